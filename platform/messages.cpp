@@ -1,0 +1,94 @@
+// Message boxes over QMessageBox, with a replaceable responder for tests.
+#include "platform/messages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+MessageResponder& Responder() {
+  static MessageResponder responder;
+  return responder;
+}
+}  // namespace
+
+MsgResult ShowMessage(MsgType type, const std::string& text, MsgButtons buttons,
+                      const std::string& caption) {
+  MessageRecord record{type, text, buttons, caption};
+  if (Responder()) return Responder()(record);
+
+  // Without a GUI application there is nobody to ask: report on stderr and
+  // give the answer that changes nothing.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    switch (buttons) {
+      case MsgButtons::Ok: return MsgResult::Ok;
+      case MsgButtons::OkCancel:
+      case MsgButtons::YesNoCancel: return MsgResult::Cancel;
+      case MsgButtons::YesNo: return MsgResult::No;
+    }
+  }
+
+  QMessageBox::Icon icon = QMessageBox::Information;
+  QString title = QString::fromStdString(caption);
+  switch (type) {
+    case MsgType::Warning: icon = QMessageBox::Warning; if (title.isEmpty()) title = "Warnung"; break;
+    case MsgType::Error: icon = QMessageBox::Critical; if (title.isEmpty()) title = "Fehler"; break;
+    case MsgType::Information: icon = QMessageBox::Information; if (title.isEmpty()) title = "Information"; break;
+    case MsgType::Confirmation: icon = QMessageBox::Question; if (title.isEmpty()) title = "Bestätigen"; break;
+  }
+  QMessageBox box(icon, title, QString::fromStdString(text));
+  switch (buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  if (auto* b = box.button(QMessageBox::Yes)) b->setText("&Ja");
+  if (auto* b = box.button(QMessageBox::No)) b->setText("&Nein");
+  if (auto* b = box.button(QMessageBox::Cancel)) b->setText("Abbrechen");
+  switch (box.exec()) {
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    default: return MsgResult::Ok;
+  }
+}
+
+void SetMessageResponder(MessageResponder responder) { Responder() = std::move(responder); }
+
+ScriptedResponder::ScriptedResponder() {
+  SetMessageResponder([this](const MessageRecord& record) {
+    messages_.push_back(record);
+    if (!answers_.empty()) {
+      MsgResult r = answers_.front();
+      answers_.pop_front();
+      return r;
+    }
+    return record.buttons == MsgButtons::Ok || record.buttons == MsgButtons::OkCancel
+               ? MsgResult::Ok
+               : MsgResult::Yes;
+  });
+}
+
+ScriptedResponder::~ScriptedResponder() { SetMessageResponder(nullptr); }
+
+std::vector<std::string> ScriptedResponder::Texts() const {
+  std::vector<std::string> texts;
+  for (const auto& m : messages_) texts.push_back(m.text);
+  return texts;
+}
+
+bool ScriptedResponder::Saw(const std::string& text) const {
+  return std::any_of(messages_.begin(), messages_.end(),
+                     [&](const MessageRecord& m) { return m.text == text; });
+}
+
+}  // namespace platform

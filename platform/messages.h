@@ -1,0 +1,54 @@
+// Modal message boxes. Every message the program shows goes through
+// ShowMessage, so that tests can install a responder that records the texts
+// and answers from a script instead of showing a window.
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class MsgType { Warning, Error, Information, Confirmation };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+struct MessageRecord {
+  MsgType type;
+  std::string text;
+  MsgButtons buttons;
+  std::string caption;
+};
+
+using MessageResponder = std::function<MsgResult(const MessageRecord&)>;
+
+// Shows a modal message box (QMessageBox) unless a responder is installed.
+MsgResult ShowMessage(MsgType type, const std::string& text,
+                      MsgButtons buttons = MsgButtons::Ok,
+                      const std::string& caption = "");
+
+// Installs a responder in place of the message boxes; an empty one restores them.
+void SetMessageResponder(MessageResponder responder);
+
+// A responder for tests: records every message and answers from a queue.
+// When the queue is empty it answers Ok for Ok-boxes, Yes for Yes/No boxes
+// and Ok for Ok/Cancel boxes. Installs itself while it lives.
+class ScriptedResponder {
+ public:
+  ScriptedResponder();
+  ~ScriptedResponder();
+  ScriptedResponder(const ScriptedResponder&) = delete;
+  ScriptedResponder& operator=(const ScriptedResponder&) = delete;
+
+  void Answer(MsgResult result) { answers_.push_back(result); }
+  const std::vector<MessageRecord>& Messages() const { return messages_; }
+  std::vector<std::string> Texts() const;
+  bool Saw(const std::string& text) const;
+  void Clear() { messages_.clear(); answers_.clear(); }
+
+ private:
+  std::vector<MessageRecord> messages_;
+  std::deque<MsgResult> answers_;
+};
+
+}  // namespace platform

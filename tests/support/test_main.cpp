@@ -1,0 +1,14 @@
+// Test entry point: one Qt application for the whole test program (offscreen
+// platform), the program texts loaded, then GoogleTest.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "kernel/texts.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  LoadSystemTexts();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
