@@ -1,0 +1,28 @@
+// The main window starts with its drawing area and closes cleanly.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "kernel/texts.h"
+#include "mainwindow/Fenster_Unit.h"
+
+TEST(MainWindow, StartsWithDrawingAreaAndClosesCleanly) {
+  auto* window = new TFenster;
+  window->resize(800, 600);
+  window->show();
+  QApplication::processEvents();
+
+  EXPECT_EQ(window->windowTitle().toStdString(), gTitleUntitled);
+  auto* area = window->findChild<QWidget*>("Zeichenflaeche");
+  ASSERT_NE(area, nullptr);
+  EXPECT_EQ(window->OffscreenBitmap().size(), area->size());
+  EXPECT_EQ(window->ScreenImage().size(), area->size());
+  EXPECT_EQ(window->OffscreenBitmap().pixel(5, 5), qRgb(255, 255, 255));
+
+  // Never smaller than the smallest layout the window supports.
+  window->resize(100, 100);
+  EXPECT_GE(window->width(), 640);
+  EXPECT_GE(window->height(), 453);
+
+  EXPECT_TRUE(window->close());
+  delete window;
+}
