@@ -1,0 +1,22 @@
+// What the main window's start-up and first show ask of the commands
+// subsystem: the hatch patterns, the user macro menus, the texture catalogue,
+// the recent-file list and the colour palette.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The scanner chosen for scanning (-1: none).
+inline int32_t gScannerSource = -1;
+
+// Loads the hatch patterns; may raise.
+void schraffuren_init();
+// Loads the user macro menus from gMenuStructureFile and merges
+// gMenuSupplementFile; each may raise.
+void Menstrukturladen1Click();
+void menustrukturergaenzen();
+// Refills the texture catalogue from gTextureFolder.
+void refreshtexturen();
+// Puts the file first in the six-entry recent-file list and its menu items.
+void ringspeicher(const std::string& fileName);
+// Repaints the 45 colour pairs of the palette.
+void refreshpalette();

@@ -1,0 +1,630 @@
+// The object table and its record pools: growth, insertion, removal, clearing
+// and initialisation, the per-object byte accessors, and the creators of
+// lines, arcs, Bézier curves, polygons, splines and gradient areas.
+#include "kernel/objectstore.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "architecture/wallstate.h"
+#include "commands/commandswitches.h"
+#include "editing/editstate.h"
+#include "files/filestate.h"
+#include "kernel/host.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undostate.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/windowstate.h"
+#include "platform/messages.h"
+
+namespace {
+
+// Entry `to` takes the bytes that move with their object from entry `from`.
+void CopyMovingBytes(int32_t to, int32_t from) {
+  gObjectKind[to] = gObjectKind[from];
+  gRecordIndex[to] = gRecordIndex[from];
+  gSelected[to] = gSelected[from];
+  gSavedSelection[to] = gSavedSelection[from];
+  gFixed[to] = gFixed[from];
+  gCreatedStep[to] = gCreatedStep[from];
+  gDeletedStep[to] = gDeletedStep[from];
+}
+
+// Entries to .. to+count-1 take the moving bytes of entries from .. from+count-1.
+void MoveEntries(int32_t to, int32_t from, int32_t count) {
+  if (count <= 0) return;
+  gObjectKind.Move(to, from, count);
+  gRecordIndex.Move(to, from, count);
+  gSelected.Move(to, from, count);
+  gSavedSelection.Move(to, from, count);
+  gFixed.Move(to, from, count);
+  gCreatedStep.Move(to, from, count);
+  gDeletedStep.Move(to, from, count);
+}
+
+// After a deletion the selection is gone: every selection and mark flag is
+// cleared, the next edit makes a new undo copy and the layer-move mode ends.
+void ClearSelectionAfterDeletion() {
+  if (gObjectCapacity > 0) {
+    std::memset(gSelected.data() + 1, 0, static_cast<std::size_t>(gObjectCapacity));
+    std::memset(gMarked.data() + 1, 0, static_cast<std::size_t>(gObjectCapacity));
+  }
+  gSelectionPresent = 0;
+  gUndoCopyMode = -1;
+  gMoveLayerMode = 0;
+}
+
+double WorldX(double pixel) { return pixel * gZoom + gViewOriginX; }
+double WorldY(double pixel) { return pixel * gZoom + gViewOriginY; }
+
+// Takes a free slot of the pool and inserts an entry of the kind naming it.
+// When the table cannot grow, the slot is given back before the failure
+// travels on, so that no record is left without an entry.
+template <typename Rec>
+Rec& InsertWithRecord(RecordPool<Rec>& pool, TObjectKind kind) {
+  const int32_t slot = pool.Acquire();
+  try {
+    InsertObjectEntry(kind, slot);
+  } catch (...) {
+    pool.Release(slot);
+    throw;
+  }
+  return pool[slot];
+}
+
+void StoreLine(TLineRecord& r, int32_t colour, double x1, double y1, double x2, double y2) {
+  r.X1 = WorldX(x1);
+  r.Y1 = WorldY(y1);
+  r.Z1 = 0.0;
+  r.X2 = WorldX(x2);
+  r.Y2 = WorldY(y2);
+  r.Z2 = 0.0;
+  r.Colour = colour;
+  r.LineStyle = gCurrentLineStyle;
+  r.Pen = gCurrentPen;
+  r.LineStart = 0;
+  r.LineEnd = 0;
+  r.SubLayer = gCurrentSubLayer;
+  r.Layer = gCurrentLayer;
+}
+
+// Lines are never filled: a filled current style becomes the plain style 1.
+void LimitLineStyle() {
+  if (gCurrentLineStyle < 1) gCurrentLineStyle = 1;
+}
+
+bool AddLineOfKind(TObjectKind kind, int32_t colour, double x1, double y1, double x2, double y2) {
+  if (!AddLine(colour, x1, y1, x2, y2)) return false;
+  gObjectKind[gObjectCount] = kind;
+  return true;
+}
+
+// Copies points 1..n of the first point buffer, converted to world units,
+// into the coordinate arrays of a record (n + 1 elements: the spare one takes
+// a closing point).
+void StorePoints(Tpolygondaten& r, int32_t n) {
+  const std::size_t size = static_cast<std::size_t>(n) + 1;
+  r.X.assign(size, 0.0);
+  r.Y.assign(size, 0.0);
+  for (int32_t k = 1; k <= n; ++k) {
+    r.X[static_cast<std::size_t>(k - 1)] = WorldX(gPointX[k]);
+    r.Y[static_cast<std::size_t>(k - 1)] = WorldY(gPointY[k]);
+  }
+}
+
+const char* const kTooManyPoints =
+    "Das Objekt hat zu viele Punkte: höchstens 65535 Punkte sind möglich.";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Memory of the per-object arrays
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVORA_POD_REALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVORA_POD_REALLOC 1
+#endif
+#endif
+
+#ifndef KELVORA_POD_REALLOC
+namespace {
+std::size_t MappedSize(std::size_t bytes) {
+  static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+}  // namespace
+#endif
+
+void* GrowPodMemory(void* data, std::size_t oldBytes, std::size_t newBytes) {
+#ifdef KELVORA_POD_REALLOC
+  void* p = std::realloc(data, newBytes);
+  if (!p) throw std::bad_alloc();
+  std::memset(static_cast<char*>(p) + oldBytes, 0, newBytes - oldBytes);
+  return p;
+#else
+  // Fresh pages of an anonymous mapping are zero; only the rest of the old
+  // last page may need clearing.
+  const std::size_t oldMapped = data ? MappedSize(oldBytes) : 0;
+  const std::size_t newMapped = MappedSize(newBytes);
+  void* p = data;
+  if (!data) {
+    p = mmap(nullptr, newMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  } else if (newMapped != oldMapped) {
+    p = mremap(data, oldMapped, newMapped, MREMAP_MAYMOVE);
+  }
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  const std::size_t clearEnd = std::min(newBytes, oldMapped);
+  if (clearEnd > oldBytes) std::memset(static_cast<char*>(p) + oldBytes, 0, clearEnd - oldBytes);
+  return p;
+#endif
+}
+
+void FreePodMemory(void* data, std::size_t bytes) {
+#ifdef KELVORA_POD_REALLOC
+  std::free(data);
+#else
+  munmap(data, MappedSize(bytes));
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// Byte accessors
+
+TObjectKind GetObjectKind(int32_t i) { return gObjectKind[i]; }
+void SetObjectKind(int32_t i, TObjectKind kind) { gObjectKind[i] = kind; }
+int8_t GetCreatedStep(int32_t i) { return gCreatedStep[i]; }
+void SetCreatedStep(int32_t i, int8_t step) { gCreatedStep[i] = step; }
+int8_t GetDeletedStep(int32_t i) { return gDeletedStep[i]; }
+void SetDeletedStep(int32_t i, int8_t step) { gDeletedStep[i] = step; }
+uint8_t GetSelected(int32_t i) { return gSelected[i]; }
+void SetSelected(int32_t i, uint8_t value) {
+  gSelected[i] = value;
+  gUndoCopyMode = -1;
+}
+uint8_t GetFixed(int32_t i) { return gFixed[i]; }
+void SetFixed(int32_t i, uint8_t value) { gFixed[i] = value; }
+uint8_t GetMarked(int32_t i) { return gMarked[i]; }
+void SetMarked(int32_t i, uint8_t value) { gMarked[i] = value; }
+void SetDrawnOnScreen(int32_t i, uint8_t value) { gDrawnOnScreen[i] = value; }
+uint8_t GetSnapCandidate(int32_t i) { return gSnapCandidate[i]; }
+void SetSnapCandidate(int32_t i, uint8_t value) { gSnapCandidate[i] = value; }
+
+// ---------------------------------------------------------------------------
+// Growth
+
+void GrowObjectTable() {
+  const int64_t newCapacity = int64_t{gObjectCapacity} + kObjectTableStep;
+  if (newCapacity >= std::numeric_limits<int32_t>::max()) throw std::bad_alloc();
+  const auto size = static_cast<std::size_t>(newCapacity) + 1;
+  gObjectKind.Resize(size);
+  gRecordIndex.Resize(size);
+  gCreatedStep.Resize(size);
+  gDeletedStep.Resize(size);
+  gSelected.Resize(size);
+  gSavedSelection.Resize(size);
+  gFixed.Resize(size);
+  gMarked.Resize(size);
+  gDrawnOnScreen.Resize(size);
+  gSnapCandidate.Resize(size);
+  gSnapPassMark.Resize(size);
+  gGroupScratch.Resize(size);
+  gObjectCapacity = static_cast<int32_t>(newCapacity);
+}
+
+void GrowLinePool() { gLinePool.Grow(); }
+void GrowArcPool() { gArcPool.Grow(); }
+void GrowBezierPool() { gBezierPool.Grow(); }
+void GrowPolygonPool() { gPolygonPool.Grow(); }
+void GrowTextPool() { gTextPool.Grow(); }
+void GrowDimensionPool() { gDimensionPool.Grow(); }
+void GrowGroupPool() { gGroupPool.Grow(); }
+void GrowRasterPool() { gRasterPool.Grow(); }
+void GrowFlowTextPool() { gFlowTextPool.Grow(); }
+void GrowMetafilePool() { gMetafilePool.Grow(); }
+
+// ---------------------------------------------------------------------------
+// Insertion and removal
+
+int32_t InsertObjectEntry(TObjectKind kind, int32_t recordSlot) {
+  // Grow first, so that a failed growth leaves the counts as they were.
+  if (gObjectTotal + 1 >= gObjectCapacity) GrowObjectTable();
+  if (gObjectCount == gObjectTotal) {
+    ++gObjectCount;
+    ++gObjectTotal;
+  } else {
+    ++gObjectTotal;
+    ++gObjectCount;
+    // Entries N..T-1 move up by one; the new object takes position N.
+    MoveEntries(gObjectCount + 1, gObjectCount, gObjectTotal - gObjectCount);
+  }
+  const int32_t n = gObjectCount;
+  gObjectKind[n] = kind;
+  gRecordIndex[n] = recordSlot;
+  gSelected[n] = 0;
+  gSavedSelection[n] = 0;
+  gFixed[n] = 0;
+  gMarked[n] = 0;
+  return n;
+}
+
+void FreeObjectRecord(int32_t i) {
+  const int32_t slot = gRecordIndex[i];
+  const TObjectKind kind = gObjectKind[i];
+  if (IsLineKind(kind)) {
+    gLinePool.Release(slot);
+    return;
+  }
+  if (IsPolygonKind(kind)) {
+    gPolygonPool.Release(slot);
+    return;
+  }
+  switch (kind) {
+    case kKindArc: gArcPool.Release(slot); break;
+    case kKindBezier: gBezierPool.Release(slot); break;
+    case kKindDimension: gDimensionPool.Release(slot); break;
+    case kKindGroupBegin: gGroupPool.Release(slot); break;
+    case kKindText: gTextPool.Release(slot); break;
+    case kKindFlowText: gFlowTextPool.Release(slot); break;
+    case kKindRaster:
+    case kKindFill: gRasterPool.Release(slot); break;
+    case kKindMetafile: gMetafilePool.Release(slot); break;
+    default: break;  // group ends and unused codes have no record
+  }
+}
+
+void RemoveObject(int32_t i) {
+  if (i < 1 || i > gObjectCount) return;
+  FreeObjectRecord(i);
+  MoveEntries(i, i + 1, gObjectTotal - i);
+  --gObjectCount;
+  --gObjectTotal;
+}
+
+void DeleteSelected() {
+  gSymbolPlacementPending = 0;
+  gBusy = 1;
+  if (gSelectionPresent == 1 && gObjectCount > 0) {
+    // One pass over the table: every run of selected objects among 1..N is
+    // freed, and the entries behind it close up in their order. A run starts
+    // at a flag of 1 and goes on over every following non-zero flag.
+    const int32_t n = gObjectCount;
+    const int32_t t = gObjectTotal;
+    int32_t kept = 0;
+    bool inRun = false;
+    for (int32_t r = 1; r <= t; ++r) {
+      const bool remove = r <= n && (inRun ? gSelected[r] != 0 : gSelected[r] == 1);
+      inRun = remove;
+      if (remove) {
+        if (gObjectKind[r] == kKindWallOutline && gWallMergeRunning == 0) {
+          gWallRecalcPending = 1;
+          const uint8_t layer = GetLayer(r);
+          if (layer <= 64) gWallsChanged[layer] = 1;
+        }
+        FreeObjectRecord(r);
+      } else {
+        ++kept;
+        if (kept != r) CopyMovingBytes(kept, r);
+      }
+    }
+    const int32_t removed = t - kept;
+    gObjectCount = n - removed;
+    gObjectTotal = kept;
+  }
+  gSelectionPresent = 0;
+  gSelectionMinX = 1000000.0;
+  gSelectionMinY = 1000000.0;
+  gSelectionMaxX = -1000000.0;
+  gSelectionMaxY = -1000000.0;
+  gBusy = 0;
+  ClearSelectionAfterDeletion();
+}
+
+void ClearDrawing() {
+  const auto t = static_cast<std::size_t>(gObjectTotal);
+  if (t > 0) {
+    std::memset(gSelected.data() + 1, 0, t);
+    std::memset(gSavedSelection.data() + 1, 0, t);
+    std::memset(gMarked.data() + 1, 0, t);
+    std::memset(gFixed.data() + 1, 0, t);
+  }
+  // Every record belongs to an entry 1..T, so emptying the pools frees exactly
+  // the records of those entries.
+  gLinePool.Empty();
+  gArcPool.Empty();
+  gBezierPool.Empty();
+  gPolygonPool.Empty();
+  gTextPool.Empty();
+  gDimensionPool.Empty();
+  gGroupPool.Empty();
+  gRasterPool.Empty();
+  gFlowTextPool.Empty();
+  gMetafilePool.Empty();
+  gObjectCount = 0;
+  gObjectTotal = 0;
+  gSelectionPresent = 0;
+}
+
+void InitObjectStore() {
+  auto step = [](int number, auto&& action) {
+    try {
+      action();
+    } catch (...) {
+      platform::ShowMessage(platform::MsgType::Error, "Kernelfehler " + std::to_string(number));
+    }
+  };
+  step(1, [] {
+    gGroupingInProgress = 0;
+    gObjectKind.Release();
+    gRecordIndex.Release();
+    gCreatedStep.Release();
+    gDeletedStep.Release();
+    gSelected.Release();
+    gSavedSelection.Release();
+    gFixed.Release();
+    gMarked.Release();
+    gDrawnOnScreen.Release();
+    gSnapCandidate.Release();
+    gSnapPassMark.Release();
+    gGroupScratch.Release();
+    gObjectCapacity = 0;
+    gLinePool.Reset();
+    gArcPool.Reset();
+    gBezierPool.Reset();
+    gPolygonPool.Reset();
+    gTextPool.Reset();
+    gDimensionPool.Reset();
+    gGroupPool.Reset();
+    gRasterPool.Reset();
+    gFlowTextPool.Reset();
+    gMetafilePool.Reset();
+  });
+  step(2, GrowObjectTable);
+  step(3, GrowLinePool);
+  step(4, GrowArcPool);
+  step(5, GrowBezierPool);
+  step(6, GrowPolygonPool);
+  step(7, GrowTextPool);
+  step(8, GrowDimensionPool);
+  step(9, GrowGroupPool);
+  step(10, GrowRasterPool);
+  step(11, GrowFlowTextPool);
+  step(12, GrowMetafilePool);
+  step(13, [] {
+    gObjectCount = 0;
+    gObjectTotal = 0;
+    gCurrentUndoStep = 0;
+    Host().ClearStoredViews();
+  });
+}
+
+bool UsesHighLineStyles() {
+  // The stored style decides, not the numbering a property dialog shows.
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    const int8_t created = gCreatedStep[i];
+    if (created < 1 || created > gCurrentUndoStep) continue;
+    const int32_t slot = gRecordIndex[i];
+    const TObjectKind kind = gObjectKind[i];
+    int32_t style = 1;
+    if (IsLineKind(kind)) {
+      if (auto* r = gLinePool.Find(slot)) style = r->LineStyle;
+    } else if (kind == kKindArc) {
+      if (auto* r = gArcPool.Find(slot)) style = r->LineStyle;
+    } else if (kind == kKindBezier) {
+      if (auto* r = gBezierPool.Find(slot)) style = r->LineStyle;
+    } else if (kind == kKindPolygon || kind == kKindSpline) {
+      if (auto* r = gPolygonPool.Find(slot)) style = r->LineStyle;
+    }
+    style = std::abs(style);
+    if (style >= 91 && style <= 124) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Creators
+
+bool AddLine(int32_t colour, double x1, double y1, double x2, double y2) {
+  LimitLineStyle();
+  TLineRecord& r = InsertWithRecord(gLinePool, kKindLine);
+  StoreLine(r, colour, x1, y1, x2, y2);
+  gDrawingChanged = 1;
+  return true;
+}
+
+bool AddLine3D(int32_t colour, double x1, double y1, double z1, double x2, double y2, double z2) {
+  LimitLineStyle();
+  TLineRecord& r = InsertWithRecord(gLinePool, kKindLine);
+  StoreLine(r, colour, x1, y1, x2, y2);
+  r.Z1 = z1 * gZoom;
+  r.Z2 = z2 * gZoom;
+  r.LineStart = gCurrentLineStart;
+  r.LineEnd = gCurrentLineEnd;
+  gDrawingChanged = 1;
+  return true;
+}
+
+bool AddWallOutlineLine(int32_t colour, double x1, double y1, double x2, double y2) {
+  return AddLineOfKind(kKindWallOutline, colour, x1, y1, x2, y2);
+}
+bool AddWallLine(int32_t colour, double x1, double y1, double x2, double y2) {
+  return AddLineOfKind(kKindWallLine, colour, x1, y1, x2, y2);
+}
+bool AddHatchLine(int32_t colour, double x1, double y1, double x2, double y2) {
+  return AddLineOfKind(kKindHatchLine, colour, x1, y1, x2, y2);
+}
+bool AddKind15Line(int32_t colour, double x1, double y1, double x2, double y2) {
+  return AddLineOfKind(kKindLine15, colour, x1, y1, x2, y2);
+}
+
+bool AddEmptyLineEntry() {
+  InsertWithRecord(gLinePool, kKindLine);
+  return true;
+}
+
+void NormaliseArcAngles(float& s, float& e) {
+  if (s == e) {
+    s = 0.0f;
+    e = 360.0f;
+    return;
+  }
+  // An angle that is no number or infinite would keep the turns below from
+  // ending: such an arc becomes the full circle.
+  if (!std::isfinite(s) || !std::isfinite(e)) {
+    s = 0.0f;
+    e = 360.0f;
+    return;
+  }
+  // Angles of a million degrees and more are first reduced to one turn, so
+  // that adding and subtracting whole turns below stays short and exact.
+  constexpr float kFar = 1.0e6f;
+  if (std::fabs(s) >= kFar || std::fabs(e) >= kFar) {
+    s = std::fmod(s, 360.0f);
+    e = std::fmod(e, 360.0f);
+    if (s == e) {
+      s = 0.0f;
+      e = 360.0f;
+      return;
+    }
+  }
+  while (s > e) e += 360.0f;
+  while (s >= 360.0f && e >= 360.0f) {
+    s -= 360.0f;
+    e -= 360.0f;
+  }
+  while (e - s > 360.0f) e -= 360.0f;
+}
+
+bool AddArc(int32_t colour, double centreX, double centreY, double radius1, double radius2,
+            float startAngle, float endAngle, float rotation) {
+  NormaliseArcAngles(startAngle, endAngle);
+  if (radius1 == 0.0 || radius2 == 0.0) {
+    gDrawingChanged = 1;
+    return false;
+  }
+  tbogendaten& r = InsertWithRecord(gArcPool, kKindArc);
+  r.CentreX = WorldX(centreX);
+  r.CentreY = WorldY(centreY);
+  r.Radius1 = std::fabs(radius1 * gZoom);
+  r.Radius2 = std::fabs(radius2 * gZoom);
+  r.StartAngle = startAngle;
+  r.EndAngle = endAngle;
+  r.Rotation = rotation;
+  r.Colour = colour;
+  r.LineStyle = gCurrentLineStyle;
+  r.Pen = gCurrentPen;
+  r.SubLayer = gCurrentSubLayer;
+  r.Layer = gCurrentLayer;
+  r.Fill.HatchAngle = 0.0f;
+  r.Fill.Alpha = 0;
+  gDrawingChanged = 1;
+  return true;
+}
+
+bool AddBezier(int32_t colour, double x1, double y1, double x2, double y2, double x3, double y3,
+               double x4, double y4) {
+  Tbezierdaten& r = InsertWithRecord(gBezierPool, kKindBezier);
+  r.X1 = WorldX(x1);
+  r.Y1 = WorldY(y1);
+  r.X2 = WorldX(x2);
+  r.Y2 = WorldY(y2);
+  r.X3 = WorldX(x3);
+  r.Y3 = WorldY(y3);
+  r.X4 = WorldX(x4);
+  r.Y4 = WorldY(y4);
+  r.Colour = colour;
+  r.LineStyle = gCurrentLineStyle;
+  r.Pen = gCurrentPen;
+  r.SubLayer = gCurrentSubLayer;
+  r.Layer = gCurrentLayer;
+  r.Fill.HatchAngle = 0.0f;
+  r.Fill.Alpha = 0;
+  gDrawingChanged = 1;
+  return true;
+}
+
+bool AddPolygon(int32_t colour) {
+  const int32_t n = gPointCount;
+  const bool close = n >= 1 && gCurrentLineStyle < 1 &&
+                     (gPointX[n] != gPointX[1] || gPointY[n] != gPointY[1]);
+  // The closing point must still fit the 16-bit point count.
+  if (close && n + 1 > kPointBufferSize) {
+    platform::ShowMessage(platform::MsgType::Error, kTooManyPoints);
+    return false;
+  }
+  Tpolygondaten& r = InsertWithRecord(gPolygonPool, kKindPolygon);
+  StorePoints(r, n);
+  int32_t count = n;
+  if (close) {
+    r.X[static_cast<std::size_t>(n)] = r.X[0];
+    r.Y[static_cast<std::size_t>(n)] = r.Y[0];
+    ++count;
+  }
+  r.PointCount = static_cast<uint16_t>(count);
+  r.Colour = colour;
+  r.SubLayer = gCurrentSubLayer;
+  r.Layer = gCurrentLayer;
+  r.LineStyle = gCurrentLineStyle;
+  r.Pen = gCurrentPen;
+  r.Fill.Alpha = 0;
+  r.Fill.HatchAngle = 0.0f;
+  r.Fill.TextureRotation = 0;
+  if (gDrawingMode == 701 || gDrawingMode == 702 || gFileTransferActive == 1) {
+    r.Background = gWallBackground;
+    r.BackgroundColour = gWallBackgroundColour;
+  } else {
+    r.Background = 0;
+    r.BackgroundColour = 0;
+  }
+  gPointCount = 0;
+  gDrawingChanged = 1;
+  return true;
+}
+
+bool AddSpline(int32_t colour) {
+  const int32_t n = gPointCount;
+  Tpolygondaten& r = InsertWithRecord(gPolygonPool, kKindSpline);
+  StorePoints(r, n);
+  // A repeated last point (a double click ends the input) is dropped.
+  if (n >= 2 && gPointX[n] == gPointX[n - 1] && gPointY[n] == gPointY[n - 1]) --gPointCount;
+  r.PointCount = gPointCount;
+  r.Colour = colour;
+  r.SubLayer = gCurrentSubLayer;
+  r.Layer = gCurrentLayer;
+  r.LineStyle = gCurrentLineStyle;
+  r.Pen = gCurrentPen;
+  r.Fill.Alpha = 0;
+  r.Fill.HatchAngle = 0.0f;
+  r.SplineMode = 0;
+  gDrawingChanged = 1;
+  return true;
+}
+
+bool AddGradient(uint8_t gradientType, int32_t colour1, int32_t colour2, uint8_t hls,
+                 uint8_t counterClockwise) {
+  // Type 7 (with or without the HLS additions) carries a path behind its outline.
+  const bool withPath = gradientType == 7 || gradientType == 57 || gradientType == 107;
+  const int32_t n = withPath ? gGradientPathCount : gPointCount;
+  Tpolygondaten& r = InsertWithRecord(gPolygonPool, kKindGradient);
+  StorePoints(r, n);
+  r.PointCount = static_cast<uint16_t>(n);
+  r.OutlineCount = withPath ? gPointCount : 0;
+  r.Colour = colour1;
+  r.SecondColour = colour2;
+  uint8_t code = gradientType;
+  if (hls == 1) code = static_cast<uint8_t>(code + 50);
+  if (hls == 1 && counterClockwise == 1) code = static_cast<uint8_t>(code + 100);
+  r.GradientType = code;
+  r.SubLayer = gCurrentSubLayer;
+  r.Layer = gCurrentLayer;
+  r.Fill.Alpha = 0;
+  gPointCount = 0;
+  gDrawingChanged = 1;
+  return true;
+}

@@ -1,0 +1,9 @@
+// The undo history's counters that other kernel modules read or reset.
+#pragma once
+#include <cstdint>
+
+// The current undo step; an object exists while 1 <= its created step <= this.
+inline int8_t gCurrentUndoStep = 0;
+// The drawing mode in which the selection was last copied for undo; -1 after
+// every change of the selection, so that the next edit makes a new copy.
+inline int32_t gUndoCopyMode = -1;

@@ -1,0 +1,14 @@
+// The current attributes that new objects take, set by the main window's
+// attribute controls (colour, line style, pen, layer, sub-layer and the two
+// line-end markers) and read by the creators of the object store.
+#pragma once
+#include <cstdint>
+
+inline int32_t gCurrentColour = 0;       // Windows colour value 0x00BBGGRR
+inline int32_t gFillColour = 16581375;   // second palette colour ("Sekundärfarbe"): fill and border colour
+inline int16_t gCurrentLineStyle = 1;    // negative: filled closed shapes
+inline uint8_t gCurrentPen = 1;          // 1..24
+inline uint8_t gCurrentLayer = 1;        // 1..64
+inline uint8_t gCurrentSubLayer = 1;     // 1..64 of the current layer
+inline uint8_t gCurrentLineStart = 0;    // marker at the first end point of new 3D lines
+inline uint8_t gCurrentLineEnd = 0;      // marker at the second end point
