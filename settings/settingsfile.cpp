@@ -1,0 +1,1094 @@
+// The settings store: file name, value helpers, list codec, and the load and
+// save routine of every settings group.
+#include "settings/settingsfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/programfolder.h"
+#include "mainwindow/toolstate.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/system.h"
+#include "render/renderstate.h"
+#include "settings/settingsvalues.h"
+
+using platform::IniFile;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Value helpers
+
+int64_t TextToInt(const std::string& text) {
+  int64_t v = 0;
+  if (!platform::TryStrToInt(text, v)) throw TSettingsValueError(text);
+  return v;
+}
+
+// A text-int key: read as text with a default text, converted here.
+int64_t ReadTextInt(const IniFile& ini, std::string_view section, std::string_view key,
+                    std::string_view def) {
+  return TextToInt(ini.ReadString(section, key, def));
+}
+
+// A real key: read as text, either decimal separator, empty = 0.
+double ReadReal(const IniFile& ini, std::string_view section, std::string_view key,
+                std::string_view def) {
+  return IniTextToFloat(ini.ReadString(section, key, def));
+}
+
+}  // namespace
+
+std::string SingleText(float v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  double widened = 0;
+  std::from_chars(buf, res.ptr, widened);
+  return platform::FloatToText(widened);
+}
+
+namespace {
+
+void WriteSingle(IniFile& ini, std::string_view section, std::string_view key, float v) {
+  ini.WriteString(section, key, SingleText(v));
+}
+
+void WriteIntText(IniFile& ini, std::string_view section, std::string_view key, int64_t v) {
+  ini.WriteString(section, key, std::to_string(v));
+}
+
+// Opens the settings file for one load; false when there is no file name.
+// Conversion errors leave the routine through an exception.
+template <typename Body>
+bool LoadGroup(Body body) {
+  const std::string name = SettingsFileName();
+  if (name.empty()) return false;
+  const IniFile ini(name);
+  body(ini);
+  return true;
+}
+
+// Opens the settings file for one save; a failed write is not reported.
+template <typename Body>
+bool SaveGroup(Body body) {
+  const std::string name = SettingsFileName();
+  if (name.empty()) return false;
+  try {
+    IniFile ini(name);
+    body(ini);
+    ini.UpdateFile();
+  } catch (...) {
+    // The program goes on; the file keeps what it held.
+  }
+  return true;
+}
+
+void ReadButtons(const IniFile& ini, const std::string& section,
+                 const std::vector<QAbstractButton*>& buttons, int count, bool def) {
+  const int n = std::min<int>(count, static_cast<int>(buttons.size()));
+  for (int i = 0; i < n; ++i)
+    if (buttons[static_cast<size_t>(i)])
+      buttons[static_cast<size_t>(i)]->setChecked(ini.ReadBool(section, "Button" + std::to_string(i), def));
+}
+
+void WriteButtons(IniFile& ini, const std::string& section, const std::vector<QAbstractButton*>& buttons,
+                  int count) {
+  const int n = std::min<int>(count, static_cast<int>(buttons.size()));
+  for (int i = 0; i < n; ++i)
+    if (buttons[static_cast<size_t>(i)])
+      ini.WriteBool(section, "Button" + std::to_string(i), buttons[static_cast<size_t>(i)]->isChecked());
+}
+
+// Splits a list into its items: each is followed by ";"; a last item
+// without ";" counts as an item too.
+std::vector<std::string> ListItems(const std::string& text, size_t maxItems) {
+  std::vector<std::string> items;
+  size_t pos = 0;
+  while (pos < text.size() && items.size() < maxItems) {
+    const size_t end = text.find(';', pos);
+    if (end == std::string::npos) {
+      items.push_back(text.substr(pos));
+      break;
+    }
+    items.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return items;
+}
+
+template <typename T, typename Format>
+std::string ListText(std::span<const T> values, size_t count, Format format) {
+  std::string out;
+  count = std::min(count, values.size());
+  for (size_t i = 0; i < count; ++i) out += format(values[i]) + ";";
+  return out;
+}
+
+bool FolderWritable(const std::string& path) {
+  const QFileInfo file(QString::fromStdString(path));
+  if (file.exists()) return file.isWritable();
+  const QFileInfo dir(file.absolutePath());
+  return dir.isDir() && dir.isWritable();
+}
+
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder;
+}
+
+std::string FileNamePart(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SelectStoredPrinter(const std::string& name) {
+  if (name.empty()) return;
+  try {
+    // Every equal entry becomes the current printer; the last one wins.
+    for (const QString& printer : QPrinterInfo::availablePrinterNames())
+      if (printer.toStdString() == name) gActivePrinterName = name;
+  } catch (...) {
+    // No printer list: the current printer stays.
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Store state and the file name
+
+void ResetSettingsStore() {
+  gSettingsFolder.clear();
+  gSettingsFileNameCalls = 0;
+  gSettingsUserNameOverridden = false;
+  gSettingsUserNameOverride.clear();
+  gSettingsConfigFolderOverride.clear();
+}
+
+std::string ProgramFilePath() {
+  if (!gProgramFile.empty()) return gProgramFile;
+  std::string exe;
+  if (QCoreApplication::instance()) exe = QCoreApplication::applicationFilePath().toStdString();
+  if (const char* home = std::getenv("KELVORA_HOME"); home && *home)
+    return WithSeparator(home) + (exe.empty() ? std::string("kelvora") : FileNamePart(exe));
+  return exe;
+}
+
+std::string ProgramFolderPath() {
+  if (!gProgramFolder.empty()) return WithSeparator(gProgramFolder);
+  const std::string file = ProgramFilePath();
+  if (file.empty()) return "";
+  return WithSeparator(QFileInfo(QString::fromStdString(file)).absolutePath().toStdString());
+}
+
+std::string UserConfigFolder() {
+  if (!gSettingsConfigFolderOverride.empty()) return WithSeparator(gSettingsConfigFolderOverride);
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (base.isEmpty()) return "";
+  return base.toStdString() + "/kelvora/";
+}
+
+std::string SettingsFileNameFor(const std::string& programPath, const std::string& userName,
+                                const std::string& settingsFolder, bool programFolderWritable,
+                                const std::string& configFolder) {
+  if (programPath.empty()) return "";
+  // The program path without its extension.
+  std::string base = programPath;
+  const size_t slash = base.find_last_of("/\\");
+  const size_t dot = base.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) base.erase(dot);
+  const std::string name = base + (userName.empty() ? "" : "_" + userName) + ".ini";
+  // A folder given without its final separator still holds the file.
+  if (!settingsFolder.empty()) return WithSeparator(settingsFolder) + FileNamePart(name);
+  if (programFolderWritable) return name;
+  if (configFolder.empty()) return "";
+  return WithSeparator(configFolder) + FileNamePart(name);
+}
+
+void TakeSettingsFolderArgument(const std::vector<std::string>& arguments) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string lower = arguments[i];
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "-i") gSettingsFolder = i + 1 < arguments.size() ? arguments[i + 1] : "";
+  }
+}
+
+std::string SettingsFileName() {
+  ++gSettingsFileNameCalls;
+  if (gSettingsFileNameCalls == 1 && QCoreApplication::instance()) {
+    const QStringList args = QCoreApplication::arguments();
+    std::vector<std::string> rest;
+    for (qsizetype i = 1; i < args.size(); ++i) rest.push_back(args[i].toStdString());
+    if (!rest.empty()) TakeSettingsFolderArgument(rest);
+  }
+  const std::string program = ProgramFilePath();
+  const std::string user = gSettingsUserNameOverridden ? gSettingsUserNameOverride : platform::UserName();
+  const std::string config = UserConfigFolder();
+  const std::string ownName = SettingsFileNameFor(program, user, "", true, "");
+  const bool writable = !ownName.empty() && FolderWritable(ownName);
+  const std::string name = SettingsFileNameFor(program, user, gSettingsFolder, writable, config);
+  // The configuration folder may not exist yet; the first save needs it.
+  // When it cannot be made there is no place for the file at all.
+  if (!name.empty() && gSettingsFolder.empty() && !writable) {
+    const QString folder = QString::fromStdString(config);
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) return "";
+  }
+  return name;
+}
+
+bool CheckSettingsFileName() {
+  if (!SettingsFileName().empty()) return true;
+  platform::ShowMessage(platform::MsgType::Error, kMsgNoSettingsFileName);
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+double IniTextToFloat(const std::string& text) { return platform::StrToFloatAnySeparator(text); }
+
+bool IniVersionMatches(const std::string& fileName, const std::string& section, const std::string& key,
+                       const std::string& expected) {
+  return IniFile(fileName).ReadString(section, key, "keine Version") == expected;
+}
+
+int32_t ColourToRgb(int32_t colour) {
+  if (colour >= 0) return colour;
+  // System colours: 0x80000000 plus the index of the Windows colour table.
+  QPalette::ColorRole role = QPalette::Window;
+  switch (colour & 0xFF) {
+    case 4: role = QPalette::Window; break;          // menu
+    case 5: role = QPalette::Base; break;            // window
+    case 7: role = QPalette::WindowText; break;      // menu text
+    case 8: role = QPalette::Text; break;            // window text
+    case 13: role = QPalette::Highlight; break;
+    case 14: role = QPalette::HighlightedText; break;
+    case 15: role = QPalette::Button; break;         // button face
+    case 16: role = QPalette::Dark; break;           // button shadow
+    case 18: role = QPalette::ButtonText; break;
+    default: break;
+  }
+  const QColor c = QGuiApplication::instance() ? QGuiApplication::palette().color(role) : QColor(Qt::white);
+  return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+bool TextToRealArray(const std::string& text, std::span<double> values) {
+  const std::vector<std::string> items = ListItems(text, values.size());
+  for (size_t i = 0; i < items.size(); ++i) values[i] = IniTextToFloat(items[i]);
+  return true;
+}
+
+bool TextToIntArray(const std::string& text, std::span<int32_t> values) {
+  std::fill(values.begin(), values.end(), 0);
+  const std::vector<std::string> items = ListItems(text, values.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    int64_t v = 0;
+    if (platform::TryStrToInt(items[i], v) && v >= INT32_MIN && v <= INT32_MAX)
+      values[i] = static_cast<int32_t>(v);
+  }
+  return true;
+}
+
+bool TextToColourArray(const std::string& text, std::span<int32_t> values) {
+  const std::vector<std::string> items = ListItems(text, values.size());
+  for (size_t i = 0; i < items.size(); ++i) values[i] = static_cast<int32_t>(TextToInt(items[i]));
+  return true;
+}
+
+bool TextToBoolArray(const std::string& text, std::span<bool> values) {
+  const std::vector<std::string> items = ListItems(text, values.size());
+  for (size_t i = 0; i < items.size(); ++i) values[i] = TextToInt(items[i]) == 1;
+  return true;
+}
+
+bool TextToByteArray(const std::string& text, std::span<uint8_t> values) {
+  const std::vector<std::string> items = ListItems(text, values.size());
+  for (size_t i = 0; i < items.size(); ++i) values[i] = static_cast<uint8_t>(TextToInt(items[i]) & 0xFF);
+  return true;
+}
+
+bool TextToByteArray(const std::string& text, std::span<int8_t> values) {
+  const std::vector<std::string> items = ListItems(text, values.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    values[i] = static_cast<int8_t>(static_cast<uint8_t>(TextToInt(items[i]) & 0xFF));
+  return true;
+}
+
+std::string RealArrayToText(std::span<const double> values, size_t count) {
+  return ListText(values, count, [](double v) { return platform::FloatToTextFixed(v, 2, 0, 7); });
+}
+
+std::string IntArrayToText(std::span<const int32_t> values, size_t count) {
+  return ListText(values, count, [](int32_t v) { return std::to_string(v); });
+}
+
+std::string ColourArrayToText(std::span<const int32_t> values, size_t count) {
+  return ListText(values, count, [](int32_t v) { return std::to_string(v); });
+}
+
+std::string BoolArrayToText(std::span<const bool> values, size_t count) {
+  return ListText(values, count, [](bool v) { return std::string(v ? "1" : "0"); });
+}
+
+std::string ByteArrayToText(std::span<const uint8_t> values, size_t count) {
+  return ListText(values, count, [](uint8_t v) { return std::to_string(static_cast<int8_t>(v)); });
+}
+
+std::string ByteArrayToText(std::span<const int8_t> values, size_t count) {
+  return ListText(values, count, [](int8_t v) { return std::to_string(v); });
+}
+
+// ---------------------------------------------------------------------------
+// "Projektoptionen"
+
+namespace {
+constexpr const char* kProjekt = "Projektoptionen";
+}
+
+bool LoadDrawingOptions(TProjektopt& o) {
+  return LoadGroup([&](const IniFile& ini) {
+    o.SheetWidth = static_cast<int16_t>(ReadTextInt(ini, kProjekt, "varBlattformatBreite:", "390"));
+    o.SheetHeight = static_cast<int16_t>(ReadTextInt(ini, kProjekt, "varBlattformatHöhe:", "270"));
+    o.UnitName = ini.ReadString(kProjekt, "Einheitenname", "m");
+    TLengthUnit unit = static_cast<TLengthUnit>(ReadTextInt(ini, kProjekt, "Einheit", "3"));
+    if (unit >= 9 && unit <= 127) {
+      unit = kUnitM;
+      o.UnitName = "m";
+    }
+    o.Unit = unit;
+    double factor = ReadReal(ini, kProjekt, "Faktor", "0.001");
+    if (factor == 0.0001) factor = 0.001;
+    o.UnitFactor = UpgradeStoredUnitFactor(unit, factor);
+    o.DrawingScale = ReadReal(ini, kProjekt, "Maßstab", "100");
+    SelectStoredPrinter(ini.ReadString("Druckereinstellungen", "Aktiver Drucker)", ""));
+  });
+}
+
+bool SaveDrawingOptions(const TProjektopt& o) {
+  return SaveGroup([&](IniFile& ini) {
+    WriteIntText(ini, kProjekt, "varBlattformatBreite:", o.SheetWidth);
+    WriteIntText(ini, kProjekt, "varBlattformatHöhe:", o.SheetHeight);
+    ini.WriteString(kProjekt, "Einheitenname", o.UnitName);
+    WriteIntText(ini, kProjekt, "Einheit", o.Unit);
+    ini.WriteFloat(kProjekt, "Faktor", o.UnitFactor);
+    ini.WriteFloat(kProjekt, "Maßstab", o.DrawingScale);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// "Stiftbreiten" and "Stifte"
+
+namespace {
+constexpr const char* kPenWidths = "Stiftbreiten";
+constexpr const char* kPens = "Stifte";
+constexpr double kStandardPenWidths[8] = {0.18, 0.25, 0.35, 0.5, 0.7, 1.0, 1.4, 2.0};
+constexpr int32_t kStandardPenColours[9] = {8421504, 33023, 0, 65535, 255, 16711680, 16711935, 16776960, 65280};
+
+std::string PenKey(const char* prefix, int pen) { return prefix + std::to_string(pen); }
+}  // namespace
+
+bool LoadPenSettings(std::span<int32_t> penWidths, int lastPen, bool& normWidth,
+                     std::span<int32_t> penColours) {
+  return LoadGroup([&](const IniFile& ini) {
+    normWidth = ini.ReadBool(kPenWidths, "Normbreite", true);
+    const int lastWidth = std::min<int>(lastPen, static_cast<int>(penWidths.size()) - 1);
+    for (int pen = 1; pen <= lastWidth; ++pen) {
+      const std::string def = pen <= 8 ? platform::FloatToText(kStandardPenWidths[pen - 1]) : "1.0";
+      penWidths[static_cast<size_t>(pen)] = static_cast<int32_t>(
+          platform::Round(ReadReal(ini, kPenWidths, PenKey("StiftBreite", pen), def) * 10000));
+    }
+    if (lastWidth >= 0) penWidths[0] = 0;
+    const int lastColour = std::min<int>(lastPen, static_cast<int>(penColours.size()) - 1);
+    for (int pen = 0; pen <= lastColour; ++pen) {
+      const std::string key = PenKey("StiftFarbe", pen);
+      penColours[static_cast<size_t>(pen)] =
+          pen <= 8 ? ini.ReadInteger(kPenWidths, key, kStandardPenColours[pen])
+                   : static_cast<int32_t>(ReadTextInt(ini, kPenWidths, key, "8421504"));
+    }
+
+    gCurrentPen = static_cast<uint8_t>(ini.ReadInteger(kPens, "Zeichenstift", 3));
+    gFreehandPen = static_cast<uint8_t>(ini.ReadInteger(kPens, "Freihandstift", 5));
+    gFreehandSmoothing = ini.ReadBool(kPens, "Freihandglätten", false);
+    gWallPen = static_cast<uint8_t>(ini.ReadInteger(kPens, "Wandstift", 3));
+    gWallStyle = static_cast<int16_t>(ini.ReadInteger(kPens, "Wandstil", 1));
+    gDoorPen = static_cast<uint8_t>(ini.ReadInteger(kPens, "Tuerstift", 3));
+    gDoorStyle = static_cast<int16_t>(ini.ReadInteger(kPens, "Tuerstil", 1));
+    gWindowPen = static_cast<uint8_t>(ini.ReadInteger(kPens, "Fensterstift", 3));
+    gWindowStyle = static_cast<int16_t>(ini.ReadInteger(kPens, "Fensterstil", 1));
+    gNichePen = static_cast<uint8_t>(ini.ReadInteger(kPens, "Nischenstift", 3));
+    gNicheStyle = static_cast<int16_t>(ini.ReadInteger(kPens, "Nischenstil", 1));
+    gSillPen = static_cast<uint8_t>(ini.ReadInteger(kPens, "Brüstungsstift", 3));
+    gDoorSwingPen = static_cast<uint8_t>(ini.ReadInteger(kPens, "Türbogenstift", 0));
+    gNotePen = static_cast<uint8_t>(ini.ReadInteger(kPens, "Hinweisstift", 3));
+    gNoteStyle = static_cast<int16_t>(ini.ReadInteger(kPens, "Hinweisstil", 0));
+    gNoteArrow = static_cast<uint8_t>(ini.ReadInteger(kPens, "Hinweispfeil", 4));
+    gHatchBackgroundColour = ini.ReadInteger(kPens, "Hintergrundfarbe", 16776960);
+    gHatchBackground = ini.ReadBool(kPens, "Hintergrund", false);
+  });
+}
+
+bool SavePenWidths(std::span<const int32_t> penWidths, int lastPen, bool normWidth,
+                   std::span<const int32_t> penColours) {
+  return SaveGroup([&](IniFile& ini) {
+    ini.WriteBool(kPenWidths, "Normbreite", normWidth);
+    for (int pen = 0; pen <= lastPen; ++pen) {
+      if (static_cast<size_t>(pen) < penWidths.size())
+        ini.WriteFloat(kPenWidths, PenKey("StiftBreite", pen), penWidths[static_cast<size_t>(pen)] / 10000.0);
+      if (static_cast<size_t>(pen) < penColours.size())
+        ini.WriteInteger(kPenWidths, PenKey("StiftFarbe", pen), ColourToRgb(penColours[static_cast<size_t>(pen)]));
+    }
+  });
+}
+
+bool SavePenAssignments(const std::string& section, const std::vector<QAbstractButton*>& buttons, int count) {
+  return SaveGroup([&](IniFile& ini) {
+    WriteButtons(ini, section, buttons, count);
+    ini.WriteInteger(kPens, "Zeichenstift", gCurrentPen);
+    ini.WriteInteger(kPens, "Freihandstift", gFreehandPen);
+    ini.WriteBool(kPens, "Freihandglätten", gFreehandSmoothing);
+    ini.WriteInteger(kPens, "Wandstift", gWallPen);
+    ini.WriteInteger(kPens, "Wandstil", gWallStyle);
+    ini.WriteInteger(kPens, "Tuerstift", gDoorPen);
+    ini.WriteInteger(kPens, "Fensterstift", gWindowPen);
+    ini.WriteInteger(kPens, "Nischenstift", gNichePen);
+    ini.WriteInteger(kPens, "Nischenstil", gNicheStyle);
+    ini.WriteInteger(kPens, "Brüstungsstift", gSillPen);
+    ini.WriteInteger(kPens, "Türbogenstift", gDoorSwingPen);
+    ini.WriteInteger(kPens, "Hinweisstift", gNotePen);
+    // The built-in symbol styles (90 and above) are not kept for notes.
+    if (gNoteStyle < 90) ini.WriteInteger(kPens, "Hinweisstil", gNoteStyle);
+    ini.WriteInteger(kPens, "Hinweispfeil", gNoteArrow);
+    ini.WriteInteger(kPens, "Wandstil", gWallStyle);
+    ini.WriteInteger(kPens, "Nischenstil", gNicheStyle);
+    ini.WriteInteger(kPens, "Tuerstil", gDoorStyle);
+    ini.WriteInteger(kPens, "Fensterstil", gWindowStyle);
+    ini.WriteInteger(kPens, "Hintergrundfarbe", gHatchBackgroundColour);
+    ini.WriteBool(kPens, "Hintergrund", gHatchBackground);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// "Werkzeugeinstellungen"
+
+namespace {
+constexpr const char* kTools = "Werkzeugeinstellungen";
+}
+
+bool LoadToolSettings(TToolOpt& o) {
+  return LoadGroup([&](const IniFile& ini) {
+    o.FilletRadius = ReadReal(ini, kTools, "Abrundungsradius:", "5");
+    o.ChamferLength = ReadReal(ini, kTools, "Fasenlänge:", "5");
+    o.BlinkMode = ini.ReadBool(kTools, "Blinkmodus", false);
+    o.Colour = ini.ReadInteger(kTools, "Farbe", 65280);
+    o.OnlyActive = ini.ReadBool(kTools, "Nuraktive", false);
+    gAdoptProperties = ini.ReadBool(kTools, "Übernehmen", false);
+  });
+}
+
+bool SaveToolSettings(const TToolOpt& o) {
+  return SaveGroup([&](IniFile& ini) {
+    ini.WriteFloat(kTools, "Abrundungsradius:", o.FilletRadius);
+    ini.WriteFloat(kTools, "Fasenlänge:", o.ChamferLength);
+    ini.WriteBool(kTools, "Blinkmodus", o.BlinkMode);
+    ini.WriteInteger(kTools, "Farbe", o.Colour);
+    ini.WriteBool(kTools, "Nuraktive", o.OnlyActive);
+    ini.WriteBool(kTools, "Übernehmen", gAdoptProperties);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// "Vermassung"
+
+namespace {
+constexpr const char* kDim = "Vermassung";
+}
+
+bool LoadDimensionOptions(TVermassOpt& o) {
+  return LoadGroup([&](const IniFile& ini) {
+    o.ArchitectDisplay = static_cast<uint8_t>(ReadTextInt(ini, kDim, "&architektengerechte Darstellung", "4"));
+    o.AutoTextPlacement = static_cast<uint8_t>(ReadTextInt(ini, kDim, "&Maßtext automatisch positionieren", "0"));
+    o.DimLineOvershoot = static_cast<float>(ReadReal(ini, kDim, "MaßlinienÜberstand:", "1,5"));
+    o.DimLinePen = static_cast<uint8_t>(ReadTextInt(ini, kDim, "MaßlinienStift:", "3"));
+    o.ExtLinePen = static_cast<uint8_t>(ReadTextInt(ini, kDim, "MaßlinienHilfslinienstift", "3"));
+    o.ExtLineLength = static_cast<float>(ReadReal(ini, kDim, "MaßhilfslinienLänge:", "2,5"));
+    o.ExtLineOvershoot = static_cast<float>(ReadReal(ini, kDim, "MaßhilfslinienÜberstand:", "2,5"));
+    o.TerminatorSize = static_cast<float>(ReadReal(ini, kDim, "MaßlinienbegrenzungenGröße:", "1,414"));
+    o.TerminatorPen = static_cast<uint8_t>(ReadTextInt(ini, kDim, "MaßlinienbegrenzungenStift:", "3"));
+    o.SymbolLength = ReadReal(ini, kDim, "Symbollänge:", "20");
+    o.FontName = ini.ReadString(kDim, "Font:", "Arial");
+    o.TextHeight = static_cast<float>(ReadReal(ini, kDim, "Texthöhe:", "3.5"));
+    o.SecondTextHeight = static_cast<float>(ReadReal(ini, kDim, "tth", "2.5"));
+    o.EditColour = static_cast<int32_t>(ReadTextInt(ini, kDim, "EditFarbe", "16711871"));
+    o.EditPrint = ini.ReadBool(kDim, "EditDrucken", false);
+    o.TextHeightFollowsScale = ini.ReadBool(kDim, "mastexthoeheabhaengig", false);
+    gDimUseForMeasuring = ini.ReadBool(kDim, "AuchbeimMessen", false);
+    try {
+      o.DimLineSpacing = ReadReal(ini, kDim, "Masslinienabstand", "10");
+    } catch (const std::exception&) {
+      o.DimLineSpacing = 10;
+    }
+    o.Mtp = static_cast<uint8_t>(ReadTextInt(ini, kDim, "mtp", "0"));
+    o.Flags = static_cast<uint8_t>(ReadTextInt(ini, kDim, "flags", "0"));
+    o.Tol = static_cast<uint8_t>(ReadTextInt(ini, kDim, "tol", "0"));
+    o.Ende = static_cast<uint8_t>(ReadTextInt(ini, kDim, "ende", "0"));
+    o.Tol1 = ini.ReadString(kDim, "tol1", "");
+    o.Tol2 = ini.ReadString(kDim, "tol2", "");
+    o.DimLineSpacing2 = ReadReal(ini, kDim, "mlabstand", "10");
+    o.LevelMarkSize = ReadReal(ini, kDim, "kotengroesse", "4");
+    gDimWindowHeight = ReadReal(ini, kDim, "Fensterhoehe", "1000");
+    gMeasureTextPixels = static_cast<int16_t>(ReadTextInt(ini, kDim, "messtexthoehe", "16"));
+    gDimTextBeforeOn = ini.ReadBool(kDim, "Vortextflag", false);
+    gDimTextAfterOn = ini.ReadBool(kDim, "Nachtextflag", false);
+    gDimTextBefore = ini.ReadString(kDim, "Vortext", "");
+    gDimTextAfter = ini.ReadString(kDim, "Nachtext", "");
+    gPlasterThickness = ReadReal(ini, kDim, "Putz", "5");
+  });
+}
+
+bool SaveDimensionOptions(const TVermassOpt& o) {
+  return SaveGroup([&](IniFile& ini) {
+    WriteIntText(ini, kDim, "&architektengerechte Darstellung", o.ArchitectDisplay);
+    WriteIntText(ini, kDim, "&Maßtext automatisch positionieren", o.AutoTextPlacement);
+    WriteSingle(ini, kDim, "MaßlinienÜberstand:", o.DimLineOvershoot);
+    WriteIntText(ini, kDim, "MaßlinienStift:", o.DimLinePen);
+    WriteIntText(ini, kDim, "MaßlinienHilfslinienstift", o.ExtLinePen);
+    WriteSingle(ini, kDim, "MaßhilfslinienLänge:", o.ExtLineLength);
+    WriteSingle(ini, kDim, "MaßhilfslinienÜberstand:", o.ExtLineOvershoot);
+    WriteSingle(ini, kDim, "MaßlinienbegrenzungenGröße:", o.TerminatorSize);
+    WriteIntText(ini, kDim, "MaßlinienbegrenzungenStift:", o.TerminatorPen);
+    ini.WriteFloat(kDim, "Symbollänge:", o.SymbolLength);
+    ini.WriteString(kDim, "Font:", o.FontName);
+    WriteSingle(ini, kDim, "Texthöhe:", o.TextHeight);
+    WriteSingle(ini, kDim, "tth", o.SecondTextHeight);
+    WriteIntText(ini, kDim, "EditFarbe", ColourToRgb(o.EditColour));
+    ini.WriteBool(kDim, "EditDrucken", o.EditPrint);
+    ini.WriteBool(kDim, "mastexthoeheabhaengig", o.TextHeightFollowsScale);
+    ini.WriteBool(kDim, "AuchbeimMessen", gDimUseForMeasuring);
+    ini.WriteFloat(kDim, "Masslinienabstand", o.DimLineSpacing);
+    WriteIntText(ini, kDim, "mtp", o.Mtp);
+    WriteIntText(ini, kDim, "flags", o.Flags);
+    WriteIntText(ini, kDim, "tol", o.Tol);
+    WriteIntText(ini, kDim, "ende", o.Ende);
+    ini.WriteString(kDim, "tol1", o.Tol1);
+    ini.WriteString(kDim, "tol2", o.Tol2);
+    ini.WriteFloat(kDim, "mlabstand", o.DimLineSpacing2);
+    ini.WriteFloat(kDim, "kotengroesse", o.LevelMarkSize);
+    WriteIntText(ini, kDim, "messtexthoehe", gMeasureTextPixels);
+    ini.WriteBool(kDim, "Vortextflag", gDimTextBeforeOn);
+    ini.WriteBool(kDim, "Nachtextflag", gDimTextAfterOn);
+    ini.WriteString(kDim, "Vortext", gDimTextBefore);
+    ini.WriteString(kDim, "Nachtext", gDimTextAfter);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Main window: buttons, "Texteinstellungen", catalogue, groups, print, zoom,
+// protection, and the measuring values of "Vermassung"
+
+namespace {
+constexpr const char* kText = "Texteinstellungen";
+}
+
+bool LoadMainWindowSettings(const std::string& section, const std::vector<QAbstractButton*>& buttons,
+                            int count) {
+  return LoadGroup([&](const IniFile& ini) {
+    ReadButtons(ini, section, buttons, count, false);
+    DefaultTextFontName = ini.ReadString(kText, "DefFontName", "Arial");
+    DefaultTextHeightText = ini.ReadString(kText, "DefTextHeigth", "3,5");
+    DefaultLineWidthText = ini.ReadString(kText, "Zeilenbreite", "150");
+    DefaultLineSpacingText = ini.ReadString(kText, "Zeilenabstand", "100");
+    DefaultParagraphFormatText = ini.ReadString(kText, "Absatzformat", "4");
+    int64_t v = 0;
+    gEditorZoomIndex = platform::TryStrToInt(ini.ReadString(kText, "Editorzoom", "5"), v)
+                           ? static_cast<int32_t>(v) : 5;
+    int64_t c1 = 0, c2 = 0;
+    if (platform::TryStrToInt(ini.ReadString(kText, "Farbe1", "0"), c1) &&
+        platform::TryStrToInt(ini.ReadString(kText, "Farbe2", "0"), c2)) {
+      gTextPrimaryColour = static_cast<int32_t>(c1);
+      gTextSecondaryColour = static_cast<int32_t>(c2);
+    } else {
+      gTextPrimaryColour = 0;
+      gTextSecondaryColour = 0;
+    }
+    gSymbolCatalogueShown = ini.ReadBool("Symbolkatalog", "zeigen", false);
+    gGroupsWithNames = ini.ReadBool("Gruppen", "mit Namen", true);
+    gPrintWithoutConstructionLines = ini.ReadBool("Drucken", "Keine Hilfslinien", false);
+    gZoomWithMouseWheel = ini.ReadBool("Zoom", "Mausrad", true);
+    gProtectedNoDrawing = ini.ReadBool("Schutz", "nicht zeichnen", false);
+    gPerimeterOn = ini.ReadBool(kDim, "Umfang", false);
+    gPlasterDeductionOn = ini.ReadBool(kDim, "Putzan", false);
+    gPlasterThickness = ReadReal(ini, kDim, "Putz", "2");
+  });
+}
+
+bool SaveMainWindowSettings(const std::string& section, const std::vector<QAbstractButton*>& buttons,
+                            int count) {
+  return SaveGroup([&](IniFile& ini) {
+    WriteButtons(ini, section, buttons, count);
+    ini.WriteString(kText, "DefFontName", DefaultTextFontName);
+    ini.WriteString(kText, "DefTextHeigth", DefaultTextHeightText);
+    ini.WriteString(kText, "Zeilenbreite", DefaultLineWidthText);
+    ini.WriteString(kText, "Zeilenabstand", DefaultLineSpacingText);
+    ini.WriteString(kText, "Absatzformat", DefaultParagraphFormatText);
+    WriteIntText(ini, kText, "Editorzoom", gEditorZoomIndex);
+    WriteIntText(ini, kText, "Farbe1", gTextPrimaryColour);
+    WriteIntText(ini, kText, "Farbe2", gTextSecondaryColour);
+    ini.WriteBool("Symbolkatalog", "zeigen", gSymbolCatalogueShown);
+    ini.WriteBool("Gruppen", "mit Namen", gGroupsWithNames);
+    ini.WriteBool("Drucken", "Keine Hilfslinien", gPrintWithoutConstructionLines);
+    ini.WriteBool("Zoom", "Mausrad", gZoomWithMouseWheel);
+    ini.WriteBool("Schutz", "nicht zeichnen", gProtectedNoDrawing);
+    ini.WriteFloat(kDim, "Fensterhoehe", gDimWindowHeight);
+    ini.WriteBool(kDim, "Umfang", gPerimeterOn);
+    ini.WriteBool(kDim, "Putzan", gPlasterDeductionOn);
+    ini.WriteFloat(kDim, "Putz", gPlasterThickness);
+  });
+}
+
+bool LoadToolbarButtonStates(const std::string& section, const std::vector<QAbstractButton*>& buttons,
+                             int count) {
+  return LoadGroup([&](const IniFile& ini) { ReadButtons(ini, section, buttons, count, true); });
+}
+
+// ---------------------------------------------------------------------------
+// "Dateien"
+
+bool LoadRecentFiles(std::span<std::string> files, int count) {
+  return LoadGroup([&](const IniFile& ini) {
+    const size_t n = std::min(files.size(), static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < n; ++i) files[i] = ini.ReadString("Dateien", "Datei" + std::to_string(i), "");
+  });
+}
+
+bool SaveRecentFiles(std::span<const std::string> files, int count) {
+  return SaveGroup([&](IniFile& ini) {
+    const size_t n = std::min(files.size(), static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < n; ++i) ini.WriteString("Dateien", "Datei" + std::to_string(i), files[i]);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// "Zeichenhilfen"
+
+namespace {
+constexpr const char* kAids = "Zeichenhilfen";
+}
+
+bool LoadDrawingAids(TDrawingAidsOpt& o) {
+  return LoadGroup([&](const IniFile& ini) {
+    o.CoordinatesIn = static_cast<uint8_t>(ReadTextInt(ini, kAids, "Koordinaten in", "1"));
+    o.SizeDisplay = ini.ReadBool(kAids, "Größenangaben", true);
+    o.Crosshair = ini.ReadBool(kAids, "Fadenkreuz", true);
+    o.ReferencePoint = ini.ReadBool(kAids, "Refpoint", true);
+    o.OriginVisible = ini.ReadBool(kAids, "Nullpunkt sichtbar", true);
+    o.SheetBorder = ini.ReadBool(kAids, "Blattrand", true);
+    o.FilingMarginLeft = ini.ReadBool(kAids, "Heftrandlinks", false);
+    o.LayoutMode = ini.ReadBool(kAids, "Layoutmodus", true);
+    o.GridSpacing = ReadReal(ini, kAids, "Rasterabstand", "10");
+    o.GridSpacingY = ReadReal(ini, kAids, "YRasterabstand", "10");
+    o.GridAngle = ReadReal(ini, kAids, "Rasterwinkel", "0");
+    o.GridFixedSize = ini.ReadBool(kAids, "RasterMasstabsabhaengig", false);
+    o.AngleGrid = ini.ReadBool(kAids, "WinkelRaster", false);
+    o.AngleStep = ReadReal(ini, kAids, "Schrittweite", "15");
+    o.AlwaysUse = ini.ReadBool(kAids, "ImmerBenutzen", false);
+    o.Orthogonal = ini.ReadBool(kAids, "Orthogonal", false);
+    o.LengthGrid = ini.ReadBool(kAids, "LaengenRaster", false);
+    o.SnapOn = ini.ReadBool(kAids, "Fangaktiv", true);
+    o.SnapRadius = static_cast<uint8_t>(ReadTextInt(ini, kAids, "Fangradius", "5"));
+    o.SnapActiveSubLayer = ini.ReadBool(kAids, "Fangen_afap", true);
+    o.SnapActiveLayer = ini.ReadBool(kAids, "Fangen_sfap", true);
+    o.SnapAllLayers = ini.ReadBool(kAids, "Fangen_sfsp", true);
+    o.SelectActiveSubLayer = ini.ReadBool(kAids, "a1", true);
+    o.SelectActiveLayer = ini.ReadBool(kAids, "a2", true);
+    o.SelectAllLayers = ini.ReadBool(kAids, "a3", false);
+    o.SelectActivatesLayer = ini.ReadBool(kAids, "a4", true);
+    o.SelectScopeNotForBulk = ini.ReadBool(kAids, "a5", false);
+    o.EditedDimensions = ini.ReadBool(kAids, "EditierteVermassung", true);
+    o.Groups = ini.ReadBool(kAids, "Gruppen", true);
+    gUpdateCheckOn = ini.ReadBool("Updates", "automatisch", false);
+    o.ProjectData = ini.ReadBool(kAids, "Projektdaten", false);
+    o.PrimaryColour = ini.ReadInteger(kAids, "Primärfarbe", 0);
+    o.SecondaryColour = ini.ReadInteger(kAids, "Sekundärfarbe", 16581375);
+  });
+}
+
+bool SaveDrawingAids(const TDrawingAidsOpt& o) {
+  return SaveGroup([&](IniFile& ini) {
+    WriteIntText(ini, kAids, "Koordinaten in", o.CoordinatesIn);
+    ini.WriteBool(kAids, "Größenangaben", o.SizeDisplay);
+    ini.WriteBool(kAids, "Fadenkreuz", o.Crosshair);
+    ini.WriteBool(kAids, "Refpoint", o.ReferencePoint);
+    ini.WriteBool(kAids, "Nullpunkt sichtbar", o.OriginVisible);
+    ini.WriteBool(kAids, "Blattrand", o.SheetBorder);
+    ini.WriteBool(kAids, "Heftrandlinks", o.FilingMarginLeft);
+    ini.WriteBool(kAids, "Layoutmodus", o.LayoutMode);
+    ini.WriteFloat(kAids, "Rasterabstand", o.GridSpacing);
+    ini.WriteFloat(kAids, "YRasterabstand", o.GridSpacingY);
+    ini.WriteFloat(kAids, "Rasterwinkel", o.GridAngle);
+    ini.WriteBool(kAids, "RasterMasstabsabhaengig", o.GridFixedSize);
+    ini.WriteBool(kAids, "WinkelRaster", o.AngleGrid);
+    ini.WriteFloat(kAids, "Schrittweite", o.AngleStep);
+    ini.WriteBool(kAids, "ImmerBenutzen", o.AlwaysUse);
+    ini.WriteBool(kAids, "Orthogonal", o.Orthogonal);
+    ini.WriteBool(kAids, "LaengenRaster", o.LengthGrid);
+    ini.WriteBool(kAids, "Fangaktiv", o.SnapOn);
+    WriteIntText(ini, kAids, "Fangradius", o.SnapRadius);
+    ini.WriteBool(kAids, "Fangen_afap", o.SnapActiveSubLayer);
+    ini.WriteBool(kAids, "Fangen_sfap", o.SnapActiveLayer);
+    ini.WriteBool(kAids, "Fangen_sfsp", o.SnapAllLayers);
+    ini.WriteBool(kAids, "a1", o.SelectActiveSubLayer);
+    ini.WriteBool(kAids, "a2", o.SelectActiveLayer);
+    ini.WriteBool(kAids, "a3", o.SelectAllLayers);
+    ini.WriteBool(kAids, "a4", o.SelectActivatesLayer);
+    ini.WriteBool(kAids, "a5", o.SelectScopeNotForBulk);
+    ini.WriteBool(kAids, "EditierteVermassung", o.EditedDimensions);
+    ini.WriteBool(kAids, "Gruppen", o.Groups);
+    ini.WriteBool(kAids, "Projektdaten", o.ProjectData);
+    ini.WriteInteger(kAids, "Primärfarbe", gCurrentColour);
+    ini.WriteInteger(kAids, "Sekundärfarbe", gFillColour);
+    ini.WriteBool("Updates", "automatisch", gUpdateCheckOn);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Import scaling
+
+namespace {
+constexpr const char* kImport = "Skalierungs-Maßstab oder Blattformat einstellen";
+}
+
+bool LoadImportScaling(TImportScalingOpt& o) {
+  return LoadGroup([&](const IniFile& ini) {
+    try {
+      o.UnitIndex = ini.ReadInteger(kImport, "Import-EinheitIndex", 0);
+      o.Factor = ReadReal(ini, kImport, "Import-EinheitFaktor", "1000");
+    } catch (const std::exception&) {
+      o.UnitIndex = 0;
+      o.Factor = 1000;
+    }
+    gImportFilterIndex = ini.ReadInteger(kImport, "Importfilter", 1);
+  });
+}
+
+bool SaveImportScaling(const TImportScalingOpt& o) {
+  return SaveGroup([&](IniFile& ini) {
+    ini.WriteInteger(kImport, "Import-EinheitIndex", o.UnitIndex);
+    ini.WriteFloat(kImport, "Import-EinheitFaktor", o.Factor);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// "Standardpfade"
+
+namespace {
+constexpr const char* kPaths = "Standardpfade";
+}
+
+bool LoadDefaultPaths(TDefaultPaths& p) {
+  return LoadGroup([&](const IniFile& ini) {
+    const std::string current = QDir::currentPath().toStdString();
+    const std::string program = ProgramFolderPath();
+    p.Drawing = ini.ReadString(kPaths, "Standard_Zeichnung", current + "/Zeichnungen/");
+    p.Import = ini.ReadString(kPaths, "Standard_Import", current);
+    p.Textures3 = ini.ReadString(kPaths, "Texturen_3", "");
+    p.Textures2 = ini.ReadString(kPaths, "Texturen_2", "");
+    p.Textures1 = ini.ReadString(kPaths, "Texturen_1", "");
+    p.Textures = ini.ReadString(kPaths, "Texturen", program + "Texturen/");
+    p.Library3 = ini.ReadString(kPaths, "Bibliothek_3", "");
+    p.Library2 = ini.ReadString(kPaths, "Bibliothek_2", "");
+    p.Library1 = ini.ReadString(kPaths, "Bibliothek_1", "");
+    p.Symbols = ini.ReadString(kPaths, "Standard_Symbole", program + "Symbole/Architektur/Bad/");
+    p.Bitmaps = ini.ReadString(kPaths, "Standard_Bitmaps", current);
+    gMacroFolder = ini.ReadString(kPaths, "PSQ", "");
+    gAutostartMacro = ini.ReadString(kPaths, "Autostart", "");
+  });
+}
+
+bool SaveDefaultPaths(const TDefaultPaths& p) {
+  return SaveGroup([&](IniFile& ini) {
+    ini.WriteString(kPaths, "Standard_Zeichnung", p.Drawing);
+    ini.WriteString(kPaths, "Standard_Import", p.Import);
+    ini.WriteString(kPaths, "Texturen_3", p.Textures3);
+    ini.WriteString(kPaths, "Texturen_2", p.Textures2);
+    ini.WriteString(kPaths, "Texturen_1", p.Textures1);
+    ini.WriteString(kPaths, "Texturen", p.Textures);
+    ini.WriteString(kPaths, "Bibliothek_3", p.Library3);
+    ini.WriteString(kPaths, "Bibliothek_2", p.Library2);
+    ini.WriteString(kPaths, "Bibliothek_1", p.Library1);
+    ini.WriteString(kPaths, "Standard_Symbole", p.Symbols);
+    ini.WriteString(kPaths, "Standard_Bitmaps", p.Bitmaps);
+    ini.WriteString(kPaths, "PSQ", gMacroFolder);
+    ini.WriteString(kPaths, "Autostart", gAutostartMacro);
+    ini.WriteInteger(kImport, "Importfilter", gImportFilterIndex);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// "Speichern", "PLA-Export", "Drucken"
+
+namespace {
+constexpr const char* kSave = "Speichern";
+constexpr const char* kPrint = "Drucken";
+}
+
+bool LoadSaveOptions(TSpeicherOptionen& o) {
+  return LoadGroup([&](const IniFile& ini) {
+    o.AutosaveOn = ini.ReadBool(kSave, "Automatisch speichern", true);
+    o.AutosaveInterval = static_cast<int32_t>(ReadTextInt(ini, kSave, "Alle", "600000"));
+    o.BackupCopy = ini.ReadBool(kSave, "Sicherheitskopie anlegen", true);
+    o.DeleteAutosaveFile = ini.ReadBool(kSave, "Autosave loeschen", false);
+    o.AtProgramEnd = static_cast<int32_t>(ReadTextInt(ini, kSave, "bei Programmende", "1"));
+    o.DxfSplineMode = static_cast<int32_t>(ReadTextInt(ini, kSave, "DXFSplinemodus", "1"));
+    o.DxfHatches = ini.ReadBool(kSave, "DXFSchraffur", true);
+    o.DxfConstructionLines = ini.ReadBool(kSave, "DXFHilfslinien", true);
+    o.DxfHiddenObjects = ini.ReadBool(kSave, "DXFunsichtbar", true);
+    o.OtherAutosaveFolder = ini.ReadBool(kSave, "Autosaveverzeichnis", false);
+    o.AutosaveFolder = ini.ReadString(kSave, "Autosavepfad", "");
+    o.HighResolutionArcs = ini.ReadBool(kSave, "Bogen360", false);
+    gPlaExportVisible = ini.ReadBool("PLA-Export", "aktiv", false);
+    gPrintMethod = static_cast<int32_t>(ReadTextInt(ini, kPrint, "Funktion", "0"));
+    // Every system we run on is of the NT family: one segment by default.
+    const int64_t segments = ReadTextInt(ini, kPrint, "Segmente", "1");
+    gPrintBandSize = segments > 2 ? 1 : static_cast<int32_t>(segments);
+    gLimitTextures64K = ini.ReadBool(kPrint, "Texturgrenze", true);
+    gPrintWithoutConstructionLines = ini.ReadBool(kPrint, "Hilfslinien", false);
+    gPrintForPdf = ini.ReadBool(kPrint, "PDFoptimieren", false);
+    gPrintStretch0 = false;
+    gPrintStretch1 = false;
+  });
+}
+
+bool SaveSaveOptions(const TSpeicherOptionen& o) {
+  return SaveGroup([&](IniFile& ini) {
+    ini.WriteBool(kSave, "Automatisch speichern", o.AutosaveOn);
+    WriteIntText(ini, kSave, "Alle", o.AutosaveInterval);
+    ini.WriteBool(kSave, "Sicherheitskopie anlegen", o.BackupCopy);
+    ini.WriteBool(kSave, "Autosave loeschen", o.DeleteAutosaveFile);
+    WriteIntText(ini, kSave, "bei Programmende", o.AtProgramEnd);
+    WriteIntText(ini, kSave, "DXFSplinemodus", o.DxfSplineMode);
+    ini.WriteBool(kSave, "DXFSchraffur", o.DxfHatches);
+    ini.WriteBool(kSave, "DXFHilfslinien", o.DxfConstructionLines);
+    ini.WriteBool(kSave, "DXFunsichtbar", o.DxfHiddenObjects);
+    ini.WriteBool(kSave, "Autosaveverzeichnis", o.OtherAutosaveFolder);
+    ini.WriteString(kSave, "Autosavepfad", o.AutosaveFolder);
+    ini.WriteBool(kSave, "Bogen360", o.HighResolutionArcs);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// "Hilfslinien"
+
+namespace {
+constexpr const char* kGuides = "Hilfslinien";
+}
+
+bool LoadConstructionLineOptions(TConstructionLineOpt& o) {
+  return LoadGroup([&](const IniFile& ini) {
+    o.Kind = ini.ReadInteger(kGuides, "Art", 5);
+    o.Movable = ini.ReadBool(kGuides, "verschiebbar", true);
+    o.Colour = static_cast<int32_t>(ReadTextInt(ini, kGuides, "Farbe", "0"));
+    o.Division = ReadReal(ini, kGuides, "Teilung", "50.0");
+    o.Angle = ReadReal(ini, kGuides, "Winkel", "45.0");
+  });
+}
+
+bool SaveConstructionLineOptions(const TConstructionLineOpt& o) {
+  return SaveGroup([&](IniFile& ini) {
+    ini.WriteInteger(kGuides, "Art", o.Kind);
+    ini.WriteBool(kGuides, "verschiebbar", o.Movable);
+    WriteIntText(ini, kGuides, "Farbe", ColourToRgb(o.Colour));
+    ini.WriteFloat(kGuides, "Teilung", o.Division);
+    ini.WriteFloat(kGuides, "Winkel", o.Angle);
+    ini.WriteFloat(kGuides, "Abstand", gConstructionLineSpacing);
+    ini.WriteFloat(kGuides, "PAbstand", gConstructionLineParallelSpacing);
+    ini.WriteFloat(kGuides, "kwinkel", gConstructionLineAngle);
+    ini.WriteFloat(kGuides, "kteiler", gConstructionLineDivision);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// "BitmapSpeichern"
+
+namespace {
+constexpr const char* kBitmap = "BitmapSpeichern";
+}
+
+bool LoadBitmapExportOptions(TBitmapExportOpt& o) {
+  return LoadGroup([&](const IniFile& ini) {
+    o.Width = ini.ReadInteger(kBitmap, "Breite", 640);
+    o.Height = ini.ReadInteger(kBitmap, "Hoehe", 480);
+    o.SizeChoice = static_cast<uint8_t>(ini.ReadInteger(kBitmap, "Aufloesung", 4));
+    o.FormatChoice = static_cast<uint8_t>(ini.ReadInteger(kBitmap, "Format", 0));
+    o.ColourChoice = static_cast<uint8_t>(ini.ReadInteger(kBitmap, "Farben", 0));
+    o.QualityChoice = static_cast<uint8_t>(ini.ReadInteger(kBitmap, "Qualitaet", 0));
+    o.SaveSheet = ini.ReadBool(kBitmap, "AlsBlatt", false);
+    o.ResolutionChoice = static_cast<uint8_t>(ini.ReadInteger(kBitmap, "DPI", 0));
+  });
+}
+
+bool SaveBitmapExportOptions(const TBitmapExportOpt& o) {
+  return SaveGroup([&](IniFile& ini) {
+    ini.WriteInteger(kBitmap, "Breite", o.Width);
+    ini.WriteInteger(kBitmap, "Hoehe", o.Height);
+    ini.WriteInteger(kBitmap, "Aufloesung", o.SizeChoice);
+    ini.WriteInteger(kBitmap, "Format", o.FormatChoice);
+    ini.WriteInteger(kBitmap, "Farben", o.ColourChoice);
+    ini.WriteInteger(kBitmap, "Qualitaet", o.QualityChoice);
+    ini.WriteBool(kBitmap, "AlsBlatt", o.SaveSheet);
+    ini.WriteInteger(kBitmap, "DPI", o.ResolutionChoice);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Small groups
+
+bool SaveUndoStepCount(uint8_t count) {
+  return SaveGroup([&](IniFile& ini) { ini.WriteInteger("Undoschritte", "Anzahl", count); });
+}
+
+bool LoadGreyDisplaySettings(uint8_t& subLayers, uint8_t& layers) {
+  return LoadGroup([&](const IniFile& ini) {
+    layers = ini.ReadBool("Graueinstellungen", "Planteile", false) ? 1 : 0;
+    subLayers = ini.ReadBool("Graueinstellungen", "Folien", false) ? 1 : 0;
+    gConstructionLineSpacing = ReadReal(ini, kGuides, "Abstand", "1.0");
+    gConstructionLineParallelSpacing = ReadReal(ini, kGuides, "PAbstand", "1.0");
+    gConstructionLineAngle = ReadReal(ini, kGuides, "kwinkel", "45");
+    gConstructionLineDivision = ReadReal(ini, kGuides, "kteiler", "50");
+  });
+}
+
+bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers) {
+  return SaveGroup([&](IniFile& ini) {
+    ini.WriteBool("Graueinstellungen", "Planteile", layers != 0);
+    ini.WriteBool("Graueinstellungen", "Folien", subLayers != 0);
+  });
+}
+
+bool LoadClipboardExportFormat() {
+  return LoadGroup([](const IniFile& ini) {
+    gClipboardExportFormat = ini.ReadInteger("Clipboard", "Clipboardexport", 0);
+  });
+}
+
+bool SaveClipboardExportFormat() {
+  return SaveGroup([](IniFile& ini) { ini.WriteInteger("Clipboard", "Clipboardexport", gClipboardExportFormat); });
+}
+
+bool LoadLayerActivationOptions() {
+  return LoadGroup([](const IniFile& ini) {
+    gLayerActivationTransfer = ini.ReadInteger("Ebene aktivieren", "Objekttransfer", 0);
+    gLayerActivationRescale = ini.ReadBool("Ebene aktivieren", "anpassen", true);
+    gLayerActivationCopy = ini.ReadBool("Ebene aktivieren", "kopieren", true);
+  });
+}
+
+bool SaveLayerActivationOptions() {
+  return SaveGroup([](IniFile& ini) {
+    ini.WriteInteger("Ebene aktivieren", "Objekttransfer", gLayerActivationTransfer);
+    ini.WriteBool("Ebene aktivieren", "anpassen", gLayerActivationRescale);
+    ini.WriteBool("Ebene aktivieren", "kopieren", gLayerActivationCopy);
+  });
+}
+
+bool LoadDisplayColours() {
+  return LoadGroup([](const IniFile& ini) {
+    gCrosshairColourChoice = ini.ReadInteger("Darstellung", "Fadenkreuz", 0);
+    gReferencePointColourChoice = ini.ReadInteger("Darstellung", "Referenzpunkt", 0);
+    gObjectColourChoice = ini.ReadInteger("Darstellung", "Objekte", 2);
+    gSelectionColourChoice = static_cast<uint8_t>(ini.ReadInteger("Darstellung", "Markierung", 3));
+  });
+}
+
+bool SaveDisplayColours() {
+  return SaveGroup([](IniFile& ini) {
+    ini.WriteInteger("Darstellung", "Fadenkreuz", gCrosshairColourChoice);
+    ini.WriteInteger("Darstellung", "Referenzpunkt", gReferencePointColourChoice);
+    ini.WriteInteger("Darstellung", "Objekte", gObjectColourChoice);
+    ini.WriteInteger("Darstellung", "Markierung", gSelectionColourChoice);
+  });
+}
+
+namespace {
+constexpr const char* kMulti = "Mehrfachlinien";
+}
+
+bool LoadMultiLineSettings() {
+  return LoadGroup([](const IniFile& ini) {
+    TextToBoolArray(ini.ReadString(kMulti, "darstellen", "1;1;1;1;1;1;"), gMultiLineVisible);
+    TextToRealArray(ini.ReadString(kMulti, "Abstand", "0,00;5,00;10,00;15,00;20,00;25,00;"), gMultiLineDistance);
+    TextToByteArray(ini.ReadString(kMulti, "Stift", "1;1;1;1;1;1;"), std::span<uint8_t>(gMultiLinePen));
+    TextToByteArray(ini.ReadString(kMulti, "Stil", "1;1;2;3;4;5;"), std::span<int8_t>(gMultiLineStyle));
+    TextToColourArray(ini.ReadString(kMulti, "Farbe", "0;0;0;0;0;0;"), gMultiLineColour);
+    gMultiLineFromNeighbour = ini.ReadBool(kMulti, "Flag", false);
+  });
+}
+
+bool SaveMultiLineSettings() {
+  return SaveGroup([](IniFile& ini) {
+    ini.WriteString(kMulti, "darstellen", BoolArrayToText(gMultiLineVisible, 6));
+    ini.WriteString(kMulti, "Abstand", RealArrayToText(gMultiLineDistance, 6));
+    ini.WriteString(kMulti, "Stift", ByteArrayToText(std::span<const uint8_t>(gMultiLinePen), 6));
+    ini.WriteString(kMulti, "Stil", ByteArrayToText(std::span<const int8_t>(gMultiLineStyle), 6));
+    ini.WriteString(kMulti, "Farbe", ColourArrayToText(gMultiLineColour, 6));
+    ini.WriteBool(kMulti, "Flag", gMultiLineFromNeighbour);
+  });
+}
+
+// ---------------------------------------------------------------------------
+
+void ResetSettingsValues() {
+  gFreehandSmoothing = false;
+  gWallPen = 3; gWallStyle = 1;
+  gDoorPen = 3; gDoorStyle = 1;
+  gWindowPen = 3; gWindowStyle = 1;
+  gNichePen = 3; gNicheStyle = 1;
+  gSillPen = 3; gDoorSwingPen = 0;
+  gNotePen = 3; gNoteStyle = 0; gNoteArrow = 4;
+  gHatchBackgroundColour = 16776960; gHatchBackground = false;
+  gAdoptProperties = false;
+  gDimUseForMeasuring = false; gMeasureTextPixels = 16;
+  gDimTextBeforeOn = false; gDimTextAfterOn = false;
+  gDimTextBefore.clear(); gDimTextAfter.clear();
+  gDimWindowHeight = 1000;
+  gPerimeterOn = false; gPlasterDeductionOn = false; gPlasterThickness = 2;
+  DefaultTextFontName = "Arial"; DefaultTextHeightText = "3,5";
+  DefaultLineWidthText = "150"; DefaultLineSpacingText = "100"; DefaultParagraphFormatText = "4";
+  gEditorZoomIndex = 5; gTextPrimaryColour = 0; gTextSecondaryColour = 0;
+  gSymbolCatalogueShown = false; gGroupsWithNames = true;
+  gZoomWithMouseWheel = true; gProtectedNoDrawing = false;
+  gPrintMethod = 0; gPrintBandSize = 1; gLimitTextures64K = true;
+  gPrintWithoutConstructionLines = false; gPrintForPdf = false;
+  gPrintStretch0 = false; gPrintStretch1 = false; gPlaExportVisible = false;
+  gActivePrinterName.clear();
+  gUpdateCheckOn = false;
+  gMacroFolder.clear(); gAutostartMacro.clear();
+  gImportFilterIndex = 1;
+  gConstructionLineSpacing = 1.0; gConstructionLineParallelSpacing = 1.0;
+  gConstructionLineAngle = 45; gConstructionLineDivision = 50;
+  gClipboardExportFormat = 0;
+  gLayerActivationTransfer = 0; gLayerActivationRescale = true; gLayerActivationCopy = true;
+  gCrosshairColourChoice = 0; gReferencePointColourChoice = 0; gObjectColourChoice = 2;
+  const bool visible[6] = {true, true, true, true, true, true};
+  const double distance[6] = {0, 5, 10, 15, 20, 25};
+  const int8_t style[6] = {1, 1, 2, 3, 4, 5};
+  for (int i = 0; i < 6; ++i) {
+    gMultiLineVisible[i] = visible[i];
+    gMultiLineDistance[i] = distance[i];
+    gMultiLinePen[i] = 1;
+    gMultiLineStyle[i] = style[i];
+    gMultiLineColour[i] = 0;
+  }
+  gMultiLineFromNeighbour = false;
+}

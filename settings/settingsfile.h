@@ -1,0 +1,218 @@
+// The settings store: the per-user settings file and one load and one save
+// routine per settings group. Each routine opens the file, reads or writes
+// the keys of its group and closes it again; nothing is cached between calls.
+// Beside the store: a codec for ";"-separated value lists, the real reader
+// that accepts "." and "," alike, and the version check of ini files.
+//
+// Load routines return false when no settings-file name can be formed (and
+// then touch nothing); a value that cannot be converted (a text-int, real or
+// list item) throws, leaving the values read before it set and the later
+// keys unread. The caller guards each step. Save routines return false only
+// when there is no file name; a failed write is not reported.
+#pragma once
+#include <QAbstractButton>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "settings/options.h"
+
+// Raised for a settings value that should be a whole number and is not.
+class TSettingsValueError : public std::runtime_error {
+ public:
+  explicit TSettingsValueError(const std::string& text)
+      : std::runtime_error("'" + text + "' ist kein gültiger Integerwert") {}
+};
+
+// Shown by the main window when no settings-file name can be formed; the
+// program then ends.
+inline const char* const kMsgNoSettingsFileName =
+    "Ein interner Fehler ist aufgetreten: INI-Datei-Name nicht gesetzt!";
+
+// ---------------------------------------------------------------------------
+// Store state and the file name
+
+// The folder given with "-i" (empty until set); it stays for the whole run.
+inline std::string gSettingsFolder;
+// How often SettingsFileName was called; the first call reads the command line.
+inline int gSettingsFileNameCalls = 0;
+// Test hooks: when set, these stand for the logged-in user and the user's
+// configuration folder (the program file comes from gProgramFile).
+inline bool gSettingsUserNameOverridden = false;
+inline std::string gSettingsUserNameOverride;
+inline std::string gSettingsConfigFolderOverride;
+
+// Back to the start: no "-i" folder, no calls, no overrides.
+void ResetSettingsStore();
+
+// The program file (gProgramFile, else KELVORA_HOME or the executable's folder
+// with the executable's name) and the program folder, ending in "/".
+std::string ProgramFilePath();
+std::string ProgramFolderPath();
+// The user's configuration folder for the settings file, ending in "/"
+// ("" when the system gives none).
+std::string UserConfigFolder();
+
+// The naming rule of the settings file: the program path without its
+// extension, "_", the user name and ".ini" (without a user name the program
+// path and ".ini"). A settings folder ("-i") takes the file under its own
+// name; otherwise, when the program folder cannot be written, the user's
+// configuration folder does. Empty when no name can be formed.
+std::string SettingsFileNameFor(const std::string& programPath, const std::string& userName,
+                                const std::string& settingsFolder, bool programFolderWritable,
+                                const std::string& configFolder);
+
+// Looks for "-i" (any case) in the arguments (the program name not among
+// them); the argument after the last one becomes the settings folder.
+void TakeSettingsFolderArgument(const std::vector<std::string>& arguments);
+
+// The full name of the settings file; empty when no name can be formed.
+// The first call takes "-i" from the command line.
+std::string SettingsFileName();
+
+// True when a settings-file name can be formed; otherwise reports the
+// internal error to the user and returns false: the caller then ends the
+// program without writing anything.
+bool CheckSettingsFileName();
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+// A real with "." or "," as decimal separator; an empty text is 0. Raises
+// platform::NumberFormatError for a text that is no number.
+double IniTextToFloat(const std::string& text);
+
+// True when the key's value (default "keine Version") equals expected exactly.
+bool IniVersionMatches(const std::string& fileName, const std::string& section,
+                       const std::string& key, const std::string& expected);
+
+// A single in its own shortest form with the system's decimal separator
+// (1.414, not the digits of the widened double); reads back as the same single.
+std::string SingleText(float v);
+
+// A Windows colour value as plain RGB (system colours resolved).
+int32_t ColourToRgb(int32_t colour);
+
+// List codec: each item followed by ";". The readers fill the array from
+// index 0, at most as many items as it holds; a last item without ";" is an
+// item like the others. The writers write the first count elements.
+bool TextToRealArray(const std::string& text, std::span<double> values);
+bool TextToIntArray(const std::string& text, std::span<int32_t> values);
+bool TextToColourArray(const std::string& text, std::span<int32_t> values);
+bool TextToBoolArray(const std::string& text, std::span<bool> values);
+bool TextToByteArray(const std::string& text, std::span<uint8_t> values);
+bool TextToByteArray(const std::string& text, std::span<int8_t> values);
+std::string RealArrayToText(std::span<const double> values, size_t count);
+std::string IntArrayToText(std::span<const int32_t> values, size_t count);
+std::string ColourArrayToText(std::span<const int32_t> values, size_t count);
+std::string BoolArrayToText(std::span<const bool> values, size_t count);
+std::string ByteArrayToText(std::span<const uint8_t> values, size_t count);
+std::string ByteArrayToText(std::span<const int8_t> values, size_t count);
+
+// ---------------------------------------------------------------------------
+// Settings groups. The values without a record live in settings/settingsvalues.h
+// or with their owners (current pen and colours in the main window's current
+// attributes, the freehand pen in its tool state).
+
+// "Projektoptionen", then the printer of "Druckereinstellungen".
+bool LoadDrawingOptions(TProjektopt& options);
+bool SaveDrawingOptions(const TProjektopt& options);
+
+// "Stiftbreiten" for pens 0..lastPen (widths in 1/10000 mm, pen 0 always 0)
+// and the pen assignments of "Stifte".
+bool LoadPenSettings(std::span<int32_t> penWidths, int lastPen, bool& normWidth,
+                     std::span<int32_t> penColours);
+bool SavePenWidths(std::span<const int32_t> penWidths, int lastPen, bool normWidth,
+                   std::span<const int32_t> penColours);
+// The down states of the buttons under section (keys "Button" + position),
+// then "Stifte".
+bool SavePenAssignments(const std::string& section, const std::vector<QAbstractButton*>& buttons,
+                        int count);
+
+// "Werkzeugeinstellungen" with "Übernehmen".
+bool LoadToolSettings(TToolOpt& options);
+bool SaveToolSettings(const TToolOpt& options);
+
+// "Vermassung": the record and the values beside it.
+bool LoadDimensionOptions(TVermassOpt& options);
+bool SaveDimensionOptions(const TVermassOpt& options);
+
+// The buttons under section (missing keys: up), "Texteinstellungen",
+// "Symbolkatalog", "Gruppen", "Drucken"/"Keine Hilfslinien", "Zoom",
+// "Schutz", and "Umfang", "Putzan", "Putz".
+bool LoadMainWindowSettings(const std::string& section, const std::vector<QAbstractButton*>& buttons,
+                            int count);
+// The same, and "Fensterhoehe".
+bool SaveMainWindowSettings(const std::string& section, const std::vector<QAbstractButton*>& buttons,
+                            int count);
+// The buttons under section, missing keys: down.
+bool LoadToolbarButtonStates(const std::string& section, const std::vector<QAbstractButton*>& buttons,
+                             int count);
+
+// "Dateien": "Datei0" ... for count entries.
+bool LoadRecentFiles(std::span<std::string> files, int count);
+bool SaveRecentFiles(std::span<const std::string> files, int count);
+
+// "Zeichenhilfen" with "Updates"; the save takes the palette colours from
+// gCurrentColour and gFillColour.
+bool LoadDrawingAids(TDrawingAidsOpt& options);
+bool SaveDrawingAids(const TDrawingAidsOpt& options);
+
+// "Skalierungs-Maßstab oder Blattformat einstellen".
+bool LoadImportScaling(TImportScalingOpt& options);
+bool SaveImportScaling(const TImportScalingOpt& options);
+
+// "Standardpfade"; the folders in this order, then "PSQ" and "Autostart"
+// (gMacroFolder, gAutostartMacro). The save also writes "Importfilter".
+struct TDefaultPaths {
+  std::string Drawing;    // "Standard_Zeichnung"
+  std::string Import;     // "Standard_Import"
+  std::string Textures3;  // "Texturen_3"
+  std::string Textures2;  // "Texturen_2"
+  std::string Textures1;  // "Texturen_1"
+  std::string Textures;   // "Texturen"
+  std::string Library3;   // "Bibliothek_3"
+  std::string Library2;   // "Bibliothek_2"
+  std::string Library1;   // "Bibliothek_1"
+  std::string Symbols;    // "Standard_Symbole"
+  std::string Bitmaps;    // "Standard_Bitmaps"
+};
+bool LoadDefaultPaths(TDefaultPaths& paths);
+bool SaveDefaultPaths(const TDefaultPaths& paths);
+
+// "Speichern", then "PLA-Export" and the print options of "Drucken".
+bool LoadSaveOptions(TSpeicherOptionen& options);
+bool SaveSaveOptions(const TSpeicherOptionen& options);
+
+// "Hilfslinien": the record; the save also writes the four spacings.
+bool LoadConstructionLineOptions(TConstructionLineOpt& options);
+bool SaveConstructionLineOptions(const TConstructionLineOpt& options);
+
+// "BitmapSpeichern".
+bool LoadBitmapExportOptions(TBitmapExportOpt& options);
+bool SaveBitmapExportOptions(const TBitmapExportOpt& options);
+
+// "Undoschritte": "Anzahl".
+bool SaveUndoStepCount(uint8_t count);
+
+// "Graueinstellungen", and (load only) the four construction-line spacings.
+bool LoadGreyDisplaySettings(uint8_t& subLayers, uint8_t& layers);
+bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers);
+
+// "Clipboard".
+bool LoadClipboardExportFormat();
+bool SaveClipboardExportFormat();
+
+// "Ebene aktivieren".
+bool LoadLayerActivationOptions();
+bool SaveLayerActivationOptions();
+
+// "Darstellung".
+bool LoadDisplayColours();
+bool SaveDisplayColours();
+
+// "Mehrfachlinien".
+bool LoadMultiLineSettings();
+bool SaveMultiLineSettings();

@@ -1,0 +1,477 @@
+// The settings store: the file name rule and "-i", defaults of an empty file,
+// round trips of every record across decimal separators, the conversion
+// rules of single keys, the list codec, and the missing file name.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/programfolder.h"
+#include "mainwindow/toolstate.h"
+#include "platform/codepage.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "render/renderstate.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsvalues.h"
+
+namespace {
+
+class SettingsStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    folder_ = dir_.path().toStdString() + "/";
+    gProgramFile = folder_ + "zeichnen";
+    gProgramFolder = folder_;
+    ResetSettingsStore();
+    ResetSettingsValues();
+    gSettingsUserNameOverridden = true;
+    gSettingsUserNameOverride = "meier";
+    gSettingsConfigFolderOverride = folder_ + "config/";
+    platform::SetDecimalSeparator('.');
+  }
+  void TearDown() override {
+    ResetSettingsStore();
+    ResetSettingsValues();
+    gProgramFile.clear();
+    gProgramFolder.clear();
+    platform::ResetNumbers();
+  }
+
+  std::string IniPath() const { return folder_ + "zeichnen_meier.ini"; }
+
+  // Writes the settings file byte by byte, in Windows-1252 with CR LF.
+  void WriteIni(const std::string& utf8) {
+    std::string text;
+    for (char c : utf8) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string bytes = platform::Utf8ToCp1252(text);
+    QFile f(QString::fromStdString(IniPath()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  std::string Value(const char* section, const char* key) const {
+    return platform::IniFile(IniPath()).ReadString(section, key, "<missing>");
+  }
+
+  QTemporaryDir dir_;
+  std::string folder_;
+};
+
+TEST(SettingsFileName, FollowsTheNamingRule) {
+  struct Case {
+    const char* program; const char* user; const char* folder; bool writable; const char* config;
+    const char* expected;
+  } cases[] = {
+      {"/opt/prog/zeichnen", "meier", "", true, "/home/m/.config/kelvora/", "/opt/prog/zeichnen_meier.ini"},
+      {"/opt/prog/zeichnen.exe", "meier", "", true, "", "/opt/prog/zeichnen_meier.ini"},
+      {"/opt/prog/zeichnen", "", "", true, "", "/opt/prog/zeichnen.ini"},
+      {"/opt/my.prog/zeichnen", "meier", "", true, "", "/opt/my.prog/zeichnen_meier.ini"},
+      {"/opt/prog/zeichnen", "meier", "/d/cfg/", true, "", "/d/cfg/zeichnen_meier.ini"},
+      // A folder without its final separator still holds the file.
+      {"/opt/prog/zeichnen", "meier", "/d/cfg", true, "", "/d/cfg/zeichnen_meier.ini"},
+      {"/opt/prog/zeichnen", "meier", "", false, "/home/m/.config/kelvora/",
+       "/home/m/.config/kelvora/zeichnen_meier.ini"},
+      {"/opt/prog/zeichnen", "meier", "/d/cfg/", false, "/home/m/.config/kelvora/", "/d/cfg/zeichnen_meier.ini"},
+      {"/opt/prog/zeichnen", "meier", "", false, "", ""},
+      {"", "meier", "", true, "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SettingsFileNameFor(c.program, c.user, c.folder, c.writable, c.config), c.expected)
+        << c.program << " " << c.user << " " << c.folder << " " << c.writable;
+}
+
+TEST_F(SettingsStore, OptionIMovesTheFileForTheWholeRun) {
+  EXPECT_EQ(SettingsFileName(), IniPath());
+  TakeSettingsFolderArgument({"zeichnung.krz", "-i", "/first/", "-I", folder_ + "cfg/"});
+  EXPECT_EQ(SettingsFileName(), folder_ + "cfg/zeichnen_meier.ini");
+  EXPECT_EQ(SettingsFileName(), folder_ + "cfg/zeichnen_meier.ini");
+  QDir().mkpath(QString::fromStdString(folder_ + "cfg"));
+  TProjektopt o;
+  o.DrawingScale = 50;
+  ASSERT_TRUE(SaveDrawingOptions(o));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder_ + "cfg/zeichnen_meier.ini")));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(IniPath())));
+}
+
+TEST_F(SettingsStore, UnwritableProgramFolderUsesTheConfigurationFolder) {
+  // A program folder that does not exist cannot be written.
+  gProgramFile = folder_ + "missing/zeichnen";
+  EXPECT_EQ(SettingsFileName(), folder_ + "config/zeichnen_meier.ini");
+  ASSERT_TRUE(SaveUndoStepCount(20));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder_ + "config/zeichnen_meier.ini")));
+}
+
+TEST_F(SettingsStore, MissingFileNameIsReportedAndNothingIsWritten) {
+  gProgramFile = "/nonexistent-kelvora-folder/zeichnen";
+  gSettingsConfigFolderOverride = "/proc/kelvora-config/";  // cannot be made
+  platform::ScriptedResponder responder;
+  EXPECT_EQ(SettingsFileName(), "");
+  EXPECT_FALSE(CheckSettingsFileName());
+  EXPECT_TRUE(responder.Saw(kMsgNoSettingsFileName));
+
+  TProjektopt o;
+  o.SheetWidth = 123;
+  EXPECT_FALSE(LoadDrawingOptions(o));
+  EXPECT_EQ(o.SheetWidth, 123);
+  EXPECT_FALSE(SaveDrawingOptions(o));
+  EXPECT_FALSE(SaveUndoStepCount(5));
+  EXPECT_FALSE(LoadMultiLineSettings());
+  EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_FALSE(QFile::exists(QDir::current().filePath("zeichnen_meier.ini")));
+  EXPECT_FALSE(QFile::exists(QDir::current().filePath(".ini")));
+}
+
+TEST_F(SettingsStore, EmptyFileGivesTheDefaultsAndLoadingWritesNothing) {
+  TProjektopt o;
+  o.SheetWidth = 1;
+  o.UnitName = "x";
+  ASSERT_TRUE(LoadDrawingOptions(o));
+  EXPECT_EQ(o.SheetWidth, 390);
+  EXPECT_EQ(o.SheetHeight, 270);
+  EXPECT_EQ(o.Unit, 3);
+  EXPECT_EQ(o.UnitName, "m");
+  EXPECT_EQ(o.UnitFactor, 0.001);
+  EXPECT_EQ(o.DrawingScale, 100);
+
+  TVermassOpt v{};
+  v.FontName = "";
+  ASSERT_TRUE(LoadDimensionOptions(v));
+  EXPECT_EQ(v, TVermassOpt{});
+  TDrawingAidsOpt a{};
+  a.SnapRadius = 0;
+  ASSERT_TRUE(LoadDrawingAids(a));
+  EXPECT_EQ(a, TDrawingAidsOpt{});
+  EXPECT_EQ(a.SecondaryColour, 16581375);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(IniPath())));
+}
+
+TEST_F(SettingsStore, RecordsSurviveAChangeOfDecimalSeparator) {
+  TProjektopt p{640, 450, kUnitCM, "cm", 0.1, 75};
+  TVermassOpt v;
+  v.DimLineOvershoot = 2.25f;
+  v.TerminatorSize = 1.414f;
+  v.SymbolLength = 12.5;
+  v.FontName = "Times New Roman";
+  v.EditColour = 255;
+  v.TextHeightFollowsScale = true;
+  v.Flags = 0xA5;
+  v.Tol1 = "+0,2";
+  v.DimLineSpacing2 = 7.5;
+  TSpeicherOptionen s;
+  s.AutosaveInterval = 300000;
+  s.AutosaveFolder = "/home/meier/Sicherung/";
+  s.DxfHatches = false;
+  TToolOpt t{2.5, 7.25, true, 255, false};
+  TDrawingAidsOpt a;
+  a.GridSpacing = 2.5;
+  a.SnapRadius = 9;
+  a.SelectAllLayers = true;
+  TConstructionLineOpt c{3, false, 65535, 33.3, 22.5};
+  TBitmapExportOpt b{1024, 768, 2, 3, 1, 4, true, 2};
+  TImportScalingOpt i{2, 0.254};
+
+  platform::SetDecimalSeparator(',');
+  ASSERT_TRUE(SaveDrawingOptions(p));
+  ASSERT_TRUE(SaveDimensionOptions(v));
+  ASSERT_TRUE(SaveSaveOptions(s));
+  ASSERT_TRUE(SaveToolSettings(t));
+  gCurrentColour = a.PrimaryColour;
+  gFillColour = a.SecondaryColour;
+  ASSERT_TRUE(SaveDrawingAids(a));
+  ASSERT_TRUE(SaveConstructionLineOptions(c));
+  ASSERT_TRUE(SaveBitmapExportOptions(b));
+  ASSERT_TRUE(SaveImportScaling(i));
+  EXPECT_EQ(Value("Projektoptionen", "Faktor"), "0,1");
+  EXPECT_EQ(Value("Vermassung", "MaßlinienbegrenzungenGröße:"), "1,414");
+
+  platform::SetDecimalSeparator('.');
+  TProjektopt p2; TVermassOpt v2; TSpeicherOptionen s2; TToolOpt t2; TDrawingAidsOpt a2;
+  TConstructionLineOpt c2; TBitmapExportOpt b2; TImportScalingOpt i2;
+  ASSERT_TRUE(LoadDrawingOptions(p2));
+  ASSERT_TRUE(LoadDimensionOptions(v2));
+  ASSERT_TRUE(LoadSaveOptions(s2));
+  ASSERT_TRUE(LoadToolSettings(t2));
+  ASSERT_TRUE(LoadDrawingAids(a2));
+  ASSERT_TRUE(LoadConstructionLineOptions(c2));
+  ASSERT_TRUE(LoadBitmapExportOptions(b2));
+  ASSERT_TRUE(LoadImportScaling(i2));
+  EXPECT_EQ(p2, p);
+  EXPECT_EQ(v2, v);
+  EXPECT_EQ(s2, s);
+  EXPECT_EQ(t2, t);
+  EXPECT_EQ(a2, a);
+  EXPECT_EQ(c2, c);
+  EXPECT_EQ(b2, b);
+  EXPECT_EQ(i2, i);
+}
+
+TEST_F(SettingsStore, DrawingOptionsRepairUnitAndFactor) {
+  struct Case { const char* unit; const char* name; const char* factor; int code; const char* expName; double expFactor; }
+  cases[] = {
+      {"9", "km", "0.001", 3, "m", 0.001},
+      {"3", "m", "0,0001", 3, "m", 0.001},
+      {"3", "m", "0.0001", 3, "m", 0.001},
+      {"3", "m", "0.00011", 3, "m", 0.00011},
+      // Rounded imperial factors written by earlier versions become exact.
+      {"5", "in", "0,03937", 5, "in", 1 / 25.4},
+      {"6", "ft", "0.0032786", 6, "ft", 1 / 304.8},
+      {"7", "yd", "0.001094", 7, "yd", 1 / 914.4},
+      {"8", "mls", "5.399568E-7", 8, "mls", 1 / 1609344.0},
+  };
+  for (const Case& c : cases) {
+    WriteIni(std::string("[Projektoptionen]\nEinheitenname=") + c.name + "\nEinheit=" + c.unit +
+             "\nFaktor=" + c.factor + "\n");
+    TProjektopt o;
+    ASSERT_TRUE(LoadDrawingOptions(o));
+    EXPECT_EQ(o.Unit, c.code) << c.unit;
+    EXPECT_EQ(o.UnitName, c.expName) << c.unit;
+    EXPECT_DOUBLE_EQ(o.UnitFactor, c.expFactor) << c.factor;
+  }
+}
+
+TEST(LengthUnits, FactorsAreExactAndCodesKept) {
+  EXPECT_DOUBLE_EQ(1 / LengthUnitFactor(kUnitMiles), 1609344.0);  // a statute mile, not a nautical one
+  EXPECT_DOUBLE_EQ(1 / LengthUnitFactor(kUnitInch), 25.4);
+  EXPECT_DOUBLE_EQ(1 / LengthUnitFactor(kUnitFeet), 304.8);
+  EXPECT_DOUBLE_EQ(1 / LengthUnitFactor(kUnitYard), 914.4);
+  EXPECT_EQ(LengthUnitFactor(kUnitM), 0.001);
+  EXPECT_EQ(LengthUnitFactor(0), 0);
+  EXPECT_EQ(LengthUnitFactor(9), 0);
+  // The radio group lists Yard before Feet.
+  EXPECT_EQ(LengthUnitFromRadioIndex(5), kUnitYard);
+  EXPECT_EQ(LengthUnitFromRadioIndex(6), kUnitFeet);
+  EXPECT_EQ(LengthUnitRadioIndex(kUnitFeet), 6);
+  EXPECT_EQ(LengthUnitName(kUnitMiles), "mls");
+  EXPECT_EQ(LengthUnitName(kUnitInch), "in");
+}
+
+TEST_F(SettingsStore, ConversionFailuresStopAtTheirKey) {
+  WriteIni("[Zeichenhilfen]\nKoordinaten in=2\nRasterabstand=2,5\nFangradius=x\nFangen_afap=0\n"
+           "[Vermassung]\nMasslinienabstand=abc\nmtp=7\nmlabstand=3\n"
+           "[Skalierungs-Maßstab oder Blattformat einstellen]\nImport-EinheitIndex=5\n"
+           "Import-EinheitFaktor=zehn\nImportfilter=3\n"
+           "[Drucken]\nSegmente=3\n");
+  TDrawingAidsOpt a;
+  EXPECT_THROW(LoadDrawingAids(a), std::exception);
+  EXPECT_EQ(a.CoordinatesIn, 2);
+  EXPECT_EQ(a.GridSpacing, 2.5);
+  EXPECT_TRUE(a.SnapActiveSubLayer);  // after the faulty key: not read
+
+  TVermassOpt v;
+  ASSERT_TRUE(LoadDimensionOptions(v));
+  EXPECT_EQ(v.DimLineSpacing, 10);
+  EXPECT_EQ(v.Mtp, 7);
+  EXPECT_EQ(v.DimLineSpacing2, 3);
+
+  TImportScalingOpt i;
+  ASSERT_TRUE(LoadImportScaling(i));
+  EXPECT_EQ(i.UnitIndex, 0);
+  EXPECT_EQ(i.Factor, 1000);
+  EXPECT_EQ(gImportFilterIndex, 3);
+
+  TSpeicherOptionen s;
+  ASSERT_TRUE(LoadSaveOptions(s));
+  EXPECT_EQ(gPrintBandSize, 1);
+}
+
+TEST_F(SettingsStore, PenTableAndAssignments) {
+  WriteIni("[Stiftbreiten]\nStiftBreite1=0,25\nStiftBreite10=0.7\nStiftFarbe2=255\n"
+           "[Stifte]\nNischenstift=7\nFreihandglätten=1\nZeichenstift=4\n");
+  int32_t widths[25], colours[25];
+  std::fill(std::begin(widths), std::end(widths), -1);
+  bool norm = false;
+  ASSERT_TRUE(LoadPenSettings(widths, 24, norm, colours));
+  EXPECT_TRUE(norm);
+  EXPECT_EQ(widths[0], 0);
+  EXPECT_EQ(widths[1], 2500);
+  EXPECT_EQ(widths[2], 2500);
+  EXPECT_EQ(widths[8], 20000);
+  EXPECT_EQ(widths[9], 10000);
+  EXPECT_EQ(widths[10], 7000);
+  EXPECT_EQ(colours[0], 8421504);
+  EXPECT_EQ(colours[2], 255);
+  EXPECT_EQ(colours[24], 8421504);
+  EXPECT_EQ(gNichePen, 7);
+  EXPECT_TRUE(gFreehandSmoothing);
+  EXPECT_EQ(gCurrentPen, 4);
+  EXPECT_EQ(gFreehandPen, 5);
+
+  widths[3] = 4000;
+  ASSERT_TRUE(SavePenWidths(widths, 24, false, colours));
+  EXPECT_EQ(Value("Stiftbreiten", "StiftBreite3"), "0.4");
+  EXPECT_EQ(Value("Stiftbreiten", "Normbreite"), "0");
+
+  WriteIni("[Stiftbreiten]\nStiftFarbe9=rot\n");
+  EXPECT_THROW(LoadPenSettings(widths, 24, norm, colours), std::exception);
+}
+
+TEST_F(SettingsStore, NoteStyleAboveNinetyIsNotWritten) {
+  WriteIni("[Stifte]\nHinweisstil=12\n");
+  gNoteStyle = 95;
+  ASSERT_TRUE(SavePenAssignments("SichtbarButtons", {}, 0));
+  EXPECT_EQ(Value("Stifte", "Hinweisstil"), "12");
+  gNoteStyle = 42;
+  ASSERT_TRUE(SavePenAssignments("SichtbarButtons", {}, 0));
+  EXPECT_EQ(Value("Stifte", "Hinweisstil"), "42");
+}
+
+TEST_F(SettingsStore, ButtonStatesAndRecentFiles) {
+  QToolButton b0, b1;
+  b0.setCheckable(true);
+  b1.setCheckable(true);
+  std::vector<QAbstractButton*> buttons = {&b0, &b1};
+  // Missing keys: display switches down, snap buttons up.
+  ASSERT_TRUE(LoadToolbarButtonStates("SichtbarButtons", buttons, 2));
+  EXPECT_TRUE(b0.isChecked() && b1.isChecked());
+  ASSERT_TRUE(LoadMainWindowSettings("FangenButtons", buttons, 2));
+  EXPECT_FALSE(b0.isChecked() || b1.isChecked());
+
+  b1.setChecked(true);
+  gPlasterThickness = 3.5;
+  ASSERT_TRUE(SaveMainWindowSettings("FangenButtons", buttons, 2));
+  b1.setChecked(false);
+  gPlasterThickness = 0;
+  ASSERT_TRUE(LoadMainWindowSettings("FangenButtons", buttons, 2));
+  EXPECT_FALSE(b0.isChecked());
+  EXPECT_TRUE(b1.isChecked());
+  EXPECT_EQ(gPlasterThickness, 3.5);
+
+  std::string files[6] = {"/a/eins.krz", "/a/zwei.krz", "", "", "", "/ü/sechs.krz"};
+  ASSERT_TRUE(SaveRecentFiles(files, 6));
+  std::string read[6];
+  ASSERT_TRUE(LoadRecentFiles(read, 6));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(read[i], files[i]);
+  EXPECT_EQ(Value("Dateien", "Datei5"), "/ü/sechs.krz");
+}
+
+TEST_F(SettingsStore, TextEditorDefaultsFallBackOnBadNumbers) {
+  WriteIni("[Texteinstellungen]\nEditorzoom=gross\nFarbe1=255\nFarbe2=blau\n");
+  ASSERT_TRUE(LoadMainWindowSettings("FangenButtons", {}, 0));
+  EXPECT_EQ(gEditorZoomIndex, 5);
+  EXPECT_EQ(gTextPrimaryColour, 0);
+  EXPECT_EQ(gTextSecondaryColour, 0);
+  EXPECT_EQ(DefaultTextHeightText, "3,5");
+  EXPECT_EQ(gPlasterThickness, 2);
+}
+
+TEST_F(SettingsStore, MultiLineListsRoundTrip) {
+  ASSERT_TRUE(LoadMultiLineSettings());
+  EXPECT_EQ(gMultiLineDistance[5], 25);
+  EXPECT_EQ(gMultiLineStyle[5], 5);
+  gMultiLineDistance[1] = 2.5;
+  gMultiLineStyle[2] = -3;
+  gMultiLinePen[3] = 200;
+  gMultiLineVisible[4] = false;
+  gMultiLineColour[0] = 16711680;
+  platform::SetDecimalSeparator(',');
+  ASSERT_TRUE(SaveMultiLineSettings());
+  EXPECT_EQ(Value("Mehrfachlinien", "Abstand"), "0,00;2,50;10,00;15,00;20,00;25,00;");
+  EXPECT_EQ(Value("Mehrfachlinien", "Stift"), "1;1;1;-56;1;1;");
+  ResetSettingsValues();
+  platform::SetDecimalSeparator('.');
+  ASSERT_TRUE(LoadMultiLineSettings());
+  EXPECT_EQ(gMultiLineDistance[1], 2.5);
+  EXPECT_EQ(gMultiLineStyle[2], -3);
+  EXPECT_EQ(gMultiLinePen[3], 200);
+  EXPECT_FALSE(gMultiLineVisible[4]);
+  EXPECT_EQ(gMultiLineColour[0], 16711680);
+}
+
+TEST_F(SettingsStore, SmallGroupsRoundTrip) {
+  gClipboardExportFormat = 2;
+  gCrosshairColourChoice = 1;
+  gSelectionColourChoice = 0;
+  gLayerActivationCopy = false;
+  gConstructionLineAngle = 30;
+  ASSERT_TRUE(SaveClipboardExportFormat());
+  ASSERT_TRUE(SaveDisplayColours());
+  ASSERT_TRUE(SaveLayerActivationOptions());
+  ASSERT_TRUE(SaveConstructionLineOptions(TConstructionLineOpt{}));
+  ASSERT_TRUE(SaveGreyDisplaySettings(1, 0));
+  ResetSettingsValues();
+  gSelectionColourChoice = 2;
+  uint8_t sub = 0, layers = 1;
+  ASSERT_TRUE(LoadClipboardExportFormat());
+  ASSERT_TRUE(LoadDisplayColours());
+  ASSERT_TRUE(LoadLayerActivationOptions());
+  ASSERT_TRUE(LoadGreyDisplaySettings(sub, layers));
+  EXPECT_EQ(gClipboardExportFormat, 2);
+  EXPECT_EQ(gCrosshairColourChoice, 1);
+  EXPECT_EQ(gSelectionColourChoice, 0);
+  EXPECT_FALSE(gLayerActivationCopy);
+  EXPECT_EQ(gConstructionLineAngle, 30);
+  EXPECT_EQ(sub, 1);
+  EXPECT_EQ(layers, 0);
+  gSelectionColourChoice = 0;
+}
+
+// ---------------------------------------------------------------------------
+// List codec
+
+TEST(ListCodec, WritesWithTheSystemSeparatorAndReadsEither) {
+  const double values[3] = {0, 5, 10};
+  platform::SetDecimalSeparator(',');
+  EXPECT_EQ(RealArrayToText(values, 3), "0,00;5,00;10,00;");
+  double read[2] = {};
+  TextToRealArray("0.5;1,5;", read);
+  EXPECT_EQ(read[0], 0.5);
+  EXPECT_EQ(read[1], 1.5);
+  platform::SetDecimalSeparator('.');
+  EXPECT_EQ(RealArrayToText(values, 3), "0.00;5.00;10.00;");
+  read[0] = read[1] = 0;
+  TextToRealArray("0.5;1,5;", read);
+  EXPECT_EQ(read[0], 0.5);
+  EXPECT_EQ(read[1], 1.5);
+  platform::ResetNumbers();
+}
+
+TEST(ListCodec, ReadersPerElementType) {
+  int32_t ints[3] = {9, 9, 9};
+  TextToIntArray("4;x;6;", ints);
+  EXPECT_EQ(ints[0], 4);
+  EXPECT_EQ(ints[1], 0);
+  EXPECT_EQ(ints[2], 6);
+
+  bool bools[3] = {false, true, true};
+  TextToBoolArray("1;2;0;", bools);
+  EXPECT_TRUE(bools[0]);
+  EXPECT_FALSE(bools[1]);
+  EXPECT_FALSE(bools[2]);
+
+  const uint8_t bytes[1] = {200};
+  EXPECT_EQ(ByteArrayToText(bytes, 1), "-56;");
+  uint8_t back[1] = {};
+  TextToByteArray("-56;", back);
+  EXPECT_EQ(back[0], 200);
+
+  int32_t colours[2] = {};
+  EXPECT_THROW(TextToColourArray("255;rot;", colours), std::exception);
+  EXPECT_EQ(colours[0], 255);
+  EXPECT_THROW(TextToBoolArray("1;ja;", bools), std::exception);
+  EXPECT_THROW(TextToByteArray("x;", back), std::exception);
+  double reals[1] = {};
+  EXPECT_THROW(TextToRealArray("1.234,5;", reals), std::exception);
+}
+
+TEST(ListCodec, ItemsWithoutSeparatorAndOverlongListsEnd) {
+  // A last item without ";" is read (and the reading ends), whatever its length.
+  int32_t ints[4] = {};
+  TextToIntArray("12;345", ints);
+  EXPECT_EQ(ints[0], 12);
+  EXPECT_EQ(ints[1], 345);
+  TextToIntArray("1;2;3", ints);
+  EXPECT_EQ(ints[2], 3);
+  // More items than the array holds: only as many are stored.
+  int32_t two[2] = {};
+  TextToIntArray("7;8;9;10;", two);
+  EXPECT_EQ(two[0], 7);
+  EXPECT_EQ(two[1], 8);
+  EXPECT_EQ(IntArrayToText(two, 5), "7;8;");
+}
+
+}  // namespace
