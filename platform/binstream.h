@@ -1,0 +1,183 @@
+// Little-endian memory streams for the program's binary files: the writer
+// builds a file field by field in memory (it is then saved as a whole),
+// the reader walks the bytes of a loaded file without copying them.
+//
+// Strings: a short string has one length byte and at most 255 bytes of
+// Windows-1252; a long string has a two-byte length and at most 65535 bytes.
+// The API takes and gives UTF-8 (see platform/codepage.h).
+//
+// Errors: reading past the end never reads out of bounds and never throws.
+// The failed read gives a zero value (0, 0.0, "" or an empty span), leaves
+// the position where it was, and clears the reader's ok() flag, which stays
+// false until Reset. A caller reads a record and then checks ok() once.
+#pragma once
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+static_assert(std::endian::native == std::endian::little,
+              "the binary streams assume a little-endian machine");
+
+class BinaryWriter {
+ public:
+  BinaryWriter() = default;
+  explicit BinaryWriter(size_t reserve) { buf_.resize(reserve); }
+
+  void WriteU8(uint8_t v) { Put(&v, 1); }
+  void WriteI8(int8_t v) { Put(&v, 1); }
+  void WriteU16(uint16_t v) { Put(&v, 2); }
+  void WriteI16(int16_t v) { Put(&v, 2); }
+  void WriteU32(uint32_t v) { Put(&v, 4); }
+  void WriteI32(int32_t v) { Put(&v, 4); }
+  void WriteFloat(float v) { Put(&v, 4); }
+  void WriteDouble(double v) { Put(&v, 8); }
+  void WriteBytes(const void* data, size_t n) { Put(data, n); }
+  void WriteBytes(std::span<const uint8_t> bytes) { Put(bytes.data(), bytes.size()); }
+
+  // One length byte and the text in Windows-1252, cut to 255 bytes.
+  void WriteShortString(std::string_view utf8);
+  // Two length bytes and the text in Windows-1252, cut to 65535 bytes.
+  void WriteLongString(std::string_view utf8);
+
+  // Writing goes to the position; a seek back overwrites, a write beyond
+  // the end extends the stream. Seeking beyond the end fills with zeros.
+  size_t Position() const { return pos_; }
+  void Seek(size_t pos) {
+    if (pos > size_) {
+      Reserve(pos);
+      std::memset(buf_.data() + size_, 0, pos - size_);
+      size_ = pos;
+    }
+    pos_ = pos;
+  }
+  size_t Size() const { return size_; }
+  // The bytes written so far (valid until the next write).
+  std::span<const uint8_t> Data() const { return {buf_.data(), size_}; }
+  // Hands the bytes over and empties the writer.
+  std::vector<uint8_t> Take() {
+    buf_.resize(size_);
+    std::vector<uint8_t> out = std::move(buf_);
+    buf_.clear();
+    size_ = pos_ = 0;
+    return out;
+  }
+  // Empties the writer and keeps its memory for the next file.
+  void Clear() { size_ = pos_ = 0; }
+
+ private:
+  // The vector is kept at its capacity; size_ counts the bytes in use, so a
+  // write is a bounds check and a memcpy.
+  void Reserve(size_t n) {
+    if (n > buf_.size()) buf_.resize(std::max(n, buf_.size() * 2 + 256));
+  }
+  void Put(const void* p, size_t n) {
+    if (n == 0) return;
+    Reserve(pos_ + n);
+    std::memcpy(buf_.data() + pos_, p, n);
+    pos_ += n;
+    if (pos_ > size_) size_ = pos_;
+  }
+
+  std::vector<uint8_t> buf_;
+  size_t size_ = 0;
+  size_t pos_ = 0;
+};
+
+class BinaryReader {
+ public:
+  BinaryReader() = default;
+  explicit BinaryReader(std::span<const uint8_t> bytes) : data_(bytes) {}
+  BinaryReader(const void* data, size_t size)
+      : data_(static_cast<const uint8_t*>(data), size) {}
+
+  uint8_t ReadU8() { return Get<uint8_t>(); }
+  int8_t ReadI8() { return Get<int8_t>(); }
+  uint16_t ReadU16() { return Get<uint16_t>(); }
+  int16_t ReadI16() { return Get<int16_t>(); }
+  uint32_t ReadU32() { return Get<uint32_t>(); }
+  int32_t ReadI32() { return Get<int32_t>(); }
+  float ReadFloat() { return Get<float>(); }
+  double ReadDouble() { return Get<double>(); }
+
+  // The next n bytes, without copying (valid while the underlying bytes
+  // live); empty and a failure when fewer than n are left.
+  std::span<const uint8_t> ReadBytes(size_t n) {
+    if (!Has(n)) return {};
+    auto s = data_.subspan(pos_, n);
+    pos_ += n;
+    return s;
+  }
+  // Copies n bytes into dst; on failure dst is zero-filled.
+  bool ReadBytes(void* dst, size_t n) {
+    if (!Has(n)) {
+      std::memset(dst, 0, n);
+      return false;
+    }
+    std::memcpy(dst, data_.data() + pos_, n);
+    pos_ += n;
+    return true;
+  }
+
+  // A short string (length byte, Windows-1252) as UTF-8. When the length
+  // byte says more than is left, nothing is consumed and "" is returned.
+  std::string ReadShortString();
+  // A long string (two length bytes, Windows-1252) as UTF-8.
+  std::string ReadLongString();
+
+  bool Skip(size_t n) {
+    if (!Has(n)) return false;
+    pos_ += n;
+    return true;
+  }
+  size_t Position() const { return pos_; }
+  // Seeks to pos (0..Size()); beyond the end is a failure and keeps the position.
+  bool Seek(size_t pos) {
+    if (pos > data_.size()) return Fail();
+    pos_ = pos;
+    return true;
+  }
+  size_t Size() const { return data_.size(); }
+  size_t Remaining() const { return data_.size() - pos_; }
+  bool AtEnd() const { return pos_ >= data_.size(); }
+
+  // False once any read failed. Fail lets a caller mark bad content too.
+  bool ok() const { return ok_; }
+  bool Fail() {
+    ok_ = false;
+    return false;
+  }
+  // Back to the start with the flag cleared.
+  void Reset() {
+    pos_ = 0;
+    ok_ = true;
+  }
+
+ private:
+  std::string ReadPrefixedString(size_t lengthBytes);
+  bool Has(size_t n) {
+    if (n <= data_.size() - pos_) return true;
+    ok_ = false;
+    return false;
+  }
+  template <typename T>
+  T Get() {
+    T v{};
+    if (!Has(sizeof(T))) return v;
+    std::memcpy(&v, data_.data() + pos_, sizeof(T));
+    pos_ += sizeof(T);
+    return v;
+  }
+
+  std::span<const uint8_t> data_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+}  // namespace platform

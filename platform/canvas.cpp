@@ -1,0 +1,601 @@
+// The GDI-like canvas over QPainter.
+//
+// Every figure is drawn in two passes, fill and then frame, by two small
+// drawing functions. In Copy mode they paint straight onto the device. In
+// Xor and NotXor mode on a 32-bit image they paint onto a transparent mask
+// of the figure's box, and the covered pixels are then combined with the
+// image once each; that is how GDI's raster operations behave and why a
+// figure drawn twice vanishes without a trace.
+//
+// One-pixel pens on images are rasterised here (Bresenham, the last pixel
+// left out, dash patterns counted per pixel as GDI's cosmetic pens do);
+// QPainter's own thin lines leave out whichever end comes last in its
+// drawing direction, not the end of the line.
+#include "platform/canvas.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace platform {
+
+QColor ToQColor(ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+ColourRef FromQColor(const QColor& c) {
+  return MakeColour(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
+}
+
+struct Canvas::State {
+  ColourRef penColour = 0;
+  int penWidth = 1;
+  PenStyle penStyle = PenStyle::Solid;
+  PenMode mode = PenMode::Copy;
+  BrushStyle brushStyle = BrushStyle::Solid;
+  ColourRef brushColour = 0xFFFFFF;
+  HatchStyle hatch = HatchStyle::Horizontal;
+  QImage pattern;
+  FillMode fill = FillMode::Alternate;
+  BkMode bkMode = BkMode::Opaque;
+  ColourRef bkColour = 0xFFFFFF;
+  ColourRef textColour = 0;
+  FontSpec font;
+  Point pos;
+  int64_t styleStep = 0;  // position in the dash pattern of a one-pixel pen
+  std::optional<QRegion> clip;
+};
+
+namespace {
+
+using DrawFn = std::function<void(QPainter&)>;
+
+// Dash patterns of GDI's one-pixel pens, in pixels: on, off, on, off...
+const std::vector<int>& DashPattern(PenStyle style) {
+  static const std::vector<int> solid, dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
+  switch (style) {
+    case PenStyle::Dash: return dash;
+    case PenStyle::Dot: return dot;
+    case PenStyle::DashDot: return dashDot;
+    case PenStyle::DashDotDot: return dashDotDot;
+    default: return solid;
+  }
+}
+
+bool IsOn(const std::vector<int>& pattern, int total, int64_t step) {
+  int pos = static_cast<int>(step % total);
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pos < pattern[i]) return i % 2 == 0;
+    pos -= pattern[i];
+  }
+  return true;
+}
+
+constexpr Qt::BrushStyle kHatch[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                     Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+
+bool Is32Bit(const QImage& img) {
+  const auto f = img.format();
+  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The angle of a radial in Qt's terms: degrees counter-clockwise on screen,
+// as the ellipse parameter, so that the arc ends exactly on the radial.
+double RadialAngle(const QRectF& box, int x, int y) {
+  const double rx = box.width() / 2, ry = box.height() / 2;
+  const double dx = x - box.center().x(), dy = box.center().y() - y;
+  return std::atan2(ry > 0 ? dy / ry : dy, rx > 0 ? dx / rx : dx) * 180.0 / M_PI;
+}
+
+}  // namespace
+
+struct Canvas::Impl {
+  QImage* image = nullptr;  // null when painting on another device
+  QPaintDevice* device = nullptr;
+  QPainter painter;
+  State st;
+  std::vector<State> saved;
+
+  bool Raster() const { return image != nullptr; }
+  bool RealRop() const { return image && Is32Bit(*image); }
+
+  ColourRef Effective(ColourRef c) const { return st.mode == PenMode::White ? 0xFFFFFF : c; }
+  bool HasPen() const { return st.penStyle != PenStyle::Clear; }
+  bool ThinPen() const { return st.penWidth <= 1; }
+  bool HasBrush() const { return st.brushStyle != BrushStyle::Clear; }
+
+  QPen MakePen() const {
+    if (!HasPen()) return QPen(Qt::NoPen);
+    QPen pen(ToQColor(Effective(st.penColour)));
+    if (ThinPen()) {
+      pen.setWidth(1);
+      pen.setCosmetic(true);
+      pen.setCapStyle(Qt::FlatCap);
+      pen.setJoinStyle(Qt::MiterJoin);
+      const auto& dash = DashPattern(st.penStyle);
+      if (!dash.empty()) pen.setDashPattern(QList<qreal>(dash.begin(), dash.end()));
+    } else {
+      pen.setWidth(st.penWidth);
+      pen.setCapStyle(Qt::RoundCap);
+      pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+  }
+
+  QBrush MakeBrush() const {
+    const QColor colour = ToQColor(Effective(st.brushColour));
+    switch (st.brushStyle) {
+      case BrushStyle::Clear: return QBrush(Qt::NoBrush);
+      case BrushStyle::Solid: return QBrush(colour);
+      case BrushStyle::Hatch: return QBrush(colour, kHatch[static_cast<int>(st.hatch)]);
+      case BrushStyle::Pattern: {
+        if (st.pattern.isNull()) return QBrush(colour);
+        if (st.pattern.depth() != 1) return QBrush(st.pattern);
+        QImage tile(st.pattern.size(), QImage::Format_RGB32);
+        const QRgb fg = ToQColor(st.textColour).rgb(), bg = ToQColor(st.bkColour).rgb();
+        for (int y = 0; y < tile.height(); ++y)
+          for (int x = 0; x < tile.width(); ++x) tile.setPixel(x, y, st.pattern.pixelIndex(x, y) ? bg : fg);
+        return QBrush(tile);
+      }
+    }
+    return QBrush(colour);
+  }
+
+  void SetBackground(QPainter& p) const {
+    p.setBackgroundMode(st.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    p.setBackground(QBrush(ToQColor(st.bkColour)));
+  }
+
+  // --- one-pixel pen on images ----------------------------------------------
+  // The pixels of a line from a up to b (b left out), split into pen pixels
+  // and background pixels (the gaps of a styled pen in opaque mode). Only the
+  // part within the image is walked, so far-off end points cost nothing.
+  void ThinSegment(Point a, Point b, std::vector<QPoint>& fg, std::vector<QPoint>& bg) {
+    const int64_t dx = std::abs(int64_t(b.x) - a.x), dy = std::abs(int64_t(b.y) - a.y);
+    const int sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const int64_t n = std::max(dx, dy), dMajor = xMajor ? dx : dy, dMinor = xMajor ? dy : dx;
+    if (n == 0) return;
+    const auto& dash = DashPattern(st.penStyle);
+    int total = 0;
+    for (int v : dash) total += v;
+    // Steps whose major coordinate lies within the image (with a margin).
+    const int64_t majorStart = xMajor ? a.x : a.y, sMajor = xMajor ? sx : sy;
+    const int64_t lo = -2, hi = (xMajor ? image->width() : image->height()) + 2;
+    int64_t i0 = 0, i1 = n;  // [i0, i1)
+    if (sMajor > 0) {
+      i0 = std::max(i0, lo - majorStart);
+      i1 = std::min(i1, hi - majorStart + 1);
+    } else {
+      i0 = std::max(i0, majorStart - hi);
+      i1 = std::min(i1, majorStart - lo + 1);
+    }
+    const int64_t minorStart = xMajor ? a.y : a.x, sMinor = xMajor ? sy : sx;
+    const int64_t minorLimit = xMajor ? image->height() : image->width();
+    for (int64_t i = i0; i < i1; ++i) {
+      // The minor coordinate rounded from i * dMinor / dMajor, halves up.
+      const int64_t minor =
+          minorStart + sMinor * static_cast<int64_t>((__int128(2) * i * dMinor + dMajor) / (2 * dMajor));
+      if (minor < -2 || minor > minorLimit + 2) continue;
+      const int64_t major = majorStart + sMajor * i;
+      const QPoint p = xMajor ? QPoint(int(major), int(minor)) : QPoint(int(minor), int(major));
+      if (dash.empty() || IsOn(dash, total, st.styleStep + i)) fg.push_back(p);
+      else if (st.bkMode == BkMode::Opaque) bg.push_back(p);
+    }
+    st.styleStep += n;
+  }
+
+  void PaintPoints(QPainter& p, const std::vector<QPoint>& fg, const std::vector<QPoint>& bg) const {
+    p.save();
+    QPen pen(ToQColor(Effective(st.penColour)), 1);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::SquareCap);
+    if (!bg.empty()) {
+      pen.setColor(ToQColor(st.bkColour));
+      p.setPen(pen);
+      p.drawPoints(bg.data(), static_cast<int>(bg.size()));
+      pen.setColor(ToQColor(Effective(st.penColour)));
+    }
+    p.setPen(pen);
+    if (!fg.empty()) p.drawPoints(fg.data(), static_cast<int>(fg.size()));
+    p.restore();
+  }
+
+  // A one-pixel polyline on an image: each segment without its last pixel.
+  DrawFn ThinPolyline(std::vector<Point> pts, bool closed) {
+    if (closed && !pts.empty()) pts.push_back(pts.front());
+    // The pixels are worked out once; the function may run on a mask.
+    auto fg = std::make_shared<std::vector<QPoint>>();
+    auto bg = std::make_shared<std::vector<QPoint>>();
+    for (size_t i = 0; i + 1 < pts.size(); ++i) ThinSegment(pts[i], pts[i + 1], *fg, *bg);
+    return [this, fg, bg](QPainter& p) { PaintPoints(p, *fg, *bg); };
+  }
+
+  void StrokePolyline(std::vector<Point> pts) {
+    if (pts.size() < 2 || !HasPen()) return;
+    const QRect box = Box(pts.data(), pts.size());
+    DrawFn stroke;
+    if (Raster() && ThinPen()) {
+      stroke = ThinPolyline(std::move(pts), false);
+    } else {
+      stroke = [pts](QPainter& p) {
+        std::vector<QPoint> q;
+        q.reserve(pts.size());
+        for (const Point& pt : pts) q.emplace_back(pt.x, pt.y);
+        p.drawPolyline(q.data(), static_cast<int>(q.size()));
+      };
+    }
+    Figure(box, DrawFn(), stroke);
+  }
+
+  // --- the two passes --------------------------------------------------------
+  void Figure(const QRect& box, const DrawFn& fill, const DrawFn& stroke) {
+    if (!painter.isActive()) return;
+    if ((st.mode == PenMode::Xor || st.mode == PenMode::NotXor) && RealRop()) {
+      CombineOnImage(box, fill, stroke);
+      return;
+    }
+    if (st.mode == PenMode::Xor || st.mode == PenMode::NotXor)
+      painter.setCompositionMode(st.mode == PenMode::Xor ? QPainter::RasterOp_SourceXorDestination
+                                                         : QPainter::RasterOp_NotSourceXorDestination);
+    SetBackground(painter);
+    if (fill && HasBrush()) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(MakeBrush());
+      fill(painter);
+    }
+    if (stroke && HasPen()) {
+      painter.setPen(MakePen());
+      painter.setBrush(Qt::NoBrush);
+      stroke(painter);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+
+  void CombineOnImage(const QRect& box, const DrawFn& fill, const DrawFn& stroke) {
+    QRect area = box.intersected(image->rect());
+    if (st.clip) area = area.intersected(st.clip->boundingRect());
+    if (area.isEmpty()) return;
+    QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
+    auto pass = [&](const DrawFn& fn, bool isFill) {
+      mask.fill(0);
+      {
+        QPainter mp(&mask);
+        mp.translate(-area.topLeft());
+        if (st.clip) mp.setClipRegion(*st.clip);
+        SetBackground(mp);
+        mp.setPen(isFill ? QPen(Qt::NoPen) : MakePen());
+        mp.setBrush(isFill ? MakeBrush() : QBrush(Qt::NoBrush));
+        fn(mp);
+      }
+      const bool notXor = st.mode == PenMode::NotXor;
+      for (int y = 0; y < area.height(); ++y) {
+        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        auto* d = reinterpret_cast<QRgb*>(image->scanLine(area.top() + y)) + area.left();
+        for (int x = 0; x < area.width(); ++x) {
+          if (qAlpha(m[x]) == 0) continue;
+          QRgb v = (d[x] ^ m[x]) & 0xFFFFFF;
+          if (notXor) v = ~v & 0xFFFFFF;
+          d[x] = (d[x] & 0xFF000000) | v;
+        }
+      }
+    };
+    if (fill && HasBrush()) pass(fill, true);
+    if (stroke && HasPen()) pass(stroke, false);
+  }
+
+  // The box a figure may touch: its points' box widened by the pen.
+  QRect Box(int left, int top, int right, int bottom) const {
+    const int m = std::max(st.penWidth, 1) / 2 + 2;
+    return QRect(QPoint(std::min(left, right) - m, std::min(top, bottom) - m),
+                 QPoint(std::max(left, right) + m, std::max(top, bottom) + m));
+  }
+  QRect Box(const Point* pts, size_t n) const {
+    int l = pts[0].x, r = l, t = pts[0].y, b = t;
+    for (size_t i = 1; i < n; ++i) {
+      l = std::min(l, pts[i].x);
+      r = std::max(r, pts[i].x);
+      t = std::min(t, pts[i].y);
+      b = std::max(b, pts[i].y);
+    }
+    return Box(l, t, r, b);
+  }
+
+  void ApplyClip() {
+    if (!painter.isActive()) return;
+    if (st.clip) painter.setClipRegion(*st.clip);
+    else painter.setClipping(false);
+  }
+
+  // Arc, pie and chord share the box and the angles.
+  void ArcFigure(int kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    if (r - l < 2 || b - t < 2) return;
+    const QRectF box(l, t, r - l - 1, b - t - 1);
+    const double a0 = RadialAngle(box, xs, ys);
+    double span = RadialAngle(box, xe, ye) - a0;
+    while (span <= 1e-9) span += 360;  // counter-clockwise; equal radials: whole ellipse
+    while (span > 360) span -= 360;
+    const int start16 = static_cast<int>(std::lround(a0 * 16));
+    const int span16 = static_cast<int>(std::lround(span * 16));
+    DrawFn shape = [kind, box, start16, span16](QPainter& p) {
+      if (kind == 0) p.drawArc(box, start16, span16);
+      else if (kind == 1) p.drawPie(box, start16, span16);
+      else p.drawChord(box, start16, span16);
+    };
+    Figure(Box(l, t, r, b), kind == 0 ? DrawFn() : shape, shape);
+  }
+};
+
+Canvas::Canvas(QImage& image) : d_(std::make_unique<Impl>()) {
+  d_->image = &image;
+  d_->device = &image;
+  if (!image.isNull()) d_->painter.begin(&image);
+  if (d_->painter.isActive()) d_->painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+Canvas::Canvas(QPaintDevice& device) : d_(std::make_unique<Impl>()) {
+  d_->device = &device;
+  if (device.devType() == QInternal::Image) d_->image = static_cast<QImage*>(&device);
+  d_->painter.begin(&device);
+  if (d_->painter.isActive()) d_->painter.setRenderHint(QPainter::Antialiasing, false);
+}
+
+Canvas::~Canvas() {
+  if (d_->painter.isActive()) d_->painter.end();
+}
+
+bool Canvas::IsActive() const { return d_->painter.isActive(); }
+int Canvas::Width() const { return d_->device->width(); }
+int Canvas::Height() const { return d_->device->height(); }
+
+void Canvas::SetPen(ColourRef colour, int width, PenStyle style) {
+  d_->st.penColour = colour;
+  d_->st.penWidth = width;
+  d_->st.penStyle = style;
+}
+void Canvas::SetPenColour(ColourRef colour) { d_->st.penColour = colour; }
+void Canvas::SetPenWidth(int width) { d_->st.penWidth = width; }
+void Canvas::SetPenStyle(PenStyle style) { d_->st.penStyle = style; }
+void Canvas::SetPenMode(PenMode mode) { d_->st.mode = mode; }
+PenMode Canvas::GetPenMode() const { return d_->st.mode; }
+void Canvas::SetBrushSolid(ColourRef colour) {
+  d_->st.brushStyle = BrushStyle::Solid;
+  d_->st.brushColour = colour;
+}
+void Canvas::SetBrushClear() { d_->st.brushStyle = BrushStyle::Clear; }
+void Canvas::SetBrushHatch(HatchStyle hatch, ColourRef colour) {
+  d_->st.brushStyle = BrushStyle::Hatch;
+  d_->st.hatch = hatch;
+  d_->st.brushColour = colour;
+}
+void Canvas::SetBrushPattern(const QImage& pattern) {
+  d_->st.brushStyle = BrushStyle::Pattern;
+  d_->st.pattern = pattern;
+}
+void Canvas::SetPolyFillMode(FillMode mode) { d_->st.fill = mode; }
+void Canvas::SetBkMode(BkMode mode) { d_->st.bkMode = mode; }
+void Canvas::SetBkColour(ColourRef colour) { d_->st.bkColour = colour; }
+void Canvas::SetTextColour(ColourRef colour) { d_->st.textColour = colour; }
+void Canvas::SetFont(const FontSpec& font) { d_->st.font = font; }
+const FontSpec& Canvas::Font() const { return d_->st.font; }
+
+void Canvas::MoveTo(int x, int y) {
+  d_->st.pos = {x, y};
+  d_->st.styleStep = 0;
+}
+
+Point Canvas::CurrentPosition() const { return d_->st.pos; }
+
+void Canvas::LineTo(int x, int y) {
+  const Point from = d_->st.pos;
+  d_->st.pos = {x, y};
+  if (from.x == x && from.y == y) return;  // nothing to draw: the only pixel is the end
+  d_->StrokePolyline({from, {x, y}});     // a styled pen goes on where the last line stopped
+}
+
+void Canvas::Polyline(const Point* points, size_t count) {
+  if (count < 2) return;
+  d_->st.styleStep = 0;
+  d_->StrokePolyline(std::vector<Point>(points, points + count));
+}
+
+void Canvas::Polygon(const Point* points, size_t count) {
+  if (count < 2) return;
+  std::vector<Point> pts(points, points + count);
+  const FillMode mode = d_->st.fill;
+  DrawFn fill, stroke;
+  if (d_->Raster()) {
+    // The fill covers exactly the pixels of the region of the polygon.
+    const Region region = Region::FromPolygon(pts, mode);
+    fill = [region](QPainter& p) {
+      std::vector<QRect> rects;
+      for (const RegionRect& r : region.Rects()) rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      if (!rects.empty()) p.drawRects(rects.data(), static_cast<int>(rects.size()));
+    };
+  } else {
+    fill = [pts, mode](QPainter& p) {
+      std::vector<QPoint> q;
+      for (const Point& pt : pts) q.emplace_back(pt.x, pt.y);
+      p.drawPolygon(q.data(), static_cast<int>(q.size()), mode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    };
+  }
+  if (d_->HasPen() && d_->Raster() && d_->ThinPen()) {
+    d_->st.styleStep = 0;
+    stroke = d_->ThinPolyline(pts, true);
+  } else {
+    stroke = [pts](QPainter& p) {
+      std::vector<QPoint> q;
+      for (const Point& pt : pts) q.emplace_back(pt.x, pt.y);
+      p.drawPolygon(q.data(), static_cast<int>(q.size()));
+    };
+  }
+  d_->Figure(d_->Box(points, count), fill, stroke);
+}
+
+void Canvas::Rectangle(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  if (right - left < 1 || bottom - top < 1) return;
+  const int w = right - left, h = bottom - top;
+  // With a pen the frame covers left..right-1 and the fill lies inside it;
+  // without a pen the fill covers left..right-2, as in GDI.
+  QRect inner = d_->HasPen() ? QRect(left + 1, top + 1, w - 2, h - 2) : QRect(left, top, w - 1, h - 1);
+  if (d_->HasPen() && !d_->ThinPen()) inner = QRect(left, top, w, h);
+  DrawFn fill = [inner](QPainter& p) {
+    if (!inner.isEmpty()) p.drawRect(inner);
+  };
+  DrawFn stroke;
+  if (d_->Raster() && d_->ThinPen() && d_->HasPen()) {
+    d_->st.styleStep = 0;
+    stroke = d_->ThinPolyline({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}}, true);
+  } else {
+    stroke = [=](QPainter& p) { p.drawRect(QRect(left, top, w - 1, h - 1)); };
+  }
+  d_->Figure(d_->Box(left, top, right, bottom), fill, stroke);
+}
+
+void Canvas::Ellipse(int left, int top, int right, int bottom) {
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  if (right - left < 2 || bottom - top < 2) return;
+  const QRectF box(left, top, right - left - 1, bottom - top - 1);
+  const QRectF fillBox = d_->HasPen() ? box : QRectF(left, top, right - left - 2, bottom - top - 2);
+  DrawFn fill = [fillBox](QPainter& p) { p.drawEllipse(fillBox); };
+  DrawFn stroke = [box](QPainter& p) { p.drawEllipse(box); };
+  d_->Figure(d_->Box(left, top, right, bottom), fill, stroke);
+}
+
+void Canvas::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) { d_->ArcFigure(0, l, t, r, b, xs, ys, xe, ye); }
+void Canvas::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) { d_->ArcFigure(1, l, t, r, b, xs, ys, xe, ye); }
+void Canvas::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) { d_->ArcFigure(2, l, t, r, b, xs, ys, xe, ye); }
+
+void Canvas::FillRect(int left, int top, int right, int bottom) {
+  if (!IsActive() || right <= left || bottom <= top || !d_->HasBrush()) return;
+  d_->SetBackground(d_->painter);
+  d_->painter.fillRect(QRect(left, top, right - left, bottom - top), d_->MakeBrush());
+}
+
+void Canvas::FillRect(int left, int top, int right, int bottom, ColourRef colour) {
+  if (!IsActive() || right <= left || bottom <= top) return;
+  d_->painter.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(colour));
+}
+
+void Canvas::SetPixel(int x, int y, ColourRef colour) {
+  if (!IsActive()) return;
+  if (d_->RealRop() && !d_->st.clip) {  // straight into a 32-bit image
+    if (d_->image->rect().contains(x, y)) d_->image->setPixel(x, y, ToQColor(colour).rgb());
+    return;
+  }
+  d_->painter.fillRect(QRect(x, y, 1, 1), ToQColor(colour));
+}
+
+ColourRef Canvas::GetPixel(int x, int y) const {
+  if (!d_->image || !d_->image->rect().contains(x, y)) return kInvalidColour;
+  if (d_->st.clip && !d_->st.clip->contains(QPoint(x, y))) return kInvalidColour;
+  return FromQColor(QColor(d_->image->pixel(x, y)));
+}
+
+void Canvas::TextOut(int x, int y, std::string_view utf8) {
+  if (!IsActive() || utf8.empty()) return;
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  const QFont font = MakeFont(d_->st.font);
+  const QFontMetrics m(font, d_->device);
+  QPainter& p = d_->painter;
+  p.save();
+  p.translate(x, y);
+  if (d_->st.font.escapement != 0) p.rotate(-d_->st.font.escapement / 10.0);
+  if (d_->st.bkMode == BkMode::Opaque)
+    p.fillRect(QRect(0, 0, m.horizontalAdvance(text), m.ascent() + m.descent()), ToQColor(d_->st.bkColour));
+  p.setBackgroundMode(Qt::TransparentMode);
+  p.setFont(font);
+  p.setPen(ToQColor(d_->st.textColour));
+  p.drawText(QPoint(0, m.ascent()), text);
+  p.restore();
+}
+
+TextSize Canvas::TextExtent(std::string_view utf8) const {
+  const QFontMetrics m(MakeFont(d_->st.font), d_->device);
+  return {m.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
+          m.ascent() + m.descent()};
+}
+
+void Canvas::SetClipRect(int left, int top, int right, int bottom) {
+  d_->st.clip = QRegion(QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                              QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1)));
+  d_->ApplyClip();
+}
+
+void Canvas::IntersectClipRect(int left, int top, int right, int bottom) {
+  const QRegion r(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+  d_->st.clip = d_->st.clip ? d_->st.clip->intersected(r) : r;
+  d_->ApplyClip();
+}
+
+static QRegion ToQRegion(const Region& region) {
+  std::vector<QRect> rects;
+  for (const RegionRect& r : region.Rects()) rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  QRegion q;
+  if (!rects.empty()) q.setRects(rects.data(), static_cast<int>(rects.size()));
+  return q;
+}
+
+void Canvas::SetClipRegion(const Region& region) {
+  d_->st.clip = ToQRegion(region);
+  d_->ApplyClip();
+}
+
+void Canvas::IntersectClipRegion(const Region& region) {
+  const QRegion r = ToQRegion(region);
+  d_->st.clip = d_->st.clip ? d_->st.clip->intersected(r) : r;
+  d_->ApplyClip();
+}
+
+void Canvas::ClearClip() {
+  d_->st.clip.reset();
+  d_->ApplyClip();
+}
+
+bool Canvas::HasClip() const { return d_->st.clip.has_value(); }
+
+void Canvas::Save() { d_->saved.push_back(d_->st); }
+
+void Canvas::Restore() {
+  if (d_->saved.empty()) return;
+  d_->st = std::move(d_->saved.back());
+  d_->saved.pop_back();
+  d_->ApplyClip();
+}
+
+static QImage Opaque(const QImage& image) {
+  return image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image;
+}
+
+void Canvas::DrawImage(int x, int y, const QImage& image) {
+  if (!IsActive() || image.isNull()) return;
+  d_->painter.drawImage(QPoint(x, y), Opaque(image));
+}
+
+void Canvas::StretchDraw(int left, int top, int right, int bottom, const QImage& image) {
+  if (!IsActive() || image.isNull() || left == right || top == bottom) return;
+  QImage src = Opaque(image);
+  if (right < left || bottom < top) src = src.mirrored(right < left, bottom < top);
+  d_->painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  d_->painter.drawImage(QRect(std::min(left, right), std::min(top, bottom), std::abs(right - left), std::abs(bottom - top)),
+                        src);
+}
+
+void Canvas::DrawImageAlpha(int left, int top, int right, int bottom, const QImage& image, int constantAlpha,
+                            bool useImageAlpha) {
+  if (!IsActive() || image.isNull() || right <= left || bottom <= top) return;
+  QPainter& p = d_->painter;
+  p.save();
+  p.setOpacity(std::clamp(constantAlpha, 0, 255) / 255.0);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.drawImage(QRect(left, top, right - left, bottom - top), useImageAlpha ? image : Opaque(image));
+  p.restore();
+}
+
+}  // namespace platform

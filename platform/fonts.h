@@ -1,0 +1,61 @@
+// Fonts as the program describes them (face, height in pixels, weight,
+// italic, underline, strike-out, escapement, as a Windows LOGFONT does) and
+// text metrics for measuring without painting. The canvas draws text with
+// the same fonts.
+//
+// The common Windows faces are not on a Linux system; faces with the same
+// metrics stand in: "Arial" -> "Liberation Sans", "Times New Roman" ->
+// "Liberation Serif", "Courier New" -> "Liberation Mono", "Arial Narrow" ->
+// "Nimbus Sans Narrow", "Helvetica" -> "Nimbus Sans", "Times" -> "Nimbus
+// Roman", "Courier" -> "Nimbus Mono PS". Other faces are asked for by name.
+//
+// Needs a QGuiApplication (the font database lives there).
+#pragma once
+#include <QFont>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct FontSpec {
+  std::string face = "Arial";
+  // As in a LOGFONT: below 0 the character height (em size) in pixels,
+  // above 0 the cell height (ascent + descent), 0 a default cell of 16.
+  int height = 0;
+  int weight = 400;  // 100..900; 400 normal, 700 bold; 0 counts as 400
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  int escapement = 0;  // tenths of a degree, counter-clockwise; drawing only
+  bool operator==(const FontSpec&) const = default;
+};
+
+struct TextSize {
+  int cx = 0;
+  int cy = 0;
+};
+
+// The metrics of a font in pixels, as GetTextMetrics gives them.
+struct TextMetrics {
+  int height = 0;  // ascent + descent
+  int ascent = 0;
+  int descent = 0;
+  int internalLeading = 0;  // height - em size
+  int externalLeading = 0;
+  int aveCharWidth = 0;
+  int maxCharWidth = 0;
+};
+
+// The face that stands in for a Windows face (the face itself when no
+// stand-in is known).
+std::string MapFontFace(std::string_view face);
+
+// The Qt font of a FontSpec (pixel size set; escapement is not part of it).
+QFont MakeFont(const FontSpec& font);
+
+// Width (advance) and height (ascent + descent) of a one-line UTF-8 text,
+// as GetTextExtentPoint gives them; escapement does not change them.
+TextSize TextExtent(const FontSpec& font, std::string_view utf8);
+TextMetrics GetTextMetrics(const FontSpec& font);
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+// Regions of whole-number points, as GDI has them: rectangles and polygons
+// (alternate or winding fill), AND combination with GDI's result codes, and
+// the point-in test. Used as hit tests by the selection (crossing and fence
+// selection) and as clip regions of the canvas.
+//
+// A region is a set of pixels (x, y). The GDI edge rule holds: the left and
+// top edges of a rectangle or polygon lie inside, the right and bottom edges
+// outside, so FromRect(0, 0, 10, 10) holds x and y from 0 to 9, and so does
+// the polygon (0,0) (10,0) (10,10) (0,10). A pixel is in a polygon when the
+// point (x, y) itself lies inside; a point on a left or top edge counts.
+//
+// Internally a region is a list of horizontal bands, each with sorted spans
+// of x, as GDI keeps them: the point-in test is two binary searches. A
+// polygon is turned into bands when first needed, and only for the rows of
+// the rectangle it is combined with, so regions of tall polygons stay cheap.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+// Right and bottom exclusive.
+struct RegionRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+enum class FillMode { Alternate = 1, Winding = 2 };
+
+// The values of GDI's ERROR, NULLREGION, SIMPLEREGION and COMPLEXREGION.
+enum class RegionKind { Error = 0, Null = 1, Simple = 2, Complex = 3 };
+
+// Coordinates must lie within +-2^27 as in GDI; a region made from points
+// beyond that is not valid, and combining it gives RegionKind::Error.
+inline constexpr int kRegionCoordLimit = 1 << 27;
+
+class Region {
+ public:
+  // An empty region.
+  Region() = default;
+  // The rectangle; corners in any order, as GDI's CreateRectRgn takes them.
+  static Region FromRect(int left, int top, int right, int bottom);
+  // The polygon through the points, closed by itself. Fewer than three
+  // points enclose nothing.
+  static Region FromPolygon(const Point* points, size_t count, FillMode mode);
+  static Region FromPolygon(const std::vector<Point>& points, FillMode mode) {
+    return FromPolygon(points.data(), points.size(), mode);
+  }
+
+  bool Valid() const { return valid_; }
+  bool IsEmpty() const;
+  // The point-in test (PtInRegion).
+  bool Contains(int x, int y) const;
+  // Null, Simple (one rectangle), Complex, or Error when not valid.
+  RegionKind Kind() const;
+  // The smallest rectangle around the region (all 0 when empty).
+  RegionRect Bounds() const;
+  // The region as rectangles, band by band from the top, left to right.
+  std::vector<RegionRect> Rects() const;
+
+  // dest := a AND b. Returns the kind of the result, or Error (and leaves
+  // dest unchanged) when a or b is not valid. dest may be a or b.
+  friend RegionKind CombineAnd(Region& dest, const Region& a, const Region& b);
+
+ private:
+  struct Span {
+    int left, right;
+    bool operator==(const Span&) const = default;
+  };
+  struct Band {
+    int top, bottom;
+    uint32_t first, count;  // into spans_
+  };
+  struct Edge {
+    int top, bottom;  // rows top..bottom-1
+    int64_t xTop;     // x at row `top`
+    int64_t dx, dy;   // dy > 0
+    int dir;          // +1 downwards in the polygon's order, -1 upwards
+  };
+
+  bool IsRect() const;
+  void Materialize() const;
+  // Scan-converts the polygon, rows and columns limited to `clip`, into out.
+  void ScanPolygon(const RegionRect& clip, Region& out) const;
+  bool PolygonContains(int x, int y) const;
+  void AppendBand(int top, int bottom, const std::vector<Span>& spans);
+  static Region Intersect(const Region& a, const Region& b);
+
+  // Mutable: a polygon is turned into bands when first needed.
+  bool valid_ = true;
+  mutable RegionRect bounds_;
+  mutable bool banded_ = true;
+  mutable std::vector<Band> bands_;
+  mutable std::vector<Span> spans_;
+  mutable std::vector<Edge> edges_;  // the polygon, while not yet banded
+  FillMode mode_ = FillMode::Alternate;
+};
+
+RegionKind CombineAnd(Region& dest, const Region& a, const Region& b);
+
+}  // namespace platform

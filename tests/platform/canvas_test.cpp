@@ -1,0 +1,353 @@
+// The GDI-like canvas on a QImage: raster operations, the end-pixel rule,
+// fill modes, figure boxes, text, clipping and blits.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <cmath>
+#include <random>
+
+#include "platform/canvas.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr ColourRef kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000;
+
+QImage Blank(int w, int h, ColourRef c = kWhite) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(ToQColor(c));
+  return img;
+}
+
+// Noise, so that any change of a pixel shows.
+QImage Noise(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  std::mt19937 rng(3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
+  return img;
+}
+
+ColourRef At(const QImage& img, int x, int y) { return FromQColor(QColor(img.pixel(x, y))); }
+
+int CountNot(const QImage& img, ColourRef c) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += At(img, x, y) != c;
+  return n;
+}
+
+int CountDiff(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+// Line, polylines, polygon, ellipse, arc, pie, chord and rectangle with
+// thin, styled and wide pens and solid and hatched brushes.
+void DrawFigureSet(Canvas& c) {
+  c.SetPen(0x00C0FF, 1);
+  c.SetBrushClear();
+  c.MoveTo(5, 5);
+  c.LineTo(150, 90);
+  c.LineTo(20, 110);
+  const std::vector<Point> zigzag = {{10, 10}, {100, 60}, {10, 60}, {100, 10}, {10, 10}, {160, 100}};
+  c.Polyline(zigzag);
+  c.SetPen(0x33AA55, 7);
+  c.Polyline(zigzag);
+  c.SetPen(0xFFFFFF, 1, PenStyle::DashDot);
+  c.SetBrushSolid(0x123456);
+  c.Polygon({{30, 20}, {140, 100}, {140, 20}, {30, 100}});
+  c.SetBrushHatch(HatchStyle::DiagCross, 0xABCDEF);
+  c.SetPen(0xFF00FF, 3);
+  c.Ellipse(40, 30, 170, 115);
+  c.Arc(0, 0, 120, 80, 120, 40, 0, 40);
+  c.SetPen(0x00FF00, 1, PenStyle::Dot);
+  c.Pie(60, 10, 180, 110, 180, 10, 60, 60);
+  c.Chord(20, 40, 90, 118, 20, 118, 90, 40);
+  c.Rectangle(15, 25, 175, 105);
+}
+
+}  // namespace
+
+TEST(Canvas, XorAndNotXorTwiceRestoreEveryPixel) {
+  for (PenMode mode : {PenMode::Xor, PenMode::NotXor}) {
+    const QImage before = Noise(180, 120);
+    QImage img = before;
+    {
+      Canvas c(img);
+      c.SetPenMode(mode);
+      c.SetClipRect(2, 2, 170, 118);  // also through a clip
+      DrawFigureSet(c);
+    }
+    EXPECT_GT(CountDiff(img, before), 2000);
+    {
+      Canvas c(img);
+      c.SetPenMode(mode);
+      c.SetClipRect(2, 2, 170, 118);
+      DrawFigureSet(c);
+    }
+    EXPECT_EQ(CountDiff(img, before), 0) << (mode == PenMode::Xor ? "xor" : "not-xor");
+  }
+}
+
+TEST(Canvas, XorSetsEachPixelOfOneCallOnce) {
+  // A white pen on black in XOR: where a polyline crosses or runs back over
+  // itself the pixels must still be white, not cancelled.
+  QImage img = Blank(60, 60, kBlack);
+  Canvas c(img);
+  c.SetPenMode(PenMode::Xor);
+  c.SetPen(kWhite, 1);
+  c.Polyline({{0, 0}, {50, 50}, {50, 0}, {0, 50}});  // crosses at (25, 25)
+  EXPECT_EQ(At(img, 25, 25), kWhite);
+  c.Polyline({{5, 55}, {45, 55}, {5, 55}, {30, 55}});  // back and forth on one row
+  for (int x = 5; x <= 45; ++x) EXPECT_EQ(At(img, x, 55), kWhite) << x;
+  c.SetPen(kWhite, 5);
+  c.Polyline({{10, 20}, {40, 20}, {40, 25}, {10, 25}});  // wide strokes overlapping at the bends
+  EXPECT_EQ(At(img, 40, 22), kWhite);
+  EXPECT_EQ(At(img, 25, 22), kWhite);
+}
+
+TEST(Canvas, LineToLeavesOutTheEndPixel) {
+  const struct { int x0, y0, x1, y1; } lines[] = {
+      {10, 10, 30, 10}, {30, 12, 10, 12}, {5, 20, 5, 35}, {7, 35, 7, 20}, {10, 20, 25, 32}, {40, 38, 28, 20}};
+  for (const auto& l : lines) {
+    QImage img = Blank(50, 40);
+    Canvas c(img);
+    c.SetPen(kBlack, 1);
+    c.MoveTo(l.x0, l.y0);
+    c.LineTo(l.x1, l.y1);
+    EXPECT_EQ(At(img, l.x0, l.y0), kBlack);
+    EXPECT_EQ(At(img, l.x1, l.y1), kWhite);
+    EXPECT_EQ(CountNot(img, kWhite), std::max(std::abs(l.x1 - l.x0), std::abs(l.y1 - l.y0)));
+    EXPECT_EQ(c.CurrentPosition().x, l.x1);
+  }
+  // A run of LineTo calls sets the shared corner once and continues the
+  // dash pattern; a zero-length line draws nothing.
+  QImage img = Blank(80, 10);
+  Canvas c(img);
+  c.SetBkMode(BkMode::Transparent);
+  c.SetPen(kBlack, 1, PenStyle::Dash);  // 18 on, 6 off
+  c.MoveTo(0, 5);
+  c.LineTo(10, 5);
+  c.LineTo(48, 5);
+  c.LineTo(48, 5);
+  for (int x = 0; x < 48; ++x) EXPECT_EQ(At(img, x, 5), (x % 24) < 18 ? kBlack : kWhite) << x;
+  EXPECT_EQ(At(img, 48, 5), kWhite);
+  // In opaque mode the gaps take the background colour.
+  c.SetBkMode(BkMode::Opaque);
+  c.SetBkColour(kRed);
+  c.MoveTo(0, 8);
+  c.LineTo(30, 8);
+  EXPECT_EQ(At(img, 17, 8), kBlack);
+  EXPECT_EQ(At(img, 18, 8), kRed);
+}
+
+TEST(Canvas, PolygonFillModesMatchTheRegion) {
+  std::vector<Point> star;
+  for (int k = 0; k < 5; ++k) {
+    const double a = -M_PI / 2 + k * 4 * M_PI / 5;
+    star.push_back({static_cast<int>(std::lround(50 + 45 * std::cos(a))), static_cast<int>(std::lround(50 + 45 * std::sin(a)))});
+  }
+  for (FillMode mode : {FillMode::Alternate, FillMode::Winding}) {
+    QImage img = Blank(100, 100);
+    Canvas c(img);
+    c.SetPen(kBlack, 1, PenStyle::Clear);
+    c.SetBrushSolid(kBlue);
+    c.SetPolyFillMode(mode);
+    c.Polygon(star);
+    EXPECT_EQ(At(img, 50, 50), mode == FillMode::Winding ? kBlue : kWhite);  // enclosed twice
+    EXPECT_EQ(At(img, 50, 12), kBlue);                                        // a tip
+    const Region region = Region::FromPolygon(star, mode);
+    int mismatches = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) mismatches += (At(img, x, y) == kBlue) != region.Contains(x, y);
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
+TEST(Canvas, FigureBoxesLeaveOutTheRightAndBottomEdge) {
+  QImage img = Blank(40, 40);
+  Canvas c(img);
+  c.SetPen(kBlack, 1);
+  c.SetBrushSolid(kBlue);
+  c.Rectangle(5, 5, 15, 12);
+  EXPECT_EQ(At(img, 5, 5), kBlack);
+  EXPECT_EQ(At(img, 14, 11), kBlack);
+  EXPECT_EQ(At(img, 10, 8), kBlue);
+  EXPECT_EQ(At(img, 15, 8), kWhite);
+  EXPECT_EQ(At(img, 10, 12), kWhite);
+  EXPECT_EQ(CountNot(img, kWhite), 10 * 7);
+  // Without a pen the fill is one pixel smaller each way.
+  c.SetPenStyle(PenStyle::Clear);
+  c.Rectangle(20, 5, 30, 12);
+  EXPECT_EQ(CountNot(img, kWhite), 10 * 7 + 9 * 6);
+  // The ellipse touches its box from left/top to right-1/bottom-1.
+  c.SetPen(kRed, 1);
+  c.SetBrushClear();
+  c.Ellipse(5, 20, 26, 35);
+  int l = 99, r = -1, t = 99, b = -1;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      if (At(img, x, y) == kRed) l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+  EXPECT_EQ(l, 5);
+  EXPECT_EQ(r, 25);
+  EXPECT_EQ(t, 20);
+  EXPECT_EQ(b, 34);
+}
+
+TEST(Canvas, ArcRunsCounterClockwiseFromStartToEndRadial) {
+  // From the right (3 o'clock) to the top (12 o'clock): the upper right
+  // quarter only. The reverse gives the other three quarters.
+  for (bool reverse : {false, true}) {
+    QImage img = Blank(101, 101);
+    Canvas c(img);
+    c.SetPen(kBlack, 1);
+    if (!reverse) c.Arc(0, 0, 101, 101, 100, 50, 50, 0);
+    else c.Arc(0, 0, 101, 101, 50, 0, 100, 50);
+    int quarter[4] = {0, 0, 0, 0};  // upper right, upper left, lower left, lower right
+    for (int y = 0; y < 101; ++y)
+      for (int x = 0; x < 101; ++x)
+        if (At(img, x, y) == kBlack && std::abs(x - 50) > 3 && std::abs(y - 50) > 3)
+          ++quarter[y < 50 ? (x > 50 ? 0 : 1) : (x < 50 ? 2 : 3)];
+    EXPECT_EQ(quarter[0] > 0, !reverse);
+    EXPECT_EQ(quarter[1] > 0, reverse);
+    EXPECT_EQ(quarter[2] > 0, reverse);
+    EXPECT_EQ(quarter[3] > 0, reverse);
+  }
+  // A pie fills its sector; equal radials give the whole ellipse.
+  QImage img = Blank(101, 101);
+  Canvas c(img);
+  c.SetPen(kBlack, 1);
+  c.SetBrushSolid(kBlue);
+  c.Pie(0, 0, 101, 101, 100, 50, 50, 0);
+  EXPECT_EQ(At(img, 70, 30), kBlue);
+  EXPECT_EQ(At(img, 30, 70), kWhite);
+  c.Chord(0, 0, 101, 101, 0, 50, 0, 50);
+  EXPECT_EQ(At(img, 30, 70), kBlue);
+}
+
+TEST(Canvas, TextOutWithFontEscapementAndBackground) {
+  QImage img = Blank(200, 200);
+  Canvas c(img);
+  FontSpec f;
+  f.face = "Arial";
+  f.height = -20;
+  c.SetFont(f);
+  c.SetTextColour(kBlack);
+  c.SetBkMode(BkMode::Opaque);
+  c.SetBkColour(kRed);
+  const TextSize size = c.TextExtent("Größe €");
+  EXPECT_GT(size.cx, 40);
+  EXPECT_GE(size.cy, 20);
+  c.TextOut(10, 10, "Größe €");
+  // The cell is filled with the background colour, the text lies inside it.
+  EXPECT_EQ(At(img, 10, 10), kRed);
+  EXPECT_EQ(At(img, 10 + size.cx - 1, 10 + size.cy - 1), kRed);
+  EXPECT_EQ(At(img, 10 + size.cx + 1, 10), kWhite);
+  // Turned by 90 degrees the text runs upwards from its reference point.
+  QImage up = Blank(200, 200);
+  Canvas u(up);
+  f.escapement = 900;
+  f.weight = 700;
+  u.SetFont(f);
+  u.SetBkMode(BkMode::Transparent);
+  u.TextOut(100, 150, "Wand");
+  int above = 0, below = 0, right = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (At(up, x, y) != kWhite) (y < 150 ? above : below) += 1, right += x > 100 + size.cy;
+  EXPECT_GT(above, 50);
+  EXPECT_EQ(below, 0);
+  EXPECT_EQ(right, 0);
+}
+
+TEST(Canvas, ClipSaveRestoreAndPixels) {
+  QImage img = Blank(40, 40);
+  Canvas c(img);
+  c.SetBrushSolid(kBlue);
+  c.SetPen(kBlue, 1);
+  c.Save();
+  c.SetClipRect(10, 10, 20, 20);
+  c.SetPen(kRed, 3);
+  c.Rectangle(0, 0, 40, 40);
+  EXPECT_EQ(CountNot(img, kWhite), 100);  // only the clip rectangle changed
+  EXPECT_EQ(c.GetPixel(5, 5), kInvalidColour);  // outside the clip
+  c.Restore();
+  EXPECT_FALSE(c.HasClip());
+  c.SetPenMode(PenMode::Copy);
+  c.MoveTo(0, 30);
+  c.LineTo(40, 30);
+  EXPECT_EQ(At(img, 0, 30), kBlue);  // the saved pen is back
+  // A clip region from a polygon.
+  c.SetClipRegion(Region::FromPolygon({{0, 0}, {40, 0}, {0, 40}}, FillMode::Alternate));
+  c.FillRect(0, 0, 40, 40, kBlack);
+  EXPECT_EQ(At(img, 5, 5), kBlack);
+  EXPECT_EQ(At(img, 35, 35), kWhite);
+  c.ClearClip();
+  c.SetPixel(39, 39, MakeColour(1, 2, 3));
+  EXPECT_EQ(c.GetPixel(39, 39), MakeColour(1, 2, 3));
+  EXPECT_EQ(qRed(img.pixel(39, 39)), 1);
+  EXPECT_EQ(c.GetPixel(40, 0), kInvalidColour);
+}
+
+TEST(Canvas, HatchBrushAndBlits) {
+  QImage img = Blank(60, 40);
+  Canvas c(img);
+  c.SetBkMode(BkMode::Transparent);
+  c.SetBrushHatch(HatchStyle::Horizontal, kBlack);
+  c.FillRect(0, 0, 16, 16);
+  int rows = 0;
+  for (int y = 0; y < 16; ++y) rows += At(img, 3, y) == kBlack;
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, 16);
+
+  QImage src(2, 2, QImage::Format_ARGB32);
+  src.setPixel(0, 0, qRgba(255, 0, 0, 255));
+  src.setPixel(1, 0, qRgba(0, 0, 255, 255));
+  src.setPixel(0, 1, qRgba(0, 0, 255, 0));  // alpha ignored by plain blits
+  src.setPixel(1, 1, qRgba(255, 0, 0, 255));
+  c.DrawImage(20, 0, src);
+  EXPECT_EQ(At(img, 20, 1), kBlue);
+  c.StretchDraw(30, 0, 34, 4, src);  // 2 x 2 into 4 x 4, nearest pixel
+  EXPECT_EQ(At(img, 31, 1), kRed);
+  EXPECT_EQ(At(img, 32, 1), kBlue);
+  EXPECT_EQ(At(img, 33, 3), kRed);
+  c.StretchDraw(44, 0, 40, 4, src);  // given right to left: mirrored
+  EXPECT_EQ(At(img, 40, 0), kBlue);
+  c.DrawImageAlpha(50, 0, 52, 2, src, 128, true);
+  EXPECT_EQ(At(img, 50, 0) & 0xFF, 0xFFu);           // half red over white keeps red at 255
+  EXPECT_NEAR(double((At(img, 50, 0) >> 8) & 0xFF), 127, 2);
+  EXPECT_EQ(At(img, 50, 1), kWhite);                  // fully transparent pixel
+}
+
+TEST(Canvas, DrawsOnOtherPaintDevices) {
+  // Recorded into a picture (as for metafiles and printing) and played back.
+  QPicture picture;
+  {
+    Canvas c(picture);
+    ASSERT_TRUE(c.IsActive());
+    c.SetPen(kBlack, 1);
+    c.SetBrushSolid(kBlue);
+    c.Rectangle(10, 10, 30, 30);
+    c.SetPen(kRed, 1, PenStyle::Dash);
+    c.MoveTo(0, 40);
+    c.LineTo(50, 40);
+    c.SetPenMode(PenMode::White);
+    c.Polygon({{40, 5}, {48, 5}, {48, 13}});
+    EXPECT_EQ(c.GetPixel(20, 20), kInvalidColour);
+  }
+  QImage img = Blank(60, 60, 0x808080);
+  {
+    QPainter p(&img);
+    p.drawPicture(0, 0, picture);
+  }
+  EXPECT_EQ(At(img, 20, 20), kBlue);
+  EXPECT_EQ(At(img, 10, 10), kBlack);
+  EXPECT_EQ(At(img, 2, 40), kRed);
+  EXPECT_EQ(At(img, 47, 7), kWhite);
+}

@@ -1,0 +1,80 @@
+// Rounding, number texts with the system's separator, and the readers that
+// accept either separator.
+#include <gtest/gtest.h>
+
+#include "platform/numbers.h"
+
+using namespace platform;
+
+namespace {
+struct NumbersTest : ::testing::Test {
+  void TearDown() override { ResetNumbers(); }
+};
+}  // namespace
+
+TEST(Numbers, RoundHalvesToEven) {
+  const struct { double v; int64_t r; } cases[] = {
+      {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {-0.6, -1}, {1e12 + 0.5, 1000000000000}};
+  for (const auto& c : cases) EXPECT_EQ(Round(c.v), c.r) << c.v;
+}
+
+TEST_F(NumbersTest, AnySeparatorReadsPointAndCommaUnderEitherSystemSeparator) {
+  for (char sep : {'.', ','}) {
+    SetDecimalSeparator(sep);
+    EXPECT_EQ(DecimalSeparator(), sep);
+    EXPECT_DOUBLE_EQ(StrToFloatAnySeparator("1,5"), 1.5);
+    EXPECT_DOUBLE_EQ(StrToFloatAnySeparator("1.5"), 1.5);
+    EXPECT_DOUBLE_EQ(StrToFloatAnySeparator(" -2,25e2 "), -225.0);
+    EXPECT_DOUBLE_EQ(StrToFloatAnySeparator(""), 0.0);
+    EXPECT_DOUBLE_EQ(StrToFloatAnySeparator("+.5"), 0.5);
+    for (const char* bad : {"1.234,5", "1,2,3", "abc", "1.5x", "-", "e5", "inf", "nan", "1e999", " "}) {
+      EXPECT_THROW(StrToFloatAnySeparator(bad), NumberFormatError) << bad << " sep " << sep;
+      double v = 7;
+      EXPECT_FALSE(TryStrToFloatAnySeparator(bad, v)) << bad;
+      EXPECT_EQ(v, 7);
+    }
+  }
+}
+
+TEST_F(NumbersTest, StrictReaderUsesOnlyTheGivenSeparator) {
+  double v = 0;
+  EXPECT_TRUE(TryStrToFloat("3,25", v, ','));
+  EXPECT_DOUBLE_EQ(v, 3.25);
+  EXPECT_FALSE(TryStrToFloat("3.25", v, ','));
+  SetDecimalSeparator('.');
+  EXPECT_TRUE(TryStrToFloat("3.5", v));
+  EXPECT_FALSE(TryStrToFloat("3,5", v));
+}
+
+TEST_F(NumbersTest, GeneralTextIsShortestWithFifteenDigitsAndSystemSeparator) {
+  SetDecimalSeparator(',');
+  const struct { double v; const char* text; } cases[] = {
+      {12, "12"}, {2.5, "2,5"}, {0.001, "0,001"}, {-0.18, "-0,18"}, {0.1 + 0.2, "0,3"},
+      {1.0 / 3, "0,333333333333333"}, {123456789012345, "123456789012345"}, {1e15, "1E15"},
+      {1.5e20, "1,5E20"}, {0.00001, "0,00001"}, {0.000001, "1E-6"}, {0, "0"}};
+  for (const auto& c : cases) EXPECT_EQ(FloatToText(c.v), c.text) << c.v;
+  EXPECT_EQ(FloatToText(2.5, '.'), "2.5");
+}
+
+TEST_F(NumbersTest, FixedTextRoundsHalvesAwayAfterFifteenDigits) {
+  SetDecimalSeparator('.');
+  const struct { double v; int d; int p; const char* text; } cases[] = {
+      {2.675, 2, 15, "2.68"}, {1.005, 2, 15, "1.01"}, {5, 2, 15, "5.00"}, {-0.001, 2, 15, "0.00"},
+      {-0.005, 2, 15, "-0.01"}, {9.995, 2, 15, "10.00"}, {0.4, 0, 15, "0"}, {0.5, 0, 15, "1"},
+      {-2.5, 0, 15, "-3"}, {123456.789, 2, 7, "123456.80"}, {0.000123, 3, 15, "0.000"}, {1234.5678, 3, 15, "1234.568"}};
+  for (const auto& c : cases) EXPECT_EQ(FloatToTextFixed(c.v, c.d, 0, c.p), c.text) << c.v;
+  EXPECT_EQ(FloatToTextFixed(5, 2, ','), "5,00");
+}
+
+TEST(Numbers, IntegerReader) {
+  int64_t v = 9;
+  EXPECT_TRUE(TryStrToInt(" -42 ", v));
+  EXPECT_EQ(v, -42);
+  EXPECT_TRUE(TryStrToInt("+7", v));
+  EXPECT_EQ(v, 7);
+  for (const char* bad : {"", "4.0", "x1", "+-3", "99999999999999999999", "1 2"}) {
+    v = 9;
+    EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
+    EXPECT_EQ(v, 9);
+  }
+}

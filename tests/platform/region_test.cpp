@@ -1,0 +1,118 @@
+// Regions: the GDI edge rule, fill modes, AND with its result codes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "platform/region.h"
+
+using namespace platform;
+
+namespace {
+int CountInside(const Region& r, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += r.Contains(x, y);
+  return n;
+}
+}  // namespace
+
+TEST(Region, LeftAndTopEdgesInsideRightAndBottomOutside) {
+  const Region rect = Region::FromRect(10, 0, 0, 10);  // corners in any order
+  const Region square = Region::FromPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, FillMode::Alternate);
+  for (const Region* r : {&rect, &square}) {
+    EXPECT_TRUE(r->Contains(0, 0));
+    EXPECT_TRUE(r->Contains(9, 9));
+    EXPECT_FALSE(r->Contains(10, 5));
+    EXPECT_FALSE(r->Contains(5, 10));
+    EXPECT_FALSE(r->Contains(-1, 0));
+    EXPECT_EQ(CountInside(*r, -5, -5, 15, 15), 100);
+    EXPECT_EQ(r->Kind(), RegionKind::Simple);
+  }
+  // A slanted edge: the triangle holds x + y < 10, its hypotenuse is a right edge.
+  const Region tri = Region::FromPolygon({{0, 0}, {10, 0}, {0, 10}}, FillMode::Winding);
+  EXPECT_TRUE(tri.Contains(5, 4));
+  EXPECT_FALSE(tri.Contains(5, 5));
+  EXPECT_EQ(CountInside(tri, -5, -5, 15, 15), 55);
+  // Empty shapes.
+  EXPECT_EQ(Region::FromRect(3, 3, 3, 9).Kind(), RegionKind::Null);
+  EXPECT_EQ(Region::FromPolygon({{0, 0}, {50, 50}}, FillMode::Alternate).Kind(), RegionKind::Null);
+  EXPECT_EQ(Region().Kind(), RegionKind::Null);
+}
+
+TEST(Region, DoublyEnclosedPartIsOutsideWithAlternateAndInsideWithWinding) {
+  // A five-pointed star drawn in one stroke encloses its centre twice.
+  std::vector<Point> star;
+  for (int k = 0; k < 5; ++k) {
+    const double a = -M_PI / 2 + k * 4 * M_PI / 5;
+    star.push_back({static_cast<int>(std::lround(100 + 90 * std::cos(a))), static_cast<int>(std::lround(100 + 90 * std::sin(a)))});
+  }
+  const Region alt = Region::FromPolygon(star, FillMode::Alternate);
+  const Region wind = Region::FromPolygon(star, FillMode::Winding);
+  EXPECT_FALSE(alt.Contains(100, 100));
+  EXPECT_TRUE(wind.Contains(100, 100));
+  EXPECT_TRUE(alt.Contains(100, 25));  // a tip, enclosed once
+  EXPECT_TRUE(wind.Contains(100, 25));
+  EXPECT_EQ(alt.Kind(), RegionKind::Complex);
+
+  // A figure-eight fence: both loops lie inside in either mode, the
+  // crossing splits them.
+  const std::vector<Point> eight = {{0, 0}, {40, 40}, {40, 0}, {0, 40}};
+  for (FillMode m : {FillMode::Alternate, FillMode::Winding}) {
+    const Region r = Region::FromPolygon(eight, m);
+    EXPECT_TRUE(r.Contains(3, 20));
+    EXPECT_TRUE(r.Contains(37, 20));
+    EXPECT_FALSE(r.Contains(20, 5));
+  }
+}
+
+TEST(Region, AndGivesTheResultCodesOfGdi) {
+  const Region rect = Region::FromRect(0, 0, 100, 100);
+  Region dest;
+  EXPECT_EQ(CombineAnd(dest, rect, Region::FromRect(200, 0, 300, 100)), RegionKind::Null);
+  EXPECT_EQ(CombineAnd(dest, rect, Region::FromRect(100, 0, 200, 100)), RegionKind::Null);  // touching edge only
+  EXPECT_EQ(CombineAnd(dest, rect, Region::FromRect(50, 50, 150, 150)), RegionKind::Simple);
+  EXPECT_EQ(dest.Bounds().left, 50);
+  EXPECT_EQ(dest.Bounds().bottom, 100);
+  const Region ell = Region::FromPolygon({{0, 0}, {60, 0}, {60, 20}, {20, 20}, {20, 60}, {0, 60}}, FillMode::Winding);
+  EXPECT_EQ(CombineAnd(dest, ell, rect), RegionKind::Complex);
+  EXPECT_EQ(CountInside(dest, 0, 0, 100, 100), 60 * 20 + 20 * 40);
+  EXPECT_EQ(CombineAnd(dest, rect, ell), RegionKind::Complex);  // either order
+  // A rectangle within one arm of the polygon: simple.
+  EXPECT_EQ(CombineAnd(dest, ell, Region::FromRect(0, 0, 10, 10)), RegionKind::Simple);
+  // Coordinates beyond GDI's range: ERROR, and dest keeps what it held.
+  const Region bad = Region::FromRect(0, 0, 1 << 28, 10);
+  EXPECT_FALSE(bad.Valid());
+  EXPECT_EQ(CombineAnd(dest, bad, rect), RegionKind::Error);
+  EXPECT_EQ(dest.Kind(), RegionKind::Simple);
+  // dest may be an operand.
+  Region a = Region::FromRect(0, 0, 10, 10);
+  EXPECT_EQ(CombineAnd(a, a, Region::FromRect(5, 5, 20, 20)), RegionKind::Simple);
+  EXPECT_EQ(CountInside(a, 0, 0, 20, 20), 25);
+}
+
+TEST(Region, ScanPathsAgreeOnRandomSelfCrossingPolygons) {
+  // The same polygon answers alike whether it is scanned whole, scanned
+  // only within a rectangle it is combined with, or tested edge by edge
+  // (which tall polygons use).
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> coord(0, 60);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<Point> pts(3 + round % 9);
+    for (Point& p : pts) p = {coord(rng), coord(rng)};
+    const FillMode mode = round % 2 ? FillMode::Winding : FillMode::Alternate;
+    const Region whole = Region::FromPolygon(pts, mode);
+    whole.Kind();  // bands the whole polygon
+    Region clipped;
+    CombineAnd(clipped, Region::FromPolygon(pts, mode), Region::FromRect(10, 15, 45, 50));
+    std::vector<Point> tall = pts;  // the same shape stretched beyond the banding limit
+    for (Point& p : tall) p.y *= 5000;
+    const Region edgeWalk = Region::FromPolygon(tall, mode);
+    for (int y = -2; y < 63; ++y)
+      for (int x = -2; x < 63; ++x) {
+        const bool in = whole.Contains(x, y);
+        EXPECT_EQ(clipped.Contains(x, y), in && x >= 10 && x < 45 && y >= 15 && y < 50) << round << ": " << x << "," << y;
+        EXPECT_EQ(edgeWalk.Contains(x, y * 5000), in) << round << ": " << x << "," << y;
+      }
+  }
+}
