@@ -1,0 +1,134 @@
+// Full redraw of a drawing of 1,000,000 lines of mixed styles onto a
+// 1920 x 1080 off-screen bitmap, with the whole drawing in view and zoomed
+// so that a tenth of it is in view; the baseline draws the same segments with
+// plain QPainter::drawLines in the same run.
+#include <QImage>
+#include <QLine>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "commands/commandswitches.h"
+#include "commands/layers.h"
+#include "kernel/objectstore.h"
+#include "kernel/undostate.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/viewstate.h"
+#include "platform/canvas.h"
+#include "render/renderer.h"
+#include "settings/linestyles.h"
+#include "settings/pens.h"
+
+namespace {
+
+constexpr int kLines = 1000000;
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr double kWholeUpp = 0.1;  // the 192 x 108 mm drawing fills the bitmap
+
+// Share of the bitmap's pixels that carry ink, in per mille (a check that the
+// run painted what it should).
+double InkPerMille(const QImage& bitmap) {
+  int64_t ink = 0;
+  for (int y = 0; y < bitmap.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+    for (int x = 0; x < bitmap.width(); ++x) ink += (row[x] & 0xFFFFFF) != 0xFFFFFF;
+  }
+  return 1000.0 * static_cast<double>(ink) / (bitmap.width() * bitmap.height());
+}
+
+struct Segment {
+  double x1, y1, x2, y2;
+};
+
+// The drawing, made once: lines 0.5 to 10 mm long all over the sheet, in the
+// plain style, the built-in and user dash patterns, construction styles and a
+// glyph pattern, with pens 1 to 5.
+const std::vector<Segment>& Drawing() {
+  static std::vector<Segment> segments;
+  if (!segments.empty()) return segments;
+  InitObjectStore();
+  LoadLinePatterns();
+  for (int i = 0; i < 25; ++i) gPenWidths[i] = 1000 * i;  // pen i is i/10 mm
+  for (auto& code : SectionCodes[0]) code = 4;            // complex pattern 1: ticks
+  gZoom = 1.0;
+  gViewOriginX = gViewOriginY = 0;
+  gCurrentUndoStep = 1;
+  gCurrentLayer = gCurrentSubLayer = 1;
+  for (auto& sub : gActiveSubLayer) sub = 1;
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<double> px(0, kWidth * kWholeUpp), py(0, kHeight * kWholeUpp);
+  std::uniform_real_distribution<double> len(0.5, 10), angle(0, 2 * M_PI);
+  std::uniform_int_distribution<int> pick(0, 99), pen(1, 5), dash(2, 9), user(71, 75), guide(51, 55);
+  segments.reserve(kLines);
+  for (int i = 0; i < kLines; ++i) {
+    const double x = px(rng), y = py(rng), l = len(rng), a = angle(rng);
+    const Segment s{x, y, x + l * std::cos(a), y + l * std::sin(a)};
+    const int p = pick(rng);
+    gCurrentLineStyle = static_cast<int16_t>(p < 50 ? 1 : p < 80 ? dash(rng) : p < 90 ? user(rng)
+                                             : p < 95 ? guide(rng) : 12);
+    gCurrentPen = static_cast<uint8_t>(pen(rng));
+    AddLine(0, s.x1, s.y1, s.x2, s.y2);
+    SetCreatedStep(gObjectCount, 1);
+    SetDeletedStep(gObjectCount, 0);
+    segments.push_back(s);
+  }
+  gCurrentLineStyle = 1;
+  return segments;
+}
+
+// The view of the zoomed case: a tenth of the drawing's area around its middle.
+constexpr double kZoomUpp = kWholeUpp / 3.1622776601683795;
+int32_t ZoomOriginX() { return static_cast<int32_t>(kWidth * (kWholeUpp - kZoomUpp) / 2); }
+int32_t ZoomOriginY() { return static_cast<int32_t>(kHeight * (kWholeUpp - kZoomUpp) / 2); }
+
+void RunDrawObjects(benchmark::State& state, bool zoomed) {
+  Drawing();
+  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  const double upp = zoomed ? kZoomUpp : kWholeUpp;
+  const int32_t ox = zoomed ? ZoomOriginX() : 0, oy = zoomed ? ZoomOriginY() : 0;
+  gShowPenWidthsAndColours = 1;
+  for (auto _ : state) {
+    bitmap.fill(Qt::white);
+    platform::Canvas canvas(bitmap);
+    gOffscreenCanvas = &canvas;
+    DrawObjects(canvas, 0, gObjectCount, ox, oy, kWidth, kHeight, 0, 0, kWidth, kHeight, upp, 100);
+    gOffscreenCanvas = nullptr;
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+  state.counters["ink_permille"] = InkPerMille(bitmap);
+}
+
+void RunDrawLines(benchmark::State& state, bool zoomed) {
+  const std::vector<Segment>& segments = Drawing();
+  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  const double upp = zoomed ? kZoomUpp : kWholeUpp;
+  const double ox = zoomed ? ZoomOriginX() : 0, oy = zoomed ? ZoomOriginY() : 0;
+  std::vector<QLineF> lines;
+  lines.reserve(segments.size());
+  for (auto _ : state) {
+    bitmap.fill(Qt::white);
+    QPainter painter(&bitmap);
+    painter.setPen(QPen(Qt::black, 1));
+    lines.clear();
+    for (const Segment& s : segments)
+      lines.emplace_back((s.x1 - ox) / upp, (s.y1 - oy) / upp, (s.x2 - ox) / upp, (s.y2 - oy) / upp);
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+  state.counters["ink_permille"] = InkPerMille(bitmap);
+}
+
+void BM_DrawObjects_WholeView(benchmark::State& state) { RunDrawObjects(state, false); }
+void BM_DrawObjects_TenthInView(benchmark::State& state) { RunDrawObjects(state, true); }
+void BM_QPainterDrawLines_WholeView(benchmark::State& state) { RunDrawLines(state, false); }
+void BM_QPainterDrawLines_TenthInView(benchmark::State& state) { RunDrawLines(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_QPainterDrawLines_WholeView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawObjects_WholeView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterDrawLines_TenthInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawObjects_TenthInView)->Unit(benchmark::kMillisecond);

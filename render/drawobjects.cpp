@@ -1,0 +1,315 @@
+// DrawObjects: the walk over the object table onto one canvas, with the
+// per-kind preparation (world to pixels, colours, fills, transparency,
+// textures) and the hand-over to the painters.
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "annotation/texttool.h"
+#include "commands/commandswitches.h"
+#include "kernel/geometry.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "platform/canvas.h"
+#include "platform/numbers.h"
+#include "render/lineends.h"
+#include "render/renderer.h"
+#include "render/styledlines.h"
+#include "settings/pens.h"
+
+namespace {
+
+constexpr int32_t kWhite = 0xFFFFFF;
+
+// What one DrawObjects call paints onto.
+struct TFrame {
+  platform::Canvas& canvas;
+  double originX, originY, upp;
+  int32_t clipLeft, clipTop, clipRight, clipBottom;
+  double drawingScale;
+  bool screen, printer, metafile;
+
+  double PX(double x) const { return (x - originX) / upp; }
+  double PY(double y) const { return (y - originY) / upp; }
+};
+
+// The main colour of an object on this target; highlighted tells whether it
+// is shown in the selection colour.
+int32_t MainColour(const TFrame& f, int32_t i, bool* highlighted = nullptr) {
+  int32_t colour = 0;
+  bool selectionColour = false;
+  if (f.screen) {
+    GetDisplayColour(i, colour);
+    selectionColour = gSelectionColourUsed != 0;
+  } else {
+    GetObjectColour(i, colour);
+  }
+  if (highlighted) *highlighted = selectionColour;
+  return colour;
+}
+
+// Fill, hatch and border of a closed shape, decided before its painter runs.
+struct TShape {
+  int16_t style = 1;
+  int32_t colour = 0;
+  std::string hatch;
+  uint8_t outline = 0;
+  int32_t border = 0;
+  uint8_t alpha = 0;
+  // The painter is called twice: fill and hatch first, then the outline with
+  // the positive style in the border colour.
+  bool outlineApart = false;
+};
+
+TShape ShapeOf(const TFrame& f, int32_t i, bool gradient) {
+  TShape s;
+  s.style = GetLineStyle(i);
+  bool highlighted = false;
+  s.colour = MainColour(f, i, &highlighted);
+  if (s.style < 0) {
+    GetHatchName(i, s.hatch);
+    GetHatchAngle(i, gObjHatchAngle);
+    s.outline = GetOutlineFlag(i);
+    s.border = GetFillDisplayColour(i);
+    s.outlineApart = !(s.style == -1 || s.style == -101 || s.outline == 0);
+  } else {
+    gObjHatchAngle = 0.0f;
+  }
+  s.alpha = GetTransparency(i);
+  if (f.screen && ((GetSelected(i) == 1 && gSelectionColourChoice < 3) || !gShowTransparency)) s.alpha = 0;
+  if (f.metafile) s.alpha = 0;
+  gObjTexture = 0;
+  gObjTextureSize = 0;
+  gObjTextureValue = 0;
+  if (!gradient && gShowTextures && !highlighted) GetTexture(i, gObjTexture, gObjTextureSize, gObjTextureValue);
+  return s;
+}
+
+// Points 1..count of the first point buffer from world to pixels.
+void BufferToPixels(const TFrame& f, int count) {
+  for (int k = 1; k <= count; ++k) {
+    gPointX[k] = f.PX(gPointX[k]);
+    gPointY[k] = f.PY(gPointY[k]);
+  }
+}
+
+void PaintLine(const TFrame& f, int32_t i, TObjectKind kind) {
+  if (kind == kKindHatchLine && !gShowHatches) return;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetLinePoints(i, x1, y1, x2, y2);
+  x1 = f.PX(x1);
+  y1 = f.PY(y1);
+  x2 = f.PX(x2);
+  y2 = f.PY(y2);
+  const int16_t style = GetLineStyle(i);
+  const bool across = style >= 60 && style <= 69;
+  if (!across && !f.printer &&
+      !SegmentBoxInClip(x1, y1, x2, y2, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom))
+    return;
+  const uint8_t start = gObjLineStart, end = gObjLineEnd;
+  int32_t colour = MainColour(f, i);
+  if (gEraseObjects && f.screen) colour = kWhite;
+  if (across) {
+    // Drawn across the whole target with the thin pen.
+    ClipSegmentAtRectEdges(x1, y1, 0, 0, gRenderTargetWidth, gRenderTargetHeight, x2, y2);
+    DrawStyledLine(f.canvas, 0, x1, y1, x2, y2, style, colour);
+    return;
+  }
+  const uint8_t pen = GetPen(i);
+  DrawStyledLine(f.canvas, pen, x1, y1, x2, y2, style, colour);
+  if (start != 0 || end != 0) DrawLineEndMarker(f.canvas, pen, x1, y1, x2, y2, start, end, colour);
+}
+
+// Edges from point 1 to point count of the pixel point buffer (no closing edge).
+void PaintEdges(const TFrame& f, int pen, int count, int style, int32_t colour) {
+  for (int k = 1; k < count; ++k)
+    DrawStyledLine(f.canvas, pen, gPointX[k], gPointY[k], gPointX[k + 1], gPointY[k + 1], style, colour);
+}
+
+void PaintPolygon(const TFrame& f, int32_t i) {
+  uint16_t count = 0;
+  PolygonToPointBuffer(i, count);
+  BufferToPixels(f, count);
+  if (!PointListInClip(count, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom)) return;
+  const TShape s = ShapeOf(f, i, false);
+  const uint8_t pen = GetPen(i);
+  if (s.style >= 0) {
+    PaintEdges(f, pen, count, s.style, s.colour);
+    return;
+  }
+  // The area itself (fill, hatch, texture, transparency) belongs to the area
+  // painter, which is not part of the renderer yet. An outline painted apart
+  // is its edges with the positive style in the border colour.
+  if (s.outlineApart && s.outline == 1) PaintEdges(f, pen, count, -s.style, s.border);
+}
+
+void PaintArc(const TFrame& f, int32_t i) {
+  double cx = 0, cy = 0, r1 = 0, r2 = 0;
+  float a0 = 0, a1 = 0, rot = 0;
+  GetArcData(i, cx, cy, r1, r2, a0, a1, rot);
+  cx = f.PX(cx);
+  cy = f.PY(cy);
+  r1 /= f.upp;
+  r2 /= f.upp;
+  if (!ArcBoxInClip(cx, cy, r1, r2, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom)) return;
+  const TShape s = ShapeOf(f, i, false);
+  (void)s;  // handed to the arc painter once it is part of the renderer
+}
+
+void PaintBezier(const TFrame& f, int32_t i) {
+  double x[4], y[4];
+  GetBezierPoints(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+  for (int k = 0; k < 4; ++k) {
+    x[k] = f.PX(x[k]);
+    y[k] = f.PY(y[k]);
+  }
+  if (!BezierBoxInClip(x, y, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom)) return;
+  const TShape s = ShapeOf(f, i, false);
+  (void)s;  // handed to the curve painter once it is part of the renderer
+}
+
+void PaintSpline(const TFrame& f, int32_t i) {
+  uint16_t count = 0;
+  PolygonToPointBufferWithColour(i, count);
+  BufferToPixels(f, count);
+  if (!PointListInClip(count, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom)) return;
+  GetSplineMode(i, gObjSplineMode);
+  const TShape s = ShapeOf(f, i, false);
+  (void)s;  // handed to the curve painter once it is part of the renderer
+}
+
+void PaintGradient(const TFrame& f, int32_t i) {
+  uint16_t count = 0;
+  PolygonToPointBuffer(i, count);
+  BufferToPixels(f, count);
+  if (!PointListInClip(count, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom)) return;
+  uint8_t type = 0;
+  GetGradientType(i, type, gGradientHls, gGradientCounterClockwise);
+  int32_t c1 = 0, c2 = 0;
+  if (f.screen) GetGradientDisplayColours(i, c1, c2);
+  else GetGradientColours(i, c1, c2);
+  const TShape s = ShapeOf(f, i, true);
+  (void)s;  // handed to the gradient painters once they are part of the renderer
+}
+
+// Paints one object by its kind. Kinds whose painters are not part of the
+// renderer yet are prepared (culling, colours, work values) and draw nothing.
+void PaintObject(const TFrame& f, int32_t i) {
+  const TObjectKind kind = GetObjectKind(i);
+  switch (kind) {
+    case kKindLine:
+    case kKindWallLine:
+    case kKindHatchLine: PaintLine(f, i, kind); break;
+    case kKindArc: PaintArc(f, i); break;
+    case kKindPolygon: PaintPolygon(f, i); break;
+    case kKindBezier: PaintBezier(f, i); break;
+    case kKindSpline: PaintSpline(f, i); break;
+    case kKindGradient: PaintGradient(f, i); break;
+    case kKindDimension:
+      gDimensionScale = gLayerScale[std::clamp<int>(GetLayer(i), 0, 64)];
+      if (gDimensionScale == 0) gDimensionScale = f.drawingScale;
+      gDimensionPenWidth = gPenWidths[ClampPenIndex(GetPen(i))] / 10000.0;
+      // The dimension painters are not part of the renderer yet.
+      break;
+    case kKindFlowText:
+      if (gTypingText && gEditedFlowText == i) break;  // the text editor shows it meanwhile
+      break;
+    default:
+      // Texts (10), raster images (16), fills (39) and metafiles (38) have
+      // painters of their own; group markers, wall outlines and kind 15 draw nothing.
+      break;
+  }
+}
+
+// The size of the blend bitmap for a target: the program's own bitmaps and
+// the paint box give their size, the printer and the metafile 2 x 2 pixels.
+QSize BlendSizeFor(const platform::Canvas& canvas) {
+  const platform::Canvas* c = &canvas;
+  if (c == gOffscreenCanvas || c == gSecondBufferCanvas || c == gVorschauimageCanvas ||
+      c == gSymbolimageCanvas || c == gPMultiImage1Canvas || c == gPaintBoxCanvas)
+    return QSize(std::max(canvas.Width(), 1), std::max(canvas.Height(), 1));
+  if (c == gPrinterCanvas || c == gMetafileCanvas) return QSize(2, 2);
+  return QSize(1, 1);
+}
+
+}  // namespace
+
+void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t originX, int32_t originY,
+                 int32_t targetWidth, int32_t targetHeight, int32_t clipLeft, int32_t clipTop,
+                 int32_t clipRight, int32_t clipBottom, double unitsPerPixel, double drawingScale) {
+  gRendererDrawing = 1;
+  const bool range = first != last;
+  // Entries beyond the table (or entry 0) hold no object.
+  const int32_t lastEntry = std::min<int32_t>(last, static_cast<int32_t>(gObjectKind.size()) - 1);
+
+  const bool singleTransparent =
+      !range && first >= 1 && first <= lastEntry && GetTransparency(first) != 0;
+  if (range || singleTransparent) {
+    const QSize size = BlendSizeFor(canvas);
+    gRenderBlendBitmap = std::make_unique<QImage>(size, QImage::Format_RGB888);
+  }
+
+  ComputePenPixelWidths(unitsPerPixel);
+  gRenderUnitsPerPixel = unitsPerPixel;
+  gRenderTargetWidth = targetWidth;
+  gRenderTargetHeight = targetHeight;
+  gRenderGroupDepth = 0;
+  gRenderGroupShown = false;
+
+  TFrame f{canvas,
+           static_cast<double>(originX),
+           static_cast<double>(originY),
+           unitsPerPixel != 0 ? unitsPerPixel : 1.0,
+           clipLeft,
+           clipTop,
+           clipRight,
+           clipBottom,
+           drawingScale,
+           IsScreenTarget(&canvas),
+           IsPrinterTarget(&canvas),
+           &canvas == gMetafileCanvas};
+  const bool onScreen = f.screen;
+  const bool offscreen = &canvas == gOffscreenCanvas;
+  const int64_t stage = platform::Round((static_cast<double>(last) - first) / 5.0);
+  int64_t painted = 0;
+  int lastProgress = -1;
+
+  for (int32_t i = std::max(first, 0); i <= lastEntry; ++i) {
+    try {
+      if (range && last > 0) {
+        const int progress = static_cast<int>(platform::Round(static_cast<double>(i) / last * 100.0));
+        if (progress != lastProgress) {
+          Host().ShowRenderProgress(progress);
+          lastProgress = progress;
+        }
+      }
+      uint8_t layer = 0;
+      if (ShouldDrawObject(i, &canvas, layer)) {
+        ++painted;
+        if (onScreen) SetDrawnOnScreen(i, 1);
+        PaintObject(f, i);
+      }
+      if (range && painted > stage) {
+        if (offscreen) Host().CopyOffscreenToPaintBox();
+        painted = 0;
+      }
+    } catch (...) {
+      // A failing object is left out; the walk goes on.
+    }
+  }
+
+  gRenderBlendBitmap.reset();
+  if (offscreen) {
+    canvas.SetPen(0, 1, platform::PenStyle::Solid);
+    canvas.SetPenMode(platform::PenMode::Copy);
+    canvas.SetBrushSolid(kWhite);
+    canvas.SetBrushClear();
+    canvas.Rectangle(0, 0, targetWidth, targetHeight);
+  }
+  if (range) {
+    Host().SetStatusText("");
+    Host().HideRenderProgress();
+  }
+  gRendererDrawing = 0;
+}

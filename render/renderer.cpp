@@ -1,0 +1,248 @@
+// The renderer frame: pen widths in pixels, targets, visibility and the walk
+// over the object table.
+#include "render/renderer.h"
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "commands/layers.h"
+#include "exchange/exportstate.h"
+#include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undostate.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/viewstate.h"
+#include "platform/canvas.h"
+#include "platform/numbers.h"
+#include "settings/pens.h"
+
+bool IsScreenTarget(const platform::Canvas* canvas) {
+  return canvas && (canvas == gOffscreenCanvas || canvas == gPaintBoxCanvas);
+}
+
+bool IsPrinterTarget(const platform::Canvas* canvas) { return canvas && canvas == gPrinterCanvas; }
+
+int ClampPenIndex(int pen) { return std::clamp(pen, 0, 24); }
+
+void ComputePenPixelWidths(double unitsPerPixel) {
+  gPenPixelWidths[0] = gPdfPenMinimum ? 3 : 1;
+  for (int i = 1; i <= 24; ++i) {
+    double px = unitsPerPixel > 0 ? gPenWidths[i] / 10000.0 / unitsPerPixel : 0.0;
+    // A width far beyond any target is as good as the largest int.
+    px = std::clamp(px, -1.0e9, 1.0e9);
+    int32_t w = static_cast<int32_t>(platform::Round(px));
+    if (gPdfPenMinimum && w < 3) w = 3;
+    gPenPixelWidths[i] = w;
+  }
+}
+
+void ResetRenderer() {
+  std::fill(std::begin(gPenPixelWidths), std::end(gPenPixelWidths), 0);
+  gRenderUnitsPerPixel = 0.0;
+  gRenderTargetWidth = gRenderTargetHeight = 0;
+  gRenderBlendBitmap.reset();
+  gRenderGroupDepth = 0;
+  gRenderGroupShown = false;
+  gObjHatchAngle = 0.0f;
+  gObjTexture = 0;
+  gObjTextureSize = 0;
+  gObjTextureValue = 0;
+  gObjSplineMode = 0;
+  gGradientHls = gGradientCounterClockwise = 0;
+  gDimensionScale = gDimensionPenWidth = 0.0;
+  gDimensionTextOffsetX = gDimensionTextOffsetY = 0.0;
+  gEraseObjects = gDrawSelectedOnly = gPrintSelectedOnly = 0;
+  gHideConstructionLinesInPrint = gExportLayerOnly = gExportSubLayerOnly = 0;
+  gPdfPenMinimum = 0;
+  gPlatformNT = 1;
+  gDrawingHatchCatalogue = 0;
+  gOffscreenCanvas = gPaintBoxCanvas = gSecondBufferCanvas = nullptr;
+  gVorschauimageCanvas = gSymbolimageCanvas = gPMultiImage1Canvas = nullptr;
+  gPrinterCanvas = gMetafileCanvas = nullptr;
+  gShowDimensions = gShowBitmaps = gShowFills = gShowConstructionLines = gShowLines = 1;
+  gShowHatches = gShowSymbols = gShowTexts = gShowTextures = gShowGradients = gShowCurves = 1;
+  gShowAllLayers = 0;
+  gOutlineHiddenHatches = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Box tests
+
+bool SegmentBoxInClip(double x1, double y1, double x2, double y2, int32_t left, int32_t top,
+                      int32_t right, int32_t bottom) {
+  if (y1 < top && y2 < top) return false;
+  if (y1 > bottom && y2 > bottom) return false;
+  if (x1 < left && x2 < left) return false;
+  if (x1 > right && x2 > right) return false;
+  return true;
+}
+
+bool GroupBoxInTarget(double x1, double y1, double x2, double y2, int32_t width, int32_t height) {
+  return SegmentBoxInClip(x1, y1, x2, y2, 0, 0, width, height);
+}
+
+bool ArcBoxInClip(double cx, double cy, double r1, double r2, int32_t left, int32_t top,
+                  int32_t right, int32_t bottom) {
+  const double m = std::max(std::fabs(r1), std::fabs(r2));
+  return !(cy + m < top || cy - m > bottom || cx + m < left || cx - m > right);
+}
+
+bool PointListInClip(int count, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  bool above = false, below = false, leftOf = false, rightOf = false;
+  const int n = std::clamp(count, 1, static_cast<int>(kPointBufferSize));
+  for (int k = 1; k <= n; ++k) {
+    const double x = gPointX[k], y = gPointY[k];
+    if (x >= left && x <= right && y >= top && y <= bottom) return true;
+    above |= y < top;
+    below |= y > bottom;
+    leftOf |= x < left;
+    rightOf |= x > right;
+  }
+  return (above && below) || (leftOf && rightOf);
+}
+
+bool BezierBoxInClip(const double x[4], const double y[4], int32_t left, int32_t top, int32_t right,
+                     int32_t bottom) {
+  auto all = [&](auto beyond) {
+    for (int k = 0; k < 4; ++k)
+      if (!beyond(x[k], y[k])) return false;
+    return true;
+  };
+  if (all([&](double, double py) { return py < top; })) return false;
+  if (all([&](double, double py) { return py > bottom; })) return false;
+  if (all([&](double px, double) { return px < left; })) return false;
+  if (all([&](double px, double) { return px > right; })) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Visibility
+
+namespace {
+
+// The extents and the name of a group begin (world), from its record.
+bool GroupRecordOf(int32_t i, double& x1, double& y1, double& x2, double& y2, std::string& name) {
+  const tgruppendaten* g = gGroupPool.Find(gRecordIndex[i]);
+  if (!g) return false;
+  x1 = g->X1;
+  y1 = g->Y1;
+  x2 = g->X2;
+  y2 = g->Y2;
+  name = g->Name;
+  return true;
+}
+
+// Groups named after symbol files ("...SYM", ".SY2", ".KRS", ".DET") are symbols.
+bool IsSymbolGroupName(const std::string& name) {
+  const QString upper = QString::fromStdString(name).toUpper();
+  for (const char* mark : {"SYM", "SY2", "KRS", "DET"})
+    if (upper.contains(QLatin1String(mark))) return true;
+  return false;
+}
+
+bool IsConstructionStyle(int style) { return style >= 50 && style <= 69; }
+
+bool KindSwitchesShow(int32_t i, TObjectKind kind) {
+  switch (kind) {
+    case kKindDimension: return gShowDimensions;
+    case kKindBezier:
+    case kKindSpline:
+    case kKindPolygon:
+      break;
+    case kKindRaster:
+    case kKindMetafile: return gShowBitmaps;
+    case kKindGradient: return gShowGradients;
+    case kKindFill: return gShowFills;
+    case kKindText:
+    case kKindFlowText: return gShowTexts;
+    default: break;
+  }
+  bool visible = true;
+  if (kind == kKindBezier || kind == kKindSpline) visible = gShowCurves;
+  const bool lineOrArc = IsLineKind(kind) || kind == kKindArc;
+  const bool closedShape = kind == kKindArc || kind == kKindPolygon || kind == kKindBezier || kind == kKindSpline;
+  if (!lineOrArc && !closedShape) return visible;
+  const int style = GetLineStyle(i);
+  if (lineOrArc) {
+    if (IsConstructionStyle(style))
+      visible = gShowConstructionLines && !(gPrinting && gHideConstructionLinesInPrint);
+    else
+      visible = gShowLines;
+  }
+  if (closedShape) {
+    if (style < 0) {
+      std::string hatch;
+      GetHatchName(i, hatch);
+      if (hatch.empty()) visible = gShowFills;
+      else visible = gShowHatches || gOutlineHiddenHatches;
+    } else if (style > 0) {
+      visible = gShowLines;
+    }
+  }
+  return visible;
+}
+
+}  // namespace
+
+bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer) {
+  if (i < 1 || i >= static_cast<int32_t>(gObjectKind.size())) return false;
+  // 1. It exists in the current undo step.
+  const int8_t created = GetCreatedStep(i);
+  if (created < 1 || created > gCurrentUndoStep) return false;
+  // 2. Surfaces that take the selection only.
+  if ((canvas && canvas == gSymbolimageCanvas) || gDrawSelectedOnly ||
+      (gPrintSelectedOnly && canvas &&
+       (canvas == gPrinterCanvas || (gPrinting && canvas == gPMultiImage1Canvas)))) {
+    return GetSelected(i) == 1;
+  }
+  // 3. An export of the active layer or sub-layer only.
+  if (gExportRunning && (gExportLayerOnly || gExportSubLayerOnly)) {
+    layer = GetLayer(i);
+    if (gExportLayerOnly) return layer == gCurrentLayer;
+    return layer == gCurrentLayer && GetSubLayer(i) == gCurrentSubLayer;
+  }
+  const TObjectKind kind = GetObjectKind(i);
+  // 4. and 5. Group nesting: the outermost group decides for all its members.
+  if (kind == kKindGroupBegin) {
+    ++gRenderGroupDepth;
+    if (gRenderGroupDepth == 1) {
+      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      std::string name;
+      GroupRecordOf(i, x1, y1, x2, y2, name);
+      const double upp = gRenderUnitsPerPixel != 0 ? gRenderUnitsPerPixel : 1.0;
+      const bool meets = GroupBoxInTarget((x1 - gViewOriginX) / upp, (y1 - gViewOriginY) / upp,
+                                          (x2 - gViewOriginX) / upp, (y2 - gViewOriginY) / upp,
+                                          gRenderTargetWidth, gRenderTargetHeight);
+      if (!meets && canvas && canvas == gOffscreenCanvas) gRenderGroupShown = false;
+      else gRenderGroupShown = gShowSymbols || !IsSymbolGroupName(name);
+    }
+  } else if (kind == kKindGroupEnd) {
+    // A walk that starts inside a group treats the rest as top level.
+    if (gRenderGroupDepth > 0) --gRenderGroupDepth;
+  }
+  bool visible = true;
+  // 6. Members of a hidden group.
+  if (gRenderGroupDepth != 0 && !gRenderGroupShown) {
+    visible = false;
+  } else {
+    // 7. Layer.
+    layer = GetLayer(i);
+    const bool construction = IsConstructionLineStyle(i);
+    const int l = std::clamp<int>(layer, 0, 64);
+    visible = layer == gCurrentLayer || gShowAllLayers || (construction && !gConstructionLinesOnLayers) ||
+              gLayerDisplayMode == 1 || (gLayerDisplayMode == 2 && gLayerShown[l] == 1);
+    // 8. Sub-layer.
+    if (visible) {
+      const int sub = std::clamp<int>(GetSubLayer(i), 0, 64);
+      visible = sub == gActiveSubLayer[l] || gShowAllLayers || construction || gSubLayerDisplayMode[l] == 1 ||
+                (gSubLayerDisplayMode[l] == 2 && gSubLayerShown[l][sub] == 1);
+    }
+    // 9. Kind switches.
+    if (visible) visible = KindSwitchesShow(i, kind);
+  }
+  // 10. A selected object shows while there is a selection.
+  if (!visible && gSelectionPresent && GetSelected(i) == 1) visible = true;
+  return visible;
+}
