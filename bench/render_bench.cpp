@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -41,6 +42,7 @@ double InkPerMille(const QImage& bitmap) {
 
 struct Segment {
   double x1, y1, x2, y2;
+  int pen;
 };
 
 // The drawing, made once: lines 0.5 to 10 mm long all over the sheet, in the
@@ -65,11 +67,12 @@ const std::vector<Segment>& Drawing() {
   segments.reserve(kLines);
   for (int i = 0; i < kLines; ++i) {
     const double x = px(rng), y = py(rng), l = len(rng), a = angle(rng);
-    const Segment s{x, y, x + l * std::cos(a), y + l * std::sin(a)};
+    Segment s{x, y, x + l * std::cos(a), y + l * std::sin(a), 0};
     const int p = pick(rng);
     gCurrentLineStyle = static_cast<int16_t>(p < 50 ? 1 : p < 80 ? dash(rng) : p < 90 ? user(rng)
                                              : p < 95 ? guide(rng) : 12);
     gCurrentPen = static_cast<uint8_t>(pen(rng));
+    s.pen = gCurrentPen;
     AddLine(0, s.x1, s.y1, s.x2, s.y2);
     SetCreatedStep(gObjectCount, 1);
     SetDeletedStep(gObjectCount, 0);
@@ -121,6 +124,34 @@ void RunDrawLines(benchmark::State& state, bool zoomed) {
   state.counters["ink_permille"] = InkPerMille(bitmap);
 }
 
+// The same segments with the same pen widths in pixels (rounded caps, as the
+// renderer draws wide pens), one drawLines call per pen: what any renderer of
+// these lines has to pay at least.
+void RunDrawLinesWithPenWidths(benchmark::State& state, bool zoomed) {
+  const std::vector<Segment>& segments = Drawing();
+  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  const double upp = zoomed ? kZoomUpp : kWholeUpp;
+  const double ox = zoomed ? ZoomOriginX() : 0, oy = zoomed ? ZoomOriginY() : 0;
+  std::vector<QLineF> lines[25];
+  for (auto _ : state) {
+    bitmap.fill(Qt::white);
+    QPainter painter(&bitmap);
+    for (auto& l : lines) l.clear();
+    for (const Segment& s : segments)
+      lines[s.pen].emplace_back((s.x1 - ox) / upp, (s.y1 - oy) / upp, (s.x2 - ox) / upp, (s.y2 - oy) / upp);
+    for (int pen = 0; pen < 25; ++pen) {
+      if (lines[pen].empty()) continue;
+      const int px = std::max<int>(1, static_cast<int>(std::nearbyint(gPenWidths[pen] / 10000.0 / upp)));
+      painter.setPen(QPen(Qt::black, px, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      painter.drawLines(lines[pen].data(), static_cast<int>(lines[pen].size()));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+  state.counters["ink_permille"] = InkPerMille(bitmap);
+}
+
+void BM_QPainterDrawLinesPenWidths_WholeView(benchmark::State& state) { RunDrawLinesWithPenWidths(state, false); }
+void BM_QPainterDrawLinesPenWidths_TenthInView(benchmark::State& state) { RunDrawLinesWithPenWidths(state, true); }
 void BM_DrawObjects_WholeView(benchmark::State& state) { RunDrawObjects(state, false); }
 void BM_DrawObjects_TenthInView(benchmark::State& state) { RunDrawObjects(state, true); }
 void BM_QPainterDrawLines_WholeView(benchmark::State& state) { RunDrawLines(state, false); }
@@ -129,6 +160,8 @@ void BM_QPainterDrawLines_TenthInView(benchmark::State& state) { RunDrawLines(st
 }  // namespace
 
 BENCHMARK(BM_QPainterDrawLines_WholeView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterDrawLinesPenWidths_WholeView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawObjects_WholeView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLines_TenthInView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QPainterDrawLinesPenWidths_TenthInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawObjects_TenthInView)->Unit(benchmark::kMillisecond);

@@ -10,13 +10,23 @@
 // One-pixel pens on images are rasterised here (Bresenham, the last pixel
 // left out, dash patterns counted per pixel as GDI's cosmetic pens do);
 // QPainter's own thin lines leave out whichever end comes last in its
-// drawing direction, not the end of the line.
+// drawing direction, not the end of the line. In Copy and White mode on
+// 32-bit images these pixels are written straight into the scan lines (the
+// renderer draws every dash of every line this way); elsewhere they go to
+// QPainter::drawPoints. Both give the same pixels.
+//
+// Writing into the image while the painter is active on it is safe: the
+// painter's raster engine draws synchronously into the image's own buffer,
+// which QPainter::begin has already detached (a QImage copied while painting
+// is active gets a deep copy), so the pointer taken right after begin is the
+// very buffer the painter draws into, and each call's pixels land in order.
 #include "platform/canvas.h"
 
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -63,6 +73,29 @@ const std::vector<int>& DashPattern(PenStyle style) {
   }
 }
 
+// The dash pattern of a styled one-pixel pen spelt out per pixel: on[k] for
+// the pixel k steps into the pattern.
+struct DashMask {
+  int total = 0;
+  uint8_t on[24] = {};
+};
+
+const DashMask* DashMaskOf(PenStyle style) {
+  static const auto masks = [] {
+    std::array<DashMask, 6> m{};
+    for (int s = 0; s < 6; ++s) {
+      int k = 0;
+      const auto& pattern = DashPattern(static_cast<PenStyle>(s));
+      for (size_t i = 0; i < pattern.size(); ++i)
+        for (int j = 0; j < pattern[i]; ++j) m[s].on[k++] = i % 2 == 0;
+      m[s].total = k;
+    }
+    return m;
+  }();
+  const DashMask& m = masks[static_cast<int>(style)];
+  return m.total > 0 ? &m : nullptr;
+}
+
 bool IsOn(const std::vector<int>& pattern, int total, int64_t step) {
   int pos = static_cast<int>(step % total);
   for (size_t i = 0; i < pattern.size(); ++i) {
@@ -96,14 +129,52 @@ struct Canvas::Impl {
   QPainter painter;
   State st;
   std::vector<State> saved;
+  // The image's pixels while the painter is active on a 32-bit image; null
+  // otherwise. One-pixel lines in Copy and White mode are written here.
+  uchar* bits = nullptr;
+  qsizetype bytesPerLine = 0;
+  // The pen and background brush last made, kept so that a run of strokes
+  // in one pen does not build them anew for every call.
+  mutable QPen pen;
+  mutable bool penMade = false;
+  mutable ColourRef penColourMade = 0;
+  mutable int penWidthMade = 0;
+  mutable PenStyle penStyleMade = PenStyle::Solid;
+  mutable QBrush bkBrush;
+  mutable ColourRef bkColourMade = kInvalidColour;
 
   bool Raster() const { return image != nullptr; }
+
+  // Right after QPainter::begin: the buffer the painter draws into.
+  void TakeBits() {
+    if (!image || !painter.isActive() || !Is32Bit(*image)) return;
+    bits = image->bits();  // already detached by begin: no copy is made
+    bytesPerLine = image->bytesPerLine();
+  }
   bool RealRop() const { return image && Is32Bit(*image); }
 
   ColourRef Effective(ColourRef c) const { return st.mode == PenMode::White ? 0xFFFFFF : c; }
   bool HasPen() const { return st.penStyle != PenStyle::Clear; }
   bool ThinPen() const { return st.penWidth <= 1; }
   bool HasBrush() const { return st.brushStyle != BrushStyle::Clear; }
+  // One-pixel lines go straight into the image (the caller checks the pen).
+  bool Direct() const {
+    return bits && gCanvasDirectLines && ThinPen() && (st.mode == PenMode::Copy || st.mode == PenMode::White);
+  }
+
+  // MakePen, made again only when the pen has changed.
+  const QPen& Pen() const {
+    const ColourRef colour = Effective(st.penColour);
+    const int width = ThinPen() ? 1 : st.penWidth;
+    if (!penMade || colour != penColourMade || width != penWidthMade || st.penStyle != penStyleMade) {
+      pen = MakePen();
+      penMade = true;
+      penColourMade = colour;
+      penWidthMade = width;
+      penStyleMade = st.penStyle;
+    }
+    return pen;
+  }
 
   QPen MakePen() const {
     if (!HasPen()) return QPen(Qt::NoPen);
@@ -144,7 +215,115 @@ struct Canvas::Impl {
 
   void SetBackground(QPainter& p) const {
     p.setBackgroundMode(st.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
-    p.setBackground(QBrush(ToQColor(st.bkColour)));
+    if (bkColourMade != st.bkColour) {
+      bkBrush = QBrush(ToQColor(st.bkColour));
+      bkColourMade = st.bkColour;
+    }
+    p.setBackground(bkBrush);
+  }
+
+  // --- one-pixel pen straight into a 32-bit image -------------------------
+  // What a direct line may write: the pixels within left..right-1 and
+  // top..bottom-1 (the image and the clip's bounds) and, for a clip of more
+  // than one rectangle, within the region.
+  struct DirectLine {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const QRegion* region = nullptr;
+    uint32_t fg = 0, bg = 0;
+    const DashMask* dash = nullptr;  // null for a solid pen
+    bool opaque = false;
+  };
+  static constexpr unsigned kPen = 1, kGaps = 2;
+
+  DirectLine MakeDirectLine() const {
+    DirectLine L;
+    L.right = image->width();
+    L.bottom = image->height();
+    if (st.clip) {
+      const QRect b = st.clip->boundingRect();
+      L.left = std::max(L.left, b.left());
+      L.top = std::max(L.top, b.top());
+      L.right = std::min(L.right, b.right() + 1);
+      L.bottom = std::min(L.bottom, b.bottom() + 1);
+      if (st.clip->rectCount() > 1) L.region = &*st.clip;
+    }
+    L.fg = ToQColor(Effective(st.penColour)).rgb();
+    L.bg = ToQColor(st.bkColour).rgb();
+    L.dash = DashMaskOf(st.penStyle);
+    L.opaque = st.bkMode == BkMode::Opaque;
+    return L;
+  }
+
+  // The pixels of ThinSegment, written: those of the pen when `which` has
+  // kPen, those of the opaque gaps when it has kGaps. Returns the position in
+  // the dash pattern after the line.
+  int64_t DirectSegment(Point a, Point b, int64_t step, const DirectLine& L, unsigned which) const {
+    const int64_t dx = std::abs(int64_t(b.x) - a.x), dy = std::abs(int64_t(b.y) - a.y);
+    const int64_t n = std::max(dx, dy);
+    if (n == 0) return step;
+    const bool xMajor = dx >= dy;
+    const int64_t sx = b.x >= a.x ? 1 : -1, sy = b.y >= a.y ? 1 : -1;
+    const int64_t majorStart = xMajor ? a.x : a.y, sMajor = xMajor ? sx : sy;
+    const int64_t minorStart = xMajor ? a.y : a.x, sMinor = xMajor ? sy : sx;
+    const int64_t dMinor = xMajor ? dy : dx;
+    const int64_t majorLo = xMajor ? L.left : L.top, majorHi = xMajor ? L.right : L.bottom;
+    const int64_t minorLo = xMajor ? L.top : L.left, minorHi = xMajor ? L.bottom : L.right;
+    // The steps whose major coordinate lies within the box: [i0, i1).
+    int64_t i0 = 0, i1 = n;
+    if (sMajor > 0) {
+      i0 = std::max(i0, majorLo - majorStart);
+      i1 = std::min(i1, majorHi - majorStart);
+    } else {
+      i0 = std::max(i0, majorStart - majorHi + 1);
+      i1 = std::min(i1, majorStart - majorLo + 1);
+    }
+    if (i0 >= i1 || minorLo >= minorHi) return step + n;
+    // The minor offset at step i is floor((2 i dMinor + n) / 2n), the same
+    // rounding as ThinSegment; it is carried as quotient and remainder.
+    const int64_t twoMajor = 2 * n, twoMinor = 2 * dMinor;
+    const __int128 start = __int128(2) * i0 * dMinor + n;
+    int64_t rem = static_cast<int64_t>(start % twoMajor);
+    int64_t major = majorStart + sMajor * i0;
+    int64_t minor = minorStart + sMinor * static_cast<int64_t>(start / twoMajor);
+    int pos = L.dash ? static_cast<int>((step + i0) % L.dash->total) : 0;
+    const bool pen = (which & kPen) != 0, gaps = (which & kGaps) != 0 && L.opaque && L.dash;
+    for (int64_t i = i0; i < i1; ++i) {
+      if (minor >= minorLo && minor < minorHi) {
+        const bool on = !L.dash || L.dash->on[pos];
+        if (on ? pen : gaps) {
+          const int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
+          if (!L.region || L.region->contains(QPoint(x, y)))
+            reinterpret_cast<uint32_t*>(bits + y * bytesPerLine)[x] = on ? L.fg : L.bg;
+        }
+      } else if (sMinor > 0 ? minor >= minorHi : minor < minorLo) {
+        break;  // gone past the box for good
+      }
+      major += sMajor;
+      rem += twoMinor;
+      if (rem >= twoMajor) {
+        rem -= twoMajor;
+        minor += sMinor;
+      }
+      if (L.dash && ++pos == L.dash->total) pos = 0;
+    }
+    return step + n;
+  }
+
+  // A one-pixel polyline (closed: back to its first point) straight into the
+  // image, continuing the dash pattern from st.styleStep. QPainter would draw
+  // the gaps of the whole call first and the pen over them; so does this.
+  void DirectPolyline(const Point* pts, size_t n, bool closed) {
+    const DirectLine L = MakeDirectLine();
+    const size_t segments = closed ? n : n - 1;
+    auto end = [&](size_t k) { return pts[k + 1 < n ? k + 1 : 0]; };
+    if (L.dash && L.opaque && segments > 1) {
+      int64_t step = st.styleStep;
+      for (size_t k = 0; k < segments; ++k) step = DirectSegment(pts[k], end(k), step, L, kGaps);
+      for (size_t k = 0; k < segments; ++k) st.styleStep = DirectSegment(pts[k], end(k), st.styleStep, L, kPen);
+    } else {
+      for (size_t k = 0; k < segments; ++k)
+        st.styleStep = DirectSegment(pts[k], end(k), st.styleStep, L, kPen | kGaps);
+    }
   }
 
   // --- one-pixel pen on images ----------------------------------------------
@@ -212,21 +391,24 @@ struct Canvas::Impl {
     return [this, fg, bg](QPainter& p) { PaintPoints(p, *fg, *bg); };
   }
 
-  void StrokePolyline(std::vector<Point> pts) {
-    if (pts.size() < 2 || !HasPen()) return;
-    const QRect box = Box(pts.data(), pts.size());
-    DrawFn stroke;
+  void StrokePolyline(const Point* pts, size_t n) {
+    if (n < 2 || !HasPen()) return;
     if (Raster() && ThinPen()) {
-      stroke = ThinPolyline(std::move(pts), false);
-    } else {
-      stroke = [pts](QPainter& p) {
-        std::vector<QPoint> q;
-        q.reserve(pts.size());
-        for (const Point& pt : pts) q.emplace_back(pt.x, pt.y);
-        p.drawPolyline(q.data(), static_cast<int>(q.size()));
-      };
+      if (Direct()) DirectPolyline(pts, n, false);
+      else Figure(Box(pts, n), DrawFn(), ThinPolyline(std::vector<Point>(pts, pts + n), false));
+      return;
     }
-    Figure(box, DrawFn(), stroke);
+    // Short polylines (every dash) need no heap.
+    QPoint local[16];
+    std::vector<QPoint> many;
+    QPoint* q = local;
+    if (n > std::size(local)) {
+      many.resize(n);
+      q = many.data();
+    }
+    for (size_t i = 0; i < n; ++i) q[i] = QPoint(pts[i].x, pts[i].y);
+    const int count = static_cast<int>(n);
+    Figure(Box(pts, n), DrawFn(), [q, count](QPainter& p) { p.drawPolyline(q, count); });
   }
 
   // --- the two passes --------------------------------------------------------
@@ -246,7 +428,7 @@ struct Canvas::Impl {
       fill(painter);
     }
     if (stroke && HasPen()) {
-      painter.setPen(MakePen());
+      painter.setPen(Pen());
       painter.setBrush(Qt::NoBrush);
       stroke(painter);
     }
@@ -286,10 +468,13 @@ struct Canvas::Impl {
   }
 
   // The box a figure may touch: its points' box widened by the pen.
+  // Kept within +-2^30, far beyond any image, so that far-off points
+  // neither overflow nor make a box whose size does not fit in an int.
   QRect Box(int left, int top, int right, int bottom) const {
-    const int m = std::max(st.penWidth, 1) / 2 + 2;
-    return QRect(QPoint(std::min(left, right) - m, std::min(top, bottom) - m),
-                 QPoint(std::max(left, right) + m, std::max(top, bottom) + m));
+    const int64_t m = std::max(st.penWidth, 1) / 2 + 2;
+    auto edge = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -(1 << 30), 1 << 30)); };
+    return QRect(QPoint(edge(int64_t(std::min(left, right)) - m), edge(int64_t(std::min(top, bottom)) - m)),
+                 QPoint(edge(int64_t(std::max(left, right)) + m), edge(int64_t(std::max(top, bottom)) + m)));
   }
   QRect Box(const Point* pts, size_t n) const {
     int l = pts[0].x, r = l, t = pts[0].y, b = t;
@@ -334,6 +519,7 @@ Canvas::Canvas(QImage& image) : d_(std::make_unique<Impl>()) {
   d_->device = &image;
   if (!image.isNull()) d_->painter.begin(&image);
   if (d_->painter.isActive()) d_->painter.setRenderHint(QPainter::Antialiasing, false);
+  d_->TakeBits();
 }
 
 Canvas::Canvas(QPaintDevice& device) : d_(std::make_unique<Impl>()) {
@@ -341,6 +527,7 @@ Canvas::Canvas(QPaintDevice& device) : d_(std::make_unique<Impl>()) {
   if (device.devType() == QInternal::Image) d_->image = static_cast<QImage*>(&device);
   d_->painter.begin(&device);
   if (d_->painter.isActive()) d_->painter.setRenderHint(QPainter::Antialiasing, false);
+  d_->TakeBits();
 }
 
 Canvas::~Canvas() {
@@ -393,13 +580,14 @@ void Canvas::LineTo(int x, int y) {
   const Point from = d_->st.pos;
   d_->st.pos = {x, y};
   if (from.x == x && from.y == y) return;  // nothing to draw: the only pixel is the end
-  d_->StrokePolyline({from, {x, y}});     // a styled pen goes on where the last line stopped
+  const Point line[2] = {from, {x, y}};
+  d_->StrokePolyline(line, 2);  // a styled pen goes on where the last line stopped
 }
 
 void Canvas::Polyline(const Point* points, size_t count) {
   if (count < 2) return;
   d_->st.styleStep = 0;
-  d_->StrokePolyline(std::vector<Point>(points, points + count));
+  d_->StrokePolyline(points, count);
 }
 
 void Canvas::Polygon(const Point* points, size_t count) {
@@ -422,7 +610,10 @@ void Canvas::Polygon(const Point* points, size_t count) {
       p.drawPolygon(q.data(), static_cast<int>(q.size()), mode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     };
   }
-  if (d_->HasPen() && d_->Raster() && d_->ThinPen()) {
+  const bool direct = d_->HasPen() && d_->Direct();
+  if (direct) {
+    d_->st.styleStep = 0;  // drawn after the fill, straight into the image
+  } else if (d_->HasPen() && d_->Raster() && d_->ThinPen()) {
     d_->st.styleStep = 0;
     stroke = d_->ThinPolyline(pts, true);
   } else {
@@ -433,6 +624,7 @@ void Canvas::Polygon(const Point* points, size_t count) {
     };
   }
   d_->Figure(d_->Box(points, count), fill, stroke);
+  if (direct) d_->DirectPolyline(points, count, true);
 }
 
 void Canvas::Rectangle(int left, int top, int right, int bottom) {
@@ -448,13 +640,18 @@ void Canvas::Rectangle(int left, int top, int right, int bottom) {
     if (!inner.isEmpty()) p.drawRect(inner);
   };
   DrawFn stroke;
-  if (d_->Raster() && d_->ThinPen() && d_->HasPen()) {
+  const Point frame[4] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+  const bool direct = d_->HasPen() && d_->Direct();
+  if (direct) {
+    d_->st.styleStep = 0;  // drawn after the fill, straight into the image
+  } else if (d_->Raster() && d_->ThinPen() && d_->HasPen()) {
     d_->st.styleStep = 0;
-    stroke = d_->ThinPolyline({{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}}, true);
+    stroke = d_->ThinPolyline(std::vector<Point>(std::begin(frame), std::end(frame)), true);
   } else {
     stroke = [=](QPainter& p) { p.drawRect(QRect(left, top, w - 1, h - 1)); };
   }
   d_->Figure(d_->Box(left, top, right, bottom), fill, stroke);
+  if (direct) d_->DirectPolyline(frame, 4, true);
 }
 
 void Canvas::Ellipse(int left, int top, int right, int bottom) {

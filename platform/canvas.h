@@ -27,6 +27,11 @@
 //    solid brush, Copy, alternate fill, opaque white background, black text.
 // The canvas holds a QPainter on the device while it lives; nothing else may
 // paint on the device meanwhile.
+//
+// One-pixel lines in Copy and White mode on 32-bit images (RGB32, ARGB32,
+// ARGB32 premultiplied) are written straight into the image's scan lines
+// rather than handed to QPainter: the same pixels, without the cost of a
+// QPainter call per line.
 #pragma once
 #include <QImage>
 #include <QRegion>
@@ -43,6 +48,10 @@ class QPaintDevice;
 class QPainter;
 
 namespace platform {
+
+// Whether one-pixel lines on 32-bit images are written straight into the
+// image (see above). Tests turn it off to compare with the QPainter path.
+inline bool gCanvasDirectLines = true;
 
 // A Windows colour value 0x00BBGGRR.
 using ColourRef = uint32_t;

@@ -351,3 +351,122 @@ TEST(Canvas, DrawsOnOtherPaintDevices) {
   EXPECT_EQ(At(img, 2, 40), kRed);
   EXPECT_EQ(At(img, 47, 7), kWhite);
 }
+
+namespace {
+
+// Turns the direct writing of one-pixel lines off while it lives, so that the
+// same figures take the QPainter path.
+struct PainterPathOnly {
+  PainterPathOnly() { gCanvasDirectLines = false; }
+  ~PainterPathOnly() { gCanvasDirectLines = true; }
+};
+
+// One-pixel figures that exercise the line rasteriser: every octant and the
+// slopes whose pixels round at halves, lines leaving the image and far-off
+// end points, every pen style in opaque and transparent mode, polylines that
+// run back over themselves, LineTo runs, closed figures and the White mode.
+void DrawLineTable(Canvas& c) {
+  const int dirs[][2] = {{37, 0}, {37, 11}, {37, 37}, {11, 37}, {0, 37}, {10, 5}, {7, 2}, {3, 1}, {2, 7}, {1, 1}};
+  const PenStyle styles[] = {PenStyle::Solid, PenStyle::Dash, PenStyle::Dot, PenStyle::DashDot, PenStyle::DashDotDot};
+  auto add = [&](std::initializer_list<Point> line) { c.Polyline(std::vector<Point>(line)); };
+  int k = 0;
+  for (const PenStyle style : styles) {
+    for (const BkMode bk : {BkMode::Opaque, BkMode::Transparent}) {
+      c.SetBkMode(bk);
+      c.SetBkColour(0x3060A0 + k);
+      c.SetPen(0x102030 * (k % 7 + 1), k % 3 == 0 ? 0 : 1, style);
+      ++k;
+      const int cx = 20 + (k * 29) % 120, cy = 15 + (k * 17) % 90;
+      for (const auto& d : dirs)
+        for (const int sx : {1, -1})
+          for (const int sy : {1, -1}) add({{cx, cy}, {cx + sx * d[0], cy + sy * d[1]}});
+      add({{-20, 10 + k}, {40, -5 + k}, {200, 130 - k}, {150, 90}});        // in and out of the image
+      add({{-100000, 30 + k}, {100000, 60 + k}});                             // far off, mostly x
+      add({{70 + k, -2000000000}, {90 - k, 2000000000}});                     // far off, mostly y
+      add({{-2147483647, -2147483647}, {2147483647, 2147483647 - k * 1000}});  // the whole int range
+      add({{10, 100 - k}, {120, 100 - k}, {10, 100 - k}, {60, 40}, {10, 100 - k}});  // back over itself
+      add({{5, 5}, {5, 5}});                                                  // draws nothing
+      c.MoveTo(3, 110 - k);
+      c.LineTo(50, 112 - k);
+      c.LineTo(50, 112 - k);
+      c.LineTo(157, 60 + k);
+      c.SetBrushSolid(0x00FF00);
+      c.Polygon({{100, 10}, {150, 40 + k}, {110, 70}, {150, 10}});
+      c.SetBrushClear();
+      c.Rectangle(30 + k, 40, 90, 75 + k);
+    }
+  }
+  c.SetPenMode(PenMode::White);
+  c.SetPen(kBlack, 1, PenStyle::DashDot);
+  c.SetBkMode(BkMode::Opaque);
+  add({{0, 119}, {159, 0}});
+  c.SetPenMode(PenMode::Copy);
+}
+
+}  // namespace
+
+TEST(Canvas, DirectLinesMatchThePainterPathPixelForPixel) {
+  // The same figures through the QPainter path and straight into each
+  // 32-bit format, without a clip, with a clip rectangle, with a clip region
+  // of many rectangles and with an empty clip.
+  auto clipped = [](Canvas& c, int clip) {
+    if (clip == 1) c.SetClipRect(12, 9, 141, 97);
+    if (clip == 2) c.SetClipRegion(Region::FromPolygon({{0, 60}, {80, 0}, {159, 60}, {80, 119}}, FillMode::Alternate));
+    if (clip == 3) c.SetClipRect(200, 200, 300, 300);
+  };
+  const QImage noise = Noise(160, 120);
+  for (int clip = 0; clip < 4; ++clip) {
+    QImage expected = noise;
+    {
+      PainterPathOnly painterPath;
+      Canvas c(expected);
+      clipped(c, clip);
+      DrawLineTable(c);
+    }
+    EXPECT_EQ(CountDiff(expected, noise) > 4000, clip < 3) << clip;
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+      QImage img = noise.convertToFormat(format);
+      {
+        Canvas c(img);
+        clipped(c, clip);
+        DrawLineTable(c);
+      }
+      EXPECT_EQ(CountDiff(img.convertToFormat(QImage::Format_RGB32), expected), 0)
+          << "clip " << clip << " format " << format;
+    }
+  }
+}
+
+TEST(Canvas, DirectLinesLandInTheImageThePainterDrawsOn) {
+  // Lines written straight into the image and figures drawn by the painter
+  // keep their order; an image shared before the canvas stays untouched, and
+  // a copy taken while the canvas draws holds what was drawn so far.
+  QImage img = Blank(40, 40);
+  const QImage shared = img;
+  QImage during;
+  {
+    Canvas c(img);
+    c.SetPen(kBlack, 1);
+    c.SetBrushSolid(kBlue);
+    c.Rectangle(0, 0, 20, 20);  // painter fill, direct frame
+    c.MoveTo(0, 30);
+    c.LineTo(40, 30);  // direct
+    c.SetPen(kRed, 3);
+    c.MoveTo(20, 25);
+    c.LineTo(20, 35);  // painter, over the direct line
+    during = img;
+    c.SetPen(kBlack, 1);
+    c.MoveTo(0, 31);
+    c.LineTo(40, 31);  // direct, over the wide line
+  }
+  EXPECT_EQ(CountNot(shared, kWhite), 0);
+  EXPECT_EQ(At(img, 0, 0), kBlack);
+  EXPECT_EQ(At(img, 19, 19), kBlack);
+  EXPECT_EQ(At(img, 10, 10), kBlue);
+  EXPECT_EQ(At(img, 5, 30), kBlack);
+  EXPECT_EQ(At(img, 20, 30), kRed);
+  EXPECT_EQ(At(img, 20, 31), kBlack);
+  EXPECT_EQ(At(during, 5, 30), kBlack);
+  EXPECT_EQ(At(during, 5, 31), kWhite);
+}
