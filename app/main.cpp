@@ -1,17 +1,24 @@
 // The program's main block: the application, the program texts, the main
-// window, then the event loop.
+// window (whose creation runs the start-up), the dialogs that live for the
+// whole run, then the event loop.
 #include <QApplication>
 
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   LoadSystemTexts();
-  TFenster window;
-  Fenster = &window;
-  window.show();
-  int rc = app.exec();
-  Fenster = nullptr;
+  int rc = 0;
+  {
+    TFenster window;
+    CreatePermanentDialogs();
+    window.showMaximized();
+    rc = app.exec();
+    FreePermanentDialogs();
+  }
+  // The dialog created by name last is freed with the window; let it go now.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return rc;
 }

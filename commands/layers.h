@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+// Layer names, index 1..64; an empty name marks an unused slot.
+inline std::string gLayerNames[65];
 // [layer][sub-layer], both 1-based (index 0 unused). The named sub-layers of a
 // layer occupy the slots from 1 upwards; an empty name marks an unused slot.
 inline std::string gSubLayerNames[65][65];

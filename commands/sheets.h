@@ -2,6 +2,7 @@
 // menu's commands that the main window calls.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // One sheet: position and size in world units (mm).
 struct TSheetRecord {
@@ -14,6 +15,8 @@ struct TSheetRecord {
 inline constexpr int kSheetTableSize = 128;
 // The sheet table, index 1..128.
 inline TSheetRecord gSheets[kSheetTableSize + 1];
+// The sheet names, index 1..128.
+inline std::string gSheetNames[kSheetTableSize + 1];
 inline int32_t gSheetCount = 1;
 inline int32_t gCurrentSheet = 1;
 // The active sheet (world units).

@@ -3,9 +3,12 @@
 // which the main window fills in and tests replace with a recorder.
 // Every method has a do-nothing default so that the kernel runs without a window.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+class QObject;
 
 class KernelHost {
  public:
@@ -41,6 +44,83 @@ class KernelHost {
   virtual void HideRenderProgress() {}
   // Copies the off-screen bitmap to the paint box, so that a long redraw shows in stages.
   virtual void CopyOffscreenToPaintBox() {}
+
+  // The undo command (ToolButton21 with menu item Undo1) and the redo command
+  // (ToolButton22 with Redo1): enabled or disabled.
+  virtual void EnableUndoCommand(bool enabled) {}
+  virtual void EnableRedoCommand(bool enabled) {}
+  // The main window's hourglass cursor (true) or arrow cursor (false).
+  virtual void ShowWaitCursor(bool wait) {}
+  // The corner panel Eckpanel: its hint text and its colour (Windows colour value).
+  virtual void SetCornerPanelHint(const std::string& hint) {}
+  virtual void SetCornerPanelColour(int colour) {}
+  // Closes the main window, which ends the program. The kernel never exits itself.
+  virtual void RequestProgramEnd() {}
+
+  // Drawing files. Progress of reading or writing a drawing in the gauge
+  // Fortschrittsanzeige (whole percent); while a drawing is read, the label
+  // Label16 shows the objects read so far (objects < 0: label unchanged).
+  virtual void ShowFileProgress(int percent, int objects) {}
+  // Hides the gauge (set to 0) and Label16.
+  virtual void HideFileProgress() {}
+  // Lets pending window messages run.
+  virtual void ProcessPendingMessages() {}
+  // Whether the Escape key is down (polled while a drawing is read).
+  virtual bool EscapeKeyDown() { return false; }
+  // The dialog TLadenabbruch "Zeichnung öffnen abbrechen?": 0 "Weiterladen",
+  // 1 "Alles Folgende verwerfen", 2 "Alles verwerfen".
+  virtual int AskLoadAbort() { return 0; }
+  // The menu command that switches the sheet display (Layoutansicht1Click);
+  // it toggles gSheetFrameShown with its menu, tool button and redraw.
+  virtual void Layoutansicht1Click(QObject* Sender) {}
+  // A drawing was read: the main window shows what the reader put into the
+  // globals (pen combo, layer display buttons, layer and sub-layer menus and
+  // combos, sheet menu and commands, view tabs, palette fields, filing-margin
+  // check mark, freehand dialog); hatchFilesRecreated: refresh the hatch list.
+  virtual void DrawingFileLoaded(bool hatchFilesRecreated) {}
+  // The dialog Tschraffurfehler "Fehlende Schraffuren" with its label and list.
+  virtual void ShowMissingHatches(const std::string& label, const std::vector<std::string>& names) {}
+  // A drawing was written while text is being typed: the text controls are
+  // normalised and the typed text reflowed.
+  virtual void DrawingFileSaved() {}
+
+  // ---- Selection, picking and area selection
+  // Width and height of the drawing area Zeichenflaeche in pixels (0 while
+  // there is none): infinite construction lines end at its borders.
+  virtual void DrawingAreaSize(int& width, int& height) {
+    width = 0;
+    height = 0;
+  }
+  // Enable and disable the menu items and buttons that need a selection, and
+  // the raster-image commands (menu "Bitmaps") that need one raster image.
+  virtual void bereichsfunktionen_aktiv() {}
+  virtual void bereichsfunktionen_inaktiv() {}
+  virtual void bitmapfunktionen_aktiv() {}
+  virtual void bitmapfunktionen_inaktiv() {}
+  // Gives the menu item MarkiertenBereich1 ("&Löschen") the shortcut named by keyName.
+  virtual void SetDeleteItemShortcut(const std::string& keyName) {}
+  // One pass of the transform preview over the selection; while gPreviewTrial
+  // is 1 it paints nothing and stops after 25 ms.
+  virtual void DrawTransformPreview(double a, double b, double c, double d) {}
+  // Draws and erases the selection frame around the selection extents.
+  virtual void rahmenzeichnen() {}
+  virtual void rahmenloeschen() {}
+  // Erases the vertex grips of the single selected object when they are shown.
+  virtual void HideVertexGrips() {}
+  // Clears the rubber bands and the input state of every tool.
+  virtual void clr() {}
+  // Switches to the selection tool (drawing mode 100).
+  virtual void pfeilaktiv() {}
+  // Waits ms milliseconds while pending window messages run.
+  virtual void pause(int32_t ms) {}
+  // Refreshes the layer and sub-layer display (combos and menus).
+  virtual void ebenenanzeige() {}
+  // Clicks the layer menu item of a layer (1..64) and the sub-layer menu item
+  // of a sub-layer (1..64) of the current layer.
+  virtual void ClickLayerMenuItem(int layer) {}
+  virtual void ClickSubLayerMenuItem(int subLayer) {}
+  // Lays out the coordinate-entry panel when it is visible.
+  virtual void LayoutCoordinateInput() {}
 };
 
 // The current host; a silent default until one is installed.

@@ -15,6 +15,7 @@
 #include "editing/editstate.h"
 #include "files/filestate.h"
 #include "kernel/host.h"
+#include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "mainwindow/currentattributes.h"
@@ -45,18 +46,6 @@ void MoveEntries(int32_t to, int32_t from, int32_t count) {
   gFixed.Move(to, from, count);
   gCreatedStep.Move(to, from, count);
   gDeletedStep.Move(to, from, count);
-}
-
-// After a deletion the selection is gone: every selection and mark flag is
-// cleared, the next edit makes a new undo copy and the layer-move mode ends.
-void ClearSelectionAfterDeletion() {
-  if (gObjectCapacity > 0) {
-    std::memset(gSelected.data() + 1, 0, static_cast<std::size_t>(gObjectCapacity));
-    std::memset(gMarked.data() + 1, 0, static_cast<std::size_t>(gObjectCapacity));
-  }
-  gSelectionPresent = 0;
-  gUndoCopyMode = -1;
-  gMoveLayerMode = 0;
 }
 
 double WorldX(double pixel) { return pixel * gZoom + gViewOriginX; }
@@ -323,7 +312,7 @@ void DeleteSelected() {
   gSelectionMaxX = -1000000.0;
   gSelectionMaxY = -1000000.0;
   gBusy = 0;
-  ClearSelectionAfterDeletion();
+  SelectionChanged();
 }
 
 void ClearDrawing() {

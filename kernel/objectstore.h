@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class QImage;
+
 // ---------------------------------------------------------------------------
 // Object kinds
 
@@ -221,7 +223,10 @@ struct Tfliestextdaten {
 struct TRasterRecord {
   double P1X = 0.0, P1Y = 0.0, P2X = 0.0, P2Y = 0.0, P3X = 0.0, P3Y = 0.0;
   std::string Image;          // the picture as PNG data
-  uint8_t DecodedValid = 0;   // 1 = the decoded picture kept by the reader is valid
+  // The picture decoded from Image, kept after the first read (24 bits per
+  // pixel); DecodedValid says whether it belongs to the current Image.
+  std::shared_ptr<const QImage> Decoded;
+  uint8_t DecodedValid = 0;   // 1 = the decoded picture is valid
   std::string Mask;           // the transparency mask as a bitmap stream; empty = none
   uint8_t MaskFlag = 0;
   uint8_t SubLayer = 0;
@@ -605,3 +610,10 @@ void GetGradientDisplayColours(int32_t i, int32_t& colour1, int32_t& colour2);
 // that shouldDraw lets through (the renderer's draw test for its canvas)
 // carries transparency.
 void UpdateTransparencyNeeded(const std::function<bool(int32_t)>& shouldDraw);
+
+// ---------------------------------------------------------------------------
+// Raster images and metafiles, texts and flow texts, dimensions: their
+// creators and accessors live in headers of their own.
+#include "kernel/dimensions_store.h"
+#include "kernel/images_store.h"
+#include "kernel/texts_store.h"

@@ -1,10 +1,32 @@
-// The main window and its drawing area.
+// The main window and its drawing area: the controls and their arrangement,
+// the two images of the drawing area and the host services the kernel calls.
 #include "mainwindow/Fenster_Unit.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
+#include "commands/layercommands.h"
 #include "kernel/texts.h"
+#include "mainwindow/dialogs.h"
+
+// ---------------------------------------------------------------------------
+// Drawing area
 
 TZeichenflaeche::TZeichenflaeche(TFenster* owner) : QWidget(owner), owner_(owner) {
   setObjectName("Zeichenflaeche");
@@ -21,13 +43,77 @@ void TZeichenflaeche::resizeEvent(QResizeEvent* event) {
   owner_->ResizeBitmaps(event->size().width(), event->size().height());
 }
 
+namespace {
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+  if (button == Qt::RightButton) return mbRight;
+  if (button == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
+}
+
+}  // namespace
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  TShiftState s = 0;
+  if (modifiers & Qt::ShiftModifier) s |= ssShift;
+  if (modifiers & Qt::AltModifier) s |= ssAlt;
+  if (modifiers & Qt::ControlModifier) s |= ssCtrl;
+  if (buttons & Qt::LeftButton) s |= ssLeft;
+  if (buttons & Qt::RightButton) s |= ssRight;
+  if (buttons & Qt::MiddleButton) s |= ssMiddle;
+  return s;
+}
+
+void TZeichenflaeche::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  owner_->ZeichenflaecheMouseDown(this, ButtonOf(event->button()),
+                                  ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+}
+
+// The second press of a double click is a press like the first; the main
+// window tells double clicks apart by its own timing.
+void TZeichenflaeche::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void TZeichenflaeche::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  owner_->ZeichenflaecheMouseMove(this, ShiftStateOf(event->modifiers(), event->buttons()), p.x(),
+                                  p.y());
+}
+
+void TZeichenflaeche::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  owner_->ZeichenflaecheMouseUp(this, ButtonOf(event->button()),
+                                ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
+  owner_->ZeichenflaecheClick();
+}
+
+// ---------------------------------------------------------------------------
+// Tool buttons
+
+void TToolButton::nextCheckState() {
+  // In context-help mode a click only shows the help topic; the button
+  // "Kontextsensitive Hilfe" itself still toggles to leave the mode.
+  if (objectName() != "ToolButton50" && IsContextHelpMode()) return;
+  QToolButton::nextCheckState();
+}
+
+// ---------------------------------------------------------------------------
+// Main window
+
 TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Fenster");
+  Fenster = this;
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
-  zeichenflaeche_ = new TZeichenflaeche(this);
-  setCentralWidget(zeichenflaeche_);
+  BuildControls();
   setMinimumSize(640, 453);
   resize(1024, 768);
+  FormCreate();
+}
+
+TFenster::~TFenster() {
+  FreeTransientDialog();
+  SetKernelHost(nullptr);
+  if (Fenster == this) Fenster = nullptr;
 }
 
 void TFenster::ResizeBitmaps(int width, int height) {
@@ -38,7 +124,309 @@ void TFenster::ResizeBitmaps(int width, int height) {
 }
 
 void TFenster::Figurzeichnen() {
+  if (offscreen_.isNull()) return;
   offscreen_.fill(Qt::white);
   screen_ = offscreen_.copy();
   zeichenflaeche_->update();
+}
+
+void TFenster::SetStatusText(const std::string& text) {
+  if (auto* label = statusanzeige ? statusanzeige->findChild<QLabel*>("Statustext") : nullptr)
+    label->setText(QString::fromStdString(text));
+}
+
+// The main window closes at the end of the current event; closing ends the program.
+void TFenster::RequestProgramEnd() {
+  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TFenster::ProcessPendingMessages() { QApplication::processEvents(); }
+void TFenster::ShowWaitCursor(bool wait) { wartecursor(wait ? 1 : 0); }
+
+void TFenster::SetDeleteItemShortcut(const std::string& keyName) {
+  if (!MarkiertenBereich1) return;
+  // "Entf" is the German name of the Delete key.
+  if (keyName.empty())
+    MarkiertenBereich1->setShortcut(QKeySequence());
+  else if (keyName == "Entf")
+    MarkiertenBereich1->setShortcut(QKeySequence(Qt::Key_Delete));
+  else
+    MarkiertenBereich1->setShortcut(QKeySequence(QString::fromStdString(keyName)));
+}
+
+// The layer display and the command states are the commands subsystem's.
+void TFenster::ebenenanzeige() { ::ebenenanzeige(); }
+void TFenster::bereichsfunktionen_aktiv() { ::bereichsfunktionen_aktiv(); }
+void TFenster::bereichsfunktionen_inaktiv() { ::bereichsfunktionen_inaktiv(); }
+void TFenster::bitmapfunktionen_inaktiv() { ::bitmapfunktionen_inaktiv(); }
+
+TToolButton* TFenster::Button(const std::string& name) const {
+  auto it = buttons_.find(name);
+  return it == buttons_.end() ? nullptr : it->second;
+}
+
+QWidget* TFenster::Control(const std::string& name) const {
+  auto it = controls_.find(name);
+  if (it != controls_.end()) return it->second;
+  return Button(name);
+}
+
+QAction* TFenster::Action(const std::string& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* TFenster::AddAction(const std::string& name, const QString& caption) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(QString::fromStdString(name));
+  actions_[name] = action;
+  return action;
+}
+
+void TFenster::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Qt shows the window again when it is restored from the task bar; the
+  // show handler itself sees to it that its first-show work runs once.
+  if (!event->spontaneous()) FormShow();
+}
+
+void TFenster::closeEvent(QCloseEvent* event) {
+  toolboxcursor();
+  QMainWindow::closeEvent(event);
+}
+
+// Builds every control of the window and arranges them: the tool bar row on
+// top, below it the option bar of the chosen tool group, then the function
+// column, the drawing area with its scroll bars, the side panels and the snap
+// column, and the status line at the bottom.
+void TFenster::BuildControls() {
+  auto* central = new QWidget(this);
+  central->setObjectName("Hauptpanel");
+  setCentralWidget(central);
+  auto* grid = new QGridLayout(central);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+
+  auto make = [this](QWidget* w, const char* name) {
+    w->setObjectName(name);
+    controls_[name] = w;
+    return w;
+  };
+
+  // Tool bar row.
+  auto* panel3 = make(new QFrame(central), "Panel3");
+  static_cast<QFrame*>(panel3)->setFrameShape(QFrame::StyledPanel);
+  panel3->setFixedHeight(30);
+  auto* panel3Layout = new QHBoxLayout(panel3);
+  panel3Layout->setContentsMargins(2, 1, 2, 1);
+  panel3Layout->setSpacing(4);
+  grid->addWidget(panel3, 0, 0, 1, 4);
+
+  // Option bar row: one option panel per tool group, at most one shown.
+  auto* optionRow = make(new QWidget(central), "Optionsleiste");
+  optionRow->setFixedHeight(32);
+  auto* optionLayout = new QHBoxLayout(optionRow);
+  optionLayout->setContentsMargins(0, 0, 0, 0);
+  optionLayout->setSpacing(0);
+  grid->addWidget(optionRow, 1, 0, 1, 4);
+
+  // Function column.
+  auto* hauptmenue = make(new QFrame(central), "Hauptmenue");
+  static_cast<QFrame*>(hauptmenue)->setFrameShape(QFrame::StyledPanel);
+  hauptmenue->setFixedWidth(60);
+  auto* columnLayout = new QVBoxLayout(hauptmenue);
+  columnLayout->setContentsMargins(1, 2, 1, 2);
+  columnLayout->setSpacing(4);
+  auto* panel21 = make(new QWidget(hauptmenue), "Panel21");
+  auto* groupGrid = new QGridLayout(panel21);
+  groupGrid->setContentsMargins(0, 0, 0, 0);
+  groupGrid->setSpacing(1);
+  columnLayout->addWidget(panel21);
+  auto* colours = new QWidget(hauptmenue);
+  auto* coloursLayout = new QHBoxLayout(colours);
+  coloursLayout->setContentsMargins(2, 0, 2, 0);
+  coloursLayout->setSpacing(2);
+  for (const char* name : {"Primaerfarbe", "Sekundaerfarbe"}) {
+    auto* field = static_cast<QFrame*>(make(new QFrame(colours), name));
+    field->setFrameShape(QFrame::Panel);
+    field->setFrameShadow(QFrame::Sunken);
+    field->setFixedSize(24, 18);
+    field->setAutoFillBackground(true);
+    coloursLayout->addWidget(field);
+  }
+  columnLayout->addWidget(colours);
+  auto* farbPanel = make(new QWidget(hauptmenue), "farbPanel");
+  auto* paletteGrid = new QGridLayout(farbPanel);
+  paletteGrid->setContentsMargins(2, 0, 2, 0);
+  paletteGrid->setSpacing(1);
+  for (int i = 1; i <= 45; ++i) {
+    for (int column = 0; column < 2; ++column) {
+      const std::string name = "color" + std::to_string(i) + (column == 0 ? "a" : "b");
+      auto* cell = new QFrame(farbPanel);
+      cell->setObjectName(QString::fromStdString(name));
+      controls_[name] = cell;
+      cell->setFixedSize(26, 6);
+      cell->setAutoFillBackground(true);
+      paletteGrid->addWidget(cell, i - 1, column);
+    }
+  }
+  columnLayout->addWidget(farbPanel);
+  columnLayout->addStretch(1);
+  grid->addWidget(hauptmenue, 2, 0);
+
+  // Drawing area with its scroll bars and the corner panel.
+  auto* drawingBlock = new QWidget(central);
+  auto* drawingGrid = new QGridLayout(drawingBlock);
+  drawingGrid->setContentsMargins(0, 0, 0, 0);
+  drawingGrid->setSpacing(0);
+  zeichenflaeche_ = new TZeichenflaeche(this);
+  zeichenflaeche_->setParent(drawingBlock);
+  drawingGrid->addWidget(zeichenflaeche_, 0, 0);
+  auto* vscrollpanel = make(new QWidget(drawingBlock), "vscrollpanel");
+  auto* vLayout = new QVBoxLayout(vscrollpanel);
+  vLayout->setContentsMargins(0, 0, 0, 0);
+  vscrollbar = new QScrollBar(Qt::Vertical, vscrollpanel);
+  make(vscrollbar, "vscrollbar");
+  vLayout->addWidget(vscrollbar);
+  drawingGrid->addWidget(vscrollpanel, 0, 1);
+  auto* hscrollpanel = make(new QWidget(drawingBlock), "hscrollpanel");
+  auto* hLayout = new QHBoxLayout(hscrollpanel);
+  hLayout->setContentsMargins(0, 0, 0, 0);
+  hscrollbar = new QScrollBar(Qt::Horizontal, hscrollpanel);
+  make(hscrollbar, "hscrollbar");
+  hLayout->addWidget(hscrollbar);
+  drawingGrid->addWidget(hscrollpanel, 1, 0);
+  auto* eckpanel = make(new QWidget(drawingBlock), "Eckpanel");
+  eckpanel->setFixedSize(vscrollbar->sizeHint().width(), hscrollbar->sizeHint().height());
+  drawingGrid->addWidget(eckpanel, 1, 1);
+  drawingGrid->setRowStretch(0, 1);
+  drawingGrid->setColumnStretch(0, 1);
+  grid->addWidget(drawingBlock, 2, 1);
+
+  // Side panels (symbols, textures, hatches): hidden until their catalogues show them.
+  auto* sidePanels = new QWidget(central);
+  auto* sideLayout = new QHBoxLayout(sidePanels);
+  sideLayout->setContentsMargins(0, 0, 0, 0);
+  sideLayout->setSpacing(0);
+  for (const char* name : {"Detailpanel", "Texturpanel", "Schraffurpanel"}) {
+    auto* panel = make(new QFrame(sidePanels), name);
+    panel->setFixedWidth(113);
+    panel->hide();
+    sideLayout->addWidget(panel);
+  }
+  grid->addWidget(sidePanels, 2, 2);
+
+  // Snap column.
+  auto* fangenpanel = make(new QFrame(central), "Fangenpanel");
+  static_cast<QFrame*>(fangenpanel)->setFrameShape(QFrame::StyledPanel);
+  auto* snapLayout = new QVBoxLayout(fangenpanel);
+  snapLayout->setContentsMargins(1, 2, 1, 2);
+  snapLayout->setSpacing(6);
+  grid->addWidget(fangenpanel, 2, 3);
+
+  // Status line with the hidden focus holder.
+  statusanzeige = make(new QFrame(central), "statusanzeige");
+  static_cast<QFrame*>(statusanzeige)->setFrameShape(QFrame::StyledPanel);
+  statusanzeige->setFixedHeight(19);
+  auto* statusLayout = new QHBoxLayout(statusanzeige);
+  statusLayout->setContentsMargins(4, 0, 4, 0);
+  auto* statusText = new QLabel(statusanzeige);
+  statusText->setObjectName("Statustext");
+  statusLayout->addWidget(statusText, 1);
+  dummy = new QLineEdit(statusanzeige);
+  make(dummy, "dummy");
+  // Above the panel's client area: it can hold the focus but is never seen.
+  dummy->setGeometry(0, -50, 41, 22);
+  QObject::connect(dummy, &QLineEdit::textChanged, dummy, [this](const QString& text) {
+    if (!text.isEmpty()) dummy->clear();
+  });
+  grid->addWidget(statusanzeige, 3, 0, 1, 4);
+
+  grid->setRowStretch(2, 1);
+  grid->setColumnStretch(1, 1);
+
+  // Timers the drawing area's input reaches.
+  Timer6 = new QTimer(this);
+  Timer6->setObjectName("Timer6");
+  Timer6->setInterval(100);
+  pantimer = new QTimer(this);
+  pantimer->setObjectName("pantimer");
+  pantimer->setInterval(10);
+  releaseWait_ = new QTimer(this);
+  releaseWait_->setSingleShot(true);
+  releaseWait_->setInterval(150);
+  repressWait_ = new QTimer(this);
+  repressWait_->setSingleShot(true);
+  repressWait_->setInterval(250);
+  QObject::connect(releaseWait_, &QTimer::timeout, this, [this] {
+    // The left button is still down after 150 ms: no double click.
+    FlushPendingPress();
+  });
+  QObject::connect(repressWait_, &QTimer::timeout, this, [this] { FlushPendingPress(); });
+
+  // Context menus of the drawing area (their entries come with their commands).
+  Kontextmenu = new QMenu(this);
+  Kontextmenu->setObjectName("Kontextmenu");
+  Kontextmenu2 = new QMenu(this);
+  Kontextmenu2->setObjectName("Kontextmenu2");
+  TextPopUp = new QMenu(this);
+  TextPopUp->setObjectName("TextPopUp");
+  bereichpopup = new QMenu(this);
+  bereichpopup->setObjectName("bereichpopup");
+
+  BuildMenus();
+  BuildToolButtons();
+}
+
+// The menu items the window's own services use. The help menu is shown; the
+// view and edit items keep their check marks and shortcuts for the commands
+// that come with their menus.
+void TFenster::BuildMenus() {
+  MarkiertenBereich1 = AddAction("MarkiertenBereich1", "&Löschen");
+  MarkiertenBereich1->setShortcut(QKeySequence(Qt::Key_Delete));
+  Tastatur1 = AddAction("Tastatur1", "Tastatur");
+  Tastatur1->setShortcut(QKeySequence(Qt::Key_Return));
+  GesamtesBlatt1 = AddAction("GesamtesBlatt1", "&Gesamtes Blatt");
+  GesamtesBlatt1->setShortcut(QKeySequence(Qt::Key_Home));
+  GesamteZeichnung2 = AddAction("GesamteZeichnung2", "Gesamte Zeichnung");
+  for (const char* name :
+       {"Layoutansicht1", "Normalansicht1", "Lineal1", "SpeichernbeimBeenden1", "Linien1",
+        "Flchen1", "Schraffuren1", "Beschriftungen1", "Vermaung1", "Bitmaps1", "Farbverlufe1",
+        "Texturen5", "Nullpunkt1", "Blattrand1", "Heftrand", "StiftbreitenFarben1", "Hilfslinien2",
+        "EditierteVermaung1", "Details1", "Projektdaten1", "kar1", "polar1", "Keine1",
+        "Grenangaben1", "Raster3", "Fadenkreuz1", "Referenzpunkt1"})
+    AddAction(name, name)->setCheckable(true);
+
+  QMenu* hilfe = menuBar()->addMenu("&Hilfe");
+  hilfe->setObjectName("Hilfe");
+  auto item = [this, hilfe](const char* name, const QString& caption, void (TFenster::*handler)()) {
+    QAction* a = AddAction(name, caption);
+    hilfe->addAction(a);
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return a;
+  };
+  item("Hilfethemen1", "&Hilfethemen...", &TFenster::Hilfethemen1Click);
+  item("Tastenbelegung1", "&Tastenbelegung...", &TFenster::Tastenbelegung1Click);
+  item("NeuesindieserVersion1", "&Neues in dieser Version...",
+       &TFenster::NeuesindieserVersion1Click);
+  hilfe->addSeparator();
+  item("Zeichnungsstatistik1", "Zeichnungsstatistik...", &TFenster::Zeichnungsstatistik1Click);
+  item("Feedbacksenden1", "Feedback senden...", &TFenster::Feedbacksenden1Click);
+  hilfe->addSeparator();
+  item("Info1", "&Info...", &TFenster::Info1Click);
+  // "Kontexthilfe" is hidden; it carries the F1 key.
+  QAction* kontext = AddAction("Kontexthilfe1", "Kontexthilfe");
+  kontext->setShortcut(QKeySequence(Qt::Key_F1));
+  addAction(kontext);
+  connect(kontext, &QAction::triggered, this, [this] { Kontexthilfe1Click(); });
+}
+
+bool TFenster::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton)
+      if (auto* button = qobject_cast<TToolButton*>(watched))
+        ToolButtonRightClick(button->objectName().toStdString());
+  }
+  return QMainWindow::eventFilter(watched, event);
 }

@@ -4,8 +4,11 @@
 
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow_fixture.h"
 
 TEST(MainWindow, StartsWithDrawingAreaAndClosesCleanly) {
+  UseTestFolders();
+  platform::ScriptedResponder messages;
   auto* window = new TFenster;
   window->resize(800, 600);
   window->show();

@@ -1,0 +1,533 @@
+// The drawing file writer: the whole drawing is built in one memory stream
+// (header, sheet and pens, preview picture, freehand options, layers,
+// dimension settings, the drawing-level records, the objects, "Z" and the
+// printer name) and then written to disk in one piece through a temporary
+// file that replaces the old file only once it is complete.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "annotation/texttool.h"
+#include "commands/layers.h"
+#include "commands/sheets.h"
+#include "files/IO_Funktionen.h"
+#include "files/drawingdata.h"
+#include "files/drawingfile.h"
+#include "kernel/geometry.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/texts.h"
+#include "kernel/texts_store.h"
+#include "kernel/undostate.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/programfolders.h"
+#include "mainwindow/settingspass.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewswitches.h"
+#include "platform/canvas.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/system.h"
+#include "render/renderer.h"
+#include "render/renderstate.h"
+#include "settings/linestyles.h"
+#include "settings/pens.h"
+#include "settings/settingsvalues.h"
+#include "tools/snap.h"
+
+using platform::BinaryWriter;
+
+std::string FileTagName(TFileTag tag) {
+  switch (tag) {
+    case TFileTag::Dorvik: return "Dorvik";
+    case TFileTag::dOrvik: return "dOrvik";
+    case TFileTag::dO101: return "dO1.01";
+    case TFileTag::dO102: return "dO1.02";
+    case TFileTag::VX100: return "VX1.00";
+    case TFileTag::ZEI01: return "ZEI.01";
+    default: return "";
+  }
+}
+
+namespace {
+
+inline constexpr int kPreviewSize = 168;
+
+// The objects the file holds: those that exist at the current undo step;
+// during an emergency save at step 0 every entry.
+bool ObjectIsSaved(int32_t i) {
+  if (gEmergencySave == 1 && gCurrentUndoStep == 0) return true;
+  const int8_t created = GetCreatedStep(i);
+  return created >= 1 && created <= gCurrentUndoStep;
+}
+
+// The preview: the whole sheet on a white 168 x 168 picture, as a complete
+// 24-bit Windows bitmap file. Empty when it cannot be made.
+std::vector<uint8_t> RenderPreviewBitmap() {
+  std::vector<uint8_t> bmp;
+  try {
+    QImage picture(kPreviewSize, kPreviewSize, QImage::Format_RGB32);
+    if (picture.isNull()) return bmp;
+    picture.fill(Qt::white);
+    {
+      platform::Canvas canvas(picture);
+      platform::Canvas* const saved = gVorschauimageCanvas;
+      gVorschauimageCanvas = &canvas;
+      const double u = std::max(gSheetWidth, gSheetHeight) / double(kPreviewSize);
+      try {
+        if (gObjectCount > 0 && u > 0.0)
+          DrawObjects(canvas, 1, gObjectCount, gSheetLeft, gSheetTop, kPreviewSize, kPreviewSize,
+                      0, 0, kPreviewSize, kPreviewSize, u, gDrawingScale);
+      } catch (...) {
+        gVorschauimageCanvas = saved;
+        throw;
+      }
+      gVorschauimageCanvas = saved;
+    }
+    const uint32_t rowBytes = kPreviewSize * 3;  // 504: already a multiple of 4
+    const uint32_t imageBytes = rowBytes * kPreviewSize;
+    const uint32_t fileBytes = 14 + 40 + imageBytes;
+    BinaryWriter w(fileBytes);
+    w.WriteU8('B');
+    w.WriteU8('M');
+    w.WriteU32(fileBytes);
+    w.WriteU32(0);
+    w.WriteU32(54);
+    w.WriteU32(40);
+    w.WriteI32(kPreviewSize);
+    w.WriteI32(kPreviewSize);
+    w.WriteU16(1);
+    w.WriteU16(24);
+    w.WriteU32(0);
+    w.WriteU32(imageBytes);
+    w.WriteI32(0);
+    w.WriteI32(0);
+    w.WriteU32(0);
+    w.WriteU32(0);
+    for (int y = kPreviewSize - 1; y >= 0; --y) {
+      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+      for (int x = 0; x < kPreviewSize; ++x) {
+        w.WriteU8(static_cast<uint8_t>(qBlue(line[x])));
+        w.WriteU8(static_cast<uint8_t>(qGreen(line[x])));
+        w.WriteU8(static_cast<uint8_t>(qRed(line[x])));
+      }
+    }
+    auto data = w.Data();
+    bmp.assign(data.begin(), data.end());
+  } catch (...) {
+    bmp.clear();
+  }
+  return bmp;
+}
+
+// Runs one header section; a failure inside ends the section where it
+// occurred, and writing goes on with the section's separator.
+template <typename F>
+void GuardedSection(F&& section) {
+  try {
+    section();
+  } catch (...) {
+  }
+}
+
+// The name a layer or sub-layer is stored under: its own, or the default
+// name the layer commands give, for a slot without a name that must keep
+// its number.
+std::string StoredLayerName(const std::string& name, const std::string& prefix,
+                            const char* fallbackPrefix, int number) {
+  if (!name.empty()) return name;
+  return (prefix.empty() ? std::string(fallbackPrefix) : prefix) + std::to_string(number);
+}
+
+void WriteSection1(BinaryWriter& w) {
+  w.WriteU8(gSheetFrameShown);
+  w.WriteU16(static_cast<uint16_t>(gSheetWidth));
+  w.WriteU16(static_cast<uint16_t>(gSheetHeight));
+  w.WriteU8(24);
+  for (int pen = 1; pen <= 24; ++pen) w.WriteDouble(gPenWidths[pen] / 10000.0);
+}
+
+void WriteSection3(BinaryWriter& w) {
+  w.WriteU8(gFreehandOverhangRelative);
+  w.WriteI32(static_cast<int32_t>(platform::Round(gFreehandDeflectionFactor)));
+  w.WriteI32(static_cast<int32_t>(platform::Round(gFreehandDeflectionCount)));
+  w.WriteDouble(GetFreehandOverhang());
+  w.WriteU8(gFreehandAccelerated);
+}
+
+// Layers are stored in order and read back numbered 1, 2, 3 ...; so that no
+// object changes its layer, every layer up to the highest one in use (by a
+// name, by an object, or as the current layer) is stored, one without a name
+// under its default name. Sub-layers likewise.
+void WriteSection4(BinaryWriter& w) {
+  int highestLayer = gCurrentLayer >= 1 && gCurrentLayer <= 64 ? gCurrentLayer : 1;
+  int highestSub[65] = {};
+  for (int l = 1; l <= 64; ++l) {
+    if (!gLayerNames[l].empty()) highestLayer = std::max(highestLayer, l);
+    highestSub[l] = gActiveSubLayer[l] <= 64 ? gActiveSubLayer[l] : 0;
+    for (int s = 1; s <= 64; ++s)
+      if (!gSubLayerNames[l][s].empty()) highestSub[l] = std::max(highestSub[l], s);
+  }
+  if (gCurrentLayer >= 1 && gCurrentLayer <= 64 && gCurrentSubLayer <= 64)
+    highestSub[gCurrentLayer] = std::max<int>(highestSub[gCurrentLayer], gCurrentSubLayer);
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectIsSaved(i) || GetObjectKind(i) == kKindGroupEnd) continue;
+    const int l = GetLayer(i), s = GetSubLayer(i);
+    if (l < 1 || l > 64) continue;
+    highestLayer = std::max(highestLayer, l);
+    if (s <= 64) highestSub[l] = std::max(highestSub[l], s);
+  }
+
+  w.WriteU8(gLayerDisplayMode);
+  for (int l = 1; l <= highestLayer; ++l) {
+    WriteShortText(w, StoredLayerName(gLayerNames[l], gLabelLayerPrefix, "Ebene ", l));
+    w.WriteU8(gLayerShown[l]);
+    w.WriteDouble(gLayerScale[l]);
+    w.WriteU8(gSubLayerDisplayMode[l]);
+    w.WriteU8(gActiveSubLayer[l]);
+    for (int s = 1; s <= std::max(highestSub[l], 1); ++s) {
+      WriteShortText(w, StoredLayerName(gSubLayerNames[l][s], gLabelSubLayerPrefix, "Unterebene ", s));
+      w.WriteU8(gSubLayerShown[l][s]);
+    }
+    w.WriteU8(0);
+  }
+  w.WriteU8(0);
+  w.WriteU8(gCurrentLayer);
+  w.WriteU8(gCurrentSubLayer);
+}
+
+void WriteSection5(BinaryWriter& w) {
+  w.WriteU8(gUnitIndex);
+  w.WriteDouble(gUnitFactor);
+  WriteSection5DimensionHead(w);
+  w.WriteDouble(gDrawingScale);
+  w.WriteU8(0);
+  w.WriteU8(0);
+  WriteSection5DimensionTail(w);
+}
+
+void WriteViews(BinaryWriter& w) {
+  for (int v = 1; v <= kViewSlots; ++v) {
+    if (gViewNames[v].empty()) continue;
+    w.WriteU8('Q');
+    WriteShortText(w, gViewNames[v]);
+    w.WriteU32(kViewRecordSize);
+    w.WriteBytes(&gViews[v], kViewRecordSize);
+    WriteSeparator(w);
+  }
+}
+
+void WriteSheets(BinaryWriter& w) {
+  const int32_t count = std::clamp(gSheetCount, 1, kSheetTableSize);
+  w.WriteU8('u');
+  w.WriteU32(static_cast<uint32_t>(count));
+  for (int s = 1; s <= count; ++s) {
+    WriteShortText(w, gSheetNames[s]);
+    w.WriteI32(gSheets[s].Left);
+    w.WriteI32(gSheets[s].Top);
+    w.WriteI32(gSheets[s].Width);
+    w.WriteI32(gSheets[s].Height);
+  }
+  w.WriteU32(static_cast<uint32_t>(gCurrentSheet));
+  WriteSeparator(w);
+}
+
+void WriteTitleBlock(BinaryWriter& w) {
+  w.WriteU8('p');
+  for (int row = 0; row < 47; ++row) {
+    // Long strings hold at most 32767 bytes.
+    const std::string bytes = platform::Utf8ToShortString(gTitleBlockTable[row][1], 32767);
+    w.WriteU16(static_cast<uint16_t>(bytes.size()));
+    w.WriteBytes(bytes.data(), bytes.size());
+  }
+  WriteSeparator(w);
+}
+
+void WriteProtections(BinaryWriter& w) {
+  w.WriteU8('U');
+  for (int l = 1; l <= 64; ++l) {
+    w.WriteU8(gLayerProtected[l]);
+    w.WriteBytes(&gSubLayerProtected[l][1], 64);
+  }
+  WriteSeparator(w);
+}
+
+void WritePalette(BinaryWriter& w) {
+  w.WriteU8('c');
+  w.WriteU8(45);
+  for (int c = 1; c <= 45; ++c) w.WriteI32(gPaletteColours[c]);
+  WriteSeparator(w);
+}
+
+std::string UpperExtension(const std::string& name) {
+  const auto dot = name.find_last_of('.');
+  if (dot == std::string::npos) return "";
+  std::string ext = name.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+// Textures: ".JPG" names as JPEG pictures ("x", quality 90), every other as
+// PNG pictures ("X", the highest compression). A picture that cannot be
+// converted ends the building of the file.
+void WriteTextures(BinaryWriter& w) {
+  const size_t count = std::min({static_cast<size_t>(std::max(gTextureCount, 0)),
+                                 bildtexturnamen.size(), gTexturePictures.size()});
+  for (size_t i = 0; i < count; ++i) {
+    const bool jpeg = UpperExtension(bildtexturnamen[i]) == ".JPG";
+    const QImage& picture = gTexturePictures[i];
+    if (picture.isNull()) throw std::runtime_error("texture without picture");
+    const QImage flat = picture.convertToFormat(QImage::Format_RGB32);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!flat.save(&buffer, jpeg ? "JPG" : "PNG", jpeg ? 90 : 0))
+      throw std::runtime_error("texture cannot be converted");
+    w.WriteU8(jpeg ? 'x' : 'X');
+    WriteShortText(w, bildtexturnamen[i]);
+    w.WriteU32(static_cast<uint32_t>(bytes.size()));
+    w.WriteBytes(bytes.constData(), static_cast<size_t>(bytes.size()));
+    WriteSeparator(w);
+  }
+}
+
+// Hatch definitions: the definition file of every hatch of the drawing's
+// list, size 0 when it is not found here.
+void WriteHatchDefinitions(BinaryWriter& w) {
+  for (const std::string& name : bildschraffurnamen) {
+    w.WriteU8('=');
+    WriteShortText(w, name);
+    std::vector<char> definition;
+    std::ifstream file(HatchDefinitionPath(name), std::ios::binary);
+    if (file) definition.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof()) definition.clear();
+    w.WriteU32(static_cast<uint32_t>(definition.size()));
+    w.WriteBytes(definition.data(), definition.size());
+    WriteSeparator(w);
+  }
+}
+
+void WriteCoordinates(BinaryWriter& w) {
+  w.WriteU8('n');
+  w.WriteDouble(gUserOriginX);
+  w.WriteDouble(gUserOriginY);
+  w.WriteDouble(gGridOriginX);
+  w.WriteDouble(gGridOriginY);
+  w.WriteFloat(gGridAngle);
+  w.WriteFloat(gCoordinateRotation);
+  WriteSeparator(w);
+}
+
+void WriteLinePatterns(BinaryWriter& w) {
+  w.WriteU8('g');
+  for (int k = 1; k <= 20; ++k) {
+    WriteShortText(w, LinePatternNames[k]);
+    w.WriteU8(gComplexPatterns[k].FixedSectionLength);
+    w.WriteFloat(gComplexPatterns[k].SectionLength);
+    w.WriteBytes(SectionCodes[k - 1], 12);
+  }
+  WriteSeparator(w);
+  w.WriteU8('h');
+  for (int k = 1; k <= 20; ++k) {
+    WriteShortText(w, LinePatternNames[20 + k]);
+    const TDashEntry& e = gDashTable[11 + k];
+    w.WriteDouble(e.TotalLength);
+    w.WriteDouble(e.DashCount);
+    for (double d : e.Dashes) w.WriteDouble(d);
+  }
+  WriteSeparator(w);
+}
+
+// The printer selected for printing, "" when there is none.
+std::string SelectedPrinterName() {
+  if (!gActivePrinterName.empty()) return gActivePrinterName;
+  return QPrinterInfo::defaultPrinterName().toStdString();
+}
+
+std::string IncompleteSaveText(int32_t failed) {
+  return "Speichern unvollständig: " + std::to_string(failed) +
+         " Objekte konnten nicht gespeichert werden!\r\n\r\n"
+         "Eventuell ist der Datenträger voll oder es liegt ein anderes Problem vor.\r\n\r\n"
+         "Versuchen Sie die Zeichnung auf einem anderen Speichermedium zu sichern.";
+}
+
+const char* const kWriteFailedText =
+    "Das Erstellen der Autosave-Datei ist fehlgeschlagen!\n\r\n\r"
+    "Bitte prüfen Sie das Speicherverzeichnis für die Autosave-Dateien.";
+
+// The file is built in memory piece by piece and handed to a temporary file
+// beside the target whenever a megabyte has gathered; the temporary file
+// replaces the target only when the whole drawing is in it. So the file on
+// disk is never left cut off, and saving needs no memory of the file's size.
+class TFileSink {
+ public:
+  explicit TFileSink(const std::string& path) : file_(QString::fromStdString(path)) {
+    ok_ = !path.empty() && file_.open(QIODevice::WriteOnly);
+  }
+  BinaryWriter w;
+  bool ok() const { return ok_; }
+  // Between objects and sections: hands a full buffer to the file.
+  void FlushWhenFull() {
+    if (w.Position() >= kChunk) Flush();
+  }
+  void Flush() {
+    // The content ends at the position: a failed object may have left bytes behind it.
+    const auto bytes = w.Data().first(w.Position());
+    const char* p = reinterpret_cast<const char*>(bytes.data());
+    qint64 left = static_cast<qint64>(bytes.size());
+    while (ok_ && left > 0) {
+      const qint64 n = file_.write(p, left);
+      if (n <= 0) ok_ = false;
+      p += n;
+      left -= n;
+    }
+    w.Clear();
+  }
+  bool Commit() {
+    Flush();
+    if (!ok_) {
+      Cancel();
+      return false;
+    }
+    return file_.commit();
+  }
+  void Cancel() {
+    if (file_.isOpen()) file_.cancelWriting();
+  }
+
+ private:
+  static constexpr size_t kChunk = 1 << 20;
+  QSaveFile file_;
+  bool ok_ = false;
+};
+
+// Builds the file into the stream. Returns false when a failure outside the
+// guarded sections and objects ended the building; failed counts the objects
+// that could not be written.
+bool BuildDrawingFile(TFileSink& sink, uint16_t format, int32_t& failed) {
+  BinaryWriter& w = sink.w;
+  // Header: the tag as a short string of capacity 8, then the format number.
+  w.WriteU8(6);
+  w.WriteBytes("ZEI.01", 6);
+  w.WriteU8(0);
+  w.WriteU8(0);
+  w.WriteU16(format);
+
+  GuardedSection([&] { WriteSection1(w); });
+  if (gEmergencySave != 1) {
+    const std::vector<uint8_t> preview = RenderPreviewBitmap();
+    if (!preview.empty()) {
+      w.WriteU32(static_cast<uint32_t>(preview.size()));
+      w.WriteBytes(preview.data(), preview.size());
+    }
+  }
+  WriteSeparator(w);
+  GuardedSection([&] { WriteSection3(w); });
+  WriteSeparator(w);
+  GuardedSection([&] { WriteSection4(w); });
+  WriteSeparator(w);
+  GuardedSection([&] { WriteSection5(w); });
+  WriteSeparator(w);
+  WriteDimensionSettingsRecord(w);
+  WriteSeparator(w);
+
+  Host().SetStatusText(gStatusSaving);
+  Host().ShowFileProgress(0, -1);
+  Host().ProcessPendingMessages();
+
+  try {
+    WriteViews(w);
+    WriteSheets(w);
+    WriteTitleBlock(w);
+    WriteProtections(w);
+    WritePalette(w);
+    sink.FlushWhenFull();
+    WriteTextures(w);
+    sink.FlushWhenFull();
+    WriteHatchDefinitions(w);
+    WriteCoordinates(w);
+    WriteLinePatterns(w);
+
+    TWriterState state;
+    state.format = format;
+    int lastPercent = 0;
+    const int32_t count = gObjectCount;
+    for (int32_t i = 1; i <= count; ++i) {
+      const int percent = static_cast<int>(platform::Round(double(i) / count * 100.0));
+      if (percent != lastPercent) {
+        lastPercent = percent;
+        Host().ShowFileProgress(percent, -1);
+        Host().ProcessPendingMessages();
+      }
+      if (!ObjectIsSaved(i)) continue;
+      // A failing object leaves nothing behind: the stream and the memory of
+      // the attributes written go back to where the object began.
+      const size_t start = w.Position();
+      const TWriterState before = state;
+      try {
+        WriteObjectRecord(w, state, i);
+      } catch (...) {
+        w.Seek(start);
+        state = before;
+        ++failed;
+      }
+      sink.FlushWhenFull();
+    }
+    w.WriteU8('Z');
+    WriteShortText(w, SelectedPrinterName());
+  } catch (...) {
+    platform::ShowMessage(platform::MsgType::Error, kMsgSaveError);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SaveDrawingFile() {
+  const uint16_t format = UsesHighLineStyles() ? kFormatHighStyles : kFormatCurrent;
+  const int64_t startTick = platform::TickCount();
+  gFileOperationRunning = 1;
+
+  TFileSink sink(gSaveDialogFileName);
+  int32_t failed = 0;
+  bool built = false;
+  if (sink.ok()) {
+    try {
+      built = BuildDrawingFile(sink, format, failed);
+    } catch (...) {
+      platform::ShowMessage(platform::MsgType::Error, kMsgSaveError);
+      built = false;
+    }
+  }
+
+  if (failed > 0)
+    platform::ShowMessage(platform::MsgType::Warning, IncompleteSaveText(failed));
+  if (gInputPointGripsShown == 0) ComputeSelectionExtents();
+  Host().SetStatusText("");
+  Host().HideFileProgress();
+  if (gTypingText == 1) Host().DrawingFileSaved();
+
+  bool written = false;
+  if (built) {
+    written = sink.Commit();
+  } else {
+    sink.Cancel();
+  }
+  if (built && !written) platform::ShowMessage(platform::MsgType::Warning, kWriteFailedText);
+  if (!sink.ok() && !built) platform::ShowMessage(platform::MsgType::Warning, kWriteFailedText);
+  gFileOperationRunning = 0;
+  gLabel30Caption = std::to_string(platform::TickCount() - startTick) + "      ";
+  return built && written && failed == 0;
+}

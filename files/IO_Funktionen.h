@@ -1,0 +1,222 @@
+// The native drawing file, inside: the byte layout shared by the writer and
+// the reader, the writer's memory of the attributes it wrote last, and the
+// reader's state for one load. SaveDrawingFile and LoadDrawingFile
+// (files/drawingfile.h) are the entry points; this header joins their parts:
+//   IO_Funktionen.cpp          the writer and its drawing sections
+//   IO_Funktionen_objects.cpp  object records, both ways
+//   IO_Funktionen_read.cpp     the reader, its sections and drawing records
+//   IO_Funktionen_dims.cpp     dimension settings, dimension and text records
+//   IO_Funktionen_images.cpp   raster-image and metafile records
+//
+// A file: a 9-byte header tag and a format number, five header sections,
+// then a stream of records that each begin with a tag byte. Newer files
+// ("ZEI.01", "VX1.00") close every section and record with the separator
+// "{|}"; it is the only landmark by which a reader finds its way back after
+// damage.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/binstream.h"
+
+class QObject;
+
+// ---------------------------------------------------------------------------
+// Layout
+
+inline constexpr uint8_t kSeparator[3] = {0x7B, 0x7C, 0x7D};  // "{|}"
+
+// The six header generations, oldest first.
+enum class TFileTag : uint8_t { None, Dorvik, dOrvik, dO101, dO102, VX100, ZEI01 };
+
+// Format numbers the writer produces: 9 when an object uses a line style
+// 91..124, 8 otherwise.
+inline constexpr uint16_t kFormatCurrent = 8;
+inline constexpr uint16_t kFormatHighStyles = 9;
+
+// Size of a stored view and the largest sizes the reader takes.
+inline constexpr uint32_t kViewRecordSize = 4320;
+inline constexpr uint32_t kHatchDefinitionLimit = 32000;
+// Positions after a preview image lie beyond this offset (the preview of a
+// 168 x 168 picture fills 84726 bytes behind section 1).
+inline constexpr size_t kPreviewEnd = 84930;
+
+// Texts of the file's messages.
+inline constexpr const char* kMsgNoDrawing = "Datei enthält keine gültige Zeichnung oder ist defekt!";
+inline constexpr const char* kMsgSaveError = "Fehler beim Speichern aufgetreten!";
+inline constexpr const char* kMsgDefectiveGroups = "Es sind defekte Gruppen enthalten!";
+inline constexpr const char* kMsgCount = "Anzahl: ";
+inline constexpr const char* kMsgRepairing = "Es wird versucht, die Zeichnung zu reparieren!";
+
+// The name of the stored tag: 6 characters behind a length byte, then two
+// padding bytes.
+std::string FileTagName(TFileTag tag);
+
+// ---------------------------------------------------------------------------
+// Writer
+
+// The attribute values written last; an attribute record is written only
+// when an object's value differs.
+struct TWriterState {
+  uint16_t format = kFormatCurrent;
+  uint8_t fixed = 0;
+  int32_t colour = -1;
+  // The reader starts from the program's current colour and style, not from
+  // the start values above: the first object with a colour or a style of its
+  // own always writes them.
+  bool colourWritten = false;
+  bool lineStyleWritten = false;
+  uint8_t layer = 0;
+  uint8_t subLayer = 0;
+  uint8_t pen = 127;
+  int16_t lineStyle = 127;
+  uint8_t lineStart = 0;
+  uint8_t lineEnd = 0;
+  float hatchAngle = 0.0f;
+  int16_t textureValue = 0;
+  int32_t backgroundColour = 0;
+  uint8_t background = 0;
+  // The last "6" record of dimensions.
+  double levelReference = 0.0;
+  uint8_t textFlags = 0;
+  double levelSymbolSize = 0.0;
+};
+
+// Appends the records of object i (attribute records, the object record and
+// its closing separator). Throws when the object cannot be written; the
+// caller then takes the stream back to the object's start and restores the
+// state.
+void WriteObjectRecord(platform::BinaryWriter& w, TWriterState& state, int32_t i);
+
+// Dimension settings of the header (section 5 from the dimension switches on)
+// and the "&" record's values.
+void WriteSection5DimensionHead(platform::BinaryWriter& w);
+void WriteSection5DimensionTail(platform::BinaryWriter& w);
+void WriteDimensionSettingsRecord(platform::BinaryWriter& w);
+// The dimension, text and flow-text records.
+void WriteDimensionObject(platform::BinaryWriter& w, TWriterState& state, int32_t i);
+void WriteTextObject(platform::BinaryWriter& w, int32_t i);
+void WriteFlowTextObject(platform::BinaryWriter& w, int32_t i);
+
+inline void WriteSeparator(platform::BinaryWriter& w) { w.WriteBytes(kSeparator, 3); }
+// A short string of at most 255 bytes of Windows-1252.
+inline void WriteShortText(platform::BinaryWriter& w, const std::string& utf8) {
+  w.WriteShortString(utf8);
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+// Outcome of a record reader.
+enum class TRecordResult : uint8_t { Unknown, Ok, Damaged };
+
+struct TDrawingReader {
+  platform::BinaryReader in;
+  std::string path;
+  std::string folder;  // the file's folder, with a trailing "/" ("" for none)
+
+  TFileTag tag = TFileTag::None;
+  uint16_t format = 0;
+  bool oldFile = false;         // "VX1.00" with format number 2
+  bool separators = false;      // "VX1.00" and "ZEI.01"
+  bool adding = false;
+
+  bool error = false;           // the current section or record is damaged
+  bool end = false;             // the data ended or a search for a separator failed
+  size_t sectionStart = 0;
+
+  // Groups: the record loop's open-group count, and the balance of begins
+  // and ends that the group records keep.
+  int32_t openGroups = 0;
+  int32_t groupBalance = 0;
+  // Objects of this load: the table held objectsBefore objects when the load
+  // began; objects above lastStamped still need their stamps.
+  int32_t objectsBefore = 0;
+  int32_t lastStamped = 0;
+  uint8_t fixed = 0;
+
+  // Adding: the named layers of the current drawing, the first sheet slot the
+  // file's sheets take, and the current pen nearest to each file pen.
+  int32_t namedLayers = 0;
+  int32_t sheetBase = 1;
+  uint8_t penMap[25] = {};
+  int32_t viewSlotCounter = 0;
+  bool hatchRecreated = false;
+
+  // Older generations measure from the sheet's top-left corner; their
+  // objects are placed with this offset (world mm).
+  double offsetX = 0.0;
+  double offsetY = 0.0;
+
+  // Attribute state of the object records.
+  uint8_t lineStart = 0;
+  uint8_t lineEnd = 0;
+  float hatchAngle = 0.0f;
+  int16_t textureValue = 0;
+
+  // Dimension and flow-text records: texts held for the next dimension and
+  // the values of the last "d" record.
+  std::string heldTextBefore;
+  std::string heldTextAfter;
+  int32_t flowColour2 = 0;
+  uint8_t flowFormat[3] = {};
+  uint8_t flowSpacing = 0;
+
+  // Raster images: the fill switch of the last image record and the last
+  // raster object of this load.
+  uint8_t fillSwitch = 0;
+  int32_t lastRaster = 0;
+
+  // The level-mark symbol size of the "&" record.
+  bool haveLevelSymbolSize = false;
+  double levelSymbolSize = 0.0;
+
+  bool WithFormat(uint16_t from) const { return format >= from; }
+  bool Older() const { return tag == TFileTag::Dorvik || tag == TFileTag::dOrvik ||
+                              tag == TFileTag::dO101 || tag == TFileTag::dO102; }
+  // Reads the three bytes of a separator; false (and nothing special) when
+  // they are something else.
+  bool ReadSeparator();
+  // In "VX1.00" and "ZEI.01" files: ReadSeparator; in older files: true.
+  bool CheckSeparator() { return separators ? ReadSeparator() : true; }
+  // Clears the stream's failure flag and keeps the position.
+  void ClearFailure();
+};
+
+// Reads the body of an object or attribute record whose tag was just read.
+// Unknown: the tag is none of these records (nothing is consumed).
+TRecordResult ReadObjectRecord(TDrawingReader& r, uint8_t tag);
+// The dimension and text records, and the raster-image and metafile records
+// (parts of ReadObjectRecord).
+TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag);
+TRecordResult ReadImageRecord(TDrawingReader& r, uint8_t tag);
+// A group end; the record loop passes it only while a group is open.
+TRecordResult ReadGroupEnd(TDrawingReader& r);
+
+
+// Section 5 from the dimension switches on: reads them into the current
+// dimension settings. The head is present in every file; the tail not in
+// "Dorvik" and "dOrvik" files.
+void ReadSection5DimensionHead(TDrawingReader& r);
+void ReadSection5DimensionTail(TDrawingReader& r);
+// The "&" record.
+void ReadDimensionSettingsRecord(TDrawingReader& r);
+
+// The dimension settings a load changes and puts back: noted before the
+// sections are read and after section 5, restored at the end.
+void NoteDimensionSettingsAtStart();
+void NoteDimensionSettingsAfterSection5();
+void RestoreDimensionSettings(const TDrawingReader& r);
+
+// Layer of an "H" record or of section 4 while adding: the file's layer moved
+// behind the current drawing's named layers, at most 64.
+int32_t MovedLayer(const TDrawingReader& r, int32_t layer);
+
+// The hatch name of a filled record as the object store keeps it: a name
+// without "()" gets "()" and the user's hatch code, then it is cleaned for
+// use as a file name.
+std::string StoredHatchName(const std::string& name);
+// The definition file of a hatch: the user's own folder for own and plain
+// names, the folder of other users' hatches for names with another code.
+std::string HatchDefinitionPath(const std::string& name);

@@ -1,0 +1,443 @@
+// Dimensions and texts in the drawing file: the dimension settings of the
+// header (section 5 and the "&" record), the dimension records with their
+// four small attribute records, the text record and the flow-text records.
+//
+// A dimension carries its whole style. The reader does not hand the style to
+// the creator: it sets the current dimension settings from the record and
+// appends the dimension, which copies them. Loading a drawing therefore
+// changes the current settings; the reader puts the ones the user works with
+// back afterwards (NoteDimensionSettings..., RestoreDimensionSettings).
+#include <cmath>
+
+#include "annotation/measuretool.h"
+#include "files/IO_Funktionen.h"
+#include "files/drawingdata.h"
+#include "kernel/dimensions_store.h"
+#include "kernel/objectstore.h"
+#include "kernel/objectstore_insert.h"
+#include "kernel/texts_store.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/viewstate.h"
+#include "platform/numbers.h"
+
+using platform::BinaryWriter;
+
+// ===========================================================================
+// Header settings
+
+void WriteSection5DimensionHead(BinaryWriter& w) {
+  const TDimensionStyle& d = CurrentDimensionSettings;
+  w.WriteU8(d.PlusMinusSign);
+  w.WriteU8(d.ToleranceNotRaised);
+  w.WriteU8(d.ApproxSign);
+}
+
+void WriteSection5DimensionTail(BinaryWriter& w) {
+  const TDimensionStyle& d = CurrentDimensionSettings;
+  w.WriteU8(d.ShowUnit);
+  w.WriteU8(d.ImperialDecimal);
+  w.WriteU8(d.RadiusPrefixR);
+  w.WriteU8(d.DiameterPrefixD);
+  w.WriteU8(d.DiameterSymbol);
+  w.WriteU8(d.DegreeSign);
+  w.WriteU8(d.TerminatorPen);
+  w.WriteFloat(d.DimLineOverhang);
+  w.WriteFloat(d.ExtLineLength);
+  w.WriteFloat(d.ExtLineOverhang);
+  w.WriteFloat(d.TerminatorSize);
+  w.WriteDouble(gDimAngleSymbolSize);
+  w.WriteU8(d.DimLinePen);
+  w.WriteFloat(static_cast<float>(platform::Round(d.TextHeight * 100.0) / 100.0));
+  WriteShortText(w, d.FontName);
+  w.WriteU8(gHorizontalAngleText);
+}
+
+void WriteDimensionSettingsRecord(BinaryWriter& w) {
+  w.WriteU8('&');
+  w.WriteI32(gDimEditedColour);
+  w.WriteU8(gFilingMarginLeft);
+  w.WriteDouble(CurrentDimensionSettings.LevelSymbolSize);
+}
+
+void ReadSection5DimensionHead(TDrawingReader& r) {
+  TDimensionStyle& d = CurrentDimensionSettings;
+  const uint8_t plusMinus = r.in.ReadU8(), notRaised = r.in.ReadU8(), approx = r.in.ReadU8();
+  if (!r.in.ok()) return;
+  d.PlusMinusSign = plusMinus;
+  d.ToleranceNotRaised = notRaised;
+  d.ApproxSign = approx;
+}
+
+// The six display switches, and unless the file is of the two oldest
+// generations the rest through the font (and the horizontal angle values
+// from format 8 on).
+void ReadSection5DimensionTail(TDrawingReader& r) {
+  TDimensionStyle d = CurrentDimensionSettings;
+  double angleSymbol = gDimAngleSymbolSize;
+  uint8_t horizontal = gHorizontalAngleText;
+  d.ShowUnit = r.in.ReadU8();
+  d.ImperialDecimal = r.in.ReadU8();
+  d.RadiusPrefixR = r.in.ReadU8();
+  d.DiameterPrefixD = r.in.ReadU8();
+  d.DiameterSymbol = r.in.ReadU8();
+  d.DegreeSign = r.in.ReadU8();
+  if (r.tag != TFileTag::Dorvik && r.tag != TFileTag::dOrvik) {
+    d.TerminatorPen = r.in.ReadU8();
+    d.DimLineOverhang = r.in.ReadFloat();
+    d.ExtLineLength = r.in.ReadFloat();
+    d.ExtLineOverhang = r.in.ReadFloat();
+    d.TerminatorSize = r.in.ReadFloat();
+    angleSymbol = r.in.ReadDouble();
+    d.DimLinePen = r.in.ReadU8();
+    d.TextHeight = r.in.ReadFloat();
+    const std::string font = r.in.ReadShortString();
+    if (!font.empty()) d.FontName = font;
+    if (r.WithFormat(8)) horizontal = r.in.ReadU8();
+  }
+  if (!r.in.ok()) return;
+  CurrentDimensionSettings = d;
+  gDimAngleSymbolSize = angleSymbol;
+  gHorizontalAngleText = horizontal;
+}
+
+void ReadDimensionSettingsRecord(TDrawingReader& r) {
+  const int32_t colour = r.in.ReadI32();
+  const uint8_t margin = r.in.ReadU8();
+  const double size = r.in.ReadDouble();
+  if (!r.in.ok()) return;
+  gDimEditedColour = colour;
+  gFilingMarginLeft = margin;
+  r.haveLevelSymbolSize = true;
+  r.levelSymbolSize = size;
+}
+
+// ---------------------------------------------------------------------------
+// What a load changes of the current settings and puts back.
+
+namespace {
+
+TDimensionStyle gNotedAtStart;
+TDimensionStyle gNotedAfterSection5;
+
+}  // namespace
+
+void NoteDimensionSettingsAtStart() {
+  gNotedAtStart = CurrentDimensionSettings;
+  gNotedAfterSection5 = CurrentDimensionSettings;
+}
+
+void NoteDimensionSettingsAfterSection5() { gNotedAfterSection5 = CurrentDimensionSettings; }
+
+void RestoreDimensionSettings(const TDrawingReader& r) {
+  TDimensionStyle& d = CurrentDimensionSettings;
+  const TDimensionStyle& s5 = gNotedAfterSection5;
+  d.TextPosition = s5.TextPosition;
+  d.Terminator = s5.Terminator;
+  d.FontName = s5.FontName;
+  d.TextHeight = s5.TextHeight;
+  d.Decimals = s5.Decimals;
+  d.DimLineOverhang = s5.DimLineOverhang;
+  d.ExtLineOverhang = s5.ExtLineOverhang;
+  d.ExtLineLength = s5.ExtLineLength;
+  d.TerminatorSize = s5.TerminatorSize;
+  d.TerminatorPen = s5.TerminatorPen;
+  d.LevelSymbolSize = r.haveLevelSymbolSize ? r.levelSymbolSize : gNotedAtStart.LevelSymbolSize;
+  const TDimensionStyle& s = gNotedAtStart;
+  d.NoTrailingZeros = s.NoTrailingZeros;
+  d.NoDimLine = s.NoDimLine;
+  d.LevelMarkStyle = s.LevelMarkStyle;
+  d.LevelReference = s.LevelReference;
+  d.TextFlags = s.TextFlags;
+}
+
+// ===========================================================================
+// Object records: writer
+
+namespace {
+
+void WritePoint(BinaryWriter& w, double x, double y) {
+  w.WriteDouble(x);
+  w.WriteDouble(y);
+}
+
+}  // namespace
+
+void WriteDimensionObject(BinaryWriter& w, TWriterState& s, int32_t i) {
+  const tmessdaten& d = *RecordOfKind(gDimensionPool, i, kKindDimension);
+  if (d.LevelReference != s.levelReference || d.TextFlags != s.textFlags ||
+      d.LevelSymbolSize != s.levelSymbolSize) {
+    w.WriteU8('6');
+    w.WriteDouble(d.LevelReference);
+    w.WriteU8(d.TextFlags);
+    w.WriteDouble(d.LevelSymbolSize);
+    WriteSeparator(w);
+    s.levelReference = d.LevelReference;
+    s.textFlags = d.TextFlags;
+    s.levelSymbolSize = d.LevelSymbolSize;
+  }
+  if (!d.TextBefore.empty() || !d.TextAfter.empty()) {
+    w.WriteU8(0xFC);
+    WriteShortText(w, d.TextBefore);
+    WriteShortText(w, d.TextAfter);
+    WriteSeparator(w);
+  }
+  w.WriteU8(0xE4);
+  w.WriteU8(d.PrefixM);
+  WriteSeparator(w);
+  w.WriteU8(0xC4);
+  w.WriteU8(d.TextRightWhenCramped);
+  WriteSeparator(w);
+  w.WriteU8('l');
+  w.WriteU8(d.DimLinePen);
+  w.WriteU8(d.ExtLinePen);
+  WriteSeparator(w);
+
+  w.WriteU8('e');
+  WritePoint(w, d.X1, d.Y1);
+  WritePoint(w, d.X2, d.Y2);
+  WritePoint(w, d.X3, d.Y3);
+  WritePoint(w, d.X4, d.Y4);
+  w.WriteU8(d.DimKind);
+  WritePoint(w, d.TextX, d.TextY);
+  WriteShortText(w, d.ValueText);
+  w.WriteU8(d.Terminator);
+  w.WriteU8(d.TextPosition);
+  WriteShortText(w, d.FontName);
+  w.WriteFloat(d.TextHeight);
+  w.WriteU8(d.Decimals);
+  w.WriteFloat(d.TerminatorSize);
+  w.WriteU8(d.TerminatorPen);
+  w.WriteFloat(d.DimLineOverhang);
+  w.WriteFloat(d.ExtLineOverhang);
+  w.WriteFloat(d.ExtLineLength);
+  WriteShortText(w, d.UpperTolerance);
+  WriteShortText(w, d.LowerTolerance);
+  w.WriteFloat(d.ToleranceTextHeight);
+  for (uint8_t b : {d.FilledTerminators, d.RadiusPrefixR, d.DiameterPrefixD, d.DiameterSymbol,
+                    d.ShowUnit, d.DegreeSign, d.PlusMinusSign, d.ToleranceNotRaised, d.ApproxSign,
+                    d.ImperialDecimal, d.NoTrailingZeros, d.NoDimLine, d.LevelMarkStyle})
+    w.WriteU8(b);
+}
+
+void WriteTextObject(BinaryWriter& w, int32_t i) {
+  const Ttextdaten& t = *RecordOfKind(gTextPool, i, kKindText);
+  w.WriteU8('T');
+  WritePoint(w, t.X, t.Y);
+  w.WriteFloat(t.Height);
+  w.WriteFloat(t.SecondSize);
+  w.WriteFloat(t.Angle);
+  for (uint8_t b : {t.Bold, t.Italic, t.Underline, t.Style4, t.Style5, t.Style6}) w.WriteU8(b);
+  WriteShortText(w, t.Text);
+  WriteShortText(w, t.FontName);
+}
+
+void WriteFlowTextObject(BinaryWriter& w, int32_t i) {
+  const Tfliestextdaten& f = *RecordOfKind(gFlowTextPool, i, kKindFlowText);
+  w.WriteU8('d');
+  w.WriteI32(f.SecondColour);
+  w.WriteU8(f.Gradient);
+  w.WriteU8(f.Direction3D);
+  w.WriteU8(f.Depth3D);
+  w.WriteU8(f.LineSpacing == 0 ? 100 : f.LineSpacing);
+  WriteSeparator(w);
+
+  w.WriteU8('D');
+  WritePoint(w, f.X, f.Y);
+  w.WriteFloat(f.FontHeight);
+  w.WriteFloat(f.BoxWidth);
+  w.WriteFloat(f.Angle);
+  w.WriteU8(f.Alignment);
+  // Only the lines the record holds are written, whatever the count says.
+  const size_t held = std::min(f.Lines.size(), f.Styles.size());
+  const uint8_t count = static_cast<uint8_t>(held == 0 ? 0 : std::min<size_t>(f.LineCount, held - 1));
+  w.WriteU8(count);
+  WriteShortText(w, f.FontName);
+  for (size_t k = 1; k <= count; ++k) {
+    WriteShortText(w, f.Lines[k]);
+    WriteShortText(w, f.Styles[k]);
+  }
+}
+
+// ===========================================================================
+// Object records: reader
+
+namespace {
+
+struct TPoint {
+  double x = 0, y = 0;
+};
+
+TPoint ReadPoint(TDrawingReader& r) {
+  TPoint p;
+  p.x = r.in.ReadDouble();
+  p.y = r.in.ReadDouble();
+  return p;
+}
+
+// "e" (with the whole style) and "M" (older files: the style through the
+// extension-line length).
+TRecordResult ReadDimension(TDrawingReader& r, bool full) {
+  TPoint p[4];
+  for (TPoint& q : p) q = ReadPoint(r);
+  const uint8_t kind = r.in.ReadU8();
+  const TPoint p5 = ReadPoint(r);
+  const std::string valueText = r.in.ReadShortString();
+  TDimensionStyle d = CurrentDimensionSettings;
+  d.Terminator = r.in.ReadU8();
+  d.TextPosition = r.in.ReadU8();
+  d.FontName = r.in.ReadShortString();
+  if (d.FontName.empty()) d.FontName = "Arial";
+  d.TextHeight = r.in.ReadFloat();
+  d.Decimals = r.in.ReadU8();
+  d.TerminatorSize = r.in.ReadFloat();
+  d.TerminatorPen = r.in.ReadU8();
+  d.DimLineOverhang = r.in.ReadFloat();
+  d.ExtLineOverhang = r.in.ReadFloat();
+  d.ExtLineLength = r.in.ReadFloat();
+  if (full) {
+    d.UpperTolerance = r.in.ReadShortString();
+    d.LowerTolerance = r.in.ReadShortString();
+    d.ToleranceTextHeight = r.in.ReadFloat();
+    for (uint8_t* b : {&d.FilledTerminators, &d.RadiusPrefixR, &d.DiameterPrefixD,
+                       &d.DiameterSymbol, &d.ShowUnit, &d.DegreeSign, &d.PlusMinusSign,
+                       &d.ToleranceNotRaised, &d.ApproxSign, &d.ImperialDecimal})
+      *b = r.in.ReadU8();
+    if (r.WithFormat(8)) {
+      d.NoTrailingZeros = r.in.ReadU8();
+      d.NoDimLine = r.in.ReadU8();
+      d.LevelMarkStyle = r.in.ReadU8();
+    } else {
+      d.NoTrailingZeros = 0;
+      d.NoDimLine = 0;
+      d.LevelMarkStyle = 0;
+    }
+  }
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  CurrentDimensionSettings = d;
+
+  // A dimension of sub-kind 2 keeps a display byte of 1 (opening heights).
+  const uint8_t savedOpening = gDimOpeningHeightPending;
+  gDimOpeningHeightPending = full && d.LevelMarkStyle == 1 && kind == 2 ? 1 : 0;
+  const std::string savedValueText = gDimValueText;
+  gDimValueText = valueText;
+  gDimPendingOffset = 0.0;
+  const auto sx = [&](double x) { return (x + r.offsetX) / gZoom; };
+  const auto sy = [&](double y) { return (y + r.offsetY) / gZoom; };
+  bool created = false;
+  try {
+    created = AddDimension(kind, gCurrentColour, sx(p[0].x), sy(p[0].y), sx(p[1].x), sy(p[1].y),
+                           sx(p[2].x), sy(p[2].y), sx(p[3].x), sy(p[3].y), p5.x / gZoom,
+                           p5.y / gZoom);
+  } catch (...) {
+    gDimOpeningHeightPending = savedOpening;
+    gDimValueText = savedValueText;
+    throw;
+  }
+  gDimOpeningHeightPending = savedOpening;
+  gDimValueText = savedValueText;
+  if (created) {
+    SetDimensionTexts(gObjectCount, r.heldTextBefore, r.heldTextAfter, true, true);
+    r.heldTextBefore.clear();
+    r.heldTextAfter.clear();
+  }
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadText(TDrawingReader& r) {
+  const TPoint p = ReadPoint(r);
+  const float height = r.in.ReadFloat(), second = r.in.ReadFloat(), angle = r.in.ReadFloat();
+  uint8_t style[6];
+  r.in.ReadBytes(style, sizeof style);
+  const std::string text = r.in.ReadShortString();
+  const std::string font = r.in.ReadShortString();
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  AddText(text, font, (p.x + r.offsetX) / gZoom, (p.y + r.offsetY) / gZoom, height, second, angle,
+          style[0], style[1], style[2], style[3], style[4], style[5], gCurrentColour);
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadFlowText(TDrawingReader& r) {
+  const TPoint p = ReadPoint(r);
+  const float fontHeight = r.in.ReadFloat(), width = r.in.ReadFloat(), angle = r.in.ReadFloat();
+  uint8_t alignment = r.in.ReadU8();
+  const uint8_t count = r.in.ReadU8();
+  const std::string font = r.in.ReadShortString();
+  if (!r.in.ok()) return TRecordResult::Damaged;
+  for (int k = 1; k <= count; ++k) {
+    gFlowTextLines[k] = r.in.ReadShortString();
+    gFlowTextStyles[k] = r.in.ReadShortString();
+  }
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (r.format < 5 && alignment == 0) alignment = 4;
+  gFlowTextLineCount = count;
+  AddFlowText(font, count, (p.x + r.offsetX) / gZoom, (p.y + r.offsetY) / gZoom, width,
+              fontHeight, angle, alignment, gCurrentColour, r.flowColour2, r.flowFormat[0],
+              r.flowFormat[1], r.flowFormat[2], r.flowSpacing);
+  return TRecordResult::Ok;
+}
+
+}  // namespace
+
+TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag) {
+  switch (tag) {
+    case '6': {
+      const double reference = r.in.ReadDouble();
+      const uint8_t flags = r.in.ReadU8();
+      const size_t sizeAt = r.in.Position();
+      double size = r.in.ReadDouble();
+      if (!r.in.ok()) return TRecordResult::Damaged;
+      // Older records hold only the first two fields: the 8 bytes belong to
+      // what follows, which the loop then reads up to the separator.
+      const bool sizeStored = size >= 0.01 && size <= 100.0;
+      if (!sizeStored) {
+        size = 4.0;
+        r.in.Seek(sizeAt);
+      }
+      if (sizeStored && !r.CheckSeparator()) return TRecordResult::Damaged;
+      CurrentDimensionSettings.LevelReference = reference;
+      CurrentDimensionSettings.TextFlags = flags;
+      CurrentDimensionSettings.LevelSymbolSize = size;
+      return TRecordResult::Ok;
+    }
+    case 0xFC: {
+      const std::string before = r.in.ReadShortString();
+      const std::string after = r.in.ReadShortString();
+      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      r.heldTextBefore = before;
+      r.heldTextAfter = after;
+      return TRecordResult::Ok;
+    }
+    case 0xE4:
+    case 0xC4: {
+      const uint8_t value = r.in.ReadU8();
+      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      if (tag == 0xE4) CurrentDimensionSettings.PrefixM = value;
+      else CurrentDimensionSettings.TextRightWhenCramped = value;
+      return TRecordResult::Ok;
+    }
+    case 'l': {
+      const uint8_t dimPen = r.in.ReadU8(), extPen = r.in.ReadU8();
+      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      CurrentDimensionSettings.DimLinePen = dimPen;
+      CurrentDimensionSettings.ExtLinePen = extPen;
+      return TRecordResult::Ok;
+    }
+    case 'e': return ReadDimension(r, true);
+    case 'M': return ReadDimension(r, false);
+    case 'T': return ReadText(r);
+    case 'd': {
+      const int32_t colour2 = r.in.ReadI32();
+      uint8_t values[4];
+      r.in.ReadBytes(values, sizeof values);
+      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      r.flowColour2 = colour2;
+      r.flowFormat[0] = values[0];
+      r.flowFormat[1] = values[1];
+      r.flowFormat[2] = values[2];
+      r.flowSpacing = values[3];
+      return TRecordResult::Ok;
+    }
+    case 'D': return ReadFlowText(r);
+    default: return TRecordResult::Unknown;
+  }
+}

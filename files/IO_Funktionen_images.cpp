@@ -1,0 +1,162 @@
+// Raster images, fills and metafiles in the drawing file (reading; the
+// writer is with the other object records). Pictures travel as embedded PNG
+// streams, masks as bitmap files, metafiles as the bytes of a metafile file;
+// the oldest files name a PNG file beside the drawing or carry raw pixels.
+#include <QByteArray>
+#include <QImage>
+#include <cstring>
+#include <filesystem>
+
+#include "files/IO_Funktionen.h"
+#include "files/filestate.h"
+#include "kernel/images_store.h"
+#include "kernel/objectstore.h"
+#include "kernel/undo.h"
+#include "mainwindow/viewstate.h"
+
+namespace {
+
+struct TCorners {
+  double p1x = 0, p1y = 0, p2x = 0, p2y = 0, p3x = 0, p3y = 0;
+};
+
+// The compact placement of upright pictures (p1.x, p1.y, p2.x, p3.y) or the
+// full one (three corners), as the creators take them: world / zoom.
+TCorners ReadPlacement(TDrawingReader& r, bool compact) {
+  TCorners c;
+  if (compact) {
+    c.p1x = r.in.ReadDouble();
+    c.p1y = r.in.ReadDouble();
+    c.p2x = r.in.ReadDouble();
+    c.p3y = r.in.ReadDouble();
+    c.p2y = c.p1y;
+    c.p3x = c.p1x;
+  } else {
+    c.p1x = r.in.ReadDouble();
+    c.p1y = r.in.ReadDouble();
+    c.p2x = r.in.ReadDouble();
+    c.p2y = r.in.ReadDouble();
+    c.p3x = r.in.ReadDouble();
+    c.p3y = r.in.ReadDouble();
+  }
+  for (double* x : {&c.p1x, &c.p2x, &c.p3x}) *x = (*x + r.offsetX) / gZoom;
+  for (double* y : {&c.p1y, &c.p2y, &c.p3y}) *y = (*y + r.offsetY) / gZoom;
+  return c;
+}
+
+std::string ReadBytesField(TDrawingReader& r) {
+  const uint32_t n = r.in.ReadU32();
+  auto bytes = r.in.ReadBytes(n);
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void RememberRaster(TDrawingReader& r, bool created) {
+  if (created) r.lastRaster = gObjectCount;
+}
+
+// "I" and 0xD6 with the embedded PNG stream.
+TRecordResult ReadImageBlock(TDrawingReader& r, bool compact) {
+  const TCorners c = ReadPlacement(r, compact);
+  std::string stream = ReadBytesField(r);
+  const uint8_t transparent = r.WithFormat(3) ? r.in.ReadU8() : 0;
+  if (!r.in.ok() || !r.ReadSeparator()) return TRecordResult::Damaged;
+  uint8_t fill = 0;
+  if (r.WithFormat(6)) {
+    fill = r.in.ReadU8();
+    if (!r.in.ok() || !r.ReadSeparator()) return TRecordResult::Damaged;
+  }
+  r.fillSwitch = fill;
+  gNextRasterIsFill = fill == 1 ? 1 : 0;
+  const bool created = AddRasterImageFromStream(std::move(stream), transparent, c.p1x, c.p1y,
+                                                c.p2x, c.p2y, c.p3x, c.p3y);
+  gNextRasterIsFill = 0;
+  RememberRaster(r, created);
+  return TRecordResult::Ok;
+}
+
+// "I" of the older generations: a PNG file beside the drawing, named by its
+// file name only (a path in the name is not followed).
+TRecordResult ReadImageFile(TDrawingReader& r) {
+  const TCorners c = ReadPlacement(r, true);
+  std::string name = r.in.ReadShortString();
+  if (!r.in.ok()) return TRecordResult::Damaged;
+  const auto slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  if (name.empty()) return TRecordResult::Ok;
+  const std::string path = r.folder + name;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return TRecordResult::Ok;
+  QImage picture;
+  if (!picture.load(QString::fromStdString(path), "PNG")) return TRecordResult::Ok;
+  gNextRasterIsFill = 0;
+  RememberRaster(r, AddRasterImage(picture, 0, c.p1x, c.p1y, c.p2x, c.p2y, c.p3x, c.p3y));
+  return TRecordResult::Ok;
+}
+
+// "i" and 0xF6: raw 24-bit pixels (blue, green, red), bottom row first.
+TRecordResult ReadPixelBlock(TDrawingReader& r, bool compact) {
+  const TCorners c = ReadPlacement(r, compact);
+  const uint16_t width = r.in.ReadU16();
+  const uint16_t height = r.in.ReadU16();
+  const size_t rowBytes = size_t{width} * 3;
+  auto pixels = r.in.ReadBytes(rowBytes * height);
+  if (!r.in.ok() || !r.ReadSeparator() || width == 0 || height == 0) return TRecordResult::Damaged;
+  QImage picture(width, height, QImage::Format_RGB888);
+  if (picture.isNull()) return TRecordResult::Damaged;
+  for (int row = 0; row < height; ++row) {
+    const uint8_t* src = pixels.data() + rowBytes * static_cast<size_t>(height - 1 - row);
+    uint8_t* dst = picture.scanLine(row);
+    for (int x = 0; x < width; ++x) {
+      dst[3 * x] = src[3 * x + 2];
+      dst[3 * x + 1] = src[3 * x + 1];
+      dst[3 * x + 2] = src[3 * x];
+    }
+  }
+  gNextRasterIsFill = 0;
+  RememberRaster(r, AddRasterImage(picture, 0, c.p1x, c.p1y, c.p2x, c.p2y, c.p3x, c.p3y));
+  return TRecordResult::Ok;
+}
+
+// 0xDC: the mask of the last raster object, a bitmap file whose own header
+// says how long it is (the length field before it is not relied on).
+TRecordResult ReadMask(TDrawingReader& r) {
+  r.in.ReadU32();
+  const size_t start = r.in.Position();
+  auto head = r.in.ReadBytes(6);
+  if (!r.in.ok() || head[0] != 'B' || head[1] != 'M') return TRecordResult::Damaged;
+  uint32_t size = 0;
+  std::memcpy(&size, head.data() + 2, 4);
+  if (size < 54 || !r.in.Seek(start)) return TRecordResult::Damaged;
+  auto bitmap = r.in.ReadBytes(size);
+  if (!r.in.ok() || !r.ReadSeparator()) return TRecordResult::Damaged;
+  QImage mask;
+  if (!mask.loadFromData(bitmap.data(), static_cast<int>(bitmap.size()), "BMP"))
+    return TRecordResult::Damaged;
+  if (r.lastRaster >= 1 && r.lastRaster <= gObjectCount) SetRasterMask(r.lastRaster, &mask);
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadMetafile(TDrawingReader& r, bool compact) {
+  const TCorners c = ReadPlacement(r, compact);
+  std::string picture = ReadBytesField(r);
+  if (!r.in.ok() || !r.CheckSeparator() || picture.empty()) return TRecordResult::Damaged;
+  // Each metafile opens a step of its own.
+  BeginUndoStep();
+  AddMetafile(std::move(picture), c.p1x, c.p1y, c.p2x, c.p2y, c.p3x, c.p3y);
+  return TRecordResult::Ok;
+}
+
+}  // namespace
+
+TRecordResult ReadImageRecord(TDrawingReader& r, uint8_t tag) {
+  switch (tag) {
+    case 'I': return r.separators ? ReadImageBlock(r, true) : ReadImageFile(r);
+    case 0xD6: return ReadImageBlock(r, false);
+    case 0xDC: return ReadMask(r);
+    case 'i': return ReadPixelBlock(r, true);
+    case 0xF6: return ReadPixelBlock(r, false);
+    case 'J': return ReadMetafile(r, true);
+    case 'j': return ReadMetafile(r, false);
+    default: return TRecordResult::Unknown;
+  }
+}

@@ -1,0 +1,796 @@
+// Object records of the drawing file, both ways: the attribute records that
+// carry colour, layer, sub-layer, pen, line style, fixed flag and fill values
+// only when they change, and the records of lines, wall lines, polygons,
+// splines, arcs, Bézier curves, gradients, groups, raster images and
+// metafiles. Dimensions and texts are in IO_Funktionen_dims.cpp.
+#include <QByteArray>
+#include <QImage>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "architecture/wallstate.h"
+#include "commands/hatchnames.h"
+#include "commands/layers.h"
+#include "files/IO_Funktionen.h"
+#include "files/drawingdata.h"
+#include "files/filestate.h"
+#include "kernel/objectstore.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undo.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/programfolders.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/windowstate.h"
+#include "platform/numbers.h"
+
+using platform::BinaryWriter;
+
+namespace {
+
+// ===========================================================================
+// Writer
+
+[[noreturn]] void Unwritable(const char* what) { throw std::runtime_error(what); }
+
+// The stored line style of the kinds that have one (1 for the others); the
+// renumbering that property dialogs see does not apply to files.
+int16_t StoredLineStyle(int32_t i) {
+  const int32_t slot = gRecordIndex[i];
+  const TObjectKind kind = gObjectKind[i];
+  if (IsLineKind(kind)) {
+    if (auto* r = gLinePool.Find(slot)) return r->LineStyle;
+  } else if (kind == kKindArc) {
+    if (auto* r = gArcPool.Find(slot)) return r->LineStyle;
+  } else if (kind == kKindBezier) {
+    if (auto* r = gBezierPool.Find(slot)) return r->LineStyle;
+  } else if (kind == kKindPolygon || kind == kKindSpline) {
+    if (auto* r = gPolygonPool.Find(slot)) return r->LineStyle;
+  }
+  return 1;
+}
+
+// True when entry i has the record its kind needs (group ends have none).
+bool HasRecord(int32_t i) {
+  const int32_t slot = gRecordIndex[i];
+  const TObjectKind kind = gObjectKind[i];
+  if (IsLineKind(kind)) return gLinePool.Holds(slot);
+  if (IsPolygonKind(kind)) return gPolygonPool.Holds(slot);
+  switch (kind) {
+    case kKindArc: return gArcPool.Holds(slot);
+    case kKindBezier: return gBezierPool.Holds(slot);
+    case kKindDimension: return gDimensionPool.Holds(slot);
+    case kKindGroupBegin: return gGroupPool.Holds(slot);
+    case kKindGroupEnd: return true;
+    case kKindText: return gTextPool.Holds(slot);
+    case kKindFlowText: return gFlowTextPool.Holds(slot);
+    case kKindRaster:
+    case kKindFill: return gRasterPool.Holds(slot);
+    case kKindMetafile: return gMetafilePool.Holds(slot);
+    default: return false;
+  }
+}
+
+// "S" with a signed byte, or "s" with 16 bits for styles beyond +-127.
+void WriteLineStyleRecord(BinaryWriter& w, int32_t style) {
+  if (std::abs(style) > 127) {
+    w.WriteU8('s');
+    w.WriteI16(static_cast<int16_t>(style));
+  } else {
+    w.WriteU8('S');
+    w.WriteI8(static_cast<int8_t>(style));
+  }
+}
+
+void WritePoint(BinaryWriter& w, double x, double y) {
+  w.WriteDouble(x);
+  w.WriteDouble(y);
+}
+
+// Points 1..n of the first point buffer as a point list.
+void WritePointList(BinaryWriter& w, uint16_t n) {
+  w.WriteU16(n);
+  for (int k = 1; k <= n; ++k) WritePoint(w, gPointX[k], gPointY[k]);
+}
+
+void WriteFillBlock(BinaryWriter& w, int32_t i, const std::string& hatch) {
+  WriteShortText(w, hatch);
+  w.WriteU8(GetOutlineFlag(i));
+  w.WriteI32(GetFillColour(i));
+  int16_t number = 0, value = 0;
+  uint8_t size = 0;
+  GetTexture(i, number, size, value);
+  w.WriteI16(number);
+  w.WriteU8(size);
+}
+
+// The attribute records a filled closed shape needs before its record.
+void WriteHatchAngleRecord(BinaryWriter& w, TWriterState& s, int32_t i) {
+  float angle = 0.0f;
+  GetHatchAngle(i, angle);
+  if (angle == s.hatchAngle) return;
+  w.WriteU8('w');
+  w.WriteFloat(angle);
+  WriteSeparator(w);
+  s.hatchAngle = angle;
+}
+void WriteTextureValueRecord(BinaryWriter& w, TWriterState& s, int32_t i) {
+  int16_t number = 0, value = 0;
+  uint8_t size = 0;
+  GetTexture(i, number, size, value);
+  if (value == s.textureValue) return;
+  w.WriteU8('y');
+  w.WriteI16(value);
+  WriteSeparator(w);
+  s.textureValue = value;
+}
+// Readers of format 8 drop the hatch of a filled record whose style lies in
+// -99..-1 and take 100 off a style below -100 for the record. The writer
+// therefore marks such a record with one extra style record of 100 below the
+// last written style (not remembered as written): a hatched shape of style
+// -3 gets "S" -103, a shape of style -200 "s" -300. Other styles need no
+// mark and read back unchanged with their hatch.
+void WriteHatchStyleMark(BinaryWriter& w, const TWriterState& s, const std::string& hatch) {
+  if (s.format != kFormatCurrent) return;
+  const bool hatchDropped = !hatch.empty() && s.lineStyle >= -99 && s.lineStyle <= -1;
+  if (hatchDropped || s.lineStyle < -100) WriteLineStyleRecord(w, s.lineStyle - 100);
+}
+
+// Raster images and metafiles: the compact placement when the picture is
+// upright (corners 1 and 2 on one whole-number row, 1 and 3 in one column).
+bool CompactPlacement(double p1x, double p1y, double p2y, double p3x) {
+  return platform::Round(p1y) == platform::Round(p2y) && platform::Round(p1x) == platform::Round(p3x);
+}
+void WritePlacement(BinaryWriter& w, bool compact, double p1x, double p1y, double p2x, double p2y,
+                    double p3x, double p3y) {
+  if (compact) {
+    w.WriteDouble(p1x);
+    w.WriteDouble(p1y);
+    w.WriteDouble(p2x);
+    w.WriteDouble(p3y);
+  } else {
+    WritePoint(w, p1x, p1y);
+    WritePoint(w, p2x, p2y);
+    WritePoint(w, p3x, p3y);
+  }
+}
+
+void WriteBytesField(BinaryWriter& w, const std::string& bytes) {
+  if (bytes.size() > 0xFFFFFFFFull) Unwritable("embedded data too large");
+  w.WriteU32(static_cast<uint32_t>(bytes.size()));
+  w.WriteBytes(bytes.data(), bytes.size());
+}
+
+void WriteLine(BinaryWriter& w, TWriterState& s, int32_t i, TObjectKind kind) {
+  double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+  GetLinePoints3D(i, x1, y1, z1, x2, y2, z2);
+  if (kind == kKindLine || kind == kKindLine15) {
+    if (gObjLineStart != s.lineStart || gObjLineEnd != s.lineEnd) {
+      w.WriteU8('q');
+      w.WriteU8(gObjLineStart);
+      w.WriteU8(gObjLineEnd);
+      WriteSeparator(w);
+      s.lineStart = gObjLineStart;
+      s.lineEnd = gObjLineEnd;
+    }
+    if (z1 != 0.0 || z2 != 0.0) {
+      w.WriteU8('3');
+      for (double v : {x1, y1, z1, x2, y2, z2}) w.WriteDouble(v);
+      return;
+    }
+    w.WriteU8('L');
+  } else {
+    w.WriteU8(kind == kKindHatchLine ? 'R' : kind == kKindWallLine ? 'W' : 'O');
+  }
+  WritePoint(w, x1, y1);
+  WritePoint(w, x2, y2);
+}
+
+void WriteClosedShape(BinaryWriter& w, TWriterState& s, int32_t i, TObjectKind kind) {
+  std::string hatch;
+  GetHatchName(i, hatch);
+  int16_t number = 0, value = 0;
+  uint8_t size = 0;
+  GetTexture(i, number, size, value);
+  const bool filled = !hatch.empty() || GetOutlineFlag(i) != 0 || number != 0;
+  uint16_t count = 0;
+
+  switch (kind) {
+    case kKindPolygon: {
+      PolygonToPointBuffer(i, count);
+      if (filled) {
+        if (gObjBackgroundColour != s.backgroundColour || gObjBackground != s.background) {
+          w.WriteU8('%');
+          w.WriteI32(gObjBackgroundColour);
+          w.WriteU8(gObjBackground);
+          WriteSeparator(w);
+          s.backgroundColour = gObjBackgroundColour;
+          s.background = gObjBackground;
+        }
+        WriteHatchStyleMark(w, s, hatch);
+        WriteHatchAngleRecord(w, s, i);
+        WriteTextureValueRecord(w, s, i);
+      }
+      w.WriteU8(filled ? 'f' : 'F');
+      WritePointList(w, count);
+      if (filled) WriteFillBlock(w, i, hatch);
+      w.WriteU8(GetTransparency(i));
+      return;
+    }
+    case kKindSpline: {
+      PolygonToPointBufferWithColour(i, count);
+      if (filled) {
+        WriteHatchStyleMark(w, s, hatch);
+        WriteHatchAngleRecord(w, s, i);
+        WriteTextureValueRecord(w, s, i);
+      }
+      w.WriteU8(filled ? 'a' : 'A');
+      WritePointList(w, count);
+      if (filled) WriteFillBlock(w, i, hatch);
+      w.WriteU8(GetTransparency(i));
+      uint8_t mode = 0;
+      GetSplineMode(i, mode);
+      w.WriteU8(mode);
+      return;
+    }
+    case kKindArc: {
+      if (filled) {
+        WriteHatchAngleRecord(w, s, i);
+        WriteTextureValueRecord(w, s, i);
+        WriteHatchStyleMark(w, s, hatch);
+      }
+      double cx = 0, cy = 0, r1 = 0, r2 = 0;
+      float start = 0, end = 0, rotation = 0;
+      GetArcData(i, cx, cy, r1, r2, start, end, rotation);
+      w.WriteU8(filled ? 'b' : 'B');
+      for (double v : {cx, cy, r1, r2}) w.WriteDouble(v);
+      for (float v : {start, end, rotation}) w.WriteFloat(v);
+      if (filled) WriteFillBlock(w, i, hatch);
+      w.WriteU8(GetTransparency(i));
+      return;
+    }
+    default: {  // Bézier curve
+      if (filled) {
+        WriteHatchStyleMark(w, s, hatch);
+        WriteHatchAngleRecord(w, s, i);
+        WriteTextureValueRecord(w, s, i);
+      }
+      double x[4] = {}, y[4] = {};
+      GetBezierPoints(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+      w.WriteU8(filled ? 'k' : 'K');
+      for (int k = 0; k < 4; ++k) WritePoint(w, x[k], y[k]);
+      if (filled) WriteFillBlock(w, i, hatch);
+      w.WriteU8(GetTransparency(i));
+      return;
+    }
+  }
+}
+
+void WriteGradient(BinaryWriter& w, int32_t i) {
+  uint16_t count = 0, second = 0;
+  PolygonToPointBuffer(i, count);
+  GetPolygonSecondCount(i, second);
+  uint8_t type = 0, hls = 0, counterClockwise = 0;
+  GetGradientType(i, type, hls, counterClockwise);
+  const auto typeByte = static_cast<uint8_t>(type + (hls ? 50 : 0) + (counterClockwise ? 100 : 0));
+  int32_t colour1 = 0, colour2 = 0;
+  GetGradientColours(i, colour1, colour2);
+  w.WriteU8('V');
+  w.WriteU16(count);
+  w.WriteU8(typeByte);
+  if (typeByte == 7 || typeByte == 57 || typeByte == 107) w.WriteU16(second);
+  w.WriteI32(colour1);
+  w.WriteI32(colour2);
+  for (int k = 1; k <= count; ++k) WritePoint(w, gPointX[k], gPointY[k]);
+  w.WriteU8(GetTransparency(i));
+}
+
+void WriteGroupBegin(BinaryWriter& w, int32_t i) {
+  const tgruppendaten& g = gGroupPool[gRecordIndex[i]];
+  w.WriteU8('G');
+  for (double v : {g.X1, g.Y1, g.X2, g.Y2}) w.WriteDouble(v);
+  WriteShortText(w, g.Name);
+}
+
+void WriteRaster(BinaryWriter& w, int32_t i, TObjectKind kind) {
+  const TRasterRecord& r = gRasterPool[gRecordIndex[i]];
+  const bool compact = CompactPlacement(r.P1X, r.P1Y, r.P2Y, r.P3X);
+  w.WriteU8(compact ? 'I' : 0xD6);
+  WritePlacement(w, compact, r.P1X, r.P1Y, r.P2X, r.P2Y, r.P3X, r.P3Y);
+  WriteBytesField(w, r.Image);
+  w.WriteU8(r.Transparency);
+  WriteSeparator(w);
+  w.WriteU8(kind == kKindFill ? 1 : 0);
+  if (!r.Mask.empty()) {
+    WriteSeparator(w);
+    w.WriteU8(0xDC);
+    WriteBytesField(w, r.Mask);
+  }
+}
+
+void WriteMetafile(BinaryWriter& w, int32_t i) {
+  const TMetafileRecord& m = gMetafilePool[gRecordIndex[i]];
+  const bool compact = CompactPlacement(m.P1X, m.P1Y, m.P2Y, m.P3X);
+  w.WriteU8(compact ? 'J' : 'j');
+  WritePlacement(w, compact, m.P1X, m.P1Y, m.P2X, m.P2Y, m.P3X, m.P3Y);
+  WriteBytesField(w, m.Picture);
+}
+
+}  // namespace
+
+void WriteObjectRecord(BinaryWriter& w, TWriterState& s, int32_t i) {
+  const TObjectKind kind = GetObjectKind(i);
+  if (!HasRecord(i)) Unwritable("object without its record");
+
+  const uint8_t fixed = GetFixed(i);
+  if (fixed != s.fixed) {
+    w.WriteU8('N');
+    w.WriteU8(fixed);
+    s.fixed = fixed;
+  }
+  // A group end carries nothing but its place in the table.
+  if (kind == kKindGroupEnd) {
+    w.WriteU8('Y');
+    WriteSeparator(w);
+    return;
+  }
+
+  int32_t colour = s.colour;
+  GetObjectColour(i, colour);
+  const bool ownColour = kind != kKindGroupBegin && kind != kKindRaster && kind != kKindFill &&
+                         kind != kKindMetafile;
+  if (colour != s.colour || (ownColour && !s.colourWritten)) {
+    w.WriteU8('C');
+    w.WriteI32(colour);
+    s.colour = colour;
+    s.colourWritten = true;
+  }
+  const uint8_t layer = GetLayer(i);
+  if (layer != s.layer) {
+    w.WriteU8('H');
+    w.WriteU8(layer);
+    s.layer = layer;
+  }
+  const uint8_t subLayer = GetSubLayer(i);
+  if (subLayer != s.subLayer) {
+    w.WriteU8('E');
+    w.WriteU8(subLayer);
+    s.subLayer = subLayer;
+  }
+  const uint8_t pen = GetPen(i);
+  if (pen != s.pen) {
+    w.WriteU8('P');
+    w.WriteU8(pen);
+    s.pen = pen;
+  }
+  int16_t style = StoredLineStyle(i);
+  if (s.format == kFormatCurrent && style == 127) style = 99;
+  const bool ownStyle = IsLineKind(kind) || kind == kKindArc || kind == kKindBezier ||
+                        kind == kKindPolygon || kind == kKindSpline;
+  if (style != s.lineStyle || (ownStyle && !s.lineStyleWritten)) {
+    WriteLineStyleRecord(w, style);
+    s.lineStyle = style;
+    s.lineStyleWritten = true;
+  }
+
+  switch (kind) {
+    case kKindLine:
+    case kKindLine15:
+    case kKindHatchLine:
+    case kKindWallLine:
+    case kKindWallOutline: WriteLine(w, s, i, kind); break;
+    case kKindPolygon:
+    case kKindSpline:
+    case kKindArc:
+    case kKindBezier: WriteClosedShape(w, s, i, kind); break;
+    case kKindGradient: WriteGradient(w, i); break;
+    case kKindDimension: WriteDimensionObject(w, s, i); break;
+    case kKindText: WriteTextObject(w, i); break;
+    case kKindFlowText: WriteFlowTextObject(w, i); break;
+    case kKindGroupBegin: WriteGroupBegin(w, i); break;
+    case kKindRaster:
+    case kKindFill: WriteRaster(w, i, kind); break;
+    case kKindMetafile: WriteMetafile(w, i); break;
+    default: Unwritable("object of an unknown kind");
+  }
+  WriteSeparator(w);
+}
+
+// ===========================================================================
+// Reader
+
+bool TDrawingReader::ReadSeparator() {
+  uint8_t b[3];
+  if (!in.ReadBytes(b, 3)) return false;
+  return std::memcmp(b, kSeparator, 3) == 0;
+}
+
+void TDrawingReader::ClearFailure() {
+  const size_t pos = in.Position();
+  in.Reset();
+  in.Seek(pos);
+}
+
+std::string StoredHatchName(const std::string& name) {
+  std::string stored = name;
+  if (!stored.empty() && stored.find("()") == std::string::npos) stored += "()" + gHatchCode;
+  return clrschraffurbezeichnung(stored);
+}
+
+std::string HatchDefinitionPath(const std::string& name) {
+  if (!gHatchCode.empty() && name.find(gHatchCode) != std::string::npos)
+    return gHatchStandardFolder + name + ".TSC";
+  if (name.find("()") != std::string::npos) return gHatchDrawingFolder + name + ".TSC";
+  return gHatchStandardFolder + name + "()" + gHatchCode + ".TSC";
+}
+
+int32_t MovedLayer(const TDrawingReader& r, int32_t layer) {
+  if (!r.adding) return layer;
+  return std::min(layer + r.namedLayers, 64);
+}
+
+namespace {
+
+// World coordinates of the file as the creators take them: the view origin
+// is 0 while a drawing is read, so a creator's screen value is world / zoom.
+double ScreenX(const TDrawingReader& r, double x) { return (x + r.offsetX) / gZoom; }
+double ScreenY(const TDrawingReader& r, double y) { return (y + r.offsetY) / gZoom; }
+double ScreenLength(double v) { return v / gZoom; }
+
+TRecordResult Result(TDrawingReader& r, bool separatorOk) {
+  return r.in.ok() && separatorOk ? TRecordResult::Ok : TRecordResult::Damaged;
+}
+
+// Point list into the first point buffer from index 1. A list without points
+// is damage.
+bool ReadPointList(TDrawingReader& r, bool asBlock) {
+  const uint16_t n = r.in.ReadU16();
+  if (!r.in.ok() || n == 0) return false;
+  if (asBlock) {
+    auto bytes = r.in.ReadBytes(size_t{n} * 16);
+    if (!r.in.ok()) return false;
+    const uint8_t* p = bytes.data();
+    for (int k = 1; k <= n; ++k, p += 16) {
+      std::memcpy(&gPointX[k], p, 8);
+      std::memcpy(&gPointY[k], p + 8, 8);
+    }
+  } else {
+    for (int k = 1; k <= n; ++k) {
+      gPointX[k] = r.in.ReadDouble();
+      gPointY[k] = r.in.ReadDouble();
+    }
+    if (!r.in.ok()) return false;
+  }
+  for (int k = 1; k <= n; ++k) {
+    gPointX[k] = ScreenX(r, gPointX[k]);
+    gPointY[k] = ScreenY(r, gPointY[k]);
+  }
+  gPointCount = n;
+  return true;
+}
+
+// The fill block of a filled record.
+struct TFillValues {
+  std::string hatch;
+  uint8_t outline = 0;
+  int32_t fillColour = 0;
+  int16_t texture = 0;
+  uint8_t textureSize = 0;
+};
+void ReadFillBlock(TDrawingReader& r, TFillValues& f) {
+  f.hatch = r.in.ReadShortString();
+  f.outline = r.in.ReadU8();
+  f.fillColour = r.in.ReadI32();
+  if (r.tag == TFileTag::ZEI01) {
+    f.texture = r.in.ReadI16();
+    f.textureSize = r.in.ReadU8();
+  }
+}
+uint8_t ReadAlpha(TDrawingReader& r) {
+  return r.format > 3 || r.oldFile ? r.in.ReadU8() : 0;
+}
+
+// What a filled record's hatch name becomes: the stored form, and in files
+// before format 9 the style marks of the writer (see WriteHatchStyleMark):
+// a hatch without the mark belongs to no shape, the mark is taken off.
+std::string AcceptedHatchName(TDrawingReader& r, const std::string& name) {
+  std::string stored = name.empty() ? std::string() : StoredHatchName(name);
+  if (r.format < kFormatHighStyles && !r.oldFile) {
+    if (gCurrentLineStyle >= -99 && gCurrentLineStyle <= -1) stored.clear();
+    else if (gCurrentLineStyle < -100) gCurrentLineStyle = static_cast<int16_t>(gCurrentLineStyle + 100);
+  }
+  return stored;
+}
+
+int16_t AcceptedTexture(int16_t number) {
+  return number < 0 || number > gTextureCount ? 0 : number;
+}
+
+// The fill values of a new closed shape: plain records clear them, filled
+// records set what they carry.
+void ApplyPlainFill(int32_t i, const TDrawingReader& r, uint8_t alpha) {
+  SetHatchAngle(i, r.hatchAngle);
+  SetOutlineFlag(i, 0);
+  SetFillColour(i, 0);
+  SetTexture(i, 0, 0, 0);
+  SetTransparency(i, alpha);
+}
+void ApplyFill(int32_t i, const TDrawingReader& r, const TFillValues& f, const std::string& hatch,
+               uint8_t alpha) {
+  if (!hatch.empty()) SetHatchName(i, hatch);
+  AddDrawingHatchName(hatch);
+  SetHatchAngle(i, r.hatchAngle);
+  SetOutlineFlag(i, f.outline);
+  SetFillColour(i, f.fillColour);
+  SetTexture(i, AcceptedTexture(f.texture), f.textureSize, r.textureValue);
+  SetTransparency(i, alpha);
+}
+
+// Lines beyond these bounds (exclusive) are dropped without a word.
+bool LineInBounds(double x, double y) {
+  return x > -100000000.0 && x < 100000000.0 && y > -10000000.0 && y < 10000000.0;
+}
+
+TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
+  double v[6] = {};
+  const bool withHeights = tag == '3';
+  for (int k = 0; k < (withHeights ? 6 : 4); ++k) v[k] = r.in.ReadDouble();
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  double x1, y1, z1 = 0, x2, y2, z2 = 0;
+  if (withHeights) {
+    x1 = v[0], y1 = v[1], z1 = v[2], x2 = v[3], y2 = v[4], z2 = v[5];
+  } else {
+    x1 = v[0], y1 = v[1], x2 = v[2], y2 = v[3];
+  }
+  x1 = ScreenX(r, x1), y1 = ScreenY(r, y1), x2 = ScreenX(r, x2), y2 = ScreenY(r, y2);
+  if (!LineInBounds(x1, y1) || !LineInBounds(x2, y2)) return TRecordResult::Ok;
+  const bool created = withHeights ? AddLine3D(gCurrentColour, x1, y1, ScreenLength(z1), x2, y2,
+                                               ScreenLength(z2))
+                                   : AddLine(gCurrentColour, x1, y1, x2, y2);
+  if (!created) return TRecordResult::Ok;
+  switch (tag) {
+    case 'R': SetObjectKind(gObjectCount, kKindHatchLine); break;
+    case 'W': SetObjectKind(gObjectCount, kKindWallLine); break;
+    case 'O': SetObjectKind(gObjectCount, kKindWallOutline); break;
+    default: SetLineEnds(gObjectCount, r.lineStart, r.lineEnd); break;
+  }
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadPolygonRecord(TDrawingReader& r, uint8_t tag) {
+  const bool filled = tag == 'f';
+  if (!ReadPointList(r, !filled)) return TRecordResult::Damaged;
+  TFillValues f;
+  if (filled) ReadFillBlock(r, f);
+  const uint8_t alpha = ReadAlpha(r);
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  const std::string hatch = filled ? AcceptedHatchName(r, f.hatch) : std::string();
+  if (!AddPolygon(gCurrentColour)) return TRecordResult::Ok;
+  if (filled) ApplyFill(gObjectCount, r, f, hatch, alpha);
+  else ApplyPlainFill(gObjectCount, r, alpha);
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadSplineRecord(TDrawingReader& r, uint8_t tag) {
+  const bool filled = tag == 'a';
+  if (!ReadPointList(r, false)) return TRecordResult::Damaged;
+  TFillValues f;
+  if (filled) ReadFillBlock(r, f);
+  const uint8_t alpha = ReadAlpha(r);
+  const uint8_t mode = r.format > 6 ? r.in.ReadU8() : 0;
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  const std::string hatch = filled ? AcceptedHatchName(r, f.hatch) : std::string();
+  if (!AddSpline(gCurrentColour)) return TRecordResult::Ok;
+  SetSplineMode(gObjectCount, mode);
+  if (filled) ApplyFill(gObjectCount, r, f, hatch, alpha);
+  else ApplyPlainFill(gObjectCount, r, alpha);
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadArcRecord(TDrawingReader& r, uint8_t tag) {
+  const bool filled = tag == 'b';
+  const double cx = r.in.ReadDouble(), cy = r.in.ReadDouble();
+  const double r1 = r.in.ReadDouble(), r2 = r.in.ReadDouble();
+  const float start = r.in.ReadFloat(), end = r.in.ReadFloat(), rotation = r.in.ReadFloat();
+  TFillValues f;
+  if (filled) ReadFillBlock(r, f);
+  const uint8_t alpha = ReadAlpha(r);
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  const std::string hatch = filled ? AcceptedHatchName(r, f.hatch) : std::string();
+  if (!AddArc(gCurrentColour, ScreenX(r, cx), ScreenY(r, cy), ScreenLength(r1), ScreenLength(r2),
+              start, end, rotation))
+    return TRecordResult::Ok;
+  if (filled) ApplyFill(gObjectCount, r, f, hatch, alpha);
+  else ApplyPlainFill(gObjectCount, r, alpha);
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadBezierRecord(TDrawingReader& r, uint8_t tag) {
+  const bool filled = tag == 'k';
+  double x[4], y[4];
+  for (int k = 0; k < 4; ++k) {
+    x[k] = r.in.ReadDouble();
+    y[k] = r.in.ReadDouble();
+  }
+  TFillValues f;
+  if (filled) ReadFillBlock(r, f);
+  const uint8_t alpha = ReadAlpha(r);
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  const std::string hatch = filled ? AcceptedHatchName(r, f.hatch) : std::string();
+  for (int k = 0; k < 4; ++k) {
+    x[k] = ScreenX(r, x[k]);
+    y[k] = ScreenY(r, y[k]);
+  }
+  if (!AddBezier(gCurrentColour, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]))
+    return TRecordResult::Ok;
+  if (filled) ApplyFill(gObjectCount, r, f, hatch, alpha);
+  else ApplyPlainFill(gObjectCount, r, alpha);
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadGradientRecord(TDrawingReader& r) {
+  const uint16_t n = r.in.ReadU16();
+  const uint8_t type = r.in.ReadU8();
+  const bool withPath = type == 7 || type == 57 || type == 107;
+  const uint16_t second = withPath ? r.in.ReadU16() : 0;
+  const int32_t colour1 = r.in.ReadI32();
+  const int32_t colour2 = r.in.ReadI32();
+  if (!r.in.ok() || n == 0 || second > n) return TRecordResult::Damaged;
+  for (int k = 1; k <= n; ++k) {
+    gPointX[k] = ScreenX(r, r.in.ReadDouble());
+    gPointY[k] = ScreenY(r, r.in.ReadDouble());
+  }
+  const uint8_t alpha = r.format > 3 ? r.in.ReadU8() : 0;
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  // A gradient with a path holds n points, the first `second` of them its outline.
+  gPointCount = withPath ? second : n;
+  gGradientPathCount = withPath ? n : 0;
+  if (!AddGradient(type, colour1, colour2, 0, 0)) return TRecordResult::Ok;
+  SetTransparency(gObjectCount, alpha);
+  return TRecordResult::Ok;
+}
+
+// ---------------------------------------------------------------------------
+// Groups
+
+TRecordResult ReadGroupBegin(TDrawingReader& r) {
+  // Counted also when the record turns out damaged: the group check repairs it.
+  ++r.openGroups;
+  ++r.groupBalance;
+  double v[4];
+  for (double& d : v) d = r.in.ReadDouble();
+  const std::string name = r.in.ReadShortString();
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  gSelectionMinX = v[0] + r.offsetX;
+  gSelectionMinY = v[1] + r.offsetY;
+  gSelectionMaxX = v[2] + r.offsetX;
+  gSelectionMaxY = v[3] + r.offsetY;
+  gNewGroupName = name;
+  AddGroupBegin();
+  return TRecordResult::Ok;
+}
+
+}  // namespace
+
+// A group end closes the innermost open group (the record loop passes it only
+// while one is open). The group keeps the extents its begin record brought:
+// they are the ones the writer stored, and recomputing them for every group
+// would make reading a drawing of many groups quadratic.
+TRecordResult ReadGroupEnd(TDrawingReader& r) {
+  --r.openGroups;
+  if (!r.CheckSeparator()) {
+    r.openGroups = 0;
+    return TRecordResult::Damaged;
+  }
+  AddGroupEnd();
+  --r.groupBalance;
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadObjectRecord(TDrawingReader& r, uint8_t tag) {
+  switch (tag) {
+    // Attribute records.
+    case 'N': {
+      const uint8_t b = r.in.ReadU8();
+      if (!r.in.ok()) return TRecordResult::Damaged;
+      if (b == 0 || b == 1) r.fixed = b;
+      else r.in.Seek(r.in.Position() - 1);  // not a flag: the next tag
+      return TRecordResult::Ok;
+    }
+    case 'C': {
+      const int32_t colour = r.in.ReadI32();
+      if (!r.in.ok()) return TRecordResult::Damaged;
+      gCurrentColour = colour;
+      return TRecordResult::Ok;
+    }
+    case 'H': {
+      const uint8_t layer = r.in.ReadU8();
+      if (!r.in.ok() || layer < 1 || layer > 64) return TRecordResult::Damaged;
+      const int32_t moved = MovedLayer(r, layer);
+      gCurrentLayer = static_cast<uint8_t>(gLayerNames[moved].empty() ? 1 : moved);
+      return TRecordResult::Ok;
+    }
+    case 'E': {
+      const uint8_t sub = r.in.ReadU8();
+      if (!r.in.ok() || sub < 1 || sub > 64) return TRecordResult::Damaged;
+      gCurrentSubLayer = gSubLayerNames[gCurrentLayer][sub].empty() ? 1 : sub;
+      return TRecordResult::Ok;
+    }
+    case 'P': {
+      uint8_t pen = r.in.ReadU8();
+      // Pen bytes 128 and above are the marks of special objects and pass.
+      if (!r.in.ok() || (pen > 24 && pen < 128)) return TRecordResult::Damaged;
+      if (r.adding && pen >= 1 && pen <= 24) pen = r.penMap[pen];
+      gCurrentPen = pen;
+      return TRecordResult::Ok;
+    }
+    case 'S':
+    case 's': {
+      int32_t style = tag == 'S' ? r.in.ReadI8() : r.in.ReadI16();
+      if (!r.in.ok()) return TRecordResult::Damaged;
+      if (r.format < 6) {
+        if (style >= 12 && style <= 32) style += 59;
+        else if (style >= -32 && style <= -12) style -= 59;
+      }
+      if (r.format < kFormatHighStyles) {
+        if (style == 99) style = 127;
+        else if (!r.oldFile && style > 90) style -= 100;
+      }
+      gCurrentLineStyle = static_cast<int16_t>(style);
+      return TRecordResult::Ok;
+    }
+    case 'q': {
+      const uint8_t start = r.in.ReadU8(), end = r.in.ReadU8();
+      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      r.lineStart = start;
+      r.lineEnd = end;
+      return TRecordResult::Ok;
+    }
+    case 'w': {
+      const float angle = r.in.ReadFloat();
+      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      r.hatchAngle = angle;
+      return TRecordResult::Ok;
+    }
+    case 'y': {
+      const int16_t value = r.in.ReadI16();
+      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      r.textureValue = value;
+      return TRecordResult::Ok;
+    }
+    case '%': {
+      const int32_t colour = r.in.ReadI32();
+      const uint8_t flag = r.in.ReadU8();
+      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      gWallBackgroundColour = colour;
+      gWallBackground = flag;
+      return TRecordResult::Ok;
+    }
+    case 'm':
+      r.in.ReadU8();
+      return Result(r, true);
+
+    // Objects.
+    case 'L':
+    case '3':
+    case 'R':
+    case 'W':
+    case 'O': return ReadLineRecord(r, tag);
+    case 'F':
+    case 'f': return ReadPolygonRecord(r, tag);
+    case 'A':
+    case 'a': return ReadSplineRecord(r, tag);
+    case 'B':
+    case 'b': return ReadArcRecord(r, tag);
+    case 'K':
+    case 'k': return ReadBezierRecord(r, tag);
+    case 'V': return ReadGradientRecord(r);
+    case 'G': return ReadGroupBegin(r);
+    default: {
+      const TRecordResult result = ReadDimensionRecord(r, tag);
+      return result != TRecordResult::Unknown ? result : ReadImageRecord(r, tag);
+    }
+  }
+}

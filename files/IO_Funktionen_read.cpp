@@ -1,0 +1,836 @@
+// The drawing file reader: loads the whole file into memory, reads the header
+// sections one after the other, then the record stream, handing object
+// records to their readers and reading the drawing-level records itself. It
+// opens a drawing or adds it to the current one, lets the user stop with
+// Escape, finds its way back after damage by the separators, repairs unclosed
+// groups, recreates missing hatch definition files from the embedded copies
+// and lists the hatch definitions that are still missing.
+//
+// Every size, count and index read from the file is checked before it is
+// used; what fails the check is damage, never memory to write.
+#include <QImage>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "architecture/wallstate.h"
+#include "commands/hatchnames.h"
+#include "commands/layers.h"
+#include "commands/sheets.h"
+#include "files/IO_Funktionen.h"
+#include "files/drawingdata.h"
+#include "files/drawingfile.h"
+#include "files/penmatch.h"
+#include "kernel/geometry.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/texts.h"
+#include "kernel/texts_store.h"
+#include "kernel/undo.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/programfolders.h"
+#include "mainwindow/settingspass.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/viewswitches.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/system.h"
+#include "render/renderstate.h"
+#include "settings/linestyles.h"
+#include "settings/options.h"
+#include "settings/pens.h"
+#include "settings/settingsvalues.h"
+#include "tools/snap.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Finding the way back
+
+// Reads byte by byte until the three bytes of a separator came in a row; a
+// byte that breaks a partial match is not looked at again as a new start.
+// At the end of the data the end flag is set.
+bool SkipToSeparator(TDrawingReader& r) {
+  int matched = 0;
+  while (!r.in.AtEnd()) {
+    const uint8_t b = r.in.ReadU8();
+    if (b == kSeparator[matched]) {
+      if (++matched == 3) return true;
+    } else {
+      matched = 0;
+    }
+  }
+  r.end = true;
+  return false;
+}
+
+// The section ends where a section went wrong: from its start to the next separator.
+void ResyncSection(TDrawingReader& r) {
+  r.ClearFailure();
+  r.in.Seek(r.sectionStart);
+  SkipToSeparator(r);
+  r.error = false;
+}
+
+// After section 1: the first separator behind the preview picture, searched
+// from the section's start (the picture itself is never parsed).
+void ResyncAfterPreview(TDrawingReader& r) {
+  r.ClearFailure();
+  const size_t size = r.in.Size();
+  r.in.Seek(r.sectionStart);
+  auto all = r.in.ReadBytes(size - r.sectionStart);
+  for (size_t k = 0; k + 3 <= all.size(); ++k) {
+    const size_t after = r.sectionStart + k + 3;
+    if (after > kPreviewEnd && std::memcmp(all.data() + k, kSeparator, 3) == 0) {
+      r.in.Seek(after);
+      r.error = false;
+      return;
+    }
+  }
+  r.in.Seek(size);
+  r.end = true;
+  r.error = false;
+}
+
+// ---------------------------------------------------------------------------
+// Header and sections
+
+TFileTag ReadHeaderTag(TDrawingReader& r) {
+  uint8_t head[9];
+  if (!r.in.ReadBytes(head, 9) || head[0] != 6) return TFileTag::None;
+  const std::string name(reinterpret_cast<const char*>(head + 1), 6);
+  for (TFileTag tag : {TFileTag::Dorvik, TFileTag::dOrvik, TFileTag::dO101, TFileTag::dO102,
+                       TFileTag::VX100, TFileTag::ZEI01})
+    if (name == FileTagName(tag)) return tag;
+  return TFileTag::None;
+}
+
+void ReadSection1(TDrawingReader& r, QObject* Sender) {
+  r.sectionStart = r.in.Position();
+  if (r.tag != TFileTag::Dorvik) {
+    const uint8_t shown = r.in.ReadU8();
+    if (r.in.ok() && !r.adding && shown != gSheetFrameShown) {
+      Host().Layoutansicht1Click(Sender);
+      gSheetFrameShown = shown;
+    }
+  }
+  const uint16_t width = r.in.ReadU16();
+  const uint16_t height = r.in.ReadU16();
+  if (r.in.ok() && !r.adding) {
+    if (width != gSheetWidth || height != gSheetHeight) {
+      gSheetWidth = width;
+      gSheetHeight = height;
+      ReadPrinterPageGeometry();
+    }
+    gSheetWidth = width;
+    gSheetHeight = height;
+    gSheetLeft = static_cast<int32_t>(platform::Round(gWorkspaceWidth / 2.0 - gSheetWidth / 2.0));
+    gSheetTop = static_cast<int32_t>(platform::Round(gWorkspaceHeight / 2.0 - gSheetHeight / 2.0));
+    gUserOriginX = gSheetLeft + 20;
+    gUserOriginY = gSheetTop + gSheetHeight - 20;
+    gGridOriginX = gUserOriginX;
+    gGridOriginY = gUserOriginY;
+  }
+  gViewOriginX = 0;
+  gViewOriginY = 0;
+
+  const uint8_t pens = r.in.ReadU8();
+  for (int i = 1; i <= pens && r.in.ok(); ++i) {
+    const double width = r.in.ReadDouble();
+    if (!r.in.ok() || i > 24) continue;  // widths beyond the 24th are dropped
+    if (r.adding) {
+      r.penMap[i] = NearestPenIndex(width);
+    } else if (std::isfinite(width) && width >= 0.0 && width < 100000.0) {
+      gPenWidths[i] = static_cast<int32_t>(platform::Round(width * 10000.0));
+    }
+  }
+  if (!r.in.ok()) {
+    r.error = true;
+    return;
+  }
+  if (!r.separators) return;
+  // The preview picture sits between the pens and the separator; it is
+  // skipped by its stored length, and only when that does not lead to a
+  // separator by a search.
+  const size_t afterPens = r.in.Position();
+  if (r.ReadSeparator()) return;
+  r.ClearFailure();
+  r.in.Seek(afterPens);
+  const uint32_t previewSize = r.in.ReadU32();
+  if (r.in.ok() && r.in.Skip(previewSize) && r.ReadSeparator()) return;
+  r.error = true;
+}
+
+void ReadSection3(TDrawingReader& r) {
+  r.sectionStart = r.in.Position();
+  if (r.format <= 2) r.in.Skip(12 * 4 + 1);
+  const uint8_t relative = r.in.ReadU8();
+  const int32_t factor = r.in.ReadI32();
+  const int32_t count = r.in.ReadI32();
+  const double overhang = r.in.ReadDouble();
+  const uint8_t accelerated = r.in.ReadU8();
+  if (!r.in.ok()) {
+    r.error = true;
+    return;
+  }
+  gFreehandOverhangRelative = relative == 1 ? 1 : 0;
+  gFreehandRelativeOverhang = overhang;
+  gFreehandAbsoluteOverhang = overhang;
+  gFreehandDeflectionFactor = factor;
+  gFreehandDeflectionCount = count;
+  gFreehandAccelerated = accelerated;
+  if (r.format <= 2) {
+    for (int k = 1; k <= 31; ++k) {
+      TDashEntry e;
+      e.TotalLength = r.in.ReadDouble();
+      e.DashCount = r.in.ReadDouble();
+      for (int d = 0; d < 6; ++d) e.Dashes[d] = r.in.ReadDouble();
+      if (r.in.ok()) gDashTable[k] = e;
+    }
+  }
+  if (!r.in.ok() || !r.CheckSeparator()) r.error = true;
+}
+
+void ReadSection3b(TDrawingReader& r) {
+  r.sectionStart = r.in.Position();
+  for (int k = 1; k <= 20; ++k) {
+    const std::string name = r.in.ReadShortString();
+    if (r.in.ok()) UserStyleNames[k] = name;
+  }
+  if (gRenderLinePatternPictures) gRenderLinePatternPictures();
+  if (!r.in.ok() || !r.CheckSeparator()) r.error = true;
+}
+
+void ClearLayerNames() {
+  for (int l = 1; l <= 64; ++l) {
+    gLayerNames[l].clear();
+    for (int s = 1; s <= 64; ++s) gSubLayerNames[l][s].clear();
+  }
+}
+
+void ReadSection4(TDrawingReader& r) {
+  r.sectionStart = r.in.Position();
+  const uint8_t mode = r.in.ReadU8();
+  if (!r.in.ok()) {
+    r.error = true;
+    return;
+  }
+  if (!r.adding) {
+    ClearLayerNames();
+    gLayerDisplayMode = mode <= 2 ? mode : 1;
+  }
+  for (int i = 1;; ++i) {
+    const std::string name = r.in.ReadShortString();
+    if (!r.in.ok()) break;
+    if (name.empty()) break;
+    if (i > 64) {  // more layers than the drawing can hold
+      r.error = true;
+      return;
+    }
+    const int layer = MovedLayer(r, i);
+    gLayerNames[layer] = name;
+    gLayerShown[layer] = r.in.ReadU8();
+    gLayerScale[layer] = r.in.ReadDouble();
+    gSubLayerDisplayMode[layer] = r.in.ReadU8();
+    const uint8_t active = r.in.ReadU8();
+    gActiveSubLayer[layer] = active >= 1 && active <= 64 ? active : 1;
+    for (int j = 1;; ++j) {
+      const std::string subName = r.in.ReadShortString();
+      if (!r.in.ok() || subName.empty()) break;
+      if (j > 64) {
+        r.error = true;
+        return;
+      }
+      gSubLayerNames[layer][j] = subName;
+      gSubLayerShown[layer][j] = r.in.ReadU8();
+    }
+    if (!r.in.ok()) break;
+  }
+  int current = r.in.ReadU8();
+  int currentSub = r.in.ReadU8();
+  if (!r.in.ok()) {
+    r.error = true;
+    return;
+  }
+  if (current >= 1) current = MovedLayer(r, current);
+  if (current < 1 || current > 64 || gLayerNames[current].empty()) current = 1;
+  if (currentSub < 1 || currentSub > 64 || gSubLayerNames[current][currentSub].empty()) currentSub = 1;
+  gCurrentLayer = static_cast<uint8_t>(current);
+  gCurrentSubLayer = static_cast<uint8_t>(currentSub);
+  gActiveSubLayer[current] = static_cast<uint8_t>(currentSub);
+  if (!r.CheckSeparator()) r.error = true;
+}
+
+const char* const kUnitNames[9] = {"", "mm", "cm", "m", "km", "in", "ft", "yd", "mls"};
+
+void ReadSection5(TDrawingReader& r) {
+  r.sectionStart = r.in.Position();
+  if (r.format == 1 || r.format == 2) r.in.Skip(18 * 4);
+  const uint8_t unit = r.in.ReadU8();
+  const double factor = r.in.ReadDouble();
+  if (r.in.ok() && unit >= 1 && unit <= 8) {
+    gUnitIndex = unit;
+    gUnitFactor = factor;
+    gUnitName = kUnitNames[unit];
+  }
+  ReadSection5DimensionHead(r);
+  double scale = r.in.ReadDouble();
+  r.in.Skip(2);
+  if (r.in.ok()) {
+    if (!(scale >= 0.0001)) scale = 100;  // also a scale that is no number
+    if (r.adding) {
+      if (scale != gDrawingScale)
+        for (int l = r.namedLayers + 1; l <= 64; ++l)
+          if (gLayerScale[l] == 0.0) gLayerScale[l] = scale;
+    } else {
+      gDrawingScale = scale;
+    }
+  }
+  ReadSection5DimensionTail(r);
+  if (!r.in.ok() || !r.CheckSeparator()) r.error = true;
+  NoteDimensionSettingsAfterSection5();
+}
+
+// Runs a header section and finds the way to the next one when it failed.
+template <typename F>
+void Section(TDrawingReader& r, F&& read) {
+  if (r.end) return;
+  r.error = false;
+  read();
+  if (r.error || !r.in.ok()) ResyncSection(r);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing-level records
+
+TRecordResult ReadViewRecord(TDrawingReader& r) {
+  const std::string description = r.in.ReadShortString();
+  const uint32_t size = r.in.ReadU32();
+  if (!r.in.ok() || size != kViewRecordSize) return TRecordResult::Damaged;
+  TViewRecord view;
+  if (!r.in.ReadBytes(&view, kViewRecordSize) || !r.CheckSeparator()) return TRecordResult::Damaged;
+
+  // Opening: slots 1, 2, 3 ...; adding: the first free slot, so that no view
+  // of the current drawing is overwritten. No slot left: the view is dropped.
+  int slot = 0;
+  if (!r.adding) {
+    slot = r.viewSlotCounter + 1;
+  } else {
+    for (int v = 1; v <= kViewSlots && slot == 0; ++v)
+      if (gViewNames[v].empty()) slot = v;
+  }
+  if (slot < 1 || slot > kViewSlots) return TRecordResult::Ok;
+  if (!r.adding) r.viewSlotCounter = slot;
+
+  if (r.adding) {
+    // The view's layers move behind the current drawing's named layers.
+    const int n = r.namedLayers;
+    view.CurrentLayer = static_cast<uint8_t>(std::min(view.CurrentLayer + n, 64));
+    for (int l = 64; l >= 1; --l) {
+      const int from = l - n;
+      if (from >= 1) {
+        view.LayerShown[l - 1] = view.LayerShown[from - 1];
+        std::memcpy(view.SubLayerShown[l - 1], view.SubLayerShown[from - 1], 64);
+        view.SubLayerDisplayMode[l - 1] = view.SubLayerDisplayMode[from - 1];
+        view.ActiveSubLayer[l - 1] = view.ActiveSubLayer[from - 1];
+      } else {
+        view.LayerShown[l - 1] = 0;
+      }
+    }
+    view.Sheet = static_cast<uint8_t>(std::min(view.Sheet + r.sheetBase - 1, kSheetTableSize));
+  } else {
+    gCurrentSheet = std::clamp<int>(view.Sheet, 1, kSheetTableSize);
+  }
+  gViews[slot] = view;
+  if (!description.empty()) gViewNames[slot] = description;
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadSheetsRecord(TDrawingReader& r) {
+  const uint32_t count = r.in.ReadU32();
+  if (!r.in.ok() || count < 1 || count > static_cast<uint32_t>(kSheetTableSize - r.sheetBase + 1))
+    return TRecordResult::Damaged;
+  std::vector<std::string> names(count);
+  std::vector<TSheetRecord> sheets(count);
+  for (uint32_t s = 0; s < count; ++s) {
+    names[s] = r.in.ReadShortString();
+    sheets[s].Left = r.in.ReadI32();
+    sheets[s].Top = r.in.ReadI32();
+    sheets[s].Width = r.in.ReadI32();
+    sheets[s].Height = r.in.ReadI32();
+  }
+  const uint32_t current = r.in.ReadU32();
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (!r.adding && (current < 1 || current > count)) return TRecordResult::Damaged;
+  for (uint32_t s = 0; s < count; ++s) {
+    gSheetNames[r.sheetBase + s] = names[s];
+    gSheets[r.sheetBase + s] = sheets[s];
+  }
+  if (!r.adding) {
+    gSheetCount = static_cast<int32_t>(count);
+    gCurrentSheet = static_cast<int32_t>(current);
+  } else {
+    gSheetCount = static_cast<int32_t>(count) + r.sheetBase - 1;
+  }
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadTitleBlockRecord(TDrawingReader& r) {
+  const bool fewer = r.tag == TFileTag::VX100 || (r.tag == TFileTag::ZEI01 && r.format < 2);
+  const int rows = fewer ? 35 : 47;
+  std::vector<std::string> texts(static_cast<size_t>(rows));
+  for (std::string& t : texts) t = r.in.ReadLongString();
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  // An added drawing keeps the current title block.
+  if (!r.adding)
+    for (int row = 0; row < rows; ++row) gTitleBlockTable[row][1] = texts[static_cast<size_t>(row)];
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadProtectionsRecord(TDrawingReader& r) {
+  auto bytes = r.in.ReadBytes(64 * 65);
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  for (int l = 1; l <= 64; ++l) {
+    const uint8_t* p = bytes.data() + (l - 1) * 65;
+    gLayerProtected[l] = p[0];
+    std::memcpy(&gSubLayerProtected[l][1], p + 1, 64);
+  }
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadPaletteRecord(TDrawingReader& r) {
+  const uint8_t count = r.in.ReadU8();
+  int32_t colours[256] = {};
+  for (int c = 1; c <= count; ++c) colours[c] = r.in.ReadI32();
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (count <= 45)
+    for (int c = 1; c <= count; ++c) gPaletteColours[c] = colours[c];
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadTextureRecord(TDrawingReader& r, uint8_t tag) {
+  std::string name = r.in.ReadShortString();
+  const uint32_t size = r.in.ReadU32();
+  auto bytes = r.in.ReadBytes(size);
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  QImage picture;
+  if (!picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), tag == 'x' ? "JPG" : "PNG"))
+    return TRecordResult::Damaged;
+  if (tag == 'X') name = (name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string()) + ".PNG";
+  bildtexturnamen.push_back(name);
+  gTexturePictures.push_back(picture);
+  ++gTextureCount;
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadHatchRecord(TDrawingReader& r) {
+  std::string name = clrschraffurbezeichnung(r.in.ReadShortString());
+  const uint32_t size = r.in.ReadU32();
+  if (!r.in.ok()) return TRecordResult::Damaged;
+  if (name.find("()") == std::string::npos) name += "()" + gHatchCode;
+  std::span<const uint8_t> definition;
+  // Definitions of 32000 bytes or more are not taken: the record is then damaged.
+  if (size > 0 && size < kHatchDefinitionLimit) definition = r.in.ReadBytes(size);
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  AddDrawingHatchName(name);
+  if (definition.empty()) return TRecordResult::Ok;
+  const std::string folder = !gHatchCode.empty() && name.find(gHatchCode) != std::string::npos
+                                 ? gHatchStandardFolder
+                                 : gHatchDrawingFolder;
+  if (folder.empty()) return TRecordResult::Ok;
+  const std::string path = folder + name + ".TSC";
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return TRecordResult::Ok;
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(definition.data()), static_cast<std::streamsize>(definition.size()));
+  if (file.good()) r.hatchRecreated = true;  // a file that cannot be written is no failure
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadCoordinatesRecord(TDrawingReader& r) {
+  const double ux = r.in.ReadDouble(), uy = r.in.ReadDouble();
+  const double gx = r.in.ReadDouble(), gy = r.in.ReadDouble();
+  const float gridAngle = r.in.ReadFloat(), rotation = r.in.ReadFloat();
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  gUserOriginX = ux;
+  gUserOriginY = uy;
+  gGridOriginX = gx;
+  gGridOriginY = gy;
+  gGridAngle = gridAngle;
+  gCoordinateRotation = rotation;
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadComplexPatternsRecord(TDrawingReader& r) {
+  std::string names[21];
+  TComplexLinePattern patterns[21];
+  uint8_t rows[20][12];
+  for (int k = 1; k <= 20; ++k) {
+    names[k] = r.in.ReadShortString();
+    patterns[k].FixedSectionLength = r.in.ReadU8();
+    patterns[k].SectionLength = r.in.ReadFloat();
+    r.in.ReadBytes(rows[k - 1], 12);
+  }
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  for (int k = 1; k <= 20; ++k) {
+    if (!names[k].empty()) LinePatternNames[k] = names[k];
+    gComplexPatterns[k] = patterns[k];
+    std::memcpy(SectionCodes[k - 1], rows[k - 1], 12);
+  }
+  if (gRenderLinePatternPictures) gRenderLinePatternPictures();
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadSimplePatternsRecord(TDrawingReader& r) {
+  std::string names[21];
+  TDashEntry entries[21];
+  for (int k = 1; k <= 20; ++k) {
+    names[k] = r.in.ReadShortString();
+    entries[k].TotalLength = r.in.ReadDouble();
+    entries[k].DashCount = r.in.ReadDouble();
+    for (double& d : entries[k].Dashes) d = r.in.ReadDouble();
+  }
+  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  for (int k = 1; k <= 20; ++k) {
+    if (!names[k].empty()) LinePatternNames[20 + k] = names[k];
+    gDashTable[11 + k] = entries[k];
+  }
+  if (gRenderLinePatternPictures) gRenderLinePatternPictures();
+  return TRecordResult::Ok;
+}
+
+TRecordResult ReadDrawingRecord(TDrawingReader& r, uint8_t tag) {
+  switch (tag) {
+    case '&':
+      ReadDimensionSettingsRecord(r);
+      return r.in.ok() ? TRecordResult::Ok : TRecordResult::Damaged;
+    case 'Q': return ReadViewRecord(r);
+    case 'u': return ReadSheetsRecord(r);
+    case 'p': return ReadTitleBlockRecord(r);
+    case 'U': return ReadProtectionsRecord(r);
+    case 'c': return ReadPaletteRecord(r);
+    case 'X':
+    case 'x': return ReadTextureRecord(r, tag);
+    case '=': return ReadHatchRecord(r);
+    case 'n': return ReadCoordinatesRecord(r);
+    case 'g': return ReadComplexPatternsRecord(r);
+    case 'h': return ReadSimplePatternsRecord(r);
+    default: return TRecordResult::Unknown;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The record loop
+
+// New objects of this load get the current step and the fixed flag last read.
+void StampNewObjects(TDrawingReader& r) {
+  if (r.lastStamped > gObjectCount) r.lastStamped = gObjectCount;
+  for (int32_t i = r.lastStamped + 1; i <= gObjectCount; ++i) {
+    SetCreatedStep(i, gCurrentUndoStep);
+    SetDeletedStep(i, 0);
+    SetFixed(i, r.fixed);
+  }
+  r.lastStamped = gObjectCount;
+}
+
+void ShowProgress(TDrawingReader& r, int& lastPercent) {
+  const size_t size = std::max<size_t>(r.in.Size(), 1);
+  const int percent = static_cast<int>((r.in.Position() * 200 + size) / (2 * size));
+  if (percent == lastPercent || gLoadStopRest == 1 || gLoadDiscardAll == 1) return;
+  lastPercent = percent;
+  Host().ShowFileProgress(percent, gObjectCount - r.objectsBefore);
+  Host().ProcessPendingMessages();
+  if (Host().EscapeKeyDown()) {
+    const int choice = Host().AskLoadAbort();
+    if (choice == 1) gLoadStopRest = 1;
+    if (choice == 2) gLoadDiscardAll = 1;
+  }
+}
+
+// Returns the last tag read.
+uint8_t RecordLoop(TDrawingReader& r) {
+  int lastPercent = 0;
+  uint8_t tag = 0;
+  for (;;) {
+    ShowProgress(r, lastPercent);
+    if (r.in.AtEnd()) {
+      r.end = true;
+      break;
+    }
+    tag = r.in.ReadU8();
+    const size_t afterTag = r.in.Position();
+    r.error = false;
+    TRecordResult result = TRecordResult::Ok;
+    try {
+      if (tag == '{') {
+        r.in.Skip(2);
+        result = r.in.ok() ? TRecordResult::Ok : TRecordResult::Damaged;
+      } else if (tag == 'Z') {
+        result = TRecordResult::Ok;
+      } else if (tag == 'Y') {
+        result = r.openGroups > 0 ? ReadGroupEnd(r) : TRecordResult::Unknown;
+      } else {
+        result = ReadDrawingRecord(r, tag);
+        if (result == TRecordResult::Unknown) result = ReadObjectRecord(r, tag);
+      }
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (...) {
+      result = TRecordResult::Damaged;
+    }
+    if (result != TRecordResult::Ok) r.error = true;
+
+    if (!r.error) {
+      StampNewObjects(r);
+    } else {
+      // The record is dropped; reading goes on behind the next separator.
+      r.ClearFailure();
+      r.in.Seek(afterTag);
+      SkipToSeparator(r);
+    }
+    if (r.error && gAbortLoadOnError == 1) break;
+    if (r.end) break;
+    if (tag == 'Z' && !r.error) break;
+    if ((gLoadStopRest == 1 || gLoadDiscardAll == 1) && r.openGroups == 0) break;
+  }
+  StampNewObjects(r);
+  return tag;
+}
+
+// ---------------------------------------------------------------------------
+// After the records
+
+void CheckGroups(TDrawingReader& r) {
+  if (gLoadStopRest == 1 || gLoadDiscardAll == 1 || r.groupBalance == 0) return;
+  platform::ShowMessage(platform::MsgType::Error, std::string(kMsgDefectiveGroups) + "\r" + kMsgCount +
+                                                      std::to_string(r.groupBalance));
+  if (r.groupBalance > 0) {
+    platform::ShowMessage(platform::MsgType::Error, kMsgRepairing);
+    for (int32_t k = 0; k < r.groupBalance; ++k) {
+      AddGroupEnd();
+      SetCreatedStep(gObjectCount, gCurrentUndoStep);
+      SetDeletedStep(gObjectCount, 0);
+      UpdateGroupExtents(gObjectCount);
+    }
+    r.lastStamped = gObjectCount;
+    gLoadFailed = 0;
+    gLoadDiscardAll = 0;
+  } else {
+    gLoadFailed = 1;
+    gLoadDiscardAll = 1;
+  }
+}
+
+// Keeps in the hatch list the names that objects use, and lists the ones
+// whose definition file is missing.
+void CheckHatchList() {
+  std::set<std::string> used;
+  for (int32_t i = 1; i <= gObjectTotal; ++i) {
+    const TObjectKind kind = GetObjectKind(i);
+    if (kind != kKindPolygon && kind != kKindSpline && kind != kKindArc && kind != kKindBezier) continue;
+    std::string name;
+    GetHatchName(i, name);
+    if (!name.empty()) used.insert(name);
+  }
+  std::vector<std::string> kept;
+  std::vector<std::string> missing;
+  for (const std::string& name : bildschraffurnamen) {
+    if (!used.count(name)) continue;
+    std::error_code ec;
+    std::string entry = name;
+    if (!std::filesystem::exists(HatchDefinitionPath(name), ec)) {
+      const bool foreign = name.find("()") != std::string::npos &&
+                           (gHatchCode.empty() || name.find(gHatchCode) == std::string::npos);
+      bool replaced = false;
+      if (foreign && name.size() >= 10) {
+        const std::string base = name.substr(0, name.size() - 10);
+        if (std::filesystem::exists(gHatchStandardFolder + base + "()" + gHatchCode + ".TSC", ec)) {
+          entry = base + "()" + gHatchCode;
+          replaced = true;
+        }
+      }
+      if (!replaced) {
+        const auto bracket = name.find("()");
+        missing.push_back(bracket == std::string::npos ? name : name.substr(0, bracket));
+      }
+    }
+    kept.push_back(entry);
+  }
+  bildschraffurnamen = kept;
+  if (!missing.empty())
+    Host().ShowMissingHatches("Zur fehlerfreien Darstellung dieser Zeichnung fehlen " +
+                                  std::to_string(missing.size()) + " Schraffurdefinitionen:",
+                              missing);
+}
+
+// The printer the drawing was saved with, when it is installed here.
+void SelectStoredPrinter(TDrawingReader& r) {
+  const std::string name = r.in.ReadShortString();
+  if (!r.in.ok() || name.empty()) return;
+  for (const QString& printer : QPrinterInfo::availablePrinterNames())
+    if (printer.toStdString() == name) gActivePrinterName = name;
+}
+
+bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  file.seekg(0, std::ios::end);
+  const std::streamoff size = file.tellg();
+  if (size < 0) return false;
+  file.seekg(0, std::ios::beg);
+  bytes.resize(static_cast<size_t>(size));
+  file.read(reinterpret_cast<char*>(bytes.data()), size);
+  return file.good() || (file.eof() && file.gcount() == size);
+}
+
+// The values a load changes and puts back.
+struct TNotedValues {
+  int32_t colour = 0;
+  int16_t lineStyle = 0;
+  uint8_t pen = 0;
+  int32_t backgroundColour = 0;
+  uint8_t background = 0;
+  uint8_t layer = 1;
+  uint8_t subLayer = 1;
+  double zoom = 1.0;
+};
+
+void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
+  Host().SetStatusText(gStatusOpening);
+  Host().ShowFileProgress(0, 0);
+  Host().ProcessPendingMessages();
+
+  r.tag = ReadHeaderTag(r);
+  if (r.tag == TFileTag::None) {
+    platform::ShowMessage(platform::MsgType::Error, kMsgNoDrawing);
+    gLoadFailed = 1;
+    gLoadDiscardAll = 1;
+    return;
+  }
+  r.separators = r.tag == TFileTag::VX100 || r.tag == TFileTag::ZEI01;
+  if (r.tag == TFileTag::dO102 || r.separators) {
+    r.format = r.in.ReadU16();
+    if (r.tag == TFileTag::VX100 && r.format == 2) {
+      r.format = 1;
+      r.oldFile = true;
+    }
+  }
+
+  // Section 1 has its own way back: behind the preview picture.
+  r.error = false;
+  ReadSection1(r, Sender);
+  if (r.error || !r.in.ok()) ResyncAfterPreview(r);
+  if (r.Older()) {
+    // These files measure from the sheet's top-left corner.
+    r.offsetX = gSheetLeft;
+    r.offsetY = gSheetTop;
+  }
+  if (r.format >= 1) Section(r, [&] { ReadSection3(r); });
+  if (r.format == 1 || r.format == 2) Section(r, [&] { ReadSection3b(r); });
+  Section(r, [&] { ReadSection4(r); });
+  Section(r, [&] { ReadSection5(r); });
+
+  noted.layer = gCurrentLayer;
+  noted.subLayer = gCurrentSubLayer;
+  if (!r.adding) {
+    gCurrentUndoStep = 0;
+    gRedoTop = 0;
+  }
+  BeginUndoStep();
+  gLoadStopRest = 0;
+  gLoadDiscardAll = 0;
+  const int64_t start = platform::TickCount();
+
+  const uint8_t lastTag = r.end ? 0 : RecordLoop(r);
+
+  gLabel30Caption = std::to_string(platform::TickCount() - start) + "         ";
+  if (lastTag == 'Z' && !r.in.AtEnd() && !r.adding) SelectStoredPrinter(r);
+}
+
+}  // namespace
+
+void LoadDrawingFile(QObject* Sender, const std::string& path) {
+  TDrawingReader r;
+  r.path = path;
+  r.adding = gAddingDrawing == 1;
+  const auto slash = path.find_last_of('/');
+  r.folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+
+  TNotedValues noted;
+  noted.colour = gCurrentColour;
+  noted.lineStyle = gCurrentLineStyle;
+  noted.pen = gCurrentPen;
+  noted.backgroundColour = gWallBackgroundColour;
+  noted.background = gWallBackground;
+  noted.layer = gCurrentLayer;
+  noted.subLayer = gCurrentSubLayer;
+  noted.zoom = gZoom;
+  NoteDimensionSettingsAtStart();
+  gWallBackgroundColour = 0;
+  gWallBackground = 0;
+
+  if (!r.adding) {
+    ClearDrawingLists();
+  } else {
+    while (r.namedLayers < 63 && !gLayerNames[r.namedLayers + 1].empty()) ++r.namedLayers;
+    // The added sheets follow the current drawing's.
+    r.sheetBase = std::clamp(gSheetCount, 0, kSheetTableSize) + 1;
+    for (int p = 1; p <= 24; ++p) r.penMap[p] = static_cast<uint8_t>(p);
+  }
+  r.objectsBefore = gObjectCount;
+  r.lastStamped = gObjectCount;
+  gLoadingDrawing = 1;
+  gFileOperationRunning = 1;
+  gLoadFailed = 0;
+  // Objects are created at zoom 1 and view origin 0, so that the stored
+  // world coordinates come back exactly.
+  gZoom = 1.0;
+
+  std::vector<uint8_t> bytes;
+  try {
+    if (!LoadFileBytes(path, bytes)) throw std::runtime_error("file cannot be read");
+    r.in = platform::BinaryReader(bytes.data(), bytes.size());
+    ReadDrawing(r, Sender, noted);
+    CheckGroups(r);
+  } catch (...) {
+    gLoadFailed = 1;
+  }
+
+  // Put back what the records changed.
+  gCurrentColour = noted.colour;
+  gCurrentLineStyle = noted.lineStyle;
+  gCurrentPen = noted.pen;
+  gCurrentLayer = noted.layer;
+  gCurrentSubLayer = noted.subLayer;
+  gWallBackgroundColour = noted.backgroundColour;
+  gWallBackground = noted.background;
+  RestoreDimensionSettings(r);
+  gZoom = noted.zoom;
+  if (gObjectTotal > 0) std::memset(gSelected.data() + 1, 0, static_cast<size_t>(gObjectTotal));
+  bytes.clear();
+  bytes.shrink_to_fit();
+
+  gSelectionPresent = 0;
+  Host().SetStatusText("");
+  Host().HideFileProgress();
+  if (gLoadDiscardAll == 1) gLoadFailed = 1;
+  gLoadingDrawing = 0;
+  Host().ProcessPendingMessages();
+  gFileOperationRunning = 0;
+  try {
+    CheckHatchList();
+  } catch (...) {
+  }
+  Host().DrawingFileLoaded(r.hatchRecreated);
+}

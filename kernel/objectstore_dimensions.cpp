@@ -1,0 +1,427 @@
+// Dimensions: the creator, the reader that loads the working style and makes
+// the architectural value text, and the setters of the measuring tool, the
+// dimension dialog and the selection tool.
+#include <cmath>
+#include <numbers>
+
+#include "annotation/measuretool.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "kernel/objectstore_insert.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/windowstate.h"
+#include "platform/numbers.h"
+
+namespace {
+
+constexpr uint16_t kMultipleDimensionMode = 312;  // "Mehrfachbemaßung"
+
+tmessdaten* Dimension(int32_t i) { return RecordOfKind(gDimensionPool, i, kKindDimension); }
+
+bool IsLevelMark(uint8_t dimKind) { return dimKind == 12 || dimKind == 13; }
+
+// Puts gDrawingScale (and gShowEditedDimensions) back when it leaves its
+// scope, also when a value text turns out to be no number.
+class ScaleScope {
+ public:
+  // Sets gDrawingScale to the scale of the object's layer unless that is 0.
+  explicit ScaleScope(int32_t object)
+      : scale_(gDrawingScale), showEdited_(gShowEditedDimensions) {
+    const double layerScale = gLayerScale[GetLayer(object) <= 64 ? GetLayer(object) : 1];
+    if (layerScale != 0.0) gDrawingScale = layerScale;
+  }
+  ~ScaleScope() {
+    gDrawingScale = scale_;
+    gShowEditedDimensions = showEdited_;
+  }
+  ScaleScope(const ScaleScope&) = delete;
+  ScaleScope& operator=(const ScaleScope&) = delete;
+
+ private:
+  double scale_;
+  uint8_t showEdited_;
+};
+
+// The style fields of a record and a style set, both ways.
+template <typename From, typename To>
+void CopyStyle(const From& f, To& t) {
+  t.UpperTolerance = f.UpperTolerance;
+  t.LowerTolerance = f.LowerTolerance;
+  t.Terminator = f.Terminator;
+  t.TextPosition = f.TextPosition;
+  t.FontName = f.FontName;
+  t.TextHeight = f.TextHeight;
+  t.ToleranceTextHeight = f.ToleranceTextHeight;
+  t.Decimals = f.Decimals;
+  t.DimLinePen = f.DimLinePen;
+  t.ExtLinePen = f.ExtLinePen;
+  t.TerminatorSize = f.TerminatorSize;
+  t.TerminatorPen = f.TerminatorPen;
+  t.DimLineOverhang = f.DimLineOverhang;
+  t.ExtLineOverhang = f.ExtLineOverhang;
+  t.ExtLineLength = f.ExtLineLength;
+  t.TextRightWhenCramped = f.TextRightWhenCramped;
+  t.NoTrailingZeros = f.NoTrailingZeros;
+  t.NoDimLine = f.NoDimLine;
+  t.LevelMarkStyle = f.LevelMarkStyle;
+  t.FilledTerminators = f.FilledTerminators;
+  t.RadiusPrefixR = f.RadiusPrefixR;
+  t.DiameterPrefixD = f.DiameterPrefixD;
+  t.PrefixM = f.PrefixM;
+  t.DiameterSymbol = f.DiameterSymbol;
+  t.ShowUnit = f.ShowUnit;
+  t.DegreeSign = f.DegreeSign;
+  t.PlusMinusSign = f.PlusMinusSign;
+  t.ToleranceNotRaised = f.ToleranceNotRaised;
+  t.ApproxSign = f.ApproxSign;
+  t.ImperialDecimal = f.ImperialDecimal;
+  t.TextBefore = f.TextBefore;
+  t.TextAfter = f.TextAfter;
+  t.LevelReference = f.LevelReference;
+  t.TextFlags = f.TextFlags;
+  t.LevelSymbolSize = f.LevelSymbolSize;
+}
+
+double Distance(double x1, double y1, double x2, double y2) {
+  return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
+
+// The architectural value text of a dimension (metres with centimetres, a
+// half centimetre shown as a raised "5" in the upper tolerance), into
+// gDimValueText. Reads the working set GetDimensionData has loaded.
+void MakeArchitecturalValueText(const tmessdaten& r) {
+  TDimensionStyle& w = DimensionWorkingSet;
+  w.ToleranceTextHeight = w.TextHeight / 4.0f * 3.0f;
+  double v;
+  if (!gDimValueText.empty() && gShowEditedDimensions == 1) {
+    v = ParseFloatAnySeparator(gDimValueText) * gDrawingScale * 0.001;
+    if (v > 1000000.0) v = 1000000.0;
+  } else if (r.DimKind == 11) {
+    // Arc length about the crossing of the two radial lines.
+    double cx = 0.0, cy = 0.0;
+    IntersectLines(cx, cy, r.X1, r.Y1, r.X2, r.Y2, r.X3, r.Y3, r.X4, r.Y4);
+    float a1 = 0.0f, a2 = 0.0f;
+    SegmentAngleUnrotated(a1, cx, cy, r.X1, r.Y1);
+    SegmentAngleUnrotated(a2, cx, cy, r.X3, r.Y3);
+    if (a2 < a1) a2 += 360.0f;
+    const double radius = Distance(cx, cy, r.X1, r.Y1);
+    v = (a2 - a1) * (2.0 * std::numbers::pi * radius / 360.0) * 0.001 * gDrawingScale;
+  } else {
+    v = Distance(r.X1, r.Y1, r.X2, r.Y2) * gDrawingScale * 0.001;
+  }
+  v = std::nearbyint(v * 1000.0) / 1000.0;
+
+  const char separator = platform::DecimalSeparator();
+  const bool levelMark = r.DimKind > 11;
+  std::string text;
+  if (std::fabs(v) >= 1.0 || levelMark) {
+    if (levelMark) {
+      // Below point 1 on the sheet is below the reference level.
+      v = r.Y2 > r.Y1 ? w.LevelReference * 0.001 - v : w.LevelReference * 0.001 + v;
+    }
+    const double cm = v * 100.0;
+    const double f = cm - std::trunc(cm);
+    double value = cm > 0.0 ? std::trunc(cm) / 100.0 : -std::trunc(std::fabs(cm) + 0.000000001) / 100.0;
+    value += 0.0;  // no "-0"
+    w.UpperTolerance = f >= 0.25 && f < 0.75 ? "5" : "";
+    if (f >= 0.75 && f < 1.0) value += 0.01;
+    text = platform::FloatToText(value);
+    const std::size_t at = text.find(separator);
+    if (at == std::string::npos)
+      text += std::string(1, separator) + "00";
+    else if (text.size() - at - 1 < 2)
+      text += "0";
+  } else {
+    const double cm = v * 100.0;
+    const double f = cm - std::trunc(cm);
+    double value = std::trunc(cm) + 0.0;
+    w.UpperTolerance = f >= 0.25 && f < 0.75 ? "5" : "";
+    if (f >= 0.75 && f < 1.0) value += 1.0;
+    text = platform::FloatToText(value);
+  }
+  if (levelMark && v >= 0.0) text = "+" + text;
+  gDimValueText = text;
+}
+
+void ForSelectedDimensions(const std::function<void(tmessdaten&)>& apply) {
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (gSelected[i] != 1) continue;
+    if (tmessdaten* r = Dimension(i)) apply(*r);
+  }
+}
+
+// A pen setting outside 0..24 is repaired to pen 3.
+void RepairPen(uint8_t& pen) {
+  if (pen > 24) pen = 3;
+}
+
+}  // namespace
+
+void ResetDimensionState() {
+  CurrentDimensionSettings = TDimensionStyle{};
+  DimensionWorkingSet = TDimensionStyle{};
+  gDimValueText.clear();
+  gDimPendingOffset = 0.0;
+  gDimMultipleCount = 0;
+  gDimMultipleSpacing = 0.0;
+  gDimAngleSymbolSize = 20.0;
+  gDimPendingTextX = 0.0;
+  gDimPendingTextY = 0.0;
+  gDimValueTextRaw.clear();
+  gDimTypedValue.clear();
+  gDimHasTypedValue = 0;
+  gDimShowingEditedValue = 0;
+  gDimRawMode = 0;
+  gHorizontalAngleText = 0;
+  gDimDialogState = TDimensionDialogState{};
+  gDimManualPosOff = 0;
+}
+
+bool AddDimension(uint8_t kind, int32_t colour, double x1, double y1, double x2, double y2,
+                  double x3, double y3, double x4, double y4, double x5, double y5) {
+  // A zero-length dimension is never stored; a level mark needs only its
+  // point 4 beside point 1.
+  if (x1 == x2 && y1 == y2 && !(IsLevelMark(kind) && x4 != x1)) return false;
+
+  tmessdaten& r = InsertRecordEntry(gDimensionPool, kKindDimension);
+  r.X1 = PixelToWorldX(x1);
+  r.Y1 = PixelToWorldY(y1);
+  r.X2 = PixelToWorldX(x2);
+  r.Y2 = PixelToWorldY(y2);
+  r.X3 = PixelToWorldX(x3);
+  r.Y3 = PixelToWorldY(y3);
+  if (kind == 10) {
+    r.X4 = x4 * gZoom;
+    r.Y4 = y4 * gZoom;
+  } else {
+    r.X4 = PixelToWorldX(x4);
+    r.Y4 = PixelToWorldY(y4);
+  }
+  r.PendingOffset = kind == 10 || kind == 11 ? gDimPendingOffset : gDimPendingOffset * gZoom;
+  gDimPendingOffset = 0.0;
+  if (x5 != 0.0 && y5 != 0.0) {
+    r.TextX = PixelToWorldX(x5);
+    r.TextY = PixelToWorldY(y5);
+  } else {
+    r.TextX = 0.0;
+    r.TextY = 0.0;
+  }
+  r.DimKind = kind;
+  r.Colour = colour;
+  r.SubLayer = gCurrentSubLayer;
+  r.Layer = gCurrentLayer;
+  r.ValueText = gDimValueText;
+
+  TDimensionStyle& s = CurrentDimensionSettings;
+  RepairPen(s.TerminatorPen);
+  RepairPen(s.DimLinePen);
+  RepairPen(s.ExtLinePen);
+  CopyStyle(s, r);
+  if (gDrawingMode == kMultipleDimensionMode) {
+    r.ExtLineLength = static_cast<float>(gDimMultipleCount * gDimMultipleSpacing + s.ExtLineLength);
+    ++gDimMultipleCount;
+  }
+  if (kind <= 11) r.LevelMarkStyle = gDimOpeningHeightPending == 1 ? 1 : 0;
+  if (!IsLevelMark(kind)) {
+    r.LevelReference = 0.0;
+    r.LevelSymbolSize = 0.0;
+  }
+  r.TextBefore.clear();
+  r.TextAfter.clear();
+  gDimPendingOffset = 0.0;
+  gDrawingChanged = 1;
+  return true;
+}
+
+void GetDimensionData(int32_t index, double originX, double originY, double& x1, double& y1,
+                      double& x2, double& y2, double& x3, double& y3, double& x4, double& y4,
+                      uint8_t& kind) {
+  tmessdaten* found = Dimension(index);
+  if (!found) return;
+  const tmessdaten& r = *found;
+  ScaleScope scope(index);
+
+  x1 = r.X1;
+  y1 = r.Y1;
+  x2 = r.X2;
+  y2 = r.Y2;
+  x3 = r.X3;
+  y3 = r.Y3;
+  x4 = r.X4;
+  y4 = r.Y4;
+  kind = r.DimKind;
+  gDimPendingOffset = 0.0;
+
+  gDimPendingTextX = r.TextX;
+  gDimPendingTextY = r.TextY;
+  if (gDimPendingTextX != 0.0 || gDimPendingTextY != 0.0) {
+    gDimPendingTextX -= originX;
+    gDimPendingTextY -= originY;
+  }
+  // An opening height always shows its typed value.
+  if (r.DimKind == 2 && r.LevelMarkStyle == 1) gShowEditedDimensions = 1;
+
+  gDimValueText = r.ValueText;
+  gDimValueTextRaw = r.ValueText;
+  if (gDimRawMode == 0 && gShowEditedDimensions == 0) gDimValueText.clear();
+  gDimHasTypedValue = gDimValueText.empty() ? 0 : 1;
+
+  CopyStyle(r, DimensionWorkingSet);
+
+  if (!gDimValueText.empty()) {
+    const double v = ParseFloatAnySeparator(r.ValueText);
+    gDimTypedValue =
+        platform::FloatToText(std::nearbyint(v * gUnitFactor * gDrawingScale * 10000.0) / 10000.0);
+    if (!(DimensionWorkingSet.Decimals == 4 && gDimRawMode == 0)) gDimValueText = gDimTypedValue;
+  } else {
+    gDimTypedValue.clear();
+  }
+  gDimShowingEditedValue = !gDimValueText.empty() && gShowEditedDimensions == 1 ? 1 : 0;
+
+  if ((r.DimKind == 10 || r.DimKind == 14) && DimensionWorkingSet.Decimals == 4)
+    DimensionWorkingSet.Decimals = 2;
+  if (DimensionWorkingSet.Decimals == 4 && gDimRawMode == 0) MakeArchitecturalValueText(r);
+}
+
+uint8_t GetDimensionKind(int32_t index) {
+  tmessdaten* r = Dimension(index);
+  return r ? r->DimKind : 0;
+}
+
+void SetDimensionPoints(int32_t index, double x1, double y1, double x2, double y2, double x3,
+                        double y3, double x4, double y4) {
+  tmessdaten* r = Dimension(index);
+  if (!r) return;
+  r->X1 = x1;
+  r->Y1 = y1;
+  r->X2 = x2;
+  r->Y2 = y2;
+  r->X3 = x3;
+  r->Y3 = y3;
+  r->X4 = x4;
+  r->Y4 = y4;
+}
+
+void SetDimensionPoint(int32_t index, double x, double y) {
+  tmessdaten* r = Dimension(index);
+  if (!r) return;
+  r->TextX = x;
+  r->TextY = y;
+}
+
+void SetDimensionTexts(int32_t index, const std::string& textBefore, const std::string& textAfter,
+                       bool useBefore, bool useAfter) {
+  tmessdaten* r = Dimension(index);
+  if (!r) return;
+  r->TextBefore = useBefore ? textBefore : std::string();
+  r->TextAfter = useAfter ? textAfter : std::string();
+}
+
+void ApplyDimensionDialogToObject(int32_t index) {
+  tmessdaten* r = Dimension(index);
+  if (!r) return;
+  ScaleScope scope(index);
+  r->TextX = gDimPendingTextX;
+  r->TextY = gDimPendingTextY;
+  if (!gDimTypedValue.empty() && gDimTypedValue != "0") {
+    const double typed = ParseFloatAnySeparator(gDimTypedValue);
+    r->ValueText = platform::FloatToText(typed / gUnitFactor / gDrawingScale);
+  } else {
+    r->ValueText.clear();
+  }
+  r->UpperTolerance = CurrentDimensionSettings.UpperTolerance;
+  r->LowerTolerance = CurrentDimensionSettings.LowerTolerance;
+}
+
+void SetDimensionTextFlags(int32_t index, uint8_t flags) {
+  if (tmessdaten* r = Dimension(index)) r->TextFlags = flags;
+}
+
+void SetLevelMarkReference(int32_t index, double value) {
+  if (tmessdaten* r = Dimension(index)) r->LevelReference = value;
+}
+
+void SetLevelMarkSymbolSize(int32_t index, double value) {
+  if (tmessdaten* r = Dimension(index)) r->LevelSymbolSize = value;
+}
+
+void ApplyLevelMarkReferenceToSelection() {
+  ForSelectedDimensions([](tmessdaten& r) {
+    if (IsLevelMark(r.DimKind)) r.LevelReference = CurrentDimensionSettings.LevelReference;
+  });
+}
+
+void ApplyLevelMarkSymbolSizeToSelection() {
+  ForSelectedDimensions([](tmessdaten& r) {
+    if (IsLevelMark(r.DimKind)) r.LevelSymbolSize = CurrentDimensionSettings.LevelSymbolSize;
+  });
+}
+
+void ApplyDimensionTextFlagsToSelection(bool boldDecided, bool italicDecided,
+                                        bool underlineDecided, bool backgroundDecided) {
+  const uint8_t current = CurrentDimensionSettings.TextFlags;
+  ForSelectedDimensions([&](tmessdaten& r) {
+    uint8_t flags = 0;
+    const auto bit = [&](uint8_t mask, bool decided) {
+      flags |= static_cast<uint8_t>((decided ? current : r.TextFlags) & mask);
+    };
+    bit(1, boldDecided);
+    bit(2, italicDecided);
+    bit(4, underlineDecided);
+    bit(16, backgroundDecided);
+    r.TextFlags = flags;
+  });
+}
+
+void ApplyDimensionStyleToSelection(bool textPositionChosen, bool decimalsChosen,
+                                    bool terminatorChosen) {
+  const TDimensionStyle& s = CurrentDimensionSettings;
+  const TDimensionDialogState& d = gDimDialogState;
+  ForSelectedDimensions([&](tmessdaten& r) {
+    if (textPositionChosen) {
+      r.TextPosition = s.TextPosition;
+      if (gDimManualPosOff == 1) {
+        r.TextX = 0.0;
+        r.TextY = 0.0;
+      }
+    }
+    if (decimalsChosen) r.Decimals = s.Decimals;
+    if (terminatorChosen) r.Terminator = s.Terminator;
+    if (d.FilledTerminators) r.FilledTerminators = s.FilledTerminators;
+    if (d.RadiusPrefixR) r.RadiusPrefixR = s.RadiusPrefixR;
+    if (d.DiameterPrefixD) r.DiameterPrefixD = s.DiameterPrefixD;
+    if (d.PrefixM) r.PrefixM = s.PrefixM;
+    if (d.DiameterSymbol) r.DiameterSymbol = s.DiameterSymbol;
+    if (d.ShowUnit) r.ShowUnit = s.ShowUnit;
+    if (d.DegreeSign) r.DegreeSign = s.DegreeSign;
+    if (d.PlusMinusSign) r.PlusMinusSign = s.PlusMinusSign;
+    if (d.ToleranceNotRaised) r.ToleranceNotRaised = s.ToleranceNotRaised;
+    if (d.ApproxSign) r.ApproxSign = s.ApproxSign;
+    if (d.ImperialDecimal) r.ImperialDecimal = s.ImperialDecimal;
+    if (d.NoTrailingZeros) r.NoTrailingZeros = s.NoTrailingZeros;
+    if (d.LevelMarkStyle) r.LevelMarkStyle = s.LevelMarkStyle;
+    if (d.DimLinePen) r.DimLinePen = s.DimLinePen;
+    if (d.ExtLinePen) r.ExtLinePen = s.ExtLinePen;
+    if (d.TerminatorPen) r.TerminatorPen = s.TerminatorPen;
+    if (d.FontName) r.FontName = s.FontName;
+    if (d.DimLineOverhang) r.DimLineOverhang = s.DimLineOverhang;
+    if (d.TerminatorSize) r.TerminatorSize = s.TerminatorSize;
+    if (d.ExtLineOverhang) r.ExtLineOverhang = s.ExtLineOverhang;
+    if (d.ExtLineLength) r.ExtLineLength = s.ExtLineLength;
+    if (d.TextHeight) r.TextHeight = s.TextHeight;
+    if (d.ToleranceTextHeight) r.ToleranceTextHeight = s.ToleranceTextHeight;
+    if (d.AngleSymbolSize && r.DimKind == 10) r.X4 = gDimAngleSymbolSize;
+    if (d.UpperTolerance) r.UpperTolerance = s.UpperTolerance;
+    if (d.LowerTolerance) r.LowerTolerance = s.LowerTolerance;
+    r.TextRightWhenCramped = s.TextRightWhenCramped;
+  });
+}
+
+void ApplyDimensionTextsToSelection() {
+  const TDimensionDialogState& d = gDimDialogState;
+  ForSelectedDimensions([&](tmessdaten& r) {
+    if (!d.TextBeforeGrayed) r.TextBefore = d.TextBeforeChecked ? d.TextBefore : std::string();
+    if (!d.TextAfterGrayed) r.TextAfter = d.TextAfterChecked ? d.TextAfter : std::string();
+  });
+}

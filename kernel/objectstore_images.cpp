@@ -1,0 +1,320 @@
+// Raster images, picture fills and metafiles: creation, the decoded-picture
+// cache, the accessors and the copy routines.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageWriter>
+#include <memory>
+#include <utility>
+
+#include "files/filestate.h"
+#include "kernel/objectstore.h"
+#include "kernel/objectstore_insert.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/windowstate.h"
+#include "platform/messages.h"
+
+namespace {
+
+constexpr uint16_t kPixelFillMode = 141;  // "Flächen füllen (pixelbasiert)"
+
+TRasterRecord* Raster(int32_t i) {
+  if (i < 1 || i > gObjectTotal) return nullptr;
+  const TObjectKind kind = gObjectKind[i];
+  if (kind != kKindRaster && kind != kKindFill) return nullptr;
+  return gRasterPool.Find(gRecordIndex[i]);
+}
+
+TMetafileRecord* Metafile(int32_t i) { return RecordOfKind(gMetafilePool, i, kKindMetafile); }
+
+std::string ToBytes(const QByteArray& a) {
+  return std::string(a.constData(), static_cast<std::size_t>(a.size()));
+}
+
+// The image written in the given format; for PNG with the zlib compression
+// level (0..9). An empty string when the image cannot be written.
+std::string Encode(const QImage& image, const char* format, int pngLevel = -1) {
+  if (image.isNull()) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  // Qt's PNG writer takes the level as a quality: level = (100 - q) * 9 / 91.
+  if (pngLevel >= 0) writer.setQuality(pngLevel == 0 ? 100 : 100 - (pngLevel * 91 + 8) / 9);
+  if (!writer.write(image)) return {};
+  return ToBytes(bytes);
+}
+
+// The decoded picture of a raster record, from the cache or decoded once and
+// kept. Undecodable data raise RasterDecodeError.
+std::shared_ptr<const QImage> DecodedPicture(TRasterRecord& r) {
+  if (r.DecodedValid == 1 && r.Decoded) return r.Decoded;
+  QImage image;
+  const bool ok = !r.Image.empty() &&
+                  image.loadFromData(reinterpret_cast<const uchar*>(r.Image.data()),
+                                     static_cast<int>(r.Image.size()));
+  if (!ok) throw RasterDecodeError("Das Bild kann nicht gelesen werden.");
+  auto picture = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_RGB888));
+  if (!picture->isNull()) {
+    r.Decoded = picture;
+    r.DecodedValid = 1;
+  } else {
+    r.Decoded.reset();
+    r.DecodedValid = 0;
+  }
+  return picture;
+}
+
+// A new raster entry of the given kind with the picture data; corners given
+// as world / gZoom.
+bool AddRasterRecord(TObjectKind kind, std::string image, uint8_t transparency, double p1x,
+                     double p1y, double p2x, double p2y, double p3x, double p3y) {
+  TRasterRecord& r = InsertRecordEntry(gRasterPool, kind);
+  r.P1X = p1x * gZoom;
+  r.P1Y = p1y * gZoom;
+  r.P2X = p2x * gZoom;
+  r.P2Y = p2y * gZoom;
+  r.P3X = p3x * gZoom;
+  r.P3Y = p3y * gZoom;
+  r.Image = std::move(image);
+  r.Decoded.reset();
+  r.DecodedValid = 0;
+  r.Mask.clear();
+  r.MaskFlag = 0;
+  r.SubLayer = gCurrentSubLayer;
+  r.Layer = gCurrentLayer;
+  r.Transparency = transparency;
+  gDrawingChanged = 1;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Raster images and fills
+
+bool AddRasterImage(const QImage& bitmap, uint8_t transparency, double p1x, double p1y,
+                    double p2x, double p2y, double p3x, double p3y) {
+  const bool fill = gDrawingMode == kPixelFillMode || gNextRasterIsFill == 1;
+  gNextRasterIsFill = 0;
+  std::string png = Encode(bitmap, "PNG", 1);
+  if (png.empty()) return false;
+  return AddRasterRecord(fill ? kKindFill : kKindRaster, std::move(png), transparency, p1x, p1y,
+                         p2x, p2y, p3x, p3y);
+}
+
+bool AddRasterImageFromStream(std::string stream, uint8_t transparency, double p1x, double p1y,
+                              double p2x, double p2y, double p3x, double p3y) {
+  // The reader's flag is meant for this one object: cleared after use, so
+  // that the next picture is a plain image again.
+  const bool fill = gNextRasterIsFill == 1;
+  gNextRasterIsFill = 0;
+  return AddRasterRecord(fill ? kKindFill : kKindRaster, std::move(stream), transparency, p1x,
+                         p1y, p2x, p2y, p3x, p3y);
+}
+
+void GetRasterImage(int32_t i, double& p1x, double& p1y, double& p2x, double& p2y, double& p3x,
+                    double& p3y, uint8_t& transparency, QImage& bitmap) {
+  TRasterRecord* r = Raster(i);
+  if (!r) return;
+  p1x = r->P1X;
+  p1y = r->P1Y;
+  p2x = r->P2X;
+  p2y = r->P2Y;
+  p3x = r->P3X;
+  p3y = r->P3Y;
+  transparency = r->Transparency;
+  bitmap = *DecodedPicture(*r);
+}
+
+void GetRasterImageBitmap(int32_t i, uint8_t& transparency, QImage& bitmap) {
+  TRasterRecord* r = Raster(i);
+  if (!r) return;
+  transparency = r->Transparency;
+  bitmap = *DecodedPicture(*r);
+}
+
+void GetRasterImageStream(int32_t i, double& p1x, double& p1y, double& p2x, double& p2y,
+                          double& p3x, double& p3y, uint8_t& transparency, std::string& stream) {
+  TRasterRecord* r = Raster(i);
+  if (!r) return;
+  GetRasterPlacement(i, p1x, p1y, p2x, p2y, p3x, p3y);
+  transparency = r->Transparency;
+  stream = r->Image;
+}
+
+void GetRasterMaskStream(int32_t i, uint8_t& maskFlag, std::string& stream) {
+  TRasterRecord* r = Raster(i);
+  if (!r) return;
+  maskFlag = r->MaskFlag;
+  stream = r->Mask;
+}
+
+bool HasRasterMask(int32_t i) {
+  TRasterRecord* r = Raster(i);
+  return r && r->MaskFlag == 1;
+}
+
+QImage GetRasterMask(int32_t i) {
+  TRasterRecord* r = Raster(i);
+  QImage mask;
+  if (r && !r->Mask.empty())
+    mask.loadFromData(reinterpret_cast<const uchar*>(r->Mask.data()),
+                      static_cast<int>(r->Mask.size()));
+  return mask;
+}
+
+void SetRasterImageBitmap(int32_t i, const QImage& bitmap) {
+  TRasterRecord* r = Raster(i);
+  if (!r) return;
+  std::string png = Encode(bitmap, "PNG", 9);
+  if (png.empty()) return;  // nothing to store: the old picture stays
+  r->Image = std::move(png);
+  r->Decoded.reset();
+  r->DecodedValid = 0;
+}
+
+void SetRasterMask(int32_t i, const QImage* mask) {
+  TRasterRecord* r = Raster(i);
+  if (!r) return;
+  if (mask) {
+    r->Mask = Encode(*mask, "BMP");
+    r->MaskFlag = 1;
+    r->Transparency = 1;
+  } else {
+    r->MaskFlag = 0;
+    r->Transparency = 0;
+  }
+}
+
+void SetRasterTransparentBackground(int32_t i, uint8_t transparency) {
+  if (TRasterRecord* r = Raster(i)) r->Transparency = transparency;
+}
+
+void GetRasterPlacement(int32_t i, double& p1x, double& p1y, double& p2x, double& p2y,
+                        double& p3x, double& p3y) {
+  TRasterRecord* r = Raster(i);
+  if (!r) return;
+  p1x = r->P1X;
+  p1y = r->P1Y;
+  p2x = r->P2X;
+  p2y = r->P2Y;
+  p3x = r->P3X;
+  p3y = r->P3Y;
+}
+
+void SetRasterPlacement(int32_t i, double p1x, double p1y, double p2x, double p2y, double p3x,
+                        double p3y) {
+  TRasterRecord* r = Raster(i);
+  if (!r) return;
+  r->P1X = p1x;
+  r->P1Y = p1y;
+  r->P2X = p2x;
+  r->P2Y = p2y;
+  r->P3X = p3x;
+  r->P3Y = p3y;
+}
+
+bool DuplicateRasterObject(int32_t i) {
+  // The copy is made whole before its entry is inserted: a failure leaves
+  // the table as it was, never an entry that names another object's record.
+  const auto failed = [] {
+    platform::ShowMessage(platform::MsgType::Confirmation, "Ein Fehler ist aufgetreten");
+    return false;
+  };
+  TRasterRecord* source = Raster(i);
+  if (!source) return failed();
+  try {
+    TRasterRecord copy;
+    copy.P1X = source->P1X;
+    copy.P1Y = source->P1Y;
+    copy.P2X = source->P2X;
+    copy.P2Y = source->P2Y;
+    copy.P3X = source->P3X;
+    copy.P3Y = source->P3Y;
+    copy.DecodedValid = 0;
+    copy.MaskFlag = source->MaskFlag;
+    copy.Image = source->Image;
+    copy.Mask = source->Mask;
+    copy.SubLayer = source->SubLayer;
+    copy.Layer = source->Layer;
+    copy.Transparency = source->Transparency;
+    const TObjectKind kind = gObjectKind[i];
+    InsertRecordEntry(gRasterPool, kind) = std::move(copy);
+    gDrawingChanged = 1;
+    return true;
+  } catch (...) {
+    return failed();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Metafiles
+
+bool AddMetafile(std::string metafile, double p1x, double p1y, double p2x, double p2y,
+                 double p3x, double p3y) {
+  TMetafileRecord& r = InsertRecordEntry(gMetafilePool, kKindMetafile);
+  r.P1X = p1x * gZoom;
+  r.P1Y = p1y * gZoom;
+  r.P2X = p2x * gZoom;
+  r.P2Y = p2y * gZoom;
+  r.P3X = p3x * gZoom;
+  r.P3Y = p3y * gZoom;
+  r.Picture = std::move(metafile);
+  r.SubLayer = gCurrentSubLayer;
+  r.Layer = gCurrentLayer;
+  gDrawingChanged = 1;
+  return true;
+}
+
+void GetMetafile(int32_t i, double& p1x, double& p1y, double& p2x, double& p2y, double& p3x,
+                 double& p3y, std::string& metafile) {
+  TMetafileRecord* r = Metafile(i);
+  if (!r) return;
+  GetMetafilePlacement(i, p1x, p1y, p2x, p2y, p3x, p3y);
+  metafile = r->Picture;
+}
+
+void GetMetafilePlacement(int32_t i, double& p1x, double& p1y, double& p2x, double& p2y,
+                          double& p3x, double& p3y) {
+  TMetafileRecord* r = Metafile(i);
+  if (!r) return;
+  p1x = r->P1X;
+  p1y = r->P1Y;
+  p2x = r->P2X;
+  p2y = r->P2Y;
+  p3x = r->P3X;
+  p3y = r->P3Y;
+}
+
+void SetMetafilePlacement(int32_t i, double p1x, double p1y, double p2x, double p2y, double p3x,
+                          double p3y) {
+  TMetafileRecord* r = Metafile(i);
+  if (!r) return;
+  r->P1X = p1x;
+  r->P1Y = p1y;
+  r->P2X = p2x;
+  r->P2Y = p2y;
+  r->P3X = p3x;
+  r->P3Y = p3y;
+}
+
+bool DuplicateMetafileObject(int32_t i) {
+  TMetafileRecord* source = Metafile(i);
+  if (!source) return false;
+  double p1x = 0, p1y = 0, p2x = 0, p2y = 0, p3x = 0, p3y = 0;
+  std::string picture;
+  GetMetafile(i, p1x, p1y, p2x, p2y, p3x, p3y, picture);
+  const uint8_t layer = source->Layer;
+  const uint8_t subLayer = source->SubLayer;
+  if (!AddMetafile(std::move(picture), 0, 0, 0, 0, 0, 0)) return false;
+  // The corners are copied as they stand rather than through world / gZoom
+  // and back, so that the copy lies exactly on the original.
+  const int32_t copy = gObjectCount;
+  SetMetafilePlacement(copy, p1x, p1y, p2x, p2y, p3x, p3y);
+  TMetafileRecord* r = Metafile(copy);
+  r->Layer = layer;
+  r->SubLayer = subLayer;
+  return true;
+}

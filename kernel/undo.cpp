@@ -1,0 +1,629 @@
+// Undo and redo on the step bytes of the object table, the copy-on-write of
+// the selection, deletion with undo, the trimming of the history, the
+// structure check of the drawing and the emergency save.
+//
+// Every routine that moves entries does it in one pass over the table: runs
+// of entries are shifted with block moves, so the cost is linear in the table
+// size whatever the number of runs.
+#include "kernel/undo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <vector>
+
+#include "annotation/texttool.h"
+#include "architecture/wallstate.h"
+#include "files/drawingfile.h"
+#include "kernel/host.h"
+#include "kernel/selectionstate.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/windowstate.h"
+#include "platform/messages.h"
+
+namespace {
+
+// Holds gBusy at 1 while the purges move entries, so that clicks in the
+// drawing area and the autosave wait; the former value comes back afterwards.
+struct ScopedBusyFlag {
+  uint8_t saved = gBusy;
+  ScopedBusyFlag() { gBusy = 1; }
+  ~ScopedBusyFlag() { gBusy = saved; }
+  ScopedBusyFlag(const ScopedBusyFlag&) = delete;
+  ScopedBusyFlag& operator=(const ScopedBusyFlag&) = delete;
+};
+
+// Applies f to every per-object array of the table. The copy-on-write and the
+// purges move whole entries, so every array travels with its entry.
+template <typename F>
+void ForEachTableArray(F&& f) {
+  f(gObjectKind);
+  f(gRecordIndex);
+  f(gCreatedStep);
+  f(gDeletedStep);
+  f(gSelected);
+  f(gSavedSelection);
+  f(gFixed);
+  f(gMarked);
+  f(gDrawnOnScreen);
+  f(gSnapCandidate);
+  f(gSnapPassMark);
+  f(gGroupScratch);
+}
+
+// Entries from .. from+count-1 move to to .. to+count-1 (ranges may overlap).
+void MoveTableEntries(int32_t to, int32_t from, int32_t count) {
+  if (count <= 0 || to == from) return;
+  ForEachTableArray([&](auto& a) {
+    a.Move(static_cast<std::size_t>(to), static_cast<std::size_t>(from),
+           static_cast<std::size_t>(count));
+  });
+}
+
+// Keeps the invariant that the selection and mark flags above the table end
+// are 0: clears them for the slots from first to last.
+void ClearVacatedFlags(int32_t first, int32_t last) {
+  if (last > gObjectCapacity) last = gObjectCapacity;
+  if (first > last) return;
+  const auto n = static_cast<std::size_t>(last - first + 1);
+  std::memset(gSelected.data() + first, 0, n);
+  std::memset(gMarked.data() + first, 0, n);
+}
+
+// Removes, in one pass, every entry 1..gObjectTotal for which drop(i) is
+// true, freeing its record; the others close up in their order. gObjectCount
+// drops by the removed entries that lay within it.
+template <typename Drop>
+void RemoveEntries(Drop&& drop) {
+  const ScopedBusyFlag busy;
+  const int32_t total = gObjectTotal;
+  const int32_t count = gObjectCount;
+  int32_t write = 1;
+  int32_t removedInRange = 0;
+  int32_t read = 1;
+  while (read <= total) {
+    if (!drop(read)) {
+      // A stretch of kept entries moves as one block.
+      int32_t end = read;
+      while (end + 1 <= total && !drop(end + 1)) ++end;
+      MoveTableEntries(write, read, end - read + 1);
+      write += end - read + 1;
+      read = end + 1;
+      continue;
+    }
+    FreeObjectRecord(read);
+    if (read <= count) ++removedInRange;
+    ++read;
+  }
+  gObjectTotal = write - 1;
+  gObjectCount = std::min(count - removedInRange, gObjectTotal);
+  ClearVacatedFlags(gObjectTotal + 1, total + 1);
+}
+
+// Shifts every step byte of entries 1..gObjectTotal down by c steps: the
+// steps older than the kept ones merge into step 1. A negative byte that
+// reaches 0 or more belonged to a step that fell off: a created byte then
+// marks the entry for removal (-1), a deleted byte becomes 0 (a plain object).
+void ShiftStepBytes(int c) {
+  int8_t* created = gCreatedStep.data();
+  int8_t* deleted = gDeletedStep.data();
+  for (int32_t i = 1; i <= gObjectTotal; ++i) {
+    int b = created[i];
+    if (b > 0) {
+      created[i] = static_cast<int8_t>(std::max(b - c, 1));
+    } else if (b < 0) {
+      created[i] = static_cast<int8_t>(b + c >= 0 ? -1 : b + c);
+    }
+    b = deleted[i];
+    if (b > 0) {
+      deleted[i] = static_cast<int8_t>(std::max(b - c, 1));
+    } else if (b < 0) {
+      deleted[i] = static_cast<int8_t>(b + c >= 0 ? 0 : b + c);
+    }
+  }
+}
+
+// Swaps the two step bytes of every entry that carries -m in either byte:
+// that is all undo and redo of step m do.
+void SwapStepBytes(int m) {
+  const auto key = static_cast<int8_t>(-m);
+  int8_t* created = gCreatedStep.data();
+  int8_t* deleted = gDeletedStep.data();
+  const int32_t total = gObjectTotal;
+  // Written without branches so that the compiler can run it on many
+  // entries at once.
+  for (int32_t i = 1; i <= total; ++i) {
+    const int8_t c = created[i];
+    const int8_t d = deleted[i];
+    const bool swap = (c == key) | (d == key);
+    created[i] = swap ? d : c;
+    deleted[i] = swap ? c : d;
+  }
+}
+
+// A copy of the record of entry i in a new slot of its pool (0 for a group
+// end, which has none). Strings, point arrays and picture streams are copied,
+// never shared.
+template <typename Rec>
+int32_t CopyInto(RecordPool<Rec>& pool, int32_t slot) {
+  const Rec* source = pool.Find(slot);
+  if (!source) throw std::runtime_error("record missing");
+  const Rec copy = *source;  // copied before Acquire may grow the pool
+  const int32_t newSlot = pool.Acquire();
+  pool[newSlot] = copy;
+  return newSlot;
+}
+
+int32_t CopyRecordOf(int32_t i) {
+  const TObjectKind kind = gObjectKind[i];
+  const int32_t slot = gRecordIndex[i];
+  if (IsLineKind(kind)) return CopyInto(gLinePool, slot);
+  if (IsPolygonKind(kind)) return CopyInto(gPolygonPool, slot);
+  switch (kind) {
+    case kKindArc: return CopyInto(gArcPool, slot);
+    case kKindBezier: return CopyInto(gBezierPool, slot);
+    case kKindDimension: return CopyInto(gDimensionPool, slot);
+    case kKindGroupBegin: return CopyInto(gGroupPool, slot);
+    case kKindText: return CopyInto(gTextPool, slot);
+    case kKindFlowText: return CopyInto(gFlowTextPool, slot);
+    case kKindRaster:
+    case kKindFill: {
+      const int32_t newSlot = CopyInto(gRasterPool, slot);
+      // The copy decodes its picture afresh when it is first drawn.
+      gRasterPool[newSlot].DecodedValid = 0;
+      return newSlot;
+    }
+    case kKindMetafile: return CopyInto(gMetafilePool, slot);
+    case kKindGroupEnd: return 0;
+    default: throw std::runtime_error("unknown object kind");
+  }
+}
+
+// Gives a record slot of a copy that was not placed back to the pool of its
+// source entry's kind.
+void ReleaseCopy(int32_t source, int32_t slot) {
+  const TObjectKind kind = gObjectKind[source];
+  if (IsLineKind(kind)) gLinePool.Release(slot);
+  else if (IsPolygonKind(kind)) gPolygonPool.Release(slot);
+  else if (kind == kKindArc) gArcPool.Release(slot);
+  else if (kind == kKindBezier) gBezierPool.Release(slot);
+  else if (kind == kKindDimension) gDimensionPool.Release(slot);
+  else if (kind == kKindGroupBegin) gGroupPool.Release(slot);
+  else if (kind == kKindText) gTextPool.Release(slot);
+  else if (kind == kKindFlowText) gFlowTextPool.Release(slot);
+  else if (kind == kKindRaster || kind == kKindFill) gRasterPool.Release(slot);
+  else if (kind == kKindMetafile) gMetafilePool.Release(slot);
+}
+
+struct TRun {
+  int32_t first;
+  int32_t last;
+};
+
+// Places the hidden copies of step s: every run of selected entries gets its
+// copies right behind it. All allocation happens before the first entry
+// moves, so a failure leaves the table as it was.
+void CopySelectedRuns(int8_t s) {
+  const int32_t count = gObjectCount;
+  std::vector<TRun> runs;
+  int32_t copies = 0;
+  for (int32_t p = 1; p <= count;) {
+    if (gSelected[p] != 1) {
+      ++p;
+      continue;
+    }
+    int32_t e = p;
+    while (e + 1 <= count && gSelected[e + 1] == 1) ++e;
+    runs.push_back({p, e});
+    copies += e - p + 1;
+    p = e + 1;
+  }
+  if (copies == 0) return;
+
+  while (gObjectTotal + copies >= gObjectCapacity) GrowObjectTable();
+  // The record copies, in table order of their sources.
+  std::vector<int32_t> slots;
+  slots.reserve(static_cast<std::size_t>(copies));
+  try {
+    for (const TRun& run : runs)
+      for (int32_t source = run.first; source <= run.last; ++source) slots.push_back(CopyRecordOf(source));
+  } catch (...) {
+    std::size_t k = 0;
+    for (const TRun& run : runs)
+      for (int32_t source = run.first; source <= run.last && k < slots.size(); ++source, ++k)
+        ReleaseCopy(source, slots[k]);
+    throw;
+  }
+
+  // From the top down: the entries above the last run move up by every copy;
+  // then each run writes its copies behind its new place, moves up by the
+  // copies of the runs before it, and so on down to the first run.
+  const int32_t total = gObjectTotal;
+  int32_t shift = copies;
+  int32_t above = total;  // the highest entry not yet placed
+  int32_t k = copies;     // copies not yet placed (index past the last one)
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    const int32_t n = run->last - run->first + 1;
+    MoveTableEntries(run->last + 1 + shift, run->last + 1, above - run->last);
+    shift -= n;
+    k -= n;
+    for (int32_t j = 0; j < n; ++j) {
+      const int32_t source = run->first + j;
+      const int32_t copy = run->last + shift + 1 + j;
+      gObjectKind[copy] = gObjectKind[source];
+      gRecordIndex[copy] = slots[static_cast<std::size_t>(k + j)];
+      gCreatedStep[copy] = static_cast<int8_t>(-s);
+      gDeletedStep[copy] = gCreatedStep[source];
+      gSelected[copy] = 0;
+      gSavedSelection[copy] = 0;
+      gMarked[copy] = 0;
+      // The copy comes back on undo and keeps the fixing of its source then.
+      gFixed[copy] = gFixed[source];
+      gDrawnOnScreen[copy] = 0;
+      gSnapCandidate[copy] = 0;
+      gSnapPassMark[copy] = 0;
+      gGroupScratch[copy] = 0;
+    }
+    MoveTableEntries(run->first + shift, run->first, n);
+    for (int32_t j = 0; j < n; ++j) {
+      gCreatedStep[run->first + shift + j] = s;
+      gDeletedStep[run->first + shift + j] = static_cast<int8_t>(-s);
+    }
+    above = run->first - 1;
+  }
+  gObjectTotal = total + copies;
+  gObjectCount = count + copies;
+  ClearVacatedFlags(gObjectTotal + 1, gObjectTotal + 1);
+}
+
+// The first and second selected objects in table order (0 when there are fewer).
+void FirstSelected(int32_t& first, int32_t& second) {
+  first = 0;
+  second = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (gSelected[i] != 1) continue;
+    if (first == 0) {
+      first = i;
+    } else {
+      second = i;
+      return;
+    }
+  }
+}
+
+// The copies moved the entries behind each run: the object numbers that the
+// tools hold are taken from the selection again.
+void RenumberHeldObjects() {
+  int32_t first = 0;
+  int32_t second = 0;
+  FirstSelected(first, second);
+  if (gCurrentObject != 0 || gSecondObject != 0) {
+    if (gCurrentObject < gSecondObject || gSecondObject == 0) {
+      if (first != 0) gCurrentObject = first;
+      if (second != 0) gSecondObject = second;
+    } else {
+      if (first != 0) gSecondObject = first;
+      if (second != 0) gCurrentObject = second;
+    }
+  }
+  if (gCurrentRasterImage != 0 && first != 0) gCurrentRasterImage = first;
+  if (gEditedFlowText != 0 && first != 0) gEditedFlowText = first;
+}
+
+// A record that the structure check cannot read.
+struct TUnreadableRecord : std::runtime_error {
+  TUnreadableRecord() : std::runtime_error("unreadable record") {}
+};
+
+// Throws when entry i names no record of its kind's pool, or has a kind the
+// table does not know.
+void CheckRecordReadable(int32_t i) {
+  const TObjectKind kind = gObjectKind[i];
+  const int32_t slot = gRecordIndex[i];
+  bool ok = false;
+  if (IsLineKind(kind)) ok = gLinePool.Holds(slot);
+  else if (IsPolygonKind(kind)) ok = gPolygonPool.Holds(slot);
+  else {
+    switch (kind) {
+      case kKindArc: ok = gArcPool.Holds(slot); break;
+      case kKindBezier: ok = gBezierPool.Holds(slot); break;
+      case kKindDimension: ok = gDimensionPool.Holds(slot); break;
+      case kKindGroupBegin: ok = gGroupPool.Holds(slot); break;
+      case kKindGroupEnd: ok = true; break;
+      case kKindText: ok = gTextPool.Holds(slot); break;
+      case kKindFlowText: ok = gFlowTextPool.Holds(slot); break;
+      case kKindRaster:
+      case kKindFill: ok = gRasterPool.Holds(slot); break;
+      case kKindMetafile: ok = gMetafilePool.Holds(slot); break;
+      default: ok = false; break;
+    }
+  }
+  if (!ok) throw TUnreadableRecord();
+}
+
+// Reduces the table to the drawing the user sees, so that the writer saves
+// exactly that: every entry that exists now becomes a plain object of step 1,
+// every hidden entry (undone objects, old versions kept for undo) is marked
+// so that no step shows it. Entries that a routine had lifted above
+// gObjectCount for a while are taken back into the drawing. Moves nothing and
+// allocates nothing, so it also works when memory has run out.
+void KeepVisibleDrawingOnly() {
+  gObjectCount = gObjectTotal;
+  for (int32_t i = 1; i <= gObjectTotal; ++i) {
+    const bool exists = ObjectExists(i);
+    gCreatedStep[i] = exists ? int8_t{1} : int8_t{-1};
+    gDeletedStep[i] = 0;
+  }
+  gCurrentUndoStep = 1;
+  gRedoTop = 1;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Opening a step and trimming the history
+
+void PurgeRedoSteps() {
+  const int s = gCurrentUndoStep;
+  // A version that the undo of an abandoned step brought back stays for good.
+  for (int32_t i = 1; i <= gObjectTotal; ++i) {
+    if (gDeletedStep[i] <= -s) gDeletedStep[i] = 0;
+  }
+  // Versions edited in an abandoned step go.
+  RemoveEntries([s](int32_t i) { return gDeletedStep[i] >= s; });
+}
+
+void PurgeDroppedEntries() {
+  const int r = gRedoTop;
+  // Superseded in a step that fell off the history (or in step 1), or
+  // created in an abandoned step.
+  RemoveEntries([r](int32_t i) { return gCreatedStep[i] == -1 || gCreatedStep[i] >= r; });
+}
+
+void BeginUndoStep() {
+  const int s = gCurrentUndoStep + 1;
+  gCurrentUndoStep = static_cast<int8_t>(s);
+  if (s <= gRedoTop) PurgeRedoSteps();
+  gRedoTop = gCurrentUndoStep;
+  if (gCurrentUndoStep > gUndoLimit + 10) {
+    ShiftStepBytes(10);
+    gCurrentUndoStep = static_cast<int8_t>(gCurrentUndoStep - 10);
+    gRedoTop = static_cast<int8_t>(gRedoTop - 10);
+  }
+  PurgeDroppedEntries();
+  Host().EnableUndoCommand(true);
+  Host().EnableRedoCommand(false);
+}
+
+void CompactUndoHistory() {
+  if (gCurrentUndoStep <= 10) return;
+  if (gCurrentUndoStep <= gRedoTop) PurgeRedoSteps();
+  gRedoTop = gCurrentUndoStep;
+  ShiftStepBytes(gCurrentUndoStep - 10);
+  gCurrentUndoStep = 11;
+  gRedoTop = 11;
+  PurgeDroppedEntries();
+  gCurrentUndoStep = 10;
+  gRedoTop = 10;
+  Host().EnableUndoCommand(true);
+  Host().EnableRedoCommand(false);
+}
+
+void ClearUndoHistory() {
+  if (gObjectCapacity > 0) {
+    const auto n = static_cast<std::size_t>(gObjectCapacity) + 1;
+    std::memset(gCreatedStep.data(), 0, n);
+    std::memset(gDeletedStep.data(), 0, n);
+  }
+  gCurrentUndoStep = 0;
+  gRedoTop = 0;
+  Host().EnableUndoCommand(false);
+  Host().EnableRedoCommand(false);
+}
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+void UndoStep() {
+  try {
+    if (gCurrentUndoStep > 0) {
+      const int m = gCurrentUndoStep;
+      gCurrentUndoStep = static_cast<int8_t>(m - 1);
+      SwapStepBytes(m);
+    }
+    if (gCurrentUndoStep == 0 || (gCurrentUndoStep == 1 && gRedoTop > 1))
+      Host().EnableUndoCommand(false);
+    Host().EnableRedoCommand(gCurrentUndoStep < gRedoTop);
+  } catch (...) {
+    EmergencySave();
+  }
+}
+
+void RedoStep() {
+  try {
+    if (gCurrentUndoStep < gRedoTop) {
+      const int m = gCurrentUndoStep + 1;
+      gCurrentUndoStep = static_cast<int8_t>(m);
+      SwapStepBytes(m);
+      Host().EnableUndoCommand(true);
+    }
+    if (gCurrentUndoStep == gRedoTop) Host().EnableRedoCommand(false);
+  } catch (...) {
+    EmergencySave();
+  }
+}
+
+int32_t UndoStepsAvailable() {
+  return gRedoTop < 2 ? gCurrentUndoStep : gCurrentUndoStep - 1;
+}
+
+int32_t RedoStepsAvailable() { return gRedoTop - gCurrentUndoStep; }
+
+// ---------------------------------------------------------------------------
+// Copy-on-write and deletion
+
+void CopySelectionForUndo() {
+  try {
+    Host().ShowWaitCursor(true);
+    // A drag of the selection that goes on keeps changing what its first
+    // call copied, without a step for every mouse move.
+    const bool repeatedMove =
+        gDrawingMode == 119 && static_cast<int32_t>(gDrawingMode) == gUndoCopyMode && gCtrlDown == 0;
+    if (!repeatedMove) {
+      if (gObjectCount > 0) {
+        BeginUndoStep();
+        CopySelectedRuns(gCurrentUndoStep);
+      }
+      RenumberHeldObjects();
+    }
+    gUndoCopyMode = gDrawingMode;
+    Host().ShowWaitCursor(false);
+  } catch (...) {
+    Host().ShowWaitCursor(false);
+    EmergencySave();
+  }
+  gDrawingChanged = 1;
+}
+
+void DeleteSelectedWithUndo() {
+  BeginUndoStep();
+  const int32_t count = gObjectCount;
+  for (int32_t i = 1; i <= count; ++i) {
+    if (gSelected[i] != 1) continue;
+    gSelected[i] = 0;
+    // Only what exists can be deleted; a hidden entry keeps its bytes.
+    if (!ObjectExists(i)) continue;
+    if (gObjectKind[i] == kKindWallOutline && gWallMergeRunning == 0) {
+      gWallRecalcPending = 1;
+      const uint8_t layer = GetLayer(i);
+      if (layer <= 64) gWallsChanged[layer] = 1;
+    }
+    MarkDeletedInStep(i);
+  }
+  gUndoCopyMode = -1;
+  // One pass removes the groups left empty: an existing group begin whose
+  // next existing entry is a group end goes together with that end. A group
+  // that becomes empty only through this pass keeps its markers.
+  for (int32_t i = 1; i <= count; ++i) {
+    if (gObjectKind[i] != kKindGroupBegin || !ObjectExists(i)) continue;
+    int32_t next = i + 1;
+    while (next <= count && !ObjectExists(next)) ++next;
+    if (next <= count && gObjectKind[next] == kKindGroupEnd) {
+      MarkDeletedInStep(i);
+      MarkDeletedInStep(next);
+      i = next;
+    }
+  }
+  gDrawingChanged = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Structure check and emergency save
+
+std::string EmergencyFilePath() {
+  const std::string& name = gSaveDialogFileName;
+  const auto slash = name.find_last_of('/');
+  if (slash == std::string::npos) return kEmergencyFileName;
+  return name.substr(0, slash + 1) + kEmergencyFileName;
+}
+
+void CheckDrawingStructure() {
+  const std::string fileName = EmergencyFilePath();
+  bool fault = false;
+  bool groupFault = false;
+  bool layerFault = false;
+  if (gBusy == 0 && gFileTransferActive == 0 && gObjectCount > 0) {
+    bool unreadable = false;
+    try {
+      // Every entry of the object range counts, hidden ones included: the
+      // hidden copies that undo keeps carry group markers like all others.
+      int32_t depth = 0;
+      for (int32_t i = 1; i <= gObjectCount; ++i) {
+        CheckRecordReadable(i);
+        const TObjectKind kind = gObjectKind[i];
+        if (GetLayer(i) > 64) layerFault = true;
+        if (kind == kKindGroupBegin) ++depth;
+        else if (kind == kKindGroupEnd) --depth;
+        if (depth < 0) groupFault = true;
+      }
+      if (depth != 0) groupFault = true;
+    } catch (...) {
+      unreadable = true;
+    }
+    if (unreadable) {
+      if (gStructureFaultReported != 1)
+        platform::ShowMessage(platform::MsgType::Warning,
+                              "Schwerer Fehler in der Datenstruktur! Der Plan wird unter " +
+                                  fileName + " gespeichert und das Programm beendet");
+      Host().SetCornerPanelHint("Störung: schwerer Fehler in der Datenstruktur");
+      fault = true;
+      gStructureFaultReported = 1;
+      EmergencySave();
+    }
+    if (layerFault) {
+      if (gStructureFaultReported != 1)
+        platform::ShowMessage(platform::MsgType::Warning,
+                              "Es liegen Objekte auf nicht vorhandener Ebene! Die Zeichnung wird unter " +
+                                  fileName + " gespeichert und das Programm beendet");
+      Host().SetCornerPanelHint("Störung: Objekte auf nicht vorhandenem Planteil");
+      fault = true;
+      gStructureFaultReported = 1;
+      EmergencySave();
+    }
+    if (groupFault) {
+      if (gStructureFaultReported != 1)
+        platform::ShowMessage(platform::MsgType::Warning,
+                              "Die Gruppenstruktur der Zeichnung ist defekt! Die Zeichnung wird unter " +
+                                  fileName + " gespeichert und das Programm beendet");
+      Host().SetCornerPanelHint("Störung: Gruppenstruktur defekt");
+      gStructureFaultReported = 1;
+      fault = true;
+      EmergencySave();
+      Host().RequestProgramEnd();
+    }
+  }
+  if (!fault) gStructureFaultReported = 0;
+  if (gStructureFaultReported == 1) {
+    Host().SetCornerPanelColour(255);
+  } else {
+    Host().SetCornerPanelHint("");
+  }
+}
+
+void EmergencySave() {
+  // The current step is not lowered: the file holds the drawing as the user
+  // sees it, with the last finished step and the objects of the step under
+  // way in their present state, never a hidden undo copy.
+  if (gEmergencySaving) return;
+  gEmergencySaving = 1;
+  gRasterAbort = 1;
+  const std::string fileName = EmergencyFilePath();
+  if (gStructureFaultReported != 1)
+    platform::ShowMessage(platform::MsgType::Warning,
+                          "Schwerwiegender Systemfehler! Der Plan wird unter " + fileName +
+                              " gespeichert und das Programm beendet!");
+  bool saved = false;
+  try {
+    KeepVisibleDrawingOnly();
+    gSaveDialogFileName = fileName;
+    saved = SaveDrawingFile();
+  } catch (...) {
+    saved = false;
+  }
+  // Only a saved drawing counts as unchanged; otherwise closing may still
+  // offer to save it.
+  if (saved) gDrawingChanged = 0;
+  gRasterAbort = 1;
+  Host().RequestProgramEnd();
+}
+
+void ResetUndoState() {
+  gCurrentUndoStep = 0;
+  gRedoTop = 0;
+  gUndoLimit = 100;
+  gUndoCopyMode = -1;
+  gEmergencySaving = 0;
+  gStructureFaultReported = 0;
+  gRasterAbort = 0;
+}

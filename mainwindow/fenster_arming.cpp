@@ -1,0 +1,236 @@
+// Putting the interaction into a known state: arming the tool of the current
+// drawing mode, clearing whatever tool is current, releasing the cursor and
+// aborting a running input, returning to the selection tool and switching
+// every tool off.
+#include <QComboBox>
+#include <QSlider>
+
+#include "annotation/texttool.h"
+#include "commands/commandswitches.h"
+#include "editing/editstate.h"
+#include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/currentattributes.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/undo.h"
+#include "mainwindow/tooldispatch.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/windowstate.h"
+#include "platform/numbers.h"
+#include "platform/system.h"
+#include "render/renderstate.h"
+#include "tools/areatool.h"
+#include "tools/linetool.h"
+
+namespace {
+
+// A control of the main window is shown for the modes named, hidden otherwise.
+void ShowFor(TFenster& w, const char* name, bool shown) {
+  if (QWidget* c = w.Control(name)) c->setVisible(shown);
+}
+
+bool IsShown(TFenster& w, const char* name) {
+  QWidget* c = w.Control(name);
+  return c && !c->isHidden();
+}
+
+// The size offset of the line-end markers by the track bar position -2..2.
+uint8_t MarkerSizeOffset(int position) {
+  switch (position) {
+    case -2: return 32;
+    case -1: return 64;
+    case 1: return 96;
+    case 2: return 128;
+    default: return 0;
+  }
+}
+
+// Step 10 of the arming: the option controls of the mode.
+void ShowOptionControls(TFenster& w, int mode) {
+  for (const char* name : {"CheckBox17", "CheckBox26", "FSpinEdit21", "Label72"})
+    ShowFor(w, name, mode == 313);
+
+  const bool lineEnds = (mode == 1 || mode == 7) && gMultiLine == 0;
+  for (const char* name : {"ComboBox27", "ComboBox28", "TrackBar5"}) ShowFor(w, name, lineEnds);
+  if (lineEnds) {
+    auto* start = qobject_cast<QComboBox*>(w.Control("ComboBox27"));
+    auto* end = qobject_cast<QComboBox*>(w.Control("ComboBox28"));
+    auto* size = qobject_cast<QSlider*>(w.Control("TrackBar5"));
+    const uint8_t offset = MarkerSizeOffset(size ? size->value() : 0);
+    gCurrentLineStart = static_cast<uint8_t>(std::max(0, start ? start->currentIndex() : 0) + offset);
+    gCurrentLineEnd = static_cast<uint8_t>(std::max(0, end ? end->currentIndex() : 0) + offset);
+  } else {
+    gCurrentLineStart = 0;
+    gCurrentLineEnd = 0;
+  }
+
+  for (const char* name : {"CheckBox20", "CheckBox21", "CheckBox22", "FSpinEdit20", "Label68"})
+    ShowFor(w, name, mode == 314 || mode == 315);
+  ShowFor(w, "winkelpanel", mode == 804);
+  ShowFor(w, "Winkelpanel2", mode == 209);
+  ShowFor(w, "Teilerpanel", mode == 806);
+  ShowFor(w, "Anzahlpanel", mode == 806);
+  ShowFor(w, "Teilerpanel2", mode == 210);
+  ShowFor(w, "Anzahlpanel2", mode == 210);
+  ShowFor(w, "Abstandpanel", mode == 807 || mode == 812);
+  ShowFor(w, "Abstandpanel2", mode == 208 || mode == 213);
+  ShowFor(w, "fasenpanel", mode == 103);
+  ShowFor(w, "Abrundenpanel", mode == 102);
+  ShowFor(w, "CheckBox15", mode == 102 || mode == 103);
+  ShowFor(w, "teilerpanel3", mode == 123);
+  ShowFor(w, "ComboBox10", mode == 102 || mode == 103 || mode == 126 || mode == 127);
+  ShowFor(w, "RadioButton7", mode == 126 || mode == 127);
+  ShowFor(w, "RadioButton8", mode == 126 || mode == 127);
+}
+
+// Step 11: a group's objects that are hidden are shown again when its tool is armed.
+void ShowHiddenObjectsOfTool(TFenster& w, int mode) {
+  auto show = [&w](uint8_t& sw, const char* button) {
+    if (sw) return;
+    sw = 1;
+    if (TToolButton* b = w.Button(button)) b->setChecked(true);
+    w.Figurzeichnen();
+  };
+  if (mode == gLastGuideLineTool) show(gShowConstructionLines, "ToolButton12");
+  if (mode == gLastGradientTool) show(gShowGradients, "ToolButton152");
+  if (mode == gLastTextTool) show(gShowTexts, "ToolButton16");
+  if (mode == gLastMeasureTool) show(gShowDimensions, "ToolButton17");
+  if (mode == gLastImageTool) show(gShowBitmaps, "ToolButton18");
+  if (mode == gLastAreaTool) {
+    if (gFillMode == 1 || gFillMode == 4) show(gShowFills, "ToolButton14");
+    if (gFillMode == 2 || gFillMode == 3) show(gShowHatches, "ToolButton15");
+  }
+}
+
+// Step 13: the line-style boxes of the modify bar follow its pen box.
+void ModifyBarStyleBoxes(TFenster& w) {
+  if (IsShown(w, "ComboBox10")) {
+    ShowFor(w, "SpeedButton68", true);
+    ShowFor(w, "SpeedButton69", true);
+    TToolButton* own = w.Button("SpeedButton68");
+    const bool ownStyles = !own || own->isChecked();
+    ShowFor(w, "ComboBox11", ownStyles);
+    ShowFor(w, "ComboBox25", !ownStyles);
+  } else {
+    for (const char* name : {"ComboBox11", "ComboBox25", "SpeedButton68", "SpeedButton69"})
+      ShowFor(w, name, false);
+  }
+}
+
+}  // namespace
+
+void TFenster::startparameter() {
+  gMoveLayerMode = 0;
+  const int mode = gDrawingMode;
+  try {
+    if (gSingleObjectMode == 1 && !gArmingZoomTool && !gArmingOriginTool && mode != 100 &&
+        mode != 142 && mode != 601 && mode != 602 && mode != gLastOriginTool &&
+        !(mode == 139 && gExtendPolygonSelection)) {
+      // The vertex grips of the single object go; the area they covered is redrawn.
+      gInputPointGripsShown = 0;
+      ComputeCurrentObjectExtents();
+      gRedrawRect = {static_cast<int32_t>(platform::Round(gSelectionMinX / gZoom)) - 10,
+                     static_cast<int32_t>(platform::Round(gSelectionMinY / gZoom)) - 10,
+                     static_cast<int32_t>(platform::Round(gSelectionMaxX / gZoom)) + 10,
+                     static_cast<int32_t>(platform::Round(gSelectionMaxY / gZoom)) + 10};
+      gPartialRedraw = 1;
+      SelectionChanged();
+      Figurzeichnen();
+    }
+    if (mode != 601 && mode != 602 && mode != 142) {
+      clr();
+      toolboxcursor();
+    }
+    gExpectPoint1 = 1;
+    gCrosshairX = -1;
+    gCrosshairY = -1;
+    // The tool previews draw in XOR with a clear brush and a 1-pixel pen
+    // (the drawing area's canvas takes that state with the redraw issue).
+    // The coordinate entry panel is laid out for the mode when it is shown.
+    const int64_t now = platform::TickCount();
+    if (now > gLastStoreCheckTime + 15000) {
+      CheckDrawingStructure();
+      gLastStoreCheckTime = now;
+    }
+    if (mode != 119 && mode != 39 && mode != 100 && !gImportRunning && !gBusy) autosave();
+  } catch (...) {
+    CheckDrawingStructure();
+  }
+  ShowOptionControls(*this, mode);
+  ShowHiddenObjectsOfTool(*this, mode);
+  ShowFor(*this, "CheckBox16", false);
+  ModifyBarStyleBoxes(*this);
+}
+
+void TFenster::clr() {
+  if (gEditedFlowText != 0) return;
+  try {
+    gBlinkStop = 1;
+    gKeepToolOnRelease = 0;
+    DispatchClear(gDrawingMode);
+    if (gTypingText) {
+      gTypingText = 0;
+      menuein();
+      FinishTypedText();
+      if (gReturnToSelection == 1) pfeilaktiv();
+      Figurzeichnen();
+    }
+    gClickInProgress1 = gClickInProgress2 = gClickInProgress3 = gClickInProgress4 =
+        gClickInProgress5 = 0;
+    gCrosshairX = -1;
+    gCrosshairY = -1;
+    if (gMoveLayerMode == 1 && gTypedPointApplying == 0) {
+      if (!gArmingZoomTool) {
+        rahmenloeschen();
+        SelectionChanged();
+      }
+      gMoveLayerMode = 0;
+      gDimensionLabelPicked = 0;
+    }
+  } catch (...) {
+    CheckDrawingStructure();
+  }
+}
+
+void TFenster::toolboxcursor() {
+  if (!gCursorClipped) return;
+  cursorclip(false);
+  if (gKeepToolOnRelease) return;
+  funktionsabbruch();
+  gCrosshairX = -1;
+  gCrosshairY = -1;
+}
+
+void TFenster::funktionsabbruch() {
+  // The end routines discard the points collected so far while the flag is set.
+  struct Aborting {
+    Aborting() { gToolAborting = 1; }
+    ~Aborting() { gToolAborting = 0; }
+  } aborting;
+  DispatchAbort(gDrawingMode);
+}
+
+void TFenster::pfeilaktiv() {
+  GroupButtonClick("Toolbutton158");
+  if (TToolButton* b = Button("Toolbutton9")) b->setChecked(true);
+  if (TToolButton* b = Button("Toolbutton158")) b->setChecked(true);
+  gDrawingMode = 100;
+  gExpectPoint1 = 1;
+  gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;
+  gReturnToSelection = 1;
+}
+
+void TFenster::funktionaus() { gDrawingMode = 0; }
+
+// Autosave runs from the arming; its rules come with the timers and autosave.
+void TFenster::autosave() {}
+
+// The cursor confinement to the drawing area; the crosshair and frame overlays
+// and the coordinate display come with the redraw and status issues.
+void TFenster::cursorclip(bool on) { gCursorClipped = on ? 1 : 0; }
+void TFenster::rahmenzeichnen() {}
+void TFenster::rahmenloeschen() {}
+void TFenster::koordinaten() {}

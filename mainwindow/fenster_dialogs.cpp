@@ -1,0 +1,263 @@
+// The main window's small services: dialogs created by name, the permanent
+// dialogs, the context-help mode and the help menu, the menu shortcuts that
+// text input takes away, the wait cursor and the pause.
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/undo.h"
+#include "mainwindow/programfolders.h"
+#include "mainwindow/toolstate.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+
+namespace {
+
+// The name table of CreateDialogByName.
+const std::vector<std::string> kDialogNames = {
+    "info",          "linien_form",     "linieninformation", "bogeninfo",
+    "polygoninfo",   "bezierinfo",      "bitmapinfo",        "parallelinfos",
+    "gruppeninfo",   "gruppenauswahl",  "lineardialog",      "matrixdialog",
+    "zirkulardialog", "speicherung",    "bilddialog",        "fangendialog",
+    "rasterdialog",  "projektoptionen", "stifte",            "vermassung",
+    "folieneu",      "folieneu1",       "planteilneu",       "planteilneu1",
+    "planteile",     "folien",          "ebenendialog",      "gruppendialog",
+    "ftexteditor",   "texteigenschaften"};
+
+std::map<std::string, TDialogClass>& DialogClasses() {
+  static std::map<std::string, TDialogClass> classes;
+  return classes;
+}
+
+// The name of the class the transient dialog was created as.
+std::string gTransientDialogName;
+
+std::vector<QWidget*>& PermanentInstances() {
+  static std::vector<QWidget*> instances;
+  return instances;
+}
+
+std::string LowerCase(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+}  // namespace
+
+const std::vector<std::string>& DialogNames() { return kDialogNames; }
+
+bool RegisterDialogClass(const std::string& name, TDialogClass dialogClass) {
+  const std::string lower = LowerCase(name);
+  if (std::find(kDialogNames.begin(), kDialogNames.end(), lower) == kDialogNames.end())
+    return false;
+  DialogClasses()[lower] = std::move(dialogClass);
+  return true;
+}
+
+void ResetDialogClasses() { DialogClasses().clear(); }
+
+bool FreeTransientDialog() {
+  if (!Fenster) return true;
+  QPointer<QWidget> dialog = Fenster->TransientDialog;
+  Fenster->TransientDialog = nullptr;
+  const std::string name = gTransientDialogName;
+  gTransientDialogName.clear();
+  if (!dialog) return true;
+  auto it = DialogClasses().find(name);
+  QWidget* permanent = nullptr;
+  if (it != DialogClasses().end()) {
+    const TDialogClass& cls = it->second;
+    permanent = cls.PermanentInstance ? cls.PermanentInstance() : nullptr;
+    // The form variable must not keep pointing at the freed dialog: it goes
+    // back to the permanent instance, or to none.
+    if (cls.FormVariable && cls.SetFormVariable && cls.FormVariable() == dialog.data())
+      cls.SetFormVariable(permanent);
+  }
+  if (dialog.data() == permanent) return true;  // never free a permanent instance
+  // The dialog may be the one whose handler asked for the next dialog; it is
+  // hidden now and deleted once control is back in the event loop.
+  dialog->hide();
+  dialog->deleteLater();
+  return true;
+}
+
+bool CreateDialogByName(const std::string& name) {
+  const std::string lower = LowerCase(name);
+  try {
+    FreeTransientDialog();
+    if (!Fenster) return false;
+    auto it = DialogClasses().find(lower);
+    if (it == DialogClasses().end() || !it->second.Create) return false;
+    QWidget* dialog = it->second.Create();
+    if (!dialog) return false;
+    Fenster->TransientDialog = dialog;
+    gTransientDialogName = lower;
+    if (it->second.SetFormVariable) it->second.SetFormVariable(dialog);
+    return true;
+  } catch (...) {
+    platform::ShowMessage(platform::MsgType::Information,
+                          "FATAL ERROR: Can not create Form " + lower);
+    EmergencySave();
+    return false;
+  }
+}
+
+std::vector<TPermanentDialog>& PermanentDialogs() {
+  // The order in which the program's main block creates them; the entries get
+  // their create function when their dialog class is built.
+  static std::vector<TPermanentDialog> dialogs = {
+      {"TLadenabbruch", {}},       {"TUebersicht", {}},          {"TProjektmanager", {}},
+      {"TProjektdaten", {}},       {"TPlanteilaktivieren", {}},  {"Tplanteil_name", {}},
+      {"TFolienimport", {}},       {"Tlinien_form", {}},         {"TEingabefenster", {}},
+      {"Tfreihand_form", {}},      {"Tinfo", {}},                {"TMakroeditor", {}},
+      {"TDateneingabe", {}},       {"TDruckeinstellungen", {}},  {"Tschraffur_dlg", {}},
+      {"TVerlaufinformation", {}}, {"TDWG2007Dialog", {}},       {"TDuplikate", {}},
+      {"Tzwischenablage", {}},     {"TDarstellung", {}},         {"TEigenschaftendialog", {}},
+      {"TSymbolkonverterdialog", {}}, {"TAuswahldialog", {}},    {"TSymbolinfo", {}},
+      {"TBitmapstatus", {}},       {"TfTextEditor", {}},         {"TTexturendialog", {}},
+      {"Tschraffur_name", {}},     {"TStueckliste", {}},         {"TFormatliste", {}},
+      {"Tsysdebugger", {}},        {"Timportformat", {}},        {"TTextEigenschaften", {}},
+      {"Tschraffurfehler", {}},    {"TZeichnungsstatistik", {}}, {"TformRodidozovureze", {}},
+      {"TEbenensortieren", {}},    {"TUnterebenensortieren", {}}};
+  return dialogs;
+}
+
+void CreatePermanentDialogs() {
+  for (TPermanentDialog& d : PermanentDialogs()) {
+    if (!d.Create) continue;
+    if (QWidget* w = d.Create()) PermanentInstances().push_back(w);
+  }
+}
+
+void FreePermanentDialogs() {
+  for (QWidget* w : PermanentInstances()) delete w;
+  PermanentInstances().clear();
+}
+
+// ---------------------------------------------------------------------------
+// Context help
+
+bool IsContextHelpMode() {
+  if (!Fenster) return false;
+  TToolButton* b = Fenster->Button("ToolButton50");
+  return b && b->isChecked();
+}
+
+void EndContextHelpMode() {
+  if (!Fenster) return;
+  if (TToolButton* b = Fenster->Button("ToolButton50")) b->setChecked(false);
+  Fenster->setCursor(Qt::ArrowCursor);
+}
+
+void ShowHelpTopic(int topic) {
+  gLastHelpTopic = topic;
+  // The help pages are files named by topic in the help folder beside the program.
+  const QString page =
+      QString::fromStdString(gProgramFolder) + "Hilfe/" + QString::number(topic) + ".html";
+  if (!gProgramFolder.empty() && QFileInfo::exists(page))
+    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+void TFenster::ToolButton50Click() {
+  // The button has already toggled: it is down exactly when the mode was off before.
+  setCursor(IsContextHelpMode() ? Qt::WhatsThisCursor : Qt::ArrowCursor);
+}
+
+void TFenster::Helprefresh(QToolButton* button) {
+  if (button) button->setChecked(false);
+}
+
+// ---------------------------------------------------------------------------
+// Help menu
+
+void TFenster::Hilfethemen1Click() { ShowHelpTopic(1); }
+void TFenster::Tastenbelegung1Click() { ShowHelpTopic(2); }
+void TFenster::NeuesindieserVersion1Click() { ShowHelpTopic(8); }
+
+void TFenster::Zeichnungsstatistik1Click() {
+  if (IsContextHelpMode()) {
+    ShowHelpTopic(546);
+    EndContextHelpMode();
+    return;
+  }
+  // The drawing statistics dialog comes with the settings dialogs.
+}
+
+void TFenster::Feedbacksenden1Click() {
+  if (IsContextHelpMode()) {
+    ShowHelpTopic(10903);
+    EndContextHelpMode();
+    return;
+  }
+  QDesktopServices::openUrl(QUrl("https://kelvora.example/feedback"));
+}
+
+void TFenster::Info1Click() {
+  if (IsContextHelpMode()) {
+    ShowHelpTopic(10904);
+    EndContextHelpMode();
+    return;
+  }
+  if (CreateDialogByName("info") && TransientDialog) {
+    TransientDialog->setWindowModality(Qt::ApplicationModal);
+    TransientDialog->show();
+  }
+}
+
+void TFenster::Kontexthilfe1Click() { ShowHelpTopic(gHelpContext); }
+
+// ---------------------------------------------------------------------------
+// Menu shortcuts
+
+void TFenster::menuaus() {
+  for (QAction* a : {MarkiertenBereich1, Tastatur1, GesamtesBlatt1, GesamteZeichnung2})
+    if (a) a->setShortcut(QKeySequence());
+}
+
+void TFenster::menuein() {
+  for (QAction* a : {MarkiertenBereich1, Tastatur1, GesamtesBlatt1}) {
+    if (!a) continue;
+    auto it = storedShortcuts_.find(a->objectName().toStdString());
+    if (it != storedShortcuts_.end()) a->setShortcut(QKeySequence(it->second));
+  }
+}
+
+void TFenster::shortcutsaus() {
+  if (MarkiertenBereich1) MarkiertenBereich1->setShortcut(QKeySequence());
+}
+
+void TFenster::shortcutsein() {
+  if (MarkiertenBereich1) MarkiertenBereich1->setShortcut(QKeySequence(Qt::Key_Delete));
+  // The keyboard-state flag of the key handler comes with the keyboard input.
+}
+
+// ---------------------------------------------------------------------------
+// Wait cursor and pause
+
+void TFenster::wartecursor(uint8_t on) {
+  setCursor(on == 1 ? Qt::WaitCursor : Qt::ArrowCursor);
+  // Setting the position again makes the new shape show at once.
+  QCursor::setPos(QCursor::pos());
+}
+
+void TFenster::pause(int32_t ms) {
+  if (ms <= 0) return;
+  // Pending messages run (timers and paint requests included) until the time
+  // has passed; the event loop sleeps between them instead of spinning.
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}

@@ -1,0 +1,571 @@
+// The settings pass and the main-window initialisation: the settings groups
+// come into the globals first, then the window's controls, the object store,
+// the drawing options and the first sheet are set up from them, and the
+// selection tool is armed.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "architecture/architecturetool.h"
+#include "commands/commandswitches.h"
+#include "commands/layercommands.h"
+#include "commands/layers.h"
+#include "commands/sheets.h"
+#include "commands/startupcommands.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "kernel/texts.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/programfolders.h"
+#include "mainwindow/settingspass.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/viewswitches.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "render/renderstate.h"
+#include "render/styledlines.h"
+#include "settings/linestyles.h"
+#include "settings/pens.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsvalues.h"
+#include "tools/linetool.h"
+#include "tools/modifytool.h"
+#include "tools/snap.h"
+
+namespace {
+
+QComboBox* Combo(const char* name) {
+  return Fenster ? qobject_cast<QComboBox*>(Fenster->Control(name)) : nullptr;
+}
+
+void Check(const char* action, bool checked) {
+  if (!Fenster) return;
+  if (QAction* a = Fenster->Action(action)) a->setChecked(checked);
+}
+
+std::vector<QAbstractButton*> ButtonList(const int* numbers, int count) {
+  std::vector<QAbstractButton*> buttons;
+  for (int i = 0; i < count; ++i)
+    buttons.push_back(Fenster ? Fenster->Button("ToolButton" + std::to_string(numbers[i]))
+                              : nullptr);
+  return buttons;
+}
+
+bool Down(const char* name) {
+  TToolButton* b = Fenster ? Fenster->Button(name) : nullptr;
+  return b && b->isChecked();
+}
+
+// A sample picture of a line style for the style boxes.
+QIcon LineStylePicture(int style) {
+  QImage image(112, 12, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  QPen pen(Qt::black, 2);
+  const TDashEntry& entry = gDashTable[std::clamp(style, 0, 31)];
+  if (style >= 2 && style <= 9 && entry.DashCount >= 2) {
+    QList<qreal> dashes;
+    for (int i = 0; i < static_cast<int>(entry.DashCount) && i < 12; ++i)
+      dashes << std::max(0.5, entry.Dashes[i]);
+    if (dashes.size() % 2) dashes << dashes.back();
+    pen.setDashPattern(dashes);
+  } else if (style == 10) {
+    pen.setStyle(Qt::DotLine);
+  } else if (style == 11) {
+    pen.setWidth(4);
+  }
+  p.setPen(pen);
+  p.drawLine(4, 6, 108, 6);
+  return QIcon(QPixmap::fromImage(image));
+}
+
+void CopyItems(QComboBox* from, QComboBox* to) {
+  if (!from || !to) return;
+  to->clear();
+  for (int i = 0; i < from->count(); ++i) to->addItem(from->itemIcon(i), from->itemText(i));
+}
+
+}  // namespace
+
+std::string PenItemText(int pen) {
+  if (pen <= 0) return gLabelHairline;
+  return gLabelPen + " " + std::to_string(pen) + "   " +
+         platform::FloatToText(gPenWidths[pen] / 10000.0) + " mm";
+}
+
+void FillStartPalette() {
+  static const uint8_t kRgb[45][3] = {
+      {0, 0, 0},       {64, 64, 64},    {128, 128, 128}, {192, 192, 192}, {255, 255, 255},
+      {255, 192, 192}, {255, 128, 128}, {255, 64, 64},   {255, 0, 0},     {192, 0, 0},
+      {128, 0, 0},     {128, 64, 0},    {192, 128, 0},   {255, 128, 0},   {255, 192, 0},
+      {255, 255, 0},   {255, 255, 128}, {255, 255, 192}, {192, 255, 192}, {128, 255, 128},
+      {64, 255, 64},   {0, 255, 0},     {0, 192, 0},     {0, 128, 0},     {0, 128, 64},
+      {0, 192, 128},   {0, 255, 192},   {0, 255, 255},   {128, 255, 255}, {192, 255, 255},
+      {192, 192, 255}, {128, 128, 255}, {64, 64, 255},   {0, 0, 255},     {0, 0, 192},
+      {0, 0, 128},     {64, 0, 128},    {128, 0, 192},   {192, 0, 255},   {255, 0, 255},
+      {255, 64, 255},  {255, 128, 255}, {255, 192, 255}, {255, 0, 192},   {255, 0, 128}};
+  for (int i = 0; i < 45; ++i)
+    gPaletteColours[i + 1] = kRgb[i][0] + 256 * kRgb[i][1] + 65536 * kRgb[i][2];
+}
+
+void FillHighLineStyleTable() {
+  static const std::vector<std::vector<uint16_t>> kPatterns = {
+      {3, 1, 1, 1, 0x8000},
+      {3, 3, 1, 0x8000},
+      {3, 3, 1, 1, 0x8000},
+      {3, 3, 1, 1, 1, 0x8000},
+      {2, 24, 0x8000},
+      {0, 6, 0x8000},
+      {2, 4, 0x8000},
+      {2, 0x2002, 0x8000},
+      {2, 128, 0x8000},
+      {0x0500, 0x0104, 0x8000},
+      {33, 33, 0x0300, 0x0300, 0x8000},
+      {0x0104, 0x8000},
+      {3, 65, 0x8000},
+      {2, 64, 0x8000},
+      {2, 26, 0x8000},
+      {26, 0, 2, 0, 0x8000},
+      {0x2002, 0x2002, 2, 2, 0x8000},
+      {0x2002, 0x2002, 2, 26, 2, 0x8000},
+      {0x2002, 0x2002, 0, 2, 0, 0x8000},
+      {0x2002, 0x2002, 0, 26, 0, 0x8000},
+      {0x2002, 0x2002, 1, 2, 1, 0x8000},
+      {0x2002, 0x2002, 1, 26, 1, 0x8000},
+      {1, 0x2000, 0x2000, 1, 1, 1, 1, 1, 1, 1, 0x8000},
+      {1, 0x2000, 0x2000, 1, 1, 1, 27, 1, 1, 0x8000},
+      {0, 128, 0x8000},
+      {0, 128, 0, 128, 0, 0x1000, 0, 0x8000},
+      {2, 2, 0x4100, 2, 2, 0x8000},
+      {2, 2, 0x4200, 2, 2, 0x8000},
+      {2, 2, 0x4400, 2, 2, 0x8000},
+      {0x4800, 0x0200, 0x5100, 0x0200, 0x5200, 0x0200, 0x5400, 0x0200, 0x8000},
+      {0x5800, 0x6100, 0x6200, 0x6400, 0x8000},
+      {0x0900, 0x0104, 0x0901, 0x0302, 0x8000},
+      {0x0200, 33, 33, 33, 0x8000},
+      {33, 33, 0x0300, 0x0300, 0x8000}};
+  for (size_t row = 0; row < kPatterns.size(); ++row) {
+    uint16_t* words = gHighLineStyleTable[row + 1];
+    std::fill(words, words + 12, 0);
+    std::copy(kPatterns[row].begin(), kPatterns[row].end(), words);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The settings pass
+
+void LoadStartupSettings() {
+  gClipboardExportFormat = 0;
+
+  TDefaultPaths paths;
+  if (LoadDefaultPaths(paths)) {
+    gSymbolCatalogueFolder = paths.Symbols;
+    gTextureFolder = paths.Textures;
+  }
+  // The library buttons of the catalogues take their paths as hints when the
+  // catalogue panels exist.
+  const std::pair<const char*, const std::string*> libraries[] = {
+      {"SpeedButton33", &paths.Library1}, {"SpeedButton34", &paths.Library2},
+      {"SpeedButton35", &paths.Library3}, {"SpeedButton36", &paths.Textures1},
+      {"SpeedButton37", &paths.Textures2}, {"SpeedButton38", &paths.Textures3}};
+  for (const auto& [button, path] : libraries)
+    if (!path->empty() && Fenster)
+      if (QWidget* b = Fenster->Control(button)) b->setToolTip(QString::fromStdString(*path));
+  if (!gTextureFolder.empty()) refreshtexturen();
+
+  // The dimension settings go into the dimensioning state with the measuring tool.
+  TVermassOpt dimensions;
+  LoadDimensionOptions(dimensions);
+
+  gUnitIndex = 3;
+  gUnitName = "m";
+  gUnitFactor = 0.001;
+
+  std::string recent[6];
+  LoadRecentFiles(recent, 6);
+  LoadClipboardExportFormat();
+  LoadDisplayColours();
+  gRecentFiles.clear();
+  for (const std::string& file : recent)
+    if (!file.empty() && QFileInfo::exists(QString::fromStdString(file)))
+      gRecentFiles.push_back(file);
+
+  LoadPenSettings(gPenWidths, 24, gPenNormWidth, gPenColours);
+
+  TDrawingAidsOpt aids;
+  if (LoadDrawingAids(aids)) {
+    gCoordinateDisplayMode = aids.CoordinatesIn;
+    gShowSizes = aids.SizeDisplay;
+    gCrosshairOption = aids.Crosshair;
+    gShowReferencePoint = aids.ReferencePoint;
+    gOriginMarkerShown = aids.OriginVisible;
+    gSheetBorderShown = aids.SheetBorder;
+    gFilingMarginLeft = aids.FilingMarginLeft;
+    gSheetFrameShown = aids.LayoutMode;
+    gGridSpacingX = aids.GridSpacing;
+    gGridSpacingY = aids.GridSpacingY;
+    gGridAngle = static_cast<float>(aids.GridAngle);
+    gGridFixedSize = aids.GridFixedSize;
+    gAngleGridOn = aids.AngleGrid;
+    if (Fenster)
+      if (TToolButton* b = Fenster->Button("ToolButton185")) b->setChecked(gAngleGridOn != 0);
+    gAngleGridStep = static_cast<float>(aids.AngleStep);
+    gAngleGridOnSnapped = aids.AlwaysUse;
+    gLengthGridOn = aids.LengthGrid;
+    gSnapEnabled = aids.SnapOn;
+    gSnapRadius = static_cast<int8_t>(aids.SnapRadius);
+    gSnapScopeActiveSubLayer = aids.SnapActiveSubLayer;
+    gSnapScopeActiveLayer = aids.SnapActiveLayer;
+    gSnapScopeAllLayers = aids.SnapAllLayers;
+    gHighlightEditedDimensions = aids.EditedDimensions;
+    gShowSymbols = aids.Groups;
+    gSubstitutePlaceholders = aids.ProjectData ? 0 : 1;
+    gCurrentColour = aids.PrimaryColour;
+    gFillColour = aids.SecondaryColour;
+  }
+  gCoordinateRotation = 0;
+
+  TToolOpt tools;
+  if (LoadToolSettings(tools)) {
+    gFilletRadius = tools.FilletRadius;
+    gChamferLength = tools.ChamferLength;
+    gBlinkMode = tools.BlinkMode;
+    gHighlightColour = tools.Colour;
+  }
+
+  static const int64_t kTextHeights[8] = {18000, 25000, 35000, 50000, 70000, 100000, 140000, 200000};
+  std::copy(kTextHeights, kTextHeights + 8, gTextHeightSteps);
+  gReplaceTextHeight = 35000;
+
+  TConstructionLineOpt guides;
+  if (LoadConstructionLineOptions(guides)) {
+    gGuideStyle = guides.Kind;
+    gGuideMovable = guides.Movable;
+    gGuideColour = guides.Colour;
+  }
+  gGuideAngle = 45;
+  gGuideDivision = 50;
+
+  LoadMultiLineSettings();
+
+  // Section "Architektur", read directly; either decimal separator is taken.
+  const std::string fileName = SettingsFileName();
+  if (!fileName.empty()) {
+    platform::IniFile ini(fileName);
+    const std::string wall = ini.ReadString("Architektur", "Wand", "36.5");
+    const std::string door = ini.ReadString("Architektur", "Tür", "101");
+    const std::string window = ini.ReadString("Architektur", "Fenster", "126");
+    if (QComboBox* c = Combo("ComboBox14")) c->setCurrentText(QString::fromStdString(wall));
+    if (QComboBox* c = Combo("ComboBox16")) c->setCurrentText(QString::fromStdString(door));
+    if (QComboBox* c = Combo("ComboBox17")) c->setCurrentText(QString::fromStdString(window));
+    gWallWidthSetting = platform::StrToFloatAnySeparator(wall) * 10;
+    gDoorWidthSetting = platform::StrToFloatAnySeparator(door) * 10;
+    gWindowWidthSetting = platform::StrToFloatAnySeparator(window) * 10;
+    const bool hatched = ini.ReadBool("Architektur", "Schraffur", true);
+    if (Fenster)
+      if (auto* r = qobject_cast<QRadioButton*>(Fenster->Control("RadioButton6")))
+        r->setChecked(hatched);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Snap and visibility buttons
+
+void InitFangenButtons() {
+  const std::vector<QAbstractButton*> buttons = ButtonList(kFangenButtons, 9);
+  LoadMainWindowSettings("FangenButtons", buttons, 9);
+  gSnapEndPoints = Down("ToolButton24");
+  gSnapMidPoints = Down("ToolButton25");
+  gSnapQuadrantPoints = Down("ToolButton26");
+  gSnapLineLine = Down("ToolButton44");
+  gSnapLineCircle = Down("ToolButton45");
+  gSnapCircleCircle = Down("ToolButton46");
+  gSnapLinePolygonEdge = Down("ToolButton194");
+  gSnapPolygonEdges = Down("ToolButton195");
+  gSnapOnEdges = Down("ToolButton47");
+  const bool enabled = gSnapEnabled &&
+                       (gSnapScopeActiveSubLayer || gSnapScopeActiveLayer || gSnapScopeAllLayers);
+  for (QAbstractButton* b : buttons)
+    if (b) b->setEnabled(enabled);
+}
+
+void InitSichtbarButtons() {
+  const std::vector<QAbstractButton*> buttons = ButtonList(kSichtbarButtons, 11);
+  LoadToolbarButtonStates("SichtbarButtons", buttons, 11);
+  gShowLines = 1;
+  gShowFills = Down("ToolButton14");
+  gShowHatches = Down("ToolButton15");
+  gShowTexts = Down("ToolButton16");
+  gShowDimensions = Down("ToolButton17");
+  gShowBitmaps = Down("ToolButton18");
+  gShowPenWidthsAndColours = Down("ToolButton19");
+  gShowConstructionLines = Down("ToolButton12");
+  gShowGradients = Down("ToolButton152");
+  gShowTextures = Down("ToolButton178");
+  gSnapToGrid = Down("ToolButton11");
+  gRulersShown = Down("ToolButton10");
+}
+
+// ---------------------------------------------------------------------------
+// Printer margins
+
+void ReadPrinterPageGeometry() {
+  gUnprintableLeft = gUnprintableRight = gUnprintableTop = gUnprintableBottom = 0;
+  if (QPrinterInfo::availablePrinters().isEmpty()) {
+    // No printer: the margins of a common printer.
+    gUnprintableLeft = gUnprintableRight = gUnprintableTop = gUnprintableBottom = 10;
+    return;
+  }
+  try {
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    if (!gSheetIsPrintablePage)
+      printer.setPageOrientation(gSheetHeight < gSheetWidth ? QPageLayout::Landscape
+                                                            : QPageLayout::Portrait);
+    const double px = printer.logicalDpiX() / 25.4;
+    const double py = printer.logicalDpiY() / 25.4;
+    if (px <= 0 || py <= 0) throw std::runtime_error("printer without resolution");
+    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    if (gSheetIsPrintablePage) {
+      gSheetWidth = static_cast<int32_t>(platform::Round(page.width() / px)) - 2;
+      gSheetHeight = static_cast<int32_t>(platform::Round(page.height() / py)) - 2;
+    }
+    if (platform::Round(paper.width() / px) < gSheetWidth ||
+        platform::Round(paper.height() / py) < gSheetHeight)
+      return;
+    const int32_t w = static_cast<int32_t>(platform::Round(page.width() / px));
+    const int32_t h = static_cast<int32_t>(platform::Round(page.height() / py));
+    if (w == gSheetWidth + 2 && h == gSheetHeight + 2) return;
+    gIgnorePrinterOffsets = 0;
+    if (w < gSheetWidth) {
+      gUnprintableLeft = static_cast<int32_t>(platform::Round((page.left() - paper.left()) / px));
+      gUnprintableRight = gSheetWidth - w - gUnprintableLeft;
+    } else {
+      gUnprintableLeft = gUnprintableRight = 0;
+      gIgnorePrinterOffsets = 1;
+    }
+    if (h < gSheetHeight) {
+      gUnprintableTop = static_cast<int32_t>(platform::Round((page.top() - paper.top()) / py));
+      gUnprintableBottom = gSheetHeight - h - gUnprintableTop;
+      return;
+    }
+    gUnprintableTop = gUnprintableBottom = 0;
+    gIgnorePrinterOffsets = 1;
+  } catch (...) {
+    gUnprintableLeft = gUnprintableRight = gUnprintableTop = gUnprintableBottom = 10;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The main-window initialisation
+
+void InitialiseMainWindow() {
+  TFenster* w = Fenster;
+  const std::string word = "Initialisierungsfehler";
+
+  RunGuardedStep(word, 1, [] {
+    InitFangenButtons();
+    InitSichtbarButtons();
+  });
+
+  RunGuardedStep(word, 2, [w] {
+    // The rulers show only with the drawing workspace (its menu comes later).
+    if (!w) return;
+    for (const char* name : {"linealobenpanel", "lineallinkspanel"})
+      if (QWidget* r = w->Control(name)) r->hide();
+  });
+
+  InitObjectStore();
+
+  RunGuardedStep(word, 3, [] { LoadLinePatterns(); });
+
+  // Drawing options. Without a settings file nothing is stored: the repairs
+  // below then give the standard sheet, unit and scale, and the printer's
+  // margins are read for that sheet.
+  bool noStoredOptions = false;
+  try {
+    const std::string fileName = SettingsFileName();
+    TProjektopt options;
+    if (!LoadDrawingOptions(options)) {
+      platform::ShowMessage(platform::MsgType::Error, kMsgNoSettingsFileName);
+      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    } else if (QFileInfo::exists(QString::fromStdString(fileName))) {
+      gSheetWidth = options.SheetWidth;
+      gSheetHeight = options.SheetHeight;
+      ReadPrinterPageGeometry();
+      gUnitName = options.UnitName;
+      gUnitIndex = options.Unit;
+      gDrawingScale = options.DrawingScale;
+      gUnitFactor = options.UnitFactor;
+    } else {
+      noStoredOptions = true;
+      gSheetWidth = gSheetHeight = 0;
+      gDrawingScale = 0;
+      gUnitFactor = 0;
+    }
+  } catch (...) {
+  }
+  if (gDrawingScale == 0) gDrawingScale = 100.0;
+  if (gSheetWidth == 0) gSheetWidth = 297;
+  if (gSheetHeight == 0) gSheetHeight = 210;
+  if (gUnitFactor == 0) {
+    gUnitName = "m";
+    gUnitIndex = 3;
+    gUnitFactor = 0.001;
+  }
+  if (noStoredOptions) ReadPrinterPageGeometry();
+
+  try {
+    if (!LoadSaveOptions(gSaveOptions)) {
+      platform::ShowMessage(platform::MsgType::Error, kMsgNoSettingsFileName);
+      QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    } else {
+      gAutosaveOn = gSaveOptions.AutosaveOn;
+      gAutosaveInterval = gSaveOptions.AutosaveInterval;
+      gBackupOn = gSaveOptions.BackupCopy;
+    }
+  } catch (...) {
+  }
+
+  gWorkspaceWidth = 10000;
+  gWorkspaceHeight = 10000;
+
+  RunGuardedStep(word, 4, [w] {
+    LoadGreyDisplaySettings(gGreyInactiveSubLayers, gGreyInactiveLayers);
+    gSheetLeft = static_cast<int32_t>(platform::Round(10000 / 2.0 - gSheetWidth / 2.0));
+    gSheetTop = static_cast<int32_t>(platform::Round(10000 / 2.0 - gSheetHeight / 2.0));
+    gSheetCount = 1;
+    gCurrentSheet = 1;
+    gSheetNames[1] = "Blatt 1";
+    setblatt();
+    gUserOriginX = gSheetLeft + 20;
+    gUserOriginY = gSheetTop + gSheetHeight - 20;
+    Check("Layoutansicht1", gSheetFrameShown == 1);
+    Check("Normalansicht1", gSheetFrameShown != 1);
+    if (w && w->GesamtesBlatt1) w->GesamtesBlatt1->setEnabled(gSheetFrameShown == 1);
+    gZoom = 1.0;
+    gCurrentSubLayer = 1;
+    if (w) {
+      w->ebenenanzeige();
+      w->bereichsfunktionen_inaktiv();
+      w->bitmapfunktionen_inaktiv();
+    }
+  });
+
+  if (QComboBox* fonts = Combo("FontlistCL")) {
+    QStringList families = QFontDatabase::families();
+    families.sort();
+    fonts->clear();
+    fonts->addItems(families);
+  }
+
+  RunGuardedStep(word, 5, [w] {
+    if (QComboBox* fonts = Combo("FontlistCL"))
+      fonts->setCurrentIndex(fonts->findText(QString::fromStdString(DefaultTextFontName)));
+    if (QComboBox* heights = Combo("TexthoeheCL")) {
+      heights->clear();
+      for (int64_t h : gTextHeightSteps)
+        heights->addItem(QString::fromStdString(platform::FloatToText(h / 10000.0)));
+      heights->setCurrentText(QString::fromStdString(DefaultTextHeightText));
+    }
+    QComboBox* pens = Combo("ComboBox9");
+    if (pens) {
+      pens->clear();
+      for (int pen = 0; pen <= 24; ++pen) pens->addItem(QString::fromStdString(PenItemText(pen)));
+      pens->setCurrentIndex(gCurrentPen);
+    }
+    const std::pair<const char*, int> penBoxes[] = {
+        {"ComboBox4", gCurrentPen},  {"ComboBox10", gCurrentPen}, {"ComboBox12", gCurrentPen},
+        {"ComboBox15", gWallPen},    {"ComboBox19", gCurrentPen}, {"ComboBox34", gFreehandPen},
+        {"ComboBox3", gCurrentPen}};
+    for (const auto& [name, item] : penBoxes) {
+      QComboBox* box = Combo(name);
+      CopyItems(pens, box);
+      if (box) box->setCurrentIndex(item);
+    }
+    if (QComboBox* fill = Combo("ComboBox1")) fill->setCurrentIndex(0);
+    QComboBox* styles = Combo("ComboBox6");
+    if (styles) {
+      styles->clear();
+      styles->setIconSize(QSize(112, 12));
+      for (int style = 1; style <= 11; ++style) styles->addItem(LineStylePicture(style), "");
+      styles->setCurrentIndex(gCurrentLineStyle - 1);
+    }
+    for (const char* name : {"ComboBox11", "ComboBox20", "ComboBox13", "ComboBox18"}) {
+      QComboBox* box = Combo(name);
+      CopyItems(styles, box);
+      if (box) {
+        box->setIconSize(QSize(112, 12));
+        box->setCurrentIndex(std::string(name) == "ComboBox18" ? gWallStyle - 1
+                                                                : gCurrentLineStyle - 1);
+      }
+    }
+    for (const char* name : {"ComboBox3", "ComboBox20"})
+      if (QComboBox* box = Combo(name)) box->hide();
+
+    FillStartPalette();
+    if (w) {
+      auto paint = [w](const std::string& name, int32_t colour) {
+        if (QWidget* cell = w->Control(name)) {
+          QPalette p = cell->palette();
+          p.setColor(QPalette::Window,
+                     QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+          cell->setPalette(p);
+        }
+      };
+      paint("Primaerfarbe", gCurrentColour);
+      paint("Sekundaerfarbe", gFillColour);
+      for (int i = 1; i <= 45; ++i) {
+        paint("color" + std::to_string(i) + "a", gPaletteColours[i]);
+        paint("color" + std::to_string(i) + "b", gPaletteColours[i]);
+      }
+    }
+    for (auto it = gRecentFiles.rbegin(); it != gRecentFiles.rend(); ++it) ringspeicher(*it);
+    Check("Lineal1", gRulersShown == 1);
+    Check("SpeichernbeimBeenden1", gSaveOptions.AtProgramEnd == 1);
+    Check("Linien1", gShowLines == 1);
+    Check("Flchen1", gShowFills == 1);
+    Check("Schraffuren1", gShowHatches == 1);
+    Check("Beschriftungen1", gShowTexts == 1);
+    Check("Vermaung1", gShowDimensions == 1);
+    Check("Bitmaps1", gShowBitmaps == 1);
+    Check("Farbverlufe1", gShowGradients == 1);
+    Check("Texturen5", gShowTextures == 1);
+    Check("Nullpunkt1", gOriginMarkerShown == 1);
+    Check("Blattrand1", gSheetBorderShown == 1);
+    Check("Heftrand", gFilingMarginLeft == 1);
+    Check("StiftbreitenFarben1", gShowPenWidthsAndColours == 1);
+    Check("Hilfslinien2", gShowConstructionLines == 1);
+    Check("EditierteVermaung1", gHighlightEditedDimensions == 1);
+    Check("Details1", gShowSymbols == 1);
+    Check("Projektdaten1", gSubstitutePlaceholders == 0);
+    if (w)
+      if (TToolButton* b = w->Button("ToolButton84")) b->setChecked(gShowSymbols == 1);
+    Check("kar1", gCoordinateDisplayMode == 1);
+    Check("polar1", gCoordinateDisplayMode == 2);
+    Check("Keine1", gCoordinateDisplayMode != 1 && gCoordinateDisplayMode != 2);
+    Check("Grenangaben1", gShowSizes == 1);
+    Check("Raster3", gSnapToGrid == 1);
+    Check("Fadenkreuz1", gCrosshairOption == 1);
+    Check("Referenzpunkt1", gShowReferencePoint == 1);
+    if (w) {
+      if (auto* r = qobject_cast<QRadioButton*>(w->Control("RadioButton2")))
+        r->setChecked(gGuideLineKind == 1);
+      if (auto* r = qobject_cast<QRadioButton*>(w->Control("RadioButton1")))
+        r->setChecked(gGuideLineKind != 1);
+      w->pfeilaktiv();
+    }
+  });
+
+  FillHighLineStyleTable();
+}

@@ -1,0 +1,244 @@
+// The main window's creation and its show handler. The creation is a chain of
+// small steps, each guarded on its own: a failing step shows "Startfehler"
+// and its number, and start-up goes on with the next step, so the window
+// comes up even when a folder, the registry or the settings file is missing
+// or broken.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <functional>
+#include <stdexcept>
+
+#include "annotation/texttool.h"
+#include "commands/commandswitches.h"
+#include "commands/startupcommands.h"
+#include "exchange/exportstate.h"
+#include "files/newdrawing.h"
+#include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undostate.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/dialogs.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/undo.h"
+#include "mainwindow/programfolders.h"
+#include "mainwindow/settingspass.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "settings/settingsfile.h"
+#include "tools/areatool.h"
+#include "tools/linetool.h"
+
+bool RunGuardedStep(const std::string& word, int number, const std::function<void()>& step) {
+  try {
+    step();
+    return true;
+  } catch (...) {
+    platform::ShowMessage(platform::MsgType::Error, word + " " + std::to_string(number),
+                          platform::MsgButtons::Ok);
+    return false;
+  }
+}
+
+bool IsWindowsNT() { return true; }
+
+std::string GetWindowsUserName() {
+  try {
+    return platform::UserName();
+  } catch (...) {
+    return "";
+  }
+}
+
+namespace {
+
+// Reads the hatch code of this installation, replacing the placeholder code
+// by a new random one that is written back.
+void ReadHatchCode() {
+  using platform::RegistryRoot;
+  gHatchCode = platform::RegistryReadString(RegistryRoot::CurrentUser, kHatchCodeKey,
+                                            kHatchCodeValue, "999999");
+  bool changed = false;
+  gHatchCode = CheckedHatchCode(gHatchCode, changed);
+  if (changed && !platform::RegistryWriteString(RegistryRoot::CurrentUser, kHatchCodeKey,
+                                                kHatchCodeValue, gHatchCode))
+    throw std::runtime_error("the hatch code cannot be stored");
+}
+
+}  // namespace
+
+void TFenster::FormCreate() {
+  const std::string word = "Startfehler";
+  SetKernelHost(this);
+
+  RunGuardedStep(word, 1, [] {
+    gScannerSource = -1;
+    gIsWindowsNT = IsWindowsNT() ? 1 : 0;
+    if (!gIsWindowsNT)
+      platform::ShowMessage(
+          platform::MsgType::Warning,
+          "Kelvora ist vorgesehen für den Betrieb unter Windows NT, 2000, XP oder neuer.\n\r"
+          "Bei Anwendung von Kelvora unter Windows 95,98 oder ME kann es zu Einschränkungen "
+          "kommen.");
+  });
+  // The working values of the multiple-copy dialogs start cleared with those dialogs.
+
+  RunGuardedStep(word, 2, [] {
+    gShowTransparency = 1;
+    gHelpFile = ProgramFolderPath() + "kelvora70.chm";
+    // Help requests open the help pages of the program folder (ShowHelpTopic).
+  });
+
+  RunGuardedStep(word, 3, [] {
+    gProgramFolder = ProgramFolderPath();
+    gProgramFile = ProgramFilePath();
+    gSymbolInfoFolder = gProgramFolder + "Symbolinformationen/";
+    gMultiLineFolder = gProgramFolder + "Mehrfachlinien/";
+    gHatchStandardFolder = gProgramFolder + "Schraffuren/Standard/";
+    gHatchDrawingFolder = gProgramFolder + "Schraffuren/Zeichnung/";
+    ReadHatchCode();
+  });
+
+  RunGuardedStep(word, 4, [] {
+    gTextureFolder = gProgramFolder + "Texturen/";
+    gSymbolCatalogueFolder = gProgramFolder + "Symbole/Architektur/Bad/";
+    gSymbolFolder = gProgramFolder + "Symbole/";
+    gMenuStructureFile = gProgramFolder + "standard.krm";
+    gMenuSupplementFile = gProgramFolder + "standard.tme";
+    gDimensionProfileFile = gProgramFolder + "standard.krb";
+    gLinePatternFile = gProgramFolder + "standard.tlm";
+  });
+
+  gAreaToolAbort = 0;
+  gDoubleBuffered = 1;
+
+  RunGuardedStep(word, 6, [this] {
+    gKrcClipboardFormat = "KRC-Format";
+    gVizClipboardFormat = "VIZ-Format";
+    FreeTransientDialog();
+    offscreen_ = QImage(1, 1, QImage::Format_RGB888);
+    offscreen_ = QImage(50, 50, QImage::Format_RGB32);
+    QSize desktop(1024, 768);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->virtualSize();
+    offscreen_ = QImage(desktop, QImage::Format_RGB32);
+    offscreen_.fill(Qt::white);
+    helper_ = QImage(1, 1, QImage::Format_RGB888);
+  });
+
+  gPointCount = 0;
+  gZoom = 1.0;
+  gViewOriginX = 0;
+  gViewOriginY = 0;
+
+  RunGuardedStep(word, 7, [this] {
+    gLastStoreCheckTime = platform::TickCount();
+    gUndoLimit = 50;
+    gLastDrawingTool = 1;
+    if (TToolButton* line = Button("ToolButton119")) line->setProperty("ImageIndex", 0);
+    gLastAreaTool = 9;
+    gLastConstructionTool = 200;
+    gLastModifyTool = 101;
+    gLastMeasureTool = 301;
+    gLastOriginTool = 132;
+    gLastGradientTool = 400;
+    gLastImageTool = 450;
+    gLastTextTool = 500;
+    gLastArchitectureTool = 701;
+    gLastGuideLineTool = 802;
+    gSetCoordinateOrigin = 1;
+    gSetGridOrigin = 0;
+    gLastAutosaveTime = platform::TickCount();
+  });
+
+  gGuideLineKind = 1;
+  gFillMode = 1;
+  gDxfExportMode = 0;
+
+  RunGuardedStep(word, 8, [this] {
+    gTempFolder = platform::TempFolder();
+    gClipboardTempFile = gTempFolder + "krclip.tmp";
+    gClipboardVizTempFile = gTempFolder + "VXclip.TMP";
+    gTempPngFile = gTempFolder + "temp.png";
+    gTempBmpFile = gTempFolder + "temp.bmp";
+    gTempTifFile = gTempFolder + "temp.tif";
+    gAppReady = 1;
+    // The window takes the whole work area, 5 pixels less high.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      setGeometry(area.left(), area.top(), area.width(), std::max(area.height() - 5, 453));
+    }
+    gCurrentLayer = 0;
+  });
+
+  RunGuardedStep(word, 9, [] { LoadStartupSettings(); });
+  gAppReady = 1;
+
+  RunGuardedStep(word, 10, [] { InitialiseMainWindow(); });
+  gPartialRedraw = 0;
+  gImportRunning = 0;
+
+  RunGuardedStep(word, 11, [] {
+    gSelectionMinX = gSelectionMinY = gSelectionMaxX = gSelectionMaxY = 0;
+    gRedrawRect = {};
+    gCrosshairX = -1.0;
+    gCrosshairY = -1.0;
+    // The option bars are laid out by the window's layouts.
+  });
+  // The update check starts here once it is built.
+}
+
+void TFenster::FormShow() {
+  // Qt shows the window again when it comes back from the task bar or after
+  // a hide; the new drawing of the first show must not wipe the drawing then.
+  if (firstShowCount_ > 0) return;
+  ++firstShowCount_;
+  FirstShow();
+}
+
+void TFenster::FirstShow() {
+  // Dimension profiles of the program folder.
+  try {
+    if (CreateDialogByName("vermassung")) {
+      if (auto* profiles = qobject_cast<QComboBox*>(Control("ComboBox21"))) {
+        profiles->clear();
+        const QStringList files = QDir(QString::fromStdString(gProgramFolder))
+                                      .entryList({"*.krb", "*.KRB"}, QDir::Files, QDir::Name);
+        for (const QString& f : files) profiles->addItem(f.left(f.size() - 4));
+      }
+    }
+  } catch (...) {
+  }
+  try {
+    schraffuren_init();
+  } catch (...) {
+    platform::ShowMessage(platform::MsgType::Error, "Fehler beim Initialiseren der Schraffuren");
+  }
+  try {
+    Menstrukturladen1Click();
+    menustrukturergaenzen();
+  } catch (...) {
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Fehler beim Laden der benutzerdefinierten Menüs");
+  }
+  if (QWidget* box = Control("CheckBox18")) box->hide();
+
+  gToolAborting = gKeepToolOnRelease = gArmingZoomTool = gArmingOriginTool =
+      gTypedPointApplying = 0;
+  for (QAction* a : {MarkiertenBereich1, Tastatur1, GesamtesBlatt1})
+    if (a) storedShortcuts_[a->objectName().toStdString()] = a->shortcut().toString();
+  NewDrawing();
+
+  gUndoLimit = 100;
+  for (const char* name : {"ToolButton20", "ToolButton49", "ToolButton123", "ToolButton186",
+                           "ToolButton187", "ToolButton188"})
+    if (TToolButton* b = Button(name))
+      if (auto* action = qobject_cast<QAction*>(b->property("BarAction").value<QObject*>()))
+        action->setVisible(true);
+}

@@ -1,0 +1,53 @@
+// Start values of the interaction state.
+#include "mainwindow/toolstate.h"
+
+void ResetToolState() {
+  gExpectPoint1 = gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;
+  gLastDrawingTool = 1;
+  gLastAreaTool = 9;
+  gLastConstructionTool = 200;
+  gLastModifyTool = 101;
+  gLastMeasureTool = 301;
+  gLastOriginTool = 132;
+  gLastGradientTool = 400;
+  gLastImageTool = 450;
+  gLastTextTool = 500;
+  gLastGuideLineTool = 802;
+  gLastArchitectureTool = 701;
+  gZoomToolKind = 0;
+  gExtendPolygonSelection = 0;
+  gSetCoordinateOrigin = 1;
+  gSetGridOrigin = 0;
+  gShiftDown = gCtrlDown = gAltDown = 0;
+  gSkipNextClick = gOverviewClosedClick = 0;
+  gToolAborting = gKeepToolOnRelease = gReturnToSelection = 0;
+  gClickInProgress1 = gClickInProgress2 = gClickInProgress3 = gClickInProgress4 =
+      gClickInProgress5 = 0;
+  gArmingZoomTool = gArmingOriginTool = 0;
+  gTypedPointApplying = gPointTyped = 0;
+  gReferencePointX = gReferencePointY = 0.0;
+  gLastMouseX = gLastMouseY = 0;
+  gSnapBusy = 0;
+  gStatusRefreshed = 1;
+  gNextObjectSearchStart = 1;
+  gDragMoved = 0;
+  gFreehandCapturing = 0;
+  gFreehandPen = 1;
+  gPanning = 0;
+  gPanLastX = gPanLastY = gPanStartX = gPanStartY = 0;
+  gDragSymbolFile.clear();
+  gSymbolDragActive = 0;
+  gDragUndoStep = gDragRedoTop = 0;
+  gDragInsertStarted = 0;
+  gCrosshairX = gCrosshairY = -1.0;
+  gCursorClipped = 0;
+  gBlinkStop = 0;
+  gSingleObjectMode = gInputPointGripsShown = 0;
+  gSheetDragging = 0;
+  gLastStoreCheckTime = 0;
+  gAppReady = gRedrawPending = 0;
+  gOptionFieldEditing = 0;
+  gFillMode = 1;
+  gLastAutosaveTime = 0;
+  gHelpContext = 0;
+}

@@ -1,0 +1,141 @@
+// The interaction state of the main window: the click state of the current
+// tool, the tool each tool-button group remembers, the variants the main
+// window's buttons set, the modifier flags, the reference point and the
+// bookkeeping of the drawing area's mouse handlers. The tool units read and
+// write much of it; the drawing mode itself is in viewstate.h.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Click state: which input point the current tool waits for. Arming sets
+// flag 1 only; every handler tests the flags in the order 1 to 5 and acts on
+// the first that is 1.
+inline uint8_t gExpectPoint1 = 0;
+inline uint8_t gExpectPoint2 = 0;
+inline uint8_t gExpectPoint3 = 0;
+inline uint8_t gExpectPoint4 = 0;
+inline uint8_t gExpectPoint5 = 0;
+
+// The tool each tool-button group remembers (its group button arms it again).
+inline int32_t gLastDrawingTool = 1;
+inline int32_t gLastAreaTool = 9;
+inline int32_t gLastConstructionTool = 200;
+inline int32_t gLastModifyTool = 101;
+inline int32_t gLastMeasureTool = 301;
+inline int32_t gLastOriginTool = 132;
+inline int32_t gLastGradientTool = 400;
+inline int32_t gLastImageTool = 450;
+inline int32_t gLastTextTool = 500;
+inline int32_t gLastGuideLineTool = 802;
+inline int32_t gLastArchitectureTool = 701;
+
+// Variants the main window's own buttons set for the selection tool.
+inline uint8_t gZoomToolKind = 0;           // 107: 0 frame, 1 centred frame, 2 in, 3 out
+inline uint8_t gExtendPolygonSelection = 0; // 139: extend instead of replace
+inline uint8_t gSetCoordinateOrigin = 1;    // 132: the pick sets the coordinate origin
+inline uint8_t gSetGridOrigin = 0;          // 132: the pick sets the grid origin
+
+// Modifier flags for the tools, set only for exact key combinations.
+inline uint8_t gShiftDown = 0;
+inline uint8_t gCtrlDown = 0;
+inline uint8_t gAltDown = 0;
+
+// The next left press in the drawing area does nothing (set when a context
+// menu of the drawing area opens, and by the overview window when it closes).
+inline uint8_t gSkipNextClick = 0;
+inline uint8_t gOverviewClosedClick = 0;
+
+// 1 while a running input is aborted: the end routines discard the points.
+inline uint8_t gToolAborting = 0;
+// Releasing the cursor confinement does not abort the tool while set.
+inline uint8_t gKeepToolOnRelease = 0;
+// Set by the return to the selection tool; typing that ends then arms it again.
+inline uint8_t gReturnToSelection = 0;
+// Set while the click of one click state is handled (tools, coordinate entry).
+inline uint8_t gClickInProgress1 = 0;
+inline uint8_t gClickInProgress2 = 0;
+inline uint8_t gClickInProgress3 = 0;
+inline uint8_t gClickInProgress4 = 0;
+inline uint8_t gClickInProgress5 = 0;
+// Arming a zoom or origin button: the clear keeps the selection frame.
+inline uint8_t gArmingZoomTool = 0;
+inline uint8_t gArmingOriginTool = 0;
+// 1 while the coordinate entry applies a typed point through a click routine.
+inline uint8_t gTypedPointApplying = 0;
+// A typed point is pending: the drawing area refuses presses and moves.
+inline uint8_t gPointTyped = 0;
+
+// The last entered point (world units divided by the zoom), base of relative input.
+inline double gReferencePointX = 0.0;
+inline double gReferencePointY = 0.0;
+
+// Pointer position of the last move inside the drawing area.
+inline int32_t gLastMouseX = 0;
+inline int32_t gLastMouseY = 0;
+// 1 while the press runs the snap engine; a nested press then skips snapping.
+inline uint8_t gSnapBusy = 0;
+// 0 while the status refresh runs, 1 after it has run through.
+inline uint8_t gStatusRefreshed = 1;
+// Every press sets it to 1: "Nächstes Objekt suchen" starts there again.
+inline uint16_t gNextObjectSearchStart = 1;
+// The pointer moved after the press (selection drags, symbol drag insertion).
+inline uint8_t gDragMoved = 0;
+
+// Freehand capture (mode 40) into the first point buffer.
+inline uint8_t gFreehandCapturing = 0;
+inline uint8_t gFreehandPen = 1;
+
+// Panning with the middle button.
+inline uint8_t gPanning = 0;
+inline int32_t gPanLastX = 0;
+inline int32_t gPanLastY = 0;
+inline int32_t gPanStartX = 0;
+inline int32_t gPanStartY = 0;
+
+// Symbol drag from the catalogue onto the drawing area.
+inline std::string gDragSymbolFile;
+inline uint8_t gSymbolDragActive = 0;
+inline int8_t gDragUndoStep = 0;
+inline int8_t gDragRedoTop = 0;
+inline uint8_t gDragInsertStarted = 0;
+
+// Position of the crosshair drawn last; -1, -1 when none is on the screen.
+inline double gCrosshairX = -1.0;
+inline double gCrosshairY = -1.0;
+// The cursor is confined to the drawing area.
+inline uint8_t gCursorClipped = 0;
+// Ends the blinking of the object a tool works on at the next blink tick.
+inline uint8_t gBlinkStop = 0;
+// How the object a tool works on blinks: 1 "blinkend", 0 "farbig" in the highlight colour.
+inline uint8_t gBlinkMode = 0;
+inline int32_t gHighlightColour = 65280;
+// The single selected object shows its vertex grips.
+inline uint8_t gSingleObjectMode = 0;
+inline uint8_t gInputPointGripsShown = 0;
+// The sheet frame is being dragged with the selection tool.
+inline uint8_t gSheetDragging = 0;
+
+// Tick count of the last structure check of the drawing (monotonic milliseconds).
+inline int64_t gLastStoreCheckTime = 0;
+
+// Input gates of the drawing area: the program is ready for input; a redraw
+// is pending after a dialog closed (clicks are ignored meanwhile).
+inline uint8_t gAppReady = 0;
+inline uint8_t gRedrawPending = 0;
+// A numeric spin field of the option bars has the focus.
+inline uint8_t gOptionFieldEditing = 0;
+
+// The fill of new filled shapes: 1 solid, 2 hatched with outline, 3 hatched,
+// 4 solid with outline, 5 textured, 6 textured with outline.
+inline uint8_t gFillMode = 1;
+
+// Tick count of the last autosave, or of the start.
+inline int64_t gLastAutosaveTime = 0;
+// The platform check of the start-up (the program runs on the NT family).
+inline uint8_t gIsWindowsNT = 1;
+
+// The help number (Tag) of the tool button pressed last.
+inline int32_t gHelpContext = 0;
+
+// Puts every value above back to its start value.
+void ResetToolState();

@@ -1,0 +1,223 @@
+// The curve engine: B-spline and natural-spline evaluation of a point list
+// into the curve output list.
+#include "render/curves.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "exchange/exportstate.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "mainwindow/viewstate.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// The number of parameter steps for n input points (n >= 1).
+int64_t CurveStepCount(int n, int16_t lineStyle) {
+  int64_t steps;
+  if (gFineCurveSteps == 0) {
+    steps = n;
+  } else {
+    // The length of the control polygon in whole units decides the density.
+    double length = 0.0;
+    for (int i = 1; i < n; ++i) {
+      const double d = std::hypot(gPointX[i + 1] - gPointX[i], gPointY[i + 1] - gPointY[i]);
+      if (std::isfinite(d)) length += static_cast<double>(platform::Round(std::min(d, 1e15)));
+    }
+    steps = static_cast<int64_t>(std::min(length, 1e15));
+    if (gCurveFullSteps == 0) {
+      steps /= 4;
+      if (gPreviewDrawing != 0 || gFineCurveSteps == 1) steps /= 2;
+    }
+    if (gDxfExportMode != 0) steps += 5;
+    steps = std::min<int64_t>(steps, 1000);
+    if (gPreviewDrawing != 0 && gDrawingMode == 25) steps = std::min<int64_t>(steps, 100);
+    if (steps < 2 * n) steps = 2 * n;
+  }
+  if (gDxfExportMode != 0) steps = std::min<int64_t>(gDxfSplineMode == 1 ? 9 * n : 27 * n, 1000);
+  // Dashes and glyphs follow a finely sampled curve.
+  if (lineStyle > 1) steps = 1024;
+  return steps;
+}
+
+// Appends a curve point unless the list is full (the last slot stays free for
+// the end point).
+void StoreCurvePoint(int32_t& count, double x, double y) {
+  if (count >= kCurvePointCapacity - 1) return;
+  ++count;
+  gCurvePointX[count] = x;
+  gCurvePointY[count] = y;
+}
+
+void EvaluateBSpline(int n, int order, int64_t steps, int32_t& count) {
+  const double du = static_cast<double>(n - order + 2) / static_cast<double>(steps);
+  for (int64_t j = 0; j <= steps; ++j) {
+    const double u = static_cast<double>(j) * du;
+    if (!(u < n - 1)) break;
+    double x = 0.0, y = 0.0;
+    BuildSplineKnotVector(n, order, u);
+    ComputeSplineBasis(n, order, u);
+    EvaluateSplinePoint(n, order, x, y, u);
+    // (0, 0) is no point, and a repeated point adds nothing.
+    if (x == 0.0 && y == 0.0) continue;
+    if (x == gCurvePointX[count] && y == gCurvePointY[count]) continue;
+    StoreCurvePoint(count, x, y);
+  }
+}
+
+void EvaluateNaturalSpline(int n, int64_t steps, int32_t& count) {
+  if (n <= 2) return;
+  try {
+    TExtendedArray xs(static_cast<std::size_t>(n)), ys(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      xs[static_cast<std::size_t>(i)] = gPointX[i + 1];
+      ys[static_cast<std::size_t>(i)] = gPointY[i + 1];
+    }
+    TExtendedArray cx, cy;
+    ComputeSplineCoefficients(xs, cx);
+    ComputeSplineCoefficients(ys, cy);
+    const long double h = static_cast<long double>(n - 1) / static_cast<long double>(steps);
+    for (int64_t j = 1;; ++j) {
+      const long double s = static_cast<long double>(j) * h;
+      if (!(s < n - 1)) break;
+      StoreCurvePoint(count, static_cast<double>(EvaluateSpline(cx, s)),
+                      static_cast<double>(EvaluateSpline(cy, s)));
+    }
+  } catch (...) {
+    // The points stored so far stay: the curve is only shorter.
+  }
+}
+
+}  // namespace
+
+void ComputeSplineCoefficients(const TExtendedArray& values, TExtendedArray& coefficients) {
+  const std::size_t L = values.size();
+  std::size_t m = L >= 1 ? L - 1 : 0;
+  if (m < 2) m = 2;
+  // Values beyond the list read as the last value (the callers pass at least three).
+  auto y = [&](std::size_t i) -> long double {
+    if (L == 0) return 0.0L;
+    return values[std::min(i, L - 1)];
+  };
+  std::vector<long double> R(m - 1, 0.0L), G(m - 1, 0.0L), W(m - 1, 0.0L);
+  if (m > 2)
+    for (std::size_t i = 0; i + 2 <= m; ++i) R[i] = 3.0L * (y(i) - 2.0L * y(i + 1) + y(i + 2));
+  // Tridiagonal system with 4 on the diagonal and 1 beside it.
+  long double v = 4.0L;
+  G[0] = R[0] / 4.0L;
+  for (std::size_t i = 1; i + 2 <= m; ++i) {
+    W[i] = 1.0L / v;
+    v = 4.0L - W[i];
+    G[i] = (R[i] - G[i - 1]) / v;
+  }
+  for (std::size_t i = m - 2; i-- > 0;) G[i] -= W[i + 1] * G[i + 1];
+
+  coefficients.assign(4 * m, 0.0L);
+  auto c = [&](std::size_t i) { return i + 2 <= m ? G[i] : 0.0L; };
+  for (std::size_t i = 0; i < m; ++i) {
+    long double* k = &coefficients[4 * i];  // a, b, c, d
+    k[0] = y(i + 1);
+    k[2] = c(i);
+    if (i == 0) {
+      k[3] = c(0) / 3.0L;
+      k[1] = 2.0L / 3.0L * c(0) + (y(1) - y(0));
+    } else {
+      k[3] = (c(i) - c(i - 1)) / 3.0L;
+      k[1] = (m == 2 && i == 1) ? 0.0L : (2.0L * c(i) + c(i - 1)) / 3.0L + (y(i + 1) - y(i));
+    }
+  }
+}
+
+long double EvaluateSpline(const TExtendedArray& coefficients, long double s) {
+  const std::size_t segments = coefficients.size() / 4;
+  if (segments == 0) return 0.0L;
+  long double whole = std::trunc(s);
+  if (whole < 0) whole = 0;
+  std::size_t i = static_cast<std::size_t>(whole);
+  if (i >= segments) i = segments - 1;
+  const long double t = s - static_cast<long double>(i) - 1.0L;
+  const long double* k = &coefficients[4 * i];
+  return ((k[3] * t + k[2]) * t + k[1]) * t + k[0];
+}
+
+void DrawPolylinePrimitive(platform::Canvas* canvas, int n, int order, int16_t pen,
+                           int16_t lineStyle, int32_t colour, const std::string& hatchName,
+                           uint8_t outline, int32_t fillColour, uint8_t alpha, int mode) {
+  ++gCurveEvaluationCount;
+  if (n > kCurveInputLimit) n = kCurveInputLimit;
+  if (n < 1) {
+    gCurvePointCount = 0;
+    return;
+  }
+  if (gPreviewDrawing != 0) lineStyle = 1;
+  // The last point doubled: the B-spline then ends exactly on it.
+  gPointX[n + 1] = gPointX[n];
+  gPointY[n + 1] = gPointY[n];
+
+  const int64_t steps = CurveStepCount(n, lineStyle);
+  int32_t count = 1;
+  gCurvePointX[1] = gPointX[1];
+  gCurvePointY[1] = gPointY[1];
+  if (mode == 0)
+    EvaluateBSpline(n, order, steps, count);
+  else
+    EvaluateNaturalSpline(n, steps, count);
+  ++count;
+  gCurvePointX[count] = gPointX[n];
+  gCurvePointY[count] = gPointY[n];
+
+  // A point exactly at (0, 0) stands for no point and is left out; the end
+  // point always stays.
+  int32_t kept = 0;
+  for (int32_t i = 1; i < count; ++i) {
+    if (gCurvePointX[i] == 0.0 && gCurvePointY[i] == 0.0) continue;
+    ++kept;
+    gCurvePointX[kept] = gCurvePointX[i];
+    gCurvePointY[kept] = gCurvePointY[i];
+  }
+  ++kept;
+  gCurvePointX[kept] = gCurvePointX[count];
+  gCurvePointY[kept] = gCurvePointY[count];
+  gCurvePointCount = kept;
+
+  // A filled curve hands its outline on through the first point buffer.
+  if (lineStyle < 0) {
+    for (int32_t i = 1; i <= gCurvePointCount; ++i) {
+      gPointX[i] = gCurvePointX[i];
+      gPointY[i] = gCurvePointY[i];
+    }
+  }
+}
+
+void DrawSplineCurve(platform::Canvas* canvas, int n, int order, int16_t pen, int16_t lineStyle,
+                     int32_t colour, const std::string& hatchName, uint8_t outline,
+                     int32_t fillColour, uint8_t alpha, int mode) {
+  DrawPolylinePrimitive(canvas, n, order, pen, lineStyle, colour, hatchName, outline, fillColour,
+                        alpha, mode);
+}
+
+void DrawBezierCurve(platform::Canvas* canvas, int16_t pen, double x1, double y1, double x2,
+                     double y2, double x3, double y3, double x4, double y4, int16_t lineStyle,
+                     int32_t colour, const std::string& hatchName, uint8_t outline,
+                     int32_t fillColour, uint8_t alpha) {
+  gPointX[1] = x1;
+  gPointY[1] = y1;
+  gPointX[2] = x2;
+  gPointY[2] = y2;
+  gPointX[3] = x3;
+  gPointY[3] = y3;
+  gPointX[4] = x4;
+  gPointY[4] = y4;
+  DrawPolylinePrimitive(canvas, 4, 3, pen, lineStyle, colour, hatchName, outline, fillColour, alpha,
+                        0);
+}
+
+void ResetCurves() {
+  gCurvePointsOnly = 0;
+  gCurvePointCount = 0;
+  gCurveEvaluationCount = 0;
+  gFineCurveSteps = 1;
+  gCurveFullSteps = 0;
+  gDxfSplineMode = 1;
+}

@@ -1,0 +1,246 @@
+// Damaged files as a table: what is read before the damage stays, damaged
+// records are skipped to the next separator, sizes, counts and indexes out
+// of range are damage, and nothing reads out of bounds (the tests run under
+// AddressSanitizer).
+#include "drawingfile_fixture.h"
+#include "kernel/texts.h"
+
+namespace {
+
+class DamageTest : public DrawingFileTest {
+ protected:
+  // Opens the file the way the file dispatch does: a failure the reader has
+  // not reported itself is reported as a defective file.
+  void Dispatch(const std::string& path) {
+    Load(path);
+    if (gLoadFailed == 1 && gLoadDiscardAll == 0)
+      platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
+  }
+};
+
+void Lines(FileBuilder& b, int from, int count) {
+  for (int k = from; k < from + count; ++k) {
+    b.Line(k, k, k + 1, k + 1);
+    b.Sep();
+  }
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t drop) {
+  bytes.resize(bytes.size() - drop);
+  return bytes;
+}
+
+TEST_F(DamageTest, DamagedFilesAsTable) {
+  const auto threeLines = ZeiFile([](FileBuilder& b) { Lines(b, 1, 3); });
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int lines;            // lines read
+    int groupEnds;        // group ends in the drawing
+    std::vector<std::string> texts;  // messages, in order
+    uint8_t failed;
+  } cases[] = {
+      {"cut before Z inside the third line", Cut(threeLines, 20), 2, 0, {}, 0},
+      {"cut right after the header", std::vector<uint8_t>(threeLines.begin(), threeLines.begin() + 11), 0, 0, {}, 0},
+      {"G without Y",
+       ZeiFile([](FileBuilder& b) {
+         b.U8('G');
+         for (double v : {0.0, 0.0, 5.0, 5.0}) b.F64(v);
+         b.Str("Tisch");
+         b.Sep();
+         Lines(b, 1, 1);
+       }),
+       1, 1, {"Es sind defekte Gruppen enthalten!\rAnzahl: 1", "Es wird versucht, die Zeichnung zu reparieren!"}, 0},
+      {"Y without G", ZeiFile([](FileBuilder& b) {
+         b.U8('Y');
+         b.Sep();
+         Lines(b, 1, 1);
+       }),
+       1, 0, {}, 0},
+      {"no drawing", {'H', 'a', 'l', 'l', 'o', ' ', 'W', 'e', 'l', 't', '!'}, 0, 0,
+       {"Datei enthält keine gültige Zeichnung oder ist defekt!"}, 1},
+      {"empty file", {}, 0, 0, {"Datei enthält keine gültige Zeichnung oder ist defekt!"}, 1},
+      {"unknown tags between records", ZeiFile([](FileBuilder& b) {
+         Lines(b, 1, 1);
+         for (int t : {0x01, 0x02, 0xFF, int('L'), 0x00}) b.U8(static_cast<uint8_t>(t));
+         b.Sep();
+         Lines(b, 2, 1);
+       }),
+       2, 0, {}, 0},
+      {"record without its separator", ZeiFile([](FileBuilder& b) {
+         b.Line(1, 1, 2, 2);
+         b.U8('x'), b.U8('x'), b.U8('x');
+         Lines(b, 2, 2);  // the search for the separator passes line 2
+       }),
+       1, 0, {}, 0},
+      {"view of another size than 4320", ZeiFile([](FileBuilder& b) {
+         b.U8('Q'), b.Str("Kaputt"), b.U32(4321);
+         for (int k = 0; k < 4321; ++k) b.U8(0);
+         b.Sep();
+         Lines(b, 1, 1);
+       }),
+       1, 0, {}, 0},
+      {"view size beyond the end", ZeiFile([](FileBuilder& b) {
+         b.U8('Q'), b.Str("Kaputt"), b.U32(0xFFFFFFFF);
+         b.Sep();
+         Lines(b, 1, 1);
+       }),
+       1, 0, {}, 0},
+      {"sheets beyond 128", ZeiFile([](FileBuilder& b) {
+         b.U8('u'), b.U32(200);
+         for (int k = 0; k < 200; ++k) b.Str("B"), b.I32(0), b.I32(0), b.I32(10), b.I32(10);
+         b.U32(1);
+         b.Sep();
+         Lines(b, 1, 1);
+       }),
+       1, 0, {}, 0},
+      {"layer 0 and 65, pen 30", ZeiFile([](FileBuilder& b) {
+         b.U8('H'), b.U8(0);
+         b.Sep();
+         b.U8('H'), b.U8(65);
+         b.Sep();
+         b.U8('P'), b.U8(30);
+         b.Sep();
+         Lines(b, 1, 1);
+       }),
+       1, 0, {}, 0},
+      {"polygon without points and one longer than the file", ZeiFile([](FileBuilder& b) {
+         b.U8('F'), b.U16(0), b.U8(0);
+         b.Sep();
+         b.U8('f'), b.U16(60000), b.F64(1), b.F64(2);
+         b.Sep();
+         Lines(b, 1, 1);
+       }),
+       1, 0, {}, 0},
+      {"gradient whose second count exceeds its points", ZeiFile([](FileBuilder& b) {
+         b.U8('V'), b.U16(2), b.U8(7), b.U16(3), b.I32(0), b.I32(0);
+         for (int k = 0; k < 4; ++k) b.F64(0);
+         b.U8(0);
+         b.Sep();
+         Lines(b, 1, 1);
+       }),
+       1, 0, {}, 0},
+      {"texture that is no picture, mask with a bad header", ZeiFile([](FileBuilder& b) {
+         b.U8('X'), b.Str("a.png"), b.U32(4), b.U32(0x12345678);
+         b.Sep();
+         b.U8(0xDC), b.U32(100), b.U8('B'), b.U8('M'), b.U32(0xFFFFFF00);
+         b.Sep();
+         Lines(b, 1, 1);
+       }),
+       1, 0, {}, 0},
+      {"more than 64 layers", [] {
+         FileBuilder b;
+         b.Tag("ZEI.01");
+         b.U16(8);
+         b.Section1(true);
+         b.Sep();
+         b.Section3();
+         b.Sep();
+         b.U8(1);
+         for (int l = 1; l <= 70; ++l) {
+           b.Str("L" + std::to_string(l)), b.U8(1), b.F64(0), b.U8(1), b.U8(1);
+           b.Str("U"), b.U8(1), b.U8(0);
+         }
+         b.U8(0), b.U8(1), b.U8(1);
+         b.Sep();
+         b.Section5(true, true);
+         b.Sep();
+         Lines(b, 1, 1);
+         b.U8('Z');
+         return b.Bytes();
+       }(),
+       1, 0, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.Clear();
+    WriteAll(Path("d.krz"), c.bytes);
+    Dispatch(Path("d.krz"));
+    EXPECT_EQ(CountKind(kKindLine), c.lines);
+    EXPECT_EQ(CountKind(kKindGroupEnd), c.groupEnds);
+    EXPECT_EQ(messages.Texts(), c.texts);
+    EXPECT_EQ(gLoadFailed, c.failed);
+    // Out-of-range values took no effect.
+    EXPECT_EQ(gSheetCount, 1);
+    EXPECT_GE(gCurrentLayer, 1);
+    EXPECT_LE(gCurrentLayer, 64);
+    EXPECT_TRUE(gViewNames[1].empty());
+  }
+}
+
+TEST_F(DamageTest, AMissingOrUnreadableFileIsReportedByTheDispatch) {
+  Dispatch(Path("fehlt.krz"));
+  EXPECT_EQ(gLoadFailed, 1);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die gewählte Datei ist defekt und kann nicht verwendet werden."});
+  messages.Clear();
+  Dispatch(dir.path().toStdString());  // a folder
+  EXPECT_EQ(gLoadFailed, 1);
+  EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+TEST_F(DamageTest, APreviewIsSkippedByItsLengthEvenWhenItHoldsSeparators) {
+  // A preview of the usual size whose last bytes look like a separator: the
+  // search for the separator alone would stop inside the picture.
+  FileBuilder b;
+  b.Tag("ZEI.01");
+  b.U16(8);
+  b.Section1(true);
+  b.U32(84726);
+  for (int k = 0; k < 84726; ++k) b.U8(k % 7 == 0 ? '{' : k % 7 == 1 ? '|' : k % 7 == 2 ? '}' : 0);
+  b.Sep();
+  b.Section3();
+  b.Sep();
+  b.Section4();
+  b.Sep();
+  b.Section5(true, true);
+  b.Sep();
+  Lines(b, 1, 2);
+  b.U8('Z');
+  WriteAll(Path("p.krz"), b.Bytes());
+  Dispatch(Path("p.krz"));
+  EXPECT_EQ(CountKind(kKindLine), 2);
+  EXPECT_DOUBLE_EQ(gFreehandRelativeOverhang, 10.0);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(DamageTest, ADamagedPreviewLengthFallsBackToTheSearch) {
+  // The stored length runs past the end: the reader searches the first
+  // separator behind the usual preview, not the one inside the picture.
+  FileBuilder b;
+  b.Tag("ZEI.01");
+  b.U16(8);
+  b.Section1(true);
+  b.U32(0xFFFFFF);
+  b.Sep();
+  for (int k = 0; k < 84719; ++k) b.U8(0);
+  b.Sep();
+  b.Section3();
+  b.Sep();
+  b.Section4();
+  b.Sep();
+  b.Section5(true, true);
+  b.Sep();
+  Lines(b, 1, 2);
+  b.U8('Z');
+  WriteAll(Path("p.krz"), b.Bytes());
+  Dispatch(Path("p.krz"));
+  EXPECT_EQ(CountKind(kKindLine), 2);
+}
+
+TEST_F(DamageTest, RandomBytesAfterAValidHeaderNeverCrash) {
+  const auto good = ZeiFile([](FileBuilder& b) { Lines(b, 1, 5); });
+  uint32_t seed = 12345;
+  for (int round = 0; round < 200; ++round) {
+    auto bytes = good;
+    for (int k = 0; k < 8; ++k) {
+      seed = seed * 1103515245 + 12345;
+      const size_t at = 11 + (seed >> 8) % (bytes.size() - 11);
+      bytes[at] = static_cast<uint8_t>(seed >> 24);
+    }
+    WriteAll(Path("r.krz"), bytes);
+    Load(Path("r.krz"));
+    EXPECT_LE(CountKind(kKindLine), 5);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Raster images, picture fills and metafiles: kinds and placement, the PNG
+// data and its decoded-picture cache, masks, and the copies.
+#include <QColor>
+#include <QImage>
+
+#include "platform/messages.h"
+#include "store_items_fixture.h"
+
+namespace {
+
+QImage Picture(int w, int h, QRgb colour) {
+  QImage image(w, h, QImage::Format_RGB32);
+  image.fill(colour);
+  return image;
+}
+
+TRasterRecord& RasterOf(int32_t i) { return gRasterPool[gRecordIndex[i]]; }
+
+// The zlib compression level class (0 fastest .. 3 best) written in the
+// header of the PNG data's first IDAT chunk.
+int PngLevelClass(const std::string& png) {
+  const std::size_t at = png.find("IDAT");
+  if (at == std::string::npos || at + 6 > png.size()) return -1;
+  return static_cast<unsigned char>(png[at + 5]) >> 6;
+}
+
+}  // namespace
+
+using RasterTest = StoreItemsTest;
+
+TEST_F(RasterTest, CreatorsStoreCornersTimesZoomAndChooseTheKind) {
+  gZoom = 0.5;
+  gCurrentLayer = 4;
+  gCurrentSubLayer = 2;
+  ASSERT_TRUE(AddRasterImage(Picture(4, 3, qRgb(255, 0, 0)), 1, 200, 400, 400, 400, 200, 500));
+  double x1, y1, x2, y2, x3, y3;
+  GetRasterPlacement(1, x1, y1, x2, y2, x3, y3);
+  EXPECT_EQ(x1, 100);
+  EXPECT_EQ(y1, 200);
+  EXPECT_EQ(x2, 200);
+  EXPECT_EQ(y2, 200);
+  EXPECT_EQ(x3, 100);
+  EXPECT_EQ(y3, 250);
+  EXPECT_EQ(GetObjectKind(1), kKindRaster);
+  EXPECT_EQ(GetLayer(1), 4);
+  EXPECT_EQ(GetSubLayer(1), 2);
+  EXPECT_EQ(gDrawingChanged, 1);
+
+  // The pixel-based fill tool makes a fill; the next picture is an image again.
+  gDrawingMode = 141;
+  ASSERT_TRUE(AddRasterImage(Picture(2, 2, qRgb(0, 0, 0)), 0, 0, 0, 1, 0, 0, 1));
+  EXPECT_EQ(GetObjectKind(2), kKindFill);
+  gDrawingMode = 0;
+  ASSERT_TRUE(AddRasterImage(Picture(2, 2, qRgb(0, 0, 0)), 0, 0, 0, 1, 0, 0, 1));
+  EXPECT_EQ(GetObjectKind(3), kKindRaster);
+}
+
+TEST_F(RasterTest, TheReadersFillFlagServesExactlyOnePicture) {
+  ASSERT_TRUE(AddRasterImage(Picture(2, 2, qRgb(1, 2, 3)), 0, 0, 0, 1, 0, 0, 1));
+  const std::string png = RasterOf(1).Image;
+  gNextRasterIsFill = 1;
+  ASSERT_TRUE(AddRasterImageFromStream(png, 0, 0, 0, 1, 0, 0, 1));
+  EXPECT_EQ(GetObjectKind(gObjectCount), kKindFill);
+  EXPECT_EQ(gNextRasterIsFill, 0);
+  ASSERT_TRUE(AddRasterImageFromStream(png, 0, 0, 0, 1, 0, 0, 1));
+  EXPECT_EQ(GetObjectKind(gObjectCount), kKindRaster);
+
+  gNextRasterIsFill = 1;
+  ASSERT_TRUE(AddRasterImage(Picture(2, 2, qRgb(1, 2, 3)), 0, 0, 0, 1, 0, 0, 1));
+  EXPECT_EQ(GetObjectKind(gObjectCount), kKindFill);
+  EXPECT_EQ(gNextRasterIsFill, 0);
+}
+
+TEST_F(RasterTest, StreamsAreStandardPngAtTheirCompressionLevels) {
+  ASSERT_TRUE(AddRasterImage(Picture(64, 64, qRgb(9, 8, 7)), 0, 0, 0, 1, 0, 0, 1));
+  std::string stream;
+  double x1, y1, x2, y2, x3, y3;
+  uint8_t transparency = 9;
+  GetRasterImageStream(1, x1, y1, x2, y2, x3, y3, transparency, stream);
+  EXPECT_EQ(stream.substr(1, 3), "PNG");
+  EXPECT_EQ(PngLevelClass(stream), 0);  // level 1: the fastest class
+  EXPECT_EQ(transparency, 0);
+
+  SetRasterImageBitmap(1, Picture(64, 64, qRgb(7, 8, 9)));
+  GetRasterImageStream(1, x1, y1, x2, y2, x3, y3, transparency, stream);
+  EXPECT_EQ(PngLevelClass(stream), 3);  // level 9: the best class
+
+  // A stream taken over from a reader is kept byte for byte.
+  ASSERT_TRUE(AddRasterImageFromStream(stream, 1, 0, 0, 1, 0, 0, 1));
+  std::string again;
+  GetRasterImageStream(2, x1, y1, x2, y2, x3, y3, transparency, again);
+  EXPECT_EQ(again, stream);
+  EXPECT_EQ(transparency, 1);
+}
+
+TEST_F(RasterTest, ThePictureIsDecodedOnceAndAgainAfterAChange) {
+  ASSERT_TRUE(AddRasterImage(Picture(5, 4, qRgb(200, 100, 50)), 0, 0, 0, 1, 0, 0, 1));
+  QImage picture;
+  uint8_t transparency = 0;
+  GetRasterImageBitmap(1, transparency, picture);
+  EXPECT_EQ(picture.format(), QImage::Format_RGB888);
+  EXPECT_EQ(picture.size(), QSize(5, 4));
+  EXPECT_EQ(picture.pixel(2, 2), qRgb(200, 100, 50));
+
+  // The second read takes the kept picture: the data are not decoded again.
+  TRasterRecord& r = RasterOf(1);
+  const std::string png = r.Image;
+  r.Image = "no picture";
+  QImage second;
+  double x1, y1, x2, y2, x3, y3;
+  GetRasterImage(1, x1, y1, x2, y2, x3, y3, transparency, second);
+  EXPECT_EQ(second.pixel(2, 2), qRgb(200, 100, 50));
+
+  // A new picture is decoded at the next read.
+  SetRasterImageBitmap(1, Picture(3, 3, qRgb(0, 255, 0)));
+  GetRasterImageBitmap(1, transparency, picture);
+  EXPECT_EQ(picture.size(), QSize(3, 3));
+  EXPECT_EQ(picture.pixel(1, 1), qRgb(0, 255, 0));
+
+  // Data that are no picture raise an error to the caller.
+  ASSERT_TRUE(AddRasterImageFromStream("no picture", 0, 0, 0, 1, 0, 0, 1));
+  EXPECT_THROW(GetRasterImageBitmap(2, transparency, picture), RasterDecodeError);
+}
+
+TEST_F(RasterTest, MasksSetAndClearTheFlagsOfTheirObjectOnly) {
+  for (int k = 0; k < 2; ++k)
+    ASSERT_TRUE(AddRasterImage(Picture(4, 4, qRgb(1, 1, 1)), 0, 0, 0, 1, 0, 0, 1));
+  QImage mask(4, 4, QImage::Format_Mono);
+  mask.fill(1);
+  SetRasterMask(1, &mask);
+  SetRasterMask(2, &mask);
+  EXPECT_TRUE(HasRasterMask(1));
+  EXPECT_EQ(RasterOf(1).Transparency, 1);
+  const QImage back = GetRasterMask(1);
+  EXPECT_EQ(back.size(), QSize(4, 4));
+  std::string stream;
+  uint8_t flag = 0;
+  GetRasterMaskStream(1, flag, stream);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(stream.substr(0, 2), "BM");
+
+  SetRasterMask(1, nullptr);
+  EXPECT_FALSE(HasRasterMask(1));
+  EXPECT_EQ(RasterOf(1).Transparency, 0);
+  EXPECT_TRUE(HasRasterMask(2));
+  EXPECT_EQ(RasterOf(2).Transparency, 1);
+}
+
+TEST_F(RasterTest, ACopyOwnsItsStreamsAndKeepsKindAndLayer) {
+  gNextRasterIsFill = 1;
+  gCurrentLayer = 3;
+  ASSERT_TRUE(AddRasterImage(Picture(4, 4, qRgb(10, 20, 30)), 1, 10, 20, 30, 20, 10, 40));
+  QImage mask(4, 4, QImage::Format_Mono);
+  mask.fill(0);
+  SetRasterMask(1, &mask);
+  QImage picture;
+  uint8_t transparency = 0;
+  GetRasterImageBitmap(1, transparency, picture);  // the original is decoded
+  gCurrentLayer = 1;
+
+  ASSERT_TRUE(DuplicateRasterObject(1));
+  ASSERT_EQ(gObjectCount, 2);
+  EXPECT_EQ(GetObjectKind(2), kKindFill);
+  EXPECT_EQ(GetLayer(2), 3);
+  EXPECT_EQ(RasterOf(2).DecodedValid, 0);
+  EXPECT_TRUE(HasRasterMask(2));
+  EXPECT_EQ(RasterOf(2).Transparency, 1);
+  double a[6], b[6];
+  GetRasterPlacement(1, a[0], a[1], a[2], a[3], a[4], a[5]);
+  GetRasterPlacement(2, b[0], b[1], b[2], b[3], b[4], b[5]);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(a[k], b[k]);
+
+  SetRasterImageBitmap(2, Picture(2, 2, qRgb(0, 0, 0)));
+  GetRasterImageBitmap(1, transparency, picture);
+  EXPECT_EQ(picture.pixel(0, 0), qRgb(10, 20, 30));
+}
+
+TEST_F(RasterTest, AFailedCopyLeavesNoEntry) {
+  ASSERT_TRUE(AddRasterImage(Picture(2, 2, qRgb(1, 1, 1)), 0, 0, 0, 1, 0, 0, 1));
+  Line(5);
+  FreeObjectRecord(1);  // the object has lost its record
+  platform::ScriptedResponder responder;
+  EXPECT_FALSE(DuplicateRasterObject(1));
+  EXPECT_TRUE(responder.Saw("Ein Fehler ist aufgetreten"));
+  EXPECT_EQ(gObjectCount, 2);
+  EXPECT_EQ(gObjectTotal, 2);
+  EXPECT_EQ(gRasterPool.UsedCount(), 0);
+}
+
+TEST_F(RasterTest, MetafilesKeepTheirBytesAndCopiesStayOnTheirLayer) {
+  gZoom = 3.0;
+  gCurrentLayer = 3;
+  const std::string bytes("\x01\x00\x00\x00metafile", 12);
+  ASSERT_TRUE(AddMetafile(bytes, 0.1, 0.2, 10.1, 0.2, 0.1, 5.2));
+  EXPECT_EQ(GetObjectKind(1), kKindMetafile);
+  gCurrentLayer = 1;
+  ASSERT_TRUE(DuplicateMetafileObject(1));
+  EXPECT_EQ(GetLayer(2), 3);
+  double a[6], b[6];
+  std::string copy;
+  GetMetafilePlacement(1, a[0], a[1], a[2], a[3], a[4], a[5]);
+  GetMetafile(2, b[0], b[1], b[2], b[3], b[4], b[5], copy);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(a[k], b[k]);
+  EXPECT_EQ(copy, bytes);
+  EXPECT_NEAR(a[0], 0.3, 1e-12);
+}

@@ -1,0 +1,321 @@
+// Undo and redo on the step bytes: creating, undoing and drawing again, the
+// copy-on-write of the selection (runs, groups, record copies, renumbering),
+// deletion with undo and empty groups, the limit with its merge into step 1,
+// the compaction, and the enabling of the undo and redo commands.
+#include <vector>
+
+#include "undo_test_fixture.h"
+
+using Ids = std::vector<double>;
+
+TEST_F(UndoTest, DrawUndoDrawLeavesOneLine) {
+  DrawLine(10);
+  UndoStep();
+  EXPECT_EQ(gCurrentUndoStep, 0);
+  EXPECT_EQ(Existing(), Ids{});
+  DrawLine(20);
+  // The undone line went when the new step opened.
+  EXPECT_EQ(gObjectCount, 1);
+  EXPECT_EQ(gObjectTotal, 1);
+  EXPECT_EQ(X1(1), 20);
+  EXPECT_EQ(gLinePool.UsedCount(), 1);
+  EXPECT_EQ(gCurrentUndoStep, 1);
+  EXPECT_EQ(gRedoTop, 1);
+}
+
+TEST_F(UndoTest, UndoAtStepZeroAndRedoAtTopChangeNothing) {
+  UndoStep();
+  EXPECT_EQ(gCurrentUndoStep, 0);
+  EXPECT_EQ(host.undoEnabled, false);
+
+  DrawLine(1);
+  DrawLine(2);
+  host.redoEnabled = true;
+  RedoStep();
+  EXPECT_EQ(gCurrentUndoStep, 2);
+  EXPECT_EQ(host.redoEnabled, false);
+  EXPECT_EQ(Existing(), (Ids{1, 2}));
+
+  UndoStep();
+  UndoStep();
+  UndoStep();  // already at 0
+  EXPECT_EQ(gCurrentUndoStep, 0);
+  EXPECT_EQ(gRedoTop, 2);
+  EXPECT_EQ(Existing(), Ids{});
+  RedoStep();
+  RedoStep();
+  RedoStep();  // already at the top
+  EXPECT_EQ(gCurrentUndoStep, 2);
+  EXPECT_EQ(Existing(), (Ids{1, 2}));
+}
+
+TEST_F(UndoTest, CommandEnablingFollowsTheSteps) {
+  DrawLine(1);
+  EXPECT_EQ(host.undoEnabled, true);
+  EXPECT_EQ(host.redoEnabled, false);
+  DrawLine(2);
+  DrawLine(3);
+  EXPECT_EQ(UndoStepsAvailable(), 2);  // the edits of step 1 cannot be undone once step 2 exists
+  UndoStep();
+  EXPECT_EQ(host.undoEnabled, true);
+  EXPECT_EQ(host.redoEnabled, true);
+  EXPECT_EQ(RedoStepsAvailable(), 1);
+  UndoStep();  // down to step 1 while the top is 3
+  EXPECT_EQ(host.undoEnabled, false);
+  RedoStep();
+  EXPECT_EQ(host.undoEnabled, true);
+  EXPECT_EQ(host.redoEnabled, true);
+  RedoStep();
+  EXPECT_EQ(host.redoEnabled, false);
+  ClearUndoHistory();
+  EXPECT_EQ(host.undoEnabled, false);
+  EXPECT_EQ(host.redoEnabled, false);
+  EXPECT_EQ(gCurrentUndoStep, 0);
+  EXPECT_EQ(gRedoTop, 0);
+  EXPECT_EQ(gCreatedStep[1], 0);
+}
+
+TEST_F(UndoTest, CopyOnWriteUndoRedoKeepsBothVersions) {
+  DrawLine(1);
+  DrawLine(2);
+  DrawLine(3);
+  Select({2});
+  CopySelectionForUndo();
+  const int8_t s = gCurrentUndoStep;
+  ASSERT_EQ(s, 4);
+  SetLinePoints(2, 200, 200, 201, 201);  // the edit
+
+  // The new version in place, the old one right behind it.
+  ASSERT_EQ(gObjectCount, 4);
+  EXPECT_EQ(X1(2), 200);
+  EXPECT_EQ(X1(3), 2);
+  EXPECT_EQ(X1(4), 3);
+  EXPECT_EQ(gCreatedStep[2], s);
+  EXPECT_EQ(gDeletedStep[2], -s);
+  EXPECT_EQ(gCreatedStep[3], -s);
+  EXPECT_EQ(gDeletedStep[3], 2);
+  EXPECT_EQ(gSelected[2], 1);
+  EXPECT_EQ(gSelected[3], 0);
+  EXPECT_NE(gRecordIndex[2], gRecordIndex[3]);
+  EXPECT_EQ(Existing(), (Ids{1, 200, 3}));
+  EXPECT_EQ(gDrawingChanged, 1);
+  EXPECT_EQ(host.waitCursorDepth, 0);
+
+  UndoStep();
+  EXPECT_EQ(Existing(), (Ids{1, 2, 3}));
+  RedoStep();
+  EXPECT_EQ(Existing(), (Ids{1, 200, 3}));
+  UndoStep();
+  // A new step after the undo keeps the old version for good and drops the edit.
+  DrawLine(4);
+  EXPECT_EQ(Existing(), (Ids{1, 2, 3, 4}));
+  EXPECT_EQ(gObjectTotal, 4);
+}
+
+TEST_F(UndoTest, EachSelectedRunGetsItsBlockOfCopies) {
+  for (int x = 1; x <= 6; ++x) DrawLine(x);
+  Select({1, 2, 4, 6});
+  CopySelectionForUndo();
+  const int8_t s = gCurrentUndoStep;
+  // Table: 1 2 c1 c2 3 4 c4 5 6 c6
+  ASSERT_EQ(gObjectCount, 10);
+  ASSERT_EQ(gObjectTotal, 10);
+  const double ids[] = {1, 2, 1, 2, 3, 4, 4, 5, 6, 6};
+  const bool hidden[] = {false, false, true, true, false, false, true, false, false, true};
+  for (int32_t i = 1; i <= 10; ++i) {
+    EXPECT_EQ(X1(i), ids[i - 1]) << i;
+    EXPECT_EQ(gCreatedStep[i] == -s, hidden[i - 1]) << i;
+    EXPECT_EQ(gSelected[i], hidden[i - 1] ? 0 : (ids[i - 1] == 3 || ids[i - 1] == 5 ? 0 : 1)) << i;
+  }
+  EXPECT_EQ(Existing(), (Ids{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(gSelected[11], 0);
+  UndoStep();
+  EXPECT_EQ(Existing(), (Ids{1, 2, 3, 4, 5, 6}));
+  // The copies show again, the edited versions hide, the others stay.
+  const bool existsAfterUndo[] = {false, false, true, true, true, false, true, true, false, true};
+  for (int32_t i = 1; i <= 10; ++i) EXPECT_EQ(ObjectExists(i), existsAfterUndo[i - 1]) << i;
+}
+
+TEST_F(UndoTest, WholeGroupIsCopiedWithItsMarkers) {
+  BeginUndoStep();
+  GroupBegin("Gruppe");
+  LineInStep(1);
+  LineInStep(2);
+  GroupEnd();
+  Select({1, 2, 3, 4});
+  CopySelectionForUndo();
+  ASSERT_EQ(gObjectCount, 8);
+  const TObjectKind kinds[] = {kKindGroupBegin, kKindLine, kKindLine, kKindGroupEnd};
+  for (int32_t j = 0; j < 4; ++j) {
+    EXPECT_EQ(gObjectKind[1 + j], kinds[j]);
+    EXPECT_EQ(gObjectKind[5 + j], kinds[j]);
+    EXPECT_FALSE(ObjectExists(5 + j));
+  }
+  EXPECT_EQ(gGroupPool[gRecordIndex[5]].Name, "Gruppe");
+  EXPECT_NE(gRecordIndex[5], gRecordIndex[1]);
+  EXPECT_EQ(gRecordIndex[8], 0);
+  // The hidden markers keep the nesting whole.
+  CheckDrawingStructure();
+  EXPECT_TRUE(responder.Messages().empty());
+  UndoStep();
+  EXPECT_EQ(Existing(), (Ids{-1, 1, 2, -2}));
+}
+
+TEST_F(UndoTest, CopiesOwnTheirPointsStringsAndStreams) {
+  BeginUndoStep();
+  Points({{0, 0}, {10, 0}, {10, 10}});
+  ASSERT_TRUE(AddPolygon(0));
+  StampNewObject(1);
+  const int32_t text = InsertObjectEntry(kKindText, gTextPool.Acquire());
+  gTextPool[gRecordIndex[text]].Text = "alt";
+  StampNewObject(text);
+  const int32_t raster = InsertObjectEntry(kKindRaster, gRasterPool.Acquire());
+  gRasterPool[gRecordIndex[raster]].Image = "PNG-alt";
+  gRasterPool[gRecordIndex[raster]].DecodedValid = 1;
+  StampNewObject(raster);
+  Select({1, 2, 3});
+  CopySelectionForUndo();
+  ASSERT_EQ(gObjectCount, 6);
+  // The edit changes the sources in place.
+  gPolygonPool[gRecordIndex[1]].X[1] = 99;
+  gTextPool[gRecordIndex[2]].Text = "neu";
+  gRasterPool[gRecordIndex[3]].Image = "PNG-neu";
+  EXPECT_EQ(gPolygonPool[gRecordIndex[4]].X[1], 10);
+  EXPECT_EQ(gPolygonPool[gRecordIndex[4]].PointCount, gPolygonPool[gRecordIndex[1]].PointCount);
+  EXPECT_EQ(gTextPool[gRecordIndex[5]].Text, "alt");
+  EXPECT_EQ(gRasterPool[gRecordIndex[6]].Image, "PNG-alt");
+  EXPECT_EQ(gRasterPool[gRecordIndex[6]].DecodedValid, 0);
+}
+
+TEST_F(UndoTest, CopyOnWriteCornerCases) {
+  // An empty table: no step, but the drawing counts as changed.
+  CopySelectionForUndo();
+  EXPECT_EQ(gCurrentUndoStep, 0);
+  EXPECT_EQ(gDrawingChanged, 1);
+
+  // Nothing selected: an empty step.
+  DrawLine(1);
+  CopySelectionForUndo();
+  EXPECT_EQ(gCurrentUndoStep, 2);
+  EXPECT_EQ(gObjectTotal, 1);
+
+  // A drag in mode 119 that goes on copies once; with Ctrl down it copies again.
+  Select({1});
+  gDrawingMode = 119;
+  CopySelectionForUndo();
+  CopySelectionForUndo();
+  EXPECT_EQ(gCurrentUndoStep, 3);
+  EXPECT_EQ(gObjectTotal, 2);
+  gCtrlDown = 1;
+  CopySelectionForUndo();
+  EXPECT_EQ(gCurrentUndoStep, 4);
+  EXPECT_EQ(gObjectTotal, 3);
+  // A change of the selection ends the drag's copy.
+  gCtrlDown = 0;
+  SetSelected(1, 1);
+  CopySelectionForUndo();
+  EXPECT_EQ(gCurrentUndoStep, 5);
+}
+
+TEST_F(UndoTest, CopyOnWriteRenumbersTheHeldObjects) {
+  for (int x = 1; x <= 5; ++x) DrawLine(x);
+  Select({2, 3, 5});
+  gCurrentObject = 5;
+  gSecondObject = 2;  // the higher one first: assigned the other way about
+  gCurrentRasterImage = 5;
+  gEditedFlowText = 5;
+  CopySelectionForUndo();
+  // Table: 1 2 3 c2 c3 4 5 c5
+  EXPECT_EQ(gSecondObject, 2);
+  EXPECT_EQ(gCurrentObject, 3);
+  EXPECT_EQ(gCurrentRasterImage, 2);
+  EXPECT_EQ(gEditedFlowText, 2);
+  EXPECT_EQ(X1(7), 5);
+}
+
+TEST_F(UndoTest, DeletedObjectsComeBackAtTheirPlaces) {
+  for (int x = 1; x <= 4; ++x) DrawLine(x);
+  Select({2, 3});
+  DeleteSelectedWithUndo();
+  EXPECT_EQ(Existing(), (Ids{1, 4}));
+  EXPECT_EQ(gSelected[2] + gSelected[3], 0);
+  EXPECT_EQ(gDrawingChanged, 1);
+  UndoStep();
+  EXPECT_EQ(Existing(), (Ids{1, 2, 3, 4}));
+  RedoStep();
+  EXPECT_EQ(Existing(), (Ids{1, 4}));
+}
+
+TEST_F(UndoTest, DeletingAllMembersDeletesTheEmptyGroups) {
+  BeginUndoStep();
+  GroupBegin("außen");   // 1
+  GroupBegin("innen");   // 2
+  LineInStep(1);         // 3
+  GroupEnd();            // 4
+  GroupEnd();            // 5
+  GroupBegin("zweite");  // 6
+  LineInStep(2);         // 7
+  GroupEnd();            // 8
+  LineInStep(3);         // 9
+  Select({3, 7});
+  DeleteSelectedWithUndo();
+  // The inner group and the second group are empty and go; the outer group
+  // became empty only through this pass and keeps its markers.
+  EXPECT_EQ(Existing(), (Ids{-1, -2, 3}));
+  UndoStep();
+  EXPECT_EQ(Existing(), (Ids{-1, -1, 1, -2, -2, -1, 2, -2, 3}));
+}
+
+TEST_F(UndoTest, LimitMergesTheOldestStepsIntoStepOne) {
+  gUndoLimit = 10;
+  DrawLine(1);
+  DrawLine(2);
+  // Step 3 edits line 2.
+  Select({2});
+  CopySelectionForUndo();
+  SetLinePoints(2, 20, 20, 21, 21);
+  gSelected[2] = 0;
+  for (int x = 4; x <= 20; ++x) DrawLine(x);
+  ASSERT_EQ(gCurrentUndoStep, 20);
+  DrawLine(21);  // step 21 passes the limit
+  EXPECT_EQ(gCurrentUndoStep, 11);
+  EXPECT_EQ(gRedoTop, 11);
+  EXPECT_EQ(gCreatedStep[1], 1);
+  // Steps 1 to 11 merged into step 1: the edit of step 3 has fallen off, and
+  // its old version left the table.
+  EXPECT_EQ(gObjectTotal, 20);
+  EXPECT_EQ(X1(2), 20);
+  EXPECT_EQ(gDeletedStep[2], 0);
+  for (int k = 0; k < 12; ++k) UndoStep();
+  EXPECT_EQ(gCurrentUndoStep, 0);
+  RedoStep();
+  // Step 1 holds everything up to the old step 11, the edit included.
+  Ids expected{1, 20};
+  for (int x = 4; x <= 11; ++x) expected.push_back(x);
+  EXPECT_EQ(Existing(), expected);
+  DrawLine(99);
+  expected.push_back(99);
+  EXPECT_EQ(Existing(), expected);
+}
+
+TEST_F(UndoTest, CompactionKeepsTheLastTenSteps) {
+  for (int x = 1; x <= 15; ++x) DrawLine(x);
+  UndoStep();  // step 15 waits for a redo and is abandoned by the compaction
+  host.redoEnabled = true;
+  CompactUndoHistory();
+  EXPECT_EQ(gCurrentUndoStep, 10);
+  EXPECT_EQ(gRedoTop, 10);
+  EXPECT_EQ(host.redoEnabled, false);
+  EXPECT_EQ(host.undoEnabled, true);
+  EXPECT_EQ(UndoStepsAvailable(), 9);
+  EXPECT_EQ(gObjectTotal, 14);
+  for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(gCreatedStep[i], 1) << i;
+  EXPECT_EQ(gCreatedStep[14], 10);
+  UndoStep();
+  EXPECT_EQ(Existing().size(), 13u);
+
+  // At ten steps or fewer it does nothing.
+  CompactUndoHistory();
+  EXPECT_EQ(gCurrentUndoStep, 9);
+  EXPECT_EQ(gRedoTop, 10);
+}

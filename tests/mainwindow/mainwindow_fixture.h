@@ -1,0 +1,93 @@
+// The main window's tests work in a temporary program folder with their own
+// settings file and registry file, and with a responder in place of the
+// message boxes. StartedWindow creates the main window (its creation runs
+// the whole start-up) and shows it, as the program's main block does.
+#pragma once
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/objectstore.h"
+#include "kernel/undo.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
+#include "mainwindow/programfolders.h"
+#include "mainwindow/tooldispatch.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "settings/settingsfile.h"
+#include "settings/settingsvalues.h"
+
+// The temporary program folder of the test run, ending in "/".
+inline std::string& TestProgramFolder() {
+  static QTemporaryDir dir;
+  static std::string folder = dir.path().toStdString() + "/";
+  return folder;
+}
+
+// The settings file the start-up reads in the test folder.
+inline std::string TestSettingsFile() { return TestProgramFolder() + "kelvora_test.ini"; }
+inline std::string TestRegistryFile() { return TestProgramFolder() + "registry.ini"; }
+
+// Points the program, the settings file and the registry at the test folder
+// and removes what an earlier test left there.
+inline void UseTestFolders() {
+  gProgramFolder = TestProgramFolder();
+  gProgramFile = TestProgramFolder() + "kelvora";
+  ResetSettingsStore();
+  gSettingsUserNameOverridden = true;
+  gSettingsUserNameOverride = "test";
+  platform::SetRegistryFile(TestRegistryFile());
+  QFile::remove(QString::fromStdString(TestSettingsFile()));
+  QFile::remove(QString::fromStdString(TestRegistryFile()));
+}
+
+// Writes a key of the test settings file.
+inline void WriteTestSetting(const std::string& section, const std::string& key,
+                             const std::string& value) {
+  platform::IniFile ini(TestSettingsFile());
+  ini.WriteString(section, key, value);
+  ASSERT_TRUE(ini.UpdateFile());
+}
+
+// A main window after start-up and first show, destroyed with the fixture.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseTestFolders();
+    platform::SetDecimalSeparator(',');
+    ResetToolState();
+    ResetToolRoutines();
+    ResetDialogClasses();
+    ResetUndoState();
+    gDrawingMode = 0;
+  }
+  void TearDown() override {
+    window.reset();
+    ResetToolRoutines();
+    ResetDialogClasses();
+    platform::SetDecimalSeparator(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  // Creates and shows the window.
+  TFenster& Start() {
+    window = std::make_unique<TFenster>();
+    window->resize(900, 700);
+    window->show();
+    QApplication::processEvents();
+    return *window;
+  }
+
+  platform::ScriptedResponder messages;
+  std::unique_ptr<TFenster> window;
+};

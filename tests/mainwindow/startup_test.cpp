@@ -1,0 +1,240 @@
+// Start-up of the main window: guarded steps, the hatch code, the tools the
+// groups remember, the settings pass without and with a settings file, and
+// the first show.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QTextStream>
+
+#include "architecture/architecturetool.h"
+#include "commands/sheets.h"
+#include "mainwindow/currentattributes.h"
+#include "render/renderstate.h"
+#include "tools/snap.h"
+#include "kernel/geometry.h"
+#include "mainwindow/settingspass.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow_fixture.h"
+#include "platform/inifile.h"
+#include "render/styledlines.h"
+#include "settings/pens.h"
+
+namespace {
+
+std::string StoredHatchCode() {
+  return platform::RegistryReadString(platform::RegistryRoot::CurrentUser, kHatchCodeKey,
+                                      kHatchCodeValue, "");
+}
+
+}  // namespace
+
+// A registry that cannot be written fails step 3 with its number; the later
+// steps still run, so the window ends with the selection tool armed.
+TEST_F(MainWindowTest, FailingStepShowsItsNumberAndStartUpGoesOn) {
+  // The registry file's folder is a plain file: nothing can be stored there.
+  const std::string blocker = TestProgramFolder() + "kein_ordner";
+  QFile file(QString::fromStdString(blocker));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  platform::SetRegistryFile(blocker + "/registry.ini");
+
+  Start();
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Startfehler 3"});
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].type, platform::MsgType::Error);
+  // Step 4 and the rest ran.
+  EXPECT_EQ(gLinePatternFile, TestProgramFolder() + "standard.tlm");
+  EXPECT_EQ(gDrawingMode, 100);
+  EXPECT_EQ(gExpectPoint1, 1);
+  QFile::remove(QString::fromStdString(blocker));
+}
+
+// A settings value that is no number fails the settings pass (step 9) alone.
+TEST_F(MainWindowTest, BrokenSettingFailsStepNineOnly) {
+  WriteTestSetting("Architektur", "Wand", "dick");
+  Start();
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Startfehler 9"});
+  EXPECT_EQ(gDrawingMode, 100);
+  EXPECT_EQ(gExpectPoint1, 1);
+}
+
+TEST(HatchCode, PlaceholderAndOversizedCodesAreReplaced) {
+  struct Case {
+    std::string stored;
+    bool replaced;
+  } cases[] = {{"999999", true}, {"100000000", true}, {"12345", false},
+               {"99999999", false}, {"abc", false}};
+  for (const Case& c : cases) {
+    bool changed = false;
+    const std::string code = CheckedHatchCode(c.stored, changed);
+    EXPECT_EQ(changed, c.replaced) << c.stored;
+    if (!c.replaced) {
+      EXPECT_EQ(code, c.stored);
+      continue;
+    }
+    int64_t n = 0;
+    ASSERT_TRUE(platform::TryStrToInt(code, n)) << code;
+    EXPECT_EQ(code.size(), 8u);
+    EXPECT_GE(n, 10000000);
+    EXPECT_LE(n, 98888887);
+  }
+}
+
+TEST_F(MainWindowTest, HatchCodeIsReplacedAndWrittenBackOrKept) {
+  platform::RegistryWriteString(platform::RegistryRoot::CurrentUser, kHatchCodeKey,
+                                kHatchCodeValue, "999999");
+  Start();
+  EXPECT_NE(gHatchCode, "999999");
+  EXPECT_EQ(gHatchCode.size(), 8u);
+  EXPECT_EQ(StoredHatchCode(), gHatchCode);
+  window.reset();
+
+  platform::RegistryWriteString(platform::RegistryRoot::CurrentUser, kHatchCodeKey,
+                                kHatchCodeValue, "12345");
+  Start();
+  EXPECT_EQ(gHatchCode, "12345");
+  EXPECT_EQ(StoredHatchCode(), "12345");
+  EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(MainWindowTest, SelectionToolIsArmedAndGroupsRememberTheirFirstTools) {
+  // Left over from an earlier run of the tools.
+  gLastDrawingTool = 8;
+  gLastMeasureTool = 316;
+  Start();
+  EXPECT_EQ(gDrawingMode, 100);
+  EXPECT_EQ(gExpectPoint1, 1);
+  EXPECT_TRUE(window->Button("Toolbutton158")->isChecked());
+  EXPECT_TRUE(window->Button("Toolbutton9")->isChecked());
+  EXPECT_FALSE(window->Control("pfeilpanel")->isHidden());
+  const int32_t expected[] = {1, 9, 200, 101, 301, 132, 400, 450, 500, 701, 802};
+  const int32_t actual[] = {gLastDrawingTool, gLastAreaTool, gLastConstructionTool,
+                            gLastModifyTool,  gLastMeasureTool, gLastOriginTool,
+                            gLastGradientTool, gLastImageTool, gLastTextTool,
+                            gLastArchitectureTool, gLastGuideLineTool};
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(actual[i], expected[i]) << i;
+}
+
+TEST_F(MainWindowTest, WithoutSettingsFileTheStandardSheetUnitAndScaleApply) {
+  Start();
+  EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(gSheetWidth, 297);
+  EXPECT_EQ(gSheetHeight, 210);
+  EXPECT_EQ(gUnitName, "m");
+  EXPECT_EQ(gUnitIndex, 3);
+  EXPECT_DOUBLE_EQ(gUnitFactor, 0.001);
+  EXPECT_DOUBLE_EQ(gDrawingScale, 100.0);
+  // Centred in the 10000 x 10000 drawing space, the user origin 20 mm inside.
+  EXPECT_EQ(gSheetLeft, 4852);
+  EXPECT_EQ(gSheetTop, 4895);
+  EXPECT_DOUBLE_EQ(gUserOriginX, 4872);
+  EXPECT_DOUBLE_EQ(gUserOriginY, 4895 + 210 - 20);
+  EXPECT_EQ(gSheets[1].Width, 297);
+  EXPECT_EQ(gSheetNames[1], "Blatt 1");
+  // The walls' sizes are the defaults in millimetres.
+  EXPECT_DOUBLE_EQ(gWallWidthSetting, 365);
+  EXPECT_DOUBLE_EQ(gDoorWidthSetting, 1010);
+  EXPECT_DOUBLE_EQ(gWindowWidthSetting, 1260);
+}
+
+TEST_F(MainWindowTest, SettingsFileGivesSheetPensAndArchitectureSizes) {
+  WriteTestSetting("Projektoptionen", "varBlattformatBreite:", "420");
+  WriteTestSetting("Projektoptionen", "varBlattformatHöhe:", "297");
+  WriteTestSetting("Projektoptionen", "Maßstab", "50");
+  WriteTestSetting("Architektur", "Wand", "24,0");
+  WriteTestSetting("Architektur", "Tür", "88.5");
+  Start();
+  EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(gSheetWidth, 420);
+  EXPECT_EQ(gSheetHeight, 297);
+  EXPECT_DOUBLE_EQ(gDrawingScale, 50);
+  EXPECT_DOUBLE_EQ(gWallWidthSetting, 240);
+  EXPECT_DOUBLE_EQ(gDoorWidthSetting, 885);
+
+  // Pen boxes: "Haarlinie", then "Stift n   width mm"; every pen box alike.
+  auto* pens = qobject_cast<QComboBox*>(window->Control("ComboBox9"));
+  ASSERT_NE(pens, nullptr);
+  ASSERT_EQ(pens->count(), 25);
+  EXPECT_EQ(pens->itemText(0).toStdString(), "Haarlinie");
+  EXPECT_EQ(pens->itemText(1).toStdString(),
+            "Stift 1   " + platform::FloatToText(gPenWidths[1] / 10000.0) + " mm");
+  for (const char* name : {"ComboBox4", "ComboBox10", "ComboBox12", "ComboBox19", "ComboBox34"}) {
+    auto* box = qobject_cast<QComboBox*>(window->Control(name));
+    ASSERT_NE(box, nullptr) << name;
+    EXPECT_EQ(box->count(), 25) << name;
+  }
+  EXPECT_EQ(qobject_cast<QComboBox*>(window->Control("ComboBox6"))->count(), 11);
+  EXPECT_TRUE(window->Control("ComboBox3")->isHidden());
+}
+
+// Snap and visibility buttons come back from the settings file: a missing
+// snap key means up, a missing visibility key means down.
+TEST_F(MainWindowTest, SnapAndVisibilityButtonsComeBackFromTheSettings) {
+  WriteTestSetting("FangenButtons", "Button0", "1");
+  WriteTestSetting("FangenButtons", "Button8", "1");
+  WriteTestSetting("SichtbarButtons", "Button1", "1");
+  WriteTestSetting("SichtbarButtons", "Button4", "0");
+  Start();
+  EXPECT_TRUE(window->Button("ToolButton24")->isChecked());
+  EXPECT_FALSE(window->Button("ToolButton25")->isChecked());
+  EXPECT_TRUE(window->Button("ToolButton195")->isChecked());
+  EXPECT_EQ(gSnapEndPoints, 1);
+  EXPECT_EQ(gSnapMidPoints, 0);
+  EXPECT_EQ(gSnapPolygonEdges, 1);
+  EXPECT_EQ(gSnapToGrid, 1);
+  EXPECT_EQ(gShowFills, 1);
+  EXPECT_EQ(gShowHatches, 0);
+  EXPECT_FALSE(window->Button("ToolButton15")->isChecked());
+}
+
+TEST(StartTables, PaletteAndHighLineStyles) {
+  FillStartPalette();
+  EXPECT_EQ(gPaletteColours[1], 0);
+  EXPECT_EQ(gPaletteColours[9], 255);               // red
+  EXPECT_EQ(gPaletteColours[13], 192 + 256 * 128);  // 192, 128, 0
+  EXPECT_EQ(gPaletteColours[45], 255 + 65536 * 128);
+  FillHighLineStyleTable();
+  // Style 91: 3, 1, 1, 1 and the end word; the words after it are 0.
+  EXPECT_EQ(gHighLineStyleTable[1][0], 3);
+  EXPECT_EQ(gHighLineStyleTable[1][4], 0x8000);
+  EXPECT_EQ(gHighLineStyleTable[1][5], 0);
+  // Style 120 fills nine words, style 124 is the last row.
+  EXPECT_EQ(gHighLineStyleTable[30][7], 0x0200);
+  EXPECT_EQ(gHighLineStyleTable[30][8], 0x8000);
+  EXPECT_EQ(gHighLineStyleTable[34][2], 0x0300);
+}
+
+// Qt shows the window again after a hide or a restore from the task bar; the
+// new drawing of the first show must not run again and wipe the drawing.
+TEST_F(MainWindowTest, FirstShowWorkRunsOnce) {
+  auto barAction = [this](const char* name) {
+    return qobject_cast<QAction*>(window->Button(name)->property("BarAction").value<QObject*>());
+  };
+  window = std::make_unique<TFenster>();
+  // The multiple-line and three measuring buttons come with the first show.
+  EXPECT_FALSE(barAction("ToolButton20")->isVisible());
+  EXPECT_FALSE(barAction("ToolButton188")->isVisible());
+  EXPECT_EQ(gUndoLimit, 50);
+  window.reset();
+  Start();
+  EXPECT_TRUE(barAction("ToolButton20")->isVisible());
+  EXPECT_TRUE(barAction("ToolButton188")->isVisible());
+  EXPECT_EQ(gUndoLimit, 100);
+  EXPECT_EQ(window->FirstShowCount(), 1);
+  EXPECT_EQ(gCurrentLayer, 1);
+  gPointCount = 2;
+  gPointX[1] = 10;
+  gPointY[1] = 10;
+  gPointX[2] = 50;
+  gPointY[2] = 60;
+  gCurrentLineStyle = 1;
+  ASSERT_TRUE(AddPolygon(0));
+  const int32_t objects = gObjectCount;
+  window->showMinimized();
+  QApplication::processEvents();
+  window->hide();
+  window->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(window->FirstShowCount(), 1);
+  EXPECT_EQ(gObjectCount, objects);
+}

@@ -1,0 +1,179 @@
+// The curve engine in compute-only mode: the B-spline of the control points,
+// the natural spline through the points, the step count, the input limit and
+// the points it leaves out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "exchange/exportstate.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "mainwindow/viewstate.h"
+#include "render/curves.h"
+
+namespace {
+
+class CurvesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetCurves();
+    gCurvePointsOnly = 1;
+    gPreviewDrawing = 0;
+    gDxfExportMode = 0;
+    gDrawingMode = 0;
+  }
+  void TearDown() override {
+    ResetCurves();
+    gDxfExportMode = 0;
+  }
+  static int Points(std::initializer_list<std::pair<double, double>> points) {
+    int n = 0;
+    for (auto [x, y] : points) {
+      ++n;
+      gPointX[n] = x;
+      gPointY[n] = y;
+    }
+    return n;
+  }
+  // Distance from (x, y) to the segment a-b.
+  static double SegmentDistance(double x, double y, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay;
+    double t = ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy);
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+  }
+};
+
+TEST_F(CurvesTest, BezierIsTheBSplineOfItsControlPoints) {
+  // The exchange export's coarse mode gives 9 steps per point: 36 steps over
+  // the parameter range 0..3, so parameters 1 and 2 are sampled exactly.
+  gDxfExportMode = 1;
+  gDxfSplineMode = 1;
+  DrawBezierCurve(nullptr, 0, 100, 100, 110, 130, 140, 130, 150, 100, 0, 0, {}, 0, 0, 0);
+  ASSERT_EQ(gCurvePointCount, 37);  // the start, 35 samples, the end point
+  EXPECT_DOUBLE_EQ(gCurvePointX[1], 100);
+  EXPECT_DOUBLE_EQ(gCurvePointY[1], 100);
+  EXPECT_NEAR(gCurvePointX[13], 125, 1e-9);  // parameter 1
+  EXPECT_NEAR(gCurvePointY[13], 130, 1e-9);
+  EXPECT_NEAR(gCurvePointX[25], 145, 1e-9);  // parameter 2
+  EXPECT_NEAR(gCurvePointY[25], 115, 1e-9);
+  EXPECT_DOUBLE_EQ(gCurvePointX[37], 150);
+  EXPECT_DOUBLE_EQ(gCurvePointY[37], 100);
+
+  gDxfSplineMode = 2;  // "Genau berechnen": 27 steps per point, capped at 1000
+  DrawBezierCurve(nullptr, 0, 100, 100, 110, 130, 140, 130, 150, 100, 0, 0, {}, 0, 0, 0);
+  EXPECT_EQ(gCurvePointCount, 1 + 107 + 1);
+}
+
+TEST_F(CurvesTest, ControlPointSplineMissesItsInnerPointsNaturalSplinePassesThemAll) {
+  const std::pair<double, double> pts[] = {{10, 10}, {60, 90}, {140, 20}, {200, 80}};
+  auto load = [&] {
+    for (int i = 0; i < 4; ++i) {
+      gPointX[i + 1] = pts[i].first;
+      gPointY[i + 1] = pts[i].second;
+    }
+  };
+  auto nearest = [&](double x, double y) {
+    double best = 1e300;
+    for (int i = 1; i <= gCurvePointCount; ++i)
+      best = std::min(best, std::hypot(gCurvePointX[i] - x, gCurvePointY[i] - y));
+    return best;
+  };
+  load();
+  ComputeCurvePoints(4, 0);
+  EXPECT_DOUBLE_EQ(gCurvePointX[1], 10);
+  EXPECT_DOUBLE_EQ(gCurvePointX[gCurvePointCount], 200);
+  EXPECT_GT(nearest(60, 90), 10);
+  EXPECT_GT(nearest(140, 20), 10);
+
+  // Through the points: one sample per parameter step of (n - 1) / S, and the
+  // whole parameters are the points themselves.
+  load();
+  gFineCurveSteps = 0;  // S = n = 4: h = 0.75, samples at 0.75, 1.5, 2.25
+  ComputeCurvePoints(4, 1);
+  ASSERT_EQ(gCurvePointCount, 5);
+  gFineCurveSteps = 1;
+  load();
+  gCurveFullSteps = 1;  // S = the polygon's length, so h is small
+  ComputeCurvePoints(4, 1);
+  EXPECT_LT(nearest(60, 90), 1.0);
+  EXPECT_LT(nearest(140, 20), 1.0);
+  EXPECT_DOUBLE_EQ(gCurvePointY[gCurvePointCount], 80);
+}
+
+TEST_F(CurvesTest, NaturalSplineThroughThreePointsIsTheirPolyline) {
+  Points({{10, 10}, {110, 10}, {110, 210}});
+  ComputeCurvePoints(3, 1);
+  ASSERT_GT(gCurvePointCount, 3);
+  for (int i = 1; i <= gCurvePointCount; ++i) {
+    const double d = std::min(SegmentDistance(gCurvePointX[i], gCurvePointY[i], 10, 10, 110, 10),
+                              SegmentDistance(gCurvePointX[i], gCurvePointY[i], 110, 10, 110, 210));
+    EXPECT_LT(d, 1e-9) << i;
+  }
+  // Two points: nothing is evaluated, the curve is the straight line.
+  Points({{10, 10}, {50, 70}});
+  ComputeCurvePoints(2, 1);
+  ASSERT_EQ(gCurvePointCount, 2);
+  EXPECT_DOUBLE_EQ(gCurvePointX[2], 50);
+}
+
+TEST_F(CurvesTest, StepCountFollowsTheControlPolygon) {
+  // 800 units of polygon: 800 / 4 / 2 = 100 steps over the range 0..2 (n = 3),
+  // of which u < 2 gives 100 samples; the first equals point 1 and is dropped.
+  Points({{1, 1}, {401, 1}, {801, 1}});
+  ComputeCurvePoints(3, 0);
+  EXPECT_EQ(gCurvePointCount, 1 + 99 + 1);
+  // A short polygon still gets 2n steps: 8 over the range 0..3.
+  Points({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+  ComputeCurvePoints(4, 0);
+  EXPECT_EQ(gCurvePointCount, 1 + 7 + 1);
+  // A styled curve is sampled with 1024 steps.
+  Points({{1, 1}, {401, 1}, {801, 1}});
+  DrawPolylinePrimitive(nullptr, 3, 3, 0, 5, 0, {}, 0, 0, 0, 0);
+  EXPECT_EQ(gCurvePointCount, 1 + 1023 + 1);
+  EXPECT_EQ(gCurveEvaluationCount, 3);
+}
+
+TEST_F(CurvesTest, OnlyTheFirstThousandPointsCount) {
+  for (int i = 1; i <= 1200; ++i) {
+    gPointX[i] = i;
+    gPointY[i] = (i % 2) * 5 + 1;
+  }
+  ComputeCurvePoints(1200, 0);
+  EXPECT_DOUBLE_EQ(gCurvePointX[gCurvePointCount], 1000);
+  EXPECT_LE(gCurvePointCount, kCurvePointCapacity);
+  for (int i = 1; i <= gCurvePointCount; ++i) EXPECT_LE(gCurvePointX[i], 1000.0);
+}
+
+TEST_F(CurvesTest, PointAtOriginIsLeftOutAndFilledCurveReturnsThroughThePointBuffer) {
+  Points({{0, 0}, {50, 80}, {100, 0}});
+  ComputeCurvePoints(3, 0);
+  ASSERT_GT(gCurvePointCount, 2);
+  for (int i = 1; i <= gCurvePointCount; ++i)
+    EXPECT_FALSE(gCurvePointX[i] == 0 && gCurvePointY[i] == 0) << i;
+  EXPECT_DOUBLE_EQ(gCurvePointX[gCurvePointCount], 100);
+
+  Points({{10, 10}, {50, 80}, {100, 10}});
+  DrawPolylinePrimitive(nullptr, 3, 3, 0, -1, 0, {}, 0, 0, 0, 0);
+  for (int i = 1; i <= gCurvePointCount; ++i) {
+    EXPECT_EQ(gPointX[i], gCurvePointX[i]);
+    EXPECT_EQ(gPointY[i], gCurvePointY[i]);
+  }
+}
+
+TEST_F(CurvesTest, SplineCoefficientsInterpolateWithZeroEndCurvature) {
+  const TExtendedArray y = {0, 3, 1, 4, 2};
+  TExtendedArray k;
+  ComputeSplineCoefficients(y, k);
+  ASSERT_EQ(k.size(), 16u);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(static_cast<double>(EvaluateSpline(k, i)), y[i], 1e-12);
+  EXPECT_NEAR(static_cast<double>(EvaluateSpline(k, 3.999999999)), static_cast<double>(y[4]), 1e-6);
+  // Second derivative 0 at both ends: c of the last segment and the
+  // curvature at s = 0 (2c - 6d of segment 0 at t = -1) vanish.
+  EXPECT_NEAR(static_cast<double>(k[4 * 3 + 2]), 0, 1e-15);
+  EXPECT_NEAR(static_cast<double>(2 * k[2] - 6 * k[3]), 0, 1e-12);
+}
+
+}  // namespace
