@@ -6,10 +6,12 @@
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/windowstate.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   LoadSystemTexts();
+  for (const QString& a : QCoreApplication::arguments()) gCommandLine.push_back(a.toStdString());
   int rc = 0;
   {
     TFenster window;

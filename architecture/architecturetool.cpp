@@ -7,3 +7,4 @@ void ArchitectureToolMouseMove(QObject*, int, int) {}
 void ArchitectureToolTrackNextPoint(QObject*, int, int) {}
 void EndArchitectureTool() {}
 void ResetArchitectureTool() {}
+void RecalculateWalls() {}

@@ -18,3 +18,6 @@ void ArchitectureToolTrackNextPoint(QObject* Sender, int X, int Y);
 void EndArchitectureTool();
 // Clear routine: erases the previews.
 void ResetArchitectureTool();
+// Runs the wall merge on every layer whose gWallsChanged byte is 1 and that
+// holds visible wall lines, then clears those bytes.
+void RecalculateWalls();

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "commands/layers.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
@@ -78,6 +79,7 @@ void BuildDrawing() {
   gRedoTop = 1;
   gCurrentLayer = 1;
   gCurrentSubLayer = 1;
+  gActiveSubLayer[1] = 1;  // the sub-layer shown on layer 1
   gZoom = 1;  // the creators take pixels: build in world units
   gViewOriginX = 0;
   gViewOriginY = 0;
@@ -199,6 +201,12 @@ void ClearFlags() {
   std::memset(gMarked.data() + 1, 0, static_cast<std::size_t>(gObjectCount));
 }
 
+int64_t SelectedCount() {
+  int64_t n = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) n += gSelected[i] == 1;
+  return n;
+}
+
 void BM_QueryWindowSelect(benchmark::State& state) {
   BuildDrawing();
   for (auto _ : state) {
@@ -207,6 +215,7 @@ void BM_QueryWindowSelect(benchmark::State& state) {
     state.ResumeTiming();
     WindowSelect(kAreaLeft, kAreaTop, kAreaLeft + kTenthSide, kAreaTop + kTenthSide);
   }
+  state.counters["selected"] = static_cast<double>(SelectedCount());
   ClearFlags();
 }
 BENCHMARK(BM_QueryWindowSelect)->Unit(benchmark::kMillisecond);
@@ -219,6 +228,7 @@ void BM_QueryCrossingSelect(benchmark::State& state) {
     state.ResumeTiming();
     CrossingSelect(kAreaLeft + kTenthSide, kAreaTop, kAreaLeft, kAreaTop + kTenthSide);
   }
+  state.counters["selected"] = static_cast<double>(SelectedCount());
   ClearFlags();
 }
 BENCHMARK(BM_QueryCrossingSelect)->Unit(benchmark::kMillisecond);
@@ -240,6 +250,7 @@ void BM_QueryFence10000(benchmark::State& state) {
     state.ResumeTiming();
     FenceSelect(gPointX[1], gPointY[1], gPointX[2], gPointY[2]);
   }
+  state.counters["selected"] = static_cast<double>(SelectedCount());
   ClearFlags();
 }
 BENCHMARK(BM_QueryFence10000)->Unit(benchmark::kMillisecond);

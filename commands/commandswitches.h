@@ -11,3 +11,6 @@ inline uint8_t gShowPenWidthsAndColours = 1;
 inline uint8_t gPartialMarking = 0;
 // The current layer or sub-layer is being moved as a whole.
 inline uint8_t gMoveLayerMode = 0;
+// 1: the layer move takes only the current sub-layer ("Aktuelle Unterebene
+// &verschieben"), 0: the whole current layer.
+inline uint8_t gMoveSubLayerOnly = 0;

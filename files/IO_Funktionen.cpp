@@ -166,28 +166,46 @@ void WriteSection3(BinaryWriter& w) {
   w.WriteU8(gFreehandAccelerated);
 }
 
+// What one pass over the objects to be written tells the sections: whether
+// format 9 is needed, and the highest layer and sub-layers in use.
+struct TSaveScan {
+  bool highStyles = false;
+  int highestLayer = 1;
+  int highestSub[65] = {};
+};
+
+TSaveScan ScanSavedObjects() {
+  TSaveScan scan;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectIsSaved(i)) continue;
+    TObjectAttributes a;
+    if (!GatherAttributes(i, a)) continue;
+    if (a.hasLineStyle) {
+      const int style = std::abs(a.lineStyle);
+      scan.highStyles = scan.highStyles || (style >= 91 && style <= 124);
+    }
+    if (a.layer > 64) continue;
+    scan.highestLayer = std::max<int>(scan.highestLayer, a.layer);
+    if (a.subLayer <= 64) scan.highestSub[a.layer] = std::max<int>(scan.highestSub[a.layer], a.subLayer);
+  }
+  return scan;
+}
+
 // Layers are stored in order and read back numbered 1, 2, 3 ...; so that no
 // object changes its layer, every layer up to the highest one in use (by a
 // name, by an object, or as the current layer) is stored, one without a name
 // under its default name. Sub-layers likewise.
-void WriteSection4(BinaryWriter& w) {
-  int highestLayer = gCurrentLayer >= 1 && gCurrentLayer <= 64 ? gCurrentLayer : 1;
+void WriteSection4(BinaryWriter& w, const TSaveScan& scan) {
+  int highestLayer = std::max(scan.highestLayer, gCurrentLayer >= 1 && gCurrentLayer <= 64 ? int(gCurrentLayer) : 1);
   int highestSub[65] = {};
   for (int l = 1; l <= 64; ++l) {
     if (!gLayerNames[l].empty()) highestLayer = std::max(highestLayer, l);
-    highestSub[l] = gActiveSubLayer[l] <= 64 ? gActiveSubLayer[l] : 0;
+    highestSub[l] = std::max<int>(scan.highestSub[l], gActiveSubLayer[l] <= 64 ? gActiveSubLayer[l] : 0);
     for (int s = 1; s <= 64; ++s)
       if (!gSubLayerNames[l][s].empty()) highestSub[l] = std::max(highestSub[l], s);
   }
   if (gCurrentLayer >= 1 && gCurrentLayer <= 64 && gCurrentSubLayer <= 64)
     highestSub[gCurrentLayer] = std::max<int>(highestSub[gCurrentLayer], gCurrentSubLayer);
-  for (int32_t i = 1; i <= gObjectCount; ++i) {
-    if (!ObjectIsSaved(i) || GetObjectKind(i) == kKindGroupEnd) continue;
-    const int l = GetLayer(i), s = GetSubLayer(i);
-    if (l < 1 || l > 64) continue;
-    highestLayer = std::max(highestLayer, l);
-    if (s <= 64) highestSub[l] = std::max(highestSub[l], s);
-  }
 
   w.WriteU8(gLayerDisplayMode);
   for (int l = 1; l <= highestLayer; ++l) {
@@ -196,7 +214,7 @@ void WriteSection4(BinaryWriter& w) {
     w.WriteDouble(gLayerScale[l]);
     w.WriteU8(gSubLayerDisplayMode[l]);
     w.WriteU8(gActiveSubLayer[l]);
-    for (int s = 1; s <= std::max(highestSub[l], 1); ++s) {
+    for (int s = 1; s <= highestSub[l]; ++s) {
       WriteShortText(w, StoredLayerName(gSubLayerNames[l][s], gLabelSubLayerPrefix, "Unterebene ", s));
       w.WriteU8(gSubLayerShown[l][s]);
     }
@@ -388,7 +406,10 @@ class TFileSink {
     qint64 left = static_cast<qint64>(bytes.size());
     while (ok_ && left > 0) {
       const qint64 n = file_.write(p, left);
-      if (n <= 0) ok_ = false;
+      if (n <= 0) {
+        ok_ = false;
+        break;
+      }
       p += n;
       left -= n;
     }
@@ -415,7 +436,7 @@ class TFileSink {
 // Builds the file into the stream. Returns false when a failure outside the
 // guarded sections and objects ended the building; failed counts the objects
 // that could not be written.
-bool BuildDrawingFile(TFileSink& sink, uint16_t format, int32_t& failed) {
+bool BuildDrawingFile(TFileSink& sink, const TSaveScan& scan, uint16_t format, int32_t& failed) {
   BinaryWriter& w = sink.w;
   // Header: the tag as a short string of capacity 8, then the format number.
   w.WriteU8(6);
@@ -435,7 +456,7 @@ bool BuildDrawingFile(TFileSink& sink, uint16_t format, int32_t& failed) {
   WriteSeparator(w);
   GuardedSection([&] { WriteSection3(w); });
   WriteSeparator(w);
-  GuardedSection([&] { WriteSection4(w); });
+  GuardedSection([&] { WriteSection4(w, scan); });
   WriteSeparator(w);
   GuardedSection([&] { WriteSection5(w); });
   WriteSeparator(w);
@@ -461,14 +482,21 @@ bool BuildDrawingFile(TFileSink& sink, uint16_t format, int32_t& failed) {
 
     TWriterState state;
     state.format = format;
+    // The whole percent is looked at every half percent of the objects; the
+    // gauge and the pending messages only when it changed.
     int lastPercent = 0;
     const int32_t count = gObjectCount;
+    const int32_t progressStep = std::max(1, count / 200);
+    int32_t nextProgress = 1;
     for (int32_t i = 1; i <= count; ++i) {
-      const int percent = static_cast<int>(platform::Round(double(i) / count * 100.0));
-      if (percent != lastPercent) {
-        lastPercent = percent;
-        Host().ShowFileProgress(percent, -1);
-        Host().ProcessPendingMessages();
+      if (i >= nextProgress || i == count) {
+        nextProgress = i + progressStep;
+        const int percent = static_cast<int>((int64_t{i} * 200 + count) / (int64_t{2} * count));
+        if (percent != lastPercent) {
+          lastPercent = percent;
+          Host().ShowFileProgress(percent, -1);
+          Host().ProcessPendingMessages();
+        }
       }
       if (!ObjectIsSaved(i)) continue;
       // A failing object leaves nothing behind: the stream and the memory of
@@ -496,7 +524,11 @@ bool BuildDrawingFile(TFileSink& sink, uint16_t format, int32_t& failed) {
 }  // namespace
 
 bool SaveDrawingFile() {
-  const uint16_t format = UsesHighLineStyles() ? kFormatHighStyles : kFormatCurrent;
+  // Format 9 when a written object has a line style 91..124 (as
+  // UsesHighLineStyles, but over the objects this save writes: the emergency
+  // save at step 0 writes every entry).
+  const TSaveScan scan = ScanSavedObjects();
+  const uint16_t format = scan.highStyles ? kFormatHighStyles : kFormatCurrent;
   const int64_t startTick = platform::TickCount();
   gFileOperationRunning = 1;
 
@@ -505,7 +537,7 @@ bool SaveDrawingFile() {
   bool built = false;
   if (sink.ok()) {
     try {
-      built = BuildDrawingFile(sink, format, failed);
+      built = BuildDrawingFile(sink, scan, format, failed);
     } catch (...) {
       platform::ShowMessage(platform::MsgType::Error, kMsgSaveError);
       built = false;

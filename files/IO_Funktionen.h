@@ -14,6 +14,7 @@
 // "{|}"; it is the only landmark by which a reader finds its way back after
 // damage.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -83,6 +84,23 @@ struct TWriterState {
   double levelSymbolSize = 0.0;
 };
 
+// What the attribute records of an object carry (see GatherAttributes).
+struct TObjectAttributes {
+  bool hasColour = false;
+  int32_t colour = 0;
+  uint8_t layer = 1;
+  uint8_t subLayer = 1;
+  uint8_t pen = 1;
+  bool hasLineStyle = false;
+  int16_t lineStyle = 1;
+};
+// The attributes of object i from one look at its record; false when it has
+// no record (group ends, a lost record).
+bool GatherAttributes(int32_t i, TObjectAttributes& a);
+// True when object i has a stored line style whose absolute value lies in
+// 91..124 (those need format 9).
+bool UsesHighLineStyle(int32_t i);
+
 // Appends the records of object i (attribute records, the object record and
 // its closing separator). Throws when the object cannot be written; the
 // caller then takes the stream back to the object's start and restores the
@@ -142,6 +160,9 @@ struct TDrawingReader {
   int32_t sheetBase = 1;
   uint8_t penMap[25] = {};
   int32_t viewSlotCounter = 0;
+  // Textures the drawing had before the load: the file's texture k is entry
+  // textureBase + k of the drawing's list.
+  int32_t textureBase = 0;
   bool hatchRecreated = false;
 
   // Older generations measure from the sheet's top-left corner; their
@@ -171,6 +192,18 @@ struct TDrawingReader {
   // The level-mark symbol size of the "&" record.
   bool haveLevelSymbolSize = false;
   double levelSymbolSize = 0.0;
+
+  // A coordinate or length (f64): damage (and 0) when it is no number or
+  // lies beyond +-1e10 mm, where the kernel's extents stop counting points.
+  double ReadCoordinate() { return Checked(in.ReadDouble(), 1e10); }
+  // A size, height, angle or factor: damage (and 0) beyond +-1e6.
+  float ReadSize() { return static_cast<float>(Checked(in.ReadFloat(), 1e6)); }
+  double ReadSizeDouble() { return Checked(in.ReadDouble(), 1e6); }
+  double Checked(double v, double limit) {
+    if (std::fabs(v) <= limit) return v;
+    in.Fail();
+    return 0.0;
+  }
 
   bool WithFormat(uint16_t from) const { return format >= from; }
   bool Older() const { return tag == TFileTag::Dorvik || tag == TFileTag::dOrvik ||

@@ -83,13 +83,13 @@ void ReadSection5DimensionTail(TDrawingReader& r) {
   d.DegreeSign = r.in.ReadU8();
   if (r.tag != TFileTag::Dorvik && r.tag != TFileTag::dOrvik) {
     d.TerminatorPen = r.in.ReadU8();
-    d.DimLineOverhang = r.in.ReadFloat();
-    d.ExtLineLength = r.in.ReadFloat();
-    d.ExtLineOverhang = r.in.ReadFloat();
-    d.TerminatorSize = r.in.ReadFloat();
-    angleSymbol = r.in.ReadDouble();
+    d.DimLineOverhang = r.ReadSize();
+    d.ExtLineLength = r.ReadSize();
+    d.ExtLineOverhang = r.ReadSize();
+    d.TerminatorSize = r.ReadSize();
+    angleSymbol = r.ReadSizeDouble();
     d.DimLinePen = r.in.ReadU8();
-    d.TextHeight = r.in.ReadFloat();
+    d.TextHeight = r.ReadSize();
     const std::string font = r.in.ReadShortString();
     if (!font.empty()) d.FontName = font;
     if (r.WithFormat(8)) horizontal = r.in.ReadU8();
@@ -103,7 +103,7 @@ void ReadSection5DimensionTail(TDrawingReader& r) {
 void ReadDimensionSettingsRecord(TDrawingReader& r) {
   const int32_t colour = r.in.ReadI32();
   const uint8_t margin = r.in.ReadU8();
-  const double size = r.in.ReadDouble();
+  const double size = r.ReadSizeDouble();
   if (!r.in.ok()) return;
   gDimEditedColour = colour;
   gFilingMarginLeft = margin;
@@ -269,8 +269,8 @@ struct TPoint {
 
 TPoint ReadPoint(TDrawingReader& r) {
   TPoint p;
-  p.x = r.in.ReadDouble();
-  p.y = r.in.ReadDouble();
+  p.x = r.ReadCoordinate();
+  p.y = r.ReadCoordinate();
   return p;
 }
 
@@ -287,17 +287,17 @@ TRecordResult ReadDimension(TDrawingReader& r, bool full) {
   d.TextPosition = r.in.ReadU8();
   d.FontName = r.in.ReadShortString();
   if (d.FontName.empty()) d.FontName = "Arial";
-  d.TextHeight = r.in.ReadFloat();
+  d.TextHeight = r.ReadSize();
   d.Decimals = r.in.ReadU8();
-  d.TerminatorSize = r.in.ReadFloat();
+  d.TerminatorSize = r.ReadSize();
   d.TerminatorPen = r.in.ReadU8();
-  d.DimLineOverhang = r.in.ReadFloat();
-  d.ExtLineOverhang = r.in.ReadFloat();
-  d.ExtLineLength = r.in.ReadFloat();
+  d.DimLineOverhang = r.ReadSize();
+  d.ExtLineOverhang = r.ReadSize();
+  d.ExtLineLength = r.ReadSize();
   if (full) {
     d.UpperTolerance = r.in.ReadShortString();
     d.LowerTolerance = r.in.ReadShortString();
-    d.ToleranceTextHeight = r.in.ReadFloat();
+    d.ToleranceTextHeight = r.ReadSize();
     for (uint8_t* b : {&d.FilledTerminators, &d.RadiusPrefixR, &d.DiameterPrefixD,
                        &d.DiameterSymbol, &d.ShowUnit, &d.DegreeSign, &d.PlusMinusSign,
                        &d.ToleranceNotRaised, &d.ApproxSign, &d.ImperialDecimal})
@@ -345,7 +345,7 @@ TRecordResult ReadDimension(TDrawingReader& r, bool full) {
 
 TRecordResult ReadText(TDrawingReader& r) {
   const TPoint p = ReadPoint(r);
-  const float height = r.in.ReadFloat(), second = r.in.ReadFloat(), angle = r.in.ReadFloat();
+  const float height = r.ReadSize(), second = r.ReadSize(), angle = r.ReadSize();
   uint8_t style[6];
   r.in.ReadBytes(style, sizeof style);
   const std::string text = r.in.ReadShortString();
@@ -358,7 +358,7 @@ TRecordResult ReadText(TDrawingReader& r) {
 
 TRecordResult ReadFlowText(TDrawingReader& r) {
   const TPoint p = ReadPoint(r);
-  const float fontHeight = r.in.ReadFloat(), width = r.in.ReadFloat(), angle = r.in.ReadFloat();
+  const float fontHeight = r.ReadSize(), width = r.ReadSize(), angle = r.ReadSize();
   uint8_t alignment = r.in.ReadU8();
   const uint8_t count = r.in.ReadU8();
   const std::string font = r.in.ReadShortString();
@@ -381,7 +381,7 @@ TRecordResult ReadFlowText(TDrawingReader& r) {
 TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag) {
   switch (tag) {
     case '6': {
-      const double reference = r.in.ReadDouble();
+      const double reference = r.ReadCoordinate();
       const uint8_t flags = r.in.ReadU8();
       const size_t sizeAt = r.in.Position();
       double size = r.in.ReadDouble();

@@ -25,19 +25,19 @@ struct TCorners {
 TCorners ReadPlacement(TDrawingReader& r, bool compact) {
   TCorners c;
   if (compact) {
-    c.p1x = r.in.ReadDouble();
-    c.p1y = r.in.ReadDouble();
-    c.p2x = r.in.ReadDouble();
-    c.p3y = r.in.ReadDouble();
+    c.p1x = r.ReadCoordinate();
+    c.p1y = r.ReadCoordinate();
+    c.p2x = r.ReadCoordinate();
+    c.p3y = r.ReadCoordinate();
     c.p2y = c.p1y;
     c.p3x = c.p1x;
   } else {
-    c.p1x = r.in.ReadDouble();
-    c.p1y = r.in.ReadDouble();
-    c.p2x = r.in.ReadDouble();
-    c.p2y = r.in.ReadDouble();
-    c.p3x = r.in.ReadDouble();
-    c.p3y = r.in.ReadDouble();
+    c.p1x = r.ReadCoordinate();
+    c.p1y = r.ReadCoordinate();
+    c.p2x = r.ReadCoordinate();
+    c.p2y = r.ReadCoordinate();
+    c.p3x = r.ReadCoordinate();
+    c.p3y = r.ReadCoordinate();
   }
   for (double* x : {&c.p1x, &c.p2x, &c.p3x}) *x = (*x + r.offsetX) / gZoom;
   for (double* y : {&c.p1y, &c.p2y, &c.p3y}) *y = (*y + r.offsetY) / gZoom;

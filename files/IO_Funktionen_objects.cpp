@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <type_traits>
 
 #include "architecture/wallstate.h"
 #include "commands/hatchnames.h"
@@ -35,43 +36,90 @@ namespace {
 
 [[noreturn]] void Unwritable(const char* what) { throw std::runtime_error(what); }
 
-// The stored line style of the kinds that have one (1 for the others); the
-// renumbering that property dialogs see does not apply to files.
-int16_t StoredLineStyle(int32_t i) {
+// Calls f with the record of object i; false when it has none.
+template <typename F>
+bool VisitObjectRecord(int32_t i, F&& f) {
   const int32_t slot = gRecordIndex[i];
   const TObjectKind kind = gObjectKind[i];
-  if (IsLineKind(kind)) {
-    if (auto* r = gLinePool.Find(slot)) return r->LineStyle;
-  } else if (kind == kKindArc) {
-    if (auto* r = gArcPool.Find(slot)) return r->LineStyle;
-  } else if (kind == kKindBezier) {
-    if (auto* r = gBezierPool.Find(slot)) return r->LineStyle;
-  } else if (kind == kKindPolygon || kind == kKindSpline) {
-    if (auto* r = gPolygonPool.Find(slot)) return r->LineStyle;
-  }
-  return 1;
-}
-
-// True when entry i has the record its kind needs (group ends have none).
-bool HasRecord(int32_t i) {
-  const int32_t slot = gRecordIndex[i];
-  const TObjectKind kind = gObjectKind[i];
-  if (IsLineKind(kind)) return gLinePool.Holds(slot);
-  if (IsPolygonKind(kind)) return gPolygonPool.Holds(slot);
+  auto visit = [&](auto& pool) {
+    auto* r = pool.Find(slot);
+    if (r) f(*r);
+    return r != nullptr;
+  };
+  if (IsLineKind(kind)) return visit(gLinePool);
+  if (IsPolygonKind(kind)) return visit(gPolygonPool);
   switch (kind) {
-    case kKindArc: return gArcPool.Holds(slot);
-    case kKindBezier: return gBezierPool.Holds(slot);
-    case kKindDimension: return gDimensionPool.Holds(slot);
-    case kKindGroupBegin: return gGroupPool.Holds(slot);
-    case kKindGroupEnd: return true;
-    case kKindText: return gTextPool.Holds(slot);
-    case kKindFlowText: return gFlowTextPool.Holds(slot);
+    case kKindArc: return visit(gArcPool);
+    case kKindBezier: return visit(gBezierPool);
+    case kKindDimension: return visit(gDimensionPool);
+    case kKindGroupBegin: return visit(gGroupPool);
+    case kKindText: return visit(gTextPool);
+    case kKindFlowText: return visit(gFlowTextPool);
     case kKindRaster:
-    case kKindFill: return gRasterPool.Holds(slot);
-    case kKindMetafile: return gMetafilePool.Holds(slot);
+    case kKindFill: return visit(gRasterPool);
+    case kKindMetafile: return visit(gMetafilePool);
     default: return false;
   }
 }
+
+}  // namespace
+
+// One look at the object's record for what the attribute records carry, with
+// the values the kernel's getters give: the own colour (the line colour, the
+// first gradient colour, the text colour), layer and sub-layer (0 read as 1),
+// the pen (the dimension-line pen of dimensions, 1 for kinds without one)
+// and the stored line style (1 for kinds without one; the renumbering that
+// property dialogs see does not apply to files).
+bool GatherAttributes(int32_t i, TObjectAttributes& a) {
+  a = TObjectAttributes{};
+  const TObjectKind kind = gObjectKind[i];
+  if (IsLineKind(kind)) {  // the common case, without the dispatch
+    const TLineRecord* r = gLinePool.Find(gRecordIndex[i]);
+    if (!r) return false;
+    a.layer = r->Layer == 0 ? 1 : r->Layer;
+    a.subLayer = r->SubLayer == 0 ? 1 : r->SubLayer;
+    a.hasColour = true;
+    a.colour = r->Colour;
+    a.pen = r->Pen;
+    a.lineStyle = r->LineStyle;
+    a.hasLineStyle = true;
+    return true;
+  }
+  return VisitObjectRecord(i, [&](const auto& r) {
+    using R = std::decay_t<decltype(r)>;
+    a.layer = r.Layer == 0 ? 1 : r.Layer;
+    a.subLayer = r.SubLayer == 0 ? 1 : r.SubLayer;
+    if constexpr (std::is_same_v<R, TLineRecord> || std::is_same_v<R, tbogendaten> ||
+                  std::is_same_v<R, Tbezierdaten> || std::is_same_v<R, Tpolygondaten>) {
+      a.hasColour = true;
+      a.colour = r.Colour;
+      if (kind != kKindGradient) {
+        a.pen = r.Pen;
+        a.lineStyle = r.LineStyle;
+        a.hasLineStyle = true;
+      }
+    } else if constexpr (std::is_same_v<R, tmessdaten>) {
+      a.hasColour = true;
+      a.colour = r.Colour;
+      a.pen = r.DimLinePen;
+    } else if constexpr (std::is_same_v<R, Ttextdaten>) {
+      a.hasColour = true;
+      a.colour = r.Colour;
+    } else if constexpr (std::is_same_v<R, Tfliestextdaten>) {
+      a.hasColour = true;
+      a.colour = r.TextColour;
+    }
+  });
+}
+
+bool UsesHighLineStyle(int32_t i) {
+  TObjectAttributes a;
+  if (!GatherAttributes(i, a) || !a.hasLineStyle) return false;
+  const int style = std::abs(a.lineStyle);
+  return style >= 91 && style <= 124;
+}
+
+namespace {
 
 // "S" with a signed byte, or "s" with 16 bits for styles beyond +-127.
 void WriteLineStyleRecord(BinaryWriter& w, int32_t style) {
@@ -163,29 +211,47 @@ void WriteBytesField(BinaryWriter& w, const std::string& bytes) {
   w.WriteBytes(bytes.data(), bytes.size());
 }
 
-void WriteLine(BinaryWriter& w, TWriterState& s, int32_t i, TObjectKind kind) {
-  double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
-  GetLinePoints3D(i, x1, y1, z1, x2, y2, z2);
+// Heights as GetLinePoints3D gives them: importers leave noise next to
+// nothing and absurd values, which count as 0; a height that is no number
+// makes both 0.
+void CleanHeights(double& z1, double& z2) {
+  if (std::isnan(z1) || std::isnan(z2)) {
+    z1 = z2 = 0.0;
+    return;
+  }
+  for (double* z : {&z1, &z2})
+    if (std::fabs(*z) < 0.00001 || std::fabs(*z) > 100000000.0) *z = 0.0;
+}
+
+// Lines are most of a drawing: each record, its separator included, goes
+// into the stream in one piece, read straight from the line's record.
+void WriteLine(BinaryWriter& w, TWriterState& s, const TLineRecord& r, TObjectKind kind) {
+  double z1 = r.Z1, z2 = r.Z2;
+  CleanHeights(z1, z2);
+  uint8_t tag = kind == kKindHatchLine ? 'R' : kind == kKindWallLine ? 'W' : 'O';
   if (kind == kKindLine || kind == kKindLine15) {
-    if (gObjLineStart != s.lineStart || gObjLineEnd != s.lineEnd) {
+    if (r.LineStart != s.lineStart || r.LineEnd != s.lineEnd) {
       w.WriteU8('q');
-      w.WriteU8(gObjLineStart);
-      w.WriteU8(gObjLineEnd);
+      w.WriteU8(r.LineStart);
+      w.WriteU8(r.LineEnd);
       WriteSeparator(w);
-      s.lineStart = gObjLineStart;
-      s.lineEnd = gObjLineEnd;
+      s.lineStart = r.LineStart;
+      s.lineEnd = r.LineEnd;
     }
     if (z1 != 0.0 || z2 != 0.0) {
       w.WriteU8('3');
-      for (double v : {x1, y1, z1, x2, y2, z2}) w.WriteDouble(v);
+      for (double v : {r.X1, r.Y1, z1, r.X2, r.Y2, z2}) w.WriteDouble(v);
+      WriteSeparator(w);
       return;
     }
-    w.WriteU8('L');
-  } else {
-    w.WriteU8(kind == kKindHatchLine ? 'R' : kind == kKindWallLine ? 'W' : 'O');
+    tag = 'L';
   }
-  WritePoint(w, x1, y1);
-  WritePoint(w, x2, y2);
+  uint8_t record[1 + 32 + 3];
+  record[0] = tag;
+  const double points[4] = {r.X1, r.Y1, r.X2, r.Y2};
+  std::memcpy(record + 1, points, sizeof points);
+  std::memcpy(record + 33, kSeparator, 3);
+  w.WriteBytes(record, sizeof record);
 }
 
 void WriteClosedShape(BinaryWriter& w, TWriterState& s, int32_t i, TObjectKind kind) {
@@ -322,7 +388,8 @@ void WriteMetafile(BinaryWriter& w, int32_t i) {
 
 void WriteObjectRecord(BinaryWriter& w, TWriterState& s, int32_t i) {
   const TObjectKind kind = GetObjectKind(i);
-  if (!HasRecord(i)) Unwritable("object without its record");
+  TObjectAttributes a;
+  if (!GatherAttributes(i, a) && kind != kKindGroupEnd) Unwritable("object without its record");
 
   const uint8_t fixed = GetFixed(i);
   if (fixed != s.fixed) {
@@ -337,39 +404,31 @@ void WriteObjectRecord(BinaryWriter& w, TWriterState& s, int32_t i) {
     return;
   }
 
-  int32_t colour = s.colour;
-  GetObjectColour(i, colour);
-  const bool ownColour = kind != kKindGroupBegin && kind != kKindRaster && kind != kKindFill &&
-                         kind != kKindMetafile;
-  if (colour != s.colour || (ownColour && !s.colourWritten)) {
+  const int32_t colour = a.hasColour ? a.colour : s.colour;
+  if (colour != s.colour || (a.hasColour && !s.colourWritten)) {
     w.WriteU8('C');
     w.WriteI32(colour);
     s.colour = colour;
     s.colourWritten = true;
   }
-  const uint8_t layer = GetLayer(i);
-  if (layer != s.layer) {
+  if (a.layer != s.layer) {
     w.WriteU8('H');
-    w.WriteU8(layer);
-    s.layer = layer;
+    w.WriteU8(a.layer);
+    s.layer = a.layer;
   }
-  const uint8_t subLayer = GetSubLayer(i);
-  if (subLayer != s.subLayer) {
+  if (a.subLayer != s.subLayer) {
     w.WriteU8('E');
-    w.WriteU8(subLayer);
-    s.subLayer = subLayer;
+    w.WriteU8(a.subLayer);
+    s.subLayer = a.subLayer;
   }
-  const uint8_t pen = GetPen(i);
-  if (pen != s.pen) {
+  if (a.pen != s.pen) {
     w.WriteU8('P');
-    w.WriteU8(pen);
-    s.pen = pen;
+    w.WriteU8(a.pen);
+    s.pen = a.pen;
   }
-  int16_t style = StoredLineStyle(i);
+  int16_t style = a.lineStyle;
   if (s.format == kFormatCurrent && style == 127) style = 99;
-  const bool ownStyle = IsLineKind(kind) || kind == kKindArc || kind == kKindBezier ||
-                        kind == kKindPolygon || kind == kKindSpline;
-  if (style != s.lineStyle || (ownStyle && !s.lineStyleWritten)) {
+  if (style != s.lineStyle || (a.hasLineStyle && !s.lineStyleWritten)) {
     WriteLineStyleRecord(w, style);
     s.lineStyle = style;
     s.lineStyleWritten = true;
@@ -380,7 +439,9 @@ void WriteObjectRecord(BinaryWriter& w, TWriterState& s, int32_t i) {
     case kKindLine15:
     case kKindHatchLine:
     case kKindWallLine:
-    case kKindWallOutline: WriteLine(w, s, i, kind); break;
+    case kKindWallOutline:
+      WriteLine(w, s, *gLinePool.Find(gRecordIndex[i]), kind);
+      return;  // with its separator
     case kKindPolygon:
     case kKindSpline:
     case kKindArc:
@@ -455,11 +516,12 @@ bool ReadPointList(TDrawingReader& r, bool asBlock) {
     for (int k = 1; k <= n; ++k, p += 16) {
       std::memcpy(&gPointX[k], p, 8);
       std::memcpy(&gPointY[k], p + 8, 8);
+      if (!(std::fabs(gPointX[k]) <= 1e10 && std::fabs(gPointY[k]) <= 1e10)) return false;
     }
   } else {
     for (int k = 1; k <= n; ++k) {
-      gPointX[k] = r.in.ReadDouble();
-      gPointY[k] = r.in.ReadDouble();
+      gPointX[k] = r.ReadCoordinate();
+      gPointY[k] = r.ReadCoordinate();
     }
     if (!r.in.ok()) return false;
   }
@@ -504,8 +566,13 @@ std::string AcceptedHatchName(TDrawingReader& r, const std::string& name) {
   return stored;
 }
 
-int16_t AcceptedTexture(int16_t number) {
-  return number < 0 || number > gTextureCount ? 0 : number;
+// The file's texture number in the drawing's texture list (the file's
+// textures follow the drawing's own when a drawing is added); 0 when the
+// list has no such entry.
+int16_t AcceptedTexture(const TDrawingReader& r, int16_t number) {
+  if (number <= 0) return 0;
+  const int32_t entry = number + r.textureBase;
+  return entry > gTextureCount ? 0 : static_cast<int16_t>(entry);
 }
 
 // The fill values of a new closed shape: plain records clear them, filled
@@ -524,7 +591,7 @@ void ApplyFill(int32_t i, const TDrawingReader& r, const TFillValues& f, const s
   SetHatchAngle(i, r.hatchAngle);
   SetOutlineFlag(i, f.outline);
   SetFillColour(i, f.fillColour);
-  SetTexture(i, AcceptedTexture(f.texture), f.textureSize, r.textureValue);
+  SetTexture(i, AcceptedTexture(r, f.texture), f.textureSize, r.textureValue);
   SetTransparency(i, alpha);
 }
 
@@ -536,7 +603,9 @@ bool LineInBounds(double x, double y) {
 TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
   double v[6] = {};
   const bool withHeights = tag == '3';
-  for (int k = 0; k < (withHeights ? 6 : 4); ++k) v[k] = r.in.ReadDouble();
+  // The end points are bounds-checked below; heights must be numbers.
+  for (int k = 0; k < (withHeights ? 6 : 4); ++k)
+    v[k] = withHeights && (k == 2 || k == 5) ? r.ReadCoordinate() : r.in.ReadDouble();
   if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
   double x1, y1, z1 = 0, x2, y2, z2 = 0;
   if (withHeights) {
@@ -591,9 +660,9 @@ TRecordResult ReadSplineRecord(TDrawingReader& r, uint8_t tag) {
 
 TRecordResult ReadArcRecord(TDrawingReader& r, uint8_t tag) {
   const bool filled = tag == 'b';
-  const double cx = r.in.ReadDouble(), cy = r.in.ReadDouble();
-  const double r1 = r.in.ReadDouble(), r2 = r.in.ReadDouble();
-  const float start = r.in.ReadFloat(), end = r.in.ReadFloat(), rotation = r.in.ReadFloat();
+  const double cx = r.ReadCoordinate(), cy = r.ReadCoordinate();
+  const double r1 = r.ReadCoordinate(), r2 = r.ReadCoordinate();
+  const float start = r.ReadSize(), end = r.ReadSize(), rotation = r.ReadSize();
   TFillValues f;
   if (filled) ReadFillBlock(r, f);
   const uint8_t alpha = ReadAlpha(r);
@@ -611,8 +680,8 @@ TRecordResult ReadBezierRecord(TDrawingReader& r, uint8_t tag) {
   const bool filled = tag == 'k';
   double x[4], y[4];
   for (int k = 0; k < 4; ++k) {
-    x[k] = r.in.ReadDouble();
-    y[k] = r.in.ReadDouble();
+    x[k] = r.ReadCoordinate();
+    y[k] = r.ReadCoordinate();
   }
   TFillValues f;
   if (filled) ReadFillBlock(r, f);
@@ -639,8 +708,8 @@ TRecordResult ReadGradientRecord(TDrawingReader& r) {
   const int32_t colour2 = r.in.ReadI32();
   if (!r.in.ok() || n == 0 || second > n) return TRecordResult::Damaged;
   for (int k = 1; k <= n; ++k) {
-    gPointX[k] = ScreenX(r, r.in.ReadDouble());
-    gPointY[k] = ScreenY(r, r.in.ReadDouble());
+    gPointX[k] = ScreenX(r, r.ReadCoordinate());
+    gPointY[k] = ScreenY(r, r.ReadCoordinate());
   }
   const uint8_t alpha = r.format > 3 ? r.in.ReadU8() : 0;
   if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
@@ -660,7 +729,7 @@ TRecordResult ReadGroupBegin(TDrawingReader& r) {
   ++r.openGroups;
   ++r.groupBalance;
   double v[4];
-  for (double& d : v) d = r.in.ReadDouble();
+  for (double& d : v) d = r.ReadCoordinate();
   const std::string name = r.in.ReadShortString();
   if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
   gSelectionMinX = v[0] + r.offsetX;
@@ -749,7 +818,7 @@ TRecordResult ReadObjectRecord(TDrawingReader& r, uint8_t tag) {
       return TRecordResult::Ok;
     }
     case 'w': {
-      const float angle = r.in.ReadFloat();
+      const float angle = r.ReadSize();
       if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
       r.hatchAngle = angle;
       return TRecordResult::Ok;

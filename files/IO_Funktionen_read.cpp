@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -176,7 +177,7 @@ void ReadSection3(TDrawingReader& r) {
   const uint8_t relative = r.in.ReadU8();
   const int32_t factor = r.in.ReadI32();
   const int32_t count = r.in.ReadI32();
-  const double overhang = r.in.ReadDouble();
+  const double overhang = r.ReadSizeDouble();
   const uint8_t accelerated = r.in.ReadU8();
   if (!r.in.ok()) {
     r.error = true;
@@ -191,9 +192,9 @@ void ReadSection3(TDrawingReader& r) {
   if (r.format <= 2) {
     for (int k = 1; k <= 31; ++k) {
       TDashEntry e;
-      e.TotalLength = r.in.ReadDouble();
-      e.DashCount = r.in.ReadDouble();
-      for (int d = 0; d < 6; ++d) e.Dashes[d] = r.in.ReadDouble();
+      e.TotalLength = r.ReadSizeDouble();
+      e.DashCount = r.ReadSizeDouble();
+      for (int d = 0; d < 6; ++d) e.Dashes[d] = r.ReadSizeDouble();
       if (r.in.ok()) gDashTable[k] = e;
     }
   }
@@ -238,8 +239,9 @@ void ReadSection4(TDrawingReader& r) {
     }
     const int layer = MovedLayer(r, i);
     gLayerNames[layer] = name;
+    for (int j = 1; j <= 64; ++j) gSubLayerNames[layer][j].clear();
     gLayerShown[layer] = r.in.ReadU8();
-    gLayerScale[layer] = r.in.ReadDouble();
+    gLayerScale[layer] = r.ReadSizeDouble();
     gSubLayerDisplayMode[layer] = r.in.ReadU8();
     const uint8_t active = r.in.ReadU8();
     gActiveSubLayer[layer] = active >= 1 && active <= 64 ? active : 1;
@@ -267,6 +269,9 @@ void ReadSection4(TDrawingReader& r) {
   gCurrentLayer = static_cast<uint8_t>(current);
   gCurrentSubLayer = static_cast<uint8_t>(currentSub);
   gActiveSubLayer[current] = static_cast<uint8_t>(currentSub);
+  // The layer and sub-layer become current through their menu items.
+  Host().ClickLayerMenuItem(current);
+  Host().ClickSubLayerMenuItem(currentSub);
   if (!r.CheckSeparator()) r.error = true;
 }
 
@@ -277,16 +282,16 @@ void ReadSection5(TDrawingReader& r) {
   if (r.format == 1 || r.format == 2) r.in.Skip(18 * 4);
   const uint8_t unit = r.in.ReadU8();
   const double factor = r.in.ReadDouble();
-  if (r.in.ok() && unit >= 1 && unit <= 8) {
+  if (r.in.ok() && unit >= 1 && unit <= 8 && factor > 0.0 && factor < 1e9) {
     gUnitIndex = unit;
     gUnitFactor = factor;
     gUnitName = kUnitNames[unit];
   }
   ReadSection5DimensionHead(r);
-  double scale = r.in.ReadDouble();
+  double scale = r.ReadSizeDouble();
   r.in.Skip(2);
   if (r.in.ok()) {
-    if (!(scale >= 0.0001)) scale = 100;  // also a scale that is no number
+    if (!(scale >= 0.0001)) scale = 100;
     if (r.adding) {
       if (scale != gDrawingScale)
         for (int l = r.namedLayers + 1; l <= 64; ++l)
@@ -414,6 +419,7 @@ TRecordResult ReadPaletteRecord(TDrawingReader& r) {
   if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
   if (count <= 45)
     for (int c = 1; c <= count; ++c) gPaletteColours[c] = colours[c];
+  Host().pause(5);
   return TRecordResult::Ok;
 }
 
@@ -457,9 +463,9 @@ TRecordResult ReadHatchRecord(TDrawingReader& r) {
 }
 
 TRecordResult ReadCoordinatesRecord(TDrawingReader& r) {
-  const double ux = r.in.ReadDouble(), uy = r.in.ReadDouble();
-  const double gx = r.in.ReadDouble(), gy = r.in.ReadDouble();
-  const float gridAngle = r.in.ReadFloat(), rotation = r.in.ReadFloat();
+  const double ux = r.ReadCoordinate(), uy = r.ReadCoordinate();
+  const double gx = r.ReadCoordinate(), gy = r.ReadCoordinate();
+  const float gridAngle = r.ReadSize(), rotation = r.ReadSize();
   if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
   gUserOriginX = ux;
   gUserOriginY = uy;
@@ -477,7 +483,7 @@ TRecordResult ReadComplexPatternsRecord(TDrawingReader& r) {
   for (int k = 1; k <= 20; ++k) {
     names[k] = r.in.ReadShortString();
     patterns[k].FixedSectionLength = r.in.ReadU8();
-    patterns[k].SectionLength = r.in.ReadFloat();
+    patterns[k].SectionLength = r.ReadSize();
     r.in.ReadBytes(rows[k - 1], 12);
   }
   if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
@@ -495,9 +501,9 @@ TRecordResult ReadSimplePatternsRecord(TDrawingReader& r) {
   TDashEntry entries[21];
   for (int k = 1; k <= 20; ++k) {
     names[k] = r.in.ReadShortString();
-    entries[k].TotalLength = r.in.ReadDouble();
-    entries[k].DashCount = r.in.ReadDouble();
-    for (double& d : entries[k].Dashes) d = r.in.ReadDouble();
+    entries[k].TotalLength = r.ReadSizeDouble();
+    entries[k].DashCount = r.ReadSizeDouble();
+    for (double& d : entries[k].Dashes) d = r.ReadSizeDouble();
   }
   if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
   for (int k = 1; k <= 20; ++k) {
@@ -542,9 +548,14 @@ void StampNewObjects(TDrawingReader& r) {
   r.lastStamped = gObjectCount;
 }
 
-void ShowProgress(TDrawingReader& r, int& lastPercent) {
+// The whole percent of the data read, looked at every half percent; the
+// gauge, the pending messages and the Escape key only when it changed.
+void ShowProgress(TDrawingReader& r, int& lastPercent, size_t& nextCheck) {
+  const size_t position = r.in.Position();
+  if (position < nextCheck) return;
   const size_t size = std::max<size_t>(r.in.Size(), 1);
-  const int percent = static_cast<int>((r.in.Position() * 200 + size) / (2 * size));
+  nextCheck = position + std::max<size_t>(size / 200, 1);
+  const int percent = static_cast<int>((position * 200 + size) / (2 * size));
   if (percent == lastPercent || gLoadStopRest == 1 || gLoadDiscardAll == 1) return;
   lastPercent = percent;
   Host().ShowFileProgress(percent, gObjectCount - r.objectsBefore);
@@ -559,9 +570,10 @@ void ShowProgress(TDrawingReader& r, int& lastPercent) {
 // Returns the last tag read.
 uint8_t RecordLoop(TDrawingReader& r) {
   int lastPercent = 0;
+  size_t nextCheck = 0;
   uint8_t tag = 0;
   for (;;) {
-    ShowProgress(r, lastPercent);
+    ShowProgress(r, lastPercent, nextCheck);
     if (r.in.AtEnd()) {
       r.end = true;
       break;
@@ -680,18 +692,20 @@ void SelectStoredPrinter(TDrawingReader& r) {
     if (printer.toStdString() == name) gActivePrinterName = name;
 }
 
-bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+// The whole file in one buffer (not cleared first: the read fills it).
+bool LoadFileBytes(const std::string& path, std::unique_ptr<uint8_t[]>& bytes, size_t& size) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size < 0) return false;
+  const std::streamoff length = file.tellg();
+  if (length < 0) return false;
   file.seekg(0, std::ios::beg);
-  bytes.resize(static_cast<size_t>(size));
-  file.read(reinterpret_cast<char*>(bytes.data()), size);
-  return file.good() || (file.eof() && file.gcount() == size);
+  size = static_cast<size_t>(length);
+  bytes = std::make_unique_for_overwrite<uint8_t[]>(size == 0 ? 1 : size);
+  file.read(reinterpret_cast<char*>(bytes.get()), length);
+  return file.gcount() == length;
 }
 
 // The values a load changes and puts back.
@@ -704,6 +718,7 @@ struct TNotedValues {
   uint8_t layer = 1;
   uint8_t subLayer = 1;
   double zoom = 1.0;
+  std::string groupName;  // the name the next group of the user gets
 };
 
 void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
@@ -776,6 +791,7 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   noted.layer = gCurrentLayer;
   noted.subLayer = gCurrentSubLayer;
   noted.zoom = gZoom;
+  noted.groupName = gNewGroupName;
   NoteDimensionSettingsAtStart();
   gWallBackgroundColour = 0;
   gWallBackground = 0;
@@ -787,6 +803,7 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
     // The added sheets follow the current drawing's.
     r.sheetBase = std::clamp(gSheetCount, 0, kSheetTableSize) + 1;
     for (int p = 1; p <= 24; ++p) r.penMap[p] = static_cast<uint8_t>(p);
+    r.textureBase = gTextureCount;
   }
   r.objectsBefore = gObjectCount;
   r.lastStamped = gObjectCount;
@@ -797,10 +814,11 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   // world coordinates come back exactly.
   gZoom = 1.0;
 
-  std::vector<uint8_t> bytes;
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
   try {
-    if (!LoadFileBytes(path, bytes)) throw std::runtime_error("file cannot be read");
-    r.in = platform::BinaryReader(bytes.data(), bytes.size());
+    if (!LoadFileBytes(path, bytes, size)) throw std::runtime_error("file cannot be read");
+    r.in = platform::BinaryReader(bytes.get(), size);
     ReadDrawing(r, Sender, noted);
     CheckGroups(r);
   } catch (...) {
@@ -817,9 +835,9 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   gWallBackground = noted.background;
   RestoreDimensionSettings(r);
   gZoom = noted.zoom;
+  gNewGroupName = noted.groupName;
   if (gObjectTotal > 0) std::memset(gSelected.data() + 1, 0, static_cast<size_t>(gObjectTotal));
-  bytes.clear();
-  bytes.shrink_to_fit();
+  bytes.reset();
 
   gSelectionPresent = 0;
   Host().SetStatusText("");

@@ -85,6 +85,9 @@ inline uint8_t gDimRawMode = 0;
 inline uint8_t& gShowEditedDimensions = gHighlightEditedDimensions;
 // The dimension option "waagerechte Maßzahl wenn möglich" (saved with the drawing).
 inline uint8_t gHorizontalAngleText = 0;
+// The dimension option "Texthöhen maßstabsabhängig": while a layer's objects
+// are rescaled for a changed scale, dimension text heights and sizes scale too.
+inline uint8_t gDimTextScaleDependent = 0;
 
 // What the dimension dialog (TVermassung) shows as decided while dimensions
 // are selected: a check box that is not grayed, a radio group or combo box

@@ -206,3 +206,109 @@ double ParseFloatAnySeparator(const std::string& text);
 // separator, and a value outside [minimum, maximum] is clamped. A text that is
 // no number becomes "0".
 std::string NormaliseNumberText(const std::string& text, double minimum, double maximum);
+
+// ===========================================================================
+// Object intersections, trimming, fillets and chamfers, tangents, bulges and
+// the area factor (geometry_intersect, geometry_trim). World coordinates.
+
+#include <functional>
+
+#include "tools/modifytool.h"
+
+// --- Object intersections
+
+// Results of IntersectLineWithArc, IntersectLineWithCurve and IntersectArcs,
+// valid until the next call of any of them: the number of crossings and the
+// first two (world).
+inline int32_t gIntersectionCount = 0;
+inline double gIntersectionPoint1X = 0.0;
+inline double gIntersectionPoint1Y = 0.0;
+inline double gIntersectionPoint2X = 0.0;
+inline double gIntersectionPoint2Y = 0.0;
+// The same results under the names the trimming operations use.
+inline int32_t& gObjectCrossingCount = gIntersectionCount;
+inline double& gObjectCrossing1X = gIntersectionPoint1X;
+inline double& gObjectCrossing1Y = gIntersectionPoint1Y;
+inline double& gObjectCrossing2X = gIntersectionPoint2X;
+inline double& gObjectCrossing2Y = gIntersectionPoint2Y;
+
+// A line-like object (infinite construction lines with their stretch across
+// the drawing area) against an arc, circle or ellipse (kind 2), walked in
+// 1-degree chords (0.1 degree for arcs under 10 degrees; the full circle in
+// drawing modes 106 and 203). The carrier line of the line object counts; at
+// most two crossings that differ in whole units are kept. The arc's radii and
+// angles are left in gRadius1, gRadius2, gArcStartAngle, gArcEndAngle.
+void IntersectLineWithArc(int32_t line, int32_t arc);
+// The same against the edges of a polygon (kind 3) or the evaluated curve of
+// a spline (5) or Bézier curve (4).
+void IntersectLineWithCurve(int32_t line, int32_t curve);
+// Two arcs, circles or ellipses, both in 1-degree chords; every chord
+// crossing counts (a crossing on a shared chord end can count twice).
+void IntersectArcs(int32_t arc1, int32_t arc2);
+
+// --- Trimming, fillets, chamfers (the modify tools' second click)
+
+// Where the second click of the modify and construction tools fell (world).
+inline double gSecondPickX = 0.0;
+inline double gSecondPickY = 0.0;
+// The modify tools' variant switches under the names these operations use.
+inline uint8_t& gTrimBothLines = gTrimBoth;        // 1 "beide": both lines are trimmed
+inline uint8_t& gTrimManyLines = gModifyMultiple;  // "Mehrere Linien trimmen": the tool copies for undo
+inline uint8_t& gTrimBothCircles = gArcTrimBoth;   // 1 "beide": both circles are trimmed
+inline uint8_t& gFilletTrimMode = gFilletTrim;     // 0 none, 1 the first, 2 both lines
+inline uint8_t& gChamferTrimMode = gChamferTrim;
+
+// Each works on gCurrentObject (first pick) and gSecondObject (second pick)
+// with the click points gFirstPickX/Y and gSecondPickX/Y, and records its
+// change for undo. Of a line, the part on the side of the click is kept
+// (an end beyond the cut point is extended to it).
+
+// Cuts or extends the first line (and with gTrimBothLines the second) to
+// their intersection. Parallel lines show text 60100 and change nothing.
+void TrimLines();
+// An arc of gFilletRadius tangent to both lines, inserted behind the first;
+// gFilletTrimMode says which lines end at the arc.
+void FilletLines();
+// A chamfer line of gChamferLength between both lines, inserted behind the
+// first; gChamferTrimMode says which lines end at it.
+void ChamferLines();
+// Cuts or extends the line to its crossing with the arc nearer the click.
+void TrimLineAtArc();
+// Cuts or extends the line to its crossing with a polygon, spline or Bézier
+// curve, or to the piece between two crossings around the click.
+void TrimLineAtCurve();
+// Keeps the part of the first circle (and with gTrimBothCircles of the
+// second) between their two crossings that holds the click.
+void TrimArcs();
+// Keeps the part of the arc between its two crossings with the line that
+// holds the click.
+void TrimArcAtLine();
+// The selection tool: turns the selection about the intersection of the two
+// picked lines so that the first takes the direction of the second, towards
+// the click (kx, ky).
+void RotateSelectionOntoLine(double kx, double ky);
+
+// --- Tangents, bulges and the area factor
+
+// The CAD import's viewport test (TDWG2007Dialog.inviewport) for a point in
+// screen pixels; set by the import while it runs. None: every point passes.
+inline std::function<bool(double, double)> gCadViewportTest;
+
+// A tangent line of the circles gCurrentObject and gSecondObject, chosen by
+// the two clicks, in a new undo step. Circles that overlap, lie inside one
+// another or are not circles give nothing.
+void AddTangentsToTwoCircles();
+// A half circle between the two picked circles, touching both; the caller
+// opens the undo step and stamps the new arc.
+void AddTangentArcToTwoCircles();
+// The arc through start, middle and end point of a polyline bulge (world);
+// nothing for a span of 0.0001 degrees or less or a point outside the CAD
+// viewport. The caller stamps and styles it.
+void ArcFromBulge(double x1, double y1, double x2, double y2, double x3, double y3);
+// The factor by which the polygon in the first point buffer (gPointCount
+// points, scale of gCurrentObject's layer) is to be scaled to reach the
+// target area (real square units); 1 when it cannot be computed.
+void ComputeAreaScaleFactor(double& factor, double targetArea);
+
+// Puts the results and switches of this section back to their start values.
+void ResetTrimState();

@@ -10,6 +10,18 @@
 
 class QObject;
 
+// The main window's text panel: the down state of the tool buttons fettcl,
+// kursivcl and underlinecl, and the texts of the combos FontlistCL,
+// TexthoeheCL (height in mm) and TextwinkelCL (angle in degrees).
+struct TTextPanelState {
+  bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
+  std::string FontName;
+  std::string HeightText;
+  std::string AngleText;
+};
+
 class KernelHost {
  public:
   virtual ~KernelHost() = default;
@@ -121,6 +133,38 @@ class KernelHost {
   virtual void ClickSubLayerMenuItem(int subLayer) {}
   // Lays out the coordinate-entry panel when it is visible.
   virtual void LayoutCoordinateInput() {}
+  // The crosshair at a drawing-area position (pixels with fractions), in XOR:
+  // drawing it again at the same place erases it.
+  virtual void DrawCrosshair(double x, double y) {}
+  // The 11-pixel X marker in XOR at (x, y): drawing-area pixels times gZoom.
+  virtual void marker(double x, double y) {}
+
+  // ---- Editing
+  // The text tool's reflow: re-wraps gFlowTextLines/gFlowTextStyles
+  // (gFlowTextLineCount lines) at gFlowTextWidth pixels with a font of the
+  // given pixel height and name, leaving the result in the same buffers.
+  virtual void ReflowTypedText(int16_t fontHeight, const std::string& fontName) {}
+  // The name of the hatch dialog's current pattern (GetCurrentHatchPattern);
+  // false while the dialog has none.
+  virtual bool CurrentHatchPatternName(std::string& name) { return false; }
+  // The main window's text panel as the text-format command reads it.
+  virtual TTextPanelState TextPanel() { return {}; }
+  // Sub-layer menu item k (1..64) of the current layer gets the caption and is
+  // shown (gSubLayerMenuItems), for a sub-layer just created.
+  virtual void ShowSubLayerMenuItem(int subLayer, const std::string& caption) {}
+  // The duplicate search: the gauge Fortschrittsanzeige shown at percent,
+  // Label16 emptied and shown; and the gauge hidden again (Label16 stays).
+  virtual void ShowSearchProgress(int percent) {}
+  virtual void HideSearchProgress() {}
+  // The view helpers position the scroll bars (page size, large and small
+  // steps and position, in world units) and select a stored-view tab.
+  virtual void SetScrollBars(int hPage, int hLarge, int hSmall, int hPos, int vPage, int vLarge,
+                             int vSmall, int vPos) {}
+  virtual void SelectViewTab(int index) {}
+  // Shows the whole sheet of the drawing (after opening a drawing).
+  virtual void ZoomToSheet() {}
+  // Sets the main window's caption.
+  virtual void SetWindowCaption(const std::string& caption) {}
 };
 
 // The current host; a silent default until one is installed.

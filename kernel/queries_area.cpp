@@ -67,6 +67,16 @@ struct WorldRect {
     return ClipLineToRect(x1, y1, xmin, ymin, xmax, ymax, x2, y2);
   }
   bool HasArea() const { return xmin < xmax && ymin < ymax; }
+  // The box (minX, minY, maxX, maxY) lies beside the rectangle: nothing of it
+  // is inside, and no area is shared.
+  bool Beside(double minX, double minY, double maxX, double maxY) const {
+    return !(maxX > xmin && minX < xmax && maxY > ymin && minY < ymax);
+  }
+  // The box lies strictly inside (and within the range the extents take).
+  bool Holds(double minX, double minY, double maxX, double maxY) const {
+    return minX > xmin && maxX < xmax && minY > ymin && maxY < ymax && minX > -1e10 &&
+           maxX < 1e10 && minY > -1e10 && maxY < 1e10;
+  }
   // Whether the closed polygon (winding fill) and the rectangle share an area.
   bool PolygonTouches(const std::vector<double>& xs, const std::vector<double>& ys) const {
     const std::size_t n = xs.size();
@@ -99,6 +109,21 @@ struct WorldRect {
     if (gSelectionMinX > gSelectionMaxX || gSelectionMinY > gSelectionMaxY) return false;
     return PolygonTouches({gSelectionMinX, gSelectionMaxX, gSelectionMaxX, gSelectionMinX},
                           {gSelectionMinY, gSelectionMinY, gSelectionMaxY, gSelectionMaxY});
+  }
+};
+
+// The box of points 1..n of a pair of point arrays.
+struct PointBox {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  PointBox(const double* xs, const double* ys, int32_t n) {
+    if (n < 1) {
+      minX = minY = 1;
+      maxX = maxY = -1;
+      return;
+    }
+    const auto [loX, hiX] = std::minmax_element(xs + 1, xs + n + 1);
+    const auto [loY, hiY] = std::minmax_element(ys + 1, ys + n + 1);
+    minX = *loX, maxX = *hiX, minY = *loY, maxY = *hiY;
   }
 };
 
@@ -208,12 +233,7 @@ void PlacementCorners(int32_t i, double (&x)[4], double (&y)[4]) {
   x[3] = x3, y[3] = y3;
 }
 
-void TextCorners(int32_t i, double (&x)[4], double (&y)[4]) {
-  if (gObjectKind[i] == kKindText)
-    ComputeTextBox(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
-  else
-    ComputeFlowTextBox(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
-}
+void TextCorners(int32_t i, double (&x)[4], double (&y)[4]) { TextBoxCorners(i, x, y); }
 
 // The matching end of the group begin at `begin`, counting existing markers;
 // gObjectCount when the table ends first.
@@ -295,6 +315,10 @@ void WindowJudge(int32_t i, const WorldRect& rect) {
       if (kind == kKindBezier) {
         double x[4], y[4];
         GetBezierPoints(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+        // The curve lies within the hull of its control points.
+        if (rect.Beside(*std::min_element(x, x + 4), *std::min_element(y, y + 4),
+                        *std::max_element(x, x + 4), *std::max_element(y, y + 4)))
+          return;
         for (int k = 0; k < 4 && !mark; ++k) mark = rect.Inside(x[k], y[k]);
       } else {
         PolygonToPointBufferWithColour(i, gPointCount);
@@ -325,6 +349,14 @@ void WindowJudge(int32_t i, const WorldRect& rect) {
     case kKindArc: {
       ArcShape arc;
       arc.Load(i);
+      // The whole ellipse lies within its reach of the centre: beside the
+      // window nothing of it is inside, wholly inside the window all of it is.
+      const double reach = arc.Reach();
+      if (rect.Beside(arc.cx - reach, arc.cy - reach, arc.cx + reach, arc.cy + reach)) return;
+      if (rect.Holds(arc.cx - reach, arc.cy - reach, arc.cx + reach, arc.cy + reach)) {
+        if (IsObjectVisible(i, 0)) gSelected[i] = 1;
+        return;
+      }
       ArcSamples(arc, false, [](double x, double y) {
         AddBoxPoint(x, y);
         return true;
@@ -398,6 +430,8 @@ bool CrossingTouches(int32_t i, const WorldRect& rect) {
     case kKindGradient: {
       PolygonToPointBuffer(i, gPointCount);
       const int32_t n = gPointCount;
+      const PointBox box(gPointX, gPointY, n);
+      if (rect.Beside(box.minX, box.minY, box.maxX, box.maxY)) return false;
       if (kind == kKindPolygon && GetLineStyle(i) >= 0) {
         // An open polyline: its edges, without a closing edge.
         for (int32_t k = 1; k < n; ++k)
@@ -411,6 +445,13 @@ bool CrossingTouches(int32_t i, const WorldRect& rect) {
     }
     case kKindBezier:
     case kKindSpline: {
+      if (kind == kKindBezier) {
+        double x[4], y[4];
+        GetBezierPoints(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+        if (rect.Beside(*std::min_element(x, x + 4), *std::min_element(y, y + 4),
+                        *std::max_element(x, x + 4), *std::max_element(y, y + 4)))
+          return false;
+      }
       FlattenCurve(i);
       const int32_t n = gCurvePointCount - 1;
       for (int32_t k = 1; k <= n; ++k)
@@ -422,6 +463,8 @@ bool CrossingTouches(int32_t i, const WorldRect& rect) {
     case kKindArc: {
       ArcShape arc;
       arc.Load(i);
+      const double reach = arc.Reach();
+      if (rect.Beside(arc.cx - reach, arc.cy - reach, arc.cx + reach, arc.cy + reach)) return false;
       bool hit = false;
       std::vector<double> xs, ys;
       ArcSamples(arc, false, [&](double x, double y) {
@@ -444,6 +487,12 @@ bool CrossingTouches(int32_t i, const WorldRect& rect) {
 // The fence: a region of whole screen pixels, alternate fill.
 struct Fence {
   platform::Region region;
+  // The box of the corners (pixels): nothing beside it is inside.
+  double minX = 0, minY = 0, maxX = -1, maxY = -1;
+
+  bool BoxBeside(double l, double t, double r, double b) const {
+    return r < minX || l > maxX || b < minY || t > maxY;
+  }
 
   // World point to pixels, rounded, then the point-in test.
   bool Inside(double x, double y) const {
@@ -503,6 +552,9 @@ bool FenceHolds(int32_t i, const Fence& fence) {
       arc.cy = (arc.cy - gViewOriginY) / gZoom;
       arc.r1 /= gZoom;
       arc.r2 /= gZoom;
+      // Beside the fence's box even the start point lies outside.
+      const double reach = arc.Reach() + 1;
+      if (fence.BoxBeside(arc.cx - reach, arc.cy - reach, arc.cx + reach, arc.cy + reach)) return false;
       bool inside = true;
       ArcSamples(arc, true, [&](double x, double y) {
         if (!fence.InsidePixel(x, y)) inside = false;
@@ -640,6 +692,16 @@ void FenceSelect(double, double, double, double) {
   if (n >= 1 && n < kFenceLimit && (gPointX[n] != gPointX[1] || gPointY[n] != gPointY[1]))
     corners.push_back(corners.front());
   Fence fence{platform::Region::FromPolygon(corners, platform::FillMode::Alternate)};
+  for (const platform::Point& p : corners) {
+    if (fence.maxX < fence.minX) {
+      fence.minX = fence.maxX = p.x;
+      fence.minY = fence.maxY = p.y;
+    }
+    fence.minX = std::min<double>(fence.minX, p.x);
+    fence.maxX = std::max<double>(fence.maxX, p.x);
+    fence.minY = std::min<double>(fence.minY, p.y);
+    fence.maxY = std::max<double>(fence.maxY, p.y);
+  }
   gCurrentObject = 0;
 
   // First pass: every visible object whose points all lie inside. The

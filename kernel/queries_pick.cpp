@@ -12,7 +12,9 @@
 #include <exception>
 #include <string>
 
+#include "commands/commandswitches.h"
 #include "commands/layers.h"
+#include "editing/editstate.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -27,8 +29,6 @@
 #include "render/renderstate.h"
 #include "tools/auxlines.h"
 #include "tools/snap.h"
-#include "editing/editstate.h"
-#include "commands/commandswitches.h"
 
 using namespace queries;
 
@@ -144,10 +144,7 @@ void PlacementToBuffer(int32_t i) {
 // Puts the closed box of a text or flow text into point buffer 1 (5 points).
 void TextBoxToBuffer(int32_t i) {
   double x[4] = {}, y[4] = {};
-  if (gObjectKind[i] == kKindText)
-    ComputeTextBox(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
-  else
-    ComputeFlowTextBox(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+  TextBoxCorners(i, x, y);
   for (int k = 0; k < 4; ++k) {
     gPointX[k + 1] = x[k];
     gPointY[k + 1] = y[k];

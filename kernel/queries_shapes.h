@@ -2,15 +2,46 @@
 // on arcs and ellipses, the arc steps, the dimension arcs, and curves
 // flattened by the renderer's curve engine. Internal to the queries.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
+#include "kernel/texts_store.h"
 #include "render/curves.h"
 #include "render/trig.h"
 
 namespace queries {
+
+// Sine and cosine of an angle in degrees, as SinDeg and CosDeg give them, in
+// one step and in double precision: the queries take thousands of arc
+// samples per call. The angle is taken as a single and reduced exactly to a
+// quarter turn first, so that multiples of 90 degrees give exact values.
+// Angles that cannot be reduced (beyond 2^63 radians, or no number) give 0.
+inline void SinCosDeg(double angle, double& s, double& c) {
+  const double a = static_cast<float>(angle);
+  if (!std::isfinite(a) || std::fabs(a) >= 5.2845e20) {
+    s = 0.0;
+    c = 0.0;
+    return;
+  }
+  double r = std::fmod(a, 360.0);
+  if (r < 0) r += 360.0;
+  int quarter = static_cast<int>(r / 90.0);
+  if (quarter > 3) quarter = 3;
+  r -= 90.0 * quarter;
+  const double rad = r * (M_PI / 180.0);
+  const double sr = std::sin(rad), cr = std::cos(rad);
+  switch (quarter) {
+    case 0: s = sr, c = cr; break;
+    case 1: s = cr, c = -sr; break;
+    case 2: s = -sr, c = -cr; break;
+    default: s = -cr, c = sr; break;
+  }
+}
 
 // An arc, circle or ellipse of the store with the sine and cosine of its rotation.
 struct ArcShape {
@@ -20,17 +51,20 @@ struct ArcShape {
 
   void Load(int32_t i) {
     GetArcData(i, cx, cy, r1, r2, start, end, rotation);
-    cosRot = CosDeg(rotation);
-    sinRot = SinDeg(rotation);
+    SinCosDeg(rotation, sinRot, cosRot);
   }
   // The point at parameter angle t (degrees); angles turn anticlockwise on
   // the sheet, whose y grows downwards.
   void Point(double t, double& x, double& y) const {
-    const double u = r1 * CosDeg(static_cast<float>(t));
-    const double v = -r2 * SinDeg(static_cast<float>(t));
+    double sinT, cosT;
+    SinCosDeg(t, sinT, cosT);
+    const double u = r1 * cosT;
+    const double v = -r2 * sinT;
     x = cx + u * cosRot + v * sinRot;
     y = cy + v * cosRot - u * sinRot;
   }
+  // Every point of the ellipse lies within this distance of the centre.
+  double Reach() const { return std::max(std::fabs(r1), std::fabs(r2)); }
 };
 
 // About one step every 5 units of the ellipse's length, held between 1 and
@@ -99,8 +133,10 @@ struct DimensionArc {
     if (a2 < a1) a2 += 360.0f;
   }
   void Point(double t, double& x, double& y) const {
-    x = cx + radius * CosDeg(static_cast<float>(t));
-    y = cy - radius * SinDeg(static_cast<float>(t));
+    double sinT, cosT;
+    SinCosDeg(t, sinT, cosT);
+    x = cx + radius * cosT;
+    y = cy - radius * sinT;
   }
   // One sample per whole degree after a1 while a2 - 1 > t held before the
   // step (the extents' rule), or after the step (the area selection's rule).
@@ -138,6 +174,62 @@ inline bool FlattenCurve(int32_t i) {
   }
   return false;
 }
+
+// The boxes of single-line texts, kept per record slot with what they were
+// measured from, so that the queries measure a text once and not on every
+// pick or area selection.
+struct TextBoxMemo {
+  bool valid = false;
+  double X = 0, Y = 0;
+  std::string Text, FontName;
+  float Height = 0, Angle = 0;
+  uint8_t Bold = 0, Italic = 0, Underline = 0;
+  double x[4] = {}, y[4] = {};
+
+  bool Matches(const Ttextdaten& r) const {
+    return valid && X == r.X && Y == r.Y && Height == r.Height && Angle == r.Angle && Bold == r.Bold &&
+           Italic == r.Italic && Underline == r.Underline && Text == r.Text && FontName == r.FontName;
+  }
+};
+inline std::vector<TextBoxMemo> gTextBoxMemo;
+
+// The four corners of a text's (ComputeTextBox) or flow text's
+// (ComputeFlowTextBox) box.
+inline void TextBoxCorners(int32_t i, double (&x)[4], double (&y)[4]) {
+  const Ttextdaten* r = gObjectKind[static_cast<std::size_t>(i)] == kKindText
+                            ? gTextPool.Find(gRecordIndex[static_cast<std::size_t>(i)])
+                            : nullptr;
+  if (!r) {
+    if (gObjectKind[static_cast<std::size_t>(i)] == kKindText)
+      ComputeTextBox(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+    else
+      ComputeFlowTextBox(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+    return;
+  }
+  const auto slot = static_cast<std::size_t>(gRecordIndex[static_cast<std::size_t>(i)]);
+  if (slot >= gTextBoxMemo.size()) gTextBoxMemo.resize(std::max(slot + 1, gTextBoxMemo.size() * 2));
+  TextBoxMemo& m = gTextBoxMemo[slot];
+  if (!m.Matches(*r)) {
+    ComputeTextBox(i, m.x[0], m.y[0], m.x[1], m.y[1], m.x[2], m.y[2], m.x[3], m.y[3]);
+    m.valid = true;
+    m.X = r->X;
+    m.Y = r->Y;
+    m.Text = r->Text;
+    m.FontName = r->FontName;
+    m.Height = r->Height;
+    m.Angle = r->Angle;
+    m.Bold = r->Bold;
+    m.Italic = r->Italic;
+    m.Underline = r->Underline;
+  }
+  for (int k = 0; k < 4; ++k) {
+    x[k] = m.x[k];
+    y[k] = m.y[k];
+  }
+}
+
+// Forgets the kept text boxes (a new measurer, a fresh start in tests).
+inline void ResetQueryMemos() { gTextBoxMemo.clear(); }
 
 // Sets gCurvePointsOnly for the life of a query and clears it at its end,
 // also when the query ends by an exception.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "architecture/wallstate.h"
@@ -14,6 +15,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
 #include "kernel/queries.h"
+#include "kernel/queries_shapes.h"
 #include "kernel/undo.h"
 #include "mainwindow/currentattributes.h"
 #include "mainwindow/toolstate.h"
@@ -241,18 +243,6 @@ void StampMoved(int32_t i) {
   gDeletedStep[i] = 0;
   gFixed[i] = 0;
   gSelected[i] = 1;
-}
-
-// Moves count entries of the arrays that travel with their object.
-void MoveMovingBytes(int32_t to, int32_t from, int32_t count) {
-  if (count <= 0) return;
-  gObjectKind.Move(to, from, count);
-  gRecordIndex.Move(to, from, count);
-  gSelected.Move(to, from, count);
-  gSavedSelection.Move(to, from, count);
-  gFixed.Move(to, from, count);
-  gCreatedStep.Move(to, from, count);
-  gDeletedStep.Move(to, from, count);
 }
 
 std::string Trimmed(const std::string& s) {
@@ -854,59 +844,64 @@ bool ConfirmSplittingGroups() {
                                platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
 }
 
+// Reorders the entries 1..order.size() so that new place p holds the entry
+// that was at order[p - 1], for every array that travels with its object.
+// The drawn-on-screen and snap flags stay with the places.
+static void PermuteMovingBytes(const std::vector<int32_t>& order) {
+  auto permute = [&order](auto& array) {
+    using T = std::remove_reference_t<decltype(array.data()[0])>;
+    std::vector<T> old(array.data() + 1, array.data() + 1 + order.size());
+    for (std::size_t p = 0; p < order.size(); ++p) array.data()[p + 1] = old[static_cast<std::size_t>(order[p] - 1)];
+  };
+  permute(gObjectKind);
+  permute(gRecordIndex);
+  permute(gSelected);
+  permute(gSavedSelection);
+  permute(gFixed);
+  permute(gCreatedStep);
+  permute(gDeletedStep);
+}
+
+// Moves the selected entries behind all others, keeping the order within
+// both parts. While a group is being made, the last entry (its new begin) is
+// left out of the walk, so the selected objects land behind it. One pass over
+// the table, however the selected entries are scattered.
 void BringSelectionToFront() {
-  // Runs move in blocks of at most this many entries, one table shift each.
-  constexpr int32_t kBlock = 1000;
-  int32_t last = gObjectCount - (gGroupingInProgress == 1 ? 1 : 0);
   const int32_t n = gObjectCount;
-  std::vector<TObjectKind> kinds;
-  std::vector<int32_t> records;
-  std::vector<uint8_t> saved;
-  int32_t i = 1;
-  while (i <= last) {
-    if (gSelected[i] != 1) {
-      ++i;
-      continue;
-    }
-    int32_t k = 1;
-    while (k < kBlock && i + k <= last && gSelected[i + k] == 1) ++k;
-    kinds.assign(gObjectKind.data() + i, gObjectKind.data() + i + k);
-    records.assign(gRecordIndex.data() + i, gRecordIndex.data() + i + k);
-    saved.assign(gSavedSelection.data() + i, gSavedSelection.data() + i + k);
-    // Everything behind the run moves down by k; the run takes the last k places.
-    MoveMovingBytes(i, i + k, n - i - k + 1);
-    const int32_t first = n - k + 1;
-    for (int32_t j = 0; j < k; ++j) {
-      const int32_t p = first + j;
-      gObjectKind[p] = kinds[static_cast<std::size_t>(j)];
-      gRecordIndex[p] = records[static_cast<std::size_t>(j)];
-      gSavedSelection[p] = saved[static_cast<std::size_t>(j)];
+  const int32_t last = n - (gGroupingInProgress == 1 ? 1 : 0);
+  std::vector<int32_t> order;
+  order.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  for (int32_t i = 1; i <= last; ++i)
+    if (gSelected[i] != 1) order.push_back(i);
+  for (int32_t i = std::max(last + 1, 1); i <= n; ++i) order.push_back(i);
+  const int32_t firstMoved = static_cast<int32_t>(order.size()) + 1;
+  for (int32_t i = 1; i <= last; ++i)
+    if (gSelected[i] == 1) order.push_back(i);
+  if (firstMoved <= n) {
+    PermuteMovingBytes(order);
+    for (int32_t p = firstMoved; p <= n; ++p) {
       StampMoved(p);
       gDrawnOnScreen[p] = 1;
       gSnapCandidate[p] = 1;
     }
-    last -= k;
   }
   gUndoCopyMode = -1;
 }
 
+// Moves the selected entries before all others, keeping the order within
+// both parts, in one pass over the table.
 void SendSelectionToBack() {
-  int32_t b = 1;
-  int32_t a = gObjectCount;
-  while (a >= b) {
-    if (gSelected[a] != 1) {
-      --a;
-      continue;
-    }
-    const TObjectKind kind = gObjectKind[a];
-    const int32_t record = gRecordIndex[a];
-    const uint8_t saved = gSavedSelection[a];
-    MoveMovingBytes(2, 1, a - 1);
-    gObjectKind[1] = kind;
-    gRecordIndex[1] = record;
-    gSavedSelection[1] = saved;
-    StampMoved(1);
-    ++b;
+  const int32_t n = gObjectCount;
+  std::vector<int32_t> order;
+  order.reserve(static_cast<std::size_t>(std::max(n, 0)));
+  for (int32_t i = 1; i <= n; ++i)
+    if (gSelected[i] == 1) order.push_back(i);
+  const int32_t moved = static_cast<int32_t>(order.size());
+  for (int32_t i = 1; i <= n; ++i)
+    if (gSelected[i] != 1) order.push_back(i);
+  if (moved > 0) {
+    PermuteMovingBytes(order);
+    for (int32_t p = 1; p <= moved; ++p) StampMoved(p);
   }
   gUndoCopyMode = -1;
 }
@@ -956,4 +951,5 @@ void ResetSelectionState() {
   gSuppressLayerRedraw = 0;
   gPickByWidth = 0;
   gPickWidth = 0.0;
+  queries::ResetQueryMemos();
 }

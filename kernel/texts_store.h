@@ -19,6 +19,11 @@
 inline std::string gFlowTextLines[256];
 inline std::string gFlowTextStyles[256];
 inline uint8_t gFlowTextLineCount = 0;
+// The wrap width of the buffer's text (pixels for a reflow) and the origin of
+// its box (pixels).
+inline int32_t gFlowTextWidth = 0;
+inline int32_t gTypedTextX = 0;
+inline int32_t gTypedTextY = 0;
 // The same shape, filled only by GetFlowTextLinesForFile for the file
 // writers, so that writing a file leaves the text tool's buffer alone.
 inline std::string gFileFlowTextLines[256];

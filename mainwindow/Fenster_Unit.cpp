@@ -24,6 +24,7 @@
 #include "commands/layercommands.h"
 #include "kernel/texts.h"
 #include "mainwindow/dialogs.h"
+#include "platform/canvas.h"
 
 // ---------------------------------------------------------------------------
 // Drawing area
@@ -112,6 +113,7 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
 
 TFenster::~TFenster() {
   FreeTransientDialog();
+  ReleasePaintBoxCanvas();
   SetKernelHost(nullptr);
   if (Fenster == this) Fenster = nullptr;
 }
@@ -119,15 +121,14 @@ TFenster::~TFenster() {
 void TFenster::ResizeBitmaps(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
+  if (offscreenCanvas_) {
+    // A redraw paints on the bitmap right now: the repaint timer redraws
+    // the grown area once it has ended.
+    if (repainttimer) repainttimer->start();
+    return;
+  }
   offscreen_ = QImage(width, height, QImage::Format_RGB32);
   Figurzeichnen();
-}
-
-void TFenster::Figurzeichnen() {
-  if (offscreen_.isNull()) return;
-  offscreen_.fill(Qt::white);
-  screen_ = offscreen_.copy();
-  zeichenflaeche_->update();
 }
 
 void TFenster::SetStatusText(const std::string& text) {
@@ -281,26 +282,48 @@ void TFenster::BuildControls() {
   drawingGrid->setSpacing(0);
   zeichenflaeche_ = new TZeichenflaeche(this);
   zeichenflaeche_->setParent(drawingBlock);
-  drawingGrid->addWidget(zeichenflaeche_, 0, 0);
+  drawingGrid->addWidget(zeichenflaeche_, 1, 1);
+  // The rulers: the top one over the left one, the drawing area and the
+  // vertical scroll bar; hidden unless the rulers are shown.
+  constexpr int kRulerSize = 27;
+  auto* linealobenpanel = make(new QWidget(drawingBlock), "linealobenpanel");
+  linealobenpanel->setFixedHeight(kRulerSize);
+  auto* topRulerLayout = new QHBoxLayout(linealobenpanel);
+  topRulerLayout->setContentsMargins(0, 0, 0, 0);
+  Linealoben = new TRulerBox(this, "Linealoben", kRulerSize);
+  topRulerLayout->addWidget(Linealoben);
+  drawingGrid->addWidget(linealobenpanel, 0, 0, 1, 3);
+  auto* lineallinkspanel = make(new QWidget(drawingBlock), "lineallinkspanel");
+  lineallinkspanel->setFixedWidth(kRulerSize);
+  auto* leftRulerLayout = new QVBoxLayout(lineallinkspanel);
+  leftRulerLayout->setContentsMargins(0, 0, 0, 0);
+  Lineallinks = new TRulerBox(this, "Lineallinks", 0);
+  leftRulerLayout->addWidget(Lineallinks);
+  drawingGrid->addWidget(lineallinkspanel, 1, 0, 2, 1);
+  linealobenpanel->hide();
+  lineallinkspanel->hide();
   auto* vscrollpanel = make(new QWidget(drawingBlock), "vscrollpanel");
   auto* vLayout = new QVBoxLayout(vscrollpanel);
   vLayout->setContentsMargins(0, 0, 0, 0);
   vscrollbar = new QScrollBar(Qt::Vertical, vscrollpanel);
   make(vscrollbar, "vscrollbar");
   vLayout->addWidget(vscrollbar);
-  drawingGrid->addWidget(vscrollpanel, 0, 1);
+  drawingGrid->addWidget(vscrollpanel, 1, 2);
   auto* hscrollpanel = make(new QWidget(drawingBlock), "hscrollpanel");
   auto* hLayout = new QHBoxLayout(hscrollpanel);
   hLayout->setContentsMargins(0, 0, 0, 0);
   hscrollbar = new QScrollBar(Qt::Horizontal, hscrollpanel);
   make(hscrollbar, "hscrollbar");
   hLayout->addWidget(hscrollbar);
-  drawingGrid->addWidget(hscrollpanel, 1, 0);
+  drawingGrid->addWidget(hscrollpanel, 2, 1);
   auto* eckpanel = make(new QWidget(drawingBlock), "Eckpanel");
   eckpanel->setFixedSize(vscrollbar->sizeHint().width(), hscrollbar->sizeHint().height());
-  drawingGrid->addWidget(eckpanel, 1, 1);
-  drawingGrid->setRowStretch(0, 1);
-  drawingGrid->setColumnStretch(0, 1);
+  eckpanel->setAutoFillBackground(true);
+  drawingGrid->addWidget(eckpanel, 2, 2);
+  BuildZoomControls();
+  WMGetMinMaxInfo();
+  drawingGrid->setRowStretch(1, 1);
+  drawingGrid->setColumnStretch(1, 1);
   grid->addWidget(drawingBlock, 2, 1);
 
   // Side panels (symbols, textures, hatches): hidden until their catalogues show them.
@@ -341,6 +364,7 @@ void TFenster::BuildControls() {
     if (!text.isEmpty()) dummy->clear();
   });
   grid->addWidget(statusanzeige, 3, 0, 1, 4);
+  BuildRedrawControls();
 
   grid->setRowStretch(2, 1);
   grid->setColumnStretch(1, 1);

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,14 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QScrollBar;
+class QCheckBox;
 class QTimer;
 class QToolBar;
 class TFenster;
 class TFSpinEdit;
+namespace platform {
+class Canvas;
+}
 
 // Mouse buttons and modifier keys of a mouse event, as the handlers see them.
 enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
@@ -57,6 +62,26 @@ class TZeichenflaeche : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  TFenster* owner_;
+};
+
+// A ruler beside the drawing area (paint boxes Linealoben and Lineallinks):
+// its picture is an image that the ruler routine paints. OriginX is the image
+// column of the ruler's own x = 0: the top ruler reaches over the corner left
+// of the drawing area, where the unit name stands.
+class TRulerBox : public QWidget {
+  Q_OBJECT
+ public:
+  TRulerBox(TFenster* owner, const char* name, int originX);
+  QImage Image;
+  const int OriginX;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   TFenster* owner_;
@@ -92,8 +117,48 @@ class TFenster : public QMainWindow, public KernelHost {
 
   // Makes both images at least as large as the drawing area and draws anew.
   void ResizeBitmaps(int width, int height);
-  // Full redraw into the off-screen bitmap, then onto the screen.
+
+  // ---- The drawing area's picture (fenster_redraw.cpp)
+  // Full redraw: into the off-screen bitmap and copied onto the screen image
+  // under double buffering, else straight onto the screen image; then the
+  // overlays.
   void Figurzeichnen() override;
+  // Draws one object on top of the picture; show = 1 brings it to the screen now.
+  void objektzeichnen(int object, int show) override;
+  // The drawing area's paint handler and the one-shot repaint timer.
+  void ZeichenflaechePaint();
+  void repainttimerTimer();
+  // Repaints the tool option panels.
+  void refreshpanels();
+  // "Bildschirmrefresh" (F5), "Schneller Refresh" and "Langsamer Refresh".
+  void Bildschirmrefresh1Click();
+  void SchnellerRefresh1Click();
+  void LangsamerRefresh1Click();
+  // The canvas of the screen image (the paint box): it lives as long as the
+  // image and keeps its pen, brush and modes between calls, as a window's
+  // device context does. Whoever draws on it gets the drawing area repainted.
+  platform::Canvas& PaintBoxCanvas();
+  // The canvas the redraws paint on: the off-screen bitmap's under double
+  // buffering, else the paint box's. When no redraw holds the off-screen
+  // canvas, one is made into `own`, which the caller keeps while it draws.
+  platform::Canvas& DrawingTarget(std::unique_ptr<platform::Canvas>& own);
+  void CopyOffscreenToPaintBox() override;
+  void ShowRenderProgress(int percent) override;
+  void HideRenderProgress() override;
+
+  // ---- Rulers, grid and zero-point marker (fenster_rulers.cpp)
+  void linealzeichnen();
+  void LinealobenPaint();
+  void LineallinksPaint();
+  void rasterzeichnen();
+  TRulerBox* Linealoben = nullptr;
+  TRulerBox* Lineallinks = nullptr;
+
+  // ---- Visibility tests against gVisibleWorldRect (clipchecks.cpp)
+  static bool clip(double x1, double y1, double x2, double y2);
+  static bool bogenclip(double x, double y, double radius1, double radius2);
+  static bool textclip(int32_t object);
+  static bool polygonclip(int32_t count);
   void SetStatusText(const std::string& text) override;
   // What else the kernel asks of the main window.
   void RequestProgramEnd() override;
@@ -104,6 +169,19 @@ class TFenster : public QMainWindow, public KernelHost {
   void bereichsfunktionen_aktiv() override;
   void bereichsfunktionen_inaktiv() override;
   void bitmapfunktionen_inaktiv() override;
+  void EnableUndoCommand(bool enabled) override;
+  void EnableRedoCommand(bool enabled) override;
+  void SetCornerPanelHint(const std::string& hint) override;
+  void SetCornerPanelColour(int colour) override;
+  void ShowFileProgress(int percent, int objects) override;
+  void HideFileProgress() override;
+  void ShowSearchProgress(int percent) override;
+  void HideSearchProgress() override;
+  void DrawingAreaSize(int& width, int& height) override;
+  void DrawPreviewEllipse(int left, int top, int right, int bottom) override;
+  void DrawPreviewArc(double centreX, double centreY, double radius, float startAngle,
+                      float endAngle) override;
+  void DrawPreviewPolyline(const std::vector<std::pair<int, int>>& points) override;
 
   // ---- Start-up
   // The creation's guarded steps ("Startfehler 1" to "11"); run by the constructor.
@@ -123,11 +201,20 @@ class TFenster : public QMainWindow, public KernelHost {
   // Saves the drawing when autosave is due (timers issue).
   void autosave();
 
-  // ---- Overlays and status (their drawing comes with the redraw issues)
+  // ---- Selection frame, grips, markers and crosshair (fenster_frame.cpp)
   void cursorclip(bool on);
+  // True while the cursor is hidden over the drawing area for the crosshair.
+  bool CursorHidden() const { return cursorHidden_; }
   void rahmenzeichnen() override;
   void rahmenloeschen() override;
+  void HideVertexGrips() override;
+  void DrawCrosshair(double x, double y) override;
+  // An X of 11 pixels at (x, y), world units measured from the view origin.
+  void marker(double x, double y) override;
+  void Timer5Timer();
   void koordinaten();
+  // Builds the coordinate status text from the slot of the click phase.
+  void ShowCoordinateStatus();
 
   // ---- Small services
   void menuaus();
@@ -173,6 +260,35 @@ class TFenster : public QMainWindow, public KernelHost {
   // True while a press in mode 100 waits to see whether a double click follows.
   bool DoubleClickPending() const { return pendingPress_.active; }
 
+  // ---- Activation and command line (fenster_cmdline.cpp)
+  void FormActivate();
+  // Index of the first command-line entry equal to text (0 the program), else -1.
+  int32_t IsInCommandLine(const std::string& text) const;
+  int32_t ActivationCount() const { return activationCount_; }
+  uint8_t gNamingTarget = 0;
+
+  // ---- Layout (fenster_layout.cpp)
+  // The size limits of the window: never smaller than 640 x 453.
+  void WMGetMinMaxInfo();
+
+  // ---- Zoom and scroll (fenster_zoom.cpp)
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomInAtCursor(double factor);
+  void ZoomOutAtCursor(double factor);
+  void ZoomToSheet() override;
+  void SetWindowCaption(const std::string& caption) override;
+  // Centres the view on the world point (x, y), inside the drawing space.
+  void zentriere(QObject* Sender, double x, double y);
+  void hScrollBarChange();
+  void vScrollBarChange();
+  // A wheel turn over the drawing area (delta > 0: away from the user) at tick.
+  void WheelMessageHook(int delta, int64_t tick);
+  void SetScrollBars(int hPage, int hLarge, int hSmall, int hPos, int vPage, int vLarge,
+                     int vSmall, int vPos) override;
+  void SelectViewTab(int index) override;
+  QCheckBox* Mauszoom = nullptr;  // "Zoomen über Mausrad"
+
   // ---- Controls other modules reach
   QComboBox* ComboBox9 = nullptr;   // pen box of the attribute bar
   QComboBox* ComboBox6 = nullptr;   // line-style box of the attribute bar
@@ -184,6 +300,10 @@ class TFenster : public QMainWindow, public KernelHost {
   QWidget* statusanzeige = nullptr;
   QScrollBar* hscrollbar = nullptr;
   QScrollBar* vscrollbar = nullptr;
+  QTimer* Timer1 = nullptr;       // 500 ms: clears gRedrawPending
+  QTimer* Timer2 = nullptr;       // 1000 ms: switches itself off
+  QTimer* Timer5 = nullptr;       // blinking of the tool's object
+  QTimer* repainttimer = nullptr; // one shot, 1 ms: the buffer copied after a paint message
   QTimer* Timer6 = nullptr;
   QTimer* pantimer = nullptr;
   QMenu* Kontextmenu = nullptr;
@@ -199,6 +319,7 @@ class TFenster : public QMainWindow, public KernelHost {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   // The right button on a tool button opens that tool's settings.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -206,10 +327,13 @@ class TFenster : public QMainWindow, public KernelHost {
  private:
   friend class TZeichenflaeche;
 
-  // Builds every control (Fenster_Unit.cpp, fenster_toolbuttons.cpp).
+  // Builds every control (Fenster_Unit.cpp, fenster_toolbuttons.cpp,
+  // fenster_redraw.cpp for the redraw's timers, menu items and status fields).
   void BuildControls();
+  void BuildRedrawControls();
   void BuildToolButtons();
   void BuildMenus();
+  void BuildZoomControls();
   QAction* AddAction(const std::string& name, const QString& caption);
 
   // The first-show work of FormShow.
@@ -238,6 +362,25 @@ class TFenster : public QMainWindow, public KernelHost {
   QImage screen_;
   QImage helper_;
   int firstShowCount_ = 0;
+  int32_t activationCount_ = 0;
+  void RunCommandLine();
+
+  // The screen image's canvas (see PaintBoxCanvas), and the off-screen
+  // bitmap's while a redraw or a single-object drawing paints there.
+  std::unique_ptr<platform::Canvas> paintBoxCanvas_;
+  platform::Canvas* offscreenCanvas_ = nullptr;
+  bool cursorHidden_ = false;
+  // Tick count at the start of the running full redraw (-1: none runs).
+  int64_t redrawStart_ = -1;
+  // Ends the paint box canvas (before the screen image is made anew).
+  void ReleasePaintBoxCanvas();
+  // The screen image as large as the drawing area.
+  void EnsureScreenImage();
+  // The block transfer of the off-screen bitmap onto the screen image, and
+  // what it means for the inverting figures it wiped out.
+  void ShowOffscreenBitmap();
+  // Selection frame and vertex grips after the picture was renewed.
+  void RedrawFrameAndGrips();
 
   std::map<std::string, TToolButton*> buttons_;
   std::map<std::string, QWidget*> controls_;

@@ -19,6 +19,7 @@
 #include "mainwindow/toolstate.h"
 #include "mainwindow/viewstate.h"
 #include "mainwindow/windowstate.h"
+#include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "render/renderstate.h"
@@ -147,8 +148,13 @@ void TFenster::startparameter() {
     gExpectPoint1 = 1;
     gCrosshairX = -1;
     gCrosshairY = -1;
-    // The tool previews draw in XOR with a clear brush and a 1-pixel pen
-    // (the drawing area's canvas takes that state with the redraw issue).
+    // The tool previews draw in XOR with a clear brush and a 1-pixel pen.
+    {
+      platform::Canvas& canvas = PaintBoxCanvas();
+      canvas.SetPenMode(platform::PenMode::Xor);
+      canvas.SetBrushClear();
+      canvas.SetPenWidth(1);
+    }
     // The coordinate entry panel is laid out for the mode when it is shown.
     const int64_t now = platform::TickCount();
     if (now > gLastStoreCheckTime + 15000) {
@@ -228,9 +234,5 @@ void TFenster::funktionaus() { gDrawingMode = 0; }
 // Autosave runs from the arming; its rules come with the timers and autosave.
 void TFenster::autosave() {}
 
-// The cursor confinement to the drawing area; the crosshair and frame overlays
-// and the coordinate display come with the redraw and status issues.
-void TFenster::cursorclip(bool on) { gCursorClipped = on ? 1 : 0; }
-void TFenster::rahmenzeichnen() {}
-void TFenster::rahmenloeschen() {}
-void TFenster::koordinaten() {}
+// The coordinate display is not built yet. (The cursor confinement and the
+// selection frame are in fenster_frame.cpp.)

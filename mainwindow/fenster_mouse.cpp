@@ -33,6 +33,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/currentattributes.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/redraw.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
@@ -41,6 +42,7 @@
 #include "mainwindow/viewstate.h"
 #include "mainwindow/viewswitches.h"
 #include "mainwindow/windowstate.h"
+#include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/renderstate.h"
 #include "settings/pens.h"
@@ -99,10 +101,6 @@ void Snap(double& x, double& y) {
   const int iy = static_cast<int>(platform::Round(y));
   if (gToolRoutines.SnapPoint) gToolRoutines.SnapPoint(ix, iy, x, y);
 }
-
-// Draws or erases the reference-point cross (the view helper comes with the
-// overlays); called in pairs around every change of the reference point.
-void ToggleReferencePointMarker() {}
 
 }  // namespace
 
@@ -442,6 +440,8 @@ void TFenster::ZeichenflaecheMouseMove(QObject* Sender, TShiftState Shift, int X
       shape = Qt::ForbiddenCursor;
     else if (mode == 107)
       shape = Qt::CrossCursor;  // the zoom tool's cursor
+    else if (CursorHidden())
+      shape = Qt::BlankCursor;  // the crosshair stands in for it
     else if (gSheetFrameShown && mode == 100) {
       const double l = (gSheetLeft - gViewOriginX) / gZoom;
       const double r = (gSheetLeft + gSheetWidth - gViewOriginX) / gZoom;
@@ -567,7 +567,16 @@ int FreehandPenPixels() {
   return std::max<int>(1, static_cast<int>(platform::Round(gPenWidths[pen] / gZoom / 10000.0)));
 }
 
-QColor ColourOf(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+// One piece of the stroke on the screen image, in the current colour; the
+// screen image's pen state is left as it was.
+void FreehandStroke(platform::Canvas& canvas, QPointF from, QPointF to) {
+  canvas.Save();
+  canvas.SetPenMode(platform::PenMode::Copy);
+  canvas.SetPen(static_cast<platform::ColourRef>(gCurrentColour), FreehandPenPixels());
+  canvas.MoveTo(static_cast<int>(platform::Round(from.x())), static_cast<int>(platform::Round(from.y())));
+  canvas.LineTo(static_cast<int>(platform::Round(to.x())), static_cast<int>(platform::Round(to.y())));
+  canvas.Restore();
+}
 
 }  // namespace
 
@@ -591,10 +600,7 @@ void TFenster::FreehandPoint(int X, int Y) {
   gPointX[n] = X;
   gPointY[n] = Y;
   gPointCount = static_cast<uint16_t>(n);
-  QPainter p(&screen_);
-  p.setPen(QPen(ColourOf(gCurrentColour), FreehandPenPixels(), Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(from, QPointF(X, Y));
-  zeichenflaeche_->update();
+  FreehandStroke(PaintBoxCanvas(), from, QPointF(X, Y));
 }
 
 void TFenster::FreehandFinish(int X, int Y) {
@@ -603,10 +609,7 @@ void TFenster::FreehandFinish(int X, int Y) {
     gPointX[n + 1] = X;
     gPointY[n + 1] = Y;
     gPointCount = static_cast<uint16_t>(n + 1);
-    QPainter p(&screen_);
-    p.setPen(QPen(ColourOf(gCurrentColour), FreehandPenPixels(), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(gPointX[n], gPointY[n]), QPointF(X, Y));
-    zeichenflaeche_->update();
+    FreehandStroke(PaintBoxCanvas(), QPointF(gPointX[n], gPointY[n]), QPointF(X, Y));
   }
   if (gPointCount >= 2) {
     const int16_t style = gCurrentLineStyle;

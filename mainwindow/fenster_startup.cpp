@@ -234,6 +234,8 @@ void TFenster::FirstShow() {
   for (QAction* a : {MarkiertenBereich1, Tastatur1, GesamtesBlatt1})
     if (a) storedShortcuts_[a->objectName().toStdString()] = a->shortcut().toString();
   NewDrawing();
+  // A new drawing shows its sheet.
+  ZoomToSheet();
 
   gUndoLimit = 100;
   for (const char* name : {"ToolButton20", "ToolButton49", "ToolButton123", "ToolButton186",

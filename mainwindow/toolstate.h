@@ -111,6 +111,9 @@ inline uint8_t gBlinkMode = 0;
 inline int32_t gHighlightColour = 65280;
 // The single selected object shows its vertex grips.
 inline uint8_t gSingleObjectMode = 0;
+// Start and end angle (degrees) of the arc typed into the coordinate entry.
+inline float gEntryArcStartAngle = 0.0f;
+inline float gEntryArcEndAngle = 0.0f;
 inline uint8_t gInputPointGripsShown = 0;
 // The sheet frame is being dragged with the selection tool.
 inline uint8_t gSheetDragging = 0;

@@ -28,3 +28,7 @@ inline uint8_t gPartialRedraw = 0;
 
 // 1 while an import runs: the full redraw draws only the objects that existed before.
 inline uint8_t gImportRunning = 0;
+
+// Absolute tick count (ms) of the latest wheel message; a wheel message 5 ms or
+// less after the previous one takes no step.
+inline int64_t gLastWheelTick = 0;

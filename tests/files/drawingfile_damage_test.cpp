@@ -2,6 +2,8 @@
 // records are skipped to the next separator, sizes, counts and indexes out
 // of range are damage, and nothing reads out of bounds (the tests run under
 // AddressSanitizer).
+#include <cmath>
+
 #include "drawingfile_fixture.h"
 #include "kernel/texts.h"
 
@@ -120,6 +122,21 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
          Lines(b, 1, 1);
        }),
        1, 0, {}, 0},
+      {"numbers that are none or far out of range", ZeiFile([](FileBuilder& b) {
+         b.U8('B'), b.F64(std::nan("")), b.F64(0), b.F64(1), b.F64(1);
+         b.F32(0), b.F32(90), b.F32(0), b.U8(0);
+         b.Sep();
+         b.U8('T'), b.F64(0), b.F64(0), b.F32(1e30f), b.F32(0), b.F32(0);
+         for (int k = 0; k < 6; ++k) b.U8(0);
+         b.Str("Text"), b.Str("Arial");
+         b.Sep();
+         b.U8('K');
+         for (int k = 0; k < 8; ++k) b.F64(k == 3 ? 1e200 : 1.0);
+         b.U8(0);
+         b.Sep();
+         Lines(b, 1, 1);
+       }),
+       1, 0, {}, 0},
       {"texture that is no picture, mask with a bad header", ZeiFile([](FileBuilder& b) {
          b.U8('X'), b.Str("a.png"), b.U32(4), b.U32(0x12345678);
          b.Sep();
@@ -157,6 +174,7 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
     WriteAll(Path("d.krz"), c.bytes);
     Dispatch(Path("d.krz"));
     EXPECT_EQ(CountKind(kKindLine), c.lines);
+    EXPECT_EQ(CountKind(kKindArc) + CountKind(kKindText) + CountKind(kKindBezier), 0);
     EXPECT_EQ(CountKind(kKindGroupEnd), c.groupEnds);
     EXPECT_EQ(messages.Texts(), c.texts);
     EXPECT_EQ(gLoadFailed, c.failed);

@@ -92,6 +92,16 @@ TEST_F(AddDrawingTest, AddingAppendsLayersSheetsAndViewsAndMapsPens) {
   gPenWidths[3] = 2500;
   gCurrentPen = 3;
   AddLine(0, 10, 10, 20, 20), StampNewObject(gObjectCount);
+  gCurrentLineStyle = -1;
+  gPointCount = 3;
+  gPointX[1] = 0, gPointY[1] = 0, gPointX[2] = 5, gPointY[2] = 0, gPointX[3] = 5, gPointY[3] = 5;
+  AddPolygon(0), StampNewObject(gObjectCount);
+  SetTexture(gObjectCount, 1, 100, 0);
+  QImage wood(8, 8, QImage::Format_RGB32);
+  wood.fill(Qt::darkYellow);
+  bildtexturnamen = {"Holz.png"};
+  gTexturePictures = {wood};
+  gTextureCount = 1;
   Save("datei.krz");
 
   // The current drawing: layers 1 and 2, one sheet, views in slots 1 and 3,
@@ -110,11 +120,20 @@ TEST_F(AddDrawingTest, AddingAppendsLayersSheetsAndViewsAndMapsPens) {
   gTitleBlockTable[0][1] = "Eigenes Projekt";
   AddLine(0, 0, 0, 1, 1), StampNewObject(gObjectCount);
   SetFixed(1, 1);
+  bildtexturnamen = {"Stein.png"};
+  gTexturePictures = {wood};
+  gTextureCount = 1;
   const int8_t stepBefore = gCurrentUndoStep;
 
   Load(Path("datei.krz"), /*adding=*/true);
   EXPECT_EQ(gLoadFailed, 0);
-  ASSERT_EQ(gObjectCount, 2);
+  ASSERT_EQ(gObjectCount, 3);
+  // The added polygon's texture follows the current drawing's textures.
+  EXPECT_EQ(bildtexturnamen, (std::vector<std::string>{"Stein.png", "Holz.PNG"}));
+  int16_t texture = 0, value = 0;
+  uint8_t size = 0;
+  GetTexture(3, texture, size, value);
+  EXPECT_EQ(texture, 2);
   // The current drawing's object is untouched.
   EXPECT_EQ(GetCreatedStep(1), stepBefore);
   EXPECT_EQ(GetFixed(1), 1);

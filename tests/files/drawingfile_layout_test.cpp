@@ -150,20 +150,25 @@ TEST_F(WriterLayoutTest, FormatEightMarksTheHatchOfAFilledShape) {
 
 TEST_F(WriterLayoutTest, OnlyObjectsOfTheCurrentStepAreWritten) {
   Line(0);
+  gCurrentLineStyle = 95;
   Line(10);
   SetCreatedStep(gObjectCount, 2);  // undone: step 2 lies above the current step
   auto bytes = Save();
+  EXPECT_EQ(bytes[9], 8);
   FileBuilder one;
   LineRecord(one, 0);
   End(one);
   EXPECT_TRUE(EndsWith(bytes, one.Bytes()));
 
-  // The emergency save at step 0 writes every entry.
+  // The emergency save at step 0 writes every entry, and chooses the format
+  // by them.
   gEmergencySave = 1;
   gCurrentUndoStep = 0;
   bytes = Save();
+  EXPECT_EQ(bytes[9], 9);
   FileBuilder two;
   LineRecord(two, 0);
+  two.U8('S'), two.w.WriteI8(95);
   LineRecord(two, 10);
   End(two);
   EXPECT_TRUE(EndsWith(bytes, two.Bytes()));

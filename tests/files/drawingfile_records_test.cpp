@@ -98,6 +98,15 @@ TEST_F(RecordsTest, OlderDimensionAndFlowTextRecords) {
   }
 }
 
+TEST_F(RecordsTest, TheLineVariantOfKind15TravelsAsALine) {
+  AddKind15Line(0, 1, 2, 3, 4), StampNewObject(gObjectCount);
+  Save();
+  Load(Path("z.krz"));
+  ASSERT_EQ(gObjectCount, 1);
+  EXPECT_EQ(GetObjectKind(1), kKindLine);
+  EXPECT_EQ(gLinePool[gRecordIndex[1]].X2, 3.0);
+}
+
 TEST_F(RecordsTest, FlowTextSpacingZeroIsWrittenAsHundred) {
   gFlowTextLines[1] = "a";
   gFlowTextStyles[1] = "0";

@@ -95,6 +95,24 @@ TEST_F(PickTest, AMemberYieldsItsOutermostGroupUnlessADropIsUnderWay) {
   EXPECT_TRUE(host.drawnObjects.size() == 2u);  // no redraw during the drop
 }
 
+TEST_F(PickTest, MembersOfSymbolGroupsCannotBePickedWhileSymbolsAreHidden) {
+  BeginGroup("TÜR_SYM");
+  const int32_t symbolLine = AddLineW(0, 0, 100, 0);
+  EndGroup();
+  const int32_t plain = BeginGroup("Gruppe");
+  AddLineW(0, 50, 100, 50);
+  EndGroup();
+  DeselectAll();
+  gShowSymbols = 0;
+  // Walking down, the group above is passed first: its name must not decide
+  // for the symbol group below it.
+  EXPECT_EQ(Pick(50, 1), 0);
+  EXPECT_EQ(Pick(50, 51), plain);
+  gShowSymbols = 1;
+  DeselectAll();
+  EXPECT_EQ(Pick(50, 1), symbolLine - 1);
+}
+
 TEST_F(PickTest, GrabbingALabelSetsTheFlagAndDrawsTheFrameAroundIt) {
   SetTextMeasurer([](const platform::FontSpec&, std::string_view text) {
     return platform::TextSize{static_cast<int>(text.size()) * 10, 20};

@@ -19,7 +19,9 @@ TEST(MainWindow, StartsWithDrawingAreaAndClosesCleanly) {
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(window->OffscreenBitmap().size(), area->size());
   EXPECT_EQ(window->ScreenImage().size(), area->size());
-  EXPECT_EQ(window->OffscreenBitmap().pixel(5, 5), qRgb(255, 255, 255));
+  // The first redraw has painted the area: in the sheet view the corner
+  // lies beside the sheet, on grey.
+  EXPECT_EQ(window->OffscreenBitmap().pixel(5, 5), qRgb(232, 232, 232));
 
   // Never smaller than the smallest layout the window supports.
   window->resize(100, 100);

@@ -1,0 +1,160 @@
+// Full redraw of the renderer benchmark's drawing (1,000,000 lines of mixed
+// styles filling 192 x 108 mm) through the main window: Figurzeichnen with a
+// 1920 x 1080 drawing area and the whole sheet in view (background, sheet,
+// objects, sheet border, copy to the screen image, overlays), against
+// DrawObjects alone onto a cleared bitmap of the same size in the same run.
+// The window works in a temporary program folder, so the run reads and
+// writes no settings of its own.
+#include <QImage>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "commands/commandswitches.h"
+#include "commands/layers.h"
+#include "commands/sheets.h"
+#include "kernel/geometry.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undostate.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/programfolders.h"
+#include "mainwindow/redraw.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/viewswitches.h"
+#include "platform/canvas.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "render/renderer.h"
+#include "settings/linestyles.h"
+#include "settings/pens.h"
+#include "settings/settingsfile.h"
+
+namespace {
+
+constexpr int kLines = 1000000;
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr double kUpp = 0.1;  // the 192 x 108 mm drawing fills the area
+
+// The renderer benchmark's drawing, made the same way (same seed, same mix of
+// styles and pens).
+void MakeDrawing() {
+  InitObjectStore();
+  LoadLinePatterns();
+  for (int i = 0; i < 25; ++i) gPenWidths[i] = 1000 * i;  // pen i is i/10 mm
+  for (auto& code : SectionCodes[0]) code = 4;
+  gZoom = 1.0;
+  gViewOriginX = gViewOriginY = 0;
+  gCurrentUndoStep = 1;
+  gCurrentLayer = gCurrentSubLayer = 1;
+  for (auto& sub : gActiveSubLayer) sub = 1;
+  std::mt19937 rng(12345);
+  std::uniform_real_distribution<double> px(0, kWidth * kUpp), py(0, kHeight * kUpp);
+  std::uniform_real_distribution<double> len(0.5, 10), angle(0, 2 * M_PI);
+  std::uniform_int_distribution<int> pick(0, 99), pen(1, 5), dash(2, 9), user(71, 75), guide(51, 55);
+  for (int i = 0; i < kLines; ++i) {
+    const double x = px(rng), y = py(rng), l = len(rng), a = angle(rng);
+    const int p = pick(rng);
+    gCurrentLineStyle = static_cast<int16_t>(p < 50 ? 1 : p < 80 ? dash(rng) : p < 90 ? user(rng)
+                                             : p < 95 ? guide(rng) : 12);
+    gCurrentPen = static_cast<uint8_t>(pen(rng));
+    AddLine(0, x, y, x + l * std::cos(a), y + l * std::sin(a));
+    SetCreatedStep(gObjectCount, 1);
+    SetDeletedStep(gObjectCount, 0);
+  }
+  gCurrentLineStyle = 1;
+}
+
+// The main window after start-up, with the drawing and the view of the
+// benchmark (made once; it lives until the program ends).
+TFenster& Window() {
+  static TFenster* window = [] {
+    static QTemporaryDir dir;
+    static platform::ScriptedResponder messages;
+    const std::string folder = dir.path().toStdString() + "/";
+    gProgramFolder = folder;
+    gProgramFile = folder + "kelvora";
+    ResetSettingsStore();
+    gSettingsUserNameOverridden = true;
+    gSettingsUserNameOverride = "bench";
+    platform::SetRegistryFile(folder + "registry.ini");
+    auto* w = new TFenster;
+    w->Zeichenflaeche()->resize(kWidth, kHeight);
+    MakeDrawing();
+    gShowPenWidthsAndColours = 1;
+    gDoubleBuffered = 1;
+    gSheetFrameShown = 1;
+    gSheetBorderShown = 1;
+    gSheetLeft = 1;
+    gSheetTop = 1;
+    gSheetWidth = 190;
+    gSheetHeight = 106;
+    return w;
+  }();
+  gZoom = kUpp;
+  gViewOriginX = gViewOriginY = 0;
+  return *window;
+}
+
+double InkPerMille(const QImage& bitmap) {
+  int64_t ink = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
+    for (int x = 0; x < kWidth; ++x) ink += (row[x] & 0xFFFFFF) != 0xFFFFFF;
+  }
+  return 1000.0 * static_cast<double>(ink) / (kWidth * kHeight);
+}
+
+void BM_MainWindowRedraw_WholeSheet(benchmark::State& state) {
+  TFenster& window = Window();
+  SetKernelHost(&window);
+  for (auto _ : state) window.Figurzeichnen();
+  state.SetItemsProcessed(state.iterations() * kLines);
+  state.counters["ink_permille"] = InkPerMille(window.ScreenImage());
+  SetKernelHost(nullptr);
+}
+
+// The main window's own part of the redraw: the same call with no object
+// drawn (an import that had no objects before it), leaving background,
+// sheet, border, overlays and the copy onto the screen image.
+void BM_MainWindowRedraw_WithoutObjects(benchmark::State& state) {
+  TFenster& window = Window();
+  SetKernelHost(&window);
+  gImportRunning = 1;
+  gObjectCountBeforeImport = 0;
+  for (auto _ : state) window.Figurzeichnen();
+  gImportRunning = 0;
+  SetKernelHost(nullptr);
+}
+
+void DrawObjectsAlone(benchmark::State& state) {
+  Window();
+  SetKernelHost(nullptr);
+  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    bitmap.fill(Qt::white);
+    platform::Canvas canvas(bitmap);
+    gOffscreenCanvas = &canvas;
+    DrawObjects(canvas, 0, gObjectCount, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, kUpp,
+                gDrawingScale);
+    gOffscreenCanvas = nullptr;
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+  state.counters["ink_permille"] = InkPerMille(bitmap);
+}
+
+// Before and after the redraw, so that a drift of the machine shows.
+void BM_DrawObjectsAlone_WholeSheet(benchmark::State& state) { DrawObjectsAlone(state); }
+void BM_DrawObjectsAlone_WholeSheetAgain(benchmark::State& state) { DrawObjectsAlone(state); }
+
+}  // namespace
+
+BENCHMARK(BM_DrawObjectsAlone_WholeSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowRedraw_WholeSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawObjectsAlone_WholeSheetAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowRedraw_WithoutObjects)->Unit(benchmark::kMillisecond);

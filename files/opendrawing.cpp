@@ -1,0 +1,46 @@
+// Opening a drawing by name. The native drawing files are read by
+// LoadDrawingFile; the other formats join here as their readers come.
+#include "files/opendrawing.h"
+
+#include <QFileInfo>
+
+#include "files/drawingfile.h"
+#include "files/filestate.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "kernel/texts.h"
+#include "kernel/undo.h"
+#include "mainwindow/windowstate.h"
+#include "platform/messages.h"
+
+bool OpenDrawingByExtension(const std::string& path) {
+  gLoadFailed = 0;
+  Host().ClearStoredViews();
+  gSaveDialogFileName = path;
+  Host().SetWindowCaption(gTitleProgram + " - " + path);
+  Host().ShowWaitCursor(true);
+  if (gObjectCapacity > 0) ClearDrawing();
+  gBusy = 1;
+  const std::string ext = QFileInfo(QString::fromStdString(path)).suffix().toUpper().toStdString();
+  bool read = false;
+  if (ext == "ZEI" || ext == "KRZ" || ext == "PLA" || ext == "BAK") {
+    LoadDrawingFile(nullptr, path);
+    read = true;
+    if (gLoadFailed != 0 && gLoadDiscardAll == 0)
+      platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
+  }
+  const bool ok = read && gLoadFailed == 0;
+  if (ok) {
+    Host().ebenenanzeige();
+    Host().ZoomToSheet();
+  } else if (read && gObjectCapacity > 0) {
+    // A defective file leaves no half-read drawing behind.
+    ClearDrawing();
+  }
+  Host().ShowWaitCursor(false);
+  gDrawingChanged = 0;
+  gBusy = 0;
+  gLoadFailed = 0;
+  if (read) CheckDrawingStructure();
+  return ok;
+}

@@ -1,0 +1,8 @@
+// Opening a drawing by its file name: the reader is chosen by the extension.
+#pragma once
+#include <string>
+
+// Opens the named file as the new drawing; after a good load the sheet is
+// shown. Failures are reported to the user; gLoadFailed is cleared at the end.
+// Returns true when the file was read without failure.
+bool OpenDrawingByExtension(const std::string& path);

@@ -1,0 +1,86 @@
+// Record lookup by object number for the attribute, layer, replace,
+// duplicate and transfer routines of the editing module: each returns the
+// record of object i when i is of the named kinds and its slot holds one,
+// else nullptr. Private to the editing sources.
+#pragma once
+#include <cstdint>
+
+#include "kernel/objectstore.h"
+
+namespace editing_records {
+
+inline TLineRecord* Line(int32_t i) {
+  return IsLineKind(gObjectKind[i]) ? gLinePool.Find(gRecordIndex[i]) : nullptr;
+}
+inline tbogendaten* Arc(int32_t i) {
+  return gObjectKind[i] == kKindArc ? gArcPool.Find(gRecordIndex[i]) : nullptr;
+}
+inline Tbezierdaten* Bezier(int32_t i) {
+  return gObjectKind[i] == kKindBezier ? gBezierPool.Find(gRecordIndex[i]) : nullptr;
+}
+// Polygons and splines (kinds 3 and 5), not gradients.
+inline Tpolygondaten* Area(int32_t i) {
+  const TObjectKind k = gObjectKind[i];
+  return k == kKindPolygon || k == kKindSpline ? gPolygonPool.Find(gRecordIndex[i]) : nullptr;
+}
+inline Tpolygondaten* Gradient(int32_t i) {
+  return gObjectKind[i] == kKindGradient ? gPolygonPool.Find(gRecordIndex[i]) : nullptr;
+}
+inline Ttextdaten* Text(int32_t i) {
+  return gObjectKind[i] == kKindText ? gTextPool.Find(gRecordIndex[i]) : nullptr;
+}
+inline Tfliestextdaten* FlowText(int32_t i) {
+  return gObjectKind[i] == kKindFlowText ? gFlowTextPool.Find(gRecordIndex[i]) : nullptr;
+}
+inline tmessdaten* Dimension(int32_t i) {
+  return gObjectKind[i] == kKindDimension ? gDimensionPool.Find(gRecordIndex[i]) : nullptr;
+}
+
+// The shapes that can be filled: polygons, splines, arcs and Bézier curves.
+struct TShape {
+  int16_t* LineStyle = nullptr;
+  uint8_t* Pen = nullptr;
+  int32_t* Colour = nullptr;
+  TFillBlock* Fill = nullptr;
+  explicit operator bool() const { return LineStyle != nullptr; }
+};
+inline TShape Shape(int32_t i) {
+  if (Tpolygondaten* p = Area(i)) return {&p->LineStyle, &p->Pen, &p->Colour, &p->Fill};
+  if (tbogendaten* a = Arc(i)) return {&a->LineStyle, &a->Pen, &a->Colour, &a->Fill};
+  if (Tbezierdaten* b = Bezier(i)) return {&b->LineStyle, &b->Pen, &b->Colour, &b->Fill};
+  return {};
+}
+
+// Calls f with the record of object i whatever its kind (every record has
+// Layer and SubLayer); false when the object has none (group ends).
+template <typename Rec, typename F>
+bool ApplyTo(RecordPool<Rec>& pool, int32_t slot, F& f) {
+  if (Rec* r = pool.Find(slot)) {
+    f(*r);
+    return true;
+  }
+  return false;
+}
+template <typename F>
+bool VisitRecord(int32_t i, F&& f) {
+  const int32_t slot = gRecordIndex[i];
+  const TObjectKind kind = gObjectKind[i];
+  if (IsLineKind(kind)) return ApplyTo(gLinePool, slot, f);
+  if (IsPolygonKind(kind)) return ApplyTo(gPolygonPool, slot, f);
+  switch (kind) {
+    case kKindArc: return ApplyTo(gArcPool, slot, f);
+    case kKindBezier: return ApplyTo(gBezierPool, slot, f);
+    case kKindDimension: return ApplyTo(gDimensionPool, slot, f);
+    case kKindGroupBegin: return ApplyTo(gGroupPool, slot, f);
+    case kKindText: return ApplyTo(gTextPool, slot, f);
+    case kKindFlowText: return ApplyTo(gFlowTextPool, slot, f);
+    case kKindRaster:
+    case kKindFill: return ApplyTo(gRasterPool, slot, f);
+    case kKindMetafile: return ApplyTo(gMetafilePool, slot, f);
+    default: return false;
+  }
+}
+
+constexpr bool IsConstructionStyle(int32_t style) { return style >= 50 && style <= 69; }
+
+}  // namespace editing_records

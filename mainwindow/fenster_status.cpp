@@ -1,0 +1,271 @@
+// The coordinate status display: while a tool runs, the status panel shows
+// the cursor in the user's coordinate system and the size of the object being
+// drawn. Every tool's move handler stores the snapped cursor in the slot of
+// its click phase and calls TFenster::koordinaten.
+#include <QLabel>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "annotation/dimformat.h"
+#include "annotation/measuretool.h"
+#include "kernel/dimensions_store.h"
+#include "kernel/geometry.h"
+#include "kernel/selectionstate.h"
+#include "kernel/texts.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/settingspass.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/viewswitches.h"
+#include "mainwindow/windowstate.h"
+#include "platform/numbers.h"
+#include "render/trig.h"
+#include "tools/linetool.h"
+#include "tools/snap.h"
+
+// A hook the tools' move handlers call with the mouse position; it does nothing.
+void ToolMouseMoveStub(int& x, int& y) {
+  (void)x;
+  (void)y;
+}
+
+namespace {
+
+// Any text put into a field is cut after its 20th character.
+void SetField(std::string& field, const std::string& text) {
+  field = QString::fromStdString(text).left(20).toStdString();
+}
+
+// The scale of the current layer, or the drawing scale when that is 0.
+double LayerScale() {
+  const double s = (gCurrentLayer < 65) ? gLayerScale[gCurrentLayer] : 0.0;
+  return s == 0 ? gDrawingScale : s;
+}
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string s = buf;
+  if (s == "-0" || s.rfind("-0.", 0) == 0) {
+    // A value that rounds to zero shows no minus sign.
+    bool zero = true;
+    for (char c : s)
+      if (c >= '1' && c <= '9') zero = false;
+    if (zero) s.erase(0, 1);
+  }
+  return s;
+}
+
+int Decimals() { return gDimDecimals <= 3 ? gDimDecimals : 2; }
+
+// A user length as the status shows it: fractions for imperial units unless
+// decimal notation is chosen, else fixed-point with a point.
+std::string LengthText(double v) {
+  if (gUnitIndex >= 5 && gDimImperialDecimal == 0)
+    return FormatLengthFraction(static_cast<int64_t>(platform::Round(v * 10000)));
+  return Fixed(v, Decimals());
+}
+std::string AngleText(double a) { return Fixed(a, Decimals()) + "°"; }
+
+double ScreenLength(double l) { return l * gZoom * LayerScale() * gUnitFactor; }
+double WorldLength(double l) { return l * LayerScale() * gUnitFactor; }
+std::string Len(double screen) { return LengthText(ScreenLength(screen)) + " " + gUnitName; }
+std::string WLen(double world) { return LengthText(WorldLength(world)) + " " + gUnitName; }
+
+double Dist(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+float Angle(double x1, double y1, double x2, double y2) {
+  float a = 0;
+  SegmentAngle(a, x1, y1, x2, y2);
+  return a;
+}
+
+// The first click phase whose flag is set (1..5), 0 when none.
+int Phase() {
+  const uint8_t flags[5] = {gExpectPoint1, gExpectPoint2, gExpectPoint3, gExpectPoint4,
+                            gExpectPoint5};
+  for (int i = 0; i < 5; ++i)
+    if (flags[i] == 1) return i + 1;
+  return 0;
+}
+
+// The cursor of the current phase in screen pixels.
+void CurrentPoint(double& x, double& y) {
+  const int phase = Phase();
+  if (gDrawingMode >= 300 && gDrawingMode <= 399) {
+    const TMeasurePoint* slots[5] = {&gMeasurePoint1, &gMeasurePoint2, &gMeasurePoint3,
+                                     &gMeasurePoint4, &gMeasurePoint5};
+    const TMeasurePoint& p = *slots[phase >= 1 ? phase - 1 : 0];
+    if (phase >= 2 && phase <= 4) {
+      x = (p.X - gViewOriginX) / gZoom;
+      y = (p.Y - gViewOriginY) / gZoom;
+    } else {
+      x = p.X;
+      y = p.Y;
+    }
+    return;
+  }
+  switch (phase) {
+    case 2: x = gPoint2X; y = gPoint2Y; break;
+    case 3: x = gPoint3X; y = gPoint3Y; break;
+    case 4:
+    case 5: x = gPoint4X; y = gPoint4Y; break;
+    default: x = gPoint1X; y = gPoint1Y; break;
+  }
+}
+
+bool In(int mode, std::initializer_list<int> modes) {
+  for (int m : modes)
+    if (m == mode) return true;
+  return false;
+}
+
+}  // namespace
+
+void BuildCartesianFields() {
+  gDimDecimals = gDimDecimalsSetting <= 3 ? gDimDecimalsSetting : 2;
+  double px = 0, py = 0;
+  CurrentPoint(px, py);
+  double wx = px * gZoom + gViewOriginX, wy = py * gZoom + gViewOriginY;
+  const double ox = gUserOriginX, oy = gUserOriginY;
+  if (gCoordinateRotation != 0) {
+    const double dx = wx - ox, dy = wy - oy;
+    const double c = CosDeg(gCoordinateRotation), s = SinDeg(gCoordinateRotation);
+    wx = ox + dx * c - dy * s;
+    wy = oy + dy * c + dx * s;
+  }
+  const double ux = (wx - ox) * LayerScale() * gUnitFactor;
+  const double uy = -(wy - oy) * LayerScale() * gUnitFactor;
+  SetField(gStatusField1, "X: " + LengthText(ux) + " " + gUnitName);
+  SetField(gStatusField2, "Y: " + LengthText(uy) + " " + gUnitName);
+}
+
+void BuildPolarFields() {
+  gDimDecimals = gDimDecimalsSetting <= 3 ? gDimDecimalsSetting : 2;
+  double px = 0, py = 0;
+  CurrentPoint(px, py);
+  const double wx = px * gZoom + gViewOriginX, wy = py * gZoom + gViewOriginY;
+  SetField(gStatusField1, gLabelDistance + WLen(Dist(gUserOriginX, gUserOriginY, wx, wy)));
+  SetField(gStatusField2, gLabelAngle + AngleText(Angle(gUserOriginX, gUserOriginY, wx, wy)));
+}
+
+void BuildSizeFieldsPhase1() {
+  if (gDrawingMode != 600) return;
+  const double cx = (gSelectionMinX + gSelectionMaxX) / 2, cy = (gSelectionMinY + gSelectionMaxY) / 2;
+  const double wx = gPoint1X * gZoom + gViewOriginX, wy = gPoint1Y * gZoom + gViewOriginY;
+  SetField(gStatusField3, gLabelAngle + AngleText(Angle(cx, cy, wx, wy)));
+}
+
+void BuildSizeFieldsPhase2() {
+  const int m = gDrawingMode;
+  const double P1x = gPoint1X, P1y = gPoint1Y, P2x = gPoint2X, P2y = gPoint2Y;
+  const double Rx = (gIntersectionX - gViewOriginX) / gZoom, Ry = (gIntersectionY - gViewOriginY) / gZoom;
+  if (m == 306) {
+    SetField(gStatusField3, gLabelDistance + Fixed(gCircleRadius, Decimals()) + " mm");
+    gStatusField1.clear();
+    gStatusField2.clear();
+  } else if (In(m, {1, 7, 8, 9, 29, 33, 135, 209, 210, 701, 800, 801, 802, 803, 804})) {
+    const double l = Dist(P1x, P1y, P2x, P2y);
+    if (m == 29 || m == 33)
+      SetField(gStatusField3, "R1: " + LengthText(ScreenLength(l)));
+    else if (m != 135)
+      SetField(gStatusField3, gLabelLength + Len(l));
+    SetField(gStatusField4, gLabelAngle + AngleText(Angle(P1x, P1y, P2x, P2y)));
+  } else if (In(m, {301, 317, 318})) {
+    const TMeasurePoint &a = gMeasurePoint1, &b = gMeasurePoint2;
+    SetField(gStatusField3, gLabelLength + WLen(Dist(a.X, a.Y, b.X, b.Y)));
+    float ang = Angle(a.X, a.Y, b.X, b.Y);
+    if (ang > 180 && ang < 360) ang -= 360;
+    SetField(gStatusField4, gLabelAngle + AngleText(ang));
+  } else if (In(m, {3, 16, 700})) {
+    const bool turned = gCoordinateRotation != 0;
+    const double w = turned ? Dist(P2x, P2y, gPoint3X, gPoint3Y) : std::fabs(P2x - P1x);
+    const double h = turned ? Dist(P2x, P2y, gPoint4X, gPoint4Y) : std::fabs(P2y - P1y);
+    SetField(gStatusField3, (m == 700 ? std::string("L: ") : gLabelWidth) + Len(w));
+    SetField(gStatusField4, (m == 700 ? std::string("B: ") : gLabelHeight) + Len(h));
+  } else if (m == 119) {
+    SetField(gStatusField3, "dx: " + Len(std::fabs(gPoint3X - P1x)));
+    SetField(gStatusField4, "dy: " + Len(std::fabs(gPoint3Y - P1y)));
+  } else if (In(m, {110, 111, 112, 114, 115, 116, 117, 118})) {
+    SetField(gStatusField3, gLabelWidth + Len(std::fabs(gPoint3X - P1x)));
+    SetField(gStatusField4, gLabelHeight + Len(std::fabs(gPoint3Y - P1y)));
+    const double xL = (gSelectionMinX - gViewOriginX) / gZoom, xR = (gSelectionMaxX - gViewOriginX) / gZoom;
+    const double yT = (gSelectionMinY - gViewOriginY) / gZoom, yB = (gSelectionMaxY - gViewOriginY) / gZoom;
+    double f = 0;
+    if (In(m, {110, 111, 117}) && xR != xL) f = (xR - P2x) / (xR - xL);
+    if (In(m, {112, 114, 118}) && xR != xL) f = (P2x - xL) / (xR - xL);
+    if (m == 115 && yB != yT) f = (yB - P2y) / (yB - yT);
+    if (m == 116 && yB != yT) f = (P2y - yT) / (yB - yT);
+    SetField(gStatusField5, "Größe: " + Fixed(f * 100, Decimals()) + "%");
+  } else if (In(m, {2, 5, 11, 17, 19, 20, 23, 24, 26, 206, 404, 810})) {
+    SetField(gStatusField3, gLabelRadius + (m == 206 ? WLen(gCircleRadius) : Len(gCircleRadius)));
+  } else if (In(m, {4, 6, 12, 18, 21, 22, 28, 32})) {
+    SetField(gStatusField3, "X-" + gLabelRadius + Len(gRadius1));
+    SetField(gStatusField4, "Y-" + gLabelRadius + Len(gRadius2));
+  } else if (In(m, {200, 211, 808, 201, 204, 805})) {
+    const std::string label = In(m, {201, 204, 805}) ? gLabelDistance : gLabelLength;
+    SetField(gStatusField3, label + Len(Dist(Rx, Ry, P2x, P2y)));
+  } else if (m == 202) {
+    SetField(gStatusField3, gLabelLength + Len(Dist(Rx, Ry, P2x, P2y)));
+    SetField(gStatusField4, gLabelAngle + AngleText(Angle(Rx, Ry, P2x, P2y)));
+  } else if (m == 300 || m == 304) {
+    SetField(gStatusField3, gLabelDistance + WLen(gCircleRadius));
+  }
+  if (In(m, {209, 803, 804})) gStatusField4.clear();
+  if (In(m, {802, 803, 804}) && gGuideLineKind == 1) gStatusField3.clear();
+}
+
+void BuildSizeFieldsPhase3() {
+  const int m = gDrawingMode;
+  if (In(m, {5, 6, 11, 12, 19, 20, 21, 22})) {
+    SetField(gStatusField3, gLabelStartAngle + AngleText(gEntryArcStartAngle));
+  } else if (m == 805 || m == 807) {
+    SetField(gStatusField3, gLabelLength + Len(Dist(gPoint3X, gPoint3Y, gPoint4X, gPoint4Y)));
+  } else if (In(m, {301, 311, 312, 317, 318})) {
+    SetField(gStatusField3, gLabelDistance + Fixed(gCircleRadius, Decimals()) + " mm");
+    gStatusField1.clear();
+    gStatusField2.clear();
+  } else if (In(m, {23, 24, 29, 33})) {
+    SetField(gStatusField3, "X-" + gLabelRadius + Len(gCircleRadius));
+    if (m == 24) SetField(gStatusField5, gLabelStartAngle + AngleText(gEntryArcStartAngle));
+  }
+}
+
+void BuildSizeFieldsPhase4() {
+  const int m = gDrawingMode;
+  if (In(m, {5, 6, 11, 12, 19, 20, 21, 22, 24})) {
+    SetField(gStatusField3, gLabelStartAngle + AngleText(gEntryArcStartAngle));
+    float e = gEntryArcEndAngle;
+    if (e < 0) e += 360;
+    if (e > 360) e -= 360;
+    SetField(gStatusField4, gLabelEndAngle + AngleText(e));
+  } else if (m == 212) {
+    SetField(gStatusField3, gLabelLength + Len(Dist(gPoint3X, gPoint3Y, gPoint4X, gPoint4Y)));
+  }
+}
+
+void TFenster::ShowCoordinateStatus() {
+  if (gCoordinateDisplayMode == 0 && gShowSizes == 0) return;
+  for (std::string* f : {&gStatusField1, &gStatusField2, &gStatusField3, &gStatusField4,
+                         &gStatusField5})
+    f->clear();
+  if (gCoordinateDisplayMode == 1) BuildCartesianFields();
+  if (gCoordinateDisplayMode == 2) BuildPolarFields();
+  if (gShowSizes) {
+    switch (Phase()) {
+      case 1: BuildSizeFieldsPhase1(); break;
+      case 2: BuildSizeFieldsPhase2(); break;
+      case 3: BuildSizeFieldsPhase3(); break;
+      case 4: BuildSizeFieldsPhase4(); break;
+      default: break;
+    }
+  }
+  SetStatusText("  " + gStatusField1 + "   " + gStatusField2 + "   " + gStatusField3 + "   " +
+                gStatusField4 + "   " + gStatusField5);
+  if (statusanzeige) statusanzeige->repaint();
+}
+
+void TFenster::koordinaten() { ShowCoordinateStatus(); }

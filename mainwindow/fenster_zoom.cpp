@@ -1,0 +1,256 @@
+// Zoom and scroll of the drawing area: zoom steps (menu, keys and wheel),
+// zoom to the sheet, centring the view, the scroll bars and the wheel. The
+// running tool's input is kept in drawing-area pixels, so every change of
+// view carries it through world units and back.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "commands/sheets.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "platform/numbers.h"
+#include "platform/system.h"
+#include "settings/viewfit.h"
+
+namespace {
+
+int32_t RoundInt(double v) { return static_cast<int32_t>(platform::Round(v)); }
+
+// The whole drawing space never spans more than kZoomLimitPixels pixels.
+void LimitMagnification() {
+  if (gWorkspaceWidth / gZoom > kZoomLimitPixels) gZoom = gWorkspaceWidth / kZoomLimitPixels;
+  if (gWorkspaceHeight / gZoom > kZoomLimitPixels) gZoom = gWorkspaceHeight / kZoomLimitPixels;
+}
+
+// The drawing space stays at least as large as the drawing area.
+void LimitReduction(int W, int H) {
+  if (W > 0 && gWorkspaceWidth / gZoom < W) gZoom = static_cast<double>(gWorkspaceWidth) / W;
+  if (H > 0 && gWorkspaceHeight / gZoom < H) gZoom = static_cast<double>(gWorkspaceHeight) / H;
+}
+
+// The reference point and the vertex grips follow a zoom by the ratio r.
+void RescaleReference(double r) {
+  if (gDrawingMode == 310) return;
+  gReferencePointX *= r;
+  gReferencePointY *= r;
+  if (gSingleObjectMode == 1) RescaleVertexGrips(static_cast<float>(r));
+}
+
+// The slots of one axis in world units while the origin of that axis moves.
+struct TAxisCarry {
+  bool keep = false;
+  uint16_t count = 0;
+  double p3 = 0, p4 = 0;
+};
+
+TAxisCarry AxisToWorld(bool horizontal) {
+  TAxisCarry c;
+  if (gDrawingMode == 310) {
+    c.keep = true;
+    return c;
+  }
+  const double origin = horizontal ? gViewOriginX : gViewOriginY;
+  double* list = horizontal ? gPointX : gPointY;
+  c.count = gPointCount < kPointBufferSize ? static_cast<uint16_t>(gPointCount + 1) : gPointCount;
+  for (int i = 1; i <= c.count; ++i) list[i] = list[i] * gZoom + origin;
+  c.p3 = (horizontal ? gPoint3X : gPoint3Y) * gZoom + origin;
+  c.p4 = (horizontal ? gPoint4X : gPoint4Y) * gZoom + origin;
+  return c;
+}
+
+void AxisBack(bool horizontal, const TAxisCarry& c) {
+  if (c.keep) return;
+  const double origin = horizontal ? gViewOriginX : gViewOriginY;
+  double* list = horizontal ? gPointX : gPointY;
+  for (int i = 1; i <= c.count; ++i) list[i] = (list[i] - origin) / gZoom;
+  (horizontal ? gPoint3X : gPoint3Y) = (c.p3 - origin) / gZoom;
+  (horizontal ? gPoint4X : gPoint4Y) = (c.p4 - origin) / gZoom;
+}
+
+}  // namespace
+
+void TZeichenflaeche::wheelEvent(QWheelEvent* event) {
+  owner_->WheelMessageHook(event->angleDelta().y(), std::llabs(platform::TickCount()));
+  event->accept();
+}
+
+void TFenster::BuildZoomControls() {
+  Mauszoom = new QCheckBox(QStringLiteral("Zoomen über Mausrad"), this);
+  Mauszoom->setObjectName("Mauszoom");
+  Mauszoom->setChecked(true);
+  Mauszoom->hide();
+  connect(hscrollbar, &QScrollBar::valueChanged, this, [this] { hScrollBarChange(); });
+  connect(vscrollbar, &QScrollBar::valueChanged, this, [this] { vScrollBarChange(); });
+}
+
+void TFenster::SetScrollBars(int hPage, int hLarge, int hSmall, int hPos, int vPage, int vLarge,
+                             int vSmall, int vPos) {
+  if (!hscrollbar || !vscrollbar) return;
+  // The view already stands where the bars are put: their change events have
+  // nothing to move.
+  const QSignalBlocker hb(hscrollbar), vb(vscrollbar);
+  hscrollbar->setRange(0, std::max(0, gWorkspaceWidth - hPage));
+  hscrollbar->setPageStep(std::max(1, hLarge));
+  hscrollbar->setSingleStep(std::max(1, hSmall));
+  hscrollbar->setValue(hPos);
+  vscrollbar->setRange(0, std::max(0, gWorkspaceHeight - vPage));
+  vscrollbar->setPageStep(std::max(1, vLarge));
+  vscrollbar->setSingleStep(std::max(1, vSmall));
+  vscrollbar->setValue(vPos);
+}
+
+void TFenster::SelectViewTab(int) {
+  // The stored-view tabs are not built yet; the free view is the only one.
+}
+
+void TFenster::zentriere(QObject*, double x, double y) {
+  int W = 0, H = 0;
+  DrawingAreaSize(W, H);
+  double ox = RoundInt(x - W * gZoom / 2);
+  if (ox < 0) ox = 0;
+  if (ox > gWorkspaceWidth - W * gZoom) ox = RoundInt(gWorkspaceWidth - W * gZoom);
+  double oy = RoundInt(y - H * gZoom / 2);
+  if (oy < 0) oy = 0;
+  if (oy > gWorkspaceHeight - H * gZoom) oy = RoundInt(gWorkspaceHeight - H * gZoom);
+  gViewOriginX = ox;
+  gViewOriginY = oy;
+  UpdateScrollBars();
+}
+
+void TFenster::ZoomIn() {
+  int W = 0, H = 0;
+  DrawingAreaSize(W, H);
+  const double cx = W / 2.0 * gZoom + gViewOriginX, cy = H / 2.0 * gZoom + gViewOriginY;
+  const TToolInputCarry carry = CarryToolInputToWorld();
+  const float old = static_cast<float>(gZoom);
+  gZoom = gZoom / 1.414;
+  SelectViewTab(0);
+  LimitMagnification();
+  const double r = static_cast<float>(old / gZoom);
+  RescaleReference(r);
+  gLastMouseX = RoundInt(gLastMouseX * r);
+  gLastMouseY = RoundInt(gLastMouseY * r);
+  zentriere(this, cx, cy);
+  CarryToolInputBack(carry);
+}
+
+void TFenster::ZoomOut() {
+  int W = 0, H = 0;
+  DrawingAreaSize(W, H);
+  const double cx = W / 2.0 * gZoom + gViewOriginX, cy = H / 2.0 * gZoom + gViewOriginY;
+  const TToolInputCarry carry = CarryToolInputToWorld();
+  const double old = gZoom;
+  gZoom = gZoom * 1.414;
+  SelectViewTab(0);
+  LimitReduction(W, H);
+  const double r = old / gZoom;
+  RescaleReference(r);
+  gLastMouseX = RoundInt(gLastMouseX * r);
+  gLastMouseY = RoundInt(gLastMouseY * r);
+  gPartialRedraw = 0;
+  if (gZoom != old) zentriere(this, cx, cy);
+  CarryToolInputBack(carry);
+}
+
+namespace {
+
+// One wheel zoom step about the drawing point under the cursor; in: 1 zooms in.
+void ZoomAtCursor(TFenster& w, double factor, bool in) {
+  QWidget* area = w.Zeichenflaeche();
+  const QPoint p = area->mapFromGlobal(QCursor::pos());
+  gLastMouseX = p.x();
+  gLastMouseY = p.y();
+  const double cx = gLastMouseX * gZoom + gViewOriginX, cy = gLastMouseY * gZoom + gViewOriginY;
+  int W = 0, H = 0;
+  w.DrawingAreaSize(W, H);
+  const TToolInputCarry carry = CarryToolInputToWorld();
+  const double old = gZoom;
+  gZoom = in ? gZoom / factor : gZoom * factor;
+  w.SelectViewTab(0);
+  if (in)
+    LimitMagnification();
+  else
+    LimitReduction(W, H);
+  RescaleReference(in ? static_cast<float>(old / gZoom) : old / gZoom);
+  gPartialRedraw = 0;
+  if (in || gZoom != old) w.zentriere(&w, cx, cy);
+  CarryToolInputBack(carry);
+  gLastMouseX = RoundInt((cx - gViewOriginX) / gZoom);
+  gLastMouseY = RoundInt((cy - gViewOriginY) / gZoom);
+  QCursor::setPos(area->mapToGlobal(QPoint(RoundInt(W / 2.0), RoundInt(H / 2.0))));
+}
+
+}  // namespace
+
+void TFenster::ZoomInAtCursor(double factor) { ZoomAtCursor(*this, factor, true); }
+void TFenster::ZoomOutAtCursor(double factor) { ZoomAtCursor(*this, factor, false); }
+
+void TFenster::ZoomToSheet() {
+  ZoomToRectangle(gSheetLeft - 15.0, gSheetTop - 10.0, gSheetLeft + gSheetWidth + 15.0,
+                  gSheetTop + gSheetHeight + 10.0);
+}
+
+namespace {
+
+void ScrollBarChange(TFenster& w, bool horizontal) {
+  int W = 0, H = 0;
+  w.DrawingAreaSize(W, H);
+  QScrollBar* bar = horizontal ? w.hscrollbar : w.vscrollbar;
+  double& origin = horizontal ? gViewOriginX : gViewOriginY;
+  const int32_t oldOffset = RoundInt(origin / gZoom);
+  const uint16_t count = gPointCount;
+  const TAxisCarry carry = AxisToWorld(horizontal);
+  origin = bar->value();
+  const double far = 10000 - (horizontal ? W : H) * gZoom;
+  if (origin > far) origin = RoundInt(far);
+  AxisBack(horizontal, carry);
+  gPointCount = count;
+  if (gScrollBarsUpdating) return;
+  w.SelectViewTab(0);
+  // The full redraw draws the whole area; moving the drawn content by the
+  // shift and drawing only the uncovered strip would give the same picture.
+  if (RoundInt(origin / gZoom) != oldOffset) {
+    gPartialRedraw = 0;
+    w.Figurzeichnen();
+  }
+}
+
+}  // namespace
+
+void TFenster::hScrollBarChange() { ScrollBarChange(*this, true); }
+void TFenster::vScrollBarChange() { ScrollBarChange(*this, false); }
+
+void TFenster::WheelMessageHook(int delta, int64_t tick) {
+  if (gPanning != 0) return;
+  if (!dummy || !dummy->hasFocus()) return;
+  const bool step = tick - gLastWheelTick > 5;
+  if (Mauszoom && Mauszoom->isChecked()) {
+    gScrollBarsUpdating = 1;
+    if (step) {
+      if (delta > 0)
+        ZoomInAtCursor(1.414);
+      else
+        ZoomOutAtCursor(1.414);
+    }
+    gScrollBarsUpdating = 0;
+  } else if (step) {
+    int W = 0, H = 0;
+    DrawingAreaSize(W, H);
+    const int s = RoundInt(H * gZoom / 8);
+    vscrollbar->setValue(vscrollbar->value() + (delta > 0 ? s : -s));
+  }
+  gRedrawPending = 1;
+  gLastWheelTick = tick;
+}

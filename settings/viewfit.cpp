@@ -1,0 +1,140 @@
+// View fitting helpers: zoom to a rectangle, scroll-bar steps, grip rescaling
+// and clean-up of temporary files.
+#include "settings/viewfit.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <string>
+
+#include "kernel/geometry.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "mainwindow/programfolder.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "platform/numbers.h"
+
+namespace {
+
+int32_t RoundInt(double v) { return static_cast<int32_t>(platform::Round(v)); }
+
+// The point list entries a tool may hold: the counted points and the running
+// rubber-band point after them.
+uint16_t CarriedPointCount() {
+  return gPointCount < kPointBufferSize ? static_cast<uint16_t>(gPointCount + 1) : gPointCount;
+}
+
+}  // namespace
+
+TToolInputCarry CarryToolInputToWorld() {
+  TToolInputCarry c;
+  if (gDrawingMode == 310) {
+    c.keep = true;
+    return c;
+  }
+  c.count = CarriedPointCount();
+  for (int i = 1; i <= c.count; ++i) {
+    gPointX[i] = gPointX[i] * gZoom + gViewOriginX;
+    gPointY[i] = gPointY[i] * gZoom + gViewOriginY;
+  }
+  c.p3x = gPoint3X * gZoom + gViewOriginX;
+  c.p3y = gPoint3Y * gZoom + gViewOriginY;
+  c.p4x = gPoint4X * gZoom + gViewOriginX;
+  c.p4y = gPoint4Y * gZoom + gViewOriginY;
+  c.r1 = gRadius1 * gZoom;
+  c.r2 = gRadius2 * gZoom;
+  return c;
+}
+
+void CarryToolInputBack(const TToolInputCarry& c) {
+  if (c.keep) return;
+  for (int i = 1; i <= c.count; ++i) {
+    gPointX[i] = (gPointX[i] - gViewOriginX) / gZoom;
+    gPointY[i] = (gPointY[i] - gViewOriginY) / gZoom;
+  }
+  gPoint3X = (c.p3x - gViewOriginX) / gZoom;
+  gPoint3Y = (c.p3y - gViewOriginY) / gZoom;
+  gPoint4X = (c.p4x - gViewOriginX) / gZoom;
+  gPoint4Y = (c.p4y - gViewOriginY) / gZoom;
+  gRadius1 = c.r1 / gZoom;
+  gRadius2 = c.r2 / gZoom;
+}
+
+TScrollSteps ScrollStepsFor(int32_t pixels, double zoom) {
+  TScrollSteps s;
+  s.Page = RoundInt(pixels * zoom);
+  s.Large = RoundInt(s.Page / 4.0);
+  s.Small = RoundInt(s.Large / 8.0 + 1);
+  return s;
+}
+
+void ZoomToRectangle(double x1, double y1, double x2, double y2) {
+  const TToolInputCarry carry = CarryToolInputToWorld();
+  const float z0 = static_cast<float>(gZoom);
+  int W = 0, H = 0;
+  Host().DrawingAreaSize(W, H);
+  if (std::fabs(x2 - x1) > 2 && std::fabs(y2 - y1) > 2 && W > 0 && H > 0) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    const double w = x2 - x1, h = y2 - y1;
+    const double zx = w / W, zy = h / H;
+    auto limit = [] {
+      if (gWorkspaceWidth / gZoom > kZoomLimitPixels) gZoom = gWorkspaceWidth / kZoomLimitPixels;
+      if (gWorkspaceHeight / gZoom > kZoomLimitPixels) gZoom = gWorkspaceHeight / kZoomLimitPixels;
+    };
+    if (zx >= zy) {
+      gZoom = zx;
+      limit();
+      gViewOriginX = RoundInt(x1);
+      gViewOriginY = RoundInt(y1 - (H - h / gZoom) / 2 * gZoom);
+    } else {
+      gZoom = zy;
+      limit();
+      gViewOriginX = RoundInt(x1 - (W - w / gZoom) / 2 * gZoom);
+      gViewOriginY = RoundInt(y1);
+    }
+  }
+  const float f = static_cast<float>(z0 / gZoom);
+  gReferencePointX *= f;
+  gReferencePointY *= f;
+  if (gSingleObjectMode == 1) RescaleVertexGrips(f);
+  UpdateScrollBars();
+  CarryToolInputBack(carry);
+  Host().SelectViewTab(0);
+}
+
+void UpdateScrollBars() {
+  gScrollBarsUpdating = 1;
+  int W = 0, H = 0;
+  Host().DrawingAreaSize(W, H);
+  const TScrollSteps h = ScrollStepsFor(W, gZoom), v = ScrollStepsFor(H, gZoom);
+  Host().SetScrollBars(h.Page, h.Large, h.Small, RoundInt(gViewOriginX), v.Page, v.Large, v.Small,
+                       RoundInt(gViewOriginY));
+  if (gViewActivating != 1) {
+    gPartialRedraw = 0;
+    Host().Figurzeichnen();
+  }
+  gScrollBarsUpdating = 0;
+}
+
+void RescaleVertexGrips(float factor) {
+  for (int i = 1; i <= gInputPointCount && i <= kPointBufferSize; ++i) {
+    gInputPointX[i] *= factor;
+    gInputPointY[i] *= factor;
+  }
+}
+
+void DeleteTemporaryFiles() {
+  if (gProgramFile.empty()) return;
+  const QFileInfo program(QString::fromStdString(gProgramFile));
+  const QString base = program.path() + "/" + program.completeBaseName();
+  QFile::remove(base + ".bkp");
+  for (int n = 1;; ++n) {
+    const QString picture = base + "_" + QString::number(n) + ".png";
+    if (!QFile::exists(picture)) break;
+    QFile::remove(picture);
+  }
+}

@@ -1,0 +1,126 @@
+// The coordinate status display: user coordinates under scale, unit and
+// rotation, the size fields of a running tool, and the 20-character fields.
+#include <QLabel>
+
+#include "kernel/geometry.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/settingspass.h"
+#include "mainwindow/viewswitches.h"
+#include "mainwindow/windowstate.h"
+#include "tests/mainwindow/mainwindow_fixture.h"
+
+namespace {
+
+class StatusTest : public MainWindowTest {
+ protected:
+  TFenster& Ready() {
+    TFenster& w = Start();
+    gZoom = 1;
+    gViewOriginX = gViewOriginY = 0;
+    gUserOriginX = 1000;
+    gUserOriginY = 1000;
+    gCoordinateRotation = 0;
+    gCurrentLayer = 1;
+    gLayerScale[1] = 0;
+    gDrawingScale = 100;
+    gUnitFactor = 0.001;
+    gUnitIndex = 3;
+    gUnitName = "m";
+    gDimDecimalsSetting = 2;
+    gCoordinateDisplayMode = 1;
+    gShowSizes = 1;
+    gExpectPoint1 = 1;
+    gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;
+    gDrawingMode = 1;
+    return w;
+  }
+  std::string StatusText(TFenster& w) {
+    return w.statusanzeige->findChild<QLabel*>("Statustext")->text().toStdString();
+  }
+  void TearDown() override {
+    gCoordinateRotation = 0;
+    gDrawingScale = 1;
+    gUnitFactor = 1;
+    gUserOriginX = gUserOriginY = 0;
+    gExpectPoint1 = gExpectPoint2 = 0;
+    MainWindowTest::TearDown();
+  }
+};
+
+TEST_F(StatusTest, SheetMillimetresShowInUserUnitsAtLayerScale) {
+  TFenster& w = Ready();
+  // 1000 mm to the right of and above the user origin, layer scale 0 -> 1:100, unit m.
+  gPoint1X = 2000;
+  gPoint1Y = 0;
+  w.koordinaten();
+  EXPECT_EQ(gStatusField1, "X: 100.00 m");
+  EXPECT_EQ(gStatusField2, "Y: 100.00 m");
+  EXPECT_EQ(StatusText(w), "  X: 100.00 m   Y: 100.00 m         ");
+  // A layer scale of its own takes the place of the drawing scale.
+  gLayerScale[1] = 50;
+  w.koordinaten();
+  EXPECT_EQ(gStatusField1, "X: 50.00 m");
+  gLayerScale[1] = 0;
+}
+
+TEST_F(StatusTest, RotatedSystemTurnsThePointAboutTheUserOrigin) {
+  TFenster& w = Ready();
+  gCoordinateRotation = 90;
+  gPoint1X = 1000;
+  gPoint1Y = 500;  // straight above the origin on the sheet
+  w.koordinaten();
+  EXPECT_EQ(gStatusField1, "X: 50.00 m");
+  EXPECT_EQ(gStatusField2, "Y: 0.00 m");
+}
+
+TEST_F(StatusTest, NoDisplayLeavesTheTextAlone) {
+  TFenster& w = Ready();
+  w.SetStatusText("bleibt");
+  gCoordinateDisplayMode = 0;
+  gShowSizes = 0;
+  gPoint1X = 1234;
+  w.koordinaten();
+  EXPECT_EQ(StatusText(w), "bleibt");
+}
+
+TEST_F(StatusTest, LineInputShowsLengthAndAngle) {
+  TFenster& w = Ready();
+  gExpectPoint1 = 0;
+  gExpectPoint2 = 1;
+  gPoint1X = 1000;
+  gPoint1Y = 1000;
+  gPoint2X = 1000;
+  gPoint2Y = 990;  // 10 mm straight up
+  w.koordinaten();
+  EXPECT_EQ(gStatusField3, gLabelLength + "1.00 m");
+  EXPECT_EQ(gStatusField4, gLabelAngle + "90.00°");
+  // Polar display: distance and direction from the user origin.
+  gCoordinateDisplayMode = 2;
+  w.koordinaten();
+  EXPECT_EQ(gStatusField1, gLabelDistance + "1.00 m");
+  EXPECT_EQ(gStatusField2, gLabelAngle + "90.00°");
+}
+
+TEST_F(StatusTest, FieldsAreCutAfterTwentyCharacters) {
+  TFenster& w = Ready();
+  gUnitName = "Meterangabe";
+  gPoint1X = 2000;
+  w.koordinaten();
+  EXPECT_EQ(gStatusField1, "X: 100.00 Meterangab");
+  gUnitName = "m";
+}
+
+TEST_F(StatusTest, SideGripOfFlatSelectionShowsZeroPercent) {
+  TFenster& w = Ready();
+  gDrawingMode = 110;
+  gExpectPoint1 = 0;
+  gExpectPoint2 = 1;
+  gSelectionMinX = gSelectionMaxX = 500;
+  gSelectionMinY = 100;
+  gSelectionMaxY = 300;
+  gPoint2X = 600;
+  w.koordinaten();
+  EXPECT_EQ(gStatusField5, "Größe: 0.00%");
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Tracking of the line and curve tools: the move handlers snap the pointer
+// into the slot of the expected point, apply the orthogonal constraints and
+// show the figure that the next click would create; the painters draw the
+// figure of a phase from the stored points and the figure position, so that
+// drawing it again erases it.
+#include <QWidget>
+#include <cmath>
+#include <cstdlib>
+
+#include "kernel/geometry.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/numberinput.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "tools/linetool.h"
+#include "tools/linetool_internal.h"
+#include "tools/snap.h"
+#include "tools/toolsurface.h"
+
+using namespace linetool;
+
+namespace {
+
+bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
+
+bool FieldHasFocus(const char* name) {
+  if (!Fenster) return false;
+  QWidget* w = Fenster->Control(name);
+  return w && w->hasFocus();
+}
+
+// Establishes the cursor confinement; when the pointer is not strictly
+// inside the drawing area the figure is forgotten and the confinement
+// released. True while the pointer is inside.
+bool ConfinePointer(int X, int Y) {
+  if (!gCursorClipped) ToolCursorClip(true);
+  if (PointerInsideDrawingArea(X, Y)) return true;
+  gCrosshairX = gCrosshairY = -1.0;
+  ToolCursorClip(false);
+  return false;
+}
+
+// The common end of the three track handlers: the figure of the phase at
+// the slot's point, the coordinate display, and the slot as figure position.
+void ShowTrackedPhase(int phase, int X, int Y, double x, double y) {
+  ToolMouseMoveStub();
+  ConfinePointer(X, Y);  // a track handler goes on outside as well
+  DrawPhase(phase, x, y);
+  ShowToolCoordinates();
+  gCrosshairX = x;
+  gCrosshairY = y;
+}
+
+}  // namespace
+
+void LineToolMouseMove(QObject*, int X, int Y) {
+  ComputeLineToolScale();
+  ShowToolCoordinates();
+  if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
+  if (FigureShown()) DrawLineToolIdleFigure();
+  if (!ConfinePointer(X, Y) && !FieldHasFocus("x1eingabe") && !FieldHasFocus("y1eingabe")) return;
+  DrawPhase(1, gPoint1X, gPoint1Y);
+  gCrosshairX = gPoint1X;
+  gCrosshairY = gPoint1Y;
+}
+
+void LineToolTrackSecondPoint(QObject*, int X, int Y) {
+  ComputeLineToolScale();
+  if (!gPointTyped) SnapPoint(X, Y, gPoint2X, gPoint2Y);
+  if (gCoordinateRotation == 0.0f) {
+    switch (gDrawingMode) {
+      case 7:
+        // The raw pointer decides: horizontal when it is farther across than
+        // down, otherwise (a tie as well) vertical.
+        if (std::fabs(X - gPoint1X) > std::fabs(Y - gPoint1Y))
+          gPoint2Y = gPoint1Y;
+        else
+          gPoint2X = gPoint1X;
+        break;
+      case 801:
+        gPoint2X = gPoint1X;
+        break;
+      case 800:
+        gPoint2Y = gPoint1Y;
+        break;
+      default:
+        break;
+    }
+  }
+  if (FigureShown()) DrawLineToolRubberBand();
+  ShowTrackedPhase(2, X, Y, gPoint2X, gPoint2Y);
+}
+
+void LineToolTrackThirdPoint(QObject*, int X, int Y) {
+  const int mode = gDrawingMode;
+  if (gPointTyped) {
+    if (mode == 5 || mode == 6) {
+      gPoint3X = X;
+      gPoint3Y = Y;
+    }
+  } else {
+    SnapPoint(X, Y, gPoint3X, gPoint3Y);
+  }
+  if (FigureShown()) DrawLineToolThirdPointFigure();
+  ShowTrackedPhase(3, X, Y, gPoint3X, gPoint3Y);
+}
+
+void LineToolTrackFourthPoint(QObject*, int X, int Y) {
+  const int mode = gDrawingMode;
+  if (gPointTyped) {
+    if (mode == 5 || mode == 6) {
+      gPoint4X = X;
+      gPoint4Y = Y;
+    }
+  } else {
+    SnapPoint(X, Y, gPoint4X, gPoint4Y);
+  }
+  if (FigureShown()) DrawLineToolFourthPointFigure();
+  ShowTrackedPhase(4, X, Y, gPoint4X, gPoint4Y);
+}
+
+void DrawLineToolIdleFigure() {
+  if (FigureShown()) DrawPhase(1, gCrosshairX, gCrosshairY);
+}
+
+void DrawLineToolRubberBand() {
+  if (FigureShown()) DrawPhase(2, gCrosshairX, gCrosshairY);
+}
+
+void DrawLineToolThirdPointFigure() {
+  if (FigureShown()) DrawPhase(3, gCrosshairX, gCrosshairY);
+}
+
+void DrawLineToolFourthPointFigure() {
+  if (FigureShown()) DrawPhase(4, gCrosshairX, gCrosshairY);
+}
