@@ -1,8 +1,8 @@
-// The drawing file writer: the whole drawing is built in one memory stream
-// (header, sheet and pens, preview picture, freehand options, layers,
-// dimension settings, the drawing-level records, the objects, "Z" and the
-// printer name) and then written to disk in one piece through a temporary
-// file that replaces the old file only once it is complete.
+// The drawing file writer: the drawing is built in a memory stream (header,
+// sheet and pens, preview picture, freehand options, layers, dimension
+// settings, the drawing-level records, the objects, "Z" and the printer
+// name) that goes to disk a megabyte at a time, into a temporary file that
+// replaces the old file only once it is complete.
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>

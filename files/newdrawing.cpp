@@ -1,12 +1,36 @@
-// A new, empty drawing. For now it empties the object store and activates
-// layer 1; the files subsystem adds the rest of the new-drawing work.
+// A new, empty drawing: the store emptied, one layer with one sub-layer,
+// both current and shown. The rest of the new-drawing work (sheets, drawing
+// information, zoom to the sheet) joins as its subsystems land.
 #include "files/newdrawing.h"
 
+#include "commands/layers.h"
+#include "kernel/geometry.h"
 #include "kernel/objectstore.h"
+#include "kernel/texts.h"
+#include "kernel/undo.h"
 #include "mainwindow/currentattributes.h"
+#include "render/renderstate.h"
 
 void NewDrawing() {
-  if (gObjectCapacity > 0) ClearDrawing();
+  if (gObjectCapacity > 0) {
+    ClearUndoHistory();
+    ClearDrawing();
+  }
+  for (int layer = 1; layer <= 64; ++layer) {
+    gLayerNames[layer].clear();
+    gActiveSubLayer[layer] = 0;
+    gLayerShown[layer] = 0;
+    gLayerScale[layer] = 0;  // 0: the layer uses the drawing scale
+    for (int sub = 1; sub <= 64; ++sub) {
+      gSubLayerNames[layer][sub].clear();
+      gSubLayerShown[layer][sub] = 0;
+    }
+  }
+  gLayerNames[1] = gLabelLayerPrefix + "1";
+  gSubLayerNames[1][1] = gLabelSubLayerPrefix + "1";
+  gActiveSubLayer[1] = 1;
+  gLayerShown[1] = 1;
+  gSubLayerShown[1][1] = 1;
   gCurrentLayer = 1;
   gCurrentSubLayer = 1;
 }

@@ -400,6 +400,8 @@ void TFenster::BuildControls() {
 
   BuildMenus();
   BuildToolButtons();
+  // "Gesamtes Blatt" (Home) shows the whole sheet.
+  connect(GesamtesBlatt1, &QAction::triggered, this, [this] { ZoomToSheet(); });
 }
 
 // The menu items the window's own services use. The help menu is shown; the

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QThread>
 
 #include "files/filestate.h"
 #include "files/opendrawing.h"
@@ -23,7 +24,14 @@ namespace {
 // current event is done, and nothing is saved.
 void TerminateApplication() {
   gTerminateRequested = 1;
-  QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  // Only a running event loop is ended, and only while the request stands.
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        if (gTerminateRequested == 1 && QThread::currentThread()->loopLevel() > 0)
+          QCoreApplication::exit(0);
+      },
+      Qt::QueuedConnection);
 }
 
 bool Exists(const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); }

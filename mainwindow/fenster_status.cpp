@@ -96,9 +96,9 @@ int Phase() {
 void CurrentPoint(double& x, double& y) {
   const int phase = Phase();
   if (gDrawingMode >= 300 && gDrawingMode <= 399) {
-    const TMeasurePoint* slots[5] = {&gMeasurePoint1, &gMeasurePoint2, &gMeasurePoint3,
+    const TMeasurePoint* measure[5] = {&gMeasurePoint1, &gMeasurePoint2, &gMeasurePoint3,
                                      &gMeasurePoint4, &gMeasurePoint5};
-    const TMeasurePoint& p = *slots[phase >= 1 ? phase - 1 : 0];
+    const TMeasurePoint& p = *measure[phase >= 1 ? phase - 1 : 0];
     if (phase >= 2 && phase <= 4) {
       x = (p.X - gViewOriginX) / gZoom;
       y = (p.Y - gViewOriginY) / gZoom;

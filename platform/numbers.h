@@ -15,7 +15,15 @@
 namespace platform {
 
 // Round to the nearest whole number, halves to even (Round(2.5) = 2).
-inline int64_t Round(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+// Values beyond the 64-bit range saturate and NaN gives 0, so damaged input
+// can never make the conversion undefined.
+inline int64_t Round(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = std::nearbyint(v);
+  if (r >= 9223372036854775807.0) return INT64_MAX;
+  if (r <= -9223372036854775808.0) return INT64_MIN;
+  return static_cast<int64_t>(r);
+}
 
 // Raised by the number readers for a text that is no number.
 class NumberFormatError : public std::runtime_error {

@@ -32,7 +32,9 @@ class CommandLineTest : public MainWindowTest {
     Start();
     BeginUndoStep();
     EXPECT_TRUE(AddLine(0, gSheetLeft + 10, gSheetTop + 10, gSheetLeft + 100, gSheetTop + 50));
+    StampNewObject(gObjectCount);
     EXPECT_TRUE(AddLine(0, gSheetLeft + 20, gSheetTop + 20, gSheetLeft + 120, gSheetTop + 20));
+    StampNewObject(gObjectCount);
     const std::string path = TestProgramFolder() + name;
     gSaveDialogFileName = path;
     EXPECT_TRUE(SaveDrawingFile());

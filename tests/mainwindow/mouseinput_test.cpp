@@ -26,6 +26,10 @@ class MouseInputTest : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     Start();
+    // The cases below read pixels as world units: a plain view at the origin
+    // instead of the sheet view the start-up shows.
+    gZoom = 1;
+    gViewOriginX = gViewOriginY = 0;
     area = window->Zeichenflaeche();
     RecordToolRoutines();
   }

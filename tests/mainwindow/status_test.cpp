@@ -3,6 +3,8 @@
 #include <QLabel>
 
 #include "kernel/geometry.h"
+#include "kernel/selectionstate.h"
+#include "kernel/texts.h"
 #include "mainwindow/currentattributes.h"
 #include "mainwindow/settingspass.h"
 #include "mainwindow/viewswitches.h"

@@ -3,6 +3,7 @@
 // survive a change of view.
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "commands/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
+#include "kernel/selectionstate.h"
 #include "settings/viewfit.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
@@ -91,6 +93,7 @@ TEST_F(ViewFitTest, NarrowRectangleLeavesViewButStillRedraws) {
 }
 
 TEST_F(ViewFitTest, ZoomNeverSpansMoreThanLimit) {
+  host.W = host.H = 2000;
   ZoomToRectangle(100, 100, 103, 103);
   EXPECT_DOUBLE_EQ(gZoom, 10000 / 3200000.0);
 }

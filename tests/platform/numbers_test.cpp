@@ -2,6 +2,9 @@
 // accept either separator.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/numbers.h"
 
 using namespace platform;
@@ -16,6 +19,14 @@ TEST(Numbers, RoundHalvesToEven) {
   const struct { double v; int64_t r; } cases[] = {
       {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2}, {-0.6, -1}, {1e12 + 0.5, 1000000000000}};
   for (const auto& c : cases) EXPECT_EQ(Round(c.v), c.r) << c.v;
+}
+
+// Damaged files can carry any double; rounding one must stay defined.
+TEST(Numbers, RoundSaturatesBeyondTheIntegerRange) {
+  EXPECT_EQ(Round(1e300), INT64_MAX);
+  EXPECT_EQ(Round(-1e300), INT64_MIN);
+  EXPECT_EQ(Round(std::numeric_limits<double>::infinity()), INT64_MAX);
+  EXPECT_EQ(Round(std::nan("")), 0);
 }
 
 TEST_F(NumbersTest, AnySeparatorReadsPointAndCommaUnderEitherSystemSeparator) {
