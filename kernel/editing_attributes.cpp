@@ -58,7 +58,7 @@ void ForEachSelected(F&& f) {
 
 // The stored line style of the kinds that have one; 1 for the others.
 int16_t StyleOf(int32_t i) {
-  if (TLineRecord* l = Line(i)) return l->LineStyle;
+  if (TLineRecord* l = LineOf(i)) return l->LineStyle;
   if (TShape s = Shape(i)) return *s.LineStyle;
   return 1;
 }
@@ -76,7 +76,7 @@ bool PanelNumber(const std::string& text, double& value) {
 // The text panel into one flow text, which is then re-wrapped in its box.
 void ApplyTextPanelToFlowText(int32_t i, const TTextPanelState& panel, bool haveHeight,
                               double height, bool haveAngle, double angle) {
-  Tfliestextdaten* r = FlowText(i);
+  Tfliestextdaten* r = FlowTextOf(i);
   if (!r) return;
   if (gApplyFontName == 1) r->FontName = panel.FontName;
   if (gApplyTextHeight == 1 && haveHeight) r->FontHeight = static_cast<float>(height);
@@ -95,7 +95,7 @@ void ApplyTextPanelToFlowText(int32_t i, const TTextPanelState& panel, bool have
   const double h = haveHeight ? height : fontHeight;
   Host().ReflowTypedText(static_cast<int16_t>(platform::Round(h * 1.38 / gZoom)), panel.FontName);
 
-  r = FlowText(i);  // the host may have touched the store
+  r = FlowTextOf(i);  // the host may have touched the store
   if (!r) return;
   const uint8_t n = gFlowTextLineCount;
   r->Lines.assign(static_cast<std::size_t>(n) + 1, std::string());
@@ -114,7 +114,7 @@ void ApplyPenToSelection() {
   if (gCurrentPen > 24) return;
   if (BeginEdit(UndoCopy::UnlessMade)) {
     ForEachSelected([](int32_t i) {
-      if (TLineRecord* l = Line(i)) {
+      if (TLineRecord* l = LineOf(i)) {
         if (!IsConstructionStyle(l->LineStyle)) l->Pen = gCurrentPen;
       } else if (TShape s = Shape(i)) {
         if (gObjectKind[i] == kKindArc && IsConstructionStyle(*s.LineStyle)) return;
@@ -130,7 +130,7 @@ void ApplyLineStyleToSelection() {
   const bool asGiven = gDrawingMode == 120;
   if (BeginEdit(UndoCopy::UnlessMade)) {
     ForEachSelected([&](int32_t i) {
-      if (TLineRecord* l = Line(i)) {
+      if (TLineRecord* l = LineOf(i)) {
         if (!IsConstructionStyle(l->LineStyle) || asGiven) l->LineStyle = S;
         return;
       }
@@ -185,12 +185,12 @@ void ApplyColourToSelection() {
     ForEachSelected([&](int32_t i) {
       const TObjectKind k = gObjectKind[i];
       if (k == kKindLine || k == kKindWallOutline || k == kKindWallLine) {
-        if (TLineRecord* l = Line(i)) l->Colour = C;
-      } else if (Ttextdaten* t = Text(i)) {
+        if (TLineRecord* l = LineOf(i)) l->Colour = C;
+      } else if (Ttextdaten* t = TextOf(i)) {
         t->Colour = C;
-      } else if (tmessdaten* d = Dimension(i)) {
+      } else if (tmessdaten* d = DimensionOf(i)) {
         d->Colour = C;
-      } else if (Tfliestextdaten* f = FlowText(i)) {
+      } else if (Tfliestextdaten* f = FlowTextOf(i)) {
         f->TextColour = C;
       }
     });
@@ -269,7 +269,7 @@ void ApplyTextFormatToSelection() {
   const bool haveHeight = PanelNumber(panel.HeightText, height);
   const bool haveAngle = PanelNumber(panel.AngleText, angle);
   ForEachSelected([&](int32_t i) {
-    if (Ttextdaten* t = Text(i)) {
+    if (Ttextdaten* t = TextOf(i)) {
       t->Bold = panel.Bold ? 1 : 0;
       t->Italic = panel.Italic ? 1 : 0;
       t->Underline = panel.Underline ? 1 : 0;
@@ -284,14 +284,14 @@ void ApplyTextFormatToSelection() {
 void ApplyTextAlignmentToSelection() {
   if (!BeginEdit(UndoCopy::Always)) return;
   ForEachSelected([](int32_t i) {
-    if (Tfliestextdaten* f = FlowText(i)) f->Alignment = gFlowTextAlignment;
+    if (Tfliestextdaten* f = FlowTextOf(i)) f->Alignment = gFlowTextAlignment;
   });
 }
 
 void ApplyLineSpacingToSelection(uint16_t percent) {
   if (!BeginEdit(UndoCopy::Always)) return;
   ForEachSelected([&](int32_t i) {
-    if (Tfliestextdaten* f = FlowText(i)) f->LineSpacing = static_cast<uint8_t>(percent);
+    if (Tfliestextdaten* f = FlowTextOf(i)) f->LineSpacing = static_cast<uint8_t>(percent);
   });
 }
 
@@ -319,7 +319,7 @@ void SetGradientColoursOfSelection(int32_t colour1, int32_t colour2) {
     if (Tpolygondaten* g = Gradient(i)) {
       first = &g->Colour;
       second = &g->SecondColour;
-    } else if (Tfliestextdaten* f = FlowText(i)) {
+    } else if (Tfliestextdaten* f = FlowTextOf(i)) {
       first = &f->TextColour;
       second = &f->SecondColour;
     } else {

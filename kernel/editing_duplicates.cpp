@@ -133,7 +133,7 @@ struct TLineKey {
 // The key of line k; false for a line that is never a duplicate (style 40
 // or more, or a coordinate that is no number and so equals nothing).
 bool LineKeyOf(int32_t k, TLineKey& key) {
-  const TLineRecord* r = Line(k);
+  const TLineRecord* r = LineOf(k);
   if (!r || r->LineStyle >= 40) return false;
   if (!std::isfinite(r->X1) || !std::isfinite(r->Y1) || !std::isfinite(r->X2) ||
       !std::isfinite(r->Y2))
@@ -279,8 +279,8 @@ bool ArcsMatch(const TArcValues& j, const TArcValues& i, bool parameters) {
         std::fabs(j.r1 - i.r1) < 0.0001 && std::fabs(j.r2 - i.r2) < 0.001))
     return false;
   if (j.start != i.start || j.end != i.end || j.rotation != i.rotation) return false;
-  const tbogendaten* a = Arc(j.index);
-  const tbogendaten* b = Arc(i.index);
+  const tbogendaten* a = ArcOf(j.index);
+  const tbogendaten* b = ArcOf(i.index);
   if (a->LineStyle != b->LineStyle) return false;
   if (!parameters) return true;
   return a->Colour == b->Colour && a->Pen == b->Pen && a->SubLayer == b->SubLayer &&
@@ -294,7 +294,7 @@ int32_t SearchArcs(SearchProgress& progress) {
   // The arcs in table order; the pairs are compared over this list only.
   std::vector<TArcValues> arcs;
   for (int32_t k = 1; k <= n; ++k) {
-    if (gObjectKind[k] != kKindArc || !ObjectExists(k) || !InSearchRange(k, range) || !Arc(k))
+    if (gObjectKind[k] != kKindArc || !ObjectExists(k) || !InSearchRange(k, range) || !ArcOf(k))
       continue;
     TArcValues v{};
     v.index = k;

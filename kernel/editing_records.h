@@ -5,19 +5,19 @@
 #pragma once
 #include <cstdint>
 
+#include "kernel/editing_shared.h"
 #include "kernel/objectstore.h"
 
 namespace editing_records {
 
-inline TLineRecord* Line(int32_t i) {
-  return IsLineKind(gObjectKind[i]) ? gLinePool.Find(gRecordIndex[i]) : nullptr;
-}
-inline tbogendaten* Arc(int32_t i) {
-  return gObjectKind[i] == kKindArc ? gArcPool.Find(gRecordIndex[i]) : nullptr;
-}
-inline Tbezierdaten* Bezier(int32_t i) {
-  return gObjectKind[i] == kKindBezier ? gBezierPool.Find(gRecordIndex[i]) : nullptr;
-}
+// The plain lookups by kind come from the transformation helpers.
+using editing::ArcOf;
+using editing::BezierOf;
+using editing::DimensionOf;
+using editing::FlowTextOf;
+using editing::LineOf;
+using editing::TextOf;
+
 // Polygons and splines (kinds 3 and 5), not gradients.
 inline Tpolygondaten* Area(int32_t i) {
   const TObjectKind k = gObjectKind[i];
@@ -25,15 +25,6 @@ inline Tpolygondaten* Area(int32_t i) {
 }
 inline Tpolygondaten* Gradient(int32_t i) {
   return gObjectKind[i] == kKindGradient ? gPolygonPool.Find(gRecordIndex[i]) : nullptr;
-}
-inline Ttextdaten* Text(int32_t i) {
-  return gObjectKind[i] == kKindText ? gTextPool.Find(gRecordIndex[i]) : nullptr;
-}
-inline Tfliestextdaten* FlowText(int32_t i) {
-  return gObjectKind[i] == kKindFlowText ? gFlowTextPool.Find(gRecordIndex[i]) : nullptr;
-}
-inline tmessdaten* Dimension(int32_t i) {
-  return gObjectKind[i] == kKindDimension ? gDimensionPool.Find(gRecordIndex[i]) : nullptr;
 }
 
 // The shapes that can be filled: polygons, splines, arcs and Bézier curves.
@@ -46,8 +37,8 @@ struct TShape {
 };
 inline TShape Shape(int32_t i) {
   if (Tpolygondaten* p = Area(i)) return {&p->LineStyle, &p->Pen, &p->Colour, &p->Fill};
-  if (tbogendaten* a = Arc(i)) return {&a->LineStyle, &a->Pen, &a->Colour, &a->Fill};
-  if (Tbezierdaten* b = Bezier(i)) return {&b->LineStyle, &b->Pen, &b->Colour, &b->Fill};
+  if (tbogendaten* a = ArcOf(i)) return {&a->LineStyle, &a->Pen, &a->Colour, &a->Fill};
+  if (Tbezierdaten* b = BezierOf(i)) return {&b->LineStyle, &b->Pen, &b->Colour, &b->Fill};
   return {};
 }
 

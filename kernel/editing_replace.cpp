@@ -60,15 +60,15 @@ void ReplacePen(uint8_t from, uint8_t to, bool all, bool lines, bool arcs, bool 
     if (gSelected[i] != 1) continue;
     const TObjectKind k = gObjectKind[i];
     if (k == kKindLine && lines) {
-      TLineRecord* l = Line(i);
+      TLineRecord* l = LineOf(i);
       if (l && !IsConstructionStyle(l->LineStyle) &&
           (static_cast<int8_t>(l->Pen) == fromSigned || all))
         l->Pen = to;
     } else if (k == kKindWallLine && wallLines) {
-      TLineRecord* l = Line(i);
+      TLineRecord* l = LineOf(i);
       if (l && (static_cast<int8_t>(l->Pen) == fromSigned || all)) l->Pen = to;
     } else if (k == kKindBezier && curves) {
-      Tbezierdaten* b = Bezier(i);
+      Tbezierdaten* b = BezierOf(i);
       if (b && (static_cast<int8_t>(b->Pen) == fromSigned || all)) b->Pen = to;
     } else if ((k == kKindSpline && curves) || (k == kKindArc && arcs)) {
       TShape s = Shape(i);
@@ -87,11 +87,11 @@ void ReplaceObjectLineStyle(uint8_t fromIndex, uint8_t toIndex, bool all, bool l
     if (gSelected[i] != 1) continue;
     const TObjectKind k = gObjectKind[i];
     if (k == kKindLine && lines) {
-      TLineRecord* l = Line(i);
+      TLineRecord* l = LineOf(i);
       if (l && !IsConstructionStyle(l->LineStyle) && (l->LineStyle == from || all))
         l->LineStyle = to;
     } else if (k == kKindWallLine && wallLines) {
-      TLineRecord* l = Line(i);
+      TLineRecord* l = LineOf(i);
       if (l && (l->LineStyle == from || all)) l->LineStyle = to;
     } else if (((k == kKindBezier || k == kKindSpline) && curves) || (k == kKindArc && arcs)) {
       // Filled shapes (negative styles) never match and are never changed.
@@ -106,8 +106,8 @@ void ReplaceConstructionLineStyle(uint8_t fromIndex, uint8_t toIndex, bool all) 
     if (gSelected[i] != 1) continue;
     int16_t* style = nullptr;
     if (gObjectKind[i] == kKindLine) {
-      if (TLineRecord* l = Line(i)) style = &l->LineStyle;
-    } else if (tbogendaten* a = Arc(i)) {
+      if (TLineRecord* l = LineOf(i)) style = &l->LineStyle;
+    } else if (tbogendaten* a = ArcOf(i)) {
       style = &a->LineStyle;
     }
     if (!style || !IsConstructionStyle(*style)) continue;
@@ -180,7 +180,7 @@ void ReplaceColour(int32_t from, int32_t to, bool all, const TReplaceColourClass
     if (gSelected[i] != 1) continue;
     const TObjectKind k = gObjectKind[i];
     if (k == kKindLine || k == kKindWallLine) {
-      TLineRecord* l = Line(i);
+      TLineRecord* l = LineOf(i);
       if (!l) continue;
       const bool construction = IsConstructionStyle(l->LineStyle);
       const bool inClass = k == kKindWallLine ? c.WallLines
@@ -212,9 +212,9 @@ void ReplaceColour(int32_t from, int32_t to, bool all, const TReplaceColourClass
       const bool borderMatch = s.Fill->FillColour == from || (all && filled);
       if (change) *s.Colour = to;
       if (c.Borders && borderMatch) s.Fill->FillColour = to;
-    } else if (Tfliestextdaten* f = FlowText(i)) {
+    } else if (Tfliestextdaten* f = FlowTextOf(i)) {
       if (c.Texts && (f->TextColour == from || all)) f->TextColour = to;
-    } else if (tmessdaten* d = Dimension(i)) {
+    } else if (tmessdaten* d = DimensionOf(i)) {
       if (c.Dimensions && (d->Colour == from || all)) d->Colour = to;
     }
   }
@@ -223,14 +223,14 @@ void ReplaceColour(int32_t from, int32_t to, bool all, const TReplaceColourClass
 void ReplaceFontSize(double from, double to, bool all, bool flowTexts, bool dimensions) {
   for (int32_t i = 1; i <= gObjectCount; ++i) {
     if (gSelected[i] != 1) continue;
-    if (Tfliestextdaten* f = flowTexts ? FlowText(i) : nullptr) {
+    if (Tfliestextdaten* f = flowTexts ? FlowTextOf(i) : nullptr) {
       if (RoundTo3(f->FontHeight) != from && !all) continue;
       // The box keeps its shape relative to the text; a text without height
       // has no ratio to scale by and keeps its box.
       if (f->FontHeight != 0.0f)
         f->BoxWidth = static_cast<float>(f->BoxWidth * to / f->FontHeight);
       f->FontHeight = static_cast<float>(to);
-    } else if (tmessdaten* d = dimensions ? Dimension(i) : nullptr) {
+    } else if (tmessdaten* d = dimensions ? DimensionOf(i) : nullptr) {
       if (RoundTo3(d->TextHeight) == from || all) d->TextHeight = static_cast<float>(to);
     }
   }
@@ -240,9 +240,9 @@ void ReplaceFontName(const std::string& from, const std::string& to, bool all, b
                      bool dimensions) {
   for (int32_t i = 1; i <= gObjectCount; ++i) {
     if (gSelected[i] != 1) continue;
-    if (Tfliestextdaten* f = flowTexts ? FlowText(i) : nullptr) {
+    if (Tfliestextdaten* f = flowTexts ? FlowTextOf(i) : nullptr) {
       if (f->FontName == from || all) f->FontName = to;
-    } else if (tmessdaten* d = dimensions ? Dimension(i) : nullptr) {
+    } else if (tmessdaten* d = dimensions ? DimensionOf(i) : nullptr) {
       if (d->FontName == from || all) d->FontName = to;
     }
   }

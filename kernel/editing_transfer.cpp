@@ -71,11 +71,11 @@ void CopyStyleFields(const From& f, To& t) {
 }  // namespace
 
 void CopyDimensionStyle(int32_t i) {
-  if (const tmessdaten* d = Dimension(i)) CopyStyleFields(*d, gAttributeTransfer.Dimension);
+  if (const tmessdaten* d = DimensionOf(i)) CopyStyleFields(*d, gAttributeTransfer.Dimension);
 }
 
 void PasteDimensionStyle(int32_t i) {
-  if (tmessdaten* d = Dimension(i)) CopyStyleFields(gAttributeTransfer.Dimension, *d);
+  if (tmessdaten* d = DimensionOf(i)) CopyStyleFields(gAttributeTransfer.Dimension, *d);
 }
 
 void PickUpAttributes(int32_t i) {
@@ -100,7 +100,7 @@ void PickUpAttributes(int32_t i) {
   GetObjectColour(i, b.Colour);
   b.Pen = GetPen(i);
   // The stored style: the transfer writes stored styles back.
-  if (TLineRecord* l = Line(i)) {
+  if (TLineRecord* l = LineOf(i)) {
     b.LineStyle = l->LineStyle;
   } else if (TShape s = Shape(i)) {
     b.LineStyle = *s.LineStyle;

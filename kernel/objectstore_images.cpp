@@ -192,28 +192,40 @@ void SetRasterTransparentBackground(int32_t i, uint8_t transparency) {
   if (TRasterRecord* r = Raster(i)) r->Transparency = transparency;
 }
 
+namespace {
+
+// The three corner points that place a picture, read and written alike for
+// raster images and metafiles.
+template <typename Rec>
+void ReadPlacement(const Rec& r, double& p1x, double& p1y, double& p2x, double& p2y, double& p3x,
+                   double& p3y) {
+  p1x = r.P1X;
+  p1y = r.P1Y;
+  p2x = r.P2X;
+  p2y = r.P2Y;
+  p3x = r.P3X;
+  p3y = r.P3Y;
+}
+template <typename Rec>
+void WritePlacement(Rec& r, double p1x, double p1y, double p2x, double p2y, double p3x, double p3y) {
+  r.P1X = p1x;
+  r.P1Y = p1y;
+  r.P2X = p2x;
+  r.P2Y = p2y;
+  r.P3X = p3x;
+  r.P3Y = p3y;
+}
+
+}  // namespace
+
 void GetRasterPlacement(int32_t i, double& p1x, double& p1y, double& p2x, double& p2y,
                         double& p3x, double& p3y) {
-  TRasterRecord* r = Raster(i);
-  if (!r) return;
-  p1x = r->P1X;
-  p1y = r->P1Y;
-  p2x = r->P2X;
-  p2y = r->P2Y;
-  p3x = r->P3X;
-  p3y = r->P3Y;
+  if (const auto* r = Raster(i)) ReadPlacement(*r, p1x, p1y, p2x, p2y, p3x, p3y);
 }
 
 void SetRasterPlacement(int32_t i, double p1x, double p1y, double p2x, double p2y, double p3x,
                         double p3y) {
-  TRasterRecord* r = Raster(i);
-  if (!r) return;
-  r->P1X = p1x;
-  r->P1Y = p1y;
-  r->P2X = p2x;
-  r->P2Y = p2y;
-  r->P3X = p3x;
-  r->P3Y = p3y;
+  if (auto* r = Raster(i)) WritePlacement(*r, p1x, p1y, p2x, p2y, p3x, p3y);
 }
 
 bool DuplicateRasterObject(int32_t i) {
@@ -278,26 +290,12 @@ void GetMetafile(int32_t i, double& p1x, double& p1y, double& p2x, double& p2y, 
 
 void GetMetafilePlacement(int32_t i, double& p1x, double& p1y, double& p2x, double& p2y,
                           double& p3x, double& p3y) {
-  TMetafileRecord* r = Metafile(i);
-  if (!r) return;
-  p1x = r->P1X;
-  p1y = r->P1Y;
-  p2x = r->P2X;
-  p2y = r->P2Y;
-  p3x = r->P3X;
-  p3y = r->P3Y;
+  if (const auto* r = Metafile(i)) ReadPlacement(*r, p1x, p1y, p2x, p2y, p3x, p3y);
 }
 
 void SetMetafilePlacement(int32_t i, double p1x, double p1y, double p2x, double p2y, double p3x,
                           double p3y) {
-  TMetafileRecord* r = Metafile(i);
-  if (!r) return;
-  r->P1X = p1x;
-  r->P1Y = p1y;
-  r->P2X = p2x;
-  r->P2Y = p2y;
-  r->P3X = p3x;
-  r->P3Y = p3y;
+  if (auto* r = Metafile(i)) WritePlacement(*r, p1x, p1y, p2x, p2y, p3x, p3y);
 }
 
 bool DuplicateMetafileObject(int32_t i) {
