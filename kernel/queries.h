@@ -39,6 +39,10 @@ inline std::string gVisibilityGroupName;
 // members of symbol groups hidden while "Symbole" is off (a depth counted
 // downward, below 0, counts by its size).
 bool IsObjectVisible(int32_t i, int32_t depth);
+
+// True when a group name contains "SYM", "KRS", "SY2" or "DET" in any case:
+// the names of groups placed from symbol files, hidden while symbols are off.
+bool IsSymbolGroupName(const std::string& name);
 // The rule reduced to undo state, fixed flag, layer and sub-layer (for the
 // list of groups by name): no group name, no symbol rule, no display switch.
 bool IsObjectLayerVisible(int32_t i);

@@ -263,14 +263,6 @@ bool GroupHasVisibleMember(int32_t begin) {
   return false;
 }
 
-bool IsSymbolGroupName(const std::string& name) {
-  std::string upper = name;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper.find("SYM") != std::string::npos || upper.find("KRS") != std::string::npos ||
-         upper.find("SY2") != std::string::npos || upper.find("DET") != std::string::npos;
-}
-
 // The window selection's judgement of one object that is not a group begin:
 // its box (and marks) from its outline points.
 void WindowJudge(int32_t i, const WorldRect& rect) {

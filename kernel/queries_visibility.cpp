@@ -59,25 +59,6 @@ bool SubLayerInGroupListScope(uint8_t layer, uint8_t subLayer) {
   return gSelectScopeAllLayers == 1 || gPickForSelectTool == 1;
 }
 
-// True when the name contains "SYM", "KRS", "SY2" or "DET" in any case: the
-// names of groups that were placed from symbol files.
-bool IsSymbolGroupName(const std::string& name) {
-  static const char* const kMarks[] = {"SYM", "KRS", "SY2", "DET"};
-  const std::size_t n = name.size();
-  for (std::size_t p = 0; p + 3 <= n; ++p) {
-    for (const char* mark : kMarks) {
-      bool match = true;
-      for (std::size_t k = 0; k < 3 && match; ++k) {
-        char c = name[p + k];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        match = c == mark[k];
-      }
-      if (match) return true;
-    }
-  }
-  return false;
-}
-
 // The display switches of the menu "Sichtbare Elemente".
 bool HiddenByDisplaySwitch(int32_t i, TObjectKind kind) {
   switch (kind) {
@@ -122,6 +103,25 @@ bool LayerOf(int32_t i, uint8_t& layer, uint8_t& subLayer) {
 }
 
 }  // namespace
+
+// True when the name contains "SYM", "KRS", "SY2" or "DET" in any case: the
+// names of groups that were placed from symbol files.
+bool IsSymbolGroupName(const std::string& name) {
+  static const char* const kMarks[] = {"SYM", "KRS", "SY2", "DET"};
+  const std::size_t n = name.size();
+  for (std::size_t p = 0; p + 3 <= n; ++p) {
+    for (const char* mark : kMarks) {
+      bool match = true;
+      for (std::size_t k = 0; k < 3 && match; ++k) {
+        char c = name[p + k];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        match = c == mark[k];
+      }
+      if (match) return true;
+    }
+  }
+  return false;
+}
 
 bool IsObjectVisible(int32_t i, int32_t depth) {
   // Walks that count the nesting downward pass negative depths; the rule

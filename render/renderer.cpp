@@ -10,6 +10,7 @@
 #include "commands/layers.h"
 #include "exchange/exportstate.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "mainwindow/currentattributes.h"
@@ -132,14 +133,6 @@ bool GroupRecordOf(int32_t i, double& x1, double& y1, double& x2, double& y2, st
   y2 = g->Y2;
   name = g->Name;
   return true;
-}
-
-// Groups named after symbol files ("...SYM", ".SY2", ".KRS", ".DET") are symbols.
-bool IsSymbolGroupName(const std::string& name) {
-  const QString upper = QString::fromStdString(name).toUpper();
-  for (const char* mark : {"SYM", "SY2", "KRS", "DET"})
-    if (upper.contains(QLatin1String(mark))) return true;
-  return false;
 }
 
 bool IsConstructionStyle(int style) { return style >= 50 && style <= 69; }
