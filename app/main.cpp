@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     TFenster window;
     CreatePermanentDialogs();
     window.showMaximized();
+    window.activateWindow();
     rc = app.exec();
     FreePermanentDialogs();
   }

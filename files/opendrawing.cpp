@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "commands/startupcommands.h"
 #include "files/drawingfile.h"
 #include "files/filestate.h"
 #include "kernel/host.h"
@@ -31,6 +32,7 @@ bool OpenDrawingByExtension(const std::string& path) {
   }
   const bool ok = read && gLoadFailed == 0;
   if (ok) {
+    ringspeicher(path);
     Host().ebenenanzeige();
     Host().ZoomToSheet();
   } else if (read && gObjectCapacity > 0) {

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -196,17 +197,16 @@ void TFenster::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-// Builds every control of the window and arranges them: the tool bar row on
-// top, below it the option bar of the chosen tool group, then the function
-// column, the drawing area with its scroll bars, the side panels and the snap
-// column, and the status line at the bottom.
+// Builds every control of the window. The regions (tool bar row, option bar,
+// function column, rulers, drawing area with its scroll bars, side panels,
+// snap column, coordinate entry, stored-views bar and status line) are
+// children of the central widget without a layout: FormResize places them on
+// every size change and whenever an optional region is shown or hidden.
 void TFenster::BuildControls() {
   auto* central = new QWidget(this);
   central->setObjectName("Hauptpanel");
   setCentralWidget(central);
-  auto* grid = new QGridLayout(central);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(0);
+  central->installEventFilter(this);
 
   auto make = [this](QWidget* w, const char* name) {
     w->setObjectName(name);
@@ -217,24 +217,20 @@ void TFenster::BuildControls() {
   // Tool bar row.
   auto* panel3 = make(new QFrame(central), "Panel3");
   static_cast<QFrame*>(panel3)->setFrameShape(QFrame::StyledPanel);
-  panel3->setFixedHeight(30);
+  panel3->resize(panel3->width(), 30);
   auto* panel3Layout = new QHBoxLayout(panel3);
   panel3Layout->setContentsMargins(2, 1, 2, 1);
   panel3Layout->setSpacing(4);
-  grid->addWidget(panel3, 0, 0, 1, 4);
 
   // Option bar row: one option panel per tool group, at most one shown.
   auto* optionRow = make(new QWidget(central), "Optionsleiste");
-  optionRow->setFixedHeight(32);
   auto* optionLayout = new QHBoxLayout(optionRow);
   optionLayout->setContentsMargins(0, 0, 0, 0);
   optionLayout->setSpacing(0);
-  grid->addWidget(optionRow, 1, 0, 1, 4);
 
   // Function column.
   auto* hauptmenue = make(new QFrame(central), "Hauptmenue");
   static_cast<QFrame*>(hauptmenue)->setFrameShape(QFrame::StyledPanel);
-  hauptmenue->setFixedWidth(60);
   auto* columnLayout = new QVBoxLayout(hauptmenue);
   columnLayout->setContentsMargins(1, 2, 1, 2);
   columnLayout->setSpacing(4);
@@ -273,71 +269,50 @@ void TFenster::BuildControls() {
   }
   columnLayout->addWidget(farbPanel);
   columnLayout->addStretch(1);
-  grid->addWidget(hauptmenue, 2, 0);
 
-  // Drawing area with its scroll bars and the corner panel.
-  auto* drawingBlock = new QWidget(central);
-  auto* drawingGrid = new QGridLayout(drawingBlock);
-  drawingGrid->setContentsMargins(0, 0, 0, 0);
-  drawingGrid->setSpacing(0);
+  // The drawing area, its scroll bars in their panels and the corner panel.
   zeichenflaeche_ = new TZeichenflaeche(this);
-  zeichenflaeche_->setParent(drawingBlock);
-  drawingGrid->addWidget(zeichenflaeche_, 1, 1);
-  // The rulers: the top one over the left one, the drawing area and the
-  // vertical scroll bar; hidden unless the rulers are shown.
-  constexpr int kRulerSize = 27;
-  auto* linealobenpanel = make(new QWidget(drawingBlock), "linealobenpanel");
-  linealobenpanel->setFixedHeight(kRulerSize);
-  auto* topRulerLayout = new QHBoxLayout(linealobenpanel);
-  topRulerLayout->setContentsMargins(0, 0, 0, 0);
-  Linealoben = new TRulerBox(this, "Linealoben", kRulerSize);
-  topRulerLayout->addWidget(Linealoben);
-  drawingGrid->addWidget(linealobenpanel, 0, 0, 1, 3);
-  auto* lineallinkspanel = make(new QWidget(drawingBlock), "lineallinkspanel");
-  lineallinkspanel->setFixedWidth(kRulerSize);
-  auto* leftRulerLayout = new QVBoxLayout(lineallinkspanel);
-  leftRulerLayout->setContentsMargins(0, 0, 0, 0);
-  Lineallinks = new TRulerBox(this, "Lineallinks", 0);
-  leftRulerLayout->addWidget(Lineallinks);
-  drawingGrid->addWidget(lineallinkspanel, 1, 0, 2, 1);
-  linealobenpanel->hide();
-  lineallinkspanel->hide();
-  auto* vscrollpanel = make(new QWidget(drawingBlock), "vscrollpanel");
+  zeichenflaeche_->setParent(central);
+  auto* vscrollpanel = make(new QWidget(central), "vscrollpanel");
   auto* vLayout = new QVBoxLayout(vscrollpanel);
   vLayout->setContentsMargins(0, 0, 0, 0);
   vscrollbar = new QScrollBar(Qt::Vertical, vscrollpanel);
   make(vscrollbar, "vscrollbar");
   vLayout->addWidget(vscrollbar);
-  drawingGrid->addWidget(vscrollpanel, 1, 2);
-  auto* hscrollpanel = make(new QWidget(drawingBlock), "hscrollpanel");
+  auto* hscrollpanel = make(new QWidget(central), "hscrollpanel");
   auto* hLayout = new QHBoxLayout(hscrollpanel);
   hLayout->setContentsMargins(0, 0, 0, 0);
   hscrollbar = new QScrollBar(Qt::Horizontal, hscrollpanel);
   make(hscrollbar, "hscrollbar");
   hLayout->addWidget(hscrollbar);
-  drawingGrid->addWidget(hscrollpanel, 2, 1);
-  auto* eckpanel = make(new QWidget(drawingBlock), "Eckpanel");
-  eckpanel->setFixedSize(vscrollbar->sizeHint().width(), hscrollbar->sizeHint().height());
+  auto* eckpanel = make(new QWidget(central), "Eckpanel");
   eckpanel->setAutoFillBackground(true);
-  drawingGrid->addWidget(eckpanel, 2, 2);
+
+  // The rulers, hidden unless the rulers are on. The top ruler reaches over
+  // the left one, the drawing area and the vertical scroll bar.
+  auto* linealobenpanel = make(new QWidget(central), "linealobenpanel");
+  linealobenpanel->resize(linealobenpanel->width(), kRulerSize);
+  auto* topRulerLayout = new QHBoxLayout(linealobenpanel);
+  topRulerLayout->setContentsMargins(0, 0, 0, 0);
+  Linealoben = new TRulerBox(this, "Linealoben", kRulerSize);
+  topRulerLayout->addWidget(Linealoben);
+  auto* lineallinkspanel = make(new QWidget(central), "lineallinkspanel");
+  lineallinkspanel->resize(kRulerSize, lineallinkspanel->height());
+  auto* leftRulerLayout = new QVBoxLayout(lineallinkspanel);
+  leftRulerLayout->setContentsMargins(0, 0, 0, 0);
+  Lineallinks = new TRulerBox(this, "Lineallinks", 0);
+  leftRulerLayout->addWidget(Lineallinks);
+  linealobenpanel->hide();
+  lineallinkspanel->hide();
   BuildZoomControls();
   WMGetMinMaxInfo();
-  drawingGrid->setRowStretch(1, 1);
-  drawingGrid->setColumnStretch(1, 1);
-  grid->addWidget(drawingBlock, 2, 1);
 
   // Side panels (symbols, textures, hatches): hidden until their catalogues show them.
-  auto* sidePanels = new QWidget(central);
-  auto* sideLayout = new QHBoxLayout(sidePanels);
-  sideLayout->setContentsMargins(0, 0, 0, 0);
-  sideLayout->setSpacing(0);
   for (const char* name : {"Detailpanel", "Texturpanel", "Schraffurpanel"}) {
-    auto* panel = make(new QFrame(sidePanels), name);
-    panel->setFixedWidth(113);
+    auto* panel = make(new QFrame(central), name);
+    panel->resize(kSidePanelWidth, panel->height());
     panel->hide();
-    sideLayout->addWidget(panel);
   }
-  grid->addWidget(sidePanels, 2, 2);
 
   // Snap column.
   auto* fangenpanel = make(new QFrame(central), "Fangenpanel");
@@ -345,29 +320,48 @@ void TFenster::BuildControls() {
   auto* snapLayout = new QVBoxLayout(fangenpanel);
   snapLayout->setContentsMargins(1, 2, 1, 2);
   snapLayout->setSpacing(6);
-  grid->addWidget(fangenpanel, 2, 3);
 
-  // Status line with the hidden focus holder.
+  // Coordinate entry ("Numerische Eingabe") and the stored-views bar, both
+  // hidden at start; their contents come with their commands.
+  auto* koordinaten = make(new QFrame(central), "Koordinateneingabe");
+  static_cast<QFrame*>(koordinaten)->setFrameShape(QFrame::StyledPanel);
+  koordinaten->resize(koordinaten->width(), kCoordinateEntryHeight);
+  koordinaten->hide();
+  auto* ansichten = make(new QWidget(central), "Ansichtenpanel");
+  ansichten->resize(ansichten->width(), kViewsBarHeight);
+  auto* ansichtenLayout = new QHBoxLayout(ansichten);
+  ansichtenLayout->setContentsMargins(0, 0, 0, 0);
+  ansichtencontrol = new QTabBar(ansichten);
+  ansichtencontrol->setObjectName("ansichtencontrol");
+  ansichtencontrol->setShape(QTabBar::RoundedSouth);
+  ansichtencontrol->setExpanding(false);
+  ansichtencontrol->addTab(QStringLiteral("Freie Ansicht"));
+  ansichtenLayout->addWidget(ansichtencontrol);
+  ansichtenLayout->addStretch(1);
+  ansichten->hide();
+
+  // Status line, and the focus holder outside the visible area.
   statusanzeige = make(new QFrame(central), "statusanzeige");
   static_cast<QFrame*>(statusanzeige)->setFrameShape(QFrame::StyledPanel);
-  statusanzeige->setFixedHeight(19);
+  statusanzeige->resize(statusanzeige->width(), kStatusHeight);
   auto* statusLayout = new QHBoxLayout(statusanzeige);
   statusLayout->setContentsMargins(4, 0, 4, 0);
   auto* statusText = new QLabel(statusanzeige);
   statusText->setObjectName("Statustext");
   statusLayout->addWidget(statusText, 1);
-  dummy = new QLineEdit(statusanzeige);
+  dummy = new QLineEdit(central);
   make(dummy, "dummy");
-  // Above the panel's client area: it can hold the focus but is never seen.
-  dummy->setGeometry(0, -50, 41, 22);
+  dummy->resize(41, 22);
   QObject::connect(dummy, &QLineEdit::textChanged, dummy, [this](const QString& text) {
     if (!text.isEmpty()) dummy->clear();
   });
-  grid->addWidget(statusanzeige, 3, 0, 1, 4);
   BuildRedrawControls();
 
-  grid->setRowStretch(2, 1);
-  grid->setColumnStretch(1, 1);
+  // The regions that come and go lay the window out anew.
+  for (QWidget* w : {linealobenpanel, lineallinkspanel, koordinaten, ansichten})
+    w->installEventFilter(this);
+  for (const char* name : {"Detailpanel", "Texturpanel", "Schraffurpanel"})
+    controls_[name]->installEventFilter(this);
 
   // Timers the drawing area's input reaches.
   Timer6 = new QTimer(this);
@@ -401,7 +395,7 @@ void TFenster::BuildControls() {
   BuildMenus();
   BuildToolButtons();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
-  connect(GesamtesBlatt1, &QAction::triggered, this, [this] { ZoomToSheet(); });
+  connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }
 
 // The menu items the window's own services use. The help menu is shown; the
@@ -415,6 +409,14 @@ void TFenster::BuildMenus() {
   GesamtesBlatt1 = AddAction("GesamtesBlatt1", "&Gesamtes Blatt");
   GesamtesBlatt1->setShortcut(QKeySequence(Qt::Key_Home));
   GesamteZeichnung2 = AddAction("GesamteZeichnung2", "Gesamte Zeichnung");
+  QAction* symbolleiste = AddAction("Symbolleiste1", "Symbolleiste");
+  symbolleiste->setCheckable(true);
+  symbolleiste->setChecked(true);
+  // The handler toggles the check itself (and leaves it in context-help mode).
+  connect(symbolleiste, &QAction::triggered, this, [this, symbolleiste] {
+    symbolleiste->setChecked(!symbolleiste->isChecked());
+    Symbolleiste1Click();
+  });
   for (const char* name :
        {"Layoutansicht1", "Normalansicht1", "Lineal1", "SpeichernbeimBeenden1", "Linien1",
         "Flchen1", "Schraffuren1", "Beschriftungen1", "Vermaung1", "Bitmaps1", "Farbverlufe1",
@@ -445,6 +447,9 @@ void TFenster::BuildMenus() {
   kontext->setShortcut(QKeySequence(Qt::Key_F1));
   addAction(kontext);
   connect(kontext, &QAction::triggered, this, [this] { Kontexthilfe1Click(); });
+  // The zoom items of the view menu, and the program's activation.
+  BuildZoomCommands();
+  BuildActivationHandlers();
 }
 
 bool TFenster::eventFilter(QObject* watched, QEvent* event) {
@@ -454,5 +459,10 @@ bool TFenster::eventFilter(QObject* watched, QEvent* event) {
       if (auto* button = qobject_cast<TToolButton*>(watched))
         ToolButtonRightClick(button->objectName().toStdString());
   }
+  // A new client size, or a region shown or hidden: the window is laid out anew.
+  if ((event->type() == QEvent::Resize && watched == centralWidget()) ||
+      ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+       watched != centralWidget()))
+    FormResize();
   return QMainWindow::eventFilter(watched, event);
 }

@@ -28,6 +28,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QScrollBar;
+class QTabBar;
 class QCheckBox;
 class QTimer;
 class QToolBar;
@@ -262,14 +263,45 @@ class TFenster : public QMainWindow, public KernelHost {
 
   // ---- Activation and command line (fenster_cmdline.cpp)
   void FormActivate();
+  // The window loses the focus to another window of the program.
+  void FormDeactivate();
+  // The whole program loses or gains the focus.
+  void AppDeactivate();
+  void ApplicationActivate();
+  // 1 once the window has been deactivated; the enabled states of Timer1,
+  // Timer2 and Timer5 then, which the program's next activation restores.
+  uint8_t gTimersSaved = 0;
+  bool SavedTimer1 = false, SavedTimer2 = false, SavedTimer5 = false;
   // Index of the first command-line entry equal to text (0 the program), else -1.
   int32_t IsInCommandLine(const std::string& text) const;
   int32_t ActivationCount() const { return activationCount_; }
   uint8_t gNamingTarget = 0;
+  // The work of the first activation: the printer page against the sheet,
+  // the picture boxes of the attribute bars.
+  void FirstActivation();
+  // Connects the application's activation and deactivation to the window.
+  void BuildActivationHandlers();
 
   // ---- Layout (fenster_layout.cpp)
   // The size limits of the window: never smaller than 640 x 453.
   void WMGetMinMaxInfo();
+  // Places every region of the window from the current client size and the
+  // regions shown; runs on each size change and when a region comes or goes.
+  void FormResize();
+  // Prepares the option bars once at start-up.
+  void versionslayout();
+  // Menu "Symbolleiste": shows or hides the tool bar row.
+  void Symbolleiste1Click();
+  // Designed sizes of the regions, in pixels.
+  static constexpr int kFunctionColumnWidth = 60;
+  static constexpr int kOptionBarHeight = 32;
+  static constexpr int kRulerSize = 27;
+  static constexpr int kSidePanelWidth = 113;
+  static constexpr int kStatusHeight = 19;
+  static constexpr int kCoordinateEntryHeight = 74;
+  static constexpr int kViewsBarHeight = 22;
+  // The tabs of the stored views; tab 0 is "Freie Ansicht".
+  QTabBar* ansichtencontrol = nullptr;
 
   // ---- Zoom and scroll (fenster_zoom.cpp)
   void ZoomIn();
@@ -277,6 +309,26 @@ class TFenster : public QMainWindow, public KernelHost {
   void ZoomInAtCursor(double factor);
   void ZoomOutAtCursor(double factor);
   void ZoomToSheet() override;
+  // Shows the sheet (when a drawing is created or closed, after the drawing
+  // options and imports).
+  void Vollbild();
+  // Fits every object into the drawing area with 10 units of margin, only
+  // those of the active layer when Sender is the menu item AllesZeigen1; the
+  // sheet when there is nothing to fit.
+  void ZoomToAllObjects(QObject* Sender);
+  // The zoom commands of the view menu and the zoom bar.
+  void Vergrern1Click();
+  void Verkleinern1Click();
+  void GesamtesBlatt1Click();
+  void GesamteZeichnung2Click();
+  void AllesZeigen1Click();
+  void Alleszeigen2Click();
+  void ToolButton8Click();
+  void ToolButton75Click();
+  // Tick of pantimer: panning ends once the cursor has left the drawing area.
+  void pantimerTimer();
+  // Creates the zoom menu items and connects the pan timer.
+  void BuildZoomCommands();
   void SetWindowCaption(const std::string& caption) override;
   // Centres the view on the world point (x, y), inside the drawing space.
   void zentriere(QObject* Sender, double x, double y);
@@ -364,6 +416,7 @@ class TFenster : public QMainWindow, public KernelHost {
   int firstShowCount_ = 0;
   int32_t activationCount_ = 0;
   void RunCommandLine();
+  bool runningCommandLine_ = false;
 
   // The screen image's canvas (see PaintBoxCanvas), and the off-screen
   // bitmap's while a redraw or a single-object drawing paints there.

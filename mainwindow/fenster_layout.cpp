@@ -1,4 +1,163 @@
-// The main window's size limits.
+// The main window's layout. The rulers, the coordinate entry, the stored-views
+// bar and the side panels come and go, so the window places its regions
+// itself: FormResize derives every position from the client size and from
+// which regions are shown. The option bars are prepared once at start-up.
+#include <QAction>
+#include <QEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolBar>
+
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
+
+namespace {
+
+bool Shown(const QWidget* w) { return w && !w->isHidden(); }
+
+}  // namespace
 
 void TFenster::WMGetMinMaxInfo() { setMinimumSize(640, 453); }
+
+void TFenster::FormResize() {
+  QWidget* central = centralWidget();
+  QWidget* panel3 = Control("Panel3");
+  QWidget* optionRow = Control("Optionsleiste");
+  QWidget* hauptmenue = Control("Hauptmenue");
+  QWidget* topRuler = Control("linealobenpanel");
+  QWidget* leftRuler = Control("lineallinkspanel");
+  QWidget* vpanel = Control("vscrollpanel");
+  QWidget* hpanel = Control("hscrollpanel");
+  QWidget* corner = Control("Eckpanel");
+  QWidget* snapColumn = Control("Fangenpanel");
+  QWidget* coordinates = Control("Koordinateneingabe");
+  QWidget* views = Control("Ansichtenpanel");
+  if (!central || !panel3 || !vpanel || !hpanel || !statusanzeige || !zeichenflaeche_) return;
+
+  const int cw = central->width(), ch = central->height();
+  const bool rulers = Shown(topRuler) && Shown(leftRuler);
+  const bool entry = Shown(coordinates);
+
+  // Rows along the top and the status line along the bottom.
+  panel3->setGeometry(0, 0, cw, panel3->height());
+  const int top = panel3->height() + kOptionBarHeight;
+  if (optionRow) optionRow->setGeometry(0, panel3->height(), cw, kOptionBarHeight);
+  statusanzeige->setGeometry(0, ch - kStatusHeight, cw, kStatusHeight);
+  // The coordinate entry sits on the status line, right of the function column.
+  int bottom = statusanzeige->y();
+  if (entry) {
+    coordinates->setGeometry(kFunctionColumnWidth, bottom - kCoordinateEntryHeight,
+                             cw - kFunctionColumnWidth, kCoordinateEntryHeight);
+    bottom = coordinates->y();
+  }
+  if (hauptmenue)
+    hauptmenue->setGeometry(0, top, kFunctionColumnWidth, statusanzeige->y() - top);
+
+  // The snap column at the right edge (as wide as its tool bar), then the
+  // side panels that are shown, from the right.
+  int right = cw;
+  if (snapColumn) {
+    const int w = snapColumn->sizeHint().width();
+    right -= w;
+    snapColumn->setGeometry(right, top, w, bottom - top);
+  }
+  for (const char* name : {"Schraffurpanel", "Texturpanel", "Detailpanel"}) {
+    QWidget* side = Control(name);
+    if (!Shown(side)) continue;
+    right -= kSidePanelWidth;
+    side->setGeometry(right, top, kSidePanelWidth, bottom - top);
+  }
+
+  // The focus holder stays out of sight.
+  if (dummy) dummy->move(width() + 100, 0);
+
+  // Scroll panels: the vertical one left of the side panels, the horizontal
+  // one on the status line or the coordinate entry.
+  const int vw = vscrollbar->sizeHint().width();
+  const int hh = hscrollbar->sizeHint().height();
+  QRect v(right - vw, top + (rulers ? kRulerSize : 0), vw, 0);
+  QRect h(kFunctionColumnWidth + (rulers ? kRulerSize : 0), bottom - hh, 0, hh);
+  v.setHeight(h.top() - v.top());
+  h.setWidth(v.left() - h.left());
+  if (Shown(views)) {
+    h.translate(0, -kViewsBarHeight);
+    v.setHeight(v.height() - kViewsBarHeight);
+    const int extra = rulers ? kRulerSize : 0;
+    views->setGeometry(h.left() - extra, h.bottom() + 1, h.width() + vw + extra,
+                       kViewsBarHeight);
+  }
+  vpanel->setGeometry(v);
+  hpanel->setGeometry(h);
+  zeichenflaeche_->setGeometry(h.left(), v.top(), h.width(), v.height());
+  if (rulers) {
+    topRuler->setGeometry(kFunctionColumnWidth, top, h.width() + vw + kRulerSize, kRulerSize);
+    leftRuler->setGeometry(kFunctionColumnWidth, top + kRulerSize, kRulerSize,
+                           v.height() + hh);
+  }
+  if (corner) corner->setGeometry(v.left(), h.top(), vw, hh);
+  zeichenflaeche_->update();
+
+  // The layer bar: its buttons follow the layer combo without gaps, the
+  // sub-layer combo 8 pixels after them, its buttons after it.
+  if (QWidget* layers = Control("ComboBox5")) {
+    layers->move(370, layers->y());
+    int x = layers->x() + layers->width();
+    auto follow = [this, &x](std::initializer_list<const char*> names) {
+      for (const char* name : names)
+        if (QWidget* b = Control(name)) {
+          b->move(x, b->y());
+          x += b->width();
+        }
+    };
+    follow({"SpeedButton74", "SpeedButton75", "SpeedButton76", "SpeedButton46", "SpeedButton47",
+            "SpeedButton48"});
+    if (QWidget* sub = Control("ComboBox8")) {
+      sub->move(x + 8, sub->y());
+      x = sub->x() + sub->width();
+    }
+    follow({"SpeedButton77", "SpeedButton78", "SpeedButton79", "SpeedButton49", "SpeedButton50",
+            "SpeedButton51"});
+  }
+
+  // The spacers of the snap column only where the window is high enough.
+  for (const char* name : {"Panel2", "Panel14", "Panel4"})
+    if (QWidget* spacer = Control(name)) spacer->setVisible(height() >= 800);
+}
+
+void TFenster::versionslayout() {
+  // Every option bar is one row of the option bar's height; at most one shows,
+  // chosen by the tool group.
+  for (const char* name :
+       {"Freihandpanel", "Linienpanel", "Hilfslinienpanel", "Flaechen1panel",
+        "Konstruieren1panel", "werkzeug1panel", "Messen1panel", "Nullpunktpanel", "Verlaufpanel",
+        "Bitmappanel", "pfeilpanel", "Textpanel", "Lupenpanel", "Makro1panel",
+        "Architekturpanel"})
+    if (QWidget* panel = Control(name)) panel->setFixedHeight(kOptionBarHeight);
+  if (QWidget* panel = Control("Verlaufpanel")) panel->setFixedWidth(219);
+  if (QWidget* panel = Control("Nullpunktpanel")) panel->setFixedWidth(188);
+  for (const char* name :
+       {"Freihandpanel", "Linienpanel", "Hilfslinienpanel", "Flaechen1panel",
+        "Konstruieren1panel", "werkzeug1panel", "Messen1panel", "Nullpunktpanel", "Verlaufpanel",
+        "Bitmappanel", "Makro1panel", "Architekturpanel"})
+    if (QWidget* panel = Control(name)) panel->hide();
+}
+
+void TFenster::Symbolleiste1Click() {
+  if (IsContextHelpMode()) {
+    ShowHelpTopic(10715);
+    EndContextHelpMode();
+    return;
+  }
+  QAction* item = Action("Symbolleiste1");
+  if (!item) return;
+  item->setChecked(!item->isChecked());
+  if (QWidget* panel3 = Control("Panel3"))
+    panel3->resize(panel3->width(), item->isChecked() ? 27 : 1);
+  FormResize();
+}
+
+void TFenster::SelectViewTab(int index) {
+  if (ansichtencontrol && index >= 0 && index < ansichtencontrol->count())
+    ansichtencontrol->setCurrentIndex(index);
+}

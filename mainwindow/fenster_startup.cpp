@@ -5,6 +5,7 @@
 // or broken.
 #include <QAction>
 #include <QComboBox>
+#include <QTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -184,12 +185,12 @@ void TFenster::FormCreate() {
   gPartialRedraw = 0;
   gImportRunning = 0;
 
-  RunGuardedStep(word, 11, [] {
+  RunGuardedStep(word, 11, [this] {
     gSelectionMinX = gSelectionMinY = gSelectionMaxX = gSelectionMaxY = 0;
     gRedrawRect = {};
     gCrosshairX = -1.0;
     gCrosshairY = -1.0;
-    // The option bars are laid out by the window's layouts.
+    versionslayout();
   });
   // The update check starts here once it is built.
 }
@@ -199,6 +200,9 @@ void TFenster::FormShow() {
   // a hide; the new drawing of the first show must not wipe the drawing then.
   if (firstShowCount_ > 0) return;
   ++firstShowCount_;
+  // The regions are placed with their polished sizes before the new drawing
+  // is zoomed to the drawing area.
+  FormResize();
   FirstShow();
 }
 
@@ -238,6 +242,12 @@ void TFenster::FirstShow() {
   ZoomToSheet();
 
   gUndoLimit = 100;
+  // The first activation (command line included) must not depend on the
+  // window manager handing the focus to the new window: when no activation
+  // has come by the time the show is done, it runs anyway.
+  QTimer::singleShot(0, this, [this] {
+    if (activationCount_ == 0) FormActivate();
+  });
   for (const char* name : {"ToolButton20", "ToolButton49", "ToolButton123", "ToolButton186",
                            "ToolButton187", "ToolButton188"})
     if (TToolButton* b = Button(name))

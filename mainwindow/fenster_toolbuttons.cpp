@@ -571,6 +571,16 @@ void TFenster::BuildToolButtons() {
     const std::string name = d.name;
     connect(b, &QToolButton::clicked, this, [this, name] { ToolButtonClick(name); });
   }
+  // "Gesamtes Blatt zeigen" and "Alles Zeigen" change the view at once and arm no tool.
+  {
+    QToolBar* bar = toolbars["Lupenpanel"];
+    TToolButton* sheet = newButton(bar, "ToolButton8", "Gesamtes Blatt zeigen", 10706, false);
+    bar->addWidget(sheet);
+    connect(sheet, &QToolButton::clicked, this, [this] { ToolButton8Click(); });
+    TToolButton* all = newButton(bar, "ToolButton75", "Alles Zeigen", 10705, false);
+    bar->addWidget(all);
+    connect(all, &QToolButton::clicked, this, [this] { ToolButton75Click(); });
+  }
   // "Freihandlinie" on the freehand bar runs the group's handler.
   {
     QToolBar* bar = toolbars["Freihandpanel"];
@@ -653,6 +663,14 @@ void TFenster::BuildToolButtons() {
     snapLayout->addWidget(bar);
     return bar;
   };
+  // Spacers between the bars, shown only in windows at least 800 pixels high.
+  auto addSpacer = [this, snapLayout, fangenpanel](const char* name) {
+    auto* spacer = new QWidget(fangenpanel);
+    spacer->setObjectName(name);
+    spacer->setFixedHeight(12);
+    controls_[name] = spacer;
+    snapLayout->addWidget(spacer);
+  };
   QToolBar* toolBar2 = addColumnBar("ToolBar2");
   for (const TPlainButtonDef& d : kVisibilityButtons) {
     TToolButton* b = newButton(toolBar2, d.name, QString::fromUtf8(d.hint), d.help, true);
@@ -661,6 +679,7 @@ void TFenster::BuildToolButtons() {
     const std::string name = d.name;
     connect(b, &QToolButton::clicked, this, [this, name] { ToolButtonClick(name); });
   }
+  addSpacer("Panel2");
   QToolBar* rasterBar = addColumnBar("ToolBar2_raster");
   for (const TPlainButtonDef& d :
        {TPlainButtonDef{"ToolButton11", "Raster", 527},
@@ -670,6 +689,7 @@ void TFenster::BuildToolButtons() {
     const std::string name = d.name;
     connect(b, &QToolButton::clicked, this, [this, name] { ToolButtonClick(name); });
   }
+  addSpacer("Panel14");
   QToolBar* snapBar = addColumnBar("ToolBar5_fangen");
   for (const TSnapButtonDef& d : kSnapButtons) {
     TToolButton* b = newButton(snapBar, d.name, QString::fromUtf8(d.hint), 507, true);
@@ -677,6 +697,7 @@ void TFenster::BuildToolButtons() {
     const std::string name = d.name;
     connect(b, &QToolButton::clicked, this, [this, name] { ToolButtonClick(name); });
   }
+  addSpacer("Panel4");
   snapLayout->addStretch(1);
 }
 

@@ -2,27 +2,37 @@
 // zoom to the sheet, centring the view, the scroll bars and the wheel. The
 // running tool's input is kept in drawing-area pixels, so every change of
 // view carries it through world units and back.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "commands/sheets.h"
 #include "kernel/geometry.h"
+#include "kernel/editing.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/dialogs.h"
 #include "mainwindow/toolstate.h"
 #include "mainwindow/viewstate.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "settings/viewfit.h"
+#include "tools/auxlines.h"
 
 namespace {
 
@@ -109,10 +119,6 @@ void TFenster::SetScrollBars(int hPage, int hLarge, int hSmall, int hPos, int vP
   vscrollbar->setPageStep(std::max(1, vLarge));
   vscrollbar->setSingleStep(std::max(1, vSmall));
   vscrollbar->setValue(vPos);
-}
-
-void TFenster::SelectViewTab(int) {
-  // The stored-view tabs are not built yet; the free view is the only one.
 }
 
 void TFenster::zentriere(QObject*, double x, double y) {
@@ -253,4 +259,160 @@ void TFenster::WheelMessageHook(int delta, int64_t tick) {
   }
   gRedrawPending = 1;
   gLastWheelTick = tick;
+}
+
+void TFenster::Vollbild() { ZoomToSheet(); }
+
+void TFenster::ZoomToAllObjects(QObject* Sender) {
+  // The extents are computed through the point list: the running tool's
+  // points are kept as they are (pixels of the present view) and put back
+  // before ZoomToRectangle carries them over to the new view.
+  const uint16_t pointCount = gPointCount;
+  const int kept = std::min<int>(pointCount + 1, kPointBufferSize);
+  const std::vector<double> keptX(gPointX + 1, gPointX + 1 + kept);
+  const std::vector<double> keptY(gPointY + 1, gPointY + 1 + kept);
+  const uint8_t singleObjectMode = gSingleObjectMode;
+  const uint8_t gripsShown = gInputPointGripsShown;
+  const uint16_t inputPointCount = gInputPointCount;
+  const int32_t currentObject = gCurrentObject;
+
+  double x1 = gSheetLeft - 10.0, y1 = gSheetTop - 10.0;
+  double x2 = gSheetLeft + gSheetWidth + 10.0, y2 = gSheetTop + gSheetHeight + 10.0;
+  if (gObjectCount > 0) {
+    SaveSelection();
+    if (Sender != nullptr && Sender == Action("AllesZeigen1")) {
+      // Only the active layer's objects count, whatever else is selected.
+      for (int32_t i = 1; i <= gObjectTotal; ++i) gSelected[i] = 0;
+      gSelectionPresent = 0;
+      SelectLayerObjects(gCurrentLayer, 1);
+    } else {
+      SelectAllObjects();
+    }
+    // Infinite construction lines count with their stored points, not with
+    // their stretch across the present view.
+    gZoomingToAllObjects = 1;
+    ComputeSelectionExtents();
+    gZoomingToAllObjects = 0;
+    // Objects without extents of their own (texts) leave the sheet as the rectangle.
+    if (gSelectionPresent == 1 && gSelectionMinX <= gSelectionMaxX &&
+        gSelectionMinY <= gSelectionMaxY) {
+      x1 = gSelectionMinX - 10;
+      y1 = gSelectionMinY - 10;
+      x2 = gSelectionMaxX + 10;
+      y2 = gSelectionMaxY + 10;
+    }
+    RestoreSelection();
+    if (gripsShown == 0) {
+      ComputeSelectionExtents();
+      if (gSelectionPresent == 1)
+        bereichsfunktionen_aktiv();
+      else
+        bereichsfunktionen_inaktiv();
+    }
+  }
+  gSingleObjectMode = singleObjectMode;
+  gInputPointGripsShown = gripsShown;
+  gInputPointCount = inputPointCount;
+  gCurrentObject = currentObject;
+  gPointCount = pointCount;
+  std::copy(keptX.begin(), keptX.end(), gPointX + 1);
+  std::copy(keptY.begin(), keptY.end(), gPointY + 1);
+  ZoomToRectangle(x1, y1, x2, y2);
+}
+
+namespace {
+
+// A menu item in context-help mode shows its topic and ends the mode.
+bool MenuHelpShown(int topic) {
+  if (!IsContextHelpMode()) return false;
+  ShowHelpTopic(topic);
+  EndContextHelpMode();
+  return true;
+}
+
+// A tool-bar button in context-help mode shows its topic; the mode stays on.
+bool ButtonHelpShown(TToolButton* button) {
+  if (!IsContextHelpMode()) return false;
+  gHelpContext = button ? button->Tag : 0;
+  ShowHelpTopic(gHelpContext);
+  return true;
+}
+
+// "Alles zeigen" and its kin: the sheet when the drawing is empty.
+void ShowAllOrSheet(TFenster& w, QObject* sender) {
+  if (gObjectCount == 0) {
+    w.ZoomToSheet();
+    gPartialRedraw = 0;
+    w.Figurzeichnen();
+  } else {
+    w.ZoomToAllObjects(sender);
+  }
+}
+
+}  // namespace
+
+void TFenster::Vergrern1Click() {
+  if (!MenuHelpShown(10703)) ZoomIn();
+}
+
+void TFenster::Verkleinern1Click() {
+  if (!MenuHelpShown(10704)) ZoomOut();
+}
+
+void TFenster::GesamtesBlatt1Click() {
+  if (!MenuHelpShown(10706)) ZoomToSheet();
+}
+
+void TFenster::GesamteZeichnung2Click() {
+  if (!MenuHelpShown(1)) ShowAllOrSheet(*this, Action("GesamteZeichnung2"));
+}
+
+void TFenster::AllesZeigen1Click() {
+  if (!MenuHelpShown(10705)) ShowAllOrSheet(*this, Action("AllesZeigen1"));
+}
+
+void TFenster::Alleszeigen2Click() {
+  if (!MenuHelpShown(10705)) ShowAllOrSheet(*this, Action("Alleszeigen2"));
+}
+
+void TFenster::ToolButton8Click() {
+  if (!ButtonHelpShown(Button("ToolButton8"))) ZoomToSheet();
+}
+
+void TFenster::ToolButton75Click() {
+  if (!ButtonHelpShown(Button("ToolButton75"))) ShowAllOrSheet(*this, Button("ToolButton75"));
+}
+
+void TFenster::pantimerTimer() {
+  QWidget* area = Zeichenflaeche();
+  if (area && QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).contains(QCursor::pos()))
+    return;
+  gPanning = 0;
+  if (pantimer) pantimer->stop();
+}
+
+void TFenster::BuildZoomCommands() {
+  // The items sit on the window itself, so that their shortcuts work while
+  // the view menu is not built.
+  auto item = [this](const char* name, const QString& caption, const QKeySequence& key,
+                     void (TFenster::*handler)()) {
+    QAction* a = AddAction(name, caption);
+    if (!key.isEmpty()) a->setShortcut(key);
+    addAction(a);
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return a;
+  };
+  item("Vergrern1", "Vergr&ößern", QKeySequence(Qt::CTRL | Qt::Key_Plus), &TFenster::Vergrern1Click);
+  item("Verkleinern1", "Ver&kleinern", QKeySequence(Qt::CTRL | Qt::Key_Minus),
+       &TFenster::Verkleinern1Click);
+  item("AllesZeigen1", "Aktuelle &Ebene zeigen", QKeySequence(), &TFenster::AllesZeigen1Click);
+  item("Alleszeigen2", "&Alles zeigen", QKeySequence(Qt::CTRL | Qt::Key_Home),
+       &TFenster::Alleszeigen2Click);
+  // "Gesamtes Blatt" and the hidden "Gesamte Zeichnung" carry the Home key.
+  if (GesamtesBlatt1) addAction(GesamtesBlatt1);
+  if (GesamteZeichnung2) {
+    addAction(GesamteZeichnung2);
+    connect(GesamteZeichnung2, &QAction::triggered, this, [this] { GesamteZeichnung2Click(); });
+  }
+  if (pantimer) connect(pantimer, &QTimer::timeout, this, [this] { pantimerTimer(); });
 }

@@ -38,7 +38,9 @@ inline int32_t gAutosaveInterval = 600000;
 inline uint8_t gBackupOn = 1;
 // The pen widths are the standard widths.
 inline bool gPenNormWidth = true;
-// The recent files as read at start-up, missing files dropped, the first on top.
+// The recent files as read at start-up, missing files dropped, the first on
+// top; opening a drawing puts its name first (ringspeicher), keeping six.
+inline constexpr size_t kRecentFileCount = 6;
 inline std::vector<std::string> gRecentFiles;
 
 // The snap buttons and the visibility buttons kept in the settings file, by

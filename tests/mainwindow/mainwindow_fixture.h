@@ -85,6 +85,9 @@ class MainWindowTest : public ::testing::Test {
     window->resize(900, 700);
     window->show();
     QApplication::processEvents();
+    // Gaining the focus asks for a redraw before the next click; the 500 ms
+    // timer would clear that request before a user could click.
+    gRedrawPending = 0;
     return *window;
   }
 

@@ -97,6 +97,10 @@ TEST_F(MouseInputTest, PressesAndMovesReachTheRoutineOfModeAndClickState) {
     gDrawingMode = static_cast<uint16_t>(c.mode);
     SetClickState(c.state);
     gSelectionPresent = 0;
+    // A context menu of an earlier case may have taken and given back the
+    // focus, which asks for a redraw before the next input: done meanwhile.
+    gRedrawPending = 0;
+    gAppReady = 1;
     if (c.kind == 'L')
       Press(mbLeft, 40, 30);
     else if (c.kind == 'R')

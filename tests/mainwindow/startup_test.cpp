@@ -163,7 +163,9 @@ TEST_F(MainWindowTest, SettingsFileGivesSheetPensAndArchitectureSizes) {
     ASSERT_NE(box, nullptr) << name;
     EXPECT_EQ(box->count(), 25) << name;
   }
-  EXPECT_EQ(qobject_cast<QComboBox*>(window->Control("ComboBox6"))->count(), 11);
+  // Eleven built-in pictures; the first activation appends the forty patterns.
+  EXPECT_EQ(qobject_cast<QComboBox*>(window->Control("ComboBox6"))->count(),
+            window->ActivationCount() > 0 ? 51 : 11);
   EXPECT_TRUE(window->Control("ComboBox3")->isHidden());
 }
 

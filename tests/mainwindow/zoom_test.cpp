@@ -4,7 +4,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QAction>
+#include <QCursor>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -12,6 +15,10 @@
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/selectionstate.h"
+#include "kernel/texts_store.h"
+#include "kernel/undo.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/dialogs.h"
 #include "settings/viewfit.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
@@ -252,6 +259,224 @@ TEST_F(ZoomTest, WheelMessagesWithinFiveMillisecondsAreIgnored) {
   w.WheelMessageHook(120, 2000);
   EXPECT_EQ(w.vscrollbar->value(), std::min(w.vscrollbar->maximum(),
                                             before + static_cast<int>(platform::Round(H * gZoom / 8))));
+}
+
+// A drawing whose objects are placed in world units, relative to the sheet's
+// top-left corner (bx, by): the view fits them whatever the zoom at which
+// they were made.
+class ZoomToObjectsTest : public ZoomTest {
+ protected:
+  void TearDown() override {
+    gCurrentLayer = 1;
+    gCurrentLineStyle = 1;
+    ZoomTest::TearDown();
+  }
+  TFenster& StartDrawing() {
+    TFenster& w = Start();
+    BeginUndoStep();
+    bx = gSheetLeft;
+    by = gSheetTop;
+    return w;
+  }
+  // A line from (x1, y1) to (x2, y2) on layer, in line style style.
+  int Line(double x1, double y1, double x2, double y2, uint8_t layer = 1, int16_t style = 1) {
+    gCurrentLineStyle = style;
+    gCurrentLayer = layer;
+    EXPECT_TRUE(AddLine(0, 0, 0, 1, 1));
+    const int i = gObjectCount;
+    SetLinePoints(i, bx + x1, by + y1, bx + x2, by + y2);
+    StampNewObject(i);
+    gCurrentLayer = 1;
+    gCurrentLineStyle = 1;
+    return i;
+  }
+  // A polygon through the points; it uses gPointX/gPointY as scratch.
+  void Polygon(std::initializer_list<std::pair<double, double>> points) {
+    gPointCount = 0;
+    for (auto [x, y] : points) {
+      ++gPointCount;
+      gPointX[gPointCount] = (bx + x - gViewOriginX) / gZoom;
+      gPointY[gPointCount] = (by + y - gViewOriginY) / gZoom;
+    }
+    EXPECT_TRUE(AddPolygon(0));
+    StampNewObject(gObjectCount);
+    gPointCount = 0;
+  }
+  // The view of objects from x1 to x2 (relative), flat enough for their
+  // width to decide: 10 units of margin on either side.
+  void ExpectWidthFitted(double x1, double x2) {
+    int W = 0, H = 0;
+    window->DrawingAreaSize(W, H);
+    ASSERT_GT(W, 0);
+    EXPECT_NEAR(gZoom, (x2 - x1 + 20) / W, 1e-9);
+    EXPECT_EQ(gViewOriginX, bx + x1 - 10);
+  }
+  double bx = 0, by = 0;
+};
+
+TEST_F(ZoomToObjectsTest, AllObjectsFitWithTenUnitsAndToolInputStays) {
+  TFenster& w = StartDrawing();
+  Line(20, 50, 220, 55);
+  Polygon({{60, 52}, {260, 52}, {260, 58}});
+  // A line being drawn: its first point and the rubber-band point.
+  gDrawingMode = 1;
+  gPointCount = 1;
+  gPointX[1] = 120;
+  gPointY[1] = 80;
+  gPointX[2] = 200;
+  gPointY[2] = 90;
+  const double wx1 = 120 * gZoom + gViewOriginX, wy1 = 80 * gZoom + gViewOriginY;
+  const double wx2 = 200 * gZoom + gViewOriginX;
+  w.Action("Alleszeigen2")->trigger();
+  ExpectWidthFitted(20, 260);
+  EXPECT_EQ(gPointCount, 1);
+  EXPECT_NEAR(gPointX[1] * gZoom + gViewOriginX, wx1, 1e-6);
+  EXPECT_NEAR(gPointY[1] * gZoom + gViewOriginY, wy1, 1e-6);
+  EXPECT_NEAR(gPointX[2] * gZoom + gViewOriginX, wx2, 1e-6);
+  EXPECT_EQ(w.hscrollbar->value(), static_cast<int>(gViewOriginX));
+  gPointCount = 0;
+}
+
+TEST_F(ZoomToObjectsTest, ActiveLayerIgnoresOtherLayersAndKeepsTheSelection) {
+  TFenster& w = StartDrawing();
+  const int own = Line(20, 50, 120, 55, 1);
+  const int other = Line(150, 50, 300, 55, 2);
+  gSelected[other] = 1;
+  gSelectionPresent = 1;
+  gCurrentLayer = 1;
+  w.Action("AllesZeigen1")->trigger();
+  ExpectWidthFitted(20, 120);
+  EXPECT_EQ(gSelected[other], 1);
+  EXPECT_EQ(gSelected[own], 0);
+  EXPECT_EQ(gSelectionPresent, 1);
+  // The button asks for all objects.
+  w.Button("ToolButton75")->click();
+  ExpectWidthFitted(20, 300);
+}
+
+TEST_F(ZoomToObjectsTest, InfiniteConstructionLinesCountWithTheirOwnPoints) {
+  TFenster& w = StartDrawing();
+  Line(20, 50, 220, 55);
+  // Inside the present view (the sheet): stretched to the view's borders it
+  // would widen the fit to the whole view.
+  Line(100, 52, 150, 53, 1, 60);
+  w.Action("Alleszeigen2")->trigger();
+  ExpectWidthFitted(20, 220);
+}
+
+TEST_F(ZoomToObjectsTest, NothingToFitShowsTheSheet) {
+  TFenster& w = StartDrawing();
+  w.ZoomToSheet();
+  const double zoom = gZoom, ox = gViewOriginX, oy = gViewOriginY;
+  auto expectSheet = [&](const std::string& what) {
+    EXPECT_DOUBLE_EQ(gZoom, zoom) << what;
+    EXPECT_EQ(gViewOriginX, ox) << what;
+    EXPECT_EQ(gViewOriginY, oy) << what;
+  };
+  for (const char* item : {"Alleszeigen2", "AllesZeigen1", "GesamteZeichnung2"}) {
+    w.ZoomIn();
+    ASSERT_NE(gZoom, zoom);
+    w.Action(item)->trigger();
+    expectSheet(item);
+  }
+  w.ZoomIn();
+  w.Button("ToolButton75")->click();
+  expectSheet("ToolButton75");
+  // Objects that give no extents fit the sheet with 10 units on every side:
+  // a text alone, a line that was undone.
+  auto expectSheetWithTen = [&](const std::string& what) {
+    const double z = gZoom, x = gViewOriginX, y = gViewOriginY;
+    ZoomToRectangle(gSheetLeft - 10, gSheetTop - 10, gSheetLeft + gSheetWidth + 10,
+                    gSheetTop + gSheetHeight + 10);
+    EXPECT_DOUBLE_EQ(z, gZoom) << what;
+    EXPECT_EQ(x, gViewOriginX) << what;
+    EXPECT_EQ(y, gViewOriginY) << what;
+  };
+  ASSERT_TRUE(AddText("Kelvora", "Arial", 100, 100, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  StampNewObject(gObjectCount);
+  w.ZoomIn();
+  w.Action("Alleszeigen2")->trigger();
+  expectSheetWithTen("text only");
+  Line(20, 50, 220, 55);
+  gCurrentUndoStep = 0;
+  w.ZoomIn();
+  w.Action("Alleszeigen2")->trigger();
+  expectSheetWithTen("undone line");
+}
+
+TEST_F(ZoomTest, ZoomItemsCarryTheirShortcutsOnTheWindow) {
+  TFenster& w = Start();
+  const std::pair<const char*, QKeySequence> items[] = {
+      {"Vergrern1", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+      {"Verkleinern1", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+      {"Alleszeigen2", QKeySequence(Qt::CTRL | Qt::Key_Home)},
+      {"AllesZeigen1", QKeySequence()},
+  };
+  for (const auto& [name, key] : items) {
+    QAction* a = w.Action(name);
+    ASSERT_NE(a, nullptr) << name;
+    EXPECT_EQ(a->shortcut(), key) << name;
+    EXPECT_TRUE(w.actions().contains(a)) << name;
+  }
+  EXPECT_EQ(w.Action("Vergrern1")->text(), "Vergr&ößern");
+  EXPECT_EQ(w.Action("Verkleinern1")->text(), "Ver&kleinern");
+  const double z = gZoom;
+  w.Action("Vergrern1")->trigger();
+  EXPECT_LT(gZoom, z);
+  w.Action("Verkleinern1")->trigger();
+  EXPECT_NEAR(gZoom, z, 1e-9);
+}
+
+TEST_F(ZoomTest, ContextHelpShowsTopicsInsteadOfZooming) {
+  TFenster& w = Start();
+  w.ZoomToSheet();
+  const double z = gZoom;
+  // A menu item shows its topic and ends the mode.
+  const std::pair<const char*, int> items[] = {{"Vergrern1", 10703}, {"Verkleinern1", 10704},
+                                               {"AllesZeigen1", 10705}, {"Alleszeigen2", 10705},
+                                               {"GesamteZeichnung2", 1}};
+  for (const auto& [name, topic] : items) {
+    w.Button("ToolButton50")->setChecked(true);
+    w.Action(name)->trigger();
+    EXPECT_EQ(gLastHelpTopic, topic) << name;
+    EXPECT_FALSE(IsContextHelpMode()) << name;
+    EXPECT_DOUBLE_EQ(gZoom, z) << name;
+  }
+  // A tool-bar button shows the topic of its Tag and leaves the mode on.
+  for (const auto& [name, topic] : {std::pair{"ToolButton8", 10706}, {"ToolButton75", 10705}}) {
+    w.Button("ToolButton50")->setChecked(true);
+    w.ZoomIn();
+    const double zoomed = gZoom;
+    w.Button(name)->click();
+    EXPECT_EQ(gLastHelpTopic, topic) << name;
+    EXPECT_EQ(gHelpContext, topic) << name;
+    EXPECT_TRUE(IsContextHelpMode()) << name;
+    EXPECT_DOUBLE_EQ(gZoom, zoomed) << name;
+    w.Button("ToolButton50")->setChecked(false);
+    w.Button(name)->click();
+    EXPECT_DOUBLE_EQ(gZoom, z) << name;
+  }
+}
+
+TEST_F(ZoomTest, PanningEndsWhenTheCursorLeavesTheDrawingArea) {
+  TFenster& w = Start();
+  const QPoint outside = w.Zeichenflaeche()->mapToGlobal(QPoint(-20, -20));
+  QCursor::setPos(outside);
+  if (QCursor::pos() != outside) GTEST_SKIP() << "the cursor cannot be moved on this platform";
+  gPanning = 1;
+  w.pantimer->start();
+  w.pantimerTimer();
+  EXPECT_EQ(gPanning, 0);
+  EXPECT_FALSE(w.pantimer->isActive());
+  // Over the drawing area panning goes on.
+  QCursor::setPos(w.Zeichenflaeche()->mapToGlobal(QPoint(5, 5)));
+  gPanning = 1;
+  w.pantimer->start();
+  w.pantimerTimer();
+  EXPECT_EQ(gPanning, 1);
+  EXPECT_TRUE(w.pantimer->isActive());
+  gPanning = 0;
+  w.pantimer->stop();
 }
 
 }  // namespace
