@@ -352,6 +352,9 @@ void TFenster::BuildControls() {
   dummy = new QLineEdit(central);
   make(dummy, "dummy");
   dummy->resize(41, 22);
+  // The focus holder claims no keys for editing, so that the window's
+  // shortcuts (Home, Ctrl+Home, Delete) work while it holds the focus.
+  dummy->installEventFilter(this);
   QObject::connect(dummy, &QLineEdit::textChanged, dummy, [this](const QString& text) {
     if (!text.isEmpty()) dummy->clear();
   });
@@ -458,6 +461,10 @@ bool TFenster::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() == Qt::RightButton)
       if (auto* button = qobject_cast<TToolButton*>(watched))
         ToolButtonRightClick(button->objectName().toStdString());
+  }
+  if (watched == dummy && event->type() == QEvent::ShortcutOverride) {
+    event->ignore();
+    return true;
   }
   // A new client size, or a region shown or hidden: the window is laid out anew.
   if ((event->type() == QEvent::Resize && watched == centralWidget()) ||

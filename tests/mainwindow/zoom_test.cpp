@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QAction>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QScrollBar>
 #include <QTimer>
@@ -425,6 +426,13 @@ TEST_F(ZoomTest, ZoomItemsCarryTheirShortcutsOnTheWindow) {
   EXPECT_LT(gZoom, z);
   w.Action("Verkleinern1")->trigger();
   EXPECT_NEAR(gZoom, z, 1e-9);
+  // The hidden focus holder of the drawing area leaves these keys to the
+  // shortcuts instead of taking them for editing.
+  for (int key : {int(Qt::Key_Home), int(Qt::Key_Delete), int(Qt::Key_End)}) {
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::NoModifier);
+    QApplication::sendEvent(w.dummy, &override);
+    EXPECT_FALSE(override.isAccepted()) << key;
+  }
 }
 
 TEST_F(ZoomTest, ContextHelpShowsTopicsInsteadOfZooming) {
