@@ -1,0 +1,50 @@
+// The operating-system services: the clock only moves forward and measures
+// real time, the temporary folder is a writable folder ending in "/", and
+// the user's name follows the environment before the password database.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/system.h"
+
+namespace {
+
+TEST(SystemTest, TickCountIsMonotonicMilliseconds) {
+  const int64_t t0 = platform::TickCount();
+  int64_t last = t0;
+  for (int i = 0; i < 1000; ++i) {
+    const int64_t t = platform::TickCount();
+    EXPECT_GE(t, last);
+    last = t;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_GE(platform::TickCount() - t0, 30);
+}
+
+TEST(SystemTest, TempFolderIsAWritableFolderEndingInASlash) {
+  const std::string folder = platform::TempFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
+  QFile probe(QString::fromStdString(folder + "kelvora_system_test.tmp"));
+  ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+  probe.close();
+  EXPECT_TRUE(probe.remove());
+}
+
+TEST(SystemTest, UserNameComesFromTheEnvironmentFirst) {
+  const char* saved = std::getenv("USER");
+  const std::string before = saved ? saved : "";
+  setenv("USER", "meier", 1);
+  EXPECT_EQ(platform::UserName(), "meier");
+  // Without the variable the password database still names the user.
+  unsetenv("USER");
+  EXPECT_FALSE(platform::UserName().empty());
+  if (saved) setenv("USER", before.c_str(), 1);
+}
+
+}  // namespace
