@@ -67,15 +67,15 @@ TEST_F(ActivationTest, FirstActivationFillsThePictureBoxesOnce) {
   ASSERT_EQ(own->count(), 51);
   EXPECT_EQ(own->itemData(11).toString(), "ExtraImage1");
   EXPECT_EQ(own->itemData(50).toString(), "ExtraImage40");
-  QComboBox* orlek = Combo("ComboBox22");
-  ASSERT_EQ(orlek->count(), 41);
-  EXPECT_EQ(orlek->currentIndex(), 0);
-  EXPECT_EQ(orlek->itemData(0).toString(), "Image1");
-  EXPECT_EQ(orlek->itemData(5).toString(), "Image14");
-  EXPECT_EQ(orlek->itemData(9).toString(), "ExtraImage45");
-  EXPECT_EQ(orlek->itemData(34).toString(), "Image21");
-  EXPECT_EQ(orlek->itemData(40).toString(), "ExtraImage74");
-  EXPECT_FALSE(orlek->itemIcon(9).isNull());
+  QComboBox* lineBar = Combo("ComboBox22");
+  ASSERT_EQ(lineBar->count(), 41);
+  EXPECT_EQ(lineBar->currentIndex(), 0);
+  EXPECT_EQ(lineBar->itemData(0).toString(), "Image1");
+  EXPECT_EQ(lineBar->itemData(5).toString(), "Image14");
+  EXPECT_EQ(lineBar->itemData(9).toString(), "ExtraImage45");
+  EXPECT_EQ(lineBar->itemData(34).toString(), "Image21");
+  EXPECT_EQ(lineBar->itemData(40).toString(), "ExtraImage74");
+  EXPECT_FALSE(lineBar->itemIcon(9).isNull());
   // The copies of the own set select its item; the wall style box keeps its style.
   for (const char* name : {"ComboBox11", "ComboBox20"}) {
     ASSERT_NE(Combo(name), nullptr) << name;
@@ -94,12 +94,12 @@ TEST_F(ActivationTest, FirstActivationFillsThePictureBoxesOnce) {
   }
 
   // Coming back to the program changes none of it.
-  orlek->removeItem(40);
+  lineBar->removeItem(40);
   own->removeItem(50);
   const int32_t count = w.ActivationCount();
   w.FormActivate();
   EXPECT_EQ(w.ActivationCount(), count + 1);
-  EXPECT_EQ(orlek->count(), 40);
+  EXPECT_EQ(lineBar->count(), 40);
   EXPECT_EQ(own->count(), 50);
 }
 
