@@ -13,7 +13,10 @@
 // drawing direction, not the end of the line. In Copy and White mode on
 // 32-bit images these pixels are written straight into the scan lines (the
 // renderer draws every dash of every line this way); elsewhere they go to
-// QPainter::drawPoints. Both give the same pixels.
+// QPainter::drawPoints. Both give the same pixels. Wider solid pens in Copy
+// and White mode on 32-bit images are filled here too, as the union of one
+// capsule per segment (the shape QPainter fills for a round-capped,
+// round-joined stroke) and without the cost of QPainter's stroker.
 //
 // Writing into the image while the painter is active on it is safe: the
 // painter's raster engine draws synchronously into the image's own buffer,
@@ -108,6 +111,9 @@ bool IsOn(const std::vector<int>& pattern, int total, int64_t step) {
 constexpr Qt::BrushStyle kHatch[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
 
+// The 32-bit pixel of a colour, as ToQColor(c).rgb() gives it.
+uint32_t OpaqueRgb(ColourRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
 bool Is32Bit(const QImage& img) {
   const auto f = img.format();
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
@@ -130,7 +136,7 @@ struct Canvas::Impl {
   State st;
   std::vector<State> saved;
   // The image's pixels while the painter is active on a 32-bit image; null
-  // otherwise. One-pixel lines in Copy and White mode are written here.
+  // otherwise. Lines in Copy and White mode are written here.
   uchar* bits = nullptr;
   qsizetype bytesPerLine = 0;
   // The pen and background brush last made, kept so that a run of strokes
@@ -247,8 +253,8 @@ struct Canvas::Impl {
       L.bottom = std::min(L.bottom, b.bottom() + 1);
       if (st.clip->rectCount() > 1) L.region = &*st.clip;
     }
-    L.fg = ToQColor(Effective(st.penColour)).rgb();
-    L.bg = ToQColor(st.bkColour).rgb();
+    L.fg = OpaqueRgb(Effective(st.penColour));
+    L.bg = OpaqueRgb(st.bkColour);
     L.dash = DashMaskOf(st.penStyle);
     L.opaque = st.bkMode == BkMode::Opaque;
     return L;
@@ -326,6 +332,93 @@ struct Canvas::Impl {
     }
   }
 
+  // --- wide solid pen straight into a 32-bit image --------------------------
+  // A pen of width w draws each segment as a capsule: the pixels whose
+  // centres lie within w/2 of the segment, the segment running between the
+  // pixel corners its end points name. A polyline is the union of its
+  // segments' capsules, which gives the round ends and joins. That is the
+  // shape QPainter fills for a round-capped, round-joined aliased stroke; a
+  // pixel whose centre lies right on the capsule's edge is set when the
+  // capsule lies above it or to its left, as QPainter has it for lines along
+  // the axes. QPainter draws nothing for a polyline of one repeated point,
+  // and neither does this.
+  static constexpr int kMaxDirectWidth = 64;  // wider ones, rare, go to QPainter
+
+  bool DirectWide() const {
+    return bits && gCanvasDirectLines && !ThinPen() && st.penWidth <= kMaxDirectWidth &&
+           (st.mode == PenMode::Copy || st.mode == PenMode::White);
+  }
+
+  // One capsule from a to b (a == b: a disc) within the box left..right-1,
+  // top..bottom-1 of the image, filled row by row. With p the upper end and
+  // q the lower one, the capsule's left side runs down p's disc to the point
+  // where the straight edge touches it, along that edge, and down q's disc;
+  // its right side likewise. Only the rows near the ends take a square root.
+  void DirectCapsule(Point a, Point b, double radius, const QRect& box, uint32_t fg) const {
+    // Pixels are sampled a hair above and left of their centres (see above).
+    constexpr double kBias = 1.0 / 65536;
+    if (a.y > b.y) std::swap(a, b);
+    const double px = a.x, py = a.y, qx = b.x, qy = b.y;
+    const double yFirst = std::max<double>(box.top(), std::ceil(py - radius - 0.5 + kBias));
+    const double yLast = std::min<double>(box.bottom(), std::floor(qy + radius - 0.5 + kBias));
+    if (yFirst > yLast || std::max(px, qx) + radius < box.left() || std::min(px, qx) - radius > box.right() + 1)
+      return;
+    const double dx = qx - px, dy = qy - py, len = std::sqrt(dx * dx + dy * dy);
+    const double r2 = radius * radius;
+    // The straight edges touch the discs at p -+ (ex, -ey) and q -+ (ex, -ey)
+    // (left side -, right side +), from the row leftTop (rightTop) down to
+    // leftBottom (rightBottom), moving by `slope` pixels per row.
+    const double ex = len > 0 ? radius * dy / len : 0, ey = len > 0 ? radius * dx / len : 0;
+    const double leftTop = py + ey, leftBottom = qy + ey, rightTop = py - ey, rightBottom = qy - ey;
+    const bool edges = dy > 0;
+    const double slope = edges ? dx / dy : 0;
+    auto arc = [r2](double t) { return std::sqrt(std::max(0.0, r2 - t * t)); };
+    // Pixel columns are found by truncation, which rounds down only on
+    // values kept at 0 and above: x is held to -1 .. right+1 of the box
+    // (whose left is 0 or more), and ceil(x) taken as far - floor(far - x).
+    const int xMin = box.left(), xMax = box.right();
+    const double near = -1.0, far = xMax + 2.0;
+    for (int y = static_cast<int>(yFirst), yEnd = static_cast<int>(yLast); y <= yEnd; ++y) {
+      const double yc = y + 0.5 - kBias;
+      double lo, hi;
+      if (yc < leftTop) lo = px - arc(yc - py);
+      else if (edges && yc <= leftBottom) lo = px - ex + (yc - leftTop) * slope;
+      else lo = qx - arc(yc - qy);
+      if (yc < rightTop) hi = px + arc(yc - py);
+      else if (edges && yc <= rightBottom) hi = px + ex + (yc - rightTop) * slope;
+      else hi = qx + arc(yc - qy);
+      // The pixels whose centres lie in lo..hi, within the box.
+      const double from = std::clamp(lo - 0.5 + kBias, near, far - 1);
+      const double to = std::clamp(hi - 0.5 + kBias, near, far - 1);
+      const int first = std::max(xMin, static_cast<int>(far) - static_cast<int>(far - from));
+      const int last = std::min(xMax, static_cast<int>(to + 1.0) - 1);
+      if (first > last) continue;
+      uint32_t* row = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine);
+      std::fill(row + first, row + last + 1, fg);
+    }
+  }
+
+  // A wide polyline (closed: back to its first point) straight into the image.
+  void DirectWidePolyline(const Point* pts, size_t n, bool closed) {
+    size_t first = 1;
+    while (first < n && pts[first].x == pts[0].x && pts[first].y == pts[0].y) ++first;
+    if (first == n) return;  // a single point: nothing, as QPainter draws it
+    const DirectLine L = MakeDirectLine();
+    const double radius = st.penWidth / 2.0;
+    const size_t segments = closed ? n : n - 1;
+    auto draw = [&](const QRect& box) {
+      if (box.isEmpty()) return;
+      for (size_t k = 0; k < segments; ++k) {
+        const Point a = pts[k], b = pts[k + 1 < n ? k + 1 : 0];
+        if (a.x != b.x || a.y != b.y) DirectCapsule(a, b, radius, box, L.fg);
+      }
+    };
+    const QRect bounds(QPoint(L.left, L.top), QPoint(L.right - 1, L.bottom - 1));
+    if (!L.region) draw(bounds);
+    else
+      for (const QRect& r : *L.region) draw(r.intersected(bounds));
+  }
+
   // --- one-pixel pen on images ----------------------------------------------
   // The pixels of a line from a up to b (b left out), split into pen pixels
   // and background pixels (the gaps of a styled pen in opaque mode). Only the
@@ -396,6 +489,10 @@ struct Canvas::Impl {
     if (Raster() && ThinPen()) {
       if (Direct()) DirectPolyline(pts, n, false);
       else Figure(Box(pts, n), DrawFn(), ThinPolyline(std::vector<Point>(pts, pts + n), false));
+      return;
+    }
+    if (DirectWide()) {
+      DirectWidePolyline(pts, n, false);
       return;
     }
     // Short polylines (every dash) need no heap.
@@ -611,8 +708,11 @@ void Canvas::Polygon(const Point* points, size_t count) {
     };
   }
   const bool direct = d_->HasPen() && d_->Direct();
+  const bool directWide = d_->HasPen() && d_->DirectWide();
   if (direct) {
     d_->st.styleStep = 0;  // drawn after the fill, straight into the image
+  } else if (directWide) {
+    // drawn after the fill, straight into the image
   } else if (d_->HasPen() && d_->Raster() && d_->ThinPen()) {
     d_->st.styleStep = 0;
     stroke = d_->ThinPolyline(pts, true);
@@ -625,6 +725,7 @@ void Canvas::Polygon(const Point* points, size_t count) {
   }
   d_->Figure(d_->Box(points, count), fill, stroke);
   if (direct) d_->DirectPolyline(points, count, true);
+  if (directWide) d_->DirectWidePolyline(points, count, true);
 }
 
 void Canvas::Rectangle(int left, int top, int right, int bottom) {
@@ -642,8 +743,11 @@ void Canvas::Rectangle(int left, int top, int right, int bottom) {
   DrawFn stroke;
   const Point frame[4] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
   const bool direct = d_->HasPen() && d_->Direct();
+  const bool directWide = d_->HasPen() && d_->DirectWide();
   if (direct) {
     d_->st.styleStep = 0;  // drawn after the fill, straight into the image
+  } else if (directWide) {
+    // drawn after the fill, straight into the image
   } else if (d_->Raster() && d_->ThinPen() && d_->HasPen()) {
     d_->st.styleStep = 0;
     stroke = d_->ThinPolyline(std::vector<Point>(std::begin(frame), std::end(frame)), true);
@@ -652,6 +756,7 @@ void Canvas::Rectangle(int left, int top, int right, int bottom) {
   }
   d_->Figure(d_->Box(left, top, right, bottom), fill, stroke);
   if (direct) d_->DirectPolyline(frame, 4, true);
+  if (directWide) d_->DirectWidePolyline(frame, 4, true);
 }
 
 void Canvas::Ellipse(int left, int top, int right, int bottom) {

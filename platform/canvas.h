@@ -31,7 +31,8 @@
 // One-pixel lines in Copy and White mode on 32-bit images (RGB32, ARGB32,
 // ARGB32 premultiplied) are written straight into the image's scan lines
 // rather than handed to QPainter: the same pixels, without the cost of a
-// QPainter call per line.
+// QPainter call per line. So are lines of wider pens (up to 64 pixels), as
+// near QPainter's round-capped strokes as makes no difference.
 #pragma once
 #include <QImage>
 #include <QRegion>
@@ -49,8 +50,8 @@ class QPainter;
 
 namespace platform {
 
-// Whether one-pixel lines on 32-bit images are written straight into the
-// image (see above). Tests turn it off to compare with the QPainter path.
+// Whether lines on 32-bit images are written straight into the image (see
+// above). Tests turn it off to compare with the QPainter path.
 inline bool gCanvasDirectLines = true;
 
 // A Windows colour value 0x00BBGGRR.

@@ -354,7 +354,7 @@ TEST(Canvas, DrawsOnOtherPaintDevices) {
 
 namespace {
 
-// Turns the direct writing of one-pixel lines off while it lives, so that the
+// Turns the direct writing of lines off while it lives, so that the
 // same figures take the QPainter path.
 struct PainterPathOnly {
   PainterPathOnly() { gCanvasDirectLines = false; }
@@ -452,9 +452,7 @@ TEST(Canvas, DirectLinesLandInTheImageThePainterDrawsOn) {
     c.Rectangle(0, 0, 20, 20);  // painter fill, direct frame
     c.MoveTo(0, 30);
     c.LineTo(40, 30);  // direct
-    c.SetPen(kRed, 3);
-    c.MoveTo(20, 25);
-    c.LineTo(20, 35);  // painter, over the direct line
+    c.FillRect(19, 25, 22, 35, kRed);  // painter, over the direct line
     during = img;
     c.SetPen(kBlack, 1);
     c.MoveTo(0, 31);
@@ -469,4 +467,135 @@ TEST(Canvas, DirectLinesLandInTheImageThePainterDrawsOn) {
   EXPECT_EQ(At(img, 20, 31), kBlack);
   EXPECT_EQ(At(during, 5, 30), kBlack);
   EXPECT_EQ(At(during, 5, 31), kWhite);
+}
+
+namespace {
+
+// How far two drawings on the same background agree: the pixels that differ
+// among those inked in either, and each one's box of ink.
+struct InkComparison {
+  int differ = 0, inked = 0;
+  QRect boxA, boxB;
+  double Agreement() const { return inked == 0 ? 1.0 : 1.0 - double(differ) / inked; }
+  bool BoxesWithinOnePixel() const {
+    return std::abs(boxA.left() - boxB.left()) <= 1 && std::abs(boxA.top() - boxB.top()) <= 1 &&
+           std::abs(boxA.right() - boxB.right()) <= 1 && std::abs(boxA.bottom() - boxB.bottom()) <= 1;
+  }
+};
+
+InkComparison CompareInk(const QImage& a, const QImage& b, const QImage& background) {
+  InkComparison r;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const bool inkA = a.pixel(x, y) != background.pixel(x, y), inkB = b.pixel(x, y) != background.pixel(x, y);
+      if (inkA) r.boxA |= QRect(x, y, 1, 1);
+      if (inkB) r.boxB |= QRect(x, y, 1, 1);
+      r.inked += inkA || inkB;
+      r.differ += a.pixel(x, y) != b.pixel(x, y);
+    }
+  return r;
+}
+
+// Draws once through the painter and once straight into the image.
+template <typename Draw>
+InkComparison DirectAgainstPainter(const QImage& background, Draw draw) {
+  QImage painted = background, direct = background;
+  {
+    PainterPathOnly painterPath;
+    Canvas c(painted);
+    draw(c);
+  }
+  {
+    Canvas c(direct);
+    draw(c);
+  }
+  return CompareInk(painted, direct, background);
+}
+
+}  // namespace
+
+TEST(Canvas, WideLinesStraightIntoTheImageMatchThePainter) {
+  // Round ends and joins as QPainter draws them: lines at several angles,
+  // a polyline with a sharp turn, closed figures over a fill, White mode.
+  const QImage blank = Blank(100, 100);
+  for (const int width : {2, 3, 4, 5, 8}) {
+    for (const double degrees : {0.0, 30.0, 45.0, 90.0, 163.7, 251.0}) {
+      const int dx = static_cast<int>(std::lround(37 * std::cos(degrees * M_PI / 180)));
+      const int dy = static_cast<int>(std::lround(37 * std::sin(degrees * M_PI / 180)));
+      const InkComparison r = DirectAgainstPainter(blank, [&](Canvas& c) {
+        c.SetPen(kBlue, width);
+        c.MoveTo(50, 50);
+        c.LineTo(50 + dx, 50 + dy);
+      });
+      EXPECT_GE(r.Agreement(), 0.98) << "width " << width << " angle " << degrees;
+      EXPECT_TRUE(r.BoxesWithinOnePixel()) << "width " << width << " angle " << degrees;
+    }
+    const InkComparison turn = DirectAgainstPainter(blank, [&](Canvas& c) {
+      c.SetPen(kRed, width);
+      c.Polyline({{10, 20}, {90, 30}, {12, 38}, {60, 90}});
+    });
+    EXPECT_GE(turn.Agreement(), 0.98) << "width " << width;
+    EXPECT_TRUE(turn.BoxesWithinOnePixel()) << "width " << width;
+    const InkComparison closed = DirectAgainstPainter(Blank(100, 100, kBlack), [&](Canvas& c) {
+      c.SetPen(kRed, width);
+      c.SetBrushSolid(kBlue);
+      c.Polygon({{20, 10}, {85, 40}, {30, 50}, {70, 90}});
+      c.SetPenMode(PenMode::White);
+      c.SetBrushHatch(HatchStyle::Cross, kRed);
+      c.Rectangle(8, 60, 40, 95);
+      c.Rectangle(50, 5, 51, 30);  // one pixel wide: a line
+    });
+    EXPECT_GE(closed.Agreement(), 0.98) << "width " << width;
+    EXPECT_TRUE(closed.BoxesWithinOnePixel()) << "width " << width;
+  }
+  // A single repeated point draws nothing, as in QPainter.
+  QImage img = Blank(20, 20);
+  {
+    Canvas c(img);
+    c.SetPen(kBlack, 5);
+    c.Polyline({{10, 10}, {10, 10}, {10, 10}});
+  }
+  EXPECT_EQ(CountNot(img, kWhite), 0);
+}
+
+TEST(Canvas, WideLinesStraightIntoTheImageKeepToTheClip) {
+  // Wide lines running far outside the image and the clip: the pixels outside
+  // the clip stay as they were, those inside agree with the painter.
+  const QImage noise = Noise(120, 90);
+  auto lines = [](Canvas& c) {
+    for (const int width : {2, 5, 16, 64}) {
+      c.SetPen(0x2040F0, width);
+      c.Polyline({{-300, 10}, {400, 80}, {60, -500}, {70, 700}});
+      c.Polyline({{-100000, 45 + width}, {100000, 40}});
+      c.Polyline({{5 - width, 3}, {-40, 60}, {5 - width, 88}});  // just outside the left edge
+    }
+  };
+  auto clipped = [](Canvas& c, int clip) {
+    if (clip == 1) c.SetClipRect(12, 9, 101, 77);
+    if (clip == 2) c.SetClipRegion(Region::FromPolygon({{0, 45}, {60, 0}, {119, 45}, {60, 89}}, FillMode::Alternate));
+  };
+  for (int clip = 0; clip < 3; ++clip) {
+    const InkComparison r = DirectAgainstPainter(noise, [&](Canvas& c) {
+      clipped(c, clip);
+      lines(c);
+    });
+    EXPECT_GE(r.Agreement(), 0.98) << clip;
+    EXPECT_GT(r.inked, 1500) << clip;
+    QImage img = noise;
+    Canvas c(img);
+    clipped(c, clip);
+    lines(c);
+    c.SetPen(kBlack, 64);  // end points at the ends of the int range
+    c.Polyline({{-2147483647, -2147483647}, {2147483647, 2147483647}, {-2147483647, 2147483647}});
+    c.Polyline({{2147483647, 0}, {-2147483647, 1}});
+    int outside = 0, inked = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const bool changed = img.pixel(x, y) != noise.pixel(x, y);
+        inked += changed;
+        if (c.GetPixel(x, y) == kInvalidColour) outside += changed;  // outside the clip
+      }
+    EXPECT_EQ(outside, 0) << clip;
+    EXPECT_GT(inked, 1500) << clip;
+  }
 }
