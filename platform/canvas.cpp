@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace platform {
@@ -353,7 +354,10 @@ struct Canvas::Impl {
   // top..bottom-1 of the image, filled row by row. With p the upper end and
   // q the lower one, the capsule's left side runs down p's disc to the point
   // where the straight edge touches it, along that edge, and down q's disc;
-  // its right side likewise. Only the rows near the ends take a square root.
+  // its right side likewise. The rows are split where either side passes
+  // from one part to the next, so that each run of rows works out its ends
+  // one way without a test per row; only the rows near the ends take a
+  // square root.
   void DirectCapsule(Point a, Point b, double radius, const QRect& box, uint32_t fg) const {
     // Pixels are sampled a hair above and left of their centres (see above).
     constexpr double kBias = 1.0 / 65536;
@@ -372,30 +376,105 @@ struct Canvas::Impl {
     const double leftTop = py + ey, leftBottom = qy + ey, rightTop = py - ey, rightBottom = qy - ey;
     const bool edges = dy > 0;
     const double slope = edges ? dx / dy : 0;
+    const double leftX = px - ex, rightX = px + ex;
     auto arc = [r2](double t) { return std::sqrt(std::max(0.0, r2 - t * t)); };
+    // The sample point of row y; exact, so the tests below split the rows
+    // just as a test per row would.
+    auto centre = [](int y) { return y + 0.5 - kBias; };
+    const int yBegin = static_cast<int>(yFirst), yEnd = static_cast<int>(yLast) + 1;  // rows yBegin..yEnd-1
+    // The first row from `from` on (yEnd if none) whose centre lies at or
+    // below t (below it when `strictly`).
+    auto rowPast = [&](double t, int from, bool strictly) {
+      const double guess = std::clamp(std::ceil(t - 0.5 + kBias), double(from), double(yEnd));
+      int y = static_cast<int>(guess);
+      auto past = [&](int row) { return strictly ? centre(row) > t : centre(row) >= t; };
+      while (y > from && past(y - 1)) --y;
+      while (y < yEnd && !past(y)) ++y;
+      return y;
+    };
+    // Left side: p's disc above row l1, the edge from l1 to l2, q's disc from l2.
+    const int l1 = rowPast(leftTop, yBegin, false), l2 = edges ? rowPast(leftBottom, l1, true) : l1;
+    const int r1 = rowPast(rightTop, yBegin, false), r2row = edges ? rowPast(rightBottom, r1, true) : r1;
     // Pixel columns are found by truncation, which rounds down only on
     // values kept at 0 and above: x is held to -1 .. right+1 of the box
     // (whose left is 0 or more), and ceil(x) taken as far - floor(far - x).
     const int xMin = box.left(), xMax = box.right();
     const double near = -1.0, far = xMax + 2.0;
-    for (int y = static_cast<int>(yFirst), yEnd = static_cast<int>(yLast); y <= yEnd; ++y) {
-      const double yc = y + 0.5 - kBias;
-      double lo, hi;
-      if (yc < leftTop) lo = px - arc(yc - py);
-      else if (edges && yc <= leftBottom) lo = px - ex + (yc - leftTop) * slope;
-      else lo = qx - arc(yc - qy);
-      if (yc < rightTop) hi = px + arc(yc - py);
-      else if (edges && yc <= rightBottom) hi = px + ex + (yc - rightTop) * slope;
-      else hi = qx + arc(yc - qy);
-      // The pixels whose centres lie in lo..hi, within the box.
-      const double from = std::clamp(lo - 0.5 + kBias, near, far - 1);
-      const double to = std::clamp(hi - 0.5 + kBias, near, far - 1);
-      const int first = std::max(xMin, static_cast<int>(far) - static_cast<int>(far - from));
-      const int last = std::min(xMax, static_cast<int>(to + 1.0) - 1);
-      if (first > last) continue;
-      uint32_t* row = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine);
-      std::fill(row + first, row + last + 1, fg);
+    const int farInt = static_cast<int>(far);
+    const qsizetype stride = bytesPerLine;
+    auto rows = [&]<int kLeft, int kRight, bool kInside>(int from, int to) {
+      uchar* line = bits + qsizetype(from) * stride;
+      for (int y = from; y < to; ++y, line += stride) {
+        const double yc = centre(y);
+        double lo, hi;
+        if constexpr (kLeft == 0) lo = px - arc(yc - py);
+        else if constexpr (kLeft == 1) lo = leftX + (yc - leftTop) * slope;
+        else lo = qx - arc(yc - qy);
+        if constexpr (kRight == 0) hi = px + arc(yc - py);
+        else if constexpr (kRight == 1) hi = rightX + (yc - rightTop) * slope;
+        else hi = qx + arc(yc - qy);
+        // The pixels whose centres lie in lo..hi, within the box.
+        int first, last;
+        if constexpr (kInside) {  // as below, the clamps left out (see `inside`)
+          first = farInt - static_cast<int>(far - (lo - 0.5 + kBias));
+          last = static_cast<int>(hi - 0.5 + kBias + 1.0) - 1;
+        } else {
+          const double fromX = std::clamp(lo - 0.5 + kBias, near, far - 1);
+          const double toX = std::clamp(hi - 0.5 + kBias, near, far - 1);
+          first = std::max(xMin, farInt - static_cast<int>(far - fromX));
+          last = std::min(xMax, static_cast<int>(toX + 1.0) - 1);
+        }
+        if (first <= last) FillRun(reinterpret_cast<uint32_t*>(line) + first, last - first + 1, fg);
+      }
+    };
+    // A capsule at least a pixel clear of the box's sides (most of them) has
+    // lo and hi well within the box: the clamps above change nothing there.
+    const bool inside = std::min(px, qx) - radius - 1 >= xMin && std::max(px, qx) + radius + 1 <= xMax;
+    auto run = [&]<int kLeft, int kRight>(int from, int to) {
+      if (inside) rows.template operator()<kLeft, kRight, true>(from, to);
+      else rows.template operator()<kLeft, kRight, false>(from, to);
+    };
+    auto part = [](int y, int t1, int t2) { return y < t1 ? 0 : y < t2 ? 1 : 2; };
+    auto partEnd = [&](int y, int t1, int t2) { return y < t1 ? t1 : y < t2 ? t2 : yEnd; };
+    for (int y = yBegin; y < yEnd;) {
+      const int next = std::min(partEnd(y, l1, l2), partEnd(y, r1, r2row));
+      switch (part(y, l1, l2) * 3 + part(y, r1, r2row)) {
+        case 0: run.template operator()<0, 0>(y, next); break;
+        case 1: run.template operator()<0, 1>(y, next); break;
+        case 2: run.template operator()<0, 2>(y, next); break;
+        case 3: run.template operator()<1, 0>(y, next); break;
+        case 4: run.template operator()<1, 1>(y, next); break;
+        case 5: run.template operator()<1, 2>(y, next); break;
+        case 6: run.template operator()<2, 0>(y, next); break;
+        case 7: run.template operator()<2, 1>(y, next); break;
+        default: run.template operator()<2, 2>(y, next); break;
+      }
+      y = next;
     }
+  }
+
+  // n > 0 pixels from p on set to v. Most runs of a wide line are a few
+  // pixels long: up to 16 are written as four groups of four that overlap as
+  // far as needed, up to 3 as three single pixels, without a loop.
+  static void FillRun(uint32_t* p, int n, uint32_t v) {
+    if (n < 4) {
+      p[0] = v;
+      p[n >> 1] = v;
+      p[n - 1] = v;
+      return;
+    }
+    const uint32_t quad[4] = {v, v, v, v};
+    if (n <= 16) {
+      const int end = n - 4;
+      std::memcpy(p, quad, sizeof quad);
+      std::memcpy(p + std::min(4, end), quad, sizeof quad);
+      std::memcpy(p + std::min(8, end), quad, sizeof quad);
+      std::memcpy(p + end, quad, sizeof quad);
+      return;
+    }
+    uint32_t* const end = p + n;
+    for (; p + 4 < end; p += 4) std::memcpy(p, quad, sizeof quad);
+    std::memcpy(end - 4, quad, sizeof quad);
   }
 
   // A wide polyline (closed: back to its first point) straight into the image.
