@@ -7,6 +7,7 @@
 
 #include "kernel/editing_shared.h"
 #include "kernel/objectstore.h"
+#include "kernel/recordvisit.h"
 
 namespace editing_records {
 
@@ -42,35 +43,8 @@ inline TShape Shape(int32_t i) {
   return {};
 }
 
-// Calls f with the record of object i whatever its kind (every record has
-// Layer and SubLayer); false when the object has none (group ends).
-template <typename Rec, typename F>
-bool ApplyTo(RecordPool<Rec>& pool, int32_t slot, F& f) {
-  if (Rec* r = pool.Find(slot)) {
-    f(*r);
-    return true;
-  }
-  return false;
-}
-template <typename F>
-bool VisitRecord(int32_t i, F&& f) {
-  const int32_t slot = gRecordIndex[i];
-  const TObjectKind kind = gObjectKind[i];
-  if (IsLineKind(kind)) return ApplyTo(gLinePool, slot, f);
-  if (IsPolygonKind(kind)) return ApplyTo(gPolygonPool, slot, f);
-  switch (kind) {
-    case kKindArc: return ApplyTo(gArcPool, slot, f);
-    case kKindBezier: return ApplyTo(gBezierPool, slot, f);
-    case kKindDimension: return ApplyTo(gDimensionPool, slot, f);
-    case kKindGroupBegin: return ApplyTo(gGroupPool, slot, f);
-    case kKindText: return ApplyTo(gTextPool, slot, f);
-    case kKindFlowText: return ApplyTo(gFlowTextPool, slot, f);
-    case kKindRaster:
-    case kKindFill: return ApplyTo(gRasterPool, slot, f);
-    case kKindMetafile: return ApplyTo(gMetafilePool, slot, f);
-    default: return false;
-  }
-}
+// VisitRecord (kernel/recordvisit.h) reaches the record of any kind.
+using ::VisitRecord;
 
 constexpr bool IsConstructionStyle(int32_t style) { return style >= 50 && style <= 69; }
 

@@ -208,20 +208,37 @@ void TrimLines() {
   if (gTrimBothLines == 1) SetLine(gSecondObject, CutAt(second, s, SecondPick(), nullptr));
 }
 
-void FilletLines() {
-  const double R = gFilletRadius;
+namespace {
+
+// The corner the two picked lines make: their intersection s, the ends pa
+// and pb that the picks keep, and the directions a1 and a2 from s towards
+// them; false when the lines do not meet.
+struct TPickedCorner {
+  TPoint s, pa, pb;
+  float a1 = 0, a2 = 0;
+};
+
+bool PickedCorner(TPickedCorner& k) {
   const TLinePoints first = LineOf(gCurrentObject);
   const TLinePoints second = LineOf(gSecondObject);
-  TPoint s;
-  if (!IntersectPickedLines(first, second, s)) return;
-  gIntersectionX = s.x;
-  gIntersectionY = s.y;
-  TPoint pa, pb;
-  CutAt(first, s, FirstPick(), &pa);
-  CutAt(second, s, SecondPick(), &pb);
+  if (!IntersectPickedLines(first, second, k.s)) return false;
+  gIntersectionX = k.s.x;
+  gIntersectionY = k.s.y;
+  CutAt(first, k.s, FirstPick(), &k.pa);
+  CutAt(second, k.s, SecondPick(), &k.pb);
+  k.a1 = Direction(k.s, k.pa);
+  k.a2 = Direction(k.s, k.pb);
+  return true;
+}
 
-  const float a1 = Direction(s, pa);
-  const float a2 = Direction(s, pb);
+}  // namespace
+
+void FilletLines() {
+  const double R = gFilletRadius;
+  TPickedCorner k;
+  if (!PickedCorner(k)) return;
+  const TPoint s = k.s, pa = k.pa, pb = k.pb;
+  const float a1 = k.a1, a2 = k.a2;
   float a3 = (a1 + a2) * 0.5f;
   if (std::fabs(a1 - a2) > 180.0f) a3 += 180.0f;
   if (a3 > 360.0f) a3 -= 360.0f;
@@ -254,18 +271,10 @@ void FilletLines() {
 
 void ChamferLines() {
   const double L = gChamferLength;
-  const TLinePoints first = LineOf(gCurrentObject);
-  const TLinePoints second = LineOf(gSecondObject);
-  TPoint s;
-  if (!IntersectPickedLines(first, second, s)) return;
-  gIntersectionX = s.x;
-  gIntersectionY = s.y;
-  TPoint pa, pb;
-  CutAt(first, s, FirstPick(), &pa);
-  CutAt(second, s, SecondPick(), &pb);
-
-  const float a1 = Direction(s, pa);
-  const float a2 = Direction(s, pb);
+  TPickedCorner k;
+  if (!PickedCorner(k)) return;
+  const TPoint s = k.s, pa = k.pa, pb = k.pb;
+  const float a1 = k.a1, a2 = k.a2;
   const float gamma = std::fabs(a1 - a2);
   gArcRotation = gamma;
   const double c = L / (2.0 * SinDeg(gamma / 2.0f));

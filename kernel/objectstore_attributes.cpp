@@ -12,6 +12,7 @@
 #include "files/filestate.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
+#include "kernel/recordvisit.h"
 #include "mainwindow/currentattributes.h"
 #include "mainwindow/viewstate.h"
 #include "mainwindow/windowstate.h"
@@ -49,35 +50,6 @@ Tfliestextdaten* FlowTextRecord(int32_t i) {
   return gObjectKind[i] == kKindFlowText ? gFlowTextPool.Find(gRecordIndex[i]) : nullptr;
 }
 
-// Calls f with the record of object i, whatever its kind; false when the
-// object has no record (group ends, unused codes, empty slots).
-template <typename Rec, typename F>
-bool Apply(RecordPool<Rec>& pool, int32_t slot, F& f) {
-  if (Rec* r = pool.Find(slot)) {
-    f(*r);
-    return true;
-  }
-  return false;
-}
-template <typename F>
-bool VisitRecord(int32_t i, F&& f) {
-  const int32_t slot = gRecordIndex[i];
-  const TObjectKind kind = gObjectKind[i];
-  if (IsLineKind(kind)) return Apply(gLinePool, slot, f);
-  if (IsPolygonKind(kind)) return Apply(gPolygonPool, slot, f);
-  switch (kind) {
-    case kKindArc: return Apply(gArcPool, slot, f);
-    case kKindBezier: return Apply(gBezierPool, slot, f);
-    case kKindDimension: return Apply(gDimensionPool, slot, f);
-    case kKindGroupBegin: return Apply(gGroupPool, slot, f);
-    case kKindText: return Apply(gTextPool, slot, f);
-    case kKindFlowText: return Apply(gFlowTextPool, slot, f);
-    case kKindRaster:
-    case kKindFill: return Apply(gRasterPool, slot, f);
-    case kKindMetafile: return Apply(gMetafilePool, slot, f);
-    default: return false;
-  }
-}
 
 // The fill block of polygons, splines, arcs and Bézier curves.
 TFillBlock* FillBlock(int32_t i) {
