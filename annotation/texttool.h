@@ -5,11 +5,7 @@
 
 class QObject;
 
-// 1 while text is typed into a frame on the drawing.
-inline uint8_t gTypingText = 0;
-// The flow text being edited on the drawing (0: none); clearing the tool
-// leaves everything alone meanwhile.
-inline int32_t gEditedFlowText = 0;
+#include "state/tools.h"
 
 void TextToolMouseDown(QObject* Sender, int X, int Y);
 void TextToolSecondClick(QObject* Sender, int X, int Y);

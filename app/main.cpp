@@ -6,7 +6,7 @@
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
-#include "mainwindow/windowstate.h"
+#include "state/window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -16,16 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "commands/layers.h"
-#include "files/drawingdata.h"
+#include "state/layers.h"
+#include "state/drawing.h"
 #include "files/drawingfile.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/selection.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 #include "platform/system.h"
 
 namespace {

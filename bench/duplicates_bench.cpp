@@ -19,10 +19,10 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 #include "platform/messages.h"
-#include "settings/duplicates.h"
+#include "state/duplicates.h"
 
 namespace {
 

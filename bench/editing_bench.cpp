@@ -14,13 +14,13 @@
 
 #include <cstdint>
 
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "kernel/editing.h"
 #include "kernel/objectstore.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "kernel/objectstore.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <random>
 #include <vector>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 #include "tools/snap.h"
 
 namespace {

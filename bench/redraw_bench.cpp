@@ -13,8 +13,8 @@
 #include <cmath>
 #include <random>
 
-#include "commands/commandswitches.h"
-#include "commands/layers.h"
+#include "state/commands.h"
+#include "state/layers.h"
 #include "commands/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -22,17 +22,17 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/programfolders.h"
 #include "mainwindow/redraw.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/viewswitches.h"
+#include "state/view.h"
+#include "state/display.h"
 #include "platform/canvas.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "render/renderer.h"
 #include "settings/linestyles.h"
-#include "settings/pens.h"
+#include "state/pens.h"
 #include "settings/settingsfile.h"
 
 namespace {

@@ -12,16 +12,16 @@
 #include <random>
 #include <vector>
 
-#include "commands/commandswitches.h"
-#include "commands/layers.h"
+#include "state/commands.h"
+#include "state/layers.h"
 #include "kernel/objectstore.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 #include "platform/canvas.h"
 #include "render/renderer.h"
 #include "settings/linestyles.h"
-#include "settings/pens.h"
+#include "state/pens.h"
 
 namespace {
 

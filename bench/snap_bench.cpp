@@ -14,17 +14,17 @@
 #include <numbers>
 #include <random>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/viewswitches.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/display.h"
 #include "tools/snap.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 
 namespace {
 

@@ -4,26 +4,7 @@
 #include <cstdint>
 #include <string>
 
-// One sheet: position and size in world units (mm).
-struct TSheetRecord {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Width = 0;
-  int32_t Height = 0;
-};
-
-inline constexpr int kSheetTableSize = 128;
-// The sheet table, index 1..128.
-inline TSheetRecord gSheets[kSheetTableSize + 1];
-// The sheet names, index 1..128.
-inline std::string gSheetNames[kSheetTableSize + 1];
-inline int32_t gSheetCount = 1;
-inline int32_t gCurrentSheet = 1;
-// The active sheet (world units).
-inline int32_t gSheetLeft = 0;
-inline int32_t gSheetTop = 0;
-inline int32_t gSheetWidth = 297;
-inline int32_t gSheetHeight = 210;
+#include "state/sheets.h"
 
 // Copies position and size of the current sheet from the table into gSheetLeft .. gSheetHeight.
 void getblatt();

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "annotation/texttool.h"
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "commands/sheets.h"
 #include "files/IO_Funktionen.h"
-#include "files/drawingdata.h"
+#include "state/drawing.h"
 #include "files/drawingfile.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -29,21 +29,21 @@
 #include "kernel/texts.h"
 #include "kernel/texts_store.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/programfolders.h"
-#include "mainwindow/settingspass.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewswitches.h"
+#include "state/attributes.h"
+#include "state/folders.h"
+#include "state/settings.h"
+#include "state/tools.h"
+#include "state/display.h"
 #include "platform/canvas.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "render/renderer.h"
-#include "render/renderstate.h"
+#include "state/display.h"
 #include "settings/linestyles.h"
-#include "settings/pens.h"
-#include "settings/settingsvalues.h"
+#include "state/pens.h"
+#include "state/settings.h"
 #include "tools/snap.h"
 
 using platform::BinaryWriter;
@@ -523,6 +523,13 @@ bool BuildDrawingFile(TFileSink& sink, const TSaveScan& scan, uint16_t format, i
 
 }  // namespace
 
+void InstallDrawingFileWriter() { SetDrawingWriter(&SaveDrawingFile); }
+
+namespace {
+// Whoever links the writer also arms the emergency save with it.
+const bool gWriterInstalled = (InstallDrawingFileWriter(), true);
+}  // namespace
+
 bool SaveDrawingFile() {
   // Format 9 when a written object has a line style 91..124 (as
   // UsesHighLineStyles, but over the objects this save writes: the emergency
@@ -530,7 +537,7 @@ bool SaveDrawingFile() {
   const TSaveScan scan = ScanSavedObjects();
   const uint16_t format = scan.highStyles ? kFormatHighStyles : kFormatCurrent;
   const int64_t startTick = platform::TickCount();
-  gFileOperationRunning = 1;
+  gFileTransferActive = 1;
 
   TFileSink sink(gSaveDialogFileName);
   int32_t failed = 0;
@@ -559,7 +566,7 @@ bool SaveDrawingFile() {
   }
   if (built && !written) platform::ShowMessage(platform::MsgType::Warning, kWriteFailedText);
   if (!sink.ok() && !built) platform::ShowMessage(platform::MsgType::Warning, kWriteFailedText);
-  gFileOperationRunning = 0;
+  gFileTransferActive = 0;
   gLabel30Caption = std::to_string(platform::TickCount() - startTick) + "      ";
   return built && written && failed == 0;
 }

@@ -11,13 +11,13 @@
 
 #include "annotation/measuretool.h"
 #include "files/IO_Funktionen.h"
-#include "files/drawingdata.h"
+#include "state/drawing.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
 #include "kernel/texts_store.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 #include "platform/numbers.h"
 
 using platform::BinaryWriter;

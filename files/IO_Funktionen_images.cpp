@@ -8,11 +8,11 @@
 #include <filesystem>
 
 #include "files/IO_Funktionen.h"
-#include "files/filestate.h"
+#include "state/files.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 
 namespace {
 

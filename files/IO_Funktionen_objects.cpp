@@ -11,20 +11,20 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "architecture/wallstate.h"
-#include "commands/hatchnames.h"
-#include "commands/layers.h"
+#include "state/walls.h"
+#include "kernel/hatchnames.h"
+#include "state/layers.h"
 #include "files/IO_Funktionen.h"
-#include "files/drawingdata.h"
-#include "files/filestate.h"
+#include "state/drawing.h"
+#include "state/files.h"
 #include "kernel/objectstore.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/programfolders.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/attributes.h"
+#include "state/folders.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/numbers.h"
 
 using platform::BinaryWriter;

@@ -20,12 +20,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "architecture/wallstate.h"
-#include "commands/hatchnames.h"
-#include "commands/layers.h"
+#include "state/walls.h"
+#include "kernel/hatchnames.h"
+#include "state/layers.h"
 #include "commands/sheets.h"
 #include "files/IO_Funktionen.h"
-#include "files/drawingdata.h"
+#include "state/drawing.h"
 #include "files/drawingfile.h"
 #include "files/penmatch.h"
 #include "kernel/geometry.h"
@@ -37,19 +37,20 @@
 #include "kernel/texts.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/programfolders.h"
-#include "mainwindow/settingspass.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/viewswitches.h"
+#include "state/attributes.h"
+#include "state/folders.h"
+#include "render/printerpage.h"
+#include "state/settings.h"
+#include "state/view.h"
+#include "state/display.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
-#include "render/renderstate.h"
+#include "state/display.h"
 #include "settings/linestyles.h"
 #include "settings/options.h"
-#include "settings/pens.h"
-#include "settings/settingsvalues.h"
+#include "state/pens.h"
+#include "state/settings.h"
 #include "tools/snap.h"
 
 namespace {
@@ -808,7 +809,7 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   r.objectsBefore = gObjectCount;
   r.lastStamped = gObjectCount;
   gLoadingDrawing = 1;
-  gFileOperationRunning = 1;
+  gFileTransferActive = 1;
   gLoadFailed = 0;
   // Objects are created at zoom 1 and view origin 0, so that the stored
   // world coordinates come back exactly.
@@ -845,7 +846,7 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   if (gLoadDiscardAll == 1) gLoadFailed = 1;
   gLoadingDrawing = 0;
   Host().ProcessPendingMessages();
-  gFileOperationRunning = 0;
+  gFileTransferActive = 0;
   try {
     CheckHatchList();
   } catch (...) {

@@ -1,10 +1,10 @@
 // The native drawing file (.KRZ, also .ZEI, .PLA, .BAK): writing the whole
 // drawing in one piece and reading it back, opened or added to the current
-// drawing. The flags both sides set and read are in files/filestate.h.
+// drawing. The flags both sides set and read are in state/files.h.
 #pragma once
 #include <string>
 
-#include "files/filestate.h"
+#include "state/files.h"
 
 class QObject;
 
@@ -15,6 +15,8 @@ class QObject;
 // are shown to the user. Returns true only when the complete drawing is on
 // disk; the caller clears gDrawingChanged only then.
 bool SaveDrawingFile();
+// Lets the kernel's emergency save write through SaveDrawingFile.
+void InstallDrawingFileWriter();
 
 // Reads a native drawing file of any generation into the drawing: opens it
 // (the caller has cleared the drawing) or, while gAddingDrawing is 1, adds

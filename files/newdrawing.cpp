@@ -3,13 +3,13 @@
 // information, zoom to the sheet) joins as its subsystems land.
 #include "files/newdrawing.h"
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "render/renderstate.h"
+#include "state/attributes.h"
+#include "state/display.h"
 
 void NewDrawing() {
   if (gObjectCapacity > 0) {

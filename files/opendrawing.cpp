@@ -6,12 +6,12 @@
 
 #include "commands/startupcommands.h"
 #include "files/drawingfile.h"
-#include "files/filestate.h"
+#include "state/files.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
-#include "mainwindow/windowstate.h"
+#include "state/window.h"
 #include "platform/messages.h"
 
 bool OpenDrawingByExtension(const std::string& path) {

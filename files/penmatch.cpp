@@ -6,13 +6,13 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "files/drawingdata.h"
+#include "state/drawing.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "platform/binstream.h"
 #include "settings/linestyles.h"
-#include "settings/pens.h"
+#include "state/pens.h"
 
 uint8_t NearestPenIndex(double width) {
   if (width == 0.0) return 0;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwindow/viewswitches.h"
+#include "state/display.h"
 
 // The style fields of a dimension record (tmessdaten), in its order.
 struct TDimensionStyle {
@@ -56,9 +56,6 @@ struct TDimensionStyle {
 inline TDimensionStyle CurrentDimensionSettings;
 // The style of the dimension GetDimensionData read last.
 inline TDimensionStyle DimensionWorkingSet;
-inline float& gDimTextHeight = DimensionWorkingSet.TextHeight;
-inline uint8_t& gDimDecimals = DimensionWorkingSet.Decimals;
-inline uint8_t& gDimImperialDecimal = DimensionWorkingSet.ImperialDecimal;
 
 // Values that accompany the current settings: the value text a new dimension
 // stores (typed or computed), the measuring tool's pending offset, the
@@ -82,7 +79,6 @@ inline uint8_t gDimShowingEditedValue = 0;
 // stored values come back unformatted.
 inline uint8_t gDimRawMode = 0;
 // "&Editierte Bemaßung": typed values are shown instead of measured ones.
-inline uint8_t& gShowEditedDimensions = gHighlightEditedDimensions;
 // The dimension option "waagerechte Maßzahl wenn möglich" (saved with the drawing).
 inline uint8_t gHorizontalAngleText = 0;
 // The dimension option "Texthöhen maßstabsabhängig": while a layer's objects
@@ -138,7 +134,7 @@ inline TDimensionDialogState gDimDialogState;
 inline uint8_t gDimManualPosOff = 0;
 
 // Puts the settings, the working set and every value above back to their
-// start values (gShowEditedDimensions belongs to the main window and stays).
+// start values (gHighlightEditedDimensions belongs to the main window and stays).
 void ResetDimensionState();
 
 // Appends a dimension. Points in screen pixels (stored as pixel * gZoom + view

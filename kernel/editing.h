@@ -11,8 +11,8 @@
 #pragma once
 #include <cstdint>
 
-#include "editing/editstate.h"
-#include "tools/linetool.h"
+#include "state/editing.h"
+#include "state/tools.h"
 
 // ===========================================================================
 // Moving, stretching, scaling, rotating, mirroring, copying, cutting out and
@@ -21,7 +21,6 @@
 
 // The check box "verschiebbare Hilfslinien": construction lines move with the
 // selection. The switch is the guide-line option the line tool keeps.
-inline uint8_t& gConstructionLinesMovable = gGuideMovable;
 // The layer-move switches live with the commands (gMoveLayerMode,
 // gMoveSubLayerOnly); the marking rectangle gMarkRectX1 .. gMarkRectY2 (world
 // units) with the selection state.
@@ -31,7 +30,7 @@ inline uint8_t& gConstructionLinesMovable = gGuideMovable;
 // Moves every selected object, and in the layer-move mode every existing
 // object of the current layer (or sub-layer), by (dx, dy) world units; then
 // moves the marking rectangle by the same vector. Construction lines and arcs
-// (styles 50..69) stay unless gConstructionLinesMovable is 1.
+// (styles 50..69) stay unless gGuideMovable is 1.
 void MoveSelection(double dx, double dy);
 // Moves the points of lines and polygon-like objects that lie strictly inside
 // the marking rectangle; every other visible selected or marked object moves

@@ -12,9 +12,9 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
+#include "state/window.h"
 
 namespace {
 

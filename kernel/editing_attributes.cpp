@@ -7,15 +7,16 @@
 #include <string>
 
 #include "kernel/editing.h"
+#include "kernel/viewcoords.h"
 #include "kernel/editing_records.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -33,8 +34,6 @@ bool BeginEdit(UndoCopy copy) {
   return true;
 }
 
-int32_t ToPixel(double v) { return static_cast<int32_t>(platform::Round(v)); }
-
 // Erases the crosshair and asks for a partial redraw of the selection's area.
 void RequestSelectionRedraw() {
   if (gCrosshairX >= 0 || gCrosshairY >= 0) {
@@ -42,10 +41,7 @@ void RequestSelectionRedraw() {
     gCrosshairX = -1;
     gCrosshairY = -1;
   }
-  gRedrawRect.Left = ToPixel(gSelectionMinX / gZoom) - 10;
-  gRedrawRect.Top = ToPixel(gSelectionMinY / gZoom) - 10;
-  gRedrawRect.Right = ToPixel(gSelectionMaxX / gZoom) + 10;
-  gRedrawRect.Bottom = ToPixel(gSelectionMaxY / gZoom) + 10;
+  SetRedrawRectToSelection();
   gPartialRedraw = 1;
 }
 
@@ -88,9 +84,9 @@ void ApplyTextPanelToFlowText(int32_t i, const TTextPanelState& panel, bool have
   GetFlowTextAttributes(i, fontName, fontHeight, boxWidth, textAngle, alignment, gradient,
                         direction3D, depth3D, lineSpacing);
   GetFlowTextLines(i, gPoint1X, gPoint1Y, gFlowTextLineCount);
-  gTypedTextX = ToPixel(gPoint1X / gZoom);
-  gTypedTextY = ToPixel(gPoint1Y / gZoom);
-  gFlowTextWidth = ToPixel(boxWidth / gZoom);
+  gTypedTextX = RoundPixel(gPoint1X / gZoom);
+  gTypedTextY = RoundPixel(gPoint1Y / gZoom);
+  gFlowTextWidth = RoundPixel(boxWidth / gZoom);
   // The reflow always uses the font the panel shows, whichever setting changed.
   const double h = haveHeight ? height : fontHeight;
   Host().ReflowTypedText(static_cast<int16_t>(platform::Round(h * 1.38 / gZoom)), panel.FontName);

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "kernel/editing.h"
 #include "kernel/editing_shared.h"
 #include "kernel/geometry.h"
@@ -21,9 +21,9 @@
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
-#include "mainwindow/windowstate.h"
+#include "state/window.h"
 #include "platform/numbers.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "kernel/objectstore_insert.h"
 #include "kernel/queries.h"
 #include "kernel/undo.h"
-#include "mainwindow/windowstate.h"
-#include "render/curves.h"
-#include "render/trig.h"
+#include "state/window.h"
+#include "kernel/curves.h"
+#include "kernel/trig.h"
 
 namespace {
 

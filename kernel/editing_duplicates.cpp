@@ -25,10 +25,10 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
-#include "settings/duplicates.h"
+#include "state/duplicates.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QString>
 #include <string>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "kernel/editing.h"
 #include "kernel/editing_records.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // chosen object by a vector; StretchSelection shifts only the points of lines
 // and polygon-like objects inside the marking rectangle and moves the other
 // chosen objects whole. Neither opens an undo step or redraws.
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "kernel/editing.h"
 #include "kernel/editing_shared.h"
 #include "kernel/host.h"
@@ -10,7 +10,7 @@
 #include "kernel/queries.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 
 namespace editing {
 
@@ -69,7 +69,7 @@ void MoveMarkingRectangle(double dx, double dy) {
 
 void editing::MoveRange(TCopyRange range, double dx, double dy) {
   Host().ShowWaitCursor(true);
-  const bool construction = gConstructionLinesMovable == 1;
+  const bool construction = gGuideMovable == 1;
   for (int32_t i = range.first; i <= range.last; ++i)
     if (gSelected[i] == 1) MoveObject(i, dx, dy, construction);
   MoveMarkingRectangle(dx, dy);
@@ -78,7 +78,7 @@ void editing::MoveRange(TCopyRange range, double dx, double dy) {
 
 void MoveSelection(double dx, double dy) {
   Host().ShowWaitCursor(true);
-  const bool construction = gConstructionLinesMovable == 1;
+  const bool construction = gGuideMovable == 1;
   const bool layerMove = gMoveLayerMode == 1;
   const int32_t n = gObjectCount;
   for (int32_t i = 1; i <= n; ++i) {

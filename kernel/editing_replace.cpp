@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "editing/replacedialog.h"
-#include "files/drawingdata.h"
+#include "state/replacelists.h"
+#include "state/drawing.h"
 #include "kernel/editing.h"
 #include "kernel/editing_records.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
-#include "mainwindow/programfolders.h"
+#include "state/folders.h"
 #include "platform/numbers.h"
 
 namespace {

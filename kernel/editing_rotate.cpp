@@ -13,9 +13,9 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "render/trig.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "kernel/trig.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <string>
 #include <utility>
 
-#include "commands/sheets.h"
+#include "state/sheets.h"
 #include "kernel/editing.h"
 #include "kernel/editing_shared.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 #include "platform/numbers.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "architecture/wallstate.h"
+#include "state/walls.h"
 #include "kernel/objectstore.h"
 
 namespace editing {

@@ -11,10 +11,10 @@
 
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 #include "platform/numbers.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 namespace {
 

@@ -213,7 +213,7 @@ std::string NormaliseNumberText(const std::string& text, double minimum, double 
 
 #include <functional>
 
-#include "tools/modifytool.h"
+#include "state/tools.h"
 
 // --- Object intersections
 
@@ -226,11 +226,6 @@ inline double gIntersectionPoint1Y = 0.0;
 inline double gIntersectionPoint2X = 0.0;
 inline double gIntersectionPoint2Y = 0.0;
 // The same results under the names the trimming operations use.
-inline int32_t& gObjectCrossingCount = gIntersectionCount;
-inline double& gObjectCrossing1X = gIntersectionPoint1X;
-inline double& gObjectCrossing1Y = gIntersectionPoint1Y;
-inline double& gObjectCrossing2X = gIntersectionPoint2X;
-inline double& gObjectCrossing2Y = gIntersectionPoint2Y;
 
 // A line-like object (infinite construction lines with their stretch across
 // the drawing area) against an arc, circle or ellipse (kind 2), walked in
@@ -252,32 +247,27 @@ void IntersectArcs(int32_t arc1, int32_t arc2);
 inline double gSecondPickX = 0.0;
 inline double gSecondPickY = 0.0;
 // The modify tools' variant switches under the names these operations use.
-inline uint8_t& gTrimBothLines = gTrimBoth;        // 1 "beide": both lines are trimmed
-inline uint8_t& gTrimManyLines = gModifyMultiple;  // "Mehrere Linien trimmen": the tool copies for undo
-inline uint8_t& gTrimBothCircles = gArcTrimBoth;   // 1 "beide": both circles are trimmed
-inline uint8_t& gFilletTrimMode = gFilletTrim;     // 0 none, 1 the first, 2 both lines
-inline uint8_t& gChamferTrimMode = gChamferTrim;
 
 // Each works on gCurrentObject (first pick) and gSecondObject (second pick)
 // with the click points gFirstPickX/Y and gSecondPickX/Y, and records its
 // change for undo. Of a line, the part on the side of the click is kept
 // (an end beyond the cut point is extended to it).
 
-// Cuts or extends the first line (and with gTrimBothLines the second) to
+// Cuts or extends the first line (and with gTrimBoth the second) to
 // their intersection. Parallel lines show text 60100 and change nothing.
 void TrimLines();
 // An arc of gFilletRadius tangent to both lines, inserted behind the first;
-// gFilletTrimMode says which lines end at the arc.
+// gFilletTrim says which lines end at the arc.
 void FilletLines();
 // A chamfer line of gChamferLength between both lines, inserted behind the
-// first; gChamferTrimMode says which lines end at it.
+// first; gChamferTrim says which lines end at it.
 void ChamferLines();
 // Cuts or extends the line to its crossing with the arc nearer the click.
 void TrimLineAtArc();
 // Cuts or extends the line to its crossing with a polygon, spline or Bézier
 // curve, or to the piece between two crossings around the click.
 void TrimLineAtCurve();
-// Keeps the part of the first circle (and with gTrimBothCircles of the
+// Keeps the part of the first circle (and with gArcTrimBoth of the
 // second) between their two crossings that holds the click.
 void TrimArcs();
 // Keeps the part of the arc between its two crossings with the line that

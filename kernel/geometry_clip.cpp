@@ -6,7 +6,7 @@
 
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "platform/messages.h"
 
 namespace {

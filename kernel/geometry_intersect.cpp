@@ -11,12 +11,12 @@
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 #include "platform/numbers.h"
-#include "render/curves.h"
-#include "render/trig.h"
-#include "tools/auxlines.h"
-#include "tools/snap.h"
+#include "kernel/curves.h"
+#include "kernel/trig.h"
+#include "kernel/auxlines.h"
+#include "state/snap.h"
 
 namespace {
 

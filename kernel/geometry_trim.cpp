@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "kernel/editing.h"
+#include "kernel/viewcoords.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
@@ -19,13 +20,13 @@
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "platform/messages.h"
-#include "render/trig.h"
-#include "settings/settingsvalues.h"
-#include "tools/snap.h"
+#include "kernel/trig.h"
+#include "state/settings.h"
+#include "state/snap.h"
 
 namespace {
 
@@ -121,8 +122,6 @@ void InsertBehind(int32_t after, int32_t source, Create&& create) {
   Host().objektzeichnen(after + 1, 1);
 }
 
-double ToPixelX(double x) { return (x - gViewOriginX) / gZoom; }
-double ToPixelY(double y) { return (y - gViewOriginY) / gZoom; }
 
 // The line's cut at the crossing nearer the first click (the second when both
 // are equally near).
@@ -174,7 +173,7 @@ bool IsCircle(int32_t i, TPoint& centre, double& radius) {
 // Appends a line (world points) in gCurrentColour in a new undo step, stamped and drawn.
 void AppendLine(const TPoint& a, const TPoint& b) {
   BeginUndoStep();
-  if (!AddLine(gCurrentColour, ToPixelX(a.x), ToPixelY(a.y), ToPixelX(b.x), ToPixelY(b.y))) return;
+  if (!AddLine(gCurrentColour, WorldToPixelX(a.x), WorldToPixelY(a.y), WorldToPixelX(b.x), WorldToPixelY(b.y))) return;
   StampNewObject(gObjectCount);
   Host().objektzeichnen(gObjectCount, 1);
 }
@@ -203,9 +202,9 @@ void TrimLines() {
   TPoint s;
   if (!IntersectPickedLines(first, second, s)) return;
   // "Mehrere Linien trimmen": the tool has copied all collected lines at once.
-  if (gTrimManyLines == 0) CopyBothForUndo();
+  if (gModifyMultiple == 0) CopyBothForUndo();
   SetLine(gCurrentObject, CutAt(first, s, FirstPick(), nullptr));
-  if (gTrimBothLines == 1) SetLine(gSecondObject, CutAt(second, s, SecondPick(), nullptr));
+  if (gTrimBoth == 1) SetLine(gSecondObject, CutAt(second, s, SecondPick(), nullptr));
 }
 
 namespace {
@@ -252,16 +251,16 @@ void FilletLines() {
   const TPoint t2 = Along(s, dt, a2);
   const TPoint m = Along(s, std::fabs(dc - R), a3);
 
-  if (gFilletTrimMode == 0) {
+  if (gFilletTrim == 0) {
     BeginUndoStep();
   } else {
     CopyBothForUndo();
   }
-  if (gFilletTrimMode == 1 || gFilletTrimMode == 2) {
+  if (gFilletTrim == 1 || gFilletTrim == 2) {
     SetLine(gCurrentObject, {pa, t1});
     Host().objektzeichnen(gCurrentObject, 1);
   }
-  if (gFilletTrimMode == 2) {
+  if (gFilletTrim == 2) {
     SetLine(gSecondObject, {pb, t2});
     Host().objektzeichnen(gSecondObject, 1);
   }
@@ -282,17 +281,17 @@ void ChamferLines() {
   const TPoint p1 = Along(s, c, a1);
   const TPoint p2 = Along(s, c, a2);
 
-  if (gChamferTrimMode == 0) {
+  if (gChamferTrim == 0) {
     BeginUndoStep();
   } else {
     CopyBothForUndo();
   }
-  if (gChamferTrimMode == 1 || gChamferTrimMode == 2) SetLine(gCurrentObject, {pa, p1});
-  if (gChamferTrimMode == 2) SetLine(gSecondObject, {pb, p2});
+  if (gChamferTrim == 1 || gChamferTrim == 2) SetLine(gCurrentObject, {pa, p1});
+  if (gChamferTrim == 2) SetLine(gSecondObject, {pb, p2});
   Host().objektzeichnen(gCurrentObject, 1);
   Host().objektzeichnen(gSecondObject, 1);
   InsertBehind(gCurrentObject, gCurrentObject, [&] {
-    return AddLine(gCurrentColour, ToPixelX(p1.x), ToPixelY(p1.y), ToPixelX(p2.x), ToPixelY(p2.y));
+    return AddLine(gCurrentColour, WorldToPixelX(p1.x), WorldToPixelY(p1.y), WorldToPixelX(p2.x), WorldToPixelY(p2.y));
   });
 }
 
@@ -339,7 +338,7 @@ void TrimArcs() {
   float a1 = 0, a2 = 0, a3 = 0;
   CrossingAngles(gCurrentObject, FirstPick(), a1, a2, a3);
   KeepArcPart(gCurrentObject, a1, a2, a3);
-  if (gTrimBothCircles == 1) {
+  if (gArcTrimBoth == 1) {
     CrossingAngles(gSecondObject, SecondPick(), a1, a2, a3);
     KeepArcPart(gSecondObject, a1, a2, a3);
   }
@@ -446,7 +445,7 @@ void AddTangentArcToTwoCircles() {
   const float a1 = Direction(m, pA);
   float a2 = Direction(m, pB);
   if (a2 < a1) a2 += 360.0f;
-  AddArc(gCurrentColour, ToPixelX(m.x), ToPixelY(m.y), r / gZoom, r / gZoom, a1, a2, 0.0f);
+  AddArc(gCurrentColour, WorldToPixelX(m.x), WorldToPixelY(m.y), r / gZoom, r / gZoom, a1, a2, 0.0f);
 }
 
 void ArcFromBulge(double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -469,10 +468,10 @@ void ArcFromBulge(double x1, double y1, double x2, double y2, double x3, double 
     const float middle = (start + end) / 2.0f;
     for (float a : {start, end, middle}) {
       const TPoint p = Along(centre, radius, a);
-      if (!gCadViewportTest(ToPixelX(p.x), ToPixelY(p.y))) return;
+      if (!gCadViewportTest(WorldToPixelX(p.x), WorldToPixelY(p.y))) return;
     }
   }
-  AddArc(gCurrentColour, ToPixelX(centre.x), ToPixelY(centre.y), radius / gZoom, radius / gZoom,
+  AddArc(gCurrentColour, WorldToPixelX(centre.x), WorldToPixelY(centre.y), radius / gZoom, radius / gZoom,
          start, end, 0.0f);
 }
 

@@ -7,7 +7,7 @@
 
 #include "kernel/geometry.h"
 #include "platform/numbers.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 namespace {
 

@@ -4,7 +4,10 @@
 namespace {
 KernelHost gSilentHost;
 KernelHost* gHost = &gSilentHost;
+TDrawingWriter gDrawingWriter = nullptr;
 }  // namespace
 
 KernelHost& Host() { return *gHost; }
 void SetKernelHost(KernelHost* host) { gHost = host ? host : &gSilentHost; }
+void SetDrawingWriter(TDrawingWriter writer) { gDrawingWriter = writer; }
+bool WriteDrawingThroughHost() { return gDrawingWriter != nullptr && gDrawingWriter(); }

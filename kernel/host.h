@@ -171,3 +171,11 @@ class KernelHost {
 KernelHost& Host();
 // Installs a host (nullptr restores the silent default). The caller keeps ownership.
 void SetKernelHost(KernelHost* host);
+
+// The drawing-file writer stands above the kernel; the file module installs
+// it so that the emergency save can write the drawing (saving under
+// gSaveDialogFileName, true when the file was written).
+using TDrawingWriter = bool (*)();
+void SetDrawingWriter(TDrawingWriter writer);
+// Writes the drawing through the installed writer; false when none is installed.
+bool WriteDrawingThroughHost();

@@ -10,17 +10,17 @@
 #include <limits>
 #include <string>
 
-#include "architecture/wallstate.h"
-#include "commands/commandswitches.h"
-#include "editing/editstate.h"
-#include "files/filestate.h"
+#include "state/walls.h"
+#include "state/commands.h"
+#include "state/editing.h"
+#include "state/files.h"
 #include "kernel/host.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/messages.h"
 
 namespace {

@@ -4,20 +4,20 @@
 // colour, and grey for objects outside the current layer or sub-layer.
 #include <cstdlib>
 
-#include "commands/commandswitches.h"
-#include "commands/hatchnames.h"
-#include "commands/layers.h"
-#include "editing/editstate.h"
-#include "exchange/exportstate.h"
-#include "files/filestate.h"
+#include "state/commands.h"
+#include "kernel/hatchnames.h"
+#include "state/layers.h"
+#include "state/editing.h"
+#include "state/export.h"
+#include "state/files.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/recordvisit.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
-#include "render/renderstate.h"
-#include "settings/pens.h"
+#include "state/attributes.h"
+#include "state/view.h"
+#include "state/window.h"
+#include "state/display.h"
+#include "state/pens.h"
 
 namespace {
 

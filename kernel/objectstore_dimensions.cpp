@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "annotation/measuretool.h"
+#include "state/tools.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -21,19 +21,19 @@ tmessdaten* Dimension(int32_t i) { return RecordOfKind(gDimensionPool, i, kKindD
 
 bool IsLevelMark(uint8_t dimKind) { return dimKind == 12 || dimKind == 13; }
 
-// Puts gDrawingScale (and gShowEditedDimensions) back when it leaves its
+// Puts gDrawingScale (and gHighlightEditedDimensions) back when it leaves its
 // scope, also when a value text turns out to be no number.
 class ScaleScope {
  public:
   // Sets gDrawingScale to the scale of the object's layer unless that is 0.
   explicit ScaleScope(int32_t object)
-      : scale_(gDrawingScale), showEdited_(gShowEditedDimensions) {
+      : scale_(gDrawingScale), showEdited_(gHighlightEditedDimensions) {
     const double layerScale = gLayerScale[GetLayer(object) <= 64 ? GetLayer(object) : 1];
     if (layerScale != 0.0) gDrawingScale = layerScale;
   }
   ~ScaleScope() {
     gDrawingScale = scale_;
-    gShowEditedDimensions = showEdited_;
+    gHighlightEditedDimensions = showEdited_;
   }
   ScaleScope(const ScaleScope&) = delete;
   ScaleScope& operator=(const ScaleScope&) = delete;
@@ -94,7 +94,7 @@ void MakeArchitecturalValueText(const tmessdaten& r) {
   TDimensionStyle& w = DimensionWorkingSet;
   w.ToleranceTextHeight = w.TextHeight / 4.0f * 3.0f;
   double v;
-  if (!gDimValueText.empty() && gShowEditedDimensions == 1) {
+  if (!gDimValueText.empty() && gHighlightEditedDimensions == 1) {
     v = ParseFloatAnySeparator(gDimValueText) * gDrawingScale * 0.001;
     if (v > 1000000.0) v = 1000000.0;
   } else if (r.DimKind == 11) {
@@ -260,11 +260,11 @@ void GetDimensionData(int32_t index, double originX, double originY, double& x1,
     gDimPendingTextY -= originY;
   }
   // An opening height always shows its typed value.
-  if (r.DimKind == 2 && r.LevelMarkStyle == 1) gShowEditedDimensions = 1;
+  if (r.DimKind == 2 && r.LevelMarkStyle == 1) gHighlightEditedDimensions = 1;
 
   gDimValueText = r.ValueText;
   gDimValueTextRaw = r.ValueText;
-  if (gDimRawMode == 0 && gShowEditedDimensions == 0) gDimValueText.clear();
+  if (gDimRawMode == 0 && gHighlightEditedDimensions == 0) gDimValueText.clear();
   gDimHasTypedValue = gDimValueText.empty() ? 0 : 1;
 
   CopyStyle(r, DimensionWorkingSet);
@@ -277,7 +277,7 @@ void GetDimensionData(int32_t index, double originX, double originY, double& x1,
   } else {
     gDimTypedValue.clear();
   }
-  gDimShowingEditedValue = !gDimValueText.empty() && gShowEditedDimensions == 1 ? 1 : 0;
+  gDimShowingEditedValue = !gDimValueText.empty() && gHighlightEditedDimensions == 1 ? 1 : 0;
 
   if ((r.DimKind == 10 || r.DimKind == 14) && DimensionWorkingSet.Decimals == 4)
     DimensionWorkingSet.Decimals = 2;

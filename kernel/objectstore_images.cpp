@@ -7,12 +7,12 @@
 #include <memory>
 #include <utility>
 
-#include "files/filestate.h"
+#include "state/files.h"
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/messages.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // entry in one step, and the record of an object of a given kind.
 #pragma once
 #include "kernel/objectstore.h"
-#include "mainwindow/viewstate.h"
+#include "kernel/viewcoords.h"
+#include "state/view.h"
 
 // Takes a free slot of the pool and inserts an entry of the kind naming it
 // after object gObjectCount. When the table cannot grow, the slot is given
@@ -29,5 +30,3 @@ Rec* RecordOfKind(RecordPool<Rec>& pool, int32_t i, TObjectKind kind) {
 }
 
 // Screen pixels to world coordinates.
-inline double PixelToWorldX(double pixel) { return pixel * gZoom + gViewOriginX; }
-inline double PixelToWorldY(double pixel) { return pixel * gZoom + gViewOriginY; }

@@ -13,11 +13,11 @@
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
 #include "kernel/textmeasure.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/numbers.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 // ---------------------------------------------------------------------------
 // Text measurer
@@ -368,7 +368,7 @@ void ComputeFlowTextBox(int32_t i, double& x1, double& y1, double& x2, double& y
     const std::string& name = gTitleBlockTable[row][0];
     if (name.empty() || name != firstLine) continue;
     found = true;
-    if (gShowPlaceholderValues == 1)
+    if (gSubstitutePlaceholders == 1)
       value = row == 34 ? QLocale::system()
                               .toString(QDate::currentDate(), QLocale::ShortFormat)
                               .toStdString()

@@ -11,18 +11,18 @@
 #include <exception>
 #include <vector>
 
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/queries_shapes.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 #include "platform/numbers.h"
 #include "platform/region.h"
-#include "render/renderstate.h"
-#include "tools/auxlines.h"
+#include "state/display.h"
+#include "kernel/auxlines.h"
 
 using namespace queries;
 

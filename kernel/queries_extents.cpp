@@ -5,18 +5,18 @@
 #include <cstdint>
 #include <exception>
 
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/queries_shapes.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/system.h"
 #include "resources/stringtable.h"
-#include "tools/auxlines.h"
+#include "kernel/auxlines.h"
 
 using namespace queries;
 

@@ -11,15 +11,15 @@
 #include <cmath>
 #include <string>
 
-#include "annotation/dimformat.h"
+#include "kernel/dimformat.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/textmeasure.h"
-#include "mainwindow/settingspass.h"
-#include "mainwindow/viewstate.h"
+#include "state/settings.h"
+#include "state/view.h"
 #include "platform/numbers.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ float Upright(float a) { return a > 90.0f && a < 271.0f ? a + 180.0f : a; }
 // The label font's height: 1.38 times the text height, in label units or in
 // millimetres, at least 1.
 int LabelFontHeight(bool labelUnits) {
-  double h = 1.38 * gDimTextHeight;
+  double h = 1.38 * DimensionWorkingSet.TextHeight;
   if (labelUnits) h /= gZoom;
   return static_cast<int>(std::max<int64_t>(1, platform::Round(h)));
 }

@@ -12,9 +12,10 @@
 #include <exception>
 #include <string>
 
-#include "commands/commandswitches.h"
-#include "commands/layers.h"
-#include "editing/editstate.h"
+#include "state/commands.h"
+#include "kernel/viewcoords.h"
+#include "state/layers.h"
+#include "state/editing.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -22,28 +23,23 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "platform/numbers.h"
-#include "render/renderstate.h"
-#include "tools/auxlines.h"
-#include "tools/snap.h"
+#include "state/display.h"
+#include "kernel/auxlines.h"
+#include "state/snap.h"
 
 using namespace queries;
 
 namespace {
 
-// A coordinate in pixels as the tests take it, kept within int32.
-double ClampPixel(double v) {
-  if (!(v > -1e9)) return -1e9;
-  return v > 1e9 ? 1e9 : v;
-}
 // World to rounded screen pixels.
-double PixX(double wx) { return static_cast<double>(platform::Round(ClampPixel((wx - gViewOriginX) / gZoom))); }
-double PixY(double wy) { return static_cast<double>(platform::Round(ClampPixel((wy - gViewOriginY) / gZoom))); }
+double PixX(double wx) { return RoundPixel(WorldToPixelX(wx)); }
+double PixY(double wy) { return RoundPixel(WorldToPixelY(wy)); }
 // World to unshifted rounded pixels (HitTestObject).
-double UnshiftedPix(double w) { return static_cast<double>(platform::Round(ClampPixel(w / gZoom))); }
+double UnshiftedPix(double w) { return RoundPixel(w / gZoom); }
 
 bool IsMarker(TObjectKind k) { return k == kKindGroupBegin || k == kKindGroupEnd; }
 
@@ -283,10 +279,7 @@ bool LabelTest(PickSearch& s, const double (&p)[8], uint8_t dimKind) {
   for (int k = 1; k <= 4; ++k) AddPointToSelectionExtents(gPickedLabelBoxX[k], gPickedLabelBoxY[k]);
   gSelectionPresent = 1;
   gSelected[i] = 0;
-  gRedrawRect.Left = static_cast<int32_t>(platform::Round(ClampPixel(gSelectionMinX / gZoom))) - 10;
-  gRedrawRect.Top = static_cast<int32_t>(platform::Round(ClampPixel(gSelectionMinY / gZoom))) - 10;
-  gRedrawRect.Right = static_cast<int32_t>(platform::Round(ClampPixel(gSelectionMaxX / gZoom))) + 10;
-  gRedrawRect.Bottom = static_cast<int32_t>(platform::Round(ClampPixel(gSelectionMaxY / gZoom))) + 10;
+  SetRedrawRectToSelection();
   gPartialRedraw = 1;
   gMoveLayerMode = 1;
   gDimensionLabelPicked = 1;
@@ -319,12 +312,12 @@ bool PickDimension(PickSearch& s) {
       s.Segment(x3, y3, x2, y2);
       return false;
     case 10: {
-      const double sx = static_cast<double>(platform::Round(ClampPixel(gDimPendingTextX / gZoom)));
-      const double sy = static_cast<double>(platform::Round(ClampPixel(gDimPendingTextY / gZoom)));
+      const double sx = static_cast<double>(RoundPixel(gDimPendingTextX / gZoom));
+      const double sy = static_cast<double>(RoundPixel(gDimPendingTextY / gZoom));
       float a = 0;
       auto legEnd = [&](float angle, double& ex, double& ey) {
-        ex = sx + static_cast<double>(platform::Round(ClampPixel(CosDeg(angle) * x4 / gZoom)));
-        ey = sy - static_cast<double>(platform::Round(ClampPixel(SinDeg(angle) * x4 / gZoom)));
+        ex = sx + static_cast<double>(RoundPixel(CosDeg(angle) * x4 / gZoom));
+        ey = sy - static_cast<double>(RoundPixel(SinDeg(angle) * x4 / gZoom));
       };
       double ex, ey;
       SegmentAngleUnrotated(a, x1, y1, x2, y2);
@@ -506,10 +499,10 @@ bool PickTestObject(PickSearch& s) {
         return false;
       }
       auto px = [&](int32_t k) {
-        return inPixels ? static_cast<double>(platform::Round(ClampPixel(gCurvePointX[k]))) : PixX(gCurvePointX[k]);
+        return inPixels ? static_cast<double>(RoundPixel(gCurvePointX[k])) : PixX(gCurvePointX[k]);
       };
       auto py = [&](int32_t k) {
-        return inPixels ? static_cast<double>(platform::Round(ClampPixel(gCurvePointY[k]))) : PixY(gCurvePointY[k]);
+        return inPixels ? static_cast<double>(RoundPixel(gCurvePointY[k])) : PixY(gCurvePointY[k]);
       };
       // The chord to the last curve point is not tested.
       for (int32_t k = 1; k <= n - 2; ++k) s.SegmentPixels(px(k), py(k), px(k + 1), py(k + 1));
@@ -611,10 +604,7 @@ void PickObjectAt(int32_t x, int32_t y, int32_t& object) {
         SelectLayerObjects(layer, 0);
         ComputeSelectionExtents();
         if (gSelectionPresent == 1) {
-          gRedrawRect.Left = static_cast<int32_t>(platform::Round(ClampPixel(gSelectionMinX / gZoom))) - 10;
-          gRedrawRect.Top = static_cast<int32_t>(platform::Round(ClampPixel(gSelectionMinY / gZoom))) - 10;
-          gRedrawRect.Right = static_cast<int32_t>(platform::Round(ClampPixel(gSelectionMaxX / gZoom))) + 10;
-          gRedrawRect.Bottom = static_cast<int32_t>(platform::Round(ClampPixel(gSelectionMaxY / gZoom))) + 10;
+          SetRedrawRectToSelection();
           gPartialRedraw = 1;
           gMoveLayerMode = 1;
           Host().Figurzeichnen();
@@ -710,10 +700,10 @@ bool HitCurve(const HitTest& h, int32_t i) {
     return h.Inside(n + 1);
   }
   for (int32_t k = 1; k <= n - 2; ++k) {
-    if (SegmentHit(h.x, h.y, static_cast<double>(platform::Round(ClampPixel(gCurvePointX[k]))),
-                   static_cast<double>(platform::Round(ClampPixel(gCurvePointY[k]))),
-                   static_cast<double>(platform::Round(ClampPixel(gCurvePointX[k + 1]))),
-                   static_cast<double>(platform::Round(ClampPixel(gCurvePointY[k + 1])))) &&
+    if (SegmentHit(h.x, h.y, static_cast<double>(RoundPixel(gCurvePointX[k])),
+                   static_cast<double>(RoundPixel(gCurvePointY[k])),
+                   static_cast<double>(RoundPixel(gCurvePointX[k + 1])),
+                   static_cast<double>(RoundPixel(gCurvePointY[k + 1]))) &&
         gHitDistance < h.r)
       return true;
   }

@@ -11,8 +11,8 @@
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
-#include "render/curves.h"
-#include "render/trig.h"
+#include "kernel/curves.h"
+#include "kernel/trig.h"
 
 namespace queries {
 

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "render/renderstate.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/display.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ bool HiddenByDisplaySwitch(int32_t i, TObjectKind kind) {
     case kKindDimension: return gShowDimensions == 0;
     case kKindFill: return gShowFills == 0;
     case kKindRaster:
-    case kKindMetafile: return gShowRasterImages == 0;
+    case kKindMetafile: return gShowBitmaps == 0;
     case kKindText:
     case kKindFlowText: return gShowTexts == 0;
     case kKindGradient: return gShowGradients == 0;

@@ -1,6 +1,7 @@
 // Clearing the selection, the selection commands, the point-in-polygon test
 // of the pickers, and the groups with the drawing order.
 #include "kernel/selection.h"
+#include "kernel/viewcoords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,24 +9,24 @@
 #include <type_traits>
 #include <vector>
 
-#include "architecture/wallstate.h"
-#include "commands/commandswitches.h"
-#include "commands/layers.h"
+#include "state/walls.h"
+#include "state/commands.h"
+#include "state/layers.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
 #include "kernel/queries.h"
 #include "kernel/queries_shapes.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/region.h"
-#include "render/renderstate.h"
-#include "tools/snap.h"
+#include "state/display.h"
+#include "state/snap.h"
 
 namespace {
 
@@ -41,13 +42,6 @@ constexpr int32_t kPixelPolygonLimit = 32768;
 
 bool IsMarker(TObjectKind k) { return k == kKindGroupBegin || k == kKindGroupEnd; }
 
-// A world value divided by the zoom, rounded, as a pixel coordinate that
-// fits an int32 (an empty box's 1e9 at a small zoom would not).
-int32_t RoundToPixel(double v) {
-  if (!(v > -2e9)) return -2000000000;
-  if (v > 2e9) return 2000000000;
-  return static_cast<int32_t>(platform::Round(v));
-}
 
 void ClearSelectionFlags() {
   if (gObjectCapacity > 0) {
@@ -85,10 +79,10 @@ void ResetPerSelectionState() {
 
 // Widens the redraw rectangle to hold the box (world / zoom) with 10 units to spare.
 void WidenRedrawRect(double left, double top, double right, double bottom) {
-  gRedrawRect.Left = std::min(gRedrawRect.Left, RoundToPixel(left) - 10);
-  gRedrawRect.Top = std::min(gRedrawRect.Top, RoundToPixel(top) - 10);
-  gRedrawRect.Right = std::max(gRedrawRect.Right, RoundToPixel(right) + 10);
-  gRedrawRect.Bottom = std::max(gRedrawRect.Bottom, RoundToPixel(bottom) + 10);
+  gRedrawRect.Left = std::min(gRedrawRect.Left, RoundPixel(left) - 10);
+  gRedrawRect.Top = std::min(gRedrawRect.Top, RoundPixel(top) - 10);
+  gRedrawRect.Right = std::max(gRedrawRect.Right, RoundPixel(right) + 10);
+  gRedrawRect.Bottom = std::max(gRedrawRect.Bottom, RoundPixel(bottom) + 10);
 }
 
 // The object's line style lies in the construction range (50 and above) of a line or arc.
@@ -262,10 +256,7 @@ void SelectionChanged() {
   if (gSelectionPresent == 1) {
     ComputeSelectionExtents();
     if (gUpdatingGroupExtents == 0) {
-      gRedrawRect.Left = RoundToPixel(gSelectionMinX / gZoom) - 10;
-      gRedrawRect.Top = RoundToPixel(gSelectionMinY / gZoom) - 10;
-      gRedrawRect.Right = RoundToPixel(gSelectionMaxX / gZoom) + 10;
-      gRedrawRect.Bottom = RoundToPixel(gSelectionMaxY / gZoom) + 10;
+      SetRedrawRectToSelection();
       if (gPartialMarking == 1 && gMovePartlyMarked == 1) {
         WidenRedrawRect(gMarkedMinX / gZoom, gMarkedMinY / gZoom, gMarkedMaxX / gZoom,
                         gMarkedMaxY / gZoom);
@@ -320,8 +311,8 @@ bool IsPointInBufferPolygon(int32_t n, int32_t x, int32_t y) {
   std::vector<platform::Point> pixels;
   pixels.reserve(static_cast<std::size_t>(count) + 1);
   for (int32_t k = 1; k <= count; ++k)
-    pixels.push_back({RoundToPixel((gPointX[k] - gViewOriginX) / gZoom),
-                      RoundToPixel((gPointY[k] - gViewOriginY) / gZoom)});
+    pixels.push_back({RoundPixel((gPointX[k] - gViewOriginX) / gZoom),
+                      RoundPixel((gPointY[k] - gViewOriginY) / gZoom)});
   if (gPointX[count] != gPointX[1] || gPointY[count] != gPointY[1]) pixels.push_back(pixels.front());
   const platform::Region region = platform::Region::FromPolygon(pixels, platform::FillMode::Alternate);
   return region.Contains(x, y);
@@ -338,7 +329,7 @@ void SelectAllObjects() {
     return;
   }
   if (gObjectCount == 0) return;
-  if (gFileReading == 0) {
+  if (gLoadingDrawing == 0) {
     SelectionChanged();
     Host().rahmenloeschen();
   }
@@ -952,4 +943,11 @@ void ResetSelectionState() {
   gPickByWidth = 0;
   gPickWidth = 0.0;
   queries::ResetQueryMemos();
+}
+
+void SetRedrawRectToSelection() {
+  gRedrawRect.Left = RoundPixel(gSelectionMinX / gZoom) - 10;
+  gRedrawRect.Top = RoundPixel(gSelectionMinY / gZoom) - 10;
+  gRedrawRect.Right = RoundPixel(gSelectionMaxX / gZoom) + 10;
+  gRedrawRect.Bottom = RoundPixel(gSelectionMaxY / gZoom) + 10;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/filestate.h"
+#include "state/files.h"
 
 // 1 while at least one object is selected.
 inline uint8_t gSelectionPresent = 0;
@@ -80,7 +80,6 @@ inline uint8_t gSelectForLayerMove = 0;
 // gObjectCount when the running import began.
 inline int32_t gObjectCountBeforeImport = 0;
 // A drawing file is being read into the drawing (selecting all stays quiet).
-inline uint8_t& gFileReading = gLoadingDrawing;
 // Number of vertex grips of the single selected object (gInputPointX/Y).
 inline uint16_t gInputPointCount = 0;
 // The main window keeps its colour panels Primaerfarbe and Sekundaerfarbe shown.

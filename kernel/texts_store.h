@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mainwindow/viewswitches.h"
+#include "state/display.h"
 
 // The text tool's buffer: lines 1..gFlowTextLineCount and their style strings
 // (one style character per character, "0" plain). The text tools and the
@@ -33,10 +33,9 @@ inline std::string gFileFlowTextStyles[256];
 // its grid StringGrid1): 52 rows, column 0 the field names, column 1 their
 // values, column 2 their meanings; row 34 is the date field. The dialog fills
 // it; a flow text whose first line names a field is as wide as the field's
-// value (or its name, see gShowPlaceholderValues).
+// value (or its name, see gSubstitutePlaceholders).
 inline std::string gTitleBlockTable[52][3];
 // "&Platzhalter": flow texts that name a title-block field show its value.
-inline uint8_t& gShowPlaceholderValues = gSubstitutePlaceholders;
 
 // A new text. x, y in screen pixels (stored as pixel * gZoom + view origin);
 // height, second size value and angle as given; current layer and sub-layer.

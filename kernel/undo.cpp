@@ -13,14 +13,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "annotation/texttool.h"
-#include "architecture/wallstate.h"
-#include "files/drawingfile.h"
+#include "state/tools.h"
+#include "state/walls.h"
 #include "kernel/host.h"
 #include "kernel/selectionstate.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/messages.h"
 
 namespace {
@@ -595,8 +594,8 @@ void EmergencySave() {
   // The current step is not lowered: the file holds the drawing as the user
   // sees it, with the last finished step and the objects of the step under
   // way in their present state, never a hidden undo copy.
-  if (gEmergencySaving) return;
-  gEmergencySaving = 1;
+  if (gEmergencySave) return;
+  gEmergencySave = 1;
   gRasterAbort = 1;
   const std::string fileName = EmergencyFilePath();
   if (gStructureFaultReported != 1)
@@ -607,7 +606,7 @@ void EmergencySave() {
   try {
     KeepVisibleDrawingOnly();
     gSaveDialogFileName = fileName;
-    saved = SaveDrawingFile();
+    saved = WriteDrawingThroughHost();
   } catch (...) {
     saved = false;
   }
@@ -623,7 +622,7 @@ void ResetUndoState() {
   gRedoTop = 0;
   gUndoLimit = 100;
   gUndoCopyMode = -1;
-  gEmergencySaving = 0;
+  gEmergencySave = 0;
   gStructureFaultReported = 0;
   gRasterAbort = 0;
 }

@@ -17,14 +17,14 @@
 #include <cstdint>
 #include <string>
 
-#include "files/filestate.h"
+#include "state/files.h"
 #include "kernel/objectstore.h"
 #include "kernel/undostate.h"
 
 // ---------------------------------------------------------------------------
 // State
 
-// gEmergencySaving (files/filestate.h) is set by the first EmergencySave and
+// gEmergencySave (files/filestate.h) is set by the first EmergencySave and
 // never cleared: an emergency save runs at most once.
 // 1 once a run of CheckDrawingStructure found a fault; further messages of
 // the check and of the emergency save are then not shown.
@@ -107,6 +107,6 @@ void CheckDrawingStructure();
 void EmergencySave();
 
 // Puts the undo counters and the flags of the structure check and emergency
-// save back to their start values (gUndoLimit and gEmergencySaving included),
+// save back to their start values (gUndoLimit and gEmergencySave included),
 // for a fresh start in tests.
 void ResetUndoState();

@@ -3,10 +3,7 @@
 #pragma once
 #include <cstdint>
 
-// The button code handed to the waiting macro (3: middle button).
-inline uint8_t gMacroMouseButton = 0;
-// The macro asked for an object rather than a point.
-inline uint8_t gMacroObjectRequest = 0;
+#include "state/tools.h"
 
 // True when the macro editor has a current macro file.
 bool MacroEditorHasCurrentFile();

@@ -105,6 +105,7 @@ void TToolButton::nextCheckState() {
 TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Fenster");
   Fenster = this;
+  SetToolWindow(this);
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);
@@ -117,6 +118,7 @@ TFenster::~TFenster() {
   ReleasePaintBoxCanvas();
   SetKernelHost(nullptr);
   if (Fenster == this) Fenster = nullptr;
+  if (ToolWindow() == this) SetToolWindow(nullptr);
 }
 
 void TFenster::ResizeBitmaps(int width, int height) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "kernel/host.h"
+#include "tools/toolwindow.h"
 
 class QAction;
 class QButtonGroup;
@@ -101,7 +102,7 @@ class TToolButton : public QToolButton {
   void nextCheckState() override;
 };
 
-class TFenster : public QMainWindow, public KernelHost {
+class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   Q_OBJECT
  public:
   explicit TFenster(QWidget* parent = nullptr);
@@ -138,7 +139,7 @@ class TFenster : public QMainWindow, public KernelHost {
   // The canvas of the screen image (the paint box): it lives as long as the
   // image and keeps its pen, brush and modes between calls, as a window's
   // device context does. Whoever draws on it gets the drawing area repainted.
-  platform::Canvas& PaintBoxCanvas();
+  platform::Canvas& PaintBoxCanvas() override;
   // The canvas the redraws paint on: the off-screen bitmap's under double
   // buffering, else the paint box's. When no redraw holds the off-screen
   // canvas, one is made into `own`, which the caller keeps while it draws.
@@ -203,7 +204,7 @@ class TFenster : public QMainWindow, public KernelHost {
   void autosave();
 
   // ---- Selection frame, grips, markers and crosshair (fenster_frame.cpp)
-  void cursorclip(bool on);
+  void cursorclip(bool on) override;
   // True while the cursor is hidden over the drawing area for the crosshair.
   bool CursorHidden() const { return cursorHidden_; }
   void rahmenzeichnen() override;
@@ -213,7 +214,7 @@ class TFenster : public QMainWindow, public KernelHost {
   // An X of 11 pixels at (x, y), world units measured from the view origin.
   void marker(double x, double y) override;
   void Timer5Timer();
-  void koordinaten();
+  void koordinaten() override;
   // Builds the coordinate status text from the slot of the click phase.
   void ShowCoordinateStatus();
 
@@ -249,7 +250,7 @@ class TFenster : public QMainWindow, public KernelHost {
   void ToolButtonRightClick(const std::string& name);
   // A button or panel by its component name (nullptr when there is none).
   TToolButton* Button(const std::string& name) const;
-  QWidget* Control(const std::string& name) const;
+  QWidget* Control(const std::string& name) const override;
 
   // ---- Drawing-area mouse input (client pixels)
   void ZeichenflaecheMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,

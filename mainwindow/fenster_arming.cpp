@@ -6,23 +6,24 @@
 #include <QSlider>
 
 #include "annotation/texttool.h"
-#include "commands/commandswitches.h"
-#include "editing/editstate.h"
+#include "kernel/viewcoords.h"
+#include "state/commands.h"
+#include "state/editing.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
 #include "mainwindow/tooldispatch.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
-#include "render/renderstate.h"
+#include "state/display.h"
 #include "tools/areatool.h"
 #include "tools/linetool.h"
 
@@ -133,10 +134,7 @@ void TFenster::startparameter() {
       // The vertex grips of the single object go; the area they covered is redrawn.
       gInputPointGripsShown = 0;
       ComputeCurrentObjectExtents();
-      gRedrawRect = {static_cast<int32_t>(platform::Round(gSelectionMinX / gZoom)) - 10,
-                     static_cast<int32_t>(platform::Round(gSelectionMinY / gZoom)) - 10,
-                     static_cast<int32_t>(platform::Round(gSelectionMaxX / gZoom)) + 10,
-                     static_cast<int32_t>(platform::Round(gSelectionMaxY / gZoom)) + 10};
+      SetRedrawRectToSelection();
       gPartialRedraw = 1;
       SelectionChanged();
       Figurzeichnen();

@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "commands/sheets.h"
-#include "files/filestate.h"
+#include "state/files.h"
 #include "files/opendrawing.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -34,7 +34,7 @@
 #include "render/renderer.h"
 #include "render/styledlines.h"
 #include "settings/settingsfile.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "kernel/selection.h"
 #include "kernel/undo.h"
 #include "mainwindow/programfolders.h"
-#include "mainwindow/toolstate.h"
+#include "state/tools.h"
 #include "platform/messages.h"
 #include "platform/system.h"
 

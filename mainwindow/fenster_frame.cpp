@@ -18,18 +18,19 @@
 #include <vector>
 
 #include "kernel/geometry.h"
+#include "kernel/viewcoords.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/redraw.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/viewswitches.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/display.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/renderer.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 #include "tools/modifytool.h"
 
 namespace {
@@ -43,9 +44,8 @@ constexpr platform::ColourRef kWhite = 0xFFFFFF;
 // Extents at or beyond this mean that there are none.
 constexpr double kNoExtents = 10000000.0;
 
-int Pixel(double p) { return static_cast<int>(platform::Round(std::clamp(p, -1.0e7, 1.0e7))); }
-int Px(double x) { return Pixel((x - gViewOriginX) / gZoom); }
-int Py(double y) { return Pixel((y - gViewOriginY) / gZoom); }
+int Px(double x) { return RoundPixel(WorldToPixelX(x)); }
+int Py(double y) { return RoundPixel(WorldToPixelY(y)); }
 
 void Line(Canvas& c, int x1, int y1, int x2, int y2) {
   c.MoveTo(x1, y1);
@@ -129,7 +129,7 @@ void VertexGripFigure(Canvas& c) {
   int n = gInputPointCount;
   if (n >= 2 && gInputPointX[n] == gInputPointX[1] && gInputPointY[n] == gInputPointY[1]) --n;
   for (int i = 1; i <= n; ++i)
-    Grip(c, Pixel(gInputPointX[i] - gViewOriginX / gZoom), Pixel(gInputPointY[i] - gViewOriginY / gZoom));
+    Grip(c, RoundPixel(gInputPointX[i] - gViewOriginX / gZoom), RoundPixel(gInputPointY[i] - gViewOriginY / gZoom));
 }
 
 }  // namespace
@@ -214,7 +214,7 @@ void TFenster::DrawCrosshair(double x, double y) { ::DrawCrosshair(x, y); }
 
 void TFenster::marker(double x, double y) {
   Canvas& c = PaintBoxCanvas();
-  const int X = Pixel(x / gZoom), Y = Pixel(y / gZoom);
+  const int X = RoundPixel(x / gZoom), Y = RoundPixel(y / gZoom);
   Line(c, X - 5, Y - 5, X + 6, Y + 6);
   Line(c, X + 6, Y - 5, X - 5, Y + 6);
 }
@@ -222,14 +222,14 @@ void TFenster::marker(double x, double y) {
 void DrawCrosshair(double x, double y) {
   if (!Fenster) return;
   Canvas& c = Fenster->PaintBoxCanvas();
-  const int X = Pixel(x), Y = Pixel(y);
+  const int X = RoundPixel(x), Y = RoundPixel(y);
   int w = 0, h = 0;
   Fenster->DrawingAreaSize(w, h);
   if (gRedrawPending) {
     // A redraw is about to replace the picture.
     gCrosshairX = gCrosshairY = -1;
   } else {
-    c.SetPen(XorPenColour(gCrosshairColour), 1, PenStyle::Solid);
+    c.SetPen(XorPenColour(gCrosshairColourChoice), 1, PenStyle::Solid);
     c.SetPenMode(PenMode::Xor);
     const float rho = gCoordinateRotation;
     const double reach = gCrosshairOption == 1 ? 2.0 * w : 6.0;
@@ -244,17 +244,17 @@ void DrawCrosshair(double x, double y) {
     } else {
       for (float d : {rho + 90.0f, rho}) {
         const double dx = reach * CosDeg(d), dy = reach * SinDeg(d);
-        Line(c, Pixel(X - dx), Pixel(Y + dy), Pixel(X + dx), Pixel(Y - dy));
+        Line(c, RoundPixel(X - dx), RoundPixel(Y + dy), RoundPixel(X + dx), RoundPixel(Y - dy));
       }
     }
-    c.SetPenColour(XorPenColour(gPreviewColour));
+    c.SetPenColour(XorPenColour(gObjectColourChoice));
   }
   c.SetPenMode(PenMode::Xor);
   c.SetBrushClear();
   c.SetPenWidth(1);
   if (gDrawingMode == 39 && gMacroLineToReference == 1)
-    Line(c, X, Y, Pixel(gReferencePointX - gViewOriginX / gZoom),
-         Pixel(gReferencePointY - gViewOriginY / gZoom));
+    Line(c, X, Y, RoundPixel(gReferencePointX - gViewOriginX / gZoom),
+         RoundPixel(gReferencePointY - gViewOriginY / gZoom));
 }
 
 void ToggleReferencePointMarker() {
@@ -263,8 +263,8 @@ void ToggleReferencePointMarker() {
   c.Save();
   c.SetPen(XorPenColour(gReferencePointColourChoice), 1, PenStyle::Solid);
   c.SetPenMode(PenMode::Xor);
-  const int X = Pixel(gReferencePointX - gViewOriginX / gZoom);
-  const int Y = Pixel(gReferencePointY - gViewOriginY / gZoom);
+  const int X = RoundPixel(gReferencePointX - gViewOriginX / gZoom);
+  const int Y = RoundPixel(gReferencePointY - gViewOriginY / gZoom);
   Line(c, X - 4, Y, X + 5, Y);
   Line(c, X, Y - 4, X, Y + 5);
   c.Restore();
@@ -322,15 +322,15 @@ void TFenster::Timer5Timer() {
       for (int32_t object : objects) objektzeichnen(object, 1);
     };
     if (gBlinkMode == 0) {
-      gHighlightDrawing = 1;
+      gToolHighlightActive = 1;
       gToolHighlightColour = gHighlightColour;
       drawAll();
-      gHighlightDrawing = 0;
+      gToolHighlightActive = 0;
     } else if (gBlinkMode == 1) {
       if (phase == 0) {
-        gDrawInWhite = 1;
+        gEraseObjects = 1;
         drawAll();
-        gDrawInWhite = 0;
+        gEraseObjects = 0;
         Timer5->setInterval(50);
       } else {
         drawAll();
@@ -338,8 +338,8 @@ void TFenster::Timer5Timer() {
       }
     }
     if (gBlinkStop) {
-      gHighlightDrawing = 0;
-      gDrawInWhite = 0;
+      gToolHighlightActive = 0;
+      gEraseObjects = 0;
       drawAll();
       Timer5->stop();
       gBlinkStop = 0;
@@ -430,12 +430,12 @@ void TFenster::DrawPreviewEllipse(int left, int top, int right, int bottom) {
 
 void TFenster::DrawPreviewArc(double centreX, double centreY, double radius, float startAngle,
                               float endAngle) {
-  const int x0 = Pixel(centreX + radius * CosDeg(startAngle));
-  const int y0 = Pixel(centreY - radius * SinDeg(startAngle));
-  const int x1 = Pixel(centreX + radius * CosDeg(endAngle));
-  const int y1 = Pixel(centreY - radius * SinDeg(endAngle));
-  PaintBoxCanvas().Arc(Pixel(centreX - radius), Pixel(centreY - radius), Pixel(centreX + radius),
-                       Pixel(centreY + radius), x0, y0, x1, y1);
+  const int x0 = RoundPixel(centreX + radius * CosDeg(startAngle));
+  const int y0 = RoundPixel(centreY - radius * SinDeg(startAngle));
+  const int x1 = RoundPixel(centreX + radius * CosDeg(endAngle));
+  const int y1 = RoundPixel(centreY - radius * SinDeg(endAngle));
+  PaintBoxCanvas().Arc(RoundPixel(centreX - radius), RoundPixel(centreY - radius), RoundPixel(centreX + radius),
+                       RoundPixel(centreY + radius), x0, y0, x1, y1);
 }
 
 void TFenster::DrawPreviewPolyline(const std::vector<std::pair<int, int>>& points) {

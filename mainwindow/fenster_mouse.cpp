@@ -21,32 +21,33 @@
 #include <cmath>
 
 #include "annotation/measuretool.h"
+#include "kernel/viewcoords.h"
 #include "annotation/texttool.h"
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "commands/sheets.h"
-#include "files/filestate.h"
+#include "state/files.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "macro/macroinput.h"
 #include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/redraw.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
 #include "mainwindow/tooldispatch.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/viewswitches.h"
-#include "mainwindow/windowstate.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/display.h"
+#include "state/window.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
-#include "render/renderstate.h"
-#include "settings/pens.h"
-#include "settings/settingsvalues.h"
+#include "state/display.h"
+#include "state/pens.h"
+#include "state/settings.h"
 #include "tools/modifytool.h"
 
 namespace {
@@ -305,10 +306,7 @@ void TFenster::RightPress(QObject* Sender, int X, int Y) {
   gCrosshairX = gCrosshairY = -1;
   if (gInputPointGripsShown) {
     ComputeCurrentObjectExtents();
-    gRedrawRect = {static_cast<int32_t>(platform::Round(gSelectionMinX / gZoom)) - 10,
-                   static_cast<int32_t>(platform::Round(gSelectionMinY / gZoom)) - 10,
-                   static_cast<int32_t>(platform::Round(gSelectionMaxX / gZoom)) + 10,
-                   static_cast<int32_t>(platform::Round(gSelectionMaxY / gZoom)) + 10};
+    SetRedrawRectToSelection();
     gPartialRedraw = 1;
     gInputPointGripsShown = 0;
     SelectionChanged();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "architecture/architecturetool.h"
+#include "kernel/viewcoords.h"
 #include "commands/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -27,9 +28,9 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/viewswitches.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/display.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
@@ -49,9 +50,6 @@ constexpr platform::ColourRef kLightGrey = platform::MakeColour(232, 232, 232);
 
 // Pixel values far outside the drawing area are held in range before they
 // are rounded (the comparisons of the background use the exact values).
-int Pixel(double p) { return static_cast<int>(platform::Round(std::clamp(p, -1.0e7, 1.0e7))); }
-double Px(double x) { return (x - gViewOriginX) / gZoom; }
-double Py(double y) { return (y - gViewOriginY) / gZoom; }
 
 // The background: white paper, or in layout mode the sheet as paper with its
 // shadow on grey, the unprintable margins and the frame of the area.
@@ -63,9 +61,9 @@ void DrawBackground(Canvas& c, int w, int h) {
     c.Rectangle(0, 0, w, h);
     return;
   }
-  const double l = Px(gSheetLeft), r = Px(gSheetLeft + gSheetWidth);
-  const double t = Py(gSheetTop), b = Py(gSheetTop + gSheetHeight);
-  const int L = Pixel(l), R = Pixel(r), T = Pixel(t), B = Pixel(b);
+  const double l = WorldToPixelX(gSheetLeft), r = WorldToPixelX(gSheetLeft + gSheetWidth);
+  const double t = WorldToPixelY(gSheetTop), b = WorldToPixelY(gSheetTop + gSheetHeight);
+  const int L = RoundPixel(l), R = RoundPixel(r), T = RoundPixel(t), B = RoundPixel(b);
 
   c.SetPen(kLightGrey, 1, PenStyle::Solid);
   c.SetBrushSolid(kLightGrey);
@@ -99,10 +97,10 @@ void DrawBackground(Canvas& c, int w, int h) {
       gUnprintableRight != 0) {
     c.SetBrushSolid(kLightGrey);
     c.SetPenStyle(PenStyle::Clear);
-    c.Rectangle(L + 1, T + 1, R, Pixel(Py(gSheetTop + gUnprintableTop)));
-    c.Rectangle(L + 1, T + 1, Pixel(Px(gSheetLeft + gUnprintableLeft)), B);
-    c.Rectangle(L + 1, Pixel(Py(gSheetTop + gSheetHeight - gUnprintableBottom)), R, B);
-    c.Rectangle(Pixel(Px(gSheetLeft + gSheetWidth - gUnprintableRight)), Pixel(Py(gSheetTop + 1)),
+    c.Rectangle(L + 1, T + 1, R, RoundPixel(WorldToPixelY(gSheetTop + gUnprintableTop)));
+    c.Rectangle(L + 1, T + 1, RoundPixel(WorldToPixelX(gSheetLeft + gUnprintableLeft)), B);
+    c.Rectangle(L + 1, RoundPixel(WorldToPixelY(gSheetTop + gSheetHeight - gUnprintableBottom)), R, B);
+    c.Rectangle(RoundPixel(WorldToPixelX(gSheetLeft + gSheetWidth - gUnprintableRight)), RoundPixel(WorldToPixelY(gSheetTop + 1)),
                 R, B);
   } else {
     gPrinterPageFits = 1;
@@ -296,10 +294,10 @@ void TFenster::Figurzeichnen() {
   if (auto* panel24 = qobject_cast<QLabel*>(Control("Panel24")))
     panel24->setText(QString::fromStdString(std::to_string(gSheetWidth) + "*" +
                                             std::to_string(gSheetHeight) + " mm"));
-  if (gAnyWallsChanged == 1) {
+  if (gWallRecalcPending == 1) {
     RecalculateWalls();
     gPartialRedraw = 0;
-    gAnyWallsChanged = 0;
+    gWallRecalcPending = 0;
   }
   gPdfPrintRunning = 0;
 
@@ -332,7 +330,7 @@ void TFenster::Figurzeichnen() {
   const std::vector<double> savedX(gPointX + 1, gPointX + 1 + savedEntries);
   const std::vector<double> savedY(gPointY + 1, gPointY + 1 + savedEntries);
   const uint8_t savedPreview = gPreviewDrawing;
-  gScreenDrawingActive = 1;
+  gMainWindowDrawing = 1;
   redrawStart_ = t0;
 
   try {
@@ -388,7 +386,7 @@ void TFenster::Figurzeichnen() {
     // What was painted so far is shown; the timers stay off and the redraw
     // stays pending until a redraw completes.
   }
-  gScreenDrawingActive = 0;
+  gMainWindowDrawing = 0;
   redrawStart_ = -1;
   offscreenCanvas_ = nullptr;
   if (gOffscreenCanvas == offscreen.get()) gOffscreenCanvas = nullptr;
@@ -459,11 +457,11 @@ void TFenster::objektzeichnen(int object, int show) {
     }
     target->SetClipRect(0, 0, zeichenflaeche_->x() + w, zeichenflaeche_->y() + h);
     if (show == 1) ToggleReferencePointMarker();
-    gScreenDrawingActive = 1;
+    gMainWindowDrawing = 1;
     gPreviewDrawing = 0;
     target->SetPen(kBlack, 1, PenStyle::Solid);
     target->SetBrushSolid(kWhite);
-    target->SetPenMode(gDrawInWhite == 1 ? PenMode::White : PenMode::Copy);
+    target->SetPenMode(gEraseObjects == 1 ? PenMode::White : PenMode::Copy);
     DrawObjects(*target, object, object, static_cast<int32_t>(platform::Round(gViewOriginX)),
                 static_cast<int32_t>(platform::Round(gViewOriginY)), w, h, 0, 0, w, h, gZoom,
                 gDrawingScale);
@@ -477,7 +475,7 @@ void TFenster::objektzeichnen(int object, int show) {
       target->ClearClip();
       ReadyForRubberBands(*target);
     }
-    gScreenDrawingActive = 0;
+    gMainWindowDrawing = 0;
     if (show == 1) ToggleReferencePointMarker();
   } catch (...) {
   }

@@ -7,17 +7,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "annotation/dimformat.h"
+#include "kernel/dimformat.h"
+#include "kernel/viewcoords.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/view.h"
+#include "state/window.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 #include "tools/snap.h"
 
 namespace {
@@ -29,7 +30,6 @@ using platform::PenStyle;
 constexpr platform::ColourRef kBlack = 0x000000;
 constexpr platform::ColourRef kRulerPaper = platform::MakeColour(238, 255, 255);
 
-int Pixel(double p) { return static_cast<int>(platform::Round(std::clamp(p, -1.0e7, 1.0e7))); }
 
 void Line(Canvas& c, int x1, int y1, int x2, int y2) {
   c.MoveTo(x1, y1);
@@ -71,13 +71,13 @@ void RulerTicks(double zero, double userOrigin, double length, Tick tick, Label 
   if (gRulerMinorStep > 3) {
     double x = FirstTick(zero, userOrigin, gRulerMinorStep, back, skipped);
     do {
-      if (x >= 0) tick(Pixel(x), 4);
+      if (x >= 0) tick(RoundPixel(x), 4);
       x += gRulerMinorStep;
     } while (x <= length);
   }
   double x = FirstTick(zero, userOrigin, gRulerHalfStep, back, skipped);
   do {
-    if (x >= 0) tick(Pixel(x), 8);
+    if (x >= 0) tick(RoundPixel(x), 8);
     x += gRulerHalfStep;
   } while (x <= length);
 
@@ -87,8 +87,8 @@ void RulerTicks(double zero, double userOrigin, double length, Tick tick, Label 
   if (std::fabs(static_cast<double>(value)) < 0.0000001) value = 0;
   do {
     if (x >= 0) {
-      tick(Pixel(x), 12);
-      label(Pixel(x), value);
+      tick(RoundPixel(x), 12);
+      label(RoundPixel(x), value);
     }
     x += gRulerMajorStep;
     value += gRulerLabelStep;
@@ -156,7 +156,7 @@ std::string RulerLabel(long double value, bool leftRuler) {
     const double f = std::pow(10.0, decimals);
     return platform::Round(static_cast<double>(v) * f) / f;
   };
-  if (imperial && gDimImperialDecimal != 1)
+  if (imperial && DimensionWorkingSet.ImperialDecimal != 1)
     return FormatLengthFraction(platform::Round(static_cast<double>(value) * 10000));
   if (imperial || leftRuler) return platform::FloatToText(roundTo(value, 3));
   if (gRulerLabelStep >= 1) return platform::FloatToText(static_cast<double>(value));
@@ -203,7 +203,7 @@ void ComputeRulerSteps() {
   if (gUnitIndex >= 5 && gUnitIndex <= 8) {
     static const double kUnitLength[4] = {25.4, 305, 914, 1609000};
     const double u = kUnitLength[gUnitIndex - 5];
-    if (gDimImperialDecimal == 1) {
+    if (DimensionWorkingSet.ImperialDecimal == 1) {
       major = u / zoom / scale / 10000;
       minor = major / 10;
       half = major / 2;
@@ -274,7 +274,7 @@ void DrawGrid() {
   Canvas& c = Fenster->DrawingTarget(own);
   int w = 0, h = 0;
   Fenster->DrawingAreaSize(w, h);
-  float a = gGridRotation;
+  float a = gGridAngle;
   while (a > 90) a -= 90;
   while (a < -90) a += 90;
   const double sx = gGridSpacingX / gZoom, sy = gGridSpacingY / gZoom;
@@ -296,7 +296,7 @@ void DrawGrid() {
         double x = xStart;
         do {
           x += sx;
-          if (0 < x && x < w) c.SetPixel(Pixel(x), Pixel(y), kBlack);
+          if (0 < x && x < w) c.SetPixel(RoundPixel(x), RoundPixel(y), kBlack);
         } while (x + sx <= w);
       }
     } while (y + sy <= h);
@@ -339,7 +339,7 @@ void DrawGrid() {
     const double jHi = std::min(jMax, std::floor((hi + ox - k0) / sx));
     for (double j = jLo; j <= jHi; ++j) {
       const double dx = k0 + j * sx - ox;
-      c.SetPixel(Pixel(ox + dy * s + dx * co), Pixel(oy + dy * co - dx * s), kBlack);
+      c.SetPixel(RoundPixel(ox + dy * s + dx * co), RoundPixel(oy + dy * co - dx * s), kBlack);
     }
   }
 }
@@ -356,18 +356,18 @@ void DrawOriginMarker() {
   c.SetPen(kBlack, 1, PenStyle::Solid);
   c.SetPenMode(PenMode::Copy);
   c.SetBrushClear();
-  Line(c, Pixel(p - 10), Pixel(q), Pixel(p + 11), Pixel(q));
-  Line(c, Pixel(p), Pixel(q - 10), Pixel(p), Pixel(q + 11));
-  c.Ellipse(Pixel(p - 6), Pixel(q - 6), Pixel(p + 7), Pixel(q + 7));
+  Line(c, RoundPixel(p - 10), RoundPixel(q), RoundPixel(p + 11), RoundPixel(q));
+  Line(c, RoundPixel(p), RoundPixel(q - 10), RoundPixel(p), RoundPixel(q + 11));
+  c.Ellipse(RoundPixel(p - 6), RoundPixel(q - 6), RoundPixel(p + 7), RoundPixel(q + 7));
   for (float d : {gCoordinateRotation, gCoordinateRotation + 90.0f}) {
     const double cd = CosDeg(d), sd = SinDeg(d);
-    const int tipX = Pixel(p + 30 * cd), tipY = Pixel(q - 30 * sd);
-    Line(c, Pixel(p), Pixel(q), tipX, tipY);
+    const int tipX = RoundPixel(p + 30 * cd), tipY = RoundPixel(q - 30 * sd);
+    Line(c, RoundPixel(p), RoundPixel(q), tipX, tipY);
     // A filled triangle: base 10 pixels back from the tip, 5 to either side.
     const double baseX = tipX - 10 * cd, baseY = tipY + 10 * sd;
     const std::vector<platform::Point> head = {{tipX, tipY},
-                                               {Pixel(baseX + 5 * sd), Pixel(baseY + 5 * cd)},
-                                               {Pixel(baseX - 5 * sd), Pixel(baseY - 5 * cd)}};
+                                               {RoundPixel(baseX + 5 * sd), RoundPixel(baseY + 5 * cd)},
+                                               {RoundPixel(baseX - 5 * sd), RoundPixel(baseY - 5 * cd)}};
     c.SetBrushSolid(kBlack);
     c.Polygon(head);
     c.SetBrushClear();

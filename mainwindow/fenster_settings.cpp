@@ -14,30 +14,30 @@
 #include <algorithm>
 
 #include "architecture/architecturetool.h"
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "commands/layercommands.h"
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "commands/sheets.h"
 #include "commands/startupcommands.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/programfolders.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/viewswitches.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/display.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
-#include "render/renderstate.h"
+#include "state/display.h"
 #include "render/styledlines.h"
 #include "settings/linestyles.h"
-#include "settings/pens.h"
+#include "state/pens.h"
 #include "settings/settingsfile.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 #include "tools/linetool.h"
 #include "tools/modifytool.h"
 #include "tools/snap.h"
@@ -316,55 +316,6 @@ void InitSichtbarButtons() {
   gRulersShown = Down("ToolButton10");
 }
 
-// ---------------------------------------------------------------------------
-// Printer margins
-
-void ReadPrinterPageGeometry() {
-  gUnprintableLeft = gUnprintableRight = gUnprintableTop = gUnprintableBottom = 0;
-  if (QPrinterInfo::availablePrinters().isEmpty()) {
-    // No printer: the margins of a common printer.
-    gUnprintableLeft = gUnprintableRight = gUnprintableTop = gUnprintableBottom = 10;
-    return;
-  }
-  try {
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    if (!gSheetIsPrintablePage)
-      printer.setPageOrientation(gSheetHeight < gSheetWidth ? QPageLayout::Landscape
-                                                            : QPageLayout::Portrait);
-    const double px = printer.logicalDpiX() / 25.4;
-    const double py = printer.logicalDpiY() / 25.4;
-    if (px <= 0 || py <= 0) throw std::runtime_error("printer without resolution");
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    if (gSheetIsPrintablePage) {
-      gSheetWidth = static_cast<int32_t>(platform::Round(page.width() / px)) - 2;
-      gSheetHeight = static_cast<int32_t>(platform::Round(page.height() / py)) - 2;
-    }
-    if (platform::Round(paper.width() / px) < gSheetWidth ||
-        platform::Round(paper.height() / py) < gSheetHeight)
-      return;
-    const int32_t w = static_cast<int32_t>(platform::Round(page.width() / px));
-    const int32_t h = static_cast<int32_t>(platform::Round(page.height() / py));
-    if (w == gSheetWidth + 2 && h == gSheetHeight + 2) return;
-    gIgnorePrinterOffsets = 0;
-    if (w < gSheetWidth) {
-      gUnprintableLeft = static_cast<int32_t>(platform::Round((page.left() - paper.left()) / px));
-      gUnprintableRight = gSheetWidth - w - gUnprintableLeft;
-    } else {
-      gUnprintableLeft = gUnprintableRight = 0;
-      gIgnorePrinterOffsets = 1;
-    }
-    if (h < gSheetHeight) {
-      gUnprintableTop = static_cast<int32_t>(platform::Round((page.top() - paper.top()) / py));
-      gUnprintableBottom = gSheetHeight - h - gUnprintableTop;
-      return;
-    }
-    gUnprintableTop = gUnprintableBottom = 0;
-    gIgnorePrinterOffsets = 1;
-  } catch (...) {
-    gUnprintableLeft = gUnprintableRight = gUnprintableTop = gUnprintableBottom = 10;
-  }
-}
 
 // ---------------------------------------------------------------------------
 // The main-window initialisation

@@ -13,23 +13,24 @@
 #include <stdexcept>
 
 #include "annotation/texttool.h"
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "commands/startupcommands.h"
-#include "exchange/exportstate.h"
+#include "state/export.h"
 #include "files/newdrawing.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
+#include "files/drawingfile.h"
+#include "state/attributes.h"
 #include "mainwindow/dialogs.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
 #include "mainwindow/programfolders.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -78,6 +79,7 @@ void ReadHatchCode() {
 void TFenster::FormCreate() {
   const std::string word = "Startfehler";
   SetKernelHost(this);
+  InstallDrawingFileWriter();
 
   RunGuardedStep(word, 1, [] {
     gScannerSource = -1;

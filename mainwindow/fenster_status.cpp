@@ -9,21 +9,21 @@
 #include <cstdio>
 #include <string>
 
-#include "annotation/dimformat.h"
+#include "kernel/dimformat.h"
 #include "annotation/measuretool.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/viewswitches.h"
-#include "mainwindow/windowstate.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/display.h"
+#include "state/window.h"
 #include "platform/numbers.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 #include "tools/linetool.h"
 #include "tools/snap.h"
 
@@ -60,12 +60,12 @@ std::string Fixed(double v, int decimals) {
   return s;
 }
 
-int Decimals() { return gDimDecimals <= 3 ? gDimDecimals : 2; }
+int Decimals() { return DimensionWorkingSet.Decimals <= 3 ? DimensionWorkingSet.Decimals : 2; }
 
 // A user length as the status shows it: fractions for imperial units unless
 // decimal notation is chosen, else fixed-point with a point.
 std::string LengthText(double v) {
-  if (gUnitIndex >= 5 && gDimImperialDecimal == 0)
+  if (gUnitIndex >= 5 && DimensionWorkingSet.ImperialDecimal == 0)
     return FormatLengthFraction(static_cast<int64_t>(platform::Round(v * 10000)));
   return Fixed(v, Decimals());
 }
@@ -126,7 +126,7 @@ bool In(int mode, std::initializer_list<int> modes) {
 }  // namespace
 
 void BuildCartesianFields() {
-  gDimDecimals = gDimDecimalsSetting <= 3 ? gDimDecimalsSetting : 2;
+  DimensionWorkingSet.Decimals = gDimDecimalsSetting <= 3 ? gDimDecimalsSetting : 2;
   double px = 0, py = 0;
   CurrentPoint(px, py);
   double wx = px * gZoom + gViewOriginX, wy = py * gZoom + gViewOriginY;
@@ -144,7 +144,7 @@ void BuildCartesianFields() {
 }
 
 void BuildPolarFields() {
-  gDimDecimals = gDimDecimalsSetting <= 3 ? gDimDecimalsSetting : 2;
+  DimensionWorkingSet.Decimals = gDimDecimalsSetting <= 3 ? gDimDecimalsSetting : 2;
   double px = 0, py = 0;
   CurrentPoint(px, py);
   const double wx = px * gZoom + gViewOriginX, wy = py * gZoom + gViewOriginY;

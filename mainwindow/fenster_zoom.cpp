@@ -25,14 +25,14 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/dialogs.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "settings/viewfit.h"
-#include "tools/auxlines.h"
+#include "kernel/auxlines.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
-#include "architecture/wallstate.h"
-#include "mainwindow/windowstate.h"
+#include "state/walls.h"
+#include "state/window.h"
 #include "platform/canvas.h"
 #include "render/renderer.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 #include "tools/snap.h"
 
 // --- Full redraw ---------------------------------------------------------------
@@ -32,11 +32,9 @@ inline TVisibleRect gVisibleWorldRect;
 // Set when the printer has no unprintable margins (layout mode).
 inline uint8_t gPrinterPageFits = 0;
 // The walls must be merged again before the next full redraw draws.
-inline uint8_t& gAnyWallsChanged = gWallRecalcPending;
 // A PDF print runs (its pens are at least 3 pixels wide); a screen redraw clears it.
 inline uint8_t gPdfPrintRunning = 0;
 // 1 while the main window paints objects (the object colour rule reads it).
-inline uint8_t& gScreenDrawingActive = gMainWindowDrawing;
 // 1: the hatch filling reloads the current hatch pattern file once.
 inline uint8_t HatchReloadPending = 0;
 // Line style of the object being painted; reset after every drawing of objects.
@@ -63,7 +61,6 @@ inline double gRulerHalfStep = 0.0;
 inline double gRulerMajorStep = 0.0;
 inline long double gRulerLabelStep = 0.0L;
 // The grid angle ("Rasterwinkel") under the name the drawing aids use.
-inline float& gGridRotation = gGridAngle;
 
 // --- Selection frame, grips, crosshair -----------------------------------------
 
@@ -77,8 +74,6 @@ inline uint8_t gBoldSelectionFrame = 0;
 inline uint8_t gHideEdgeGrips = 0;
 // Colour choices of the crosshair and of the tools' rubber bands (0 red,
 // 1 green, 2 blue, 3 black), under the names the overlays use.
-inline int32_t& gCrosshairColour = gCrosshairColourChoice;
-inline int32_t& gPreviewColour = gObjectColourChoice;
 // The drawing area in screen pixels while the cursor is taken, else the whole screen.
 struct TScreenRect {
   int32_t Left = 0;
@@ -92,8 +87,6 @@ inline uint8_t gMacroLineToReference = 0;
 // The blink timer's switches: the object is drawn in the highlight colour, or
 // in white (it vanishes on white paper). Painting in white is the renderer's
 // erase switch.
-inline uint8_t& gHighlightDrawing = gToolHighlightActive;
-inline uint8_t& gDrawInWhite = gEraseObjects;
 // Toggled by every blink tick.
 inline uint8_t gBlinkPhase = 0;
 

@@ -10,38 +10,13 @@
 #include <vector>
 
 #include "settings/options.h"
+#include "render/printerpage.h"
+#include "state/settings.h"
 
-// The colour palette: Windows colour values, index 1..45.
-inline int32_t gPaletteColours[46] = {};
-// The steps of the text-height box in 1/10000 mm.
-inline int64_t gTextHeightSteps[8] = {};
-// The text height the replace-properties dialog offers first (1/10000 mm).
-inline int64_t gReplaceTextHeight = 35000;
-
-// The chosen length unit of the drawing options (the factor is gUnitFactor).
-inline uint8_t gUnitIndex = 3;
-inline std::string gUnitName = "m";
-// The sheet is the printable page of the printer.
-inline uint8_t gSheetIsPrintablePage = 0;
-// Margins of the printer that it cannot print on (mm), and whether its
-// physical offsets are left out when printing.
-inline int32_t gUnprintableLeft = 0;
-inline int32_t gUnprintableRight = 0;
-inline int32_t gUnprintableTop = 0;
-inline int32_t gUnprintableBottom = 0;
-inline uint8_t gIgnorePrinterOffsets = 0;
-
-// The save options as read at start-up, and the autosave switches taken from them.
+// The save options as read at start-up (the autosave switches taken from
+// them are in state/settings.h).
 inline TSpeicherOptionen gSaveOptions;
-inline uint8_t gAutosaveOn = 1;
-inline int32_t gAutosaveInterval = 600000;
-inline uint8_t gBackupOn = 1;
-// The pen widths are the standard widths.
-inline bool gPenNormWidth = true;
-// The recent files as read at start-up, missing files dropped, the first on
-// top; opening a drawing puts its name first (ringspeicher), keeping six.
-inline constexpr size_t kRecentFileCount = 6;
-inline std::vector<std::string> gRecentFiles;
+
 
 // The snap buttons and the visibility buttons kept in the settings file, by
 // component number, in the order of their lists.
@@ -57,9 +32,6 @@ void InitialiseMainWindow();
 // settings file and take the snap and view switches from them.
 void InitFangenButtons();
 void InitSichtbarButtons();
-// Sheet size in the printable-page mode or printer orientation, and the
-// unprintable margins; all margins 10 mm without a printer.
-void ReadPrinterPageGeometry();
 // Fills gHighLineStyleTable with the built-in patterns of styles 91 to 124.
 void FillHighLineStyleTable();
 // Fills gPaletteColours with the start palette.

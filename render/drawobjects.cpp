@@ -7,7 +7,7 @@
 #include <string>
 
 #include "annotation/texttool.h"
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
@@ -16,7 +16,7 @@
 #include "render/lineends.h"
 #include "render/renderer.h"
 #include "render/styledlines.h"
-#include "settings/pens.h"
+#include "state/pens.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/renderer.h"

@@ -7,17 +7,17 @@
 #include <cmath>
 #include <string>
 
-#include "commands/layers.h"
-#include "exchange/exportstate.h"
+#include "state/layers.h"
+#include "state/export.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
-#include "settings/pens.h"
+#include "state/pens.h"
 
 bool IsScreenTarget(const platform::Canvas* canvas) {
   return canvas && (canvas == gOffscreenCanvas || canvas == gPaintBoxCanvas);

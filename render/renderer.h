@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "render/renderstate.h"
+#include "state/display.h"
 
 namespace platform {
 class Canvas;

@@ -1,5 +1,6 @@
 // The sheet's border, drawing frame and folding marks (see sheetframe.h).
 #include "render/sheetframe.h"
+#include "kernel/viewcoords.h"
 
 #include <algorithm>
 
@@ -67,8 +68,7 @@ namespace {
 
 // Pixel positions far outside any drawing area are held in range.
 int ToPixel(double world, double origin, double unitsPerPixel) {
-  const double p = (world - origin) / unitsPerPixel;
-  return static_cast<int>(platform::Round(std::clamp(p, -1.0e7, 1.0e7)));
+  return RoundPixel((world - origin) / unitsPerPixel);
 }
 
 }  // namespace

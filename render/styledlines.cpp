@@ -6,15 +6,15 @@
 #include <cmath>
 #include <vector>
 
-#include "commands/commandswitches.h"
-#include "mainwindow/viewstate.h"
+#include "state/commands.h"
+#include "state/view.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/dashes.h"
 #include "render/glyphs.h"
 #include "render/renderer.h"
 #include "settings/linestyles.h"
-#include "settings/pens.h"
+#include "state/pens.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <vector>
 
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "platform/codepage.h"
 #include "platform/inifile.h"
 #include "platform/numbers.h"

@@ -13,15 +13,15 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/programfolder.h"
-#include "mainwindow/toolstate.h"
+#include "state/attributes.h"
+#include "state/folders.h"
+#include "state/tools.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
-#include "render/renderstate.h"
-#include "settings/settingsvalues.h"
+#include "state/display.h"
+#include "state/settings.h"
 
 using platform::IniFile;
 

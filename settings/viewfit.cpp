@@ -12,9 +12,9 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
-#include "mainwindow/programfolder.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/folders.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "platform/numbers.h"
 
 namespace {

@@ -7,6 +7,7 @@
 // phase computes them while the pointer moves; the object therefore always
 // matches the point that was clicked.
 #include "tools/linetool.h"
+#include "tools/toolwindow.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -18,13 +19,12 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
-#include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "platform/numbers.h"
-#include "render/trig.h"
-#include "settings/settingsvalues.h"
+#include "kernel/trig.h"
+#include "state/settings.h"
 #include "tools/linetool_internal.h"
 #include "tools/snap.h"
 #include "tools/toolsurface.h"
@@ -46,8 +46,8 @@ uint8_t& PanelFlag(int point) {
 }
 
 QWidget* ShownControl(const char* name) {
-  if (!Fenster) return nullptr;
-  QWidget* w = Fenster->Control(name);
+  if (!ToolWindow()) return nullptr;
+  QWidget* w = ToolWindow()->Control(name);
   return w && !w->isHidden() ? w : nullptr;
 }
 
@@ -140,7 +140,7 @@ void MakeLine(int mode) {
     gPoint2X = fx;
     gPoint2Y = fy;
   }
-  if ((mode == 1 || mode == 7) && gMultiLineMode) {
+  if ((mode == 1 || mode == 7) && gMultiLine) {
     MakeMultiLine();
     ToolCursorClip(false);
     return;
@@ -290,7 +290,7 @@ void LineToolMouseDown(QObject*, int X, int Y) {
   }
   if (mode == 39) {
     gMacroMouseButton = 1;
-    if (gMacroWantsLine) {
+    if (gMacroObjectRequest) {
       int32_t object = 0;
       PickSegmentAt(X, Y, 0, object);
       gCurrentObject = object;
@@ -352,7 +352,7 @@ void LineToolSecondClick(QObject*, int, int) {
         SegmentAngle(a, gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);
         return a;
       }();
-      if (gRotateGridWithAxes) gGridAngle = gCoordinateRotation;
+      if (gRotateGridToo) gGridAngle = gCoordinateRotation;
       RedrawDrawingArea();
       if (ShownControl("Koordinateneingabe")) Host().LayoutCoordinateInput();
       break;

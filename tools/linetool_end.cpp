@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "kernel/geometry.h"
+#include "tools/toolwindow.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
-#include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "settings/settingsvalues.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/settings.h"
 #include "tools/linetool.h"
 #include "tools/linetool_internal.h"
 #include "tools/toolsurface.h"
@@ -52,7 +52,7 @@ void MakeSpline() {
   }
   BeginUndoStep();
   if (AddSpline(gCurrentColour)) {
-    SetSplineMode(gObjectCount, gNewSplineMode);
+    SetSplineMode(gObjectCount, gSplineThroughPoints);
     Stamp(gObjectCount);
     DrawNewObject(gObjectCount, 1);
   }
@@ -85,7 +85,7 @@ void MakePolyline() {
 void MakeMultiPolyline() {
   const int n = gPointCount;
   std::vector<TMultiSegment> lines;
-  MultiPolylineLines(Vertices(gPointX, n), Vertices(gPointY, n), gMultiLineClosed != 0, lines);
+  MultiPolylineLines(Vertices(gPointX, n), Vertices(gPointY, n), gMultiplePolygonClosed != 0, lines);
   // The pointer position is kept after the vertices; it is no vertex.
   if (n < kPointBufferSize) {
     gPointX[n + 1] = gPoint2X;
@@ -111,7 +111,7 @@ void MakeMultiPolyline() {
 void AnswerMacroCancel() {
   gExpectPoint1 = 1;
   gMacroMouseButton = 2;
-  if (gMacroWantsLine) gCurrentObject = 0;
+  if (gMacroObjectRequest) gCurrentObject = 0;
   if (MacroEditorHasCurrentFile())
     ResumeWaitingMacro();
   else
@@ -129,7 +129,7 @@ void EndLineTool() {
         if (gPointCount > 1) MakeSpline();
         break;
       case 8:
-        if (gMultiLineMode) {
+        if (gMultiLine) {
           if (gPointCount > 0) MakeMultiPolyline();
         } else if (gPointCount > 1) {
           MakePolyline();
@@ -146,8 +146,8 @@ void EndLineTool() {
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
   gCrosshairX = gCrosshairY = -1.0;
   ToolCursorClip(false);
-  if (Fenster) {
-    QWidget* panel = Fenster->Control("Koordinateneingabe");
+  if (ToolWindow()) {
+    QWidget* panel = ToolWindow()->Control("Koordinateneingabe");
     if (panel && !panel->isHidden()) {
       gClickInProgress1 = gClickInProgress2 = gClickInProgress3 = gClickInProgress4 =
           gClickInProgress5 = 0;

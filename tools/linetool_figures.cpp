@@ -12,13 +12,13 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "platform/canvas.h"
-#include "render/curves.h"
-#include "render/trig.h"
-#include "settings/settingsvalues.h"
+#include "kernel/curves.h"
+#include "kernel/trig.h"
+#include "state/settings.h"
 #include "tools/linetool.h"
 #include "tools/linetool_internal.h"
 #include "tools/toolsurface.h"
@@ -107,17 +107,17 @@ void PolylineFigure(double cx, double cy, TFigure& f) {
   std::vector<double> vx(gPointX + 1, gPointX + n + 1), vy(gPointY + 1, gPointY + n + 1);
   vx.push_back(cx);
   vy.push_back(cy);
-  if (gMultiLineVisible[0] || !gMultiLineMode) {
+  if (gMultiLineVisible[0] || !gMultiLine) {
     TFigure::TPolyline base{vx, vy};
-    if (gMultiLineClosed && n >= 2) {
+    if (gMultiplePolygonClosed && n >= 2) {
       base.x.push_back(vx.front());
       base.y.push_back(vy.front());
     }
     f.polylines.push_back(std::move(base));
   }
-  if (!gMultiLineMode) return;
+  if (!gMultiLine) return;
   std::vector<TMultiSegment> lines;
-  MultiPolylineLines(vx, vy, gMultiLineClosed != 0, lines);
+  MultiPolylineLines(vx, vy, gMultiplePolygonClosed != 0, lines);
   for (const TMultiSegment& s : lines)
     if (s.line > 0) f.Line(s.x1, s.y1, s.x2, s.y2);
 }
@@ -130,7 +130,7 @@ void SplineFigure(double cx, double cy, TFigure& f) {
     f.Line(gPoint1X, gPoint1Y, cx, cy);
     return;
   }
-  if (gMultiLineMode && n > 2) {
+  if (gMultiLine && n > 2) {
     // A natural cubic spline through the vertices and c, sampled at tenths
     // of the vertex interval, and its parallels through the offset samples.
     TExtendedArray xs, ys;
@@ -174,7 +174,7 @@ void SplineFigure(double cx, double cy, TFigure& f) {
   {
     TPreviewQuality quality;
     DrawPolylinePrimitive(nullptr, n + 1, 3, 0, 0, 0, std::string(), 0, 0, 0,
-                          gNewSplineMode);
+                          gSplineThroughPoints);
   }
   TakeCurvePoints(f);
 }
@@ -400,7 +400,7 @@ void SecondPointFigure(double cx, double cy, TFigure& f) {
   const bool rotated = gCoordinateRotation != 0.0f;
   switch (mode) {
     case 1:
-      if (gMultiLineMode)
+      if (gMultiLine)
         MultiLineFigure(cx, cy, f);
       else
         f.Line(gPoint1X, gPoint1Y, cx, cy);

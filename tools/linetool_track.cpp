@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "kernel/geometry.h"
-#include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/numberinput.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "tools/toolwindow.h"
+#include "settings/numberinput.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "tools/linetool.h"
 #include "tools/linetool_internal.h"
 #include "tools/snap.h"
@@ -24,8 +24,8 @@ namespace {
 bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
 
 bool FieldHasFocus(const char* name) {
-  if (!Fenster) return false;
-  QWidget* w = Fenster->Control(name);
+  if (!ToolWindow()) return false;
+  QWidget* w = ToolWindow()->Control(name);
   return w && w->hasFocus();
 }
 

@@ -6,17 +6,7 @@
 
 class QObject;
 
-inline uint8_t gTrimBoth = 0;           // 101: trim both lines
-inline uint8_t gModifyMultiple = 0;     // 101: trim several lines
-inline uint16_t gModifyObjectCount = 0; // 101: lines picked so far
-// 101: the lines picked so far, entries 1..gModifyObjectCount.
-inline int32_t gModifyObjectList[65536] = {};
-inline uint8_t gFilletTrim = 0;         // 102: 0 none, 1 first, 2 both lines trimmed
-inline uint8_t gChamferTrim = 0;        // 103: 0 none, 1 first, 2 both lines trimmed
-inline uint8_t gArcTrimBoth = 0;        // 105: trim both circles
-// Fillet radius and chamfer length (world units).
-inline double gFilletRadius = 5.0;
-inline double gChamferLength = 5.0;
+#include "state/tools.h"
 
 void ModifyToolMouseDown(QObject* Sender, int X, int Y);
 // Press in click state 2; also the right press in click state 1 of mode 101

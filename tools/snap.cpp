@@ -12,6 +12,7 @@
 // conservative: they never turn away a candidate that the distance rules
 // would take.
 #include "tools/snap.h"
+#include "kernel/viewcoords.h"
 
 #include <QCursor>
 #include <algorithm>
@@ -19,20 +20,20 @@
 #include <cstring>
 #include <string>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "commands/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/viewswitches.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/display.h"
 #include "platform/numbers.h"
-#include "render/renderstate.h"
-#include "render/trig.h"
-#include "tools/auxlines.h"
+#include "state/display.h"
+#include "kernel/trig.h"
+#include "kernel/auxlines.h"
 
 namespace {
 
@@ -41,8 +42,6 @@ constexpr double kNoCandidate = 1e7;
 // candidate that lies exactly on the radius.
 constexpr double kSlack = 1e-6;
 
-double ToPixelX(double world) { return (world - gViewOriginX) / gZoom; }
-double ToPixelY(double world) { return (world - gViewOriginY) / gZoom; }
 
 // T: drops the fractional part (towards zero).
 double Trunc(double v) { return std::trunc(v); }
@@ -185,7 +184,7 @@ bool DisplayAllows(int32_t i, TObjectKind kind, int16_t style, const std::string
     case kKindDimension:
       return gShowDimensions != 0;
     case kKindRaster:
-      return gShowRasterImages != 0;
+      return gShowBitmaps != 0;
     case kKindGradient:
       return gShowGradients != 0;
     case kKindText:
@@ -261,11 +260,11 @@ void ArcPoint(const TArc& arc, float a, double& x, double& y) {
 // A segment in world units as an edge candidate; true when it was taken.
 bool WorldSegmentEdge(TCandidates& c, double x1, double y1, double x2, double y2) {
   double fx, fy;
-  return c.SegmentEdge(ToPixelX(x1), ToPixelY(y1), ToPixelX(x2), ToPixelY(y2), fx, fy);
+  return c.SegmentEdge(WorldToPixelX(x1), WorldToPixelY(y1), WorldToPixelX(x2), WorldToPixelY(y2), fx, fy);
 }
 
 void LineCandidates(TCandidates& c, double x1, double y1, double x2, double y2) {
-  const double ax = ToPixelX(x1), ay = ToPixelY(y1), bx = ToPixelX(x2), by = ToPixelY(y2);
+  const double ax = WorldToPixelX(x1), ay = WorldToPixelY(y1), bx = WorldToPixelX(x2), by = WorldToPixelY(y2);
   if (!c.BoxInReach(std::min(ax, bx) - 1.0, std::min(ay, by) - 1.0, std::max(ax, bx) + 1.0,
                     std::max(ay, by) + 1.0))
     return;
@@ -284,7 +283,7 @@ void LineCandidates(TCandidates& c, double x1, double y1, double x2, double y2) 
     c.Point(ax, ay);
     c.Point(bx, by);
   }
-  if (gSnapMidPoints) c.Point(ToPixelX((x1 + x2) / 2.0), ToPixelY((y1 + y2) / 2.0));
+  if (gSnapMidPoints) c.Point(WorldToPixelX((x1 + x2) / 2.0), WorldToPixelY((y1 + y2) / 2.0));
 }
 
 void ArcCandidates(TCandidates& c, const tbogendaten& r, double wx, double wy) {
@@ -293,7 +292,7 @@ void ArcCandidates(TCandidates& c, const tbogendaten& r, double wx, double wy) {
   arc.start = r.StartAngle, arc.end = r.EndAngle, arc.rotation = r.Rotation;
   // Every candidate of an arc lies within its larger radius of the centre.
   const double reach = std::max(std::fabs(arc.r1), std::fabs(arc.r2)) / gZoom;
-  const double pcx = ToPixelX(arc.cx), pcy = ToPixelY(arc.cy);
+  const double pcx = WorldToPixelX(arc.cx), pcy = WorldToPixelY(arc.cy);
   if (!c.BoxInReach(pcx - reach, pcy - reach, pcx + reach, pcy + reach)) return;
   arc.cosRot = CosDeg(arc.rotation);
   arc.sinRot = SinDeg(arc.rotation);
@@ -304,14 +303,14 @@ void ArcCandidates(TCandidates& c, const tbogendaten& r, double wx, double wy) {
     const int32_t stop = std::min(last, first + 720);
     for (int32_t k = first; k < stop; ++k) {
       ArcPoint(arc, static_cast<float>(k), x, y);
-      c.Weak(ToPixelX(x), ToPixelY(y));
+      c.Weak(WorldToPixelX(x), WorldToPixelY(y));
     }
   }
   if (gSnapEndPoints && arc.start + 360.0f != arc.end) {
     ArcPoint(arc, arc.start, x, y);
-    c.Point(ToPixelX(x), ToPixelY(y));
+    c.Point(WorldToPixelX(x), WorldToPixelY(y));
     ArcPoint(arc, arc.end, x, y);
-    c.Point(ToPixelX(x), ToPixelY(y));
+    c.Point(WorldToPixelX(x), WorldToPixelY(y));
   }
   if (gSnapMidPoints) c.Point(pcx, pcy);
   if (gSnapQuadrantPoints) {
@@ -319,7 +318,7 @@ void ArcCandidates(TCandidates& c, const tbogendaten& r, double wx, double wy) {
     int guard = 0;
     do {
       ArcPoint(arc, static_cast<float>(k), x, y);
-      c.Point(ToPixelX(x), ToPixelY(y));
+      c.Point(WorldToPixelX(x), WorldToPixelY(y));
       k += 90;
     } while (k < last && ++guard < 8);
   }
@@ -337,7 +336,7 @@ void PolygonCandidates(TCandidates& c, int32_t i, TObjectKind kind, const Tpolyg
     left = std::min(left, xs[k]), right = std::max(right, xs[k]);
     top = std::min(top, ys[k]), bottom = std::max(bottom, ys[k]);
   }
-  const double pl = ToPixelX(left), pr = ToPixelX(right), pt = ToPixelY(top), pb = ToPixelY(bottom);
+  const double pl = WorldToPixelX(left), pr = WorldToPixelX(right), pt = WorldToPixelY(top), pb = WorldToPixelY(bottom);
   if (!c.BoxInReach(std::min(pl, pr) - 1.0, std::min(pt, pb) - 1.0, std::max(pl, pr) + 1.0,
                     std::max(pt, pb) + 1.0))
     return;
@@ -350,10 +349,10 @@ void PolygonCandidates(TCandidates& c, int32_t i, TObjectKind kind, const Tpolyg
   if (edges)
     for (std::size_t k = 0; k + 1 < n; ++k) WorldSegmentEdge(c, xs[k], ys[k], xs[k + 1], ys[k + 1]);
   if (gSnapEndPoints)
-    for (std::size_t k = 0; k < n; ++k) c.Point(ToPixelX(xs[k]), ToPixelY(ys[k]));
+    for (std::size_t k = 0; k < n; ++k) c.Point(WorldToPixelX(xs[k]), WorldToPixelY(ys[k]));
   if (kind == kKindPolygon && gSnapMidPoints)
     for (std::size_t k = 0; k + 1 < n; ++k)
-      c.Point(ToPixelX((xs[k] + xs[k + 1]) / 2.0), ToPixelY((ys[k] + ys[k + 1]) / 2.0));
+      c.Point(WorldToPixelX((xs[k] + xs[k + 1]) / 2.0), WorldToPixelY((ys[k] + ys[k + 1]) / 2.0));
 }
 
 void RasterCandidates(TCandidates& c, int32_t i) {
@@ -367,10 +366,10 @@ void RasterCandidates(TCandidates& c, int32_t i) {
     WorldSegmentEdge(c, x3, y3, x1, y1);
   }
   if (gSnapEndPoints) {
-    c.Point(ToPixelX(x1), ToPixelY(y1));
-    c.Point(ToPixelX(x2), ToPixelY(y2));
-    c.Point(ToPixelX(x3), ToPixelY(y3));
-    c.Point(ToPixelX(x4), ToPixelY(y4));
+    c.Point(WorldToPixelX(x1), WorldToPixelY(y1));
+    c.Point(WorldToPixelX(x2), WorldToPixelY(y2));
+    c.Point(WorldToPixelX(x3), WorldToPixelY(y3));
+    c.Point(WorldToPixelX(x4), WorldToPixelY(y4));
   }
 }
 
@@ -380,18 +379,18 @@ void ObjectCandidates(TCandidates& c, int32_t i, TObjectKind kind) {
     case kKindBezier:
       if (gSnapEndPoints)
         if (Tbezierdaten* b = gBezierPool.Find(gRecordIndex[i])) {
-          c.Point(ToPixelX(b->X1), ToPixelY(b->Y1));
-          c.Point(ToPixelX(b->X4), ToPixelY(b->Y4));
+          c.Point(WorldToPixelX(b->X1), WorldToPixelY(b->Y1));
+          c.Point(WorldToPixelX(b->X4), WorldToPixelY(b->Y4));
         }
       break;
     case kKindDimension:
       if (gSnapEndPoints)
         if (tmessdaten* m = gDimensionPool.Find(gRecordIndex[i])) {
-          c.Point(ToPixelX(m->X1), ToPixelY(m->Y1));
-          c.Point(ToPixelX(m->X2), ToPixelY(m->Y2));
+          c.Point(WorldToPixelX(m->X1), WorldToPixelY(m->Y1));
+          c.Point(WorldToPixelX(m->X2), WorldToPixelY(m->Y2));
           if (m->DimKind > 11) {
-            c.Point(ToPixelX(m->X3), ToPixelY(m->Y2));
-            c.Point(ToPixelX(m->X4), ToPixelY(m->Y2));
+            c.Point(WorldToPixelX(m->X3), WorldToPixelY(m->Y2));
+            c.Point(WorldToPixelX(m->X4), WorldToPixelY(m->Y2));
           }
         }
       break;
@@ -569,7 +568,7 @@ void SheetCorners(TCandidates& c) {
   const double xs[8] = {L, L + W, L, L + W, l, r, l, r};
   const double ys[8] = {T, T, T + H, T + H, t, t, b, b};
   for (int k = 0; k < 8; ++k) {
-    const double px = ToPixelX(xs[k]), py = ToPixelY(ys[k]);
+    const double px = WorldToPixelX(xs[k]), py = WorldToPixelY(ys[k]);
     if (std::isfinite(px) && std::isfinite(py)) c.Weak(px, py);
   }
 }
@@ -579,7 +578,7 @@ void SheetCorners(TCandidates& c) {
 bool GridNode(double x, double y, double& nx, double& ny) {
   const double sx = gGridSpacingX / gZoom, sy = gGridSpacingY / gZoom;
   if (!(sx > 0.0) || !(sy > 0.0) || !std::isfinite(sx) || !std::isfinite(sy)) return false;
-  const double ox = ToPixelX(gGridOriginX), oy = ToPixelY(gGridOriginY);
+  const double ox = WorldToPixelX(gGridOriginX), oy = WorldToPixelY(gGridOriginY);
   if (gGridAngle == 0.0f) {
     nx = ox + sx * RoundAway((x - ox) / sx, x > ox);
     ny = oy + sy * RoundAway((y - oy) / sy, y > oy);
@@ -612,7 +611,7 @@ void RulerRounding(int x, int y, double& X, double& Y) {
   double t = gRulerTickSpacing;
   if (!(t > 0.0) || !std::isfinite(t)) return;
   while (t > 10.0) t /= 10.0;
-  const double ux = ToPixelX(gUserOriginX), uy = ToPixelY(gUserOriginY);
+  const double ux = WorldToPixelX(gUserOriginX), uy = WorldToPixelY(gUserOriginY);
   X = ux + t * RoundAway((x - ux) / t, x > ux);
   Y = uy + t * RoundAway((y - uy) / t, y > uy);
 }
@@ -728,7 +727,7 @@ void Search(int x, int y, double& X, double& Y) {
     if (gSnapBestDistance != kNoCandidate) gSnapBestDistance /= gZoom;
   }
 
-  c.Weak(ToPixelX(gUserOriginX), ToPixelY(gUserOriginY));
+  c.Weak(WorldToPixelX(gUserOriginX), WorldToPixelY(gUserOriginY));
   const double refX = ReferencePixelX(), refY = ReferencePixelY();
   if (std::isfinite(refX) && std::isfinite(refY)) c.Weak(refX, refY);
   if (gSheetFrameShown && gSheetBorderShown) SheetCorners(c);
@@ -741,7 +740,7 @@ void Search(int x, int y, double& X, double& Y) {
     const double mx = (x1 + x2) / 2.0, my = (y1 + y2) / 2.0;
     const double xs[9] = {x1, x1, x2, x2, x1, mx, mx, x2, mx};
     const double ys[9] = {y1, y2, y1, y2, my, y2, y1, my, my};
-    for (int k = 0; k < 9; ++k) c.Weak(ToPixelX(xs[k]), ToPixelY(ys[k]));
+    for (int k = 0; k < 9; ++k) c.Weak(WorldToPixelX(xs[k]), WorldToPixelY(ys[k]));
   }
 }
 

@@ -1,25 +1,21 @@
 // The drawing-area services of the tool units (see toolsurface.h).
 #include "tools/toolsurface.h"
+#include "tools/toolwindow.h"
+#include "kernel/viewcoords.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "kernel/host.h"
-#include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/redraw.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 namespace {
 
-int Px(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int>(platform::Round(std::clamp(v, -1.0e8, 1.0e8)));
-}
 
 void SetFigureState(platform::Canvas& canvas) {
   canvas.SetPenMode(platform::PenMode::Xor);
@@ -30,10 +26,10 @@ void SetFigureState(platform::Canvas& canvas) {
 }  // namespace
 
 void PaintToolFigure(const std::function<void(platform::Canvas&)>& paint) {
-  if (!Fenster) return;
+  if (!ToolWindow()) return;
   // The paint box's canvas keeps its state between calls; the figure's own
   // state is set for it and the old one put back.
-  platform::Canvas& canvas = Fenster->PaintBoxCanvas();
+  platform::Canvas& canvas = ToolWindow()->PaintBoxCanvas();
   if (!canvas.IsActive()) return;
   canvas.Save();
   SetFigureState(canvas);
@@ -42,8 +38,8 @@ void PaintToolFigure(const std::function<void(platform::Canvas&)>& paint) {
 }
 
 void FigureLine(platform::Canvas& canvas, double x1, double y1, double x2, double y2) {
-  canvas.MoveTo(Px(x1), Px(y1));
-  canvas.LineTo(Px(x2), Px(y2));
+  canvas.MoveTo(RoundPixel(x1), RoundPixel(y1));
+  canvas.LineTo(RoundPixel(x2), RoundPixel(y2));
 }
 
 void FigurePolyline(platform::Canvas& canvas, const std::vector<double>& xs,
@@ -51,12 +47,12 @@ void FigurePolyline(platform::Canvas& canvas, const std::vector<double>& xs,
   const std::size_t n = std::min(xs.size(), ys.size());
   if (n < 2) return;
   std::vector<platform::Point> points(n);
-  for (std::size_t k = 0; k < n; ++k) points[k] = {Px(xs[k]), Px(ys[k])};
+  for (std::size_t k = 0; k < n; ++k) points[k] = {RoundPixel(xs[k]), RoundPixel(ys[k])};
   canvas.Polyline(points);
 }
 
 void FigureEllipse(platform::Canvas& canvas, double cx, double cy, double r1, double r2) {
-  canvas.Ellipse(Px(cx - r1), Px(cy - r2), Px(cx + r1), Px(cy + r2));
+  canvas.Ellipse(RoundPixel(cx - r1), RoundPixel(cy - r2), RoundPixel(cx + r1), RoundPixel(cy + r2));
 }
 
 void FigureArc(platform::Canvas& canvas, double cx, double cy, double r1, double r2, float start,
@@ -81,15 +77,17 @@ void FigureArc(platform::Canvas& canvas, double cx, double cy, double r1, double
   FigurePolyline(canvas, xs, ys);
 }
 
-void DrawCrosshairAt(double x, double y) { DrawCrosshair(x, y); }
+void DrawCrosshairAt(double x, double y) {
+  if (ToolWindow()) ToolWindow()->DrawCrosshair(x, y);
+}
 
 void DrawMarkerAt(double x, double y) { Host().marker(x * gZoom, y * gZoom); }
 
 void DrawNewObject(int32_t object, int show) { Host().objektzeichnen(object, show); }
 
 void ToolCursorClip(bool on) {
-  if (Fenster)
-    Fenster->cursorclip(on);
+  if (ToolWindow())
+    ToolWindow()->cursorclip(on);
   else
     gCursorClipped = on ? 1 : 0;
 }
@@ -102,13 +100,11 @@ bool PointerInsideDrawingArea(int x, int y) {
 
 void DrawingAreaExtent(int& width, int& height) {
   width = height = 0;
-  if (!Fenster || !Fenster->Zeichenflaeche()) return;
-  width = Fenster->Zeichenflaeche()->width();
-  height = Fenster->Zeichenflaeche()->height();
+  if (ToolWindow()) ToolWindow()->DrawingAreaSize(width, height);
 }
 
 void ShowToolCoordinates() {
-  if (Fenster) Fenster->koordinaten();
+  if (ToolWindow()) ToolWindow()->koordinaten();
 }
 
 void RedrawDrawingArea() { Host().Figurzeichnen(); }

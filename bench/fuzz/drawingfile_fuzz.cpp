@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "files/drawingdata.h"
+#include "state/drawing.h"
 #include "files/drawingfile.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts.h"

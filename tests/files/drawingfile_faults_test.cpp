@@ -22,7 +22,7 @@ TEST_F(SaveFailureTest, AFolderThatDoesNotExistIsReportedAndNoSuccess) {
                                   "Das Erstellen der Autosave-Datei ist fehlgeschlagen!\n\r\n\r"
                                   "Bitte prüfen Sie das Speicherverzeichnis für die Autosave-Dateien."});
   EXPECT_EQ(gDrawingChanged, 1);
-  EXPECT_EQ(gFileOperationRunning, 0);
+  EXPECT_EQ(gFileTransferActive, 0);
 }
 
 TEST_F(SaveFailureTest, ABuildFailureLeavesTheOldFileWhole) {

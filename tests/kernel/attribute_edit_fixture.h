@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "editing/replacedialog.h"
-#include "files/drawingdata.h"
+#include "state/replacelists.h"
+#include "state/drawing.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -19,11 +19,11 @@
 #include "kernel/selection.h"
 #include "kernel/undo.h"
 #include "mainwindow/programfolders.h"
-#include "mainwindow/toolstate.h"
+#include "state/tools.h"
 #include "objectstore_test_fixture.h"
 #include "platform/messages.h"
-#include "settings/duplicates.h"
-#include "settings/settingsvalues.h"
+#include "state/duplicates.h"
+#include "state/settings.h"
 #include "tools/modifytool.h"
 
 class EditingHost : public KernelHost {

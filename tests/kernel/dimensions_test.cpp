@@ -125,7 +125,7 @@ TEST_F(DimensionTest, TheReaderLoadsTheWorkingSetAndTheTypedValue) {
   const int32_t d = Dimension(2, 300);
   SetDimensionPoint(d, 40, 60);
 
-  gShowEditedDimensions = 1;
+  gHighlightEditedDimensions = 1;
   DimPoints p = Read(d, 10, 20);
   EXPECT_EQ(p.kind, 2);
   EXPECT_EQ(p.x2, 300);
@@ -136,10 +136,10 @@ TEST_F(DimensionTest, TheReaderLoadsTheWorkingSetAndTheTypedValue) {
   EXPECT_EQ(gDimShowingEditedValue, 1);
   EXPECT_EQ(gDimPendingTextX, 30);
   EXPECT_EQ(gDimPendingTextY, 40);
-  EXPECT_EQ(gDimTextHeight, 4.5f);
+  EXPECT_EQ(DimensionWorkingSet.TextHeight, 4.5f);
   EXPECT_EQ(gDrawingScale, 100) << "the layer's scale serves the call only";
 
-  gShowEditedDimensions = 0;
+  gHighlightEditedDimensions = 0;
   Read(d);
   EXPECT_EQ(gDimValueText, "");
   EXPECT_EQ(gDimTypedValue, "");
@@ -153,19 +153,19 @@ TEST_F(DimensionTest, TheReaderLoadsTheWorkingSetAndTheTypedValue) {
   DimRecord(d).LevelMarkStyle = 1;
   Read(d);
   EXPECT_EQ(gDimValueText, "100");
-  EXPECT_EQ(gShowEditedDimensions, 0);
+  EXPECT_EQ(gHighlightEditedDimensions, 0);
 }
 
 TEST_F(DimensionTest, AValueTextThatIsNoNumberLeavesTheScaleAsItWas) {
   gDrawingScale = 100;
   gLayerScale[1] = 50;
-  gShowEditedDimensions = 0;
+  gHighlightEditedDimensions = 0;
   const int32_t d = Dimension(2, 300);
   DimRecord(d).ValueText = "zwölf";
   DimRecord(d).LevelMarkStyle = 1;  // shown as typed: the text is read
   EXPECT_THROW(Read(d), platform::NumberFormatError);
   EXPECT_EQ(gDrawingScale, 100);
-  EXPECT_EQ(gShowEditedDimensions, 0);
+  EXPECT_EQ(gHighlightEditedDimensions, 0);
 
   gDimTypedValue = "zwölf";
   EXPECT_THROW(ApplyDimensionDialogToObject(d), platform::NumberFormatError);
@@ -216,7 +216,7 @@ TEST_F(DimensionTest, ArchitecturalValuesShowCentimetresWithARaisedFive) {
 TEST_F(DimensionTest, ArchitecturalValuesOfTypedArcAndAngleDimensions) {
   CurrentDimensionSettings.Decimals = 4;
   gDrawingScale = 100;
-  gShowEditedDimensions = 1;
+  gHighlightEditedDimensions = 1;
   gDimValueText = "12.345";  // world mm: 1.2345 m at 1:100
   const int32_t typed = Dimension(2, 10);
   Read(typed);
@@ -234,7 +234,7 @@ TEST_F(DimensionTest, ArchitecturalValuesOfTypedArcAndAngleDimensions) {
   gDimValueText.clear();
   ASSERT_TRUE(AddDimension(10, 0, 0, 0, 10, 0, 0, -10, 5, 0, 0, 0));
   Read(gObjectCount);
-  EXPECT_EQ(gDimDecimals, 2);
+  EXPECT_EQ(DimensionWorkingSet.Decimals, 2);
   EXPECT_EQ(gDimValueText, "");
 }
 

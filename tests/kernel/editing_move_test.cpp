@@ -24,7 +24,7 @@ TEST_F(MoveTest, ConstructionLinesAndArcsMoveOnlyWhenMovable) {
                {70, 0, true}, {50, 1, true}, {69, 1, true}};
   for (const auto& c : cases) {
     ClearDrawing();
-    gConstructionLinesMovable = c.movable;
+    gGuideMovable = c.movable;
     const int32_t line = Select(AddLineW(0, 0, 10, 0, c.style));
     const int32_t arc = Select(AddArcW(50, 50, 5, 0, 360, c.style));
     MoveSelection(3, 4);

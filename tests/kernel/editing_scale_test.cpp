@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "editing_transform_fixture.h"
-#include "render/curves.h"
-#include "render/trig.h"
+#include "kernel/curves.h"
+#include "kernel/trig.h"
 
 using ScaleTest = TransformTest;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "architecture/wallstate.h"
-#include "commands/commandswitches.h"
+#include "state/walls.h"
+#include "state/commands.h"
 #include "commands/sheets.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
@@ -58,7 +58,7 @@ class TransformTest : public QueryTest {
     QueryTest::SetUp();
     SetKernelHost(&host_);
     ResetTransformState();
-    gConstructionLinesMovable = 0;
+    gGuideMovable = 0;
     gMoveLayerMode = 0;
     gMoveSubLayerOnly = 0;
     gRescalingForScaleChange = 0;

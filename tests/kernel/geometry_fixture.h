@@ -10,8 +10,8 @@
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 #include "platform/numbers.h"
 
 class GeometryTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry_fixture.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 namespace {
 

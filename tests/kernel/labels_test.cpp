@@ -3,9 +3,9 @@
 // imperial length notation the labels use.
 #include <cmath>
 
-#include "annotation/dimformat.h"
+#include "kernel/dimformat.h"
 #include "kernel/selectionstate.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 #include "store_items_fixture.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST_F(LabelTest, LinearLabelsShowPrefixesUnitAndTolerance) {
   EXPECT_EQ(LastMeasured().text, "ca. MØD~100 m lang+1");
 
   // A typed value is shown as it is, with the tolerance only.
-  gShowEditedDimensions = 1;
+  gHighlightEditedDimensions = 1;
   gDimValueText = "1234";
   ASSERT_TRUE(AddDimension(5, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0));
   Label(LinearLabelBox, gObjectCount);
@@ -186,7 +186,7 @@ TEST_F(LabelTest, AngleLabelsMeasureTheSmallerSideAndFollowTheHorizontalLeg) {
   EXPECT_EQ(LastMeasured().font.escapement, 0) << "0 and 180 are not exchanged";
 
   // A typed value is measured without "º" and "~".
-  gShowEditedDimensions = 1;
+  gHighlightEditedDimensions = 1;
   gDimValueText = "42";
   auto [x2, y2] = leg(10);
   auto [x3, y3] = leg(100);
@@ -228,7 +228,7 @@ TEST_F(LabelTest, LevelMarksShowTheirSignedValue) {
   platform::SetDecimalSeparator('.');
 
   // Typed values lose their sign, take the places and the sign of the points.
-  gShowEditedDimensions = 1;
+  gHighlightEditedDimensions = 1;
   CurrentDimensionSettings.Decimals = 3;
   gDimValueText = "-1.5";
   ASSERT_TRUE(AddDimension(12, 0, 0, 0, 0, 300, 0, 0, 10, -20, 0, 0));
@@ -311,7 +311,7 @@ TEST_F(LabelTest, LabelsKeepOneFontForEveryAngle) {
 
 TEST(LengthFraction, WholeUnitsWithReducedFractionsOrFeetAndInches) {
   const uint8_t unitIndex = gUnitIndex;
-  const uint8_t decimals = gDimDecimals;
+  const uint8_t decimals = DimensionWorkingSet.Decimals;
   const struct {
     uint8_t unit, decimals;
     int64_t value;
@@ -326,9 +326,9 @@ TEST(LengthFraction, WholeUnitsWithReducedFractionsOrFeetAndInches) {
   };
   for (const auto& c : cases) {
     gUnitIndex = c.unit;
-    gDimDecimals = c.decimals;
+    DimensionWorkingSet.Decimals = c.decimals;
     EXPECT_EQ(FormatLengthFraction(c.value), c.text) << c.value;
   }
   gUnitIndex = unitIndex;
-  gDimDecimals = decimals;
+  DimensionWorkingSet.Decimals = decimals;
 }

@@ -4,20 +4,20 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "architecture/wallstate.h"
-#include "commands/commandswitches.h"
-#include "commands/layers.h"
-#include "editing/editstate.h"
-#include "exchange/exportstate.h"
-#include "files/filestate.h"
+#include "state/walls.h"
+#include "state/commands.h"
+#include "state/layers.h"
+#include "state/editing.h"
+#include "state/export.h"
+#include "state/files.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/windowstate.h"
-#include "render/renderstate.h"
-#include "settings/pens.h"
+#include "state/attributes.h"
+#include "state/view.h"
+#include "state/window.h"
+#include "state/display.h"
+#include "state/pens.h"
 
 class ObjectStoreTest : public ::testing::Test {
  protected:

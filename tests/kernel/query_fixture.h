@@ -13,11 +13,11 @@
 #include "kernel/selection.h"
 #include "kernel/textmeasure.h"
 #include "kernel/undo.h"
-#include "mainwindow/toolstate.h"
+#include "state/tools.h"
 #include "platform/system.h"
 #include "objectstore_test_fixture.h"
-#include "render/curves.h"
-#include "tools/auxlines.h"
+#include "kernel/curves.h"
+#include "kernel/auxlines.h"
 #include "tools/snap.h"
 
 class RecordingHost : public KernelHost {

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "files/filestate.h"
+#include "state/files.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/textmeasure.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/viewswitches.h"
+#include "state/display.h"
 #include "objectstore_test_fixture.h"
 #include "platform/numbers.h"
 

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "mainwindow/windowstate.h"
+#include "files/drawingfile.h"
+#include "state/window.h"
 #include "undo_test_fixture.h"
 
 using Ids = std::vector<double>;
@@ -19,6 +20,8 @@ class StructureTest : public UndoTest {
  protected:
   void SetUp() override {
     UndoTest::SetUp();
+    // The emergency save writes through the drawing-file writer.
+    InstallDrawingFileWriter();
     ASSERT_TRUE(folder.isValid());
     gSaveDialogFileName = Folder() + "plan.krz";
   }
@@ -74,7 +77,7 @@ TEST_F(StructureTest, GroupNestingFaults) {
     EXPECT_EQ(host.cornerHint, "Störung: Gruppenstruktur defekt") << c.layout;
     EXPECT_EQ(host.cornerColour, 255) << c.layout;
     EXPECT_EQ(gStructureFaultReported, 1) << c.layout;
-    EXPECT_EQ(gEmergencySaving, 1) << c.layout;
+    EXPECT_EQ(gEmergencySave, 1) << c.layout;
     EXPECT_GE(host.programEndRequests, 1) << c.layout;
     EXPECT_EQ(gSaveDialogFileName, EmergencyFile()) << c.layout;
     gSaveDialogFileName = Folder() + "plan.krz";
@@ -106,7 +109,7 @@ TEST_F(StructureTest, NothingIsCheckedWhileBusyOrEmpty) {
     EXPECT_TRUE(responder.Messages().empty()) << c;
     EXPECT_EQ(gStructureFaultReported, 0) << c;
     EXPECT_EQ(host.cornerHint, "") << c;
-    EXPECT_EQ(gEmergencySaving, 0) << c;
+    EXPECT_EQ(gEmergencySave, 0) << c;
   }
   gBusy = 0;
   gFileTransferActive = 0;
@@ -174,7 +177,7 @@ TEST_F(StructureTest, EmergencySaveKeepsTheVisibleDrawingAndTheEditedObject) {
   EXPECT_EQ(responder.Messages()[0].text, "Schwerwiegender Systemfehler! Der Plan wird unter " +
                                               EmergencyFile() + " gespeichert und das Programm beendet!");
   EXPECT_EQ(gSaveDialogFileName, EmergencyFile());
-  EXPECT_EQ(gEmergencySaving, 1);
+  EXPECT_EQ(gEmergencySave, 1);
   EXPECT_EQ(gRasterAbort, 1);
   EXPECT_EQ(host.programEndRequests, 1);
   // What the writer saw: the drawing as the user saw it, the edited object in

@@ -188,9 +188,9 @@ TEST_F(TextObjectsTest, FlowTextBoxesFollowLinesSpacingAndTitleBlockFields) {
   BufferLines({{"$ProjName", "000000000"}});
   ASSERT_TRUE(AddFlowText("Arial", 1, 0, 0, 200, 5, 0, 0, 0, 0, 0, 0, 10, 100));
   EXPECT_NEAR(FlowBox(2).x[1], 10 * 5 * 1.38 * 0.6, 1e-9);
-  gShowPlaceholderValues = 0;
+  gSubstitutePlaceholders = 0;
   EXPECT_NEAR(FlowBox(2).x[1], 9 * 5 * 1.38 * 0.6, 1e-9);
-  gShowPlaceholderValues = 1;
+  gSubstitutePlaceholders = 1;
   BufferLines({{"$Datum", "000000"}});
   ASSERT_TRUE(AddFlowText("Arial", 1, 0, 0, 200, 5, 0, 0, 0, 0, 0, 0, 10, 100));
   const auto today =

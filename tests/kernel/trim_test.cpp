@@ -61,7 +61,7 @@ TEST_F(TrimTest, TrimLinesCutsOrExtendsOnTheClickedSide) {
 TEST_F(TrimTest, TrimBothLinesAndACrossingAtTheWorldOrigin) {
   const int32_t a = NewLine(-10, 0, -2, 0);
   const int32_t b = NewLine(0, -10, 0, -3);
-  gTrimBothLines = 1;
+  gTrimBoth = 1;
   Pick(a, -5, 0, b, 0, -5);
   TrimLines();
   EXPECT_TRUE(responder.Messages().empty()) << "a crossing at (0, 0) is a crossing";
@@ -108,7 +108,7 @@ TEST_F(TrimTest, FilletOfPerpendicularLinesTouchesAtTheRadius) {
   ClearDrawing();
   const int32_t a = NewLine(10, 10, 30, 10);
   const int32_t b = NewLine(10, 10, 10, -10);
-  gFilletTrimMode = 2;
+  gFilletTrim = 2;
   gAdoptProperties = true;
   LineRec(a).Colour = 0x0000FF;
   Pick(a, 25, 10, b, 10, -5);
@@ -122,7 +122,7 @@ TEST_F(TrimTest, FilletOfPerpendicularLinesTouchesAtTheRadius) {
 TEST_F(TrimTest, ChamferCutsLengthOverRootTwoAlongEachLine) {
   const int32_t a = NewLine(10, 10, 30, 10);
   const int32_t b = NewLine(10, 10, 10, -10);
-  gChamferTrimMode = 1;
+  gChamferTrim = 1;
   Pick(a, 25, 10, b, 10, -5);
   ChamferLines();
   const double c = 5 / std::sqrt(2.0);
@@ -187,7 +187,7 @@ TEST_F(TrimTest, TrimArcsKeepsTheClickedPartAndTheCoordinateRotation) {
   const int32_t a = NewArc(0, 0, 10, 10);
   const int32_t b = NewArc(11, 0, 10, 10);
   gCoordinateRotation = 15.0f;
-  gTrimBothCircles = 1;
+  gArcTrimBoth = 1;
   // Crossings at (5.5, -8.35) and (5.5, 8.35); click a on its left, b on its right.
   Pick(a, -10, 0, b, 21, 0);
   TrimArcs();
@@ -210,10 +210,10 @@ TEST_F(TrimTest, TrimArcAtLineKeepsTheUsersCircleSetting) {
   const int32_t circle = NewArc(0, 0, 10, 10);
   const int32_t line = NewLine(-20, 5, 20, 5);
   gDrawingMode = 106;
-  gTrimBothCircles = 0;
+  gArcTrimBoth = 0;
   Pick(circle, 0, -10, line, 0, 5);
   TrimArcAtLine();
-  EXPECT_EQ(gTrimBothCircles, 0);
+  EXPECT_EQ(gArcTrimBoth, 0);
   const tbogendaten& r = ArcRec(gCurrentObject);
   // Crossings at angles 330 and 210 (y = +5 is below); the click is on top.
   EXPECT_NEAR(r.StartAngle, 330, 1);

@@ -14,10 +14,10 @@
 #include "kernel/queries.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "mainwindow/toolstate.h"
+#include "state/tools.h"
 #include "objectstore_test_fixture.h"
 #include "platform/messages.h"
-#include "render/renderstate.h"
+#include "state/display.h"
 
 class UndoRecordingHost : public KernelHost {
  public:

@@ -4,7 +4,7 @@
 // the group list.
 #include <string>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "undo_test_fixture.h"
 
 namespace {
@@ -96,8 +96,8 @@ TEST_F(VisibilityTest, DisplaySwitchesHideTheirKinds) {
       {"construction line, Linien", constructionLine, &gShowLines, false},
       {"dimension", OfKind(kKindDimension), &gShowDimensions, true},
       {"fill object", OfKind(kKindFill), &gShowFills, true},
-      {"raster image", OfKind(kKindRaster), &gShowRasterImages, true},
-      {"metafile", OfKind(kKindMetafile), &gShowRasterImages, true},
+      {"raster image", OfKind(kKindRaster), &gShowBitmaps, true},
+      {"metafile", OfKind(kKindMetafile), &gShowBitmaps, true},
       {"text", OfKind(kKindText), &gShowTexts, true},
       {"flow text", OfKind(kKindFlowText), &gShowTexts, true},
       {"gradient", OfKind(kKindGradient), &gShowGradients, true},

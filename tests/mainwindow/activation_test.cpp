@@ -6,9 +6,9 @@
 
 #include "commands/sheets.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/windowstate.h"
+#include "state/window.h"
 #include "platform/printer.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/redraw.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "commands/sheets.h"
 #include "files/drawingfile.h"
-#include "files/filestate.h"
+#include "state/files.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
-#include "mainwindow/windowstate.h"
+#include "state/window.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
 namespace {

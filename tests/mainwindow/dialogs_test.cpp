@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "files/filestate.h"
+#include "state/files.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow_fixture.h"
 #include "platform/system.h"

@@ -19,13 +19,13 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/programfolders.h"
 #include "mainwindow/tooldispatch.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "settings/settingsfile.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 
 // The temporary program folder of the test run, ending in "/".
 inline std::string& TestProgramFolder() {

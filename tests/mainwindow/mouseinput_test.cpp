@@ -12,11 +12,11 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "macro/macroinput.h"
-#include "mainwindow/windowstate.h"
-#include "mainwindow/currentattributes.h"
+#include "state/window.h"
+#include "state/attributes.h"
 #include "mainwindow_fixture.h"
 #include "recorder.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 #include "tools/modifytool.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include "mainwindow/numberinput.h"
+#include "settings/numberinput.h"
 #include "platform/numbers.h"
 #include "settings/spinfield.h"
 

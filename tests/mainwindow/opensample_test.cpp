@@ -2,10 +2,10 @@
 // the sheet, and every segment of it is shown where its world position lies.
 #include "commands/sheets.h"
 #include "files/drawingfile.h"
-#include "files/filestate.h"
+#include "state/files.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
-#include "mainwindow/windowstate.h"
+#include "state/window.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 #include "tests/support/sample_drawing.h"
 

@@ -25,7 +25,7 @@ class OverlayTest : public RedrawTest {
     gBoldSelectionFrame = 0;
     gMarkingActive = 0;
     gCrosshairOption = 1;
-    gCrosshairColour = 0;
+    gCrosshairColourChoice = 0;
     gDrawingMode = 100;
   }
   // Selection extents in world units (= pixels here).
@@ -120,7 +120,7 @@ TEST_F(OverlayTest, XorColoursTurnWhitePaperIntoTheChosenColour) {
   const QImage before = ScreenCopy();
   for (int choice = 0; choice < 4; ++choice) {
     EXPECT_EQ(XorPenColour(choice), pens[choice]);
-    gCrosshairColour = choice;
+    gCrosshairColourChoice = choice;
     DrawCrosshair(150, 150);
     EXPECT_EQ(Screen(100, 150), named[choice]);  // the full crosshair crosses the sheet
     EXPECT_EQ(Screen(150, 100), named[choice]);
@@ -129,7 +129,7 @@ TEST_F(OverlayTest, XorColoursTurnWhitePaperIntoTheChosenColour) {
   }
   // The small cross: 11 pixels each way.
   gCrosshairOption = 0;
-  gCrosshairColour = 2;
+  gCrosshairColourChoice = 2;
   DrawCrosshair(150, 150);
   EXPECT_EQ(Screen(145, 150), named[2]);
   EXPECT_EQ(Screen(155, 150), named[2]);
@@ -284,7 +284,7 @@ TEST_F(OverlayTest, BlinkTimerBlinksOrColoursTheToolsObject) {
   gHighlightColour = platform::MakeColour(0, 255, 0);
   window->Timer5Timer();
   EXPECT_EQ(Screen(100, 80), 0x00FF00u);
-  EXPECT_EQ(gHighlightDrawing, 0);
+  EXPECT_EQ(gToolHighlightActive, 0);
 
   gBlinkStop = 1;
   window->Timer5Timer();

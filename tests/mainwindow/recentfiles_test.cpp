@@ -5,10 +5,10 @@
 
 #include "commands/startupcommands.h"
 #include "files/drawingfile.h"
-#include "files/filestate.h"
+#include "state/files.h"
 #include "files/opendrawing.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/windowstate.h"
+#include "state/window.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 #include "tests/support/sample_drawing.h"
 

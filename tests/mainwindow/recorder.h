@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "mainwindow/tooldispatch.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/tools.h"
+#include "state/view.h"
 
 struct ToolCall {
   std::string routine;

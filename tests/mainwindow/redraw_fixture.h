@@ -6,18 +6,18 @@
 #pragma once
 #include <QImage>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "commands/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/viewswitches.h"
+#include "state/display.h"
 #include "mainwindow_fixture.h"
-#include "render/renderstate.h"
+#include "state/display.h"
 #include "tools/snap.h"
 
 class RedrawTest : public MainWindowTest {

@@ -192,9 +192,9 @@ TEST_F(RedrawTest, SingleObjectDrawingMatchesTheFullRedraw) {
   EXPECT_EQ(gDrawnOnScreen[first], 1);
   EXPECT_EQ(gDrawnOnScreen[second], 1);
 
-  gDrawInWhite = 1;
+  gEraseObjects = 1;
   window->objektzeichnen(first, 1);
-  gDrawInWhite = 0;
+  gEraseObjects = 0;
   EXPECT_EQ(Screen(60, 80), kWhitePixel);
   window->objektzeichnen(first, 1);
   EXPECT_EQ(ScreenCopy(), alone);

@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <cmath>
 
-#include "annotation/dimformat.h"
+#include "kernel/dimformat.h"
 #include "kernel/dimensions_store.h"
 #include "redraw_fixture.h"
 
@@ -14,8 +14,8 @@ class RulerTest : public RedrawTest {
     gUnitIndex = 3;
     gUnitFactor = 1.0;
     gDrawingScale = 1.0;
-    gDimImperialDecimal = 0;
-    gGridRotation = 0;
+    DimensionWorkingSet.ImperialDecimal = 0;
+    gGridAngle = 0;
     gUserOriginX = gUserOriginY = 0;
     RedrawTest::TearDown();
   }
@@ -47,7 +47,7 @@ TEST_F(RulerTest, StepsByUnitZoomAndScale) {
   };
   for (const Case& c : cases) {
     Unit(c.unit, c.factor, c.scale);
-    gDimImperialDecimal = c.imperialDecimal;
+    DimensionWorkingSet.ImperialDecimal = c.imperialDecimal;
     gZoom = c.zoom;
     ComputeRulerSteps();
     EXPECT_NEAR(gRulerMinorStep, c.minor, 1e-9) << int(c.unit);
@@ -68,9 +68,9 @@ TEST_F(RulerTest, LabelsRoundByRulerAndUnit) {
   gRulerLabelStep = 1;
   EXPECT_EQ(RulerLabel(5, false), "5");
   Unit(5, 1 / 25.4, 1);
-  gDimImperialDecimal = 1;
+  DimensionWorkingSet.ImperialDecimal = 1;
   EXPECT_EQ(RulerLabel(0.12345L, false), "0,123");
-  gDimImperialDecimal = 0;
+  DimensionWorkingSet.ImperialDecimal = 0;
   EXPECT_EQ(RulerLabel(1.5L, false), FormatLengthFraction(15000));
   EXPECT_EQ(RulerLabel(-1.5L, true), FormatLengthFraction(-15000));
 }
@@ -149,16 +149,16 @@ TEST_F(RulerTest, GridNodesAndTurnedGrids) {
   EXPECT_EQ(Screen(105, 105), kBlackPixel);
   const QImage straight = window->OffscreenBitmap().copy();
 
-  gGridRotation = 90;
+  gGridAngle = 90;
   window->Figurzeichnen();
   EXPECT_EQ(window->OffscreenBitmap(), straight);
 
-  gGridRotation = 45;
+  gGridAngle = 45;
   window->Figurzeichnen();
   const QImage turned = window->OffscreenBitmap().copy();
   EXPECT_NE(turned, straight);
   EXPECT_EQ(Offscreen(12, 12), kBlackPixel);  // one row down the turned grid: (5 + 7.07, 5 + 7.07)
-  gGridRotation = 135;
+  gGridAngle = 135;
   window->Figurzeichnen();
   EXPECT_EQ(window->OffscreenBitmap(), turned);
   gSnapToGrid = 0;

@@ -8,16 +8,16 @@
 
 #include "architecture/architecturetool.h"
 #include "commands/sheets.h"
-#include "mainwindow/currentattributes.h"
-#include "render/renderstate.h"
+#include "state/attributes.h"
+#include "state/display.h"
 #include "tools/snap.h"
 #include "kernel/geometry.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/toolstate.h"
+#include "state/tools.h"
 #include "mainwindow_fixture.h"
 #include "platform/inifile.h"
 #include "render/styledlines.h"
-#include "settings/pens.h"
+#include "state/pens.h"
 
 namespace {
 

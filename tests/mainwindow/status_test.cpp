@@ -5,10 +5,10 @@
 #include "kernel/geometry.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/viewswitches.h"
-#include "mainwindow/windowstate.h"
+#include "state/display.h"
+#include "state/window.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
 namespace {

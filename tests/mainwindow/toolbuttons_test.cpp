@@ -1,8 +1,8 @@
 // Tool buttons, group buttons, and arming, clearing and aborting tools.
 #include "annotation/measuretool.h"
 #include "annotation/texttool.h"
-#include "mainwindow/currentattributes.h"
-#include "render/renderstate.h"
+#include "state/attributes.h"
+#include "state/display.h"
 #include "mainwindow_fixture.h"
 #include "recorder.h"
 #include "tools/areatool.h"

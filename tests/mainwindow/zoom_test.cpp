@@ -18,7 +18,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/dialogs.h"
 #include "settings/viewfit.h"
 #include "tests/mainwindow/mainwindow_fixture.h"

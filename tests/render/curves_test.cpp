@@ -7,11 +7,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "exchange/exportstate.h"
+#include "state/export.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
-#include "mainwindow/viewstate.h"
-#include "render/curves.h"
+#include "state/view.h"
+#include "kernel/curves.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "annotation/texttool.h"
-#include "commands/layers.h"
-#include "exchange/exportstate.h"
+#include "state/layers.h"
+#include "state/export.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "render_fixture.h"
 
 namespace {

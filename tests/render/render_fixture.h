@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/commandswitches.h"
-#include "mainwindow/programfolder.h"
-#include "mainwindow/viewstate.h"
+#include "state/commands.h"
+#include "state/folders.h"
+#include "state/view.h"
 #include "platform/canvas.h"
 #include "render/renderer.h"
 #include "render/styledlines.h"
 #include "settings/linestyles.h"
-#include "settings/pens.h"
+#include "state/pens.h"
 
 class RenderFixture : public ::testing::Test {
  protected:

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "kernel/texts.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/programfolder.h"
+#include "state/attributes.h"
+#include "state/folders.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 #include "settings/linestyles.h"

@@ -8,16 +8,16 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/programfolder.h"
-#include "mainwindow/toolstate.h"
+#include "state/attributes.h"
+#include "state/folders.h"
+#include "state/tools.h"
 #include "platform/codepage.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
-#include "render/renderstate.h"
+#include "state/display.h"
 #include "settings/settingsfile.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 
 namespace {
 

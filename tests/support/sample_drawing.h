@@ -13,7 +13,7 @@
 #include "commands/sheets.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 
 // The end points of the sample's straight segments, in world millimetres
 // (polygon edges included), for checking where they are shown.

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "files/drawingfile.h"
-#include "files/filestate.h"
+#include "state/files.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/programfolders.h"
 #include "platform/inifile.h"

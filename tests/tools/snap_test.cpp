@@ -8,16 +8,16 @@
 #include <cmath>
 #include <numbers>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_test_fixture.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewswitches.h"
+#include "state/tools.h"
+#include "state/display.h"
 #include "kernel/undo.h"
-#include "render/renderstate.h"
+#include "state/display.h"
 #include "tools/snap.h"
 
 namespace {

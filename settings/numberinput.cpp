@@ -1,5 +1,5 @@
 // Numeric input normalisation.
-#include "mainwindow/numberinput.h"
+#include "settings/numberinput.h"
 
 #include <QComboBox>
 #include <QLineEdit>

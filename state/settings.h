@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // --- "Stifte": pens and styles of particular tools -------------------------
 inline bool gFreehandSmoothing = false;     // "Freihandglätten": check box "glätten"
@@ -107,6 +108,38 @@ inline uint8_t gMultiLinePen[6] = {1, 1, 1, 1, 1, 1};                    // "Sti
 inline int8_t gMultiLineStyle[6] = {1, 1, 2, 3, 4, 5};                   // "Stil"
 inline int32_t gMultiLineColour[6] = {0, 0, 0, 0, 0, 0};                 // "Farbe"
 inline bool gMultiLineFromNeighbour = false;  // "Flag": "Abstände zur Nachbarstrecke"
+
+// --- Values the settings pass takes at start-up ----------------------------
+// The colour palette: Windows colour values, index 1..45.
+inline int32_t gPaletteColours[46] = {};
+// The steps of the text-height box in 1/10000 mm.
+inline int64_t gTextHeightSteps[8] = {};
+// The text height the replace-properties dialog offers first (1/10000 mm).
+inline int64_t gReplaceTextHeight = 35000;
+
+// The chosen length unit of the drawing options (the factor is gUnitFactor).
+inline uint8_t gUnitIndex = 3;
+inline std::string gUnitName = "m";
+// The sheet is the printable page of the printer.
+inline uint8_t gSheetIsPrintablePage = 0;
+// Margins of the printer that it cannot print on (mm), and whether its
+// physical offsets are left out when printing.
+inline int32_t gUnprintableLeft = 0;
+inline int32_t gUnprintableRight = 0;
+inline int32_t gUnprintableTop = 0;
+inline int32_t gUnprintableBottom = 0;
+inline uint8_t gIgnorePrinterOffsets = 0;
+
+// The autosave switches taken from the save options read at start-up.
+inline uint8_t gAutosaveOn = 1;
+inline int32_t gAutosaveInterval = 600000;
+inline uint8_t gBackupOn = 1;
+// The pen widths are the standard widths.
+inline bool gPenNormWidth = true;
+// The recent files as read at start-up, missing files dropped, the first on
+// top; opening a drawing puts its name first (ringspeicher), keeping six.
+inline constexpr size_t kRecentFileCount = 6;
+inline std::vector<std::string> gRecentFiles;
 
 // Puts every value above back to its start value.
 void ResetSettingsValues();

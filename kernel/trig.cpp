@@ -1,5 +1,5 @@
 // Degree-based sine and cosine.
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 #include <cmath>
 

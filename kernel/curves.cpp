@@ -1,14 +1,14 @@
 // The curve engine: B-spline and natural-spline evaluation of a point list
 // into the curve output list.
-#include "render/curves.h"
+#include "kernel/curves.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "exchange/exportstate.h"
+#include "state/export.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 #include "platform/numbers.h"
 
 namespace {

@@ -140,5 +140,101 @@ inline uint8_t gIsWindowsNT = 1;
 // The help number (Tag) of the tool button pressed last.
 inline int32_t gHelpContext = 0;
 
+// ---------------------------------------------------------------------------
+// The modify tools (modes 101-106, 121-129, 137, 138): variant settings the
+// tool buttons write, and the lines picked so far.
+
+inline uint8_t gTrimBoth = 0;           // 101: trim both lines
+inline uint8_t gModifyMultiple = 0;     // 101: trim several lines
+inline uint16_t gModifyObjectCount = 0; // 101: lines picked so far
+// 101: the lines picked so far, entries 1..gModifyObjectCount.
+inline int32_t gModifyObjectList[65536] = {};
+inline uint8_t gFilletTrim = 0;         // 102: 0 none, 1 first, 2 both lines trimmed
+inline uint8_t gChamferTrim = 0;        // 103: 0 none, 1 first, 2 both lines trimmed
+inline uint8_t gArcTrimBoth = 0;        // 105: trim both circles
+// Fillet radius and chamfer length (world units).
+inline double gFilletRadius = 5.0;
+inline double gChamferLength = 5.0;
+
+// ---------------------------------------------------------------------------
+// The line and curve tools: variant settings the tool buttons write.
+
+// Variant settings written by the tool buttons.
+inline uint8_t gMultiLine = 0;              // modes 1, 8, 25: multiple lines
+inline uint8_t gMultiplePolygonClosed = 0;  // mode 8: the multiple polyline is closed
+inline uint8_t gSplineThroughPoints = 0;    // mode 25: 1 through the points, 0 control points
+inline uint8_t gRotateGridToo = 0;          // mode 135: the grid turns with the coordinates
+// Guide lines: 1 infinite ("Hilfsgeraden"), 0 segments ("Hilfstrecken").
+inline uint8_t gGuideLineKind = 1;
+// The guide-line options: style (list item of the guide-line style box + 1),
+// movable guide lines, colour, angle and division.
+inline int32_t gGuideStyle = 5;
+inline uint8_t gGuideMovable = 1;
+inline int32_t gGuideColour = 0;
+inline double gGuideAngle = 45.0;
+inline double gGuideDivision = 50.0;
+
+// "Erzeugen als" (RadioGroup2) for rectangles, regular polygons and
+// polylines: 0 "Liniengruppe" (single lines made one group), 1 "Polygonzug"
+// (one polygon object), 2 "Linien" (single lines).
+inline int32_t gCreateLinesAs = 0;
+// Corners of the regular polygon ("Ecken:", 3..99); read at every first click.
+inline double gPolygonCornerInput = 6.0;
+inline uint8_t gPolygonCorners = 6;
+
+// Scale of the current layer (the drawing scale when the layer has none),
+// recomputed by the handlers.
+inline double gLineToolScale = 1.0;
+// First corner of each parallel of a closed multiple polyline (index 1..5).
+inline double gMultiLineFirstCornerX[6] = {};
+inline double gMultiLineFirstCornerY[6] = {};
+
+// The answer of mode 39 to a waiting macro: the macro asked for a line (the
+// interpreter's object request) or an arc, and the object picked for it.
+inline uint8_t gMacroWantsArc = 0;
+inline int32_t gMacroPickedObject = 0;
+
+// ---------------------------------------------------------------------------
+// The text tool (modes 500-504).
+
+// 1 while text is typed into a frame on the drawing.
+inline uint8_t gTypingText = 0;
+// The flow text being edited on the drawing (0: none); clearing the tool
+// leaves everything alone meanwhile.
+inline int32_t gEditedFlowText = 0;
+
+// ---------------------------------------------------------------------------
+// The measuring and dimensioning tool (modes 300-319): point slots and the
+// variant settings the tool buttons write.
+
+// A measuring point slot.
+struct TMeasurePoint {
+  double X = 0.0;
+  double Y = 0.0;
+};
+// Point slots of click states 1 to 5. States 1 and 5 hold the snapped screen
+// position; in states 2 to 4 the move routines keep world coordinates there.
+inline TMeasurePoint gMeasurePoint1, gMeasurePoint2, gMeasurePoint3, gMeasurePoint4,
+    gMeasurePoint5;
+// Mode 316: the first press waits for a drag.
+inline uint8_t gMeasureDragPending = 0;
+
+// Variant settings written by the tool buttons.
+inline uint8_t gDimWithoutLine = 0;
+inline uint8_t gDimOpeningHeightPending = 0;
+inline uint8_t gChainHorizontal = 0;
+inline uint8_t gChainVertical = 0;
+inline uint8_t gMeasureTwoPoints = 0;
+inline uint8_t gMeasureLinePoint = 0;
+inline uint8_t gMeasureManualHeight = 0;
+
+// ---------------------------------------------------------------------------
+// A macro waiting for a point or an object (drawing mode 39).
+
+// The button code handed to the waiting macro (3: middle button).
+inline uint8_t gMacroMouseButton = 0;
+// The macro asked for an object rather than a point.
+inline uint8_t gMacroObjectRequest = 0;
+
 // Puts every value above back to its start value.
 void ResetToolState();

@@ -6,8 +6,6 @@
 
 // 1 while a drawing, symbol or exchange file is read or written.
 inline uint8_t gFileTransferActive = 0;
-// The same flag under the name the main window's status timer uses.
-inline uint8_t& gFileOperationRunning = gFileTransferActive;
 // Set by a reader before it creates a picture fill: the next raster object is a fill.
 inline uint8_t gNextRasterIsFill = 0;
 // 1 while a symbol file (with its preview) is written.
@@ -22,7 +20,6 @@ inline std::string gSaveDialogFileName;
 // drawing writer then renders no preview, and with undo step 0 writes every
 // table entry.
 inline uint8_t gEmergencySave = 0;
-inline uint8_t& gEmergencySaving = gEmergencySave;
 
 // Outcome of the last drawing load, for the file dispatch:
 // gLoadFailed: the file was no drawing, could not be read, its group balance

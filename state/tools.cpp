@@ -1,5 +1,5 @@
 // Start values of the interaction state.
-#include "mainwindow/toolstate.h"
+#include "state/tools.h"
 
 void ResetToolState() {
   gExpectPoint1 = gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;

@@ -1,5 +1,5 @@
 // The drawing's texture and hatch lists.
-#include "files/drawingdata.h"
+#include "state/drawing.h"
 
 #include <algorithm>
 

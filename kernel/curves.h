@@ -23,8 +23,6 @@ inline double gCurvePointY[kCurvePointCapacity + 1];
 inline int32_t gCurvePointCount = 0;
 // 1 while a caller only wants the points: nothing is painted.
 inline uint8_t gCurvePointsOnly = 0;
-// The same switch under the name the renderer's painters use.
-inline uint8_t& gComputingExtents = gCurvePointsOnly;
 // Grows by one on every call of the engine.
 inline int32_t gCurveEvaluationCount = 0;
 

@@ -1,11 +1,12 @@
 // Imperial notation of lengths: whole units with a power-of-two fraction, or
 // feet and inches.
-#include "annotation/dimformat.h"
+#include "kernel/dimformat.h"
 
 #include <cstdlib>
 
 #include "kernel/dimensions_store.h"
-#include "mainwindow/settingspass.h"
+#include "kernel/lengthunits.h"
+#include "state/settings.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -33,9 +34,9 @@ std::string FormatLengthFraction(int64_t value) {
 
   std::string text = whole >= 1 ? std::to_string(whole) : std::string();
   int64_t denominator = 4;
-  if (gDimDecimals == 1) denominator = 16;
-  if (gDimDecimals == 2) denominator = 64;
-  if (gDimDecimals == 3) denominator = 256;
+  if (DimensionWorkingSet.Decimals == 1) denominator = 16;
+  if (DimensionWorkingSet.Decimals == 2) denominator = 64;
+  if (DimensionWorkingSet.Decimals == 3) denominator = 256;
 
   if (gUnitIndex != kUnitFeet) {
     int64_t n = platform::Round(static_cast<double>(denominator) * fraction / 10000.0);

@@ -1,12 +1,12 @@
 // Infinite construction lines stretched across the drawing area for the
 // queries (picking, extents, area selection).
-#include "tools/auxlines.h"
+#include "kernel/auxlines.h"
 
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 
 void ExtendAuxiliaryLineToView(int32_t object, double& x1, double& y1, double& x2, double& y2) {
   gLineIsConstruction = 0;
