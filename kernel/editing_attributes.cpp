@@ -17,6 +17,7 @@
 #include "mainwindow/toolstate.h"
 #include "mainwindow/viewstate.h"
 #include "platform/numbers.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void ApplyPenToSelection() {
 
 void ApplyLineStyleToSelection() {
   const int16_t S = gCurrentLineStyle;
-  const bool asGiven = gDrawingMode == 120;
+  const bool asGiven = gDrawingMode == kModeDoubleClick;
   if (BeginEdit(UndoCopy::UnlessMade)) {
     ForEachSelected([&](int32_t i) {
       if (TLineRecord* l = LineOf(i)) {
@@ -197,7 +198,7 @@ void ApplyColourToSelection() {
     ForEachSelected([&](int32_t i) {
       TShape s = Shape(i);
       if (!s) return;
-      if (gDrawingMode == 901 && StyleOf(i) < 0) {
+      if (gDrawingMode == kModeAssignColour && StyleOf(i) < 0) {
         s.Fill->FillColour = C;
       } else {
         *s.Colour = C;

@@ -15,6 +15,7 @@
 #include "platform/numbers.h"
 #include "render/curves.h"
 #include "render/trig.h"
+#include "state/drawingmodes.h"
 #include "tools/auxlines.h"
 #include "tools/snap.h"
 
@@ -107,7 +108,7 @@ void IntersectLineWithArc(int32_t line, int32_t arc) {
   double cx = 0, cy = 0;
   float rho = 0;
   GetArcData(arc, cx, cy, gRadius1, gRadius2, gArcStartAngle, gArcEndAngle, rho);
-  if (gDrawingMode == 106 || gDrawingMode == 203) {
+  if (gDrawingMode == kModeTrimArcAtLine || gDrawingMode == kModeTangentToTwoCircles) {
     gArcStartAngle = 0.0f;
     gArcEndAngle = 360.0f;
   }

@@ -25,6 +25,7 @@
 #include "platform/numbers.h"
 #include "platform/region.h"
 #include "render/renderstate.h"
+#include "state/drawingmodes.h"
 #include "tools/snap.h"
 
 namespace {
@@ -280,8 +281,9 @@ void SelectionChanged() {
   gCurrentObject = 0;
   gSecondObject = 0;
   ClearSelectionFlags();
-  const bool modeRedraws = gDrawingMode != 1 && gDrawingMode != 3 && gDrawingMode != 8 &&
-                           gDrawingMode != 36 && (gDrawingMode < 700 || gDrawingMode > 750);
+  const bool modeRedraws = gDrawingMode != kModeLine && gDrawingMode != kModeRectangle &&
+                           gDrawingMode != kModePolyline && gDrawingMode != kModeRegularPolygon &&
+                           !IsArchitectureBlock(gDrawingMode);
   if (wasPresent && gWallMergeRunning == 0 && gImportRunning == 0 && gUpdatingGroupExtents == 0 &&
       gSelectionColourChoice < 3 && modeRedraws)
     Host().Figurzeichnen();
@@ -295,7 +297,7 @@ void SelectionChanged() {
 void DeselectAll() {
   HideGrips();
   gCurrentObject = 0;
-  if (gDrawingMode != 101) gSecondObject = 0;
+  if (gDrawingMode != kModeTrimLines) gSecondObject = 0;
   ClearSelectionFlags();
   DisableSelectionCommands();
   ResetPerSelectionState();
