@@ -10,6 +10,7 @@
 #include "kernel/objectstore.h"
 #include "state/view.h"
 #include "platform/numbers.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ int64_t CurveStepCount(int n, int16_t lineStyle) {
     }
     if (gDxfExportMode != 0) steps += 5;
     steps = std::min<int64_t>(steps, 1000);
-    if (gPreviewDrawing != 0 && gDrawingMode == 25) steps = std::min<int64_t>(steps, 100);
+    if (gPreviewDrawing != 0 && gDrawingMode == kModeSpline) steps = std::min<int64_t>(steps, 100);
     if (steps < 2 * n) steps = 2 * n;
   }
   if (gDxfExportMode != 0) steps = std::min<int64_t>(gDxfSplineMode == 1 ? 9 * n : 27 * n, 1000);

@@ -18,6 +18,7 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "platform/numbers.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ void ApplyPenToSelection() {
 
 void ApplyLineStyleToSelection() {
   const int16_t S = gCurrentLineStyle;
-  const bool asGiven = gDrawingMode == 120;
+  const bool asGiven = gDrawingMode == kModeDoubleClick;
   if (BeginEdit(UndoCopy::UnlessMade)) {
     ForEachSelected([&](int32_t i) {
       if (TLineRecord* l = LineOf(i)) {
@@ -193,7 +194,7 @@ void ApplyColourToSelection() {
     ForEachSelected([&](int32_t i) {
       TShape s = Shape(i);
       if (!s) return;
-      if (gDrawingMode == 901 && StyleOf(i) < 0) {
+      if (gDrawingMode == kModeAssignColour && StyleOf(i) < 0) {
         s.Fill->FillColour = C;
       } else {
         *s.Colour = C;

@@ -16,6 +16,7 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "kernel/trig.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ void RotateSelection(bool rotateHatches, double cx, double cy, double angle) {
     }
   });
 
-  if (gInputPointGripsShown == 1 && gDrawingMode != 604 && gDrawingMode != 605) {
+  if (gInputPointGripsShown == 1 && gDrawingMode != kModeCopyRadial &&
+      gDrawingMode != kModeCopyRotation) {
     const double ox = cx / gZoom, oy = cy / gZoom;
     for (int32_t k = 1; k <= gInputPointCount; ++k) turn(gInputPointX[k], gInputPointY[k], ox, oy);
   }

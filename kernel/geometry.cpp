@@ -15,6 +15,7 @@
 #include "state/view.h"
 #include "platform/numbers.h"
 #include "kernel/trig.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -141,13 +142,16 @@ void SegmentAngle(float& angle, double x1, double y1, double x2, double y2) {
     y2 = dy2 * c + dx2 * s;
   }
   const uint16_t m = gDrawingMode;
-  const bool stretch = m == 6 || m == 12 || m == 21 || m == 22 || m == 105 || m == 106;
+  const bool stretch = m == kModeEllipseArcCcw || m == kModeEllipseArcCw ||
+                       m == kModeAreaEllipseArc || m == kModeSpare22 || m == kModeTrimArcs ||
+                       m == kModeTrimArcAtLine;
   angle = DirectionAngle(x1, y1, x2, y2, stretch);
 }
 
 void SegmentAngleUnrotated(float& angle, double x1, double y1, double x2, double y2) {
   const uint16_t m = gDrawingMode;
-  const bool stretch = m == 6 || m == 12 || m == 21 || m == 22;
+  const bool stretch = m == kModeEllipseArcCcw || m == kModeEllipseArcCw ||
+                       m == kModeAreaEllipseArc || m == kModeSpare22;
   angle = DirectionAngle(x1, y1, x2, y2, stretch);
 }
 
@@ -229,7 +233,7 @@ bool CircleThroughThreePoints(double x1, double y1, double x2, double y2, double
   gCircleCentreY = cy;
   gCircleRadius = r;
 
-  if (gDrawingMode == 15 || gDrawingMode == 30) {
+  if (gDrawingMode == kModeCircleThreePoints || gDrawingMode == kModeAreaCircleThreePoints) {
     if (!gApplyingTypedInput) {
       Host().DrawPreviewEllipse(Px(cx - r), Px(cy - r), Px(cx + r), Px(cy + r));
     }
@@ -240,9 +244,9 @@ bool CircleThroughThreePoints(double x1, double y1, double x2, double y2, double
   gPreviewDrawing = 1;
   if (!gApplyingTypedInput) {
     Host().DrawPreviewArc(cx, cy, r, gArcStartAngle, gArcRotation);
-    if (gDrawingMode == 31) {
+    if (gDrawingMode == kModeAreaArcThreePoints) {
       Host().DrawPreviewPolyline({{Px(x1), Px(y1)}, {Px(cx), Px(cy)}, {Px(x3), Px(y3)}});
-    } else if (gDrawingMode == 38) {
+    } else if (gDrawingMode == kModeAreaCircleSegment) {
       Host().DrawPreviewPolyline({{Px(x1), Px(y1)}, {Px(x3), Px(y3)}});
     }
   }

@@ -17,6 +17,8 @@
 #include "kernel/trig.h"
 #include "kernel/auxlines.h"
 #include "state/snap.h"
+#include "state/drawingmodes.h"
+#include "tools/snap.h"
 
 namespace {
 
@@ -107,7 +109,7 @@ void IntersectLineWithArc(int32_t line, int32_t arc) {
   double cx = 0, cy = 0;
   float rho = 0;
   GetArcData(arc, cx, cy, gRadius1, gRadius2, gArcStartAngle, gArcEndAngle, rho);
-  if (gDrawingMode == 106 || gDrawingMode == 203) {
+  if (gDrawingMode == kModeTrimArcAtLine || gDrawingMode == kModeTangentToTwoCircles) {
     gArcStartAngle = 0.0f;
     gArcEndAngle = 360.0f;
   }

@@ -22,6 +22,7 @@
 #include "state/view.h"
 #include "state/window.h"
 #include "platform/messages.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -564,7 +565,7 @@ bool AddPolygon(int32_t colour) {
   r.Fill.Alpha = 0;
   r.Fill.HatchAngle = 0.0f;
   r.Fill.TextureRotation = 0;
-  if (gDrawingMode == 701 || gDrawingMode == 702 || gFileTransferActive == 1) {
+  if (gDrawingMode == kModeWall || gDrawingMode == kModeWallChain || gFileTransferActive == 1) {
     r.Background = gWallBackground;
     r.BackgroundColour = gWallBackgroundColour;
   } else {

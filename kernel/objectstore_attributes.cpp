@@ -18,6 +18,7 @@
 #include "state/window.h"
 #include "state/display.h"
 #include "state/pens.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -112,7 +113,8 @@ bool ShownAsSelected(int32_t i) {
 // Own colours (else the pen's colour) while pen widths and colours are shown,
 // and in drawing mode 120 outside the main window's redraws.
 bool OwnColoursShown() {
-  return gShowPenWidthsAndColours == 1 || (gDrawingMode == 120 && gMainWindowDrawing == 0);
+  return gShowPenWidthsAndColours == 1 ||
+         (gDrawingMode == kModeDoubleClick && gMainWindowDrawing == 0);
 }
 
 void PenColour(int32_t i, int32_t& colour) {
@@ -233,7 +235,7 @@ void TransferPen(int32_t i, uint8_t pen) {
 void TransferLineStyle(int32_t i, int16_t style) {
   if (gObjectCount <= 0) return;
   // Closed shapes keep a filled style, except in drawing modes 120 and 140.
-  const bool anyStyle = gDrawingMode == 120 || gDrawingMode == 140;
+  const bool anyStyle = gDrawingMode == kModeDoubleClick || gDrawingMode == kModeTransferAttributes;
   if (TLineRecord* r = LineRecord(i)) {
     if (!IsConstructionLine(*r) && style >= 0) r->LineStyle = style;
   } else if (tbogendaten* a = ArcRecord(i)) {

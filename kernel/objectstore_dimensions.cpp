@@ -12,10 +12,9 @@
 #include "state/view.h"
 #include "state/window.h"
 #include "platform/numbers.h"
+#include "state/drawingmodes.h"
 
 namespace {
-
-constexpr uint16_t kMultipleDimensionMode = 312;  // "Mehrfachbemaßung"
 
 tmessdaten* Dimension(int32_t i) { return RecordOfKind(gDimensionPool, i, kKindDimension); }
 
@@ -218,7 +217,7 @@ bool AddDimension(uint8_t kind, int32_t colour, double x1, double y1, double x2,
   RepairPen(s.DimLinePen);
   RepairPen(s.ExtLinePen);
   CopyStyle(s, r);
-  if (gDrawingMode == kMultipleDimensionMode) {
+  if (gDrawingMode == kModeMultipleDimension) {
     r.ExtLineLength = static_cast<float>(gDimMultipleCount * gDimMultipleSpacing + s.ExtLineLength);
     ++gDimMultipleCount;
   }

@@ -14,10 +14,9 @@
 #include "state/view.h"
 #include "state/window.h"
 #include "platform/messages.h"
+#include "state/drawingmodes.h"
 
 namespace {
-
-constexpr uint16_t kPixelFillMode = 141;  // "Flächen füllen (pixelbasiert)"
 
 TRasterRecord* Raster(int32_t i) {
   if (i < 1 || i > gObjectTotal) return nullptr;
@@ -96,7 +95,7 @@ bool AddRasterRecord(TObjectKind kind, std::string image, uint8_t transparency, 
 
 bool AddRasterImage(const QImage& bitmap, uint8_t transparency, double p1x, double p1y,
                     double p2x, double p2y, double p3x, double p3y) {
-  const bool fill = gDrawingMode == kPixelFillMode || gNextRasterIsFill == 1;
+  const bool fill = gDrawingMode == kModePixelFill || gNextRasterIsFill == 1;
   gNextRasterIsFill = 0;
   std::string png = Encode(bitmap, "PNG", 1);
   if (png.empty()) return false;

@@ -30,6 +30,8 @@
 #include "state/display.h"
 #include "kernel/auxlines.h"
 #include "state/snap.h"
+#include "state/drawingmodes.h"
+#include "tools/snap.h"
 
 using namespace queries;
 
@@ -296,11 +298,12 @@ bool PickDimension(PickSearch& s) {
   GetDimensionData(i, gViewOriginX, gViewOriginY, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], dimKind);
   const double &x1 = p[0], &y1 = p[1], &x2 = p[2], &y2 = p[3], &x3 = p[4], &y3 = p[5], &x4 = p[6],
                &y4 = p[7];
-  if (gDrawingMode == 316 && dimKind == 2 && DimensionWorkingSet.LevelMarkStyle == 1) return false;
+  if (gDrawingMode == kModeAddDimensions && dimKind == 2 && DimensionWorkingSet.LevelMarkStyle == 1)
+    return false;
   switch (dimKind) {
     case 1: case 2: case 3: case 4: case 5: case 6:
       s.Segment(x1, y1, x2, y2);
-      if (gShiftDown == 1 || gDrawingMode == 316) return false;
+      if (gShiftDown == 1 || gDrawingMode == kModeAddDimensions) return false;
       return LabelTest(s, p, dimKind);
     case 7:
       s.Segment(x3, y3, x4, y4);
@@ -335,7 +338,7 @@ bool PickDimension(PickSearch& s) {
       SegmentAngle(arc.a2, arc.cx, arc.cy, x3, y3);
       if (arc.a2 < arc.a1) arc.a2 += 360.0f;
       arc.radius = std::hypot(x4 - arc.cx, y4 - arc.cy);
-      const bool stopAfterFirst = gSelected[i] == 1 && gDrawingMode != 316;
+      const bool stopAfterFirst = gSelected[i] == 1 && gDrawingMode != kModeAddDimensions;
       WholeDegreeChords(arc, stopAfterFirst,
                         [&](double ax, double ay, double bx, double by) { s.Segment(ax, ay, bx, by); });
       s.Segment(x1, y1, x2, y2);
@@ -553,8 +556,8 @@ void PickObjectAt(int32_t x, int32_t y, int32_t& object) {
     s.r = gSnapRadius;
     s.best = s.r;
     gCurvePointsOnly = 1;
-    gPickForSelectTool = gDrawingMode == 100 ? 1 : 0;
-    DownwardWalk walk(gDropInProgress == 0 && gDrawingMode != 130);
+    gPickForSelectTool = gDrawingMode == kModeSelect ? 1 : 0;
+    DownwardWalk walk(gDropInProgress == 0 && gDrawingMode != kModePickColour);
     s.walk = &walk;
     for (int32_t i = gObjectCount; i >= 1 && !labelGrabbed; --i) {
       if (!walk.Enter(i)) continue;
@@ -572,7 +575,7 @@ void PickObjectAt(int32_t x, int32_t y, int32_t& object) {
     }
     if (labelGrabbed) {
       object = s.found;
-    } else if (s.found != 0 && !(gDrawingMode == 140 && gExpectPoint2 == 0)) {
+    } else if (s.found != 0 && !(gDrawingMode == kModeTransferAttributes && gExpectPoint2 == 0)) {
       const int32_t found = s.found;
       const uint8_t layer = GetLayer(found);
       const uint8_t subLayer = GetSubLayer(found);
@@ -584,7 +587,7 @@ void PickObjectAt(int32_t x, int32_t y, int32_t& object) {
         const uint8_t value = gSelected[found] == 1 ? 0 : 1;
         SetSelected(found, value);
         gCurvePointsOnly = 0;
-        if (gDropInProgress == 0 && gDrawingMode != 130 && gSelectionColourChoice != 3)
+        if (gDropInProgress == 0 && gDrawingMode != kModePickColour && gSelectionColourChoice != 3)
           Host().objektzeichnen(found, 1);
         // A member yields its outermost group, which takes its new state.
         if (s.foundDepth > 0) SetEnclosingGroupSelection(found, s.foundDepth, value, object);
@@ -610,7 +613,7 @@ void PickObjectAt(int32_t x, int32_t y, int32_t& object) {
           Host().Figurzeichnen();
           Host().rahmenzeichnen();
         }
-        if (gDropInProgress == 0 && gDrawingMode != 130) Host().pfeilaktiv();
+        if (gDropInProgress == 0 && gDrawingMode != kModePickColour) Host().pfeilaktiv();
         Host().LayoutCoordinateInput();
         object = found;
       }

@@ -13,6 +13,7 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/display.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -35,9 +36,10 @@ bool PassesLayerTest(uint8_t layer, bool construction, bool forGroupList) {
   if (construction && gConstructionLinesOnLayers == 0) return true;
   const bool displayed = LayerDisplayed(layer);
   const bool wideScope =
-      forGroupList ? (gPickForSelectTool == 1 || gSelectScopeAllLayers == 1)
-                   : (gPickForSelectTool == 1 || gIgnoreProtection == 1 || gSelectScopeAllLayers == 1 ||
-                      (gDrawingMode == 143 && gSelectScopeExemptSelectAll == 1));
+      forGroupList
+          ? (gPickForSelectTool == 1 || gSelectScopeAllLayers == 1)
+          : (gPickForSelectTool == 1 || gIgnoreProtection == 1 || gSelectScopeAllLayers == 1 ||
+             (gDrawingMode == kModeSelectAllOfKind && gSelectScopeExemptSelectAll == 1));
   if (wideScope && (displayed || gShowAllLayers == 1)) return true;
   if (static_cast<int32_t>(gDrawingMode) == gLastModifyTool && displayed) return true;
   if (static_cast<int32_t>(gDrawingMode) == gLastConstructionTool && displayed) return true;
@@ -45,7 +47,7 @@ bool PassesLayerTest(uint8_t layer, bool construction, bool forGroupList) {
 }
 
 bool SubLayerInScope(uint8_t layer, uint8_t subLayer) {
-  if (gDrawingMode == 143 && gSelectScopeExemptSelectAll == 1) return true;
+  if (gDrawingMode == kModeSelectAllOfKind && gSelectScopeExemptSelectAll == 1) return true;
   if (layer == gCurrentLayer && subLayer == gCurrentSubLayer)
     return gSelectScopeActiveSubLayer == 1 || gIgnoreProtection != 0;
   if (layer == gCurrentLayer)

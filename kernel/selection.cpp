@@ -27,6 +27,8 @@
 #include "platform/region.h"
 #include "state/display.h"
 #include "state/snap.h"
+#include "state/drawingmodes.h"
+#include "tools/snap.h"
 
 namespace {
 
@@ -271,8 +273,9 @@ void SelectionChanged() {
   gCurrentObject = 0;
   gSecondObject = 0;
   ClearSelectionFlags();
-  const bool modeRedraws = gDrawingMode != 1 && gDrawingMode != 3 && gDrawingMode != 8 &&
-                           gDrawingMode != 36 && (gDrawingMode < 700 || gDrawingMode > 750);
+  const bool modeRedraws = gDrawingMode != kModeLine && gDrawingMode != kModeRectangle &&
+                           gDrawingMode != kModePolyline && gDrawingMode != kModeRegularPolygon &&
+                           !IsArchitectureBlock(gDrawingMode);
   if (wasPresent && gWallMergeRunning == 0 && gImportRunning == 0 && gUpdatingGroupExtents == 0 &&
       gSelectionColourChoice < 3 && modeRedraws)
     Host().Figurzeichnen();
@@ -286,7 +289,7 @@ void SelectionChanged() {
 void DeselectAll() {
   HideGrips();
   gCurrentObject = 0;
-  if (gDrawingMode != 101) gSecondObject = 0;
+  if (gDrawingMode != kModeTrimLines) gSecondObject = 0;
   ClearSelectionFlags();
   DisableSelectionCommands();
   ResetPerSelectionState();

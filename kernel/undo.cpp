@@ -21,6 +21,7 @@
 #include "state/view.h"
 #include "state/window.h"
 #include "platform/messages.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -467,8 +468,8 @@ void CopySelectionForUndo() {
     Host().ShowWaitCursor(true);
     // A drag of the selection that goes on keeps changing what its first
     // call copied, without a step for every mouse move.
-    const bool repeatedMove =
-        gDrawingMode == 119 && static_cast<int32_t>(gDrawingMode) == gUndoCopyMode && gCtrlDown == 0;
+    const bool repeatedMove = gDrawingMode == kModeMoveSelection &&
+                              static_cast<int32_t>(gDrawingMode) == gUndoCopyMode && gCtrlDown == 0;
     if (!repeatedMove) {
       if (gObjectCount > 0) {
         BeginUndoStep();

@@ -24,6 +24,7 @@
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "state/display.h"
+#include "state/drawingmodes.h"
 #include "tools/areatool.h"
 #include "tools/linetool.h"
 
@@ -53,9 +54,9 @@ uint8_t MarkerSizeOffset(int position) {
 // Step 10 of the arming: the option controls of the mode.
 void ShowOptionControls(TFenster& w, int mode) {
   for (const char* name : {"CheckBox17", "CheckBox26", "FSpinEdit21", "Label72"})
-    ShowFor(w, name, mode == 313);
+    ShowFor(w, name, mode == kModeMeasureArea);
 
-  const bool lineEnds = (mode == 1 || mode == 7) && gMultiLine == 0;
+  const bool lineEnds = (mode == kModeLine || mode == kModeLineOrthogonal) && gMultiLine == 0;
   for (const char* name : {"ComboBox27", "ComboBox28", "TrackBar5"}) ShowFor(w, name, lineEnds);
   if (lineEnds) {
     auto* start = qobject_cast<QComboBox*>(w.Control("ComboBox27"));
@@ -70,22 +71,25 @@ void ShowOptionControls(TFenster& w, int mode) {
   }
 
   for (const char* name : {"CheckBox20", "CheckBox21", "CheckBox22", "FSpinEdit20", "Label68"})
-    ShowFor(w, name, mode == 314 || mode == 315);
-  ShowFor(w, "winkelpanel", mode == 804);
-  ShowFor(w, "Winkelpanel2", mode == 209);
-  ShowFor(w, "Teilerpanel", mode == 806);
-  ShowFor(w, "Anzahlpanel", mode == 806);
-  ShowFor(w, "Teilerpanel2", mode == 210);
-  ShowFor(w, "Anzahlpanel2", mode == 210);
-  ShowFor(w, "Abstandpanel", mode == 807 || mode == 812);
-  ShowFor(w, "Abstandpanel2", mode == 208 || mode == 213);
-  ShowFor(w, "fasenpanel", mode == 103);
-  ShowFor(w, "Abrundenpanel", mode == 102);
-  ShowFor(w, "CheckBox15", mode == 102 || mode == 103);
-  ShowFor(w, "teilerpanel3", mode == 123);
-  ShowFor(w, "ComboBox10", mode == 102 || mode == 103 || mode == 126 || mode == 127);
-  ShowFor(w, "RadioButton7", mode == 126 || mode == 127);
-  ShowFor(w, "RadioButton8", mode == 126 || mode == 127);
+    ShowFor(w, name, mode == kModeLevelFinished || mode == kModeLevelShell);
+  ShowFor(w, "winkelpanel", mode == kModeGuideAngle);
+  ShowFor(w, "Winkelpanel2", mode == kModeAngle);
+  ShowFor(w, "Teilerpanel", mode == kModeGuideCentre);
+  ShowFor(w, "Anzahlpanel", mode == kModeGuideCentre);
+  ShowFor(w, "Teilerpanel2", mode == kModeCentreLines);
+  ShowFor(w, "Anzahlpanel2", mode == kModeCentreLines);
+  ShowFor(w, "Abstandpanel",
+          mode == kModeGuideParallelAtDistance || mode == kModeGuideConcentricAtDistance);
+  ShowFor(w, "Abstandpanel2", mode == kModeParallelAtDistance || mode == kModeConcentricAtDistance);
+  ShowFor(w, "fasenpanel", mode == kModeChamfer);
+  ShowFor(w, "Abrundenpanel", mode == kModeFillet);
+  ShowFor(w, "CheckBox15", mode == kModeFillet || mode == kModeChamfer);
+  ShowFor(w, "teilerpanel3", mode == kModeDivideLine);
+  ShowFor(w, "ComboBox10",
+          mode == kModeFillet || mode == kModeChamfer || mode == kModeEditLinePiece ||
+              mode == kModeEditArcPiece);
+  ShowFor(w, "RadioButton7", mode == kModeEditLinePiece || mode == kModeEditArcPiece);
+  ShowFor(w, "RadioButton8", mode == kModeEditLinePiece || mode == kModeEditArcPiece);
 }
 
 // Step 11: a group's objects that are hidden are shown again when its tool is armed.
@@ -128,9 +132,9 @@ void TFenster::startparameter() {
   gMoveLayerMode = 0;
   const int mode = gDrawingMode;
   try {
-    if (gSingleObjectMode == 1 && !gArmingZoomTool && !gArmingOriginTool && mode != 100 &&
-        mode != 142 && mode != 601 && mode != 602 && mode != gLastOriginTool &&
-        !(mode == 139 && gExtendPolygonSelection)) {
+    if (gSingleObjectMode == 1 && !gArmingZoomTool && !gArmingOriginTool && mode != kModeSelect &&
+        mode != kModeRotateParallel && mode != kModeMirror && mode != kModeMirrorCopy &&
+        mode != gLastOriginTool && !(mode == kModeFenceSelect && gExtendPolygonSelection)) {
       // The vertex grips of the single object go; the area they covered is redrawn.
       gInputPointGripsShown = 0;
       ComputeCurrentObjectExtents();
@@ -139,7 +143,7 @@ void TFenster::startparameter() {
       SelectionChanged();
       Figurzeichnen();
     }
-    if (mode != 601 && mode != 602 && mode != 142) {
+    if (mode != kModeMirror && mode != kModeMirrorCopy && mode != kModeRotateParallel) {
       clr();
       toolboxcursor();
     }
@@ -159,7 +163,9 @@ void TFenster::startparameter() {
       CheckDrawingStructure();
       gLastStoreCheckTime = now;
     }
-    if (mode != 119 && mode != 39 && mode != 100 && !gImportRunning && !gBusy) autosave();
+    if (mode != kModeMoveSelection && mode != kModeMacroPoint && mode != kModeSelect &&
+        !gImportRunning && !gBusy)
+      autosave();
   } catch (...) {
     CheckDrawingStructure();
   }
@@ -221,13 +227,13 @@ void TFenster::pfeilaktiv() {
   GroupButtonClick("Toolbutton158");
   if (TToolButton* b = Button("Toolbutton9")) b->setChecked(true);
   if (TToolButton* b = Button("Toolbutton158")) b->setChecked(true);
-  gDrawingMode = 100;
+  gDrawingMode = kModeSelect;
   gExpectPoint1 = 1;
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;
   gReturnToSelection = 1;
 }
 
-void TFenster::funktionaus() { gDrawingMode = 0; }
+void TFenster::funktionaus() { gDrawingMode = kModeNone; }
 
 // Autosave runs from the arming; its rules come with the timers and autosave.
 void TFenster::autosave() {}

@@ -31,6 +31,7 @@
 #include "platform/numbers.h"
 #include "render/renderer.h"
 #include "kernel/trig.h"
+#include "state/drawingmodes.h"
 #include "tools/modifytool.h"
 
 namespace {
@@ -160,7 +161,7 @@ void EraseSelectionFrameDotted() {
 }
 
 void TFenster::rahmenzeichnen() {
-  if (gDrawingMode == 701 || gDrawingMode == 702) return;
+  if (gDrawingMode == kModeWall || gDrawingMode == kModeWallChain) return;
   DrawSelectionFrameDotted();
 }
 
@@ -252,7 +253,7 @@ void DrawCrosshair(double x, double y) {
   c.SetPenMode(PenMode::Xor);
   c.SetBrushClear();
   c.SetPenWidth(1);
-  if (gDrawingMode == 39 && gMacroLineToReference == 1)
+  if (gDrawingMode == kModeMacroPoint && gMacroLineToReference == 1)
     Line(c, X, Y, RoundPixel(gReferencePointX - gViewOriginX / gZoom),
          RoundPixel(gReferencePointY - gViewOriginY / gZoom));
 }
@@ -279,8 +280,9 @@ void TFenster::cursorclip(bool on) {
                            : QRect(0, 0, 1024, 768);
   const TScreenRect wholeScreen{0, 0, screen.width(), screen.height()};
   const int mode = gDrawingMode;
-  const bool crosshairHidesCursor =
-      gCrosshairOption == 1 && mode != 130 && mode != 131 && mode != 132 && mode != 501;
+  const bool crosshairHidesCursor = gCrosshairOption == 1 && mode != kModePickColour &&
+                                    mode != kModePickProperties && mode != kModeSetOrigin &&
+                                    mode != kModeTextTyping;
   if (on && !gCursorClipped) {
     const QPoint origin = zeichenflaeche_->mapToGlobal(QPoint(0, 0));
     gDrawingAreaScreenRect = {origin.x(), origin.y(), origin.x() + zeichenflaeche_->width(),
@@ -312,11 +314,11 @@ void TFenster::Timer5Timer() {
   gBlinkPhase = phase ? 0 : 1;
   if (gCurrentObject != 0) {
     std::vector<int32_t> objects;
-    if (gDrawingMode == 101 && gModifyMultiple == 1)
+    if (gDrawingMode == kModeTrimLines && gModifyMultiple == 1)
       objects.assign(gModifyObjectList + 1, gModifyObjectList + 1 + gModifyObjectCount);
     else
       objects.push_back(gCurrentObject);
-    if ((gDrawingMode == 212 || gDrawingMode == 809) && gSecondObject != 0)
+    if ((gDrawingMode == kModeBisector || gDrawingMode == kModeGuideBisector) && gSecondObject != 0)
       objects.push_back(gSecondObject);
     auto drawAll = [this, &objects] {
       for (int32_t object : objects) objektzeichnen(object, 1);

@@ -48,6 +48,7 @@
 #include "state/display.h"
 #include "state/pens.h"
 #include "state/settings.h"
+#include "state/drawingmodes.h"
 #include "tools/modifytool.h"
 
 namespace {
@@ -119,7 +120,7 @@ void TFenster::ZeichenflaecheMouseDown(QObject* Sender, TMouseButton Button, TSh
     FlushPendingPress();
   }
 
-  if (gDrawingMode == 40) {
+  if (gDrawingMode == kModeFreehand) {
     gPointCount = 1;
     gPointX[1] = X;
     gPointY[1] = Y;
@@ -167,7 +168,7 @@ void TFenster::ZeichenflaecheMouseDown(QObject* Sender, TMouseButton Button, TSh
     gImportRunning = 0;
     if (gCurrentLayer == 0) return;
 
-    if (gDrawingMode == 100 && !gFileTransferActive) {
+    if (gDrawingMode == kModeSelect && !gFileTransferActive) {
       pendingPress_ = PendingPress{};
       pendingPress_.active = true;
       pendingPress_.sender = Sender;
@@ -208,11 +209,11 @@ void TFenster::DoubleClickDetected() {
       SelectionChanged();
     }
     gCrosshairX = gCrosshairY = -1;
-    gDrawingMode = 120;
+    gDrawingMode = kModeDoubleClick;
     gMoveLayerMode = 0;
     if (gToolRoutines.SelectionToolMouseDown)
       gToolRoutines.SelectionToolMouseDown(press.sender, press.x, press.y);
-    if (gDrawingMode == 120) gDrawingMode = 100;
+    if (gDrawingMode == kModeDoubleClick) gDrawingMode = kModeSelect;
   } catch (...) {
   }
 }
@@ -287,11 +288,12 @@ void TFenster::LeftPress(QObject* Sender, int X, int Y) {
       gReferencePointX = slot.X / gZoom;
       gReferencePointY = slot.Y / gZoom;
     }
-  } else if (k <= 4 && !(k == 1 && (mode == 130 || mode == 140 || mode == 141))) {
+  } else if (k <= 4 && !(k == 1 && (mode == kModePickColour || mode == kModeTransferAttributes ||
+                                    mode == kModePixelFill))) {
     gReferencePointX = gViewOriginX / gZoom + *PointSlotX(k);
     gReferencePointY = gViewOriginY / gZoom + *PointSlotY(k);
   }
-  if (!(k == 1 && mode == 130)) ToggleReferencePointMarker();
+  if (!(k == 1 && mode == kModePickColour)) ToggleReferencePointMarker();
 
   DispatchPress(k, mode, Sender, X, Y);
 }
@@ -312,11 +314,11 @@ void TFenster::RightPress(QObject* Sender, int X, int Y) {
     SelectionChanged();
     Figurzeichnen();
   }
-  if (mode == 132 || mode == 134) {
+  if (mode == kModeSetOrigin || mode == kModeSetReferencePoint) {
     if (gToolRoutines.EndSelectionTool) gToolRoutines.EndSelectionTool();
-  } else if (mode == 39) {
+  } else if (mode == kModeMacroPoint) {
     if (gToolRoutines.EndLineTool) gToolRoutines.EndLineTool();
-  } else if (mode == 101 && gModifyObjectCount > 0) {
+  } else if (mode == kModeTrimLines && gModifyObjectCount > 0) {
     if (gToolRoutines.ModifyToolSecondClick) gToolRoutines.ModifyToolSecondClick(Sender, X, Y);
   } else {
     toolboxcursor();
@@ -389,7 +391,7 @@ void TFenster::ZeichenflaecheMouseMove(QObject* Sender, TShiftState Shift, int X
       later.push_back({PendingEvent::kMove, mbLeft, Shift, X, Y});
     return;
   }
-  if (gDrawingMode == 40 && gFreehandCapturing) FreehandPoint(X, Y);
+  if (gDrawingMode == kModeFreehand && gFreehandCapturing) FreehandPoint(X, Y);
   if (!gStatusRefreshed && Timer6) Timer6->stop();
 
   if (gPanning) {
@@ -405,7 +407,7 @@ void TFenster::ZeichenflaecheMouseMove(QObject* Sender, TShiftState Shift, int X
     return;
   }
   const int mode = gDrawingMode;
-  if (mode == 608 || mode == 609 || mode == 610) return;
+  if (mode == kModeMovePanel || mode == kModeScalePanel || mode == kModeMirrorPanel) return;
   if (X < 1 || Y < 1 || X >= zeichenflaeche_->width() || Y >= zeichenflaeche_->height()) return;
 
   try {
@@ -419,7 +421,7 @@ void TFenster::ZeichenflaecheMouseMove(QObject* Sender, TShiftState Shift, int X
         gExpectPoint1 = 0;
         gExpectPoint2 = 1;
         gCrosshairX = gCrosshairY = -1;
-        gDrawingMode = 119;
+        gDrawingMode = kModeMoveSelection;
         gDragInsertStarted = 1;
         FocusDetour();
       }
@@ -436,11 +438,11 @@ void TFenster::ZeichenflaecheMouseMove(QObject* Sender, TShiftState Shift, int X
       shape = Qt::WaitCursor;
     else if (gPointTyped)
       shape = Qt::ForbiddenCursor;
-    else if (mode == 107)
+    else if (mode == kModeZoom)
       shape = Qt::CrossCursor;  // the zoom tool's cursor
     else if (CursorHidden())
       shape = Qt::BlankCursor;  // the crosshair stands in for it
-    else if (gSheetFrameShown && mode == 100) {
+    else if (gSheetFrameShown && mode == kModeSelect) {
       const double l = (gSheetLeft - gViewOriginX) / gZoom;
       const double r = (gSheetLeft + gSheetWidth - gViewOriginX) / gZoom;
       const double t = (gSheetTop - gViewOriginY) / gZoom;
@@ -469,9 +471,11 @@ void TFenster::ZeichenflaecheMouseMove(QObject* Sender, TShiftState Shift, int X
 
     const int k = ClickState();
     if (k == 1) {
-      if (gSelectionPresent && mode != 100 && mode != 107 && mode != 109 && mode != 132 &&
-          mode != 134 && mode != 142 && mode != 600 && mode != 601 && mode != 602 &&
-          mode != 604 && mode != 605 && !(mode == 139 && gExtendPolygonSelection)) {
+      if (gSelectionPresent && mode != kModeSelect && mode != kModeZoom && mode != kModeSpare109 &&
+          mode != kModeSetOrigin && mode != kModeSetReferencePoint && mode != kModeRotateParallel &&
+          mode != kModeRotatePanel && mode != kModeMirror && mode != kModeMirrorCopy &&
+          mode != kModeCopyRadial && mode != kModeCopyRotation &&
+          !(mode == kModeFenceSelect && gExtendPolygonSelection)) {
         SelectionChanged();
         rahmenloeschen();
         gCrosshairX = gCrosshairY = -1;
@@ -508,11 +512,11 @@ void TFenster::ZeichenflaecheMouseUp(QObject* Sender, TMouseButton Button, TShif
     return;
   }
 
-  if (gDrawingMode == 40 && gFreehandCapturing) FreehandFinish(X, Y);
+  if (gDrawingMode == kModeFreehand && gFreehandCapturing) FreehandFinish(X, Y);
   gPanning = 0;
   if (pantimer) pantimer->stop();
 
-  if (gDrawingMode == 39 && Button == mbMiddle && std::abs(gPanStartX - X) < 2 &&
+  if (gDrawingMode == kModeMacroPoint && Button == mbMiddle && std::abs(gPanStartX - X) < 2 &&
       std::abs(gPanStartY - Y) < 2) {
     gExpectPoint1 = 1;
     gMacroMouseButton = 3;
@@ -527,15 +531,15 @@ void TFenster::ZeichenflaecheMouseUp(QObject* Sender, TMouseButton Button, TShif
 
   const int mode = gDrawingMode;
   if (ClickState() != 2) return;
-  if (mode == 100 || mode == 606 || mode == 107) {
+  if (mode == kModeSelect || mode == kModeVertexDrag || mode == kModeZoom) {
     if (gToolRoutines.SelectionToolSecondClick) gToolRoutines.SelectionToolSecondClick(Sender, X, Y);
-  } else if (mode == 316 && gMeasureDragPending) {
+  } else if (mode == kModeAddDimensions && gMeasureDragPending) {
     if (gDragMoved) {
       if (gToolRoutines.MeasureToolThirdClick) gToolRoutines.MeasureToolThirdClick(Sender, X, Y);
     } else if (gToolRoutines.EndMeasureTool) {
       gToolRoutines.EndMeasureTool();
     }
-  } else if (mode >= 110 && mode <= 119) {
+  } else if (IsFrameDragMode(mode)) {
     if (gDragMoved) {
       ToggleReferencePointMarker();
       gReferencePointX = gViewOriginX / gZoom + gPoint2X;

@@ -36,6 +36,7 @@
 #include "platform/system.h"
 #include "render/renderer.h"
 #include "render/sheetframe.h"
+#include "state/drawingmodes.h"
 #include "tools/snap.h"
 
 namespace {
@@ -254,7 +255,8 @@ void TFenster::ShowOffscreenBitmap() {
 
 void TFenster::RedrawFrameAndGrips() {
   gSelectionFrameShown = 0;
-  if (gSelectionPresent == 1 && gDrawingMode != 120 && gImportRunning == 0) rahmenzeichnen();
+  if (gSelectionPresent == 1 && gDrawingMode != kModeDoubleClick && gImportRunning == 0)
+    rahmenzeichnen();
   gInputPointGripsShown = 0;
   if (gSingleObjectMode == 1) ::ShowVertexGrips();
 }

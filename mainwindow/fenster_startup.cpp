@@ -35,6 +35,7 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "settings/settingsfile.h"
+#include "state/drawingmodes.h"
 #include "tools/areatool.h"
 #include "tools/linetool.h"
 
@@ -143,20 +144,8 @@ void TFenster::FormCreate() {
   RunGuardedStep(word, 7, [this] {
     gLastStoreCheckTime = platform::TickCount();
     gUndoLimit = 50;
-    gLastDrawingTool = 1;
+    ResetRememberedTools();
     if (TToolButton* line = Button("ToolButton119")) line->setProperty("ImageIndex", 0);
-    gLastAreaTool = 9;
-    gLastConstructionTool = 200;
-    gLastModifyTool = 101;
-    gLastMeasureTool = 301;
-    gLastOriginTool = 132;
-    gLastGradientTool = 400;
-    gLastImageTool = 450;
-    gLastTextTool = 500;
-    gLastArchitectureTool = 701;
-    gLastGuideLineTool = 802;
-    gSetCoordinateOrigin = 1;
-    gSetGridOrigin = 0;
     gLastAutosaveTime = platform::TickCount();
   });
 

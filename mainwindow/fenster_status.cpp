@@ -24,6 +24,7 @@
 #include "state/window.h"
 #include "platform/numbers.h"
 #include "kernel/trig.h"
+#include "state/drawingmodes.h"
 #include "tools/linetool.h"
 #include "tools/snap.h"
 
@@ -95,7 +96,7 @@ int Phase() {
 // The cursor of the current phase in screen pixels.
 void CurrentPoint(double& x, double& y) {
   const int phase = Phase();
-  if (gDrawingMode >= 300 && gDrawingMode <= 399) {
+  if (IsMeasureMode(gDrawingMode)) {
     const TMeasurePoint* measure[5] = {&gMeasurePoint1, &gMeasurePoint2, &gMeasurePoint3,
                                      &gMeasurePoint4, &gMeasurePoint5};
     const TMeasurePoint& p = *measure[phase >= 1 ? phase - 1 : 0];
@@ -153,7 +154,7 @@ void BuildPolarFields() {
 }
 
 void BuildSizeFieldsPhase1() {
-  if (gDrawingMode != 600) return;
+  if (gDrawingMode != kModeRotatePanel) return;
   const double cx = (gSelectionMinX + gSelectionMaxX) / 2, cy = (gSelectionMinY + gSelectionMaxY) / 2;
   const double wx = gPoint1X * gZoom + gViewOriginX, wy = gPoint1Y * gZoom + gViewOriginY;
   SetField(gStatusField3, gLabelAngle + AngleText(Angle(cx, cy, wx, wy)));
@@ -163,86 +164,105 @@ void BuildSizeFieldsPhase2() {
   const int m = gDrawingMode;
   const double P1x = gPoint1X, P1y = gPoint1Y, P2x = gPoint2X, P2y = gPoint2Y;
   const double Rx = (gIntersectionX - gViewOriginX) / gZoom, Ry = (gIntersectionY - gViewOriginY) / gZoom;
-  if (m == 306) {
+  if (m == kModeMeasureArcLength) {
     SetField(gStatusField3, gLabelDistance + Fixed(gCircleRadius, Decimals()) + " mm");
     gStatusField1.clear();
     gStatusField2.clear();
-  } else if (In(m, {1, 7, 8, 9, 29, 33, 135, 209, 210, 701, 800, 801, 802, 803, 804})) {
+  } else if (In(m, {kModeLine, kModeLineOrthogonal, kModePolyline, kModeAreaPolygon, kModeSpare29,
+                    kModeSpare33, kModeRotateCoordinates, kModeAngle, kModeCentreLines, kModeWall,
+                    kModeGuideHorizontal, kModeGuideVertical, kModeGuideFree,
+                    kModeGuidePerpendicular, kModeGuideAngle})) {
     const double l = Dist(P1x, P1y, P2x, P2y);
-    if (m == 29 || m == 33)
+    if (m == kModeSpare29 || m == kModeSpare33)
       SetField(gStatusField3, "R1: " + LengthText(ScreenLength(l)));
-    else if (m != 135)
+    else if (m != kModeRotateCoordinates)
       SetField(gStatusField3, gLabelLength + Len(l));
     SetField(gStatusField4, gLabelAngle + AngleText(Angle(P1x, P1y, P2x, P2y)));
-  } else if (In(m, {301, 317, 318})) {
+  } else if (In(m, {kModeMeasureLength, kModeAutoChain, kModeChainToReference})) {
     const TMeasurePoint &a = gMeasurePoint1, &b = gMeasurePoint2;
     SetField(gStatusField3, gLabelLength + WLen(Dist(a.X, a.Y, b.X, b.Y)));
     float ang = Angle(a.X, a.Y, b.X, b.Y);
     if (ang > 180 && ang < 360) ang -= 360;
     SetField(gStatusField4, gLabelAngle + AngleText(ang));
-  } else if (In(m, {3, 16, 700})) {
+  } else if (In(m, {kModeRectangle, kModeAreaRectangle, kModeRoom})) {
     const bool turned = gCoordinateRotation != 0;
     const double w = turned ? Dist(P2x, P2y, gPoint3X, gPoint3Y) : std::fabs(P2x - P1x);
     const double h = turned ? Dist(P2x, P2y, gPoint4X, gPoint4Y) : std::fabs(P2y - P1y);
-    SetField(gStatusField3, (m == 700 ? std::string("L: ") : gLabelWidth) + Len(w));
-    SetField(gStatusField4, (m == 700 ? std::string("B: ") : gLabelHeight) + Len(h));
-  } else if (m == 119) {
+    SetField(gStatusField3, (m == kModeRoom ? std::string("L: ") : gLabelWidth) + Len(w));
+    SetField(gStatusField4, (m == kModeRoom ? std::string("B: ") : gLabelHeight) + Len(h));
+  } else if (m == kModeMoveSelection) {
     SetField(gStatusField3, "dx: " + Len(std::fabs(gPoint3X - P1x)));
     SetField(gStatusField4, "dy: " + Len(std::fabs(gPoint3Y - P1y)));
-  } else if (In(m, {110, 111, 112, 114, 115, 116, 117, 118})) {
+  } else if (In(m, {kModeGripLeftBottom, kModeGripLeftTop, kModeGripRightBottom, kModeGripRightTop,
+                    kModeGripTopMiddle, kModeGripBottomMiddle, kModeGripLeftMiddle,
+                    kModeGripRightMiddle})) {
     SetField(gStatusField3, gLabelWidth + Len(std::fabs(gPoint3X - P1x)));
     SetField(gStatusField4, gLabelHeight + Len(std::fabs(gPoint3Y - P1y)));
     const double xL = (gSelectionMinX - gViewOriginX) / gZoom, xR = (gSelectionMaxX - gViewOriginX) / gZoom;
     const double yT = (gSelectionMinY - gViewOriginY) / gZoom, yB = (gSelectionMaxY - gViewOriginY) / gZoom;
     double f = 0;
-    if (In(m, {110, 111, 117}) && xR != xL) f = (xR - P2x) / (xR - xL);
-    if (In(m, {112, 114, 118}) && xR != xL) f = (P2x - xL) / (xR - xL);
-    if (m == 115 && yB != yT) f = (yB - P2y) / (yB - yT);
-    if (m == 116 && yB != yT) f = (P2y - yT) / (yB - yT);
+    if (In(m, {kModeGripLeftBottom, kModeGripLeftTop, kModeGripLeftMiddle}) && xR != xL)
+      f = (xR - P2x) / (xR - xL);
+    if (In(m, {kModeGripRightBottom, kModeGripRightTop, kModeGripRightMiddle}) && xR != xL)
+      f = (P2x - xL) / (xR - xL);
+    if (m == kModeGripTopMiddle && yB != yT) f = (yB - P2y) / (yB - yT);
+    if (m == kModeGripBottomMiddle && yB != yT) f = (P2y - yT) / (yB - yT);
     SetField(gStatusField5, "Größe: " + Fixed(f * 100, Decimals()) + "%");
-  } else if (In(m, {2, 5, 11, 17, 19, 20, 23, 24, 26, 206, 404, 810})) {
-    SetField(gStatusField3, gLabelRadius + (m == 206 ? WLen(gCircleRadius) : Len(gCircleRadius)));
-  } else if (In(m, {4, 6, 12, 18, 21, 22, 28, 32})) {
+  } else if (In(m, {kModeCircle, kModeArcCcw, kModeArcCw, kModeAreaCircle, kModeAreaArc,
+                    kModeSpare20, kModeAreaRing, kModeAreaRingSegment, kModeCircleTwoPoints,
+                    kModeConcentric, kModeGradientCircle, kModeGuideCircle})) {
+    SetField(gStatusField3,
+             gLabelRadius + (m == kModeConcentric ? WLen(gCircleRadius) : Len(gCircleRadius)));
+  } else if (In(m, {kModeEllipse, kModeEllipseArcCcw, kModeEllipseArcCw, kModeAreaEllipse,
+                    kModeAreaEllipseArc, kModeSpare22, kModeEllipseInRectangle, kModeSpare32})) {
     SetField(gStatusField3, "X-" + gLabelRadius + Len(gRadius1));
     SetField(gStatusField4, "Y-" + gLabelRadius + Len(gRadius2));
-  } else if (In(m, {200, 211, 808, 201, 204, 805})) {
-    const std::string label = In(m, {201, 204, 805}) ? gLabelDistance : gLabelLength;
+  } else if (In(m, {kModePerpendicular, kModeCentreLinesStep2, kModeGuideCentreSegments,
+                    kModeParallel, kModeParallelogram, kModeGuideParallel})) {
+    const std::string label = In(m, {kModeParallel, kModeParallelogram, kModeGuideParallel})
+                                  ? gLabelDistance
+                                  : gLabelLength;
     SetField(gStatusField3, label + Len(Dist(Rx, Ry, P2x, P2y)));
-  } else if (m == 202) {
+  } else if (m == kModeTangentToCircle) {
     SetField(gStatusField3, gLabelLength + Len(Dist(Rx, Ry, P2x, P2y)));
     SetField(gStatusField4, gLabelAngle + AngleText(Angle(Rx, Ry, P2x, P2y)));
-  } else if (m == 300 || m == 304) {
+  } else if (m == kModeSpare300 || m == kModeDimDiameter) {
     SetField(gStatusField3, gLabelDistance + WLen(gCircleRadius));
   }
-  if (In(m, {209, 803, 804})) gStatusField4.clear();
-  if (In(m, {802, 803, 804}) && gGuideLineKind == 1) gStatusField3.clear();
+  if (In(m, {kModeAngle, kModeGuidePerpendicular, kModeGuideAngle})) gStatusField4.clear();
+  if (In(m, {kModeGuideFree, kModeGuidePerpendicular, kModeGuideAngle}) && gGuideLineKind == 1)
+    gStatusField3.clear();
 }
 
 void BuildSizeFieldsPhase3() {
   const int m = gDrawingMode;
-  if (In(m, {5, 6, 11, 12, 19, 20, 21, 22})) {
+  if (In(m, {kModeArcCcw, kModeEllipseArcCcw, kModeArcCw, kModeEllipseArcCw, kModeAreaArc,
+             kModeSpare20, kModeAreaEllipseArc, kModeSpare22})) {
     SetField(gStatusField3, gLabelStartAngle + AngleText(gEntryArcStartAngle));
-  } else if (m == 805 || m == 807) {
+  } else if (m == kModeGuideParallel || m == kModeGuideParallelAtDistance) {
     SetField(gStatusField3, gLabelLength + Len(Dist(gPoint3X, gPoint3Y, gPoint4X, gPoint4Y)));
-  } else if (In(m, {301, 311, 312, 317, 318})) {
+  } else if (In(m, {kModeMeasureLength, kModeDimChain, kModeMultipleDimension, kModeAutoChain,
+                    kModeChainToReference})) {
     SetField(gStatusField3, gLabelDistance + Fixed(gCircleRadius, Decimals()) + " mm");
     gStatusField1.clear();
     gStatusField2.clear();
-  } else if (In(m, {23, 24, 29, 33})) {
+  } else if (In(m, {kModeAreaRing, kModeAreaRingSegment, kModeSpare29, kModeSpare33})) {
     SetField(gStatusField3, "X-" + gLabelRadius + Len(gCircleRadius));
-    if (m == 24) SetField(gStatusField5, gLabelStartAngle + AngleText(gEntryArcStartAngle));
+    if (m == kModeAreaRingSegment)
+      SetField(gStatusField5, gLabelStartAngle + AngleText(gEntryArcStartAngle));
   }
 }
 
 void BuildSizeFieldsPhase4() {
   const int m = gDrawingMode;
-  if (In(m, {5, 6, 11, 12, 19, 20, 21, 22, 24})) {
+  if (In(m, {kModeArcCcw, kModeEllipseArcCcw, kModeArcCw, kModeEllipseArcCw, kModeAreaArc,
+             kModeSpare20, kModeAreaEllipseArc, kModeSpare22, kModeAreaRingSegment})) {
     SetField(gStatusField3, gLabelStartAngle + AngleText(gEntryArcStartAngle));
     float e = gEntryArcEndAngle;
     if (e < 0) e += 360;
     if (e > 360) e -= 360;
     SetField(gStatusField4, gLabelEndAngle + AngleText(e));
-  } else if (m == 212) {
+  } else if (m == kModeBisector) {
     SetField(gStatusField3, gLabelLength + Len(Dist(gPoint3X, gPoint3Y, gPoint4X, gPoint4Y)));
   }
 }

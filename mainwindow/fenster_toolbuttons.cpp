@@ -29,8 +29,8 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/display.h"
-#include "state/display.h"
 #include "state/settings.h"
+#include "state/drawingmodes.h"
 #include "tools/areatool.h"
 #include "tools/linetool.h"
 #include "tools/modifytool.h"
@@ -53,39 +53,39 @@ struct TGroupDef {
   const char* panel;
   const char* toolbar;
   int32_t* lastTool;  // nullptr: the group arms a fixed mode
-  int fixedMode;
+  TDrawingMode fixedMode;
 };
 
 const std::vector<TGroupDef>& Groups() {
   static const std::vector<TGroupDef> groups = {
       {kEdit, "Toolbutton158", "Bearbeitungsfunktionen", 1100, "pfeilpanel", "ToolBar12_pfeil",
-       nullptr, 100},
+       nullptr, kModeSelect},
       {kZoom, "Toolbutton23", "Zoomfunktionen", 1150, "Lupenpanel", "ToolBar19_lupenfunktion",
-       nullptr, 107},
+       nullptr, kModeZoom},
       {kOrigin, "Toolbutton159", "Nullpunktfunktionen", 1200, "Nullpunktpanel",
-       "ToolBar11_nullpunkt", &gLastOriginTool, 0},
+       "ToolBar11_nullpunkt", &gLastOriginTool, kModeNone},
       {kGuide, "Toolbutton160", "Hilfslinienfunktionen", 1250, "Hilfslinienpanel",
-       "ToolBar6_Hilfslinien", &gLastGuideLineTool, 0},
+       "ToolBar6_Hilfslinien", &gLastGuideLineTool, kModeNone},
       {kDrawing, "Toolbutton161", "Zeichenfunktionen", 1300, "Linienpanel", "ToolBar3_Linien",
-       &gLastDrawingTool, 0},
+       &gLastDrawingTool, kModeNone},
       {kArea, "Toolbutton163", "Flächenfunktionen", 1350, "Flaechen1panel", "ToolBar7_flaechen",
-       &gLastAreaTool, 0},
+       &gLastAreaTool, kModeNone},
       {kConstruction, "Toolbutton165", "Konstruktionsfunktionen", 1400, "Konstruieren1panel",
-       "ToolBar8_konstruieren", &gLastConstructionTool, 0},
+       "ToolBar8_konstruieren", &gLastConstructionTool, kModeNone},
       {kModify, "Toolbutton166", "Werkzeugfunktionen", 1450, "werkzeug1panel",
-       "ToolBar9_werkzeug", &gLastModifyTool, 0},
+       "ToolBar9_werkzeug", &gLastModifyTool, kModeNone},
       {kGradient, "Toolbutton164", "Farbverlaufsfunktionen", 1500, "Verlaufpanel",
-       "ToolBar16_verlaeufe", &gLastGradientTool, 0},
+       "ToolBar16_verlaeufe", &gLastGradientTool, kModeNone},
       {kImage, "Toolbutton35", "Bitmapfunktionen", 1550, "Bitmappanel", "ToolBar17_bitmap",
-       &gLastImageTool, 0},
+       &gLastImageTool, kModeNone},
       {kText, "Toolbutton162", "Textfunktionen", 1600, "Textpanel", "ToolBar4_text",
-       &gLastTextTool, 0},
+       &gLastTextTool, kModeNone},
       {kMeasure, "Toolbutton167", "Bemaßungsfunktionen", 1650, "Messen1panel", "ToolBar10_messen",
-       &gLastMeasureTool, 0},
+       &gLastMeasureTool, kModeNone},
       {kArchitecture, "Toolbutton76", "Architekturfunktionen", 1700, "Architekturpanel",
-       "ToolBar3", &gLastArchitectureTool, 0},
+       "ToolBar3", &gLastArchitectureTool, kModeNone},
       {kFreehand, "SpeedButton59", "Freihandfunktionen", 1750, "Freihandpanel",
-       "ToolBar_freihand", nullptr, 40},
+       "ToolBar_freihand", nullptr, kModeFreehand},
   };
   return groups;
 }
@@ -108,7 +108,7 @@ enum TButtonFlag : uint32_t {
 struct TModeButtonDef {
   TGroup group;
   const char* name;
-  int mode;
+  TDrawingMode mode;
   const char* hint;
   int help;
   uint32_t flags;
@@ -131,213 +131,262 @@ void SetEnabled(const char* name, bool enabled) {
 const std::vector<TModeButtonDef>& ModeButtons() {
   static const std::vector<TModeButtonDef> buttons = {
       // Drawing group: line and curve tools.
-      {kDrawing, "ToolButton119", 1, "Linie ", 1301, kClearBefore, [] { gMultiLine = 0; }, {}},
-      {kDrawing, "ToolButton20", 1, "Mehrfachlinie", 1317, kClearBefore, [] { gMultiLine = 1; },
+      {kDrawing, "ToolButton119", kModeLine, "Linie ", 1301, kClearBefore, [] { gMultiLine = 0; },
        {}},
-      {kDrawing, "ToolButton122", 8, "Polygonzug ", 1302, kClearBefore,
+      {kDrawing, "ToolButton20", kModeLine, "Mehrfachlinie", 1317, kClearBefore,
+       [] { gMultiLine = 1; }, {}},
+      {kDrawing, "ToolButton122", kModePolyline, "Polygonzug ", 1302, kClearBefore,
        [] { gMultiLine = 0; gMultiplePolygonClosed = 0; }, {}},
-      {kDrawing, "ToolButton49", 8, "Mehrfachpolygonzug offen", 1318, kClearBefore,
+      {kDrawing, "ToolButton49", kModePolyline, "Mehrfachpolygonzug offen", 1318, kClearBefore,
        [] { gMultiLine = 1; gMultiplePolygonClosed = 0; }, {}},
-      {kDrawing, "ToolButton123", 8, "Mehrfachpolygonzug geschlossen", 1319,
+      {kDrawing, "ToolButton123", kModePolyline, "Mehrfachpolygonzug geschlossen", 1319,
        kClearBefore | kEndsContextHelp, [] { gMultiLine = 1; gMultiplePolygonClosed = 1; }, {}},
-      {kDrawing, "ToolButton125", 3, "Rechteck", 1303, kClearBefore, {}, {}},
-      {kDrawing, "ToolButton48", 36, "Vieleck mit n Ecken ", 1304, kClearBefore, {}, {}},
-      {kDrawing, "ToolButton28", 2, "Kreis über Mittelpunkt und Radius", 1305, kClearBefore, {},
-       {}},
-      {kDrawing, "ToolButton29", 26, "Kreis über zwei Punkte", 1306, kClearBefore, {}, {}},
-      {kDrawing, "ToolButton34", 15, "Kreis durch drei Punkte", 1307, kClearBefore, {}, {}},
-      {kDrawing, "ToolButton33", 5, "Kreisbogen im Gegenuhrzeigersinn", 1308, kClearBefore, {},
-       {}},
-      {kDrawing, "ToolButton30", 11, "Kreisbogen im Uhrzeigersinn", 1309, kClearBefore, {}, {}},
-      {kDrawing, "ToolButton37", 14, "Kreisbogen durch drei Punkte", 1310, kClearBefore, {}, {}},
-      {kDrawing, "ToolButton52", 4, "Ellipse über Mittelpunkt und Radien", 1311, kClearBefore, {},
-       {}},
-      {kDrawing, "ToolButton31", 28, "Ellipse durch  umschreibendes Rechteck", 1312, kClearBefore,
+      {kDrawing, "ToolButton125", kModeRectangle, "Rechteck", 1303, kClearBefore, {}, {}},
+      {kDrawing, "ToolButton48", kModeRegularPolygon, "Vieleck mit n Ecken ", 1304, kClearBefore,
        {}, {}},
-      {kDrawing, "ToolButton81", 6, "Ellipsenbogen im Gegenuhrzeigersinn", 1313, 0, {}, {}},
-      {kDrawing, "ToolButton73", 12, "Ellipsenbogen im Uhrzeigersinn", 1314, 0, {}, {}},
-      {kDrawing, "ToolButton82", 10, "Bézierkurve", 1315, kResetPoints, {}, {}},
-      {kDrawing, "ToolButton85", 25, "Spline definiert über Steuerungspunkte", 1316, kResetPoints,
-       [] { gMultiLine = 0; gSplineThroughPoints = 0; }, {}},
-      {kDrawing, "ToolButton184", 25, "Spline durch Punkte", 1320, kResetPoints,
+      {kDrawing, "ToolButton28", kModeCircle, "Kreis über Mittelpunkt und Radius", 1305,
+       kClearBefore, {}, {}},
+      {kDrawing, "ToolButton29", kModeCircleTwoPoints, "Kreis über zwei Punkte", 1306, kClearBefore,
+       {}, {}},
+      {kDrawing, "ToolButton34", kModeCircleThreePoints, "Kreis durch drei Punkte", 1307,
+       kClearBefore, {}, {}},
+      {kDrawing, "ToolButton33", kModeArcCcw, "Kreisbogen im Gegenuhrzeigersinn", 1308,
+       kClearBefore, {}, {}},
+      {kDrawing, "ToolButton30", kModeArcCw, "Kreisbogen im Uhrzeigersinn", 1309, kClearBefore, {},
+       {}},
+      {kDrawing, "ToolButton37", kModeArcThreePoints, "Kreisbogen durch drei Punkte", 1310,
+       kClearBefore, {}, {}},
+      {kDrawing, "ToolButton52", kModeEllipse, "Ellipse über Mittelpunkt und Radien", 1311,
+       kClearBefore, {}, {}},
+      {kDrawing, "ToolButton31", kModeEllipseInRectangle, "Ellipse durch  umschreibendes Rechteck",
+       1312, kClearBefore, {}, {}},
+      {kDrawing, "ToolButton81", kModeEllipseArcCcw, "Ellipsenbogen im Gegenuhrzeigersinn", 1313, 0,
+       {}, {}},
+      {kDrawing, "ToolButton73", kModeEllipseArcCw, "Ellipsenbogen im Uhrzeigersinn", 1314, 0, {},
+       {}},
+      {kDrawing, "ToolButton82", kModeBezier, "Bézierkurve", 1315, kResetPoints, {}, {}},
+      {kDrawing, "ToolButton85", kModeSpline, "Spline definiert über Steuerungspunkte", 1316,
+       kResetPoints, [] { gMultiLine = 0; gSplineThroughPoints = 0; }, {}},
+      {kDrawing, "ToolButton184", kModeSpline, "Spline durch Punkte", 1320, kResetPoints,
        [] { gMultiLine = 0; gSplineThroughPoints = 1; }, {}},
 
       // Area group.
-      {kArea, "ToolButton62", 9, "Polygon", 1351, kResetPoints, {}, {}},
-      {kArea, "ToolButton63", 16, "Rechteck", 1352, kResetPoints, {}, {}},
-      {kArea, "ToolButton112", 37, "Vieleck", 1353, kResetPoints, {}, {}},
-      {kArea, "ToolButton64", 17, "Vollkreis", 1354, kResetPoints, {}, {}},
-      {kArea, "ToolButton66", 30, "Kreis durch drei Punkte", 1355, kResetPoints, {}, {}},
-      {kArea, "ToolButton65", 19, "Bogen", 1356, kResetPoints, {}, {}},
-      {kArea, "ToolButton67", 31, "Bogen durch drei Punkte", 1357, kResetPoints, {}, {}},
-      {kArea, "ToolButton114", 38, "Kreissegment durch drei Punkte", 1358, kResetPoints, {}, {}},
-      {kArea, "ToolButton68", 18, "Ellipse", 1359, kResetPoints, {}, {}},
-      {kArea, "ToolButton79", 21, "Ellipsenbogen", 1360, kResetPoints, {}, {}},
-      {kArea, "ToolButton113", 23, "Ring", 1361, kResetPoints, {}, {}},
-      {kArea, "ToolButton115", 24, "Ringsegment", 1362, kResetPoints, {}, {}},
-      {kArea, "ToolButton126", 34, "Bézierkurve", 1363, kResetPoints, {}, {}},
-      {kArea, "ToolButton127", 35, "Spline definiert über  Steuerungspunkte ", 1364, kResetPoints,
-       [] { gAreaSplineThroughPoints = 0; }, {}},
-      {kArea, "ToolButton191", 35, "Spline durch Punkte", 1365, kResetPoints,
+      {kArea, "ToolButton62", kModeAreaPolygon, "Polygon", 1351, kResetPoints, {}, {}},
+      {kArea, "ToolButton63", kModeAreaRectangle, "Rechteck", 1352, kResetPoints, {}, {}},
+      {kArea, "ToolButton112", kModeAreaRegularPolygon, "Vieleck", 1353, kResetPoints, {}, {}},
+      {kArea, "ToolButton64", kModeAreaCircle, "Vollkreis", 1354, kResetPoints, {}, {}},
+      {kArea, "ToolButton66", kModeAreaCircleThreePoints, "Kreis durch drei Punkte", 1355,
+       kResetPoints, {}, {}},
+      {kArea, "ToolButton65", kModeAreaArc, "Bogen", 1356, kResetPoints, {}, {}},
+      {kArea, "ToolButton67", kModeAreaArcThreePoints, "Bogen durch drei Punkte", 1357,
+       kResetPoints, {}, {}},
+      {kArea, "ToolButton114", kModeAreaCircleSegment, "Kreissegment durch drei Punkte", 1358,
+       kResetPoints, {}, {}},
+      {kArea, "ToolButton68", kModeAreaEllipse, "Ellipse", 1359, kResetPoints, {}, {}},
+      {kArea, "ToolButton79", kModeAreaEllipseArc, "Ellipsenbogen", 1360, kResetPoints, {}, {}},
+      {kArea, "ToolButton113", kModeAreaRing, "Ring", 1361, kResetPoints, {}, {}},
+      {kArea, "ToolButton115", kModeAreaRingSegment, "Ringsegment", 1362, kResetPoints, {}, {}},
+      {kArea, "ToolButton126", kModeAreaBezier, "Bézierkurve", 1363, kResetPoints, {}, {}},
+      {kArea, "ToolButton127", kModeAreaSpline, "Spline definiert über  Steuerungspunkte ", 1364,
+       kResetPoints, [] { gAreaSplineThroughPoints = 0; }, {}},
+      {kArea, "ToolButton191", kModeAreaSpline, "Spline durch Punkte", 1365, kResetPoints,
        [] { gAreaSplineThroughPoints = 1; }, {}},
 
       // Construction group.
-      {kConstruction, "ToolButton53", 200, "Lot fällen", 1401, 0, {}, {}},
-      {kConstruction, "ToolButton121", 209, "Winkel konstruieren", 1402, 0, {}, {}},
-      {kConstruction, "ToolButton54", 201, "Parallele zu einer Linie", 1403, 0, {}, {}},
-      {kConstruction, "ToolButton55", 208, "Parallele zu einer Linie (Abstand fest)", 1404, 0, {},
+      {kConstruction, "ToolButton53", kModePerpendicular, "Lot fällen", 1401, 0, {}, {}},
+      {kConstruction, "ToolButton121", kModeAngle, "Winkel konstruieren", 1402, 0, {}, {}},
+      {kConstruction, "ToolButton54", kModeParallel, "Parallele zu einer Linie", 1403, 0, {}, {}},
+      {kConstruction, "ToolButton55", kModeParallelAtDistance,
+       "Parallele zu einer Linie (Abstand fest)", 1404, 0, {}, {}},
+      {kConstruction, "ToolButton56", kModeParallelogram, "Linie zum Parallelogramm erweitern",
+       1405, 0, {}, {}},
+      {kConstruction, "ToolButton116", kModeBisector, "Winkelhalbierende konstruieren", 1406, 0, {},
        {}},
-      {kConstruction, "ToolButton56", 204, "Linie zum Parallelogramm erweitern", 1405, 0, {}, {}},
-      {kConstruction, "ToolButton116", 212, "Winkelhalbierende konstruieren", 1406, 0, {}, {}},
-      {kConstruction, "ToolButton120", 210, "Mittige Linie konstruieren", 1407, 0, {}, {}},
-      {kConstruction, "ToolButton61", 206, "Konzentrischer Kreis/Bogen", 1408, 0, {}, {}},
-      {kConstruction, "ToolButton183", 213, "Konzentrischer Bogen (Abstand fest)", 1413, 0, {},
+      {kConstruction, "ToolButton120", kModeCentreLines, "Mittige Linie konstruieren", 1407, 0, {},
        {}},
-      {kConstruction, "ToolButton60", 125, "Bogen zum Vollkreis erweitern", 1409, 0, {}, {}},
-      {kConstruction, "ToolButton57", 202, "Tangente an einen Kreis", 1410, 0, {}, {}},
-      {kConstruction, "ToolButton58", 203, "Tangente an zwei Kreise", 1411, 0, {}, {}},
-      {kConstruction, "ToolButton59", 205, "Tangentialer Bogen an zwei Kreise", 1412, 0, {}, {}},
+      {kConstruction, "ToolButton61", kModeConcentric, "Konzentrischer Kreis/Bogen", 1408, 0, {},
+       {}},
+      {kConstruction, "ToolButton183", kModeConcentricAtDistance,
+       "Konzentrischer Bogen (Abstand fest)", 1413, 0, {}, {}},
+      {kConstruction, "ToolButton60", kModeArcToCircle, "Bogen zum Vollkreis erweitern", 1409, 0,
+       {}, {}},
+      {kConstruction, "ToolButton57", kModeTangentToCircle, "Tangente an einen Kreis", 1410, 0, {},
+       {}},
+      {kConstruction, "ToolButton58", kModeTangentToTwoCircles, "Tangente an zwei Kreise", 1411, 0,
+       {}, {}},
+      {kConstruction, "ToolButton59", kModeTangentArc, "Tangentialer Bogen an zwei Kreise", 1412, 0,
+       {}, {}},
 
       // Modify group.
-      {kModify, "ToolButton88", 101, "Linien trimmen (erste)", 1451, 0,
+      {kModify, "ToolButton88", kModeTrimLines, "Linien trimmen (erste)", 1451, 0,
        [] { gTrimBoth = 0; gModifyMultiple = 0; }, {}},
-      {kModify, "ToolButton89", 101, "Linien trimmen (beide)", 1451, 0,
+      {kModify, "ToolButton89", kModeTrimLines, "Linien trimmen (beide)", 1451, 0,
        [] { gTrimBoth = 1; gModifyMultiple = 0; }, {}},
-      {kModify, "ToolButton172", 101, "Mehrere Linien trimmen", 1460, 0,
+      {kModify, "ToolButton172", kModeTrimLines, "Mehrere Linien trimmen", 1460, 0,
        [] { gTrimBoth = 0; gModifyMultiple = 1; gModifyObjectCount = 0; }, {}},
-      {kModify, "ToolButton95", 102, "Abrunden, keine Linie trimmen", 1453, 0,
+      {kModify, "ToolButton95", kModeFillet, "Abrunden, keine Linie trimmen", 1453, 0,
        [] { gFilletTrim = 0; }, {}},
-      {kModify, "ToolButton96", 102, "Abrunden, erste Linie trimmen", 1453, 0,
+      {kModify, "ToolButton96", kModeFillet, "Abrunden, erste Linie trimmen", 1453, 0,
        [] { gFilletTrim = 1; }, {}},
-      {kModify, "ToolButton97", 102, "Abrunden, beide Linien trimmen", 1453, 0,
+      {kModify, "ToolButton97", kModeFillet, "Abrunden, beide Linien trimmen", 1453, 0,
        [] { gFilletTrim = 2; }, {}},
-      {kModify, "ToolButton90", 103, "Befasen, keine Linie trimmen", 1452, 0,
+      {kModify, "ToolButton90", kModeChamfer, "Befasen, keine Linie trimmen", 1452, 0,
        [] { gChamferTrim = 0; }, {}},
-      {kModify, "ToolButton93", 103, "Befasen, erste Linie trimmen", 1452, 0,
+      {kModify, "ToolButton93", kModeChamfer, "Befasen, erste Linie trimmen", 1452, 0,
        [] { gChamferTrim = 1; }, {}},
-      {kModify, "ToolButton94", 103, "Befasen, beide Linien trimmen", 1452, 0,
+      {kModify, "ToolButton94", kModeChamfer, "Befasen, beide Linien trimmen", 1452, 0,
        [] { gChamferTrim = 2; }, {}},
-      {kModify, "ToolButton128", 104, "Linie an Kreis/Ellipse trimmen", 1456, 0, {}, {}},
-      {kModify, "ToolButton129", 105, "Kreise trimmen (ersten)", 1457, 0,
+      {kModify, "ToolButton128", kModeTrimLineAtArc, "Linie an Kreis/Ellipse trimmen", 1456, 0, {},
+       {}},
+      {kModify, "ToolButton129", kModeTrimArcs, "Kreise trimmen (ersten)", 1457, 0,
        [] { gArcTrimBoth = 0; }, {}},
-      {kModify, "ToolButton130", 105, "Kreise trimmen (beide)", 1457, 0,
+      {kModify, "ToolButton130", kModeTrimArcs, "Kreise trimmen (beide)", 1457, 0,
        [] { gArcTrimBoth = 1; }, {}},
-      {kModify, "ToolButton5", 106, "Kreis/Ellipse an Linie trimmen", 1459, 0, {}, {}},
-      {kModify, "ToolButton132", 123, "Linie in gleiche Segmente teilen", 1455, 0, {}, {}},
-      {kModify, "ToolButton131", 126, "Teilstück aus einer Linie bearbeiten", 1454, 0, {}, {}},
-      {kModify, "ToolButton133", 127, "Kreisausschnitt bearbeiten", 1458, 0, {}, {}},
-      {kModify, "ToolButton173", 137, "Linie an Kurve trimmen", 1461, 0, {}, {}},
+      {kModify, "ToolButton5", kModeTrimArcAtLine, "Kreis/Ellipse an Linie trimmen", 1459, 0, {},
+       {}},
+      {kModify, "ToolButton132", kModeDivideLine, "Linie in gleiche Segmente teilen", 1455, 0, {},
+       {}},
+      {kModify, "ToolButton131", kModeEditLinePiece, "Teilstück aus einer Linie bearbeiten", 1454,
+       0, {}, {}},
+      {kModify, "ToolButton133", kModeEditArcPiece, "Kreisausschnitt bearbeiten", 1458, 0, {}, {}},
+      {kModify, "ToolButton173", kModeTrimLineAtCurve, "Linie an Kurve trimmen", 1461, 0, {}, {}},
 
       // Guide-line group.
-      {kGuide, "ToolButton40", 802, "Beliebige Hilfslinie ziehen", 1251, kClearBefore, {}, {}},
-      {kGuide, "ToolButton38", 801, "Vertikale Hilfslinie ziehen", 1252, kClearBefore, {}, {}},
-      {kGuide, "ToolButton39", 800, "Horizontale Hilfslinie ziehen", 1253, kClearBefore, {}, {}},
-      {kGuide, "ToolButton41", 805, "Parallele Hilfslinie ziehen", 1254, kClearBefore, {}, {}},
-      {kGuide, "ToolButton42", 807, "Parallele Hilfslinie ziehen (Abstand fest)", 1255,
+      {kGuide, "ToolButton40", kModeGuideFree, "Beliebige Hilfslinie ziehen", 1251, kClearBefore,
+       {}, {}},
+      {kGuide, "ToolButton38", kModeGuideVertical, "Vertikale Hilfslinie ziehen", 1252,
        kClearBefore, {}, {}},
-      {kGuide, "ToolButton78", 806, "Mittige Hilfslinie ziehen", 1256, kClearBefore, {}, {}},
-      {kGuide, "ToolButton43", 803, "Senkrechte Hilfslinie ziehen", 1257, kClearBefore, {}, {}},
-      {kGuide, "ToolButton51", 804, "Winklige Hilfslinie ziehen", 1258, kClearBefore, {}, {}},
-      {kGuide, "ToolButton179", 809, "Winkelhalbierende Hilfslinie", 1259, kClearBefore, {}, {}},
-      {kGuide, "ToolButton180", 810, "Runde Hilfslinie", 1260, kClearBefore, {}, {}},
-      {kGuide, "ToolButton181", 811, "Konzentrische  Hilfslinie", 1261, kClearBefore, {}, {}},
-      {kGuide, "ToolButton182", 812, "Konzentrische Hilfslinie (Abstand fest)", 1262,
+      {kGuide, "ToolButton39", kModeGuideHorizontal, "Horizontale Hilfslinie ziehen", 1253,
        kClearBefore, {}, {}},
+      {kGuide, "ToolButton41", kModeGuideParallel, "Parallele Hilfslinie ziehen", 1254,
+       kClearBefore, {}, {}},
+      {kGuide, "ToolButton42", kModeGuideParallelAtDistance,
+       "Parallele Hilfslinie ziehen (Abstand fest)", 1255, kClearBefore, {}, {}},
+      {kGuide, "ToolButton78", kModeGuideCentre, "Mittige Hilfslinie ziehen", 1256, kClearBefore,
+       {}, {}},
+      {kGuide, "ToolButton43", kModeGuidePerpendicular, "Senkrechte Hilfslinie ziehen", 1257,
+       kClearBefore, {}, {}},
+      {kGuide, "ToolButton51", kModeGuideAngle, "Winklige Hilfslinie ziehen", 1258, kClearBefore,
+       {}, {}},
+      {kGuide, "ToolButton179", kModeGuideBisector, "Winkelhalbierende Hilfslinie", 1259,
+       kClearBefore, {}, {}},
+      {kGuide, "ToolButton180", kModeGuideCircle, "Runde Hilfslinie", 1260, kClearBefore, {}, {}},
+      {kGuide, "ToolButton181", kModeGuideConcentric, "Konzentrische  Hilfslinie", 1261,
+       kClearBefore, {}, {}},
+      {kGuide, "ToolButton182", kModeGuideConcentricAtDistance,
+       "Konzentrische Hilfslinie (Abstand fest)", 1262, kClearBefore, {}, {}},
 
       // Dimensioning group.
-      {kMeasure, "ToolButton92", 301, "Strecken messen", 1651, 0,
+      {kMeasure, "ToolButton92", kModeMeasureLength, "Strecken messen", 1651, 0,
        [] { gMeasureTwoPoints = 0; gMeasureLinePoint = 0; gMeasureManualHeight = 0;
             gDimWithoutLine = 0; }, {}},
-      {kMeasure, "ToolButton186", 301, "Strecken messen mit manueller  Höhenangabe", 1661, 0,
+      {kMeasure, "ToolButton186", kModeMeasureLength, "Strecken messen mit manueller  Höhenangabe",
+       1661, 0,
        [] { gMeasureTwoPoints = 0; gMeasureLinePoint = 0; gMeasureManualHeight = 1;
-            gDimWithoutLine = 0; }, {}},
-      {kMeasure, "ToolButton187", 301, "Abstand zwischen zwei Punkten messen", 1662, 0,
-       [] { gMeasureTwoPoints = 1; gMeasureLinePoint = 0; gMeasureManualHeight = 0; }, {}},
-      {kMeasure, "ToolButton188", 301, "Abstand zwischen einer Geraden und einem  Punkt messen",
-       1663, 0,
+            gDimWithoutLine = 0; },
+       {}},
+      {kMeasure, "ToolButton187", kModeMeasureLength, "Abstand zwischen zwei Punkten messen", 1662,
+       0, [] { gMeasureTwoPoints = 1; gMeasureLinePoint = 0; gMeasureManualHeight = 0; }, {}},
+      {kMeasure, "ToolButton188", kModeMeasureLength,
+       "Abstand zwischen einer Geraden und einem  Punkt messen", 1663, 0,
        [] { gMeasureTwoPoints = 0; gMeasureLinePoint = 1; gMeasureManualHeight = 0; }, {}},
-      {kMeasure, "ToolButton196", 301, "Strecken messen ohne Maßlinie", 1664, 0,
+      {kMeasure, "ToolButton196", kModeMeasureLength, "Strecken messen ohne Maßlinie", 1664, 0,
        [] { gMeasureTwoPoints = 0; gMeasureLinePoint = 0; gMeasureManualHeight = 0;
             gDimWithoutLine = 1; }, {}},
-      {kMeasure, "ToolButton102", 304, "Durchmesserbemaßung", 1655, 0,
+      {kMeasure, "ToolButton102", kModeDimDiameter, "Durchmesserbemaßung", 1655, 0,
        [] { gDimWithoutLine = 0; }, {}},
-      {kMeasure, "ToolButton101", 305, "Radiusbemaßung", 1654, 0, [] { gDimWithoutLine = 0; },
+      {kMeasure, "ToolButton101", kModeDimRadius, "Radiusbemaßung", 1654, 0,
+       [] { gDimWithoutLine = 0; }, {}},
+      {kMeasure, "ToolButton69", kModeMeasureArcLength, "Bogenlänge messen", 1656, 0, {}, {}},
+      {kMeasure, "ToolButton70", kModeArrowLength, "Maßpfeil für Länge", 1657, 0, {}, {}},
+      {kMeasure, "ToolButton71", kModeArrowRadius, "Maßpfeil für Radius", 1657, 0, {}, {}},
+      {kMeasure, "ToolButton80", kModeArrowDiameter, "Maßpfeil für Durchmesser", 1657, 0, {}, {}},
+      {kMeasure, "ToolButton103", kModeDimAngleSymbol, "Winkelbemaßung mit Symbol", 1658, 0, {},
        {}},
-      {kMeasure, "ToolButton69", 306, "Bogenlänge messen", 1656, 0, {}, {}},
-      {kMeasure, "ToolButton70", 307, "Maßpfeil für Länge", 1657, 0, {}, {}},
-      {kMeasure, "ToolButton71", 308, "Maßpfeil für Radius", 1657, 0, {}, {}},
-      {kMeasure, "ToolButton80", 309, "Maßpfeil für Durchmesser", 1657, 0, {}, {}},
-      {kMeasure, "ToolButton103", 310, "Winkelbemaßung mit Symbol", 1658, 0, {}, {}},
-      {kMeasure, "ToolButton98", 311, "Maßkette horizontal", 1652, 0,
+      {kMeasure, "ToolButton98", kModeDimChain, "Maßkette horizontal", 1652, 0,
        [] { gDimWithoutLine = 0; gChainHorizontal = 1; gChainVertical = 0; }, {}},
-      {kMeasure, "ToolButton99", 311, "Maßkette vertikal", 1652, 0,
+      {kMeasure, "ToolButton99", kModeDimChain, "Maßkette vertikal", 1652, 0,
        [] { gDimWithoutLine = 0; gChainHorizontal = 0; gChainVertical = 1; }, {}},
-      {kMeasure, "ToolButton100", 311, "Maßkette diagonal", 1652, 0,
+      {kMeasure, "ToolButton100", kModeDimChain, "Maßkette diagonal", 1652, 0,
        [] { gDimWithoutLine = 0; gChainHorizontal = 0; gChainVertical = 0; }, {}},
-      {kMeasure, "ToolButton32", 312, "Mehrfachbemaßung", 1653, 0, [] { gDimWithoutLine = 0; },
-       {}},
-      {kMeasure, "ToolButton156", 313, "Flächen messen", 1659, 0, {}, {}},
-      {kMeasure, "ToolButton170", 314, "Höhe bemaßen (Fertigkonstruktion)", 1660, 0, {}, {}},
-      {kMeasure, "ToolButton171", 315, "Höhe bemaßen (Rohbau)", 1660, 0, {}, {}},
-      {kMeasure, "ToolButton198", 316, "Maße addieren", 1665, 0,
+      {kMeasure, "ToolButton32", kModeMultipleDimension, "Mehrfachbemaßung", 1653, 0,
+       [] { gDimWithoutLine = 0; }, {}},
+      {kMeasure, "ToolButton156", kModeMeasureArea, "Flächen messen", 1659, 0, {}, {}},
+      {kMeasure, "ToolButton170", kModeLevelFinished, "Höhe bemaßen (Fertigkonstruktion)", 1660, 0,
+       {}, {}},
+      {kMeasure, "ToolButton171", kModeLevelShell, "Höhe bemaßen (Rohbau)", 1660, 0, {}, {}},
+      {kMeasure, "ToolButton198", kModeAddDimensions, "Maße addieren", 1665, 0,
        [] { gMeasureTwoPoints = 0; gMeasureLinePoint = 0; gMeasureManualHeight = 0;
             gDimWithoutLine = 0; }, {}},
-      {kMeasure, "ToolButton201", 317, "Automatische Maßkette", 1667, 0,
+      {kMeasure, "ToolButton201", kModeAutoChain, "Automatische Maßkette", 1667, 0,
        [] { gMeasureTwoPoints = 0; gMeasureLinePoint = 0; gMeasureManualHeight = 0;
             gDimWithoutLine = 0; }, {}},
-      {kMeasure, "ToolButton202", 318, "Maßkette senkrecht zur Referenzlinie", 1066, 0,
-       [] { gMeasureTwoPoints = 0; gMeasureLinePoint = 0; gMeasureManualHeight = 0; }, {}},
-      {kMeasure, "ToolButton203", 319, "Winkelbemaßung mit Bogen", 1668, 0, {}, {}},
+      {kMeasure, "ToolButton202", kModeChainToReference, "Maßkette senkrecht zur Referenzlinie",
+       1066, 0, [] { gMeasureTwoPoints = 0; gMeasureLinePoint = 0; gMeasureManualHeight = 0; }, {}},
+      {kMeasure, "ToolButton203", kModeDimAngleArc, "Winkelbemaßung mit Bogen", 1668, 0, {}, {}},
 
       // Gradient group.
-      {kGradient, "ToolButton86", 400, "Linearer Farbverlauf", 1501, kResetPoints, {}, {}},
-      {kGradient, "ToolButton117", 401, "Rechteckiger Farbverlauf", 1502, kResetPoints, {}, {}},
-      {kGradient, "ToolButton13", 406, "Verlauf mit n Ecken", 1503, kResetPoints, {}, {}},
-      {kGradient, "ToolButton141", 402, "Polygonförmiger Farbverlauf", 1504, kResetPoints, {}, {}},
-      {kGradient, "ToolButton149", 404, "Kreisförmiger Farbverlauf", 1505, kResetPoints, {}, {}},
-      {kGradient, "ToolButton150", 405, "Radialer Farbverlauf", 1506, kResetPoints, {}, {}},
-      {kGradient, "ToolButton151", 403, "Splineförmiger Farbverlauf", 1507, kResetPoints, {}, {}},
-      {kGradient, "ToolButton197", 407, "Farbverlauf über zwei Polygone", 1508, kResetPoints, {},
-       {}},
+      {kGradient, "ToolButton86", kModeGradientLinear, "Linearer Farbverlauf", 1501, kResetPoints,
+       {}, {}},
+      {kGradient, "ToolButton117", kModeGradientRectangle, "Rechteckiger Farbverlauf", 1502,
+       kResetPoints, {}, {}},
+      {kGradient, "ToolButton13", kModeGradientCorners, "Verlauf mit n Ecken", 1503, kResetPoints,
+       {}, {}},
+      {kGradient, "ToolButton141", kModeGradientPolygon, "Polygonförmiger Farbverlauf", 1504,
+       kResetPoints, {}, {}},
+      {kGradient, "ToolButton149", kModeGradientCircle, "Kreisförmiger Farbverlauf", 1505,
+       kResetPoints, {}, {}},
+      {kGradient, "ToolButton150", kModeGradientRadial, "Radialer Farbverlauf", 1506, kResetPoints,
+       {}, {}},
+      {kGradient, "ToolButton151", kModeGradientSpline, "Splineförmiger Farbverlauf", 1507,
+       kResetPoints, {}, {}},
+      {kGradient, "ToolButton197", kModeGradientTwoPolygons, "Farbverlauf über zwei Polygone", 1508,
+       kResetPoints, {}, {}},
 
       // Raster-image group.
-      {kImage, "ToolButton154", 450, "Bitmap einpassen", 1551, kResetPoints, {}, {}},
-      {kImage, "ToolButton155", 451, "Bitmap beschneiden", 1552, kResetPoints, {}, {}},
-      {kImage, "ToolButton200", 456, "Bitmap polygonal beschneiden", 1557, kResetPoints, {}, {}},
-      {kImage, "ToolButton174", 452, "Bitmapinhalt horizontal spiegeln", 1553, kResetPoints, {},
+      {kImage, "ToolButton154", kModeImageFit, "Bitmap einpassen", 1551, kResetPoints, {}, {}},
+      {kImage, "ToolButton155", kModeImageCrop, "Bitmap beschneiden", 1552, kResetPoints, {}, {}},
+      {kImage, "ToolButton200", kModeImageCropPolygon, "Bitmap polygonal beschneiden", 1557,
+       kResetPoints, {}, {}},
+      {kImage, "ToolButton174", kModeImageMirrorX, "Bitmapinhalt horizontal spiegeln", 1553,
+       kResetPoints, {}, {}},
+      {kImage, "ToolButton175", kModeImageMirrorY, "Bitmapinhalt vertikal spiegeln", 1554,
+       kResetPoints, {}, {}},
+      {kImage, "ToolButton176", kModeImageRotate, "Bitmapinhalt drehen", 1555, kResetPoints, {},
        {}},
-      {kImage, "ToolButton175", 453, "Bitmapinhalt vertikal spiegeln", 1554, kResetPoints, {}, {}},
-      {kImage, "ToolButton176", 454, "Bitmapinhalt drehen", 1555, kResetPoints, {}, {}},
-      {kImage, "ToolButton177", 455, "Bitmapinhalt maskieren", 1556, kResetPoints, {}, {}},
+      {kImage, "ToolButton177", kModeImageMask, "Bitmapinhalt maskieren", 1556, kResetPoints, {},
+       {}},
 
       // Text group.
-      {kText, "ToolButton27", 500, "Fließtext", 1601, kClearBefore, {}, {}},
-      {kText, "ToolButton192", 502, "Fliestext oben ausgerichtet", 1602, kClearBefore, {}, {}},
-      {kText, "ToolButton193", 503, "Fliestext links ausgerichtet", 1603, kClearBefore, {}, {}},
-      {kText, "ToolButton199", 504, "Hinweistext", 1604, kClearBefore, {}, {}},
+      {kText, "ToolButton27", kModeFlowText, "Fließtext", 1601, kClearBefore, {}, {}},
+      {kText, "ToolButton192", kModeFlowTextTop, "Fliestext oben ausgerichtet", 1602, kClearBefore,
+       {}, {}},
+      {kText, "ToolButton193", kModeFlowTextLeft, "Fliestext links ausgerichtet", 1603,
+       kClearBefore, {}, {}},
+      {kText, "ToolButton199", kModeNoteText, "Hinweistext", 1604, kClearBefore, {}, {}},
 
       // Origin group.
-      {kOrigin, "ToolButton105", 132, "Ursprung setzen", 1201, 0,
+      {kOrigin, "ToolButton105", kModeSetOrigin, "Ursprung setzen", 1201, 0,
        [] { gSetCoordinateOrigin = 1; gSetGridOrigin = 0; }, {}},
-      {kOrigin, "ToolButton106", 132, "Rasterursprung setzen", 1202, kArmThenMode | kArmingOrigin,
-       [] { gSetCoordinateOrigin = 0; gSetGridOrigin = 1; }, {}},
-      {kOrigin, "ToolButton108", 132, "Koordinaten- und Rasterursprung setzen", 1203,
+      {kOrigin, "ToolButton106", kModeSetOrigin, "Rasterursprung setzen", 1202,
+       kArmThenMode | kArmingOrigin, [] { gSetCoordinateOrigin = 0; gSetGridOrigin = 1; }, {}},
+      {kOrigin, "ToolButton108", kModeSetOrigin, "Koordinaten- und Rasterursprung setzen", 1203,
        kArmThenMode | kArmingOrigin, [] { gSetCoordinateOrigin = 1; gSetGridOrigin = 1; }, {}},
-      {kOrigin, "ToolButton109", 134, "Referenzpunkt setzen", 1206, kArmThenMode | kArmingOrigin,
-       [] { gSetCoordinateOrigin = 0; gSetGridOrigin = 0; }, {}},
-      {kOrigin, "ToolButton107", 135, "Koordinatensystem drehen", 1204, 0,
+      {kOrigin, "ToolButton109", kModeSetReferencePoint, "Referenzpunkt setzen", 1206,
+       kArmThenMode | kArmingOrigin, [] { gSetCoordinateOrigin = 0; gSetGridOrigin = 0; }, {}},
+      {kOrigin, "ToolButton107", kModeRotateCoordinates, "Koordinatensystem drehen", 1204, 0,
        [] { gRotateGridToo = 0; }, {}},
-      {kOrigin, "ToolButton111", 135, "Raster und Koordinatensystem drehen", 1205, kArmThenMode,
-       [] { gRotateGridToo = 1; }, {}},
+      {kOrigin, "ToolButton111", kModeRotateCoordinates, "Raster und Koordinatensystem drehen",
+       1205, kArmThenMode, [] { gRotateGridToo = 1; }, {}},
 
       // Architecture group.
-      {kArchitecture, "ToolButton135", 701, "Einzelne Wand", 1701, 0, {}, {}},
-      {kArchitecture, "ToolButton145", 702, "Wandzug", 1702, 0, {}, {}},
-      {kArchitecture, "ToolButton148", 703, "Wandschlitz", 1703, 0, {}, {}},
-      {kArchitecture, "ToolButton147", 703, "Wandnische", 1704, 0, {}, {}},
-      {kArchitecture, "ToolButton153", 704, "Tür rechts angeschlagen", 1705, 0, {}, {}},
-      {kArchitecture, "ToolButton157", 704, "Tür links angeschlagen", 1705, 0, {}, {}},
-      {kArchitecture, "ToolButton168", 705, "Fenster", 1706, 0, {}, {}},
+      {kArchitecture, "ToolButton135", kModeWall, "Einzelne Wand", 1701, 0, {}, {}},
+      {kArchitecture, "ToolButton145", kModeWallChain, "Wandzug", 1702, 0, {}, {}},
+      {kArchitecture, "ToolButton148", kModeWallSlot, "Wandschlitz", 1703, 0, {}, {}},
+      {kArchitecture, "ToolButton147", kModeWallSlot, "Wandnische", 1704, 0, {}, {}},
+      {kArchitecture, "ToolButton153", kModeDoor, "Tür rechts angeschlagen", 1705, 0, {}, {}},
+      {kArchitecture, "ToolButton157", kModeDoor, "Tür links angeschlagen", 1705, 0, {}, {}},
+      {kArchitecture, "ToolButton168", kModeWindow, "Fenster", 1706, 0, {}, {}},
   };
   return buttons;
 }
@@ -439,27 +488,27 @@ const TGroupDef* FindGroupButton(const std::string& name) {
 void ModeButtonExtras(const TModeButtonDef& b) {
   switch (b.group) {
     case kDrawing:
-      Show("Eckenpanel1", b.mode == 36);
+      Show("Eckenpanel1", b.mode == kModeRegularPolygon);
       break;
     case kArea:
-      Show("Eckenpanel2", b.mode == 37);
+      Show("Eckenpanel2", b.mode == kModeAreaRegularPolygon);
       break;
     case kGradient:
-      Show("Eckenpanel3", b.mode == 406);
+      Show("Eckenpanel3", b.mode == kModeGradientCorners);
       break;
     case kImage:
-      if (b.mode == 455)
+      if (b.mode == kModeImageMask)
         Show("maskenpanel1", true);
-      else if (b.mode != 450)
+      else if (b.mode != kModeImageFit)
         Show("maskenpanel1", false);
       break;
     case kText:
-      Show("Panel25", b.mode == 504);
+      Show("Panel25", b.mode == kModeNoteText);
       if (TToolButton* zoom = W()->Button("ToolButton7")) zoom->setChecked(true);
       break;
     case kMeasure:
-      Show("maslabel", b.mode == 316);
-      Show("Masanzeige", b.mode == 316);
+      Show("maslabel", b.mode == kModeAddDimensions);
+      Show("Masanzeige", b.mode == kModeAddDimensions);
       // Manual heights show as edited dimensions: their display is switched on.
       if (std::string(b.name) == "ToolButton186" && !gHighlightEditedDimensions) {
         gHighlightEditedDimensions = 1;
@@ -468,12 +517,12 @@ void ModeButtonExtras(const TModeButtonDef& b) {
       }
       break;
     case kGuide:
-      SetEnabled("RadioButton1", b.mode <= 809);
-      SetEnabled("RadioButton2", b.mode <= 809);
+      SetEnabled("RadioButton1", b.mode <= kModeGuideBisector);
+      SetEnabled("RadioButton2", b.mode <= kModeGuideBisector);
       break;
     case kOrigin:
-      Show("kdrehpanel", b.mode == 135);
-      if (b.mode == 135)
+      Show("kdrehpanel", b.mode == kModeRotateCoordinates);
+      if (b.mode == kModeRotateCoordinates)
         if (QWidget* field = W()->Control("FSpinEdit4"))
           field->setToolTip(gRotateGridToo ? "Koordinaten- und Rasterwinkel" : "Koordinatenwinkel");
       // The coordinate entry panel is laid out anew for the mode when it is shown.
@@ -756,10 +805,10 @@ void TFenster::GroupButtonClick(const std::string& name) {
         c->setCurrentIndex(gFreehandPen);
       if (!gMoveLayerMode) {
         clr();
-        gDrawingMode = 100;
+        gDrawingMode = kModeSelect;
         startparameter();
       } else {
-        gDrawingMode = 100;
+        gDrawingMode = kModeSelect;
       }
       if (TToolButton* mark = Button("Toolbutton9")) mark->setChecked(true);
       Show("CheckBox16", false);
@@ -805,7 +854,8 @@ void TFenster::ToolButtonClick(const std::string& name) {
     if (d->variants) d->variants();
     int mode = d->mode;
     // The line button arms the second line mode while it shows its second picture.
-    if (name == "ToolButton119" && button->property("ImageIndex").toInt() != 0) mode = 7;
+    if (name == "ToolButton119" && button->property("ImageIndex").toInt() != 0)
+      mode = kModeLineOrthogonal;
     if (d->flags & kArmThenMode) {
       if (d->flags & kArmingOrigin) gArmingOriginTool = 1;
       startparameter();
@@ -832,7 +882,7 @@ void TFenster::ToolButtonClick(const std::string& name) {
     if (name != kZoomButtons[kind].name) continue;
     gArmingZoomTool = 1;
     clr();
-    gDrawingMode = 107;
+    gDrawingMode = kModeZoom;
     startparameter();
     gArmingZoomTool = 0;
     gZoomToolKind = static_cast<uint8_t>(kind);
@@ -843,21 +893,21 @@ void TFenster::ToolButtonClick(const std::string& name) {
   // with the transform issue).
   if (name == "Toolbutton9") {
     clr();
-    gDrawingMode = 100;
+    gDrawingMode = kModeSelect;
     startparameter();
     return;
   }
   if (name == "SpeedButton44" || name == "SpeedButton57") {
     clr();
     gExtendPolygonSelection = name == "SpeedButton57" ? 1 : 0;
-    gDrawingMode = 139;
+    gDrawingMode = kModeFenceSelect;
     startparameter();
     return;
   }
   if (name == "SpeedButton45") {
     SelectionChanged();
     clr();
-    gDrawingMode = 140;
+    gDrawingMode = kModeTransferAttributes;
     startparameter();
     Show("CheckBox16", false);
     return;
@@ -871,24 +921,26 @@ void TFenster::ToolButtonClick(const std::string& name) {
     Show("Parameterpanel", false);
     Show("CheckBox18", false);
     Show("Pfeiltransparenzpanel", false);
-    gDrawingMode = 141;
+    gDrawingMode = kModePixelFill;
     startparameter();
     Show("CheckBox16", true);
     return;
   }
   if (name == "SpeedButton61") {
     ComputeSelectionExtents();
-    gDrawingMode = 142;
+    gDrawingMode = kModeRotateParallel;
     return;
   }
   if (name == "Toolbutton77" || name == "Toolbutton36" || name == "Toolbutton72" ||
       name == "Toolbutton146") {
     // Rotate, move, scale and mirror open their panels (transform issue); until
     // then the button arms its mode.
-    const int mode = name == "Toolbutton77" ? 600 : name == "Toolbutton36" ? 608
-                     : name == "Toolbutton72" ? 609 : 610;
+    const TDrawingMode mode = name == "Toolbutton77"   ? kModeRotatePanel
+                              : name == "Toolbutton36" ? kModeMovePanel
+                              : name == "Toolbutton72" ? kModeScalePanel
+                                                       : kModeMirrorPanel;
     clr();
-    gDrawingMode = static_cast<uint16_t>(mode);
+    gDrawingMode = mode;
     startparameter();
     return;
   }

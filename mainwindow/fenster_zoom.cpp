@@ -33,6 +33,7 @@
 #include "platform/system.h"
 #include "settings/viewfit.h"
 #include "kernel/auxlines.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void LimitReduction(int W, int H) {
 
 // The reference point and the vertex grips follow a zoom by the ratio r.
 void RescaleReference(double r) {
-  if (gDrawingMode == 310) return;
+  if (gDrawingMode == kModeDimAngleSymbol) return;
   gReferencePointX *= r;
   gReferencePointY *= r;
   if (gSingleObjectMode == 1) RescaleVertexGrips(static_cast<float>(r));
@@ -67,7 +68,7 @@ struct TAxisCarry {
 
 TAxisCarry AxisToWorld(bool horizontal) {
   TAxisCarry c;
-  if (gDrawingMode == 310) {
+  if (gDrawingMode == kModeDimAngleSymbol) {
     c.keep = true;
     return c;
   }

@@ -1,17 +1,19 @@
-// The dispatch tables: for each click state the mode ranges and the routine of
-// the tool unit that handles them. The tables differ in details the units rely
+// The dispatch table: for each tool unit the events, click states and modes
+// that reach each of its routines. The rows differ in details the units rely
 // on (mode 39 has a first click but no second; mode 207 has no tracking in
 // state 2; the second press in modes 100 and 120-125 reaches nothing), so each
 // is written out as it stands rather than derived from the units' ranges.
 #include "mainwindow/tooldispatch.h"
 
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "annotation/measuretool.h"
 #include "annotation/texttool.h"
 #include "architecture/architecturetool.h"
 #include "editing/selectiontool.h"
+#include "state/drawingmodes.h"
 #include "tools/areatool.h"
 #include "tools/constructiontool.h"
 #include "tools/gradienttool.h"
@@ -27,10 +29,13 @@ struct TModeRange {
   int hi;
 };
 
+// A set of modes: either a list of ranges or one of the tool units' range tests.
 class TModeSet {
  public:
   TModeSet(std::initializer_list<TModeRange> ranges) : ranges_(ranges) {}
+  TModeSet(bool (*test)(int)) : test_(test) {}
   bool Contains(int mode) const {
+    if (test_) return test_(mode);
     for (const TModeRange& r : ranges_)
       if (mode >= r.lo && mode <= r.hi) return true;
     return false;
@@ -38,295 +43,301 @@ class TModeSet {
 
  private:
   std::vector<TModeRange> ranges_;
+  bool (*test_)(int) = nullptr;
 };
 
-struct TClickEntry {
-  int state;
-  TModeSet modes;
-  TClickRoutine TToolRoutines::*routine;
-};
-
-struct TEndEntry {
-  TModeSet modes;
-  TEndRoutine TToolRoutines::*routine;
-};
-
+using E = TToolEvent;
 using R = TToolRoutines;
 
-// The line and curve tools' modes, without and with the macro point input 39.
-#define LINE_MODES {1, 8}, {10, 12}, {14, 15}, {25, 26}, {28, 29}, {36, 36}, {135, 135}, \
-                   {800, 802}, {810, 810}
-#define LINE_MODES_39 LINE_MODES, {39, 39}
-#define AREA_MODES {9, 9}, {16, 24}, {30, 35}, {37, 38}
-#define MODIFY_MODES {101, 106}, {121, 129}, {137, 138}
-#define CONSTRUCTION_MODES {200, 213}, {803, 809}, {811, 812}
-#define SELECTION_FIRST_MODES {100, 100}, {107, 108}, {120, 120}, {130, 134}, {139, 142}, \
-                              {600, 602}, {604, 605}
+// One row: the event, the click state (0 for the end events), the modes and
+// the routine that answers them.
+struct TDispatchRow {
+  TToolEvent event;
+  int state;
+  TModeSet modes;
+  TClickRoutine R::*click = nullptr;
+  TEndRoutine R::*end = nullptr;
 
-const std::vector<TClickEntry>& PressTable() {
-  static const std::vector<TClickEntry> table = {
-      {1, {LINE_MODES_39}, &R::LineToolMouseDown},
-      {1, {AREA_MODES}, &R::AreaToolMouseDown},
-      {1, {SELECTION_FIRST_MODES}, &R::SelectionToolMouseDown},
-      {1, {MODIFY_MODES}, &R::ModifyToolMouseDown},
-      {1, {CONSTRUCTION_MODES}, &R::ConstructionToolMouseDown},
-      {1, {{300, 319}}, &R::MeasureToolMouseDown},
-      {1, {{400, 407}}, &R::GradientToolMouseDown},
-      {1, {{450, 456}}, &R::ImageToolMouseDown},
-      {1, {{500, 504}}, &R::TextToolMouseDown},
-      {1, {{700, 705}}, &R::ArchitectureToolMouseDown},
-      {2, {LINE_MODES}, &R::LineToolSecondClick},
-      {2, {AREA_MODES}, &R::CreateAreaObject},
-      {2, {{107, 107}, {110, 112}, {114, 119}, {139, 140}, {142, 142}, {600, 602}, {606, 606}},
+  TDispatchRow(TToolEvent e, int s, TModeSet m, TClickRoutine R::*routine)
+      : event(e), state(s), modes(std::move(m)), click(routine) {}
+  TDispatchRow(TToolEvent e, TModeSet m, TEndRoutine R::*routine)
+      : event(e), state(0), modes(std::move(m)), end(routine) {}
+};
+
+bool IsLineToolModeNotMacro(int m) { return IsLineToolMode(m) && m != kModeMacroPoint; }
+
+// The first clicks of the selection tool: the idle tool and the modes that
+// start with a pick (the drags 110..119 and 606 begin in their second state).
+const TModeSet kSelectionFirst = {{kModeSelect, kModeSelect},
+                                  {kModeZoom, kModeSpare108},
+                                  {kModeDoubleClick, kModeDoubleClick},
+                                  {kModePickColour, kModeSetReferencePoint},
+                                  {kModeFenceSelect, kModeRotateParallel},
+                                  {kModeRotatePanel, kModeMirrorCopy},
+                                  {kModeCopyRadial, kModeCopyRotation}};
+// The modify tools that pick a second object.
+const TModeSet kModifySecond = {{kModeTrimLines, kModeTrimArcAtLine},
+                                {kModeEditLinePiece, kModeSpare129},
+                                {kModeTrimLineAtCurve, kModeSpare138}};
+const TModeSet kLineThird = {{kModeArcCcw, kModeEllipseArcCcw},
+                             {kModeBezier, kModeEllipseArcCw},
+                             {kModeArcThreePoints, kModeCircleThreePoints},
+                             {kModeSpare29, kModeSpare29}};
+const TModeSet kLineFourth = {{kModeArcCcw, kModeEllipseArcCcw}, {kModeBezier, kModeEllipseArcCw}};
+const TModeSet kAreaThird = {{kModeAreaArc, kModeAreaRingSegment},
+                             {kModeAreaCircleThreePoints, kModeAreaArcThreePoints},
+                             {kModeSpare33, kModeAreaBezier},
+                             {kModeAreaCircleSegment, kModeAreaCircleSegment}};
+const TModeSet kAreaFourth = {{kModeAreaArc, kModeSpare22},
+                              {kModeAreaRingSegment, kModeAreaRingSegment},
+                              {kModeAreaBezier, kModeAreaBezier}};
+const TModeSet kConstructionThird = {{kModeBisector, kModeBisector},
+                                     {kModeGuideParallel, kModeGuideParallel},
+                                     {kModeGuideParallelAtDistance, kModeGuideParallelAtDistance},
+                                     {kModeGuideBisector, kModeGuideBisector}};
+const TModeSet kConstructionFourth = {{kModeBisector, kModeBisector},
+                                      {kModeGuideBisector, kModeGuideBisector}};
+
+const std::vector<TDispatchRow>& DispatchTable() {
+  static const std::vector<TDispatchRow> table = {
+      // Line and curve tools.
+      {E::Press, 1, IsLineToolMode, &R::LineToolMouseDown},
+      {E::Press, 2, IsLineToolModeNotMacro, &R::LineToolSecondClick},
+      {E::Press, 3, kLineThird, &R::LineToolThirdClick},
+      {E::Press, 4, kLineFourth, &R::LineToolFourthClick},
+      {E::Move, 1, IsLineToolMode, &R::LineToolMouseMove},
+      {E::Move, 2, IsLineToolModeNotMacro, &R::LineToolTrackSecondPoint},
+      {E::Move, 3, kLineThird, &R::LineToolTrackThirdPoint},
+      {E::Move, 4, kLineFourth, &R::LineToolTrackFourthPoint},
+      {E::RightEnd, IsLineToolMode, &R::EndLineTool},
+      {E::Clear, IsLineToolModeNotMacro, &R::ResetLineTool},
+      {E::Abort, IsLineToolModeNotMacro, &R::EndLineTool},
+
+      // Area tools.
+      {E::Press, 1, IsAreaToolMode, &R::AreaToolMouseDown},
+      {E::Press, 2, IsAreaToolMode, &R::CreateAreaObject},
+      {E::Press, 3, kAreaThird, &R::AreaToolThirdClick},
+      {E::Press, 4, kAreaFourth, &R::AreaToolFourthClick},
+      {E::Move, 1, IsAreaToolMode, &R::AreaToolMouseMove},
+      {E::Move, 2, IsAreaToolMode, &R::AreaToolTrackSecondPoint},
+      {E::Move, 3, kAreaThird, &R::AreaToolTrackThirdPoint},
+      {E::Move, 4, kAreaFourth, &R::AreaToolTrackFourthPoint},
+      {E::RightEnd, IsAreaToolMode, &R::AbortAreaTool},
+      {E::Clear, IsAreaToolMode, &R::ResetAreaTool},
+      {E::Abort, IsAreaToolMode, &R::AbortAreaTool},
+
+      // Selection tool.
+      {E::Press, 1, kSelectionFirst, &R::SelectionToolMouseDown},
+      {E::Press, 2,
+       {{kModeZoom, kModeZoom},
+        {kModeGripLeftBottom, kModeGripRightBottom},
+        {kModeGripRightTop, kModeMoveSelection},
+        {kModeFenceSelect, kModeTransferAttributes},
+        {kModeRotateParallel, kModeRotateParallel},
+        {kModeRotatePanel, kModeMirrorCopy},
+        {kModeVertexDrag, kModeVertexDrag}},
        &R::SelectionToolSecondClick},
-      {2, {{101, 106}, {126, 129}, {137, 138}}, &R::ModifyToolSecondClick},
-      {2, {CONSTRUCTION_MODES}, &R::ConstructionToolSecondClick},
-      {2, {{300, 319}}, &R::MeasureToolSecondClick},
-      {2, {{400, 407}}, &R::GradientToolSecondClick},
-      {2, {{450, 456}}, &R::ImageToolSecondClick},
-      {2, {{501, 504}}, &R::TextToolSecondClick},
-      {2, {{700, 705}}, &R::ArchitectureToolNextClick},
-      {3, {{5, 6}, {10, 12}, {14, 15}, {29, 29}}, &R::LineToolThirdClick},
-      {3, {{19, 24}, {30, 31}, {33, 34}, {38, 38}}, &R::AreaToolThirdClick},
-      {3, {{212, 212}, {805, 805}, {807, 807}, {809, 809}}, &R::ConstructionToolThirdClick},
-      {3, {{300, 303}, {306, 319}}, &R::MeasureToolThirdClick},
-      {3, {{400, 403}, {405, 405}, {407, 407}}, &R::GradientToolThirdClick},
-      {3, {{450, 450}}, &R::ImageToolThirdClick},
-      {3, {{504, 504}}, &R::TextToolThirdClick},
-      {4, {{5, 6}, {10, 12}}, &R::LineToolFourthClick},
-      {4, {{19, 22}, {24, 24}, {34, 34}}, &R::AreaToolFourthClick},
-      {4, {{212, 212}, {809, 809}}, &R::ConstructionToolFourthClick},
-      {4, {{311, 312}}, &R::MeasureToolFourthClick},
-      {4, {{401, 401}, {405, 405}}, &R::GradientToolFourthClick},
-      {4, {{450, 450}}, &R::ImageToolFourthClick},
-      {5, {{300, 319}}, &R::PlaceMeasureResult},
-  };
-  return table;
-}
-
-const std::vector<TClickEntry>& MoveTable() {
-  static const std::vector<TClickEntry> table = {
-      {1, {LINE_MODES_39}, &R::LineToolMouseMove},
-      {1, {AREA_MODES}, &R::AreaToolMouseMove},
-      {1, {SELECTION_FIRST_MODES}, &R::SelectionToolMouseMove},
-      {1, {MODIFY_MODES}, &R::ModifyToolMouseMove},
-      {1, {CONSTRUCTION_MODES}, &R::ConstructionToolMouseMove},
-      {1, {{300, 319}}, &R::MeasureToolMouseMove},
-      {1, {{400, 407}}, &R::GradientToolMouseMove},
-      {1, {{450, 456}}, &R::ImageToolMouseMove},
-      {1, {{500, 504}}, &R::TextToolMouseMove},
-      {1, {{700, 705}}, &R::ArchitectureToolMouseMove},
-      {2, {LINE_MODES}, &R::LineToolTrackSecondPoint},
-      {2, {AREA_MODES}, &R::AreaToolTrackSecondPoint},
-      {2, {{100, 100}, {107, 107}, {110, 112}, {114, 119}, {139, 140}, {142, 142}, {601, 602},
-           {606, 606}},
+      {E::Move, 1, kSelectionFirst, &R::SelectionToolMouseMove},
+      {E::Move, 2,
+       {{kModeSelect, kModeSelect},
+        {kModeZoom, kModeZoom},
+        {kModeGripLeftBottom, kModeGripRightBottom},
+        {kModeGripRightTop, kModeMoveSelection},
+        {kModeFenceSelect, kModeTransferAttributes},
+        {kModeRotateParallel, kModeRotateParallel},
+        {kModeMirror, kModeMirrorCopy},
+        {kModeVertexDrag, kModeVertexDrag}},
        &R::SelectionToolTrackSecondPoint},
-      {2, {{101, 106}, {126, 129}, {137, 138}}, &R::ModifyToolTrackSecondPoint},
-      {2, {{200, 206}, {208, 213}, {803, 809}, {811, 812}}, &R::ConstructionToolTrackSecondPoint},
-      {2, {{300, 319}}, &R::MeasureToolTrackSecondPoint},
-      {2, {{400, 407}}, &R::GradientToolTrackSecondPoint},
-      {2, {{450, 456}}, &R::ImageToolTrackSecondPoint},
-      {2, {{501, 504}}, &R::TextToolTrackSecondPoint},
-      {2, {{700, 705}}, &R::ArchitectureToolTrackNextPoint},
-      {3, {{5, 6}, {10, 12}, {14, 15}, {29, 29}}, &R::LineToolTrackThirdPoint},
-      {3, {{19, 24}, {30, 31}, {33, 34}, {38, 38}}, &R::AreaToolTrackThirdPoint},
-      {3, {{212, 212}, {805, 805}, {807, 807}, {809, 809}}, &R::ConstructionToolTrackThirdPoint},
-      {3, {{301, 303}, {306, 312}, {314, 315}, {317, 319}}, &R::MeasureToolTrackThirdPoint},
-      {3, {{400, 407}}, &R::GradientToolTrackThirdPoint},
-      {3, {{450, 450}}, &R::ImageToolTrackThirdPoint},
-      {3, {{504, 504}}, &R::TextToolTrackThirdPoint},
-      {4, {{5, 6}, {10, 12}}, &R::LineToolTrackFourthPoint},
-      {4, {{19, 22}, {24, 24}, {34, 34}}, &R::AreaToolTrackFourthPoint},
-      {4, {{212, 212}, {809, 809}}, &R::ConstructionToolTrackFourthPoint},
-      {4, {{311, 312}}, &R::MeasureToolTrackFourthPoint},
-      {4, {{400, 407}}, &R::GradientToolTrackFourthPoint},
-      {4, {{450, 450}}, &R::ImageToolTrackFourthPoint},
-      {5, {{300, 319}}, &R::MeasureToolTrackPlacement},
-  };
-  return table;
-}
-
-const std::vector<TEndEntry>& RightEndTable() {
-  static const std::vector<TEndEntry> table = {
-      {{LINE_MODES_39}, &R::EndLineTool},
-      {{AREA_MODES}, &R::AbortAreaTool},
-      {{{100, 100}, {107, 108}, {110, 112}, {114, 119}, {130, 134}, {139, 142}, {601, 602},
-        {604, 606}},
+      {E::RightEnd,
+       {{kModeSelect, kModeSelect},
+        {kModeZoom, kModeSpare108},
+        {kModeGripLeftBottom, kModeGripRightBottom},
+        {kModeGripRightTop, kModeMoveSelection},
+        {kModePickColour, kModeSetReferencePoint},
+        {kModeFenceSelect, kModeRotateParallel},
+        {kModeMirror, kModeMirrorCopy},
+        {kModeCopyRadial, kModeVertexDrag}},
        &R::EndSelectionTool},
-      {{MODIFY_MODES}, &R::EndModifyTool},
-      {{CONSTRUCTION_MODES}, &R::EndConstructionTool},
-      {{{300, 319}}, &R::EndMeasureTool},
-      {{{400, 407}}, &R::EndGradientTool},
-      {{{450, 456}}, &R::EndImageTool},
-      {{{500, 504}}, &R::EndTextTool},
-      {{{700, 705}}, &R::EndArchitectureTool},
-  };
-  return table;
-}
-
-const std::vector<TEndEntry>& ClearTable() {
-  static const std::vector<TEndEntry> table = {
-      {{LINE_MODES}, &R::ResetLineTool},
-      {{AREA_MODES}, &R::ResetAreaTool},
-      {{{100, 100}, {107, 107}, {110, 112}, {114, 119}, {132, 132}, {139, 142}, {600, 602},
-        {604, 606}},
+      {E::Clear,
+       {{kModeSelect, kModeSelect},
+        {kModeZoom, kModeZoom},
+        {kModeGripLeftBottom, kModeGripRightBottom},
+        {kModeGripRightTop, kModeMoveSelection},
+        {kModeSetOrigin, kModeSetOrigin},
+        {kModeFenceSelect, kModeRotateParallel},
+        {kModeRotatePanel, kModeMirrorCopy},
+        {kModeCopyRadial, kModeVertexDrag}},
        &R::ResetSelectionTool},
-      {{MODIFY_MODES}, &R::ResetModifyTool},
-      {{CONSTRUCTION_MODES}, &R::ResetConstructionTool},
-      {{{300, 319}}, &R::ResetMeasureTool},
-      {{{400, 407}}, &R::ResetGradientTool},
-      {{{500, 504}}, &R::ResetTextTool},
-      {{{700, 705}}, &R::ResetArchitectureTool},
-  };
-  return table;
-}
-
-const std::vector<TEndEntry>& AbortTable() {
-  static const std::vector<TEndEntry> table = {
-      {{LINE_MODES}, &R::EndLineTool},
-      {{AREA_MODES}, &R::AbortAreaTool},
-      {{{100, 100}, {107, 108}, {110, 112}, {114, 120}, {130, 131}, {139, 142}, {600, 602},
-        {604, 606}},
+      {E::Abort,
+       {{kModeSelect, kModeSelect},
+        {kModeZoom, kModeSpare108},
+        {kModeGripLeftBottom, kModeGripRightBottom},
+        {kModeGripRightTop, kModeDoubleClick},
+        {kModePickColour, kModePickProperties},
+        {kModeFenceSelect, kModeRotateParallel},
+        {kModeRotatePanel, kModeMirrorCopy},
+        {kModeCopyRadial, kModeVertexDrag}},
        &R::EndSelectionTool},
-      {{MODIFY_MODES}, &R::EndModifyTool},
-      {{{200, 204}, {206, 213}, {803, 809}, {811, 812}}, &R::EndConstructionTool},
-      {{{316, 316}}, &R::EndMeasureTool},
-      {{{400, 407}}, &R::EndGradientTool},
-      {{{450, 456}}, &R::EndImageTool},
-      {{{500, 504}}, &R::EndTextTool},
+
+      // Modify tools.
+      {E::Press, 1, IsModifyToolMode, &R::ModifyToolMouseDown},
+      {E::Press, 2, kModifySecond, &R::ModifyToolSecondClick},
+      {E::Move, 1, IsModifyToolMode, &R::ModifyToolMouseMove},
+      {E::Move, 2, kModifySecond, &R::ModifyToolTrackSecondPoint},
+      {E::RightEnd, IsModifyToolMode, &R::EndModifyTool},
+      {E::Clear, IsModifyToolMode, &R::ResetModifyTool},
+      {E::Abort, IsModifyToolMode, &R::EndModifyTool},
+
+      // Construction tools.
+      {E::Press, 1, IsConstructionToolMode, &R::ConstructionToolMouseDown},
+      {E::Press, 2, IsConstructionToolMode, &R::ConstructionToolSecondClick},
+      {E::Press, 3, kConstructionThird, &R::ConstructionToolThirdClick},
+      {E::Press, 4, kConstructionFourth, &R::ConstructionToolFourthClick},
+      {E::Move, 1, IsConstructionToolMode, &R::ConstructionToolMouseMove},
+      {E::Move, 2,
+       {{kModePerpendicular, kModeConcentric},
+        {kModeParallelAtDistance, kModeConcentricAtDistance},
+        {kModeGuidePerpendicular, kModeGuideBisector},
+        {kModeGuideConcentric, kModeGuideConcentricAtDistance}},
+       &R::ConstructionToolTrackSecondPoint},
+      {E::Move, 3, kConstructionThird, &R::ConstructionToolTrackThirdPoint},
+      {E::Move, 4, kConstructionFourth, &R::ConstructionToolTrackFourthPoint},
+      {E::RightEnd, IsConstructionToolMode, &R::EndConstructionTool},
+      {E::Clear, IsConstructionToolMode, &R::ResetConstructionTool},
+      {E::Abort,
+       {{kModePerpendicular, kModeParallelogram},
+        {kModeConcentric, kModeConcentricAtDistance},
+        {kModeGuidePerpendicular, kModeGuideBisector},
+        {kModeGuideConcentric, kModeGuideConcentricAtDistance}},
+       &R::EndConstructionTool},
+
+      // Measuring and dimensioning tool.
+      {E::Press, 1, IsMeasureToolMode, &R::MeasureToolMouseDown},
+      {E::Press, 2, IsMeasureToolMode, &R::MeasureToolSecondClick},
+      {E::Press, 3,
+       {{kModeSpare300, kModeSpare303}, {kModeMeasureArcLength, kModeDimAngleArc}},
+       &R::MeasureToolThirdClick},
+      {E::Press, 4, {{kModeDimChain, kModeMultipleDimension}}, &R::MeasureToolFourthClick},
+      {E::Press, 5, IsMeasureToolMode, &R::PlaceMeasureResult},
+      {E::Move, 1, IsMeasureToolMode, &R::MeasureToolMouseMove},
+      {E::Move, 2, IsMeasureToolMode, &R::MeasureToolTrackSecondPoint},
+      {E::Move, 3,
+       {{kModeMeasureLength, kModeSpare303},
+        {kModeMeasureArcLength, kModeMultipleDimension},
+        {kModeLevelFinished, kModeLevelShell},
+        {kModeAutoChain, kModeDimAngleArc}},
+       &R::MeasureToolTrackThirdPoint},
+      {E::Move, 4, {{kModeDimChain, kModeMultipleDimension}}, &R::MeasureToolTrackFourthPoint},
+      {E::Move, 5, IsMeasureToolMode, &R::MeasureToolTrackPlacement},
+      {E::RightEnd, IsMeasureToolMode, &R::EndMeasureTool},
+      {E::Clear, IsMeasureToolMode, &R::ResetMeasureTool},
+      {E::Abort, {{kModeAddDimensions, kModeAddDimensions}}, &R::EndMeasureTool},
+
+      // Gradient tools.
+      {E::Press, 1, IsGradientToolMode, &R::GradientToolMouseDown},
+      {E::Press, 2, IsGradientToolMode, &R::GradientToolSecondClick},
+      {E::Press, 3,
+       {{kModeGradientLinear, kModeGradientSpline},
+        {kModeGradientRadial, kModeGradientRadial},
+        {kModeGradientTwoPolygons, kModeGradientTwoPolygons}},
+       &R::GradientToolThirdClick},
+      {E::Press, 4,
+       {{kModeGradientRectangle, kModeGradientRectangle},
+        {kModeGradientRadial, kModeGradientRadial}},
+       &R::GradientToolFourthClick},
+      {E::Move, 1, IsGradientToolMode, &R::GradientToolMouseMove},
+      {E::Move, 2, IsGradientToolMode, &R::GradientToolTrackSecondPoint},
+      {E::Move, 3, IsGradientToolMode, &R::GradientToolTrackThirdPoint},
+      {E::Move, 4, IsGradientToolMode, &R::GradientToolTrackFourthPoint},
+      {E::RightEnd, IsGradientToolMode, &R::EndGradientTool},
+      {E::Clear, IsGradientToolMode, &R::ResetGradientTool},
+      {E::Abort, IsGradientToolMode, &R::EndGradientTool},
+
+      // Raster-image tools (no clear routine).
+      {E::Press, 1, IsImageToolMode, &R::ImageToolMouseDown},
+      {E::Press, 2, IsImageToolMode, &R::ImageToolSecondClick},
+      {E::Press, 3, {{kModeImageFit, kModeImageFit}}, &R::ImageToolThirdClick},
+      {E::Press, 4, {{kModeImageFit, kModeImageFit}}, &R::ImageToolFourthClick},
+      {E::Move, 1, IsImageToolMode, &R::ImageToolMouseMove},
+      {E::Move, 2, IsImageToolMode, &R::ImageToolTrackSecondPoint},
+      {E::Move, 3, {{kModeImageFit, kModeImageFit}}, &R::ImageToolTrackThirdPoint},
+      {E::Move, 4, {{kModeImageFit, kModeImageFit}}, &R::ImageToolTrackFourthPoint},
+      {E::RightEnd, IsImageToolMode, &R::EndImageTool},
+      {E::Abort, IsImageToolMode, &R::EndImageTool},
+
+      // Text tool.
+      {E::Press, 1, IsTextToolMode, &R::TextToolMouseDown},
+      {E::Press, 2, {{kModeTextTyping, kModeNoteText}}, &R::TextToolSecondClick},
+      {E::Press, 3, {{kModeNoteText, kModeNoteText}}, &R::TextToolThirdClick},
+      {E::Move, 1, IsTextToolMode, &R::TextToolMouseMove},
+      {E::Move, 2, {{kModeTextTyping, kModeNoteText}}, &R::TextToolTrackSecondPoint},
+      {E::Move, 3, {{kModeNoteText, kModeNoteText}}, &R::TextToolTrackThirdPoint},
+      {E::RightEnd, IsTextToolMode, &R::EndTextTool},
+      {E::Clear, IsTextToolMode, &R::ResetTextTool},
+      {E::Abort, IsTextToolMode, &R::EndTextTool},
+
+      // Architecture tool (nothing on abort).
+      {E::Press, 1, IsArchitectureToolMode, &R::ArchitectureToolMouseDown},
+      {E::Press, 2, IsArchitectureToolMode, &R::ArchitectureToolNextClick},
+      {E::Move, 1, IsArchitectureToolMode, &R::ArchitectureToolMouseMove},
+      {E::Move, 2, IsArchitectureToolMode, &R::ArchitectureToolTrackNextPoint},
+      {E::RightEnd, IsArchitectureToolMode, &R::EndArchitectureTool},
+      {E::Clear, IsArchitectureToolMode, &R::ResetArchitectureTool},
   };
   return table;
 }
 
-bool RunClick(const std::vector<TClickEntry>& table, int state, int mode, QObject* Sender, int X,
-              int Y) {
-  for (const TClickEntry& e : table) {
-    if (e.state != state || !e.modes.Contains(mode)) continue;
-    const TClickRoutine& routine = gToolRoutines.*(e.routine);
-    if (routine) routine(Sender, X, Y);
-    return true;
-  }
-  return false;
+const TDispatchRow* FindRow(TToolEvent event, int state, int mode) {
+  for (const TDispatchRow& row : DispatchTable())
+    if (row.event == event && row.state == state && row.modes.Contains(mode)) return &row;
+  return nullptr;
 }
 
-bool RunEnd(const std::vector<TEndEntry>& table, int mode) {
-  for (const TEndEntry& e : table) {
-    if (!e.modes.Contains(mode)) continue;
-    const TEndRoutine& routine = gToolRoutines.*(e.routine);
-    if (routine) routine();
-    return true;
-  }
-  return false;
+bool RunClick(TToolEvent event, int state, int mode, QObject* Sender, int X, int Y) {
+  const TDispatchRow* row = FindRow(event, state, mode);
+  if (!row) return false;
+  const TClickRoutine& routine = gToolRoutines.*(row->click);
+  if (routine) routine(Sender, X, Y);
+  return true;
+}
+
+bool RunEnd(TToolEvent event, int mode) {
+  const TDispatchRow* row = FindRow(event, 0, mode);
+  if (!row) return false;
+  const TEndRoutine& routine = gToolRoutines.*(row->end);
+  if (routine) routine();
+  return true;
 }
 
 }  // namespace
 
 TToolRoutines DefaultToolRoutines() {
   TToolRoutines r;
-  r.LineToolMouseDown = ::LineToolMouseDown;
-  r.LineToolSecondClick = ::LineToolSecondClick;
-  r.LineToolThirdClick = ::LineToolThirdClick;
-  r.LineToolFourthClick = ::LineToolFourthClick;
-  r.LineToolMouseMove = ::LineToolMouseMove;
-  r.LineToolTrackSecondPoint = ::LineToolTrackSecondPoint;
-  r.LineToolTrackThirdPoint = ::LineToolTrackThirdPoint;
-  r.LineToolTrackFourthPoint = ::LineToolTrackFourthPoint;
-  r.EndLineTool = ::EndLineTool;
-  r.ResetLineTool = ::ResetLineTool;
-  r.AreaToolMouseDown = ::AreaToolMouseDown;
-  r.CreateAreaObject = ::CreateAreaObject;
-  r.AreaToolThirdClick = ::AreaToolThirdClick;
-  r.AreaToolFourthClick = ::AreaToolFourthClick;
-  r.AreaToolMouseMove = ::AreaToolMouseMove;
-  r.AreaToolTrackSecondPoint = ::AreaToolTrackSecondPoint;
-  r.AreaToolTrackThirdPoint = ::AreaToolTrackThirdPoint;
-  r.AreaToolTrackFourthPoint = ::AreaToolTrackFourthPoint;
-  r.AbortAreaTool = ::AbortAreaTool;
-  r.ResetAreaTool = ::ResetAreaTool;
-  r.SelectionToolMouseDown = ::SelectionToolMouseDown;
-  r.SelectionToolSecondClick = ::SelectionToolSecondClick;
-  r.SelectionToolMouseMove = ::SelectionToolMouseMove;
-  r.SelectionToolTrackSecondPoint = ::SelectionToolTrackSecondPoint;
-  r.EndSelectionTool = ::EndSelectionTool;
-  r.ResetSelectionTool = ::ResetSelectionTool;
-  r.ShowSingleObjectGrips = ::ShowSingleObjectGrips;
-  r.ModifyToolMouseDown = ::ModifyToolMouseDown;
-  r.ModifyToolSecondClick = ::ModifyToolSecondClick;
-  r.ModifyToolMouseMove = ::ModifyToolMouseMove;
-  r.ModifyToolTrackSecondPoint = ::ModifyToolTrackSecondPoint;
-  r.EndModifyTool = ::EndModifyTool;
-  r.ResetModifyTool = ::ResetModifyTool;
-  r.ConstructionToolMouseDown = ::ConstructionToolMouseDown;
-  r.ConstructionToolSecondClick = ::ConstructionToolSecondClick;
-  r.ConstructionToolThirdClick = ::ConstructionToolThirdClick;
-  r.ConstructionToolFourthClick = ::ConstructionToolFourthClick;
-  r.ConstructionToolMouseMove = ::ConstructionToolMouseMove;
-  r.ConstructionToolTrackSecondPoint = ::ConstructionToolTrackSecondPoint;
-  r.ConstructionToolTrackThirdPoint = ::ConstructionToolTrackThirdPoint;
-  r.ConstructionToolTrackFourthPoint = ::ConstructionToolTrackFourthPoint;
-  r.EndConstructionTool = ::EndConstructionTool;
-  r.ResetConstructionTool = ::ResetConstructionTool;
-  r.MeasureToolMouseDown = ::MeasureToolMouseDown;
-  r.MeasureToolSecondClick = ::MeasureToolSecondClick;
-  r.MeasureToolThirdClick = ::MeasureToolThirdClick;
-  r.MeasureToolFourthClick = ::MeasureToolFourthClick;
-  r.PlaceMeasureResult = ::PlaceMeasureResult;
-  r.MeasureToolMouseMove = ::MeasureToolMouseMove;
-  r.MeasureToolTrackSecondPoint = ::MeasureToolTrackSecondPoint;
-  r.MeasureToolTrackThirdPoint = ::MeasureToolTrackThirdPoint;
-  r.MeasureToolTrackFourthPoint = ::MeasureToolTrackFourthPoint;
-  r.MeasureToolTrackPlacement = ::MeasureToolTrackPlacement;
-  r.EndMeasureTool = ::EndMeasureTool;
-  r.ResetMeasureTool = ::ResetMeasureTool;
-  r.GradientToolMouseDown = ::GradientToolMouseDown;
-  r.GradientToolSecondClick = ::GradientToolSecondClick;
-  r.GradientToolThirdClick = ::GradientToolThirdClick;
-  r.GradientToolFourthClick = ::GradientToolFourthClick;
-  r.GradientToolMouseMove = ::GradientToolMouseMove;
-  r.GradientToolTrackSecondPoint = ::GradientToolTrackSecondPoint;
-  r.GradientToolTrackThirdPoint = ::GradientToolTrackThirdPoint;
-  r.GradientToolTrackFourthPoint = ::GradientToolTrackFourthPoint;
-  r.EndGradientTool = ::EndGradientTool;
-  r.ResetGradientTool = ::ResetGradientTool;
-  r.ImageToolMouseDown = ::ImageToolMouseDown;
-  r.ImageToolSecondClick = ::ImageToolSecondClick;
-  r.ImageToolThirdClick = ::ImageToolThirdClick;
-  r.ImageToolFourthClick = ::ImageToolFourthClick;
-  r.ImageToolMouseMove = ::ImageToolMouseMove;
-  r.ImageToolTrackSecondPoint = ::ImageToolTrackSecondPoint;
-  r.ImageToolTrackThirdPoint = ::ImageToolTrackThirdPoint;
-  r.ImageToolTrackFourthPoint = ::ImageToolTrackFourthPoint;
-  r.EndImageTool = ::EndImageTool;
-  r.TextToolMouseDown = ::TextToolMouseDown;
-  r.TextToolSecondClick = ::TextToolSecondClick;
-  r.TextToolThirdClick = ::TextToolThirdClick;
-  r.TextToolMouseMove = ::TextToolMouseMove;
-  r.TextToolTrackSecondPoint = ::TextToolTrackSecondPoint;
-  r.TextToolTrackThirdPoint = ::TextToolTrackThirdPoint;
-  r.EndTextTool = ::EndTextTool;
-  r.ResetTextTool = ::ResetTextTool;
-  r.ArchitectureToolMouseDown = ::ArchitectureToolMouseDown;
-  r.ArchitectureToolNextClick = ::ArchitectureToolNextClick;
-  r.ArchitectureToolMouseMove = ::ArchitectureToolMouseMove;
-  r.ArchitectureToolTrackNextPoint = ::ArchitectureToolTrackNextPoint;
-  r.EndArchitectureTool = ::EndArchitectureTool;
-  r.ResetArchitectureTool = ::ResetArchitectureTool;
+#define KELVORA_BIND(name) r.name = ::name;
+  KELVORA_TOOL_CLICK_ROUTINES(KELVORA_BIND)
+  KELVORA_TOOL_END_ROUTINES(KELVORA_BIND)
+#undef KELVORA_BIND
   r.SnapPoint = ::SnapPoint;
   return r;
 }
 
 void ResetToolRoutines() { gToolRoutines = DefaultToolRoutines(); }
 
-bool IsMeasureMode(int mode) { return mode >= 300 && mode <= 399; }
-
 bool DispatchPress(int state, int mode, QObject* Sender, int X, int Y) {
-  return RunClick(PressTable(), state, mode, Sender, X, Y);
+  return RunClick(TToolEvent::Press, state, mode, Sender, X, Y);
 }
 
 bool DispatchMove(int state, int mode, QObject* Sender, int X, int Y) {
-  return RunClick(MoveTable(), state, mode, Sender, X, Y);
+  return RunClick(TToolEvent::Move, state, mode, Sender, X, Y);
 }
 
-bool DispatchRightEnd(int mode) { return RunEnd(RightEndTable(), mode); }
-bool DispatchClear(int mode) { return RunEnd(ClearTable(), mode); }
-bool DispatchAbort(int mode) { return RunEnd(AbortTable(), mode); }
+bool DispatchRightEnd(int mode) { return RunEnd(TToolEvent::RightEnd, mode); }
+bool DispatchClear(int mode) { return RunEnd(TToolEvent::Clear, mode); }
+bool DispatchAbort(int mode) { return RunEnd(TToolEvent::Abort, mode); }
+
+int DispatchRowsFor(TToolEvent event, int state, int mode) {
+  int rows = 0;
+  for (const TDispatchRow& row : DispatchTable())
+    if (row.event == event && row.state == state && row.modes.Contains(mode)) ++rows;
+  return rows;
+}

@@ -16,6 +16,7 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "platform/numbers.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ uint16_t CarriedPointCount() {
 
 TToolInputCarry CarryToolInputToWorld() {
   TToolInputCarry c;
-  if (gDrawingMode == 310) {
+  if (gDrawingMode == kModeDimAngleSymbol) {
     c.keep = true;
     return c;
   }

@@ -1,23 +1,27 @@
 // Start values of the interaction state.
 #include "state/tools.h"
 
-void ResetToolState() {
-  gExpectPoint1 = gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;
-  gLastDrawingTool = 1;
-  gLastAreaTool = 9;
-  gLastConstructionTool = 200;
-  gLastModifyTool = 101;
-  gLastMeasureTool = 301;
-  gLastOriginTool = 132;
-  gLastGradientTool = 400;
-  gLastImageTool = 450;
-  gLastTextTool = 500;
-  gLastGuideLineTool = 802;
-  gLastArchitectureTool = 701;
-  gZoomToolKind = 0;
-  gExtendPolygonSelection = 0;
+void ResetRememberedTools() {
+  gLastDrawingTool = kModeLine;
+  gLastAreaTool = kModeAreaPolygon;
+  gLastConstructionTool = kModePerpendicular;
+  gLastModifyTool = kModeTrimLines;
+  gLastMeasureTool = kModeMeasureLength;
+  gLastOriginTool = kModeSetOrigin;
+  gLastGradientTool = kModeGradientLinear;
+  gLastImageTool = kModeImageFit;
+  gLastTextTool = kModeFlowText;
+  gLastGuideLineTool = kModeGuideFree;
+  gLastArchitectureTool = kModeWall;
   gSetCoordinateOrigin = 1;
   gSetGridOrigin = 0;
+}
+
+void ResetToolState() {
+  gExpectPoint1 = gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;
+  ResetRememberedTools();
+  gZoomToolKind = 0;
+  gExtendPolygonSelection = 0;
   gShiftDown = gCtrlDown = gAltDown = 0;
   gSkipNextClick = gOverviewClosedClick = 0;
   gToolAborting = gKeepToolOnRelease = gReturnToSelection = 0;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/drawingmodes.h"
+
 // Click state: which input point the current tool waits for. Arming sets
 // flag 1 only; every handler tests the flags in the order 1 to 5 and acts on
 // the first that is 1.
@@ -17,17 +19,17 @@ inline uint8_t gExpectPoint4 = 0;
 inline uint8_t gExpectPoint5 = 0;
 
 // The tool each tool-button group remembers (its group button arms it again).
-inline int32_t gLastDrawingTool = 1;
-inline int32_t gLastAreaTool = 9;
-inline int32_t gLastConstructionTool = 200;
-inline int32_t gLastModifyTool = 101;
-inline int32_t gLastMeasureTool = 301;
-inline int32_t gLastOriginTool = 132;
-inline int32_t gLastGradientTool = 400;
-inline int32_t gLastImageTool = 450;
-inline int32_t gLastTextTool = 500;
-inline int32_t gLastGuideLineTool = 802;
-inline int32_t gLastArchitectureTool = 701;
+inline int32_t gLastDrawingTool = kModeLine;
+inline int32_t gLastAreaTool = kModeAreaPolygon;
+inline int32_t gLastConstructionTool = kModePerpendicular;
+inline int32_t gLastModifyTool = kModeTrimLines;
+inline int32_t gLastMeasureTool = kModeMeasureLength;
+inline int32_t gLastOriginTool = kModeSetOrigin;
+inline int32_t gLastGradientTool = kModeGradientLinear;
+inline int32_t gLastImageTool = kModeImageFit;
+inline int32_t gLastTextTool = kModeFlowText;
+inline int32_t gLastGuideLineTool = kModeGuideFree;
+inline int32_t gLastArchitectureTool = kModeWall;
 
 // Variants the main window's own buttons set for the selection tool.
 inline uint8_t gZoomToolKind = 0;           // 107: 0 frame, 1 centred frame, 2 in, 3 out
@@ -238,3 +240,5 @@ inline uint8_t gMacroObjectRequest = 0;
 
 // Puts every value above back to its start value.
 void ResetToolState();
+// The tool each group remembers and the origin variants, as at start-up.
+void ResetRememberedTools();

@@ -25,6 +25,7 @@
 #include "platform/numbers.h"
 #include "kernel/trig.h"
 #include "state/settings.h"
+#include "state/drawingmodes.h"
 #include "tools/linetool_internal.h"
 #include "tools/snap.h"
 #include "tools/toolsurface.h"
@@ -134,20 +135,21 @@ void MakeMultiLine() {
 
 // Modes 1, 7, 800, 801, 802: one line, a construction line or a multiple line.
 void MakeLine(int mode) {
-  if ((mode == 7 || mode == 800 || mode == 801) && gCoordinateRotation != 0.0f) {
+  if ((mode == kModeLineOrthogonal || mode == kModeGuideHorizontal || mode == kModeGuideVertical) &&
+      gCoordinateRotation != 0.0f) {
     double fx, fy;
     FootOnDirection(gPoint2X, gPoint2Y, ConstrainedDirection(mode, gPoint2X, gPoint2Y), fx, fy);
     gPoint2X = fx;
     gPoint2Y = fy;
   }
-  if ((mode == 1 || mode == 7) && gMultiLine) {
+  if ((mode == kModeLine || mode == kModeLineOrthogonal) && gMultiLine) {
     MakeMultiLine();
     ToolCursorClip(false);
     return;
   }
   BeginUndoStep();
   int32_t object;
-  if (mode >= 800) {
+  if (mode >= kModeGuideHorizontal) {
     const int16_t style = static_cast<int16_t>(gGuideStyle + (gGuideLineKind == 1 ? 60 : 50));
     object = NewLine(0, style, gGuideColour, gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);
   } else {
@@ -238,7 +240,7 @@ void MakeThreePointArc(int mode) {
   gApplyingTypedInput = typed;
   if (!circle) return;
   const double r = gCircleRadius;
-  if (mode == 15) {
+  if (mode == kModeCircleThreePoints) {
     NewArc(gCurrentColour, gCircleCentreX, gCircleCentreY, r, r, 0.0f, 360.0f, 0.0f);
   } else {
     NewArc(gCurrentColour, gCircleCentreX, gCircleCentreY, r, r, gArcStartAngle, gArcRotation,
@@ -256,9 +258,16 @@ void RecomputePhase(int phase, double x, double y) {
   TFigure unused;
   if (phase == 2) {
     switch (gDrawingMode) {
-      case 2: case 4: case 5: case 6: case 11: case 12: case 26: case 28: case 36: case 810:
-        SecondPointFigure(x, y, unused);
-        break;
+      case kModeCircle:
+      case kModeEllipse:
+      case kModeArcCcw:
+      case kModeEllipseArcCcw:
+      case kModeArcCw:
+      case kModeEllipseArcCw:
+      case kModeCircleTwoPoints:
+      case kModeEllipseInRectangle:
+      case kModeRegularPolygon:
+      case kModeGuideCircle: SecondPointFigure(x, y, unused); break;
       default:
         break;
     }
@@ -283,12 +292,12 @@ void LineToolMouseDown(QObject*, int X, int Y) {
   ForgetFigure();
   gToolFigureColour = 0xFFFFFF;
 
-  if (mode == 25 || mode == 8) {
+  if (mode == kModeSpline || mode == kModePolyline) {
     gPointCount = 1;
     gPointX[1] = gPoint1X;
     gPointY[1] = gPoint1Y;
   }
-  if (mode == 39) {
+  if (mode == kModeMacroPoint) {
     gMacroMouseButton = 1;
     if (gMacroObjectRequest) {
       int32_t object = 0;
@@ -305,11 +314,12 @@ void LineToolMouseDown(QObject*, int X, int Y) {
     gExpectPoint2 = 0;
     gExpectPoint1 = 1;
   }
-  if ((mode == 800 || mode == 801) && gGuideLineKind == 1) {
+  if ((mode == kModeGuideHorizontal || mode == kModeGuideVertical) && gGuideLineKind == 1) {
     // An infinite construction line takes one click: a 100-pixel piece of it
     // along the turned axis is stored; the renderer extends it.
     BeginUndoStep();
-    const float a = mode == 800 ? gCoordinateRotation : gCoordinateRotation + 90.0f;
+    const float a =
+        mode == kModeGuideHorizontal ? gCoordinateRotation : gCoordinateRotation + 90.0f;
     const int32_t object =
         NewLine(0, static_cast<int16_t>(gGuideStyle + 60), gGuideColour, gPoint1X, gPoint1Y,
                 gPoint1X + 100.0 * CosDeg(a), gPoint1Y - 100.0 * SinDeg(a));
@@ -329,7 +339,7 @@ void LineToolSecondClick(QObject*, int, int) {
   // A second click on point 1 itself is ignored: point 2 is still expected.
   if (gPoint2X == gPoint1X && gPoint2Y == gPoint1Y) return;
   ToolCursorClip(false);
-  if (mode != 135 && PanelTakesPoint(2)) return;
+  if (mode != kModeRotateCoordinates && PanelTakesPoint(2)) return;
 
   gClickInProgress2 = 0;
   if (FigureShown()) DrawLineToolRubberBand();
@@ -339,14 +349,12 @@ void LineToolSecondClick(QObject*, int, int) {
   RecomputePhase(2, gPoint2X, gPoint2Y);
 
   switch (mode) {
-    case 1:
-    case 7:
-    case 800:
-    case 801:
-    case 802:
-      MakeLine(mode);
-      break;
-    case 135:
+    case kModeLine:
+    case kModeLineOrthogonal:
+    case kModeGuideHorizontal:
+    case kModeGuideVertical:
+    case kModeGuideFree: MakeLine(mode); break;
+    case kModeRotateCoordinates:
       gCoordinateRotation += [] {
         float a = 0.0f;
         SegmentAngle(a, gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);
@@ -356,8 +364,8 @@ void LineToolSecondClick(QObject*, int, int) {
       RedrawDrawingArea();
       if (ShownControl("Koordinateneingabe")) Host().LayoutCoordinateInput();
       break;
-    case 8:
-    case 25:
+    case kModePolyline:
+    case kModeSpline:
       gExpectPoint1 = 0;
       gExpectPoint2 = 1;
       gPoint1X = gPoint2X;
@@ -369,25 +377,23 @@ void LineToolSecondClick(QObject*, int, int) {
         gPointY[gPointCount] = gPoint2Y;
       }
       break;
-    case 10:
+    case kModeBezier:
       gExpectPoint1 = 0;
       gExpectPoint3 = 1;
       gPreviewDrawing = 1;
       break;
-    case 3:
-      MakeRectangle();
-      break;
-    case 36:
+    case kModeRectangle: MakeRectangle(); break;
+    case kModeRegularPolygon:
       MakeRegularPolygon();
       ToolCursorClip(false);
       break;
-    case 2:
-    case 4:
+    case kModeCircle:
+    case kModeEllipse:
       NewArc(gCurrentColour, gPoint1X, gPoint1Y, gRadius1, gRadius2, 0.0f, 360.0f,
              gCoordinateRotation);
       ToolCursorClip(false);
       break;
-    case 810: {
+    case kModeGuideCircle: {
       const uint8_t pen = gCurrentPen;
       const int16_t style = gCurrentLineStyle;
       gCurrentPen = 0;
@@ -399,7 +405,7 @@ void LineToolSecondClick(QObject*, int, int) {
       ToolCursorClip(false);
       break;
     }
-    case 26:
+    case kModeCircleTwoPoints:
       NewArc(gCurrentColour, gCircleCentreX, gCircleCentreY, gCircleRadius, gCircleRadius, 0.0f,
              360.0f, 0.0f);
       gPoint1X = gCircleCentreX;
@@ -407,17 +413,17 @@ void LineToolSecondClick(QObject*, int, int) {
       gRadius1 = gRadius2 = gCircleRadius;
       ToolCursorClip(false);
       break;
-    case 28:
+    case kModeEllipseInRectangle:
       NewArc(gCurrentColour, gCircleCentreX, gCircleCentreY, gRadius1, gRadius2, 0.0f, 360.0f,
              0.0f);
       ToolCursorClip(false);
       break;
-    case 5:
-    case 6:
-    case 11:
-    case 12:
-    case 14:
-    case 15:
+    case kModeArcCcw:
+    case kModeEllipseArcCcw:
+    case kModeArcCw:
+    case kModeEllipseArcCw:
+    case kModeArcThreePoints:
+    case kModeCircleThreePoints:
       gExpectPoint1 = 0;
       gExpectPoint3 = 1;
       gCircleRadius = std::fabs(gCircleRadius);
@@ -445,19 +451,17 @@ void LineToolThirdClick(QObject*, int, int) {
   gExpectPoint3 = 0;
 
   switch (mode) {
-    case 5:
-    case 6:
-    case 11:
-    case 12:
-      RecomputePhase(3, gPoint3X, gPoint3Y);
-      [[fallthrough]];
-    case 10:
+    case kModeArcCcw:
+    case kModeEllipseArcCcw:
+    case kModeArcCw:
+    case kModeEllipseArcCw: RecomputePhase(3, gPoint3X, gPoint3Y); [[fallthrough]];
+    case kModeBezier:
       gExpectPoint1 = 0;
       gExpectPoint4 = 1;
       gPreviewDrawing = 1;
       break;
-    case 14:
-    case 15:
+    case kModeArcThreePoints:
+    case kModeCircleThreePoints:
       MakeThreePointArc(mode);
       ToolCursorClip(false);
       break;
@@ -478,7 +482,7 @@ void LineToolFourthClick(QObject*, int, int) {
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
 
   switch (mode) {
-    case 10:
+    case kModeBezier:
       gPreviewDrawing = 0;
       BeginUndoStep();
       // The curve runs from point 1 to point 2; points 3 and 4 control it.
@@ -488,15 +492,15 @@ void LineToolFourthClick(QObject*, int, int) {
         DrawNewObject(gObjectCount, 1);
       }
       break;
-    case 5:
-    case 6:
+    case kModeArcCcw:
+    case kModeEllipseArcCcw:
       gPreviewDrawing = 0;
       RecomputePhase(4, gPoint4X, gPoint4Y);
       NewArc(gCurrentColour, gPoint1X, gPoint1Y, gRadius1, gRadius2, gArcStartAngle,
              gArcEndAngle, gCoordinateRotation);
       break;
-    case 11:
-    case 12:
+    case kModeArcCw:
+    case kModeEllipseArcCw:
       gPreviewDrawing = 0;
       RecomputePhase(4, gPoint4X, gPoint4Y);
       // The stored arc runs counter-clockwise from the second direction to the first.

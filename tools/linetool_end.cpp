@@ -16,6 +16,8 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/settings.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "state/drawingmodes.h"
 #include "tools/linetool.h"
 #include "tools/linetool_internal.h"
 #include "tools/toolsurface.h"
@@ -125,19 +127,17 @@ void EndLineTool() {
   EraseFigure();
   if (gToolAborting == 0) {
     switch (gDrawingMode) {
-      case 25:
+      case kModeSpline:
         if (gPointCount > 1) MakeSpline();
         break;
-      case 8:
+      case kModePolyline:
         if (gMultiLine) {
           if (gPointCount > 0) MakeMultiPolyline();
         } else if (gPointCount > 1) {
           MakePolyline();
         }
         break;
-      case 39:
-        AnswerMacroCancel();
-        break;
+      case kModeMacroPoint: AnswerMacroCancel(); break;
       default:
         break;
     }

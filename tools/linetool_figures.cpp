@@ -19,6 +19,7 @@
 #include "kernel/curves.h"
 #include "kernel/trig.h"
 #include "state/settings.h"
+#include "state/drawingmodes.h"
 #include "tools/linetool.h"
 #include "tools/linetool_internal.h"
 #include "tools/toolsurface.h"
@@ -227,7 +228,7 @@ void ThreePointCircleFigure(double cx, double cy, TFigure& f) {
   gApplyingTypedInput = typed;
   if (!circle || ApplyingTypedPoint()) return;
   const double r = gCircleRadius;
-  if (gDrawingMode == 15)
+  if (gDrawingMode == kModeCircleThreePoints)
     f.ellipses.push_back({gCircleCentreX, gCircleCentreY, r, r});
   else
     f.arcs.push_back({gCircleCentreX, gCircleCentreY, r, r, gArcStartAngle, gArcRotation, 0.0f});
@@ -245,8 +246,8 @@ bool ApplyingTypedPoint() { return gTypedPointApplying != 0 || gApplyingTypedInp
 
 float ConstrainedDirection(int mode, double cx, double cy) {
   const float r = gCoordinateRotation;
-  if (mode == 800) return r;
-  if (mode == 801) return r + 90.0f;
+  if (mode == kModeGuideHorizontal) return r;
+  if (mode == kModeGuideVertical) return r + 90.0f;
   float a = 0.0f;
   SegmentAngleUnrotated(a, gPoint1X, gPoint1Y, cx, cy);
   double t = std::fmod(static_cast<double>(a) - r, 360.0);
@@ -384,10 +385,11 @@ void MultiPolylineLines(const std::vector<double>& vx, const std::vector<double>
 
 void IdleFigure(double cx, double cy, TFigure& f) {
   const int mode = gDrawingMode;
-  if ((mode == 800 || mode == 801) && gGuideLineKind == 1) {
+  if ((mode == kModeGuideHorizontal || mode == kModeGuideVertical) && gGuideLineKind == 1) {
     int width = 0, height = 0;
     DrawingAreaExtent(width, height);
-    const float a = mode == 800 ? gCoordinateRotation : gCoordinateRotation + 90.0f;
+    const float a =
+        mode == kModeGuideHorizontal ? gCoordinateRotation : gCoordinateRotation + 90.0f;
     double x1, y1, x2, y2;
     Along(cx, cy, a, -2.0 * width, x1, y1);
     Along(cx, cy, a, 2.0 * width, x2, y2);
@@ -399,15 +401,15 @@ void SecondPointFigure(double cx, double cy, TFigure& f) {
   const int mode = gDrawingMode;
   const bool rotated = gCoordinateRotation != 0.0f;
   switch (mode) {
-    case 1:
+    case kModeLine:
       if (gMultiLine)
         MultiLineFigure(cx, cy, f);
       else
         f.Line(gPoint1X, gPoint1Y, cx, cy);
       break;
-    case 7:
-    case 800:
-    case 801:
+    case kModeLineOrthogonal:
+    case kModeGuideHorizontal:
+    case kModeGuideVertical:
       if (rotated) {
         double fx, fy;
         FootOnDirection(cx, cy, ConstrainedDirection(mode, cx, cy), fx, fy);
@@ -416,7 +418,7 @@ void SecondPointFigure(double cx, double cy, TFigure& f) {
         f.Line(gPoint1X, gPoint1Y, cx, cy);
       }
       break;
-    case 802:
+    case kModeGuideFree:
       if (gGuideLineKind == 1) {
         float a = 0.0f;
         SegmentAngleUnrotated(a, gPoint1X, gPoint1Y, cx, cy);
@@ -431,40 +433,30 @@ void SecondPointFigure(double cx, double cy, TFigure& f) {
         f.Line(gPoint1X, gPoint1Y, cx, cy);
       }
       break;
-    case 10:
-    case 135:
-      f.Line(gPoint1X, gPoint1Y, cx, cy);
-      break;
-    case 8:
-      PolylineFigure(cx, cy, f);
-      break;
-    case 25:
-      SplineFigure(cx, cy, f);
-      break;
-    case 2:
-    case 5:
-    case 11:
-    case 810: {
+    case kModeBezier:
+    case kModeRotateCoordinates: f.Line(gPoint1X, gPoint1Y, cx, cy); break;
+    case kModePolyline: PolylineFigure(cx, cy, f); break;
+    case kModeSpline: SplineFigure(cx, cy, f); break;
+    case kModeCircle:
+    case kModeArcCcw:
+    case kModeArcCw:
+    case kModeGuideCircle: {
       const double r = Distance(gPoint1X, gPoint1Y, cx, cy);
       gCircleRadius = gRadius1 = gRadius2 = r;
       f.ellipses.push_back({gPoint1X, gPoint1Y, r, r});
       break;
     }
-    case 36:
-      RegularPolygonFigure(cx, cy, f);
-      break;
-    case 3: {
+    case kModeRegularPolygon: RegularPolygonFigure(cx, cy, f); break;
+    case kModeRectangle: {
       double ax, ay, bx, by;
       RectangleCorners(gPoint1X, gPoint1Y, cx, cy, ax, ay, bx, by);
       f.polylines.push_back({{gPoint1X, ax, cx, bx, gPoint1X}, {gPoint1Y, ay, cy, by, gPoint1Y}});
       break;
     }
-    case 4:
-    case 6:
-    case 12:
-      EllipseFigure(cx, cy, f);
-      break;
-    case 26: {
+    case kModeEllipse:
+    case kModeEllipseArcCcw:
+    case kModeEllipseArcCw: EllipseFigure(cx, cy, f); break;
+    case kModeCircleTwoPoints: {
       gCircleCentreX = (gPoint1X + cx) / 2.0;
       gCircleCentreY = (gPoint1Y + cy) / 2.0;
       const double r = Distance(cx, cy, gCircleCentreX, gCircleCentreY);
@@ -472,17 +464,15 @@ void SecondPointFigure(double cx, double cy, TFigure& f) {
       f.ellipses.push_back({gCircleCentreX, gCircleCentreY, r, r});
       break;
     }
-    case 28:
+    case kModeEllipseInRectangle:
       gCircleCentreX = (gPoint1X + cx) / 2.0;
       gCircleCentreY = (gPoint1Y + cy) / 2.0;
       gRadius1 = std::fabs(cx - gCircleCentreX);
       gRadius2 = std::fabs(cy - gCircleCentreY);
       f.ellipses.push_back({gCircleCentreX, gCircleCentreY, gRadius1, gRadius2});
       break;
-    case 14:
-    case 15:
-      f.markers.push_back({gPoint1X, gPoint1Y});
-      break;
+    case kModeArcThreePoints:
+    case kModeCircleThreePoints: f.markers.push_back({gPoint1X, gPoint1Y}); break;
     default:
       break;
   }
@@ -490,25 +480,23 @@ void SecondPointFigure(double cx, double cy, TFigure& f) {
 
 void ThirdPointFigure(double cx, double cy, TFigure& f) {
   switch (gDrawingMode) {
-    case 10:
+    case kModeBezier:
       gPoint4X = gPoint1X + gPoint2X - cx;
       gPoint4Y = gPoint1Y + gPoint2Y - cy;
       BezierFigure(f, gPoint1X, gPoint1Y, cx, cy, gPoint4X, gPoint4Y, gPoint2X, gPoint2Y);
       break;
-    case 5:
-    case 6:
-    case 11:
-    case 12:
+    case kModeArcCcw:
+    case kModeEllipseArcCcw:
+    case kModeArcCw:
+    case kModeEllipseArcCw:
       gPoint4X = gPoint1X + gRadius1;
       gPoint4Y = gPoint1Y;
       SegmentAngle(gArcStartAngle, gPoint1X, gPoint1Y, cx, cy);
       WholeEllipse(f, gPoint1X, gPoint1Y, gRadius1, gRadius2, gCoordinateRotation);
       f.Line(gPoint1X, gPoint1Y, cx, cy);
       break;
-    case 14:
-    case 15:
-      ThreePointCircleFigure(cx, cy, f);
-      break;
+    case kModeArcThreePoints:
+    case kModeCircleThreePoints: ThreePointCircleFigure(cx, cy, f); break;
     default:
       break;
   }
@@ -516,11 +504,11 @@ void ThirdPointFigure(double cx, double cy, TFigure& f) {
 
 void FourthPointFigure(double cx, double cy, TFigure& f) {
   switch (gDrawingMode) {
-    case 10:
+    case kModeBezier:
       BezierFigure(f, gPoint1X, gPoint1Y, gPoint3X, gPoint3Y, cx, cy, gPoint2X, gPoint2Y);
       break;
-    case 5:
-    case 6:
+    case kModeArcCcw:
+    case kModeEllipseArcCcw:
       SegmentAngle(gArcEndAngle, gPoint1X, gPoint1Y, cx, cy);
       if (gArcEndAngle < gArcStartAngle) gArcEndAngle += 360.0f;
       f.arcs.push_back({gPoint1X, gPoint1Y, gRadius1, gRadius2, gArcStartAngle, gArcEndAngle,
@@ -528,8 +516,8 @@ void FourthPointFigure(double cx, double cy, TFigure& f) {
       f.Line(gPoint1X, gPoint1Y, gPoint3X, gPoint3Y);
       f.Line(gPoint1X, gPoint1Y, cx, cy);
       break;
-    case 11:
-    case 12:
+    case kModeArcCw:
+    case kModeEllipseArcCw:
       SegmentAngle(gArcEndAngle, gPoint1X, gPoint1Y, cx, cy);
       if (gArcEndAngle > gArcStartAngle) gArcEndAngle -= 360.0f;
       f.arcs.push_back({gPoint1X, gPoint1Y, gRadius1, gRadius2, gArcEndAngle, gArcStartAngle,

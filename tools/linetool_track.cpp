@@ -12,6 +12,8 @@
 #include "settings/numberinput.h"
 #include "state/tools.h"
 #include "state/view.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "state/drawingmodes.h"
 #include "tools/linetool.h"
 #include "tools/linetool_internal.h"
 #include "tools/snap.h"
@@ -69,7 +71,7 @@ void LineToolTrackSecondPoint(QObject*, int X, int Y) {
   if (!gPointTyped) SnapPoint(X, Y, gPoint2X, gPoint2Y);
   if (gCoordinateRotation == 0.0f) {
     switch (gDrawingMode) {
-      case 7:
+      case kModeLineOrthogonal:
         // The raw pointer decides: horizontal when it is farther across than
         // down, otherwise (a tie as well) vertical.
         if (std::fabs(X - gPoint1X) > std::fabs(Y - gPoint1Y))
@@ -77,12 +79,8 @@ void LineToolTrackSecondPoint(QObject*, int X, int Y) {
         else
           gPoint2X = gPoint1X;
         break;
-      case 801:
-        gPoint2X = gPoint1X;
-        break;
-      case 800:
-        gPoint2Y = gPoint1Y;
-        break;
+      case kModeGuideVertical: gPoint2X = gPoint1X; break;
+      case kModeGuideHorizontal: gPoint2Y = gPoint1Y; break;
       default:
         break;
     }
@@ -94,7 +92,7 @@ void LineToolTrackSecondPoint(QObject*, int X, int Y) {
 void LineToolTrackThirdPoint(QObject*, int X, int Y) {
   const int mode = gDrawingMode;
   if (gPointTyped) {
-    if (mode == 5 || mode == 6) {
+    if (mode == kModeArcCcw || mode == kModeEllipseArcCcw) {
       gPoint3X = X;
       gPoint3Y = Y;
     }
@@ -108,7 +106,7 @@ void LineToolTrackThirdPoint(QObject*, int X, int Y) {
 void LineToolTrackFourthPoint(QObject*, int X, int Y) {
   const int mode = gDrawingMode;
   if (gPointTyped) {
-    if (mode == 5 || mode == 6) {
+    if (mode == kModeArcCcw || mode == kModeEllipseArcCcw) {
       gPoint4X = X;
       gPoint4Y = Y;
     }

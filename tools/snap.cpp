@@ -34,6 +34,7 @@
 #include "state/display.h"
 #include "kernel/trig.h"
 #include "kernel/auxlines.h"
+#include "state/drawingmodes.h"
 
 namespace {
 
@@ -451,7 +452,7 @@ bool GroupInReach(int32_t i) {
 // the other kinds go through IsSnappable.
 void WalkObjects(TCandidates& c, bool offer, double wx, double wy) {
   const int32_t n = gObjectCount;
-  const bool moving = gDrawingMode == 119;
+  const bool moving = gDrawingMode == kModeMoveSelection;
   TScopeCache scope;
   // The window test of SegmentTouchesSearchWindow, on local copies of the window.
   const double xMin = gSnapWindowXMin, xMax = gSnapWindowXMax;
@@ -606,7 +607,8 @@ void RulerRounding(int x, int y, double& X, double& Y) {
   Y = y;
   gSnapBestDistance = 0.0;
   const int mode = gDrawingMode;
-  if (!gRulersShown || !gSnapEnabled || mode == 100 || (mode >= 101 && mode <= 105) || mode == 107)
+  if (!gRulersShown || !gSnapEnabled || mode == kModeSelect || IsTrimMode(mode) ||
+      mode == kModeZoom)
     return;
   double t = gRulerTickSpacing;
   if (!(t > 0.0) || !std::isfinite(t)) return;
@@ -633,11 +635,14 @@ void BendOntoAngleGrid(double baseX, double baseY, double d, double& X, double& 
 
 void AngleGrid(double& X, double& Y) {
   const int mode = gDrawingMode;
-  const bool measuring = mode >= 300 && mode <= 399;
-  if (measuring && !(mode == 317 && gExpectPoint2 == 1)) return;
-  if (mode == 100 || mode == 107 || mode == 119 || mode == 200 || mode == 209) return;
+  const bool measuring = IsMeasureMode(mode);
+  if (measuring && !(mode == kModeAutoChain && gExpectPoint2 == 1)) return;
+  if (mode == kModeSelect || mode == kModeZoom || mode == kModeMoveSelection ||
+      mode == kModePerpendicular || mode == kModeAngle)
+    return;
 
-  if ((mode == 5 || mode == 6 || mode == 19 || mode == 21) &&
+  if ((mode == kModeArcCcw || mode == kModeEllipseArcCcw || mode == kModeAreaArc ||
+       mode == kModeAreaEllipseArc) &&
       (gExpectPoint3 == 1 || gExpectPoint4 == 1)) {
     if (!gAngleGridOn) return;
     const double d = std::hypot(X - gSnapAnchorX, Y - gSnapAnchorY);
@@ -669,7 +674,7 @@ void AngleGrid(double& X, double& Y) {
 
 // The wall tool's second point follows the masonry module of 125 mm.
 void MasonryModule(double& X, double& Y) {
-  if (gDrawingMode != 701 || gExpectPoint2 != 1) return;
+  if (gDrawingMode != kModeWall || gExpectPoint2 != 1) return;
   const int item = gRichtmasItemIndex;
   if (item < 0 || item > 2) return;
   double s = (gCurrentLayer >= 1 && gCurrentLayer <= 64) ? gLayerScale[gCurrentLayer] : 0.0;
@@ -713,7 +718,7 @@ void Search(int x, int y, double& X, double& Y) {
     gSnapWindowYMax = wy + gSnapRadiusWorld;
     if (offer) {
       if (gSheetFrameShown && gSheetBorderShown && gSnapOnEdges) SheetEdges(c);
-      if (gDrawingMode == 8 && gSnapEndPoints)
+      if (gDrawingMode == kModePolyline && gSnapEndPoints)
         for (int k = 1; k <= gPointCount; ++k) c.Point(gPointX[k], gPointY[k]);
     }
     WalkObjects(c, offer, wx, wy);
@@ -734,7 +739,7 @@ void Search(int x, int y, double& X, double& Y) {
   double nx, ny;
   if (gSnapToGrid && GridNode(x, y, nx, ny)) c.Grid(nx, ny);
   if (std::isfinite(refX) && std::isfinite(refY)) c.Point(refX, refY);
-  if (gDrawingMode == 100 && gSelectionPresent) {
+  if (gDrawingMode == kModeSelect && gSelectionPresent) {
     const double x1 = gSelectionMinX, y1 = gSelectionMinY, x2 = gSelectionMaxX,
                  y2 = gSelectionMaxY;
     const double mx = (x1 + x2) / 2.0, my = (y1 + y2) / 2.0;
@@ -777,11 +782,10 @@ void SnapPoint(int x, int y, double& outX, double& outY) {
   gSnapRadiusWorld = gSnapRadius * gZoom;
 
   const int mode = gDrawingMode;
-  const bool searches =
-      gSnapEnabled && !(mode >= 101 && mode <= 105) && mode != 107 && mode != 140 &&
-      (mode != 100 || gSelectionPresent || gSingleObjectMode) &&
-      (AnyObjectSwitch() || gSnapToGrid) &&
-      gZoom > 0.0 && std::isfinite(gZoom);
+  const bool searches = gSnapEnabled && !IsTrimMode(mode) && mode != kModeZoom &&
+                        mode != kModeTransferAttributes &&
+                        (mode != kModeSelect || gSelectionPresent || gSingleObjectMode) &&
+                        (AnyObjectSwitch() || gSnapToGrid) && gZoom > 0.0 && std::isfinite(gZoom);
 
   double X = x, Y = y;
   if (searches) {
