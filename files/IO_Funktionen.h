@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/binstream.h"
 
@@ -152,12 +153,13 @@ struct TDrawingReader {
 
   // Groups: the record loop's open-group count, and the balance of begins
   // and ends that the group records keep (a damaged begin counts too). The
-  // depth counts the group begins this load really added and not yet closed:
-  // an end closes one of them or is dropped, and what is open at the end is
+  // begin records still open, innermost last, each marked 1 when its group
+  // begin was added: an end closes the innermost one, and adds a group end
+  // only for an added begin; the added begins still open at the end are
   // closed, so that every load leaves a balanced group structure.
   int32_t openGroups = 0;
   int32_t groupBalance = 0;
-  int32_t groupDepth = 0;
+  std::vector<uint8_t> openBegins;
   // Records that could not be read (damaged, refused, or unknown tags), and
   // whether the data ended before its end record.
   int32_t damagedRecords = 0;

@@ -748,6 +748,7 @@ TRecordResult ReadGroupBegin(TDrawingReader& r) {
   // Counted also when the record turns out damaged: the group check reports it.
   ++r.openGroups;
   ++r.groupBalance;
+  r.openBegins.push_back(0);
   double v[4];
   for (double& d : v) d = r.ReadCoordinate();
   const std::string name = r.in.ReadShortString();
@@ -758,15 +759,15 @@ TRecordResult ReadGroupBegin(TDrawingReader& r) {
   gSelectionMaxY = v[3] + r.offsetY;
   gNewGroupName = name;
   AddGroupBegin();
-  ++r.groupDepth;
+  r.openBegins.back() = 1;
   return TRecordResult::Ok;
 }
 
 }  // namespace
 
 // A group end closes the innermost open group (the record loop passes it only
-// while one is open). An end whose group begin was damaged closes nothing and
-// is dropped. The extents the begin record brought are recomputed for all
+// while one is open). The end of a begin record that was damaged adds
+// nothing. The extents the begin record brought are recomputed for all
 // groups at once after the load (RecomputeGroupExtents): once per group end
 // would make reading a drawing of many groups quadratic.
 TRecordResult ReadGroupEnd(TDrawingReader& r) {
@@ -776,10 +777,10 @@ TRecordResult ReadGroupEnd(TDrawingReader& r) {
     return TRecordResult::Damaged;
   }
   --r.groupBalance;
-  if (r.groupDepth > 0) {
-    AddGroupEnd();
-    --r.groupDepth;
-  }
+  if (r.openBegins.empty()) return TRecordResult::Ok;
+  const bool added = r.openBegins.back() == 1;
+  r.openBegins.pop_back();
+  if (added) AddGroupEnd();
   return TRecordResult::Ok;
 }
 

@@ -659,12 +659,14 @@ void CheckGroups(TDrawingReader& r) {
       gLoadDiscardAll = 1;
     }
   }
-  for (; r.groupDepth > 0; --r.groupDepth) {
+  for (const uint8_t added : r.openBegins) {
+    if (added == 0) continue;
     AddGroupEnd();
     SetCreatedStep(gObjectCount, gCurrentUndoStep);
     SetDeletedStep(gObjectCount, 0);
     SetFixed(gObjectCount, 0);
   }
+  r.openBegins.clear();
   r.lastStamped = gObjectCount;
   RecomputeGroupExtents(r.objectsBefore + 1);
 }
@@ -794,6 +796,8 @@ void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
   gLoadDiscardAll = 0;
   const int64_t start = platform::TickCount();
 
+  // Sections that ran to the end of the data leave no record stream.
+  if (r.end) r.stoppedEarly = true;
   const uint8_t lastTag = r.end ? 0 : RecordLoop(r);
 
   gLabel30Caption = std::to_string(platform::TickCount() - start) + "         ";
