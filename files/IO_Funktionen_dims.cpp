@@ -400,10 +400,17 @@ TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag) {
       if (!r.in.ok()) return TRecordResult::Damaged;
       // Older records hold only the first two fields: the 8 bytes belong to
       // what follows, which the loop then reads up to the separator.
-      const bool sizeStored = size >= 0.01 && size <= 100.0;
+      bool sizeStored = size >= 0.01 && size <= 100.0;
       if (!sizeStored) {
         size = 4.0;
+        // A size out of range that is followed by the separator was stored
+        // all the same (a size of 0 written before it had a value): it is
+        // passed over, not taken for damage.
+        uint8_t next = 0;
         r.in.Seek(sizeAt);
+        r.in.ReadBytes(&next, 1);
+        sizeStored = r.separators && r.in.ok() && next != kSeparator[0];
+        r.in.Seek(sizeAt + (sizeStored ? 8 : 0));
       }
       if (sizeStored && !r.CheckSeparator()) return TRecordResult::Damaged;
       if (r.refused) return TRecordResult::Refused;

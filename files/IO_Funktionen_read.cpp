@@ -585,6 +585,7 @@ uint8_t RecordLoop(TDrawingReader& r) {
     ShowProgress(r, lastPercent, nextCheck);
     if (r.in.AtEnd()) {
       r.end = true;
+      r.stoppedEarly = true;  // the data ended before its end record
       break;
     }
     tag = r.in.ReadU8();

@@ -82,7 +82,8 @@ void UseWritableConfigFolder() {
   // the file system ("/.config").
   const QString home = qEnvironmentVariable("HOME");
   const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  const std::string folder = (base.isEmpty() ? std::string("/.config") : base.toStdString()) + "/kelvora/";
+  const std::string folder =
+      (base.isEmpty() ? std::string("/.config") : QDir::cleanPath(base).toStdString()) + "/kelvora/";
   const bool homeUsable = !home.isEmpty() && QDir(home).absolutePath() != "/" && !base.isEmpty();
   if (homeUsable && QDir().mkpath(QString::fromStdString(folder)) &&
       QFileInfo(QString::fromStdString(folder)).isWritable())
@@ -93,7 +94,10 @@ void UseWritableConfigFolder() {
                         "Der Ordner " + folder + " kann nicht beschrieben werden.\n"
                         "Die Einstellungen werden im temporären Ordner " + temp + " gespeichert.");
   // A registry or settings folder chosen on purpose (the "-i" folder) stays.
-  if (platform::RegistryFile() == folder + "registry.ini") platform::SetRegistryFile(temp + "registry.ini");
+  const auto same = [](const std::string& a, const std::string& b) {
+    return QDir::cleanPath(QString::fromStdString(a)) == QDir::cleanPath(QString::fromStdString(b));
+  };
+  if (same(platform::RegistryFile(), folder + "registry.ini")) platform::SetRegistryFile(temp + "registry.ini");
   if (gSettingsConfigFolderOverride.empty()) gSettingsConfigFolderOverride = temp;
 }
 
