@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/binstream.h"
 
@@ -49,6 +50,10 @@ inline constexpr const char* kMsgSaveError = "Fehler beim Speichern aufgetreten!
 inline constexpr const char* kMsgDefectiveGroups = "Es sind defekte Gruppen enthalten!";
 inline constexpr const char* kMsgCount = "Anzahl: ";
 inline constexpr const char* kMsgRepairing = "Es wird versucht, die Zeichnung zu reparieren!";
+// After a load that lost records: "Die Zeichnung ist beschädigt: N Objekte
+// konnten nicht gelesen werden."
+std::string DamagedDrawingMessage(int32_t records);
+
 
 // The name of the stored tag: 6 characters behind a length byte, then two
 // padding bytes.
@@ -127,7 +132,9 @@ inline void WriteShortText(platform::BinaryWriter& w, const std::string& utf8) {
 // Reader
 
 // Outcome of a record reader.
-enum class TRecordResult : uint8_t { Unknown, Ok, Damaged };
+// Refused: the record was read whole (the stream stands behind it), but a
+// value failed the plausibility limits; it creates nothing.
+enum class TRecordResult : uint8_t { Unknown, Ok, Damaged, Refused };
 
 struct TDrawingReader {
   platform::BinaryReader in;
@@ -145,9 +152,20 @@ struct TDrawingReader {
   size_t sectionStart = 0;
 
   // Groups: the record loop's open-group count, and the balance of begins
-  // and ends that the group records keep.
+  // and ends that the group records keep (a damaged begin counts too). The
+  // begin records still open, innermost last, each marked 1 when its group
+  // begin was added: an end closes the innermost one, and adds a group end
+  // only for an added begin; the added begins still open at the end are
+  // closed, so that every load leaves a balanced group structure.
   int32_t openGroups = 0;
   int32_t groupBalance = 0;
+  std::vector<uint8_t> openBegins;
+  // Records that could not be read (damaged, refused, or unknown tags), and
+  // whether the data ended before its end record.
+  int32_t damagedRecords = 0;
+  bool stoppedEarly = false;
+  // A value of the current record or section failed the plausibility limits.
+  bool refused = false;
   // Objects of this load: the table held objectsBefore objects when the load
   // began; objects above lastStamped still need their stamps.
   int32_t objectsBefore = 0;
@@ -193,16 +211,24 @@ struct TDrawingReader {
   bool haveLevelSymbolSize = false;
   double levelSymbolSize = 0.0;
 
-  // A coordinate or length (f64): damage (and 0) when it is no number or
+  // A coordinate or length (f64): refused (and 0) when it is no number or
   // lies beyond +-1e10 mm, where the kernel's extents stop counting points.
+  // A refused value leaves the stream where it is, so that only the one
+  // record (or the values of one section) is lost.
   double ReadCoordinate() { return Checked(in.ReadDouble(), 1e10); }
-  // A size, height, angle or factor: damage (and 0) beyond +-1e6.
+  // A size, height, angle or factor: refused (and 0) beyond +-1e6.
   float ReadSize() { return static_cast<float>(Checked(in.ReadFloat(), 1e6)); }
   double ReadSizeDouble() { return Checked(in.ReadDouble(), 1e6); }
   double Checked(double v, double limit) {
     if (std::fabs(v) <= limit) return v;
-    in.Fail();
+    refused = true;
     return 0.0;
+  }
+  // The end of a record: Damaged when the stream failed or the separator is
+  // missing, Refused when a value failed the limits, else Ok.
+  TRecordResult Finish() {
+    if (!in.ok() || !CheckSeparator()) return TRecordResult::Damaged;
+    return refused ? TRecordResult::Refused : TRecordResult::Ok;
   }
 
   bool WithFormat(uint16_t from) const { return format >= from; }

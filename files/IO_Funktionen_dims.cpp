@@ -94,7 +94,7 @@ void ReadSection5DimensionTail(TDrawingReader& r) {
     if (!font.empty()) d.FontName = font;
     if (r.WithFormat(8)) horizontal = r.in.ReadU8();
   }
-  if (!r.in.ok()) return;
+  if (!r.in.ok() || r.refused) return;
   CurrentDimensionSettings = d;
   gDimAngleSymbolSize = angleSymbol;
   gHorizontalAngleText = horizontal;
@@ -104,7 +104,7 @@ void ReadDimensionSettingsRecord(TDrawingReader& r) {
   const int32_t colour = r.in.ReadI32();
   const uint8_t margin = r.in.ReadU8();
   const double size = r.ReadSizeDouble();
-  if (!r.in.ok()) return;
+  if (!r.in.ok() || r.refused) return;
   gDimEditedColour = colour;
   gFilingMarginLeft = margin;
   r.haveLevelSymbolSize = true;
@@ -141,6 +141,18 @@ void RestoreDimensionSettings(const TDrawingReader& r) {
   d.ExtLineLength = s5.ExtLineLength;
   d.TerminatorSize = s5.TerminatorSize;
   d.TerminatorPen = s5.TerminatorPen;
+  // The rest of section 5, which dimension records change as well: opening
+  // and saving a drawing keeps its section 5 as it was.
+  d.PlusMinusSign = s5.PlusMinusSign;
+  d.ToleranceNotRaised = s5.ToleranceNotRaised;
+  d.ApproxSign = s5.ApproxSign;
+  d.ShowUnit = s5.ShowUnit;
+  d.ImperialDecimal = s5.ImperialDecimal;
+  d.RadiusPrefixR = s5.RadiusPrefixR;
+  d.DiameterPrefixD = s5.DiameterPrefixD;
+  d.DiameterSymbol = s5.DiameterSymbol;
+  d.DegreeSign = s5.DegreeSign;
+  d.DimLinePen = s5.DimLinePen;
   d.LevelSymbolSize = r.haveLevelSymbolSize ? r.levelSymbolSize : gNotedAtStart.LevelSymbolSize;
   const TDimensionStyle& s = gNotedAtStart;
   d.NoTrailingZeros = s.NoTrailingZeros;
@@ -312,7 +324,7 @@ TRecordResult ReadDimension(TDrawingReader& r, bool full) {
       d.LevelMarkStyle = 0;
     }
   }
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   CurrentDimensionSettings = d;
 
   // A dimension of sub-kind 2 keeps a display byte of 1 (opening heights).
@@ -350,7 +362,7 @@ TRecordResult ReadText(TDrawingReader& r) {
   r.in.ReadBytes(style, sizeof style);
   const std::string text = r.in.ReadShortString();
   const std::string font = r.in.ReadShortString();
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   AddText(text, font, (p.x + r.offsetX) / gZoom, (p.y + r.offsetY) / gZoom, height, second, angle,
           style[0], style[1], style[2], style[3], style[4], style[5], gCurrentColour);
   return TRecordResult::Ok;
@@ -367,7 +379,7 @@ TRecordResult ReadFlowText(TDrawingReader& r) {
     gFlowTextLines[k] = r.in.ReadShortString();
     gFlowTextStyles[k] = r.in.ReadShortString();
   }
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   if (r.format < 5 && alignment == 0) alignment = 4;
   gFlowTextLineCount = count;
   AddFlowText(font, count, (p.x + r.offsetX) / gZoom, (p.y + r.offsetY) / gZoom, width,
@@ -388,12 +400,20 @@ TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag) {
       if (!r.in.ok()) return TRecordResult::Damaged;
       // Older records hold only the first two fields: the 8 bytes belong to
       // what follows, which the loop then reads up to the separator.
-      const bool sizeStored = size >= 0.01 && size <= 100.0;
+      bool sizeStored = size >= 0.01 && size <= 100.0;
       if (!sizeStored) {
         size = 4.0;
+        // A size out of range that is followed by the separator was stored
+        // all the same (a size of 0 written before it had a value): it is
+        // passed over, not taken for damage.
+        uint8_t next = 0;
         r.in.Seek(sizeAt);
+        r.in.ReadBytes(&next, 1);
+        sizeStored = r.separators && r.in.ok() && next != kSeparator[0];
+        r.in.Seek(sizeAt + (sizeStored ? 8 : 0));
       }
       if (sizeStored && !r.CheckSeparator()) return TRecordResult::Damaged;
+      if (r.refused) return TRecordResult::Refused;
       CurrentDimensionSettings.LevelReference = reference;
       CurrentDimensionSettings.TextFlags = flags;
       CurrentDimensionSettings.LevelSymbolSize = size;
@@ -402,7 +422,7 @@ TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag) {
     case 0xFC: {
       const std::string before = r.in.ReadShortString();
       const std::string after = r.in.ReadShortString();
-      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
       r.heldTextBefore = before;
       r.heldTextAfter = after;
       return TRecordResult::Ok;
@@ -410,14 +430,14 @@ TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag) {
     case 0xE4:
     case 0xC4: {
       const uint8_t value = r.in.ReadU8();
-      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
       if (tag == 0xE4) CurrentDimensionSettings.PrefixM = value;
       else CurrentDimensionSettings.TextRightWhenCramped = value;
       return TRecordResult::Ok;
     }
     case 'l': {
       const uint8_t dimPen = r.in.ReadU8(), extPen = r.in.ReadU8();
-      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
       CurrentDimensionSettings.DimLinePen = dimPen;
       CurrentDimensionSettings.ExtLinePen = extPen;
       return TRecordResult::Ok;
@@ -429,7 +449,7 @@ TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag) {
       const int32_t colour2 = r.in.ReadI32();
       uint8_t values[4];
       r.in.ReadBytes(values, sizeof values);
-      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
       r.flowColour2 = colour2;
       r.flowFormat[0] = values[0];
       r.flowFormat[1] = values[1];

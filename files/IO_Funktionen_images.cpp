@@ -65,6 +65,7 @@ TRecordResult ReadImageBlock(TDrawingReader& r, bool compact) {
     fill = r.in.ReadU8();
     if (!r.in.ok() || !r.ReadSeparator()) return TRecordResult::Damaged;
   }
+  if (r.refused) return TRecordResult::Refused;
   r.fillSwitch = fill;
   gNextRasterIsFill = fill == 1 ? 1 : 0;
   const bool created = AddRasterImageFromStream(std::move(stream), transparent, c.p1x, c.p1y,
@@ -80,6 +81,7 @@ TRecordResult ReadImageFile(TDrawingReader& r) {
   const TCorners c = ReadPlacement(r, true);
   std::string name = r.in.ReadShortString();
   if (!r.in.ok()) return TRecordResult::Damaged;
+  if (r.refused) return TRecordResult::Refused;
   const auto slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name = name.substr(slash + 1);
   if (name.empty()) return TRecordResult::Ok;
@@ -102,6 +104,7 @@ TRecordResult ReadPixelBlock(TDrawingReader& r, bool compact) {
   auto pixels = r.in.ReadBytes(rowBytes * height);
   if (!r.in.ok() || !r.ReadSeparator() || width == 0 || height == 0) return TRecordResult::Damaged;
   QImage picture(width, height, QImage::Format_RGB888);
+  if (r.refused) return TRecordResult::Refused;
   if (picture.isNull()) return TRecordResult::Damaged;
   for (int row = 0; row < height; ++row) {
     const uint8_t* src = pixels.data() + rowBytes * static_cast<size_t>(height - 1 - row);
@@ -140,6 +143,7 @@ TRecordResult ReadMetafile(TDrawingReader& r, bool compact) {
   const TCorners c = ReadPlacement(r, compact);
   std::string picture = ReadBytesField(r);
   if (!r.in.ok() || !r.CheckSeparator() || picture.empty()) return TRecordResult::Damaged;
+  if (r.refused) return TRecordResult::Refused;
   // Each metafile opens a step of its own.
   BeginUndoStep();
   AddMetafile(std::move(picture), c.p1x, c.p1y, c.p2x, c.p2y, c.p3x, c.p3y);

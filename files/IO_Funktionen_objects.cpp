@@ -137,6 +137,12 @@ void WritePoint(BinaryWriter& w, double x, double y) {
   w.WriteDouble(y);
 }
 
+// No reader takes a point list longer than an object may hold: such an
+// object counts as not saved rather than making the file unreadable.
+void RefuseLongPointList(uint16_t n) {
+  if (n > kObjectPointLimit) Unwritable("point list too long");
+}
+
 // Points 1..n of the first point buffer as a point list.
 void WritePointList(BinaryWriter& w, uint16_t n) {
   w.WriteU16(n);
@@ -266,6 +272,7 @@ void WriteClosedShape(BinaryWriter& w, TWriterState& s, int32_t i, TObjectKind k
   switch (kind) {
     case kKindPolygon: {
       PolygonToPointBuffer(i, count);
+      RefuseLongPointList(count);
       if (filled) {
         if (gObjBackgroundColour != s.backgroundColour || gObjBackground != s.background) {
           w.WriteU8('%');
@@ -287,6 +294,7 @@ void WriteClosedShape(BinaryWriter& w, TWriterState& s, int32_t i, TObjectKind k
     }
     case kKindSpline: {
       PolygonToPointBufferWithColour(i, count);
+      RefuseLongPointList(count);
       if (filled) {
         WriteHatchStyleMark(w, s, hatch);
         WriteHatchAngleRecord(w, s, i);
@@ -337,6 +345,7 @@ void WriteClosedShape(BinaryWriter& w, TWriterState& s, int32_t i, TObjectKind k
 void WriteGradient(BinaryWriter& w, int32_t i) {
   uint16_t count = 0, second = 0;
   PolygonToPointBuffer(i, count);
+  RefuseLongPointList(count);
   GetPolygonSecondCount(i, second);
   uint8_t type = 0, hls = 0, counterClockwise = 0;
   GetGradientType(i, type, hls, counterClockwise);
@@ -505,10 +514,15 @@ TRecordResult Result(TDrawingReader& r, bool separatorOk) {
 }
 
 // Point list into the first point buffer from index 1. A list without points
-// is damage.
+// is damage. A list longer than the point buffers of the format is read past
+// and refused, as are points beyond the coordinate limits.
 bool ReadPointList(TDrawingReader& r, bool asBlock) {
   const uint16_t n = r.in.ReadU16();
   if (!r.in.ok() || n == 0) return false;
+  if (n > kObjectPointLimit) {
+    r.refused = true;
+    return r.in.Skip(size_t{n} * 16);
+  }
   if (asBlock) {
     auto bytes = r.in.ReadBytes(size_t{n} * 16);
     if (!r.in.ok()) return false;
@@ -516,7 +530,7 @@ bool ReadPointList(TDrawingReader& r, bool asBlock) {
     for (int k = 1; k <= n; ++k, p += 16) {
       std::memcpy(&gPointX[k], p, 8);
       std::memcpy(&gPointY[k], p + 8, 8);
-      if (!(std::fabs(gPointX[k]) <= 1e10 && std::fabs(gPointY[k]) <= 1e10)) return false;
+      if (!(std::fabs(gPointX[k]) <= 1e10 && std::fabs(gPointY[k]) <= 1e10)) r.refused = true;
     }
   } else {
     for (int k = 1; k <= n; ++k) {
@@ -525,6 +539,7 @@ bool ReadPointList(TDrawingReader& r, bool asBlock) {
     }
     if (!r.in.ok()) return false;
   }
+  if (r.refused) return true;
   for (int k = 1; k <= n; ++k) {
     gPointX[k] = ScreenX(r, gPointX[k]);
     gPointY[k] = ScreenY(r, gPointY[k]);
@@ -606,7 +621,7 @@ TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
   // The end points are bounds-checked below; heights must be numbers.
   for (int k = 0; k < (withHeights ? 6 : 4); ++k)
     v[k] = withHeights && (k == 2 || k == 5) ? r.ReadCoordinate() : r.in.ReadDouble();
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   double x1, y1, z1 = 0, x2, y2, z2 = 0;
   if (withHeights) {
     x1 = v[0], y1 = v[1], z1 = v[2], x2 = v[3], y2 = v[4], z2 = v[5];
@@ -634,7 +649,7 @@ TRecordResult ReadPolygonRecord(TDrawingReader& r, uint8_t tag) {
   TFillValues f;
   if (filled) ReadFillBlock(r, f);
   const uint8_t alpha = ReadAlpha(r);
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   const std::string hatch = filled ? AcceptedHatchName(r, f.hatch) : std::string();
   if (!AddPolygon(gCurrentColour)) return TRecordResult::Ok;
   if (filled) ApplyFill(gObjectCount, r, f, hatch, alpha);
@@ -649,7 +664,7 @@ TRecordResult ReadSplineRecord(TDrawingReader& r, uint8_t tag) {
   if (filled) ReadFillBlock(r, f);
   const uint8_t alpha = ReadAlpha(r);
   const uint8_t mode = r.format > 6 ? r.in.ReadU8() : 0;
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   const std::string hatch = filled ? AcceptedHatchName(r, f.hatch) : std::string();
   if (!AddSpline(gCurrentColour)) return TRecordResult::Ok;
   SetSplineMode(gObjectCount, mode);
@@ -666,7 +681,7 @@ TRecordResult ReadArcRecord(TDrawingReader& r, uint8_t tag) {
   TFillValues f;
   if (filled) ReadFillBlock(r, f);
   const uint8_t alpha = ReadAlpha(r);
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   const std::string hatch = filled ? AcceptedHatchName(r, f.hatch) : std::string();
   if (!AddArc(gCurrentColour, ScreenX(r, cx), ScreenY(r, cy), ScreenLength(r1), ScreenLength(r2),
               start, end, rotation))
@@ -686,7 +701,7 @@ TRecordResult ReadBezierRecord(TDrawingReader& r, uint8_t tag) {
   TFillValues f;
   if (filled) ReadFillBlock(r, f);
   const uint8_t alpha = ReadAlpha(r);
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   const std::string hatch = filled ? AcceptedHatchName(r, f.hatch) : std::string();
   for (int k = 0; k < 4; ++k) {
     x[k] = ScreenX(r, x[k]);
@@ -707,12 +722,17 @@ TRecordResult ReadGradientRecord(TDrawingReader& r) {
   const int32_t colour1 = r.in.ReadI32();
   const int32_t colour2 = r.in.ReadI32();
   if (!r.in.ok() || n == 0 || second > n) return TRecordResult::Damaged;
-  for (int k = 1; k <= n; ++k) {
-    gPointX[k] = ScreenX(r, r.ReadCoordinate());
-    gPointY[k] = ScreenY(r, r.ReadCoordinate());
+  if (n > kObjectPointLimit) {
+    r.refused = true;
+    r.in.Skip(size_t{n} * 16);
+  } else {
+    for (int k = 1; k <= n; ++k) {
+      gPointX[k] = ScreenX(r, r.ReadCoordinate());
+      gPointY[k] = ScreenY(r, r.ReadCoordinate());
+    }
   }
   const uint8_t alpha = r.format > 3 ? r.in.ReadU8() : 0;
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   // A gradient with a path holds n points, the first `second` of them its outline.
   gPointCount = withPath ? second : n;
   gGradientPathCount = withPath ? n : 0;
@@ -725,27 +745,30 @@ TRecordResult ReadGradientRecord(TDrawingReader& r) {
 // Groups
 
 TRecordResult ReadGroupBegin(TDrawingReader& r) {
-  // Counted also when the record turns out damaged: the group check repairs it.
+  // Counted also when the record turns out damaged: the group check reports it.
   ++r.openGroups;
   ++r.groupBalance;
+  r.openBegins.push_back(0);
   double v[4];
   for (double& d : v) d = r.ReadCoordinate();
   const std::string name = r.in.ReadShortString();
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   gSelectionMinX = v[0] + r.offsetX;
   gSelectionMinY = v[1] + r.offsetY;
   gSelectionMaxX = v[2] + r.offsetX;
   gSelectionMaxY = v[3] + r.offsetY;
   gNewGroupName = name;
   AddGroupBegin();
+  r.openBegins.back() = 1;
   return TRecordResult::Ok;
 }
 
 }  // namespace
 
 // A group end closes the innermost open group (the record loop passes it only
-// while one is open). The group keeps the extents its begin record brought:
-// they are the ones the writer stored, and recomputing them for every group
+// while one is open). The end of a begin record that was damaged adds
+// nothing. The extents the begin record brought are recomputed for all
+// groups at once after the load (RecomputeGroupExtents): once per group end
 // would make reading a drawing of many groups quadratic.
 TRecordResult ReadGroupEnd(TDrawingReader& r) {
   --r.openGroups;
@@ -753,8 +776,11 @@ TRecordResult ReadGroupEnd(TDrawingReader& r) {
     r.openGroups = 0;
     return TRecordResult::Damaged;
   }
-  AddGroupEnd();
   --r.groupBalance;
+  if (r.openBegins.empty()) return TRecordResult::Ok;
+  const bool added = r.openBegins.back() == 1;
+  r.openBegins.pop_back();
+  if (added) AddGroupEnd();
   return TRecordResult::Ok;
 }
 
@@ -775,22 +801,27 @@ TRecordResult ReadObjectRecord(TDrawingReader& r, uint8_t tag) {
       return TRecordResult::Ok;
     }
     case 'H': {
+      // A layer outside 1..64 has no name: it becomes layer 1, and the
+      // object that follows stays.
       const uint8_t layer = r.in.ReadU8();
-      if (!r.in.ok() || layer < 1 || layer > 64) return TRecordResult::Damaged;
-      const int32_t moved = MovedLayer(r, layer);
+      if (!r.in.ok()) return TRecordResult::Damaged;
+      const int32_t moved = layer >= 1 && layer <= 64 ? MovedLayer(r, layer) : 1;
       gCurrentLayer = static_cast<uint8_t>(gLayerNames[moved].empty() ? 1 : moved);
       return TRecordResult::Ok;
     }
     case 'E': {
       const uint8_t sub = r.in.ReadU8();
-      if (!r.in.ok() || sub < 1 || sub > 64) return TRecordResult::Damaged;
-      gCurrentSubLayer = gSubLayerNames[gCurrentLayer][sub].empty() ? 1 : sub;
+      if (!r.in.ok()) return TRecordResult::Damaged;
+      const bool named = sub >= 1 && sub <= 64 && !gSubLayerNames[gCurrentLayer][sub].empty();
+      gCurrentSubLayer = named ? sub : 1;
       return TRecordResult::Ok;
     }
     case 'P': {
       uint8_t pen = r.in.ReadU8();
-      // Pen bytes 128 and above are the marks of special objects and pass.
-      if (!r.in.ok() || (pen > 24 && pen < 128)) return TRecordResult::Damaged;
+      if (!r.in.ok()) return TRecordResult::Damaged;
+      // Pen bytes 128 and above are the marks of special objects and pass;
+      // a pen beyond the 24 of the table becomes the last one.
+      if (pen > 24 && pen < 128) pen = 24;
       if (r.adding && pen >= 1 && pen <= 24) pen = r.penMap[pen];
       gCurrentPen = pen;
       return TRecordResult::Ok;
@@ -812,27 +843,27 @@ TRecordResult ReadObjectRecord(TDrawingReader& r, uint8_t tag) {
     }
     case 'q': {
       const uint8_t start = r.in.ReadU8(), end = r.in.ReadU8();
-      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
       r.lineStart = start;
       r.lineEnd = end;
       return TRecordResult::Ok;
     }
     case 'w': {
       const float angle = r.ReadSize();
-      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
       r.hatchAngle = angle;
       return TRecordResult::Ok;
     }
     case 'y': {
       const int16_t value = r.in.ReadI16();
-      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
       r.textureValue = value;
       return TRecordResult::Ok;
     }
     case '%': {
       const int32_t colour = r.in.ReadI32();
       const uint8_t flag = r.in.ReadU8();
-      if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+      if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
       gWallBackgroundColour = colour;
       gWallBackground = flag;
       return TRecordResult::Ok;

@@ -184,19 +184,23 @@ void ReadSection3(TDrawingReader& r) {
     r.error = true;
     return;
   }
-  gFreehandOverhangRelative = relative == 1 ? 1 : 0;
-  gFreehandRelativeOverhang = overhang;
-  gFreehandAbsoluteOverhang = overhang;
-  gFreehandDeflectionFactor = factor;
-  gFreehandDeflectionCount = count;
-  gFreehandAccelerated = accelerated;
+  // Values beyond the limits leave the options as they were.
+  if (!r.refused) {
+    gFreehandOverhangRelative = relative == 1 ? 1 : 0;
+    gFreehandRelativeOverhang = overhang;
+    gFreehandAbsoluteOverhang = overhang;
+    gFreehandDeflectionFactor = factor;
+    gFreehandDeflectionCount = count;
+    gFreehandAccelerated = accelerated;
+  }
   if (r.format <= 2) {
     for (int k = 1; k <= 31; ++k) {
+      r.refused = false;
       TDashEntry e;
       e.TotalLength = r.ReadSizeDouble();
       e.DashCount = r.ReadSizeDouble();
       for (int d = 0; d < 6; ++d) e.Dashes[d] = r.ReadSizeDouble();
-      if (r.in.ok()) gDashTable[k] = e;
+      if (r.in.ok() && !r.refused) gDashTable[k] = e;
     }
   }
   if (!r.in.ok() || !r.CheckSeparator()) r.error = true;
@@ -242,7 +246,8 @@ void ReadSection4(TDrawingReader& r) {
     gLayerNames[layer] = name;
     for (int j = 1; j <= 64; ++j) gSubLayerNames[layer][j].clear();
     gLayerShown[layer] = r.in.ReadU8();
-    gLayerScale[layer] = r.ReadSizeDouble();
+    r.refused = false;
+    gLayerScale[layer] = r.ReadSizeDouble();  // beyond the limits: 0, the drawing scale
     gSubLayerDisplayMode[layer] = r.in.ReadU8();
     const uint8_t active = r.in.ReadU8();
     gActiveSubLayer[layer] = active >= 1 && active <= 64 ? active : 1;
@@ -289,9 +294,10 @@ void ReadSection5(TDrawingReader& r) {
     gUnitName = kUnitNames[unit];
   }
   ReadSection5DimensionHead(r);
+  r.refused = false;
   double scale = r.ReadSizeDouble();
   r.in.Skip(2);
-  if (r.in.ok()) {
+  if (r.in.ok() && !r.refused) {
     if (!(scale >= 0.0001)) scale = 100;
     if (r.adding) {
       if (scale != gDrawingScale)
@@ -301,6 +307,7 @@ void ReadSection5(TDrawingReader& r) {
       gDrawingScale = scale;
     }
   }
+  r.refused = false;
   ReadSection5DimensionTail(r);
   if (!r.in.ok() || !r.CheckSeparator()) r.error = true;
   NoteDimensionSettingsAfterSection5();
@@ -311,6 +318,7 @@ template <typename F>
 void Section(TDrawingReader& r, F&& read) {
   if (r.end) return;
   r.error = false;
+  r.refused = false;
   read();
   if (r.error || !r.in.ok()) ResyncSection(r);
 }
@@ -375,7 +383,7 @@ TRecordResult ReadSheetsRecord(TDrawingReader& r) {
     sheets[s].Height = r.in.ReadI32();
   }
   const uint32_t current = r.in.ReadU32();
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   if (!r.adding && (current < 1 || current > count)) return TRecordResult::Damaged;
   for (uint32_t s = 0; s < count; ++s) {
     gSheetNames[r.sheetBase + s] = names[s];
@@ -395,7 +403,7 @@ TRecordResult ReadTitleBlockRecord(TDrawingReader& r) {
   const int rows = fewer ? 35 : 47;
   std::vector<std::string> texts(static_cast<size_t>(rows));
   for (std::string& t : texts) t = r.in.ReadLongString();
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   // An added drawing keeps the current title block.
   if (!r.adding)
     for (int row = 0; row < rows; ++row) gTitleBlockTable[row][1] = texts[static_cast<size_t>(row)];
@@ -404,7 +412,7 @@ TRecordResult ReadTitleBlockRecord(TDrawingReader& r) {
 
 TRecordResult ReadProtectionsRecord(TDrawingReader& r) {
   auto bytes = r.in.ReadBytes(64 * 65);
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   for (int l = 1; l <= 64; ++l) {
     const uint8_t* p = bytes.data() + (l - 1) * 65;
     gLayerProtected[l] = p[0];
@@ -417,7 +425,7 @@ TRecordResult ReadPaletteRecord(TDrawingReader& r) {
   const uint8_t count = r.in.ReadU8();
   int32_t colours[256] = {};
   for (int c = 1; c <= count; ++c) colours[c] = r.in.ReadI32();
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   if (count <= 45)
     for (int c = 1; c <= count; ++c) gPaletteColours[c] = colours[c];
   Host().pause(5);
@@ -428,7 +436,7 @@ TRecordResult ReadTextureRecord(TDrawingReader& r, uint8_t tag) {
   std::string name = r.in.ReadShortString();
   const uint32_t size = r.in.ReadU32();
   auto bytes = r.in.ReadBytes(size);
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   QImage picture;
   if (!picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), tag == 'x' ? "JPG" : "PNG"))
     return TRecordResult::Damaged;
@@ -447,7 +455,7 @@ TRecordResult ReadHatchRecord(TDrawingReader& r) {
   std::span<const uint8_t> definition;
   // Definitions of 32000 bytes or more are not taken: the record is then damaged.
   if (size > 0 && size < kHatchDefinitionLimit) definition = r.in.ReadBytes(size);
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   AddDrawingHatchName(name);
   if (definition.empty()) return TRecordResult::Ok;
   const std::string folder = !gHatchCode.empty() && name.find(gHatchCode) != std::string::npos
@@ -467,7 +475,7 @@ TRecordResult ReadCoordinatesRecord(TDrawingReader& r) {
   const double ux = r.ReadCoordinate(), uy = r.ReadCoordinate();
   const double gx = r.ReadCoordinate(), gy = r.ReadCoordinate();
   const float gridAngle = r.ReadSize(), rotation = r.ReadSize();
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   gUserOriginX = ux;
   gUserOriginY = uy;
   gGridOriginX = gx;
@@ -487,7 +495,7 @@ TRecordResult ReadComplexPatternsRecord(TDrawingReader& r) {
     patterns[k].SectionLength = r.ReadSize();
     r.in.ReadBytes(rows[k - 1], 12);
   }
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   for (int k = 1; k <= 20; ++k) {
     if (!names[k].empty()) LinePatternNames[k] = names[k];
     gComplexPatterns[k] = patterns[k];
@@ -506,7 +514,7 @@ TRecordResult ReadSimplePatternsRecord(TDrawingReader& r) {
     entries[k].DashCount = r.ReadSizeDouble();
     for (double& d : entries[k].Dashes) d = r.ReadSizeDouble();
   }
-  if (!r.in.ok() || !r.CheckSeparator()) return TRecordResult::Damaged;
+  if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   for (int k = 1; k <= 20; ++k) {
     if (!names[k].empty()) LinePatternNames[20 + k] = names[k];
     gDashTable[11 + k] = entries[k];
@@ -519,7 +527,8 @@ TRecordResult ReadDrawingRecord(TDrawingReader& r, uint8_t tag) {
   switch (tag) {
     case '&':
       ReadDimensionSettingsRecord(r);
-      return r.in.ok() ? TRecordResult::Ok : TRecordResult::Damaged;
+      if (!r.in.ok()) return TRecordResult::Damaged;
+      return r.refused ? TRecordResult::Refused : TRecordResult::Ok;
     case 'Q': return ReadViewRecord(r);
     case 'u': return ReadSheetsRecord(r);
     case 'p': return ReadTitleBlockRecord(r);
@@ -577,11 +586,13 @@ uint8_t RecordLoop(TDrawingReader& r) {
     ShowProgress(r, lastPercent, nextCheck);
     if (r.in.AtEnd()) {
       r.end = true;
+      r.stoppedEarly = true;  // the data ended before its end record
       break;
     }
     tag = r.in.ReadU8();
     const size_t afterTag = r.in.Position();
     r.error = false;
+    r.refused = false;
     TRecordResult result = TRecordResult::Ok;
     try {
       if (tag == '{') {
@@ -590,7 +601,9 @@ uint8_t RecordLoop(TDrawingReader& r) {
       } else if (tag == 'Z') {
         result = TRecordResult::Ok;
       } else if (tag == 'Y') {
-        result = r.openGroups > 0 ? ReadGroupEnd(r) : TRecordResult::Unknown;
+        // A group end without an open group is ignored (its separator, if
+        // any, is read as a record of its own).
+        result = r.openGroups > 0 ? ReadGroupEnd(r) : TRecordResult::Ok;
       } else {
         result = ReadDrawingRecord(r, tag);
         if (result == TRecordResult::Unknown) result = ReadObjectRecord(r, tag);
@@ -600,7 +613,9 @@ uint8_t RecordLoop(TDrawingReader& r) {
     } catch (...) {
       result = TRecordResult::Damaged;
     }
-    if (result != TRecordResult::Ok) r.error = true;
+    if (result != TRecordResult::Ok) ++r.damagedRecords;
+    // A refused record was read whole: reading goes on right behind it.
+    if (result != TRecordResult::Ok && result != TRecordResult::Refused) r.error = true;
 
     if (!r.error) {
       StampNewObjects(r);
@@ -610,8 +625,14 @@ uint8_t RecordLoop(TDrawingReader& r) {
       r.in.Seek(afterTag);
       SkipToSeparator(r);
     }
-    if (r.error && gAbortLoadOnError == 1) break;
-    if (r.end) break;
+    if (r.error && gAbortLoadOnError == 1) {
+      r.stoppedEarly = true;
+      break;
+    }
+    if (r.end) {
+      r.stoppedEarly = true;  // the data ended before its end record
+      break;
+    }
     if (tag == 'Z' && !r.error) break;
     if ((gLoadStopRest == 1 || gLoadDiscardAll == 1) && r.openGroups == 0) break;
   }
@@ -622,25 +643,34 @@ uint8_t RecordLoop(TDrawingReader& r) {
 // ---------------------------------------------------------------------------
 // After the records
 
+// Reports a group balance that is not 0 and leaves the groups of this load
+// balanced: what is still open is closed. (Ends that closed nothing were
+// dropped while reading.) The extents of every group read are recomputed in
+// one pass, as the stored ones may be stale.
 void CheckGroups(TDrawingReader& r) {
-  if (gLoadStopRest == 1 || gLoadDiscardAll == 1 || r.groupBalance == 0) return;
-  platform::ShowMessage(platform::MsgType::Error, std::string(kMsgDefectiveGroups) + "\r" + kMsgCount +
-                                                      std::to_string(r.groupBalance));
-  if (r.groupBalance > 0) {
-    platform::ShowMessage(platform::MsgType::Error, kMsgRepairing);
-    for (int32_t k = 0; k < r.groupBalance; ++k) {
-      AddGroupEnd();
-      SetCreatedStep(gObjectCount, gCurrentUndoStep);
-      SetDeletedStep(gObjectCount, 0);
-      UpdateGroupExtents(gObjectCount);
+  const bool stopped = gLoadStopRest == 1 || gLoadDiscardAll == 1;
+  if (!stopped && r.groupBalance != 0) {
+    platform::ShowMessage(platform::MsgType::Error, std::string(kMsgDefectiveGroups) + "\r" + kMsgCount +
+                                                        std::to_string(r.groupBalance));
+    if (r.groupBalance > 0) {
+      platform::ShowMessage(platform::MsgType::Error, kMsgRepairing);
+      gLoadFailed = 0;
+      gLoadDiscardAll = 0;
+    } else {
+      gLoadFailed = 1;
+      gLoadDiscardAll = 1;
     }
-    r.lastStamped = gObjectCount;
-    gLoadFailed = 0;
-    gLoadDiscardAll = 0;
-  } else {
-    gLoadFailed = 1;
-    gLoadDiscardAll = 1;
   }
+  for (const uint8_t added : r.openBegins) {
+    if (added == 0) continue;
+    AddGroupEnd();
+    SetCreatedStep(gObjectCount, gCurrentUndoStep);
+    SetDeletedStep(gObjectCount, 0);
+    SetFixed(gObjectCount, 0);
+  }
+  r.openBegins.clear();
+  r.lastStamped = gObjectCount;
+  RecomputeGroupExtents(r.objectsBefore + 1);
 }
 
 // Keeps in the hatch list the names that objects use, and lists the ones
@@ -768,6 +798,8 @@ void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
   gLoadDiscardAll = 0;
   const int64_t start = platform::TickCount();
 
+  // Sections that ran to the end of the data leave no record stream.
+  if (r.end) r.stoppedEarly = true;
   const uint8_t lastTag = r.end ? 0 : RecordLoop(r);
 
   gLabel30Caption = std::to_string(platform::TickCount() - start) + "         ";
@@ -775,6 +807,10 @@ void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
 }
 
 }  // namespace
+
+std::string DamagedDrawingMessage(int32_t records) {
+  return "Die Zeichnung ist beschädigt: " + std::to_string(records) + " Objekte konnten nicht gelesen werden.";
+}
 
 void LoadDrawingFile(QObject* Sender, const std::string& path) {
   TDrawingReader r;
@@ -824,6 +860,13 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
     CheckGroups(r);
   } catch (...) {
     gLoadFailed = 1;
+  }
+  // A load that lost records is never presented as a good one.
+  gLoadDamaged = 0;
+  const bool stopped = gLoadStopRest == 1 || gLoadDiscardAll == 1;
+  if (gLoadFailed == 0 && !stopped && (r.damagedRecords > 0 || r.stoppedEarly)) {
+    gLoadDamaged = 1;
+    platform::ShowMessage(platform::MsgType::Warning, DamagedDrawingMessage(std::max(r.damagedRecords, 1)));
   }
 
   // Put back what the records changed.

@@ -7,6 +7,7 @@
 #include "commands/startupcommands.h"
 #include "files/drawingfile.h"
 #include "state/files.h"
+#include "files/newdrawing.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts.h"
@@ -35,12 +36,20 @@ bool OpenDrawingByExtension(const std::string& path) {
     ringspeicher(path);
     Host().ebenenanzeige();
     Host().ZoomToSheet();
-  } else if (read && gObjectCapacity > 0) {
-    // A defective file leaves no half-read drawing behind.
-    ClearDrawing();
+  } else if (read) {
+    // A defective file leaves no half-read drawing behind: the window shows
+    // a new, empty drawing under the untitled name.
+    NewDrawing();
+    gSaveDialogFileName.clear();
+    Host().SetWindowCaption(gTitleUntitled);
   }
   Host().ShowWaitCursor(false);
-  gDrawingChanged = 0;
+  // A drawing that lost records on reading keeps its name but counts as
+  // changed, and its next save asks for a name: the original file must not
+  // be overwritten with less.
+  const bool damaged = ok && gLoadDamaged == 1;
+  gDrawingChanged = damaged ? 1 : 0;
+  if (read) gSaveNeedsName = damaged ? 1 : 0;
   gBusy = 0;
   gLoadFailed = 0;
   if (read) CheckDrawingStructure();

@@ -40,11 +40,27 @@ bool CopyRecord(RecordPool<Rec>& pool, int32_t i) {
   return true;
 }
 
+// A spline is filled only while its line style is negative: the copy of an
+// unfilled one carries no fill values that could show once its style changes.
+bool CopySpline(int32_t i) {
+  if (!CopyRecord(gPolygonPool, i)) return false;
+  Tpolygondaten& copy = gPolygonPool[gRecordIndex[gObjectCount]];
+  if (copy.LineStyle >= 0) {
+    const uint8_t alpha = copy.Fill.Alpha;
+    copy.Fill = TFillBlock{};
+    copy.Fill.Alpha = alpha;
+    copy.Background = 0;
+    copy.BackgroundColour = 0;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool editing::CopyObject(int32_t i) {
   const TObjectKind kind = gObjectKind[i];
   if (IsLineKind(kind)) return CopyRecord(gLinePool, i);
+  if (kind == kKindSpline) return CopySpline(i);
   if (IsPolygonKind(kind)) return CopyRecord(gPolygonPool, i);
   switch (kind) {
     case kKindArc: return CopyRecord(gArcPool, i);

@@ -108,7 +108,14 @@ void StorePoints(Tpolygondaten& r, int32_t n) {
 }
 
 const char* const kTooManyPoints =
-    "Das Objekt hat zu viele Punkte: höchstens 65535 Punkte sind möglich.";
+    "Das Objekt hat zu viele Punkte: höchstens 32768 Punkte sind möglich.";
+
+// Refuses, with the message, a point list longer than an object may hold.
+bool PointCountFits(int32_t n) {
+  if (n <= kObjectPointLimit) return true;
+  platform::ShowMessage(platform::MsgType::Error, kTooManyPoints);
+  return false;
+}
 
 }  // namespace
 
@@ -543,11 +550,8 @@ bool AddPolygon(int32_t colour) {
   const int32_t n = gPointCount;
   const bool close = n >= 1 && gCurrentLineStyle < 1 &&
                      (gPointX[n] != gPointX[1] || gPointY[n] != gPointY[1]);
-  // The closing point must still fit the 16-bit point count.
-  if (close && n + 1 > kPointBufferSize) {
-    platform::ShowMessage(platform::MsgType::Error, kTooManyPoints);
-    return false;
-  }
+  // The closing point must still fit.
+  if (!PointCountFits(close ? n + 1 : n)) return false;
   Tpolygondaten& r = InsertWithRecord(gPolygonPool, kKindPolygon);
   StorePoints(r, n);
   int32_t count = n;
@@ -579,6 +583,7 @@ bool AddPolygon(int32_t colour) {
 
 bool AddSpline(int32_t colour) {
   const int32_t n = gPointCount;
+  if (!PointCountFits(n)) return false;
   Tpolygondaten& r = InsertWithRecord(gPolygonPool, kKindSpline);
   StorePoints(r, n);
   // A repeated last point (a double click ends the input) is dropped.
@@ -601,6 +606,7 @@ bool AddGradient(uint8_t gradientType, int32_t colour1, int32_t colour2, uint8_t
   // Type 7 (with or without the HLS additions) carries a path behind its outline.
   const bool withPath = gradientType == 7 || gradientType == 57 || gradientType == 107;
   const int32_t n = withPath ? gGradientPathCount : gPointCount;
+  if (!PointCountFits(n)) return false;
   Tpolygondaten& r = InsertWithRecord(gPolygonPool, kKindGradient);
   StorePoints(r, n);
   r.PointCount = static_cast<uint16_t>(n);

@@ -427,6 +427,11 @@ inline RecordPool<TMetafileRecord> gMetafilePool{1023};
 // point list that the store holds can overrun a buffer when it is copied out.
 inline constexpr int32_t kPointBufferSize = 65535;
 
+// The most points one polygon, spline or gradient may hold: the drawing
+// file's readers keep point lists in buffers of this size, so a larger object
+// could be saved but never read again.
+inline constexpr int32_t kObjectPointLimit = 32768;
+
 inline double gPointX[kPointBufferSize + 1];
 inline double gPointY[kPointBufferSize + 1];
 inline uint16_t gPointCount = 0;

@@ -127,6 +127,9 @@ void ComputeSelectionExtents();
 void ComputeSelectionExtentsQuiet();
 // Stores the extents of the members of group begin g in its record.
 void UpdateGroupExtentsFromBegin(int32_t g);
+// Stores the extents of every group whose begin lies at or after first, in
+// one pass over the table (a reader's stored extents may be stale).
+void RecomputeGroupExtents(int32_t first);
 // The box of gCurrentObject and its vertex grips.
 void ComputeCurrentObjectExtents();
 

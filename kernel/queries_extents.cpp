@@ -3,7 +3,9 @@
 // derives from the selection besides: counts, the kinds present, the current
 // object, the command enabling and the preview mode.
 #include <cstdint>
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "state/commands.h"
 #include "kernel/host.h"
@@ -428,6 +430,59 @@ void UpdateGroupExtentsFromBegin(int32_t g) {
       }
     } catch (const std::exception&) {
       // A member that cannot be read ends the walk; nothing is stored.
+    }
+  }
+  gSelectionMinX = savedMinX;
+  gSelectionMinY = savedMinY;
+  gSelectionMaxX = savedMaxX;
+  gSelectionMaxY = savedMaxY;
+}
+
+void RecomputeGroupExtents(int32_t first) {
+  gPreviewTrial = 0;
+  gFilledShapeSelected = 0;
+  gMetafileSelected = 0;
+  gFlowTextSelected = 0;
+  gGradientSelected = 0;
+  gInfiniteLineInSelection = 0;
+  CurvePointsOnlyScope curvesOnly;
+  const double savedMinX = gSelectionMinX, savedMinY = gSelectionMinY;
+  const double savedMaxX = gSelectionMaxX, savedMaxY = gSelectionMaxY;
+  // The open groups, innermost last, each with the extents gathered outside
+  // it so far; the running extents are those of the innermost group.
+  struct TOpenGroup {
+    int32_t begin;
+    double minX, minY, maxX, maxY;
+  };
+  std::vector<TOpenGroup> open;
+  ResetSelectionExtents(kExtentsStart);
+  for (int32_t i = std::max(first, 1); i <= gObjectCount; ++i) {
+    if (!ObjectExists(i)) continue;
+    const TObjectKind kind = gObjectKind[i];
+    if (kind == kKindGroupBegin) {
+      open.push_back({i, gSelectionMinX, gSelectionMinY, gSelectionMaxX, gSelectionMaxY});
+      ResetSelectionExtents(kExtentsStart);
+    } else if (kind == kKindGroupEnd) {
+      if (open.empty()) continue;
+      const TOpenGroup g = open.back();
+      open.pop_back();
+      if (tgruppendaten* r = gGroupPool.Find(gRecordIndex[g.begin])) {
+        r->X1 = gSelectionMinX;
+        r->Y1 = gSelectionMinY;
+        r->X2 = gSelectionMaxX;
+        r->Y2 = gSelectionMaxY;
+      }
+      // The enclosing group holds this one.
+      gSelectionMinX = std::min(gSelectionMinX, g.minX);
+      gSelectionMinY = std::min(gSelectionMinY, g.minY);
+      gSelectionMaxX = std::max(gSelectionMaxX, g.maxX);
+      gSelectionMaxY = std::max(gSelectionMaxY, g.maxY);
+    } else if (!open.empty()) {
+      try {
+        AddObjectPoints(i, Rules::Group);
+      } catch (const std::exception&) {
+        // A member that cannot be read adds nothing.
+      }
     }
   }
   gSelectionMinX = savedMinX;

@@ -528,6 +528,16 @@ std::string EmergencyFilePath() {
   return name.substr(0, slash + 1) + kEmergencyFileName;
 }
 
+int32_t GroupNestingBalance() {
+  int32_t depth = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    const TObjectKind kind = gObjectKind[i];
+    if (kind == kKindGroupBegin) ++depth;
+    else if (kind == kKindGroupEnd && --depth < 0) return -1;
+  }
+  return depth;
+}
+
 void CheckDrawingStructure() {
   const std::string fileName = EmergencyFilePath();
   bool fault = false;

@@ -102,6 +102,10 @@ std::string EmergencyFilePath();
 // EmergencySave. Skipped while gBusy or gFileTransferActive is set or the
 // drawing is empty.
 void CheckDrawingStructure();
+// The group nesting of the whole table (hidden entries included): the
+// number of begins minus ends, or -1 as soon as an end closes nothing. A
+// sound drawing gives 0.
+int32_t GroupNestingBalance();
 // Saves the visible drawing as "Notsicherung.krz" in the drawing's folder
 // and asks the main window to close. Runs at most once.
 void EmergencySave();

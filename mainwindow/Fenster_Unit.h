@@ -153,6 +153,9 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   void LinealobenPaint();
   void LineallinksPaint();
   void rasterzeichnen();
+  // Shows or hides the two ruler panels as gRulersShown ("Randlineale") says;
+  // the layout makes room for them.
+  void ShowRulerPanels();
   TRulerBox* Linealoben = nullptr;
   TRulerBox* Lineallinks = nullptr;
 

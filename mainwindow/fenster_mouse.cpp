@@ -563,6 +563,10 @@ void TFenster::ZeichenflaecheClick() {
 
 namespace {
 
+// The most points a freehand stroke takes: what an object may hold, one left
+// for the closing point of a filled stroke.
+constexpr int kFreehandPointLimit = kObjectPointLimit - 1;
+
 // The freehand pen's width in pixels at the current zoom.
 int FreehandPenPixels() {
   const int pen = std::clamp<int>(gFreehandPen, 0, 24);
@@ -595,8 +599,9 @@ void TFenster::FreehandPoint(int X, int Y) {
     advance = std::fabs(a1 - a2) > 3;
   }
   if (advance) {
-    // The point buffer is full: the stroke keeps what it has.
-    if (n >= kPointBufferSize) return;
+    // The stroke holds as many points as an object may (one left for the
+    // closing point of a filled one): then it keeps what it has.
+    if (n >= kFreehandPointLimit) return;
     ++n;
   }
   gPointX[n] = X;
@@ -607,7 +612,7 @@ void TFenster::FreehandPoint(int X, int Y) {
 
 void TFenster::FreehandFinish(int X, int Y) {
   const int n = gPointCount;
-  if (n >= 1 && n < kPointBufferSize && (X != gPointX[n] || Y != gPointY[n])) {
+  if (n >= 1 && n < kFreehandPointLimit && (X != gPointX[n] || Y != gPointY[n])) {
     gPointX[n + 1] = X;
     gPointY[n + 1] = Y;
     gPointCount = static_cast<uint16_t>(n + 1);

@@ -188,6 +188,12 @@ void TFenster::LinealobenPaint() { DrawRulers(); }
 void TFenster::LineallinksPaint() { DrawRulers(); }
 void TFenster::rasterzeichnen() { DrawGrid(); }
 
+void TFenster::ShowRulerPanels() {
+  for (const char* name : {"linealobenpanel", "lineallinkspanel"})
+    if (QWidget* panel = Control(name)) panel->setVisible(gRulersShown != 0);
+  if (gRulersShown != 0) DrawRulers();
+}
+
 // ---------------------------------------------------------------------------
 // Rulers
 

@@ -314,6 +314,7 @@ void InitSichtbarButtons() {
   gShowTextures = Down("ToolButton178");
   gSnapToGrid = Down("ToolButton11");
   gRulersShown = Down("ToolButton10");
+  if (Fenster) Fenster->ShowRulerPanels();
 }
 
 

@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QScreen>
 #include <functional>
 #include <stdexcept>
@@ -77,10 +79,40 @@ void ReadHatchCode() {
 
 }  // namespace
 
+void UseWritableConfigFolder() {
+  // Without a home folder the configuration folder would lie in the root of
+  // the file system ("/.config").
+  const QString home = qEnvironmentVariable("HOME");
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const std::string folder =
+      (base.isEmpty() ? std::string("/.config") : QDir::cleanPath(base).toStdString()) + "/kelvora/";
+  const bool homeUsable = !home.isEmpty() && QDir(home).absolutePath() != "/" && !base.isEmpty();
+  if (homeUsable && QDir().mkpath(QString::fromStdString(folder)) &&
+      QFileInfo(QString::fromStdString(folder)).isWritable())
+    return;
+  const std::string temp = platform::TempFolder() + "kelvora/";
+  QDir().mkpath(QString::fromStdString(temp));
+  platform::ShowMessage(platform::MsgType::Warning,
+                        "Der Ordner " + folder + " kann nicht beschrieben werden.\n"
+                        "Die Einstellungen werden im temporären Ordner " + temp + " gespeichert.");
+  // A registry or settings folder chosen on purpose (the "-i" folder) stays.
+  const auto same = [](const std::string& a, const std::string& b) {
+    return QDir::cleanPath(QString::fromStdString(a)) == QDir::cleanPath(QString::fromStdString(b));
+  };
+  if (same(platform::RegistryFile(), folder + "registry.ini")) platform::SetRegistryFile(temp + "registry.ini");
+  if (gSettingsConfigFolderOverride.empty()) gSettingsConfigFolderOverride = temp;
+}
+
 void TFenster::FormCreate() {
   const std::string word = "Startfehler";
   SetKernelHost(this);
   InstallDrawingFileWriter();
+  // The registry (step 3) and the settings file (step 9) need a folder that
+  // can be written.
+  try {
+    UseWritableConfigFolder();
+  } catch (...) {
+  }
 
   RunGuardedStep(word, 1, [] {
     gScannerSource = -1;

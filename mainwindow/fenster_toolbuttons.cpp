@@ -989,6 +989,7 @@ void TFenster::ToolButtonClick(const std::string& name) {
     *sw = *sw ? 0 : 1;
     // Guide lines stay visible while the guide-line tools are chosen.
     if (sw == &gShowConstructionLines && Button("Toolbutton160")->isChecked()) *sw = 1;
+    if (sw == &gRulersShown) ShowRulerPanels();
     Figurzeichnen();
     button->setChecked(*sw != 0);
     return;

@@ -43,3 +43,7 @@ std::string PenItemText(int pen);
 // Runs one guarded start-up step: an exception shows word + " " + number in
 // an error box and the caller goes on. True when the step ran through.
 bool RunGuardedStep(const std::string& word, int number, const std::function<void()>& step);
+// Before the first step: when the user's configuration folder cannot be
+// written (no home folder, or one that cannot be written), says which folder
+// it is and moves the registry and the settings file to the temporary folder.
+void UseWritableConfigFolder();

@@ -16,6 +16,35 @@ constexpr long double kExpLimit = 11356.0L;
 constexpr long double kTrigLimit = 9e18L;
 constexpr long double kIntLimit = 1e9L;
 
+// base ^ exponent as e ^ (exponent * ln |base|). A negative base takes only
+// whole exponents (the sign follows the exponent's parity); 0 to a positive
+// power is 0 and to the power 0 is 1. A fractional power of a negative
+// number, a negative power of 0 and results beyond the extended range are
+// math errors (value 0).
+long double Power(long double base, long double exponent, bool& mathError) {
+  if (base == 0) {
+    if (exponent > 0) return 0;
+    if (exponent == 0) return 1;
+    mathError = true;
+    return 0;
+  }
+  bool negative = false;
+  if (base < 0) {
+    if (!std::isfinite(exponent) || exponent != std::nearbyint(exponent)) {
+      mathError = true;
+      return 0;
+    }
+    negative = std::fmod(exponent, 2.0L) != 0;
+  }
+  const long double e = exponent * std::log(std::fabs(base));
+  if (!(e >= -kExpLimit && e <= kExpLimit)) {
+    mathError = true;
+    return 0;
+  }
+  const long double v = std::exp(e);
+  return negative ? -v : v;
+}
+
 }  // namespace
 
 void TMathParser::Push(const TokenRec& token) {
@@ -234,14 +263,7 @@ void TMathParser::Reduce(int production) {
       break;
     case 7: {  // M -> S ^ M
       Pop(third); Pop(second); Pop(first);
-      currToken_.Value = 0;
-      if (first.Value <= 0) {
-        mathError_ = true;
-      } else {
-        const long double e = third.Value * std::log(first.Value);
-        if (e < -kExpLimit || e > kExpLimit) mathError_ = true;
-        else currToken_.Value = std::exp(e);
-      }
+      currToken_.Value = Power(first.Value, third.Value, mathError_);
       break;
     }
     case 100: {  // M -> M MOD M

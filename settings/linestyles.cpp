@@ -94,9 +94,14 @@ class LineReader {
     line = lines_[pos_++];
     return true;
   }
+  // Either decimal separator: a file written under one locale reads under
+  // the other.
   bool NextReal(double& v) {
     std::string line;
-    return Next(line) && platform::TryStrToFloat(line, v);
+    return Next(line) && ReadReal(line, v);
+  }
+  static bool ReadReal(const std::string& line, double& v) {
+    return !line.empty() && platform::TryStrToFloatAnySeparator(line, v);
   }
   bool NextInt(int64_t& v) {
     std::string line;
@@ -167,7 +172,7 @@ bool ReadLinePatternFile(const std::string& path) {
     gComplexPatterns[n].FixedSectionLength = Upper(line) == "FALSE" ? 0 : 1;
     if (!in.Next(line)) return true;
     double length = 0;
-    if (platform::TryStrToFloat(line, length)) gComplexPatterns[n].SectionLength = static_cast<float>(length);
+    if (LineReader::ReadReal(line, length)) gComplexPatterns[n].SectionLength = static_cast<float>(length);
     for (int i = 0; i < 12; ++i) {
       int64_t code = 0;
       if (!in.NextInt(code)) return true;

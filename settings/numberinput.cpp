@@ -26,12 +26,30 @@ void SeparatorToLocale(std::string& t) {
     ReplaceFirst(t, '.', ',');
 }
 
-// Steps 2 to 4 of the edit normalisation.
-std::string PrepareEditText(std::string t) {
+// The value of an expression text, 15 significant digits; false when the
+// parser rejects it.
+bool EvaluateText(std::string& text) {
+  try {
+    MathParser1.ParseString = text;
+    MathParser1.Parse();
+    if (MathParser1.ParseError) return false;
+    text = platform::FloatToText(static_cast<double>(MathParser1.ParseValue));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Steps 2 to 4 of the edit normalisation; refused tells that the text was an
+// expression the parser rejected (the text is then "0").
+std::string PrepareEditText(std::string t, bool* refused = nullptr) {
   if (!t.empty() && t != "0" && t != "-") {
     ReplaceAll(t, ',', '.');
     if (t[0] == '.') t.insert(t.begin(), '0');
-    eingabeberechnen(t);
+    if (!EvaluateText(t)) {
+      t = "0";
+      if (refused) *refused = true;
+    }
   }
   SeparatorToLocale(t);
   if (t.empty()) t = "0";
@@ -47,17 +65,7 @@ double Clamp(double v, double minimum, double maximum) {
 }  // namespace
 
 void eingabeberechnen(std::string& text) {
-  try {
-    MathParser1.ParseString = text;
-    MathParser1.Parse();
-    if (MathParser1.ParseError) {
-      text = "0";
-      return;
-    }
-    text = platform::FloatToText(static_cast<double>(MathParser1.ParseValue));
-  } catch (...) {
-    text = "0";
-  }
+  if (!EvaluateText(text)) text = "0";
 }
 
 void NormaliseEditNumber(QLineEdit* edit, double minimum, double maximum) {
@@ -78,8 +86,14 @@ void NormaliseEditNumber(QLineEdit* edit, double minimum, double maximum) {
 void NormaliseNumberInput(TFSpinEdit* edit, double minimum, double maximum) {
   if (!edit) return;
   const std::string typed = edit->text().toStdString();
-  const std::string t = PrepareEditText(typed);
+  bool refused = false;
+  const std::string t = PrepareEditText(typed, &refused);
   double v = 0;
+  if (refused) {
+    // A failed expression never becomes 0: the field keeps its value.
+    edit->RefuseEntry();
+    return;
+  }
   if (!platform::TryStrToFloat(t, v)) {
     edit->setFocus();
     edit->SetValue(0);

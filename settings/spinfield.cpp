@@ -109,7 +109,15 @@ float TFSpinEdit::Value() const {
 void TFSpinEdit::SetValue(float value) {
   const float v = CheckValue(value);
   if (!std::isfinite(v)) return;  // nothing sensible to show; the text stays
+  shownValue_ = v;
   setText(QString::fromStdString(platform::FloatToTextFixed(v, Precision, 0, 7)));
+}
+
+void TFSpinEdit::RefuseEntry() {
+  SetValue(shownValue_);
+  Beep();
+  setFocus();
+  selectAll();
 }
 
 bool TFSpinEdit::IsValidChar(char key) const {

@@ -64,6 +64,12 @@ class TFSpinEdit : public QLineEdit {
   void SetValue(float value);
   // The value clamped to the range (unchanged when the bounds are equal).
   float CheckValue(float value) const;
+  // The value SetValue showed last: what the field goes back to when an
+  // entry is refused.
+  float ShownValue() const { return shownValue_; }
+  // Refuses the typed entry: the field shows ShownValue again, beeps, takes
+  // the focus and selects its text, so that the user sees what was refused.
+  void RefuseEntry();
 
   // Whether a typed character is accepted.
   virtual bool IsValidChar(char key) const;
@@ -89,4 +95,5 @@ class TFSpinEdit : public QLineEdit {
   bool CanCutOrPaste() const { return EditorEnabled && !isReadOnly(); }
 
   TSpinButton* button_;
+  float shownValue_ = 0;
 };

@@ -30,6 +30,13 @@ inline uint8_t gLoadStopRest = 0;
 // The user chose "Alles verwerfen", or the reader has reported the failure
 // itself: the dispatch shows no message of its own.
 inline uint8_t gLoadDiscardAll = 0;
+// The last load skipped damaged records or stopped before the end of the
+// data (the reader has said so): the drawing then counts as changed, and a
+// save asks for a name instead of overwriting the file with less.
+inline uint8_t gLoadDamaged = 0;
+// Set when the drawing was opened from a damaged file: saving it must ask
+// for a file name instead of writing over gSaveDialogFileName.
+inline uint8_t gSaveNeedsName = 0;
 // Set by the caller before LoadDrawingFile: 1 adds the file to the current
 // drawing ("Zuladen"), 0 opens it.
 inline uint8_t gAddingDrawing = 0;

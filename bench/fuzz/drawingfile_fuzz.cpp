@@ -1,9 +1,12 @@
 // libFuzzer target for the drawing file reader: every input is opened as a
-// drawing. Built by scripts/fuzz-reader (clang, not part of CI); its corpus
-// is the files the tests in tests/files build.
+// drawing, and every load must leave a balanced group structure (else the
+// structure check would end the program right after opening). Built by
+// scripts/fuzz-reader (clang, not part of CI); its corpus is the files the
+// tests in tests/files build.
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -42,5 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gAddingDrawing = size > 0 && data[size - 1] % 2 == 1 ? 1 : 0;  // both ways of reading
   LoadDrawingFile(nullptr, gInputPath);
   gAddingDrawing = 0;
+  if (GroupNestingBalance() != 0) {
+    std::fprintf(stderr, "group balance %d after the load\n", static_cast<int>(GroupNestingBalance()));
+    std::abort();
+  }
   return 0;
 }

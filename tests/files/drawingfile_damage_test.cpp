@@ -9,6 +9,11 @@
 
 namespace {
 
+// The message after a load that lost records.
+std::vector<std::string> Lost(int n) {
+  return {"Die Zeichnung ist beschädigt: " + std::to_string(n) + " Objekte konnten nicht gelesen werden."};
+}
+
 class DamageTest : public DrawingFileTest {
  protected:
   // Opens the file the way the file dispatch does: a failure the reader has
@@ -42,8 +47,8 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
     std::vector<std::string> texts;  // messages, in order
     uint8_t failed;
   } cases[] = {
-      {"cut before Z inside the third line", Cut(threeLines, 20), 2, 0, {}, 0},
-      {"cut right after the header", std::vector<uint8_t>(threeLines.begin(), threeLines.begin() + 11), 0, 0, {}, 0},
+      {"cut before Z inside the third line", Cut(threeLines, 20), 2, 0, Lost(1), 0},
+      {"cut right after the header", std::vector<uint8_t>(threeLines.begin(), threeLines.begin() + 11), 0, 0, Lost(1), 0},
       {"G without Y",
        ZeiFile([](FileBuilder& b) {
          b.U8('G');
@@ -68,26 +73,26 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
          b.Sep();
          Lines(b, 2, 1);
        }),
-       2, 0, {}, 0},
+       2, 0, Lost(1), 0},
       {"record without its separator", ZeiFile([](FileBuilder& b) {
          b.Line(1, 1, 2, 2);
          b.U8('x'), b.U8('x'), b.U8('x');
          Lines(b, 2, 2);  // the search for the separator passes line 2
        }),
-       1, 0, {}, 0},
+       1, 0, Lost(1), 0},
       {"view of another size than 4320", ZeiFile([](FileBuilder& b) {
          b.U8('Q'), b.Str("Kaputt"), b.U32(4321);
          for (int k = 0; k < 4321; ++k) b.U8(0);
          b.Sep();
          Lines(b, 1, 1);
        }),
-       1, 0, {}, 0},
+       1, 0, Lost(1), 0},
       {"view size beyond the end", ZeiFile([](FileBuilder& b) {
          b.U8('Q'), b.Str("Kaputt"), b.U32(0xFFFFFFFF);
          b.Sep();
          Lines(b, 1, 1);
        }),
-       1, 0, {}, 0},
+       1, 0, Lost(1), 0},
       {"sheets beyond 128", ZeiFile([](FileBuilder& b) {
          b.U8('u'), b.U32(200);
          for (int k = 0; k < 200; ++k) b.Str("B"), b.I32(0), b.I32(0), b.I32(10), b.I32(10);
@@ -95,7 +100,9 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
          b.Sep();
          Lines(b, 1, 1);
        }),
-       1, 0, {}, 0},
+       1, 0, Lost(1), 0},
+      // Out-of-range layers and pens no longer lose anything (they become
+      // layer 1 and pen 24).
       {"layer 0 and 65, pen 30", ZeiFile([](FileBuilder& b) {
          b.U8('H'), b.U8(0);
          b.Sep();
@@ -113,7 +120,7 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
          b.Sep();
          Lines(b, 1, 1);
        }),
-       1, 0, {}, 0},
+       1, 0, Lost(2), 0},
       {"gradient whose second count exceeds its points", ZeiFile([](FileBuilder& b) {
          b.U8('V'), b.U16(2), b.U8(7), b.U16(3), b.I32(0), b.I32(0);
          for (int k = 0; k < 4; ++k) b.F64(0);
@@ -121,7 +128,7 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
          b.Sep();
          Lines(b, 1, 1);
        }),
-       1, 0, {}, 0},
+       1, 0, Lost(1), 0},
       {"numbers that are none or far out of range", ZeiFile([](FileBuilder& b) {
          b.U8('B'), b.F64(std::nan("")), b.F64(0), b.F64(1), b.F64(1);
          b.F32(0), b.F32(90), b.F32(0), b.U8(0);
@@ -136,7 +143,7 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
          b.Sep();
          Lines(b, 1, 1);
        }),
-       1, 0, {}, 0},
+       1, 0, Lost(3), 0},
       {"texture that is no picture, mask with a bad header", ZeiFile([](FileBuilder& b) {
          b.U8('X'), b.Str("a.png"), b.U32(4), b.U32(0x12345678);
          b.Sep();
@@ -144,7 +151,7 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
          b.Sep();
          Lines(b, 1, 1);
        }),
-       1, 0, {}, 0},
+       1, 0, Lost(2), 0},
       {"more than 64 layers", [] {
          FileBuilder b;
          b.Tag("ZEI.01");

@@ -58,6 +58,10 @@ class FileTestHost : public KernelHost {
     ++loadedCalls;
     hatchRecreated = recreated;
   }
+  void SetWindowCaption(const std::string& text) override { caption = text; }
+  void RequestProgramEnd() override { ++programEndRequests; }
+  std::string caption;
+  int programEndRequests = 0;
   int escapeAtCall = 0;
   int progressCalls = 0;
   int abortChoice = 0;

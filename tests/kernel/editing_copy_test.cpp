@@ -84,6 +84,51 @@ TEST_F(CopyTest, CopiesAreExactSelectedAndStampedOnTheSourceLayer) {
   EXPECT_EQ(TextRec(4).X, TextRec(text).X);
 }
 
+// A spline is filled only with a negative line style: the copy of an
+// unfilled one carries no fill values, a filled one keeps its whole block.
+TEST_F(CopyTest, OnlyFilledSplinesCarryTheirFillIntoTheCopy) {
+  for (const int16_t style : {int16_t{3}, int16_t{-3}}) {
+    SCOPED_TRACE(style);
+    ClearDrawing();
+    Points({{0, 0}, {10, 5}, {20, 0}});
+    gCurrentLineStyle = style;
+    ASSERT_TRUE(AddSpline(0));
+    gCurrentLineStyle = 1;
+    const int32_t spline = gObjectCount;
+    StampNewObject(spline);
+    // Fill values as an unfilled spline keeps them from a time it was filled.
+    TFillBlock& fill = gPolygonPool[gRecordIndex[spline]].Fill;
+    fill.HatchName = "ANSI31";
+    fill.HatchAngle = 15;
+    fill.Outline = 1;
+    fill.FillColour = 0x00FF00;
+    fill.TextureNumber = 2;
+    fill.TextureSize = 50;
+    fill.Alpha = 40;
+    SetSplineMode(spline, 1);
+    Select(spline);
+    DuplicateSelection();
+    ASSERT_EQ(gObjectCount, spline + 1);
+    const TFillBlock& source = PolyRec(spline).Fill;
+    const Tpolygondaten& copy = PolyRec(gObjectCount);
+    EXPECT_EQ(copy.LineStyle, style);
+    EXPECT_EQ(copy.SplineMode, 1);
+    EXPECT_EQ(copy.Fill.Alpha, 40);
+    if (style < 0) {
+      EXPECT_EQ(copy.Fill.HatchName, source.HatchName);
+      EXPECT_EQ(copy.Fill.Outline, 1);
+      EXPECT_EQ(copy.Fill.FillColour, 0x00FF00);
+      EXPECT_EQ(copy.Fill.TextureNumber, 2);
+    } else {
+      EXPECT_EQ(copy.Fill.HatchName, "");
+      EXPECT_EQ(copy.Fill.Outline, 0);
+      EXPECT_EQ(copy.Fill.FillColour, 0);
+      EXPECT_EQ(copy.Fill.TextureNumber, 0);
+      EXPECT_EQ(copy.Fill.TextureSize, 0);
+    }
+  }
+}
+
 TEST_F(CopyTest, AGroupIsCopiedWithItsMarkers) {
   const int32_t begin = BeginGroup("Tür");
   AddLineW(0, 0, 10, 0);

@@ -437,8 +437,8 @@ TEST_F(ObjectStoreTest, PolygonBackgroundOnlyForWallToolsAndFiles) {
 TEST_F(ObjectStoreTest, PolygonTooLargeToCloseIsRefused) {
   platform::ScriptedResponder responder;
   gCurrentLineStyle = -1;
-  gPointCount = kPointBufferSize;
-  for (int k = 1; k <= kPointBufferSize; ++k) {
+  gPointCount = kObjectPointLimit;
+  for (int k = 1; k <= kObjectPointLimit; ++k) {
     gPointX[k] = k;
     gPointY[k] = 0;
   }
@@ -451,8 +451,29 @@ TEST_F(ObjectStoreTest, PolygonTooLargeToCloseIsRefused) {
   ASSERT_TRUE(AddPolygon(0));
   uint16_t count = 0;
   PolygonToSecondPointBuffer(1, count);
-  EXPECT_EQ(count, kPointBufferSize);
-  EXPECT_EQ(gSecondPointX[kPointBufferSize], kPointBufferSize);
+  EXPECT_EQ(count, kObjectPointLimit);
+  EXPECT_EQ(gSecondPointX[kObjectPointLimit], kObjectPointLimit);
+}
+
+// The drawing file's readers hold at most 32768 points per list: no creator
+// makes an object that a saved file could not give back.
+TEST_F(ObjectStoreTest, PointListsBeyondWhatAFileHoldsAreRefused) {
+  platform::ScriptedResponder responder;
+  gCurrentLineStyle = 1;
+  for (int k = 1; k <= 40000; ++k) {
+    gPointX[k] = k;
+    gPointY[k] = k % 2;
+  }
+  gPointCount = 40000;
+  EXPECT_FALSE(AddPolygon(0));
+  gPointCount = 40000;
+  EXPECT_FALSE(AddSpline(0));
+  gPointCount = 40000;
+  gGradientPathCount = 0;
+  EXPECT_FALSE(AddGradient(1, 0, 0xFFFFFF, 0, 0));
+  EXPECT_EQ(gObjectCount, 0);
+  EXPECT_EQ(responder.Texts(),
+            std::vector<std::string>(3, "Das Objekt hat zu viele Punkte: höchstens 32768 Punkte sind möglich."));
 }
 
 TEST_F(ObjectStoreTest, SplineDropsARepeatedLastPoint) {

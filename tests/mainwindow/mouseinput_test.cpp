@@ -269,8 +269,9 @@ TEST_F(MouseInputTest, RightPressInClickStateOne) {
   EXPECT_EQ(LoggedRoutines(), std::vector<std::string>{"EndSelectionTool"});
 }
 
-// Freehand: a straight stroke ends as two points; a stroke stops at the point
-// buffer's end instead of writing beyond it.
+// Freehand: a straight stroke ends as two points; a stroke stops at the most
+// points an object may hold (one left for a closing point), so that it is
+// still created.
 TEST_F(MouseInputTest, FreehandStrokeKeepsDirectionChangesAndStopsAtTheBufferEnd) {
   gDrawingMode = 40;
   SetClickState(1);
@@ -291,15 +292,16 @@ TEST_F(MouseInputTest, FreehandStrokeKeepsDirectionChangesAndStopsAtTheBufferEnd
   Release(mbLeft, 100, 100);
   EXPECT_EQ(gObjectCount, before + 1);
 
-  // Near the buffer's end every turn needs a point; the count stops at the end.
+  // Near the limit every turn needs a point; the count stops there.
+  const int limit = kObjectPointLimit - 1;
   Press(mbLeft, 10, 10);
-  gPointCount = kPointBufferSize - 3;
-  for (int i = 1; i <= kPointBufferSize - 3; ++i) {
+  gPointCount = limit - 3;
+  for (int i = 1; i <= limit - 3; ++i) {
     gPointX[i] = 10 + (i % 2);
     gPointY[i] = 10 + i % 7;
   }
   for (int i = 0; i < 40; ++i) Move(i % 2 ? 80 : 20, 20 + 5 * i);
-  EXPECT_EQ(gPointCount, kPointBufferSize);
+  EXPECT_EQ(gPointCount, limit);
   Release(mbLeft, 300, 300);
   EXPECT_EQ(gObjectCount, before + 2);
   EXPECT_EQ(gPointCount, 0);

@@ -91,6 +91,33 @@ TEST_F(NumberInputTest, SpinFieldsEndWithFourDecimals) {
   EXPECT_NEAR(spin.Value(), 10, 1e-6);
 }
 
+// An expression the parser refuses never turns a spin field into 0: the
+// field shows its value again, beeps and takes the focus.
+TEST_F(NumberInputTest, ARefusedExpressionKeepsTheSpinFieldsValue) {
+  platform::SetDecimalSeparator(',');
+  QWidget form;
+  auto* other = new QLineEdit(&form);
+  auto* spin = new TFSpinEdit(&form);
+  form.show();
+  spin->SetValue(2.5f);
+  for (const char* typed : {"1/0", "(-8)^0.5", "2*", "12,5.5"}) {
+    SCOPED_TRACE(typed);
+    other->setFocus();
+    QApplication::processEvents();
+    const int beeps = TFSpinEdit::BeepCount;
+    spin->setText(typed);
+    NormaliseNumberInput(spin, -100, 100);
+    EXPECT_FLOAT_EQ(spin->Value(), 2.5f);
+    EXPECT_EQ(TFSpinEdit::BeepCount, beeps + 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(spin->hasFocus());
+  }
+  // Powers of negative numbers are no longer refused.
+  spin->setText("(-2)^3");
+  NormaliseNumberInput(spin, -100, 100);
+  EXPECT_FLOAT_EQ(spin->Value(), -8.0f);
+}
+
 TEST_F(NumberInputTest, ComboBoxesTakeOnlyTheSeparator) {
   platform::SetDecimalSeparator(',');
   struct Case {

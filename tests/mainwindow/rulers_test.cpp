@@ -75,6 +75,36 @@ TEST_F(RulerTest, LabelsRoundByRulerAndUnit) {
   EXPECT_EQ(RulerLabel(-1.5L, true), FormatLengthFraction(-15000));
 }
 
+// "Randlineale" shows both rulers, with ticks on them, and hides them again;
+// the drawing area makes room for them.
+TEST_F(RulerTest, TheRulerButtonShowsAndHidesTheRulers) {
+  QWidget* top = window->Control("linealobenpanel");
+  QWidget* left = window->Control("lineallinkspanel");
+  QWidget* area = window->Zeichenflaeche();
+  ASSERT_TRUE(top->isHidden());
+  const int areaX = area->x();
+  Unit(1, 1.0, 1);
+  TToolButton* button = window->Button("ToolButton10");
+  button->click();
+  QApplication::processEvents();
+  EXPECT_EQ(gRulersShown, 1);
+  EXPECT_TRUE(button->isChecked());
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_TRUE(left->isVisible());
+  EXPECT_GT(area->x(), areaX);
+  const QImage& ruler = window->Linealoben->Image;
+  int ink = 0;
+  for (int x = 0; x < ruler.width(); ++x)
+    if (RulerPixel(window->Linealoben, x, ruler.height() - 1) == kBlackPixel) ++ink;
+  EXPECT_GT(ink, 0);
+  button->click();
+  QApplication::processEvents();
+  EXPECT_EQ(gRulersShown, 0);
+  EXPECT_TRUE(top->isHidden());
+  EXPECT_TRUE(left->isHidden());
+  EXPECT_EQ(area->x(), areaX);
+}
+
 // With the user origin at world 0 the ticks start there; with the user origin
 // elsewhere they count from it, in both directions.
 TEST_F(RulerTest, TicksCountFromTheUserOrigin) {

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include "architecture/architecturetool.h"
@@ -18,6 +20,7 @@
 #include "platform/inifile.h"
 #include "render/styledlines.h"
 #include "state/pens.h"
+#include "settings/settingsfile.h"
 
 namespace {
 
@@ -47,6 +50,49 @@ TEST_F(MainWindowTest, FailingStepShowsItsNumberAndStartUpGoesOn) {
   EXPECT_EQ(gDrawingMode, 100);
   EXPECT_EQ(gExpectPoint1, 1);
   QFile::remove(QString::fromStdString(blocker));
+}
+
+// Without a home folder, or with one that cannot be written, start-up names
+// the folder and keeps the registry and the settings in the temporary folder;
+// no step fails and nothing is written into the root of the file system.
+TEST_F(MainWindowTest, AHomeFolderThatCannotBeWrittenMovesTheSettingsToTheTemporaryFolder) {
+  const QByteArray home = qgetenv("HOME");
+  const QByteArray tmp = qgetenv("TMPDIR");
+  const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+  QTemporaryDir temp;
+  qputenv("TMPDIR", temp.path().toUtf8());
+  qunsetenv("XDG_CONFIG_HOME");
+  // A home below a plain file can never be made.
+  const std::string blocker = temp.path().toStdString() + "/datei";
+  QFile file(QString::fromStdString(blocker));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const std::string tempFolder = temp.path().toStdString() + "/kelvora/";
+  for (const std::string& homeFolder : {blocker + "/home", std::string()}) {
+    SCOPED_TRACE(homeFolder);
+    if (homeFolder.empty()) qunsetenv("HOME");
+    else qputenv("HOME", QByteArray::fromStdString(homeFolder));
+    messages.Clear();
+    platform::ResetRegistry();
+    ResetSettingsStore();
+    UseWritableConfigFolder();
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    const std::string text = messages.Texts()[0];
+    const std::string expectedFolder = homeFolder.empty() ? "/.config/kelvora/" : homeFolder + "/.config/kelvora/";
+    EXPECT_NE(text.find("Der Ordner " + expectedFolder + " kann nicht beschrieben werden."), std::string::npos) << text;
+    EXPECT_NE(text.find(tempFolder), std::string::npos) << text;
+    EXPECT_EQ(platform::RegistryFile(), tempFolder + "registry.ini");
+    EXPECT_EQ(UserConfigFolder(), tempFolder);
+    // The registry can be written there: step 3 does not fail.
+    EXPECT_TRUE(platform::RegistryWriteString(platform::RegistryRoot::CurrentUser, kHatchCodeKey,
+                                              kHatchCodeValue, "12345678"));
+  }
+  EXPECT_FALSE(QFileInfo::exists("/.config/kelvora"));
+  qputenv("HOME", home);
+  if (tmp.isNull()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", tmp);
+  if (!xdg.isNull()) qputenv("XDG_CONFIG_HOME", xdg);
+  UseTestFolders();
 }
 
 // A settings value that is no number fails the settings pass (step 9) alone.

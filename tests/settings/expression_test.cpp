@@ -61,13 +61,32 @@ TEST(MathParser, SyntaxErrorsReportTheirCodeOnce) {
 }
 
 TEST(MathParser, MathErrorsFailWithoutEvent) {
-  for (const char* text : {"-2^2", "0^2", "1/0", "ln(0)", "sqrt(-1)", "5 MOD 0", "5 MOD 0.4",
+  for (const char* text : {"(-2)^0.5", "0^-1", "1/0", "ln(0)", "sqrt(-1)", "5 MOD 0", "5 MOD 0.4",
                            "round(2e9)", "exp(20000)", "!", "2+!", "1E4000*1E4000",
                            "1E4000 MOD 2"}) {
     Evaluated r = Eval(text);
     EXPECT_TRUE(r.error) << text;
     EXPECT_EQ(r.value, 0) << text;
     EXPECT_TRUE(r.events.empty()) << text;
+  }
+}
+
+// Powers of negative numbers with whole exponents, and of 0.
+TEST(MathParser, PowersOfNegativeBasesAndZero) {
+  struct Case {
+    const char* text;
+    long double value;
+  } cases[] = {{"(-2)^2", 4}, {"(-2)^3", -8}, {"-2^2", 4}, {"(-2)^-1", -0.5L},
+               {"(-1.5)^2", 2.25L}, {"0^2", 0}, {"0^0", 1}, {"0.5^-1", 2}};
+  for (const Case& c : cases) {
+    Evaluated r = Eval(c.text);
+    EXPECT_FALSE(r.error) << c.text;
+    EXPECT_NEAR(static_cast<double>(r.value), static_cast<double>(c.value), 1e-12) << c.text;
+  }
+  for (const char* text : {"(-8)^(1/3)", "(-2)^2.5", "(-2)^20000"}) {
+    Evaluated r = Eval(text);
+    EXPECT_TRUE(r.error) << text;
+    EXPECT_EQ(r.value, 0) << text;
   }
 }
 

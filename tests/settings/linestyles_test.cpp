@@ -143,6 +143,26 @@ TEST_F(LineStyles, PatternFileRoundTripWith601Lines) {
   ExpectDashes(15, {3, 1.5, 0.5, 2.5, 0}, 4, 7.5);
 }
 
+// A file written under one locale reads under the other, both ways.
+TEST_F(LineStyles, PatternFilesReadWithEitherDecimalSeparator) {
+  for (const auto& [written, read] : {std::pair{',', '.'}, std::pair{'.', ','}}) {
+    SCOPED_TRACE(std::string(1, written) + " read with " + std::string(1, read));
+    platform::SetDecimalSeparator(written);
+    gComplexPatterns[3].SectionLength = 2.5f;
+    gDashTable[15].TotalLength = 12.75;
+    gDashTable[15].Dashes[2] = 0.125;
+    ASSERT_TRUE(WriteLinePatternFile(folder_ + "locale.tlm"));
+    gComplexPatterns[3].SectionLength = 0;
+    gDashTable[15].TotalLength = 0;
+    gDashTable[15].Dashes[2] = 0;
+    platform::SetDecimalSeparator(read);
+    EXPECT_TRUE(ReadLinePatternFile(folder_ + "locale.tlm"));
+    EXPECT_FLOAT_EQ(gComplexPatterns[3].SectionLength, 2.5f);
+    EXPECT_DOUBLE_EQ(gDashTable[15].TotalLength, 12.75);
+    EXPECT_DOUBLE_EQ(gDashTable[15].Dashes[2], 0.125);
+  }
+}
+
 TEST_F(LineStyles, PatternFileFlagsAndFaultyLines) {
   auto complex = [](const std::string& name, const std::string& flag, const std::string& length,
                     const std::string& firstCode) {
