@@ -109,6 +109,14 @@ void DrawArcPart(Painter& pt, const ArcSpec& a) {
 
 }  // namespace
 
+std::string AngleDimensionText(const TDimensionCall& call) {
+  DecimalsScope scope;
+  const V P1 = R({call.x[0], call.y[0]});
+  double a1 = Angle(P1, R({call.x[1], call.y[1]})), a2 = Angle(P1, R({call.x[2], call.y[2]}));
+  Sweep(a1, a2);
+  return AngleText(a2 - a1, scope.decimals);
+}
+
 void DrawAngleSymbolDimension(const TDimensionCall& call) {
   Painter pt(call);
   DecimalsScope scope;

@@ -70,6 +70,13 @@ void DrawDimensionTerminator(platform::Canvas& canvas, int kind, double x, doubl
 
 // --- Value texts ---------------------------------------------------------------
 
+// The value texts the painters write, prefixes included: of a linear
+// dimension (sub-kinds 0..6), of a level mark, and of an angle (sub-kinds 10
+// and 14, with the text after).
+std::string LinearDimensionText(const TDimensionCall& call);
+std::string LevelMarkValueText(const TDimensionCall& call);
+std::string AngleDimensionText(const TDimensionCall& call);
+
 // A value in ten-thousandths written with `decimals` (0..3) by the metric
 // rules (no trailing zeros when the style says so, else fixed with a point),
 // or as an imperial fraction for inch, feet, yard and miles unless the style

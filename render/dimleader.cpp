@@ -19,7 +19,47 @@ int LeaderPenWidth(double u) {
   return static_cast<int>(std::max<int64_t>(1, platform::Round(gDimensionPenWidth / u)));
 }
 
+// The level text against the reference level, with its sign, the locale's
+// separator and the text before.
+std::string LevelText(const TDimensionCall& call, V P1, V P2, int decimals) {
+  const TDimensionStyle& w = DimensionWorkingSet;
+  // The level against the reference.
+  int64_t d = platform::Round(Dist(P1, P2) * call.u * gUnitFactor * call.scale * 10000.0);
+  const int64_t reference = platform::Round(w.LevelReference * gUnitFactor * 10000.0);
+  std::string text;
+  bool asItStands = false;
+  if (!gDimValueText.empty()) {
+    std::string rest = gDimValueText;
+    if (const size_t plus = rest.find('+'); plus != std::string::npos) rest = rest.substr(plus + 1);
+    double v = 0.0;
+    // A typed text that is no number is shown as it stands.
+    if (platform::TryStrToFloatAnySeparator(rest, v)) d = platform::Round(v * 10000.0);
+    else asItStands = true;
+  }
+  const int64_t level = P2.y <= P1.y ? reference + d : reference - d;
+  if (asItStands) text = gDimValueText;
+  else text = FormatDimensionValue(level, decimals, gDimValueText.empty());
+  if (!asItStands && reference == 0) {
+    if (P2.y == P1.y) {
+      static const char* const kZero[] = {"±0", "±0.0", "±0.00", "±0.000"};
+      text = decimals >= 0 && decimals <= 3 ? kZero[decimals] : "±0.00";
+    } else if (P2.y < P1.y) {
+      text = "+" + text;
+    } else if (text.find('-') == std::string::npos) {
+      text = "-" + text;
+    }
+  }
+  text = ApplyDecimalSeparator(text);
+  if (!w.TextBefore.empty()) text = w.TextBefore + " " + text;
+  return text;
+}
+
 }  // namespace
+
+std::string LevelMarkValueText(const TDimensionCall& call) {
+  DecimalsScope scope;
+  return LevelText(call, R({call.x[0], call.y[0]}), R({call.x[1], call.y[1]}), scope.decimals);
+}
 
 void DrawLeaderDimension(const TDimensionCall& call) {
   Painter pt(call);
@@ -90,38 +130,11 @@ void DrawLevelMark(const TDimensionCall& call) {
   Painter pt(call);
   DecimalsScope scope;
   const TDimensionStyle& w = DimensionWorkingSet;
-  const V P1 = pt.p[0], P2 = pt.p[1], P3 = pt.p[2], P4 = pt.p[3];
+  const V P3 = pt.p[2], P4 = pt.p[3];
   const int lw = LeaderPenWidth(call.u);
   const int decimals = scope.decimals;
 
-  // The level against the reference.
-  int64_t d = platform::Round(Dist(P1, P2) * call.u * gUnitFactor * call.scale * 10000.0);
-  const int64_t reference = platform::Round(w.LevelReference * gUnitFactor * 10000.0);
-  std::string text;
-  bool asItStands = false;
-  if (!gDimValueText.empty()) {
-    std::string rest = gDimValueText;
-    if (const size_t plus = rest.find('+'); plus != std::string::npos) rest = rest.substr(plus + 1);
-    double v = 0.0;
-    // A typed text that is no number is shown as it stands.
-    if (platform::TryStrToFloatAnySeparator(rest, v)) d = platform::Round(v * 10000.0);
-    else asItStands = true;
-  }
-  const int64_t level = P2.y <= P1.y ? reference + d : reference - d;
-  if (asItStands) text = gDimValueText;
-  else text = FormatDimensionValue(level, decimals, gDimValueText.empty());
-  if (!asItStands && reference == 0) {
-    if (P2.y == P1.y) {
-      static const char* const kZero[] = {"±0", "±0.0", "±0.00", "±0.000"};
-      text = decimals >= 0 && decimals <= 3 ? kZero[decimals] : "±0.00";
-    } else if (P2.y < P1.y) {
-      text = "+" + text;
-    } else if (text.find('-') == std::string::npos) {
-      text = "-" + text;
-    }
-  }
-  text = ApplyDecimalSeparator(text);
-  if (!w.TextBefore.empty()) text = w.TextBefore + " " + text;
+  const std::string text = LevelText(call, pt.p[0], pt.p[1], decimals);
   const std::string closing = DimensionClosingText();
 
   // Level line and symbol.

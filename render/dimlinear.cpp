@@ -14,12 +14,12 @@ using namespace dim;
 namespace {
 
 // The value text of a linear dimension, prefixes included.
-std::string LinearValueText(const Painter& pt, int decimals) {
-  const uint8_t k = pt.call.subKind;
+std::string LinearValueText(const TDimensionCall& call, int decimals) {
+  const uint8_t k = call.subKind;
   std::string text;
   if (gDimValueText.empty()) {
-    const double mm = Dist(pt.p[2], pt.p[3]) * pt.call.u;
-    text = FormatDimensionValue(platform::Round(mm * gUnitFactor * pt.call.scale * 10000.0), decimals);
+    const double mm = Dist(R({call.x[2], call.y[2]}), R({call.x[3], call.y[3]})) * call.u;
+    text = FormatDimensionValue(platform::Round(mm * gUnitFactor * call.scale * 10000.0), decimals);
   } else if (decimals <= 3) {
     double v = 0.0;
     // A typed text that is no number is shown as it stands.
@@ -37,6 +37,11 @@ std::string LinearValueText(const Painter& pt, int decimals) {
 
 }  // namespace
 
+std::string LinearDimensionText(const TDimensionCall& call) {
+  DecimalsScope scope;
+  return LinearValueText(call, scope.decimals);
+}
+
 void DrawLinearDimension(const TDimensionCall& call) {
   Painter pt(call);
   DecimalsScope scope;
@@ -47,7 +52,7 @@ void DrawLinearDimension(const TDimensionCall& call) {
 
   const double L = Rd(Dist(P1, P2));
   const double a = Angle(P1, P2);
-  const std::string value = LinearValueText(pt, scope.decimals);
+  const std::string value = LinearValueText(call, scope.decimals);
   const std::string closing = DimensionClosingText();
 
   const double t = a > 91.0 && a < 271.0 ? a + 180.0 : a;
