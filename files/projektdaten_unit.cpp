@@ -93,6 +93,10 @@ TProjektdaten::TProjektdaten(QWidget* parent) : QDialog(parent) {
   BuildControls();
 }
 
+TProjektdaten::~TProjektdaten() {
+  if (Projektdaten == this) Projektdaten = nullptr;
+}
+
 void TProjektdaten::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   PageControl1 = new QTabWidget(this);

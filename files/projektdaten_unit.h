@@ -29,6 +29,7 @@ void ClearTitleBlock();
 class TProjektdaten : public QDialog {
  public:
   explicit TProjektdaten(QWidget* parent = nullptr);
+  ~TProjektdaten() override;
 
   // Fills names and meanings of all rows and the value of row 32.
   void init();
