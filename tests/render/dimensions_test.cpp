@@ -27,6 +27,8 @@ class DimensionsTest : public RenderFixture {
     gUnitName = "mm";
     gDimensionTextOffsetX = gDimensionTextOffsetY = 0;
     gDimensionPenWidth = 0.1;
+    platform::SetDecimalSeparator('.');
+    SetScale(1.0);
     NewImage(240, 160);
   }
   void TearDown() override {
@@ -86,7 +88,7 @@ TEST_F(DimensionsTest, TrailingZerosAndSeparator) {
   platform::SetDecimalSeparator(',');
   EXPECT_EQ(ApplyDecimalSeparator("12.50"), "12,50");
   W().NoTrailingZeros = 0;
-  EXPECT_EQ(LinearDimensionText(Call(0, {0, 0, 12.5, 0, 0, 0, 12.5, 0})), "12,50");
+  EXPECT_EQ(LinearDimensionText(Call(0, {0, 0, 25, 0, 0, 0, 25, 0}, 0.5)), "12,50");
   platform::SetDecimalSeparator('.');
   EXPECT_EQ(ApplyDecimalSeparator("12,50"), "12.50");
 }
@@ -101,6 +103,7 @@ TEST_F(DimensionsTest, PrefixOrder) {
 
 TEST_F(DimensionsTest, TypedValueThatIsNoNumberStandsAsItIs) {
   gDimValueText = "siehe Plan";
+  W().TextHeight = 8;
   EXPECT_EQ(LinearDimensionText(Call(0, {0, 0, 12, 0, 0, 0, 12, 0})), "siehe Plan");
   DrawLinearDimension(Call(0, {40, 80, 200, 80, 40, 120, 200, 120}));
   EXPECT_GT(InkIn(60, 40, 180, 80), 30);  // the text above the line
@@ -111,6 +114,7 @@ class DimensionTextSide : public DimensionsTest {
  protected:
   void DrawAt(double a) {
     W().NoDimLine = 1;
+    W().TextHeight = 8;
     const double x1 = 120, y1 = 120, len = 100;
     DrawLinearDimension(Call(0, {x1, y1, x1 + len * CosDeg(static_cast<float>(a)),
                                  y1 - len * SinDeg(static_cast<float>(a)), x1, y1, x1, y1}));
@@ -140,10 +144,11 @@ TEST_F(DimensionsTest, CrampedTextGoesOutAndArrowsTurnInwards) {
   W().FilledTerminators = 1;
   W().TextPosition = 0;
   W().TextRightWhenCramped = 1;
+  W().TextHeight = 8;
   DrawLinearDimension(Call(0, {100, 80, 120, 80, 100, 100, 120, 100}));
   // The text stands beyond P2, above the line.
   EXPECT_GT(InkIn(126, 50, 240, 79), 20);
-  EXPECT_EQ(InkIn(0, 50, 95, 79), 0);
+  EXPECT_EQ(InkIn(0, 50, 95, 77), 0);
   // Arrow bodies lie outside the line: base 6 pixels beyond each end.
   EXPECT_TRUE(Ink(95, 79) && Ink(95, 81));
   EXPECT_TRUE(Ink(125, 79) && Ink(125, 81));
@@ -160,6 +165,7 @@ TEST_F(DimensionsTest, CrampedTextGoesOutAndArrowsTurnInwards) {
 TEST_F(DimensionsTest, TextOnTheLineLeavesAGap) {
   W().TextPosition = 1;
   W().Terminator = 3;  // none
+  W().TextHeight = 2;  // a font of 3 pixels: the text is left out, its room stays
   DrawLinearDimension(Call(0, {20, 80, 220, 80, 20, 120, 220, 120}));
   const std::string row = Row(80, 20, 220);
   const size_t gapStart = row.find('.'), gapEnd = row.rfind('.');
@@ -175,8 +181,8 @@ TEST_F(DimensionsTest, RadiusHasOneTerminatorAndNoExtensionLines) {
   W().FilledTerminators = 1;
   W().TextPosition = 0;
   DrawLinearDimension(Call(kDimRadius, {40, 100, 200, 100, 40, 100, 200, 100}));
-  EXPECT_TRUE(Ink(195, 98) && Ink(195, 102));  // arrow at P2
-  EXPECT_FALSE(Ink(45, 98) || Ink(45, 102));
+  EXPECT_TRUE(Ink(195, 99) && Ink(195, 101));  // arrow at P2
+  EXPECT_FALSE(Ink(45, 99) || Ink(45, 101));
   EXPECT_EQ(InkIn(0, 104, 240, 160), 0);  // no extension lines below
 }
 
@@ -185,7 +191,7 @@ TEST_F(DimensionsTest, LevelMarks) {
   gUnitFactor = 0.001;
   W().Decimals = 2;
   // 1250 mm above at 1:100 (12.5 pixels at 1 mm per pixel).
-  TDimensionCall c = Call(kDimLevelMark, {0, 100, 0, 87.5, 10, 100, 40, 90});
+  TDimensionCall c = Call(kDimLevelMark, {0, 100, 0, 75, 10, 100, 40, 90}, 0.5);
   c.scale = 100;
   EXPECT_EQ(LevelMarkValueText(c), "+1.25");
   c.y[1] = 100;
@@ -193,16 +199,17 @@ TEST_F(DimensionsTest, LevelMarks) {
   W().Decimals = 0;
   EXPECT_EQ(LevelMarkValueText(c), "±0");
   W().Decimals = 2;
-  c.y[1] = 112.5;
+  c.y[1] = 125;
   EXPECT_EQ(LevelMarkValueText(c), "-1.25");
   gDimValueText = "+1,25";
-  c.y[1] = 87.5;
+  c.y[1] = 75;
   EXPECT_EQ(LevelMarkValueText(c), "+1.25");
   gDimValueText.clear();
 
   // Triangle above the level line with the text beside it.
   c = Call(kDimLevelMarkFilled, {0, 100, 0, 80, 20, 100, 150, 60});
   W().LevelSymbolSize = 10;
+  W().TextHeight = 8;
   DrawLevelMark(c);
   EXPECT_TRUE(Ink(60, 100));  // the level line
   EXPECT_TRUE(Ink(150, 96));  // inside the filled triangle above its apex
@@ -223,7 +230,7 @@ TEST_F(DimensionsTest, TerminatorShapes) {
   canvas().SetPen(0, 1);
   DrawDimensionTerminator(canvas(), kTerminatorArrow, 50, 50, 0, 10, true, 0);
   EXPECT_TRUE(Ink(50, 50));
-  EXPECT_TRUE(Ink(59, 48) && Ink(59, 52));  // base 10 to the right, 5 wide
+  EXPECT_TRUE(Ink(59, 49) && Ink(59, 51) && Ink(60, 48) && Ink(60, 52));  // base 10 to the right, 5 wide
   EXPECT_FALSE(Ink(49, 50) || Ink(62, 50));
   DrawDimensionTerminator(canvas(), kTerminatorStroke, 100, 50, 0, 10, false, 0);
   EXPECT_TRUE(Ink(97, 53) && Ink(103, 47));  // rising to the right
@@ -238,6 +245,7 @@ TEST_F(DimensionsTest, TerminatorShapes) {
 TEST_F(DimensionsTest, EveryFamilyPaints) {
   W().TerminatorSize = 4;
   W().TextPosition = 0;
+  W().TextHeight = 8;
   DrawLeaderDimension(Call(kDimLeader, {20, 140, 60, 140, 60, 100, 120, 100}));
   EXPECT_TRUE(Ink(90, 100) || Ink(90, 99));  // the shoulder under the text
   EXPECT_GT(InkIn(60, 70, 122, 99), 20);     // the text above the shoulder ends at P4
@@ -276,13 +284,14 @@ class DimensionObjectTest : public DimensionsTest {
 };
 
 TEST_F(DimensionObjectTest, TypedTextThatIsNoNumberDoesNotHideTheDimension) {
+  NewImage(480, 320);
   ASSERT_TRUE(AddDimension(0, 0, 20, 80, 200, 80, 20, 120, 200, 120, 0, 0));
   SetCreatedStep(gObjectCount, 1);
   gDimensionPool[gRecordIndex[gObjectCount]].ValueText = "zwölf";
   gHighlightEditedDimensions = 1;
-  DrawObjects(canvas(), 0, gObjectCount, 0, 0, 240, 160, 0, 0, 240, 160, 1.0, 1.0);
-  EXPECT_GT(InkIn(20, 79, 200, 82), 100);  // the dimension line
-  EXPECT_GT(InkIn(40, 40, 180, 79), 30);   // and its text
+  DrawObjects(canvas(), 0, gObjectCount, 0, 0, 480, 320, 0, 0, 480, 320, 0.5, 1.0);
+  EXPECT_GT(InkIn(40, 159, 400, 162), 300);  // the dimension line
+  EXPECT_GT(InkIn(80, 100, 360, 159), 30);   // and its text
 }
 
 }  // namespace

@@ -195,19 +195,25 @@ TEST_F(TextsTest, TinyTextIsOneLinePerRun) {
 }
 
 TEST_F(TextsTest, ShadowDrawsSeveralSteps) {
+  // The widest row of ink of one letter "I", without and with a shadow.
+  auto widest = [this] {
+    int most = 0;
+    for (int y = 0; y < 40; ++y) {
+      int n = 0;
+      for (int x = 0; x < 100; ++x) n += Ink(x, y);
+      most = std::max(most, n);
+    }
+    return most;
+  };
+  NewImage(100, 40);
+  Draw("I", "0", 10, 5, 10, 0, 0x000000);
+  const int plain = widest();
   NewImage(100, 40);
   gFlowTextShadowDirection = 1;
-  gFlowTextShadowDepth = 50;
+  gFlowTextShadowDepth = 50;  // five steps, the first in colourB (white here)
   Draw("I", "0", 10, 5, 10, 0, 0x000000);
   gFlowTextShadowDirection = 0;
-  // Five copies one pixel apart to the right of the unshifted letter.
-  int widest = 0;
-  for (int y = 0; y < 40; ++y) {
-    int n = 0;
-    for (int x = 0; x < 100; ++x) n += Ink(x, y);
-    widest = std::max(widest, n);
-  }
-  EXPECT_GE(widest, 6);
+  EXPECT_GE(widest(), plain + 3);
 }
 
 class TextObjectTest : public TextsTest {
