@@ -2,6 +2,7 @@
 // pixel checks on small images.
 #include <gtest/gtest.h>
 
+#include "commands/layers.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -128,12 +129,12 @@ TEST_F(DimensionTextSide, TextIsNeverUpsideDown) {
   EXPECT_EQ(InkIn(0, 121, 240, 240), 0);
 
   NewImage(240, 240);
-  DrawAt(91);  // not turned: the text stands left of the line
+  DrawAt(90.6);  // 90.57 degrees after rounding to pixels: not turned, left of the line
   EXPECT_GT(InkIn(0, 0, 119, 240), 30);
   EXPECT_EQ(InkIn(122, 0, 240, 240), 0);
 
   NewImage(240, 240);
-  DrawAt(91.5);  // turned: right of the line
+  DrawAt(91.5);  // 91.72 degrees after rounding: turned, right of the line
   EXPECT_EQ(InkIn(0, 0, 117, 240), 0);
   EXPECT_GT(InkIn(117, 0, 240, 240), 30);
 }
@@ -275,6 +276,8 @@ class DimensionObjectTest : public DimensionsTest {
     gViewOriginX = gViewOriginY = 0;
     gCurrentUndoStep = 1;
     gCurrentLayer = gCurrentSubLayer = 1;
+    for (auto& sub : gActiveSubLayer) sub = 1;
+    gLayerDisplayMode = 0;
   }
   void TearDown() override {
     ClearDrawing();

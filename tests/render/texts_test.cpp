@@ -225,6 +225,8 @@ class TextObjectTest : public TextsTest {
     gViewOriginX = gViewOriginY = 0;
     gCurrentUndoStep = 1;
     gCurrentLayer = gCurrentSubLayer = 1;
+    for (auto& sub : gActiveSubLayer) sub = 1;
+    gLayerDisplayMode = 0;
   }
   void TearDown() override {
     ClearDrawing();
