@@ -252,7 +252,7 @@ void TProjektdaten::FormShow() {
   for (int k = 1; k < 4; ++k) ChangeGroups[k]->setVisible(false);
   ChangeGroups[1]->setVisible(filled(kChangeNameRows[0]));
   for (int k = 1; k < 4; ++k) {
-    if (!ChangeGroups[k]->isVisibleTo(this)) break;
+    if (ChangeGroups[k]->isHidden()) break;
     Lock(nameEdit(kChangeNameRows[k]), filled(kChangeNameRows[k]));
     if (k < 3) ChangeGroups[k + 1]->setVisible(filled(kChangeNameRows[k]));
   }

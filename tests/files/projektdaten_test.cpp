@@ -56,7 +56,7 @@ TEST_F(ProjektdatenTest, FirstShowOfAnEmptyDrawing) {
   EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentText(), "Frau");
   EXPECT_EQ(Find<QComboBox>("ComboBox2")->currentText(), "Frau");
   EXPECT_EQ(Find<QComboBox>("ComboBox3")->currentText(), "");
-  EXPECT_FALSE(dialog_.ChangeGroups[1]->isVisibleTo(&dialog_));
+  EXPECT_TRUE(dialog_.ChangeGroups[1]->isHidden());
   EXPECT_EQ(gTitleBlockTable[34][1], "05.03.2027");
   EXPECT_EQ(QLocale().dateFormat(), locale.dateFormat());  // the locale is left alone
 }
@@ -86,8 +86,8 @@ TEST_F(ProjektdatenTest, ChangeRecordsFillOneAfterAnother) {
 
   dialog_.FormShow();
   EXPECT_FALSE(Find<QLineEdit>("Edit25")->isEnabled());
-  EXPECT_TRUE(dialog_.ChangeGroups[1]->isVisibleTo(&dialog_));
-  EXPECT_FALSE(dialog_.ChangeGroups[2]->isVisibleTo(&dialog_));
+  EXPECT_FALSE(dialog_.ChangeGroups[1]->isHidden());
+  EXPECT_TRUE(dialog_.ChangeGroups[2]->isHidden());
   // A later salutation is taken; the name and date stay.
   Find<QComboBox>("ComboBox3")->setCurrentText("Firma");
   Find<QLineEdit>("Edit25")->setText("Anders");
