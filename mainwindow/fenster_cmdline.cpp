@@ -20,6 +20,7 @@
 #include "commands/sheets.h"
 #include "state/files.h"
 #include "files/opendrawing.h"
+#include "files/projektdaten_unit.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/settingspass.h"
@@ -289,6 +290,10 @@ void TFenster::FirstActivation() {
     H = static_cast<int32_t>(platform::Round(pageHeight)) - 2;
   }
   gSheetIsPrintablePage = gSheetWidth == W && gSheetHeight == H ? 1 : 0;
+
+  // The title-block variables get their names and meanings.
+  if (Projektdaten) Projektdaten->init();
+  else InitTitleBlock();
 
   FillPictureBoxes(*this);
 

@@ -15,6 +15,7 @@
 
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "files/projektdaten_unit.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
@@ -120,7 +121,11 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
   // their create function when their dialog class is built.
   static std::vector<TPermanentDialog> dialogs = {
       {"TLadenabbruch", {}},       {"TUebersicht", {}},          {"TProjektmanager", {}},
-      {"TProjektdaten", {}},       {"TPlanteilaktivieren", {}},  {"Tplanteil_name", {}},
+      {"TProjektdaten", [] {
+         Projektdaten = new TProjektdaten;
+         Projektdaten->OnHelp = ShowHelpTopic;
+         return static_cast<QWidget*>(Projektdaten);
+       }},       {"TPlanteilaktivieren", {}},  {"Tplanteil_name", {}},
       {"TFolienimport", {}},       {"Tlinien_form", {}},         {"TEingabefenster", {}},
       {"Tfreihand_form", {}},      {"Tinfo", {}},                {"TMakroeditor", {}},
       {"TDateneingabe", {}},       {"TDruckeinstellungen", {}},  {"Tschraffur_dlg", {}},

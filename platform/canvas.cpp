@@ -25,6 +25,7 @@
 // very buffer the painter draws into, and each call's pixels land in order.
 #include "platform/canvas.h"
 
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -149,6 +150,25 @@ struct Canvas::Impl {
   mutable PenStyle penStyleMade = PenStyle::Solid;
   mutable QBrush bkBrush;
   mutable ColourRef bkColourMade = kInvalidColour;
+  // The fonts of the texts drawn so far, with their metrics on this device,
+  // so that a drawing full of texts builds each font once.
+  struct FontEntry {
+    FontSpec spec;  // escapement 0: turning does not change the font
+    QFont font;
+    std::unique_ptr<QFontMetrics> metrics;
+  };
+  mutable std::vector<FontEntry> fonts;
+  const FontEntry& FontFor(const FontSpec& spec) const {
+    FontSpec key = spec;
+    key.escapement = 0;
+    for (const FontEntry& e : fonts)
+      if (e.spec == key) return e;
+    if (fonts.size() >= 64) fonts.clear();
+    QFont font = MakeFont(key);
+    auto metrics = std::make_unique<QFontMetrics>(font, device);
+    fonts.push_back({key, font, std::move(metrics)});
+    return fonts.back();
+  }
 
   bool Raster() const { return image != nullptr; }
 
@@ -882,8 +902,9 @@ ColourRef Canvas::GetPixel(int x, int y) const {
 void Canvas::TextOut(int x, int y, std::string_view utf8) {
   if (!IsActive() || utf8.empty()) return;
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  const QFont font = MakeFont(d_->st.font);
-  const QFontMetrics m(font, d_->device);
+  const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
+  const QFont& font = entry.font;
+  const QFontMetrics& m = *entry.metrics;
   QPainter& p = d_->painter;
   p.save();
   p.translate(x, y);
@@ -898,7 +919,7 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
 }
 
 TextSize Canvas::TextExtent(std::string_view utf8) const {
-  const QFontMetrics m(MakeFont(d_->st.font), d_->device);
+  const QFontMetrics& m = *d_->FontFor(d_->st.font).metrics;
   return {m.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
           m.ascent() + m.descent()};
 }

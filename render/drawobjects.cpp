@@ -14,6 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/lineends.h"
+#include "render/paintannotations.h"
 #include "render/renderer.h"
 #include "render/styledlines.h"
 #include "state/pens.h"
@@ -210,14 +211,16 @@ void PaintObject(const TFrame& f, int32_t i) {
       gDimensionScale = gLayerScale[std::clamp<int>(GetLayer(i), 0, 64)];
       if (gDimensionScale == 0) gDimensionScale = f.drawingScale;
       gDimensionPenWidth = gPenWidths[ClampPenIndex(GetPen(i))] / 10000.0;
-      // The dimension painters are not part of the renderer yet.
+      PaintDimensionObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen);
       break;
     case kKindFlowText:
       if (gTypingText && gEditedFlowText == i) break;  // the text editor shows it meanwhile
+      PaintFlowTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen);
       break;
+    case kKindText: PaintTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen); break;
     default:
-      // Texts (10), raster images (16), fills (39) and metafiles (38) have
-      // painters of their own; group markers, wall outlines and kind 15 draw nothing.
+      // Raster images (16), fills (39) and metafiles (38) have painters of
+      // their own; group markers, wall outlines and kind 15 draw nothing.
       break;
   }
 }

@@ -1,21 +1,26 @@
 // kelvora_sample_drawing OUT.krz: starts the main window off screen (its
 // start-up gives a new drawing with the standard sheet), builds the sample
-// drawing on it and saves it with the drawing-file writer to OUT.krz.
+// drawing on it and saves it with the drawing-file writer to OUT.krz. With
+// "--annotations" after the file name the texts and dimensions of
+// annotation_sample.h are added.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "files/drawingfile.h"
 #include "state/files.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/programfolders.h"
 #include "platform/inifile.h"
+#include "tests/support/annotation_sample.h"
 #include "tests/support/sample_drawing.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kelvora_sample_drawing OUT.krz\n");
+  const bool annotations = argc == 3 && std::string(argv[2]) == "--annotations";
+  if (argc != 2 && !annotations) {
+    std::fprintf(stderr, "usage: kelvora_sample_drawing OUT.krz [--annotations]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -30,6 +35,7 @@ int main(int argc, char** argv) {
   window->show();
   QApplication::processEvents();
   BuildSampleDrawing();
+  if (annotations) BuildAnnotationSample();
   gSaveDialogFileName = argv[1];
   const bool saved = SaveDrawingFile();
   window.reset();

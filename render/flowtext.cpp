@@ -1,0 +1,233 @@
+// The flow-text painter.
+#include "render/flowtext.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "kernel/host.h"
+#include "kernel/texts_store.h"
+#include "mainwindow/viewswitches.h"
+#include "platform/canvas.h"
+#include "platform/numbers.h"
+#include "render/renderer.h"
+#include "render/textfonts.h"
+#include "render/titleblock.h"
+#include "render/trig.h"
+
+namespace {
+
+double Rd(double v) { return static_cast<double>(platform::Round(v)); }
+
+// Shadow offsets of the eight directions (screen pixels, y downwards).
+constexpr int kShadowDx[9] = {0, 1, 1, 0, -1, -1, -1, 0, 1};
+constexpr int kShadowDy[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
+
+// What stays from one run to the next, across lines and shadow steps.
+struct TRunState {
+  platform::Canvas& canvas;
+  const std::string& faceName;
+  int H;
+  double Hf;
+  int escapement;
+  float angle;
+  bool outline;
+  int code = -1;  // style code of the font in the canvas; none yet
+  int pass = 1;
+  bool backgroundDrawn = false;
+  double px = 0, py = 0;  // current position
+  std::u32string run;
+};
+
+void SelectFont(TRunState& s, int code) {
+  const bool small = (code & (kStyleSuperscript | kStyleSubscript)) != 0;
+  PrepareLogFont(small ? static_cast<int>(platform::Round(s.H * 0.75)) : s.H, 0, s.escapement,
+                 code & kStyleBold ? 1 : 0, code & kStyleItalic ? 1 : 0,
+                 code & kStyleUnderline ? 1 : 0, code & kStyleStrikeOut ? 1 : 0, s.faceName);
+  s.canvas.SetFont(FontFromLogFont(gLogFont));
+  s.code = code;
+}
+
+void Flush(TRunState& s) {
+  if (s.run.empty()) return;
+  const std::string text = FromCodePoints(s.run);
+  s.run.clear();
+  const double bx = SinDeg(s.angle + 90.0f), by = CosDeg(s.angle + 90.0f);
+  const int width = s.canvas.TextExtent(text).cx;
+  if (s.outline) {
+    const double length = static_cast<double>(width) / s.H * s.Hf;
+    const double ex = Rd(s.px + bx * length), ey = Rd(s.py + by * length);
+    s.canvas.MoveTo(static_cast<int>(s.px), static_cast<int>(s.py));
+    s.canvas.LineTo(static_cast<int>(ex), static_cast<int>(ey));
+    s.px = ex;
+    s.py = ey;
+    return;
+  }
+  if ((s.code & kStyleBackground) && s.pass == 1) {
+    s.canvas.SetBkMode(platform::BkMode::Opaque);
+    s.backgroundDrawn = true;
+  } else {
+    s.canvas.SetBkMode(platform::BkMode::Transparent);
+  }
+  double tx = s.px, ty = s.py;
+  if (s.code & kStyleSuperscript) {
+    tx = Rd(s.px - SinDeg(s.angle) * 0.2 * s.H);
+    ty = Rd(s.py - CosDeg(s.angle) * 0.2 * s.H);
+  } else if (s.code & kStyleSubscript) {
+    tx = Rd(s.px + SinDeg(s.angle) * 0.5 * s.H);
+    ty = Rd(s.py + CosDeg(s.angle) * 0.5 * s.H);
+  }
+  s.canvas.TextOut(static_cast<int>(tx), static_cast<int>(ty), text);
+  s.px = Rd(s.px + bx * width);
+  s.py = Rd(s.py + by * width);
+}
+
+void DrawLine(TRunState& s, int k, double startX, double startY, double boxWidth, uint8_t alignment,
+              int32_t colour) {
+  s.px = startX;
+  s.py = startY;
+  if (alignment == 1 || alignment == 2) {
+    const int w = MeasureFlowTextLine(s.canvas, k, s.faceName, s.H, s.escapement);
+    if (s.code >= 0) SelectFont(s, s.code);  // measuring replaced the canvas font
+    double shift = boxWidth - static_cast<double>(w) / s.H * s.Hf;
+    if (alignment == 1) shift /= 2.0;
+    s.px = Rd(s.px + SinDeg(s.angle + 90.0f) * shift);
+    s.py = Rd(s.py + CosDeg(s.angle + 90.0f) * shift);
+  }
+  const std::u32string text = ToCodePoints(gFlowTextLines[k]);
+  const std::u32string styles = ToCodePoints(gFlowTextStyles[k]);
+  for (size_t c = 0; c < text.size(); ++c) {
+    const int code = StyleCodeAt(styles, c);
+    if (code != s.code) {
+      Flush(s);
+      SelectFont(s, code);
+    }
+    s.canvas.SetTextColour(static_cast<platform::ColourRef>(colour));
+    if (text[c] != U'\r') s.run += text[c];
+  }
+  Flush(s);
+}
+
+platform::ColourRef Rgb(int r, int g, int b) {
+  return platform::MakeColour(static_cast<uint8_t>(std::clamp(r, 0, 255)),
+                              static_cast<uint8_t>(std::clamp(g, 0, 255)),
+                              static_cast<uint8_t>(std::clamp(b, 0, 255)));
+}
+
+// Paints the letters drawn black into mask with a linear gradient from
+// `from` (colour c1) to `to` (colour c2) onto the canvas.
+void PaintGradientLetters(platform::Canvas& canvas, const QImage& mask, TPixelPoint from, TPixelPoint to,
+                          int32_t c1, int32_t c2) {
+  QImage fill(mask.size(), QImage::Format_ARGB32_Premultiplied);
+  fill.fill(Qt::transparent);
+  {
+    QPainter p(&fill);
+    QLinearGradient g(QPointF(from.x, from.y), QPointF(to.x, to.y));
+    g.setColorAt(0, platform::ToQColor(static_cast<platform::ColourRef>(c1)));
+    g.setColorAt(1, platform::ToQColor(static_cast<platform::ColourRef>(c2)));
+    p.fillRect(fill.rect(), g);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, mask);
+  }
+  canvas.DrawImageAlpha(0, 0, fill.width(), fill.height(), fill, 255, true);
+}
+
+}  // namespace
+
+void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, double y,
+                    const TPixelPoint box[4], double boxWidth, uint8_t alignment,
+                    const std::string& faceName, float height, float angle, int32_t colourA,
+                    int32_t colourB, uint8_t gradientMode) {
+  const platform::FontSpec replacedFont = canvas.Font();
+  const bool shadow = gFlowTextShadowDirection >= 1 && gFlowTextShadowDirection <= 8;
+  const int32_t startColour = shadow ? colourB : colourA;
+  const int32_t endColour = shadow ? colourA : colourB;
+
+  // Placeholders: values when switched on and everywhere but the working screen.
+  const bool values = gSubstitutePlaceholders == 1 || &canvas != gOffscreenCanvas;
+  ReplacePlaceholders(values, lineCount);
+
+  // With a gradient the letters are drawn into a mask first, and the mask
+  // is painted with the gradient afterwards.
+  std::unique_ptr<QImage> mask;
+  std::unique_ptr<platform::Canvas> maskCanvas;
+  if (gradientMode != 0 && canvas.Width() > 0 && canvas.Height() > 0) {
+    mask = std::make_unique<QImage>(canvas.Width(), canvas.Height(), QImage::Format_ARGB32_Premultiplied);
+    mask->fill(Qt::transparent);
+    maskCanvas = std::make_unique<platform::Canvas>(*mask);
+  }
+  platform::Canvas& c = maskCanvas ? *maskCanvas : canvas;
+
+  const double Hf = height * 1.38;
+  const bool outline = Hf <= 6.0;
+  TRunState s{c, faceName, outline ? 20 : static_cast<int>(platform::Round(Hf)), Hf,
+              static_cast<int>(platform::Round(angle * 10.0)), angle, outline, -1, 1, false, 0, 0, {}};
+  try {
+    double ox = Rd(x), oy = Rd(y);
+    if (outline) c.SetPen(static_cast<platform::ColourRef>(colourA), 1);
+    c.SetBrushClear();
+    c.SetBkColour(static_cast<platform::ColourRef>(colourB));
+
+    int steps = 1;
+    double r = 0, g = 0, b = 0, dr = 0, dg = 0, db = 0;
+    const int dir = shadow ? gFlowTextShadowDirection : 0;
+    if (shadow) {
+      steps = std::max<int>(2, static_cast<int>(platform::Round(height * gFlowTextShadowDepth / 100.0)));
+      ox += kShadowDx[dir] * steps;
+      oy += kShadowDy[dir] * steps;
+      const QColor from = platform::ToQColor(static_cast<platform::ColourRef>(startColour));
+      const QColor to = platform::ToQColor(static_cast<platform::ColourRef>(endColour));
+      r = from.red();
+      g = from.green();
+      b = from.blue();
+      dr = (to.red() - r) / steps;
+      dg = (to.green() - g) / steps;
+      db = (to.blue() - b) / steps;
+    }
+    const double spacing = gFlowTextLineSpacing == 0 ? 100.0 : gFlowTextLineSpacing;
+    int32_t colour = colourA;
+    for (int step = 1; step <= steps; ++step) {
+      if (shadow)
+        colour = static_cast<int32_t>(Rgb(static_cast<int>(platform::Round(r)), static_cast<int>(platform::Round(g)),
+                                          static_cast<int>(platform::Round(b))));
+      if (outline) c.SetPenColour(static_cast<platform::ColourRef>(colour));
+      if (maskCanvas) colour = 0;  // the mask only needs the letters
+      s.backgroundDrawn = false;
+      for (s.pass = 1; s.pass <= 2; ++s.pass) {
+        for (int k = 1; k <= lineCount; ++k) {
+          const double pitch = (k - 1) * 1.1 * Hf / 100.0 * spacing;
+          DrawLine(s, k, ox + Rd(SinDeg(angle) * pitch), oy + Rd(CosDeg(angle) * pitch), boxWidth,
+                   alignment, colour);
+        }
+        if (!s.backgroundDrawn) break;
+      }
+      if (shadow) {
+        ox -= kShadowDx[dir];
+        oy -= kShadowDy[dir];
+        r += dr;
+        g += dg;
+        b += db;
+      }
+    }
+    if (mask) {
+      maskCanvas.reset();
+      uint8_t mode = gradientMode;
+      if (mode > 100) mode = static_cast<uint8_t>(mode - 100);
+      else if (mode > 50) mode = static_cast<uint8_t>(mode - 50);
+      // Along the lines (P1 to P2), or from the top edge to the bottom (P1 to P4).
+      const TPixelPoint from = box[0];
+      const TPixelPoint to = mode == 1 ? box[1] : box[3];
+      PaintGradientLetters(canvas, *mask, from, to, startColour, endColour);
+    }
+  } catch (...) {
+    Host().SetStatusText("Fehler in Bereich 3");
+    Host().pause(1);
+  }
+  maskCanvas.reset();
+  canvas.SetFont(replacedFont);
+  canvas.SetBkMode(platform::BkMode::Transparent);
+  canvas.SetBrushSolid(0xFFFFFF);
+}

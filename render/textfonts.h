@@ -1,0 +1,68 @@
+// Fonts for every text the renderer puts on a surface, and the width of one
+// styled flow-text line. A painter fills gLogFont with PrepareLogFont, turns
+// it into the canvas font with FontFromLogFont, draws, and puts the font it
+// replaced back afterwards.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/fonts.h"
+
+namespace platform {
+class Canvas;
+}
+
+// The font description record, laid out like a Windows LOGFONT (ANSI).
+struct TLogFont {
+  int32_t height = 0;  // below 0: the character height in pixels
+  int32_t width = 0;
+  int32_t escapement = 0;  // tenths of a degree, counter-clockwise
+  int32_t orientation = 0;
+  int32_t weight = 0;
+  uint8_t italic = 0;
+  uint8_t underline = 0;
+  uint8_t strikeOut = 0;
+  uint8_t charSet = 0;
+  uint8_t outPrecision = 0;
+  uint8_t clipPrecision = 0;
+  uint8_t quality = 0;
+  uint8_t pitchAndFamily = 0;
+  char faceName[32] = {};
+};
+
+inline TLogFont gLogFont;
+
+// Bits of a flow-text style code.
+inline constexpr int kStyleBold = 1;
+inline constexpr int kStyleItalic = 2;
+inline constexpr int kStyleUnderline = 4;
+inline constexpr int kStyleStrikeOut = 8;
+inline constexpr int kStyleBackground = 16;
+inline constexpr int kStyleSuperscript = 32;
+inline constexpr int kStyleSubscript = 64;
+
+// Fills gLogFont: height in pixels (stored negative), width, escapement in
+// tenths of a degree, the flags (each counts only when it is 1) and the face
+// (cut to 31 bytes).
+void PrepareLogFont(int height, int width, int escapement, int bold, int italic, int underline,
+                    int strikeOut, std::string_view faceName);
+// The canvas font of a font description record.
+platform::FontSpec FontFromLogFont(const TLogFont& font);
+
+// The number of one style-code character: "0".."9" give 0..9, another
+// character its code - 55 when that lies in 10..128, otherwise 0.
+int DecodeStyleCodeChar(char32_t c);
+
+// The characters of a UTF-8 text as code points.
+std::u32string ToCodePoints(std::string_view utf8);
+std::string FromCodePoints(std::u32string_view text);
+// The style code of character k (0-based) of a style string given as code
+// points; a style string too short for the line counts as "0" there.
+int StyleCodeAt(const std::u32string& styles, size_t k);
+
+// The width in pixels of line `line` (1..255) of gFlowTextLines drawn with
+// the style codes of gFlowTextStyles, measured at 20 times the height and
+// divided once at the end; 0 for an empty line. Carriage returns take no width.
+int MeasureFlowTextLine(platform::Canvas& canvas, int line, const std::string& faceName, int height,
+                        int escapement);

@@ -1,0 +1,300 @@
+// Dimension value texts and the painters of every dimension family, with
+// pixel checks on small images.
+#include <gtest/gtest.h>
+
+#include "commands/layers.h"
+#include "kernel/dimensions_store.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "kernel/undostate.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/settingspass.h"
+#include "platform/numbers.h"
+#include "render/dimensions.h"
+#include "render/trig.h"
+#include "render_fixture.h"
+
+namespace {
+
+class DimensionsTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    ResetDimensionState();
+    DimensionWorkingSet = TDimensionStyle{};
+    gDimValueText.clear();
+    gUnitIndex = 1;
+    gUnitFactor = 1.0;
+    gUnitName = "mm";
+    gDimensionTextOffsetX = gDimensionTextOffsetY = 0;
+    gDimensionPenWidth = 0.1;
+    platform::SetDecimalSeparator('.');
+    SetScale(1.0);
+    NewImage(240, 160);
+  }
+  void TearDown() override {
+    platform::SetDecimalSeparator(0);
+    ResetDimensionState();
+    gUnitIndex = 3;
+    gUnitFactor = 1.0;
+    gUnitName = "m";
+    RenderFixture::TearDown();
+  }
+  TDimensionStyle& W() { return DimensionWorkingSet; }
+  // A call at one millimetre per pixel, scale 1.
+  TDimensionCall Call(uint8_t kind, std::initializer_list<double> points, double u = 1.0) {
+    TDimensionCall c;
+    c.canvas = &canvas();
+    c.subKind = kind;
+    c.u = u;
+    c.scale = 1.0;
+    c.colour = 0;
+    c.pen = 1;
+    int k = 0;
+    auto it = points.begin();
+    for (; k < 4 && it != points.end(); ++k) {
+      c.x[k] = *it++;
+      c.y[k] = *it++;
+    }
+    return c;
+  }
+  // Ink inside a rectangle.
+  int InkIn(int left, int top, int right, int bottom) const {
+    int n = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, image_.height()); ++y)
+      for (int x = std::max(0, left); x < std::min(right, image_.width()); ++x) n += Ink(x, y);
+    return n;
+  }
+};
+
+TEST_F(DimensionsTest, DecimalsInCentimetresRestoreTheUnit) {
+  gUnitIndex = 3;
+  gUnitFactor = 0.001;
+  W().Decimals = 6;
+  EXPECT_EQ(LinearDimensionText(Call(0, {0, 0, 1234, 0, 0, 0, 1234, 0})), "123.4");
+  EXPECT_EQ(gUnitIndex, 3);
+  EXPECT_EQ(gUnitFactor, 0.001);
+}
+
+TEST_F(DimensionsTest, TrailingZerosAndSeparator) {
+  const struct {
+    int64_t value;
+    uint8_t noZeros;
+    const char* text;
+  } cases[] = {{25000, 1, "2.5"}, {24990, 1, "2.5"}, {25000, 0, "2.50"}, {20000, 1, "2"}, {24990, 0, "2.50"}};
+  for (const auto& c : cases) {
+    W().NoTrailingZeros = c.noZeros;
+    EXPECT_EQ(FormatDimensionValue(c.value, 2), c.text) << c.value;
+  }
+  platform::SetDecimalSeparator(',');
+  EXPECT_EQ(ApplyDecimalSeparator("12.50"), "12,50");
+  W().NoTrailingZeros = 0;
+  EXPECT_EQ(LinearDimensionText(Call(0, {0, 0, 25, 0, 0, 0, 25, 0}, 0.5)), "12,50");
+  platform::SetDecimalSeparator('.');
+  EXPECT_EQ(ApplyDecimalSeparator("12,50"), "12.50");
+}
+
+TEST_F(DimensionsTest, PrefixOrder) {
+  W().TextBefore = "ca.";
+  W().PrefixM = W().DiameterSymbol = W().DiameterPrefixD = W().ApproxSign = W().RadiusPrefixR = 1;
+  W().Decimals = 0;
+  EXPECT_EQ(LinearDimensionText(Call(kDimDiameter, {0, 0, 12, 0, 0, 0, 12, 0})), "ca. MØD~12");
+  EXPECT_EQ(LinearDimensionText(Call(kDimRadius, {0, 0, 12, 0, 0, 0, 12, 0})), "ca. MR~12");
+}
+
+TEST_F(DimensionsTest, TypedValueThatIsNoNumberStandsAsItIs) {
+  gDimValueText = "siehe Plan";
+  W().TextHeight = 8;
+  EXPECT_EQ(LinearDimensionText(Call(0, {0, 0, 12, 0, 0, 0, 12, 0})), "siehe Plan");
+  DrawLinearDimension(Call(0, {40, 80, 200, 80, 40, 120, 200, 120}));
+  EXPECT_GT(InkIn(60, 40, 180, 80), 30);  // the text above the line
+}
+
+// Where the text of a dimension from P1 at angle a lies: only the text is drawn.
+class DimensionTextSide : public DimensionsTest {
+ protected:
+  void DrawAt(double a) {
+    W().NoDimLine = 1;
+    W().TextHeight = 8;
+    const double x1 = 120, y1 = 120, len = 100;
+    DrawLinearDimension(Call(0, {x1, y1, x1 + len * CosDeg(static_cast<float>(a)),
+                                 y1 - len * SinDeg(static_cast<float>(a)), x1, y1, x1, y1}));
+  }
+};
+
+TEST_F(DimensionTextSide, TextIsNeverUpsideDown) {
+  NewImage(240, 240);
+  DrawAt(180);  // drawn right to left, read left to right above the line
+  EXPECT_GT(InkIn(0, 0, 240, 120), 30);
+  EXPECT_EQ(InkIn(0, 121, 240, 240), 0);
+
+  NewImage(240, 240);
+  DrawAt(90.6);  // 90.57 degrees after rounding to pixels: not turned, left of the line
+  EXPECT_GT(InkIn(0, 0, 119, 240), 30);
+  EXPECT_EQ(InkIn(122, 0, 240, 240), 0);
+
+  NewImage(240, 240);
+  DrawAt(91.5);  // 91.72 degrees after rounding: turned, right of the line
+  EXPECT_EQ(InkIn(0, 0, 117, 240), 0);
+  EXPECT_GT(InkIn(117, 0, 240, 240), 30);
+}
+
+TEST_F(DimensionsTest, CrampedTextGoesOutAndArrowsTurnInwards) {
+  W().Terminator = kTerminatorArrow;
+  W().TerminatorSize = 6;
+  W().FilledTerminators = 1;
+  W().TextPosition = 0;
+  W().TextRightWhenCramped = 1;
+  W().TextHeight = 8;
+  DrawLinearDimension(Call(0, {100, 80, 120, 80, 100, 100, 120, 100}));
+  // The text stands beyond P2, above the line.
+  EXPECT_GT(InkIn(126, 50, 240, 79), 20);
+  EXPECT_EQ(InkIn(0, 50, 95, 77), 0);
+  // Arrow bodies lie outside the line: base 6 pixels beyond each end.
+  EXPECT_TRUE(Ink(95, 79) && Ink(95, 81));
+  EXPECT_TRUE(Ink(125, 79) && Ink(125, 81));
+  EXPECT_FALSE(Ink(105, 79) || Ink(115, 81));
+
+  // Without the option the text stays centred over the short line.
+  NewImage(240, 160);
+  W().TextRightWhenCramped = 0;
+  DrawLinearDimension(Call(0, {100, 80, 120, 80, 100, 100, 120, 100}));
+  EXPECT_GT(InkIn(80, 50, 110, 79), 10);
+  EXPECT_TRUE(Ink(105, 79) && Ink(115, 81));  // arrows point outwards
+}
+
+TEST_F(DimensionsTest, TextOnTheLineLeavesAGap) {
+  W().TextPosition = 1;
+  W().Terminator = 3;  // none
+  W().TextHeight = 2;  // a font of 3 pixels: the text is left out, its room stays
+  DrawLinearDimension(Call(0, {20, 80, 220, 80, 20, 120, 220, 120}));
+  const std::string row = Row(80, 20, 220);
+  const size_t gapStart = row.find('.'), gapEnd = row.rfind('.');
+  ASSERT_NE(gapStart, std::string::npos);
+  // Centred on the middle, about the text's width plus 1 mm.
+  EXPECT_NEAR((gapStart + gapEnd) / 2.0, 100, 2);
+  EXPECT_EQ(row.find('#', gapStart), gapEnd + 1);
+}
+
+TEST_F(DimensionsTest, RadiusHasOneTerminatorAndNoExtensionLines) {
+  W().Terminator = kTerminatorArrow;
+  W().TerminatorSize = 8;
+  W().FilledTerminators = 1;
+  W().TextPosition = 0;
+  DrawLinearDimension(Call(kDimRadius, {40, 100, 200, 100, 40, 100, 200, 100}));
+  EXPECT_TRUE(Ink(195, 99) && Ink(195, 101));  // arrow at P2
+  EXPECT_FALSE(Ink(45, 99) || Ink(45, 101));
+  EXPECT_EQ(InkIn(0, 104, 240, 160), 0);  // no extension lines below
+}
+
+TEST_F(DimensionsTest, LevelMarks) {
+  gUnitIndex = 3;
+  gUnitFactor = 0.001;
+  W().Decimals = 2;
+  // 1250 mm above at 1:100 (12.5 pixels at 1 mm per pixel).
+  TDimensionCall c = Call(kDimLevelMark, {0, 100, 0, 75, 10, 100, 40, 90}, 0.5);
+  c.scale = 100;
+  EXPECT_EQ(LevelMarkValueText(c), "+1.25");
+  c.y[1] = 100;
+  EXPECT_EQ(LevelMarkValueText(c), "±0.00");
+  W().Decimals = 0;
+  EXPECT_EQ(LevelMarkValueText(c), "±0");
+  W().Decimals = 2;
+  c.y[1] = 125;
+  EXPECT_EQ(LevelMarkValueText(c), "-1.25");
+  gDimValueText = "+1,25";
+  c.y[1] = 75;
+  EXPECT_EQ(LevelMarkValueText(c), "+1.25");
+  gDimValueText.clear();
+
+  // Triangle above the level line with the text beside it.
+  c = Call(kDimLevelMarkFilled, {0, 100, 0, 80, 20, 100, 150, 60});
+  W().LevelSymbolSize = 10;
+  W().TextHeight = 8;
+  DrawLevelMark(c);
+  EXPECT_TRUE(Ink(60, 100));  // the level line
+  EXPECT_TRUE(Ink(150, 96));  // inside the filled triangle above its apex
+  EXPECT_GT(InkIn(140, 70, 240, 92), 20);
+}
+
+TEST_F(DimensionsTest, AngleSweepsCounterClockwise) {
+  W().Decimals = 0;
+  W().DegreeSign = 1;
+  W().ApproxSign = 1;
+  const double c = 100;
+  TDimensionCall call = Call(kDimAngleSymbol, {c, c, c + 50 * CosDeg(45), c - 50 * SinDeg(45), c + 50 * CosDeg(315),
+                                               c - 50 * SinDeg(315), 20, 0});
+  EXPECT_EQ(AngleDimensionText(call), "~270º ");
+}
+
+TEST_F(DimensionsTest, TerminatorShapes) {
+  canvas().SetPen(0, 1);
+  DrawDimensionTerminator(canvas(), kTerminatorArrow, 50, 50, 0, 10, true, 0);
+  EXPECT_TRUE(Ink(50, 50));
+  EXPECT_TRUE(Ink(59, 49) && Ink(59, 51) && Ink(60, 48) && Ink(60, 52));  // base 10 to the right, 5 wide
+  EXPECT_FALSE(Ink(49, 50) || Ink(62, 50));
+  DrawDimensionTerminator(canvas(), kTerminatorStroke, 100, 50, 0, 10, false, 0);
+  EXPECT_TRUE(Ink(97, 53) && Ink(103, 47));  // rising to the right
+  DrawDimensionTerminator(canvas(), kTerminatorCircle, 150, 50, 0, 10, false, 0);
+  EXPECT_TRUE(Ink(145, 50) && !Ink(150, 50));
+  const int before = InkCount();
+  DrawDimensionTerminator(canvas(), 3, 200, 50, 0, 10, true, 0);
+  EXPECT_EQ(InkCount(), before);
+}
+
+// One dimension of each family onto a picture: each leaves ink where it belongs.
+TEST_F(DimensionsTest, EveryFamilyPaints) {
+  W().TerminatorSize = 4;
+  W().TextPosition = 0;
+  W().TextHeight = 8;
+  DrawLeaderDimension(Call(kDimLeader, {20, 140, 60, 140, 60, 100, 120, 100}));
+  EXPECT_TRUE(Ink(90, 100) || Ink(90, 99));  // the shoulder under the text
+  EXPECT_GT(InkIn(60, 70, 122, 99), 20);     // the text above the shoulder ends at P4
+
+  NewImage(240, 160);
+  DrawAngleDimension(Call(kDimAngleArc, {40, 140, 200, 140, 40, 20, 140, 140}));
+  EXPECT_GT(InkIn(100, 60, 200, 140), 40);  // arc and text between the legs
+
+  NewImage(240, 160);
+  DrawArcLengthDimension(Call(kDimArcLength, {140, 100, 160, 100, 100, 60, 100, 40}));
+  EXPECT_GT(InkCount(), 60);
+
+  NewImage(240, 160);
+  gDimensionTextOffsetX = 60;
+  gDimensionTextOffsetY = 100;
+  DrawAngleSymbolDimension(Call(kDimAngleSymbol, {20, 140, 200, 140, 20, 20, 30, 0}));
+  EXPECT_TRUE(Ink(80, 100) || Ink(89, 100));  // the horizontal leg of the symbol
+  EXPECT_GT(InkIn(55, 60, 120, 100), 20);
+}
+
+class DimensionObjectTest : public DimensionsTest {
+ protected:
+  void SetUp() override {
+    DimensionsTest::SetUp();
+    InitObjectStore();
+    gZoom = 1.0;
+    gViewOriginX = gViewOriginY = 0;
+    gCurrentUndoStep = 1;
+    gCurrentLayer = gCurrentSubLayer = 1;
+    for (auto& sub : gActiveSubLayer) sub = 1;
+    gLayerDisplayMode = 0;
+  }
+  void TearDown() override {
+    ClearDrawing();
+    gCurrentUndoStep = 0;
+    DimensionsTest::TearDown();
+  }
+};
+
+TEST_F(DimensionObjectTest, TypedTextThatIsNoNumberDoesNotHideTheDimension) {
+  NewImage(480, 320);
+  ASSERT_TRUE(AddDimension(0, 0, 20, 80, 200, 80, 20, 120, 200, 120, 0, 0));
+  SetCreatedStep(gObjectCount, 1);
+  gDimensionPool[gRecordIndex[gObjectCount]].ValueText = "zwölf";
+  gHighlightEditedDimensions = 1;
+  DrawObjects(canvas(), 0, gObjectCount, 0, 0, 480, 320, 0, 0, 480, 320, 0.5, 1.0);
+  EXPECT_GT(InkIn(40, 159, 400, 162), 300);  // the dimension line
+  EXPECT_GT(InkIn(80, 100, 360, 159), 30);   // and its text
+}
+
+}  // namespace

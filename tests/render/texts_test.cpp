@@ -1,0 +1,246 @@
+// Fonts, styled line widths, title-block placeholders and the flow-text
+// painter, with pixel checks on small images.
+#include <gtest/gtest.h>
+
+#include "commands/layers.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "kernel/texts_store.h"
+#include "kernel/undostate.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/viewswitches.h"
+#include "render/flowtext.h"
+#include "render/textfonts.h"
+#include "render/titleblock.h"
+#include "render_fixture.h"
+
+namespace {
+
+class TextsTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    for (int row = 0; row < kTitleBlockRows; ++row) {
+      gTitleBlockTable[row][0] = kTitleBlockNames[row];
+      gTitleBlockTable[row][1].clear();
+    }
+    gFlowTextLineSpacing = 100;
+    gFlowTextShadowDirection = 0;
+    gSubstitutePlaceholders = 1;
+  }
+  void TearDown() override {
+    gTitleBlockTodayOverride = QDate();
+    gSubstitutePlaceholders = 1;
+    gLayerScale[1] = 0;
+    gDrawingScale = 1;
+    RenderFixture::TearDown();
+  }
+  // One line into the buffers; returns line 1 after the placeholders.
+  std::string Replace(const std::string& line, bool values, uint8_t* count = nullptr) {
+    gFlowTextLines[1] = line;
+    gFlowTextStyles[1] = "1";
+    uint8_t n = 1;
+    ReplacePlaceholders(values, n);
+    if (count) *count = n;
+    return gFlowTextLines[1];
+  }
+  void Draw(const std::string& line, const std::string& style, double x, double y, float height, float angle,
+            int32_t colour = 0) {
+    gFlowTextLines[1] = line;
+    gFlowTextStyles[1] = style;
+    TPixelPoint box[4] = {{x, y}, {x + 100, y}, {x + 100, y + height}, {x, y + height}};
+    DrawTextObject(canvas(), 1, x, y, box, 100, 0, "Arial", height, angle, colour, 0xFFFFFF, 0);
+  }
+};
+
+TEST_F(TextsTest, PrepareLogFontFillsTheRecord) {
+  PrepareLogFont(12, 0, 450, 2, 1, 1, 0, std::string(40, 'F'));
+  EXPECT_EQ(gLogFont.height, -12);
+  EXPECT_EQ(gLogFont.weight, 400);  // only 1 means bold
+  EXPECT_EQ(gLogFont.italic, 1);
+  EXPECT_EQ(gLogFont.underline, 1);
+  EXPECT_EQ(gLogFont.escapement, 450);
+  EXPECT_EQ(gLogFont.orientation, 450);
+  EXPECT_EQ(gLogFont.clipPrecision, 2);
+  EXPECT_EQ(gLogFont.quality, 2);
+  EXPECT_EQ(gLogFont.pitchAndFamily, 2);
+  EXPECT_EQ(std::string(gLogFont.faceName), std::string(31, 'F'));
+  PrepareLogFont(12, 0, 0, 1, 0, 0, 0, "Arial");
+  EXPECT_EQ(gLogFont.weight, 700);
+}
+
+TEST_F(TextsTest, StyleCodeCharacters) {
+  const struct {
+    char32_t c;
+    int code;
+  } cases[] = {{U'0', 0}, {U'9', 9}, {U'A', 10}, {U'a', 42}, {U'!', 0}, {U'\u00B7', 128}, {U'\u00B8', 0}};
+  for (const auto& c : cases) EXPECT_EQ(DecodeStyleCodeChar(c.c), c.code) << static_cast<int>(c.c);
+}
+
+TEST_F(TextsTest, MeasuringStyledLines) {
+  gFlowTextLines[1] = "";
+  EXPECT_EQ(MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0), 0);
+  gFlowTextLines[1] = "\r";
+  gFlowTextStyles[1] = "0";
+  EXPECT_EQ(MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0), 0);
+
+  gFlowTextLines[1] = "Wasser";
+  gFlowTextStyles[1] = "000000";
+  const int plain = MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0);
+  EXPECT_GT(plain, 20);
+  gFlowTextStyles[1] = "WWWWWW";  // superscript (32) measures at full size
+  EXPECT_EQ(MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0), plain);
+  gFlowTextStyles[1] = "111111";
+  EXPECT_GT(MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0), plain);
+  // A style string shorter than its line counts as plain there.
+  gFlowTextStyles[1] = "";
+  EXPECT_EQ(MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0), plain);
+}
+
+TEST_F(TextsTest, PlaceholderValuesAndLabels) {
+  gDrawingScale = 100;
+  gLayerScale[gCurrentLayer] = 0;
+  EXPECT_EQ(Replace("$MaszStab", true), "M 1:100");
+  EXPECT_EQ(gFlowTextStyles[1], "1111111");  // lengthened with its first character
+  EXPECT_EQ(Replace("$MaszStab", false), "$Maßstab$");
+
+  gTitleBlockTodayOverride = QDate(2027, 3, 5);
+  EXPECT_EQ(Replace("$LetzteAenderungDatum", true), "05.03.2027");
+
+  gTitleBlockTable[9][1] = "Neubau";
+  EXPECT_EQ(Replace("$ProjName", true), "Neubau");
+  EXPECT_EQ(Replace("$ProjName ", true), "$ProjName ");  // only the exact line
+  EXPECT_EQ(Replace("$projname", true), "$projname");
+  gFlowTextLines[2] = "$ProjName";
+  Replace("Titel", true);
+  EXPECT_EQ(gFlowTextLines[2], "$ProjName");  // line 2 is never replaced
+  // Rows 47..51 have no labels.
+  EXPECT_EQ(Replace("$LayerNr", false), "$LayerNr");
+}
+
+TEST_F(TextsTest, CoordinatesBecomeTwoLines) {
+  gUserOriginX = 10;
+  gUserOriginY = 20;
+  gDrawingScale = 1;
+  gFlowTextOriginX = 35;
+  gFlowTextOriginY = 5;
+  gUnitFactor = 1;
+  uint8_t n = 0;
+  EXPECT_EQ(Replace("$Koor", true, &n), "x 25.00");
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(gFlowTextLines[2], "y 15.00");
+  EXPECT_EQ(gFlowTextStyles[2].size(), gFlowTextLines[2].size());
+  gUserOriginX = gUserOriginY = 0;
+}
+
+TEST_F(TextsTest, EmptyStyleStringIsPlainAndIsLengthenedWithZero) {
+  gTitleBlockTable[9][1] = "abc";
+  gFlowTextLines[1] = "$ProjName";
+  gFlowTextStyles[1] = "";
+  uint8_t n = 1;
+  ReplacePlaceholders(true, n);
+  EXPECT_EQ(gFlowTextStyles[1], "000");
+  Draw("Haus", "", 10, 10, 12, 0);
+  EXPECT_GT(InkCount(), 20);
+}
+
+TEST_F(TextsTest, WorkingScreenShowsLabelsUnlessValuesAreOn) {
+  gOffscreenCanvas = &canvas();
+  gSubstitutePlaceholders = 0;
+  Draw("$MaszStab", "0", 2, 2, 10, 0);
+  EXPECT_EQ(gFlowTextLines[1], "$Maßstab$");
+  gOffscreenCanvas = nullptr;  // any other target prints values
+  gDrawingScale = 50;
+  Draw("$MaszStab", "0", 2, 2, 10, 0);
+  EXPECT_EQ(gFlowTextLines[1], "M 1:50");
+}
+
+TEST_F(TextsTest, RotatedTextTurnsAboutTheTopLeftOfItsCell) {
+  NewImage(120, 120);
+  Draw("HHHH", "0000", 60, 100, 12, 90);
+  // At 90 degrees the line runs upwards from the origin and the cell lies to its right.
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 120; ++x) {
+      if (!Ink(x, y)) continue;
+      if (x >= 58 && x <= 60 + 20 && y <= 101 && y >= 20) ++inside;
+      else ++outside;
+    }
+  EXPECT_GT(inside, 30);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(TextsTest, BoldRunIsHeavierThanThePlainRun) {
+  NewImage(260, 40);
+  Draw("WWWWWWWW", "00001111", 2, 5, 14, 0);
+  int left = 0, right = 0, split = -1;
+  // The plain run ends where the bold run starts: measure it.
+  gFlowTextLines[1] = "WWWW";
+  gFlowTextStyles[1] = "0000";
+  split = 2 + MeasureFlowTextLine(canvas(), 1, "Arial", 19, 0);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 260; ++x)
+      if (Ink(x, y)) (x < split ? left : right)++;
+  EXPECT_GT(left, 50);
+  EXPECT_GT(right, left * 11 / 10);
+}
+
+TEST_F(TextsTest, TinyTextIsOneLinePerRun) {
+  NewImage(100, 20);
+  Draw("abcdef", "000000", 5, 10, 4, 0, 0x0000FF);  // font 5.52 pixels: outline mode
+  EXPECT_EQ(Row(10, 5, 8), "###");
+  EXPECT_EQ(image_.pixelColor(6, 10), QColor(255, 0, 0));
+  EXPECT_EQ(Row(8, 0, 100), std::string(100, '.'));
+  EXPECT_EQ(Row(12, 0, 100), std::string(100, '.'));
+}
+
+TEST_F(TextsTest, ShadowDrawsSeveralSteps) {
+  // The widest row of ink of one letter "I", without and with a shadow.
+  auto widest = [this] {
+    int most = 0;
+    for (int y = 0; y < 40; ++y) {
+      int n = 0;
+      for (int x = 0; x < 100; ++x) n += Ink(x, y);
+      most = std::max(most, n);
+    }
+    return most;
+  };
+  NewImage(100, 40);
+  Draw("I", "0", 10, 5, 10, 0, 0x000000);
+  const int plain = widest();
+  NewImage(100, 40);
+  gFlowTextShadowDirection = 1;
+  gFlowTextShadowDepth = 50;  // five steps, the first in colourB (white here)
+  Draw("I", "0", 10, 5, 10, 0, 0x000000);
+  gFlowTextShadowDirection = 0;
+  EXPECT_GE(widest(), plain + 3);
+}
+
+class TextObjectTest : public TextsTest {
+ protected:
+  void SetUp() override {
+    TextsTest::SetUp();
+    InitObjectStore();
+    gZoom = 1.0;
+    gViewOriginX = gViewOriginY = 0;
+    gCurrentUndoStep = 1;
+    gCurrentLayer = gCurrentSubLayer = 1;
+    for (auto& sub : gActiveSubLayer) sub = 1;
+    gLayerDisplayMode = 0;
+  }
+  void TearDown() override {
+    ClearDrawing();
+    gCurrentUndoStep = 0;
+    TextsTest::TearDown();
+  }
+};
+
+TEST_F(TextObjectTest, SingleLineTextsArePainted) {
+  NewImage(200, 60);
+  ASSERT_TRUE(AddText("Grundriss", "Arial", 20, 10, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0x0000FF));
+  SetCreatedStep(gObjectCount, 1);
+  DrawObjects(canvas(), 0, gObjectCount, 0, 0, 200, 60, 0, 0, 200, 60, 0.5, 1.0);
+  EXPECT_GT(InkCount(), 40);
+}
+
+}  // namespace
