@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewstate.h"
+#include "state/attributes.h"
+#include "state/view.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/numbers.h"
 #include "render/renderer.h"
-#include "settings/pens.h"
+#include "state/pens.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "kernel/host.h"
 #include "kernel/texts_store.h"
-#include "mainwindow/viewswitches.h"
+#include "state/display.h"
 #include "render/titleblock.h"
 
 void InitTitleBlock() {

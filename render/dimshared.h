@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/commandswitches.h"
+#include "state/commands.h"
 #include "kernel/geometry.h"
 #include "mainwindow/settingspass.h"
 #include "platform/fonts.h"
 #include "platform/numbers.h"
 #include "render/dimensions.h"
 #include "render/textfonts.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 namespace dim {
 

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "annotation/dimformat.h"
-#include "commands/commandswitches.h"
-#include "files/drawingdata.h"
+#include "kernel/dimformat.h"
+#include "state/commands.h"
+#include "state/drawing.h"
 #include "kernel/dimensions_store.h"
 #include "mainwindow/settingspass.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/dimshared.h"
 #include "render/renderer.h"
-#include "render/trig.h"
-#include "settings/pens.h"
+#include "kernel/trig.h"
+#include "state/pens.h"
 
 namespace dim {
 

@@ -10,13 +10,13 @@
 
 #include "kernel/host.h"
 #include "kernel/texts_store.h"
-#include "mainwindow/viewswitches.h"
+#include "state/display.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/renderer.h"
 #include "render/textfonts.h"
 #include "render/titleblock.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 namespace {
 

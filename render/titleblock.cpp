@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "annotation/dimformat.h"
-#include "commands/layers.h"
-#include "files/filestate.h"
+#include "kernel/dimformat.h"
+#include "state/layers.h"
+#include "state/files.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/texts_store.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/settingspass.h"
 #include "platform/numbers.h"
 #include "render/textfonts.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 
 const char* const kTitleBlockNames[kTitleBlockRows] = {
     "$BauhName", "$BauhAnrede", "$BauhAdresse1", "$BauhAdresse2", "$BauhAdresse3",

@@ -2,16 +2,16 @@
 // pixel checks on small images.
 #include <gtest/gtest.h>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/settingspass.h"
 #include "platform/numbers.h"
 #include "render/dimensions.h"
-#include "render/trig.h"
+#include "kernel/trig.h"
 #include "render_fixture.h"
 
 namespace {

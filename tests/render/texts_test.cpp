@@ -2,13 +2,13 @@
 // painter, with pixel checks on small images.
 #include <gtest/gtest.h>
 
-#include "commands/layers.h"
+#include "state/layers.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
 #include "kernel/undostate.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/viewswitches.h"
+#include "state/attributes.h"
+#include "state/display.h"
 #include "render/flowtext.h"
 #include "render/textfonts.h"
 #include "render/titleblock.h"

@@ -11,7 +11,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 
 inline void BuildAnnotationSample() {
   const double l = gSheetLeft + 20, t = gSheetTop + 20;
