@@ -165,6 +165,18 @@ class KernelHost {
   virtual void ZoomToSheet() {}
   // Sets the main window's caption.
   virtual void SetWindowCaption(const std::string& caption) {}
+
+  // ---- Macro runs
+  // Shows the macro panel Makropanel with its abort button and locks the
+  // other controls of the main window; and the reverse.
+  virtual void panelmodusein() {}
+  virtual void panelmodusaus() {}
+  // Hides the hint panel Hintpanel.
+  virtual void HideHintPanel() {}
+  // Re-arms the current tool for its first input point.
+  virtual void startparameter() {}
+  // Shows gFillColour in the secondary-colour panel.
+  virtual void ShowSecondaryColour() {}
 };
 
 // The current host; a silent default until one is installed.

@@ -197,7 +197,7 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   int FirstShowCount() const { return firstShowCount_; }
 
   // ---- Arming and cancelling tools
-  void startparameter();
+  void startparameter() override;
   void clr() override;
   void toolboxcursor();
   void funktionsabbruch();
