@@ -6,7 +6,7 @@
 #include "macro/interpreter.h"
 #include "macro/runtimedialogs.h"
 #include "macro/translator.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "macro/interpreter.h"
 #include "macro/macroinput.h"
 #include "macro/runtimedialogs.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 #include "platform/messages.h"
 #include "tools/linetool.h"
 

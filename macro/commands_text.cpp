@@ -14,14 +14,14 @@
 #include "macro/interpreter.h"
 #include "macro/textfiles.h"
 #include "macro/translator.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/settingspass.h"
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "kernel/host.h"
 #include "macro/executor.h"
 #include "macro/macrostate.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 
 int TMacroRadioGroup::ItemIndex() const {
   for (size_t i = 0; i < Items.size(); ++i)

@@ -17,12 +17,12 @@
 #include "macro/macroinput.h"
 #include "macro/macrostate.h"
 #include "macro/translator.h"
-#include "mainwindow/currentattributes.h"
+#include "state/attributes.h"
 #include "mainwindow/settingspass.h"
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
-#include "settings/settingsvalues.h"
+#include "state/settings.h"
 
 class MacroHostRecorder : public KernelHost {
  public:
