@@ -222,7 +222,7 @@ void ReplaceFontName(const std::string& from, const std::string& to, bool all, b
                      bool dimensions);
 
 // --- Duplicate finders ("Löschen aller doppelten"). Each clears the
-// selection, searches with the settings of TDuplikate (settings/duplicates.h),
+// selection, searches with the settings of TDuplikate (state/duplicates.h),
 // selects the earlier of each pair, reports the count and on Yes deletes the
 // found objects in one undo step.
 

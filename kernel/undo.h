@@ -24,7 +24,7 @@
 // ---------------------------------------------------------------------------
 // State
 
-// gEmergencySave (files/filestate.h) is set by the first EmergencySave and
+// gEmergencySave (state/files.h) is set by the first EmergencySave and
 // never cleared: an emergency save runs at most once.
 // 1 once a run of CheckDrawingStructure found a fault; further messages of
 // the check and of the emergency save are then not shown.

@@ -112,7 +112,7 @@ std::string ByteArrayToText(std::span<const uint8_t> values, size_t count);
 std::string ByteArrayToText(std::span<const int8_t> values, size_t count);
 
 // ---------------------------------------------------------------------------
-// Settings groups. The values without a record live in settings/settingsvalues.h
+// Settings groups. The values without a record live in state/settings.h
 // or with their owners (current pen and colours in the main window's current
 // attributes, the freehand pen in its tool state).
 

@@ -1,7 +1,7 @@
-// The view switches of the main window that the menu "Ansicht" and the
-// drawing aids set and the redraw, the overlays and the status display read
-// (bytes, 1 = on). The object-kind switches the renderer reads are in
-// render/renderstate.h.
+// Display switches (bytes, 1 = on): the view switches that the menu "Ansicht"
+// and the drawing aids set and the redraw, the overlays and the status
+// display read; the renderer's and printer's state; the object-kind switches
+// and the layer display that the renderer and the kernel's visibility rule read.
 #pragma once
 #include <cstdint>
 

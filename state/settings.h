@@ -96,7 +96,7 @@ inline bool gLayerActivationRescale = true;   // "anpassen"
 inline bool gLayerActivationCopy = true;      // "kopieren"
 
 // --- "Darstellung": colour choices of the display colours dialog ------------
-// (the fourth, "Markierung", is gSelectionColourChoice of render/renderstate.h)
+// (the fourth, "Markierung", is gSelectionColourChoice of state/display.h)
 inline int32_t gCrosshairColourChoice = 0;       // "Fadenkreuz"
 inline int32_t gReferencePointColourChoice = 0;  // "Referenzpunkt"
 inline int32_t gObjectColourChoice = 2;          // "Objekte"

@@ -1,9 +1,8 @@
 // The snap engine: turns a pointer position into the position a tool takes as
 // its input point (the nearest end point, midpoint, centre, quadrant point,
 // edge point, sheet border, grid node ... within the snap radius), bent onto
-// the angle grid and, for the wall tool, onto the masonry module. It also
-// holds the switches it reads (set by the snap buttons, the settings and the
-// dialogs) and its work values.
+// the angle grid and, for the wall tool, onto the masonry module. The switches
+// it reads and its work values are in state/snap.h.
 #pragma once
 #include <cstdint>
 
