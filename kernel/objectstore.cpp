@@ -15,6 +15,7 @@
 #include "state/editing.h"
 #include "state/files.h"
 #include "kernel/host.h"
+#include "kernel/objectstore_insert.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
@@ -74,13 +75,9 @@ void StoreLine(TLineRecord& r, int32_t colour, double x1, double y1, double x2, 
   r.X2 = WorldX(x2);
   r.Y2 = WorldY(y2);
   r.Z2 = 0.0;
-  r.Colour = colour;
-  r.LineStyle = gCurrentLineStyle;
-  r.Pen = gCurrentPen;
+  StampCurrentAttributes(r, colour);
   r.LineStart = 0;
   r.LineEnd = 0;
-  r.SubLayer = gCurrentSubLayer;
-  r.Layer = gCurrentLayer;
 }
 
 // Lines are never filled: a filled current style becomes the plain style 1.
@@ -513,11 +510,7 @@ bool AddArc(int32_t colour, double centreX, double centreY, double radius1, doub
   r.StartAngle = startAngle;
   r.EndAngle = endAngle;
   r.Rotation = rotation;
-  r.Colour = colour;
-  r.LineStyle = gCurrentLineStyle;
-  r.Pen = gCurrentPen;
-  r.SubLayer = gCurrentSubLayer;
-  r.Layer = gCurrentLayer;
+  StampCurrentAttributes(r, colour);
   r.Fill.HatchAngle = 0.0f;
   r.Fill.Alpha = 0;
   gDrawingChanged = 1;
@@ -535,11 +528,7 @@ bool AddBezier(int32_t colour, double x1, double y1, double x2, double y2, doubl
   r.Y3 = WorldY(y3);
   r.X4 = WorldX(x4);
   r.Y4 = WorldY(y4);
-  r.Colour = colour;
-  r.LineStyle = gCurrentLineStyle;
-  r.Pen = gCurrentPen;
-  r.SubLayer = gCurrentSubLayer;
-  r.Layer = gCurrentLayer;
+  StampCurrentAttributes(r, colour);
   r.Fill.HatchAngle = 0.0f;
   r.Fill.Alpha = 0;
   gDrawingChanged = 1;
@@ -561,11 +550,7 @@ bool AddPolygon(int32_t colour) {
     ++count;
   }
   r.PointCount = static_cast<uint16_t>(count);
-  r.Colour = colour;
-  r.SubLayer = gCurrentSubLayer;
-  r.Layer = gCurrentLayer;
-  r.LineStyle = gCurrentLineStyle;
-  r.Pen = gCurrentPen;
+  StampCurrentAttributes(r, colour);
   r.Fill.Alpha = 0;
   r.Fill.HatchAngle = 0.0f;
   r.Fill.TextureRotation = 0;
@@ -589,11 +574,7 @@ bool AddSpline(int32_t colour) {
   // A repeated last point (a double click ends the input) is dropped.
   if (n >= 2 && gPointX[n] == gPointX[n - 1] && gPointY[n] == gPointY[n - 1]) --gPointCount;
   r.PointCount = gPointCount;
-  r.Colour = colour;
-  r.SubLayer = gCurrentSubLayer;
-  r.Layer = gCurrentLayer;
-  r.LineStyle = gCurrentLineStyle;
-  r.Pen = gCurrentPen;
+  StampCurrentAttributes(r, colour);
   r.Fill.Alpha = 0;
   r.Fill.HatchAngle = 0.0f;
   r.SplineMode = 0;

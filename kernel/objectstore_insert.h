@@ -3,6 +3,7 @@
 #pragma once
 #include "kernel/objectstore.h"
 #include "kernel/viewcoords.h"
+#include "state/attributes.h"
 #include "state/view.h"
 
 // Takes a free slot of the pool and inserts an entry of the kind naming it
@@ -29,4 +30,13 @@ Rec* RecordOfKind(RecordPool<Rec>& pool, int32_t i, TObjectKind kind) {
   return pool.Find(gRecordIndex[i]);
 }
 
-// Screen pixels to world coordinates.
+// Every creator stamps a new record with the given colour and the current
+// line style, pen, layer and sub-layer through this one routine.
+template <class TRecord>
+void StampCurrentAttributes(TRecord& r, int32_t colour) {
+  r.Colour = colour;
+  r.LineStyle = gCurrentLineStyle;
+  r.Pen = gCurrentPen;
+  r.SubLayer = gCurrentSubLayer;
+  r.Layer = gCurrentLayer;
+}
