@@ -165,6 +165,17 @@ TEST_F(ArcTest, PreviewDrawsTheSolidOutlineWithTheToolsPen) {
   EXPECT_FALSE(Ink(100, 50));
 }
 
+TEST_F(ArcTest, RubberBandArcInXorErasesItself) {
+  gPreviewDrawing = 1;
+  canvas().SetPen(0xFFFFFF, 1, platform::PenStyle::Solid);
+  canvas().SetPenMode(platform::PenMode::Xor);
+  Arc(1, 100, 50, 37.5, 37.5, 20, 300, 0, 1);
+  EXPECT_GT(InkCount(), 100);
+  Arc(1, 100, 50, 37.5, 37.5, 20, 300, 0, 1);
+  gPreviewDrawing = 0;
+  EXPECT_EQ(InkCount(), 0);
+}
+
 TEST_F(ArcTest, GlyphPatternAlongAnArc) {
   for (auto& code : gSimpleLinePatternDashes[0]) code = 4;  // complex pattern 1: ticks across the path
   Arc(3, 100, 50, 40, 40, 0, 360, 0, 12);  // 3 pixels: cells of 6
