@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "state/commands.h"
 #include "state/layers.h"
 #include "kernel/objectstore.h"
@@ -28,17 +29,6 @@ namespace {
 constexpr int kLines = 1000000;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr double kWholeUpp = 0.1;  // the 192 x 108 mm drawing fills the bitmap
-
-// Share of the bitmap's pixels that carry ink, in per mille (a check that the
-// run painted what it should).
-double InkPerMille(const QImage& bitmap) {
-  int64_t ink = 0;
-  for (int y = 0; y < bitmap.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
-    for (int x = 0; x < bitmap.width(); ++x) ink += (row[x] & 0xFFFFFF) != 0xFFFFFF;
-  }
-  return 1000.0 * static_cast<double>(ink) / (bitmap.width() * bitmap.height());
-}
 
 struct Segment {
   double x1, y1, x2, y2;

@@ -8,8 +8,11 @@
 
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/settingspass.h"
+#include "render/hatchpattern.h"
 
-void schraffuren_init() {}
+// The hatch dialog's pattern list is not part of the program yet: only the
+// pattern files are prepared.
+void schraffuren_init() { InitHatchPatternFiles(); }
 void Menstrukturladen1Click() {}
 void menustrukturergaenzen() {}
 void refreshtexturen() {}

@@ -26,6 +26,7 @@
 #include "state/view.h"
 #include "state/window.h"
 #include "platform/numbers.h"
+#include "render/hatchpattern.h"
 
 using platform::BinaryWriter;
 
@@ -490,10 +491,7 @@ std::string StoredHatchName(const std::string& name) {
 }
 
 std::string HatchDefinitionPath(const std::string& name) {
-  if (!gHatchCode.empty() && name.find(gHatchCode) != std::string::npos)
-    return gHatchStandardFolder + name + ".TSC";
-  if (name.find("()") != std::string::npos) return gHatchDrawingFolder + name + ".TSC";
-  return gHatchStandardFolder + name + "()" + gHatchCode + ".TSC";
+  return HatchPatternPath(name, THatchFileUse::Read);
 }
 
 int32_t MovedLayer(const TDrawingReader& r, int32_t layer) {

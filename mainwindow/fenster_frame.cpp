@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kernel/geometry.h"
@@ -29,6 +30,7 @@
 #include "state/display.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
+#include "render/arcs.h"
 #include "render/renderer.h"
 #include "kernel/trig.h"
 #include "state/drawingmodes.h"
@@ -432,12 +434,12 @@ void TFenster::DrawPreviewEllipse(int left, int top, int right, int bottom) {
 
 void TFenster::DrawPreviewArc(double centreX, double centreY, double radius, float startAngle,
                               float endAngle) {
-  const int x0 = RoundPixel(centreX + radius * CosDeg(startAngle));
-  const int y0 = RoundPixel(centreY - radius * SinDeg(startAngle));
-  const int x1 = RoundPixel(centreX + radius * CosDeg(endAngle));
-  const int y1 = RoundPixel(centreY - radius * SinDeg(endAngle));
-  PaintBoxCanvas().Arc(RoundPixel(centreX - radius), RoundPixel(centreY - radius), RoundPixel(centreX + radius),
-                       RoundPixel(centreY + radius), x0, y0, x1, y1);
+  // The arc painter in its preview manner: solid chords with the tool's pen.
+  const uint8_t preview = gPreviewDrawing;
+  gPreviewDrawing = 1;
+  DrawArcObject(PaintBoxCanvas(), 0, centreX, centreY, radius, radius, startAngle, endAngle, 0, 1, 0,
+                std::string(), 0, 0, 0);
+  gPreviewDrawing = preview;
 }
 
 void TFenster::DrawPreviewPolyline(const std::vector<std::pair<int, int>>& points) {

@@ -35,8 +35,6 @@ inline uint8_t gPrinterPageFits = 0;
 // A PDF print runs (its pens are at least 3 pixels wide); a screen redraw clears it.
 inline uint8_t gPdfPrintRunning = 0;
 // 1 while the main window paints objects (the object colour rule reads it).
-// 1: the hatch filling reloads the current hatch pattern file once.
-inline uint8_t HatchReloadPending = 0;
 // Line style of the object being painted; reset after every drawing of objects.
 inline int16_t gObjLineStyle = 0;
 // Show the time a full redraw took in the status panel.

@@ -731,6 +731,8 @@ Canvas::~Canvas() {
 }
 
 bool Canvas::IsActive() const { return d_->painter.isActive(); }
+QImage* Canvas::Image() { return d_->image; }
+
 int Canvas::Width() const { return d_->device->width(); }
 int Canvas::Height() const { return d_->device->height(); }
 

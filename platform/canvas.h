@@ -83,6 +83,9 @@ class Canvas {
 
   // False when the device could not be painted on (then nothing happens).
   bool IsActive() const;
+  // The image the canvas paints on, for code that mixes pixels in its rows
+  // (transparent fills); null on other devices.
+  QImage* Image();
   int Width() const;
   int Height() const;
 

@@ -13,6 +13,9 @@
 #include "kernel/objectstore.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
+#include "render/arcs.h"
+#include "render/areas.h"
+#include "render/hatchfill.h"
 #include "render/lineends.h"
 #include "render/paintannotations.h"
 #include "render/renderer.h"
@@ -63,6 +66,12 @@ struct TShape {
   bool outlineApart = false;
 };
 
+// The scale of the object's layer, or the drawing scale when it has none.
+double ScaleOf(const TFrame& f, int32_t i) {
+  const double scale = gLayerScale[std::clamp<int>(GetLayer(i), 0, 64)];
+  return scale != 0 ? scale : f.drawingScale;
+}
+
 TShape ShapeOf(const TFrame& f, int32_t i, bool gradient) {
   TShape s;
   s.style = GetLineStyle(i);
@@ -70,6 +79,7 @@ TShape ShapeOf(const TFrame& f, int32_t i, bool gradient) {
   s.colour = MainColour(f, i, &highlighted);
   if (s.style < 0) {
     GetHatchName(i, s.hatch);
+    gObjHatchScale = ScaleOf(f, i);
     GetHatchAngle(i, gObjHatchAngle);
     s.outline = GetOutlineFlag(i);
     s.border = GetFillDisplayColour(i);
@@ -139,10 +149,15 @@ void PaintPolygon(const TFrame& f, int32_t i) {
     PaintEdges(f, pen, count, s.style, s.colour);
     return;
   }
-  // The area itself (fill, hatch, texture, transparency) belongs to the area
-  // painter, which is not part of the renderer yet. An outline painted apart
-  // is its edges with the positive style in the border colour.
-  if (s.outlineApart && s.outline == 1) PaintEdges(f, pen, count, -s.style, s.border);
+  // An outline painted apart is its edges with the positive style in the
+  // border colour, after the area without its outline.
+  DrawHatchedArea(f.canvas, count, pen, s.style, s.colour, s.hatch, s.outlineApart ? 0 : s.outline, s.border,
+                  s.alpha);
+  if (s.outlineApart && s.outline == 1) {
+    PolygonToPointBuffer(i, count);  // the area painter may have clipped the points
+    BufferToPixels(f, count);
+    PaintEdges(f, pen, count, -s.style, s.border);
+  }
 }
 
 void PaintArc(const TFrame& f, int32_t i) {
@@ -155,7 +170,12 @@ void PaintArc(const TFrame& f, int32_t i) {
   r2 /= f.upp;
   if (!ArcBoxInClip(cx, cy, r1, r2, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom)) return;
   const TShape s = ShapeOf(f, i, false);
-  (void)s;  // handed to the arc painter once it is part of the renderer
+  gObjBackground = 0;  // arcs have no hatch background
+  const uint8_t pen = GetPen(i);
+  DrawArcObject(f.canvas, pen, cx, cy, r1, r2, a0, a1, rot, s.style, s.colour, s.hatch,
+                s.outlineApart ? 0 : s.outline, s.border, s.alpha);
+  if (s.outlineApart && s.outline == 1)
+    DrawArcObject(f.canvas, pen, cx, cy, r1, r2, a0, a1, rot, -s.style, s.border, std::string(), 0, 0, 0);
 }
 
 void PaintBezier(const TFrame& f, int32_t i) {
@@ -314,5 +334,6 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
     Host().SetStatusText("");
     Host().HideRenderProgress();
   }
+  gObjHatchScale = 0.0;
   gRendererDrawing = 0;
 }

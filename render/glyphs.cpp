@@ -272,3 +272,8 @@ void WalkGlyphs(QPoint p1, QPoint p2, int style, int S, bool preview, const TGly
     t += 2.0 * S;
   }
 }
+
+void AppendGlyphCell(uint16_t code, uint16_t prev, uint16_t next, int S, double fx, double fy, int style,
+                     QPoint C, std::vector<TGlyphFigure>& figures) {
+  CellFigures(code, prev, next, std::max(S, 1), CellPoints(std::max(S, 1), fx, fy, style), C, figures);
+}

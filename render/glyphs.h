@@ -41,3 +41,10 @@ int GlyphCellSize(int style, bool ownSize, double sizeMm, int penPixels, bool pr
 // pattern keeps the phase of a walk from p1.
 void WalkGlyphs(QPoint p1, QPoint p2, int style, int cellSize, bool preview,
                 const TGlyphCodes& codes, const QRect& visible, std::vector<TGlyphFigure>& figures);
+
+// Appends the figures of one cell around centre C to figures: code is the
+// cell code, prev and next the codes of the neighbouring cells (0 for user
+// patterns), S the cell size and (fx, fy) the unit direction of travel on
+// the screen. The arc and curve painters place cells along their paths with it.
+void AppendGlyphCell(uint16_t code, uint16_t prev, uint16_t next, int S, double fx, double fy, int style,
+                     QPoint C, std::vector<TGlyphFigure>& figures);

@@ -18,6 +18,8 @@
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "state/pens.h"
+#include "render/areas.h"
+#include "render/hatchfill.h"
 
 bool IsScreenTarget(const platform::Canvas* canvas) {
   return canvas && (canvas == gOffscreenCanvas || canvas == gPaintBoxCanvas);
@@ -59,6 +61,12 @@ void ResetRenderer() {
   gPdfPenMinimum = 0;
   gPlatformNT = 1;
   gDrawingHatchCatalogue = 0;
+  gObjHatchScale = 0.0;
+  gHatchPreviewCanvas = nullptr;
+  gHatchPreviewCombined = 1;
+  gHatchPreviewGroup = 1;
+  HatchReloadPending = 0;
+  ForgetHatchPatterns();
   gOffscreenCanvas = gPaintBoxCanvas = gSecondBufferCanvas = nullptr;
   gVorschauimageCanvas = gSymbolimageCanvas = gPMultiImage1Canvas = nullptr;
   gPrinterCanvas = gMetafileCanvas = nullptr;

@@ -131,6 +131,19 @@ void DrawGlyphs(platform::Canvas& canvas, int pen, int width, QPoint p1, QPoint 
 
 }  // namespace
 
+void BeginConstructionStyle(platform::Canvas& canvas, int style) {
+  switch (style % 10) {
+    case 1: canvas.SetPenStyle(platform::PenStyle::Solid); break;
+    case 2: canvas.SetPenStyle(platform::PenStyle::Dash); break;
+    case 3: canvas.SetPenStyle(platform::PenStyle::Dot); break;
+    case 4: canvas.SetPenStyle(platform::PenStyle::DashDot); break;
+    case 5: canvas.SetPenStyle(platform::PenStyle::DashDotDot); break;
+    default: break;  // the others keep the current pen style
+  }
+  canvas.SetBrushClear();
+  canvas.SetPenMode(platform::PenMode::Copy);
+}
+
 int StyledLinePenWidth(int pen, int style) {
   if (pen == kPreviewPen) return ((style >= 12 && style <= 32) || (style >= 95 && style <= 124)) ? 1 : 2;
   if (pen == kPreviewPenWide) return 3;
@@ -154,16 +167,7 @@ void DrawStyledLine(platform::Canvas& canvas, int pen, double x1, double y1, dou
   if (style == 1) {
     DrawLineTo(canvas, p1, p2);
   } else if (style >= 50 && style <= 69) {
-    switch (style % 10) {
-      case 1: canvas.SetPenStyle(platform::PenStyle::Solid); break;
-      case 2: canvas.SetPenStyle(platform::PenStyle::Dash); break;
-      case 3: canvas.SetPenStyle(platform::PenStyle::Dot); break;
-      case 4: canvas.SetPenStyle(platform::PenStyle::DashDot); break;
-      case 5: canvas.SetPenStyle(platform::PenStyle::DashDotDot); break;
-      default: break;  // the others keep the current pen style
-    }
-    canvas.SetBrushClear();
-    canvas.SetPenMode(platform::PenMode::Copy);
+    BeginConstructionStyle(canvas, style);
     DrawLineTo(canvas, p1, p2);
     canvas.SetBrushSolid(static_cast<platform::ColourRef>(colour));
     canvas.SetPenStyle(platform::PenStyle::Solid);

@@ -29,6 +29,11 @@ inline uint16_t gHighLineStyleTable[35][12] = {};
 void DrawStyledLine(platform::Canvas& canvas, int pen, double x1, double y1, double x2, double y2,
                     int style, int32_t colour);
 
+// Construction styles 50 to 69 draw with the canvas's own pen styles: 51 and
+// 61 solid, 52 and 62 dash, 53 and 63 dot, 54 and 64 dash-dot, 55 and 65
+// dash-dot-dot (the others keep the current style); brush clear, mode copy.
+void BeginConstructionStyle(platform::Canvas& canvas, int style);
+
 // The stroke width in pixels that DrawStyledLine uses for a pen and a style.
 int StyledLinePenWidth(int pen, int style);
 

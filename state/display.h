@@ -20,6 +20,9 @@ inline uint8_t gShowSizes = 1;                  // "&Größenangaben"
 // 1 while the renderer or the transform preview draws: the line-style getter
 // then returns the stored style numbers.
 inline uint8_t gRendererDrawing = 0;
+// Set by every full redraw: the area painter checks the hatch patterns in
+// use against their files once, at the next hatched area.
+inline uint8_t HatchReloadPending = 0;
 // 1 while the drawing is printed.
 inline uint8_t gPrinting = 0;
 // "Farbe von markierten Objekten": 0 red, 1 green, 2 blue, 3 "Nicht einfärben".

@@ -286,9 +286,12 @@ TEST_F(DrawObjectsTest, FilledPolygonOutlineIsPaintedApartInTheBorderColour) {
   SetOutlineFlag(poly, 1);
   SetFillColour(poly, 0xFF0000);  // blue border
   DrawAll();
-  // The top edge in style 5 (12, 9 pen widths) and blue.
+  // The area in green, then the top edge over it in style 5 (12, 9 pen widths) and blue.
   EXPECT_EQ(At(12, 10), QColor(0, 0, 255));
-  EXPECT_EQ(Runs(10, 10, 52), (std::vector<int>{12, 9, 12, 9}));
+  std::string blue;
+  for (int x = 10; x < 52; ++x) blue += At(x, 10) == QColor(0, 0, 255) ? '#' : '.';
+  EXPECT_EQ(blue, std::string(12, '#') + std::string(9, '.') + std::string(12, '#') + std::string(9, '.'));
+  EXPECT_EQ(At(30, 30), QColor(0, 255, 0));
 }
 
 TEST_F(DrawObjectsTest, ProgressOnlyForRanges) {

@@ -1,26 +1,30 @@
-// kelvora_sample_drawing OUT.krz: starts the main window off screen (its
-// start-up gives a new drawing with the standard sheet), builds the sample
-// drawing on it and saves it with the drawing-file writer to OUT.krz. With
-// "--annotations" after the file name the texts and dimensions of
-// annotation_sample.h are added.
+// kelvora_sample_drawing OUT.krz [--annotations | --areas]: starts the main
+// window off screen (its start-up gives a new drawing with the standard
+// sheet), builds the sample drawing on it and saves it with the drawing-file
+// writer to OUT.krz. With "--annotations" after the file name the texts and
+// dimensions of annotation_sample.h are added; with "--areas" the drawing is
+// the sample of areas and arcs of sample_areas.h instead.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "files/drawingfile.h"
 #include "state/files.h"
 #include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/programfolders.h"
+#include "state/folders.h"
 #include "platform/inifile.h"
 #include "tests/support/annotation_sample.h"
+#include "tests/support/sample_areas.h"
 #include "tests/support/sample_drawing.h"
 
 int main(int argc, char** argv) {
-  const bool annotations = argc == 3 && std::string(argv[2]) == "--annotations";
-  if (argc != 2 && !annotations) {
-    std::fprintf(stderr, "usage: kelvora_sample_drawing OUT.krz [--annotations]\n");
+  const std::string option = argc == 3 ? argv[2] : "";
+  const bool annotations = option == "--annotations", areas = option == "--areas";
+  if (argc != 2 && !annotations && !areas) {
+    std::fprintf(stderr, "usage: kelvora_sample_drawing OUT.krz [--annotations | --areas]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -31,11 +35,19 @@ int main(int argc, char** argv) {
   gProgramFolder = folder.path().toStdString() + "/";
   gProgramFile = gProgramFolder + "kelvora";
   platform::SetRegistryFile(gProgramFolder + "registry.ini");
+  // The shipped hatch patterns, so that the drawing carries the definitions
+  // of the patterns it uses.
+  std::filesystem::copy(KELVORA_SOURCE_DIR "/resources/data/Schraffuren", gProgramFolder + "Schraffuren",
+                        std::filesystem::copy_options::recursive);
   auto window = std::make_unique<TFenster>();
   window->show();
   QApplication::processEvents();
-  BuildSampleDrawing();
-  if (annotations) BuildAnnotationSample();
+  if (areas) {
+    BuildAreaSampleDrawing();
+  } else {
+    BuildSampleDrawing();
+    if (annotations) BuildAnnotationSample();
+  }
   gSaveDialogFileName = argv[1];
   const bool saved = SaveDrawingFile();
   window.reset();

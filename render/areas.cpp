@@ -1,0 +1,344 @@
+// The area painter: fills, hatches, textures and transparent fills of closed
+// point lists, the store of hatch patterns in use, and texture tiles.
+#include "render/areas.h"
+
+#include <QRgb>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "state/commands.h"
+#include "state/export.h"
+#include "state/drawing.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "state/attributes.h"
+#include "platform/canvas.h"
+#include "platform/numbers.h"
+#include "render/hatchfill.h"
+#include "render/hatchpattern.h"
+#include "render/renderer.h"
+#include "state/settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kKeyRgb = 0xFE02FD;  // RGB(254, 2, 253): blend pixels left out
+constexpr platform::ColourRef kKeyColour = platform::MakeColour(254, 2, 253);
+
+int R(double v) { return static_cast<int>(std::clamp<int64_t>(platform::Round(v), -(1 << 28), 1 << 28)); }
+
+// ---------------------------------------------------------------------------
+// The patterns in use, by name. Each entry remembers the file it was read
+// from; after a full redraw an entry is checked against its file once and
+// read again only when the file changed, so a redraw of many areas reads no
+// file at all and areas of several patterns never read a file per area.
+
+struct TPatternEntry {
+  TQZSchraffur pattern;
+  bool found = false;
+  fs::file_time_type time{};
+  uintmax_t size = 0;
+  bool check = false;
+};
+
+std::map<std::string, TPatternEntry> gPatterns;
+TQZSchraffur* gCurrentPattern = nullptr;  // the entry used last
+int gFileReads = 0;
+
+void Stamp(TPatternEntry& e, const std::string& name) {
+  std::error_code ec;
+  const std::string path = HatchPatternPath(name, THatchFileUse::Read);
+  e.time = path.empty() ? fs::file_time_type{} : fs::last_write_time(path, ec);
+  if (ec) e.time = {};
+  e.size = path.empty() ? 0 : fs::file_size(path, ec);
+  if (ec) e.size = 0;
+}
+
+// Reads the entry's file. A pattern whose file is missing or unreadable
+// fills with what the painter held before, as an unknown pattern always has.
+void Load(TPatternEntry& e, const std::string& name) {
+  const TQZSchraffur before = gCurrentPattern ? *gCurrentPattern : TQZSchraffur();
+  if (&e.pattern != gCurrentPattern) e.pattern = before;
+  ++gFileReads;
+  e.found = e.pattern.LoadFromTsc(name);
+  Stamp(e, name);
+  e.check = false;
+}
+
+TQZSchraffur& UsePattern(const std::string& name) {
+  if (HatchReloadPending) {
+    for (auto& [n, e] : gPatterns) e.check = true;
+    HatchReloadPending = 0;
+  }
+  if (!gCurrentPattern) gCurrentPattern = &gPatterns[std::string()].pattern;  // the first, empty pattern
+  if (name == " ") return *gCurrentPattern;  // a name of one blank is not loaded
+  auto it = gPatterns.find(name);
+  if (it == gPatterns.end()) {
+    it = gPatterns.emplace(name, TPatternEntry{}).first;
+    Load(it->second, name);
+  } else if (it->second.check) {
+    TPatternEntry probe;
+    Stamp(probe, name);
+    if (probe.time != it->second.time || probe.size != it->second.size) Load(it->second, name);
+    it->second.check = false;
+  }
+  gCurrentPattern = &it->second.pattern;
+  return *gCurrentPattern;
+}
+
+// ---------------------------------------------------------------------------
+
+struct TBox {
+  int left, top, right, bottom;
+};
+
+TBox BoxOf(const std::vector<platform::Point>& pts) {
+  TBox b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+  for (const platform::Point& p : pts) {
+    b.left = std::min(b.left, p.x);
+    b.right = std::max(b.right, p.x);
+    b.top = std::min(b.top, p.y);
+    b.bottom = std::max(b.bottom, p.y);
+  }
+  return b;
+}
+
+// Whether hatch lines are drawn although hatches are hidden on the screen.
+bool HatchesAlwaysDrawn(const platform::Canvas& canvas) {
+  return IsPrinterTarget(&canvas) || &canvas == gSymbolimageCanvas || gDrawingHatchCatalogue ||
+         gDrawSelectedOnly || gExportRunning;
+}
+
+void Polyline(platform::Canvas& canvas, const std::vector<platform::Point>& pts, platform::ColourRef colour,
+              int width) {
+  canvas.SetPen(colour, width, platform::PenStyle::Solid);
+  canvas.Polyline(pts);
+}
+
+void DrawHatch(platform::Canvas& canvas, const std::vector<platform::Point>& pts, int count, int S,
+               int32_t colour, const std::string& hatchName, uint8_t outline, int32_t borderColour) {
+  const auto border = static_cast<platform::ColourRef>(borderColour);
+  if (gObjBackground && count >= 2) {
+    const auto bg = static_cast<platform::ColourRef>(gObjBackgroundColour);
+    canvas.SetPen(bg, 1, platform::PenStyle::Solid);
+    canvas.SetBrushSolid(bg);
+    canvas.Polygon(pts);
+  }
+  const bool always = HatchesAlwaysDrawn(canvas);
+  if (!gShowHatches && !gOutlineHiddenHatches && !always) return;
+  canvas.SetPen(border, S, platform::PenStyle::Solid);
+  const TBox box = BoxOf(pts);
+  if (!((box.right - box.left > 2 && box.bottom - box.top > 2) || gDxfExportMode)) return;
+
+  TQZSchraffur& pattern = UsePattern(hatchName);
+  const bool turned = gObjHatchAngle != 0 && &canvas != gHatchPreviewCanvas && !gDrawingHatchCatalogue;
+  const int32_t turn = turned ? static_cast<int32_t>(std::clamp<int64_t>(platform::Round(gObjHatchAngle), -1 << 30, 1 << 30)) : 0;
+  for (THatchSubPattern& g : pattern.SubPatterns) g.Angle += turn;
+  const int16_t savedPen = static_cast<int16_t>(gCurrentPen);
+  const int16_t savedStyle = gCurrentLineStyle;
+  try {
+    if (gShowHatches || always || gDxfExportMode) FillPolygonWithHatch(canvas, pattern, count, colour);
+  } catch (...) {
+    // a failing hatch leaves the rest of the area as it is
+  }
+  for (THatchSubPattern& g : pattern.SubPatterns) g.Angle -= turn;
+  gCurrentPen = static_cast<uint8_t>(savedPen);
+  gCurrentLineStyle = savedStyle;
+  if (outline == 1) Polyline(canvas, pts, border, S);
+}
+
+// The texture tile of gObjTexture as a pattern brush; false when the
+// drawing has no such texture.
+bool TextureBrush(platform::Canvas& canvas) {
+  const int index = gObjTexture - 1;
+  if (index < 0 || index >= static_cast<int>(gTexturePictures.size())) return false;
+  const QImage& picture = gTexturePictures[static_cast<size_t>(index)];
+  if (picture.isNull() || picture.width() < 1 || picture.height() < 1) return false;
+  const QSize size = TextureTileSize(picture.size(), gObjTextureSize, gRenderUnitsPerPixel,
+                                     IsPrinterTarget(&canvas) && gLimitTextures64K);
+  QImage tile = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                    .convertToFormat(QImage::Format_RGB32);
+  for (int k = TextureQuarterTurns(gObjTextureValue); k > 0; --k) RotateBitmapClockwise(tile);
+  canvas.SetBrushPattern(tile);
+  return true;
+}
+
+void MixInto(platform::Canvas& canvas, const QImage& blendImage, int left, int top, int right, int bottom,
+             uint8_t alpha, uint32_t keyRgb) {
+  const QImage* blend = &blendImage;
+  if (blend->isNull()) return;
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, blend->width() - 1);
+  bottom = std::min(bottom, blend->height() - 1);
+  if (right < left || bottom < top) return;
+  const int a = alpha, b = 255 - alpha;
+  auto mix = [a, b](int over, int under) { return static_cast<int>(platform::Round((a * over + b * under) / 256.0)); };
+  const QImage blendRgb = blend->format() == QImage::Format_RGB888 ? QImage() : blend->convertToFormat(QImage::Format_RGB888);
+  const QImage& src = blendRgb.isNull() ? *blend : blendRgb;
+
+  QImage* target = canvas.Image();
+  const bool rows = target && (target->format() == QImage::Format_RGB32 ||
+                               target->format() == QImage::Format_ARGB32 ||
+                               target->format() == QImage::Format_ARGB32_Premultiplied);
+  if (rows) {
+    right = std::min(right, target->width() - 1);
+    bottom = std::min(bottom, target->height() - 1);
+  }
+  for (int y = top; y <= bottom; ++y) {
+    const uchar* s = src.constScanLine(y);
+    QRgb* t = rows ? reinterpret_cast<QRgb*>(target->scanLine(y)) : nullptr;
+    for (int x = left; x <= right; ++x) {
+      const int r = s[3 * x], g = s[3 * x + 1], bl = s[3 * x + 2];
+      if (((static_cast<uint32_t>(r) << 16) | (g << 8) | bl) == keyRgb) continue;
+      if (rows) {
+        const QRgb under = t[x];
+        t[x] = qRgb(mix(r, qRed(under)), mix(g, qGreen(under)), mix(bl, qBlue(under)));
+      } else {
+        // Other devices: through the canvas; a pixel that cannot be read is left.
+        const platform::ColourRef under = canvas.GetPixel(x, y);
+        if (under == platform::kInvalidColour) continue;
+        canvas.SetPixel(x, y, platform::MakeColour(static_cast<uint8_t>(mix(r, under & 0xFF)),
+                                                   static_cast<uint8_t>(mix(g, (under >> 8) & 0xFF)),
+                                                   static_cast<uint8_t>(mix(bl, (under >> 16) & 0xFF))));
+      }
+    }
+  }
+}
+
+void DrawTransparent(platform::Canvas& canvas, const std::vector<platform::Point>& pts, int S, int32_t colour,
+                     uint8_t outline, int32_t borderColour, uint8_t alpha) {
+  // Without a blend bitmap of the renderer (a painter called on its own) a
+  // bitmap the size of the canvas serves for this one area.
+  std::unique_ptr<QImage> own;
+  QImage* blend = gRenderBlendBitmap.get();
+  if (!blend) {
+    own = std::make_unique<QImage>(QSize(std::max(canvas.Width(), 1), std::max(canvas.Height(), 1)),
+                                   QImage::Format_RGB888);
+    blend = own.get();
+  }
+  const TBox box = BoxOf(pts);
+  {
+    platform::Canvas bc(*blend);
+    bc.SetClipRect(0, 0, blend->width() - 1, blend->height() - 1);
+    bc.FillRect(box.left - 10, box.top - 10, box.right + 10, box.bottom + 10, kKeyColour);
+    if (outline == 1) bc.SetPen(static_cast<platform::ColourRef>(borderColour), S, platform::PenStyle::Solid);
+    else bc.SetPen(static_cast<platform::ColourRef>(colour), 1, platform::PenStyle::Solid);
+    bc.SetBrushSolid(static_cast<platform::ColourRef>(colour));
+    bc.Polygon(pts);
+  }
+  const int widen = outline == 1 && S > 1 ? S : 0;
+  if (box.right + widen <= 0 || box.bottom + widen <= 0) return;
+  MixInto(canvas, *blend, box.left - widen, box.top - widen, box.right + widen, box.bottom + widen, alpha, kKeyRgb);
+}
+
+void DrawFilled(platform::Canvas& canvas, const std::vector<platform::Point>& pts, int S, int32_t colour,
+                uint8_t outline, int32_t borderColour, uint8_t alpha) {
+  const bool textured = gObjTexture != 0;
+  if (outline == 1) canvas.SetPen(static_cast<platform::ColourRef>(borderColour), S, platform::PenStyle::Solid);
+  else canvas.SetPen(static_cast<platform::ColourRef>(colour), 1,
+                     textured ? platform::PenStyle::Clear : platform::PenStyle::Solid);
+  if (textured && TextureBrush(canvas)) {
+    if (IsPrinterTarget(&canvas) && gLimitTextures64K) {
+      const TBox b = BoxOf(pts);
+      const int widen = outline == 1 && S > 1 ? S : 0;
+      canvas.Save();
+      canvas.SetClipRegion(platform::Region::FromPolygon(pts, platform::FillMode::Alternate));
+      canvas.FillRect(b.left - widen, b.top - widen, b.right + widen, b.bottom + widen);
+      canvas.Restore();
+    } else {
+      canvas.Polygon(pts);
+    }
+    return;
+  }
+  if (textured && outline != 1) canvas.SetPenStyle(platform::PenStyle::Solid);  // no tile: a plain fill
+  if (alpha == 0) {
+    canvas.SetBrushSolid(static_cast<platform::ColourRef>(colour));
+    canvas.Polygon(pts);
+  } else {
+    DrawTransparent(canvas, pts, S, colour, outline, borderColour, alpha);
+  }
+}
+
+}  // namespace
+
+const TQZSchraffur* HatchPatternCache() { return gCurrentPattern; }
+
+void ForgetHatchPatterns() {
+  gPatterns.clear();
+  gCurrentPattern = nullptr;
+  gFileReads = 0;
+}
+
+int HatchPatternFileReads() { return gFileReads; }
+
+QSize TextureTileSize(QSize pictureSize, int sizePercent, double unitsPerPixel, bool printerLimit) {
+  const int limit = printerLimit ? 147 : (gPlatformNT ? 4096 : 1536);
+  const double w = unitsPerPixel > 0 ? 64.0 * sizePercent / 100.0 / unitsPerPixel : limit;
+  const double width = std::clamp(static_cast<double>(platform::Round(std::min(w, 1.0e9))), 2.0, 1.0 * limit);
+  const double h = pictureSize.width() > 0 ? width * pictureSize.height() / pictureSize.width() : width;
+  const double height = std::clamp(static_cast<double>(platform::Round(h)), 2.0, 1.0 * limit);
+  return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+int TextureQuarterTurns(int rotation) {
+  if (rotation == -90) rotation = 270;
+  else if (rotation == -180) rotation = 180;
+  else if (rotation == -270) rotation = 90;
+  return (rotation > 0) + (rotation > 90) + (rotation > 180);
+}
+
+void RotateBitmapClockwise(QImage& bitmap) {
+  const QImage old = bitmap.convertToFormat(QImage::Format_RGB32);
+  const int w = old.width(), h = old.height();
+  QImage turned(h, w, QImage::Format_RGB32);
+  for (int y = 0; y < w; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(turned.scanLine(y));
+    for (int x = 0; x < h; ++x) row[x] = reinterpret_cast<const QRgb*>(old.constScanLine(h - 1 - x))[y];
+  }
+  bitmap = turned;
+}
+
+void MixBlendBitmap(platform::Canvas& canvas, int left, int top, int right, int bottom, uint8_t alpha,
+                    uint32_t keyRgb) {
+  if (gRenderBlendBitmap) MixInto(canvas, *gRenderBlendBitmap, left, top, right, bottom, alpha, keyRgb);
+}
+
+void DrawHatchedArea(platform::Canvas& canvas, int count, int pen, int16_t lineStyle, int32_t colour,
+                     const std::string& hatchName, uint8_t outline, int32_t borderColour, uint8_t alpha) {
+  try {
+    count = std::clamp(count, 0, static_cast<int>(kPointBufferSize));
+    if (count < 1) return;
+    // Clip to the target with a margin, so that no border shows along the
+    // visible edges of a shape that runs far outside.
+    if (!gDrawingHatchCatalogue && !gDxfExportMode) {
+      const bool preview = &canvas == gHatchPreviewCanvas;
+      const double right = preview ? 250.0 : gRenderTargetWidth + 50.0;
+      const double bottom = preview ? 250.0 : gRenderTargetHeight + 50.0;
+      int clipped = 0;
+      if (!ClipPolygonToRect(count, clipped, -50.0, -50.0, right, bottom)) return;
+      count = clipped + 1;
+    }
+    if (count < 1) return;
+    static std::vector<platform::Point> pts;
+    pts.resize(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) pts[static_cast<size_t>(k)] = {R(gPointX[k + 1]), R(gPointY[k + 1])};
+    const int S = std::max(gShowPenWidthsAndColours ? gPenPixelWidths[ClampPenIndex(pen)] : 1, 1);
+
+    if (lineStyle > 0) {
+      Polyline(canvas, pts, static_cast<platform::ColourRef>(colour), S);
+    } else if (lineStyle < 0 && !hatchName.empty()) {
+      DrawHatch(canvas, pts, count, S, colour, hatchName, outline, borderColour);
+    } else if (count >= 2) {
+      DrawFilled(canvas, pts, S, colour, outline, borderColour, alpha);
+    }
+    canvas.SetPenStyle(platform::PenStyle::Solid);
+  } catch (...) {
+    // A failing area is left out; the walk goes on.
+  }
+}

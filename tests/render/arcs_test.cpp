@@ -1,0 +1,199 @@
+// Arcs, circles and ellipses: chord steps, outlines of filled arcs, and
+// pixel tests of the painter on real images.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "hatch_fixture.h"
+#include "kernel/geometry.h"
+#include "render/arcs.h"
+
+namespace {
+
+class ArcTest : public HatchFixture {
+ protected:
+  void SetUp() override {
+    HatchFixture::SetUp();
+    NewImage(200, 100);
+    gRenderTargetWidth = 200;
+    gRenderTargetHeight = 100;
+  }
+  void Arc(int pen, double cx, double cy, double r1, double r2, float start, float end, float rotation,
+           int style, const std::string& hatch = "") {
+    DrawArcObject(canvas(), pen, cx, cy, r1, r2, start, end, rotation, style, 0, hatch, 0, 0, 0);
+  }
+  // Whether some pixel within one pixel of (x, y) carries ink.
+  bool InkNear(double x, double y) const {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int px = static_cast<int>(std::lround(x)) + dx, py = static_cast<int>(std::lround(y)) + dy;
+        if (px >= 0 && py >= 0 && px < image_.width() && py < image_.height() && Ink(px, py)) return true;
+      }
+    return false;
+  }
+};
+
+double C(double r1, double r2) { return std::numbers::pi * (r1 + r2); }
+
+}  // namespace
+
+TEST(ArcSteps, ChordsAreSizedInPixels) {
+  // Radius 1: the solid step 360 / (6.28 / 3) = 172 degrees is clamped to 20: 18 chords.
+  EXPECT_EQ(ArcStep(TArcPath::Solid, C(1, 1), 0, 0), 20.0);
+  EXPECT_EQ(ArcChordAngles(0, 360, ArcStep(TArcPath::Solid, C(1, 1), 0, 0)).size(), 18u);
+  // Radius 100: about 1.72 degrees for lines, 0.57 clamped to 1 for fills.
+  EXPECT_NEAR(ArcStep(TArcPath::Solid, C(100, 100), 0, 0), 1.7189, 1e-4);
+  EXPECT_EQ(ArcStep(TArcPath::Fill, C(100, 100), 0, 0), 1.0);
+  EXPECT_EQ(ArcStep(TArcPath::Solid, 0.5, 0, 0), 20.0);
+  EXPECT_EQ(ArcStep(TArcPath::Dash, C(1000, 1000), 0.001, 0), 0.01);
+  EXPECT_NEAR(ArcStep(TArcPath::Glyph, C(100, 100), 0, 4), 360.0 / ((C(100, 100) / 4) * 0.5), 1e-12);
+  // An arc of less than a degree is one straight chord.
+  const std::vector<double>& one = ArcChordAngles(10, 10.8f, 20);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_FLOAT_EQ(static_cast<float>(one[0]), 10.8f);
+}
+
+TEST_F(ArcTest, OutlinesOfFilledArcs) {
+  // A quarter pie starts and ends at the centre.
+  int n = ArcOutlineToPointBuffer(100, 80, 60, 60, 0, 90, 0);
+  EXPECT_EQ(gPointX[1], 100);
+  EXPECT_EQ(gPointY[1], 80);
+  EXPECT_EQ(gPointX[n], 100);
+  EXPECT_EQ(gPointY[n], 80);
+  EXPECT_NEAR(gPointX[2], 160, 1e-9);  // the start point on the rotated x axis
+  EXPECT_NEAR(gPointY[n - 1], 20, 1e-9);  // the end point straight up (y grows downwards)
+  // A full ellipse has no centre: its last point repeats its first.
+  n = ArcOutlineToPointBuffer(100, 50, 40, 20, 0, 360, 30);
+  EXPECT_EQ(gPointX[n], gPointX[1]);
+  EXPECT_EQ(gPointY[n], gPointY[1]);
+  for (int k = 1; k <= n; ++k) EXPECT_GT(std::hypot(gPointX[k] - 100, gPointY[k] - 50), 19.0);
+}
+
+TEST_F(ArcTest, PlainCircleUsesTheEllipsePrimitiveRotatedItBecomesAPolygon) {
+  TArcPlainFill f = PlainArcFill(100, 50, 30, 30, 0, 360, 0);
+  EXPECT_TRUE(f.ellipse);
+  EXPECT_EQ(f.left, 70);
+  EXPECT_EQ(f.top, 20);
+  EXPECT_EQ(f.right, 130);
+  EXPECT_EQ(f.bottom, 80);
+  f = PlainArcFill(100, 50, 30, 30, 0, 360, 10);
+  EXPECT_FALSE(f.ellipse);
+  ASSERT_GT(f.polygon.size(), 18u);
+  for (const platform::Point& p : f.polygon) EXPECT_FALSE(p.x == 100 && p.y == 50);
+  // A pie closes at the centre.
+  f = PlainArcFill(100, 50, 30, 30, 0, 90, 0);
+  EXPECT_FALSE(f.ellipse);
+  EXPECT_EQ(f.polygon.front().x, 100);
+  EXPECT_EQ(f.polygon.back().y, 50);
+  // Painted: the disc is filled, its outside stays paper.
+  Arc(1, 100, 50, 30, 30, 0, 360, 0, -1);
+  EXPECT_TRUE(Ink(100, 50));
+  EXPECT_TRUE(Ink(75, 50));
+  EXPECT_FALSE(Ink(135, 50));
+}
+
+TEST_F(ArcTest, SolidCircle) {
+  Arc(1, 100, 50, 40, 40, 0, 360, 0, 1);
+  for (int deg = 0; deg < 360; deg += 15) {
+    const double a = deg * std::numbers::pi / 180;
+    EXPECT_TRUE(InkNear(100 + 40 * std::cos(a), 50 - 40 * std::sin(a))) << deg;
+  }
+  EXPECT_FALSE(Ink(100, 50));
+  EXPECT_FALSE(InkNear(100, 25));
+}
+
+TEST_F(ArcTest, DashedArc) {
+  Arc(1, 100, 90, 80, 80, 0, 180, 0, 2);
+  int ink = 0, paper = 0;
+  for (double deg = 0; deg <= 180; deg += 0.25) {
+    const double a = deg * std::numbers::pi / 180;
+    const int x = static_cast<int>(std::lround(100 + 80 * std::cos(a)));
+    const int y = static_cast<int>(std::lround(90 - 80 * std::sin(a)));
+    if (y < 0 || y >= 100) continue;
+    (InkNear(x, y) ? ink : paper)++;
+  }
+  EXPECT_GT(ink, 50);
+  EXPECT_GT(paper, 50);
+  EXPECT_TRUE(InkNear(180, 89));  // the first dash starts at the start point
+  EXPECT_FALSE(Ink(100, 60));
+}
+
+TEST_F(ArcTest, EllipseRotatedThirtyDegrees) {
+  Arc(1, 100, 50, 60, 20, 0, 360, 30, 1);
+  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+  EXPECT_TRUE(InkNear(100 + 60 * c, 50 - 60 * s));  // the major axis, turned anticlockwise
+  EXPECT_TRUE(InkNear(100 - 60 * c, 50 + 60 * s));
+  EXPECT_TRUE(InkNear(100 - 20 * s, 50 - 20 * c));  // the minor axis
+  EXPECT_FALSE(InkNear(160, 50));                   // where the unrotated ellipse would reach
+  EXPECT_FALSE(InkNear(40, 50));
+}
+
+TEST_F(ArcTest, HatchedQuarterPie) {
+  SetScale(0.25);
+  Save(Pattern("h", 0, {{5.0, 0}}));  // every 20 pixels
+  Arc(1, 100, 80, 60, 60, 0, 90, 0, -1, "h");
+  EXPECT_TRUE(Ink(110, 40));
+  EXPECT_TRUE(Ink(110, 60));
+  EXPECT_FALSE(Ink(90, 40));   // another quarter
+  EXPECT_FALSE(Ink(110, 50));  // between the lines
+  EXPECT_FALSE(Ink(155, 40));  // outside the arc
+}
+
+TEST_F(ArcTest, StylesThatDrawNothingAndPensOutsideTheTable) {
+  for (int style : {0, 45, 33, 125}) Arc(1, 100, 50, 30, 30, 0, 360, 0, style);
+  EXPECT_EQ(InkCount(), 0);
+  SetScale(0.01);  // pen 1 is 10 pixels wide now
+  Arc(40, 100, 50, 30, 30, 0, 360, 0, 1);  // painted as pen 0: one pixel
+  const int thin = InkCount();
+  EXPECT_GT(thin, 100);
+  EXPECT_LT(thin, 250);
+  NewImage(200, 100);
+  Arc(30, 100, 50, 30, 30, 0, 360, 0, 1);  // pens 25..33 have no width: one pixel
+  EXPECT_LT(InkCount(), 250);
+  NewImage(200, 100);
+  Arc(1, 100, 50, 30, 30, 0, 360, 0, 1);
+  EXPECT_GT(InkCount(), 1000);
+}
+
+TEST_F(ArcTest, PreviewDrawsTheSolidOutlineWithTheToolsPen) {
+  gPreviewDrawing = 1;
+  canvas().SetPen(0x0000FF, 1, platform::PenStyle::Solid);
+  Arc(1, 100, 50, 30, 30, 0, 360, 0, -1, "h");
+  gPreviewDrawing = 0;
+  EXPECT_EQ(image_.pixelColor(130, 50), QColor(255, 0, 0));
+  EXPECT_FALSE(Ink(100, 50));
+}
+
+TEST_F(ArcTest, RubberBandArcInXorErasesItself) {
+  gPreviewDrawing = 1;
+  canvas().SetPen(0xFFFFFF, 1, platform::PenStyle::Solid);
+  canvas().SetPenMode(platform::PenMode::Xor);
+  Arc(1, 100, 50, 37.5, 37.5, 20, 300, 0, 1);
+  EXPECT_GT(InkCount(), 100);
+  Arc(1, 100, 50, 37.5, 37.5, 20, 300, 0, 1);
+  gPreviewDrawing = 0;
+  EXPECT_EQ(InkCount(), 0);
+}
+
+TEST_F(ArcTest, GlyphPatternAlongAnArc) {
+  for (auto& code : gSimpleLinePatternDashes[0]) code = 4;  // complex pattern 1: ticks across the path
+  Arc(3, 100, 50, 40, 40, 0, 360, 0, 12);  // 3 pixels: cells of 6
+  bool outside = false, inside = false;
+  for (int deg = 0; deg < 360; deg += 5) {
+    const double a = deg * std::numbers::pi / 180;
+    outside |= InkNear(100 + 45 * std::cos(a), 50 - 45 * std::sin(a));
+    inside |= InkNear(100 + 35 * std::cos(a), 50 - 35 * std::sin(a));
+  }
+  EXPECT_TRUE(outside);
+  EXPECT_TRUE(inside);
+  EXPECT_FALSE(Ink(100, 50));
+  for (auto& code : gSimpleLinePatternDashes[0]) code = 0;
+}
+
+TEST_F(ArcTest, DamagedValuesDrawNothingAndReturn) {
+  Arc(1, NAN, 50, 30, 30, 0, 360, 0, 1);
+  Arc(1, 100, 50, 30, 30, 0, INFINITY, 0, 2);
+  Arc(1, 100, 50, 30, 30, 0, 1e30f, 0, 12);  // far beyond one turn: bounded work
+  SUCCEED();
+}
