@@ -1,0 +1,782 @@
+// DXF in and out of the QZV exchange format through dxflib.
+#include "exchange/converter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "state/export.h"
+#include "state/files.h"
+#include "state/view.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// ---------------------------------------------------------------------------
+// DXF to QZV
+
+// A primitive in DXF coordinates (y up).
+struct Prim {
+  char tag;  // 'L' line, 'B' arc, 'F' polygon (closed), 'P' open polyline, 'T' text
+  std::vector<double> v;  // line: x1 y1 x2 y2; arc: cx cy r a1 a2; list: x y ...
+  std::string text, font;
+  double height = 0.0, angle = 0.0;
+  std::string layer;
+  Prim(char t, std::vector<double> values) : tag(t), v(std::move(values)) {}
+};
+
+struct Transform {
+  double ox = 0, oy = 0, sx = 1, sy = 1, rot = 0;  // rot in degrees
+  void Apply(double& x, double& y) const {
+    const double a = rot * kPi / 180.0;
+    const double px = x * sx, py = y * sy;
+    x = ox + px * std::cos(a) - py * std::sin(a);
+    y = oy + px * std::sin(a) + py * std::cos(a);
+  }
+};
+
+class DxfCollector : public DL_CreationAdapter {
+ public:
+  std::vector<Prim> model;
+  std::map<std::string, std::vector<Prim>> blocks;
+  std::map<std::string, std::pair<double, double>> blockBase;
+  struct Insert {
+    std::string name;
+    Transform t;
+    std::string layer;
+  };
+  std::vector<Insert> modelInserts;
+  std::map<std::string, std::vector<Insert>> blockInserts;
+  std::vector<std::string> layers;
+
+  void addLayer(const DL_LayerData& d) override { layers.push_back(d.name); }
+  void addBlock(const DL_BlockData& d) override {
+    block_ = d.name;
+    blocks[block_];
+    blockBase[block_] = {d.bpx, d.bpy};
+  }
+  void endBlock() override { block_.clear(); }
+  void addLine(const DL_LineData& d) override { Add({'L', {d.x1, d.y1, d.x2, d.y2}}); }
+  void addArc(const DL_ArcData& d) override { Add({'B', {d.cx, d.cy, d.radius, d.angle1, d.angle2}}); }
+  void addCircle(const DL_CircleData& d) override { Add({'B', {d.cx, d.cy, d.radius, 0.0, 360.0}}); }
+  void addPolyline(const DL_PolylineData& d) override {
+    FlushPolyline();
+    polyClosed_ = (d.flags & 1) != 0;
+    inPoly_ = true;
+    poly_.clear();
+  }
+  void addVertex(const DL_VertexData& d) override {
+    if (inPoly_) poly_.push_back({d.x, d.y, d.bulge});
+  }
+  void endEntity() override { FlushPolyline(); }
+  void endSequence() override { FlushPolyline(); }
+  void addText(const DL_TextData& d) override {
+    Prim p{'T', {d.ipx, d.ipy}};
+    p.text = d.text;
+    p.font = d.style;
+    p.height = d.height;
+    p.angle = d.angle * 180.0 / kPi;
+    Add(p);
+  }
+  void addMText(const DL_MTextData& d) override {
+    Prim p{'T', {d.ipx, d.ipy}};
+    p.text = d.text;
+    p.font = d.style;
+    p.height = d.height;
+    p.angle = d.angle * 180.0 / kPi;
+    Add(p);
+  }
+  void addInsert(const DL_InsertData& d) override {
+    FlushPolyline();
+    Insert ins{d.name, {d.ipx, d.ipy, d.sx == 0 ? 1 : d.sx, d.sy == 0 ? 1 : d.sy, d.angle}, attributes.getLayer()};
+    if (block_.empty())
+      modelInserts.push_back(ins);
+    else
+      blockInserts[block_].push_back(ins);
+  }
+
+  // Every primitive of the model space with the inserts expanded (nested
+  // blocks to a depth of 16; a block that inserts itself stops there).
+  std::vector<Prim> Expanded() {
+    FlushPolyline();
+    std::vector<Prim> out = model;
+    for (const Insert& ins : modelInserts) Expand(ins, {}, out, 0);
+    return out;
+  }
+
+ private:
+  struct Vtx {
+    double x, y, bulge;
+  };
+  std::string block_;
+  bool inPoly_ = false, polyClosed_ = false;
+  std::vector<Vtx> poly_;
+
+  void Add(Prim p) {
+    if (p.tag != 'F' && p.tag != 'P') FlushPolyline();
+    p.layer = attributes.getLayer();
+    (block_.empty() ? model : blocks[block_]).push_back(std::move(p));
+  }
+  void FlushPolyline() {
+    if (!inPoly_) return;
+    inPoly_ = false;
+    std::vector<Vtx> pts;
+    pts.swap(poly_);
+    if (pts.size() < 2) return;
+    bool anyBulge = false;
+    for (const Vtx& v : pts) anyBulge = anyBulge || v.bulge != 0.0;
+    if (!anyBulge) {
+      Prim p{polyClosed_ ? 'F' : 'P', {}};
+      for (const Vtx& v : pts) {
+        p.v.push_back(v.x);
+        p.v.push_back(v.y);
+      }
+      Add(std::move(p));
+      return;
+    }
+    // Straight segments become lines, bulged ones arcs.
+    const std::size_t n = pts.size(), segs = polyClosed_ ? n : n - 1;
+    for (std::size_t k = 0; k < segs; ++k) {
+      const Vtx a = pts[k], b = pts[(k + 1) % n];
+      if (a.bulge == 0.0) {
+        Add({'L', {a.x, a.y, b.x, b.y}});
+        continue;
+      }
+      const double chord = std::hypot(b.x - a.x, b.y - a.y);
+      if (chord == 0.0) continue;
+      const double theta = 4.0 * std::atan(a.bulge);  // included angle, ccw positive
+      const double r = chord / (2.0 * std::sin(std::fabs(theta) / 2.0));
+      const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+      const double d = r * std::cos(std::fabs(theta) / 2.0);
+      const double ux = -(b.y - a.y) / chord, uy = (b.x - a.x) / chord;  // left normal
+      const double sgn = (theta > 0) == (std::fabs(theta) < kPi) ? 1.0 : -1.0;
+      const double cx = mx + sgn * d * ux, cy = my + sgn * d * uy;
+      double a1 = std::atan2(a.y - cy, a.x - cx) * 180.0 / kPi;
+      double a2 = std::atan2(b.y - cy, b.x - cx) * 180.0 / kPi;
+      if (theta < 0) std::swap(a1, a2);
+      if (a1 < 0) a1 += 360;
+      if (a2 < 0) a2 += 360;
+      Add({'B', {cx, cy, r, a1, a2}});
+    }
+  }
+
+  void Expand(const Insert& ins, const Transform& outer, std::vector<Prim>& out, int depth) {
+    if (depth >= 16) return;
+    auto it = blocks.find(ins.name);
+    if (it == blocks.end()) return;
+    const auto base = blockBase[ins.name];
+    auto place = [&](double& x, double& y) {
+      x -= base.first;
+      y -= base.second;
+      ins.t.Apply(x, y);
+      outer.Apply(x, y);
+    };
+    for (Prim p : it->second) {
+      if (p.layer == "0") p.layer = ins.layer;
+      if (p.tag == 'B') {
+        double& cx = p.v[0];
+        double& cy = p.v[1];
+        place(cx, cy);
+        p.v[2] *= std::fabs(ins.t.sx * outer.sx);
+        p.v[3] += ins.t.rot + outer.rot;
+        p.v[4] += ins.t.rot + outer.rot;
+      } else {
+        for (std::size_t k = 0; k + 1 < p.v.size(); k += 2) place(p.v[k], p.v[k + 1]);
+        if (p.tag == 'T') {
+          p.height *= std::fabs(ins.t.sy * outer.sy);
+          p.angle += ins.t.rot + outer.rot;
+        }
+      }
+      out.push_back(std::move(p));
+    }
+    const auto nested = blockInserts.find(ins.name);
+    if (nested == blockInserts.end()) return;
+    for (const Insert& inner : nested->second) {
+      // The inner insert's frame, placed by this insert.
+      Transform t = inner.t;
+      double x = t.ox, y = t.oy;
+      place(x, y);
+      t.ox = x;
+      t.oy = y;
+      t.sx *= ins.t.sx * outer.sx;
+      t.sy *= ins.t.sy * outer.sy;
+      t.rot += ins.t.rot + outer.rot;
+      Insert moved{inner.name, t, inner.layer};
+      Expand(moved, {}, out, depth + 1);
+    }
+  }
+};
+
+double NormAngle(double a) {
+  a = std::fmod(a, 360.0);
+  if (a < 0) a += 360.0;
+  return a;
+}
+
+}  // namespace
+
+bool DxfToAsc(const std::string& source, const std::string& target, int) {
+  DxfCollector c;
+  DL_Dxf dxf;
+  try {
+    if (!dxf.in(source, &c)) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  std::vector<Prim> prims = c.Expanded();
+  // Extents, so that the sheet holds the drawing.
+  double minX = 0, minY = 0, maxX = 1, maxY = 1;
+  bool first = true;
+  auto grow = [&](double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (first) {
+      minX = maxX = x;
+      minY = maxY = y;
+      first = false;
+    }
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  };
+  for (const Prim& p : prims) {
+    if (p.tag == 'B') {
+      grow(p.v[0] - p.v[2], p.v[1] - p.v[2]);
+      grow(p.v[0] + p.v[2], p.v[1] + p.v[2]);
+    } else {
+      for (std::size_t k = 0; k + 1 < p.v.size(); k += 2) grow(p.v[k], p.v[k + 1]);
+    }
+  }
+  const double offX = minX < 0 ? -minX : 0, offY = minY < 0 ? -minY : 0;
+  const long width = std::max(1L, static_cast<long>(std::ceil(maxX + offX)));
+  const long height = std::max(1L, static_cast<long>(std::ceil(maxY + offY)));
+  if (width > 100000 || height > 100000) return false;
+
+  // Layers in their order; entities of unknown layers add theirs.
+  std::vector<std::string> layers;
+  auto layerIndex = [&](const std::string& name) {
+    for (std::size_t k = 0; k < layers.size(); ++k)
+      if (layers[k] == name) return static_cast<int>(k + 1);
+    if (layers.size() >= 64) return 64;  // the drawing has 64 layers: the rest share the last
+    layers.push_back(name);
+    return static_cast<int>(layers.size());
+  };
+  for (const std::string& l : c.layers) layerIndex(l);
+  for (const Prim& p : prims) layerIndex(p.layer);
+  if (layers.empty()) layers.push_back("0");
+
+  std::ofstream f(target, std::ios::binary | std::ios::trunc);
+  if (!f) return false;
+  auto line = [&](const std::string& s) { f << s << "\r\n"; };
+  auto text = [&](const std::string& s) { line(platform::Utf8ToCp1252(s)); };
+  auto real = [&](double v) { line(QzvRealText(v)); };
+  auto px = [&](double x) { real(x + offX); };
+  auto py = [&](double y) { real(static_cast<double>(height) - (y + offY)); };
+  line("QZ");
+  line("V 2.00");
+  line("Blattformat");
+  line(std::to_string(width));
+  line(std::to_string(height));
+  line("Stifte");
+  line("24");
+  for (int k = 1; k <= 24; ++k) real(0.1 * k);
+  line("Planteile");
+  line("1");
+  for (const std::string& l : layers) {
+    text(l);
+    line("-1");
+    line("0");
+    line("1");
+    line("1");
+    text(l);
+    line("-1");
+    line("");
+  }
+  line("");
+  line("1");
+  line("1");
+  line("Bemassung");
+  line("1");
+  line("1");
+  for (int k = 0; k < 3; ++k) line("0");
+  line("1");
+  for (int k = 0; k < 6; ++k) line("0");
+  line("***Daten***");
+  line("C");
+  line("0");
+  line("E");
+  line("1");
+  line("P");
+  line("1");
+  line("S");
+  line("1");
+  int lastLayer = 0;
+  for (const Prim& p : prims) {
+    const int l = layerIndex(p.layer);
+    if (l != lastLayer) {
+      line("H");
+      line(std::to_string(l));
+      lastLayer = l;
+    }
+    switch (p.tag) {
+      case 'L':
+        line("L");
+        px(p.v[0]), py(p.v[1]), px(p.v[2]), py(p.v[3]);
+        break;
+      case 'B': {
+        line("B");
+        px(p.v[0]), py(p.v[1]), real(p.v[2]), real(p.v[2]);
+        double a1 = NormAngle(p.v[3]), a2 = NormAngle(p.v[4]);
+        if (p.v[3] == 0.0 && p.v[4] == 360.0) a1 = 0, a2 = 360;
+        real(a1), real(a2), real(0);
+        break;
+      }
+      case 'P': {
+        // An open polyline is a run of lines.
+        const std::size_t n = p.v.size() / 2;
+        for (std::size_t k = 0; k + 1 < n; ++k) {
+          line("L");
+          px(p.v[2 * k]), py(p.v[2 * k + 1]), px(p.v[2 * k + 2]), py(p.v[2 * k + 3]);
+        }
+        break;
+      }
+      case 'F': {
+        const std::size_t n = std::min<std::size_t>(p.v.size() / 2, 31999);
+        line("F");
+        line(std::to_string(n + 1));
+        for (std::size_t k = 0; k < n; ++k) px(p.v[2 * k]), py(p.v[2 * k + 1]);
+        px(p.v[0]), py(p.v[1]);
+        break;
+      }
+      case 'T': {
+        // Multi-line texts keep their first line break as separate lines.
+        std::vector<std::string> lines;
+        std::string t = p.text;
+        for (std::size_t k; (k = t.find("\\P")) != std::string::npos;) {
+          lines.push_back(t.substr(0, k));
+          t.erase(0, k + 2);
+        }
+        lines.push_back(t);
+        if (lines.size() > 255) lines.resize(255);
+        line("D");
+        px(p.v[0]), py(p.v[1]);
+        real(p.height > 0 ? p.height : 2.5);
+        real(0);
+        real(p.angle);
+        text(p.font.empty() || p.font == "STANDARD" || p.font == "Standard" ? "Arial" : p.font);
+        line("4");
+        line(std::to_string(lines.size()));
+        for (const std::string& s : lines) {
+          text(s.empty() ? " " : s);
+          line(std::string(std::max<std::size_t>(1, platform::Utf8ToCp1252(s).size()), '0'));
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  line("Z");
+  f.close();
+  return static_cast<bool>(f);
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// QZV to DXF
+
+int NearestAci(int32_t colour) {
+  // Windows colour 0x00BBGGRR to the nearest of the seven basic DXF colours;
+  // black and white both become 7, which each program shows in its contrast colour.
+  const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+  static const int kAci[7][4] = {{1, 255, 0, 0},   {2, 255, 255, 0}, {3, 0, 255, 0}, {4, 0, 255, 255},
+                                 {5, 0, 0, 255},   {6, 255, 0, 255}, {7, 0, 0, 0}};
+  if ((r > 230 && g > 230 && b > 230)) return 7;
+  int best = 7;
+  long bestD = -1;
+  for (const auto& a : kAci) {
+    const long d = (r - a[1]) * (r - a[1]) + (g - a[2]) * (g - a[2]) + (b - a[3]) * (b - a[3]);
+    if (bestD < 0 || d < bestD) bestD = d, best = a[0];
+  }
+  return best;
+}
+
+class QzvSource {
+ public:
+  explicit QzvSource(std::string d) : d_(std::move(d)) {}
+  bool AtEnd() const { return p_ >= d_.size(); }
+  std::string Line() {
+    if (AtEnd()) throw std::runtime_error("end");
+    std::size_t e = d_.find('\n', p_);
+    if (e == std::string::npos) e = d_.size();
+    std::string s = d_.substr(p_, e - p_);
+    p_ = e + 1;
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    if (s.find('\0') != std::string::npos) throw std::invalid_argument("binary");
+    return s;
+  }
+  long Int() {
+    const std::string s = Line();
+    std::size_t used = 0;
+    const long v = std::stol(s, &used);
+    if (used != s.size()) throw std::invalid_argument("int");
+    return v;
+  }
+  double Real() { return StrToFloatAnySeparator(Line()); }
+
+ private:
+  std::string d_;
+  std::size_t p_ = 0;
+};
+
+}  // namespace
+
+int AscToDxf(const std::string& source, const std::string& target, int) {
+  std::ifstream f(source, std::ios::binary);
+  if (!f) return 1;
+  QzvSource in(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
+  struct Entity {
+    char tag;
+    std::vector<double> v;
+    std::string text, font;
+    double h = 0, angle = 0;
+    int layer = 1, colour = 7;
+    explicit Entity(char t) : tag(t) {}
+  };
+  std::vector<std::string> layers;
+  std::vector<Entity> ents;
+  double sheetH = 0;
+  try {
+    if (in.Line() != "QZ") return 2;
+    in.Line();
+    in.Line();
+    in.Int();
+    sheetH = static_cast<double>(in.Int());
+    in.Line();
+    const long pens = in.Int() & 0xFF;
+    for (long k = 0; k < pens; ++k) in.Line();
+    in.Line();
+    in.Line();
+    for (int l = 1; l <= 64; ++l) {
+      const std::string name = in.Line();
+      if (name.empty()) break;
+      layers.push_back(platform::Cp1252ToUtf8(name));
+      for (int k = 0; k < 4; ++k) in.Line();
+      for (int j = 1; j <= 64; ++j) {
+        const std::string sub = in.Line();
+        if (sub.empty()) break;
+        const std::string flag = in.Line();
+        if (flag.empty()) break;  // an entry without its flag line at the list end
+      }
+    }
+    while (in.Line() != "***Daten***") {
+    }
+    int layer = 1, colour = 7;
+    while (!in.AtEnd()) {
+      const std::string tag = in.Line();
+      if (tag == "Z") break;
+      Entity e(tag.empty() ? '\0' : tag[0]);
+      e.layer = layer;
+      e.colour = colour;
+      auto reals = [&](int n) {
+        for (int k = 0; k < n; ++k) e.v.push_back(in.Real());
+      };
+      auto points = [&] {
+        const long n = in.Int();
+        if (n < 0 || n > 32000) throw std::invalid_argument("points");
+        reals(static_cast<int>(2 * n));
+      };
+      if (tag == "C") {
+        const long c = in.Int();
+        if (c >= 0) colour = NearestAci(static_cast<int32_t>(c));
+        continue;
+      }
+      if (tag == "H") {
+        layer = static_cast<int>(std::clamp(in.Int(), 1L, 64L));
+        continue;
+      }
+      if (tag == "E" || tag == "P" || tag == "S") {
+        in.Int();
+        continue;
+      }
+      if (tag == "L" || tag == "W" || tag == "O" || tag == "R") {
+        e.tag = 'L';
+        reals(4);
+      } else if (tag == "B" || tag == "b") {
+        e.tag = 'B';
+        reals(7);
+        if (tag == "b") in.Line(), in.Line(), in.Line();
+      } else if (tag == "F" || tag == "f" || tag == "A" || tag == "a") {
+        e.tag = 'F';
+        points();
+        if (tag == "f" || tag == "a") in.Line(), in.Line(), in.Line();
+      } else if (tag == "K" || tag == "k") {
+        reals(8);
+        if (tag == "k") in.Line(), in.Line(), in.Line();
+        // The Bézier curve as a polyline of 32 segments (file order: start, end, control 1, control 2).
+        const double x0 = e.v[0], y0 = e.v[1], x3 = e.v[2], y3 = e.v[3], x1 = e.v[4], y1 = e.v[5],
+                     x2 = e.v[6], y2 = e.v[7];
+        e.v.clear();
+        e.tag = 'P';
+        for (int k = 0; k <= 32; ++k) {
+          const double t = k / 32.0, u = 1 - t;
+          e.v.push_back(u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3);
+          e.v.push_back(u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y3);
+        }
+      } else if (tag == "T") {
+        e.tag = 'T';
+        reals(2);
+        e.h = in.Real();
+        in.Real();
+        e.angle = in.Real();
+        for (int k = 0; k < 6; ++k) in.Line();
+        e.text = platform::Cp1252ToUtf8(in.Line());
+        e.font = platform::Cp1252ToUtf8(in.Line());
+      } else if (tag == "D") {
+        e.tag = 'T';
+        reals(2);
+        e.h = in.Real();
+        in.Real();
+        e.angle = in.Real();
+        e.font = platform::Cp1252ToUtf8(in.Line());
+        in.Line();
+        const long n = in.Int();
+        if (n < 0 || n > 255) throw std::invalid_argument("lines");
+        // Each line of the flow text one text, a line height apart.
+        for (long k = 0; k < n; ++k) {
+          Entity t = e;
+          t.text = platform::Cp1252ToUtf8(in.Line());
+          in.Line();
+          const double a = t.angle * kPi / 180.0;
+          t.v[0] += std::sin(a) * t.h * 1.5 * static_cast<double>(k);
+          t.v[1] += std::cos(a) * t.h * 1.5 * static_cast<double>(k + 1);
+          if (!t.text.empty()) ents.push_back(t);
+        }
+        continue;
+      } else if (tag == "M") {
+        // Dimensions reach the converter exploded; a plain "M" record is skipped.
+        reals(8);
+        in.Line();
+        in.Line();
+        in.Line();
+        in.Line();
+        for (int k = 0; k < 10; ++k) in.Line();
+        continue;
+      } else if (tag == "I") {
+        for (int k = 0; k < 5; ++k) in.Line();
+        continue;
+      } else if (tag == "G") {
+        for (int k = 0; k < 5; ++k) in.Line();
+        continue;
+      } else if (tag == "X") {
+        in.Line();
+        continue;
+      } else if (tag == "V") {
+        const long n = in.Int();
+        if (n < 0 || n > 32000) throw std::invalid_argument("points");
+        for (long k = 0; k < 3 + 2 * n; ++k) in.Line();
+        continue;
+      } else {
+        continue;
+      }
+      ents.push_back(std::move(e));
+    }
+  } catch (const std::exception&) {
+    return 2;
+  }
+  if (layers.empty()) layers.push_back("0");
+  auto layerName = [&](int l) { return l >= 1 && l <= static_cast<int>(layers.size()) ? layers[l - 1] : layers.back(); };
+
+  DL_Dxf dxf;
+  std::unique_ptr<DL_WriterA> dw(dxf.out(target.c_str(), DL_Codes::AC1015));
+  if (!dw) return 3;
+  dxf.writeHeader(*dw);
+  dw->sectionEnd();
+  dw->sectionTables();
+  dxf.writeVPort(*dw);
+  dw->tableLinetypes(3);
+  dxf.writeLinetype(*dw, DL_LinetypeData("BYBLOCK", "BYBLOCK", 0, 0, 0.0));
+  dxf.writeLinetype(*dw, DL_LinetypeData("BYLAYER", "BYLAYER", 0, 0, 0.0));
+  dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
+  dw->tableEnd();
+  dw->tableLayers(static_cast<int>(layers.size()) + 1);
+  dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
+  for (const std::string& l : layers)
+    if (l != "0") dxf.writeLayer(*dw, DL_LayerData(l, 0), DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
+  dw->tableEnd();
+  dw->tableStyle(1);
+  dxf.writeStyle(*dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+  dw->tableEnd();
+  dxf.writeView(*dw);
+  dxf.writeUcs(*dw);
+  dw->tableAppid(1);
+  dxf.writeAppid(*dw, "ACAD");
+  dw->tableEnd();
+  dxf.writeDimStyle(*dw, 1, 1, 1, 1, 1);
+  dxf.writeBlockRecord(*dw);
+  dw->tableEnd();
+  dw->sectionEnd();
+  dw->sectionBlocks();
+  dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0.0, 0.0, 0.0));
+  dxf.writeEndBlock(*dw, "*Model_Space");
+  dxf.writeBlock(*dw, DL_BlockData("*Paper_Space", 0, 0.0, 0.0, 0.0));
+  dxf.writeEndBlock(*dw, "*Paper_Space");
+  dxf.writeBlock(*dw, DL_BlockData("*Paper_Space0", 0, 0.0, 0.0, 0.0));
+  dxf.writeEndBlock(*dw, "*Paper_Space0");
+  dw->sectionEnd();
+  dw->sectionEntities();
+  const auto Y = [&](double y) { return sheetH - y; };
+  for (const Entity& e : ents) {
+    const DL_Attributes attr(layerName(e.layer), e.colour, -1, -1, "BYLAYER");
+    switch (e.tag) {
+      case 'L':
+        dxf.writeLine(*dw, DL_LineData(e.v[0], Y(e.v[1]), 0, e.v[2], Y(e.v[3]), 0), attr);
+        break;
+      case 'B': {
+        const double cx = e.v[0], cy = Y(e.v[1]), r1 = e.v[2], r2 = e.v[3];
+        double a1 = e.v[4], a2 = e.v[5];
+        const double rot = e.v[6];
+        if (std::fabs(r1 - r2) < 1e-5) {
+          if (a2 == 0) a2 = 360;
+          if ((a1 == 0 && a2 == 360) || std::fabs(a2 - a1) >= 360)
+            dxf.writeCircle(*dw, DL_CircleData(cx, cy, 0, r1), attr);
+          else
+            dxf.writeArc(*dw, DL_ArcData(cx, cy, 0, r1, a1 + rot, a2 + rot), attr);
+          break;
+        }
+        // An ellipse or elliptic arc as a polyline of 64 segments.
+        if (a2 <= a1) a2 += 360;
+        std::vector<double> pts;
+        const double ra = rot * kPi / 180.0;
+        for (int k = 0; k <= 64; ++k) {
+          const double t = (a1 + (a2 - a1) * k / 64.0) * kPi / 180.0;
+          const double ex = r1 * std::cos(t), ey = r2 * std::sin(t);
+          pts.push_back(cx + ex * std::cos(ra) - ey * std::sin(ra));
+          pts.push_back(cy + ex * std::sin(ra) + ey * std::cos(ra));
+        }
+        dxf.writePolyline(*dw, DL_PolylineData(65, 0, 0, 0), attr);
+        for (std::size_t k = 0; k + 1 < pts.size(); k += 2) dxf.writeVertex(*dw, DL_VertexData(pts[k], pts[k + 1], 0, 0));
+        dxf.writePolylineEnd(*dw);
+        break;
+      }
+      case 'F':
+      case 'P': {
+        const int n = static_cast<int>(e.v.size() / 2);
+        if (n < 2) break;
+        dxf.writePolyline(*dw, DL_PolylineData(n, 0, 0, 0), attr);
+        for (int k = 0; k < n; ++k) dxf.writeVertex(*dw, DL_VertexData(e.v[2 * k], Y(e.v[2 * k + 1]), 0, 0));
+        dxf.writePolylineEnd(*dw);
+        break;
+      }
+      case 'T':
+        if (e.text.empty()) break;
+        dxf.writeText(*dw,
+                      DL_TextData(e.v[0], Y(e.v[1]), 0, e.v[0], Y(e.v[1]), 0, e.h > 0 ? e.h : 2.5, 1.0, 0, 0, 0,
+                                  e.text, "standard", e.angle * kPi / 180.0),
+                      attr);
+        break;
+      default:
+        break;
+    }
+  }
+  dw->sectionEnd();
+  dxf.writeObjects(*dw);
+  dxf.writeObjectsEnd(*dw);
+  dw->dxfEOF();
+  dw->close();
+  return 0;
+}
+
+bool ConvertDxfToQzv(const std::string& dxfFile, const std::string& qzvFile) {
+  return DxfToAsc(dxfFile, qzvFile, 0);
+}
+
+int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile) {
+  int code = 0;
+  try {
+    code = AscToDxf(qzvFile, dxfFile, 0);
+  } catch (const std::exception&) {
+    platform::ShowMessage(platform::MsgType::Warning, "DXF-Export-Error ");
+    return -1;
+  }
+  if (code != 0) platform::ShowMessage(platform::MsgType::Warning, "DXF-Export-Error " + std::to_string(code));
+  return code;
+}
+
+namespace {
+
+// A file name in the temporary folder for the intermediate QZV file; removed
+// when the object goes.
+class TempQzv {
+ public:
+  TempQzv() {
+    file_.setFileTemplate(QDir::tempPath() + "/kelvora_XXXXXX.QZV");
+    if (file_.open()) {
+      name_ = file_.fileName().toStdString();
+      file_.close();
+    }
+  }
+  const std::string& Name() const { return name_; }
+  bool Valid() const { return !name_.empty(); }
+
+ private:
+  QTemporaryFile file_;
+  std::string name_;
+};
+
+}  // namespace
+
+bool ExportQzv(const std::string& qzvFile, TQzvScope scope) {
+  return WriteQzvTextFile(qzvFile, scope);
+}
+
+bool ExportDxf(const std::string& dxfFile, TQzvScope scope) {
+  TempQzv temp;
+  if (!temp.Valid()) {
+    platform::ShowMessage(platform::MsgType::Warning, "DXF-Export-Error ");
+    return false;
+  }
+  gDxfExportMode = 1;
+  const bool written = WriteQzvTextFile(temp.Name(), scope);
+  gDxfExportMode = 0;
+  if (!written) return false;
+  return ConvertQzvToDxf(temp.Name(), dxfFile) == 0;
+}
+
+void ImportQzv(const std::string& qzvFile, bool insert) {
+  gImportRunning = insert ? 1 : 0;
+  gImportFileName = QFileInfo(QString::fromStdString(qzvFile)).fileName().toStdString();
+  ReadQzvTextFile(qzvFile);
+  gImportRunning = 0;
+}
+
+void ImportDxf(const std::string& dxfFile, bool insert) {
+  TempQzv temp;
+  gLoadFailed = 0;
+  if (!temp.Valid() || !ConvertDxfToQzv(dxfFile, temp.Name())) {
+    gLoadFailed = 1;
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die DXF-Datei " + dxfFile + " kann nicht gelesen werden.");
+    return;
+  }
+  gDxfImportMode = 1;
+  gImportRunning = insert ? 1 : 0;
+  gImportFileName = QFileInfo(QString::fromStdString(dxfFile)).fileName().toStdString();
+  ReadQzvTextFile(temp.Name());
+  gImportRunning = 0;
+  gDxfImportMode = 0;
+}

@@ -1,0 +1,27 @@
+// The converter between the QZV exchange format and DXF (read and written
+// through dxflib) with the wrappers the program calls, and the DXF export and
+// import commands built on them.
+#pragma once
+#include <string>
+
+#include "exchange/qzv.h"
+
+// DXF file to QZV text file. Returns false (and writes nothing) when the DXF
+// file cannot be read.
+bool DxfToAsc(const std::string& source, const std::string& target, int mode);
+// QZV text file to DXF file: 0 on success, 1 when the QZV file cannot be
+// read, 2 when it is damaged, 3 when the DXF file cannot be written.
+int AscToDxf(const std::string& source, const std::string& target, int mode);
+
+bool ConvertDxfToQzv(const std::string& dxfFile, const std::string& qzvFile);
+// Shows "DXF-Export-Error " followed by the code, once, when the converter fails.
+int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile);
+
+// The menu commands: "DXF..." of "Exportieren als" and its layer and
+// sub-layer variants, and the DXF import (open: replace mode; add: insert
+// mode, gImportRunning set by the command). The temporary QZV file lies in
+// the temporary folder and is removed afterwards.
+bool ExportDxf(const std::string& dxfFile, TQzvScope scope = TQzvScope::Drawing);
+bool ExportQzv(const std::string& qzvFile, TQzvScope scope = TQzvScope::Drawing);
+void ImportDxf(const std::string& dxfFile, bool insert);
+void ImportQzv(const std::string& qzvFile, bool insert);

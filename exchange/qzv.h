@@ -1,0 +1,66 @@
+// The QZV text exchange format: one value per line, a header with the sheet,
+// the pens, the layer block and the dimension block, then the drawing's
+// objects as tagged records up to "Z". The QZV import and export of the file
+// menu and the DXF and WMF converters all pass through this format.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// "-1" for true, "0" for false.
+std::string BoolToQzvText(bool value);
+// Any integer other than 0 is true; text that is no integer throws
+// std::invalid_argument.
+bool QzvTextToBool(const std::string& text);
+// A real with either "." or "," as decimal separator (only the first foreign
+// separator is taken); an empty text is 0. Other text throws std::invalid_argument.
+double StrToFloatAnySeparator(const std::string& text);
+// A real in the file's notation: up to 15 significant digits, no trailing zeros.
+std::string QzvRealText(double value);
+
+// Which part of the drawing an export writes.
+enum class TQzvScope { Drawing, ActiveLayer, ActiveSubLayer };
+
+// Change-only attribute state of the writer, shared with the primitive record
+// writers of the DXF export.
+inline int32_t gQzvLastColour = -1;
+inline int16_t gQzvLastPen = 127;
+inline int16_t gQzvLastStyle = 127;
+inline float gQzvLastHatchAngle = 0.0f;
+inline int32_t gQzvLastLayer = 0;
+inline int32_t gQzvLastSubLayer = 0;
+// Hatch angle of the next filled objects while a file is read.
+inline int32_t gQzvHatchAngle = 0;
+// Version line of the file being read.
+inline std::string gQzvVersion;
+
+// Writes the open drawing (or its active layer or sub-layer) as a QZV file.
+// Coordinates are written relative to the sheet; the drawing is not changed.
+// In DXF export mode (gDxfExportMode) the file holds only what the DXF
+// converter understands. Returns false and shows a message when the file
+// cannot be written.
+bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope = TQzvScope::Drawing);
+
+// Reads a QZV file into the open drawing: replace mode (gImportRunning clear)
+// takes over the file's sheet, layers and dimension block; insert mode puts
+// the file into one new layer named gImportFileName. On a damaged file the
+// import is rolled back, the drawing stays as it was, gLoadFailed is set and
+// a message names the last tag read. A file whose first line is not "QZ"
+// changes nothing and shows nothing.
+void ReadQzvTextFile(const std::string& fileName);
+// Name (without folder) of the file that insert mode imports.
+inline std::string gImportFileName;
+// The message of a damaged exchange file.
+inline constexpr const char* kQzvDamagedText =
+    "Die gewählte Austauschdatei ist fehlerhaft und kann nicht verwendet werden.";
+
+// Import state shared by the importers: the layer an insert-mode import fills
+// and the object count before it.
+inline uint8_t gImportLayer = 0;
+inline int32_t gImportStartCount = 0;
+// Set while a DXF or WMF file is imported through the converter: "M" records
+// then carry one line for the text position.
+inline uint8_t gDxfImportMode = 0;
+inline uint8_t gWmfImportMode = 0;
+// DXF export switches of the save options.
+inline uint8_t gDxfExportHatches = 1;       // "Mit Schraffuren exportieren"
+inline uint8_t gDxfExportConstruction = 0;  // "Mit Hilfslinien exportieren"

@@ -1,0 +1,634 @@
+// The QZV reader: a QZV text file into the open drawing, replacing its sheet
+// and layers (open) or into one new layer (insert). A damaged file is rolled
+// back completely, so the drawing the user had stays as it was.
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "exchange/qzv.h"
+#include "kernel/dimensions_store.h"
+#include "kernel/geometry.h"
+#include "kernel/images_store.h"
+#include "kernel/objectstore.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/texts_store.h"
+#include "kernel/undo.h"
+#include "kernel/undostate.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "state/attributes.h"
+#include "state/display.h"
+#include "state/files.h"
+#include "state/layers.h"
+#include "state/settings.h"
+#include "state/sheets.h"
+#include "state/view.h"
+#include "state/window.h"
+
+namespace {
+
+// The limits of the drawing's tables: more is refused or clamped, never overrun.
+constexpr int kMaxPoints = 32000;
+
+struct QzvEnd : std::runtime_error {
+  QzvEnd() : std::runtime_error("end of file") {}
+};
+
+class QzvIn {
+ public:
+  explicit QzvIn(std::string data) : data_(std::move(data)) {}
+  bool AtEnd() const { return pos_ >= data_.size(); }
+  std::string Line() {
+    if (AtEnd()) throw QzvEnd();
+    std::size_t e = data_.find('\n', pos_);
+    if (e == std::string::npos) e = data_.size();
+    std::string s = data_.substr(pos_, e - pos_);
+    pos_ = e + 1;
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    // A NUL byte never belongs to a text file: the file is binary.
+    if (s.find('\0') != std::string::npos) throw std::invalid_argument("binary data");
+    return s;
+  }
+  std::string Text() { return platform::Cp1252ToUtf8(Line()); }
+  long Int() {
+    const std::string s = Line();
+    std::size_t used = 0;
+    const long v = std::stol(s, &used);
+    if (used != s.size() && s.find_first_not_of(' ', used) != std::string::npos)
+      throw std::invalid_argument("no integer");
+    return v;
+  }
+  double Real() {
+    const double v = StrToFloatAnySeparator(Line());
+    if (std::fabs(v) > 1e12) throw std::invalid_argument("real out of range");
+    return v;
+  }
+  bool Bool() { return QzvTextToBool(Line()); }
+  std::size_t Pos() const { return pos_; }
+  std::size_t Size() const { return data_.size(); }
+
+ private:
+  std::string data_;
+  std::size_t pos_ = 0;
+};
+
+// Everything the reader changes outside the object table, kept for a roll back.
+struct Snapshot {
+  std::string layerNames[65];
+  std::string subNames[65][65];
+  uint8_t layerShown[65], subShown[65][65], subMode[65], activeSub[65];
+  double layerScale[65];
+  uint8_t layerDisplayMode;
+  int32_t sheetW, sheetH, sheetL, sheetT;
+  double viewX, viewY;
+  uint8_t layer, sub, pen, unitIndex;
+  int32_t colour;
+  int16_t style;
+  double unitFactor, drawingScale;
+  std::string unitName;
+  TDimensionStyle dim;
+  std::string dimValue;
+  int32_t objectCount;
+  int8_t undoStep, redoTop;
+
+  void Take() {
+    for (int l = 0; l <= 64; ++l) {
+      layerNames[l] = gLayerNames[l];
+      layerShown[l] = gLayerShown[l];
+      subMode[l] = gSubLayerDisplayMode[l];
+      activeSub[l] = gActiveSubLayer[l];
+      layerScale[l] = gLayerScale[l];
+      for (int s = 0; s <= 64; ++s) {
+        subNames[l][s] = gSubLayerNames[l][s];
+        subShown[l][s] = gSubLayerShown[l][s];
+      }
+    }
+    layerDisplayMode = gLayerDisplayMode;
+    sheetW = gSheetWidth, sheetH = gSheetHeight, sheetL = gSheetLeft, sheetT = gSheetTop;
+    viewX = gViewOriginX, viewY = gViewOriginY;
+    layer = gCurrentLayer, sub = gCurrentSubLayer, pen = gCurrentPen, unitIndex = gUnitIndex;
+    colour = gCurrentColour, style = gCurrentLineStyle;
+    unitFactor = gUnitFactor, drawingScale = gDrawingScale, unitName = gUnitName;
+    dim = CurrentDimensionSettings;
+    dimValue = gDimValueText;
+    objectCount = gObjectCount;
+    undoStep = gCurrentUndoStep, redoTop = gRedoTop;
+  }
+  // The attributes that only the records change.
+  void RestoreAttributes() const {
+    gCurrentColour = colour;
+    gCurrentLineStyle = style;
+    gCurrentPen = pen;
+    CurrentDimensionSettings = dim;
+    gDimValueText = dimValue;
+  }
+  void RestoreAll() const {
+    while (gObjectCount > objectCount) RemoveObject(gObjectCount);
+    if (gCurrentUndoStep == undoStep + 1) {
+      gCurrentUndoStep = undoStep;
+      gRedoTop = redoTop;
+    }
+    for (int l = 0; l <= 64; ++l) {
+      gLayerNames[l] = layerNames[l];
+      gLayerShown[l] = layerShown[l];
+      gSubLayerDisplayMode[l] = subMode[l];
+      gActiveSubLayer[l] = activeSub[l];
+      gLayerScale[l] = layerScale[l];
+      for (int s = 0; s <= 64; ++s) {
+        gSubLayerNames[l][s] = subNames[l][s];
+        gSubLayerShown[l][s] = subShown[l][s];
+      }
+    }
+    gLayerDisplayMode = layerDisplayMode;
+    gSheetWidth = sheetW, gSheetHeight = sheetH, gSheetLeft = sheetL, gSheetTop = sheetT;
+    gViewOriginX = viewX, gViewOriginY = viewY;
+    gCurrentLayer = layer, gCurrentSubLayer = sub, gUnitIndex = unitIndex;
+    gUnitFactor = unitFactor, gDrawingScale = drawingScale, gUnitName = unitName;
+    RestoreAttributes();
+  }
+};
+
+bool IsFlagLine(const std::string& s) { return s == "0" || s == "1" || s == "-1"; }
+
+uint8_t ClampByte(long v, long lo, long hi) { return static_cast<uint8_t>(std::clamp(v, lo, hi)); }
+
+struct Reader {
+  Reader(QzvIn& i, bool ins) : in(i), insert(ins) {}
+  QzvIn& in;
+  bool insert;
+  std::string lastTag;
+  int openGroups = 0;
+  std::string folder;  // folder of the file being read, for picture files
+
+  // Points are file millimetres relative to the sheet; the view origin is the
+  // sheet's corner while the records are read, so pixel = value / zoom.
+  static double P(double v) { return v / gZoom; }
+
+  void ReadPoints(uint16_t& n) {
+    const long count = in.Int();
+    if (count < 0 || count > kMaxPoints) throw std::invalid_argument("too many points");
+    n = static_cast<uint16_t>(count);
+    for (int k = 1; k <= n; ++k) {
+      gPointX[k] = P(in.Real());
+      gPointY[k] = P(in.Real());
+    }
+    gPointCount = n;
+  }
+
+  struct Fill {
+    std::string hatch;
+    uint8_t alpha = 0;
+    bool outline = false;
+    int32_t colour = 0;
+  };
+  Fill ReadFill() {
+    Fill f;
+    const std::string first = in.Text();
+    if (first.rfind("Alpha", 0) == 0) {
+      try {
+        std::size_t used = 0;
+        const std::string rest = first.substr(5);
+        const long a = std::stol(rest, &used);
+        if (used == rest.size()) f.alpha = ClampByte(a, 0, 255);
+      } catch (const std::exception&) {
+        f.alpha = 0;
+      }
+    } else {
+      f.hatch = first;
+    }
+    f.outline = in.Bool();
+    f.colour = static_cast<int32_t>(in.Int());
+    return f;
+  }
+  void ApplyFill(int32_t i, const Fill* f) {
+    SetHatchName(i, f ? f->hatch : "");
+    SetHatchAngle(i, static_cast<float>(gQzvHatchAngle));
+    SetOutlineFlag(i, f && f->outline ? 1 : 0);
+    SetFillColour(i, f ? f->colour : 0);
+    SetTexture(i, 0, 0, 0);
+    SetTransparency(i, f ? f->alpha : 0);
+  }
+
+  void Record(const std::string& tag) {
+    const char t = tag.size() == 1 ? tag[0] : '\0';
+    switch (t) {
+      case 'L': case 'R': case 'W': case 'O': {
+        const double x1 = in.Real(), y1 = in.Real(), x2 = in.Real(), y2 = in.Real();
+        if (!AddLine(gCurrentColour, P(x1), P(y1), P(x2), P(y2))) return;
+        if (t != 'L') SetObjectKind(gObjectCount, t == 'R' ? kKindHatchLine : t == 'W' ? kKindWallLine : kKindWallOutline);
+        StampNewObject(gObjectCount);
+        return;
+      }
+      case 'B': case 'b': {
+        const double cx = in.Real(), cy = in.Real(), r1 = in.Real(), r2 = in.Real();
+        const float a1 = static_cast<float>(in.Real()), a2 = static_cast<float>(in.Real()),
+                    rot = static_cast<float>(in.Real());
+        Fill f;
+        if (t == 'b') f = ReadFill();
+        const int16_t style = gCurrentLineStyle;
+        if (t == 'b') gCurrentLineStyle = -1;
+        const bool made = AddArc(gCurrentColour, P(cx), P(cy), P(std::fabs(r1)), P(std::fabs(r2)), a1, a2, rot);
+        gCurrentLineStyle = style;
+        if (!made) return;
+        ApplyFill(gObjectCount, t == 'b' ? &f : nullptr);
+        StampNewObject(gObjectCount);
+        return;
+      }
+      case 'F': case 'f': case 'A': case 'a': {
+        uint16_t n = 0;
+        ReadPoints(n);
+        Fill f;
+        const bool filled = t == 'f' || t == 'a';
+        if (filled) f = ReadFill();
+        const int16_t style = gCurrentLineStyle;
+        if (filled) gCurrentLineStyle = -1;
+        const bool made = n >= 2 && ((t == 'F' || t == 'f') ? AddPolygon(gCurrentColour) : AddSpline(gCurrentColour));
+        gCurrentLineStyle = style;
+        if (!made) return;
+        ApplyFill(gObjectCount, filled ? &f : nullptr);
+        StampNewObject(gObjectCount);
+        return;
+      }
+      case 'K': case 'k': {
+        double v[8];
+        for (double& d : v) d = P(in.Real());
+        Fill f;
+        if (t == 'k') f = ReadFill();
+        const int16_t style = gCurrentLineStyle;
+        if (t == 'k') gCurrentLineStyle = -1;
+        // File order: start, end, control 1, control 2.
+        const bool made = AddBezier(gCurrentColour, v[0], v[1], v[4], v[5], v[6], v[7], v[2], v[3]);
+        gCurrentLineStyle = style;
+        if (!made) return;
+        if (t == 'k') {
+          ApplyFill(gObjectCount, &f);
+        } else {
+          SetTexture(gObjectCount, 0, 0, 0);
+          SetTransparency(gObjectCount, 0);
+        }
+        StampNewObject(gObjectCount);
+        return;
+      }
+      case 'V': {
+        uint16_t n = 0;
+        const long count = in.Int();
+        if (count < 0 || count > kMaxPoints) throw std::invalid_argument("too many points");
+        in.Int();
+        in.Int();
+        in.Int();
+        n = static_cast<uint16_t>(count);
+        for (int k = 0; k < n; ++k) {
+          in.Real();
+          in.Real();
+        }
+        return;
+      }
+      case 'M': ReadDimension(); return;
+      case 'T': {
+        const double x = in.Real(), y = in.Real();
+        const float h = static_cast<float>(in.Real());
+        in.Real();
+        const float angle = static_cast<float>(in.Real());
+        for (int k = 0; k < 6; ++k) in.Bool();
+        const std::string text = in.Text();
+        const std::string font = in.Text();
+        gFlowTextLines[1] = text;
+        gFlowTextStyles[1] = std::string(text.size(), '0');
+        if (!AddFlowText(font, 1, P(x), P(y), 0.0f, h, angle, 4, gCurrentColour, 0, 0, 0, 0, 100)) return;
+        StampNewObject(gObjectCount);
+        return;
+      }
+      case 'D': ReadFlowText(); return;
+      case 'I': ReadImage(); return;
+      case 'G': {
+        double x1 = in.Real(), y1 = in.Real(), x2 = in.Real(), y2 = in.Real();
+        const std::string name = in.Text();
+        gNewGroupName = name;
+        if (!AddGroupBegin()) return;
+        // The extents as given, on the sheet.
+        tgruppendaten& g = gGroupPool[gRecordIndex[static_cast<std::size_t>(gObjectCount)]];
+        g.X1 = x1 + gSheetLeft, g.Y1 = y1 + gSheetTop, g.X2 = x2 + gSheetLeft, g.Y2 = y2 + gSheetTop;
+        StampNewObject(gObjectCount);
+        ++openGroups;
+        return;
+      }
+      case 'Y': case 'X': {
+        if (t == 'X') in.Line();
+        if (openGroups <= 0) return;  // an end without its begin would break the nesting
+        if (!AddGroupEnd()) return;
+        StampNewObject(gObjectCount);
+        --openGroups;
+        return;
+      }
+      default:
+        return;  // an unknown line in tag position is skipped
+    }
+  }
+
+  void ReadDimension() {
+    double p[8];
+    for (double& d : p) d = in.Real();
+    const long kind = in.Int();
+    double tx = 0.0, ty = 0.0;
+    if (gDxfImportMode || gWmfImportMode) {
+      in.Line();
+    } else {
+      tx = in.Real();
+      ty = in.Real();
+    }
+    const std::string value = in.Text();
+    TDimensionStyle& s = CurrentDimensionSettings;
+    s.Terminator = ClampByte(in.Int(), 0, 3);
+    s.TextPosition = ClampByte(in.Int(), 0, 2);
+    s.FontName = in.Text();
+    s.TextHeight = static_cast<float>(in.Real());
+    s.Decimals = ClampByte(in.Int(), 0, 255);
+    s.TerminatorSize = static_cast<float>(in.Real());
+    const long pen = in.Int();
+    s.TerminatorPen = pen >= 0 && pen <= 24 ? static_cast<uint8_t>(pen) : 3;
+    s.DimLineOverhang = static_cast<float>(in.Real());
+    s.ExtLineOverhang = static_cast<float>(in.Real());
+    s.ExtLineLength = static_cast<float>(in.Real());
+    gDimValueText = gQzvVersion == "V 2.00" ? value : std::string();
+    if (kind < 0 || kind > 255) return;
+    const double x4 = kind == 10 ? p[6] / gZoom : P(p[6]);
+    const double y4 = kind == 10 ? p[7] / gZoom : P(p[7]);
+    const bool made = AddDimension(static_cast<uint8_t>(kind), gCurrentColour, P(p[0]), P(p[1]), P(p[2]),
+                                   P(p[3]), P(p[4]), P(p[5]), x4, y4,
+                                   tx == 0.0 && ty == 0.0 ? 0.0 : P(tx), tx == 0.0 && ty == 0.0 ? 0.0 : P(ty));
+    gDimValueText.clear();
+    if (made) StampNewObject(gObjectCount);
+  }
+
+  void ReadFlowText() {
+    const double x = in.Real(), y = in.Real();
+    const float h = static_cast<float>(in.Real());
+    const float width = static_cast<float>(in.Real());
+    const float angle = static_cast<float>(in.Real());
+    const std::string font = in.Text();
+    long align = in.Int();
+    if (align == 0) align = 4;
+    const long count = in.Int();
+    if (count < 0 || count > 255) throw std::invalid_argument("line count");
+    for (int k = 1; k <= count; ++k) {
+      std::string text = in.Text();
+      std::string style;
+      if (gQzvVersion == "***Parameter***" && text.empty()) {
+        in.Line();
+        in.Line();
+        text = " \r";
+        style = "0";
+      } else {
+        style = in.Line();
+        if (style.empty() && !text.empty() && k < count) {
+          text += '\r';
+          style = in.Line();
+        }
+      }
+      gFlowTextLines[k] = text;
+      gFlowTextStyles[k] = style;
+    }
+    if (!AddFlowText(font, static_cast<uint8_t>(count), P(x), P(y), std::fabs(width), h, angle,
+                     ClampByte(align, 0, 255), gCurrentColour, 0, 0, 0, 0, 100))
+      return;
+    StampNewObject(gObjectCount);
+  }
+
+  void ReadImage() {
+    const double x1 = in.Real(), y1 = in.Real(), x2 = in.Real(), y2 = in.Real();
+    const std::string name = in.Text();
+    if (name.empty()) return;
+    QString path = QString::fromStdString(name);
+    if (!QFileInfo::exists(path))
+      path = QString::fromStdString(folder) + "/" + QFileInfo(path).fileName();
+    if (!QFileInfo::exists(path)) return;
+    QImage image;
+    if (!image.load(path, path.endsWith(".png", Qt::CaseInsensitive) ? "PNG" : "BMP")) return;
+    if (!AddRasterImage(image, 0, P(x1), P(y1), P(x2), P(y1), P(x1), P(y2))) return;
+    StampNewObject(gObjectCount);
+  }
+
+  // One layer entry's sub-layer list; calls take(j, name, hasFlag, shown).
+  template <typename Take>
+  void SubLayerList(int maxEntries, Take take) {
+    std::string pending;
+    bool hasPending = false;
+    for (int j = 1; j <= maxEntries; ++j) {
+      std::string name = hasPending ? pending : in.Text();
+      hasPending = false;
+      if (name.empty()) return;
+      const std::string next = in.Line();
+      if (IsFlagLine(next)) {
+        take(j, name, true, next != "0");
+      } else {
+        take(j, name, false, true);
+        pending = platform::Cp1252ToUtf8(next);
+        hasPending = true;
+        if (pending.empty()) return;
+      }
+    }
+    if (hasPending) return;
+    in.Line();  // the list's empty end line after a full list
+  }
+};
+
+void ShowLoadError(const std::string& tag) {
+  platform::ShowMessage(platform::MsgType::Error, std::string(kQzvDamagedText) + " CodeFeld: " + tag);
+}
+
+}  // namespace
+
+void ReadQzvTextFile(const std::string& fileName) {
+  gLoadFailed = 0;
+  std::ifstream f(fileName, std::ios::binary);
+  if (!f) {
+    gLoadFailed = 1;
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Datei " + fileName + " kann nicht geöffnet werden.");
+    return;
+  }
+  std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  QzvIn in(std::move(data));
+  Snapshot snap;
+  snap.Take();
+  const bool insert = gImportRunning != 0;
+  Reader r(in, insert);
+  r.folder = QFileInfo(QString::fromStdString(fileName)).absolutePath().toStdString();
+  gQzvHatchAngle = 0;
+  if (insert) gImportStartCount = gObjectCount;
+  try {
+    if (in.AtEnd() || in.Line() != "QZ") return;
+    gQzvVersion = in.Line();
+    in.Line();  // "Blattformat"
+    const long w = in.Int(), h = in.Int();
+    if (w <= 0 || h <= 0 || w > 100000 || h > 100000) throw std::invalid_argument("sheet size");
+    if (insert) {
+      gSheetWidth = std::max<int32_t>(gSheetWidth, static_cast<int32_t>(w));
+      gSheetHeight = std::max<int32_t>(gSheetHeight, static_cast<int32_t>(h));
+    } else {
+      gSheetWidth = static_cast<int32_t>(w);
+      gSheetHeight = static_cast<int32_t>(h);
+      gSheetLeft = static_cast<int32_t>(std::nearbyint(gWorkspaceWidth / 2.0 - gSheetWidth / 2.0));
+      gSheetTop = static_cast<int32_t>(std::nearbyint(gWorkspaceHeight / 2.0 - gSheetHeight / 2.0));
+    }
+    in.Line();  // "Stifte"
+    const long pens = in.Int() & 0xFF;
+    for (long k = 0; k < pens; ++k) in.Line();
+    in.Line();  // "Planteile"
+    const long displayMode = in.Int();
+
+    int fileLayerCount = 0;
+    if (!insert) {
+      for (int l = 0; l <= 64; ++l) {
+        gLayerNames[l].clear();
+        gLayerShown[l] = 0;
+        gLayerScale[l] = 0.0;
+        gSubLayerDisplayMode[l] = 0;
+        gActiveSubLayer[l] = 1;
+        for (int s = 0; s <= 64; ++s) {
+          gSubLayerNames[l][s].clear();
+          gSubLayerShown[l][s] = 0;
+        }
+      }
+      gLayerDisplayMode = ClampByte(displayMode, 0, 2);
+      for (int l = 1; l <= 64; ++l) {
+        const std::string name = in.Text();
+        if (name.empty()) break;
+        fileLayerCount = l;
+        gLayerNames[l] = name;
+        gLayerShown[l] = in.Bool() ? 1 : 0;
+        gLayerScale[l] = in.Real();
+        gSubLayerDisplayMode[l] = ClampByte(in.Int(), 0, 2);
+        gActiveSubLayer[l] = ClampByte(in.Int(), 1, 64);
+        r.SubLayerList(64, [&](int j, const std::string& n, bool, bool shown) {
+          gSubLayerNames[l][j] = n;
+          gSubLayerShown[l][j] = shown ? 1 : 0;
+        });
+        if (l == 64) in.Line();
+      }
+    } else {
+      int target = 1;
+      while (target <= 64 && !gLayerNames[target].empty()) ++target;
+      if (target > 64) {
+        platform::ShowMessage(platform::MsgType::Warning, "Es ist keine freie Ebene mehr vorhanden.");
+        gLoadFailed = 1;
+        return;
+      }
+      gImportLayer = static_cast<uint8_t>(target);
+      gLayerNames[target] = gImportFileName.empty() ? "Import" : gImportFileName;
+      gLayerShown[target] = 1;
+      gActiveSubLayer[target] = 1;
+      for (int s = 1; s <= 64; ++s) {
+        gSubLayerNames[target][s].clear();
+        gSubLayerShown[target][s] = 0;
+      }
+      for (int e = 1; e <= 256; ++e) {
+        const std::string name = in.Text();
+        if (name.empty()) break;
+        for (int k = 0; k < 4; ++k) in.Line();
+        r.SubLayerList(255, [&](int j, const std::string&, bool hasFlag, bool) {
+          if (!hasFlag || j > 64) return;
+          gSubLayerNames[target][j] = "Layer " + std::to_string(j);
+          gSubLayerShown[target][j] = 1;
+        });
+      }
+      if (gSubLayerNames[target][1].empty()) gSubLayerNames[target][1] = "Layer 1";
+      gSubLayerDisplayMode[target] = 1;
+    }
+    const long activeLayer = in.Int();
+    const long activeSub = in.Int();
+    if (insert) {
+      gCurrentLayer = gImportLayer;
+      gCurrentSubLayer = 1;
+    } else {
+      gCurrentLayer = ClampByte(activeLayer, 1, 64);
+      gCurrentSubLayer = ClampByte(activeSub, 1, 64);
+      if (gLayerNames[gCurrentLayer].empty() && fileLayerCount > 0) gCurrentLayer = 1;
+    }
+    in.Line();  // "Bemassung"
+    const long unit = in.Int();
+    double factor = in.Real();
+    for (int k = 0; k < 3; ++k) in.Bool();
+    double scale = in.Real();
+    for (int k = 0; k < 6; ++k) in.Bool();
+    if (!insert) {
+      // Only the file's own settings: an import never changes the drawing's unit.
+      static const char* const kUnits[] = {"", "mm", "cm", "m", "km", "in", "ft", "yd", "mls"};
+      if (unit >= 1 && unit <= 8) {
+        gUnitIndex = static_cast<uint8_t>(unit);
+        gUnitName = kUnits[unit];
+      }
+      if (factor == 0.0001) factor = 0.001;
+      if (factor > 0.0) gUnitFactor = factor;
+      if (scale == 0.0) scale = 100.0;
+      if (scale > 0.0) {
+        gDrawingScale = scale;
+        for (int l = 1; l <= 64; ++l)
+          if (gLayerScale[l] == scale) gLayerScale[l] = 0.0;
+      }
+    }
+    if (!insert) {
+      gCurrentUndoStep = 0;
+      gRedoTop = 0;
+    }
+    BeginUndoStep();
+    in.Line();  // "***Daten***"
+    const uint8_t rememberedLayer = gCurrentLayer, rememberedSub = gCurrentSubLayer;
+    // Objects before the first "H" belong to the file's active layer.
+    if (insert) gCurrentLayer = gImportLayer;
+    // The records are placed relative to the sheet's corner.
+    gViewOriginX = gSheetLeft;
+    gViewOriginY = gSheetTop;
+    while (!in.AtEnd()) {
+      const std::string tag = in.Line();
+      r.lastTag = tag;
+      if (tag == "Z") break;
+      if (tag == "C") {
+        const long v = in.Int();
+        if (v >= 0)
+          gCurrentColour = static_cast<int32_t>(v & 0xFFFFFF);
+        else
+          gQzvHatchAngle = v == -360 ? 0 : static_cast<int32_t>(-v);
+      } else if (tag == "E") {
+        const long v = in.Int();
+        if (!insert) gCurrentSubLayer = ClampByte(v, 1, 64);
+      } else if (tag == "H") {
+        const long v = in.Int();
+        if (insert)
+          gCurrentSubLayer = ClampByte(v, 1, 64);
+        else
+          gCurrentLayer = ClampByte(v, 1, 64);
+      } else if (tag == "P") {
+        gCurrentPen = ClampByte(in.Int(), 1, 24);
+      } else if (tag == "S") {
+        gCurrentLineStyle = static_cast<int16_t>(std::clamp(in.Int(), -32768L, 32767L));
+      } else {
+        r.Record(tag);
+      }
+    }
+    gCurrentLayer = rememberedLayer;
+    gCurrentSubLayer = rememberedSub;
+    gViewOriginX = 0.0;
+    gViewOriginY = 0.0;
+    snap.RestoreAttributes();
+    if (r.openGroups != 0) {
+      // Close what the file left open so that the group nesting stays sound.
+      while (r.openGroups-- > 0)
+        if (AddGroupEnd()) StampNewObject(gObjectCount);
+    }
+    gDrawingChanged = insert ? 1 : 0;
+  } catch (const std::exception&) {
+    const std::string tag = r.lastTag;
+    snap.RestoreAll();
+    gLoadFailed = 1;
+    ShowLoadError(tag);
+  }
+}

@@ -1,0 +1,528 @@
+// The QZV writer: the open drawing, its active layer or its active sub-layer
+// as a QZV text file, coordinates relative to the sheet.
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "exchange/qzv.h"
+#include "kernel/dimensions_store.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "kernel/selection.h"
+#include "kernel/texts_store.h"
+#include "kernel/undo.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "state/attributes.h"
+#include "state/display.h"
+#include "state/export.h"
+#include "state/layers.h"
+#include "state/pens.h"
+#include "state/settings.h"
+#include "state/sheets.h"
+
+namespace {
+
+class QzvOut {
+ public:
+  explicit QzvOut(std::ofstream& f) : f_(f) {}
+  void Line(const std::string& s) { f_ << s << "\r\n"; }
+  void Text(const std::string& utf8) { Line(platform::Utf8ToCp1252(utf8)); }
+  void Int(long v) { Line(std::to_string(v)); }
+  void Real(double v) { Line(QzvRealText(v)); }
+  void Bool(bool v) { Line(BoolToQzvText(v)); }
+  void Point(double x, double y) {
+    Real(x - gSheetLeft);
+    Real(y - gSheetTop);
+  }
+
+ private:
+  std::ofstream& f_;
+};
+
+// Layer and sub-layer names in a DXF export: no umlauts, no slash.
+std::string DxfLayerName(const std::string& name) {
+  std::string out;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(name[k]);
+    if (c == 0xC3 && k + 1 < name.size()) {
+      const unsigned char d = static_cast<unsigned char>(name[k + 1]);
+      const char* rep = d == 0xA4 ? "ae" : d == 0xB6 ? "oe" : d == 0xBC ? "ue" : d == 0x9F ? "ss"
+                      : d == 0x84 ? "Ae" : d == 0x96 ? "Oe" : d == 0x9C ? "Ue" : nullptr;
+      if (rep) {
+        out += rep;
+        ++k;
+        continue;
+      }
+    }
+    out += c == '/' ? '-' : static_cast<char>(c);
+  }
+  return out;
+}
+
+bool IsConstructionStyle(int style) { return style >= 50 && style <= 70; }
+
+int DxfMappedStyle(int style) {
+  switch (style) {
+    case 51: case 61: return 1;
+    case 52: case 62: return 2;
+    case 53: case 63: return 3;
+    case 54: case 64: return 7;
+    case 55: case 65: return 9;
+    default: return style;
+  }
+}
+
+// The hatch name of a QZV export loses the ten-character ending that follows
+// a "(" after its first character.
+std::string QzvHatchName(const std::string& name) {
+  const std::size_t p = name.find('(');
+  if (p != std::string::npos && p >= 1 && name.size() >= 10) return name.substr(0, name.size() - 10);
+  return name;
+}
+
+struct Writer {
+  Writer(QzvOut& o, TQzvScope s, bool d) : out(o), scope(s), dxf(d) {}
+  QzvOut& out;
+  TQzvScope scope;
+  bool dxf;
+  int openGroups = 0;
+
+  void State(int32_t colour, int layer, int subLayer, int pen, int style, bool groupEnd) {
+    if (colour != gQzvLastColour) {
+      out.Line("C");
+      out.Int(colour);
+      gQzvLastColour = colour;
+    }
+    if (groupEnd) return;
+    const int e = scope == TQzvScope::ActiveSubLayer ? (dxf ? 0 : 1) : subLayer;
+    if (e != gQzvLastSubLayer) {
+      out.Line("E");
+      out.Int(e);
+      gQzvLastSubLayer = e;
+    }
+    const int h = scope == TQzvScope::Drawing ? layer : 0;
+    if (h != gQzvLastLayer) {
+      out.Line("H");
+      out.Int(h);
+      gQzvLastLayer = h;
+    }
+    if (pen != gQzvLastPen) {
+      out.Line("P");
+      out.Int(pen);
+      gQzvLastPen = static_cast<int16_t>(pen);
+    }
+    if (style != gQzvLastStyle) {
+      out.Line("S");
+      out.Int(dxf ? DxfMappedStyle(style) : style);
+      gQzvLastStyle = static_cast<int8_t>(style & 0xFF);
+    }
+  }
+
+  // The hatch-angle record before a filled record with a hatch name.
+  void HatchAngle(int32_t i, const std::string& hatch) {
+    if (hatch.empty()) return;
+    float angle = 0.0f;
+    GetHatchAngle(i, angle);
+    if (angle == gQzvLastHatchAngle) return;
+    long rounded = std::lround(std::nearbyint(angle));
+    out.Line("C");
+    out.Int(rounded == 0 ? -360 : -rounded);
+    gQzvLastHatchAngle = angle;
+    out.Line("C");
+    out.Int(gQzvLastColour);
+  }
+
+  void FillLines(int32_t i, const std::string& hatch) {
+    const uint8_t alpha = GetTransparency(i);
+    if (alpha != 0)
+      out.Line("Alpha" + std::to_string(alpha));
+    else
+      out.Text(hatch);
+    out.Bool(GetOutlineFlag(i) != 0);
+    out.Int(GetFillColour(i));
+  }
+
+  void PointList(uint16_t n) {
+    out.Int(n);
+    for (int k = 1; k <= n; ++k) out.Point(gPointX[k], gPointY[k]);
+  }
+
+  void Object(int32_t i) {
+    const TObjectKind kind = GetObjectKind(i);
+    const int16_t style = kind == kKindGroupBegin || kind == kKindGroupEnd ||
+                                  kind == kKindText || kind == kKindFlowText ||
+                                  kind == kKindRaster || kind == kKindDimension
+                              ? gQzvLastStyle
+                              : GetLineStyle(i);
+    switch (kind) {
+      case kKindLine:
+      case kKindWallLine:
+      case kKindWallOutline: {
+        double x1, y1, x2, y2;
+        GetLinePoints(i, x1, y1, x2, y2);
+        if (dxf && kind == kKindLine && IsConstructionStyle(style) && !gDxfExportConstruction) return;
+        out.Line(kind == kKindLine ? "L" : kind == kKindWallLine ? "W" : "O");
+        out.Point(x1, y1);
+        out.Point(x2, y2);
+        return;
+      }
+      case kKindArc: {
+        double cx, cy, r1, r2;
+        float a1, a2, rot;
+        GetArcData(i, cx, cy, r1, r2, a1, a2, rot);
+        if (dxf && IsConstructionStyle(style) && !gDxfExportConstruction) return;
+        std::string hatch;
+        bool filled = false;
+        if (style < 0) {
+          GetHatchName(i, hatch);
+          if (!dxf) hatch = QzvHatchName(hatch);
+          filled = !hatch.empty() || GetOutlineFlag(i) || GetTransparency(i);
+        }
+        if (filled) {
+          HatchAngle(i, hatch);
+          out.Line("b");
+        } else {
+          out.Line("B");
+        }
+        out.Point(cx, cy);
+        out.Real(r1);
+        out.Real(r2);
+        out.Real(a1);
+        out.Real(a2);
+        out.Real(rot);
+        if (filled) FillLines(i, hatch);
+        return;
+      }
+      case kKindPolygon:
+      case kKindSpline: {
+        uint16_t n = 0;
+        PolygonToPointBuffer(i, n);
+        std::string hatch;
+        bool filled;
+        if (kind == kKindPolygon || style < 0) {
+          GetHatchName(i, hatch);
+          if (!dxf) hatch = QzvHatchName(hatch);
+          filled = !hatch.empty() || GetOutlineFlag(i) || GetTransparency(i);
+        } else {
+          filled = false;
+        }
+        if (dxf) {
+          // The converter knows plain point lists only; hatches stay out.
+          if (!hatch.empty() && !GetOutlineFlag(i)) return;
+          out.Line(kind == kKindPolygon ? "F" : "A");
+          PointList(n);
+          return;
+        }
+        if (filled) HatchAngle(i, hatch);
+        out.Line(kind == kKindPolygon ? (filled ? "f" : "F") : (filled ? "a" : "A"));
+        PointList(n);
+        if (filled) FillLines(i, hatch);
+        return;
+      }
+      case kKindBezier: {
+        double x1, y1, x2, y2, x3, y3, x4, y4;
+        GetBezierPoints(i, x1, y1, x2, y2, x3, y3, x4, y4);
+        std::string hatch;
+        bool filled = false;
+        if (style < 0 && !dxf) {
+          GetHatchName(i, hatch);
+          hatch = QzvHatchName(hatch);
+          filled = !hatch.empty() || GetOutlineFlag(i) || GetTransparency(i);
+        }
+        if (filled) HatchAngle(i, hatch);
+        out.Line(filled ? "k" : "K");
+        out.Point(x1, y1);  // start
+        out.Point(x4, y4);  // end
+        out.Point(x2, y2);  // control 1
+        out.Point(x3, y3);  // control 2
+        if (filled) FillLines(i, hatch);
+        return;
+      }
+      case kKindDimension: {
+        if (dxf) return;  // the converter gets dimensions as primitives only
+        const tmessdaten& d = gDimensionPool[gRecordIndex[static_cast<std::size_t>(i)]];
+        out.Line("M");
+        out.Point(d.X1, d.Y1);
+        out.Point(d.X2, d.Y2);
+        out.Point(d.X3, d.Y3);
+        if (d.DimKind == 10) {
+          out.Real(d.X4);
+          out.Real(d.Y4);
+        } else {
+          out.Point(d.X4, d.Y4);
+        }
+        out.Int(d.DimKind);
+        if (d.TextX == 0.0 && d.TextY == 0.0) {
+          out.Real(0);
+          out.Real(0);
+        } else {
+          out.Point(d.TextX, d.TextY);
+        }
+        out.Text(d.ValueText);
+        out.Int(d.Terminator);
+        out.Int(d.TextPosition);
+        out.Text(d.FontName);
+        out.Real(d.TextHeight);
+        out.Int(d.Decimals);
+        out.Real(d.TerminatorSize);
+        out.Int(d.TerminatorPen);
+        out.Real(d.DimLineOverhang);
+        out.Real(d.ExtLineOverhang);
+        out.Real(d.ExtLineLength);
+        return;
+      }
+      case kKindText: {
+        double x, y;
+        std::string text, font;
+        float h, h2, angle;
+        uint8_t s[6];
+        GetTextContent(i, x, y, text);
+        GetTextAttributes(i, font, h, h2, angle, s[0], s[1], s[2], s[3], s[4], s[5]);
+        out.Line("T");
+        out.Point(x, y);
+        out.Real(h);
+        out.Real(h2);
+        out.Real(angle);
+        for (uint8_t b : s) out.Bool(b != 0);
+        out.Text(text);
+        out.Text(font);
+        return;
+      }
+      case kKindFlowText: {
+        double x, y;
+        uint8_t count = 0;
+        GetFlowTextLinesForFile(i, x, y, count);
+        std::string font;
+        float h, width, angle;
+        uint8_t align, grad, dir, depth, spacing;
+        GetFlowTextAttributes(i, font, h, width, angle, align, grad, dir, depth, spacing);
+        if (count == 0 || (count == 1 && gFileFlowTextLines[1].empty())) return;
+        out.Line("D");
+        out.Point(x, y);
+        out.Real(h);
+        out.Real(width);
+        out.Real(angle);
+        out.Text(font);
+        out.Int(align);
+        out.Int(count);
+        for (int k = 1; k <= count; ++k) {
+          std::string t = gFileFlowTextLines[k], st = gFileFlowTextStyles[k];
+          const std::size_t cr = t.find('\r');
+          if (cr != std::string::npos) {
+            t.erase(cr, 1);
+            if (cr < st.size()) st.erase(cr, 1);
+          }
+          out.Text(t);
+          out.Line(st);
+        }
+        return;
+      }
+      case kKindRaster: {
+        if (dxf) return;
+        const TRasterRecord& r = gRasterPool[gRecordIndex[static_cast<std::size_t>(i)]];
+        // The corner opposite corner 1, so that the image reads back unchanged.
+        const double x2 = r.P2X + (r.P3X - r.P1X), y2 = r.P2Y + (r.P3Y - r.P1Y);
+        const std::string png = imageBase + "qzv_" + std::to_string(imageCount++) + ".png";
+        std::ofstream pf(png, std::ios::binary);
+        pf.write(r.Image.data(), static_cast<std::streamsize>(r.Image.size()));
+        out.Line("I");
+        out.Point(r.P1X, r.P1Y);
+        out.Point(x2, y2);
+        out.Text(png);
+        return;
+      }
+      case kKindGroupBegin: {
+        if (dxf) return;
+        double x1, y1, x2, y2;
+        GetGroupExtents(i, x1, y1, x2, y2);
+        out.Line("G");
+        out.Point(x1, y1);
+        out.Point(x2, y2);
+        out.Text(GetGroupName(i));
+        ++openGroups;
+        return;
+      }
+      case kKindGroupEnd:
+        if (dxf || openGroups <= 0) return;
+        out.Line("Y");
+        --openGroups;
+        return;
+      default:
+        return;  // gradients, line variants, metafiles and fills have no record
+    }
+  }
+  std::string imageBase;
+  int imageCount = 0;
+};
+
+const char* KindErrorText(TObjectKind kind) {
+  switch (kind) {
+    case kKindArc: return "Fehler beim Exportieren von Bögen aufgetreten!";
+    case kKindPolygon: return "Fehler beim Exportieren von Polygonen aufgetreten!";
+    case kKindSpline: return "Fehler beim Exportieren von Splines aufgetreten!";
+    case kKindBezier: return "Fehler beim Exportieren von Bezier-Splines aufgetreten!";
+    case kKindDimension: return "Fehler beim Exportieren von Vermaßungen aufgetreten!";
+    case kKindText: return "Fehler beim Exportieren von Text aufgetreten!";
+    case kKindFlowText: return "Fehler beim Exportieren von FliesText aufgetreten!";
+    default: return "Fehler beim Exportieren von Linien aufgetreten!";
+  }
+}
+
+}  // namespace
+
+bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
+  std::ofstream f(fileName, std::ios::binary | std::ios::trunc);
+  if (!f) {
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Datei " + fileName + " kann nicht geschrieben werden.");
+    return false;
+  }
+  const bool dxf = gDxfExportMode != 0;
+  QzvOut out(f);
+  Writer w(out, scope, dxf);
+  w.imageBase = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : fileName;
+  gQzvLastColour = -1;
+  gQzvLastPen = 127;
+  gQzvLastStyle = 127;
+  gQzvLastHatchAngle = 0.0f;
+  gQzvLastLayer = 0;
+  gQzvLastSubLayer = 0;
+  gExportRunning = 1;
+
+  out.Line("QZ");
+  out.Line("V 2.00");
+  out.Line("Blattformat");
+  out.Int(gSheetWidth);
+  out.Int(gSheetHeight);
+  out.Line("Stifte");
+  out.Line("24");
+  for (int p = 1; p <= 24; ++p) out.Real(gPenWidths[p] / 10000.0);
+
+  // Which layers and sub-layers hold objects (the DXF export leaves out empty ones).
+  bool used[65][65] = {};
+  bool layerUsed[65] = {};
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i) || GetObjectKind(i) == kKindGroupEnd) continue;
+    const int l = GetLayer(i), s = GetSubLayer(i);
+    if (l >= 1 && l <= 64 && s >= 1 && s <= 64) used[l][s] = layerUsed[l] = true;
+  }
+  auto layerName = [&](const std::string& n) { return dxf ? DxfLayerName(n) : n; };
+  auto scaleOf = [&](int l) { return gLayerScale[l] == 0.0 && (dxf || scope != TQzvScope::Drawing) ? gDrawingScale : gLayerScale[l]; };
+  int layerNumber[65] = {}, subNumber[65][65] = {};
+
+  out.Line("Planteile");
+  out.Int(gLayerDisplayMode);
+  if (scope != TQzvScope::Drawing) {
+    const int l = gCurrentLayer;
+    out.Text(layerName(gLayerNames[l].empty() ? "Ebene " + std::to_string(l) : gLayerNames[l]));
+    out.Bool(gLayerShown[l] != 0);
+    out.Real(scaleOf(l));
+    out.Int(gSubLayerDisplayMode[l]);
+    out.Int(gActiveSubLayer[l]);
+    for (int s = 1; s <= 64; ++s) {
+      if (gSubLayerNames[l][s].empty()) continue;
+      if (scope == TQzvScope::ActiveSubLayer && s != gCurrentSubLayer) continue;
+      out.Text(layerName(gSubLayerNames[l][s]));
+      out.Bool(gSubLayerShown[l][s] != 0);
+      if (scope == TQzvScope::ActiveLayer) {
+        // Files of one layer keep the sub-layer numbers only when the names run without gaps.
+      }
+    }
+    out.Line("");
+    out.Line("");
+  } else {
+    int written = 0;
+    for (int l = 1; l <= 64; ++l) {
+      // An unnamed layer between named ones is skipped; the block goes on.
+      if (gLayerNames[l].empty()) continue;
+      if (dxf && !layerUsed[l]) continue;
+      layerNumber[l] = ++written;
+      out.Text(layerName(gLayerNames[l]));
+      out.Bool(gLayerShown[l] != 0);
+      out.Real(scaleOf(l));
+      out.Int(gSubLayerDisplayMode[l]);
+      out.Line("1");
+      int subs = 0;
+      for (int s = 1; s <= 64; ++s) {
+        if (gSubLayerNames[l][s].empty()) continue;
+        if (dxf && !used[l][s]) continue;
+        subNumber[l][s] = ++subs;
+        out.Text(layerName(gSubLayerNames[l][s]));
+        out.Bool(gSubLayerShown[l][s] != 0);
+      }
+      out.Line("");
+    }
+    out.Line("");
+  }
+  if (scope == TQzvScope::Drawing) {
+    out.Line("1");
+    out.Int(dxf ? 1 : gCurrentSubLayer);
+  } else if (scope == TQzvScope::ActiveSubLayer) {
+    out.Line("1");
+    out.Int(dxf ? 1 : gCurrentSubLayer);
+  } else {
+    out.Line("1");
+    out.Line("1");
+  }
+
+  out.Line("Bemassung");
+  out.Int(gUnitIndex);
+  out.Real(gUnitFactor);
+  const TDimensionStyle& ds = CurrentDimensionSettings;
+  out.Bool(ds.PlusMinusSign);
+  out.Bool(ds.ToleranceNotRaised);
+  out.Bool(ds.ApproxSign);
+  out.Real(gDrawingScale);
+  out.Bool(ds.ShowUnit);
+  out.Bool(ds.ImperialDecimal);
+  out.Bool(ds.RadiusPrefixR);
+  out.Bool(ds.DiameterPrefixD);
+  out.Bool(ds.DiameterSymbol);
+  out.Bool(ds.DegreeSign);
+  out.Line("***Daten***");
+
+  int lastLayer = 0, lastSub = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i)) continue;
+    const TObjectKind kind = GetObjectKind(i);
+    const bool groupEnd = kind == kKindGroupEnd;
+    if (!groupEnd) {
+      lastLayer = GetLayer(i);
+      lastSub = GetSubLayer(i);
+    }
+    if (!groupEnd && scope != TQzvScope::Drawing &&
+        (lastLayer != gCurrentLayer || (scope == TQzvScope::ActiveSubLayer && lastSub != gCurrentSubLayer)))
+      continue;
+    if (kind == kKindGradient || kind == kKindHatchLine || kind == kKindLine15 ||
+        kind == kKindMetafile || kind == kKindFill)
+      continue;
+    int32_t colour = 0;
+    if (dxf)
+      GetDisplayColour(i, colour);
+    else
+      GetObjectColour(i, colour);
+    int layer = lastLayer, sub = lastSub;
+    if (dxf && scope == TQzvScope::Drawing && layer >= 1 && layer <= 64 && sub >= 1 && sub <= 64) {
+      layer = layerNumber[lastLayer];
+      sub = subNumber[lastLayer][lastSub];
+    }
+    const bool hasStyle = !(groupEnd || kind == kKindGroupBegin || kind == kKindText ||
+                            kind == kKindFlowText || kind == kKindRaster || kind == kKindDimension);
+    try {
+      w.State(colour, layer, sub, GetPen(i), hasStyle ? GetLineStyle(i) : gQzvLastStyle, groupEnd);
+      w.Object(i);
+    } catch (const std::exception&) {
+      platform::ShowMessage(platform::MsgType::Error, KindErrorText(kind));
+    }
+  }
+  out.Line("Z");
+  f.close();
+  gExportRunning = 0;
+  if (!f) {
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Datei " + fileName + " kann nicht geschrieben werden.");
+    return false;
+  }
+  return true;
+}
