@@ -1,0 +1,330 @@
+// The QZV exchange format: values, the round trip over every kind, the
+// scopes, the header and layer block, and damaged files.
+#include <random>
+
+#include "exchange_fixture.h"
+
+namespace {
+
+class QzvTest : public ExchangeTest {
+ protected:
+  // A drawing with every kind the format carries, on two layers.
+  void BuildEveryKind() {
+    gLayerNames[2] = "Ebene 2";
+    gSubLayerNames[2][1] = "U1";
+    gSubLayerNames[2][2] = "U2";
+    gSubLayerShown[2][2] = 1;
+    gCurrentColour = 255;
+    gCurrentPen = 3;
+    gCurrentLineStyle = 2;
+    Line(4900, 4950, 5000, 5000);
+    AddWallLine(gCurrentColour, 4900, 4960, 5000, 4960);
+    Stamp();
+    AddWallOutlineLine(gCurrentColour, 4900, 4970, 5000, 4970);
+    Stamp();
+    gCurrentLayer = 2;
+    gCurrentSubLayer = 2;
+    gCurrentPen = 5;
+    AddArc(gCurrentColour, 4950, 5000, 20, 10, 30, 200, 15);
+    Stamp();
+    gCurrentLineStyle = -1;
+    AddArc(0x00FF00, 4990, 5010, 8, 8, 0, 360, 0);
+    const int32_t filledArc = Stamp();
+    SetTransparency(filledArc, 64);
+    SetFillColour(filledArc, 0x123456);
+    gCurrentLineStyle = 1;
+    Polygon({4860, 4900, 4880, 4900, 4880, 4920});
+    gCurrentLineStyle = -1;
+    const int32_t hatched = Polygon({4900, 4900, 4940, 4900, 4940, 4930, 4900, 4900});
+    SetHatchName(hatched, "ANSI31");
+    SetHatchAngle(hatched, 45);
+    SetOutlineFlag(hatched, 1);
+    SetFillColour(hatched, 0xABCDEF);
+    gCurrentLineStyle = 3;
+    Polygon({4870, 5050, 4890, 5070, 4910, 5050}, true);
+    AddBezier(gCurrentColour, 4950, 5050, 4960, 5040, 4970, 5060, 4980, 5050);
+    Stamp();
+    gCurrentLayer = 1;
+    gCurrentSubLayer = 1;
+    gCurrentColour = 0xFF0000;
+    gDimValueText = "12,5";
+    CurrentDimensionSettings.FontName = "Courier New";
+    CurrentDimensionSettings.Terminator = 2;
+    CurrentDimensionSettings.TextHeight = 4.5f;
+    EXPECT_TRUE(AddDimension(1, gCurrentColour, 4900, 5080, 4960, 5080, 4900, 5090, 4960, 5090, 4930, 5095));
+    Stamp();
+    gDimValueText.clear();
+    gFlowTextLines[1] = "Erste Zeile";
+    gFlowTextStyles[1] = std::string(11, '1');
+    gFlowTextLines[2] = "Größe";
+    gFlowTextStyles[2] = "00000";
+    EXPECT_TRUE(AddFlowText("Arial", 2, 5000, 5100, 60, 5, 30, 1, gCurrentColour, 0, 0, 0, 0, 100));
+    Stamp();
+    gNewGroupName = "Mauerlinien";
+    AddGroupBegin();
+    const int32_t group = Stamp();
+    tgruppendaten& g = gGroupPool[gRecordIndex[static_cast<std::size_t>(group)]];
+    g.X1 = 5050, g.Y1 = 4950, g.X2 = 5100, g.Y2 = 4990;
+    Line(5050, 4950, 5100, 4990);
+    AddGroupEnd();
+    Stamp();
+  }
+};
+
+TEST_F(QzvTest, ValueHelpers) {
+  EXPECT_EQ(BoolToQzvText(true), "-1");
+  EXPECT_EQ(BoolToQzvText(false), "0");
+  EXPECT_TRUE(QzvTextToBool("-1"));
+  EXPECT_TRUE(QzvTextToBool("5"));
+  EXPECT_FALSE(QzvTextToBool("0"));
+  EXPECT_THROW(QzvTextToBool("ja"), std::invalid_argument);
+  EXPECT_DOUBLE_EQ(StrToFloatAnySeparator("1,25"), 1.25);
+  EXPECT_DOUBLE_EQ(StrToFloatAnySeparator("1.25"), 1.25);
+  EXPECT_DOUBLE_EQ(StrToFloatAnySeparator(""), 0.0);
+  EXPECT_THROW(StrToFloatAnySeparator("1.234,5"), std::invalid_argument);
+  EXPECT_THROW(StrToFloatAnySeparator("1,234,5"), std::invalid_argument);
+  EXPECT_THROW(StrToFloatAnySeparator("x"), std::invalid_argument);
+  EXPECT_EQ(QzvRealText(0.1), "0.1");
+  EXPECT_EQ(QzvRealText(100.0), "100");
+  EXPECT_EQ(QzvRealText(-2.5), "-2.5");
+  EXPECT_DOUBLE_EQ(StrToFloatAnySeparator(QzvRealText(1.0 / 3.0)), std::stod("0.333333333333333"));
+}
+
+TEST_F(QzvTest, RoundTripKeepsEveryKindAndAttribute) {
+  BuildEveryKind();
+  const std::vector<std::string> before = Describe();
+  ASSERT_TRUE(WriteQzvTextFile(Path("all.qzv")));
+  ClearForOpen();
+  ImportQzv(Path("all.qzv"), false);
+  ASSERT_EQ(gLoadFailed, 0) << (messages.Texts().empty() ? "" : messages.Texts()[0]);
+  const std::vector<std::string> after = Describe();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(after[k], before[k]) << "object " << k + 1;
+  EXPECT_EQ(gLayerNames[2], "Ebene 2");
+  EXPECT_EQ(gSubLayerNames[2][2], "U2");
+  EXPECT_EQ(gSubLayerShown[2][2], 1);
+  EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(QzvTest, SingleLineTextBecomesOneLineFlowText) {
+  EXPECT_TRUE(AddText("Hallo", "Arial", 4900, 4950, 3.5f, 1.0f, 90.0f, 1, 0, 0, 0, 0, 0, 0));
+  Stamp();
+  ASSERT_TRUE(WriteQzvTextFile(Path("t.qzv")));
+  ClearForOpen();
+  ImportQzv(Path("t.qzv"), false);
+  ASSERT_EQ(Describe().size(), 1u);
+  EXPECT_EQ(Describe()[0], "17 L1/1 c0 4900.000000,4950.000000 Arial fh3.5 w0 a90 al4 n1 'Hallo'/00000");
+}
+
+TEST_F(QzvTest, ScopesWriteOnlyTheirObjectsAndNoLayerRecord) {
+  BuildEveryKind();
+  gCurrentLayer = 2;
+  gCurrentSubLayer = 2;
+  struct Case {
+    TQzvScope scope;
+    std::size_t objects;
+  } cases[] = {{TQzvScope::ActiveLayer, 7}, {TQzvScope::ActiveSubLayer, 7}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteQzvTextFile(Path("s.qzv"), c.scope));
+    const auto lines = QzvLines(Path("s.qzv"));
+    const auto data = std::find(lines.begin(), lines.end(), "***Daten***");
+    ASSERT_NE(data, lines.end());
+    EXPECT_EQ(std::count(data, lines.end(), "H"), 0);
+    int objects = 0;
+    for (auto it = data + 1; it != lines.end(); ++it)
+      if (it->size() == 1 && std::string("LBbFfAKMD").find((*it)[0]) != std::string::npos) ++objects;
+    EXPECT_GE(objects, 1);
+  }
+  // Read back into a fresh drawing: every object lies on the file's one layer.
+  ASSERT_TRUE(WriteQzvTextFile(Path("s.qzv"), TQzvScope::ActiveLayer));
+  ClearForOpen();
+  ImportQzv(Path("s.qzv"), false);
+  ASSERT_EQ(gLoadFailed, 0);
+  EXPECT_EQ(gLayerNames[1], "Ebene 2");
+  int onLayer1 = 0, total = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    ++total;
+    if (GetLayer(i) == 1) ++onLayer1;
+  }
+  EXPECT_EQ(total, 7);
+  EXPECT_EQ(onLayer1, total) << "objects before the first H go to the file's active layer";
+}
+
+TEST_F(QzvTest, ImageRecordCarriesOppositeCorners) {
+  QImage img(4, 3, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(AddRasterImage(img, 0, 4900, 4950, 4940, 4950, 4900, 4980));
+  Stamp();
+  const auto before = Describe();
+  ASSERT_TRUE(WriteQzvTextFile(Path("img.qzv")));
+  const auto lines = QzvLines(Path("img.qzv"));
+  const auto i = std::find(lines.begin(), lines.end(), "I");
+  ASSERT_NE(i, lines.end());
+  EXPECT_EQ(*(i + 1), "48");   // 4900 - 4852
+  EXPECT_EQ(*(i + 2), "55");   // 4950 - 4895
+  EXPECT_EQ(*(i + 3), "88");   // the opposite corner
+  EXPECT_EQ(*(i + 4), "85");
+  EXPECT_EQ(*(i + 5), Path("img.") + "qzv_0.png");
+  ClearForOpen();
+  ImportQzv(Path("img.qzv"), false);
+  EXPECT_EQ(Describe(), before);
+}
+
+TEST_F(QzvTest, HeaderLayerBlockAndStateRecords) {
+  Line(4900, 4950, 5000, 5000);
+  Line(4910, 4950, 5000, 5000);
+  ASSERT_TRUE(WriteQzvTextFile(Path("h.qzv")));
+  const auto lines = QzvLines(Path("h.qzv"));
+  ASSERT_GE(lines.size(), 40u);
+  EXPECT_EQ(lines[0], "QZ");
+  EXPECT_EQ(lines[1], "V 2.00");
+  EXPECT_EQ(lines[3], "297");
+  EXPECT_EQ(lines[6], "24");
+  EXPECT_EQ(lines[7], "0.1");  // pen 1: 1000 / 10000
+  EXPECT_EQ(lines.back(), "Z");
+  const auto data = std::find(lines.begin(), lines.end(), "***Daten***");
+  for (const char* tag : {"C", "E", "H", "P", "S"}) EXPECT_EQ(std::count(data, lines.end(), tag), 1) << tag;
+  EXPECT_EQ(std::count(data, lines.end(), "L"), 2);
+  EXPECT_NE(Slurp(Path("h.qzv")).find("\r\n"), std::string::npos);
+}
+
+TEST_F(QzvTest, HatchAngleRecordsAndAlphaFillLine) {
+  gCurrentLineStyle = -1;
+  for (float angle : {45.0f, 0.3f}) {
+    const int32_t p = Polygon({4900, 4900, 4940, 4900, 4940, 4930, 4900, 4900});
+    SetHatchName(p, "H");
+    SetHatchAngle(p, angle);
+  }
+  ASSERT_TRUE(WriteQzvTextFile(Path("a.qzv")));
+  const auto lines = QzvLines(Path("a.qzv"));
+  std::vector<std::string> angles;
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+    if (lines[k] == "C" && lines[k + 1][0] == '-') angles.push_back(lines[k + 1]);
+  EXPECT_EQ(angles, (std::vector<std::string>{"-45", "-360"}));
+  // "Alpha" with a letter gives neither hatch nor transparency; with 200, transparency only.
+  std::string file = Slurp(Path("a.qzv"));
+  ClearForOpen();
+  const std::size_t f = file.find("\r\nf\r\n");
+  ASSERT_NE(f, std::string::npos);
+  const std::size_t h = file.find("\r\nH\r\n-", f);
+  ASSERT_NE(h, std::string::npos);
+  file.replace(h, 5, "\r\nAlpha200\r\n");
+  file.replace(file.find("\r\nH\r\n-"), 5, "\r\nAlphaX\r\n");
+  Spit(Path("b.qzv"), file);
+  ImportQzv(Path("b.qzv"), false);
+  ASSERT_EQ(gLoadFailed, 0);
+  ASSERT_EQ(gObjectCount, 2);
+  EXPECT_EQ(GetTransparency(1), 200);
+  EXPECT_EQ(GetTransparency(2), 0);
+  std::string hatch = "x";
+  GetHatchName(1, hatch);
+  EXPECT_EQ(hatch, "");
+  float angle = -1;
+  GetHatchAngle(2, angle);
+  EXPECT_EQ(angle, 0.0f);
+  EXPECT_EQ(gCurrentLineStyle, 1) << "the current style is restored";
+}
+
+TEST_F(QzvTest, DamagedFilesLeaveTheDrawingAsItWas) {
+  BuildEveryKind();
+  ASSERT_TRUE(WriteQzvTextFile(Path("good.qzv")));
+  const std::string good = Slurp(Path("good.qzv"));
+  const auto before = Describe();
+  const std::string layer2 = gLayerNames[2];
+  std::mt19937 rng(7);
+  std::string random(4000, '\0');
+  for (char& c : random) c = static_cast<char>(rng());
+  std::string binary = good;
+  binary[good.size() / 2] = '\0';
+  std::string badNumber = good;
+  badNumber.replace(badNumber.find("\r\nL\r\n") + 5, 2, "x9");
+  struct Case {
+    const char* name;
+    std::string data;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"binary", binary},
+      {"number", badNumber},
+      {"random", "QZ\r\n" + random},
+  };
+  for (bool insert : {false, true}) {
+    for (const Case& c : cases) {
+      messages.Clear();
+      Spit(Path("bad.qzv"), c.data);
+      ImportQzv(Path("bad.qzv"), insert);
+      EXPECT_EQ(gLoadFailed, 1) << c.name;
+      ASSERT_EQ(messages.Texts().size(), 1u) << c.name;
+      EXPECT_EQ(messages.Texts()[0].rfind(kQzvDamagedText, 0), 0u) << c.name;
+      EXPECT_NE(messages.Texts()[0].find(" CodeFeld: "), std::string::npos);
+      EXPECT_EQ(Describe(), before) << c.name << (insert ? " insert" : " replace");
+      EXPECT_EQ(gLayerNames[2], layer2);
+      EXPECT_TRUE(gLayerNames[3].empty()) << c.name;
+    }
+  }
+  // Random bytes without the magic line: nothing happens and nothing is said.
+  messages.Clear();
+  Spit(Path("bad.qzv"), random);
+  ImportQzv(Path("bad.qzv"), false);
+  EXPECT_EQ(gLoadFailed, 0);
+  EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(Describe(), before);
+}
+
+TEST_F(QzvTest, FileWithoutEndRecordEndsAtEndOfFile) {
+  Line(4900, 4950, 5000, 5000);
+  ASSERT_TRUE(WriteQzvTextFile(Path("z.qzv")));
+  std::string data = Slurp(Path("z.qzv"));
+  data.resize(data.size() - 3);  // "Z\r\n"
+  Spit(Path("z.qzv"), data);
+  ClearForOpen();
+  ImportQzv(Path("z.qzv"), false);
+  EXPECT_EQ(gLoadFailed, 0);
+  EXPECT_EQ(CountKind(kKindLine), 1);
+  EXPECT_TRUE(messages.Texts().empty());
+}
+
+TEST_F(QzvTest, InsertModePutsFileLayersIntoSubLayersOfANewLayer) {
+  BuildEveryKind();
+  ASSERT_TRUE(WriteQzvTextFile(Path("ins.qzv")));
+  const int before = gObjectCount;
+  ImportQzv(Path("ins.qzv"), true);
+  ASSERT_EQ(gLoadFailed, 0);
+  EXPECT_EQ(gLayerNames[3], "ins.qzv");
+  EXPECT_EQ(gSubLayerNames[3][1], "Layer 1");
+  EXPECT_EQ(gSubLayerNames[3][2], "Layer 2");
+  EXPECT_EQ(gObjectCount, 2 * before);
+  for (int32_t i = before + 1; i <= gObjectCount; ++i) {
+    if (GetObjectKind(i) == kKindGroupEnd) continue;
+    EXPECT_EQ(GetLayer(i), 3);
+  }
+  // The arc of file layer 2 lands on sub-layer 2 of the new layer.
+  EXPECT_EQ(GetSubLayer(before + 4), 2);
+  EXPECT_EQ(gSheetWidth, 297);
+}
+
+TEST_F(QzvTest, MissingFlagLinesAndConverterDimensionLine) {
+  std::string f =
+      "QZ\r\nV 2.00\r\nBlattformat\r\n420\r\n297\r\nStifte\r\n0\r\nPlanteile\r\n1\r\n"
+      "A\r\n-1\r\n0\r\n1\r\n1\r\nS1\r\nS2\r\n\r\n\r\n1\r\n1\r\nBemassung\r\n1\r\n0.0001\r\n0\r\n0\r\n0\r\n0\r\n"
+      "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n***Daten***\r\n"
+      "M\r\n0\r\n0\r\n50\r\n0\r\n0\r\n10\r\n50\r\n10\r\n1\r\n7\r\nv\r\n0\r\n0\r\nArial\r\n3\r\n2\r\n1\r\n3\r\n1\r\n1\r\n1\r\n"
+      "D\r\n1\r\n1\r\n3\r\n20\r\n0\r\nArial\r\n0\r\n1\r\nab\r\n00\r\nZ\r\n";
+  Spit(Path("m.qzv"), f);
+  gDxfImportMode = 1;
+  ClearForOpen();
+  ImportQzv(Path("m.qzv"), false);
+  gDxfImportMode = 0;
+  ASSERT_EQ(gLoadFailed, 0) << (messages.Texts().empty() ? "" : messages.Texts()[0]);
+  EXPECT_EQ(gSubLayerNames[1][1], "S1");
+  EXPECT_EQ(gSubLayerNames[1][2], "S2");
+  EXPECT_EQ(gSubLayerShown[1][1], 1);
+  EXPECT_EQ(gSubLayerShown[1][2], 1);
+  EXPECT_DOUBLE_EQ(gUnitFactor, 0.001);
+  EXPECT_DOUBLE_EQ(gDrawingScale, 100.0);
+  const auto d = Describe();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_NE(d[0].find(" txt0.000000,0.000000 v'v'"), std::string::npos) << d[0];
+  EXPECT_NE(d[1].find(" al4 "), std::string::npos) << d[1];
+}
+
+}  // namespace
