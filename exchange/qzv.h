@@ -4,6 +4,7 @@
 // menu and the DXF and WMF converters all pass through this format.
 #pragma once
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 // "-1" for true, "0" for false.
@@ -64,3 +65,23 @@ inline uint8_t gWmfImportMode = 0;
 // DXF export switches of the save options.
 inline uint8_t gDxfExportHatches = 1;       // "Mit Schraffuren exportieren"
 inline uint8_t gDxfExportConstruction = 0;  // "Mit Hilfslinien exportieren"
+
+// The file the writer has open; the primitive record writers append to it.
+inline std::ostream* gQzvStream = nullptr;
+// The pen of the object being written (the dimension and marker explosions use it).
+inline uint8_t gQzvObjPen = 1;
+inline int16_t gQzvObjLineStyle = 1;
+// "Bögen mit hoher Auflösung exportieren".
+inline uint8_t gDxfExportFineArcs = 0;
+
+// Primitive records of the DXF export and of the line-end markers.
+void WriteQzvLine(double x1, double y1, double x2, double y2);
+void WriteQzvDimensionLine(uint8_t pen, double x1, double y1, double x2, double y2);
+void WriteQzvHatchLine(uint8_t pen, int8_t style, double x1, double y1, double x2, double y2, int32_t colour);
+void WriteQzvDimensionText(const std::string& text, const std::string& fontName, double x, double y,
+                           double height, double angle);
+void WriteQzvArc(uint8_t pen, uint8_t closed, double cx, double cy, double rx, double ry, double startAngle,
+                 double endAngle, float rotation, const std::string& hatchName, uint8_t outline);
+// The markers at the ends of a line as separate records (codes 1..16).
+void ExportLineEndMarkers(uint8_t startCode, uint8_t endCode, double x1, double y1, double x2, double y2,
+                          uint8_t pen);

@@ -161,10 +161,16 @@ struct Writer {
       case kKindWallOutline: {
         double x1, y1, x2, y2;
         GetLinePoints(i, x1, y1, x2, y2);
-        if (dxf && kind == kKindLine && IsConstructionStyle(style) && !gDxfExportConstruction) return;
-        out.Line(kind == kKindLine ? "L" : kind == kKindWallLine ? "W" : "O");
-        out.Point(x1, y1);
-        out.Point(x2, y2);
+        const uint8_t startCode = gObjLineStart, endCode = gObjLineEnd;
+        const bool leftOut = dxf && kind == kKindLine && IsConstructionStyle(style) && !gDxfExportConstruction;
+        if (!leftOut) {
+          out.Line(kind == kKindLine ? "L" : kind == kKindWallLine ? "W" : "O");
+          out.Point(x1, y1);
+          out.Point(x2, y2);
+        }
+        if (kind == kKindLine && (startCode != 0 || endCode != 0))
+          ExportLineEndMarkers(startCode, endCode, x1 - gSheetLeft, y1 - gSheetTop, x2 - gSheetLeft,
+                               y2 - gSheetTop, GetPen(i));
         return;
       }
       case kKindArc: {
@@ -178,6 +184,31 @@ struct Writer {
           GetHatchName(i, hatch);
           if (!dxf) hatch = QzvHatchName(hatch);
           filled = !hatch.empty() || GetOutlineFlag(i) || GetTransparency(i);
+        }
+        if (dxf) {
+          // The converter knows circular arcs only: the rest is exploded.
+          if (a2 == 0.0f) a2 = 360.0f;
+          const bool round = std::fabs(r1 - r2) < 1e-5;
+          if (round && a1 == 0.0f && a2 == 360.0f) rot = 0.0f;
+          if (round && rot != 0.0f) {
+            a1 += rot, a2 += rot, rot = 0.0f;
+            if (a1 > 360.0f) a1 -= 360.0f, a2 -= 360.0f;
+          }
+          const double cx0 = cx - gSheetLeft, cy0 = cy - gSheetTop;
+          if (round && rot == 0.0f && !(style < 0 && !hatch.empty() && gDxfExportHatches)) {
+            out.Line("B");
+            out.Point(cx, cy);
+            out.Real(r1);
+            out.Real(r2);
+            out.Real(a1);
+            out.Real(a2);
+            out.Real(rot);
+          } else {
+            gQzvObjLineStyle = style;
+            WriteQzvArc(GetPen(i), style < 0 ? 1 : 0, cx0, cy0, r1, r2, a1, a2, rot,
+                        style < 0 ? hatch : std::string(), style < 0 ? GetOutlineFlag(i) : 0);
+          }
+          return;
         }
         if (filled) {
           HatchAngle(i, hatch);
@@ -373,7 +404,9 @@ const char* KindErrorText(TObjectKind kind) {
 
 bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   std::ofstream f(fileName, std::ios::binary | std::ios::trunc);
+  gQzvStream = &f;
   if (!f) {
+    gQzvStream = nullptr;
     platform::ShowMessage(platform::MsgType::Error,
                           "Die Datei " + fileName + " kann nicht geschrieben werden.");
     return false;
@@ -518,6 +551,7 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   }
   out.Line("Z");
   f.close();
+  gQzvStream = nullptr;
   gExportRunning = 0;
   if (!f) {
     platform::ShowMessage(platform::MsgType::Error,

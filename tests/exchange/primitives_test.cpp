@@ -1,0 +1,118 @@
+// The primitive records of the DXF export and the line-end markers.
+#include <sstream>
+
+#include "exchange_fixture.h"
+
+namespace {
+
+class PrimitivesTest : public ExchangeTest {
+ protected:
+  std::ostringstream text;
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    gQzvStream = &text;
+    gQzvLastColour = -1;
+    gQzvLastPen = 127;
+    gQzvLastStyle = 127;
+    gQzvObjLineStyle = 1;
+  }
+  void TearDown() override {
+    gQzvStream = nullptr;
+    gDxfExportMode = 0;
+    ExchangeTest::TearDown();
+  }
+  std::vector<std::string> Lines() {
+    std::vector<std::string> out;
+    std::istringstream in(text.str());
+    for (std::string s; std::getline(in, s);) {
+      if (!s.empty() && s.back() == '\r') s.pop_back();
+      out.push_back(s);
+    }
+    return out;
+  }
+  int Count(const std::string& tag) {
+    const auto l = Lines();
+    return static_cast<int>(std::count(l.begin(), l.end(), tag));
+  }
+  // The point count of the first "F" record.
+  int PolygonPoints() {
+    const auto l = Lines();
+    const auto f = std::find(l.begin(), l.end(), "F");
+    return f == l.end() ? -1 : std::stoi(*(f + 1));
+  }
+};
+
+TEST_F(PrimitivesTest, ArcWriterChoosesArcOrPolygon) {
+  struct Case {
+    double start, end;
+    float rotation;
+    std::string hatch;
+    uint8_t outline;
+    int arcs, points;
+  } cases[] = {
+      {0, 360, 0.0f, "", 1, 1, -1},     // a circle stays one arc
+      {0, 360, 10.0f, "", 1, 0, 38},    // turned: start, 35 points, end, closing copy
+      {0, 90, 5.0f, "", 0, 0, 19},      // a quarter in 18 steps of 5 degrees
+      {0, 89, 5.0f, "", 0, 0, 10},      // just below 90: sweep / 9
+      {0, 360, 0.0f, "ANSI31", 0, 0, -1},  // hatched without outline: neither
+  };
+  for (const Case& c : cases) {
+    text.str("");
+    WriteQzvArc(3, 0, 10, 10, 5, 5, c.start, c.end, c.rotation, c.hatch, c.outline);
+    EXPECT_EQ(Count("B"), c.arcs) << c.start << "-" << c.end << " rot " << c.rotation;
+    EXPECT_EQ(PolygonPoints(), c.points) << c.start << "-" << c.end << " rot " << c.rotation;
+    EXPECT_EQ(gQzvLastPen, 127);
+  }
+}
+
+TEST_F(PrimitivesTest, DimensionLinesAndText) {
+  WriteQzvDimensionLine(2, 1.23456, 0, 5, 0);
+  WriteQzvDimensionLine(2, 0, 0, 5, 5);
+  EXPECT_EQ(Count("P"), 1);
+  const auto l = Lines();
+  EXPECT_EQ(l[4], "L");
+  EXPECT_EQ(l[5], "1.2346");
+  text.str("");
+  WriteQzvDimensionText("G", "Arial", 10, 20, 2, 0);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"D", "10", "20", "2", "1000", "0", "Arial", "0", "1", "G ", "00"}));
+  text.str("");
+  WriteQzvDimensionText("12", "Arial", 10, 20, 2, 90);
+  EXPECT_EQ(Lines()[1], "12");                       // x grows by one height
+  EXPECT_NEAR(std::stod(Lines()[2]), 20 - 2 * 1.2071, 1e-3);
+}
+
+TEST_F(PrimitivesTest, LineEndMarkersInBothModes) {
+  gPenWidths[4] = 5000;  // 0.5 mm: r = 1
+  ExportLineEndMarkers(1, 1, 10, 10, 50, 10, 4);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"S", "1", "L", "11", "9", "10", "10", "L", "10", "10", "11", "11",
+                                               "L", "49", "11", "50", "10", "L", "50", "10", "49", "9"}));
+  text.str("");
+  gQzvLastColour = 255;
+  ExportLineEndMarkers(2, 0, 10, 10, 50, 10, 4);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"S", "-1", "f", "3", "11", "9", "10", "10", "11", "11", "", "-1",
+                                               "255"}));
+  text.str("");
+  gDxfExportMode = 1;
+  ExportLineEndMarkers(2, 17, 10, 10, 50, 10, 4);
+  EXPECT_EQ(Count("L"), 3);
+  EXPECT_EQ(Count("f"), 0);
+  text.str("");
+  ExportLineEndMarkers(16, 16, 10, 10, 50, 10, 4);
+  EXPECT_EQ(Count("B"), 2);
+  EXPECT_EQ(Count("P"), 2) << "the first circle resets the change-only state";
+}
+
+TEST_F(PrimitivesTest, ExportWritesMarkersOfLines) {
+  gQzvStream = nullptr;
+  gPenWidths[1] = 5000;
+  const int32_t l = Line(4852 + 10, 4895 + 10, 4852 + 50, 4895 + 10);
+  SetLineEnds(l, 1, 0);
+  ASSERT_TRUE(WriteQzvTextFile(Path("m.qzv")));
+  const auto lines = QzvLines(Path("m.qzv"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "L"), 3);
+  ClearForOpen();
+  ImportQzv(Path("m.qzv"), false);
+  EXPECT_EQ(CountKind(kKindLine), 3);
+}
+
+}  // namespace
