@@ -7,6 +7,7 @@
 
 #include "exchange/converter.h"
 #include "exchange/qzv.h"
+#include "state/export.h"
 #include "files/drawingfile_fixture.h"
 #include "kernel/images_store.h"
 #include "kernel/selection.h"
