@@ -85,3 +85,11 @@ void WriteQzvArc(uint8_t pen, uint8_t closed, double cx, double cy, double rx, d
 // The markers at the ends of a line as separate records (codes 1..16).
 void ExportLineEndMarkers(uint8_t startCode, uint8_t endCode, double x1, double y1, double x2, double y2,
                           uint8_t pen);
+
+struct TDimensionStyle;
+// A dimension of sub-kind 0..6 (5 diameter, 6 radius, else linear) as plain
+// records: points in sheet coordinates, the dimension's value text (empty to
+// format the measured length here), its style and manual text position.
+void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
+                                 double y3, double x4, double y4, const std::string& valueText,
+                                 const TDimensionStyle& style, double textX, double textY);

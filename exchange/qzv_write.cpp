@@ -271,8 +271,51 @@ struct Writer {
         return;
       }
       case kKindDimension: {
-        if (dxf) return;  // the converter gets dimensions as primitives only
         const tmessdaten& d = gDimensionPool[gRecordIndex[static_cast<std::size_t>(i)]];
+        if (dxf) {
+          // The converter gets dimensions as primitives only.
+          if (d.DimKind > 6) return;
+          TDimensionStyle style;
+          style.UpperTolerance = d.UpperTolerance;
+          style.LowerTolerance = d.LowerTolerance;
+          style.Terminator = d.Terminator;
+          style.TextPosition = d.TextPosition;
+          style.FontName = d.FontName;
+          style.TextHeight = d.TextHeight;
+          style.ToleranceTextHeight = d.ToleranceTextHeight;
+          style.Decimals = d.Decimals;
+          style.TerminatorSize = d.TerminatorSize;
+          style.TerminatorPen = d.TerminatorPen;
+          style.DimLineOverhang = d.DimLineOverhang;
+          style.ExtLineOverhang = d.ExtLineOverhang;
+          style.ExtLineLength = d.ExtLineLength;
+          style.TextRightWhenCramped = d.TextRightWhenCramped;
+          style.RadiusPrefixR = d.RadiusPrefixR;
+          style.DiameterPrefixD = d.DiameterPrefixD;
+          style.DiameterSymbol = d.DiameterSymbol;
+          style.ShowUnit = d.ShowUnit;
+          style.PlusMinusSign = d.PlusMinusSign;
+          style.ToleranceNotRaised = d.ToleranceNotRaised;
+          style.ApproxSign = d.ApproxSign;
+          style.ImperialDecimal = d.ImperialDecimal;
+          const double savedScale = gDrawingScale;
+          const int layer = d.Layer;
+          if (layer >= 1 && layer <= 64 && gLayerScale[layer] != 0.0) gDrawingScale = gLayerScale[layer];
+          gQzvObjPen = d.DimLinePen;
+          gQzvObjLineStyle = 1;
+          const bool manual = !(d.TextX == 0.0 && d.TextY == 0.0);
+          try {
+            ExportDimensionAsPrimitives(d.DimKind, d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
+                                        d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft,
+                                        d.Y4 - gSheetTop, d.ValueText, style,
+                                        manual ? d.TextX - gSheetLeft : 0.0, manual ? d.TextY - gSheetTop : 0.0);
+          } catch (...) {
+            gDrawingScale = savedScale;
+            throw;
+          }
+          gDrawingScale = savedScale;
+          return;
+        }
         out.Line("M");
         out.Point(d.X1, d.Y1);
         out.Point(d.X2, d.Y2);

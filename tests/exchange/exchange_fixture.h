@@ -12,6 +12,7 @@
 #include "kernel/images_store.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/textmeasure.h"
 
 class ExchangeTest : public DrawingFileTest {
  protected:

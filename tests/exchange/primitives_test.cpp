@@ -116,3 +116,95 @@ TEST_F(PrimitivesTest, ExportWritesMarkersOfLines) {
 }
 
 }  // namespace
+
+namespace {
+
+class DimensionExplodeTest : public PrimitivesTest {
+ protected:
+  void SetUp() override {
+    PrimitivesTest::SetUp();
+    // 2 mm per character and 3 mm high, whatever the font.
+    SetTextMeasurer([](const platform::FontSpec&, std::string_view s) {
+      return platform::TextSize{static_cast<int>(200 * s.size()), 300};
+    });
+    style.Terminator = 0;
+    style.TerminatorSize = 2;
+    style.DimLineOverhang = 0;
+    style.ExtLineOverhang = 2.5f;
+    style.ExtLineLength = 3;
+    style.TextPosition = 0;
+    style.Decimals = 2;
+    style.TextRightWhenCramped = 0;
+  }
+  void TearDown() override {
+    ResetTextMeasurer();
+    PrimitivesTest::TearDown();
+  }
+  // Every "L" record as "x1,y1 x2,y2".
+  std::vector<std::string> LineRecords() {
+    const auto l = Lines();
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k + 4 < l.size(); ++k)
+      if (l[k] == "L") out.push_back(l[k + 1] + "," + l[k + 2] + " " + l[k + 3] + "," + l[k + 4]);
+    return out;
+  }
+  TDimensionStyle style;
+};
+
+TEST_F(DimensionExplodeTest, HorizontalDimensionWithArrowsAboveTheLine) {
+  ExportDimensionAsPrimitives(0, 0, 0, 100, 0, 0, 20, 100, 20, "", style, 0, 0);
+  const auto l = Lines();
+  const auto d = std::find(l.begin(), l.end(), "D");
+  ASSERT_NE(d, l.end());
+  EXPECT_EQ(*(d + 1), "45");    // 50 - O/2 with O = 10 ("10.00")
+  EXPECT_EQ(*(d + 2), "-3.3");  // -1.1 P
+  EXPECT_EQ(*(d + 9), "10.00");
+  const auto lines = LineRecords();
+  const std::vector<std::string> expected = {
+      "0,0 100,0",                                   // dimension line
+      "-2,-0.5 0,0", "0,0 -2,0.5", "-2,-0.5 -2,0.5",  // arrow at P1, base beyond the end
+      "102,0.5 100,0", "100,0 102,-0.5", "102,0.5 102,-0.5",
+      "0,-2.5 0,3", "100,-2.5 100,3",                 // extension lines
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(DimensionExplodeTest, OvershootTurnsArrowsInsideAndManualTextHasNoTerminators) {
+  style.DimLineOverhang = 2;
+  ExportDimensionAsPrimitives(0, 0, 0, 100, 0, 0, 20, 100, 20, "", style, 0, 0);
+  auto lines = LineRecords();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "-2,0 0,0"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "102,0 100,0"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "2,-0.5 2,0.5"), lines.end());  // arrow base at x = J
+  text.str("");
+  ExportDimensionAsPrimitives(0, 0, 0, 100, 0, 0, 20, 100, 20, "7", style, 40, 30);
+  lines = LineRecords();
+  EXPECT_EQ(lines.size(), 5u);  // dimension line, two overshoots, two extension lines
+  const auto l = Lines();
+  const auto d = std::find(l.begin(), l.end(), "D");
+  EXPECT_EQ(*(d + 1), "40");
+  EXPECT_EQ(*(d + 2), "30");
+  EXPECT_EQ(*(d + 9), "7");
+}
+
+TEST_F(DimensionExplodeTest, DxfExportWritesDimensionsAsLinesAndTexts) {
+  gQzvStream = nullptr;
+  CurrentDimensionSettings = style;
+  ASSERT_TRUE(AddDimension(0, 0, 4852, 4895 + 50, 4852 + 100, 4895 + 50, 4852, 4895 + 70, 4852 + 100, 4895 + 70, 0, 0));
+  Stamp();
+  ASSERT_TRUE(ExportDxf(Path("dim.dxf")));
+  const std::string dxf = Slurp(Path("dim.dxf"));
+  int lines = 0, texts = 0, dims = 0;
+  std::istringstream in(dxf);
+  for (std::string s; std::getline(in, s);) {
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+    lines += s == "LINE";
+    texts += s == "TEXT";
+    dims += s == "DIMENSION";
+  }
+  EXPECT_EQ(lines, 9);
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(dims, 0);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// Linear, radius and diameter dimensions of a DXF export as plain lines,
+// circles and texts.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "exchange/qzv.h"
+#include "kernel/dimensions_store.h"
+#include "kernel/dimformat.h"
+#include "kernel/geometry.h"
+#include "kernel/textmeasure.h"
+#include "state/settings.h"
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+
+struct V {
+  double x, y;
+};
+V operator+(V a, V b) { return {a.x + b.x, a.y + b.y}; }
+V operator-(V a, V b) { return {a.x - b.x, a.y - b.y}; }
+V operator*(double k, V a) { return {k * a.x, k * a.y}; }
+// The unit vector of a direction in degrees (y down on the sheet).
+V Dir(double a) { return {std::cos(a * kDeg), -std::sin(a * kDeg)}; }
+
+double Angle(V a, V b) {
+  float t = 0.0f;
+  SegmentAngleUnrotated(t, a.x, a.y, b.x, b.y);
+  return t;
+}
+
+// Width and height of a text in sheet millimetres: the font height given in
+// logical units, the measured extent divided by 100.
+void TextBox(const std::string& text, const std::string& font, int height, double angle, double& w, double& h) {
+  platform::FontSpec spec;
+  spec.face = font;
+  spec.height = height < 1 ? 1 : height;
+  spec.escapement = static_cast<int>(std::nearbyint(angle * 10));
+  const platform::TextSize size = MeasureText(spec, text);
+  w = size.cx / 100.0;
+  h = size.cy / 100.0;
+}
+
+std::string FormatValue(double length, uint8_t subKind, const TDimensionStyle& s) {
+  const int64_t v = static_cast<int64_t>(std::nearbyint(length * gUnitFactor * gDrawingScale * 10000.0));
+  std::string text;
+  if ((gUnitIndex >= 1 && gUnitIndex <= 4) || s.ImperialDecimal) {
+    if (s.Decimals <= 3) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(s.Decimals), static_cast<double>(v) / 10000.0);
+      text = buf;
+      for (char& c : text)
+        if (c == ',') c = '.';
+    }
+  } else {
+    text = FormatLengthFraction(v);
+  }
+  if (subKind == 6 && s.RadiusPrefixR) text = "R" + text;
+  if (subKind == 5 && s.DiameterPrefixD) text = "D" + text;
+  if (subKind == 5 && s.DiameterSymbol) text = "Ø" + text;
+  if (s.ApproxSign) text = "~" + text;
+  if (s.ShowUnit) text += " " + gUnitName;
+  return text;
+}
+
+}  // namespace
+
+void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
+                                 double y3, double x4, double y4, const std::string& valueText,
+                                 const TDimensionStyle& s, double textX, double textY) {
+  const V p1{x1, y1}, p2{x2, y2}, p3{x3, y3}, p4{x4, y4};
+  const double S = std::hypot(x2 - x1, y2 - y1);
+  const double a3 = Angle(p1, p2);
+  double A = a3 > 91 && a3 < 271 ? a3 + 180 : a3;
+  const double textAngle = std::nearbyint(A * 10) / 10;
+  const V dirA = Dir(A), n = Dir(A + 90), dirA3 = Dir(a3);
+  const V mid = 0.5 * (p1 + p2);
+  const double J = s.TerminatorSize, K = s.DimLineOverhang, L = s.ExtLineOverhang, M = s.ExtLineLength;
+  const uint8_t pen = gQzvObjPen;
+  const bool manual = !(textX == 0.0 && textY == 0.0);
+  const V T{textX, textY};
+
+  const std::string text = !valueText.empty() ? valueText : FormatValue(std::hypot(x4 - x3, y4 - y3), subKind, s);
+  double O, P;
+  TextBox(text, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.57 * 100)), A, O, P);
+  const bool inside = !s.TextRightWhenCramped || (s.Terminator == 0 && S - 3 * J > O) ||
+                      (s.Terminator != 0 && S - 1.5 * J > O);
+  V D;
+  if (inside)
+    D = mid - (O / 2) * dirA;
+  else if (subKind == 6 && a3 > 90 && a3 < 271)
+    D = mid - ((4 * J + S + 2 * O) / 2) * dirA;
+  else
+    D = mid + ((4 * J + S) / 2) * dirA;
+  V F = s.TextPosition == 0 ? D + (1.1 * P) * n : s.TextPosition == 1 ? D + (0.5 * P) * n : D - (0.1 * P) * n;
+  if (manual) F = T;
+
+  auto extensionLines = [&] {
+    const double d1 = (p3.x == p1.x && p3.y == p1.y) ? a3 - 90 : Angle(p1, p3) + 180;
+    WriteQzvDimensionLine(pen, (p1 + L * Dir(d1)).x, (p1 + L * Dir(d1)).y, (p1 - M * Dir(d1)).x, (p1 - M * Dir(d1)).y);
+    const double d2 = (p4.x == p2.x && p4.y == p2.y) ? a3 - 90 : Angle(p2, p4) + 180;
+    WriteQzvDimensionLine(pen, (p2 + L * Dir(d2)).x, (p2 + L * Dir(d2)).y, (p2 - M * Dir(d2)).x, (p2 - M * Dir(d2)).y);
+  };
+  auto line = [&](uint8_t p, V a, V b) { WriteQzvDimensionLine(p, a.x, a.y, b.x, b.y); };
+
+  if (manual) {
+    line(pen, p1, p2);
+    if (K > 0 && subKind != 6) {
+      line(pen, p1 + K * Dir(a3 + 180), p1);
+      line(pen, p2 + K * dirA3, p2);
+    }
+    extensionLines();
+  }
+  WriteQzvDimensionText(text, s.FontName, F.x, F.y, s.TextHeight, textAngle);
+
+  double Q = 0.0, R = 0.0;
+  if (!s.UpperTolerance.empty() || !s.LowerTolerance.empty()) {
+    TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.57)) * 100, A,
+            Q, R);
+    V Dt;
+    if (manual)
+      Dt = T + (1.15 * O) * dirA;
+    else if (!inside && subKind == 6 && a3 > 90 && a3 < 271)
+      Dt = D;
+    else if (!inside)
+      Dt = mid + ((4 * J + S) / 2) * dirA + O * dirA;
+    else
+      Dt = mid + (0.65 * O) * dirA;
+    if (!s.UpperTolerance.empty()) {
+      std::string upper = s.UpperTolerance;
+      if (s.LowerTolerance.empty() && s.PlusMinusSign) upper = "±" + upper;
+      V Fu;
+      if (manual)
+        Fu = Dt + (0.25 * R) * n;
+      else if (!s.LowerTolerance.empty() || !s.ToleranceNotRaised)
+        Fu = s.TextPosition == 1   ? Dt + (0.75 * R) * n
+             : s.TextPosition == 2 ? Dt - (0.6 * P) * n + (0.75 * R) * n
+                                   : Dt + (0.7 * P) * n + (0.75 * R) * n;
+      else
+        Fu = s.TextPosition == 1 ? Dt + (0.5 * P) * n : s.TextPosition == 2 ? Dt - (0.1 * P) * n : Dt + (1.1 * P) * n;
+      WriteQzvDimensionText(upper, s.FontName, Fu.x, Fu.y, s.ToleranceTextHeight, textAngle);
+    }
+    if (!s.LowerTolerance.empty()) {
+      const V Fl = s.TextPosition == 1 ? Dt : s.TextPosition == 2 ? Dt - (0.6 * P) * n : Dt + (0.7 * P) * n;
+      WriteQzvDimensionText(s.LowerTolerance, s.FontName, Fl.x, Fl.y, s.ToleranceTextHeight, textAngle);
+    }
+  }
+  if (manual) return;
+
+  if (s.TextPosition == 1 && inside) {
+    line(pen, mid - ((O + 1) / 2) * dirA3, p1);
+    line(pen, mid + ((O + 1) / 2 + Q) * dirA3, p2);
+  } else if (!(subKind == 6 && !inside)) {
+    line(pen, p1, p2);
+  }
+  double B = a3;
+  if ((K > 0 && subKind != 6) || (subKind == 6 && !inside)) {
+    B = a3 + 180;
+    if (subKind == 6) {
+      line(pen, p2 + (2 * J) * dirA3, p2);
+    } else {
+      line(pen, p1 + K * Dir(B), p1);
+      line(pen, p2 + K * dirA3, p2);
+    }
+  }
+  const uint8_t tpen = s.TerminatorPen;
+  if (s.Terminator == 0 || subKind == 6) {
+    auto arrow = [&](V E, double beta) {
+      const V C = E + J * Dir(beta);
+      const V Fp = C + (0.25 * J) * Dir(beta + 90), H = C + (0.25 * J) * Dir(beta + 270);
+      line(tpen, Fp, E);
+      line(tpen, E, H);
+      line(tpen, Fp, H);
+    };
+    if (subKind != 6) arrow(p1, B - 180);
+    arrow(p2, B);
+  } else if (s.Terminator == 1) {
+    for (V E : {p1, p2}) line(tpen, E + (J / 2) * Dir(B - 135), E - (J / 2) * Dir(B - 135));
+  } else if (s.Terminator == 2) {
+    for (V E : {p2, p1}) WriteQzvArc(tpen, 0, E.x, E.y, J / 2, J / 2, 0, 360, 0.0f, "", 0);
+  }
+  extensionLines();
+}
