@@ -162,8 +162,8 @@ TEST_F(DimensionExplodeTest, HorizontalDimensionWithArrowsAboveTheLine) {
   const auto lines = LineRecords();
   const std::vector<std::string> expected = {
       "0,0 100,0",                                   // dimension line
-      "-2,-0.5 0,0", "0,0 -2,0.5", "-2,-0.5 -2,0.5",  // arrow at P1, base beyond the end
-      "102,0.5 100,0", "100,0 102,-0.5", "102,0.5 102,-0.5",
+      "-2,0.5 0,0", "0,0 -2,-0.5", "-2,0.5 -2,-0.5",  // arrow at P1, base beyond the end
+      "102,-0.5 100,0", "100,0 102,0.5", "102,-0.5 102,0.5",
       "0,-2.5 0,3", "100,-2.5 100,3",                 // extension lines
   };
   EXPECT_EQ(lines, expected);
