@@ -182,3 +182,111 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
   }
   extensionLines();
 }
+
+void ExportLevelMarkAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                                 double y4, const std::string& valueText, const TDimensionStyle& s) {
+  const uint8_t pen = gQzvObjPen;
+  std::string t;
+  int decimals = s.Decimals;
+  auto fixed = [](double v, int d) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", d, v);
+    std::string r = buf;
+    for (char& c : r)
+      if (c == ',') c = '.';
+    return r;
+  };
+  if (!valueText.empty()) {
+    t = valueText;
+    if (const auto m = t.find('-'); m != std::string::npos) t = t.substr(m + 1);
+    if (const auto p = t.find('+'); p != std::string::npos) t = t.substr(p + 1);
+    double n = std::nearbyint(StrToFloatAnySeparator(t) * 10000);
+    if (decimals <= 3) {
+      if (s.NoTrailingZeros) {
+        const double f = std::pow(10.0, decimals);
+        n = std::nearbyint(std::nearbyint(n / 10000 * f) / f * 10000);
+        t = QzvRealText(n / 10000);
+      } else {
+        t = fixed(n / 10000, decimals);
+      }
+    }
+    if (y2 > y1)
+      t = "-" + t;
+    else if (y2 < y1)
+      t = "+" + t;
+    else
+      t = decimals == 0 ? "±0" : decimals == 1 ? "±0.0" : decimals == 3 ? "±0.000" : "±0.00";
+  } else {
+    // A decimals setting above 4 stands for centimetres; the drawing's own
+    // unit stays as it is (an export changes nothing in the drawing).
+    double factor = gUnitFactor;
+    int unit = gUnitIndex;
+    if (decimals > 4) {
+      decimals -= 5;
+      factor = 0.1;
+      unit = 2;
+    }
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    const int64_t v = static_cast<int64_t>(std::nearbyint(
+        s.LevelReference * factor * 10000 + std::nearbyint(length * factor * gDrawingScale * 10000)));
+    if ((unit >= 1 && unit <= 4) || s.ImperialDecimal)
+      t = decimals <= 3 ? fixed(static_cast<double>(v) / 10000, decimals) : std::string();
+    else
+      t = FormatLengthFraction(v);
+    if (y2 > y1)
+      t = "-" + t;
+    else if (y2 < y1)
+      t = "+" + t;
+    else
+      t = "±0.00";
+  }
+  double tw, th;
+  TextBox(t, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.38)), 0, tw, th);
+  tw *= 100, th *= 100;  // this box is taken in millimetres as measured
+
+  const V p3{std::nearbyint(x3), std::nearbyint(y3)}, p4{std::nearbyint(x4), std::nearbyint(y4)};
+  const V F{p4.x, p3.y};
+  const V Fr{std::nearbyint(F.x), std::nearbyint(F.y)};
+  auto round = [](V a) { return V{std::nearbyint(a.x), std::nearbyint(a.y)}; };
+  auto line = [&](V a, V b) { WriteQzvDimensionLine(pen, a.x, a.y, b.x, b.y); };
+  line(p3, Fr);
+  const double side = Angle(F, p4);
+  const double A1 = side >= 0 && side <= 180 ? 90 : 270;
+  V K, N;
+  if (s.LevelMarkStyle == 0) {
+    const double p = s.LevelSymbolSize == 0 ? 2 : s.LevelSymbolSize / 2;
+    const V B = round(F + (std::sqrt(3.0) * p) * Dir(A1));
+    K = round(B + p * Dir(A1 + 90));
+    N = round(B + p * Dir(A1 - 90));
+    line(Fr, K);
+    line(K, N);
+    line(N, Fr);
+  } else {
+    const double r = s.LevelSymbolSize == 0 ? 2 : s.LevelSymbolSize / 3;
+    const V C = round(F + (std::sqrt(3.0) * r) * Dir(A1));
+    K = round(C + r * Dir(A1 + 90));
+    N = Fr;
+    const double h = std::nearbyint(1.5 * r);
+    line({Fr.x, Fr.y - h}, {Fr.x, Fr.y + h});
+    line({std::nearbyint(Fr.x - 1.5 * r), Fr.y}, {std::nearbyint(Fr.x + 1.5 * r), Fr.y});
+    WriteQzvArc(pen, 0, Fr.x, Fr.y, r, r, 0, 360, 0.0f, "", 0);
+  }
+  const V S = p4.y > p3.y ? V{N.x, std::nearbyint(N.y + 0.1 * th)} : V{K.x, std::nearbyint(K.y - 1.1 * th)};
+  WriteQzvDimensionText(t, s.FontName, S.x, S.y, s.TextHeight, 0);
+  if (!s.UpperTolerance.empty() || !s.LowerTolerance.empty()) {
+    double rw, rt;
+    TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38)), 0, rw, rt);
+    rt *= 100;
+    const double x = S.x + tw;
+    if (!s.UpperTolerance.empty()) {
+      std::string upper = s.UpperTolerance;
+      if (s.LowerTolerance.empty() && s.PlusMinusSign) upper = "±" + upper;
+      const double y = (!s.LowerTolerance.empty() || !s.ToleranceNotRaised) ? std::nearbyint(S.y + 0.5 * th - 0.9 * rt)
+                                                                            : S.y;
+      WriteQzvDimensionText(upper, s.FontName, x, y, s.ToleranceTextHeight, 0);
+    }
+    if (!s.LowerTolerance.empty())
+      WriteQzvDimensionText(s.LowerTolerance, s.FontName, x, std::nearbyint(S.y + 0.5 * th - 0.1 * rt),
+                            s.ToleranceTextHeight, 0);
+  }
+}

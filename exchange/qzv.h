@@ -93,3 +93,6 @@ struct TDimensionStyle;
 void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
                                  double y3, double x4, double y4, const std::string& valueText,
                                  const TDimensionStyle& style, double textX, double textY);
+// A level mark (sub-kinds 12 and 13) as plain records; points in sheet coordinates.
+void ExportLevelMarkAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                                 double y4, const std::string& valueText, const TDimensionStyle& style);

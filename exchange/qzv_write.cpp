@@ -274,7 +274,7 @@ struct Writer {
         const tmessdaten& d = gDimensionPool[gRecordIndex[static_cast<std::size_t>(i)]];
         if (dxf) {
           // The converter gets dimensions as primitives only.
-          if (d.DimKind > 6) return;
+          if (d.DimKind > 6 && d.DimKind != 12 && d.DimKind != 13) return;
           TDimensionStyle style;
           style.UpperTolerance = d.UpperTolerance;
           style.LowerTolerance = d.LowerTolerance;
@@ -298,6 +298,10 @@ struct Writer {
           style.ToleranceNotRaised = d.ToleranceNotRaised;
           style.ApproxSign = d.ApproxSign;
           style.ImperialDecimal = d.ImperialDecimal;
+          style.NoTrailingZeros = d.NoTrailingZeros;
+          style.LevelMarkStyle = d.LevelMarkStyle;
+          style.LevelReference = d.LevelReference;
+          style.LevelSymbolSize = d.LevelSymbolSize;
           const double savedScale = gDrawingScale;
           const int layer = d.Layer;
           if (layer >= 1 && layer <= 64 && gLayerScale[layer] != 0.0) gDrawingScale = gLayerScale[layer];
@@ -305,10 +309,15 @@ struct Writer {
           gQzvObjLineStyle = 1;
           const bool manual = !(d.TextX == 0.0 && d.TextY == 0.0);
           try {
-            ExportDimensionAsPrimitives(d.DimKind, d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
-                                        d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft,
-                                        d.Y4 - gSheetTop, d.ValueText, style,
-                                        manual ? d.TextX - gSheetLeft : 0.0, manual ? d.TextY - gSheetTop : 0.0);
+            if (d.DimKind == 12 || d.DimKind == 13)
+              ExportLevelMarkAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft, d.Y2 - gSheetTop,
+                                          d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft, d.Y4 - gSheetTop,
+                                          d.ValueText, style);
+            else
+              ExportDimensionAsPrimitives(d.DimKind, d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
+                                          d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft,
+                                          d.Y4 - gSheetTop, d.ValueText, style,
+                                          manual ? d.TextX - gSheetLeft : 0.0, manual ? d.TextY - gSheetTop : 0.0);
           } catch (...) {
             gDrawingScale = savedScale;
             throw;

@@ -208,3 +208,51 @@ TEST_F(DimensionExplodeTest, DxfExportWritesDimensionsAsLinesAndTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+class LevelMarkExplodeTest : public DimensionExplodeTest {
+ protected:
+  std::string LevelText() {
+    const auto l = Lines();
+    const auto d = std::find(l.begin(), l.end(), "D");
+    return d == l.end() ? "" : *(d + 9);
+  }
+};
+
+TEST_F(LevelMarkExplodeTest, LevelTextSignAndUnit) {
+  struct Case {
+    double y1, y2;
+    uint8_t decimals;
+    std::string value, text;
+  } cases[] = {
+      {100, 40, 2, "", "+6.00"},
+      {40, 100, 2, "", "-6.00"},
+      {50, 50, 1, "", "±0.00"},
+      {50, 50, 0, "3", "±0"},
+      {100, 40, 1, "-2.5", "+2.5"},
+      {100, 40, 7, "", "+600.00"},  // centimetres, 2 decimals
+  };
+  for (const Case& c : cases) {
+    text.str("");
+    style.Decimals = c.decimals;
+    ExportLevelMarkAsPrimitives(0, c.y1, 0, c.y2, 10, 20, 30, 10, c.value, style);
+    EXPECT_EQ(LevelText(), c.text) << c.y1 << " " << c.y2 << " dec " << int(c.decimals);
+  }
+  EXPECT_EQ(gUnitIndex, 3) << "the drawing's unit stays";
+  EXPECT_DOUBLE_EQ(gUnitFactor, 0.001);
+}
+
+TEST_F(LevelMarkExplodeTest, TriangleAboveTheLeader) {
+  style.LevelSymbolSize = 0;
+  ExportLevelMarkAsPrimitives(0, 100, 0, 40, 10, 20, 30, 10, "", style);
+  const auto lines = LineRecords();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "10,20 30,20");  // the leader to the foot of P4
+  // Apex on the leader, base 2 * sqrt(3) above it, side 4.
+  EXPECT_EQ(lines[1], "30,20 28,17");
+  EXPECT_EQ(lines[2], "28,17 32,17");
+  EXPECT_EQ(lines[3], "32,17 30,20");
+}
+
+}  // namespace
