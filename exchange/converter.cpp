@@ -19,6 +19,7 @@
 
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "platform/wmfreader.h"
 #include "state/export.h"
 #include "state/files.h"
 #include "state/view.h"
@@ -230,15 +231,11 @@ double NormAngle(double a) {
 
 }  // namespace
 
-bool DxfToAsc(const std::string& source, const std::string& target, int) {
-  DxfCollector c;
-  DL_Dxf dxf;
-  try {
-    if (!dxf.in(source, &c)) return false;
-  } catch (const std::exception&) {
-    return false;
-  }
-  std::vector<Prim> prims = c.Expanded();
+namespace {
+
+// Writes the primitives (y growing upward) as a QZV file whose sheet holds them.
+bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std::string>& tableLayers,
+                          const std::string& target) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -253,7 +250,10 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
     minY = std::min(minY, y), maxY = std::max(maxY, y);
   };
   for (const Prim& p : prims) {
-    if (p.tag == 'B') {
+    if (p.tag == 'E') {
+      grow(p.v[0] - p.v[2], p.v[1] - p.v[3]);
+      grow(p.v[0] + p.v[2], p.v[1] + p.v[3]);
+    } else if (p.tag == 'B') {
       grow(p.v[0] - p.v[2], p.v[1] - p.v[2]);
       grow(p.v[0] + p.v[2], p.v[1] + p.v[2]);
     } else {
@@ -274,7 +274,7 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
     layers.push_back(name);
     return static_cast<int>(layers.size());
   };
-  for (const std::string& l : c.layers) layerIndex(l);
+  for (const std::string& l : tableLayers) layerIndex(l);
   for (const Prim& p : prims) layerIndex(p.layer);
   if (layers.empty()) layers.push_back("0");
 
@@ -344,6 +344,11 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
         real(a1), real(a2), real(0);
         break;
       }
+      case 'E':
+        line("B");
+        px(p.v[0]), py(p.v[1]), real(p.v[2]), real(p.v[3]);
+        real(0), real(360), real(0);
+        break;
       case 'P': {
         // An open polyline is a run of lines.
         const std::size_t n = p.v.size() / 2;
@@ -392,6 +397,50 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
   line("Z");
   f.close();
   return static_cast<bool>(f);
+}
+
+}  // namespace
+
+bool DxfToAsc(const std::string& source, const std::string& target, int) {
+  DxfCollector c;
+  DL_Dxf dxf;
+  try {
+    if (!dxf.in(source, &c)) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return WritePrimitivesAsQzv(c.Expanded(), c.layers, target);
+}
+
+bool WmfToAsc(const std::string& source, const std::string& target, int) {
+  std::vector<platform::WmfPrimitive> wmf;
+  if (!platform::ReadWmfFile(source, wmf)) return false;
+  std::vector<Prim> prims;
+  for (const platform::WmfPrimitive& w : wmf) {
+    std::vector<double> v = w.xy;
+    for (std::size_t k = 1; k < v.size(); k += 2) v[k] = -v[k];  // y upward as in DXF
+    switch (w.kind) {
+      case platform::WmfPrimitive::Polyline:
+        prims.emplace_back(v.size() == 4 ? 'L' : 'P', v);
+        break;
+      case platform::WmfPrimitive::Polygon:
+        prims.emplace_back('F', v);
+        break;
+      case platform::WmfPrimitive::Ellipse:
+        prims.emplace_back('E', std::vector<double>{(v[0] + v[2]) / 2, (v[1] + v[3]) / 2, std::fabs(v[2] - v[0]) / 2,
+                                                    std::fabs(v[3] - v[1]) / 2});
+        break;
+      case platform::WmfPrimitive::Text: {
+        Prim t('T', v);
+        t.text = w.text;
+        t.height = w.height;
+        prims.push_back(t);
+        break;
+      }
+    }
+  }
+  for (Prim& p : prims) p.layer = "0";
+  return WritePrimitivesAsQzv(prims, {"0"}, target);
 }
 
 namespace {
@@ -705,6 +754,10 @@ bool ConvertDxfToQzv(const std::string& dxfFile, const std::string& qzvFile) {
   return DxfToAsc(dxfFile, qzvFile, 0);
 }
 
+bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile) {
+  return WmfToAsc(wmfFile, qzvFile, 0);
+}
+
 int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile) {
   int code = 0;
   try {
@@ -764,19 +817,32 @@ void ImportQzv(const std::string& qzvFile, bool insert) {
   gImportRunning = 0;
 }
 
-void ImportDxf(const std::string& dxfFile, bool insert) {
+namespace {
+
+// Converts a foreign file into a temporary QZV file and reads that; a file
+// the converter cannot read leaves the drawing as it was.
+void ImportConverted(const std::string& file, bool insert, bool wmf) {
   TempQzv temp;
   gLoadFailed = 0;
-  if (!temp.Valid() || !ConvertDxfToQzv(dxfFile, temp.Name())) {
+  const bool converted =
+      temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name()) : ConvertDxfToQzv(file, temp.Name()));
+  if (!converted) {
     gLoadFailed = 1;
-    platform::ShowMessage(platform::MsgType::Error,
-                          "Die DXF-Datei " + dxfFile + " kann nicht gelesen werden.");
+    platform::ShowMessage(platform::MsgType::Error, std::string(wmf ? "Die WMF-Datei " : "Die DXF-Datei ") + file +
+                                                        " kann nicht gelesen werden.");
     return;
   }
-  gDxfImportMode = 1;
+  (wmf ? gWmfImportMode : gDxfImportMode) = 1;
   gImportRunning = insert ? 1 : 0;
-  gImportFileName = QFileInfo(QString::fromStdString(dxfFile)).fileName().toStdString();
+  gImportFileName = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
   ReadQzvTextFile(temp.Name());
   gImportRunning = 0;
   gDxfImportMode = 0;
+  gWmfImportMode = 0;
 }
+
+}  // namespace
+
+void ImportDxf(const std::string& dxfFile, bool insert) { ImportConverted(dxfFile, insert, false); }
+
+void ImportWmf(const std::string& wmfFile, bool insert) { ImportConverted(wmfFile, insert, true); }
