@@ -290,3 +290,177 @@ void ExportLevelMarkAsPrimitives(double x1, double y1, double x2, double y2, dou
                             s.ToleranceTextHeight, 0);
   }
 }
+
+namespace {
+
+std::string AngleNumber(int64_t t, const TDimensionStyle& s, bool trimZeros) {
+  if (s.Decimals > 3) return std::string();
+  const double v = static_cast<double>(t) / 10000.0;
+  if (trimZeros) {
+    const double f = std::pow(10.0, s.Decimals);
+    return QzvRealText(std::nearbyint(v * f) / f);
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(s.Decimals), v);
+  std::string r = buf;
+  for (char& c : r)
+    if (c == ',') c = '.';
+  return r;
+}
+
+void WriteQzvDimensionTerminator(uint8_t kind, double J, double c, V tip) {
+  const uint8_t pen = gQzvObjPen;
+  auto line = [&](V a, V b) { WriteQzvDimensionLine(pen, a.x, a.y, b.x, b.y); };
+  if (kind == 0) {
+    const V C = tip + J * Dir(c);
+    const V F = C + (0.25 * J) * Dir(c + 90), H = C + (0.25 * J) * Dir(c + 270);
+    line(F, tip);
+    line(tip, H);
+    line(H, F);
+  } else if (kind == 1) {
+    line(tip + (J / 2) * Dir(c - 135), tip - (J / 2) * Dir(c - 135));
+  } else if (kind == 2) {
+    WriteQzvArc(pen, 0, tip.x, tip.y, J / 2, J / 2, 0, 360, 0.0f, "", 0);
+  }
+}
+
+}  // namespace
+
+void ExportAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double size,
+                                      double vertexX, double vertexY, const std::string& valueText,
+                                      const TDimensionStyle& s) {
+  const V p1{x1, y1}, T{vertexX, vertexY};
+  double a1 = Angle(p1, {x2, y2}), a2 = Angle(p1, {x3, y3});
+  int64_t t = static_cast<int64_t>(std::nearbyint(std::fabs(a2 - a1) * 10000));
+  if (t > 1800000) {
+    if (a2 < a1) a2 += 360;
+    t = static_cast<int64_t>(std::nearbyint(std::fabs(a1 - a2) * 10000));
+  }
+  const uint8_t pen = gQzvObjPen;
+  const V l1 = T + size * Dir(a1), l2 = T + size * Dir(a2);
+  WriteQzvDimensionLine(pen, T.x, T.y, l1.x, l1.y);
+  WriteQzvDimensionLine(pen, T.x, T.y, l2.x, l2.y);
+  double e = a2 < a1 ? a2 + 360 : a2;
+  if (e - a1 > 180)
+    WriteQzvArc(pen, 0, T.x, T.y, size / 2, size / 2, e, a1 + 360, 0.0f, "", 0);
+  else
+    WriteQzvArc(pen, 0, T.x, T.y, size / 2, size / 2, a1, e, 0.0f, "", 0);
+  std::string text = valueText;
+  if (text.empty()) {
+    text = AngleNumber(t, s, false);
+    if (s.DegreeSign) text += "º";
+    if (s.ApproxSign) text = "~" + text;
+  }
+  if (gHorizontalAngleText && (a2 == 0 || a2 == 180 || a2 == 360 || a2 == 540) && a1 != 0 && a1 != 180)
+    std::swap(a1, a2);
+  const bool turned = (a1 >= 90 && a1 <= 270) || a1 >= 540;
+  const double angle = turned ? a1 + 180 : a1;
+  const double escapement = std::nearbyint(angle * 10);
+  double O, P;
+  TextBox(text, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.57 * 100)), angle, O, P);
+  const V B = T + (0.6 * size) * Dir(a1);
+  V start;
+  if (turned) {
+    V anchor = a2 < a1 ? B + P * Dir(a1 - 90) : B;
+    start = anchor + O * Dir(a1);
+  } else {
+    start = a2 > a1 ? B + P * Dir(a1 + 90) : B;
+  }
+  WriteQzvDimensionText(text, s.FontName, start.x, start.y, s.TextHeight, escapement / 10);
+}
+
+void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                                         double y4, const std::string& valueText, const TDimensionStyle& s) {
+  const V p1{x1, y1};
+  double a1 = Angle(p1, {x2, y2}), a2 = Angle(p1, {x3, y3});
+  if (a2 < a1) a2 += 360;
+  double a3 = (a1 + a2) / 2;
+  const int64_t t = static_cast<int64_t>(std::nearbyint((a2 - a1) * 10000));
+  std::string number = valueText;
+  if (number.empty() && ((gUnitIndex >= 1 && gUnitIndex <= 4) || s.ImperialDecimal))
+    number = AngleNumber(t, s, s.NoTrailingZeros);
+  std::string text = number;
+  if (s.ApproxSign) text = "~" + text;
+  if (!s.TextBefore.empty()) text = s.TextBefore + " " + text;
+  if (s.DegreeSign) text += "º";
+  text += " " + s.TextAfter;
+  double a = a3 + 270;
+  if (a > 360) a -= 360;
+  const bool turned = a > 90 && a < 270;
+  if (turned) a += 180;
+  double E = std::nearbyint(a * 10);
+  platform::FontSpec spec;
+  spec.face = s.FontName;
+  spec.height = std::max(1, static_cast<int>(std::nearbyint(s.TextHeight * 1.38 * 100)));
+  spec.weight = s.TextFlags & 1 ? 700 : 400;
+  spec.italic = s.TextFlags & 2;
+  spec.underline = s.TextFlags & 4;
+  spec.escapement = static_cast<int>(E);
+  const platform::TextSize box = MeasureText(spec, text);
+  const double M = std::nearbyint(box.cx / 100.0), N = std::nearbyint(box.cy / 100.0);
+  const V Vx{std::nearbyint(x1), std::nearbyint(y1)};
+  const double R = std::nearbyint(std::hypot(x4 - x1, y4 - y1));
+  auto round = [](V v) { return V{std::nearbyint(v.x), std::nearbyint(v.y)}; };
+  const double k = s.TextPosition == 0 ? 1.1 : s.TextPosition == 1 ? 0.5 : -0.1;
+  const double d = turned ? R - k * N : R + k * N;
+  const V S = round(Vx + d * Dir(a3));
+  const V start = round(turned ? S + (M / 2) * Dir(a3 - 90) : S - (M / 2) * Dir(a3 - 90));
+  WriteQzvDimensionText(text, s.FontName, start.x, start.y, s.TextHeight, (E > 3600 ? E - 3600 : E) / 10);
+  double Tw = 0;
+  if (!s.UpperTolerance.empty() || !s.LowerTolerance.empty()) {
+    double yw, Y;
+    TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38)), a, yw, Y);
+    Y *= 100;
+    const double sg = turned ? -1 : 1;
+    auto place = [&](double dd) {
+      const V Sx = round(Vx + dd * Dir(a3));
+      return round(turned ? Sx - (M / 2) * Dir(a3 - 90) : Sx + (M / 2) * Dir(a3 - 90));
+    };
+    if (!s.UpperTolerance.empty()) {
+      std::string upper = s.UpperTolerance;
+      if (s.LowerTolerance.empty() && s.PlusMinusSign) upper = "±" + upper;
+      double dd;
+      if (!s.LowerTolerance.empty() || !s.ToleranceNotRaised)
+        dd = s.TextPosition != 0 ? R + sg * 0.9 * Y : R + sg * (0.7 * N + 0.9 * Y);
+      else
+        dd = s.TextPosition != 0 ? R + sg * 0.5 * N : R + sg * 1.1 * N;
+      const V F = place(dd);
+      WriteQzvDimensionText(upper, s.FontName, F.x, F.y, s.ToleranceTextHeight, std::nearbyint(a * 10) / 10);
+    }
+    if (!s.LowerTolerance.empty()) {
+      const V F = place(s.TextPosition != 0 ? R : R + sg * 0.7 * N);
+      WriteQzvDimensionText(s.LowerTolerance, s.FontName, F.x, F.y, s.ToleranceTextHeight,
+                            std::nearbyint(a * 10) / 10);
+    }
+    platform::FontSpec own;
+    for (const std::string* tol : {&s.UpperTolerance, &s.LowerTolerance})
+      Tw = std::max(Tw, static_cast<double>(MeasureText(own, *tol).cx));
+  }
+  const float Q = static_cast<float>(std::hypot(x4 - x1, y4 - y1));
+  const uint8_t pen = gQzvObjPen;
+  if (a2 > 360 && a2 - 360 > a3) a3 += 360;
+  if (s.TextPosition == 1 && a1 < a3 && a3 < a2) {
+    const double u = std::max(1.0, 2 * R * 3.14159265358979323846 / 360);
+    const double g1 = std::max(0.0, 0.6 * M / u), g2 = std::max(0.0, 0.6 * Tw / u);
+    if (!turned) {
+      WriteQzvArc(pen, 0, x1, y1, Q, Q, a1, a3 - g1 - g2, 0.0f, "", 0);
+      WriteQzvArc(pen, 0, x1, y1, Q, Q, a3 + g1, a2, 0.0f, "", 0);
+    } else {
+      WriteQzvArc(pen, 0, x1, y1, Q, Q, a1, a3 - g1, 0.0f, "", 0);
+      WriteQzvArc(pen, 0, x1, y1, Q, Q, a3 + g1 + g2, a2, 0.0f, "", 0);
+    }
+  } else {
+    WriteQzvArc(pen, 0, x1, y1, Q, Q, a1, a2 < a1 ? a2 + 360 : a2, 0.0f, "", 0);
+  }
+  auto hundredths = [](V v) { return V{std::nearbyint(v.x * 100) / 100, std::nearbyint(v.y * 100) / 100}; };
+  const V e1 = hundredths(p1 + Q * Dir(a1)), e2 = hundredths(p1 + Q * Dir(a2));
+  WriteQzvDimensionTerminator(s.Terminator, s.TerminatorSize, a1 + 90, e1);
+  WriteQzvDimensionTerminator(s.Terminator, s.TerminatorSize, a2 + 270, e2);
+  for (V e : {e1, e2}) {
+    const double len = std::hypot(e.x - Vx.x, e.y - Vx.y);
+    if (len == 0) continue;
+    const V u{(e.x - Vx.x) / len, (e.y - Vx.y) / len};
+    const V from = hundredths(e + s.ExtLineOverhang * u), to = hundredths(e - s.ExtLineLength * u);
+    WriteQzvDimensionLine(pen, from.x, from.y, to.x, to.y);
+  }
+}

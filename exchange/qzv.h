@@ -96,3 +96,10 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
 // A level mark (sub-kinds 12 and 13) as plain records; points in sheet coordinates.
 void ExportLevelMarkAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                                  double y4, const std::string& valueText, const TDimensionStyle& style);
+// Angle dimensions: sub-kind 10 (legs and a small arc at the vertex T, size
+// s) and sub-kind 14 (the dimension arc around P1 with radius |P1P4|).
+void ExportAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double size,
+                                      double vertexX, double vertexY, const std::string& valueText,
+                                      const TDimensionStyle& style);
+void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                                         double y4, const std::string& valueText, const TDimensionStyle& style);

@@ -5,6 +5,10 @@
 
 namespace {
 
+struct V2 {
+  double x, y;
+};
+
 class PrimitivesTest : public ExchangeTest {
  protected:
   std::ostringstream text;
@@ -253,6 +257,57 @@ TEST_F(LevelMarkExplodeTest, TriangleAboveTheLeader) {
   EXPECT_EQ(lines[1], "30,20 28,17");
   EXPECT_EQ(lines[2], "28,17 32,17");
   EXPECT_EQ(lines[3], "32,17 30,20");
+}
+
+}  // namespace
+
+namespace {
+
+class AngleExplodeTest : public DimensionExplodeTest {
+ protected:
+  std::vector<std::string> Texts() {
+    const auto l = Lines();
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k + 9 < l.size(); ++k)
+      if (l[k] == "D") out.push_back(l[k + 9] + "@" + l[k + 5]);
+    return out;
+  }
+  static V2 Leg(double angle) { return {100 + 50 * std::cos(angle * M_PI / 180), 100 - 50 * std::sin(angle * M_PI / 180)}; }
+};
+
+TEST_F(AngleExplodeTest, SymbolAngleTakesTheSmallerSide) {
+  struct Case {
+    double leg1, leg2;
+    std::string text;
+  } cases[] = {{350, 10, "20.00"}, {10, 350, "340.00"}, {30, 120, "90.00"}};
+  for (const Case& c : cases) {
+    text.str("");
+    const V2 a = Leg(c.leg1), b = Leg(c.leg2);
+    ExportAngleDimensionAsPrimitives(100, 100, a.x, a.y, b.x, b.y, 10, 100, 100, "", style);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].substr(0, Texts()[0].find('@')), c.text) << c.leg1 << " " << c.leg2;
+    EXPECT_EQ(Count("L"), 2);
+    EXPECT_EQ(Count("B"), 1);
+  }
+}
+
+TEST_F(AngleExplodeTest, ArcAngleTextAngleAndSplitArc) {
+  style.DegreeSign = 1;
+  // Bisector 30 degrees: text angle 300, not turned.
+  const V2 a = Leg(0), b = Leg(60);
+  ExportArcAngleDimensionAsPrimitives(100, 100, a.x, a.y, b.x, b.y, 130, 100, "", style);
+  ASSERT_GE(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0], "60.00º @300");
+  EXPECT_EQ(Count("B"), 1);
+  text.str("");
+  style.TextPosition = 1;
+  ExportArcAngleDimensionAsPrimitives(100, 100, a.x, a.y, b.x, b.y, 130, 100, "", style);
+  EXPECT_EQ(Count("B"), 2) << "the arc leaves a gap for the text";
+  text.str("");
+  style.Terminator = 3;
+  style.TextPosition = 0;
+  ExportArcAngleDimensionAsPrimitives(100, 100, a.x, a.y, b.x, b.y, 130, 100, "", style);
+  EXPECT_EQ(Count("L"), 2) << "only the extension lines";
 }
 
 }  // namespace
