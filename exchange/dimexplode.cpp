@@ -369,26 +369,24 @@ void ExportAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2
   WriteQzvDimensionText(text, s.FontName, start.x, start.y, s.TextHeight, escapement / 10);
 }
 
-void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                                         double y4, const std::string& valueText, const TDimensionStyle& s) {
-  const V p1{x1, y1};
-  double a1 = Angle(p1, {x2, y2}), a2 = Angle(p1, {x3, y3});
-  if (a2 < a1) a2 += 360;
+namespace {
+
+// What the arc-length dimension does differently from the angle dimension with arc.
+struct ArcLayout {
+  bool arcLength = false;
+};
+
+// Value text, tolerance texts, dimension arc and terminators of the
+// dimensions measured along an arc (centre c, legs at a1 and a2, radius q);
+// returns the rounded vertex for the extension lines.
+void WriteArcDimension(V c, double a1, double a2, float q, const std::string& text, const TDimensionStyle& s,
+                       const ArcLayout& layout) {
   double a3 = (a1 + a2) / 2;
-  const int64_t t = static_cast<int64_t>(std::nearbyint((a2 - a1) * 10000));
-  std::string number = valueText;
-  if (number.empty() && ((gUnitIndex >= 1 && gUnitIndex <= 4) || s.ImperialDecimal))
-    number = AngleNumber(t, s, s.NoTrailingZeros);
-  std::string text = number;
-  if (s.ApproxSign) text = "~" + text;
-  if (!s.TextBefore.empty()) text = s.TextBefore + " " + text;
-  if (s.DegreeSign) text += "º";
-  text += " " + s.TextAfter;
   double a = a3 + 270;
   if (a > 360) a -= 360;
   const bool turned = a > 90 && a < 270;
   if (turned) a += 180;
-  double E = std::nearbyint(a * 10);
+  const double E = std::nearbyint(a * 10);
   platform::FontSpec spec;
   spec.face = s.FontName;
   spec.height = std::max(1, static_cast<int>(std::nearbyint(s.TextHeight * 1.38 * 100)));
@@ -398,8 +396,8 @@ void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double
   spec.escapement = static_cast<int>(E);
   const platform::TextSize box = MeasureText(spec, text);
   const double M = std::nearbyint(box.cx / 100.0), N = std::nearbyint(box.cy / 100.0);
-  const V Vx{std::nearbyint(x1), std::nearbyint(y1)};
-  const double R = std::nearbyint(std::hypot(x4 - x1, y4 - y1));
+  const V Vx{std::nearbyint(c.x), std::nearbyint(c.y)};
+  const double R = std::nearbyint(q);
   auto round = [](V v) { return V{std::nearbyint(v.x), std::nearbyint(v.y)}; };
   const double k = s.TextPosition == 0 ? 1.1 : s.TextPosition == 1 ? 0.5 : -0.1;
   const double d = turned ? R - k * N : R + k * N;
@@ -409,8 +407,14 @@ void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double
   double Tw = 0;
   if (!s.UpperTolerance.empty() || !s.LowerTolerance.empty()) {
     double yw, Y;
-    TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38)), a, yw, Y);
-    Y *= 100;
+    if (layout.arcLength) {
+      platform::FontSpec tol = spec;
+      tol.height = std::max(1, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38 * 100)));
+      Y = std::nearbyint(MeasureText(tol, s.UpperTolerance).cy / 100.0);
+    } else {
+      TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38)), a, yw, Y);
+      Y *= 100;
+    }
     const double sg = turned ? -1 : 1;
     auto place = [&](double dd) {
       const V Sx = round(Vx + dd * Dir(a3));
@@ -436,31 +440,92 @@ void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double
     for (const std::string* tol : {&s.UpperTolerance, &s.LowerTolerance})
       Tw = std::max(Tw, static_cast<double>(MeasureText(own, *tol).cx));
   }
-  const float Q = static_cast<float>(std::hypot(x4 - x1, y4 - y1));
   const uint8_t pen = gQzvObjPen;
   if (a2 > 360 && a2 - 360 > a3) a3 += 360;
   if (s.TextPosition == 1 && a1 < a3 && a3 < a2) {
     const double u = std::max(1.0, 2 * R * 3.14159265358979323846 / 360);
     const double g1 = std::max(0.0, 0.6 * M / u), g2 = std::max(0.0, 0.6 * Tw / u);
     if (!turned) {
-      WriteQzvArc(pen, 0, x1, y1, Q, Q, a1, a3 - g1 - g2, 0.0f, "", 0);
-      WriteQzvArc(pen, 0, x1, y1, Q, Q, a3 + g1, a2, 0.0f, "", 0);
+      WriteQzvArc(pen, 0, c.x, c.y, q, q, a1, a3 - g1 - g2, 0.0f, "", 0);
+      WriteQzvArc(pen, 0, c.x, c.y, q, q, a3 + g1, a2, 0.0f, "", 0);
     } else {
-      WriteQzvArc(pen, 0, x1, y1, Q, Q, a1, a3 - g1, 0.0f, "", 0);
-      WriteQzvArc(pen, 0, x1, y1, Q, Q, a3 + g1 + g2, a2, 0.0f, "", 0);
+      WriteQzvArc(pen, 0, c.x, c.y, q, q, a1, a3 - g1, 0.0f, "", 0);
+      WriteQzvArc(pen, 0, c.x, c.y, q, q, a3 + g1 + g2, a2, 0.0f, "", 0);
     }
   } else {
-    WriteQzvArc(pen, 0, x1, y1, Q, Q, a1, a2 < a1 ? a2 + 360 : a2, 0.0f, "", 0);
+    WriteQzvArc(pen, 0, c.x, c.y, q, q, a1, a2 < a1 ? a2 + 360 : a2, 0.0f, "", 0);
   }
-  auto hundredths = [](V v) { return V{std::nearbyint(v.x * 100) / 100, std::nearbyint(v.y * 100) / 100}; };
-  const V e1 = hundredths(p1 + Q * Dir(a1)), e2 = hundredths(p1 + Q * Dir(a2));
+  const double unit = layout.arcLength ? 1.0 : 100.0;  // whole millimetres or hundredths
+  auto snap = [unit](V v) { return V{std::nearbyint(v.x * unit) / unit, std::nearbyint(v.y * unit) / unit}; };
+  const V e1 = snap(c + static_cast<double>(q) * Dir(a1)), e2 = snap(c + static_cast<double>(q) * Dir(a2));
   WriteQzvDimensionTerminator(s.Terminator, s.TerminatorSize, a1 + 90, e1);
   WriteQzvDimensionTerminator(s.Terminator, s.TerminatorSize, a2 + 270, e2);
+  if (layout.arcLength) return;
   for (V e : {e1, e2}) {
     const double len = std::hypot(e.x - Vx.x, e.y - Vx.y);
     if (len == 0) continue;
     const V u{(e.x - Vx.x) / len, (e.y - Vx.y) / len};
-    const V from = hundredths(e + s.ExtLineOverhang * u), to = hundredths(e - s.ExtLineLength * u);
+    const V from = snap(e + s.ExtLineOverhang * u), to = snap(e - s.ExtLineLength * u);
     WriteQzvDimensionLine(pen, from.x, from.y, to.x, to.y);
+  }
+}
+
+}  // namespace
+
+void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                                         double y4, const std::string& valueText, const TDimensionStyle& s) {
+  const V p1{x1, y1};
+  double a1 = Angle(p1, {x2, y2}), a2 = Angle(p1, {x3, y3});
+  if (a2 < a1) a2 += 360;
+  const int64_t t = static_cast<int64_t>(std::nearbyint((a2 - a1) * 10000));
+  std::string number = valueText;
+  if (number.empty() && ((gUnitIndex >= 1 && gUnitIndex <= 4) || s.ImperialDecimal))
+    number = AngleNumber(t, s, s.NoTrailingZeros);
+  std::string text = number;
+  if (s.ApproxSign) text = "~" + text;
+  if (!s.TextBefore.empty()) text = s.TextBefore + " " + text;
+  if (s.DegreeSign) text += "º";
+  text += " " + s.TextAfter;
+  WriteArcDimension(p1, a1, a2, static_cast<float>(std::hypot(x4 - x1, y4 - y1)), text, s, ArcLayout{});
+}
+
+void ExportArcLengthDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                                          double y4, const std::string& valueText, const TDimensionStyle& s) {
+  double cx = 0, cy = 0;
+  IntersectLines(cx, cy, x1, y1, x2, y2, x3, y3, x4, y4);
+  if (cx == 0 && cy == 0) {  // parallel legs or a crossing out of range
+    cx = (x1 + x3) / 2;
+    cy = (y1 + y3) / 2;
+  }
+  const V c{cx, cy};
+  double a1 = Angle(c, {x1, y1}), a2 = Angle(c, {x3, y3});
+  if (a2 < a1) a2 += 360;
+  const float r = static_cast<float>(std::hypot(x1 - cx, y1 - cy));
+  const int64_t v = static_cast<int64_t>(std::nearbyint((a2 - a1) * (2 * 3.14159265358979323846 * r / 360) *
+                                                        gUnitFactor * gDrawingScale * 10000));
+  std::string text = valueText;
+  if (text.empty()) {
+    if ((gUnitIndex >= 1 && gUnitIndex <= 4) || s.ImperialDecimal) {
+      if (s.NoTrailingZeros)
+        text = QzvRealText(static_cast<double>(v) / 10000);
+      else if (s.Decimals <= 3)
+        text = AngleNumber(v, s, false);
+    } else {
+      text = FormatLengthFraction(v);
+    }
+    if (s.ApproxSign) text = "~" + text;
+    if (s.PrefixM) text = "M" + text;
+    if (!s.TextBefore.empty()) text = s.TextBefore + " " + text;
+  }
+  WriteArcDimension(c, a1, a2, r, text, s, ArcLayout{true});
+  const uint8_t pen = gQzvObjPen;
+  auto round = [](V p) { return V{std::nearbyint(p.x), std::nearbyint(p.y)}; };
+  const V p1 = round({x1, y1}), p2 = round({x2, y2}), p3 = round({x3, y3}), p4 = round({x4, y4});
+  for (const auto& [from, to] : {std::pair{p1, p2}, std::pair{p3, p4}}) {
+    const double len = std::hypot(to.x - from.x, to.y - from.y);
+    if (len == 0) continue;
+    const V u{(to.x - from.x) / len, (to.y - from.y) / len};
+    const V a = round(to + s.ExtLineOverhang * u), b = round(to - s.ExtLineLength * u);
+    WriteQzvDimensionLine(pen, a.x, a.y, b.x, b.y);
   }
 }

@@ -103,3 +103,6 @@ void ExportAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2
                                       const TDimensionStyle& style);
 void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                                          double y4, const std::string& valueText, const TDimensionStyle& style);
+// An arc-length dimension (sub-kind 11): legs P1P2 and P3P4 around their crossing.
+void ExportArcLengthDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                                          double y4, const std::string& valueText, const TDimensionStyle& style);

@@ -274,7 +274,7 @@ struct Writer {
         const tmessdaten& d = gDimensionPool[gRecordIndex[static_cast<std::size_t>(i)]];
         if (dxf) {
           // The converter gets dimensions as primitives only.
-          if (d.DimKind > 6 && d.DimKind != 10 && d.DimKind != 12 && d.DimKind != 13 && d.DimKind != 14) return;
+          if (d.DimKind > 6 && d.DimKind != 10 && d.DimKind != 11 && d.DimKind != 12 && d.DimKind != 13 && d.DimKind != 14) return;
           TDimensionStyle style;
           style.UpperTolerance = d.UpperTolerance;
           style.LowerTolerance = d.LowerTolerance;
@@ -306,6 +306,7 @@ struct Writer {
           style.TextAfter = d.TextAfter;
           style.TextFlags = d.TextFlags;
           style.DegreeSign = d.DegreeSign;
+          style.PrefixM = d.PrefixM;
           const double savedScale = gDrawingScale;
           const int layer = d.Layer;
           if (layer >= 1 && layer <= 64 && gLayerScale[layer] != 0.0) gDrawingScale = gLayerScale[layer];
@@ -318,6 +319,10 @@ struct Writer {
               ExportAngleDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4,
                                                d.TextX - gSheetLeft, d.TextY - gSheetTop, d.ValueText, style);
+            else if (d.DimKind == 11)
+              ExportArcLengthDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
+                                                   d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop,
+                                                   d.X4 - gSheetLeft, d.Y4 - gSheetTop, d.ValueText, style);
             else if (d.DimKind == 14)
               ExportArcAngleDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                   d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop,

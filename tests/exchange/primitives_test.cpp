@@ -311,3 +311,21 @@ TEST_F(AngleExplodeTest, ArcAngleTextAngleAndSplitArc) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AngleExplodeTest, ArcLengthValueAndParallelLegs) {
+  gUnitIndex = 1;
+  gUnitFactor = 1;
+  gDrawingScale = 1;
+  // Radius 100, sweep 90: legs from the arc ends inward to the centre (100, 200).
+  ExportArcLengthDimensionAsPrimitives(200, 200, 150, 200, 100, 100, 100, 150, "", style);
+  ASSERT_GE(Texts().size(), 1u);
+  EXPECT_EQ(Texts()[0].substr(0, Texts()[0].find('@')), "157.08");
+  text.str("");
+  // Parallel legs: the centre is the middle of P1 and P3, the value half a circle.
+  ExportArcLengthDimensionAsPrimitives(0, 0, 0, 10, 20, 0, 20, 10, "", style);
+  EXPECT_EQ(Texts()[0].substr(0, Texts()[0].find('@')), "31.42");
+}
+
+}  // namespace
