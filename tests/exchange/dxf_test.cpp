@@ -193,3 +193,30 @@ TEST_F(DxfTest, DamagedDxfLeavesTheDrawingAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// ezdxf's audit of the exported file, where ezdxf is installed.
+TEST_F(DxfTest, EzdxfAuditFindsNoError) {
+  if (std::system("python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-ezdxf is not installed";
+  Line(4900, 4950, 5000, 5000);
+  AddArc(0, 4950, 5000, 20, 20, 0, 90, 0);
+  Stamp();
+  gFlowTextLines[1] = "Plan";
+  gFlowTextStyles[1] = "0000";
+  ASSERT_TRUE(AddFlowText("Arial", 1, 4900, 4960, 0, 5, 0, 4, 0, 0, 0, 0, 0, 100));
+  Stamp();
+  ASSERT_TRUE(ExportDxf(Path("audit.dxf")));
+  const std::string script = Path("audit.py");
+  Spit(script,
+       "import sys, ezdxf\n"
+       "doc = ezdxf.readfile(sys.argv[1])\n"
+       "auditor = doc.audit()\n"
+       "msp = doc.modelspace()\n"
+       "print(len(auditor.errors), len(msp.query('LINE')), len(msp.query('ARC')), len(msp.query('TEXT')))\n"
+       "sys.exit(1 if auditor.has_errors else 0)\n");
+  EXPECT_EQ(std::system(("python3 " + script + " " + Path("audit.dxf") + " > " + Path("audit.txt")).c_str()), 0);
+  EXPECT_EQ(Slurp(Path("audit.txt")), "0 1 1 1\n");
+}
+
+}  // namespace
