@@ -402,6 +402,16 @@ bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std:
 }  // namespace
 
 bool DxfToAsc(const std::string& source, const std::string& target, int) {
+  // Only complete text DXF files: binary data or a missing end of file means
+  // a file that cannot be read as a whole.
+  {
+    std::ifstream f(source, std::ios::binary);
+    if (!f) return false;
+    const std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (data.find('\0') != std::string::npos) return false;
+    std::size_t end = data.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos || end < 2 || data.compare(end - 2, 3, "EOF") != 0) return false;
+  }
   DxfCollector c;
   DL_Dxf dxf;
   try {

@@ -46,6 +46,10 @@ class QzvIn {
  public:
   explicit QzvIn(std::string data) : data_(std::move(data)) {}
   bool AtEnd() const { return pos_ >= data_.size(); }
+  // The first line is "QZ"; anything else is no exchange file at all.
+  bool StartsWithMagic() const {
+    return data_ == "QZ" || data_.rfind("QZ\n", 0) == 0 || data_.rfind("QZ\r\n", 0) == 0;
+  }
   std::string Line() {
     if (AtEnd()) throw QzvEnd();
     std::size_t e = data_.find('\n', pos_);
@@ -412,7 +416,11 @@ struct Reader {
     if (!QFileInfo::exists(path)) return;
     QImage image;
     if (!image.load(path, path.endsWith(".png", Qt::CaseInsensitive) ? "PNG" : "BMP")) return;
-    if (!AddRasterImage(image, 0, P(x1), P(y1), P(x2), P(y1), P(x1), P(y2))) return;
+    // Images are placed as world / zoom, without the view origin.
+    const double l = gSheetLeft, t = gSheetTop;
+    if (!AddRasterImage(image, 0, (x1 + l) / gZoom, (y1 + t) / gZoom, (x2 + l) / gZoom, (y1 + t) / gZoom,
+                        (x1 + l) / gZoom, (y2 + t) / gZoom))
+      return;
     StampNewObject(gObjectCount);
   }
 
@@ -465,7 +473,8 @@ void ReadQzvTextFile(const std::string& fileName) {
   gQzvHatchAngle = 0;
   if (insert) gImportStartCount = gObjectCount;
   try {
-    if (in.AtEnd() || in.Line() != "QZ") return;
+    if (!in.StartsWithMagic()) return;
+    in.Line();
     gQzvVersion = in.Line();
     in.Line();  // "Blattformat"
     const long w = in.Int(), h = in.Int();
@@ -575,7 +584,9 @@ void ReadQzvTextFile(const std::string& fileName) {
           if (gLayerScale[l] == scale) gLayerScale[l] = 0.0;
       }
     }
-    if (!insert) {
+    // A fresh history for an opened file; a file added to a drawing keeps
+    // the drawing's history, so that its objects stay and undo goes on.
+    if (!insert && gObjectCount == 0) {
       gCurrentUndoStep = 0;
       gRedoTop = 0;
     }
@@ -587,10 +598,14 @@ void ReadQzvTextFile(const std::string& fileName) {
     // The records are placed relative to the sheet's corner.
     gViewOriginX = gSheetLeft;
     gViewOriginY = gSheetTop;
+    bool ended = false;
     while (!in.AtEnd()) {
       const std::string tag = in.Line();
       r.lastTag = tag;
-      if (tag == "Z") break;
+      if (tag == "Z") {
+        ended = true;
+        break;
+      }
       if (tag == "C") {
         const long v = in.Int();
         if (v >= 0)
@@ -614,6 +629,9 @@ void ReadQzvTextFile(const std::string& fileName) {
         r.Record(tag);
       }
     }
+    // The loop ends at the end of the file; a file without its end record
+    // was cut off and counts as damaged.
+    if (!ended) throw QzvEnd();
     gCurrentLayer = rememberedLayer;
     gCurrentSubLayer = rememberedSub;
     gViewOriginX = 0.0;

@@ -1,6 +1,8 @@
 // The primitive records of the DXF export and the line-end markers.
 #include <sstream>
 
+#include "platform/codepage.h"
+
 #include "exchange_fixture.h"
 
 namespace {
@@ -220,7 +222,7 @@ class LevelMarkExplodeTest : public DimensionExplodeTest {
   std::string LevelText() {
     const auto l = Lines();
     const auto d = std::find(l.begin(), l.end(), "D");
-    return d == l.end() ? "" : *(d + 9);
+    return d == l.end() ? "" : platform::Cp1252ToUtf8(*(d + 9));
   }
 };
 
@@ -269,7 +271,7 @@ class AngleExplodeTest : public DimensionExplodeTest {
     const auto l = Lines();
     std::vector<std::string> out;
     for (std::size_t k = 0; k + 9 < l.size(); ++k)
-      if (l[k] == "D") out.push_back(l[k + 9] + "@" + l[k + 5]);
+      if (l[k] == "D") out.push_back(platform::Cp1252ToUtf8(l[k + 9]) + "@" + l[k + 5]);
     return out;
   }
   static V2 Leg(double angle) { return {100 + 50 * std::cos(angle * M_PI / 180), 100 - 50 * std::sin(angle * M_PI / 180)}; }

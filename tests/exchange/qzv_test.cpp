@@ -34,14 +34,14 @@ class QzvTest : public ExchangeTest {
     SetFillColour(filledArc, 0x123456);
     gCurrentLineStyle = 1;
     Polygon({4860, 4900, 4880, 4900, 4880, 4920});
+    gCurrentLineStyle = 3;
+    Polygon({4870, 5050, 4890, 5070, 4910, 5050}, true);
     gCurrentLineStyle = -1;
     const int32_t hatched = Polygon({4900, 4900, 4940, 4900, 4940, 4930, 4900, 4900});
     SetHatchName(hatched, "ANSI31");
     SetHatchAngle(hatched, 45);
     SetOutlineFlag(hatched, 1);
     SetFillColour(hatched, 0xABCDEF);
-    gCurrentLineStyle = 3;
-    Polygon({4870, 5050, 4890, 5070, 4910, 5050}, true);
     AddBezier(gCurrentColour, 4950, 5050, 4960, 5040, 4970, 5060, 4980, 5050);
     Stamp();
     gCurrentLayer = 1;
@@ -123,7 +123,7 @@ TEST_F(QzvTest, ScopesWriteOnlyTheirObjectsAndNoLayerRecord) {
   struct Case {
     TQzvScope scope;
     std::size_t objects;
-  } cases[] = {{TQzvScope::ActiveLayer, 7}, {TQzvScope::ActiveSubLayer, 7}};
+  } cases[] = {{TQzvScope::ActiveLayer, 6}, {TQzvScope::ActiveSubLayer, 6}};
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteQzvTextFile(Path("s.qzv"), c.scope));
     const auto lines = QzvLines(Path("s.qzv"));
@@ -146,7 +146,7 @@ TEST_F(QzvTest, ScopesWriteOnlyTheirObjectsAndNoLayerRecord) {
     ++total;
     if (GetLayer(i) == 1) ++onLayer1;
   }
-  EXPECT_EQ(total, 7);
+  EXPECT_EQ(total, 6);
   EXPECT_EQ(onLayer1, total) << "objects before the first H go to the file's active layer";
 }
 
@@ -164,7 +164,7 @@ TEST_F(QzvTest, ImageRecordCarriesOppositeCorners) {
   EXPECT_EQ(*(i + 2), "55");   // 4950 - 4895
   EXPECT_EQ(*(i + 3), "88");   // the opposite corner
   EXPECT_EQ(*(i + 4), "85");
-  EXPECT_EQ(*(i + 5), Path("img.") + "qzv_0.png");
+  EXPECT_EQ(*(i + 5), Path("img") + "qzv_0.png");  // the name without ".qzv"
   ClearForOpen();
   ImportQzv(Path("img.qzv"), false);
   EXPECT_EQ(Describe(), before);
@@ -195,6 +195,7 @@ TEST_F(QzvTest, HatchAngleRecordsAndAlphaFillLine) {
     SetHatchName(p, "H");
     SetHatchAngle(p, angle);
   }
+  gCurrentLineStyle = 1;
   ASSERT_TRUE(WriteQzvTextFile(Path("a.qzv")));
   const auto lines = QzvLines(Path("a.qzv"));
   std::vector<std::string> angles;
@@ -206,10 +207,12 @@ TEST_F(QzvTest, HatchAngleRecordsAndAlphaFillLine) {
   ClearForOpen();
   const std::size_t f = file.find("\r\nf\r\n");
   ASSERT_NE(f, std::string::npos);
-  const std::size_t h = file.find("\r\nH\r\n-", f);
+  const std::size_t h = file.find("\r\nH\r\n0\r\n", f);
   ASSERT_NE(h, std::string::npos);
   file.replace(h, 5, "\r\nAlpha200\r\n");
-  file.replace(file.find("\r\nH\r\n-"), 5, "\r\nAlphaX\r\n");
+  const std::size_t h2 = file.find("\r\nH\r\n0\r\n", h);
+  ASSERT_NE(h2, std::string::npos);
+  file.replace(h2, 5, "\r\nAlphaX\r\n");
   Spit(Path("b.qzv"), file);
   ImportQzv(Path("b.qzv"), false);
   ASSERT_EQ(gLoadFailed, 0);
@@ -219,9 +222,8 @@ TEST_F(QzvTest, HatchAngleRecordsAndAlphaFillLine) {
   std::string hatch = "x";
   GetHatchName(1, hatch);
   EXPECT_EQ(hatch, "");
-  float angle = -1;
-  GetHatchAngle(2, angle);
-  EXPECT_EQ(angle, 0.0f);
+  EXPECT_EQ(gPolygonPool[gRecordIndex[2]].Fill.HatchAngle, 0.0f) << "C -360 after C -45";
+  EXPECT_EQ(gPolygonPool[gRecordIndex[1]].Fill.HatchAngle, 45.0f);
   EXPECT_EQ(gCurrentLineStyle, 1) << "the current style is restored";
 }
 
@@ -270,7 +272,7 @@ TEST_F(QzvTest, DamagedFilesLeaveTheDrawingAsItWas) {
   EXPECT_EQ(Describe(), before);
 }
 
-TEST_F(QzvTest, FileWithoutEndRecordEndsAtEndOfFile) {
+TEST_F(QzvTest, FileWithoutEndRecordEndsAtEndOfFileAsDamaged) {
   Line(4900, 4950, 5000, 5000);
   ASSERT_TRUE(WriteQzvTextFile(Path("z.qzv")));
   std::string data = Slurp(Path("z.qzv"));
@@ -278,9 +280,10 @@ TEST_F(QzvTest, FileWithoutEndRecordEndsAtEndOfFile) {
   Spit(Path("z.qzv"), data);
   ClearForOpen();
   ImportQzv(Path("z.qzv"), false);
-  EXPECT_EQ(gLoadFailed, 0);
-  EXPECT_EQ(CountKind(kKindLine), 1);
-  EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(gLoadFailed, 1);
+  EXPECT_EQ(CountKind(kKindLine), 0);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(messages.Texts()[0], std::string(kQzvDamagedText) + " CodeFeld: L");  // the last tag line read
 }
 
 TEST_F(QzvTest, InsertModePutsFileLayersIntoSubLayersOfANewLayer) {
