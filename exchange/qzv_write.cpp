@@ -513,6 +513,23 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   auto layerName = [&](const std::string& n) { return dxf ? DxfLayerName(n) : n; };
   auto scaleOf = [&](int l) { return gLayerScale[l] == 0.0 && (dxf || scope != TQzvScope::Drawing) ? gDrawingScale : gLayerScale[l]; };
   int layerNumber[65] = {}, subNumber[65][65] = {};
+  // The sub-layer list of layer l: every sub-layer up to the last named (or
+  // used) one, unnamed gaps under a name of their own; with usedOnly, only
+  // the used ones (numbered in order into numbers).
+  auto WriteSubLayers = [&](int l, const bool* usedOnly, int* numbers) {
+    int last = 0;
+    for (int sub = 1; sub <= 64; ++sub)
+      if (!gSubLayerNames[l][sub].empty() || used[l][sub]) last = sub;
+    int n = 0;
+    for (int sub = 1; sub <= last; ++sub) {
+      if (usedOnly && !usedOnly[sub]) continue;
+      numbers[sub] = ++n;
+      out.Text(layerName(gSubLayerNames[l][sub].empty() ? "Unterebene " + std::to_string(sub)
+                                                         : gSubLayerNames[l][sub]));
+      out.Bool(gSubLayerShown[l][sub] != 0);
+    }
+    out.Line("");
+  };
 
   out.Line("Planteile");
   out.Int(gLayerDisplayMode);
@@ -523,40 +540,35 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
     out.Real(scaleOf(l));
     out.Int(gSubLayerDisplayMode[l]);
     out.Int(gActiveSubLayer[l]);
-    for (int s = 1; s <= 64; ++s) {
-      if (gSubLayerNames[l][s].empty()) continue;
-      if (scope == TQzvScope::ActiveSubLayer && s != gCurrentSubLayer) continue;
-      out.Text(layerName(gSubLayerNames[l][s]));
-      out.Bool(gSubLayerShown[l][s] != 0);
-      if (scope == TQzvScope::ActiveLayer) {
-        // Files of one layer keep the sub-layer numbers only when the names run without gaps.
-      }
+    if (scope == TQzvScope::ActiveSubLayer) {
+      const int sub = gCurrentSubLayer;
+      out.Text(layerName(gSubLayerNames[l][sub].empty() ? "Unterebene " + std::to_string(sub)
+                                                        : gSubLayerNames[l][sub]));
+      out.Bool(gSubLayerShown[l][sub] != 0);
+      out.Line("");
+    } else {
+      int numbers[65] = {};
+      WriteSubLayers(l, nullptr, numbers);
     }
     out.Line("");
-    out.Line("");
   } else {
+    // The block goes on past an unnamed layer: a gap in the numbering gets a
+    // name of its own, so that the "H" and "E" numbers keep their layers.
+    int lastLayer = 0;
+    for (int l = 1; l <= 64; ++l)
+      if (!gLayerNames[l].empty() || layerUsed[l]) lastLayer = l;
     int written = 0;
-    for (int l = 1; l <= 64; ++l) {
-      // An unnamed layer between named ones is skipped; the block goes on.
-      if (gLayerNames[l].empty()) continue;
+    for (int l = 1; l <= lastLayer; ++l) {
       if (dxf && !layerUsed[l]) continue;
       layerNumber[l] = ++written;
-      out.Text(layerName(gLayerNames[l]));
+      out.Text(layerName(gLayerNames[l].empty() ? "Ebene " + std::to_string(l) : gLayerNames[l]));
       out.Bool(gLayerShown[l] != 0);
       out.Real(scaleOf(l));
       out.Int(gSubLayerDisplayMode[l]);
       out.Line("1");
-      int subs = 0;
-      for (int s = 1; s <= 64; ++s) {
-        if (gSubLayerNames[l][s].empty()) continue;
-        if (dxf && !used[l][s]) continue;
-        subNumber[l][s] = ++subs;
-        out.Text(layerName(gSubLayerNames[l][s]));
-        out.Bool(gSubLayerShown[l][s] != 0);
-      }
-      out.Line("");
+      WriteSubLayers(l, dxf ? used[l] : nullptr, subNumber[l]);
     }
-    out.Line("");
+    out.Line("");  // the block's end line (also after 64 layers)
   }
   if (scope == TQzvScope::Drawing) {
     out.Line("1");

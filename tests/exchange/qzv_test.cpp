@@ -331,3 +331,24 @@ TEST_F(QzvTest, MissingFlagLinesAndConverterDimensionLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QzvTest, LayerBlockGoesOnPastAnUnnamedLayer) {
+  gLayerNames[3] = "Dach";
+  gSubLayerNames[3][3] = "Ziegel";
+  gCurrentLayer = 3;
+  gCurrentSubLayer = 3;
+  Line(4900, 4950, 5000, 5000);
+  ASSERT_TRUE(WriteQzvTextFile(Path("gap.qzv")));
+  ClearForOpen();
+  ImportQzv(Path("gap.qzv"), false);
+  ASSERT_EQ(gLoadFailed, 0);
+  EXPECT_EQ(gLayerNames[3], "Dach");
+  EXPECT_EQ(gSubLayerNames[3][3], "Ziegel");
+  ASSERT_EQ(gObjectCount, 1);
+  EXPECT_EQ(GetLayer(1), 3);
+  EXPECT_EQ(GetSubLayer(1), 3);
+}
+
+}  // namespace
