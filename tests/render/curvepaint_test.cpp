@@ -22,6 +22,7 @@ class CurvePaintTest : public RenderFixture {
     ResetCurves();
     gPreviewDrawing = 0;
     NewImage(200, 200);
+    gRenderTargetWidth = gRenderTargetHeight = 200;  // the area painter clips to the target
   }
   void TearDown() override {
     ResetCurves();

@@ -48,6 +48,7 @@ class GradientTest : public RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     NewImage(200, 200);
+    gRenderTargetWidth = gRenderTargetHeight = 200;  // the area painter clips to the target
     gGradientHls = gGradientCounterClockwise = 0;
   }
   void TearDown() override {
