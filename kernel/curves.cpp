@@ -60,8 +60,7 @@ void EvaluateBSpline(int n, int order, int64_t steps, int32_t& count) {
     BuildSplineKnotVector(n, order, u);
     ComputeSplineBasis(n, order, u);
     EvaluateSplinePoint(n, order, x, y, u);
-    // (0, 0) is no point, and a repeated point adds nothing.
-    if (x == 0.0 && y == 0.0) continue;
+    // A repeated point adds nothing.
     if (x == gCurvePointX[count] && y == gCurvePointY[count]) continue;
     StoreCurvePoint(count, x, y);
   }
@@ -102,8 +101,8 @@ void ComputeSplineCoefficients(const TExtendedArray& values, TExtendedArray& coe
     return values[std::min(i, L - 1)];
   };
   std::vector<long double> R(m - 1, 0.0L), G(m - 1, 0.0L), W(m - 1, 0.0L);
-  if (m > 2)
-    for (std::size_t i = 0; i + 2 <= m; ++i) R[i] = 3.0L * (y(i) - 2.0L * y(i + 1) + y(i + 2));
+  // The general system also for three values: a smooth curve through them.
+  for (std::size_t i = 0; i + 2 <= m; ++i) R[i] = 3.0L * (y(i) - 2.0L * y(i + 1) + y(i + 2));
   // Tridiagonal system with 4 on the diagonal and 1 beside it.
   long double v = 4.0L;
   G[0] = R[0] / 4.0L;
@@ -125,7 +124,7 @@ void ComputeSplineCoefficients(const TExtendedArray& values, TExtendedArray& coe
       k[1] = 2.0L / 3.0L * c(0) + (y(1) - y(0));
     } else {
       k[3] = (c(i) - c(i - 1)) / 3.0L;
-      k[1] = (m == 2 && i == 1) ? 0.0L : (2.0L * c(i) + c(i - 1)) / 3.0L + (y(i + 1) - y(i));
+      k[1] = (2.0L * c(i) + c(i - 1)) / 3.0L + (y(i + 1) - y(i));
     }
   }
 }
@@ -168,19 +167,8 @@ void DrawPolylinePrimitive(platform::Canvas* canvas, int n, int order, int16_t p
   gCurvePointX[count] = gPointX[n];
   gCurvePointY[count] = gPointY[n];
 
-  // A point exactly at (0, 0) stands for no point and is left out; the end
-  // point always stays.
-  int32_t kept = 0;
-  for (int32_t i = 1; i < count; ++i) {
-    if (gCurvePointX[i] == 0.0 && gCurvePointY[i] == 0.0) continue;
-    ++kept;
-    gCurvePointX[kept] = gCurvePointX[i];
-    gCurvePointY[kept] = gCurvePointY[i];
-  }
-  ++kept;
-  gCurvePointX[kept] = gCurvePointX[count];
-  gCurvePointY[kept] = gCurvePointY[count];
-  gCurvePointCount = kept;
+  // Every evaluated point is a real point, also one at (0, 0).
+  gCurvePointCount = count;
 
   // A filled curve hands its outline on through the first point buffer.
   if (lineStyle < 0) {

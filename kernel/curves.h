@@ -11,13 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "kernel/objectstore.h"
+
 namespace platform {
 class Canvas;
 }
 
+// At most this many input points are used: every point the point buffer can
+// hold (the engine writes one more, a copy of the last).
+inline constexpr int kCurveInputLimit = kPointBufferSize - 1;
+
 // The curve output list: points 1..gCurvePointCount (1-based), in the units
-// of the input points (screen pixels or world millimetres).
-inline constexpr int32_t kCurvePointCapacity = 2048;
+// of the input points (screen pixels or world millimetres). It holds every
+// sample the engine can take (at least two per input point) and the end point.
+inline constexpr int32_t kCurvePointCapacity = 2 * kCurveInputLimit + 4;
 inline double gCurvePointX[kCurvePointCapacity + 1];
 inline double gCurvePointY[kCurvePointCapacity + 1];
 inline int32_t gCurvePointCount = 0;
@@ -25,9 +32,6 @@ inline int32_t gCurvePointCount = 0;
 inline uint8_t gCurvePointsOnly = 0;
 // Grows by one on every call of the engine.
 inline int32_t gCurveEvaluationCount = 0;
-
-// At most this many input points are used; later ones are ignored.
-inline constexpr int kCurveInputLimit = 1000;
 
 // Step-count switches: gFineCurveSteps is 1 normally and 0 while the freehand
 // painters draw with the accelerated screen display (one step per point);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "annotation/texttool.h"
 #include "state/commands.h"
@@ -15,6 +16,8 @@
 #include "platform/numbers.h"
 #include "render/arcs.h"
 #include "render/areas.h"
+#include "render/curvepaint.h"
+#include "render/gradients.h"
 #include "render/hatchfill.h"
 #include "render/lineends.h"
 #include "render/paintannotations.h"
@@ -187,7 +190,17 @@ void PaintBezier(const TFrame& f, int32_t i) {
   }
   if (!BezierBoxInClip(x, y, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom)) return;
   const TShape s = ShapeOf(f, i, false);
-  (void)s;  // handed to the curve painter once it is part of the renderer
+  const int16_t pen = GetPen(i);
+  if (s.style < 0 && s.outlineApart) {
+    PaintBezierCurve(f.canvas, pen, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], s.style, s.colour, s.hatch, 0,
+                     s.border, s.alpha);
+    if (s.outline == 1)
+      PaintBezierCurve(f.canvas, pen, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], static_cast<int16_t>(-s.style),
+                       s.border, std::string(), 0, 0, 0);
+    return;
+  }
+  PaintBezierCurve(f.canvas, pen, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], s.style, s.colour, s.hatch,
+                   s.outline, s.border, s.alpha);
 }
 
 void PaintSpline(const TFrame& f, int32_t i) {
@@ -197,7 +210,20 @@ void PaintSpline(const TFrame& f, int32_t i) {
   if (!PointListInClip(count, f.clipLeft, f.clipTop, f.clipRight, f.clipBottom)) return;
   GetSplineMode(i, gObjSplineMode);
   const TShape s = ShapeOf(f, i, false);
-  (void)s;  // handed to the curve painter once it is part of the renderer
+  const int16_t pen = GetPen(i);
+  if (s.style < 0 && s.outlineApart) {
+    // The curve engine overwrites the buffer with the filled curve: keep the points.
+    std::vector<double> xs(gPointX + 1, gPointX + 1 + count), ys(gPointY + 1, gPointY + 1 + count);
+    PaintCurve(f.canvas, count, 3, pen, s.style, s.colour, s.hatch, 0, s.border, s.alpha, gObjSplineMode);
+    if (s.outline == 1) {
+      std::copy(xs.begin(), xs.end(), gPointX + 1);
+      std::copy(ys.begin(), ys.end(), gPointY + 1);
+      PaintCurve(f.canvas, count, 3, pen, static_cast<int16_t>(-s.style), s.border, std::string(), 0, 0, 0,
+                 gObjSplineMode);
+    }
+    return;
+  }
+  PaintCurve(f.canvas, count, 3, pen, s.style, s.colour, s.hatch, s.outline, s.border, s.alpha, gObjSplineMode);
 }
 
 void PaintGradient(const TFrame& f, int32_t i) {
@@ -211,7 +237,12 @@ void PaintGradient(const TFrame& f, int32_t i) {
   if (f.screen) GetGradientDisplayColours(i, c1, c2);
   else GetGradientColours(i, c1, c2);
   const TShape s = ShapeOf(f, i, true);
-  (void)s;  // handed to the gradient painters once they are part of the renderer
+  uint16_t second = 0;
+  if (type == 7) GetPolygonSecondCount(i, second);
+  f.canvas.Save();
+  if (s.alpha == 0) DrawGradientOfType(f.canvas, type, count, second, c1, c2);
+  else DrawGradientArea(f.canvas, type, count, second, c1, c2, s.alpha);
+  f.canvas.Restore();
 }
 
 // Paints one object by its kind. Kinds whose painters are not part of the

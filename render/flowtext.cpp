@@ -2,7 +2,6 @@
 #include "render/flowtext.h"
 
 #include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,8 @@
 #include "state/display.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
+#include "kernel/objectstore.h"
+#include "render/gradients.h"
 #include "render/renderer.h"
 #include "render/textfonts.h"
 #include "render/titleblock.h"
@@ -117,18 +118,24 @@ platform::ColourRef Rgb(int r, int g, int b) {
                               static_cast<uint8_t>(std::clamp(b, 0, 255)));
 }
 
-// Paints the letters drawn black into mask with a linear gradient from
-// `from` (colour c1) to `to` (colour c2) onto the canvas.
-void PaintGradientLetters(platform::Canvas& canvas, const QImage& mask, TPixelPoint from, TPixelPoint to,
-                          int32_t c1, int32_t c2) {
+// Paints the letters drawn black into mask with the linear gradient painter
+// from the edge through a (colour c1) to the far edge through b, c (colour c2)
+// onto the canvas.
+void PaintGradientLetters(platform::Canvas& canvas, const QImage& mask, TPixelPoint a, TPixelPoint b,
+                          TPixelPoint c, int32_t c1, int32_t c2) {
   QImage fill(mask.size(), QImage::Format_ARGB32_Premultiplied);
   fill.fill(Qt::transparent);
   {
+    platform::Canvas fillCanvas(fill);
+    fillCanvas.SetPen(static_cast<platform::ColourRef>(c1), 1, platform::PenStyle::Clear);
+    const double saved[6] = {gPointX[1], gPointY[1], gPointX[2], gPointY[2], gPointX[3], gPointY[3]};
+    gPointX[1] = a.x, gPointY[1] = a.y, gPointX[2] = b.x, gPointY[2] = b.y, gPointX[3] = c.x, gPointY[3] = c.y;
+    DrawLinearGradient(fillCanvas, 3, c1, c2);
+    gPointX[1] = saved[0], gPointY[1] = saved[1], gPointX[2] = saved[2], gPointY[2] = saved[3];
+    gPointX[3] = saved[4], gPointY[3] = saved[5];
+  }
+  {
     QPainter p(&fill);
-    QLinearGradient g(QPointF(from.x, from.y), QPointF(to.x, to.y));
-    g.setColorAt(0, platform::ToQColor(static_cast<platform::ColourRef>(c1)));
-    g.setColorAt(1, platform::ToQColor(static_cast<platform::ColourRef>(c2)));
-    p.fillRect(fill.rect(), g);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.drawImage(0, 0, mask);
   }
@@ -215,12 +222,16 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
     if (mask) {
       maskCanvas.reset();
       uint8_t mode = gradientMode;
-      if (mode > 100) mode = static_cast<uint8_t>(mode - 100);
-      else if (mode > 50) mode = static_cast<uint8_t>(mode - 50);
-      // Along the lines (P1 to P2), or from the top edge to the bottom (P1 to P4).
-      const TPixelPoint from = box[0];
-      const TPixelPoint to = mode == 1 ? box[1] : box[3];
-      PaintGradientLetters(canvas, *mask, from, to, startColour, endColour);
+      gGradientHls = gGradientCounterClockwise = 0;
+      if (mode > 100) {
+        mode = static_cast<uint8_t>(mode - 100);
+        gGradientHls = gGradientCounterClockwise = 1;
+      } else if (mode > 50) {
+        mode = static_cast<uint8_t>(mode - 50);
+        gGradientHls = 1;
+      }
+      // Along the lines (P1, P2, P3), or from the top edge to the bottom (P1, P4, P3).
+      PaintGradientLetters(canvas, *mask, box[0], mode == 1 ? box[1] : box[3], box[2], startColour, endColour);
     }
   } catch (...) {
     Host().SetStatusText("Fehler in Bereich 3");

@@ -1,6 +1,7 @@
 // Styled lines: plain strokes, construction lines, dash patterns and glyph
 // patterns of one segment.
 #include "render/styledlines.h"
+#include "render/freehand.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,8 +176,10 @@ void DrawStyledLine(platform::Canvas& canvas, int pen, double x1, double y1, dou
     DrawDashes(canvas, pen, width, p1, p2, style);
   } else if ((style >= 12 && style <= 32) || (style >= 91 && style <= 124)) {
     DrawGlyphs(canvas, pen, width, p1, p2, style, colour);
+  } else if (style == 10 || style == 41 || style == 42) {
+    DrawFreehandLine(canvas, pen, colour, style, x1, y1, x2, y2);
+  } else if (style == 11) {
+    DrawBrushPatternLine(canvas, width, x1, y1, x2, y2);
   }
-  // Styles 10, 41, 42 (freehand look) and 11 (brush pattern) have painters of
-  // their own that are not part of the renderer yet; 0, 33 to 40, 43 to 49 and
-  // 125 on draw nothing.
+  // 0, 33 to 40, 43 to 49 and 125 on draw nothing.
 }

@@ -103,15 +103,24 @@ TEST_F(CurvesTest, ControlPointSplineMissesItsInnerPointsNaturalSplinePassesThem
   EXPECT_DOUBLE_EQ(gCurvePointY[gCurvePointCount], 80);
 }
 
-TEST_F(CurvesTest, NaturalSplineThroughThreePointsIsTheirPolyline) {
+TEST_F(CurvesTest, NaturalSplineThroughThreePointsIsSmooth) {
   Points({{10, 10}, {110, 10}, {110, 210}});
   ComputeCurvePoints(3, 1);
-  ASSERT_GT(gCurvePointCount, 3);
+  ASSERT_GT(gCurvePointCount, 10);
+  // It passes the middle point, bulges off the polyline and never jumps.
+  double nearestMiddle = 1e300, farthest = 0, longestStep = 0;
   for (int i = 1; i <= gCurvePointCount; ++i) {
-    const double d = std::min(SegmentDistance(gCurvePointX[i], gCurvePointY[i], 10, 10, 110, 10),
-                              SegmentDistance(gCurvePointX[i], gCurvePointY[i], 110, 10, 110, 210));
-    EXPECT_LT(d, 1e-9) << i;
+    nearestMiddle = std::min(nearestMiddle, std::hypot(gCurvePointX[i] - 110, gCurvePointY[i] - 10));
+    farthest = std::max(farthest, std::min(SegmentDistance(gCurvePointX[i], gCurvePointY[i], 10, 10, 110, 10),
+                                           SegmentDistance(gCurvePointX[i], gCurvePointY[i], 110, 10, 110, 210)));
+    if (i > 1)
+      longestStep = std::max(longestStep, std::hypot(gCurvePointX[i] - gCurvePointX[i - 1],
+                                                     gCurvePointY[i] - gCurvePointY[i - 1]));
   }
+  EXPECT_LT(nearestMiddle, 3.0);
+  EXPECT_GT(farthest, 5.0);
+  EXPECT_LT(longestStep, 25.0);  // samples about 8 units apart, no jump to the end
+  EXPECT_DOUBLE_EQ(gCurvePointY[gCurvePointCount], 210);
   // Two points: nothing is evaluated, the curve is the straight line.
   Points({{10, 10}, {50, 70}});
   ComputeCurvePoints(2, 1);
@@ -136,23 +145,24 @@ TEST_F(CurvesTest, StepCountFollowsTheControlPolygon) {
   EXPECT_EQ(gCurveEvaluationCount, 3);
 }
 
-TEST_F(CurvesTest, OnlyTheFirstThousandPointsCount) {
+TEST_F(CurvesTest, LongPointListsAreNotCut) {
   for (int i = 1; i <= 1200; ++i) {
     gPointX[i] = i;
     gPointY[i] = (i % 2) * 5 + 1;
   }
   ComputeCurvePoints(1200, 0);
-  EXPECT_DOUBLE_EQ(gCurvePointX[gCurvePointCount], 1000);
+  // At least two samples per point: more than 2048 curve points, ending on point 1200.
+  EXPECT_GT(gCurvePointCount, 2048);
   EXPECT_LE(gCurvePointCount, kCurvePointCapacity);
-  for (int i = 1; i <= gCurvePointCount; ++i) EXPECT_LE(gCurvePointX[i], 1000.0);
+  EXPECT_DOUBLE_EQ(gCurvePointX[gCurvePointCount], 1200);
 }
 
-TEST_F(CurvesTest, PointAtOriginIsLeftOutAndFilledCurveReturnsThroughThePointBuffer) {
+TEST_F(CurvesTest, PointAtOriginIsKeptAndFilledCurveReturnsThroughThePointBuffer) {
   Points({{0, 0}, {50, 80}, {100, 0}});
   ComputeCurvePoints(3, 0);
   ASSERT_GT(gCurvePointCount, 2);
-  for (int i = 1; i <= gCurvePointCount; ++i)
-    EXPECT_FALSE(gCurvePointX[i] == 0 && gCurvePointY[i] == 0) << i;
+  EXPECT_EQ(gCurvePointX[1], 0);
+  EXPECT_EQ(gCurvePointY[1], 0);
   EXPECT_DOUBLE_EQ(gCurvePointX[gCurvePointCount], 100);
 
   Points({{10, 10}, {50, 80}, {100, 10}});

@@ -1,0 +1,54 @@
+// RGB <-> HLS with the program's hue orientation and rounding.
+#include "render/hls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/numbers.h"
+
+namespace {
+
+uint8_t ToByte(double v) { return static_cast<uint8_t>(std::clamp<int64_t>(platform::Round(v), 0, 255)); }
+
+// The channel value of a hue angle between the two lightness bounds.
+double Channel(double m1, double m2, double h) {
+  if (h > 360) h -= 360;
+  if (h < 60) return m1 + (m2 - m1) * h / 60;
+  if (h < 180) return m2;
+  if (h < 240) return m1 + (m2 - m1) * (240 - h) / 60;
+  return m1;
+}
+
+}  // namespace
+
+void RgbToHls(uint8_t R, uint8_t G, uint8_t B, uint16_t& hue, uint8_t& lightness, uint8_t& saturation) {
+  const double r = R / 255.0, g = G / 255.0, b = B / 255.0;
+  const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  const double L = (mx + mn) / 2, D = mx - mn;
+  double H = 0, S = 0;
+  if (D != 0) {
+    S = L > 0.5 ? D / (2 - mx - mn) : D / (mx + mn);
+    const double rc = (mx - r) / D, gc = (mx - g) / D, bc = (mx - b) / D;
+    if (mx == r) H = mn == g ? 1 + bc : 3 - gc;
+    else if (mx == g) H = mn == b ? 3 + rc : 5 - bc;
+    else H = mn == r ? 5 + gc : 1 - rc;
+    H = H < 6 ? H * 60 : 0;
+    if (!std::isfinite(H)) H = 0;
+  }
+  hue = static_cast<uint16_t>(std::clamp<int64_t>(platform::Round(H), 0, 360));
+  lightness = ToByte(L * 255);
+  saturation = ToByte(S * 255);
+}
+
+void HlsToRgb(uint16_t hue, uint8_t lightness, uint8_t saturation, uint8_t& r, uint8_t& g, uint8_t& b) {
+  const double l = lightness / 255.0, s = saturation / 255.0;
+  const double m2 = l > 0.5 ? l + s - l * s : l * s + l;
+  const double m1 = 2 * l - m2;
+  if (s <= 0) {
+    r = g = b = ToByte(l * 255);
+    return;
+  }
+  r = ToByte(Channel(m1, m2, hue) * 255);
+  g = ToByte(Channel(m1, m2, hue + 240.0) * 255);
+  b = ToByte(Channel(m1, m2, hue + 120.0) * 255);
+}

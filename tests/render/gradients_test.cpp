@@ -1,0 +1,198 @@
+// HLS conversion and the seven gradient painters, opaque and transparent,
+// checked on the pixels of a QImage.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <initializer_list>
+#include <tuple>
+#include <utility>
+
+#include "kernel/objectstore.h"
+#include "platform/numbers.h"
+#include "render/gradients.h"
+#include "render/hls.h"
+#include "render_fixture.h"
+
+namespace {
+
+TEST(Hls, ConversionsGiveTheFixedValues) {
+  struct Case {
+    uint8_t r, g, b;
+    uint16_t h;
+    uint8_t l, s;
+  };
+  for (const Case& c : {Case{255, 0, 0, 120, 128, 255}, Case{0, 0, 255, 0, 128, 255}, Case{0, 255, 0, 240, 128, 255},
+                        Case{255, 255, 0, 180, 128, 255}, Case{0, 255, 255, 300, 128, 255},
+                        Case{255, 0, 255, 60, 128, 255}, Case{0, 1, 255, 360, 128, 255},
+                        Case{128, 128, 128, 0, 128, 0}, Case{255, 255, 255, 0, 255, 0}, Case{0, 0, 0, 0, 0, 0},
+                        Case{200, 100, 50, 140, 125, 153}}) {
+    uint16_t h = 0;
+    uint8_t l = 0, s = 0;
+    RgbToHls(c.r, c.g, c.b, h, l, s);
+    EXPECT_EQ(std::make_tuple(h, l, s), std::make_tuple(c.h, c.l, c.s)) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+  auto back = [](uint16_t h, uint8_t l, uint8_t s) {
+    uint8_t r = 0, g = 0, b = 0;
+    HlsToRgb(h, l, s, r, g, b);
+    return std::make_tuple(int(r), int(g), int(b));
+  };
+  EXPECT_EQ(back(120, 128, 255), std::make_tuple(255, 1, 1));
+  EXPECT_EQ(back(0, 128, 0), std::make_tuple(128, 128, 128));
+  EXPECT_EQ(back(0, 255, 0), std::make_tuple(255, 255, 255));
+  EXPECT_EQ(back(0, 0, 0), std::make_tuple(0, 0, 0));
+  EXPECT_EQ(back(140, 125, 153), std::make_tuple(200, 100, 50));
+}
+
+class GradientTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    NewImage(200, 200);
+    gRenderTargetWidth = gRenderTargetHeight = 200;  // the area painter clips to the target
+    gGradientHls = gGradientCounterClockwise = 0;
+  }
+  void TearDown() override {
+    gGradientHls = gGradientCounterClockwise = 0;
+    RenderFixture::TearDown();
+  }
+  static int Points(std::initializer_list<std::pair<double, double>> pts) {
+    int n = 0;
+    for (auto [x, y] : pts) {
+      ++n;
+      gPointX[n] = x;
+      gPointY[n] = y;
+    }
+    return n;
+  }
+  QColor At(int x, int y) const { return image_.pixelColor(x, y); }
+  // Loads the points of a gradient of the type into the buffer; returns (count, second count).
+  static std::pair<int, int> Layout(int type) {
+    switch (type) {
+      case 1: return {Points({{10, 10}, {110, 10}, {110, 110}}), 0};
+      case 2:
+        return {Points({{10, 10}, {110, 10}, {110, 110}, {10, 110}, {50, 50}, {70, 50}, {70, 70}, {50, 70}}), 0};
+      case 3:
+      case 4:
+      case 5: return {Points({{10, 10}, {110, 10}, {110, 110}, {10, 110}, {60, 60}}), 0};
+      case 6: {
+        int n = 0;
+        for (int ring = 0; ring < 2; ++ring)
+          for (int k = 0; k < 36; ++k) {
+            const double a = k * 10 * M_PI / 180, r = ring == 0 ? 50 : 10;
+            ++n;
+            gPointX[n] = 60 + r * std::cos(a);
+            gPointY[n] = 60 + r * std::sin(a);
+          }
+        return {n, 0};
+      }
+      default:
+        return {Points({{10, 10}, {110, 10}, {110, 110}, {10, 110}, {55, 55}, {65, 55}, {65, 65}, {55, 65}, {0, 0}}),
+                4};
+    }
+  }
+};
+
+TEST_F(GradientTest, LinearStripCountFollowsColoursAndDistance) {
+  struct Case {
+    double length;
+    int32_t c1, c2;
+    int strips;
+  };
+  for (const Case& c : {Case{100, 0x000000, 0xFFFFFF, 100}, Case{10, 0x000000, 0xFFFFFF, 10},
+                        Case{100, 0x808080, 0x808080, 2}, Case{0, 0x000000, 0xFFFFFF, 2}}) {
+    Points({{10, 10}, {10 + c.length, 10}, {10 + c.length, 50}});
+    DrawLinearGradient(canvas(), 3, c.c1, c.c2);
+    EXPECT_EQ(gGradientStepsPainted, c.strips) << c.length;
+  }
+  // Black to white over 100 px: strip i is grey i*255/100 rounded.
+  image_.fill(Qt::white);
+  Points({{10, 10}, {110, 10}, {110, 50}});
+  DrawLinearGradient(canvas(), 3, 0x000000, 0xFFFFFF);
+  EXPECT_EQ(At(10, 30), QColor(0, 0, 0));
+  EXPECT_EQ(At(60, 30).red(), platform::Round(50 * 2.55f));
+  EXPECT_LT(At(109, 30).red(), 255);
+}
+
+TEST_F(GradientTest, HlsHueRunsEitherWayRoundTheCircle) {
+  gGradientHls = 1;
+  Points({{0, 10}, {120, 10}, {120, 50}});
+  DrawLinearGradient(canvas(), 3, 0x0000FF, 0xFF0000);  // red (120) to blue (0)
+  // Halfway the hue is 60: magenta (lightness 128 gives 1 in the low channel).
+  EXPECT_EQ(At(60, 30), QColor(255, 1, 255));
+  gGradientCounterClockwise = 1;
+  DrawLinearGradient(canvas(), 3, 0x0000FF, 0xFF0000);
+  // Upwards 120 -> 360: halfway is 240, green.
+  EXPECT_EQ(At(60, 30), QColor(1, 255, 1));
+}
+
+TEST_F(GradientTest, CentreGradientBoxStartsFromTheFirstPoint) {
+  // An outline far from the origin spanning 20 px paints 20 steps, not 255.
+  Points({{150, 150}, {170, 150}, {170, 170}, {150, 170}, {160, 160}});
+  DrawCentreGradient(canvas(), 5, 0x000000, 0xFFFFFF);
+  EXPECT_EQ(gGradientStepsPainted, 20);
+  Points({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {500, 500}});
+  DrawCentreGradient(canvas(), 5, 0x000000, 0xFFFFFF);
+  EXPECT_EQ(gGradientStepsPainted, 255);
+}
+
+TEST_F(GradientTest, MorphEndsExactlyOnOutlineBInTheEndColour) {
+  NewImage(1200, 100);
+  Points({{10, 10}, {20, 10}, {20, 20}, {10, 20}, {1010, 10}, {1020, 10}, {1020, 20}, {1010, 20}, {0, 0}});
+  DrawMorphGradient(canvas(), 9, 4, 0x000000, 0x0000FF);
+  EXPECT_EQ(gGradientStepsPainted, 513);
+  EXPECT_EQ(At(1015, 15), QColor(255, 0, 0));
+  EXPECT_EQ(At(1020, 20), QColor(255, 0, 0));  // the corner of outline B
+  EXPECT_LE(At(10, 15).red(), 1);  // the edge of outline A keeps the first colours
+}
+
+TEST_F(GradientTest, EveryTypeOpaqueAndTransparent) {
+  for (int type = 1; type <= 7; ++type) {
+    for (uint8_t alpha : {uint8_t(0), uint8_t(255), uint8_t(128)}) {
+      image_.fill(Qt::white);
+      const auto [n, second] = Layout(type);
+      if (alpha == 0) DrawGradientOfType(canvas(), static_cast<uint8_t>(type), n, second, 0x000000, 0x0000FF);
+      else DrawGradientArea(canvas(), static_cast<uint8_t>(type), n, second, 0x000000, 0x0000FF, alpha);
+      // Start colour at the outer edge, towards red inside, nothing outside.
+      const QPoint edge = type == 1 ? QPoint(11, 60) : QPoint(12, 60);
+      const QPoint inner = type == 1 ? QPoint(108, 60) : type == 6 ? QPoint(60, 71) : QPoint(60, 60);
+      const QColor e = At(edge.x(), edge.y()), in = At(inner.x(), inner.y());
+      SCOPED_TRACE(testing::Message() << "type " << type << " alpha " << int(alpha));
+      EXPECT_EQ(At(150, 150), QColor(Qt::white));
+      if (alpha == 128) {
+        // Half of black over white: (0*128 + 255*127)/256.
+        EXPECT_EQ(e.green(), 127);
+        EXPECT_EQ(e.blue(), 127);
+        EXPECT_LT(e.red(), 150);
+        EXPECT_GT(in.red(), e.red());
+      } else {
+        EXPECT_LT(e.red(), 40);
+        EXPECT_EQ(e.green(), 0);
+        EXPECT_EQ(e.blue(), 0);
+        EXPECT_GT(in.red(), 150);
+        EXPECT_EQ(in.green(), 0);
+        EXPECT_EQ(in.blue(), 0);
+      }
+    }
+  }
+}
+
+TEST_F(GradientTest, TransparentMixKeepsWhiteAndDividesBy256) {
+  // A white-to-white gradient paints only white: the target stays as it was.
+  image_.fill(QColor(0, 0, 255));
+  Points({{10, 10}, {60, 10}, {60, 40}});
+  DrawGradientArea(canvas(), 1, 3, 0, 0xFFFFFF, 0xFFFFFF, 255);
+  EXPECT_EQ(At(30, 20), QColor(0, 0, 255));
+  // Alpha 255 over white with a blend pixel of 254: 254*255/256 rounds to 253.
+  image_.fill(Qt::white);
+  Points({{10, 10}, {60, 10}, {60, 40}});
+  DrawGradientArea(canvas(), 1, 3, 0, 0xFEFEFE, 0xFEFEFE, 255);
+  EXPECT_EQ(At(30, 20), QColor(253, 253, 253));
+  // The corner pixel of the painted area is mixed, nothing beyond it.
+  image_.fill(Qt::white);
+  Points({{10, 10}, {60, 10}, {60, 40}});
+  DrawGradientArea(canvas(), 1, 3, 0, 0x000000, 0x000000, 255);
+  EXPECT_EQ(At(59, 39), QColor(0, 0, 0));
+  EXPECT_EQ(At(61, 41), QColor(Qt::white));
+}
+
+}  // namespace
