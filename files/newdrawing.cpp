@@ -12,6 +12,8 @@
 #include "state/display.h"
 
 void NewDrawing() {
+  // A new drawing has no file yet: "Zeichnung &speichern" stays off.
+  gSaveCommandEnabled = 0;
   if (gObjectCapacity > 0) {
     ClearUndoHistory();
     ClearDrawing();

@@ -6,6 +6,7 @@
 
 #include "commands/startupcommands.h"
 #include "files/drawingfile.h"
+#include "files/IO_Funktionen.h"
 #include "state/files.h"
 #include "files/newdrawing.h"
 #include "kernel/host.h"
@@ -15,7 +16,27 @@
 #include "state/window.h"
 #include "platform/messages.h"
 
+std::string FormatNotReadableMessage(const std::string& extension) {
+  return "Dateien im Format " + extension + " können noch nicht gelesen werden.";
+}
+
+bool IsExchangeExtension(const std::string& extension) {
+  return extension == "DXF" || extension == "QZV" || extension == "VIZ" || extension == "RUD" ||
+         extension == "WMF";
+}
+
 bool OpenDrawingByExtension(const std::string& path) {
+  const std::string ext = QFileInfo(QString::fromStdString(path)).suffix().toUpper().toStdString();
+  const bool native = ext == "ZEI" || ext == "KRZ" || ext == "PLA" || ext == "BAK";
+  // A file no reader takes leaves the open drawing, its name and caption as
+  // they are; the user is told why nothing happened.
+  if (!native) {
+    if (path.empty()) return false;
+    platform::ShowMessage(platform::MsgType::Error,
+                          IsExchangeExtension(ext) ? FormatNotReadableMessage(ext) : kMsgNoDrawing);
+    gLoadFailed = 0;
+    return false;
+  }
   gLoadFailed = 0;
   Host().ClearStoredViews();
   gSaveDialogFileName = path;
@@ -23,20 +44,17 @@ bool OpenDrawingByExtension(const std::string& path) {
   Host().ShowWaitCursor(true);
   if (gObjectCapacity > 0) ClearDrawing();
   gBusy = 1;
-  const std::string ext = QFileInfo(QString::fromStdString(path)).suffix().toUpper().toStdString();
-  bool read = false;
-  if (ext == "ZEI" || ext == "KRZ" || ext == "PLA" || ext == "BAK") {
-    LoadDrawingFile(nullptr, path);
-    read = true;
-    if (gLoadFailed != 0 && gLoadDiscardAll == 0)
-      platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
-  }
-  const bool ok = read && gLoadFailed == 0;
+  LoadDrawingFile(nullptr, path);
+  if (gLoadFailed != 0 && gLoadDiscardAll == 0)
+    platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
+  const bool ok = gLoadFailed == 0;
   if (ok) {
     ringspeicher(path);
     Host().ebenenanzeige();
     Host().ZoomToSheet();
-  } else if (read) {
+    // A backup is never saved over itself: it needs a new name.
+    gSaveCommandEnabled = ext == "BAK" ? 0 : 1;
+  } else {
     // A defective file leaves no half-read drawing behind: the window shows
     // a new, empty drawing under the untitled name.
     NewDrawing();
@@ -49,9 +67,9 @@ bool OpenDrawingByExtension(const std::string& path) {
   // be overwritten with less.
   const bool damaged = ok && gLoadDamaged == 1;
   gDrawingChanged = damaged ? 1 : 0;
-  if (read) gSaveNeedsName = damaged ? 1 : 0;
+  gSaveNeedsName = damaged ? 1 : 0;
   gBusy = 0;
   gLoadFailed = 0;
-  if (read) CheckDrawingStructure();
+  CheckDrawingStructure();
   return ok;
 }

@@ -6,3 +6,7 @@
 // shown. Failures are reported to the user; gLoadFailed is cleared at the end.
 // Returns true when the file was read without failure.
 bool OpenDrawingByExtension(const std::string& path);
+// The message for a file of an exchange format no reader takes yet.
+std::string FormatNotReadableMessage(const std::string& extension);
+// DXF, QZV, VIZ, RUD and WMF (upper case, no dot).
+bool IsExchangeExtension(const std::string& extension);

@@ -28,6 +28,9 @@ class KernelHost {
 
   // Full redraw of the drawing area.
   virtual void Figurzeichnen() {}
+  // Writes a short text onto the drawing area at pixel (x, y), as a file
+  // reader does to say that a dropped file cannot be read.
+  virtual void DrawCanvasText(int x, int y, const std::string& text) {}
   // Draws one object (mode 1: normally, in the selection colour when selected).
   virtual void objektzeichnen(int object, int mode) {}
   // Shows a text in the status panel.

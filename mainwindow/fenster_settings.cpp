@@ -385,6 +385,8 @@ void InitialiseMainWindow() {
       gAutosaveOn = gSaveOptions.AutosaveOn;
       gAutosaveInterval = gSaveOptions.AutosaveInterval;
       gBackupOn = gSaveOptions.BackupCopy;
+      gAutosaveToFolder = gSaveOptions.OtherAutosaveFolder ? 1 : 0;
+      gAutosaveFolder = gSaveOptions.AutosaveFolder;
     }
   } catch (...) {
   }

@@ -48,3 +48,15 @@ inline uint8_t gAbortLoadOnError = 0;
 // The caption of the main window's hidden label Label30: the milliseconds the
 // last drawing file took to read or write.
 inline std::string gLabel30Caption;
+
+// "Zeichnung &speichern" may write over the drawing's file: off for a new
+// drawing and for a backup (.BAK), which must be saved under a new name.
+inline uint8_t gSaveCommandEnabled = 0;
+// Set by the autosave around its save: the drawing is written to its
+// "_autosave" copy and keeps its own name.
+inline uint8_t gAutosaveRunning = 0;
+// The autosave copy written last, a backup made of an autosave copy, and the
+// number of autosaves; the main window deletes the copies on closing.
+inline std::string gLastAutosaveFile;
+inline std::string gLastAutosaveBackup;
+inline int32_t gAutosaveCount = 0;

@@ -134,6 +134,9 @@ inline uint8_t gIgnorePrinterOffsets = 0;
 inline uint8_t gAutosaveOn = 1;
 inline int32_t gAutosaveInterval = 600000;
 inline uint8_t gBackupOn = 1;
+// Autosave copies go to gAutosaveFolder instead of beside the drawing.
+inline uint8_t gAutosaveToFolder = 0;
+inline std::string gAutosaveFolder;
 // The pen widths are the standard widths.
 inline bool gPenNormWidth = true;
 // The recent files as read at start-up, missing files dropped, the first on

@@ -1,0 +1,83 @@
+// Saving under the drawing's name, with backup and autosave copies.
+#include "files/savedrawing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "commands/startupcommands.h"
+#include "files/drawingfile.h"
+#include "kernel/host.h"
+#include "state/drawing.h"
+#include "state/files.h"
+#include "state/settings.h"
+#include "kernel/texts.h"
+#include "state/window.h"
+
+namespace {
+
+// The name without its extension; a dot inside a folder name is no extension.
+std::string Stem(const std::string& name) {
+  const auto slash = name.find_last_of('/');
+  const auto dot = name.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) ||
+      dot == (slash == std::string::npos ? 0 : slash + 1))
+    return name;
+  return name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string DrawingSaveName(const std::string& name) { return Stem(name) + ".KRZ"; }
+
+std::string SaveAsProposal(const std::string& name) { return Stem(name) + ".krz"; }
+
+std::string AutosaveName(const std::string& name, const std::string& folder) {
+  std::string copy = Stem(name) + "_autosave.KRZ";
+  if (folder.empty()) return copy;
+  const auto slash = copy.find_last_of('/');
+  const std::string file = slash == std::string::npos ? copy : copy.substr(slash + 1);
+  return QDir(QString::fromStdString(folder)).filePath(QString::fromStdString(file)).toStdString();
+}
+
+std::string BackupName(const std::string& target) { return Stem(target) + ".BAK"; }
+
+bool SaveDrawing() {
+  gBusy = 1;
+  Host().ShowWaitCursor(true);
+  const std::string name = DrawingSaveName(gSaveDialogFileName);
+  gSaveDialogFileName = name;
+  Host().SetWindowCaption(gTitleProgram + " - " + name);
+
+  std::string target = name;
+  if (gAutosaveRunning == 1) {
+    target = AutosaveName(name, gAutosaveToFolder == 1 ? gAutosaveFolder : std::string());
+    gLastAutosaveFile = target;
+  }
+  if (gBackupOn == 1 && QFileInfo::exists(QString::fromStdString(target))) {
+    const std::string backup = BackupName(target);
+    if (backup.find("_autosave") != std::string::npos) gLastAutosaveBackup = backup;
+    QFile::remove(QString::fromStdString(backup));
+    // The old file becomes the backup only by a copy: should the new save
+    // fail, the drawing's file is still where it was.
+    QFile::copy(QString::fromStdString(target), QString::fromStdString(backup));
+  }
+  gSaveDialogFileName = target;
+  const bool saved = SaveDrawingFile();
+  gSaveDialogFileName = name;
+  if (gAutosaveRunning == 1) ++gAutosaveCount;
+  if (saved) {
+    if (gAutosaveRunning == 0) {
+      ringspeicher(name);
+      gSaveCommandEnabled = 1;
+      gSaveNeedsName = 0;
+      // An autosave copy is no save of the drawing: closing it must still
+      // ask, or the changes since the last real save would be lost.
+      gDrawingChanged = 0;
+    }
+  }
+  gBusy = 0;
+  Host().ShowWaitCursor(false);
+  Host().ebenenanzeige();
+  return saved;
+}

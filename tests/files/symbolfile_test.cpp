@@ -1,0 +1,313 @@
+// Symbol files: every header version, the pen and style translation, cut-off
+// and damaged files, and writing the selection as a group.
+#include <gtest/gtest.h>
+
+#include "files/symbolfile.h"
+#include "kernel/selection.h"
+#include "tests/files/drawingfile_fixture.h"
+
+namespace {
+
+class SymbolHost : public FileTestHost {
+ public:
+  void DrawCanvasText(int x, int y, const std::string& text) override {
+    canvasText = text;
+    canvasX = x;
+    canvasY = y;
+  }
+  std::string canvasText;
+  int canvasX = -1, canvasY = -1;
+};
+
+// Builds a symbol file of a given header by hand.
+struct TSymbolBytes {
+  platform::BinaryWriter w;
+  int rank;
+  TSymbolBytes(const std::string& header, int headerField = 14) {
+    rank = SymbolHeaderRank(header);
+    const size_t start = w.Position();
+    w.WriteShortString(header);
+    w.Seek(start + static_cast<size_t>(headerField));
+    if (SymbolHeaderHasPreview(header)) {
+      w.WriteU32(3);
+      w.WriteBytes("BMP", 3);
+      w.WriteU8(0);  // content flags
+    }
+  }
+  void Pens(const std::vector<double>& widths) {
+    w.WriteU8(static_cast<uint8_t>(widths.size()));
+    for (double d : widths) w.WriteDouble(d);
+    if (rank >= 3)
+      for (int k = 0; k < 20; ++k)
+        for (int m = 0; m < 12; ++m) w.WriteU8(gSimpleLinePatternDashes[k][m]);
+  }
+  void Scale(double s) { w.WriteDouble(s); }
+  void Line(char tag, double x1, double y1, double x2, double y2) {
+    w.WriteU8(static_cast<uint8_t>(tag));
+    w.WriteDouble(x1);
+    w.WriteDouble(y1);
+    w.WriteDouble(x2);
+    w.WriteDouble(y2);
+  }
+  void Style(int16_t s) {
+    w.WriteU8('S');
+    if (rank >= 4) w.WriteI16(s);
+    else w.WriteI8(static_cast<int8_t>(s));
+  }
+  std::vector<uint8_t> Bytes() { return std::vector<uint8_t>(w.Data().begin(), w.Data().end()); }
+};
+
+std::vector<double> DefaultWidths() {
+  std::vector<double> v;
+  for (int p = 1; p <= 24; ++p) v.push_back(p * 0.1);
+  return v;
+}
+
+class SymbolFileTest : public DrawingFileTest {
+ protected:
+  void SetUp() override {
+    DrawingFileTest::SetUp();
+    SetKernelHost(&symbolHost);
+    gClipboardCopyActive = 0;
+  }
+  int32_t Insert(const std::vector<uint8_t>& bytes, const std::string& ext = ".KRS") {
+    KeepForFuzzing(bytes);
+    return LoadSymbolBytes({bytes.data(), bytes.size()}, ext);
+  }
+  int Existing(TObjectKind kind) const {
+    int n = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kind) ++n;
+    return n;
+  }
+  SymbolHost symbolHost;
+};
+
+// Every one of the eleven headers reads its layout and inserts one undo step.
+TEST_F(SymbolFileTest, EveryHeaderVersionInsertsAsOneUndoStep) {
+  const std::vector<std::pair<std::string, int>> headers = {
+      {"Dorvik Detail", 14},  {"KMT97 2D SYMBOL", 16}, {"varnex Detail", 14}, {"KelvoraSymbol", 14},
+      {"Kelvora300Sym", 14},  {"Kelvora400Sym", 14},   {"Kelvora450Sym", 14}, {"Kelvora500Sym", 14},
+      {"Kelvora550Sym", 14},  {"Kelvora600Sym", 14},   {"Kelvora650Sym", 14}};
+  for (const auto& [header, field] : headers) {
+    SCOPED_TRACE(header);
+    ClearDrawing();
+    ClearUndoHistory();
+    TSymbolBytes f(header, field);
+    f.Pens(DefaultWidths());
+    f.Scale(0);
+    f.Line('L', 0, 0, 10, 0);
+    f.Line('L', 0, 0, 0, 10);
+    f.w.WriteU8('Z');
+    const int32_t n = Insert(f.Bytes(), field == 16 ? ".SY2" : ".KRS");
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(Existing(kKindLine), 2);
+    EXPECT_EQ(gSymbolScale, 100.0);  // 0 reads as 100
+    EXPECT_EQ(gCurrentObject, 1);
+    UndoStep();
+    EXPECT_EQ(Existing(kKindLine), 0);
+  }
+}
+
+TEST_F(SymbolFileTest, PensMapByNearestWidthAndUnknownPensAreNotPassedThrough) {
+  TSymbolBytes f("KelvoraSymbol");
+  std::vector<double> widths = DefaultWidths();
+  widths[2] = 0.71;  // file pen 3 is nearest to program pen 7 (0.7 mm)
+  f.Pens(widths);
+  f.Scale(50);
+  f.w.WriteU8('P');
+  f.w.WriteU8(3);
+  f.Line('L', 0, 0, 1, 0);
+  f.w.WriteU8('P');
+  f.w.WriteU8(200);  // beyond the file's pen table
+  f.Line('L', 0, 0, 2, 0);
+  f.w.WriteU8('Z');
+  ASSERT_EQ(Insert(f.Bytes()), 2);
+  EXPECT_EQ(GetPen(1), 7);
+  EXPECT_EQ(GetPen(2), 7);
+  EXPECT_EQ(gSymbolScale, 50.0);
+}
+
+TEST_F(SymbolFileTest, UserLineStylesAreTranslated) {
+  {
+    TSymbolBytes f("Kelvora300Sym");
+    f.Pens(DefaultWidths());
+    f.Scale(100);
+    f.Style(15);
+    f.Line('L', 0, 0, 1, 0);
+    f.w.WriteU8('Z');
+    ASSERT_EQ(Insert(f.Bytes()), 1);
+    EXPECT_EQ(GetLineStyle(gObjectCount), 74);
+  }
+  {
+    // The file's patterns are the drawing's own: pattern 4 maps to itself.
+    for (int k = 0; k < 20; ++k)
+      for (int m = 0; m < 12; ++m) gSimpleLinePatternDashes[k][m] = static_cast<uint8_t>(k * 12 + m + 1);
+    TSymbolBytes f("Kelvora400Sym");
+    f.Pens(DefaultWidths());
+    f.Scale(100);
+    f.Style(15);
+    f.Line('L', 0, 0, 1, 0);
+    f.w.WriteU8('Z');
+    ASSERT_EQ(Insert(f.Bytes()), 1);
+    EXPECT_EQ(GetLineStyle(gObjectCount), 15);
+  }
+}
+
+TEST_F(SymbolFileTest, LineTagsGiveTheirKinds) {
+  TSymbolBytes f("Kelvora650Sym");
+  f.Pens(DefaultWidths());
+  f.Scale(100);
+  f.w.WriteU8('q');
+  f.w.WriteU8(2);
+  f.w.WriteU8(3);
+  f.Line('L', 1, 2, 3, 4);
+  f.Line('R', 1, 2, 3, 4);
+  f.Line('W', 1, 2, 3, 4);
+  f.Line('O', 1, 2, 3, 4);
+  f.w.WriteU8('Z');
+  ASSERT_EQ(Insert(f.Bytes()), 4);
+  EXPECT_EQ(GetObjectKind(1), kKindLine);
+  EXPECT_EQ(GetObjectKind(2), kKindLine);
+  EXPECT_EQ(GetObjectKind(3), kKindWallLine);
+  EXPECT_EQ(GetObjectKind(4), kKindWallOutline);
+  double x1, y1, x2, y2;
+  GetLinePoints(1, x1, y1, x2, y2);
+  EXPECT_EQ(gObjLineStart, 2);
+  EXPECT_EQ(gObjLineEnd, 3);
+  GetLinePoints(4, x1, y1, x2, y2);
+  EXPECT_DOUBLE_EQ(x1, 1);
+  EXPECT_DOUBLE_EQ(y2, 4);
+}
+
+TEST_F(SymbolFileTest, FileCutAfterGroupBeginGivesAClosedGroupAndStrayEndIsIgnored) {
+  TSymbolBytes f("Kelvora650Sym");
+  f.Pens(DefaultWidths());
+  f.Scale(100);
+  f.w.WriteU8('Y');  // no open group: ignored
+  f.w.WriteU8('G');
+  for (int k = 0; k < 4; ++k) f.w.WriteDouble(k);
+  f.w.WriteShortString("TUER.KRS");
+  f.Line('L', 0, 0, 5, 5);
+  f.w.WriteU8('L');  // cut in the middle of a record
+  f.w.WriteDouble(1);
+  ASSERT_EQ(Insert(f.Bytes()), 3);
+  EXPECT_EQ(GetObjectKind(1), kKindGroupBegin);
+  EXPECT_EQ(GetGroupName(1), "TUER.KRS");
+  EXPECT_EQ(GetObjectKind(2), kKindLine);
+  EXPECT_EQ(GetObjectKind(3), kKindGroupEnd);
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(GetSelected(i), 1);
+}
+
+TEST_F(SymbolFileTest, BadHeaderOrExtensionDrawsWrongFormatAndCreatesNothing) {
+  const int32_t colour = gCurrentColour = 0x123456;
+  gViewOriginX = 7;
+  struct Case {
+    std::vector<uint8_t> bytes;
+    std::string ext;
+  };
+  TSymbolBytes good("Kelvora650Sym");
+  good.Pens(DefaultWidths());
+  good.Scale(100);
+  good.Line('L', 0, 0, 1, 1);
+  TSymbolBytes bad("Kelvora999Sym");
+  const std::vector<Case> cases = {{bad.Bytes(), ".KRS"}, {good.Bytes(), ".DXF"}, {{}, ".KRS"}, {{200, 'K'}, ".KRS"}};
+  for (const auto& c : cases) {
+    symbolHost.canvasText.clear();
+    EXPECT_EQ(Insert(c.bytes, c.ext), 0);
+    EXPECT_EQ(symbolHost.canvasText, "Falsches Dateiformat");
+    EXPECT_EQ(symbolHost.canvasX, 10);
+    EXPECT_EQ(symbolHost.canvasY, 10);
+  }
+  EXPECT_EQ(gObjectCount, 0);
+  EXPECT_EQ(gCurrentColour, colour);
+  EXPECT_EQ(gViewOriginX, 7);
+}
+
+// Counts and sizes beyond the data end the read without overrunning.
+TEST_F(SymbolFileTest, HugeCountsAndSizesAreRefused) {
+  const std::vector<char> tags = {'F', 'A', 'V', 'I', 'J', char(0xD6)};
+  for (char tag : tags) {
+    SCOPED_TRACE(tag);
+    TSymbolBytes f("Kelvora650Sym");
+    f.Pens(DefaultWidths());
+    f.Scale(100);
+    f.Line('L', 0, 0, 1, 1);
+    f.w.WriteU8(static_cast<uint8_t>(tag));
+    for (int k = 0; k < 60; ++k) f.w.WriteU8(0xFF);
+    const int32_t before = gObjectCount;
+    EXPECT_EQ(Insert(f.Bytes()), 1);
+    EXPECT_EQ(gObjectCount, before + 1);
+  }
+}
+
+TEST_F(SymbolFileTest, SavingThreeLinesWritesOneGroupNamedLikeTheFile) {
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(AddLine(0, 100 + k, 200, 110 + k, 220));
+    StampNewObject(gObjectCount);
+    SetSelected(gObjectCount, 1);
+  }
+  gSymbolSaveFileName = Path("tuer.krs");
+  ASSERT_TRUE(SaveSymbolFile());
+  EXPECT_EQ(Existing(kKindGroupBegin), 1);
+  int32_t begin = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i) && GetObjectKind(i) == kKindGroupBegin) begin = i;
+  EXPECT_EQ(GetGroupName(begin), "TUER.KRS");
+  // The drawing's own coordinates did not move.
+  double x1, y1, x2, y2;
+  GetLinePoints(begin + 1, x1, y1, x2, y2);
+  EXPECT_DOUBLE_EQ(x1, 100);
+  EXPECT_DOUBLE_EQ(y2, 220);
+
+  const auto bytes = ReadAll(Path("tuer.krs"));
+  KeepForFuzzing(bytes);
+  ASSERT_GE(bytes.size(), 14u);
+  EXPECT_EQ(bytes[0], 13);
+  EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 14), "Kelvora650Sym");
+  EXPECT_EQ(bytes.back(), 'Z');
+
+  // Read back into an empty drawing: a group of three lines at the corner.
+  ClearDrawing();
+  ClearUndoHistory();
+  gSymbolOpenFileName = Path("tuer.krs");
+  ASSERT_EQ(LoadSymbolFile(), 5);
+  EXPECT_EQ(GetObjectKind(1), kKindGroupBegin);
+  EXPECT_EQ(GetGroupName(1), "TUER.KRS");
+  EXPECT_EQ(Existing(kKindLine), 3);
+  EXPECT_EQ(GetObjectKind(5), kKindGroupEnd);
+  GetLinePoints(2, x1, y1, x2, y2);
+  EXPECT_DOUBLE_EQ(x1, 0);
+  EXPECT_DOUBLE_EQ(y1, 0);
+  EXPECT_DOUBLE_EQ(x2, 10);
+  EXPECT_DOUBLE_EQ(y2, 20);
+  EXPECT_EQ(gSymbolScale, 100.0);
+}
+
+TEST_F(SymbolFileTest, FilledShapesKeepTheirFillAndOldAlphaNames) {
+  TSymbolBytes f("Kelvora650Sym");
+  f.Pens(DefaultWidths());
+  f.Scale(100);
+  f.Style(-1);
+  f.w.WriteU8('f');
+  f.w.WriteU16(3);
+  for (double v : {0.0, 0.0, 10.0, 0.0, 10.0, 10.0}) f.w.WriteDouble(v);
+  f.w.WriteShortString("Alpha40");
+  f.w.WriteU8(1);
+  f.w.WriteI32(0xFF);
+  f.w.WriteU16(0);
+  f.w.WriteU8(0);
+  f.w.WriteI32(0);  // hatch background (rank 8)
+  f.w.WriteU8(0);
+  f.w.WriteU8(99);  // alpha byte: the name's value wins
+  f.w.WriteU8('Z');
+  ASSERT_EQ(Insert(f.Bytes()), 1);
+  std::string hatch = "x";
+  GetHatchName(1, hatch);
+  EXPECT_EQ(hatch, "");
+  EXPECT_EQ(GetTransparency(1), 40);
+  EXPECT_EQ(GetOutlineFlag(1), 1);
+  EXPECT_EQ(GetFillColour(1), 0xFF);
+}
+
+}  // namespace
