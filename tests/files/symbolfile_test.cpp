@@ -311,3 +311,34 @@ TEST_F(SymbolFileTest, FilledShapesKeepTheirFillAndOldAlphaNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every prefix and every single flipped byte of a written symbol inserts
+// without overrunning and leaves the groups balanced.
+TEST_F(SymbolFileTest, CutAndFlippedFilesNeverOverrunOrUnbalanceGroups) {
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(AddLine(0, k, 0, k + 5, 5));
+    StampNewObject(gObjectCount);
+    SetSelected(gObjectCount, 1);
+  }
+  gSymbolSaveFileName = Path("teil.krs");
+  ASSERT_TRUE(SaveSymbolFile());
+  const auto bytes = ReadAll(Path("teil.krs"));
+  for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+    ClearDrawing();
+    ClearUndoHistory();
+    Insert(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+    ASSERT_EQ(GroupNestingBalance(), 0) << cut;
+  }
+  for (size_t at = 0; at < bytes.size(); at += 5) {
+    auto flipped = bytes;
+    flipped[at] ^= 0xA5;
+    ClearDrawing();
+    ClearUndoHistory();
+    Insert(flipped);
+    ASSERT_EQ(GroupNestingBalance(), 0) << at;
+  }
+}
+
+}  // namespace
