@@ -1,10 +1,503 @@
-// The selection tool. The entry points stay empty until the tool is built.
+// The selection tool's first click: what a press starts, decided from the
+// drawing mode, the modifier keys and where the press lies (sheet border,
+// frame grips, vertex grips, inside or outside the selection frame), and the
+// one-click pick modes. Also the helpers the tool's modules share.
 #include "editing/selectiontool.h"
 
-void SelectionToolMouseDown(QObject*, int, int) {}
-void SelectionToolSecondClick(QObject*, int, int) {}
-void SelectionToolMouseMove(QObject*, int, int) {}
-void SelectionToolTrackSecondPoint(QObject*, int, int) {}
-void EndSelectionTool() {}
-void ResetSelectionTool() {}
-void ShowSingleObjectGrips() {}
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "commands/commandswitches.h"
+#include "commands/sheets.h"
+#include "editing/editstate.h"
+#include "editing/selectiontool_internal.h"
+#include "editing/transformpreview.h"
+#include "files/drawingdata.h"
+#include "kernel/editing.h"
+#include "kernel/geometry.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/texts.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "mainwindow/viewswitches.h"
+#include "platform/numbers.h"
+#include "tools/snap.h"
+#include "tools/toolsurface.h"
+
+namespace selectiontool {
+
+namespace {
+
+// Extents at or beyond this mean that there are none.
+constexpr double kNoExtents = 1.0e7;
+
+bool Valid(double x1, double y1, double x2, double y2) {
+  return x1 <= x2 && y1 <= y2 && x1 > -kNoExtents && x2 < kNoExtents && y1 > -kNoExtents &&
+         y2 < kNoExtents;
+}
+
+TFrame FrameOf(double x1, double y1, double x2, double y2) {
+  TFrame f;
+  f.x1 = x1, f.y1 = y1, f.x2 = x2, f.y2 = y2;
+  f.L = (x1 - gViewOriginX) / gZoom;
+  f.T = (y1 - gViewOriginY) / gZoom;
+  f.R = (x2 - gViewOriginX) / gZoom;
+  f.B = (y2 - gViewOriginY) / gZoom;
+  return f;
+}
+
+}  // namespace
+
+TFrame SelectionFrame() {
+  TFrame f = gPartialMarking == 1
+                 ? FrameOf(gMarkRectX1, gMarkRectY1, gMarkRectX2, gMarkRectY2)
+                 : FrameOf(gSelectionMinX, gSelectionMinY, gSelectionMaxX, gSelectionMaxY);
+  f.L = platform::Round(f.L);
+  f.T = platform::Round(f.T);
+  f.R = platform::Round(f.R);
+  f.B = platform::Round(f.B);
+  return f;
+}
+
+TFrame FigureFrame() {
+  if (gSheetDragging == 1)
+    return FrameOf(gSheetLeft, gSheetTop, gSheetLeft + gSheetWidth, gSheetTop + gSheetHeight);
+  return FrameOf(gSelectionMinX, gSelectionMinY, gSelectionMaxX, gSelectionMaxY);
+}
+
+void TRedrawArea::Add(double x1, double y1, double x2, double y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (!Valid(x1, y1, x2, y2)) return;
+  if (empty_) {
+    l_ = x1, t_ = y1, r_ = x2, b_ = y2;
+    empty_ = false;
+    return;
+  }
+  l_ = std::min(l_, x1);
+  t_ = std::min(t_, y1);
+  r_ = std::max(r_, x2);
+  b_ = std::max(b_, y2);
+}
+
+void TRedrawArea::AddSelection() {
+  Add(gSelectionMinX, gSelectionMinY, gSelectionMaxX, gSelectionMaxY);
+}
+
+void TRedrawArea::AddMarkingAndMarked() {
+  if (gPartialMarking == 1) Add(gMarkRectX1, gMarkRectY1, gMarkRectX2, gMarkRectY2);
+  if (gMarkedObjectsPresent == 1) Add(gMarkedMinX, gMarkedMinY, gMarkedMaxX, gMarkedMaxY);
+}
+
+void TRedrawArea::Redraw() const {
+  if (!empty_) {
+    auto px = [](double v) {
+      return static_cast<int32_t>(platform::Round(std::clamp(v / gZoom, -1.0e8, 1.0e8)));
+    };
+    gRedrawRect = {px(l_) - 10, px(t_) - 10, px(r_) + 10, px(b_) + 10};
+    gPartialRedraw = 1;
+  }
+  Host().Figurzeichnen();
+}
+
+void BackToPointOne() {
+  gExpectPoint1 = 1;
+  gExpectPoint2 = 0;
+}
+
+}  // namespace selectiontool
+
+using namespace selectiontool;
+
+namespace {
+
+// The sheet border zones (the left edge takes 5 pixels outside it, the
+// others 2), against the raw pointer position.
+bool OnSheetBorder(int X, int Y) {
+  const double left = (gSheetLeft - gViewOriginX) / gZoom;
+  const double top = (gSheetTop - gViewOriginY) / gZoom;
+  const double right = (gSheetLeft + gSheetWidth - gViewOriginX) / gZoom;
+  const double bottom = (gSheetTop + gSheetHeight - gViewOriginY) / gZoom;
+  bool hit = false;
+  if (left - 5 < X && X < left + 2 && top - 2 < Y && Y < bottom + 2) hit = true;
+  if (right - 2 < X && X < right + 2 && top - 2 < Y && Y < bottom + 2) hit = true;
+  if (left - 2 < X && X < right + 2 && top - 2 < Y && Y < top + 2) hit = true;
+  if (left - 2 < X && X < right + 2 && bottom - 2 < Y && Y < bottom + 2) hit = true;
+  return hit;
+}
+
+// The grip of the frame that (cx, cy) hits, tested in the fixed order; 0 for none.
+int GripAt(const TFrame& f, double cx, double cy) {
+  const bool wide = f.x1 != f.x2, high = f.y1 != f.y2;
+  const double wmid = (f.L + f.R) / 2, hmid = (f.T + f.B) / 2;
+  auto in = [](double c, double e) { return e - 3 < c && c < e + 4; };
+  const bool flow = gFlowTextSelected == 1;
+  if (wide && high) {
+    if (in(cx, f.L) && in(cy, f.T)) return 111;
+    if (in(cx, f.R) && in(cy, f.T)) return 114;
+    if (in(cx, f.L) && in(cy, f.B)) return 110;
+    if (in(cx, f.R) && in(cy, f.B)) return 112;
+  }
+  if (high && !flow) {
+    if (in(cx, wmid) && in(cy, f.T)) return 115;
+    if (in(cx, wmid) && f.B - 4 < cy && cy < f.B + 4) return 116;
+  }
+  if (wide && !flow) {
+    if (in(cx, f.L) && in(cy, hmid)) return 117;
+    if (in(cx, f.R) && in(cy, hmid)) return 118;
+  }
+  return 0;
+}
+
+bool InsideFrame(const TFrame& f, double cx, double cy) {
+  return f.L - 1 <= cx && cx <= f.R + 1 && f.T - 1 <= cy && cy <= f.B + 1;
+}
+
+// The vertex grip (cx, cy) hits; the last one hit wins; 0 for none.
+int VertexAt(double cx, double cy) {
+  int hit = 0;
+  for (int i = 1; i <= gInputPointCount; ++i) {
+    const double gx = platform::Round(gInputPointX[i] - gViewOriginX / gZoom);
+    const double gy = platform::Round(gInputPointY[i] - gViewOriginY / gZoom);
+    if (gx - 4 <= cx && cx <= gx + 4 && gy - 4 <= cy && cy <= gy + 4) hit = i;
+  }
+  return hit;
+}
+
+void PressIdleSelection(int X, int Y) {
+  double cx = gPoint1X, cy = gPoint1Y;
+  if (gSheetFrameShown == 1 && OnSheetBorder(X, Y)) {
+    gSheetDragging = 1;
+    gDrawingMode = 119;
+  }
+  if (gSheetDragging == 1) {
+    if (gPointTyped != 1) SnapPoint(X, Y, gPoint1X, gPoint1Y);
+    cx = gPoint1X, cy = gPoint1Y;
+  }
+
+  if (gShiftDown == 1 && gSheetDragging == 0) {
+    if (gSingleObjectMode == 1) {
+      Host().HideVertexGrips();
+      gSingleObjectMode = 0;
+      Host().einzelelementfunktionen_inaktiv();
+    }
+    Host().rahmenloeschen();
+    int32_t object = 0;
+    PickObjectAt(X, Y, object);
+    BackToPointOne();
+    if (object > 0) {
+      ComputeSelectionExtents();
+      TRedrawArea area;
+      area.AddSelection();
+      area.Redraw();
+      Host().rahmenzeichnen();
+    }
+    return;
+  }
+
+  if (gShiftDown == 0 && gSingleObjectMode == 1) {
+    gVertexDragIndex = gAltDown == 1 ? 0 : VertexAt(cx, cy);
+    if (gVertexDragIndex > 0) {
+      ComputeCurrentObjectExtents();
+      TRedrawArea area;
+      area.AddSelection();
+      area.Redraw();
+      gDrawingMode = 606;
+      return;
+    }
+    gInfiniteLineInSelection = 0;
+    if (gAltDown == 1) {
+      gDrawingMode = 119;
+    } else {
+      const auto px = static_cast<int32_t>(platform::Round(cx + gViewOriginX / gZoom));
+      const auto py = static_cast<int32_t>(platform::Round(cy + gViewOriginY / gZoom));
+      if (gCurrentObject > 0 && HitTestObject(px, py, gCurrentObject)) gDrawingMode = 119;
+    }
+    return;
+  }
+
+  if (gShiftDown == 0 && gSelectionPresent == 1 && gSheetDragging == 0) {
+    const TFrame frame = SelectionFrame();
+    if (gMoveLayerMode == 1) {
+      if (gAltDown == 1 || InsideFrame(frame, cx, cy)) {
+        gDrawingMode = 119;
+        return;
+      }
+      Host().rahmenloeschen();
+      if (gDimensionLabelPicked == 0) SelectionChanged();
+      gMoveLayerMode = 0;
+      gDimensionLabelPicked = 0;
+      ToolCursorClip(false);
+      return;  // the press starts a marking rectangle
+    }
+    if (gAltDown == 1) {
+      gDrawingMode = 119;
+      return;
+    }
+    if (const int grip = GripAt(frame, cx, cy)) {
+      gDrawingMode = static_cast<uint16_t>(grip);
+      return;
+    }
+    if (!InsideFrame(frame, cx, cy)) {
+      ComputeSelectionExtents();
+      SelectionChanged();
+      Host().rahmenloeschen();
+      ToolCursorClip(false);
+      BackToPointOne();
+      return;
+    }
+    gDrawingMode = 119;
+  }
+}
+
+// Mode 130: the colour of the object under the pointer (of a picture or
+// gradient the screen pixel's) becomes the drawing and the fill colour.
+void PressTakeColour(int X, int Y) {
+  int32_t object = 0;
+  PickObjectAt(X, Y, object);
+  if (object > 0) {
+    const TObjectKind kind = GetObjectKind(object);
+    int32_t colour = 0;
+    if (kind == kKindRaster || kind == kKindFill || kind == kKindMetafile || kind == kKindGradient)
+      colour = Host().ScreenPixelColour(X, Y);
+    else
+      GetObjectColour(object, colour);
+    gCurrentColour = colour;
+    gFillColour = colour;
+    Host().ColourPanelsChanged();
+    SetSelected(object, 0);
+  }
+  gCurrentObject = 0;
+  Host().pfeilaktiv();
+  BackToPointOne();
+}
+
+// Mode 131: the properties of the object under the pointer become the current ones.
+void PressTakeProperties(int X, int Y) {
+  int32_t object = 0;
+  PickObjectAt(X, Y, object);
+  if (object > 0) {
+    int32_t colour = 0;
+    GetObjectColour(object, colour);
+    gCurrentColour = colour;
+    const TObjectKind kind = GetObjectKind(object);
+    if (kind != kKindText && kind != kKindFlowText && kind != kKindRaster) {
+      gCurrentSubLayer = GetSubLayer(object);
+      gCurrentLineStyle = GetLineStyle(object);
+      gCurrentPen = GetPen(object);
+      Host().ebenenanzeige();
+    }
+    Host().ColourPanelsChanged();
+  }
+  BackToPointOne();
+}
+
+// Modes 132 and 134: the origin of user coordinates and/or of the grid, or
+// the reference point, at the press.
+void PressOrigin() {
+  const double wx = WorldX(gPoint1X), wy = WorldY(gPoint1Y);
+  if (gSetCoordinateOrigin == 1) {
+    gUserOriginX = wx;
+    gUserOriginY = wy;
+  }
+  if (gSetGridOrigin == 1) {
+    gGridOriginX = wx;
+    gGridOriginY = wy;
+  }
+  if (gDrawingMode == 134) {
+    Host().ToggleReferencePointMarker();
+    gReferencePointX = gPoint1X + gViewOriginX / gZoom;
+    gReferencePointY = gPoint1Y + gViewOriginY / gZoom;
+    Host().ToggleReferencePointMarker();
+  }
+  BackToPointOne();
+  Host().Figurzeichnen();
+  Host().startparameter();
+}
+
+// Mode 120: the double click picks the object and selects it; its
+// information dialog follows with the dialogs.
+void PressInformation(int X, int Y) {
+  int32_t object = 0;
+  PickObjectAt(X, Y, object);
+  if (object > 0) {
+    SetSelected(object, 1);
+    ComputeSelectionExtents();
+    gCurrentObject = object;
+  }
+  BackToPointOne();
+}
+
+}  // namespace
+
+void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
+  const int mode = gDrawingMode;
+  if (mode == 600) {
+    Host().Figurzeichnen();
+    return;
+  }
+  gDragMoved = 0;
+  DrawPickMarker();
+  gExpectPoint2 = 1;
+  gExpectPoint1 = 0;
+  gCrosshairX = gCrosshairY = -1;
+  gPressX = X;
+  gPressY = Y;
+  gZoomAwaitsSecondClick = false;
+  if (mode != 130 && mode != 131 && mode != 132 && mode != 134 && mode != 141)
+    ToolCursorClip(true);
+
+  switch (mode) {
+    case 100:
+      PressIdleSelection(X, Y);
+      break;
+    case 141:
+      BackToPointOne();  // the pixel-based area fill comes with its own tool
+      break;
+    case 140: {
+      BackToPointOne();
+      int32_t object = 0;
+      PickObjectAt(X, Y, object);
+      if (object > 0) {
+        SetSelected(object, 0);
+        PickUpAttributes(object);
+        gExpectPoint1 = 0;
+        gExpectPoint2 = 1;  // the target object follows
+      }
+      break;
+    }
+    case 132:
+    case 134:
+      PressOrigin();
+      break;
+    case 142: {
+      int32_t object = 0;
+      PickSegmentAt(X, Y, 0, object);
+      gCurrentObject = object;
+      if (object < 1) {
+        BackToPointOne();
+      } else {
+        gBlinkStop = 0;  // the picked line blinks until the second one is picked
+      }
+      break;
+    }
+    case 130:
+      PressTakeColour(X, Y);
+      break;
+    case 131:
+      PressTakeProperties(X, Y);
+      break;
+    case 107:
+      if (gZoomToolKind == 2 || gZoomToolKind == 3) {
+        BackToPointOne();
+        if (gZoomToolKind == 2)
+          Host().ZoomInAtCursor(2);
+        else
+          Host().ZoomOutAtCursor(2);
+      }
+      break;
+    case 139:
+      gPointCount = 1;
+      gPointX[1] = gPoint1X;
+      gPointY[1] = gPoint1Y;
+      break;
+    case 120:
+      PressInformation(X, Y);
+      break;
+    default:
+      break;  // 601, 602: point 1 is the first point of the mirror line
+  }
+
+  // Epilogue.
+  if (gMoveLayerMode == 1 || gSheetDragging == 1) gSimplePreviewMove = 1;
+  Host().LayoutCoordinateInput();
+  gMoveBaseCycle = 0;
+  if (gDoubleBuffered == 1) {
+    try {
+      Host().ShowBitmapWithFrame();
+    } catch (...) {
+    }
+    gCrosshairX = gCrosshairY = -1;
+  }
+  const int now = gDrawingMode;
+  if (gExpectPoint2 == 1 && (now == 119 || now == 601 || now == 602)) BeginPreviewIndex();
+}
+
+// ---------------------------------------------------------------------------
+// Sheet drags and undo
+
+namespace {
+
+struct TSheetDragRecord {
+  int step;
+  double dx, dy;
+  bool undone;
+};
+std::vector<TSheetDragRecord> gSheetDrags;
+
+}  // namespace
+
+// Shifts the stored views, the sheets other than the active one and the two
+// origins by (dx, dy) world units.
+void selectiontool::ShiftSheetSurroundings(double dx, double dy) {
+  for (int v = 1; v <= kViewSlots; ++v) {
+    if (gViewNames[v].empty()) continue;
+    gViews[v].OriginX = static_cast<int32_t>(platform::Round(gViews[v].OriginX + dx));
+    gViews[v].OriginY = static_cast<int32_t>(platform::Round(gViews[v].OriginY + dy));
+  }
+  for (int s = 1; s <= kSheetTableSize; ++s) {
+    if (s == gCurrentSheet) continue;
+    gSheets[s].Left = static_cast<int32_t>(platform::Round(gSheets[s].Left + dx));
+    gSheets[s].Top = static_cast<int32_t>(platform::Round(gSheets[s].Top + dy));
+  }
+  gUserOriginX += dx;
+  gUserOriginY += dy;
+  gGridOriginX += dx;
+  gGridOriginY += dy;
+}
+
+void selectiontool::RecordSheetDrag(int step, double dx, double dy) {
+  // A new step abandons what could have been redone above it.
+  std::erase_if(gSheetDrags, [step](const TSheetDragRecord& r) { return r.step >= step; });
+  gSheetDrags.push_back({step, dx, dy, false});
+}
+
+void SheetDragUndone(int step) {
+  for (TSheetDragRecord& r : gSheetDrags)
+    if (r.step == step && !r.undone) {
+      ShiftSheetSurroundings(-r.dx, -r.dy);
+      r.undone = true;
+    }
+}
+
+void SheetDragRedone(int step) {
+  for (TSheetDragRecord& r : gSheetDrags)
+    if (r.step == step && r.undone) {
+      ShiftSheetSurroundings(r.dx, r.dy);
+      r.undone = false;
+    }
+}
+
+void ResetSelectionToolState() {
+  gZoomReturnMode = 100;
+  gVertexDragIndex = 0;
+  gCycleMoveBase = 0;
+  gMoveBaseCycle = 0;
+  gMoveBaseSavedX = gMoveBaseSavedY = 0.0;
+  gGripDimensionDistance = 0.0;
+  gGripDimensionOffset = 0.0f;
+  gGripPolygonLineStyle = 0;
+  gPreviousZoom = 1.0;
+  gPreviousHScroll = gPreviousVScroll = 0;
+  gPressX = gPressY = 0;
+  gZoomAwaitsSecondClick = false;
+  gSheetDrags.clear();
+  ResetTransformPreviewState();
+}

@@ -142,6 +142,30 @@ class KernelHost {
   // The 11-pixel X marker in XOR at (x, y): drawing-area pixels times gZoom.
   virtual void marker(double x, double y) {}
 
+  // ---- Selection tool
+  // Draws the grips on the vertices of the single selected object.
+  virtual void ShowVertexGrips() {}
+  // Enable and disable the commands for one selected object.
+  virtual void einzelelementfunktionen_aktiv() {}
+  virtual void einzelelementfunktionen_inaktiv() {}
+  // Re-arms the tool of the current drawing mode (click state 1).
+  virtual void startparameter() {}
+  // One zoom step by factor about the pointer (the zoom tool's click).
+  virtual void ZoomInAtCursor(double factor) {}
+  virtual void ZoomOutAtCursor(double factor) {}
+  // Draws or erases (XOR) the reference-point cross; called in pairs.
+  virtual void ToggleReferencePointMarker() {}
+  // Copies the off-screen bitmap onto the screen, which removes every XOR
+  // figure, and draws the selection frame and the vertex grips again.
+  virtual void ShowBitmapWithFrame() {}
+  // Releases the zoom button ToolButton7.
+  virtual void ReleaseZoomButton() {}
+  // The colour (Windows colour value) of the screen pixel at (x, y).
+  virtual int32_t ScreenPixelColour(int x, int y) { return 0; }
+  // The colour panels Primaerfarbe and Sekundaerfarbe show gCurrentColour
+  // and gFillColour again.
+  virtual void ColourPanelsChanged() {}
+
   // ---- Editing
   // The text tool's reflow: re-wraps gFlowTextLines/gFlowTextStyles
   // (gFlowTextLineCount lines) at gFlowTextWidth pixels with a font of the

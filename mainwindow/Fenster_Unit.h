@@ -221,6 +221,18 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   // Builds the coordinate status text from the slot of the click phase.
   void ShowCoordinateStatus();
 
+  // ---- What the selection tool asks of the window (fenster_selectiontool.cpp)
+  void ShowVertexGrips() override;
+  void ToggleReferencePointMarker() override;
+  void ShowBitmapWithFrame() override;
+  void ReleaseZoomButton() override;
+  int32_t ScreenPixelColour(int x, int y) override;
+  void ColourPanelsChanged() override;
+  void DrawTransformPreview(double a, double b, double c, double d) override;
+  // "&Undo" (Ctrl+Z) and "&Redo" (Ctrl+Y): one step back or forward, then a redraw.
+  void Undo1Click();
+  void Redo1Click();
+
   // ---- Small services
   void menuaus();
   void menuein();
@@ -264,6 +276,9 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   void ZeichenflaecheClick();
   // True while a press in mode 100 waits to see whether a double click follows.
   bool DoubleClickPending() const { return pendingPress_.active; }
+  // Ends the double-click wait at once: the held press goes on as a single
+  // press, followed by the events that arrived meanwhile.
+  void FlushPendingPress();
 
   // ---- Activation and command line (fenster_cmdline.cpp)
   void FormActivate();
@@ -310,8 +325,8 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   // ---- Zoom and scroll (fenster_zoom.cpp)
   void ZoomIn();
   void ZoomOut();
-  void ZoomInAtCursor(double factor);
-  void ZoomOutAtCursor(double factor);
+  void ZoomInAtCursor(double factor) override;
+  void ZoomOutAtCursor(double factor) override;
   void ZoomToSheet() override;
   // Shows the sheet (when a drawing is created or closed, after the drawing
   // options and imports).
@@ -401,7 +416,6 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   void LeftPress(QObject* Sender, int X, int Y);
   void RightPress(QObject* Sender, int X, int Y);
   void DoubleClickDetected();
-  void FlushPendingPress();
   void PopupDrawingMenu(QMenu* menu, int X, int Y);
   bool RefusedOnProtectedLayer() const;
   bool ProgressShown() const;

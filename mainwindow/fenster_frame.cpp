@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/commandswitches.h"
 #include "kernel/geometry.h"
 #include "kernel/viewcoords.h"
 #include "kernel/objectstore.h"
@@ -60,7 +61,8 @@ void Grip(Canvas& c, int x, int y) { c.Rectangle(x - 3, y - 3, x + 4, y + 4); }
 
 // The figure of the selection frame, in NOT: drawing it twice restores the pixels.
 void FrameFigure(Canvas& c) {
-  if (gMarkingActive == 1 && gMarkRectX1 < kNoExtents && gMarkRectY1 < kNoExtents &&
+  // "Aufgezogenen Rahmen anzeigen": the frame is the marking rectangle as drawn.
+  if (gPartialMarking == 1 && gMarkRectX1 < kNoExtents && gMarkRectY1 < kNoExtents &&
       gMarkRectX2 > -kNoExtents && gMarkRectY2 > -kNoExtents) {
     c.SetBrushClear();
     c.SetPen(kBlack, 1, PenStyle::Dot);

@@ -453,7 +453,9 @@ void TFenster::ZeichenflaecheMouseMove(QObject* Sender, TShiftState Shift, int X
                         (l < X && X < r && b - 2 < Y && Y < b + 2);
       if (near) shape = Qt::SizeAllCursor;  // the sheet frame can be dragged
     }
-    if (shape == Qt::ArrowCursor && gSheetDragging) {
+    // Off the border in mode 100 the sheet drag that a press would start is
+    // off; the running drag (mode 119) goes on.
+    if (shape == Qt::ArrowCursor && gSheetDragging && mode == 100) {
       gSheetDragging = 0;
       pfeilaktiv();
     }

@@ -197,8 +197,14 @@ void TFenster::BuildRedrawControls() {
   item("LangsamerRefresh1", "Langsamer Refresh", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6),
        &TFenster::LangsamerRefresh1Click);
   // The undo and redo commands, which the undo module enables and disables.
-  AddAction("Undo1", "&Undo");
-  AddAction("Redo1", "&Redo");
+  QAction* undo = AddAction("Undo1", "&Undo");
+  undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  addAction(undo);
+  connect(undo, &QAction::triggered, this, [this] { Undo1Click(); });
+  QAction* redo = AddAction("Redo1", "&Redo");
+  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  addAction(redo);
+  connect(redo, &QAction::triggered, this, [this] { Redo1Click(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -528,7 +534,6 @@ void ResetRedrawState() {
   gRulerMinorStep = gRulerHalfStep = gRulerMajorStep = 0;
   gRulerLabelStep = 0;
   gSelectionFrameShown = 0;
-  gMarkingActive = 0;
   gBoldSelectionFrame = 0;
   gHideEdgeGrips = 0;
   gDrawingAreaScreenRect = {};

@@ -64,8 +64,6 @@ inline long double gRulerLabelStep = 0.0L;
 
 // The frame is on the screen.
 inline uint8_t gSelectionFrameShown = 0;
-// The frame shows the marking rectangle (gMarkRectX1 .. gMarkRectY2) instead of the selection.
-inline uint8_t gMarkingActive = 0;
 // A bold solid frame without grips (the object pick sets it, the selection routines clear it).
 inline uint8_t gBoldSelectionFrame = 0;
 // No grips at the middles of the frame's edges (set with the selection extents).

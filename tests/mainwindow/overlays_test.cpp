@@ -3,6 +3,8 @@
 // cross; the cursor hidden for the crosshair; the blinking of a tool's object.
 #include <QTimer>
 
+#include "commands/commandswitches.h"
+
 #include "platform/canvas.h"
 #include "redraw_fixture.h"
 #include "tools/modifytool.h"
@@ -23,7 +25,7 @@ class OverlayTest : public RedrawTest {
     RedrawTest::SetUp();
     gHideEdgeGrips = 0;
     gBoldSelectionFrame = 0;
-    gMarkingActive = 0;
+    gPartialMarking = 0;
     gCrosshairOption = 1;
     gCrosshairColourChoice = 0;
     gDrawingMode = 100;

@@ -1,0 +1,80 @@
+// What the selection tool and its live preview ask of the main window, and
+// the undo and redo commands, which also carry a sheet drag's shift of the
+// views, sheets and origins.
+#include <QPalette>
+#include <QWidget>
+
+#include "editing/selectiontool.h"
+#include "editing/transformpreview.h"
+#include "kernel/objectstore.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undo.h"
+#include "kernel/undostate.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/currentattributes.h"
+#include "mainwindow/redraw.h"
+#include "mainwindow/toolstate.h"
+#include "mainwindow/viewstate.h"
+#include "platform/canvas.h"
+
+void TFenster::ShowVertexGrips() { ::ShowVertexGrips(); }
+void TFenster::ToggleReferencePointMarker() { ::ToggleReferencePointMarker(); }
+
+void TFenster::ShowBitmapWithFrame() {
+  ShowOffscreenBitmap();
+  RedrawFrameAndGrips();
+}
+
+void TFenster::ReleaseZoomButton() {
+  if (TToolButton* b = Button("ToolButton7")) b->setChecked(false);
+}
+
+int32_t TFenster::ScreenPixelColour(int x, int y) {
+  const platform::ColourRef c = PaintBoxCanvas().GetPixel(x, y);
+  return c == platform::kInvalidColour ? 0 : static_cast<int32_t>(c);
+}
+
+void TFenster::ColourPanelsChanged() {
+  for (auto [name, colour] : {std::pair{"Primaerfarbe", gCurrentColour},
+                              std::pair{"Sekundaerfarbe", gFillColour}}) {
+    QWidget* panel = Control(name);
+    if (!panel) continue;
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, platform::ToQColor(static_cast<platform::ColourRef>(colour)));
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    panel->update();
+  }
+}
+
+void TFenster::DrawTransformPreview(double a, double b, double, double) {
+  ::DrawTransformPreview(a, b);
+}
+
+void TFenster::Undo1Click() {
+  if (gCurrentUndoStep <= 0) return;
+  clr();
+  rahmenloeschen();
+  SelectionChanged();
+  gSingleObjectMode = 0;
+  gInputPointCount = 0;
+  const int step = gCurrentUndoStep;
+  UndoStep();
+  SheetDragUndone(step);
+  gPartialRedraw = 0;
+  Figurzeichnen();
+}
+
+void TFenster::Redo1Click() {
+  if (gCurrentUndoStep >= gRedoTop) return;
+  clr();
+  rahmenloeschen();
+  SelectionChanged();
+  gSingleObjectMode = 0;
+  gInputPointCount = 0;
+  RedoStep();
+  SheetDragRedone(gCurrentUndoStep);
+  gPartialRedraw = 0;
+  Figurzeichnen();
+}

@@ -1,0 +1,116 @@
+// The vertex list of the single picked object: which points become grips,
+// how they follow a zoom, and what a vertex drag writes back.
+#include "selection_fixture.h"
+
+namespace {
+
+class VertexListTest : public SelectionToolTest {
+ protected:
+  // Picks the object under (x, y) with a click, as the user does.
+  void Pick(int x, int y) {
+    window->pfeilaktiv();
+    SelectionChanged();
+    gSingleObjectMode = 0;
+    ClickAt(x, y);
+  }
+  // Whether the screen shows a grip around pixel (x, y): its outline is
+  // inverted against the off-screen bitmap.
+  bool GripShownAt(int x, int y) {
+    ShowScreen();
+    return window->ScreenImage().pixel(x - 3, y - 3) != window->OffscreenBitmap().pixel(x - 3, y - 3);
+  }
+};
+
+}  // namespace
+
+TEST_F(VertexListTest, InfiniteConstructionLinesHaveNoGripsSegmentsTwo) {
+  struct Case {
+    int16_t style;
+    uint16_t grips;
+  } cases[] = {{65, 0}, {60, 0}, {50, 2}, {55, 2}, {2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    gCurrentObject = NewLine(100, 100, 200, 120, c.style);
+    gInputPointCount = 99;
+    ShowSingleObjectGrips();
+    EXPECT_EQ(gInputPointCount, c.grips);
+    EXPECT_EQ(gSingleObjectMode, 1);
+    if (c.grips == 2) {
+      // World divided by the zoom: the pixel plus the origin over the zoom.
+      EXPECT_DOUBLE_EQ(gInputPointX[1], 100 + gViewOriginX / gZoom);
+      EXPECT_DOUBLE_EQ(gInputPointY[2], 120 + gViewOriginY / gZoom);
+    }
+  }
+}
+
+TEST_F(VertexListTest, AClosedPolygonShowsOneGripFewerThanItsPoints) {
+  const int32_t square = NewPolygon({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, -2);
+  Redraw();
+  Pick(150, 100);
+  ASSERT_EQ(gCurrentObject, square);
+  EXPECT_EQ(gInputPointCount, 5);  // the closing point is kept in the list
+  EXPECT_TRUE(GripShownAt(100, 100));  // drawn once, not erased by the closing point
+  EXPECT_TRUE(GripShownAt(200, 200));
+}
+
+TEST_F(VertexListTest, ZoomingInByTwoDoublesTheGripValues) {
+  const int32_t line = NewLine(100, 100, 200, 120);
+  Redraw();
+  Pick(150, 110);
+  ASSERT_EQ(gCurrentObject, line);
+  const double x1 = gInputPointX[1], y2 = gInputPointY[2];
+  window->ZoomInAtCursor(2);
+  EXPECT_NEAR(gInputPointX[1], 2 * x1, 1e-9);
+  EXPECT_NEAR(gInputPointY[2], 2 * y2, 1e-9);
+  double wx1, wy1, wx2, wy2;
+  GetLinePoints(line, wx1, wy1, wx2, wy2);
+  EXPECT_NEAR(gInputPointX[1], wx1 / gZoom, 1e-9);
+}
+
+TEST_F(VertexListTest, DraggingALineEndMovesThatEndOnly) {
+  const int32_t line = NewLine(100, 100, 200, 120);
+  Redraw();
+  Pick(150, 110);
+  Drag(200, 120, 230, 160);
+  EXPECT_LINE_AT(line, 100, 100, 230, 160);
+  EXPECT_EQ(gSingleObjectMode, 1);
+  EXPECT_DOUBLE_EQ(gInputPointX[2], 230 + gViewOriginX / gZoom);
+  window->Undo1Click();
+  EXPECT_LINE_AT(line, 100, 100, 200, 120);
+}
+
+TEST_F(VertexListTest, ThePressGrabsTheLastVertexItHits) {
+  NewLine(100, 100, 103, 102);
+  Redraw();
+  Pick(101, 101);
+  ASSERT_EQ(gSingleObjectMode, 1);
+  Down(101, 101);
+  EXPECT_EQ(gDrawingMode, 606);
+  EXPECT_EQ(gVertexDragIndex, 2);
+  Up(101, 101);
+}
+
+TEST_F(VertexListTest, ABezierKeepsItsControlPointsWhenAnEndIsDragged) {
+  BeginUndoStep();
+  ASSERT_TRUE(AddBezier(gCurrentColour, 100, 100, 130, 60, 170, 60, 200, 100));
+  StampNewObject(gObjectCount);
+  const int32_t curve = gObjectCount;
+  Redraw();
+  gCurrentObject = curve;
+  SetSelected(curve, 1);
+  ShowSingleObjectGrips();
+  ASSERT_EQ(gInputPointCount, 4);
+  // The list: start, end, then the two control points.
+  EXPECT_DOUBLE_EQ(gInputPointX[2], 200 + gViewOriginX / gZoom);
+  EXPECT_DOUBLE_EQ(gInputPointY[3], 60 + gViewOriginY / gZoom);
+  Drag(200, 100, 220, 110);
+  double x[4], y[4];
+  GetBezierPoints(curve, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+  auto px = [](double v) { return (v - gViewOriginX) / gZoom; };
+  auto py = [](double v) { return (v - gViewOriginY) / gZoom; };
+  EXPECT_DOUBLE_EQ(px(x[0]), 100);
+  EXPECT_DOUBLE_EQ(py(y[1]), 60);
+  EXPECT_DOUBLE_EQ(px(x[2]), 170);
+  EXPECT_DOUBLE_EQ(px(x[3]), 220);
+  EXPECT_DOUBLE_EQ(py(y[3]), 110);
+}
