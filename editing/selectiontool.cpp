@@ -191,6 +191,8 @@ void PressIdleSelection(int X, int Y) {
     Host().rahmenloeschen();
     int32_t object = 0;
     PickObjectAt(X, Y, object);
+    // Shift on empty space starts a marking that adds to the selection.
+    if (object == 0) return;
     BackToPointOne();
     if (object > 0) {
       ComputeSelectionExtents();
@@ -397,6 +399,8 @@ void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
     case 107:
       if (gZoomToolKind == 2 || gZoomToolKind == 3) {
         BackToPointOne();
+        // A one-click zoom leaves no input under way.
+        ToolCursorClip(false);
         if (gZoomToolKind == 2)
           Host().ZoomInAtCursor(2);
         else

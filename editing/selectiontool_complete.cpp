@@ -92,6 +92,9 @@ void CompleteMarking(int X, int Y) {
       Host().bereichsfunktionen_inaktiv();
       Host().bitmapfunktionen_inaktiv();
     }
+  } else if (gShiftDown == 1) {
+    // A Shift click on empty space keeps the selection as it is.
+    if (gSelectionPresent == 1) Host().rahmenzeichnen();
   } else {
     ComputeSelectionExtents();
     SelectionChanged();

@@ -88,7 +88,10 @@ void EndSelectionTool() {
     gExpectPoint1 = 1;
     gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;
     gSheetDragging = 0;
-    if (mode == 107) {
+    if (mode == 107 && gToolAborting == 1) {
+      // Arming another tool aborts the rectangle under way: the new tool
+      // takes over, the zoom tool only drops its first point.
+    } else if (mode == 107) {
       // The zoom tool hands back to the tool that was active before it, the
       // selection tool, never to no tool at all.
       Host().ReleaseZoomButton();

@@ -1,6 +1,7 @@
 // What the selection tool and its live preview ask of the main window, and
 // the undo and redo commands, which also carry a sheet drag's shift of the
 // views, sheets and origins.
+#include <QButtonGroup>
 #include <QPalette>
 #include <QWidget>
 
@@ -27,7 +28,14 @@ void TFenster::ShowBitmapWithFrame() {
 }
 
 void TFenster::ReleaseZoomButton() {
-  if (TToolButton* b = Button("ToolButton7")) b->setChecked(false);
+  TToolButton* b = Button("ToolButton7");
+  if (!b) return;
+  // An exclusive group keeps one button down: it lets go for the moment.
+  QButtonGroup* group = b->group();
+  const bool exclusive = group && group->exclusive();
+  if (exclusive) group->setExclusive(false);
+  b->setChecked(false);
+  if (exclusive) group->setExclusive(true);
 }
 
 int32_t TFenster::ScreenPixelColour(int x, int y) {

@@ -32,6 +32,14 @@ class CompletionTest : public SelectionToolTest {
     }
     return v;
   }
+  // The k-th existing line: undo copies and undone entries change the numbers.
+  static int32_t Line(std::size_t k) { return Existing().at(k); }
+  void SelectAB() {
+    a = Line(0);
+    b = Line(1);
+    window->pfeilaktiv();
+    SelectOnly({a, b});
+  }
   int32_t a = 0, b = 0, other = 0;
 };
 
@@ -88,17 +96,16 @@ TEST_F(CompletionTest, StretchMovesOnlyThePointsStrictlyInsideTheMarkingRectangl
   const int8_t step = gCurrentUndoStep;
   Drag(120, 110, 130, 115);  // inside the marking rectangle
   EXPECT_EQ(gCurrentUndoStep, step + 1);
-  EXPECT_LINE_AT(a, 110, 105, 200, 100);
-  EXPECT_LINE_AT(b, 100, 160, 200, 160);
+  EXPECT_LINE_AT(Line(0), 110, 105, 200, 100);
+  EXPECT_LINE_AT(Line(1), 100, 160, 200, 160);
   window->Undo1Click();
-  EXPECT_LINE_AT(a, 100, 100, 200, 100);
+  EXPECT_LINE_AT(Line(0), 100, 100, 200, 100);
 }
 
 TEST_F(CompletionTest, MirrorWithoutAndWithCopyAboutADrawnLine) {
   for (int mode : {601, 602}) {
     SCOPED_TRACE(mode);
-    window->pfeilaktiv();
-    SelectOnly({a, b});
+    SelectAB();
     const std::size_t count = Existing().size();
     gDrawingMode = static_cast<uint16_t>(mode);
     window->startparameter();
@@ -111,7 +118,7 @@ TEST_F(CompletionTest, MirrorWithoutAndWithCopyAboutADrawnLine) {
     EXPECT_LINE_AT(mirrored[0], 400, 100, 300, 100);
     EXPECT_EQ(Existing().size(), mode == 601 ? count : count + 2);
     window->Undo1Click();
-    EXPECT_LINE_AT(a, 100, 100, 200, 100);
+    EXPECT_LINE_AT(Line(0), 100, 100, 200, 100);
     EXPECT_EQ(Existing().size(), 3u);
   }
 }
@@ -183,8 +190,7 @@ TEST_F(CompletionTest, EveryCompletionIsOneStepThatOneUndoTakesBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    window->pfeilaktiv();
-    SelectOnly({a, b});
+    SelectAB();
     const std::vector<double> before = Snapshot();
     const std::size_t count = Existing().size();
     const int8_t step = gCurrentUndoStep;

@@ -55,20 +55,35 @@ TEST_F(MarkingTest, LeftToRightSelectsByWindowRightToLeftAlsoByCrossing) {
   EXPECT_DOUBLE_EQ(gMarkRectX1, 90 * gZoom + gViewOriginX);
   EXPECT_DOUBLE_EQ(gMarkRectY2, 160 * gZoom + gViewOriginY);
 
+  // A press outside the frame drops the selection and starts nothing.
+  ClickAt(400, 40);
+  EXPECT_TRUE(SelectedObjects().empty());
+  EXPECT_EQ(gExpectPoint1, 1);
+
   Drag(200, 80, 90, 160);
   EXPECT_EQ(SelectedObjects(), (std::vector<int32_t>{inside, partly}));
 
   // A rectangle of no width counts as drawn from right to left.
+  ClickAt(400, 40);
   Drag(190, 90, 190, 150);
   EXPECT_EQ(SelectedObjects(), std::vector<int32_t>{partly});
 }
 
-TEST_F(MarkingTest, ShiftExtendsAPlainMarkingReplaces) {
+TEST_F(MarkingTest, ShiftMarkingExtendsAMarkingFromAPickReplaces) {
   Drag(90, 80, 200, 160);
   Drag(290, 290, 350, 310, ssShift);
   EXPECT_EQ(SelectedObjects(), (std::vector<int32_t>{inside, outside}));
+  // A Shift click on empty space keeps the selection.
+  ClickAt(400, 40, ssShift);
+  EXPECT_EQ(SelectedObjects(), (std::vector<int32_t>{inside, outside}));
+
+  // With one object picked, a press beside it starts a marking that replaces it.
+  ClickAt(400, 40);
+  ClickAt(120, 100);
+  ASSERT_EQ(gSingleObjectMode, 1);
   Drag(290, 290, 350, 310);
   EXPECT_EQ(SelectedObjects(), std::vector<int32_t>{outside});
+  EXPECT_EQ(gSingleObjectMode, 0);
 }
 
 TEST_F(MarkingTest, ShiftClickTogglesOneObjectAndStartsNothing) {
@@ -78,9 +93,12 @@ TEST_F(MarkingTest, ShiftClickTogglesOneObjectAndStartsNothing) {
   EXPECT_EQ(gExpectPoint1, 1);
   ClickAt(120, 100, ssShift);
   EXPECT_EQ(SelectedObjects(), std::vector<int32_t>{outside});
-  // Shift together with Ctrl sets neither flag: a plain press.
+  // Shift together with Ctrl sets neither flag: a plain press, which drops
+  // the selection because it lies outside the frame.
   ClickAt(120, 100, ssShift | ssCtrl);
-  EXPECT_EQ(SelectedObjects(), std::vector<int32_t>{inside});
+  EXPECT_EQ(gShiftDown, 0);
+  EXPECT_EQ(gCtrlDown, 0);
+  EXPECT_TRUE(SelectedObjects().empty());
 }
 
 TEST_F(MarkingTest, MarkingFrameIsShownAndDrawingItTwiceLeavesTheScreen) {

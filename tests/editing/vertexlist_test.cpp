@@ -76,7 +76,7 @@ TEST_F(VertexListTest, DraggingALineEndMovesThatEndOnly) {
   EXPECT_EQ(gSingleObjectMode, 1);
   EXPECT_DOUBLE_EQ(gInputPointX[2], 230 + gViewOriginX / gZoom);
   window->Undo1Click();
-  EXPECT_LINE_AT(line, 100, 100, 200, 120);
+  EXPECT_LINE_AT(Existing().at(0), 100, 100, 200, 120);
 }
 
 TEST_F(VertexListTest, ThePressGrabsTheLastVertexItHits) {

@@ -77,6 +77,8 @@ TEST_F(ZoomToolTest, TheZoomClickZoomsByTwo) {
   ClickAt(200, 200);
   EXPECT_NEAR(gZoom, 0.25, 1e-12);
   Arm("ToolButton104");
+  EXPECT_EQ(gDrawingMode, 107);
+  EXPECT_EQ(gZoomToolKind, 3);
   ClickAt(200, 200);
   EXPECT_NEAR(gZoom, 0.5, 1e-12);
   EXPECT_EQ(gDrawingMode, 107);

@@ -4,7 +4,6 @@
 #include <QTimer>
 
 #include "commands/commandswitches.h"
-
 #include "platform/canvas.h"
 #include "redraw_fixture.h"
 #include "tools/modifytool.h"
