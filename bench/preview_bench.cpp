@@ -15,6 +15,7 @@
 #include "commands/commandswitches.h"
 #include "commands/layers.h"
 #include "editing/transformpreview.h"
+#include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"

@@ -232,6 +232,9 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   // "&Undo" (Ctrl+Z) and "&Redo" (Ctrl+Y): one step back or forward, then a redraw.
   void Undo1Click();
   void Redo1Click();
+  // F8 during a move drag: the next frame point (or vertex) of the selection
+  // becomes the base point, so that it jumps under the cursor.
+  void CycleMoveBaseKey();
 
   // ---- Small services
   void menuaus();

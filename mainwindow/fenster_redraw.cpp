@@ -205,6 +205,11 @@ void TFenster::BuildRedrawControls() {
   redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
   addAction(redo);
   connect(redo, &QAction::triggered, this, [this] { Redo1Click(); });
+  // F8 in the drag of the selection tool (the key has no menu item).
+  QAction* moveBase = AddAction("MoveBaseKey", QString());
+  moveBase->setShortcut(QKeySequence(Qt::Key_F8));
+  addAction(moveBase);
+  connect(moveBase, &QAction::triggered, this, [this] { CycleMoveBaseKey(); });
 }
 
 // ---------------------------------------------------------------------------

@@ -86,3 +86,11 @@ void TFenster::Redo1Click() {
   gPartialRedraw = 0;
   Figurzeichnen();
 }
+
+void TFenster::CycleMoveBaseKey() {
+  if (gDrawingMode != 119 || gExpectPoint2 != 1) return;
+  DrawSelectionToolRubberBand();
+  gCrosshairX = gCrosshairY = -1;
+  gCycleMoveBase = 1;
+  ZeichenflaecheMouseMove(zeichenflaeche_, 0, gLastMouseX, gLastMouseY);
+}

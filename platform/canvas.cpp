@@ -12,7 +12,8 @@
 // QPainter's own thin lines leave out whichever end comes last in its
 // drawing direction, not the end of the line. In Copy and White mode on
 // 32-bit images these pixels are written straight into the scan lines (the
-// renderer draws every dash of every line this way); elsewhere they go to
+// renderer draws every dash of every line this way), and so are solid lines
+// in Xor and NotXor mode, each pixel combined once; elsewhere they go to
 // QPainter::drawPoints. Both give the same pixels. Wider solid pens in Copy
 // and White mode on 32-bit images are filled here too, as the union of one
 // capsule per segment (the shape QPainter fills for a round-capped,
@@ -186,7 +187,11 @@ struct Canvas::Impl {
   bool HasBrush() const { return st.brushStyle != BrushStyle::Clear; }
   // One-pixel lines go straight into the image (the caller checks the pen).
   bool Direct() const {
-    return bits && gCanvasDirectLines && ThinPen() && (st.mode == PenMode::Copy || st.mode == PenMode::White);
+    if (!bits || !gCanvasDirectLines || !ThinPen()) return false;
+    if (st.mode == PenMode::Copy || st.mode == PenMode::White) return true;
+    // Solid inverting lines (rubber bands, previews) combine each pixel of
+    // the line with the image once, as the mask of CombineOnImage does.
+    return (st.mode == PenMode::Xor || st.mode == PenMode::NotXor) && st.penStyle == PenStyle::Solid;
   }
 
   // MakePen, made again only when the pen has changed.
@@ -259,6 +264,8 @@ struct Canvas::Impl {
     uint32_t fg = 0, bg = 0;
     const DashMask* dash = nullptr;  // null for a solid pen
     bool opaque = false;
+    // 0 the pixels are written, 1 combined by XOR, 2 by NOT XOR.
+    int rop = 0;
   };
   static constexpr unsigned kPen = 1, kGaps = 2;
 
@@ -278,6 +285,7 @@ struct Canvas::Impl {
     L.bg = OpaqueRgb(st.bkColour);
     L.dash = DashMaskOf(st.penStyle);
     L.opaque = st.bkMode == BkMode::Opaque;
+    L.rop = st.mode == PenMode::Xor ? 1 : st.mode == PenMode::NotXor ? 2 : 0;
     return L;
   }
 
@@ -319,8 +327,16 @@ struct Canvas::Impl {
         const bool on = !L.dash || L.dash->on[pos];
         if (on ? pen : gaps) {
           const int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
-          if (!L.region || L.region->contains(QPoint(x, y)))
-            reinterpret_cast<uint32_t*>(bits + y * bytesPerLine)[x] = on ? L.fg : L.bg;
+          if (!L.region || L.region->contains(QPoint(x, y))) {
+            uint32_t& d = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine)[x];
+            const uint32_t value = on ? L.fg : L.bg;
+            if (L.rop == 0)
+              d = value;
+            else if (L.rop == 1)
+              d = (d & 0xFF000000u) | ((d ^ value) & 0xFFFFFFu);
+            else
+              d = (d & 0xFF000000u) | (~(d ^ value) & 0xFFFFFFu);
+          }
         }
       } else if (sMinor > 0 ? minor >= minorHi : minor < minorLo) {
         break;  // gone past the box for good
@@ -635,6 +651,8 @@ struct Canvas::Impl {
     QRect area = box.intersected(image->rect());
     if (st.clip) area = area.intersected(st.clip->boundingRect());
     if (area.isEmpty()) return;
+    const bool filling = fill && HasBrush(), stroking = stroke && HasPen();
+    if (!filling && !stroking) return;
     QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
     auto pass = [&](const DrawFn& fn, bool isFill) {
       mask.fill(0);
@@ -659,8 +677,8 @@ struct Canvas::Impl {
         }
       }
     };
-    if (fill && HasBrush()) pass(fill, true);
-    if (stroke && HasPen()) pass(stroke, false);
+    if (filling) pass(fill, true);
+    if (stroking) pass(stroke, false);
   }
 
   // The box a figure may touch: its points' box widened by the pen.

@@ -202,3 +202,21 @@ TEST_F(CompletionTest, EveryCompletionIsOneStepThatOneUndoTakesBack) {
     EXPECT_EQ(Existing().size(), count);
   }
 }
+
+TEST_F(CompletionTest, F8WalksTheBaseThroughTheFramePointsAndBack) {
+  Down(150, 130);
+  ASSERT_EQ(gDrawingMode, 119);
+  Move(300, 250);
+  const double expectX[10] = {100, 150, 200, 200, 200, 150, 100, 100, 150, 150};
+  const double expectY[10] = {100, 100, 100, 130, 160, 160, 160, 130, 130, 130};
+  for (int k = 0; k < 10; ++k) {
+    SCOPED_TRACE(k);
+    window->CycleMoveBaseKey();
+    EXPECT_DOUBLE_EQ(gPoint1X, expectX[k]);
+    EXPECT_DOUBLE_EQ(gPoint1Y, expectY[k]);
+  }
+  window->CycleMoveBaseKey();  // the left-top corner again
+  Up(300, 250);
+  // The frame's left-top corner lands under the cursor.
+  EXPECT_LINE_AT(Line(0), 300, 250, 400, 250);
+}
