@@ -266,6 +266,8 @@ struct Canvas::Impl {
     bool opaque = false;
     // 0 the pixels are written, 1 combined by XOR, 2 by NOT XOR.
     int rop = 0;
+    // When set, the pixels are noted here (y * width + x) instead.
+    std::vector<int64_t>* collect = nullptr;
   };
   static constexpr unsigned kPen = 1, kGaps = 2;
 
@@ -328,14 +330,10 @@ struct Canvas::Impl {
         if (on ? pen : gaps) {
           const int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
           if (!L.region || L.region->contains(QPoint(x, y))) {
-            uint32_t& d = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine)[x];
-            const uint32_t value = on ? L.fg : L.bg;
-            if (L.rop == 0)
-              d = value;
-            else if (L.rop == 1)
-              d = (d & 0xFF000000u) | ((d ^ value) & 0xFFFFFFu);
+            if (L.collect)
+              L.collect->push_back(int64_t(y) * image->width() + x);
             else
-              d = (d & 0xFF000000u) | (~(d ^ value) & 0xFFFFFFu);
+              WriteDirect(x, y, on ? L.fg : L.bg, L.rop);
           }
         }
       } else if (sMinor > 0 ? minor >= minorHi : minor < minorLo) {
@@ -352,13 +350,36 @@ struct Canvas::Impl {
     return step + n;
   }
 
+  void WriteDirect(int x, int y, uint32_t value, int rop) const {
+    uint32_t& d = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine)[x];
+    if (rop == 0)
+      d = value;
+    else if (rop == 1)
+      d = (d & 0xFF000000u) | ((d ^ value) & 0xFFFFFFu);
+    else
+      d = (d & 0xFF000000u) | (~(d ^ value) & 0xFFFFFFu);
+  }
+
   // A one-pixel polyline (closed: back to its first point) straight into the
   // image, continuing the dash pattern from st.styleStep. QPainter would draw
   // the gaps of the whole call first and the pen over them; so does this.
   void DirectPolyline(const Point* pts, size_t n, bool closed) {
-    const DirectLine L = MakeDirectLine();
+    DirectLine L = MakeDirectLine();
     const size_t segments = closed ? n : n - 1;
     auto end = [&](size_t k) { return pts[k + 1 < n ? k + 1 : 0]; };
+    if (L.rop != 0 && segments > 1) {
+      // An inverting polyline combines each pixel once, also where it
+      // crosses or runs back over itself (the pen is solid: no gaps).
+      std::vector<int64_t> pixels;
+      L.collect = &pixels;
+      for (size_t k = 0; k < segments; ++k)
+        st.styleStep = DirectSegment(pts[k], end(k), st.styleStep, L, kPen);
+      std::sort(pixels.begin(), pixels.end());
+      pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+      const int w = image->width();
+      for (int64_t p : pixels) WriteDirect(static_cast<int>(p % w), static_cast<int>(p / w), L.fg, L.rop);
+      return;
+    }
     if (L.dash && L.opaque && segments > 1) {
       int64_t step = st.styleStep;
       for (size_t k = 0; k < segments; ++k) step = DirectSegment(pts[k], end(k), step, L, kGaps);
