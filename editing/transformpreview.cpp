@@ -168,9 +168,11 @@ void PreviewLine(int32_t i, const TPointTransform& t, const TPreviewPainter& p) 
   GetLinePoints(i, x1, y1, x2, y2);
   ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
   const bool construction = gLineIsConstruction == 1;
+  const bool infinite = gLineIsInfinite == 1;
   t.Apply(x1, y1);
   t.Apply(x2, y2);
-  ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
+  // Only an infinite construction line is stretched to the view again.
+  if (infinite) ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
   if (GetSelected(i) == 1) {
     // Construction lines stay where they are unless they are movable.
     p.Segment(x1, y1, x2, y2, !(construction && gConstructionLinesMovable == 0));
