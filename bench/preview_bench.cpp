@@ -12,8 +12,6 @@
 #include <cmath>
 #include <random>
 
-#include "commands/commandswitches.h"
-#include "commands/layers.h"
 #include "editing/transformpreview.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -21,16 +19,18 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
 #include "mainwindow/programfolders.h"
 #include "mainwindow/redraw.h"
-#include "mainwindow/viewstate.h"
 #include "platform/canvas.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "render/renderer.h"
-#include "settings/pens.h"
 #include "settings/settingsfile.h"
+#include "state/attributes.h"
+#include "state/commands.h"
+#include "state/layers.h"
+#include "state/pens.h"
+#include "state/view.h"
 
 namespace {
 

@@ -9,12 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "commands/commandswitches.h"
 #include "commands/sheets.h"
-#include "editing/editstate.h"
 #include "editing/selectiontool_internal.h"
 #include "editing/transformpreview.h"
-#include "files/drawingdata.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -23,11 +20,15 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
-#include "mainwindow/currentattributes.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
-#include "mainwindow/viewswitches.h"
 #include "platform/numbers.h"
+#include "state/attributes.h"
+#include "state/commands.h"
+#include "state/display.h"
+#include "state/drawing.h"
+#include "state/drawingmodes.h"
+#include "state/editing.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "tools/snap.h"
 #include "tools/toolsurface.h"
 
@@ -140,18 +141,18 @@ int GripAt(const TFrame& f, double cx, double cy) {
   auto in = [](double c, double e) { return e - 3 < c && c < e + 4; };
   const bool flow = gFlowTextSelected == 1;
   if (wide && high) {
-    if (in(cx, f.L) && in(cy, f.T)) return 111;
-    if (in(cx, f.R) && in(cy, f.T)) return 114;
-    if (in(cx, f.L) && in(cy, f.B)) return 110;
-    if (in(cx, f.R) && in(cy, f.B)) return 112;
+    if (in(cx, f.L) && in(cy, f.T)) return kModeGripLeftTop;
+    if (in(cx, f.R) && in(cy, f.T)) return kModeGripRightTop;
+    if (in(cx, f.L) && in(cy, f.B)) return kModeGripLeftBottom;
+    if (in(cx, f.R) && in(cy, f.B)) return kModeGripRightBottom;
   }
   if (high && !flow) {
-    if (in(cx, wmid) && in(cy, f.T)) return 115;
-    if (in(cx, wmid) && f.B - 4 < cy && cy < f.B + 4) return 116;
+    if (in(cx, wmid) && in(cy, f.T)) return kModeGripTopMiddle;
+    if (in(cx, wmid) && f.B - 4 < cy && cy < f.B + 4) return kModeGripBottomMiddle;
   }
   if (wide && !flow) {
-    if (in(cx, f.L) && in(cy, hmid)) return 117;
-    if (in(cx, f.R) && in(cy, hmid)) return 118;
+    if (in(cx, f.L) && in(cy, hmid)) return kModeGripLeftMiddle;
+    if (in(cx, f.R) && in(cy, hmid)) return kModeGripRightMiddle;
   }
   return 0;
 }
@@ -175,7 +176,7 @@ void PressIdleSelection(int X, int Y) {
   double cx = gPoint1X, cy = gPoint1Y;
   if (gSheetFrameShown == 1 && OnSheetBorder(X, Y)) {
     gSheetDragging = 1;
-    gDrawingMode = 119;
+    gDrawingMode = kModeMoveSelection;
   }
   if (gSheetDragging == 1) {
     if (gPointTyped != 1) SnapPoint(X, Y, gPoint1X, gPoint1Y);
@@ -211,16 +212,16 @@ void PressIdleSelection(int X, int Y) {
       TRedrawArea area;
       area.AddSelection();
       area.Redraw();
-      gDrawingMode = 606;
+      gDrawingMode = kModeVertexDrag;
       return;
     }
     gInfiniteLineInSelection = 0;
     if (gAltDown == 1) {
-      gDrawingMode = 119;
+      gDrawingMode = kModeMoveSelection;
     } else {
       const auto px = static_cast<int32_t>(platform::Round(cx + gViewOriginX / gZoom));
       const auto py = static_cast<int32_t>(platform::Round(cy + gViewOriginY / gZoom));
-      if (gCurrentObject > 0 && HitTestObject(px, py, gCurrentObject)) gDrawingMode = 119;
+      if (gCurrentObject > 0 && HitTestObject(px, py, gCurrentObject)) gDrawingMode = kModeMoveSelection;
     }
     return;
   }
@@ -229,7 +230,7 @@ void PressIdleSelection(int X, int Y) {
     const TFrame frame = SelectionFrame();
     if (gMoveLayerMode == 1) {
       if (gAltDown == 1 || InsideFrame(frame, cx, cy)) {
-        gDrawingMode = 119;
+        gDrawingMode = kModeMoveSelection;
         return;
       }
       Host().rahmenloeschen();
@@ -240,7 +241,7 @@ void PressIdleSelection(int X, int Y) {
       return;  // the press starts a marking rectangle
     }
     if (gAltDown == 1) {
-      gDrawingMode = 119;
+      gDrawingMode = kModeMoveSelection;
       return;
     }
     if (const int grip = GripAt(frame, cx, cy)) {
@@ -255,7 +256,7 @@ void PressIdleSelection(int X, int Y) {
       BackToPointOne();
       return;
     }
-    gDrawingMode = 119;
+    gDrawingMode = kModeMoveSelection;
   }
 }
 
@@ -313,7 +314,7 @@ void PressOrigin() {
     gGridOriginX = wx;
     gGridOriginY = wy;
   }
-  if (gDrawingMode == 134) {
+  if (gDrawingMode == kModeSetReferencePoint) {
     Host().ToggleReferencePointMarker();
     gReferencePointX = gPoint1X + gViewOriginX / gZoom;
     gReferencePointY = gPoint1Y + gViewOriginY / gZoom;
@@ -341,7 +342,7 @@ void PressInformation(int X, int Y) {
 
 void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
   const int mode = gDrawingMode;
-  if (mode == 600) {
+  if (mode == kModeRotatePanel) {
     Host().Figurzeichnen();
     return;
   }
@@ -353,17 +354,17 @@ void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
   gPressX = X;
   gPressY = Y;
   gZoomAwaitsSecondClick = false;
-  if (mode != 130 && mode != 131 && mode != 132 && mode != 134 && mode != 141)
+  if (mode != kModePickColour && mode != kModePickProperties && mode != kModeSetOrigin && mode != kModeSetReferencePoint && mode != kModePixelFill)
     ToolCursorClip(true);
 
   switch (mode) {
-    case 100:
+    case kModeSelect:
       PressIdleSelection(X, Y);
       break;
-    case 141:
+    case kModePixelFill:
       BackToPointOne();  // the pixel-based area fill comes with its own tool
       break;
-    case 140: {
+    case kModeTransferAttributes: {
       BackToPointOne();
       int32_t object = 0;
       PickObjectAt(X, Y, object);
@@ -375,11 +376,11 @@ void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
       }
       break;
     }
-    case 132:
-    case 134:
+    case kModeSetOrigin:
+    case kModeSetReferencePoint:
       PressOrigin();
       break;
-    case 142: {
+    case kModeRotateParallel: {
       int32_t object = 0;
       PickSegmentAt(X, Y, 0, object);
       gCurrentObject = object;
@@ -390,13 +391,13 @@ void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
       }
       break;
     }
-    case 130:
+    case kModePickColour:
       PressTakeColour(X, Y);
       break;
-    case 131:
+    case kModePickProperties:
       PressTakeProperties(X, Y);
       break;
-    case 107:
+    case kModeZoom:
       if (gZoomToolKind == 2 || gZoomToolKind == 3) {
         BackToPointOne();
         // A one-click zoom leaves no input under way.
@@ -407,12 +408,12 @@ void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
           Host().ZoomOutAtCursor(2);
       }
       break;
-    case 139:
+    case kModeFenceSelect:
       gPointCount = 1;
       gPointX[1] = gPoint1X;
       gPointY[1] = gPoint1Y;
       break;
-    case 120:
+    case kModeDoubleClick:
       PressInformation(X, Y);
       break;
     default:
@@ -431,7 +432,7 @@ void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
     gCrosshairX = gCrosshairY = -1;
   }
   const int now = gDrawingMode;
-  if (gExpectPoint2 == 1 && (now == 119 || now == 601 || now == 602)) BeginPreviewIndex();
+  if (gExpectPoint2 == 1 && (now == kModeMoveSelection || now == kModeMirror || now == kModeMirrorCopy)) BeginPreviewIndex();
 }
 
 // ---------------------------------------------------------------------------
@@ -490,7 +491,7 @@ void SheetDragRedone(int step) {
 }
 
 void ResetSelectionToolState() {
-  gZoomReturnMode = 100;
+  gZoomReturnMode = kModeSelect;
   gVertexDragIndex = 0;
   gCycleMoveBase = 0;
   gMoveBaseCycle = 0;

@@ -11,10 +11,12 @@
 #pragma once
 #include <cstdint>
 
+#include "state/drawingmodes.h"
+
 class QObject;
 
 // The drawing mode the end of the zoom tool returns to: the selection tool.
-inline int32_t gZoomReturnMode = 100;
+inline int32_t gZoomReturnMode = kModeSelect;
 // The vertex grabbed in a vertex drag (mode 606), 0 for none.
 inline int32_t gVertexDragIndex = 0;
 // F8 during a move drag: the main window sets gCycleMoveBase; the track

@@ -7,9 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "commands/commandswitches.h"
 #include "commands/sheets.h"
-#include "editing/editstate.h"
 #include "editing/selectiontool.h"
 #include "editing/selectiontool_internal.h"
 #include "editing/transformpreview.h"
@@ -24,10 +22,13 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
 #include "platform/numbers.h"
 #include "settings/viewfit.h"
+#include "state/commands.h"
+#include "state/drawingmodes.h"
+#include "state/editing.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "tools/toolsurface.h"
 
 using namespace selectiontool;
@@ -174,14 +175,14 @@ TGripScale GripScale(int mode, double nx, double ny) {
   auto ratio = [](double a, double b) { return b != 0 ? a / b : 0.0; };
   TGripScale g;
   switch (mode) {
-    case 111: g.fx = g.fy = ratio(maxX - nx, w), g.fixedX = maxX, g.fixedY = maxY; break;
-    case 114: g.fx = g.fy = ratio(nx - minX, w), g.fixedX = minX, g.fixedY = maxY; break;
-    case 110: g.fx = g.fy = ratio(maxX - nx, w), g.fixedX = maxX, g.fixedY = minY; break;
-    case 112: g.fx = g.fy = ratio(nx - minX, w), g.fixedX = minX, g.fixedY = minY; break;
-    case 115: g.fx = 1, g.fy = ratio(maxY - ny, h), g.fixedY = maxY, g.moveX = false; break;
-    case 116: g.fx = 1, g.fy = ratio(ny - minY, h), g.fixedY = minY, g.moveX = false; break;
-    case 117: g.fx = ratio(maxX - nx, w), g.fy = 1, g.fixedX = maxX, g.moveY = false; break;
-    case 118: g.fx = ratio(nx - minX, w), g.fy = 1, g.fixedX = minX, g.moveY = false; break;
+    case kModeGripLeftTop: g.fx = g.fy = ratio(maxX - nx, w), g.fixedX = maxX, g.fixedY = maxY; break;
+    case kModeGripRightTop: g.fx = g.fy = ratio(nx - minX, w), g.fixedX = minX, g.fixedY = maxY; break;
+    case kModeGripLeftBottom: g.fx = g.fy = ratio(maxX - nx, w), g.fixedX = maxX, g.fixedY = minY; break;
+    case kModeGripRightBottom: g.fx = g.fy = ratio(nx - minX, w), g.fixedX = minX, g.fixedY = minY; break;
+    case kModeGripTopMiddle: g.fx = 1, g.fy = ratio(maxY - ny, h), g.fixedY = maxY, g.moveX = false; break;
+    case kModeGripBottomMiddle: g.fx = 1, g.fy = ratio(ny - minY, h), g.fixedY = minY, g.moveX = false; break;
+    case kModeGripLeftMiddle: g.fx = ratio(maxX - nx, w), g.fy = 1, g.fixedX = maxX, g.moveY = false; break;
+    case kModeGripRightMiddle: g.fx = ratio(nx - minX, w), g.fy = 1, g.fixedX = minX, g.moveY = false; break;
     default: break;
   }
   return g;
@@ -191,7 +192,7 @@ void CompleteGripScaling(int mode) {
   TRedrawArea area;
   area.AddSelection();
   Host().rahmenloeschen();
-  gDrawingMode = 100;
+  gDrawingMode = kModeSelect;
   const TGripScale g = GripScale(mode, WorldX(gPoint2X), WorldY(gPoint2Y));
   const double f = g.moveX ? g.fx : g.fy;
   if (f == 0 || g.fx == 0 || g.fy == 0) {
@@ -243,7 +244,7 @@ void CompleteSheetDrag() {
   gImportRunning = 0;
   gPartialRedraw = 0;
   Host().Figurzeichnen();
-  gDrawingMode = 100;
+  gDrawingMode = kModeSelect;
 }
 
 void CompleteLabelDrag() {
@@ -265,7 +266,7 @@ void CompleteLabelDrag() {
   TRedrawArea area;
   area.AddSelection();
   area.Redraw();
-  gDrawingMode = 100;
+  gDrawingMode = kModeSelect;
 }
 
 void CompleteMove() {
@@ -299,7 +300,7 @@ void CompleteMove() {
     Host().HideVertexGrips();
   else
     Host().rahmenloeschen();
-  gDrawingMode = 100;
+  gDrawingMode = kModeSelect;
   const double Dx = (gPoint2X - gPoint1X) * gZoom, Dy = (gPoint2Y - gPoint1Y) * gZoom;
   if (stretch)
     StretchSelection(Dx, Dy);
@@ -323,13 +324,13 @@ void CompleteMove() {
   } else {
     area.Redraw();
   }
-  gDrawingMode = 100;
+  gDrawingMode = kModeSelect;
 }
 
 void CompleteVertexDrag() {
   const int32_t object = gCurrentObject;
   if (object < 1 || object > gObjectCount) {
-    gDrawingMode = 100;
+    gDrawingMode = kModeSelect;
     return;
   }
   const TObjectKind kind = GetObjectKind(object);
@@ -339,7 +340,7 @@ void CompleteVertexDrag() {
                         kind == kKindGradient || kind == kKindPolygon ||
                         (kind == kKindDimension && (dimKind < 10 || dimKind == 12 || dimKind == 13));
   if (!writable) {
-    gDrawingMode = 100;
+    gDrawingMode = kModeSelect;
     return;  // nothing can be written back: no change, no undo step
   }
   SetSelected(object, 1);
@@ -411,7 +412,7 @@ void CompleteVertexDrag() {
   }
   gPartialRedraw = 1;
   area.Redraw();
-  gDrawingMode = 100;
+  gDrawingMode = kModeSelect;
 }
 
 void CompleteMirror(bool copy) {
@@ -432,7 +433,7 @@ void CompleteMirror(bool copy) {
   area.AddSelection();
   gPartialRedraw = 0;
   Host().Figurzeichnen();
-  gDrawingMode = 100;
+  gDrawingMode = kModeSelect;
   gExpectPoint1 = 1;
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;
   if (copy && gSelectionPresent == 1) Host().rahmenzeichnen();
@@ -488,7 +489,7 @@ void SelectionToolSecondClick(QObject* Sender, int X, int Y) {
   const int mode = gDrawingMode;
   // A zoom rectangle whose first click was released in place waits for a
   // second click instead of zooming onto a single pixel.
-  if (mode == 107 && !gZoomAwaitsSecondClick && std::abs(X - gPressX) < 2 &&
+  if (mode == kModeZoom && !gZoomAwaitsSecondClick && std::abs(X - gPressX) < 2 &&
       std::abs(Y - gPressY) < 2) {
     gZoomAwaitsSecondClick = true;
     return;
@@ -500,23 +501,23 @@ void SelectionToolSecondClick(QObject* Sender, int X, int Y) {
   EndPreviewIndex();
 
   switch (mode) {
-    case 100:
+    case kModeSelect:
       CompleteMarking(X, Y);
       break;
-    case 107:
+    case kModeZoom:
       CompleteZoom(X, Y);
       break;
-    case 110:
-    case 111:
-    case 112:
-    case 114:
-    case 115:
-    case 116:
-    case 117:
-    case 118:
+    case kModeGripLeftBottom:
+    case kModeGripLeftTop:
+    case kModeGripRightBottom:
+    case kModeGripRightTop:
+    case kModeGripTopMiddle:
+    case kModeGripBottomMiddle:
+    case kModeGripLeftMiddle:
+    case kModeGripRightMiddle:
       CompleteGripScaling(mode);
       break;
-    case 119:
+    case kModeMoveSelection:
       if (gSheetDragging == 1)
         CompleteSheetDrag();
       else if (gDimensionLabelPicked == 1)
@@ -524,20 +525,20 @@ void SelectionToolSecondClick(QObject* Sender, int X, int Y) {
       else
         CompleteMove();
       break;
-    case 606:
+    case kModeVertexDrag:
       CompleteVertexDrag();
       break;
-    case 601:
-    case 602:
-      CompleteMirror(mode == 602);
+    case kModeMirror:
+    case kModeMirrorCopy:
+      CompleteMirror(mode == kModeMirrorCopy);
       break;
-    case 139:
+    case kModeFenceSelect:
       CompleteFencePoint();
       break;
-    case 140:
+    case kModeTransferAttributes:
       CompleteAttributeTransfer(X, Y);
       break;
-    case 142:
+    case kModeRotateParallel:
       CompleteParallelRotation(X, Y);
       break;
     default:

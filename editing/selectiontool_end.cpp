@@ -13,8 +13,9 @@
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selectionstate.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "state/drawingmodes.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "tools/toolsurface.h"
 
 using namespace selectiontool;
@@ -79,23 +80,23 @@ void EndSelectionTool() {
   EndPreviewIndex();
   gZoomAwaitsSecondClick = false;
   const int mode = gDrawingMode;
-  if (mode == 140) {
+  if (mode == kModeTransferAttributes) {
     // The pipette is empty again; the mode stays.
     BackToPointOne();
-  } else if (mode == 139) {
+  } else if (mode == kModeFenceSelect) {
     CompleteFence();
-  } else if (mode != 100) {
+  } else if (mode != kModeSelect) {
     gExpectPoint1 = 1;
     gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;
     gSheetDragging = 0;
-    if (mode == 107 && gToolAborting == 1) {
+    if (mode == kModeZoom && gToolAborting == 1) {
       // Arming another tool aborts the rectangle under way: the new tool
       // takes over, the zoom tool only drops its first point.
-    } else if (mode == 107) {
+    } else if (mode == kModeZoom) {
       // The zoom tool hands back to the tool that was active before it, the
       // selection tool, never to no tool at all.
       Host().ReleaseZoomButton();
-      if (gZoomReturnMode == 100 || gZoomReturnMode == 0) {
+      if (gZoomReturnMode == kModeSelect || gZoomReturnMode == 0) {
         Host().pfeilaktiv();
       } else {
         gDrawingMode = static_cast<uint16_t>(gZoomReturnMode);

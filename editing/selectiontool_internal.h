@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mainwindow/viewstate.h"
+#include "state/view.h"
 
 namespace selectiontool {
 

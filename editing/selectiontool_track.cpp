@@ -10,18 +10,19 @@
 #include "editing/selectiontool.h"
 #include "editing/selectiontool_internal.h"
 #include "editing/transformpreview.h"
+#include "kernel/curves.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
+#include "kernel/trig.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
-#include "render/curves.h"
-#include "render/trig.h"
+#include "state/drawingmodes.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "tools/snap.h"
 #include "tools/toolsurface.h"
 
@@ -50,9 +51,9 @@ void Rect(platform::Canvas& c, double x1, double y1, double x2, double y2) {
 // The fixed and the dragged corner of a corner grip, in pixels.
 void CornerGrip(int mode, const TFrame& f, double& fx, double& fy, double& gx, double& gy) {
   switch (mode) {
-    case 110: fx = f.R, fy = f.T, gx = f.L, gy = f.B; break;
-    case 111: fx = f.R, fy = f.B, gx = f.L, gy = f.T; break;
-    case 112: fx = f.L, fy = f.T, gx = f.R, gy = f.B; break;
+    case kModeGripLeftBottom: fx = f.R, fy = f.T, gx = f.L, gy = f.B; break;
+    case kModeGripLeftTop: fx = f.R, fy = f.B, gx = f.L, gy = f.T; break;
+    case kModeGripRightBottom: fx = f.L, fy = f.T, gx = f.R, gy = f.B; break;
     default: fx = f.L, fy = f.B, gx = f.R, gy = f.T; break;  // 114
   }
 }
@@ -239,10 +240,10 @@ void CycleMoveBase() {
 void UpdateForCursor(int mode, double cx, double cy) {
   const TFrame f = FigureFrame();
   switch (mode) {
-    case 110:
-    case 111:
-    case 112:
-    case 114: {
+    case kModeGripLeftBottom:
+    case kModeGripLeftTop:
+    case kModeGripRightBottom:
+    case kModeGripRightTop: {
       double fx, fy, gx, gy;
       CornerGrip(mode, f, fx, fy, gx, gy);
       gPoint1X = fx;
@@ -250,11 +251,11 @@ void UpdateForCursor(int mode, double cx, double cy) {
       gPoint3Y = gx != fx ? fy + (cx - fx) / (gx - fx) * (gy - fy) : fy;
       break;
     }
-    case 117: gPoint1X = f.R, gPoint1Y = f.T, gPoint3Y = f.B; break;
-    case 118: gPoint1X = f.L, gPoint1Y = f.T, gPoint3Y = f.B; break;
-    case 115: gPoint1X = f.L, gPoint1Y = f.B, gPoint3X = f.R, gPoint3Y = cy; break;
-    case 116: gPoint1X = f.L, gPoint1Y = f.T, gPoint3X = f.R, gPoint3Y = cy; break;
-    case 606: UpdateVertexDrag(cx, cy, gCtrlDown == 1); break;
+    case kModeGripLeftMiddle: gPoint1X = f.R, gPoint1Y = f.T, gPoint3Y = f.B; break;
+    case kModeGripRightMiddle: gPoint1X = f.L, gPoint1Y = f.T, gPoint3Y = f.B; break;
+    case kModeGripTopMiddle: gPoint1X = f.L, gPoint1Y = f.B, gPoint3X = f.R, gPoint3Y = cy; break;
+    case kModeGripBottomMiddle: gPoint1X = f.L, gPoint1Y = f.T, gPoint3X = f.R, gPoint3Y = cy; break;
+    case kModeVertexDrag: UpdateVertexDrag(cx, cy, gCtrlDown == 1); break;
     default: break;
   }
 }
@@ -280,10 +281,10 @@ void DrawPickMarker() {
   if (gCrosshairX < 0 && gCrosshairY < 0) return;
   const int mode = gDrawingMode;
   const double x = gCrosshairX, y = gCrosshairY;
-  if (mode != 130 && mode != 132 && mode != 134) DrawCrosshairAt(x, y);
-  if (mode != 132 && mode != 134) return;
+  if (mode != kModePickColour && mode != kModeSetOrigin && mode != kModeSetReferencePoint) DrawCrosshairAt(x, y);
+  if (mode != kModeSetOrigin && mode != kModeSetReferencePoint) return;
   const int X = Px(x), Y = Px(y);
-  const int arm = mode == 132 ? 10 : 7, ring = mode == 132 ? 6 : 3;
+  const int arm = mode == kModeSetOrigin ? 10 : 7, ring = mode == kModeSetOrigin ? 6 : 3;
   PaintToolFigure([&](platform::Canvas& c) {
     c.MoveTo(X - arm, Y);
     c.LineTo(X + arm + 1, Y);
@@ -298,12 +299,12 @@ void SelectionToolTrackSecondPoint(QObject* Sender, int X, int Y) {
   gDragMoved = 1;
   gPoint3X = gPoint2X;
   if (gPointTyped != 1) SnapPoint(X, Y, gPoint2X, gPoint2Y);
-  if (mode == 119) {
+  if (mode == kModeMoveSelection) {
     gPoint3X = gPoint2X;
     gPoint3Y = gPoint2Y;
   }
   DrawSelectionToolRubberBand();
-  if (mode == 119 && gCycleMoveBase == 1) CycleMoveBase();
+  if (mode == kModeMoveSelection && gCycleMoveBase == 1) CycleMoveBase();
   UpdateForCursor(mode, gPoint2X, gPoint2Y);
   gCrosshairX = gPoint2X;
   gCrosshairY = gPoint2Y;
@@ -319,11 +320,11 @@ void DrawSelectionToolRubberBand() {
   DrawCrosshairAt(cx, cy);
   const TFrame f = FigureFrame();
 
-  if (mode == 119 && gSimplePreviewMove != 1 && gSheetDragging != 1) {
+  if (mode == kModeMoveSelection && gSimplePreviewMove != 1 && gSheetDragging != 1) {
     DrawTransformPreview(cx - p1x, cy - p1y);
     return;
   }
-  if ((mode == 601 || mode == 602) && gSimplePreviewMirror != 1) {
+  if ((mode == kModeMirror || mode == kModeMirrorCopy) && gSimplePreviewMirror != 1) {
     gMirrorLineX1 = WorldX(p1x);
     gMirrorLineY1 = WorldY(p1y);
     gMirrorLineX2 = WorldX(cx);
@@ -332,16 +333,16 @@ void DrawSelectionToolRubberBand() {
   }
   PaintToolFigure([&](platform::Canvas& c) {
     switch (mode) {
-      case 100:
+      case kModeSelect:
         Outline(c, p1x, p1y, cx, cy);
         break;
-      case 107:
+      case kModeZoom:
         if (gZoomToolKind == 1)
           Outline(c, p1x - (cx - p1x), p1y - (cy - p1y), cx, cy);
         else if (gZoomToolKind == 0)
           Outline(c, p1x, p1y, cx, cy);
         break;
-      case 139: {
+      case kModeFenceSelect: {
         std::vector<double> xs(gPointX + 1, gPointX + 1 + gPointCount);
         std::vector<double> ys(gPointY + 1, gPointY + 1 + gPointCount);
         xs.push_back(cx);
@@ -349,8 +350,8 @@ void DrawSelectionToolRubberBand() {
         FigurePolyline(c, xs, ys);
         break;
       }
-      case 601:
-      case 602:
+      case kModeMirror:
+      case kModeMirrorCopy:
         if (gSimplePreviewMirror == 1) {
           double xs[4] = {f.L, f.R, f.R, f.L}, ys[4] = {f.T, f.T, f.B, f.B};
           for (int k = 0; k < 4; ++k) MirrorPoint(xs[k], ys[k], p1x, p1y, cx, cy);
@@ -358,26 +359,26 @@ void DrawSelectionToolRubberBand() {
         }
         FigureLine(c, p1x, p1y, cx, cy);
         break;
-      case 110:
-      case 111:
-      case 112:
-      case 114: {
+      case kModeGripLeftBottom:
+      case kModeGripLeftTop:
+      case kModeGripRightBottom:
+      case kModeGripRightTop: {
         double fx, fy, gx, gy;
         const TFrame r = FigureFrame();
         CornerGrip(mode, r, fx, fy, gx, gy);
         Rect(c, platform::Round(fx), platform::Round(fy), cx, gPoint3Y);
         break;
       }
-      case 117: Rect(c, f.R, f.T, cx, f.B); break;
-      case 118: Rect(c, f.L, f.T, cx, f.B); break;
-      case 115: Rect(c, f.R, f.B, f.L, cy); break;
-      case 116: Rect(c, f.L, f.T, f.R, cy); break;
-      case 119: {
+      case kModeGripLeftMiddle: Rect(c, f.R, f.T, cx, f.B); break;
+      case kModeGripRightMiddle: Rect(c, f.L, f.T, cx, f.B); break;
+      case kModeGripTopMiddle: Rect(c, f.R, f.B, f.L, cy); break;
+      case kModeGripBottomMiddle: Rect(c, f.L, f.T, f.R, cy); break;
+      case kModeMoveSelection: {
         const double dx = cx - p1x, dy = cy - p1y;
         Rect(c, f.L + dx, f.T + dy, f.R + dx, f.B + dy);
         break;
       }
-      case 606:
+      case kModeVertexDrag:
         VertexFigure(c, cx, cy);
         break;
       default:

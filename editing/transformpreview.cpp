@@ -7,7 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "commands/commandswitches.h"
+#include "kernel/auxlines.h"
+#include "kernel/curves.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
@@ -16,13 +17,13 @@
 #include "kernel/queries.h"
 #include "kernel/queries_shapes.h"
 #include "kernel/selectionstate.h"
-#include "mainwindow/viewstate.h"
+#include "kernel/trig.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
-#include "render/curves.h"
-#include "render/trig.h"
-#include "tools/auxlines.h"
+#include "state/commands.h"
+#include "state/drawingmodes.h"
+#include "state/view.h"
 #include "tools/toolsurface.h"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr int kEllipseAreaLimit = 16384;
 std::vector<int32_t> gIndex;
 bool gIndexActive = false;
 
-bool IsMirrorMode(int mode) { return mode == 601 || mode == 602 || mode == 610; }
+bool IsMirrorMode(int mode) { return mode == kModeMirror || mode == kModeMirrorCopy || mode == kModeMirrorPanel; }
 
 int Pixel(double v) {
   if (!std::isfinite(v)) return 0;
@@ -57,13 +58,13 @@ struct TPointTransform {
       SegmentAngle(alpha, gMirrorLineX1, gMirrorLineY1, gMirrorLineX2, gMirrorLineY2);
   }
   void Apply(double& x, double& y) const {
-    if (mode == 600) {
+    if (mode == kModeRotatePanel) {
       const double u = x - gTransformPivotX, v = y - gTransformPivotY;
       x = gTransformPivotX + v * s + u * c;
       y = gTransformPivotY + v * c - u * s;
     }
     if (IsMirrorMode(mode)) MirrorPoint(x, y, gMirrorLineX1, gMirrorLineY1, gMirrorLineX2, gMirrorLineY2);
-    if (mode == 609) {
+    if (mode == kModeScalePanel) {
       x = gScaleBaseX + (x - gScaleBaseX) * gScaleFactorX;
       y = gScaleBaseY + (y - gScaleBaseY) * gScaleFactorY;
     }
@@ -71,7 +72,7 @@ struct TPointTransform {
   // The angles of an arc under the same transforms.
   void ApplyToArc(double& cx, double& cy, double& r1, double& r2, float& start, float& end,
                   float& rotation) const {
-    if (mode == 600) rotation += theta;
+    if (mode == kModeRotatePanel) rotation += theta;
     if (IsMirrorMode(mode)) {
       rotation = 2 * alpha - rotation;
       if (rotation < 0) rotation += 360;
@@ -82,7 +83,7 @@ struct TPointTransform {
       start = b;
       end = a;
     }
-    if (mode == 609) {
+    if (mode == kModeScalePanel) {
       r1 *= gScaleFactorX;
       r2 *= gScaleFactorY;
     }
@@ -160,7 +161,7 @@ struct TPreviewPainter {
 // Whether object i takes part in the preview.
 bool TakesPart(int32_t i) {
   if (GetSelected(i) == 1) return true;
-  return GetMarked(i) == 1 && gDrawingMode == 119 && gMovePartlyMarked == 1;
+  return GetMarked(i) == 1 && gDrawingMode == kModeMoveSelection && gMovePartlyMarked == 1;
 }
 
 void PreviewLine(int32_t i, const TPointTransform& t, const TPreviewPainter& p) {
@@ -175,7 +176,7 @@ void PreviewLine(int32_t i, const TPointTransform& t, const TPreviewPainter& p) 
   if (infinite) ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
   if (GetSelected(i) == 1) {
     // Construction lines stay where they are unless they are movable.
-    p.Segment(x1, y1, x2, y2, !(construction && gConstructionLinesMovable == 0));
+    p.Segment(x1, y1, x2, y2, !(construction && gGuideMovable == 0));
     return;
   }
   const double wx = p.dx * gZoom, wy = p.dy * gZoom;
@@ -224,7 +225,7 @@ void PreviewDimension(int32_t i, const TPointTransform& t, const TPreviewPainter
   }
   // Sub-kind 10 keeps its radius in the x of the fourth point.
   const int points = kind == 10 ? 3 : 4;
-  if (t.mode != 609)
+  if (t.mode != kModeScalePanel)
     for (int k = 0; k < points; ++k) t.Apply(x[k], y[k]);
   const bool mirrored = IsMirrorMode(t.mode);
   auto sx = [&](int k) { return static_cast<double>(p.X(x[k], p.dx)); };
@@ -399,7 +400,7 @@ void DrawTransformPreviewFrame() {
   double y[4] = {gSelectionMinY, gSelectionMinY, gSelectionMaxY, gSelectionMaxY};
   for (int k = 0; k < 4; ++k) {
     t.Apply(x[k], y[k]);
-    if (t.mode == 608) x[k] += gMoveVectorX, y[k] += gMoveVectorY;
+    if (t.mode == kModeMovePanel) x[k] += gMoveVectorX, y[k] += gMoveVectorY;
   }
   PaintToolFigure([&](platform::Canvas& canvas) {
     TPreviewPainter p;

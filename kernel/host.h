@@ -148,8 +148,6 @@ class KernelHost {
   // Enable and disable the commands for one selected object.
   virtual void einzelelementfunktionen_aktiv() {}
   virtual void einzelelementfunktionen_inaktiv() {}
-  // Re-arms the tool of the current drawing mode (click state 1).
-  virtual void startparameter() {}
   // One zoom step by factor about the pointer (the zoom tool's click).
   virtual void ZoomInAtCursor(double factor) {}
   virtual void ZoomOutAtCursor(double factor) {}

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/commandswitches.h"
 #include "kernel/geometry.h"
 #include "kernel/viewcoords.h"
 #include "kernel/objectstore.h"
@@ -26,6 +25,7 @@
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/redraw.h"
+#include "state/commands.h"
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/display.h"

@@ -13,11 +13,11 @@
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
-#include "mainwindow/currentattributes.h"
 #include "mainwindow/redraw.h"
-#include "mainwindow/toolstate.h"
-#include "mainwindow/viewstate.h"
 #include "platform/canvas.h"
+#include "state/attributes.h"
+#include "state/tools.h"
+#include "state/view.h"
 
 void TFenster::ShowVertexGrips() { ::ShowVertexGrips(); }
 void TFenster::ToggleReferencePointMarker() { ::ToggleReferencePointMarker(); }

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "commands/sheets.h"
-#include "files/drawingdata.h"
 #include "selection_fixture.h"
+#include "state/drawing.h"
 #include "tools/snap.h"
 
 namespace {

@@ -8,12 +8,12 @@
 
 #include <cmath>
 
-#include "commands/commandswitches.h"
-#include "editing/editstate.h"
 #include "editing/selectiontool.h"
 #include "editing/transformpreview.h"
 #include "kernel/editing.h"
 #include "kernel/queries.h"
+#include "state/commands.h"
+#include "state/editing.h"
 #include "tools/tools_fixture.h"
 
 class SelectionToolTest : public ToolTest {

@@ -3,9 +3,9 @@
 // cross; the cursor hidden for the crosshair; the blinking of a tool's object.
 #include <QTimer>
 
-#include "commands/commandswitches.h"
 #include "platform/canvas.h"
 #include "redraw_fixture.h"
+#include "state/commands.h"
 #include "tools/modifytool.h"
 
 namespace {
