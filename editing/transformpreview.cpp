@@ -425,12 +425,6 @@ bool PreviewIndexActive() { return gIndexActive; }
 std::size_t PreviewIndexSize() { return gIndex.size(); }
 
 void ResetTransformPreviewState() {
-  gTransformAngle = 360.0f;
-  gTransformPivotX = gTransformPivotY = 0.0;
-  gMirrorLineX1 = gMirrorLineY1 = gMirrorLineX2 = gMirrorLineY2 = 0.0;
-  gScaleBaseX = gScaleBaseY = 0.0;
-  gScaleFactorX = gScaleFactorY = 1.0;
-  gMoveVectorX = gMoveVectorY = 0.0;
-  gObjectDrawingActive = 0;
+  ResetTransformValues();
   EndPreviewIndex();
 }

@@ -7,23 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-// The transformation being set up (world units; the angle in degrees), kept
-// by the transform panels and the selection tool and read by the preview.
-inline float gTransformAngle = 360.0f;  // the preview turns by 360 - angle
-inline double gTransformPivotX = 0.0;
-inline double gTransformPivotY = 0.0;
-inline double gMirrorLineX1 = 0.0;
-inline double gMirrorLineY1 = 0.0;
-inline double gMirrorLineX2 = 0.0;
-inline double gMirrorLineY2 = 0.0;
-inline double gScaleBaseX = 0.0;
-inline double gScaleBaseY = 0.0;
-inline double gScaleFactorX = 1.0;
-inline double gScaleFactorY = 1.0;
-inline double gMoveVectorX = 0.0;
-inline double gMoveVectorY = 0.0;
-// 1 while the full preview draws (line styles are then read as stored).
-inline uint8_t gObjectDrawingActive = 0;
+#include "state/editing.h"
 
 // The full preview with the drag offset (dx, dy) in screen pixels. While the
 // kernel's trial flag (gPreviewTrial) is set it draws nothing and stops once
