@@ -65,10 +65,10 @@ const std::vector<Placed>& TextDrawing() {
   const float heights[] = {2.5f, 3.5f, 5.0f};
   for (const char* f : faces)
     for (float h : heights) {
-      platform::FontSpec spec;
-      spec.face = f;
-      spec.height = -static_cast<int>(platform::Round(h * 1.38 / kUpp));
-      Fonts().push_back(spec);
+      platform::FontSpec fontSpec;
+      fontSpec.face = f;
+      fontSpec.height = -static_cast<int>(platform::Round(h * 1.38 / kUpp));
+      Fonts().push_back(fontSpec);
     }
   for (int i = 0; i < 20000; ++i) {
     const int f = i % 3, h = (i / 3) % 3;
@@ -151,9 +151,9 @@ void BM_RedrawDimensions(benchmark::State& state) {
 
 void BM_DimensionsBaseline(benchmark::State& state) {
   const std::vector<PlainDimension>& plain = DimensionDrawing();
-  platform::FontSpec spec;
-  spec.height = -static_cast<int>(platform::Round(3.5 * 1.38 / kUpp));
-  const QFont font = platform::MakeFont(spec);
+  platform::FontSpec fontSpec;
+  fontSpec.height = -static_cast<int>(platform::Round(3.5 * 1.38 / kUpp));
+  const QFont font = platform::MakeFont(fontSpec);
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     bitmap.fill(Qt::white);

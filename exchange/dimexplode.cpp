@@ -33,11 +33,11 @@ double Angle(V a, V b) {
 // Width and height of a text in sheet millimetres: the font height given in
 // logical units, the measured extent divided by 100.
 void TextBox(const std::string& text, const std::string& font, int height, double angle, double& w, double& h) {
-  platform::FontSpec spec;
-  spec.face = font;
-  spec.height = height < 1 ? 1 : height;
-  spec.escapement = static_cast<int>(std::nearbyint(angle * 10));
-  const platform::TextSize size = MeasureText(spec, text);
+  platform::FontSpec fontSpec;
+  fontSpec.face = font;
+  fontSpec.height = height < 1 ? 1 : height;
+  fontSpec.escapement = static_cast<int>(std::nearbyint(angle * 10));
+  const platform::TextSize size = MeasureText(fontSpec, text);
   w = size.cx / 100.0;
   h = size.cy / 100.0;
 }
@@ -387,14 +387,14 @@ void WriteArcDimension(V c, double a1, double a2, float q, const std::string& te
   const bool turned = a > 90 && a < 270;
   if (turned) a += 180;
   const double E = std::nearbyint(a * 10);
-  platform::FontSpec spec;
-  spec.face = s.FontName;
-  spec.height = std::max(1, static_cast<int>(std::nearbyint(s.TextHeight * 1.38 * 100)));
-  spec.weight = s.TextFlags & 1 ? 700 : 400;
-  spec.italic = s.TextFlags & 2;
-  spec.underline = s.TextFlags & 4;
-  spec.escapement = static_cast<int>(E);
-  const platform::TextSize box = MeasureText(spec, text);
+  platform::FontSpec fontSpec;
+  fontSpec.face = s.FontName;
+  fontSpec.height = std::max(1, static_cast<int>(std::nearbyint(s.TextHeight * 1.38 * 100)));
+  fontSpec.weight = s.TextFlags & 1 ? 700 : 400;
+  fontSpec.italic = s.TextFlags & 2;
+  fontSpec.underline = s.TextFlags & 4;
+  fontSpec.escapement = static_cast<int>(E);
+  const platform::TextSize box = MeasureText(fontSpec, text);
   const double M = std::nearbyint(box.cx / 100.0), N = std::nearbyint(box.cy / 100.0);
   const V Vx{std::nearbyint(c.x), std::nearbyint(c.y)};
   const double R = std::nearbyint(q);
@@ -408,7 +408,7 @@ void WriteArcDimension(V c, double a1, double a2, float q, const std::string& te
   if (!s.UpperTolerance.empty() || !s.LowerTolerance.empty()) {
     double yw, Y;
     if (layout.arcLength) {
-      platform::FontSpec tol = spec;
+      platform::FontSpec tol = fontSpec;
       tol.height = std::max(1, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38 * 100)));
       Y = std::nearbyint(MeasureText(tol, s.UpperTolerance).cy / 100.0);
     } else {

@@ -31,7 +31,6 @@
 #include "kernel/auxlines.h"
 #include "state/snap.h"
 #include "state/drawingmodes.h"
-#include "tools/snap.h"
 
 using namespace queries;
 

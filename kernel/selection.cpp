@@ -28,7 +28,6 @@
 #include "state/display.h"
 #include "state/snap.h"
 #include "state/drawingmodes.h"
-#include "tools/snap.h"
 
 namespace {
 

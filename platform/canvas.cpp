@@ -154,16 +154,16 @@ struct Canvas::Impl {
   // The fonts of the texts drawn so far, with their metrics on this device,
   // so that a drawing full of texts builds each font once.
   struct FontEntry {
-    FontSpec spec;  // escapement 0: turning does not change the font
+    FontSpec fontSpec;  // escapement 0: turning does not change the font
     QFont font;
     std::unique_ptr<QFontMetrics> metrics;
   };
   mutable std::vector<FontEntry> fonts;
-  const FontEntry& FontFor(const FontSpec& spec) const {
-    FontSpec key = spec;
+  const FontEntry& FontFor(const FontSpec& fontSpec) const {
+    FontSpec key = fontSpec;
     key.escapement = 0;
     for (const FontEntry& e : fonts)
-      if (e.spec == key) return e;
+      if (e.fontSpec == key) return e;
     if (fonts.size() >= 64) fonts.clear();
     QFont font = MakeFont(key);
     auto metrics = std::make_unique<QFontMetrics>(font, device);

@@ -31,15 +31,15 @@ void PrepareLogFont(int height, int width, int escapement, int bold, int italic,
 }
 
 platform::FontSpec FontFromLogFont(const TLogFont& font) {
-  platform::FontSpec spec;
-  spec.face = font.faceName;
-  spec.height = font.height;
-  spec.weight = font.weight;
-  spec.italic = font.italic != 0;
-  spec.underline = font.underline != 0;
-  spec.strikeOut = font.strikeOut != 0;
-  spec.escapement = font.escapement;
-  return spec;
+  platform::FontSpec fontSpec;
+  fontSpec.face = font.faceName;
+  fontSpec.height = font.height;
+  fontSpec.weight = font.weight;
+  fontSpec.italic = font.italic != 0;
+  fontSpec.underline = font.underline != 0;
+  fontSpec.strikeOut = font.strikeOut != 0;
+  fontSpec.escapement = font.escapement;
+  return fontSpec;
 }
 
 int DecodeStyleCodeChar(char32_t c) {
