@@ -45,7 +45,7 @@ std::string FormatLengthFraction(int64_t value) {
       if (n == 1 && denominator == 1)
         text = std::to_string(whole + 1);
       else
-        text += " " + std::to_string(n) + "/" + std::to_string(denominator);
+        text.append(" ").append(std::to_string(n)).append("/").append(std::to_string(denominator));
     }
   } else {
     if (whole >= 1) text += "'-";
@@ -61,7 +61,7 @@ std::string FormatLengthFraction(int64_t value) {
         if (n == 1 && denominator == 1)
           text = text.substr(0, inchAt) + std::to_string(wholeInches + 1);
         else
-          text += " " + std::to_string(n) + "/" + std::to_string(denominator);
+          text.append(" ").append(std::to_string(n)).append("/").append(std::to_string(denominator));
       }
       text += '"';
     }
