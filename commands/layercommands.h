@@ -3,7 +3,8 @@
 // need a selection or a raster image.
 #pragma once
 
-// Shows the current layer and sub-layer state in the main window.
+// Shows the layer, sub-layer and sheet tables in the main window: menus,
+// combos and display buttons (after a drawing was read or started).
 void ebenenanzeige();
 // Enable the commands that need a selection or a single object.
 void bereichsfunktionen_aktiv();
