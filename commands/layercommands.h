@@ -109,6 +109,15 @@ int32_t SubLayerComboColour(int subLayer);
 void ComboBox5Change(int position);
 void ComboBox8Change(int position);
 
+// "Aktuelle Ebene &löschen" and "Aktuelle Unterebene &löschen": with ask,
+// only after "Wollen Sie die aktuelle Ebene wirklich löschen?" (Unterebene)
+// is answered Yes. The objects of the layer (sub-layer) and their hidden undo
+// copies leave the table for good, no undo step; every later number moves
+// down by one in the objects, the tables, the menus and the stored views.
+// The only layer (sub-layer) of its kind is never deleted.
+void AktuellenPlanteillschen1Click(bool ask);
+void AktuelleFolielschen1Click(bool ask);
+
 // Rescales every entry of a layer, hidden undo copies included, from the old
 // to the new scale about the user origin, so that the real sizes stay and a
 // later undo brings back objects of the same size. No undo step.

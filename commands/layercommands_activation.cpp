@@ -24,6 +24,7 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/texts.h"
 #include "kernel/undo.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -288,10 +289,8 @@ void folieaktivierenClick(int subLayer) {
   gActiveSubLayer[gCurrentLayer] = gCurrentSubLayer;
   RefreshSubLayerCombo();
   if (SomethingSelected()) {
-    const auto answer = platform::ShowMessage(
-        platform::MsgType::Confirmation,
-        "Sollen die markierten Objekte auf die neu gewählte Unterebene verschoben werden?",
-        platform::MsgButtons::YesNo);
+    const auto answer = platform::ShowMessage(platform::MsgType::Confirmation,
+                                              gMsgAskMoveToSubLayer, platform::MsgButtons::YesNo);
     if (answer == platform::MsgResult::Yes) {
       CopySelectionForUndo();
       gUndoCopyMade = 1;

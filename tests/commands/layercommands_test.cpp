@@ -304,3 +304,97 @@ TEST_F(LayerActivationTest, RescalingALayerTakesItsHiddenUndoCopiesAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+class LayerDeletionTest : public LayerCommandsTest {
+ protected:
+  void SetUp() override {
+    LayerCommandsTest::SetUp();
+    gLayerNames[4] = "Vier";
+    gLayerNames[5] = "Fünf";
+    gSubLayerNames[4][1] = "U1";
+    gSubLayerNames[4][3] = "U3";
+    gSubLayerNames[4][2] = "U2";
+    gSubLayerNames[5][1] = "U1";
+    gActiveSubLayer[4] = 3;
+    gLayerScale[4] = 20;
+    RefreshLayerMenuItems();
+  }
+};
+
+TEST_F(LayerDeletionTest, DeletingALayerTakesItsHiddenCopiesAndMovesLaterNumbersDown) {
+  const int32_t keep = OnLayer(NewLine(0, 0, 10, 0), 1);
+  const int32_t later = OnLayer(NewLine(0, 4, 10, 4), 4, 2);
+  const int32_t doomed = OnLayer(NewLine(0, 3, 10, 3), 3);
+  Select({doomed});
+  CopySelectionForUndo();  // a hidden copy on layer 3
+  LineRec(doomed).X2 = 30;
+  DeselectAll();
+  gSelectionPresent = 0;
+  gViews[1].LayerShown[3] = 1;  // the view showed layer 4
+  gViews[1].ActiveSubLayer[3] = 2;
+  gCurrentLayer = 3;
+
+  responder.Answer(platform::MsgResult::No);
+  AktuellenPlanteillschen1Click(true);
+  EXPECT_EQ(responder.Texts(), std::vector<std::string>{"Wollen Sie die aktuelle Ebene wirklich löschen?"});
+  EXPECT_EQ(gLayerNames[3], "Elektro");
+
+  AktuellenPlanteillschen1Click(false);
+  EXPECT_EQ(gLayerNames[3], "Vier");
+  EXPECT_EQ(gLayerNames[4], "Fünf");
+  EXPECT_TRUE(gLayerNames[5].empty());
+  EXPECT_EQ(gCurrentLayer, 3);
+  EXPECT_EQ(gCurrentSubLayer, 3) << "the former layer 4 keeps its active sub-layer";
+  EXPECT_EQ(gLayerScale[3], 20);
+  EXPECT_EQ(gViews[1].LayerShown[2], 1);
+  EXPECT_EQ(gViews[1].ActiveSubLayer[2], 2);
+  EXPECT_FALSE(LayerMenuItem(5)->isVisible());
+  EXPECT_EQ(gObjectCount, 2) << "the layer's objects and their hidden copy are gone";
+  EXPECT_EQ(GetLayer(keep), 1);
+  EXPECT_EQ(GetLayer(later), 3);
+  EXPECT_EQ(GetSubLayer(later), 2);
+  UndoStep();  // nothing of the deleted layer comes back
+  for (int32_t i = 1; i <= gObjectCount; ++i) EXPECT_NE(LineRec(i).Y1, 3);
+}
+
+TEST_F(LayerDeletionTest, DeletingTheLastLayerKeepsConstructionLinesOnALayerThatExists) {
+  gCurrentLayer = 5;
+  const int32_t guide = OnLayer(NewLine(0, 0, 10, 0, 55), 5);
+  OnLayer(NewLine(0, 1, 10, 1), 5);
+  AktuellenPlanteillschen1Click(false);
+  EXPECT_EQ(gCurrentLayer, 4);
+  ASSERT_EQ(gObjectCount, 1);
+  EXPECT_EQ(gObjectKind[guide], kKindLine);
+  EXPECT_EQ(GetLayer(guide), 4);
+}
+
+TEST_F(LayerDeletionTest, DeletingASubLayer) {
+  gCurrentLayer = 4;
+  gCurrentSubLayer = 2;
+  const int32_t one = OnLayer(NewLine(0, 1, 10, 1), 4, 1);
+  const int32_t three = OnLayer(NewLine(0, 3, 10, 3), 4, 3);
+  const int32_t other = OnLayer(NewLine(0, 5, 10, 5), 5, 3);
+  const int32_t doomed = OnLayer(NewLine(0, 2, 10, 2), 4, 2);
+  Select({doomed});
+  CopySelectionForUndo();
+  DeselectAll();
+  gSelectionPresent = 0;
+  gViews[2].SubLayerShown[3][2] = 1;  // sub-layer 3 of layer 4
+
+  responder.Answer(platform::MsgResult::Yes);
+  AktuelleFolielschen1Click(true);
+  EXPECT_TRUE(responder.Saw("Wollen Sie die aktuelle Unterebene wirklich löschen?"));
+  EXPECT_EQ(gObjectCount, 3);
+  EXPECT_EQ(GetSubLayer(one), 1);
+  EXPECT_EQ(GetSubLayer(three), 2);
+  EXPECT_EQ(GetSubLayer(other), 3);
+  EXPECT_EQ(gSubLayerNames[4][2], "U3");
+  EXPECT_TRUE(gSubLayerNames[4][3].empty());
+  EXPECT_EQ(gCurrentSubLayer, 2);
+  EXPECT_EQ(gActiveSubLayer[4], 2);
+  EXPECT_EQ(gViews[2].SubLayerShown[3][1], 1);
+}
+
+}  // namespace
