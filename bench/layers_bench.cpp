@@ -33,7 +33,8 @@ constexpr int kLayers = 10;
 
 void NameLayers() {
   for (int l = 1; l <= 64; ++l) {
-    gLayerNames[l] = l <= kLayers ? "Ebene " + std::to_string(l) : std::string();
+    gLayerNames[l].clear();
+    if (l <= kLayers) gLayerNames[l].append("Ebene ").append(std::to_string(l));
     gSubLayerNames[l][1] = l <= kLayers ? "Unterebene 1" : std::string();
     gActiveSubLayer[l] = l <= kLayers ? 1 : 0;
   }

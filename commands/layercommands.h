@@ -127,6 +127,10 @@ void RescaleLayerObjects(uint8_t layer, double oldScale, double newScale);
 // selected entry already holds, so that an operation over the selection
 // changes each record once.
 void KeepOneEntryPerRecord();
+// True when entry i is the first in a walk over the table whose record it
+// holds (entries of drawings from older files may share one); restart
+// begins a new walk.
+bool FirstEntryOfRecord(int32_t i, bool restart);
 
 // The start values of the state above (tables of the drawing excepted).
 void ResetLayerCommandState();

@@ -147,24 +147,44 @@ void KeepRealLengths(double oldScale, double newScale) {
 
 }  // namespace
 
+bool FirstEntryOfRecord(int32_t i, bool restart) {
+  // One flag per slot of each record pool, the pools in the order of PoolOf;
+  // kept between walks so that a large drawing is not met with fresh memory.
+  static std::vector<uint8_t> seen[10];
+  if (restart)
+    for (std::vector<uint8_t>& flags : seen) flags.clear();
+  const int pool = PoolOf(gObjectKind[i]);
+  const int32_t slot = gRecordIndex[i];
+  if (pool < 0) return true;
+  const auto kCapacity = [](int p) {
+    switch (p) {
+      case 0: return gLinePool.Capacity();
+      case 1: return gPolygonPool.Capacity();
+      case 2: return gArcPool.Capacity();
+      case 3: return gBezierPool.Capacity();
+      case 4: return gDimensionPool.Capacity();
+      case 5: return gGroupPool.Capacity();
+      case 6: return gTextPool.Capacity();
+      case 7: return gFlowTextPool.Capacity();
+      case 8: return gRasterPool.Capacity();
+      default: return gMetafilePool.Capacity();
+    }
+  };
+  std::vector<uint8_t>& flags = seen[pool];
+  if (flags.empty()) flags.assign(static_cast<std::size_t>(kCapacity(pool)) + 1, 0);
+  if (slot < 1 || static_cast<std::size_t>(slot) >= flags.size()) return true;
+  uint8_t& flag = flags[static_cast<std::size_t>(slot)];
+  const bool first = flag == 0;
+  flag = 1;
+  return first;
+}
+
 void KeepOneEntryPerRecord() {
-  // One flag per slot of each record pool; the pools in the order of PoolOf.
-  std::vector<uint8_t> seen[10];
-  const int32_t capacities[10] = {gLinePool.Capacity(),   gPolygonPool.Capacity(),
-                                  gArcPool.Capacity(),    gBezierPool.Capacity(),
-                                  gDimensionPool.Capacity(), gGroupPool.Capacity(),
-                                  gTextPool.Capacity(),   gFlowTextPool.Capacity(),
-                                  gRasterPool.Capacity(), gMetafilePool.Capacity()};
-  const int32_t n = gObjectCount;
-  for (int32_t i = 1; i <= n; ++i) {
+  bool restart = true;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
     if (gSelected[i] != 1) continue;
-    const int pool = PoolOf(gObjectKind[i]);
-    const int32_t slot = gRecordIndex[i];
-    if (pool < 0 || slot < 1 || slot > capacities[pool]) continue;
-    std::vector<uint8_t>& flags = seen[pool];
-    if (flags.empty()) flags.assign(static_cast<std::size_t>(capacities[pool]) + 1, 0);
-    if (flags[static_cast<std::size_t>(slot)]) gSelected[i] = 0;
-    flags[static_cast<std::size_t>(slot)] = 1;
+    if (!FirstEntryOfRecord(i, restart)) gSelected[i] = 0;
+    restart = false;
   }
 }
 

@@ -44,7 +44,10 @@ bool ValidNumbers(int p, int q) { return p >= 1 && p <= 64 && q >= 1 && q <= 64 
 // and `set` reach the byte (layer or sub-layer).
 template <typename Take, typename Byte>
 void SwapEntryBytes(uint8_t p, uint8_t q, Take take, Byte byte) {
-  std::vector<int32_t> marked;
+  // Kept between calls: a swap in a large drawing marks many entries, and
+  // fresh memory for them every time would cost more than the marking.
+  static std::vector<int32_t> marked;
+  marked.clear();
   const int32_t total = std::max(gObjectTotal, gObjectCount);
   for (int32_t i = 1; i <= total; ++i) {
     VisitRecord(i, [&](auto& r) {

@@ -9,6 +9,7 @@
 
 #include "commands/layercommands.h"
 #include "kernel/editing.h"
+#include "kernel/editing_shared.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
@@ -62,22 +63,16 @@ int32_t CentredTop() {
 
 // Moves every table entry (hidden undo copies too, each record once,
 // construction lines included) by (dx, dy): the objects keep their place on
-// every sheet, and an undo never brings back an object displaced.
+// every sheet, and an undo never brings back an object displaced. The
+// marking rectangle moves along.
 void ShiftEveryEntry(double dx, double dy) {
-  if (gObjectCount == 0) return;
-  SaveSelection();
   const int32_t n = gObjectCount;
-  for (int32_t i = 1; i <= n; ++i) gSelected[i] = 1;
-  KeepOneEntryPerRecord();
-  const uint8_t savedMoveLayer = gMoveLayerMode;
-  const uint8_t savedGuides = gGuideMovable;
-  gMoveLayerMode = 0;
-  gGuideMovable = 1;
-  // The marking rectangle moves along with the objects.
-  MoveSelection(dx, dy);
-  gGuideMovable = savedGuides;
-  gMoveLayerMode = savedMoveLayer;
-  RestoreSelection();
+  for (int32_t i = 1; i <= n; ++i)
+    if (FirstEntryOfRecord(i, i == 1)) editing::MoveObject(i, dx, dy, true);
+  gMarkRectX1 += dx;
+  gMarkRectX2 += dx;
+  gMarkRectY1 += dy;
+  gMarkRectY2 += dy;
 }
 
 }  // namespace
