@@ -128,6 +128,17 @@ TEST_F(SheetsTest, ActivatingAnOffCentreSheetShiftsTheWholeWorld) {
   EXPECT_DOUBLE_EQ(LineRec(guide).X1, x);
 }
 
+TEST_F(SheetsTest, EntriesSharingARecordMoveItOnce) {
+  AddSheet("Blatt 2", 4690, 4852, 420, 297);  // 100 left of the centre
+  const int32_t line = NewLine(0, 0, 10, 0);
+  const int32_t twin = InsertObjectEntry(kKindLine, gRecordIndex[line]);
+  StampNewObject(twin);
+  SheetMenuItem(2)->trigger();
+  EXPECT_DOUBLE_EQ(LineRec(line).X1, 100);
+  EXPECT_DOUBLE_EQ(LineRec(twin).X2, 110);
+  gRecordIndex[twin] = 0;  // the table keeps one owner of the record
+}
+
 TEST_F(SheetsTest, DeletingASheetUsedByAViewAsksFirst) {
   AddSheet("Blatt 2", 4790, 4852, 420, 297);
   AddSheet("Blatt 3", 4790, 4852, 594, 420);
