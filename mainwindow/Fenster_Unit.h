@@ -229,6 +229,13 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   int32_t ScreenPixelColour(int x, int y) override;
   void ColourPanelsChanged() override;
   void DrawTransformPreview(double a, double b, double c, double d) override;
+  // ---- Layers, sub-layers and sheets (fenster_layers.cpp)
+  // The layer, sub-layer and sheet menus, their hidden keys, the display-mode
+  // buttons and the layer combos' handlers.
+  void BuildLayerCommands();
+  void ClickLayerMenuItem(int layer) override;
+  void ClickSubLayerMenuItem(int subLayer) override;
+  void DrawingFileLoaded(bool hatchFilesRecreated) override;
   // "&Undo" (Ctrl+Z) and "&Redo" (Ctrl+Y): one step back or forward, then a redraw.
   void Undo1Click();
   void Redo1Click();
