@@ -844,6 +844,7 @@ void TfTextEditor::PrepareShow() {
   f.setForeground(ToQColor(gTextPrimaryColour));
   all.mergeCharFormat(f);
   ApplyZoom();
+  RichEdit1->setFocus();
 }
 
 void TfTextEditor::PrepareEditor() {

@@ -5,6 +5,7 @@
 #include "annotation/measurestate.h"
 #include "annotation/measuretool.h"
 #include "annotation/modal.h"
+#include "annotation/valueformat.h"
 #include "kernel/dimensions_store.h"
 #include "tools/tools_fixture.h"
 
@@ -178,6 +179,58 @@ TEST_F(MeasureToolTest, ARightClickEndsTheInputWithoutADimension) {
   EXPECT_EQ(gExpectPoint1, 1);
   Click(200, 60);
   EXPECT_TRUE(Dimensions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeasureToolTest, DiameterAndArcLengthFromAPickedArc) {
+  gDimTextBefore = "ca.";
+  gDimTextBeforeOn = true;
+  BeginUndoStep();
+  ASSERT_TRUE(AddArc(0, 400, 300, 200, 200, 0, 90, 0));  // quarter arc, upper right
+  StampNewObject(gObjectCount);
+  Arm(kModeDimDiameter);
+  Click(600, 300);  // on the arc at 0 degrees: the diameter runs horizontally
+  Click(500, 250);
+  ASSERT_EQ(Dimensions().size(), 1u);
+  TDim d = Dimension(Dimensions()[0]);
+  EXPECT_EQ(d.kind, 5);
+  EXPECT_NEAR(d.x3, 200, 1e-6);
+  EXPECT_NEAR(d.x4, 600, 1e-6);
+  EXPECT_NEAR(d.y1, 250, 1e-6) << "the dimension line passes through the second click";
+  EXPECT_EQ(DimensionWorkingSet.TextBefore, "ca.");
+
+  Arm(kModeMeasureArcLength);
+  Click(541, 159);  // on the arc at 45 degrees
+  Click(400 + 250, 300);
+  ASSERT_EQ(Dimensions().size(), 2u);
+  d = Dimension(Dimensions()[1]);
+  EXPECT_EQ(d.kind, 11);
+  EXPECT_EQ(DimensionWorkingSet.TextBefore, "") << "created at once: no texts before the value";
+  double value = 0;
+  gUnitFactor = 1.0;
+  ASSERT_TRUE(GetDimensionValue(Dimensions()[1], value));
+  EXPECT_NEAR(value, 200 * gZoom * M_PI / 2, 0.01);
+}
+
+TEST_F(MeasureToolTest, AngleWithArcIsCreatedAtThePlacementClickWhenPlacedByHand) {
+  gDimManualPosition = 1;
+  Line(200, 400, 600, 400);
+  Line(200, 400, 400, 200);
+  Arm(kModeDimAngleArc);
+  Click(500, 400);
+  Click(300, 300);
+  Click(350, 350);
+  EXPECT_TRUE(Dimensions().empty());
+  EXPECT_EQ(gExpectPoint5, 1);
+  Click(420, 320);
+  ASSERT_EQ(Dimensions().size(), 1u);
+  const TDim d = Dimension(Dimensions()[0]);
+  EXPECT_EQ(d.kind, 14);
+  EXPECT_NEAR(d.x4, 350, 1e-6);
+  EXPECT_NEAR(d.y4, 350, 1e-6);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The rich-text editor: style strings through formatted text and back, the
 // line limit, placeholders and the effect settings.
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -129,6 +131,24 @@ TEST_F(EditorTest, WordWrapOffReadsFormatFourAndSpinValuesAboveAByteAreHeld) {
   editor->SetTextFormat(1);
   Load({{"a", "0"}});
   EXPECT_EQ(editor->TextFormat(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorTest, LoadingLeavesTheUsersClipboardAlone) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("kurz.txt");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("eins\tzwei\ndrei\n");
+  f.close();
+  QGuiApplication::clipboard()->setText("Eigenes");
+  Load({});
+  EXPECT_TRUE(editor->LoadFromFile(file.toStdString()));
+  EXPECT_EQ(editor->RichEdit1->document()->firstBlock().text(), "einszwei");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Eigenes");
 }
 
 }  // namespace
