@@ -4,8 +4,10 @@
 // line up to date between the clicks and show the crosshair.
 #include "annotation/measuretool.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "annotation/measurestate.h"
 #include "annotation/modal.h"
@@ -38,13 +40,37 @@ void SetPhase(int phase) {
   gExpectPoint5 = phase == 5;
 }
 
+// The figure that follows the cursor between the clicks, as segments in
+// pixels; it is drawn inverting, so drawing it again removes it.
+using TSegments = std::vector<std::array<double, 4>>;
+TSegments gFigure;
+
+void DrawSegments(const TSegments& segments) {
+  if (segments.empty()) return;
+  PaintToolFigure([&](platform::Canvas& canvas) {
+    for (const auto& s : segments) FigureLine(canvas, s[0], s[1], s[2], s[3]);
+  });
+}
+
+void EraseFigure() {
+  DrawSegments(gFigure);
+  gFigure.clear();
+}
+
+void ShowFigure(TSegments segments) {
+  EraseFigure();
+  gFigure = std::move(segments);
+  DrawSegments(gFigure);
+}
+
 void EraseCrosshair() {
+  EraseFigure();
   if (gCrosshairX >= 0.0 || gCrosshairY >= 0.0) DrawCrosshairAt(gCrosshairX, gCrosshairY);
   gCrosshairX = gCrosshairY = -1.0;
 }
 
 void ShowCrosshair(double pixelX, double pixelY) {
-  EraseCrosshair();
+  if (gCrosshairX >= 0.0 || gCrosshairY >= 0.0) DrawCrosshairAt(gCrosshairX, gCrosshairY);
   DrawCrosshairAt(pixelX, pixelY);
   gCrosshairX = pixelX;
   gCrosshairY = pixelY;
@@ -524,18 +550,76 @@ void TrackWorldPoint(TMeasurePoint& slot, int X, int Y) {
 
 }  // namespace
 
+namespace {
+
+std::array<double, 4> Seg(double x1, double y1, double x2, double y2) {
+  return {Px(x1), Py(y1), Px(x2), Py(y2)};
+}
+
+// The dimension line through (x, y) and the lines from the measured points to it.
+TSegments DimensionLineFigure(const TMeasureSegment& measured, double x, double y) {
+  TrackDimensionLine(measured, x, y);
+  const double ax = x + gDimLineOffset1X, ay = y + gDimLineOffset1Y;
+  const double bx = x + gDimLineOffset2X, by = y + gDimLineOffset2Y;
+  return {Seg(ax, ay, bx, by), Seg(measured.X1, measured.Y1, ax, ay),
+          Seg(measured.X2, measured.Y2, bx, by)};
+}
+
+}  // namespace
+
 void MeasureToolTrackSecondPoint(QObject*, int X, int Y) {
   TrackWorldPoint(gMeasurePoint2, X, Y);
-  if (gDrawingMode == kModeMeasureArcLength) TrackArcLines(gMeasurePoint2.X, gMeasurePoint2.Y);
-  if (gDrawingMode == kModeDimDiameter)
-    TrackDimensionLine(gMeasureLine1, gMeasurePoint2.X, gMeasurePoint2.Y);
+  const TMeasurePoint &p1 = gMeasurePoint1, &p2 = gMeasurePoint2;
+  switch (gDrawingMode) {
+    case kModeMeasureArcLength: {
+      TrackArcLines(p2.X, p2.Y);
+      const TMeasureSegment &a = gMeasureLine1, &b = gMeasureLine2;
+      ShowFigure({Seg(a.X1, a.Y1, a.X2, a.Y2), Seg(b.X1, b.Y1, b.X2, b.Y2)});
+      break;
+    }
+    case kModeDimDiameter:
+      ShowFigure(DimensionLineFigure(gMeasureLine1, p2.X, p2.Y));
+      break;
+    case kModeArrowLength:
+    case kModeArrowRadius:
+    case kModeArrowDiameter:
+      ShowFigure({Seg((gMeasureLine1.X1 + gMeasureLine1.X2) / 2, (gMeasureLine1.Y1 + gMeasureLine1.Y2) / 2,
+                      p2.X, p2.Y)});
+      break;
+    case kModeDimAngleSymbol:
+    case kModeDimAngleArc:
+      break;
+    default:
+      ShowFigure({Seg(p1.X, p1.Y, p2.X, p2.Y)});
+      break;
+  }
 }
 
 void MeasureToolTrackThirdPoint(QObject*, int X, int Y) {
   TrackWorldPoint(gMeasurePoint3, X, Y);
-  if (gDrawingMode == kModeMeasureLength || gDrawingMode == kModeChainToReference)
-    TrackDimensionLine({gMeasurePoint1.X, gMeasurePoint1.Y, gMeasurePoint2.X, gMeasurePoint2.Y},
-                       gMeasurePoint3.X, gMeasurePoint3.Y);
+  const TMeasurePoint &p2 = gMeasurePoint2, &p3 = gMeasurePoint3;
+  switch (gDrawingMode) {
+    case kModeMeasureLength:
+    case kModeChainToReference:
+      ShowFigure(DimensionLineFigure(
+          {gMeasurePoint1.X, gMeasurePoint1.Y, gMeasurePoint2.X, gMeasurePoint2.Y}, p3.X, p3.Y));
+      break;
+    case kModeArrowLength:
+    case kModeArrowRadius:
+    case kModeArrowDiameter:
+      ShowFigure({Seg((gMeasureLine1.X1 + gMeasureLine1.X2) / 2, (gMeasureLine1.Y1 + gMeasureLine1.Y2) / 2,
+                      p2.X, p2.Y),
+                  Seg(p2.X, p2.Y, p3.X, p2.Y)});
+      break;
+    case kModeDimAngleSymbol:
+    case kModeDimAngleArc:
+      ShowFigure({Seg(gMeasureArcCentreX, gMeasureArcCentreY, gMeasureLine1.X1, gMeasureLine1.Y1),
+                  Seg(gMeasureArcCentreX, gMeasureArcCentreY, gMeasureLine2.X1, gMeasureLine2.Y1),
+                  Seg(gMeasureArcCentreX, gMeasureArcCentreY, p3.X, p3.Y)});
+      break;
+    default:
+      break;
+  }
 }
 
 void MeasureToolTrackFourthPoint(QObject*, int X, int Y) { TrackWorldPoint(gMeasurePoint4, X, Y); }

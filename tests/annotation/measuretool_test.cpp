@@ -234,3 +234,31 @@ TEST_F(MeasureToolTest, AngleWithArcIsCreatedAtThePlacementClickWhenPlacedByHand
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MeasureToolTest, TheToolButtonsArmTheToolAndThePreviewLeavesTheScreenAsItWas) {
+  gShowReferencePoint = 0;  // only the tool's figures may change the screen image
+  window->ToolButtonClick("ToolButton92");  // "Strecken messen"
+  EXPECT_EQ(gDrawingMode, kModeMeasureLength);
+  EXPECT_EQ(gLastMeasureTool, kModeMeasureLength);
+  const QImage before = window->ScreenImage().copy();
+  bool shown = false;
+  Click(100, 100);
+  for (const auto& [x, y] : {std::pair{300, 100}, std::pair{250, 130}}) {
+    Move(x, y);
+    shown = shown || window->ScreenImage() != before;
+  }
+  Press(250, 130);
+  Move(280, 60);
+  shown = shown || window->ScreenImage() != before;
+  EXPECT_TRUE(shown);
+  window->clr();
+  EXPECT_TRUE(window->ScreenImage() == before);
+  EXPECT_TRUE(Dimensions().empty());
+  gShowReferencePoint = 1;
+  window->ToolButtonClick("ToolButton27");  // "Fließtext"
+  EXPECT_EQ(gDrawingMode, kModeFlowText);
+}
+
+}  // namespace
