@@ -616,6 +616,8 @@ void EndConstructionTool() {
 }
 
 void ResetConstructionTool() {
+  // A construction dropped while its first line blinks stops the blinking.
+  if (gExpectPoint1 != 1) StopBlinking();
   EraseFigureOfPhase();
   ForgetFigure();
   gState.idleLine = false;

@@ -588,6 +588,8 @@ void EndModifyTool() {
 }
 
 void ResetModifyTool() {
+  // A pick dropped before its second object stops blinking.
+  if (gExpectPoint2 == 1) StopBlinking();
   if (gExpectPoint1 == 1)
     DrawModifyIdleFigure();
   else

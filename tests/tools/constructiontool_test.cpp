@@ -385,3 +385,53 @@ TEST_F(ConstructionToolTest, EscapeInTheSecondStepReturnsToTheCentreLineMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConstructionToolTest, LineConstructionsFromAPickedLine) {
+  // Reference line (100, 100)-(300, 100); the pick at (200, 100), point 2 at (240, 160).
+  struct Case {
+    int mode;
+    uint8_t infinite;
+    int16_t style;  // of the result; 2 is the current style
+    double x1, y1, x2, y2;
+  } cases[] = {
+      {kModeParallel, 0, 2, 100, 160, 300, 160},
+      {kModeParallelAtDistance, 0, 2, 100, 110, 300, 110},  // the panel's 5 world units
+      {kModeGuidePerpendicular, 0, 52, 200, 160, 200, 100},
+      {kModeGuideParallel, 1, 62, 100, 160, 300, 160},
+  };
+  for (const Case& c : cases) {
+    ClearDrawing();
+    gGuideLineKind = c.infinite;
+    gConstructionDistance = 5.0;
+    const int32_t ref = MakeLine(100, 100, 300, 100);
+    Arm(c.mode);
+    Click(200, 100);
+    Click(240, 160);
+    const std::vector<int32_t> made = NewSince(ref);
+    ASSERT_EQ(made.size(), 1u) << c.mode;
+    ExpectLine(made[0], c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(GetLineStyle(made[0]), c.style) << c.mode;
+  }
+  // Parallel construction segment: its length from a third click.
+  ClearDrawing();
+  gGuideLineKind = 0;
+  const int32_t ref = MakeLine(100, 100, 300, 100);
+  Arm(kModeGuideParallel);
+  Click(200, 100);
+  Click(240, 160);
+  EXPECT_EQ(gExpectPoint3, 1);
+  Click(170, 150);  // 70 pixels back along the reference direction
+  const std::vector<int32_t> made = NewSince(ref);
+  ASSERT_EQ(made.size(), 1u);
+  double x1, y1, x2, y2;
+  LinePixels(made[0], x1, y1, x2, y2);
+  EXPECT_NEAR(x1, 240, 1e-6);
+  EXPECT_NEAR(y1, 160, 1e-6);
+  EXPECT_NEAR(y2, 160, 1e-6);
+  EXPECT_NEAR(x2, 240 - std::hypot(70, 10), 0.5);  // the press takes the whole pixel
+  EXPECT_EQ(GetLineStyle(made[0]), 52);
+}
+
+}  // namespace

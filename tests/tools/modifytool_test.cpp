@@ -242,3 +242,59 @@ TEST_F(ModifyToolTest, MultiTrimCollectsDropsAndTrimsInOneStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModifyToolTest, MultiTrimRefusesALineBeyondItsCapacity) {
+  gModifyMultiple = 1;
+  const int32_t line = MakeLine(150, 100, 150, 400);
+  Arm(kModeTrimLines);
+  for (int k = 1; k <= kTrimManyCapacity; ++k) gModifyObjectList[k] = line + 1000 + k;
+  gModifyObjectCount = kTrimManyCapacity;  // the list is full
+  Click(150, 300);
+  EXPECT_EQ(gModifyObjectCount, kTrimManyCapacity);
+  EXPECT_NE(gModifyObjectList[kTrimManyCapacity], line);
+  EXPECT_EQ(messages.Texts().size(), 1u);
+  gModifyObjectCount = 0;
+}
+
+TEST_F(ModifyToolTest, TrimsAtArcsAndFullCircle) {
+  // A line trimmed at a circle, a circle trimmed at a line, an arc made a full circle.
+  const int32_t line = MakeLine(100, 300, 500, 300);
+  const int32_t circle = MakeArc(300, 300, 100, 100);
+  Arm(kModeTrimLineAtArc);
+  Click(150, 300);
+  Click(300, 200);
+  TLine l = Pixels(line);
+  EXPECT_NEAR(std::max(l.x1, l.x2), 200, 0.5);  // cut at the nearer crossing of the click
+
+  BeginUndoStep();
+  ASSERT_TRUE(AddArc(0x123456, 300, 500, 50, 50, 0.0f, 90.0f, 0.0f));
+  StampNewObject(gObjectCount);
+  const int32_t arc = gObjectCount;
+  Arm(kModeArcToCircle);
+  Click(350, 500);
+  double cx, cy, r1, r2;
+  float start, end, rotation;
+  int32_t found = 0;
+  for (int32_t i : Existing())
+    if (GetObjectKind(i) == kKindArc) {
+      GetArcData(i, cx, cy, r1, r2, start, end, rotation);
+      if (r1 == 25.0) found = i;
+    }
+  ASSERT_GT(found, 0);
+  EXPECT_FLOAT_EQ(start, 0.0f);
+  EXPECT_FLOAT_EQ(end, 360.0f);
+  UndoStep();
+  bool back = false;
+  for (int32_t i : Existing())
+    if (GetObjectKind(i) == kKindArc) {
+      GetArcData(i, cx, cy, r1, r2, start, end, rotation);
+      back = back || (r1 == 25.0 && end == 90.0f);
+    }
+  EXPECT_TRUE(back);
+  (void)circle;
+  (void)arc;
+}
+
+}  // namespace
