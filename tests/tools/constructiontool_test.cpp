@@ -435,3 +435,41 @@ TEST_F(ConstructionToolTest, LineConstructionsFromAPickedLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConstructionToolTest, ArcConstructionsFromPickedCircles) {
+  // Two circles of world radius 25 with centres 100 world units apart.
+  struct Case {
+    int mode;
+    TObjectKind kind;
+    int16_t style;
+  } cases[] = {{kModeTangentToTwoCircles, kKindLine, 2},
+               {kModeTangentArc, kKindArc, 2},
+               {kModeGuideConcentric, kKindArc, 52},
+               {kModeGuideConcentricAtDistance, kKindArc, 52}};
+  for (const Case& c : cases) {
+    ClearDrawing();
+    gGuideDistance = 5.0;
+    const int32_t a = MakeArc(200, 300, 50, 50);
+    MakeArc(400, 300, 50, 50);
+    Arm(c.mode);
+    Click(200, 250);  // the top of the first circle
+    const bool two = c.mode == kModeTangentToTwoCircles || c.mode == kModeTangentArc;
+    Click(two ? 400 : 200, two ? 250 : 240);
+    const std::vector<int32_t> made = NewSince(a + 1);
+    ASSERT_EQ(made.size(), 1u) << c.mode;
+    EXPECT_EQ(GetObjectKind(made[0]), c.kind) << c.mode;
+    EXPECT_EQ(GetLineStyle(made[0]), c.style) << c.mode;
+    EXPECT_EQ(GetCreatedStep(made[0]), gCurrentUndoStep);
+    if (c.mode == kModeGuideConcentric || c.mode == kModeGuideConcentricAtDistance) {
+      double cx, cy, r1, r2;
+      float s, e, rot;
+      GetArcData(made[0], cx, cy, r1, r2, s, e, rot);
+      EXPECT_NEAR(r1, 30.0, 1e-9) << c.mode;  // through the click, or 5 further out
+      EXPECT_EQ(GetPen(made[0]), 0);
+    }
+  }
+}
+
+}  // namespace
