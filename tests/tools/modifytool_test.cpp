@@ -192,6 +192,35 @@ TEST_F(ModifyToolTest, CutOutOfACircleRemovesFromClickOneToClickTwo) {
   EXPECT_FLOAT_EQ(end, 360.0f);
   EXPECT_DOUBLE_EQ(r1, 50.0);
 
+  // Of a half circle the part between the clicks goes, in either click
+  // order; with "Ändern" an arc in the current attributes takes its place.
+  for (auto [first, change] : {std::pair{true, uint8_t{0}}, std::pair{false, uint8_t{1}}}) {
+    ClearDrawing();
+    gCutPieceChange = change;
+    BeginUndoStep();
+    ASSERT_TRUE(AddArc(0x123456, 300, 300, 100, 100, 0.0f, 180.0f, 0.0f));
+    StampNewObject(gObjectCount);
+    const std::pair<int, int> at45{371, 229}, at90{300, 200};
+    Click(first ? at45.first : at90.first, first ? at45.second : at90.second);
+    Click(first ? at90.first : at45.first, first ? at90.second : at45.second);
+    std::vector<std::pair<float, float>> spans;
+    for (int32_t i : Existing()) {
+      GetArcData(i, cx, cy, r1, r2, start, end, rotation);
+      spans.push_back({start, end});
+    }
+    ASSERT_EQ(spans.size(), change ? 3u : 2u);
+    EXPECT_NEAR(spans[0].first, 0.0f, 1e-3);
+    EXPECT_NEAR(spans[0].second, 45.0f, 0.5);
+    EXPECT_NEAR(spans[1].first, 90.0f, 1e-3);
+    EXPECT_NEAR(spans[1].second, 180.0f, 1e-3);
+    if (change) {
+      EXPECT_NEAR(spans[2].first, 45.0f, 0.5);
+      EXPECT_NEAR(spans[2].second, 90.0f, 1e-3);
+      EXPECT_EQ(GetLineStyle(Existing()[2]), gCurrentLineStyle);
+    }
+  }
+  gCutPieceChange = 0;
+
   // An ellipse is left alone.
   ClearDrawing();
   const int32_t ellipse = MakeArc(300, 300, 100, 60);
