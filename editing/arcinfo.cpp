@@ -326,9 +326,6 @@ void ShowArc(bool guide) {
     // The main window's transparency field shows none for a construction arc.
     if (TToolWindow* w = ToolWindow())
       if (auto* t = qobject_cast<QSpinBox*>(w->Control("SpinEdit3"))) t->setValue(0);
-  } else if (TToolWindow* w = ToolWindow()) {
-    if (auto* t = qobject_cast<QSpinBox*>(w->Control("SpinEdit3")))
-      t->setValue(TransparencyToPercent(GetTransparency(object)));
   }
   SetShapeColour(dialog->Fill->Shape1, gObjColour);
   dialog->InfoObject = object;

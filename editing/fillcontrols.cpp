@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <cmath>
 
@@ -16,6 +17,7 @@
 #include "state/drawing.h"
 #include "state/drawingmodes.h"
 #include "state/view.h"
+#include "tools/toolwindow.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ TFillControls::TFillControls(QWidget* parent, int top, const LabelNames& names) 
   LinienStilBox->setObjectName("LinienStilBox");
   LinienStilBox->setGeometry(120, top + 120, 150, 22);
 
-  connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Change(); });
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int) { ComboBox1Change(); });
   connect(RandInfo, &QCheckBox::clicked, this, [this](bool) { RandInfoClick(); });
   connect(auswahlbutton, &QPushButton::clicked, this, [this] { auswahlbuttonClick(); });
   connect(Spinedit3, &QSpinBox::valueChanged, this, [this](int) { Spinedit3Change(); });
@@ -110,8 +112,14 @@ void TFillControls::Load(int32_t i) {
     }
   }
   gInfoTextureRotation = gObjTextureRotation;
+  // The main window's transparency field shows the shape's transparency.
+  if (TToolWindow* w = ToolWindow())
+    if (auto* t = qobject_cast<QSpinBox*>(w->Control("SpinEdit3"))) t->setValue(TransparencyToPercent(alpha));
   RandInfo->setChecked(false);
-  ComboBox1->setCurrentIndex(mode);
+  {
+    const QSignalBlocker quiet(ComboBox1);
+    ComboBox1->setCurrentIndex(mode);
+  }
   ComboBox1Change();
   const bool filled = style < 0;
   RandInfo->setChecked(filled && GetOutlineFlag(i) != 0);
