@@ -86,12 +86,12 @@ TBogeninformation::TBogeninformation() {
   Label(measures, "LabelDW", "Drehwinkel:", 10, 130, 90);
   dw = Field(measures, "dw", 100, 130);
   Label14 = Label(measures, "Label14", "", 205, 130, 40);
-  Label3 = Label(measures, "Label3", QString::fromUtf8("Fläche:"), 250, 78, 60);
-  Label6 = Label(measures, "Label6", "", 310, 78, 90);
-  Label4 = Label(measures, "Label4", "Umfang:", 250, 104, 60);
-  Label7 = Label(measures, "Label7", "", 310, 104, 90);
-  Label5 = Label(measures, "Label5", QString::fromUtf8("Bogenlänge:"), 250, 130, 60);
-  Label17 = Label(measures, "Label17", "", 310, 130, 90);
+  Label3 = Label(measures, "Label3", QString::fromUtf8("Fläche:"), 245, 78, 85);
+  Label6 = Label(measures, "Label6", "", 330, 78, 70);
+  Label4 = Label(measures, "Label4", "Umfang:", 245, 104, 85);
+  Label7 = Label(measures, "Label7", "", 330, 104, 70);
+  Label5 = Label(measures, "Label5", QString::fromUtf8("Bogenlänge:"), 245, 130, 85);
+  Label17 = Label(measures, "Label17", "", 330, 130, 70);
 
   auto* props = new QGroupBox(" Eigenschaften ", this);
   props->setGeometry(10, 275, 400, 230);

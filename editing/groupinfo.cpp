@@ -256,6 +256,9 @@ void ShowGroupInformation() {
   auto* dialog = new TGruppeninformation;
   gUndoCopyMade = 1;
   SelectWholeGroup(object);
+  // The selection's contents decide whether the proportions may change.
+  ComputeSelectionExtents();
+  gCurrentObject = object;
   UpdateGroupExtentsFromBegin(object);
   GetGroupExtents(object, gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);
   dialog->FillFields();

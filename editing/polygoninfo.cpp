@@ -59,7 +59,7 @@ TPolygoninformation::TPolygoninformation() {
   EbenenBox->setGeometry(120, 172, 150, 22);
   CheckBox1 = new QCheckBox("In einzelne Linien zerlegen", props);
   CheckBox1->setObjectName("CheckBox1");
-  CheckBox1->setGeometry(10, 200, 250, 22);
+  CheckBox1->setGeometry(10, 190, 250, 22);
   RadioButton1 = new QRadioButton(QString::fromUtf8("Spline definiert über Kontrollpunkte"), props);
   RadioButton1->setObjectName("RadioButton1");
   RadioButton1->setGeometry(10, 200, 300, 22);

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "commands/layercommands.h"
+#include "editing/objectinfo.h"
 #include "kernel/texts.h"
 #include "mainwindow/dialogs.h"
 #include "platform/canvas.h"
@@ -106,6 +107,7 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Fenster");
   Fenster = this;
   SetToolWindow(this);
+  gShowInfoHelp = ShowHelpTopic;
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);

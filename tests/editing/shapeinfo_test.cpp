@@ -440,3 +440,54 @@ TEST_F(ObjectInfoTest, GradientShowsAndChangesColoursModelAndTransparency) {
   EXPECT_EQ(gCurrentSubLayer, subLayer);
   EXPECT_EQ(SelectedCount(), 0);
 }
+
+// ---------------------------------------------------------------------------
+// Shared rules
+
+// On a layer drawn at 1:100 the fields hold hundred times the world values;
+// leaving a field clamps with that scale at both ends.
+TEST_F(GroupInfoTest, LeavingAFieldClampsWithTheLayerScale) {
+  gLayerScale[1] = 100.0;
+  const int32_t arc = WorldArc(200, 100, 2, 2, 0, 360, 0);
+  QString xm, xmBeyond;
+  auto ran = WhenShown<Arc>([&](Arc& d) {
+    Type(d, "xm", "-500000");
+    xm = Text(d, "xm");
+    Type(d, "xm", "2000000");
+    xmBeyond = Text(d, "xm");
+    Cancel(d);
+  });
+  Information(arc);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(xm, "-500000");
+  EXPECT_EQ(xmBeyond, "1000000");
+  const int32_t g = NewGroup("Tisch");
+  QString x1;
+  auto group = WhenShown<TGruppeninformation>([&](TGruppeninformation& d) {
+    Type(d, "x1", "-500000");
+    x1 = Text(d, "x1");
+    Cancel(d);
+  });
+  Information(g);
+  ASSERT_TRUE(*group);
+  EXPECT_EQ(x1, "-500000");
+  gLayerScale[1] = 0.0;
+}
+
+TEST_F(ObjectInfoTest, ClosedShapeOkWithTextThatIsNoNumberKeepsTheDialogOpen) {
+  const int32_t arc = WorldArc(200, 100, 2, 2, 0, 360, 0);
+  const int8_t step = gCurrentUndoStep;
+  platform::ScriptedResponder messages;
+  bool open = false;
+  auto ran = WhenShown<Arc>([&](Arc& d) {
+    Find<QLineEdit>(d, "xr")->setText("2,5x");
+    Ok(d);
+    open = d.isVisible();
+    Cancel(d);
+  });
+  Information(arc);
+  ASSERT_TRUE(*ran);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(gCurrentUndoStep, step);
+}
