@@ -310,7 +310,8 @@ namespace {
 void ShowArc(bool guide) {
   const int32_t object = gCurrentObject;
   if (object <= 0) return;
-  auto* dialog = new TBogeninformation;
+  auto* dialog = CreateInformationDialog<TBogeninformation>("bogeninfo");
+  if (!dialog) return;
   gInfoGuideVariant = guide ? 1 : 0;
   GetArcData(object, gPoint1X, gPoint1Y, gRadius1, gRadius2, gArcStartAngle, gArcEndAngle, gArcRotation);
   GetObjectColour(object, gObjColour);

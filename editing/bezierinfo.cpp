@@ -142,7 +142,8 @@ void TBezierinformation::BitBtn1Click() {
 void ShowBezierInformation() {
   const int32_t object = gCurrentObject;
   if (object <= 0) return;
-  auto* dialog = new TBezierinformation;
+  auto* dialog = CreateInformationDialog<TBezierinformation>("bezierinfo");
+  if (!dialog) return;
   GetBezierPoints(object, gPoint1X, gPoint1Y, gPoint3X, gPoint3Y, gPoint4X, gPoint4Y, gPoint2X, gPoint2Y);
   GetObjectColour(object, gObjColour);
   gInfoPen = GetPen(object);

@@ -209,6 +209,7 @@ void ShowGradientInformation() {
   dialog->FormShow();
   RunInformationDialog(dialog);
   FinishInformationDialog();
+  dialog->deleteLater();
   gCurrentColour = savedColour;
   gFillColour = savedFill;
   gGradientHls = savedHls;

@@ -253,7 +253,8 @@ void TGruppeninformation::BitBtn2Click() {
 void ShowGroupInformation() {
   const int32_t object = gCurrentObject;
   if (object <= 0 || GetObjectKind(object) != kKindGroupBegin) return;
-  auto* dialog = new TGruppeninformation;
+  auto* dialog = CreateInformationDialog<TGruppeninformation>("gruppeninfo");
+  if (!dialog) return;
   gUndoCopyMade = 1;
   SelectWholeGroup(object);
   // The selection's contents decide whether the proportions may change.

@@ -314,7 +314,8 @@ namespace {
 void ShowLine(bool guide) {
   const int32_t object = gCurrentObject;
   if (object <= 0) return;
-  auto* dialog = new TLinieninformation;
+  auto* dialog = CreateInformationDialog<TLinieninformation>("linieninformation");
+  if (!dialog) return;
   gInfoGuideVariant = guide ? 1 : 0;
   if (guide) {
     GetLinePoints(object, gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);

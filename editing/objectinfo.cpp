@@ -4,6 +4,12 @@
 // the routine that opens the dialog of the object's kind.
 #include "editing/objectinfo.h"
 
+#include "editing/arcinfo.h"
+#include "editing/bezierinfo.h"
+#include "editing/groupinfo.h"
+#include "editing/lineinfo.h"
+#include "editing/polygoninfo.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
@@ -330,14 +336,34 @@ void ApplyInfoLineStyle(int16_t style) {
 namespace {
 
 QPointer<QDialog> gInformationDialog;
+// The last form made here rather than by the main window, freed by the next.
+QPointer<QDialog> gOwnDialog;
 
 }  // namespace
 
-int RunInformationDialog(QDialog* dialog, bool eraseFrame) {
-  if (gInformationDialog && gInformationDialog != dialog) {
-    gInformationDialog->hide();
-    gInformationDialog->deleteLater();
+QDialog* NewInformationDialog(const std::string& name) {
+  if (name == "linieninformation") return new TLinieninformation;
+  if (name == "bogeninfo") return new TBogeninformation;
+  if (name == "polygoninfo") return new TPolygoninformation;
+  if (name == "bezierinfo") return new TBezierinformation;
+  if (name == "gruppeninfo") return new TGruppeninformation;
+  return nullptr;
+}
+
+QDialog* CreateInformationDialogByName(const std::string& name) {
+  if (gOwnDialog) {
+    gOwnDialog->hide();
+    gOwnDialog->deleteLater();
   }
+  QDialog* dialog = gCreateInformationDialog ? gCreateInformationDialog(name) : nullptr;
+  if (!dialog) {
+    dialog = NewInformationDialog(name);
+    gOwnDialog = dialog;
+  }
+  return dialog;
+}
+
+int RunInformationDialog(QDialog* dialog, bool eraseFrame) {
   gInformationDialog = dialog;
   if (TToolWindow* w = ToolWindow()) w->cursorclip(false);
   if (eraseFrame && gSelectionPresent == 1) Host().rahmenloeschen();

@@ -168,6 +168,17 @@ inline std::function<void(const std::string&)> gShowSymbolInformation;
 void EditTextObject();
 inline std::function<void()> gEditFlowText;
 
+// A fresh information form of a lower-case form name ("linieninformation",
+// "bogeninfo", "polygoninfo", "bezierinfo", "gruppeninfo"), or nullptr.
+QDialog* NewInformationDialog(const std::string& name);
+// Creates the form of the name as the program's one transient dialog, which
+// frees the previous one; installed by the main window (nullptr when it
+// cannot). Without it the form is created here.
+inline std::function<QDialog*(const std::string&)> gCreateInformationDialog;
+// The form of the name through gCreateInformationDialog, or made here.
+template <class T>
+T* CreateInformationDialog(const std::string& name);
+
 // Runs the information dialog modally (the dialog is freed by the next one
 // or at the end of the run) and returns its result.
 // The group dialog keeps the selection frame (eraseFrame false).
@@ -177,3 +188,10 @@ int RunInformationDialog(QDialog* dialog, bool eraseFrame = true);
 void FinishInformationDialog();
 // The information dialog now open or opened last, or nullptr.
 QDialog* CurrentInformationDialog();
+
+QDialog* CreateInformationDialogByName(const std::string& name);
+
+template <class T>
+T* CreateInformationDialog(const std::string& name) {
+  return dynamic_cast<T*>(CreateInformationDialogByName(name));
+}

@@ -270,7 +270,8 @@ void TPolygoninformation::BitBtn1Click() {
 void ShowPolygonInformation() {
   const int32_t object = gCurrentObject;
   if (object <= 0) return;
-  auto* dialog = new TPolygoninformation;
+  auto* dialog = CreateInformationDialog<TPolygoninformation>("polygoninfo");
+  if (!dialog) return;
   const bool spline = GetObjectKind(object) == kKindSpline;
   dialog->Kind = spline ? 2 : 1;
   dialog->setWindowTitle(QString::fromStdString(LoadStringById(spline ? 30031 : 30030)));

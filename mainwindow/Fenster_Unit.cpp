@@ -23,9 +23,9 @@
 #include <QVBoxLayout>
 
 #include "commands/layercommands.h"
-#include "editing/objectinfo.h"
 #include "kernel/texts.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/fenster_objectinfo.h"
 #include "platform/canvas.h"
 
 // ---------------------------------------------------------------------------
@@ -107,7 +107,7 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Fenster");
   Fenster = this;
   SetToolWindow(this);
-  gShowInfoHelp = ShowHelpTopic;
+  InstallObjectInformation();
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);

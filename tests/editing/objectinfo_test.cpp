@@ -57,7 +57,9 @@ TEST_F(ObjectInfoTest, DoubleClickShowsTheLineAndOkUnchangedIsOneUndoStep) {
   const int8_t step = gCurrentUndoStep;
   QString title, x1, y1, x2, y2, length, angle;
   int styleItem = -1;
+  bool transient = false;
   auto ran = WhenShown<Line>([&](Line& d) {
+    transient = window->TransientDialog.data() == &d;
     title = d.windowTitle();
     x1 = Text(d, "x1");
     y1 = Text(d, "y1");
@@ -73,6 +75,7 @@ TEST_F(ObjectInfoTest, DoubleClickShowsTheLineAndOkUnchangedIsOneUndoStep) {
   });
   DoubleClick(200, 100);
   ASSERT_TRUE(*ran);
+  EXPECT_TRUE(transient);
   EXPECT_EQ(title, "Linieninformation");
   EXPECT_EQ(x1, "150");
   EXPECT_EQ(y1, "-100");
