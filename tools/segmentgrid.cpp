@@ -39,19 +39,23 @@ bool TSegmentGrid::SegmentTouchesBox(double ax, double ay, double bx, double by,
   return true;
 }
 
-bool TSegmentGrid::Add(int32_t id, double x1, double y1, double x2, double y2, double pad) {
+uint64_t TSegmentGrid::CellsFor(double x1, double y1, double x2, double y2, double pad) const {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-    return false;
+    return 0;
   const double w = (xMax_ - xMin_) / kCells, h = (yMax_ - yMin_) / kCells;
+  if (!(w > 0.0) || !(h > 0.0)) return 0;
   // A margin far below any drawing unit keeps segments that run along a
   // cell border in both cells.
   const double slack = 1e-9 * (1.0 + std::max({std::fabs(xMin_), std::fabs(xMax_),
                                                  std::fabs(yMin_), std::fabs(yMax_)}));
   const double m = pad + slack;
   // Only the rows and columns the segment's box reaches are tested.
-  auto column = [&](double x) { return static_cast<int>(std::floor((x - xMin_) / w)); };
-  auto row = [&](double y) { return static_cast<int>(std::floor((y - yMin_) / h)); };
-  if (!(w > 0.0) || !(h > 0.0)) return false;
+  auto column = [&](double x) {
+    return static_cast<int>(std::clamp(std::floor((x - xMin_) / w), -1.0, double(kCells)));
+  };
+  auto row = [&](double y) {
+    return static_cast<int>(std::clamp(std::floor((y - yMin_) / h), -1.0, double(kCells)));
+  };
   const int c0 = std::clamp(column(std::min(x1, x2) - m), 0, kCells - 1);
   const int c1 = std::clamp(column(std::max(x1, x2) + m), 0, kCells - 1);
   const int r0 = std::clamp(row(std::min(y1, y2) - m), 0, kCells - 1);
@@ -65,12 +69,33 @@ bool TSegmentGrid::Add(int32_t id, double x1, double y1, double x2, double y2, d
         cells |= uint64_t{1} << (r * kCells + c);
     }
   }
-  if (cells == 0) return false;
+  return cells;
+}
+
+void TSegmentGrid::Insert(int32_t id, uint64_t cells) {
+  if (cells == 0) return;
   const int32_t position = static_cast<int32_t>(entries_.size());
   entries_.push_back({id, cells});
   for (uint64_t rest = cells; rest != 0; rest &= rest - 1)
     cellEntries_[std::countr_zero(rest)].push_back(position);
-  return true;
+}
+
+bool TSegmentGrid::Add(int32_t id, double x1, double y1, double x2, double y2, double pad) {
+  const uint64_t cells = CellsFor(x1, y1, x2, y2, pad);
+  Insert(id, cells);
+  return cells != 0;
+}
+
+void TSegmentGrid::ForEachNeighbour(uint64_t cells,
+                                    const std::function<void(int32_t)>& visit) const {
+  for (uint64_t rest = cells; rest != 0; rest &= rest - 1) {
+    const int cell = std::countr_zero(rest);
+    for (int32_t position : cellEntries_[cell]) {
+      const TEntry& e = entries_[static_cast<std::size_t>(position)];
+      // Each neighbour once: in the first cell both pass through.
+      if (std::countr_zero(cells & e.cells) == cell) visit(e.id);
+    }
+  }
 }
 
 uint64_t TSegmentGrid::CellsOf(int32_t id) const {

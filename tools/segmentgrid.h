@@ -19,6 +19,14 @@ class TSegmentGrid {
   // that much on every side while testing. False (and nothing entered) when
   // it passes through no cell.
   bool Add(int32_t id, double x1, double y1, double x2, double y2, double pad = 0.0);
+  // The cells (bit c = cell c, row-major) the segment passes through, as Add
+  // would enter it.
+  uint64_t CellsFor(double x1, double y1, double x2, double y2, double pad = 0.0) const;
+  // Enters segment `id` into the given cells.
+  void Insert(int32_t id, uint64_t cells);
+  // Calls visit(b) once for every entered segment b that shares one of the
+  // given cells.
+  void ForEachNeighbour(uint64_t cells, const std::function<void(int32_t b)>& visit) const;
   // The cells (bit c = cell c, row-major) segment `id` was entered into; 0 when none.
   uint64_t CellsOf(int32_t id) const;
   // Calls visit(a, b) for every pair of entered segments that share a cell,

@@ -167,7 +167,7 @@ struct TResume {
   int pass = 0;
   double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
   int32_t objects = 0;
-  int nextCell = 0;
+  std::size_t done = 0;  // pieces worked through, nearest first
   TBest best;
 };
 TResume gResume;
@@ -196,17 +196,22 @@ class TPass {
   }
 
   // Takes up the work of an earlier call that paused at the same place.
-  int StartCell() {
+  std::size_t StartPiece() {
     if (!ResumeMatches(pass_)) return 0;
     if (gResume.best.found && gResume.best.d < base_) best_ = gResume.best;
-    return gResume.nextCell;
+    return gResume.done;
+  }
+
+  // No crossing at this distance or farther can be taken any more.
+  bool BeyondReach(double d) const {
+    return d >= base_ || d >= radius_ || (best_.found && d > best_.d);
   }
 
   // Hands the best crossing to the engine and remembers where a paused pass stopped.
-  void Finish(int nextCell, double& X, double& Y) {
+  void Finish(std::size_t done, double& X, double& Y) {
     if (clock_.Paused()) {
       gResume = {true, pass_, gSnapWindowXMin, gSnapWindowYMin, gSnapWindowXMax, gSnapWindowYMax,
-                 gObjectCount, nextCell, best_};
+                 gObjectCount, done, best_};
     } else {
       gResume.valid = false;
     }
@@ -259,20 +264,29 @@ struct TArcData {
   float start = 0, end = 0, rotation = 0;
 };
 
-void ArcPointAt(const TArcData& a, double angle, double& x, double& y) {
-  const double u = a.r1 * CosDeg(static_cast<float>(angle));
-  const double v = -a.r2 * SinDeg(static_cast<float>(angle));
-  const double c = CosDeg(a.rotation), s = SinDeg(a.rotation);
-  x = a.cx + u * c + v * s;
-  y = a.cy + v * c - u * s;
-}
+// The points of an arc, with the sine and cosine of its turn taken once.
+class TArcPoints {
+ public:
+  explicit TArcPoints(const TArcData& a)
+      : a_(a), c_(CosDeg(a.rotation)), s_(SinDeg(a.rotation)) {}
+  void At(double angle, double& x, double& y) const {
+    const double u = a_.r1 * CosDeg(static_cast<float>(angle));
+    const double v = -a_.r2 * SinDeg(static_cast<float>(angle));
+    x = a_.cx + u * c_ + v * s_;
+    y = a_.cy + v * c_ - u * s_;
+  }
+
+ private:
+  TArcData a_;
+  double c_, s_;
+};
 
 // The 0.1-degree flattening of the arc: points at start + 0.1 k up to and
 // including the first angle that reaches or passes the end. Only the chords
 // that reach the window are kept as pieces; `count` is the number of chords
-// of the whole flattening. The chords are first found among 1-degree steps
-// (a 0.1-degree chord lies within its 1-degree chord's box widened by the
-// arc's deviation from that chord).
+// of the whole flattening. They are found through 10-degree steps first: a
+// 0.1-degree chord lies within the box of its 10-degree chord widened by the
+// arc's deviation from that chord (at most R x step^2 / 8).
 void ArcPieces(const TArcData& a, int32_t item, std::vector<TPiece>& pieces, int32_t& count) {
   count = 0;
   const double span = static_cast<double>(a.end) - static_cast<double>(a.start);
@@ -282,23 +296,25 @@ void ArcPieces(const TArcData& a, int32_t item, std::vector<TPiece>& pieces, int
       static_cast<int32_t>(std::ceil(std::max(span, 0.0) / 0.1 - 1e-9)), 0, 3600);
   count = steps;
   if (steps <= 0) return;
+  constexpr int32_t kCoarse = 100;  // fine steps in one coarse step
   const double R = std::max(std::fabs(a.r1), std::fabs(a.r2));
-  const double deviation = R * (std::numbers::pi / 180.0) * (std::numbers::pi / 180.0) / 8.0 + 1e-9 * (1.0 + R);
+  const double step = 10.0 * std::numbers::pi / 180.0;
+  const double deviation = R * step * step / 8.0 + 1e-9 * (1.0 + R);
   const TBox window{gSnapWindowXMin - deviation, gSnapWindowYMin - deviation,
                     gSnapWindowXMax + deviation, gSnapWindowYMax + deviation};
+  const TArcPoints points(a);
   auto angleOf = [&](int32_t k) { return static_cast<double>(a.start) + 0.1 * k; };
   double px = 0, py = 0;
-  ArcPointAt(a, angleOf(0), px, py);
-  for (int32_t k0 = 0; k0 < steps; k0 += 10) {
-    const int32_t k1 = std::min(k0 + 10, steps);
+  points.At(angleOf(0), px, py);
+  for (int32_t k0 = 0; k0 < steps; k0 += kCoarse) {
+    const int32_t k1 = std::min(k0 + kCoarse, steps);
     double qx = 0, qy = 0;
-    ArcPointAt(a, angleOf(k1), qx, qy);
-    const TBox coarse = BoxOf(px, py, qx, qy);
-    if (Overlap(coarse, window)) {
+    points.At(angleOf(k1), qx, qy);
+    if (Overlap(BoxOf(px, py, qx, qy), window)) {
       double ax = px, ay = py;
       for (int32_t k = k0 + 1; k <= k1; ++k) {
         double bx = qx, by = qy;
-        if (k < k1) ArcPointAt(a, angleOf(k), bx, by);
+        if (k < k1) points.At(angleOf(k), bx, by);
         if (TouchesWindow(BoxOf(ax, ay, bx, by)))
           pieces.push_back({item, k, ax, ay, bx, by, SegmentCrossesPickWindow(ax, ay, bx, by)});
         ax = bx, ay = by;
@@ -342,6 +358,68 @@ bool Cross(double x1, double y1, double x2, double y2, double x3, double y3, dou
 void OntoEdge(const TPiece& e, double& x, double& y) {
   if (e.x1 == e.x2 && std::fabs(e.x1 - x) < 1e-4) x = e.x1;
   if (e.y1 == e.y2 && std::fabs(e.y1 - y) < 1e-4) y = e.y1;
+}
+
+// Distance from (px, py) to the segment.
+double SegmentDistance(const TPiece& p, double px, double py) {
+  const double dx = p.x2 - p.x1, dy = p.y2 - p.y1;
+  const double l = dx * dx + dy * dy;
+  double t = l > 0.0 ? ((px - p.x1) * dx + (py - p.y1) * dy) / l : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x1 + t * dx - px, p.y1 + t * dy - py);
+}
+
+// Works through the pieces nearest to the pointer first, pairing each with
+// the pieces before it that share a bucket of the grid. A crossing lies on
+// both of its pieces (polygon crossings at most 1e-4 off, where they are
+// snapped onto an edge), so once a piece lies farther from the pointer than
+// the best crossing so far no later pair can beat it, and the work ends.
+// pair(a, b) gets the pieces with the earlier object first. Returns the
+// number of pieces worked through.
+template <typename Pair>
+std::size_t Sweep(TPass& pass, const std::vector<TPiece>& pieces, double cx, double cy, double pad,
+                  const Pair& pair) {
+  TSegmentGrid grid;
+  grid.Reset(gSnapWindowXMin, gSnapWindowYMin, gSnapWindowXMax, gSnapWindowYMax);
+  struct TOrder {
+    double lower;
+    int32_t piece;
+    uint64_t cells;
+  };
+  std::vector<TOrder> order;
+  order.reserve(pieces.size());
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    const TPiece& p = pieces[k];
+    const uint64_t cells = grid.CellsFor(p.x1, p.y1, p.x2, p.y2, pad);
+    if (cells == 0) continue;
+    const double lower = SegmentDistance(p, cx, cy) - 1e-4 - 1e-9 * (1.0 + std::fabs(cx) + std::fabs(cy));
+    order.push_back({std::max(lower, 0.0), static_cast<int32_t>(k), cells});
+  }
+  std::sort(order.begin(), order.end(), [](const TOrder& a, const TOrder& b) {
+    return a.lower < b.lower || (a.lower == b.lower && a.piece < b.piece);
+  });
+  TPassClock& clock = pass.Clock();
+  const std::size_t start = std::min(pass.StartPiece(), order.size());
+  // Pieces an earlier call of this place worked through are entered again.
+  for (std::size_t k = 0; k < start; ++k) grid.Insert(order[k].piece, order[k].cells);
+  clock.StartBudget();
+  for (std::size_t k = start; k < order.size(); ++k) {
+    const TOrder& o = order[k];
+    if (pass.BeyondReach(o.lower)) return order.size();
+    // Every call works through one piece at least, so that a paused search gets on.
+    if (k > start && clock.Stop()) return k;
+    grid.ForEachNeighbour(o.cells, [&](int32_t b) {
+      const TPiece& pa = pieces[static_cast<std::size_t>(o.piece)];
+      const TPiece& pb = pieces[static_cast<std::size_t>(b)];
+      if (pa.item == pb.item) return;
+      if (pa.item < pb.item)
+        pair(pa, pb);
+      else
+        pair(pb, pa);
+    });
+    grid.Insert(o.piece, o.cells);
+  }
+  return order.size();
 }
 
 }  // namespace
@@ -451,13 +529,10 @@ void SnapToLineArcIntersections(double& X, double& Y, double cursorX, double cur
 
   // The pieces near the window.
   std::vector<TPiece> pieces;
-  TSegmentGrid grid;
-  grid.Reset(gSnapWindowXMin, gSnapWindowYMin, gSnapWindowXMax, gSnapWindowYMax);
   for (std::size_t k = 0; k < items.size(); ++k) {
     if (clock.Stop()) break;
     TItem& it = items[k];
     const int32_t item = static_cast<int32_t>(k);
-    const std::size_t from = pieces.size();
     if (it.kind == TItemKind::Arc) {
       int32_t count = 0;
       ArcPieces(arcs[static_cast<std::size_t>(it.pieces)], item, pieces, count);
@@ -466,10 +541,6 @@ void SnapToLineArcIntersections(double& X, double& Y, double cursorX, double cur
       double ax, ay, bx, by;
       CarrierPiece(it, 1.0, ax, ay, bx, by);
       pieces.push_back({item, 0, ax, ay, bx, by, false});
-    }
-    for (std::size_t p = from; p < pieces.size(); ++p) {
-      const TPiece& piece = pieces[p];
-      grid.Add(static_cast<int32_t>(p), piece.x1, piece.y1, piece.x2, piece.y2);
     }
   }
 
@@ -487,46 +558,35 @@ void SnapToLineArcIntersections(double& X, double& Y, double cursorX, double cur
     return arcsAsFirst && s.ring;
   };
 
-  int stopCell = 0;
-  clock.StartBudget();
-  if (!clock.Stop()) {
-    int visits = 0;
-    stopCell = grid.ForEachPair(
-        [&](int32_t a, int32_t b) {
-          if ((++visits & 15) == 0 && clock.Stop()) return false;
-          const TPiece& pa = pieces[static_cast<std::size_t>(a)];
-          const TPiece& pb = pieces[static_cast<std::size_t>(b)];
-          if (pa.item == pb.item) return true;
+  const std::size_t done = Sweep(pass, pieces, cursorX, cursorY, 0.0,
+        [&](const TPiece& pa, const TPiece& pb) {
           const TItem& s = items[static_cast<std::size_t>(pa.item)];
           const TItem& w = items[static_cast<std::size_t>(pb.item)];
-          if (!takenFirst(s)) return true;
+          if (!takenFirst(s)) return;
           const std::array<int32_t, 4> key{s.object, w.object, pa.number, pb.number};
           double x = 0, y = 0;
           if (s.kind == TItemKind::Line && w.kind == TItemKind::Line) {
-            if (!lineLine || !w.inWindow || !lineFlagFor(s, w)) return true;
-            if (!Cross(s.x1, s.y1, s.x2, s.y2, w.x1, w.y1, w.x2, w.y2, x, y)) return true;
+            if (!lineLine || !w.inWindow || !lineFlagFor(s, w)) return;
+            if (!Cross(s.x1, s.y1, s.x2, s.y2, w.x1, w.y1, w.x2, w.y2, x, y)) return;
             if (Inside(s.box, x, y, 1.0) && Inside(w.box, x, y, 1.0)) pass.Offer(x, y, key);
           } else if (s.kind == TItemKind::Line) {
-            if (!lineCircle || !w.touches || !Overlap(w.box, s.box)) return true;
-            if (!Cross(s.x1, s.y1, s.x2, s.y2, pb.x1, pb.y1, pb.x2, pb.y2, x, y)) return true;
+            if (!lineCircle || !w.touches || !Overlap(w.box, s.box)) return;
+            if (!Cross(s.x1, s.y1, s.x2, s.y2, pb.x1, pb.y1, pb.x2, pb.y2, x, y)) return;
             if (Inside(s.box, x, y) && Inside(PieceBox(pb), x, y)) pass.Offer(x, y, key);
           } else if (w.kind == TItemKind::Line) {
-            if (!lineCircle || s.pieces < 2 || !pa.crosses || !lineFlagFor(s, w)) return true;
-            if (!w.touches || !Overlap(w.box, s.box)) return true;
-            if (!Cross(pa.x1, pa.y1, pa.x2, pa.y2, w.x1, w.y1, w.x2, w.y2, x, y)) return true;
+            if (!lineCircle || s.pieces < 2 || !pa.crosses || !lineFlagFor(s, w)) return;
+            if (!w.touches || !Overlap(w.box, s.box)) return;
+            if (!Cross(pa.x1, pa.y1, pa.x2, pa.y2, w.x1, w.y1, w.x2, w.y2, x, y)) return;
             if (Inside(w.box, x, y) && Inside(PieceBox(pa), x, y)) pass.Offer(x, y, key);
           } else {
             if (!circleCircle || s.pieces < 2 || !w.ring || !w.touches || !Overlap(w.box, s.box))
-              return true;
-            if (!pa.crosses || !pb.crosses) return true;
-            if (!Cross(pa.x1, pa.y1, pa.x2, pa.y2, pb.x1, pb.y1, pb.x2, pb.y2, x, y)) return true;
+              return;
+            if (!pa.crosses || !pb.crosses) return;
+            if (!Cross(pa.x1, pa.y1, pa.x2, pa.y2, pb.x1, pb.y1, pb.x2, pb.y2, x, y)) return;
             if (Inside(PieceBox(pa), x, y) && Inside(PieceBox(pb), x, y)) pass.Offer(x, y, key);
           }
-          return true;
-        },
-        pass.StartCell());
-  }
-  pass.Finish(stopCell, X, Y);
+        });
+  pass.Finish(done, X, Y);
 }
 
 void SnapToPolygonEdgeIntersections(double& X, double& Y, double cursorX, double cursorY) {
@@ -572,13 +632,10 @@ void SnapToPolygonEdgeIntersections(double& X, double& Y, double cursorX, double
   }
 
   std::vector<TPiece> pieces;
-  TSegmentGrid grid;
-  grid.Reset(gSnapWindowXMin, gSnapWindowYMin, gSnapWindowXMax, gSnapWindowYMax);
   for (std::size_t k = 0; k < items.size(); ++k) {
     if (clock.Stop()) break;
     const TItem& it = items[k];
     const int32_t item = static_cast<int32_t>(k);
-    const std::size_t from = pieces.size();
     if (it.kind == TItemKind::Polygon) {
       const Tpolygondaten* r = gPolygonPool.Find(gRecordIndex[it.object]);
       for (int32_t e = 0; r && e < it.pieces; ++e) {
@@ -592,46 +649,31 @@ void SnapToPolygonEdgeIntersections(double& X, double& Y, double cursorX, double
     } else {
       pieces.push_back({item, 0, it.x1, it.y1, it.x2, it.y2, false});
     }
-    for (std::size_t p = from; p < pieces.size(); ++p) {
-      const TPiece& piece = pieces[p];
-      grid.Add(static_cast<int32_t>(p), piece.x1, piece.y1, piece.x2, piece.y2, 1e-4);
-    }
   }
 
-  int stopCell = 0;
-  clock.StartBudget();
-  if (!clock.Stop()) {
-    int visits = 0;
-    stopCell = grid.ForEachPair(
-        [&](int32_t a, int32_t b) {
-          if ((++visits & 15) == 0 && clock.Stop()) return false;
-          const TPiece& pa = pieces[static_cast<std::size_t>(a)];
-          const TPiece& pb = pieces[static_cast<std::size_t>(b)];
-          if (pa.item == pb.item) return true;
+  const std::size_t done = Sweep(pass, pieces, cursorX, cursorY, 1e-4,
+        [&](const TPiece& pa, const TPiece& pb) {
           const TItem& s = items[static_cast<std::size_t>(pa.item)];
           const TItem& w = items[static_cast<std::size_t>(pb.item)];
           const std::array<int32_t, 4> key{s.object, w.object, pa.number, pb.number};
           double x = 0, y = 0;
           if (s.kind == TItemKind::Line && w.kind == TItemKind::Polygon) {
-            if (!linePolygon) return true;
-            if (!Cross(s.x1, s.y1, s.x2, s.y2, pb.x1, pb.y1, pb.x2, pb.y2, x, y)) return true;
-            if (!Inside(s.box, x, y)) return true;
+            if (!linePolygon) return;
+            if (!Cross(s.x1, s.y1, s.x2, s.y2, pb.x1, pb.y1, pb.x2, pb.y2, x, y)) return;
+            if (!Inside(s.box, x, y)) return;
             OntoEdge(pb, x, y);
             if (Inside(PieceBox(pb), x, y)) pass.Offer(x, y, key);
           } else if (s.kind == TItemKind::Polygon && w.kind == TItemKind::Line) {
-            if (!linePolygon || s.pieces < 2) return true;
-            if (!Cross(pa.x1, pa.y1, pa.x2, pa.y2, w.x1, w.y1, w.x2, w.y2, x, y)) return true;
-            if (!Inside(w.box, x, y)) return true;
+            if (!linePolygon || s.pieces < 2) return;
+            if (!Cross(pa.x1, pa.y1, pa.x2, pa.y2, w.x1, w.y1, w.x2, w.y2, x, y)) return;
+            if (!Inside(w.box, x, y)) return;
             OntoEdge(pa, x, y);
             if (Inside(PieceBox(pa), x, y)) pass.Offer(x, y, key);
           } else if (s.kind == TItemKind::Polygon && w.kind == TItemKind::Polygon) {
-            if (!polygons || s.pieces < 2) return true;
-            if (!Cross(pa.x1, pa.y1, pa.x2, pa.y2, pb.x1, pb.y1, pb.x2, pb.y2, x, y)) return true;
+            if (!polygons || s.pieces < 2) return;
+            if (!Cross(pa.x1, pa.y1, pa.x2, pa.y2, pb.x1, pb.y1, pb.x2, pb.y2, x, y)) return;
             if (Inside(PieceBox(pa), x, y) && Inside(PieceBox(pb), x, y)) pass.Offer(x, y, key);
           }
-          return true;
-        },
-        pass.StartCell());
-  }
-  pass.Finish(stopCell, X, Y);
+        });
+  pass.Finish(done, X, Y);
 }

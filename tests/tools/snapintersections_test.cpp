@@ -272,8 +272,8 @@ TEST_F(SnapIntersectionTest, APassOutOfTimeGoesOnAtTheNextCallAndEndsWithTheSame
   const double wantX = X, wantY = Y, wantD = gSnapBestDistance;
   ASSERT_NE(wantD, kNone);
 
-  // Now every look at the clock takes 3 ms: the budget is spent after a few.
-  SnapWatch().ticks = [this] { return now += 3; };
+  // Now every look at the clock takes 30 ms: the budget is spent at once.
+  SnapWatch().ticks = [this] { return now += 30; };
   int calls = 0;
   double x = -1, y = -1, d = kNone;
   do {
