@@ -276,6 +276,9 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   // A button or panel by its component name (nullptr when there is none).
   TToolButton* Button(const std::string& name) const;
   QWidget* Control(const std::string& name) const override;
+  // The fill box and the border check box of the area bar set the fill mode.
+  void ComboBox1Change();
+  void RandcheckboxClick();
 
   // ---- Drawing-area mouse input (client pixels)
   void ZeichenflaecheMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
@@ -413,6 +416,8 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   void BuildControls();
   void BuildRedrawControls();
   void BuildToolButtons();
+  // The area and gradient option bars' own controls (fenster_areaoptions.cpp).
+  void BuildAreaGradientOptions();
   void BuildMenus();
   void BuildZoomControls();
   QAction* AddAction(const std::string& name, const QString& caption);
