@@ -63,7 +63,6 @@ struct TMenuRow {
 // Flags of a row.
 constexpr unsigned kHidden = 1;        // not shown (its shortcut still works)
 constexpr unsigned kKeepHelpMode = 2;  // the help test leaves the help mode on
-constexpr unsigned kPopup = 4;         // a level-0 row naming the drawing area's context menu
 constexpr unsigned kKeyOnly = 8;       // an item on the window only: a key, no menu entry
 
 // The menu rows of the selection-kind submenus, made from the kind table.
@@ -228,19 +227,6 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "NchstesObjektsuchen2", "Nächstes Objekt suchen", "F9", 0, [](TFenster&) { NextObjectCommand(); },
          "", 0},
 
-        // ---- The context menu of the drawing area over a selection (no help test)
-        {0, "Kontextmenu", "", "", 0, nullptr, "", kPopup},
-        {1, "Lschen2", "Löschen", "", 0, [](TFenster&) { DeleteCommand(); }, "", 0},
-        {1, "Duplizieren2", "Duplizieren", "", 0, [](TFenster&) { DuplicateCommand(); }, "", 0},
-        {1, "SpiegelnmitKopie1", "Spiegeln mit Kopie", "", 0, [](TFenster&) { MirrorCommand(true); }, "", 0},
-        {1, "SpiegelnohneKopie1", "Spiegeln ohne Kopie", "", 0, [](TFenster&) { MirrorCommand(false); }, "",
-         0},
-        {1, "Drehen3", "Drehen", "", 0, [](TFenster& w) { w.OpenRotatePanel(); }, "", 0},
-        {1, "Gruppieren1", "Gruppieren...", "", 0, [](TFenster&) { GroupUnnamedCommand(); }, "", 0},
-        {1, "Gruppeauflsen1", "Gruppe auflösen", "", 0, [](TFenster&) { UngroupCommand(false); }, "", 0},
-        {1, "GruppeauflseninklUntergruppen1", "Gruppe auflösen inkl. Untergruppen", "", 0,
-         [](TFenster&) { UngroupCommand(true); }, "", 0},
-
         // ---- Help
         {0, "Hilfe", "&Hilfe", "", 0, nullptr, "", 0},
         {1, "Hilfethemen1", "&Hilfethemen...", "", 0, [](TFenster& w) { w.Hilfethemen1Click(); }, "", 0},
@@ -307,6 +293,23 @@ int RuleValue(char letter) {
     default: return -1;
   }
 }
+
+// The commands of the drawing area's context menu (its items are made with
+// the menu itself; they make no help test).
+struct TContextCommand {
+  const char* name;
+  void (*run)(TFenster&);
+};
+const TContextCommand kContextCommands[] = {
+    {"Lschen2", [](TFenster&) { DeleteCommand(); }},
+    {"Duplizieren2", [](TFenster&) { DuplicateCommand(); }},
+    {"SpiegelnmitKopie1", [](TFenster&) { MirrorCommand(true); }},
+    {"SpiegelnohneKopie1", [](TFenster&) { MirrorCommand(false); }},
+    {"Drehen3", [](TFenster& w) { w.OpenRotatePanel(); }},
+    {"Gruppieren1", [](TFenster&) { GroupUnnamedCommand(); }},
+    {"Gruppeauflsen1", [](TFenster&) { UngroupCommand(false); }},
+    {"GruppeauflseninklUntergruppen1", [](TFenster&) { UngroupCommand(true); }},
+};
 
 // The speed buttons of the edit panel that follow the selection: on in the
 // area, frame and single-object states, off in the others.
@@ -379,11 +382,9 @@ void TFenster::BuildMenuBar() {
     const bool isMenu = !row.run && row.level < 2 &&
                         (&row + 1 != MenuRows().data() + MenuRows().size()) && (&row + 1)->level > row.level;
     if (isMenu) {
-      QMenu* menu = (row.flags & kPopup) ? Kontextmenu
-                    : row.level == 0     ? menuBar()->addMenu(QString::fromUtf8(row.caption))
-                                         : parent->addMenu(QString::fromUtf8(row.caption));
+      QMenu* menu = row.level == 0 ? menuBar()->addMenu(QString::fromUtf8(row.caption))
+                                   : parent->addMenu(QString::fromUtf8(row.caption));
       menus[row.level] = menu;
-      if (row.flags & kPopup) continue;
       menu->setObjectName(row.name);
       menu->menuAction()->setObjectName(row.name);
       actions_[row.name] = menu->menuAction();
@@ -519,6 +520,12 @@ void TFenster::BuildCommandButtons() {
       }
       run(*this);
     });
+  }
+  // The context menu's edit items, where the window has made them.
+  for (const TContextCommand& c : kContextCommands) {
+    if (!HasAction(c.name)) continue;
+    const auto run = c.run;
+    connect(&CheckedAction(c.name), &QAction::triggered, this, [this, run] { run(*this); });
   }
   bereichsfunktionen_inaktiv();
 }

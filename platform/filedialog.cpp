@@ -18,12 +18,12 @@ FileDialogResponder& Responder() {
 std::string QtFileFilter(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split('|');
   QStringList entries;
-  // Qt takes the patterns from the last parentheses of an entry, also when
-  // the text names them already ("Zeichnungen (*.KRZ)").
+  // Qt takes the patterns from the parentheses at the end of an entry; a
+  // text that ends in them already ("Zeichnungen (*.KRZ)") keeps its own.
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     QString patterns = parts[i + 1];
     patterns.replace(';', ' ');
-    entries << parts[i] + " (" + patterns + ")";
+    entries << (parts[i].endsWith(')') ? parts[i] : parts[i] + " (" + patterns + ")");
   }
   return entries.join(";;").toStdString();
 }
