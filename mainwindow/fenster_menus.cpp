@@ -19,6 +19,7 @@
 
 #include "commands/editcommands.h"
 #include "commands/filecommands.h"
+#include "commands/layercommands.h"
 #include "commands/selectioncommands.h"
 #include "files/projektdaten_unit.h"
 #include "kernel/objectstore.h"
@@ -521,6 +522,10 @@ void TFenster::BuildCommandButtons() {
       run(*this);
     });
   }
+  // The menus the other command groups add after the table's stand before "&Hilfe".
+  QAction& help = CheckedAction("Hilfe");
+  menuBar()->removeAction(&help);
+  menuBar()->addAction(&help);
   // The context menu's edit items, where the window has made them.
   for (const TContextCommand& c : kContextCommands) {
     if (!HasAction(c.name)) continue;
@@ -599,7 +604,7 @@ void TFenster::ShowRecentFileItem(int k, const std::string& caption) {
   }
 }
 
-void TFenster::fixstatus() {}
+void TFenster::fixstatus() { ::fixstatus(); }
 
 void TFenster::RefreshFileCommands() {
   CheckedAction("Sichern1").setEnabled(gSaveCommandEnabled == 1);

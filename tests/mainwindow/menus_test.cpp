@@ -196,8 +196,14 @@ TEST_F(MenuBarTest, EveryItemHasItsCaptionShortcutAndStateInThreeSelectionStates
   GroupSelection();
   DeselectAll();
 
+  // The menus of this table; the layer, sub-layer and sheet menus have their own test.
   std::vector<QAction*> actions;
-  for (QAction* top : w.menuBar()->actions()) CollectActions(top->menu(), actions);
+  for (QAction* top : w.menuBar()->actions())
+    if (std::string ours[] = {"Datei1", "Bearbeiten1", "Auswahl1", "Test1", "Hilfe"};
+        std::find(std::begin(ours), std::end(ours), top->objectName().toStdString()) != std::end(ours))
+      CollectActions(top->menu(), actions);
+  // "&Hilfe" stays last.
+  EXPECT_EQ(w.menuBar()->actions().back()->objectName(), "Hilfe");
   const std::vector<ItemExpectation> items = Expectations();
   // No item without a row, no row without an item.
   EXPECT_EQ(actions.size(), items.size());
