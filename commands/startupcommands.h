@@ -1,6 +1,7 @@
 // What the main window's start-up and first show ask of the commands
-// subsystem: the hatch patterns, the user macro menus, the texture catalogue,
-// the recent-file list and the colour palette.
+// subsystem: the hatch patterns, the user macro menus, the texture catalogue
+// and the colour palette. The recent-file list is the file commands'
+// (commands/filecommands.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,7 +17,5 @@ void Menstrukturladen1Click();
 void menustrukturergaenzen();
 // Refills the texture catalogue from gTextureFolder.
 void refreshtexturen();
-// Puts the file first in the six-entry recent-file list and its menu items.
-void ringspeicher(const std::string& fileName);
 // Repaints the 45 colour pairs of the palette.
 void refreshpalette();

@@ -4,7 +4,7 @@
 
 #include <QFileInfo>
 
-#include "commands/startupcommands.h"
+#include "commands/filecommands.h"
 #include "files/drawingfile.h"
 #include "files/IO_Funktionen.h"
 #include "state/files.h"

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "commands/startupcommands.h"
+#include "commands/filecommands.h"
 #include "files/drawingfile.h"
 #include "kernel/host.h"
 #include "state/drawing.h"

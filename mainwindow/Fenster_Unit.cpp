@@ -121,6 +121,7 @@ TFenster::~TFenster() {
   SetKernelHost(nullptr);
   if (Fenster == this) Fenster = nullptr;
   if (ToolWindow() == this) SetToolWindow(nullptr);
+  if (&CommandWindow() == this) SetCommandWindow(nullptr);
 }
 
 void TFenster::ResizeBitmaps(int width, int height) {
@@ -160,10 +161,9 @@ void TFenster::SetDeleteItemShortcut(const std::string& keyName) {
     MarkiertenBereich1->setShortcut(QKeySequence(QString::fromStdString(keyName)));
 }
 
-// The layer display and the command states are the commands subsystem's.
+// The layer display and the raster-image commands are the commands subsystem's;
+// the selection-dependent commands are enabled in fenster_menus.cpp.
 void TFenster::ebenenanzeige() { ::ebenenanzeige(); }
-void TFenster::bereichsfunktionen_aktiv() { ::bereichsfunktionen_aktiv(); }
-void TFenster::bereichsfunktionen_inaktiv() { ::bereichsfunktionen_inaktiv(); }
 void TFenster::bitmapfunktionen_inaktiv() { ::bitmapfunktionen_inaktiv(); }
 
 TToolButton* TFenster::Button(const std::string& name) const {
@@ -401,14 +401,16 @@ void TFenster::BuildControls() {
 
   BuildMenus();
   BuildToolButtons();
+  BuildMenuBar();
   BuildLayerCommands();
+  BuildCommandButtons();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }
 
-// The menu items the window's own services use. The help menu is shown; the
-// view and edit items keep their check marks and shortcuts for the commands
-// that come with their menus.
+// The menu items the window's own services use. The view items keep their
+// check marks and shortcuts for the commands that come with their menus; the
+// menu bar itself is built from its table (fenster_menus.cpp).
 void TFenster::BuildMenus() {
   MarkiertenBereich1 = AddAction("MarkiertenBereich1", "&Löschen");
   MarkiertenBereich1->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -433,28 +435,6 @@ void TFenster::BuildMenus() {
         "Grenangaben1", "Raster3", "Fadenkreuz1", "Referenzpunkt1"})
     AddAction(name, name)->setCheckable(true);
 
-  QMenu* hilfe = menuBar()->addMenu("&Hilfe");
-  hilfe->setObjectName("Hilfe");
-  auto item = [this, hilfe](const char* name, const QString& caption, void (TFenster::*handler)()) {
-    QAction* a = AddAction(name, caption);
-    hilfe->addAction(a);
-    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    return a;
-  };
-  item("Hilfethemen1", "&Hilfethemen...", &TFenster::Hilfethemen1Click);
-  item("Tastenbelegung1", "&Tastenbelegung...", &TFenster::Tastenbelegung1Click);
-  item("NeuesindieserVersion1", "&Neues in dieser Version...",
-       &TFenster::NeuesindieserVersion1Click);
-  hilfe->addSeparator();
-  item("Zeichnungsstatistik1", "Zeichnungsstatistik...", &TFenster::Zeichnungsstatistik1Click);
-  item("Feedbacksenden1", "Feedback senden...", &TFenster::Feedbacksenden1Click);
-  hilfe->addSeparator();
-  item("Info1", "&Info...", &TFenster::Info1Click);
-  // "Kontexthilfe" is hidden; it carries the F1 key.
-  QAction* kontext = AddAction("Kontexthilfe1", "Kontexthilfe");
-  kontext->setShortcut(QKeySequence(Qt::Key_F1));
-  addAction(kontext);
-  connect(kontext, &QAction::triggered, this, [this] { Kontexthilfe1Click(); });
   // The zoom items of the view menu, and the program's activation.
   BuildZoomCommands();
   BuildActivationHandlers();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/commandwindow.h"
 #include "kernel/host.h"
 #include "tools/toolwindow.h"
 
@@ -102,7 +103,10 @@ class TToolButton : public QToolButton {
   void nextCheckState() override;
 };
 
-class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
+class TFenster : public QMainWindow,
+                public KernelHost,
+                public TToolWindow,
+                public TCommandWindow {
   Q_OBJECT
  public:
   explicit TFenster(QWidget* parent = nullptr);
@@ -202,7 +206,7 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   void toolboxcursor();
   void funktionsabbruch();
   void pfeilaktiv() override;
-  void funktionaus();
+  void funktionaus() override;
   // Saves the drawing when autosave is due (timers issue).
   void autosave();
 
@@ -343,7 +347,7 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   void ZoomToSheet() override;
   // Shows the sheet (when a drawing is created or closed, after the drawing
   // options and imports).
-  void Vollbild();
+  void Vollbild() override;
   // Fits every object into the drawing area with 10 units of margin, only
   // those of the active layer when Sender is the menu item AllesZeigen1; the
   // sheet when there is nothing to fit.
@@ -400,6 +404,42 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   QAction* GesamteZeichnung2 = nullptr;
   // A menu item by its component name (nullptr when there is none).
   QAction* Action(const std::string& name) const;
+  // True when a menu item, button or control of the name exists; for the few
+  // places that ask on purpose (a lookup of a missing name is an error).
+  bool HasAction(const std::string& name) const { return actions_.count(name) != 0; }
+  bool HasControl(const std::string& name) const {
+    return controls_.count(name) != 0 || buttons_.count(name) != 0;
+  }
+
+  // ---- Menu bar and command availability (fenster_menus.cpp)
+  // Builds the menu bar from its table, and the command buttons of the tool bars.
+  void BuildMenuBar();
+  void BuildCommandButtons();
+  // The checked lookup by component name, for tests and for names the
+  // program itself made: the menu item, tool button or control of the name.
+  // A name that does not exist (or names another kind of thing) is a fault:
+  // debug builds and tests stop there, naming it; a release build reports
+  // it on stderr and goes on with a stand-in that belongs to nothing.
+  QObject& CheckedNamed(const std::string& name, const QMetaObject& kind) const;
+  QAction& CheckedAction(const std::string& name) const;
+  TToolButton& CheckedButton(const std::string& name) const;
+  QWidget& CheckedControl(const std::string& name) const;
+  // The commands' enabling by the selection: an area, the frame of a layer
+  // move, nothing, one object with its grips, and the end of that state.
+  void einzelelementfunktionen_aktiv() override;
+  void einzelelementfunktionen_inaktiv() override;
+  // What the commands ask of the window (TCommandWindow).
+  void ShowRecentFileItem(int k, const std::string& caption) override;
+  void fixstatus() override;
+  void RefreshFileCommands() override;
+  bool GroupsWithNames() override;
+  void CloseTransformPanel(bool onlyRotate) override;
+  void OpenRotatePanel() override;
+  // Runs the menu item of the name as a click on it does (help test included).
+  void RunMenuItem(const std::string& name);
+  // "Schritt zurück" and "Schritt vor": the tool buttons of undo and redo.
+  void ToolButton21Click();
+  void ToolButton22Click();
 
  protected:
   void showEvent(QShowEvent* event) override;

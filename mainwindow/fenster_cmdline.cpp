@@ -23,6 +23,7 @@
 #include "files/projektdaten_unit.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "commands/filecommands.h"
 #include "mainwindow/settingspass.h"
 #include "state/tools.h"
 #include "state/view.h"
@@ -374,10 +375,12 @@ void TFenster::RunCommandLine() {
         OpenDrawingByExtension(target);
       } else {
         gNamingTarget = 1;
+        gOpeningTemplate = 1;
         OpenDrawingByExtension(templ);
         gSaveDialogFileName = target;
         SetWindowCaption(gTitleProgram + " - " + target);
         gNamingTarget = 0;
+        gOpeningTemplate = 0;
       }
       return;
     }

@@ -12,7 +12,9 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
+#include "architecture/architecturetool.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "state/walls.h"
 #include "mainwindow/redraw.h"
 #include "platform/canvas.h"
 #include "state/attributes.h"
@@ -60,6 +62,13 @@ void TFenster::DrawTransformPreview(double a, double b, double, double) {
   ::DrawTransformPreview(a, b);
 }
 
+// The walls of every layer are merged anew: an undone or redone step may
+// have taken away or brought back wall lines.
+static void RecalculateAllWalls() {
+  for (int layer = 1; layer <= 64; ++layer) gWallsChanged[layer] = 1;
+  RecalculateWalls();
+}
+
 void TFenster::Undo1Click() {
   if (gCurrentUndoStep <= 0) return;
   clr();
@@ -70,6 +79,7 @@ void TFenster::Undo1Click() {
   const int step = gCurrentUndoStep;
   UndoStep();
   SheetDragUndone(step);
+  RecalculateAllWalls();
   gPartialRedraw = 0;
   Figurzeichnen();
 }
@@ -83,6 +93,7 @@ void TFenster::Redo1Click() {
   gInputPointCount = 0;
   RedoStep();
   SheetDragRedone(gCurrentUndoStep);
+  RecalculateAllWalls();
   gPartialRedraw = 0;
   Figurzeichnen();
 }

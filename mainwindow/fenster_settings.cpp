@@ -19,6 +19,7 @@
 #include "commands/layercommands.h"
 #include "state/layers.h"
 #include "commands/sheets.h"
+#include "commands/filecommands.h"
 #include "commands/startupcommands.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"

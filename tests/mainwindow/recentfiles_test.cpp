@@ -3,7 +3,7 @@
 // under another name ("-a") stays out of the list.
 #include <QFile>
 
-#include "commands/startupcommands.h"
+#include "commands/filecommands.h"
 #include "files/drawingfile.h"
 #include "state/files.h"
 #include "files/opendrawing.h"

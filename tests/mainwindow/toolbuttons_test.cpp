@@ -113,7 +113,9 @@ TEST_F(ToolButtonTest, ClearRunsForTheModeCurrentAtItsTime) {
   Click("ToolButton28");  // drawing buttons clear before the change, the arming again
   EXPECT_EQ(LoggedRoutines(), (std::vector<std::string>{"ResetLineTool", "ResetLineTool"}));
 
-  // "Paralleldrehen zu Referenzlinie" neither clears nor arms.
+  // "Paralleldrehen zu Referenzlinie" neither clears nor arms. Like the other
+  // edit buttons it is enabled only while something is selected.
+  window->bereichsfunktionen_aktiv();
   gDrawingMode = 1;
   SetClickState(3);
   ToolLog().clear();

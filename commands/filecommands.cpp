@@ -1,0 +1,296 @@
+// The file commands of the main menu and the recent-file list.
+#include "commands/filecommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "commands/commandwindow.h"
+#include "files/drawingfile.h"
+#include "files/newdrawing.h"
+#include "files/opendrawing.h"
+#include "files/savedrawing.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "kernel/texts.h"
+#include "kernel/texts_store.h"
+#include "kernel/undo.h"
+#include "platform/filedialog.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "render/titleblock.h"
+#include "settings/options.h"
+#include "settings/settingsfile.h"
+#include "state/attributes.h"
+#include "state/files.h"
+#include "state/layers.h"
+#include "state/settings.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/window.h"
+
+namespace {
+
+// The row of "$ProjDatum" in the drawing information.
+constexpr int kProjectDateRow = 10;
+
+// File names that differ only in the case of A to Z name the same file.
+bool SameFileName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
+
+// The autosave copies are deleted when the save options say so, once the
+// drawing they belong to was saved or discarded.
+void DeleteAutosaveCopies() {
+  TSpeicherOptionen options;
+  if (!LoadSaveOptions(options) || !options.DeleteAutosaveFile || gEmergencySave == 1) return;
+  for (const std::string* file : {&gLastAutosaveFile, &gLastAutosaveBackup})
+    if (!file->empty() && QFileInfo::exists(QString::fromStdString(*file)))
+      QFile::remove(QString::fromStdString(*file));
+}
+
+// The bookkeeping after the drawing was replaced.
+void StructureCheck() {
+  CheckDrawingStructure();
+  gLastStructureCheckTick = platform::TickCount();
+}
+
+// The open dialog; true and the chosen file when confirmed.
+bool AskDrawingToOpen(const std::string& title, const std::string& filter, std::string& chosen) {
+  platform::FileDialogRequest request;
+  request.title = title;
+  request.folder = gDrawingFolder;
+  request.filter = filter;
+  return platform::AskFileName(request, chosen);
+}
+
+// The save question; a Yes whose save did not write the drawing counts as
+// Cancel, so that no command goes on to replace a drawing the user wanted kept.
+TSaveAnswer AskAndSaveOrStop() {
+  TSaveAnswer answer = AskAndSave();
+  if (answer == TSaveAnswer::Yes && gDrawingChanged == 1) answer = TSaveAnswer::Cancel;
+  return answer;
+}
+
+}  // namespace
+
+void ringspeicher(const std::string& fileName) {
+  // A template opened under another name stays out of the list.
+  if (gOpeningTemplate == 1) return;
+  gRecentFiles.resize(kRecentFileCount);
+  auto found = std::find_if(gRecentFiles.begin(), gRecentFiles.end(),
+                            [&](const std::string& entry) { return SameFileName(entry, fileName); });
+  // Already first: the list stays as it is, spelling included. Otherwise the
+  // entries before the name (or all but the last) move down one place.
+  if (found != gRecentFiles.begin()) {
+    if (found == gRecentFiles.end()) found = gRecentFiles.end() - 1;
+    std::rotate(gRecentFiles.begin(), found, found + 1);
+    gRecentFiles.front() = fileName;
+  }
+  for (size_t k = 0; k < gRecentFiles.size(); ++k)
+    if (!gRecentFiles[k].empty()) CommandWindow().ShowRecentFileItem(static_cast<int>(k) + 1, gRecentFiles[k]);
+}
+
+TSaveAnswer AskAndSave() {
+  if (gDrawingChanged != 1) return TSaveAnswer::No;
+  switch (platform::ShowMessage(platform::MsgType::Confirmation, kSaveQuestion,
+                                platform::MsgButtons::YesNoCancel)) {
+    case platform::MsgResult::Yes:
+      SaveCommand();
+      return TSaveAnswer::Yes;
+    case platform::MsgResult::No:
+      return TSaveAnswer::No;
+    default:
+      return TSaveAnswer::Cancel;
+  }
+}
+
+bool SaveCommand() {
+  if (gFileTransferActive == 1) return false;
+  // A new drawing, a backup and a drawing read with losses need a name first.
+  if (gSaveCommandEnabled == 0 || gSaveNeedsName == 1 || gSaveDialogFileName.empty())
+    return SaveAsCommand();
+  const bool saved = SaveDrawing();
+  CommandWindow().RefreshFileCommands();
+  return saved;
+}
+
+bool SaveAsCommand() {
+  if (gFileTransferActive == 1) return false;
+  platform::FileDialogRequest request;
+  request.save = true;
+  request.folder = gDrawingFolder;
+  if (!gSaveDialogFileName.empty()) {
+    request.fileName = SaveAsProposal(gSaveDialogFileName);
+    request.folder = FolderOf(gSaveDialogFileName);
+  }
+  request.filter = kAddDrawingFilter;
+  std::string chosen;
+  if (!platform::AskFileName(request, chosen)) {
+    gSaveAsCancelled = 1;
+    return false;
+  }
+  gSaveDialogFileName = chosen;
+  gDrawingFolder = FolderOf(chosen);
+  const bool saved = SaveDrawing();
+  CommandWindow().RefreshFileCommands();
+  gPartialRedraw = 0;
+  Host().Figurzeichnen();
+  return saved;
+}
+
+void WriteProjectDate() { gTitleBlockTable[kProjectDateRow][1] = TitleBlockDateText(TitleBlockToday()); }
+
+void ReloadSaveOptions() {
+  TSpeicherOptionen options;
+  if (!LoadSaveOptions(options)) return;
+  gAutosaveOn = options.AutosaveOn;
+  gAutosaveInterval = options.AutosaveInterval;
+  gBackupOn = options.BackupCopy;
+  gAutosaveToFolder = options.OtherAutosaveFolder ? 1 : 0;
+  gAutosaveFolder = options.AutosaveFolder;
+}
+
+namespace {
+
+// A new, empty drawing without a name.
+void StartNewDrawing() {
+  NewDrawing();
+  gSaveDialogFileName.clear();
+  gDrawingChanged = 0;
+  Host().SetWindowCaption(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled);
+  Host().ebenenanzeige();
+  CommandWindow().Vollbild();
+  gPartialRedraw = 0;
+  Host().Figurzeichnen();
+}
+
+}  // namespace
+
+void NewDrawingCommand() {
+  gSaveAsCancelled = 0;
+  const TSaveAnswer answer = AskAndSave();
+  if (answer == TSaveAnswer::Yes) {
+    if (gSaveAsCancelled == 0 && gDrawingChanged == 0) StartNewDrawing();
+  } else if (answer == TSaveAnswer::No) {
+    WriteProjectDate();
+    StartNewDrawing();
+  }
+  ReloadSaveOptions();
+  StructureCheck();
+  Host().pfeilaktiv();
+  CommandWindow().fixstatus();
+  CommandWindow().RefreshFileCommands();
+}
+
+void OpenCommand() {
+  if (gFileTransferActive != 1) {
+    const TSaveAnswer answer = AskAndSaveOrStop();
+    if (answer != TSaveAnswer::Cancel) {
+      if (answer == TSaveAnswer::No) {
+        gSelectionPresent = 0;
+        gSingleObjectMode = 0;
+      }
+      std::string chosen;
+      const bool confirmed = AskDrawingToOpen("", kOpenDrawingFilter, chosen);
+      // The autosave copies belong to the drawing just saved or replaced.
+      if (answer == TSaveAnswer::Yes || confirmed) DeleteAutosaveCopies();
+      if (confirmed) {
+        gDrawingFolder = FolderOf(chosen);
+        Host().clr();
+        OpenDrawingByExtension(chosen);
+      }
+    }
+  }
+  StructureCheck();
+  Host().pfeilaktiv();
+  Host().EnableUndoCommand(false);
+  CommandWindow().fixstatus();
+  CommandWindow().RefreshFileCommands();
+  gPartialRedraw = 0;
+  Host().Figurzeichnen();
+}
+
+void OpenRecentFileCommand(int k) {
+  if (k < 1 || k > static_cast<int>(gRecentFiles.size()) || gRecentFiles[k - 1].empty()) return;
+  if (gFileTransferActive == 1) return;
+  if (AskAndSaveOrStop() == TSaveAnswer::Cancel) return;
+  // The list moves when the file is opened: take the name first.
+  const std::string file = gRecentFiles[k - 1];
+  DeleteAutosaveCopies();
+  Host().clr();
+  OpenDrawingByExtension(file);
+  Host().pfeilaktiv();
+  Host().EnableUndoCommand(false);
+  CommandWindow().fixstatus();
+  CommandWindow().RefreshFileCommands();
+  gPartialRedraw = 0;
+  Host().Figurzeichnen();
+}
+
+void CloseCommand() {
+  if (AskAndSaveOrStop() != TSaveAnswer::Cancel) {
+    if (gInputPointGripsShown == 1) Host().HideVertexGrips();
+    gSingleObjectMode = 0;
+    DeleteAutosaveCopies();
+    Host().clr();
+    ClearUndoHistory();
+    ClearDrawing();
+    CommandWindow().Vollbild();
+    gCurrentLayer = 0;
+    for (int layer = 1; layer <= 64; ++layer) {
+      gLayerNames[layer].clear();
+      for (int sub = 1; sub <= 64; ++sub) gSubLayerNames[layer][sub].clear();
+    }
+    Host().ebenenanzeige();
+    ResetDrawingGlobals();
+    CommandWindow().funktionaus();
+    gSaveAsCancelled = 0;
+    WriteProjectDate();
+    StartNewDrawing();
+  }
+  ReloadSaveOptions();
+  CommandWindow().RefreshFileCommands();
+}
+
+void AddDrawingCommand() {
+  if (gFileTransferActive != 1) {
+    try {
+      gAddingDrawing = 1;
+      gSelectionPresent = 0;
+      gSingleObjectMode = 0;
+      std::string chosen;
+      if (AskDrawingToOpen("Zuladen", kAddDrawingFilter, chosen)) {
+        Host().clr();
+        gLoadFailed = 0;
+        gBusy = 1;
+        LoadDrawingFile(nullptr, chosen);
+        gBusy = 0;
+        if (gLoadFailed != 0 && gLoadDiscardAll == 0)
+          platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
+        else if (gLoadFailed == 0)
+          ringspeicher(chosen);
+        gLoadFailed = 0;
+        Host().ebenenanzeige();
+      }
+      StructureCheck();
+      Host().pfeilaktiv();
+    } catch (...) {
+      gBusy = 0;
+    }
+  }
+  gAddingDrawing = 0;
+  CommandWindow().fixstatus();
+  gDrawingChanged = 1;
+  gPartialRedraw = 0;
+  Host().Figurzeichnen();
+}

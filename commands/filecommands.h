@@ -1,0 +1,58 @@
+// The file commands on the drawing as a whole: new, open, add, close, save,
+// save as, the recent files and their list. Each command decides the order
+// of the steps (the save question, saving, clearing or opening, the
+// bookkeeping afterwards); reading and writing are the file module's.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The folder the open dialog starts in: that of the drawing opened last.
+inline std::string gDrawingFolder;
+// Set when the save-as dialog was cancelled under the save question's "Yes".
+inline uint8_t gSaveAsCancelled = 0;
+// Set while a template is opened under another name: it stays out of the
+// recent-file list.
+inline uint8_t gOpeningTemplate = 0;
+// Tick count of the last structure check after a drawing was replaced.
+inline int64_t gLastStructureCheckTick = 0;
+
+// The filters of the open dialog: all readable drawings, and for adding
+// drawings only.
+inline constexpr const char* kOpenDrawingFilter =
+    "Zeichnungen (*.KRZ)|*.KRZ|PLA-Dateien (*.PLA)|*.PLA|QZV-Dateien (*.QZV)|*.QZV|"
+    "VIZ-Dateien (*.VIZ)|*.VIZ|RUD-Dateien (*.RUD)|*.RUD|Backup-Dateien (*.BAK)|*.BAK|"
+    "Alle geeigneten Dateien|*.krz;*.pla;*.qzv;*.rud;*.viz;*.bak";
+inline constexpr const char* kAddDrawingFilter = "Zeichnungen (*.KRZ)|*.KRZ";
+inline constexpr const char* kSaveQuestion = "Wollen Sie die aktuelle Zeichnung jetzt speichern?";
+
+// Puts the file first in the six-entry recent-file list (names that differ
+// only in the case of A to Z count as one) and shows the list in the menu.
+void ringspeicher(const std::string& fileName);
+
+// The answers of the save question.
+enum class TSaveAnswer { Yes, No, Cancel };
+// Asks whether to save a changed drawing (an unchanged one answers No) and,
+// on Yes, saves it: under its name when it has one, else through save as.
+TSaveAnswer AskAndSave();
+
+// "Zeichnung &speichern": under the drawing's name; without one (or after a
+// damaged load) as "Zeichnung speichern &unter...". True when written.
+bool SaveCommand();
+// "Zeichnung speichern &unter...": asks for a name, then saves. A cancelled
+// dialog sets gSaveAsCancelled and writes nothing.
+bool SaveAsCommand();
+// "&Neue Zeichnung ".
+void NewDrawingCommand();
+// "Zeichnung &öffnen...".
+void OpenCommand();
+// Recent file k (1..6).
+void OpenRecentFileCommand(int k);
+// "Zeichnung sch&ließen": the drawing is closed and a new empty one started.
+void CloseCommand();
+// "Zuladen...".
+void AddDrawingCommand();
+
+// Reads the save options again into the autosave switches.
+void ReloadSaveOptions();
+// Writes today's date into "$ProjDatum" of the drawing information.
+void WriteProjectDate();

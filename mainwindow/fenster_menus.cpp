@@ -1,0 +1,633 @@
+// The main window's menu bar: one table gives every menu and item with its
+// component name, caption, shortcut, help topic, handler and the rule by
+// which the selection enables it. Building the menus and switching the
+// commands by the selection both walk the table. Also here: the command
+// buttons of the tool bars, the checked lookups by name and what the
+// commands ask of the window.
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "commands/editcommands.h"
+#include "commands/filecommands.h"
+#include "commands/layercommands.h"
+#include "commands/selectioncommands.h"
+#include "files/projektdaten_unit.h"
+#include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
+#include "state/commands.h"
+#include "state/drawingmodes.h"
+#include "state/files.h"
+#include "state/tools.h"
+#include "state/view.h"
+
+namespace {
+
+// The five selection states of the command enabling, in this order in a
+// row's rule: an area (A), the frame of a layer move (F), nothing (I), one
+// object with its grips (S), the end of that (T).
+enum TSelectionState { kStateArea, kStateFrame, kStateNone, kStateSingle, kStateSingleEnd };
+
+// A row's rule has one letter per state:
+//   '1' enabled, '0' disabled, '-' left as it is;
+//   'p' enabled, but disabled while partly marked objects move along with a
+//       selection that is not a single object;
+//   'g' "Gruppieren": more than one item selected (and not partly marked);
+//   'u' "Gruppe auflösen": exactly one item, a group (and not partly marked);
+//   'm' enabled unless a metafile is selected or partly marked objects move along;
+//   's' enabled unless a metafile is selected.
+// An empty rule: the selection does not switch the item.
+struct TMenuRow {
+  int level;             // 0: a menu of the bar, 1: its item, 2: an item of a submenu
+  const char* name;      // component name; nullptr: a separator
+  const char* caption;   // nullptr for a separator
+  const char* shortcut;  // portable key text ("Ctrl+N"), "" for none
+  int help;              // topic of the context-help mode, 0: no help test
+  void (*run)(TFenster&);
+  const char* rule;      // "AFIST" as above, "" for none
+  unsigned flags;
+};
+
+// Flags of a row.
+constexpr unsigned kHidden = 1;        // not shown (its shortcut still works)
+constexpr unsigned kKeepHelpMode = 2;  // the help test leaves the help mode on
+constexpr unsigned kKeyOnly = 8;       // an item on the window only: a key, no menu entry
+
+// The menu rows of the selection-kind submenus, made from the kind table.
+std::vector<TMenuRow> KindRows(int which) {
+  std::vector<TMenuRow> rows;
+  for (int k = 0; k < kSelectionKindCount; ++k) {
+    const TSelectionKind& kind = kSelectionKinds[k];
+    static std::vector<std::string> names;  // the rows keep pointers into it
+    names.reserve(4 * kSelectionKindCount);
+    const char* prefix[] = {"Sichtbar", "Aufheben", "Ausser", "Loeschen"};
+    names.push_back(std::string(prefix[which]) + kind.stem + "1");
+    const char* name = names.back().c_str();
+    switch (which) {
+      case 0:
+        rows.push_back({2, name, kind.selectCaption, "", 0, nullptr, "", 0});
+        break;
+      case 1:
+        rows.push_back({2, name, kind.deselectCaption, "", 0, nullptr, "", 0});
+        break;
+      case 2:
+        rows.push_back({2, name, kind.keepOnlyCaption, "", 0, nullptr, "", 0});
+        break;
+      default:
+        rows.push_back({2, name, kind.deleteCaption, k == 0 ? "Ctrl+Q" : "", 0, nullptr, "", 0});
+        break;
+    }
+  }
+  return rows;
+}
+
+// The kind routine of a row made by KindRows, by its name.
+void RunKindRow(const std::string& name) {
+  for (const TSelectionKind& kind : kSelectionKinds) {
+    const std::string stem = std::string(kind.stem) + "1";
+    if (name == "Sichtbar" + stem) SelectVisibleCommand(kind.selectVisible);
+    if (name == "Aufheben" + stem) ChangeSelectionByKindCommand(kind.deselect);
+    if (name == "Ausser" + stem) ChangeSelectionByKindCommand(kind.keepOnly);
+    if (name == "Loeschen" + stem) DeleteVisibleCommand(kind.selectVisible);
+  }
+}
+
+// Group: the speed button and the menu item close a transform panel first,
+// group and end with the selection tool. The name dialog is not part of the
+// program yet: a group is always unnamed.
+void GroupFromMenu(TFenster& w) {
+  w.CloseTransformPanel(false);
+  GroupUnnamedCommand();
+  w.pfeilaktiv();
+}
+
+void UngroupFromMenu(TFenster& w, bool subgroups) {
+  w.CloseTransformPanel(false);
+  UngroupCommand(subgroups);
+  w.pfeilaktiv();
+}
+
+void RecentFile(int k) { OpenRecentFileCommand(k); }
+
+// The table. Menus the other command groups bring (layers, sub-layers,
+// sheets, options, symbols, view) join it at their place in the bar.
+const std::vector<TMenuRow>& MenuRows() {
+  static const std::vector<TMenuRow> rows = [] {
+    std::vector<TMenuRow> r = {
+        // ---- File
+        {0, "Datei1", "&Datei", "", 0, nullptr, "", 0},
+        {1, "Neu1", "&Neue Zeichnung ", "Ctrl+N", 10101, [](TFenster&) { NewDrawingCommand(); }, "", 0},
+        {1, "ffnen1", "Zeichnung &öffnen...", "Ctrl+O", 10102, [](TFenster&) { OpenCommand(); }, "", 0},
+        {1, "PlanSchlieen1", "Zeichnung sch&ließen", "", 10103, [](TFenster&) { CloseCommand(); }, "",
+         kHidden},
+        {1, "Zuladen1", "Zuladen...", "", 10123, [](TFenster&) { AddDrawingCommand(); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Sichern1", "Zeichnung &speichern", "Ctrl+S", 10104, [](TFenster&) { SaveCommand(); }, "", 0},
+        {1, "Sichernunter1", "Zeichnung speichern &unter...", "", 10105,
+         [](TFenster&) { SaveAsCommand(); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Projektdatenbearbeiten1", "Zeichnungsin&formationen...", "Ctrl+I", 524,
+         [](TFenster&) {
+           if (Projektdaten) Projektdaten->exec();
+         },
+         "", 0},
+        {1, "N2", nullptr, "", 0, nullptr, "", kHidden},
+        {1, "Datei11", "Datei1", "", 18000, [](TFenster&) { RecentFile(1); }, "", kHidden},
+        {1, "Datei21", "Datei2", "", 18000, [](TFenster&) { RecentFile(2); }, "", kHidden},
+        {1, "Datei31", "Datei3", "", 18000, [](TFenster&) { RecentFile(3); }, "", kHidden},
+        {1, "Datei41", "Datei4", "", 18000, [](TFenster&) { RecentFile(4); }, "", kHidden},
+        {1, "Datei51", "Datei5", "", 18000, [](TFenster&) { RecentFile(5); }, "", kHidden},
+        {1, "Datei61", "Datei6", "", 18000, [](TFenster&) { RecentFile(6); }, "", kHidden},
+        {1, "N14", nullptr, "", 0, nullptr, "", kHidden},
+        {1, "Beenden1", "&Beenden", "Alt+F4", 0, [](TFenster& w) { w.close(); }, "", 0},
+
+        // ---- Edit
+        {0, "Bearbeiten1", "&Bearbeiten", "", 0, nullptr, "", 0},
+        {1, "Undo1", "&Undo", "Ctrl+Z", 10201, [](TFenster& w) { w.ToolButton21Click(); }, "", 0},
+        {1, "Redo1", "&Redo", "Ctrl+Y", 10202, [](TFenster& w) { w.ToolButton22Click(); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "MarkiertenBereich1", "&Löschen", "Del", 10209, [](TFenster&) { DeleteCommand(); }, "p1010", 0},
+        {1, "Lschenaller1", "Löschen aller sichtbaren", "", 10210, nullptr, "", 0},
+        // (the kind rows of "Löschen aller sichtbaren" are inserted here)
+        {1, "Duplizieren1", "D&uplizieren....", "Ctrl+D", 10208, [](TFenster&) { DuplicateCommand(); },
+         "p0010", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Ordnen1", "&Ordnen", "", 10214, nullptr, "p0010", 0},
+        {2, "Nachvornebringen1", "Nach &vorne bringen", "", 0, [](TFenster&) { ReorderCommand(true); }, "", 0},
+        {2, "Nachhintenbringen1", "Nach &hinten bringen", "", 0, [](TFenster&) { ReorderCommand(false); },
+         "", 0},
+        {1, "Ausrichten1", "Au&srichten", "", 10213, nullptr, "p0000", 0},
+        {2, "Links1", "&Links", "", 0, [](TFenster&) { AlignCommand(1); }, "", 0},
+        {2, "Oben1", "&Oben", "", 0, [](TFenster&) { AlignCommand(2); }, "", 0},
+        {2, "Rechts1", "&Rechts", "", 0, [](TFenster&) { AlignCommand(3); }, "", 0},
+        {2, "Unten1", "&Unten", "", 0, [](TFenster&) { AlignCommand(4); }, "", 0},
+        {2, "horizontalzentriert1", "&Horizontal zentriert", "", 0, [](TFenster&) { AlignCommand(5); }, "", 0},
+        {2, "vertikalzentriert1", "&Vertikal zentriert", "", 0, [](TFenster&) { AlignCommand(6); }, "", 0},
+        {2, "UmMittelpunktzentriert1", "Um den &Mittelpunkt zentriert", "", 0,
+         [](TFenster&) { AlignCommand(7); }, "", 0},
+        {1, "Spiegeln1", "S&piegeln", "", 10207, nullptr, "m00s0", kKeepHelpMode},
+        {2, "MitKopie1", "&Mit Kopie", "", 1, [](TFenster&) { MirrorCommand(true); }, "", 0},
+        {2, "OhneKopie1", "&Ohne Kopie", "", 1, [](TFenster&) { MirrorCommand(false); }, "", 0},
+        {1, "Drehen1", "&Drehen", "", 10206, [](TFenster& w) { w.OpenRotatePanel(); }, "100s0", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Gruppieren2", "Gruppieren", "Ctrl+G", 10211, GroupFromMenu, "g0000", 0},
+        {1, "Gruppeauflsen2", "Gruppe auflösen", "", 10212,
+         [](TFenster& w) { UngroupFromMenu(w, false); }, "u0000", 0},
+        {1, "GruppeauflseninklUntergruppen2", "Gruppe auflösen inkl. Untergruppen", "", 10212,
+         [](TFenster&) { UngroupCommand(true); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Fixieren1", "&Fixieren", "", 10216, [](TFenster&) { FixCommand(); }, "p0010", 0},
+        {1, "Fixierunglsen1", "Fixierung auf&heben", "", 10217, [](TFenster&) { ReleaseFixingsCommand(); },
+         "", 0},
+
+        // ---- Selection
+        {0, "Auswahl1", "Auswahl", "", 0, nullptr, "", 0},
+        {1, "Alles1", "&Alles", "Ctrl+A", 10601, [](TFenster&) { SelectAllCommand(); }, "", 0},
+        {1, "Auswahlaufheben1", "Auswahl auf&heben", "Ctrl+E", 10602, [](TFenster&) { DeselectCommand(); },
+         "10010", 0},
+        {1, "Auswahlumkehren1", "Auswahl &umkehren", "Ctrl+U", 10603,
+         [](TFenster&) { InvertSelectionCommand(); }, "11-0-", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "AktiverPlanteil1", "Aktive &Ebene", "", 10604, [](TFenster&) { SelectActiveLayerCommand(); }, "",
+         0},
+        {1, "AktiveEbene2", "A&ktive Unterebene", "", 10605,
+         [](TFenster&) { SelectActiveSubLayerCommand(); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Auswahlaller1", "A&uswahl aller sichtbaren", "", 10606, nullptr, "", 0},
+        {2, "Wnde1", "&Wände", "", 513, [](TFenster&) { SelectGroupsNamedCommand("Mauerlinien"); }, "", 0},
+        {2, "Fenster1", "F&enster", "", 513, [](TFenster&) { SelectGroupsNamedCommand("Fenster"); }, "", 0},
+        {2, "Tren1", "Türe&n", "", 513, [](TFenster&) { SelectGroupsNamedCommand("Tür"); }, "", 0},
+        // (the kind rows of "A&uswahl aller sichtbaren" are inserted here)
+        {1, "AuswahlnachEigenschaft1", "Auswahl nach Eigenschaft", "", 10609, nullptr, "", 0},
+        {2, "AktuelleFarbe1", "Aktuelle Farbe", "", 0, [](TFenster&) { SelectVisibleCommand(SelectVisibleByColour); },
+         "", 0},
+        {2, "AktuellerStift1", "Aktueller Stift", "", 0, [](TFenster&) { SelectVisibleCommand(SelectVisibleByPen); },
+         "", 0},
+        {2, "AktuellerLinienstil1", "Aktueller Linienstil", "", 0,
+         [](TFenster&) { SelectVisibleCommand(SelectVisibleByLineStyle); }, "", 0},
+        {1, "Auswahlaufhebenfralle1", "Auswahl aufheben für alle", "", 10608, nullptr, "10010", 0},
+        // (the kind rows of "Auswahl aufheben für alle" are inserted here)
+        {1, "Auswahlaufhebenauerfralle1", "Auswahl aufheben außer für alle", "", 10610, nullptr, "10010", 0},
+        // (the kind rows of "Auswahl aufheben außer für alle" are inserted here)
+
+        // ---- Hidden test menu: its keys work all the same
+        {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
+        {1, "NchstesObjektsuchen2", "Nächstes Objekt suchen", "F9", 0, [](TFenster&) { NextObjectCommand(); },
+         "", 0},
+
+        // ---- Help
+        {0, "Hilfe", "&Hilfe", "", 0, nullptr, "", 0},
+        {1, "Hilfethemen1", "&Hilfethemen...", "", 0, [](TFenster& w) { w.Hilfethemen1Click(); }, "", 0},
+        {1, "Tastenbelegung1", "&Tastenbelegung...", "", 0, [](TFenster& w) { w.Tastenbelegung1Click(); }, "",
+         0},
+        {1, "NeuesindieserVersion1", "&Neues in dieser Version...", "", 0,
+         [](TFenster& w) { w.NeuesindieserVersion1Click(); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Zeichnungsstatistik1", "Zeichnungsstatistik...", "", 0,
+         [](TFenster& w) { w.Zeichnungsstatistik1Click(); }, "", 0},
+        {1, "Feedbacksenden1", "Feedback senden...", "", 0, [](TFenster& w) { w.Feedbacksenden1Click(); }, "",
+         0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Info1", "&Info...", "", 0, [](TFenster& w) { w.Info1Click(); }, "", 0},
+        {1, "Kontexthilfe1", "Kontexthilfe", "F1", 0, [](TFenster& w) { w.Kontexthilfe1Click(); }, "", kKeyOnly},
+    };
+    // The kind submenus follow their parents.
+    auto insertAfter = [&r](const char* parent, int which, const char* before) {
+      auto at = std::find_if(r.begin(), r.end(), [&](const TMenuRow& row) {
+        return row.name && std::string(row.name) == (before ? before : parent);
+      });
+      if (!before) {
+        ++at;
+        while (at != r.end() && at->level == 2) ++at;
+      }
+      const std::vector<TMenuRow> kinds = KindRows(which);
+      r.insert(at, kinds.begin(), kinds.end());
+    };
+    insertAfter("Auswahlaller1", 0, "AuswahlnachEigenschaft1");
+    insertAfter("Auswahlaufhebenfralle1", 1, nullptr);
+    insertAfter("Auswahlaufhebenauerfralle1", 2, nullptr);
+    insertAfter("Lschenaller1", 3, nullptr);
+    return r;
+  }();
+  return rows;
+}
+
+const TMenuRow* FindRow(const std::string& name) {
+  for (const TMenuRow& row : MenuRows())
+    if (row.name && name == row.name) return &row;
+  return nullptr;
+}
+
+// The help test of a menu item: in context-help mode the item shows its
+// topic (and ends the mode) instead of running.
+bool HelpTestShown(const TMenuRow& row) {
+  if (row.help == 0 || !IsContextHelpMode()) return false;
+  ShowHelpTopic(row.help);
+  if (!(row.flags & kKeepHelpMode)) EndContextHelpMode();
+  return true;
+}
+
+// What the selection state makes of a rule letter: 1 on, 0 off, -1 unchanged.
+int RuleValue(char letter) {
+  const bool partly = gMovePartlyMarked == 1 && gSingleObjectMode != 1;
+  switch (letter) {
+    case '1': return 1;
+    case '0': return 0;
+    case 'p': return partly ? 0 : 1;
+    case 'g': return !partly && gSelectedTopLevelCount > 1 ? 1 : 0;
+    case 'u': return !partly && gSelectedGroupCount == 1 && gSelectedTopLevelCount == 1 ? 1 : 0;
+    case 'm': return gMetafileSelected == 1 || gMovePartlyMarked == 1 ? 0 : 1;
+    case 's': return gMetafileSelected == 1 ? 0 : 1;
+    default: return -1;
+  }
+}
+
+// The commands of the drawing area's context menu (its items are made with
+// the menu itself; they make no help test).
+struct TContextCommand {
+  const char* name;
+  void (*run)(TFenster&);
+};
+const TContextCommand kContextCommands[] = {
+    {"Lschen2", [](TFenster&) { DeleteCommand(); }},
+    {"Duplizieren2", [](TFenster&) { DuplicateCommand(); }},
+    {"SpiegelnmitKopie1", [](TFenster&) { MirrorCommand(true); }},
+    {"SpiegelnohneKopie1", [](TFenster&) { MirrorCommand(false); }},
+    {"Drehen3", [](TFenster& w) { w.OpenRotatePanel(); }},
+    {"Gruppieren1", [](TFenster&) { GroupUnnamedCommand(); }},
+    {"Gruppeauflsen1", [](TFenster&) { UngroupCommand(false); }},
+    {"GruppeauflseninklUntergruppen1", [](TFenster&) { UngroupCommand(true); }},
+};
+
+// The speed buttons of the edit panel that follow the selection: on in the
+// area, frame and single-object states, off in the others.
+const char* const kEditPanelButtons[] = {
+    "Toolbutton36", "Toolbutton72", "Toolbutton77", "Toolbutton146", "SpeedButton61",
+    "Toolbutton144", "toolbutton124", "Toolbutton134", "Toolbutton136", "Toolbutton137"};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Checked lookups
+
+QObject& TFenster::CheckedNamed(const std::string& name, const QMetaObject& kind) const {
+  QObject* found = nullptr;
+  if (auto a = actions_.find(name); a != actions_.end())
+    found = a->second;
+  else if (auto b = buttons_.find(name); b != buttons_.end())
+    found = b->second;
+  else if (auto c = controls_.find(name); c != controls_.end())
+    found = c->second;
+  if (found && kind.cast(found)) return *found;
+  std::fprintf(stderr, "Kelvora: no %s named \"%s\" in the main window\n", kind.className(),
+               name.c_str());
+#ifndef NDEBUG
+  std::abort();
+#else
+  // The stand-ins of a release build: the command that asked does nothing visible.
+  static QAction* action = new QAction(nullptr);
+  static QWidget* widget = nullptr;
+  static TToolButton* button = nullptr;
+  if (&kind == &QAction::staticMetaObject) return *action;
+  if (&kind == &TToolButton::staticMetaObject) {
+    if (!button) button = new TToolButton;
+    return *button;
+  }
+  if (!widget) widget = new QWidget;
+  return *widget;
+#endif
+}
+
+QAction& TFenster::CheckedAction(const std::string& name) const {
+  return static_cast<QAction&>(CheckedNamed(name, QAction::staticMetaObject));
+}
+
+TToolButton& TFenster::CheckedButton(const std::string& name) const {
+  return static_cast<TToolButton&>(CheckedNamed(name, TToolButton::staticMetaObject));
+}
+
+QWidget& TFenster::CheckedControl(const std::string& name) const {
+  return static_cast<QWidget&>(CheckedNamed(name, QWidget::staticMetaObject));
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+void TFenster::BuildMenuBar() {
+  SetCommandWindow(this);
+  QMenu* menus[3] = {nullptr, nullptr, nullptr};
+  for (const TMenuRow& row : MenuRows()) {
+    QMenu* parent = row.level > 0 ? menus[row.level - 1] : nullptr;
+    if (!row.caption) {  // a separator
+      QAction* sep = parent->addSeparator();
+      if (row.name) {
+        sep->setObjectName(row.name);
+        actions_[row.name] = sep;
+      }
+      if (row.flags & kHidden) sep->setVisible(false);
+      continue;
+    }
+    const bool isMenu = !row.run && row.level < 2 &&
+                        (&row + 1 != MenuRows().data() + MenuRows().size()) && (&row + 1)->level > row.level;
+    if (isMenu) {
+      QMenu* menu = row.level == 0 ? menuBar()->addMenu(QString::fromUtf8(row.caption))
+                                   : parent->addMenu(QString::fromUtf8(row.caption));
+      menus[row.level] = menu;
+      menu->setObjectName(row.name);
+      menu->menuAction()->setObjectName(row.name);
+      actions_[row.name] = menu->menuAction();
+      if (row.flags & kHidden) menu->menuAction()->setVisible(false);
+      // A submenu parent shows its help topic in context-help mode.
+      if (row.help != 0) {
+        const TMenuRow* r = &row;
+        connect(menu, &QMenu::aboutToShow, this, [r] { HelpTestShown(*r); });
+      }
+      if (row.level == 0 && std::string(row.name) == "Datei1")
+        connect(menu, &QMenu::aboutToShow, this, [this] { RefreshFileCommands(); });
+      continue;
+    }
+    // An item the window made before keeps its object; the table gives the rest.
+    QAction* a = HasAction(row.name) ? Action(row.name) : nullptr;
+    if (a)
+      QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+    else
+      a = AddAction(row.name, QString());
+    a->setText(QString::fromUtf8(row.caption));
+    a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
+    // Keys reach the item also while its menu is hidden or closed. A hidden
+    // item is disabled as well (Qt's rule), so a key of a hidden command
+    // lives on the window alone.
+    if (!(row.flags & kKeyOnly)) parent->addAction(a);
+    if (!a->shortcut().isEmpty()) addAction(a);
+    if (row.flags & kHidden) a->setVisible(false);
+    const std::string name = row.name;
+    connect(a, &QAction::triggered, this, [this, name] { RunMenuItem(name); });
+  }
+  // The delete item's shortcut may be set by the settings (SetDeleteItemShortcut).
+  MarkiertenBereich1 = Action("MarkiertenBereich1");
+  bereichsfunktionen_inaktiv();
+  RefreshFileCommands();
+  // A drawing may get its name outside the menus (the command line, a
+  // macro): the save item follows within 100 ms, so that its key works.
+  auto* statusTimer = new QTimer(this);
+  statusTimer->setObjectName("Statustimer");
+  statusTimer->setInterval(100);
+  connect(statusTimer, &QTimer::timeout, this, [this] { RefreshFileCommands(); });
+  statusTimer->start();
+}
+
+void TFenster::RunMenuItem(const std::string& name) {
+  const TMenuRow* row = FindRow(name);
+  if (!row) {
+    // Only the table's rows are connected to this: a wrong name is the caller's fault.
+    CheckedAction(name);
+    return;
+  }
+  if (HelpTestShown(*row)) return;
+  if (row->run)
+    row->run(*this);
+  else
+    RunKindRow(name);
+}
+
+void TFenster::BuildCommandButtons() {
+  auto newButton = [this](QToolBar* bar, const char* name, const char* hint, const char* label,
+                          int tag) {
+    auto* b = new TToolButton(bar);
+    b->setObjectName(name);
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setText(QString::fromUtf8(label));
+    b->Tag = tag;
+    b->setAutoRaise(true);
+    b->setMinimumSize(26, 26);
+    buttons_[name] = b;
+    bar->addWidget(b);
+    return b;
+  };
+  // The file and undo buttons of the main tool bar.
+  auto* main = qobject_cast<QToolBar*>(&CheckedControl("ToolBar1"));
+  struct TButtonDef {
+    const char* name;
+    const char* hint;
+    const char* label;
+    int tag;
+    void (*run)(TFenster&);
+  };
+  const TButtonDef mainButtons[] = {
+      {"ToolButton1", "Neue Zeichnung", "Neu", 10101, [](TFenster&) { NewDrawingCommand(); }},
+      {"ToolButton2", "Laden", "Laden", 10102, [](TFenster&) { OpenCommand(); }},
+      {"toolbutton3", "Speichern", "Speichern", 10104, [](TFenster&) { SaveCommand(); }},
+      {"ToolButton21", "Schritt zurück", "Zurück", 10201, [](TFenster& w) { w.ToolButton21Click(); }},
+      {"ToolButton22", "Schritt vor", "Vor", 10202, [](TFenster& w) { w.ToolButton22Click(); }},
+  };
+  for (const TButtonDef& d : mainButtons) {
+    TToolButton* b = newButton(main, d.name, d.hint, d.label, d.tag);
+    const auto run = d.run;
+    connect(b, &QToolButton::clicked, this, [this, b, run] {
+      // Tool-bar buttons leave the help mode on; undo and redo test it themselves.
+      gHelpContext = b->Tag;
+      if (b->Tag != 10201 && b->Tag != 10202 && IsContextHelpMode()) {
+        ShowHelpTopic(b->Tag);
+        return;
+      }
+      run(*this);
+    });
+  }
+  // "Speichern" saves under the name when it can, else asks for one: SaveCommand does both.
+  // The edit panel's delete, order and group buttons.
+  auto* edit = qobject_cast<QToolBar*>(CheckedControl("pfeilpanel").findChild<QToolBar*>());
+  if (!edit) return;
+  const TButtonDef editButtons[] = {
+      {"Toolbutton144", "Löschen", "Lö", 10209,
+       [](TFenster& w) {
+         w.CloseTransformPanel(false);
+         DeleteCommand();
+       }},
+      {"toolbutton124", "Nach vorne bringen", "Vo", 10214,
+       [](TFenster& w) {
+         w.CloseTransformPanel(false);
+         ReorderCommand(true);
+       }},
+      {"Toolbutton134", "Nach hinten bringen", "Hi", 10214,
+       [](TFenster& w) {
+         w.CloseTransformPanel(false);
+         ReorderCommand(false);
+       }},
+      {"Toolbutton136", "Gruppieren", "Gr", 10211, GroupFromMenu},
+      {"Toolbutton137", "Gruppe auflösen", "Au", 10212,
+       [](TFenster& w) { UngroupFromMenu(w, false); }},
+  };
+  for (const TButtonDef& d : editButtons) {
+    TToolButton* b = newButton(edit, d.name, d.hint, d.label, d.tag);
+    const auto run = d.run;
+    connect(b, &QToolButton::clicked, this, [this, b, run] {
+      gHelpContext = b->Tag;
+      if (IsContextHelpMode()) {
+        ShowHelpTopic(b->Tag);
+        return;
+      }
+      run(*this);
+    });
+  }
+  // The menus the other command groups add after the table's stand before "&Hilfe".
+  QAction& help = CheckedAction("Hilfe");
+  menuBar()->removeAction(&help);
+  menuBar()->addAction(&help);
+  // The context menu's edit items, where the window has made them.
+  for (const TContextCommand& c : kContextCommands) {
+    if (!HasAction(c.name)) continue;
+    const auto run = c.run;
+    connect(&CheckedAction(c.name), &QAction::triggered, this, [this, run] { run(*this); });
+  }
+  bereichsfunktionen_inaktiv();
+}
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+void TFenster::ToolButton21Click() {
+  gHelpContext = 10201;
+  if (IsContextHelpMode()) {
+    ShowHelpTopic(10201);
+    return;
+  }
+  if (gDrawingMode == kModeRotatePanel) CloseTransformPanel(true);
+  Undo1Click();
+}
+
+void TFenster::ToolButton22Click() {
+  gHelpContext = 10202;
+  if (IsContextHelpMode()) {
+    ShowHelpTopic(10202);
+    return;
+  }
+  if (gDrawingMode == kModeRotatePanel) CloseTransformPanel(true);
+  Redo1Click();
+}
+
+// ---------------------------------------------------------------------------
+// Availability
+
+namespace {
+
+void ApplyRules(TFenster& w, TSelectionState state) {
+  for (const TMenuRow& row : MenuRows()) {
+    if (!row.name || row.rule[0] == '\0') continue;
+    const int value = RuleValue(row.rule[state]);
+    if (value >= 0) w.CheckedAction(row.name).setEnabled(value == 1);
+  }
+  const bool buttonsOn = state != kStateNone && state != kStateSingleEnd;
+  // The buttons come after the menus when the window is built.
+  for (const char* name : kEditPanelButtons)
+    if (w.HasControl(name)) w.CheckedButton(name).setEnabled(buttonsOn);
+}
+
+}  // namespace
+
+void TFenster::bereichsfunktionen_aktiv() {
+  if (gMoveLayerMode == 1) {
+    // Column F: the state of nothing selected, then cut, copy and delete on.
+    ApplyRules(*this, kStateFrame);
+    return;
+  }
+  ApplyRules(*this, kStateArea);
+}
+
+void TFenster::bereichsfunktionen_inaktiv() { ApplyRules(*this, kStateNone); }
+void TFenster::einzelelementfunktionen_aktiv() { ApplyRules(*this, kStateSingle); }
+void TFenster::einzelelementfunktionen_inaktiv() { ApplyRules(*this, kStateSingleEnd); }
+
+// ---------------------------------------------------------------------------
+// What the commands ask of the window
+
+void TFenster::ShowRecentFileItem(int k, const std::string& caption) {
+  if (k < 1 || k > 6) return;
+  QAction& item = CheckedAction("Datei" + std::to_string(k) + "1");
+  item.setText(QString::fromStdString(caption));
+  item.setVisible(true);
+  if (k == 1) {
+    CheckedAction("N2").setVisible(true);
+    CheckedAction("N14").setVisible(true);
+  }
+}
+
+void TFenster::fixstatus() { ::fixstatus(); }
+
+void TFenster::RefreshFileCommands() {
+  CheckedAction("Sichern1").setEnabled(gSaveCommandEnabled == 1);
+}
+
+bool TFenster::GroupsWithNames() { return false; }
+
+void TFenster::CloseTransformPanel(bool onlyRotate) {
+  const bool open = gDrawingMode == kModeRotatePanel ||
+                    (!onlyRotate && (gDrawingMode == kModeMovePanel || gDrawingMode == kModeScalePanel ||
+                                     gDrawingMode == kModeMirrorPanel));
+  if (!open) return;
+  clr();
+  pfeilaktiv();
+}
+
+void TFenster::OpenRotatePanel() {
+  QWidget& panel = CheckedControl("pfeilpanel");
+  if (panel.isHidden()) {
+    CheckedControl("Lupenpanel").hide();
+    CheckedButton("Toolbutton158").setChecked(true);
+    GroupButtonClick("Toolbutton158");
+  }
+  CheckedButton("Toolbutton77").setChecked(true);
+  ToolButtonClick("Toolbutton77");
+}

@@ -1,0 +1,50 @@
+// File dialogs over QFileDialog, with a replaceable responder for tests.
+#include "platform/filedialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+namespace {
+FileDialogResponder& Responder() {
+  static FileDialogResponder responder;
+  return responder;
+}
+}  // namespace
+
+std::string QtFileFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|');
+  QStringList entries;
+  // Qt takes the patterns from the parentheses at the end of an entry; a
+  // text that ends in them already ("Zeichnungen (*.KRZ)") keeps its own.
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    entries << (parts[i].endsWith(')') ? parts[i] : parts[i] + " (" + patterns + ")");
+  }
+  return entries.join(";;").toStdString();
+}
+
+bool AskFileName(const FileDialogRequest& request, std::string& chosen) {
+  if (Responder()) return Responder()(request, chosen);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!request.title.empty()) dialog.setWindowTitle(QString::fromStdString(request.title));
+  if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
+  if (!request.filter.empty())
+    dialog.setNameFilters(QString::fromStdString(QtFileFilter(request.filter)).split(";;"));
+  if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  chosen = dialog.selectedFiles().front().toStdString();
+  return true;
+}
+
+void SetFileDialogResponder(FileDialogResponder responder) { Responder() = std::move(responder); }
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// The open and save dialogs for files. Every file name the user chooses goes
+// through AskFileName, so that tests can install a responder that records the
+// requests and answers in place of the user.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct FileDialogRequest {
+  bool save = false;       // a save dialog (else an open dialog)
+  std::string title;       // "" leaves the dialog's own title
+  std::string folder;      // start folder
+  std::string fileName;    // proposed name
+  std::string filter;      // "Zeichnungen (*.KRZ)|*.KRZ|..." pairs of text and patterns
+};
+
+using FileDialogResponder = std::function<bool(const FileDialogRequest&, std::string& chosen)>;
+
+// Shows the dialog (QFileDialog) unless a responder is installed. True and
+// the chosen path when the user confirmed, false when cancelled.
+bool AskFileName(const FileDialogRequest& request, std::string& chosen);
+
+// Installs a responder in place of the dialogs; an empty one restores them.
+void SetFileDialogResponder(FileDialogResponder responder);
+
+// The filter in the dialog's own form: "Text (*.a *.b);;Other (*.c)".
+std::string QtFileFilter(const std::string& filter);
+
+}  // namespace platform

@@ -1,0 +1,445 @@
+// The menu bar: every item with its caption, shortcut and enabled state in
+// the selection states, the file commands run from their items (new, save as,
+// close, open from the recent list), the save question, undo and redo from
+// items, buttons and keys, and the checked lookups by name.
+#include <QFile>
+#include <algorithm>
+#include <functional>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "commands/filecommands.h"
+#include "files/drawingfile.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/texts_store.h"
+#include "platform/filedialog.h"
+#include "render/titleblock.h"
+#include "state/attributes.h"
+#include "state/commands.h"
+#include "state/files.h"
+#include "state/window.h"
+#include "tests/mainwindow/mainwindow_fixture.h"
+
+namespace {
+
+// The enabled state of an item in the three selection states, in this
+// order: nothing selected, one group selected, two single objects selected.
+// A hidden item counts as disabled.
+struct ItemExpectation {
+  const char* name;
+  const char* caption;
+  const char* shortcut;
+  const char* enabled;  // "1"/"0" per state
+  bool visible;
+};
+
+// The kind items of the four kind submenus, by the stem of their names.
+const char* const kKindStems[] = {"Hilfslinien", "Linien", "KreiseEllipsen", "SplinesBezierkurven",
+                                  "Texte", "Bemaungen", "Bitmaps", "Fllungen", "Metafiles",
+                                  "Verlufe", "Schraffuren", "Texturen", "Transparenzen", "Flchen"};
+const char* const kKindCaptions[] = {"&Hilfslinien", "&Linien", "&Kreise && Ellipsen",
+                                     "S&plines && Bezíerkurven", "&Texte", "&Bemaßungen",
+                                     "B&itmaps", "F&üllungen", "&Metafiles", "&Verläufe",
+                                     "&Schraffuren", "Te&xturen", "T&ransparenzen", "&Flächen"};
+
+std::vector<ItemExpectation> Expectations() {
+  std::vector<ItemExpectation> items = {
+      {"Datei1", "&Datei", "", "111", true},
+      {"Neu1", "&Neue Zeichnung ", "Ctrl+N", "111", true},
+      {"ffnen1", "Zeichnung &öffnen...", "Ctrl+O", "111", true},
+      {"PlanSchlieen1", "Zeichnung sch&ließen", "", "000", false},
+      {"Zuladen1", "Zuladen...", "", "111", true},
+      {"Sichern1", "Zeichnung &speichern", "Ctrl+S", "000", true},
+      {"Sichernunter1", "Zeichnung speichern &unter...", "", "111", true},
+      {"Projektdatenbearbeiten1", "Zeichnungsin&formationen...", "Ctrl+I", "111", true},
+      {"Datei11", "Datei1", "", "000", false},
+      {"Datei21", "Datei2", "", "000", false},
+      {"Datei31", "Datei3", "", "000", false},
+      {"Datei41", "Datei4", "", "000", false},
+      {"Datei51", "Datei5", "", "000", false},
+      {"Datei61", "Datei6", "", "000", false},
+      {"Beenden1", "&Beenden", "Alt+F4", "111", true},
+      {"Bearbeiten1", "&Bearbeiten", "", "111", true},
+      {"Undo1", "&Undo", "Ctrl+Z", "111", true},
+      {"Redo1", "&Redo", "Ctrl+Y", "000", true},
+      {"MarkiertenBereich1", "&Löschen", "Del", "011", true},
+      {"Lschenaller1", "Löschen aller sichtbaren", "", "111", true},
+      {"Duplizieren1", "D&uplizieren....", "Ctrl+D", "011", true},
+      {"Ordnen1", "&Ordnen", "", "011", true},
+      {"Nachvornebringen1", "Nach &vorne bringen", "", "111", true},
+      {"Nachhintenbringen1", "Nach &hinten bringen", "", "111", true},
+      {"Ausrichten1", "Au&srichten", "", "011", true},
+      {"Links1", "&Links", "", "111", true},
+      {"Oben1", "&Oben", "", "111", true},
+      {"Rechts1", "&Rechts", "", "111", true},
+      {"Unten1", "&Unten", "", "111", true},
+      {"horizontalzentriert1", "&Horizontal zentriert", "", "111", true},
+      {"vertikalzentriert1", "&Vertikal zentriert", "", "111", true},
+      {"UmMittelpunktzentriert1", "Um den &Mittelpunkt zentriert", "", "111", true},
+      {"Spiegeln1", "S&piegeln", "", "011", true},
+      {"MitKopie1", "&Mit Kopie", "", "111", true},
+      {"OhneKopie1", "&Ohne Kopie", "", "111", true},
+      {"Drehen1", "&Drehen", "", "011", true},
+      {"Gruppieren2", "Gruppieren", "Ctrl+G", "001", true},
+      {"Gruppeauflsen2", "Gruppe auflösen", "", "010", true},
+      {"GruppeauflseninklUntergruppen2", "Gruppe auflösen inkl. Untergruppen", "", "111", true},
+      {"Fixieren1", "&Fixieren", "", "011", true},
+      {"Fixierunglsen1", "Fixierung auf&heben", "", "111", true},
+      {"Auswahl1", "Auswahl", "", "111", true},
+      {"Alles1", "&Alles", "Ctrl+A", "111", true},
+      {"Auswahlaufheben1", "Auswahl auf&heben", "Ctrl+E", "011", true},
+      {"Auswahlumkehren1", "Auswahl &umkehren", "Ctrl+U", "111", true},
+      {"AktiverPlanteil1", "Aktive &Ebene", "", "111", true},
+      {"AktiveEbene2", "A&ktive Unterebene", "", "111", true},
+      {"Auswahlaller1", "A&uswahl aller sichtbaren", "", "111", true},
+      {"Wnde1", "&Wände", "", "111", true},
+      {"Fenster1", "F&enster", "", "111", true},
+      {"Tren1", "Türe&n", "", "111", true},
+      {"AuswahlnachEigenschaft1", "Auswahl nach Eigenschaft", "", "111", true},
+      {"AktuelleFarbe1", "Aktuelle Farbe", "", "111", true},
+      {"AktuellerStift1", "Aktueller Stift", "", "111", true},
+      {"AktuellerLinienstil1", "Aktueller Linienstil", "", "111", true},
+      {"Auswahlaufhebenfralle1", "Auswahl aufheben für alle", "", "011", true},
+      {"Auswahlaufhebenauerfralle1", "Auswahl aufheben außer für alle", "", "011", true},
+      {"Test1", "Test", "", "000", false},
+      {"NchstesObjektsuchen2", "Nächstes Objekt suchen", "F9", "111", true},
+      {"Hilfe", "&Hilfe", "", "111", true},
+      {"Hilfethemen1", "&Hilfethemen...", "", "111", true},
+      {"Tastenbelegung1", "&Tastenbelegung...", "", "111", true},
+      {"NeuesindieserVersion1", "&Neues in dieser Version...", "", "111", true},
+      {"Zeichnungsstatistik1", "Zeichnungsstatistik...", "", "111", true},
+      {"Feedbacksenden1", "Feedback senden...", "", "111", true},
+      {"Info1", "&Info...", "", "111", true},
+  };
+  static std::vector<std::string> names;
+  names.clear();
+  names.reserve(64);
+  for (const char* prefix : {"Sichtbar", "Aufheben", "Ausser", "Loeschen"})
+    for (int k = 0; k < 14; ++k) {
+      names.push_back(std::string(prefix) + kKindStems[k] + "1");
+      const char* caption = kKindCaptions[k];
+      if (std::string(prefix) == "Ausser" && k == 3) caption = "S&plines && Bézierkurven";
+      if (std::string(prefix) == "Ausser" && k == 10) caption = "&Schaffuren";
+      const bool ctrlQ = std::string(prefix) == "Loeschen" && k == 0;
+      items.push_back({names.back().c_str(), caption, ctrlQ ? "Ctrl+Q" : "", "111", true});
+    }
+  return items;
+}
+
+// Every action of the menu bar, separators left out, submenus included.
+void CollectActions(QMenu* menu, std::vector<QAction*>& out) {
+  out.push_back(menu->menuAction());
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) continue;
+    if (a->menu())
+      CollectActions(a->menu(), out);
+    else
+      out.push_back(a);
+  }
+}
+
+class MenuBarTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    // No real file dialog ever opens: unanswered ones are cancelled.
+    AnswerFileDialogs({});
+  }
+  void TearDown() override {
+    platform::SetFileDialogResponder(nullptr);
+    gRecentFiles.clear();
+    gTitleBlockTodayOverride = QDate();
+    gMoveLayerMode = 0;
+    MainWindowTest::TearDown();
+  }
+
+  static int32_t Line(double x1, double y1, double x2, double y2) {
+    BeginUndoStep();
+    EXPECT_TRUE(AddLine(gCurrentColour, x1, y1, x2, y2));
+    StampNewObject(gObjectCount);
+    return gObjectCount;
+  }
+  static int32_t Existing() {
+    int32_t n = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) n += ObjectExists(i) ? 1 : 0;
+    return n;
+  }
+  // Answers the next file dialogs with these names ("" cancels).
+  void AnswerFileDialogs(std::vector<std::string> answers) {
+    fileAnswers = std::move(answers);
+    platform::SetFileDialogResponder([this](const platform::FileDialogRequest& r, std::string& chosen) {
+      fileRequests.push_back(r);
+      if (fileAnswers.empty()) return false;
+      chosen = fileAnswers.front();
+      fileAnswers.erase(fileAnswers.begin());
+      return !chosen.empty();
+    });
+  }
+  std::vector<std::string> fileAnswers;
+  std::vector<platform::FileDialogRequest> fileRequests;
+};
+
+TEST_F(MenuBarTest, EveryItemHasItsCaptionShortcutAndStateInThreeSelectionStates) {
+  TFenster& w = Start();
+  // Two loose lines and a group of two.
+  const int32_t a = Line(0, 0, 100, 0);
+  const int32_t b = Line(0, 50, 100, 50);
+  const int32_t c = Line(0, 100, 100, 100);
+  const int32_t d = Line(0, 150, 100, 150);
+  SetSelected(c, 1);
+  SetSelected(d, 1);
+  gSelectionPresent = 1;
+  CopySelectionForUndo();
+  ComputeSelectionExtents();
+  GroupSelection();
+  DeselectAll();
+
+  // The menus of this table; the layer, sub-layer and sheet menus have their own test.
+  std::vector<QAction*> actions;
+  for (QAction* top : w.menuBar()->actions())
+    if (std::string ours[] = {"Datei1", "Bearbeiten1", "Auswahl1", "Test1", "Hilfe"};
+        std::find(std::begin(ours), std::end(ours), top->objectName().toStdString()) != std::end(ours))
+      CollectActions(top->menu(), actions);
+  // "&Hilfe" stays last.
+  EXPECT_EQ(w.menuBar()->actions().back()->objectName(), "Hilfe");
+  const std::vector<ItemExpectation> items = Expectations();
+  // No item without a row, no row without an item.
+  EXPECT_EQ(actions.size(), items.size());
+  for (QAction* action : actions) {
+    const std::string name = action->objectName().toStdString();
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                            [&](const ItemExpectation& e) { return name == e.name; }))
+        << "item without a row: " << name;
+  }
+
+  auto select = [&](int state) {
+    DeselectAll();
+    if (state == 1) {
+      for (int32_t i = 1; i <= gObjectCount; ++i)
+        if (ObjectExists(i) && i != a && i != b) SetSelected(i, 1);
+      gSelectionPresent = 1;
+      ComputeSelectionExtents();
+    } else if (state == 2) {
+      SetSelected(a, 1);
+      SetSelected(b, 1);
+      gSelectionPresent = 1;
+      ComputeSelectionExtents();
+    }
+  };
+  for (int state = 0; state < 3; ++state) {
+    select(state);
+    for (const ItemExpectation& e : items) {
+      QAction& item = w.CheckedAction(e.name);
+      if (state == 0) {
+        EXPECT_EQ(item.text().toStdString(), e.caption) << e.name;
+        EXPECT_EQ(item.shortcut().toString(QKeySequence::PortableText).toStdString(), e.shortcut)
+            << e.name;
+        EXPECT_EQ(item.isVisible(), e.visible) << e.name;
+      }
+      EXPECT_EQ(item.isEnabled(), e.enabled[state] == '1') << e.name << " in state " << state;
+    }
+  }
+  // "Kontexthilfe" is a key of the window alone.
+  EXPECT_EQ(w.CheckedAction("Kontexthilfe1").shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_TRUE(w.actions().contains(&w.CheckedAction("Kontexthilfe1")));
+  // The keys work while the menus are closed: every item with a key sits on the window too.
+  for (const ItemExpectation& e : items) {
+    if (e.shortcut[0] == '\0') continue;
+    EXPECT_TRUE(w.actions().contains(&w.CheckedAction(e.name))) << e.name;
+  }
+}
+
+TEST_F(MenuBarTest, TheFrameOfALayerMoveLeavesDeleteAmongTheEditCommands) {
+  TFenster& w = Start();
+  const int32_t a = Line(0, 0, 100, 0);
+  const int32_t b = Line(0, 50, 100, 50);
+  SetSelected(a, 1);
+  SetSelected(b, 1);
+  gSelectionPresent = 1;
+  gMoveLayerMode = 1;
+  w.bereichsfunktionen_aktiv();
+  const std::pair<const char*, bool> states[] = {
+      {"MarkiertenBereich1", true}, {"Auswahlumkehren1", true}, {"Duplizieren1", false},
+      {"Ordnen1", false},           {"Ausrichten1", false},     {"Gruppieren2", false},
+      {"Gruppeauflsen2", false},    {"Drehen1", false},         {"Spiegeln1", false},
+      {"Fixieren1", false},         {"Auswahlaufheben1", false}};
+  for (const auto& [name, enabled] : states) EXPECT_EQ(w.CheckedAction(name).isEnabled(), enabled) << name;
+  // The transform buttons of the edit panel stay on.
+  EXPECT_TRUE(w.CheckedButton("Toolbutton77").isEnabled());
+
+  // Partly marked objects moving along switch the area commands off, but not "&Drehen".
+  gMoveLayerMode = 0;
+  gMovePartlyMarked = 1;
+  w.bereichsfunktionen_aktiv();
+  for (const char* name : {"MarkiertenBereich1", "Duplizieren1", "Gruppieren2", "Spiegeln1"})
+    EXPECT_FALSE(w.CheckedAction(name).isEnabled()) << name;
+  EXPECT_TRUE(w.CheckedAction("Drehen1").isEnabled());
+  gMovePartlyMarked = 0;
+}
+
+TEST_F(MenuBarTest, NewDrawSaveAsCloseAndOpenFromTheRecentList) {
+  TFenster& w = Start();
+  gTitleBlockTodayOverride = QDate(2026, 3, 4);
+  gDrawingChanged = 0;
+  // An unchanged drawing: no question, and the date goes into "$ProjDatum".
+  w.CheckedAction("Neu1").trigger();
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(gTitleBlockTable[10][1], "04.03.2026");
+  EXPECT_EQ(gTitleBlockTable[10][0], "$ProjDatum");
+
+  Line(10, 10, 200, 10);
+  EXPECT_EQ(gDrawingChanged, 1);
+  const std::string file = TestProgramFolder() + "erste.KRZ";
+  QFile::remove(QString::fromStdString(file));
+  AnswerFileDialogs({file});
+  // "Zeichnung &speichern" of a new drawing asks for a name.
+  EXPECT_FALSE(w.CheckedAction("Sichern1").isEnabled());
+  w.CheckedAction("Sichernunter1").trigger();
+  ASSERT_EQ(fileRequests.size(), 1u);
+  EXPECT_TRUE(fileRequests[0].save);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(file)));
+  EXPECT_TRUE(w.CheckedAction("Sichern1").isEnabled());
+  EXPECT_EQ(gDrawingChanged, 0);
+  QAction& recent = w.CheckedAction("Datei11");
+  EXPECT_TRUE(recent.isVisible());
+  EXPECT_EQ(recent.text().toStdString(), file);
+  EXPECT_TRUE(w.CheckedAction("N2").isVisible());
+
+  // Closing an unchanged drawing asks nothing and leaves a new, empty one.
+  w.CheckedAction("PlanSchlieen1").trigger();
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(Existing(), 0);
+  EXPECT_FALSE(w.CheckedAction("Sichern1").isEnabled());
+
+  w.CheckedAction("Datei11").trigger();
+  EXPECT_EQ(Existing(), 1);
+  EXPECT_EQ(gSaveDialogFileName, file);
+  EXPECT_TRUE(w.CheckedAction("Sichern1").isEnabled());
+  EXPECT_FALSE(w.CheckedAction("Undo1").isEnabled());
+}
+
+TEST_F(MenuBarTest, TheSaveQuestionKeepsTheDrawingOnCancelAndOnACancelledSaveAs) {
+  TFenster& w = Start();
+  Line(10, 10, 200, 10);
+  const std::string autosave = TestProgramFolder() + "x_autosave.KRZ";
+  QFile f(QString::fromStdString(autosave));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  gLastAutosaveFile = autosave;
+  WriteTestSetting("Speichern", "Autosave loeschen", "1");
+
+  struct Case {
+    const char* item;
+    platform::MsgResult answer;
+  } cases[] = {{"PlanSchlieen1", platform::MsgResult::Cancel},
+               {"ffnen1", platform::MsgResult::Cancel},
+               {"Neu1", platform::MsgResult::Cancel},
+               // Yes, but the name dialog is cancelled: the drawing was not saved.
+               {"PlanSchlieen1", platform::MsgResult::Yes},
+               {"Neu1", platform::MsgResult::Yes}};
+  for (const Case& c : cases) {
+    messages.Clear();
+    AnswerFileDialogs({""});
+    messages.Answer(c.answer);
+    w.CheckedAction(c.item).trigger();
+    ASSERT_EQ(messages.Messages().size(), 1u) << c.item;
+    EXPECT_EQ(messages.Messages()[0].text, "Wollen Sie die aktuelle Zeichnung jetzt speichern?");
+    EXPECT_EQ(messages.Messages()[0].buttons, platform::MsgButtons::YesNoCancel);
+    EXPECT_EQ(Existing(), 1) << c.item;
+    EXPECT_EQ(gDrawingChanged, 1) << c.item;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(autosave))) << c.item;
+  }
+  // No: the drawing is discarded without a second question, the autosave copy with it.
+  messages.Clear();
+  messages.Answer(platform::MsgResult::No);
+  w.CheckedAction("PlanSchlieen1").trigger();
+  EXPECT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(Existing(), 0);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(autosave)));
+  gLastAutosaveFile.clear();
+}
+
+TEST_F(MenuBarTest, AddingMarksTheDrawingChangedEvenWhenCancelled) {
+  TFenster& w = Start();
+  AnswerFileDialogs({""});
+  w.CheckedAction("Zuladen1").trigger();
+  ASSERT_EQ(fileRequests.size(), 1u);
+  EXPECT_EQ(fileRequests[0].title, "Zuladen");
+  EXPECT_EQ(fileRequests[0].filter, "Zeichnungen (*.KRZ)|*.KRZ");
+  EXPECT_EQ(gDrawingChanged, 1);
+  EXPECT_EQ(gAddingDrawing, 0);
+}
+
+TEST_F(MenuBarTest, RecentListTakesTheNewSpellingAndShowsItsItems) {
+  TFenster& w = Start();
+  using List = std::vector<std::string>;
+  gRecentFiles = {"a", "B.KRZ", "c", "", "", ""};
+  ringspeicher("b.krz");
+  EXPECT_EQ(gRecentFiles, (List{"b.krz", "a", "c", "", "", ""}));
+  for (const char* name : {"d", "e", "f", "g"}) ringspeicher(name);
+  EXPECT_EQ(gRecentFiles, (List{"g", "f", "e", "d", "b.krz", "a"}));
+  // Case differences outside A to Z make another name.
+  ringspeicher("\xc3\x84.krz");
+  ringspeicher("\xc3\xa4.krz");
+  EXPECT_EQ(gRecentFiles[0], "\xc3\xa4.krz");
+  EXPECT_EQ(gRecentFiles[1], "\xc3\x84.krz");
+  for (int k = 1; k <= 6; ++k) {
+    QAction& item = w.CheckedAction("Datei" + std::to_string(k) + "1");
+    EXPECT_TRUE(item.isVisible()) << k;
+    EXPECT_EQ(item.text().toStdString(), gRecentFiles[static_cast<size_t>(k - 1)]) << k;
+  }
+}
+
+TEST_F(MenuBarTest, UndoAndRedoRunFromTheirItemsButtonsAndKeys) {
+  TFenster& w = Start();
+  Line(10, 10, 200, 10);
+  Line(10, 50, 200, 50);
+  ASSERT_EQ(Existing(), 2);
+  struct Way {
+    const char* what;
+    std::function<void()> undo, redo;
+  } ways[] = {
+      {"items", [&] { w.CheckedAction("Undo1").trigger(); }, [&] { w.CheckedAction("Redo1").trigger(); }},
+      {"buttons", [&] { w.CheckedButton("ToolButton21").click(); },
+       [&] { w.CheckedButton("ToolButton22").click(); }},
+  };
+  for (const Way& way : ways) {
+    way.undo();
+    EXPECT_EQ(Existing(), 1) << way.what;
+    EXPECT_TRUE(w.CheckedAction("Redo1").isEnabled()) << way.what;
+    way.redo();
+    EXPECT_EQ(Existing(), 2) << way.what;
+  }
+  EXPECT_EQ(w.CheckedButton("ToolButton21").toolTip().toStdString(), "Schritt zurück");
+  EXPECT_EQ(w.CheckedButton("ToolButton22").toolTip().toStdString(), "Schritt vor");
+  // The keys: Ctrl+Z and Ctrl+Y are the items' shortcuts on the window.
+  EXPECT_EQ(w.CheckedAction("Undo1").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(w.CheckedAction("Redo1").shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  EXPECT_TRUE(w.actions().contains(&w.CheckedAction("Undo1")));
+
+  // In context-help mode the button shows its topic and leaves the mode on.
+  w.CheckedButton("ToolButton50").setChecked(true);
+  w.CheckedButton("ToolButton21").click();
+  EXPECT_EQ(gLastHelpTopic, 10201);
+  EXPECT_TRUE(IsContextHelpMode());
+  EXPECT_EQ(Existing(), 2);
+  // The menu item shows it and ends the mode.
+  gLastHelpTopic = 0;
+  w.CheckedAction("Undo1").trigger();
+  EXPECT_EQ(gLastHelpTopic, 10201);
+  EXPECT_FALSE(IsContextHelpMode());
+  EXPECT_EQ(Existing(), 2);
+}
+
+TEST_F(MenuBarTest, ALookupOfAMissingNameStops) {
+  TFenster& w = Start();
+  EXPECT_DEATH(w.CheckedAction("KeinMenuepunkt"), "no QAction named \"KeinMenuepunkt\"");
+  EXPECT_DEATH(w.CheckedControl("KeinFeld"), "no QWidget named \"KeinFeld\"");
+  // A name of another kind of thing is no better than a missing one.
+  EXPECT_DEATH(w.CheckedButton("Undo1"), "no TToolButton named \"Undo1\"");
+  EXPECT_EQ(w.CheckedButton("ToolButton21").objectName(), "ToolButton21");
+}
+
+}  // namespace
