@@ -401,6 +401,7 @@ void TFenster::BuildControls() {
 
   BuildMenus();
   BuildToolButtons();
+  BuildLayerCommands();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }
