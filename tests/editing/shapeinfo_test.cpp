@@ -198,6 +198,27 @@ TEST_F(ObjectInfoTest, TargetAreaScalesThePolygonAboutTheUserOriginInASecondStep
   EXPECT_NEAR(gPointX[1], 10, 1e-9);
 }
 
+TEST_F(ObjectInfoTest, FactorButtonScalesAtOnceAsAnUndoStep) {
+  const int32_t polygon = WorldPolygon({{10, 10}, {12, 10}, {12, 12}, {10, 12}, {10, 10}});
+  const int8_t step = gCurrentUndoStep;
+  QString area;
+  auto ran = WhenShown<Poly>([&](Poly& d) {
+    Find<QDoubleSpinBox>(d, "FSpinEdit1")->setValue(16);
+    Find<QPushButton>(d, "Button1")->click();
+    area = Shown(d, "Label2");
+    Cancel(d);
+  });
+  Information(polygon);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(area, QString::fromUtf8("16 m²"));
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+  UndoStep();
+  uint16_t n = 0;
+  ASSERT_EQ(Existing().size(), 1u);
+  PolygonToPointBuffer(Existing()[0], n);
+  EXPECT_NEAR(gPointX[3], 12, 1e-9);
+}
+
 TEST_F(ObjectInfoTest, FillingClosesAnOpenPolygonAndSplittingMakesLines) {
   // "einfarbig gefüllt": the first point is appended, once.
   for (bool closed : {false, true}) {
@@ -218,6 +239,7 @@ TEST_F(ObjectInfoTest, FillingClosesAnOpenPolygonAndSplittingMakesLines) {
     ClearDrawing();
   }
   const int32_t polygon = WorldPolygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+  SetLayer(polygon, 2);  // not the current layer: the lines stay with the polygon
   const int8_t step = gCurrentUndoStep;
   auto ran = WhenShown<Poly>([&](Poly& d) {
     Find<QCheckBox>(d, "CheckBox1")->setChecked(true);
@@ -226,6 +248,7 @@ TEST_F(ObjectInfoTest, FillingClosesAnOpenPolygonAndSplittingMakesLines) {
   Information(polygon);
   ASSERT_TRUE(*ran);
   EXPECT_EQ(ExistingKinds(), (std::vector<TObjectKind>{kKindLine, kKindLine, kKindLine}));
+  for (int32_t i : Existing()) EXPECT_EQ(GetLayer(i), 2);
   EXPECT_EQ(gCurrentUndoStep, step + 1);
   UndoStep();
   EXPECT_EQ(ExistingKinds(), (std::vector<TObjectKind>{kKindPolygon}));
