@@ -228,7 +228,7 @@ TEST_F(ObjectInfoTest, ConstructionLineOpensItsVariantAndOkWritesTheChosenStyle)
 TEST_F(ObjectInfoTest, TextThatIsNoNumberWarnsOnlyAtOkAndKeepsTheDialogOpen) {
   const int32_t line = WorldLine(150, 100, 250, 100);
   const int8_t step = gCurrentUndoStep;
-  platform::ScriptedResponder messages;
+  platform::ScriptedResponder responder;
   size_t whileTyping = 99, afterOk = 0;
   bool stillOpen = false;
   QString kept;
@@ -237,9 +237,9 @@ TEST_F(ObjectInfoTest, TextThatIsNoNumberWarnsOnlyAtOkAndKeepsTheDialogOpen) {
     Find<QLineEdit>(d, "x1")->setText("1x");
     Find<QLineEdit>(d, "laenge")->setText("abc");
     Type(d, "y1", "-");
-    whileTyping = messages.Messages().size();
+    whileTyping = responder.Messages().size();
     Ok(d);
-    afterOk = messages.Messages().size();
+    afterOk = responder.Messages().size();
     stillOpen = d.isVisible();
     kept = Text(d, "x1");
     Cancel(d);
@@ -248,7 +248,7 @@ TEST_F(ObjectInfoTest, TextThatIsNoNumberWarnsOnlyAtOkAndKeepsTheDialogOpen) {
   ASSERT_TRUE(*ran);
   EXPECT_EQ(whileTyping, 0u);
   EXPECT_EQ(afterOk, 1u);
-  EXPECT_TRUE(messages.Saw("'1x' ist kein gültiger Gleitkommawert"));
+  EXPECT_TRUE(responder.Saw("'1x' ist kein gültiger Gleitkommawert"));
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(kept, "1x");
   EXPECT_EQ(gCurrentUndoStep, step);

@@ -44,16 +44,16 @@ TEST_F(ObjectInfoTest, ArcResultsFollowTheShape) {
   };
   for (const Case& c : cases) {
     const int32_t arc = WorldArc(200, 100, c.r1, c.r2, c.a1, c.a2, 0, c.style);
-    QString area, perimeter, arcLength;
+    QString areaText, perimeter, arcLength;
     auto ran = WhenShown<Arc>([&](Arc& d) {
-      area = Shown(d, "Label6");
+      areaText = Shown(d, "Label6");
       perimeter = Shown(d, "Label7");
       arcLength = Shown(d, "Label17");
       Cancel(d);
     });
     Information(arc);
     ASSERT_TRUE(*ran) << c.what;
-    EXPECT_EQ(area, QString::fromUtf8(c.area)) << c.what;
+    EXPECT_EQ(areaText, QString::fromUtf8(c.area)) << c.what;
     EXPECT_EQ(perimeter, QString::fromUtf8(c.perimeter)) << c.what;
     EXPECT_EQ(arcLength, QString::fromUtf8(c.arcLength)) << c.what;
     ClearDrawing();
@@ -62,7 +62,7 @@ TEST_F(ObjectInfoTest, ArcResultsFollowTheShape) {
 
 TEST_F(ObjectInfoTest, ArcKeepsProportionsAndRefusesEqualAngles) {
   const int32_t arc = WorldArc(200, 100, 4, 2, 0, 360, -30);
-  platform::ScriptedResponder messages;
+  platform::ScriptedResponder responder;
   QString rotation, yr, xr, w1, w2;
   auto ran = WhenShown<Arc>([&](Arc& d) {
     rotation = Text(d, "dw");
@@ -81,7 +81,7 @@ TEST_F(ObjectInfoTest, ArcKeepsProportionsAndRefusesEqualAngles) {
   EXPECT_EQ(rotation, "330");
   EXPECT_EQ(yr, "4.000");
   EXPECT_EQ(xr, "2.000");
-  EXPECT_TRUE(messages.Saw("Die Werte für die Winkel sind identisch!\rDie Werte werden zurückgesetzt"));
+  EXPECT_TRUE(responder.Saw("Die Werte für die Winkel sind identisch!\rDie Werte werden zurückgesetzt"));
   EXPECT_EQ(w1, "0");
   EXPECT_EQ(w2, "360");
 }
@@ -153,11 +153,11 @@ TEST_F(ObjectInfoTest, PolygonShowsAreaAndPerimeterMeasuredClosed) {
       {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}};
   for (const auto& points : shapes) {
     const int32_t polygon = WorldPolygon(points);
-    QString title, area, perimeter;
+    QString title, areaText, perimeter;
     bool groupEnabled = true;
     auto ran = WhenShown<Poly>([&](Poly& d) {
       title = d.windowTitle();
-      area = Shown(d, "Label2");
+      areaText = Shown(d, "Label2");
       perimeter = Shown(d, "Label6");
       groupEnabled = Find(d, "RadioGroup1")->isEnabled();
       Cancel(d);
@@ -165,7 +165,7 @@ TEST_F(ObjectInfoTest, PolygonShowsAreaAndPerimeterMeasuredClosed) {
     Information(polygon);
     ASSERT_TRUE(*ran);
     EXPECT_EQ(title, "Polygoninformation");
-    EXPECT_EQ(area, QString::fromUtf8("4 m²"));
+    EXPECT_EQ(areaText, QString::fromUtf8("4 m²"));
     EXPECT_EQ(perimeter, "8 m");
     EXPECT_FALSE(groupEnabled);
     ClearDrawing();
@@ -201,16 +201,16 @@ TEST_F(ObjectInfoTest, TargetAreaScalesThePolygonAboutTheUserOriginInASecondStep
 TEST_F(ObjectInfoTest, FactorButtonScalesAtOnceAsAnUndoStep) {
   const int32_t polygon = WorldPolygon({{10, 10}, {12, 10}, {12, 12}, {10, 12}, {10, 10}});
   const int8_t step = gCurrentUndoStep;
-  QString area;
+  QString areaText;
   auto ran = WhenShown<Poly>([&](Poly& d) {
     Find<QDoubleSpinBox>(d, "FSpinEdit1")->setValue(16);
     Find<QPushButton>(d, "Button1")->click();
-    area = Shown(d, "Label2");
+    areaText = Shown(d, "Label2");
     Cancel(d);
   });
   Information(polygon);
   ASSERT_TRUE(*ran);
-  EXPECT_EQ(area, QString::fromUtf8("16 m²"));
+  EXPECT_EQ(areaText, QString::fromUtf8("16 m²"));
   EXPECT_EQ(gCurrentUndoStep, step + 1);
   UndoStep();
   uint16_t n = 0;
@@ -500,7 +500,7 @@ TEST_F(GroupInfoTest, LeavingAFieldClampsWithTheLayerScale) {
 TEST_F(ObjectInfoTest, ClosedShapeOkWithTextThatIsNoNumberKeepsTheDialogOpen) {
   const int32_t arc = WorldArc(200, 100, 2, 2, 0, 360, 0);
   const int8_t step = gCurrentUndoStep;
-  platform::ScriptedResponder messages;
+  platform::ScriptedResponder responder;
   bool open = false;
   auto ran = WhenShown<Arc>([&](Arc& d) {
     Find<QLineEdit>(d, "xr")->setText("2,5x");
@@ -511,6 +511,6 @@ TEST_F(ObjectInfoTest, ClosedShapeOkWithTextThatIsNoNumberKeepsTheDialogOpen) {
   Information(arc);
   ASSERT_TRUE(*ran);
   EXPECT_TRUE(open);
-  EXPECT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(responder.Messages().size(), 1u);
   EXPECT_EQ(gCurrentUndoStep, step);
 }
