@@ -92,7 +92,7 @@ std::vector<ItemExpectation> Expectations() {
       {"Auswahlaufheben1", "Auswahl auf&heben", "Ctrl+E", "011", true},
       {"Auswahlumkehren1", "Auswahl &umkehren", "Ctrl+U", "111", true},
       {"AktiverPlanteil1", "Aktive &Ebene", "", "111", true},
-      {"AktiveEbene2", "A&ktive Unterebene", "", "111", true},
+      {"AktiveEbene2", "A&ktive Unterebene", "", "000", false},  // hidden with the other sub-layer controls until sub-layers are shown
       {"Auswahlaller1", "A&uswahl aller sichtbaren", "", "111", true},
       {"Wnde1", "&Wände", "", "111", true},
       {"Fenster1", "F&enster", "", "111", true},

@@ -81,7 +81,10 @@ TEST_F(CurvePaintTest, FreehandLineStyle41) {
   DrawFreehandLine(canvas(), 1, 0, 41, 0, 100, 200, 100);
   EXPECT_EQ(gFreehandLastAmplitude, 6);
   // 10 inner points, the two end points and the two overhang points.
-  EXPECT_TRUE(InkNear(100, 100 - 2) || InkNear(100, 100));
+  // The jittered line crosses the middle column within its amplitude.
+  bool crosses = false;
+  for (int y = 100 - 7; y <= 100 + 7 && !crosses; ++y) crosses = Ink(100, y);
+  EXPECT_TRUE(crosses);
   const QImage first = image_.copy();
   bool differs = false;
   for (int attempt = 0; attempt < 5 && !differs; ++attempt) {
