@@ -35,11 +35,12 @@ class TEingabefenster : public QDialog {
   void Button1Click();
   // "A&bbrechen" (also Esc): gInputValue := 0, result 2; Edit1 keeps its text.
   void BitBtn2Click();
+  // Closing the dialog holds back the click that closed it from the tool underneath.
+  void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void reject() override;
-  void done(int result) override;
 };
 
 // The program's dialog, created at start-up; nullptr before that.

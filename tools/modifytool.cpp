@@ -146,11 +146,11 @@ void CollectOrDrop(int32_t object) {
       platform::ShowMessage(platform::MsgType::Information,
                             "Es können höchstens 1000 Linien auf einmal getrimmt werden.");
     } else {
-      const int slot = ++gModifyObjectCount;
-      gModifyObjectList[slot] = object;
-      gTrimManyX[slot] = gFirstPickX;
-      gTrimManyY[slot] = gFirstPickY;
-      gTrimManyZoom[slot] = gZoom;
+      const int entry = ++gModifyObjectCount;
+      gModifyObjectList[entry] = object;
+      gTrimManyX[entry] = gFirstPickX;
+      gTrimManyY[entry] = gFirstPickY;
+      gTrimManyZoom[entry] = gZoom;
     }
   }
   if (gModifyObjectCount > 0) {
