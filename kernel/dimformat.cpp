@@ -56,7 +56,7 @@ std::string FormatLengthFraction(int64_t value) {
       if (n == 1 && denominator == 1)
         text = std::to_string(whole + 1);
       else
-        text += " " + std::to_string(n) + "/" + std::to_string(denominator);
+        text.append(" ").append(std::to_string(n)).append("/").append(std::to_string(denominator));
     }
   } else {
     // Inches and their fraction first, so that an inch count that rounds up
@@ -84,7 +84,7 @@ std::string FormatLengthFraction(int64_t value) {
     // An inch part that rounds to nothing writes no lone inch sign.
     if (wholeInches >= 1 || n >= 1) {
       if (wholeInches >= 1) text += std::to_string(wholeInches);
-      if (n >= 1) text += " " + std::to_string(n) + "/" + std::to_string(denominator);
+      if (n >= 1) text.append(" ").append(std::to_string(n)).append("/").append(std::to_string(denominator));
       text += '"';
     }
   }
