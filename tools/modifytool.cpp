@@ -146,11 +146,11 @@ void CollectOrDrop(int32_t object) {
       platform::ShowMessage(platform::MsgType::Information,
                             "Es können höchstens 1000 Linien auf einmal getrimmt werden.");
     } else {
-      const int k = ++gModifyObjectCount;
-      gModifyObjectList[k] = object;
-      gTrimManyX[k] = gFirstPickX;
-      gTrimManyY[k] = gFirstPickY;
-      gTrimManyZoom[k] = gZoom;
+      const int slot = ++gModifyObjectCount;
+      gModifyObjectList[slot] = object;
+      gTrimManyX[slot] = gFirstPickX;
+      gTrimManyY[slot] = gFirstPickY;
+      gTrimManyZoom[slot] = gZoom;
     }
   }
   if (gModifyObjectCount > 0) {
