@@ -280,6 +280,20 @@ void TVermassung::Build() {
   connect(findChild<QPushButton*>("Button3"), &QPushButton::clicked, this, [this] { Button3Click(); });
   connect(findChild<QPushButton*>("Button2"), &QPushButton::clicked, this, [this] { CancelClick(); });
 
+  // Leaving a number box normalises its text and keeps it in range.
+  const std::pair<const char*, std::pair<double, double>> ranges[] = {
+      {"edit1", {0, 25}},        {"edit2", {0, 25}},
+      {"edit3", {0, 25}},        {"edit4", {0, 25}},
+      {"FSpinEdit2", {0, 25}},   {"mastexthoehe", {1, 25}},
+      {"toleranztexthoehe", {1, 25}}, {"edit5", {1, 25}},
+      {"FSpinEdit4", {1, 25}},   {"FSpinEdit1", {6, 36}}};
+  for (const auto& [name, range] : ranges) {
+    QLineEdit* e = Edit(name);
+    const double lo = range.first, hi = range.second;
+    connect(e, &QLineEdit::editingFinished, this, [e, lo, hi] {
+      e->setText(QString::fromStdString(NormaliseNumberText(e->text().toStdString(), lo, hi)));
+    });
+  }
   // A greyed box is decided by the click that sets it.
   for (QCheckBox* box : findChildren<QCheckBox*>())
     connect(box, &QCheckBox::clicked, this, [box] { box->setTristate(false); });

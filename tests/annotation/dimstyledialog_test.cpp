@@ -64,7 +64,14 @@ TEST_F(DimStyleDialogTest, SettingsModeStoresTheSettingsAndTheDefaults) {
   d.Edit("mastexthoehe")->setText("3,456");
   d.Radio("RadioButton13")->setChecked(true);  // architect style drops the tolerances
   d.Edit("Edit7")->setText("+1");
+  for (const auto& [box, typed, kept] : {std::tuple{"edit1", "30", "25"}, std::tuple{"edit5", "0,2", "1"},
+                                         std::tuple{"edit2", "abc", "0"}}) {
+    d.Edit(box)->setText(typed);
+    Q_EMIT d.Edit(box)->editingFinished();
+    EXPECT_EQ(d.Edit(box)->text().toStdString(), kept) << box;
+  }
   d.Button1Click();
+  EXPECT_FLOAT_EQ(CurrentDimensionSettings.DimLineOverhang, 25.0f);
   EXPECT_EQ(CurrentDimensionSettings.Decimals, 4);
   EXPECT_FLOAT_EQ(CurrentDimensionSettings.TextHeight, 3.46f);
   EXPECT_EQ(CurrentDimensionSettings.UpperTolerance, "");
