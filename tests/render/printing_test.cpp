@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/geometry.h"
+#include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
@@ -232,6 +233,24 @@ TEST_F(PrintingTest, TransparentFillsAreBlendedByEitherMethod) {
       EXPECT_NEAR(fill.blue(), 127, 12) << x;
     }
   }
+}
+
+TEST_F(PrintingTest, TurnedImageIsClippedToItsOutlineOnThePrinter) {
+  QImage blue(40, 40, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  // A 40 mm square turned by 45 degrees around its top corner at (100, 40).
+  ASSERT_TRUE(AddRasterImage(blue, 0, 100, 40, 128.284, 68.284, 71.716, 68.284));
+  Stamp();
+  Sheet(210, 297);
+  gPrintMethod = 1;
+  PrintDrawing(1, 1);
+  const QImage page = Render(1, 50);
+  ASSERT_FALSE(page.isNull());
+  auto at = [&](double xMm, double yMm) { return page.pixelColor(qRound(xMm / 25.4 * 50), qRound(yMm / 25.4 * 50)); };
+  const QColor centre = at(100, 68);  // the PDF may keep the picture compressed with losses
+  EXPECT_TRUE(centre.blue() > 230 && centre.red() < 30 && centre.green() < 30) << centre.name().toStdString();
+  EXPECT_EQ(at(76, 46), QColor(Qt::white));  // inside the box around it, outside the square
+  EXPECT_EQ(at(124, 92), QColor(Qt::white));
 }
 
 TEST_F(PrintingTest, A3FoldingMarksLieAt125And230) {
