@@ -13,6 +13,7 @@
 #include "kernel/host.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
 #include "kernel/viewcoords.h"
 #include "platform/canvas.h"
 #include "platform/metafile.h"
@@ -278,6 +279,22 @@ void PaintMetafile(const TFrame& f, int32_t i) {
   GetMetafile(i, x1, y1, x2, y2, x3, y3, picture);
   if (!PictureCorners(f, x1, y1, x2, y2, x3, y3)) return;
   if (platform::Round(y1) == platform::Round(y2) && platform::Round(x1) == platform::Round(x3)) {
+    if (f.screen && GetSelected(i) == 1 && gSelectionPresent) {
+      // Selected on the screen: played into a bitmap of the target's size,
+      // tinted in the selection colour and laid over the target.
+      const int width = std::max(f.canvas.Width(), 1), height = std::max(f.canvas.Height(), 1);
+      QImage bitmap(width, height, QImage::Format_RGB32);
+      if (bitmap.isNull()) return;
+      bitmap.fill(Qt::white);
+      {
+        platform::Canvas bc(bitmap);
+        if (!platform::PlayMetafile(bc, picture, RoundPixel(x1), RoundPixel(y1), RoundPixel(x2), RoundPixel(y3)))
+          return;
+      }
+      if (gSelectionColourChoice != 3) TintImage(bitmap);
+      DrawRasterImage(f.canvas, 0, 0, 0, width, 0, 0, height, bitmap, 1);
+      return;
+    }
     platform::PlayMetafile(f.canvas, picture, RoundPixel(x1), RoundPixel(y1), RoundPixel(x2), RoundPixel(y3));
     return;
   }

@@ -13,6 +13,12 @@
 #include "platform/numbers.h"
 #include "render/renderer.h"
 #include "state/commands.h"
+#include "state/attributes.h"
+#include "state/display.h"
+#include "state/layers.h"
+#include "state/window.h"
+#include "kernel/selectionstate.h"
+#include "kernel/objectstore.h"
 
 namespace {
 
@@ -205,7 +211,58 @@ void DrawRotated(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, QIm
   else DrawTransparentStretched(canvas, left, top, left + z.width(), top + z.height(), z);
 }
 
+// How the screen shows the image: tinted while selected, pale on an inactive
+// layer or sub-layer.
+void ShowAsOnScreen(int32_t object, QImage& bitmap) {
+  if (object < 1) return;
+  if (GetSelected(object) == 1 && gSelectionPresent) {
+    if (!gRasterCommandsEnabled && gSelectionColourChoice < 3) TintImage(bitmap);
+    return;
+  }
+  if (!gGreyInactiveLayers && !gGreyInactiveSubLayers) return;
+  const int layer = std::clamp<int>(GetLayer(object), 0, 64), subLayer = std::clamp<int>(GetSubLayer(object), 0, 64);
+  const bool otherLayer = layer != gCurrentLayer && gGreyInactiveLayers;
+  const bool otherSubLayer = !gSubLayerNames[layer][2].empty() &&
+                             (layer != gCurrentLayer || subLayer != gCurrentSubLayer) && gGreyInactiveSubLayers;
+  if (otherLayer || otherSubLayer) GreyOutImage(bitmap);
+}
+
+int Luma(const uchar* p) { return (77 * p[0] + 151 * p[1] + 28 * p[2]) >> 8; }
+
 }  // namespace
+
+void TintImage(QImage& bitmap) {
+  gBusy = 1;
+  bitmap = To24(bitmap);
+  const int choice = gSelectionColourChoice;
+  for (int y = 0; y < bitmap.height(); ++y) {
+    uchar* p = bitmap.scanLine(y);
+    for (int x = 0; x < bitmap.width(); ++x, p += 3) {
+      const int Y = Luma(p);
+      const uchar full = static_cast<uchar>(Y < 128 ? 2 * Y : 255);
+      const uchar rest = static_cast<uchar>(Y < 128 ? 0 : 2 * Y - 256);
+      switch (choice) {
+        case 0: p[0] = full, p[1] = p[2] = rest; break;
+        case 1: p[1] = full, p[0] = p[2] = rest; break;
+        case 2: p[2] = full, p[0] = p[1] = rest; break;
+        case 3: p[0] = p[1] = p[2] = static_cast<uchar>(Y); break;
+        default: break;
+      }
+    }
+  }
+  gBusy = 0;
+}
+
+void GreyOutImage(QImage& bitmap) {
+  gBusy = 1;
+  bitmap = To24(bitmap);
+  for (int y = 0; y < bitmap.height(); ++y) {
+    uchar* p = bitmap.scanLine(y);
+    for (int x = 0; x < bitmap.width(); ++x, p += 3)
+      p[0] = p[1] = p[2] = static_cast<uchar>(platform::Round(Luma(p) / 2.0) + 127);
+  }
+  gBusy = 0;
+}
 
 void PrintBitmap(platform::Canvas& printer, QImage& bitmap, int32_t left, int32_t top, int32_t right,
                  int32_t bottom) {
@@ -272,6 +329,7 @@ void DrawRasterImage(platform::Canvas& canvas, int32_t object, double x0, double
     canvas.PlgBlt(bitmap, {R(x0), R(y0)}, {R(x1), R(y1)}, {R(x2), R(y2)});
     return;
   }
+  if (IsScreenTarget(&canvas)) ShowAsOnScreen(object, bitmap);
   if (R(x0) == R(x2) && R(y0) == R(y1) && x0 <= x1 && y0 <= y2) {
     const int left = R(x0), top = R(y0), right = R(x1), bottom = R(y2);
     if (right <= left || bottom <= top) return;

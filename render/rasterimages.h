@@ -25,6 +25,13 @@ inline bool gPrinterTakesLargeBitmaps = true;
 // resolution), for tests and the benchmark.
 inline double gLastRasterReduction = 1.0;
 
+// Repaints the bitmap in place as a one-colour tint of its grey values
+// Y = (77 R + 151 G + 28 B) >> 8 in the selection colour (gSelectionColourChoice
+// 0 red, 1 green, 2 blue; 3 plain grey). The bitmap becomes 24 bits a pixel.
+void TintImage(QImage& bitmap);
+// Lightens the bitmap in place to pale grey: round(Y / 2) + 127.
+void GreyOutImage(QImage& bitmap);
+
 // Puts the bitmap on the printer canvas as a 24-bit picture stretched into
 // (left, top)-(right, bottom) in printer pixels. The bitmap is converted to
 // 24 bits per pixel as a side effect.

@@ -15,6 +15,8 @@
 #include "render/rasterimages.h"
 #include "render_fixture.h"
 #include "state/attributes.h"
+#include "state/commands.h"
+#include "state/display.h"
 #include "state/layers.h"
 
 namespace {
@@ -234,6 +236,57 @@ TEST_F(RasterImagesTest, MaskedImageIsBlendedOnlyWhileTransparencyIsShown) {
     EXPECT_EQ(At(15, 12) == kRed, shown == 0) << int(shown);
   }
   gShowTransparency = 1;
+}
+
+TEST_F(RasterImagesTest, TintAndGreyFollowTheGreyValue) {
+  // Grey values: (77 R + 151 G + 28 B) >> 8.
+  struct Case {
+    QColor in;
+    uint8_t choice;
+    QColor tinted, grey;
+  };
+  const Case cases[] = {
+      {QColor(0, 0, 0), 0, QColor(0, 0, 0), QColor(127, 127, 127)},
+      {QColor(99, 99, 99), 0, QColor(198, 0, 0), QColor(177, 177, 177)},  // Y 99: round(49.5) = 50
+      {QColor(200, 200, 200), 1, QColor(144, 255, 144), QColor(227, 227, 227)},
+      {QColor(255, 255, 255), 2, QColor(254, 254, 255), QColor(255, 255, 255)},  // round(127.5) = 128
+      {QColor(255, 0, 0), 3, QColor(76, 76, 76), QColor(165, 165, 165)},  // Y 76
+  };
+  for (const Case& c : cases) {
+    gSelectionColourChoice = c.choice;
+    QImage a(1, 1, QImage::Format_RGB32);
+    a.setPixelColor(0, 0, c.in);
+    QImage b = a;
+    TintImage(a);
+    GreyOutImage(b);
+    EXPECT_EQ(a.pixelColor(0, 0), c.tinted) << c.in.name().toStdString();
+    EXPECT_EQ(b.pixelColor(0, 0), c.grey) << c.in.name().toStdString();
+  }
+  gSelectionColourChoice = 0;
+}
+
+TEST_F(RasterImagesTest, SelectedImageIsTintedOnTheScreenOnly) {
+  QImage grey(4, 2, QImage::Format_RGB888);
+  grey.fill(QColor(100, 100, 100));
+  ASSERT_TRUE(AddRasterImage(grey, 0, 10, 10, 50, 10, 10, 30));
+  SetSelected(Stamp(), 1);
+  gSelectionPresent = 1;
+  struct Case {
+    bool screen;
+    uint8_t rasterCommands;
+    QColor expected;
+  };
+  const Case cases[] = {{true, 0, QColor(200, 0, 0)}, {true, 1, QColor(100, 100, 100)}, {false, 0, QColor(100, 100, 100)}};
+  for (const Case& c : cases) {
+    gOffscreenCanvas = c.screen ? &canvas() : nullptr;
+    gRasterCommandsEnabled = c.rasterCommands;
+    image_.fill(Qt::white);
+    DrawAll();
+    EXPECT_EQ(At(20, 20), c.expected) << c.screen << int(c.rasterCommands);
+  }
+  gOffscreenCanvas = nullptr;
+  gRasterCommandsEnabled = 0;
+  gSelectionPresent = 0;
 }
 
 TEST_F(RasterImagesTest, PrintBitmapStretchesIntoThePageRectangle) {
