@@ -25,6 +25,7 @@
 #include "commands/layercommands.h"
 #include "kernel/texts.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/fenster_objectinfo.h"
 #include "platform/canvas.h"
 
 // ---------------------------------------------------------------------------
@@ -106,6 +107,7 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Fenster");
   Fenster = this;
   SetToolWindow(this);
+  InstallObjectInformation();
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);
@@ -399,6 +401,7 @@ void TFenster::BuildControls() {
 
   BuildMenus();
   BuildToolButtons();
+  BuildLayerCommands();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }

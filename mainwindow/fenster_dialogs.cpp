@@ -24,6 +24,7 @@
 #include "state/tools.h"
 #include "platform/messages.h"
 #include "platform/system.h"
+#include "tools/eingabefenster.h"
 
 namespace {
 
@@ -127,7 +128,10 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
          Projektdaten->OnHelp = ShowHelpTopic;
          return static_cast<QWidget*>(Projektdaten);
        }},       {"TPlanteilaktivieren", {}},  {"Tplanteil_name", {}},
-      {"TFolienimport", {}},       {"Tlinien_form", {}},         {"TEingabefenster", {}},
+      {"TFolienimport", {}},       {"Tlinien_form", {}},         {"TEingabefenster", [] {
+         Eingabefenster = new TEingabefenster;
+         return static_cast<QWidget*>(Eingabefenster);
+       }},
       {"Tfreihand_form", {}},      {"Tinfo", {}},                {"TMakroeditor", {}},
       {"TDateneingabe", {}},       {"TDruckeinstellungen", [] {
          Druckeinstellungen = new TDruckeinstellungen;

@@ -261,6 +261,7 @@ void TFenster::FirstShow() {
   for (QAction* a : {MarkiertenBereich1, Tastatur1, GesamtesBlatt1})
     if (a) storedShortcuts_[a->objectName().toStdString()] = a->shortcut().toString();
   NewDrawing();
+  ebenenanzeige();
   // A new drawing shows its sheet.
   ZoomToSheet();
 
