@@ -6,6 +6,7 @@
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "platform/printer.h"
 #include "state/window.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     rc = app.exec();
     FreePermanentDialogs();
   }
+  // The printer goes while the application still exists.
+  platform::SetProgramPrinter(nullptr);
   // The dialog created by name last is freed with the window; let it go now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return rc;

@@ -45,12 +45,26 @@ std::string Encode(const QImage& image, const char* format, int pngLevel = -1) {
   return ToBytes(bytes);
 }
 
+// Whether the picture data run to their end marker: the image decoders fill
+// the rest of a cut-off PNG or JPEG stream with grey and report success.
+bool EndsComplete(const std::string& data) {
+  const auto u = [&](std::size_t k) { return static_cast<unsigned char>(data[k]); };
+  if (data.size() >= 8 && data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+    return data.find("IEND", data.size() >= 64 ? data.size() - 64 : 0) != std::string::npos;
+  if (data.size() >= 2 && u(0) == 0xFF && u(1) == 0xD8) {
+    for (std::size_t k = data.size() - 1; k >= 3 && k + 1024 >= data.size(); --k)
+      if (u(k) == 0xD9 && u(k - 1) == 0xFF) return true;
+    return false;
+  }
+  return true;  // other formats: their decoders tell
+}
+
 // The decoded picture of a raster record, from the cache or decoded once and
 // kept. Undecodable data raise RasterDecodeError.
 std::shared_ptr<const QImage> DecodedPicture(TRasterRecord& r) {
   if (r.DecodedValid == 1 && r.Decoded) return r.Decoded;
   QImage image;
-  const bool ok = !r.Image.empty() &&
+  const bool ok = !r.Image.empty() && EndsComplete(r.Image) &&
                   image.loadFromData(reinterpret_cast<const uchar*>(r.Image.data()),
                                      static_cast<int>(r.Image.size()));
   if (!ok) throw RasterDecodeError("Das Bild kann nicht gelesen werden.");

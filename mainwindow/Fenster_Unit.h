@@ -270,6 +270,14 @@ class TFenster : public QMainWindow,
   // "Kontextsensitive Hilfe" enters and leaves the context-help mode.
   void ToolButton50Click();
 
+  // ---- Printing (fenster_print.cpp)
+  // "&Drucken..." and, with fitted, "An&gepasst drucken...".
+  void Drucken1Click(bool fitted = false);
+  // The options entry "&Drucken..." and "Alternative Druckroutine
+  // einschalten": the print settings dialog.
+  void Drucken2Click();
+  void AlternativeDruckroutineeinschalten1Click();
+
   // ---- Tool buttons
   // The click of a mode, snap or grid button, by its component name ("ToolButton119").
   void ToolButtonClick(const std::string& name);

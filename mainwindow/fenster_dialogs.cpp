@@ -16,6 +16,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
 #include "files/projektdaten_unit.h"
+#include "render/druckeinstellungen_unit.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
@@ -132,7 +133,11 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
          return static_cast<QWidget*>(Eingabefenster);
        }},
       {"Tfreihand_form", {}},      {"Tinfo", {}},                {"TMakroeditor", {}},
-      {"TDateneingabe", {}},       {"TDruckeinstellungen", {}},  {"Tschraffur_dlg", {}},
+      {"TDateneingabe", {}},       {"TDruckeinstellungen", [] {
+         Druckeinstellungen = new TDruckeinstellungen;
+         Druckeinstellungen->OnHelp = ShowHelpTopic;
+         return static_cast<QWidget*>(Druckeinstellungen);
+       }},  {"Tschraffur_dlg", {}},
       {"TVerlaufinformation", {}}, {"TDWG2007Dialog", {}},       {"TDuplikate", {}},
       {"Tzwischenablage", {}},     {"TDarstellung", {}},         {"TEigenschaftendialog", {}},
       {"TSymbolkonverterdialog", {}}, {"TAuswahldialog", {}},    {"TSymbolinfo", {}},

@@ -1041,4 +1041,17 @@ void Canvas::DrawImageAlpha(int left, int top, int right, int bottom, const QIma
   p.restore();
 }
 
+void Canvas::PlgBlt(const QImage& image, Point p0, Point p1, Point p2) {
+  if (!IsActive() || image.isNull()) return;
+  const double w = image.width(), h = image.height();
+  // Image pixel (u, v) goes to p0 + u/w (p1 - p0) + v/h (p2 - p0).
+  const QTransform t((p1.x - p0.x) / w, (p1.y - p0.y) / w, (p2.x - p0.x) / h, (p2.y - p0.y) / h, p0.x, p0.y);
+  QPainter& p = d_->painter;
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  p.setTransform(t, true);
+  p.drawImage(QPointF(0, 0), Opaque(image));
+  p.restore();
+}
+
 }  // namespace platform

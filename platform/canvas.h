@@ -156,6 +156,10 @@ class Canvas {
   // image's own alpha when useImageAlpha is true.
   void DrawImageAlpha(int left, int top, int right, int bottom, const QImage& image, int constantAlpha,
                       bool useImageAlpha);
+  // Parallelogram blit: the image's top-left corner goes to p0, its top-right
+  // corner to p1 and its bottom-left corner to p2 (scaled, turned, sheared or
+  // mirrored), without smoothing and with its alpha ignored.
+  void PlgBlt(const QImage& image, Point p0, Point p1, Point p2);
 
  private:
   struct State;

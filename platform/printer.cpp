@@ -1,8 +1,13 @@
-// The default printer's printable page through Qt's print support.
+// The printer through Qt's print support.
 #include "platform/printer.h"
 
+#include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include "platform/canvas.h"
 
 namespace platform {
 
@@ -37,5 +42,103 @@ bool DefaultPrinterPageMillimetres(double& width, double& height) {
 }
 
 void SetPrinterPageQuery(TPrinterPageQuery query) { Query() = std::move(query); }
+
+Printer::Printer(const std::string& name) {
+  QPrinterInfo info = name.empty() ? QPrinterInfo::defaultPrinter()
+                                   : QPrinterInfo::printerInfo(QString::fromStdString(name));
+  if (info.isNull() && !name.empty()) info = QPrinterInfo::defaultPrinter();
+  printer_ = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                           : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  if (info.isNull()) SetPdfFile(QDir::temp().filePath("Kelvora.pdf").toStdString());
+}
+
+Printer::~Printer() {
+  if (canvas_) Abort();
+}
+
+void Printer::SetPdfFile(const std::string& fileName) {
+  printer_->setOutputFormat(QPrinter::PdfFormat);
+  printer_->setOutputFileName(QString::fromStdString(fileName));
+}
+
+std::string Printer::PdfFile() const { return printer_->outputFileName().toStdString(); }
+bool Printer::PrintsToPdf() const { return printer_->outputFormat() == QPrinter::PdfFormat; }
+std::string Printer::Name() const { return printer_->printerName().toStdString(); }
+void Printer::SetResolution(int dotsPerInch) { printer_->setResolution(dotsPerInch); }
+
+void Printer::SetPaperSize(double widthMm, double heightMm) {
+  printer_->setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+}
+
+void Printer::SetMargins(double mm) {
+  printer_->setPageMargins(QMarginsF(mm, mm, mm, mm), QPageLayout::Millimeter);
+}
+
+bool Printer::Landscape() const { return printer_->pageLayout().orientation() == QPageLayout::Landscape; }
+
+void Printer::SetLandscape(bool landscape) {
+  printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+int Printer::PageWidth() const { return qRound(printer_->pageRect(QPrinter::DevicePixel).width()); }
+int Printer::PageHeight() const { return qRound(printer_->pageRect(QPrinter::DevicePixel).height()); }
+int Printer::DpiX() const { return printer_->logicalDpiX(); }
+int Printer::DpiY() const { return printer_->logicalDpiY(); }
+int Printer::PhysicalWidth() const { return qRound(printer_->paperRect(QPrinter::DevicePixel).width()); }
+int Printer::PhysicalHeight() const { return qRound(printer_->paperRect(QPrinter::DevicePixel).height()); }
+
+int Printer::PhysicalOffsetX() const {
+  return qRound(printer_->pageRect(QPrinter::DevicePixel).left() - printer_->paperRect(QPrinter::DevicePixel).left());
+}
+
+int Printer::PhysicalOffsetY() const {
+  return qRound(printer_->pageRect(QPrinter::DevicePixel).top() - printer_->paperRect(QPrinter::DevicePixel).top());
+}
+
+bool Printer::BeginDoc(const std::string& title) {
+  if (canvas_) return false;
+  printer_->setDocName(QString::fromStdString(title));
+  canvas_ = std::make_unique<Canvas>(*printer_);
+  if (!canvas_->IsActive()) {
+    canvas_.reset();
+    return false;
+  }
+  return true;
+}
+
+Canvas* Printer::PageCanvas() { return canvas_.get(); }
+
+bool Printer::NewPage() { return canvas_ && printer_->newPage(); }
+
+bool Printer::EndDoc() {
+  if (!canvas_) return false;
+  canvas_.reset();  // ends the painter: the document goes out
+  return true;
+}
+
+void Printer::Abort() {
+  if (!canvas_) return;
+  printer_->abort();
+  canvas_.reset();
+}
+
+bool Printer::Printing() const { return canvas_ != nullptr; }
+
+QPrinter& Printer::Device() { return *printer_; }
+
+namespace {
+std::unique_ptr<Printer>& ProgramPrinterSlot() {
+  static std::unique_ptr<Printer> printer;
+  return printer;
+}
+}  // namespace
+
+Printer& ProgramPrinter() {
+  auto& slot = ProgramPrinterSlot();
+  if (!slot) slot = std::make_unique<Printer>();
+  return *slot;
+}
+
+void SetProgramPrinter(std::unique_ptr<Printer> printer) { ProgramPrinterSlot() = std::move(printer); }
 
 }  // namespace platform

@@ -1,7 +1,13 @@
-// The default printer's printable page, as the main window compares it with
-// the sheet at its first activation.
+// The printer: the default printer's printable page, as the main window
+// compares it with the sheet at its first activation, and the print job that
+// printing draws its pages on (a real printer through the system's print
+// service, or a PDF file, which works without any printer installed).
 #pragma once
 #include <functional>
+#include <memory>
+#include <string>
+
+class QPrinter;
 
 namespace platform {
 
@@ -13,5 +19,65 @@ bool DefaultPrinterPageMillimetres(double& width, double& height);
 // Replaces the printer query (tests); an empty function restores the real one.
 using TPrinterPageQuery = std::function<bool(double& width, double& height)>;
 void SetPrinterPageQuery(TPrinterPageQuery query);
+
+class Canvas;
+
+// The printer as printing asks it: orientation, printable page, resolution,
+// paper and offsets, and the document with its pages. Sizes are device
+// pixels; the printable page is where the canvas's (0, 0) lies.
+class Printer {
+ public:
+  // The printer named (the system's default printer for ""); with no printer
+  // installed, a PDF file in the temporary folder.
+  explicit Printer(const std::string& name = "");
+  ~Printer();
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  // Prints into a PDF file instead of the printer.
+  void SetPdfFile(const std::string& fileName);
+  std::string PdfFile() const;
+  bool PrintsToPdf() const;
+  std::string Name() const;
+  void SetResolution(int dotsPerInch);
+  // The paper size in millimetres (A4 by default).
+  void SetPaperSize(double widthMm, double heightMm);
+  // The unprintable margin on every side, in millimetres.
+  void SetMargins(double mm);
+
+  bool Landscape() const;
+  void SetLandscape(bool landscape);
+  int PageWidth() const;   // the printable page
+  int PageHeight() const;
+  int DpiX() const;        // LOGPIXELSX
+  int DpiY() const;
+  int PhysicalWidth() const;  // the paper
+  int PhysicalHeight() const;
+  int PhysicalOffsetX() const;  // the printable page's corner on the paper
+  int PhysicalOffsetY() const;
+
+  // Begins the document; false when the device cannot be printed on.
+  bool BeginDoc(const std::string& title);
+  // The canvas of the running document (null outside one).
+  Canvas* PageCanvas();
+  bool NewPage();
+  // Ends the document and hands it to the printer (or writes the file).
+  bool EndDoc();
+  // Ends the document unprinted.
+  void Abort();
+  bool Printing() const;
+
+  // The Qt printer underneath, for the print dialog.
+  QPrinter& Device();
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<Canvas> canvas_;
+};
+
+// The program's printer, made on first use, which the print commands use.
+Printer& ProgramPrinter();
+// Replaces the program's printer (tests); nullptr makes a fresh one on next use.
+void SetProgramPrinter(std::unique_ptr<Printer> printer);
 
 }  // namespace platform

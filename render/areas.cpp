@@ -211,8 +211,44 @@ void MixInto(platform::Canvas& canvas, const QImage& blendImage, int left, int t
   }
 }
 
+// A transparent area on a device whose pixels cannot be read back (the
+// printer): the area is painted into a bitmap of its visible box, which goes
+// onto the device with the area's opacity and its key colour left out.
+void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platform::Point>& pts, int S,
+                             int32_t colour, uint8_t outline, int32_t borderColour, uint8_t alpha) {
+  const TBox box = BoxOf(pts);
+  const int widen = outline == 1 && S > 1 ? S : 0;
+  const int left = std::max(box.left - widen, 0), top = std::max(box.top - widen, 0);
+  const int right = std::min(box.right + widen, canvas.Width() - 1);
+  const int bottom = std::min(box.bottom + widen, canvas.Height() - 1);
+  if (right < left || bottom < top) return;
+  QImage band(right - left + 1, bottom - top + 1, QImage::Format_RGB32);
+  if (band.isNull()) return;
+  band.fill(QColor(254, 2, 253));
+  {
+    platform::Canvas bc(band);
+    std::vector<platform::Point> shifted = pts;
+    for (platform::Point& p : shifted) p = {p.x - left, p.y - top};
+    if (outline == 1) bc.SetPen(static_cast<platform::ColourRef>(borderColour), S, platform::PenStyle::Solid);
+    else bc.SetPen(static_cast<platform::ColourRef>(colour), 1, platform::PenStyle::Solid);
+    bc.SetBrushSolid(static_cast<platform::ColourRef>(colour));
+    bc.Polygon(shifted);
+  }
+  QImage picture = band.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      if ((row[x] & 0xFFFFFF) == kKeyRgb) row[x] = 0;
+  }
+  canvas.DrawImageAlpha(left, top, right + 1, bottom + 1, picture, alpha, true);
+}
+
 void DrawTransparent(platform::Canvas& canvas, const std::vector<platform::Point>& pts, int S, int32_t colour,
                      uint8_t outline, int32_t borderColour, uint8_t alpha) {
+  if (!canvas.Image()) {
+    DrawTransparentOnDevice(canvas, pts, S, colour, outline, borderColour, alpha);
+    return;
+  }
   // Without a blend bitmap of the renderer (a painter called on its own) a
   // bitmap the size of the canvas serves for this one area.
   std::unique_ptr<QImage> own;

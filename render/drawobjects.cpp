@@ -10,8 +10,12 @@
 #include "state/commands.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
+#include "kernel/images_store.h"
 #include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "kernel/viewcoords.h"
 #include "platform/canvas.h"
+#include "platform/metafile.h"
 #include "platform/numbers.h"
 #include "render/arcs.h"
 #include "render/areas.h"
@@ -20,6 +24,7 @@
 #include "render/hatchfill.h"
 #include "render/lineends.h"
 #include "render/paintannotations.h"
+#include "render/rasterimages.h"
 #include "render/renderer.h"
 #include "render/styledlines.h"
 #include "state/pens.h"
@@ -244,6 +249,71 @@ void PaintGradient(const TFrame& f, int32_t i) {
   f.canvas.Restore();
 }
 
+// The four corners of a picture in pixels: the three stored ones and the
+// fourth, corner 2 - corner 1 + corner 3. False when the picture lies
+// wholly beyond one edge of the clip rectangle.
+bool PictureCorners(const TFrame& f, double& x1, double& y1, double& x2, double& y2, double& x3,
+                    double& y3) {
+  x1 = f.PX(x1), y1 = f.PY(y1), x2 = f.PX(x2), y2 = f.PY(y2), x3 = f.PX(x3), y3 = f.PY(y3);
+  return !IsQuadOutsideRect(f.clipLeft, f.clipTop, f.clipRight, f.clipBottom, x1, y1, x2, y2, x3, y3,
+                            x2 - x1 + x3, y2 - y1 + y3);
+}
+
+void PaintRaster(const TFrame& f, int32_t i) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+  GetRasterPlacement(i, x1, y1, x2, y2, x3, y3);
+  if (!PictureCorners(f, x1, y1, x2, y2, x3, y3)) return;
+  uint8_t transparent = 0;
+  QImage bitmap;
+  GetRasterImageBitmap(i, transparent, bitmap);  // undecodable data throw: the object is left out
+  DrawRasterImage(f.canvas, i, x1, y1, x2, y2, x3, y3, bitmap, transparent);
+}
+
+// The largest side of the bitmap a turned metafile is rendered into.
+constexpr double kMetafileBitmapLimit = 3200;
+
+void PaintMetafile(const TFrame& f, int32_t i) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+  std::string picture;
+  GetMetafile(i, x1, y1, x2, y2, x3, y3, picture);
+  if (!PictureCorners(f, x1, y1, x2, y2, x3, y3)) return;
+  if (platform::Round(y1) == platform::Round(y2) && platform::Round(x1) == platform::Round(x3)) {
+    if (f.screen && GetSelected(i) == 1 && gSelectionPresent) {
+      // Selected on the screen: played into a bitmap of the target's size,
+      // tinted in the selection colour and laid over the target.
+      const int width = std::max(f.canvas.Width(), 1), height = std::max(f.canvas.Height(), 1);
+      QImage bitmap(width, height, QImage::Format_RGB32);
+      if (bitmap.isNull()) return;
+      bitmap.fill(Qt::white);
+      {
+        platform::Canvas bc(bitmap);
+        if (!platform::PlayMetafile(bc, picture, RoundPixel(x1), RoundPixel(y1), RoundPixel(x2), RoundPixel(y3)))
+          return;
+      }
+      if (gSelectionColourChoice != 3) TintImage(bitmap);
+      DrawRasterImage(f.canvas, 0, 0, 0, width, 0, 0, height, bitmap, 1);
+      return;
+    }
+    platform::PlayMetafile(f.canvas, picture, RoundPixel(x1), RoundPixel(y1), RoundPixel(x2), RoundPixel(y3));
+    return;
+  }
+  if (!gPlatformNT) return;
+  // Turned: rendered upright into a white bitmap, which is then placed like
+  // a transparent raster image (its white background left out).
+  const int width = static_cast<int>(
+      platform::Round(std::clamp(std::hypot(x2 - x1, y2 - y1), 1.0, kMetafileBitmapLimit)));
+  const int height = static_cast<int>(
+      platform::Round(std::clamp(std::hypot(x3 - x1, y3 - y1), 1.0, kMetafileBitmapLimit)));
+  QImage bitmap(width, height, QImage::Format_RGB32);
+  if (bitmap.isNull()) return;
+  bitmap.fill(Qt::white);
+  {
+    platform::Canvas bc(bitmap);
+    if (!platform::PlayMetafile(bc, picture, 0, 0, width, height)) return;
+  }
+  DrawRasterImage(f.canvas, i, x1, y1, x2, y2, x3, y3, bitmap, 1);
+}
+
 // Paints one object by its kind. Kinds whose painters are not part of the
 // renderer yet are prepared (culling, colours, work values) and draw nothing.
 void PaintObject(const TFrame& f, int32_t i) {
@@ -268,9 +338,11 @@ void PaintObject(const TFrame& f, int32_t i) {
       PaintFlowTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen);
       break;
     case kKindText: PaintTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen); break;
+    case kKindRaster:
+    case kKindFill: PaintRaster(f, i); break;
+    case kKindMetafile: PaintMetafile(f, i); break;
     default:
-      // Raster images (16), fills (39) and metafiles (38) have painters of
-      // their own; group markers, wall outlines and kind 15 draw nothing.
+      // Group markers, wall outlines and kind 15 draw nothing.
       break;
   }
 }

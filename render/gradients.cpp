@@ -318,8 +318,50 @@ void DrawGradientOfType(platform::Canvas& canvas, uint8_t type, uint16_t count, 
   }
 }
 
+namespace {
+
+// A transparent gradient on a device whose pixels cannot be read back (the
+// printer): painted into a bitmap of the area's visible box, which goes onto
+// the device with the area's opacity and its white background left out.
+void DrawGradientAreaOnDevice(platform::Canvas& canvas, uint8_t type, uint16_t count, uint16_t secondCount,
+                              int32_t startColour, int32_t endColour, uint8_t alpha) {
+  int minX = 100000000, minY = 100000000, maxX = -10000000, maxY = -10000000;
+  for (int i = 1; i <= count; ++i) {
+    minX = std::min(minX, RoundInt(gPointX[i])), maxX = std::max(maxX, RoundInt(gPointX[i]));
+    minY = std::min(minY, RoundInt(gPointY[i])), maxY = std::max(maxY, RoundInt(gPointY[i]));
+  }
+  minX = std::max(minX, 0), minY = std::max(minY, 0);
+  maxX = std::min(maxX, canvas.Width() - 1), maxY = std::min(maxY, canvas.Height() - 1);
+  if (maxX < minX || maxY < minY) return;
+  QImage band(maxX - minX + 1, maxY - minY + 1, QImage::Format_RGB32);
+  if (band.isNull()) return;
+  band.fill(Qt::white);
+  const int points = std::min<int>(count + secondCount, static_cast<int>(kPointBufferSize));
+  for (int i = 1; i <= points; ++i) gPointX[i] -= minX, gPointY[i] -= minY;
+  {
+    platform::Canvas bandCanvas(band);
+    bandCanvas.SetBrushSolid(0xFFFFFF);
+    bandCanvas.SetPen(0xFFFFFF, 1, platform::PenStyle::Clear);
+    DrawGradientOfType(bandCanvas, type, count, secondCount, startColour, endColour);
+  }
+  for (int i = 1; i <= points; ++i) gPointX[i] += minX, gPointY[i] += minY;
+  QImage picture = band.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      if ((row[x] & 0xFFFFFF) == 0xFFFFFF) row[x] = 0;
+  }
+  canvas.DrawImageAlpha(minX, minY, maxX + 1, maxY + 1, picture, alpha, true);
+}
+
+}  // namespace
+
 void DrawGradientArea(platform::Canvas& canvas, uint8_t type, uint16_t count, uint16_t secondCount,
                       int32_t startColour, int32_t endColour, uint8_t alpha) {
+  if (!canvas.Image()) {
+    DrawGradientAreaOnDevice(canvas, type, count, secondCount, startColour, endColour, alpha);
+    return;
+  }
   // Outside a renderer call there is no blend bitmap: one the size of the canvas.
   std::unique_ptr<QImage> own;
   QImage* blend = gRenderBlendBitmap.get();

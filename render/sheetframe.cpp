@@ -12,7 +12,7 @@ std::vector<float> FoldingMarkOffsets(int32_t length) {
   if (length >= 950 && length < 1330) return {210, 400, 590, 780, last, (780.0f + last) / 2.0f};
   if (length >= 610 && length < 950) return {210, 400, last, (400.0f + last) / 2.0f};
   if (length > 430 && length < 610) return {210, 402};
-  if (length >= 320 && length < 430) return {125, 230};
+  if (length >= 320 && length <= 430) return {125, 230};
   return {};
 }
 

@@ -15,7 +15,7 @@ class Canvas;
 //   950 <= length < 1330: 210, 400, 590, 780, length - 190, middle of 780 and length - 190
 //   610 <= length < 950:  210, 400, length - 190, middle of 400 and length - 190
 //   430 <  length < 610:  210, 402
-//   320 <= length < 430:  125, 230
+//   320 <= length <= 430: 125, 230
 //   otherwise none. The computed positions are single-precision values.
 std::vector<float> FoldingMarkOffsets(int32_t length);
 

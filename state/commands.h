@@ -14,3 +14,7 @@ inline uint8_t gMoveLayerMode = 0;
 // 1: the layer move takes only the current sub-layer ("Aktuelle Unterebene
 // &verschieben"), 0: the whole current layer.
 inline uint8_t gMoveSubLayerOnly = 0;
+// The raster-image commands ("Umwandeln in &Graustufen" and the others of the
+// menu "B&itmaps") are enabled: one raster image alone is selected for
+// editing. A selected image is then shown in its own colours, not tinted.
+inline uint8_t gRasterCommandsEnabled = 0;

@@ -43,7 +43,7 @@ TEST(SheetBorder, FoldingMarksByFormat) {
   EXPECT_EQ(Marks(594, 420), (M{{'x', 210}, {'x', 402}, {'y', 123}}));  // A2
   EXPECT_EQ(Marks(420, 297), (M{{'x', 125}, {'x', 230}}));             // A3: 297 is not above 300
   EXPECT_EQ(Marks(297, 210), M{});                                     // A4
-  EXPECT_EQ(Marks(430, 297), M{});  // between the two narrow formats
+  EXPECT_EQ(Marks(430, 297), (M{{'x', 125}, {'x', 230}}));  // no gap between the two narrow formats
   EXPECT_EQ(Marks(429, 297), (M{{'x', 125}, {'x', 230}}));
   EXPECT_EQ(Marks(431, 297), (M{{'x', 210}, {'x', 402}}));
   EXPECT_EQ(Marks(297, 420), (M{{'y', 125}, {'y', 230}}));  // A3 portrait: turned by a quarter

@@ -1,0 +1,110 @@
+// The print commands of the main window (see fenster_print.h).
+#include "mainwindow/fenster_print.h"
+
+#include <QAbstractPrintDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "kernel/selectionstate.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
+#include "platform/inifile.h"
+#include "platform/printer.h"
+#include "render/druckeinstellungen_unit.h"
+#include "render/printing.h"
+#include "render/renderer.h"
+#include "settings/settingsfile.h"
+#include "state/display.h"
+#include "state/settings.h"
+#include "state/sheets.h"
+
+namespace {
+
+TPrintDialogRunner& Runner() {
+  static TPrintDialogRunner runner;
+  return runner;
+}
+
+bool SystemPrintDialog(platform::Printer& printer, TPrintChoice& choice) {
+  QPrintDialog dialog(&printer.Device(), Fenster);
+  QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
+  if (choice.selectionOffered) options |= QAbstractPrintDialog::PrintSelection;
+  if (choice.pagesOffered) options |= QAbstractPrintDialog::PrintPageRange;
+  dialog.setOptions(options);
+  if (choice.pagesOffered) {
+    dialog.setMinMax(choice.minPage, choice.maxPage);
+    dialog.setFromTo(choice.from, choice.to);
+    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+  } else {
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection: choice.range = TPrintChoice::Selection; break;
+    case QAbstractPrintDialog::PageRange:
+      choice.range = TPrintChoice::Pages;
+      choice.from = dialog.fromPage();
+      choice.to = dialog.toPage();
+      break;
+    default: choice.range = TPrintChoice::All; break;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetPrintDialogRunner(TPrintDialogRunner runner) { Runner() = std::move(runner); }
+
+void TFenster::Drucken1Click(bool fitted) {
+  if (IsContextHelpMode()) {
+    ShowHelpTopic(fitted ? 10115 : 10112);
+    return;
+  }
+  platform::Printer& printer = platform::ProgramPrinter();
+  TPrintChoice choice;
+  if (gSelectionPresent) {
+    choice.selectionOffered = true;
+  } else if (gSheetCount > 1) {
+    choice.pagesOffered = true;
+    choice.maxPage = gSheetCount;
+    choice.range = TPrintChoice::Pages;
+    choice.from = choice.to = gCurrentSheet;
+  }
+  const bool confirmed = Runner() ? Runner()(printer, choice) : SystemPrintDialog(printer, choice);
+  if (!confirmed) {
+    Figurzeichnen();
+    return;
+  }
+  const std::string settings = SettingsFileName();
+  if (settings.empty()) return;
+  try {
+    platform::IniFile ini(settings);
+    ini.WriteString("Druckereinstellungen", "Aktiver Drucker)", printer.Name());
+    ini.UpdateFile();
+  } catch (...) {
+    // The print goes on; the file keeps the printer it named.
+  }
+  gActivePrinterName = printer.Name();
+  gPrintFitToPage = fitted ? 1 : 0;
+  gPrintSelectedOnly = choice.range == TPrintChoice::Selection ? 1 : 0;
+  gPrintTileMarks = 1;
+  gPrinting = 1;
+  if (gSheetCount <= 1 || choice.range == TPrintChoice::Selection) PrintDrawing(1, 1);
+  else if (choice.range == TPrintChoice::All) PrintDrawing(1, gSheetCount);
+  else PrintDrawing(choice.from, choice.to);
+  gPrinting = 0;
+  gPrintSelectedOnly = 0;
+  Figurzeichnen();
+}
+
+void TFenster::Drucken2Click() {
+  if (IsContextHelpMode()) {
+    ShowHelpTopic(kPrintSettingsHelpTopic);
+    return;
+  }
+  if (Druckeinstellungen) Druckeinstellungen->exec();
+}
+
+void TFenster::AlternativeDruckroutineeinschalten1Click() {
+  if (Druckeinstellungen) Druckeinstellungen->exec();
+}
