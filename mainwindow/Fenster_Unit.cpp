@@ -414,6 +414,7 @@ void TFenster::BuildControls() {
   BuildViewSwitchCommands();
   BuildCoordinateEntry();
   BuildContextMenuEntries();
+  BuildShutdownCommands();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }

@@ -405,6 +405,7 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   QTimer* Timer8 = nullptr;  // 100 ms: the ready flag
 
   // ---- Shutdown and restart (fenster_shutdown.cpp)
+  void BuildShutdownCommands();
   // Saves under the drawing's name, or asks for one when it has none.
   bool SaveBeforeLeaving();
   // "Zeichnung &speichern" and "Zeichnung speichern &unter...": true when

@@ -458,10 +458,11 @@ void ClearLayerTables() {
 }
 
 void ShowDrawingWorkspace() {
-  static int calls = -1;
-  ++calls;
   TFenster* w = Fenster;
   if (!w) return;
+  // The calls are counted from -1, so the first one makes the count 0.
+  const int calls = w->property("WorkspaceShown").isValid() ? w->property("WorkspaceShown").toInt() + 1 : 0;
+  w->setProperty("WorkspaceShown", calls);
   w->menuBar()->show();
   for (const char* name : {"ToolBar1", "Panel3", "vscrollpanel", "hscrollpanel", "Eckpanel"})
     SetShown(*w, name, true);

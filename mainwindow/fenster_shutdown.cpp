@@ -2,6 +2,7 @@
 // not, delete the autosave copies), storing the working state in the
 // settings file, and the restart with the argument "RESET". Also the two
 // save commands that the close query, the restart and the autosave run.
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -94,6 +95,23 @@ bool TFenster::Sichernunter1Click(QObject*) {
   // since it has not been written under the new one.
   if (!saved && gAutosaveRunning == 0) gSaveDialogFileName = previous;
   return saved;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TFenster::BuildShutdownCommands() {
+  // "&Beenden" (Alt+F4) and "Reset" (Alt+Backspace), unless the menus made them.
+  auto command = [this](const char* name, const char* caption, const QKeySequence& key,
+                        void (TFenster::*handler)(QObject*)) {
+    if (Action(name)) return;
+    QAction* a = AddAction(name, QString::fromUtf8(caption));
+    a->setShortcut(key);
+    addAction(a);
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(this); });
+  };
+  command("Beenden1", "&Beenden", QKeySequence(Qt::ALT | Qt::Key_F4), &TFenster::Beenden1Click);
+  command("Reset1", "Reset", QKeySequence(Qt::ALT | Qt::Key_Backspace), &TFenster::Reset1Click);
 }
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/attributecontrols.h"
 #include "files/drawingfile.h"
 #include "state/attributes.h"
 #include "mainwindow/dialogs.h"
@@ -261,8 +262,11 @@ void TFenster::FirstShow() {
   for (QAction* a : {MarkiertenBereich1, Tastatur1, GesamtesBlatt1})
     if (a) storedShortcuts_[a->objectName().toStdString()] = a->shortcut().toString();
   NewDrawing();
-  // A new drawing shows its sheet.
+  // A new drawing shows its sheet, its layer and the scale display.
   ZoomToSheet();
+  ShowDrawingWorkspace();
+  RefreshLayerCombo();
+  RefreshSubLayerCombo();
 
   gUndoLimit = 100;
   // The first activation (command line included) must not depend on the

@@ -293,6 +293,7 @@ void TFenster::ansichtencontrolChange(QObject*) {
 void TFenster::ClearStoredViews() { ::ClearStoredViews(); }
 
 void TFenster::DrawingFileLoaded(bool) {
+  ShowDrawingWorkspace();
   RefreshViewTabs();
   RefreshLayerCombo();
   RefreshSubLayerCombo();

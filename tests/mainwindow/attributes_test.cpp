@@ -171,6 +171,8 @@ TEST_F(AttributeControlsTest, SelectionBoxesChangeTheSelectionAsOneUndoStep) {
 }
 
 TEST_F(AttributeControlsTest, LayerBoxListsNamedLayersAndShowsTheScale) {
+  // The first show of a drawing brings the scale display.
+  EXPECT_FALSE(window->Control("Panel1")->isHidden());
   ClearLayerTables();
   gLayerNames[1] = "Erdgeschoss";
   gLayerNames[3] = "Dach";
