@@ -23,3 +23,6 @@ void MeasureToolTrackPlacement(QObject* Sender, int X, int Y);
 void EndMeasureTool();
 // Clear routine: erases the previews.
 void ResetMeasureTool();
+// The size of gDimValueText in the dimension font at the current zoom, into
+// gDimLabelWidth and gDimLabelHeight (annotation/measurestate.h).
+void MeasureLabelExtent();

@@ -21,3 +21,9 @@ void ResetTextTool();
 void FinishTypedText();
 // True when part of the typed text is selected.
 bool HasTextSelection();
+// The previews' erasers: the crosshair, and the figures of phases 2 and 3.
+void EraseTextToolCrosshair();
+void EraseSecondPointPreview();
+void EraseThirdPointPreview();
+// The widest measured line of the flow-text buffers (tenths of a millimetre).
+int32_t WidestLine();

@@ -1,7 +1,8 @@
-// The layer and selection-state commands. They stay empty until the commands are built.
+// The layer and selection-state commands that other subsystems call. The
+// selection-state ones stay empty until the command availability is built.
 #include "commands/layercommands.h"
 
-void ebenenanzeige() {}
+void ebenenanzeige() { ShowLayerAndSheetTables(); }
 void bereichsfunktionen_aktiv() {}
 void einzelelementfunktionen_aktiv() {}
 void bereichsfunktionen_inaktiv() {}

@@ -3,6 +3,7 @@
 // frame grips, vertex grips, inside or outside the selection frame), and the
 // one-click pick modes. Also the helpers the tool's modules share.
 #include "editing/selectiontool.h"
+#include "editing/objectinfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -325,17 +326,18 @@ void PressOrigin() {
   Host().startparameter();
 }
 
-// Mode 120: the double click picks the object and selects it; its
-// information dialog follows with the dialogs.
+// Mode 120: the double click picks the object, selects it and opens the
+// information dialog of its kind.
 void PressInformation(int X, int Y) {
   int32_t object = 0;
   PickObjectAt(X, Y, object);
+  BackToPointOne();
   if (object > 0) {
     SetSelected(object, 1);
     ComputeSelectionExtents();
     gCurrentObject = object;
+    ShowObjectInformationFromDoubleClick();
   }
-  BackToPointOne();
 }
 
 }  // namespace

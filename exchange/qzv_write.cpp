@@ -275,38 +275,38 @@ struct Writer {
         if (dxf) {
           // The converter gets dimensions as primitives only.
           if (d.DimKind > 6 && d.DimKind != 10 && d.DimKind != 11 && d.DimKind != 12 && d.DimKind != 13 && d.DimKind != 14) return;
-          TDimensionStyle style;
-          style.UpperTolerance = d.UpperTolerance;
-          style.LowerTolerance = d.LowerTolerance;
-          style.Terminator = d.Terminator;
-          style.TextPosition = d.TextPosition;
-          style.FontName = d.FontName;
-          style.TextHeight = d.TextHeight;
-          style.ToleranceTextHeight = d.ToleranceTextHeight;
-          style.Decimals = d.Decimals;
-          style.TerminatorSize = d.TerminatorSize;
-          style.TerminatorPen = d.TerminatorPen;
-          style.DimLineOverhang = d.DimLineOverhang;
-          style.ExtLineOverhang = d.ExtLineOverhang;
-          style.ExtLineLength = d.ExtLineLength;
-          style.TextRightWhenCramped = d.TextRightWhenCramped;
-          style.RadiusPrefixR = d.RadiusPrefixR;
-          style.DiameterPrefixD = d.DiameterPrefixD;
-          style.DiameterSymbol = d.DiameterSymbol;
-          style.ShowUnit = d.ShowUnit;
-          style.PlusMinusSign = d.PlusMinusSign;
-          style.ToleranceNotRaised = d.ToleranceNotRaised;
-          style.ApproxSign = d.ApproxSign;
-          style.ImperialDecimal = d.ImperialDecimal;
-          style.NoTrailingZeros = d.NoTrailingZeros;
-          style.LevelMarkStyle = d.LevelMarkStyle;
-          style.LevelReference = d.LevelReference;
-          style.LevelSymbolSize = d.LevelSymbolSize;
-          style.TextBefore = d.TextBefore;
-          style.TextAfter = d.TextAfter;
-          style.TextFlags = d.TextFlags;
-          style.DegreeSign = d.DegreeSign;
-          style.PrefixM = d.PrefixM;
+          TDimensionStyle dimStyle;
+          dimStyle.UpperTolerance = d.UpperTolerance;
+          dimStyle.LowerTolerance = d.LowerTolerance;
+          dimStyle.Terminator = d.Terminator;
+          dimStyle.TextPosition = d.TextPosition;
+          dimStyle.FontName = d.FontName;
+          dimStyle.TextHeight = d.TextHeight;
+          dimStyle.ToleranceTextHeight = d.ToleranceTextHeight;
+          dimStyle.Decimals = d.Decimals;
+          dimStyle.TerminatorSize = d.TerminatorSize;
+          dimStyle.TerminatorPen = d.TerminatorPen;
+          dimStyle.DimLineOverhang = d.DimLineOverhang;
+          dimStyle.ExtLineOverhang = d.ExtLineOverhang;
+          dimStyle.ExtLineLength = d.ExtLineLength;
+          dimStyle.TextRightWhenCramped = d.TextRightWhenCramped;
+          dimStyle.RadiusPrefixR = d.RadiusPrefixR;
+          dimStyle.DiameterPrefixD = d.DiameterPrefixD;
+          dimStyle.DiameterSymbol = d.DiameterSymbol;
+          dimStyle.ShowUnit = d.ShowUnit;
+          dimStyle.PlusMinusSign = d.PlusMinusSign;
+          dimStyle.ToleranceNotRaised = d.ToleranceNotRaised;
+          dimStyle.ApproxSign = d.ApproxSign;
+          dimStyle.ImperialDecimal = d.ImperialDecimal;
+          dimStyle.NoTrailingZeros = d.NoTrailingZeros;
+          dimStyle.LevelMarkStyle = d.LevelMarkStyle;
+          dimStyle.LevelReference = d.LevelReference;
+          dimStyle.LevelSymbolSize = d.LevelSymbolSize;
+          dimStyle.TextBefore = d.TextBefore;
+          dimStyle.TextAfter = d.TextAfter;
+          dimStyle.TextFlags = d.TextFlags;
+          dimStyle.DegreeSign = d.DegreeSign;
+          dimStyle.PrefixM = d.PrefixM;
           const double savedScale = gDrawingScale;
           const int layer = d.Layer;
           if (layer >= 1 && layer <= 64 && gLayerScale[layer] != 0.0) gDrawingScale = gLayerScale[layer];
@@ -318,23 +318,23 @@ struct Writer {
               // Point 4's x is the symbol size; the text position field holds the vertex.
               ExportAngleDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4,
-                                               d.TextX - gSheetLeft, d.TextY - gSheetTop, d.ValueText, style);
+                                               d.TextX - gSheetLeft, d.TextY - gSheetTop, d.ValueText, dimStyle);
             else if (d.DimKind == 11)
               ExportArcLengthDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                    d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop,
-                                                   d.X4 - gSheetLeft, d.Y4 - gSheetTop, d.ValueText, style);
+                                                   d.X4 - gSheetLeft, d.Y4 - gSheetTop, d.ValueText, dimStyle);
             else if (d.DimKind == 14)
               ExportArcAngleDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                   d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop,
-                                                  d.X4 - gSheetLeft, d.Y4 - gSheetTop, d.ValueText, style);
+                                                  d.X4 - gSheetLeft, d.Y4 - gSheetTop, d.ValueText, dimStyle);
             else if (d.DimKind == 12 || d.DimKind == 13)
               ExportLevelMarkAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft, d.Y2 - gSheetTop,
                                           d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft, d.Y4 - gSheetTop,
-                                          d.ValueText, style);
+                                          d.ValueText, dimStyle);
             else
               ExportDimensionAsPrimitives(d.DimKind, d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                           d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft,
-                                          d.Y4 - gSheetTop, d.ValueText, style,
+                                          d.Y4 - gSheetTop, d.ValueText, dimStyle,
                                           manual ? d.TextX - gSheetLeft : 0.0, manual ? d.TextY - gSheetTop : 0.0);
           } catch (...) {
             gDrawingScale = savedScale;

@@ -147,12 +147,12 @@ void ReadSection1(TDrawingReader& r, QObject* Sender) {
 
   const uint8_t pens = r.in.ReadU8();
   for (int i = 1; i <= pens && r.in.ok(); ++i) {
-    const double width = r.in.ReadDouble();
+    const double penWidth = r.in.ReadDouble();
     if (!r.in.ok() || i > 24) continue;  // widths beyond the 24th are dropped
     if (r.adding) {
-      r.penMap[i] = NearestPenIndex(width);
-    } else if (std::isfinite(width) && width >= 0.0 && width < 100000.0) {
-      gPenWidths[i] = static_cast<int32_t>(platform::Round(width * 10000.0));
+      r.penMap[i] = NearestPenIndex(penWidth);
+    } else if (std::isfinite(penWidth) && penWidth >= 0.0 && penWidth < 100000.0) {
+      gPenWidths[i] = static_cast<int32_t>(platform::Round(penWidth * 10000.0));
     }
   }
   if (!r.in.ok()) {

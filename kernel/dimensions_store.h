@@ -104,6 +104,7 @@ struct TDimensionDialogState {
   bool ImperialDecimal = true;
   bool NoTrailingZeros = true;
   bool LevelMarkStyle = true;  // RadioGroup2 "Darstellung"
+  bool TextRightWhenCramped = true;  // CheckBox14 "bei Platzmangel nach rechts"
   // Combo boxes ComboBox7, Combobox4, ComboBox1, ComboBox3.
   bool DimLinePen = true;
   bool ExtLinePen = true;

@@ -2,6 +2,7 @@
 // feet and inches.
 #include "kernel/dimformat.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "kernel/dimensions_store.h"
@@ -22,6 +23,15 @@ void Reduce(int64_t& n, int64_t& d) {
 }  // namespace
 
 std::string FormatLengthFraction(int64_t value) {
+  // A negative length keeps its sign: the magnitude is written and the minus
+  // put in front (a fraction below one unit then loses its leading blank).
+  if (value < 0) {
+    if (value == INT64_MIN) ++value;
+    std::string text = FormatLengthFraction(-value);
+    if (text == "0") return text;
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return "-" + text;
+  }
   int64_t whole = value / 10000;
   int64_t fraction = value - whole * 10000;
   // A fraction within a thousandth of a unit of the next whole carries; one
@@ -32,37 +42,49 @@ std::string FormatLengthFraction(int64_t value) {
   }
   if (std::llabs(fraction) < 10) fraction = 0;
 
-  std::string text = whole >= 1 ? std::to_string(whole) : std::string();
   int64_t denominator = 4;
   if (DimensionWorkingSet.Decimals == 1) denominator = 16;
   if (DimensionWorkingSet.Decimals == 2) denominator = 64;
   if (DimensionWorkingSet.Decimals == 3) denominator = 256;
 
+  std::string text;
   if (gUnitIndex != kUnitFeet) {
+    text = whole >= 1 ? std::to_string(whole) : std::string();
     int64_t n = platform::Round(static_cast<double>(denominator) * fraction / 10000.0);
     if (n >= 1) {
       Reduce(n, denominator);
       if (n == 1 && denominator == 1)
         text = std::to_string(whole + 1);
       else
-        text += " " + std::to_string(n) + "/" + std::to_string(denominator);
+        text.append(" ").append(std::to_string(n)).append("/").append(std::to_string(denominator));
     }
   } else {
-    if (whole >= 1) text += "'-";
+    // Inches and their fraction first, so that an inch count that rounds up
+    // to twelve carries into the feet.
+    int64_t wholeInches = 0;
+    int64_t n = 0;
     if (fraction > 0) {
       const int64_t inches = fraction * 12;  // ten-thousandths of an inch
-      const int64_t wholeInches = inches / 10000;
+      wholeInches = inches / 10000;
       const int64_t inchFraction = inches - wholeInches * 10000;
-      const std::size_t inchAt = text.size();
-      if (wholeInches >= 1) text += std::to_string(wholeInches);
-      int64_t n = platform::Round(static_cast<double>(denominator) * inchFraction / 10000.0);
+      n = platform::Round(static_cast<double>(denominator) * inchFraction / 10000.0);
       if (n >= 1) {
         Reduce(n, denominator);
-        if (n == 1 && denominator == 1)
-          text = text.substr(0, inchAt) + std::to_string(wholeInches + 1);
-        else
-          text += " " + std::to_string(n) + "/" + std::to_string(denominator);
+        if (n == 1 && denominator == 1) {
+          ++wholeInches;
+          n = 0;
+        }
       }
+      if (wholeInches >= 12) {
+        ++whole;
+        wholeInches -= 12;
+      }
+    }
+    if (whole >= 1) text = std::to_string(whole) + "'-";
+    // An inch part that rounds to nothing writes no lone inch sign.
+    if (wholeInches >= 1 || n >= 1) {
+      if (wholeInches >= 1) text += std::to_string(wholeInches);
+      if (n >= 1) text.append(" ").append(std::to_string(n)).append("/").append(std::to_string(denominator));
       text += '"';
     }
   }

@@ -7,6 +7,8 @@
 // unit) in imperial notation: a whole number with a reduced fraction whose
 // denominator DimensionWorkingSet.Decimals chooses (0: 4, 1: 16, 2: 64, 3: 256), or feet,
 // "'-", inches, fraction and the inch sign for the unit feet (gUnitIndex 6).
-// A value below one unit starts with a blank before its fraction; zero and
-// negative values give "0".
+// A value below one unit starts with a blank before its fraction; zero gives
+// "0". A negative value is the minus sign before the text of its magnitude
+// (without that blank), and an inch count that rounds up to twelve carries
+// into the feet.
 std::string FormatLengthFraction(int64_t value);

@@ -413,7 +413,7 @@ void ApplyDimensionStyleToSelection(bool textPositionChosen, bool decimalsChosen
     if (d.AngleSymbolSize && r.DimKind == 10) r.X4 = gDimAngleSymbolSize;
     if (d.UpperTolerance) r.UpperTolerance = s.UpperTolerance;
     if (d.LowerTolerance) r.LowerTolerance = s.LowerTolerance;
-    r.TextRightWhenCramped = s.TextRightWhenCramped;
+    if (d.TextRightWhenCramped) r.TextRightWhenCramped = s.TextRightWhenCramped;
   });
 }
 

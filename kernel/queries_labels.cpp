@@ -343,7 +343,7 @@ void AngleLabelBox(uint8_t, double X1, double Y1, double X2, double Y2, double X
     text = gDimValueText;
   } else {
     v = RoundToDecimals(v, w.Decimals);
-    text = " " + platform::FloatToText(static_cast<double>(v) / 10000.0) + " ";
+    text = std::string(" ").append(platform::FloatToText(static_cast<double>(v) / 10000.0)).append(" ");
     if (w.DegreeSign == 1) text += "º";
     if (w.ApproxSign != 0) text = "~" + text;
   }

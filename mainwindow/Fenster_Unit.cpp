@@ -26,6 +26,7 @@
 #include "commands/layercommands.h"
 #include "kernel/texts.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/fenster_objectinfo.h"
 #include "platform/canvas.h"
 #include "state/window.h"
 
@@ -108,6 +109,7 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   setObjectName("Fenster");
   Fenster = this;
   SetToolWindow(this);
+  InstallObjectInformation();
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);
@@ -415,6 +417,7 @@ void TFenster::BuildControls() {
   BuildCoordinateEntry();
   BuildContextMenuEntries();
   BuildShutdownCommands();
+  BuildLayerCommands();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }

@@ -230,6 +230,13 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   int32_t ScreenPixelColour(int x, int y) override;
   void ColourPanelsChanged() override;
   void DrawTransformPreview(double a, double b, double c, double d) override;
+  // ---- Layers, sub-layers and sheets (fenster_layers.cpp)
+  // The layer, sub-layer and sheet menus, their hidden keys, the display-mode
+  // buttons and the layer combos' handlers.
+  void BuildLayerCommands();
+  void ClickLayerMenuItem(int layer) override;
+  void ClickSubLayerMenuItem(int subLayer) override;
+  void DrawingFileLoaded(bool hatchFilesRecreated) override;
   // "&Undo" (Ctrl+Z) and "&Redo" (Ctrl+Y): one step back or forward, then a redraw.
   void Undo1Click();
   void Redo1Click();
@@ -270,6 +277,9 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   // A button or panel by its component name (nullptr when there is none).
   TToolButton* Button(const std::string& name) const;
   QWidget* Control(const std::string& name) const override;
+  // The fill box and the border check box of the area bar set the fill mode.
+  void ComboBox1Change();
+  void RandcheckboxClick();
 
   // ---- Drawing-area mouse input (client pixels)
   void ZeichenflaecheMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
@@ -427,7 +437,6 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   // A tab of the stored views was chosen.
   void ansichtencontrolChange(QObject* Sender);
   void ClearStoredViews() override;
-  void DrawingFileLoaded(bool hatchFilesRecreated) override;
 
   // ---- View switches (fenster_viewswitches.cpp)
   void BuildViewSwitchCommands();
@@ -532,6 +541,8 @@ class TFenster : public QMainWindow, public KernelHost, public TToolWindow {
   void BuildControls();
   void BuildRedrawControls();
   void BuildToolButtons();
+  // The area and gradient option bars' own controls (fenster_areaoptions.cpp).
+  void BuildAreaGradientOptions();
   void BuildMenus();
   void BuildZoomControls();
   QAction* AddAction(const std::string& name, const QString& caption);

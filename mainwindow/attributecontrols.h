@@ -15,11 +15,6 @@ uint8_t MarkerSizeOffset(int position);
 // The hint of the track bar "Größe der Linienenden" at a position.
 const char* MarkerSizeHint(int position);
 
-// Refill the layer box with the scale display, and the sub-layer box (shown
-// only for a layer with several sub-layers), after any change of the layer
-// tables; both write the layer variables of the drawing information.
-void RefreshLayerCombo();
-void RefreshSubLayerCombo();
 // Empties the layer and sub-layer names and the layer menus, before a drawing
 // is read; scales, display modes and protection stay.
 void ClearLayerTables();

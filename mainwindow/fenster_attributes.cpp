@@ -105,16 +105,6 @@ void SetShown(const TFenster& w, const char* name, bool shown) {
   if (QWidget* c = w.Control(name)) c->setVisible(shown);
 }
 
-void WriteTitleVariable(int row, const std::string& value) {
-  if (row >= 0 && row < 52) gTitleBlockTable[row][1] = value;
-}
-
-// The drawing-information variables that name the layer state.
-void WriteLayerVariables() {
-  WriteTitleVariable(47, std::to_string(gCurrentLayer));
-  WriteTitleVariable(48, std::to_string(gCurrentSubLayer));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -394,52 +384,6 @@ void TFenster::ComboBox13Change(QObject* Sender) {
 
 // ---------------------------------------------------------------------------
 // Layer boxes
-
-void RefreshLayerCombo() {
-  TFenster* w = Fenster;
-  QComboBox* box = w ? Combo(*w, "ComboBox5") : nullptr;
-  if (box) box->clear();
-  if (gCurrentLayer > 0) {
-    if (box) {
-      for (int layer = 1; layer <= 64; ++layer)
-        if (!gLayerNames[layer].empty()) box->addItem(QString::fromStdString(gLayerNames[layer]));
-      box->setCurrentIndex(gCurrentLayer - 1 < box->count() ? gCurrentLayer - 1 : -1);
-    }
-    const double scale =
-        gLayerScale[gCurrentLayer] == 0 ? gDrawingScale : gLayerScale[gCurrentLayer];
-    const std::string caption = "M 1:" + platform::FloatToText(scale);
-    if (auto* label = w ? qobject_cast<QLabel*>(w->Control("Panel1")) : nullptr)
-      label->setText(QString::fromStdString(caption));
-    std::string file = gSaveDialogFileName;
-    const auto slash = file.find_last_of('/');
-    if (slash != std::string::npos) file = file.substr(slash + 1);
-    WriteTitleVariable(28, file);
-    WriteTitleVariable(30, caption);
-    WriteTitleVariable(29, gLayerNames[gCurrentLayer]);
-    WriteLayerVariables();
-  }
-  if (box) box->update();
-}
-
-void RefreshSubLayerCombo() {
-  TFenster* w = Fenster;
-  QComboBox* box = w ? Combo(*w, "ComboBox8") : nullptr;
-  if (box) box->clear();
-  if (box && gCurrentLayer > 0 && gCurrentSubLayer > 0) {
-    for (int sub = 1; sub <= 64; ++sub)
-      if (!gSubLayerNames[gCurrentLayer][sub].empty())
-        box->addItem(QString::fromStdString(gSubLayerNames[gCurrentLayer][sub]));
-    box->setCurrentIndex(gCurrentSubLayer - 1 < box->count() ? gCurrentSubLayer - 1 : -1);
-  }
-  if (box) box->update();
-  // A layer with a single sub-layer shows no sub-layer controls.
-  const bool several = gCurrentLayer > 0 && !gSubLayerNames[gCurrentLayer][2].empty();
-  if (w)
-    for (const char* name : {"ComboBox8", "SpeedButton77", "SpeedButton78", "SpeedButton79",
-                             "SpeedButton49", "SpeedButton50", "SpeedButton51"})
-      SetShown(*w, name, several);
-  WriteLayerVariables();
-}
 
 void ClearLayerTables() {
   for (int i = 1; i <= 64; ++i) {

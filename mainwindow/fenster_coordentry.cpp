@@ -718,14 +718,11 @@ void TFenster::x1eingabeExit(QObject* Sender, QWidget* nowFocused) {
   field->setPalette(p);
   NormaliseEditNumber(field, -10000000, 10000000);
   if (!nowFocused || nowFocused == Control("Button2") || nowFocused == Control("BitBtn2")) return;
-  const std::string name = field->objectName().toStdString();
   auto usable = [](QWidget* wdg) { return wdg && wdg->isEnabled() && !wdg->isHidden(); };
   for (int g = 1; g <= 3; ++g) {
     const TGroupControls c = Group(*this, g);
     if (field == c.y && Usable(c, c.x)) {
       c.x->setFocus();
-      if (g == 3 && !usable(c.x))
-        if (QWidget* ok = Control("Button2")) ok->setFocus();
       return;
     }
     if (field == c.y && g == 3) {

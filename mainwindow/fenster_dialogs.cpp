@@ -23,6 +23,7 @@
 #include "state/tools.h"
 #include "platform/messages.h"
 #include "platform/system.h"
+#include "tools/eingabefenster.h"
 
 namespace {
 
@@ -126,7 +127,10 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
          Projektdaten->OnHelp = ShowHelpTopic;
          return static_cast<QWidget*>(Projektdaten);
        }},       {"TPlanteilaktivieren", {}},  {"Tplanteil_name", {}},
-      {"TFolienimport", {}},       {"Tlinien_form", {}},         {"TEingabefenster", {}},
+      {"TFolienimport", {}},       {"Tlinien_form", {}},         {"TEingabefenster", [] {
+         Eingabefenster = new TEingabefenster;
+         return static_cast<QWidget*>(Eingabefenster);
+       }},
       {"Tfreihand_form", {}},      {"Tinfo", {}},                {"TMakroeditor", {}},
       {"TDateneingabe", {}},       {"TDruckeinstellungen", {}},  {"Tschraffur_dlg", {}},
       {"TVerlaufinformation", {}}, {"TDWG2007Dialog", {}},       {"TDuplikate", {}},

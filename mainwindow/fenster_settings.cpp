@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <algorithm>
 
+#include "annotation/dimstyledialog.h"
 #include "architecture/architecturetool.h"
 #include "state/commands.h"
 #include "commands/layercommands.h"
@@ -185,7 +186,7 @@ void LoadStartupSettings() {
 
   // The dimension settings go into the dimensioning state with the measuring tool.
   TVermassOpt dimensions;
-  LoadDimensionOptions(dimensions);
+  if (LoadDimensionOptions(dimensions)) ApplyDimensionOptions(dimensions);
 
   gUnitIndex = 3;
   gUnitName = "m";

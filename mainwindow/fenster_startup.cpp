@@ -262,11 +262,10 @@ void TFenster::FirstShow() {
   for (QAction* a : {MarkiertenBereich1, Tastatur1, GesamtesBlatt1})
     if (a) storedShortcuts_[a->objectName().toStdString()] = a->shortcut().toString();
   NewDrawing();
-  // A new drawing shows its sheet, its layer and the scale display.
+  ebenenanzeige();
+  // A new drawing shows its sheet and the scale display.
   ZoomToSheet();
   ShowDrawingWorkspace();
-  RefreshLayerCombo();
-  RefreshSubLayerCombo();
 
   gUndoLimit = 100;
   // The first activation (command line included) must not depend on the

@@ -668,6 +668,7 @@ void TFenster::BuildToolButtons() {
   FontlistCL = addCombo("Textpanel", "FontlistCL", "Schriftart", 160);
   TexthoeheCL = addCombo("Textpanel", "TexthoeheCL", "Texthöhe", 70);
   TexthoeheCL->setEditable(true);
+  BuildAreaGradientOptions();
   for (auto& [name, widget] : controls_)
     if (name.rfind("ComboBox", 0) == 0 || name == "FontlistCL" || name == "TexthoeheCL")
       if (auto* combo = qobject_cast<QComboBox*>(widget)) combo->setFocusPolicy(Qt::ClickFocus);

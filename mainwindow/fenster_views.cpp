@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTabBar>
 
+#include "commands/layercommands.h"
 #include "commands/sheets.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
@@ -291,10 +292,3 @@ void TFenster::ansichtencontrolChange(QObject*) {
 }
 
 void TFenster::ClearStoredViews() { ::ClearStoredViews(); }
-
-void TFenster::DrawingFileLoaded(bool) {
-  ShowDrawingWorkspace();
-  RefreshViewTabs();
-  RefreshLayerCombo();
-  RefreshSubLayerCombo();
-}

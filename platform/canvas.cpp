@@ -210,20 +210,20 @@ struct Canvas::Impl {
 
   QPen MakePen() const {
     if (!HasPen()) return QPen(Qt::NoPen);
-    QPen pen(ToQColor(Effective(st.penColour)));
+    QPen qpen(ToQColor(Effective(st.penColour)));
     if (ThinPen()) {
-      pen.setWidth(1);
-      pen.setCosmetic(true);
-      pen.setCapStyle(Qt::FlatCap);
-      pen.setJoinStyle(Qt::MiterJoin);
+      qpen.setWidth(1);
+      qpen.setCosmetic(true);
+      qpen.setCapStyle(Qt::FlatCap);
+      qpen.setJoinStyle(Qt::MiterJoin);
       const auto& dash = DashPattern(st.penStyle);
-      if (!dash.empty()) pen.setDashPattern(QList<qreal>(dash.begin(), dash.end()));
+      if (!dash.empty()) qpen.setDashPattern(QList<qreal>(dash.begin(), dash.end()));
     } else {
-      pen.setWidth(st.penWidth);
-      pen.setCapStyle(Qt::RoundCap);
-      pen.setJoinStyle(Qt::RoundJoin);
+      qpen.setWidth(st.penWidth);
+      qpen.setCapStyle(Qt::RoundCap);
+      qpen.setJoinStyle(Qt::RoundJoin);
     }
-    return pen;
+    return qpen;
   }
 
   QBrush MakeBrush() const {
@@ -323,11 +323,11 @@ struct Canvas::Impl {
     int64_t major = majorStart + sMajor * i0;
     int64_t minor = minorStart + sMinor * static_cast<int64_t>(start / twoMajor);
     int pos = L.dash ? static_cast<int>((step + i0) % L.dash->total) : 0;
-    const bool pen = (which & kPen) != 0, gaps = (which & kGaps) != 0 && L.opaque && L.dash;
+    const bool drawOn = (which & kPen) != 0, gaps = (which & kGaps) != 0 && L.opaque && L.dash;
     for (int64_t i = i0; i < i1; ++i) {
       if (minor >= minorLo && minor < minorHi) {
         const bool on = !L.dash || L.dash->on[pos];
-        if (on ? pen : gaps) {
+        if (on ? drawOn : gaps) {
           const int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
           if (!L.region || L.region->contains(QPoint(x, y))) {
             if (L.collect)
@@ -596,16 +596,16 @@ struct Canvas::Impl {
 
   void PaintPoints(QPainter& p, const std::vector<QPoint>& fg, const std::vector<QPoint>& bg) const {
     p.save();
-    QPen pen(ToQColor(Effective(st.penColour)), 1);
-    pen.setCosmetic(true);
-    pen.setCapStyle(Qt::SquareCap);
+    QPen dotPen(ToQColor(Effective(st.penColour)), 1);
+    dotPen.setCosmetic(true);
+    dotPen.setCapStyle(Qt::SquareCap);
     if (!bg.empty()) {
-      pen.setColor(ToQColor(st.bkColour));
-      p.setPen(pen);
+      dotPen.setColor(ToQColor(st.bkColour));
+      p.setPen(dotPen);
       p.drawPoints(bg.data(), static_cast<int>(bg.size()));
-      pen.setColor(ToQColor(Effective(st.penColour)));
+      dotPen.setColor(ToQColor(Effective(st.penColour)));
     }
-    p.setPen(pen);
+    p.setPen(dotPen);
     if (!fg.empty()) p.drawPoints(fg.data(), static_cast<int>(fg.size()));
     p.restore();
   }

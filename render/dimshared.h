@@ -8,7 +8,8 @@
 
 #include "state/commands.h"
 #include "kernel/geometry.h"
-#include "mainwindow/settingspass.h"
+#include "settings/options.h"
+#include "state/settings.h"
 #include "platform/fonts.h"
 #include "platform/numbers.h"
 #include "render/dimensions.h"

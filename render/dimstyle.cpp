@@ -8,7 +8,8 @@
 #include "state/commands.h"
 #include "state/drawing.h"
 #include "kernel/dimensions_store.h"
-#include "mainwindow/settingspass.h"
+#include "settings/options.h"
+#include "state/settings.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/dimshared.h"
@@ -40,7 +41,7 @@ DecimalsScope::~DecimalsScope() {
   gUnitFactor = unitFactor_;
 }
 
-Painter::Painter(const TDimensionCall& call) : c(*call.canvas), call(call), replacedFont(c.Font()) {
+Painter::Painter(const TDimensionCall& dimCall) : c(*dimCall.canvas), call(dimCall), replacedFont(c.Font()) {
   for (int k = 0; k < 4; ++k) p[k] = {Rd(call.x[k]), Rd(call.y[k])};
   const TDimensionStyle& w = DimensionWorkingSet;
   const bool widths = gShowPenWidthsAndColours == 1;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "annotation/texttool.h"
 #include "state/commands.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"

@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "annotation/texttool.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
@@ -15,6 +14,7 @@
 #include "render/renderer.h"
 #include "render/textfonts.h"
 #include "render/titleblock.h"
+#include "state/tools.h"
 
 namespace {
 

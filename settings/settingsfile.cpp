@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <span>
+#include <type_traits>
+#include <variant>
 
 #include "state/attributes.h"
 #include "state/folders.h"
@@ -92,6 +95,75 @@ bool SaveGroup(Body body) {
     // The program goes on; the file keeps what it held.
   }
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Settings groups as tables. A regular group is a list of keys, each bound to
+// one field of its option record with the way it is stored; load and save
+// walk the same list, so a key can never be read under one name and written
+// under another.
+
+enum class TFieldKind : uint8_t {
+  Bool,     // ReadBool/WriteBool, default "1" or "0"
+  TextInt,  // read as text and converted (a bad text fails the load), written as text
+  Integer,  // ReadInteger/WriteInteger (a bad text gives the default)
+  Real,     // read as text with either separator, written with WriteFloat
+  String,
+};
+using F = TFieldKind;
+
+template <typename T>
+struct TSettingsField {
+  const char* key;
+  TFieldKind kind;
+  std::variant<bool T::*, uint8_t T::*, int32_t T::*, double T::*, std::string T::*> field;
+  const char* def;
+};
+
+template <typename T>
+void LoadFields(const IniFile& ini, const char* section, std::span<const TSettingsField<T>> fields,
+                T& o) {
+  for (const TSettingsField<T>& f : fields) {
+    std::visit(
+        [&](auto member) {
+          using V = std::remove_reference_t<decltype(o.*member)>;
+          if constexpr (std::is_same_v<V, std::string>) {
+            o.*member = ini.ReadString(section, f.key, f.def);
+          } else if constexpr (std::is_same_v<V, bool>) {
+            o.*member = ini.ReadBool(section, f.key, std::string_view(f.def) == "1");
+          } else if constexpr (std::is_same_v<V, double>) {
+            o.*member = ReadReal(ini, section, f.key, f.def);
+          } else if (f.kind == TFieldKind::TextInt) {
+            o.*member = static_cast<V>(ReadTextInt(ini, section, f.key, f.def));
+          } else {
+            o.*member = static_cast<V>(ini.ReadInteger(section, f.key, std::atoi(f.def)));
+          }
+        },
+        f.field);
+  }
+}
+
+template <typename T>
+void SaveFields(IniFile& ini, const char* section, std::span<const TSettingsField<T>> fields,
+                const T& o) {
+  for (const TSettingsField<T>& f : fields) {
+    std::visit(
+        [&](auto member) {
+          using V = std::remove_cvref_t<decltype(o.*member)>;
+          if constexpr (std::is_same_v<V, std::string>) {
+            ini.WriteString(section, f.key, o.*member);
+          } else if constexpr (std::is_same_v<V, bool>) {
+            ini.WriteBool(section, f.key, o.*member);
+          } else if constexpr (std::is_same_v<V, double>) {
+            ini.WriteFloat(section, f.key, o.*member);
+          } else if (f.kind == TFieldKind::TextInt) {
+            WriteIntText(ini, section, f.key, o.*member);
+          } else {
+            ini.WriteInteger(section, f.key, o.*member);
+          }
+        },
+        f.field);
+  }
 }
 
 void ReadButtons(const IniFile& ini, const std::string& section,
@@ -484,26 +556,25 @@ bool SavePenAssignments(const std::string& section, const std::vector<QAbstractB
 
 namespace {
 constexpr const char* kTools = "Werkzeugeinstellungen";
-}
+constexpr TSettingsField<TToolOpt> kToolFields[] = {
+    {"Abrundungsradius:", F::Real, &TToolOpt::FilletRadius, "5"},
+    {"Fasenlänge:", F::Real, &TToolOpt::ChamferLength, "5"},
+    {"Blinkmodus", F::Bool, &TToolOpt::BlinkMode, "0"},
+    {"Farbe", F::Integer, &TToolOpt::Colour, "65280"},
+    {"Nuraktive", F::Bool, &TToolOpt::OnlyActive, "0"},
+};
+}  // namespace
 
 bool LoadToolSettings(TToolOpt& o) {
   return LoadGroup([&](const IniFile& ini) {
-    o.FilletRadius = ReadReal(ini, kTools, "Abrundungsradius:", "5");
-    o.ChamferLength = ReadReal(ini, kTools, "Fasenlänge:", "5");
-    o.BlinkMode = ini.ReadBool(kTools, "Blinkmodus", false);
-    o.Colour = ini.ReadInteger(kTools, "Farbe", 65280);
-    o.OnlyActive = ini.ReadBool(kTools, "Nuraktive", false);
+    LoadFields<TToolOpt>(ini, kTools, kToolFields, o);
     gAdoptProperties = ini.ReadBool(kTools, "Übernehmen", false);
   });
 }
 
 bool SaveToolSettings(const TToolOpt& o) {
   return SaveGroup([&](IniFile& ini) {
-    ini.WriteFloat(kTools, "Abrundungsradius:", o.FilletRadius);
-    ini.WriteFloat(kTools, "Fasenlänge:", o.ChamferLength);
-    ini.WriteBool(kTools, "Blinkmodus", o.BlinkMode);
-    ini.WriteInteger(kTools, "Farbe", o.Colour);
-    ini.WriteBool(kTools, "Nuraktive", o.OnlyActive);
+    SaveFields<TToolOpt>(ini, kTools, kToolFields, o);
     ini.WriteBool(kTools, "Übernehmen", gAdoptProperties);
   });
 }
@@ -684,41 +755,45 @@ bool SaveRecentFiles(std::span<const std::string> files, int count) {
 
 namespace {
 constexpr const char* kAids = "Zeichenhilfen";
-}
+using A = TDrawingAidsOpt;
+constexpr TSettingsField<A> kAidsFields[] = {
+    {"Koordinaten in", F::TextInt, &A::CoordinatesIn, "1"},
+    {"Größenangaben", F::Bool, &A::SizeDisplay, "1"},
+    {"Fadenkreuz", F::Bool, &A::Crosshair, "1"},
+    {"Refpoint", F::Bool, &A::ReferencePoint, "1"},
+    {"Nullpunkt sichtbar", F::Bool, &A::OriginVisible, "1"},
+    {"Blattrand", F::Bool, &A::SheetBorder, "1"},
+    {"Heftrandlinks", F::Bool, &A::FilingMarginLeft, "0"},
+    {"Layoutmodus", F::Bool, &A::LayoutMode, "1"},
+    {"Rasterabstand", F::Real, &A::GridSpacing, "10"},
+    {"YRasterabstand", F::Real, &A::GridSpacingY, "10"},
+    {"Rasterwinkel", F::Real, &A::GridAngle, "0"},
+    {"RasterMasstabsabhaengig", F::Bool, &A::GridFixedSize, "0"},
+    {"WinkelRaster", F::Bool, &A::AngleGrid, "0"},
+    {"Schrittweite", F::Real, &A::AngleStep, "15"},
+    {"ImmerBenutzen", F::Bool, &A::AlwaysUse, "0"},
+    {"Orthogonal", F::Bool, &A::Orthogonal, "0"},
+    {"LaengenRaster", F::Bool, &A::LengthGrid, "0"},
+    {"Fangaktiv", F::Bool, &A::SnapOn, "1"},
+    {"Fangradius", F::TextInt, &A::SnapRadius, "5"},
+    {"Fangen_afap", F::Bool, &A::SnapActiveSubLayer, "1"},
+    {"Fangen_sfap", F::Bool, &A::SnapActiveLayer, "1"},
+    {"Fangen_sfsp", F::Bool, &A::SnapAllLayers, "1"},
+    {"a1", F::Bool, &A::SelectActiveSubLayer, "1"},
+    {"a2", F::Bool, &A::SelectActiveLayer, "1"},
+    {"a3", F::Bool, &A::SelectAllLayers, "0"},
+    {"a4", F::Bool, &A::SelectActivatesLayer, "1"},
+    {"a5", F::Bool, &A::SelectScopeNotForBulk, "0"},
+    {"EditierteVermassung", F::Bool, &A::EditedDimensions, "1"},
+    {"Gruppen", F::Bool, &A::Groups, "1"},
+    {"Projektdaten", F::Bool, &A::ProjectData, "0"},
+};
+}  // namespace
 
 bool LoadDrawingAids(TDrawingAidsOpt& o) {
   return LoadGroup([&](const IniFile& ini) {
-    o.CoordinatesIn = static_cast<uint8_t>(ReadTextInt(ini, kAids, "Koordinaten in", "1"));
-    o.SizeDisplay = ini.ReadBool(kAids, "Größenangaben", true);
-    o.Crosshair = ini.ReadBool(kAids, "Fadenkreuz", true);
-    o.ReferencePoint = ini.ReadBool(kAids, "Refpoint", true);
-    o.OriginVisible = ini.ReadBool(kAids, "Nullpunkt sichtbar", true);
-    o.SheetBorder = ini.ReadBool(kAids, "Blattrand", true);
-    o.FilingMarginLeft = ini.ReadBool(kAids, "Heftrandlinks", false);
-    o.LayoutMode = ini.ReadBool(kAids, "Layoutmodus", true);
-    o.GridSpacing = ReadReal(ini, kAids, "Rasterabstand", "10");
-    o.GridSpacingY = ReadReal(ini, kAids, "YRasterabstand", "10");
-    o.GridAngle = ReadReal(ini, kAids, "Rasterwinkel", "0");
-    o.GridFixedSize = ini.ReadBool(kAids, "RasterMasstabsabhaengig", false);
-    o.AngleGrid = ini.ReadBool(kAids, "WinkelRaster", false);
-    o.AngleStep = ReadReal(ini, kAids, "Schrittweite", "15");
-    o.AlwaysUse = ini.ReadBool(kAids, "ImmerBenutzen", false);
-    o.Orthogonal = ini.ReadBool(kAids, "Orthogonal", false);
-    o.LengthGrid = ini.ReadBool(kAids, "LaengenRaster", false);
-    o.SnapOn = ini.ReadBool(kAids, "Fangaktiv", true);
-    o.SnapRadius = static_cast<uint8_t>(ReadTextInt(ini, kAids, "Fangradius", "5"));
-    o.SnapActiveSubLayer = ini.ReadBool(kAids, "Fangen_afap", true);
-    o.SnapActiveLayer = ini.ReadBool(kAids, "Fangen_sfap", true);
-    o.SnapAllLayers = ini.ReadBool(kAids, "Fangen_sfsp", true);
-    o.SelectActiveSubLayer = ini.ReadBool(kAids, "a1", true);
-    o.SelectActiveLayer = ini.ReadBool(kAids, "a2", true);
-    o.SelectAllLayers = ini.ReadBool(kAids, "a3", false);
-    o.SelectActivatesLayer = ini.ReadBool(kAids, "a4", true);
-    o.SelectScopeNotForBulk = ini.ReadBool(kAids, "a5", false);
-    o.EditedDimensions = ini.ReadBool(kAids, "EditierteVermassung", true);
-    o.Groups = ini.ReadBool(kAids, "Gruppen", true);
+    LoadFields<TDrawingAidsOpt>(ini, kAids, kAidsFields, o);
     gUpdateCheckOn = ini.ReadBool("Updates", "automatisch", false);
-    o.ProjectData = ini.ReadBool(kAids, "Projektdaten", false);
     o.PrimaryColour = ini.ReadInteger(kAids, "Primärfarbe", 0);
     o.SecondaryColour = ini.ReadInteger(kAids, "Sekundärfarbe", 16581375);
   });
@@ -726,36 +801,7 @@ bool LoadDrawingAids(TDrawingAidsOpt& o) {
 
 bool SaveDrawingAids(const TDrawingAidsOpt& o) {
   return SaveGroup([&](IniFile& ini) {
-    WriteIntText(ini, kAids, "Koordinaten in", o.CoordinatesIn);
-    ini.WriteBool(kAids, "Größenangaben", o.SizeDisplay);
-    ini.WriteBool(kAids, "Fadenkreuz", o.Crosshair);
-    ini.WriteBool(kAids, "Refpoint", o.ReferencePoint);
-    ini.WriteBool(kAids, "Nullpunkt sichtbar", o.OriginVisible);
-    ini.WriteBool(kAids, "Blattrand", o.SheetBorder);
-    ini.WriteBool(kAids, "Heftrandlinks", o.FilingMarginLeft);
-    ini.WriteBool(kAids, "Layoutmodus", o.LayoutMode);
-    ini.WriteFloat(kAids, "Rasterabstand", o.GridSpacing);
-    ini.WriteFloat(kAids, "YRasterabstand", o.GridSpacingY);
-    ini.WriteFloat(kAids, "Rasterwinkel", o.GridAngle);
-    ini.WriteBool(kAids, "RasterMasstabsabhaengig", o.GridFixedSize);
-    ini.WriteBool(kAids, "WinkelRaster", o.AngleGrid);
-    ini.WriteFloat(kAids, "Schrittweite", o.AngleStep);
-    ini.WriteBool(kAids, "ImmerBenutzen", o.AlwaysUse);
-    ini.WriteBool(kAids, "Orthogonal", o.Orthogonal);
-    ini.WriteBool(kAids, "LaengenRaster", o.LengthGrid);
-    ini.WriteBool(kAids, "Fangaktiv", o.SnapOn);
-    WriteIntText(ini, kAids, "Fangradius", o.SnapRadius);
-    ini.WriteBool(kAids, "Fangen_afap", o.SnapActiveSubLayer);
-    ini.WriteBool(kAids, "Fangen_sfap", o.SnapActiveLayer);
-    ini.WriteBool(kAids, "Fangen_sfsp", o.SnapAllLayers);
-    ini.WriteBool(kAids, "a1", o.SelectActiveSubLayer);
-    ini.WriteBool(kAids, "a2", o.SelectActiveLayer);
-    ini.WriteBool(kAids, "a3", o.SelectAllLayers);
-    ini.WriteBool(kAids, "a4", o.SelectActivatesLayer);
-    ini.WriteBool(kAids, "a5", o.SelectScopeNotForBulk);
-    ini.WriteBool(kAids, "EditierteVermassung", o.EditedDimensions);
-    ini.WriteBool(kAids, "Gruppen", o.Groups);
-    ini.WriteBool(kAids, "Projektdaten", o.ProjectData);
+    SaveFields<TDrawingAidsOpt>(ini, kAids, kAidsFields, o);
     ini.WriteInteger(kAids, "Primärfarbe", gCurrentColour);
     ini.WriteInteger(kAids, "Sekundärfarbe", gFillColour);
     ini.WriteBool("Updates", "automatisch", gUpdateCheckOn);
@@ -841,22 +887,26 @@ bool SaveDefaultPaths(const TDefaultPaths& p) {
 namespace {
 constexpr const char* kSave = "Speichern";
 constexpr const char* kPrint = "Drucken";
-}
+using S = TSpeicherOptionen;
+constexpr TSettingsField<S> kSaveFields[] = {
+    {"Automatisch speichern", F::Bool, &S::AutosaveOn, "1"},
+    {"Alle", F::TextInt, &S::AutosaveInterval, "600000"},
+    {"Sicherheitskopie anlegen", F::Bool, &S::BackupCopy, "1"},
+    {"Autosave loeschen", F::Bool, &S::DeleteAutosaveFile, "0"},
+    {"bei Programmende", F::TextInt, &S::AtProgramEnd, "1"},
+    {"DXFSplinemodus", F::TextInt, &S::DxfSplineMode, "1"},
+    {"DXFSchraffur", F::Bool, &S::DxfHatches, "1"},
+    {"DXFHilfslinien", F::Bool, &S::DxfConstructionLines, "1"},
+    {"DXFunsichtbar", F::Bool, &S::DxfHiddenObjects, "1"},
+    {"Autosaveverzeichnis", F::Bool, &S::OtherAutosaveFolder, "0"},
+    {"Autosavepfad", F::String, &S::AutosaveFolder, ""},
+    {"Bogen360", F::Bool, &S::HighResolutionArcs, "0"},
+};
+}  // namespace
 
 bool LoadSaveOptions(TSpeicherOptionen& o) {
   return LoadGroup([&](const IniFile& ini) {
-    o.AutosaveOn = ini.ReadBool(kSave, "Automatisch speichern", true);
-    o.AutosaveInterval = static_cast<int32_t>(ReadTextInt(ini, kSave, "Alle", "600000"));
-    o.BackupCopy = ini.ReadBool(kSave, "Sicherheitskopie anlegen", true);
-    o.DeleteAutosaveFile = ini.ReadBool(kSave, "Autosave loeschen", false);
-    o.AtProgramEnd = static_cast<int32_t>(ReadTextInt(ini, kSave, "bei Programmende", "1"));
-    o.DxfSplineMode = static_cast<int32_t>(ReadTextInt(ini, kSave, "DXFSplinemodus", "1"));
-    o.DxfHatches = ini.ReadBool(kSave, "DXFSchraffur", true);
-    o.DxfConstructionLines = ini.ReadBool(kSave, "DXFHilfslinien", true);
-    o.DxfHiddenObjects = ini.ReadBool(kSave, "DXFunsichtbar", true);
-    o.OtherAutosaveFolder = ini.ReadBool(kSave, "Autosaveverzeichnis", false);
-    o.AutosaveFolder = ini.ReadString(kSave, "Autosavepfad", "");
-    o.HighResolutionArcs = ini.ReadBool(kSave, "Bogen360", false);
+    LoadFields<TSpeicherOptionen>(ini, kSave, kSaveFields, o);
     gPlaExportVisible = ini.ReadBool("PLA-Export", "aktiv", false);
     gPrintMethod = static_cast<int32_t>(ReadTextInt(ini, kPrint, "Funktion", "0"));
     // Every system we run on is of the NT family: one segment by default.
@@ -872,18 +922,7 @@ bool LoadSaveOptions(TSpeicherOptionen& o) {
 
 bool SaveSaveOptions(const TSpeicherOptionen& o) {
   return SaveGroup([&](IniFile& ini) {
-    ini.WriteBool(kSave, "Automatisch speichern", o.AutosaveOn);
-    WriteIntText(ini, kSave, "Alle", o.AutosaveInterval);
-    ini.WriteBool(kSave, "Sicherheitskopie anlegen", o.BackupCopy);
-    ini.WriteBool(kSave, "Autosave loeschen", o.DeleteAutosaveFile);
-    WriteIntText(ini, kSave, "bei Programmende", o.AtProgramEnd);
-    WriteIntText(ini, kSave, "DXFSplinemodus", o.DxfSplineMode);
-    ini.WriteBool(kSave, "DXFSchraffur", o.DxfHatches);
-    ini.WriteBool(kSave, "DXFHilfslinien", o.DxfConstructionLines);
-    ini.WriteBool(kSave, "DXFunsichtbar", o.DxfHiddenObjects);
-    ini.WriteBool(kSave, "Autosaveverzeichnis", o.OtherAutosaveFolder);
-    ini.WriteString(kSave, "Autosavepfad", o.AutosaveFolder);
-    ini.WriteBool(kSave, "Bogen360", o.HighResolutionArcs);
+    SaveFields<TSpeicherOptionen>(ini, kSave, kSaveFields, o);
   });
 }
 
@@ -923,31 +962,28 @@ bool SaveConstructionLineOptions(const TConstructionLineOpt& o) {
 
 namespace {
 constexpr const char* kBitmap = "BitmapSpeichern";
-}
+using B = TBitmapExportOpt;
+constexpr TSettingsField<B> kBitmapFields[] = {
+    {"Breite", F::Integer, &B::Width, "640"},
+    {"Hoehe", F::Integer, &B::Height, "480"},
+    {"Aufloesung", F::Integer, &B::SizeChoice, "4"},
+    {"Format", F::Integer, &B::FormatChoice, "0"},
+    {"Farben", F::Integer, &B::ColourChoice, "0"},
+    {"Qualitaet", F::Integer, &B::QualityChoice, "0"},
+    {"AlsBlatt", F::Bool, &B::SaveSheet, "0"},
+    {"DPI", F::Integer, &B::ResolutionChoice, "0"},
+};
+}  // namespace
 
 bool LoadBitmapExportOptions(TBitmapExportOpt& o) {
   return LoadGroup([&](const IniFile& ini) {
-    o.Width = ini.ReadInteger(kBitmap, "Breite", 640);
-    o.Height = ini.ReadInteger(kBitmap, "Hoehe", 480);
-    o.SizeChoice = static_cast<uint8_t>(ini.ReadInteger(kBitmap, "Aufloesung", 4));
-    o.FormatChoice = static_cast<uint8_t>(ini.ReadInteger(kBitmap, "Format", 0));
-    o.ColourChoice = static_cast<uint8_t>(ini.ReadInteger(kBitmap, "Farben", 0));
-    o.QualityChoice = static_cast<uint8_t>(ini.ReadInteger(kBitmap, "Qualitaet", 0));
-    o.SaveSheet = ini.ReadBool(kBitmap, "AlsBlatt", false);
-    o.ResolutionChoice = static_cast<uint8_t>(ini.ReadInteger(kBitmap, "DPI", 0));
+    LoadFields<TBitmapExportOpt>(ini, kBitmap, kBitmapFields, o);
   });
 }
 
 bool SaveBitmapExportOptions(const TBitmapExportOpt& o) {
   return SaveGroup([&](IniFile& ini) {
-    ini.WriteInteger(kBitmap, "Breite", o.Width);
-    ini.WriteInteger(kBitmap, "Hoehe", o.Height);
-    ini.WriteInteger(kBitmap, "Aufloesung", o.SizeChoice);
-    ini.WriteInteger(kBitmap, "Format", o.FormatChoice);
-    ini.WriteInteger(kBitmap, "Farben", o.ColourChoice);
-    ini.WriteInteger(kBitmap, "Qualitaet", o.QualityChoice);
-    ini.WriteBool(kBitmap, "AlsBlatt", o.SaveSheet);
-    ini.WriteInteger(kBitmap, "DPI", o.ResolutionChoice);
+    SaveFields<TBitmapExportOpt>(ini, kBitmap, kBitmapFields, o);
   });
 }
 

@@ -16,7 +16,6 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/settings.h"
-#include "mainwindow/Fenster_Unit.h"
 #include "state/drawingmodes.h"
 #include "tools/linetool.h"
 #include "tools/linetool_internal.h"

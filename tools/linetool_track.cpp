@@ -12,7 +12,6 @@
 #include "settings/numberinput.h"
 #include "state/tools.h"
 #include "state/view.h"
-#include "mainwindow/Fenster_Unit.h"
 #include "state/drawingmodes.h"
 #include "tools/linetool.h"
 #include "tools/linetool_internal.h"

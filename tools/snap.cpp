@@ -447,10 +447,23 @@ bool GroupInReach(int32_t i) {
   return SegmentTouchesSearchWindow(g->X1, g->Y1, g->X2, g->Y2);
 }
 
+// Whether the box of the polygon's points touches the window.
+template <typename Touches>
+bool PolygonBoxTouches(const Tpolygondaten& r, const Touches& touches) {
+  const std::size_t n = std::min<std::size_t>(r.PointCount, std::min(r.X.size(), r.Y.size()));
+  if (n == 0) return false;
+  double left = r.X[0], right = r.X[0], top = r.Y[0], bottom = r.Y[0];
+  for (std::size_t k = 1; k < n; ++k) {
+    left = std::min(left, r.X[k]), right = std::max(right, r.X[k]);
+    top = std::min(top, r.Y[k]), bottom = std::max(bottom, r.Y[k]);
+  }
+  return touches(left, top, right, bottom);
+}
+
 // Step 3 and the object candidates of step 4.3 in one walk over the table.
 // Lines, arcs and polygon-like objects are read from their records once;
 // the other kinds go through IsSnappable.
-void WalkObjects(TCandidates& c, bool offer, double wx, double wy) {
+void WalkObjects(TCandidates& c, bool offer, double wx, double wy, bool collect) {
   const int32_t n = gObjectCount;
   const bool moving = gDrawingMode == kModeMoveSelection;
   TScopeCache scope;
@@ -497,6 +510,7 @@ void WalkObjects(TCandidates& c, bool offer, double wx, double wy) {
           if (depth == 0 && !touches(r->X1, r->Y1, r->X2, r->Y2)) break;
           if (!RecordSnappable(i, kind, *r, r->LineStyle, nullptr, scope)) break;
           flag = 1;
+          if (collect && (depth == 0 || touches(r->X1, r->Y1, r->X2, r->Y2))) AddSnapNear(i);
           if (offer) LineCandidates(c, r->X1, r->Y1, r->X2, r->Y2);
           break;
         }
@@ -504,8 +518,10 @@ void WalkObjects(TCandidates& c, bool offer, double wx, double wy) {
         if (!RecordSnappable(i, kind, *r, r->LineStyle, nullptr, scope)) break;
         double x1 = r->X1, y1 = r->Y1, x2 = r->X2, y2 = r->Y2;
         ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
-        if (depth == 0 && !touches(x1, y1, x2, y2)) break;
+        const bool near = touches(x1, y1, x2, y2);
+        if (depth == 0 && !near) break;
         flag = 1;
+        if (collect && near) AddSnapNear(i);
         if (offer) LineCandidates(c, x1, y1, x2, y2);
         break;
       }
@@ -513,6 +529,11 @@ void WalkObjects(TCandidates& c, bool offer, double wx, double wy) {
         const tbogendaten* r = RecordAt(gArcPool, gRecordIndex[i]);
         if (!r || !RecordSnappable(i, kind, *r, r->LineStyle, &r->Fill.HatchName, scope)) break;
         flag = 1;
+        if (collect) {
+          const double R = std::max(std::fabs(r->Radius1), std::fabs(r->Radius2));
+          if (touches(r->CentreX - R, r->CentreY - R, r->CentreX + R, r->CentreY + R))
+            AddSnapNear(i);
+        }
         if (offer) ArcCandidates(c, *r, wx, wy);
         break;
       }
@@ -523,6 +544,7 @@ void WalkObjects(TCandidates& c, bool offer, double wx, double wy) {
         const int16_t style = kind == kKindGradient ? 1 : (r ? r->LineStyle : 1);
         if (!r || !RecordSnappable(i, kind, *r, style, &r->Fill.HatchName, scope)) break;
         flag = 1;
+        if (collect && kind == kKindPolygon && PolygonBoxTouches(*r, touches)) AddSnapNear(i);
         if (offer) PolygonCandidates(c, i, kind, *r);
         break;
       }
@@ -721,7 +743,9 @@ void Search(int x, int y, double& X, double& Y) {
       if (gDrawingMode == kModePolyline && gSnapEndPoints)
         for (int k = 1; k <= gPointCount; ++k) c.Point(gPointX[k], gPointY[k]);
     }
-    WalkObjects(c, offer, wx, wy);
+    const bool collect = AnyIntersectionSwitch();
+    if (collect) BeginSnapNearList();
+    WalkObjects(c, offer, wx, wy, collect);
   }
 
   if (AnyIntersectionSwitch()) {
@@ -731,6 +755,7 @@ void Search(int x, int y, double& X, double& Y) {
     if (gSnapLinePolygonEdge || gSnapPolygonEdges) SnapToPolygonEdgeIntersections(X, Y, wx, wy);
     if (gSnapBestDistance != kNoCandidate) gSnapBestDistance /= gZoom;
   }
+  EndSnapNearList();
 
   c.Weak(WorldToPixelX(gUserOriginX), WorldToPixelY(gUserOriginY));
   const double refX = ReferencePixelX(), refY = ReferencePixelY();
@@ -776,9 +801,7 @@ bool IsSnappable(int32_t i) {
 
 void SnapPoint(int x, int y, double& outX, double& outY) {
   gSnapped = 0;
-  const QPoint cursor = QCursor::pos();
-  gSnapStartCursorX = cursor.x();
-  gSnapStartCursorY = cursor.y();
+  SnapWatch().cursor(gSnapStartCursorX, gSnapStartCursorY);
   gSnapRadiusWorld = gSnapRadius * gZoom;
 
   const int mode = gDrawingMode;
@@ -820,4 +843,6 @@ void ResetSnapState() {
   gSnapOnEdge = 0;
   gSnapAnchorX = gSnapAnchorY = 0.0;
   gIntersectionX = gIntersectionY = 0.0;
+  EndSnapNearList();
+  ResetSnapWatch();
 }

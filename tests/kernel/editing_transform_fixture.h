@@ -33,8 +33,8 @@ class TransformHost : public RecordingHost {
   void HideFileProgress() override { ++progressHidden; }
   void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
   // The reflow puts every word of the text on a line of its own.
-  void ReflowTypedText(int16_t height, const std::string&) override {
-    reflowHeights.push_back(height);
+  void ReflowTypedText(int16_t textHeight, const std::string&) override {
+    reflowHeights.push_back(textHeight);
     std::string all;
     for (int k = 1; k <= gFlowTextLineCount; ++k) all += (k > 1 ? " " : "") + gFlowTextLines[k];
     gFlowTextLineCount = 0;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QSlider>
 
+#include "commands/layercommands.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -170,31 +171,17 @@ TEST_F(AttributeControlsTest, SelectionBoxesChangeTheSelectionAsOneUndoStep) {
     }
 }
 
-TEST_F(AttributeControlsTest, LayerBoxListsNamedLayersAndShowsTheScale) {
-  // The first show of a drawing brings the scale display.
+// The scale display comes with the first show of a drawing and follows the
+// current layer's scale (the drawing's when the layer has none).
+TEST_F(AttributeControlsTest, ScaleDisplayShowsTheLayersScale) {
   EXPECT_FALSE(window->Control("Panel1")->isHidden());
-  ClearLayerTables();
-  gLayerNames[1] = "Erdgeschoss";
-  gLayerNames[3] = "Dach";
-  gSubLayerNames[1][1] = "Wände";
-  gCurrentLayer = 1;
-  gCurrentSubLayer = 1;
-  gLayerScale[1] = 0;
+  gLayerScale[gCurrentLayer] = 0;
   gDrawingScale = 100;
   RefreshLayerCombo();
-  RefreshSubLayerCombo();
-  QComboBox* layers = Box("ComboBox5");
-  ASSERT_EQ(layers->count(), 2);
-  EXPECT_EQ(layers->itemText(1).toStdString(), "Dach");
-  EXPECT_EQ(layers->currentIndex(), 0);
   EXPECT_EQ(qobject_cast<QLabel*>(window->Control("Panel1"))->text().toStdString(), "M 1:100");
-  // One sub-layer only: no sub-layer box.
-  EXPECT_TRUE(Box("ComboBox8")->isHidden());
-  gSubLayerNames[1][2] = "Möbel";
-  RefreshSubLayerCombo();
-  EXPECT_FALSE(Box("ComboBox8")->isHidden());
-  EXPECT_EQ(Box("ComboBox8")->count(), 2);
-  gLayerScale[1] = 50;
+  gLayerScale[gCurrentLayer] = 50;
   RefreshLayerCombo();
   EXPECT_EQ(qobject_cast<QLabel*>(window->Control("Panel1"))->text().toStdString(), "M 1:50");
+  gLayerScale[gCurrentLayer] = 0;
+  gDrawingScale = 1;
 }

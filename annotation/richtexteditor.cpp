@@ -1,0 +1,917 @@
+// The rich-text editor window: a text control with per-character formats,
+// its tool bar, option panel, special characters and the placeholder mode.
+#include "annotation/richtexteditor.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <memory>
+
+#include "annotation/flowtextstyles.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "render/renderer.h"
+#include "render/textfonts.h"
+#include "render/titleblock.h"
+#include "state/attributes.h"
+#include "state/folders.h"
+#include "state/settings.h"
+
+namespace {
+
+const QColor kSilver(192, 192, 192);
+const QColor kRed(255, 0, 0);
+
+QColor ToQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+int32_t FromQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+const char* const kZoomItems[12] = {"5%",   "10%",   "25%",   "50 %",  "75 %",  "100 %",
+                                    "125 %", "150 %", "200 %", "300 %", "400 %", "500 %"};
+const double kZoomFactors[12] = {0.05, 0.1, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3, 4, 5};
+
+struct TSpecialChar {
+  const char* text;
+  const char* hint;
+};
+const TSpecialChar kSpecialChars[18] = {
+    {"™", "Warenzeichen einfügen"},        {"¹", "Hochgestellte Eins einfügen"},
+    {"²", "Hochgestellte 2 einfügen"},     {"³", "Hochgestellte 3 einfügen"},
+    {"±", "Plusminus-Zeichen einfügen"},   {"¼", "Einviertel einfügen"},
+    {"½", "Einhalb einfügen"},             {"¾", "Dreiviertel einfügen"},
+    {"Ø", "Durchmesserzeichen einfügen"},  {"°", "Gradzeichen einfügen"},
+    {"÷", "Divisionszeichen einfügen"},    {"®", "Registrierte Marke einfügen"},
+    {"©", "Copyright-Zeichen einfügen"},   {"‰", "Promillezeichen einfügen"},
+    {"µ", "Mikrozeichen einfügen"},        {"€", "Eurozeichen einfügen"},
+    {"ß", "ß einfügen"},                   {"~", "MikroUngefährzeichen einfügen"}};
+
+// The 3D direction radio buttons in the order of gText3DDirection 1..8.
+const char* const k3DButtons[9] = {"RadioButton7",  "RadioButton10", "RadioButton9",
+                                   "RadioButton6",  "RadioButton3",  "RadioButton4",
+                                   "RadioButton5",  "RadioButton8",  "RadioButton11"};
+const char* const k3DCaptions[9] = {"ohne", "0°",   "45°",  "90°", "135°",
+                                    "180°", "225°", "270°", "315°"};
+
+std::unique_ptr<TfTextEditor>& Form() {
+  static std::unique_ptr<TfTextEditor> form;
+  return form;
+}
+
+// Screen pixels per millimetre, rounded.
+double ScreenPixelsPerMm() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+  return static_cast<double>(platform::Round(dpi * 0.039370078740157480314));
+}
+
+}  // namespace
+
+TfTextEditor& TextEditorForm() {
+  if (!Form()) {
+    Form() = std::make_unique<TfTextEditor>();
+    // The window goes with the application, never after it.
+    qAddPostRoutine(FreeTextEditorForm);
+  }
+  return *Form();
+}
+
+void FreeTextEditorForm() { Form().reset(); }
+
+TfTextEditor::TfTextEditor(QWidget* parent) : QDialog(parent) {
+  setObjectName("fTextEditor");
+  setWindowTitle("Texteditor");
+  setWindowFlag(Qt::WindowStaysOnTopHint);
+  setMinimumSize(646, 480);
+  Build();
+  gPlaceholderIndex = 0;
+  ComboBox2->setCurrentIndex(std::clamp(gEditorZoomIndex, 0, 11));
+}
+
+QRadioButton* TfTextEditor::Radio(const char* name) const {
+  return findChild<QRadioButton*>(name);
+}
+
+void TfTextEditor::Build() {
+  auto* layout = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  layout->addLayout(bar);
+  auto tool = [&](const char* name, const QString& text, const QString& hint, bool checkable) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setCheckable(checkable);
+    bar->addWidget(b);
+    return b;
+  };
+  newButton_ = tool("btnNew", "Neu", "Neu", false);
+  openButton_ = tool("btnOpen", "Öffnen", "Öffnen", false);
+  QToolButton* save = tool("btnSave", "Speichern", "Speichern", false);
+  tool("btnCut", "✂", "Ausschneiden", false);
+  tool("btnCopy", "⎘", "Kopieren", false);
+  tool("btnPaste", "📋", "Einfügen", false);
+  tool("btnUndo", "↶", "Rückgängig", false);
+  cbFontName = new QComboBox(this);
+  cbFontName->setObjectName("cbFontName");
+  cbFontName->setEditable(true);
+  bar->addWidget(cbFontName);
+  cbFontSize = new QComboBox(this);
+  cbFontSize->setObjectName("cbFontSize");
+  cbFontSize->setEditable(true);
+  bar->addWidget(cbFontSize);
+  bold_ = tool("btnBold", "F", "Fett", true);
+  italic_ = tool("btnItalic", "K", "Kursiv", true);
+  underline_ = tool("btnUnderline", "U", "Unterstrichen", true);
+  strike_ = tool("btnStrikeOut", "S", "Durchgestrichen", true);
+  super_ = tool("btnSuperscript", "x²", "Hochgestellt", true);
+  sub_ = tool("btnSubscript", "x₂", "Tiefgestellt", true);
+  background_ = tool("btnBackground", "▆", "Mit Gefüllter Hintergrund", true);
+  spbWordWrap = tool("spbWordWrap", "↵", "Zeilenumbruch", true);
+  alignButtons_[0] = tool("btnAlignLeft", "≡", "Linksbündig", true);
+  alignButtons_[1] = tool("btnAlignCenter", "≡", "Zentriert", true);
+  alignButtons_[2] = tool("btnAlignRight", "≡", "Rechtsbündig", true);
+  textwinkel = new QSpinBox(this);
+  textwinkel->setObjectName("textwinkel");
+  textwinkel->setRange(-360, 360);
+  bar->addWidget(textwinkel);
+  bar->addWidget(new QLabel("°", this));
+  bar->addStretch(1);
+
+  // Option panel: colours, gradient, 3D effect and the spin boxes.
+  optionPanel_ = new QWidget(this);
+  optionPanel_->setObjectName("Panel2");
+  auto* options = new QHBoxLayout(optionPanel_);
+  auto colourButton = [&](const char* name, const char* hint) {
+    auto* b = new QPushButton(optionPanel_);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setFixedSize(24, 24);
+    options->addWidget(b);
+    return b;
+  };
+  QPushButton* primary = colourButton("primaerfarbe", "Aktuelle Zeichenfarbe");
+  QPushButton* swap = colourButton("SpeedButton1", "Farben tauschen");
+  swap->setText("⇄");
+  QPushButton* secondary = colourButton("sekundaerfarbe", "Aktuelle Zweitfarbe");
+  primaerfarbe_ = primary;
+  sekundaerfarbe_ = secondary;
+  swap_ = swap;
+  auto* gradient = new QGroupBox("Farbverlauf", optionPanel_);
+  gradient->setObjectName("GroupBox1");
+  auto* gl = new QHBoxLayout(gradient);
+  auto radio = [&](QWidget* parentBox, QHBoxLayout* l, const char* name, const QString& text) {
+    auto* r = new QRadioButton(text, parentBox);
+    r->setObjectName(name);
+    l->addWidget(r);
+    return r;
+  };
+  radio(gradient, gl, "RadioButton12", "Ohne");
+  radio(gradient, gl, "RadioButton13", "Horizontal");
+  radio(gradient, gl, "RadioButton14", "Vertikal");
+  auto* model = new QWidget(gradient);
+  model->setObjectName("Panel3");
+  auto* ml = new QHBoxLayout(model);
+  radio(model, ml, "RadioButton15", "RGB");
+  radio(model, ml, "RadioButton16", "HLS 1");
+  radio(model, ml, "RadioButton17", "HLS 2");
+  gl->addWidget(model);
+  options->addWidget(gradient);
+  auto* effect = new QGroupBox("3D-Effekt", optionPanel_);
+  effect->setObjectName("GroupBox2");
+  auto* el = new QHBoxLayout(effect);
+  for (int k = 0; k < 9; ++k) radio(effect, el, k3DButtons[k], QString::fromUtf8(k3DCaptions[k]));
+  options->addWidget(effect);
+  auto spin = [&](const char* name, const char* label, const char* unit, int lo, int hi) {
+    auto* caption = new QLabel(label, optionPanel_);
+    caption->setObjectName(QString(name) + "Label");
+    options->addWidget(caption);
+    auto* s = new QSpinBox(optionPanel_);
+    s->setObjectName(name);
+    s->setRange(lo, hi);
+    options->addWidget(s);
+    auto* u = new QLabel(unit, optionPanel_);
+    u->setObjectName(QString(name) + "Unit");
+    options->addWidget(u);
+    return s;
+  };
+  SpinEdit1 = spin("SpinEdit1", "Zeilenabstand:", "%", 0, 300);
+  SpinEdit1->setValue(100);
+  SpinEdit3 = spin("SpinEdit3", "Zeilenbreite:", "mm", 1, 999);
+  SpinEdit3->setValue(150);
+  SpinEdit2 = spin("SpinEdit2", "3D-Tiefe:", "%", 1, 100);
+  SpinEdit2->setValue(10);
+  layout->addWidget(optionPanel_);
+
+  auto* middle = new QHBoxLayout;
+  RichEdit1 = new QTextEdit(this);
+  RichEdit1->setObjectName("RichEdit1");
+  RichEdit1->setAcceptRichText(true);
+  middle->addWidget(RichEdit1, 1);
+  auto* specials = new QVBoxLayout;
+  for (int k = 0; k < 18; ++k) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString("SpeedButton%1").arg(10 + k));
+    b->setText(QString::fromUtf8(kSpecialChars[k].text));
+    b->setToolTip(QString::fromUtf8(kSpecialChars[k].hint));
+    const QString text = QString::fromUtf8(kSpecialChars[k].text);
+    connect(b, &QToolButton::clicked, this, [this, text] { RichEdit1->insertPlainText(text); });
+    specials->addWidget(b);
+  }
+  middle->addLayout(specials);
+  layout->addLayout(middle, 1);
+
+  auto* bottom = new QHBoxLayout;
+  RadioButton1 = new QRadioButton("Normaler Text", this);
+  RadioButton1->setObjectName("RadioButton1");
+  RadioButton1->setChecked(true);
+  RadioButton2 = new QRadioButton("Platzhalter", this);
+  RadioButton2->setObjectName("RadioButton2");
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName("ComboBox1");
+  ComboBox2 = new QComboBox(this);
+  ComboBox2->setObjectName("ComboBox2");
+  ComboBox2->setToolTip("Darstellungsgröße im Editor");
+  for (const char* item : kZoomItems) ComboBox2->addItem(item);
+  auto* ok = new QPushButton("&OK", this);
+  ok->setObjectName("Button1");
+  auto* cancel = new QPushButton("A&bbrechen", this);
+  cancel->setObjectName("Button2");
+  auto* help = new QPushButton("&Hilfe", this);
+  help->setObjectName("Button3");
+  for (QWidget* w : std::initializer_list<QWidget*>{RadioButton1, RadioButton2, ComboBox1,
+                                                     ComboBox2})
+    bottom->addWidget(w);
+  bottom->addStretch(1);
+  for (QWidget* w : std::initializer_list<QWidget*>{ok, cancel, help}) bottom->addWidget(w);
+  layout->addLayout(bottom);
+
+  // Handlers.
+  for (QToolButton* b : {bold_, italic_, underline_, strike_, background_})
+    connect(b, &QToolButton::clicked, this, [this] { ApplyFormatButtons(); });
+  connect(super_, &QToolButton::clicked, this, [this] {
+    if (super_->isChecked()) sub_->setChecked(false);
+    ApplyFormatButtons();
+  });
+  connect(sub_, &QToolButton::clicked, this, [this] {
+    if (sub_->isChecked()) super_->setChecked(false);
+    ApplyFormatButtons();
+  });
+  connect(spbWordWrap, &QToolButton::clicked, this, [this] { ApplyWrap(); });
+  for (int k = 0; k < 3; ++k)
+    connect(alignButtons_[k], &QToolButton::clicked, this, [this, k] { SetAlignment(k); });
+  connect(cbFontName, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+    if (busy_ || name.isEmpty()) return;
+    textName_ = name.toStdString();
+    QTextCursor all(RichEdit1->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setFontFamilies({name});
+    all.mergeCharFormat(f);
+  });
+  connect(cbFontSize, &QComboBox::currentTextChanged, this, [this] {
+    if (!busy_) ApplyFontSize();
+  });
+  connect(ComboBox2, &QComboBox::currentIndexChanged, this, [this] {
+    if (!busy_) ApplyZoom();
+  });
+  connect(RichEdit1, &QTextEdit::textChanged, this, [this] {
+    if (!busy_) TrimLines();
+  });
+  connect(RadioButton1, &QRadioButton::clicked, this, [this] { PlaceholderClick(false); });
+  connect(RadioButton2, &QRadioButton::clicked, this, [this] { PlaceholderClick(true); });
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] {
+    if (RadioButton2->isChecked() && !busy_) SetPlaceholderLine();
+  });
+  for (const char* name : k3DButtons)
+    connect(Radio(name), &QRadioButton::clicked, this, [this] { UpdateEffectControls(); });
+  for (const char* name : {"RadioButton12", "RadioButton13", "RadioButton14"})
+    connect(Radio(name), &QRadioButton::clicked, this, [this, name] {
+      if (std::string(name) != "RadioButton12") {
+        Radio("RadioButton7")->setChecked(true);
+        background_->setChecked(false);
+        ApplyFormatButtons();
+      }
+      UpdateEffectControls();
+    });
+  for (const char* name : {"RadioButton15", "RadioButton16", "RadioButton17"})
+    connect(Radio(name), &QRadioButton::clicked, this, [this, name] {
+      const std::string n = name;
+      gGradientHls = n == "RadioButton15" ? 0 : 1;
+      gGradientHlsReverse = n == "RadioButton17" ? 1 : 0;
+    });
+  auto paint = [](QWidget* w, int32_t colour) {
+    w->setStyleSheet(QString("background-color: %1").arg(ToQColor(colour).name()));
+  };
+  connect(primary, &QPushButton::clicked, this, [this, paint] {
+    const QColor c = QColorDialog::getColor(ToQColor(primary_), this);
+    if (!c.isValid()) return;
+    primary_ = FromQColor(c);
+    textFarbe_ = primary_;
+    paint(primaerfarbe_, primary_);
+    QTextCursor all(RichEdit1->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setForeground(c);
+    all.mergeCharFormat(f);
+  });
+  connect(secondary, &QPushButton::clicked, this, [this, paint] {
+    const QColor c = QColorDialog::getColor(ToQColor(secondary_), this);
+    if (!c.isValid()) return;
+    secondary_ = FromQColor(c);
+    paint(sekundaerfarbe_, secondary_);
+  });
+  connect(swap, &QPushButton::clicked, this, [this, paint] {
+    std::swap(primary_, secondary_);
+    gTextPrimaryColour = primary_;
+    gTextSecondaryColour = secondary_;
+    paint(primaerfarbe_, primary_);
+    paint(sekundaerfarbe_, secondary_);
+  });
+  connect(newButton_, &QAbstractButton::clicked, this, [this] { RichEdit1->clear(); });
+  connect(openButton_, &QAbstractButton::clicked, this, [this] {
+    const QString file = QFileDialog::getOpenFileName(
+        this, {}, Q(gProgramFolder),
+        "Alle unterstützten Formate (*.txt *.rtf);;TextFiles (*.txt);;RichTextFormat (*.rtf);;Alle "
+        "Dateien (*.*)");
+    if (!file.isEmpty()) LoadFromFile(file.toStdString());
+  });
+  connect(save, &QAbstractButton::clicked, this, [this] {
+    const QString file = QFileDialog::getSaveFileName(
+        this, {}, Q(gProgramFolder),
+        "Alle unterstützten Formate (*.rtf *.txt);;TextFiles (*.txt);;RichTextFormat (*.rtf);;Alle "
+        "Dateien (*.*)");
+    if (!file.isEmpty()) SaveToFile(file.toStdString());
+  });
+  connect(findChild<QToolButton*>("btnCut"), &QToolButton::clicked, RichEdit1, &QTextEdit::cut);
+  connect(findChild<QToolButton*>("btnCopy"), &QToolButton::clicked, RichEdit1, &QTextEdit::copy);
+  connect(findChild<QToolButton*>("btnPaste"), &QToolButton::clicked, RichEdit1,
+          &QTextEdit::paste);
+  connect(findChild<QToolButton*>("btnUndo"), &QToolButton::clicked, RichEdit1, &QTextEdit::undo);
+  connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
+  connect(cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+}
+
+// ---------------------------------------------------------------------------
+// Properties and lists
+
+void TfTextEditor::SetTextName(const std::string& name) { textName_ = name; }
+
+void TfTextEditor::SetTextHoehe(float height) {
+  textHoehe_ = static_cast<float>(platform::Round(static_cast<double>(height) * 100.0) / 100.0);
+}
+
+float TfTextEditor::TextFormat() const {
+  if (!spbWordWrap->isChecked()) return 4.0f;
+  return static_cast<float>(alignment_);
+}
+
+void TfTextEditor::SetTextFormat(float format) {
+  alignment_ = format == 1.0f ? 1 : format == 2.0f ? 2 : 0;
+}
+
+float TfTextEditor::TextStyle() const {
+  const QTextCharFormat f = RichEdit1->textCursor().charFormat();
+  return static_cast<float>((f.fontWeight() >= QFont::Bold ? 1 : 0) + (f.fontItalic() ? 2 : 0) +
+                            (f.fontUnderline() ? 4 : 0));
+}
+
+void TfTextEditor::SetTextStyle(float style) {
+  QTextCharFormat f;
+  const int code = static_cast<int>(style);
+  f.setFontWeight(code >= 1 && code <= 7 && (code & 1) ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(code >= 1 && code <= 7 && (code & 2));
+  f.setFontUnderline(code >= 1 && code <= 7 && (code & 4));
+  RichEdit1->textCursor().setCharFormat(f);
+  textStyle_ = style;
+}
+
+void TfTextEditor::SetBusy(bool busy) {
+  busy_ = busy;
+  for (QWidget* w : findChildren<QToolButton*>()) w->setEnabled(!busy);
+}
+
+std::string TfTextEditor::Line(int n) const {
+  return n >= 0 && n < LineCount() ? lines_[static_cast<size_t>(n)] : std::string();
+}
+
+std::string TfTextEditor::Style(int n) const {
+  return n >= 0 && n < StyleCount() ? styles_[static_cast<size_t>(n)] : std::string();
+}
+
+void TfTextEditor::SetLine(int n, const std::string& text) {
+  if (n < 0) return;
+  if (static_cast<int>(lines_.size()) <= n) lines_.resize(static_cast<size_t>(n) + 1);
+  lines_[static_cast<size_t>(n)] = text;
+}
+
+void TfTextEditor::SetStyle(int n, const std::string& text) {
+  if (n < 0) return;
+  if (static_cast<int>(styles_.size()) <= n) styles_.resize(static_cast<size_t>(n) + 1);
+  styles_[static_cast<size_t>(n)] = text;
+}
+
+void TfTextEditor::clear() {
+  const bool kept = busy_;
+  busy_ = true;
+  RichEdit1->clear();
+  busy_ = kept;
+  lines_.clear();
+  styles_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Conversions
+
+bool TfTextEditor::ApplyStylesToRichEdit() {
+  SetBusy(true);
+  RichEdit1->clear();
+  QStringList paragraphs;
+  for (const std::string& line : lines_) paragraphs << Q(line);
+  RichEdit1->setPlainText(paragraphs.join('\n'));
+  QTextCharFormat base;
+  const int style = static_cast<int>(textStyle_);
+  const bool styled = textStyle_ == static_cast<float>(style) && style >= 1 && style <= 15;
+  base.setFontWeight(styled && (style & 1) ? QFont::Bold : QFont::Normal);
+  base.setFontItalic(styled && (style & 2));
+  base.setFontUnderline(styled && (style & 4));
+  base.setFontStrikeOut(styled && (style & 8));
+  QTextCursor all(RichEdit1->document());
+  all.select(QTextCursor::Document);
+  all.mergeCharFormat(base);
+  RichEdit1->setCurrentCharFormat(base);
+
+  if (!lines_.empty()) {
+    // Style strings line up with the paragraphs; the code of each run of
+    // equal characters is applied at once.
+    QTextBlock block = RichEdit1->document()->begin();
+    for (size_t k = 0; k < lines_.size() && block.isValid(); ++k, block = block.next()) {
+      const std::u32string codes = ToCodePoints(k < styles_.size() ? styles_[k] : std::string());
+      const int length = block.length() - 1;
+      int start = 0;
+      while (start < length) {
+        auto codeAt = [&](int i) {
+          return static_cast<size_t>(i) < codes.size()
+                     ? DecodeStyleCodeChar(FromCodePoints(codes.substr(static_cast<size_t>(i), 1)))
+                     : uint8_t{0};
+        };
+        const int code0 = codeAt(start);
+        int end = start + 1;
+        while (end < length && codeAt(end) == code0) ++end;
+        QTextCursor run(RichEdit1->document());
+        run.setPosition(block.position() + start);
+        run.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+        int code = code0;
+        QTextCharFormat f;
+        f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+        if (code >= 64) {
+          f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+          code -= 64;
+        } else if (code >= 32) {
+          f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+          code -= 32;
+        }
+        if (code >= 16) {
+          const bool silverText = run.charFormat().foreground().color() == kSilver;
+          f.setBackground(silverText ? kRed : kSilver);
+          code -= 16;
+        } else {
+          f.setBackground(Qt::white);
+        }
+        f.setFontWeight(code & 1 ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(code & 2);
+        f.setFontUnderline(code & 4);
+        f.setFontStrikeOut(code & 8);
+        run.mergeCharFormat(f);
+        start = end;
+      }
+    }
+  }
+  QTextCharFormat whole;
+  whole.setForeground(ToQColor(textFarbe_));
+  if (displaySize_ > 0) whole.setFontPointSize(displaySize_);
+  QTextCursor all2(RichEdit1->document());
+  all2.select(QTextCursor::Document);
+  all2.mergeCharFormat(whole);
+  SetBusy(false);
+  connected_ = true;
+  return connected_;
+}
+
+int TfTextEditor::SelectionCode(const QTextCharFormat& f) const {
+  int code = 0;
+  if (f.fontWeight() >= QFont::Bold) code += 1;
+  if (f.fontItalic()) code += 2;
+  if (f.fontUnderline()) code += 4;
+  if (f.fontStrikeOut()) code += 8;
+  if (f.hasProperty(QTextFormat::BackgroundBrush)) {
+    const QColor bg = f.background().color();
+    if (bg == kSilver || bg == kRed) code += 16;
+  }
+  if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) code += 32;
+  if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) code += 64;
+  return code;
+}
+
+bool TfTextEditor::ReadStylesFromRichEdit() {
+  SetBusy(true);
+  lines_.clear();
+  styles_.clear();
+  QTextDocument* doc = RichEdit1->document();
+  const bool empty = doc->isEmpty();
+  for (QTextBlock block = doc->begin(); block.isValid() && !empty; block = block.next()) {
+    // One entry per line as the control shows it: wrapped paragraphs give
+    // several lines.
+    const QString text = block.text();
+    std::vector<std::pair<int, int>> spans;
+    const QTextLayout* layout = block.layout();
+    if (spbWordWrap->isChecked() && layout && layout->lineCount() > 1) {
+      for (int l = 0; l < layout->lineCount(); ++l)
+        spans.emplace_back(layout->lineAt(l).textStart(), layout->lineAt(l).textLength());
+    } else {
+      spans.emplace_back(0, static_cast<int>(text.size()));
+    }
+    for (const auto& [from, count] : spans) {
+      std::string styles;
+      for (int i = from; i < from + count; ++i) {
+        QTextCursor c(doc);
+        c.setPosition(block.position() + i + 1);
+        styles += EncodeStyleCodeChar(static_cast<uint8_t>(SelectionCode(c.charFormat())));
+      }
+      lines_.push_back(text.mid(from, count).toStdString());
+      styles_.push_back(styles);
+    }
+  }
+  connected_ = false;
+  SetBusy(false);
+  return connected_;
+}
+
+// ---------------------------------------------------------------------------
+// Format buttons, sizes, wrapping and alignment
+
+void TfTextEditor::ApplyFormatButtons() {
+  QTextCharFormat f;
+  f.setFontWeight(bold_->isChecked() ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(italic_->isChecked());
+  f.setFontUnderline(underline_->isChecked());
+  f.setFontStrikeOut(strike_->isChecked());
+  const bool silverText = RichEdit1->textCursor().charFormat().foreground().color() == kSilver;
+  f.setBackground(background_->isChecked() ? (silverText ? kRed : kSilver) : QColor(Qt::white));
+  f.setVerticalAlignment(super_->isChecked()  ? QTextCharFormat::AlignSuperScript
+                         : sub_->isChecked() ? QTextCharFormat::AlignSubScript
+                                             : QTextCharFormat::AlignNormal);
+  RichEdit1->mergeCurrentCharFormat(f);
+  sekundaerfarbe_->setVisible(background_->isChecked() || !Radio("RadioButton12")->isChecked() ||
+                              !Radio("RadioButton7")->isChecked());
+}
+
+void TfTextEditor::CharacterHeight(int pixels) {
+  QTextCursor all(RichEdit1->document());
+  all.select(QTextCursor::Document);
+  QTextCharFormat f;
+  f.setProperty(QTextFormat::FontPixelSize, std::max(1, pixels));
+  all.mergeCharFormat(f);
+}
+
+void TfTextEditor::ApplyFontSize() {
+  textSizeFaktor_ = ScreenPixelsPerMm();
+  const std::string text = cbFontSize->currentText().toStdString();
+  if (text.empty()) return;
+  double v = 0.0;
+  if (!platform::TryStrToFloatAnySeparator(text, v)) {
+    // No number: the last valid text comes back.
+    const bool kept = busy_;
+    busy_ = true;
+    cbFontSize->setEditText(Q(lastFontSizeText_));
+    busy_ = kept;
+    platform::TryStrToFloatAnySeparator(lastFontSizeText_, v);
+  } else if (v > 1000.0) {
+    const bool kept = busy_;
+    busy_ = true;
+    cbFontSize->setEditText("1000");
+    busy_ = kept;
+    v = 1000.0;
+    lastFontSizeText_ = "1000";
+  } else {
+    lastFontSizeText_ = text;
+  }
+  SetTextHoehe(static_cast<float>(v));
+  displaySize_ = static_cast<int>(platform::Round(textHoehe_ * textSizeFaktor_ * 1.38 / 1.1));
+  CharacterHeight(static_cast<int>(platform::Round(displaySize_ * gEditorZoomFactor)));
+}
+
+void TfTextEditor::ApplyZoom() {
+  textSizeFaktor_ = ScreenPixelsPerMm();
+  const int index = std::clamp(ComboBox2->currentIndex(), 0, 11);
+  gEditorZoomIndex = index;
+  gEditorZoomFactor = kZoomFactors[index];
+  double v = 0.0;
+  if (platform::TryStrToFloatAnySeparator(cbFontSize->currentText().toStdString(), v))
+    SetTextHoehe(static_cast<float>(v));
+  displaySize_ = static_cast<int>(platform::Round(textHoehe_ * textSizeFaktor_));
+  CharacterHeight(static_cast<int>(platform::Round(displaySize_ * gEditorZoomFactor)));
+  ApplyWrap();
+}
+
+void TfTextEditor::ApplyWrap() {
+  const bool wrap = spbWordWrap->isChecked();
+  for (QToolButton* b : alignButtons_) b->setVisible(wrap);
+  for (const char* name : {"SpinEdit3Label", "SpinEdit3", "SpinEdit3Unit"})
+    if (QWidget* w = findChild<QWidget*>(name)) w->setVisible(wrap);
+  if (wrap) {
+    RichEdit1->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    RichEdit1->setLineWrapColumnOrWidth(static_cast<int>(
+        platform::Round(SpinEdit3->value() * textSizeFaktor_ * gEditorZoomFactor)));
+  } else {
+    RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+  }
+}
+
+void TfTextEditor::SetAlignment(int code) {
+  const Qt::Alignment a[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+  QTextCursor all(RichEdit1->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat f;
+  f.setAlignment(a[std::clamp(code, 0, 2)]);
+  all.mergeBlockFormat(f);
+  alignment_ = std::clamp(code, 0, 2);
+  for (int k = 0; k < 3; ++k) alignButtons_[k]->setChecked(k == alignment_);
+}
+
+void TfTextEditor::TrimLines() {
+  QTextDocument* doc = RichEdit1->document();
+  if (doc->blockCount() <= maxLines_) return;
+  SetBusy(true);
+  // The surplus lines go, last first; the caption shows the index of each.
+  for (int index = doc->blockCount() - 1; index >= maxLines_; --index) {
+    setWindowTitle(QString::number(index));
+    QTextBlock block = doc->findBlockByNumber(index);
+    QTextCursor c(doc);
+    c.setPosition(block.position() - 1);
+    c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+  }
+  SetBusy(false);
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+bool TfTextEditor::LoadFromFile(const std::string& fileName) {
+  QFile file(Q(fileName));
+  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  QTextDocument loaded;
+  const QString text = QString::fromUtf8(bytes);
+  if (Qt::mightBeRichText(text))
+    loaded.setHtml(text);
+  else
+    loaded.setPlainText(text);
+  QTextCursor pick(&loaded);
+  if (loaded.blockCount() > maxLines_) {
+    platform::ShowMessage(platform::MsgType::Warning,
+                          "Achtung: Es werden nur bis zu " + std::to_string(maxLines_) +
+                              " Zeilen unterstützt.");
+    const QTextBlock last = loaded.findBlockByNumber(maxLines_ - 1);
+    pick.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+  } else {
+    pick.select(QTextCursor::Document);
+  }
+  // The formatted text is carried over directly, so the clipboard stays the user's.
+  const QTextDocumentFragment fragment = pick.selection();
+  SetBusy(true);
+  RichEdit1->clear();
+  RichEdit1->textCursor().insertFragment(fragment);
+  // Tabs are removed from every line.
+  QTextDocument* doc = RichEdit1->document();
+  for (QTextCursor found = doc->find("\t"); !found.isNull(); found = doc->find("\t", found))
+    found.removeSelectedText();
+  SetAlignment(alignment_);
+  SetBusy(false);
+  return true;
+}
+
+bool TfTextEditor::SaveToFile(const std::string& fileName) const {
+  QFile file(Q(fileName));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool rich = QFileInfo(file).suffix().toUpper() == "RTF";
+  const QString text = rich ? RichEdit1->toHtml() : RichEdit1->toPlainText();
+  return file.write(text.toUtf8()) >= 0;
+}
+
+// ---------------------------------------------------------------------------
+// Placeholders and effects
+
+void TfTextEditor::SetPlaceholderLine() {
+  const int row = std::clamp(ComboBox1->currentIndex(), 0, kTitleBlockRows - 1);
+  const QString line = "$" + QString::fromUtf8(kTitleBlockMeanings[row]) + "$";
+  const bool kept = busy_;
+  busy_ = true;
+  QTextCursor first(RichEdit1->document()->begin());
+  first.select(QTextCursor::BlockUnderCursor);
+  first.movePosition(QTextCursor::StartOfBlock);
+  first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  first.insertText(line);
+  busy_ = kept;
+}
+
+void TfTextEditor::PlaceholderClick(bool placeholder) {
+  ComboBox1->setVisible(placeholder);
+  ComboBox1->setEnabled(placeholder);
+  RichEdit1->setReadOnly(placeholder);
+  const bool kept = busy_;
+  busy_ = true;
+  RichEdit1->clear();
+  busy_ = kept;
+  newButton_->setEnabled(!placeholder);
+  openButton_->setEnabled(!placeholder);
+  optionPanel_->setFixedHeight(placeholder ? 0 : 80);
+  optionPanel_->setVisible(!placeholder);
+  if (placeholder) SetPlaceholderLine();
+}
+
+void TfTextEditor::UpdateEffectControls() {
+  const bool no3D = Radio("RadioButton7")->isChecked();
+  const bool noGradient = Radio("RadioButton12")->isChecked();
+  if (QWidget* g = findChild<QWidget*>("GroupBox1")) g->setEnabled(no3D);
+  if (QWidget* g = findChild<QWidget*>("GroupBox2")) g->setEnabled(noGradient);
+  if (!no3D) Radio("RadioButton12")->setChecked(true);
+  swap_->setVisible(!no3D || !noGradient);
+  sekundaerfarbe_->setVisible(!no3D || !noGradient || background_->isChecked());
+  background_->setVisible(noGradient || !no3D);
+  for (const char* name : {"SpinEdit2Label", "SpinEdit2", "SpinEdit2Unit"})
+    if (QWidget* w = findChild<QWidget*>(name)) w->setVisible(!no3D);
+}
+
+// ---------------------------------------------------------------------------
+// Showing and closing
+
+void TfTextEditor::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+}
+
+void TfTextEditor::PrepareShow() {
+  keptColour_ = gCurrentColour;
+  keptFillColour_ = gFillColour;
+  primary_ = gTextPrimaryColour;
+  secondary_ = gTextSecondaryColour;
+  auto paint = [](QWidget* w, int32_t colour) {
+    w->setStyleSheet(QString("background-color: %1").arg(ToQColor(colour).name()));
+  };
+  paint(primaerfarbe_, primary_);
+  paint(sekundaerfarbe_, secondary_);
+  SpinEdit1->setValue(gTextLineSpacing);
+  SpinEdit2->setValue(gText3DDepth);
+  // The colour model is taken out of the gradient code; only the direction stays.
+  if (gTextGradient > 100) {
+    Radio("RadioButton17")->setChecked(true);
+    gTextGradient = static_cast<uint8_t>(gTextGradient - 100);
+  } else if (gTextGradient > 50) {
+    Radio("RadioButton16")->setChecked(true);
+    gTextGradient = static_cast<uint8_t>(gTextGradient - 50);
+  } else {
+    Radio("RadioButton15")->setChecked(true);
+  }
+  Radio(gTextGradient == 2   ? "RadioButton14"
+        : gTextGradient == 1 ? "RadioButton13"
+                             : "RadioButton12")
+      ->setChecked(true);
+  if (gText3DDirection <= 8) Radio(k3DButtons[gText3DDirection])->setChecked(true);
+  UpdateEffectControls();
+
+  PrepareEditor();
+  spbWordWrap->setChecked(gFlowTextFormat != 4);
+  ApplyWrap();
+
+  const bool kept = busy_;
+  busy_ = true;
+  ComboBox1->clear();
+  for (int row = 0; row < kTitleBlockRows; ++row)
+    ComboBox1->addItem(QString::fromUtf8(kTitleBlockMeanings[row]));
+  ComboBox1->setCurrentIndex(0);
+  busy_ = kept;
+  RadioButton1->setChecked(true);
+  ComboBox1->setVisible(false);
+  ComboBox1->setEnabled(false);
+  RichEdit1->setReadOnly(false);
+  newButton_->setEnabled(true);
+  openButton_->setEnabled(true);
+  optionPanel_->setVisible(true);
+  optionPanel_->setFixedHeight(80);
+
+  // A first line that names a title-block variable of the drawing shows as
+  // that placeholder.
+  if (!lines_.empty()) {
+    for (int row = 0; row < kTitleBlockDrawingRows; ++row) {
+      if (lines_[0] != kTitleBlockNames[row]) continue;
+      busy_ = true;
+      ComboBox1->setCurrentIndex(row);
+      busy_ = kept;
+      RadioButton2->setChecked(true);
+      ComboBox1->setVisible(true);
+      ComboBox1->setEnabled(true);
+      RichEdit1->setReadOnly(true);
+      newButton_->setEnabled(false);
+      openButton_->setEnabled(false);
+      optionPanel_->setFixedHeight(0);
+      optionPanel_->setVisible(false);
+      SetPlaceholderLine();
+      break;
+    }
+  }
+  textFarbe_ = primary_;
+  QTextCursor all(RichEdit1->document());
+  all.select(QTextCursor::Document);
+  QTextCharFormat f;
+  f.setForeground(ToQColor(gTextPrimaryColour));
+  all.mergeCharFormat(f);
+  ApplyZoom();
+  RichEdit1->setFocus();
+}
+
+void TfTextEditor::PrepareEditor() {
+  SetBusy(true);
+  cbFontSize->clear();
+  for (const char* item : {"1,8", "2,5", "3,5", "5", "7", "10", "14", "20"})
+    cbFontSize->addItem(item);
+  std::string size = platform::FloatToText(textHoehe_);
+  cbFontSize->setEditText(Q(size));
+  lastFontSizeText_ = size;
+  SetAlignment(alignment_);
+  cbFontName->clear();
+  ApplyStylesToRichEdit();
+  SetBusy(true);
+  cbFontName->addItems(QFontDatabase::families());
+  cbFontName->setCurrentIndex(cbFontName->findText(Q(textName_)));
+  if (cbFontName->currentIndex() < 0) cbFontName->setEditText(Q(textName_));
+  SetBusy(false);
+  ApplyFontSize();
+}
+
+void TfTextEditor::OkClick() {
+  if (RadioButton2->isChecked()) {
+    // The placeholder is stored as the variable's own name.
+    const int row = std::clamp(ComboBox1->currentIndex(), 0, kTitleBlockRows - 1);
+    const bool kept = busy_;
+    busy_ = true;
+    QTextCursor first(RichEdit1->document()->begin());
+    first.movePosition(QTextCursor::StartOfBlock);
+    first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    first.insertText(QString::fromUtf8(kTitleBlockNames[row]));
+    busy_ = kept;
+  }
+  gTextEditorCancelled = 0;
+  gTextPrimaryColour = primary_;
+  gTextSecondaryColour = secondary_;
+  // The shared values are single bytes: larger spin values are held at 255.
+  gText3DDepth = static_cast<uint8_t>(std::clamp(SpinEdit2->value(), 0, 255));
+  gTextLineSpacing = static_cast<uint8_t>(std::clamp(SpinEdit1->value(), 0, 255));
+  gText3DDirection = 0;
+  for (int k = 1; k <= 8; ++k)
+    if (Radio(k3DButtons[k])->isChecked()) gText3DDirection = static_cast<uint8_t>(k);
+  int gradient = Radio("RadioButton13")->isChecked() ? 1 : Radio("RadioButton14")->isChecked() ? 2 : 0;
+  if (gradient != 0) {
+    if (Radio("RadioButton16")->isChecked()) gradient += 50;
+    if (Radio("RadioButton17")->isChecked()) gradient += 100;
+  }
+  gTextGradient = static_cast<uint8_t>(gradient);
+  DefaultTextFontName = cbFontName->currentText().toStdString();
+  DefaultTextHeightText = cbFontSize->currentText().toStdString();
+  textName_ = DefaultTextFontName.empty() ? textName_ : DefaultTextFontName;
+  ReadStylesFromRichEdit();
+  FinishClose();
+  accept();
+}
+
+void TfTextEditor::CancelClick() {
+  gTextEditorCancelled = 1;
+  gCurrentColour = keptColour_;
+  gFillColour = keptFillColour_;
+  lines_.clear();
+  styles_.clear();
+  FinishClose();
+  reject();
+}
+
+void TfTextEditor::FinishClose() {
+  connected_ = false;
+  gPlaceholderIndex = ComboBox1->currentIndex();
+}

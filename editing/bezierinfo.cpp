@@ -1,0 +1,160 @@
+// The Bézier information dialog and its show routine.
+#include "editing/bezierinfo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editing/fillcontrols.h"
+#include "editing/objectinfo.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "state/editing.h"
+#include "state/settings.h"
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 40) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setGeometry(x, y, w, 22);
+  return label;
+}
+
+QLineEdit* Field(QWidget* parent, const char* name, int x, int y) {
+  QLineEdit* field = NewNumberField(parent, name);
+  field->setGeometry(x, y, 100, 22);
+  return field;
+}
+
+double Bound() { return 10000.0 * gUnitFactor * ActiveLayerScale(); }
+
+}  // namespace
+
+TBezierinformation::TBezierinformation() {
+  setObjectName("Bezierinformation");
+  setWindowTitle("Bezierinformation");
+  resize(420, 500);
+  auto* coords = new QGroupBox(" Koordinaten ", this);
+  coords->setGeometry(10, 10, 400, 80);
+  Label(coords, "LabelX1", "X1 :", 10, 20);
+  xm = Field(coords, "xm", 50, 20);
+  Label8 = Label(coords, "Label8", "", 155, 20);
+  Label(coords, "LabelY1", "Y1 :", 200, 20);
+  ym = Field(coords, "ym", 240, 20);
+  Label9 = Label(coords, "Label9", "", 345, 20);
+  Label(coords, "LabelX2", "X2 :", 10, 48);
+  dw = Field(coords, "dw", 50, 48);
+  Label14 = Label(coords, "Label14", "", 155, 48);
+  Label(coords, "LabelY2", "Y2 :", 200, 48);
+  y2 = Field(coords, "y2", 240, 48);
+  Label15 = Label(coords, "Label15", "", 345, 48);
+
+  auto* support = new QGroupBox(QString::fromUtf8(" Stützpunkte"), this);
+  support->setGeometry(10, 95, 400, 80);
+  Label(support, "LabelSX1", "SX1 :", 10, 20);
+  xr = Field(support, "xr", 50, 20);
+  Label10 = Label(support, "Label10", "", 155, 20);
+  Label(support, "LabelSY1", "SY1 :", 200, 20);
+  yr = Field(support, "yr", 240, 20);
+  Label11 = Label(support, "Label11", "", 345, 20);
+  Label(support, "LabelSX2", "SX2 :", 10, 48);
+  w1 = Field(support, "w1", 50, 48);
+  Label12 = Label(support, "Label12", "", 155, 48);
+  Label(support, "LabelSY2", "SY2 :", 200, 48);
+  w2 = Field(support, "w2", 240, 48);
+  Label13 = Label(support, "Label13", "", 345, 48);
+
+  auto* props = new QGroupBox(" Eigenschaften ", this);
+  props->setGeometry(10, 180, 400, 210);
+  Fill = new TFillControls(props, 22,
+                           {"Label17", "Label19", "Label18", "Label20", "Label21", "Label24", "Label25", "Label26"});
+  Label(props, "LabelEbene", "Unterebene:", 10, 172, 100);
+  EbenenBox = new QComboBox(props);
+  EbenenBox->setObjectName("EbenenBox");
+  EbenenBox->setGeometry(120, 172, 150, 22);
+  AddDialogButtons(this, 400, 501);
+  Fill->OkButton = findChild<QPushButton*>("BitBtn1");
+  for (QLineEdit* f : {xm, ym, dw, y2, xr, yr, w1, w2})
+    connect(f, &QLineEdit::editingFinished, this, [f] { NormaliseField(f, -Bound(), Bound()); });
+  connect(Fill->OkButton, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TBezierinformation::FillLists() {
+  CopyMainWindowList(Fill->LinienStilBox, "ComboBox13", "styles");
+  // This list has the two last items of the main window's list less.
+  for (int k = 0; k < 2 && Fill->LinienStilBox->count() > 0; ++k)
+    Fill->LinienStilBox->removeItem(Fill->LinienStilBox->count() - 1);
+  CopyMainWindowList(Fill->StiftBox, "ComboBox9", "pens");
+  CopyMainWindowList(EbenenBox, "ComboBox8", "sublayers");
+  EbenenBox->setEnabled(EbenenBox->count() > 1);
+}
+
+void TBezierinformation::FillFields() {
+  const QString unit = QString::fromStdString(gUnitName);
+  for (QLabel* l : {Label8, Label9, Label14, Label15, Label10, Label11, Label12, Label13}) l->setText(unit);
+  auto pair = [](QLineEdit* fx, QLineEdit* fy, double x, double y) {
+    std::string tx, ty;
+    FormatPointForInput(tx, ty, x, y);
+    fx->setText(QString::fromStdString(tx));
+    fy->setText(QString::fromStdString(ty));
+  };
+  pair(xm, ym, gPoint1X, gPoint1Y);
+  pair(dw, y2, gPoint2X, gPoint2Y);
+  pair(xr, yr, gPoint3X, gPoint3Y);
+  pair(w1, w2, gPoint4X, gPoint4Y);
+}
+
+void TBezierinformation::FormShow() {
+  gInfoTextureRotation = gObjTextureRotation;
+  Fill->RandInfo->setEnabled(true);
+  Fill->auswahlbutton->setEnabled(true);
+  QComboBox* pens = Fill->StiftBox;
+  pens->setCurrentIndex(gInfoPen < pens->count() ? gInfoPen : -1);
+  EbenenBox->setCurrentIndex(gInfoSubLayer >= 1 && gInfoSubLayer <= EbenenBox->count() ? gInfoSubLayer - 1 : -1);
+  if (Fill->OkButton) Fill->OkButton->setFocus();
+}
+
+void TBezierinformation::BitBtn1Click() {
+  if (!CheckNumberFields({xm, ym, dw, y2, xr, yr, w1, w2})) return;
+  InfoObject = BeginInformationEdit(InfoObject);
+  ApplyInfoPen(Fill->StiftBox);
+  Fill->WriteFill(InfoObject);
+  ApplyInfoColour(ShapeColour(Fill->Shape1));
+  ApplyInfoSubLayer(EbenenBox);
+  for (QLineEdit* f : {xm, ym, dw, y2, xr, yr, w1, w2}) NormaliseField(f, -Bound(), Bound());
+  double p[8];
+  ParsePointInput(xm->text().toStdString(), ym->text().toStdString(), p[0], p[1]);
+  ParsePointInput(xr->text().toStdString(), yr->text().toStdString(), p[2], p[3]);
+  ParsePointInput(w1->text().toStdString(), w2->text().toStdString(), p[4], p[5]);
+  ParsePointInput(dw->text().toStdString(), y2->text().toStdString(), p[6], p[7]);
+  SetBezierPoints(InfoObject, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+  Fill->WriteOutline(InfoObject);
+  EndInformationEdit(InfoObject);
+  accept();
+}
+
+void ShowBezierInformation() {
+  const int32_t object = gCurrentObject;
+  if (object <= 0) return;
+  auto* dialog = CreateInformationDialog<TBezierinformation>("bezierinfo");
+  if (!dialog) return;
+  GetBezierPoints(object, gPoint1X, gPoint1Y, gPoint3X, gPoint3Y, gPoint4X, gPoint4Y, gPoint2X, gPoint2Y);
+  GetObjectColour(object, gObjColour);
+  gInfoPen = GetPen(object);
+  gInfoLineStyle = GetLineStyle(object);
+  gInfoSubLayer = GetSubLayer(object);
+  gUndoCopyMade = 1;
+  dialog->FillFields();
+  dialog->FillLists();
+  dialog->Fill->Load(object);
+  dialog->InfoObject = object;
+  dialog->FormShow();
+  RunInformationDialog(dialog);
+  FinishInformationDialog();
+}

@@ -1,0 +1,347 @@
+// The line information dialog and its show routines.
+#include "editing/lineinfo.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <cmath>
+
+#include "editing/objectinfo.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "platform/numbers.h"
+#include "resources/stringtable.h"
+#include "state/editing.h"
+#include "state/settings.h"
+#include "state/view.h"
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 60) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setGeometry(x, y, w, 22);
+  return label;
+}
+
+QLineEdit* Field(QWidget* parent, const char* name, int x, int y) {
+  QLineEdit* field = NewNumberField(parent, name);
+  field->setGeometry(x, y, 100, 22);
+  return field;
+}
+
+QComboBox* List(QWidget* parent, const char* name, int x, int y, int w = 150) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(name);
+  box->setGeometry(x, y, w, 22);
+  return box;
+}
+
+// The direction from (ax, ay) to (bx, by) in user units (y upwards), in
+// degrees 0 <= angle < 360; a full turn shows as 0.
+double UserAngle(double ax, double ay, double bx, double by) {
+  if (ax == bx && ay == by) return 0.0;
+  double a = std::atan2(by - ay, bx - ax) * 180.0 / M_PI;
+  if (a < 0) a += 360.0;
+  if (platform::Round(a) >= 360) a = 0.0;
+  return a;
+}
+
+// Ranges of the fields: twice the workspace in user units, with the scale
+// of the active layer.
+double RangeX() { return 2.0 * gWorkspaceWidth * gUnitFactor * ActiveLayerScale(); }
+double RangeY() { return 2.0 * gWorkspaceHeight * gUnitFactor * ActiveLayerScale(); }
+
+}  // namespace
+
+TLinieninformation::TLinieninformation() {
+  setObjectName("Linieninformation");
+  setWindowTitle("Linieninformation");
+  resize(420, 500);
+  auto* coords = new QGroupBox(" Koordinaten ", this);
+  coords->setGeometry(10, 10, 400, 130);
+  Label(coords, "LabelX1", "X1:", 10, 20, 30);
+  x1 = Field(coords, "x1", 40, 20);
+  Label7 = Label(coords, "Label7", "", 145, 20, 40);
+  Label(coords, "LabelY1", "Y1:", 200, 20, 30);
+  y1 = Field(coords, "y1", 230, 20);
+  Label8 = Label(coords, "Label8", "", 335, 20, 40);
+  LabelZ1 = Label(coords, "LabelZ1", "Z1:", 10, 50, 30);
+  z1 = Field(coords, "z1", 40, 50);
+  Label13 = Label(coords, "Label13", "", 145, 50, 40);
+  Label(coords, "LabelX2", "X2:", 10, 80, 30);
+  x2 = Field(coords, "x2", 40, 80);
+  Label9 = Label(coords, "Label9", "", 145, 80, 40);
+  Label(coords, "LabelY2", "Y2:", 200, 80, 30);
+  y2 = Field(coords, "y2", 230, 80);
+  Label10 = Label(coords, "Label10", "", 335, 80, 40);
+  LabelZ2 = Label(coords, "LabelZ2", "Z2:", 200, 50, 30);
+  z2 = Field(coords, "z2", 230, 50);
+  Label14 = Label(coords, "Label14", "", 335, 50, 40);
+  for (QLineEdit* z : {z1, z2}) {
+    z->setReadOnly(true);
+    z->setStyleSheet("color: red");
+  }
+
+  auto* measures = new QGroupBox(QString::fromUtf8(" Maße "), this);
+  measures->setGeometry(10, 145, 400, 60);
+  Label(measures, "LabelLaenge", QString::fromUtf8("Länge:"), 10, 25, 50);
+  laenge = Field(measures, "laenge", 60, 25);
+  Label11 = Label(measures, "Label11", "", 165, 25, 40);
+  Label(measures, "LabelWinkel", "Winkel:", 210, 25, 50);
+  winkel = Field(measures, "winkel", 260, 25);
+  winkel->setFixedWidth(70);
+  Label12 = Label(measures, "Label12", "", 335, 25, 40);
+
+  auto* props = new QGroupBox(" Eigenschaften ", this);
+  props->setGeometry(10, 210, 400, 240);
+  Label(props, "LabelFarbe", "Farbe:", 10, 20);
+  Shape1 = NewColourShape(props, "Shape1", 0);
+  Shape1->setGeometry(120, 20, 40, 22);
+  LabelStift = Label(props, "LabelStift", "Stift:", 10, 50);
+  StiftBox = List(props, "StiftBox", 120, 50);
+  RadioButton1 = new QRadioButton("Hilfstrecke", props);
+  RadioButton1->setObjectName("RadioButton1");
+  RadioButton1->setGeometry(10, 50, 110, 22);
+  RadioButton2 = new QRadioButton("Hilfsgerade", props);
+  RadioButton2->setObjectName("RadioButton2");
+  RadioButton2->setGeometry(130, 50, 110, 22);
+  Label(props, "LabelStil", "Linienstil:", 10, 80);
+  LinienStilBox = List(props, "LinienStilBox", 120, 80);
+  LabelEnden = Label(props, "LabelEnden", "Linienenden:", 10, 110, 100);
+  ComboBox1 = List(props, "ComboBox1", 120, 110, 72);
+  ComboBox1->setToolTip("Aktueller Linienanfang");
+  ComboBox2 = List(props, "ComboBox2", 177, 110, 72);
+  ComboBox2->setToolTip("Aktuelles Linienende");
+  LabelGroesse = Label(props, "LabelGroesse", QString::fromUtf8("Größe der Linienenden:"), 10, 140, 160);
+  TrackBar1 = new QSlider(Qt::Horizontal, props);
+  TrackBar1->setObjectName("TrackBar1");
+  TrackBar1->setRange(-2, 2);
+  TrackBar1->setGeometry(170, 140, 120, 22);
+  TrackBar1->setToolTip(QString::fromUtf8("Größe der Linienenden"));
+  Label(props, "LabelEbene", "Unterebene:", 10, 175, 100);
+  EbenenBox = List(props, "EbenenBox", 120, 175);
+  AddDialogButtons(this, 460, 516);
+
+  connect(x1, &QLineEdit::textChanged, this, [this] { x1Change(); });
+  connect(y1, &QLineEdit::textChanged, this, [this] { x1Change(); });
+  connect(x2, &QLineEdit::textChanged, this, [this] { x1Change(); });
+  connect(y2, &QLineEdit::textChanged, this, [this] { x1Change(); });
+  connect(laenge, &QLineEdit::textChanged, this, [this] { laengeChange(); });
+  connect(laenge, &QLineEdit::editingFinished, this, [this] { LaengeExit(); });
+  connect(winkel, &QLineEdit::editingFinished, this, [this] { WinkelExit(); });
+  for (QLineEdit* f : {x1, x2})
+    connect(f, &QLineEdit::editingFinished, this, [this, f] {
+      updating_ = true;
+      NormaliseField(f, -RangeX(), RangeX());
+      updating_ = false;
+    });
+  for (QLineEdit* f : {y1, y2})
+    connect(f, &QLineEdit::editingFinished, this, [this, f] {
+      updating_ = true;
+      NormaliseField(f, -RangeY(), RangeY());
+      updating_ = false;
+    });
+  connect(findChild<QPushButton*>("BitBtn1"), &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TLinieninformation::FillLists() {
+  if (gInfoGuideVariant == 1)
+    CopyMainWindowList(LinienStilBox, "ComboBox2", "guides");
+  else
+    CopyMainWindowList(LinienStilBox, "ComboBox13", "styles");
+  CopyMainWindowList(StiftBox, "ComboBox9", "pens");
+  CopyMainWindowList(EbenenBox, "ComboBox8", "sublayers");
+  EbenenBox->setEnabled(EbenenBox->count() > 1);
+}
+
+void TLinieninformation::FillFields() {
+  updating_ = true;
+  const QString unit = QString::fromStdString(gUnitName);
+  for (QLabel* l : {Label7, Label8, Label9, Label10, Label11, Label13, Label14}) l->setText(unit);
+  Label12->setText(QString::fromStdString(LoadStringById(60034)));
+  std::string tx, ty;
+  FormatPointForInput(tx, ty, gPoint1X, gPoint1Y);
+  x1->setText(QString::fromStdString(tx));
+  y1->setText(QString::fromStdString(ty));
+  FormatPointForInput(tx, ty, gPoint2X, gPoint2Y);
+  x2->setText(QString::fromStdString(tx));
+  y2->setText(QString::fromStdString(ty));
+  if (gInfoGuideVariant != 1) {
+    auto zRow = [](double z, QLineEdit* field, QLabel* unitLabel, QLabel* caption) {
+      std::string text;
+      if (std::abs(z) > 1e-6) {
+        try {
+          FormatLengthForInput(text, z);
+        } catch (...) {
+          text.clear();
+        }
+      }
+      field->setText(QString::fromStdString(text));
+      for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(unitLabel),
+                         static_cast<QWidget*>(caption)})
+        w->setVisible(!text.empty());
+    };
+    zRow(gObjLineZ1, z1, Label13, LabelZ1);
+    zRow(gObjLineZ2, z2, Label14, LabelZ2);
+  } else {
+    for (QWidget* w : {static_cast<QWidget*>(z1), static_cast<QWidget*>(Label13),
+                       static_cast<QWidget*>(LabelZ1), static_cast<QWidget*>(z2),
+                       static_cast<QWidget*>(Label14), static_cast<QWidget*>(LabelZ2)})
+      w->setVisible(false);
+  }
+  std::string len;
+  FormatLengthForInput(len, std::hypot(gPoint2X - gPoint1X, gPoint2Y - gPoint1Y));
+  laenge->setText(QString::fromStdString(len));
+  double ux1, uy1, ux2, uy2;
+  WorldToUserCoordinates(ux1, uy1, gPoint1X, gPoint1Y);
+  WorldToUserCoordinates(ux2, uy2, gPoint2X, gPoint2Y);
+  winkel->setText(QString::number(platform::Round(UserAngle(ux1, uy1, ux2, uy2))));
+  SetShapeColour(Shape1, gObjColour);
+  updating_ = false;
+}
+
+void TLinieninformation::FormShow() {
+  CopyMainWindowList(ComboBox1, "ComboBox27", "markers");
+  CopyMainWindowList(ComboBox2, "ComboBox28", "markers");
+  const int position = LineEndSizePosition(gInfoLineStart);
+  const uint8_t code = LineEndSizeCode(position);
+  gInfoLineStart = static_cast<uint8_t>(gInfoLineStart - code);
+  gInfoLineEnd = gInfoLineEnd >= code ? static_cast<uint8_t>(gInfoLineEnd - code) : gInfoLineEnd;
+  TrackBar1->setValue(position);
+  ComboBox1->setCurrentIndex(gInfoLineStart < ComboBox1->count() ? gInfoLineStart : -1);
+  ComboBox2->setCurrentIndex(gInfoLineEnd < ComboBox2->count() ? gInfoLineEnd : -1);
+
+  const bool guide = gInfoGuideVariant == 1;
+  LabelStift->setVisible(!guide);
+  StiftBox->setVisible(!guide);
+  RadioButton1->setVisible(guide);
+  RadioButton2->setVisible(guide);
+  for (QWidget* w : {static_cast<QWidget*>(LabelEnden), static_cast<QWidget*>(ComboBox1),
+                     static_cast<QWidget*>(ComboBox2), static_cast<QWidget*>(TrackBar1),
+                     static_cast<QWidget*>(LabelGroesse)})
+    w->setVisible(!guide);
+  setProperty("helpTopic", guide ? 537 : 516);
+
+  if (guide) {
+    bool infinite = false;
+    const int item = GuideStyleToListItem(gInfoLineStyle, infinite);
+    RadioButton2->setChecked(infinite);
+    RadioButton1->setChecked(!infinite);
+    LinienStilBox->setCurrentIndex(item >= 0 && item < LinienStilBox->count() ? item : 0);
+  } else {
+    const int item = StyleToListItem(gInfoLineStyle);
+    LinienStilBox->setCurrentIndex(item < LinienStilBox->count() ? item : -1);
+  }
+  StiftBox->setCurrentIndex(gInfoPen < StiftBox->count() ? gInfoPen : -1);
+  EbenenBox->setCurrentIndex(gInfoSubLayer >= 1 && gInfoSubLayer <= EbenenBox->count() ? gInfoSubLayer - 1 : -1);
+  if (auto* ok = findChild<QPushButton*>("BitBtn1")) ok->setFocus();
+}
+
+void TLinieninformation::x1Change() {
+  if (updating_) return;
+  double ax, ay, bx, by;
+  // While a field holds no number the others stay as they are.
+  if (!FieldNumber(x1, ax) || !FieldNumber(y1, ay) || !FieldNumber(x2, bx) || !FieldNumber(y2, by))
+    return;
+  updating_ = true;
+  SetFieldNumber(laenge, std::hypot(bx - ax, ay - by), 3);
+  winkel->setText(QString::number(platform::Round(UserAngle(ax, ay, bx, by)) % 360));
+  updating_ = false;
+}
+
+void TLinieninformation::laengeChange() {
+  if (updating_) return;
+  double ax, ay, l, w;
+  if (!FieldNumber(x1, ax) || !FieldNumber(y1, ay) || !FieldNumber(laenge, l) || !FieldNumber(winkel, w))
+    return;
+  updating_ = true;
+  SetFieldNumber(x2, ax + l * std::cos(w * M_PI / 180.0), 3);
+  SetFieldNumber(y2, ay + l * std::sin(w * M_PI / 180.0), 3);
+  updating_ = false;
+}
+
+void TLinieninformation::LaengeExit() {
+  const double m = 10000.0 * gUnitFactor * ActiveLayerScale();
+  updating_ = true;
+  NormaliseField(laenge, -m, m);
+  updating_ = false;
+  laengeChange();
+}
+
+void TLinieninformation::WinkelExit() {
+  updating_ = true;
+  NormaliseField(winkel, -360.0, 360.0);
+  updating_ = false;
+  laengeChange();
+}
+
+void TLinieninformation::BitBtn1Click() {
+  if (!CheckNumberFields({x1, y1, x2, y2})) return;
+  double wx1, wy1, wx2, wy2;
+  ParsePointInput(x1->text().toStdString(), y1->text().toStdString(), wx1, wy1);
+  ParsePointInput(x2->text().toStdString(), y2->text().toStdString(), wx2, wy2);
+
+  InfoObject = BeginInformationEdit(InfoObject);
+  ApplyInfoPen(StiftBox);
+  const int item = LinienStilBox->currentIndex();
+  if (gInfoGuideVariant == 1)
+    ApplyInfoLineStyle(GuideListItemToStyle(std::max(0, item), RadioButton2->isChecked()));
+  else
+    ApplyInfoLineStyle(item >= 0 ? ListItemToStyle(item) : gInfoLineStyle);
+  ApplyInfoColour(ShapeColour(Shape1));
+  ApplyInfoSubLayer(EbenenBox);
+  SetLinePoints(InfoObject, wx1, wy1, wx2, wy2);
+  const uint8_t code = LineEndSizeCode(TrackBar1->value());
+  const int start = std::max(0, ComboBox1->currentIndex());
+  const int end = std::max(0, ComboBox2->currentIndex());
+  SetLineEnds(InfoObject, static_cast<uint8_t>(start + code), static_cast<uint8_t>(end + code));
+  EndInformationEdit(InfoObject);
+  accept();
+}
+
+// ---------------------------------------------------------------------------
+// Show routines
+
+namespace {
+
+void ShowLine(bool guide) {
+  const int32_t object = gCurrentObject;
+  if (object <= 0) return;
+  auto* dialog = CreateInformationDialog<TLinieninformation>("linieninformation");
+  if (!dialog) return;
+  gInfoGuideVariant = guide ? 1 : 0;
+  if (guide) {
+    GetLinePoints(object, gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);
+    gObjLineZ1 = gObjLineZ2 = 0.0;
+  } else {
+    GetLinePoints3D(object, gPoint1X, gPoint1Y, gObjLineZ1, gPoint2X, gPoint2Y, gObjLineZ2);
+  }
+  gInfoLineStart = gObjLineStart;
+  gInfoLineEnd = gObjLineEnd;
+  GetObjectColour(object, gObjColour);
+  gInfoPen = GetPen(object);
+  gInfoLineStyle = GetLineStyle(object);
+  gInfoSubLayer = GetSubLayer(object);
+  gUndoCopyMade = 1;
+  if (guide) dialog->setWindowTitle("Hilfslinieninformation");
+  dialog->FillLists();
+  if (!guide) dialog->setWindowTitle("Linieninformation");
+  dialog->FillFields();
+  dialog->InfoObject = object;
+  dialog->FormShow();
+  RunInformationDialog(dialog);
+  FinishInformationDialog();
+}
+
+}  // namespace
+
+void ShowLineInformation() { ShowLine(false); }
+
+void ShowGuideLineInformation() { ShowLine(true); }

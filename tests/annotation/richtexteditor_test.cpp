@@ -1,0 +1,154 @@
+// The rich-text editor: style strings through formatted text and back, the
+// line limit, placeholders and the effect settings.
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "annotation/flowtextstyles.h"
+#include "annotation/richtexteditor.h"
+#include "platform/messages.h"
+#include "state/settings.h"
+
+namespace {
+
+class EditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetFlowTextSettings();
+    editor = std::make_unique<TfTextEditor>();
+    editor->SetTextHoehe(3.5f);
+  }
+  // Hands in lines with their style strings, shows the window's content,
+  // then reads it back as "&OK" does.
+  void Load(const std::vector<std::pair<std::string, std::string>>& lines) {
+    editor->clear();
+    for (size_t k = 0; k < lines.size(); ++k) {
+      editor->SetLine(static_cast<int>(k), lines[k].first);
+      editor->SetStyle(static_cast<int>(k), lines[k].second);
+    }
+    editor->PrepareShow();
+  }
+  std::unique_ptr<TfTextEditor> editor;
+};
+
+TEST_F(EditorTest, StyleStringsComeBackAsTheyWentIn) {
+  const std::string upper = EncodeStyleCodeChar(33);  // superscript + bold: "X"
+  ASSERT_EQ(upper, "X");
+  Load({{"abc", "112"}, {"xyz", "X0" + EncodeStyleCodeChar(16 + 8 + 4)}, {"", ""}});
+  QTextCursor c(editor->RichEdit1->document());
+  c.setPosition(1);
+  EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+  c.setPosition(3);
+  EXPECT_TRUE(c.charFormat().fontItalic());
+  editor->OkClick();
+  EXPECT_EQ(gTextEditorCancelled, 0);
+  ASSERT_EQ(editor->LineCount(), 3);
+  ASSERT_EQ(editor->StyleCount(), 3);
+  EXPECT_EQ(editor->Line(0), "abc");
+  EXPECT_EQ(editor->Style(0), "112");
+  EXPECT_EQ(editor->Style(1), "X0" + EncodeStyleCodeChar(28));
+  EXPECT_EQ(editor->Style(2), "");
+}
+
+TEST_F(EditorTest, EmptyTextGivesEmptyListsAndCancelHandsBackNothing) {
+  Load({});
+  editor->OkClick();
+  EXPECT_EQ(editor->LineCount(), 0);
+  EXPECT_EQ(editor->StyleCount(), 0);
+  Load({{"abc", "000"}});
+  editor->CancelClick();
+  EXPECT_EQ(gTextEditorCancelled, 1);
+  EXPECT_EQ(editor->LineCount(), 0);
+}
+
+TEST_F(EditorTest, AtMost255LinesFromAFileAndFromTyping) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("lang.txt");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  for (int i = 1; i <= 300; ++i) f.write(QString("Zeile\t%1\n").arg(i).toUtf8());
+  f.close();
+  Load({});
+  platform::ScriptedResponder responder;
+  EXPECT_TRUE(editor->LoadFromFile(file.toStdString()));
+  EXPECT_TRUE(responder.Saw("Achtung: Es werden nur bis zu 255 Zeilen unterstützt."));
+  EXPECT_EQ(editor->RichEdit1->document()->blockCount(), 255);
+  EXPECT_EQ(editor->RichEdit1->document()->findBlockByNumber(254).text(), "Zeile255");
+  EXPECT_FALSE(editor->LoadFromFile(dir.filePath("fehlt.txt").toStdString()))
+      << "a missing file is reported";
+
+  QString many;
+  for (int i = 0; i < 300; ++i) many += "x\n";
+  editor->RichEdit1->setPlainText(many);
+  EXPECT_EQ(editor->RichEdit1->document()->blockCount(), 255);
+  EXPECT_EQ(editor->windowTitle(), "255");
+}
+
+TEST_F(EditorTest, APlaceholderShowsItsMeaningAndIsStoredAsItsName) {
+  Load({{"$ProjName", "000000000"}});
+  EXPECT_TRUE(editor->RadioButton2->isChecked());
+  EXPECT_TRUE(editor->RichEdit1->isReadOnly());
+  EXPECT_EQ(editor->RichEdit1->document()->firstBlock().text(), "$Projekt Name$");
+  editor->OkClick();
+  ASSERT_GE(editor->LineCount(), 1);
+  EXPECT_EQ(editor->Line(0), "$ProjName");
+
+  Load({{"$XKoor", "000000"}});
+  EXPECT_TRUE(editor->RadioButton1->isChecked()) << "rows 47 and up are no placeholders";
+}
+
+TEST_F(EditorTest, TheGradientCodeKeepsItsColourModel) {
+  gTextGradient = 102;
+  Load({{"a", "0"}});
+  editor->CancelClick();
+  EXPECT_EQ(gTextGradient, 2);
+  gTextGradient = 102;
+  Load({{"a", "0"}});
+  editor->OkClick();
+  EXPECT_EQ(gTextGradient, 102);
+  gTextGradient = 51;
+  Load({{"a", "0"}});
+  editor->OkClick();
+  EXPECT_EQ(gTextGradient, 51);
+  gTextGradient = 0;
+}
+
+TEST_F(EditorTest, WordWrapOffReadsFormatFourAndSpinValuesAboveAByteAreHeld) {
+  gFlowTextFormat = 4;
+  Load({{"a", "0"}});
+  EXPECT_EQ(editor->TextFormat(), 4.0f);
+  editor->SpinEdit1->setValue(300);
+  editor->OkClick();
+  EXPECT_EQ(gTextLineSpacing, 255);
+  gFlowTextFormat = 1;
+  editor->SetTextFormat(1);
+  Load({{"a", "0"}});
+  EXPECT_EQ(editor->TextFormat(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorTest, LoadingLeavesTheUsersClipboardAlone) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("kurz.txt");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("eins\tzwei\ndrei\n");
+  f.close();
+  QGuiApplication::clipboard()->setText("Eigenes");
+  Load({});
+  EXPECT_TRUE(editor->LoadFromFile(file.toStdString()));
+  EXPECT_EQ(editor->RichEdit1->document()->firstBlock().text(), "einszwei");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Eigenes");
+}
+
+}  // namespace

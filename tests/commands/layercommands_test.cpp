@@ -1,0 +1,400 @@
+// Layer and sub-layer activation with and without a transfer of the
+// selection, the display rule, display modes, protection, next and previous
+// layer, the combo entries and the rescaling of a layer's objects.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "layers_fixture.h"
+#include "render/renderer.h"
+
+namespace {
+
+using LayerActivationTest = LayerCommandsTest;
+
+// The renderer's rule for one object on layer 2, sub-layer 2, with layer 1
+// current, for every switch that decides it.
+TEST_F(LayerActivationTest, DisplayRuleTruthTable) {
+  gCurrentLayer = 1;
+  gActiveSubLayer[2] = 1;
+  const int32_t line = OnLayer(NewLine(0, 0, 10, 0), 2, 2);
+  const int32_t guide = OnLayer(NewLine(0, 1, 10, 1, 55), 2, 2);
+  struct Case {
+    int32_t object;
+    uint8_t current, all, guidesOnLayers, mode, shown, subMode, subShown, activeSub;
+    bool drawn;
+  };
+  const Case cases[] = {
+      // object current all guides mode shown subMode subShown activeSub  drawn
+      {line, 1, 0, 0, 0, 0, 0, 0, 1, false},  // another layer in mode 0
+      {line, 2, 0, 0, 0, 0, 0, 0, 1, false},  // current layer, inactive sub-layer
+      {line, 2, 0, 0, 0, 0, 0, 0, 2, true},   // current layer, its active sub-layer
+      {line, 1, 1, 0, 0, 0, 0, 0, 1, true},   // everything shown
+      {line, 1, 0, 0, 1, 0, 0, 0, 2, true},   // all layers
+      {line, 1, 0, 0, 1, 0, 0, 0, 1, false},  // all layers, inactive sub-layer
+      {line, 1, 0, 0, 1, 0, 1, 0, 1, true},   // all layers and all sub-layers
+      {line, 1, 0, 0, 2, 0, 1, 0, 1, false},  // selected layers, not chosen
+      {line, 1, 0, 0, 2, 1, 1, 0, 1, true},   // selected layers, chosen
+      {line, 1, 0, 0, 2, 1, 2, 0, 1, false},  // selected sub-layers, not chosen
+      {line, 1, 0, 0, 2, 1, 2, 1, 1, true},   // selected sub-layers, chosen
+      {guide, 1, 0, 0, 0, 0, 0, 0, 1, true},  // guides ignore the layers
+      {guide, 1, 0, 1, 0, 0, 0, 0, 1, false}, // unless they obey them
+      {guide, 1, 0, 1, 1, 0, 0, 0, 1, true},  // and then ignore only the sub-layers
+  };
+  for (const Case& c : cases) {
+    gCurrentLayer = c.current;
+    gShowAllLayers = c.all;
+    gConstructionLinesOnLayers = c.guidesOnLayers;
+    gLayerDisplayMode = c.mode;
+    gLayerShown[2] = c.shown;
+    gSubLayerDisplayMode[2] = c.subMode;
+    gSubLayerShown[2][2] = c.subShown;
+    gActiveSubLayer[2] = c.activeSub;
+    uint8_t layer = 0;
+    EXPECT_EQ(ShouldDrawObject(c.object, nullptr, layer), c.drawn)
+        << "row current " << int(c.current) << " all " << int(c.all) << " mode " << int(c.mode)
+        << " shown " << int(c.shown) << " subMode " << int(c.subMode) << " active "
+        << int(c.activeSub) << (c.object == guide ? " guide" : " line");
+  }
+}
+
+TEST_F(LayerActivationTest, DisplayModeCommandsSetTheModesAndRedraw) {
+  gCurrentLayer = 2;
+  SetLayerDisplayMode(2);
+  Sichtbarkeitwechseln2Click();
+  EXPECT_EQ(gLayerDisplayMode, 0);
+  Sichtbarkeitwechseln1Click();
+  Sichtbarkeitwechseln1Click();
+  EXPECT_EQ(gSubLayerDisplayMode[2], 2);
+  EXPECT_EQ(gSubLayerDisplayMode[1], 0);
+  EXPECT_EQ(host.fullRedraws, 4);
+
+  AllesichtbarClick();
+  EXPECT_EQ(gShowAllLayers, 1);
+  EXPECT_FALSE(Item("SichtbarePlanteile1")->isEnabled());
+  EXPECT_FALSE(Item("SichtbareFolien1")->isEnabled());
+  AllesichtbarClick();
+  EXPECT_EQ(gShowAllLayers, 0);
+  EXPECT_TRUE(Item("SichtbarePlanteile1")->isEnabled());
+}
+
+TEST_F(LayerActivationTest, PlainActivationTakesTheLayersActiveSubLayer) {
+  gCurrentLayer = 1;
+  gCurrentSubLayer = 2;
+  gActiveSubLayer[3] = 0;  // never set
+  LayerMenuItem(3)->trigger();
+  EXPECT_EQ(gCurrentLayer, 3);
+  EXPECT_EQ(gCurrentSubLayer, 1);
+  EXPECT_EQ(gActiveSubLayer[1], 2) << "the old layer keeps its sub-layer";
+  EXPECT_EQ(gActiveSubLayer[3], 1);
+  EXPECT_TRUE(LayerMenuItem(3)->isChecked());
+  EXPECT_FALSE(LayerMenuItem(1)->isChecked());
+  EXPECT_EQ(SubLayerMenuItem(1)->text(), "Unterebene 1");
+  EXPECT_FALSE(SubLayerMenuItem(2)->isVisible());
+  EXPECT_EQ(host.fullRedraws, 1);
+  EXPECT_TRUE(responder.Messages().empty());
+
+  PlanteilaktivierenClick(5);  // no such layer
+  EXPECT_EQ(gCurrentLayer, 3);
+}
+
+TEST_F(LayerActivationTest, DuplicateTransferIsOneUndoStepWithTheCopiesSelectedThere) {
+  gCurrentLayer = 1;
+  gCurrentSubLayer = 1;
+  const int32_t a = OnLayer(NewLine(0, 0, 10, 0), 1);
+  const int32_t b = OnLayer(NewSquare(20, 0, 5), 1);
+  Select({a, b});
+  const int8_t stepBefore = gCurrentUndoStep;
+  WhenShown<TPlanteilaktivieren>([](TPlanteilaktivieren& d) {
+    d.RadioButtons[0]->setChecked(true);
+    d.CheckBox2->setChecked(true);
+    d.CheckBox1->setChecked(false);
+    d.Button2->click();
+  });
+  PlanteilaktivierenClick(2);
+
+  EXPECT_EQ(gCurrentLayer, 2);
+  EXPECT_EQ(gCurrentUndoStep, stepBefore + 1);
+  int originals = 0, copies = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i)) continue;
+    if (GetLayer(i) == 1) {
+      ++originals;
+      EXPECT_EQ(gSelected[i], 0);
+    } else {
+      ++copies;
+      EXPECT_EQ(GetLayer(i), 2);
+      EXPECT_EQ(gSelected[i], 1) << "the copies stay selected on the new layer";
+    }
+  }
+  EXPECT_EQ(originals, 2);
+  EXPECT_EQ(copies, 2);
+  EXPECT_EQ(gSelectionPresent, 1);
+
+  UndoStep();
+  EXPECT_EQ(ExistingCount(), 2);
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i)) continue;
+    EXPECT_EQ(GetLayer(i), 1);
+  }
+}
+
+TEST_F(LayerActivationTest, TransferBySameNameAndCancel) {
+  gCurrentLayer = 1;
+  gCurrentSubLayer = 1;
+  const int32_t a = OnLayer(NewLine(0, 0, 10, 0), 1, 1);
+  Select({a});
+  WhenShown<TPlanteilaktivieren>([](TPlanteilaktivieren& d) { d.Button1->click(); });
+  PlanteilaktivierenClick(2);
+  EXPECT_EQ(gCurrentLayer, 1) << "cancelled";
+  EXPECT_TRUE(LayerMenuItem(1)->isChecked());
+  EXPECT_FALSE(LayerMenuItem(2)->isChecked());
+  EXPECT_EQ(gSelected[a], 1);
+  EXPECT_EQ(GetLayer(a), 1);
+
+  WhenShown<TPlanteilaktivieren>([](TPlanteilaktivieren& d) {
+    d.RadioButtons[1]->setChecked(true);
+    d.CheckBox2->setChecked(false);
+    d.Button2->click();
+  });
+  PlanteilaktivierenClick(2);
+  EXPECT_EQ(GetLayer(a), 2);
+  EXPECT_EQ(GetSubLayer(a), 1);
+  EXPECT_EQ(gSelected[a], 0) << "without duplicates the selection is cleared";
+  EXPECT_EQ(gSelectionPresent, 0);
+}
+
+TEST_F(LayerActivationTest, ProtectedTargetWithProtectionAgainstDrawingTakesNothing) {
+  gProtectedNoDrawing = 1;
+  gLayerProtected[2] = 1;
+  gCurrentLayer = 1;
+  const int32_t a = OnLayer(NewLine(0, 0, 10, 0), 1);
+  Select({a});
+  PlanteilaktivierenClick(2);  // no dialog: none is answered
+  EXPECT_EQ(gCurrentLayer, 2);
+  EXPECT_EQ(GetLayer(a), 1);
+  EXPECT_EQ(gSelected[a], 0);
+  EXPECT_EQ(gSelectionPresent, 0);
+}
+
+TEST_F(LayerActivationTest, ScaleChangeKeepsRealLengths) {
+  gLayerScale[1] = 100;
+  gLayerScale[2] = 50;
+  gCurrentLayer = 1;
+  gFilletRadius = 5;
+  gChamferLength = 3;
+  gConstructionLineSpacing = 2;
+  gConstructionLineParallelSpacing = 4;
+  PlanteilaktivierenClick(2);
+  EXPECT_DOUBLE_EQ(gGridSpacingX, 20);
+  EXPECT_DOUBLE_EQ(gGridSpacingY, 20);
+  EXPECT_DOUBLE_EQ(gFilletRadius, 10);
+  EXPECT_DOUBLE_EQ(gChamferLength, 6);
+  EXPECT_DOUBLE_EQ(gConstructionLineSpacing, 4);
+  EXPECT_DOUBLE_EQ(gConstructionLineParallelSpacing, 8);
+
+  gGridFixedSize = 1;  // sheet millimetres: the grid stays
+  PlanteilaktivierenClick(3);  // drawing scale 100
+  EXPECT_DOUBLE_EQ(gGridSpacingX, 20);
+  EXPECT_DOUBLE_EQ(gFilletRadius, 5);
+}
+
+TEST_F(LayerActivationTest, SubLayerActivationAsksWhetherTheSelectionMoves) {
+  gCurrentLayer = 1;
+  gCurrentSubLayer = 1;
+  const int32_t a = OnLayer(NewLine(0, 0, 10, 0), 1, 1);
+  Select({a});
+  const int8_t stepBefore = gCurrentUndoStep;
+  responder.Answer(platform::MsgResult::Yes);
+  SubLayerMenuItem(2)->trigger();
+  EXPECT_TRUE(responder.Saw(
+      "Sollen die markierten Objekte auf die neu gewählte Unterebene verschoben werden?"));
+  EXPECT_EQ(gCurrentSubLayer, 2);
+  EXPECT_EQ(gActiveSubLayer[1], 2);
+  EXPECT_EQ(GetSubLayer(a), 2);
+  EXPECT_EQ(gSelected[a], 1);
+  EXPECT_EQ(gCurrentUndoStep, stepBefore + 1) << "one step";
+
+  responder.Answer(platform::MsgResult::No);
+  SubLayerMenuItem(1)->trigger();
+  EXPECT_EQ(gCurrentSubLayer, 1);
+  EXPECT_EQ(GetSubLayer(a), 2);
+  EXPECT_EQ(gSelected[a], 0);
+}
+
+TEST_F(LayerActivationTest, NextAndPreviousStopAtTheEnds) {
+  gCurrentLayer = 3;
+  NchsterPlanteil1Click();
+  EXPECT_EQ(gCurrentLayer, 3);
+  VorherigerPlanteil1Click();
+  EXPECT_EQ(gCurrentLayer, 2);
+  gCurrentLayer = 1;
+  VorherigerPlanteil1Click();
+  EXPECT_EQ(gCurrentLayer, 1);
+  for (int l = 4; l <= 64; ++l) gLayerNames[l] = "E" + std::to_string(l);
+  gCurrentLayer = 64;
+  NchsterPlanteil1Click();
+  EXPECT_EQ(gCurrentLayer, 64);
+}
+
+TEST_F(LayerActivationTest, ProtectionColoursCombosAndEnabling) {
+  gCurrentLayer = 1;
+  gCurrentSubLayer = 1;
+  gLayerScale[2] = 50;
+  gLayerScale[3] = 100;  // the drawing scale: no scale of its own
+  EXPECT_EQ(LayerComboText(2), "Möbel   [M 1:50]");
+  EXPECT_EQ(LayerComboText(3), "Elektro");
+  gLayerScale[2] = 12.5;
+  EXPECT_EQ(LayerComboText(2), "Möbel   [M 1:" + platform::FloatToText(12.5) + "]");
+
+  const int32_t a = OnLayer(NewLine(0, 0, 10, 0), 1);
+  Select({a});
+  AktuelleEbeneschtzen1Click();
+  EXPECT_EQ(gLayerProtected[1], 1);
+  EXPECT_EQ(gSelectionPresent, 0) << "nothing stays selected on a protected layer";
+  EXPECT_EQ(LayerComboColour(1), 255);
+  EXPECT_EQ(LayerComboColour(2), 0);
+  EXPECT_EQ(SubLayerComboColour(1), 0x0080FF);
+  EXPECT_FALSE(Item("AktuellenPlanteilverschieben1")->isEnabled());
+  EXPECT_FALSE(Item("N52")->isEnabled());
+
+  AktuelleEbeneschtzen1Click();
+  AktuelleUnterebeneschtzen1Click();
+  EXPECT_EQ(SubLayerComboColour(1), 255);
+  EXPECT_EQ(SubLayerComboColour(2), 0);
+  EXPECT_TRUE(Item("AktuellenPlanteilverschieben1")->isEnabled());
+  EXPECT_FALSE(Item("N52")->isEnabled());
+
+  QComboBox box;
+  FillLayerCombo(box);
+  ASSERT_EQ(box.count(), 3);
+  EXPECT_EQ(box.currentIndex(), 0);
+  FillSubLayerCombo(box);
+  EXPECT_EQ(box.count(), 2);
+  EXPECT_EQ(box.itemText(1), "Wände");
+}
+
+TEST_F(LayerActivationTest, RescalingALayerTakesItsHiddenUndoCopiesAlong) {
+  gUserOriginX = 10;
+  gUserOriginY = 10;
+  const int32_t other = OnLayer(NewLine(20, 20, 30, 20), 1);
+  const int32_t a = OnLayer(NewLine(20, 10, 30, 10), 2);
+  Select({a});
+  CopySelectionForUndo();  // the old state stays as a hidden copy
+  LineRec(a).Y2 = 15;
+  DeselectAll();
+  gSelectionPresent = 0;
+
+  RescaleLayerObjects(2, 100, 50);
+
+  EXPECT_DOUBLE_EQ(LineRec(a).X1, 30);
+  EXPECT_DOUBLE_EQ(LineRec(a).X2, 50);
+  EXPECT_DOUBLE_EQ(LineRec(a).Y2, 20);
+  EXPECT_DOUBLE_EQ(LineRec(other).X2, 30) << "other layers stay";
+  UndoStep();
+  int restored = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i) || GetLayer(i) != 2) continue;
+    ++restored;
+    EXPECT_DOUBLE_EQ(LineRec(i).X2, 50) << "the undone state is rescaled too";
+    EXPECT_DOUBLE_EQ(LineRec(i).Y2, 10);
+  }
+  EXPECT_EQ(restored, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class LayerDeletionTest : public LayerCommandsTest {
+ protected:
+  void SetUp() override {
+    LayerCommandsTest::SetUp();
+    gLayerNames[4] = "Vier";
+    gLayerNames[5] = "Fünf";
+    gSubLayerNames[4][1] = "U1";
+    gSubLayerNames[4][3] = "U3";
+    gSubLayerNames[4][2] = "U2";
+    gSubLayerNames[5][1] = "U1";
+    gActiveSubLayer[4] = 3;
+    gLayerScale[4] = 20;
+    RefreshLayerMenuItems();
+  }
+};
+
+TEST_F(LayerDeletionTest, DeletingALayerTakesItsHiddenCopiesAndMovesLaterNumbersDown) {
+  const int32_t keep = OnLayer(NewLine(0, 0, 10, 0), 1);
+  const int32_t later = OnLayer(NewLine(0, 4, 10, 4), 4, 2);
+  const int32_t doomed = OnLayer(NewLine(0, 3, 10, 3), 3);
+  Select({doomed});
+  CopySelectionForUndo();  // a hidden copy on layer 3
+  LineRec(doomed).X2 = 30;
+  DeselectAll();
+  gSelectionPresent = 0;
+  gViews[1].LayerShown[3] = 1;  // the view showed layer 4
+  gViews[1].ActiveSubLayer[3] = 2;
+  gCurrentLayer = 3;
+
+  responder.Answer(platform::MsgResult::No);
+  AktuellenPlanteillschen1Click(true);
+  EXPECT_EQ(responder.Texts(), std::vector<std::string>{"Wollen Sie die aktuelle Ebene wirklich löschen?"});
+  EXPECT_EQ(gLayerNames[3], "Elektro");
+
+  AktuellenPlanteillschen1Click(false);
+  EXPECT_EQ(gLayerNames[3], "Vier");
+  EXPECT_EQ(gLayerNames[4], "Fünf");
+  EXPECT_TRUE(gLayerNames[5].empty());
+  EXPECT_EQ(gCurrentLayer, 3);
+  EXPECT_EQ(gCurrentSubLayer, 3) << "the former layer 4 keeps its active sub-layer";
+  EXPECT_EQ(gLayerScale[3], 20);
+  EXPECT_EQ(gViews[1].LayerShown[2], 1);
+  EXPECT_EQ(gViews[1].ActiveSubLayer[2], 2);
+  EXPECT_FALSE(LayerMenuItem(5)->isVisible());
+  EXPECT_EQ(gObjectCount, 2) << "the layer's objects and their hidden copy are gone";
+  EXPECT_EQ(GetLayer(keep), 1);
+  EXPECT_EQ(GetLayer(later), 3);
+  EXPECT_EQ(GetSubLayer(later), 2);
+  UndoStep();  // nothing of the deleted layer comes back
+  for (int32_t i = 1; i <= gObjectCount; ++i) EXPECT_NE(LineRec(i).Y1, 3);
+}
+
+TEST_F(LayerDeletionTest, DeletingTheLastLayerKeepsConstructionLinesOnALayerThatExists) {
+  gCurrentLayer = 5;
+  const int32_t guide = OnLayer(NewLine(0, 0, 10, 0, 55), 5);
+  OnLayer(NewLine(0, 1, 10, 1), 5);
+  AktuellenPlanteillschen1Click(false);
+  EXPECT_EQ(gCurrentLayer, 4);
+  ASSERT_EQ(gObjectCount, 1);
+  EXPECT_EQ(gObjectKind[guide], kKindLine);
+  EXPECT_EQ(GetLayer(guide), 4);
+}
+
+TEST_F(LayerDeletionTest, DeletingASubLayer) {
+  gCurrentLayer = 4;
+  gCurrentSubLayer = 2;
+  const int32_t one = OnLayer(NewLine(0, 1, 10, 1), 4, 1);
+  const int32_t three = OnLayer(NewLine(0, 3, 10, 3), 4, 3);
+  const int32_t other = OnLayer(NewLine(0, 5, 10, 5), 5, 3);
+  const int32_t doomed = OnLayer(NewLine(0, 2, 10, 2), 4, 2);
+  Select({doomed});
+  CopySelectionForUndo();
+  DeselectAll();
+  gSelectionPresent = 0;
+  gViews[2].SubLayerShown[3][2] = 1;  // sub-layer 3 of layer 4
+
+  responder.Answer(platform::MsgResult::Yes);
+  AktuelleFolielschen1Click(true);
+  EXPECT_TRUE(responder.Saw("Wollen Sie die aktuelle Unterebene wirklich löschen?"));
+  EXPECT_EQ(gObjectCount, 3);
+  EXPECT_EQ(GetSubLayer(one), 1);
+  EXPECT_EQ(GetSubLayer(three), 2);
+  EXPECT_EQ(GetSubLayer(other), 3);
+  EXPECT_EQ(gSubLayerNames[4][2], "U3");
+  EXPECT_TRUE(gSubLayerNames[4][3].empty());
+  EXPECT_EQ(gCurrentSubLayer, 2);
+  EXPECT_EQ(gActiveSubLayer[4], 2);
+  EXPECT_EQ(gViews[2].SubLayerShown[3][1], 1);
+}
+
+}  // namespace

@@ -1,0 +1,493 @@
+// The information dialogs of arcs, polygons and splines, Bézier curves,
+// groups and gradient areas.
+#include "objectinfo_fixture.h"
+
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+
+#include "editing/arcinfo.h"
+#include "editing/bezierinfo.h"
+#include "editing/gradientinfo.h"
+#include "editing/groupinfo.h"
+#include "editing/polygoninfo.h"
+#include "render/renderer.h"
+
+using Arc = TBogeninformation;
+using Poly = TPolygoninformation;
+
+namespace {
+
+QString Shown(QWidget& d, const char* label) {
+  QLabel* l = d.findChild<QLabel*>(label);
+  return l && !l->isHidden() ? l->text() : QString("(hidden)");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Arcs
+
+TEST_F(ObjectInfoTest, ArcResultsFollowTheShape) {
+  struct Case {
+    const char* what;
+    double r1, r2;
+    float a1, a2;
+    int16_t style;
+    const char *area, *perimeter, *arcLength;
+  } cases[] = {
+      {"circle", 2, 2, 0, 360, 2, "12.566 m²", "12.566 m", "(hidden)"},
+      {"filled quarter", 2, 2, 0, 90, -2, "3.142 m²", "7.142 m", "3.142 m"},
+      {"unfilled quarter", 2, 2, 0, 90, 2, "(hidden)", "(hidden)", "3.142 m"},
+      {"ellipse", 4, 2, 0, 360, 2, "(hidden)", "(hidden)", "(hidden)"},
+      {"filled ellipse", 4, 2, 0, 360, -2, "25.133 m²", "(hidden)", "(hidden)"},
+      {"elliptic arc", 4, 2, 0, 90, 2, "(hidden)", "(hidden)", "(hidden)"},
+  };
+  for (const Case& c : cases) {
+    const int32_t arc = WorldArc(200, 100, c.r1, c.r2, c.a1, c.a2, 0, c.style);
+    QString area, perimeter, arcLength;
+    auto ran = WhenShown<Arc>([&](Arc& d) {
+      area = Shown(d, "Label6");
+      perimeter = Shown(d, "Label7");
+      arcLength = Shown(d, "Label17");
+      Cancel(d);
+    });
+    Information(arc);
+    ASSERT_TRUE(*ran) << c.what;
+    EXPECT_EQ(area, QString::fromUtf8(c.area)) << c.what;
+    EXPECT_EQ(perimeter, QString::fromUtf8(c.perimeter)) << c.what;
+    EXPECT_EQ(arcLength, QString::fromUtf8(c.arcLength)) << c.what;
+    ClearDrawing();
+  }
+}
+
+TEST_F(ObjectInfoTest, ArcKeepsProportionsAndRefusesEqualAngles) {
+  const int32_t arc = WorldArc(200, 100, 4, 2, 0, 360, -30);
+  platform::ScriptedResponder messages;
+  QString rotation, yr, xr, w1, w2;
+  auto ran = WhenShown<Arc>([&](Arc& d) {
+    rotation = Text(d, "dw");
+    Type(d, "xr", "8");
+    yr = Text(d, "yr");
+    Type(d, "yr", "1");
+    xr = Text(d, "xr");
+    Type(d, "w1", "90");
+    Type(d, "w2", "90");
+    w1 = Text(d, "w1");
+    w2 = Text(d, "w2");
+    Cancel(d);
+  });
+  Information(arc);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(rotation, "330");
+  EXPECT_EQ(yr, "4.000");
+  EXPECT_EQ(xr, "2.000");
+  EXPECT_TRUE(messages.Saw("Die Werte für die Winkel sind identisch!\rDie Werte werden zurückgesetzt"));
+  EXPECT_EQ(w1, "0");
+  EXPECT_EQ(w2, "360");
+}
+
+TEST_F(ObjectInfoTest, ArcOkWritesGeometryAndTransparencyAsOneStepAndKeepsTheMode) {
+  const int32_t arc = WorldArc(200, 100, 2, 2, 0, 360, 0, -2);
+  const int8_t step = gCurrentUndoStep;
+  auto ran = WhenShown<Arc>([&](Arc& d) {
+    auto* mode = Find<QComboBox>(d, "ComboBox1");
+    EXPECT_EQ(mode->currentIndex(), 1);
+    mode->setCurrentIndex(4);
+    EXPECT_FALSE(Find(d, "SpinEdit1")->isHidden());
+    Find<QSpinBox>(d, "SpinEdit1")->setValue(50);
+    Type(d, "xm", "210");
+    Type(d, "xr", "3");
+    Ok(d);
+  });
+  Information(arc);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+  EXPECT_EQ(gDrawingMode, kModeSelect);
+  double cx, cy, r1, r2;
+  float a1, a2, rot;
+  GetArcData(arc, cx, cy, r1, r2, a1, a2, rot);
+  EXPECT_DOUBLE_EQ(cx, 210);
+  EXPECT_DOUBLE_EQ(cy, 100);
+  EXPECT_DOUBLE_EQ(r1, 3);
+  EXPECT_DOUBLE_EQ(r2, 3);
+  EXPECT_EQ(GetTransparency(arc), 128);
+  EXPECT_LT(GetLineStyle(arc), 0);
+  int percent = -1;
+  auto again = WhenShown<Arc>([&](Arc& d) {
+    percent = Find<QSpinBox>(d, "SpinEdit1")->value();
+    Cancel(d);
+  });
+  Information(arc);
+  ASSERT_TRUE(*again);
+  EXPECT_EQ(percent, 50);
+}
+
+TEST_F(ObjectInfoTest, ConstructionCircleOpensWithoutFillAndKeepsItsStyle) {
+  const int32_t arc = WorldArc(200, 100, 20, 20, 0, 360, 0, 53);
+  const int8_t step = gCurrentUndoStep;
+  QString title;
+  int item = -1;
+  bool fillHidden = false, penHidden = false;
+  auto ran = WhenShown<Arc>([&](Arc& d) {
+    title = d.windowTitle();
+    item = Find<QComboBox>(d, "LinienStilBox")->currentIndex();
+    fillHidden = Find(d, "ComboBox1")->isHidden();
+    penHidden = Find(d, "StiftBox")->isHidden();
+    Ok(d);
+  });
+  DoubleClick(240, 100);  // the circle's right quadrant point
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(title, "Hilfsbogeninformation");
+  EXPECT_EQ(item, 2);
+  EXPECT_TRUE(fillHidden);
+  EXPECT_TRUE(penHidden);
+  EXPECT_EQ(GetLineStyle(arc), 53);
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Polygons and splines
+
+TEST_F(ObjectInfoTest, PolygonShowsAreaAndPerimeterMeasuredClosed) {
+  const std::vector<std::vector<std::pair<double, double>>> shapes = {
+      {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}};
+  for (const auto& points : shapes) {
+    const int32_t polygon = WorldPolygon(points);
+    QString title, area, perimeter;
+    bool groupEnabled = true;
+    auto ran = WhenShown<Poly>([&](Poly& d) {
+      title = d.windowTitle();
+      area = Shown(d, "Label2");
+      perimeter = Shown(d, "Label6");
+      groupEnabled = Find(d, "RadioGroup1")->isEnabled();
+      Cancel(d);
+    });
+    Information(polygon);
+    ASSERT_TRUE(*ran);
+    EXPECT_EQ(title, "Polygoninformation");
+    EXPECT_EQ(area, QString::fromUtf8("4 m²"));
+    EXPECT_EQ(perimeter, "8 m");
+    EXPECT_FALSE(groupEnabled);
+    ClearDrawing();
+  }
+}
+
+TEST_F(ObjectInfoTest, TargetAreaScalesThePolygonAboutTheUserOriginInASecondStep) {
+  gUserOriginX = 10;
+  gUserOriginY = 10;
+  const int32_t polygon = WorldPolygon({{10, 10}, {12, 10}, {12, 12}, {10, 12}, {10, 10}});
+  const int8_t step = gCurrentUndoStep;
+  auto ran = WhenShown<Poly>([&](Poly& d) {
+    Find<QDoubleSpinBox>(d, "FSpinEdit1")->setValue(16);
+    EXPECT_TRUE(Find(d, "RadioGroup1")->isEnabled());
+    d.SetScaleItem(0);
+    Ok(d);
+  });
+  Information(polygon);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(gCurrentUndoStep, step + 2);
+  std::vector<int32_t> polygons;
+  for (int32_t i : Existing())
+    if (GetObjectKind(i) == kKindPolygon) polygons.push_back(i);
+  ASSERT_EQ(polygons.size(), 1u);
+  uint16_t n = 0;
+  PolygonToPointBuffer(polygons[0], n);
+  ASSERT_EQ(n, 5);
+  EXPECT_NEAR(gPointX[3], 14, 1e-9);
+  EXPECT_NEAR(gPointY[3], 14, 1e-9);
+  EXPECT_NEAR(gPointX[1], 10, 1e-9);
+}
+
+TEST_F(ObjectInfoTest, FillingClosesAnOpenPolygonAndSplittingMakesLines) {
+  // "einfarbig gefüllt": the first point is appended, once.
+  for (bool closed : {false, true}) {
+    std::vector<std::pair<double, double>> points = {{0, 0}, {20, 0}, {20, 20}};
+    if (closed) points.push_back({0, 0});
+    const int32_t polygon = WorldPolygon(points);
+    auto ran = WhenShown<Poly>([&](Poly& d) {
+      Find<QComboBox>(d, "ComboBox1")->setCurrentIndex(1);
+        EXPECT_TRUE(Find(d, "CheckBox1")->isHidden());
+      Ok(d);
+    });
+    Information(polygon);
+    ASSERT_TRUE(*ran);
+    uint16_t n = 0;
+    PolygonToPointBuffer(polygon, n);
+    EXPECT_EQ(n, 4) << closed;
+    EXPECT_LT(GetLineStyle(polygon), 0);
+    ClearDrawing();
+  }
+  const int32_t polygon = WorldPolygon({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+  const int8_t step = gCurrentUndoStep;
+  auto ran = WhenShown<Poly>([&](Poly& d) {
+    Find<QCheckBox>(d, "CheckBox1")->setChecked(true);
+    Ok(d);
+  });
+  Information(polygon);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(ExistingKinds(), (std::vector<TObjectKind>{kKindLine, kKindLine, kKindLine}));
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+  UndoStep();
+  EXPECT_EQ(ExistingKinds(), (std::vector<TObjectKind>{kKindPolygon}));
+}
+
+TEST_F(ObjectInfoTest, SplineShowsAndSwitchesItsMode) {
+  const int32_t spline = WorldPolygon({{0, 0}, {20, 0}, {20, 20}});
+  SetObjectKind(spline, kKindSpline);
+  SetSplineMode(spline, 1);
+  QString title;
+  bool through = false, scalingHidden = false;
+  auto ran = WhenShown<Poly>([&](Poly& d) {
+    title = d.windowTitle();
+    through = Find<QRadioButton>(d, "RadioButton2")->isChecked();
+    scalingHidden = Find(d, "CheckBox1")->isHidden() && Find(d, "GroupBox2")->isHidden();
+    Find<QRadioButton>(d, "RadioButton1")->setChecked(true);
+    Ok(d);
+  });
+  Information(spline);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(title, "Splineinformation");
+  EXPECT_TRUE(through);
+  EXPECT_TRUE(scalingHidden);
+  uint8_t mode = 9;
+  GetSplineMode(spline, mode);
+  EXPECT_EQ(mode, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Bézier curves
+
+TEST_F(ObjectInfoTest, BezierShowsItsFourPointsAndWritesThemBack) {
+  BeginUndoStep();
+  AddBezier(gCurrentColour, 0, 0, 1, 1, 2, 2, 3, 3);
+  StampNewObject(gObjectCount);
+  const int32_t curve = gObjectCount;
+  SetBezierPoints(curve, 150, 100, 160, 80, 240, 80, 250, 100);
+  const int8_t step = gCurrentUndoStep;
+  QString fields[8];
+  int styles = 0;
+  auto ran = WhenShown<TBezierinformation>([&](TBezierinformation& d) {
+    const char* names[8] = {"xm", "ym", "dw", "y2", "xr", "yr", "w1", "w2"};
+    for (int k = 0; k < 8; ++k) fields[k] = Text(d, names[k]);
+    styles = Find<QComboBox>(d, "LinienStilBox")->count();
+    Type(d, "dw", "500");
+    Type(d, "w2", "-70.5");
+    Ok(d);
+  });
+  Information(curve);
+  ASSERT_TRUE(*ran);
+  const QString expected[8] = {"150", "-100", "250", "-100", "160", "-80", "240", "-80"};
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(fields[k], expected[k]) << k;
+  auto* mainStyles = qobject_cast<QComboBox*>(window->Control("ComboBox13"));
+  ASSERT_NE(mainStyles, nullptr);
+  EXPECT_EQ(styles, mainStyles->count() - 2);
+  double p[8];
+  GetBezierPoints(curve, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+  EXPECT_DOUBLE_EQ(p[2], 160);
+  EXPECT_DOUBLE_EQ(p[5], 70.5);
+  EXPECT_DOUBLE_EQ(p[6], 500);
+  EXPECT_DOUBLE_EQ(p[7], 100);
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Groups
+
+class GroupInfoTest : public ObjectInfoTest {
+ protected:
+  // Two lines 20 wide and 10 apart, grouped; returns the group begin.
+  int32_t NewGroup(const std::string& name) {
+    const int32_t a = WorldLine(0, 0, 20, 0);
+    const int32_t b = WorldLine(0, 10, 20, 10);
+    SetSelected(a, 1);
+    SetSelected(b, 1);
+    gSelectionPresent = 1;
+    gNewGroupName = name;
+    CopySelectionForUndo();
+    ComputeSelectionExtents();
+    GroupSelection();
+    SelectionChanged();
+    for (int32_t i : Existing())
+      if (GetObjectKind(i) == kKindGroupBegin) return i;
+    return 0;
+  }
+  static void Extents(int32_t g, double& x1, double& y1, double& x2, double& y2) {
+    UpdateGroupExtentsFromBegin(g);
+    GetGroupExtents(g, x1, y1, x2, y2);
+  }
+};
+
+TEST_F(GroupInfoTest, OkWithoutTypingChangesNothing) {
+  const int32_t g = NewGroup("Tisch");
+  const int8_t step = gCurrentUndoStep;
+  QString name, width, height;
+  auto ran = WhenShown<TGruppeninformation>([&](TGruppeninformation& d) {
+    name = Text(d, "Name");
+    width = Text(d, "breite");
+    height = Text(d, "hoehe");
+    Ok(d);
+  });
+  Information(g);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(name, "Tisch");
+  EXPECT_EQ(width, "20");
+  EXPECT_EQ(height, "10");
+  EXPECT_EQ(gCurrentUndoStep, step);
+  EXPECT_EQ(GetGroupName(g), "Tisch");
+}
+
+TEST_F(GroupInfoTest, WidthWithProportionsScalesAndPlacesTheCorner) {
+  const int32_t g = NewGroup("Tisch");
+  const int8_t step = gCurrentUndoStep;
+  QString height;
+  auto ran = WhenShown<TGruppeninformation>([&](TGruppeninformation& d) {
+    Find<QCheckBox>(d, "CheckBox1")->setChecked(true);
+    Type(d, "breite", "40");
+    height = Text(d, "hoehe");
+    Type(d, "x1", "5");
+    Type(d, "y1", "-3");
+    Type(d, "Name", "Bank");
+    Ok(d);
+  });
+  Information(g);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(height, "20.000");
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+  int32_t begin = 0;
+  for (int32_t i : Existing())
+    if (GetObjectKind(i) == kKindGroupBegin) begin = i;
+  double x1, y1, x2, y2;
+  Extents(begin, x1, y1, x2, y2);
+  EXPECT_NEAR(x1, 5, 1e-9);
+  EXPECT_NEAR(y1, 3, 1e-9);
+  EXPECT_NEAR(x2, 45, 1e-9);
+  EXPECT_NEAR(y2, 23, 1e-9);
+  EXPECT_EQ(GetGroupName(begin), "Bank");
+}
+
+TEST_F(GroupInfoTest, WallGroupShowsWandAndKeepsItsName) {
+  const int32_t g = NewGroup("Mauerlinien");
+  QString name;
+  bool enabled = true;
+  auto ran = WhenShown<TGruppeninformation>([&](TGruppeninformation& d) {
+    name = Text(d, "Name");
+    enabled = Find(d, "Name")->isEnabled();
+    Type(d, "x1", "1");
+    Ok(d);
+  });
+  Information(g);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(name, "Wand");
+  EXPECT_FALSE(enabled);
+  for (int32_t i : Existing())
+    if (GetObjectKind(i) == kKindGroupBegin) {
+      EXPECT_EQ(GetGroupName(i), "Mauerlinien");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Gradient areas
+
+TEST_F(ObjectInfoTest, GradientShowsAndChangesColoursModelAndTransparency) {
+  gPointCount = 4;
+  const double px[] = {0, 100, 100, 0}, py[] = {0, 0, 50, 50};
+  for (int k = 0; k < 4; ++k) {
+    gPointX[k + 1] = px[k];
+    gPointY[k + 1] = py[k];
+  }
+  BeginUndoStep();
+  ASSERT_TRUE(AddGradient(1, 0x0000FF, 0xFF0000, 1, 1));
+  StampNewObject(gObjectCount);
+  const int32_t gradient = gObjectCount;
+  const int32_t colour = gCurrentColour, fill = gFillColour;
+  const uint8_t hls = gGradientHls;
+  const int8_t step = gCurrentUndoStep;
+  const uint8_t subLayer = gCurrentSubLayer;
+  int32_t start = 0, end = 0;
+  bool hlsChecked = false, ccwShown = false, ccwHiddenAfterRgb = false;
+  auto ran = WhenShown<TVerlaufinformation>([&](TVerlaufinformation& d) {
+    start = ShapeColour(Find<QFrame>(d, "Shape1"));
+    end = ShapeColour(Find<QFrame>(d, "Shape2"));
+    hlsChecked = Find<QRadioButton>(d, "vHLS")->isChecked();
+    ccwShown = !Find(d, "CheckBox9")->isHidden() && Find<QCheckBox>(d, "CheckBox9")->isChecked();
+    Find<QRadioButton>(d, "vRGB")->click();
+    ccwHiddenAfterRgb = Find(d, "CheckBox9")->isHidden();
+    SetShapeColour(Find<QFrame>(d, "Shape2"), 0x00FF00);
+    Find<QSpinBox>(d, "SpinEdit2")->setValue(50);
+    Ok(d);
+  });
+  Information(gradient);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(start, 0x0000FF);
+  EXPECT_EQ(end, 0xFF0000);
+  EXPECT_TRUE(hlsChecked);
+  EXPECT_TRUE(ccwShown);
+  EXPECT_TRUE(ccwHiddenAfterRgb);
+  int32_t c1 = 0, c2 = 0;
+  GetGradientColours(gradient, c1, c2);
+  EXPECT_EQ(c1, 0x0000FF);
+  EXPECT_EQ(c2, 0x00FF00);
+  uint8_t type = 0, h = 9, ccw = 9;
+  GetGradientType(gradient, type, h, ccw);
+  EXPECT_EQ(type, 1);
+  EXPECT_EQ(h, 0);
+  EXPECT_EQ(GetTransparency(gradient), 128);
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+  // The tools' settings are the user's again.
+  EXPECT_EQ(gCurrentColour, colour);
+  EXPECT_EQ(gFillColour, fill);
+  EXPECT_EQ(gGradientHls, hls);
+  EXPECT_EQ(gCurrentSubLayer, subLayer);
+  EXPECT_EQ(SelectedCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Shared rules
+
+// On a layer drawn at 1:100 the fields hold hundred times the world values;
+// leaving a field clamps with that scale at both ends.
+TEST_F(GroupInfoTest, LeavingAFieldClampsWithTheLayerScale) {
+  gLayerScale[1] = 100.0;
+  const int32_t arc = WorldArc(200, 100, 2, 2, 0, 360, 0);
+  QString xm, xmBeyond;
+  auto ran = WhenShown<Arc>([&](Arc& d) {
+    Type(d, "xm", "-500000");
+    xm = Text(d, "xm");
+    Type(d, "xm", "2000000");
+    xmBeyond = Text(d, "xm");
+    Cancel(d);
+  });
+  Information(arc);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(xm, "-500000");
+  EXPECT_EQ(xmBeyond, "1000000");
+  const int32_t g = NewGroup("Tisch");
+  QString x1;
+  auto group = WhenShown<TGruppeninformation>([&](TGruppeninformation& d) {
+    Type(d, "x1", "-500000");
+    x1 = Text(d, "x1");
+    Cancel(d);
+  });
+  Information(g);
+  ASSERT_TRUE(*group);
+  EXPECT_EQ(x1, "-500000");
+  gLayerScale[1] = 0.0;
+}
+
+TEST_F(ObjectInfoTest, ClosedShapeOkWithTextThatIsNoNumberKeepsTheDialogOpen) {
+  const int32_t arc = WorldArc(200, 100, 2, 2, 0, 360, 0);
+  const int8_t step = gCurrentUndoStep;
+  platform::ScriptedResponder messages;
+  bool open = false;
+  auto ran = WhenShown<Arc>([&](Arc& d) {
+    Find<QLineEdit>(d, "xr")->setText("2,5x");
+    Ok(d);
+    open = d.isVisible();
+    Cancel(d);
+  });
+  Information(arc);
+  ASSERT_TRUE(*ran);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(gCurrentUndoStep, step);
+}
