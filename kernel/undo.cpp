@@ -382,6 +382,7 @@ void PurgeDroppedEntries() {
 }
 
 void BeginUndoStep() {
+  ++gUndoStepsBegun;
   const int s = gCurrentUndoStep + 1;
   gCurrentUndoStep = static_cast<int8_t>(s);
   if (s <= gRedoTop) PurgeRedoSteps();

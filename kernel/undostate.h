@@ -13,3 +13,6 @@ inline int8_t gUndoLimit = 100;
 // The drawing mode in which the selection was last copied for undo; -1 after
 // every change of the selection, so that the next edit makes a new copy.
 inline int32_t gUndoCopyMode = -1;
+// Counts every undo step begun: edits of the drawing open one, so a
+// change of this number tells that the drawing may differ.
+inline uint32_t gUndoStepsBegun = 0;

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_objectinfo.h"
 #include "platform/canvas.h"
+#include "state/window.h"
 
 // ---------------------------------------------------------------------------
 // Drawing area
@@ -197,7 +199,13 @@ void TFenster::showEvent(QShowEvent* event) {
 }
 
 void TFenster::closeEvent(QCloseEvent* event) {
-  toolboxcursor();
+  // Ending the program from the command line or the restart asks nothing.
+  bool canClose = true;
+  if (gTerminateRequested == 0) FormCloseQuery(this, canClose);
+  if (!canClose) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
 }
 
@@ -402,6 +410,14 @@ void TFenster::BuildControls() {
   BuildMenus();
   BuildToolButtons();
   BuildMenuBar();
+  BuildAttributeControls();
+  BuildTimers();
+  BuildKeyPreview();
+  BuildViewCommands();
+  BuildViewSwitchCommands();
+  BuildCoordinateEntry();
+  BuildContextMenuEntries();
+  BuildShutdownCommands();
   BuildLayerCommands();
   BuildCommandButtons();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
@@ -446,6 +462,26 @@ bool TFenster::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() == Qt::RightButton)
       if (auto* button = qobject_cast<TToolButton*>(watched))
         ToolButtonRightClick(button->objectName().toStdString());
+  }
+  // The fields of the coordinate entry panel.
+  if (auto* field = qobject_cast<QLineEdit*>(watched); field && field != dummy) {
+    const std::string name = field->objectName().toStdString();
+    if (name.size() == 9 && name.compare(2, 7, "eingabe") == 0) {
+      if (event->type() == QEvent::FocusIn) x1eingabeEnter(field);
+      if (event->type() == QEvent::FocusOut) {
+        QWidget* now = QApplication::focusWidget();
+        x1eingabeExit(field, now);
+        QWidget* panel = Control("Koordinateneingabe");
+        if (panel && (!now || !panel->isAncestorOf(now))) KoordinateneingabeExit(panel);
+      }
+      if (event->type() == QEvent::KeyPress && name == "x1eingabe") {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == "Q") {
+          Button2Click(field);
+          return true;
+        }
+      }
+    }
   }
   if (watched == dummy && event->type() == QEvent::ShortcutOverride) {
     event->ignore();

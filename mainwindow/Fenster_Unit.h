@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -385,6 +386,130 @@ class TFenster : public QMainWindow,
   void SelectViewTab(int index) override;
   QCheckBox* Mauszoom = nullptr;  // "Zoomen über Mausrad"
 
+  // ---- Current attribute controls (fenster_attributes.cpp)
+  // The style boxes, line-end boxes, style-set switches and layer boxes that
+  // the start-up does not build; run once by BuildControls.
+  void BuildAttributeControls();
+  // Pen boxes of the line, area, construction and modify bars.
+  void ComboBox9Click(QObject* Sender);
+  void ComboBox3Click(QObject* Sender);
+  void ComboBox4Click(QObject* Sender);
+  void ComboBox10Click(QObject* Sender);
+  // The own-set style boxes (ComboBox6, 7, 11, 20) and the Orlek-set ones (22 to 25).
+  void ComboBox6Change(QObject* Sender);
+  void ComboBox22Change(QObject* Sender);
+  // Line-start and line-end boxes and the marker size.
+  void ComboBox27Change(QObject* Sender);
+  void ComboBox28Change(QObject* Sender);
+  void TrackBar5Change(QObject* Sender);
+  // "Kelvora-Linienstile verwenden" and "Orlek-Linienstile verwenden".
+  void SpeedButton62Click(QObject* Sender);
+  void SpeedButton63Click(QObject* Sender);
+  // "Zeichenstift ändern" and "Linienstil ändern": the selection takes the value.
+  void ComboBox12Click(QObject* Sender);
+  void ComboBox13Change(QObject* Sender);
+
+  // ---- Keyboard input (fenster_keys.cpp)
+  // The window sees every key of its widgets first (the key still reaches them).
+  void BuildKeyPreview();
+  // Key is the virtual-key code (VirtualKeyOf); Shift the modifier keys.
+  void FormKeyDown(QObject* Sender, int Key, TShiftState Shift);
+  void FormKeyUp(QObject* Sender, int Key, TShiftState Shift);
+  // Esc: the first of the cancelling steps that applies.
+  void EscapeKey();
+
+  // ---- Timers and autosave (fenster_timers.cpp)
+  void BuildTimers();
+  void Timer3Timer();
+  void Timer6Timer();
+  void Timer8Timer();
+  QTimer* Timer3 = nullptr;  // 1000 ms: symbol-information buttons
+  QTimer* Timer8 = nullptr;  // 100 ms: the ready flag
+
+  // ---- Shutdown and restart (fenster_shutdown.cpp)
+  void BuildShutdownCommands();
+  // Saves under the drawing's name, or asks for one when it has none.
+  bool SaveBeforeLeaving();
+  // "Zeichnung &speichern" and "Zeichnung speichern &unter...": true when
+  // the drawing (or its autosave copy) is on disk.
+  bool Sichern1Click(QObject* Sender);
+  bool Sichernunter1Click(QObject* Sender);
+  // The close query; CanClose false keeps the program running.
+  void FormCloseQuery(QObject* Sender, bool& CanClose);
+  // Stores the working state in the settings file.
+  void Aufraeumen();
+  void Reset1Click(QObject* Sender);
+  void Beenden1Click(QObject* Sender);
+  void Menspeichern1Click(QObject* Sender);
+
+  // ---- Stored views (fenster_views.cpp)
+  void BuildViewCommands();
+  // "Ansicht &definieren...": shows the dialog "Ansicht definieren".
+  void Ansichtmerken1Click(QObject* Sender);
+  // A tab of the stored views was chosen.
+  void ansichtencontrolChange(QObject* Sender);
+  void ClearStoredViews() override;
+
+  // ---- View switches (fenster_viewswitches.cpp)
+  void BuildViewSwitchCommands();
+  // A plain switch by its menu item ("Flchen1"): toggled, redrawn, marked.
+  void ViewSwitchClick(const std::string& item);
+  // The same from its mirrored tool button; false for other buttons.
+  bool ViewSwitchButtonClick(const std::string& button);
+  void SetViewCheck(const char* item, bool on);
+  void Hilfslinien2Click(QObject* Sender);
+  void Hilfslinie1Click(QObject* Sender);  // F7
+  void Linien1Click(QObject* Sender);
+  void Projektdaten1Click(QObject* Sender);
+  void Layoutansicht1Click(QObject* Sender) override;
+  void Normalansicht1Click(QObject* Sender);
+  // Sheet view on or off with its menu items and the Home shortcut.
+  void SheetView(bool on, bool fromNormalItem);
+  void Blattrand1Click(QObject* Sender);
+  void HeftrandClick(QObject* Sender);
+  void Raster3Click(QObject* Sender);
+  void Lineal1Click(QObject* Sender);
+  void Fadenkreuz1Click(QObject* Sender);
+  void Fadenkreuz2Click(QObject* Sender);  // F6
+  void Referenzpunkt1Click(QObject* Sender);
+  // "&Kartesisch" (1), "&Polar" (2) and "K&eine" (0).
+  void CoordinateDisplayClick(uint8_t mode);
+  void Grenangaben1Click(QObject* Sender);
+
+  // ---- Coordinate entry (fenster_coordentry.cpp)
+  void BuildCoordinateEntry();
+  // "Numerische Eingabe " (and F2): shows or hides the panel.
+  void ToolButton83Click(QObject* Sender);
+  void Tastatureingabeeinblenden();
+  // Lays the panel out for the drawing mode and the click phase.
+  void LayoutCoordinateInput() override;
+  // Proposes the cursor position in the fields of the phase.
+  void RefreshCoordinateInput();
+  // OK: the typed point goes to the tool as a click of the phase.
+  void ApplyCoordinateInput(QObject* Sender);
+  void Button2Click(QObject* Sender);
+  // Cancel: the running input ends as by the right button.
+  void BitBtn2Click(QObject* Sender);
+  // A typed field changed: the tool previews the typed point.
+  void x1eingabeChange(QObject* Sender);
+  void x1eingabeEnter(QObject* Sender);
+  // nowFocused: the control that has the focus after leaving (nullptr: none).
+  void x1eingabeExit(QObject* Sender, QWidget* nowFocused);
+  void CheckBox1Click(QObject* Sender);
+  void KoordinateneingabeExit(QObject* Sender);
+  // The program-wide Enter command.
+  void Tastatur1Click(QObject* Sender);
+  // False (with a message, the field focused) when a shown field holds no number.
+  bool TypedFieldsReadable(std::initializer_list<QLineEdit*> fields);
+
+  // ---- Context menu and symbol drag (fenster_contextmenu.cpp)
+  void BuildContextMenuEntries();
+  // Adapts the entries of Kontextmenu to the picked object and the selection.
+  void BuildObjectContextMenu();
+  // The first move of a symbol dragged from the catalogue: the symbol is read
+  // in as the selection, which follows the pointer in mode 119.
+  void BeginSymbolDragInsert(QObject* Sender);
+
   // ---- Controls other modules reach
   QComboBox* ComboBox9 = nullptr;   // pen box of the attribute bar
   QComboBox* ComboBox6 = nullptr;   // line-style box of the attribute bar
@@ -549,3 +674,7 @@ inline TFenster* Fenster = nullptr;
 
 // The shift state of a Qt mouse event.
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+// The virtual-key code of a Qt key (keypad: the key comes from the numeric pad); 0 for others.
+int VirtualKeyOf(int qtKey, bool keypad);
+// Writes the "Architektur" section of the settings file (sizes in centimetres).
+void SaveArchitectureSettings();

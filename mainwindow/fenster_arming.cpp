@@ -12,6 +12,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/attributecontrols.h"
 #include "state/attributes.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
@@ -38,17 +39,6 @@ void ShowFor(TFenster& w, const char* name, bool shown) {
 bool IsShown(TFenster& w, const char* name) {
   QWidget* c = w.Control(name);
   return c && !c->isHidden();
-}
-
-// The size offset of the line-end markers by the track bar position -2..2.
-uint8_t MarkerSizeOffset(int position) {
-  switch (position) {
-    case -2: return 32;
-    case -1: return 64;
-    case 1: return 96;
-    case 2: return 128;
-    default: return 0;
-  }
 }
 
 // Step 10 of the arming: the option controls of the mode.
@@ -158,6 +148,8 @@ void TFenster::startparameter() {
       canvas.SetPenWidth(1);
     }
     // The coordinate entry panel is laid out for the mode when it is shown.
+    if (QWidget* panel = Control("Koordinateneingabe"); panel && !panel->isHidden())
+      LayoutCoordinateInput();
     const int64_t now = platform::TickCount();
     if (now > gLastStoreCheckTime + 15000) {
       CheckDrawingStructure();
@@ -235,8 +227,6 @@ void TFenster::pfeilaktiv() {
 
 void TFenster::funktionaus() { gDrawingMode = kModeNone; }
 
-// Autosave runs from the arming; its rules come with the timers and autosave.
-void TFenster::autosave() {}
 
 // The coordinate display is not built yet. (The cursor confinement and the
 // selection frame are in fenster_frame.cpp.)

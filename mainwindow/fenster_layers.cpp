@@ -16,6 +16,8 @@
 #include "commands/layersort.h"
 #include "commands/sheets.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/attributecontrols.h"
+#include "mainwindow/storedviews.h"
 #include "mainwindow/dialogs.h"
 #include "state/display.h"
 #include "state/tools.h"
@@ -45,7 +47,12 @@ void TFenster::ClickSubLayerMenuItem(int subLayer) {
   if (QAction* item = SubLayerMenuItem(subLayer)) item->trigger();
 }
 
-void TFenster::DrawingFileLoaded(bool hatchFilesRecreated) { ShowLayerAndSheetTables(); }
+void TFenster::DrawingFileLoaded(bool hatchFilesRecreated) {
+  ShowDrawingWorkspace();
+  ShowLayerAndSheetTables();
+  // The reader has put the drawing's stored views into their slots.
+  RefreshViewTabs();
+}
 
 void TFenster::BuildLayerCommands() {
   // Through the window variable, which the window empties when it goes.

@@ -354,6 +354,7 @@ void TFenster::RightPress(QObject* Sender, int X, int Y) {
     gPoint1X = X;
     gPoint1Y = Y;
     gSkipNextClick = 1;
+    if (picked || gSelectionPresent) BuildObjectContextMenu();
     PopupDrawingMenu(picked || gSelectionPresent ? Kontextmenu : Kontextmenu2, X, Y);
   }
   // The tools' previews draw in XOR again afterwards (the canvas comes with the redraw).
@@ -417,7 +418,7 @@ void TFenster::ZeichenflaecheMouseMove(QObject* Sender, TShiftState Shift, int X
         gDragRedoTop = gRedoTop;
         clr();
         gSymbolDragActive = 1;
-        // The insertion itself comes with the symbol drag (drag and drop issue).
+        BeginSymbolDragInsert(this);
         gExpectPoint1 = 0;
         gExpectPoint2 = 1;
         gCrosshairX = gCrosshairY = -1;

@@ -23,6 +23,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/attributecontrols.h"
 #include "files/drawingfile.h"
 #include "state/attributes.h"
 #include "mainwindow/dialogs.h"

@@ -286,6 +286,8 @@ void TFenster::ShowCoordinateStatus() {
   SetStatusText("  " + gStatusField1 + "   " + gStatusField2 + "   " + gStatusField3 + "   " +
                 gStatusField4 + "   " + gStatusField5);
   if (statusanzeige) statusanzeige->repaint();
+  // The coordinate entry panel proposes the same point.
+  RefreshCoordinateInput();
 }
 
 void TFenster::koordinaten() { ShowCoordinateStatus(); }

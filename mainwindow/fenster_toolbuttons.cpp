@@ -977,24 +977,16 @@ void TFenster::ToolButtonClick(const std::string& name) {
     }
     return;
   }
-  // Visibility buttons: each inverts its view switch and shows it.
-  const std::pair<const char*, uint8_t*> views[] = {
-      {"ToolButton10", &gRulersShown},      {"ToolButton12", &gShowConstructionLines},
-      {"ToolButton14", &gShowFills},        {"ToolButton15", &gShowHatches},
-      {"ToolButton16", &gShowTexts},        {"ToolButton17", &gShowDimensions},
-      {"ToolButton18", &gShowBitmaps},      {"ToolButton19", &gShowPenWidthsAndColours},
-      {"ToolButton84", &gShowSymbols},      {"ToolButton152", &gShowGradients},
-      {"ToolButton178", &gShowTextures}};
-  for (const auto& [viewButton, sw] : views) {
-    if (name != viewButton) continue;
-    *sw = *sw ? 0 : 1;
-    // Guide lines stay visible while the guide-line tools are chosen.
-    if (sw == &gShowConstructionLines && Button("Toolbutton160")->isChecked()) *sw = 1;
-    if (sw == &gRulersShown) ShowRulerPanels();
-    Figurzeichnen();
-    button->setChecked(*sw != 0);
+  // Visibility buttons: each runs the view switch of its menu item.
+  if (name == "ToolButton12") {
+    Hilfslinien2Click(button);
     return;
   }
+  if (name == "ToolButton10") {
+    Lineal1Click(button);
+    return;
+  }
+  ViewSwitchButtonClick(name);
 }
 
 void TFenster::ToolButtonRightClick(const std::string& name) {

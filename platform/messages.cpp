@@ -29,7 +29,8 @@ MsgResult ShowMessage(MsgType type, const std::string& text, MsgButtons buttons,
     switch (buttons) {
       case MsgButtons::Ok: return MsgResult::Ok;
       case MsgButtons::OkCancel:
-      case MsgButtons::YesNoCancel: return MsgResult::Cancel;
+      case MsgButtons::YesNoCancel:
+      case MsgButtons::YesNoCancelHelp: return MsgResult::Cancel;
       case MsgButtons::YesNo: return MsgResult::No;
     }
   }
@@ -50,14 +51,20 @@ MsgResult ShowMessage(MsgType type, const std::string& text, MsgButtons buttons,
     case MsgButtons::YesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
+    case MsgButtons::YesNoCancelHelp:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel |
+                             QMessageBox::Help);
+      break;
   }
   if (auto* b = box.button(QMessageBox::Yes)) b->setText("&Ja");
   if (auto* b = box.button(QMessageBox::No)) b->setText("&Nein");
   if (auto* b = box.button(QMessageBox::Cancel)) b->setText("Abbrechen");
+  if (auto* b = box.button(QMessageBox::Help)) b->setText("&Hilfe");
   switch (box.exec()) {
     case QMessageBox::Yes: return MsgResult::Yes;
     case QMessageBox::No: return MsgResult::No;
     case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Help: return MsgResult::Help;
     default: return MsgResult::Ok;
   }
 }

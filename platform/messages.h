@@ -10,8 +10,10 @@
 namespace platform {
 
 enum class MsgType { Warning, Error, Information, Confirmation };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MsgResult { Ok, Cancel, Yes, No };
+// YesNoCancelHelp: the Help button answers Help and the caller shows its
+// topic and asks again.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoCancelHelp };
+enum class MsgResult { Ok, Cancel, Yes, No, Help };
 
 struct MessageRecord {
   MsgType type;

@@ -60,3 +60,6 @@ inline uint8_t gAutosaveRunning = 0;
 inline std::string gLastAutosaveFile;
 inline std::string gLastAutosaveBackup;
 inline int32_t gAutosaveCount = 0;
+// Set by "Zeichnung speichern unter" when the user cancels its dialog;
+// the close query clears it first and refuses to close when it is set.
+inline uint8_t gSaveCancelled = 0;

@@ -1,6 +1,9 @@
 // Start values of the interaction state.
 #include "state/tools.h"
 
+#include <algorithm>
+#include <iterator>
+
 void ResetRememberedTools() {
   gLastDrawingTool = kModeLine;
   gLastAreaTool = kModeAreaPolygon;
@@ -51,6 +54,10 @@ void ResetToolState() {
   gLastStoreCheckTime = 0;
   gAppReady = gRedrawPending = 0;
   gOptionFieldEditing = 0;
+  std::fill(std::begin(gOptionFieldSavedValues), std::end(gOptionFieldSavedValues), 0.0);
+  gDragging = 0;
+  gSymbolInsertPoint = 1;
+  gSymbolInsertAngle = 0.0f;
   gFillMode = 1;
   gLastAutosaveTime = 0;
   gHelpContext = 0;

@@ -129,6 +129,16 @@ inline uint8_t gAppReady = 0;
 inline uint8_t gRedrawPending = 0;
 // A numeric spin field of the option bars has the focus.
 inline uint8_t gOptionFieldEditing = 0;
+// The values the option spin fields had when they got the focus, by field
+// (FSpinEdit1 at 0 .. FSpinEdit19 at 18): Esc writes them back.
+inline double gOptionFieldSavedValues[19] = {};
+// 1 while a file or a text is dragged onto the main window: autosave waits.
+inline uint8_t gDragging = 0;
+// Where a symbol dragged from the catalogue is held: 1 its centre, 2 its own
+// origin, 3 its right edge at the origin's height, 4 its bottom edge at the
+// origin's x, 5 its right-bottom corner; and its turn in degrees (0 none).
+inline uint8_t gSymbolInsertPoint = 1;
+inline float gSymbolInsertAngle = 0.0f;
 
 // The fill of new filled shapes: 1 solid, 2 hatched with outline, 3 hatched,
 // 4 solid with outline, 5 textured, 6 textured with outline.

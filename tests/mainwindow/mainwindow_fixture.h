@@ -26,6 +26,7 @@
 #include "platform/numbers.h"
 #include "settings/settingsfile.h"
 #include "state/settings.h"
+#include "state/window.h"
 
 // The temporary program folder of the test run, ending in "/".
 inline std::string& TestProgramFolder() {
@@ -49,6 +50,8 @@ inline void UseTestFolders() {
   platform::SetRegistryFile(TestRegistryFile());
   QFile::remove(QString::fromStdString(TestSettingsFile()));
   QFile::remove(QString::fromStdString(TestRegistryFile()));
+  // A drawing an earlier test changed would make closing the window ask.
+  gDrawingChanged = 0;
 }
 
 // Writes a key of the test settings file.

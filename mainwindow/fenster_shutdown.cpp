@@ -1,0 +1,291 @@
+// Ending the program in order: the close query (save the drawing first or
+// not, delete the autosave copies), storing the working state in the
+// settings file, and the restart with the argument "RESET". Also the two
+// save commands that the close query, the restart and the autosave run.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QRadioButton>
+#include <QThread>
+
+#include "architecture/architecturetool.h"
+#include "files/savedrawing.h"
+#include "kernel/texts.h"
+#include "kernel/undo.h"
+#include "kernel/undostate.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
+#include "mainwindow/settingspass.h"
+#include "mainwindow/shutdown.h"
+#include "platform/inifile.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "settings/settingsfile.h"
+#include "settings/viewfit.h"
+#include "state/attributes.h"
+#include "state/display.h"
+#include "state/files.h"
+#include "state/folders.h"
+#include "state/layers.h"
+#include "state/settings.h"
+#include "state/tools.h"
+#include "state/window.h"
+
+namespace {
+
+TSaveFileChooser& Chooser() {
+  static TSaveFileChooser chooser;
+  return chooser;
+}
+
+TProgramStarter& Starter() {
+  static TProgramStarter starter;
+  return starter;
+}
+
+std::vector<QAbstractButton*> ButtonsOf(const TFenster& w, const int* numbers, int count) {
+  std::vector<QAbstractButton*> buttons;
+  for (int i = 0; i < count; ++i) buttons.push_back(w.Button("ToolButton" + std::to_string(numbers[i])));
+  return buttons;
+}
+
+void RemoveIfExists(const std::string& path) {
+  if (!path.empty()) QFile::remove(QString::fromStdString(path));
+}
+
+}  // namespace
+
+void SetSaveFileChooser(TSaveFileChooser chooser) { Chooser() = std::move(chooser); }
+void SetProgramStarter(TProgramStarter starter) { Starter() = std::move(starter); }
+
+// ---------------------------------------------------------------------------
+// Save commands
+
+bool TFenster::Sichern1Click(QObject*) {
+  // A drawing opened from a damaged file must not be written over with less.
+  if (gSaveNeedsName == 1 && gAutosaveRunning == 0) return Sichernunter1Click(this);
+  // The writer reports its own failures.
+  return SaveDrawing();
+}
+
+bool TFenster::Sichernunter1Click(QObject*) {
+  const std::string proposal =
+      SaveAsProposal(gSaveDialogFileName.empty() ? std::string("Zeichnung1") : gSaveDialogFileName);
+  std::string name;
+  if (Chooser()) {
+    name = Chooser()(proposal);
+  } else {
+    name = QFileDialog::getSaveFileName(this, "Zeichnung speichern unter",
+                                        QString::fromStdString(proposal),
+                                        "Kelvora-Zeichnung (*.krz *.KRZ)")
+               .toStdString();
+  }
+  if (name.empty()) {
+    gSaveCancelled = 1;
+    return false;
+  }
+  const std::string previous = gSaveDialogFileName;
+  gSaveDialogFileName = name;
+  const bool saved = SaveDrawing();
+  // The writer has reported the failure; the drawing keeps its old name,
+  // since it has not been written under the new one.
+  if (!saved && gAutosaveRunning == 0) gSaveDialogFileName = previous;
+  return saved;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TFenster::BuildShutdownCommands() {
+  // "&Beenden" (Alt+F4) and "Reset" (Alt+Backspace), unless the menus made them.
+  auto command = [this](const char* name, const char* caption, const QKeySequence& key,
+                        void (TFenster::*handler)(QObject*)) {
+    if (Action(name)) return;
+    QAction* a = AddAction(name, QString::fromUtf8(caption));
+    a->setShortcut(key);
+    addAction(a);
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(this); });
+  };
+  command("Beenden1", "&Beenden", QKeySequence(Qt::ALT | Qt::Key_F4), &TFenster::Beenden1Click);
+  command("Reset1", "Reset", QKeySequence(Qt::ALT | Qt::Key_Backspace), &TFenster::Reset1Click);
+}
+
+// ---------------------------------------------------------------------------
+// Close query
+
+bool TFenster::SaveBeforeLeaving() {
+  QAction* save = Action("Sichern1");
+  const bool named = save ? save->isEnabled() : gSaveCommandEnabled == 1;
+  return named ? Sichern1Click(this) : Sichernunter1Click(this);
+}
+
+void TFenster::FormCloseQuery(QObject*, bool& CanClose) {
+  gSaveCancelled = 0;
+  toolboxcursor();
+  const int exitMode = gSaveOptions.AtProgramEnd;
+  // Whether the drawing is now on disk or may be given up.
+  bool drawingSettled = true;
+  if (gDrawingChanged == 0 || exitMode == kExitDoNotSave) {
+    CanClose = true;
+  } else if (exitMode == kExitAsk) {
+    platform::MsgResult answer;
+    do {
+      answer = platform::ShowMessage(platform::MsgType::Confirmation, gMsgAskSaveDrawing,
+                                     platform::MsgButtons::YesNoCancelHelp);
+      if (answer == platform::MsgResult::Help) ShowHelpTopic(1001);
+    } while (answer == platform::MsgResult::Help);
+    if (answer == platform::MsgResult::Yes) {
+      drawingSettled = SaveBeforeLeaving();
+      CanClose = true;
+    } else {
+      CanClose = answer == platform::MsgResult::No;
+    }
+  } else {
+    drawingSettled = SaveBeforeLeaving();
+    CanClose = true;
+  }
+  if (gSaveCancelled == 1) CanClose = false;
+  // A save that failed must not end the program: the drawing would be lost.
+  if (!drawingSettled) CanClose = false;
+  if (!CanClose) return;
+
+  if (gSaveOptions.DeleteAutosaveFile && gRasterAbort == 0 && gEmergencySave == 0) {
+    RemoveIfExists(gLastAutosaveFile);
+    RemoveIfExists(gLastAutosaveBackup);
+  }
+  try {
+    Aufraeumen();
+  } catch (...) {
+  }
+  Menspeichern1Click(this);
+}
+
+void TFenster::Beenden1Click(QObject*) {
+  if (IsContextHelpMode()) {
+    ShowHelpTopic(10114);
+    EndContextHelpMode();
+    return;
+  }
+  close();
+}
+
+void TFenster::Menspeichern1Click(QObject*) {
+  // The user macro menus are saved by the macro subsystem's own command.
+  if (QAction* save = Action("Menspeichern1")) save->trigger();
+}
+
+// ---------------------------------------------------------------------------
+// Working state
+
+void TFenster::Aufraeumen() {
+  DeleteTemporaryFiles();
+  SaveMainWindowSettings("FangenButtons", ButtonsOf(*this, kFangenButtons, 9), 9);
+
+  TConstructionLineOpt guides;
+  LoadConstructionLineOptions(guides);
+  guides.Kind = gGuideStyle;
+  guides.Movable = gGuideMovable == 1;
+  guides.Colour = gGuideColour;
+  SaveConstructionLineOptions(guides);
+
+  TToolOpt tools;
+  LoadToolSettings(tools);
+  tools.FilletRadius = gFilletRadius;
+  tools.ChamferLength = gChamferLength;
+  tools.BlinkMode = gBlinkMode == 1;
+  tools.Colour = gHighlightColour;
+  tools.OnlyActive = false;
+  SaveToolSettings(tools);
+
+  SavePenAssignments("SichtbarButtons", ButtonsOf(*this, kSichtbarButtons, 11), 11);
+
+  std::string recent[6];
+  for (size_t i = 0; i < 6 && i < gRecentFiles.size(); ++i) recent[i] = gRecentFiles[i];
+  SaveRecentFiles(recent, 6);
+
+  TDrawingAidsOpt aids;
+  LoadDrawingAids(aids);
+  aids.CoordinatesIn = gCoordinateDisplayMode;
+  aids.SizeDisplay = gShowSizes == 1;
+  aids.Crosshair = gCrosshairOption == 1;
+  aids.ReferencePoint = gShowReferencePoint == 1;
+  aids.OriginVisible = gOriginMarkerShown == 1;
+  aids.SheetBorder = gSheetBorderShown == 1;
+  aids.FilingMarginLeft = gFilingMarginLeft == 1;
+  aids.LayoutMode = gSheetFrameShown == 1;
+  aids.EditedDimensions = gHighlightEditedDimensions == 1;
+  aids.Groups = gShowSymbols == 1;
+  aids.ProjectData = gSubstitutePlaceholders == 0;
+  aids.PrimaryColour = gCurrentColour;
+  aids.SecondaryColour = gFillColour;
+  // The program always starts without the orthogonal constraint.
+  aids.Orthogonal = false;
+  SaveDrawingAids(aids);
+
+  TDefaultPaths paths;
+  LoadDefaultPaths(paths);
+  paths.Symbols = gSymbolCatalogueFolder;
+  paths.Textures = gTextureFolder;
+  SaveDefaultPaths(paths);
+
+  SaveGreyDisplaySettings(gGreyInactiveSubLayers, gGreyInactiveLayers);
+  SaveUndoStepCount(static_cast<uint8_t>(gUndoLimit));
+  SaveArchitectureSettings();
+}
+
+void SaveArchitectureSettings() {
+  const std::string fileName = SettingsFileName();
+  if (fileName.empty()) return;
+  platform::IniFile ini(fileName);
+  // Centimetres, in the system's number format.
+  ini.WriteString("Architektur", "Wand", platform::FloatToText(gWallWidthSetting / 10));
+  ini.WriteString("Architektur", "Tür", platform::FloatToText(gDoorWidthSetting / 10));
+  ini.WriteString("Architektur", "Fenster", platform::FloatToText(gWindowWidthSetting / 10));
+  bool hatched = true;
+  if (Fenster)
+    if (auto* r = qobject_cast<QRadioButton*>(Fenster->Control("RadioButton6")))
+      hatched = r->isChecked();
+  ini.WriteBool("Architektur", "Schraffur", hatched);
+  ini.UpdateFile();
+}
+
+// ---------------------------------------------------------------------------
+// Restart
+
+void TFenster::Reset1Click(QObject*) {
+  if (gFileTransferActive) return;
+  SetStatusText("Das Programm wird neu gestartet...");
+  pause(1);
+  if (gDrawingChanged == 1) {
+    gSaveCancelled = 0;
+    // The new instance reopens the drawing from its file: without a good
+    // save there is nothing to reopen, and the changes would be lost.
+    if (!SaveBeforeLeaving() || gSaveCancelled == 1) {
+      SetStatusText("");
+      return;
+    }
+  }
+  try {
+    Aufraeumen();
+    Menspeichern1Click(this);
+  } catch (...) {
+  }
+  const std::string program =
+      gProgramFile.empty() ? QCoreApplication::applicationFilePath().toStdString() : gProgramFile;
+  if (Starter())
+    Starter()(program, "RESET");
+  else
+    QProcess::startDetached(QString::fromStdString(program), {QStringLiteral("RESET")});
+  // Ending here runs no close query.
+  gTerminateRequested = 1;
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+      },
+      Qt::QueuedConnection);
+}

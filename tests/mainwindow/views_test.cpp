@@ -1,0 +1,181 @@
+// Stored views: the record's layout, storing and calling back a view from
+// the menu, its shortcut and the tabs, the dialog "Ansicht definieren", and
+// a view kept through saving and opening the drawing.
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <cstddef>
+
+#include "files/opendrawing.h"
+#include "files/savedrawing.h"
+#include "kernel/objectstore.h"
+#include "kernel/undo.h"
+#include "mainwindow/projektmanager_unit.h"
+#include "mainwindow/storedviews.h"
+#include "mainwindow_fixture.h"
+#include "state/attributes.h"
+#include "state/display.h"
+#include "state/drawing.h"
+#include "state/files.h"
+#include "state/layers.h"
+#include "state/window.h"
+
+TEST(ViewRecord, FieldsLieAtTheirOffsets) {
+  struct Case {
+    size_t offset, expected;
+  } cases[] = {
+      {offsetof(TViewRecord, OriginX), 0},           {offsetof(TViewRecord, OriginY), 4},
+      {offsetof(TViewRecord, Zoom), 8},              {offsetof(TViewRecord, ShowAreas), 16},
+      {offsetof(TViewRecord, ShowRasterImages), 20}, {offsetof(TViewRecord, SheetBorderShown), 22},
+      {offsetof(TViewRecord, SubstitutePlaceholders), 26}, {offsetof(TViewRecord, LayerShown), 27},
+      {offsetof(TViewRecord, SubLayerShown), 91},    {offsetof(TViewRecord, LayerDisplayMode), 4187},
+      {offsetof(TViewRecord, SubLayerDisplayMode), 4188}, {offsetof(TViewRecord, ActiveSubLayer), 4252},
+      {offsetof(TViewRecord, CurrentSubLayer), 4316}, {offsetof(TViewRecord, CurrentLayer), 4317},
+      {offsetof(TViewRecord, Sheet), 4318},          {offsetof(TViewRecord, FilingMarginLeft), 4319}};
+  for (const Case& c : cases) EXPECT_EQ(c.offset, c.expected);
+  EXPECT_EQ(sizeof(TViewRecord), 4320u);
+}
+
+namespace {
+
+class ViewsTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Start();
+    ClearStoredViews();
+  }
+  void TearDown() override {
+    ClearStoredViews();
+    gDrawingChanged = 0;
+    MainWindowTest::TearDown();
+  }
+  QWidget* Panel() { return window->Control("Ansichtenpanel"); }
+  // Defines view n with the dialog: its row, a description, OK.
+  void DefineWithDialog(int n, const std::string& name) {
+    Projektmanager->show();
+    Projektmanager->RadioButton[n]->click();
+    Projektmanager->Edit[n]->setText(QString::fromStdString(name));
+    Projektmanager->Button25->click();
+  }
+};
+
+}  // namespace
+
+TEST_F(ViewsTest, StoredViewIsCalledBackFromMenuShortcutAndTab) {
+  EXPECT_TRUE(Panel()->isHidden());
+  EXPECT_FALSE(window->Action("Ansicht1aufrufen1")->isVisible());
+
+  gZoom = 0.5;
+  gViewOriginX = 1200;
+  gViewOriginY = 3400;
+  gShowHatches = 0;
+  gSubstitutePlaceholders = 0;
+  DefineWithDialog(1, "Grundriss");
+  EXPECT_EQ(gViewNames[1], "Grundriss");
+  EXPECT_FALSE(Panel()->isHidden());
+  ASSERT_EQ(window->ansichtencontrol->count(), 2);
+  EXPECT_EQ(window->ansichtencontrol->tabText(0).toStdString(), "Freie Ansicht");
+  EXPECT_EQ(window->ansichtencontrol->tabText(1).toStdString(), "Grundriss");
+  QAction* item = window->Action("Ansicht1aufrufen1");
+  EXPECT_TRUE(item->isVisible());
+  EXPECT_EQ(item->text().toStdString(), "Grundriss");
+  EXPECT_EQ(item->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F1));
+  EXPECT_EQ(window->Action("Ansicht12aufrufen1")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F12));
+  EXPECT_TRUE(window->Action("Ansicht13aufrufen1")->shortcut().isEmpty());
+
+  // Elsewhere, then back by each of the three ways.
+  auto elsewhere = [] {
+    gZoom = 2;
+    gViewOriginX = 100;
+    gViewOriginY = 100;
+    gShowHatches = 1;
+    gSubstitutePlaceholders = 1;
+  };
+  auto isBack = [this](const char* how) {
+    EXPECT_DOUBLE_EQ(gZoom, 0.5) << how;
+    EXPECT_DOUBLE_EQ(gViewOriginX, 1200) << how;
+    EXPECT_DOUBLE_EQ(gViewOriginY, 3400) << how;
+    EXPECT_EQ(gShowHatches, 0) << how;
+    EXPECT_TRUE(window->Action("Projektdaten1")->isChecked()) << how;
+    EXPECT_FALSE(window->Button("ToolButton15")->isChecked()) << how;
+  };
+  elsewhere();
+  item->trigger();
+  isBack("menu");
+  elsewhere();
+  window->ansichtencontrol->setCurrentIndex(0);  // "Freie Ansicht" changes nothing
+  EXPECT_DOUBLE_EQ(gZoom, 2);
+  window->ansichtencontrol->setCurrentIndex(1);
+  isBack("tab");
+  elsewhere();
+  ActivateView(1);
+  isBack("ActivateView");
+
+  // Emptying the description with "Löschen" and OK undefines the view.
+  Projektmanager->show();
+  Projektmanager->RadioButton[1]->click();
+  Projektmanager->Button1->click();
+  Projektmanager->Button25->click();
+  EXPECT_TRUE(gViewNames[1].empty());
+  EXPECT_TRUE(Panel()->isHidden());
+  EXPECT_FALSE(item->isVisible());
+}
+
+TEST_F(ViewsTest, DialogSelectsTheFirstUndefinedRow) {
+  for (int n = 1; n <= 23; ++n) gViewNames[n] = "Ansicht " + std::to_string(n);
+  Projektmanager->show();
+  EXPECT_TRUE(Projektmanager->RadioButton[24]->isChecked());
+  EXPECT_EQ(Projektmanager->Edit[7]->text().toStdString(), "Ansicht 7");
+  EXPECT_FALSE(Projektmanager->Button25->isEnabled());
+  Projektmanager->Edit[24]->setText("Schnitt");
+  EXPECT_TRUE(Projektmanager->Button25->isEnabled());
+  Projektmanager->Button26->click();  // cancelled: nothing taken over
+  EXPECT_TRUE(gViewNames[24].empty());
+  // With all 24 defined the dialog takes row 1.
+  gViewNames[24] = "Schnitt";
+  Projektmanager->show();
+  EXPECT_TRUE(Projektmanager->RadioButton[1]->isChecked());
+  Projektmanager->close();
+}
+
+TEST_F(ViewsTest, LayerWithoutNameIsNotMadeActive) {
+  gLayerNames[1] = "Ebene 1";
+  gSubLayerNames[1][1] = "Unterebene 1";
+  gCurrentLayer = 1;
+  gCurrentSubLayer = 1;
+  gViewNames[2] = "Dach";
+  StoreCurrentView(2);
+  gViews[2].CurrentLayer = 5;
+  gLayerNames[5].clear();
+  RefreshViewTabs();
+  ActivateView(2);
+  EXPECT_EQ(gCurrentLayer, 1);
+  ActivateView(9);  // undefined: nothing
+}
+
+TEST_F(ViewsTest, ViewSurvivesSavingAndOpening) {
+  BeginUndoStep();
+  AddLine(0, 10, 10, 200, 120);
+  StampNewObject(gObjectCount);
+  gZoom = 0.25;
+  gViewOriginX = 2500;
+  gViewOriginY = 4100;
+  gViewNames[1] = "Ansicht Süd";
+  StoreCurrentView(1);
+  const TViewRecord stored = gViews[1];
+  const QString path = QDir(QString::fromStdString(TestProgramFolder())).filePath("views.KRZ");
+  gSaveDialogFileName = path.toStdString();
+  ASSERT_TRUE(SaveDrawing());
+
+  ClearStoredViews();
+  ASSERT_TRUE(OpenDrawingByExtension(path.toStdString()));
+  EXPECT_EQ(gViewNames[1], "Ansicht Süd");
+  EXPECT_EQ(std::memcmp(&gViews[1], &stored, sizeof stored), 0);
+  ASSERT_EQ(window->ansichtencontrol->count(), 2);
+  EXPECT_EQ(window->ansichtencontrol->tabText(1).toStdString(), "Ansicht Süd");
+  EXPECT_TRUE(window->Action("Ansicht1aufrufen1")->isVisible());
+}
