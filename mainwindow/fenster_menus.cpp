@@ -144,6 +144,10 @@ const std::vector<TMenuRow>& MenuRows() {
            if (Projektdaten) Projektdaten->exec();
          },
          "", 0},
+        {1, "Drucken1", "&Drucken...", "Ctrl+P", 10112, [](TFenster& w) { w.Drucken1Click(false); },
+         "", 0},
+        {1, "Angepastdrucken1", "An&gepasst drucken...", "", 10115,
+         [](TFenster& w) { w.Drucken1Click(true); }, "", 0},
         {1, "N2", nullptr, "", 0, nullptr, "", kHidden},
         {1, "Datei11", "Datei1", "", 18000, [](TFenster&) { RecentFile(1); }, "", kHidden},
         {1, "Datei21", "Datei2", "", 18000, [](TFenster&) { RecentFile(2); }, "", kHidden},

@@ -54,6 +54,8 @@ std::vector<ItemExpectation> Expectations() {
       {"Sichern1", "Zeichnung &speichern", "Ctrl+S", "000", true},
       {"Sichernunter1", "Zeichnung speichern &unter...", "", "111", true},
       {"Projektdatenbearbeiten1", "Zeichnungsin&formationen...", "Ctrl+I", "111", true},
+      {"Drucken1", "&Drucken...", "Ctrl+P", "111", true},
+      {"Angepastdrucken1", "An&gepasst drucken...", "", "111", true},
       {"Datei11", "Datei1", "", "000", false},
       {"Datei21", "Datei2", "", "000", false},
       {"Datei31", "Datei3", "", "000", false},
