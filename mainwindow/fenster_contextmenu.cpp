@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "editing/objectinfo.h"
 #include "files/symbolfile.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
@@ -54,6 +55,8 @@ void TFenster::BuildContextMenuEntries() {
   }
   Action("Einfgen2")->setVisible(false);
   Action("Zusatzinformationen1")->setVisible(false);
+  // "Information..." opens the information dialog of the object under the menu.
+  connect(Action("Information1"), &QAction::triggered, this, [] { ShowObjectInformation(); });
 }
 
 void TFenster::BuildObjectContextMenu() {
