@@ -91,7 +91,14 @@ void TFenster::BuildLayerCommands() {
     return menu;
   };
 
-  QMenu* ebenen = menuBar()->addMenu("&Ebenen");
+  // The layer menus stand before "&Symbole" in the menu bar.
+  QAction* symbols = HasAction("Symbole1") ? Action("Symbole1") : nullptr;
+  auto barMenu = [this, symbols](const char* title) {
+    auto* menu = new QMenu(QString::fromUtf8(title), this);
+    menuBar()->insertMenu(symbols, menu);
+    return menu;
+  };
+  QMenu* ebenen = barMenu("&Ebenen");
   ebenen->setObjectName("Planteile1");
   QMenu* layers = submenu(ebenen, "&Aktuelle Ebene", LayerMenuItem);
   layers->menuAction()->setObjectName("AktuellerPlanteil1");
@@ -106,7 +113,7 @@ void TFenster::BuildLayerCommands() {
   hidden("AktuelleEbeneschtzen1", "Aktuelle Ebene schützen", -1, QKeySequence("Ctrl+Alt+E"),
          AktuelleEbeneschtzen1Click);
 
-  QMenu* unterebenen = menuBar()->addMenu("&Unterebenen");
+  QMenu* unterebenen = barMenu("&Unterebenen");
   unterebenen->setObjectName("Folien1");
   QMenu* subLayers = submenu(unterebenen, "&Aktuelle Unterebene", SubLayerMenuItem);
   subLayers->menuAction()->setObjectName("Aktivieren1");
@@ -119,7 +126,7 @@ void TFenster::BuildLayerCommands() {
   hidden("AktuelleUnterebeneschtzen1", "Aktuelle Unterebene schützen", -1,
          QKeySequence("Ctrl+Alt+U"), AktuelleUnterebeneschtzen1Click);
 
-  QMenu* blaetter = menuBar()->addMenu("Blätter");
+  QMenu* blaetter = barMenu("Blätter");
   blaetter->setObjectName("Bltter1");
   QMenu* sheets = submenu(blaetter, "&Aktuelles Blatt", SheetMenuItem);
   sheets->menuAction()->setObjectName("AktuellesBlatt1");

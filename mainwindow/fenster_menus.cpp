@@ -227,6 +227,14 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Auswahlaufhebenauerfralle1", "Auswahl aufheben außer für alle", "", 10610, nullptr, "10010", 0},
         // (the kind rows of "Auswahl aufheben außer für alle" are inserted here)
 
+        // ---- View, symbols, bitmaps and options. The layer, sub-layer and
+        // sheet menus are put in before "&Symbole" by BuildLayerCommands.
+        // A menu that has no item yet is not shown.
+        {0, "Anzeige1", "A&nsicht", "", 0, nullptr, "", 0},
+        {0, "Symbole1", "&Symbole", "", 0, nullptr, "", 0},
+        {0, "Bitmap1", "B&itmaps", "", 0, nullptr, "", 0},
+        {0, "Optionen1", "&Optionen", "", 0, nullptr, "", 0},
+
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
         {1, "NchstesObjektsuchen2", "Nächstes Objekt suchen", "F9", 0, [](TFenster&) { NextObjectCommand(); },
@@ -384,8 +392,9 @@ void TFenster::BuildMenuBar() {
       if (row.flags & kHidden) sep->setVisible(false);
       continue;
     }
-    const bool isMenu = !row.run && row.level < 2 &&
-                        (&row + 1 != MenuRows().data() + MenuRows().size()) && (&row + 1)->level > row.level;
+    const bool isMenu = row.level == 0 || (!row.run && row.level < 2 &&
+                                           (&row + 1 != MenuRows().data() + MenuRows().size()) &&
+                                           (&row + 1)->level > row.level);
     if (isMenu) {
       QMenu* menu = row.level == 0 ? menuBar()->addMenu(QString::fromUtf8(row.caption))
                                    : parent->addMenu(QString::fromUtf8(row.caption));
@@ -420,6 +429,8 @@ void TFenster::BuildMenuBar() {
     const std::string name = row.name;
     connect(a, &QAction::triggered, this, [this, name] { RunMenuItem(name); });
   }
+  for (QAction* top : menuBar()->actions())
+    if (top->menu() && top->menu()->actions().isEmpty()) top->setVisible(false);
   // The delete item's shortcut may be set by the settings (SetDeleteItemShortcut).
   MarkiertenBereich1 = Action("MarkiertenBereich1");
   bereichsfunktionen_inaktiv();
