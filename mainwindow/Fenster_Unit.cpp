@@ -1,6 +1,7 @@
 // The main window and its drawing area: the controls and their arrangement,
 // the two images of the drawing area and the host services the kernel calls.
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/settingsdialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +111,7 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   Fenster = this;
   SetToolWindow(this);
   InstallObjectInformation();
+  InstallSettingsDialogs();
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);

@@ -110,6 +110,8 @@ class TFenster : public QMainWindow,
                 public TCommandWindow {
   Q_OBJECT
  public:
+  // The hatch dialog's current pattern (fenster_settingsdialogs.cpp).
+  bool CurrentHatchPatternName(std::string& name) override;
   explicit TFenster(QWidget* parent = nullptr);
   ~TFenster() override;
 

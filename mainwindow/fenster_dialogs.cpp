@@ -21,6 +21,7 @@
 #include "kernel/selection.h"
 #include "kernel/undo.h"
 #include "mainwindow/programfolders.h"
+#include "mainwindow/settingsdialogs.h"
 #include "state/tools.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -128,7 +129,7 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
          Projektdaten->OnHelp = ShowHelpTopic;
          return static_cast<QWidget*>(Projektdaten);
        }},       {"TPlanteilaktivieren", {}},  {"Tplanteil_name", {}},
-      {"TFolienimport", {}},       {"Tlinien_form", {}},         {"TEingabefenster", [] {
+      {"TFolienimport", {}},       {"Tlinien_form", [] { return NewLineStyleDialog(); }},         {"TEingabefenster", [] {
          Eingabefenster = new TEingabefenster;
          return static_cast<QWidget*>(Eingabefenster);
        }},
@@ -137,7 +138,7 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
          Druckeinstellungen = new TDruckeinstellungen;
          Druckeinstellungen->OnHelp = ShowHelpTopic;
          return static_cast<QWidget*>(Druckeinstellungen);
-       }},  {"Tschraffur_dlg", {}},
+       }},  {"Tschraffur_dlg", [] { return NewHatchDialog(); }},
       {"TVerlaufinformation", {}}, {"TDWG2007Dialog", {}},       {"TDuplikate", {}},
       {"Tzwischenablage", {}},     {"TDarstellung", {}},         {"TEigenschaftendialog", {}},
       {"TSymbolkonverterdialog", {}}, {"TAuswahldialog", {}},    {"TSymbolinfo", {}},
@@ -207,7 +208,7 @@ void TFenster::Zeichnungsstatistik1Click() {
     EndContextHelpMode();
     return;
   }
-  // The drawing statistics dialog comes with the settings dialogs.
+  DrawingStatisticsCommand(*this);
 }
 
 void TFenster::Feedbacksenden1Click() {

@@ -28,6 +28,7 @@
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/settingsdialogs.h"
 #include "state/commands.h"
 #include "state/drawingmodes.h"
 #include "state/files.h"
@@ -139,6 +140,8 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Sichernunter1", "Zeichnung speichern &unter...", "", 10105,
          [](TFenster&) { SaveAsCommand(); }, "", 0},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Projektoptionen1", "&Zeichnungsoptionen...", "", 526, [](TFenster& w) { DrawingOptionsCommand(w); },
+         "", 0},
         {1, "Projektdatenbearbeiten1", "Zeichnungsin&formationen...", "Ctrl+I", 524,
          [](TFenster&) {
            if (Projektdaten) Projektdaten->exec();
@@ -234,6 +237,20 @@ const std::vector<TMenuRow>& MenuRows() {
         {0, "Symbole1", "&Symbole", "", 0, nullptr, "", 0},
         {0, "Bitmap1", "B&itmaps", "", 0, nullptr, "", 0},
         {0, "Optionen1", "&Optionen", "", 0, nullptr, "", 0},
+        // The settings and style dialogs (mainwindow/settingsdialogs.h).
+        {1, "Schraffur1", "Sch&raffuren...", "", 528, [](TFenster& w) { HatchSettingsCommand(w); }, "", 0},
+        {1, "Fangen2", "&Fangen...", "", 507, [](TFenster& w) { SnapSettingsCommand(w); }, "", 0},
+        {1, "Raster2", "&Raster...", "", 527, [](TFenster& w) { GridSettingsCommand(w); }, "", 0},
+        {1, "Darstellung1", "B&ildschirmdarstellung...", "", 505,
+         [](TFenster& w) { DisplaySettingsCommand(w); }, "", 0},
+        {1, "Texturen1", "Te&xturen...", "", 532, [](TFenster& w) { TextureSettingsCommand(w); }, "11010", 0},
+        {1, "Auswahl2", "Aus&wahl...", "", 539, [](TFenster& w) { SelectionScopeCommand(w); }, "", 0},
+        {1, "EigeneLinienstile1", "&Eigene Linienstile...", "", 541,
+         [](TFenster& w) { LineStyleSettingsCommand(w); }, "", 0},
+        {1, "Mehrfachlinien1", "&Mehrfachlinien...", "", 542, [](TFenster& w) { MultiLineSettingsCommand(w); },
+         "", 0},
+        {1, "Zwischenablage1", "Zwischen&ablage...", "", 536,
+         [](TFenster& w) { ClipboardSettingsCommand(w); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},

@@ -53,6 +53,7 @@ std::vector<ItemExpectation> Expectations() {
       {"Zuladen1", "Zuladen...", "", "111", true},
       {"Sichern1", "Zeichnung &speichern", "Ctrl+S", "000", true},
       {"Sichernunter1", "Zeichnung speichern &unter...", "", "111", true},
+      {"Projektoptionen1", "&Zeichnungsoptionen...", "", "111", true},
       {"Projektdatenbearbeiten1", "Zeichnungsin&formationen...", "Ctrl+I", "111", true},
       {"Drucken1", "&Drucken...", "Ctrl+P", "111", true},
       {"Angepastdrucken1", "An&gepasst drucken...", "", "111", true},
