@@ -27,6 +27,7 @@
 #include "kernel/texts.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_objectinfo.h"
+#include "mainwindow/fenster_annotation.h"
 #include "platform/canvas.h"
 #include "state/window.h"
 
@@ -110,6 +111,7 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   Fenster = this;
   SetToolWindow(this);
   InstallObjectInformation();
+  InstallAnnotationCommands();
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);

@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "annotation/dimstyledialog.h"
 #include "commands/editcommands.h"
 #include "commands/filecommands.h"
 #include "commands/layercommands.h"
@@ -234,6 +235,7 @@ const std::vector<TMenuRow>& MenuRows() {
         {0, "Symbole1", "&Symbole", "", 0, nullptr, "", 0},
         {0, "Bitmap1", "B&itmaps", "", 0, nullptr, "", 0},
         {0, "Optionen1", "&Optionen", "", 0, nullptr, "", 0},
+        {1, "Vermaung2", "&Bemaßung...", "", 534, [](TFenster&) { ShowDimensionSettings(); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
