@@ -28,6 +28,7 @@
 #include "kernel/texts.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_objectinfo.h"
+#include "mainwindow/fenster_annotation.h"
 #include "platform/canvas.h"
 #include "state/window.h"
 
@@ -112,6 +113,7 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   SetToolWindow(this);
   InstallObjectInformation();
   InstallSettingsDialogs();
+  InstallAnnotationCommands();
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);

@@ -206,6 +206,8 @@ class TFenster : public QMainWindow,
   // ---- Arming and cancelling tools
   void startparameter() override;
   void clr() override;
+  // The flow-text reflow (annotation/flowtextreflow.h) for the kernel.
+  void ReflowTypedText(int16_t fontHeight, const std::string& fontName) override;
   void toolboxcursor();
   void funktionsabbruch();
   void pfeilaktiv() override;

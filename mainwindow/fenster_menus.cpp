@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "annotation/dimstyledialog.h"
 #include "commands/editcommands.h"
 #include "commands/filecommands.h"
 #include "commands/layercommands.h"
@@ -251,6 +252,7 @@ const std::vector<TMenuRow>& MenuRows() {
          "", 0},
         {1, "Zwischenablage1", "Zwischen&ablage...", "", 536,
          [](TFenster& w) { ClipboardSettingsCommand(w); }, "", 0},
+        {1, "Vermaung2", "&Bemaßung...", "", 534, [](TFenster&) { ShowDimensionSettings(); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
