@@ -420,6 +420,7 @@ void TFenster::BuildControls() {
   BuildShutdownCommands();
   BuildLayerCommands();
   BuildCommandButtons();
+  BuildCommandsII();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }
