@@ -425,6 +425,7 @@ void TFenster::BuildControls() {
   BuildLayerCommands();
   BuildCommandButtons();
   PlaceViewMenu();
+  BuildCommandsII();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }

@@ -245,6 +245,24 @@ class TFenster : public QMainWindow,
   void ClickLayerMenuItem(int layer) override;
   void ClickSubLayerMenuItem(int subLayer) override;
   void DrawingFileLoaded(bool hatchFilesRecreated) override;
+  // ---- Commands II (fenster_commands2.cpp, fenster_catalogues.cpp,
+  // fenster_layerdialogs.cpp): the clipboard buttons, the layer maintenance
+  // items and dialogs, the palette, and the symbol, hatch and texture
+  // catalogues with their drops onto the drawing area.
+  void BuildCommandsII();
+  void BuildCatalogues();
+  void BuildLayerDialogCommands();
+  // Runs a layer dialog by its lower-case name ("planteilneu", "planteilneu1",
+  // "folieneu", "folieneu1", "planteile", "folien").
+  void RunLayerDialog(const std::string& name);
+  // "&Katalog..." (F12): shows or hides the symbol catalogue.
+  void Symbolmanager1Click();
+  // Fill the catalogues from their folders.
+  void refreshkatalog();
+  void refreshschraffuren();
+  void refreshtexturen();
+  // The palette cells follow the active function group.
+  void refreshpalette();
   // "&Undo" (Ctrl+Z) and "&Redo" (Ctrl+Y): one step back or forward, then a redraw.
   void Undo1Click();
   void Redo1Click();

@@ -19,7 +19,10 @@
 
 #include "annotation/dimstyledialog.h"
 #include "commands/editcommands.h"
+#include "commands/clipboard.h"
 #include "commands/filecommands.h"
+#include "commands/importexport.h"
+#include "commands/multicopy.h"
 #include "commands/layercommands.h"
 #include "commands/selectioncommands.h"
 #include "files/projektdaten_unit.h"
@@ -136,6 +139,15 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "PlanSchlieen1", "Zeichnung sch&ließen", "", 10103, [](TFenster&) { CloseCommand(); }, "",
          kHidden},
         {1, "Zuladen1", "Zuladen...", "", 10123, [](TFenster&) { AddDrawingCommand(); }, "", 0},
+        // Import and export
+        {1, "Importieren1", "&Importieren", "", 0, nullptr, "", 0},
+        {2, "DXFDateien1", "&Grafiken...", "", 10106, [](TFenster&) { Bitmap2Click(); }, "", 0},
+        {2, "DXF3", "&DXF...", "", 10107, [](TFenster&) { DXFDWG1Click(); }, "", 0},
+        {2, "OrlekQZVFormat1", "&Orlek (QZV-Format)...", "", 10117, [](TFenster&) { OrlekQZVFormat1Click(); },
+         "", kHidden},
+        {1, "Exportieren1", "E&xportieren als", "", 0, nullptr, "", 0},
+        {2, "DXF2", "&DXF...", "", 10110, [](TFenster&) { DXF2Click(); }, "", 0},
+        {2, "Qzvexport", "QZV...", "", 10119, [](TFenster&) { QzvexportClick(); }, "", kHidden},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Sichern1", "Zeichnung &speichern", "Ctrl+S", 10104, [](TFenster&) { SaveCommand(); }, "", 0},
         {1, "Sichernunter1", "Zeichnung speichern &unter...", "", 10105,
@@ -167,11 +179,22 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Undo1", "&Undo", "Ctrl+Z", 10201, [](TFenster& w) { w.ToolButton21Click(); }, "", 0},
         {1, "Redo1", "&Redo", "Ctrl+Y", 10202, [](TFenster& w) { w.ToolButton22Click(); }, "", 0},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        // Clipboard
+        {1, "Ausschneiden1", "&Ausschneiden", "Ctrl+X", 10203, [](TFenster&) { Ausschneiden1Click(); }, "m10s0", 0},
+        {1, "Kopieren1", "&Kopieren", "Ctrl+C", 10204, [](TFenster&) { Kopieren1Click(); }, "p1010", 0},
+        {1, "Einfgen1", "&Einfügen", "Ctrl+V", 10205, [](TFenster&) { Einfgen1Click(); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "MarkiertenBereich1", "&Löschen", "Del", 10209, [](TFenster&) { DeleteCommand(); }, "p1010", 0},
         {1, "Lschenaller1", "Löschen aller sichtbaren", "", 10210, nullptr, "", 0},
         // (the kind rows of "Löschen aller sichtbaren" are inserted here)
         {1, "Duplizieren1", "D&uplizieren....", "Ctrl+D", 10208, [](TFenster&) { DuplicateCommand(); },
          "p0010", 0},
+        // Multiple copies
+        {1, "Aufreihen1", "&Mehrfachkopie", "", 0, nullptr, "p0010", 0},
+        {2, "Linear1", "&Linear...", "", 515, [](TFenster&) { Linear1Click(); }, "", 0},
+        {2, "Matrix1", "&Matrix...", "", 517, [](TFenster&) { Matrix1Click(); }, "", 0},
+        {2, "Radial1", "&Radial...", "", 535, [](TFenster&) { Radial1Click(); }, "", 0},
+        {2, "Rotieren2", "R&otation...", "", 535, [](TFenster&) { Rotieren2Click(); }, "", 0},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Ordnen1", "&Ordnen", "", 10214, nullptr, "p0010", 0},
         {2, "Nachvornebringen1", "Nach &vorne bringen", "", 0, [](TFenster&) { ReorderCommand(true); }, "", 0},
@@ -236,7 +259,13 @@ const std::vector<TMenuRow>& MenuRows() {
         // A menu that has no item yet is not shown.
         {0, "Anzeige1", "A&nsicht", "", 0, nullptr, "", 0},
         {0, "Symbole1", "&Symbole", "", 0, nullptr, "", 0},
+        // Symbols
+        {1, "Symbolmanager1", "&Katalog...", "F12", 10501, [](TFenster& w) { w.Symbolmanager1Click(); }, "", 0},
+        {1, "Laden1", "&Laden...", "", 1, [](TFenster&) { Laden1Click(); }, "", 0},
+        {1, "Definieren1", "&Speichern...", "", 10502, [](TFenster&) { Definieren1Click(); }, "p0010", 0},
         {0, "Bitmap1", "B&itmaps", "", 0, nullptr, "", 0},
+        // Bitmaps
+        {1, "Bitmap2", "&Importieren...", "", 10106, [](TFenster&) { Bitmap2Click(); }, "", 0},
         {0, "Optionen1", "&Optionen", "", 0, nullptr, "", 0},
         // The settings and style dialogs (mainwindow/settingsdialogs.h).
         {1, "Schraffur1", "Sch&raffuren...", "", 528, [](TFenster& w) { HatchSettingsCommand(w); }, "", 0},
