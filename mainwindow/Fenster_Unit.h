@@ -263,6 +263,10 @@ class TFenster : public QMainWindow,
   void refreshtexturen();
   // The palette cells follow the active function group.
   void refreshpalette();
+  // ---- The dialogs of the drawing readers (fenster_filedialogs.cpp)
+  bool EscapeKeyDown() override;
+  int AskLoadAbort() override;
+  void ShowMissingHatches(const std::string& label, const std::vector<std::string>& names) override;
   // "&Undo" (Ctrl+Z) and "&Redo" (Ctrl+Y): one step back or forward, then a redraw.
   void Undo1Click();
   void Redo1Click();

@@ -33,6 +33,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/settingsdialogs.h"
+#include "mainwindow/fenster_filedialogs.h"
 #include "state/commands.h"
 #include "state/drawingmodes.h"
 #include "state/files.h"
@@ -164,6 +165,8 @@ const std::vector<TMenuRow>& MenuRows() {
          "", 0},
         {1, "Angepastdrucken1", "An&gepasst drucken...", "", 10115,
          [](TFenster& w) { w.Drucken1Click(true); }, "", 0},
+        {1, "AlsBildSpeichern1", "&Als Bild oder für's Web speichern...", "", 502,
+         [](TFenster&) { AlsBildSpeichern1Click(); }, "", 0},
         {1, "N2", nullptr, "", 0, nullptr, "", kHidden},
         {1, "Datei11", "Datei1", "", 18000, [](TFenster&) { RecentFile(1); }, "", kHidden},
         {1, "Datei21", "Datei2", "", 18000, [](TFenster&) { RecentFile(2); }, "", kHidden},
@@ -282,6 +285,7 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Zwischenablage1", "Zwischen&ablage...", "", 536,
          [](TFenster& w) { ClipboardSettingsCommand(w); }, "", 0},
         {1, "Vermaung2", "&Bemaßung...", "", 534, [](TFenster&) { ShowDimensionSettings(); }, "", 0},
+        {1, "Speichern1", "&Speichern...", "", 529, [](TFenster&) { Speichern1Click(); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},

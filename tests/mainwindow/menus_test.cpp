@@ -64,6 +64,7 @@ std::vector<ItemExpectation> Expectations() {
       {"Projektdatenbearbeiten1", "Zeichnungsin&formationen...", "Ctrl+I", "111", true},
       {"Drucken1", "&Drucken...", "Ctrl+P", "111", true},
       {"Angepastdrucken1", "An&gepasst drucken...", "", "111", true},
+      {"AlsBildSpeichern1", "&Als Bild oder für's Web speichern...", "", "111", true},
       {"Datei11", "Datei1", "", "000", false},
       {"Datei21", "Datei2", "", "000", false},
       {"Datei31", "Datei3", "", "000", false},
