@@ -27,6 +27,7 @@
 #include "kernel/texts.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_objectinfo.h"
+#include "mainwindow/optionpanels.h"
 #include "platform/canvas.h"
 #include "state/window.h"
 
@@ -420,6 +421,7 @@ void TFenster::BuildControls() {
   BuildShutdownCommands();
   BuildLayerCommands();
   BuildCommandButtons();
+  BuildOptionPanels(*this);
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }

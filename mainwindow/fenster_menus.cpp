@@ -27,6 +27,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/optionpanels.h"
 #include "mainwindow/dialogs.h"
 #include "state/commands.h"
 #include "state/drawingmodes.h"
@@ -234,11 +235,18 @@ const std::vector<TMenuRow>& MenuRows() {
         {0, "Symbole1", "&Symbole", "", 0, nullptr, "", 0},
         {0, "Bitmap1", "B&itmaps", "", 0, nullptr, "", 0},
         {0, "Optionen1", "&Optionen", "", 0, nullptr, "", 0},
+        // The option switches of snapping and the angle grid, and the wall commands.
+        {1, "Fangeneinaus1", "Fangen ein/aus", "", 0, [](TFenster& w) { Fangeneinaus1Click(w); }, "", 0},
+        {1, "Winkelraster1", "Winkelraster", "", 0, [](TFenster& w) { Winkelraster1Click(w); }, "", 0},
+        {1, "Mauerseitewechsell1", "Mauerseite wechseln", "", 0,
+         [](TFenster& w) { Mauerseitewechsell1Click(w); }, "", 0},
+        {1, "Wndeberechnen1", "Wände berechnen", "", 0, [](TFenster& w) { Wndeberechnen1Click(w); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
         {1, "NchstesObjektsuchen2", "Nächstes Objekt suchen", "F9", 0, [](TFenster&) { NextObjectCommand(); },
          "", 0},
+        {1, "Debugger1", "Debugger", "Ctrl+Shift+F7", 0, [](TFenster& w) { Debugger1Click(w); }, "", 0},
 
         // ---- Help
         {0, "Hilfe", "&Hilfe", "", 0, nullptr, "", 0},
@@ -632,8 +640,7 @@ void TFenster::CloseTransformPanel(bool onlyRotate) {
                     (!onlyRotate && (gDrawingMode == kModeMovePanel || gDrawingMode == kModeScalePanel ||
                                      gDrawingMode == kModeMirrorPanel));
   if (!open) return;
-  clr();
-  pfeilaktiv();
+  CancelTransformPanel(*this, false);
 }
 
 void TFenster::OpenRotatePanel() {
