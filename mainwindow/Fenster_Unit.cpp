@@ -422,6 +422,7 @@ void TFenster::BuildControls() {
   BuildLayerCommands();
   BuildCommandButtons();
   BuildOptionPanels(*this);
+  PlaceViewMenu();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }
