@@ -29,6 +29,7 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_objectinfo.h"
 #include "mainwindow/fenster_annotation.h"
+#include "mainwindow/optionpanels.h"
 #include "platform/canvas.h"
 #include "state/window.h"
 
@@ -424,6 +425,7 @@ void TFenster::BuildControls() {
   BuildShutdownCommands();
   BuildLayerCommands();
   BuildCommandButtons();
+  BuildOptionPanels(*this);
   PlaceViewMenu();
   BuildCommandsII();
   // "Gesamtes Blatt" (Home) shows the whole sheet.

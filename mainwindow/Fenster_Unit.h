@@ -318,6 +318,8 @@ class TFenster : public QMainWindow,
   // The fill box and the border check box of the area bar set the fill mode.
   void ComboBox1Change();
   void RandcheckboxClick();
+  // Repaints the preview strip of the gradient bar.
+  void verlaufberechnen();
 
   // ---- Drawing-area mouse input (client pixels)
   void ZeichenflaecheMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
@@ -570,6 +572,13 @@ class TFenster : public QMainWindow,
   bool HasControl(const std::string& name) const {
     return controls_.count(name) != 0 || buttons_.count(name) != 0;
   }
+  // Registers a control of the option panels under its component name.
+  void AddControl(QWidget* control) { controls_[control->objectName().toStdString()] = control; }
+  // The window is locked while a transform panel is open or a macro runs
+  // (optionpanels.h), and the text panel as the text commands read it.
+  void panelmodusein() override;
+  void panelmodusaus() override;
+  TTextPanelState TextPanel() override;
 
   // ---- Menu bar and command availability (fenster_menus.cpp)
   // Builds the menu bar from its table, and the command buttons of the tool bars.

@@ -31,6 +31,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/optionpanels.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/settingsdialogs.h"
 #include "mainwindow/fenster_filedialogs.h"
@@ -286,11 +287,18 @@ const std::vector<TMenuRow>& MenuRows() {
          [](TFenster& w) { ClipboardSettingsCommand(w); }, "", 0},
         {1, "Vermaung2", "&Bemaßung...", "", 534, [](TFenster&) { ShowDimensionSettings(); }, "", 0},
         {1, "Speichern1", "&Speichern...", "", 529, [](TFenster&) { Speichern1Click(); }, "", 0},
+        // The option switches of snapping and the angle grid, and the wall commands.
+        {1, "Fangeneinaus1", "Fangen ein/aus", "", 0, [](TFenster& w) { Fangeneinaus1Click(w); }, "", 0},
+        {1, "Winkelraster1", "Winkelraster", "", 0, [](TFenster& w) { Winkelraster1Click(w); }, "", 0},
+        {1, "Mauerseitewechsell1", "Mauerseite wechseln", "", 0,
+         [](TFenster& w) { Mauerseitewechsell1Click(w); }, "", 0},
+        {1, "Wndeberechnen1", "Wände berechnen", "", 0, [](TFenster& w) { Wndeberechnen1Click(w); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
         {1, "NchstesObjektsuchen2", "Nächstes Objekt suchen", "F9", 0, [](TFenster&) { NextObjectCommand(); },
          "", 0},
+        {1, "Debugger1", "Debugger", "Ctrl+Shift+F7", 0, [](TFenster& w) { Debugger1Click(w); }, "", 0},
 
         // ---- Help
         {0, "Hilfe", "&Hilfe", "", 0, nullptr, "", 0},
@@ -684,8 +692,7 @@ void TFenster::CloseTransformPanel(bool onlyRotate) {
                     (!onlyRotate && (gDrawingMode == kModeMovePanel || gDrawingMode == kModeScalePanel ||
                                      gDrawingMode == kModeMirrorPanel));
   if (!open) return;
-  clr();
-  pfeilaktiv();
+  CancelTransformPanel(*this, false);
 }
 
 void TFenster::OpenRotatePanel() {

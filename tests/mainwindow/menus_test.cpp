@@ -125,6 +125,7 @@ std::vector<ItemExpectation> Expectations() {
       {"Auswahlaufhebenauerfralle1", "Auswahl aufheben außer für alle", "", "011", true},
       {"Test1", "Test", "", "000", false},
       {"NchstesObjektsuchen2", "Nächstes Objekt suchen", "F9", "111", true},
+      {"Debugger1", "Debugger", "Ctrl+Shift+F7", "111", true},
       {"Hilfe", "&Hilfe", "", "111", true},
       {"Hilfethemen1", "&Hilfethemen...", "", "111", true},
       {"Tastenbelegung1", "&Tastenbelegung...", "", "111", true},
