@@ -28,6 +28,7 @@
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "settings/freehand.h"
 #include "state/commands.h"
 #include "state/drawingmodes.h"
 #include "state/files.h"
@@ -148,6 +149,8 @@ const std::vector<TMenuRow>& MenuRows() {
          "", 0},
         {1, "Angepastdrucken1", "An&gepasst drucken...", "", 10115,
          [](TFenster& w) { w.Drucken1Click(true); }, "", 0},
+        {1, "DruckerInstallation1", "Drucker &einrichten...", "", 10113,
+         [](TFenster& w) { w.DruckerInstallation1Click(); }, "", 0},
         {1, "N2", nullptr, "", 0, nullptr, "", kHidden},
         {1, "Datei11", "Datei1", "", 18000, [](TFenster&) { RecentFile(1); }, "", kHidden},
         {1, "Datei21", "Datei2", "", 18000, [](TFenster&) { RecentFile(2); }, "", kHidden},
@@ -234,11 +237,20 @@ const std::vector<TMenuRow>& MenuRows() {
         {0, "Symbole1", "&Symbole", "", 0, nullptr, "", 0},
         {0, "Bitmap1", "B&itmaps", "", 0, nullptr, "", 0},
         {0, "Optionen1", "&Optionen", "", 0, nullptr, "", 0},
+        {1, "Linienstilbearbeiten1", "&Freihandlinien...", "", 511,
+         [](TFenster& w) {
+           ShowFreehandOptionsDialog();
+           w.Figurzeichnen();
+         },
+         "", 0},
+        {1, "Drucken2", "&Drucken...", "", 545, [](TFenster& w) { w.Drucken2Click(); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
         {1, "NchstesObjektsuchen2", "Nächstes Objekt suchen", "F9", 0, [](TFenster&) { NextObjectCommand(); },
          "", 0},
+        {1, "AlternativeDruckroutineeinschalten1", "Alternative Druckroutine einschalten", "Ctrl+Shift+F1", 0,
+         [](TFenster& w) { w.AlternativeDruckroutineeinschalten1Click(); }, "", 0},
 
         // ---- Help
         {0, "Hilfe", "&Hilfe", "", 0, nullptr, "", 0},
@@ -485,11 +497,13 @@ void TFenster::BuildCommandButtons() {
       {"ToolButton1", "Neue Zeichnung", "Neu", 10101, [](TFenster&) { NewDrawingCommand(); }},
       {"ToolButton2", "Laden", "Laden", 10102, [](TFenster&) { OpenCommand(); }},
       {"toolbutton3", "Speichern", "Speichern", 10104, [](TFenster&) { SaveCommand(); }},
+      {"ToolButton4", "Drucken", "Drucken", 10112, [](TFenster& w) { w.Drucken1Click(false); }},
       {"ToolButton21", "Schritt zurück", "Zurück", 10201, [](TFenster& w) { w.ToolButton21Click(); }},
       {"ToolButton22", "Schritt vor", "Vor", 10202, [](TFenster& w) { w.ToolButton22Click(); }},
   };
   for (const TButtonDef& d : mainButtons) {
     TToolButton* b = newButton(main, d.name, d.hint, d.label, d.tag);
+    b->installEventFilter(this);  // the right button (ToolButtonRightClick)
     const auto run = d.run;
     connect(b, &QToolButton::clicked, this, [this, b, run] {
       // Tool-bar buttons leave the help mode on; undo and redo test it themselves.
