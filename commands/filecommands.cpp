@@ -83,9 +83,12 @@ TSaveAnswer AskAndSaveOrStop() {
 
 }  // namespace
 
-void ringspeicher(const std::string& fileName) {
+void ringspeicher(const std::string& name) {
   // A template opened under another name stays out of the list.
   if (gOpeningTemplate == 1) return;
+  // The name may be an entry of the list itself, which the resize and the
+  // rotation below move: work on a copy.
+  const std::string fileName = name;
   gRecentFiles.resize(kRecentFileCount);
   auto found = std::find_if(gRecentFiles.begin(), gRecentFiles.end(),
                             [&](const std::string& entry) { return SameFileName(entry, fileName); });

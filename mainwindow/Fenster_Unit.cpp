@@ -420,6 +420,7 @@ void TFenster::BuildControls() {
   BuildShutdownCommands();
   BuildLayerCommands();
   BuildCommandButtons();
+  PlaceViewMenu();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }

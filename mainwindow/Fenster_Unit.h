@@ -454,6 +454,7 @@ class TFenster : public QMainWindow,
 
   // ---- View switches (fenster_viewswitches.cpp)
   void BuildViewSwitchCommands();
+  void PlaceViewMenu();
   // A plain switch by its menu item ("Flchen1"): toggled, redrawn, marked.
   void ViewSwitchClick(const std::string& item);
   // The same from its mirrored tool button; false for other buttons.
