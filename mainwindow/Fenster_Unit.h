@@ -304,6 +304,8 @@ class TFenster : public QMainWindow,
   // einschalten": the print settings dialog.
   void Drucken2Click();
   void AlternativeDruckroutineeinschalten1Click();
+  // "Drucker &einrichten..." (also the right button on "Drucken").
+  void DruckerInstallation1Click();
 
   // ---- Tool buttons
   // The click of a mode, snap or grid button, by its component name ("ToolButton119").

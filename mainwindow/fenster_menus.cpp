@@ -35,6 +35,7 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/settingsdialogs.h"
 #include "mainwindow/fenster_filedialogs.h"
+#include "settings/freehand.h"
 #include "state/commands.h"
 #include "state/drawingmodes.h"
 #include "state/files.h"
@@ -168,6 +169,8 @@ const std::vector<TMenuRow>& MenuRows() {
          [](TFenster& w) { w.Drucken1Click(true); }, "", 0},
         {1, "AlsBildSpeichern1", "&Als Bild oder für's Web speichern...", "", 502,
          [](TFenster&) { AlsBildSpeichern1Click(); }, "", 0},
+        {1, "DruckerInstallation1", "Drucker &einrichten...", "", 10113,
+         [](TFenster& w) { w.DruckerInstallation1Click(); }, "", 0},
         {1, "N2", nullptr, "", 0, nullptr, "", kHidden},
         {1, "Datei11", "Datei1", "", 18000, [](TFenster&) { RecentFile(1); }, "", kHidden},
         {1, "Datei21", "Datei2", "", 18000, [](TFenster&) { RecentFile(2); }, "", kHidden},
@@ -293,12 +296,21 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Mauerseitewechsell1", "Mauerseite wechseln", "", 0,
          [](TFenster& w) { Mauerseitewechsell1Click(w); }, "", 0},
         {1, "Wndeberechnen1", "Wände berechnen", "", 0, [](TFenster& w) { Wndeberechnen1Click(w); }, "", 0},
+        {1, "Linienstilbearbeiten1", "&Freihandlinien...", "", 511,
+         [](TFenster& w) {
+           ShowFreehandOptionsDialog();
+           w.Figurzeichnen();
+         },
+         "", 0},
+        {1, "Drucken2", "&Drucken...", "", 545, [](TFenster& w) { w.Drucken2Click(); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
         {1, "NchstesObjektsuchen2", "Nächstes Objekt suchen", "F9", 0, [](TFenster&) { NextObjectCommand(); },
          "", 0},
         {1, "Debugger1", "Debugger", "Ctrl+Shift+F7", 0, [](TFenster& w) { Debugger1Click(w); }, "", 0},
+        {1, "AlternativeDruckroutineeinschalten1", "Alternative Druckroutine einschalten", "Ctrl+Shift+F1", 0,
+         [](TFenster& w) { w.AlternativeDruckroutineeinschalten1Click(); }, "", 0},
 
         // ---- Help
         {0, "Hilfe", "&Hilfe", "", 0, nullptr, "", 0},
@@ -545,11 +557,13 @@ void TFenster::BuildCommandButtons() {
       {"ToolButton1", "Neue Zeichnung", "Neu", 10101, [](TFenster&) { NewDrawingCommand(); }},
       {"ToolButton2", "Laden", "Laden", 10102, [](TFenster&) { OpenCommand(); }},
       {"toolbutton3", "Speichern", "Speichern", 10104, [](TFenster&) { SaveCommand(); }},
+      {"ToolButton4", "Drucken", "Drucken", 10112, [](TFenster& w) { w.Drucken1Click(false); }},
       {"ToolButton21", "Schritt zurück", "Zurück", 10201, [](TFenster& w) { w.ToolButton21Click(); }},
       {"ToolButton22", "Schritt vor", "Vor", 10202, [](TFenster& w) { w.ToolButton22Click(); }},
   };
   for (const TButtonDef& d : mainButtons) {
     TToolButton* b = newButton(main, d.name, d.hint, d.label, d.tag);
+    b->installEventFilter(this);  // the right button (ToolButtonRightClick)
     const auto run = d.run;
     connect(b, &QToolButton::clicked, this, [this, b, run] {
       // Tool-bar buttons leave the help mode on; undo and redo test it themselves.
