@@ -13,6 +13,7 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "state/attributes.h"
 #include "state/tools.h"
@@ -31,6 +32,7 @@ enum class UndoCopy { UnlessMade, Always };
 // already made it.
 bool BeginEdit(UndoCopy copy) {
   if (gObjectCount == 0) return false;
+  NoteSelectionEdited();
   if (copy == UndoCopy::Always || gUndoCopyMade != 1) CopySelectionForUndo();
   return true;
 }
