@@ -14,6 +14,7 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "state/attributes.h"
 #include "state/tools.h"
@@ -32,6 +33,7 @@ enum class UndoCopy { UnlessMade, Always };
 // already made it.
 bool BeginEdit(UndoCopy copy) {
   if (gObjectCount == 0) return false;
+  NoteSelectionEdited();
   if (copy == UndoCopy::Always || gUndoCopyMade != 1) CopySelectionForUndo();
   return true;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "state/sheets.h"
+#include "kernel/spatialindex.h"
 #include "kernel/editing.h"
 #include "kernel/editing_shared.h"
 #include "kernel/geometry.h"
@@ -243,6 +244,7 @@ void ScaleFlowText(int32_t i, double sx, double sy, bool newAngle, bool scalePos
 }  // namespace
 
 void ScaleSelection(double sx, double sy) {
+  NoteSelectionEdited();
   const bool uniform = sx == sy;
   const auto scale = [sx, sy](double& x, double& y) {
     x *= sx;
@@ -288,6 +290,7 @@ void ScaleSelection(double sx, double sy) {
 }
 
 void RescaleSelectionToLayerScale(double newScale) {
+  NoteSelectionEdited();
   const double cx = gSheetLeft, cy = gSheetTop;
   const int32_t n = gObjectCount;
   for (int32_t i = 1; i <= n; ++i) {
