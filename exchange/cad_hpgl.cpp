@@ -196,7 +196,7 @@ class HpglReader {
       if (a.size() >= 2) Rectangle(x_ + a[0], y_ + a[1]);
     } else if (cmd == "SI" || cmd == "SR") {
       ++known_;
-      if (cmd == "SI" && a.size() >= 2 && a[1] > 0) charHeight_ = a[1] * 10.0;  // centimetres
+      if (cmd == "SI" && a.size() >= 2 && a[1] > 0 && a[1] < 10000) charHeight_ = a[1] * 10.0;  // centimetres
     } else if (cmd == "DI") {
       ++known_;
       if (a.size() >= 2 && (a[0] != 0 || a[1] != 0)) runX_ = a[0], runY_ = a[1];

@@ -151,7 +151,7 @@ class TCadImage {
   // false when it stopped early (a refused block, too many entities or the
   // callback's stop).
   static constexpr int kMaxInsertDepth = 16;
-  static constexpr long kMaxWalkedEntities = 20'000'000;
+  static constexpr long kMaxWalkedEntities = 5'000'000;
   bool Walk(const std::function<int(const TCadEntityView&)>& entity, TCadIteration& it);
   // Set by the walk when a block inserts itself or nests too deep.
   bool RefusedInsert() const { return refused_; }

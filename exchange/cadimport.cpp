@@ -34,6 +34,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRange = 1e15;
+constexpr double kMaxTextHeight = 100000.0;
 
 TCadLayoutChooser& Chooser() {
   static TCadLayoutChooser chooser;
@@ -432,7 +433,10 @@ void ConvertText(const TCadEntityView& v) {
   double xs = std::fabs(v.it.XScale());
   if (xs == 0) xs = 1;
   const double h = e.height * xs;
-  const double a = e.rotation + v.it.Rotation();
+  const double a = std::fmod(e.rotation + v.it.Rotation(), 360.0);
+  // A text higher than a hundred metres, or of no height at all that can be
+  // measured, is damage, not drawing.
+  if (!std::isfinite(h) || std::fabs(h) > kMaxTextHeight || !std::isfinite(a)) return;
   const double ar = a * kPi / 180.0;
   p.x -= std::sin(ar) * 1.05 * h / gZoom;
   p.y -= std::cos(ar) * 1.05 * h / gZoom;
@@ -466,7 +470,7 @@ void ConvertText(const TCadEntityView& v) {
 }  // namespace
 
 bool CadInViewport(double x, double y) {
-  if (gCadIgnoreClip) return true;
+  if (gCadIgnoreClipFrame) return true;
   // Borders included, with a margin of rounding: points computed onto the
   // border (the ends of bulge arcs) may land a hair outside.
   const double eps = 1e-9 * std::max({1.0, gCadClip.right - gCadClip.left, gCadClip.bottom - gCadClip.top});

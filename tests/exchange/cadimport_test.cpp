@@ -19,7 +19,7 @@ class CadImportTest : public ExchangeTest {
  protected:
   void SetUp() override {
     ExchangeTest::SetUp();
-    gCadIgnoreClip = gCadKeepZ = gCadSwapYZ = 0;
+    gCadIgnoreClipFrame = gCadKeepZ = gCadSwapYZ = 0;
     gSymbolConversionRunning = 0;
     SetCadLayoutChooser(nullptr);
   }
@@ -266,9 +266,9 @@ TEST_F(CadImportTest, ConversionRules) {
   TCadEntity far = line;
   far.points = {{5000, 0, 0}, {5001, 0, 0}};
   EXPECT_TRUE(convert(far).empty());
-  gCadIgnoreClip = 1;
+  gCadIgnoreClipFrame = 1;
   EXPECT_EQ(convert(far).size(), 1u);
-  gCadIgnoreClip = 0;
+  gCadIgnoreClipFrame = 0;
 
   // The closing segment of a closed polyline is made without the clip test.
   TCadEntity poly;
@@ -276,6 +276,16 @@ TEST_F(CadImportTest, ConversionRules) {
   poly.flags = 1;
   poly.vertices = {{0, 0, 0, 0}, {900, 0, 0, 0}, {5000, 0, 0, 0}};
   EXPECT_EQ(convert(poly).size(), 2u);
+
+  // A text of absurd height is damage and makes nothing.
+  TCadEntity text;
+  text.kind = kCadText;
+  text.points = {{0, 0, 0}};
+  text.text = "x";
+  text.height = 1e12;
+  EXPECT_TRUE(convert(text).empty());
+  text.height = 5;
+  EXPECT_EQ(convert(text).size(), 1u);
 
   // After the conversion the attributes are those of the last entity.
   EXPECT_EQ(gCurrentLineStyle, 1);

@@ -68,6 +68,10 @@ TEST_F(DxfTest, ExportWritesPrimitivesThatDxflibReadsBack) {
   ASSERT_TRUE(AddFlowText("Arial", 1, 4852 + 30, 4895 + 40, 0, 5, 0, 4, 0, 0, 0, 0, 0, 100));
   Stamp();
   const double sheetLeft = gSheetLeft;
+  // A temporary folder of the test's own: others share the system's.
+  const QByteArray savedTmp = qgetenv("TMPDIR");
+  QDir().mkpath(QString::fromStdString(Path("tmp")));
+  qputenv("TMPDIR", QByteArray::fromStdString(Path("tmp")));
   ASSERT_TRUE(ExportDxf(Path("out.dxf")));
   EXPECT_TRUE(messages.Texts().empty());
   EXPECT_EQ(gSheetLeft, sheetLeft);
@@ -89,7 +93,12 @@ TEST_F(DxfTest, ExportWritesPrimitivesThatDxflibReadsBack) {
   EXPECT_TRUE(c.Has("LAYER Grundriss-Sued"));
   // No temporary file is left behind.
   const auto left = QDir(QDir::tempPath()).entryList({"kelvora_*.QZV"});
+  EXPECT_EQ(QDir::tempPath().toStdString(), Path("tmp"));
   EXPECT_TRUE(left.isEmpty());
+  if (savedTmp.isEmpty())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", savedTmp);
 }
 
 TEST_F(DxfTest, ExportErrorIsReportedOnceWithItsCode) {

@@ -92,6 +92,36 @@ TEST_F(DxfExportTest, HatchedAreasWriteTheirHatchLines) {
   EXPECT_EQ(Count(r, "L"), 0);
 }
 
+// What other programs read of it: ezdxf's audit finds no error, the hatch
+// arrives as lines and the spline as one polyline through its computed points.
+TEST_F(DxfExportTest, EzdxfReadsTheHatchLinesAndTheCurve) {
+  const std::string python = EzdxfPython();
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf is not installed";
+  TQZSchraffur p;
+  p.ResetPattern("Quer()12345678");
+  for (auto& g : p.SubPatterns)
+    for (auto& l : g.Lines) l.Active = 0;
+  p.SubPatterns[0].Lines[0] = {1, 5.0, 0, 2};
+  ASSERT_TRUE(p.SaveToTsc());
+  SetHatchName(Square(20, -1), "Quer()12345678");
+  Polygon({X(50), Y(50), X(60), Y(60), X(70), Y(50)}, true);
+  ASSERT_TRUE(ExportDxf(Path("h.dxf")));
+  Spit(Path("h.py"),
+       "import sys, ezdxf\n"
+       "doc = ezdxf.readfile(sys.argv[1])\n"
+       "auditor = doc.audit()\n"
+       "msp = doc.modelspace()\n"
+       "lines = msp.query('LINE')\n"
+       "across = sum(1 for e in lines if abs(abs(e.dxf.end.x - e.dxf.start.x) - 20) < 1e-6)\n"
+       "polys = msp.query('POLYLINE LWPOLYLINE')\n"
+       "def count(e):\n"
+       "    return len(e) if e.dxftype() == 'LWPOLYLINE' else len(list(e.vertices))\n"
+       "print(len(auditor.errors), across == len(lines) and len(lines) >= 3, len(polys),\n"
+       "      len(polys) == 1 and count(polys[0]) > 3)\n");
+  ASSERT_EQ(std::system((python + " " + Path("h.py") + " " + Path("h.dxf") + " > " + Path("h.txt")).c_str()), 0);
+  EXPECT_EQ(Slurp(Path("h.txt")), "0 True 1 True\n");
+}
+
 TEST_F(DxfExportTest, SplineModesWriteTheComputedCurve) {
   Polygon({X(0), Y(0), X(10), Y(10), X(20), Y(0)}, true);
   struct Case {
