@@ -177,7 +177,7 @@ Tsysdebugger::Tsysdebugger(QWidget* parent) : QWidget(parent, Qt::Window) {
   });
   // The switches the readers read take effect at once.
   connect(Check("CheckBox2"), &QCheckBox::toggled, this, [](bool on) { gAbortLoadOnError = on ? 1 : 0; });
-  connect(Check("CheckBox7"), &QCheckBox::toggled, this, [](bool on) { gCadIgnoreClipFrame = on ? 1 : 0; });
+  connect(Check("CheckBox7"), &QCheckBox::toggled, this, [](bool on) { gCadIgnoreClip = on ? 1 : 0; });
   connect(Check("CheckBox11"), &QCheckBox::toggled, this, [this] { FormActivate(); });
   resize(640, 480);
 }
@@ -227,7 +227,7 @@ void Tsysdebugger::FormClose() {
   Debugtimer->stop();
   gRedrawTimingOn = Check("CheckBox4")->isChecked() ? 1 : 0;
   gAbortLoadOnError = Check("CheckBox2")->isChecked() ? 1 : 0;
-  gCadIgnoreClipFrame = Check("CheckBox7")->isChecked() ? 1 : 0;
+  gCadIgnoreClip = Check("CheckBox7")->isChecked() ? 1 : 0;
   gProtectedNoDrawing = !Check("CheckBox13")->isChecked();
   if (Fenster) {
     const bool lights = Check("CheckBox8")->isChecked();
