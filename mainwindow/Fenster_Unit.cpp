@@ -28,6 +28,8 @@
 #include "kernel/texts.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_objectinfo.h"
+#include "mainwindow/fenster_annotation.h"
+#include "mainwindow/optionpanels.h"
 #include "platform/canvas.h"
 #include "state/window.h"
 
@@ -112,6 +114,7 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   SetToolWindow(this);
   InstallObjectInformation();
   InstallSettingsDialogs();
+  InstallAnnotationCommands();
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);
@@ -422,6 +425,9 @@ void TFenster::BuildControls() {
   BuildShutdownCommands();
   BuildLayerCommands();
   BuildCommandButtons();
+  BuildOptionPanels(*this);
+  PlaceViewMenu();
+  BuildCommandsII();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }

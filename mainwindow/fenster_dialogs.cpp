@@ -17,6 +17,7 @@
 #include "mainwindow/dialogs.h"
 #include "files/projektdaten_unit.h"
 #include "render/druckeinstellungen_unit.h"
+#include "settings/freehand.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
@@ -133,7 +134,12 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
          Eingabefenster = new TEingabefenster;
          return static_cast<QWidget*>(Eingabefenster);
        }},
-      {"Tfreihand_form", {}},      {"Tinfo", {}},                {"TMakroeditor", {}},
+      {"Tfreihand_form", [] {
+         freihand_form = new Tfreihand_form;
+         freihand_form->OnHelp = ShowHelpTopic;
+         AcceptStoredFreehandOptions();
+         return static_cast<QWidget*>(freihand_form);
+       }},      {"Tinfo", {}},                {"TMakroeditor", {}},
       {"TDateneingabe", {}},       {"TDruckeinstellungen", [] {
          Druckeinstellungen = new TDruckeinstellungen;
          Druckeinstellungen->OnHelp = ShowHelpTopic;
