@@ -9,6 +9,7 @@
 #include "files/drawingfile.h"
 #include "files/newdrawing.h"
 #include "files/opendrawing.h"
+#include "files/openpladialog.h"
 #include "files/savedrawing.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
@@ -70,6 +71,7 @@ bool AskDrawingToOpen(const std::string& title, const std::string& filter, std::
   request.title = title;
   request.folder = gDrawingFolder;
   request.filter = filter;
+  request.makeDialog = MakeOpenPLADialog;
   return platform::AskFileName(request, chosen);
 }
 

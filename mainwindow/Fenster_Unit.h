@@ -110,6 +110,8 @@ class TFenster : public QMainWindow,
                 public TCommandWindow {
   Q_OBJECT
  public:
+  // The hatch dialog's current pattern (fenster_settingsdialogs.cpp).
+  bool CurrentHatchPatternName(std::string& name) override;
   explicit TFenster(QWidget* parent = nullptr);
   ~TFenster() override;
 
@@ -204,6 +206,8 @@ class TFenster : public QMainWindow,
   // ---- Arming and cancelling tools
   void startparameter() override;
   void clr() override;
+  // The flow-text reflow (annotation/flowtextreflow.h) for the kernel.
+  void ReflowTypedText(int16_t fontHeight, const std::string& fontName) override;
   void toolboxcursor();
   void funktionsabbruch();
   void pfeilaktiv() override;
@@ -241,6 +245,28 @@ class TFenster : public QMainWindow,
   void ClickLayerMenuItem(int layer) override;
   void ClickSubLayerMenuItem(int subLayer) override;
   void DrawingFileLoaded(bool hatchFilesRecreated) override;
+  // ---- Commands II (fenster_commands2.cpp, fenster_catalogues.cpp,
+  // fenster_layerdialogs.cpp): the clipboard buttons, the layer maintenance
+  // items and dialogs, the palette, and the symbol, hatch and texture
+  // catalogues with their drops onto the drawing area.
+  void BuildCommandsII();
+  void BuildCatalogues();
+  void BuildLayerDialogCommands();
+  // Runs a layer dialog by its lower-case name ("planteilneu", "planteilneu1",
+  // "folieneu", "folieneu1", "planteile", "folien").
+  void RunLayerDialog(const std::string& name);
+  // "&Katalog..." (F12): shows or hides the symbol catalogue.
+  void Symbolmanager1Click();
+  // Fill the catalogues from their folders.
+  void refreshkatalog();
+  void refreshschraffuren();
+  void refreshtexturen();
+  // The palette cells follow the active function group.
+  void refreshpalette();
+  // ---- The dialogs of the drawing readers (fenster_filedialogs.cpp)
+  bool EscapeKeyDown() override;
+  int AskLoadAbort() override;
+  void ShowMissingHatches(const std::string& label, const std::vector<std::string>& names) override;
   // "&Undo" (Ctrl+Z) and "&Redo" (Ctrl+Y): one step back or forward, then a redraw.
   void Undo1Click();
   void Redo1Click();
@@ -278,6 +304,8 @@ class TFenster : public QMainWindow,
   // einschalten": the print settings dialog.
   void Drucken2Click();
   void AlternativeDruckroutineeinschalten1Click();
+  // "Drucker &einrichten..." (also the right button on "Drucken").
+  void DruckerInstallation1Click();
 
   // ---- Tool buttons
   // The click of a mode, snap or grid button, by its component name ("ToolButton119").

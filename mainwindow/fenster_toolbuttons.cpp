@@ -993,6 +993,10 @@ void TFenster::ToolButtonClick(const std::string& name) {
 }
 
 void TFenster::ToolButtonRightClick(const std::string& name) {
+  if (name == "ToolButton4") {
+    DruckerInstallation1Click();
+    return;
+  }
   if (name == "ToolButton20" || name == "ToolButton49" || name == "ToolButton123") {
     if (CreateDialogByName("parallelinfos") && TransientDialog) {
       TransientDialog->setWindowModality(Qt::ApplicationModal);
