@@ -2,6 +2,7 @@
 // and rescaling it to the scale of another layer about the sheet's top-left
 // corner (RescaleSelectionToLayerScale). Neither opens an undo step or redraws.
 #include <cmath>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -88,7 +89,8 @@ void StoreFlowTextLines(int32_t i, Tfliestextdaten& r, bool reflow) {
   gTypedTextY = static_cast<int32_t>(platform::Round(r.Y / gZoom));
   gFlowTextWidth = static_cast<int32_t>(platform::Round(r.BoxWidth / gZoom));
   if (reflow)
-    Host().ReflowTypedText(static_cast<int16_t>(platform::Round(1.38 * r.FontHeight / gZoom)),
+    Host().ReflowTypedText(static_cast<int16_t>(std::clamp<int64_t>(
+                               platform::Round(1.38 * r.FontHeight / gZoom), -32768, 32767)),
                            r.FontName);
   const std::size_t n = gFlowTextLineCount;
   r.Lines.assign(n + 1, std::string());

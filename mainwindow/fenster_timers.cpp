@@ -16,6 +16,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
+#include "commands/clipboard.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/settingspass.h"
 #include "mainwindow/statusrefresh.h"
@@ -253,8 +254,8 @@ void TFenster::Timer6Timer() {
     bool paste = false;
     if (const QMimeData* clip = QGuiApplication::clipboard()->mimeData()) {
       paste = clip->hasImage();
-      for (const std::string& format : {gKrcClipboardFormat, std::string("VIZ-Format"),
-                                        std::string("image/x-emf"), std::string("image/x-wmf")})
+      for (const std::string& format : {std::string(kKrcMimeType), std::string(kVizMimeType),
+                                        std::string("image/svg+xml"), std::string("image/x-wmf")})
         if (!format.empty() && clip->hasFormat(QString::fromStdString(format))) paste = true;
     }
     SetEnabledIfDiffers(Action("Einfgen1"), paste);

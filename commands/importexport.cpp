@@ -1,0 +1,200 @@
+// The file-choosing commands of import and export, the palette files and
+// the symbol files.
+#include "commands/importexport.h"
+
+#include <QFileInfo>
+
+#include "commands/catalogues.h"
+#include "commands/commandwindow.h"
+#include "commands/layercommands.h"
+#include "commands/layermaintenance.h"
+#include "commands/palette.h"
+#include "commands/pictureimport.h"
+#include "exchange/converter.h"
+#include "files/symbolfile.h"
+#include "kernel/editing.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undo.h"
+#include "platform/filedialog.h"
+#include "platform/messages.h"
+#include "state/attributes.h"
+#include "state/files.h"
+#include "state/folders.h"
+#include "state/sheets.h"
+#include "state/tools.h"
+#include "state/window.h"
+#include "state/view.h"
+
+namespace {
+
+bool Ask(bool save, const std::string& title, const std::string& folder, const std::string& filter,
+         std::string& chosen, const std::string& proposed = "") {
+  platform::FileDialogRequest r;
+  r.save = save;
+  r.title = title;
+  r.folder = folder;
+  r.filter = filter;
+  r.fileName = proposed;
+  return platform::AskFileName(r, chosen);
+}
+
+std::string FolderOf(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
+}
+
+std::string DrawingStem() {
+  return gSaveDialogFileName.empty() ? std::string()
+                                     : QFileInfo(QString::fromStdString(gSaveDialogFileName)).completeBaseName().toStdString();
+}
+
+void FullRedraw() {
+  gPartialRedraw = 0;
+  Host().Figurzeichnen();
+}
+
+bool DrawingHasGradientsOrMetafiles() {
+  for (int32_t i = 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i) && (gObjectKind[i] == kKindGradient || gObjectKind[i] == kKindMetafile)) return true;
+  return false;
+}
+
+void ImportAndFit(const std::string& file, bool qzv) {
+  const int32_t before = gObjectCount;
+  if (qzv)
+    ImportQzv(file, true);
+  else
+    ImportDxf(file, true);
+  gBusy = 0;
+  gImportRunning = 0;
+  RefreshLayerCombo();
+  RefreshSubLayerCombo();
+  if (gObjectCount > before) {
+    FullRedraw();
+    CommandWindow().Vollbild();
+  }
+  CheckDrawingStructure();
+}
+
+}  // namespace
+
+void Bitmap2Click() {
+  const auto savedMode = gDrawingMode;
+  gDrawingMode = 100;
+  gBusy = 1;
+  std::string file;
+  if (Ask(false, "Grafik importieren", gGraphicsFolder, kPictureFilter, file)) {
+    Host().ShowWaitCursor(true);
+    gGraphicsFolder = FolderOf(file);
+    gDrawingMode = savedMode;
+    if (!ImportPictureFile(file)) gDrawingMode = savedMode;
+    Host().ShowWaitCursor(false);
+  }
+  gBusy = 0;
+}
+
+void DXFDWG1Click() {
+  std::string file;
+  if (!Ask(false, "DXF/DWG importieren", "", "CAD-Dateien (*.DXF)|*.DXF;*.dxf", file)) return;
+  ImportAndFit(file, false);
+}
+
+void OrlekQZVFormat1Click() {
+  std::string file;
+  if (!Ask(false, "QZV-Datei importieren", "", "QZV-Format (*.QZV)|*.QZV;*.qzv", file)) return;
+  ImportAndFit(file, true);
+}
+
+void DXF2Click() {
+  std::string file;
+  if (!Ask(true, "Zeichnung exportieren", "", "Autocad (*.DXF)|*.DXF", file, DrawingStem())) return;
+  if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".DXF";
+  ExportDxf(file);
+  FullRedraw();
+}
+
+void QzvexportClick() {
+  if (DrawingHasGradientsOrMetafiles() &&
+      platform::ShowMessage(platform::MsgType::Warning, kMsgQzvUnsupported, platform::MsgButtons::OkCancel) !=
+          platform::MsgResult::Ok)
+    return;
+  std::string file;
+  if (!Ask(true, "Zeichnung exportieren", "", "QZV-Format (*.QZV)|*.QZV", file, DrawingStem())) return;
+  if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".QZV";
+  ExportQzv(file);
+  FullRedraw();
+}
+
+namespace {
+void ExportLayer(bool subLayer) {
+  std::string file;
+  if (!Ask(true, subLayer ? "Aktuelle Unterebene exportieren" : "Aktuelle Ebene exportieren", "",
+           "Autocad (*.DXF)|*.DXF|QZV-Format (*.QZV)|*.QZV", file, DrawingStem()))
+    return;
+  if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".DXF";
+  ExportCurrentLayerCommand(subLayer, file);
+}
+}  // namespace
+
+void AktuellenPlanteilspeichern1Click() { ExportLayer(false); }
+void AktuelleFoliespeichern1Click() { ExportLayer(true); }
+
+void SpeedButton1Click() {
+  std::string file;
+  if (Ask(false, "Farbpalette laden", gProgramFolder, "Kelvora Farbpaletten (*.KRP)|*.krp", file))
+    LoadPaletteFile(file);
+}
+
+void SpeedButton2Click() {
+  std::string file;
+  if (!Ask(true, "Farbpalette speichern", gProgramFolder, "Kelvora Farbpalette (*.KRP)|*.krp", file)) return;
+  if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".krp";
+  SavePaletteFile(file);
+}
+
+void Laden1Click() {
+  gBusy = 1;
+  std::string file;
+  const bool chosen = Ask(false, "Symbol laden", gSymbolCatalogueFolder,
+                          "Kelvora Symbole (*.KRS)|*.krs|Andere Symbole (*.SY1;*.SY2;*.DET)|*.sy2;*.det;*.sy1", file);
+  gBusy = 0;
+  if (chosen) {
+    gSymbolOpenFileName = file;
+    gSymbolSaveFileName = file;
+    if (LoadSymbolFile() > 0) {
+      ComputeSelectionExtents();
+      const double s = EffectiveLayerScale(gCurrentLayer);
+      if (gSymbolAdjustScale == 1 && s > 0 && s != gSymbolScale) ScaleSelection(gSymbolScale / s, gSymbolScale / s);
+      if (gReferencePointX != 0 && gReferencePointY != 0)
+        MoveSelection(gReferencePointX * gZoom, gReferencePointY * gZoom);
+      else
+        MoveSelection(gSheetLeft, gSheetTop);
+      ComputeSelectionExtents();
+      FullRedraw();
+      Host().rahmenzeichnen();
+      Host().pfeilaktiv();
+    }
+  }
+  CheckDrawingStructure();
+}
+
+void Definieren1Click() {
+  gBusy = 1;
+  std::string file;
+  if (Ask(true, "Symbol speichern", gSymbolCatalogueFolder, "Kelvora Symbol (*.KRS)|*.krs", file)) {
+    gSymbolOpenFileName = file;
+    if (QString::fromStdString(file).toUpper().contains("KRS")) {
+      Host().ShowWaitCursor(true);
+      gSymbolSaveFileName = file;
+      SaveSymbolFile();
+      SelectionChanged();
+      Host().rahmenloeschen();
+      FullRedraw();
+      Host().ShowWaitCursor(false);
+    }
+  }
+  gBusy = 0;
+}

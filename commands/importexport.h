@@ -1,0 +1,36 @@
+// The commands of "&Datei" > "&Importieren" and "E&xportieren als", of
+// "B&itmaps" > "&Importieren...", of the layer export items, and the palette
+// file buttons: each asks for its file and hands it to the reader or writer.
+#pragma once
+#include <string>
+
+// The folder the picture dialogs start in; set to the folder of the file chosen there.
+inline std::string gGraphicsFolder;
+
+inline constexpr const char* kPictureFilter =
+    "BMP-Dateien (*.bmp)|*.bmp|GIF-Dateien (*.gif)|*.gif|JPEG-Dateien (*.jpg)|*.jpg;*.jpeg|"
+    "PCX-Dateien (*.pcx)|*.pcx|PCD-Dateien (*.pcd)|*.pcd|PNG-Dateien (*.png)|*.png|PSD-Dateien "
+    "(*.psd)|*.psd|TIFF-Dateien (*.tif)|*.tif;*.tiff|Metafiles (*.wmf)|*.wmf|Alle "
+    "Grafikdateien|*.bmp;*.jpg;*.jpeg;*.pcx;*.pcd;*.png;*.psd;*.tif;*.tiff;*.wmf;*.gif";
+inline constexpr const char* kMsgQzvUnsupported =
+    "Die Zeichnung enthält Objekte, die vom qzv-Format nicht unterstützt werden.";
+
+// "&Grafiken..." / "B&itmaps" > "&Importieren...".
+void Bitmap2Click();
+// "&DXF..." of "&Importieren": the DXF file is added to the drawing.
+void DXFDWG1Click();
+// "&Orlek (QZV-Format)...": a QZV file is added to the drawing.
+void OrlekQZVFormat1Click();
+// "&DXF..." of "E&xportieren als" and "QZV..." (which warns first when the
+// drawing holds gradient areas or metafiles).
+void DXF2Click();
+void QzvexportClick();
+// "Aktuelle Ebene e&xportieren..." and "Aktuelle Unterebene exportieren...".
+void AktuellenPlanteilspeichern1Click();
+void AktuelleFoliespeichern1Click();
+// "Farbpalette laden" and "Farbpalette speichern".
+void SpeedButton1Click();
+void SpeedButton2Click();
+// "&Symbole" > "&Laden..." and "&Speichern...".
+void Laden1Click();
+void Definieren1Click();

@@ -1,0 +1,45 @@
+// "&Bearbeiten" > "&Mehrfachkopie": linear, matrix, radial and rotated copies
+// of the selection, each command one undo step. The parameter dialogs give
+// their values in world units (millimetres on the sheet); the window installs
+// them, and a command without a dialog does nothing.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+struct TLinearCopyValues {
+  int32_t count = 0;  // 0: cancelled
+  double dx = 0.0, dy = 0.0;
+};
+struct TMatrixCopyValues {
+  int32_t columns = 0, rows = 0;  // copies in x and in y
+  double dx = 0.0, dy = 0.0;
+};
+// "Anordnen um": 0 the centre of the selection, 1 the reference point, 2 the user origin.
+struct TRadialCopyValues {
+  int32_t count = 0;
+  double angle = 0.0;  // degrees per copy
+  int centre = 0;
+};
+
+// The parameter dialogs; each returns false when cancelled. rotation tells
+// the radial dialog which of its two captions it shows.
+inline std::function<bool(TLinearCopyValues&)> gLinearCopyDialog;
+inline std::function<bool(TMatrixCopyValues&)> gMatrixCopyDialog;
+inline std::function<bool(TRadialCopyValues&, bool rotation)> gRadialCopyDialog;
+
+// The angle per copy of the radial dialog: with "Im Vollkreis anordnen"
+// 360 / (count + 1), otherwise the typed angle brought into 0..360. A count
+// outside 1..1000 gives no copies (count 0).
+double RadialCopyAngle(int32_t& count, bool fullCircle, double typedAngle);
+
+// The commands with given values (the menu items ask their dialog first).
+void LinearCopyCommand(const TLinearCopyValues& v);
+void MatrixCopyCommand(const TMatrixCopyValues& v);
+// Radial copies keep their orientation; rotated ones turn with the circle.
+void RadialCopyCommand(const TRadialCopyValues& v, bool rotation);
+
+// The menu items: "&Linear...", "&Matrix...", "&Radial...", "R&otation...".
+void Linear1Click();
+void Matrix1Click();
+void Radial1Click();
+void Rotieren2Click();

@@ -1,0 +1,162 @@
+// The colour palette: its file and the colour choices of its cells.
+#include "commands/palette.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+
+#include "kernel/editing.h"
+#include "kernel/host.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undo.h"
+#include "platform/messages.h"
+#include "state/attributes.h"
+#include "state/drawingmodes.h"
+#include "state/editing.h"
+#include "state/settings.h"
+#include "state/tools.h"
+#include "state/window.h"
+#include "state/view.h"
+
+namespace {
+
+constexpr char kHeader[] = "VXPAL";
+const char* const kMsgNoPalette = "Die gewählte Datei ist keine gültige Farbpalette.";
+
+void PutI32(QByteArray& out, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int b = 0; b < 4; ++b) out.append(static_cast<char>((u >> (8 * b)) & 0xFF));
+}
+
+int32_t GetI32(const QByteArray& in, int at) {
+  uint32_t u = 0;
+  for (int b = 0; b < 4; ++b) u |= static_cast<uint32_t>(static_cast<uint8_t>(in[at + b])) << (8 * b);
+  return static_cast<int32_t>(u);
+}
+
+// Mode 901 around the kernel's colour routines: filled shapes then take a
+// colour by their area and outline.
+class AssignMode {
+ public:
+  AssignMode() : saved_(gDrawingMode) { gDrawingMode = kModeAssignColour; }
+  ~AssignMode() {
+    gUndoCopyMade = 0;
+    gDrawingMode = saved_;
+  }
+  AssignMode(const AssignMode&) = delete;
+  AssignMode& operator=(const AssignMode&) = delete;
+
+ private:
+  int saved_;
+};
+
+bool SomethingPicked() { return gSelectionPresent == 1 || gSingleObjectMode == 1; }
+
+}  // namespace
+
+bool SavePaletteFile(const std::string& path) {
+  QByteArray out;
+  out.append(static_cast<char>(5));
+  out.append(kHeader, 5);
+  out.append(2, '\0');
+  out.append(static_cast<char>(45));
+  for (int n = 1; n <= 45; ++n) PutI32(out, gPaletteColours[n]);
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(out);
+  return file.commit();
+}
+
+TPaletteLoad LoadPaletteFile(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return TPaletteLoad::Missing;
+  const QByteArray in = file.read(kPaletteFileHeaderSize + 255 * 4);
+  const bool header = in.size() >= kPaletteFileHeaderSize && in[0] == 5 && in.mid(1, 5) == kHeader;
+  const int count = header ? std::min<int>(static_cast<uint8_t>(in[8]), 45) : 0;
+  // The whole file is checked before a colour changes.
+  if (!header || in.size() < kPaletteFileHeaderSize + 4 * count) {
+    platform::ShowMessage(platform::MsgType::Error, kMsgNoPalette, platform::MsgButtons::Ok);
+    return TPaletteLoad::NotAPalette;
+  }
+  for (int n = 1; n <= count; ++n) gPaletteColours[n] = GetI32(in, kPaletteFileHeaderSize + 4 * (n - 1));
+  return TPaletteLoad::Loaded;
+}
+
+bool PaletteStateForGroup(const std::string& button, bool fillBorder, bool textureFill,
+                          TPaletteState& state) {
+  struct Row {
+    const char* name;
+    char line, fill;  // '1' on, '0' off, 'r' the border box, 't' off with a texture fill
+    TPaletteGroup group;
+  };
+  static const Row rows[] = {
+      {"Toolbutton158", '1', '1', TPaletteGroup::Drawing}, {"Toolbutton23", '0', '0', TPaletteGroup::Drawing},
+      {"Toolbutton159", '0', '0', TPaletteGroup::Drawing}, {"Toolbutton160", '0', '0', TPaletteGroup::Drawing},
+      {"Toolbutton161", '1', '0', TPaletteGroup::Drawing}, {"SpeedButton59", '1', '0', TPaletteGroup::Drawing},
+      {"Toolbutton163", 'r', 't', TPaletteGroup::Drawing}, {"Toolbutton165", '1', '0', TPaletteGroup::Drawing},
+      {"Toolbutton166", '1', '0', TPaletteGroup::Drawing}, {"Toolbutton164", '1', '1', TPaletteGroup::Drawing},
+      {"Toolbutton35", '0', '0', TPaletteGroup::Drawing},  {"Toolbutton162", '1', '1', TPaletteGroup::Text},
+      {"Toolbutton167", '1', '0', TPaletteGroup::Dimension}, {"Toolbutton76", '1', '1', TPaletteGroup::Drawing},
+  };
+  for (const Row& r : rows) {
+    if (button != r.name) continue;
+    state.line = r.line == 'r' ? fillBorder : r.line == '1';
+    state.fill = r.fill == 't' ? !textureFill : r.fill == '1';
+    state.group = r.group;
+    return true;
+  }
+  return false;
+}
+
+void AssignColoursToSelection(bool line, bool fill, int32_t lineColour, int32_t fillColour) {
+  if (!SomethingPicked() || (!line && !fill)) return;
+  if (gSingleObjectMode == 1) ComputeCurrentObjectExtents();
+  {
+    AssignMode mode;
+    // The kernel routines share the one undo copy the first of them takes.
+    if (line) {
+      ApplyColourToSelection();
+      gUndoCopyMade = 1;
+    }
+    SetGradientColoursOfSelection(line ? lineColour : -1, fill ? fillColour : -1);
+    gUndoCopyMade = 1;
+    if (fill) ApplyPaletteColourToSelection(fillColour);
+  }
+  gPartialRedraw = 0;
+  Host().Figurzeichnen();
+}
+
+void PaletteCellClick(int n, bool fill, TPaletteGroup group) {
+  if (n < 1 || n > 45) return;
+  const int32_t keptLine = gCurrentColour, keptFill = gFillColour;
+  if (fill) {
+    gFillColour = gPaletteColours[n];
+    gFillColourPanelShown = 1;
+  } else {
+    gCurrentColour = gPaletteColours[n];
+    gLineColourPanelShown = 1;
+  }
+  AssignColoursToSelection(!fill, fill, gCurrentColour, gFillColour);
+  gUndoCopyMade = 0;
+  if (group == TPaletteGroup::Drawing) return;
+  int32_t& first = group == TPaletteGroup::Text ? gTextPrimaryColour : gDimColour;
+  int32_t& second = group == TPaletteGroup::Text ? gTextSecondaryColour : gDimSecondColour;
+  if (fill) second = gFillColour;
+  else first = gCurrentColour;
+  gCurrentColour = keptLine;
+  gFillColour = keptFill;
+}
+
+void SwapCurrentColours() {
+  std::swap(gCurrentColour, gFillColour);
+  if (!SomethingPicked()) return;
+  if (gSingleObjectMode == 1) ComputeCurrentObjectExtents();
+  {
+    AssignMode mode;
+    SwapColoursOfSelection();
+  }
+  gPartialRedraw = 0;
+  Host().Figurzeichnen();
+}

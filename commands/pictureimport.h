@@ -1,0 +1,35 @@
+// Pictures and metafiles brought into the drawing: their size on the sheet
+// and their placement at the sheet's top-left corner, as one undo step.
+#pragma once
+#include <QImage>
+#include <string>
+
+// The fit factor of a picture of w x h pixels taken at 3 pixels per
+// millimetre: 1 when it fits the sheet, else the factor that shrinks it onto it.
+double PictureFitFactor(double w, double h, double sheetWidth, double sheetHeight);
+// The size in millimetres of a picture of w x h pixels: at its resolution
+// when it has one (dpi > 0), else 3 pixels per millimetre fitted to the sheet.
+void PictureSizeMm(int w, int h, int dpi, double sheetWidth, double sheetHeight, double& width,
+                   double& height);
+// The resolution a picture file states in its header (JPEG, PNG, BMP; TIFF
+// and the rest through the image reader), 0 when it states none.
+int PictureFileDpi(const std::string& path, const QImage& image);
+
+// Reads a placeable Windows metafile: its bytes and its own size in
+// millimetres. False for a file that is no such metafile.
+bool ReadMetafileSize(const std::string& path, std::string& bytes, double& width, double& height);
+
+// A new raster image (or metafile) of the given size with its top-left corner
+// at the sheet's top-left corner, in a new undo step; it becomes the only
+// selected object and gCurrentObject. False when it could not be added.
+bool PlaceRasterOnSheet(const QImage& picture, double width, double height);
+bool PlaceMetafileOnSheet(std::string bytes, double width, double height);
+
+// "&Grafiken..." and "B&itmaps" > "&Importieren...": the picture file at path,
+// by its extension: a metafile at its own size, a raster picture by its
+// resolution or fitted to the sheet (a PNG brings its alpha channel as a
+// mask). An unknown type or an unreadable file is refused with a message and
+// changes nothing. Returns true when an object was added.
+bool ImportPictureFile(const std::string& path);
+inline constexpr const char* kMsgPictureTypeUnknown = "Dieser Dateityp kann nicht als Grafik importiert werden.";
+inline constexpr const char* kMsgPictureUnreadable = "Die Grafikdatei kann nicht gelesen werden.";

@@ -1,0 +1,407 @@
+// The side panels of the catalogues: the symbol catalogue (Detailpanel), the
+// hatch catalogue (Schraffurpanel) and the texture catalogue (Texturpanel),
+// with their lists, folder and library buttons, and the drops of their
+// entries onto the drawing area.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <functional>
+#include <map>
+
+#include "commands/catalogues.h"
+#include "commands/layercommands.h"
+#include "kernel/geometry.h"
+#include "kernel/host.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
+#include "platform/filedialog.h"
+#include "platform/messages.h"
+#include "state/folders.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "tools/areatool.h"
+#include "tools/snap.h"
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kItemHeight = 90;
+
+// Draws a catalogue entry: the highlight or button-face background, a blue
+// rule above every entry but the first, the preview (decoded the first time
+// the entry is drawn) and the short name below it.
+class CatalogueDelegate : public QStyledItemDelegate {
+ public:
+  enum Kind { Symbols, Hatches, Textures };
+  CatalogueDelegate(Kind kind, QObject* parent) : QStyledItemDelegate(parent), kind_(kind) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {option.rect.width() > 0 ? option.rect.width() : 100, kItemHeight};
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QRect r = option.rect;
+    const bool selected = option.state & QStyle::State_Selected;
+    p->fillRect(r, selected ? option.palette.highlight() : option.palette.button());
+    const std::string path = index.data(kPathRole).toString().toStdString();
+    const QString name = QString::fromStdString(ShortCatalogueName(index.data(Qt::DisplayRole).toString().toStdString()));
+    QFont font = p->font();
+    font.setPixelSize(10);
+    p->setFont(font);
+    p->setPen(Qt::black);
+    if (kind_ == Symbols) {
+      if (index.row() > 0) {
+        p->setPen(QColor(0, 0, 255));
+        p->drawLine(r.left(), r.top(), r.right(), r.top());
+        p->setPen(Qt::black);
+      }
+      const QImage& image = Preview(path, index.data(Qt::UserRole + 1).toBool());
+      if (!image.isNull()) p->drawImage(r.left() + 6, r.top() + 6, image);
+      p->drawText(QPoint(r.left(), r.top() + 72 + 10), name);
+      return;
+    }
+    const QRect inner = r.adjusted(6, 6, -6, -6);
+    if (kind_ == Hatches) {
+      p->setBrush(Qt::white);
+      p->drawRect(inner);
+      p->drawText(QPoint(inner.left(), inner.top() + 64 + 10), name);
+      return;
+    }
+    const QImage& picture = TexturePicture(index.row());
+    QRect at = r;
+    if (!picture.isNull()) {
+      int w = 70, h = r.bottom() - 20 - (r.top() + 6);
+      if (picture.width() > picture.height()) h = 70 * picture.height() / picture.width();
+      else if (picture.height() > picture.width()) w = h * picture.width() / picture.height();
+      p->drawImage(QRect(r.left() + 6, r.top() + 6, w, h), picture);
+      at = r.adjusted(6, 6, 0, 0);
+    }
+    p->drawText(QPoint(at.left(), at.top() + 64 + 10), name);
+  }
+
+ private:
+  const QImage& Preview(const std::string& path, bool unreadable) const {
+    auto found = previews_.find(path);
+    if (found == previews_.end()) found = previews_.emplace(path, unreadable ? QImage() : SymbolPreview(path)).first;
+    return found->second;
+  }
+  Kind kind_;
+  mutable std::map<std::string, QImage> previews_;
+};
+
+QListWidget* NewList(QWidget* panel, const char* name, CatalogueDelegate::Kind kind) {
+  auto* list = new QListWidget(panel);
+  list->setObjectName(name);
+  list->setItemDelegate(new CatalogueDelegate(kind, list));
+  list->setUniformItemSizes(true);
+  list->setDragEnabled(true);
+  list->setDragDropMode(QAbstractItemView::DragOnly);
+  list->setDefaultDropAction(Qt::CopyAction);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  return list;
+}
+
+QVBoxLayout* PanelLayout(QWidget* panel) {
+  if (auto* layout = qobject_cast<QVBoxLayout*>(panel->layout())) return layout;
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  return layout;
+}
+
+std::string FolderOf(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
+}
+
+// A right mouse button on a library button stores the current folder there.
+class RightClick : public QObject {
+ public:
+  RightClick(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+      return false;
+    run_();
+    return true;
+  }
+
+ private:
+  std::function<void()> run_;
+};
+
+// Drops from the catalogue lists onto the drawing area.
+class CatalogueDrops : public QObject {
+ public:
+  explicit CatalogueDrops(TFenster* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (List(drag->source())) {
+        drag->acceptProposedAction();
+        return true;
+      }
+      return false;
+    }
+    if (event->type() != QEvent::Drop) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    QListWidget* list = List(drop->source());
+    if (!list || !list->currentItem()) return false;
+    drop->acceptProposedAction();
+    const QPoint at = drop->position().toPoint();
+    const std::string name = list->objectName().toStdString();
+    const std::string entry = list->currentItem()->data(kPathRole).toString().toStdString();
+    if (name == "Symbollistbox") {
+      gCatalogueSymbolFile = entry;
+      double x = 0, y = 0;
+      SnapPoint(at.x(), at.y(), x, y);
+      gPoint1X = x;
+      gPoint1Y = y;
+      if (InsertCatalogueSymbol(entry, x * gZoom + gViewOriginX, y * gZoom + gViewOriginY, gInsertionPoint)) {
+        window_->rahmenzeichnen();
+        window_->pfeilaktiv();
+      }
+    } else if (name == "schraffurlistbox") {
+      DropFillAt(at.x(), at.y(), list->currentItem()->text().toStdString());
+    } else {
+      gTextureCatalogueIndex = list->currentRow();
+      DropFillAt(at.x(), at.y(), "");
+    }
+    (void)watched;
+    return true;
+  }
+
+ private:
+  QListWidget* List(QObject* source) const {
+    auto* list = qobject_cast<QListWidget*>(source);
+    if (!list) return nullptr;
+    const QString n = list->objectName();
+    return n == "Symbollistbox" || n == "schraffurlistbox" || n == "texturListBox" ? list : nullptr;
+  }
+  TFenster* window_;
+};
+
+}  // namespace
+
+void TFenster::BuildCatalogues() {
+  auto button = [this](QWidget* parent, QLayout* layout, const char* name, const char* hint, const char* label) {
+    auto* b = new TToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setText(QString::fromUtf8(label));
+    b->setAutoRaise(true);
+    b->setFixedSize(20, 20);
+    buttons_[name] = b;
+    layout->addWidget(b);
+    return b;
+  };
+
+  // ---- Symbols
+  if (QWidget* panel = Control("Detailpanel")) {
+    QVBoxLayout* layout = PanelLayout(panel);
+    auto* folders = new QHBoxLayout;
+    layout->addLayout(folders);
+    connect(button(panel, folders, "SpeedButton32", "Symbolverzeichnis wählen", "..."), &QToolButton::clicked, this,
+            [this] {
+              platform::FileDialogRequest r;
+              r.title = "Verzeichnis für Symbolkatalog wählen";
+              r.folder = gSymbolCatalogueFolder;
+              r.filter = "Symboldateien|*.krs;*.det;*.krk";
+              std::string file;
+              if (!platform::AskFileName(r, file)) return;
+              gSymbolCatalogueFolder = FolderOf(file);
+              refreshkatalog();
+            });
+    const char* libraries[3][2] = {{"SpeedButton33", "Erste Symbolbibliothek"},
+                                   {"SpeedButton34", "Zweite Symbolbibliothek"},
+                                   {"SpeedButton35", "Dritte Symbolbibliothek"}};
+    for (int k = 1; k <= 3; ++k) {
+      TToolButton* b = button(panel, folders, libraries[k - 1][0], libraries[k - 1][1], std::to_string(k).c_str());
+      b->installEventFilter(new RightClick(b, [b, k] {
+        gSymbolLibraryFolders[k] = gSymbolCatalogueFolder;
+        b->setToolTip(QString::fromStdString(gSymbolCatalogueFolder));
+      }));
+      connect(b, &QToolButton::clicked, this, [this, k] {
+        if (gSymbolLibraryFolders[k].empty()) return;
+        gSymbolCatalogueFolder = gSymbolLibraryFolders[k];
+        refreshkatalog();
+      });
+    }
+    auto* points = new QHBoxLayout;
+    layout->addLayout(points);
+    auto* group = new QButtonGroup(panel);
+    const char* insertion[5][3] = {{"SpeedButton52", "Einfügepunkt Mitte", "M"},
+                                   {"SpeedButton53", "Einfügepunkt Oben Links", "OL"},
+                                   {"SpeedButton54", "Einfügepunkt Oben Rechts", "OR"},
+                                   {"SpeedButton55", "Einfügepunkt Unten Rechts", "UR"},
+                                   {"SpeedButton56", "Einfügepunkt Unten Links", "UL"}};
+    for (int k = 0; k < 5; ++k) {
+      TToolButton* b = button(panel, points, insertion[k][0], insertion[k][1], insertion[k][2]);
+      b->setCheckable(true);
+      b->setChecked(k == 0);
+      group->addButton(b);
+      connect(b, &QToolButton::clicked, this, [k] { gInsertionPoint = static_cast<TInsertionPoint>(k); });
+    }
+    auto* adjust = new QCheckBox(QString::fromUtf8("Anpassen"), panel);
+    adjust->setObjectName("CheckBox2");
+    adjust->setToolTip(QString::fromUtf8("Symbol an den aktuellen Maßstab anpassen"));
+    adjust->setChecked(true);
+    controls_["CheckBox2"] = adjust;
+    connect(adjust, &QCheckBox::toggled, this, [](bool on) { gSymbolAdjustScale = on ? 1 : 0; });
+    layout->addWidget(adjust);
+    auto* list = NewList(panel, "Symbollistbox", CatalogueDelegate::Symbols);
+    controls_["Symbollistbox"] = list;
+    layout->addWidget(list, 1);
+    connect(list, &QListWidget::currentItemChanged, this, [this, adjust](QListWidgetItem* item) {
+      if (!item) return;
+      if (gSelectionPresent == 1) {
+        rahmenloeschen();
+        SelectionChanged();
+        Figurzeichnen();
+      }
+      gCatalogueSymbolFile = item->data(kPathRole).toString().toStdString();
+      const QString ext = QFileInfo(item->data(kPathRole).toString()).suffix().toUpper();
+      adjust->setEnabled(ext == "KRS" || ext == "DET" || ext == "SY1");
+      SetStatusText(" " + gCatalogueSymbolFile);
+    });
+    auto* del = new QPushButton(QString::fromUtf8("Löschen"), panel);
+    del->setObjectName("SpeedButton60");
+    del->setToolTip(QString::fromUtf8("Aktuelles Symbol aus dem Katalog löschen"));
+    controls_["SpeedButton60"] = del;
+    layout->addWidget(del);
+    connect(del, &QPushButton::clicked, this, [this, list] {
+      QListWidgetItem* item = list->currentItem();
+      if (!item) return;
+      if (platform::ShowMessage(platform::MsgType::Confirmation,
+                                "Soll das gewählte Symbol wirklich aus dem Katalog gelöscht werden?",
+                                platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+        return;
+      QFile::remove(item->data(kPathRole).toString());
+      refreshkatalog();
+    });
+  }
+
+  // ---- Hatches
+  if (QWidget* panel = Control("Schraffurpanel")) {
+    auto* list = NewList(panel, "schraffurlistbox", CatalogueDelegate::Hatches);
+    controls_["schraffurlistbox"] = list;
+    PanelLayout(panel)->addWidget(list, 1);
+    connect(list, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+      if (!text.isEmpty()) SetStatusText(text.toStdString());
+    });
+  }
+
+  // ---- Textures
+  if (QWidget* panel = Control("Texturpanel")) {
+    QVBoxLayout* layout = PanelLayout(panel);
+    auto* folders = new QHBoxLayout;
+    layout->addLayout(folders);
+    connect(button(panel, folders, "SpeedButton4", "Pfad für Texturen auswählen", "..."), &QToolButton::clicked, this,
+            [this] {
+              platform::FileDialogRequest r;
+              r.title = "Verzeichnis für Texturkatalog wählen";
+              r.folder = gTextureFolder;
+              std::string file;
+              if (!platform::AskFileName(r, file)) return;
+              gTextureFolder = FolderOf(file);
+              refreshtexturen();
+            });
+    const char* libraries[3][2] = {{"SpeedButton36", "Erste Texturbibliothek"},
+                                   {"SpeedButton37", "Zweite Texturbibliothek"},
+                                   {"SpeedButton38", "Dritte Texturbibliothek"}};
+    for (int k = 1; k <= 3; ++k) {
+      TToolButton* b = button(panel, folders, libraries[k - 1][0], libraries[k - 1][1], std::to_string(k).c_str());
+      b->installEventFilter(new RightClick(b, [k] { gTextureLibraryFolders[k] = gTextureFolder; }));
+      connect(b, &QToolButton::clicked, this, [this, k] {
+        if (gTextureLibraryFolders[k].empty()) return;
+        gTextureFolder = gTextureLibraryFolders[k];
+        refreshtexturen();
+      });
+    }
+    auto* list = NewList(panel, "texturListBox", CatalogueDelegate::Textures);
+    controls_["texturListBox"] = list;
+    layout->addWidget(list, 1);
+    connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
+      gTextureCatalogueIndex = row;
+      if (row >= 0 && list->item(row)) SetStatusText(list->item(row)->data(kPathRole).toString().toStdString());
+    });
+  }
+
+  // The drawing area takes the drops of the three lists.
+  if (QWidget* area = Zeichenflaeche()) {
+    area->setAcceptDrops(true);
+    area->installEventFilter(new CatalogueDrops(this));
+  }
+  refreshschraffuren();
+  refreshtexturen();
+}
+
+void TFenster::Symbolmanager1Click() {
+  QWidget* panel = Control("Detailpanel");
+  if (!panel) return;
+  const bool show = panel->isHidden();
+  panel->setVisible(show);
+  if (QAction* item = Action("Symbolmanager1")) {
+    item->setCheckable(true);
+    item->setChecked(show);
+  }
+  if (show && !gSymbolCatalogueFolder.empty()) refreshkatalog();
+}
+
+void TFenster::refreshkatalog() {
+  auto* list = qobject_cast<QListWidget*>(Control("Symbollistbox"));
+  if (!list) return;
+  list->clear();
+  if (auto* delegate = list->itemDelegate()) {
+    // New previews for a new listing.
+    list->setItemDelegate(new CatalogueDelegate(CatalogueDelegate::Symbols, list));
+    delegate->deleteLater();
+  }
+  for (const TSymbolCatalogueEntry& e : ListSymbolCatalogue(gSymbolCatalogueFolder)) {
+    auto* item = new QListWidgetItem(QString::fromStdString(CatalogueEntryName(e.path)), list);
+    item->setData(kPathRole, QString::fromStdString(e.path));
+    item->setData(Qt::UserRole + 1, e.state == TCatalogueEntryState::Unreadable);
+    if (e.state == TCatalogueEntryState::Unreadable) item->setToolTip(QString::fromUtf8("nicht lesbar"));
+  }
+}
+
+void TFenster::refreshschraffuren() {
+  auto* list = qobject_cast<QListWidget*>(Control("schraffurlistbox"));
+  if (!list) return;
+  list->clear();
+  for (const std::string& name : ListHatchCatalogue(gHatchStandardFolder, gHatchCode)) {
+    auto* item = new QListWidgetItem(QString::fromStdString(name), list);
+    item->setData(kPathRole, QString::fromStdString(name));
+  }
+}
+
+void TFenster::refreshtexturen() {
+  auto* list = qobject_cast<QListWidget*>(Control("texturListBox"));
+  if (!list) return;
+  list->clear();
+  FillTextureCatalogue(gTextureFolder);
+  for (const TTextureCatalogueEntry& e : gTextureCatalogue) {
+    auto* item = new QListWidgetItem(QString::fromStdString(CatalogueEntryName(e.file)), list);
+    item->setData(kPathRole, QString::fromStdString(e.file));
+  }
+  if (list->count() > 0) list->setCurrentRow(0);
+}

@@ -1,0 +1,424 @@
+// The main window's side of the second group of commands: the layer
+// maintenance items and buttons, the clipboard buttons, the palette cells and
+// the parameter dialogs of the multiple copies until their own forms exist.
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+
+#include "commands/clipboard.h"
+#include "commands/importexport.h"
+#include "commands/layercommands.h"
+#include "commands/layermaintenance.h"
+#include "commands/multicopy.h"
+#include "commands/palette.h"
+#include "kernel/geometry.h"
+#include "kernel/texts.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
+#include "platform/messages.h"
+#include "state/attributes.h"
+#include "state/settings.h"
+#include "state/tools.h"
+
+namespace {
+
+// Lengths the user types, in the user's unit at the current layer's scale,
+// as world units (millimetres on the sheet); user y grows upwards.
+double WorldX(double v) { return v / EffectiveLayerScale(gCurrentLayer) / gUnitFactor; }
+double WorldY(double v) { return -WorldX(v); }
+
+QDoubleSpinBox* Distance(QWidget* parent, const char* name) {
+  auto* box = new QDoubleSpinBox(parent);
+  box->setObjectName(name);
+  // Plus or minus 1000 mm on the sheet, in the user's unit.
+  const double limit = 1000.0 * EffectiveLayerScale(gCurrentLayer) * gUnitFactor;
+  box->setRange(-limit, limit);
+  box->setDecimals(4);
+  return box;
+}
+
+QSpinBox* Count(QWidget* parent, const char* name, int low, int high, int value) {
+  auto* box = new QSpinBox(parent);
+  box->setObjectName(name);
+  box->setRange(low, high);
+  box->setValue(value);
+  return box;
+}
+
+bool RunForm(QDialog& dialog, QFormLayout* form) {
+  auto* buttons = new QDialogButtonBox(&dialog);
+  auto* ok = buttons->addButton(QString::fromUtf8("&OK"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName("Button1");
+  buttons->addButton(QString::fromUtf8("A&bbrechen"), QDialogButtonBox::RejectRole)->setObjectName("Button2");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+// The parameter dialogs of the multiple copies, each keeping its last values.
+bool LinearDialog(TLinearCopyValues& v) {
+  static int count = 1;
+  static double x = 0, y = 0;
+  QDialog dialog(Fenster);
+  dialog.setWindowTitle(QString::fromUtf8("Mehrfachkopie linear"));
+  auto* form = new QFormLayout(&dialog);
+  auto* n = Count(&dialog, "SpinEdit1", 1, 99, count);
+  auto* dx = Distance(&dialog, "FSpinEdit1");
+  auto* dy = Distance(&dialog, "FSpinEdit2");
+  dx->setValue(x);
+  dy->setValue(y);
+  form->addRow(QString::fromUtf8("Anzahl:"), n);
+  form->addRow(QString::fromStdString("X (" + gUnitName + "):"), dx);
+  form->addRow(QString::fromStdString("Y (" + gUnitName + "):"), dy);
+  if (!RunForm(dialog, form)) return false;
+  count = n->value();
+  x = dx->value();
+  y = dy->value();
+  v = {count, WorldX(x), WorldY(y)};
+  return true;
+}
+
+bool MatrixDialog(TMatrixCopyValues& v) {
+  static int columns = 1, rows = 1;
+  static double x = 0, y = 0;
+  QDialog dialog(Fenster);
+  dialog.setWindowTitle(QString::fromUtf8("Mehrfachkopie Matrix"));
+  auto* form = new QFormLayout(&dialog);
+  auto* nx = Count(&dialog, "SpinEdit1", 1, 99, columns);
+  auto* ny = Count(&dialog, "SpinEdit2", 1, 99, rows);
+  auto* dx = Distance(&dialog, "FSpinEdit1");
+  auto* dy = Distance(&dialog, "FSpinEdit2");
+  dx->setValue(x);
+  dy->setValue(y);
+  form->addRow(QString::fromUtf8("Anzahl X:"), nx);
+  form->addRow(QString::fromUtf8("Anzahl Y:"), ny);
+  form->addRow(QString::fromStdString("Abstand X (" + gUnitName + "):"), dx);
+  form->addRow(QString::fromStdString("Abstand Y (" + gUnitName + "):"), dy);
+  if (!RunForm(dialog, form)) return false;
+  columns = nx->value();
+  rows = ny->value();
+  x = dx->value();
+  y = dy->value();
+  v = {columns, rows, WorldX(x), WorldY(y)};
+  return true;
+}
+
+bool RadialDialog(TRadialCopyValues& v, bool rotation) {
+  static int count = 1, centre = 0;
+  static double angle = 0;
+  static bool full = false;
+  QDialog dialog(Fenster);
+  dialog.setWindowTitle(QString::fromStdString(rotation ? gLabelMultiCopyRotation : gLabelMultiCopyRadial));
+  auto* form = new QFormLayout(&dialog);
+  auto* n = Count(&dialog, "SpinEdit1", 0, 719, count);
+  auto* a = new QDoubleSpinBox(&dialog);
+  a->setObjectName("FSpinEdit1");
+  a->setRange(-360, 360);
+  a->setValue(angle);
+  auto* circle = new QCheckBox(QString::fromUtf8("Im Vollkreis anordnen"), &dialog);
+  circle->setChecked(full);
+  QRadioButton* around[3] = {new QRadioButton(QString::fromUtf8("den Schwerpunkt des Bereichs"), &dialog),
+                             new QRadioButton(QString::fromUtf8("den Referenzpunkt"), &dialog),
+                             new QRadioButton(QString::fromUtf8("den Nullpunkt"), &dialog)};
+  around[centre]->setChecked(true);
+  form->addRow(QString::fromUtf8("Anzahl:"), n);
+  form->addRow(QString::fromUtf8("Winkel:"), a);
+  form->addRow(circle);
+  form->addRow(new QLabel(QString::fromUtf8("Anordnen um"), &dialog));
+  for (QRadioButton* r : around) form->addRow(r);
+  if (!RunForm(dialog, form)) return false;
+  count = n->value();
+  angle = a->value();
+  full = circle->isChecked();
+  for (int k = 0; k < 3; ++k)
+    if (around[k]->isChecked()) centre = k;
+  v.count = count;
+  v.angle = RadialCopyAngle(v.count, full, angle);
+  v.centre = centre;
+  return true;
+}
+
+// Mouse presses on the palette cells.
+class PaletteCells : public QObject {
+ public:
+  explicit PaletteCells(TFenster* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* cell = qobject_cast<QWidget*>(watched);
+    if (!cell || !cell->isEnabled()) return false;
+    const QString name = cell->objectName();
+    const bool fill = name.endsWith('b');
+    const int n = name.mid(5, name.size() - 6).toInt();
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) {
+      if (n == 41) return true;  // the hidden pair takes no clicks
+      PaletteCellClick(n, fill, Group());
+      window_->ColourPanelsChanged();
+    }
+    return true;
+  }
+
+ private:
+  TPaletteGroup Group() const {
+    if (TToolButton* b = window_->Button("Toolbutton162"); b && b->isChecked()) return TPaletteGroup::Text;
+    if (TToolButton* b = window_->Button("Toolbutton167"); b && b->isChecked()) return TPaletteGroup::Dimension;
+    return TPaletteGroup::Drawing;
+  }
+  TFenster* window_;
+};
+
+}  // namespace
+
+void TFenster::refreshpalette() {
+  static const char* const kGroups[] = {"Toolbutton158", "Toolbutton23",  "Toolbutton159", "Toolbutton160",
+                                        "Toolbutton161", "SpeedButton59", "Toolbutton163", "Toolbutton165",
+                                        "Toolbutton166", "Toolbutton164", "Toolbutton35",  "Toolbutton162",
+                                        "Toolbutton167", "Toolbutton76"};
+  static TPaletteState last{};
+  static bool first = true;
+  TPaletteState state = last;
+  for (const char* name : kGroups) {
+    TToolButton* b = Button(name);
+    if (!b || !b->isChecked()) continue;
+    const auto* border = qobject_cast<QCheckBox*>(Control("Randcheckbox"));
+    const QWidget* box = Control("ComboBox1");
+    const bool texture = box && box->property("currentIndex").toInt() == 2;
+    PaletteStateForGroup(name, border && border->isChecked(), texture, state);
+    break;
+  }
+  if (!first && state.line == last.line && state.fill == last.fill && state.group == last.group) return;
+  first = false;
+  last = state;
+  const auto paint = [this](const std::string& name, bool on, int32_t colour) {
+    QWidget* w = Control(name);
+    if (!w) return;
+    w->setEnabled(on);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, on ? QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF)
+                                    : w->palette().color(QPalette::Button));
+    w->setPalette(p);
+  };
+  const int32_t line = state.group == TPaletteGroup::Text        ? gTextPrimaryColour
+                       : state.group == TPaletteGroup::Dimension ? gDimColour
+                                                                 : gCurrentColour;
+  const int32_t fill = state.group == TPaletteGroup::Text        ? gTextSecondaryColour
+                       : state.group == TPaletteGroup::Dimension ? gDimSecondColour
+                                                                 : gFillColour;
+  paint("Primaerfarbe", state.line, line);
+  paint("Sekundaerfarbe", state.fill, fill);
+  for (int n = 1; n <= 45; ++n) {
+    paint("color" + std::to_string(n) + "a", state.line, gPaletteColours[n]);
+    paint("color" + std::to_string(n) + "b", state.fill, gPaletteColours[n]);
+  }
+}
+
+void TFenster::BuildCommandsII() {
+  if (!gLinearCopyDialog) gLinearCopyDialog = LinearDialog;
+  if (!gMatrixCopyDialog) gMatrixCopyDialog = MatrixDialog;
+  if (!gRadialCopyDialog) gRadialCopyDialog = RadialDialog;
+
+  // A command: in context-help mode it shows its topic and ends the mode.
+  auto command = [this](const char* name, const char* caption, int topic, const char* key,
+                        std::function<void()> run) {
+    QAction* a = AddAction(name, QString::fromUtf8(caption));
+    if (key[0] != '\0') {
+      a->setShortcut(QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText));
+      addAction(a);
+    }
+    connect(a, &QAction::triggered, this, [topic, run] {
+      if (topic > 0 && IsContextHelpMode()) {
+        ShowHelpTopic(topic);
+        EndContextHelpMode();
+        return;
+      }
+      run();
+    });
+    return a;
+  };
+  auto after = [](QMenu* menu, QAction* anchor, QAction* item) {
+    const QList<QAction*> items = menu->actions();
+    const int at = items.indexOf(anchor);
+    if (at >= 0 && at + 1 < items.size())
+      menu->insertAction(items[at + 1], item);
+    else
+      menu->addAction(item);
+  };
+
+  // The layer and sub-layer maintenance items.
+  if (auto* ebenen = findChild<QMenu*>("Planteile1")) {
+    QAction* current = Action("AktuellerPlanteil1");
+    QAction* edit = command("AktuellenPlanteilbearbeiten1", "Aktuelle Ebene &bearbeiten...", 519, "",
+                            [this] { RunLayerDialog("planteilneu1"); });
+    QAction* items[] = {
+        command("SichtbarePlanteile1", "&Sichtbare Ebenen...", 520, "Ctrl+B", [this] { RunLayerDialog("planteile"); }),
+        edit,
+        command("AktuellenPlanteillschen1", "Aktuelle Ebene &löschen", 10302, "",
+                [] { AktuellenPlanteillschen1Click(true); }),
+        command("AktuellenPlanteilverschieben1", "Aktuelle Ebene &verschieben", 10303, "Ctrl+T",
+                [] { MoveCurrentLayerCommand(false); }),
+        command("AktuellenPlanteilspeichern1", "Aktuelle Ebene e&xportieren...", 10304, "",
+                [] { AktuellenPlanteilspeichern1Click(); })};
+    ebenen->insertAction(current, command("NeuerPlanteil1", "&Neue Ebene...", 521, "",
+                                          [this] { RunLayerDialog("planteilneu"); }));
+    QAction* anchor = current;
+    for (QAction* a : items) {
+      after(ebenen, anchor, a);
+      anchor = a;
+    }
+  }
+  if (auto* folien = findChild<QMenu*>("Folien1")) {
+    QAction* current = Action("Aktivieren1");
+    QAction* items[] = {
+        command("SichtbareFolien1", "&Sichtbare Unterebenen...", 509, "Ctrl+F", [this] { RunLayerDialog("folien"); }),
+        command("AktuelleFoliebearbeiten1", "Aktuelle Unterebene &bearbeiten...", 508, "",
+                [this] { RunLayerDialog("folieneu1"); }),
+        command("AktuelleFolielschen1", "Aktuelle Unterebene &löschen", 10402, "",
+                [] { AktuelleFolielschen1Click(true); }),
+        command("N52", "Aktuelle Unterebene &verschieben", 10403, "Ctrl+K", [] { MoveCurrentLayerCommand(true); }),
+        command("AktuelleFoliespeichern1", "Aktuelle Unterebene exportieren...", 10404, "",
+                [] { AktuelleFoliespeichern1Click(); })};
+    folien->insertAction(current, command("NeueFolie1", "&Neue Unterebene...", 510, "",
+                                          [this] { RunLayerDialog("folieneu"); }));
+    QAction* anchor = current;
+    for (QAction* a : items) {
+      after(folien, anchor, a);
+      anchor = a;
+    }
+  }
+
+  // The layer bar's buttons: move and delete the current layer or sub-layer.
+  QWidget* bar = Control("ComboBox5") ? Control("ComboBox5")->parentWidget() : Control("Panel3");
+  struct TLayerButton {
+    const char* name;
+    const char* hint;
+    const char* label;
+    int tag;
+    std::function<void()> run;
+  };
+  const TLayerButton layerButtons[] = {
+      {"SpeedButton47", "Aktuelle Ebene verschieben", "V", 10303, [] { MoveCurrentLayerCommand(false); }},
+      {"SpeedButton48", "Aktuelle Ebene löschen", "X", 10302, [] { AktuellenPlanteillschen1Click(true); }},
+      {"SpeedButton50", "Aktuelle Unterebene verschieben", "V", 10403, [] { MoveCurrentLayerCommand(true); }},
+      {"SpeedButton51", "Aktuelle Unterebene löschen", "X", 10402, [] { AktuelleFolielschen1Click(true); }}};
+  for (const TLayerButton& d : layerButtons) {
+    TToolButton* b = Button(d.name);
+    if (!b && bar) {
+      b = new TToolButton(bar);
+      b->setObjectName(d.name);
+      b->setToolTip(QString::fromUtf8(d.hint));
+      b->setText(QString::fromUtf8(d.label));
+      b->setAutoRaise(true);
+      b->setFixedSize(26, 26);
+      if (bar->layout()) bar->layout()->addWidget(b);
+      buttons_[d.name] = b;
+    }
+    if (!b) continue;
+    b->Tag = d.tag;
+    const auto run = d.run;
+    connect(b, &QAbstractButton::clicked, this, [b, run] {
+      if (IsContextHelpMode()) {
+        gHelpContext = b->Tag;
+        ShowHelpTopic(b->Tag);
+        return;
+      }
+      run();
+    });
+  }
+
+  // The clipboard buttons of the file tool bar.
+  if (auto* main = qobject_cast<QToolBar*>(Control("ToolBar1"))) {
+    const TLayerButton clipButtons[] = {{"ToolButton138", "Ausschneiden", "Aus", 10203, Ausschneiden1Click},
+                                        {"ToolButton139", "Kopieren", "Kop", 10204, Kopieren1Click},
+                                        {"ToolButton140", "Einfügen", "Ein", 10205, Einfgen1Click}};
+    for (const TLayerButton& d : clipButtons) {
+      if (Button(d.name)) continue;
+      auto* b = new TToolButton(main);
+      b->setObjectName(d.name);
+      b->setToolTip(QString::fromUtf8(d.hint));
+      b->setText(QString::fromUtf8(d.label));
+      b->Tag = d.tag;
+      b->setAutoRaise(true);
+      b->setMinimumSize(26, 26);
+      buttons_[d.name] = b;
+      main->addWidget(b);
+      const auto run = d.run;
+      connect(b, &QAbstractButton::clicked, this, [b, run] {
+        gHelpContext = b->Tag;
+        if (IsContextHelpMode()) {
+          ShowHelpTopic(b->Tag);
+          return;
+        }
+        run();
+      });
+    }
+  }
+
+  // The palette: cells, the swap button and the file buttons.
+  auto* cells = new PaletteCells(this);
+  for (int n = 1; n <= 45; ++n)
+    for (const char* column : {"a", "b"})
+      if (QWidget* cell = Control("color" + std::to_string(n) + column)) cell->installEventFilter(cells);
+  if (QWidget* farbPanel = Control("farbPanel")) {
+    const TLayerButton paletteButtons[] = {{"SpeedButton3", "Farben tauschen", "<>", 4, [this] {
+                                              SwapCurrentColours();
+                                              ColourPanelsChanged();
+                                            }},
+                                           {"SpeedButton1", "Farbpalette laden", "L", 4, [this] {
+                                              SpeedButton1Click();
+                                              refreshpalette();
+                                            }},
+                                           {"SpeedButton2", "Farbpalette speichern", "S", 4, SpeedButton2Click}};
+    QWidget* row = new QWidget(farbPanel->parentWidget());
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(2, 0, 2, 0);
+    rowLayout->setSpacing(1);
+    for (const TLayerButton& d : paletteButtons) {
+      if (Button(d.name)) continue;
+      auto* b = new TToolButton(row);
+      b->setObjectName(d.name);
+      b->setToolTip(QString::fromUtf8(d.hint));
+      b->setText(QString::fromUtf8(d.label));
+      b->Tag = d.tag;
+      b->setAutoRaise(true);
+      b->setFixedSize(18, 16);
+      buttons_[d.name] = b;
+      rowLayout->addWidget(b);
+      const auto run = d.run;
+      connect(b, &QAbstractButton::clicked, this, [b, run] {
+        if (IsContextHelpMode()) {
+          ShowHelpTopic(b->Tag);
+          return;
+        }
+        run();
+      });
+    }
+    if (auto* column = qobject_cast<QBoxLayout*>(farbPanel->parentWidget()->layout()))
+      column->insertWidget(column->indexOf(farbPanel), row);
+  }
+  auto* paletteTimer = new QTimer(this);
+  paletteTimer->setObjectName("PaletteTimer");
+  paletteTimer->setInterval(100);
+  connect(paletteTimer, &QTimer::timeout, this, [this] { refreshpalette(); });
+  paletteTimer->start();
+  refreshpalette();
+
+  BuildCatalogues();
+  BuildLayerDialogCommands();
+}

@@ -1,0 +1,238 @@
+// Paste from the clipboard and picture import: where a bitmap, a metafile
+// and the own format land and at what size, the scale of the own format, and
+// damaged data refused before the drawing changes.
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "commands/clipboard.h"
+#include "commands/pictureimport.h"
+#include "files/symbolfile.h"
+#include "kernel/images_store.h"
+#include "kernel/queries.h"
+#include "kernel/undo.h"
+#include "layers_fixture.h"
+#include "state/sheets.h"
+#include "state/tools.h"
+
+namespace {
+
+class PasteTest : public LayerCommandsTest {
+ protected:
+  void SetUp() override {
+    LayerCommandsTest::SetUp();
+    gSheetLeft = 100;
+    gSheetTop = 50;
+    gSheetWidth = 297;
+    gSheetHeight = 210;
+    gReferencePointX = gReferencePointY = 0;
+  }
+  void TearDown() override {
+    gSheetLeft = gSheetTop = 0;
+    gReferencePointX = gReferencePointY = 0;
+    gZoom = 1.0;
+    LayerCommandsTest::TearDown();
+  }
+  static void Corners(int32_t i, double c[6]) {
+    if (gObjectKind[i] == kKindMetafile)
+      GetMetafilePlacement(i, c[0], c[1], c[2], c[3], c[4], c[5]);
+    else
+      GetRasterPlacement(i, c[0], c[1], c[2], c[3], c[4], c[5]);
+  }
+  // A placeable metafile header of w x h units at perInch units per inch.
+  static std::string Wmf(int w, int h, int perInch) {
+    QByteArray b(40, '\0');
+    const auto put16 = [&b](int at, int v) {
+      b[at] = char(v & 0xFF);
+      b[at + 1] = char((v >> 8) & 0xFF);
+    };
+    put16(0, 0xCDD7);
+    put16(2, 0x9AC6);
+    put16(10, w);
+    put16(12, h);
+    put16(14, perInch);
+    return b.toStdString();
+  }
+  std::string Picture(const QString& name, int w, int h, int dpi, const char* format) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    if (dpi > 0) {
+      image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+      image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+    }
+    const QString path = dir_.filePath(name);
+    EXPECT_TRUE(image.save(path, format));
+    if (dpi == 0 && QByteArray(format) == "JPG") {
+      // The writer always states a density: make it the "no unit" of a
+      // picture without resolution.
+      QFile f(path);
+      EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+      QByteArray bytes = f.readAll();
+      const int at = bytes.indexOf(QByteArray("JFIF\0", 5));
+      EXPECT_GT(at, 0);
+      bytes[at + 7] = 0;
+      bytes[at + 8] = 0;
+      bytes[at + 9] = 1;
+      bytes[at + 10] = 0;
+      bytes[at + 11] = 1;
+      f.seek(0);
+      f.write(bytes);
+    }
+    return path.toStdString();
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(PasteTest, ABitmapLandsAtTheSheetCornerOrTheReferencePointOnePixelPerScreenPixel) {
+  TClipboardContent c;
+  c.bitmap = QImage(40, 20, QImage::Format_RGB32);
+  c.bitmap.fill(Qt::red);
+  gZoom = 0.5;  // zoomed in: a screen pixel is half a millimetre
+  const int8_t step = gCurrentUndoStep;
+  ASSERT_TRUE(PasteContent(c));
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+  double k[6];
+  Corners(gObjectCount, k);
+  EXPECT_NEAR(k[0], 100, 1e-9);
+  EXPECT_NEAR(k[1], 50, 1e-9);
+  EXPECT_NEAR(k[2], 120, 1e-9);
+  EXPECT_NEAR(k[5], 60, 1e-9);
+  EXPECT_EQ(gSelected[gObjectCount], 1);
+
+  gReferencePointX = 30;  // world / zoom
+  gReferencePointY = 40;
+  ASSERT_TRUE(PasteContent(c));
+  Corners(gObjectCount, k);
+  EXPECT_NEAR(k[0], 15, 1e-9);
+  EXPECT_NEAR(k[1], 20, 1e-9);
+}
+
+TEST_F(PasteTest, AMetafileGoesToTheSheetCornerAtItsOwnSize) {
+  TClipboardContent c;
+  c.metafile = Wmf(1440, 720, 1440);  // 1 x 0.5 inch
+  gReferencePointX = 30;
+  gReferencePointY = 40;
+  ASSERT_TRUE(PasteContent(c));
+  double k[6];
+  Corners(gObjectCount, k);
+  EXPECT_NEAR(k[0], 100, 1e-9);
+  EXPECT_NEAR(k[1], 50, 1e-9);
+  EXPECT_NEAR(k[2] - k[0], 25.4, 1e-9);
+  EXPECT_NEAR(k[5] - k[1], 12.7, 1e-9);
+
+  double w = 0, h = 0;
+  EXPECT_TRUE(MetafileSizeMm(R"(<svg xmlns="http://www.w3.org/2000/svg" width="30mm" height="2cm"/>)", true, w, h));
+  EXPECT_DOUBLE_EQ(w, 30);
+  EXPECT_DOUBLE_EQ(h, 20);
+}
+
+TEST_F(PasteTest, TheOwnFormatFromOneToHundredPastedAtOneToFiftyIsDoubled) {
+  gDrawingScale = 100;
+  Select({NewLine(0, 0, 20, 0)});
+  gSymbolSaveFileName = dir_.filePath("krclip.tmp").toStdString();
+  gClipboardCopyActive = 1;
+  ASSERT_TRUE(SaveSymbolFile());
+  gClipboardCopyActive = 0;
+  SelectionChanged();
+  gLayerScale[1] = 50;
+  TClipboardContent c;
+  c.ownFile = gSymbolSaveFileName;
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(PasteContent(c));
+  ASSERT_GT(gObjectCount, before);
+  ComputeSelectionExtents();
+  EXPECT_NEAR(gSelectionMaxX - gSelectionMinX, 40, 1e-6);
+  EXPECT_NEAR(gSelectionMinX, 100, 1e-6);
+  EXPECT_NEAR(gSelectionMinY, 50, 1e-6);
+  gLayerScale[1] = 0;
+}
+
+TEST_F(PasteTest, DamagedClipboardDataIsRefusedAndChangesNothing) {
+  NewLine(0, 0, 1, 1);
+  TClipboardContent metafile;
+  metafile.metafile = "garbage that is no metafile at all, long enough";
+  TClipboardContent svg;
+  svg.metafile = "<html/>";
+  svg.metafileIsSvg = true;
+  QFile f(dir_.filePath("cut.tmp"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray("\x0dKelvora650Sym\xff\xff\x00\x00", 18));
+  f.close();
+  TClipboardContent own;
+  own.ownFile = f.fileName().toStdString();
+  TClipboardContent wrongHeader;
+  QFile g(dir_.filePath("wrong.tmp"));
+  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+  g.write(QByteArray("\x0dSomethingElse0000000000000000", 30));
+  g.close();
+  wrongHeader.ownFile = g.fileName().toStdString();
+
+  for (const TClipboardContent* c : {&metafile, &svg, &own, &wrongHeader}) {
+    responder.Clear();
+    const int32_t count = gObjectCount;
+    const int8_t step = gCurrentUndoStep;
+    EXPECT_FALSE(PasteContent(*c));
+    EXPECT_EQ(gObjectCount, count);
+    EXPECT_EQ(gCurrentUndoStep, step);
+    ASSERT_EQ(responder.Messages().size(), 1u);
+    EXPECT_EQ(responder.Messages()[0].text, kMsgClipboardDamaged);
+  }
+}
+
+TEST_F(PasteTest, PictureSizeFollowsItsResolutionOrIsFittedToTheSheet) {
+  struct Case {
+    int w, h, dpi;
+    double width, height;
+  };
+  const Case cases[] = {{600, 300, 0, 200, 100}, {1800, 300, 0, 297, 49.5}, {600, 300, 300, 50.8, 25.4},
+                        {300, 900, 0, 70, 210}};
+  for (const Case& c : cases) {
+    double w = 0, h = 0;
+    PictureSizeMm(c.w, c.h, c.dpi, 297, 210, w, h);
+    EXPECT_NEAR(w, c.width, 1e-9) << c.w << "x" << c.h;
+    EXPECT_NEAR(h, c.height, 1e-9) << c.w << "x" << c.h;
+  }
+}
+
+TEST_F(PasteTest, ImportedPicturesTakeTheirResolutionFromTheFile) {
+  struct Case {
+    const char* name;
+    int dpi;
+    const char* format;
+    double width;
+  };
+  const Case cases[] = {{"plain.jpg", 0, "JPG", 200}, {"dpi.png", 300, "PNG", 50.8}, {"dpi.bmp", 300, "BMP", 50.8},
+                        {"dpi.jpg", 300, "JPG", 50.8}};
+  for (const Case& c : cases) {
+    const std::string path = Picture(c.name, 600, 300, c.dpi, c.format);
+    ASSERT_TRUE(ImportPictureFile(path)) << c.name;
+    double k[6];
+    Corners(gObjectCount, k);
+    EXPECT_NEAR(k[0], 100, 1e-9) << c.name;
+    EXPECT_NEAR(k[1], 50, 1e-9) << c.name;
+    EXPECT_NEAR(k[2] - k[0], c.width, 0.05) << c.name;
+    EXPECT_NEAR(k[5] - k[1], c.width / 2, 0.05) << c.name;
+    EXPECT_EQ(gCurrentObject, gObjectCount);
+  }
+}
+
+TEST_F(PasteTest, AnUnknownOrUnreadablePictureIsRefusedWithAMessage) {
+  QFile f(dir_.filePath("broken.png"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("no picture");
+  f.close();
+  const std::pair<std::string, const char*> cases[] = {
+      {dir_.filePath("drawing.xyz").toStdString(), kMsgPictureTypeUnknown},
+      {f.fileName().toStdString(), kMsgPictureUnreadable}};
+  for (const auto& [path, text] : cases) {
+    responder.Clear();
+    const int8_t step = gCurrentUndoStep;
+    EXPECT_FALSE(ImportPictureFile(path));
+    EXPECT_EQ(gObjectCount, 0);
+    EXPECT_EQ(gCurrentUndoStep, step);
+    ASSERT_EQ(responder.Messages().size(), 1u);
+    EXPECT_EQ(responder.Messages()[0].text, text);
+  }
+}
+
+}  // namespace
