@@ -30,6 +30,7 @@
 #include "platform/numbers.h"
 #include "render/dimensions.h"
 #include "settings/settingsfile.h"
+#include "state/attributes.h"
 #include "state/drawing.h"
 #include "state/settings.h"
 #include "state/tools.h"
@@ -142,6 +143,7 @@ QComboBox* TVermassung::Combo(const char* name) const { return findChild<QComboB
 
 void TVermassung::Build() {
   auto* layout = new QVBoxLayout(this);
+  BuildProfileControls(layout);
   auto* tabs = new QTabWidget(this);
   tabs->setObjectName("PageControl1");
   layout->addWidget(tabs);
@@ -370,6 +372,9 @@ void TVermassung::PrepareShow() {
     s.Terminator = DimensionWorkingSet.Terminator;
   }
   undecidedShow_ = !objectMode_ && gSelectionPresent == 1;
+  FillProfileBox();
+  SetShapeColour("Shape1", gCurrentColour);
+  SetShapeColour("Shape2", gDimEditedColour);
 
   for (QCheckBox* box : findChildren<QCheckBox*>()) box->setTristate(false);
   for (QLineEdit* e : findChildren<QLineEdit*>()) SetUndecided(e, false);

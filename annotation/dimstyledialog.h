@@ -38,8 +38,25 @@ class TVermassung : public QDialog {
   QLineEdit* Edit(const char* name) const;
   QComboBox* Combo(const char* name) const;
 
+  // Dimension profiles (".krb"): the controls as 56 lines, and back. The
+  // writer replaces the file; false when it cannot be written. The reader
+  // does nothing for a missing file and applies nothing unless the whole
+  // file reads (43 lines at least); false then.
+  bool speichern(const std::string& fileName);
+  bool laden(const std::string& fileName);
+  // The profile box: the ".krb" files of the program folder.
+  void FillProfileBox();
+  // "Speichern": the profile named in the box; choosing a name loads it.
+  void SpeicherbuttonClick();
+  void ComboBox2Click();
+  // The colours of Shape1 (the shown dimension) and Shape2 (edited values).
+  int32_t Shape1Colour() const { return shape1Colour_; }
+  int32_t Shape2Colour() const { return shape2Colour_; }
+
  private:
   void Build();
+  void BuildProfileControls(class QBoxLayout* layout);
+  void SetShapeColour(const char* name, int32_t colour);
   void SetUndecided(QLineEdit* edit, bool undecided);
   bool Decided(const char* name) const;
   void UncheckGroup(const std::initializer_list<const char*>& names);
@@ -53,11 +70,16 @@ class TVermassung : public QDialog {
   uint8_t keptTextPosition_ = 0;
   uint8_t keptShiftRight_ = 0;
   bool undecidedShow_ = false;
+  int32_t shape1Colour_ = 0;
+  int32_t shape2Colour_ = 0;
 };
 
 // The menu command "Bemaßung...": the dialog in settings mode, shown modally;
 // true when it ended with "&OK".
 bool ShowDimensionSettings();
+// The path of the profile named N: the program folder's file N + ".krb",
+// matched without regard to case when one exists.
+std::string DimensionProfilePath(const std::string& name);
 // The current dimension settings from the user's saved defaults, and back.
 void ApplyDimensionOptions(const TVermassOpt& options);
 TVermassOpt PackDimensionOptions();

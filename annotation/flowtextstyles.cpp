@@ -7,10 +7,6 @@
 #include "platform/numbers.h"
 #include "render/textfonts.h"
 
-namespace {
-
-// The font of a style code: bold, italic, underline and strike-out change it,
-// background, superscript and subscript do not.
 platform::FontSpec StyleFont(const std::string& face, int code) {
   platform::FontSpec font;
   font.face = face;
@@ -22,6 +18,8 @@ platform::FontSpec StyleFont(const std::string& face, int code) {
   font.escapement = gTextEscapement;
   return font;
 }
+
+namespace {
 
 // Walks the first n characters (all for n < 0), measuring every run of equal
 // codes in its font.

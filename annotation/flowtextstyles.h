@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/fonts.h"
+
 // Current flow-text settings: the font and character height (text height x
 // 1.38, in the caller's unit) measured with, the text angle in tenths of a
 // degree, the paragraph format (0 left, 1 centred, 2 right, 4 unwrapped),
@@ -42,3 +44,7 @@ std::string FormatCurrentStyleCode();
 int32_t MeasureStyledLineWidth(const std::string& line, const std::string& styles);
 // The same for the first n characters of buffer line k, in gTypedTextFaceName.
 int32_t MeasureTypedTextPrefix(int k, int n);
+// The font a run of one style code is measured in: bold, italic, underline
+// and strike-out change it, background, superscript and subscript do not;
+// the height is gTextFontHeight, the escapement gTextEscapement.
+platform::FontSpec StyleFont(const std::string& face, int code);

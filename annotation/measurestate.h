@@ -35,9 +35,34 @@ inline double gMeasureArcLengthRadius = 0.0;
 // text is gDimValueText), for the placement.
 inline int32_t gDimLabelWidth = 0;
 inline int32_t gDimLabelHeight = 0;
-// The placement preview's results: the leader landing and the text's offset point.
-inline double gPreviewLineX1 = 0.0, gPreviewLineX2 = 0.0;
-inline double gWorkPointX = 0.0;
+// The placement preview's results: the line drawn with the text outline (for
+// the dimension arrows their landing) and the start of an arrow's leader,
+// in pixels; the foot of the cursor on the landing (pixels).
+inline double gPreviewLineX1 = 0.0, gPreviewLineY1 = 0.0, gPreviewLineX2 = 0.0,
+              gPreviewLineY2 = 0.0;
+inline double gPreviewLeaderX = 0.0, gPreviewLeaderY = 0.0;
+inline double gWorkPointX = 0.0, gWorkPointY = 0.0;
+// Arc kinds: the direction from the centre to the placement cursor
+// (degrees), and the text direction derived from it.
+inline float gMeasureAngle5 = 0.0f;
+
+// Chains and multiple dimensions: the links placed by hand so far, and the
+// distance from the measured points at which the extension lines of the
+// next multiple dimension begin (world).
+inline int32_t gChainCount = 0;
+inline double gChainExtensionStart = 0.0;
+
+// Mode 313: the label lines between the closing click and the placement.
+inline std::string gAreaText, gPerimeterText, gLivingAreaText;
+// The sum field of mode 316 when the window has none (tests, start-up).
+inline std::string gMeasureSumText = "0";
+// The level-mark switches of the option bar when the window has none:
+// "Ursprung beibehalten", "Bezugsgröße addieren", "Ohne Maßlinie", and
+// "Bezugsgröße" (user units).
+inline bool gLevelKeepOrigin = false;
+inline bool gLevelAddReference = false;
+inline bool gLevelWithoutLine = false;
+inline double gLevelReferenceValue = 0.0;
 
 // Set by a drag in mode 316.
 inline uint8_t gMeasureDragged = 0;

@@ -1,15 +1,16 @@
 // The click side of the measuring and dimensioning tool: what each click of
 // each mode picks or keeps, and when a dimension is appended, each in its
-// own undo step. The move routines keep the tool's points and the dimension
-// line up to date between the clicks and show the crosshair.
+// own undo step; the chains, multiple dimensions and level marks that go on
+// over many clicks. The previews between the clicks are measurepreview.cpp.
 #include "annotation/measuretool.h"
 
-#include <array>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QAbstractSpinBox>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
-#include "annotation/measurestate.h"
+#include "annotation/measureinternal.h"
 #include "annotation/modal.h"
 #include "annotation/valueformat.h"
 #include "kernel/auxlines.h"
@@ -17,6 +18,7 @@
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
+#include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/textmeasure.h"
 #include "kernel/undo.h"
@@ -24,15 +26,17 @@
 #include "platform/numbers.h"
 #include "state/attributes.h"
 #include "state/settings.h"
+#include "state/snap.h"
 #include "state/view.h"
-#include "tools/snap.h"
 #include "tools/toolsurface.h"
+#include "tools/toolwindow.h"
 
-namespace {
+using namespace measure;
 
-constexpr double kPi = std::numbers::pi;
+// ---------------------------------------------------------------------------
+// Shared helpers
 
-void SetPhase(int phase) {
+void measure::SetPhase(int phase) {
   gExpectPoint1 = phase == 1;
   gExpectPoint2 = phase == 2;
   gExpectPoint3 = phase == 3;
@@ -40,120 +44,71 @@ void SetPhase(int phase) {
   gExpectPoint5 = phase == 5;
 }
 
-// The figure that follows the cursor between the clicks, as segments in
-// pixels; it is drawn inverting, so drawing it again removes it.
-using TSegments = std::vector<std::array<double, 4>>;
-TSegments gFigure;
-
-void DrawSegments(const TSegments& segments) {
-  if (segments.empty()) return;
-  PaintToolFigure([&](platform::Canvas& canvas) {
-    for (const auto& s : segments) FigureLine(canvas, s[0], s[1], s[2], s[3]);
-  });
+int measure::Phase() {
+  if (gExpectPoint1) return 1;
+  if (gExpectPoint2) return 2;
+  if (gExpectPoint3) return 3;
+  if (gExpectPoint4) return 4;
+  if (gExpectPoint5) return 5;
+  return 0;
 }
 
-void EraseFigure() {
-  DrawSegments(gFigure);
-  gFigure.clear();
-}
+double measure::Px(double worldX) { return WorldToPixelX(worldX); }
+double measure::Py(double worldY) { return WorldToPixelY(worldY); }
 
-void ShowFigure(TSegments segments) {
-  EraseFigure();
-  gFigure = std::move(segments);
-  DrawSegments(gFigure);
-}
+bool measure::ManualPosition() { return gDimManualPosition == 1 || gDimManualPosition == 3; }
 
-void EraseCrosshair() {
-  EraseFigure();
-  if (gCrosshairX >= 0.0 || gCrosshairY >= 0.0) DrawCrosshairAt(gCrosshairX, gCrosshairY);
-  gCrosshairX = gCrosshairY = -1.0;
-}
-
-void ShowCrosshair(double pixelX, double pixelY) {
-  if (gCrosshairX >= 0.0 || gCrosshairY >= 0.0) DrawCrosshairAt(gCrosshairX, gCrosshairY);
-  DrawCrosshairAt(pixelX, pixelY);
-  gCrosshairX = pixelX;
-  gCrosshairY = pixelY;
-}
-
-double Px(double worldX) { return WorldToPixelX(worldX); }
-double Py(double worldY) { return WorldToPixelY(worldY); }
-
-bool ManualPosition() { return gDimManualPosition == 1 || gDimManualPosition == 3; }
-
-// The scale of the current layer, or the drawing scale when it has none.
-double CurrentLayerScale() {
+double measure::CurrentLayerScale() {
   const double s = gCurrentLayer < 65 ? gLayerScale[gCurrentLayer] : 0.0;
   return s != 0.0 ? s : gDrawingScale;
 }
 
-float Direction(double x1, double y1, double x2, double y2) {
+float measure::Direction(double x1, double y1, double x2, double y2) {
   float a = 0.0f;
   SegmentAngleUnrotated(a, x1, y1, x2, y2);
   return a;
 }
 
-// The line of a picked segment (world), extended across the view for an
-// infinite construction line; the edge number picks the polygon edge.
-TMeasureSegment SegmentOf(int32_t object, uint16_t edge) {
-  TMeasureSegment s;
-  const uint16_t kept = gPickedPolygonEdge;
-  gPickedPolygonEdge = edge;
-  GetLinePoints(object, s.X1, s.Y1, s.X2, s.Y2);
-  gPickedPolygonEdge = kept;
-  ExtendAuxiliaryLineToView(object, s.X1, s.Y1, s.X2, s.Y2);
-  return s;
+bool measure::BarCheck(const char* name, bool fallback) {
+  TToolWindow* w = ToolWindow();
+  if (auto* box = w ? qobject_cast<QCheckBox*>(w->Control(name)) : nullptr) return box->isChecked();
+  return fallback;
 }
 
-// The dimension line through point (x, y) parallel to the measured segment:
-// the offsets from the point to its two ends, and the point's distance.
-void TrackDimensionLine(const TMeasureSegment& measured, double x, double y) {
-  double fx = 0.0, fy = 0.0;
-  PerpendicularFoot(fx, fy, measured.X1, measured.Y1, measured.X2, measured.Y2, x, y);
-  gDimLineOffset1X = measured.X1 - fx;
-  gDimLineOffset1Y = measured.Y1 - fy;
-  gDimLineOffset2X = measured.X2 - fx;
-  gDimLineOffset2Y = measured.Y2 - fy;
-  gWorkDistance = std::hypot(x - fx, y - fy);
+double measure::BarNumber(const char* name, double fallback) {
+  TToolWindow* w = ToolWindow();
+  QWidget* control = w ? w->Control(name) : nullptr;
+  QString text;
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) text = spin->text();
+  else if (auto* edit = qobject_cast<QLineEdit*>(control)) text = edit->text();
+  else return fallback;
+  double v = 0.0;
+  return platform::TryStrToFloatAnySeparator(text.toStdString(), v) ? v : fallback;
 }
 
-// The radial lines of the arc-length dimension for a cursor at (x, y): from
-// the arc's start and end points outwards to the cursor's distance.
-void TrackArcLines(double x, double y) {
-  const double cx = gMeasureArcCentreX, cy = gMeasureArcCentreY, r = gMeasureArcRadius1;
-  double d = std::hypot(x - cx, y - cy);
-  if (std::fabs(d - r) < 1e-9) d = 0.0;
-  auto at = [&](float angle, double radius, double& px, double& py) {
-    const double a = angle * kPi / 180.0;
-    px = cx + radius * std::cos(a);
-    py = cy - radius * std::sin(a);
-  };
-  at(gMeasureAngle1, r, gMeasureLine1.X1, gMeasureLine1.Y1);
-  at(gMeasureAngle1, d, gMeasureLine1.X2, gMeasureLine1.Y2);
-  at(gMeasureAngle2, r, gMeasureLine2.X1, gMeasureLine2.Y1);
-  at(gMeasureAngle2, d, gMeasureLine2.X2, gMeasureLine2.Y2);
-  gWorkDistance = d;
+std::string measure::SumText() {
+  TToolWindow* w = ToolWindow();
+  if (auto* edit = w ? qobject_cast<QLineEdit*>(w->Control("Masanzeige")) : nullptr)
+    return edit->text().toStdString();
+  return gMeasureSumText;
 }
 
-// A dimension's points in world coordinates, P5 in pixels (0, 0: none).
-struct TDimPoints {
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
-  double x5 = 0, y5 = 0;
-};
+void measure::SetSumText(const std::string& text) {
+  gMeasureSumText = text;
+  TToolWindow* w = ToolWindow();
+  if (auto* edit = w ? qobject_cast<QLineEdit*>(w->Control("Masanzeige")) : nullptr)
+    edit->setText(QString::fromStdString(text));
+}
 
-// The dimension the current click completes, kept for the placement click.
-struct TPending {
-  uint8_t kind = 0;
-  TDimPoints points;
-  bool openingHeight = false;
-};
-TPending gPending;
+namespace {
 
-// Appends one dimension in its own undo step, gives it the texts before and
-// after the value when asked, stamps and draws it. False when nothing was
-// appended (its first two points coincide).
-bool CreateDimension(uint8_t kind, const TDimPoints& p, bool withTexts) {
-  if (p.x1 == p.x2 && p.y1 == p.y2) return false;
+bool IsLevelKind(uint8_t kind) { return kind == kSubLevelFinished || kind == kSubLevelShell; }
+
+}  // namespace
+
+bool measure::CreateDimension(uint8_t kind, const TDimPoints& p, bool withTexts) {
+  // The same refusal as AddDimension's, before the undo step is opened.
+  if (p.x1 == p.x2 && p.y1 == p.y2 && !(IsLevelKind(kind) && p.x4 != p.x1)) return false;
   BeginUndoStep();
   gDimValueText.clear();
   const bool angle = kind == kSubAngleSymbol;
@@ -170,9 +125,7 @@ bool CreateDimension(uint8_t kind, const TDimPoints& p, bool withTexts) {
   return true;
 }
 
-// The opening width and, below it, its height as a second dimension with
-// the typed value; nothing when the dialog gives 0.
-void CreateOpeningHeight(const TDimPoints& p) {
+void measure::CreateOpeningHeight(const TDimPoints& p) {
   const double scale = CurrentLayerScale();
   TNumberQuery q;
   q.caption = "Eingabe der Öffnungshöhe";
@@ -203,10 +156,42 @@ void CreateOpeningHeight(const TDimPoints& p) {
   s.TextPosition = position;
 }
 
-// The linear dimension of modes 301 and 318 from points 1 to 3.
+void measure::MeasurePendingLabel(const std::string& text) {
+  gDimValueText = text;
+  MeasureLabelExtent();
+  gDimValueText.clear();
+}
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// The line of a picked segment (world), extended across the view for an
+// infinite construction line; the edge number picks the polygon edge.
+TMeasureSegment SegmentOf(int32_t object, uint16_t edge) {
+  TMeasureSegment s;
+  const uint16_t kept = gPickedPolygonEdge;
+  gPickedPolygonEdge = edge;
+  GetLinePoints(object, s.X1, s.Y1, s.X2, s.Y2);
+  gPickedPolygonEdge = kept;
+  ExtendAuxiliaryLineToView(object, s.X1, s.Y1, s.X2, s.Y2);
+  return s;
+}
+
+// The dimension the current click completes, kept for the placement click;
+// for a chain also the new chain point the link ends at.
+struct TPending {
+  uint8_t kind = 0;
+  TDimPoints points;
+  bool chainLink = false;
+  double newX = 0.0, newY = 0.0;
+};
+TPending gPending;
+
+// The dimension line through point 3 of the linear kinds, point 1 to point 2.
 TDimPoints LinearPoints() {
-  TMeasureSegment measured{gMeasurePoint1.X, gMeasurePoint1.Y, gMeasurePoint2.X, gMeasurePoint2.Y};
-  TrackDimensionLine(measured, gMeasurePoint3.X, gMeasurePoint3.Y);
+  UpdateDimensionLine(gMeasurePoint1.X, gMeasurePoint1.Y, gMeasurePoint2.X, gMeasurePoint2.Y,
+                      gMeasurePoint3, true);
   TDimPoints p;
   p.x1 = gMeasurePoint3.X + gDimLineOffset1X;
   p.y1 = gMeasurePoint3.Y + gDimLineOffset1Y;
@@ -219,21 +204,13 @@ TDimPoints LinearPoints() {
   return p;
 }
 
-// The label of the dimension about to be placed: its text is formatted,
-// measured and cleared again.
-void MeasurePendingLabel(const std::string& text) {
-  gDimValueText = text;
-  MeasureLabelExtent();
-  gDimValueText.clear();
-}
-
 // Either keeps the dimension for the placement click (phase 5) or creates it
 // now (phase 1). True when it waits for the placement.
 bool CreateOrPlace(uint8_t kind, const TDimPoints& p, const std::string& label, bool withTexts,
                    bool openingHeight = false) {
   if (ManualPosition()) {
     MeasurePendingLabel(label);
-    gPending = {kind, p, openingHeight};
+    gPending = {kind, p, false, 0.0, 0.0};
     SetPhase(5);
     return true;
   }
@@ -247,6 +224,79 @@ bool CreateOrPlace(uint8_t kind, const TDimPoints& p, const std::string& label, 
 
 void Refuse() { SetPhase(1); }
 
+// Alt held during a chain click asks for the opening height of that link.
+bool TakeAlt() {
+  const bool alt = gAltDown != 0;
+  gAltDown = 0;
+  return alt;
+}
+
+// A level mark from point 1 (origin), point 2 (height) and point 3 (label).
+void CreateLevelMark() {
+  TDimensionStyle& s = CurrentDimensionSettings;
+  const double kept = s.LevelReference;
+  s.LevelReference = BarCheck("CheckBox21", gLevelAddReference)
+                         ? BarNumber("FSpinEdit20", gLevelReferenceValue) / gUnitFactor
+                         : 0.0;
+  if (BarCheck("CheckBox22", gLevelWithoutLine)) gMeasurePoint2.X = gMeasurePoint3.X;
+  const TDimPoints p{gMeasurePoint1.X, gMeasurePoint1.Y, gMeasurePoint1.X, gMeasurePoint2.Y,
+                     gMeasurePoint2.X, gMeasurePoint2.Y, gMeasurePoint3.X, gMeasurePoint3.Y};
+  CreateDimension(gDrawingMode == kModeLevelFinished ? kSubLevelFinished : kSubLevelShell, p, true);
+  s.LevelReference = kept;
+  // "Ursprung beibehalten": the next two clicks place another mark from here.
+  SetPhase(BarCheck("CheckBox20", gLevelKeepOrigin) ? 2 : 1);
+}
+
+// The first link of a chain or the first multiple dimension, at the third click.
+void StartChain(int mode) {
+  const TDimensionStyle& s = CurrentDimensionSettings;
+  const TDimPoints p = LinearPoints();
+  gChainExtensionStart = gWorkDistance - s.ExtLineLength;
+  gMeasureAngle4 = gMeasureAngle2;
+  gDimMultipleCount = 0;
+  SetPhase(4);
+  if (ManualPosition()) {
+    MeasurePendingLabel(FormatDimensionValue(kSubLinear, p.x1, p.y1, p.x2, p.y2));
+    gMeasureLine2 = {p.x1, p.y1, p.x2, p.y2};
+    gPending = {kSubLinear, p, true, gMeasurePoint2.X, gMeasurePoint2.Y};
+    gChainCount = 1;
+    SetPhase(5);
+  } else if (mode == kModeDimChain && TakeAlt()) {
+    CreateOpeningHeight(p);
+  } else {
+    CreateDimension(kSubLinear, p, true);
+  }
+  if (mode == kModeMultipleDimension) gWorkDistance += gDimMultipleSpacing;
+}
+
+// A link in phase 4: from the previous chain point (311) or the base point
+// (312) to the foot of the new point.
+void NextLink(int mode) {
+  UpdateNextLink(gMeasurePoint4);
+  const double nx = gIntersectionX, ny = gIntersectionY;
+  const TMeasurePoint& from = mode == kModeMultipleDimension ? gMeasurePoint1 : gMeasurePoint2;
+  const TMeasureSegment& l = gMeasureLine2;
+  const TDimPoints p{l.X1, l.Y1, l.X2, l.Y2, from.X, from.Y, nx, ny};
+  SetPhase(4);
+  if (ManualPosition()) {
+    MeasurePendingLabel(FormatDimensionValue(kSubLinear, l.X1, l.Y1, l.X2, l.Y2));
+    gPending = {kSubLinear, p, true, nx, ny};
+    ++gChainCount;
+    SetPhase(5);
+  } else {
+    if (mode == kModeDimChain && TakeAlt())
+      CreateOpeningHeight(p);
+    else
+      CreateDimension(kSubLinear, p, true);
+    // The chain goes on from the new point (a base set keeps its direction).
+    if (nx != gMeasurePoint1.X || ny != gMeasurePoint1.Y) {
+      gMeasurePoint2.X = nx;
+      gMeasurePoint2.Y = ny;
+    }
+  }
+  if (mode == kModeMultipleDimension) gWorkDistance += gDimMultipleSpacing;
+}
+
 }  // namespace
 
 void ResetMeasureState() {
@@ -254,16 +304,26 @@ void ResetMeasureState() {
   gMeasureLine1 = gMeasureLine2 = gMeasureReferenceLine = {};
   gMeasureArcCentreX = gMeasureArcCentreY = 0.0;
   gMeasureArcRadius1 = gMeasureArcRadius2 = 0.0;
-  gMeasureAngle1 = gMeasureAngle2 = gMeasureAngle3 = gMeasureAngle4 = 0.0f;
+  gMeasureAngle1 = gMeasureAngle2 = gMeasureAngle3 = gMeasureAngle4 = gMeasureAngle5 = 0.0f;
   gMeasureFootX = gMeasureFootY = 0.0;
   gDimLineOffset1X = gDimLineOffset1Y = gDimLineOffset2X = gDimLineOffset2Y = 0.0;
   gWorkDistance = 0.0;
   gMeasureArcLengthRadius = 0.0;
   gDimLabelWidth = gDimLabelHeight = 0;
-  gPreviewLineX1 = gPreviewLineX2 = gWorkPointX = 0.0;
+  gPreviewLineX1 = gPreviewLineY1 = gPreviewLineX2 = gPreviewLineY2 = 0.0;
+  gPreviewLeaderX = gPreviewLeaderY = 0.0;
+  gWorkPointX = gWorkPointY = 0.0;
   gMeasureDragged = 0;
   gOpeningHeight = 0.0;
   gDimManualPosition = 0;
+  gChainCount = 0;
+  gChainExtensionStart = 0.0;
+  gAreaText.clear();
+  gPerimeterText.clear();
+  gLivingAreaText.clear();
+  gMeasureSumText = "0";
+  gLevelKeepOrigin = gLevelAddReference = gLevelWithoutLine = false;
+  gLevelReferenceValue = 0.0;
   gPending = {};
 }
 
@@ -277,8 +337,11 @@ void MeasureLabelExtent() {
   gDimLabelHeight = size.cy;
 }
 
+// ---------------------------------------------------------------------------
+// Clicks
+
 void MeasureToolMouseDown(QObject*, int X, int Y) {
-  EraseCrosshair();
+  ErasePreview();
   gMeasureDragged = 0;
   gCurrentObject = 0;
   gSecondObject = 0;
@@ -289,6 +352,10 @@ void MeasureToolMouseDown(QObject*, int X, int Y) {
 
   const int mode = gDrawingMode;
   switch (mode) {
+    case kModeAddDimensions:
+      return SumFirstClick(X, Y);
+    case kModeMeasureArea:
+      return AreaFirstClick();
     case kModeArrowLength:
     case kModeDimAngleSymbol:
     case kModeDimAngleArc: {
@@ -347,10 +414,14 @@ void MeasureToolMouseDown(QObject*, int X, int Y) {
 }
 
 void MeasureToolSecondClick(QObject*, int X, int Y) {
-  EraseCrosshair();
+  ErasePreview();
   const int mode = gDrawingMode;
   SetPhase(3);
   switch (mode) {
+    case kModeMeasureArea:
+      return AreaNextClick();
+    case kModeAddDimensions:
+      return SumNextClick(X, Y);
     case kModeDimAngleSymbol:
     case kModeDimAngleArc: {
       PickSegmentAt(X, Y, 1, gSecondObject);
@@ -387,7 +458,7 @@ void MeasureToolSecondClick(QObject*, int X, int Y) {
       if (gChainVertical == 1) gMeasurePoint2.X = gMeasurePoint1.X;
       return;
     case kModeMeasureArcLength: {
-      TrackArcLines(gMeasurePoint2.X, gMeasurePoint2.Y);
+      UpdateArcLengthLines(gMeasurePoint2);
       const TMeasureSegment &a = gMeasureLine1, &b = gMeasureLine2;
       const TDimPoints p{a.X1, a.Y1, a.X2, a.Y2, b.X1, b.Y1, b.X2, b.Y2};
       CreateOrPlace(kSubArcLength, p,
@@ -395,7 +466,8 @@ void MeasureToolSecondClick(QObject*, int X, int Y) {
       return;
     }
     case kModeDimDiameter: {
-      TrackDimensionLine(gMeasureLine1, gMeasurePoint2.X, gMeasurePoint2.Y);
+      UpdateDimensionLine(gMeasureLine1.X1, gMeasureLine1.Y1, gMeasureLine1.X2, gMeasureLine1.Y2,
+                          gMeasurePoint2, false);
       TDimPoints p;
       p.x1 = gMeasurePoint2.X + gDimLineOffset1X;
       p.y1 = gMeasurePoint2.Y + gDimLineOffset1Y;
@@ -411,7 +483,11 @@ void MeasureToolSecondClick(QObject*, int X, int Y) {
     }
     case kModeMeasureLength:
       // The display-only distances end here.
-      if (gMeasureTwoPoints == 1 || gMeasureLinePoint == 1) SetPhase(1);
+      if (gMeasureTwoPoints == 1 || gMeasureLinePoint == 1) {
+        DrawMeasuredDistance(gMeasurePoint1.X, gMeasurePoint1.Y, gMeasurePoint2.X,
+                             gMeasurePoint2.Y);
+        SetPhase(1);
+      }
       return;
     default:
       return;
@@ -419,16 +495,52 @@ void MeasureToolSecondClick(QObject*, int X, int Y) {
 }
 
 void MeasureToolThirdClick(QObject*, int, int) {
-  EraseCrosshair();
+  ErasePreview();
   const int mode = gDrawingMode;
   SetPhase(1);
   switch (mode) {
+    case kModeAddDimensions:
+      return SumRectangle();
+    case kModeAutoChain:
+      return AutoDimensionMeasuringArea();
+    case kModeDimChain:
+    case kModeMultipleDimension:
+      return StartChain(mode);
+    case kModeLevelFinished:
+    case kModeLevelShell: {
+      if (ManualPosition()) {
+        const TDimPoints p{gMeasurePoint1.X, gMeasurePoint1.Y, gMeasurePoint1.X, gMeasurePoint2.Y,
+                           gMeasurePoint2.X, gMeasurePoint2.Y, gMeasurePoint3.X, gMeasurePoint3.Y};
+        const uint8_t kind = mode == kModeLevelFinished ? kSubLevelFinished : kSubLevelShell;
+        MeasurePendingLabel(FormatDimensionValue(kind, p.x1, p.y1, p.x2, p.y2));
+        gPending = {kind, p, false, 0.0, 0.0};
+        SetPhase(5);
+        return;
+      }
+      return CreateLevelMark();
+    }
     case kModeMeasureLength:
     case kModeChainToReference: {
       const TDimPoints p = LinearPoints();
       const std::string label = FormatDimensionValue(kSubLinear, p.x1, p.y1, p.x2, p.y2);
-      CreateOrPlace(kSubLinear, p, label, true,
-                    mode == kModeMeasureLength && gMeasureManualHeight == 1 && !ManualPosition());
+      if (mode == kModeMeasureLength) {
+        CreateOrPlace(kSubLinear, p, label, true, gMeasureManualHeight == 1 && !ManualPosition());
+        return;
+      }
+      // The perpendicular chain goes on as a chain of mode 311 from point 2.
+      gDrawingMode = kModeDimChain;
+      gMeasureAngle4 = gMeasureAngle2;
+      gChainExtensionStart = gWorkDistance - CurrentDimensionSettings.ExtLineLength;
+      SetPhase(4);
+      if (ManualPosition()) {
+        MeasurePendingLabel(label);
+        gMeasureLine2 = {p.x1, p.y1, p.x2, p.y2};
+        gPending = {kSubLinear, p, true, gMeasurePoint2.X, gMeasurePoint2.Y};
+        gChainCount = 1;
+        SetPhase(5);
+      } else {
+        CreateDimension(kSubLinear, p, true);
+      }
       return;
     }
     case kModeDimAngleArc: {
@@ -484,17 +596,32 @@ void MeasureToolThirdClick(QObject*, int, int) {
 }
 
 void MeasureToolFourthClick(QObject*, int, int) {
-  EraseCrosshair();
+  ErasePreview();
+  const int mode = gDrawingMode;
+  if (mode == kModeDimChain || mode == kModeMultipleDimension) return NextLink(mode);
   SetPhase(1);
 }
 
 void PlaceMeasureResult(QObject*, int, int) {
-  EraseCrosshair();
+  ErasePreview();
   SetPhase(1);
+  if (gDrawingMode == kModeMeasureArea) return AreaPlace();
   TPending pending = gPending;
   gPending = {};
   if (pending.kind == 0) return;
   TDimPoints p = pending.points;
+  if (pending.chainLink) {
+    // A link of a chain or a multiple dimension placed by hand.
+    p.x5 = gMeasurePoint5.X;
+    p.y5 = gMeasurePoint5.Y;
+    CreateDimension(kSubLinear, p, true);
+    if (pending.newX != gMeasurePoint1.X || pending.newY != gMeasurePoint1.Y) {
+      gMeasurePoint2.X = pending.newX;
+      gMeasurePoint2.Y = pending.newY;
+    }
+    SetPhase(4);
+    return;
+  }
   switch (pending.kind) {
     case kSubLinear:
     case kSubDiameter:
@@ -503,12 +630,12 @@ void PlaceMeasureResult(QObject*, int, int) {
       p.y5 = gMeasurePoint5.Y;
       CreateDimension(pending.kind, p, true);
       return;
+    case kSubLevelFinished:
+    case kSubLevelShell:
+      return CreateLevelMark();
     case kSubArcLength:
     case kSubAngleArc:
-      // The text direction about the centre, towards the placement.
-      gMeasureAngle4 = Direction(pending.kind == kSubArcLength ? gMeasureArcCentreX : p.x1,
-                                 pending.kind == kSubArcLength ? gMeasureArcCentreY : p.y1,
-                                 PixelToWorldX(gMeasurePoint5.X), PixelToWorldY(gMeasurePoint5.Y));
+      // The text direction the placement preview chose.
       gDimPendingOffset = gMeasureAngle4;
       CreateDimension(pending.kind, p, true);
       return;
@@ -516,9 +643,6 @@ void PlaceMeasureResult(QObject*, int, int) {
     case kSubArrowRadius:
     case kSubArrowDiameter: {
       // The text's offset along the landing of the leader, in pixels.
-      gPreviewLineX1 = Px(p.x3);
-      gPreviewLineX2 = Px(p.x4);
-      gWorkPointX = gMeasurePoint5.X;
       const double left =
           gPreviewLineX2 > gPreviewLineX1 ? gPreviewLineX2 - gDimLabelWidth : gPreviewLineX2;
       gDimPendingOffset = gWorkPointX - left;
@@ -530,116 +654,19 @@ void PlaceMeasureResult(QObject*, int, int) {
   }
 }
 
-void MeasureToolMouseMove(QObject*, int X, int Y) {
-  if (!gPointTyped) SnapPoint(X, Y, gMeasurePoint1.X, gMeasurePoint1.Y);
-  ShowToolCoordinates();
-  ShowCrosshair(gMeasurePoint1.X, gMeasurePoint1.Y);
-}
-
-namespace {
-
-// Snaps the pointer into a world point slot and shows the crosshair there.
-void TrackWorldPoint(TMeasurePoint& slot, int X, int Y) {
-  double x = X, y = Y;
-  if (!gPointTyped) SnapPoint(X, Y, x, y);
-  slot.X = PixelToWorldX(x);
-  slot.Y = PixelToWorldY(y);
-  ShowToolCoordinates();
-  ShowCrosshair(x, y);
-}
-
-}  // namespace
-
-namespace {
-
-std::array<double, 4> Seg(double x1, double y1, double x2, double y2) {
-  return {Px(x1), Py(y1), Px(x2), Py(y2)};
-}
-
-// The dimension line through (x, y) and the lines from the measured points to it.
-TSegments DimensionLineFigure(const TMeasureSegment& measured, double x, double y) {
-  TrackDimensionLine(measured, x, y);
-  const double ax = x + gDimLineOffset1X, ay = y + gDimLineOffset1Y;
-  const double bx = x + gDimLineOffset2X, by = y + gDimLineOffset2Y;
-  return {Seg(ax, ay, bx, by), Seg(measured.X1, measured.Y1, ax, ay),
-          Seg(measured.X2, measured.Y2, bx, by)};
-}
-
-}  // namespace
-
-void MeasureToolTrackSecondPoint(QObject*, int X, int Y) {
-  TrackWorldPoint(gMeasurePoint2, X, Y);
-  const TMeasurePoint &p1 = gMeasurePoint1, &p2 = gMeasurePoint2;
-  switch (gDrawingMode) {
-    case kModeMeasureArcLength: {
-      TrackArcLines(p2.X, p2.Y);
-      const TMeasureSegment &a = gMeasureLine1, &b = gMeasureLine2;
-      ShowFigure({Seg(a.X1, a.Y1, a.X2, a.Y2), Seg(b.X1, b.Y1, b.X2, b.Y2)});
-      break;
-    }
-    case kModeDimDiameter:
-      ShowFigure(DimensionLineFigure(gMeasureLine1, p2.X, p2.Y));
-      break;
-    case kModeArrowLength:
-    case kModeArrowRadius:
-    case kModeArrowDiameter:
-      ShowFigure({Seg((gMeasureLine1.X1 + gMeasureLine1.X2) / 2, (gMeasureLine1.Y1 + gMeasureLine1.Y2) / 2,
-                      p2.X, p2.Y)});
-      break;
-    case kModeDimAngleSymbol:
-    case kModeDimAngleArc:
-      break;
-    default:
-      ShowFigure({Seg(p1.X, p1.Y, p2.X, p2.Y)});
-      break;
-  }
-}
-
-void MeasureToolTrackThirdPoint(QObject*, int X, int Y) {
-  TrackWorldPoint(gMeasurePoint3, X, Y);
-  const TMeasurePoint &p2 = gMeasurePoint2, &p3 = gMeasurePoint3;
-  switch (gDrawingMode) {
-    case kModeMeasureLength:
-    case kModeChainToReference:
-      ShowFigure(DimensionLineFigure(
-          {gMeasurePoint1.X, gMeasurePoint1.Y, gMeasurePoint2.X, gMeasurePoint2.Y}, p3.X, p3.Y));
-      break;
-    case kModeArrowLength:
-    case kModeArrowRadius:
-    case kModeArrowDiameter:
-      ShowFigure({Seg((gMeasureLine1.X1 + gMeasureLine1.X2) / 2, (gMeasureLine1.Y1 + gMeasureLine1.Y2) / 2,
-                      p2.X, p2.Y),
-                  Seg(p2.X, p2.Y, p3.X, p2.Y)});
-      break;
-    case kModeDimAngleSymbol:
-    case kModeDimAngleArc:
-      ShowFigure({Seg(gMeasureArcCentreX, gMeasureArcCentreY, gMeasureLine1.X1, gMeasureLine1.Y1),
-                  Seg(gMeasureArcCentreX, gMeasureArcCentreY, gMeasureLine2.X1, gMeasureLine2.Y1),
-                  Seg(gMeasureArcCentreX, gMeasureArcCentreY, p3.X, p3.Y)});
-      break;
-    default:
-      break;
-  }
-}
-
-void MeasureToolTrackFourthPoint(QObject*, int X, int Y) { TrackWorldPoint(gMeasurePoint4, X, Y); }
-
-void MeasureToolTrackPlacement(QObject*, int X, int Y) {
-  double x = X, y = Y;
-  if (!gPointTyped) SnapPoint(X, Y, x, y);
-  gMeasurePoint5.X = x;
-  gMeasurePoint5.Y = y;
-  ShowToolCoordinates();
-  ShowCrosshair(x, y);
-}
-
 void EndMeasureTool() {
-  EraseCrosshair();
+  const int mode = gDrawingMode;
+  if (mode == kModeMeasureArea && Phase() == 2) return AreaClose();
+  ErasePreview();
   SetPhase(1);
   gPending = {};
   ToolCursorClip(false);
-  if (gDrawingMode == kModeAddDimensions) RedrawDrawingArea();
+  if (mode == kModeAddDimensions) {
+    SelectionChanged();
+    RedrawDrawingArea();
+  }
+  // A perpendicular chain that went on as a plain chain is itself again.
   gDrawingMode = static_cast<uint16_t>(gLastMeasureTool);
 }
 
-void ResetMeasureTool() { EraseCrosshair(); }
+void ResetMeasureTool() { ErasePreview(); }

@@ -2,7 +2,9 @@
 // window's input dispatch calls by click state, its point slots and the
 // variant settings the tool buttons write for it.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <vector>
 
 class QObject;
 
@@ -26,3 +28,28 @@ void ResetMeasureTool();
 // The size of gDimValueText in the dimension font at the current zoom, into
 // gDimLabelWidth and gDimLabelHeight (annotation/measurestate.h).
 void MeasureLabelExtent();
+
+// The painters: each draws the last preview of its phase once more from the
+// stored state, which on the inverting canvas takes it off the screen. They
+// do nothing while no preview is shown (crosshair position -1, -1).
+void DrawFirstPointPreview();
+void DrawSecondPointPreview();
+void DrawThirdPointPreview();
+void DrawFourthPointPreview();
+void DrawPlacementPreview();
+
+// The figure the preview shows now, in pixels: its lines (x1, y1, x2, y2),
+// open polylines, circle outlines (centre x, y and radius), arcs, and where
+// its crosshair stands.
+struct TMeasureArcFigure {
+  double cx = 0, cy = 0, radius = 0;
+  float start = 0, end = 0, rotation = 0;
+};
+struct TMeasureFigure {
+  std::vector<std::array<double, 4>> lines;
+  std::vector<std::vector<double>> polylines;  // x0, y0, x1, y1, ...
+  std::vector<std::array<double, 3>> circles;
+  std::vector<TMeasureArcFigure> arcs;
+  double crossX = 0, crossY = 0;
+};
+const TMeasureFigure& MeasurePreviewFigure();

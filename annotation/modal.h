@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 
+// Shows a help topic; the main window installs it.
+inline std::function<void(int)> gShowAnnotationHelp;
+
 // Runs the dialog modally and gives its result (QDialog::Accepted or
 // Rejected). The installed runner, when there is one, takes its place.
 int RunModal(QDialog& dialog);

@@ -26,6 +26,8 @@
 #include <memory>
 
 #include "annotation/flowtextstyles.h"
+#include "annotation/modal.h"
+#include "annotation/rtf.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "render/renderer.h"
@@ -261,6 +263,9 @@ void TfTextEditor::Build() {
     bottom->addWidget(w);
   bottom->addStretch(1);
   for (QWidget* w : std::initializer_list<QWidget*>{ok, cancel, help}) bottom->addWidget(w);
+  connect(help, &QPushButton::clicked, this, [] {
+    if (gShowAnnotationHelp) gShowAnnotationHelp(512);
+  });
   layout->addLayout(bottom);
 
   // Handlers.
@@ -681,7 +686,9 @@ bool TfTextEditor::LoadFromFile(const std::string& fileName) {
   const QByteArray bytes = file.readAll();
   QTextDocument loaded;
   const QString text = QString::fromUtf8(bytes);
-  if (Qt::mightBeRichText(text))
+  if (IsRtf(bytes))
+    RtfToDocument(bytes, loaded);
+  else if (Qt::mightBeRichText(text))
     loaded.setHtml(text);
   else
     loaded.setPlainText(text);
@@ -713,8 +720,9 @@ bool TfTextEditor::SaveToFile(const std::string& fileName) const {
   QFile file(Q(fileName));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const bool rich = QFileInfo(file).suffix().toUpper() == "RTF";
-  const QString text = rich ? RichEdit1->toHtml() : RichEdit1->toPlainText();
-  return file.write(text.toUtf8()) >= 0;
+  const QByteArray contents =
+      rich ? DocumentToRtf(*RichEdit1->document()) : RichEdit1->toPlainText().toUtf8();
+  return file.write(contents) == contents.size();
 }
 
 // ---------------------------------------------------------------------------

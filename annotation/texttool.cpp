@@ -29,6 +29,8 @@
 #include "tools/snap.h"
 #include "tools/toolsurface.h"
 #include "tools/toolwindow.h"
+#include "platform/canvas.h"
+#include "platform/fonts.h"
 
 namespace {
 
@@ -64,6 +66,32 @@ void DrawThirdPointFigure(double toX) {
   PaintToolFigure([&](platform::Canvas& canvas) {
     FigurePolyline(canvas, {gPoint1X, gPoint2X, toX}, {gPoint1Y, gPoint2Y, gPoint2Y});
   });
+}
+
+// The sample text of the previews, written plainly; the erasing copies the
+// drawing's off-screen image over it.
+constexpr const char* kSampleText = "Beispieltext";
+
+void WriteSampleText(double x, double y, float angle, bool rightAligned) {
+  TToolWindow* w = ToolWindow();
+  if (!w) return;
+  platform::Canvas& canvas = w->PaintBoxCanvas();
+  if (!canvas.IsActive()) return;
+  canvas.Save();
+  platform::FontSpec font;
+  font.face = "Verdana";
+  font.height = -12;
+  font.escapement = static_cast<int>(platform::Round(angle * 10.0));
+  canvas.SetFont(font);
+  canvas.SetPenMode(platform::PenMode::Copy);
+  if (rightAligned) x -= canvas.TextExtent(kSampleText).cx;
+  canvas.TextOut(static_cast<int>(platform::Round(x)), static_cast<int>(platform::Round(y)),
+                 kSampleText);
+  canvas.Restore();
+}
+
+bool TurnedTextMode() {
+  return gDrawingMode == kModeFlowTextTop || gDrawingMode == kModeFlowTextLeft;
 }
 
 // The direction from point 1 to point 2 (drawing coordinates), 0..360;
@@ -201,12 +229,14 @@ void EraseSecondPointPreview() {
   if (!CrosshairShown()) return;
   DrawCrosshairAt(gCrosshairX, gCrosshairY);
   DrawSecondPointFigure(gCrosshairX, gCrosshairY);
+  if (TurnedTextMode()) Host().CopyOffscreenToPaintBox();
 }
 
 void EraseThirdPointPreview() {
   if (!CrosshairShown()) return;
   DrawCrosshairAt(gCrosshairX, gCrosshairY);
   DrawThirdPointFigure(gCrosshairX);
+  Host().CopyOffscreenToPaintBox();
 }
 
 void TextToolMouseDown(QObject*, int X, int Y) {
@@ -298,6 +328,9 @@ void TextToolTrackSecondPoint(QObject*, int X, int Y) {
   DrawCrosshairAt(x, y);
   gCrosshairX = x;
   gCrosshairY = y;
+  if (TurnedTextMode()) {
+    WriteSampleText(platform::Round(gPoint1X), platform::Round(gPoint1Y), TextAngle(), false);
+  }
   DrawSecondPointFigure(x, y);
   SetAngleBoxToZero();
 }
@@ -310,6 +343,7 @@ void TextToolTrackThirdPoint(QObject*, int X, int Y) {
   DrawCrosshairAt(x, y);
   gCrosshairX = x;
   gCrosshairY = y;
+  WriteSampleText(x, platform::Round(gPoint2Y - 15.0), 0.0f, x > gPoint2X);
   DrawThirdPointFigure(x);
   SetAngleBoxToZero();
 }

@@ -26,6 +26,7 @@
 #include "state/view.h"
 #include "state/display.h"
 #include "tools/snap.h"
+#include "bench_drawing.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ Layout gBuilt = Layout::None;
 double StarX() { return kStarCell * kPitch + kContent / 2; }
 double StarY() { return kStarCell * kPitch + kContent / 2; }
 
-void Stamp() { StampNewObject(gObjectCount); }
+void Stamp() { bench::StampLast(); }
 
 // The members of one cell at (x0, y0); a star's members all meet at the centre.
 void AddMembers(std::mt19937& rng, double x0, double y0, bool star) {
@@ -84,18 +85,8 @@ void AddMembers(std::mt19937& rng, double x0, double y0, bool star) {
 // while building).
 void Build(Layout layout) {
   if (gBuilt == layout) return;
-  ClearDrawing();
-  InitObjectStore();
-  ResetUndoState();
-  ResetSelectionState();
-  gCurrentUndoStep = 1;
+  bench::StartDrawing();
   gRedoTop = 1;
-  gCurrentLayer = 1;
-  gCurrentSubLayer = 1;
-  gCurrentLineStyle = 1;
-  for (auto& s : gActiveSubLayer) s = 1;
-  gZoom = 1.0;
-  gViewOriginX = gViewOriginY = 0.0;
   std::mt19937 rng(7);
   for (int g = 0; g < kGroups; ++g) {
     const bool star = g < kStars;

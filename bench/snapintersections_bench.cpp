@@ -28,6 +28,7 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "tools/snap.h"
+#include "bench_drawing.h"
 
 namespace {
 
@@ -35,77 +36,32 @@ constexpr double kSpotX = 50000.0, kSpotY = 50000.0;  // the dense spot
 int32_t gBuiltFor = 0;
 double gSide = 0.0;
 
-void Stamp() { StampNewObject(gObjectCount); }
-
-// A closed wiggly ring of 1000 vertices about (cx, cy).
-void AddRingPolygon(std::mt19937& rng, double cx, double cy, double r) {
-  std::uniform_real_distribution<double> wiggle(-0.02, 0.02);
-  gPointCount = 1000;
-  for (int k = 1; k <= 1000; ++k) {
-    const double a = 2 * std::numbers::pi * (k - 1) / 999.0;
-    const double rr = k == 1000 ? r : r * (1.0 + wiggle(rng));
-    gPointX[k] = cx + rr * std::cos(a);
-    gPointY[k] = cy + rr * std::sin(a);
-  }
-  gPointX[1000] = gPointX[1];
-  gPointY[1000] = gPointY[1];
-  AddPolygon(0);
-  Stamp();
-}
-
 void Build(int32_t n) {
   if (gBuiltFor == n) return;
-  ClearDrawing();
-  InitObjectStore();
-  ResetUndoState();
-  ResetSelectionState();
-  gCurrentUndoStep = 1;
-  gCurrentLayer = 1;
-  gCurrentSubLayer = 1;
-  gCurrentLineStyle = 1;
-  for (auto& s : gActiveSubLayer) s = 1;
-  gZoom = 1.0;
-  gViewOriginX = gViewOriginY = 0.0;
+  bench::StartDrawing();
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  // About one object per 100 x 100 square.
-  gSide = 100.0 * std::sqrt(static_cast<double>(n));
-  const double side = gSide;
+  gSide = bench::SpreadSide(n);
   // The dense spot first.
   for (int k = 0; k < 200; ++k) {
     const double a = std::numbers::pi * unit(rng), off = 6.0 * (unit(rng) - 0.5);
     const double px = kSpotX + off * std::sin(a), py = kSpotY - off * std::cos(a);
     AddLine(0, px - 80 * std::cos(a), py - 80 * std::sin(a), px + 80 * std::cos(a),
             py + 80 * std::sin(a));
-    Stamp();
+    bench::StampLast();
   }
   for (int k = 0; k < 20; ++k) {
     const double a = 2 * std::numbers::pi * unit(rng), r = 20 + 60 * unit(rng);
     AddArc(0, kSpotX + (r + 2 * unit(rng)) * std::cos(a), kSpotY + r * std::sin(a), r, r, 0.0f,
            360.0f, 0.0f);
-    Stamp();
+    bench::StampLast();
   }
   for (int k = 0; k < 4; ++k) {
     const double a = 2 * std::numbers::pi * unit(rng), r = 150 + 100 * unit(rng);
-    AddRingPolygon(rng, kSpotX + r * std::cos(a), kSpotY + r * std::sin(a), r);
+    bench::AddRingPolygon(rng, kSpotX + r * std::cos(a), kSpotY + r * std::sin(a), r);
   }
   // The rest of the drawing, spread out (leaving the dense spot's square free).
-  while (gObjectCount < n) {
-    const double x = side * unit(rng), y = side * unit(rng);
-    if (std::fabs(x - kSpotX) < 500 && std::fabs(y - kSpotY) < 500) continue;
-    const int32_t i = gObjectCount + 1;
-    if (i % 1000 == 0) {
-      AddRingPolygon(rng, x, y, 200);
-    } else if (i % 10 == 0) {
-      const double r = 10 + 40 * unit(rng);
-      AddArc(0, x, y, r, r, static_cast<float>(360 * unit(rng)), 360.0f, 0.0f);
-      Stamp();
-    } else {
-      const double a = 2 * std::numbers::pi * unit(rng), l = 20 + 80 * unit(rng);
-      AddLine(0, x, y, x + l * std::cos(a), y + l * std::sin(a));
-      Stamp();
-    }
-  }
+  bench::AddSpreadObjects(rng, n, kSpotX, kSpotY, 500);
   gBuiltFor = n;
 }
 

@@ -9,6 +9,7 @@
 #include "files/drawingfile.h"
 #include "files/newdrawing.h"
 #include "files/opendrawing.h"
+#include "files/openpladialog.h"
 #include "files/savedrawing.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
@@ -70,6 +71,7 @@ bool AskDrawingToOpen(const std::string& title, const std::string& filter, std::
   request.title = title;
   request.folder = gDrawingFolder;
   request.filter = filter;
+  request.makeDialog = MakeOpenPLADialog;
   return platform::AskFileName(request, chosen);
 }
 
@@ -83,9 +85,12 @@ TSaveAnswer AskAndSaveOrStop() {
 
 }  // namespace
 
-void ringspeicher(const std::string& fileName) {
+void ringspeicher(const std::string& name) {
   // A template opened under another name stays out of the list.
   if (gOpeningTemplate == 1) return;
+  // The name may be an entry of the list itself, which the resize and the
+  // rotation below move: work on a copy.
+  const std::string fileName = name;
   gRecentFiles.resize(kRecentFileCount);
   auto found = std::find_if(gRecentFiles.begin(), gRecentFiles.end(),
                             [&](const std::string& entry) { return SameFileName(entry, fileName); });

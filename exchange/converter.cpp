@@ -17,11 +17,24 @@
 #include <stdexcept>
 #include <vector>
 
+#include "exchange/cadimport.h"
+#include "exchange/dxfcheck.h"
+#include "exchange/importadjust.h"
+#include "kernel/editing.h"
+#include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/host.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/wmfreader.h"
 #include "state/export.h"
+#include "state/attributes.h"
 #include "state/files.h"
+#include "state/layers.h"
+#include "state/sheets.h"
+#include "state/window.h"
 #include "state/view.h"
 
 namespace {
@@ -408,9 +421,8 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
     std::ifstream f(source, std::ios::binary);
     if (!f) return false;
     const std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (data.find('\0') != std::string::npos) return false;
-    std::size_t end = data.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos || end < 2 || data.compare(end - 2, 3, "EOF") != 0) return false;
+    std::string why;
+    if (!DxfTextIsSound(data, why)) return false;
   }
   DxfCollector c;
   DL_Dxf dxf;
@@ -817,7 +829,12 @@ bool ExportDxf(const std::string& dxfFile, TQzvScope scope) {
   const bool written = WriteQzvTextFile(temp.Name(), scope);
   gDxfExportMode = 0;
   if (!written) return false;
-  return ConvertQzvToDxf(temp.Name(), dxfFile) == 0;
+  Host().SetStatusText("Konverter aktiv, bitte warten.");
+  Host().ShowWaitCursor(true);
+  const int code = ConvertQzvToDxf(temp.Name(), dxfFile);
+  Host().ShowWaitCursor(false);
+  Host().SetStatusText("");
+  return code == 0;
 }
 
 void ImportQzv(const std::string& qzvFile, bool insert) {
@@ -834,8 +851,12 @@ namespace {
 void ImportConverted(const std::string& file, bool insert, bool wmf) {
   TempQzv temp;
   gLoadFailed = 0;
+  Host().SetStatusText("Konverter aktiv, bitte warten.");
+  Host().ShowWaitCursor(true);
   const bool converted =
       temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name()) : ConvertDxfToQzv(file, temp.Name()));
+  Host().ShowWaitCursor(false);
+  Host().SetStatusText("");
   if (!converted) {
     gLoadFailed = 1;
     platform::ShowMessage(platform::MsgType::Error, std::string(wmf ? "Die WMF-Datei " : "Die DXF-Datei ") + file +
@@ -856,3 +877,30 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
 void ImportDxf(const std::string& dxfFile, bool insert) { ImportConverted(dxfFile, insert, false); }
 
 void ImportWmf(const std::string& wmfFile, bool insert) { ImportConverted(wmfFile, insert, true); }
+
+bool ImportCad(const std::string& file) {
+  const int32_t before = gObjectCount;
+  ImportCadFile(file);
+  gBusy = 0;
+  gImportRunning = 0;
+  if (gImportLayer >= 1 && gImportLayer <= 64 && gObjectCount > before) gCurrentLayer = gImportLayer;
+  const bool added = gObjectCount > before;
+  if (added) {
+    DeselectAll();
+    for (int l = gCurrentLayer; l <= 64 && !gLayerNames[l].empty(); ++l) SelectLayerObjects(static_cast<uint8_t>(l), 0);
+    ComputeSelectionExtents();
+    ComputeSelectionExtentsQuiet();
+    gSelectionPresent = 1;
+    ShowImportAdjustment();
+    if (gImportScaleFactor != 0.0 && gImportScaleFactor != 1.0) {
+      ScaleSelection(gImportScaleFactor, gImportScaleFactor);
+      ComputeSelectionExtentsQuiet();
+    }
+    MoveSelection(gSheetLeft - gSelectionMinX, gSheetTop + gSheetHeight - gSelectionMaxY);
+    ComputeSelectionExtentsQuiet();
+    SelectionChanged();
+  }
+  Host().ebenenanzeige();
+  gBusy = 0;
+  return added;
+}

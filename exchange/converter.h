@@ -29,3 +29,12 @@ bool ExportQzv(const std::string& qzvFile, TQzvScope scope = TQzvScope::Drawing)
 void ImportDxf(const std::string& dxfFile, bool insert);
 void ImportWmf(const std::string& wmfFile, bool insert);
 void ImportQzv(const std::string& qzvFile, bool insert);
+
+// The CAD import of the file menu ("&Importieren" > "&DXF..."): reads a DXF,
+// HPGL, SVG or CGM drawing onto a new layer named after the file (one
+// sub-layer per CAD layer), then shows "Import anpassen", scales the import
+// by the chosen factor (unless 0 or 1) and puts its lower-left corner on the
+// sheet's lower-left corner. The selection is cleared afterwards; the caller
+// zooms to the sheet. A DWG file gives the message that the format is not
+// supported. Returns true when objects were added.
+bool ImportCad(const std::string& file);

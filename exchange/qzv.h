@@ -65,6 +65,7 @@ inline uint8_t gWmfImportMode = 0;
 // DXF export switches of the save options.
 inline uint8_t gDxfExportHatches = 1;       // "Mit Schraffuren exportieren"
 inline uint8_t gDxfExportConstruction = 0;  // "Mit Hilfslinien exportieren"
+inline uint8_t gDxfExportHidden = 0;        // "Mit ausgeblendeten  Objekten exportieren"
 
 // The file the writer has open; the primitive record writers append to it.
 inline std::ostream* gQzvStream = nullptr;

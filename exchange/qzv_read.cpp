@@ -15,6 +15,7 @@
 #include "exchange/qzv.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
+#include "kernel/host.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/selection.h"
@@ -40,6 +41,9 @@ constexpr int kMaxPoints = 32000;
 
 struct QzvEnd : std::runtime_error {
   QzvEnd() : std::runtime_error("end of file") {}
+};
+struct QzvDiscarded : std::runtime_error {
+  QzvDiscarded() : std::runtime_error("discarded") {}
 };
 
 class QzvIn {
@@ -599,7 +603,34 @@ void ReadQzvTextFile(const std::string& fileName) {
     gViewOriginX = gSheetLeft;
     gViewOriginY = gSheetTop;
     bool ended = false;
+    gLoadStopRest = 0;
+    gLoadDiscardAll = 0;
+    Host().SetStatusText("  Importieren...");
+    Host().ShowFileProgress(0, 0);
+    int lastPercent = 0;
+    std::size_t nextCheck = 0;
     while (!in.AtEnd()) {
+      // The gauge, the pending messages and the Escape key only when the whole
+      // percent read changes; an abort waits until no group is open.
+      if (in.Pos() >= nextCheck) {
+        const std::size_t size = std::max<std::size_t>(in.Size(), 1);
+        nextCheck = in.Pos() + std::max<std::size_t>(size / 200, 1);
+        const int percent = static_cast<int>((in.Pos() * 200 + size) / (2 * size));
+        if (percent != lastPercent && gLoadStopRest == 0 && gLoadDiscardAll == 0) {
+          lastPercent = percent;
+          Host().ShowFileProgress(percent, gObjectCount - snap.objectCount);
+          Host().ProcessPendingMessages();
+          if (Host().EscapeKeyDown()) {
+            const int choice = Host().AskLoadAbort();
+            if (choice == 1) gLoadStopRest = 1;
+            if (choice == 2) gLoadDiscardAll = 1;
+          }
+        }
+      }
+      if ((gLoadStopRest != 0 || gLoadDiscardAll != 0) && r.openGroups == 0) {
+        ended = true;
+        break;
+      }
       const std::string tag = in.Line();
       r.lastTag = tag;
       if (tag == "Z") {
@@ -632,6 +663,7 @@ void ReadQzvTextFile(const std::string& fileName) {
     // The loop ends at the end of the file; a file without its end record
     // was cut off and counts as damaged.
     if (!ended) throw QzvEnd();
+    if (gLoadDiscardAll != 0) throw QzvDiscarded();
     gCurrentLayer = rememberedLayer;
     gCurrentSubLayer = rememberedSub;
     gViewOriginX = 0.0;
@@ -643,10 +675,20 @@ void ReadQzvTextFile(const std::string& fileName) {
         if (AddGroupEnd()) StampNewObject(gObjectCount);
     }
     gDrawingChanged = insert ? 1 : 0;
+    Host().SetStatusText("");
+    Host().HideFileProgress();
+  } catch (const QzvDiscarded&) {
+    // "Alles verwerfen": the import goes, the drawing stays as it was.
+    snap.RestoreAll();
+    gLoadFailed = 1;
+    Host().SetStatusText("");
+    Host().HideFileProgress();
   } catch (const std::exception&) {
     const std::string tag = r.lastTag;
     snap.RestoreAll();
     gLoadFailed = 1;
+    Host().SetStatusText("");
+    Host().HideFileProgress();
     ShowLoadError(tag);
   }
 }

@@ -1,18 +1,26 @@
 // The QZV writer: the open drawing, its active layer or its active sub-layer
 // as a QZV text file, coordinates relative to the sheet.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
 
 #include "exchange/qzv.h"
 #include "kernel/dimensions_store.h"
+#include "kernel/curves.h"
 #include "kernel/geometry.h"
+#include "kernel/host.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries_shapes.h"
 #include "kernel/selection.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
 #include "platform/codepage.h"
+#include "platform/canvas.h"
 #include "platform/messages.h"
+#include "render/areas.h"
+#include "render/hatchfill.h"
+#include "render/renderer.h"
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/export.h"
@@ -79,6 +87,12 @@ std::string QzvHatchName(const std::string& name) {
   const std::size_t p = name.find('(');
   if (p != std::string::npos && p >= 1 && name.size() >= 10) return name.substr(0, name.size() - 10);
   return name;
+}
+
+// The hatch lines of a DXF export go straight into the file.
+void WriteHatchLineRecord(int pen, int style, double x1, double y1, double x2, double y2, int32_t colour) {
+  WriteQzvHatchLine(static_cast<uint8_t>(std::clamp(pen, 0, 255)), static_cast<int8_t>(std::clamp(style, -128, 127)),
+                    x1, y1, x2, y2, colour);
 }
 
 struct Writer {
@@ -148,6 +162,92 @@ struct Writer {
     for (int k = 1; k <= n; ++k) out.Point(gPointX[k], gPointY[k]);
   }
 
+  // The curve of points 1..n (world units) computed as the export's spline
+  // mode asks, back in the first point buffer; without its last point when
+  // dropLast is set. Returns the new count.
+  uint16_t CurveIntoPointBuffer(uint16_t n, int mode, bool dropLast) {
+    if (n < 2) return n;
+    {
+      queries::CurvePointsOnlyScope only;
+      ComputeCurvePoints(n, mode);
+    }
+    int32_t m = std::min<int32_t>(gCurvePointCount, kPointBufferSize - 1);
+    if (dropLast && m > 1) --m;
+    for (int32_t k = 1; k <= m; ++k) {
+      gPointX[k] = gCurvePointX[k];
+      gPointY[k] = gCurvePointY[k];
+    }
+    return static_cast<uint16_t>(m);
+  }
+
+  // A polygon-like area of the DXF export: the fill colour when it has an
+  // outline, the outline as "F" unless it is a hatch only, then its hatch lines.
+  void DxfArea(int32_t i, uint16_t n, const std::string& hatch) {
+    const bool outline = GetOutlineFlag(i) != 0;
+    const bool hatched = !hatch.empty() && gDxfExportHatches != 0;
+    if (!outline && !hatch.empty() && !hatched) return;
+    if (outline) {
+      const int32_t fill = GetFillColour(i);
+      if (fill != gQzvLastColour) {
+        out.Line("C");
+        out.Int(fill);
+        gQzvLastColour = fill;
+      }
+    }
+    if (outline || hatch.empty()) {
+      out.Line("F");
+      PointList(n);
+    }
+    if (hatched) HatchLines(i, n, hatch);
+  }
+
+  // The hatch lines of the area in points 1..n, written by the hatch filler;
+  // they bring their own attribute records, so the change-only state starts over.
+  void HatchLines(int32_t i, uint16_t n, const std::string& hatch) {
+    if (n < 3) return;
+    for (int k = 1; k <= n; ++k) {
+      gPointX[k] -= gSheetLeft;
+      gPointY[k] -= gSheetTop;
+    }
+    uint16_t count = n;
+    if (gPointX[n] != gPointX[1] || gPointY[n] != gPointY[1]) {
+      if (n + 1 >= kPointBufferSize) return;
+      ++count;
+      gPointX[count] = gPointX[1];
+      gPointY[count] = gPointY[1];
+    }
+    float angle = 0.0f;
+    GetHatchAngle(i, angle);
+    const int layer = GetLayer(i);
+    const double savedScale = gObjHatchScale;
+    const float savedAngle = gObjHatchAngle;
+    gObjHatchAngle = angle;
+    gObjHatchScale = layer >= 1 && layer <= 64 && gLayerScale[layer] > 0 ? gLayerScale[layer] : gDrawingScale;
+    int32_t colour = 0;
+    GetDisplayColour(i, colour);
+    const THatchLineWriter savedWriter = gHatchLineWriter;
+    gHatchLineWriter = WriteHatchLineRecord;
+    // The hatch grid covers the sheet, in millimetres.
+    const int32_t savedWidth = gRenderTargetWidth, savedHeight = gRenderTargetHeight;
+    const double savedUnits = gRenderUnitsPerPixel;
+    gRenderTargetWidth = gSheetWidth;
+    gRenderTargetHeight = gSheetHeight;
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    {
+      platform::Canvas canvas(scratch);
+      DrawHatchedArea(canvas, count, GetPen(i), -1, colour, hatch, 0, 0, 0);
+    }
+    gHatchLineWriter = savedWriter;
+    gRenderTargetWidth = savedWidth;
+    gRenderTargetHeight = savedHeight;
+    gRenderUnitsPerPixel = savedUnits;
+    gObjHatchScale = savedScale;
+    gObjHatchAngle = savedAngle;
+    gQzvLastColour = -1;
+    gQzvLastPen = 127;
+    gQzvLastStyle = 127;
+  }
+
   void Object(int32_t i) {
     const TObjectKind kind = GetObjectKind(i);
     const int16_t style = kind == kKindGroupBegin || kind == kKindGroupEnd ||
@@ -164,9 +264,15 @@ struct Writer {
         const uint8_t startCode = gObjLineStart, endCode = gObjLineEnd;
         const bool leftOut = dxf && kind == kKindLine && IsConstructionStyle(style) && !gDxfExportConstruction;
         if (!leftOut) {
+          double cx1 = x1 - gSheetLeft, cy1 = y1 - gSheetTop, cx2 = x2 - gSheetLeft, cy2 = y2 - gSheetTop;
+          // Endless construction lines end at the sheet's edges.
+          if (dxf && kind == kKindLine && style >= 60 && style <= 69)
+            ClipSegmentAtRectEdges(cx1, cy1, 0.0, 0.0, gSheetWidth, gSheetHeight, cx2, cy2);
           out.Line(kind == kKindLine ? "L" : kind == kKindWallLine ? "W" : "O");
-          out.Point(x1, y1);
-          out.Point(x2, y2);
+          out.Real(cx1);
+          out.Real(cy1);
+          out.Real(cx2);
+          out.Real(cy2);
         }
         if (kind == kKindLine && (startCode != 0 || endCode != 0))
           ExportLineEndMarkers(startCode, endCode, x1 - gSheetLeft, y1 - gSheetTop, x2 - gSheetLeft,
@@ -239,10 +345,18 @@ struct Writer {
           filled = false;
         }
         if (dxf) {
-          // The converter knows plain point lists only; hatches stay out.
-          if (!hatch.empty() && !GetOutlineFlag(i)) return;
-          out.Line(kind == kKindPolygon ? "F" : "A");
-          PointList(n);
+          if (kind == kKindSpline && gDxfSplineMode != 0) {
+            // The computed curve replaces the definition points.
+            uint8_t mode = 0;
+            GetSplineMode(i, mode);
+            n = CurveIntoPointBuffer(n, mode, false);
+          } else if (kind == kKindSpline) {
+            if (!hatch.empty() && !GetOutlineFlag(i)) return;
+            out.Line("A");
+            PointList(n);
+            return;
+          }
+          DxfArea(i, n, hatch);
           return;
         }
         if (filled) HatchAngle(i, hatch);
@@ -254,6 +368,14 @@ struct Writer {
       case kKindBezier: {
         double x1, y1, x2, y2, x3, y3, x4, y4;
         GetBezierPoints(i, x1, y1, x2, y2, x3, y3, x4, y4);
+        if (dxf && gDxfSplineMode != 0) {
+          std::string hatch;
+          if (style < 0) GetHatchName(i, hatch);
+          gPointX[1] = x1, gPointY[1] = y1, gPointX[2] = x2, gPointY[2] = y2;
+          gPointX[3] = x3, gPointY[3] = y3, gPointX[4] = x4, gPointY[4] = y4;
+          DxfArea(i, CurveIntoPointBuffer(4, 0, true), hatch);
+          return;
+        }
         std::string hatch;
         bool filled = false;
         if (style < 0 && !dxf) {
@@ -597,10 +719,30 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   out.Bool(ds.DegreeSign);
   out.Line("***Daten***");
 
+  Host().SetStatusText("  Exportieren...");
+  Host().ShowFileProgress(0, 0);
+  int lastPercent = 0;
+  // The export filter asks the renderer with the selection out of play.
+  const uint8_t savedSelectionPresent = gSelectionPresent;
+  const int32_t savedGroupDepth = gRenderGroupDepth;
+  const bool savedGroupShown = gRenderGroupShown;
+  gSelectionPresent = 0;
+  gRenderGroupDepth = 0;
+  gRenderGroupShown = true;
   int lastLayer = 0, lastSub = 0;
   for (int32_t i = 1; i <= gObjectCount; ++i) {
+    const int percent = static_cast<int>(std::lround(100.0 * i / gObjectCount));
+    if (percent != lastPercent) {
+      lastPercent = percent;
+      Host().ShowFileProgress(percent, i);
+      Host().ProcessPendingMessages();
+    }
     if (!ObjectExists(i)) continue;
     const TObjectKind kind = GetObjectKind(i);
+    if (dxf && !gDxfExportHidden) {
+      uint8_t drawnLayer = 0;
+      if (!ShouldDrawObject(i, nullptr, drawnLayer)) continue;
+    }
     const bool groupEnd = kind == kKindGroupEnd;
     if (!groupEnd) {
       lastLayer = GetLayer(i);
@@ -631,6 +773,11 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
       platform::ShowMessage(platform::MsgType::Error, KindErrorText(kind));
     }
   }
+  gSelectionPresent = savedSelectionPresent;
+  gRenderGroupDepth = savedGroupDepth;
+  gRenderGroupShown = savedGroupShown;
+  Host().SetStatusText("");
+  Host().HideFileProgress();
   out.Line("Z");
   f.close();
   gQzvStream = nullptr;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "state/walls.h"
+#include "state/replacelists.h"
 #include "kernel/hatchnames.h"
 #include "state/layers.h"
 #include "commands/sheets.h"
@@ -709,6 +710,8 @@ void CheckHatchList() {
     kept.push_back(entry);
   }
   bildschraffurnamen = kept;
+  // The list of "Fehlende Schraffuren" belongs to the drawing read last.
+  gMissingHatches = missing;
   if (!missing.empty())
     Host().ShowMissingHatches("Zur fehlerfreien Darstellung dieser Zeichnung fehlen " +
                                   std::to_string(missing.size()) + " Schraffurdefinitionen:",

@@ -3,6 +3,8 @@
 // information, zoom to the sheet) joins as its subsystems land.
 #include "files/newdrawing.h"
 
+#include "commands/sheets.h"
+
 #include "state/layers.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -10,6 +12,15 @@
 #include "kernel/undo.h"
 #include "state/attributes.h"
 #include "state/display.h"
+
+void ResetSheets() {
+  gSheetCount = 1;
+  gCurrentSheet = 1;
+  for (int k = 2; k <= kSheetTableSize; ++k) gSheetNames[k].clear();
+  gSheetNames[1] = "Blatt 1";
+  setblatt();
+  RefreshSheetMenuItems();
+}
 
 void NewDrawing() {
   // A new drawing has no file yet: "Zeichnung &speichern" stays off.
@@ -35,4 +46,5 @@ void NewDrawing() {
   gSubLayerShown[1][1] = 1;
   gCurrentLayer = 1;
   gCurrentSubLayer = 1;
+  ResetSheets();
 }

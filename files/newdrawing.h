@@ -3,3 +3,7 @@
 
 // Clears the drawing and starts a new, empty one; layer 1 becomes the current layer.
 void NewDrawing();
+// Back to one sheet, "Blatt 1", with the active sheet's position and size;
+// the sheet menu shows no item and the sheet commands that need several
+// sheets are off.
+void ResetSheets();

@@ -19,12 +19,15 @@
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
+#include "kernel/objectstore_insert.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
 #include "platform/binstream.h"
+#include "platform/canvas.h"
+#include "render/renderer.h"
 #include "state/attributes.h"
 #include "state/files.h"
 #include "state/pens.h"
@@ -174,13 +177,6 @@ uint16_t ReadPoints(TSymbolReader& r) {
   return n;
 }
 
-// Skips a record made of a u32 size and that many bytes.
-void SkipSized(TSymbolReader& r) {
-  const uint32_t n = r.in.ReadU32();
-  r.Check();
-  if (!r.in.Skip(n)) throw TCutOff{};
-}
-
 void ReadLineRecord(TSymbolReader& r, uint8_t tag) {
   const double x1 = r.Coord(), y1 = r.Coord(), x2 = r.Coord(), y2 = r.Coord();
   r.Check();
@@ -289,59 +285,253 @@ void CloseGroup(TSymbolReader& r) {
   UpdateGroupExtents(gObjectCount);
 }
 
-// Records the symbol reader carries over without creating anything here
-// (pictures, dimensions, flow texts, gradients): their bytes are walked
-// so that the next record is found.
-void SkipDimensionRecord(TSymbolReader& r) {
-  r.in.Skip(8 * 8 + 1 + 2 * 8);
-  r.in.ReadShortString();
-  r.in.Skip(2);
-  r.in.ReadShortString();
-  r.in.Skip(4 + 1 + 4 + 1 + 4 + 4 + 4);
-  if (r.rank >= 5) r.in.Skip(3);
-  if (r.rank >= 4) {
-    r.in.ReadShortString();
-    r.in.ReadShortString();
+// The pixel block of a raster record: w x 3 x h bytes taken as one run from
+// the memory of a bottom-up 24-bit bitmap whose rows are padded to 4 bytes.
+// Where w x 3 is no multiple of 4 the run holds the padding bytes and ends
+// before the last rows are complete; files exchanged between programs rely
+// on exactly this layout, so the reader and the writer both keep it.
+size_t PaddedRowBytes(size_t w) { return (w * 3 + 3) & ~size_t{3}; }
+
+QImage PixelBlockToImage(std::span<const uint8_t> block, int w, int h) {
+  std::vector<uint8_t> dib(PaddedRowBytes(static_cast<size_t>(w)) * static_cast<size_t>(h), 0);
+  std::memcpy(dib.data(), block.data(), std::min(block.size(), dib.size()));
+  QImage image(w, h, QImage::Format_RGB888);
+  const size_t stride = PaddedRowBytes(static_cast<size_t>(w));
+  for (int row = 0; row < h; ++row) {
+    const uint8_t* src = dib.data() + static_cast<size_t>(h - 1 - row) * stride;
+    uint8_t* dst = image.scanLine(row);
+    for (int x = 0; x < w; ++x) {
+      dst[3 * x] = src[3 * x + 2];
+      dst[3 * x + 1] = src[3 * x + 1];
+      dst[3 * x + 2] = src[3 * x];
+    }
   }
-  if (r.rank >= 7) {
-    r.in.Skip(8 + 1);
-    r.in.ReadShortString();
-    r.in.ReadShortString();
-  }
-  if (r.rank >= 8) r.in.Skip(8);
-  r.Check();
+  return image;
 }
 
-void SkipFlowTextRecord(TSymbolReader& r) {
-  r.in.Skip(8 + 8 + 4 + 4 + 4 + 1);
-  const uint8_t m = r.in.ReadU8();
-  r.in.ReadShortString();
-  for (int k = 0; k < m; ++k) {
-    r.in.ReadShortString();
-    r.in.ReadShortString();
+std::vector<uint8_t> ImageToPixelBlock(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB888);
+  const int w = image.width(), h = image.height();
+  const size_t stride = PaddedRowBytes(static_cast<size_t>(w));
+  std::vector<uint8_t> dib(stride * static_cast<size_t>(h), 0);
+  for (int row = 0; row < h; ++row) {
+    const uint8_t* src = image.constScanLine(row);
+    uint8_t* dst = dib.data() + static_cast<size_t>(h - 1 - row) * stride;
+    for (int x = 0; x < w; ++x) {
+      dst[3 * x] = src[3 * x + 2];
+      dst[3 * x + 1] = src[3 * x + 1];
+      dst[3 * x + 2] = src[3 * x];
+    }
   }
-  r.Check();
+  dib.resize(static_cast<size_t>(w) * 3 * static_cast<size_t>(h));
+  return dib;
 }
 
-void SkipGradientRecord(TSymbolReader& r) {
-  const uint16_t n = r.in.ReadU16();
-  const uint8_t type = r.in.ReadU8();
-  if (type == 7 || type == 57 || type == 107) r.in.Skip(2);
-  r.in.Skip(8);
-  r.Check();
-  if (!r.in.Skip(static_cast<size_t>(n) * 16)) throw TCutOff{};
-  ReadAlpha(r);
-  r.Check();
-}
+// The longest pixel row the reader takes: a little under 64 KiB for records
+// parallel to the axes, a little over 32 KiB for turned ones.
+constexpr size_t kAxisRowLimit = 65000;
+constexpr size_t kTurnedRowLimit = 33000;
 
-void SkipRasterRecord(TSymbolReader& r, bool axisParallel) {
-  r.in.Skip(axisParallel ? 32 : 48);
+void ReadRasterRecord(TSymbolReader& r, bool axisParallel) {
+  double x[3], y[3];
+  if (axisParallel) {
+    const double x1 = r.Coord(), y1 = r.Coord(), x2 = r.Coord(), y2 = r.Coord();
+    x[0] = x1, y[0] = y1, x[1] = x2, y[1] = y1, x[2] = x1, y[2] = y2;
+  } else {
+    for (int k = 0; k < 3; ++k) {
+      x[k] = r.Coord();
+      y[k] = r.Coord();
+    }
+  }
   const uint16_t w = r.in.ReadU16(), h = r.in.ReadU16();
   r.Check();
-  if (!r.in.Skip(static_cast<size_t>(w) * 3 * h)) throw TCutOff{};
-  if (r.rank >= 1) r.in.Skip(1);
-  if (r.rank >= 3) r.in.Skip(1);
+  const size_t row = size_t{w} * 3;
+  if (row > (axisParallel ? kAxisRowLimit : kTurnedRowLimit)) throw TCutOff{};
+  const std::span<const uint8_t> block = r.in.ReadBytes(row * h);
+  const uint8_t transparency = r.rank >= 1 ? r.in.ReadU8() : 0;
+  const uint8_t fill = r.rank >= 3 ? r.in.ReadU8() : 0;
   r.Check();
+  // A picture that cannot be made is left out; reading goes on behind it.
+  try {
+    if (w == 0 || h == 0) return;
+    const QImage image = PixelBlockToImage(block, w, h);
+    if (image.isNull()) return;
+    gNextRasterIsFill = fill == 1 ? 1 : 0;
+    if (AddRasterImage(image, transparency, x[0], y[0], x[1], y[1], x[2], y[2]))
+      gLastSymbolRaster = gObjectCount;
+    gNextRasterIsFill = 0;
+  } catch (const std::exception&) {
+    gNextRasterIsFill = 0;
+  }
+}
+
+void ReadMetafileRecord(TSymbolReader& r, bool axisParallel) {
+  double x[3], y[3];
+  if (axisParallel) {
+    const double x1 = r.Coord(), y1 = r.Coord(), x2 = r.Coord(), y2 = r.Coord();
+    x[0] = x1, y[0] = y1, x[1] = x2, y[1] = y1, x[2] = x1, y[2] = y2;
+  } else {
+    for (int k = 0; k < 3; ++k) {
+      x[k] = r.Coord();
+      y[k] = r.Coord();
+    }
+  }
+  const uint32_t size = r.in.ReadU32();
+  r.Check();
+  const std::span<const uint8_t> bytes = r.in.ReadBytes(size);
+  r.Check();
+  try {
+    if (!bytes.empty())
+      AddMetafile(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), x[0], y[0], x[1],
+                  y[1], x[2], y[2]);
+  } catch (const std::exception&) {
+  }
+}
+
+void ReadGradientRecord(TSymbolReader& r) {
+  const uint16_t n = r.in.ReadU16();
+  const uint8_t type = r.in.ReadU8();
+  const bool withPath = type == 7 || type == 57 || type == 107;
+  const uint16_t second = withPath ? r.in.ReadU16() : 0;
+  const int32_t colour1 = r.in.ReadI32();
+  const int32_t colour2 = r.in.ReadI32();
+  r.Check();
+  if (static_cast<size_t>(n) * 16 > r.in.Remaining()) throw TCutOff{};
+  const bool fits = n > 0 && n <= kObjectPointLimit && second <= n;
+  for (uint16_t k = 1; k <= n; ++k) {
+    const double px = r.Coord(), py = r.Coord();
+    if (fits) {
+      gPointX[k] = px;
+      gPointY[k] = py;
+    }
+  }
+  const uint8_t alpha = ReadAlpha(r);
+  r.Check();
+  // A gradient that does not fit is left out; reading goes on behind it.
+  if (!fits) return;
+  gPointCount = withPath ? second : n;
+  gGradientPathCount = withPath ? n : 0;
+  if (!AddGradient(type, colour1, colour2, 0, 0)) return;
+  SetTransparency(gObjectCount, alpha);
+}
+
+// The dimension style fields that a symbol's dimensions set while it is read
+// and that are put back afterwards.
+struct TKeptDimensionStyle {
+  TDimensionStyle s = CurrentDimensionSettings;
+  void Restore() const {
+    TDimensionStyle& d = CurrentDimensionSettings;
+    d.Terminator = s.Terminator;
+    d.TextPosition = s.TextPosition;
+    d.FontName = s.FontName;
+    d.TextHeight = s.TextHeight;
+    d.Decimals = s.Decimals;
+    d.TerminatorSize = s.TerminatorSize;
+    d.TerminatorPen = s.TerminatorPen;
+    d.DimLineOverhang = s.DimLineOverhang;
+    d.ExtLineOverhang = s.ExtLineOverhang;
+    d.ExtLineLength = s.ExtLineLength;
+    d.NoTrailingZeros = s.NoTrailingZeros;
+    d.NoDimLine = s.NoDimLine;
+    d.LevelMarkStyle = s.LevelMarkStyle;
+  }
+};
+
+void ReadDimensionRecord(TSymbolReader& r) {
+  double x[4], y[4];
+  for (int k = 0; k < 4; ++k) {
+    x[k] = r.in.ReadDouble();
+    y[k] = r.in.ReadDouble();
+  }
+  const uint8_t kind = r.in.ReadU8();
+  const double tx = r.in.ReadDouble(), ty = r.in.ReadDouble();
+  const std::string valueText = r.in.ReadShortString();
+  TDimensionStyle d = CurrentDimensionSettings;
+  d.Terminator = r.in.ReadU8();
+  d.TextPosition = r.in.ReadU8();
+  d.FontName = r.in.ReadShortString();
+  if (d.FontName.empty()) d.FontName = "Arial";
+  d.TextHeight = r.in.ReadFloat();
+  d.Decimals = r.in.ReadU8();
+  d.TerminatorSize = r.in.ReadFloat();
+  d.TerminatorPen = r.in.ReadU8();
+  d.DimLineOverhang = r.in.ReadFloat();
+  d.ExtLineOverhang = r.in.ReadFloat();
+  d.ExtLineLength = r.in.ReadFloat();
+  if (r.rank >= 5) {
+    d.NoTrailingZeros = r.in.ReadU8();
+    d.NoDimLine = r.in.ReadU8();
+    d.LevelMarkStyle = r.in.ReadU8();
+  }
+  std::string before, after;
+  if (r.rank >= 4) {
+    before = r.in.ReadShortString();
+    after = r.in.ReadShortString();
+  }
+  d.LevelReference = 0;
+  d.TextFlags = 0;
+  if (r.rank >= 7) {
+    d.LevelReference = r.in.ReadDouble();
+    d.TextFlags = r.in.ReadU8();
+    d.UpperTolerance = r.in.ReadShortString();
+    d.LowerTolerance = r.in.ReadShortString();
+  }
+  d.LevelSymbolSize = r.rank >= 8 ? r.in.ReadDouble() : 0.0;
+  r.Check();
+
+  const double keptSymbolSize = CurrentDimensionSettings.LevelSymbolSize;
+  const std::string keptValueText = gDimValueText;
+  const uint8_t keptOpening = gDimOpeningHeightPending;
+  CurrentDimensionSettings = d;
+  gDimValueText = valueText;
+  gDimPendingOffset = 0.0;
+  gDimOpeningHeightPending = d.LevelMarkStyle == 1 && kind == 2 ? 1 : 0;
+  // Point 4 of an angle dimension is no position: it is passed as it stands.
+  const double z = gZoom;
+  bool made = false;
+  try {
+    made = AddDimension(kind, gCurrentColour, x[0] / z, y[0] / z, x[1] / z, y[1] / z, x[2] / z, y[2] / z,
+                        x[3] / z, y[3] / z, tx / z, ty / z);
+  } catch (...) {
+    made = false;
+  }
+  gDimOpeningHeightPending = keptOpening;
+  gDimValueText = keptValueText;
+  CurrentDimensionSettings.LevelSymbolSize = keptSymbolSize;
+  if (made) SetDimensionTexts(gObjectCount, before, after, true, true);
+}
+
+void ReadFlowTextRecord(TSymbolReader& r) {
+  const double x = r.Coord(), y = r.Coord();
+  const float fontHeight = r.in.ReadFloat(), width = r.in.ReadFloat(), angle = r.in.ReadFloat();
+  const uint8_t alignment = r.in.ReadU8();
+  const uint8_t m = r.in.ReadU8();
+  const std::string font = r.in.ReadShortString();
+  r.Check();
+  std::vector<std::string> lines(static_cast<size_t>(m) + 1), styles(static_cast<size_t>(m) + 1);
+  for (int k = 1; k <= m; ++k) {
+    lines[static_cast<size_t>(k)] = r.in.ReadShortString();
+    styles[static_cast<size_t>(k)] = r.in.ReadShortString();
+    r.Check();
+  }
+  // The program's line lists are the text tool's: they are lent for the
+  // creation and put back.
+  std::vector<std::string> keptLines(std::begin(gFlowTextLines), std::end(gFlowTextLines));
+  std::vector<std::string> keptStyles(std::begin(gFlowTextStyles), std::end(gFlowTextStyles));
+  const uint8_t keptCount = gFlowTextLineCount;
+  for (int k = 1; k <= m; ++k) {
+    gFlowTextLines[k] = lines[static_cast<size_t>(k)];
+    gFlowTextStyles[k] = styles[static_cast<size_t>(k)];
+  }
+  try {
+    AddFlowText(font, m, x, y, width, fontHeight, angle, alignment, gCurrentColour, gSymbolFlowTextColour2,
+                gSymbolFlowTextFormat[0], gSymbolFlowTextFormat[1], gSymbolFlowTextFormat[2],
+                gSymbolFlowTextSpacing);
+  } catch (...) {
+  }
+  std::copy(keptLines.begin(), keptLines.end(), std::begin(gFlowTextLines));
+  std::copy(keptStyles.begin(), keptStyles.end(), std::begin(gFlowTextStyles));
+  gFlowTextLineCount = keptCount;
 }
 
 // Reads one record; false at the end record "Z".
@@ -385,14 +575,14 @@ bool ReadRecord(TSymbolReader& r) {
     case 'Y':
       if (gSymbolOpenGroups > 0) CloseGroup(r);
       break;
-    case 'M': SkipDimensionRecord(r); break;
-    case 'D': SkipFlowTextRecord(r); break;
-    case 'V': SkipGradientRecord(r); break;
-    case 'I': SkipRasterRecord(r, true); break;
-    case 0xD6: SkipRasterRecord(r, false); break;
+    case 'M': ReadDimensionRecord(r); break;
+    case 'D': ReadFlowTextRecord(r); break;
+    case 'V': ReadGradientRecord(r); break;
+    case 'I': ReadRasterRecord(r, true); break;
+    case 0xD6: ReadRasterRecord(r, false); break;
     case 0xDC: ReadSymbolRasterMask(r.in); break;
-    case 'J': r.in.Skip(32); SkipSized(r); break;
-    case 'j': r.in.Skip(48); SkipSized(r); break;
+    case 'J': ReadMetafileRecord(r, true); break;
+    case 'j': ReadMetafileRecord(r, false); break;
     case 'X': case 'x':
       try {
         ReadEmbeddedTexture(r.in, tag);
@@ -426,6 +616,7 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
   const uint8_t keptBackground = gWallBackground;
   const double keptOriginX = gViewOriginX, keptOriginY = gViewOriginY;
   const std::string keptGroupName = gNewGroupName;
+  const TKeptDimensionStyle keptDimensionStyle;
   gWallBackgroundColour = 0;
   gWallBackground = 0;
   gSymbolHatchAngle = 0;
@@ -507,6 +698,7 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
   gViewOriginX = keptOriginX;
   gViewOriginY = keptOriginY;
   gNewGroupName = keptGroupName;
+  keptDimensionStyle.Restore();
   gFileTransferActive = 0;
   gCurrentObject = r.firstNew;
   gSelectionPresent = r.firstNew != 0 ? 1 : 0;
@@ -538,10 +730,34 @@ struct TSymbolWriter {
   void Y(double v) { out.WriteDouble(v - dy); }
 };
 
-// A 64 x 64 white preview picture as a bitmap file.
-QByteArray PreviewBitmap() {
+// The 64 x 64 preview as a 24-bit bitmap file: the drawing around the
+// selection's extents, the longer side 56 pixels, drawn through the
+// renderer's origin and scale (the objects are only read). The renderer
+// takes its origin in whole units; the part below a unit is made up by
+// drawing a little more and cutting the picture out of it.
+QByteArray PreviewBitmap(double minX, double minY, double maxX, double maxY) {
   QImage image(64, 64, QImage::Format_RGB888);
   image.fill(Qt::white);
+  const double size = std::max(maxX - minX, maxY - minY);
+  if (size > 0 && std::isfinite(size) && gObjectCount > 0) {
+    const double u = size / 56.0;
+    const double fx = minX - 2 * size / 128, fy = minY - 2 * size / 128;
+    const double x0 = std::floor(fx), y0 = std::floor(fy);
+    const double ox = (fx - x0) / u, oy = (fy - y0) / u;
+    if (ox < 4096 && oy < 4096 && std::fabs(x0) < 2e9 && std::fabs(y0) < 2e9) {
+      const int w = 64 + static_cast<int>(std::ceil(ox)), h = 64 + static_cast<int>(std::ceil(oy));
+      QImage big(w, h, QImage::Format_RGB32);
+      big.fill(Qt::white);
+      try {
+        platform::Canvas canvas(big);
+        DrawObjects(canvas, 0, gObjectCount, static_cast<int32_t>(x0), static_cast<int32_t>(y0), w - 2, h - 2,
+                    0, 0, w, h, u, gDrawingScale);
+      } catch (...) {
+      }
+      image = big.copy(static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)), 64, 64)
+                  .convertToFormat(QImage::Format_RGB888);
+    }
+  }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -589,6 +805,182 @@ void WritePoints(TSymbolWriter& w, int32_t i) {
     w.X(gPointX[k]);
     w.Y(gPointY[k]);
   }
+}
+
+void WriteText(TSymbolWriter& w, int32_t i) {
+  const Ttextdaten* t = RecordOfKind(gTextPool, i, kKindText);
+  if (!t) return;
+  w.out.WriteU8('T');
+  w.X(t->X);
+  w.Y(t->Y);
+  w.out.WriteFloat(t->Height);
+  w.out.WriteFloat(t->SecondSize);
+  w.out.WriteFloat(t->Angle);
+  for (uint8_t b : {t->Bold, t->Italic, t->Underline, t->Style4, t->Style5, t->Style6}) w.out.WriteU8(b);
+  w.out.WriteShortString(t->Text);
+  w.out.WriteShortString(t->FontName);
+}
+
+void WriteSeparatorBytes(TSymbolWriter& w) { w.out.WriteBytes("{|}", 3); }
+
+void WriteFlowText(TSymbolWriter& w, int32_t i) {
+  const Tfliestextdaten* f = RecordOfKind(gFlowTextPool, i, kKindFlowText);
+  if (!f) return;
+  w.out.WriteU8('d');
+  w.out.WriteI32(f->SecondColour);
+  w.out.WriteU8(f->Gradient);
+  w.out.WriteU8(f->Direction3D);
+  w.out.WriteU8(f->Depth3D);
+  w.out.WriteU8(f->LineSpacing);
+  WriteSeparatorBytes(w);
+  w.out.WriteU8('D');
+  w.X(f->X);
+  w.Y(f->Y);
+  w.out.WriteFloat(f->FontHeight);
+  w.out.WriteFloat(f->SignedWidth);
+  w.out.WriteFloat(f->Angle);
+  w.out.WriteU8(f->Alignment);
+  const uint8_t m = f->LineCount;
+  w.out.WriteU8(m);
+  w.out.WriteShortString(f->FontName);
+  for (size_t k = 1; k <= m; ++k) {
+    w.out.WriteShortString(k < f->Lines.size() ? f->Lines[k] : std::string());
+    w.out.WriteShortString(k < f->Styles.size() ? f->Styles[k] : std::string());
+  }
+}
+
+void WriteDimension(TSymbolWriter& w, int32_t i) {
+  const tmessdaten* d = RecordOfKind(gDimensionPool, i, kKindDimension);
+  if (!d) return;
+  w.out.WriteU8(0xE4);
+  w.out.WriteU8(d->PrefixM);
+  w.out.WriteU8('l');
+  w.out.WriteU8(d->DimLinePen);
+  w.out.WriteU8(d->ExtLinePen);
+  w.out.WriteU8('M');
+  w.X(d->X1);
+  w.Y(d->Y1);
+  w.X(d->X2);
+  w.Y(d->Y2);
+  w.X(d->X3);
+  w.Y(d->Y3);
+  // Point 4 of an angle dimension is no position and stays as it is.
+  if (d->DimKind == 10) {
+    w.out.WriteDouble(d->X4);
+    w.out.WriteDouble(d->Y4);
+  } else {
+    w.X(d->X4);
+    w.Y(d->Y4);
+  }
+  w.out.WriteU8(d->DimKind);
+  if (d->TextX == 0 && d->TextY == 0) {
+    w.out.WriteDouble(0);
+    w.out.WriteDouble(0);
+  } else {
+    w.X(d->TextX);
+    w.Y(d->TextY);
+  }
+  w.out.WriteShortString(d->ValueText);
+  w.out.WriteU8(d->Terminator);
+  w.out.WriteU8(d->TextPosition);
+  w.out.WriteShortString(d->FontName);
+  w.out.WriteFloat(d->TextHeight);
+  w.out.WriteU8(d->Decimals);
+  w.out.WriteFloat(d->TerminatorSize);
+  w.out.WriteU8(d->TerminatorPen);
+  w.out.WriteFloat(d->DimLineOverhang);
+  w.out.WriteFloat(d->ExtLineOverhang);
+  w.out.WriteFloat(d->ExtLineLength);
+  w.out.WriteU8(d->NoTrailingZeros);
+  w.out.WriteU8(d->NoDimLine);
+  w.out.WriteU8(d->LevelMarkStyle);
+  w.out.WriteShortString(d->TextBefore);
+  w.out.WriteShortString(d->TextAfter);
+  w.out.WriteDouble(d->LevelReference);
+  w.out.WriteU8(d->TextFlags);
+  w.out.WriteShortString(d->UpperTolerance);
+  w.out.WriteShortString(d->LowerTolerance);
+  w.out.WriteDouble(d->LevelSymbolSize);
+}
+
+void WriteGradient(TSymbolWriter& w, int32_t i) {
+  const Tpolygondaten* g = RecordOfKind(gPolygonPool, i, kKindGradient);
+  if (!g) return;
+  const uint16_t n = g->PointCount;
+  const bool withPath = g->GradientType == 7 || g->GradientType == 57 || g->GradientType == 107;
+  w.out.WriteU8('V');
+  w.out.WriteU16(n);
+  w.out.WriteU8(g->GradientType);
+  if (withPath) w.out.WriteU16(g->OutlineCount);
+  w.out.WriteI32(g->Colour);
+  w.out.WriteI32(g->SecondColour);
+  for (size_t k = 0; k < n; ++k) {
+    w.X(k < g->X.size() ? g->X[k] : 0.0);
+    w.Y(k < g->Y.size() ? g->Y[k] : 0.0);
+  }
+  w.out.WriteU8(g->Fill.Alpha);
+}
+
+// "I"/"J" when the picture's box is parallel to the axes (corners compared
+// rounded to whole units), else "Ö"/"j" with all three corners.
+bool AxisParallel(double p1x, double p1y, double p2y, double p3x) {
+  return std::lround(p1y) == std::lround(p2y) && std::lround(p1x) == std::lround(p3x);
+}
+
+void WriteCorners(TSymbolWriter& w, bool axisParallel, double p1x, double p1y, double p2x, double p2y,
+                  double p3x, double p3y) {
+  w.X(p1x);
+  w.Y(p1y);
+  if (axisParallel) {
+    w.X(p2x);
+    w.Y(p3y);
+  } else {
+    w.X(p2x);
+    w.Y(p2y);
+    w.X(p3x);
+    w.Y(p3y);
+  }
+}
+
+void WriteRaster(TSymbolWriter& w, int32_t i, bool fill) {
+  double p1x = 0, p1y = 0, p2x = 0, p2y = 0, p3x = 0, p3y = 0;
+  uint8_t transparency = 0;
+  QImage picture;
+  try {
+    GetRasterImage(i, p1x, p1y, p2x, p2y, p3x, p3y, transparency, picture);
+  } catch (const std::exception&) {
+    return;  // a picture that does not decode is left out
+  }
+  if (picture.isNull() || picture.width() > 0xFFFF || picture.height() > 0xFFFF) return;
+  const bool axis = AxisParallel(p1x, p1y, p2y, p3x);
+  w.out.WriteU8(axis ? 'I' : 0xD6);
+  WriteCorners(w, axis, p1x, p1y, p2x, p2y, p3x, p3y);
+  w.out.WriteU16(static_cast<uint16_t>(picture.width()));
+  w.out.WriteU16(static_cast<uint16_t>(picture.height()));
+  const std::vector<uint8_t> block = ImageToPixelBlock(picture);
+  w.out.WriteBytes(block.data(), block.size());
+  w.out.WriteU8(transparency);
+  w.out.WriteU8(fill ? 1 : 0);
+  uint8_t maskFlag = 0;
+  std::string mask;
+  GetRasterMaskStream(i, maskFlag, mask);
+  if (!mask.empty()) {
+    WriteSeparatorBytes(w);
+    w.out.WriteU8(0xDC);
+    w.out.WriteU32(static_cast<uint32_t>(mask.size()));
+    w.out.WriteBytes(mask.data(), mask.size());
+  }
+}
+
+void WriteMetafile(TSymbolWriter& w, int32_t i) {
+  double p1x = 0, p1y = 0, p2x = 0, p2y = 0, p3x = 0, p3y = 0;
+  std::string bytes;
+  GetMetafile(i, p1x, p1y, p2x, p2y, p3x, p3y, bytes);
+  const bool axis = AxisParallel(p1x, p1y, p2y, p3x);
+  w.out.WriteU8(axis ? 'J' : 'j');
+  WriteCorners(w, axis, p1x, p1y, p2x, p2y, p3x, p3y);
+  w.out.WriteU32(static_cast<uint32_t>(bytes.size()));
+  w.out.WriteBytes(bytes.data(), bytes.size());
 }
 
 void WriteObject(TSymbolWriter& w, int32_t i) {
@@ -691,6 +1083,13 @@ void WriteObject(TSymbolWriter& w, int32_t i) {
       break;
     }
     case kKindGroupEnd: w.out.WriteU8('Y'); break;
+    case kKindText: WriteText(w, i); break;
+    case kKindFlowText: WriteFlowText(w, i); break;
+    case kKindDimension: WriteDimension(w, i); break;
+    case kKindGradient: WriteGradient(w, i); break;
+    case kKindRaster: WriteRaster(w, i, false); break;
+    case kKindFill: WriteRaster(w, i, true); break;
+    case kKindMetafile: WriteMetafile(w, i); break;
     default: break;  // kinds the symbol format does not carry
   }
 }
@@ -708,7 +1107,10 @@ std::vector<uint8_t> BuildSymbolBytes() {
   w.dx = gSelectionMinX;
   w.dy = gSelectionMinY;
 
-  const QByteArray preview = PreviewBitmap();
+  const uint8_t keptSaving = gSavingSymbol;
+  gSavingSymbol = 1;  // selected objects in their own colours
+  const QByteArray preview = PreviewBitmap(gSelectionMinX, gSelectionMinY, gSelectionMaxX, gSelectionMaxY);
+  gSavingSymbol = keptSaving;
   w.out.WriteU32(static_cast<uint32_t>(preview.size()));
   w.out.WriteBytes(preview.constData(), static_cast<size_t>(preview.size()));
   uint8_t flags = 0;

@@ -4,6 +4,7 @@
 // breaking a polygon into lines.
 #include <cstdlib>
 
+#include "kernel/spatialindex.h"
 #include "kernel/editing.h"
 #include "kernel/editing_shared.h"
 #include "kernel/objectstore.h"
@@ -38,6 +39,7 @@ void ShiftForAlignment(int32_t i, double dx, double dy) {
 }  // namespace
 
 void AlignSelection(uint8_t mode) {
+  NoteSelectionEdited();
   const double tMinX = gSelectionMinX, tMinY = gSelectionMinY;
   const double tMaxX = gSelectionMaxX, tMaxY = gSelectionMaxY;
   SaveSelection();

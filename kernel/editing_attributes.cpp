@@ -3,6 +3,7 @@
 // and of the OK buttons of the object information dialogs. Each routine
 // writes one attribute into every selected object that has it.
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "state/attributes.h"
 #include "state/tools.h"
@@ -31,6 +33,7 @@ enum class UndoCopy { UnlessMade, Always };
 // already made it.
 bool BeginEdit(UndoCopy copy) {
   if (gObjectCount == 0) return false;
+  NoteSelectionEdited();
   if (copy == UndoCopy::Always || gUndoCopyMade != 1) CopySelectionForUndo();
   return true;
 }
@@ -90,7 +93,10 @@ void ApplyTextPanelToFlowText(int32_t i, const TTextPanelState& panel, bool have
   gFlowTextWidth = RoundPixel(boxWidth / gZoom);
   // The reflow always uses the font the panel shows, whichever setting changed.
   const double h = haveHeight ? height : fontHeight;
-  Host().ReflowTypedText(static_cast<int16_t>(platform::Round(h * 1.38 / gZoom)), panel.FontName);
+  // Zoomed far in, the pixel height is held at the largest a font takes.
+  Host().ReflowTypedText(
+      static_cast<int16_t>(std::clamp<int64_t>(platform::Round(h * 1.38 / gZoom), -32768, 32767)),
+      panel.FontName);
 
   r = FlowTextOf(i);  // the host may have touched the store
   if (!r) return;

@@ -3,6 +3,7 @@
 // and polygon-like objects inside the marking rectangle and moves the other
 // chosen objects whole. Neither opens an undo step or redraws.
 #include "state/commands.h"
+#include "kernel/spatialindex.h"
 #include "kernel/editing.h"
 #include "kernel/editing_shared.h"
 #include "kernel/host.h"
@@ -15,6 +16,7 @@
 namespace editing {
 
 void MoveObject(int32_t i, double dx, double dy, bool moveConstruction) {
+  NoteObjectGeometryChanged(i);
   const auto shift = [dx, dy](double& x, double& y) {
     x += dx;
     y += dy;
@@ -77,6 +79,7 @@ void editing::MoveRange(TCopyRange range, double dx, double dy) {
 }
 
 void MoveSelection(double dx, double dy) {
+  NoteSelectionEdited();
   Host().ShowWaitCursor(true);
   const bool construction = gGuideMovable == 1;
   const bool layerMove = gMoveLayerMode == 1;
@@ -98,6 +101,7 @@ bool IsPointInStretchFrame(double x, double y) {
 }
 
 void StretchSelection(double dx, double dy) {
+  NoteSelectionEdited();
   const auto shiftInside = [dx, dy](double& x, double& y) {
     if (IsPointInStretchFrame(x, y)) {
       x += dx;

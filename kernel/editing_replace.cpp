@@ -10,6 +10,7 @@
 #include "kernel/editing.h"
 #include "kernel/editing_records.h"
 #include "kernel/objectstore.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "state/folders.h"
 #include "platform/numbers.h"
@@ -81,6 +82,8 @@ void ReplacePen(uint8_t from, uint8_t to, bool all, bool lines, bool arcs, bool 
 
 void ReplaceObjectLineStyle(uint8_t fromIndex, uint8_t toIndex, bool all, bool lines, bool arcs,
                             bool curves, bool wallLines) {
+  // A line may become an infinite construction line or stop being one.
+  NoteSelectionEdited();
   const int16_t from = LineStyleOfIndex(fromIndex);
   const int16_t to = LineStyleOfIndex(toIndex);
   for (int32_t i = 1; i <= gObjectCount; ++i) {
@@ -102,6 +105,8 @@ void ReplaceObjectLineStyle(uint8_t fromIndex, uint8_t toIndex, bool all, bool l
 }
 
 void ReplaceConstructionLineStyle(uint8_t fromIndex, uint8_t toIndex, bool all) {
+  // A line may become an infinite construction line or stop being one.
+  NoteSelectionEdited();
   for (int32_t i = 1; i <= gObjectCount; ++i) {
     if (gSelected[i] != 1) continue;
     int16_t* style = nullptr;

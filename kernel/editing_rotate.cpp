@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "kernel/spatialindex.h"
 #include "kernel/editing.h"
 #include "kernel/editing_shared.h"
 #include "kernel/geometry.h"
@@ -82,6 +83,7 @@ void WalkSelection(Visit&& visit) {
 }  // namespace
 
 void RotateSelection(bool rotateHatches, double cx, double cy, double angle) {
+  NoteSelectionEdited();
   if (std::isfinite(angle)) {
     while (angle > 360.0) angle -= 360.0;
     while (angle < -360.0) angle += 360.0;
@@ -192,6 +194,7 @@ bool NearlyVertical(float a) { return (a > 89.0f && a < 91.0f) || (a > 269.0f &&
 }  // namespace
 
 void MirrorSelection(double x1, double y1, double x2, double y2) {
+  NoteSelectionEdited();
   float line = 0.0f;
   // Two equal points give the vertical line through them, for the angles as
   // for the points.

@@ -2,10 +2,12 @@
 // and rescaling it to the scale of another layer about the sheet's top-left
 // corner (RescaleSelectionToLayerScale). Neither opens an undo step or redraws.
 #include <cmath>
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "state/sheets.h"
+#include "kernel/spatialindex.h"
 #include "kernel/editing.h"
 #include "kernel/editing_shared.h"
 #include "kernel/geometry.h"
@@ -87,7 +89,8 @@ void StoreFlowTextLines(int32_t i, Tfliestextdaten& r, bool reflow) {
   gTypedTextY = static_cast<int32_t>(platform::Round(r.Y / gZoom));
   gFlowTextWidth = static_cast<int32_t>(platform::Round(r.BoxWidth / gZoom));
   if (reflow)
-    Host().ReflowTypedText(static_cast<int16_t>(platform::Round(1.38 * r.FontHeight / gZoom)),
+    Host().ReflowTypedText(static_cast<int16_t>(std::clamp<int64_t>(
+                               platform::Round(1.38 * r.FontHeight / gZoom), -32768, 32767)),
                            r.FontName);
   const std::size_t n = gFlowTextLineCount;
   r.Lines.assign(n + 1, std::string());
@@ -241,6 +244,7 @@ void ScaleFlowText(int32_t i, double sx, double sy, bool newAngle, bool scalePos
 }  // namespace
 
 void ScaleSelection(double sx, double sy) {
+  NoteSelectionEdited();
   const bool uniform = sx == sy;
   const auto scale = [sx, sy](double& x, double& y) {
     x *= sx;
@@ -286,6 +290,7 @@ void ScaleSelection(double sx, double sy) {
 }
 
 void RescaleSelectionToLayerScale(double newScale) {
+  NoteSelectionEdited();
   const double cx = gSheetLeft, cy = gSheetTop;
   const int32_t n = gObjectCount;
   for (int32_t i = 1; i <= n; ++i) {

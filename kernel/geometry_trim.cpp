@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kernel/spatialindex.h"
 #include "kernel/editing.h"
 #include "kernel/viewcoords.h"
 #include "kernel/geometry.h"
@@ -354,6 +355,7 @@ void TrimArcAtLine() {
 }
 
 void RotateSelectionOntoLine(double kx, double ky) {
+  NoteSelectionEdited();
   const TLinePoints first = LineOf(gCurrentObject);
   const TLinePoints second = LineOf(gSecondObject);
   TPoint s;

@@ -18,6 +18,7 @@
 #include "kernel/objectstore_insert.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undostate.h"
 #include "state/attributes.h"
 #include "state/view.h"
@@ -41,6 +42,7 @@ void CopyMovingBytes(int32_t to, int32_t from) {
 // Entries to .. to+count-1 take the moving bytes of entries from .. from+count-1.
 void MoveEntries(int32_t to, int32_t from, int32_t count) {
   if (count <= 0) return;
+  NoteObjectTableReordered();
   gObjectKind.Move(to, from, count);
   gRecordIndex.Move(to, from, count);
   gSelected.Move(to, from, count);
@@ -172,7 +174,10 @@ void FreePodMemory(void* data, std::size_t bytes) {
 // Byte accessors
 
 TObjectKind GetObjectKind(int32_t i) { return gObjectKind[i]; }
-void SetObjectKind(int32_t i, TObjectKind kind) { gObjectKind[i] = kind; }
+void SetObjectKind(int32_t i, TObjectKind kind) {
+  gObjectKind[i] = kind;
+  NoteObjectGeometryChanged(i);
+}
 int8_t GetCreatedStep(int32_t i) { return gCreatedStep[i]; }
 void SetCreatedStep(int32_t i, int8_t step) { gCreatedStep[i] = step; }
 int8_t GetDeletedStep(int32_t i) { return gDeletedStep[i]; }
@@ -249,6 +254,7 @@ int32_t InsertObjectEntry(TObjectKind kind, int32_t recordSlot) {
 }
 
 void FreeObjectRecord(int32_t i) {
+  NoteObjectTableReordered();
   const int32_t slot = gRecordIndex[i];
   const TObjectKind kind = gObjectKind[i];
   if (IsLineKind(kind)) {
@@ -321,6 +327,7 @@ void DeleteSelected() {
 }
 
 void ClearDrawing() {
+  NoteObjectTableReordered();
   const auto t = static_cast<std::size_t>(gObjectTotal);
   if (t > 0) {
     std::memset(gSelected.data() + 1, 0, t);
@@ -391,6 +398,7 @@ void InitObjectStore() {
   step(11, GrowFlowTextPool);
   step(12, GrowMetafilePool);
   step(13, [] {
+    ResetSpatialIndex();
     gObjectCount = 0;
     gObjectTotal = 0;
     gCurrentUndoStep = 0;

@@ -11,6 +11,7 @@
 #include "state/export.h"
 #include "state/files.h"
 #include "kernel/host.h"
+#include "kernel/spatialindex.h"
 #include "kernel/objectstore.h"
 #include "kernel/recordvisit.h"
 #include "state/attributes.h"
@@ -245,6 +246,8 @@ void TransferLineStyle(int32_t i, int16_t style) {
   } else if (Tbezierdaten* b = BezierRecord(i)) {
     if (b->LineStyle >= 1 || anyStyle) b->LineStyle = style;
   }
+  // A line may have become an infinite construction line.
+  NoteObjectGeometryChanged(i);
 }
 
 // ---------------------------------------------------------------------------

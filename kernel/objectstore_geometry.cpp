@@ -4,6 +4,7 @@
 // leaves the outputs and the record alone.
 #include <cmath>
 
+#include "kernel/spatialindex.h"
 #include "kernel/objectstore.h"
 
 namespace {
@@ -88,6 +89,7 @@ void SetLinePoints(int32_t i, double x1, double y1, double x2, double y2) {
     r->Y1 = y1;
     r->X2 = x2;
     r->Y2 = y2;
+    NoteObjectGeometryChanged(i);
   }
 }
 
@@ -127,6 +129,7 @@ void SetArcData(int32_t i, double centreX, double centreY, double radius1, doubl
   r->StartAngle = startAngle;
   r->EndAngle = endAngle;
   r->Rotation = rotation;
+  NoteObjectGeometryChanged(i);
 }
 
 void SetArcAngles(int32_t i, float startAngle, float endAngle, float rotation) {
@@ -162,6 +165,7 @@ void SetBezierPoints(int32_t i, double x1, double y1, double x2, double y2, doub
     r->Y3 = y3;
     r->X4 = x4;
     r->Y4 = y4;
+    NoteObjectGeometryChanged(i);
   }
 }
 
@@ -203,11 +207,15 @@ void SetPolygonPoints(int32_t i, uint16_t n) {
   r->X = std::move(xs);
   r->Y = std::move(ys);
   r->PointCount = n;
+  NoteObjectGeometryChanged(i);
 }
 
 void SetSplineMode(int32_t i, uint8_t mode) {
   if (gObjectKind[i] != kKindSpline) return;
-  if (Tpolygondaten* r = PolygonRecord(i)) r->SplineMode = mode;
+  if (Tpolygondaten* r = PolygonRecord(i)) {
+    r->SplineMode = mode;
+    NoteObjectGeometryChanged(i);
+  }
 }
 
 void GetSplineMode(int32_t i, uint8_t& mode) {

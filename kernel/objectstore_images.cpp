@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "state/files.h"
+#include "kernel/spatialindex.h"
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
 #include "state/attributes.h"
@@ -239,6 +240,7 @@ void GetRasterPlacement(int32_t i, double& p1x, double& p1y, double& p2x, double
 void SetRasterPlacement(int32_t i, double p1x, double p1y, double p2x, double p2y, double p3x,
                         double p3y) {
   if (auto* r = Raster(i)) WritePlacement(*r, p1x, p1y, p2x, p2y, p3x, p3y);
+  NoteObjectGeometryChanged(i);
 }
 
 bool DuplicateRasterObject(int32_t i) {
@@ -309,6 +311,7 @@ void GetMetafilePlacement(int32_t i, double& p1x, double& p1y, double& p2x, doub
 void SetMetafilePlacement(int32_t i, double p1x, double p1y, double p2x, double p2y, double p3x,
                           double p3y) {
   if (auto* r = Metafile(i)) WritePlacement(*r, p1x, p1y, p2x, p2y, p3x, p3y);
+  NoteObjectGeometryChanged(i);
 }
 
 bool DuplicateMetafileObject(int32_t i) {

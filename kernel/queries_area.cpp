@@ -8,6 +8,7 @@
 // every zoom, also for objects and rectangles smaller than a millimetre.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "kernel/queries_shapes.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "state/view.h"
 #include "platform/numbers.h"
@@ -593,6 +595,32 @@ bool FenceHolds(int32_t i, const Fence& fence) {
   }
 }
 
+// The entries an area selection over the world box must visit, ascending:
+// the objects whose box meets it, the group markers and, when
+// withSelected, the objects selected already. False: walk the whole table.
+bool AreaEntries(double minX, double minY, double maxX, double maxY, bool withSelected,
+                 std::vector<int32_t>& order) {
+  // A pixel around the box: the tests round world points to pixels.
+  const double m = std::fabs(gZoom);
+  if (!EntriesInWorldBox(minX - m, minY - m, maxX + m, maxY + m, order)) return false;
+  if (!withSelected) return true;
+  std::vector<int32_t> selected;
+  const uint8_t* flags = gSelected.data();
+  const int32_t n = gObjectCount;
+  for (int32_t i = 1; i <= n;) {
+    const void* hit = std::memchr(flags + i, 1, static_cast<std::size_t>(n - i + 1));
+    if (!hit) break;
+    i = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - flags);
+    selected.push_back(i++);
+  }
+  if (selected.empty()) return true;
+  std::vector<int32_t> merged(order.size() + selected.size());
+  merged.erase(std::set_union(order.begin(), order.end(), selected.begin(), selected.end(), merged.begin()),
+               merged.end());
+  order.swap(merged);
+  return true;
+}
+
 }  // namespace
 
 void WindowSelect(double x1, double y1, double x2, double y2) {
@@ -601,7 +629,12 @@ void WindowSelect(double x1, double y1, double x2, double y2) {
   const WorldRect rect(x1, y1, x2, y2);
   CurvePointsOnlyScope curvesOnly;
   bool failed = false;
-  for (int32_t i = 1; i <= gObjectCount; ++i) {
+  // Nothing beside the rectangle is selected or marked.
+  std::vector<int32_t> order;
+  const bool indexed = AreaEntries(rect.xmin, rect.ymin, rect.xmax, rect.ymax, false, order);
+  const int32_t steps = indexed ? static_cast<int32_t>(order.size()) : gObjectCount;
+  for (int32_t k = 1; k <= steps; ++k) {
+    const int32_t i = indexed ? order[static_cast<std::size_t>(k - 1)] : k;
     ResetObjectBox();
     const TObjectKind kind = gObjectKind[i];
     try {
@@ -610,7 +643,10 @@ void WindowSelect(double x1, double y1, double x2, double y2) {
         const bool takesPart = (ObjectExists(i) && gFixed[i] == 0) || IsObjectVisible(i, 0);
         // While partly marked objects are shown, members count one by one.
         if (!takesPart || gPartialMarking == 1) continue;
-        i = WindowJudgeGroup(i, rect);
+        const int32_t end = WindowJudgeGroup(i, rect);
+        // On past the group's end.
+        k = indexed ? static_cast<int32_t>(std::upper_bound(order.begin(), order.end(), end) - order.begin())
+                    : end;
         continue;
       }
       if (kind == kKindGroupEnd) continue;
@@ -629,7 +665,12 @@ void CrossingSelect(double x1, double y1, double x2, double y2) {
   CurvePointsOnlyScope curvesOnly;
   bool failed = false;
   int32_t depth = 0;
-  for (int32_t i = gObjectCount; i >= 1; --i) {
+  // Only objects that touch the rectangle are selected; the selected ones
+  // are visited as well, since they widen to their groups.
+  std::vector<int32_t> order;
+  const bool indexed = AreaEntries(rect.xmin, rect.ymin, rect.xmax, rect.ymax, true, order);
+  for (int32_t k = indexed ? static_cast<int32_t>(order.size()) : gObjectCount; k >= 1; --k) {
+    const int32_t i = indexed ? order[static_cast<std::size_t>(k - 1)] : k;
     ResetObjectBox();
     const TObjectKind kind = gObjectKind[i];
     const bool marker = IsMarker(kind);
@@ -645,7 +686,10 @@ void CrossingSelect(double x1, double y1, double x2, double y2) {
       // The hit widens to the outermost group around it; the scan goes on below its begin.
       int32_t begin = 0;
       SetEnclosingGroupSelection(i, depth, 1, begin);
-      if (begin >= 1) i = begin;
+      // The scan goes on below the begin.
+      if (begin >= 1)
+        k = indexed ? static_cast<int32_t>(std::lower_bound(order.begin(), order.end(), begin) - order.begin()) + 1
+                    : begin;
       depth = 0;
     }
   }
@@ -703,7 +747,15 @@ void FenceSelect(double, double, double, double) {
   bool failed = false;
   {
     CurvePointsOnlyScope curvesOnly;
-    for (int32_t i = 1; i <= gObjectCount; ++i) {
+    // Only objects within the fence's box can lie inside it.
+    std::vector<int32_t> order;
+    const bool indexed =
+        fence.minX <= fence.maxX &&
+        AreaEntries(fence.minX * gZoom + gViewOriginX, fence.minY * gZoom + gViewOriginY,
+                    fence.maxX * gZoom + gViewOriginX, fence.maxY * gZoom + gViewOriginY, false, order);
+    const int32_t steps = indexed ? static_cast<int32_t>(order.size()) : gObjectCount;
+    for (int32_t k = 1; k <= steps; ++k) {
+      const int32_t i = indexed ? order[static_cast<std::size_t>(k - 1)] : k;
       if (IsMarker(gObjectKind[i])) continue;
       try {
         if (FenceHolds(i, fence) && IsObjectVisible(i, 0)) {

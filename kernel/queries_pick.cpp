@@ -11,6 +11,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "state/commands.h"
 #include "kernel/viewcoords.h"
@@ -22,6 +23,7 @@
 #include "kernel/queries_shapes.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "state/attributes.h"
 #include "state/tools.h"
@@ -35,6 +37,39 @@
 using namespace queries;
 
 namespace {
+
+// The entries a walk from the top down must visit for a pick at pixel
+// (x, y) that reaches `reach` pixels: the objects whose box comes that near
+// and the group markers, ascending in `order`. False when the whole table is
+// to be walked. Pixels beyond the reach cannot change a pick's result, so
+// the walk over these entries finds what the walk over all of them finds.
+bool NearEntries(int32_t x, int32_t y, double reach, std::vector<int32_t>& order) {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  if (!PixelReachToWorldBox(x, y, reach, minX, minY, maxX, maxY)) return false;
+  return EntriesInWorldBox(minX, minY, maxX, maxY, order);
+}
+
+// Pixels beyond the snap radius that a test may still reach: the rounding of
+// both segment ends, the pixel a segment's box is widened by, and a margin.
+constexpr double kPickSlack = 4.0;
+
+// The walk of the table from the top down, over the entries near the pick
+// when the index gives them.
+class TopDownEntries {
+ public:
+  TopDownEntries(int32_t x, int32_t y, double reach) {
+    indexed_ = reach >= 0 && NearEntries(x, y, reach, order_);
+    count_ = indexed_ ? static_cast<int32_t>(order_.size()) : gObjectCount;
+  }
+  int32_t Count() const { return count_; }
+  // Entry k of the walk, k = Count() .. 1.
+  int32_t At(int32_t k) const { return indexed_ ? order_[static_cast<std::size_t>(k - 1)] : k; }
+
+ private:
+  std::vector<int32_t> order_;
+  bool indexed_ = false;
+  int32_t count_ = 0;
+};
 
 // World to rounded screen pixels.
 double PixX(double wx) { return RoundPixel(WorldToPixelX(wx)); }
@@ -558,7 +593,9 @@ void PickObjectAt(int32_t x, int32_t y, int32_t& object) {
     gPickForSelectTool = gDrawingMode == kModeSelect ? 1 : 0;
     DownwardWalk walk(gDropInProgress == 0 && gDrawingMode != kModePickColour);
     s.walk = &walk;
-    for (int32_t i = gObjectCount; i >= 1 && !labelGrabbed; --i) {
+    const TopDownEntries entries(x, y, std::max(s.r, 0.0) + kPickSlack);
+    for (int32_t k = entries.Count(); k >= 1 && !labelGrabbed; --k) {
+      const int32_t i = entries.At(k);
       if (!walk.Enter(i)) continue;
       const TObjectKind kind = gObjectKind[i];
       if (kind == kKindWallOutline || kind == kKindLine15) continue;
@@ -819,10 +856,14 @@ namespace {
 
 // The walk of the pickers: from the top down, depth counted at every
 // existing marker. test(i) returns true to end the search.
+// Only the entries within `reach` pixels of (x, y) are visited when the index
+// gives them (a negative reach walks every entry).
 template <typename Test>
-void WalkDown(Test test) {
+void WalkDown(int32_t x, int32_t y, double reach, Test test) {
   DownwardWalk walk(true);
-  for (int32_t i = gObjectCount; i >= 1; --i) {
+  const TopDownEntries entries(x, y, reach);
+  for (int32_t k = entries.Count(); k >= 1; --k) {
+    const int32_t i = entries.At(k);
     if (!walk.Enter(i)) continue;
     try {
       if (test(i, walk)) return;
@@ -866,7 +907,10 @@ void PickSegmentAt(int32_t x, int32_t y, uint8_t unprotected, int32_t& object) {
     n.r = gSnapRadius;
     n.best = n.r;
     n.byWidth = gPickByWidth == 1;
-    WalkDown([&](int32_t i, DownwardWalk& walk) {
+    // Measured by the pick width, a distance of r stands for r * width / zoom pixels.
+    const double widthFactor = n.byWidth ? gPickWidth / gZoom : 1.0;
+    const double reach = widthFactor > 0 ? std::max(n.r, 0.0) * std::max(widthFactor, 1.0) + kPickSlack : -1.0;
+    WalkDown(x, y, reach, [&](int32_t i, DownwardWalk& walk) {
       const TObjectKind kind = gObjectKind[i];
       if (kind == kKindPolygon && unprotected == 1) {
         PolygonToPointBuffer(i, gPointCount);
@@ -908,7 +952,7 @@ void PickLineAt(int32_t x, int32_t y, int32_t exclude, int32_t& object) {
     n.y = y;
     n.r = gSnapRadius;
     n.best = n.r;
-    WalkDown([&](int32_t i, DownwardWalk& walk) {
+    WalkDown(x, y, std::max(n.r, 0.0) + kPickSlack, [&](int32_t i, DownwardWalk& walk) {
       if (gObjectKind[i] != kKindLine || i == exclude) return false;
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
       GetLinePoints(i, x1, y1, x2, y2);
@@ -929,7 +973,8 @@ void PickArcAt(int32_t x, int32_t y, uint8_t unprotected, int32_t& object) {
   object = 0;
   if (gObjectCount > 0) {
     const double r = gSnapRadius;
-    WalkDown([&](int32_t i, DownwardWalk& walk) {
+    // A filled arc reaches r pixels beyond its outline.
+    WalkDown(x, y, 2 * std::max(r, 0.0) + kPickSlack, [&](int32_t i, DownwardWalk& walk) {
       if (gObjectKind[i] != kKindArc) return false;
       ArcShape arc;
       arc.Load(i);
@@ -974,7 +1019,7 @@ void PickCurveAt(int32_t x, int32_t y, uint8_t unprotected, int32_t& object) {
   gIgnoreProtection = unprotected;
   object = 0;
   if (gObjectCount > 0) {
-    WalkDown([&](int32_t i, DownwardWalk& walk) {
+    WalkDown(x, y, std::max<double>(gSnapRadius, 0.0) + kPickSlack, [&](int32_t i, DownwardWalk& walk) {
       const TObjectKind kind = gObjectKind[i];
       if (kind != kKindBezier && kind != kKindSpline) return false;
       FlattenCurve(i);
@@ -996,7 +1041,7 @@ void PickPolygonAt(int32_t x, int32_t y, uint8_t unprotected, int32_t& object) {
   gIgnoreProtection = unprotected;
   object = 0;
   if (gObjectCount > 0) {
-    WalkDown([&](int32_t i, DownwardWalk& walk) {
+    WalkDown(x, y, kPickSlack, [&](int32_t i, DownwardWalk& walk) {
       if (gObjectKind[i] != kKindPolygon) return false;
       PolygonToPointBuffer(i, gPointCount);
       if (!IsPointInBufferPolygon(gPointCount, x, y) || !walk.Visible(i)) return false;
@@ -1012,7 +1057,7 @@ namespace {
 void PickPlacedAt(int32_t x, int32_t y, TObjectKind wanted, int32_t& object) {
   object = 0;
   if (gObjectCount == 0) return;
-  WalkDown([&](int32_t i, DownwardWalk& walk) {
+  WalkDown(x, y, kPickSlack, [&](int32_t i, DownwardWalk& walk) {
     if (gObjectKind[i] != wanted) return false;
     PlacementToBuffer(i);
     if (!IsPointInBufferPolygon(4, x, y) || !walk.Visible(i)) return false;
@@ -1031,7 +1076,9 @@ void PickWallFacesAt(int32_t x, int32_t y, int32_t& wall, int32_t& face) {
   wall = 0;
   if (gObjectCount == 0) return;
   double wx1 = 0, wy1 = 0, wx2 = 0, wy2 = 0;
-  for (int32_t i = gObjectCount; i >= 1 && wall == 0; --i) {
+  const TopDownEntries entries(x, y, std::max<double>(gSnapRadius, 0.0) + kPickSlack);
+  for (int32_t k = entries.Count(); k >= 1 && wall == 0; --k) {
+    const int32_t i = entries.At(k);
     if (gObjectKind[i] != kKindWallLine) continue;
     GetLinePoints(i, wx1, wy1, wx2, wy2);
     if (SegmentHit(x, y, PixX(wx1), PixY(wy1), PixX(wx2), PixY(wy2)) && IsObjectVisible(i, 0)) wall = i;

@@ -6,6 +6,7 @@
 // of entries are shifted with block moves, so the cost is linear in the table
 // size whatever the number of runs.
 #include "kernel/undo.h"
+#include "kernel/spatialindex.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,6 +57,7 @@ void ForEachTableArray(F&& f) {
 // Entries from .. from+count-1 move to to .. to+count-1 (ranges may overlap).
 void MoveTableEntries(int32_t to, int32_t from, int32_t count) {
   if (count <= 0 || to == from) return;
+  NoteObjectTableReordered();
   ForEachTableArray([&](auto& a) {
     a.Move(static_cast<std::size_t>(to), static_cast<std::size_t>(from),
            static_cast<std::size_t>(count));
@@ -465,6 +467,8 @@ int32_t RedoStepsAvailable() { return gRedoTop - gCurrentUndoStep; }
 // Copy-on-write and deletion
 
 void CopySelectionForUndo() {
+  // The caller changes the selected objects next.
+  NoteSelectionEdited();
   try {
     Host().ShowWaitCursor(true);
     // A drag of the selection that goes on keeps changing what its first

@@ -1,6 +1,7 @@
 // The main window and its drawing area: the controls and their arrangement,
 // the two images of the drawing area and the host services the kernel calls.
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/settingsdialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,8 @@
 #include "kernel/texts.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_objectinfo.h"
+#include "mainwindow/fenster_annotation.h"
+#include "mainwindow/optionpanels.h"
 #include "platform/canvas.h"
 #include "state/window.h"
 
@@ -110,6 +113,8 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   Fenster = this;
   SetToolWindow(this);
   InstallObjectInformation();
+  InstallSettingsDialogs();
+  InstallAnnotationCommands();
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);
@@ -420,6 +425,8 @@ void TFenster::BuildControls() {
   BuildShutdownCommands();
   BuildLayerCommands();
   BuildCommandButtons();
+  BuildOptionPanels(*this);
+  PlaceViewMenu();
   BuildCommandsII();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });

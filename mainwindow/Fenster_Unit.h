@@ -110,6 +110,8 @@ class TFenster : public QMainWindow,
                 public TCommandWindow {
   Q_OBJECT
  public:
+  // The hatch dialog's current pattern (fenster_settingsdialogs.cpp).
+  bool CurrentHatchPatternName(std::string& name) override;
   explicit TFenster(QWidget* parent = nullptr);
   ~TFenster() override;
 
@@ -204,6 +206,8 @@ class TFenster : public QMainWindow,
   // ---- Arming and cancelling tools
   void startparameter() override;
   void clr() override;
+  // The flow-text reflow (annotation/flowtextreflow.h) for the kernel.
+  void ReflowTypedText(int16_t fontHeight, const std::string& fontName) override;
   void toolboxcursor();
   void funktionsabbruch();
   void pfeilaktiv() override;
@@ -259,6 +263,10 @@ class TFenster : public QMainWindow,
   void refreshtexturen();
   // The palette cells follow the active function group.
   void refreshpalette();
+  // ---- The dialogs of the drawing readers (fenster_filedialogs.cpp)
+  bool EscapeKeyDown() override;
+  int AskLoadAbort() override;
+  void ShowMissingHatches(const std::string& label, const std::vector<std::string>& names) override;
   // "&Undo" (Ctrl+Z) and "&Redo" (Ctrl+Y): one step back or forward, then a redraw.
   void Undo1Click();
   void Redo1Click();
@@ -296,6 +304,8 @@ class TFenster : public QMainWindow,
   // einschalten": the print settings dialog.
   void Drucken2Click();
   void AlternativeDruckroutineeinschalten1Click();
+  // "Drucker &einrichten..." (also the right button on "Drucken").
+  void DruckerInstallation1Click();
 
   // ---- Tool buttons
   // The click of a mode, snap or grid button, by its component name ("ToolButton119").
@@ -310,6 +320,8 @@ class TFenster : public QMainWindow,
   // The fill box and the border check box of the area bar set the fill mode.
   void ComboBox1Change();
   void RandcheckboxClick();
+  // Repaints the preview strip of the gradient bar.
+  void verlaufberechnen();
 
   // ---- Drawing-area mouse input (client pixels)
   void ZeichenflaecheMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift, int X,
@@ -470,6 +482,7 @@ class TFenster : public QMainWindow,
 
   // ---- View switches (fenster_viewswitches.cpp)
   void BuildViewSwitchCommands();
+  void PlaceViewMenu();
   // A plain switch by its menu item ("Flchen1"): toggled, redrawn, marked.
   void ViewSwitchClick(const std::string& item);
   // The same from its mirrored tool button; false for other buttons.
@@ -561,6 +574,13 @@ class TFenster : public QMainWindow,
   bool HasControl(const std::string& name) const {
     return controls_.count(name) != 0 || buttons_.count(name) != 0;
   }
+  // Registers a control of the option panels under its component name.
+  void AddControl(QWidget* control) { controls_[control->objectName().toStdString()] = control; }
+  // The window is locked while a transform panel is open or a macro runs
+  // (optionpanels.h), and the text panel as the text commands read it.
+  void panelmodusein() override;
+  void panelmodusaus() override;
+  TTextPanelState TextPanel() override;
 
   // ---- Menu bar and command availability (fenster_menus.cpp)
   // Builds the menu bar from its table, and the command buttons of the tool bars.

@@ -11,11 +11,24 @@
 #include <QSlider>
 
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/optionpanels.h"
 #include "settings/spinfield.h"
 #include "state/display.h"
 #include "state/tools.h"
 #include "tools/areatool.h"
 #include "tools/gradienttool.h"
+#include "platform/canvas.h"
+#include "platform/numbers.h"
+#include "render/hls.h"
+#include "state/attributes.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QPainter>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -53,6 +66,25 @@ TFSpinEdit* AddCornerField(QWidget* parent, QHBoxLayout* bar, const char* panelN
   return field;
 }
 
+// The preview strip of the gradient bar: the current drawing colour running
+// into the current fill colour, one column per pixel.
+class TGradientPreview : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const std::vector<int32_t> columns = GradientPreviewColumns(
+        gCurrentColour, gFillColour, gNewGradientHls != 0, gNewGradientCounterClockwise != 0, width());
+    for (int x = 0; x < static_cast<int>(columns.size()); ++x) {
+      const int32_t c = columns[static_cast<std::size_t>(x)];
+      p.setPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+      p.drawLine(x, 0, x, height());
+    }
+  }
+};
+
 }  // namespace
 
 void TFenster::BuildAreaGradientOptions() {
@@ -73,8 +105,13 @@ void TFenster::BuildAreaGradientOptions() {
     areaLayout->addWidget(transparency);
     controls_["transparenzpanel"] = transparency;
     controls_["TrackBar1"] = slider;
-    connect(slider, &QSlider::valueChanged, this,
-            [](int position) { gAreaTransparencyPosition = position; });
+    auto hint = [slider](int position) {
+      gAreaTransparencyPosition = position;
+      slider->setToolTip(QString("Transparenz %1%").arg(5 * position));
+    };
+    hint(slider->value());
+    transparency->hide();
+    connect(slider, &QSlider::valueChanged, this, hint);
 
     QWidget* corners = nullptr;
     TFSpinEdit* field = AddCornerField(area, areaLayout, "Eckenpanel2", "FSpinEdit17", corners);
@@ -88,10 +125,55 @@ void TFenster::BuildAreaGradientOptions() {
       connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int) { ComboBox1Change(); });
   }
 
+  // The texture panel: the catalogue and the factor of new textured shapes;
+  // the hatch panel: the turn of new hatches.
+  if (QWidget* side = Control("Texturpanel"); side && !side->layout()) {
+    auto* l = new QVBoxLayout(side);
+    l->setContentsMargins(2, 2, 2, 2);
+    auto* list = new QListWidget(side);
+    list->setObjectName("texturListBox");
+    l->addWidget(list);
+    controls_["texturListBox"] = list;
+    for (const TTextureCatalogueEntry& e : gTextureCatalogue) list->addItem(QString::fromStdString(e.file));
+    connect(list, &QListWidget::currentRowChanged, this, [](int row) { gTextureCatalogueIndex = row; });
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("Faktor:", side));
+    auto* factor = new QSpinBox(side);
+    factor->setObjectName("SpinEdit2");
+    factor->setRange(1, 250);
+    factor->setValue(gTextureFactor);
+    factor->setSuffix("%");
+    row->addWidget(factor);
+    l->addLayout(row);
+    controls_["SpinEdit2"] = factor;
+    connect(factor, &QSpinBox::valueChanged, this, [](int v) { gTextureFactor = static_cast<uint8_t>(v); });
+  }
+  if (QWidget* side = Control("Schraffurpanel"); side && !side->layout()) {
+    auto* l = new QVBoxLayout(side);
+    l->setContentsMargins(2, 2, 2, 2);
+    l->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("Drehen:", side));
+    auto* turn = new QSpinBox(side);
+    turn->setObjectName("SpinEdit4");
+    turn->setRange(0, 359);
+    turn->setValue(static_cast<int>(gAreaHatchAngleInput));
+    row->addWidget(turn);
+    l->addLayout(row);
+    controls_["SpinEdit4"] = turn;
+    connect(turn, &QSpinBox::valueChanged, this, [](int v) { gAreaHatchAngleInput = v; });
+  }
+
   // Gradient bar.
   QWidget* bar = Control("Verlaufpanel");
   auto* barLayout = bar ? qobject_cast<QHBoxLayout*>(bar->layout()) : nullptr;
   if (!barLayout) return;
+  auto* preview = new TGradientPreview(bar);
+  preview->setObjectName("verlaufpaintbox");
+  preview->setToolTip("Verlaufsvorschau");
+  preview->setFixedSize(127, 24);
+  barLayout->addWidget(preview);
+  controls_["verlaufpaintbox"] = preview;
   auto* rgb = new QRadioButton("RGB", bar);
   rgb->setObjectName("vRGB");
   rgb->setChecked(true);
@@ -106,14 +188,17 @@ void TFenster::BuildAreaGradientOptions() {
   controls_["vRGB"] = rgb;
   controls_["vHLS"] = hls;
   controls_["CheckBox9"] = direction;
-  auto colourSpace = [hls, direction] {
+  auto colourSpace = [hls, direction, preview] {
     gNewGradientHls = hls->isChecked() ? 1 : 0;
     direction->setVisible(gNewGradientHls == 1);
+    preview->update();
   };
   connect(rgb, &QRadioButton::toggled, this, colourSpace);
   connect(hls, &QRadioButton::toggled, this, colourSpace);
-  connect(direction, &QCheckBox::toggled, this,
-          [](bool on) { gNewGradientCounterClockwise = on ? 1 : 0; });
+  connect(direction, &QCheckBox::toggled, this, [preview](bool on) {
+    gNewGradientCounterClockwise = on ? 1 : 0;
+    preview->update();
+  });
 
   QSlider* slider = AddPercentSlider(bar, barLayout, "TrackBar3", 0);
   controls_["TrackBar3"] = slider;
@@ -133,14 +218,87 @@ void TFenster::BuildAreaGradientOptions() {
 }
 
 void TFenster::ComboBox1Change() {
-  const int item = ComboBox1 ? ComboBox1->currentIndex() : 0;
+  const int item = ComboBox1 ? ComboBox1->currentIndex() : -1;
+  // A box without a chosen item names no fill: the fill mode stays.
+  if (item < 0) return;
   auto* border = qobject_cast<QCheckBox*>(Control("Randcheckbox"));
-  gAreaFillItem = item < 0 ? 0 : item;
-  gFillMode = AreaFillModeFor(gAreaFillItem, border && border->isChecked());
-  gAreaBorder = border && border->isChecked() ? 1 : 0;
-  // The side panel of the fill: textures or hatch patterns.
-  if (QWidget* t = Control("Texturpanel")) t->setVisible(gAreaFillItem == 2);
-  if (QWidget* s = Control("Schraffurpanel")) s->setVisible(gAreaFillItem == 1);
+  const bool withBorder = border && border->isChecked();
+  QWidget* textures = Control("Texturpanel");
+  QWidget* hatches = Control("Schraffurpanel");
+  const bool texturesBefore = textures && textures->isVisible();
+  const bool hatchesBefore = hatches && hatches->isVisible();
+  gAreaFillItem = item;
+  gAreaBorder = withBorder ? 1 : 0;
+  gFillMode = AreaFillModeFor(item, withBorder);
+  if (textures) textures->setVisible(item == 2);
+  if (hatches) hatches->setVisible(item == 1);
+  if (item == 1 && !gShowHatches) ViewSwitchClick("Schraffuren1");
+  if (item == 2 && !gShowTextures) ViewSwitchClick("Texturen5");
+  if (QWidget* t = Control("transparenzpanel")) t->setVisible(item == 3);
+  if ((textures && textures->isVisible() != texturesBefore) ||
+      (hatches && hatches->isVisible() != hatchesBefore))
+    FormResize();
+  if ((gFillMode == 1 || gFillMode == 4 || gFillMode == 5 || gFillMode == 6) && !gShowFills)
+    ViewSwitchClick("Flchen1");
+  if ((gFillMode == 2 || gFillMode == 3) && !gShowHatches) ViewSwitchClick("Schraffuren1");
 }
 
-void TFenster::RandcheckboxClick() { ComboBox1Change(); }
+void TFenster::RandcheckboxClick() {
+  ComboBox1Change();
+  auto* border = qobject_cast<QCheckBox*>(Control("Randcheckbox"));
+  const bool withBorder = border && border->isChecked();
+  // With an outline the pen and style boxes of the outline show.
+  if (QWidget* pen = Control("ComboBox3")) pen->setVisible(withBorder);
+  const bool ownSet = !HasControl("SpeedButton64") || Button("SpeedButton64") == nullptr ||
+                      Button("SpeedButton64")->isChecked();
+  if (QWidget* own = Control("ComboBox20")) own->setVisible(withBorder && ownSet);
+  if (QWidget* orlek = Control("ComboBox23")) orlek->setVisible(withBorder && !ownSet);
+  for (const char* name : {"SpeedButton64", "SpeedButton65"})
+    if (QWidget* b = Control(name)) {
+      if (auto* action = qobject_cast<QAction*>(b->property("BarAction").value<QObject*>()))
+        action->setVisible(withBorder);
+      else
+        b->setVisible(withBorder);
+    }
+}
+
+std::vector<int32_t> GradientPreviewColumns(int32_t start, int32_t end, bool hls, bool counterClockwise,
+                                            int width) {
+  std::vector<int32_t> columns;
+  if (width <= 0) return columns;
+  const double w = width;
+  const uint8_t r1 = start & 0xFF, g1 = (start >> 8) & 0xFF, b1 = (start >> 16) & 0xFF;
+  const uint8_t r2 = end & 0xFF, g2 = (end >> 8) & 0xFF, b2 = (end >> 16) & 0xFF;
+  auto byte = [](double v) { return static_cast<uint8_t>(std::clamp<int64_t>(platform::Round(v), 0, 255)); };
+  if (!hls) {
+    double r = r1, g = g1, b = b1;
+    for (int x = 0; x < width; ++x) {
+      columns.push_back(platform::MakeColour(byte(r), byte(g), byte(b)));
+      r += (r2 - r1) / w, g += (g2 - g1) / w, b += (b2 - b1) / w;
+    }
+    return columns;
+  }
+  uint16_t h1 = 0, h2 = 0;
+  uint8_t l1 = 0, s1 = 0, l2 = 0, s2 = 0;
+  RgbToHls(r1, g1, b1, h1, l1, s1);
+  RgbToHls(r2, g2, b2, h2, l2, s2);
+  double hueStart = h1, hueEnd = h2;
+  if (counterClockwise) {
+    if (hueEnd < hueStart) hueEnd += 360;
+    else hueStart += 360;
+  }
+  double h = h1, l = l1, sat = s1;
+  for (int x = 0; x < width; ++x) {
+    uint8_t r = 0, g = 0, b = 0;
+    HlsToRgb(static_cast<uint16_t>(std::clamp<int64_t>(platform::Round(h), 0, 360)), byte(l), byte(sat), r, g, b);
+    columns.push_back(platform::MakeColour(r, g, b));
+    h += (hueEnd - hueStart) / w, l += (l2 - l1) / w, sat += (s2 - s1) / w;
+    if (h < 0) h = 360;
+    if (h > 360) h = 0;
+  }
+  return columns;
+}
+
+void TFenster::verlaufberechnen() {
+  if (auto* box = Control("verlaufpaintbox")) box->update();
+}

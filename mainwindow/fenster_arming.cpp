@@ -12,6 +12,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/optionpanels.h"
 #include "mainwindow/attributecontrols.h"
 #include "state/attributes.h"
 #include "kernel/queries.h"
@@ -162,6 +163,7 @@ void TFenster::startparameter() {
     CheckDrawingStructure();
   }
   ShowOptionControls(*this, mode);
+  InitLengthPanels(*this);
   ShowHiddenObjectsOfTool(*this, mode);
   ShowFor(*this, "CheckBox16", false);
   ModifyBarStyleBoxes(*this);

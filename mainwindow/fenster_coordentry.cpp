@@ -3,6 +3,8 @@
 // laid out by drawing mode and click phase; while the cursor moves it
 // proposes the cursor position; OK turns the typed values into a point and
 // hands it to the tool's click routine of the phase, as a click would.
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QToolBar>
@@ -17,6 +19,7 @@
 #include "mainwindow/coordentry.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/tooldispatch.h"
+#include "platform/canvas.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "settings/expression.h"
@@ -26,7 +29,9 @@
 #include "state/drawingmodes.h"
 #include "state/settings.h"
 #include "state/tools.h"
+#include "state/snap.h"
 #include "state/view.h"
+#include "tools/constructiontool_internal.h"
 
 namespace {
 
@@ -56,6 +61,28 @@ bool In(int mode, std::initializer_list<int> modes) {
 
 bool IsCircleMode(int m) { return In(m, {2, 5, 11, 17, 19, 206, 404, 810}); }
 bool IsEllipseMode(int m) { return In(m, {4, 6, 12, 18, 21}); }
+
+// The point at the world distance d from the construction's reference point
+// towards the point the pointer last showed (modes 200, 201, 805). The
+// reference point of the parallels is the foot of that point on their
+// reference line; the perpendicular keeps its base. False without a
+// direction (the pointer on the reference point itself).
+bool TypedConstructionPoint(int mode, double d, double& x, double& y) {
+  const construction::TState& st = construction::gState;
+  const double cx = st.click2.x, cy = st.click2.y;
+  double fx = st.base.x, fy = st.base.y;
+  if (mode != 200) PerpendicularFoot(fx, fy, st.ref1.x, st.ref1.y, st.ref2.x, st.ref2.y, cx, cy);
+  gIntersectionX = fx;
+  gIntersectionY = fy;
+  float a = 0;
+  SegmentAngle(a, fx, fy, cx, cy);
+  gEntryArcStartAngle = a;
+  const double len = std::hypot(cx - fx, cy - fy);
+  if (len <= 0) return false;
+  x = fx + d * (cx - fx) / len;
+  y = fy + d * (cy - fy) / len;
+  return true;
+}
 bool IsArcMode(int m) { return In(m, {5, 6, 11, 12, 19, 21}); }
 
 double* SlotX(int k) {
@@ -603,6 +630,36 @@ void TFenster::ApplyCoordinateInput(QObject* Sender) {
         NormaliseEditNumber(c.y, -range, range);
         gRadius1 = platform::StrToFloatAnySeparator(c.x->text().toStdString()) / gUnitFactor / s / gZoom;
         gRadius2 = platform::StrToFloatAnySeparator(c.y->text().toStdString()) / gUnitFactor / s / gZoom;
+      } else if (In(m, {3, 16, 28}) && c.relative->isChecked() && !c.polar->isChecked() &&
+                 gCoordinateRotation != 0) {
+        // A rectangle in a turned system: width and height run along the
+        // user's axes, so the far corner is found side by side.
+        NormaliseEditNumber(c.x, -range, range);
+        NormaliseEditNumber(c.y, -range, range);
+        const double w = platform::StrToFloatAnySeparator(c.x->text().toStdString()) / gUnitFactor / s / gZoom;
+        const double h = platform::StrToFloatAnySeparator(c.y->text().toStdString()) / gUnitFactor / s / gZoom;
+        const double r = gCoordinateRotation;
+        const double p3x = gPoint1X + w * std::cos(DegToRad(-r));
+        const double p3y = gPoint1Y + w * std::sin(DegToRad(-r));
+        gPoint2X = p3x + h * std::cos(DegToRad(90 - r));
+        gPoint2Y = p3y + h * std::sin(DegToRad(90 - r));
+        ToggleReferencePointMarker();
+        gReferencePointX = gPoint2X + gViewOriginX / gZoom;
+        gReferencePointY = gPoint2Y + gViewOriginY / gZoom;
+        ToggleReferencePointMarker();
+        platform::Canvas& canvas = PaintBoxCanvas();
+        canvas.MoveTo(static_cast<int>(platform::Round(gPoint1X)), static_cast<int>(platform::Round(gPoint1Y)));
+        canvas.LineTo(static_cast<int>(platform::Round(p3x)), static_cast<int>(platform::Round(p3y)));
+        canvas.LineTo(static_cast<int>(platform::Round(gPoint2X)), static_cast<int>(platform::Round(gPoint2Y)));
+      } else if (In(m, {200, 201, 805})) {
+        // The typed distance from the construction's reference point, in
+        // the direction the pointer last showed.
+        NormaliseEditNumber(c.x, -range, range);
+        const double d = platform::StrToFloatAnySeparator(c.x->text().toStdString()) / gUnitFactor / s;
+        double px = 0, py = 0;
+        if (!TypedConstructionPoint(m, d, px, py)) break;
+        gPoint2X = (px - gViewOriginX) / gZoom;
+        gPoint2Y = (py - gViewOriginY) / gZoom;
       } else {
         typedPoint(2);
       }
@@ -686,6 +743,18 @@ void TFenster::x1eingabeChange(QObject* Sender) {
     gRadius2 = b / gUnitFactor / s / gZoom;
     px = gPoint1X + gRadius1;
     py = gPoint1Y + gRadius2;
+  } else if (phase == 2 && In(m, {3, 16, 28}) && c.relative->isChecked() && !c.polar->isChecked() &&
+             gCoordinateRotation != 0) {
+    // The far corner of the turned rectangle, as OK finds it.
+    const double w = a / gUnitFactor / s / gZoom, h = b / gUnitFactor / s / gZoom;
+    const double r = gCoordinateRotation;
+    px = gPoint1X + w * std::cos(DegToRad(-r)) + h * std::cos(DegToRad(90 - r));
+    py = gPoint1Y + w * std::sin(DegToRad(-r)) + h * std::sin(DegToRad(90 - r));
+  } else if (phase == 2 && In(m, {200, 201, 805})) {
+    double wx = 0, wy = 0;
+    if (!TypedConstructionPoint(m, a / gUnitFactor / s, wx, wy)) return;
+    px = (wx - gViewOriginX) / gZoom;
+    py = (wy - gViewOriginY) / gZoom;
   } else {
     double wx = 0, wy = 0;
     ParseTypedPoint(platform::FloatToText(a, '.'), platform::FloatToText(b, '.'),

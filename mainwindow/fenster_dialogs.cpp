@@ -17,10 +17,12 @@
 #include "mainwindow/dialogs.h"
 #include "files/projektdaten_unit.h"
 #include "render/druckeinstellungen_unit.h"
+#include "settings/freehand.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
 #include "mainwindow/programfolders.h"
+#include "mainwindow/settingsdialogs.h"
 #include "state/tools.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -128,16 +130,21 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
          Projektdaten->OnHelp = ShowHelpTopic;
          return static_cast<QWidget*>(Projektdaten);
        }},       {"TPlanteilaktivieren", {}},  {"Tplanteil_name", {}},
-      {"TFolienimport", {}},       {"Tlinien_form", {}},         {"TEingabefenster", [] {
+      {"TFolienimport", {}},       {"Tlinien_form", [] { return NewLineStyleDialog(); }},         {"TEingabefenster", [] {
          Eingabefenster = new TEingabefenster;
          return static_cast<QWidget*>(Eingabefenster);
        }},
-      {"Tfreihand_form", {}},      {"Tinfo", {}},                {"TMakroeditor", {}},
+      {"Tfreihand_form", [] {
+         freihand_form = new Tfreihand_form;
+         freihand_form->OnHelp = ShowHelpTopic;
+         AcceptStoredFreehandOptions();
+         return static_cast<QWidget*>(freihand_form);
+       }},      {"Tinfo", {}},                {"TMakroeditor", {}},
       {"TDateneingabe", {}},       {"TDruckeinstellungen", [] {
          Druckeinstellungen = new TDruckeinstellungen;
          Druckeinstellungen->OnHelp = ShowHelpTopic;
          return static_cast<QWidget*>(Druckeinstellungen);
-       }},  {"Tschraffur_dlg", {}},
+       }},  {"Tschraffur_dlg", [] { return NewHatchDialog(); }},
       {"TVerlaufinformation", {}}, {"TDWG2007Dialog", {}},       {"TDuplikate", {}},
       {"Tzwischenablage", {}},     {"TDarstellung", {}},         {"TEigenschaftendialog", {}},
       {"TSymbolkonverterdialog", {}}, {"TAuswahldialog", {}},    {"TSymbolinfo", {}},
@@ -207,7 +214,7 @@ void TFenster::Zeichnungsstatistik1Click() {
     EndContextHelpMode();
     return;
   }
-  // The drawing statistics dialog comes with the settings dialogs.
+  DrawingStatisticsCommand(*this);
 }
 
 void TFenster::Feedbacksenden1Click() {

@@ -17,6 +17,7 @@
 #include <map>
 #include <vector>
 
+#include "annotation/dimstyledialog.h"
 #include "commands/editcommands.h"
 #include "commands/clipboard.h"
 #include "commands/filecommands.h"
@@ -30,7 +31,11 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/optionpanels.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/settingsdialogs.h"
+#include "mainwindow/fenster_filedialogs.h"
+#include "settings/freehand.h"
 #include "state/commands.h"
 #include "state/drawingmodes.h"
 #include "state/files.h"
@@ -151,6 +156,8 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Sichernunter1", "Zeichnung speichern &unter...", "", 10105,
          [](TFenster&) { SaveAsCommand(); }, "", 0},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Projektoptionen1", "&Zeichnungsoptionen...", "", 526, [](TFenster& w) { DrawingOptionsCommand(w); },
+         "", 0},
         {1, "Projektdatenbearbeiten1", "Zeichnungsin&formationen...", "Ctrl+I", 524,
          [](TFenster&) {
            if (Projektdaten) Projektdaten->exec();
@@ -160,6 +167,10 @@ const std::vector<TMenuRow>& MenuRows() {
          "", 0},
         {1, "Angepastdrucken1", "An&gepasst drucken...", "", 10115,
          [](TFenster& w) { w.Drucken1Click(true); }, "", 0},
+        {1, "AlsBildSpeichern1", "&Als Bild oder für's Web speichern...", "", 502,
+         [](TFenster&) { AlsBildSpeichern1Click(); }, "", 0},
+        {1, "DruckerInstallation1", "Drucker &einrichten...", "", 10113,
+         [](TFenster& w) { w.DruckerInstallation1Click(); }, "", 0},
         {1, "N2", nullptr, "", 0, nullptr, "", kHidden},
         {1, "Datei11", "Datei1", "", 18000, [](TFenster&) { RecentFile(1); }, "", kHidden},
         {1, "Datei21", "Datei2", "", 18000, [](TFenster&) { RecentFile(2); }, "", kHidden},
@@ -263,11 +274,43 @@ const std::vector<TMenuRow>& MenuRows() {
         // Bitmaps
         {1, "Bitmap2", "&Importieren...", "", 10106, [](TFenster&) { Bitmap2Click(); }, "", 0},
         {0, "Optionen1", "&Optionen", "", 0, nullptr, "", 0},
+        // The settings and style dialogs (mainwindow/settingsdialogs.h).
+        {1, "Schraffur1", "Sch&raffuren...", "", 528, [](TFenster& w) { HatchSettingsCommand(w); }, "", 0},
+        {1, "Fangen2", "&Fangen...", "", 507, [](TFenster& w) { SnapSettingsCommand(w); }, "", 0},
+        {1, "Raster2", "&Raster...", "", 527, [](TFenster& w) { GridSettingsCommand(w); }, "", 0},
+        {1, "Darstellung1", "B&ildschirmdarstellung...", "", 505,
+         [](TFenster& w) { DisplaySettingsCommand(w); }, "", 0},
+        {1, "Texturen1", "Te&xturen...", "", 532, [](TFenster& w) { TextureSettingsCommand(w); }, "11010", 0},
+        {1, "Auswahl2", "Aus&wahl...", "", 539, [](TFenster& w) { SelectionScopeCommand(w); }, "", 0},
+        {1, "EigeneLinienstile1", "&Eigene Linienstile...", "", 541,
+         [](TFenster& w) { LineStyleSettingsCommand(w); }, "", 0},
+        {1, "Mehrfachlinien1", "&Mehrfachlinien...", "", 542, [](TFenster& w) { MultiLineSettingsCommand(w); },
+         "", 0},
+        {1, "Zwischenablage1", "Zwischen&ablage...", "", 536,
+         [](TFenster& w) { ClipboardSettingsCommand(w); }, "", 0},
+        {1, "Vermaung2", "&Bemaßung...", "", 534, [](TFenster&) { ShowDimensionSettings(); }, "", 0},
+        {1, "Speichern1", "&Speichern...", "", 529, [](TFenster&) { Speichern1Click(); }, "", 0},
+        // The option switches of snapping and the angle grid, and the wall commands.
+        {1, "Fangeneinaus1", "Fangen ein/aus", "", 0, [](TFenster& w) { Fangeneinaus1Click(w); }, "", 0},
+        {1, "Winkelraster1", "Winkelraster", "", 0, [](TFenster& w) { Winkelraster1Click(w); }, "", 0},
+        {1, "Mauerseitewechsell1", "Mauerseite wechseln", "", 0,
+         [](TFenster& w) { Mauerseitewechsell1Click(w); }, "", 0},
+        {1, "Wndeberechnen1", "Wände berechnen", "", 0, [](TFenster& w) { Wndeberechnen1Click(w); }, "", 0},
+        {1, "Linienstilbearbeiten1", "&Freihandlinien...", "", 511,
+         [](TFenster& w) {
+           ShowFreehandOptionsDialog();
+           w.Figurzeichnen();
+         },
+         "", 0},
+        {1, "Drucken2", "&Drucken...", "", 545, [](TFenster& w) { w.Drucken2Click(); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
         {1, "NchstesObjektsuchen2", "Nächstes Objekt suchen", "F9", 0, [](TFenster&) { NextObjectCommand(); },
          "", 0},
+        {1, "Debugger1", "Debugger", "Ctrl+Shift+F7", 0, [](TFenster& w) { Debugger1Click(w); }, "", 0},
+        {1, "AlternativeDruckroutineeinschalten1", "Alternative Druckroutine einschalten", "Ctrl+Shift+F1", 0,
+         [](TFenster& w) { w.AlternativeDruckroutineeinschalten1Click(); }, "", 0},
 
         // ---- Help
         {0, "Hilfe", "&Hilfe", "", 0, nullptr, "", 0},
@@ -514,11 +557,13 @@ void TFenster::BuildCommandButtons() {
       {"ToolButton1", "Neue Zeichnung", "Neu", 10101, [](TFenster&) { NewDrawingCommand(); }},
       {"ToolButton2", "Laden", "Laden", 10102, [](TFenster&) { OpenCommand(); }},
       {"toolbutton3", "Speichern", "Speichern", 10104, [](TFenster&) { SaveCommand(); }},
+      {"ToolButton4", "Drucken", "Drucken", 10112, [](TFenster& w) { w.Drucken1Click(false); }},
       {"ToolButton21", "Schritt zurück", "Zurück", 10201, [](TFenster& w) { w.ToolButton21Click(); }},
       {"ToolButton22", "Schritt vor", "Vor", 10202, [](TFenster& w) { w.ToolButton22Click(); }},
   };
   for (const TButtonDef& d : mainButtons) {
     TToolButton* b = newButton(main, d.name, d.hint, d.label, d.tag);
+    b->installEventFilter(this);  // the right button (ToolButtonRightClick)
     const auto run = d.run;
     connect(b, &QToolButton::clicked, this, [this, b, run] {
       // Tool-bar buttons leave the help mode on; undo and redo test it themselves.
@@ -661,8 +706,7 @@ void TFenster::CloseTransformPanel(bool onlyRotate) {
                     (!onlyRotate && (gDrawingMode == kModeMovePanel || gDrawingMode == kModeScalePanel ||
                                      gDrawingMode == kModeMirrorPanel));
   if (!open) return;
-  clr();
-  pfeilaktiv();
+  CancelTransformPanel(*this, false);
 }
 
 void TFenster::OpenRotatePanel() {

@@ -2,6 +2,7 @@
 #include "mainwindow/fenster_print.h"
 
 #include <QAbstractPrintDialog>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -11,6 +12,7 @@
 #include "platform/inifile.h"
 #include "platform/printer.h"
 #include "render/druckeinstellungen_unit.h"
+#include "render/printerpage.h"
 #include "render/printing.h"
 #include "render/renderer.h"
 #include "settings/settingsfile.h"
@@ -23,6 +25,24 @@ namespace {
 TPrintDialogRunner& Runner() {
   static TPrintDialogRunner runner;
   return runner;
+}
+
+TPrinterSetupRunner& SetupRunner() {
+  static TPrinterSetupRunner runner;
+  return runner;
+}
+
+// Writes the printer's name into the settings file, when there is one.
+void StoreActivePrinter(const platform::Printer& printer) {
+  const std::string settings = SettingsFileName();
+  if (settings.empty()) return;
+  try {
+    platform::IniFile ini(settings);
+    ini.WriteString("Druckereinstellungen", "Aktiver Drucker)", printer.Name());
+    ini.UpdateFile();
+  } catch (...) {
+    // The file keeps the printer it named.
+  }
 }
 
 bool SystemPrintDialog(platform::Printer& printer, TPrintChoice& choice) {
@@ -55,6 +75,23 @@ bool SystemPrintDialog(platform::Printer& printer, TPrintChoice& choice) {
 
 void SetPrintDialogRunner(TPrintDialogRunner runner) { Runner() = std::move(runner); }
 
+void SetPrinterSetupRunner(TPrinterSetupRunner runner) { SetupRunner() = std::move(runner); }
+
+void TFenster::DruckerInstallation1Click() {
+  platform::Printer& printer = platform::ProgramPrinter();
+  if (SetupRunner()) {
+    SetupRunner()(printer);
+  } else {
+    QPageSetupDialog dialog(&printer.Device(), this);
+    dialog.exec();
+  }
+  ReadPrinterPageGeometry();
+  if (gSheetFrameShown == 1) Figurzeichnen();
+  // The printer is named in the settings also when the dialog was cancelled.
+  gActivePrinterName = printer.Name();
+  StoreActivePrinter(printer);
+}
+
 void TFenster::Drucken1Click(bool fitted) {
   if (IsContextHelpMode()) {
     ShowHelpTopic(fitted ? 10115 : 10112);
@@ -75,15 +112,9 @@ void TFenster::Drucken1Click(bool fitted) {
     Figurzeichnen();
     return;
   }
-  const std::string settings = SettingsFileName();
-  if (settings.empty()) return;
-  try {
-    platform::IniFile ini(settings);
-    ini.WriteString("Druckereinstellungen", "Aktiver Drucker)", printer.Name());
-    ini.UpdateFile();
-  } catch (...) {
-    // The print goes on; the file keeps the printer it named.
-  }
+  // Without a settings file nothing is printed.
+  if (SettingsFileName().empty()) return;
+  StoreActivePrinter(printer);
   gActivePrinterName = printer.Name();
   gPrintFitToPage = fitted ? 1 : 0;
   gPrintSelectedOnly = choice.range == TPrintChoice::Selection ? 1 : 0;

@@ -1,5 +1,6 @@
 // The print commands of the main window: "&Drucken...", "An&gepasst
-// drucken..." and the print settings dialog of the options menu.
+// drucken...", "Drucker &einrichten..." and the print settings dialog of the
+// options menu.
 #pragma once
 #include <functional>
 
@@ -22,3 +23,8 @@ struct TPrintChoice {
 // function restores the system's print dialog.
 using TPrintDialogRunner = std::function<bool(platform::Printer&, TPrintChoice&)>;
 void SetPrintDialogRunner(TPrintDialogRunner runner);
+
+// Shows the printer set-up dialog for the printer; true when confirmed. Tests
+// replace it; an empty function restores the system's page set-up dialog.
+using TPrinterSetupRunner = std::function<bool(platform::Printer&)>;
+void SetPrinterSetupRunner(TPrinterSetupRunner runner);

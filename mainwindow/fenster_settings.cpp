@@ -486,7 +486,10 @@ void InitialiseMainWindow() {
         paint("color" + std::to_string(i) + "b", gPaletteColours[i]);
       }
     }
-    for (auto it = gRecentFiles.rbegin(); it != gRecentFiles.rend(); ++it) ringspeicher(*it);
+    // The stored names enter the list again, last first; the list changes
+    // under the walk, so the walk goes over a copy.
+    const std::vector<std::string> stored = gRecentFiles;
+    for (auto it = stored.rbegin(); it != stored.rend(); ++it) ringspeicher(*it);
     Check("Lineal1", gRulersShown == 1);
     Check("SpeichernbeimBeenden1", gSaveOptions.AtProgramEnd == 1);
     Check("Linien1", gShowLines == 1);

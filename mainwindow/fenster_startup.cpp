@@ -23,6 +23,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/info_Unit.h"
 #include "mainwindow/attributecontrols.h"
 #include "files/drawingfile.h"
 #include "state/attributes.h"
@@ -216,7 +217,7 @@ void TFenster::FormCreate() {
     gCrosshairY = -1.0;
     versionslayout();
   });
-  // The update check starts here once it is built.
+  checkupdate();
 }
 
 void TFenster::FormShow() {

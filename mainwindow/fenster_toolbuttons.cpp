@@ -21,6 +21,7 @@
 #include "state/commands.h"
 #include "kernel/objectstore.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/optionpanels.h"
 #include "state/attributes.h"
 #include "mainwindow/dialogs.h"
 #include "kernel/queries.h"
@@ -520,6 +521,9 @@ void ModeButtonExtras(const TModeButtonDef& b) {
       SetEnabled("RadioButton1", b.mode <= kModeGuideBisector);
       SetEnabled("RadioButton2", b.mode <= kModeGuideBisector);
       break;
+    case kArchitecture:
+      ArchitectureToolChosen(*W(), b.name);
+      break;
     case kOrigin:
       Show("kdrehpanel", b.mode == kModeRotateCoordinates);
       if (b.mode == kModeRotateCoordinates)
@@ -834,6 +838,7 @@ void TFenster::GroupButtonClick(const std::string& name) {
   gDrawingMode = static_cast<uint16_t>(g->lastTool ? *g->lastTool : g->fixedMode);
   startparameter();
   if (g->group == kArea) gPointCount = 0;
+  if (g->group == kArchitecture) ArchitectureGroupOpened(*this);
   // The text group's editor colour boxes come with the text editor.
 }
 
@@ -890,8 +895,10 @@ void TFenster::ToolButtonClick(const std::string& name) {
     return;
   }
 
-  // Edit bar. An open transform panel is cancelled first (the panels come
-  // with the transform issue).
+  // Edit bar. An open transform panel is cancelled first.
+  if (name == "Toolbutton9" || name == "SpeedButton44" || name == "SpeedButton57" ||
+      name == "SpeedButton45" || name == "SpeedButton58" || name == "SpeedButton61")
+    CancelTransformPanel(*this, false);
   if (name == "Toolbutton9") {
     clr();
     gDrawingMode = kModeSelect;
@@ -934,15 +941,11 @@ void TFenster::ToolButtonClick(const std::string& name) {
   }
   if (name == "Toolbutton77" || name == "Toolbutton36" || name == "Toolbutton72" ||
       name == "Toolbutton146") {
-    // Rotate, move, scale and mirror open their panels (transform issue); until
-    // then the button arms its mode.
-    const TDrawingMode mode = name == "Toolbutton77"   ? kModeRotatePanel
-                              : name == "Toolbutton36" ? kModeMovePanel
-                              : name == "Toolbutton72" ? kModeScalePanel
-                                                       : kModeMirrorPanel;
-    clr();
-    gDrawingMode = mode;
-    startparameter();
+    // Rotate, move, scale and mirror open their numeric panels.
+    OpenTransformPanel(*this, name == "Toolbutton77"   ? TTransformPanel::Rotate
+                              : name == "Toolbutton36" ? TTransformPanel::Move
+                              : name == "Toolbutton72" ? TTransformPanel::Scale
+                                                       : TTransformPanel::Mirror);
     return;
   }
 
@@ -990,6 +993,10 @@ void TFenster::ToolButtonClick(const std::string& name) {
 }
 
 void TFenster::ToolButtonRightClick(const std::string& name) {
+  if (name == "ToolButton4") {
+    DruckerInstallation1Click();
+    return;
+  }
   if (name == "ToolButton20" || name == "ToolButton49" || name == "ToolButton123") {
     if (CreateDialogByName("parallelinfos") && TransientDialog) {
       TransientDialog->setWindowModality(Qt::ApplicationModal);

@@ -31,7 +31,10 @@ std::string QtFileFilter(const std::string& filter) {
 bool AskFileName(const FileDialogRequest& request, std::string& chosen) {
   if (Responder()) return Responder()(request, chosen);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
-  QFileDialog dialog(QApplication::activeWindow());
+  std::unique_ptr<QFileDialog> made;
+  if (request.makeDialog) made = request.makeDialog(QApplication::activeWindow());
+  if (!made) made = std::make_unique<QFileDialog>(QApplication::activeWindow());
+  QFileDialog& dialog = *made;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

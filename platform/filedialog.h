@@ -3,7 +3,11 @@
 // requests and answers in place of the user.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+
+class QFileDialog;
+class QWidget;
 
 namespace platform {
 
@@ -13,6 +17,9 @@ struct FileDialogRequest {
   std::string folder;      // start folder
   std::string fileName;    // proposed name
   std::string filter;      // "Zeichnungen (*.KRZ)|*.KRZ|..." pairs of text and patterns
+  // Makes the dialog when it is one of the program's own (the open dialog
+  // with the drawing preview); empty for the plain file dialog.
+  std::function<std::unique_ptr<QFileDialog>(QWidget*)> makeDialog;
 };
 
 using FileDialogResponder = std::function<bool(const FileDialogRequest&, std::string& chosen)>;

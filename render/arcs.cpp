@@ -13,6 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/areas.h"
+#include "render/freehand.h"
 #include "render/glyphs.h"
 #include "render/renderer.h"
 #include "render/styledlines.h"
@@ -290,7 +291,11 @@ void DrawArcObject(platform::Canvas& canvas, int pen, double cx, double cy, doub
     canvas.SetPenWidth(width);
   }
   const TArc a{cx, cy, r1, r2, rotation};
-  if (lineStyle == 1 || IsConstruction(lineStyle)) {
+  if (lineStyle == 11) {
+    DrawBrushPatternArc(canvas, width, cx, cy, r1, r2, start, end, rotation);
+  } else if (lineStyle == 10 || lineStyle == 41 || lineStyle == 42) {
+    DrawFreehandArc(canvas, pen, cx, cy, r1, r2, start, end, rotation, lineStyle, colour);
+  } else if (lineStyle == 1 || IsConstruction(lineStyle)) {
     SolidPath(canvas, a, start, end, lineStyle, colour);
   } else if ((lineStyle >= 12 && lineStyle <= 32) || (lineStyle >= 91 && lineStyle <= 124)) {
     GlyphPath(canvas, a, start, end, lineStyle, pen, width, colour);
@@ -299,7 +304,5 @@ void DrawArcObject(platform::Canvas& canvas, int pen, double cx, double cy, doub
   } else if (lineStyle < 0) {
     FillPath(canvas, a, start, end, pen, lineStyle, colour, hatchName, outline, fillColour, alpha);
   }
-  // Styles 10, 41, 42 (freehand look) and 11 (brush pattern) have painters of
-  // their own that are not part of the renderer yet; 0, 33 to 40, 43 to 49
-  // and 125 on draw nothing.
+  // Styles 0, 33 to 40, 43 to 49 and 125 on draw nothing.
 }

@@ -350,6 +350,15 @@ void DrawHatchedArea(platform::Canvas& canvas, int count, int pen, int16_t lineS
   try {
     count = std::clamp(count, 0, static_cast<int>(kPointBufferSize));
     if (count < 1) return;
+    // An area's list may come open (a filled curve ends where its curve
+    // ends): the area painter closes it, so that the clipping and the fill
+    // take the closing edge too.
+    if (lineStyle <= 0 && count >= 2 && count < static_cast<int>(kPointBufferSize) &&
+        (gPointX[count] != gPointX[1] || gPointY[count] != gPointY[1])) {
+      ++count;
+      gPointX[count] = gPointX[1];
+      gPointY[count] = gPointY[1];
+    }
     // Clip to the target with a margin, so that no border shows along the
     // visible edges of a shape that runs far outside.
     if (!gDrawingHatchCatalogue && !gDxfExportMode) {

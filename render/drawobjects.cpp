@@ -27,6 +27,7 @@
 #include "render/rasterimages.h"
 #include "render/renderer.h"
 #include "render/styledlines.h"
+#include "render/viewculling.h"
 #include "state/pens.h"
 
 namespace {
@@ -400,7 +401,14 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
   int64_t painted = 0;
   int lastProgress = -1;
 
-  for (int32_t i = std::max(first, 0); i <= lastEntry; ++i) {
+  // A full draw of the screen visits only the entries near the view.
+  std::vector<int32_t> near;
+  const bool culled = range && onScreen &&
+                      EntriesNearTarget(f.originX, f.originY, f.upp, targetWidth, targetHeight,
+                                        std::max(first, 0), lastEntry, near);
+  const int32_t steps = culled ? static_cast<int32_t>(near.size()) : lastEntry - std::max(first, 0) + 1;
+  for (int32_t k = 0; k < steps; ++k) {
+    const int32_t i = culled ? near[static_cast<std::size_t>(k)] : std::max(first, 0) + k;
     try {
       if (range && last > 0) {
         const int progress = static_cast<int>(platform::Round(static_cast<double>(i) / last * 100.0));

@@ -122,7 +122,7 @@ void TDruckeinstellungen::FormShow() {
   Check(MethodItems, gPrintMethod);
   Check(BandItems, gPrintBandSize);
   CheckBox2->setChecked(gPrintForPdf);
-  CheckBox1->setChecked(gPrintWithoutConstructionLines);
+  CheckBox1->setChecked(gHideConstructionLinesInPrint);
   CheckBox3->setChecked(gLimitTextures64K);
   RadioGroup1Click();
 }
@@ -143,7 +143,7 @@ void TDruckeinstellungen::Button1Click() {
   if (MethodIndex() >= 0) gPrintMethod = MethodIndex();
   if (BandSizeIndex() >= 0) gPrintBandSize = BandSizeIndex();
   gLimitTextures64K = CheckBox3->isChecked();
-  gPrintWithoutConstructionLines = CheckBox1->isChecked();
+  gHideConstructionLinesInPrint = CheckBox1->isChecked();
   gPrintForPdf = CheckBox2->isChecked();
   gPrintStretch0 = gPrintStretch1 = false;
   const std::string file = SettingsFileName();
@@ -155,7 +155,7 @@ void TDruckeinstellungen::Button1Click() {
       ini.WriteBool("Drucken", "Stretch0", false);
       ini.WriteBool("Drucken", "stretch1", false);
       ini.WriteBool("Drucken", "Texturgrenze", gLimitTextures64K);
-      ini.WriteBool("Drucken", "Hilfslinien", gPrintWithoutConstructionLines);
+      ini.WriteBool("Drucken", "Hilfslinien", gHideConstructionLinesInPrint);
       ini.WriteBool("Drucken", "PDFoptimieren", gPrintForPdf);
       ini.UpdateFile();
     } catch (...) {

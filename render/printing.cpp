@@ -322,9 +322,8 @@ void PrintDrawing(int32_t first, int32_t last) {
   gPrintBusy = 1;
   const double savedScale = gDrawingScale;
   const int32_t savedWorkspaceWidth = gWorkspaceWidth, savedWorkspaceHeight = gWorkspaceHeight;
-  const uint8_t savedPrinting = gPrinting, savedHide = gHideConstructionLinesInPrint;
+  const uint8_t savedPrinting = gPrinting;
   gPrinting = 1;
-  gHideConstructionLinesInPrint = gPrintWithoutConstructionLines ? 1 : 0;
   bool waiting = false;
   const int32_t savedSheet = gCurrentSheet, savedLeft = gSheetLeft, savedTop = gSheetTop;
   const int32_t savedWidth = gSheetWidth, savedHeight = gSheetHeight;
@@ -358,7 +357,6 @@ void PrintDrawing(int32_t first, int32_t last) {
   gDrawingScale = savedScale;
   if (waiting) Host().ShowWaitCursor(false);
   gPrinting = savedPrinting;
-  gHideConstructionLinesInPrint = savedHide;
   gPrintBusy = 0;
   gPdfPenMinimum = 0;
 }

@@ -14,6 +14,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "state/attributes.h"
+#include "state/settings.h"
 #include "state/view.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
@@ -57,7 +58,7 @@ void ResetRenderer() {
   gDimensionScale = gDimensionPenWidth = 0.0;
   gDimensionTextOffsetX = gDimensionTextOffsetY = 0.0;
   gEraseObjects = gDrawSelectedOnly = gPrintSelectedOnly = 0;
-  gHideConstructionLinesInPrint = gExportLayerOnly = gExportSubLayerOnly = 0;
+  gExportLayerOnly = gExportSubLayerOnly = 0;
   gPdfPenMinimum = 0;
   gPlatformNT = 1;
   gDrawingHatchCatalogue = 0;

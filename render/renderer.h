@@ -54,8 +54,6 @@ inline uint8_t gEraseObjects = 0;
 inline uint8_t gDrawSelectedOnly = 0;
 // Only selected objects are printed.
 inline uint8_t gPrintSelectedOnly = 0;
-// "Hilfslinien beim Drucken immer ausblenden".
-inline uint8_t gHideConstructionLinesInPrint = 0;
 // The running export takes only the active layer, or only the active sub-layer.
 inline uint8_t gExportLayerOnly = 0;
 inline uint8_t gExportSubLayerOnly = 0;

@@ -66,6 +66,23 @@ bool LoadFreehandOptions(TFreehandOptions& o) {
   return true;
 }
 
+void AcceptStoredFreehandOptions() {
+  TFreehandOptions o;
+  try {
+    LoadFreehandOptions(o);
+  } catch (...) {
+    // The keys read before the bad value are kept.
+  }
+  gFreehandOptions = o;
+  gFreehandFastDisplay = o.fastDisplay ? 1 : 0;
+}
+
+bool ShowFreehandOptionsDialog() {
+  if (!freihand_form) return false;
+  freihand_form->ShowAccepted();
+  return freihand_form->exec() == QDialog::Accepted;
+}
+
 double GetFreehandOverhang() {
   return gFreehandOptions.relative ? gFreehandOptions.relativeOverhang : gFreehandOptions.absoluteOverhang;
 }
@@ -105,6 +122,10 @@ Tfreihand_form::Tfreihand_form(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
   buttons->addButton("A&bbrechen", QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton("&Hilfe", QDialogButtonBox::HelpRole);
+  connect(help, &QPushButton::clicked, this, [this] {
+    if (OnHelp) OnHelp(kHelpTopic);
+  });
   ok->setObjectName("OKButton");
   ok->setDefault(true);
   layout->addWidget(buttons);

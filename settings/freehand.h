@@ -4,6 +4,8 @@
 // accepted values below are what the painter and the file writers read.
 #pragma once
 #include <QDialog>
+#include <QPointer>
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -26,6 +28,10 @@ inline uint8_t gFreehandFastDisplay = 1;
 // A value that is not a number throws and ends the reading at that key.
 bool SaveFreehandOptions(const TFreehandOptions& options);
 bool LoadFreehandOptions(TFreehandOptions& options);
+// At start-up: the stored options become the accepted ones, and the
+// accelerated display switch follows them. A value that is no number ends
+// the reading there; the keys read before it count, the rest keep their defaults.
+void AcceptStoredFreehandOptions();
 
 // Accessors of the accepted values.
 double GetFreehandOverhang();  // millimetres when absolute, else the divisor
@@ -51,4 +57,12 @@ class Tfreihand_form : public QDialog {
   QRadioButton* relativeItem;
   QRadioButton* absoluteItem;
   QCheckBox* CheckBox1;
+  // "&Hilfe" shows this topic through the function the window gives.
+  static constexpr int kHelpTopic = 511;
+  std::function<void(int)> OnHelp;
 };
+
+// The window, made at start-up and kept for the program's life.
+inline QPointer<Tfreihand_form> freihand_form;
+// "&Freihandlinien...": the window shown modally; true when closed with "&OK".
+bool ShowFreehandOptionsDialog();

@@ -695,7 +695,7 @@ bool LoadMainWindowSettings(const std::string& section, const std::vector<QAbstr
     }
     gSymbolCatalogueShown = ini.ReadBool("Symbolkatalog", "zeigen", false);
     gGroupsWithNames = ini.ReadBool("Gruppen", "mit Namen", true);
-    gPrintWithoutConstructionLines = ini.ReadBool("Drucken", "Keine Hilfslinien", false);
+    gHideConstructionLinesInPrint = ini.ReadBool("Drucken", "Keine Hilfslinien", false);
     gZoomWithMouseWheel = ini.ReadBool("Zoom", "Mausrad", true);
     gProtectedNoDrawing = ini.ReadBool("Schutz", "nicht zeichnen", false);
     gPerimeterOn = ini.ReadBool(kDim, "Umfang", false);
@@ -718,7 +718,7 @@ bool SaveMainWindowSettings(const std::string& section, const std::vector<QAbstr
     WriteIntText(ini, kText, "Farbe2", gTextSecondaryColour);
     ini.WriteBool("Symbolkatalog", "zeigen", gSymbolCatalogueShown);
     ini.WriteBool("Gruppen", "mit Namen", gGroupsWithNames);
-    ini.WriteBool("Drucken", "Keine Hilfslinien", gPrintWithoutConstructionLines);
+    ini.WriteBool("Drucken", "Keine Hilfslinien", gHideConstructionLinesInPrint);
     ini.WriteBool("Zoom", "Mausrad", gZoomWithMouseWheel);
     ini.WriteBool("Schutz", "nicht zeichnen", gProtectedNoDrawing);
     ini.WriteFloat(kDim, "Fensterhoehe", gDimWindowHeight);
@@ -913,7 +913,7 @@ bool LoadSaveOptions(TSpeicherOptionen& o) {
     const int64_t segments = ReadTextInt(ini, kPrint, "Segmente", "1");
     gPrintBandSize = segments > 2 ? 1 : static_cast<int32_t>(segments);
     gLimitTextures64K = ini.ReadBool(kPrint, "Texturgrenze", true);
-    gPrintWithoutConstructionLines = ini.ReadBool(kPrint, "Hilfslinien", false);
+    gHideConstructionLinesInPrint = ini.ReadBool(kPrint, "Hilfslinien", false);
     gPrintForPdf = ini.ReadBool(kPrint, "PDFoptimieren", false);
     gPrintStretch0 = false;
     gPrintStretch1 = false;
@@ -1105,7 +1105,7 @@ void ResetSettingsValues() {
   gSymbolCatalogueShown = false; gGroupsWithNames = true;
   gZoomWithMouseWheel = true; gProtectedNoDrawing = false;
   gPrintMethod = 0; gPrintBandSize = 1; gLimitTextures64K = true;
-  gPrintWithoutConstructionLines = false; gPrintForPdf = false;
+  gHideConstructionLinesInPrint = false; gPrintForPdf = false;
   gPrintStretch0 = false; gPrintStretch1 = false; gPlaExportVisible = false;
   gActivePrinterName.clear();
   gUpdateCheckOn = false;

@@ -6,3 +6,10 @@
 inline uint8_t gExportRunning = 0;
 // 1 while an exchange file is exported through the drawing routines.
 inline uint8_t gDxfExportMode = 0;
+
+// Switches of the system-kernel debugger window that the CAD import reads:
+// entities outside the clip frame are kept, z coordinates are not filtered,
+// and the y and z axes are swapped.
+inline uint8_t gCadIgnoreClipFrame = 0;
+inline uint8_t gCadKeepZ = 0;
+inline uint8_t gCadSwapYZ = 0;

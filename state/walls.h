@@ -12,3 +12,9 @@ inline uint8_t gWallMergeRunning = 0;
 // "Hintergrund" and "Hintergrundfarbe für Mauern" of the wall panel.
 inline uint8_t gWallBackground = 0;
 inline int32_t gWallBackgroundColour = 0;
+// The architecture panel's choices the wall, niche and door tools read:
+// niche (1) or slot (0) in mode 703, door hinged left (1) or right (0) in
+// mode 704, and the reference side of a wall: 0 centre line, 1 and 2 the faces.
+inline uint8_t gWallNiche = 0;
+inline uint8_t gDoorHingeLeft = 0;
+inline uint8_t gWallReferenceSide = 0;

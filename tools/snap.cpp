@@ -19,12 +19,14 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "state/layers.h"
 #include "commands/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "state/attributes.h"
 #include "state/tools.h"
@@ -478,14 +480,30 @@ void WalkObjects(TCandidates& c, bool offer, double wx, double wy, bool collect)
   bool outerInReach = false;
   // Every flag starts cleared; the walk sets those of the objects that take part.
   ClearFlags(1, n);
-  for (int32_t i = 1; i <= n; ++i) {
+  // In a large drawing only the objects near the pointer are visited (with
+  // the group markers, for the nesting): every candidate, edge and
+  // intersection lies within the radius and a pixel of the pointer.
+  static std::vector<int32_t> nearEntries;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  const bool indexed =
+      PixelReachToWorldBox(c.CursorX(), c.CursorY(), std::max(c.Radius(), 0.0) + 3.0, minX, minY, maxX,
+                           maxY) &&
+      EntriesInWorldBox(std::min(minX, xMin), std::min(minY, yMin), std::max(maxX, xMax),
+                        std::max(maxY, yMax), nearEntries);
+  const int32_t steps = indexed ? static_cast<int32_t>(nearEntries.size()) : n;
+  for (int32_t k = 1; k <= steps; ++k) {
+    const int32_t i = indexed ? nearEntries[static_cast<std::size_t>(k - 1)] : k;
     const TObjectKind kind = gObjectKind[i];
     uint8_t& flag = gSnapCandidate[i];
     if (kind == kKindGroupBegin) {
       if (++depth == 1) {
         outerInReach = GroupInReach(i);
         if (!outerInReach) {
-          i = MatchingGroupEnd(i, n);
+          // On past the group's end.
+          const int32_t end = MatchingGroupEnd(i, n);
+          k = indexed ? static_cast<int32_t>(std::upper_bound(nearEntries.begin(), nearEntries.end(), end) -
+                                               nearEntries.begin())
+                      : end;
           depth = 0;
         }
       }

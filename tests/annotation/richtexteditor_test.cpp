@@ -151,4 +151,35 @@ TEST_F(EditorTest, LoadingLeavesTheUsersClipboardAlone) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "Eigenes");
 }
 
+TEST_F(EditorTest, RtfFilesKeepTheFormattingAndTextFilesThePlainText) {
+  QTemporaryDir dir;
+  const std::string rtf = dir.filePath("text.rtf").toStdString();
+  const std::string txt = dir.filePath("text.txt").toStdString();
+  // Bold, italic, underline + strike-out, superscript, background; an umlaut
+  // and characters RTF has to escape.
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"Maß {a}\\b", "1120000000"}, {"x2 y", "0X0" + EncodeStyleCodeChar(16)}, {"€ \u2192", "0"}};
+  Load(lines);
+  ASSERT_TRUE(editor->SaveToFile(rtf));
+  ASSERT_TRUE(editor->SaveToFile(txt));
+  QFile f(QString::fromStdString(rtf));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("{\\rtf1"));
+  QFile t(QString::fromStdString(txt));
+  ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(t.readAll().startsWith("Ma\xc3\x9f {a}\\b\n"));
+
+  auto other = std::make_unique<TfTextEditor>();
+  other->SetTextHoehe(3.5f);
+  other->PrepareShow();
+  ASSERT_TRUE(other->LoadFromFile(rtf));
+  other->OkClick();
+  editor->OkClick();
+  ASSERT_EQ(other->LineCount(), editor->LineCount());
+  for (int k = 0; k < editor->LineCount(); ++k) {
+    EXPECT_EQ(other->Line(k), editor->Line(k)) << k;
+    EXPECT_EQ(other->Style(k), editor->Style(k)) << k;
+  }
+}
+
 }  // namespace

@@ -198,7 +198,8 @@ namespace {
 
 // ezdxf's audit of the exported file, where ezdxf is installed.
 TEST_F(DxfTest, EzdxfAuditFindsNoError) {
-  if (std::system("python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const std::string python = EzdxfPython();
+  if (python.empty()) GTEST_SKIP() << "python3-ezdxf is not installed";
   Line(4900, 4950, 5000, 5000);
   AddArc(0, 4950, 5000, 20, 20, 0, 90, 0);
   Stamp();
@@ -215,7 +216,7 @@ TEST_F(DxfTest, EzdxfAuditFindsNoError) {
        "msp = doc.modelspace()\n"
        "print(len(auditor.errors), len(msp.query('LINE')), len(msp.query('ARC')), len(msp.query('TEXT')))\n"
        "sys.exit(1 if auditor.has_errors else 0)\n");
-  EXPECT_EQ(std::system(("python3 " + script + " " + Path("audit.dxf") + " > " + Path("audit.txt")).c_str()), 0);
+  EXPECT_EQ(std::system((python + " " + script + " " + Path("audit.dxf") + " > " + Path("audit.txt")).c_str()), 0);
   EXPECT_EQ(Slurp(Path("audit.txt")), "0 1 1 1\n");
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <QImage>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "exchange/converter.h"
@@ -13,6 +14,14 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/textmeasure.h"
+
+// The interpreter that has ezdxf (the system's, when another python3 comes
+// first on the path), or "" when none has.
+inline std::string EzdxfPython() {
+  for (const char* p : {"/usr/bin/python3", "python3"})
+    if (std::system((std::string(p) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) return p;
+  return std::string();
+}
 
 class ExchangeTest : public DrawingFileTest {
  protected:

@@ -2,7 +2,10 @@
 // and damaged files, and writing the selection as a group.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "files/symbolfile.h"
+#include "kernel/objectstore_insert.h"
 #include "kernel/selection.h"
 #include "tests/files/drawingfile_fixture.h"
 
@@ -339,6 +342,167 @@ TEST_F(SymbolFileTest, CutAndFlippedFilesNeverOverrunOrUnbalanceGroups) {
     Insert(flipped);
     ASSERT_EQ(GroupNestingBalance(), 0) << at;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Texts, flow texts, dimensions, gradients, pictures and metafiles travel
+// through a symbol file and come back where they were, relative to the corner.
+TEST_F(SymbolFileTest, EveryKindOfObjectTravelsThroughASymbolFile) {
+  ASSERT_TRUE(AddLine(0, 100, 200, 150, 260));
+  ASSERT_TRUE(AddText("Tür", "Arial", 110, 210, 3.5f, 1.0f, 15.0f, 1, 0, 1, 0, 0, 0, 0x0000FF));
+  gFlowTextLines[1] = "Hallo";
+  gFlowTextStyles[1] = "01000";
+  gFlowTextLines[2] = "Welt";
+  gFlowTextStyles[2] = "0000";
+  ASSERT_TRUE(AddFlowText("Arial", 2, 120, 220, 50, 3.5f, 0, 1, 0x00FF00, 0x123456, 2, 3, 4, 120));
+  CurrentDimensionSettings.UpperTolerance = "+0,1";
+  CurrentDimensionSettings.TextFlags = 2;
+  CurrentDimensionSettings.PrefixM = 1;
+  ASSERT_TRUE(AddDimension(0, 0x00FFFF, 100, 240, 140, 240, 140, 250, 100, 250, 0, 0));
+  SetDimensionTexts(gObjectCount, "ca.", "mm", true, true);
+  gPointCount = 3;
+  gPointX[1] = 100, gPointY[1] = 200, gPointX[2] = 130, gPointY[2] = 200, gPointX[3] = 130, gPointY[3] = 230;
+  ASSERT_TRUE(AddGradient(2, 0x0000FF, 0xFF0000, 1, 0));
+  SetTransparency(gObjectCount, 77);
+  QImage picture(4, 2, QImage::Format_RGB888);
+  for (int x = 0; x < 4; ++x) {
+    picture.setPixelColor(x, 0, QColor(10 * x, 20, 30));
+    picture.setPixelColor(x, 1, QColor(40, 50 * x, 60));
+  }
+  ASSERT_TRUE(AddRasterImage(picture, 1, 100, 200, 110, 200, 100, 205));
+  ASSERT_TRUE(AddMetafile(std::string("\xD7\xCD\xC6\x9A metafile", 13), 100, 200, 120, 210, 105, 220));
+  const int32_t count = gObjectCount;
+  for (int32_t i = 1; i <= count; ++i) {
+    StampNewObject(i);
+    SetSelected(i, 1);
+  }
+  gSelectionPresent = 1;
+  gClipboardCopyActive = 1;  // written as it is, not grouped
+  gSymbolSaveFileName = Path("alles.krs");
+  ASSERT_TRUE(SaveSymbolFile());
+  gClipboardCopyActive = 0;
+  const auto bytes = ReadAll(Path("alles.krs"));
+  KeepForFuzzing(bytes);
+
+  // The preview shows the drawing, not an empty picture.
+  platform::BinaryReader in(bytes.data(), bytes.size());
+  in.Skip(14);
+  const uint32_t previewSize = in.ReadU32();
+  const auto previewBytes = in.ReadBytes(previewSize);
+  QImage preview;
+  ASSERT_TRUE(preview.loadFromData(previewBytes.data(), static_cast<int>(previewBytes.size()), "BMP"));
+  EXPECT_EQ(preview.size(), QSize(64, 64));
+  int inked = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) inked += preview.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+  EXPECT_GT(inked, 20);
+
+  // Into an empty drawing, with other dimension settings.
+  ClearDrawing();
+  ClearUndoHistory();
+  CurrentDimensionSettings = TDimensionStyle{};
+  CurrentDimensionSettings.TextHeight = 7.0f;
+  ASSERT_EQ(Insert(bytes), count);
+  EXPECT_EQ(CurrentDimensionSettings.TextHeight, 7.0f);  // the user's style is put back
+  double lx1, ly1, lx2, ly2;
+  GetLinePoints(1, lx1, ly1, lx2, ly2);
+  const double dx = 100 - lx1, dy = 200 - ly1;
+
+  const Ttextdaten& t = *RecordOfKind(gTextPool, 2, kKindText);
+  EXPECT_EQ(t.Text, "Tür");
+  EXPECT_DOUBLE_EQ(t.X + dx, 110);
+  EXPECT_DOUBLE_EQ(t.Y + dy, 210);
+  EXPECT_EQ(t.Angle, 15.0f);
+  EXPECT_EQ(t.Underline, 1);
+  EXPECT_EQ(t.Colour, 0x0000FF);
+
+  const Tfliestextdaten& f = *RecordOfKind(gFlowTextPool, 3, kKindFlowText);
+  ASSERT_EQ(f.LineCount, 2);
+  EXPECT_EQ(f.Lines[2], "Welt");
+  EXPECT_EQ(f.Styles[1], "01000");
+  EXPECT_EQ(f.TextColour, 0x00FF00);
+  EXPECT_EQ(f.SecondColour, 0x123456);
+  EXPECT_EQ(f.Depth3D, 4);
+  EXPECT_EQ(f.LineSpacing, 120);
+  EXPECT_DOUBLE_EQ(f.X + dx, 120);
+
+  const tmessdaten& d = *RecordOfKind(gDimensionPool, 4, kKindDimension);
+  EXPECT_EQ(d.DimKind, 0);
+  EXPECT_DOUBLE_EQ(d.X2 + dx, 140);
+  EXPECT_DOUBLE_EQ(d.Y3 + dy, 250);
+  EXPECT_EQ(d.UpperTolerance, "+0,1");
+  EXPECT_EQ(d.TextFlags, 2);
+  EXPECT_EQ(d.PrefixM, 1);
+  EXPECT_EQ(d.TextBefore, "ca.");
+  EXPECT_EQ(d.TextAfter, "mm");
+
+  const Tpolygondaten& g = *RecordOfKind(gPolygonPool, 5, kKindGradient);
+  EXPECT_EQ(g.GradientType, 52);
+  EXPECT_EQ(g.PointCount, 3);
+  EXPECT_DOUBLE_EQ(g.X[2] + dx, 130);
+  EXPECT_EQ(g.SecondColour, 0xFF0000);
+  EXPECT_EQ(GetTransparency(5), 77);
+
+  double p[6];
+  uint8_t transparency = 0;
+  QImage back;
+  GetRasterImage(6, p[0], p[1], p[2], p[3], p[4], p[5], transparency, back);
+  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB888), picture);
+  EXPECT_DOUBLE_EQ(p[2] + dx, 110);
+  EXPECT_DOUBLE_EQ(p[5] + dy, 205);
+  EXPECT_EQ(transparency, 1);
+
+  std::string metafile;
+  GetMetafile(7, p[0], p[1], p[2], p[3], p[4], p[5], metafile);
+  EXPECT_EQ(metafile, std::string("\xD7\xCD\xC6\x9A metafile", 13));
+  EXPECT_DOUBLE_EQ(p[3] + dy, 210);  // turned: all three corners kept
+  EXPECT_DOUBLE_EQ(p[4] + dx, 105);
+
+  UndoStep();
+  EXPECT_EQ(Existing(kKindMetafile) + Existing(kKindRaster) + Existing(kKindText), 0);
+}
+
+// The pixel block is the run of w x 3 x h bytes of a bottom-up bitmap with
+// rows padded to 4 bytes: 18 bytes for 3 x 2 pixels, whose bitmap rows hold
+// 12 bytes each, so the top row's last pixel is not in the run.
+TEST_F(SymbolFileTest, RasterPixelBlockKeepsTheBitmapMemoryLayout) {
+  QImage picture(3, 2, QImage::Format_RGB888);
+  picture.fill(QColor(200, 100, 50));
+  ASSERT_TRUE(AddRasterImage(picture, 0, 0, 0, 3, 0, 0, 2));
+  StampNewObject(gObjectCount);
+  SetSelected(gObjectCount, 1);
+  gSelectionPresent = 1;
+  gClipboardCopyActive = 1;
+  const std::vector<uint8_t> bytes = BuildSymbolBytes();
+  gClipboardCopyActive = 0;
+  // The file ends with "I", 4 coordinates, w, h, the block, the
+  // transparency and fill bytes, and "Z".
+  ASSERT_GT(bytes.size(), 58u);
+  const size_t pos = bytes.size() - 58;
+  ASSERT_EQ(bytes[pos], 'I');
+  EXPECT_EQ(bytes[pos + 33], 3);
+  EXPECT_EQ(bytes[pos + 35], 2);
+  // Bottom row: blue, green, red of each pixel, then the row's padding.
+  EXPECT_EQ(bytes[pos + 37], 50);
+  EXPECT_EQ(bytes[pos + 38], 100);
+  EXPECT_EQ(bytes[pos + 39], 200);
+  EXPECT_EQ(bytes[pos + 37 + 9], 0);
+  EXPECT_EQ(bytes.back(), 'Z');
+
+  ClearDrawing();
+  ClearUndoHistory();
+  ASSERT_EQ(Insert(bytes), 1);
+  double p[6];
+  uint8_t transparency = 0;
+  QImage back;
+  GetRasterImage(1, p[0], p[1], p[2], p[3], p[4], p[5], transparency, back);
+  ASSERT_EQ(back.size(), QSize(3, 2));
+  EXPECT_EQ(back.pixelColor(0, 1), QColor(200, 100, 50));
+  EXPECT_EQ(back.pixelColor(1, 0), QColor(200, 100, 50));
+  EXPECT_EQ(back.pixelColor(2, 0), QColor(0, 0, 0));  // not in the run
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The coordinate entry panel: its labels by the check boxes, typed points
 // in user units (relative, polar, absolute) handed to the tool as clicks,
 // the keyboard way through the fields, and text that is no number.
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include "state/attributes.h"
 #include "state/drawingmodes.h"
 #include "state/settings.h"
+#include "tools/constructiontool_internal.h"
 
 namespace {
 
@@ -161,4 +164,56 @@ TEST_F(CoordinateEntryTest, TextThatIsNoNumberMovesNothing) {
 TEST(TypedNumbers, ExpressionsAndEitherSeparatorAreNumbers) {
   for (const char* good : {"", "5", "-2,5", ".5", "2*3,5", "(1+2)/4"}) EXPECT_TRUE(TypedNumberValid(good)) << good;
   for (const char* bad : {"abc", "-", "1+", "5m"}) EXPECT_FALSE(TypedNumberValid(bad)) << bad;
+}
+
+// Second points that are not a plain typed point: the far corner of a
+// rectangle in a turned system, found side by side along the user's axes,
+// and the typed distance of a parallel from its reference line.
+TEST_F(CoordinateEntryTest, TurnedRectangleAndConstructionDistance) {
+  // 1 m by 2 m at 1:100 is 10 by 20 world units, 20 by 40 pixels at zoom 0.5.
+  gDrawingMode = kModeRectangle;
+  gCoordinateRotation = 90;
+  SetClickState(2);
+  gPoint1X = 100;
+  gPoint1Y = 200;
+  Check("CheckBox4")->setChecked(true);   // relativ
+  Check("CheckBox5")->setChecked(false);  // polar
+  window->LayoutCoordinateInput();
+  Field("x2eingabe")->setText("1");
+  Field("y2eingabe")->setText("2");
+  ToolLog().clear();
+  window->Button2Click(nullptr);
+  ASSERT_FALSE(ToolLog().empty());
+  EXPECT_EQ(ToolLog().back().routine, "LineToolSecondClick");
+  EXPECT_EQ(ToolLog().back().x, 140);
+  EXPECT_EQ(ToolLog().back().y, 180);
+  EXPECT_NEAR(gReferencePointX, 140 + gViewOriginX / gZoom, 1e-6);
+  EXPECT_NEAR(gReferencePointY, 180 + gViewOriginY / gZoom, 1e-6);
+
+  // A parallel 1 m (10 world units) from a horizontal reference line, on
+  // the side the pointer showed; with the pointer on the line, nothing.
+  gCoordinateRotation = 0;
+  gDrawingMode = kModeParallel;
+  struct Case {
+    double pointerY;
+    bool clicked;
+    double y;
+  } cases[] = {{2030, true, 2010}, {1950, true, 1990}, {2000, false, 0}};
+  for (const Case& c : cases) {
+    ToolLog().clear();
+    SetClickState(2);
+    construction::gState.ref1 = {1000, 2000};
+    construction::gState.ref2 = {1100, 2000};
+    construction::gState.click2 = {1050, c.pointerY};
+    window->LayoutCoordinateInput();
+    Field("x2eingabe")->setText("1");
+    window->Button2Click(nullptr);
+    const std::vector<std::string> routines = LoggedRoutines();
+    const bool clicked = std::count(routines.begin(), routines.end(), "ConstructionToolSecondClick") == 1;
+    ASSERT_EQ(clicked, c.clicked) << c.pointerY;
+    if (!c.clicked) continue;
+    EXPECT_EQ(ToolLog().back().routine, "ConstructionToolSecondClick");
+    EXPECT_EQ(ToolLog().back().x, 100);  // (1050 - 1000) / 0.5
+    EXPECT_EQ(ToolLog().back().y, static_cast<int>((c.y - 2000) / gZoom)) << c.pointerY;
+  }
 }

@@ -46,6 +46,16 @@ TEST_F(RecentFilesTest, NameGoesFirstAndSixAreKept) {
   EXPECT_EQ(gRecentFiles, (List{"x", "", "", "", "", ""}));
 }
 
+// The start-up pass enters the stored names again by passing entries of the
+// list itself: the list grows and turns under the name it was given.
+TEST_F(RecentFilesTest, AnEntryOfTheListItselfCanBeEnteredAgain) {
+  using List = std::vector<std::string>;
+  gRecentFiles = {"/plaene/erster_langer_dateiname.krz", "/plaene/zweiter_langer_dateiname.krz"};
+  ringspeicher(gRecentFiles[1]);
+  EXPECT_EQ(gRecentFiles, (List{"/plaene/zweiter_langer_dateiname.krz",
+                                "/plaene/erster_langer_dateiname.krz", "", "", "", ""}));
+}
+
 TEST_F(RecentFilesTest, OpenedDrawingEntersTheListButNotATemplateForAnotherName) {
   Start();
   BuildSampleDrawing();

@@ -1,6 +1,9 @@
 // The view switches: the menu item's check mark and the mirrored tool
 // button always follow the byte, whichever of the two was used.
 #include <QAction>
+#include <QMenu>
+
+#include <functional>
 
 #include "mainwindow_fixture.h"
 #include "state/commands.h"
@@ -89,4 +92,28 @@ TEST_F(ViewSwitchesTest, GridAndAngleGridExcludeEachOther) {
   EXPECT_TRUE(window->Button("ToolButton11")->isChecked());
   window->Raster3Click(nullptr);
   EXPECT_EQ(gSnapToGrid, 0);
+}
+
+// Every view switch, zoom command and stored-view item is reached through
+// the "A&nsicht" menu and its submenus, not only through keys and buttons.
+TEST_F(ViewSwitchesTest, TheViewMenuCarriesEverySwitch) {
+  QAction* top = window->Action("Anzeige1");
+  ASSERT_TRUE(top && top->menu());
+  EXPECT_TRUE(top->isVisible());
+  std::function<bool(QMenu*, QAction*)> contains = [&](QMenu* menu, QAction* a) {
+    for (QAction* item : menu->actions())
+      if (item == a || (item->menu() && contains(item->menu(), a))) return true;
+    return false;
+  };
+  for (const char* name :
+       {"Vergrern1", "Verkleinern1", "GesamtesBlatt1", "Alleszeigen2", "AllesZeigen1", "Ansichtmerken1",
+        "Ansichtaufrufen1", "Vermaung1", "Flchen1", "Hilfslinien2", "Farbverlufe1", "StiftbreitenFarben1",
+        "Transparenz1", "Projektdaten1", "Allesichtbar", "Layoutansicht1", "Blattrand1", "Raster3",
+        "Lineal1", "Fadenkreuz1", "Nullpunkt1", "Referenzpunkt1", "Keine1", "kar1", "polar1",
+        "Grenangaben1", "Symbolleiste1"})
+    EXPECT_TRUE(contains(top->menu(), window->Action(name))) << name;
+  EXPECT_EQ(window->Action("Elemente1")->text(), QString::fromUtf8("Sichtbare &Elemente"));
+  EXPECT_EQ(window->Action("Zeichenhilfen1")->text(), QString::fromUtf8("Zeichen&hilfen"));
+  EXPECT_EQ(window->Action("Raster3")->shortcut(), QKeySequence("Ctrl+R"));
+  EXPECT_EQ(window->Action("Lineal1")->shortcut(), QKeySequence("Ctrl+L"));
 }

@@ -156,6 +156,19 @@ TEST_F(ArcTest, StylesThatDrawNothingAndPensOutsideTheTable) {
   EXPECT_GT(InkCount(), 1000);
 }
 
+TEST_F(ArcTest, FreehandAndBrushStylesHaveTheirOwnPainters) {
+  gRenderUnitsPerPixel = 1;
+  for (int style : {10, 11, 41, 42}) {
+    SCOPED_TRACE(style);
+    NewImage(200, 100);
+    Arc(3, 100, 50, 30, 30, 0, 360, 0, style);
+    // Round the circle, nothing at the centre.
+    EXPECT_TRUE(InkNear(130, 50) || InkNear(132, 50) || InkNear(128, 50) || InkNear(131, 48));
+    EXPECT_GT(InkCount(), 100);
+    EXPECT_FALSE(Ink(100, 50));
+  }
+}
+
 TEST_F(ArcTest, PreviewDrawsTheSolidOutlineWithTheToolsPen) {
   gPreviewDrawing = 1;
   canvas().SetPen(0x0000FF, 1, platform::PenStyle::Solid);

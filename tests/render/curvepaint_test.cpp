@@ -8,8 +8,10 @@
 #include "kernel/curves.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
+#include "kernel/texts.h"
 #include "render/curvepaint.h"
 #include "render/freehand.h"
+#include "render/styledlines.h"
 #include "render_fixture.h"
 #include "settings/freehand.h"
 
@@ -74,6 +76,9 @@ TEST_F(CurvePaintTest, FilledCurveIsPaintedAsAnArea) {
   PaintCurve(canvas(), 4, 3, 1, -1, 0x0000FF, std::string(), 0, 0, 0, 0);
   EXPECT_EQ(image_.pixelColor(140, 100), QColor(255, 0, 0));
   EXPECT_EQ(image_.pixelColor(5, 5), QColor(Qt::white));
+  // The area is closed from the curve's end straight back to its start.
+  EXPECT_EQ(image_.pixelColor(24, 100), QColor(255, 0, 0));
+  EXPECT_EQ(image_.pixelColor(24, 30), QColor(255, 0, 0));
 }
 
 TEST_F(CurvePaintTest, FreehandLineStyle41) {
@@ -117,6 +122,78 @@ TEST_F(CurvePaintTest, BrushPatternDabs) {
   EXPECT_TRUE(InkNear(25, 50));
   DrawBrushPatternLine(canvas(), 1, 20, 100, 30, 100);  // width 1: dabs of 2 px
   EXPECT_EQ(gBrushLastDabCount, 11);
+}
+
+TEST_F(CurvePaintTest, GlyphStylesPlaceTheirCellsAlongTheCurveUnjoined) {
+  // A straight spline along y = 100 with pen 3: cells of 6 pixels, one every
+  // 12 pixels of curve. Code 4 is a tick across the path; the side patterns
+  // stand to the right of the path (below it here) or to its left (above).
+  struct Case {
+    int style;
+    int inkRow, emptyRow;
+  };
+  for (const Case& c : {Case{12, 96, 112}, Case{100, 110, 94}, Case{120, 90, 106}}) {
+    SCOPED_TRACE(c.style);
+    for (auto& code : gSimpleLinePatternDashes[0]) code = 4;
+    if (c.style >= 91)
+      for (auto& code : gHighLineStyleTable[c.style - 90]) code = 4;
+    NewImage(200, 200);
+    gPointX[1] = 20, gPointY[1] = 100, gPointX[2] = 100, gPointY[2] = 100, gPointX[3] = 180, gPointY[3] = 100;
+    PaintCurve(canvas(), 3, 3, 3, static_cast<int16_t>(c.style), 0, std::string(), 0, 0, 0, 0);
+    int ticks = 0, emptyInk = 0;
+    for (int x = 1; x < 200; ++x) {
+      ticks += Ink(x, c.inkRow) && !Ink(x - 1, c.inkRow);
+      emptyInk += Ink(x, c.emptyRow);
+    }
+    EXPECT_GE(ticks, 8);
+    EXPECT_LE(ticks, 14);
+    EXPECT_EQ(emptyInk, 0);
+    // No line joins the glyphs: the path row is mostly paper.
+    if (c.style == 12) {
+      EXPECT_LT(InkCount(), 40 * 14);
+    }
+    for (auto& code : gSimpleLinePatternDashes[0]) code = 0;
+  }
+}
+
+TEST_F(CurvePaintTest, FreehandArcTakesAPointEveryNineDegreesAndTheEnd) {
+  gRenderUnitsPerPixel = 1;
+  // An arc of 8 degrees: the point at start + 9 degrees and the end point.
+  DrawFreehandArc(canvas(), 1, 100, 100, 50, 50, 0, 8, 0, 41, 0);
+  EXPECT_EQ(gPointCount, 2);
+  EXPECT_NEAR(gPointX[2], 100 + 50 * std::cos(8 * M_PI / 180), 2.5);
+  // A full circle of radius 50: amplitude 2 (3 % of the mean radius), 39
+  // points every 9 degrees and the end point, drawn round the centre.
+  NewImage(200, 200);
+  DrawFreehandArc(canvas(), 1, 100, 100, 50, 50, 0, 360, 0, 41, 0);
+  EXPECT_EQ(gFreehandLastAmplitude, 2);
+  EXPECT_EQ(gPointCount, 40);
+  for (int deg : {45, 135, 225, 315}) {
+    const double a = deg * M_PI / 180;
+    bool near = false;
+    for (int r = 46; r <= 54 && !near; ++r)
+      near = InkNear(static_cast<int>(std::lround(100 + r * std::cos(a))),
+                     static_cast<int>(std::lround(100 - r * std::sin(a))));
+    EXPECT_TRUE(near) << deg;
+  }
+  EXPECT_FALSE(InkNear(100, 100));
+}
+
+TEST_F(CurvePaintTest, BrushPatternArcDabsAlongTheArcAndAtItsEnd) {
+  // Radius 20: steps of 360 / (40 pi) degrees, a dab wherever the rounded
+  // point is new, and one at the end. The dabs hang right and down from their point.
+  auto inkIn = [this](int left, int top, int size) {
+    for (int y = top; y < top + size; ++y)
+      for (int x = left; x < left + size; ++x)
+        if (Ink(x, y)) return true;
+    return false;
+  };
+  DrawBrushPatternArc(canvas(), 8, 100, 100, 20, 20, 0, 90, 0);
+  EXPECT_GT(gBrushLastDabCount, 20);
+  EXPECT_TRUE(inkIn(120, 99, 8));   // near the start point
+  EXPECT_TRUE(inkIn(100, 80, 8));   // the dab at the end point
+  EXPECT_FALSE(inkIn(70, 100, 20));  // the other quarters stay empty
+  EXPECT_FALSE(inkIn(100, 110, 20));
 }
 
 }  // namespace

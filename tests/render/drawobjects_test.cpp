@@ -10,6 +10,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "state/attributes.h"
+#include "state/settings.h"
 #include "render_fixture.h"
 
 namespace {
@@ -235,13 +236,14 @@ TEST_F(DrawObjectsTest, KindAndStyleSwitches) {
   DrawAll();
   EXPECT_TRUE(Ink(30, 10));
   EXPECT_FALSE(Ink(30, 20));
-  // Construction lines are left out of a printout on request.
+  // Construction lines are left out of a printout when the print setting says so.
   gShowConstructionLines = 1;
   gPrinting = 1;
-  gHideConstructionLinesInPrint = 1;
+  gHideConstructionLinesInPrint = true;
   NewImage(200, 60);
   DrawAll();
   gPrinting = 0;
+  gHideConstructionLinesInPrint = false;
   EXPECT_FALSE(Ink(30, 20));
 }
 

@@ -147,8 +147,6 @@ TEST_F(GradientTest, MorphEndsExactlyOnOutlineBInTheEndColour) {
 
 TEST_F(GradientTest, EveryTypeOpaqueAndTransparent) {
   for (int type = 1; type <= 7; ++type) {
-    // The spline-centre gradient (type 4) does not paint yet; it is still to be built.
-    if (type == 4) continue;
     for (uint8_t alpha : {uint8_t(0), uint8_t(255), uint8_t(128)}) {
       image_.fill(Qt::white);
       const auto [n, second] = Layout(type);

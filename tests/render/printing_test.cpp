@@ -344,7 +344,7 @@ TEST_F(PrintSettingsDialogTest, CancelAppliesNothingAndOkStoresTheSection) {
   EXPECT_EQ(gPrintMethod, 0);
   EXPECT_EQ(gPrintBandSize, 1);
   EXPECT_FALSE(gPrintForPdf);
-  EXPECT_FALSE(gPrintWithoutConstructionLines);
+  EXPECT_FALSE(gHideConstructionLinesInPrint);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(Ini())));
 
   d.show();  // loaded again from the values in memory

@@ -2,6 +2,8 @@
 // painter, with pixel checks on small images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "state/layers.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -214,6 +216,37 @@ TEST_F(TextsTest, ShadowDrawsSeveralSteps) {
   Draw("I", "0", 10, 5, 10, 0, 0x000000);
   gFlowTextShadowDirection = 0;
   EXPECT_GE(widest(), plain + 3);
+}
+
+TEST_F(TextsTest, GradientModesBlendInRgbOrInHlsEitherWayRound) {
+  // Red to blue along the lines: halfway RGB gives dark purple, HLS (51) runs
+  // the hue down through magenta, and HLS the other way (101) up through green.
+  struct Case {
+    uint8_t mode;
+    int r, g, b;  // expected channels halfway, within the tolerance
+  };
+  for (const Case& c : {Case{1, 128, 0, 127}, Case{51, 255, 1, 255}, Case{101, 1, 255, 1}}) {
+    SCOPED_TRACE(int(c.mode));
+    NewImage(240, 50);
+    gFlowTextLines[1] = "HHHHHHHHHHHH";
+    gFlowTextStyles[1] = "111111111111";
+    const TPixelPoint box[4] = {{10, 5}, {210, 5}, {210, 40}, {10, 40}};
+    DrawTextObject(canvas(), 1, 10, 5, box, 200, 0, "Arial", 30, 0, 0x0000FF, 0xFF0000, c.mode);
+    // The most saturated ink pixel of the columns halfway along.
+    QColor best(Qt::white);
+    for (int y = 0; y < 50; ++y)
+      for (int x = 105; x <= 115; ++x) {
+        const QColor p = image_.pixelColor(x, y);
+        auto spread = [](const QColor& q) {
+          return std::max({q.red(), q.green(), q.blue()}) - std::min({q.red(), q.green(), q.blue()});
+        };
+        if (spread(p) > spread(best)) best = p;
+      }
+    EXPECT_NEAR(best.red(), c.r, 30);
+    EXPECT_NEAR(best.green(), c.g, 30);
+    EXPECT_NEAR(best.blue(), c.b, 30);
+  }
+  gGradientHls = gGradientCounterClockwise = 0;
 }
 
 class TextObjectTest : public TextsTest {

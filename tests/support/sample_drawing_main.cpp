@@ -1,9 +1,10 @@
-// kelvora_sample_drawing OUT.krz [--annotations | --areas]: starts the main
+// kelvora_sample_drawing OUT.krz [--annotations | --areas | --curves]: starts the main
 // window off screen (its start-up gives a new drawing with the standard
 // sheet), builds the sample drawing on it and saves it with the drawing-file
 // writer to OUT.krz. With "--annotations" after the file name the texts and
 // dimensions of annotation_sample.h are added; with "--areas" the drawing is
-// the sample of areas and arcs of sample_areas.h instead.
+// the sample of areas and arcs of sample_areas.h instead, with "--curves" the
+// sample of curves and gradients of sample_curves.h.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -18,13 +19,15 @@
 #include "platform/inifile.h"
 #include "tests/support/annotation_sample.h"
 #include "tests/support/sample_areas.h"
+#include "tests/support/sample_curves.h"
 #include "tests/support/sample_drawing.h"
 
 int main(int argc, char** argv) {
   const std::string option = argc == 3 ? argv[2] : "";
   const bool annotations = option == "--annotations", areas = option == "--areas";
-  if (argc != 2 && !annotations && !areas) {
-    std::fprintf(stderr, "usage: kelvora_sample_drawing OUT.krz [--annotations | --areas]\n");
+  const bool curves = option == "--curves";
+  if (argc != 2 && !annotations && !areas && !curves) {
+    std::fprintf(stderr, "usage: kelvora_sample_drawing OUT.krz [--annotations | --areas | --curves]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   if (areas) {
     BuildAreaSampleDrawing();
+  } else if (curves) {
+    BuildCurveSampleDrawing();
   } else {
     BuildSampleDrawing();
     if (annotations) BuildAnnotationSample();

@@ -1,0 +1,269 @@
+// DXF import and export, each beside dxflib on its own in the same run:
+//   - a DXF of 1,000,000 lines, and one of 100,000 mixed entities with 1,000
+//     inserts of a block of 100 entities (which inserts a block of its own);
+//   - imported through the converter (DXF → QZV → drawing) and through the CAD
+//     import, against dxflib's parse of the same file into a counting adapter;
+//   - exported from a drawing of the same entities, against writing them with
+//     dxflib directly.
+// Goals: the converter import and the export within 2x of dxflib, the CAD
+// import within 1.5x. PeakMB is the highest resident size during the run.
+//
+//   kelvora_bench --benchmark_filter=Exchange
+#include <benchmark/benchmark.h>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "exchange/cadimport.h"
+#include "exchange/converter.h"
+#include "kernel/objectstore.h"
+#include "kernel/undo.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "state/attributes.h"
+#include "state/layers.h"
+#include "state/view.h"
+
+namespace {
+
+constexpr int kLines = 1000000;
+constexpr int kMixed = 100000;
+
+std::string LinesFile() { return platform::TempFolder() + "/kelvora_bench_lines.dxf"; }
+std::string MixedFile() { return platform::TempFolder() + "/kelvora_bench_mixed.dxf"; }
+std::string OutFile() { return platform::TempFolder() + "/kelvora_bench_out.dxf"; }
+
+long PeakKb() {
+  std::ifstream f("/proc/self/status");
+  for (std::string s; std::getline(f, s);)
+    if (s.rfind("VmHWM:", 0) == 0) return std::stol(s.substr(6));
+  return 0;
+}
+
+void Begin(DL_Dxf& dxf, DL_WriterA& dw) {
+  dxf.writeHeader(dw);
+  dw.sectionEnd();
+  dw.sectionTables();
+  dxf.writeVPort(dw);
+  dw.tableLinetypes(1);
+  dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
+  dw.tableEnd();
+  dw.tableLayers(2);
+  dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
+  dxf.writeLayer(dw, DL_LayerData("A", 0), DL_Attributes("", 1, -1, 100, "CONTINUOUS"));
+  dw.tableEnd();
+  dw.tableStyle(1);
+  dxf.writeStyle(dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+  dw.tableEnd();
+  dxf.writeView(dw);
+  dxf.writeUcs(dw);
+  dw.tableAppid(1);
+  dxf.writeAppid(dw, "ACAD");
+  dw.tableEnd();
+  dxf.writeDimStyle(dw, 1, 1, 1, 1, 1);
+  dxf.writeBlockRecord(dw);
+  dxf.writeBlockRecord(dw, "INNER");
+  dxf.writeBlockRecord(dw, "OUTER");
+  dw.tableEnd();
+  dw.sectionEnd();
+}
+
+void End(DL_Dxf& dxf, DL_WriterA& dw) {
+  dw.sectionEnd();
+  dxf.writeObjects(dw);
+  dxf.writeObjectsEnd(dw);
+  dw.dxfEOF();
+  dw.close();
+}
+
+// The entities of the mixed file's model space and blocks.
+void WriteMixedEntity(DL_Dxf& dxf, DL_WriterA& dw, int i, const DL_Attributes& a) {
+  const double x = (i % 300) * 3.0, y = (i / 300) * 3.0;
+  switch (i % 5) {
+    case 0:
+    case 1:
+      dxf.writeLine(dw, DL_LineData(x, y, 0, x + 2, y + 1, 0), a);
+      break;
+    case 2:
+      dxf.writeArc(dw, DL_ArcData(x, y, 0, 1.0, 10, 200), a);
+      break;
+    case 3:
+      dxf.writeCircle(dw, DL_CircleData(x, y, 0, 1.2), a);
+      break;
+    default:
+      dxf.writePolyline(dw, DL_PolylineData(4, 0, 0, 1), a);
+      dxf.writeVertex(dw, DL_VertexData(x, y, 0, 0));
+      dxf.writeVertex(dw, DL_VertexData(x + 2, y, 0, 0.5));
+      dxf.writeVertex(dw, DL_VertexData(x + 2, y + 2, 0, 0));
+      dxf.writeVertex(dw, DL_VertexData(x, y + 2, 0, 0));
+      dxf.writePolylineEnd(dw);
+      break;
+  }
+}
+
+void WriteFiles() {
+  static bool written = false;
+  if (written) return;
+  written = true;
+  {
+    DL_Dxf dxf;
+    std::unique_ptr<DL_WriterA> dw(dxf.out(LinesFile().c_str(), DL_Codes::AC1015));
+    Begin(dxf, *dw);
+    dw->sectionBlocks();
+    dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0, 0, 0));
+    dxf.writeEndBlock(*dw, "*Model_Space");
+    dw->sectionEnd();
+    dw->sectionEntities();
+    const DL_Attributes a("A", 256, -1, -1, "BYLAYER");
+    for (int i = 0; i < kLines; ++i) {
+      const double x = (i % 1000) * 0.4, y = (i / 1000) * 0.2;
+      dxf.writeLine(*dw, DL_LineData(x, y, 0, x + 0.3, y + 0.1, 0), a);
+    }
+    End(dxf, *dw);
+  }
+  {
+    DL_Dxf dxf;
+    std::unique_ptr<DL_WriterA> dw(dxf.out(MixedFile().c_str(), DL_Codes::AC1015));
+    Begin(dxf, *dw);
+    const DL_Attributes a("A", 256, -1, -1, "BYLAYER");
+    dw->sectionBlocks();
+    dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0, 0, 0));
+    dxf.writeEndBlock(*dw, "*Model_Space");
+    // OUTER: 99 entities and an insert of INNER (one line): 100 entities.
+    dxf.writeBlock(*dw, DL_BlockData("INNER", 0, 0, 0, 0));
+    dxf.writeLine(*dw, DL_LineData(0, 0, 0, 1, 1, 0), a);
+    dxf.writeEndBlock(*dw, "INNER");
+    dxf.writeBlock(*dw, DL_BlockData("OUTER", 0, 0, 0, 0));
+    for (int k = 0; k < 99; ++k) WriteMixedEntity(dxf, *dw, k, a);
+    dxf.writeInsert(*dw, DL_InsertData("INNER", 5, 5, 0, 1, 1, 1, 0, 1, 1, 0, 0), a);
+    dxf.writeEndBlock(*dw, "OUTER");
+    dw->sectionEnd();
+    dw->sectionEntities();
+    // 1,000 inserts of 100 entities and 99,000 entities of their own.
+    for (int i = 0; i < kMixed - 1000; ++i) WriteMixedEntity(dxf, *dw, i, a);
+    for (int i = 0; i < 1000; ++i)
+      dxf.writeInsert(*dw, DL_InsertData("OUTER", (i % 40) * 1000.0, (i / 40) * 1000.0, 0, 1, 1, 1, i % 4 * 90.0, 1, 1,
+                                         0, 0),
+                      a);
+    End(dxf, *dw);
+  }
+}
+
+void Quiet() {
+  platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Ok; });
+}
+
+void FreshDrawing() {
+  InitObjectStore();
+  ResetUndoState();
+  gZoom = 1.0;
+  gViewOriginX = gViewOriginY = 0.0;
+  for (int l = 1; l <= 64; ++l) {
+    gLayerNames[l].clear();
+    for (int s = 1; s <= 64; ++s) gSubLayerNames[l][s].clear();
+  }
+  gLayerNames[1] = "Ebene 1";
+  gCurrentLayer = 1;
+  gCurrentSubLayer = 1;
+}
+
+class Counter : public DL_CreationAdapter {
+ public:
+  long n = 0;
+  void addLine(const DL_LineData&) override { ++n; }
+  void addArc(const DL_ArcData&) override { ++n; }
+  void addCircle(const DL_CircleData&) override { ++n; }
+  void addVertex(const DL_VertexData&) override { ++n; }
+  void addInsert(const DL_InsertData&) override { ++n; }
+};
+
+void Parse(benchmark::State& state, const std::string& file) {
+  WriteFiles();
+  for (auto _ : state) {
+    Counter c;
+    DL_Dxf dxf;
+    dxf.in(file, &c);
+    benchmark::DoNotOptimize(c.n);
+  }
+  state.counters["PeakMB"] = PeakKb() / 1024.0;
+}
+
+void ConverterImport(benchmark::State& state, const std::string& file) {
+  WriteFiles();
+  Quiet();
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreshDrawing();
+    state.ResumeTiming();
+    ImportDxf(file, true);
+    benchmark::DoNotOptimize(gObjectCount);
+  }
+  state.counters["Objects"] = gObjectCount;
+  state.counters["PeakMB"] = PeakKb() / 1024.0;
+}
+
+void CadImport(benchmark::State& state, const std::string& file) {
+  WriteFiles();
+  Quiet();
+  for (auto _ : state) {
+    state.PauseTiming();
+    FreshDrawing();
+    state.ResumeTiming();
+    ImportCadFile(file);
+    gImportRunning = 0;
+    benchmark::DoNotOptimize(gObjectCount);
+  }
+  state.counters["Objects"] = gObjectCount;
+  state.counters["PeakMB"] = PeakKb() / 1024.0;
+}
+
+void BM_ExchangeDxflibParseLines(benchmark::State& s) { Parse(s, LinesFile()); }
+void BM_ExchangeConverterImportLines(benchmark::State& s) { ConverterImport(s, LinesFile()); }
+void BM_ExchangeCadImportLines(benchmark::State& s) { CadImport(s, LinesFile()); }
+void BM_ExchangeDxflibParseMixed(benchmark::State& s) { Parse(s, MixedFile()); }
+void BM_ExchangeConverterImportMixed(benchmark::State& s) { ConverterImport(s, MixedFile()); }
+void BM_ExchangeCadImportMixed(benchmark::State& s) { CadImport(s, MixedFile()); }
+
+// The export of the imported lines against dxflib writing them itself.
+void BM_ExchangeExportLines(benchmark::State& state) {
+  WriteFiles();
+  Quiet();
+  FreshDrawing();
+  ImportCadFile(LinesFile());
+  gImportRunning = 0;
+  for (auto _ : state) ExportDxf(OutFile());
+  state.counters["Objects"] = gObjectCount;
+  state.counters["PeakMB"] = PeakKb() / 1024.0;
+}
+
+void BM_ExchangeDxflibWriteLines(benchmark::State& state) {
+  for (auto _ : state) {
+    DL_Dxf dxf;
+    std::unique_ptr<DL_WriterA> dw(dxf.out(OutFile().c_str(), DL_Codes::AC1015));
+    Begin(dxf, *dw);
+    dw->sectionBlocks();
+    dw->sectionEnd();
+    dw->sectionEntities();
+    const DL_Attributes a("A", 256, -1, -1, "BYLAYER");
+    for (int i = 0; i < kLines; ++i) {
+      const double x = (i % 1000) * 0.4, y = (i / 1000) * 0.2;
+      dxf.writeLine(*dw, DL_LineData(x, y, 0, x + 0.3, y + 0.1, 0), a);
+    }
+    End(dxf, *dw);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_ExchangeDxflibParseLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExchangeConverterImportLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExchangeCadImportLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExchangeDxflibParseMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExchangeConverterImportMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExchangeCadImportMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExchangeExportLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExchangeDxflibWriteLines)->Unit(benchmark::kMillisecond)->Iterations(3);

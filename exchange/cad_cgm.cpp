@@ -1,0 +1,405 @@
+// The CGM reader of the CAD import component, binary and clear-text
+// encoding: polylines, polygons, circles, circular and elliptic arcs,
+// ellipses and texts. Coordinates are taken as drawing units.
+#include <QColor>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "exchange/cadimage.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// What both encodings share: the entities made from the graphic elements.
+class CgmBuilder {
+ public:
+  explicit CgmBuilder(TCadImage& image) : image_(image) { image_.layouts_.push_back({"Model", {}}); }
+
+  double charHeight = 1.0;
+  int32_t lineColour = 0, textColour = 0;
+
+  TCadEntity& Add(int kind, int32_t colour) {
+    TCadEntity& e = image_.layouts_[0].entities.emplace_back();
+    e.kind = kind;
+    e.layer = "0";
+    e.colourBy = TCadBy::Own;
+    e.colour = colour;
+    e.lineTypeBy = TCadBy::Own;
+    e.weightBy = TCadBy::Own;
+    return e;
+  }
+  void Polyline(const std::vector<double>& v, bool closed) {
+    if (v.size() < 4) return;
+    TCadEntity& e = Add(kCadLwPolyline, lineColour);
+    e.flags = closed ? 1 : 0;
+    for (std::size_t k = 0; k + 1 < v.size(); k += 2) e.vertices.push_back({v[k], v[k + 1], 0, 0});
+  }
+  void Disjoint(const std::vector<double>& v) {
+    for (std::size_t k = 0; k + 3 < v.size(); k += 4)
+      Add(kCadLine, lineColour).points = {{v[k], v[k + 1], 0}, {v[k + 2], v[k + 3], 0}};
+  }
+  void Circle(double x, double y, double r) {
+    if (!(r > 0)) return;
+    TCadEntity& e = Add(kCadCircle, lineColour);
+    e.points = {{x, y, 0}};
+    e.radius = r;
+  }
+  void ArcCentre(double x, double y, double dx1, double dy1, double dx2, double dy2, double r) {
+    if (!(r > 0)) return;
+    TCadEntity& e = Add(kCadArc, lineColour);
+    e.points = {{x, y, 0}};
+    e.radius = r;
+    e.startAngle = std::atan2(dy1, dx1) * 180.0 / kPi;
+    e.endAngle = std::atan2(dy2, dx2) * 180.0 / kPi;
+  }
+  void Arc3(double x1, double y1, double x2, double y2, double x3, double y3) {
+    const double d = 2 * (x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2));
+    if (std::fabs(d) < 1e-12) {
+      Polyline({x1, y1, x3, y3}, false);
+      return;
+    }
+    const double s1 = x1 * x1 + y1 * y1, s2 = x2 * x2 + y2 * y2, s3 = x3 * x3 + y3 * y3;
+    const double cx = (s1 * (y2 - y3) + s2 * (y3 - y1) + s3 * (y1 - y2)) / d;
+    const double cy = (s1 * (x3 - x2) + s2 * (x1 - x3) + s3 * (x2 - x1)) / d;
+    // Counter-clockwise when the middle point lies left of the chord.
+    const bool ccw = (x3 - x1) * (y2 - y1) - (y3 - y1) * (x2 - x1) < 0;
+    ccw ? ArcCentre(cx, cy, x1 - cx, y1 - cy, x3 - cx, y3 - cy, std::hypot(x1 - cx, y1 - cy))
+        : ArcCentre(cx, cy, x3 - cx, y3 - cy, x1 - cx, y1 - cy, std::hypot(x1 - cx, y1 - cy));
+  }
+  void Ellipse(double cx, double cy, double ax, double ay, double bx, double by, double a1, double a2) {
+    const double r1 = std::hypot(ax - cx, ay - cy), r2 = std::hypot(bx - cx, by - cy);
+    if (!(r1 > 0) || !(r2 > 0)) return;
+    TCadEntity& e = Add(kCadEllipse, lineColour);
+    e.points = {{cx, cy, 0}};
+    e.radius = r1;
+    e.ratio = r2 / r1;
+    e.axisAngle = std::atan2(ay - cy, ax - cx) * 180.0 / kPi;
+    e.startAngle = a1;
+    e.endAngle = a2;
+  }
+  void Text(double x, double y, const std::string& text) {
+    if (text.empty()) return;
+    TCadEntity& e = Add(kCadText, textColour);
+    e.points = {{x, y, 0}};
+    e.height = charHeight;
+    e.text = text;
+  }
+
+ private:
+  TCadImage& image_;
+};
+
+// ---------------------------------------------------------------------------
+// Binary encoding
+
+class CgmBinary {
+ public:
+  CgmBinary(CgmBuilder& b, const std::string& d) : b_(b), d_(d) {}
+
+  // False when the data ended inside an element.
+  bool Run() {
+    std::size_t pos = 0;
+    while (pos + 2 <= d_.size()) {
+      const unsigned w = Word(pos);
+      pos += 2;
+      const int cls = static_cast<int>(w >> 12), id = static_cast<int>((w >> 5) & 0x7F);
+      std::size_t len = w & 0x1F;
+      std::string params;
+      if (len == 31) {
+        // Long form, possibly in several partitions.
+        for (;;) {
+          if (pos + 2 > d_.size()) return false;
+          const unsigned l = Word(pos);
+          pos += 2;
+          const std::size_t n = l & 0x7FFF;
+          if (pos + n > d_.size()) return false;
+          params.append(d_, pos, n);
+          pos += n + (n & 1);
+          if ((l & 0x8000) == 0) break;
+        }
+      } else {
+        if (pos + len > d_.size()) return false;
+        params.assign(d_, pos, len);
+        pos += len + (len & 1);
+      }
+      if (cls == 0 && id == 2) return true;  // END METAFILE
+      Element(cls, id, params);
+    }
+    return false;
+  }
+
+ private:
+  CgmBuilder& b_;
+  const std::string& d_;
+  bool realVdc_ = false;
+  int intBits_ = 16;
+  int realForm_ = 1, realBits_ = 32;  // fixed point 16.16 by default
+  int colourSelection_ = 0;           // 0 indexed, 1 direct
+  int colourIndexBits_ = 8, colourBits_ = 8;
+
+  unsigned Word(std::size_t p) const {
+    return (static_cast<unsigned char>(d_[p]) << 8) | static_cast<unsigned char>(d_[p + 1]);
+  }
+
+  struct In {
+    const std::string& s;
+    std::size_t p = 0;
+    bool Has(std::size_t n) const { return p + n <= s.size(); }
+    long Int(int bits) {
+      const std::size_t n = static_cast<std::size_t>(bits / 8);
+      if (!Has(n)) throw std::out_of_range("cgm");
+      unsigned long v = 0;
+      for (std::size_t k = 0; k < n; ++k) v = (v << 8) | static_cast<unsigned char>(s[p + k]);
+      p += n;
+      const unsigned long sign = 1UL << (bits - 1);
+      return static_cast<long>(v & sign ? static_cast<long>(v) - static_cast<long>(sign << 1) : static_cast<long>(v));
+    }
+    unsigned long UInt(int bits) {
+      const std::size_t n = static_cast<std::size_t>(bits / 8);
+      if (!Has(n)) throw std::out_of_range("cgm");
+      unsigned long v = 0;
+      for (std::size_t k = 0; k < n; ++k) v = (v << 8) | static_cast<unsigned char>(s[p + k]);
+      p += n;
+      return v;
+    }
+  };
+
+  double Real(In& in) const {
+    if (realForm_ == 1) {
+      const int half = realBits_ / 2;
+      const long whole = in.Int(half);
+      const unsigned long frac = in.UInt(half);
+      return static_cast<double>(whole) + static_cast<double>(frac) / std::pow(2.0, half);
+    }
+    if (realBits_ == 64) {
+      const unsigned long long v = (static_cast<unsigned long long>(in.UInt(32)) << 32) | in.UInt(32);
+      double r;
+      std::memcpy(&r, &v, sizeof r);
+      return std::isfinite(r) ? r : 0.0;
+    }
+    const uint32_t v = static_cast<uint32_t>(in.UInt(32));
+    float r;
+    std::memcpy(&r, &v, sizeof r);
+    return std::isfinite(r) ? r : 0.0;
+  }
+  double Vdc(In& in) const { return realVdc_ ? Real(in) : static_cast<double>(in.Int(intBits_)); }
+  std::vector<double> Points(In& in) const {
+    std::vector<double> v;
+    while (in.Has(realVdc_ ? static_cast<std::size_t>(realBits_ / 4) : static_cast<std::size_t>(intBits_ / 4))) {
+      v.push_back(Vdc(in));
+      v.push_back(Vdc(in));
+    }
+    return v;
+  }
+  int32_t Colour(In& in) const {
+    if (colourSelection_ == 0) {
+      const long i = static_cast<long>(in.UInt(colourIndexBits_));
+      static const int32_t kTable[8] = {0x000000, 0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+      return i >= 0 && i < 8 ? kTable[i] : 0;
+    }
+    const long r = static_cast<long>(in.UInt(colourBits_)), g = static_cast<long>(in.UInt(colourBits_)),
+               bl = static_cast<long>(in.UInt(colourBits_));
+    const int32_t c = static_cast<int32_t>(r | (g << 8) | (bl << 16));
+    return c == 0xFFFFFF ? 0 : c;
+  }
+
+  void Element(int cls, int id, const std::string& params) {
+    In in{params};
+    try {
+      if (cls == 1 && id == 3) realVdc_ = in.Int(16) == 1;
+      else if (cls == 1 && id == 5) {  // REAL PRECISION
+        const long form = in.Int(16), e = in.Int(16), f = in.Int(16);
+        realForm_ = form == 1 ? 1 : 0;
+        realBits_ = form == 1 ? static_cast<int>(e + f) : (e + f == 64 ? 64 : 32);
+        if (realBits_ != 32 && realBits_ != 64) realBits_ = 32;
+      } else if (cls == 1 && id == 8) colourIndexBits_ = static_cast<int>(std::clamp(in.Int(16), 8L, 32L)) / 8 * 8;
+      else if (cls == 1 && id == 7) colourBits_ = static_cast<int>(std::clamp(in.Int(16), 8L, 32L)) / 8 * 8;
+      else if (cls == 2 && id == 2) colourSelection_ = static_cast<int>(in.Int(16));
+      else if (cls == 3 && id == 1) {
+        const long bits = in.Int(16);
+        intBits_ = bits == 32 ? 32 : bits == 24 ? 24 : 16;
+      } else if (cls == 5 && id == 4) b_.lineColour = Colour(in);
+      else if (cls == 5 && id == 14) b_.textColour = Colour(in);
+      else if (cls == 5 && id == 15) b_.charHeight = std::fabs(Vdc(in));
+      else if (cls == 4 && id == 1) b_.Polyline(Points(in), false);
+      else if (cls == 4 && id == 2) b_.Disjoint(Points(in));
+      else if (cls == 4 && id == 7) b_.Polyline(Points(in), true);
+      else if (cls == 4 && id == 4) {
+        const double x = Vdc(in), y = Vdc(in);
+        in.Int(16);  // final / not final
+        std::size_t n = in.Has(1) ? static_cast<unsigned char>(params[in.p++]) : 0;
+        if (n == 255 && in.Has(2)) {
+          n = in.UInt(16) & 0x7FFF;
+        }
+        n = std::min(n, params.size() - std::min(params.size(), in.p));
+        b_.Text(x, y, params.substr(in.p, n));
+      } else if (cls == 4 && id == 12) {
+        const double x = Vdc(in), y = Vdc(in), r = Vdc(in);
+        b_.Circle(x, y, r);
+      } else if (cls == 4 && id == 13) {
+        double v[6];
+        for (double& c : v) c = Vdc(in);
+        b_.Arc3(v[0], v[1], v[2], v[3], v[4], v[5]);
+      } else if (cls == 4 && id == 15) {
+        double v[7];
+        for (double& c : v) c = Vdc(in);
+        b_.ArcCentre(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+      } else if (cls == 4 && (id == 17 || id == 18)) {
+        double v[10] = {};
+        const int n = id == 17 ? 6 : 10;
+        for (int k = 0; k < n; ++k) v[k] = Vdc(in);
+        double a1 = 0, a2 = 360;
+        if (id == 18) {
+          // The start and end vectors in the frame of the two conjugate diameters.
+          a1 = std::atan2(v[7], v[6]) * 180.0 / kPi;
+          a2 = std::atan2(v[9], v[8]) * 180.0 / kPi;
+        }
+        b_.Ellipse(v[0], v[1], v[2], v[3], v[4], v[5], a1, a2);
+      }
+    } catch (const std::out_of_range&) {
+      // An element shorter than its parameters: what it held is left out.
+    }
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Clear-text encoding
+
+class CgmClearText {
+ public:
+  CgmClearText(CgmBuilder& b, const std::string& d) : b_(b), d_(d) {}
+
+  bool Run() {
+    std::string element;
+    bool ended = false;
+    std::size_t p = 0;
+    while (p < d_.size()) {
+      const char c = d_[p];
+      if (c == '\'' || c == '"') {  // strings keep their separators
+        const std::size_t e = d_.find(c, p + 1);
+        const std::size_t stop = e == std::string::npos ? d_.size() : e + 1;
+        element.append(d_, p, stop - p);
+        p = stop;
+        continue;
+      }
+      if (c == '%') {  // comment
+        const std::size_t e = d_.find('%', p + 1);
+        p = e == std::string::npos ? d_.size() : e + 1;
+        continue;
+      }
+      if (c == ';' || c == '/') {
+        if (Element(element)) {
+          ended = true;
+          break;
+        }
+        element.clear();
+        ++p;
+        continue;
+      }
+      element += c;
+      ++p;
+    }
+    return ended;
+  }
+
+ private:
+  CgmBuilder& b_;
+  const std::string& d_;
+
+  static std::vector<double> Numbers(const std::string& s) {
+    std::vector<double> out;
+    std::size_t p = 0;
+    while (p < s.size()) {
+      const char c = s[p];
+      if (std::isdigit(static_cast<unsigned char>(c)) || ((c == '-' || c == '+' || c == '.') && p + 1 < s.size())) {
+        std::size_t used = 0;
+        try {
+          const double v = std::stod(s.substr(p, 40), &used);
+          if (std::isfinite(v)) out.push_back(v);
+        } catch (const std::exception&) {
+          used = 1;
+        }
+        p += std::max<std::size_t>(used, 1);
+      } else {
+        ++p;
+      }
+    }
+    return out;
+  }
+
+  static std::string Quoted(const std::string& s) {
+    const std::size_t a = s.find_first_of("'\"");
+    if (a == std::string::npos) return std::string();
+    const std::size_t e = s.find(s[a], a + 1);
+    return s.substr(a + 1, (e == std::string::npos ? s.size() : e) - a - 1);
+  }
+
+  // True at the end of the metafile.
+  bool Element(const std::string& text) {
+    std::size_t b = text.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return false;
+    std::size_t e = b;
+    while (e < text.size() && (std::isalnum(static_cast<unsigned char>(text[e])) || text[e] == '_')) ++e;
+    std::string name = text.substr(b, e - b);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string rest = text.substr(e);
+    if (name == "ENDMF") return true;
+    if (name == "TEXT") {
+      const std::string str = Quoted(rest);
+      const std::vector<double> v = Numbers(rest.substr(0, rest.find_first_of("'\"")));
+      if (v.size() >= 2) b_.Text(v[0], v[1], str);
+      return false;
+    }
+    const std::vector<double> v = Numbers(rest);
+    if (name == "LINE") b_.Polyline(v, false);
+    else if (name == "DISJTLINE") b_.Disjoint(v);
+    else if (name == "POLYGON") b_.Polyline(v, true);
+    else if (name == "CIRCLE" && v.size() >= 3) b_.Circle(v[0], v[1], v[2]);
+    else if (name == "ARC3PT" && v.size() >= 6) b_.Arc3(v[0], v[1], v[2], v[3], v[4], v[5]);
+    else if (name == "ARCCTR" && v.size() >= 7) b_.ArcCentre(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+    else if (name == "ELLIPSE" && v.size() >= 6) b_.Ellipse(v[0], v[1], v[2], v[3], v[4], v[5], 0, 360);
+    else if (name == "ELLIPARC" && v.size() >= 10)
+      b_.Ellipse(v[0], v[1], v[2], v[3], v[4], v[5], std::atan2(v[7], v[6]) * 180.0 / kPi,
+                 std::atan2(v[9], v[8]) * 180.0 / kPi);
+    else if (name == "CHARHEIGHT" && !v.empty()) b_.charHeight = std::fabs(v[0]);
+    else if (name == "LINECOLR" || name == "TEXTCOLR") {
+      int32_t c = 0;
+      if (v.size() >= 3) c = static_cast<int32_t>(v[0]) | (static_cast<int32_t>(v[1]) << 8) | (static_cast<int32_t>(v[2]) << 16);
+      if (c == 0xFFFFFF) c = 0;
+      (name == "LINECOLR" ? b_.lineColour : b_.textColour) = c;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void ReadCadCgm(TCadImage& image, const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw TCadError("Die Datei " + path + " kann nicht geöffnet werden.");
+  const std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  CgmBuilder builder(image);
+  // A binary metafile begins with BEGIN METAFILE (class 0, element 1).
+  const bool binary = data.size() >= 2 && (static_cast<unsigned char>(data[0]) & 0xFF) == 0x00 &&
+                      (static_cast<unsigned char>(data[1]) & 0xE0) == 0x20;
+  std::size_t b = data.find_first_not_of(" \t\r\n");
+  std::string head = b == std::string::npos ? std::string() : data.substr(b, 5);
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  bool complete;
+  if (binary) {
+    CgmBinary r(builder, data);
+    complete = r.Run();
+  } else if (head == "BEGMF") {
+    CgmClearText r(builder, data);
+    complete = r.Run();
+  } else {
+    throw TCadError("Die Datei ist keine CGM-Datei.");
+  }
+  if (!complete) image.warning_ = "Die CGM-Datei ist unvollständig und wurde nur teilweise gelesen.";
+}

@@ -1,0 +1,402 @@
+// The SVG reader of the CAD import component: lines, rectangles, circles,
+// ellipses, polylines, polygons, paths and texts with their transforms.
+// SVG's y axis points down; the drawing's points up, so y is turned over.
+#include <QColor>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTransform>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "exchange/cadimage.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kMaxDepth = 256;
+
+struct Style {
+  int32_t colour = 0;
+  bool colourSet = false;
+  double width = -1;
+  double fontSize = 16;
+};
+
+std::vector<double> NumbersOf(const QString& s) {
+  static const QRegularExpression kNumber(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)");
+  std::vector<double> out;
+  auto it = kNumber.globalMatch(s);
+  while (it.hasNext()) {
+    const double v = it.next().captured(0).toDouble();
+    out.push_back(std::isfinite(v) ? v : 0.0);
+  }
+  return out;
+}
+
+QTransform TransformOf(const QString& text) {
+  static const QRegularExpression kPart(R"((matrix|translate|scale|rotate|skewX|skewY)\s*\(([^)]*)\))");
+  QTransform t;
+  auto it = kPart.globalMatch(text);
+  while (it.hasNext()) {
+    const auto m = it.next();
+    const QString kind = m.captured(1);
+    const std::vector<double> v = NumbersOf(m.captured(2));
+    QTransform p;
+    if (kind == "matrix" && v.size() >= 6) {
+      p = QTransform(v[0], v[1], v[2], v[3], v[4], v[5]);
+    } else if (kind == "translate" && !v.empty()) {
+      p.translate(v[0], v.size() > 1 ? v[1] : 0.0);
+    } else if (kind == "scale" && !v.empty()) {
+      p.scale(v[0], v.size() > 1 ? v[1] : v[0]);
+    } else if (kind == "rotate" && !v.empty()) {
+      if (v.size() >= 3) p.translate(v[1], v[2]);
+      p.rotate(v[0]);
+      if (v.size() >= 3) p.translate(-v[1], -v[2]);
+    } else if (kind == "skewX" && !v.empty()) {
+      p.shear(std::tan(v[0] * kPi / 180.0), 0);
+    } else if (kind == "skewY" && !v.empty()) {
+      p.shear(0, std::tan(v[0] * kPi / 180.0));
+    }
+    // Later parts act first.
+    t = p * t;
+  }
+  return t;
+}
+
+class SvgReader {
+ public:
+  explicit SvgReader(TCadImage& image) : image_(image) {}
+
+  void Run(QXmlStreamReader& xml) {
+    image_.layouts_.push_back({"Model", {}});
+    bool sawSvg = false;
+    struct Level {
+      QTransform t;
+      Style style;
+      std::string layer;
+    };
+    std::vector<Level> stack{{QTransform(), Style(), "0"}};
+    while (!xml.atEnd()) {
+      const auto token = xml.readNext();
+      if (token == QXmlStreamReader::EndElement) {
+        if (stack.size() > 1) stack.pop_back();
+        continue;
+      }
+      if (token != QXmlStreamReader::StartElement) continue;
+      if (stack.size() > kMaxDepth) throw TCadError("Die SVG-Datei ist zu tief verschachtelt.");
+      const auto attrs = xml.attributes();
+      Level level = stack.back();
+      const QString name = xml.name().toString();
+      if (name == "svg") {
+        sawSvg = true;
+        // A size in millimetres with a view box gives the unit.
+        const QString w = attrs.value("width").toString();
+        const std::vector<double> vb = NumbersOf(attrs.value("viewBox").toString());
+        if (w.endsWith("mm") && vb.size() == 4 && vb[2] > 0) {
+          const double mm = NumbersOf(w).empty() ? 0 : NumbersOf(w)[0];
+          if (mm > 0) level.t = QTransform::fromScale(mm / vb[2], mm / vb[2]) * level.t;
+        }
+      }
+      if (attrs.hasAttribute("transform")) level.t = TransformOf(attrs.value("transform").toString()) * level.t;
+      ReadStyle(attrs, level.style);
+      if (name == "g") {
+        QString layer;
+        for (const auto& a : attrs)
+          if (a.name() == QLatin1String("label")) layer = a.value().toString();
+        if (layer.isEmpty()) layer = attrs.value("id").toString();
+        if (!layer.isEmpty()) level.layer = layer.toStdString();
+      }
+      stack.push_back(level);
+      t_ = level.t;
+      style_ = level.style;
+      layer_ = level.layer;
+      if (name == "text") {
+        Text(xml, attrs);
+        stack.pop_back();  // the text's end element was read with it
+      } else {
+        Shape(name, attrs);
+      }
+    }
+    if (xml.hasError()) {
+      if (!sawSvg) throw TCadError("Die Datei ist keine SVG-Datei.");
+      image_.warning_ = "Die SVG-Datei ist fehlerhaft und wurde nur teilweise gelesen.";
+    } else if (!sawSvg) {
+      throw TCadError("Die Datei ist keine SVG-Datei.");
+    }
+  }
+
+ private:
+  TCadImage& image_;
+  QTransform t_;
+  Style style_;
+  std::string layer_;
+
+  static void ReadStyle(const QXmlStreamAttributes& attrs, Style& s) {
+    auto apply = [&](const QString& key, const QString& value) {
+      if (key == "stroke" || (key == "fill" && !s.colourSet)) {
+        const QColor c(value.trimmed());
+        if (c.isValid()) {
+          s.colour = c.red() | (c.green() << 8) | (c.blue() << 16);
+          s.colourSet = key == "stroke";
+        }
+      } else if (key == "stroke-width") {
+        const auto v = NumbersOf(value);
+        if (!v.empty()) s.width = v[0];
+      } else if (key == "font-size") {
+        const auto v = NumbersOf(value);
+        if (!v.empty() && v[0] > 0) s.fontSize = v[0];
+      }
+    };
+    for (const char* key : {"fill", "stroke", "stroke-width", "font-size"})
+      if (attrs.hasAttribute(key)) apply(key, attrs.value(key).toString());
+    for (const QString& part : attrs.value("style").toString().split(';')) {
+      const int colon = part.indexOf(':');
+      if (colon > 0) apply(part.left(colon).trimmed(), part.mid(colon + 1));
+    }
+  }
+
+  double Scale() const { return std::sqrt(std::fabs(t_.determinant())); }
+
+  TCadPoint Map(double x, double y) const {
+    const QPointF p = t_.map(QPointF(x, y));
+    return {p.x(), -p.y(), 0};
+  }
+
+  TCadEntity& Add(int kind) {
+    TCadEntity& e = image_.layouts_[0].entities.emplace_back();
+    e.kind = kind;
+    e.layer = layer_;
+    e.colourBy = TCadBy::Own;
+    e.colour = style_.colour;
+    e.weightBy = TCadBy::Own;
+    e.lineWeight = style_.width >= 0 ? style_.width * Scale() : 0.25;
+    e.lineTypeBy = TCadBy::Own;
+    return e;
+  }
+
+  static double Num(const QXmlStreamAttributes& a, const char* key) {
+    const auto v = NumbersOf(a.value(key).toString());
+    return v.empty() ? 0.0 : v[0];
+  }
+
+  void Polyline(const std::vector<double>& v, bool closed) {
+    if (v.size() < 4) return;
+    TCadEntity& e = Add(kCadLwPolyline);
+    e.flags = closed ? 1 : 0;
+    for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
+      const TCadPoint p = Map(v[k], v[k + 1]);
+      e.vertices.push_back({p.x, p.y, 0, 0});
+    }
+  }
+
+  void Ellipse(double cx, double cy, double rx, double ry) {
+    if (!(rx > 0) || !(ry > 0)) return;
+    const bool uniform = std::fabs(t_.m11() - t_.m22()) < 1e-9 && std::fabs(t_.m12() + t_.m21()) < 1e-9;
+    const TCadPoint c = Map(cx, cy);
+    if (rx == ry && uniform) {
+      TCadEntity& e = Add(kCadCircle);
+      e.points = {c};
+      e.radius = rx * Scale();
+      return;
+    }
+    const TCadPoint a = Map(cx + rx, cy), b = Map(cx, cy + ry);
+    TCadEntity& e = Add(kCadEllipse);
+    e.points = {c};
+    e.radius = std::hypot(a.x - c.x, a.y - c.y);
+    e.axisAngle = std::atan2(a.y - c.y, a.x - c.x) * 180.0 / kPi;
+    e.ratio = e.radius > 0 ? std::hypot(b.x - c.x, b.y - c.y) / e.radius : 1.0;
+    e.startAngle = 0;
+    e.endAngle = 360;
+  }
+
+  void Shape(const QString& name, const QXmlStreamAttributes& a) {
+    if (name == "line") {
+      Add(kCadLine).points = {Map(Num(a, "x1"), Num(a, "y1")), Map(Num(a, "x2"), Num(a, "y2"))};
+    } else if (name == "rect") {
+      const double x = Num(a, "x"), y = Num(a, "y"), w = Num(a, "width"), h = Num(a, "height");
+      if (w > 0 && h > 0) Polyline({x, y, x + w, y, x + w, y + h, x, y + h}, true);
+    } else if (name == "circle") {
+      Ellipse(Num(a, "cx"), Num(a, "cy"), Num(a, "r"), Num(a, "r"));
+    } else if (name == "ellipse") {
+      Ellipse(Num(a, "cx"), Num(a, "cy"), Num(a, "rx"), Num(a, "ry"));
+    } else if (name == "polyline" || name == "polygon") {
+      Polyline(NumbersOf(a.value("points").toString()), name == "polygon");
+    } else if (name == "path") {
+      Path(a.value("d").toString());
+    }
+  }
+
+  void Text(QXmlStreamReader& xml, const QXmlStreamAttributes& a) {
+    const double x = Num(a, "x"), y = Num(a, "y");
+    const double size = style_.fontSize;
+    const QString content = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+    if (content.isEmpty()) return;
+    TCadEntity& e = Add(kCadText);
+    e.points = {Map(x, y)};
+    e.height = size * Scale();
+    const TCadPoint dir = Map(x + 1, y), o = Map(x, y);
+    e.rotation = std::atan2(dir.y - o.y, dir.x - o.x) * 180.0 / kPi;
+    e.text = content.toStdString();
+  }
+
+  // A path: straight pieces and circular arcs become a polyline with bulges,
+  // curves are followed in 16 straight steps.
+  void Path(const QString& d) {
+    std::vector<TCadVertex> run;
+    double cx = 0, cy = 0, sx = 0, sy = 0, lastCtrlX = 0, lastCtrlY = 0;
+    QChar prev;
+    const bool flips = t_.determinant() > 0;  // with the turned-over y axis, arcs turn the other way
+    auto flush = [&](bool closed) {
+      if (run.size() >= 2) {
+        TCadEntity& e = Add(kCadLwPolyline);
+        e.vertices = run;
+        e.flags = closed ? 1 : 0;
+        if (closed && e.vertices.size() > 2) {
+          const TCadVertex& f = e.vertices.front();
+          const TCadVertex& l = e.vertices.back();
+          if (std::fabs(f.x - l.x) < 1e-9 && std::fabs(f.y - l.y) < 1e-9) e.vertices.pop_back();
+        }
+      }
+      run.clear();
+    };
+    auto to = [&](double x, double y) {
+      const TCadPoint p = Map(cx, cy);
+      if (run.empty()) run.push_back({p.x, p.y, 0, 0});
+      const TCadPoint q = Map(x, y);
+      run.push_back({q.x, q.y, 0, 0});
+      cx = x, cy = y;
+    };
+    static const QRegularExpression kToken(R"(([MmLlHhVvCcSsQqTtAaZz])|([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?))");
+    std::vector<std::pair<QChar, std::vector<double>>> cmds;
+    auto it = kToken.globalMatch(d);
+    while (it.hasNext()) {
+      const auto m = it.next();
+      if (!m.captured(1).isEmpty()) {
+        cmds.push_back({m.captured(1)[0], {}});
+      } else if (!cmds.empty()) {
+        cmds.back().second.push_back(m.captured(2).toDouble());
+      }
+      if (cmds.size() > 1'000'000) break;
+    }
+    auto cubic = [&](double x1, double y1, double x2, double y2, double x, double y) {
+      const double x0 = cx, y0 = cy;
+      for (int k = 1; k <= 16; ++k) {
+        const double t = k / 16.0, u = 1 - t;
+        to(u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x,
+           u * u * u * y0 + 3 * u * u * t * y1 + 3 * u * t * t * y2 + t * t * t * y);
+      }
+      lastCtrlX = x2, lastCtrlY = y2;
+    };
+    for (auto& [c, v] : cmds) {
+      const bool rel = c.isLower();
+      const QChar C = c.toUpper();
+      std::size_t need = C == 'M' || C == 'L' || C == 'T' ? 2 : C == 'H' || C == 'V' ? 1 : C == 'C' ? 6
+                         : C == 'S' || C == 'Q' ? 4 : C == 'A' ? 7 : 0;
+      if (C == 'Z') {
+        if (!run.empty()) to(sx, sy);
+        flush(true);
+        cx = sx, cy = sy;
+        prev = C;
+        continue;
+      }
+      for (std::size_t k = 0; need > 0 && k + need <= v.size(); k += need) {
+        const double ox = rel ? cx : 0, oy = rel ? cy : 0;
+        const double* p = &v[k];
+        if (C == 'M') {
+          if (k == 0) {
+            flush(false);
+            cx = ox + p[0], cy = oy + p[1];
+            sx = cx, sy = cy;
+          } else {
+            to(ox + p[0], oy + p[1]);
+          }
+        } else if (C == 'L') {
+          to(ox + p[0], oy + p[1]);
+        } else if (C == 'H') {
+          to(ox + p[0], cy);
+        } else if (C == 'V') {
+          to(cx, oy + p[0]);
+        } else if (C == 'C') {
+          cubic(ox + p[0], oy + p[1], ox + p[2], oy + p[3], ox + p[4], oy + p[5]);
+        } else if (C == 'S') {
+          const bool smooth = prev == 'C' || prev == 'S';
+          cubic(smooth ? 2 * cx - lastCtrlX : cx, smooth ? 2 * cy - lastCtrlY : cy, ox + p[0], oy + p[1],
+                ox + p[2], oy + p[3]);
+        } else if (C == 'Q' || C == 'T') {
+          double qx, qy, x, y;
+          if (C == 'Q') {
+            qx = ox + p[0], qy = oy + p[1], x = ox + p[2], y = oy + p[3];
+          } else {
+            const bool smooth = prev == 'Q' || prev == 'T';
+            qx = smooth ? 2 * cx - lastCtrlX : cx, qy = smooth ? 2 * cy - lastCtrlY : cy;
+            x = ox + p[0], y = oy + p[1];
+          }
+          cubic(cx + 2.0 / 3 * (qx - cx), cy + 2.0 / 3 * (qy - cy), x + 2.0 / 3 * (qx - x), y + 2.0 / 3 * (qy - y),
+                x, y);
+          lastCtrlX = qx, lastCtrlY = qy;
+        } else if (C == 'A') {
+          Arc(p[0], p[1], p[2], p[3] != 0, p[4] != 0, ox + p[5], oy + p[6], run, cx, cy, flips, to);
+        }
+        prev = C;
+      }
+      if (need == 0) prev = C;
+    }
+    flush(false);
+  }
+
+  // An elliptic arc of the path from (cx, cy) to (x, y). A circular one under
+  // a uniform transform is one bulged segment; others are followed in steps.
+  template <typename To>
+  void Arc(double rx, double ry, double rotation, bool large, bool sweep, double x, double y,
+           std::vector<TCadVertex>& run, double& cx, double& cy, bool flips, To& to) {
+    rx = std::fabs(rx), ry = std::fabs(ry);
+    if (rx == 0 || ry == 0 || (x == cx && y == cy)) {
+      to(x, y);
+      return;
+    }
+    const double phi = rotation * kPi / 180.0, cp = std::cos(phi), sp = std::sin(phi);
+    const double dx = (cx - x) / 2, dy = (cy - y) / 2;
+    const double x1 = cp * dx + sp * dy, y1 = -sp * dx + cp * dy;
+    const double lambda = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
+    if (lambda > 1) rx *= std::sqrt(lambda), ry *= std::sqrt(lambda);
+    double num = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
+    const double den = rx * rx * y1 * y1 + ry * ry * x1 * x1;
+    double coef = den > 0 && num > 0 ? std::sqrt(num / den) : 0;
+    if (large == sweep) coef = -coef;
+    const double cxp = coef * rx * y1 / ry, cyp = -coef * ry * x1 / rx;
+    const double ccx = cp * cxp - sp * cyp + (cx + x) / 2, ccy = sp * cxp + cp * cyp + (cy + y) / 2;
+    const double t1 = std::atan2((y1 - cyp) / ry, (x1 - cxp) / rx);
+    double dt = std::atan2((-y1 - cyp) / ry, (-x1 - cxp) / rx) - t1;
+    if (sweep && dt < 0) dt += 2 * kPi;
+    if (!sweep && dt > 0) dt -= 2 * kPi;
+    const bool uniform = std::fabs(t_.m11() - t_.m22()) < 1e-9 && std::fabs(t_.m12() + t_.m21()) < 1e-9;
+    if (std::fabs(rx - ry) < 1e-9 * std::max(rx, ry) && uniform && std::fabs(dt) < 2 * kPi - 1e-9) {
+      const TCadPoint p = Map(cx, cy);
+      if (run.empty()) run.push_back({p.x, p.y, 0, 0});
+      const double b = std::tan(dt / 4);
+      run.back().bulge = flips ? -b : b;
+      const TCadPoint q = Map(x, y);
+      run.push_back({q.x, q.y, 0, 0});
+      cx = x, cy = y;
+      return;
+    }
+    const int steps = 32;
+    for (int k = 1; k <= steps; ++k) {
+      const double t = t1 + dt * k / steps;
+      const double ex = rx * std::cos(t), ey = ry * std::sin(t);
+      to(k == steps ? x : ccx + cp * ex - sp * ey, k == steps ? y : ccy + sp * ex + cp * ey);
+    }
+  }
+};
+
+}  // namespace
+
+void ReadCadSvg(TCadImage& image, const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) throw TCadError("Die Datei " + path + " kann nicht geöffnet werden.");
+  QXmlStreamReader xml(&f);
+  SvgReader r(image);
+  r.Run(xml);
+}

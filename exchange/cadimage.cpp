@@ -1,0 +1,227 @@
+// The entity model of the CAD import component and its walk.
+#include "exchange/cadimage.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+void TCadIteration::SetIdentity() {
+  *this = TCadIteration();
+}
+
+TCadPoint TCadIteration::Map(const TCadPoint& p) const {
+  return {p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0] + m[3][0],
+          p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1],
+          p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2]};
+}
+
+bool TCadIteration::Mirrors() const { return m[0][0] * m[1][1] - m[0][1] * m[1][0] < 0; }
+
+bool TCadIteration::Degenerate() const {
+  const double det = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+  return !std::isfinite(det) || std::fabs(det) < 1e-300;
+}
+
+double TCadIteration::XScale() const { return std::hypot(m[0][0], m[0][1]); }
+
+double TCadIteration::YScale() const {
+  const double s = std::hypot(m[1][0], m[1][1]);
+  return Mirrors() ? -s : s;
+}
+
+double TCadIteration::Rotation() const { return std::atan2(m[0][1], m[0][0]) * 180.0 / kPi; }
+
+bool CadFormatOfFile(const std::string& path, TCadImage::Format& format) {
+  const std::string ext = "." + QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
+  static const char* const kHpgl[] = {".plt", ".hgl", ".rtl", ".hg",    ".plo",   ".hp",  ".hp1",
+                                      ".hp2", ".hpg", ".hpgl", ".hpgl2", ".gl2", ".prn", ".spl"};
+  if (ext == ".dxf") return format = TCadImage::Format::Dxf, true;
+  if (ext == ".dwg") return format = TCadImage::Format::Dwg, true;
+  if (ext == ".svg") return format = TCadImage::Format::Svg, true;
+  if (ext == ".cgm") return format = TCadImage::Format::Cgm, true;
+  for (const char* h : kHpgl)
+    if (ext == h) return format = TCadImage::Format::Hpgl, true;
+  return false;
+}
+
+void TCadImage::LoadFromFile(const std::string& path) {
+  layouts_.clear();
+  layers_.clear();
+  blocks_.clear();
+  lineTypes_.clear();
+  pdmode_ = 0;
+  warning_.clear();
+  current_ = 0;
+  switch (format_) {
+    case Format::Dxf:
+      ReadCadDxf(*this, path);
+      break;
+    case Format::Dwg:
+      throw TCadError("Das DWG-Format wird nicht unterstützt. Bitte speichern Sie die Zeichnung als DXF.");
+    case Format::Hpgl:
+      ReadCadHpgl(*this, path);
+      break;
+    case Format::Svg:
+      ReadCadSvg(*this, path);
+      break;
+    case Format::Cgm:
+      ReadCadCgm(*this, path);
+      break;
+  }
+  if (layouts_.empty()) layouts_.push_back({"Model", {}});
+}
+
+void TCadImage::SetCurrentLayout(int i) {
+  if (i >= 0 && i < LayoutCount()) current_ = i;
+}
+
+int TCadImage::LineTypeClass(const std::vector<double>& pattern) {
+  if (pattern.size() < 2) return 0;
+  const double first = std::fabs(pattern[0]), second = std::fabs(pattern[1]);
+  if (first == 0.0 || second > first / 4.0) return 2;
+  if (pattern.size() >= 3 && std::fabs(pattern[2]) <= first / 8.0) return 3;
+  return 1;
+}
+
+bool TCadImage::Extents(double& left, double& top, double& right, double& bottom) const {
+  bool any = false;
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  auto grow = [&](const TCadPoint& p) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    if (!any) {
+      minX = maxX = p.x;
+      minY = maxY = p.y;
+      any = true;
+      return;
+    }
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  };
+  TCadIteration it;
+  TCadImage& self = const_cast<TCadImage&>(*this);
+  const bool savedRefused = refused_;
+  const long savedWalked = walked_;
+  const auto savedStop = self.stopRequested;
+  self.stopRequested = nullptr;
+  self.Walk(
+      [&](const TCadEntityView& v) {
+        const TCadEntity& e = v.entity;
+        for (const TCadPoint& p : e.points) {
+          const TCadPoint q = v.it.Map(p);
+          if (e.kind == kCadCircle || e.kind == kCadArc || e.kind == kCadEllipse || e.kind == kCadText ||
+              e.kind == kCadAttDef || e.kind == kCadAttrib) {
+            // Circles by their radius, texts by their height around the insertion point.
+            const double r = (e.kind == kCadCircle || e.kind == kCadArc || e.kind == kCadEllipse ? e.radius
+                                                                                               : 1.05 * e.height) *
+                             std::fabs(v.it.XScale());
+            grow({q.x - r, q.y - r, 0});
+            grow({q.x + r, q.y + r, 0});
+          } else {
+            grow(q);
+          }
+        }
+        for (const TCadVertex& w : e.vertices) grow(v.it.Map({w.x, w.y, w.z}));
+        for (const auto& part : e.parts)
+          for (const TCadPoint& p : part) grow(v.it.Map(p));
+        return 0;
+      },
+      it);
+  self.refused_ = savedRefused;
+  self.walked_ = savedWalked;
+  self.stopRequested = savedStop;
+  if (!any) return false;
+  left = minX, right = maxX, top = maxY, bottom = minY;
+  return true;
+}
+
+bool TCadImage::Walk(const std::function<int(const TCadEntityView&)>& entity, TCadIteration& it) {
+  refused_ = false;
+  walked_ = 0;
+  if (layouts_.empty()) return true;
+  std::vector<std::string> chain;
+  return WalkList(layouts_[static_cast<std::size_t>(current_)].entities, entity, it, nullptr, chain);
+}
+
+bool TCadImage::WalkList(const std::vector<TCadEntity>& list, const std::function<int(const TCadEntityView&)>& entity,
+                         TCadIteration& it, const Frame* outer, std::vector<std::string>& chain) {
+  for (const TCadEntity& e : list) {
+    if (++walked_ > kMaxWalkedEntities) return false;
+    if (stopRequested && stopRequested()) return false;
+    // Layer: "0" inside an insert is the insert's layer.
+    std::string layer = e.layer;
+    if (outer && (layer == "0" || layer.empty())) layer = outer->layer;
+    const auto L = layers_.find(layer);
+    const TCadLayer* lay = L == layers_.end() ? nullptr : &L->second;
+    int32_t colour = kCadNoColour;
+    if (e.colourBy == TCadBy::Own)
+      colour = e.colour;
+    else if (e.colourBy == TCadBy::Layer)
+      colour = lay ? lay->colour : kCadNoColour;
+    else if (outer)
+      colour = outer->colour;
+    std::string lineType = e.lineTypeBy == TCadBy::Own     ? e.lineType
+                           : e.lineTypeBy == TCadBy::Layer ? (lay ? lay->lineType : std::string())
+                           : outer                         ? outer->lineType
+                                                           : std::string();
+    double weight = e.weightBy == TCadBy::Own     ? e.lineWeight
+                    : e.weightBy == TCadBy::Layer ? (lay ? lay->lineWeight : 0.25)
+                    : outer                       ? outer->lineWeight
+                                                  : 0.25;
+    if (e.kind == kCadInsert) {
+      const auto b = blocks_.find(e.text);
+      if (b == blocks_.end()) continue;
+      // A block that inserts itself, directly or through others, or nests
+      // too deep is refused; the rest of the drawing goes on.
+      if (it.depth >= kMaxInsertDepth || std::find(chain.begin(), chain.end(), e.text) != chain.end()) {
+        refused_ = true;
+        continue;
+      }
+      const TCadIteration saved = it;
+      const double a = e.rotation * kPi / 180.0;
+      const double sx = e.scaleX == 0 ? 1 : e.scaleX, sy = e.scaleY == 0 ? 1 : e.scaleY;
+      // The insert's own frame: block point p goes to ip + R·S·(p − base).
+      double in[4][3] = {{sx * std::cos(a), sx * std::sin(a), 0},
+                         {-sy * std::sin(a), sy * std::cos(a), 0},
+                         {0, 0, 1},
+                         {0, 0, 0}};
+      const TCadPoint ip = e.points.empty() ? TCadPoint{} : e.points[0];
+      const TCadPoint base = b->second.base;
+      for (int c = 0; c < 3; ++c)
+        in[3][c] = (c == 0 ? ip.x : c == 1 ? ip.y : ip.z) - (base.x * in[0][c] + base.y * in[1][c] + base.z * in[2][c]);
+      TCadIteration next;
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) {
+          double v = in[r][0] * saved.m[0][c] + in[r][1] * saved.m[1][c] + in[r][2] * saved.m[2][c];
+          if (r == 3) v += saved.m[3][c];
+          next.m[r][c] = v;
+        }
+      next.insert = &e;
+      next.depth = saved.depth + 1;
+      it = next;
+      Frame frame{layer, colour, lineType, weight};
+      chain.push_back(e.text);
+      const bool goOn = WalkList(b->second.entities, entity, it, &frame, chain);
+      chain.pop_back();
+      it = saved;
+      if (!goOn) return false;
+      continue;
+    }
+    const auto pattern = lineTypes_.find(Upper(lineType));
+    const int cls = e.kind == kCadHatch || pattern == lineTypes_.end() ? 0 : LineTypeClass(pattern->second);
+    const TCadEntityView view{e, it, layer, colour, cls, weight};
+    entity(view);
+  }
+  return true;
+}

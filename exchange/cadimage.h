@@ -1,0 +1,197 @@
+// The CAD import component: reads DXF (through dxflib), HPGL/2 plot files,
+// SVG and CGM drawings into one entity model with layers, blocks and
+// layouts, and walks the entities of a layout with block insertions
+// expanded, handing each entity to a callback together with its
+// transformation and its resolved layer, colour, line type and line weight.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Kind numbers of the entities as the component reports them.
+enum TCadKind : int {
+  kCadPoint = 1,
+  kCadLine = 2,
+  kCadSolid = 3,
+  kCadTrace = 4,
+  kCadCircle = 5,
+  kCadArc = 6,
+  kCadEllipse = 7,
+  kCadPolyline = 8,
+  kCadLwPolyline = 9,
+  kCadSpline = 10,
+  kCadLeader = 12,
+  kCadInsert = 13,
+  kCadDimension = 14,
+  kCadMText = 16,
+  kCadText = 18,
+  kCadAttDef = 19,
+  kCadAttrib = 20,
+  kCad3dFace = 21,
+  kCadViewport = 23,
+  kCadHatch = 33,
+  kCadFlatPolyline = 35,
+};
+
+// An unreadable or damaged file; the message is meant for the user.
+struct TCadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The colour that nothing resolves to.
+inline constexpr int32_t kCadNoColour = 0x1FFFFFFF;
+
+struct TCadPoint {
+  double x = 0, y = 0, z = 0;
+};
+
+struct TCadVertex {
+  double x = 0, y = 0, z = 0, bulge = 0;
+};
+
+// How an entity names its colour, line type and line weight.
+enum class TCadBy : uint8_t { Own, Layer, Block };
+
+struct TCadEntity {
+  int kind = 0;
+  std::string layer;
+  TCadBy colourBy = TCadBy::Layer;
+  int32_t colour = 0;  // Windows colour 0x00BBGGRR when colourBy is Own
+  TCadBy lineTypeBy = TCadBy::Layer;
+  std::string lineType;
+  TCadBy weightBy = TCadBy::Layer;
+  double lineWeight = 0.25;  // mm
+  // Geometry: line 2 points; solid and 3D face 4 corners; point, circle,
+  // arc, ellipse and text 1 point (centre or insertion); spline and leader
+  // their points.
+  std::vector<TCadPoint> points;
+  std::vector<TCadVertex> vertices;            // polylines
+  std::vector<std::vector<TCadPoint>> parts;   // flat polylines
+  double radius = 0;                           // circle, arc; ellipse: the major axis length
+  double startAngle = 0, endAngle = 0;         // degrees (arcs, ellipse parameters)
+  double axisAngle = 0;                        // ellipse major axis direction, degrees
+  double ratio = 1;                            // ellipse minor / major
+  double height = 0, rotation = 0;             // texts; inserts: rotation
+  double scaleX = 1, scaleY = 1;               // inserts
+  int flags = 0;                               // polyline bit 0: closed
+  bool fitPoints = false;                      // spline defined by fit points
+  TCadPoint extrusion{0, 0, 1};
+  std::string text;                            // texts; inserts: the block name
+};
+
+struct TCadLayer {
+  std::string name;
+  int32_t colour = 0;
+  std::string lineType;
+  double lineWeight = 0.25;
+};
+
+struct TCadBlock {
+  TCadPoint base;
+  std::vector<TCadEntity> entities;
+};
+
+struct TCadLayout {
+  std::string name;
+  std::vector<TCadEntity> entities;
+};
+
+// The state of a walk: a point maps to x·row1 + y·row2 + z·row3 + row4.
+struct TCadIteration {
+  double m[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
+  const TCadEntity* insert = nullptr;
+  int depth = 0;
+
+  void SetIdentity();
+  TCadPoint Map(const TCadPoint& p) const;
+  // Scales and rotation derived from the transformation; the y scale is
+  // negative when it mirrors.
+  double XScale() const;
+  double YScale() const;
+  double Rotation() const;  // degrees
+  bool Mirrors() const;
+  bool Degenerate() const;
+};
+
+// What the walk hands to the callback for one entity.
+struct TCadEntityView {
+  const TCadEntity& entity;
+  const TCadIteration& it;
+  std::string layer;       // "0" inside an insert becomes the insert's layer
+  int32_t colour;          // resolved, or kCadNoColour
+  int lineTypeClass;       // 0 solid, 1 dashed, 2 dotted, 3 dash-dot
+  double lineWeight;       // mm
+};
+
+class TCadImage {
+ public:
+  enum class Format { Dxf, Dwg, Hpgl, Svg, Cgm };
+  explicit TCadImage(Format format) : format_(format) {}
+
+  Format GetFormat() const { return format_; }
+  // Reads the whole drawing; throws TCadError for a file it cannot read.
+  void LoadFromFile(const std::string& path);
+
+  int LayoutCount() const { return static_cast<int>(layouts_.size()); }
+  const std::string& LayoutName(int i) const { return layouts_.at(static_cast<std::size_t>(i)).name; }
+  int CurrentLayout() const { return current_; }
+  void SetCurrentLayout(int i);
+  int DefaultLayout() const { return 0; }
+  // Extents of the current layout (drawing units, y upwards); false when it is empty.
+  bool Extents(double& left, double& top, double& right, double& bottom) const;
+  int PointDisplayMode() const { return pdmode_; }
+
+  // Walks the current layout: entity answers 1 for a viewport (the walk then
+  // goes on all the same); the walk descends into insertions up to
+  // kMaxInsertDepth levels and refuses a block that inserts itself. Returns
+  // false when it stopped early (a refused block, too many entities or the
+  // callback's stop).
+  static constexpr int kMaxInsertDepth = 16;
+  static constexpr long kMaxWalkedEntities = 20'000'000;
+  bool Walk(const std::function<int(const TCadEntityView&)>& entity, TCadIteration& it);
+  // Set by the walk when a block inserts itself or nests too deep.
+  bool RefusedInsert() const { return refused_; }
+  // Asked between entities; true ends the walk.
+  std::function<bool()> stopRequested;
+
+  // The model the readers fill.
+  std::vector<TCadLayout> layouts_;
+  std::map<std::string, TCadLayer> layers_;
+  std::map<std::string, TCadBlock> blocks_;
+  std::map<std::string, std::vector<double>> lineTypes_;  // dash patterns
+  int pdmode_ = 0;
+  // Set by a reader that read only part of the file (the user is told).
+  std::string warning_;
+
+  // The line-type class of a dash pattern.
+  static int LineTypeClass(const std::vector<double>& pattern);
+
+ private:
+  Format format_;
+  int current_ = 0;
+  bool refused_ = false;
+  long walked_ = 0;
+  struct Frame {
+    std::string layer;
+    int32_t colour;
+    std::string lineType;
+    double lineWeight;
+  };
+  bool WalkList(const std::vector<TCadEntity>& list, const std::function<int(const TCadEntityView&)>& entity,
+                TCadIteration& it, const Frame* outer, std::vector<std::string>& chain);
+};
+
+// The format of a file by its lower-cased extension; false outside the table.
+bool CadFormatOfFile(const std::string& path, TCadImage::Format& format);
+
+// The readers, one per format (in their own files).
+void ReadCadDxf(TCadImage& image, const std::string& path);
+void ReadCadHpgl(TCadImage& image, const std::string& path);
+void ReadCadSvg(TCadImage& image, const std::string& path);
+void ReadCadCgm(TCadImage& image, const std::string& path);
+// Windows colour of a DXF colour number (1..255); 7 is black on our white sheet.
+int32_t CadColourOfAci(int aci);

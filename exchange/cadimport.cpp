@@ -1,0 +1,640 @@
+// The CAD import and the conversion of its entities into drawing objects.
+#include "exchange/cadimport.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "annotation/modal.h"
+#include "exchange/qzv.h"
+#include "files/penmatch.h"
+#include "kernel/geometry.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "kernel/texts_store.h"
+#include "kernel/undo.h"
+#include "kernel/undostate.h"
+#include "platform/canvas.h"
+#include "platform/codepage.h"
+#include "platform/messages.h"
+#include "render/textfonts.h"
+#include "state/attributes.h"
+#include "state/display.h"
+#include "state/files.h"
+#include "state/layers.h"
+#include "state/view.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRange = 1e15;
+
+TCadLayoutChooser& Chooser() {
+  static TCadLayoutChooser chooser;
+  return chooser;
+}
+
+// The dialog "DWG/DXF-Importieren": the layout list and "Ok".
+int ChooseLayoutInDialog(const std::vector<std::string>& names) {
+  QDialog dialog;
+  dialog.setWindowTitle(QString::fromUtf8("DWG/DXF-Importieren"));
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QString::fromUtf8("Die gewählte Datei enthält mehrere Blätter."), &dialog));
+  layout->addWidget(new QLabel(QString::fromUtf8("Bitte wählen Sie das Blatt, das importiert werden soll:"), &dialog));
+  auto* combo = new QComboBox(&dialog);
+  combo->setObjectName("cbLayouts");
+  for (const std::string& n : names) combo->addItem(QString::fromStdString(n));
+  combo->setCurrentIndex(0);
+  layout->addWidget(combo);
+  auto* ok = new QPushButton("Ok", &dialog);
+  ok->setObjectName("Button2");
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  layout->addWidget(ok);
+  RunModal(dialog);
+  return combo->currentIndex();
+}
+
+// A text of the file as UTF-8: DXF escapes "\U+XXXX" decoded, and bytes that
+// are no UTF-8 read as Windows code page 1252.
+std::string CadText(const std::string& raw) {
+  const QByteArray bytes = QByteArray::fromStdString(raw);
+  QString s = QString::fromUtf8(bytes);
+  if (s.contains(QChar::ReplacementCharacter)) s = QString::fromStdString(platform::Cp1252ToUtf8(raw));
+  for (int k; (k = s.indexOf("\\U+")) >= 0;) {
+    bool ok = false;
+    const uint code = s.mid(k + 3, 4).toUInt(&ok, 16);
+    if (!ok) break;
+    s.replace(k, 7, QString(QChar(static_cast<char16_t>(code))));
+  }
+  return s.toStdString();
+}
+
+// The state that an import changes beside the object table, for "Alles verwerfen".
+struct ImportSnapshot {
+  std::string layerNames[65];
+  std::string subNames[65][65];
+  uint8_t layerShown[65], subMode[65], activeSub[65];
+  uint8_t layer, sub;
+  int32_t objectCount;
+  int8_t undoStep, redoTop;
+  void Take() {
+    for (int l = 0; l <= 64; ++l) {
+      layerNames[l] = gLayerNames[l];
+      layerShown[l] = gLayerShown[l];
+      subMode[l] = gSubLayerDisplayMode[l];
+      activeSub[l] = gActiveSubLayer[l];
+      for (int s = 0; s <= 64; ++s) subNames[l][s] = gSubLayerNames[l][s];
+    }
+    layer = gCurrentLayer, sub = gCurrentSubLayer;
+    objectCount = gObjectCount;
+    undoStep = gCurrentUndoStep, redoTop = gRedoTop;
+  }
+  void Restore() const {
+    while (gObjectCount > objectCount) RemoveObject(gObjectCount);
+    if (gCurrentUndoStep == undoStep + 1) gCurrentUndoStep = undoStep, gRedoTop = redoTop;
+    for (int l = 0; l <= 64; ++l) {
+      gLayerNames[l] = layerNames[l];
+      gLayerShown[l] = layerShown[l];
+      gSubLayerDisplayMode[l] = subMode[l];
+      gActiveSubLayer[l] = activeSub[l];
+      for (int s = 0; s <= 64; ++s) gSubLayerNames[l][s] = subNames[l][s];
+    }
+    gCurrentLayer = layer, gCurrentSubLayer = sub;
+  }
+};
+
+// The sub-layer of a CAD layer; the last answer is kept, since runs of
+// entities on one layer are the rule.
+std::string gLastCadLayer;
+bool gLastCadLayerValid = false;
+
+void AssignSubLayer(const std::string& name) {
+  if (gLastCadLayerValid && name == gLastCadLayer) return;
+  gLastCadLayer = name;
+  gLastCadLayerValid = true;
+  gCurrentSubLayer = 0;
+  if (gSymbolConversionRunning || gImportLayer < 1 || gImportLayer > 64) return;
+  try {
+    for (int L = gImportLayer; L <= 64; ++L) {
+      if (L > gImportLayer && gLayerNames[L].empty()) {
+        gLayerNames[L] = gLayerNames[gImportLayer] + std::to_string(L - gImportLayer);
+        gLayerShown[L] = 1;
+        gSubLayerDisplayMode[L] = 1;
+      }
+      for (int s = 1; s <= 64; ++s) {
+        if (gSubLayerNames[L][s] == name) {
+          gCurrentSubLayer = static_cast<uint8_t>(s);
+          gCurrentLayer = static_cast<uint8_t>(L);
+          return;
+        }
+        if (gSubLayerNames[L][s].empty()) {
+          if (gCurrentLayer != L) {
+            Host().ClickLayerMenuItem(L);
+            gCurrentLayer = static_cast<uint8_t>(L);
+          }
+          gSubLayerNames[L][s] = name;
+          gCurrentSubLayer = static_cast<uint8_t>(s);
+          gActiveSubLayer[L] = static_cast<uint8_t>(s);
+          Host().ebenenanzeige();
+          return;
+        }
+      }
+    }
+  } catch (const std::exception&) {
+    gCurrentSubLayer = 1;
+    gActiveSubLayer[gCurrentLayer] = 1;
+    Host().ebenenanzeige();
+  }
+}
+
+// A mapped point in screen units.
+struct P3 {
+  double x, y, z;
+};
+
+P3 ToScreen(const TCadPoint& q) { return {q.x / gZoom, -q.y / gZoom, q.z / gZoom}; }
+
+void Swap(P3& p) {
+  if (gCadSwapYZ) p = {p.x, -p.z, -p.y};
+}
+
+bool InRange(const P3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::fabs(p.x) <= kRange &&
+         std::fabs(p.y) <= kRange && std::fabs(p.z) <= kRange;
+}
+
+void Stamp() { StampNewObject(gObjectCount); }
+
+void PlainFill() {
+  const int32_t i = gObjectCount;
+  SetOutlineFlag(i, 0);
+  SetHatchName(i, std::string());
+  SetFillColour(i, 0);
+  SetTexture(i, 0, 0, 0);
+  SetTransparency(i, 0);
+}
+
+// Direction of the screen segment from a to b, counter-clockwise as seen, 0..360.
+double ScreenAngle(double ax, double ay, double bx, double by) {
+  double a = std::atan2(-(by - ay), bx - ax) * 180.0 / kPi;
+  if (a < 0) a += 360.0;
+  if (a >= 360.0) a -= 360.0;
+  return a;
+}
+
+void Line(double x1, double y1, double x2, double y2) {
+  if (AddLine(gCurrentColour, x1, y1, x2, y2)) Stamp();
+}
+
+void ConvertPoint(const TCadEntityView& v, int mode) {
+  P3 p = ToScreen(v.it.Map(v.entity.points.empty() ? TCadPoint{} : v.entity.points[0]));
+  Swap(p);
+  if (!InRange(p) || !CadInViewport(p.x, p.y)) return;
+  const double s = gCadPointSizeBase / 10.0, x = p.x, y = p.y;
+  if ((mode & 3) == 3) {
+    Line(x - s, y - s, x + s, y + s);
+    Line(x - s, y + s, x + s, y - s);
+  } else if (mode & 2) {
+    Line(x, y - s, x, y + s);
+    Line(x - s, y, x + s, y);
+  } else if (mode & 4) {
+    Line(x, y - s, x, y);
+  } else if ((mode & 1) == 0) {
+    Line(x, y, x, y);
+  }
+  const double c = 2.0 * s / 3.0;
+  if (mode & 32)
+    if (AddArc(gCurrentColour, x, y, c, c, 0.0f, 360.0f, 0.0f)) Stamp();
+  if (mode & 64) {
+    Line(x - c, y - c, x + c, y - c);
+    Line(x + c, y - c, x + c, y + c);
+    Line(x + c, y + c, x - c, y + c);
+    Line(x - c, y + c, x - c, y - c);
+  }
+}
+
+void ConvertLine(const TCadEntityView& v) {
+  if (v.entity.points.size() < 2) return;
+  P3 a = ToScreen(v.it.Map(v.entity.points[0])), b = ToScreen(v.it.Map(v.entity.points[1]));
+  Swap(a);
+  Swap(b);
+  if (!InRange(a) || !InRange(b) || !CadInViewport(a.x, a.y) || !CadInViewport(b.x, b.y)) return;
+  if (!gCadKeepZ) {
+    if (a.z == b.z) Line(a.x, a.y, b.x, b.y);
+  } else if (a.z == 0 && b.z == 0) {
+    Line(a.x, a.y, b.x, b.y);
+  } else if (AddLine3D(gCurrentColour, a.x, a.y, a.z, b.x, b.y, b.z)) {
+    Stamp();
+  }
+}
+
+// Whether the segments p1p2 and p3p4 cross inside both.
+bool SegmentsCross(const P3& p1, const P3& p2, const P3& p3, const P3& p4) {
+  auto side = [](const P3& a, const P3& b, const P3& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  const double d1 = side(p3, p4, p1), d2 = side(p3, p4, p2), d3 = side(p1, p2, p3), d4 = side(p1, p2, p4);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+void ConvertSolid(const TCadEntityView& v) {
+  if (v.entity.points.size() < 4) return;
+  static const int kOrder[4] = {0, 1, 3, 2};
+  P3 c[4];
+  for (int k = 0; k < 4; ++k) {
+    c[k] = ToScreen(v.it.Map(v.entity.points[static_cast<std::size_t>(kOrder[k])]));
+    if (c[k].z != 0 || !InRange(c[k])) return;
+  }
+  // Corners given in outline order make a bow tie in the solid's order:
+  // its second and fourth edge then cross, and corners 3 and 4 change places.
+  if (SegmentsCross(c[1], c[2], c[3], c[0])) std::swap(c[2], c[3]);
+  if (!CadInViewport(c[0].x, c[0].y)) return;
+  const int16_t style = gCurrentLineStyle;
+  gCurrentLineStyle = -1;
+  for (int k = 0; k < 4; ++k) {
+    gPointX[k + 1] = c[k].x;
+    gPointY[k + 1] = c[k].y;
+  }
+  gPointCount = 4;
+  if (AddPolygon(gCurrentColour)) {
+    PlainFill();
+    Stamp();
+  }
+  gCurrentLineStyle = style;
+}
+
+void ConvertCircle(const TCadEntityView& v) {
+  if (v.entity.points.empty()) return;
+  const P3 c = ToScreen(v.it.Map(v.entity.points[0]));
+  const double r = v.entity.radius * std::fabs(v.it.XScale()) / gZoom;
+  if (!InRange(c) || !CadInViewport(c.x, c.y)) return;
+  if (AddArc(gCurrentColour, c.x, c.y, r, r, 0.0f, 360.0f, 0.0f)) {
+    PlainFill();
+    Stamp();
+  }
+}
+
+void ConvertArc(const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  if (e.points.empty()) return;
+  // Only arcs in the drawing plane under a transformation that keeps it.
+  if (std::fabs(e.extrusion.x) > 1e-9 || std::fabs(e.extrusion.y) > 1e-9 || !(e.extrusion.z > 0) ||
+      v.it.Degenerate())
+    return;
+  const TCadPoint c0 = e.points[0];
+  const double a1r = e.startAngle * kPi / 180.0, a2r = e.endAngle * kPi / 180.0;
+  const P3 C = ToScreen(v.it.Map(c0));
+  const P3 S = ToScreen(v.it.Map({c0.x + e.radius * std::cos(a1r), c0.y + e.radius * std::sin(a1r), c0.z}));
+  const P3 E = ToScreen(v.it.Map({c0.x + e.radius * std::cos(a2r), c0.y + e.radius * std::sin(a2r), c0.z}));
+  if (!InRange(C) || !InRange(S) || !InRange(E)) return;
+  double a1 = e.startAngle, a2 = e.endAngle;
+  if (a2 < a1) a2 += 360.0;
+  const double sweep1 = std::fabs(a2 - a1);
+  const double as = ScreenAngle(C.x, C.y, S.x, S.y);
+  double ae = ScreenAngle(C.x, C.y, E.x, E.y);
+  if (ae < as) ae += 360.0;
+  const double sweep2 = std::fabs(ae - as);
+  const double r = e.radius * std::fabs(v.it.XScale()) / gZoom;
+  const double ra = as * kPi / 180.0, re = ae * kPi / 180.0;
+  if (!CadInViewport(C.x, C.y) && !CadInViewport(C.x + r * std::cos(ra), C.y - r * std::sin(ra)) &&
+      !CadInViewport(C.x + r * std::cos(re), C.y - r * std::sin(re)))
+    return;
+  const bool same = std::fabs(sweep2 - sweep1) < 20.0;
+  const float start = static_cast<float>(same ? as : ae), end = static_cast<float>(same ? ae : as);
+  if (AddArc(gCurrentColour, C.x, C.y, r, r, start, end, 0.0f)) {
+    PlainFill();
+    Stamp();
+  }
+}
+
+void ConvertEllipse(const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  if (e.points.empty()) return;
+  const TCadPoint c0 = e.points[0];
+  const double ax = std::cos(e.axisAngle * kPi / 180.0), ay = std::sin(e.axisAngle * kPi / 180.0);
+  const TCadPoint cm = v.it.Map(c0);
+  const TCadPoint am = v.it.Map({c0.x + e.radius * ax, c0.y + e.radius * ay, c0.z});
+  const TCadPoint bm = v.it.Map({c0.x - e.radius * e.ratio * ay, c0.y + e.radius * e.ratio * ax, c0.z});
+  const P3 C = ToScreen(cm);
+  if (!InRange(C)) return;
+  const double r1 = std::hypot(am.x - cm.x, am.y - cm.y) / gZoom;
+  const double r2 = std::hypot(bm.x - cm.x, bm.y - cm.y) / gZoom;
+  // The major axis as it lies in the drawing, and the parameter angles; a
+  // mirroring transformation runs them the other way.
+  const double rotation = std::atan2(am.y - cm.y, am.x - cm.x) * 180.0 / kPi;
+  double start = e.startAngle, end = e.endAngle;
+  if (v.it.Mirrors()) {
+    start = -e.endAngle;
+    end = -e.startAngle;
+  }
+  double sweep = std::fmod(end - start, 360.0);
+  if (sweep <= 0) sweep += 360.0;
+  start = std::fmod(start, 360.0);
+  if (start < 0) start += 360.0;
+  if (!CadInViewport(C.x, C.y)) return;
+  if (AddArc(gCurrentColour, C.x, C.y, r1, r2, static_cast<float>(start), static_cast<float>(start + sweep),
+             static_cast<float>(rotation))) {
+    PlainFill();
+    Stamp();
+  }
+}
+
+// The arc of a polyline segment from u (bulge b) to w, in drawing units.
+void DrawBulge(const P3& u, double b, const P3& w) {
+  const double k = (1.0 / b - b) / 2.0;
+  const double cx = (u.x + w.x + k * (u.y - w.y)) / 2.0, cy = (u.y + w.y - k * (u.x - w.x)) / 2.0;
+  const double step = -4.0 * std::atan(b) / 36.0;
+  const double cs = std::cos(step), sn = std::sin(step);
+  double x = w.x, y = w.y, mx = x, my = y;
+  for (int n = 1; n <= 36; ++n) {
+    const double dx = x - cx, dy = y - cy;
+    x = cx + dx * cs - dy * sn;
+    y = cy + dx * sn + dy * cs;
+    if (n == 19) mx = x, my = y;
+  }
+  const int32_t before = gObjectCount;
+  ArcFromBulge(w.x + gViewOriginX, -w.y + gViewOriginY, mx + gViewOriginX, -my + gViewOriginY, x + gViewOriginX,
+               -y + gViewOriginY);
+  if (gObjectCount > before) {
+    PlainFill();
+    Stamp();
+  }
+}
+
+void ConvertPolyline(const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  if (e.vertices.size() < 2) return;
+  const bool closed = (e.flags & 1) != 0;
+  const double bulgeSign = v.it.Mirrors() ? -1.0 : 1.0;
+  std::vector<P3> screen, drawing;
+  screen.reserve(e.vertices.size());
+  drawing.reserve(e.vertices.size());
+  for (const TCadVertex& w : e.vertices) {
+    const TCadPoint q = v.it.Map({w.x, w.y, w.z});
+    P3 d{q.x, q.y, q.z};
+    if (gCadSwapYZ) d = {d.x, d.z, d.y};  // in drawing units, y up: the same swap as on the screen
+    P3 s = ToScreen(q);
+    Swap(s);
+    screen.push_back(s);
+    drawing.push_back(d);
+  }
+  for (std::size_t k = 1; k < e.vertices.size(); ++k) {
+    const P3 &V = screen[k], &U = screen[k - 1];
+    const double b = e.vertices[k - 1].bulge * bulgeSign;
+    if (!InRange(V) || !InRange(U)) continue;
+    if (b == 0.0) {
+      if (CadInViewport(V.x, V.y) && (V.z == U.z || gCadKeepZ)) Line(V.x, V.y, U.x, U.y);
+    } else if (std::isfinite(b)) {
+      DrawBulge(drawing[k - 1], b, drawing[k]);
+    }
+  }
+  if (closed) {
+    const std::size_t last = e.vertices.size() - 1;
+    const double b = e.vertices[last].bulge * bulgeSign;
+    if (!InRange(screen[last]) || !InRange(screen[0])) return;
+    if (b == 0.0)
+      Line(screen[last].x, screen[last].y, screen[0].x, screen[0].y);
+    else if (std::isfinite(b))
+      DrawBulge(drawing[last], b, drawing[0]);
+  }
+}
+
+void ConvertSpline(const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  const std::size_t n = e.points.size();
+  // Every point is kept, the last one too.
+  if (n <= 2 || n >= static_cast<std::size_t>(kPointBufferSize)) return;
+  for (std::size_t k = 0; k < n; ++k) {
+    const P3 p = ToScreen(v.it.Map(e.points[k]));
+    if (!InRange(p) || !CadInViewport(p.x, p.y)) return;
+    gPointX[k + 1] = p.x;
+    gPointY[k + 1] = p.y;
+  }
+  gPointCount = static_cast<uint16_t>(n);
+  if (AddSpline(gCurrentColour)) {
+    SetSplineMode(gObjectCount, e.fitPoints ? 1 : 0);
+    PlainFill();
+    Stamp();
+  }
+}
+
+void ConvertText(const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  if (e.points.empty() || e.text.empty()) return;
+  P3 p = ToScreen(v.it.Map(e.points[0]));
+  Swap(p);
+  if (!InRange(p)) return;
+  double xs = std::fabs(v.it.XScale());
+  if (xs == 0) xs = 1;
+  const double h = e.height * xs;
+  const double a = e.rotation + v.it.Rotation();
+  const double ar = a * kPi / 180.0;
+  p.x -= std::sin(ar) * 1.05 * h / gZoom;
+  p.y -= std::cos(ar) * 1.05 * h / gZoom;
+  const std::string text = CadText(e.text);
+  gFlowTextLines[1] = text;
+  gFlowTextStyles[1] = std::string(static_cast<std::size_t>(QString::fromStdString(text).size()), '0');
+  if (!CadInViewport(p.x, p.y)) return;
+  if (!AddFlowText("", 1, p.x, p.y, 1.0f, static_cast<float>(h), static_cast<float>(a), 0, gCurrentColour, 0, 0, 0, 0,
+                   0))
+    return;
+  const int32_t i = gObjectCount;
+  Stamp();
+  // The box just holds the longest line.
+  std::string font;
+  float height = 0, width = 0, angle = 0;
+  uint8_t align = 0, grad = 0, dir = 0, depth = 0, spacing = 0;
+  GetFlowTextAttributes(i, font, height, width, angle, align, grad, dir, depth, spacing);
+  double x = 0, y = 0;
+  uint8_t count = 0;
+  GetFlowTextLines(i, x, y, count);
+  static QImage scratch(4, 4, QImage::Format_RGB32);
+  platform::Canvas canvas(scratch);
+  int widest = 0;
+  for (int line = 1; line <= count; ++line)
+    widest = std::max(widest, MeasureFlowTextLine(canvas, line, font, static_cast<int>(std::lround(1.38 * 100 * h)),
+                                                  static_cast<int>(std::lround(a))));
+  const long N = std::lround(widest + 1.38 * 50 * h);
+  SetFlowTextWidth(i, static_cast<int32_t>(std::lround(N / 100.0) + 1));
+}
+
+}  // namespace
+
+bool CadInViewport(double x, double y) {
+  if (gCadIgnoreClip) return true;
+  // Borders included, with a margin of rounding: points computed onto the
+  // border (the ends of bulge arcs) may land a hair outside.
+  const double eps = 1e-9 * std::max({1.0, gCadClip.right - gCadClip.left, gCadClip.bottom - gCadClip.top});
+  return gCadClip.left - eps <= x && x <= gCadClip.right + eps && gCadClip.top - eps <= y && y <= gCadClip.bottom + eps;
+}
+
+void SetCadLayoutChooser(TCadLayoutChooser chooser) { Chooser() = std::move(chooser); }
+
+int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
+  const TCadEntity& e = v.entity;
+  if (e.kind == kCadViewport) return 1;
+  // Layer, line style and colour of every entity.
+  if (v.layer.empty()) {
+    gCurrentSubLayer = 1;
+    gActiveSubLayer[gCurrentLayer] = 1;
+  } else {
+    AssignSubLayer(v.layer);
+  }
+  static const int16_t kStyles[4] = {1, 2, 4, 6};
+  gCurrentLineStyle = kStyles[std::clamp(v.lineTypeClass, 0, 3)];
+  gCurrentColour = v.colour;
+  const auto pen = [&] { gCurrentPen = NearestPenIndex(v.lineWeight); };
+  switch (e.kind) {
+    case kCadPoint:
+      ConvertPoint(v, pointDisplayMode);
+      break;
+    case kCadLine:
+      pen();
+      ConvertLine(v);
+      break;
+    case kCadSolid:
+    case kCad3dFace:
+      ConvertSolid(v);
+      break;
+    case kCadCircle:
+      pen();
+      ConvertCircle(v);
+      break;
+    case kCadArc:
+      pen();
+      ConvertArc(v);
+      break;
+    case kCadEllipse:
+      pen();
+      ConvertEllipse(v);
+      break;
+    case kCadPolyline:
+    case kCadLwPolyline:
+    case 39:
+      pen();
+      ConvertPolyline(v);
+      break;
+    case kCadSpline:
+    case kCadLeader:
+      pen();
+      ConvertSpline(v);
+      break;
+    case kCadText:
+    case kCadAttDef:
+    case kCadAttrib:
+      ConvertText(v);
+      break;
+    default:
+      break;  // kinds without a converter pass silently
+  }
+  return 0;
+}
+
+bool ImportCadFile(const std::string& path) {
+  TCadImage::Format format;
+  if (!CadFormatOfFile(path, format)) return false;
+  TCadImage image(format);
+  try {
+    image.LoadFromFile(path);
+  } catch (const std::exception& ex) {
+    platform::ShowMessage(platform::MsgType::Error, ex.what());
+    return false;
+  } catch (...) {
+    platform::ShowMessage(platform::MsgType::Error, "Die Datei " + path + " kann nicht gelesen werden.");
+    return false;
+  }
+  image.SetCurrentLayout(0);
+
+  ImportSnapshot snap;
+  snap.Take();
+  const std::string fileName = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+  if (!gSymbolConversionRunning) {
+    int free = 1;
+    while (free <= 64 && !gLayerNames[free].empty()) ++free;
+    if (free > 64) {
+      platform::ShowMessage(platform::MsgType::Warning, "Es ist keine freie Ebene mehr vorhanden.");
+      return false;
+    }
+    gImportLayer = static_cast<uint8_t>(free);
+    gLayerNames[free] = fileName;
+    gLayerShown[free] = 1;
+    gSubLayerDisplayMode[free] = 1;
+    Host().ebenenanzeige();
+    Host().ClickLayerMenuItem(free);
+    gCurrentLayer = static_cast<uint8_t>(free);
+    Host().ClickSubLayerMenuItem(gCurrentSubLayer);
+  }
+  gImportRunning = 1;
+  gImportStartCount = gObjectCount;
+
+  // The layout: one is taken as it is, among several the user chooses.
+  if (image.LayoutCount() > 1) {
+    std::vector<std::string> names;
+    for (int k = 0; k < image.LayoutCount(); ++k) names.push_back(image.LayoutName(k));
+    const int chosen = Chooser() ? Chooser()(names) : ChooseLayoutInDialog(names);
+    image.SetCurrentLayout(chosen);
+  }
+  double left = 0, top = 0, right = 0, bottom = 0;
+  image.Extents(left, top, right, bottom);
+  gCadClip = {left / gZoom, -top / gZoom, right / gZoom, -bottom / gZoom};
+  gCadPointSizeBase = 0.025 * std::fabs(gCadClip.top - gCadClip.bottom);
+
+  BeginUndoStep();
+  gLastCadLayerValid = false;
+  const int32_t startCount = gObjectCount;
+  int32_t shownCount = gObjectCount;
+  gLoadStopRest = 0;
+  gLoadDiscardAll = 0;
+  const auto savedViewportTest = gCadViewportTest;
+  gCadViewportTest = CadInViewport;
+  image.stopRequested = [&] { return gLoadStopRest != 0 || gLoadDiscardAll != 0; };
+  TCadIteration it;
+  it.SetIdentity();
+  const int mode = image.PointDisplayMode();
+  bool complete = true;
+  try {
+    complete = image.Walk(
+        [&](const TCadEntityView& v) {
+          const int answer = ConvertCadEntity(v, mode);
+          if (gObjectCount > shownCount + 100) {
+            shownCount = gObjectCount;
+            Host().SetStatusText(std::to_string(gObjectCount - startCount) + " Objekte importiert");
+            Host().ProcessPendingMessages();
+            if (Host().EscapeKeyDown()) {
+              const int choice = Host().AskLoadAbort();
+              if (choice == 1) gLoadStopRest = 1;
+              if (choice == 2) gLoadDiscardAll = 1;
+            }
+          }
+          return answer;
+        },
+        it);
+  } catch (const std::exception&) {
+    // The table is full or memory ran out: what was converted stays.
+    complete = false;
+  }
+  gCadViewportTest = savedViewportTest;
+  Host().SetStatusText("");
+  gLastCadLayerValid = false;
+  if (gLoadDiscardAll) {
+    snap.Restore();
+    gImportRunning = 0;
+    gLoadDiscardAll = 0;
+    return false;
+  }
+  const bool stopped = gLoadStopRest != 0;
+  gLoadStopRest = 0;
+  std::string note = image.warning_;
+  if (image.RefusedInsert())
+    note += std::string(note.empty() ? "" : "\n") +
+            "Ein Block, der sich selbst einfügt oder zu tief verschachtelt ist, wurde ausgelassen.";
+  else if (!complete && !stopped)
+    note += std::string(note.empty() ? "" : "\n") + "Die Zeichnung wurde nicht vollständig importiert.";
+  if (!note.empty()) platform::ShowMessage(platform::MsgType::Warning, note);
+  return true;
+}

@@ -1,0 +1,46 @@
+// The CAD import: a DXF, HPGL, SVG or CGM drawing (read by the CAD import
+// component) added to the open drawing on a new layer named after the file,
+// one sub-layer per CAD layer, every entity of the chosen layout converted
+// into lines, arcs, polygons, splines and flow texts.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exchange/cadimage.h"
+
+// The switches of the system-kernel debugger window that the import reads.
+inline uint8_t gCadIgnoreClip = 0;  // "DXF/DWG-Cliprahmen ignorieren"
+inline uint8_t gCadKeepZ = 0;       // "Z-Koordinaten in DXF/DWG nicht filtern"
+inline uint8_t gCadSwapYZ = 0;      // "Y- und Z-Achse bei DXF/DWG tauschen" (ticks the second too)
+// 1 while the symbol converter runs: no layer is made, every object gets sub-layer 0.
+inline uint8_t gSymbolConversionRunning = 0;
+
+// The clip rectangle (screen units) and the point-size base of the last import.
+struct TCadClip {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+inline TCadClip gCadClip;
+inline double gCadPointSizeBase = 0.0;
+
+// True when the screen point lies in the clip rectangle (borders included),
+// or when "DXF/DWG-Cliprahmen ignorieren" is ticked.
+bool CadInViewport(double x, double y);
+
+// Chooses one of several layouts (the dialog "DWG/DXF-Importieren" by
+// default); gives the index of the chosen one.
+using TCadLayoutChooser = std::function<int(const std::vector<std::string>& names)>;
+void SetCadLayoutChooser(TCadLayoutChooser chooser);
+
+// Reads the file and adds its drawing to the open drawing. Leaves the new
+// objects after the old ones, gImportLayer set to the receiving layer and
+// gImportRunning set for the caller to clear. A file of unknown extension
+// does nothing; a file that cannot be read shows its message and adds
+// nothing. Returns true when the drawing was read (also partly, with a
+// message naming what was left out).
+bool ImportCadFile(const std::string& path);
+
+// One entity of the walk into objects of the drawing (the component's
+// callback); 1 for a viewport, else 0. For the import and its tests.
+int ConvertCadEntity(const TCadEntityView& view, int pointDisplayMode);

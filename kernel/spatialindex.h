@@ -1,0 +1,77 @@
+// The spatial index of the drawing: a uniform grid over the extents of the
+// objects, so that picking, snapping, area selection and the renderer look
+// only at the objects near the place they work on instead of walking the
+// whole table.
+//
+// Why a grid and not an R-tree: the table holds objects by the million, most
+// of them small against the drawing and spread over it, and it changes by
+// appending and by moving whole runs of entries. A grid is built in two
+// linear passes (a counting sort of the objects into their cells, every cell
+// list in table order), holds four bytes per object and cell besides the
+// box, answers a query by reading the few cells it covers, and needs no
+// balancing. Objects that cover many cells, and those whose reach cannot be
+// known ahead (infinite construction lines, texts and dimensions measured
+// with fonts, splines through their points), are kept in short lists that
+// every query reads.
+//
+// Keeping in step: the index works from the table and never owns an object.
+// Appended entries are taken up at the next query; entries that moved (the
+// undo copies, removals, insertion between entries) and opening a drawing
+// make it rebuild from scratch at the next query; an object changed in place
+// is noted by the kernel's setters (NoteObjectGeometryChanged), and every
+// edit of the selection announces itself before it changes anything
+// (NoteSelectionEdited: the copy-on-write and the transformations call it),
+// after which the objects selected then are measured again at the next
+// query. Undo and redo change no geometry: they only decide which entries
+// exist, which every walker tests anyway.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Drawings with fewer objects than this are walked whole: a walk of a few
+// thousand objects costs less than the index's upkeep. Tests set it to 0 to
+// run every query through the index.
+inline int32_t gSpatialIndexMinObjects = 4096;
+
+// The box (world units) that holds everything object i shows, picks and
+// snaps to. False when the object has no box known ahead (it is then taken
+// by every query) or is a group marker.
+bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY);
+
+// The objects 1..gObjectCount whose box meets the world rectangle, and every
+// object without a box, in ascending table order; group markers are not
+// listed. Returns false, leaving `out` empty, when the drawing is below
+// gSpatialIndexMinObjects: the caller then walks the table itself.
+bool ObjectsInWorldBox(double minX, double minY, double maxX, double maxY,
+                       std::vector<int32_t>& out);
+
+// The group begins and ends among 1..gObjectCount, ascending. Valid after
+// ObjectsInWorldBox returned true and until the table changes.
+const std::vector<int32_t>& GroupMarkersInTable();
+
+// ObjectsInWorldBox with the group markers among 1..gObjectCount merged in,
+// ascending: the entries a walk over the table must visit to see those
+// objects with their group nesting.
+bool EntriesInWorldBox(double minX, double minY, double maxX, double maxY,
+                       std::vector<int32_t>& out);
+
+// The world box of a square of `reach` pixels on each side of the pixel
+// (x, y) of the drawing area, for the queries of the pickers and the snap
+// engine. False when the zoom gives no box (the caller walks the table).
+bool PixelReachToWorldBox(double x, double y, double reach, double& minX, double& minY,
+                          double& maxX, double& maxY);
+
+// Object i's geometry or line style changed in place.
+void NoteObjectGeometryChanged(int32_t i);
+// Entries moved within the table or left it: the index is built anew.
+void NoteObjectTableReordered();
+// The selected objects are about to be changed in place.
+void NoteSelectionEdited();
+
+// Builds the index now (it is otherwise built at the first query).
+void BuildSpatialIndex();
+// Drops the index and its memory.
+void ResetSpatialIndex();
+// Bytes the index holds.
+std::size_t SpatialIndexBytes();

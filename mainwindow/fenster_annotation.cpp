@@ -1,0 +1,18 @@
+// The texts and dimensions as the main window reaches them.
+#include "mainwindow/fenster_annotation.h"
+
+#include "annotation/flowtextedit.h"
+#include "annotation/flowtextreflow.h"
+#include "annotation/modal.h"
+#include "editing/objectinfo.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
+
+void InstallAnnotationCommands() {
+  gEditFlowText = EditFlowText;
+  gShowAnnotationHelp = ShowHelpTopic;
+}
+
+void TFenster::ReflowTypedText(int16_t fontHeight, const std::string& fontName) {
+  ::ReflowTypedText(fontHeight, fontName);
+}

@@ -1,0 +1,150 @@
+// The remaining option controls: the rotation of the user coordinate system
+// (kdrehpanel), the menu switches of snapping and of the angle grid, the
+// dimension-profile box of the measuring bar, the transparency slider of the
+// image-mask bar and the pen box of the freehand bar.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
+
+#include "kernel/geometry.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/optionpanels.h"
+#include "mainwindow/settingspass.h"
+#include "settings/spinfield.h"
+#include "state/display.h"
+#include "state/folders.h"
+#include "state/snap.h"
+#include "state/tools.h"
+#include "state/view.h"
+
+namespace {
+
+const char* const kSnapButtons[] = {"ToolButton24", "ToolButton25", "ToolButton26",
+                                    "ToolButton44", "ToolButton45", "ToolButton46",
+                                    "ToolButton47", "ToolButton194", "ToolButton195"};
+
+QHBoxLayout* SubPanel(TFenster& w, const char* bar, const char* name, QWidget*& panel) {
+  QWidget* b = w.Control(bar);
+  auto* barLayout = static_cast<QHBoxLayout*>(b->layout());
+  panel = new QWidget(b);
+  panel->setObjectName(name);
+  auto* l = new QHBoxLayout(panel);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(3);
+  barLayout->insertWidget(barLayout->count() - 1, panel);
+  w.AddControl(panel);
+  return l;
+}
+
+}  // namespace
+
+void CoordinateRotationChanged(TFenster& w) {
+  if (gOriginRotationGuard) return;
+  auto* field = qobject_cast<TFSpinEdit*>(w.Control("FSpinEdit4"));
+  if (!field) return;
+  gCoordinateRotation = field->Value();
+  if (gRotateGridToo == 1) gGridAngle = gCoordinateRotation;
+  QAction* ruler = w.Action("Lineal1");
+  if (gCoordinateRotation != 0.0f) {
+    // Rulers along turned axes would be wrong: they go and stay off.
+    if (gRulersShown && ruler) w.Lineal1Click(ruler);
+    if (ruler) ruler->setEnabled(false);
+  } else if (ruler) {
+    ruler->setEnabled(true);
+  }
+  gPartialRedraw = 0;
+  w.Figurzeichnen();
+}
+
+void Fangeneinaus1Click(TFenster& w) {
+  gSnapEnabled = gSnapEnabled ? 0 : 1;
+  const bool enabled = gSnapEnabled && (gSnapScopeActiveSubLayer || gSnapScopeActiveLayer || gSnapScopeAllLayers);
+  for (const char* name : kSnapButtons)
+    if (TToolButton* b = w.Button(name)) b->setEnabled(enabled);
+}
+
+void Winkelraster1Click(TFenster& w) {
+  gAngleGridOn = gAngleGridOn ? 0 : 1;
+  if (TToolButton* b = w.Button("ToolButton185")) b->setChecked(gAngleGridOn != 0);
+}
+
+std::string ImageMaskHint(int position) { return "Alphatransparenz " + std::to_string(5 * position) + "%"; }
+
+void BuildOriginAndToolControls(TFenster& w) {
+  // Rotation of the user coordinate system.
+  QWidget* panel = nullptr;
+  QHBoxLayout* l = SubPanel(w, "Nullpunktpanel", "kdrehpanel", panel);
+  auto* field = new TFSpinEdit(panel);
+  field->setObjectName("FSpinEdit4");
+  field->MinValue = -360;
+  field->MaxValue = 360;
+  field->Precision = 2;
+  field->setFixedWidth(70);
+  gOriginRotationGuard = 1;
+  field->SetValue(gCoordinateRotation);
+  gOriginRotationGuard = 0;
+  l->addWidget(field);
+  w.AddControl(field);
+  WatchOptionFieldEntry(w, field);
+  QObject::connect(field, &QLineEdit::textChanged, panel, [&w] { CoordinateRotationChanged(w); });
+  field->OnExit = [&w](TFSpinEdit*) {
+    w.shortcutsein();
+    gOptionFieldEditing = 0;
+  };
+  static const std::pair<const char*, int> kAngles[] = {
+      {"SpeedButton8", -180}, {"SpeedButton5", -90}, {"SpeedButton6", -45},
+      {"SpeedButton7", -30},  {"SpeedButton13", 0},  {"SpeedButton9", 30},
+      {"SpeedButton10", 45},  {"SpeedButton11", 90}, {"SpeedButton12", 180}};
+  for (const auto& [name, value] : kAngles) {
+    auto* b = new QToolButton(panel);
+    b->setObjectName(name);
+    b->setText(QString::number(value));
+    b->setToolTip(QString::number(value));
+    b->setAutoRaise(true);
+    l->addWidget(b);
+    w.AddControl(b);
+    const int v = value;
+    QObject::connect(b, &QToolButton::clicked, panel, [field, v] { field->SetValue(static_cast<float>(v)); });
+  }
+  panel->hide();
+
+  // Dimension profiles of the measuring bar (filled at the first show).
+  QWidget* measure = w.Control("Messen1panel");
+  auto* ml = static_cast<QHBoxLayout*>(measure->layout());
+  auto* profiles = new QComboBox(measure);
+  profiles->setObjectName("ComboBox21");
+  profiles->setToolTip("Bemaßungsprofile");
+  profiles->setFixedWidth(130);
+  profiles->setFocusPolicy(Qt::ClickFocus);
+  ml->insertWidget(ml->count() - 1, profiles);
+  w.AddControl(profiles);
+
+  // Transparency of the image masks.
+  l = SubPanel(w, "Bitmappanel", "maskenpanel1", panel);
+  l->addWidget(new QLabel("0%", panel));
+  auto* alpha = new QSlider(Qt::Horizontal, panel);
+  alpha->setObjectName("alphatrackbar");
+  alpha->setRange(0, 20);
+  alpha->setValue(10);
+  alpha->setFixedWidth(90);
+  alpha->setToolTip(QString::fromStdString(ImageMaskHint(10)));
+  l->addWidget(alpha);
+  l->addWidget(new QLabel("100%", panel));
+  w.AddControl(alpha);
+  QObject::connect(alpha, &QSlider::valueChanged, panel, [&w, alpha](int position) {
+    alpha->setToolTip(QString::fromStdString(ImageMaskHint(position)));
+    w.ProcessPendingMessages();
+  });
+  panel->hide();
+
+  // The freehand pen: a box without a chosen item writes nothing.
+  if (auto* pen = qobject_cast<QComboBox*>(w.Control("ComboBox34"))) {
+    QObject::connect(pen, &QComboBox::activated, pen, [pen] {
+      if (pen->currentIndex() >= 0) gFreehandPen = static_cast<uint8_t>(pen->currentIndex());
+    });
+  }
+}

@@ -1,0 +1,15 @@
+// Culling of the full draw: a view that shows part of a large drawing visits
+// only the objects that can paint on it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// The entries first..lastEntry a draw onto a target of width x height pixels
+// with the world point (originX, originY) at its top left corner and
+// unitsPerPixel world units per pixel must visit, ascending: the objects
+// whose box comes near the target (with a margin for pen widths and line-end
+// markers), every object without a box and the group markers. False when
+// the whole range is to be walked (a small drawing, or a scale that gives no
+// box).
+bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, int32_t width,
+                       int32_t height, int32_t first, int32_t lastEntry, std::vector<int32_t>& order);

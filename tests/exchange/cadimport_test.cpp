@@ -1,0 +1,452 @@
+// The CAD import: DXF files written by ezdxf, small HPGL, SVG and CGM files,
+// damaged input, and the dialog "Import anpassen".
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+#include <random>
+
+#include "annotation/modal.h"
+#include "exchange/cadimport.h"
+#include "exchange/importadjust.h"
+#include "exchange_fixture.h"
+#include "kernel/geometry.h"
+#include "settings/spinfield.h"
+
+namespace {
+
+class CadImportTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    gCadIgnoreClip = gCadKeepZ = gCadSwapYZ = 0;
+    gSymbolConversionRunning = 0;
+    SetCadLayoutChooser(nullptr);
+  }
+  void TearDown() override {
+    SetModalRunner(nullptr);
+    SetCadLayoutChooser(nullptr);
+    ExchangeTest::TearDown();
+  }
+
+  // Runs a python script with ezdxf that writes the named file.
+  bool WriteWithEzdxf(const std::string& body, const std::string& file) {
+    const std::string py = EzdxfPython();
+    if (py.empty()) return false;
+    Spit(Path("make.py"), "import sys, ezdxf, math\n" + body);
+    return std::system((py + " " + Path("make.py") + " " + Path(file)).c_str()) == 0;
+  }
+
+  // The objects added since `from`: "kind sub-layer-name colour" and the
+  // figures that matter, rounded to 0.01.
+  static std::string F(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
+    return b;
+  }
+  std::vector<std::string> Objects(int32_t from) {
+    std::vector<std::string> out;
+    for (int32_t i = from + 1; i <= gObjectCount; ++i) {
+      std::ostringstream s;
+      const TObjectKind k = GetObjectKind(i);
+      int32_t colour = 0;
+      GetObjectColour(i, colour);
+      s << gSubLayerNames[GetLayer(i)][GetSubLayer(i)] << " " << std::hex << colour << std::dec << " ";
+      if (k == kKindLine) {
+        double x1, y1, x2, y2;
+        GetLinePoints(i, x1, y1, x2, y2);
+        s << "L " << F(x1) << "," << F(y1) << " " << F(x2) << "," << F(y2);
+      } else if (k == kKindArc) {
+        double cx, cy, r1, r2;
+        float a1, a2, rot;
+        GetArcData(i, cx, cy, r1, r2, a1, a2, rot);
+        s << "B " << F(cx) << "," << F(cy) << " r" << F(r1) << "/" << F(r2) << " sweep " << F(std::fmod(a2 - a1 + 720.0, 360.0) == 0 ? 360 : std::fmod(a2 - a1 + 720.0, 360.0))
+          << " from " << F(std::fmod(a1 + 360.0, 360.0));
+      } else if (k == kKindPolygon || k == kKindSpline) {
+        uint16_t n = 0;
+        PolygonToPointBuffer(i, n);
+        s << (k == kKindPolygon ? "F" : "A") << n;
+        for (int p = 1; p <= n; ++p) s << " " << F(gPointX[p]) << "," << F(gPointY[p]);
+        if (k == kKindSpline) {
+          uint8_t mode = 0;
+          GetSplineMode(i, mode);
+          s << " mode" << int(mode);
+        }
+      } else if (k == kKindFlowText) {
+        double x, y;
+        uint8_t count = 0;
+        GetFlowTextLines(i, x, y, count);
+        std::string font;
+        float h, w, a;
+        uint8_t al, g, d, dp, sp;
+        GetFlowTextAttributes(i, font, h, w, a, al, g, d, dp, sp);
+        s << "D " << gFlowTextLines[1] << " h" << F(h) << " a" << F(a);
+      } else {
+        s << "kind " << int(k);
+      }
+      out.push_back(s.str());
+    }
+    return out;
+  }
+  static bool Has(const std::vector<std::string>& v, const std::string& item) {
+    return std::find(v.begin(), v.end(), item) != v.end();
+  }
+  platform::ScriptedResponder answers;
+};
+
+// One entity of every kind the conversion knows, blocks inserted scaled,
+// rotated and mirrored, colours by layer and by block.
+TEST_F(CadImportTest, EveryEntityKindArrivesOnTheSubLayerOfItsLayer) {
+  const bool written = WriteWithEzdxf(
+      "doc = ezdxf.new('R2010')\n"
+      "doc.header['$PDMODE'] = 3\n"
+      "doc.layers.add('Mauern', color=1)\n"
+      "doc.layers.add('Achsen', color=5)\n"
+      "b = doc.blocks.new('B')\n"
+      "b.add_line((0, 0), (10, 0), dxfattribs={'layer': '0', 'color': 0})\n"
+      "b.add_lwpolyline([(0, 5, 0, 0, 1), (10, 5)], dxfattribs={'layer': '0', 'color': 0})\n"
+      "m = doc.modelspace()\n"
+      "m.add_line((0, 0), (100, 0), dxfattribs={'layer': 'Mauern'})\n"
+      "m.add_circle((50, 50), 10, dxfattribs={'layer': 'Achsen'})\n"
+      "m.add_arc((0, 100), 10, 0, 90, dxfattribs={'layer': 'Achsen'})\n"
+      "m.add_ellipse((0, 200), major_axis=(20, 0), ratio=0.5, start_param=math.radians(300),"
+      " end_param=math.radians(60), dxfattribs={'layer': 'Achsen'})\n"
+      "m.add_lwpolyline([(0, 300, 0, 0, 1), (20, 300, 0, 0, 2), (40, 300)], dxfattribs={'layer': 'Mauern'})\n"
+      "m.add_lwpolyline([(0, 320), (10, 320), (10, 330)], close=True, dxfattribs={'layer': 'Mauern'})\n"
+      "m.add_spline(fit_points=[(0, 400), (10, 410), (20, 400)], dxfattribs={'layer': 'Achsen'})\n"
+      "m.add_text('Hallo', dxfattribs={'layer': 'Mauern', 'height': 5, 'insert': (0, 500)})\n"
+      "m.add_solid([(0, 600), (10, 600), (0, 610), (10, 610)], dxfattribs={'layer': 'Mauern', 'color': 3})\n"
+      "m.add_point((0, 700), dxfattribs={'layer': 'Mauern'})\n"
+      "m.add_blockref('B', (200, 0), dxfattribs={'layer': 'Achsen', 'color': 3, 'xscale': 2, 'yscale': 2})\n"
+      "m.add_blockref('B', (300, 0), dxfattribs={'layer': 'Achsen', 'color': 3, 'rotation': 90})\n"
+      "m.add_blockref('B', (400, 0), dxfattribs={'layer': 'Achsen', 'color': 3, 'xscale': -1})\n"
+      "doc.saveas(sys.argv[1])\n",
+      "plan.dxf");
+  if (!written) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(Path("plan.dxf")));
+  EXPECT_TRUE(answers.Messages().empty()) << answers.Texts().front();
+  EXPECT_EQ(gImportLayer, 2);
+  EXPECT_EQ(gLayerNames[2], "plan.dxf");
+  EXPECT_EQ(gImportRunning, 1);
+  const auto got = Objects(before);
+  const std::string red = "Mauern ff ", blue = "Achsen ff0000 ", green = "Achsen ff00 ";
+  const std::vector<std::string> expected = {
+      red + "L 0.00,0.00 100.00,0.00",
+      blue + "B 50.00,-50.00 r10.00/10.00 sweep 360.00 from 0.00",
+      blue + "B 0.00,-100.00 r10.00/10.00 sweep 90.00 from 0.00",
+      // The ellipse arc from 300 to 60 degrees runs 120 degrees.
+      blue + "B 0.00,-200.00 r20.00/10.00 sweep 120.00 from 300.00",
+      // Bulges of half a circle and more are arcs.
+      red + "B 10.00,-300.00 r10.00/10.00 sweep 180.00 from 180.00",
+      red + "L 10.00,-320.00 0.00,-320.00",
+      red + "L 10.00,-330.00 10.00,-320.00",
+      red + "L 10.00,-330.00 0.00,-320.00",
+      // The spline keeps its last point.
+      blue + "A3 0.00,-400.00 10.00,-410.00 20.00,-400.00 mode1",
+      "Mauern ff00 F5 0.00,-600.00 10.00,-600.00 10.00,-610.00 0.00,-610.00 0.00,-600.00",
+      // Inserts: scaled by 2, turned by 90 degrees, mirrored; layer 0 and
+      // colour by block take the insert's layer and colour.
+      green + "L 200.00,0.00 220.00,0.00",
+      green + "L 300.00,0.00 300.00,-10.00",
+      green + "L 400.00,0.00 390.00,0.00",
+      // The block's bulge arc lies below its chord, mirrored too.
+      green + "B 210.00,-10.00 r10.00/10.00 sweep 180.00 from 180.00",
+      green + "B 395.00,-5.00 r5.00/5.00 sweep 180.00 from 180.00",
+  };
+  for (const std::string& e : expected) EXPECT_TRUE(Has(got, e)) << e;
+  // The 253 degree bulge from (20, 300) to (40, 300).
+  bool bigBulge = false;
+  for (const std::string& s : got) bigBulge = bigBulge || (s.find("r12.50/12.50 sweep 253.74") != std::string::npos);
+  EXPECT_TRUE(bigBulge);
+  // The text, and the point as an X of two lines.
+  bool text = false;
+  for (const std::string& s : got) text = text || s.rfind(red + "D Hallo h5.00 a0.00", 0) == 0;
+  EXPECT_TRUE(text);
+  int pointLines = 0;
+  for (const std::string& s : got)
+    if (s.rfind(red + "L -", 0) == 0) ++pointLines;
+  EXPECT_EQ(pointLines, 2);
+  // One sub-layer per CAD layer.
+  EXPECT_EQ(gSubLayerNames[2][1], "Mauern");
+  EXPECT_EQ(gSubLayerNames[2][2], "Achsen");
+}
+
+TEST_F(CadImportTest, ABlockThatInsertsItselfIsRefusedAndTheRestArrives) {
+  const bool written = WriteWithEzdxf(
+      "doc = ezdxf.new('R2010')\n"
+      "a = doc.blocks.new('A')\n"
+      "a.add_line((0, 0), (1, 0))\n"
+      "a.add_blockref('A', (1, 1))\n"
+      "c = doc.blocks.new('C')\n"
+      "c.add_blockref('D', (0, 0))\n"
+      "d = doc.blocks.new('D')\n"
+      "d.add_line((0, 0), (0, 1))\n"
+      "d.add_blockref('C', (2, 0))\n"
+      "m = doc.modelspace()\n"
+      "m.add_line((0, 0), (5, 5))\n"
+      "m.add_blockref('A', (10, 0))\n"
+      "m.add_blockref('C', (20, 0))\n"
+      "doc.saveas(sys.argv[1])\n",
+      "self.dxf");
+  if (!written) GTEST_SKIP() << "python3-ezdxf is not installed";
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(Path("self.dxf")));
+  // The model's line and one level of each block; the self-insertions stop.
+  EXPECT_EQ(gObjectCount - before, 3);
+  ASSERT_EQ(answers.Messages().size(), 1u);
+  EXPECT_NE(answers.Texts()[0].find("sich selbst"), std::string::npos);
+}
+
+TEST_F(CadImportTest, SeveralLayoutsAskOnceAndOnlyTheChosenOneArrives) {
+  const bool written = WriteWithEzdxf(
+      "doc = ezdxf.new('R2010')\n"
+      "doc.modelspace().add_line((0, 0), (1, 0))\n"
+      "doc.layout('Layout1').add_line((0, 0), (0, 7))\n"
+      "doc.saveas(sys.argv[1])\n",
+      "two.dxf");
+  if (!written) GTEST_SKIP() << "python3-ezdxf is not installed";
+  int asked = 0;
+  SetCadLayoutChooser([&](const std::vector<std::string>& names) {
+    ++asked;
+    EXPECT_EQ(names.size(), 2u);
+    return 1;
+  });
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(Path("two.dxf")));
+  EXPECT_EQ(asked, 1);
+  const auto got = Objects(before);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0], "0 0 L 0.00,0.00 0.00,-7.00");
+}
+
+// Conversion rules on hand-made entities: point display modes, the z
+// switch, solids, splines, the clip rectangle.
+TEST_F(CadImportTest, ConversionRules) {
+  gImportLayer = 1;
+  gCadClip = {-1000, -1000, 1000, 1000};
+  gCadPointSizeBase = 30;  // marks of 3
+  TCadIteration it;
+  auto convert = [&](const TCadEntity& e, int pdmode = 0) {
+    const int32_t from = gObjectCount;
+    ConvertCadEntity({e, it, "L", 0, 0, 0.25}, pdmode);
+    return Objects(from);
+  };
+  TCadEntity point;
+  point.kind = kCadPoint;
+  point.points = {{10, 10, 0}};
+  struct Case {
+    int mode;
+    std::size_t objects;
+  } modes[] = {{0, 1}, {1, 0}, {3, 2}, {33, 1}, {34, 3}, {64 + 1, 4}};
+  for (const Case& c : modes) EXPECT_EQ(convert(point, c.mode).size(), c.objects) << c.mode;
+
+  TCadEntity line;
+  line.kind = kCadLine;
+  line.points = {{0, 0, 0}, {10, 0, 5}};
+  EXPECT_TRUE(convert(line).empty());
+  gCadKeepZ = 1;
+  EXPECT_EQ(convert(line).size(), 1u);
+  gCadKeepZ = 0;
+
+  TCadEntity solid;
+  solid.kind = kCadSolid;
+  // Corners in outline order make a bow tie in the solid's own order.
+  solid.points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+  EXPECT_EQ(convert(solid), std::vector<std::string>{"L 0 F5 0.00,0.00 10.00,0.00 10.00,-10.00 0.00,-10.00 0.00,0.00"});
+  solid.points[2].z = 1;
+  EXPECT_TRUE(convert(solid).empty());
+
+  TCadEntity spline;
+  spline.kind = kCadSpline;
+  spline.points = {{0, 0, 0}, {5, 5, 0}};
+  EXPECT_TRUE(convert(spline).empty());
+
+  // Outside the clip rectangle nothing is made, unless the clip is ignored.
+  TCadEntity far = line;
+  far.points = {{5000, 0, 0}, {5001, 0, 0}};
+  EXPECT_TRUE(convert(far).empty());
+  gCadIgnoreClip = 1;
+  EXPECT_EQ(convert(far).size(), 1u);
+  gCadIgnoreClip = 0;
+
+  // The closing segment of a closed polyline is made without the clip test.
+  TCadEntity poly;
+  poly.kind = kCadLwPolyline;
+  poly.flags = 1;
+  poly.vertices = {{0, 0, 0, 0}, {900, 0, 0, 0}, {5000, 0, 0, 0}};
+  EXPECT_EQ(convert(poly).size(), 2u);
+
+  // After the conversion the attributes are those of the last entity.
+  EXPECT_EQ(gCurrentLineStyle, 1);
+}
+
+TEST_F(CadImportTest, HpglSvgAndCgmArriveWithLinesArcsAndTexts) {
+  Spit(Path("plot.plt"), "IN;SP1;PU0,0;PD400,0,400,400;PU;PA800,0;CI200;PU0,800;PD;AA0,0,90;PU40,40;SI0.5,0.5;LBPlan\x03;");
+  Spit(Path("bild.svg"),
+       "<svg xmlns='http://www.w3.org/2000/svg' width='100mm' height='100mm' viewBox='0 0 100 100'>"
+       "<g id='Rahmen' stroke='#ff0000'><line x1='0' y1='0' x2='10' y2='0'/>"
+       "<path d='M 0 20 A 10 10 0 0 1 20 20'/></g>"
+       "<circle cx='50' cy='50' r='5'/><text x='5' y='90' font-size='4'>Titel</text></svg>");
+  Spit(Path("clear.cgm"),
+       "BEGMF 'x'; BEGPIC 'p'; BEGPICBODY; LINE (0,0) (10,0) (10,10); CIRCLE (50,50) 5;"
+       " ARC3PT (0,0) (10,10) (20,0); CHARHEIGHT 3; TEXT (1,2) final 'Notiz'; ENDPIC; ENDMF;");
+  // The same as a binary metafile: BEGIN METAFILE, a polyline, a circle, a text, END.
+  std::string cgm;
+  auto word = [&](unsigned w) { cgm += static_cast<char>(w >> 8), cgm += static_cast<char>(w & 0xFF); };
+  auto head = [&](int cls, int id, int len) { word((cls << 12) | (id << 5) | len); };
+  head(0, 1, 0);
+  head(4, 1, 8), word(0), word(0), word(10), word(0);
+  head(4, 12, 6), word(50), word(50), word(5);
+  head(4, 4, 12), word(1), word(2), word(1), cgm += '\5', cgm += "Notiz";
+  head(0, 2, 0);
+  Spit(Path("bin.cgm"), cgm);
+
+  struct Case {
+    const char* file;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"plot.plt",
+       {"Stift 1 0 L 10.00,0.00 0.00,0.00", "Stift 1 0 L 10.00,-10.00 10.00,0.00",
+        "Stift 1 0 B 20.00,0.00 r5.00/5.00 sweep 360.00 from 0.00",
+        "Stift 1 0 B 0.00,0.00 r20.00/20.00 sweep 90.00 from 90.00"}},
+      {"bild.svg",
+       {"Rahmen ff L 0.00,0.00 10.00,0.00", "Rahmen ff B 10.00,20.00 r10.00/10.00 sweep 180.00 from 0.00",
+        "0 0 B 50.00,50.00 r5.00/5.00 sweep 360.00 from 0.00"}},
+      {"clear.cgm",
+       {"0 0 L 10.00,0.00 0.00,0.00", "0 0 L 10.00,-10.00 10.00,0.00", "0 0 B 50.00,-50.00 r5.00/5.00 sweep 360.00 from 0.00",
+        "0 0 B 10.00,0.00 r10.00/10.00 sweep 180.00 from 0.00"}},
+      {"bin.cgm", {"0 0 L 10.00,0.00 0.00,0.00", "0 0 B 50.00,-50.00 r5.00/5.00 sweep 360.00 from 0.00"}},
+  };
+  const char* texts[] = {"Plan", "Titel", "Notiz", "Notiz"};
+  int k = 0;
+  for (const Case& c : cases) {
+    answers.Clear();
+    const int32_t before = gObjectCount;
+    ASSERT_TRUE(ImportCadFile(Path(c.file))) << c.file;
+    EXPECT_TRUE(answers.Messages().empty()) << c.file << ": " << answers.Texts().front();
+    const auto got = Objects(before);
+    for (const std::string& e : c.expected) EXPECT_TRUE(Has(got, e)) << c.file << ": " << e;
+    bool text = false;
+    for (const std::string& s : got) text = text || s.find(std::string("D ") + texts[k]) != std::string::npos;
+    EXPECT_TRUE(text) << c.file;
+    ++k;
+  }
+}
+
+// Damaged files of every format: a message (or a partial import with one),
+// never a crash or a hang, and nothing left behind when nothing was read.
+TEST_F(CadImportTest, DamagedFilesGiveAMessage) {
+  std::mt19937 rng(5);
+  std::string random(4000, '\0');
+  for (char& c : random) c = static_cast<char>(rng());
+  std::string deep = "<svg xmlns='http://www.w3.org/2000/svg'>";
+  for (int k = 0; k < 2000; ++k) deep += "<g>";
+  const std::string hugeCount =
+      "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2000000000\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+  const std::string hugeSpline =
+      "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n73\n999999999\n74\n999999999\n0\nENDSEC\n0\nEOF\n";
+  std::string cgmHuge;
+  cgmHuge += '\0', cgmHuge += '\x20';
+  cgmHuge += '\x40', cgmHuge += '\x3F', cgmHuge += '\x7F', cgmHuge += '\xFF';  // long polyline, cut off
+  struct Case {
+    const char* file;
+    std::string data;
+  } cases[] = {
+      {"a.dxf", random}, {"b.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1"}, {"c.dxf", hugeCount},
+      {"d.dxf", hugeSpline}, {"e.dxf", ""}, {"a.plt", random}, {"b.plt", ""}, {"a.svg", random},
+      {"b.svg", "<svg xmlns='http://www.w3.org/2000/svg'><line x1='0' y1='0' x2='5' y2='5'/><g"},
+      {"c.svg", deep}, {"a.cgm", random}, {"b.cgm", cgmHuge}, {"c.cgm", "BEGMF; LINE (0,0) (1,1"},
+      {"a.dwg", "AC1027 whatever"},
+  };
+  for (const Case& c : cases) {
+    answers.Clear();
+    Spit(Path(c.file), c.data);
+    const int32_t before = gObjectCount;
+    const bool read = ImportCadFile(Path(c.file));
+    EXPECT_EQ(answers.Messages().size(), 1u) << c.file;
+    if (!read) {
+      EXPECT_EQ(gObjectCount, before) << c.file;
+    }
+    gImportRunning = 0;
+  }
+}
+
+TEST_F(CadImportTest, PreviewOfTheAdjustment) {
+  TImportPreview p;
+  // An A4 sheet in a box 265 high: 255 pixels for 297 mm.
+  ASSERT_TRUE(ComputeImportPreview(100, 50, 1, 297, 210, 265, p));
+  const double k = 255.0 / 297.0;
+  EXPECT_EQ(p.sheet, QRect(QPoint(5, 5), QPoint(static_cast<int>(std::lround(297 * k + 5)), static_cast<int>(std::lround(210 * k)) + 5)));
+  EXPECT_EQ(p.import.bottomLeft(), QPoint(5, p.sheet.bottom()));
+  EXPECT_EQ(p.import.right(), static_cast<int>(std::lround(100 * k + 5)));
+  // A tiny import is still drawn five pixels wide.
+  ASSERT_TRUE(ComputeImportPreview(0.1, 0.1, 1, 297, 210, 265, p));
+  EXPECT_EQ(p.import.right() - p.import.left(), 5);
+  // A huge factor makes the import the measure.
+  ASSERT_TRUE(ComputeImportPreview(100, 50, 10, 297, 210, 265, p));
+  EXPECT_EQ(p.import.right(), 260);
+}
+
+TEST_F(CadImportTest, AdjustmentShowsTheSizesAndScalesAndPlacesTheImport) {
+  Spit(Path("plot.plt"), "IN;SP1;PU0,0;PD4000,0,4000,2000;");  // 100 x 50 mm
+  struct Case {
+    int button;      // 0..6 the fixed factors, -1 Cancel
+    double factor;   // expected size factor
+  } cases[] = {{5, 100.0}, {3, 1.0}, {-1, 1.0}};
+  for (const Case& c : cases) {
+    std::string sheetWidth, realWidth;
+    SetModalRunner([&](QDialog& d) {
+      auto& form = static_cast<Timportformat&>(d);
+      if (c.button < 0) {
+        form.Cancel_Btn->click();
+        return static_cast<int>(QDialog::Rejected);
+      }
+      form.RadioButtons[c.button]->click();
+      sheetWidth = form.Edit3->text().toStdString();
+      realWidth = form.RealWidth->text().toStdString();
+      form.BitBtn1->click();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    const int32_t before = gObjectCount;
+    ASSERT_TRUE(ImportCad(Path("plot.plt")));
+    if (c.button >= 0) {
+      // 100 mm in metres (unit factor 0.001), times the factor, times the scale 1:100.
+      char b[32];
+      std::snprintf(b, sizeof b, "%.3f", 0.1 * c.factor);
+      EXPECT_EQ(sheetWidth, b);
+      std::snprintf(b, sizeof b, "%.3f", 0.1 * c.factor * 100);
+      EXPECT_EQ(realWidth, b);
+    }
+    // The import's lower-left corner lies on the sheet's, scaled by the factor.
+    double minX = 1e300, maxX = -1e300, maxY = -1e300;
+    for (int32_t i = before + 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindLine) continue;
+      double x1, y1, x2, y2;
+      GetLinePoints(i, x1, y1, x2, y2);
+      minX = std::min({minX, x1, x2}), maxX = std::max({maxX, x1, x2}), maxY = std::max({maxY, y1, y2});
+    }
+    EXPECT_NEAR(minX, gSheetLeft, 1e-6);
+    EXPECT_NEAR(maxY, gSheetTop + gSheetHeight, 1e-6);
+    EXPECT_NEAR(maxX - minX, 100 * c.factor, 1e-6);
+  }
+}
+
+TEST_F(CadImportTest, ReopenedAdjustmentKeepsTheButtonButStartsAtFactorOne) {
+  {
+    Timportformat form;
+    form.FormShow();
+    form.RadioButtons[5]->click();
+    EXPECT_EQ(form.edit2->Value(), 100.0f);
+    EXPECT_TRUE(form.edit2->isReadOnly());
+  }
+  Timportformat again;
+  again.FormShow();
+  EXPECT_TRUE(again.RadioButtons[5]->isChecked());
+  EXPECT_EQ(again.edit2->Value(), 1.0f);
+  again.RadioButtons[7]->click();
+  EXPECT_FALSE(again.edit2->isReadOnly());
+  again.RadioButtons[3]->click();
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The spatial index against a walk over the whole table: after every edit,
+// undo and redo its queries give the objects the walk gives, in table order,
+// and the pickers and area selections find with it what they find without.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "editing_transform_fixture.h"
+#include "kernel/spatialindex.h"
+
+namespace {
+
+class SpatialIndexTest : public TransformTest {
+ protected:
+  void SetUp() override {
+    TransformTest::SetUp();
+    savedFrom_ = gSpatialIndexMinObjects;
+    gSpatialIndexMinObjects = 0;
+  }
+  void TearDown() override {
+    gSpatialIndexMinObjects = savedFrom_;
+    TransformTest::TearDown();
+  }
+
+  struct TQuery {
+    double minX, minY, maxX, maxY;
+  };
+
+  // The objects a walk over 1..gObjectCount finds for the box widened by
+  // `slack`: those without a box and those whose box meets it.
+  static std::vector<int32_t> Walk(const TQuery& q, double slack) {
+    std::vector<int32_t> out;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      const TObjectKind k = gObjectKind[i];
+      if (k == kKindGroupBegin || k == kKindGroupEnd) continue;
+      double x0, y0, x1, y1;
+      if (!ObjectReachBox(i, x0, y0, x1, y1) ||
+          (x0 <= q.maxX + slack && x1 >= q.minX - slack && y0 <= q.maxY + slack && y1 >= q.minY - slack))
+        out.push_back(i);
+    }
+    return out;
+  }
+
+  // The index gives every object the walk finds, in table order, and nothing
+  // beyond what a box rounded to float precision can add.
+  static void ExpectSameAsWalk(const TQuery& q, const std::string& after) {
+    std::vector<int32_t> got;
+    ASSERT_TRUE(ObjectsInWorldBox(q.minX, q.minY, q.maxX, q.maxY, got));
+    ASSERT_TRUE(std::is_sorted(got.begin(), got.end())) << after;
+    ASSERT_TRUE(std::adjacent_find(got.begin(), got.end()) == got.end()) << after;
+    const std::vector<int32_t> exact = Walk(q, 0.0);
+    const std::vector<int32_t> loose = Walk(q, 1e-3);
+    ASSERT_TRUE(std::includes(got.begin(), got.end(), exact.begin(), exact.end()))
+        << "an object is missing after " << after;
+    ASSERT_TRUE(std::includes(loose.begin(), loose.end(), got.begin(), got.end()))
+        << "a far object is reported after " << after;
+  }
+
+  int32_t savedFrom_ = 0;
+};
+
+// A mixed drawing edited at random: objects of every geometric kind,
+// construction lines, groups; moves, turns, mirrors, scalings with and
+// without the undo copy, duplicates, deletions with and without undo,
+// setters, style changes, undo and redo.
+TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
+  std::mt19937 rng(37);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto pick = [&](int32_t n) { return std::uniform_int_distribution<int32_t>(1, n)(rng); };
+  auto add = [&](int what) {
+    const double x = uniform(0, 1000), y = uniform(0, 1000);
+    switch (what) {
+      case 0: AddLineW(x, y, x + uniform(-40, 40), y + uniform(-40, 40), pick(10) == 1 ? 60 : 1); break;
+      case 1: AddArcW(x, y, uniform(1, 30), 0, 360); break;
+      case 2: AddPolygonW({{x, y}, {x + uniform(1, 50), y}, {x, y + uniform(1, 50)}}); break;
+      case 3:
+        EXPECT_TRUE(AddBezier(0, x, y, x + 10, y - 20, x + 30, y + 20, x + 40, y));
+        StampNewObject(gObjectCount);
+        break;
+      case 4:
+        BeginGroup("Gruppe");
+        AddLineW(x, y, x + 5, y + 5);
+        AddArcW(x, y, 3, 0, 360);
+        EndGroup();
+        break;
+      default: AddTextW(x, y, 5, 0); break;
+    }
+  };
+  BeginUndoStep();
+  for (int k = 0; k < 120; ++k) add(k % 6);
+
+  auto selectSome = [&] {
+    for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = 0;
+    const int count = pick(6);
+    for (int k = 0; k < count; ++k) gSelected[pick(gObjectCount)] = 1;
+    gSelectionPresent = 1;
+  };
+  for (int step = 0; step < 300; ++step) {
+    const int op = pick(14);
+    const std::string name = "step " + std::to_string(step) + " op " + std::to_string(op);
+    if (gObjectCount < 10) add(0);
+    switch (op) {
+      case 1:
+      case 2:
+        BeginUndoStep();
+        add(pick(6) - 1);
+        break;
+      case 3:
+        selectSome();
+        CopySelectionForUndo();
+        MoveSelection(uniform(-100, 100), uniform(-100, 100));
+        break;
+      case 4:
+        selectSome();
+        MoveSelection(uniform(-100, 100), uniform(-100, 100));
+        break;
+      case 5:
+        selectSome();
+        CopySelectionForUndo();
+        RotateSelection(false, uniform(0, 1000), uniform(0, 1000), uniform(0, 360));
+        break;
+      case 6:
+        selectSome();
+        CopySelectionForUndo();
+        if (pick(2) == 1)
+          MirrorSelection(0, 0, uniform(1, 1000), uniform(1, 1000));
+        else
+          ScaleSelection(uniform(0.5, 2), uniform(0.5, 2));
+        break;
+      case 7:
+        selectSome();
+        DeleteSelectedWithUndo();
+        break;
+      case 8:
+        selectSome();
+        BeginUndoStep();
+        if (pick(2) == 1)
+          DuplicateSelection();
+        else
+          CopySelectionLinear(2, uniform(-50, 50), uniform(-50, 50));
+        break;
+      case 9:
+        if (UndoStepsAvailable() > 0) UndoStep();
+        break;
+      case 10:
+        if (RedoStepsAvailable() > 0) RedoStep();
+        break;
+      case 11: {
+        const int32_t i = pick(gObjectCount);
+        if (IsLineKind(gObjectKind[i])) {
+          if (pick(2) == 1)
+            SetLinePoints(i, uniform(0, 1000), uniform(0, 1000), uniform(0, 1000), uniform(0, 1000));
+          else
+            TransferLineStyle(i, pick(2) == 1 ? 60 : 1);
+        } else if (gObjectKind[i] == kKindArc) {
+          SetArcData(i, uniform(0, 1000), uniform(0, 1000), uniform(1, 50), uniform(1, 50), 0, 360, 0);
+        }
+        break;
+      }
+      case 12: {
+        const int32_t i = pick(gObjectCount);
+        if (gObjectKind[i] != kKindGroupBegin && gObjectKind[i] != kKindGroupEnd) RemoveObject(i);
+        break;
+      }
+      case 13:
+        selectSome();
+        gSelected[pick(gObjectCount)] = 1;
+        DeleteSelected();
+        break;
+      default:
+        break;
+    }
+    for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = 0;
+    for (int k = 0; k < 4; ++k) {
+      const double x = uniform(-100, 1100), y = uniform(-100, 1100);
+      const double w = k == 0 ? 0.0 : uniform(1, k == 3 ? 800 : 60);
+      ExpectSameAsWalk({x, y, x + w, y + w}, name);
+    }
+  }
+}
+
+// The pickers and area selections give the same results, hit lists and
+// flags with the index as with the walk over every entry.
+TEST_F(SpatialIndexTest, PickersAndAreaSelectionsFindWhatTheWholeWalkFinds) {
+  std::mt19937 rng(1937);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  gSnapRadius = 6;
+  gShowSymbols = 0;
+  for (int k = 0; k < 600; ++k) {
+    const double x = uniform(0, 600), y = uniform(0, 600);
+    switch (k % 7) {
+      case 0: AddLineW(x, y, x + uniform(-30, 30), y + uniform(-30, 30), k % 21 == 0 ? 60 : 1); break;
+      case 1: AddArcW(x, y, uniform(2, 20), 0, k % 2 ? 360 : 180, k % 3 == 0 ? -1 : 1); break;
+      case 2: AddSquareW(x, y, uniform(2, 20)); break;
+      case 3: AddPolygonW({{x, y}, {x + 15, y + 2}, {x + 3, y + 12}}); break;
+      case 4:
+        EXPECT_TRUE(AddBezier(0, x, y, x + 10, y - 20, x + 30, y + 20, x + 40, y));
+        StampNewObject(gObjectCount);
+        break;
+      case 5:
+        BeginGroup(k % 2 ? "TUER.SYM" : "Gruppe");
+        AddLineW(x, y, x + 8, y + 3);
+        BeginGroup("innen");
+        AddLineW(x, y + 4, x + 8, y + 7);
+        EndGroup();
+        EndGroup();
+        break;
+      default: AddTextW(x, y, 5, 0); break;
+    }
+  }
+  struct TResult {
+    std::vector<int32_t> picks;
+    std::vector<uint8_t> selected, marked;
+    bool operator==(const TResult&) const = default;
+  };
+  auto run = [&](int32_t from) {
+    gSpatialIndexMinObjects = from;
+    TResult r;
+    for (int x = -10; x <= 610; x += 9) {
+      for (int y = -10; y <= 610; y += 13) {
+        int32_t o = 0;
+        PickLineAt(x, y, 0, o);
+        r.picks.push_back(o);
+        PickSegmentAt(x, y, 1, o);
+        r.picks.push_back(o);
+        PickArcAt(x, y, 0, o);
+        r.picks.push_back(o);
+        PickCurveAt(x, y, 0, o);
+        r.picks.push_back(o);
+        PickPolygonAt(x, y, 0, o);
+        r.picks.push_back(o);
+        PickObjectAt(x, y, o);
+        r.picks.push_back(o);
+        for (int h = 1; h < gPickHitNext; ++h) r.picks.push_back(gPickHitList[h]);
+        for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = 0;
+      }
+    }
+    for (int k = 0; k < 12; ++k) {
+      const double x = 50.0 * k, y = 40.0 * k, w = 30.0 + 25.0 * k;
+      for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = gMarked[i] = 0;
+      if (k % 3 == 0) gSelected[static_cast<int32_t>(k * 37 % gObjectCount) + 1] = 1;
+      if (k % 2 == 0)
+        WindowSelect(x, y, x + w, y + w);
+      else
+        CrossingSelect(x + w, y + w, x, y);
+      r.selected.assign(gSelected.data() + 1, gSelected.data() + gObjectCount + 1);
+      r.marked.assign(gMarked.data() + 1, gMarked.data() + gObjectCount + 1);
+    }
+    for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = gMarked[i] = 0;
+    return r;
+  };
+  const TResult walked = run(INT_MAX);
+  const TResult indexed = run(0);
+  EXPECT_TRUE(walked.picks == indexed.picks);
+  EXPECT_TRUE(walked.selected == indexed.selected);
+  EXPECT_TRUE(walked.marked == indexed.marked);
+  // The probes found something: the comparison is not between two empty results.
+  EXPECT_GT(std::count_if(walked.picks.begin(), walked.picks.end(), [](int32_t o) { return o != 0; }), 100);
+}
+
+// Objects changed in place through the setters, moved through the edit
+// routines without an undo copy, and appended by a reader after the index
+// was built are all found where they now lie.
+TEST_F(SpatialIndexTest, ChangesInPlaceAreFoundWhereTheObjectsNowLie) {
+  const int32_t line = AddLineW(0, 0, 10, 10);
+  const int32_t arc = AddArcW(100, 100, 5, 0, 360);
+  std::vector<int32_t> got;
+  ASSERT_TRUE(ObjectsInWorldBox(-1, -1, 11, 11, got));
+  EXPECT_EQ(got, std::vector<int32_t>{line});
+
+  SetLinePoints(line, 500, 500, 510, 510);
+  gSelected[arc] = 1;
+  MoveSelection(300, 0);  // without the undo copy
+  gSelected[arc] = 0;
+  const int32_t later = AddLineW(2, 2, 3, 3);
+  ASSERT_TRUE(ObjectsInWorldBox(-1, -1, 11, 11, got));
+  EXPECT_EQ(got, std::vector<int32_t>{later});
+  ASSERT_TRUE(ObjectsInWorldBox(499, 499, 501, 501, got));
+  EXPECT_EQ(got, std::vector<int32_t>{line});
+  ASSERT_TRUE(ObjectsInWorldBox(395, 95, 405, 105, got));
+  EXPECT_EQ(got, std::vector<int32_t>{arc});
+
+  // A line turned into an infinite construction line is found everywhere.
+  TransferLineStyle(later, 60);
+  ASSERT_TRUE(ObjectsInWorldBox(5000, 5000, 5001, 5001, got));
+  EXPECT_EQ(got, std::vector<int32_t>{later});
+  // Markers come with the objects for the walks that count nesting.
+  gSelectionMinX = 0, gSelectionMinY = 0, gSelectionMaxX = 1, gSelectionMaxY = 1;
+  const int32_t begin = BeginGroup();
+  const int32_t member = AddLineW(700, 700, 701, 701);
+  const int32_t end = EndGroup();
+  ASSERT_TRUE(EntriesInWorldBox(699, 699, 702, 702, got));
+  EXPECT_EQ(got, (std::vector<int32_t>{later, begin, member, end}));
+}
+
+TEST_F(SpatialIndexTest, SmallDrawingsAreWalkedWhole) {
+  gSpatialIndexMinObjects = 3;
+  AddLineW(0, 0, 1, 1);
+  AddLineW(5, 5, 6, 6);
+  std::vector<int32_t> got{99};
+  EXPECT_FALSE(ObjectsInWorldBox(0, 0, 1, 1, got));
+  EXPECT_TRUE(got.empty());
+  AddLineW(9, 9, 10, 10);
+  EXPECT_TRUE(ObjectsInWorldBox(0, 0, 1, 1, got));
+  EXPECT_EQ(got, std::vector<int32_t>{1});
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The print and freehand items of the menus and the print button: printer
+// set-up from its item and from the right button, the print button, the
+// print settings dialog from the options menu and from the hidden test item,
+// and the freehand options from the options menu and at start-up.
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "mainwindow/fenster_print.h"
+#include "platform/printer.h"
+#include "render/druckeinstellungen_unit.h"
+#include "settings/freehand.h"
+#include "state/display.h"
+#include "tests/mainwindow/mainwindow_fixture.h"
+
+namespace {
+
+class PrintMenusTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    platform::SetProgramPrinter(std::make_unique<platform::Printer>());
+  }
+  void TearDown() override {
+    SetPrinterSetupRunner(nullptr);
+    SetPrintDialogRunner(nullptr);
+    platform::SetProgramPrinter(nullptr);
+    delete Druckeinstellungen;
+    Druckeinstellungen = nullptr;
+    delete freihand_form;
+    gFreehandOptions = TFreehandOptions();
+    gFreehandFastDisplay = 1;
+    MainWindowTest::TearDown();
+  }
+  static std::string StoredPrinter() {
+    const platform::IniFile ini(TestSettingsFile());
+    return ini.ReadString("Druckereinstellungen", "Aktiver Drucker)", "<none>");
+  }
+  // Closes the next modal dialog with Cancel once it shows; returns whether one showed.
+  static std::shared_ptr<bool> CancelNextModalDialog() {
+    auto shown = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [shown] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        *shown = true;
+        d->reject();
+      }
+    });
+    return shown;
+  }
+};
+
+TEST_F(PrintMenusTest, PrinterSetUpFromItemAndRightButtonNamesThePrinterAlsoOnCancel) {
+  TFenster& w = Start();
+  int setups = 0;
+  SetPrinterSetupRunner([&setups](platform::Printer&) {
+    ++setups;
+    return false;  // cancelled
+  });
+  QAction& item = w.CheckedAction("DruckerInstallation1");
+  EXPECT_EQ(item.text().toStdString(), "Drucker &einrichten...");
+  item.trigger();
+  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(StoredPrinter(), platform::ProgramPrinter().Name());
+
+  // The right button on "Drucken" runs the same command; its left button prints.
+  TToolButton& button = w.CheckedButton("ToolButton4");
+  EXPECT_EQ(button.Tag, 10112);
+  QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), button.mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(&button, &right);
+  EXPECT_EQ(setups, 2);
+  int printDialogs = 0;
+  SetPrintDialogRunner([&printDialogs](platform::Printer&, TPrintChoice&) {
+    ++printDialogs;
+    return false;
+  });
+  button.click();
+  EXPECT_EQ(printDialogs, 1);
+  EXPECT_EQ(setups, 2);
+}
+
+TEST_F(PrintMenusTest, PrintSettingsOpenFromTheOptionsMenuAndTheHiddenTestItem) {
+  TFenster& w = Start();
+  Druckeinstellungen = new TDruckeinstellungen;
+  struct Case {
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+  };
+  for (const Case& c : {Case{"Drucken2", "&Drucken...", ""},
+                        Case{"AlternativeDruckroutineeinschalten1", "Alternative Druckroutine einschalten",
+                             "Ctrl+Shift+F1"}}) {
+    SCOPED_TRACE(c.name);
+    QAction& item = w.CheckedAction(c.name);
+    EXPECT_EQ(item.text().toStdString(), c.caption);
+    EXPECT_EQ(item.shortcut().toString(QKeySequence::PortableText).toStdString(), c.shortcut);
+    const auto shown = CancelNextModalDialog();
+    item.trigger();
+    EXPECT_TRUE(*shown);
+    EXPECT_FALSE(Druckeinstellungen->isVisible());
+  }
+  // In context-help mode the options item shows its topic instead.
+  w.CheckedButton("ToolButton50").setChecked(true);
+  w.CheckedAction("Drucken2").trigger();
+  EXPECT_EQ(gLastHelpTopic, 545);
+  EXPECT_FALSE(w.CheckedButton("ToolButton50").isChecked());
+}
+
+TEST_F(PrintMenusTest, FreehandOptionsAreLoadedAtStartAndShownFromTheOptionsMenu) {
+  WriteTestSetting("FreihandLinien", "Auslenkung", "12");
+  WriteTestSetting("FreihandLinien", "Beschleunigte Bildschirmdarstellung", "0");
+  TFenster& w = Start();
+  // The window made at start-up takes the stored options.
+  for (TPermanentDialog& d : PermanentDialogs())
+    if (std::string(d.className) == "Tfreihand_form" && d.Create) d.Create();
+  ASSERT_TRUE(freihand_form);
+  EXPECT_EQ(GetFreehandDeflectionCount(), 12);
+  EXPECT_EQ(gFreehandFastDisplay, 0);
+  QAction& item = w.CheckedAction("Linienstilbearbeiten1");
+  EXPECT_EQ(item.text().toStdString(), "&Freihandlinien...");
+  // Cancel leaves the options as they were, whatever the fields held.
+  QTimer::singleShot(0, [] {
+    freihand_form->ausl_val->setText("3");
+    freihand_form->reject();
+  });
+  item.trigger();
+  EXPECT_EQ(GetFreehandDeflectionCount(), 12);
+  EXPECT_EQ(freihand_form->ausl_val->text(), "3");
+}
+
+}  // namespace

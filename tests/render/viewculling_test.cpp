@@ -1,0 +1,126 @@
+// The full draw of a view through the spatial index paints the picture the
+// walk over every object paints, pixel for pixel: wide pens, line-end
+// markers, styled lines, filled shapes, curves, texts and groups that lie
+// partly in the view and partly outside it.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+
+#include "annotation/texttool.h"
+#include "kernel/objectstore.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
+#include "kernel/undostate.h"
+#include "render_fixture.h"
+#include "state/attributes.h"
+#include "state/layers.h"
+
+namespace {
+
+class ViewCullingTest : public RenderFixture {
+ protected:
+  void SetUp() override {
+    RenderFixture::SetUp();
+    InitObjectStore();
+    savedFrom_ = gSpatialIndexMinObjects;
+    gZoom = 1.0;
+    gViewOriginX = gViewOriginY = 0;
+    gCurrentUndoStep = 1;
+    gCurrentLayer = gCurrentSubLayer = 1;
+    for (auto& s : gActiveSubLayer) s = 1;
+    gLayerDisplayMode = 0;
+    gSelectionPresent = 0;
+  }
+  void TearDown() override {
+    gSpatialIndexMinObjects = savedFrom_;
+    gOffscreenCanvas = nullptr;
+    ClearDrawing();
+    gCurrentLineStyle = 1;
+    gCurrentPen = 1;
+    gCurrentUndoStep = 0;
+    RenderFixture::TearDown();
+  }
+  static void Stamp() {
+    SetCreatedStep(gObjectCount, 1);
+    SetDeletedStep(gObjectCount, 0);
+  }
+  // The view at (ox, oy) world units per pixel upp, drawn as the full redraw draws it.
+  QImage Draw(int32_t from, int32_t ox, int32_t oy, double upp) {
+    gSpatialIndexMinObjects = from;
+    NewImage(300, 200);
+    SetScale(upp);
+    gOffscreenCanvas = &canvas();
+    DrawObjects(canvas(), 0, gObjectCount, ox, oy, 300, 200, 0, 0, 300, 200, upp, 100);
+    gOffscreenCanvas = nullptr;
+    return image_.copy();
+  }
+  int32_t savedFrom_ = 0;
+};
+
+TEST_F(ViewCullingTest, AViewDrawnThroughTheIndexIsTheViewDrawnWhole) {
+  std::mt19937 rng(19);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  // Millimetres over 0..2000 x 0..2000.
+  for (int k = 0; k < 3000; ++k) {
+    const double x = uniform(0, 2000), y = uniform(0, 2000);
+    gCurrentPen = static_cast<uint8_t>(pick(1, 24));
+    gCurrentColour = pick(0, 0xFFFFFF);
+    switch (k % 6) {
+      case 0:
+      case 1: {
+        const int styles[] = {1, 2, 5, 9, 12, 20, 60, 71};
+        gCurrentLineStyle = static_cast<int16_t>(styles[pick(0, 7)]);
+        EXPECT_TRUE(AddLine(gCurrentColour, x, y, x + uniform(-60, 60), y + uniform(-60, 60)));
+        Stamp();
+        SetLineEnds(gObjectCount, static_cast<uint8_t>(pick(0, 140)), static_cast<uint8_t>(pick(0, 140)));
+        break;
+      }
+      case 2:
+        gCurrentLineStyle = static_cast<int16_t>(pick(0, 1) ? 1 : -1);
+        EXPECT_TRUE(AddArc(gCurrentColour, x, y, uniform(2, 40), uniform(2, 40), 10.0f, 290.0f, 30.0f));
+        Stamp();
+        break;
+      case 3:
+        gCurrentLineStyle = static_cast<int16_t>(pick(0, 1) ? 3 : -1);
+        gPointCount = 4;
+        gPointX[1] = x, gPointY[1] = y;
+        gPointX[2] = x + uniform(5, 50), gPointY[2] = y;
+        gPointX[3] = x + uniform(5, 50), gPointY[3] = y + uniform(5, 50);
+        gPointX[4] = x, gPointY[4] = y + uniform(5, 50);
+        EXPECT_TRUE(AddPolygon(gCurrentColour));
+        Stamp();
+        break;
+      case 4:
+        gCurrentLineStyle = 1;
+        EXPECT_TRUE(AddBezier(gCurrentColour, x, y, x + 10, y - 30, x + 30, y + 30, x + 45, y));
+        Stamp();
+        break;
+      default:
+        gCurrentLineStyle = 1;
+        gSelectionMinX = x, gSelectionMinY = y, gSelectionMaxX = x + 30, gSelectionMaxY = y + 30;
+        EXPECT_TRUE(AddGroupBegin());
+        Stamp();
+        EXPECT_TRUE(AddLine(gCurrentColour, x, y, x + 30, y + 30));
+        Stamp();
+        EXPECT_TRUE(AddGroupEnd());
+        Stamp();
+        break;
+    }
+  }
+  gCurrentLineStyle = 1;
+  struct TView {
+    int32_t ox, oy;
+    double upp;
+  } views[] = {{0, 0, 10.0}, {700, 900, 1.0}, {1500, 300, 0.5}, {1990, 1990, 0.25}, {-200, 1000, 2.0}};
+  for (const TView& v : views) {
+    const QImage whole = Draw(INT_MAX, v.ox, v.oy, v.upp);
+    const QImage culled = Draw(0, v.ox, v.oy, v.upp);
+    EXPECT_TRUE(whole == culled) << "view at " << v.ox << ", " << v.oy << " scale " << v.upp;
+    EXPECT_GT(InkCount(), 100) << "the view shows something";
+  }
+}
+
+}  // namespace
