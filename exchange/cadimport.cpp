@@ -470,7 +470,7 @@ void ConvertText(const TCadEntityView& v) {
 }  // namespace
 
 bool CadInViewport(double x, double y) {
-  if (gCadIgnoreClipFrame) return true;
+  if (gCadIgnoreClip) return true;
   // Borders included, with a margin of rounding: points computed onto the
   // border (the ends of bulge arcs) may land a hair outside.
   const double eps = 1e-9 * std::max({1.0, gCadClip.right - gCadClip.left, gCadClip.bottom - gCadClip.top});

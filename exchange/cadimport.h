@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "exchange/cadimage.h"
+#include "state/export.h"
 
-#include "state/export.h"  // the debugger window's switches gCadIgnoreClipFrame, gCadKeepZ, gCadSwapYZ
-
+// (The switches of the system-kernel debugger window that the import reads,
+// gCadIgnoreClip, gCadKeepZ and gCadSwapYZ, live in state/export.h.)
 // 1 while the symbol converter runs: no layer is made, every object gets sub-layer 0.
 inline uint8_t gSymbolConversionRunning = 0;
 

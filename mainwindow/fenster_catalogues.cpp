@@ -147,6 +147,21 @@ class RightClick : public QObject {
   std::function<void()> run_;
 };
 
+// Runs a function whenever a widget is shown.
+class OnShow : public QObject {
+ public:
+  OnShow(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show) run_();
+    return false;
+  }
+
+ private:
+  std::function<void()> run_;
+};
+
 // Drops from the catalogue lists onto the drawing area.
 class CatalogueDrops : public QObject {
  public:
@@ -177,8 +192,9 @@ class CatalogueDrops : public QObject {
       gPoint1X = x;
       gPoint1Y = y;
       if (InsertCatalogueSymbol(entry, x * gZoom + gViewOriginX, y * gZoom + gViewOriginY, gInsertionPoint)) {
-        window_->rahmenzeichnen();
         window_->pfeilaktiv();
+        window_->rahmenzeichnen();
+        window_->bereichsfunktionen_aktiv();
       }
     } else if (name == "schraffurlistbox") {
       DropFillAt(at.x(), at.y(), list->currentItem()->text().toStdString());
@@ -305,6 +321,8 @@ void TFenster::BuildCatalogues() {
     auto* list = NewList(panel, "schraffurlistbox", CatalogueDelegate::Hatches);
     controls_["schraffurlistbox"] = list;
     PanelLayout(panel)->addWidget(list, 1);
+    // The pattern files are prepared at start-up: the list follows them each time it shows.
+    panel->installEventFilter(new OnShow(panel, [this] { refreshschraffuren(); }));
     connect(list, &QListWidget::currentTextChanged, this, [this](const QString& text) {
       if (!text.isEmpty()) SetStatusText(text.toStdString());
     });

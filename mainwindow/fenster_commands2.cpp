@@ -419,6 +419,17 @@ void TFenster::BuildCommandsII() {
   paletteTimer->start();
   refreshpalette();
 
+  // The clipboard entries of the drawing area's context menu end with the
+  // selection tool.
+  const std::pair<const char*, void (*)()> contextEntries[] = {
+      {"Ausschneiden2", Ausschneiden1Click}, {"Kopieren2", Kopieren1Click}, {"AlsBildkopieren1", AlsBildKopieren1Click}};
+  for (const auto& [name, run] : contextEntries)
+    if (QAction* a = Action(name))
+      connect(a, &QAction::triggered, this, [this, run = run] {
+        run();
+        pfeilaktiv();
+      });
+
   BuildCatalogues();
   BuildLayerDialogCommands();
 }

@@ -19,7 +19,7 @@ class CadImportTest : public ExchangeTest {
  protected:
   void SetUp() override {
     ExchangeTest::SetUp();
-    gCadIgnoreClipFrame = gCadKeepZ = gCadSwapYZ = 0;
+    gCadIgnoreClip = gCadKeepZ = gCadSwapYZ = 0;
     gSymbolConversionRunning = 0;
     SetCadLayoutChooser(nullptr);
   }
@@ -266,9 +266,9 @@ TEST_F(CadImportTest, ConversionRules) {
   TCadEntity far = line;
   far.points = {{5000, 0, 0}, {5001, 0, 0}};
   EXPECT_TRUE(convert(far).empty());
-  gCadIgnoreClipFrame = 1;
+  gCadIgnoreClip = 1;
   EXPECT_EQ(convert(far).size(), 1u);
-  gCadIgnoreClipFrame = 0;
+  gCadIgnoreClip = 0;
 
   // The closing segment of a closed polyline is made without the clip test.
   TCadEntity poly;
