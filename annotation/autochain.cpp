@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "annotation/measureinternal.h"
+#include "annotation/measuretool.h"
 #include "annotation/valueformat.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
@@ -49,7 +50,7 @@ bool Within(double v, double a, double b) {
 
 }  // namespace
 
-void measure::AutoDimensionMeasuringArea() {
+void AutoDimensionMeasuringArea() {
   const double ax = gMeasurePoint1.X, ay = gMeasurePoint1.Y;
   const double bx = gMeasurePoint2.X, by = gMeasurePoint2.Y;
   std::vector<TCrossing> crossings;

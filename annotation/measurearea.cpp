@@ -240,7 +240,7 @@ void measure::SumRectangle() {
 // ---------------------------------------------------------------------------
 // The displayed distance
 
-void measure::DrawMeasuredDistance(double x1, double y1, double x2, double y2) {
+void DrawMeasuredDistance(double x1, double y1, double x2, double y2) {
   TToolWindow* w = ToolWindow();
   if (!w) return;
   platform::Canvas& canvas = w->PaintBoxCanvas();

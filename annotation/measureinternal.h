@@ -63,8 +63,5 @@ void AreaPlace();
 void SumFirstClick(int x, int y);
 void SumNextClick(int x, int y);
 void SumRectangle();
-void DrawMeasuredDistance(double x1, double y1, double x2, double y2);
-// The automatic chain of mode 317.
-void AutoDimensionMeasuringArea();
 
 }  // namespace measure

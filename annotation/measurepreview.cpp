@@ -31,7 +31,6 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // The figure on the screen now; the painters draw it again to erase it.
 TMeasureFigure gShown;
-bool gClipOn = false;
 
 void Paint(const TMeasureFigure& f) {
   PaintToolFigure([&](platform::Canvas& canvas) {
@@ -220,10 +219,7 @@ void MeasureToolMouseMove(QObject*, int X, int Y) {
   SnapInto(gMeasurePoint1, X, Y);
   DrawFirstPointPreview();
   if (gDrawingMode == kModeAddDimensions && SumText() != "0") SetSumText("0");
-  if (!gClipOn) {
-    ToolCursorClip(true);
-    gClipOn = true;
-  }
+  if (!gCursorClipped) ToolCursorClip(true);
   if (PointerInsideDrawingArea(X, Y)) {
     DrawCrosshairAt(gMeasurePoint1.X, gMeasurePoint1.Y);
     gCrosshairX = gMeasurePoint1.X;
@@ -231,7 +227,6 @@ void MeasureToolMouseMove(QObject*, int X, int Y) {
   } else {
     gCrosshairX = gCrosshairY = -1.0;
     ToolCursorClip(false);
-    gClipOn = false;
   }
   ShowToolCoordinates();
 }

@@ -29,6 +29,14 @@ void ResetMeasureTool();
 // gDimLabelWidth and gDimLabelHeight (annotation/measurestate.h).
 void MeasureLabelExtent();
 
+// The display-only distance from (x1, y1) to (x2, y2) (world), drawn on the
+// screen with its length and direction; the drawing stays as it is.
+void DrawMeasuredDistance(double x1, double y1, double x2, double y2);
+// The automatic chain of mode 317 from the tool's three points: every span
+// between neighbouring crossings of the measuring line with the shown lines
+// and wall lines, in one undo step.
+void AutoDimensionMeasuringArea();
+
 // The painters: each draws the last preview of its phase once more from the
 // stored state, which on the inverting canvas takes it off the screen. They
 // do nothing while no preview is shown (crosshair position -1, -1).
