@@ -29,6 +29,7 @@
 #include "platform/canvas.h"
 #include "render/renderer.h"
 #include "state/attributes.h"
+#include "state/drawing.h"
 #include "state/files.h"
 #include "state/pens.h"
 #include "state/tools.h"
@@ -726,6 +727,10 @@ struct TSymbolWriter {
   int16_t style = 127;
   uint8_t lineStart = 0, lineEnd = 0;
   float hatchAngle = 0;
+  int16_t textureValue = 0;
+  // The drawing's texture numbers in the order their pictures were written;
+  // a shape refers to its texture by the position in this list (1-based).
+  std::vector<int16_t> textures;
   void X(double v) { out.WriteDouble(v - dx); }
   void Y(double v) { out.WriteDouble(v - dy); }
 };
@@ -774,15 +779,63 @@ bool HasFill(int32_t i) {
   return !hatch.empty() || GetOutlineFlag(i) != 0 || number != 0;
 }
 
+// The position of the shape's texture among the pictures written, 0 when
+// it has none (or its picture is not in the drawing's list).
+uint16_t WrittenTexture(const TSymbolWriter& w, int32_t i) {
+  int16_t number = 0, value = 0;
+  uint8_t size = 0;
+  GetTexture(i, number, size, value);
+  for (size_t k = 0; k < w.textures.size(); ++k)
+    if (w.textures[k] == number) return static_cast<uint16_t>(k + 1);
+  return 0;
+}
+
+// Before a filled shape: the picture of its texture when it is used for the
+// first time, and its texture value when that differs from the last one.
+void WriteTextureRecords(TSymbolWriter& w, int32_t i) {
+  int16_t number = 0, value = 0;
+  uint8_t size = 0;
+  GetTexture(i, number, size, value);
+  if (number < 1 || static_cast<size_t>(number) > bildtexturnamen.size() ||
+      static_cast<size_t>(number) > gTexturePictures.size())
+    return;
+  if (WrittenTexture(w, i) == 0) {
+    std::string name = bildtexturnamen[static_cast<size_t>(number) - 1];
+    const auto slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    std::string upper = name;
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool jpeg = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".JPG") == 0;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!gTexturePictures[static_cast<size_t>(number) - 1].save(&buffer, jpeg ? "JPG" : "PNG")) return;
+    w.out.WriteU8(jpeg ? 'x' : 'X');
+    w.out.WriteShortString(name);
+    w.out.WriteU32(static_cast<uint32_t>(bytes.size()));
+    w.out.WriteBytes(bytes.constData(), static_cast<size_t>(bytes.size()));
+    w.textures.push_back(number);
+  }
+  if (value != w.textureValue) {
+    w.out.WriteU8('y');
+    w.out.WriteI16(value);
+    w.out.WriteBytes("{|}", 3);
+    w.textureValue = value;
+  }
+}
+
 void WriteFillBlock(TSymbolWriter& w, int32_t i) {
   std::string hatch;
   GetHatchName(i, hatch);
   w.out.WriteShortString(hatch);
   w.out.WriteU8(GetOutlineFlag(i));
   w.out.WriteI32(GetFillColour(i));
-  // Textures are not carried into symbol files: the shape keeps its fill.
-  w.out.WriteU16(0);
-  w.out.WriteU8(0);
+  int16_t number = 0, value = 0;
+  uint8_t size = 0;
+  GetTexture(i, number, size, value);
+  const uint16_t written = WrittenTexture(w, i);
+  w.out.WriteU16(written);
+  w.out.WriteU8(written != 0 ? size : 0);
 }
 
 void WriteHatchAngle(TSymbolWriter& w, int32_t i) {
@@ -1005,7 +1058,10 @@ void WriteObject(TSymbolWriter& w, int32_t i) {
     w.style = GetLineStyle(i);
   }
   const bool filled = shape && (kind == kKindPolygon || GetLineStyle(i) < 0) && HasFill(i);
-  if (filled) WriteHatchAngle(w, i);
+  if (filled) {
+    WriteHatchAngle(w, i);
+    WriteTextureRecords(w, i);
+  }
   switch (kind) {
     case kKindLine: case kKindHatchLine: case kKindWallLine: case kKindWallOutline: {
       double x1, y1, x2, y2;

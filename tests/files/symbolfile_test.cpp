@@ -506,3 +506,61 @@ TEST_F(SymbolFileTest, RasterPixelBlockKeepsTheBitmapMemoryLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+// A textured shape carries its picture: written once before the first shape
+// that uses it, and taken into the receiving drawing's texture list.
+TEST_F(SymbolFileTest, TexturePicturesTravelWithTheShapesThatUseThem) {
+  QImage wood(16, 16, QImage::Format_RGB32);
+  wood.fill(QColor(160, 100, 40));
+  bildtexturnamen = {"/texturen/Holz.JPG"};
+  gTexturePictures = {wood};
+  gTextureCount = 1;
+  gCurrentLineStyle = -1;
+  for (int k = 0; k < 2; ++k) {
+    gPointCount = 3;
+    gPointX[1] = 10 * k, gPointY[1] = 0, gPointX[2] = 10 * k + 5, gPointY[2] = 0, gPointX[3] = 10 * k,
+    gPointY[3] = 5;
+    ASSERT_TRUE(AddPolygon(0));
+    SetTexture(gObjectCount, 1, 50, 30);
+    StampNewObject(gObjectCount);
+    SetSelected(gObjectCount, 1);
+  }
+  gCurrentLineStyle = 1;
+  gSelectionPresent = 1;
+  gClipboardCopyActive = 1;
+  const std::vector<uint8_t> bytes = BuildSymbolBytes();
+  gClipboardCopyActive = 0;
+  // The picture once, as JPEG: tag "x" and the name without its folder.
+  const std::string record = std::string("x\x08") + "Holz.JPG";
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t first = text.find(record);
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_EQ(text.find(record, first + 1), std::string::npos);
+
+  // A drawing with a texture of its own receives the symbol.
+  ClearDrawing();
+  ClearUndoHistory();
+  QImage stone(16, 16, QImage::Format_RGB32);
+  stone.fill(Qt::gray);
+  bildtexturnamen = {"Stein.PNG"};
+  gTexturePictures = {stone};
+  gTextureCount = 1;
+  ASSERT_EQ(Insert(bytes), 2);
+  ASSERT_EQ(bildtexturnamen.size(), 2u);
+  EXPECT_EQ(bildtexturnamen[1], "Holz.JPG");
+  for (int32_t i = 1; i <= 2; ++i) {
+    int16_t number = 0, value = 0;
+    uint8_t size = 0;
+    GetTexture(i, number, size, value);
+    EXPECT_EQ(number, 2);
+    EXPECT_EQ(size, 50);
+    EXPECT_EQ(value, 30);
+  }
+  bildtexturnamen.clear();
+  gTexturePictures.clear();
+  gTextureCount = 0;
+}
+
+}  // namespace
