@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "exchange/cadimage.h"
+#include "state/export.h"
 
 // The switches of the system-kernel debugger window that the import reads.
+// gCadKeepZ ("Z-Koordinaten in DXF/DWG nicht filtern") and gCadSwapYZ ("Y- und
+// Z-Achse bei DXF/DWG tauschen") live with the export flags (state/export.h).
 inline uint8_t gCadIgnoreClip = 0;  // "DXF/DWG-Cliprahmen ignorieren"
-inline uint8_t gCadKeepZ = 0;       // "Z-Koordinaten in DXF/DWG nicht filtern"
-inline uint8_t gCadSwapYZ = 0;      // "Y- und Z-Achse bei DXF/DWG tauschen" (ticks the second too)
 // 1 while the symbol converter runs: no layer is made, every object gets sub-layer 0.
 inline uint8_t gSymbolConversionRunning = 0;
 
