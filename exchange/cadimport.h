@@ -11,10 +11,8 @@
 #include "exchange/cadimage.h"
 #include "state/export.h"
 
-// The switches of the system-kernel debugger window that the import reads.
-// gCadKeepZ ("Z-Koordinaten in DXF/DWG nicht filtern") and gCadSwapYZ ("Y- und
-// Z-Achse bei DXF/DWG tauschen") live with the export flags (state/export.h).
-inline uint8_t gCadIgnoreClip = 0;  // "DXF/DWG-Cliprahmen ignorieren"
+// (The switches of the system-kernel debugger window that the import reads,
+// gCadIgnoreClip, gCadKeepZ and gCadSwapYZ, live in state/export.h.)
 // 1 while the symbol converter runs: no layer is made, every object gets sub-layer 0.
 inline uint8_t gSymbolConversionRunning = 0;
 

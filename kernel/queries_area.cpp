@@ -603,6 +603,7 @@ bool AreaEntries(double minX, double minY, double maxX, double maxY, bool withSe
   // A pixel around the box: the tests round world points to pixels.
   const double m = std::fabs(gZoom);
   if (!EntriesInWorldBox(minX - m, minY - m, maxX + m, maxY + m, order)) return false;
+  PrefetchEntries(order);
   if (!withSelected) return true;
   std::vector<int32_t> selected;
   const uint8_t* flags = gSelected.data();

@@ -2,6 +2,7 @@
 #include "kernel/spatialindex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -372,6 +373,35 @@ bool Verify(const TIndex& x) {
   return true;
 }
 
+// Puts the object numbers 1..n into ascending order without repeats: a few
+// are sorted, many are set as bits and read back in order.
+void InTableOrder(std::vector<int32_t>& out, int32_t n) {
+  if (out.size() < 2048) {
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return;
+  }
+  static thread_local std::vector<uint64_t> bits;
+  const std::size_t words = static_cast<std::size_t>(n) / 64 + 1;
+  if (bits.size() < words) bits.assign(words, 0);
+  std::size_t low = words, high = 0;
+  for (int32_t i : out) {
+    const std::size_t w = static_cast<std::size_t>(i) >> 6;
+    bits[w] |= uint64_t{1} << (i & 63);
+    low = std::min(low, w);
+    high = std::max(high, w);
+  }
+  out.clear();
+  for (std::size_t w = low; w <= high; ++w) {
+    uint64_t word = bits[w];
+    bits[w] = 0;
+    while (word != 0) {
+      out.push_back(static_cast<int32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(word))));
+      word &= word - 1;
+    }
+  }
+}
+
 }  // namespace
 
 bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY) {
@@ -430,8 +460,7 @@ bool ObjectsInWorldBox(double minX, double minY, double maxX, double maxY,
     if (i <= n && where[i] == kLoose && Meets(boxes[i], q)) out.push_back(i);
   for (int32_t i : x.everywhere)
     if (i <= n && where[i] == kEverywhere) out.push_back(i);
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  InTableOrder(out, n);
   return true;
 }
 
@@ -457,6 +486,26 @@ bool PixelReachToWorldBox(double x, double y, double reach, double& minX, double
   minY = (y - reach) * gZoom + gViewOriginY;
   maxY = (y + reach) * gZoom + gViewOriginY;
   return std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY);
+}
+
+void PrefetchEntries(const std::vector<int32_t>& entries) {
+  const int32_t* slots = gRecordIndex.data();
+  const TObjectKind* kinds = gObjectKind.data();
+  for (int32_t i : entries) {
+    __builtin_prefetch(slots + i);
+    __builtin_prefetch(kinds + i);
+  }
+  for (int32_t i : entries) {
+    const int32_t slot = slots[i];
+    const TObjectKind kind = kinds[i];
+    if (IsLineKind(kind)) {
+      if (slot >= 1 && slot <= gLinePool.Capacity()) __builtin_prefetch(&gLinePool[slot]);
+    } else if (kind == kKindArc) {
+      if (slot >= 1 && slot <= gArcPool.Capacity()) __builtin_prefetch(&gArcPool[slot]);
+    } else if (IsPolygonKind(kind)) {
+      if (slot >= 1 && slot <= gPolygonPool.Capacity()) __builtin_prefetch(&gPolygonPool[slot]);
+    }
+  }
 }
 
 const std::vector<int32_t>& GroupMarkersInTable() { return Index().markers; }

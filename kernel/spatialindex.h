@@ -62,6 +62,12 @@ bool EntriesInWorldBox(double minX, double minY, double maxX, double maxY,
 bool PixelReachToWorldBox(double x, double y, double reach, double& minX, double& minY,
                           double& maxX, double& maxY);
 
+// Asks the memory for the table entries and the records of the listed
+// objects ahead of a walk over them: objects near each other in the drawing
+// lie far apart in the table, and fetching them all at once costs a
+// fraction of fetching them one after the other.
+void PrefetchEntries(const std::vector<int32_t>& entries);
+
 // Object i's geometry or line style changed in place.
 void NoteObjectGeometryChanged(int32_t i);
 // Entries moved within the table or left it: the index is built anew.

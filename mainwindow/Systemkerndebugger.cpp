@@ -2,9 +2,12 @@
 #include "mainwindow/Systemkerndebugger.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +36,7 @@
 #include "state/layers.h"
 #include "state/settings.h"
 #include "state/sheets.h"
+#include "state/tools.h"
 #include "state/view.h"
 #include "tools/snap.h"
 
@@ -177,7 +181,7 @@ Tsysdebugger::Tsysdebugger(QWidget* parent) : QWidget(parent, Qt::Window) {
   });
   // The switches the readers read take effect at once.
   connect(Check("CheckBox2"), &QCheckBox::toggled, this, [](bool on) { gAbortLoadOnError = on ? 1 : 0; });
-  connect(Check("CheckBox7"), &QCheckBox::toggled, this, [](bool on) { gCadIgnoreClipFrame = on ? 1 : 0; });
+  connect(Check("CheckBox7"), &QCheckBox::toggled, this, [](bool on) { gCadIgnoreClip = on ? 1 : 0; });
   connect(Check("CheckBox11"), &QCheckBox::toggled, this, [this] { FormActivate(); });
   resize(640, 480);
 }
@@ -227,7 +231,7 @@ void Tsysdebugger::FormClose() {
   Debugtimer->stop();
   gRedrawTimingOn = Check("CheckBox4")->isChecked() ? 1 : 0;
   gAbortLoadOnError = Check("CheckBox2")->isChecked() ? 1 : 0;
-  gCadIgnoreClipFrame = Check("CheckBox7")->isChecked() ? 1 : 0;
+  gCadIgnoreClip = Check("CheckBox7")->isChecked() ? 1 : 0;
   gProtectedNoDrawing = !Check("CheckBox13")->isChecked();
   if (Fenster) {
     const bool lights = Check("CheckBox8")->isChecked();
@@ -295,4 +299,34 @@ void Debugger1Click(TFenster&) {
   Tsysdebugger& d = SysDebugger();
   d.show();
   d.raise();
+}
+
+void BuildStatusLights(TFenster& w) {
+  QWidget* status = w.statusanzeige;
+  auto* layout = status ? qobject_cast<QHBoxLayout*>(status->layout()) : nullptr;
+  if (!layout) return;
+  QFrame* lights[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    auto* shape = new QFrame(status);
+    shape->setObjectName(QString("Shape%1").arg(k + 1));
+    shape->setFixedSize(10, 10);
+    shape->setAutoFillBackground(true);
+    shape->hide();
+    layout->addWidget(shape);
+    w.AddControl(shape);
+    lights[k] = shape;
+  }
+  auto* timer = new QTimer(&w);
+  timer->setObjectName("Timer4");
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, &w, [&w, lights] {
+    // Green (half intensity) when the condition holds, else red.
+    const bool states[3] = {QApplication::applicationState() == Qt::ApplicationActive,
+                            QApplication::activeWindow() == &w, gAppReady == 1};
+    for (int k = 0; k < 3; ++k) {
+      QPalette p = lights[k]->palette();
+      p.setColor(QPalette::Window, states[k] ? QColor(0, 128, 0) : QColor(255, 0, 0));
+      lights[k]->setPalette(p);
+    }
+  });
 }

@@ -32,6 +32,7 @@
 #include "kernel/undostate.h"
 #include "macro/macroinput.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/optionpanels.h"
 #include "state/attributes.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/redraw.h"
@@ -350,7 +351,8 @@ void TFenster::RightPress(QObject* Sender, int X, int Y) {
         }
       }
     }
-    // An open transform panel is cancelled first (with the transform panels).
+    // An open transform panel is cancelled first.
+    if (picked || gSelectionPresent) CancelTransformPanel(*this, false);
     gPoint1X = X;
     gPoint1Y = Y;
     gSkipNextClick = 1;

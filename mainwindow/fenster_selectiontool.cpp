@@ -56,6 +56,8 @@ void TFenster::ColourPanelsChanged() {
     panel->setAutoFillBackground(true);
     panel->update();
   }
+  // The gradient bar previews the two colours.
+  verlaufberechnen();
 }
 
 void TFenster::DrawTransformPreview(double a, double b, double, double) {

@@ -28,6 +28,10 @@ class TColourField : public QFrame {
   void mousePressEvent(QMouseEvent* event) override;
 };
 
+// False once the window is being destroyed: the focus leaves the fields then,
+// and their leaving handlers must not reach the window any more.
+bool WindowAlive(const TFenster& w);
+
 // Builds the panels' controls; run once while the window builds its controls.
 void BuildOptionPanels(TFenster& w);
 // The builders of the single panels, run by BuildOptionPanels.
@@ -109,6 +113,9 @@ void CoordinateRotationChanged(TFenster& w);
 // "Fangen ein/aus" and "Winkelraster".
 void Fangeneinaus1Click(TFenster& w);
 void Winkelraster1Click(TFenster& w);
+// The three status lights of the status line and Timer4, which paints them
+// (both off until the maintenance window's "Statuskontrolle aktivieren").
+void BuildStatusLights(TFenster& w);
 // "Debugger": shows the maintenance window of the object store.
 void Debugger1Click(TFenster& w);
 // The hint of the image-mask slider at a position.

@@ -53,7 +53,7 @@ class TEnterHandler : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn && WindowAlive(w_))
       if (auto* field = qobject_cast<TFSpinEdit*>(watched)) OptionFieldEnter(w_, field);
     return QObject::eventFilter(watched, event);
   }
@@ -103,13 +103,16 @@ void SetUnitLabel(TFenster& w, const char* field) {
 double UserFactor() { return gUnitFactor * CurrentLayerScale(); }
 
 // Leaving a field: the Delete key comes back, then the field's own work.
-void Leave(TFenster& w) {
+bool Leave(TFenster& w) {
+  if (!WindowAlive(w)) return false;
   w.shortcutsein();
   gOptionFieldEditing = 0;
+  return true;
 }
 
 // A copy count: the division field of its panel is usable only at count 1.
 void CountChanged(TFenster& w, const char* countName, const char* divisionName, double& division) {
+  if (!WindowAlive(w)) return;
   TFSpinEdit* count = Field(w, countName);
   TFSpinEdit* ratio = Field(w, divisionName);
   if (!count || !ratio) return;
@@ -276,7 +279,7 @@ void BuildConstructionPanels(TFenster& w) {
   TFSpinEdit* guideAngle = AddField(w, "Hilfslinienpanel", "winkelpanel", "Winkel zur Referenzlinie:",
                                     "FSpinEdit1", "°", -360, 360, static_cast<float>(gGuideAngle), 2);
   guideAngle->OnExit = [&w](TFSpinEdit* f) {
-    Leave(w);
+    if (!Leave(w)) return;
     NormaliseNumberInput(f, -360, 360);
     gGuideAngle = f->Value();
   };
@@ -286,7 +289,7 @@ void BuildConstructionPanels(TFenster& w) {
     if (guideRatio->isEnabled()) gGuideDivision = guideRatio->Value();
   });
   guideRatio->OnExit = [&w](TFSpinEdit* f) {
-    Leave(w);
+    if (!Leave(w)) return;
     NormaliseNumberInput(f, 0, 100000);
     gGuideDivision = f->Value();
   };
@@ -326,7 +329,7 @@ void BuildConstructionPanels(TFenster& w) {
   TFSpinEdit* angle = AddField(w, "Konstruieren1panel", "Winkelpanel2", "Winkel zur Referenzlinie:",
                                "FSpinEdit6", "°", -360, 360, static_cast<float>(gConstructionAngle), 2);
   angle->OnExit = [&w](TFSpinEdit* f) {
-    Leave(w);
+    if (!Leave(w)) return;
     NormaliseNumberInput(f, -360, 360);
     gConstructionAngle = f->Value();
   };
@@ -336,7 +339,7 @@ void BuildConstructionPanels(TFenster& w) {
     if (ratio->isEnabled()) gConstructionDivision = ratio->Value();
   });
   ratio->OnExit = [&w](TFSpinEdit* f) {
-    Leave(w);
+    if (!Leave(w)) return;
     NormaliseNumberInput(f, 0, 100);
     gConstructionDivision = f->Value();
   };
@@ -349,7 +352,7 @@ void BuildConstructionPanels(TFenster& w) {
 
   // ---- Modify tools
   auto chamferExit = [&w](TFSpinEdit* f, double& value) {
-    Leave(w);
+    if (!Leave(w)) return;
     NormaliseNumberInput(f, gDrawingScale * gUnitFactor * 0.01, gUnitFactor * 10000 * gDrawingScale);
     value = f->Value() / CurrentLayerScale() / gUnitFactor;
   };
@@ -362,7 +365,7 @@ void BuildConstructionPanels(TFenster& w) {
   TFSpinEdit* pieces = AddField(w, "werkzeug1panel", "teilerpanel3", "Teilstücke:", "FSpinEdit10", nullptr,
                                 2, 100, static_cast<float>(gDividePieces), 0);
   pieces->OnExit = [&w](TFSpinEdit* f) {
-    Leave(w);
+    if (!Leave(w)) return;
     NormaliseNumberInput(f, 2, 100);
     f->SetValue(static_cast<float>(platform::Round(f->Value())));
     gDividePieces = f->Value();

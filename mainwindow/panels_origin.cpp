@@ -43,7 +43,7 @@ QHBoxLayout* SubPanel(TFenster& w, const char* bar, const char* name, QWidget*& 
 }  // namespace
 
 void CoordinateRotationChanged(TFenster& w) {
-  if (gOriginRotationGuard) return;
+  if (gOriginRotationGuard || !WindowAlive(w)) return;
   auto* field = qobject_cast<TFSpinEdit*>(w.Control("FSpinEdit4"));
   if (!field) return;
   gCoordinateRotation = field->Value();
@@ -92,6 +92,7 @@ void BuildOriginAndToolControls(TFenster& w) {
   WatchOptionFieldEntry(w, field);
   QObject::connect(field, &QLineEdit::textChanged, panel, [&w] { CoordinateRotationChanged(w); });
   field->OnExit = [&w](TFSpinEdit*) {
+    if (!WindowAlive(w)) return;
     w.shortcutsein();
     gOptionFieldEditing = 0;
   };

@@ -166,13 +166,15 @@ void BuildTextPanel(TFenster& w) {
     ReformatTypedText(w);
     if (gTypingText == 1) w.menuaus();
   });
-  WatchFocus(heights, [&w] { w.shortcutsaus(); }, [&w] { TextHeightExit(w); });
+  WatchFocus(heights, [&w] { if (WindowAlive(w)) w.shortcutsaus(); },
+             [&w] { if (WindowAlive(w)) TextHeightExit(w); });
   // The angle: a choice reformats the typed text and applies to the selection.
   QObject::connect(angles, &QComboBox::activated, bar, [&w] {
     ReformatTypedText(w);
     ApplyTextPanelToSelection(w, 3);
   });
-  WatchFocus(angles, [&w] { w.shortcutsaus(); }, [&w] { TextAngleExit(w); });
+  WatchFocus(angles, [&w] { if (WindowAlive(w)) w.shortcutsaus(); },
+             [&w] { if (WindowAlive(w)) TextAngleExit(w); });
 
   // The leader of note texts.
   auto* leader = new QWidget(bar);

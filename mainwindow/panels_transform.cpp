@@ -243,6 +243,7 @@ void FinishEdit(TFenster& w) {
 // ---- Handlers
 
 void RotateAngleChanged(TFenster& w, bool fromTrackBar) {
+  if (!WindowAlive(w)) return;
   gDrawingMode = kModeRotatePanel;
   TFSpinEdit* field = Field(w, "FSpinEdit11");
   if (!field) return;
@@ -262,6 +263,7 @@ void RotateAngleChanged(TFenster& w, bool fromTrackBar) {
 }
 
 void MoveFieldChanged(TFenster& w) {
+  if (!WindowAlive(w)) return;
   RemovePreview();
   TFSpinEdit* fx = Field(w, "FSpinEdit12");
   TFSpinEdit* fy = Field(w, "FSpinEdit13");
@@ -282,6 +284,7 @@ double FactorOf(TFenster& w, TFSpinEdit* field, double base) {
 }
 
 void ScaleFieldEdited(TFenster& w, bool height) {
+  if (!WindowAlive(w)) return;
   gScaleLastEdited = height ? 1 : 0;
   RemovePreview();
   TFSpinEdit* edited = Field(w, height ? "FSpinEdit15" : "FSpinEdit14");
@@ -659,7 +662,7 @@ void BuildTransformPanels(TFenster& w) {
   auto* bar = new QSlider(Qt::Horizontal, rotate);
   bar->setObjectName("TrackBar4");
   bar->setRange(-180, 180);
-  bar->setFixedWidth(120);
+  bar->setFixedWidth(90);
   l->addWidget(bar);
   w.AddControl(bar);
   static const std::pair<const char*, int> kAngles[] = {
@@ -683,8 +686,8 @@ void BuildTransformPanels(TFenster& w) {
   };
   AddCheck(w, rotate, l, "CheckBox12", "Kopie erzeugen");
   AddCheck(w, rotate, l, "CheckBox19", "Schraffuren drehen");
-  QToolButton* run = AddButton(w, rotate, l, "SpeedButton23", "Drehung ausführen");
-  QToolButton* cancel = AddButton(w, rotate, l, "SpeedButton24", "Drehung abbrechen");
+  QToolButton* run = AddButton(w, rotate, l, "SpeedButton23", "✔", "Drehung ausführen");
+  QToolButton* cancel = AddButton(w, rotate, l, "SpeedButton24", "✘", "Drehung abbrechen");
   QObject::connect(angle, &QLineEdit::textChanged, rotate, [&w] { RotateAngleChanged(w, false); });
   QObject::connect(bar, &QSlider::valueChanged, rotate, [&w, angle](int v) {
     if (gAngleSyncing) return;
@@ -692,7 +695,8 @@ void BuildTransformPanels(TFenster& w) {
   });
   // Leaving the angle field brings the track bar in line; the field keeps
   // the angle typed (beyond +-180 the bar stands at its end).
-  angle->OnExit = [bar](TFSpinEdit* f) {
+  angle->OnExit = [&w, bar](TFSpinEdit* f) {
+    if (!WindowAlive(w)) return;
     gAngleSyncing = 1;
     bar->setValue(static_cast<int>(platform::Round(std::clamp<double>(f->Value(), -180, 180))));
     gAngleSyncing = 0;
@@ -713,8 +717,8 @@ void BuildTransformPanels(TFenster& w) {
   l->addWidget(uy);
   w.AddControl(uy);
   AddCheck(w, move, l, "CheckBox13", "Kopie erzeugen");
-  run = AddButton(w, move, l, "SpeedButton25", "Verschieben ausführen");
-  cancel = AddButton(w, move, l, "SpeedButton26", "Verschieben abbrechen");
+  run = AddButton(w, move, l, "SpeedButton25", "✔", "Verschieben ausführen");
+  cancel = AddButton(w, move, l, "SpeedButton26", "✘", "Verschieben abbrechen");
   for (TFSpinEdit* f : {mx, my})
     QObject::connect(f, &QLineEdit::textChanged, move, [&w] { MoveFieldChanged(w); });
   QObject::connect(run, &QToolButton::clicked, move, [&w] { ExecuteMove(w); });
@@ -753,8 +757,8 @@ void BuildTransformPanels(TFenster& w) {
   w.AddControl(anchor);
   anchor->OnPress = [&w](int x, int y) { PickScaleAnchor(w, x, y); };
   AddCheck(w, scale, l, "CheckBox14", "Kopie erzeugen");
-  run = AddButton(w, scale, l, "SpeedButton27", "Skalieren ausführen");
-  cancel = AddButton(w, scale, l, "SpeedButton28", "Skalieren abbrechen");
+  run = AddButton(w, scale, l, "SpeedButton27", "✔", "Skalieren ausführen");
+  cancel = AddButton(w, scale, l, "SpeedButton28", "✘", "Skalieren abbrechen");
   // Only what the user types (or steps) changes the factors; the values the
   // panel writes itself do not come back here.
   QObject::connect(sw, &QLineEdit::textEdited, scale, [&w] { ScaleFieldEdited(w, false); });
@@ -775,8 +779,8 @@ void BuildTransformPanels(TFenster& w) {
   w.AddControl(axis);
   axis->OnPress = [&w](int x, int y) { PickMirrorAxis(w, x, y); };
   AddCheck(w, mirror, l, "CheckBox8", "Kopie erzeugen");
-  run = AddButton(w, mirror, l, "SpeedButton29", "Spiegeln ausführen");
-  cancel = AddButton(w, mirror, l, "SpeedButton30", "Spiegeln abbrechen");
+  run = AddButton(w, mirror, l, "SpeedButton29", "✔", "Spiegeln ausführen");
+  cancel = AddButton(w, mirror, l, "SpeedButton30", "✘", "Spiegeln abbrechen");
   QObject::connect(run, &QToolButton::clicked, mirror, [&w] { ExecuteMirror(w); });
   QObject::connect(cancel, &QToolButton::clicked, mirror, [&w] { CancelTransformPanel(w, false); });
 }

@@ -10,6 +10,6 @@ inline uint8_t gDxfExportMode = 0;
 // Switches of the system-kernel debugger window that the CAD import reads:
 // entities outside the clip frame are kept, z coordinates are not filtered,
 // and the y and z axes are swapped.
-inline uint8_t gCadIgnoreClipFrame = 0;
-inline uint8_t gCadKeepZ = 0;
-inline uint8_t gCadSwapYZ = 0;
+inline uint8_t gCadIgnoreClip = 0;  // "DXF/DWG-Cliprahmen ignorieren"
+inline uint8_t gCadKeepZ = 0;       // "Z-Koordinaten in DXF/DWG nicht filtern"
+inline uint8_t gCadSwapYZ = 0;      // "Y- und Z-Achse bei DXF/DWG tauschen" (ticks the second too)

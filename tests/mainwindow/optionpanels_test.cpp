@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSlider>
+#include <QTimer>
 
 #include "architecture/architecturetool.h"
 #include "kernel/editing.h"
@@ -651,7 +652,14 @@ TEST_F(OptionPanelsTest, MaintenanceSwitchesReachTheirReaders) {
   d.Check("CheckBox13")->setChecked(true);
   d.Check("CheckBox12")->click();
   EXPECT_TRUE(d.Check("CheckBox10")->isChecked());
+  d.Check("CheckBox8")->setChecked(true);  // "Statuskontrolle aktivieren"
   d.close();
+  EXPECT_FALSE(window->CheckedControl("Shape3").isHidden());
+  EXPECT_TRUE(window->findChild<QTimer*>("Timer4")->isActive());
+  d.Check("CheckBox8")->setChecked(false);
+  d.FormClose();
+  EXPECT_TRUE(window->CheckedControl("Shape1").isHidden());
+  EXPECT_FALSE(window->findChild<QTimer*>("Timer4")->isActive());
   EXPECT_EQ(gAbortLoadOnError, 1);
   EXPECT_FALSE(gProtectedNoDrawing);
   EXPECT_EQ(gCadSwapYZ, 1);

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QFileDialog>
+#include <QTimer>
 
 #include "kernel/geometry.h"
 #include "kernel/lengthunits.h"
@@ -22,6 +24,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "settings/parallelinfos.h"
+#include "settings/pathdialog.h"
 #include "settings/projektoptionen_unit.h"
 #include "settings/settingsfile.h"
 #include "settings/spinfield.h"
@@ -393,6 +396,56 @@ TEST_F(MultiLines, SavingInAnotherLetterCaseOverwrites) {
   EXPECT_EQ(QDir(QString::fromStdString(folder_ + "Mehrfachlinien")).entryList(QDir::Files),
             QStringList{"Mauer.MLK"});
   EXPECT_TRUE(d.LoadStyleFile(folder_ + "Mehrfachlinien/Mauer.MLK"));
+  d.reject();
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Folder chooser
+
+TEST_F(StyleDialogs, FolderChooserKeepsThePathUnlessConfirmed) {
+  QDir().mkpath(QString::fromStdString(folder_ + "Texturen/Holz"));
+  TPathDialog d;
+  d.Title = "Ordner für Texturen auswählen";
+  d.Options = {TPathOption::poReturnOnlyFsDirs, TPathOption::poStatusText};
+  d.SetPathName(folder_ + "Texturen");
+  std::string seenTitle, seenStatus;
+  // The chooser is modal: answer it once it is shown.
+  auto answer = [&](bool accept) {
+    QTimer::singleShot(0, [&, accept] {
+      auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(chooser, nullptr);
+      seenTitle = chooser->windowTitle().toStdString();
+      if (chooser->findChild<QLabel*>("StatusText")) seenStatus = "shown";
+      if (accept) {
+        chooser->selectFile(QString::fromStdString(folder_ + "Texturen/Holz"));
+        static_cast<QDialog*>(chooser)->accept();
+      } else {
+        static_cast<QDialog*>(chooser)->reject();
+      }
+    });
+  };
+  answer(false);
+  EXPECT_FALSE(d.Execute());
+  EXPECT_EQ(d.PathName(), folder_ + "Texturen");
+  EXPECT_EQ(seenTitle, "Ordner für Texturen auswählen");
+  EXPECT_EQ(seenStatus, "shown");
+  answer(true);
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(QDir(QString::fromStdString(d.PathName())).dirName(), "Holz");
+}
+
+TEST_F(StyleDialogs, ImportFormatVariantShowsTheFormatOnly) {
+  TProjektoptionen d;
+  d.RestrictionMode = 1;
+  d.show();
+  EXPECT_EQ(d.windowTitle(), "Zeichnungsoptionen");
+  EXPECT_FALSE(d.GroupBox2->isVisibleTo(&d));
+  EXPECT_FALSE(d.RadioGroup1->isEnabled());
+  EXPECT_TRUE(d.GroupBox1->isVisibleTo(&d));
   d.reject();
 }
 
