@@ -105,8 +105,10 @@ class CatalogueDelegate : public QStyledItemDelegate {
   mutable std::map<std::string, QImage> previews_;
 };
 
+// The catalogue list of a panel: the one the panel already has, or a new one.
 QListWidget* NewList(QWidget* panel, const char* name, CatalogueDelegate::Kind kind) {
-  auto* list = new QListWidget(panel);
+  auto* list = panel->findChild<QListWidget*>(name);
+  if (!list) list = new QListWidget(panel);
   list->setObjectName(name);
   list->setItemDelegate(new CatalogueDelegate(kind, list));
   list->setUniformItemSizes(true);
@@ -320,7 +322,8 @@ void TFenster::BuildCatalogues() {
   if (QWidget* panel = Control("Schraffurpanel")) {
     auto* list = NewList(panel, "schraffurlistbox", CatalogueDelegate::Hatches);
     controls_["schraffurlistbox"] = list;
-    PanelLayout(panel)->addWidget(list, 1);
+    // The list stands above the pattern settings the panel may already hold.
+    if (PanelLayout(panel)->indexOf(list) < 0) PanelLayout(panel)->insertWidget(0, list, 1);
     // The pattern files are prepared at start-up: the list follows them each time it shows.
     panel->installEventFilter(new OnShow(panel, [this] { refreshschraffuren(); }));
     connect(list, &QListWidget::currentTextChanged, this, [this](const QString& text) {
@@ -332,7 +335,7 @@ void TFenster::BuildCatalogues() {
   if (QWidget* panel = Control("Texturpanel")) {
     QVBoxLayout* layout = PanelLayout(panel);
     auto* folders = new QHBoxLayout;
-    layout->addLayout(folders);
+    layout->insertLayout(0, folders);
     connect(button(panel, folders, "SpeedButton4", "Pfad für Texturen auswählen", "..."), &QToolButton::clicked, this,
             [this] {
               platform::FileDialogRequest r;
@@ -357,7 +360,7 @@ void TFenster::BuildCatalogues() {
     }
     auto* list = NewList(panel, "texturListBox", CatalogueDelegate::Textures);
     controls_["texturListBox"] = list;
-    layout->addWidget(list, 1);
+    if (layout->indexOf(list) < 0) layout->insertWidget(1, list, 1);
     connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
       gTextureCatalogueIndex = row;
       if (row >= 0 && list->item(row)) SetStatusText(list->item(row)->data(kPathRole).toString().toStdString());

@@ -2,6 +2,7 @@
 // maintenance items and buttons, the clipboard buttons, the palette cells and
 // the parameter dialogs of the multiple copies until their own forms exist.
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -26,6 +27,7 @@
 #include "commands/multicopy.h"
 #include "commands/palette.h"
 #include "kernel/geometry.h"
+#include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
@@ -153,7 +155,13 @@ bool RadialDialog(TRadialCopyValues& v, bool rotation) {
   return true;
 }
 
-// Mouse presses on the palette cells.
+// Set when a palette entry changed: the next refresh repaints the cells.
+bool gPaletteRepaint = false;
+
+QColor ToQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+int32_t FromQColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+
+// Mouse presses on the palette cells and on the two colour panels.
 class PaletteCells : public QObject {
  public:
   explicit PaletteCells(TFenster* window) : QObject(window), window_(window) {}
@@ -164,14 +172,34 @@ class PaletteCells : public QObject {
     auto* cell = qobject_cast<QWidget*>(watched);
     if (!cell || !cell->isEnabled()) return false;
     const QString name = cell->objectName();
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool picked = gSelectionPresent == 1 || gSingleObjectMode == 1;
+    if (name == "Primaerfarbe" || name == "Sekundaerfarbe") {
+      const bool line = name == "Primaerfarbe";
+      if (mouse->button() == Qt::RightButton) {
+        int32_t& colour = line ? gCurrentColour : gFillColour;
+        const QColor chosen = QColorDialog::getColor(ToQColor(colour), window_);
+        if (chosen.isValid()) colour = FromQColor(chosen);
+        window_->ColourPanelsChanged();
+      }
+      if (picked) AssignColoursToSelection(line, !line, gCurrentColour, gFillColour);
+      return true;
+    }
     const bool fill = name.endsWith('b');
     const int n = name.mid(5, name.size() - 6).toInt();
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton) {
-      if (n == 41) return true;  // the hidden pair takes no clicks
-      PaletteCellClick(n, fill, Group());
-      window_->ColourPanelsChanged();
+    if (n == 41) return true;  // the hidden pair takes no clicks
+    if (mouse->button() == Qt::RightButton) {
+      // The entry itself is edited; with a selection the edited colour is assigned at once.
+      const QColor chosen = QColorDialog::getColor(ToQColor(gPaletteColours[n]), window_);
+      if (chosen.isValid()) gPaletteColours[n] = FromQColor(chosen);
+      gPaletteRepaint = true;
+      window_->refreshpalette();
+      if (!picked) return true;
+    } else if (mouse->button() != Qt::LeftButton) {
+      return true;
     }
+    PaletteCellClick(n, fill, Group());
+    window_->ColourPanelsChanged();
     return true;
   }
 
@@ -203,8 +231,10 @@ void TFenster::refreshpalette() {
     PaletteStateForGroup(name, border && border->isChecked(), texture, state);
     break;
   }
-  if (!first && state.line == last.line && state.fill == last.fill && state.group == last.group) return;
+  if (!first && !gPaletteRepaint && state.line == last.line && state.fill == last.fill && state.group == last.group)
+    return;
   first = false;
+  gPaletteRepaint = false;
   last = state;
   const auto paint = [this](const std::string& name, bool on, int32_t colour) {
     QWidget* w = Control(name);
@@ -375,6 +405,8 @@ void TFenster::BuildCommandsII() {
   for (int n = 1; n <= 45; ++n)
     for (const char* column : {"a", "b"})
       if (QWidget* cell = Control("color" + std::to_string(n) + column)) cell->installEventFilter(cells);
+  for (const char* name : {"Primaerfarbe", "Sekundaerfarbe"})
+    if (QWidget* panel = Control(name)) panel->installEventFilter(cells);
   if (QWidget* farbPanel = Control("farbPanel")) {
     const TLayerButton paletteButtons[] = {{"SpeedButton3", "Farben tauschen", "<>", 4, [this] {
                                               SwapCurrentColours();
@@ -382,6 +414,7 @@ void TFenster::BuildCommandsII() {
                                             }},
                                            {"SpeedButton1", "Farbpalette laden", "L", 4, [this] {
                                               SpeedButton1Click();
+                                              gPaletteRepaint = true;
                                               refreshpalette();
                                             }},
                                            {"SpeedButton2", "Farbpalette speichern", "S", 4, SpeedButton2Click}};

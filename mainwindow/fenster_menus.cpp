@@ -230,6 +230,14 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Fixieren1", "&Fixieren", "", 10216, [](TFenster&) { FixCommand(); }, "p0010", 0},
         {1, "Fixierunglsen1", "Fixierung auf&heben", "", 10217, [](TFenster&) { ReleaseFixingsCommand(); },
          "", 0},
+        // Colour
+        {1, "Farbesuchen1", "Farbe aus&wählen", "", 10215,
+         [](TFenster& w) {
+           w.funktionaus();
+           gDrawingMode = kModePickColour;
+           w.startparameter();
+         },
+         "", 0},
 
         // ---- Selection
         {0, "Auswahl1", "Auswahl", "", 0, nullptr, "", 0},

@@ -108,6 +108,7 @@ std::vector<ItemExpectation> Expectations() {
       {"GruppeauflseninklUntergruppen2", "Gruppe auflösen inkl. Untergruppen", "", "111", true},
       {"Fixieren1", "&Fixieren", "", "011", true},
       {"Fixierunglsen1", "Fixierung auf&heben", "", "111", true},
+      {"Farbesuchen1", "Farbe aus&wählen", "", "111", true},
       {"Auswahl1", "Auswahl", "", "111", true},
       {"Alles1", "&Alles", "Ctrl+A", "111", true},
       {"Auswahlaufheben1", "Auswahl auf&heben", "Ctrl+E", "011", true},
