@@ -186,8 +186,8 @@ bool FixedDistance(int mode, double& distance) {
   double& remembered = mode == kModeParallelAtDistance          ? gParallelPanelDistance
                        : mode == kModeGuideConcentricAtDistance ? gConcentricGuideDistance
                                                                 : gParallelDistance;
-  const double field = guide ? OptionFieldValue("FSpinEdit3", gGuideDistance)
-                             : OptionFieldValue("FSpinEdit5", gConstructionDistance);
+  const double field = guide ? gGuideDistance
+                             : gConstructionDistance;
   double value = 0.0;
   if (field != 0.0 && std::isfinite(field) && !gCtrlDown) {
     value = field;

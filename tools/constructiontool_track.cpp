@@ -93,8 +93,8 @@ bool SegmentPhaseMode(int phase) {
 }  // namespace
 
 int CentreLineCount() {
-  const double v = GuideMode(gDrawingMode) ? OptionFieldValue("hlanzahl", gGuideCount)
-                                           : OptionFieldValue("lanzahl", gConstructionCount);
+  const double v = GuideMode(gDrawingMode) ? gGuideCount
+                                           : gConstructionCount;
   if (!std::isfinite(v)) return 1;
   return static_cast<int>(std::clamp<double>(platform::Round(v), 1.0, 99.0));
 }

@@ -205,7 +205,7 @@ void ArcToFullCircle(int32_t arc) {
   Draw(arc);
 }
 
-bool CutPieceChanges() { return OptionButtonChecked("RadioButton8", gCutPieceChange != 0); }
+bool CutPieceChanges() { return gCutPieceChange != 0; }
 
 // Projects the pixel point (px, py) onto the line S-E (pixels).
 void Project(double sx, double sy, double ex, double ey, double px, double py, double& x,
@@ -428,7 +428,7 @@ void ModifyToolMouseDown(QObject*, int X, int Y) {
       gCurrentObject = object;
       BackToPointOne();
       if (object < 1) break;
-      const double v = OptionFieldValue("FSpinEdit10", gDividePieces);
+      const double v = gDividePieces;
       const int n = std::isfinite(v) ? static_cast<int>(std::clamp<double>(platform::Round(v), 0.0, 100.0)) : 0;
       if (n > 1) DivideLine(object, n);
       gCurrentObject = 0;

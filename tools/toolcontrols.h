@@ -1,6 +1,7 @@
-// What the construction and modify tools read of the main window's option
-// panels, with the values they fall back to while a panel field does not
-// exist, and the blink timer through which a picked object blinks.
+// Reading the main window's option panel fields, and the blink timer through
+// which a picked object blinks. The tools themselves read the values the
+// panels keep in step with their fields (gConstructionCount, gDividePieces,
+// ...), so that a value set by a macro or a dialog counts as well.
 #pragma once
 #include <cstdint>
 
