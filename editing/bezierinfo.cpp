@@ -1,6 +1,8 @@
 // The Bézier information dialog and its show routine.
 #include "editing/bezierinfo.h"
 
+#include <array>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -40,35 +42,31 @@ TBezierinformation::TBezierinformation() {
   setObjectName("Bezierinformation");
   setWindowTitle("Bezierinformation");
   resize(420, 500);
+  // One row of a point: its x and y fields, each with a caption before and
+  // the unit after it.
+  auto row = [](QGroupBox* box, int y, const char* xCaption, const char* yCaption,
+                std::array<const char*, 6> names, QLineEdit*& fx, QLabel*& ux, QLineEdit*& fy,
+                QLabel*& uy) {
+    Label(box, names[0], xCaption, 10, y);
+    fx = Field(box, names[1], 50, y);
+    ux = Label(box, names[2], "", 155, y);
+    Label(box, names[3], yCaption, 200, y);
+    fy = Field(box, names[4], 240, y);
+    uy = Label(box, names[5], "", 345, y);
+  };
   auto* coords = new QGroupBox(" Koordinaten ", this);
   coords->setGeometry(10, 10, 400, 80);
-  Label(coords, "LabelX1", "X1 :", 10, 20);
-  xm = Field(coords, "xm", 50, 20);
-  Label8 = Label(coords, "Label8", "", 155, 20);
-  Label(coords, "LabelY1", "Y1 :", 200, 20);
-  ym = Field(coords, "ym", 240, 20);
-  Label9 = Label(coords, "Label9", "", 345, 20);
-  Label(coords, "LabelX2", "X2 :", 10, 48);
-  dw = Field(coords, "dw", 50, 48);
-  Label14 = Label(coords, "Label14", "", 155, 48);
-  Label(coords, "LabelY2", "Y2 :", 200, 48);
-  y2 = Field(coords, "y2", 240, 48);
-  Label15 = Label(coords, "Label15", "", 345, 48);
+  row(coords, 20, "X1 :", "Y1 :", {"LabelX1", "xm", "Label8", "LabelY1", "ym", "Label9"}, xm, Label8, ym,
+      Label9);
+  row(coords, 48, "X2 :", "Y2 :", {"LabelX2", "dw", "Label14", "LabelY2", "y2", "Label15"}, dw, Label14, y2,
+      Label15);
 
   auto* support = new QGroupBox(QString::fromUtf8(" Stützpunkte"), this);
   support->setGeometry(10, 95, 400, 80);
-  Label(support, "LabelSX1", "SX1 :", 10, 20);
-  xr = Field(support, "xr", 50, 20);
-  Label10 = Label(support, "Label10", "", 155, 20);
-  Label(support, "LabelSY1", "SY1 :", 200, 20);
-  yr = Field(support, "yr", 240, 20);
-  Label11 = Label(support, "Label11", "", 345, 20);
-  Label(support, "LabelSX2", "SX2 :", 10, 48);
-  w1 = Field(support, "w1", 50, 48);
-  Label12 = Label(support, "Label12", "", 155, 48);
-  Label(support, "LabelSY2", "SY2 :", 200, 48);
-  w2 = Field(support, "w2", 240, 48);
-  Label13 = Label(support, "Label13", "", 345, 48);
+  row(support, 20, "SX1 :", "SY1 :", {"LabelSX1", "xr", "Label10", "LabelSY1", "yr", "Label11"}, xr, Label10,
+      yr, Label11);
+  row(support, 48, "SX2 :", "SY2 :", {"LabelSX2", "w1", "Label12", "LabelSY2", "w2", "Label13"}, w1, Label12,
+      w2, Label13);
 
   auto* props = new QGroupBox(" Eigenschaften ", this);
   props->setGeometry(10, 180, 400, 210);
