@@ -86,6 +86,20 @@ void BackToPointOne() {
   gExpectPoint1 = 1;
 }
 
+// The first click of a construction on a line or an arc: the object under
+// the click becomes the current object; without one the tool waits for its
+// first point again. Returns the object, or a number below 1.
+int32_t PickCurrentObject(bool arc, int X, int Y) {
+  int32_t object = 0;
+  if (arc)
+    PickArcAt(X, Y, 1, object);
+  else
+    PickSegmentAt(X, Y, 1, object);
+  gCurrentObject = object;
+  if (object < 1) BackToPointOne();
+  return object;
+}
+
 // The objects of one construction: the undo step opens before the first,
 // and all are drawn at the end (the last one showing the result).
 class TResult {
@@ -286,13 +300,8 @@ void ConstructionToolMouseDown(QObject*, int X, int Y) {
     case kModeGuideParallel:
     case kModeParallelAtDistance:
     case kModeGuideParallelAtDistance: {
-      int32_t object = 0;
-      PickSegmentAt(X, Y, 1, object);
-      gCurrentObject = object;
-      if (object < 1) {
-        BackToPointOne();
-        break;
-      }
+      const int32_t object = PickCurrentObject(false, X, Y);
+      if (object < 1) break;
       ReadReferenceLine(object);
       if (mode == kModePerpendicular || mode == kModeAngle || mode == kModeGuidePerpendicular ||
           mode == kModeGuideAngle)
@@ -301,13 +310,8 @@ void ConstructionToolMouseDown(QObject*, int X, int Y) {
     }
     case kModeBisector:
     case kModeGuideBisector: {
-      int32_t object = 0;
-      PickSegmentAt(X, Y, 1, object);
-      gCurrentObject = object;
-      if (object < 1) {
-        BackToPointOne();
-        break;
-      }
+      const int32_t object = PickCurrentObject(false, X, Y);
+      if (object < 1) break;
       StartBlinking();
       break;
     }
@@ -318,13 +322,8 @@ void ConstructionToolMouseDown(QObject*, int X, int Y) {
     case kModeGuideConcentricAtDistance:
     case kModeTangentToTwoCircles:
     case kModeTangentArc: {
-      int32_t object = 0;
-      PickArcAt(X, Y, 1, object);
-      gCurrentObject = object;
-      if (object < 1) {
-        BackToPointOne();
-        break;
-      }
+      const int32_t object = PickCurrentObject(true, X, Y);
+      if (object < 1) break;
       GetArcData(object, st.centre.x, st.centre.y, st.radius1, st.radius2, st.start, st.end,
                  st.rotation);
       if (mode == kModeTangentToTwoCircles || mode == kModeTangentArc) {
