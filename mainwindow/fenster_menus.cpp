@@ -301,7 +301,7 @@ const std::vector<TMenuRow>& MenuRows() {
         // The option switches of snapping and the angle grid, and the wall commands.
         {1, "Fangeneinaus1", "Fangen ein/aus", "", 0, [](TFenster& w) { Fangeneinaus1Click(w); }, "", 0},
         {1, "Winkelraster1", "Winkelraster", "", 0, [](TFenster& w) { Winkelraster1Click(w); }, "", 0},
-        {1, "Mauerseitewechsell1", "Mauerseite wechseln", "", 0,
+        {1, "Mauerseitewechsell1", "Mauerseite wechseln", "Ctrl+M", 0,
          [](TFenster& w) { Mauerseitewechsell1Click(w); }, "", 0},
         {1, "Wndeberechnen1", "Wände berechnen", "", 0, [](TFenster& w) { Wndeberechnen1Click(w); }, "", 0},
         {1, "Linienstilbearbeiten1", "&Freihandlinien...", "", 511,
