@@ -26,6 +26,7 @@
 
 #include "commands/layercommands.h"
 #include "kernel/texts.h"
+#include "mainwindow/commandicons.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_objectinfo.h"
 #include "mainwindow/fenster_annotation.h"
@@ -428,6 +429,7 @@ void TFenster::BuildControls() {
   BuildOptionPanels(*this);
   PlaceViewMenu();
   BuildCommandsII();
+  ApplyCommandIcons(*this);
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }

@@ -15,6 +15,7 @@
 
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/helpwindow.h"
 #include "files/projektdaten_unit.h"
 #include "render/druckeinstellungen_unit.h"
 #include "settings/freehand.h"
@@ -185,11 +186,8 @@ void EndContextHelpMode() {
 
 void ShowHelpTopic(int topic) {
   gLastHelpTopic = topic;
-  // The help pages are files named by topic in the help folder beside the program.
-  const QString page =
-      QString::fromStdString(gProgramFolder) + "Hilfe/" + QString::number(topic) + ".html";
-  if (!gProgramFolder.empty() && QFileInfo::exists(page))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  // The pages are part of the program (mainwindow/helpwindow.h).
+  OpenHelpWindow(topic);
 }
 
 void TFenster::ToolButton50Click() {

@@ -481,6 +481,7 @@ void TFenster::BuildMenuBar() {
       menus[row.level] = menu;
       menu->setObjectName(row.name);
       menu->menuAction()->setObjectName(row.name);
+      menu->menuAction()->setProperty("HelpContext", row.help);
       actions_[row.name] = menu->menuAction();
       if (row.flags & kHidden) menu->menuAction()->setVisible(false);
       // A submenu parent shows its help topic in context-help mode.
@@ -499,6 +500,7 @@ void TFenster::BuildMenuBar() {
     else
       a = AddAction(row.name, QString());
     a->setText(QString::fromUtf8(row.caption));
+    a->setProperty("HelpContext", row.help);
     a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
     // Keys reach the item also while its menu is hidden or closed. A hidden
     // item is disabled as well (Qt's rule), so a key of a hidden command

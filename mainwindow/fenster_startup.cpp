@@ -22,6 +22,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
+#include "mainwindow/commandicons.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/info_Unit.h"
 #include "mainwindow/attributecontrols.h"
@@ -229,6 +230,8 @@ void TFenster::FormShow() {
   // is zoomed to the drawing area.
   FormResize();
   FirstShow();
+  // Buttons and items made during the first show get their pictures too.
+  ApplyCommandIcons(*this);
 }
 
 void TFenster::FirstShow() {
