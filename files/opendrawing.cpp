@@ -1,10 +1,13 @@
 // Opening a drawing by name. The native drawing files are read by
-// LoadDrawingFile; the other formats join here as their readers come.
+// LoadDrawingFile, QZV text files directly, DXF and WMF files through the
+// converter; the other exchange formats are refused with a message.
 #include "files/opendrawing.h"
 
 #include <QFileInfo>
 
 #include "commands/filecommands.h"
+#include "exchange/converter.h"
+#include "files/projektdaten_unit.h"
 #include "files/drawingfile.h"
 #include "files/IO_Funktionen.h"
 #include "state/files.h"
@@ -28,9 +31,11 @@ bool IsExchangeExtension(const std::string& extension) {
 bool OpenDrawingByExtension(const std::string& path) {
   const std::string ext = QFileInfo(QString::fromStdString(path)).suffix().toUpper().toStdString();
   const bool native = ext == "ZEI" || ext == "KRZ" || ext == "PLA" || ext == "BAK";
+  const bool qzv = ext == "QZV";
+  const bool converted = ext == "DXF" || ext == "WMF";
   // A file no reader takes leaves the open drawing, its name and caption as
   // they are; the user is told why nothing happened.
-  if (!native) {
+  if (!native && !qzv && !converted) {
     if (path.empty()) return false;
     platform::ShowMessage(platform::MsgType::Error,
                           IsExchangeExtension(ext) ? FormatNotReadableMessage(ext) : kMsgNoDrawing);
@@ -39,21 +44,34 @@ bool OpenDrawingByExtension(const std::string& path) {
   }
   gLoadFailed = 0;
   Host().ClearStoredViews();
+  ResetSheets();
   gSaveDialogFileName = path;
   Host().SetWindowCaption(gTitleProgram + " - " + path);
   Host().ShowWaitCursor(true);
   if (gObjectCapacity > 0) ClearDrawing();
   gBusy = 1;
-  LoadDrawingFile(nullptr, path);
-  if (gLoadFailed != 0 && gLoadDiscardAll == 0)
+  if (native || qzv) ClearTitleBlock();
+  if (native)
+    LoadDrawingFile(nullptr, path);
+  else if (qzv)
+    ImportQzv(path, false);
+  else if (ext == "DXF")
+    ImportDxf(path, false);  // reports a file the converter cannot read
+  else
+    ImportWmf(path, false);
+  if (gLoadFailed != 0 && gLoadDiscardAll == 0 && !converted)
     platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
   const bool ok = gLoadFailed == 0;
   if (ok) {
     ringspeicher(path);
     Host().ebenenanzeige();
     Host().ZoomToSheet();
-    // A backup is never saved over itself: it needs a new name.
-    gSaveCommandEnabled = ext == "BAK" ? 0 : 1;
+    // A backup is never saved over itself, and a converted metafile is no
+    // drawing of ours: both need a new name. DXF drawings keep the state.
+    if (ext == "BAK" || ext == "WMF")
+      gSaveCommandEnabled = 0;
+    else if (ext != "DXF")
+      gSaveCommandEnabled = 1;
   } else {
     // A defective file leaves no half-read drawing behind: the window shows
     // a new, empty drawing under the untitled name.
