@@ -16,6 +16,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/helpwindow.h"
+#include "mainwindow/fenster_raster.h"
 #include "files/projektdaten_unit.h"
 #include "render/druckeinstellungen_unit.h"
 #include "settings/freehand.h"
@@ -149,7 +150,7 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
       {"TVerlaufinformation", {}}, {"TDWG2007Dialog", {}},       {"TDuplikate", {}},
       {"Tzwischenablage", {}},     {"TDarstellung", {}},         {"TEigenschaftendialog", {}},
       {"TSymbolkonverterdialog", {}}, {"TAuswahldialog", {}},    {"TSymbolinfo", {}},
-      {"TBitmapstatus", {}},       {"TfTextEditor", {}},         {"TTexturendialog", {}},
+      {"TBitmapstatus", [] { return CreateBitmapstatusWindow(); }},       {"TfTextEditor", {}},         {"TTexturendialog", {}},
       {"Tschraffur_name", {}},     {"TStueckliste", {}},         {"TFormatliste", {}},
       {"Tsysdebugger", {}},        {"Timportformat", {}},        {"TTextEigenschaften", {}},
       {"Tschraffurfehler", {}},    {"TZeichnungsstatistik", {}}, {"TformRodidozovureze", {}},

@@ -25,6 +25,8 @@
 #include "commands/multicopy.h"
 #include "commands/layercommands.h"
 #include "commands/selectioncommands.h"
+#include "commands/rastercommands.h"
+#include "commands/scanning.h"
 #include "files/projektdaten_unit.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -59,7 +61,7 @@ enum TSelectionState { kStateArea, kStateFrame, kStateNone, kStateSingle, kState
 //   's' enabled unless a metafile is selected.
 // An empty rule: the selection does not switch the item.
 struct TMenuRow {
-  int level;             // 0: a menu of the bar, 1: its item, 2: an item of a submenu
+  int level;             // 0: a menu of the bar, 1: its item, 2: an item of a submenu, 3: of a sub-submenu
   const char* name;      // component name; nullptr: a separator
   const char* caption;   // nullptr for a separator
   const char* shortcut;  // portable key text ("Ctrl+N"), "" for none
@@ -146,6 +148,10 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Importieren1", "&Importieren", "", 0, nullptr, "", 0},
         {2, "DXFDateien1", "&Grafiken...", "", 10106, [](TFenster&) { Bitmap2Click(); }, "", 0},
         {2, "DXF3", "&DXF...", "", 10107, [](TFenster&) { DXFDWG1Click(); }, "", 0},
+        // Scanning (through SANE)
+        {2, "Scannen1", "&TWAIN...", "", 10108, [](TFenster&) { ScanCommand(); }, "", 0},
+        {2, "Scannerauswhlen1", "TWAIN &Quelle auswählen...", "", 10109,
+         [](TFenster&) { ChooseScannerCommand(); }, "", 0},
         {2, "OrlekQZVFormat1", "&Orlek (QZV-Format)...", "", 10117, [](TFenster&) { OrlekQZVFormat1Click(); },
          "", kHidden},
         {1, "Exportieren1", "E&xportieren als", "", 0, nullptr, "", 0},
@@ -238,6 +244,38 @@ const std::vector<TMenuRow>& MenuRows() {
            w.startparameter();
          },
          "", 0},
+        // Colour steps of the selection
+        {1, "Farben1", "Farben bearbeiten", "", 10804, nullptr, "110--", 0},
+        {2, "Helligkeit1", "Helligkeit", "", 0, nullptr, "", 0},
+        {3, "N103", "-10%", "", 0, [](TFenster&) { ColourHlsCommand(0, -25.5f, 0); }, "", 0},
+        {3, "N110", "-1%", "", 0, [](TFenster&) { ColourHlsCommand(0, -2.55f, 0); }, "", 0},
+        {3, "N111", "+1%", "", 0, [](TFenster&) { ColourHlsCommand(0, 2.55f, 0); }, "", 0},
+        {3, "N102", "+10%", "", 0, [](TFenster&) { ColourHlsCommand(0, 25.5f, 0); }, "", 0},
+        {2, "Farbton1", "Farbton", "", 0, nullptr, "", 0},
+        {3, "N104", "-10%", "", 0, [](TFenster&) { ColourHlsCommand(-36.0f, 0, 0); }, "", 0},
+        {3, "N112", "-1%", "", 0, [](TFenster&) { ColourHlsCommand(-3.6f, 0, 0); }, "", 0},
+        {3, "N113", "+1%", "", 0, [](TFenster&) { ColourHlsCommand(3.6f, 0, 0); }, "", 0},
+        {3, "N105", "+10%", "", 0, [](TFenster&) { ColourHlsCommand(36.0f, 0, 0); }, "", 0},
+        {2, "Reinheit1", "Reinheit", "", 0, nullptr, "", 0},
+        {3, "N106", "-10%", "", 0, [](TFenster&) { ColourHlsCommand(0, 0, -25.5f); }, "", 0},
+        {3, "N114", "-1%", "", 0, [](TFenster&) { ColourHlsCommand(0, 0, -2.55f); }, "", 0},
+        {3, "N115", "+1%", "", 0, [](TFenster&) { ColourHlsCommand(0, 0, 2.55f); }, "", 0},
+        {3, "N107", "+10%", "", 0, [](TFenster&) { ColourHlsCommand(0, 0, 25.5f); }, "", 0},
+        {2, "Rotanteil1", "Rotanteil", "", 0, nullptr, "", 0},
+        {3, "N108", "-10%", "", 0, [](TFenster&) { ColourRgbCommand(-25.5f, 0, 0); }, "", 0},
+        {3, "N116", "-1%", "", 0, [](TFenster&) { ColourRgbCommand(-2.55f, 0, 0); }, "", 0},
+        {3, "N117", "+1%", "", 0, [](TFenster&) { ColourRgbCommand(2.55f, 0, 0); }, "", 0},
+        {3, "N109", "+10%", "", 0, [](TFenster&) { ColourRgbCommand(25.5f, 0, 0); }, "", 0},
+        {2, "Grnanteil1", "Grünanteil", "", 0, nullptr, "", 0},
+        {3, "N1051", "-10%", "", 0, [](TFenster&) { ColourRgbCommand(0, -25.5f, 0); }, "", 0},
+        {3, "N118", "-1%", "", 0, [](TFenster&) { ColourRgbCommand(0, -2.55f, 0); }, "", 0},
+        {3, "N119", "+1%", "", 0, [](TFenster&) { ColourRgbCommand(0, 2.55f, 0); }, "", 0},
+        {3, "N1010", "+10%", "", 0, [](TFenster&) { ColourRgbCommand(0, 25.5f, 0); }, "", 0},
+        {2, "Blauanteil1", "Blauanteil", "", 0, nullptr, "", 0},
+        {3, "N1011", "-10%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, -25.5f); }, "", 0},
+        {3, "N120", "-1%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, -2.55f); }, "", 0},
+        {3, "N121", "+1%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, 2.55f); }, "", 0},
+        {3, "N1012", "+10%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, 25.5f); }, "", 0},
 
         // ---- Selection
         {0, "Auswahl1", "Auswahl", "", 0, nullptr, "", 0},
@@ -281,6 +319,39 @@ const std::vector<TMenuRow>& MenuRows() {
         {0, "Bitmap1", "B&itmaps", "", 0, nullptr, "", 0},
         // Bitmaps
         {1, "Bitmap2", "&Importieren...", "", 10106, [](TFenster&) { Bitmap2Click(); }, "", 0},
+        // The raster commands, enabled for one selected raster image or fill
+        // (TFenster::bitmapfunktionen_aktiv).
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "UmwandelninGraustufen1", "Umwandeln in &Graustufen", "", 1, [](TFenster&) { GreyscaleCommand(); },
+         "", 0},
+        {1, "Stufenreduzieren1", "Farbanzahl &reduzieren", "", 10802,
+         [](TFenster&) { ReduceColourLevelsCommand(); }, "", 0},
+        {1, "Invertieren1", "Farben &invertieren", "", 10803, [](TFenster&) { InvertCommand(); }, "", 0},
+        {1, "Al1", "Alphatransparenz bearbeiten", "", 10809, nullptr, "", 0},
+        {2, "N1013", "-10%", "", 0, [](TFenster&) { AdjustAlphaCommand(25.5f); }, "", 0},
+        {2, "N122", "-1%", "", 0, [](TFenster&) { AdjustAlphaCommand(2.55f); }, "", 0},
+        {2, "N123", "+1%", "", 0, [](TFenster&) { AdjustAlphaCommand(-2.55f); }, "", 0},
+        {2, "N1014", "+10%", "", 0, [](TFenster&) { AdjustAlphaCommand(-25.5f); }, "", 0},
+        {2, "Transparenzmaskelschen1", "Transparenzmaske löschen", "", 0,
+         [](TFenster&) { AdjustAlphaCommand(255.0f); }, "", 0},
+        {1, "WeicherRand1", "Weicher Rand", "", 10810, nullptr, "", 0},
+        {2, "Schmal1", "Schmal", "", 0, [](TFenster&) { SoftEdgeCommand(25); }, "", 0},
+        {2, "Mittel1", "Mittel", "", 0, [](TFenster&) { SoftEdgeCommand(128); }, "", 0},
+        {2, "Breit1", "Breit", "", 0, [](TFenster&) { SoftEdgeCommand(255); }, "", 0},
+        {1, "Aushhlen1", "&Flächen in Umrisse umwandeln", "", 10805,
+         [](TFenster&) { AreasToOutlinesCommand(); }, "", 0},
+        {1, "Filtern1", "Einzelpixel &entfernen", "", 10806, [](TFenster&) { RemoveSinglePixelsCommand(); },
+         "", 0},
+        {1, "auflsungndern1", "Auflösung reduzieren", "", 10807, nullptr, "", 0},
+        {2, "N801", "80% (4/5)", "", 0, [](TFenster&) { ReduceResolutionCommand(80); }, "", 0},
+        {2, "N751", "75% (3/4)", "", 0, [](TFenster&) { ReduceResolutionCommand(75); }, "", 0},
+        {2, "N671", "67% (2/3)", "", 0, [](TFenster&) { ReduceResolutionCommand(67); }, "", 0},
+        {2, "N501", "50% (1/2)", "", 0, [](TFenster&) { ReduceResolutionCommand(50); }, "", 0},
+        {2, "N331", "33% (1/3)", "", 0, [](TFenster&) { ReduceResolutionCommand(33); }, "", 0},
+        {2, "N251", "25% (1/4)", "", 0, [](TFenster&) { ReduceResolutionCommand(25); }, "", 0},
+        {2, "N101", "20% (1/5)", "", 0, [](TFenster&) { ReduceResolutionCommand(20); }, "", 0},
+        {1, "Vektorisieren1", "In &Vektoren umwandeln", "", 10808, [](TFenster&) { VectoriseCommand(); }, "",
+         0},
         {0, "Optionen1", "&Optionen", "", 0, nullptr, "", 0},
         // The settings and style dialogs (mainwindow/settingsdialogs.h).
         {1, "Schraffur1", "Sch&raffuren...", "", 528, [](TFenster& w) { HatchSettingsCommand(w); }, "", 0},
@@ -460,7 +531,7 @@ QWidget& TFenster::CheckedControl(const std::string& name) const {
 
 void TFenster::BuildMenuBar() {
   SetCommandWindow(this);
-  QMenu* menus[3] = {nullptr, nullptr, nullptr};
+  QMenu* menus[4] = {nullptr, nullptr, nullptr, nullptr};
   for (const TMenuRow& row : MenuRows()) {
     QMenu* parent = row.level > 0 ? menus[row.level - 1] : nullptr;
     if (!row.caption) {  // a separator
@@ -472,7 +543,7 @@ void TFenster::BuildMenuBar() {
       if (row.flags & kHidden) sep->setVisible(false);
       continue;
     }
-    const bool isMenu = row.level == 0 || (!row.run && row.level < 2 &&
+    const bool isMenu = row.level == 0 || (!row.run && row.level < 3 &&
                                            (&row + 1 != MenuRows().data() + MenuRows().size()) &&
                                            (&row + 1)->level > row.level);
     if (isMenu) {
