@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "kernel/geometry.h"
@@ -117,11 +118,24 @@ void PixelFloodFill(int x, int y) {
     if (work.isNull()) return;
     work.fill(Qt::white);
 
-    const uint8_t savedDoubleBuffered = gDoubleBuffered;
-    gDoubleBuffered = 1;
-    Host().ToggleReferencePointMarker();
-    gDoubleBuffered = savedDoubleBuffered;
+    // The reference-point marker leaves the off-screen image for the fill;
+    // the redraw after it draws the marker again, and a fill that makes
+    // nothing puts it back at once.
+    auto toggleMarker = [] {
+      const uint8_t savedDoubleBuffered = gDoubleBuffered;
+      gDoubleBuffered = 1;
+      Host().ToggleReferencePointMarker();
+      gDoubleBuffered = savedDoubleBuffered;
+    };
+    toggleMarker();
     gPartialRedraw = 0;
+    struct TMarkerBack {
+      std::function<void()> toggle;
+      bool redrawn = false;
+      ~TMarkerBack() {
+        if (!redrawn) toggle();
+      }
+    } markerBack{toggleMarker};
 
     {
       platform::Canvas canvas(work);
@@ -145,6 +159,7 @@ void PixelFloodFill(int x, int y) {
     if (AddRasterImage(cut.Picture, 1, left, top, right, top, left, bottom)) StampNewObject(gObjectCount);
     gNextRasterIsFill = 0;
     gPartialRedraw = 0;
+    markerBack.redrawn = true;
     Host().Figurzeichnen();
   } catch (...) {
     // Out of memory or a failing render: no fill, and no message.

@@ -9,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <string>
 
@@ -166,8 +165,7 @@ TEigenschaftendialog::TEigenschaftendialog() {
   for (const auto& [all, x] : allBoxes)
     connect(all, &QCheckBox::toggled, x, [x = x](bool on) { x->setEnabled(!on); });
   for (QComboBox* box : {ComboBox7, ComboBox8})
-    connect(box->lineEdit(), &QLineEdit::editingFinished, box,
-            [box] { NormaliseComboNumber(box, 0.5, 25); });
+    OnFieldExit(box->lineEdit(), [box] { NormaliseComboNumber(box, 0.5, 25); });
 }
 
 void TEigenschaftendialog::FormShow() {

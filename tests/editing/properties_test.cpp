@@ -2,6 +2,7 @@
 // of flow texts and the two group dialogs.
 #include "objectinfo_fixture.h"
 
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -310,6 +311,36 @@ TEST_F(ObjectInfoTest, TextPropertiesOkUntouchedWritesNothingButTakesTheUndoCopy
   ASSERT_TRUE(*ran);
   EXPECT_EQ(StepNow(), before + 1);
   EXPECT_EQ(Styles(TheFlowText()), std::vector<std::string>{"012"});
+}
+
+TEST_F(ObjectInfoTest, TextSizeIsClampedWhenLeftAndAgainWhenConfirmed) {
+  {
+    TTextEigenschaften d;
+    d.FormShow();
+    d.Texthoehe->setEditText("150");
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(d.Texthoehe->lineEdit(), &leave);
+    EXPECT_EQ(d.Texthoehe->currentText(), "25");
+  }
+  // Confirmed with the box still focused: the dialog's own range of 0.5 .. 100.
+  const std::pair<const char*, float> cases[] = {{"150", 100.0f}, {"", 0.5f}, {"7", 7.0f}};
+  for (const auto& [typed, height] : cases) {
+    NewFlowText({{"abc", "000"}});
+    SelectOnly({TheFlowText()});
+    auto ran = WhenShown<TTextEigenschaften>([typed = typed](TTextEigenschaften& d) {
+      d.Texthoehe->setEditText(typed);
+      emit d.Texthoehe->lineEdit()->textEdited(typed);
+      d.OKButton->click();
+    });
+    EditSelectedTextProperties();
+    ASSERT_TRUE(*ran) << typed;
+    std::string font;
+    float h = 0, width = 0, angle = 0;
+    uint8_t alignment, gradient, d3, depth, spacing;
+    GetFlowTextAttributes(TheFlowText(), font, h, width, angle, alignment, gradient, d3, depth, spacing);
+    EXPECT_FLOAT_EQ(h, height) << typed;
+    ClearDrawing();
+  }
 }
 
 // ---------------------------------------------------------------------------
