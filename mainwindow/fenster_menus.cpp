@@ -27,6 +27,10 @@
 #include "commands/selectioncommands.h"
 #include "commands/rastercommands.h"
 #include "commands/scanning.h"
+#include "editing/groupdialogs.h"
+#include "editing/pentable.h"
+#include "editing/replaceproperties.h"
+#include "editing/textproperties.h"
 #include "files/projektdaten_unit.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -35,6 +39,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/optionpanels.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/fenster_editoptions.h"
 #include "mainwindow/settingsdialogs.h"
 #include "mainwindow/fenster_filedialogs.h"
 #include "settings/freehand.h"
@@ -116,11 +121,11 @@ void RunKindRow(const std::string& name) {
 }
 
 // Group: the speed button and the menu item close a transform panel first,
-// group and end with the selection tool. The name dialog is not part of the
-// program yet: a group is always unnamed.
+// group (asking for a name where "Gruppen mit Namen" says so) and end with
+// the selection tool.
 void GroupFromMenu(TFenster& w) {
   w.CloseTransformPanel(false);
-  GroupUnnamedCommand();
+  GroupSelectionCommand();
   w.pfeilaktiv();
 }
 
@@ -276,6 +281,9 @@ const std::vector<TMenuRow>& MenuRows() {
         {3, "N120", "-1%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, -2.55f); }, "", 0},
         {3, "N121", "+1%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, 2.55f); }, "", 0},
         {3, "N1012", "+10%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, 25.5f); }, "", 0},
+        // Replacing properties in the selection (editing/replaceproperties.h).
+        {1, "Eigenschaftenersetzen1", "Eigenschaften ersetzen...", "", 506,
+         [](TFenster&) { ShowReplacePropertiesDialog(); }, "p00--", 0},
 
         // ---- Selection
         {0, "Auswahl1", "Auswahl", "", 0, nullptr, "", 0},
@@ -289,6 +297,8 @@ const std::vector<TMenuRow>& MenuRows() {
          0},
         {1, "AktiveEbene2", "A&ktive Unterebene", "", 10605,
          [](TFenster&) { SelectActiveSubLayerCommand(); }, "", 0},
+        // Groups chosen by name (editing/groupdialogs.h).
+        {1, "Gruppe1", "&Gruppe...", "", 513, [](TFenster&) { SelectGroupByNameCommand(); }, "", 0},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Auswahlaller1", "A&uswahl aller sichtbaren", "", 10606, nullptr, "", 0},
         {2, "Wnde1", "&Wände", "", 513, [](TFenster&) { SelectGroupsNamedCommand("Mauerlinien"); }, "", 0},
@@ -382,6 +392,10 @@ const std::vector<TMenuRow>& MenuRows() {
          },
          "", 0},
         {1, "Drucken2", "&Drucken...", "", 545, [](TFenster& w) { w.Drucken2Click(); }, "", 0},
+        // The pen table and the text properties of the selection (editing/).
+        {1, "Zeichenstifte1", "&Stifte...", "", 530, [](TFenster&) { ShowPenTableDialog(); }, "", 0},
+        {1, "Texteigenschaften1", "&Texteigenschaften...", "", 543,
+         [](TFenster&) { EditSelectedTextProperties(); }, "100--", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
@@ -470,7 +484,7 @@ const TContextCommand kContextCommands[] = {
     {"SpiegelnmitKopie1", [](TFenster&) { MirrorCommand(true); }},
     {"SpiegelnohneKopie1", [](TFenster&) { MirrorCommand(false); }},
     {"Drehen3", [](TFenster& w) { w.OpenRotatePanel(); }},
-    {"Gruppieren1", [](TFenster&) { GroupUnnamedCommand(); }},
+    {"Gruppieren1", [](TFenster&) { GroupSelectionCommand(); }},
     {"Gruppeauflsen1", [](TFenster&) { UngroupCommand(false); }},
     {"GruppeauflseninklUntergruppen1", [](TFenster&) { UngroupCommand(true); }},
 };
@@ -692,6 +706,7 @@ void TFenster::BuildCommandButtons() {
       run(*this);
     });
   }
+  AddEditPanelOptionBoxes(*this, edit);
   // The menus the other command groups add after the table's stand before "&Hilfe".
   QAction& help = CheckedAction("Hilfe");
   menuBar()->removeAction(&help);
