@@ -426,8 +426,10 @@ void TFenster::BuildControls() {
   BuildLayerCommands();
   BuildCommandButtons();
   BuildOptionPanels(*this);
+  BuildOverviewCommands();
   PlaceViewMenu();
   BuildCommandsII();
+  BuildPanelWindows();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }
