@@ -426,9 +426,11 @@ void TFenster::BuildControls() {
   BuildLayerCommands();
   BuildCommandButtons();
   BuildOptionPanels(*this);
+  BuildOverviewCommands();
   PlaceViewMenu();
   BuildCommandsII();
   ApplyCommandIcons(*this);
+  BuildPanelWindows();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }

@@ -102,6 +102,12 @@ void TFenster::BuildLayerCommands() {
   };
   QMenu* ebenen = barMenu("&Ebenen");
   ebenen->setObjectName("Planteile1");
+  // "&Ebenenmanager..." and the separator after it are in the menu but not shown.
+  QAction* manager = command("menPlanteilverwaltung", QString::fromUtf8("&Ebenenmanager..."), 0,
+                             [this] { menPlanteilverwaltungClick(); });
+  ebenen->addAction(manager);
+  manager->setVisible(false);
+  ebenen->addSeparator()->setVisible(false);
   QMenu* layers = submenu(ebenen, "&Aktuelle Ebene", LayerMenuItem);
   layers->menuAction()->setObjectName("AktuellerPlanteil1");
   actions_["AktuellerPlanteil1"] = layers->menuAction();

@@ -42,6 +42,7 @@
 #include "mainwindow/fenster_editoptions.h"
 #include "mainwindow/settingsdialogs.h"
 #include "mainwindow/fenster_filedialogs.h"
+#include "mainwindow/panelwindows.h"
 #include "settings/freehand.h"
 #include "state/commands.h"
 #include "state/drawingmodes.h"
@@ -326,6 +327,7 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Symbolmanager1", "&Katalog...", "F12", 10501, [](TFenster& w) { w.Symbolmanager1Click(); }, "", 0},
         {1, "Laden1", "&Laden...", "", 1, [](TFenster&) { Laden1Click(); }, "", 0},
         {1, "Definieren1", "&Speichern...", "", 10502, [](TFenster&) { Definieren1Click(); }, "p0010", 0},
+        {1, "Stckliste1", "Stückliste...", "", 540, [](TFenster&) { ShowBillOfMaterials(); }, "", 0},
         {0, "Bitmap1", "B&itmaps", "", 0, nullptr, "", 0},
         // Bitmaps
         {1, "Bitmap2", "&Importieren...", "", 10106, [](TFenster&) { Bitmap2Click(); }, "", 0},

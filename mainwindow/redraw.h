@@ -46,8 +46,7 @@ inline uint8_t gInPaintHandler = 0;
 // off-screen bitmap that holds a valid picture.
 inline int32_t gLastRedrawWidth = 0;
 inline int32_t gLastRedrawHeight = 0;
-// The overview window is open: single objects are drawn there too.
-inline uint8_t gOverviewShown = 0;
+// gOverviewShown (the overview window is open) is in state/window.h.
 
 // --- Rulers and grid ---------------------------------------------------------
 
