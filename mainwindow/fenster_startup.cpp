@@ -23,6 +23,8 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
+
+#include "mainwindow/fenster_macro.h"
 #include "mainwindow/info_Unit.h"
 #include "mainwindow/attributecontrols.h"
 #include "files/drawingfile.h"
@@ -249,6 +251,7 @@ void TFenster::FirstShow() {
   } catch (...) {
     platform::ShowMessage(platform::MsgType::Error, "Fehler beim Initialiseren der Schraffuren");
   }
+  InstallMacroHooks(*this);
   try {
     Menstrukturladen1Click();
     menustrukturergaenzen();
