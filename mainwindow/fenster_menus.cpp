@@ -24,6 +24,7 @@
 #include "commands/importexport.h"
 #include "commands/multicopy.h"
 #include "commands/layercommands.h"
+#include "commands/macromenus.h"
 #include "commands/selectioncommands.h"
 #include "commands/rastercommands.h"
 #include "commands/scanning.h"
@@ -398,6 +399,50 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Zeichenstifte1", "&Stifte...", "", 530, [](TFenster&) { ShowPenTableDialog(); }, "", 0},
         {1, "Texteigenschaften1", "&Texteigenschaften...", "", 543,
          [](TFenster&) { EditSelectedTextProperties(); }, "100--", 0},
+
+        // ---- Macros: the editor, running a macro, the autostart macro and
+        // the user's own macro menus M1..M5 (shown while in use)
+        {0, "Makros1", "&Makros", "", 0, nullptr, "", 0},
+        {1, "Editor1", "&Editor...", "", 19999, [](TFenster&) { Editor1Click(); }, "", 0},
+        {1, "Makroausfhren1", "Makro ausführen...", "", 19995, [](TFenster&) { Makroausfhren1Click(); },
+         "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "AutostartMakros1", "Autostart Makro...", "", 19996, [](TFenster&) { AutostartMakros1Click(); },
+         "", 0},
+        {1, "Autostartmakroentfernen1", "Autostart Makro entfernen", "", 19993,
+         [](TFenster&) { Autostartmakroentfernen1Click(); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "NeuesMenerstellen1", "Neues Menü erstellen...", "", 19998,
+         [](TFenster&) { NeuesMenerstellen1Click(); }, "", 0},
+        {1, "Menspeichern1", "Menüstruktur speichern", "", 0, [](TFenster&) { ::Menspeichern1Click(); },
+         "", kHidden},
+        {1, "Menstrukturladen1", "Menüstruktur laden", "", 0, [](TFenster&) { Menstrukturladen1Click(); },
+         "", kHidden},
+        {0, "M11", "M1", "", 0, nullptr, "", kHidden},
+        {1, "DiesesMenentfernen1", "Dieses Menü entfernen", "", 19992,
+         [](TFenster&) { DiesesMenentfernenClick(1); }, "", 0},
+        {1, "NeueGruppeerstellen1", "Neues Untermenü erstellen...", "", 19998,
+         [](TFenster&) { NeueGruppeerstellenClick(1); }, "", 0},
+        {0, "M21", "M2", "", 0, nullptr, "", kHidden},
+        {1, "DiesesMenentfernen2", "Dieses Menü entfernen", "", 19992,
+         [](TFenster&) { DiesesMenentfernenClick(2); }, "", 0},
+        {1, "NeueGruppeerstellen2", "Neues Untermenü erstellen...", "", 19998,
+         [](TFenster&) { NeueGruppeerstellenClick(2); }, "", 0},
+        {0, "M31", "M3", "", 0, nullptr, "", kHidden},
+        {1, "DiesesMenentfernen3", "Dieses Menü entfernen", "", 19992,
+         [](TFenster&) { DiesesMenentfernenClick(3); }, "", 0},
+        {1, "NeueGruppeerstellen3", "Neues Untermenü erstellen...", "", 19998,
+         [](TFenster&) { NeueGruppeerstellenClick(3); }, "", 0},
+        {0, "M41", "M4", "", 0, nullptr, "", kHidden},
+        {1, "DiesesMenentfernen4", "Dieses Menü entfernen", "", 19992,
+         [](TFenster&) { DiesesMenentfernenClick(4); }, "", 0},
+        {1, "NeueGruppeerstellen4", "Neues Untermenü erstellen...", "", 19998,
+         [](TFenster&) { NeueGruppeerstellenClick(4); }, "", 0},
+        {0, "M51", "M5", "", 0, nullptr, "", kHidden},
+        {1, "DiesesMenentfernen5", "Dieses Menü entfernen", "", 19992,
+         [](TFenster&) { DiesesMenentfernenClick(5); }, "", 0},
+        {1, "NeueGruppeerstellen5", "Neues Untermenü erstellen...", "", 19998,
+         [](TFenster&) { NeueGruppeerstellenClick(5); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},

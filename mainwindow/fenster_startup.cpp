@@ -24,6 +24,8 @@
 #include "kernel/undostate.h"
 #include "mainwindow/commandicons.h"
 #include "mainwindow/Fenster_Unit.h"
+
+#include "mainwindow/fenster_macro.h"
 #include "mainwindow/info_Unit.h"
 #include "mainwindow/attributecontrols.h"
 #include "files/drawingfile.h"
@@ -252,6 +254,7 @@ void TFenster::FirstShow() {
   } catch (...) {
     platform::ShowMessage(platform::MsgType::Error, "Fehler beim Initialiseren der Schraffuren");
   }
+  InstallMacroHooks(*this);
   try {
     Menstrukturladen1Click();
     menustrukturergaenzen();
