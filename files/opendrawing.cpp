@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include "commands/filecommands.h"
+#include "exchange/hrx.h"
+#include "exchange/rud.h"
 #include "files/drawingfile.h"
 #include "files/IO_Funktionen.h"
 #include "state/files.h"
@@ -28,9 +30,17 @@ bool IsExchangeExtension(const std::string& extension) {
 bool OpenDrawingByExtension(const std::string& path) {
   const std::string ext = QFileInfo(QString::fromStdString(path)).suffix().toUpper().toStdString();
   const bool native = ext == "ZEI" || ext == "KRZ" || ext == "PLA" || ext == "BAK";
+  // The drawings of the older drawing program: a file that does not even
+  // begin like one leaves the open drawing as it is.
+  const bool foreign = ext == "RUD" || ext == "HRX";
+  if (foreign && !(ext == "RUD" ? LooksLikeRudDrawing(path) : LooksLikeHrxFile(path))) {
+    platform::ShowMessage(platform::MsgType::Error, kMsgNoDrawing);
+    gLoadFailed = 0;
+    return false;
+  }
   // A file no reader takes leaves the open drawing, its name and caption as
   // they are; the user is told why nothing happened.
-  if (!native) {
+  if (!native && !foreign) {
     if (path.empty()) return false;
     platform::ShowMessage(platform::MsgType::Error,
                           IsExchangeExtension(ext) ? FormatNotReadableMessage(ext) : kMsgNoDrawing);
@@ -44,11 +54,18 @@ bool OpenDrawingByExtension(const std::string& path) {
   Host().ShowWaitCursor(true);
   if (gObjectCapacity > 0) ClearDrawing();
   gBusy = 1;
-  LoadDrawingFile(nullptr, path);
-  if (gLoadFailed != 0 && gLoadDiscardAll == 0)
+  if (ext == "RUD")
+    ImportRudDrawing(path);
+  else if (ext == "HRX")
+    ReadHrxFile(path);
+  else
+    LoadDrawingFile(nullptr, path);
+  if (gLoadFailed != 0 && gLoadDiscardAll == 0 && !foreign)
     platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
   const bool ok = gLoadFailed == 0;
   if (ok) {
+    // Foreign drawings are saved under a name of their own.
+    if (foreign) gSaveDialogFileName = path.substr(0, path.size() - 4) + ".KRZ";
     ringspeicher(path);
     Host().ebenenanzeige();
     Host().ZoomToSheet();
