@@ -570,3 +570,5 @@ bool SaveDrawingFile() {
   gLabel30Caption = std::to_string(platform::TickCount() - startTick) + "      ";
   return built && written && failed == 0;
 }
+
+std::vector<uint8_t> DrawingPreviewBitmap() { return RenderPreviewBitmap(); }

@@ -8,6 +8,8 @@
 #include "commands/filecommands.h"
 #include "exchange/converter.h"
 #include "files/projektdaten_unit.h"
+#include "exchange/hrx.h"
+#include "exchange/rud.h"
 #include "files/drawingfile.h"
 #include "files/IO_Funktionen.h"
 #include "state/files.h"
@@ -36,6 +38,17 @@ bool OpenDrawingByExtension(const std::string& path) {
   // A file no reader takes leaves the open drawing, its name and caption as
   // they are; the user is told why nothing happened.
   if (!native && !qzv && !converted) {
+  // The drawings of the older drawing program: a file that does not even
+  // begin like one leaves the open drawing as it is.
+  const bool foreign = ext == "RUD" || ext == "HRX";
+  if (foreign && !(ext == "RUD" ? LooksLikeRudDrawing(path) : LooksLikeHrxFile(path))) {
+    platform::ShowMessage(platform::MsgType::Error, kMsgNoDrawing);
+    gLoadFailed = 0;
+    return false;
+  }
+  // A file no reader takes leaves the open drawing, its name and caption as
+  // they are; the user is told why nothing happened.
+  if (!native && !foreign) {
     if (path.empty()) return false;
     platform::ShowMessage(platform::MsgType::Error,
                           IsExchangeExtension(ext) ? FormatNotReadableMessage(ext) : kMsgNoDrawing);
@@ -60,9 +73,18 @@ bool OpenDrawingByExtension(const std::string& path) {
   else
     ImportWmf(path, false);
   if (gLoadFailed != 0 && gLoadDiscardAll == 0 && !converted)
+  if (ext == "RUD")
+    ImportRudDrawing(path);
+  else if (ext == "HRX")
+    ReadHrxFile(path);
+  else
+    LoadDrawingFile(nullptr, path);
+  if (gLoadFailed != 0 && gLoadDiscardAll == 0 && !foreign)
     platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
   const bool ok = gLoadFailed == 0;
   if (ok) {
+    // Foreign drawings are saved under a name of their own.
+    if (foreign) gSaveDialogFileName = path.substr(0, path.size() - 4) + ".KRZ";
     ringspeicher(path);
     Host().ebenenanzeige();
     Host().ZoomToSheet();

@@ -32,6 +32,7 @@
 #include "editing/pentable.h"
 #include "editing/replaceproperties.h"
 #include "editing/textproperties.h"
+#include "exchange/exchangecommands.h"
 #include "files/projektdaten_unit.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -161,9 +162,12 @@ const std::vector<TMenuRow>& MenuRows() {
          [](TFenster&) { ChooseScannerCommand(); }, "", 0},
         {2, "OrlekQZVFormat1", "&Orlek (QZV-Format)...", "", 10117, [](TFenster&) { OrlekQZVFormat1Click(); },
          "", kHidden},
+        {2, "OrlekSchriftfeld1", "Orlek Schriftfeld...", "", 10118, [](TFenster&) { OrlekSchriftfeld1Click(); },
+         "", kHidden},
         {1, "Exportieren1", "E&xportieren als", "", 0, nullptr, "", 0},
         {2, "DXF2", "&DXF...", "", 10110, [](TFenster&) { DXF2Click(); }, "", 0},
         {2, "Qzvexport", "QZV...", "", 10119, [](TFenster&) { QzvexportClick(); }, "", kHidden},
+        {2, "Pla1", "Plan...", "", 10120, [](TFenster&) { Pla1Click(); }, "", kHidden},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Sichern1", "Zeichnung &speichern", "Ctrl+S", 10104, [](TFenster&) { SaveCommand(); }, "", 0},
         {1, "Sichernunter1", "Zeichnung speichern &unter...", "", 10105,
@@ -329,6 +333,15 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Laden1", "&Laden...", "", 1, [](TFenster&) { Laden1Click(); }, "", 0},
         {1, "Definieren1", "&Speichern...", "", 10502, [](TFenster&) { Definieren1Click(); }, "p0010", 0},
         {1, "Stckliste1", "Stückliste...", "", 540, [](TFenster&) { ShowBillOfMaterials(); }, "", 0},
+        // The converter stays hidden until "Einschalten" reveals it.
+        {1, "N60", nullptr, "", 0, nullptr, "", kHidden},
+        {1, "Konvertieren1", "Konvertieren...", "", 10503, [](TFenster&) { Konvertieren1Click(); }, "", kHidden},
+        {1, "Einschalten1", "Einschalten", "Ctrl+Shift+F9", 0,
+         [](TFenster& w) {
+           w.Action("N60")->setVisible(true);
+           w.Action("Konvertieren1")->setVisible(true);
+         },
+         "", kKeyOnly},
         {0, "Bitmap1", "B&itmaps", "", 0, nullptr, "", 0},
         // Bitmaps
         {1, "Bitmap2", "&Importieren...", "", 10106, [](TFenster&) { Bitmap2Click(); }, "", 0},

@@ -107,12 +107,20 @@ TEST_F(DispatchTest, FormatsWithoutReaderGiveAMessageAndKeepTheDrawing) {
   gSaveDialogFileName = Path("Mein.KRZ");
   host.caption = "vorher";
   for (const std::string ext : {"viz", "RUD"}) {
+  for (const std::string ext : {"dxf", "QZV", "viz", "wmf"}) {
     messages.Clear();
     WriteAll(Path("x." + ext), {'0'});
     EXPECT_FALSE(OpenDrawingByExtension(Path("x." + ext)));
     std::string upper = ext;
     for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{FormatNotReadableMessage(upper)});
+  }
+  // RUD and HRX drawings are read; a file that is none keeps the drawing.
+  for (const std::string ext : {"RUD", "hrx", "txt"}) {
+    messages.Clear();
+    WriteAll(Path("x." + ext), {'0'});
+    EXPECT_FALSE(OpenDrawingByExtension(Path("x." + ext)));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Datei enthält keine gültige Zeichnung oder ist defekt!"});
   }
   messages.Clear();
   EXPECT_FALSE(OpenDrawingByExtension(Path("x.txt")));
