@@ -1,6 +1,7 @@
 // Opening a drawing by name. The native drawing files are read by
 // LoadDrawingFile, QZV text files directly, DXF and WMF files through the
-// converter; the other exchange formats are refused with a message.
+// converter, RUD and HRX drawings by their readers; VIZ files are refused
+// with a message.
 #include "files/opendrawing.h"
 
 #include <QFileInfo>
@@ -35,9 +36,6 @@ bool OpenDrawingByExtension(const std::string& path) {
   const bool native = ext == "ZEI" || ext == "KRZ" || ext == "PLA" || ext == "BAK";
   const bool qzv = ext == "QZV";
   const bool converted = ext == "DXF" || ext == "WMF";
-  // A file no reader takes leaves the open drawing, its name and caption as
-  // they are; the user is told why nothing happened.
-  if (!native && !qzv && !converted) {
   // The drawings of the older drawing program: a file that does not even
   // begin like one leaves the open drawing as it is.
   const bool foreign = ext == "RUD" || ext == "HRX";
@@ -48,7 +46,7 @@ bool OpenDrawingByExtension(const std::string& path) {
   }
   // A file no reader takes leaves the open drawing, its name and caption as
   // they are; the user is told why nothing happened.
-  if (!native && !foreign) {
+  if (!native && !qzv && !converted && !foreign) {
     if (path.empty()) return false;
     platform::ShowMessage(platform::MsgType::Error,
                           IsExchangeExtension(ext) ? FormatNotReadableMessage(ext) : kMsgNoDrawing);
@@ -63,23 +61,21 @@ bool OpenDrawingByExtension(const std::string& path) {
   Host().ShowWaitCursor(true);
   if (gObjectCapacity > 0) ClearDrawing();
   gBusy = 1;
-  if (native || qzv) ClearTitleBlock();
+  if (native || qzv || foreign) ClearTitleBlock();
   if (native)
     LoadDrawingFile(nullptr, path);
   else if (qzv)
     ImportQzv(path, false);
   else if (ext == "DXF")
     ImportDxf(path, false);  // reports a file the converter cannot read
-  else
+  else if (ext == "WMF")
     ImportWmf(path, false);
-  if (gLoadFailed != 0 && gLoadDiscardAll == 0 && !converted)
-  if (ext == "RUD")
+  else if (ext == "RUD")
     ImportRudDrawing(path);
-  else if (ext == "HRX")
-    ReadHrxFile(path);
   else
-    LoadDrawingFile(nullptr, path);
-  if (gLoadFailed != 0 && gLoadDiscardAll == 0 && !foreign)
+    ReadHrxFile(path);
+  // The converter and the foreign readers report their own failures.
+  if (gLoadFailed != 0 && gLoadDiscardAll == 0 && !converted && !foreign)
     platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
   const bool ok = gLoadFailed == 0;
   if (ok) {

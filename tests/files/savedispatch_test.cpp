@@ -106,8 +106,7 @@ TEST_F(DispatchTest, FormatsWithoutReaderGiveAMessageAndKeepTheDrawing) {
   OneLine();
   gSaveDialogFileName = Path("Mein.KRZ");
   host.caption = "vorher";
-  for (const std::string ext : {"viz", "RUD"}) {
-  for (const std::string ext : {"dxf", "QZV", "viz", "wmf"}) {
+  for (const std::string ext : {"viz"}) {
     messages.Clear();
     WriteAll(Path("x." + ext), {'0'});
     EXPECT_FALSE(OpenDrawingByExtension(Path("x." + ext)));
