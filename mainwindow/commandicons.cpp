@@ -758,8 +758,12 @@ void ApplyCommandIcons(QWidget& window) {
       b->installEventFilter(new LineButtonImage(b));
     }
   }
+  std::set<QAction*> barMenus;
+  if (auto* main = qobject_cast<QMainWindow*>(&window))
+    for (QAction* top : main->menuBar()->actions()) barMenus.insert(top);
   for (QAction* a : CommandActions(window)) {
-    a->setIcon(CommandIcon(a->objectName().toStdString()));
+    // The menu bar would show a picture in place of the menu's caption.
+    if (!barMenus.count(a)) a->setIcon(CommandIcon(a->objectName().toStdString()));
     a->setIconVisibleInMenu(true);
     // Items whose caption changes with the drawing (layers, sheets, recent
     // files) keep showing their caption; the others say it in the status bar.
