@@ -578,6 +578,7 @@ const std::map<std::string, const char*>& IconTable() {
       {"Zeichenstifte1", "pens"},
       {"Texteigenschaften1", "text-properties"},
       {"GesamterPlan1", "drawing-overview"},
+      {"menPlanteilverwaltung", "layer-edit"},
       {"ToolButton143", "drawing-overview"},
 
       // ---- Macros and the user's own menus
