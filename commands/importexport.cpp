@@ -10,6 +10,7 @@
 #include "commands/layermaintenance.h"
 #include "commands/palette.h"
 #include "commands/pictureimport.h"
+#include "exchange/cadimport.h"
 #include "exchange/converter.h"
 #include "files/symbolfile.h"
 #include "kernel/editing.h"
@@ -62,12 +63,18 @@ bool DrawingHasGradientsOrMetafiles() {
   return false;
 }
 
-void ImportAndFit(const std::string& file, bool qzv) {
+// The imports through the QZV converter: QZV files, and DXF and metafiles
+// by the older route of "Import alt".
+enum class TOldImport { Qzv, Dxf, Wmf };
+
+void ImportAndFit(const std::string& file, TOldImport kind) {
   const int32_t before = gObjectCount;
-  if (qzv)
+  if (kind == TOldImport::Qzv)
     ImportQzv(file, true);
-  else
+  else if (kind == TOldImport::Dxf)
     ImportDxf(file, true);
+  else
+    ImportWmf(file, true);
   gBusy = 0;
   gImportRunning = 0;
   RefreshLayerCombo();
@@ -98,14 +105,31 @@ void Bitmap2Click() {
 
 void DXFDWG1Click() {
   std::string file;
-  if (!Ask(false, "DXF/DWG importieren", "", "CAD-Dateien (*.DXF)|*.DXF;*.dxf", file)) return;
-  ImportAndFit(file, false);
+  if (!Ask(false, "DXF/DWG importieren", "", "CAD-Dateien (*.DXF,*.DWG)|*.DWG;*.DXF", file)) return;
+  gSymbolConversionRunning = 0;
+  if (ImportCad(file)) {
+    FullRedraw();
+    CommandWindow().Vollbild();
+  }
+  RefreshLayerCombo();
+  RefreshSubLayerCombo();
+  gBusy = 0;
+}
+
+void Importalt1Click() {
+  std::string file;
+  if (!Ask(false, "DXF importieren", "", "Autocad (*.DXF)|*.dxf|Metafiles (*.WMF)|*.wmf", file)) return;
+  const std::string ext = QFileInfo(QString::fromStdString(file)).suffix().toUpper().toStdString();
+  if (ext == "DXF")
+    ImportAndFit(file, TOldImport::Dxf);
+  else if (ext == "WMF")
+    ImportAndFit(file, TOldImport::Wmf);
 }
 
 void OrlekQZVFormat1Click() {
   std::string file;
   if (!Ask(false, "QZV-Datei importieren", "", "QZV-Format (*.QZV)|*.QZV;*.qzv", file)) return;
-  ImportAndFit(file, true);
+  ImportAndFit(file, TOldImport::Qzv);
 }
 
 void DXF2Click() {
