@@ -15,8 +15,6 @@ void PartlyMarkedFromMenu(TFenster& w);
 // "Löschen aller doppelten" > "&Linien...", "&Kreise && Ellipsen...", "&Polygone...".
 void DuplicatesFromMenu(TFenster& w, TDuplicateKind kind);
 // "&Gruppe..." and "Eigenschaften ersetzen...".
-void GroupByNameFromMenu(TFenster& w);
-void ReplacePropertiesFromMenu(TFenster& w);
 // The items of the area popup menu and the check mark of the switch; run
 // once after the menu bar is built.
 void BuildFrameCommands(TFenster& w);

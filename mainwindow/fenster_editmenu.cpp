@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include "commands/editdialogs.h"
 #include "commands/framecommands.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
@@ -48,12 +47,6 @@ void DuplicatesFromMenu(TFenster& w, TDuplicateKind kind) {
   FindDuplicatesCommand(kind);
   if (w.HasControl("Label16"))
     if (QWidget* label = w.Control("Label16")) label->hide();
-}
-
-void GroupByNameFromMenu(TFenster&) { SelectGroupsByChosenName(); }
-
-void ReplacePropertiesFromMenu(TFenster&) {
-  if (gReplacePropertiesDialog) gReplacePropertiesDialog();
 }
 
 void BuildFrameCommands(TFenster& w) {

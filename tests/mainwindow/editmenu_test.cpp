@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <functional>
 
-#include "commands/editdialogs.h"
 #include "commands/sheets.h"
 #include "files/newdrawing.h"
 #include "kernel/geometry.h"
@@ -178,14 +178,16 @@ TEST_F(EditMenuTest, GroupChoiceWandSelectsTheWallGroups) {
   };
   group("Mauerlinien", 0);
   group("Tisch", 50);
-  // Without the choice dialog the item changes nothing.
-  w.Action("Gruppe1")->trigger();
-  EXPECT_EQ(gSelectionPresent, 0);
-
-  gChooseGroupDialog = [](std::string& name) {
-    name = "Wand";
-    return true;
-  };
+  // The choice dialog lists the wall groups as "Wand".
+  WhenShown([](QWidget& d) {
+    auto* list = d.findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    const auto rows = list->findItems("Wand", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    list->setCurrentItem(rows[0]);
+    rows[0]->setSelected(true);
+    d.findChild<QPushButton*>("BitBtn1")->click();
+  });
   w.Action("Gruppe1")->trigger();
   std::vector<std::string> selected, all;
   for (int32_t i = 1; i <= gObjectCount; ++i) {
