@@ -205,7 +205,7 @@ QImage Frame(int w, int h, int left, int top, int right, int bottom, QRgb colour
 }  // namespace
 
 TEST(PixelFillCut, InsideOfARectangleWithAOnePixelMargin) {
-  const QImage work = Frame(40, 30, 5, 5, 20, 15);
+  QImage work = Frame(40, 30, 5, 5, 20, 15);
   const QRgb red = qRgb(255, 0, 0);
   TPixelFillCut cut;
   ASSERT_TRUE(CutOutPixelFill(work, 10, 10, red, cut));
@@ -228,10 +228,14 @@ TEST(PixelFillCut, WhiteFillHasABlackBackgroundAndTheFillColourAddsNothing) {
   for (int y = 3; y < 20; ++y)
     for (int x = 3; x < 20; ++x) work.setPixel(x, y, qRgb(200, 200, 200));
   TPixelFillCut cut;
+  const QImage drawing = work;
   ASSERT_TRUE(CutOutPixelFill(work, 10, 10, qRgb(255, 255, 255), cut));
   EXPECT_EQ(cut.Picture.pixel(0, cut.Picture.height() - 1), qRgb(0, 0, 0));
   EXPECT_EQ(cut.Picture.pixel(2, 2), qRgb(255, 255, 255));
+  // The drawing handed in as a copy stays as it was.
+  EXPECT_EQ(drawing.pixel(10, 10), qRgb(200, 200, 200));
   // A click on a pixel that already has the fill colour finds nothing.
+  work = drawing;
   EXPECT_FALSE(CutOutPixelFill(work, 25, 25, qRgb(255, 255, 255), cut));
   EXPECT_FALSE(CutOutPixelFill(work, 30, 5, qRgb(255, 0, 0), cut));
 }
