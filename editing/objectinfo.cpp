@@ -471,7 +471,9 @@ void Dispatch(bool doubleClick) {
       ShowGroupInformation();
       break;
     case kKindFlowText:
-      if (doubleClick) gEditedFlowText = object;
+      // The editor opens on the object asked about, never on a text it
+      // edited earlier.
+      gEditedFlowText = object;
       EditTextObject();
       break;
     case kKindRaster:

@@ -180,6 +180,7 @@ class TFenster : public QMainWindow,
   void ebenenanzeige() override;
   void bereichsfunktionen_aktiv() override;
   void bereichsfunktionen_inaktiv() override;
+  void bitmapfunktionen_aktiv() override;
   void bitmapfunktionen_inaktiv() override;
   void EnableUndoCommand(bool enabled) override;
   void EnableRedoCommand(bool enabled) override;
@@ -250,6 +251,14 @@ class TFenster : public QMainWindow,
   // items and dialogs, the palette, and the symbol, hatch and texture
   // catalogues with their drops onto the drawing area.
   void BuildCommandsII();
+  // The overview's item and button, made before the view menu is placed,
+  // and the windows beside the drawing area (fenster_panelwindows.cpp).
+  void BuildOverviewCommands();
+  void BuildPanelWindows();
+  // "&Zeichnungsübersicht..." (F11) and its button: shows or closes the overview.
+  void ToolButton143Click();
+  // "&Ebenenmanager...": shows the layer manager.
+  void menPlanteilverwaltungClick();
   void BuildCatalogues();
   void BuildLayerDialogCommands();
   // Runs a layer dialog by its lower-case name ("planteilneu", "planteilneu1",

@@ -2,6 +2,7 @@
 // menus "&Ebenen", "&Unterebenen" and "Blätter" with their run-time items,
 // the hidden items that carry keys, the display-mode buttons and the layer
 // combos. The commands themselves live in commands/.
+#include <algorithm>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -67,6 +68,7 @@ void TFenster::BuildLayerCommands() {
   auto command = [this](const char* name, const QString& caption, int topic,
                         std::function<void()> run) {
     QAction* a = AddAction(name, caption);
+    a->setProperty("HelpContext", std::max(topic, 0));
     connect(a, &QAction::triggered, this, [topic, run] {
       if (topic >= 0 && IsContextHelpMode()) {
         if (topic > 0) ShowHelpTopic(topic);
@@ -100,6 +102,12 @@ void TFenster::BuildLayerCommands() {
   };
   QMenu* ebenen = barMenu("&Ebenen");
   ebenen->setObjectName("Planteile1");
+  // "&Ebenenmanager..." and the separator after it are in the menu but not shown.
+  QAction* manager = command("menPlanteilverwaltung", QString::fromUtf8("&Ebenenmanager..."), 0,
+                             [this] { menPlanteilverwaltungClick(); });
+  ebenen->addAction(manager);
+  manager->setVisible(false);
+  ebenen->addSeparator()->setVisible(false);
   QMenu* layers = submenu(ebenen, "&Aktuelle Ebene", LayerMenuItem);
   layers->menuAction()->setObjectName("AktuellerPlanteil1");
   actions_["AktuellerPlanteil1"] = layers->menuAction();

@@ -21,11 +21,13 @@
 
 #include "architecture/architecturetool.h"
 #include "kernel/viewcoords.h"
+#include "commands/overview.h"
 #include "commands/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "macro/macrohooks.h"
 #include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
 #include "state/tools.h"
@@ -480,7 +482,7 @@ void TFenster::objektzeichnen(int object, int show) {
                 gDrawingScale);
     gObjLineStyle = 0;
     if (!Timer5->isActive()) gCrosshairX = gCrosshairY = -1;
-    // The overview window draws the object too once it exists (gOverviewShown).
+    if (gOverviewShown == 1 && Uebersicht) Uebersicht->objektzeichnen(object);
   } catch (...) {
   }
   try {

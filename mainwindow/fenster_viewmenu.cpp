@@ -39,7 +39,7 @@ void TFenster::PlaceViewMenu() {
   add(view, {"Vergrern1", "Verkleinern1", "GesamtesBlatt1", "GesamteZeichnung2", "Alleszeigen2",
              "AllesZeigen1"});
   view->addSeparator();
-  add(view, {"Ansichtmerken1", "Ansichtaufrufen1"});
+  add(view, {"Ansichtmerken1", "Ansichtaufrufen1", "GesamterPlan1"});
   view->addSeparator();
   QMenu* elements = HelpSubmenu(view, "Elemente1", "Sichtbare &Elemente", 10708);
   actions_["Elemente1"] = elements->menuAction();

@@ -46,8 +46,7 @@ inline uint8_t gInPaintHandler = 0;
 // off-screen bitmap that holds a valid picture.
 inline int32_t gLastRedrawWidth = 0;
 inline int32_t gLastRedrawHeight = 0;
-// The overview window is open: single objects are drawn there too.
-inline uint8_t gOverviewShown = 0;
+// gOverviewShown (the overview window is open) is in state/window.h.
 
 // --- Rulers and grid ---------------------------------------------------------
 
@@ -78,8 +77,6 @@ struct TScreenRect {
   int32_t Bottom = 0;
 };
 inline TScreenRect gDrawingAreaScreenRect;
-// During macro point input (mode 39) a line to the reference point follows the cross.
-inline uint8_t gMacroLineToReference = 0;
 // The blink timer's switches: the object is drawn in the highlight colour, or
 // in white (it vanishes on white paper). Painting in white is the renderer's
 // erase switch.

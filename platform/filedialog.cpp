@@ -45,6 +45,8 @@ bool AskFileName(const FileDialogRequest& request, std::string& chosen) {
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   chosen = dialog.selectedFiles().front().toStdString();
+  if (request.chosenFilter)
+    *request.chosenFilter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
   return true;
 }
 

@@ -20,6 +20,9 @@ struct FileDialogRequest {
   // Makes the dialog when it is one of the program's own (the open dialog
   // with the drawing preview); empty for the plain file dialog.
   std::function<std::unique_ptr<QFileDialog>(QWidget*)> makeDialog;
+  // When set: receives the 1-based position in `filter` of the filter the
+  // user chose (a responder sets it as the user would).
+  int* chosenFilter = nullptr;
 };
 
 using FileDialogResponder = std::function<bool(const FileDialogRequest&, std::string& chosen)>;

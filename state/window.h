@@ -28,3 +28,6 @@ inline uint8_t gDimDecimalsSetting = 2;
 inline std::vector<std::string> gCommandLine;
 // Set when the command line ends the program (no close query, nothing saved).
 inline uint8_t gTerminateRequested = 0;
+
+// The overview window is open: the main window draws single objects there too.
+inline uint8_t gOverviewShown = 0;
