@@ -146,6 +146,27 @@ TEST_F(PictureInfoTest, TurningTheFirstEdgeKeepsTheCornerSquareAndOkIsOneStep) {
   EXPECT_DOUBLE_EQ(p[3], 100);
 }
 
+TEST_F(PictureInfoTest, AProportionalWidthMovesBothCornersThatOkWrites) {
+  // 400 x 300 pixels placed as 200 x 150.
+  const int32_t image = NewPicture(Picture(400, 300), 100, 100, 300, 100, 100, 250);
+  QString height, y3;
+  auto ran = WhenShown<Info>([&](Info& d) {
+    Edit(d, "breite", "100");
+    d.breite->OnExit(d.breite);
+    height = Text(d, "hoehe");
+    y3 = Text(d, "y3");
+    Ok(d);
+  });
+  Information(image);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(height, "75.000");
+  EXPECT_EQ(y3, "-175.000");
+  double p[6];
+  Corners(ThePicture(), p);
+  EXPECT_NEAR(p[2], 200, 1e-6);
+  EXPECT_NEAR(p[5], 175, 1e-6);
+}
+
 TEST_F(PictureInfoTest, FillShowsTheEstimatedArea) {
   const struct {
     const char* what;
