@@ -3,8 +3,8 @@
 // rectangle one pixel inside its edges and a click inside it, so that nearly
 // every pixel is filled and cut out. A quarter of the area (1920 x 1080 at
 // double resolution) shows whether the time grows linearly with the pixels.
-// The render of the drawing and the PNG encoding of the result are not part
-// of the pass.
+// The render of the drawing (here a copy of the prepared bitmap, not timed)
+// and the PNG encoding of the result are not part of the pass.
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -30,8 +30,13 @@ QImage WorkBitmap(int width, int height) {
 void BM_PixelFillPass(benchmark::State& state) {
   const int k = 2;
   const int width = static_cast<int>(state.range(0)) * k, height = static_cast<int>(state.range(1)) * k;
-  const QImage work = WorkBitmap(width, height);
+  const QImage drawing = WorkBitmap(width, height);
   for (auto _ : state) {
+    // The fill works in its bitmap: every pass gets a fresh one, as the
+    // render gives it.
+    state.PauseTiming();
+    QImage work = drawing.copy();
+    state.ResumeTiming();
     TPixelFillCut cut;
     const bool found = CutOutPixelFill(work, width / 2, height / 2, qRgb(0, 128, 255), cut);
     benchmark::DoNotOptimize(found);

@@ -30,20 +30,26 @@ struct TBusy {
 
 }  // namespace
 
-bool CutOutPixelFill(const QImage& work, int x, int y, QRgb fill, TPixelFillCut& cut) {
+bool CutOutPixelFill(QImage& work, int x, int y, QRgb fill, TPixelFillCut& cut) {
   const int width = work.width(), height = work.height();
   if (x < 0 || y < 0 || x >= width || y >= height) return false;
-  if (work.format() != QImage::Format_RGB32 && work.format() != QImage::Format_ARGB32)
-    return CutOutPixelFill(work.convertToFormat(QImage::Format_RGB32), x, y, fill, cut);
-  auto row = [&work](int r) { return reinterpret_cast<const QRgb*>(work.constScanLine(r)); };
-  const QRgb surface = row(y)[x] & 0xFFFFFF;
+  if (work.format() != QImage::Format_RGB32) work = work.convertToFormat(QImage::Format_RGB32);
+  // Rows are read and written straight in the bitmap's memory: the pass
+  // visits every pixel of the region a few times and must stay linear, and
+  // the picture is cut out in place, without a second bitmap of that size.
+  auto* bits = reinterpret_cast<QRgb*>(work.bits());
+  if (!bits) return false;
+  const size_t stride = static_cast<size_t>(work.bytesPerLine()) / sizeof(QRgb);
+  const QRgb surface = bits[static_cast<size_t>(y) * stride + x] & 0xFFFFFF;
   fill &= 0xFFFFFF;
   if (surface == fill) return false;
 
-  // The filled pixels are kept apart from the bitmap's colours.
-  std::vector<uint8_t> mask(static_cast<size_t>(width) * height, 0);
-  auto fillable = [&](int px, int r) {
-    return mask[static_cast<size_t>(r) * width + px] == 0 && (row(r)[px] & 0xFFFFFF) == surface;
+  // Filled pixels are marked in the alpha byte, which every pixel of a
+  // 32-bit RGB bitmap holds at 0xFF: a mark no colour of the drawing can
+  // carry, so nothing but the flood-filled pixels is taken for the fill.
+  constexpr QRgb kFilled = 0x00000000u, kAlpha = 0xFF000000u;
+  auto fillable = [&](const QRgb* line, int px) {
+    return (line[px] & kAlpha) != kFilled && (line[px] & 0xFFFFFF) == surface;
   };
   // The box starts at the first pixel found.
   int minX = x, maxX = x, minRow = y, maxRow = y;
@@ -52,12 +58,12 @@ bool CutOutPixelFill(const QImage& work, int x, int y, QRgb fill, TPixelFillCut&
   while (!stack.empty()) {
     const auto [sx, r] = stack.back();
     stack.pop_back();
-    if (!fillable(sx, r)) continue;
+    QRgb* line = bits + static_cast<size_t>(r) * stride;
+    if (!fillable(line, sx)) continue;
     int left = sx, right = sx;
-    while (left > 0 && fillable(left - 1, r)) --left;
-    while (right < width - 1 && fillable(right + 1, r)) ++right;
-    std::fill(mask.begin() + static_cast<ptrdiff_t>(r) * width + left,
-              mask.begin() + static_cast<ptrdiff_t>(r) * width + right + 1, uint8_t{1});
+    while (left > 0 && fillable(line, left - 1)) --left;
+    while (right < width - 1 && fillable(line, right + 1)) ++right;
+    for (int px = left; px <= right; ++px) line[px] &= 0xFFFFFF;
     minX = std::min(minX, left);
     maxX = std::max(maxX, right);
     minRow = std::min(minRow, r);
@@ -65,9 +71,10 @@ bool CutOutPixelFill(const QImage& work, int x, int y, QRgb fill, TPixelFillCut&
     // One seed for every run of fillable pixels above and below the span.
     for (int next : {r - 1, r + 1}) {
       if (next < 0 || next >= height) continue;
+      const QRgb* other = bits + static_cast<size_t>(next) * stride;
       bool inRun = false;
       for (int px = left; px <= right; ++px) {
-        const bool f = fillable(px, next);
+        const bool f = fillable(other, px);
         if (f && !inRun) stack.emplace_back(px, next);
         inRun = f;
       }
@@ -82,18 +89,20 @@ bool CutOutPixelFill(const QImage& work, int x, int y, QRgb fill, TPixelFillCut&
   const int w = maxX - minX, h = maxRow - minRow;
   if (w <= 0 || h <= 0) return false;
 
-  const QRgb f = 0xFF000000u | fill;
+  const QRgb f = kAlpha | fill;
   const QRgb g = fill == 0xFFFFFF ? 0xFF000000u : 0xFFFFFFFFu;
-  QImage picture(w, h, QImage::Format_RGB32);
-  if (picture.isNull()) return false;
-  for (int r = 0; r < h; ++r) {
-    auto* out = reinterpret_cast<QRgb*>(picture.scanLine(r));
-    const uint8_t* m = mask.data() + static_cast<size_t>(minRow + r) * width + minX;
-    for (int px = 0; px < w; ++px) out[px] = m[px] ? f : g;
+  for (int r = minRow; r < maxRow; ++r) {
+    QRgb* line = bits + static_cast<size_t>(r) * stride;
+    for (int px = minX; px < maxX; ++px) line[px] = (line[px] & kAlpha) == kFilled ? f : g;
   }
   // The bottom-left pixel names the colour drawn transparent.
-  reinterpret_cast<QRgb*>(picture.scanLine(h - 1))[0] = g;
-  cut.Picture = std::move(picture);
+  bits[static_cast<size_t>(maxRow - 1) * stride + minX] = g;
+  // The picture is the box of the work bitmap, which it keeps alive.
+  auto* owner = new QImage(std::move(work));
+  uchar* first = owner->bits() + static_cast<size_t>(minRow) * owner->bytesPerLine() + minX * sizeof(QRgb);
+  cut.Picture = QImage(
+      first, w, h, owner->bytesPerLine(), QImage::Format_RGB32,
+      [](void* image) { delete static_cast<QImage*>(image); }, owner);
   cut.MinX = minX;
   cut.MinRow = minRow;
   cut.MaxX = maxX;
@@ -148,7 +157,6 @@ void PixelFloodFill(int x, int y) {
     const QRgb fill = qRgb(gFillColour & 0xFF, (gFillColour >> 8) & 0xFF, (gFillColour >> 16) & 0xFF);
     TPixelFillCut cut;
     if (!CutOutPixelFill(work, k * x, k * y, fill, cut)) return;
-    work = QImage();
 
     const double ox = gViewOriginX / gZoom, oy = gViewOriginY / gZoom;
     const double left = static_cast<double>(cut.MinX) / k + ox, top = static_cast<double>(cut.MinRow) / k + oy;

@@ -17,14 +17,15 @@ struct TPixelFillCut {
 };
 
 // Flood-fills the surface of the colour at (x, y) of the work bitmap (four
-// neighbours, the colour compared exactly) into a mask of its own, so that
-// no colour of the drawing can be mistaken for filled, and cuts the region
-// out: filled pixels in fill (an RGB value), every other pixel in the
-// background colour (black when fill is white, else white), one pixel of
-// margin left and above and two right and below, within the bitmap; the
-// bottom-left pixel is always background. False when (x, y) lies outside
-// the bitmap, already has the fill colour, or the box is empty.
-bool CutOutPixelFill(const QImage& work, int x, int y, QRgb fill, TPixelFillCut& cut);
+// neighbours, the colour compared exactly), marking the filled pixels apart
+// from every colour of the drawing, and cuts the region out: filled pixels
+// in fill (an RGB value), every other pixel in the background colour (black
+// when fill is white, else white), one pixel of margin left and above and
+// two right and below, within the bitmap; the bottom-left pixel is always
+// background. The work bitmap is scratch: on success the picture takes it
+// over (it shows the box of it) and work is left empty. False when (x, y)
+// lies outside the bitmap, already has the fill colour, or the box is empty.
+bool CutOutPixelFill(QImage& work, int x, int y, QRgb fill, TPixelFillCut& cut);
 
 // The fill at the drawing-area pixel (x, y) with gFillColour, as one undo
 // step; k is 2 while "Füllen mit doppelter Genauigkeit" is ticked. A click

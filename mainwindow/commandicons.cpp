@@ -390,6 +390,7 @@ const std::map<std::string, const char*>& IconTable() {
       {"Fixieren1", "fix"},
       {"Fixierunglsen1", "unfix"},
       {"Farbesuchen1", "pick-colour"},
+      {"Eigenschaftenersetzen1", "transfer-properties"},
 
       // ---- Selection menu
       {"Auswahl1", "select"},
@@ -398,6 +399,7 @@ const std::map<std::string, const char*>& IconTable() {
       {"Auswahlumkehren1", "invert-selection"},
       {"AktiverPlanteil1", "select-layer"},
       {"AktiveEbene2", "select-sublayer"},
+      {"Gruppe1", "group"},
       {"Auswahlaller1", "select-kind"},
       {"Wnde1", "select-walls"},
       {"Fenster1", "select-windows"},
@@ -515,6 +517,8 @@ const std::map<std::string, const char*>& IconTable() {
       {"Wndeberechnen1", "walls-compute"},
       {"Linienstilbearbeiten1", "freehand-settings"},
       {"Drucken2", "print-settings"},
+      {"Zeichenstifte1", "show-pens"},
+      {"Texteigenschaften1", "text-flow"},
 
       // ---- Test menu
       {"Test1", "debugger"},

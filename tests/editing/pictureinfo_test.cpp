@@ -146,6 +146,27 @@ TEST_F(PictureInfoTest, TurningTheFirstEdgeKeepsTheCornerSquareAndOkIsOneStep) {
   EXPECT_DOUBLE_EQ(p[3], 100);
 }
 
+TEST_F(PictureInfoTest, AProportionalWidthMovesBothCornersThatOkWrites) {
+  // 400 x 300 pixels placed as 200 x 150.
+  const int32_t image = NewPicture(Picture(400, 300), 100, 100, 300, 100, 100, 250);
+  QString height, y3;
+  auto ran = WhenShown<Info>([&](Info& d) {
+    Edit(d, "breite", "100");
+    d.breite->OnExit(d.breite);
+    height = Text(d, "hoehe");
+    y3 = Text(d, "y3");
+    Ok(d);
+  });
+  Information(image);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(height, "75.000");
+  EXPECT_EQ(y3, "-175.000");
+  double p[6];
+  Corners(ThePicture(), p);
+  EXPECT_NEAR(p[2], 200, 1e-6);
+  EXPECT_NEAR(p[5], 175, 1e-6);
+}
+
 TEST_F(PictureInfoTest, FillShowsTheEstimatedArea) {
   const struct {
     const char* what;
@@ -205,7 +226,7 @@ QImage Frame(int w, int h, int left, int top, int right, int bottom, QRgb colour
 }  // namespace
 
 TEST(PixelFillCut, InsideOfARectangleWithAOnePixelMargin) {
-  const QImage work = Frame(40, 30, 5, 5, 20, 15);
+  QImage work = Frame(40, 30, 5, 5, 20, 15);
   const QRgb red = qRgb(255, 0, 0);
   TPixelFillCut cut;
   ASSERT_TRUE(CutOutPixelFill(work, 10, 10, red, cut));
@@ -228,10 +249,14 @@ TEST(PixelFillCut, WhiteFillHasABlackBackgroundAndTheFillColourAddsNothing) {
   for (int y = 3; y < 20; ++y)
     for (int x = 3; x < 20; ++x) work.setPixel(x, y, qRgb(200, 200, 200));
   TPixelFillCut cut;
+  const QImage drawing = work;
   ASSERT_TRUE(CutOutPixelFill(work, 10, 10, qRgb(255, 255, 255), cut));
   EXPECT_EQ(cut.Picture.pixel(0, cut.Picture.height() - 1), qRgb(0, 0, 0));
   EXPECT_EQ(cut.Picture.pixel(2, 2), qRgb(255, 255, 255));
+  // The drawing handed in as a copy stays as it was.
+  EXPECT_EQ(drawing.pixel(10, 10), qRgb(200, 200, 200));
   // A click on a pixel that already has the fill colour finds nothing.
+  work = drawing;
   EXPECT_FALSE(CutOutPixelFill(work, 25, 25, qRgb(255, 255, 255), cut));
   EXPECT_FALSE(CutOutPixelFill(work, 30, 5, qRgb(255, 0, 0), cut));
 }

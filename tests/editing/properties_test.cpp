@@ -343,6 +343,25 @@ TEST_F(ObjectInfoTest, TextSizeIsClampedWhenLeftAndAgainWhenConfirmed) {
   }
 }
 
+TEST_F(ObjectInfoTest, LineSpacingBeyondOneByteIsKeptAtItsLargestValue) {
+  NewFlowText({{"abc", "000"}});
+  SelectOnly({TheFlowText()});
+  const int32_t before = StepNow();
+  auto ran = WhenShown<TTextEigenschaften>([](TTextEigenschaften& d) {
+    d.SpinEdit1->setValue(300);
+    d.OKButton->click();
+  });
+  EditSelectedTextProperties();
+  ASSERT_TRUE(*ran);
+  // The spacing is a second undo step after the copy of the texts.
+  EXPECT_EQ(StepNow(), before + 2);
+  std::string font;
+  float h = 0, width = 0, angle = 0;
+  uint8_t alignment, gradient, d3, depth, spacing = 0;
+  GetFlowTextAttributes(TheFlowText(), font, h, width, angle, alignment, gradient, d3, depth, spacing);
+  EXPECT_EQ(spacing, 255);
+}
+
 // ---------------------------------------------------------------------------
 // Group dialogs
 
