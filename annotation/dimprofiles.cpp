@@ -18,6 +18,7 @@
 
 #include "annotation/dimstyledialog.h"
 #include "kernel/dimensions_store.h"
+#include "platform/filedialog.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -176,6 +177,15 @@ void TVermassung::BuildProfileControls(QBoxLayout* layout) {
   connect(box, &QComboBox::activated, this, [this] { ComboBox2Click(); });
   connect(save, &QPushButton::clicked, this, [this] { SpeicherbuttonClick(); });
   SetShapeColour("Shape2", gDimEditedColour);
+  // The file buttons exist but are not shown in the dialog.
+  auto* loadFile = new QPushButton("Laden...", this);
+  loadFile->setToolTip("Einstellungen laden");
+  loadFile->hide();
+  connect(loadFile, &QPushButton::clicked, this, [this] { LoadProfileFileClick(); });
+  auto* saveFile = new QPushButton("Speichern...", this);
+  saveFile->setToolTip("Einstellungen speichern");
+  saveFile->hide();
+  connect(saveFile, &QPushButton::clicked, this, [this] { SaveProfileFileClick(); });
 }
 
 bool TVermassung::speichern(const std::string& fileName) {
@@ -342,6 +352,13 @@ void TVermassung::ComboBox2Click() {
   QComboBox* box = Combo("ComboBox2");
   if (box->currentText().isEmpty()) return;
   laden(DimensionProfilePath(box->currentText().toStdString()));
+  MarkProfileDecided();
+  if (auto* w = ToolWindow())
+    if (auto* main = qobject_cast<QComboBox*>(w->Control("ComboBox21")))
+      if (box->currentIndex() < main->count()) main->setCurrentIndex(box->currentIndex());
+}
+
+void TVermassung::MarkProfileDecided() {
   for (const char* name : {"edit1", "edit2", "edit3", "edit4", "mastexthoehe", "toleranztexthoehe",
                            "edit5", "Edit7", "Edit8"})
     SetUndecided(Edit(name), false);
@@ -349,7 +366,38 @@ void TVermassung::ComboBox2Click() {
     Check(name)->setTristate(true);
     Check(name)->setCheckState(Qt::PartiallyChecked);
   }
-  if (auto* w = ToolWindow())
-    if (auto* main = qobject_cast<QComboBox*>(w->Control("ComboBox21")))
-      if (box->currentIndex() < main->count()) main->setCurrentIndex(box->currentIndex());
+}
+
+namespace {
+
+platform::FileDialogRequest ProfileFileRequest(bool save) {
+  platform::FileDialogRequest request;
+  request.save = save;
+  request.title = save ? "Bemaßungseinstellungen speichern" : "Bemaßungseinstellungen laden";
+  request.folder = std::filesystem::path(gDimensionProfileFile).parent_path().string();
+  request.filter = "Kelvora Bemaßungseinstellungen (*.krb)|*.krb";
+  return request;
+}
+
+}  // namespace
+
+void TVermassung::LoadProfileFileClick() {
+  std::string chosen;
+  if (!platform::AskFileName(ProfileFileRequest(false), chosen)) return;
+  if (std::filesystem::path(chosen).extension().empty()) chosen += ".KRB";
+  if (!laden(chosen)) {
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Bemaßungseinstellungen \"" + chosen + "\" konnten nicht gelesen werden.");
+    return;
+  }
+  MarkProfileDecided();
+}
+
+void TVermassung::SaveProfileFileClick() {
+  std::string chosen;
+  if (!platform::AskFileName(ProfileFileRequest(true), chosen)) return;
+  if (std::filesystem::path(chosen).extension().empty()) chosen += kProfileExtension;
+  if (!speichern(chosen))
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Bemaßungseinstellungen \"" + chosen + "\" konnten nicht gespeichert werden.");
 }

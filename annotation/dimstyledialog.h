@@ -49,6 +49,10 @@ class TVermassung : public QDialog {
   // "Speichern": the profile named in the box; choosing a name loads it.
   void SpeicherbuttonClick();
   void ComboBox2Click();
+  // "Laden..." and "Speichern...": a profile file chosen in a file dialog.
+  // The buttons lie outside the dialog's visible area.
+  void LoadProfileFileClick();
+  void SaveProfileFileClick();
   // The colours of Shape1 (the shown dimension) and Shape2 (edited values).
   int32_t Shape1Colour() const { return shape1Colour_; }
   int32_t Shape2Colour() const { return shape2Colour_; }
@@ -58,6 +62,8 @@ class TVermassung : public QDialog {
   void BuildProfileControls(class QBoxLayout* layout);
   void SetShapeColour(const char* name, int32_t colour);
   void SetUndecided(QLineEdit* edit, bool undecided);
+  // After a profile was read: the values count as decided.
+  void MarkProfileDecided();
   bool Decided(const char* name) const;
   void UncheckGroup(const std::initializer_list<const char*>& names);
   void ManualPositionChanged();

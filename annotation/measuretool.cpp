@@ -16,6 +16,7 @@
 #include "kernel/auxlines.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
+#include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
@@ -27,6 +28,7 @@
 #include "state/attributes.h"
 #include "state/settings.h"
 #include "state/snap.h"
+#include "state/tools.h"
 #include "state/view.h"
 #include "tools/toolsurface.h"
 #include "tools/toolwindow.h"
@@ -375,6 +377,11 @@ void MeasureToolMouseDown(QObject*, int X, int Y) {
       const TMeasureSegment& r = gMeasureReferenceLine;
       PerpendicularFoot(gMeasureFootX, gMeasureFootY, r.X1, r.Y1, r.X2, r.Y2, gMeasurePoint1.X,
                         gMeasurePoint1.Y);
+      // The reference point follows to the foot: the distance is measured from there.
+      Host().ToggleReferencePointMarker();
+      gReferencePointX = gMeasureFootX / gZoom;
+      gReferencePointY = gMeasureFootY / gZoom;
+      Host().ToggleReferencePointMarker();
       return;
     }
     case kModeDimDiameter:

@@ -11,6 +11,7 @@
 #include "commands/palette.h"
 #include "commands/pictureimport.h"
 #include "exchange/converter.h"
+#include "exchange/folienimport.h"
 #include "files/symbolfile.h"
 #include "kernel/editing.h"
 #include "kernel/host.h"
@@ -103,9 +104,19 @@ void DXFDWG1Click() {
 }
 
 void OrlekQZVFormat1Click() {
-  std::string file;
-  if (!Ask(false, "QZV-Datei importieren", "", "QZV-Format (*.QZV)|*.QZV;*.qzv", file)) return;
-  ImportAndFit(file, true);
+  // The layer import dialog picks the file and the layers; its stream
+  // becomes new layers of the drawing.
+  const int32_t before = gObjectCount;
+  RunOrlekLayerImport(nullptr);
+  gBusy = 0;
+  gImportRunning = 0;
+  RefreshLayerCombo();
+  RefreshSubLayerCombo();
+  if (gObjectCount > before) {
+    FullRedraw();
+    CommandWindow().Vollbild();
+  }
+  CheckDrawingStructure();
 }
 
 void DXF2Click() {

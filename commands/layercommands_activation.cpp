@@ -289,10 +289,9 @@ void PlanteilaktivierenClick(int layer, bool skipRedraw) {
       gGridSpacingX = realGridX / newScale;
       gGridSpacingY = realGridY / newScale;
     }
-    std::memset(gWallsChanged, 0, sizeof gWallsChanged);
-    if (O >= 1 && O <= 64) gWallsChanged[O] = 1;
-    gWallsChanged[T] = 1;
-    RecalculateWalls();
+    // The walls of the layer left and of the layer taken are merged now;
+    // what other layers were waiting for stays for the next full redraw.
+    RecalculateWallsOfLayers(O, T);
     if (!gImportRunning && (!skipRedraw || gGreyInactiveLayers)) FullRedraw();
     KeepRealLengths(oldScale, newScale);
   }

@@ -7,7 +7,5 @@
 // The hatch dialog's pattern list is not part of the program yet: only the
 // pattern files are prepared.
 void schraffuren_init() { InitHatchPatternFiles(); }
-void Menstrukturladen1Click() {}
-void menustrukturergaenzen() {}
 void refreshtexturen() {}
 void refreshpalette() {}

@@ -6,13 +6,18 @@
 
 #include "editing/arcinfo.h"
 #include "editing/bezierinfo.h"
+#include "editing/bitmapinfo.h"
+#include "editing/groupdialogs.h"
 #include "editing/groupinfo.h"
 #include "editing/lineinfo.h"
+#include "editing/pentable.h"
 #include "editing/polygoninfo.h"
+#include "editing/textproperties.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -250,6 +255,34 @@ void CopyMainWindowList(QComboBox* target, const char* mainName, const char* sta
   }
 }
 
+namespace {
+
+class TExitFilter : public QObject {
+ public:
+  TExitFilter(QObject* parent, std::function<void()> exit) : QObject(parent), exit_(std::move(exit)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+          reason == Qt::MouseFocusReason)
+        exit_();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> exit_;
+};
+
+}  // namespace
+
+void OnFieldExit(QWidget* field, std::function<void()> exit) {
+  if (!field) return;
+  field->installEventFilter(new TExitFilter(field, std::move(exit)));
+}
+
 void AddDialogButtons(QDialog* dialog, int y, int helpTopic) {
   auto* ok = new QPushButton("&OK", dialog);
   ok->setObjectName("BitBtn1");
@@ -347,6 +380,11 @@ QDialog* NewInformationDialog(const std::string& name) {
   if (name == "polygoninfo") return new TPolygoninformation;
   if (name == "bezierinfo") return new TBezierinformation;
   if (name == "gruppeninfo") return new TGruppeninformation;
+  if (name == "bitmapinfo") return new TBitmapinformation;
+  if (name == "stifte") return new TStifte;
+  if (name == "texteigenschaften") return new TTextEigenschaften;
+  if (name == "gruppendialog") return new TGruppendialog;
+  if (name == "gruppenauswahl") return new Tgruppenauswahl;
   return nullptr;
 }
 
@@ -433,11 +471,20 @@ void Dispatch(bool doubleClick) {
       ShowGroupInformation();
       break;
     case kKindFlowText:
-      if (doubleClick) gEditedFlowText = object;
+      // The editor opens on the object asked about, never on a text it
+      // edited earlier.
+      gEditedFlowText = object;
       EditTextObject();
       break;
+    case kKindRaster:
+    case kKindFill:
+      ShowBitmapInformation();
+      break;
+    case kKindMetafile:
+      ShowMetafileInformation();
+      break;
     default:
-      break;  // single-line texts have no dialog; pictures bring their own
+      break;  // single-line texts have no dialog
   }
 }
 

@@ -113,6 +113,10 @@ void SetColourShapeChanged(QFrame* shape, std::function<void()> changed);
 // "sublayers" "1".."64", "markers" the marker indices 0..31.
 void CopyMainWindowList(QComboBox* target, const char* mainName, const char* standIn);
 
+// Runs exit when the user leaves the field (Tab, Shift+Tab or a click
+// elsewhere); closing the dialog with Enter or Escape does not count.
+void OnFieldExit(QWidget* field, std::function<void()> exit);
+
 // The OK, Cancel and Help buttons (BitBtn1, BitBtn2, BitBtn3) in a row at y;
 // Help shows the topic held in the dialog's property "helpTopic".
 void AddDialogButtons(QDialog* dialog, int y, int helpTopic);
@@ -168,8 +172,11 @@ inline std::function<void(const std::string&)> gShowSymbolInformation;
 void EditTextObject();
 inline std::function<void()> gEditFlowText;
 
-// A fresh information form of a lower-case form name ("linieninformation",
-// "bogeninfo", "polygoninfo", "bezierinfo", "gruppeninfo"), or nullptr.
+// A fresh form of a lower-case form name: the information forms
+// ("linieninformation", "bogeninfo", "polygoninfo", "bezierinfo",
+// "gruppeninfo", "bitmapinfo") and the other editing dialogs made on demand
+// ("stifte", "texteigenschaften", "gruppendialog", "gruppenauswahl"), or
+// nullptr.
 QDialog* NewInformationDialog(const std::string& name);
 // Creates the form of the name as the program's one transient dialog, which
 // frees the previous one; installed by the main window (nullptr when it

@@ -3,7 +3,9 @@
 // frame grips, vertex grips, inside or outside the selection frame), and the
 // one-click pick modes. Also the helpers the tool's modules share.
 #include "editing/selectiontool.h"
+
 #include "editing/objectinfo.h"
+#include "editing/pixelfill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -364,7 +366,8 @@ void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
       PressIdleSelection(X, Y);
       break;
     case kModePixelFill:
-      BackToPointOne();  // the pixel-based area fill comes with its own tool
+      BackToPointOne();
+      PixelFloodFill(X, Y);
       break;
     case kModeTransferAttributes: {
       BackToPointOne();

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "exchange/qzv.h"
+#include "exchange/qzvstream.h"
+#include "files/penmatch.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -172,6 +174,9 @@ struct Reader {
   Reader(QzvIn& i, bool ins) : in(i), insert(ins) {}
   QzvIn& in;
   bool insert;
+  // Reading the layer import's stream: single-line texts stay texts, Bézier
+  // curves keep their texture, and an empty filled polygon is reported.
+  bool stream = false;
   std::string lastTag;
   int openGroups = 0;
   std::string folder;  // folder of the file being read, for picture files
@@ -256,6 +261,8 @@ struct Reader {
         Fill f;
         const bool filled = t == 'f' || t == 'a';
         if (filled) f = ReadFill();
+        if (stream && t == 'f' && n == 0)
+          platform::ShowMessage(platform::MsgType::Error, "Fehler beim Polygonlesen");
         const int16_t style = gCurrentLineStyle;
         if (filled) gCurrentLineStyle = -1;
         const bool made = n >= 2 && ((t == 'F' || t == 'f') ? AddPolygon(gCurrentColour) : AddSpline(gCurrentColour));
@@ -278,7 +285,7 @@ struct Reader {
         if (!made) return;
         if (t == 'k') {
           ApplyFill(gObjectCount, &f);
-        } else {
+        } else if (!stream) {
           SetTexture(gObjectCount, 0, 0, 0);
           SetTransparency(gObjectCount, 0);
         }
@@ -303,11 +310,19 @@ struct Reader {
       case 'T': {
         const double x = in.Real(), y = in.Real();
         const float h = static_cast<float>(in.Real());
-        in.Real();
+        const float second = static_cast<float>(in.Real());
         const float angle = static_cast<float>(in.Real());
-        for (int k = 0; k < 6; ++k) in.Bool();
+        uint8_t switches[6];
+        for (uint8_t& b : switches) b = in.Bool() ? 1 : 0;
         const std::string text = in.Text();
         const std::string font = in.Text();
+        if (stream) {
+          if (!AddText(text, font, P(x), P(y), h, second, angle, switches[0], switches[1], switches[2],
+                       switches[3], switches[4], switches[5], gCurrentColour))
+            return;
+          StampNewObject(gObjectCount);
+          return;
+        }
         gFlowTextLines[1] = text;
         gFlowTextStyles[1] = std::string(text.size(), '0');
         if (!AddFlowText(font, 1, P(x), P(y), 0.0f, h, angle, 4, gCurrentColour, 0, 0, 0, 0, 100)) return;
@@ -389,7 +404,16 @@ struct Reader {
     for (int k = 1; k <= count; ++k) {
       std::string text = in.Text();
       std::string style;
-      if (gQzvVersion == "***Parameter***" && text.empty()) {
+      if (stream) {
+        if (gQzvVersion == "***Parameter***" && text.empty()) {
+          style = "0";
+          in.Line();
+          in.Line();
+        } else {
+          style = in.Line();
+          if (style.empty() && k < count) in.Line();
+        }
+      } else if (gQzvVersion == "***Parameter***" && text.empty()) {
         in.Line();
         in.Line();
         text = " \r";
@@ -690,5 +714,188 @@ void ReadQzvTextFile(const std::string& fileName) {
     Host().SetStatusText("");
     Host().HideFileProgress();
     ShowLoadError(tag);
+  }
+}
+
+bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) {
+  QzvIn in(stream);
+  if (!in.StartsWithMagic()) {
+    platform::ShowMessage(platform::MsgType::Error, kQzvStreamUnreadable);
+    return false;
+  }
+  Snapshot snap;
+  snap.Take();
+  uint8_t pensBefore[25];
+  std::copy(std::begin(gQzvImportPens), std::end(gQzvImportPens), pensBefore);
+  Reader r(in, true);
+  r.stream = true;
+  r.folder = pictureFolder;
+  gQzvHatchAngle = 0;
+  gImportStartCount = gObjectCount;
+  gLoadFailed = 0;
+  std::string lastTag;
+  try {
+    in.Line();
+    gQzvVersion = in.Line();
+    in.Line();  // "Blattformat"
+    const long w = in.Int(), h = in.Int();
+    if (w <= 0 || h <= 0 || w > 100000 || h > 100000) throw std::invalid_argument("sheet size");
+    if (!gQzvIgnoreSheetFormat) {
+      gSheetWidth = std::max<int32_t>(gSheetWidth, static_cast<int32_t>(w));
+      gSheetHeight = std::max<int32_t>(gSheetHeight, static_cast<int32_t>(h));
+    }
+    in.Line();  // "Stifte"
+    const long pens = in.Int() & 0xFF;
+    for (long k = 1; k <= pens; ++k) {
+      const double width = in.Real();
+      if (k <= 24) gQzvImportPens[k] = NearestPenIndex(width);
+    }
+    in.Line();  // "Planteile"
+    in.Int();   // the layer display mode is not applied
+    int offset = 0;
+    while (offset < 64 && !gLayerNames[offset + 1].empty()) ++offset;
+    for (int n = 1; n <= 64; ++n) {
+      const std::string name = in.Text();
+      if (name.empty()) break;
+      const int l = offset + n;
+      // Layers beyond the drawing's 64 are read and dropped.
+      const bool keep = l <= 64;
+      const bool shown = in.Bool();
+      const double scale = in.Real();
+      const long mode = in.Int();
+      const long active = in.Int();
+      if (keep) {
+        gLayerNames[l] = name;
+        gLayerShown[l] = shown ? 1 : 0;
+        gLayerScale[l] = scale;
+        gSubLayerDisplayMode[l] = ClampByte(mode, 0, 2);
+        gActiveSubLayer[l] = ClampByte(active, 1, 64);
+        for (int s = 1; s <= 64; ++s) {
+          gSubLayerNames[l][s].clear();
+          gSubLayerShown[l][s] = 0;
+        }
+      }
+      r.SubLayerList(64, [&](int j, const std::string& sn, bool, bool subShown) {
+        if (!keep) return;
+        gSubLayerNames[l][j] = sn;
+        gSubLayerShown[l][j] = subShown ? 1 : 0;
+      });
+      if (n == 64) in.Line();
+    }
+    in.Int();  // active layer and sub-layer: the current ones stay
+    in.Int();
+    in.Line();  // "Bemassung"
+    const long unit = in.Int();
+    double factor = in.Real();
+    for (int k = 0; k < 3; ++k) in.Bool();
+    double scale = in.Real();
+    for (int k = 0; k < 6; ++k) in.Bool();
+    static const char* const kUnits[] = {"", "mm", "cm", "m", "km", "in", "ft", "yd", "mls"};
+    if (unit >= 1 && unit <= 8) {
+      gUnitIndex = static_cast<uint8_t>(unit);
+      gUnitName = kUnits[unit];
+    }
+    if (factor == 0.0001) factor = 0.001;
+    if (factor > 0.0) gUnitFactor = factor;
+    if (scale == 0.0) scale = 100.0;
+    if (scale != gDrawingScale) {
+      for (int l = offset + 1; l <= 64 && !gLayerNames[l].empty(); ++l)
+        if (gLayerScale[l] == 0.0) gLayerScale[l] = scale;
+      for (int l = 1; l <= 64; ++l)
+        if (gLayerScale[l] == gDrawingScale) gLayerScale[l] = 0.0;
+    }
+    BeginUndoStep();
+    in.Line();  // "***Daten***"
+    // The stream's coordinates are relative to the sheet's corner.
+    gViewOriginX = gSheetLeft;
+    gViewOriginY = gSheetTop;
+    bool ended = false;
+    gLoadStopRest = 0;
+    gLoadDiscardAll = 0;
+    Host().SetStatusText("  Importieren...");
+    Host().ShowFileProgress(0, 0);
+    int lastPercent = 0;
+    bool dropLayer = false;  // records of a layer beyond 64 are read and dropped
+    const int32_t countBefore = gObjectCount;
+    while (!in.AtEnd()) {
+      const std::size_t size = std::max<std::size_t>(in.Size(), 1);
+      const int percent = static_cast<int>((in.Pos() * 200 + size) / (2 * size));
+      if (percent != lastPercent && gLoadStopRest == 0 && gLoadDiscardAll == 0) {
+        lastPercent = percent;
+        Host().ShowFileProgress(percent, gObjectCount - countBefore);
+        Host().ProcessPendingMessages();
+        if (Host().EscapeKeyDown()) {
+          const int choice = Host().AskLoadAbort();
+          if (choice == 1) gLoadStopRest = 1;
+          if (choice == 2) gLoadDiscardAll = 1;
+        }
+      }
+      if ((gLoadStopRest != 0 || gLoadDiscardAll != 0) && r.openGroups == 0) {
+        ended = true;
+        break;
+      }
+      const std::string tag = in.Line();
+      lastTag = tag;
+      if (tag == "Z") {
+        ended = true;
+        break;
+      }
+      if (tag == "C") {
+        const long v = in.Int();
+        if (v >= 0)
+          gCurrentColour = static_cast<int32_t>(v & 0xFFFFFF);
+        else
+          gQzvHatchAngle = v == -360 ? 0 : static_cast<int32_t>(-v);
+      } else if (tag == "H") {
+        const long v = in.Int();
+        dropLayer = v < 1 || offset + v > 64;
+        if (!dropLayer) gCurrentLayer = static_cast<uint8_t>(offset + v);
+      } else if (tag == "E") {
+        gCurrentSubLayer = ClampByte(in.Int(), 1, 64);
+      } else if (tag == "P") {
+        long p = in.Int();
+        if (p >= 1 && p <= 24 && gQzvImportPens[p] != 0) p = gQzvImportPens[p];
+        gCurrentPen = ClampByte(p, 0, 24);
+      } else if (tag == "S") {
+        gCurrentLineStyle = static_cast<int16_t>(std::clamp(in.Int(), -32768L, 32767L));
+      } else {
+        const int32_t before = gObjectCount;
+        r.Record(tag);
+        if (dropLayer)
+          while (gObjectCount > before) RemoveObject(gObjectCount);
+      }
+    }
+    if (!ended) throw QzvEnd();
+    if (gLoadDiscardAll != 0) throw QzvDiscarded();
+    gViewOriginX = 0.0;
+    gViewOriginY = 0.0;
+    if (r.openGroups != 0) {
+      Host().SetStatusText("Datei defekt!!!  " + std::to_string(r.openGroups));
+      while (r.openGroups-- > 0)
+        if (AddGroupEnd()) StampNewObject(gObjectCount);
+    }
+    snap.RestoreAttributes();
+    if (offset < 64) {
+      gCurrentLayer = static_cast<uint8_t>(offset + 1);
+      gCurrentSubLayer = 1;
+    }
+    gDrawingChanged = 1;
+    Host().HideFileProgress();
+    return true;
+  } catch (const QzvDiscarded&) {
+    snap.RestoreAll();
+    std::copy(std::begin(pensBefore), std::end(pensBefore), gQzvImportPens);
+    gLoadFailed = 1;
+    Host().SetStatusText("");
+    Host().HideFileProgress();
+    return false;
+  } catch (const std::exception&) {
+    snap.RestoreAll();
+    std::copy(std::begin(pensBefore), std::end(pensBefore), gQzvImportPens);
+    gLoadFailed = 1;
+    Host().SetStatusText("");
+    Host().HideFileProgress();
+    ShowLoadError(lastTag);
+    return false;
   }
 }

@@ -159,11 +159,11 @@ void WriteSection1(BinaryWriter& w) {
 }
 
 void WriteSection3(BinaryWriter& w) {
-  w.WriteU8(gFreehandOverhangRelative);
-  w.WriteI32(static_cast<int32_t>(platform::Round(gFreehandDeflectionFactor)));
-  w.WriteI32(static_cast<int32_t>(platform::Round(gFreehandDeflectionCount)));
+  w.WriteU8(gFreehandOptions.relative ? 1 : 0);
+  w.WriteI32(static_cast<int32_t>(platform::Round(gFreehandOptions.factor)));
+  w.WriteI32(static_cast<int32_t>(platform::Round(gFreehandOptions.deflections)));
   w.WriteDouble(GetFreehandOverhang());
-  w.WriteU8(gFreehandAccelerated);
+  w.WriteU8(gFreehandFastDisplay != 0 ? 1 : 0);
 }
 
 // What one pass over the objects to be written tells the sections: whether
@@ -570,3 +570,5 @@ bool SaveDrawingFile() {
   gLabel30Caption = std::to_string(platform::TickCount() - startTick) + "      ";
   return built && written && failed == 0;
 }
+
+std::vector<uint8_t> DrawingPreviewBitmap() { return RenderPreviewBitmap(); }

@@ -279,3 +279,7 @@ std::string StoredHatchName(const std::string& name);
 // The definition file of a hatch: the user's own folder for own and plain
 // names, the folder of other users' hatches for names with another code.
 std::string HatchDefinitionPath(const std::string& name);
+
+// The drawing's 168 x 168 preview as a complete Windows bitmap file, as the
+// writer stores it; empty when it cannot be made.
+std::vector<uint8_t> DrawingPreviewBitmap();

@@ -187,12 +187,13 @@ void ReadSection3(TDrawingReader& r) {
   }
   // Values beyond the limits leave the options as they were.
   if (!r.refused) {
-    gFreehandOverhangRelative = relative == 1 ? 1 : 0;
-    gFreehandRelativeOverhang = overhang;
-    gFreehandAbsoluteOverhang = overhang;
-    gFreehandDeflectionFactor = factor;
-    gFreehandDeflectionCount = count;
-    gFreehandAccelerated = accelerated;
+    gFreehandOptions.relative = relative == 1;
+    gFreehandOptions.relativeOverhang = overhang;
+    gFreehandOptions.absoluteOverhang = overhang;
+    gFreehandOptions.factor = factor;
+    gFreehandOptions.deflections = count;
+    gFreehandOptions.fastDisplay = accelerated != 0;
+    gFreehandFastDisplay = accelerated != 0 ? 1 : 0;
   }
   if (r.format <= 2) {
     for (int k = 1; k <= 31; ++k) {

@@ -1,10 +1,16 @@
 // Opening a drawing by name. The native drawing files are read by
-// LoadDrawingFile; the other formats join here as their readers come.
+// LoadDrawingFile, QZV text files directly, DXF and WMF files through the
+// converter, RUD and HRX drawings by their readers; VIZ files are refused
+// with a message.
 #include "files/opendrawing.h"
 
 #include <QFileInfo>
 
 #include "commands/filecommands.h"
+#include "exchange/converter.h"
+#include "files/projektdaten_unit.h"
+#include "exchange/hrx.h"
+#include "exchange/rud.h"
 #include "files/drawingfile.h"
 #include "files/IO_Funktionen.h"
 #include "state/files.h"
@@ -28,9 +34,19 @@ bool IsExchangeExtension(const std::string& extension) {
 bool OpenDrawingByExtension(const std::string& path) {
   const std::string ext = QFileInfo(QString::fromStdString(path)).suffix().toUpper().toStdString();
   const bool native = ext == "ZEI" || ext == "KRZ" || ext == "PLA" || ext == "BAK";
+  const bool qzv = ext == "QZV";
+  const bool converted = ext == "DXF" || ext == "WMF";
+  // The drawings of the older drawing program: a file that does not even
+  // begin like one leaves the open drawing as it is.
+  const bool foreign = ext == "RUD" || ext == "HRX";
+  if (foreign && !(ext == "RUD" ? LooksLikeRudDrawing(path) : LooksLikeHrxFile(path))) {
+    platform::ShowMessage(platform::MsgType::Error, kMsgNoDrawing);
+    gLoadFailed = 0;
+    return false;
+  }
   // A file no reader takes leaves the open drawing, its name and caption as
   // they are; the user is told why nothing happened.
-  if (!native) {
+  if (!native && !qzv && !converted && !foreign) {
     if (path.empty()) return false;
     platform::ShowMessage(platform::MsgType::Error,
                           IsExchangeExtension(ext) ? FormatNotReadableMessage(ext) : kMsgNoDrawing);
@@ -39,21 +55,41 @@ bool OpenDrawingByExtension(const std::string& path) {
   }
   gLoadFailed = 0;
   Host().ClearStoredViews();
+  ResetSheets();
   gSaveDialogFileName = path;
   Host().SetWindowCaption(gTitleProgram + " - " + path);
   Host().ShowWaitCursor(true);
   if (gObjectCapacity > 0) ClearDrawing();
   gBusy = 1;
-  LoadDrawingFile(nullptr, path);
-  if (gLoadFailed != 0 && gLoadDiscardAll == 0)
+  if (native || qzv || foreign) ClearTitleBlock();
+  if (native)
+    LoadDrawingFile(nullptr, path);
+  else if (qzv)
+    ImportQzv(path, false);
+  else if (ext == "DXF")
+    ImportDxf(path, false);  // reports a file the converter cannot read
+  else if (ext == "WMF")
+    ImportWmf(path, false);
+  else if (ext == "RUD")
+    ImportRudDrawing(path);
+  else
+    ReadHrxFile(path);
+  // The converter and the foreign readers report their own failures.
+  if (gLoadFailed != 0 && gLoadDiscardAll == 0 && !converted && !foreign)
     platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
   const bool ok = gLoadFailed == 0;
   if (ok) {
+    // Foreign drawings are saved under a name of their own.
+    if (foreign) gSaveDialogFileName = path.substr(0, path.size() - 4) + ".KRZ";
     ringspeicher(path);
     Host().ebenenanzeige();
     Host().ZoomToSheet();
-    // A backup is never saved over itself: it needs a new name.
-    gSaveCommandEnabled = ext == "BAK" ? 0 : 1;
+    // A backup is never saved over itself, and a converted metafile is no
+    // drawing of ours: both need a new name. DXF drawings keep the state.
+    if (ext == "BAK" || ext == "WMF")
+      gSaveCommandEnabled = 0;
+    else if (ext != "DXF")
+      gSaveCommandEnabled = 1;
   } else {
     // A defective file leaves no half-read drawing behind: the window shows
     // a new, empty drawing under the untitled name.

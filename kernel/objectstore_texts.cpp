@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -261,6 +262,14 @@ void SetFlowTextAttributes(int32_t i, const std::string& fontName, float fontHei
 
 void SetFlowTextWidth(int32_t i, int32_t width) {
   if (Tfliestextdaten* r = FlowText(i)) r->BoxWidth = static_cast<float>(width);
+}
+
+void SetFlowTextStyles(int32_t i, uint8_t lineCount) {
+  Tfliestextdaten* r = FlowText(i);
+  if (!r) return;
+  EnsureLineSlots(*r);
+  const int count = std::min<int>(lineCount, r->LineCount);
+  for (int k = 1; k <= count; ++k) r->Styles[static_cast<std::size_t>(k)] = gFlowTextStyles[k];
 }
 
 // ---------------------------------------------------------------------------

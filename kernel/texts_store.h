@@ -63,6 +63,9 @@ void SetFlowTextAttributes(int32_t i, const std::string& fontName, float fontHei
                            uint8_t direction3D, uint8_t depth3D, uint8_t lineSpacing);
 // Stores the width as box width, sign included (importers, macro interpreter).
 void SetFlowTextWidth(int32_t i, int32_t width);
+// Flow texts only: the style strings of lines 1..lineCount become those of
+// gFlowTextStyles; the lines and every other value stay.
+void SetFlowTextStyles(int32_t i, uint8_t lineCount);
 
 void GetTextContent(int32_t i, double& x, double& y, std::string& text);
 void GetTextAttributes(int32_t i, std::string& fontName, float& height, float& secondSize,

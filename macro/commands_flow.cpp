@@ -51,13 +51,28 @@ TJump ScanElse(int64_t from) {
   return {true, -1, level};
 }
 
-void Jump(std::vector<TJump>& jumps, TJump (*scan)(int64_t)) {
+// The index of the first token after from that ends the run (the end marker
+// or a label), -1 when there is none.
+int64_t NextRunEnd(int64_t from) {
+  for (int64_t t = from + 1; t < int64_t(gMacroProgram.size()); ++t) {
+    const std::string& token = gMacroProgram[t];
+    if (token.empty() || token.find('#') == token.size() - 1) return t;
+  }
+  return -1;
+}
+
+void Jump(std::vector<TJump>& jumps, TJump (*scan)(int64_t), bool skipWithoutEnd) {
   const int64_t here = gMacroProgramCounter;
   TJump& slot = JumpSlot(jumps, here);
   if (!slot.Known) slot = scan(here);
   gMacroIfTarget = gMacroIfLevel;
   if (slot.Stop >= 0) {
     gMacroProgramCounter = slot.Stop;
+  } else if (skipWithoutEnd) {
+    // A false IF whose block has no ELSE or ENDIF: the block reaches to the
+    // end of the program (or of the subroutine), and none of it runs.
+    const int64_t end = NextRunEnd(here);
+    gMacroProgramCounter = end >= 0 ? end - 1 : int64_t(gMacroProgram.size()) - 1;
   } else {
     // Off the end: the level stays raised by what the scan left open.
     gMacroIfLevel = static_cast<uint16_t>(gMacroIfLevel + slot.Delta);
@@ -68,10 +83,10 @@ void If(const std::string& w) {
   if (!MacroNeed(1, w)) return;
   const bool skip = MacroTop() == "0";
   MacroPop();
-  if (skip) Jump(gIfJumps, ScanIf);
+  if (skip) Jump(gIfJumps, ScanIf, true);
 }
 
-void Else(const std::string&) { Jump(gElseJumps, ScanElse); }
+void Else(const std::string&) { Jump(gElseJumps, ScanElse, false); }
 
 void EndIf(const std::string&) {}
 
@@ -165,7 +180,10 @@ void Return(const std::string&) {
 
 void Include(const std::string& w) {
   if (!MacroNeed(1, w)) return;
-  const std::string path = gMacroFolder + MacroTop();
+  // A full path stands as it is; a name lies in the macro's folder.
+  const std::string& name = MacroTop();
+  const bool absolute = (!name.empty() && name[0] == '/') || (name.size() > 1 && name[1] == ':');
+  const std::string path = absolute ? name : gMacroFolder + name;
   MacroPop();
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {

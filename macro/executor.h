@@ -53,6 +53,16 @@ extern const TMacroCommandEntry kMacroFlowCommands[];
 extern const size_t kMacroFlowCommandCount;
 extern const TMacroCommandEntry kMacroInputCommands[];
 extern const size_t kMacroInputCommandCount;
+extern const TMacroCommandEntry kMacroShapeCommands[];
+extern const size_t kMacroShapeCommandCount;
+extern const TMacroCommandEntry kMacroAttributeCommands[];
+extern const size_t kMacroAttributeCommandCount;
+extern const TMacroCommandEntry kMacroLayerCommands[];
+extern const size_t kMacroLayerCommandCount;
+extern const TMacroCommandEntry kMacroDialogCommands[];
+extern const size_t kMacroDialogCommandCount;
+extern const TMacroCommandEntry kMacroSymbolCommands[];
+extern const size_t kMacroSymbolCommandCount;
 
 // Forgets the jump targets found by IF and ELSE (the program list changed).
 void ForgetMacroJumps();

@@ -17,7 +17,9 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "macro/executor.h"
+#include "macro/macrohooks.h"
 #include "macro/macroinput.h"
+#include "macro/makroeditor.h"
 #include "macro/runtimedialogs.h"
 #include "macro/translator.h"
 #include "state/attributes.h"
@@ -129,6 +131,11 @@ const std::unordered_map<std::string, TMacroCommand>& MacroCommandTable() {
     add(kMacroTextCommands, kMacroTextCommandCount);
     add(kMacroFlowCommands, kMacroFlowCommandCount);
     add(kMacroInputCommands, kMacroInputCommandCount);
+    add(kMacroShapeCommands, kMacroShapeCommandCount);
+    add(kMacroAttributeCommands, kMacroAttributeCommandCount);
+    add(kMacroLayerCommands, kMacroLayerCommandCount);
+    add(kMacroDialogCommands, kMacroDialogCommandCount);
+    add(kMacroSymbolCommands, kMacroSymbolCommandCount);
     return t;
   }();
   return table;
@@ -433,8 +440,13 @@ void ResumeAfterPick(double q) {
 // folder and, after a file run, the editor's program list restored.
 void EndRun() {
   CloseMacroFiles();
+  // A dialog the run began and never showed goes with it.
+  DestroyMacroDialog();
+  gMacroDialogOpen = false;
   Host().HideHintPanel();
+  if (gMacroHideHint) gMacroHideHint();
   Host().panelmodusaus();
+  if (gMacroShowMacroPanel) gMacroShowMacroPanel(false);
   if (!gMacroSavedFolder.empty()) {
     gMacroFolder = gMacroSavedFolder;
     gMacroSavedFolder.clear();
@@ -522,6 +534,7 @@ int32_t ButtonFaceColour() {
 
 void MacroRunEntry(bool fromEditorButton) {
   SelectionChanged();
+  WatchMacroFunctionKeys();
   if (fromEditorButton) gMacroFile.clear();
   gMacroDialogColour = ButtonFaceColour();
 
@@ -538,6 +551,7 @@ void MacroRunEntry(bool fromEditorButton) {
   }
 
   gMacroDialogOpen = false;
+  if (gMacroShowMacroPanel) gMacroShowMacroPanel(true);
   Host().panelmodusein();
   Host().pause(5);
   gMacroAbort = false;
@@ -632,4 +646,11 @@ void CloseMacroFiles() {
 // The hooks the point input calls.
 bool MacroEditorHasCurrentFile() { return !gMacroFile.empty(); }
 void ResumeWaitingMacro() { MacroResume(); }
-void ShowMacroEditorModal() { MacroResume(); }
+// A macro run from the editor left the editor for the pick: the editor comes
+// back, and its showing resumes the macro.
+void ShowMacroEditorModal() {
+  if (MacroEditorMade() && gMacroFile.empty() && !MacroEditor().isVisible())
+    MacroEditor().exec();
+  else
+    MacroResume();
+}

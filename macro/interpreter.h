@@ -62,5 +62,9 @@ void MacroResumeTimerFired();
 // drawing mode 39 it also ends the point input.
 void MacroAbortClick();
 
+// Starts watching the function keys F2..F12 for GETFKEY (the program's
+// start and every run call it; watching twice changes nothing).
+void WatchMacroFunctionKeys();
+
 // Closes the run's text files and clears their flags.
 void CloseMacroFiles();

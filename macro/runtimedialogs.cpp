@@ -110,7 +110,9 @@ void TDateneingabe::showEvent(QShowEvent* event) {
 
 std::string AskMacroInput(const std::string& question) {
   static TDateneingabe* window = nullptr;
-  if (!window) window = new TDateneingabe(QApplication::activeWindow());
+  // Made once and kept: no parent, since the window active now may go
+  // before the program does and would take this one with it.
+  if (!window) window = new TDateneingabe(nullptr);
   window->setWindowTitle("Dateneingabe");
   window->Frage->setText(QString::fromStdString(question));
   window->Antwort->clear();

@@ -41,6 +41,11 @@ class TMacroDialog : public QDialog {
   std::vector<QComboBox*> ComboBoxes;
   std::vector<QListWidget*> ListBoxes;
   std::vector<TMacroRadioGroup*> RadioGroups;
+  std::vector<QLabel*> Labels;
+  std::vector<QLabel*> Images;
+  // The kind of the control SETDEFAULT presets ("radiobutton", "checkbox",
+  // "edit", "spinedit", "combobox", "listbox", "radiogroup"; "" at first).
+  std::string LastControlKind;
 };
 
 // The dialog of the running macro, nullptr when none exists.

@@ -26,6 +26,7 @@
 
 #include "commands/layercommands.h"
 #include "kernel/texts.h"
+#include "mainwindow/commandicons.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_objectinfo.h"
 #include "mainwindow/fenster_annotation.h"
@@ -168,10 +169,9 @@ void TFenster::SetDeleteItemShortcut(const std::string& keyName) {
     MarkiertenBereich1->setShortcut(QKeySequence(QString::fromStdString(keyName)));
 }
 
-// The layer display and the raster-image commands are the commands subsystem's;
-// the selection-dependent commands are enabled in fenster_menus.cpp.
+// The layer display is the commands subsystem's; the selection-dependent
+// commands are enabled in fenster_menus.cpp, the raster ones in fenster_raster.cpp.
 void TFenster::ebenenanzeige() { ::ebenenanzeige(); }
-void TFenster::bitmapfunktionen_inaktiv() { ::bitmapfunktionen_inaktiv(); }
 
 TToolButton* TFenster::Button(const std::string& name) const {
   auto it = buttons_.find(name);
@@ -429,6 +429,7 @@ void TFenster::BuildControls() {
   BuildOverviewCommands();
   PlaceViewMenu();
   BuildCommandsII();
+  ApplyCommandIcons(*this);
   BuildPanelWindows();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });

@@ -180,6 +180,7 @@ class TFenster : public QMainWindow,
   void ebenenanzeige() override;
   void bereichsfunktionen_aktiv() override;
   void bereichsfunktionen_inaktiv() override;
+  void bitmapfunktionen_aktiv() override;
   void bitmapfunktionen_inaktiv() override;
   void EnableUndoCommand(bool enabled) override;
   void EnableRedoCommand(bool enabled) override;

@@ -268,6 +268,7 @@ void TFenster::BuildCommandsII() {
   auto command = [this](const char* name, const char* caption, int topic, const char* key,
                         std::function<void()> run) {
     QAction* a = AddAction(name, QString::fromUtf8(caption));
+    a->setProperty("HelpContext", topic);
     if (key[0] != '\0') {
       a->setShortcut(QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText));
       addAction(a);

@@ -15,6 +15,8 @@
 
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/helpwindow.h"
+#include "mainwindow/fenster_raster.h"
 #include "files/projektdaten_unit.h"
 #include "render/druckeinstellungen_unit.h"
 #include "settings/freehand.h"
@@ -148,7 +150,7 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
       {"TVerlaufinformation", {}}, {"TDWG2007Dialog", {}},       {"TDuplikate", {}},
       {"Tzwischenablage", {}},     {"TDarstellung", {}},         {"TEigenschaftendialog", {}},
       {"TSymbolkonverterdialog", {}}, {"TAuswahldialog", {}},    {"TSymbolinfo", {}},
-      {"TBitmapstatus", {}},       {"TfTextEditor", {}},         {"TTexturendialog", {}},
+      {"TBitmapstatus", [] { return CreateBitmapstatusWindow(); }},       {"TfTextEditor", {}},         {"TTexturendialog", {}},
       {"Tschraffur_name", {}},     {"TStueckliste", {}},         {"TFormatliste", {}},
       {"Tsysdebugger", {}},        {"Timportformat", {}},        {"TTextEigenschaften", {}},
       {"Tschraffurfehler", {}},    {"TZeichnungsstatistik", {}}, {"TformRodidozovureze", {}},
@@ -185,11 +187,8 @@ void EndContextHelpMode() {
 
 void ShowHelpTopic(int topic) {
   gLastHelpTopic = topic;
-  // The help pages are files named by topic in the help folder beside the program.
-  const QString page =
-      QString::fromStdString(gProgramFolder) + "Hilfe/" + QString::number(topic) + ".html";
-  if (!gProgramFolder.empty() && QFileInfo::exists(page))
-    QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+  // The pages are part of the program (mainwindow/helpwindow.h).
+  OpenHelpWindow(topic);
 }
 
 void TFenster::ToolButton50Click() {

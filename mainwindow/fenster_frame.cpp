@@ -24,6 +24,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "macro/macrohooks.h"
 #include "mainwindow/redraw.h"
 #include "state/commands.h"
 #include "state/tools.h"

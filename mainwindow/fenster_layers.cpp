@@ -2,6 +2,7 @@
 // menus "&Ebenen", "&Unterebenen" and "Blätter" with their run-time items,
 // the hidden items that carry keys, the display-mode buttons and the layer
 // combos. The commands themselves live in commands/.
+#include <algorithm>
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -67,6 +68,7 @@ void TFenster::BuildLayerCommands() {
   auto command = [this](const char* name, const QString& caption, int topic,
                         std::function<void()> run) {
     QAction* a = AddAction(name, caption);
+    a->setProperty("HelpContext", std::max(topic, 0));
     connect(a, &QAction::triggered, this, [topic, run] {
       if (topic >= 0 && IsContextHelpMode()) {
         if (topic > 0) ShowHelpTopic(topic);

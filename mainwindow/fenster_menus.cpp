@@ -24,7 +24,15 @@
 #include "commands/importexport.h"
 #include "commands/multicopy.h"
 #include "commands/layercommands.h"
+#include "commands/macromenus.h"
 #include "commands/selectioncommands.h"
+#include "commands/rastercommands.h"
+#include "commands/scanning.h"
+#include "editing/groupdialogs.h"
+#include "editing/pentable.h"
+#include "editing/replaceproperties.h"
+#include "editing/textproperties.h"
+#include "exchange/exchangecommands.h"
 #include "files/projektdaten_unit.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -33,6 +41,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/optionpanels.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/fenster_editoptions.h"
 #include "mainwindow/settingsdialogs.h"
 #include "mainwindow/fenster_filedialogs.h"
 #include "mainwindow/panelwindows.h"
@@ -60,7 +69,7 @@ enum TSelectionState { kStateArea, kStateFrame, kStateNone, kStateSingle, kState
 //   's' enabled unless a metafile is selected.
 // An empty rule: the selection does not switch the item.
 struct TMenuRow {
-  int level;             // 0: a menu of the bar, 1: its item, 2: an item of a submenu
+  int level;             // 0: a menu of the bar, 1: its item, 2: an item of a submenu, 3: of a sub-submenu
   const char* name;      // component name; nullptr: a separator
   const char* caption;   // nullptr for a separator
   const char* shortcut;  // portable key text ("Ctrl+N"), "" for none
@@ -115,11 +124,11 @@ void RunKindRow(const std::string& name) {
 }
 
 // Group: the speed button and the menu item close a transform panel first,
-// group and end with the selection tool. The name dialog is not part of the
-// program yet: a group is always unnamed.
+// group (asking for a name where "Gruppen mit Namen" says so) and end with
+// the selection tool.
 void GroupFromMenu(TFenster& w) {
   w.CloseTransformPanel(false);
-  GroupUnnamedCommand();
+  GroupSelectionCommand();
   w.pfeilaktiv();
 }
 
@@ -147,11 +156,18 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Importieren1", "&Importieren", "", 0, nullptr, "", 0},
         {2, "DXFDateien1", "&Grafiken...", "", 10106, [](TFenster&) { Bitmap2Click(); }, "", 0},
         {2, "DXF3", "&DXF...", "", 10107, [](TFenster&) { DXFDWG1Click(); }, "", 0},
+        // Scanning (through SANE)
+        {2, "Scannen1", "&TWAIN...", "", 10108, [](TFenster&) { ScanCommand(); }, "", 0},
+        {2, "Scannerauswhlen1", "TWAIN &Quelle auswählen...", "", 10109,
+         [](TFenster&) { ChooseScannerCommand(); }, "", 0},
         {2, "OrlekQZVFormat1", "&Orlek (QZV-Format)...", "", 10117, [](TFenster&) { OrlekQZVFormat1Click(); },
+         "", kHidden},
+        {2, "OrlekSchriftfeld1", "Orlek Schriftfeld...", "", 10118, [](TFenster&) { OrlekSchriftfeld1Click(); },
          "", kHidden},
         {1, "Exportieren1", "E&xportieren als", "", 0, nullptr, "", 0},
         {2, "DXF2", "&DXF...", "", 10110, [](TFenster&) { DXF2Click(); }, "", 0},
         {2, "Qzvexport", "QZV...", "", 10119, [](TFenster&) { QzvexportClick(); }, "", kHidden},
+        {2, "Pla1", "Plan...", "", 10120, [](TFenster&) { Pla1Click(); }, "", kHidden},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Sichern1", "Zeichnung &speichern", "Ctrl+S", 10104, [](TFenster&) { SaveCommand(); }, "", 0},
         {1, "Sichernunter1", "Zeichnung speichern &unter...", "", 10105,
@@ -239,6 +255,41 @@ const std::vector<TMenuRow>& MenuRows() {
            w.startparameter();
          },
          "", 0},
+        // Colour steps of the selection
+        {1, "Farben1", "Farben bearbeiten", "", 10804, nullptr, "110--", 0},
+        {2, "Helligkeit1", "Helligkeit", "", 0, nullptr, "", 0},
+        {3, "N103", "-10%", "", 0, [](TFenster&) { ColourHlsCommand(0, -25.5f, 0); }, "", 0},
+        {3, "N110", "-1%", "", 0, [](TFenster&) { ColourHlsCommand(0, -2.55f, 0); }, "", 0},
+        {3, "N111", "+1%", "", 0, [](TFenster&) { ColourHlsCommand(0, 2.55f, 0); }, "", 0},
+        {3, "N102", "+10%", "", 0, [](TFenster&) { ColourHlsCommand(0, 25.5f, 0); }, "", 0},
+        {2, "Farbton1", "Farbton", "", 0, nullptr, "", 0},
+        {3, "N104", "-10%", "", 0, [](TFenster&) { ColourHlsCommand(-36.0f, 0, 0); }, "", 0},
+        {3, "N112", "-1%", "", 0, [](TFenster&) { ColourHlsCommand(-3.6f, 0, 0); }, "", 0},
+        {3, "N113", "+1%", "", 0, [](TFenster&) { ColourHlsCommand(3.6f, 0, 0); }, "", 0},
+        {3, "N105", "+10%", "", 0, [](TFenster&) { ColourHlsCommand(36.0f, 0, 0); }, "", 0},
+        {2, "Reinheit1", "Reinheit", "", 0, nullptr, "", 0},
+        {3, "N106", "-10%", "", 0, [](TFenster&) { ColourHlsCommand(0, 0, -25.5f); }, "", 0},
+        {3, "N114", "-1%", "", 0, [](TFenster&) { ColourHlsCommand(0, 0, -2.55f); }, "", 0},
+        {3, "N115", "+1%", "", 0, [](TFenster&) { ColourHlsCommand(0, 0, 2.55f); }, "", 0},
+        {3, "N107", "+10%", "", 0, [](TFenster&) { ColourHlsCommand(0, 0, 25.5f); }, "", 0},
+        {2, "Rotanteil1", "Rotanteil", "", 0, nullptr, "", 0},
+        {3, "N108", "-10%", "", 0, [](TFenster&) { ColourRgbCommand(-25.5f, 0, 0); }, "", 0},
+        {3, "N116", "-1%", "", 0, [](TFenster&) { ColourRgbCommand(-2.55f, 0, 0); }, "", 0},
+        {3, "N117", "+1%", "", 0, [](TFenster&) { ColourRgbCommand(2.55f, 0, 0); }, "", 0},
+        {3, "N109", "+10%", "", 0, [](TFenster&) { ColourRgbCommand(25.5f, 0, 0); }, "", 0},
+        {2, "Grnanteil1", "Grünanteil", "", 0, nullptr, "", 0},
+        {3, "N1051", "-10%", "", 0, [](TFenster&) { ColourRgbCommand(0, -25.5f, 0); }, "", 0},
+        {3, "N118", "-1%", "", 0, [](TFenster&) { ColourRgbCommand(0, -2.55f, 0); }, "", 0},
+        {3, "N119", "+1%", "", 0, [](TFenster&) { ColourRgbCommand(0, 2.55f, 0); }, "", 0},
+        {3, "N1010", "+10%", "", 0, [](TFenster&) { ColourRgbCommand(0, 25.5f, 0); }, "", 0},
+        {2, "Blauanteil1", "Blauanteil", "", 0, nullptr, "", 0},
+        {3, "N1011", "-10%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, -25.5f); }, "", 0},
+        {3, "N120", "-1%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, -2.55f); }, "", 0},
+        {3, "N121", "+1%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, 2.55f); }, "", 0},
+        {3, "N1012", "+10%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, 25.5f); }, "", 0},
+        // Replacing properties in the selection (editing/replaceproperties.h).
+        {1, "Eigenschaftenersetzen1", "Eigenschaften ersetzen...", "", 506,
+         [](TFenster&) { ShowReplacePropertiesDialog(); }, "p00--", 0},
 
         // ---- Selection
         {0, "Auswahl1", "Auswahl", "", 0, nullptr, "", 0},
@@ -252,6 +303,8 @@ const std::vector<TMenuRow>& MenuRows() {
          0},
         {1, "AktiveEbene2", "A&ktive Unterebene", "", 10605,
          [](TFenster&) { SelectActiveSubLayerCommand(); }, "", 0},
+        // Groups chosen by name (editing/groupdialogs.h).
+        {1, "Gruppe1", "&Gruppe...", "", 513, [](TFenster&) { SelectGroupByNameCommand(); }, "", 0},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Auswahlaller1", "A&uswahl aller sichtbaren", "", 10606, nullptr, "", 0},
         {2, "Wnde1", "&Wände", "", 513, [](TFenster&) { SelectGroupsNamedCommand("Mauerlinien"); }, "", 0},
@@ -280,9 +333,51 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Laden1", "&Laden...", "", 1, [](TFenster&) { Laden1Click(); }, "", 0},
         {1, "Definieren1", "&Speichern...", "", 10502, [](TFenster&) { Definieren1Click(); }, "p0010", 0},
         {1, "Stckliste1", "Stückliste...", "", 540, [](TFenster&) { ShowBillOfMaterials(); }, "", 0},
+        // The converter stays hidden until "Einschalten" reveals it.
+        {1, "N60", nullptr, "", 0, nullptr, "", kHidden},
+        {1, "Konvertieren1", "Konvertieren...", "", 10503, [](TFenster&) { Konvertieren1Click(); }, "", kHidden},
+        {1, "Einschalten1", "Einschalten", "Ctrl+Shift+F9", 0,
+         [](TFenster& w) {
+           w.Action("N60")->setVisible(true);
+           w.Action("Konvertieren1")->setVisible(true);
+         },
+         "", kKeyOnly},
         {0, "Bitmap1", "B&itmaps", "", 0, nullptr, "", 0},
         // Bitmaps
         {1, "Bitmap2", "&Importieren...", "", 10106, [](TFenster&) { Bitmap2Click(); }, "", 0},
+        // The raster commands, enabled for one selected raster image or fill
+        // (TFenster::bitmapfunktionen_aktiv).
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "UmwandelninGraustufen1", "Umwandeln in &Graustufen", "", 1, [](TFenster&) { GreyscaleCommand(); },
+         "", 0},
+        {1, "Stufenreduzieren1", "Farbanzahl &reduzieren", "", 10802,
+         [](TFenster&) { ReduceColourLevelsCommand(); }, "", 0},
+        {1, "Invertieren1", "Farben &invertieren", "", 10803, [](TFenster&) { InvertCommand(); }, "", 0},
+        {1, "Al1", "Alphatransparenz bearbeiten", "", 10809, nullptr, "", 0},
+        {2, "N1013", "-10%", "", 0, [](TFenster&) { AdjustAlphaCommand(25.5f); }, "", 0},
+        {2, "N122", "-1%", "", 0, [](TFenster&) { AdjustAlphaCommand(2.55f); }, "", 0},
+        {2, "N123", "+1%", "", 0, [](TFenster&) { AdjustAlphaCommand(-2.55f); }, "", 0},
+        {2, "N1014", "+10%", "", 0, [](TFenster&) { AdjustAlphaCommand(-25.5f); }, "", 0},
+        {2, "Transparenzmaskelschen1", "Transparenzmaske löschen", "", 0,
+         [](TFenster&) { AdjustAlphaCommand(255.0f); }, "", 0},
+        {1, "WeicherRand1", "Weicher Rand", "", 10810, nullptr, "", 0},
+        {2, "Schmal1", "Schmal", "", 0, [](TFenster&) { SoftEdgeCommand(25); }, "", 0},
+        {2, "Mittel1", "Mittel", "", 0, [](TFenster&) { SoftEdgeCommand(128); }, "", 0},
+        {2, "Breit1", "Breit", "", 0, [](TFenster&) { SoftEdgeCommand(255); }, "", 0},
+        {1, "Aushhlen1", "&Flächen in Umrisse umwandeln", "", 10805,
+         [](TFenster&) { AreasToOutlinesCommand(); }, "", 0},
+        {1, "Filtern1", "Einzelpixel &entfernen", "", 10806, [](TFenster&) { RemoveSinglePixelsCommand(); },
+         "", 0},
+        {1, "auflsungndern1", "Auflösung reduzieren", "", 10807, nullptr, "", 0},
+        {2, "N801", "80% (4/5)", "", 0, [](TFenster&) { ReduceResolutionCommand(80); }, "", 0},
+        {2, "N751", "75% (3/4)", "", 0, [](TFenster&) { ReduceResolutionCommand(75); }, "", 0},
+        {2, "N671", "67% (2/3)", "", 0, [](TFenster&) { ReduceResolutionCommand(67); }, "", 0},
+        {2, "N501", "50% (1/2)", "", 0, [](TFenster&) { ReduceResolutionCommand(50); }, "", 0},
+        {2, "N331", "33% (1/3)", "", 0, [](TFenster&) { ReduceResolutionCommand(33); }, "", 0},
+        {2, "N251", "25% (1/4)", "", 0, [](TFenster&) { ReduceResolutionCommand(25); }, "", 0},
+        {2, "N101", "20% (1/5)", "", 0, [](TFenster&) { ReduceResolutionCommand(20); }, "", 0},
+        {1, "Vektorisieren1", "In &Vektoren umwandeln", "", 10808, [](TFenster&) { VectoriseCommand(); }, "",
+         0},
         {0, "Optionen1", "&Optionen", "", 0, nullptr, "", 0},
         // The settings and style dialogs (mainwindow/settingsdialogs.h).
         {1, "Schraffur1", "Sch&raffuren...", "", 528, [](TFenster& w) { HatchSettingsCommand(w); }, "", 0},
@@ -303,7 +398,7 @@ const std::vector<TMenuRow>& MenuRows() {
         // The option switches of snapping and the angle grid, and the wall commands.
         {1, "Fangeneinaus1", "Fangen ein/aus", "", 0, [](TFenster& w) { Fangeneinaus1Click(w); }, "", 0},
         {1, "Winkelraster1", "Winkelraster", "", 0, [](TFenster& w) { Winkelraster1Click(w); }, "", 0},
-        {1, "Mauerseitewechsell1", "Mauerseite wechseln", "", 0,
+        {1, "Mauerseitewechsell1", "Mauerseite wechseln", "Ctrl+M", 0,
          [](TFenster& w) { Mauerseitewechsell1Click(w); }, "", 0},
         {1, "Wndeberechnen1", "Wände berechnen", "", 0, [](TFenster& w) { Wndeberechnen1Click(w); }, "", 0},
         {1, "Linienstilbearbeiten1", "&Freihandlinien...", "", 511,
@@ -313,6 +408,54 @@ const std::vector<TMenuRow>& MenuRows() {
          },
          "", 0},
         {1, "Drucken2", "&Drucken...", "", 545, [](TFenster& w) { w.Drucken2Click(); }, "", 0},
+        // The pen table and the text properties of the selection (editing/).
+        {1, "Zeichenstifte1", "&Stifte...", "", 530, [](TFenster&) { ShowPenTableDialog(); }, "", 0},
+        {1, "Texteigenschaften1", "&Texteigenschaften...", "", 543,
+         [](TFenster&) { EditSelectedTextProperties(); }, "100--", 0},
+
+        // ---- Macros: the editor, running a macro, the autostart macro and
+        // the user's own macro menus M1..M5 (shown while in use)
+        {0, "Makros1", "&Makros", "", 0, nullptr, "", 0},
+        {1, "Editor1", "&Editor...", "", 19999, [](TFenster&) { Editor1Click(); }, "", 0},
+        {1, "Makroausfhren1", "Makro ausführen...", "", 19995, [](TFenster&) { Makroausfhren1Click(); },
+         "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "AutostartMakros1", "Autostart Makro...", "", 19996, [](TFenster&) { AutostartMakros1Click(); },
+         "", 0},
+        {1, "Autostartmakroentfernen1", "Autostart Makro entfernen", "", 19993,
+         [](TFenster&) { Autostartmakroentfernen1Click(); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "NeuesMenerstellen1", "Neues Menü erstellen...", "", 19998,
+         [](TFenster&) { NeuesMenerstellen1Click(); }, "", 0},
+        {1, "Menspeichern1", "Menüstruktur speichern", "", 0, [](TFenster&) { ::Menspeichern1Click(); },
+         "", kHidden},
+        {1, "Menstrukturladen1", "Menüstruktur laden", "", 0, [](TFenster&) { Menstrukturladen1Click(); },
+         "", kHidden},
+        {0, "M11", "M1", "", 0, nullptr, "", kHidden},
+        {1, "DiesesMenentfernen1", "Dieses Menü entfernen", "", 19992,
+         [](TFenster&) { DiesesMenentfernenClick(1); }, "", 0},
+        {1, "NeueGruppeerstellen1", "Neues Untermenü erstellen...", "", 19998,
+         [](TFenster&) { NeueGruppeerstellenClick(1); }, "", 0},
+        {0, "M21", "M2", "", 0, nullptr, "", kHidden},
+        {1, "DiesesMenentfernen2", "Dieses Menü entfernen", "", 19992,
+         [](TFenster&) { DiesesMenentfernenClick(2); }, "", 0},
+        {1, "NeueGruppeerstellen2", "Neues Untermenü erstellen...", "", 19998,
+         [](TFenster&) { NeueGruppeerstellenClick(2); }, "", 0},
+        {0, "M31", "M3", "", 0, nullptr, "", kHidden},
+        {1, "DiesesMenentfernen3", "Dieses Menü entfernen", "", 19992,
+         [](TFenster&) { DiesesMenentfernenClick(3); }, "", 0},
+        {1, "NeueGruppeerstellen3", "Neues Untermenü erstellen...", "", 19998,
+         [](TFenster&) { NeueGruppeerstellenClick(3); }, "", 0},
+        {0, "M41", "M4", "", 0, nullptr, "", kHidden},
+        {1, "DiesesMenentfernen4", "Dieses Menü entfernen", "", 19992,
+         [](TFenster&) { DiesesMenentfernenClick(4); }, "", 0},
+        {1, "NeueGruppeerstellen4", "Neues Untermenü erstellen...", "", 19998,
+         [](TFenster&) { NeueGruppeerstellenClick(4); }, "", 0},
+        {0, "M51", "M5", "", 0, nullptr, "", kHidden},
+        {1, "DiesesMenentfernen5", "Dieses Menü entfernen", "", 19992,
+         [](TFenster&) { DiesesMenentfernenClick(5); }, "", 0},
+        {1, "NeueGruppeerstellen5", "Neues Untermenü erstellen...", "", 19998,
+         [](TFenster&) { NeueGruppeerstellenClick(5); }, "", 0},
 
         // ---- Hidden test menu: its keys work all the same
         {0, "Test1", "Test", "", 0, nullptr, "", kHidden},
@@ -401,7 +544,7 @@ const TContextCommand kContextCommands[] = {
     {"SpiegelnmitKopie1", [](TFenster&) { MirrorCommand(true); }},
     {"SpiegelnohneKopie1", [](TFenster&) { MirrorCommand(false); }},
     {"Drehen3", [](TFenster& w) { w.OpenRotatePanel(); }},
-    {"Gruppieren1", [](TFenster&) { GroupUnnamedCommand(); }},
+    {"Gruppieren1", [](TFenster&) { GroupSelectionCommand(); }},
     {"Gruppeauflsen1", [](TFenster&) { UngroupCommand(false); }},
     {"GruppeauflseninklUntergruppen1", [](TFenster&) { UngroupCommand(true); }},
 };
@@ -462,7 +605,7 @@ QWidget& TFenster::CheckedControl(const std::string& name) const {
 
 void TFenster::BuildMenuBar() {
   SetCommandWindow(this);
-  QMenu* menus[3] = {nullptr, nullptr, nullptr};
+  QMenu* menus[4] = {nullptr, nullptr, nullptr, nullptr};
   for (const TMenuRow& row : MenuRows()) {
     QMenu* parent = row.level > 0 ? menus[row.level - 1] : nullptr;
     if (!row.caption) {  // a separator
@@ -474,7 +617,7 @@ void TFenster::BuildMenuBar() {
       if (row.flags & kHidden) sep->setVisible(false);
       continue;
     }
-    const bool isMenu = row.level == 0 || (!row.run && row.level < 2 &&
+    const bool isMenu = row.level == 0 || (!row.run && row.level < 3 &&
                                            (&row + 1 != MenuRows().data() + MenuRows().size()) &&
                                            (&row + 1)->level > row.level);
     if (isMenu) {
@@ -483,6 +626,7 @@ void TFenster::BuildMenuBar() {
       menus[row.level] = menu;
       menu->setObjectName(row.name);
       menu->menuAction()->setObjectName(row.name);
+      menu->menuAction()->setProperty("HelpContext", row.help);
       actions_[row.name] = menu->menuAction();
       if (row.flags & kHidden) menu->menuAction()->setVisible(false);
       // A submenu parent shows its help topic in context-help mode.
@@ -501,6 +645,7 @@ void TFenster::BuildMenuBar() {
     else
       a = AddAction(row.name, QString());
     a->setText(QString::fromUtf8(row.caption));
+    a->setProperty("HelpContext", row.help);
     a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
     // Keys reach the item also while its menu is hidden or closed. A hidden
     // item is disabled as well (Qt's rule), so a key of a hidden command
@@ -621,6 +766,7 @@ void TFenster::BuildCommandButtons() {
       run(*this);
     });
   }
+  AddEditPanelOptionBoxes(*this, edit);
   // The menus the other command groups add after the table's stand before "&Hilfe".
   QAction& help = CheckedAction("Hilfe");
   menuBar()->removeAction(&help);

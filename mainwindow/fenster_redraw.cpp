@@ -27,6 +27,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "macro/macrohooks.h"
 #include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
 #include "state/tools.h"

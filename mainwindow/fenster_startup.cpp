@@ -22,7 +22,10 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
+#include "mainwindow/commandicons.h"
 #include "mainwindow/Fenster_Unit.h"
+
+#include "mainwindow/fenster_macro.h"
 #include "mainwindow/info_Unit.h"
 #include "mainwindow/attributecontrols.h"
 #include "files/drawingfile.h"
@@ -229,6 +232,8 @@ void TFenster::FormShow() {
   // is zoomed to the drawing area.
   FormResize();
   FirstShow();
+  // Buttons and items made during the first show get their pictures too.
+  ApplyCommandIcons(*this);
 }
 
 void TFenster::FirstShow() {
@@ -249,6 +254,7 @@ void TFenster::FirstShow() {
   } catch (...) {
     platform::ShowMessage(platform::MsgType::Error, "Fehler beim Initialiseren der Schraffuren");
   }
+  InstallMacroHooks(*this);
   try {
     Menstrukturladen1Click();
     menustrukturergaenzen();

@@ -176,7 +176,7 @@ void ArchitectureGroupOpened(TFenster& w) {
 // "Mauerseite wechseln": the reference side cycles centre, left, right.
 void Mauerseitewechsell1Click(TFenster& w) {
   if (gDrawingMode != kModeWall && gDrawingMode != kModeWallChain) return;
-  gWallReferenceSide = static_cast<uint8_t>((gWallReferenceSide + 1) % 3);
+  ChangeWallReferenceSide(static_cast<uint8_t>((gWallReferenceSide + 1) % 3));
   static const char* const kButtons[] = {"RadioButton17", "RadioButton16", "RadioButton18"};
   if (auto* b = qobject_cast<QRadioButton*>(w.Control(kButtons[gWallReferenceSide]))) b->setChecked(true);
 }
@@ -324,7 +324,7 @@ void BuildArchitecturePanel(TFenster& w) {
   for (const auto& [button, value] : sides) {
     const uint8_t v = value;
     QObject::connect(button, &QRadioButton::clicked, bar, [v] {
-      if (gDrawingMode == kModeWall || gDrawingMode == kModeWallChain) gWallReferenceSide = v;
+      if (gDrawingMode == kModeWall || gDrawingMode == kModeWallChain) ChangeWallReferenceSide(v);
     });
   }
 

@@ -77,8 +77,6 @@ struct TScreenRect {
   int32_t Bottom = 0;
 };
 inline TScreenRect gDrawingAreaScreenRect;
-// During macro point input (mode 39) a line to the reference point follows the cross.
-inline uint8_t gMacroLineToReference = 0;
 // The blink timer's switches: the object is drawn in the highlight colour, or
 // in white (it vanishes on white paper). Painting in white is the renderer's
 // erase switch.

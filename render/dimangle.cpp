@@ -84,7 +84,13 @@ void DrawArcPart(Painter& pt, const ArcSpec& a) {
   const double circumference = 2.0 * std::numbers::pi * a.R;
   const double step = circumference < 1.0 ? 360.0 : std::clamp(360.0 / circumference, 1.0, 20.0);
   const double overhang = w.DimLineOverhang / pt.call.u;
-  auto at = [&](double angle) { return a.centre + D(angle) * a.R; };
+  // The arc's points come from the double-precision sine and cosine: there
+  // are up to 360 of them per arc, and the degree helpers' extended
+  // precision buys nothing at pixel size.
+  auto at = [&](double angle) {
+    const double r = static_cast<float>(angle) * (std::numbers::pi / 180.0);
+    return a.centre + V{std::cos(r), -std::sin(r)} * a.R;
+  };
   auto arc = [&](double from, double to, bool startOverhang, bool endOverhang) {
     std::vector<V> points;
     if (startOverhang) points.push_back(at(from) - D(from + 90.0) * overhang);

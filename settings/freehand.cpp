@@ -83,15 +83,6 @@ bool ShowFreehandOptionsDialog() {
   return freihand_form->exec() == QDialog::Accepted;
 }
 
-double GetFreehandOverhang() {
-  return gFreehandOptions.relative ? gFreehandOptions.relativeOverhang : gFreehandOptions.absoluteOverhang;
-}
-double GetFreehandAbsoluteOverhang() { return gFreehandOptions.absoluteOverhang; }
-double GetFreehandRelativeDivisor() { return gFreehandOptions.relativeOverhang; }
-double GetFreehandDeflectionCount() { return gFreehandOptions.deflections; }
-double GetFreehandDeflectionFactor() { return gFreehandOptions.factor; }
-bool IsFreehandOverhangRelative() { return gFreehandOptions.relative; }
-
 Tfreihand_form::Tfreihand_form(QWidget* parent) : QDialog(parent) {
   setObjectName("freihand_form");
   setWindowTitle("Freihandlinien");

@@ -1,28 +1,17 @@
 // Options of lines drawn in the freehand look: overhang (relative divisor or
 // absolute millimetres), deflection points and deflection factor, and the
 // accelerated screen display. The dialog Tfreihand_form edits them; the
-// accepted values below are what the painter and the file writers read.
+// accepted values (state/drawing.h) are what the painter and the file writers read.
 #pragma once
 #include <QDialog>
 #include <QPointer>
 #include <functional>
 
+#include "state/drawing.h"
+
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
-
-struct TFreehandOptions {
-  double relativeOverhang = 10;  // "Länge der Freihandlinie * 1/"
-  double absoluteOverhang = 3;   // "Absoluter Überstand in mm"
-  double deflections = 8;        // "Auslenkungen pro Linie"
-  double factor = 3;             // "Auslenkungsfaktor"
-  bool relative = false;
-  bool fastDisplay = true;       // "Beschleunigte Bildschirmdarstellung"
-};
-
-// The accepted options, and the accelerated display switch.
-inline TFreehandOptions gFreehandOptions;
-inline uint8_t gFreehandFastDisplay = 1;
 
 // Section "FreihandLinien" of the settings file; false when the file has no name.
 // A value that is not a number throws and ends the reading at that key.
@@ -32,14 +21,6 @@ bool LoadFreehandOptions(TFreehandOptions& options);
 // accelerated display switch follows them. A value that is no number ends
 // the reading there; the keys read before it count, the rest keep their defaults.
 void AcceptStoredFreehandOptions();
-
-// Accessors of the accepted values.
-double GetFreehandOverhang();  // millimetres when absolute, else the divisor
-double GetFreehandAbsoluteOverhang();
-double GetFreehandRelativeDivisor();
-double GetFreehandDeflectionCount();
-double GetFreehandDeflectionFactor();
-bool IsFreehandOverhangRelative();
 
 // The dialog "Freihandlinien". Nothing is applied before "&OK".
 class Tfreihand_form : public QDialog {

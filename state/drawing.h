@@ -45,24 +45,33 @@ inline std::string gViewNames[kViewSlots + 1];
 inline int32_t gDimEditedColour = 16711871;
 
 // ---------------------------------------------------------------------------
-// Freehand options (the dialog Tfreihand_form).
+// Freehand options: overhang (relative divisor or absolute millimetres),
+// deflection points and factor, and the accelerated screen display. The
+// dialog Tfreihand_form, the settings file and the drawing file all set this
+// one record; the painter reads it.
 
-// 1: the overhang is the line length x 1/n ("Länge der Freihandlinie * 1/");
-// 0: it is absolute in mm ("Absoluter Überstand in mm").
-inline uint8_t gFreehandOverhangRelative = 1;
-inline double gFreehandRelativeOverhang = 10.0;  // n of the relative overhang
-inline double gFreehandAbsoluteOverhang = 2.0;   // mm
-inline double gFreehandDeflectionCount = 4.0;    // "Auslenkungen pro Linie"
-inline double gFreehandDeflectionFactor = 2.0;   // "Auslenkungsfaktor"
-inline uint8_t gFreehandAccelerated = 0;         // "Beschleunigte Bildschirmdarstellung"
+struct TFreehandOptions {
+  double relativeOverhang = 10;  // "Länge der Freihandlinie * 1/"
+  double absoluteOverhang = 3;   // "Absoluter Überstand in mm"
+  double deflections = 8;        // "Auslenkungen pro Linie"
+  double factor = 3;             // "Auslenkungsfaktor"
+  bool relative = false;
+  bool fastDisplay = true;       // "Beschleunigte Bildschirmdarstellung"
+};
+
+// The accepted options, and the accelerated display switch they set.
+inline TFreehandOptions gFreehandOptions;
+inline uint8_t gFreehandFastDisplay = 1;
 
 // The overhang of freehand lines: mm when absolute, else the divisor n.
 inline double GetFreehandOverhang() {
-  return gFreehandOverhangRelative == 1 ? gFreehandRelativeOverhang : gFreehandAbsoluteOverhang;
+  return gFreehandOptions.relative ? gFreehandOptions.relativeOverhang : gFreehandOptions.absoluteOverhang;
 }
-inline bool IsFreehandOverhangRelative() { return gFreehandOverhangRelative == 1; }
-inline double GetFreehandDeflectionCount() { return gFreehandDeflectionCount; }
-inline double GetFreehandDeflectionFactor() { return gFreehandDeflectionFactor; }
+inline double GetFreehandAbsoluteOverhang() { return gFreehandOptions.absoluteOverhang; }
+inline double GetFreehandRelativeDivisor() { return gFreehandOptions.relativeOverhang; }
+inline double GetFreehandDeflectionCount() { return gFreehandOptions.deflections; }
+inline double GetFreehandDeflectionFactor() { return gFreehandOptions.factor; }
+inline bool IsFreehandOverhangRelative() { return gFreehandOptions.relative; }
 
 // ---------------------------------------------------------------------------
 // The drawing's textures (the main window's list bildtexturnamen and the

@@ -18,7 +18,9 @@
 #include "kernel/dimensions_store.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/mainwindow_fixture.h"
+#include "platform/filedialog.h"
 #include "platform/messages.h"
+#include "state/folders.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -232,6 +234,45 @@ TEST_F(DimProfileTest, AFailedWriteIsReported) {
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_NE(messages.Messages()[0].text.find("Neu"), std::string::npos);
   EXPECT_EQ(d.Combo("ComboBox2")->count(), 0);
+}
+
+// The hidden file buttons write and read a profile anywhere through the file
+// dialogs, with the dialogs' titles, and a cancelled dialog does nothing.
+TEST_F(DimProfileTest, FileButtonsSaveAndLoadThroughTheFileDialogs) {
+  gDimensionProfileFile = gProgramFolder + "standard.krb";
+  std::vector<platform::FileDialogRequest> asked;
+  std::string answer = folder.path().toStdString() + "/Eigen";
+  platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r, std::string& chosen) {
+    asked.push_back(r);
+    chosen = answer;
+    return !answer.empty();
+  });
+  TVermassung a;
+  a.PrepareShow();
+  ChangeEverything(a);
+  for (QPushButton* b : a.findChildren<QPushButton*>())
+    if (b->text() == "Speichern...") b->click();
+  TVermassung b;
+  b.PrepareShow();
+  answer = folder.path().toStdString() + "/Eigen.krb";
+  b.LoadProfileFileClick();
+  // Read back, and marked as after choosing a profile in the box.
+  for (const char* e : {"edit1", "edit3", "Edit9", "FSpinEdit3"})
+    EXPECT_EQ(b.Edit(e)->text(), a.Edit(e)->text()) << e;
+  EXPECT_TRUE(b.Radio("RadioButton12")->isChecked());
+  EXPECT_EQ(b.Check("CheckBox17")->checkState(), Qt::PartiallyChecked);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].title, "Bemaßungseinstellungen speichern");
+  EXPECT_TRUE(asked[0].save);
+  EXPECT_EQ(asked[1].title, "Bemaßungseinstellungen laden");
+  EXPECT_EQ(asked[1].folder, folder.path().toStdString());
+  answer.clear();
+  TVermassung c;
+  c.PrepareShow();
+  const std::string before = Controls(c);
+  c.LoadProfileFileClick();
+  EXPECT_EQ(Controls(c), before);
+  platform::SetFileDialogResponder(nullptr);
 }
 
 using DimensionMenuTest = MainWindowTest;

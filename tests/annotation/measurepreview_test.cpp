@@ -2,6 +2,7 @@
 // what each phase adjusts and shows. Ten pixels are one millimetre.
 #include "annotation/measureinternal.h"
 #include "measure_fixture.h"
+#include "state/tools.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ TEST_F(MeasurePreviewTest, PerpendicularChainKeepsTheSecondPointOnThePerpendicul
   Arm(kModeChainToReference);
   Click(300, 600);
   const double footX = gMeasureFootX;
+  // The reference point has moved to the foot on the reference line.
+  EXPECT_DOUBLE_EQ(gReferencePointX * gZoom, footX);
+  EXPECT_DOUBLE_EQ(gReferencePointY * gZoom, gMeasureFootY);
+  EXPECT_NEAR(gMeasureFootY, 600 * gZoom + gViewOriginY, 1e-9);
   for (const auto& [x, y] : {std::pair{350, 400}, std::pair{500, 450}, std::pair{120, 300}}) {
     Move(x, y);
     EXPECT_NEAR(gMeasurePoint2.X, footX, 1e-9) << x;

@@ -2,6 +2,7 @@
 #include "objectinfo_fixture.h"
 
 #include "editing/lineinfo.h"
+#include "kernel/texts_store.h"
 #include "resources/stringtable.h"
 
 using Line = TLinieninformation;
@@ -259,4 +260,23 @@ TEST_F(ObjectInfoTest, InformationWithoutAnObjectOpensNothing) {
   Information(0);
   QApplication::processEvents();
   EXPECT_FALSE(*ran);
+}
+
+// "Information..." on a flow text edits that text, whatever text the editor
+// worked on before.
+TEST_F(ObjectInfoTest, InformationOnAFlowTextEditsThatText) {
+  gFlowTextLines[1] = "erster";
+  gFlowTextStyles[1] = "000000";
+  ASSERT_TRUE(AddFlowText("Arial", 1, 10, 10, 100, 12, 0, 0, 0, 0, 0, 0, 0, 0));
+  gFlowTextLines[1] = "zweiter";
+  gFlowTextStyles[1] = "0000000";
+  ASSERT_TRUE(AddFlowText("Arial", 1, 10, 50, 100, 12, 0, 0, 0, 0, 0, 0, 0, 0));
+  const int32_t second = gObjectCount;
+  std::vector<int32_t> edited;
+  gEditFlowText = [&] { edited.push_back(gEditedFlowText); };
+  gEditedFlowText = second - 1;  // left from an earlier edit
+  Information(second);
+  gEditFlowText = nullptr;
+  gEditedFlowText = 0;
+  EXPECT_EQ(edited, std::vector<int32_t>{second});
 }

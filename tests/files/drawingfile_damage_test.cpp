@@ -224,7 +224,7 @@ TEST_F(DamageTest, APreviewIsSkippedByItsLengthEvenWhenItHoldsSeparators) {
   WriteAll(Path("p.krz"), b.Bytes());
   Dispatch(Path("p.krz"));
   EXPECT_EQ(CountKind(kKindLine), 2);
-  EXPECT_DOUBLE_EQ(gFreehandRelativeOverhang, 10.0);
+  EXPECT_DOUBLE_EQ(gFreehandOptions.relativeOverhang, 10.0);
   EXPECT_TRUE(messages.Messages().empty());
 }
 

@@ -186,9 +186,9 @@ std::vector<std::string> DrawingTables() {
     << d.TextHeight << " " << d.FontName << " horiz " << int(gHorizontalAngleText) << " edited "
     << gDimEditedColour << " margin " << int(gFilingMarginLeft) << " level " << d.LevelSymbolSize;
   rows.push_back(s.str());
-  rows.push_back("freehand " + std::to_string(gFreehandOverhangRelative) + " " +
-                 Exact(GetFreehandOverhang()) + " " + Exact(gFreehandDeflectionCount) + " " +
-                 Exact(gFreehandDeflectionFactor) + " " + std::to_string(gFreehandAccelerated));
+  rows.push_back("freehand " + std::to_string(gFreehandOptions.relative) + " " +
+                 Exact(GetFreehandOverhang()) + " " + Exact(gFreehandOptions.deflections) + " " +
+                 Exact(gFreehandOptions.factor) + " " + std::to_string(gFreehandFastDisplay));
   std::string pens = "pens";
   for (int p = 1; p <= 24; ++p) pens += " " + std::to_string(gPenWidths[p]);
   rows.push_back(pens + " sheet " + std::to_string(gSheetWidth) + "x" + std::to_string(gSheetHeight) +
@@ -396,11 +396,11 @@ class RoundTripTest : public DrawingFileTest {
     gHorizontalAngleText = 1;
     gDimEditedColour = 0x00FF00;
     gFilingMarginLeft = 1;
-    gFreehandOverhangRelative = 0;
-    gFreehandAbsoluteOverhang = 3.25;
-    gFreehandDeflectionCount = 6;
-    gFreehandDeflectionFactor = 3;
-    gFreehandAccelerated = 1;
+    gFreehandOptions.relative = false;
+    gFreehandOptions.absoluteOverhang = 3.25;
+    gFreehandOptions.deflections = 6;
+    gFreehandOptions.factor = 3;
+    gFreehandFastDisplay = 1;
   }
 
   // Puts every drawing value to something else, as a different drawing would.
@@ -428,10 +428,10 @@ class RoundTripTest : public DrawingFileTest {
     gHorizontalAngleText = 0;
     gDimEditedColour = 0;
     gFilingMarginLeft = 0;
-    gFreehandOverhangRelative = 1;
-    gFreehandRelativeOverhang = gFreehandAbsoluteOverhang = 0;
-    gFreehandDeflectionCount = gFreehandDeflectionFactor = 0;
-    gFreehandAccelerated = 0;
+    gFreehandOptions.relative = true;
+    gFreehandOptions.relativeOverhang = gFreehandOptions.absoluteOverhang = 0;
+    gFreehandOptions.deflections = gFreehandOptions.factor = 0;
+    gFreehandFastDisplay = 0;
     gPenWidths[7] = 1;
     gSheetWidth = 1, gSheetHeight = 1;
     gSheetFrameShown = 1;

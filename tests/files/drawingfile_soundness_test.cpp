@@ -174,7 +174,7 @@ TEST_F(SoundnessTest, DamagedFilesKeepWhatTheRulesKeep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     messages.Clear();
-    gFreehandRelativeOverhang = 7.0;
+    gFreehandOptions.relativeOverhang = 7.0;
     WriteAll(Path("d.krz"), c.bytes);
     Load(Path("d.krz"));
     EXPECT_EQ(gLoadFailed, 0);
@@ -192,7 +192,7 @@ TEST_F(SoundnessTest, DamagedFilesKeepWhatTheRulesKeep) {
     // The sections were read whole: the freehand values came from section 3
     // unless they failed the limits.
     const bool sectionRefused = std::string(c.name).find("section") != std::string::npos;
-    EXPECT_DOUBLE_EQ(gFreehandRelativeOverhang, sectionRefused ? 7.0 : 10.0);
+    EXPECT_DOUBLE_EQ(gFreehandOptions.relativeOverhang, sectionRefused ? 7.0 : 10.0);
     // The program goes on: the structure check finds nothing to save and end for.
     EXPECT_EQ(GroupNestingBalance(), 0);
     CheckDrawingStructure();

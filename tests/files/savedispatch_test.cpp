@@ -7,6 +7,8 @@
 #include "files/opendrawing.h"
 #include "files/savedrawing.h"
 #include "files/newdrawing.h"
+#include "exchange/converter.h"
+#include "kernel/texts.h"
 #include "tests/files/drawingfile_fixture.h"
 
 namespace {
@@ -100,11 +102,11 @@ TEST_F(DispatchTest, BackupOpensWithSaveDisabledAndNewDrawingToo) {
   EXPECT_EQ(gSubLayerNames[1][1], "Unterebene 1");
 }
 
-TEST_F(DispatchTest, ExchangeFormatsGiveAMessageAndKeepTheDrawing) {
+TEST_F(DispatchTest, FormatsWithoutReaderGiveAMessageAndKeepTheDrawing) {
   OneLine();
   gSaveDialogFileName = Path("Mein.KRZ");
   host.caption = "vorher";
-  for (const std::string ext : {"dxf", "QZV", "viz", "RUD", "wmf"}) {
+  for (const std::string ext : {"viz"}) {
     messages.Clear();
     WriteAll(Path("x." + ext), {'0'});
     EXPECT_FALSE(OpenDrawingByExtension(Path("x." + ext)));
@@ -112,12 +114,51 @@ TEST_F(DispatchTest, ExchangeFormatsGiveAMessageAndKeepTheDrawing) {
     for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{FormatNotReadableMessage(upper)});
   }
+  // RUD and HRX drawings are read; a file that is none keeps the drawing.
+  for (const std::string ext : {"RUD", "hrx", "txt"}) {
+    messages.Clear();
+    WriteAll(Path("x." + ext), {'0'});
+    EXPECT_FALSE(OpenDrawingByExtension(Path("x." + ext)));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Datei enthält keine gültige Zeichnung oder ist defekt!"});
+  }
   messages.Clear();
   EXPECT_FALSE(OpenDrawingByExtension(Path("x.txt")));
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Datei enthält keine gültige Zeichnung oder ist defekt!"});
   EXPECT_EQ(CountKind(kKindLine), 1);
   EXPECT_EQ(gSaveDialogFileName, Path("Mein.KRZ"));
   EXPECT_EQ(host.caption, "vorher");
+}
+
+// QZV text files are read directly, DXF files through the converter; each
+// replaces the open drawing, and a damaged one leaves a new empty drawing.
+TEST_F(DispatchTest, QzvAndDxfFilesOpenByNameInPlaceOfTheDrawing) {
+  OneLine();
+  ASSERT_TRUE(AddLine(0, 10, 20, 30, 40));
+  StampNewObject(gObjectCount);
+  ASSERT_TRUE(ExportQzv(Path("zwei.qzv")));
+  ASSERT_TRUE(ExportDxf(Path("zwei.dxf")));
+  for (const std::string name : {"zwei.qzv", "zwei.dxf"}) {
+    NewDrawing();
+    ASSERT_TRUE(AddLine(0, 5, 5, 6, 6));
+    messages.Clear();
+    EXPECT_TRUE(OpenDrawingByExtension(Path(name))) << name;
+    EXPECT_TRUE(messages.Texts().empty()) << name;
+    EXPECT_EQ(CountKind(kKindLine), 2) << name;
+    EXPECT_EQ(host.caption, gTitleProgram + " - " + Path(name));
+    EXPECT_EQ(gDrawingChanged, 0);
+  }
+  // A QZV file cut off after its header, and a DXF file that is none.
+  const auto qzv = ReadAll(Path("zwei.qzv"));
+  WriteAll(Path("kaputt.qzv"), std::vector<uint8_t>(qzv.begin(), qzv.begin() + qzv.size() / 2));
+  WriteAll(Path("kaputt.dxf"), {'x', 'y', '\n'});
+  for (const std::string name : {"kaputt.qzv", "kaputt.dxf"}) {
+    ASSERT_TRUE(AddLine(0, 5, 5, 6, 6));
+    messages.Clear();
+    EXPECT_FALSE(OpenDrawingByExtension(Path(name))) << name;
+    EXPECT_FALSE(messages.Texts().empty()) << name;
+    EXPECT_EQ(CountKind(kKindLine), 0) << name;
+    EXPECT_EQ(host.caption, gTitleUntitled);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// The raster operations on a 10000 x 7000 picture (and a quarter of it),
+// against one plain pass over the same bytes; and the vectoriser on an A4
+// scan at 300 dpi (2480 x 3508) of a line drawing of 100,000 short strokes:
+// the line tracer, then the eight merge passes (indexed by colour and cell).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <random>
+
+#include "tools/coloradjust.h"
+#include "tools/pixelvectors.h"
+#include "tools/rasterops.h"
+#include "tools/vectoriser.h"
+
+namespace {
+
+QImage Photo(int w, int h) {
+  QImage p(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = p.scanLine(y);
+    for (int x = 0; x < 3 * w; ++x) row[x] = static_cast<uint8_t>((x * 7 + y * 13) >> 2);
+  }
+  return p;
+}
+
+QImage& Shared(int w, int h) {
+  static QImage picture;
+  if (picture.width() != w || picture.height() != h) picture = Photo(w, h);
+  return picture;
+}
+
+void Args(benchmark::internal::Benchmark* b) {
+  b->Args({10000, 7000})->Args({2500, 1750})->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+// The floor: every byte read and written once.
+void BM_PlainPass(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    for (int y = 0; y < p.height(); ++y) {
+      uint8_t* row = p.scanLine(y);
+      for (int x = 0; x < 3 * p.width(); ++x) row[x] = static_cast<uint8_t>(row[x] + 1);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainPass)->Apply(Args);
+
+void BM_Greyscale(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(GreyscalePixels(p, nullptr));
+}
+BENCHMARK(BM_Greyscale)->Apply(Args);
+
+void BM_Invert(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(InvertPixels(p, nullptr));
+}
+BENCHMARK(BM_Invert)->Apply(Args);
+
+void BM_ColourLevels(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(ReduceColourLevelPixels(p, nullptr));
+}
+BENCHMARK(BM_ColourLevels)->Apply(Args);
+
+void BM_AlphaStep(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(AdjustMaskPixels(p, -25.5f, nullptr));
+}
+BENCHMARK(BM_AlphaStep)->Apply(Args);
+
+void BM_RemoveSinglePixels(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage target = p.copy();
+  for (auto _ : state) benchmark::DoNotOptimize(RemoveSinglePixelsInto(p, target, nullptr));
+}
+BENCHMARK(BM_RemoveSinglePixels)->Apply(Args);
+
+void BM_AreasToOutlines(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage target = p.copy();
+  for (auto _ : state) benchmark::DoNotOptimize(AreasToOutlinesInto(p, target, nullptr));
+}
+BENCHMARK(BM_AreasToOutlines)->Apply(Args);
+
+void BM_RgbStep(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsRgb(p, 2.55f, 0, 0, nullptr));
+}
+BENCHMARK(BM_RgbStep)->Apply(Args);
+
+void BM_HueStep(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsHls(p, 36.0f, 0, 0, nullptr));
+}
+BENCHMARK(BM_HueStep)->Apply(Args);
+
+// An A4 page at 300 dpi with short black strokes in every direction.
+QImage LineDrawing(int strokes) {
+  QImage page(2480, 3508, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  std::mt19937 random(38);
+  std::uniform_int_distribution<int> x(0, 2479), y(0, 3507), d(-30, 30);
+  QPainter painter(&page);
+  painter.setPen(QPen(Qt::black, 1));
+  for (int k = 0; k < strokes; ++k) {
+    const int x1 = x(random), y1 = y(random);
+    painter.drawLine(x1, y1, x1 + d(random), y1 + d(random));
+  }
+  painter.end();
+  return page.convertToFormat(QImage::Format_RGB888);
+}
+
+void BM_VectoriseA4(benchmark::State& state) {
+  static const QImage page = LineDrawing(100000);
+  for (auto _ : state) {
+    TraceImageRuns(page);
+    state.counters["runs"] = static_cast<double>(gPixelVectors.size());
+    MergePixelVectors();
+    state.counters["merged"] = gMergedVectorCount;
+    ClearPixelVectors();
+  }
+}
+BENCHMARK(BM_VectoriseA4)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

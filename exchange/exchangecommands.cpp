@@ -1,0 +1,61 @@
+// The file and symbol menu commands of the exchange formats.
+#include "exchange/exchangecommands.h"
+
+#include <QFileInfo>
+
+#include "commands/commandwindow.h"
+#include "exchange/hrx.h"
+#include "exchange/plaexport.h"
+#include "exchange/schriftfeld_io.h"
+#include "exchange/symbolkonverter.h"
+#include "kernel/host.h"
+#include "platform/filedialog.h"
+#include "state/files.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "state/window.h"
+
+namespace {
+// The file name the plan export dialog proposes next.
+std::string gPlanFileName;
+
+void FullRedraw() {
+  gPartialRedraw = 0;
+  Host().Figurzeichnen();
+}
+}  // namespace
+
+void OrlekSchriftfeld1Click() {
+  platform::FileDialogRequest req;
+  req.filter = kTitleBlockFilter;
+  std::string file;
+  if (!platform::AskFileName(req, file)) return;
+  if (ImportOrlekTitleBlock(file)) {
+    FullRedraw();
+    CommandWindow().Vollbild();
+  }
+}
+
+void Pla1Click() {
+  platform::FileDialogRequest req;
+  req.save = true;
+  req.title = "Als Plan exportieren";
+  req.filter = std::string("Varnex Plan (*.PLA)|*.pla|") + kHrxFilter + "|*.hrx";
+  req.fileName = gPlanFileName.size() > 4 ? gPlanFileName.substr(0, gPlanFileName.size() - 4) : gPlanFileName;
+  gBusy = 1;
+  std::string file;
+  if (!platform::AskFileName(req, file)) {
+    gBusy = 0;
+    return;
+  }
+  const QString suffix = QFileInfo(QString::fromStdString(file)).suffix().toUpper();
+  if (suffix != "PLA" && suffix != "HRX") file += ".PLA";
+  gPlanFileName = file;
+  if (QFileInfo(QString::fromStdString(file)).suffix().toUpper() == "HRX")
+    WriteHrxFile(file);
+  else
+    ExportPlaFile(file);
+  gBusy = 0;
+}
+
+void Konvertieren1Click() { ShowSymbolConverter(nullptr); }

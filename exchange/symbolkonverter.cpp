@@ -1,0 +1,332 @@
+// The symbol converter and the packed libraries.
+#include "exchange/symbolkonverter.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "exchange/cadimport.h"
+#include "exchange/rud.h"
+#include "files/symbolfile.h"
+#include "kernel/editing.h"
+#include "kernel/host.h"
+#include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/undo.h"
+#include "kernel/undostate.h"
+#include "platform/codepage.h"
+#include "settings/dialogkit.h"
+#include "state/layers.h"
+#include "state/settings.h"
+#include "state/view.h"
+#include "state/attributes.h"
+#include "state/window.h"
+#include "kernel/geometry.h"
+#include "kernel/texts.h"
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> SymbolFolderEntries(const std::string& folder, const std::string& mask) {
+  std::vector<std::string> out;
+  const QDir dir(QString::fromStdString(folder));
+  if (folder.empty() || !dir.exists()) return out;
+  for (const QString& name : dir.entryList({QString::fromStdString(mask)}, QDir::Files, QDir::Name))
+    out.push_back(name.toStdString());
+  return out;
+}
+
+std::string SymbolTargetName(const std::string& entry) {
+  return (entry.size() > 4 ? entry.substr(0, entry.size() - 4) : std::string()) + ".KRS";
+}
+
+int ConvertSymbolFolder(TSymbolSource format, const std::string& source, const std::string& target, int dxfScale) {
+  static const char* const kMasks[] = {"*.sy2", "*.det", "*.dxf"};
+  const auto entries = SymbolFolderEntries(source, kMasks[static_cast<int>(format)]);
+  gSymbolConversionRunning = 1;
+  int converted = 0;
+  for (const std::string& entry : entries) {
+    const std::string from = source + "/" + entry;
+    const std::string to = target + "/" + SymbolTargetName(entry);
+    const int32_t before = gObjectCount;
+    const int8_t undoStep = gCurrentUndoStep, redoTop = gRedoTop;
+    DeselectAll();
+    gSymbolOpenFileName = from;
+    bool read = false;
+    if (format == TSymbolSource::Sy2) {
+      read = ImportRudSymbol(from);
+    } else if (format == TSymbolSource::Det) {
+      read = LoadSymbolFile() > 0;
+    } else {
+      gSymbolScale = dxfScale;
+      read = ImportCadFile(from);
+      gImportRunning = 0;
+    }
+    // Only what this read added is the symbol.
+    DeselectAll();
+    for (int32_t i = before + 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i)) SetSelected(i, 1);
+    bool saved = false;
+    if (read && gObjectCount > before) {
+      ComputeSelectionExtents();
+      const double s = gLayerScale[gCurrentLayer] != 0.0 ? gLayerScale[gCurrentLayer] : gDrawingScale;
+      if (s > 0 && s != gSymbolScale) {
+        ScaleSelection(gSymbolScale / s, gSymbolScale / s);
+        ComputeSelectionExtents();
+      }
+      ComputeSelectionExtents();
+      gSymbolSaveFileName = to;
+      saved = SaveSymbolFile();
+    }
+    while (gObjectCount > before) RemoveObject(gObjectCount);
+    gCurrentUndoStep = undoStep;
+    gRedoTop = redoTop;
+    DeselectAll();
+    Host().pause(1);
+    if (!saved) break;
+    ++converted;
+  }
+  gSymbolConversionRunning = 0;
+  return converted;
+}
+
+namespace {
+
+std::string LibraryPath(int kind, const std::string& folder) {
+  return folder + "/" + (kind == 0 ? "Symbole.krk" : "Texturen.krk");
+}
+
+std::string Slurp(const std::string& path, bool& ok) {
+  std::ifstream f(path, std::ios::binary);
+  ok = static_cast<bool>(f);
+  std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ok = ok && !f.bad();
+  return data;
+}
+
+}  // namespace
+
+bool Einpacken(int kind, const std::string& folder) {
+  const auto entries = SymbolFolderEntries(folder, kind == 0 ? "*.krs" : "*.jpg");
+  std::string library;
+  std::vector<std::string> packed;
+  for (const std::string& entry : entries) {
+    const std::string name = platform::Utf8ToCp1252(entry);
+    if (name.size() > 255) continue;  // does not fit the name length: stays unpacked
+    bool ok = false;
+    const std::string data = Slurp(folder + "/" + entry, ok);
+    if (!ok) break;
+    library += static_cast<char>(name.size());
+    library += name;
+    const uint32_t size = static_cast<uint32_t>(data.size());
+    for (int k = 0; k < 4; ++k) library += static_cast<char>((size >> (8 * k)) & 0xFF);
+    library += data;
+    packed.push_back(entry);
+    Host().pause(1);
+  }
+  QSaveFile out(QString::fromStdString(LibraryPath(kind, folder)));
+  if (!out.open(QIODevice::WriteOnly) ||
+      out.write(library.data(), static_cast<qint64>(library.size())) != static_cast<qint64>(library.size()) ||
+      !out.commit())
+    return false;
+  // The sources go only once the library holds them.
+  for (const std::string& entry : packed) {
+    std::error_code ec;
+    fs::remove(folder + "/" + entry, ec);
+  }
+  return true;
+}
+
+bool auspacken(int kind, const std::string& folder) {
+  const std::string path = LibraryPath(kind, folder);
+  bool ok = false;
+  const std::string library = Slurp(path, ok);
+  if (!ok) return false;
+  std::size_t p = 0;
+  bool whole = true;
+  while (p < library.size()) {
+    const std::size_t n = static_cast<uint8_t>(library[p++]);
+    if (p + n + 4 > library.size()) {
+      whole = false;
+      break;
+    }
+    const std::string stored = library.substr(p, n);
+    p += n;
+    uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<uint8_t>(library[p++])) << (8 * k);
+    const int32_t size = static_cast<int32_t>(u);
+    // Only the base name: an entry never leaves the folder.
+    std::string name = platform::Cp1252ToUtf8(stored);
+    const std::size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    const std::size_t available = library.size() - p;
+    const std::size_t take = size < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(size), available);
+    if (size < 0 || take < static_cast<std::size_t>(size)) whole = false;
+    if (name.empty() || name == "." || name == "..") {
+      whole = false;
+    } else {
+      std::ofstream f(folder + "/" + name, std::ios::binary | std::ios::trunc);
+      f.write(library.data() + p, static_cast<std::streamsize>(take));
+      if (!f) whole = false;
+    }
+    p += take;
+    Host().pause(1);
+    if (size < 0) break;
+  }
+  if (!whole) return false;
+  std::error_code ec;
+  fs::remove(path, ec);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+namespace {
+
+// The folders are kept for the program run.
+std::string gSourceFolder;
+std::string gTargetFolder;
+
+class TSymbolkonverterdialog : public QDialog {
+ public:
+  explicit TSymbolkonverterdialog(QWidget* parent) : QDialog(parent) {
+    using namespace dialogkit;
+    setWindowTitle(U("Symbolkonverter"));
+    auto* top = new QVBoxLayout(this);
+    auto* format = Group(this, "RadioGroup1", "Quellformat");
+    auto* fl = new QHBoxLayout(format);
+    const char* const items[] = {"SY2-Dateien", "DET-Dateien", "DXF-Dateien"};
+    for (int k = 0; k < 3; ++k) {
+      formats_[k] = Radio(format, items[k], items[k]);
+      fl->addWidget(formats_[k]);
+      connect(formats_[k], &QRadioButton::toggled, this, [this] { Check(); });
+    }
+    formats_[0]->setChecked(true);
+    top->addWidget(format);
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label(this, "QuelleLabel", "Quelle:"), 0, 0);
+    source_ = new QLineEdit(QString::fromStdString(gSourceFolder), this);
+    source_->setReadOnly(true);
+    grid->addWidget(source_, 0, 1);
+    auto* b2 = Button(this, "Button2", "Ändern...");
+    grid->addWidget(b2, 0, 2);
+    grid->addWidget(Label(this, "ZielLabel", "Ziel:"), 1, 0);
+    target_ = new QLineEdit(QString::fromStdString(gTargetFolder), this);
+    target_->setReadOnly(true);
+    grid->addWidget(target_, 1, 1);
+    auto* b3 = Button(this, "Button3", "Ändern...");
+    grid->addWidget(b3, 1, 2);
+    grid->addWidget(Label(this, "MassstabLabel", "DXF-Symbole liegen vor im Maßstab 1:"), 2, 0, 1, 2);
+    scale_ = new QSpinBox(this);
+    scale_->setRange(1, 100000000);
+    scale_->setValue(1);
+    grid->addWidget(scale_, 2, 2);
+    top->addLayout(grid);
+    auto* status = Group(this, "StatusGroup", "Status");
+    auto* sl = new QHBoxLayout(status);
+    label1_ = Label(status, "Label1", "");
+    label2_ = Label(status, "Label2", "");
+    sl->addWidget(label1_);
+    sl->addWidget(Label(status, "NachLabel", "wird konvertiert nach:"));
+    sl->addWidget(label2_);
+    top->addWidget(status);
+    auto* kinds = Group(this, "Radiogroup2", "Quellformat");
+    auto* kl = new QHBoxLayout(kinds);
+    symbols_ = Radio(kinds, "Symbole", "Symbole");
+    textures_ = Radio(kinds, "Texturen", "Texturen");
+    symbols_->setChecked(true);
+    kl->addWidget(symbols_);
+    kl->addWidget(textures_);
+    auto* pack = Button(kinds, "Button5", "Einpacken");
+    auto* unpack = Button(kinds, "Button6", "Auspacken");
+    kl->addWidget(pack);
+    kl->addWidget(unpack);
+    top->addWidget(kinds);
+    auto* row = new QHBoxLayout;
+    convert_ = Button(this, "Button1", "Konvertieren");
+    QFont bold = convert_->font();
+    bold.setBold(true);
+    convert_->setFont(bold);
+    auto* close = Button(this, "Button4", "Schließen");
+    row->addStretch(1);
+    row->addWidget(convert_);
+    row->addWidget(close);
+    top->addLayout(row);
+    connect(b2, &QPushButton::clicked, this, [this] {
+      Choose("Quellverzeichnis für Symbolkonvertierung auswählen", gSourceFolder, source_);
+    });
+    connect(b3, &QPushButton::clicked, this, [this] {
+      Choose("Zielverzeichnis für Symbolkonvertierung auswählen", gTargetFolder, target_);
+    });
+    connect(convert_, &QPushButton::clicked, this, [this] {
+      int chosen = 0;
+      for (int k = 0; k < 3; ++k)
+        if (formats_[k]->isChecked()) chosen = k;
+      ConvertSymbolFolder(static_cast<TSymbolSource>(chosen), gSourceFolder, gTargetFolder, scale_->value());
+      Check();
+    });
+    connect(pack, &QPushButton::clicked, this, [this] {
+      Einpacken(textures_->isChecked() ? 1 : 0, gSourceFolder);
+      Check();
+    });
+    connect(unpack, &QPushButton::clicked, this, [this] {
+      auspacken(textures_->isChecked() ? 1 : 0, gSourceFolder);
+      Check();
+    });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    Check();
+  }
+
+ private:
+  void Choose(const char* title, std::string& folder, QLineEdit* edit) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, dialogkit::U(title), QString::fromStdString(folder));
+    if (chosen.isEmpty()) return;
+    folder = chosen.toStdString();
+    edit->setText(chosen);
+    Check();
+  }
+  // "Konvertieren" needs both folders and a file to convert.
+  void Check() {
+    static const char* const kMasks[] = {"*.sy2", "*.det", "*.dxf"};
+    int format = 0;
+    for (int k = 0; k < 3; ++k)
+      if (formats_[k]->isChecked()) format = k;
+    convert_->setEnabled(!gSourceFolder.empty() && !gTargetFolder.empty() &&
+                         !SymbolFolderEntries(gSourceFolder, kMasks[format]).empty());
+  }
+  QRadioButton* formats_[3] = {};
+  QRadioButton* symbols_ = nullptr;
+  QRadioButton* textures_ = nullptr;
+  QLineEdit* source_ = nullptr;
+  QLineEdit* target_ = nullptr;
+  QSpinBox* scale_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QLabel* label2_ = nullptr;
+  QPushButton* convert_ = nullptr;
+};
+
+}  // namespace
+
+void ShowSymbolConverter(QWidget* parent) {
+  TSymbolkonverterdialog dialog(parent);
+  dialog.exec();
+}

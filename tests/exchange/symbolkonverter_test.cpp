@@ -1,0 +1,106 @@
+// The symbol converter and the packed symbol and texture libraries.
+#include "exchange/cadimport.h"
+#include "exchange/symbolkonverter.h"
+#include "exchange_fixture.h"
+#include "files/symbolfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SymbolConverterTest : public ExchangeTest {
+ protected:
+  std::string Folder(const std::string& name) {
+    fs::create_directories(Path(name));
+    return Path(name);
+  }
+  std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static std::string Entry(const std::string& name, const std::string& content) {
+    std::string s(1, static_cast<char>(name.size()));
+    s += name;
+    const uint32_t n = static_cast<uint32_t>(content.size());
+    for (int k = 0; k < 4; ++k) s += static_cast<char>((n >> (8 * k)) & 0xFF);
+    return s + content;
+  }
+};
+
+TEST_F(SymbolConverterTest, PackingAndUnpackingGiveTheSameFiles) {
+  const std::string f = Folder("sym");
+  Spit(f + "/TUER.krs", std::string("Tür\0binär", 10));
+  Spit(f + "/FENSTER.krs", std::string(5000, 'x'));
+  Spit(f + "/LEER.krs", "");
+  Spit(f + "/bild.jpg", "jpeg");
+  ASSERT_TRUE(Einpacken(0, f));
+  EXPECT_EQ(Names(f), (std::vector<std::string>{"Symbole.krk", "bild.jpg"}));
+  ASSERT_TRUE(auspacken(0, f));
+  EXPECT_EQ(Names(f), (std::vector<std::string>{"FENSTER.krs", "LEER.krs", "TUER.krs", "bild.jpg"}));
+  EXPECT_EQ(Slurp(f + "/TUER.krs"), std::string("Tür\0binär", 10));
+  EXPECT_EQ(Slurp(f + "/FENSTER.krs"), std::string(5000, 'x'));
+  EXPECT_EQ(Slurp(f + "/LEER.krs"), "");
+  ASSERT_TRUE(Einpacken(1, f));
+  EXPECT_TRUE(fs::exists(f + "/Texturen.krk"));
+  EXPECT_FALSE(fs::exists(f + "/bild.jpg"));
+  EXPECT_FALSE(auspacken(0, Folder("leer")));  // no library
+}
+
+TEST_F(SymbolConverterTest, UnpackingStaysInTheFolderAndKeepsAnIncompleteLibrary) {
+  const std::string f = Folder("lib/sym");
+  Spit(f + "/Symbole.krk", Entry("../../boese.krs", "b") + Entry("C:\\x\\win.krs", "w") + Entry("ok.krs", "o"));
+  ASSERT_TRUE(auspacken(0, f));
+  EXPECT_EQ(Names(f), (std::vector<std::string>{"boese.krs", "ok.krs", "win.krs"}));
+  EXPECT_FALSE(fs::exists(Path("boese.krs")));
+  // The last entry cut short: a shortened file, and the library stays.
+  Spit(f + "/Symbole.krk", Entry("a.krs", "aaaa") + Entry("b.krs", "bbbbbb").substr(0, 13));
+  EXPECT_FALSE(auspacken(0, f));
+  EXPECT_EQ(Slurp(f + "/a.krs"), "aaaa");
+  EXPECT_EQ(Slurp(f + "/b.krs"), "bbb");
+  EXPECT_TRUE(fs::exists(f + "/Symbole.krk"));
+}
+
+TEST_F(SymbolConverterTest, DxfSymbolsBecomeSymbolFilesAndTheDrawingStays) {
+  const std::string py = EzdxfPython();
+  if (py.empty()) GTEST_SKIP() << "ezdxf is not installed";
+  const std::string src = Folder("dxf"), dst = Folder("krs");
+  for (const char* name : {"Tisch", "Stuhl"}) {
+    Spit(Path("make.py"), std::string("import ezdxf\ndoc = ezdxf.new('R2010')\nm = doc.modelspace()\n"
+                                      "m.add_line((0, 0), (100, 0))\nm.add_circle((50, 50), 10)\n"
+                                      "doc.saveas('") +
+                              src + "/" + name + ".dxf')\n");
+    ASSERT_EQ(std::system((py + " " + Path("make.py")).c_str()), 0);
+  }
+  EXPECT_EQ(SymbolTargetName("Tisch.dxf"), "Tisch.KRS");
+  // The user's objects on the current layer are never touched.
+  Line(4900, 4900, 4950, 4950);
+  const auto before = Describe();
+  const int8_t step = gCurrentUndoStep;
+  EXPECT_EQ(ConvertSymbolFolder(TSymbolSource::Dxf, src, dst, 1), 2);
+  EXPECT_EQ(Names(dst), (std::vector<std::string>{"Stuhl.KRS", "Tisch.KRS"}));
+  EXPECT_EQ(Describe(), before);
+  EXPECT_EQ(gCurrentUndoStep, step);
+  // Each symbol file reads back as a group of the line and the circle.
+  gSymbolOpenFileName = dst + "/Tisch.KRS";
+  EXPECT_GE(LoadSymbolFile(), 3);
+  EXPECT_EQ(CountKind(kKindArc), 1);
+}
+
+TEST_F(SymbolConverterTest, RudSymbolsAreConvertedInOrderUntilOneFails) {
+  const std::string src = Folder("sy2"), dst = Folder("out");
+  std::string symbol = "DESIGN SYMBOL\r\n0\r\n";
+  for (int k = 0; k < 8; ++k) symbol += "0\r\n";
+  symbol += "100\r\n";
+  symbol += std::string("\x4C\x00\x00\x00\x00\x00\x00\x10\x27\x00\x10\x27\x00", 13);
+  Spit(src + "/a.sy2", symbol);
+  Spit(src + "/b.sy2", "kein Symbol");
+  Spit(src + "/c.sy2", symbol);
+  EXPECT_EQ(ConvertSymbolFolder(TSymbolSource::Sy2, src, dst), 1);
+  EXPECT_EQ(Names(dst), std::vector<std::string>{"a.KRS"});
+  EXPECT_EQ(gObjectCount, 0);
+  EXPECT_EQ(gSymbolConversionRunning, 0);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The macro editor window and the macro files it writes.
+#include "macro_fixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "macro/macrofiles.h"
+#include "macro/makroeditor.h"
+
+namespace {
+
+// What the save dialog was asked and answers.
+std::string gSavePath;
+bool gSaveCompiled = false;
+std::string gProposedName = "<none>";
+std::string gOpenPath;
+
+std::string AnswerSave(const std::string&, const std::string& name, bool& compiled) {
+  gProposedName = name;
+  compiled = gSaveCompiled;
+  return gSavePath;
+}
+std::string AnswerOpen(const std::string&) { return gOpenPath; }
+
+class MacroEditorTest : public MacroTest {
+ protected:
+  void SetUp() override {
+    MacroTest::SetUp();
+    gMacroSaveDialog = AnswerSave;
+    gMacroOpenDialog = AnswerOpen;
+    gSaveCompiled = false;
+    gProposedName = "<none>";
+  }
+  void TearDown() override {
+    gMacroSaveDialog = DefaultMacroSaveDialog;
+    gMacroOpenDialog = DefaultMacroOpenDialog;
+    MacroTest::TearDown();
+  }
+  TMakroeditor editor_;
+};
+
+TEST_F(MacroEditorTest, SavingTwiceKeepsTheFirstTextAsBackup) {
+  editor_.spbNewClick();
+  editor_.SetSourceText("1 2 ADD\nzweite Zeile");
+  gSavePath = folder_ + "treppe.PSQ";
+  editor_.spbSaveClick();
+  EXPECT_EQ(gProposedName, "");  // a new tab proposes no name
+  EXPECT_EQ(editor_.TabCaption(1).toStdString(), "treppe.PSQ");
+  editor_.SetSourceText("3 4 MUL");
+  editor_.spbSaveClick();
+  EXPECT_EQ(gProposedName, "treppe");
+  EXPECT_EQ(ReadFile("treppe.PSQ"), "3 4 MUL\r\n");
+  EXPECT_EQ(ReadFile("treppe.PSB"), "1 2 ADD\r\nzweite Zeile\r\n");
+  EXPECT_EQ(gMacroFolder, folder_);
+}
+
+TEST_F(MacroEditorTest, CompiledMacroReadsBackToTheSameTokens) {
+  const std::vector<std::string> source = {"/maß (Höhe in m) DEF", "Kreis CALL % Rest",
+                                           "#", "kreis# 10 CIRCLE RETURN"};
+  const std::vector<std::string> program = TranslateMacroSource(source);
+  ASSERT_TRUE(SaveCompiledMacro(folder_ + "k.MAK", program));
+  std::vector<std::string> back;
+  ASSERT_TRUE(ReadCompiledMacro(folder_ + "k.MAK", back));
+  EXPECT_EQ(back, program);
+  const std::string bytes = ReadFile("k.MAK");
+  EXPECT_NE(bytes.find("\x24\x40\xA7H\xF6he in m\r\n"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 6), "#\r\n#\r\n");
+
+  // Saving as a compiled macro from the editor translates the tab first.
+  editor_.spbNewClick();
+  editor_.SetSourceText("1 2 ADD");
+  gSaveCompiled = true;
+  gSavePath = folder_ + "summe.MAK";
+  editor_.spbSaveClick();
+  EXPECT_EQ(ReadFile("summe.MAK"), "1\r\n2\r\nADD\r\n#\r\n#\r\n");
+  RunMacroFile(folder_ + "summe.MAK");
+  EXPECT_TRUE(messages_.Texts().empty());
+}
+
+TEST_F(MacroEditorTest, TenTabsDisableNewAndOpen) {
+  for (int k = 1; k <= 10; ++k) {
+    EXPECT_TRUE(editor_.NewButton->isEnabled()) << k;
+    editor_.spbNewClick();
+  }
+  EXPECT_EQ(editor_.OpenSources(), 10);
+  EXPECT_FALSE(editor_.NewButton->isEnabled());
+  EXPECT_FALSE(editor_.OpenButton->isEnabled());
+  editor_.spbcloseClick();
+  EXPECT_TRUE(editor_.NewButton->isEnabled());
+  EXPECT_TRUE(editor_.OpenButton->isEnabled());
+  EXPECT_FALSE(editor_.TabShown(10));
+}
+
+TEST_F(MacroEditorTest, ClosingATabMovesTheLaterOnesDown) {
+  for (const char* name : {"a", "b", "c", "d"}) {
+    WriteFile(std::string(name) + ".PSQ", std::string("Quelle ") + name + "\r\n");
+    gOpenPath = folder_ + name + ".PSQ";
+    editor_.spbOpenClick();
+  }
+  ASSERT_EQ(editor_.OpenSources(), 4);
+  editor_.PageControl1Change(1);  // tab 2
+  editor_.spbcloseClick();
+  EXPECT_EQ(editor_.OpenSources(), 3);
+  EXPECT_EQ(editor_.TabCaption(2).toStdString(), "c.PSQ");
+  EXPECT_EQ(editor_.TabCaption(3).toStdString(), "d.PSQ");
+  EXPECT_FALSE(editor_.TabShown(4));
+  EXPECT_EQ(editor_.SourceLines(), std::vector<std::string>{"Quelle c"});
+  editor_.PageControl1Change(2);
+  EXPECT_EQ(editor_.SourceLines(), std::vector<std::string>{"Quelle d"});
+  // A file that does not exist is ignored.
+  gOpenPath = folder_ + "fehlt.PSQ";
+  editor_.spbOpenClick();
+  EXPECT_EQ(editor_.OpenSources(), 3);
+}
+
+TEST_F(MacroEditorTest, SyntaxColours) {
+  editor_.spbNewClick();
+  editor_.SetSourceText("10 add (ein Text) x % Kommentar\n%a (b");
+  editor_.CheckSource->setChecked(true);
+  editor_.RecolourAll();
+  auto format = [&](int line, int column) {
+    QTextBlock block = editor_.Quelltext->document()->findBlockByNumber(line);
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + column + 1);
+    return cursor.charFormat();
+  };
+  const QColor silver(0xC0, 0xC0, 0xC0), blue(0, 0, 0xFF);
+  EXPECT_EQ(format(0, 0).fontWeight(), QFont::Normal);
+  EXPECT_EQ(format(0, 0).foreground().color(), QColor(Qt::black));
+  EXPECT_EQ(format(0, 3).fontWeight(), QFont::Bold);   // "add", a command word
+  EXPECT_EQ(format(0, 7).fontWeight(), QFont::Bold);   // "("
+  EXPECT_EQ(format(0, 8).foreground().color(), blue);  // the string's text
+  EXPECT_EQ(format(0, 8).fontWeight(), QFont::Normal);
+  EXPECT_EQ(format(0, 16).fontWeight(), QFont::Bold);  // ")"
+  EXPECT_EQ(format(0, 18).foreground().color(), QColor(Qt::black));
+  EXPECT_EQ(format(0, 20).foreground().color(), silver);
+  EXPECT_EQ(format(0, 25).foreground().color(), silver);
+  EXPECT_EQ(format(1, 0).foreground().color(), silver);  // a whole-line comment
+  // Switched off, the text is plain black again.
+  editor_.CheckSource->setChecked(false);
+  editor_.CheckSourceClick();
+  EXPECT_EQ(format(0, 3).fontWeight(), QFont::Normal);
+  EXPECT_EQ(format(0, 20).foreground().color(), QColor(Qt::black));
+}
+
+TEST_F(MacroEditorTest, RunShowsTheMachineState) {
+  editor_.spbNewClick();
+  editor_.SetSourceText("10 20 ADD");
+  editor_.RunClick();
+  ASSERT_EQ(editor_.Stack->count(), 1);
+  EXPECT_EQ(editor_.Stack->item(0)->text(), "30");
+  EXPECT_EQ(editor_.Variablen->rowCount(), 43);
+  editor_.VariableSearch->setText("WORKB");
+  editor_.Button9Click();
+  EXPECT_EQ(editor_.Variablen->currentRow(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The raster commands of "B&itmaps": enabled for exactly one raster image or
+// fill, run from their items; and scanning through SANE.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "commands/rastercommands.h"
+#include "commands/scanning.h"
+#include "kernel/images_store.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "state/commands.h"
+#include "state/sheets.h"
+#include "mainwindow/fenster_raster.h"
+#include "tests/mainwindow/mainwindow_fixture.h"
+#include "tools/rasterops.h"
+
+namespace {
+
+constexpr const char* kRasterItems[] = {"UmwandelninGraustufen1", "Stufenreduzieren1", "Invertieren1",
+                                        "Aushhlen1", "Filtern1", "Vektorisieren1",
+                                        "auflsungndern1", "Al1", "WeicherRand1"};
+
+class RasterMenusTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Start();
+    status_.reset(CreateBitmapstatusWindow());
+    ClearDrawing();
+    gZoom = 1.0;
+  }
+  void TearDown() override {
+    status_.reset();
+    SetScannerChooser({});
+    gTwainSource = -1;
+    gScannerDevice.clear();
+    MainWindowTest::TearDown();
+  }
+  static int32_t Image(double x) {
+    QImage p(8, 4, QImage::Format_RGB888);
+    p.fill(Qt::black);
+    BeginUndoStep();
+    EXPECT_TRUE(AddRasterImage(p, 0, x, 0, x + 8, 0, x, 4));
+    StampNewObject(gObjectCount);
+    return gObjectCount;
+  }
+  void Select(std::initializer_list<int32_t> objects) {
+    DeselectAll();
+    for (int32_t i : objects) SetSelected(i, 1);
+    gSelectionPresent = 1;
+    ComputeSelectionExtents();
+  }
+  std::unique_ptr<QWidget> status_;
+  bool AllRasterItems(bool enabled) {
+    for (const char* name : kRasterItems)
+      if (window->CheckedAction(name).isEnabled() != enabled) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_F(RasterMenusTest, ItemsAreEnabledForExactlyOneRasterImageOrFill) {
+  const int32_t a = Image(0);
+  const int32_t b = Image(20);
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, 0, 0, 5, 5));
+  const int32_t line = gObjectCount;
+  StampNewObject(line);
+  ASSERT_TRUE(AddMetafile(std::string(64, '\0'), 40, 0, 50, 0, 40, 10));
+  const int32_t metafile = gObjectCount;
+  StampNewObject(metafile);
+
+  EXPECT_TRUE(AllRasterItems(false));
+  Select({a});
+  EXPECT_TRUE(AllRasterItems(true));
+  EXPECT_TRUE(window->CheckedAction("Bitmap2").isEnabled());
+  Select({a, b});
+  EXPECT_TRUE(AllRasterItems(false));
+  Select({a, line});
+  EXPECT_TRUE(AllRasterItems(false));
+  // A metafile has no pixels to work on.
+  Select({metafile});
+  EXPECT_TRUE(AllRasterItems(false));
+  EXPECT_FALSE(RasterCommandsAvailable());
+  Select({b});
+  EXPECT_TRUE(AllRasterItems(true));
+
+  // An item runs its operation on the selected image: "+10%" without a mask.
+  window->RunMenuItem("N1014");
+  const int32_t image = gCurrentRasterImage;
+  ASSERT_TRUE(HasRasterMask(image));
+  EXPECT_EQ(PixelColour(GetRasterMask(image).convertToFormat(QImage::Format_RGB888), 3, 2), 0xE6E6E6);
+  window->RunMenuItem("Transparenzmaskelschen1");
+  EXPECT_EQ(PixelColour(GetRasterMask(image).convertToFormat(QImage::Format_RGB888), 3, 2), 0xFFFFFF);
+  // Items run on a metafile change nothing.
+  Select({metafile});
+  const int32_t steps = gCurrentUndoStep;
+  window->RunMenuItem("Invertieren1");
+  EXPECT_EQ(gCurrentUndoStep, steps);
+}
+
+TEST_F(RasterMenusTest, MenuCaptionsOfTheBitmapMenu) {
+  const std::pair<const char*, const char*> items[] = {
+      {"UmwandelninGraustufen1", "Umwandeln in &Graustufen"}, {"Stufenreduzieren1", "Farbanzahl &reduzieren"},
+      {"Invertieren1", "Farben &invertieren"},                {"Al1", "Alphatransparenz bearbeiten"},
+      {"N1013", "-10%"},                                      {"N1014", "+10%"},
+      {"Transparenzmaskelschen1", "Transparenzmaske löschen"}, {"WeicherRand1", "Weicher Rand"},
+      {"Breit1", "Breit"},                                    {"Aushhlen1", "&Flächen in Umrisse umwandeln"},
+      {"Filtern1", "Einzelpixel &entfernen"},                 {"auflsungndern1", "Auflösung reduzieren"},
+      {"N671", "67% (2/3)"},                                  {"N101", "20% (1/5)"},
+      {"Vektorisieren1", "In &Vektoren umwandeln"},
+  };
+  for (const auto& [name, caption] : items)
+    EXPECT_EQ(window->CheckedAction(name).text().toStdString(), caption) << name;
+}
+
+TEST_F(RasterMenusTest, AScanIsPlacedAtTheSheetCornerOnlyWithinItsSizeLimits) {
+  gZoom = 0.5;
+  const int32_t before = gObjectCount;
+  EXPECT_FALSE(InsertScannedPicture(QImage()));
+  EXPECT_FALSE(InsertScannedPicture(QImage(32768, 1, QImage::Format_Mono)));
+  EXPECT_EQ(gObjectCount, before);
+  QImage p(40, 30, QImage::Format_RGB888);
+  p.fill(Qt::gray);
+  ASSERT_TRUE(InsertScannedPicture(p));
+  const int32_t image = gObjectCount;
+  EXPECT_TRUE(ObjectExists(image));
+  EXPECT_EQ(gSelected[image], 0);
+  double x1, y1, x2, y2, x3, y3;
+  GetRasterPlacement(image, x1, y1, x2, y2, x3, y3);
+  EXPECT_DOUBLE_EQ(x1, gSheetLeft);
+  EXPECT_DOUBLE_EQ(y1, gSheetTop);
+  EXPECT_DOUBLE_EQ(x2 - x1, 40 * 0.5);
+  EXPECT_DOUBLE_EQ(y3 - y1, 30 * 0.5);
+}
+
+TEST_F(RasterMenusTest, ScanningSaysSoWithoutAScannerAndScansFromTheTestDevice) {
+  if (!ScanningBuiltIn()) GTEST_SKIP() << "built without SANE";
+  // SANE reads its configuration from this folder only.
+  QTemporaryDir config;
+  const QByteArray saved = qgetenv("SANE_CONFIG_DIR");
+  qputenv("SANE_CONFIG_DIR", config.path().toUtf8());
+  struct TRestore {
+    QByteArray value;
+    ~TRestore() {
+      if (value.isEmpty())
+        qunsetenv("SANE_CONFIG_DIR");
+      else
+        qputenv("SANE_CONFIG_DIR", value);
+    }
+  } restore{saved};
+  int asked = 0;
+  std::vector<std::string> offered;
+  SetScannerChooser([&](const std::vector<std::string>& devices) {
+    ++asked;
+    offered = devices;
+    for (std::size_t k = 0; k < devices.size(); ++k)
+      if (devices[k].find("(test:") != std::string::npos) return static_cast<int>(k);
+    return -1;
+  });
+
+  // No backend at all: no device, said clearly, nothing placed.
+  QFile dll(config.path() + "/dll.conf");
+  ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
+  dll.close();
+  const int32_t before = gObjectCount;
+  EXPECT_FALSE(ScanCommand());
+  EXPECT_TRUE(messages.Saw(kMsgNoDeviceChosen));
+  EXPECT_EQ(gTwainSource, -1);
+  EXPECT_EQ(gObjectCount, before);
+  EXPECT_TRUE(window->isEnabled());
+
+  // The "test" backend of sane-backends.
+  ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
+  dll.write("test\n");
+  dll.close();
+  messages.Clear();
+  window->RunMenuItem("Scannerauswhlen1");
+  if (gTwainSource == -1) GTEST_SKIP() << "the SANE test backend is not installed";
+  EXPECT_TRUE(messages.Texts().empty());
+  ASSERT_TRUE(ScanCommand());
+  const int32_t image = gObjectCount;
+  ASSERT_EQ(GetObjectKind(image), kKindRaster);
+  uint8_t transparency = 0;
+  QImage scanned;
+  GetRasterImageBitmap(image, transparency, scanned);
+  EXPECT_GT(scanned.width(), 0);
+  EXPECT_GT(scanned.height(), 0);
+  EXPECT_EQ(asked, 1);  // the chosen device is kept for the next scan
+  EXPECT_TRUE(window->isEnabled());
+}

@@ -1,0 +1,197 @@
+// Colour steps on the selection.
+#include "tools/coloradjust.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "kernel/host.h"
+#include "kernel/images_store.h"
+#include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undo.h"
+#include "render/hls.h"
+#include "state/window.h"
+#include "tools/bitmapstatus.h"
+#include "tools/rasterops.h"
+#include "tools/rasterwindow.h"
+
+namespace {
+
+int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+uint8_t Clamped(int value, float delta) {
+  return static_cast<uint8_t>(Rnd(std::min(255.0, std::max(0.0, value + static_cast<double>(delta)))));
+}
+
+// A colour with a system-colour marker in its high byte counts by its RGB part.
+int32_t RgbPart(int32_t colour) { return colour & 0xFFFFFF; }
+
+void HlsStep(uint8_t& r, uint8_t& g, uint8_t& b, float dh, float dl, float ds) {
+  uint16_t hue = 0;
+  uint8_t lightness = 0, saturation = 0;
+  RgbToHls(r, g, b, hue, lightness, saturation);
+  double h = hue + static_cast<double>(dh);
+  if (h > 360) h -= 360;
+  if (h < 0) h += 360;
+  int whole = Rnd(h);
+  // A full turn is no turn: 360 degrees is hue 0.
+  if (whole >= 360) whole -= 360;
+  lightness = Clamped(lightness, dl);
+  saturation = Clamped(saturation, ds);
+  HlsToRgb(static_cast<uint16_t>(whole), lightness, saturation, r, g, b);
+}
+
+// The pixels of a bitmap, each colour worked out once.
+template <typename Step>
+bool MapPixels(QImage& bitmap, Step step, TRasterProgress* progress) {
+  const int w = bitmap.width();
+  const int h = bitmap.height();
+  // A small direct-mapped memo: scans have few colours in long runs.
+  constexpr int kSlots = 4096;
+  std::array<uint32_t, kSlots> from{};
+  std::array<uint32_t, kSlots> to{};
+  from.fill(0xFFFFFFFFu);
+  for (int y = 0; y < h; ++y) {
+    if (progress && !progress->Row(y, h)) return false;
+    uint8_t* p = bitmap.scanLine(y);
+    for (int x = 0; x < w; ++x, p += 3) {
+      const uint32_t c = p[0] | p[1] << 8 | p[2] << 16;
+      const uint32_t slot = (c ^ (c >> 12)) & (kSlots - 1);
+      if (from[slot] != c) {
+        uint8_t r = p[0], g = p[1], b = p[2];
+        step(r, g, b);
+        from[slot] = c;
+        to[slot] = r | g << 8 | b << 16;
+      }
+      const uint32_t n = to[slot];
+      p[0] = static_cast<uint8_t>(n);
+      p[1] = static_cast<uint8_t>(n >> 8);
+      p[2] = static_cast<uint8_t>(n >> 16);
+    }
+  }
+  return !(progress && progress->Aborted());
+}
+
+using TColourStep = std::function<void(int32_t&)>;
+using TPixelStep = std::function<bool(QImage&, TRasterProgress*)>;
+
+void AdjustSelection(const TColourStep& colourStep, const TPixelStep& pixelStep) {
+  // Without a selection there is nothing to change and no step to open.
+  bool any = false;
+  for (int32_t i = 1; i <= gObjectCount && !any; ++i) any = gSelected[i] == 1 && ObjectExists(i);
+  if (!any) return;
+  const uint8_t savedBusy = gBusy;
+  gBusy = 1;
+  RasterWindow().DrawingAreaBusyCursor(true);
+  try {
+    CopySelectionForUndo();
+    // The undo copies went in between the selected objects: the selected
+    // entries are walked up to the count after the copy.
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (gSelected[i] != 1 || !ObjectExists(i)) continue;
+      const TObjectKind kind = gObjectKind[i];
+      if (kind == kKindRaster || kind == kKindFill) {
+        uint8_t transparency = 0;
+        QImage bitmap;
+        try {
+          GetRasterImageBitmap(i, transparency, bitmap);
+        } catch (const RasterDecodeError&) {
+          continue;
+        }
+        bitmap = To24Bit(bitmap);
+        if (bitmap.isNull()) continue;
+        gRasterAbort = 0;
+        bool done = false;
+        if (Bitmapstatus) Bitmapstatus->Begin("Farben ändern");
+        {
+          TRasterProgress progress;
+          done = pixelStep(bitmap, &progress);
+        }
+        if (Bitmapstatus) Bitmapstatus->Finish();
+        // An abort leaves this picture as it was; the others still change.
+        if (done && gRasterAbort == 0) {
+          SetRasterImageBitmap(i, bitmap);
+          Host().objektzeichnen(i, 1);
+        }
+        gRasterAbort = 0;
+      } else if (kind == kKindMetafile) {
+        continue;
+      } else if (kind == kKindGradient || kind == kKindFlowText) {
+        int32_t c1 = 0, c2 = 0;
+        GetGradientColours(i, c1, c2);
+        colourStep(c1);
+        colourStep(c2);
+        SetGradientColours(i, c1, c2);
+      } else if (kind == kKindArc || kind == kKindPolygon || kind == kKindBezier || kind == kKindSpline) {
+        int32_t colour = 0;
+        GetObjectColour(i, colour);
+        int32_t fill = GetFillColour(i);
+        colourStep(colour);
+        colourStep(fill);
+        SetObjectColour(i, colour);
+        SetFillColour(i, fill);
+      } else {
+        int32_t colour = 0;
+        GetObjectColour(i, colour);
+        colourStep(colour);
+        SetObjectColour(i, colour);
+      }
+    }
+  } catch (const std::exception&) {
+    // What was changed so far stays changed inside the step already opened.
+  }
+  Host().ebenenanzeige();
+  gBusy = savedBusy;
+  RasterWindow().DrawingAreaBusyCursor(false);
+  Host().Figurzeichnen();
+}
+
+}  // namespace
+
+void AdjustColourHls(int32_t& colour, float hue, float lightness, float saturation) {
+  const int32_t c = RgbPart(colour);
+  auto r = static_cast<uint8_t>(c & 0xFF);
+  auto g = static_cast<uint8_t>((c >> 8) & 0xFF);
+  auto b = static_cast<uint8_t>((c >> 16) & 0xFF);
+  HlsStep(r, g, b, hue, lightness, saturation);
+  colour = r + 256 * g + 65536 * b;
+}
+
+void AdjustColourRgb(int32_t& colour, float red, float green, float blue) {
+  const int32_t c = RgbPart(colour);
+  const uint8_t r = Clamped(c & 0xFF, red);
+  const uint8_t g = Clamped((c >> 8) & 0xFF, green);
+  const uint8_t b = Clamped((c >> 16) & 0xFF, blue);
+  colour = r + 256 * g + 65536 * b;
+}
+
+bool AdjustPixelsHls(QImage& bitmap, float hue, float lightness, float saturation,
+                     TRasterProgress* progress) {
+  return MapPixels(
+      bitmap,
+      [=](uint8_t& r, uint8_t& g, uint8_t& b) { HlsStep(r, g, b, hue, lightness, saturation); },
+      progress);
+}
+
+bool AdjustPixelsRgb(QImage& bitmap, float red, float green, float blue, TRasterProgress* progress) {
+  return MapPixels(
+      bitmap,
+      [=](uint8_t& r, uint8_t& g, uint8_t& b) {
+        r = Clamped(r, red);
+        g = Clamped(g, green);
+        b = Clamped(b, blue);
+      },
+      progress);
+}
+
+void AdjustSelectionHls(float hue, float lightness, float saturation) {
+  AdjustSelection([=](int32_t& c) { AdjustColourHls(c, hue, lightness, saturation); },
+                  [=](QImage& b, TRasterProgress* p) { return AdjustPixelsHls(b, hue, lightness, saturation, p); });
+}
+
+void AdjustSelectionRgb(float red, float green, float blue) {
+  AdjustSelection([=](int32_t& c) { AdjustColourRgb(c, red, green, blue); },
+                  [=](QImage& b, TRasterProgress* p) { return AdjustPixelsRgb(b, red, green, blue, p); });
+}

@@ -1,0 +1,405 @@
+// The pixel and mask operations of the current raster image.
+#include "tools/rasterops.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "kernel/host.h"
+#include "kernel/images_store.h"
+#include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undo.h"
+#include "state/window.h"
+#include "tools/bitmapstatus.h"
+#include "tools/rasterwindow.h"
+
+namespace {
+
+int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+using TChannelTable = std::array<uint8_t, 256>;
+
+// Applies a channel table to every byte of each row.
+bool MapChannels(QImage& bitmap, const TChannelTable& table, TRasterProgress* progress) {
+  const int w = bitmap.width();
+  const int h = bitmap.height();
+  for (int y = 0; y < h; ++y) {
+    if (progress && !progress->Row(y, h)) return false;
+    uint8_t* row = bitmap.scanLine(y);
+    for (int k = 0; k < 3 * w; ++k) row[k] = table[row[k]];
+  }
+  return !(progress && progress->Aborted());
+}
+
+inline uint32_t Packed(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16;
+}
+
+// While an operation runs: the busy flag and the hourglass, both given back at
+// the end, also when the operation leaves by an exception.
+class TBusyScope {
+ public:
+  TBusyScope() : saved_(gBusy) {
+    gBusy = 1;
+    RasterWindow().DrawingAreaBusyCursor(true);
+  }
+  ~TBusyScope() {
+    gBusy = saved_;
+    RasterWindow().DrawingAreaBusyCursor(false);
+  }
+  TBusyScope(const TBusyScope&) = delete;
+  TBusyScope& operator=(const TBusyScope&) = delete;
+
+ private:
+  uint8_t saved_;
+};
+
+// The progress window of an operation: shown with its caption at the start,
+// closed at the end unless the user closed it with "&Ja".
+class TProgressWindowScope {
+ public:
+  explicit TProgressWindowScope(const char* caption) {
+    gRasterAbort = 0;
+    if (Bitmapstatus) Bitmapstatus->Begin(caption);
+  }
+  ~TProgressWindowScope() {
+    if (Bitmapstatus) Bitmapstatus->Finish();
+  }
+  TProgressWindowScope(const TProgressWindowScope&) = delete;
+  TProgressWindowScope& operator=(const TProgressWindowScope&) = delete;
+};
+
+// The picture of the current image, or a null image when there is none.
+QImage CurrentPicture(int32_t image) {
+  if (!IsPixelImage(image)) return {};
+  try {
+    uint8_t transparency = 0;
+    QImage bitmap;
+    GetRasterImageBitmap(image, transparency, bitmap);
+    return To24Bit(bitmap);
+  } catch (const RasterDecodeError&) {
+    return {};
+  }
+}
+
+// The mask of image i at the picture's size: its own, or a new white one.
+QImage CurrentMask(int32_t i, int w, int h) {
+  if (HasRasterMask(i)) {
+    QImage mask = To24Bit(GetRasterMask(i));
+    if (!mask.isNull() && mask.width() == w && mask.height() == h) return mask;
+    if (!mask.isNull()) return StretchWithoutAveraging(mask, w, h);
+  }
+  return NewWhiteMask(w, h);
+}
+
+void RefreshAfterOperation() { Host().ebenenanzeige(); }
+
+// The frame of the operations with a progress window that change the picture.
+template <typename Work>
+void RunPictureOperation(const char* caption, Work work) {
+  TBusyScope busy;
+  try {
+    QImage bitmap = CurrentPicture(gCurrentRasterImage);
+    if (bitmap.isNull()) {
+      RefreshAfterOperation();
+      return;
+    }
+    bool done = false;
+    {
+      TProgressWindowScope window(caption);
+      TRasterProgress progress;
+      done = work(bitmap, progress);
+    }
+    if (done && gRasterAbort == 0) {
+      gCurrentRasterImage = CopyImageForUndo(gCurrentRasterImage);
+      SetRasterImageBitmap(gCurrentRasterImage, bitmap);
+      Host().objektzeichnen(gCurrentRasterImage, 1);
+    }
+  } catch (const std::exception&) {
+    // Nothing is stored.
+  }
+  RefreshAfterOperation();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+QImage To24Bit(const QImage& bitmap) {
+  if (bitmap.isNull() || bitmap.format() == QImage::Format_RGB888) return bitmap;
+  return bitmap.convertToFormat(QImage::Format_RGB888);
+}
+
+int32_t PixelColour(const QImage& bitmap, int x, int y) {
+  return static_cast<int32_t>(Packed(bitmap.constScanLine(y) + 3 * x));
+}
+
+void SetPixelColour(QImage& bitmap, int x, int y, int32_t colour) {
+  uint8_t* p = bitmap.scanLine(y) + 3 * x;
+  p[0] = static_cast<uint8_t>(colour & 0xFF);
+  p[1] = static_cast<uint8_t>((colour >> 8) & 0xFF);
+  p[2] = static_cast<uint8_t>((colour >> 16) & 0xFF);
+}
+
+QImage NewWhiteMask(int w, int h) {
+  QImage mask(std::max(1, w), std::max(1, h), QImage::Format_RGB888);
+  mask.fill(Qt::white);
+  return mask;
+}
+
+bool IsPixelImage(int32_t i) {
+  if (i < 1 || i > gObjectCount || !ObjectExists(i)) return false;
+  const TObjectKind kind = gObjectKind[i];
+  return kind == kKindRaster || kind == kKindFill;
+}
+
+int32_t CopyImageForUndo(int32_t i) {
+  // The copies of the selected runs before the image's own run go in front
+  // of it and move it up by their number.
+  const bool wasSelected = gSelected[i] == 1;
+  if (!wasSelected) SetSelected(i, 1);
+  int32_t runStart = i;
+  while (runStart > 1 && gSelected[runStart - 1] == 1) --runStart;
+  int32_t before = 0;
+  for (int32_t j = 1; j < runStart; ++j)
+    if (gSelected[j] == 1) ++before;
+  CopySelectionForUndo();
+  const int32_t moved = i + before;
+  if (!wasSelected) SetSelected(moved, 0);
+  return moved;
+}
+
+// ---------------------------------------------------------------------------
+// Pixel work
+
+bool GreyscalePixels(QImage& bitmap, TRasterProgress* progress) {
+  const int w = bitmap.width();
+  const int h = bitmap.height();
+  for (int y = 0; y < h; ++y) {
+    if (progress && !progress->Row(y, h)) return false;
+    uint8_t* p = bitmap.scanLine(y);
+    for (int x = 0; x < w; ++x, p += 3) {
+      const auto grey = static_cast<uint8_t>((77u * p[0] + 151u * p[1] + 28u * p[2]) >> 8);
+      p[0] = p[1] = p[2] = grey;
+    }
+  }
+  return !(progress && progress->Aborted());
+}
+
+bool InvertPixels(QImage& bitmap, TRasterProgress* progress) {
+  TChannelTable table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(255 - c);
+  return MapChannels(bitmap, table, progress);
+}
+
+bool ReduceColourLevelPixels(QImage& bitmap, TRasterProgress* progress) {
+  TChannelTable table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(std::min(255, 16 * Rnd(c / 16.0 + 0.5)));
+  return MapChannels(bitmap, table, progress);
+}
+
+bool AdjustMaskPixels(QImage& mask, float step, TRasterProgress* progress) {
+  TChannelTable table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = static_cast<uint8_t>(Rnd(std::min(255.0, std::max(0.0, c + static_cast<double>(step)))));
+  return MapChannels(mask, table, progress);
+}
+
+bool RemoveSinglePixelsInto(const QImage& source, QImage& target, TRasterProgress* progress) {
+  const int w = source.width();
+  const int h = source.height();
+  for (int y = 1; y <= h - 2; ++y) {
+    if (progress && !progress->Row(y, h)) return false;
+    const uint8_t* above = source.constScanLine(y - 1);
+    const uint8_t* row = source.constScanLine(y);
+    const uint8_t* below = source.constScanLine(y + 1);
+    for (int x = 1; x <= w - 2; ++x) {
+      const uint32_t r = Packed(above + 3 * (x - 1));
+      if (Packed(row + 3 * x) == r) continue;
+      if (Packed(row + 3 * (x - 1)) == r && Packed(row + 3 * (x + 1)) == r &&
+          Packed(above + 3 * x) == r && Packed(below + 3 * x) == r &&
+          Packed(above + 3 * (x + 1)) == r && Packed(below + 3 * (x + 1)) == r &&
+          Packed(below + 3 * (x - 1)) == r)
+        SetPixelColour(target, x, y, static_cast<int32_t>(r));
+    }
+  }
+  return !(progress && progress->Aborted());
+}
+
+bool AreasToOutlinesInto(const QImage& source, QImage& target, TRasterProgress* progress) {
+  const int w = source.width();
+  const int h = source.height();
+  for (int y = 1; y <= h - 2; ++y) {
+    if (progress && !progress->Row(y, h)) return false;
+    const uint8_t* above = source.constScanLine(y - 1);
+    const uint8_t* row = source.constScanLine(y);
+    const uint8_t* below = source.constScanLine(y + 1);
+    for (int x = 1; x <= w - 2; ++x) {
+      const uint32_t c = Packed(row + 3 * x);
+      if (c == 0xFFFFFF) continue;  // white never changes
+      const int direct = (Packed(row + 3 * (x - 1)) == c) + (Packed(row + 3 * (x + 1)) == c) +
+                         (Packed(above + 3 * x) == c) + (Packed(below + 3 * x) == c);
+      const int corners = (Packed(above + 3 * (x - 1)) == c) + (Packed(above + 3 * (x + 1)) == c) +
+                          (Packed(below + 3 * (x - 1)) == c) + (Packed(below + 3 * (x + 1)) == c);
+      const int same = direct + corners;
+      if ((same > 6 && direct == 4) || same == 8) SetPixelColour(target, x, y, 0xFFFFFF);
+    }
+  }
+  return !(progress && progress->Aborted());
+}
+
+int SoftEdgeWidth(int width, int w, int h) {
+  int edge = width;
+  if (edge > w / 3.0) edge = Rnd(w / 3.0);
+  if (edge > h / 3.0) edge = Rnd(h / 3.0);
+  return edge;
+}
+
+bool SoftEdgeRings(QImage& mask, int width) {
+  const int w = mask.width();
+  const int h = mask.height();
+  const int edge = SoftEdgeWidth(width, w, h);
+  if (edge <= 0) return false;
+  auto put = [&](int x, int y, uint8_t g) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    uint8_t* p = mask.scanLine(y) + 3 * x;
+    p[0] = p[1] = p[2] = g;
+  };
+  for (int q = 0; q <= edge; ++q) {
+    const auto g = static_cast<uint8_t>(std::clamp(Rnd(255.0 / edge * q), 0, 255));
+    // (q, q) -> (W - q, q) -> (W - q, H - q) -> (q, H - q) -> (q, q), each
+    // line without its end point.
+    for (int x = q; x < w - q; ++x) put(x, q, g);
+    for (int y = q; y < h - q; ++y) put(w - q, y, g);
+    for (int x = w - q; x > q; --x) put(x, h - q, g);
+    for (int y = h - q; y > q; --y) put(q, y, g);
+  }
+  return true;
+}
+
+void ReducedSize(int w, int h, int percentage, int& newW, int& newH) {
+  newW = std::max(1, Rnd(w / 100.0 * percentage));
+  newH = std::max(1, Rnd(h / 100.0 * percentage));
+}
+
+QImage StretchWithoutAveraging(const QImage& bitmap, int newW, int newH) {
+  const QImage source = To24Bit(bitmap);
+  QImage target(newW, newH, QImage::Format_RGB888);
+  const int w = source.width();
+  const int h = source.height();
+  for (int y = 0; y < newH; ++y) {
+    const int sy = std::min(h - 1, static_cast<int>(static_cast<int64_t>(y) * h / newH));
+    const uint8_t* from = source.constScanLine(sy);
+    uint8_t* to = target.scanLine(y);
+    for (int x = 0; x < newW; ++x) {
+      const int sx = std::min(w - 1, static_cast<int>(static_cast<int64_t>(x) * w / newW));
+      std::memcpy(to + 3 * x, from + 3 * sx, 3);
+    }
+  }
+  return target;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void ConvertImageToGreyscale() {
+  RunPictureOperation("Umwandeln in Graustufen",
+                      [](QImage& b, TRasterProgress& p) { return GreyscalePixels(b, &p); });
+}
+
+void ReduceImageColourLevels() {
+  RunPictureOperation("Stufen reduzieren",
+                      [](QImage& b, TRasterProgress& p) { return ReduceColourLevelPixels(b, &p); });
+}
+
+void InvertImage() {
+  RunPictureOperation("Invertieren", [](QImage& b, TRasterProgress& p) { return InvertPixels(b, &p); });
+}
+
+void RemoveSinglePixels() {
+  RunPictureOperation("Einzelpixel entfernen", [](QImage& b, TRasterProgress& p) {
+    QImage copy = b.copy();
+    if (!RemoveSinglePixelsInto(b, copy, &p)) return false;
+    b = copy;
+    return true;
+  });
+}
+
+void ConvertImageAreasToOutlines() {
+  RunPictureOperation("Flächen in Umrisse umwandeln", [](QImage& b, TRasterProgress& p) {
+    QImage copy = b.copy();
+    if (!AreasToOutlinesInto(b, copy, &p)) return false;
+    b = copy;
+    return true;
+  });
+}
+
+void AdjustImageAlpha(float step) {
+  TBusyScope busy;
+  try {
+    const QImage bitmap = CurrentPicture(gCurrentRasterImage);
+    if (bitmap.isNull()) {
+      RefreshAfterOperation();
+      return;
+    }
+    QImage mask = CurrentMask(gCurrentRasterImage, bitmap.width(), bitmap.height());
+    bool done = false;
+    {
+      TProgressWindowScope window("Alphatransparenz ändern");
+      TRasterProgress progress;
+      done = AdjustMaskPixels(mask, step, &progress);
+    }
+    if (done && gRasterAbort == 0) {
+      gCurrentRasterImage = CopyImageForUndo(gCurrentRasterImage);
+      SetRasterMask(gCurrentRasterImage, &mask);
+      Host().Figurzeichnen();
+    }
+  } catch (const std::exception&) {
+  }
+  RefreshAfterOperation();
+}
+
+void ApplySoftEdge(int width) {
+  TBusyScope busy;
+  try {
+    const QImage bitmap = CurrentPicture(gCurrentRasterImage);
+    if (!bitmap.isNull()) {
+      QImage mask = CurrentMask(gCurrentRasterImage, bitmap.width(), bitmap.height());
+      // An edge that comes to no width changes nothing.
+      if (SoftEdgeRings(mask, width)) {
+        gCurrentRasterImage = CopyImageForUndo(gCurrentRasterImage);
+        SetRasterMask(gCurrentRasterImage, &mask);
+        Host().Figurzeichnen();
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  RefreshAfterOperation();
+}
+
+void ReduceImageResolution(int percentage) {
+  TBusyScope busy;
+  try {
+    const QImage bitmap = CurrentPicture(gCurrentRasterImage);
+    if (!bitmap.isNull() && percentage > 0) {
+      int w = 0, h = 0;
+      ReducedSize(bitmap.width(), bitmap.height(), percentage, w, h);
+      const QImage reduced = StretchWithoutAveraging(bitmap, w, h);
+      QImage mask;
+      if (HasRasterMask(gCurrentRasterImage)) {
+        const QImage old = GetRasterMask(gCurrentRasterImage);
+        if (!old.isNull()) mask = StretchWithoutAveraging(old, w, h);
+      }
+      gCurrentRasterImage = CopyImageForUndo(gCurrentRasterImage);
+      SetRasterImageBitmap(gCurrentRasterImage, reduced);
+      if (!mask.isNull()) SetRasterMask(gCurrentRasterImage, &mask);
+      Host().objektzeichnen(gCurrentRasterImage, 1);
+    }
+  } catch (const std::exception&) {
+  }
+  RefreshAfterOperation();
+}
