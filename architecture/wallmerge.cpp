@@ -68,11 +68,13 @@ class TBoxGrid {
     originX_ = minX;
     originY_ = minY;
     const double w = maxX - minX, h = maxY - minY;
-    // Cells about as large as an item, at most 1024 along a side.
+    // Cells about as large as an item, and not many more cells than items
+    // (a few items far apart would otherwise make a large empty grid).
+    const double side = std::min(1024.0, 2.0 * std::ceil(std::sqrt(static_cast<double>(boxes.size()))) + 1.0);
     cell_ = boxes.empty() ? 1.0 : sizes / static_cast<double>(boxes.size());
-    cell_ = std::max({cell_, w / 1024.0, h / 1024.0, 1e-3});
-    nx_ = static_cast<int>(std::min(1024.0, std::floor(w / cell_) + 1.0));
-    ny_ = static_cast<int>(std::min(1024.0, std::floor(h / cell_) + 1.0));
+    cell_ = std::max({cell_, w / side, h / side, 1e-3});
+    nx_ = static_cast<int>(std::min(side, std::floor(w / cell_) + 1.0));
+    ny_ = static_cast<int>(std::min(side, std::floor(h / cell_) + 1.0));
     cells_.assign(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_), {});
     seen_.clear();
     for (const TBox& b : boxes) Add(b);

@@ -10,6 +10,7 @@
 #include "commands/layermaintenance.h"
 #include "commands/palette.h"
 #include "commands/pictureimport.h"
+#include "exchange/cadimport.h"
 #include "exchange/converter.h"
 #include "exchange/folienimport.h"
 #include "files/symbolfile.h"
@@ -63,12 +64,13 @@ bool DrawingHasGradientsOrMetafiles() {
   return false;
 }
 
-void ImportAndFit(const std::string& file, bool qzv) {
-  const int32_t before = gObjectCount;
-  if (qzv)
-    ImportQzv(file, true);
-  else
-    ImportDxf(file, true);
+// DXF files and metafiles by the older route of "Import alt", through the
+// QZV converter.
+enum class TOldImport { Dxf, Wmf };
+
+// After an import into the open drawing: the layer boxes, and the whole
+// drawing in view when something came in.
+void FinishImport(int32_t before) {
   gBusy = 0;
   gImportRunning = 0;
   RefreshLayerCombo();
@@ -78,6 +80,15 @@ void ImportAndFit(const std::string& file, bool qzv) {
     CommandWindow().Vollbild();
   }
   CheckDrawingStructure();
+}
+
+void ImportAndFit(const std::string& file, TOldImport kind) {
+  const int32_t before = gObjectCount;
+  if (kind == TOldImport::Dxf)
+    ImportDxf(file, true);
+  else
+    ImportWmf(file, true);
+  FinishImport(before);
 }
 
 }  // namespace
@@ -99,8 +110,25 @@ void Bitmap2Click() {
 
 void DXFDWG1Click() {
   std::string file;
-  if (!Ask(false, "DXF/DWG importieren", "", "CAD-Dateien (*.DXF)|*.DXF;*.dxf", file)) return;
-  ImportAndFit(file, false);
+  if (!Ask(false, "DXF/DWG importieren", "", "CAD-Dateien (*.DXF,*.DWG)|*.DWG;*.DXF", file)) return;
+  gSymbolConversionRunning = 0;
+  if (ImportCad(file)) {
+    FullRedraw();
+    CommandWindow().Vollbild();
+  }
+  RefreshLayerCombo();
+  RefreshSubLayerCombo();
+  gBusy = 0;
+}
+
+void Importalt1Click() {
+  std::string file;
+  if (!Ask(false, "DXF importieren", "", "Autocad (*.DXF)|*.dxf|Metafiles (*.WMF)|*.wmf", file)) return;
+  const std::string ext = QFileInfo(QString::fromStdString(file)).suffix().toUpper().toStdString();
+  if (ext == "DXF")
+    ImportAndFit(file, TOldImport::Dxf);
+  else if (ext == "WMF")
+    ImportAndFit(file, TOldImport::Wmf);
 }
 
 void OrlekQZVFormat1Click() {
@@ -108,15 +136,7 @@ void OrlekQZVFormat1Click() {
   // becomes new layers of the drawing.
   const int32_t before = gObjectCount;
   RunOrlekLayerImport(nullptr);
-  gBusy = 0;
-  gImportRunning = 0;
-  RefreshLayerCombo();
-  RefreshSubLayerCombo();
-  if (gObjectCount > before) {
-    FullRedraw();
-    CommandWindow().Vollbild();
-  }
-  CheckDrawingStructure();
+  FinishImport(before);
 }
 
 void DXF2Click() {

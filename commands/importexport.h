@@ -17,8 +17,11 @@ inline constexpr const char* kMsgQzvUnsupported =
 
 // "&Grafiken..." / "B&itmaps" > "&Importieren...".
 void Bitmap2Click();
-// "&DXF..." of "&Importieren": the DXF file is added to the drawing.
+// "&DXF..." of "&Importieren": a CAD drawing (DXF, HPGL, SVG, CGM) is added
+// on a layer of its own, fitted as "Import anpassen" chooses.
 void DXFDWG1Click();
+// "Import alt": a DXF file or a metafile is added through the QZV converter.
+void Importalt1Click();
 // "&Orlek (QZV-Format)...": a QZV file is added to the drawing.
 void OrlekQZVFormat1Click();
 // "&DXF..." of "E&xportieren als" and "QZV..." (which warns first when the

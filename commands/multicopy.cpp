@@ -18,6 +18,8 @@
 #include "kernel/trig.h"
 #include "kernel/undo.h"
 #include "platform/numbers.h"
+#include "settings/copydialogs.h"
+#include "state/multicopy.h"
 #include "state/drawingmodes.h"
 #include "state/tools.h"
 #include "state/view.h"
@@ -121,7 +123,7 @@ void RadialCopyCommand(const TRadialCopyValues& v, bool rotation) {
       gauge.Show(i, v.count);
       copies = i == 1 ? editing::DuplicateObjects(sources) : editing::DuplicateRange(copies);
       if (rotation) {
-        RotateSelection(false, a, b, w);
+        editing::RotateRange(copies, a, b, w);
       } else {
         const double nx = a + (cx - a) * c + (cy - b) * s;
         const double ny = b - (cx - a) * s + (cy - b) * c;
@@ -142,23 +144,26 @@ void RadialCopyCommand(const TRadialCopyValues& v, bool rotation) {
 }
 
 void Linear1Click() {
-  TLinearCopyValues v;
-  if (gLinearCopyDialog && gLinearCopyDialog(v)) LinearCopyCommand(v);
+  if (!RunLinearCopyDialog()) return;
+  LinearCopyCommand({gLinearCopyCount, gLinearOffsetX, gLinearOffsetY});
 }
 
 void Matrix1Click() {
-  TMatrixCopyValues v;
-  if (gMatrixCopyDialog && gMatrixCopyDialog(v)) MatrixCopyCommand(v);
+  if (!RunMatrixCopyDialog()) return;
+  MatrixCopyCommand({gMatrixCopyCountX, gMatrixCopyCountY, gMatrixOffsetX, gMatrixOffsetY});
 }
 
 namespace {
 void RunRadial(bool rotation) {
-  TRadialCopyValues v;
   const int saved = gDrawingMode;
   gDrawingMode = rotation ? kModeCopyRotation : kModeCopyRadial;
-  const bool ok = gRadialCopyDialog && gRadialCopyDialog(v, rotation);
+  const std::string& label = rotation ? gLabelMultiCopyRotation : gLabelMultiCopyRadial;
+  const bool ok = RunRadialCopyDialog(!label.empty()      ? label
+                                      : rotation ? "Mehrfachkopie Rotation"
+                                                 : "Mehrfachkopie radial");
   gDrawingMode = saved;
-  if (!ok) v.count = 0;
+  TRadialCopyValues v;
+  if (ok) v = {gRadialCopyCount, gRadialCopyAngle, gRadialCentreChoice};
   RadialCopyCommand(v, rotation);
 }
 }  // namespace

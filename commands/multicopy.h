@@ -1,10 +1,9 @@
 // "&Bearbeiten" > "&Mehrfachkopie": linear, matrix, radial and rotated copies
-// of the selection, each command one undo step. The parameter dialogs give
-// their values in world units (millimetres on the sheet); the window installs
-// them, and a command without a dialog does nothing.
+// of the selection, each command one undo step. The parameter dialogs
+// (settings/copydialogs.h) give their values in world units (millimetres on
+// the sheet).
 #pragma once
 #include <cstdint>
-#include <functional>
 
 struct TLinearCopyValues {
   int32_t count = 0;  // 0: cancelled
@@ -21,12 +20,6 @@ struct TRadialCopyValues {
   int centre = 0;
 };
 
-// The parameter dialogs; each returns false when cancelled. rotation tells
-// the radial dialog which of its two captions it shows.
-inline std::function<bool(TLinearCopyValues&)> gLinearCopyDialog;
-inline std::function<bool(TMatrixCopyValues&)> gMatrixCopyDialog;
-inline std::function<bool(TRadialCopyValues&, bool rotation)> gRadialCopyDialog;
-
 // The angle per copy of the radial dialog: with "Im Vollkreis anordnen"
 // 360 / (count + 1), otherwise the typed angle brought into 0..360. A count
 // outside 1..1000 gives no copies (count 0).
@@ -38,7 +31,8 @@ void MatrixCopyCommand(const TMatrixCopyValues& v);
 // Radial copies keep their orientation; rotated ones turn with the circle.
 void RadialCopyCommand(const TRadialCopyValues& v, bool rotation);
 
-// The menu items: "&Linear...", "&Matrix...", "&Radial...", "R&otation...".
+// The menu items: "&Linear...", "&Matrix...", "&Radial...", "R&otation...";
+// each shows its dialog and makes the copies when it was closed with OK.
 void Linear1Click();
 void Matrix1Click();
 void Radial1Click();

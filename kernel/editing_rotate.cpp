@@ -82,84 +82,119 @@ void WalkSelection(Visit&& visit) {
 
 }  // namespace
 
-void RotateSelection(bool rotateHatches, double cx, double cy, double angle) {
-  NoteSelectionEdited();
-  if (std::isfinite(angle)) {
-    while (angle > 360.0) angle -= 360.0;
-    while (angle < -360.0) angle += 360.0;
+namespace {
+
+// The turn of one rotation: the angle brought into -360..360 and its sine and cosine.
+struct TTurn {
+  float a;
+  double s, c, cx, cy;
+  TTurn(double cxIn, double cyIn, double angle) : cx(cxIn), cy(cyIn) {
+    if (std::isfinite(angle)) {
+      while (angle > 360.0) angle -= 360.0;
+      while (angle < -360.0) angle += 360.0;
+    }
+    a = static_cast<float>(angle);
+    s = SinDeg(a);
+    c = CosDeg(a);
   }
-  const float a = static_cast<float>(angle);
-  const double s = SinDeg(a), c = CosDeg(a);
-  const auto turn = [s, c](double& x, double& y, double ox, double oy) {
+  void Point(double& x, double& y, double ox, double oy) const {
     const double dx = x - ox, dy = y - oy;
     x = ox + dx * c + dy * s;
     y = oy - dx * s + dy * c;
-  };
-  const auto rotate = [&turn, cx, cy](double& x, double& y) { turn(x, y, cx, cy); };
+  }
+  void operator()(double& x, double& y) const { Point(x, y, cx, cy); }
+};
 
-  WalkSelection([&](int32_t i) {
-    if (rotateHatches) {
-      float hatch = 0.0f;
-      GetHatchAngle(i, hatch);
-      hatch += a;
-      if (hatch > 360.0f) hatch -= 360.0f;
-      if (hatch < 0.0f) hatch += 360.0f;
-      SetHatchAngle(i, hatch);
-    }
-    const TObjectKind kind = gObjectKind[i];
-    if (IsLineKind(kind)) MarkWallChanged(i);
-    if (ForEachShapePoint(i, rotate)) return;
-    switch (kind) {
-      case kKindArc:
-        if (tbogendaten* r = ArcOf(i)) {
-          rotate(r->CentreX, r->CentreY);
-          r->Rotation = ReduceFromAbove(r->Rotation + a);
+// Turns object i (not a group end) about the turn's centre.
+void RotateObject(int32_t i, bool rotateHatches, const TTurn& turn) {
+  const float a = turn.a;
+  if (rotateHatches) {
+    float hatch = 0.0f;
+    GetHatchAngle(i, hatch);
+    hatch += a;
+    if (hatch > 360.0f) hatch -= 360.0f;
+    if (hatch < 0.0f) hatch += 360.0f;
+    SetHatchAngle(i, hatch);
+  }
+  const TObjectKind kind = gObjectKind[i];
+  if (IsLineKind(kind)) MarkWallChanged(i);
+  if (ForEachShapePoint(i, turn)) return;
+  switch (kind) {
+    case kKindArc:
+      if (tbogendaten* r = ArcOf(i)) {
+        turn(r->CentreX, r->CentreY);
+        r->Rotation = ReduceFromAbove(r->Rotation + a);
+      }
+      break;
+    case kKindText:
+      if (Ttextdaten* r = TextOf(i)) {
+        turn(r->X, r->Y);
+        r->Angle = ReduceFromAbove(r->Angle + a);
+      }
+      break;
+    case kKindFlowText:
+      if (Tfliestextdaten* r = FlowTextOf(i)) {
+        turn(r->X, r->Y);
+        r->Angle = ReduceFromAbove(r->Angle + a);
+      }
+      break;
+    case kKindDimension:
+      if (tmessdaten* r = DimensionOf(i)) {
+        const double offset4 = r->X4 - r->X3;
+        turn(r->X1, r->Y1);
+        turn(r->X2, r->Y2);
+        turn(r->X3, r->Y3);
+        if (r->DimKind >= 7 && r->DimKind <= 9) {
+          // Point 4 of an arrow dimension lies on the horizontal through point 3.
+          r->X4 = r->X3 + offset4;
+          r->Y4 = r->Y3;
+        } else if (r->DimKind != 10) {
+          turn(r->X4, r->Y4);
         }
-        break;
-      case kKindText:
-        if (Ttextdaten* r = TextOf(i)) {
-          rotate(r->X, r->Y);
-          r->Angle = ReduceFromAbove(r->Angle + a);
-        }
-        break;
-      case kKindFlowText:
-        if (Tfliestextdaten* r = FlowTextOf(i)) {
-          rotate(r->X, r->Y);
-          r->Angle = ReduceFromAbove(r->Angle + a);
-        }
-        break;
-      case kKindDimension:
-        if (tmessdaten* r = DimensionOf(i)) {
-          const double offset4 = r->X4 - r->X3;
-          rotate(r->X1, r->Y1);
-          rotate(r->X2, r->Y2);
-          rotate(r->X3, r->Y3);
-          if (r->DimKind >= 7 && r->DimKind <= 9) {
-            // Point 4 of an arrow dimension lies on the horizontal through point 3.
-            r->X4 = r->X3 + offset4;
-            r->Y4 = r->Y3;
-          } else if (r->DimKind != 10) {
-            rotate(r->X4, r->Y4);
+        if (r->TextX != 0.0 || r->TextY != 0.0) {
+          if (r->DimKind <= 6) {
+            r->TextX = 0.0;
+            r->TextY = 0.0;
+          } else {
+            turn(r->TextX, r->TextY);
           }
-          if (r->TextX != 0.0 || r->TextY != 0.0) {
-            if (r->DimKind <= 6) {
-              r->TextX = 0.0;
-              r->TextY = 0.0;
-            } else {
-              rotate(r->TextX, r->TextY);
-            }
-          }
         }
-        break;
-      default:
-        break;
-    }
-  });
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void RotateSelection(bool rotateHatches, double cx, double cy, double angle) {
+  NoteSelectionEdited();
+  const TTurn turn(cx, cy, angle);
+  WalkSelection([&](int32_t i) { RotateObject(i, rotateHatches, turn); });
 
   if (gInputPointGripsShown == 1 && gDrawingMode != kModeCopyRadial &&
       gDrawingMode != kModeCopyRotation) {
     const double ox = cx / gZoom, oy = cy / gZoom;
-    for (int32_t k = 1; k <= gInputPointCount; ++k) turn(gInputPointX[k], gInputPointY[k], ox, oy);
+    for (int32_t k = 1; k <= gInputPointCount; ++k) turn.Point(gInputPointX[k], gInputPointY[k], ox, oy);
+  }
+}
+
+void editing::RotateRange(TCopyRange range, double cx, double cy, double angle) {
+  const TTurn turn(cx, cy, angle);
+  // The same walk as RotateSelection's, over the range only: a group copied
+  // whole lies inside it, begin before end.
+  GroupBeginStack groups;
+  for (int32_t i = range.first; i <= range.last; ++i) {
+    groups.See(i);
+    if (gSelected[i] == 1) {
+      NoteObjectGeometryChanged(i);
+      if (gObjectKind[i] == kKindGroupEnd)
+        groups.UpdateAtEnd(i);
+      else
+        RotateObject(i, false, turn);
+    }
+    groups.Leave(i);
   }
 }
 

@@ -144,5 +144,8 @@ TCopyRange DuplicateRange(TCopyRange range);
 // MoveSelection for a selection that is exactly the objects of the range:
 // moves them and the marking rectangle, without a walk over the table.
 void MoveRange(TCopyRange range, double dx, double dy);
+// RotateSelection (hatches unturned, grips left alone) for a selection that
+// is exactly the objects of the range, without a walk over the table.
+void RotateRange(TCopyRange range, double cx, double cy, double angle);
 
 }  // namespace editing

@@ -532,9 +532,100 @@ const std::map<std::string, const char*>& IconTable() {
       {"Info1", "info"},
       {"Kontexthilfe1", "context-help"},
 
+      // ---- Raster-image editing, scanning and import
+      {"Scannen1", "scanner"},
+      {"Scannerauswhlen1", "scanner-source"},
+      {"OrlekSchriftfeld1", "title-block"},
+      {"Pla1", "plan-import"},
+      {"Farben1", "colours-edit"},
+      {"Helligkeit1", "brightness"},
+      {"Farbton1", "hue"},
+      {"Reinheit1", "saturation"},
+      {"Rotanteil1", "channel-red"},
+      {"Grnanteil1", "channel-green"},
+      {"Blauanteil1", "channel-blue"},
+      {"UmwandelninGraustufen1", "greyscale"},
+      {"Stufenreduzieren1", "reduce-colours"},
+      {"Invertieren1", "invert-colours"},
+      {"Al1", "alpha"},
+      {"N1013", "alpha-minus-10"},
+      {"N122", "alpha-minus-1"},
+      {"N123", "alpha-plus-1"},
+      {"N1014", "alpha-plus-10"},
+      {"Transparenzmaskelschen1", "alpha-mask-delete"},
+      {"WeicherRand1", "soft-edge"},
+      {"Schmal1", "soft-narrow"},
+      {"Mittel1", "soft-medium"},
+      {"Breit1", "soft-wide"},
+      {"Aushhlen1", "areas-to-outlines"},
+      {"Filtern1", "despeckle"},
+      {"auflsungndern1", "reduce-resolution"},
+      {"N801", "resolution-80"},
+      {"N751", "resolution-75"},
+      {"N671", "resolution-67"},
+      {"N501", "resolution-50"},
+      {"N331", "resolution-33"},
+      {"N251", "resolution-25"},
+      {"N101", "resolution-20"},
+      {"Vektorisieren1", "vectorise"},
+
+      // ---- More edit, selection, symbol and option commands
+      {"Eigenschaftenersetzen1", "replace-properties"},
+      {"Gruppe1", "group-dialog"},
+      {"Stckliste1", "parts-list"},
+      {"Konvertieren1", "symbol-convert"},
+      {"Einschalten1", "switch-on"},
+      {"Zeichenstifte1", "pens"},
+      {"Texteigenschaften1", "text-properties"},
+      {"GesamterPlan1", "drawing-overview"},
+      {"menPlanteilverwaltung", "layer-edit"},
+      {"ToolButton143", "drawing-overview"},
+
+      // ---- Macros and the user's own menus
+      {"Makros1", "macro"},
+      {"Editor1", "macro-editor"},
+      {"Makroausfhren1", "macro-run"},
+      {"AutostartMakros1", "macro-autostart"},
+      {"Autostartmakroentfernen1", "macro-autostart-remove"},
+      {"NeuesMenerstellen1", "menu-new"},
+      {"Menspeichern1", "menu-save"},
+      {"Menstrukturladen1", "menu-load"},
+      {"M11", "user-menu"},
+      {"M21", "user-menu"},
+      {"M31", "user-menu"},
+      {"M41", "user-menu"},
+      {"M51", "user-menu"},
+      {"DiesesMenentfernen1", "menu-remove"},
+      {"DiesesMenentfernen2", "menu-remove"},
+      {"DiesesMenentfernen3", "menu-remove"},
+      {"DiesesMenentfernen4", "menu-remove"},
+      {"DiesesMenentfernen5", "menu-remove"},
+      {"NeueGruppeerstellen1", "submenu-new"},
+      {"NeueGruppeerstellen2", "submenu-new"},
+      {"NeueGruppeerstellen3", "submenu-new"},
+      {"NeueGruppeerstellen4", "submenu-new"},
+      {"NeueGruppeerstellen5", "submenu-new"},
+
       // ---- Context menus of the drawing area
       {"Ausschneiden2", "cut"},
       {"Kopieren2", "copy"},
+      {"Ausschneiden3", "cut"},
+      {"Kopieren3", "copy"},
+      {"Ausschneiden4", "cut"},
+      {"Kopieren4", "copy"},
+      {"Rahmenheraustrennen1", "cut"},
+      {"VerschiebenteilmarkierterObjekte1", "move"},
+      {"Lschenallerdoppelten1", "duplicate"},
+      {"DoppeltenLinien1", "line"},
+      {"DoppeltenKreiseEllipsen1", "circle-centre"},
+      {"DoppeltenPolygone1", "polyline"},
+      {"IdentischenObjekte1", "duplicate"},
+      {"NeuesBlatt1", "sheet-new"},
+      {"AktuellesBlattbearbeiten1", "sheet-edit"},
+      {"DXFDWG1", "import-dxf"},
+      {"Importalt1", "import"},
+      {"DXFimportieren1", "import-dxf"},
+      {"DXFexportieren1", "export-dxf"},
       {"AlsBildkopieren1", "save-image"},
       {"Einfgen2", "paste"},
       {"Drehen3", "rotate"},
@@ -758,8 +849,12 @@ void ApplyCommandIcons(QWidget& window) {
       b->installEventFilter(new LineButtonImage(b));
     }
   }
+  std::set<QAction*> barMenus;
+  if (auto* main = qobject_cast<QMainWindow*>(&window))
+    for (QAction* top : main->menuBar()->actions()) barMenus.insert(top);
   for (QAction* a : CommandActions(window)) {
-    a->setIcon(CommandIcon(a->objectName().toStdString()));
+    // The menu bar would show a picture in place of the menu's caption.
+    if (!barMenus.count(a)) a->setIcon(CommandIcon(a->objectName().toStdString()));
     a->setIconVisibleInMenu(true);
     // Items whose caption changes with the drawing (layers, sheets, recent
     // files) keep showing their caption; the others say it in the status bar.

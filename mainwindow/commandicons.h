@@ -32,7 +32,9 @@ QIcon CommandIcon(const std::string& objectName);
 // its context menus) and gives each a status-bar hint: a button its tool
 // tip, a menu item its caption without the accelerator marks. Buttons whose
 // caption is the value they set (the angle buttons of the rotate panel)
-// keep their caption. Safe to run again after more buttons were made.
+// keep their caption, and the menus of the menu bar keep showing their
+// caption there (their pictures show in the help index). Safe to run again
+// after more buttons were made.
 void ApplyCommandIcons(QWidget& window);
 
 // The object names of the window's buttons and menu items that are shown

@@ -29,6 +29,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "render/schraffur_dlg.h"
 #include "mainwindow/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/messages.h"
@@ -80,6 +81,10 @@ class CatalogueDelegate : public QStyledItemDelegate {
     if (kind_ == Hatches) {
       p->setBrush(Qt::white);
       p->drawRect(inner);
+      // The sample fills the box above the name.
+      const QSize size(inner.width(), inner.height() - 14);
+      if (size.width() > 1 && size.height() > 1)
+        p->drawImage(inner.topLeft() + QPoint(1, 1), Sample(index.data(kPathRole).toString().toStdString(), size));
       p->drawText(QPoint(inner.left(), inner.top() + 64 + 10), name);
       return;
     }
@@ -99,6 +104,14 @@ class CatalogueDelegate : public QStyledItemDelegate {
   const QImage& Preview(const std::string& path, bool unreadable) const {
     auto found = previews_.find(path);
     if (found == previews_.end()) found = previews_.emplace(path, unreadable ? QImage() : SymbolPreview(path)).first;
+    return found->second;
+  }
+  // Hatch samples are drawn once per pattern and size (a new listing makes a new delegate).
+  const QImage& Sample(const std::string& name, QSize size) const {
+    const std::string key = name + "\n" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+    auto found = previews_.find(key);
+    if (found == previews_.end())
+      found = previews_.emplace(key, HatchSamplePicture(name, size.width() - 1, size.height() - 1)).first;
     return found->second;
   }
   Kind kind_;
@@ -409,6 +422,11 @@ void TFenster::refreshschraffuren() {
   auto* list = qobject_cast<QListWidget*>(Control("schraffurlistbox"));
   if (!list) return;
   list->clear();
+  if (auto* delegate = list->itemDelegate()) {
+    // New samples for a new listing: a pattern may have changed.
+    list->setItemDelegate(new CatalogueDelegate(CatalogueDelegate::Hatches, list));
+    delegate->deleteLater();
+  }
   for (const std::string& name : ListHatchCatalogue(gHatchStandardFolder, gHatchCode)) {
     auto* item = new QListWidgetItem(QString::fromStdString(name), list);
     item->setData(kPathRole, QString::fromStdString(name));

@@ -1,12 +1,8 @@
 // The main window's side of the second group of commands: the layer
-// maintenance items and buttons, the clipboard buttons, the palette cells and
-// the parameter dialogs of the multiple copies until their own forms exist.
+// maintenance items and buttons, the clipboard buttons and the palette cells.
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QDoubleSpinBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QFrame>
 #include <QLabel>
@@ -14,8 +10,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
@@ -24,136 +18,19 @@
 #include "commands/importexport.h"
 #include "commands/layercommands.h"
 #include "commands/layermaintenance.h"
-#include "commands/multicopy.h"
 #include "commands/palette.h"
 #include "kernel/geometry.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/texturepanel.h"
 #include "platform/messages.h"
 #include "state/attributes.h"
 #include "state/settings.h"
 #include "state/tools.h"
 
 namespace {
-
-// Lengths the user types, in the user's unit at the current layer's scale,
-// as world units (millimetres on the sheet); user y grows upwards.
-double WorldX(double v) { return v / EffectiveLayerScale(gCurrentLayer) / gUnitFactor; }
-double WorldY(double v) { return -WorldX(v); }
-
-QDoubleSpinBox* Distance(QWidget* parent, const char* name) {
-  auto* box = new QDoubleSpinBox(parent);
-  box->setObjectName(name);
-  // Plus or minus 1000 mm on the sheet, in the user's unit.
-  const double limit = 1000.0 * EffectiveLayerScale(gCurrentLayer) * gUnitFactor;
-  box->setRange(-limit, limit);
-  box->setDecimals(4);
-  return box;
-}
-
-QSpinBox* Count(QWidget* parent, const char* name, int low, int high, int value) {
-  auto* box = new QSpinBox(parent);
-  box->setObjectName(name);
-  box->setRange(low, high);
-  box->setValue(value);
-  return box;
-}
-
-bool RunForm(QDialog& dialog, QFormLayout* form) {
-  auto* buttons = new QDialogButtonBox(&dialog);
-  auto* ok = buttons->addButton(QString::fromUtf8("&OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName("Button1");
-  buttons->addButton(QString::fromUtf8("A&bbrechen"), QDialogButtonBox::RejectRole)->setObjectName("Button2");
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  form->addRow(buttons);
-  return dialog.exec() == QDialog::Accepted;
-}
-
-// The parameter dialogs of the multiple copies, each keeping its last values.
-bool LinearDialog(TLinearCopyValues& v) {
-  static int count = 1;
-  static double x = 0, y = 0;
-  QDialog dialog(Fenster);
-  dialog.setWindowTitle(QString::fromUtf8("Mehrfachkopie linear"));
-  auto* form = new QFormLayout(&dialog);
-  auto* n = Count(&dialog, "SpinEdit1", 1, 99, count);
-  auto* dx = Distance(&dialog, "FSpinEdit1");
-  auto* dy = Distance(&dialog, "FSpinEdit2");
-  dx->setValue(x);
-  dy->setValue(y);
-  form->addRow(QString::fromUtf8("Anzahl:"), n);
-  form->addRow(QString::fromStdString("X (" + gUnitName + "):"), dx);
-  form->addRow(QString::fromStdString("Y (" + gUnitName + "):"), dy);
-  if (!RunForm(dialog, form)) return false;
-  count = n->value();
-  x = dx->value();
-  y = dy->value();
-  v = {count, WorldX(x), WorldY(y)};
-  return true;
-}
-
-bool MatrixDialog(TMatrixCopyValues& v) {
-  static int columns = 1, rows = 1;
-  static double x = 0, y = 0;
-  QDialog dialog(Fenster);
-  dialog.setWindowTitle(QString::fromUtf8("Mehrfachkopie Matrix"));
-  auto* form = new QFormLayout(&dialog);
-  auto* nx = Count(&dialog, "SpinEdit1", 1, 99, columns);
-  auto* ny = Count(&dialog, "SpinEdit2", 1, 99, rows);
-  auto* dx = Distance(&dialog, "FSpinEdit1");
-  auto* dy = Distance(&dialog, "FSpinEdit2");
-  dx->setValue(x);
-  dy->setValue(y);
-  form->addRow(QString::fromUtf8("Anzahl X:"), nx);
-  form->addRow(QString::fromUtf8("Anzahl Y:"), ny);
-  form->addRow(QString::fromStdString("Abstand X (" + gUnitName + "):"), dx);
-  form->addRow(QString::fromStdString("Abstand Y (" + gUnitName + "):"), dy);
-  if (!RunForm(dialog, form)) return false;
-  columns = nx->value();
-  rows = ny->value();
-  x = dx->value();
-  y = dy->value();
-  v = {columns, rows, WorldX(x), WorldY(y)};
-  return true;
-}
-
-bool RadialDialog(TRadialCopyValues& v, bool rotation) {
-  static int count = 1, centre = 0;
-  static double angle = 0;
-  static bool full = false;
-  QDialog dialog(Fenster);
-  dialog.setWindowTitle(QString::fromStdString(rotation ? gLabelMultiCopyRotation : gLabelMultiCopyRadial));
-  auto* form = new QFormLayout(&dialog);
-  auto* n = Count(&dialog, "SpinEdit1", 0, 719, count);
-  auto* a = new QDoubleSpinBox(&dialog);
-  a->setObjectName("FSpinEdit1");
-  a->setRange(-360, 360);
-  a->setValue(angle);
-  auto* circle = new QCheckBox(QString::fromUtf8("Im Vollkreis anordnen"), &dialog);
-  circle->setChecked(full);
-  QRadioButton* around[3] = {new QRadioButton(QString::fromUtf8("den Schwerpunkt des Bereichs"), &dialog),
-                             new QRadioButton(QString::fromUtf8("den Referenzpunkt"), &dialog),
-                             new QRadioButton(QString::fromUtf8("den Nullpunkt"), &dialog)};
-  around[centre]->setChecked(true);
-  form->addRow(QString::fromUtf8("Anzahl:"), n);
-  form->addRow(QString::fromUtf8("Winkel:"), a);
-  form->addRow(circle);
-  form->addRow(new QLabel(QString::fromUtf8("Anordnen um"), &dialog));
-  for (QRadioButton* r : around) form->addRow(r);
-  if (!RunForm(dialog, form)) return false;
-  count = n->value();
-  angle = a->value();
-  full = circle->isChecked();
-  for (int k = 0; k < 3; ++k)
-    if (around[k]->isChecked()) centre = k;
-  v.count = count;
-  v.angle = RadialCopyAngle(v.count, full, angle);
-  v.centre = centre;
-  return true;
-}
 
 // Set when a palette entry changed: the next refresh repaints the cells.
 bool gPaletteRepaint = false;
@@ -260,10 +137,6 @@ void TFenster::refreshpalette() {
 }
 
 void TFenster::BuildCommandsII() {
-  if (!gLinearCopyDialog) gLinearCopyDialog = LinearDialog;
-  if (!gMatrixCopyDialog) gMatrixCopyDialog = MatrixDialog;
-  if (!gRadialCopyDialog) gRadialCopyDialog = RadialDialog;
-
   // A command: in context-help mode it shows its topic and ends the mode.
   auto command = [this](const char* name, const char* caption, int topic, const char* key,
                         std::function<void()> run) {
@@ -456,7 +329,7 @@ void TFenster::BuildCommandsII() {
   // The clipboard entries of the drawing area's context menu end with the
   // selection tool.
   const std::pair<const char*, void (*)()> contextEntries[] = {
-      {"Ausschneiden2", Ausschneiden1Click}, {"Kopieren2", Kopieren1Click}, {"AlsBildkopieren1", AlsBildKopieren1Click}};
+      {"Ausschneiden4", Ausschneiden1Click}, {"Kopieren4", Kopieren1Click}, {"AlsBildkopieren1", AlsBildKopieren1Click}};
   for (const auto& [name, run] : contextEntries)
     if (QAction* a = Action(name))
       connect(a, &QAction::triggered, this, [this, run = run] {
@@ -465,5 +338,6 @@ void TFenster::BuildCommandsII() {
       });
 
   BuildCatalogues();
+  BuildTextureTurnField(*this);
   BuildLayerDialogCommands();
 }

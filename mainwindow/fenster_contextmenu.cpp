@@ -27,7 +27,7 @@ void TFenster::BuildContextMenuEntries() {
     const char* caption;
   };
   static const TEntry kEntries[] = {
-      {"Ausschneiden2", "Ausschneiden"}, {"Kopieren2", "Kopieren"},
+      {"Ausschneiden4", "Ausschneiden"}, {"Kopieren4", "Kopieren"},
       {"AlsBildkopieren1", "Als Bild kopieren"}, {"Einfgen2", "Einfügen"},
       {nullptr, nullptr},
       {"Drehen3", "Drehen"}, {"SpiegelnmitKopie1", "Spiegeln mit Kopie"},

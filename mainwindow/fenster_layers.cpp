@@ -136,11 +136,15 @@ void TFenster::BuildLayerCommands() {
 
   QMenu* blaetter = barMenu("Blätter");
   blaetter->setObjectName("Bltter1");
+  blaetter->addAction(command("NeuesBlatt1", "&Neues Blatt...", 10750, NeuesBlatt1Click));
   QMenu* sheets = submenu(blaetter, "&Aktuelles Blatt", SheetMenuItem);
   sheets->menuAction()->setObjectName("AktuellesBlatt1");
   actions_["AktuellesBlatt1"] = sheets->menuAction();
   blaetter->addAction(
       command("AktuellesBlattlschen1", "Aktuelles Blatt &löschen", 10752, AktuellesBlattlschen1Click));
+  blaetter->addAction(command("AktuellesBlattbearbeiten1", "Aktuelles Blatt &bearbeiten", 10753,
+                              AktuellesBlattbearbeiten1Click));
+  RefreshSheetMenuItems();
 
   QAction* all = command("Allesichtbar", "Alle Ebenen und Unterebenen sichtbar", 10716,
                          AllesichtbarClick);

@@ -34,6 +34,7 @@
 #include "editing/textproperties.h"
 #include "exchange/exchangecommands.h"
 #include "files/projektdaten_unit.h"
+#include "kernel/editing.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
@@ -42,6 +43,7 @@
 #include "mainwindow/optionpanels.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_editoptions.h"
+#include "mainwindow/editmenu.h"
 #include "mainwindow/settingsdialogs.h"
 #include "mainwindow/fenster_filedialogs.h"
 #include "mainwindow/panelwindows.h"
@@ -66,7 +68,8 @@ enum TSelectionState { kStateArea, kStateFrame, kStateNone, kStateSingle, kState
 //   'g' "Gruppieren": more than one item selected (and not partly marked);
 //   'u' "Gruppe auflösen": exactly one item, a group (and not partly marked);
 //   'm' enabled unless a metafile is selected or partly marked objects move along;
-//   's' enabled unless a metafile is selected.
+//   's' enabled unless a metafile is selected;
+//   'f' enabled while the dragged marking frame is shown.
 // An empty rule: the selection does not switch the item.
 struct TMenuRow {
   int level;             // 0: a menu of the bar, 1: its item, 2: an item of a submenu, 3: of a sub-submenu
@@ -82,7 +85,7 @@ struct TMenuRow {
 // Flags of a row.
 constexpr unsigned kHidden = 1;        // not shown (its shortcut still works)
 constexpr unsigned kKeepHelpMode = 2;  // the help test leaves the help mode on
-constexpr unsigned kKeyOnly = 8;       // an item on the window only: a key, no menu entry
+constexpr unsigned kKeyOnly = 8;       // an item (or submenu) on the window only: keys, no menu entry
 
 // The menu rows of the selection-kind submenus, made from the kind table.
 std::vector<TMenuRow> KindRows(int which) {
@@ -160,6 +163,8 @@ const std::vector<TMenuRow>& MenuRows() {
         {2, "Scannen1", "&TWAIN...", "", 10108, [](TFenster&) { ScanCommand(); }, "", 0},
         {2, "Scannerauswhlen1", "TWAIN &Quelle auswählen...", "", 10109,
          [](TFenster&) { ChooseScannerCommand(); }, "", 0},
+        {2, "DXFDWG1", "DXF/DWG...", "", 10107, [](TFenster&) { DXFDWG1Click(); }, "", kHidden},
+        {2, "Importalt1", "Import alt", "", 0, [](TFenster&) { Importalt1Click(); }, "", kHidden},
         {2, "OrlekQZVFormat1", "&Orlek (QZV-Format)...", "", 10117, [](TFenster&) { OrlekQZVFormat1Click(); },
          "", kHidden},
         {2, "OrlekSchriftfeld1", "Orlek Schriftfeld...", "", 10118, [](TFenster&) { OrlekSchriftfeld1Click(); },
@@ -168,6 +173,8 @@ const std::vector<TMenuRow>& MenuRows() {
         {2, "DXF2", "&DXF...", "", 10110, [](TFenster&) { DXF2Click(); }, "", 0},
         {2, "Qzvexport", "QZV...", "", 10119, [](TFenster&) { QzvexportClick(); }, "", kHidden},
         {2, "Pla1", "Plan...", "", 10120, [](TFenster&) { Pla1Click(); }, "", kHidden},
+        {1, "DXFimportieren1", "DXF importieren...", "", 0, [](TFenster&) { DXFDWG1Click(); }, "", kHidden},
+        {1, "DXFexportieren1", "DXF exportieren...", "", 10110, [](TFenster&) { DXF2Click(); }, "", kHidden},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Sichern1", "Zeichnung &speichern", "Ctrl+S", 10104, [](TFenster&) { SaveCommand(); }, "", 0},
         {1, "Sichernunter1", "Zeichnung speichern &unter...", "", 10105,
@@ -207,10 +214,24 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Ausschneiden1", "&Ausschneiden", "Ctrl+X", 10203, [](TFenster&) { Ausschneiden1Click(); }, "m10s0", 0},
         {1, "Kopieren1", "&Kopieren", "Ctrl+C", 10204, [](TFenster&) { Kopieren1Click(); }, "p1010", 0},
         {1, "Einfgen1", "&Einfügen", "Ctrl+V", 10205, [](TFenster&) { Einfgen1Click(); }, "", 0},
+        // The frame cut-out: the submenu is shown nowhere, its keys work.
+        {1, "Rahmenheraustrennen1", "&Rahmen heraustrennen", "", 0, nullptr, "f00--", kKeyOnly},
+        {2, "Ausschneiden2", "&Ausschneiden", "Ctrl+F5", 0, [](TFenster& w) { FrameCutOutFromMenu(w, true); },
+         "", 0},
+        {2, "Kopieren2", "&Kopieren", "Ctrl+F6", 0, [](TFenster& w) { FrameCutOutFromMenu(w, false); }, "", 0},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "MarkiertenBereich1", "&Löschen", "Del", 10209, [](TFenster&) { DeleteCommand(); }, "p1010", 0},
         {1, "Lschenaller1", "Löschen aller sichtbaren", "", 10210, nullptr, "", 0},
         // (the kind rows of "Löschen aller sichtbaren" are inserted here)
+        {1, "Lschenallerdoppelten1", "Löschen aller doppelten", "", 0, nullptr, "", 0},
+        {2, "DoppeltenLinien1", "&Linien...", "", 10210,
+         [](TFenster& w) { DuplicatesFromMenu(w, TDuplicateKind::Lines); }, "", 0},
+        {2, "DoppeltenKreiseEllipsen1", "&Kreise && Ellipsen...", "", 10210,
+         [](TFenster& w) { DuplicatesFromMenu(w, TDuplicateKind::Arcs); }, "", 0},
+        {2, "DoppeltenPolygone1", "&Polygone...", "", 10210,
+         [](TFenster& w) { DuplicatesFromMenu(w, TDuplicateKind::Polygons); }, "", 0},
+        {2, "IdentischenObjekte1", "&Identischen Objekte", "", 0, [](TFenster&) { FindIdenticalObjects(); }, "",
+         kHidden},
         {1, "Duplizieren1", "D&uplizieren....", "Ctrl+D", 10208, [](TFenster&) { DuplicateCommand(); },
          "p0010", 0},
         // Multiple copies
@@ -322,6 +343,8 @@ const std::vector<TMenuRow>& MenuRows() {
         // (the kind rows of "Auswahl aufheben für alle" are inserted here)
         {1, "Auswahlaufhebenauerfralle1", "Auswahl aufheben außer für alle", "", 10610, nullptr, "10010", 0},
         // (the kind rows of "Auswahl aufheben außer für alle" are inserted here)
+        {1, "VerschiebenteilmarkierterObjekte1", "&Verschieben teilmarkierter Objekte", "Ctrl+F4", 30300,
+         PartlyMarkedFromMenu, "", kKeyOnly},
 
         // ---- View, symbols, bitmaps and options. The layer, sub-layer and
         // sheet menus are put in before "&Symbole" by BuildLayerCommands.
@@ -528,6 +551,7 @@ int RuleValue(char letter) {
     case 'u': return !partly && gSelectedGroupCount == 1 && gSelectedTopLevelCount == 1 ? 1 : 0;
     case 'm': return gMetafileSelected == 1 || gMovePartlyMarked == 1 ? 0 : 1;
     case 's': return gMetafileSelected == 1 ? 0 : 1;
+    case 'f': return gPartialMarking == 1 ? 1 : 0;
     default: return -1;
   }
 }
@@ -621,8 +645,10 @@ void TFenster::BuildMenuBar() {
                                            (&row + 1 != MenuRows().data() + MenuRows().size()) &&
                                            (&row + 1)->level > row.level);
     if (isMenu) {
-      QMenu* menu = row.level == 0 ? menuBar()->addMenu(QString::fromUtf8(row.caption))
-                                   : parent->addMenu(QString::fromUtf8(row.caption));
+      // A key-only submenu stands in no menu: its items are reached by their keys.
+      QMenu* menu = row.level == 0            ? menuBar()->addMenu(QString::fromUtf8(row.caption))
+                    : (row.flags & kKeyOnly) ? new QMenu(QString::fromUtf8(row.caption), this)
+                                             : parent->addMenu(QString::fromUtf8(row.caption));
       menus[row.level] = menu;
       menu->setObjectName(row.name);
       menu->menuAction()->setObjectName(row.name);
@@ -660,6 +686,7 @@ void TFenster::BuildMenuBar() {
     if (top->menu() && top->menu()->actions().isEmpty()) top->setVisible(false);
   // The delete item's shortcut may be set by the settings (SetDeleteItemShortcut).
   MarkiertenBereich1 = Action("MarkiertenBereich1");
+  BuildFrameCommands(*this);
   bereichsfunktionen_inaktiv();
   RefreshFileCommands();
   // A drawing may get its name outside the menus (the command line, a

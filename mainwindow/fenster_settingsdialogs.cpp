@@ -14,6 +14,7 @@
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/optionpanels.h"
 #include "render/printerpage.h"
 #include "render/schraffur_dlg.h"
 #include "render/texturendialog.h"
@@ -59,7 +60,11 @@ void ConnectDrawingOptions(TProjektoptionen& d) {
   d.OnConfirmed = [] {
     ReadPrinterPageGeometry();
     RefreshLayerCombo();
-    if (Fenster) Fenster->ZoomToSheet();
+    if (!Fenster) return;
+    // The length fields of the tool panels show the new unit and scale.
+    InitLengthPanels(*Fenster);
+    archi_init(*Fenster);
+    Fenster->ZoomToSheet();
   };
 }
 

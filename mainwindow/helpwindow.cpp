@@ -73,6 +73,7 @@ const std::map<std::string, int>& FixedItemTopics() {
       {"Keine1", 13800},
       {"Grenangaben1", 13900},
       {"Tastatureingabeanaus1", 3},
+      {"GesamterPlan1", 10707},
       // Buttons that carry no help number of their own show the page of
       // the command they belong to.
       {"SpeedButton23", 10206}, {"SpeedButton24", 10206}, {"SpeedButton14", 10206},

@@ -8,6 +8,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -26,6 +28,7 @@
 #include "platform/numbers.h"
 #include "render/hatchfill.h"
 #include "render/renderer.h"
+#include "render/styledlines.h"
 #include "settings/dialogkit.h"
 #include "settings/numberinput.h"
 #include "settings/settingsfile.h"
@@ -69,6 +72,19 @@ int AddSorted(QComboBox* list, const QString& name) {
   while (at < list->count() && list->itemText(at).compare(name, Qt::CaseInsensitive) < 0) ++at;
   list->insertItem(at, name);
   return at;
+}
+
+// The picture of a line style in the "Art" lists, as the main window's
+// line-style lists show it: the style's line across the middle.
+QIcon StylePicture(int style) {
+  constexpr int kWidth = 112, kHeight = 12;
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    platform::Canvas canvas(image);
+    DrawStyledLine(canvas, kPreviewPen, 0, kHeight / 2, kWidth, kHeight / 2, style, 0);
+  }
+  return QIcon(QPixmap::fromImage(image));
 }
 
 }  // namespace
@@ -220,7 +236,13 @@ Tschraffur_dlg::Tschraffur_dlg(QWidget* parent) : QDialog(parent), pattern_(std:
     UnitLabel[k]->setObjectName("Einheit" + n);
     Art[k] = new QComboBox(lines);
     Art[k]->setObjectName("Art" + n);
-    for (int i = 0; i < kHatchStyleItems; ++i) Art[k]->addItem(QString::number(HatchListStyleOfItem(i)));
+    Art[k]->setIconSize(QSize(112, 12));
+    for (int i = 0; i < kHatchStyleItems; ++i) {
+      // The picture shows the style; the number stays as the item's tip.
+      const int style = HatchListStyleOfItem(i);
+      Art[k]->addItem(StylePicture(style), QString());
+      Art[k]->setItemData(i, style, Qt::ToolTipRole);
+    }
     Stiftdicke[k] = new QComboBox(lines);
     Stiftdicke[k]->setObjectName("Stiftdicke" + n);
     g->addWidget(Linie[k], k + 1, 0);
@@ -546,6 +568,49 @@ void Tschraffur_dlg::CodeButtonClick() {
     folder.rename(f, renamed);  // a file that cannot be renamed is skipped
   }
   if (OnRestart) OnRestart();
+}
+
+QImage HatchSamplePicture(const std::string& name, int width, int height) {
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TQZSchraffur pattern;
+  if (width < 2 || height < 2 || !pattern.LoadFromTsc(name)) return image;
+  const double units = gRenderUnitsPerPixel, objScale = gObjHatchScale;
+  const int32_t tw = gRenderTargetWidth, th = gRenderTargetHeight;
+  const uint8_t pens = gShowPenWidthsAndColours;
+  double savedX[6], savedY[6];
+  std::copy(gPointX, gPointX + 6, savedX);
+  std::copy(gPointY, gPointY + 6, savedY);
+  const uint16_t savedCount = gPointCount;
+  {
+    platform::Canvas canvas(image);
+    const double xs[5] = {0, double(width), double(width), 0, 0}, ys[5] = {0, 0, double(height), double(height), 0};
+    for (int i = 0; i < 5; ++i) {
+      gPointX[i + 1] = xs[i];
+      gPointY[i + 1] = ys[i];
+    }
+    gPointCount = 5;
+    gRenderTargetWidth = width;
+    gRenderTargetHeight = height;
+    gShowPenWidthsAndColours = 1;
+    gObjHatchScale = 0.0;
+    gDrawingHatchCatalogue = 1;
+    try {
+      FillPolygonWithHatch(canvas, pattern, 5, 0);
+    } catch (...) {
+      // A pattern that cannot be drawn leaves the sample white.
+    }
+    gDrawingHatchCatalogue = 0;
+  }
+  std::copy(savedX, savedX + 6, gPointX);
+  std::copy(savedY, savedY + 6, gPointY);
+  gPointCount = savedCount;
+  gRenderUnitsPerPixel = units;
+  gRenderTargetWidth = tw;
+  gRenderTargetHeight = th;
+  gShowPenWidthsAndColours = pens;
+  gObjHatchScale = objScale;
+  return image;
 }
 
 void Tschraffur_dlg::DrawHatchGroupPreview() {

@@ -48,6 +48,11 @@ bool RunHatchDialog();
 // number and back (styles 1..31, 71..119, 41, 42, 120..124).
 int HatchListStyleOfItem(int item);
 int HatchListItemOfStyle(int style);
+
+// The sample of the named pattern for the hatch catalogue: all its line
+// groups over a white picture of the size (white alone when the pattern
+// cannot be read).
+QImage HatchSamplePicture(const std::string& name, int width, int height);
 inline constexpr int kHatchStyleItems = 87;
 
 class Tschraffur_name : public QDialog {

@@ -88,7 +88,12 @@ TEST_F(LookTest, EveryButtonAndMenuItemHasAPictureAndAHint) {
       noIcon.push_back("(unnamed item \"" + a->text().toStdString() + "\")");
       continue;
     }
-    if (a->icon().isNull()) noIcon.push_back(name);
+    // The menus of the bar show their caption, not a picture.
+    const bool barMenu = window->menuBar()->actions().contains(a);
+    if (barMenu) {
+      EXPECT_TRUE(a->icon().isNull()) << name;
+    }
+    if (a->icon().isNull() && !barMenu) noIcon.push_back(name);
     // The numbered layer, sub-layer and sheet items stay hidden and empty
     // until their layer or sheet exists.
     if (a->text().isEmpty() && !a->isVisible()) continue;

@@ -20,6 +20,7 @@
 #include "kernel/undo.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
+#include "render/renderer.h"
 #include "render/schraffur_dlg.h"
 #include "render/texturendialog.h"
 #include "settings/spinfield.h"
@@ -236,6 +237,43 @@ TEST(HatchStyleList, ItemsAndStylesMapBothWays) {
     EXPECT_EQ(HatchListStyleOfItem(item), style) << item;
     EXPECT_EQ(HatchListItemOfStyle(style), item) << style;
   }
+}
+
+// The "Art" lists show each style as a line picture: a solid style inks its
+// whole middle row, a dashed one leaves gaps in it.
+TEST_F(HatchDialog, StyleListsShowLinePictures) {
+  Tschraffur_dlg d;
+  auto middleInk = [&d](int style) {
+    const QImage picture = d.Art[0]->itemIcon(HatchListItemOfStyle(style)).pixmap(112, 12).toImage();
+    int inked = 0;
+    for (int x = 0; x < picture.width(); ++x) inked += picture.pixelColor(x, 6) != QColor(Qt::white) ? 1 : 0;
+    return std::pair<int, int>{inked, picture.width()};
+  };
+  ASSERT_EQ(d.Art[0]->count(), 87);
+  EXPECT_TRUE(d.Art[0]->itemText(0).isEmpty());
+  const auto [solid, width] = middleInk(1);
+  EXPECT_GT(solid, width * 9 / 10);
+  const auto [dashed, width2] = middleInk(2);
+  EXPECT_GT(dashed, 0);
+  EXPECT_LT(dashed, width2 * 9 / 10);
+}
+
+// The catalogue's sample of a pattern shows its lines; a pattern that cannot
+// be read leaves the sample white, and the drawing state is left as it was.
+TEST_F(HatchDialog, CatalogueSampleShowsThePatternsLines) {
+  const double units = gRenderUnitsPerPixel;
+  auto inked = [](const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+    return n;
+  };
+  const QImage beton = HatchSamplePicture("Beton", 80, 50);
+  EXPECT_EQ(beton.size(), QSize(80, 50));
+  EXPECT_GT(inked(beton), 80);
+  EXPECT_EQ(inked(HatchSamplePicture("Gibt es nicht", 80, 50)), 0);
+  EXPECT_EQ(gRenderUnitsPerPixel, units);
+  EXPECT_EQ(gDrawingHatchCatalogue, 0);
 }
 
 // ---------------------------------------------------------------------------

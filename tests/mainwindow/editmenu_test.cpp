@@ -1,0 +1,241 @@
+// The sheet items, the frame cut-out with its switch, the duplicate search
+// and the group choice as a user reaches them: through the menu items and
+// their keys, the dialogs answered as they show.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <functional>
+
+#include "commands/sheets.h"
+#include "files/newdrawing.h"
+#include "kernel/geometry.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "mainwindow_fixture.h"
+#include "settings/smalldialogs.h"
+#include "settings/spinfield.h"
+#include "state/settings.h"
+#include "state/attributes.h"
+#include "state/commands.h"
+#include "state/sheets.h"
+#include "tools/areatool.h"
+
+namespace {
+
+class EditMenuTest : public MainWindowTest {
+ protected:
+  void TearDown() override {
+    gChooseGroupDialog = nullptr;
+    gMovePartlyMarked = 0;
+    gPartialMarking = 0;
+    MainWindowTest::TearDown();
+  }
+
+  static int32_t Line(double x1, double y1, double x2, double y2) {
+    BeginUndoStep();
+    EXPECT_TRUE(AddLine(gCurrentColour, x1, y1, x2, y2));
+    StampNewObject(gObjectCount);
+    return gObjectCount;
+  }
+  static int32_t Existing() {
+    int32_t n = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) n += ObjectExists(i) ? 1 : 0;
+    return n;
+  }
+  // Runs `answer` on the modal dialog as soon as it shows.
+  static void WhenShown(std::function<void(QWidget&)> answer) {
+    QTimer::singleShot(0, [answer] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      answer(*dialog);
+    });
+  }
+};
+
+TEST_F(EditMenuTest, NewAndEditSheetOpenTheSheetOptionsAndFollowTheSheetCount) {
+  TFenster& w = Start();
+  EXPECT_EQ(w.Action("NeuesBlatt1")->text().toStdString(), "&Neues Blatt...");
+  EXPECT_EQ(w.Action("AktuellesBlattbearbeiten1")->text().toStdString(), "Aktuelles Blatt &bearbeiten");
+  EXPECT_TRUE(w.Action("NeuesBlatt1")->isEnabled());
+  EXPECT_FALSE(w.Action("AktuellesBlattbearbeiten1")->isEnabled());
+
+  std::string title, proposed;
+  WhenShown([&](QWidget& d) {
+    title = d.windowTitle().toStdString();
+    proposed = d.findChild<QLineEdit*>("Edit4")->text().toStdString();
+    d.findChild<QPushButton*>("Button1")->click();
+  });
+  w.Action("NeuesBlatt1")->trigger();
+  EXPECT_EQ(title, "Blattoptionen");
+  EXPECT_EQ(proposed, "Blatt 2");
+  EXPECT_EQ(gSheetCount, 2);
+  EXPECT_EQ(gCurrentSheet, 2);
+  EXPECT_TRUE(w.Action("AktuellesBlattbearbeiten1")->isEnabled());
+
+  WhenShown([](QWidget& d) {
+    d.findChild<QLineEdit*>("Edit4")->setText("Ansichten");
+    d.findChild<QPushButton*>("Button1")->click();
+  });
+  w.Action("AktuellesBlattbearbeiten1")->trigger();
+  EXPECT_EQ(gSheetNames[2], "Ansichten");
+  EXPECT_EQ(gSheetCount, 2);
+  ResetSheets();
+}
+
+// Ctrl+F4 shows the dragged frame, Ctrl+F5 cuts along it: the line is split
+// at the frame's border in one undo step and the switch goes off again.
+TEST_F(EditMenuTest, FrameCutOutSplitsAlongTheDraggedFrameAndEndsTheSwitch) {
+  TFenster& w = Start();
+  const int32_t line = Line(0, 10, 100, 10);
+  QAction* frame = w.Action("Rahmenheraustrennen1");
+  EXPECT_FALSE(frame->isEnabled());
+  w.Action("Ausschneiden2")->trigger();  // no frame: nothing happens
+  EXPECT_EQ(Existing(), 1);
+
+  SetSelected(line, 1);
+  gSelectionPresent = 1;
+  QAction* toggle = w.Action("VerschiebenteilmarkierterObjekte1");
+  EXPECT_EQ(toggle->shortcut().toString(QKeySequence::PortableText).toStdString(), "Ctrl+F4");
+  toggle->trigger();
+  EXPECT_EQ(gMovePartlyMarked, 1);
+  EXPECT_EQ(gPartialMarking, 1);
+  EXPECT_TRUE(toggle->isChecked());
+  EXPECT_EQ(w.Button("Toolbutton9")->property("glyph").toString(), "pfeilrot");
+  ASSERT_TRUE(frame->isEnabled());
+  // The frame as the selection tool leaves it after a drag (world units),
+  // across the middle of the line.
+  const TLineRecord& r = gLinePool[gRecordIndex[line]];
+  const double length = r.X2 - r.X1;
+  gMarkRectX1 = r.X1 + 0.2 * length, gMarkRectX2 = r.X1 + 0.6 * length;
+  gMarkRectY1 = r.Y1 - 10, gMarkRectY2 = r.Y1 + 10;
+
+  const int8_t step = gCurrentUndoStep;
+  QAction* cut = w.Action("Ausschneiden2");
+  EXPECT_EQ(cut->shortcut().toString(QKeySequence::PortableText).toStdString(), "Ctrl+F5");
+  EXPECT_EQ(w.Action("Kopieren2")->shortcut().toString(QKeySequence::PortableText).toStdString(), "Ctrl+F6");
+  cut->trigger();
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+  EXPECT_FALSE(ObjectExists(line));
+  EXPECT_EQ(Existing(), 3);  // left of, inside and right of the frame
+  EXPECT_EQ(gMovePartlyMarked, 0);
+  EXPECT_EQ(gPartialMarking, 0);
+  EXPECT_FALSE(toggle->isChecked());
+  EXPECT_EQ(w.Button("Toolbutton9")->property("glyph").toString(), "pfeilblau");
+  UndoStep();
+  EXPECT_TRUE(ObjectExists(line));
+  EXPECT_EQ(Existing(), 1);
+
+  // The area popup offers the same two commands.
+  std::vector<std::string> popup;
+  for (QAction* a : w.bereichpopup->actions()) popup.push_back(a->objectName().toStdString());
+  EXPECT_EQ(popup, (std::vector<std::string>{"Ausschneiden3", "Kopieren3"}));
+}
+
+TEST_F(EditMenuTest, DuplicateLinesAreFoundAfterTheScopeDialogAndDeletedOnYes) {
+  TFenster& w = Start();
+  Line(0, 0, 50, 0);
+  Line(50, 0, 0, 0);  // the same line the other way round
+  Line(0, 20, 50, 20);
+  // Cancel: no search.
+  WhenShown([](QWidget& d) { d.findChild<QPushButton*>("Button2")->click(); });
+  w.Action("DoppeltenLinien1")->trigger();
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(Existing(), 3);
+
+  std::string caption;
+  WhenShown([&](QWidget& d) {
+    caption = d.windowTitle().toStdString();
+    d.findChild<QPushButton*>("Button1")->click();
+  });
+  messages.Answer(platform::MsgResult::Yes);
+  w.Action("DoppeltenLinien1")->trigger();
+  EXPECT_EQ(caption, "Doppelte Linien löschen");
+  EXPECT_TRUE(messages.Saw("Es wurde eine doppelte Linie gefunden. Soll diese Linie gelöscht werden?"));
+  EXPECT_EQ(Existing(), 2);
+}
+
+TEST_F(EditMenuTest, GroupChoiceWandSelectsTheWallGroups) {
+  TFenster& w = Start();
+  auto group = [](const char* name, double y) {
+    const int32_t a = Line(0, y, 10, y), b = Line(10, y, 10, y + 5);
+    DeselectAll();
+    SetSelected(a, 1);
+    SetSelected(b, 1);
+    gSelectionPresent = 1;
+    gNewGroupName = name;
+    CopySelectionForUndo();
+    ComputeSelectionExtents();
+    GroupSelection();
+    DeselectAll();
+  };
+  group("Mauerlinien", 0);
+  group("Tisch", 50);
+  // The choice dialog lists the wall groups as "Wand".
+  WhenShown([](QWidget& d) {
+    auto* list = d.findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    const auto rows = list->findItems("Wand", Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    list->setCurrentItem(rows[0]);
+    rows[0]->setSelected(true);
+    d.findChild<QPushButton*>("BitBtn1")->click();
+  });
+  w.Action("Gruppe1")->trigger();
+  std::vector<std::string> selected, all;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i) || gObjectKind[i] != kKindGroupBegin) continue;
+    all.push_back(GetGroupName(i) + (gSelected[i] == 1 ? "*" : ""));
+    if (gSelected[i] == 1) selected.push_back(GetGroupName(i));
+  }
+  EXPECT_EQ(selected, std::vector<std::string>{"Mauerlinien"}) << ::testing::PrintToString(all);
+}
+
+TEST_F(EditMenuTest, DrawingOptionsOkShowsThePanelLengthsInTheNewUnit) {
+  TFenster& w = Start();
+  const uint8_t unit = gUnitIndex;
+  const double factor = gUnitFactor, scale = gDrawingScale, fillet = gFilletRadius;
+  const std::string unitName = gUnitName;
+  gFilletRadius = 5.0;
+  auto* radius = qobject_cast<TFSpinEdit*>(w.Control("FSpinEdit9"));
+  ASSERT_NE(radius, nullptr);
+  radius->setText("999");
+  WhenShown([](QWidget& d) {
+    d.findChild<QRadioButton*>("RadioGroup1Item1")->click();  // cm
+    d.findChild<QPushButton*>("Button1")->click();
+  });
+  w.Action("Projektoptionen1")->trigger();
+  ASSERT_EQ(gUnitName, "cm");
+  EXPECT_FLOAT_EQ(radius->Value(), static_cast<float>(5.0 * gUnitFactor * gDrawingScale));
+  EXPECT_EQ(qobject_cast<QLabel*>(w.Control("FSpinEdit9Einheit"))->text().toStdString(), "cm");
+  gUnitIndex = unit;
+  gUnitFactor = factor;
+  gUnitName = unitName;
+  gDrawingScale = scale;
+  gFilletRadius = fillet;
+  gDrawingChanged = 0;
+}
+
+// "Drehen:" of the texture panel takes quarter turns, halves to the even one.
+TEST_F(EditMenuTest, TextureTurnFieldTakesQuarterTurns) {
+  TFenster& w = Start();
+  auto* turn = qobject_cast<QSpinBox*>(w.Control("FSpinEdit18"));
+  ASSERT_NE(turn, nullptr);
+  const std::pair<int, int> cases[] = {{100, 90}, {135, 180}, {-200, -180}, {45, 0}};
+  for (auto [typed, taken] : cases) {
+    turn->setValue(typed);
+    EXPECT_EQ(gTextureRotation, taken) << typed;
+    emit turn->editingFinished();
+    EXPECT_EQ(turn->value(), taken) << typed;
+  }
+  gTextureRotation = 0;
+}
+
+}  // namespace
