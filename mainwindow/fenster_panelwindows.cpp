@@ -6,6 +6,7 @@
 // this connects them to the window's items and buttons.
 #include <QAction>
 #include <QListWidget>
+#include <QPointer>
 #include <QToolBar>
 
 #include "commands/layermanager.h"
@@ -99,8 +100,11 @@ void TFenster::BuildPanelWindows() {
   };
 
   // ---- Symbol information and bill of materials
-  auto* info = new TSymbolinfo(this);
+  // A dialog of its own, not a child: the window's children are its
+  // transient dialogs. It goes with the window.
+  auto* info = new TSymbolinfo(nullptr);
   Symbolinfo = info;
+  connect(this, &QObject::destroyed, [kept = QPointer<TSymbolinfo>(info)] { delete kept.data(); });
   info->OnHelp = ShowHelpTopic;
   auto* list = new TStueckliste(this);
   list->setWindowFlag(Qt::Window);
