@@ -282,7 +282,7 @@ bool ExportPlaFile(const std::string& path) {
   w.WriteI32(static_cast<int32_t>(std::lround(GetFreehandDeflectionFactor())));
   w.WriteI32(static_cast<int32_t>(std::lround(GetFreehandDeflectionCount())));
   w.WriteDouble(GetFreehandOverhang());
-  w.WriteU8(gFreehandAccelerated);
+  w.WriteU8(gFreehandFastDisplay);
   for (int k = 1; k <= 31; ++k) {
     w.WriteDouble(gDashTable[k].TotalLength);
     w.WriteDouble(gDashTable[k].DashCount);
