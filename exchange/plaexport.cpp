@@ -283,7 +283,6 @@ bool ExportPlaFile(const std::string& path) {
   w.WriteI32(static_cast<int32_t>(std::lround(GetFreehandDeflectionCount())));
   w.WriteDouble(GetFreehandOverhang());
   w.WriteU8(gFreehandFastDisplay != 0 ? 1 : 0);
-  w.WriteU8(gFreehandFastDisplay);
   for (int k = 1; k <= 31; ++k) {
     w.WriteDouble(gDashTable[k].TotalLength);
     w.WriteDouble(gDashTable[k].DashCount);
