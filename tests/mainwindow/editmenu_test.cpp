@@ -33,7 +33,6 @@ namespace {
 class EditMenuTest : public MainWindowTest {
  protected:
   void TearDown() override {
-    gChooseGroupDialog = nullptr;
     gMovePartlyMarked = 0;
     gPartialMarking = 0;
     MainWindowTest::TearDown();
