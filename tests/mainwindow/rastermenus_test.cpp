@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include "commands/rastercommands.h"
@@ -176,7 +178,11 @@ TEST_F(RasterMenusTest, ScanningSaysSoWithoutAScannerAndScansFromTheTestDevice) 
   EXPECT_EQ(gObjectCount, before);
   EXPECT_TRUE(window->isEnabled());
 
-  // The "test" backend of sane-backends.
+  // The "test" backend of sane-backends. SANE unloads its backends at the
+  // end; keeping this one loaded lets the leak check name the buffers the
+  // backend keeps for the process (suppressed as the library's own).
+  for (const char* lib : {"/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", "libsane-test.so.1"})
+    if (dlopen(lib, RTLD_NOW | RTLD_NODELETE)) break;
   ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
   dll.write("test\n");
   dll.close();
