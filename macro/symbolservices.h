@@ -34,5 +34,9 @@ struct TMacroSymbolServices {
 };
 inline TMacroSymbolServices gMacroSymbolServices;
 
+// Installs the services over the symbol-information files and the bill of
+// materials of the drawing (choosing the window's kind stays unset).
+void InstallMacroSymbolServices();
+
 // The grid of the bill of materials made last by a macro.
 inline std::vector<std::vector<std::string>> gMacroBillOfMaterials;

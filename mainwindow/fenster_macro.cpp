@@ -11,6 +11,8 @@
 #include "macro/macrohooks.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/fenster_macro.h"
+
+#include "macro/symbolservices.h"
 #include "state/attributes.h"
 
 namespace {
@@ -23,6 +25,7 @@ void SelectItem(const TFenster& w, const char* name, int item) {
 }  // namespace
 
 void InstallMacroHooks(TFenster& fenster) {
+  InstallMacroSymbolServices();
   QWidget* bar = fenster.HasControl("Makro1panel") ? fenster.Control("Makro1panel") : nullptr;
   auto* layout = bar ? qobject_cast<QHBoxLayout*>(bar->layout()) : nullptr;
   if (bar && layout && !fenster.HasControl("Makropanel")) {

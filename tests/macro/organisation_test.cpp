@@ -2,6 +2,8 @@
 // macro reaches them.
 #include "drawing_fixture.h"
 
+#include <QTemporaryDir>
+
 #include "files/symbolfile.h"
 #include "kernel/selection.h"
 #include "macro/executor.h"
@@ -122,6 +124,24 @@ TEST_F(MacroOrganisationTest, BillsOfMaterials) {
   EXPECT_EQ(messages_.Texts().back(), "Die Stückliste \"Unbekannt\" kann nicht erzeugt werden");
   // Without symbol information every field reads "-".
   EXPECT_EQ(Run("stuhl.KRS Preis GETSYMINFO"), Stack{"-"});
+}
+
+// With the services over the information files, a macro makes a data mask,
+// gives a symbol that mask, writes and reads its fields, and lists symbols.
+TEST_F(MacroOrganisationTest, MasksAndSymbolInformationGoThroughTheInformationFiles) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string savedFolder = gSymbolInfoFolder;
+  gSymbolInfoFolder = folder.path().toStdString() + "/";
+  InstallMacroSymbolServices();
+  Run("Hersteller Preis Möbel 2 CREATEMASK");
+  EXPECT_EQ(Run("möbel SETMASK"), Stack{"1"});
+  Run("stuhl.KRS Möbel SETSYMMASK stuhl.KRS Preis 40 SETSYMINFO");
+  EXPECT_EQ(Run("stuhl.KRS preis GETSYMINFO stuhl.KRS Farbe GETSYMINFO"), (Stack{"40", "-"}));
+  // An empty drawing lists no symbol: the header row and the empty last row.
+  EXPECT_EQ(Run("(Alle Symbole) CREATESYMLIST"), Stack{"0"});
+  EXPECT_FALSE(gMacroBillOfMaterials.front().empty());
+  gSymbolInfoFolder = savedFolder;
 }
 
 }  // namespace
