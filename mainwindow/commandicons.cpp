@@ -118,8 +118,8 @@ const std::map<std::string, const char*>& IconTable() {
       {"ToolButton130", "trim-arcs-both"},
       {"ToolButton5", "trim-arc-at-line"},
       {"ToolButton132", "divide-line"},
-      {"ToolButton131", "edit-line-piece"},
-      {"ToolButton133", "edit-arc-piece"},
+      {"ToolButton131", "edit-line-segment"},
+      {"ToolButton133", "edit-arc-segment"},
       {"ToolButton173", "trim-line-at-curve"},
 
       // ---- Guide lines
@@ -593,7 +593,7 @@ const std::map<std::string, const char*>& IconTable() {
       {"Mittel1", "soft-medium"},
       {"Breit1", "soft-wide"},
       {"Aushhlen1", "areas-to-outlines"},
-      {"Filtern1", "despeckle"},
+      {"Filtern1", "remove-stray-pixels"},
       {"auflsungndern1", "reduce-resolution"},
       {"N801", "resolution-80"},
       {"N751", "resolution-75"},
