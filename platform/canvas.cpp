@@ -390,6 +390,38 @@ struct Canvas::Impl {
     }
   }
 
+  // --- solid fills straight into a 32-bit image ------------------------------
+  // A solid brush in Copy or White mode covers each pixel of the figure's
+  // region with one opaque colour: the rows of the region are written into
+  // the scan lines, as QPainter would fill its rectangles. A clip of more
+  // than one rectangle leaves the fill to QPainter.
+  bool DirectFill() const {
+    return bits && gCanvasDirectLines && painter.isActive() && st.brushStyle == BrushStyle::Solid &&
+           (st.mode == PenMode::Copy || st.mode == PenMode::White) && (!st.clip || st.clip->rectCount() <= 1);
+  }
+
+  void DirectFillRegion(const Region& region) const {
+    int left = 0, top = 0, right = image->width(), bottom = image->height();
+    if (st.clip) {
+      if (st.clip->isEmpty()) return;
+      const QRect b = st.clip->boundingRect();
+      left = std::max(left, b.left());
+      top = std::max(top, b.top());
+      right = std::min(right, b.right() + 1);
+      bottom = std::min(bottom, b.bottom() + 1);
+    }
+    const uint32_t value = OpaqueRgb(Effective(st.brushColour));
+    for (const RegionRect& r : region.Rects()) {
+      const int l = std::max(r.left, left), rr = std::min(r.right, right);
+      const int t = std::max(r.top, top), b = std::min(r.bottom, bottom);
+      if (l >= rr) continue;
+      for (int y = t; y < b; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * bytesPerLine);
+        std::fill(row + l, row + rr, value);
+      }
+    }
+  }
+
   // --- wide solid pen straight into a 32-bit image --------------------------
   // A pen of width w draws each segment as a capsule: the pixels whose
   // centres lie within w/2 of the segment, the segment running between the
@@ -832,7 +864,12 @@ void Canvas::Polygon(const Point* points, size_t count) {
   std::vector<Point> pts(points, points + count);
   const FillMode mode = d_->st.fill;
   DrawFn fill, stroke;
-  if (d_->Raster()) {
+  const bool directFill = d_->DirectFill();
+  if (directFill) {
+    // The fill covers exactly the pixels of the region of the polygon,
+    // written before the frame as the painter's fill would be.
+    d_->DirectFillRegion(Region::FromPolygon(pts, mode));
+  } else if (d_->Raster()) {
     // The fill covers exactly the pixels of the region of the polygon.
     const Region region = Region::FromPolygon(pts, mode);
     fill = [region](QPainter& p) {
@@ -863,7 +900,7 @@ void Canvas::Polygon(const Point* points, size_t count) {
       p.drawPolygon(q.data(), static_cast<int>(q.size()));
     };
   }
-  d_->Figure(d_->Box(points, count), fill, stroke);
+  if (fill || stroke) d_->Figure(d_->Box(points, count), fill, stroke);
   if (direct) d_->DirectPolyline(points, count, true);
   if (directWide) d_->DirectWidePolyline(points, count, true);
 }

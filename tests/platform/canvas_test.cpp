@@ -438,6 +438,77 @@ TEST(Canvas, DirectLinesMatchThePainterPathPixelForPixel) {
   }
 }
 
+// Solid polygon fills that exercise the span writer: convex, concave and
+// self-crossing outlines in both fill modes, slivers one pixel high or wide,
+// outlines leaving the image and far-off points, with and without a frame,
+// in Copy and White mode, with a fill of the image's own kind beside them.
+void DrawFillTable(Canvas& c) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> coord(-30, 190);
+  int k = 0;
+  for (const FillMode mode : {FillMode::Alternate, FillMode::Winding}) {
+    c.SetPolyFillMode(mode);
+    for (const bool framed : {false, true}) {
+      if (framed) c.SetPen(0x204060 + k, 1);
+      else c.SetPen(kBlack, 1, PenStyle::Clear);
+      auto fill = [&](std::vector<Point> pts) {
+        c.SetBrushSolid(0x1020F0 + 0x0B0503 * ++k);
+        c.Polygon(pts);
+      };
+      fill({{10, 10}, {70, 14}, {60, 80}, {5, 50}});                                    // convex
+      fill({{80, 5}, {150, 5}, {150, 90}, {120, 30}, {80, 90}});                        // concave
+      fill({{20, 100}, {60, 20}, {100, 100}, {10, 45}, {110, 45}});                     // star: crosses itself
+      fill({{30, 60}, {130, 61}, {30, 62}});                                            // a sliver
+      fill({{140, 20}, {141, 110}, {142, 20}});                                         // upright sliver
+      fill({{-50, -40}, {200, 30}, {170, 160}, {-20, 140}});                            // over the edges
+      fill({{-100000, 50}, {100000, 55}, {0, 200000}});                                 // far off
+      fill({{40, 40}, {40, 40}, {90, 40}});                                             // encloses nothing
+      std::vector<Point> random;
+      for (int i = 0; i < 14; ++i) random.push_back({coord(rng), coord(rng)});
+      fill(random);
+    }
+  }
+  c.SetPenMode(PenMode::White);
+  c.SetPen(kBlack, 1, PenStyle::Clear);
+  c.SetBrushSolid(kBlack);
+  c.Polygon({{100, 60}, {155, 70}, {120, 115}});
+  c.SetPenMode(PenMode::Copy);
+  c.SetPolyFillMode(FillMode::Alternate);
+}
+
+TEST(Canvas, DirectFillsMatchThePainterPathPixelForPixel) {
+  // The solid fills through QPainter and straight into each 32-bit format,
+  // without a clip, with a clip rectangle, with a clip region of many
+  // rectangles (left to QPainter) and with an empty clip.
+  auto clipped = [](Canvas& c, int clip) {
+    if (clip == 1) c.SetClipRect(12, 9, 141, 97);
+    if (clip == 2) c.SetClipRegion(Region::FromPolygon({{0, 60}, {80, 0}, {159, 60}, {80, 119}}, FillMode::Alternate));
+    if (clip == 3) c.SetClipRect(200, 200, 300, 300);
+  };
+  const QImage noise = Noise(160, 120);
+  for (int clip = 0; clip < 4; ++clip) {
+    QImage expected = noise;
+    {
+      PainterPathOnly painterPath;
+      Canvas c(expected);
+      clipped(c, clip);
+      DrawFillTable(c);
+    }
+    EXPECT_EQ(CountDiff(expected, noise) > 4000, clip < 3) << clip;
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+      QImage img = noise.convertToFormat(format);
+      {
+        Canvas c(img);
+        clipped(c, clip);
+        DrawFillTable(c);
+      }
+      EXPECT_EQ(CountDiff(img.convertToFormat(QImage::Format_RGB32), expected), 0)
+          << "clip " << clip << " format " << format;
+    }
+  }
+}
+
 TEST(Canvas, DirectLinesLandInTheImageThePainterDrawsOn) {
   // Lines written straight into the image and figures drawn by the painter
   // keep their order; an image shared before the canvas stays untouched, and
