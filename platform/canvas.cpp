@@ -410,8 +410,12 @@ struct Canvas::Impl {
       right = std::min(right, b.right() + 1);
       bottom = std::min(bottom, b.bottom() + 1);
     }
+    if (left >= right || top >= bottom) return;
+    // Only the rows and columns that can show are scanned.
+    Region visible;
+    if (CombineAnd(visible, region, Region::FromRect(left, top, right, bottom)) == RegionKind::Error) return;
     const uint32_t value = OpaqueRgb(Effective(st.brushColour));
-    for (const RegionRect& r : region.Rects()) {
+    for (const RegionRect& r : visible.Rects()) {
       const int l = std::max(r.left, left), rr = std::min(r.right, right);
       const int t = std::max(r.top, top), b = std::min(r.bottom, bottom);
       if (l >= rr) continue;
