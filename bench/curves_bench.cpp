@@ -157,6 +157,10 @@ void RunGradients(benchmark::State& state, int type) {
   std::vector<std::pair<double, double>> centres(kGradients);
   for (auto& c : centres) c = {px(rng), py(rng)};
   gGradientHls = gGradientCounterClockwise = 0;
+  // The area painter of type 4 clips to the target as a redraw sets it; the
+  // painters are called here on their own, so the target is set here too.
+  gRenderTargetWidth = kWidth;
+  gRenderTargetHeight = kHeight;
   int64_t steps = 0;
   for (auto _ : state) {
     bitmap.fill(Qt::white);
