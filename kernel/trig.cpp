@@ -2,6 +2,8 @@
 #include "kernel/trig.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -16,16 +18,47 @@ bool Reducible(long double radians) {
   return std::isfinite(radians) && std::fabs(radians) < kReducible;
 }
 
-}  // namespace
-
-double SinDeg(float angle) {
+double ComputeSin(float angle) {
   const long double r = ToRadians(angle);
   if (!Reducible(r)) return 0.0;
   return static_cast<double>(std::sin(r));
 }
 
-double CosDeg(float angle) {
+double ComputeCos(float angle) {
   const long double r = ToRadians(angle);
   if (!Reducible(r)) return 0.0;
   return static_cast<double>(std::cos(r));
 }
+
+// The extended-precision sine and cosine are slow beyond 45 degrees, and the
+// painters ask for the same few angles again and again (a dimension line's
+// direction, its normal, the turned-back direction, text angles). The last
+// values are kept per angle, by the angle's bits, in a small table per thread:
+// a value from the table is the very value the computation gives.
+struct TAngleMemo {
+  static constexpr int kSize = 64;
+  uint32_t key[kSize];
+  double value[kSize];
+  bool used[kSize] = {};
+};
+
+template <double (*Compute)(float)>
+double Memoized(TAngleMemo& memo, float angle) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &angle, sizeof bits);
+  const uint32_t slot = (bits * 2654435761u) >> 26;  // 0..63
+  if (memo.used[slot] && memo.key[slot] == bits) return memo.value[slot];
+  const double v = Compute(angle);
+  memo.key[slot] = bits;
+  memo.value[slot] = v;
+  memo.used[slot] = true;
+  return v;
+}
+
+thread_local TAngleMemo gSinMemo, gCosMemo;
+
+}  // namespace
+
+double SinDeg(float angle) { return Memoized<ComputeSin>(gSinMemo, angle); }
+
+double CosDeg(float angle) { return Memoized<ComputeCos>(gCosMemo, angle); }

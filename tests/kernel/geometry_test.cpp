@@ -2,6 +2,7 @@
 // arcs, tangent points, and B-spline evaluation.
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,22 @@ class PreviewRecorder : public KernelHost {
 
 // ---------------------------------------------------------------------------
 // Angles
+
+TEST(DegreeTrigonometry, RepeatedAndCollidingAnglesGiveTheComputedValues) {
+  // Angles asked again, in between many others that share table slots, give
+  // exactly the extended-precision values, never another angle's.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> any(-1000.0f, 1000.0f);
+  std::vector<float> angles = {0.0f, 90.0f, 180.0f, 270.0f, -0.0f, 45.5f, 1e30f};
+  for (int i = 0; i < 400; ++i) angles.push_back(any(rng));
+  for (int pass = 0; pass < 3; ++pass)
+    for (const float a : angles) {
+      const long double r = static_cast<long double>(a) * 3.141592653589793238462643383279502884L / 180.0L;
+      const bool reducible = std::fabs(r) < 9223372036854775808.0L;
+      EXPECT_EQ(SinDeg(a), reducible ? static_cast<double>(std::sin(r)) : 0.0) << a;
+      EXPECT_EQ(CosDeg(a), reducible ? static_cast<double>(std::cos(r)) : 0.0) << a;
+    }
+}
 
 TEST(DegreeTrigonometry, SineAndCosineOfDegrees) {
   EXPECT_DOUBLE_EQ(SinDeg(30), 0.5);
