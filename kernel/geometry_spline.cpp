@@ -23,6 +23,20 @@ void BuildSplineKnotVector(int n, int k, long double t) {
   }
 }
 
+namespace {
+
+// v / d for a knot difference d. The differences of a uniform knot vector
+// are 1 or 2 almost always: dividing by 1 changes nothing and dividing by 2
+// is the exact halving, so those skip the slow extended-precision division
+// and give the very same value (styled curves take 1024 points each).
+inline long double Over(long double v, int32_t d) {
+  if (d == 1) return v;
+  if (d == 2) return v * 0.5L;
+  return v / static_cast<long double>(d);
+}
+
+}  // namespace
+
 void ComputeSplineBasis(int n, int k, double t) {
   const int s = static_cast<int>(t);
   const std::vector<int32_t>& K = gSplineKnots;
@@ -36,15 +50,15 @@ void ComputeSplineBasis(int n, int k, double t) {
   for (int g = 2; g <= k; ++g) {
     if (i0 > 0) --i0;
     for (int o = i0; o <= k - 2; ++o) {
-      const long double d1 = K[o + g - 1] - K[o];
-      N[o] = d1 != 0 ? (tt - K[o]) / d1 * N[o] : 0.0L;
-      const long double d2 = K[o + g] - K[o + 1];
-      if (d2 != 0) N[o] += (K[o + g] - tt) / d2 * N[o + 1];
+      const int32_t d1 = K[o + g - 1] - K[o];
+      N[o] = d1 != 0 ? Over(tt - K[o], d1) * N[o] : 0.0L;
+      const int32_t d2 = K[o + g] - K[o + 1];
+      if (d2 != 0) N[o] += Over(K[o + g] - tt, d2) * N[o + 1];
     }
     // At the very end of the parameter range this knot difference is 0; the
     // term is then 0 like the others above.
-    const long double d = K[k + g - 2] - K[k - 1];
-    N[k - 1] = d != 0 ? (tt - K[k - 1]) / d * N[k - 1] : 0.0L;
+    const int32_t d = K[k + g - 2] - K[k - 1];
+    N[k - 1] = d != 0 ? Over(tt - K[k - 1], d) * N[k - 1] : 0.0L;
   }
 }
 

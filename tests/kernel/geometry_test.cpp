@@ -406,6 +406,41 @@ TEST_F(GeometryTest, LinearSplineIsThePolygonThroughItsPoints) {
   EXPECT_EQ(gSplineKnots, (std::vector<int32_t>{1, 2, 3, 4}));
 }
 
+TEST(SplineBasis, EqualsTheBasisWithEveryDivisionTaken) {
+  // The basis skips the divisions by knot differences of 1 and 2; its values
+  // are, bit for bit, those of the recursion with every division taken, for
+  // several orders, point counts and parameters all over the range.
+  for (const int k : {2, 3, 4, 5}) {
+    for (const int n : {k, k + 1, 7, 20}) {
+      const int samples = 997;
+      const double range = n - k + 2;
+      for (int j = 0; j <= samples; ++j) {
+        const double t = range * j / samples;
+        BuildSplineKnotVector(n, k, t);
+        ComputeSplineBasis(n, k, t);
+        const std::vector<int32_t>& K = gSplineKnots;
+        std::vector<long double> N(k + 1, 0.0L);
+        int i0 = std::min(k - 1, n - static_cast<int>(t));
+        if (i0 < 0 || i0 > k) continue;
+        N[i0] = 1.0L;
+        const long double tt = t;
+        for (int g = 2; g <= k; ++g) {
+          if (i0 > 0) --i0;
+          for (int o = i0; o <= k - 2; ++o) {
+            const long double d1 = K[o + g - 1] - K[o];
+            N[o] = d1 != 0 ? (tt - K[o]) / d1 * N[o] : 0.0L;
+            const long double d2 = K[o + g] - K[o + 1];
+            if (d2 != 0) N[o] += (K[o + g] - tt) / d2 * N[o + 1];
+          }
+          const long double d = K[k + g - 2] - K[k - 1];
+          N[k - 1] = d != 0 ? (tt - K[k - 1]) / d * N[k - 1] : 0.0L;
+        }
+        ASSERT_EQ(gSplineBasis, N) << "k " << k << " n " << n << " t " << t;
+      }
+    }
+  }
+}
+
 TEST_F(GeometryTest, SplineKnotWindowAndBasis) {
   Points({{0, 0}, {1, 0}, {2, 0}, {3, 6}, {4, 0}, {5, 0}, {6, 0}});
   double x, y;

@@ -403,12 +403,10 @@ void DrawLineTable(Canvas& c) {
   c.SetPenMode(PenMode::Copy);
 }
 
-}  // namespace
-
-TEST(Canvas, DirectLinesMatchThePainterPathPixelForPixel) {
-  // The same figures through the QPainter path and straight into each
-  // 32-bit format, without a clip, with a clip rectangle, with a clip region
-  // of many rectangles and with an empty clip.
+// The same figures through the QPainter path and straight into each
+// 32-bit format, without a clip, with a clip rectangle, with a clip region
+// of many rectangles and with an empty clip: the pixels agree.
+void ExpectDirectPixelsMatchThePainterPath(void (*draw)(Canvas&)) {
   auto clipped = [](Canvas& c, int clip) {
     if (clip == 1) c.SetClipRect(12, 9, 141, 97);
     if (clip == 2) c.SetClipRegion(Region::FromPolygon({{0, 60}, {80, 0}, {159, 60}, {80, 119}}, FillMode::Alternate));
@@ -421,7 +419,7 @@ TEST(Canvas, DirectLinesMatchThePainterPathPixelForPixel) {
       PainterPathOnly painterPath;
       Canvas c(expected);
       clipped(c, clip);
-      DrawLineTable(c);
+      draw(c);
     }
     EXPECT_EQ(CountDiff(expected, noise) > 4000, clip < 3) << clip;
     for (const QImage::Format format :
@@ -430,7 +428,7 @@ TEST(Canvas, DirectLinesMatchThePainterPathPixelForPixel) {
       {
         Canvas c(img);
         clipped(c, clip);
-        DrawLineTable(c);
+        draw(c);
       }
       EXPECT_EQ(CountDiff(img.convertToFormat(QImage::Format_RGB32), expected), 0)
           << "clip " << clip << " format " << format;
@@ -438,10 +436,18 @@ TEST(Canvas, DirectLinesMatchThePainterPathPixelForPixel) {
   }
 }
 
+}  // namespace
+
+TEST(Canvas, DirectLinesMatchThePainterPathPixelForPixel) {
+  ExpectDirectPixelsMatchThePainterPath(DrawLineTable);
+}
+
+namespace {
+
 // Solid polygon fills that exercise the span writer: convex, concave and
 // self-crossing outlines in both fill modes, slivers one pixel high or wide,
 // outlines leaving the image and far-off points, with and without a frame,
-// in Copy and White mode, with a fill of the image's own kind beside them.
+// in Copy and White mode.
 void DrawFillTable(Canvas& c) {
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> coord(-30, 190);
@@ -476,37 +482,11 @@ void DrawFillTable(Canvas& c) {
   c.SetPolyFillMode(FillMode::Alternate);
 }
 
+}  // namespace
+
 TEST(Canvas, DirectFillsMatchThePainterPathPixelForPixel) {
-  // The solid fills through QPainter and straight into each 32-bit format,
-  // without a clip, with a clip rectangle, with a clip region of many
-  // rectangles (left to QPainter) and with an empty clip.
-  auto clipped = [](Canvas& c, int clip) {
-    if (clip == 1) c.SetClipRect(12, 9, 141, 97);
-    if (clip == 2) c.SetClipRegion(Region::FromPolygon({{0, 60}, {80, 0}, {159, 60}, {80, 119}}, FillMode::Alternate));
-    if (clip == 3) c.SetClipRect(200, 200, 300, 300);
-  };
-  const QImage noise = Noise(160, 120);
-  for (int clip = 0; clip < 4; ++clip) {
-    QImage expected = noise;
-    {
-      PainterPathOnly painterPath;
-      Canvas c(expected);
-      clipped(c, clip);
-      DrawFillTable(c);
-    }
-    EXPECT_EQ(CountDiff(expected, noise) > 4000, clip < 3) << clip;
-    for (const QImage::Format format :
-         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
-      QImage img = noise.convertToFormat(format);
-      {
-        Canvas c(img);
-        clipped(c, clip);
-        DrawFillTable(c);
-      }
-      EXPECT_EQ(CountDiff(img.convertToFormat(QImage::Format_RGB32), expected), 0)
-          << "clip " << clip << " format " << format;
-    }
-  }
+  // A clip region of many rectangles leaves the fills to QPainter.
+  ExpectDirectPixelsMatchThePainterPath(DrawFillTable);
 }
 
 TEST(Canvas, DirectLinesLandInTheImageThePainterDrawsOn) {
