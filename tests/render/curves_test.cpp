@@ -3,9 +3,12 @@
 // the points it leaves out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <random>
 #include <utility>
+#include <vector>
 
 #include "state/export.h"
 #include "kernel/geometry.h"
@@ -170,6 +173,46 @@ TEST_F(CurvesTest, PointAtOriginIsKeptAndFilledCurveReturnsThroughThePointBuffer
   for (int i = 1; i <= gCurvePointCount; ++i) {
     EXPECT_EQ(gPointX[i], gCurvePointX[i]);
     EXPECT_EQ(gPointY[i], gCurvePointY[i]);
+  }
+}
+
+TEST_F(CurvesTest, CurvePointsAreThoseOfTheStepwiseKnotBasisAndSum) {
+  // The engine's samples are, bit for bit, those of the knot window, the
+  // basis and the weighted sum taken one after the other: for short and long
+  // point lists, the fine steps of a styled curve (1024) and the coarse
+  // export steps (9 per point), and points far from the origin.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coord(-500, 500);
+  for (const int n : {3, 4, 7, 12, 60}) {
+    for (const bool fine : {true, false}) {
+      for (const double offset : {0.0, 1.0e6}) {
+        gDxfExportMode = fine ? 0 : 1;
+        gDxfSplineMode = 1;
+        const int64_t steps = fine ? 1024 : std::min(9 * n, 1000);
+        for (int i = 1; i <= n; ++i) gPointX[i] = offset + coord(rng), gPointY[i] = coord(rng);
+        const std::vector<double> px(gPointX + 1, gPointX + n + 1), py(gPointY + 1, gPointY + n + 1);
+        DrawPolylinePrimitive(nullptr, n, 3, 0, fine ? 3 : 0, 0, {}, 0, 0, 0, 0);
+        const std::vector<double> cx(gCurvePointX + 1, gCurvePointX + gCurvePointCount + 1);
+        const std::vector<double> cy(gCurvePointY + 1, gCurvePointY + gCurvePointCount + 1);
+        std::vector<double> ex{px[0]}, ey{py[0]};
+        const double du = static_cast<double>(n - 1) / static_cast<double>(steps);
+        for (int64_t j = 0; j <= steps; ++j) {
+          const double u = static_cast<double>(j) * du;
+          if (!(u < n - 1)) break;
+          double x = 0, y = 0;
+          BuildSplineKnotVector(n, 3, u);
+          ComputeSplineBasis(n, 3, u);
+          EvaluateSplinePoint(n, 3, x, y, u);
+          if (x == ex.back() && y == ey.back()) continue;
+          ex.push_back(x), ey.push_back(y);
+        }
+        ex.push_back(px[n - 1]), ey.push_back(py[n - 1]);
+        SCOPED_TRACE(testing::Message() << "n " << n << " fine " << fine << " offset " << offset);
+        EXPECT_GT(cx.size(), static_cast<size_t>(2 * n));
+        EXPECT_EQ(cx, ex);
+        EXPECT_EQ(cy, ey);
+      }
+    }
   }
 }
 
