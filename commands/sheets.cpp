@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QObject>
+#include <utility>
+#include <vector>
 
 #include "commands/layercommands.h"
 #include "kernel/editing.h"
@@ -14,6 +16,7 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "state/commands.h"
@@ -67,8 +70,31 @@ int32_t CentredTop() {
 // marking rectangle moves along.
 void ShiftEveryEntry(double dx, double dy) {
   const int32_t n = gObjectCount;
-  for (int32_t i = 1; i <= n; ++i)
-    if (FirstEntryOfRecord(i, i == 1)) editing::MoveObject(i, dx, dy, true);
+  // Everything moves: the spatial index is built anew at its next query
+  // instead of being told of each object.
+  if (n > 0) NoteObjectTableReordered();
+  // Lines, most of a drawing, are moved here with their own record-once
+  // flags (kept between calls, so a large drawing meets no fresh memory);
+  // the other kinds go through the move routine.
+  static std::vector<uint8_t> lineMoved;
+  lineMoved.assign(static_cast<std::size_t>(gLinePool.Capacity()) + 1, 0);
+  bool restart = true;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (IsLineKind(gObjectKind[i])) {
+      const int32_t slot = gRecordIndex[i];
+      if (!gLinePool.Holds(slot) || std::exchange(lineMoved[static_cast<std::size_t>(slot)], 1) != 0)
+        continue;
+      editing::MarkWallChanged(i);
+      TLineRecord& r = gLinePool[slot];
+      r.X1 += dx;
+      r.Y1 += dy;
+      r.X2 += dx;
+      r.Y2 += dy;
+      continue;
+    }
+    if (FirstEntryOfRecord(i, restart)) editing::MoveObject(i, dx, dy, true);
+    restart = false;
+  }
   gMarkRectX1 += dx;
   gMarkRectX2 += dx;
   gMarkRectY1 += dy;

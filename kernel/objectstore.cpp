@@ -28,17 +28,6 @@
 
 namespace {
 
-// Entry `to` takes the bytes that move with their object from entry `from`.
-void CopyMovingBytes(int32_t to, int32_t from) {
-  gObjectKind[to] = gObjectKind[from];
-  gRecordIndex[to] = gRecordIndex[from];
-  gSelected[to] = gSelected[from];
-  gSavedSelection[to] = gSavedSelection[from];
-  gFixed[to] = gFixed[from];
-  gCreatedStep[to] = gCreatedStep[from];
-  gDeletedStep[to] = gDeletedStep[from];
-}
-
 // Entries to .. to+count-1 take the moving bytes of entries from .. from+count-1.
 void MoveEntries(int32_t to, int32_t from, int32_t count) {
   if (count <= 0) return;
@@ -293,15 +282,24 @@ void DeleteSelected() {
   if (gSelectionPresent == 1 && gObjectCount > 0) {
     // One pass over the table: every run of selected objects among 1..N is
     // freed, and the entries behind it close up in their order. A run starts
-    // at a flag of 1 and goes on over every following non-zero flag.
+    // at a flag of 1 and goes on over every following non-zero flag. The
+    // entries kept between two runs move down together as one block.
     const int32_t n = gObjectCount;
     const int32_t t = gObjectTotal;
     int32_t kept = 0;
+    int32_t keptFrom = 1;  // the kept entries keptFrom..r-1 have not moved yet
+    const auto moveKept = [&](int32_t end) {
+      const int32_t count = end - keptFrom;
+      const int32_t to = kept - count + 1;
+      if (count > 0 && to != keptFrom) MoveEntries(to, keptFrom, count);
+    };
     bool inRun = false;
     for (int32_t r = 1; r <= t; ++r) {
       const bool remove = r <= n && (inRun ? gSelected[r] != 0 : gSelected[r] == 1);
       inRun = remove;
       if (remove) {
+        moveKept(r);
+        keptFrom = r + 1;
         if (gObjectKind[r] == kKindWallOutline && gWallMergeRunning == 0) {
           gWallRecalcPending = 1;
           const uint8_t layer = GetLayer(r);
@@ -310,9 +308,9 @@ void DeleteSelected() {
         FreeObjectRecord(r);
       } else {
         ++kept;
-        if (kept != r) CopyMovingBytes(kept, r);
       }
     }
+    moveKept(t + 1);
     const int32_t removed = t - kept;
     gObjectCount = n - removed;
     gObjectTotal = kept;

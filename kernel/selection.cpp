@@ -17,6 +17,7 @@
 #include "kernel/objectstore_insert.h"
 #include "kernel/queries.h"
 #include "kernel/queries_shapes.h"
+#include "kernel/recordvisit.h"
 #include "kernel/undo.h"
 #include "state/attributes.h"
 #include "state/tools.h"
@@ -367,7 +368,12 @@ void SelectSubLayerObjects(uint8_t s) {
 void SelectLayerObjects(uint8_t l, uint8_t shownOnly) {
   if (gObjectCount == 0) return;
   Host().rahmenloeschen();
-  auto onLayer = [&](int32_t j) { return GetLayer(j) == l; };
+  // GetLayer's reading, inlined: this walk meets every entry of the table.
+  auto onLayer = [&](int32_t j) {
+    uint8_t layer = gCurrentLayer;
+    VisitRecord(j, [&](auto& r) { layer = r.Layer; });
+    return (layer == 0 ? 1 : layer) == l;
+  };
   for (int32_t i = 1; i <= gObjectCount; ++i) {
     if (!ObjectExists(i) || !onLayer(i)) continue;
     if (shownOnly == 1 && !SubLayerDisplayedForSelection(l, GetSubLayer(i))) continue;

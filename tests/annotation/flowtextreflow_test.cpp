@@ -2,6 +2,8 @@
 // is 10 pixels wide, bold ones 15; a line's width is its sum times 1.02.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "annotation/flowtextreflow.h"
@@ -92,6 +94,88 @@ TEST_F(ReflowTest, NeverMoreThan255LinesAndNothingIsLost) {
     for (const auto& l : out) joined += l;
     EXPECT_EQ(joined, text);
     EXPECT_GT(out.back().size(), 2u);  // the last line took the rest
+  }
+}
+
+// The lines break exactly where measuring each line word by word breaks it:
+// every line with its words so far is narrower than the width (a single word
+// excepted), and the next word would have made it too wide. Checked with the
+// platform's fonts (kerning included) and with measurers whose runs are wider
+// or narrower than their characters alone.
+TEST_F(ReflowTest, EveryLineBreaksWhereMeasuringWordByWordBreaksIt) {
+  const auto count = [](std::string_view t) { return static_cast<int>(ToCodePoints(t).size()); };
+  const struct {
+    const char* what;
+    TextMeasurer measurer;  // empty: the platform's fonts
+  } measurers[] = {
+      {"platform fonts", {}},
+      {"runs wider than their characters",
+       [count](const platform::FontSpec& f, std::string_view t) {
+         const int n = count(t);
+         return platform::TextSize{n * (f.weight >= 700 ? 13 : 10) + 3 * (n - 1), 12};
+       }},
+      {"runs narrower than their characters",
+       [count](const platform::FontSpec& f, std::string_view t) {
+         const int n = count(t);
+         return platform::TextSize{n * (f.italic ? 11 : 12) - 4 * (n - 1) + 25, 12};
+       }},
+  };
+  // Words of many lengths, several styles (bold, italic, background) inside
+  // and across words, blanks in a row and paragraphs.
+  std::string text, styles;
+  const char* const words[] = {"Träger ", "Av ", "T ",           "Wand  ", "Öffnung ",
+                               "Tür ",    "x ",  "Fensterbank ", "Yo ",    "Decke\r"};
+  const char codes[] = {'0', '1', '2', 'A', '3', '0', '0', '1', '0', '2'};
+  for (int w = 0; w < 180; ++w) {
+    const std::string word = words[(w * 7) % 10];
+    text += word;
+    for (int c = 0; c < count(word); ++c) styles += codes[(w + c / 3) % 10];
+  }
+  gFlowTextFontName = "Arial";
+  for (const auto& m : measurers) {
+    SetTextMeasurer(m.measurer);
+    for (const int32_t width : {0, 45, 130, 301, 600, 2500}) {
+      gFlowTextLineCount = 1;
+      gFlowTextLines[1] = text;
+      gFlowTextStyles[1] = styles;
+      gFlowTextWidth = width;
+      ReflowTypedText(-20, "Arial");
+      std::vector<std::u32string> lines, lineStyles;
+      std::u32string joined, joinedStyles;
+      for (int k = 1; k <= gFlowTextLineCount; ++k) {
+        lines.push_back(ToCodePoints(gFlowTextLines[k]));
+        lineStyles.push_back(ToCodePoints(gFlowTextStyles[k]));
+        joined += lines.back();
+        joinedStyles += lineStyles.back();
+      }
+      ASSERT_EQ(joined, ToCodePoints(text)) << m.what << ", width " << width;
+      ASSERT_EQ(joinedStyles, ToCodePoints(styles)) << m.what << ", width " << width;
+      const auto measure = [&](size_t k, const std::u32string& extra, size_t end) {
+        return MeasureStyledLineWidth(
+            FromCodePoints(lines[k].substr(0, end) + extra),
+            FromCodePoints(lineStyles[k].substr(0, end) +
+                           (extra.empty() ? U"" : lineStyles[k + 1].substr(0, extra.size()))));
+      };
+      for (size_t k = 0; k < lines.size(); ++k) {
+        const std::u32string& l = lines[k];
+        // Every word after the first still fitted when it was put on.
+        for (size_t blank = l.find(U' '); blank != std::u32string::npos && blank + 1 < l.size();
+             blank = l.find(U' ', blank + 1)) {
+          const size_t next = l.find(U' ', blank + 1);
+          const size_t end = next == std::u32string::npos ? l.size() : next + 1;
+          EXPECT_LT(measure(k, U"", end), width)
+              << m.what << ", width " << width << ", line " << k + 1;
+        }
+        // The next word did not fit, unless a paragraph ended here.
+        if (k + 1 < lines.size() && l.back() != U'\r') {
+          const size_t blank = lines[k + 1].find(U' ');
+          const std::u32string word =
+              lines[k + 1].substr(0, blank == std::u32string::npos ? blank : blank + 1);
+          EXPECT_GE(measure(k, word, l.size()), width)
+              << m.what << ", width " << width << ", line " << k + 1;
+        }
+      }
+    }
   }
 }
 

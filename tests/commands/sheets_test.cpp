@@ -1,6 +1,8 @@
 // Sheets: captions, activation that keeps the active sheet centred, and the
 // new, edit and delete commands.
+#include "kernel/spatialindex.h"
 #include "layers_fixture.h"
+#include "state/walls.h"
 
 namespace {
 
@@ -137,6 +139,35 @@ TEST_F(SheetsTest, EntriesSharingARecordMoveItOnce) {
   EXPECT_DOUBLE_EQ(LineRec(line).X1, 100);
   EXPECT_DOUBLE_EQ(LineRec(twin).X2, 110);
   gRecordIndex[twin] = 0;  // the table keeps one owner of the record
+}
+
+// The spatial index built before the shift finds the objects at their new
+// place only, and a shifted wall outline has its layer's walls merged again.
+TEST_F(SheetsTest, ShiftedObjectsAreFoundAtTheirNewPlaceAndWallsMergeAgain) {
+  AddSheet("Blatt 2", 4690, 4852, 420, 297);  // 100 left of the centre
+  const int32_t line = NewLine(0, 0, 10, 0);
+  const int32_t wall = NewLine(0, 50, 10, 50);
+  gObjectKind[wall] = kKindWallOutline;
+  SetLayer(wall, 2);
+  struct TQueriesThroughTheIndex {
+    int32_t saved = gSpatialIndexMinObjects;
+    TQueriesThroughTheIndex() { gSpatialIndexMinObjects = 0; }
+    ~TQueriesThroughTheIndex() { gSpatialIndexMinObjects = saved; }
+  } throughIndex;
+  BuildSpatialIndex();
+  gWallRecalcPending = 0;
+  for (uint8_t& changed : gWallsChanged) changed = 0;
+
+  SheetMenuItem(2)->trigger();
+
+  std::vector<int32_t> found;
+  ASSERT_TRUE(ObjectsInWorldBox(-1, -1, 11, 1, found));
+  EXPECT_TRUE(found.empty()) << "nothing is left at the old place";
+  ASSERT_TRUE(ObjectsInWorldBox(99, -1, 111, 51, found));
+  EXPECT_EQ(found, (std::vector<int32_t>{line, wall}));
+  EXPECT_EQ(gWallRecalcPending, 1);
+  EXPECT_EQ(gWallsChanged[2], 1);
+  EXPECT_EQ(gWallsChanged[1], 0);
 }
 
 TEST_F(SheetsTest, DeletingASheetUsedByAViewAsksFirst) {
