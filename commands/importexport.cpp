@@ -188,7 +188,7 @@ void WMF3Click() {
     ExportQzv(file);
   } else {
     if (ext != "WMF") {
-      if (!ext.empty()) file.resize(file.size() - ext.size() - 1);
+      if (!ext.empty()) file.resize(file.size() - info.suffix().toStdString().size() - 1);
       file += ".WMF";
     }
     ExportDrawingAsWmf(file);

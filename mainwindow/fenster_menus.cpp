@@ -375,8 +375,15 @@ const std::vector<TMenuRow>& MenuRows() {
         // ---- Layers. The current-layer list holds one item per layer (the
         // layer commands name and show them); the hidden items carry keys.
         {0, "Planteile1", "&Ebenen", "", 0, nullptr, "", 0},
+        // The layer manager: in context-help mode it has no topic and only ends the mode.
         {1, "menPlanteilverwaltung", "&Ebenenmanager...", "", 0,
-         [](TFenster& w) { w.menPlanteilverwaltungClick(); }, "", kHidden},
+         [](TFenster& w) {
+           if (IsContextHelpMode())
+             EndContextHelpMode();
+           else
+             w.menPlanteilverwaltungClick();
+         },
+         "", kHidden},
         {1, nullptr, nullptr, "", 0, nullptr, "", kHidden},
         {1, "NeuerPlanteil1", "&Neue Ebene...", "", 521, [](TFenster& w) { w.RunLayerDialog("planteilneu"); },
          "", 0},

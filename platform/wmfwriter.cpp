@@ -57,10 +57,42 @@ struct PenKey {
   bool operator==(const PenKey&) const = default;
 };
 struct BrushKey {
-  bool on = false;
+  int style = 1;  // BS_SOLID 0, BS_NULL 1, BS_HATCHED 2
   uint32_t colour = 0xFFFFFF;
+  int hatch = 0;  // HS_HORIZONTAL .. HS_DIAGCROSS
   bool operator==(const BrushKey&) const = default;
 };
+
+// A painter's brush as a metafile brush: solid colours and the six line
+// hatches as they are, gradients by their first colour, shaded patterns
+// solid; a picture brush fills nothing.
+BrushKey BrushKeyOf(const QBrush& brush) {
+  BrushKey key;
+  key.colour = ColourRefOf(brush.color());
+  switch (brush.style()) {
+    case Qt::NoBrush:
+    case Qt::TexturePattern:
+      key.style = 1;
+      break;
+    case Qt::HorPattern: key.style = 2, key.hatch = 0; break;
+    case Qt::VerPattern: key.style = 2, key.hatch = 1; break;
+    case Qt::FDiagPattern: key.style = 2, key.hatch = 2; break;
+    case Qt::BDiagPattern: key.style = 2, key.hatch = 3; break;
+    case Qt::CrossPattern: key.style = 2, key.hatch = 4; break;
+    case Qt::DiagCrossPattern: key.style = 2, key.hatch = 5; break;
+    case Qt::LinearGradientPattern:
+    case Qt::RadialGradientPattern:
+    case Qt::ConicalGradientPattern:
+      key.style = 0;
+      if (brush.gradient() && !brush.gradient()->stops().isEmpty())
+        key.colour = ColourRefOf(brush.gradient()->stops().first().second);
+      break;
+    default:
+      key.style = 0;
+      break;
+  }
+  return key;
+}
 struct FontKey {
   int height = 0;
   int escapement = 0;
@@ -116,7 +148,7 @@ class WmfPaintEngine : public QPaintEngine {
   }
 
   void drawPath(const QPainterPath& path) override {
-    const bool fill = brush_.style() != Qt::NoBrush;
+    const bool fill = BrushKeyOf(brush_).style != 1;
     for (const QPolygonF& part : path.toSubpathPolygons(transform_)) {
       if (part.size() < 2) continue;
       std::vector<int16_t> xy;
@@ -304,14 +336,11 @@ class WmfPaintEngine : public QPaintEngine {
     Replace(penSlot_, made);
   }
   void SelectBrush() {
-    BrushKey key;
-    key.on = brush_.style() != Qt::NoBrush;
-    key.colour = ColourRefOf(brush_.color());
+    const BrushKey key = BrushKeyOf(brush_);
     if (brushSlot_ >= 0 && key == brush_key_) return;
     brush_key_ = key;
-    const int made = Create(kCreateBrush, {static_cast<int16_t>(key.on ? 0 : 1),  // BS_SOLID or BS_NULL
-                                           static_cast<int16_t>(key.colour & 0xFFFF),
-                                           static_cast<int16_t>(key.colour >> 16), 0});
+    const int made = Create(kCreateBrush, {static_cast<int16_t>(key.style), static_cast<int16_t>(key.colour & 0xFFFF),
+                                           static_cast<int16_t>(key.colour >> 16), static_cast<int16_t>(key.hatch)});
     Replace(brushSlot_, made);
   }
   void SelectFont(const FontKey& key) {

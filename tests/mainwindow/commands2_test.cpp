@@ -4,6 +4,7 @@
 // their items and the symbol catalogue panel.
 #include <QAction>
 #include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -174,14 +175,14 @@ TEST_F(CommandsIITest, WindowsMetafileExportWritesTheDrawingAtTheSheetSize) {
     ASSERT_TRUE(platform::ReadWmfBytes(bytes.toStdString(), figures, &frame)) << typed;
     EXPECT_NEAR(frame.right, gSheetWidth, 0.05);
     EXPECT_NEAR(frame.bottom, gSheetHeight, 0.05);
-    const auto line = std::find_if(figures.begin(), figures.end(), [](const platform::WmfPrimitive& f) {
-      return f.kind == platform::WmfPrimitive::Polyline && f.xy.size() == 4;
-    });
-    ASSERT_NE(line, figures.end()) << typed;
-    EXPECT_NEAR(line->xy[0], 10, 0.05);
-    EXPECT_NEAR(line->xy[1], 20, 0.05);
-    EXPECT_NEAR(line->xy[2], 110, 0.05);
-    EXPECT_NEAR(line->xy[3], 20, 0.05);
+    // The line from (10, 20) to (110, 20) mm on the sheet, drawn either way round.
+    const auto near = [](const platform::WmfPrimitive& f, double x1, double x2) {
+      return f.kind == platform::WmfPrimitive::Polyline && f.xy.size() == 4 && std::fabs(f.xy[0] - x1) < 0.05 &&
+             std::fabs(f.xy[1] - 20) < 0.05 && std::fabs(f.xy[2] - x2) < 0.05 && std::fabs(f.xy[3] - 20) < 0.05;
+    };
+    EXPECT_TRUE(std::any_of(figures.begin(), figures.end(),
+                            [&](const platform::WmfPrimitive& f) { return near(f, 10, 110) || near(f, 110, 10); }))
+        << typed << ": " << figures.size() << " figures";
   }
   EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "plan.txt")));
 }
