@@ -216,9 +216,12 @@ bool ExportDrawingAsWmf(const std::string& path) {
   platform::WmfGenerator metafile(lw, lh, w, h);
   {
     platform::Canvas canvas(metafile);
+    // The renderer knows the metafile canvas: no blend bitmap of the logical size.
+    gMetafileCanvas = &canvas;
     if (gObjectCount > 0)
       DrawObjects(canvas, 0, gObjectCount, static_cast<int32_t>(std::lround(gSheetLeft)),
                   static_cast<int32_t>(std::lround(gSheetTop)), lw, lh, 0, 0, lw, lh, k, gDrawingScale);
+    gMetafileCanvas = nullptr;
   }
   const std::string bytes = metafile.Bytes();
   // Written beside and then put in place: a failed write leaves an older file as it was.

@@ -53,7 +53,13 @@ void AssignTransparency(TFenster& w) {
 
 void AddTransparencyPanel(TFenster& w, QToolBar* bar) {
   if (w.HasControl("Pfeiltransparenzpanel")) return;
-  auto* panel = new QWidget(bar);
+  // The tool bar governs the visibility of the widgets it holds: the panel
+  // stands in a holder of its own, so that showing and hiding it works.
+  auto* holder = new QWidget(bar);
+  auto* holderRow = new QHBoxLayout(holder);
+  holderRow->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new QWidget(holder);
+  holderRow->addWidget(panel);
   panel->setObjectName("Pfeiltransparenzpanel");
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(4, 0, 4, 0);
@@ -71,7 +77,7 @@ void AddTransparencyPanel(TFenster& w, QToolBar* bar) {
   assign->setFixedSize(22, 22);
   row->addWidget(assign);
   QObject::connect(assign, &QToolButton::clicked, &w, [&w] { AssignTransparency(w); });
-  bar->addWidget(panel);
+  bar->addWidget(holder);
   panel->setVisible(false);
   w.AddControl(panel);
   w.AddControl(field);

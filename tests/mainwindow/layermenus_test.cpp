@@ -92,13 +92,13 @@ TEST_F(LayerMenusTest, MenusStandInTheBarWithTheirItemsInOrder) {
   struct Menu {
     const char* name;
     const char* caption;
-    std::vector<std::string> items;  // the shown items; "-" a separator
+    std::vector<std::string> items;  // every item, shown or not; "-" a separator
     const char* list;
     QAction* (*item)(int);
   };
   const Menu menus[] = {
       {"Planteile1", "&Ebenen",
-       {"NeuerPlanteil1", "AktuellerPlanteil1", "SichtbarePlanteile1", "AktuellenPlanteilbearbeiten1",
+       {"menPlanteilverwaltung", "-", "NeuerPlanteil1", "AktuellerPlanteil1", "SichtbarePlanteile1", "AktuellenPlanteilbearbeiten1",
         "AktuellenPlanteillschen1", "AktuellenPlanteilverschieben1", "AktuellenPlanteilspeichern1", "-",
         "Ebenensortieren1"},
        "AktuellerPlanteil1", LayerMenuItem},
@@ -115,8 +115,7 @@ TEST_F(LayerMenusTest, MenusStandInTheBarWithTheirItemsInOrder) {
     ASSERT_NE(top.menu(), nullptr) << m.name;
     EXPECT_EQ(top.text().toStdString(), m.caption);
     std::vector<std::string> shown;
-    for (QAction* a : top.menu()->actions())
-      if (a->isVisible()) shown.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
+    for (QAction* a : top.menu()->actions()) shown.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
     EXPECT_EQ(shown, m.items) << m.name;
     QMenu* list = w.CheckedAction(m.list).menu();
     ASSERT_NE(list, nullptr) << m.list;
