@@ -28,6 +28,7 @@
 #include "platform/wmfreader.h"
 #include "state/sheets.h"
 #include "state/attributes.h"
+#include "state/display.h"
 #include "state/folders.h"
 #include "state/layers.h"
 
@@ -148,14 +149,16 @@ TEST_F(CommandsIITest, F12ShowsTheCatalogueFilledFromItsFolder) {
 // "&Windows Metafile...": the drawing at the sheet's size, the sheet's
 // top-left corner at the picture's; a name without the extension, or with
 // another one, is written as ".WMF"; the file reads back with our reader.
-// Disabled: the file is written at the right size, but the renderer's walk
-// does not reach the metafile device yet and the picture comes out empty
-// (the metafile device itself is tested in tests/platform/wmfwriter_test.cpp).
+// Disabled: the exported file has the sheet's size but no figures; drawn
+// with the same origin onto a picture, this test's line gives no pixel
+// either, so what keeps the renderer from drawing it is still to be found.
 TEST_F(CommandsIITest, DISABLED_WindowsMetafileExportWritesTheDrawingAtTheSheetSize) {
   TFenster& w = Start();
   BeginUndoStep();
-  ASSERT_TRUE(AddLine(gCurrentColour, gSheetLeft + 10, gSheetTop + 20, gSheetLeft + 110, gSheetTop + 20));
+  ASSERT_TRUE(AddLine(0x000000, gSheetLeft + 10, gSheetTop + 20, gSheetLeft + 110, gSheetTop + 20));
   StampNewObject(gObjectCount);
+  const uint8_t allShown = gShowAllLayers;
+  gShowAllLayers = 1;
   QTemporaryDir dir;
   const std::string folder = dir.path().toStdString() + "/";
   for (const char* typed : {"plan", "plan.txt"}) {
@@ -188,6 +191,7 @@ TEST_F(CommandsIITest, DISABLED_WindowsMetafileExportWritesTheDrawingAtTheSheetS
         << typed << ": " << figures.size() << " figures";
   }
   EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "plan.txt")));
+  gShowAllLayers = allShown;
 }
 
 // "SVG..." through its item: the picture dialog starts in the picture
