@@ -13,6 +13,7 @@
 #include "exchange/cadimport.h"
 #include "exchange/converter.h"
 #include "exchange/folienimport.h"
+#include "files/imageexport.h"
 #include "files/symbolfile.h"
 #include "kernel/editing.h"
 #include "kernel/host.h"
@@ -108,6 +109,31 @@ void Bitmap2Click() {
   gBusy = 0;
 }
 
+namespace {
+
+// A CAD drawing as one picture, the file chosen in a dialog of the given
+// title and filter; the picture dialogs start in and remember gGraphicsFolder.
+void CadPictureCommand(const std::string& title, const std::string& filter, bool pictureFolder) {
+  std::string file;
+  if (!Ask(false, title, pictureFolder ? gGraphicsFolder : std::string(), filter, file)) return;
+  if (pictureFolder) gGraphicsFolder = FolderOf(file);
+  Host().ShowWaitCursor(true);
+  ImportCadPictureFile(file);
+  Host().ShowWaitCursor(false);
+}
+
+}  // namespace
+
+void HPGLPlotdatei1Click() {
+  CadPictureCommand("HPGL-Plotdateien importieren", kHpglFilter, true);
+}
+
+void SVG1Click() { CadPictureCommand("Skalierbare Vektorgrafik importieren", "SVG-Dateien|*.svg", true); }
+
+void DXFDWGalsBild1Click() {
+  CadPictureCommand("DXF/DWG als Bild importieren", "CAD-Dateien (*.DXF,*.DWG)|*.DWG;*.DXF", false);
+}
+
 void DXFDWG1Click() {
   std::string file;
   if (!Ask(false, "DXF/DWG importieren", "", "CAD-Dateien (*.DXF,*.DWG)|*.DWG;*.DXF", file)) return;
@@ -144,6 +170,31 @@ void DXF2Click() {
   if (!Ask(true, "Zeichnung exportieren", "", "Autocad (*.DXF)|*.DXF", file, DrawingStem())) return;
   if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".DXF";
   ExportDxf(file);
+  FullRedraw();
+}
+
+void WMF3Click() {
+  std::string file;
+  if (!Ask(true, "Zeichnung exportieren", "", "Windows-Metafile (*.WMF)|*.WMF", file, DrawingStem())) return;
+  // A name typed with the extension of another export format is written in
+  // that format; any other extension gives way to ".WMF".
+  const QFileInfo info(QString::fromStdString(file));
+  const std::string ext = info.suffix().toUpper().toStdString();
+  gBusy = 1;
+  Host().ShowWaitCursor(true);
+  if (ext == "DXF") {
+    ExportDxf(file);
+  } else if (ext == "QZV") {
+    ExportQzv(file);
+  } else {
+    if (ext != "WMF") {
+      if (!ext.empty()) file.resize(file.size() - info.suffix().toStdString().size() - 1);
+      file += ".WMF";
+    }
+    ExportDrawingAsWmf(file);
+  }
+  Host().ShowWaitCursor(false);
+  gBusy = 0;
   FullRedraw();
 }
 

@@ -17,6 +17,15 @@ inline constexpr const char* kMsgQzvUnsupported =
 
 // "&Grafiken..." / "B&itmaps" > "&Importieren...".
 void Bitmap2Click();
+inline constexpr const char* kHpglFilter =
+    "Plotdateien|*.plt;*.hgl;*.rtl;*.hg;*.plo;*.hp;*.hp1;*.hp2;*.hpg;*.hpgl;*.hpgl2;*.gl2;*.prn;*.spl";
+
+// "HPGL-Plotdateien...", "SVG..." and "DXF/DWG als Bild..." of "&Importieren":
+// the chosen drawing as one picture (a metafile) at the sheet's top-left
+// corner, as one undo step.
+void HPGLPlotdatei1Click();
+void SVG1Click();
+void DXFDWGalsBild1Click();
 // "&DXF..." of "&Importieren": a CAD drawing (DXF, HPGL, SVG, CGM) is added
 // on a layer of its own, fitted as "Import anpassen" chooses.
 void DXFDWG1Click();
@@ -28,6 +37,9 @@ void OrlekQZVFormat1Click();
 // drawing holds gradient areas or metafiles).
 void DXF2Click();
 void QzvexportClick();
+// "&Windows Metafile..." of "E&xportieren als": the whole drawing at the
+// active sheet's size (ExportDrawingAsWmf).
+void WMF3Click();
 // "Aktuelle Ebene e&xportieren..." and "Aktuelle Unterebene exportieren...".
 void AktuellenPlanteilspeichern1Click();
 void AktuelleFoliespeichern1Click();

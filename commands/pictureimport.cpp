@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "exchange/cadpicture.h"
 #include "kernel/host.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
@@ -215,4 +216,21 @@ bool ImportPictureFile(const std::string& path) {
   if (!PlaceRasterOnSheet(picture.convertToFormat(QImage::Format_RGB888), w, h)) return false;
   if (!mask.isNull()) SetRasterMask(gObjectCount, &mask);
   return true;
+}
+
+bool ImportCadPictureFile(const std::string& path) {
+  // The file is painted whole before anything is added to the drawing.
+  std::string bytes, error;
+  double w = 0, h = 0;
+  if (!CadFileToMetafile(path, bytes, w, h, error)) {
+    platform::ShowMessage(platform::MsgType::Error, error, platform::MsgButtons::Ok);
+    return false;
+  }
+  if (gSelectionPresent == 1) {
+    SelectionChanged();
+    Host().rahmenloeschen();
+  }
+  // Three pixels per millimetre of the drawing's own size, shrunk onto the sheet when larger.
+  const double f = PictureFitFactor(w * 3.0, h * 3.0, gSheetWidth, gSheetHeight);
+  return PlaceMetafileOnSheet(std::move(bytes), w / f, h / f);
 }

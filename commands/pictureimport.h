@@ -31,5 +31,10 @@ bool PlaceMetafileOnSheet(std::string bytes, double width, double height);
 // mask). An unknown type or an unreadable file is refused with a message and
 // changes nothing. Returns true when an object was added.
 bool ImportPictureFile(const std::string& path);
+// "SVG...", "HPGL-Plotdateien..." and "DXF/DWG als Bild...": the CAD drawing
+// at path (DXF, DWG, HPGL, SVG or CGM by its extension) as one metafile at
+// its own size in millimetres, shrunk onto the sheet when larger. A file that
+// cannot be read is refused with a message and changes nothing.
+bool ImportCadPictureFile(const std::string& path);
 inline constexpr const char* kMsgPictureTypeUnknown = "Dieser Dateityp kann nicht als Grafik importiert werden.";
 inline constexpr const char* kMsgPictureUnreadable = "Die Grafikdatei kann nicht gelesen werden.";

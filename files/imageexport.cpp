@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QPainter>
+#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 
@@ -22,6 +23,7 @@
 #include "kernel/selectionstate.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
+#include "platform/wmfwriter.h"
 #include "render/renderer.h"
 #include "state/sheets.h"
 #include "state/view.h"
@@ -204,6 +206,33 @@ bool CopySelectionToClipboard(int format) {
   }
   gClipboardCopyActive = 0;
   return ok;
+}
+
+bool ExportDrawingAsWmf(const std::string& path) {
+  const double w = gSheetWidth, h = gSheetHeight;
+  if (!(w > 0) || !(h > 0)) return false;
+  const double k = std::max(w, h) / 32000.0;  // millimetres per logical unit
+  const int lw = static_cast<int>(std::lround(w / k)), lh = static_cast<int>(std::lround(h / k));
+  platform::WmfGenerator metafile(lw, lh, w, h);
+  {
+    platform::Canvas canvas(metafile);
+    // The renderer knows the metafile canvas: no blend bitmap of the logical size.
+    gMetafileCanvas = &canvas;
+    if (gObjectCount > 0)
+      DrawObjects(canvas, 0, gObjectCount, static_cast<int32_t>(std::lround(gSheetLeft)),
+                  static_cast<int32_t>(std::lround(gSheetTop)), lw, lh, 0, 0, lw, lh, k, gDrawingScale);
+    gMetafileCanvas = nullptr;
+  }
+  const std::string bytes = metafile.Bytes();
+  // Written beside and then put in place: a failed write leaves an older file as it was.
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
+      !file.commit()) {
+    platform::ShowMessage(platform::MsgType::Error, "Die Datei \"" + path + "\" konnte nicht gespeichert werden.");
+    return false;
+  }
+  return true;
 }
 
 int32_t PasteOwnClipboardFormat() {

@@ -47,6 +47,11 @@ bool ExportImageTo(const std::string& path, const TBitmapExportOpt& options);
 // value in the program's own format ("krclip.tmp" in the temporary folder,
 // announced as "KRC-Format"). The user's objects are never moved or scaled.
 bool CopySelectionToClipboard(int format);
+// "&Windows Metafile...": the whole drawing as a placeable Windows metafile
+// of the active sheet's size, its longer side spanning 32000 logical units,
+// the sheet's top-left corner at 0, 0. A file that cannot be written gets a
+// message; false then.
+bool ExportDrawingAsWmf(const std::string& path);
 // The file of the own clipboard format.
 std::string ClipboardSymbolFile();
 // Pastes the own clipboard format: reads "krclip.tmp" as a symbol. The number

@@ -240,8 +240,9 @@ class TFenster : public QMainWindow,
   void ColourPanelsChanged() override;
   void DrawTransformPreview(double a, double b, double c, double d) override;
   // ---- Layers, sub-layers and sheets (fenster_layers.cpp)
-  // The layer, sub-layer and sheet menus, their hidden keys, the display-mode
-  // buttons and the layer combos' handlers.
+  // The item lookup of the layer and sheet commands, "Alle Ebenen und
+  // Unterebenen sichtbar", the display-mode buttons and the layer combos'
+  // handlers (the menus themselves are rows of the menu table).
   void BuildLayerCommands();
   void ClickLayerMenuItem(int layer) override;
   void ClickSubLayerMenuItem(int subLayer) override;

@@ -323,6 +323,7 @@ const std::map<std::string, const char*>& IconTable() {
       {"SpeedButton36", "texture-library-1"},
       {"SpeedButton37", "texture-library-2"},
       {"SpeedButton38", "texture-library-3"},
+      {"SpeedButton39", "assign-transparency"},
 
       // ---- File menu
       {"Datei1", "file-menu"},
@@ -333,9 +334,13 @@ const std::map<std::string, const char*>& IconTable() {
       {"Importieren1", "import"},
       {"DXFDateien1", "import-graphics"},
       {"DXF3", "import-dxf"},
+      {"DXFDWGalsBild1", "import-cad-picture"},
+      {"HPGLPlotdatei1", "import-hpgl"},
+      {"SVG1", "import-svg"},
       {"OrlekQZVFormat1", "import-qzv"},
       {"Exportieren1", "export"},
       {"DXF2", "export-dxf"},
+      {"WMF3", "export-wmf"},
       {"Qzvexport", "export-qzv"},
       {"Sichern1", "save"},
       {"Sichernunter1", "save-as"},

@@ -1,13 +1,12 @@
 // The main window's side of the second group of commands: the layer
-// maintenance items and buttons, the clipboard buttons and the palette cells.
+// maintenance buttons (their menu items are rows of the menu table), the
+// clipboard buttons and the palette cells.
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QFrame>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -137,76 +136,6 @@ void TFenster::refreshpalette() {
 }
 
 void TFenster::BuildCommandsII() {
-  // A command: in context-help mode it shows its topic and ends the mode.
-  auto command = [this](const char* name, const char* caption, int topic, const char* key,
-                        std::function<void()> run) {
-    QAction* a = AddAction(name, QString::fromUtf8(caption));
-    a->setProperty("HelpContext", topic);
-    if (key[0] != '\0') {
-      a->setShortcut(QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText));
-      addAction(a);
-    }
-    connect(a, &QAction::triggered, this, [topic, run] {
-      if (topic > 0 && IsContextHelpMode()) {
-        ShowHelpTopic(topic);
-        EndContextHelpMode();
-        return;
-      }
-      run();
-    });
-    return a;
-  };
-  auto after = [](QMenu* menu, QAction* anchor, QAction* item) {
-    const QList<QAction*> items = menu->actions();
-    const int at = items.indexOf(anchor);
-    if (at >= 0 && at + 1 < items.size())
-      menu->insertAction(items[at + 1], item);
-    else
-      menu->addAction(item);
-  };
-
-  // The layer and sub-layer maintenance items.
-  if (auto* ebenen = findChild<QMenu*>("Planteile1")) {
-    QAction* current = Action("AktuellerPlanteil1");
-    QAction* edit = command("AktuellenPlanteilbearbeiten1", "Aktuelle Ebene &bearbeiten...", 519, "",
-                            [this] { RunLayerDialog("planteilneu1"); });
-    QAction* items[] = {
-        command("SichtbarePlanteile1", "&Sichtbare Ebenen...", 520, "Ctrl+B", [this] { RunLayerDialog("planteile"); }),
-        edit,
-        command("AktuellenPlanteillschen1", "Aktuelle Ebene &löschen", 10302, "",
-                [] { AktuellenPlanteillschen1Click(true); }),
-        command("AktuellenPlanteilverschieben1", "Aktuelle Ebene &verschieben", 10303, "Ctrl+T",
-                [] { MoveCurrentLayerCommand(false); }),
-        command("AktuellenPlanteilspeichern1", "Aktuelle Ebene e&xportieren...", 10304, "",
-                [] { AktuellenPlanteilspeichern1Click(); })};
-    ebenen->insertAction(current, command("NeuerPlanteil1", "&Neue Ebene...", 521, "",
-                                          [this] { RunLayerDialog("planteilneu"); }));
-    QAction* anchor = current;
-    for (QAction* a : items) {
-      after(ebenen, anchor, a);
-      anchor = a;
-    }
-  }
-  if (auto* folien = findChild<QMenu*>("Folien1")) {
-    QAction* current = Action("Aktivieren1");
-    QAction* items[] = {
-        command("SichtbareFolien1", "&Sichtbare Unterebenen...", 509, "Ctrl+F", [this] { RunLayerDialog("folien"); }),
-        command("AktuelleFoliebearbeiten1", "Aktuelle Unterebene &bearbeiten...", 508, "",
-                [this] { RunLayerDialog("folieneu1"); }),
-        command("AktuelleFolielschen1", "Aktuelle Unterebene &löschen", 10402, "",
-                [] { AktuelleFolielschen1Click(true); }),
-        command("N52", "Aktuelle Unterebene &verschieben", 10403, "Ctrl+K", [] { MoveCurrentLayerCommand(true); }),
-        command("AktuelleFoliespeichern1", "Aktuelle Unterebene exportieren...", 10404, "",
-                [] { AktuelleFoliespeichern1Click(); })};
-    folien->insertAction(current, command("NeueFolie1", "&Neue Unterebene...", 510, "",
-                                          [this] { RunLayerDialog("folieneu"); }));
-    QAction* anchor = current;
-    for (QAction* a : items) {
-      after(folien, anchor, a);
-      anchor = a;
-    }
-  }
-
   // The layer bar's buttons: move and delete the current layer or sub-layer.
   QWidget* bar = Control("ComboBox5") ? Control("ComboBox5")->parentWidget() : Control("Panel3");
   struct TLayerButton {

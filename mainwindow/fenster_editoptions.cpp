@@ -1,10 +1,90 @@
-// The option boxes of the edit panel.
+// The option boxes of the edit panel and its transparency field.
 #include "mainwindow/fenster_editoptions.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
 #include <QToolBar>
 
+#include "editing/objectinfo.h"
+#include "kernel/editing.h"
+#include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+
+namespace {
+
+// The transparency field shows its value in white (unreadable on white)
+// until the user enters or clicks it: a value that was not chosen for this
+// selection does not look like its transparency.
+class TTransparencyField : public QSpinBox {
+ public:
+  explicit TTransparencyField(QWidget* parent) : QSpinBox(parent) {}
+  void Fresh() {
+    setValue(0);
+    SetTextColour(Qt::white);
+  }
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    SetTextColour(Qt::black);
+    QSpinBox::focusInEvent(e);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    SetTextColour(Qt::black);
+    QSpinBox::mousePressEvent(e);
+  }
+
+ private:
+  void SetTextColour(const QColor& c) {
+    QPalette p = palette();
+    p.setColor(QPalette::Text, c);
+    setPalette(p);
+  }
+};
+
+// "Neue Transparenz zuweisen": the selected areas, curves and gradients take
+// the field's transparency, as one undo step.
+void AssignTransparency(TFenster& w) {
+  auto* field = qobject_cast<QSpinBox*>(w.Control("SpinEdit3"));
+  if (!field) return;
+  ApplyTransparencyToSelection(PercentToTransparency(field->value()));
+}
+
+void AddTransparencyPanel(TFenster& w, QToolBar* bar) {
+  if (w.HasControl("Pfeiltransparenzpanel")) return;
+  // The tool bar governs the visibility of the widgets it holds: the panel
+  // stands in a holder of its own, so that showing and hiding it works.
+  auto* holder = new QWidget(bar);
+  auto* holderRow = new QHBoxLayout(holder);
+  holderRow->setContentsMargins(0, 0, 0, 0);
+  auto* panel = new QWidget(holder);
+  holderRow->addWidget(panel);
+  panel->setObjectName("Pfeiltransparenzpanel");
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(4, 0, 4, 0);
+  row->setSpacing(2);
+  row->addWidget(new QLabel(QString::fromUtf8("Transparenz:"), panel));
+  auto* field = new TTransparencyField(panel);
+  field->setObjectName("SpinEdit3");
+  field->setRange(0, 100);
+  row->addWidget(field);
+  row->addWidget(new QLabel(QString::fromUtf8("%"), panel));
+  auto* assign = new TToolButton(panel);
+  assign->setObjectName("SpeedButton39");
+  assign->setToolTip(QString::fromUtf8("Neue Transparenz zuweisen"));
+  assign->setAutoRaise(true);
+  assign->setFixedSize(22, 22);
+  row->addWidget(assign);
+  QObject::connect(assign, &QToolButton::clicked, &w, [&w] { AssignTransparency(w); });
+  bar->addWidget(holder);
+  panel->setVisible(false);
+  w.AddControl(panel);
+  w.AddControl(field);
+  w.AddControl(assign);
+}
+
+}  // namespace
 
 void AddEditPanelOptionBoxes(TFenster& w, QToolBar* bar) {
   if (!bar) return;
@@ -22,4 +102,17 @@ void AddEditPanelOptionBoxes(TFenster& w, QToolBar* bar) {
     box->setVisible(false);
     w.AddControl(box);
   }
+  AddTransparencyPanel(w, bar);
+}
+
+void FollowSelectionWithTransparencyPanel(TFenster& w, bool selectionShown, bool single) {
+  if (!w.HasControl("Pfeiltransparenzpanel")) return;
+  QWidget& panel = w.CheckedControl("Pfeiltransparenzpanel");
+  if (!selectionShown) {
+    panel.hide();
+    return;
+  }
+  const bool transparent = gGradientSelected == 1 || gFilledShapeSelected == 1;
+  if (transparent && (single || gSelectionPresent == 1)) panel.show();
+  if (auto* field = dynamic_cast<TTransparencyField*>(&w.CheckedControl("SpinEdit3"))) field->Fresh();
 }

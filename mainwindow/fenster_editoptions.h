@@ -8,5 +8,14 @@
 class QToolBar;
 class TFenster;
 
-// Adds the boxes to the edit panel's tool bar, unless the window has them.
+// The transparency field of the selection ("Pfeiltransparenzpanel" with
+// "Transparenz:" SpinEdit3 and "Neue Transparenz zuweisen" SpeedButton39)
+// is there too, hidden until a selection with areas or gradients shows it.
+
+// Adds the boxes and the field to the edit panel's tool bar, unless the window has them.
 void AddEditPanelOptionBoxes(TFenster& w, QToolBar* bar);
+// The field follows the selection: hidden without one (selectionShown
+// false); shown for selected areas or gradients (of an area selection only
+// while it is present; single says it is one picked object), otherwise left
+// as it is; whenever a selection shows, its value starts again at 0.
+void FollowSelectionWithTransparencyPanel(TFenster& w, bool selectionShown, bool single);

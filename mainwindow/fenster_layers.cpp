@@ -1,7 +1,7 @@
 // The main window's side of the layer, sub-layer and sheet commands: the
-// menus "&Ebenen", "&Unterebenen" and "Blätter" with their run-time items,
-// the hidden items that carry keys, the display-mode buttons and the layer
-// combos. The commands themselves live in commands/.
+// display-mode buttons, the marking buttons and the layer combos. The menus
+// "&Ebenen", "&Unterebenen" and "Blätter" are rows of the menu table
+// (fenster_menus.cpp); the commands themselves live in commands/.
 #include <algorithm>
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -9,8 +9,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <functional>
 
 #include "commands/layercommands.h"
@@ -60,97 +58,22 @@ void TFenster::BuildLayerCommands() {
   gMenuItemLookup = [](const std::string& name) { return Fenster ? Fenster->Action(name) : nullptr; };
   gShowHelpTopic = ShowHelpTopic;
   gSheetOptionsDialog = RunSheetOptionsDialog;
-  CreateLayerMenuItems(this);
-  CreateSheetMenuItems(this);
-
-  // A command: in context-help mode it shows its topic (when it has one)
-  // and ends the mode instead of running.
-  auto command = [this](const char* name, const QString& caption, int topic,
-                        std::function<void()> run) {
-    QAction* a = AddAction(name, caption);
-    a->setProperty("HelpContext", std::max(topic, 0));
-    connect(a, &QAction::triggered, this, [topic, run] {
-      if (topic >= 0 && IsContextHelpMode()) {
-        if (topic > 0) ShowHelpTopic(topic);
-        EndContextHelpMode();
-        return;
-      }
-      run();
-    });
-    return a;
-  };
-  // A hidden item: no menu shows it, the window carries its key.
-  auto hidden = [this, &command](const char* name, const QString& caption, int topic,
-                                 const QKeySequence& key, std::function<void()> run) {
-    QAction* a = command(name, caption, topic, std::move(run));
-    a->setShortcut(key);
-    addAction(a);
-    return a;
-  };
-  auto submenu = [](QMenu* parent, const char* title, auto item) {
-    QMenu* menu = parent->addMenu(title);
-    for (int k = 1; k <= 64; ++k) menu->addAction(item(k));
-    return menu;
-  };
-
-  // The layer menus stand before "&Symbole" in the menu bar.
-  QAction* symbols = HasAction("Symbole1") ? Action("Symbole1") : nullptr;
-  auto barMenu = [this, symbols](const char* title) {
-    auto* menu = new QMenu(QString::fromUtf8(title), this);
-    menuBar()->insertMenu(symbols, menu);
-    return menu;
-  };
-  QMenu* ebenen = barMenu("&Ebenen");
-  ebenen->setObjectName("Planteile1");
-  // "&Ebenenmanager..." and the separator after it are in the menu but not shown.
-  QAction* manager = command("menPlanteilverwaltung", QString::fromUtf8("&Ebenenmanager..."), 0,
-                             [this] { menPlanteilverwaltungClick(); });
-  ebenen->addAction(manager);
-  manager->setVisible(false);
-  ebenen->addSeparator()->setVisible(false);
-  QMenu* layers = submenu(ebenen, "&Aktuelle Ebene", LayerMenuItem);
-  layers->menuAction()->setObjectName("AktuellerPlanteil1");
-  actions_["AktuellerPlanteil1"] = layers->menuAction();
-  ebenen->addSeparator();
-  ebenen->addAction(command("Ebenensortieren1", "Ebenen s&ortieren...", 10305, Ebenensortieren1Click));
-  hidden("NchsterPlanteil1", "Nächster Ebene", 1, QKeySequence(Qt::Key_PageUp), NchsterPlanteil1Click);
-  hidden("VorherigerPlanteil1", "Vorherige Ebene", 1, QKeySequence(Qt::Key_PageDown),
-         VorherigerPlanteil1Click);
-  hidden("Sichtbarkeitwechseln2", "Sichtbarkeit wechseln", 1, QKeySequence("Ctrl+H"),
-         Sichtbarkeitwechseln2Click);
-  hidden("AktuelleEbeneschtzen1", "Aktuelle Ebene schützen", -1, QKeySequence("Ctrl+Alt+E"),
-         AktuelleEbeneschtzen1Click);
-
-  QMenu* unterebenen = barMenu("&Unterebenen");
-  unterebenen->setObjectName("Folien1");
-  QMenu* subLayers = submenu(unterebenen, "&Aktuelle Unterebene", SubLayerMenuItem);
-  subLayers->menuAction()->setObjectName("Aktivieren1");
-  actions_["Aktivieren1"] = subLayers->menuAction();
-  unterebenen->addSeparator();
-  unterebenen->addAction(
-      command("Unterebenensortieren1", "Unterebenen sortieren...", 10405, Unterebenensortieren1Click));
-  hidden("Sichtbarkeitwechseln1", "Sichtbarkeit wechseln ", 1, QKeySequence("Ctrl+J"),
-         Sichtbarkeitwechseln1Click);
-  hidden("AktuelleUnterebeneschtzen1", "Aktuelle Unterebene schützen", -1,
-         QKeySequence("Ctrl+Alt+U"), AktuelleUnterebeneschtzen1Click);
-
-  QMenu* blaetter = barMenu("Blätter");
-  blaetter->setObjectName("Bltter1");
-  blaetter->addAction(command("NeuesBlatt1", "&Neues Blatt...", 10750, NeuesBlatt1Click));
-  QMenu* sheets = submenu(blaetter, "&Aktuelles Blatt", SheetMenuItem);
-  sheets->menuAction()->setObjectName("AktuellesBlatt1");
-  actions_["AktuellesBlatt1"] = sheets->menuAction();
-  blaetter->addAction(
-      command("AktuellesBlattlschen1", "Aktuelles Blatt &löschen", 10752, AktuellesBlattlschen1Click));
-  blaetter->addAction(command("AktuellesBlattbearbeiten1", "Aktuelles Blatt &bearbeiten", 10753,
-                              AktuellesBlattbearbeiten1Click));
   RefreshSheetMenuItems();
 
-  QAction* all = command("Allesichtbar", "Alle Ebenen und Unterebenen sichtbar", 10716,
-                         AllesichtbarClick);
+  // "Alle Ebenen und Unterebenen sichtbar": the view menu places it.
+  auto* all = AddAction("Allesichtbar", QString::fromUtf8("Alle Ebenen und Unterebenen sichtbar"));
+  all->setProperty("HelpContext", 10716);
+  connect(all, &QAction::triggered, this, [all] {
+    if (IsContextHelpMode()) {
+      ShowHelpTopic(10716);
+      EndContextHelpMode();
+    } else {
+      AllesichtbarClick();
+    }
+    // The check mark follows gShowAllLayers, also when the help test took the click.
+    all->setChecked(gShowAllLayers == 1);
+  });
   all->setCheckable(true);
-  // The handler sets the check mark from gShowAllLayers itself.
-  connect(all, &QAction::triggered, this, [all] { all->setChecked(gShowAllLayers == 1); });
 
   // The display-mode buttons of the layer bar (unless the bar already has them).
   QWidget* bar = Control("ComboBox5") ? Control("ComboBox5")->parentWidget() : Control("Panel3");

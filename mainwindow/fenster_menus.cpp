@@ -24,6 +24,9 @@
 #include "commands/importexport.h"
 #include "commands/multicopy.h"
 #include "commands/layercommands.h"
+#include "commands/layermaintenance.h"
+#include "commands/layersort.h"
+#include "commands/sheets.h"
 #include "commands/macromenus.h"
 #include "commands/selectioncommands.h"
 #include "commands/rastercommands.h"
@@ -86,6 +89,20 @@ struct TMenuRow {
 constexpr unsigned kHidden = 1;        // not shown (its shortcut still works)
 constexpr unsigned kKeepHelpMode = 2;  // the help test leaves the help mode on
 constexpr unsigned kKeyOnly = 8;       // an item (or submenu) on the window only: keys, no menu entry
+constexpr unsigned kItemList = 16;     // a submenu whose items are made at run time (ListItems)
+
+// The submenus whose items the commands make and name at run time: one
+// item per layer, sub-layer or sheet, hidden while unused.
+struct TItemList {
+  const char* name;
+  QAction* (*item)(int k);
+  int count;
+};
+const TItemList kItemLists[] = {
+    {"AktuellerPlanteil1", LayerMenuItem, 64},
+    {"Aktivieren1", SubLayerMenuItem, 64},
+    {"AktuellesBlatt1", SheetMenuItem, kUserSheetLimit},
+};
 
 // The menu rows of the selection-kind submenus, made from the kind table.
 std::vector<TMenuRow> KindRows(int which) {
@@ -143,8 +160,8 @@ void UngroupFromMenu(TFenster& w, bool subgroups) {
 
 void RecentFile(int k) { OpenRecentFileCommand(k); }
 
-// The table. Menus the other command groups bring (layers, sub-layers,
-// sheets, options, symbols, view) join it at their place in the bar.
+// The table, in the order of the bar. The view menu gets its items from
+// PlaceViewMenu; the user macro menus fill themselves at run time.
 const std::vector<TMenuRow>& MenuRows() {
   static const std::vector<TMenuRow> rows = [] {
     std::vector<TMenuRow> r = {
@@ -159,6 +176,10 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Importieren1", "&Importieren", "", 0, nullptr, "", 0},
         {2, "DXFDateien1", "&Grafiken...", "", 10106, [](TFenster&) { Bitmap2Click(); }, "", 0},
         {2, "DXF3", "&DXF...", "", 10107, [](TFenster&) { DXFDWG1Click(); }, "", 0},
+        // CAD drawings as one picture each
+        {2, "DXFDWGalsBild1", "DXF/DWG als Bild...", "", 10124, [](TFenster&) { DXFDWGalsBild1Click(); }, "", 0},
+        {2, "HPGLPlotdatei1", "HPGL-Plotdateien...", "", 10121, [](TFenster&) { HPGLPlotdatei1Click(); }, "", 0},
+        {2, "SVG1", "SVG...", "", 10122, [](TFenster&) { SVG1Click(); }, "", 0},
         // Scanning (through SANE)
         {2, "Scannen1", "&TWAIN...", "", 10108, [](TFenster&) { ScanCommand(); }, "", 0},
         {2, "Scannerauswhlen1", "TWAIN &Quelle auswählen...", "", 10109,
@@ -171,6 +192,7 @@ const std::vector<TMenuRow>& MenuRows() {
          "", kHidden},
         {1, "Exportieren1", "E&xportieren als", "", 0, nullptr, "", 0},
         {2, "DXF2", "&DXF...", "", 10110, [](TFenster&) { DXF2Click(); }, "", 0},
+        {2, "WMF3", "&Windows Metafile...", "", 10111, [](TFenster&) { WMF3Click(); }, "", 0},
         {2, "Qzvexport", "QZV...", "", 10119, [](TFenster&) { QzvexportClick(); }, "", kHidden},
         {2, "Pla1", "Plan...", "", 10120, [](TFenster&) { Pla1Click(); }, "", kHidden},
         {1, "DXFimportieren1", "DXF importieren...", "", 0, [](TFenster&) { DXFDWG1Click(); }, "", kHidden},
@@ -346,10 +368,81 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "VerschiebenteilmarkierterObjekte1", "&Verschieben teilmarkierter Objekte", "Ctrl+F4", 30300,
          PartlyMarkedFromMenu, "", kKeyOnly},
 
-        // ---- View, symbols, bitmaps and options. The layer, sub-layer and
-        // sheet menus are put in before "&Symbole" by BuildLayerCommands.
-        // A menu that has no item yet is not shown.
+        // ---- View. A menu that has no item yet is not shown; the view
+        // menu gets its items from PlaceViewMenu.
         {0, "Anzeige1", "A&nsicht", "", 0, nullptr, "", 0},
+
+        // ---- Layers. The current-layer list holds one item per layer (the
+        // layer commands name and show them); the hidden items carry keys.
+        {0, "Planteile1", "&Ebenen", "", 0, nullptr, "", 0},
+        // The layer manager: in context-help mode it has no topic and only ends the mode.
+        {1, "menPlanteilverwaltung", "&Ebenenmanager...", "", 0,
+         [](TFenster& w) {
+           if (IsContextHelpMode())
+             EndContextHelpMode();
+           else
+             w.menPlanteilverwaltungClick();
+         },
+         "", kHidden},
+        {1, nullptr, nullptr, "", 0, nullptr, "", kHidden},
+        {1, "NeuerPlanteil1", "&Neue Ebene...", "", 521, [](TFenster& w) { w.RunLayerDialog("planteilneu"); },
+         "", 0},
+        {1, "AktuellerPlanteil1", "&Aktuelle Ebene", "", 0, nullptr, "", kItemList},
+        {1, "SichtbarePlanteile1", "&Sichtbare Ebenen...", "Ctrl+B", 520,
+         [](TFenster& w) { w.RunLayerDialog("planteile"); }, "", 0},
+        {1, "AktuellenPlanteilbearbeiten1", "Aktuelle Ebene &bearbeiten...", "", 519,
+         [](TFenster& w) { w.RunLayerDialog("planteilneu1"); }, "", 0},
+        {1, "AktuellenPlanteillschen1", "Aktuelle Ebene &löschen", "", 10302,
+         [](TFenster&) { AktuellenPlanteillschen1Click(true); }, "", 0},
+        {1, "AktuellenPlanteilverschieben1", "Aktuelle Ebene &verschieben", "Ctrl+T", 10303,
+         [](TFenster&) { MoveCurrentLayerCommand(false); }, "", 0},
+        {1, "AktuellenPlanteilspeichern1", "Aktuelle Ebene e&xportieren...", "", 10304,
+         [](TFenster&) { AktuellenPlanteilspeichern1Click(); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Ebenensortieren1", "Ebenen s&ortieren...", "", 10305, [](TFenster&) { Ebenensortieren1Click(); },
+         "", 0},
+        {1, "NchsterPlanteil1", "Nächster Ebene", "PgUp", 1, [](TFenster&) { NchsterPlanteil1Click(); }, "",
+         kKeyOnly},
+        {1, "VorherigerPlanteil1", "Vorherige Ebene", "PgDown", 1, [](TFenster&) { VorherigerPlanteil1Click(); },
+         "", kKeyOnly},
+        {1, "Sichtbarkeitwechseln2", "Sichtbarkeit wechseln", "Ctrl+H", 1,
+         [](TFenster&) { Sichtbarkeitwechseln2Click(); }, "", kKeyOnly},
+        {1, "AktuelleEbeneschtzen1", "Aktuelle Ebene schützen", "Ctrl+Alt+E", 0,
+         [](TFenster&) { AktuelleEbeneschtzen1Click(); }, "", kKeyOnly},
+
+        // ---- Sub-layers: the list holds the current layer's sub-layers.
+        {0, "Folien1", "&Unterebenen", "", 0, nullptr, "", 0},
+        {1, "NeueFolie1", "&Neue Unterebene...", "", 510, [](TFenster& w) { w.RunLayerDialog("folieneu"); }, "",
+         0},
+        {1, "Aktivieren1", "&Aktuelle Unterebene", "", 0, nullptr, "", kItemList},
+        {1, "SichtbareFolien1", "&Sichtbare Unterebenen...", "Ctrl+F", 509,
+         [](TFenster& w) { w.RunLayerDialog("folien"); }, "", 0},
+        {1, "AktuelleFoliebearbeiten1", "Aktuelle Unterebene &bearbeiten...", "", 508,
+         [](TFenster& w) { w.RunLayerDialog("folieneu1"); }, "", 0},
+        {1, "AktuelleFolielschen1", "Aktuelle Unterebene &löschen", "", 10402,
+         [](TFenster&) { AktuelleFolielschen1Click(true); }, "", 0},
+        {1, "N52", "Aktuelle Unterebene &verschieben", "Ctrl+K", 10403,
+         [](TFenster&) { MoveCurrentLayerCommand(true); }, "", 0},
+        {1, "AktuelleFoliespeichern1", "Aktuelle Unterebene exportieren...", "", 10404,
+         [](TFenster&) { AktuelleFoliespeichern1Click(); }, "", 0},
+        {1, nullptr, nullptr, "", 0, nullptr, "", 0},
+        {1, "Unterebenensortieren1", "Unterebenen sortieren...", "", 10405,
+         [](TFenster&) { Unterebenensortieren1Click(); }, "", 0},
+        {1, "Sichtbarkeitwechseln1", "Sichtbarkeit wechseln ", "Ctrl+J", 1,
+         [](TFenster&) { Sichtbarkeitwechseln1Click(); }, "", kKeyOnly},
+        {1, "AktuelleUnterebeneschtzen1", "Aktuelle Unterebene schützen", "Ctrl+Alt+U", 0,
+         [](TFenster&) { AktuelleUnterebeneschtzen1Click(); }, "", kKeyOnly},
+
+        // ---- Sheets: the list holds the drawing's sheets.
+        {0, "Bltter1", "Blätter", "", 0, nullptr, "", 0},
+        {1, "NeuesBlatt1", "&Neues Blatt...", "", 10750, [](TFenster&) { NeuesBlatt1Click(); }, "", 0},
+        {1, "AktuellesBlatt1", "&Aktuelles Blatt", "", 0, nullptr, "", kItemList},
+        {1, "AktuellesBlattlschen1", "Aktuelles Blatt &löschen", "", 10752,
+         [](TFenster&) { AktuellesBlattlschen1Click(); }, "", 0},
+        {1, "AktuellesBlattbearbeiten1", "Aktuelles Blatt &bearbeiten", "", 10753,
+         [](TFenster&) { AktuellesBlattbearbeiten1Click(); }, "", 0},
+
+        // ---- Symbols, bitmaps and options
         {0, "Symbole1", "&Symbole", "", 0, nullptr, "", 0},
         // Symbols
         {1, "Symbolmanager1", "&Katalog...", "F12", 10501, [](TFenster& w) { w.Symbolmanager1Click(); }, "", 0},
@@ -629,6 +722,9 @@ QWidget& TFenster::CheckedControl(const std::string& name) const {
 
 void TFenster::BuildMenuBar() {
   SetCommandWindow(this);
+  // The run-time items of the layer, sub-layer and sheet lists belong to the window.
+  CreateLayerMenuItems(this);
+  CreateSheetMenuItems(this);
   QMenu* menus[4] = {nullptr, nullptr, nullptr, nullptr};
   for (const TMenuRow& row : MenuRows()) {
     QMenu* parent = row.level > 0 ? menus[row.level - 1] : nullptr;
@@ -641,9 +737,9 @@ void TFenster::BuildMenuBar() {
       if (row.flags & kHidden) sep->setVisible(false);
       continue;
     }
-    const bool isMenu = row.level == 0 || (!row.run && row.level < 3 &&
-                                           (&row + 1 != MenuRows().data() + MenuRows().size()) &&
-                                           (&row + 1)->level > row.level);
+    const bool isMenu = row.level == 0 || (row.flags & kItemList) ||
+                        (!row.run && row.level < 3 && (&row + 1 != MenuRows().data() + MenuRows().size()) &&
+                         (&row + 1)->level > row.level);
     if (isMenu) {
       // A key-only submenu stands in no menu: its items are reached by their keys.
       QMenu* menu = row.level == 0            ? menuBar()->addMenu(QString::fromUtf8(row.caption))
@@ -660,6 +756,10 @@ void TFenster::BuildMenuBar() {
         const TMenuRow* r = &row;
         connect(menu, &QMenu::aboutToShow, this, [r] { HelpTestShown(*r); });
       }
+      if (row.flags & kItemList)
+        for (const TItemList& list : kItemLists)
+          if (std::string(list.name) == row.name)
+            for (int k = 1; k <= list.count; ++k) menu->addAction(list.item(k));
       if (row.level == 0 && std::string(row.name) == "Datei1")
         connect(menu, &QMenu::aboutToShow, this, [this] { RefreshFileCommands(); });
       continue;
@@ -845,6 +945,7 @@ void ApplyRules(TFenster& w, TSelectionState state) {
   // The buttons come after the menus when the window is built.
   for (const char* name : kEditPanelButtons)
     if (w.HasControl(name)) w.CheckedButton(name).setEnabled(buttonsOn);
+  FollowSelectionWithTransparencyPanel(w, buttonsOn, state == kStateSingle);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class TFensterRasterWindow : public TRasterWindow {
  public:
   void EnableMainCommands(bool on) override {
     if (!Fenster) return;
-    // The layer menus are built apart from the table; the sub-layer menu is "Folien1".
+    // The menus of the bar by their names (the sub-layer menu is "Folien1").
     for (const char* name : {"Datei1", "Bearbeiten1", "Anzeige1", "Planteile1", "Ebenen1", "Folien1",
                              "Symbole1", "Bitmap1", "Optionen1"}) {
       if (QAction* a = Fenster->Action(name))

@@ -64,13 +64,13 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
   // The object table: pens and brushes as the figures use them; other
   // objects only hold their slot.
   struct Obj {
-    enum { None, Pen, Brush, Other } kind = None;
+    enum { None, Pen, Brush, Font, Other } kind = None;
     bool on = true;
     uint32_t colour = 0;
-    double width = 0;
+    double width = 0;  // a pen's width; a font's character height
   };
   std::vector<Obj> objects;
-  Obj pen{Obj::Pen, true, 0, 0}, brush{Obj::Brush, true, 0xFFFFFF, 0};
+  Obj pen{Obj::Pen, true, 0, 0}, brush{Obj::Brush, true, 0xFFFFFF, 0}, font{Obj::Font, false, 0, 0};
   auto create = [&](const Obj& o) {
     for (Obj& slot : objects)
       if (slot.kind == Obj::None) {
@@ -133,9 +133,12 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         if (params < 3) return false;
         create({Obj::Brush, param(0) != 1, colourAt(1), 0});
         break;
+      case 0x02FB:  // CreateFontIndirect: height (negative: the character height), ...
+        if (params < 1) return false;
+        create({Obj::Font, true, 0, std::abs(param(0)) * mm});
+        break;
       case 0x00F7:  // CreatePalette
       case 0x01F9:  // CreatePatternBrush
-      case 0x02FB:  // CreateFontIndirect
       case 0x06FF:  // CreateRegion
       case 0x0142:  // DibCreatePatternBrush
         create({Obj::Other, true, 0, 0});
@@ -146,6 +149,7 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         if (k < objects.size()) {
           if (objects[k].kind == Obj::Pen) pen = objects[k];
           else if (objects[k].kind == Obj::Brush) brush = objects[k];
+          else if (objects[k].kind == Obj::Font) font = objects[k];
         }
         break;
       }
@@ -205,7 +209,8 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         t.kind = WmfPrimitive::Text;
         t.text = Cp1252ToUtf8(std::string_view(d).substr(a + 2, static_cast<std::size_t>(n)));
         t.xy = {X(param(1 + strWords + 1)), Y(param(1 + strWords))};
-        t.height = 2.5;
+        // Without a font of its own a text is 2.5 mm high.
+        t.height = font.on && font.width > 0 ? font.width : 2.5;
         result.push_back(t);
         break;
       }

@@ -11,6 +11,7 @@
 #include "kernel/images_store.h"
 #include "kernel/queries.h"
 #include "kernel/undo.h"
+#include "platform/wmfreader.h"
 #include "layers_fixture.h"
 #include "state/sheets.h"
 #include "state/tools.h"
@@ -232,6 +233,59 @@ TEST_F(PasteTest, AnUnknownOrUnreadablePictureIsRefusedWithAMessage) {
     EXPECT_EQ(gCurrentUndoStep, step);
     ASSERT_EQ(responder.Messages().size(), 1u);
     EXPECT_EQ(responder.Messages()[0].text, text);
+  }
+}
+
+
+// "SVG...", "HPGL-Plotdateien..." and "DXF/DWG als Bild...": the drawing
+// comes in as one metafile at its own size, shrunk onto the sheet when
+// larger, as one undo step; the metafile holds its figures.
+TEST_F(PasteTest, CadDrawingsComeInAsOnePictureAtTheirOwnSizeOrFittedToTheSheet) {
+  const auto spit = [this](const char* name, const std::string& text) {
+    QFile f(dir_.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    return f.fileName().toStdString();
+  };
+  struct Case {
+    std::string path;
+    double width, height;
+    std::size_t figures;
+  };
+  const Case cases[] = {
+      // 400 plotter units are 10 mm: a 10 x 10 mm square and a circle of 5 mm.
+      {spit("plot.plt", "IN;SP1;PU0,0;PD400,0,400,400,0,400,0,0;PU;PA800,200;CI200;"), 25, 10, 2},
+      // 1000 x 500 mm: three pixels a millimetre would not fit the sheet of 297 mm.
+      {spit("gross.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1000mm' height='500mm' "
+                         "viewBox='0 0 1000 500'><line x1='0' y1='0' x2='1000' y2='500'/>"
+                         "<text x='100' y='450' font-size='40'>Plan</text></svg>"),
+       297, 148.5, 2},
+  };
+  for (const Case& c : cases) {
+    const int32_t before = gObjectCount;
+    const int8_t step = gCurrentUndoStep;
+    ASSERT_TRUE(ImportCadPictureFile(c.path)) << c.path;
+    ASSERT_EQ(gObjectCount, before + 1) << c.path;
+    EXPECT_EQ(gObjectKind[gObjectCount], kKindMetafile);
+    EXPECT_NE(gCurrentUndoStep, step);
+    double k[6];
+    std::string bytes;
+    GetMetafile(gObjectCount, k[0], k[1], k[2], k[3], k[4], k[5], bytes);
+    EXPECT_NEAR(k[0], 100, 1e-9) << c.path;
+    EXPECT_NEAR(k[1], 50, 1e-9) << c.path;
+    EXPECT_NEAR(k[2] - k[0], c.width, 0.01) << c.path;
+    EXPECT_NEAR(k[5] - k[1], c.height, 0.01) << c.path;
+    std::vector<platform::WmfPrimitive> figures;
+    ASSERT_TRUE(platform::ReadWmfBytes(bytes, figures)) << c.path;
+    EXPECT_GE(figures.size(), c.figures) << c.path;
+  }
+  // Another extension or a damaged file: a message, nothing added.
+  for (const std::string& path : {spit("notiz.txt", "Text"), spit("kaputt.svg", "<svg")}) {
+    responder.Clear();
+    const int32_t before = gObjectCount;
+    EXPECT_FALSE(ImportCadPictureFile(path)) << path;
+    EXPECT_EQ(gObjectCount, before);
+    EXPECT_EQ(responder.Messages().size(), 1u) << path;
   }
 }
 

@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "commands/layercommands.h"
 #include "commands/sheets.h"
@@ -72,6 +75,62 @@ TEST_F(LayerMenusTest, PageKeysWalkTheLayers) {
   EXPECT_TRUE(LayerMenuItem(2)->isChecked());
   w.Action("VorherigerPlanteil1")->trigger();
   EXPECT_EQ(gCurrentLayer, 1);
+}
+
+
+// The three menus stand between "A&nsicht" and "&Symbole", each with its
+// items in order and its run-time list; the hidden items carry their keys
+// on the window; "Blätter" is enabled only in the sheet view.
+TEST_F(LayerMenusTest, MenusStandInTheBarWithTheirItemsInOrder) {
+  TFenster& w = Start();
+  std::vector<std::string> bar;
+  for (QAction* top : w.menuBar()->actions()) bar.push_back(top->objectName().toStdString());
+  const auto view = std::find(bar.begin(), bar.end(), "Anzeige1");
+  ASSERT_NE(view, bar.end());
+  EXPECT_EQ(std::vector<std::string>(view, view + 5),
+            (std::vector<std::string>{"Anzeige1", "Planteile1", "Folien1", "Bltter1", "Symbole1"}));
+  struct Menu {
+    const char* name;
+    const char* caption;
+    std::vector<std::string> items;  // every item, shown or not; "-" a separator
+    const char* list;
+    QAction* (*item)(int);
+  };
+  const Menu menus[] = {
+      {"Planteile1", "&Ebenen",
+       {"menPlanteilverwaltung", "-", "NeuerPlanteil1", "AktuellerPlanteil1", "SichtbarePlanteile1", "AktuellenPlanteilbearbeiten1",
+        "AktuellenPlanteillschen1", "AktuellenPlanteilverschieben1", "AktuellenPlanteilspeichern1", "-",
+        "Ebenensortieren1"},
+       "AktuellerPlanteil1", LayerMenuItem},
+      {"Folien1", "&Unterebenen",
+       {"NeueFolie1", "Aktivieren1", "SichtbareFolien1", "AktuelleFoliebearbeiten1", "AktuelleFolielschen1", "N52",
+        "AktuelleFoliespeichern1", "-", "Unterebenensortieren1"},
+       "Aktivieren1", SubLayerMenuItem},
+      {"Bltter1", "Blätter",
+       {"NeuesBlatt1", "AktuellesBlatt1", "AktuellesBlattlschen1", "AktuellesBlattbearbeiten1"},
+       "AktuellesBlatt1", SheetMenuItem},
+  };
+  for (const Menu& m : menus) {
+    QAction& top = w.CheckedAction(m.name);
+    ASSERT_NE(top.menu(), nullptr) << m.name;
+    EXPECT_EQ(top.text().toStdString(), m.caption);
+    std::vector<std::string> shown;
+    for (QAction* a : top.menu()->actions()) shown.push_back(a->isSeparator() ? "-" : a->objectName().toStdString());
+    EXPECT_EQ(shown, m.items) << m.name;
+    QMenu* list = w.CheckedAction(m.list).menu();
+    ASSERT_NE(list, nullptr) << m.list;
+    ASSERT_EQ(list->actions().size(), 64) << m.list;
+    for (int k = 1; k <= 64; ++k) EXPECT_EQ(list->actions()[k - 1], m.item(k)) << m.list << " " << k;
+  }
+  for (const char* name : {"NchsterPlanteil1", "VorherigerPlanteil1", "Sichtbarkeitwechseln2",
+                           "AktuelleEbeneschtzen1", "Sichtbarkeitwechseln1", "AktuelleUnterebeneschtzen1"})
+    EXPECT_TRUE(w.actions().contains(&w.CheckedAction(name))) << name;
+  EXPECT_FALSE(w.CheckedAction("menPlanteilverwaltung").isVisible());
+  // The sheet view switches the sheet menu.
+  for (int k = 0; k < 2; ++k) {
+    w.CheckedAction("Layoutansicht1").trigger();
+    EXPECT_EQ(w.CheckedAction("Bltter1").isEnabled(), w.CheckedAction("Layoutansicht1").isChecked());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+// Painting a CAD drawing into a Windows metafile: lines, solids, circles,
+// arcs, ellipses, polylines with their bulges, splines by their points and
+// texts, each in its resolved colour and line weight.
+#include "exchange/cadpicture.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+#include "exchange/cadimage.h"
+#include "platform/wmfwriter.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Drawing units to the metafile's logical units (y downward).
+struct TPictureMap {
+  double left = 0, top = 0, scale = 1;
+  QPointF operator()(const TCadPoint& p) const { return {(p.x - left) * scale, (top - p.y) * scale}; }
+};
+
+// Points of the arc of a polyline segment from u to w with bulge b.
+void AppendBulge(const TCadPoint& u, const TCadPoint& w, double b, std::vector<TCadPoint>& out) {
+  const double k = (1.0 / b - b) / 2.0;
+  const double cx = (u.x + w.x - k * (w.y - u.y)) / 2.0, cy = (u.y + w.y + k * (w.x - u.x)) / 2.0;
+  const double a0 = std::atan2(u.y - cy, u.x - cx), sweep = 4.0 * std::atan(b);
+  const double r = std::hypot(u.x - cx, u.y - cy);
+  const int steps = std::clamp(static_cast<int>(std::fabs(sweep) / (kPi / 36.0)) + 1, 2, 144);
+  for (int n = 1; n < steps; ++n) {
+    const double a = a0 + sweep * n / steps;
+    out.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
+  }
+}
+
+// Points of an elliptic arc in the entity's own coordinates, parameters in degrees.
+std::vector<TCadPoint> EllipsePoints(const TCadPoint& c, double major, double ratio, double axisDeg, double fromDeg,
+                                     double toDeg) {
+  double sweep = toDeg - fromDeg;
+  if (sweep <= 0) sweep += 360.0;
+  if (std::fabs(toDeg - fromDeg) < 1e-9) sweep = 360.0;
+  const double phi = axisDeg * kPi / 180.0;
+  const int steps = std::clamp(static_cast<int>(sweep / 5.0) + 1, 8, 144);
+  std::vector<TCadPoint> out;
+  for (int n = 0; n <= steps; ++n) {
+    const double t = (fromDeg + sweep * n / steps) * kPi / 180.0;
+    const double x = major * std::cos(t), y = major * ratio * std::sin(t);
+    out.push_back({c.x + x * std::cos(phi) - y * std::sin(phi), c.y + x * std::sin(phi) + y * std::cos(phi), 0});
+  }
+  return out;
+}
+
+void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  const TCadIteration& it = v.it;
+  const QColor colour = v.colour == kCadNoColour
+                            ? QColor(Qt::black)
+                            : QColor(v.colour & 0xFF, (v.colour >> 8) & 0xFF, (v.colour >> 16) & 0xFF);
+  const double weight = std::isfinite(v.lineWeight) ? std::clamp(v.lineWeight, 0.0, 10.0) : 0.0;
+  p.setPen(QPen(colour, weight * map.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  auto mapped = [&](const std::vector<TCadPoint>& points) {
+    QPolygonF out;
+    for (const TCadPoint& q : points) out << map(it.Map(q));
+    return out;
+  };
+  switch (e.kind) {
+    case kCadLine:
+      if (e.points.size() >= 2) p.drawPolyline(mapped({e.points[0], e.points[1]}));
+      break;
+    case kCadSolid:
+    case kCadTrace:
+      // The third and fourth corners stand crosswise.
+      if (e.points.size() >= 4) {
+        p.setBrush(colour);
+        p.drawPolygon(mapped({e.points[0], e.points[1], e.points[3], e.points[2]}));
+      }
+      break;
+    case kCad3dFace:
+      if (e.points.size() >= 4) p.drawPolygon(mapped({e.points[0], e.points[1], e.points[2], e.points[3]}));
+      break;
+    case kCadCircle:
+    case kCadArc:
+      if (!e.points.empty()) {
+        const bool whole = e.kind == kCadCircle;
+        p.drawPolyline(mapped(EllipsePoints(e.points[0], e.radius, 1.0, 0.0, whole ? 0.0 : e.startAngle,
+                                            whole ? 360.0 : e.endAngle)));
+      }
+      break;
+    case kCadEllipse:
+      if (!e.points.empty())
+        p.drawPolyline(
+            mapped(EllipsePoints(e.points[0], e.radius, e.ratio, e.axisAngle, e.startAngle, e.endAngle)));
+      break;
+    case kCadPolyline:
+    case kCadLwPolyline: {
+      const std::size_t n = e.vertices.size();
+      if (n < 2) break;
+      const bool closed = (e.flags & 1) != 0;
+      std::vector<TCadPoint> points;
+      for (std::size_t k = 0; k < n; ++k) {
+        const TCadVertex& u = e.vertices[k];
+        points.push_back({u.x, u.y, u.z});
+        if (k + 1 == n && !closed) break;
+        const TCadVertex& w = e.vertices[(k + 1) % n];
+        if (u.bulge != 0.0 && std::isfinite(u.bulge)) AppendBulge({u.x, u.y, 0}, {w.x, w.y, 0}, u.bulge, points);
+      }
+      if (closed) points.push_back(points.front());
+      p.drawPolyline(mapped(points));
+      break;
+    }
+    case kCadFlatPolyline:
+      for (const auto& part : e.parts)
+        if (part.size() >= 2) p.drawPolyline(mapped(part));
+      break;
+    case kCadSpline:
+    case kCadLeader:
+      if (e.points.size() >= 2) p.drawPolyline(mapped(e.points));
+      break;
+    case kCadText:
+    case kCadMText:
+    case kCadAttDef:
+    case kCadAttrib: {
+      if (e.points.empty() || e.text.empty()) break;
+      const double h = e.height * std::fabs(it.XScale()) * map.scale;
+      const double angle = e.rotation + it.Rotation();
+      if (!std::isfinite(h) || h < 0.5 || h > 32000 || !std::isfinite(angle)) break;
+      QString text = QString::fromStdString(e.text);
+      text.replace(QLatin1String("\\P"), QLatin1String(" "));
+      QFont font("DejaVu Sans");
+      font.setPixelSize(std::max(1, static_cast<int>(std::lround(h))));
+      p.save();
+      p.setFont(font);
+      p.translate(map(it.Map(e.points[0])));
+      p.rotate(-angle);  // counter-clockwise in the drawing, y downward here
+      p.drawText(QPointF(0, 0), text);
+      p.restore();
+      break;
+    }
+    default:
+      break;  // points, hatches, dimensions and viewports make no figure of their own
+  }
+}
+
+}  // namespace
+
+bool CadFileToMetafile(const std::string& path, std::string& bytes, double& width, double& height,
+                       std::string& error) {
+  bytes.clear();
+  width = height = 0;
+  TCadImage::Format format;
+  if (!CadFormatOfFile(path, format)) {
+    error = "Dieser Dateityp kann nicht als Grafik importiert werden.";
+    return false;
+  }
+  TCadImage image(format);
+  double left = 0, top = 0, right = 0, bottom = 0;
+  try {
+    image.LoadFromFile(path);
+  } catch (const TCadError& e) {
+    error = e.what();
+    return false;
+  }
+  if (!image.Extents(left, top, right, bottom)) {
+    error = "Die Datei enthält nichts, was gezeichnet werden kann.";
+    return false;
+  }
+  width = right - left;
+  height = top - bottom;
+  // A drawing of one straight line still makes a picture of some height.
+  const double longer = std::max(width, height);
+  if (!(longer > 0) || !std::isfinite(longer)) {
+    error = "Die Datei enthält nichts, was gezeichnet werden kann.";
+    return false;
+  }
+  width = std::max(width, longer / 1000.0);
+  height = std::max(height, longer / 1000.0);
+  TPictureMap map{left, top, kCadPictureUnits / longer};
+  const int w = std::max(1, static_cast<int>(std::lround(width * map.scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(height * map.scale)));
+  platform::WmfGenerator picture(w, h, width, height);
+  {
+    QPainter painter(&picture);
+    TCadIteration it;
+    image.Walk(
+        [&](const TCadEntityView& v) {
+          PaintEntity(painter, map, v);
+          return v.entity.kind == kCadViewport ? 1 : 0;
+        },
+        it);
+  }
+  bytes = picture.Bytes();
+  return true;
+}
