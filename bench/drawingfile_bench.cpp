@@ -1,6 +1,6 @@
 // Saving and opening a drawing of 1,000,000 mixed objects, each beside its
 // baseline in the same run: writing the same number of bytes with one write,
-// and reading them into memory. Goals: saving within 3x and opening within 5x
+// and reading them into memory. Goals: saving within 3x and opening within 4x
 // of the baselines, and opening holding no more than the file's size in extra
 // memory beyond the drawing itself.
 //
