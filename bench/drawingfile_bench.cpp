@@ -181,14 +181,15 @@ void BM_DrawingFileOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawingFileOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Baseline: the file's bytes read into memory.
+// Baseline: the file's bytes read (warm) into memory allocated and touched
+// before the timing, so that it measures the read alone.
 void BM_DrawingFileBaselineReadIntoMemory(benchmark::State& state) {
   EnsureDrawing();
   gSaveDialogFileName = FilePath();
   SaveDrawingFile();
   const size_t size = FileSize();
+  std::vector<char> bytes(size, 'x');
   for (auto _ : state) {
-    std::vector<char> bytes(size);
     FILE* f = std::fopen(FilePath().c_str(), "rb");
     benchmark::DoNotOptimize(std::fread(bytes.data(), 1, size, f));
     std::fclose(f);
