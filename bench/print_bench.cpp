@@ -94,11 +94,16 @@ void UsePdfPrinter() {
 void RunPrint(benchmark::State& state, int method, int bandSize) {
   Drawing();
   UsePdfPrinter();
-  platform::ScriptedResponder answers;  // every question answered Yes
+  platform::ScriptedResponder answers;  // every other question answered Yes
   gPrintMethod = method;
   gPrintBandSize = bandSize;
   gSheetBorderShown = 1;
-  for (auto _ : state) PrintDrawing(1, 1);
+  for (auto _ : state) {
+    // The drawing holds transparent fills: the vector method asks whether to
+    // rasterise in the program instead, and stays the vector method on No.
+    if (method == 1) answers.Answer(platform::MsgResult::No);
+    PrintDrawing(1, 1);
+  }
   state.SetItemsProcessed(state.iterations() * kObjects);
   state.counters["band_bytes"] = static_cast<double>(gPrintBandBytes);
   state.counters["bands"] = static_cast<double>(gPrintBandCount);
