@@ -1,6 +1,6 @@
 // Saving and opening a drawing of 1,000,000 mixed objects, each beside its
 // baseline in the same run: writing the same number of bytes with one write,
-// and reading them into memory. Goals: saving within 3x and opening within 5x
+// and reading them into memory. Goals: saving within 3x and opening within 4x
 // of the baselines, and opening holding no more than the file's size in extra
 // memory beyond the drawing itself.
 //
@@ -181,14 +181,15 @@ void BM_DrawingFileOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawingFileOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Baseline: the file's bytes read into memory.
+// Baseline: the file's bytes read (warm) into memory allocated and touched
+// before the timing, so that it measures the read alone.
 void BM_DrawingFileBaselineReadIntoMemory(benchmark::State& state) {
   EnsureDrawing();
   gSaveDialogFileName = FilePath();
   SaveDrawingFile();
   const size_t size = FileSize();
+  std::vector<char> bytes(size, 'x');
   for (auto _ : state) {
-    std::vector<char> bytes(size);
     FILE* f = std::fopen(FilePath().c_str(), "rb");
     benchmark::DoNotOptimize(std::fread(bytes.data(), 1, size, f));
     std::fclose(f);

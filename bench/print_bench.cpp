@@ -1,9 +1,14 @@
 // Printing an A0 sheet with 100,000 mixed objects (lines, circles, filled and
 // transparent polygons) into a PDF file: the raster method in 8 MByte bands
 // and in one band, and the vector method; beside them the screen redraw of the
-// same objects. At 150 dpi, where the whole A0 page still fits one band of the
-// largest band setting (256 MByte); the band_bytes counter gives the bitmap
-// memory the bands take.
+// same objects. At 600 dpi the A0 page is 19866 x 28087 pixels (2.2 GByte in
+// one bitmap), more than the largest band setting takes at once: "one band"
+// is that largest setting (bands of 341 MByte), against the bands of the
+// smallest setting, the "8 MB" bands (11 MByte at this page width). The
+// band_bytes counter gives the bitmap memory one band takes, bands how many
+// the page needed.
+//
+//   kelvora_bench --benchmark_filter='Print|ScreenRedraw' --benchmark_repetitions=5
 #include <QDir>
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -31,7 +36,7 @@
 namespace {
 
 constexpr int kObjects = 100000;
-constexpr int kDpi = 150;
+constexpr int kDpi = 600;
 
 void Stamp() {
   SetCreatedStep(gObjectCount, 1);
@@ -89,11 +94,16 @@ void UsePdfPrinter() {
 void RunPrint(benchmark::State& state, int method, int bandSize) {
   Drawing();
   UsePdfPrinter();
-  platform::ScriptedResponder answers;  // every question answered Yes
+  platform::ScriptedResponder answers;  // every other question answered Yes
   gPrintMethod = method;
   gPrintBandSize = bandSize;
   gSheetBorderShown = 1;
-  for (auto _ : state) PrintDrawing(1, 1);
+  for (auto _ : state) {
+    // The drawing holds transparent fills: the vector method asks whether to
+    // rasterise in the program instead, and stays the vector method on No.
+    if (method == 1) answers.Answer(platform::MsgResult::No);
+    PrintDrawing(1, 1);
+  }
   state.SetItemsProcessed(state.iterations() * kObjects);
   state.counters["band_bytes"] = static_cast<double>(gPrintBandBytes);
   state.counters["bands"] = static_cast<double>(gPrintBandCount);
@@ -121,7 +131,7 @@ void BM_ScreenRedrawSameObjects(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PrintRasterBands8MB)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PrintRasterOneBand)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PrintVector)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrintRasterBands8MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintRasterOneBand)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintVector)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScreenRedrawSameObjects)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -603,7 +603,6 @@ bool AreaEntries(double minX, double minY, double maxX, double maxY, bool withSe
   // A pixel around the box: the tests round world points to pixels.
   const double m = std::fabs(gZoom);
   if (!EntriesInWorldBox(minX - m, minY - m, maxX + m, maxY + m, order)) return false;
-  PrefetchEntries(order);
   if (!withSelected) return true;
   std::vector<int32_t> selected;
   const uint8_t* flags = gSelected.data();
@@ -635,6 +634,7 @@ void WindowSelect(double x1, double y1, double x2, double y2) {
   const bool indexed = AreaEntries(rect.xmin, rect.ymin, rect.xmax, rect.ymax, false, order);
   const int32_t steps = indexed ? static_cast<int32_t>(order.size()) : gObjectCount;
   for (int32_t k = 1; k <= steps; ++k) {
+    if (indexed) PrefetchAhead(order, static_cast<std::size_t>(k - 1));
     const int32_t i = indexed ? order[static_cast<std::size_t>(k - 1)] : k;
     ResetObjectBox();
     const TObjectKind kind = gObjectKind[i];
@@ -670,6 +670,7 @@ void CrossingSelect(double x1, double y1, double x2, double y2) {
   // are visited as well, since they widen to their groups.
   std::vector<int32_t> order;
   const bool indexed = AreaEntries(rect.xmin, rect.ymin, rect.xmax, rect.ymax, true, order);
+  if (indexed) PrefetchEntries(order);  // walked from the end: asked for all at once
   for (int32_t k = indexed ? static_cast<int32_t>(order.size()) : gObjectCount; k >= 1; --k) {
     const int32_t i = indexed ? order[static_cast<std::size_t>(k - 1)] : k;
     ResetObjectBox();
@@ -756,6 +757,7 @@ void FenceSelect(double, double, double, double) {
                     fence.maxX * gZoom + gViewOriginX, fence.maxY * gZoom + gViewOriginY, false, order);
     const int32_t steps = indexed ? static_cast<int32_t>(order.size()) : gObjectCount;
     for (int32_t k = 1; k <= steps; ++k) {
+      if (indexed) PrefetchAhead(order, static_cast<std::size_t>(k - 1));
       const int32_t i = indexed ? order[static_cast<std::size_t>(k - 1)] : k;
       if (IsMarker(gObjectKind[i])) continue;
       try {

@@ -446,6 +446,13 @@ bool ObjectsInWorldBox(double minX, double minY, double maxX, double maxY,
       const int32_t* it = x.cellItems.data() + x.cellStart[c];
       const int32_t* end = x.cellItems.data() + x.cellStart[c + 1];
       for (; it != end; ++it) {
+        // The cell lists hold objects from all over the table: ask for the
+        // box and the place of one a few steps ahead.
+        constexpr std::ptrdiff_t kAhead = 8;
+        if (end - it > kAhead) {
+          __builtin_prefetch(boxes + it[kAhead]);
+          __builtin_prefetch(where + it[kAhead]);
+        }
         const int32_t i = *it;
         if (i > n || where[i] != kInGrid) continue;
         const TBox& b = boxes[i];
@@ -488,6 +495,22 @@ bool PixelReachToWorldBox(double x, double y, double reach, double& minX, double
   return std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY);
 }
 
+namespace {
+
+void PrefetchRecord(int32_t i) {
+  const int32_t slot = gRecordIndex[i];
+  const TObjectKind kind = gObjectKind[i];
+  if (IsLineKind(kind)) {
+    if (slot >= 1 && slot <= gLinePool.Capacity()) __builtin_prefetch(&gLinePool[slot]);
+  } else if (kind == kKindArc) {
+    if (slot >= 1 && slot <= gArcPool.Capacity()) __builtin_prefetch(&gArcPool[slot]);
+  } else if (IsPolygonKind(kind)) {
+    if (slot >= 1 && slot <= gPolygonPool.Capacity()) __builtin_prefetch(&gPolygonPool[slot]);
+  }
+}
+
+}  // namespace
+
 void PrefetchEntries(const std::vector<int32_t>& entries) {
   const int32_t* slots = gRecordIndex.data();
   const TObjectKind* kinds = gObjectKind.data();
@@ -495,17 +518,23 @@ void PrefetchEntries(const std::vector<int32_t>& entries) {
     __builtin_prefetch(slots + i);
     __builtin_prefetch(kinds + i);
   }
-  for (int32_t i : entries) {
-    const int32_t slot = slots[i];
-    const TObjectKind kind = kinds[i];
-    if (IsLineKind(kind)) {
-      if (slot >= 1 && slot <= gLinePool.Capacity()) __builtin_prefetch(&gLinePool[slot]);
-    } else if (kind == kKindArc) {
-      if (slot >= 1 && slot <= gArcPool.Capacity()) __builtin_prefetch(&gArcPool[slot]);
-    } else if (IsPolygonKind(kind)) {
-      if (slot >= 1 && slot <= gPolygonPool.Capacity()) __builtin_prefetch(&gPolygonPool[slot]);
-    }
+  for (int32_t i : entries) PrefetchRecord(i);
+}
+
+void PrefetchAhead(const std::vector<int32_t>& entries, std::size_t next) {
+  // The flags first, the record (which needs the slot) when they are there.
+  constexpr std::size_t kFlagsAhead = 48, kRecordAhead = 24;
+  if (next + kFlagsAhead < entries.size()) {
+    const int32_t i = entries[next + kFlagsAhead];
+    __builtin_prefetch(gObjectKind.data() + i);
+    __builtin_prefetch(gRecordIndex.data() + i);
+    __builtin_prefetch(gCreatedStep.data() + i);
+    __builtin_prefetch(gDeletedStep.data() + i);
+    __builtin_prefetch(gFixed.data() + i);
+    __builtin_prefetch(gSelected.data() + i, 1);
+    __builtin_prefetch(gMarked.data() + i, 1);
   }
+  if (next + kRecordAhead < entries.size()) PrefetchRecord(entries[next + kRecordAhead]);
 }
 
 const std::vector<int32_t>& GroupMarkersInTable() { return Index().markers; }

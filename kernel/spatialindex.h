@@ -67,6 +67,11 @@ bool PixelReachToWorldBox(double x, double y, double reach, double& minX, double
 // lie far apart in the table, and fetching them all at once costs a
 // fraction of fetching them one after the other.
 void PrefetchEntries(const std::vector<int32_t>& entries);
+// For a walk that judges entries[0], entries[1], ... in turn: asks for the
+// flags, the table slots and the record of the entries a few steps ahead of
+// `next`, the one about to be judged, so that they arrive while the walk
+// works on the ones before them.
+void PrefetchAhead(const std::vector<int32_t>& entries, std::size_t next);
 
 // Object i's geometry or line style changed in place.
 void NoteObjectGeometryChanged(int32_t i);
