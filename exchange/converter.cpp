@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "exchange/cadimport.h"
@@ -128,7 +130,8 @@ class DxfCollector : public DL_CreationAdapter {
   // blocks to a depth of 16; a block that inserts itself stops there).
   std::vector<Prim> Expanded() {
     FlushPolyline();
-    std::vector<Prim> out = model;
+    std::vector<Prim> out = std::move(model);
+    model.clear();
     for (const Insert& ins : modelInserts) Expand(ins, {}, out, 0);
     return out;
   }
@@ -280,22 +283,47 @@ bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std:
 
   // Layers in their order; entities of unknown layers add theirs.
   std::vector<std::string> layers;
+  // Runs of entities on one layer are the rule: the last answer is kept.
+  const std::string* lastName = nullptr;
+  int lastIndex = 0;
   auto layerIndex = [&](const std::string& name) {
-    for (std::size_t k = 0; k < layers.size(); ++k)
-      if (layers[k] == name) return static_cast<int>(k + 1);
-    if (layers.size() >= 64) return 64;  // the drawing has 64 layers: the rest share the last
-    layers.push_back(name);
-    return static_cast<int>(layers.size());
+    if (lastName && *lastName == name) return lastIndex;
+    int index = 0;
+    for (std::size_t k = 0; k < layers.size() && index == 0; ++k)
+      if (layers[k] == name) index = static_cast<int>(k + 1);
+    if (index == 0 && layers.size() >= 64) index = 64;  // the drawing has 64 layers: the rest share the last
+    if (index == 0) {
+      layers.push_back(name);
+      index = static_cast<int>(layers.size());
+    }
+    lastName = &name;
+    lastIndex = index;
+    return index;
   };
   for (const std::string& l : tableLayers) layerIndex(l);
   for (const Prim& p : prims) layerIndex(p.layer);
   if (layers.empty()) layers.push_back("0");
 
-  std::ofstream f(target, std::ios::binary | std::ios::trunc);
+  // The text is built in a buffer and written a block at a time.
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(target.c_str(), "wb"), std::fclose);
   if (!f) return false;
-  auto line = [&](const std::string& s) { f << s << "\r\n"; };
+  std::string out;
+  constexpr std::size_t kBlock = 1 << 20;
+  out.reserve(kBlock + 4096);
+  bool written = true;
+  auto flush = [&] {
+    if (!out.empty() && std::fwrite(out.data(), 1, out.size(), f.get()) != out.size()) written = false;
+    out.clear();
+  };
+  auto line = [&](std::string_view s) {
+    out.append(s);
+    out.append("\r\n");
+  };
   auto text = [&](const std::string& s) { line(platform::Utf8ToCp1252(s)); };
-  auto real = [&](double v) { line(QzvRealText(v)); };
+  auto real = [&](double v) {
+    AppendQzvReal(out, v);
+    out.append("\r\n");
+  };
   auto px = [&](double x) { real(x + offX); };
   auto py = [&](double y) { real(static_cast<double>(height) - (y + offY)); };
   line("QZ");
@@ -338,6 +366,7 @@ bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std:
   line("1");
   int lastLayer = 0;
   for (const Prim& p : prims) {
+    if (out.size() >= kBlock) flush();
     const int l = layerIndex(p.layer);
     if (l != lastLayer) {
       line("H");
@@ -408,8 +437,8 @@ bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std:
     }
   }
   line("Z");
-  f.close();
-  return static_cast<bool>(f);
+  flush();
+  return written && std::fclose(f.release()) == 0;
 }
 
 }  // namespace
@@ -418,11 +447,8 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
   // Only complete text DXF files: binary data or a missing end of file means
   // a file that cannot be read as a whole.
   {
-    std::ifstream f(source, std::ios::binary);
-    if (!f) return false;
-    const std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::string why;
-    if (!DxfTextIsSound(data, why)) return false;
+    std::string data, why;
+    if (!ReadWholeFile(source, data) || !DxfTextIsSound(data, why)) return false;
   }
   DxfCollector c;
   DL_Dxf dxf;

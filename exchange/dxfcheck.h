@@ -8,3 +8,6 @@
 // count in the entities and blocks no larger than the file could hold.
 // Otherwise false with a short reason in why.
 bool DxfTextIsSound(const std::string& data, std::string& why);
+
+// Reads a whole file into data; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& data);
