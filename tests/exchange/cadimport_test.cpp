@@ -282,7 +282,7 @@ TEST_F(CadImportTest, SaveAsTextConvertsTheDrawingAgainAndWritesItsDump) {
   const std::string expected =
       " Line: \r\n   P: \r\n    X=0    Y=0\r\n   P: \r\n    X=100    Y=0\r\n\r\n"
       " Circle: \r\n   P: \r\n    X=50    Y=50\r\n    R=10\r\n\r\n"
-      " LWPolyline: \r\n   P: \r\n    X=0    Y=300\r\n    Bulge=1\r\n   P: \r\n    X=20    Y=300\r\n\r\n"
+      " Polyline: \r\n   P: \r\n    X=0    Y=300\r\n    Bulge=1\r\n   P: \r\n    X=20    Y=300\r\n\r\n"
       " Text: \r\n   P: \r\n    X=0    Y=500\r\n    H=5    Text=Hallo\r\n\r\n"
       " Line: \r\n   P: \r\n    X=200    Y=0\r\n   P: \r\n    X=220    Y=0\r\n\r\n";
   EXPECT_EQ(Slurp(Path("dump.txt")), expected);
@@ -309,7 +309,7 @@ TEST_F(CadImportTest, AFlatPolylineDumpsItsPartsAndMakesNoObject) {
   flat.kind = kCadFlatPolyline;
   flat.parts = {{{0, 0, 0}, {1, 0, 0}, {1, 1.5, 0}}, {{2, 2, 0}}, {{3, 3, 0}, {4, 4, 0}}};
   TCadIteration it;
-  const TCadEntityView view{flat, it, "L", 0, 0, 0.25};
+  const TCadEntityView view{flat, it, "", 0, 0, 0.25};
   const std::string entry = CadDumpEntry(view);
   EXPECT_EQ(entry,
             " 2D Points: \r\n"
