@@ -224,11 +224,11 @@ int32_t CadColourOfAci(int aci) {
 }
 
 void ReadCadDxf(TCadImage& image, const std::string& path) {
-  {
-    // The text is let go before dxflib reads the file itself.
-    std::string data, why;
-    if (!ReadWholeFile(path, data)) throw TCadError("Die Datei " + path + " kann nicht geöffnet werden.");
-    if (!DxfTextIsSound(data, why)) throw TCadError("Die DXF-Datei " + path + " ist fehlerhaft (" + why + ").");
+  std::string why;
+  bool readable = false;
+  if (!DxfFileIsSound(path, why, readable)) {
+    if (!readable) throw TCadError("Die Datei " + path + " kann nicht geöffnet werden.");
+    throw TCadError("Die DXF-Datei " + path + " ist fehlerhaft (" + why + ").");
   }
   CadDxfCollector c(image);
   DL_Dxf dxf;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -68,8 +69,8 @@ struct Transform {
 
 class DxfCollector : public DL_CreationAdapter {
  public:
-  std::vector<Prim> model;
-  std::map<std::string, std::vector<Prim>> blocks;
+  std::deque<Prim> model;
+  std::map<std::string, std::deque<Prim>> blocks;
   std::map<std::string, std::pair<double, double>> blockBase;
   struct Insert {
     std::string name;
@@ -128,9 +129,9 @@ class DxfCollector : public DL_CreationAdapter {
 
   // Every primitive of the model space with the inserts expanded (nested
   // blocks to a depth of 16; a block that inserts itself stops there).
-  std::vector<Prim> Expanded() {
+  std::deque<Prim> Expanded() {
     FlushPolyline();
-    std::vector<Prim> out = std::move(model);
+    std::deque<Prim> out = std::move(model);
     model.clear();
     for (const Insert& ins : modelInserts) Expand(ins, {}, out, 0);
     return out;
@@ -192,7 +193,7 @@ class DxfCollector : public DL_CreationAdapter {
     }
   }
 
-  void Expand(const Insert& ins, const Transform& outer, std::vector<Prim>& out, int depth) {
+  void Expand(const Insert& ins, const Transform& outer, std::deque<Prim>& out, int depth) {
     if (depth >= 16) return;
     auto it = blocks.find(ins.name);
     if (it == blocks.end()) return;
@@ -250,7 +251,7 @@ double NormAngle(double a) {
 namespace {
 
 // Writes the primitives (y growing upward) as a QZV file whose sheet holds them.
-bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std::string>& tableLayers,
+bool WritePrimitivesAsQzv(const std::deque<Prim>& prims, const std::vector<std::string>& tableLayers,
                           const std::string& target) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
@@ -446,10 +447,9 @@ bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std:
 bool DxfToAsc(const std::string& source, const std::string& target, int) {
   // Only complete text DXF files: binary data or a missing end of file means
   // a file that cannot be read as a whole.
-  {
-    std::string data, why;
-    if (!ReadWholeFile(source, data) || !DxfTextIsSound(data, why)) return false;
-  }
+  std::string why;
+  bool readable = false;
+  if (!DxfFileIsSound(source, why, readable)) return false;
   DxfCollector c;
   DL_Dxf dxf;
   try {
@@ -463,7 +463,7 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
 bool WmfToAsc(const std::string& source, const std::string& target, int) {
   std::vector<platform::WmfPrimitive> wmf;
   if (!platform::ReadWmfFile(source, wmf)) return false;
-  std::vector<Prim> prims;
+  std::deque<Prim> prims;
   for (const platform::WmfPrimitive& w : wmf) {
     std::vector<double> v = w.xy;
     for (std::size_t k = 1; k < v.size(); k += 2) v[k] = -v[k];  // y upward as in DXF
