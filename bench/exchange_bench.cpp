@@ -6,12 +6,19 @@
 //   - exported from a drawing of the same entities, against writing them with
 //     dxflib directly.
 // Goals: the converter import and the export within 2x of dxflib, the CAD
-// import within 1.5x. PeakMB is the highest resident size during the run.
+// import within 1.5x. Memory of an import, from its first iteration:
+// DrawingMB is what the drawing holds afterwards (resident size after minus
+// before, freed memory given back first), PeakMB the highest resident size
+// during the import above the size before, PeakRatio the two divided (goals:
+// converter under 2, CAD import under 3). Run one import per process for
+// clean memory figures.
 //
 //   kelvora_bench --benchmark_filter=Exchange
 #include <benchmark/benchmark.h>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <fstream>
@@ -37,12 +44,34 @@ std::string LinesFile() { return platform::TempFolder() + "/kelvora_bench_lines.
 std::string MixedFile() { return platform::TempFolder() + "/kelvora_bench_mixed.dxf"; }
 std::string OutFile() { return platform::TempFolder() + "/kelvora_bench_out.dxf"; }
 
-long PeakKb() {
+long StatusKb(const std::string& key) {
   std::ifstream f("/proc/self/status");
   for (std::string s; std::getline(f, s);)
-    if (s.rfind("VmHWM:", 0) == 0) return std::stol(s.substr(6));
+    if (s.rfind(key, 0) == 0) return std::stol(s.substr(key.size()));
   return 0;
 }
+long PeakKb() { return StatusKb("VmHWM:"); }
+
+// Resident sizes around one import.
+struct ImportMemory {
+  long before = 0, peak = 0, after = 0;
+  void Begin() {
+    malloc_trim(0);
+    before = StatusKb("VmRSS:");
+    std::ofstream("/proc/self/clear_refs") << "5";  // the high-water mark starts again here
+  }
+  void End() {
+    peak = PeakKb();
+    malloc_trim(0);
+    after = StatusKb("VmRSS:");
+  }
+  void Report(benchmark::State& state) const {
+    const double drawing = (after - before) / 1024.0, high = (peak - before) / 1024.0;
+    state.counters["DrawingMB"] = drawing;
+    state.counters["PeakMB"] = high;
+    state.counters["PeakRatio"] = drawing > 0 ? high / drawing : 0.0;
+  }
+};
 
 void Begin(DL_Dxf& dxf, DL_WriterA& dw) {
   dxf.writeHeader(dw);
@@ -192,33 +221,37 @@ void Parse(benchmark::State& state, const std::string& file) {
   state.counters["PeakMB"] = PeakKb() / 1024.0;
 }
 
-void ConverterImport(benchmark::State& state, const std::string& file) {
+template <typename Import>
+void MeasuredImport(benchmark::State& state, Import import) {
   WriteFiles();
   Quiet();
+  ImportMemory memory;
+  bool first = true;
   for (auto _ : state) {
     state.PauseTiming();
     FreshDrawing();
+    if (first) memory.Begin();
     state.ResumeTiming();
-    ImportDxf(file, true);
+    import();
     benchmark::DoNotOptimize(gObjectCount);
+    state.PauseTiming();
+    if (first) memory.End();
+    first = false;
+    state.ResumeTiming();
   }
   state.counters["Objects"] = gObjectCount;
-  state.counters["PeakMB"] = PeakKb() / 1024.0;
+  memory.Report(state);
+}
+
+void ConverterImport(benchmark::State& state, const std::string& file) {
+  MeasuredImport(state, [&] { ImportDxf(file, true); });
 }
 
 void CadImport(benchmark::State& state, const std::string& file) {
-  WriteFiles();
-  Quiet();
-  for (auto _ : state) {
-    state.PauseTiming();
-    FreshDrawing();
-    state.ResumeTiming();
+  MeasuredImport(state, [&] {
     ImportCadFile(file);
     gImportRunning = 0;
-    benchmark::DoNotOptimize(gObjectCount);
-  }
-  state.counters["Objects"] = gObjectCount;
-  state.counters["PeakMB"] = PeakKb() / 1024.0;
+  });
 }
 
 void BM_ExchangeDxflibParseLines(benchmark::State& s) { Parse(s, LinesFile()); }

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "exchange/cadimage.h"
@@ -226,11 +224,12 @@ int32_t CadColourOfAci(int aci) {
 }
 
 void ReadCadDxf(TCadImage& image, const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw TCadError("Die Datei " + path + " kann nicht geöffnet werden.");
-  const std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   std::string why;
-  if (!DxfTextIsSound(data, why)) throw TCadError("Die DXF-Datei " + path + " ist fehlerhaft (" + why + ").");
+  bool readable = false;
+  if (!DxfFileIsSound(path, why, readable)) {
+    if (!readable) throw TCadError("Die Datei " + path + " kann nicht geöffnet werden.");
+    throw TCadError("Die DXF-Datei " + path + " ist fehlerhaft (" + why + ").");
+  }
   CadDxfCollector c(image);
   DL_Dxf dxf;
   bool ok = false;

@@ -151,19 +151,25 @@ bool TCadImage::Walk(const std::function<int(const TCadEntityView&)>& entity, TC
   walked_ = 0;
   if (layouts_.empty()) return true;
   std::vector<std::string> chain;
-  return WalkList(layouts_[static_cast<std::size_t>(current_)].entities, entity, it, nullptr, chain);
+  Lookup lookup;
+  return WalkList(layouts_[static_cast<std::size_t>(current_)].entities, entity, it, nullptr, chain, lookup);
 }
 
 bool TCadImage::WalkList(const std::vector<TCadEntity>& list, const std::function<int(const TCadEntityView&)>& entity,
-                         TCadIteration& it, const Frame* outer, std::vector<std::string>& chain) {
+                         TCadIteration& it, const Frame* outer, std::vector<std::string>& chain, Lookup& lookup) {
+  static const std::string kNone;
   for (const TCadEntity& e : list) {
     if (++walked_ > kMaxWalkedEntities) return false;
     if (stopRequested && stopRequested()) return false;
     // Layer: "0" inside an insert is the insert's layer.
-    std::string layer = e.layer;
-    if (outer && (layer == "0" || layer.empty())) layer = outer->layer;
-    const auto L = layers_.find(layer);
-    const TCadLayer* lay = L == layers_.end() ? nullptr : &L->second;
+    const std::string& layer = outer && (e.layer == "0" || e.layer.empty()) ? outer->layer : e.layer;
+    if (!lookup.layerValid || lookup.layerName != layer) {
+      const auto L = layers_.find(layer);
+      lookup.layer = L == layers_.end() ? nullptr : &L->second;
+      lookup.layerName = layer;
+      lookup.layerValid = true;
+    }
+    const TCadLayer* lay = lookup.layer;
     int32_t colour = kCadNoColour;
     if (e.colourBy == TCadBy::Own)
       colour = e.colour;
@@ -171,10 +177,10 @@ bool TCadImage::WalkList(const std::vector<TCadEntity>& list, const std::functio
       colour = lay ? lay->colour : kCadNoColour;
     else if (outer)
       colour = outer->colour;
-    std::string lineType = e.lineTypeBy == TCadBy::Own     ? e.lineType
-                           : e.lineTypeBy == TCadBy::Layer ? (lay ? lay->lineType : std::string())
-                           : outer                         ? outer->lineType
-                                                           : std::string();
+    const std::string& lineType = e.lineTypeBy == TCadBy::Own     ? e.lineType
+                                  : e.lineTypeBy == TCadBy::Layer ? (lay ? lay->lineType : kNone)
+                                  : outer                         ? outer->lineType
+                                                                  : kNone;
     double weight = e.weightBy == TCadBy::Own     ? e.lineWeight
                     : e.weightBy == TCadBy::Layer ? (lay ? lay->lineWeight : 0.25)
                     : outer                       ? outer->lineWeight
@@ -212,14 +218,19 @@ bool TCadImage::WalkList(const std::vector<TCadEntity>& list, const std::functio
       it = next;
       Frame frame{layer, colour, lineType, weight};
       chain.push_back(e.text);
-      const bool goOn = WalkList(b->second.entities, entity, it, &frame, chain);
+      const bool goOn = WalkList(b->second.entities, entity, it, &frame, chain, lookup);
       chain.pop_back();
       it = saved;
       if (!goOn) return false;
       continue;
     }
-    const auto pattern = lineTypes_.find(Upper(lineType));
-    const int cls = e.kind == kCadHatch || pattern == lineTypes_.end() ? 0 : LineTypeClass(pattern->second);
+    if (!lookup.lineTypeValid || lookup.lineType != lineType) {
+      const auto pattern = lineTypes_.find(Upper(lineType));
+      lookup.lineTypeClass = pattern == lineTypes_.end() ? 0 : LineTypeClass(pattern->second);
+      lookup.lineType = lineType;
+      lookup.lineTypeValid = true;
+    }
+    const int cls = e.kind == kCadHatch ? 0 : lookup.lineTypeClass;
     const TCadEntityView view{e, it, layer, colour, cls, weight};
     entity(view);
   }

@@ -121,7 +121,7 @@ struct TCadIteration {
 struct TCadEntityView {
   const TCadEntity& entity;
   const TCadIteration& it;
-  std::string layer;       // "0" inside an insert becomes the insert's layer
+  const std::string& layer;  // "0" inside an insert becomes the insert's layer
   int32_t colour;          // resolved, or kCadNoColour
   int lineTypeClass;       // 0 solid, 1 dashed, 2 dotted, 3 dash-dot
   double lineWeight;       // mm
@@ -181,8 +181,18 @@ class TCadImage {
     std::string lineType;
     double lineWeight;
   };
+  // The last layer and line type the walk looked up: runs of entities on
+  // one layer with one line type are the rule.
+  struct Lookup {
+    std::string layerName;
+    const TCadLayer* layer = nullptr;
+    bool layerValid = false;
+    std::string lineType;
+    int lineTypeClass = 0;
+    bool lineTypeValid = false;
+  };
   bool WalkList(const std::vector<TCadEntity>& list, const std::function<int(const TCadEntityView&)>& entity,
-                TCadIteration& it, const Frame* outer, std::vector<std::string>& chain);
+                TCadIteration& it, const Frame* outer, std::vector<std::string>& chain, Lookup& lookup);
 };
 
 // The format of a file by its lower-cased extension; false outside the table.

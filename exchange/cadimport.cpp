@@ -2,16 +2,16 @@
 #include "exchange/cadimport.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <memory>
 
 #include "annotation/modal.h"
+#include "exchange/dwg2007.h"
 #include "exchange/qzv.h"
 #include "files/penmatch.h"
 #include "kernel/geometry.h"
@@ -41,25 +41,18 @@ TCadLayoutChooser& Chooser() {
   return chooser;
 }
 
-// The dialog "DWG/DXF-Importieren": the layout list and "Ok".
+// The dialog "DWG/DXF-Importieren" (the one of the whole run when there is
+// one): the layout list and "Ok".
 int ChooseLayoutInDialog(const std::vector<std::string>& names) {
-  QDialog dialog;
-  dialog.setWindowTitle(QString::fromUtf8("DWG/DXF-Importieren"));
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(QString::fromUtf8("Die gewählte Datei enthält mehrere Blätter."), &dialog));
-  layout->addWidget(new QLabel(QString::fromUtf8("Bitte wählen Sie das Blatt, das importiert werden soll:"), &dialog));
-  auto* combo = new QComboBox(&dialog);
-  combo->setObjectName("cbLayouts");
-  for (const std::string& n : names) combo->addItem(QString::fromStdString(n));
-  combo->setCurrentIndex(0);
-  layout->addWidget(combo);
-  auto* ok = new QPushButton("Ok", &dialog);
-  ok->setObjectName("Button2");
-  ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  layout->addWidget(ok);
-  RunModal(dialog);
-  return combo->currentIndex();
+  std::unique_ptr<TDWG2007Dialog> own;
+  TDWG2007Dialog* dialog = DWG2007Dialog;
+  if (!dialog) {
+    own = std::make_unique<TDWG2007Dialog>();
+    dialog = own.get();
+  }
+  dialog->FillLayouts(names, 0);
+  RunModal(*dialog);
+  return dialog->cbLayouts->currentIndex();
 }
 
 // A text of the file as UTF-8: DXF escapes "\U+XXXX" decoded, and bytes that
@@ -539,56 +532,127 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
   return 0;
 }
 
-bool ImportCadFile(const std::string& path) {
-  TCadImage::Format format;
-  if (!CadFormatOfFile(path, format)) return false;
-  TCadImage image(format);
-  try {
-    image.LoadFromFile(path);
-  } catch (const std::exception& ex) {
-    platform::ShowMessage(platform::MsgType::Error, ex.what());
-    return false;
-  } catch (...) {
-    platform::ShowMessage(platform::MsgType::Error, "Die Datei " + path + " kann nicht gelesen werden.");
-    return false;
-  }
-  image.SetCurrentLayout(0);
+namespace {
 
-  ImportSnapshot snap;
-  snap.Take();
-  const std::string fileName = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-  if (!gSymbolConversionRunning) {
-    int free = 1;
-    while (free <= 64 && !gLayerNames[free].empty()) ++free;
-    if (free > 64) {
-      platform::ShowMessage(platform::MsgType::Warning, "Es ist keine freie Ebene mehr vorhanden.");
-      return false;
+// A number of the dump: general format, up to 15 significant digits, the
+// system's decimal separator.
+std::string DumpNumber(double v) {
+  if (v == 0.0) return "0";
+  char buf[40];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  (void)ec;
+  std::string s(buf, end);
+  const std::string point = QLocale::system().decimalPoint().toStdString();
+  std::string out;
+  for (const char c : s) {
+    if (c == '.') out += point;
+    else out += c == 'e' ? 'E' : c;
+  }
+  return out;
+}
+
+const char* DumpKindName(int kind) {
+  switch (kind) {
+    case kCadPoint: return "Point";
+    case kCadLine: return "Line";
+    case kCadSolid: return "Solid";
+    case kCadTrace: return "Trace";
+    case kCadCircle: return "Circle";
+    case kCadArc: return "Arc";
+    case kCadEllipse: return "Ellipse";
+    case kCadPolyline: return "Polyline";
+    case kCadLwPolyline: return "LWPolyline";
+    case kCadSpline: return "Spline";
+    case kCadLeader: return "Leader";
+    case kCadDimension: return "Dimension";
+    case kCadMText: return "MText";
+    case kCadText: return "Text";
+    case kCadAttDef: return "AttDef";
+    case kCadAttrib: return "Attrib";
+    case kCad3dFace: return "3DFace";
+    case kCadViewport: return "Viewport";
+    case kCadHatch: return "Hatch";
+    default: return "Entity";
+  }
+}
+
+constexpr const char* kDumpBreak = "\r\n";
+
+void DumpPoint(std::string& out, const TCadPoint& p) {
+  out += std::string("   P") + ": " + kDumpBreak + "    X=" + DumpNumber(p.x) + "    Y=" + DumpNumber(p.y) + kDumpBreak;
+}
+
+}  // namespace
+
+std::string CadDumpEntry(const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  std::string out;
+  if (e.kind == kCadFlatPolyline) {
+    out = std::string(" 2D Points: ") + kDumpBreak;
+    for (std::size_t k = 0; k < e.parts.size(); ++k) {
+      const auto& part = e.parts[k];
+      if (part.size() < 2) continue;
+      // "¹" is written as byte B9 of the Windows Western code page.
+      out += "   SubEntity \u00b9 " + std::to_string(k) + (part.size() > 2 ? " - polyline" : " - single line") +
+             kDumpBreak;
+      for (const TCadPoint& p : part) DumpPoint(out, v.it.Map(p));
     }
-    gImportLayer = static_cast<uint8_t>(free);
-    gLayerNames[free] = fileName;
-    gLayerShown[free] = 1;
-    gSubLayerDisplayMode[free] = 1;
-    Host().ebenenanzeige();
-    Host().ClickLayerMenuItem(free);
-    gCurrentLayer = static_cast<uint8_t>(free);
-    Host().ClickSubLayerMenuItem(gCurrentSubLayer);
+    return out;
   }
-  gImportRunning = 1;
-  gImportStartCount = gObjectCount;
+  out = std::string(" ") + DumpKindName(e.kind) + ": " + kDumpBreak;
+  for (const TCadPoint& p : e.points) DumpPoint(out, v.it.Map(p));
+  for (const TCadVertex& w : e.vertices) {
+    DumpPoint(out, v.it.Map({w.x, w.y, w.z}));
+    if (w.bulge != 0.0) out += "    Bulge=" + DumpNumber(w.bulge) + kDumpBreak;
+  }
+  const double scale = std::fabs(v.it.XScale());
+  switch (e.kind) {
+    case kCadCircle:
+      out += "    R=" + DumpNumber(e.radius * scale) + kDumpBreak;
+      break;
+    case kCadArc:
+    case kCadEllipse:
+      out += "    R=" + DumpNumber(e.radius * scale) + "    A1=" + DumpNumber(e.startAngle) +
+             "    A2=" + DumpNumber(e.endAngle) + kDumpBreak;
+      break;
+    case kCadText:
+    case kCadMText:
+    case kCadAttDef:
+    case kCadAttrib:
+      out += "    H=" + DumpNumber(e.height * scale) + "    Text=" + CadText(e.text) + kDumpBreak;
+      break;
+    default:
+      break;
+  }
+  return out;
+}
 
-  // The layout: one is taken as it is, among several the user chooses.
-  if (image.LayoutCount() > 1) {
-    std::vector<std::string> names;
-    for (int k = 0; k < image.LayoutCount(); ++k) names.push_back(image.LayoutName(k));
-    const int chosen = Chooser() ? Chooser()(names) : ChooseLayoutInDialog(names);
-    image.SetCurrentLayout(chosen);
+bool CreateCadImportLayer(const std::string& name) {
+  int free = 1;
+  while (free <= 64 && !gLayerNames[free].empty()) ++free;
+  if (free > 64) {
+    platform::ShowMessage(platform::MsgType::Warning, "Es ist keine freie Ebene mehr vorhanden.");
+    return false;
   }
+  gImportLayer = static_cast<uint8_t>(free);
+  gLayerNames[free] = name;
+  gLayerShown[free] = 1;
+  gSubLayerDisplayMode[free] = 1;
+  Host().ebenenanzeige();
+  Host().ClickLayerMenuItem(free);
+  gCurrentLayer = static_cast<uint8_t>(free);
+  Host().ClickSubLayerMenuItem(gCurrentSubLayer);
+  return true;
+}
+
+void SetCadClipFromImage(const TCadImage& image) {
   double left = 0, top = 0, right = 0, bottom = 0;
   image.Extents(left, top, right, bottom);
   gCadClip = {left / gZoom, -top / gZoom, right / gZoom, -bottom / gZoom};
   gCadPointSizeBase = 0.025 * std::fabs(gCadClip.top - gCadClip.bottom);
+}
 
-  BeginUndoStep();
+bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   gLastCadLayerValid = false;
   const int32_t startCount = gObjectCount;
   int32_t shownCount = gObjectCount;
@@ -604,6 +668,7 @@ bool ImportCadFile(const std::string& path) {
   try {
     complete = image.Walk(
         [&](const TCadEntityView& v) {
+          if (dump) dump->push_back(CadDumpEntry(v));
           const int answer = ConvertCadEntity(v, mode);
           if (gObjectCount > shownCount + 100) {
             shownCount = gObjectCount;
@@ -622,9 +687,48 @@ bool ImportCadFile(const std::string& path) {
     // The table is full or memory ran out: what was converted stays.
     complete = false;
   }
+  image.stopRequested = nullptr;
   gCadViewportTest = savedViewportTest;
   Host().SetStatusText("");
   gLastCadLayerValid = false;
+  return complete;
+}
+
+bool ImportCadFile(const std::string& path) {
+  TCadImage::Format format;
+  if (!CadFormatOfFile(path, format)) return false;
+  auto image = std::make_shared<TCadImage>(format);
+  try {
+    image->LoadFromFile(path);
+  } catch (const std::exception& ex) {
+    platform::ShowMessage(platform::MsgType::Error, ex.what());
+    return false;
+  } catch (...) {
+    platform::ShowMessage(platform::MsgType::Error, "Die Datei " + path + " kann nicht gelesen werden.");
+    return false;
+  }
+  image->SetCurrentLayout(0);
+  // The dialog keeps the drawing, for "Save as text...".
+  if (DWG2007Dialog) DWG2007Dialog->TakeImage(image, path, 0);
+
+  ImportSnapshot snap;
+  snap.Take();
+  const std::string fileName = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+  if (!gSymbolConversionRunning && !CreateCadImportLayer(fileName)) return false;
+  gImportRunning = 1;
+  gImportStartCount = gObjectCount;
+
+  // The layout: one is taken as it is, among several the user chooses.
+  if (image->LayoutCount() > 1) {
+    std::vector<std::string> names;
+    for (int k = 0; k < image->LayoutCount(); ++k) names.push_back(image->LayoutName(k));
+    const int chosen = Chooser() ? Chooser()(names) : ChooseLayoutInDialog(names);
+    image->SetCurrentLayout(chosen);
+  }
+  SetCadClipFromImage(*image);
+
+  BeginUndoStep();
+  const bool complete = ConvertCadImage(*image, nullptr);
   if (gLoadDiscardAll) {
     snap.Restore();
     gImportRunning = 0;
@@ -633,8 +737,8 @@ bool ImportCadFile(const std::string& path) {
   }
   const bool stopped = gLoadStopRest != 0;
   gLoadStopRest = 0;
-  std::string note = image.warning_;
-  if (image.RefusedInsert())
+  std::string note = image->warning_;
+  if (image->RefusedInsert())
     note += std::string(note.empty() ? "" : "\n") +
             "Ein Block, der sich selbst einfügt oder zu tief verschachtelt ist, wurde ausgelassen.";
   else if (!complete && !stopped)

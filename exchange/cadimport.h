@@ -43,3 +43,21 @@ bool ImportCadFile(const std::string& path);
 // One entity of the walk into objects of the drawing (the component's
 // callback); 1 for a viewport, else 0. For the import and its tests.
 int ConvertCadEntity(const TCadEntityView& view, int pointDisplayMode);
+
+// The parts of the import that "Save as text..." runs as well:
+// the first free layer becomes the import layer, named `name`, shown with
+// all its sub-layers, and current; false (with a message) when all 64
+// layers carry names.
+bool CreateCadImportLayer(const std::string& name);
+// The clip rectangle and the point-size base from the extents of the
+// image's current layout.
+void SetCadClipFromImage(const TCadImage& image);
+// Walks the current layout of the image and converts every entity, with
+// the progress display and the Esc question; with a dump, every entity adds
+// its entry. False when the walk stopped early.
+bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump);
+// The text dump entry of one entity: a flat polyline lists its parts and
+// their points; every other kind its name, its points (placed by the
+// walk's transformation) and its measures. Numbers in general format with
+// up to 15 significant digits and the system's decimal separator.
+std::string CadDumpEntry(const TCadEntityView& view);

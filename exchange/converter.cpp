@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "exchange/cadimport.h"
@@ -66,8 +69,8 @@ struct Transform {
 
 class DxfCollector : public DL_CreationAdapter {
  public:
-  std::vector<Prim> model;
-  std::map<std::string, std::vector<Prim>> blocks;
+  std::deque<Prim> model;
+  std::map<std::string, std::deque<Prim>> blocks;
   std::map<std::string, std::pair<double, double>> blockBase;
   struct Insert {
     std::string name;
@@ -126,9 +129,10 @@ class DxfCollector : public DL_CreationAdapter {
 
   // Every primitive of the model space with the inserts expanded (nested
   // blocks to a depth of 16; a block that inserts itself stops there).
-  std::vector<Prim> Expanded() {
+  std::deque<Prim> Expanded() {
     FlushPolyline();
-    std::vector<Prim> out = model;
+    std::deque<Prim> out = std::move(model);
+    model.clear();
     for (const Insert& ins : modelInserts) Expand(ins, {}, out, 0);
     return out;
   }
@@ -189,7 +193,7 @@ class DxfCollector : public DL_CreationAdapter {
     }
   }
 
-  void Expand(const Insert& ins, const Transform& outer, std::vector<Prim>& out, int depth) {
+  void Expand(const Insert& ins, const Transform& outer, std::deque<Prim>& out, int depth) {
     if (depth >= 16) return;
     auto it = blocks.find(ins.name);
     if (it == blocks.end()) return;
@@ -247,7 +251,7 @@ double NormAngle(double a) {
 namespace {
 
 // Writes the primitives (y growing upward) as a QZV file whose sheet holds them.
-bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std::string>& tableLayers,
+bool WritePrimitivesAsQzv(const std::deque<Prim>& prims, const std::vector<std::string>& tableLayers,
                           const std::string& target) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
@@ -280,22 +284,47 @@ bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std:
 
   // Layers in their order; entities of unknown layers add theirs.
   std::vector<std::string> layers;
+  // Runs of entities on one layer are the rule: the last answer is kept.
+  const std::string* lastName = nullptr;
+  int lastIndex = 0;
   auto layerIndex = [&](const std::string& name) {
-    for (std::size_t k = 0; k < layers.size(); ++k)
-      if (layers[k] == name) return static_cast<int>(k + 1);
-    if (layers.size() >= 64) return 64;  // the drawing has 64 layers: the rest share the last
-    layers.push_back(name);
-    return static_cast<int>(layers.size());
+    if (lastName && *lastName == name) return lastIndex;
+    int index = 0;
+    for (std::size_t k = 0; k < layers.size() && index == 0; ++k)
+      if (layers[k] == name) index = static_cast<int>(k + 1);
+    if (index == 0 && layers.size() >= 64) index = 64;  // the drawing has 64 layers: the rest share the last
+    if (index == 0) {
+      layers.push_back(name);
+      index = static_cast<int>(layers.size());
+    }
+    lastName = &name;
+    lastIndex = index;
+    return index;
   };
   for (const std::string& l : tableLayers) layerIndex(l);
   for (const Prim& p : prims) layerIndex(p.layer);
   if (layers.empty()) layers.push_back("0");
 
-  std::ofstream f(target, std::ios::binary | std::ios::trunc);
+  // The text is built in a buffer and written a block at a time.
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(target.c_str(), "wb"), std::fclose);
   if (!f) return false;
-  auto line = [&](const std::string& s) { f << s << "\r\n"; };
+  std::string out;
+  constexpr std::size_t kBlock = 1 << 20;
+  out.reserve(kBlock + 4096);
+  bool written = true;
+  auto flush = [&] {
+    if (!out.empty() && std::fwrite(out.data(), 1, out.size(), f.get()) != out.size()) written = false;
+    out.clear();
+  };
+  auto line = [&](std::string_view s) {
+    out.append(s);
+    out.append("\r\n");
+  };
   auto text = [&](const std::string& s) { line(platform::Utf8ToCp1252(s)); };
-  auto real = [&](double v) { line(QzvRealText(v)); };
+  auto real = [&](double v) {
+    AppendQzvReal(out, v);
+    out.append("\r\n");
+  };
   auto px = [&](double x) { real(x + offX); };
   auto py = [&](double y) { real(static_cast<double>(height) - (y + offY)); };
   line("QZ");
@@ -338,6 +367,7 @@ bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std:
   line("1");
   int lastLayer = 0;
   for (const Prim& p : prims) {
+    if (out.size() >= kBlock) flush();
     const int l = layerIndex(p.layer);
     if (l != lastLayer) {
       line("H");
@@ -408,8 +438,8 @@ bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std:
     }
   }
   line("Z");
-  f.close();
-  return static_cast<bool>(f);
+  flush();
+  return written && std::fclose(f.release()) == 0;
 }
 
 }  // namespace
@@ -417,13 +447,9 @@ bool WritePrimitivesAsQzv(const std::vector<Prim>& prims, const std::vector<std:
 bool DxfToAsc(const std::string& source, const std::string& target, int) {
   // Only complete text DXF files: binary data or a missing end of file means
   // a file that cannot be read as a whole.
-  {
-    std::ifstream f(source, std::ios::binary);
-    if (!f) return false;
-    const std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::string why;
-    if (!DxfTextIsSound(data, why)) return false;
-  }
+  std::string why;
+  bool readable = false;
+  if (!DxfFileIsSound(source, why, readable)) return false;
   DxfCollector c;
   DL_Dxf dxf;
   try {
@@ -437,7 +463,7 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
 bool WmfToAsc(const std::string& source, const std::string& target, int) {
   std::vector<platform::WmfPrimitive> wmf;
   if (!platform::ReadWmfFile(source, wmf)) return false;
-  std::vector<Prim> prims;
+  std::deque<Prim> prims;
   for (const platform::WmfPrimitive& w : wmf) {
     std::vector<double> v = w.xy;
     for (std::size_t k = 1; k < v.size(); k += 2) v[k] = -v[k];  // y upward as in DXF

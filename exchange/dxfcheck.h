@@ -8,3 +8,9 @@
 // count in the entities and blocks no larger than the file could hold.
 // Otherwise false with a short reason in why.
 bool DxfTextIsSound(const std::string& data, std::string& why);
+// The same look over a file, read a piece at a time. readable is false (and
+// the answer false) when the file cannot be opened or read.
+bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable);
+
+// Reads a whole file into data; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& data);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 // "-1" for true, "0" for false.
 std::string BoolToQzvText(bool value);
@@ -15,8 +16,13 @@ bool QzvTextToBool(const std::string& text);
 // A real with either "." or "," as decimal separator (only the first foreign
 // separator is taken); an empty text is 0. Other text throws std::invalid_argument.
 double StrToFloatAnySeparator(const std::string& text);
+// The same for one line of a file held in memory; false (value untouched)
+// for text that is no real.
+bool ParseQzvReal(std::string_view text, double& value);
 // A real in the file's notation: up to 15 significant digits, no trailing zeros.
 std::string QzvRealText(double value);
+// The same appended to out, for writers that build their text in one buffer.
+void AppendQzvReal(std::string& out, double value);
 
 // Which part of the drawing an export writes.
 enum class TQzvScope { Drawing, ActiveLayer, ActiveSubLayer };

@@ -6,12 +6,12 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "exchange/dxfcheck.h"
 #include "exchange/qzv.h"
 #include "exchange/qzvstream.h"
 #include "files/penmatch.h"
@@ -56,17 +56,19 @@ class QzvIn {
   bool StartsWithMagic() const {
     return data_ == "QZ" || data_.rfind("QZ\n", 0) == 0 || data_.rfind("QZ\r\n", 0) == 0;
   }
-  std::string Line() {
+  // The next line without its line end, as a view into the file's text.
+  std::string_view LineView() {
     if (AtEnd()) throw QzvEnd();
     std::size_t e = data_.find('\n', pos_);
     if (e == std::string::npos) e = data_.size();
-    std::string s = data_.substr(pos_, e - pos_);
+    std::string_view s(data_.data() + pos_, e - pos_);
     pos_ = e + 1;
-    if (!s.empty() && s.back() == '\r') s.pop_back();
+    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
     // A NUL byte never belongs to a text file: the file is binary.
-    if (s.find('\0') != std::string::npos) throw std::invalid_argument("binary data");
+    if (s.find('\0') != std::string_view::npos) throw std::invalid_argument("binary data");
     return s;
   }
+  std::string Line() { return std::string(LineView()); }
   std::string Text() { return platform::Cp1252ToUtf8(Line()); }
   long Int() {
     const std::string s = Line();
@@ -77,7 +79,8 @@ class QzvIn {
     return v;
   }
   double Real() {
-    const double v = StrToFloatAnySeparator(Line());
+    double v = 0.0;
+    if (!ParseQzvReal(LineView(), v)) throw std::invalid_argument("no real");
     if (std::fabs(v) > 1e12) throw std::invalid_argument("real out of range");
     return v;
   }
@@ -484,14 +487,13 @@ void ShowLoadError(const std::string& tag) {
 
 void ReadQzvTextFile(const std::string& fileName) {
   gLoadFailed = 0;
-  std::ifstream f(fileName, std::ios::binary);
-  if (!f) {
+  std::string data;
+  if (!ReadWholeFile(fileName, data)) {
     gLoadFailed = 1;
     platform::ShowMessage(platform::MsgType::Error,
                           "Die Datei " + fileName + " kann nicht geöffnet werden.");
     return;
   }
-  std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   QzvIn in(std::move(data));
   Snapshot snap;
   snap.Take();

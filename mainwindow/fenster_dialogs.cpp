@@ -17,6 +17,7 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/helpwindow.h"
 #include "mainwindow/fenster_raster.h"
+#include "exchange/dwg2007.h"
 #include "files/projektdaten_unit.h"
 #include "render/druckeinstellungen_unit.h"
 #include "settings/freehand.h"
@@ -147,7 +148,10 @@ std::vector<TPermanentDialog>& PermanentDialogs() {
          Druckeinstellungen->OnHelp = ShowHelpTopic;
          return static_cast<QWidget*>(Druckeinstellungen);
        }},  {"Tschraffur_dlg", [] { return NewHatchDialog(); }},
-      {"TVerlaufinformation", {}}, {"TDWG2007Dialog", {}},       {"TDuplikate", {}},
+      {"TVerlaufinformation", {}}, {"TDWG2007Dialog", [] {
+         DWG2007Dialog = new TDWG2007Dialog;
+         return static_cast<QWidget*>(DWG2007Dialog);
+       }},       {"TDuplikate", {}},
       {"Tzwischenablage", {}},     {"TDarstellung", {}},         {"TEigenschaftendialog", {}},
       {"TSymbolkonverterdialog", {}}, {"TAuswahldialog", {}},    {"TSymbolinfo", {}},
       {"TBitmapstatus", [] { return CreateBitmapstatusWindow(); }},       {"TfTextEditor", {}},         {"TTexturendialog", {}},

@@ -1,5 +1,6 @@
 // The CAD import: DXF files written by ezdxf, small HPGL, SVG and CGM files,
 // damaged input, and the dialog "Import anpassen".
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -8,9 +9,11 @@
 
 #include "annotation/modal.h"
 #include "exchange/cadimport.h"
+#include "exchange/dwg2007.h"
 #include "exchange/importadjust.h"
 #include "exchange_fixture.h"
 #include "kernel/geometry.h"
+#include "platform/filedialog.h"
 #include "settings/spinfield.h"
 
 namespace {
@@ -218,6 +221,109 @@ TEST_F(CadImportTest, SeveralLayoutsAskOnceAndOnlyTheChosenOneArrives) {
   const auto got = Objects(before);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], "0 0 L 0.00,0.00 0.00,-7.00");
+}
+
+// "Open CAD..." and "Save as text..." of the dialog "DWG/DXF-Importieren":
+// hidden below its client area, first in the tab order; the import hands
+// its drawing to the dialog, "Save as text..." converts it once more onto a
+// new layer and writes the dump of every entity.
+TEST_F(CadImportTest, SaveAsTextConvertsTheDrawingAgainAndWritesItsDump) {
+  const bool written = WriteWithEzdxf(
+      "doc = ezdxf.new('R2010')\n"
+      "b = doc.blocks.new('B')\n"
+      "b.add_line((0, 0), (10, 0))\n"
+      "m = doc.modelspace()\n"
+      "m.add_line((0, 0), (100, 0))\n"
+      "m.add_circle((50, 50), 10)\n"
+      "m.add_lwpolyline([(0, 300, 0, 0, 1), (20, 300)])\n"
+      "m.add_text('Hallo', dxfattribs={'height': 5, 'insert': (0, 500)})\n"
+      "m.add_blockref('B', (200, 0), dxfattribs={'xscale': 2, 'yscale': 2})\n"
+      "doc.saveas(sys.argv[1])\n",
+      "plan.dxf");
+  if (!written) GTEST_SKIP() << "python3-ezdxf is not installed";
+  TDWG2007Dialog dialog;
+  DWG2007Dialog = &dialog;
+  // Hidden below the visible client area, reached first with the Tab key.
+  EXPECT_GE(dialog.Button1->y(), dialog.height());
+  EXPECT_GE(dialog.btnSaveAsTxt->y(), dialog.height());
+  EXPECT_EQ(dialog.Button1->nextInFocusChain(), dialog.btnSaveAsTxt);
+  EXPECT_FALSE(dialog.btnSaveAsTxt->isEnabled());
+
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(Path("plan.dxf")));
+  gImportRunning = 0;
+  ASSERT_NE(dialog.Image(), nullptr);
+  EXPECT_TRUE(dialog.btnSaveAsTxt->isEnabled());
+  EXPECT_EQ(dialog.cbLayouts->count(), 1);
+  const int importLayer = gImportLayer;
+  const int32_t imported = gObjectCount;
+
+  std::vector<platform::FileDialogRequest> asked;
+  platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r, std::string& chosen) {
+    asked.push_back(r);
+    chosen = Path("dump");
+    return true;
+  });
+  // A clip frame left by some other import does not cut this drawing.
+  gCadClip = {5000, 5000, 5001, 5001};
+  const int8_t step = gCurrentUndoStep;
+  dialog.btnSaveAsTxt->click();
+  platform::SetFileDialogResponder(nullptr);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].save);
+  EXPECT_EQ(asked[0].filter, "Text file|*.txt");
+  EXPECT_EQ(gImportRunning, 0);
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+  // The same objects once more, on a second layer named after the file.
+  EXPECT_NE(gImportLayer, importLayer);
+  EXPECT_EQ(gLayerNames[gImportLayer], "plan.dxf");
+  EXPECT_EQ(gObjectCount - imported, imported - before);
+
+  const std::string expected =
+      " Line: \r\n   P: \r\n    X=0    Y=0\r\n   P: \r\n    X=100    Y=0\r\n\r\n"
+      " Circle: \r\n   P: \r\n    X=50    Y=50\r\n    R=10\r\n\r\n"
+      " Polyline: \r\n   P: \r\n    X=0    Y=300\r\n    Bulge=1\r\n   P: \r\n    X=20    Y=300\r\n\r\n"
+      " Text: \r\n   P: \r\n    X=0    Y=500\r\n    H=5    Text=Hallo\r\n\r\n"
+      " Line: \r\n   P: \r\n    X=200    Y=0\r\n   P: \r\n    X=220    Y=0\r\n\r\n";
+  EXPECT_EQ(Slurp(Path("dump.txt")), expected);
+
+  // "Open CAD..." reads another drawing into the dialog; its file names the next layer.
+  Spit(Path("plot.plt"), "IN;SP1;PU0,0;PD400,0;");
+  platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r, std::string& chosen) {
+    chosen = r.save ? Path("plot.txt") : Path("plot.plt");
+    return true;
+  });
+  dialog.Button1->click();
+  dialog.btnSaveAsTxt->click();
+  platform::SetFileDialogResponder(nullptr);
+  EXPECT_EQ(dialog.OpenFileName, Path("plot.plt"));
+  EXPECT_EQ(gLayerNames[gImportLayer], "plot.plt");
+  EXPECT_NE(Slurp(Path("plot.txt")).find(" LWPolyline: \r\n"), std::string::npos);
+  DWG2007Dialog = nullptr;
+}
+
+// A flat polyline's entry lists its parts of two and more points, numbered
+// from 0, with "¹" written as byte B9; it makes no object.
+TEST_F(CadImportTest, AFlatPolylineDumpsItsPartsAndMakesNoObject) {
+  TCadEntity flat;
+  flat.kind = kCadFlatPolyline;
+  flat.parts = {{{0, 0, 0}, {1, 0, 0}, {1, 1.5, 0}}, {{2, 2, 0}}, {{3, 3, 0}, {4, 4, 0}}};
+  TCadIteration it;
+  const TCadEntityView view{flat, it, "", 0, 0, 0.25};
+  const std::string entry = CadDumpEntry(view);
+  EXPECT_EQ(entry,
+            " 2D Points: \r\n"
+            "   SubEntity \u00b9 0 - polyline\r\n"
+            "   P: \r\n    X=0    Y=0\r\n   P: \r\n    X=1    Y=0\r\n   P: \r\n    X=1    Y=1.5\r\n"
+            "   SubEntity \u00b9 2 - single line\r\n"
+            "   P: \r\n    X=3    Y=3\r\n   P: \r\n    X=4    Y=4\r\n");
+  ASSERT_TRUE(WriteCadTextDump({entry}, Path("flat.txt")));
+  const std::string bytes = Slurp(Path("flat.txt"));
+  EXPECT_NE(bytes.find("SubEntity \xB9 0"), std::string::npos);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  const int32_t before = gObjectCount;
+  EXPECT_EQ(ConvertCadEntity(view, 0), 0);
+  EXPECT_EQ(gObjectCount, before);
 }
 
 // Conversion rules on hand-made entities: point display modes, the z

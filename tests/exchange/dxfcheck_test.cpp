@@ -1,0 +1,59 @@
+// The look over a DXF text before dxflib reads it: the file is read a piece
+// at a time and must judge exactly as the look over the whole text.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "exchange/dxfcheck.h"
+#include "platform/system.h"
+
+namespace {
+
+std::string Entities(int lines) {
+  std::string s = "0\nSECTION\n2\nENTITIES\n";
+  for (int k = 0; k < lines; ++k) s += "0\nLINE\n8\nA\n10\n" + std::to_string(k) + ".25\n20\n0.5\n11\n1\n21\n2\n";
+  return s;
+}
+
+TEST(DxfCheckTest, TheFileIsJudgedAsTheWholeText) {
+  // Over a megabyte, so that lines are cut between the pieces read.
+  const std::string big = Entities(40000);
+  struct Case {
+    const char* name;
+    std::string text;
+    bool sound;
+    const char* why;
+  } cases[] = {
+      {"sound", big + "0\nENDSEC\n0\nEOF\n", true, ""},
+      {"sound without a last line end", big + "0\nENDSEC\n0\n  EOF  ", true, ""},
+      {"cut off", big + "0\nENDSEC\n", false, "unvollständig"},
+      {"EOF spread over lines", big + "0\nE\nOF\n", false, "unvollständig"},
+      {"impossible count, then the end", big + "90\n99999999\n0\nEOF\n", false, "unmögliche Anzahl"},
+      {"impossible count in a file cut off", big + "90\n99999999\n", false, "unvollständig"},
+      {"a NUL byte late in the file", big + std::string("1\n\0\n0\nEOF\n", 10), false, "keine Textdatei"},
+      {"count outside the geometry", "0\nSECTION\n2\nHEADER\n90\n99999999\n0\nEOF\n", true, ""},
+      {"empty", "", false, "unvollständig"},
+  };
+  const std::string path = platform::TempFolder() + "/kelvora_dxfcheck.dxf";
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.text;
+    std::string whyText, whyFile;
+    bool readable = false;
+    EXPECT_EQ(DxfTextIsSound(c.text, whyText), c.sound) << c.name;
+    EXPECT_EQ(DxfFileIsSound(path, whyFile, readable), c.sound) << c.name;
+    EXPECT_TRUE(readable) << c.name;
+    if (!c.sound) {
+      EXPECT_EQ(whyText, c.why) << c.name;
+      EXPECT_EQ(whyFile, c.why) << c.name;
+    }
+  }
+  std::remove(path.c_str());
+  std::string why;
+  bool readable = true;
+  EXPECT_FALSE(DxfFileIsSound(path, why, readable));
+  EXPECT_FALSE(readable);
+}
+
+}  // namespace
