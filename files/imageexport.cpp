@@ -21,6 +21,7 @@
 #include "kernel/queries.h"
 #include "kernel/selectionstate.h"
 #include "platform/canvas.h"
+#include "platform/gifwriter.h"
 #include "platform/messages.h"
 #include "render/renderer.h"
 #include "state/sheets.h"
@@ -121,8 +122,8 @@ bool WriteExportImage(const QImage& picture, const std::string& path, const TBit
     writer.setQuality(kQualityForLevel[PngLevel(options.QualityChoice)]);
     out = ConvertForChoice(picture, options.ColourChoice);
   } else if (ext == "GIF") {
-    writer.setFormat("gif");
-    out = picture;
+    // Qt has no GIF writer: our own encoder writes 256 colours.
+    return platform::WriteGifFile(picture, path);
   } else if (ext == "TIF" || ext == "TIFF") {
     writer.setFormat("tiff");
     out = picture;
