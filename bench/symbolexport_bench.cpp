@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_drawing.h"
 #include "bench/bench_support.h"
 #include "files/imageexport.h"
 #include "files/symbolfile.h"
@@ -38,16 +39,6 @@ namespace {
 constexpr int kSymbolObjects = 10000;
 constexpr int kDrawingObjects = 100000;
 
-void StartDrawing() {
-  InitObjectStore();
-  ResetUndoState();
-  gZoom = 1.0;
-  gViewOriginX = gViewOriginY = 0.0;
-  gCurrentLayer = 1;
-  gCurrentSubLayer = 1;
-  BeginUndoStep();
-}
-
 // Short lines in a grid over width x height millimetres from (left, top).
 void AddLines(int count, double left, double top, double width, double height) {
   const int perRow = 200;
@@ -57,13 +48,13 @@ void AddLines(int count, double left, double top, double width, double height) {
     gCurrentColour = (i % 5) * 0x302010;
     gCurrentPen = static_cast<uint8_t>(1 + i % 3);
     AddLine(gCurrentColour, x, y, x + 0.8, y + 0.5);
-    StampNewObject(gObjectCount);
+    bench::StampLast();
   }
 }
 
 const std::vector<uint8_t>& SymbolBytes() {
   static const std::vector<uint8_t> bytes = [] {
-    StartDrawing();
+    bench::StartDrawing();
     AddLines(kSymbolObjects, 0, 0, 100, 100);
     for (int32_t i = 1; i <= gObjectCount; ++i) SetSelected(i, 1);
     gSelectionPresent = 1;
@@ -78,7 +69,7 @@ void BM_SymbolInsert(benchmark::State& state) {
   int32_t made = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    StartDrawing();
+    bench::StartDrawing();
     AddLines(kDrawingObjects, 0, 0, 400, 400);
     for (int64_t k = 1; k < state.range(0); ++k) LoadSymbolBytes(symbol, ".KRS");
     state.ResumeTiming();
@@ -94,7 +85,7 @@ BENCHMARK(BM_SymbolInsert)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->Ite
 TBitmapExportOpt SheetAt300Dpi() {
   static bool built = false;
   if (!built) {
-    StartDrawing();
+    bench::StartDrawing();
     gSheetWidth = 210;
     gSheetHeight = 297;
     gSheetLeft = 1000;
