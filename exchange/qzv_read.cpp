@@ -829,9 +829,14 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
         gCurrentLineStyle = static_cast<int16_t>(std::clamp(in.Int(), -32768L, 32767L));
       } else {
         const int32_t before = gObjectCount;
+        const int groupsBefore = r.openGroups;
         r.Record(tag);
-        if (dropLayer)
+        if (dropLayer) {
+          // A dropped group begin or end does not count either: the nesting
+          // of what stays must balance.
           while (gObjectCount > before) RemoveObject(gObjectCount);
+          r.openGroups = groupsBefore;
+        }
       }
     }
     if (!ended) throw QzvEnd();

@@ -419,6 +419,23 @@ TEST_F(QzvStreamTest, TextRecordsAndGroupEndsOfTheStream) {
   EXPECT_EQ(CountKind(kKindGroupEnd), 1);
 }
 
+// Records of stream layers beyond the drawing's 64 are dropped, and so is
+// their part in the group nesting: a group begun on a dropped layer is not
+// ended by a "Y" of a layer that stays.
+TEST_F(QzvStreamTest, GroupsOfDroppedLayersKeepTheNestingBalanced) {
+  for (int l = 2; l <= 63; ++l) gLayerNames[l] = "L" + std::to_string(l);
+  std::string s = Stream(kData);
+  s = s.substr(0, s.find("***Daten***\r\n") + 13) +
+      Join({"H", "2", "E", "1", "G", "0", "0", "1", "1", "Zweite", "L", "1", "1", "2", "2", "H", "1", "E", "1", "L",
+            "0", "0", "1", "1", "Y", "H", "2", "G", "0", "0", "1", "1", "Offen", "H", "1", "Z"});
+  ASSERT_TRUE(ReadQzvStream(s));
+  EXPECT_EQ(GroupNestingBalance(), 0);
+  EXPECT_EQ(CountKind(kKindGroupBegin), 0);
+  EXPECT_EQ(CountKind(kKindGroupEnd), 0);
+  EXPECT_EQ(CountKind(kKindLine), 1);
+  EXPECT_EQ(GetLayer(1), 64);
+}
+
 TEST_F(QzvStreamTest, BadStreamsLeaveTheDrawingAsItWas) {
   Line(4900, 4900, 4950, 4950);
   const auto before = Describe();
