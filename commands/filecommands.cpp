@@ -276,15 +276,7 @@ void AddDrawingCommand() {
       std::string chosen;
       if (AskDrawingToOpen("Zuladen", kAddDrawingFilter, chosen)) {
         Host().clr();
-        gLoadFailed = 0;
-        gBusy = 1;
-        LoadDrawingFile(nullptr, chosen);
-        gBusy = 0;
-        if (gLoadFailed != 0 && gLoadDiscardAll == 0)
-          platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
-        else if (gLoadFailed == 0)
-          ringspeicher(chosen);
-        gLoadFailed = 0;
+        AddDrawingByExtension(chosen);
         Host().ebenenanzeige();
       }
       StructureCheck();

@@ -156,6 +156,12 @@ TFolienimport::TFolienimport(QWidget* parent) : QDialog(parent) {
   okButton->setDefault(true);
   cancelButton = Button(this, "BitBtn2", "A&bbrechen");
   helpButton = Button(this, "BitBtn3", "&Hilfe");
+  // "Vorschau" repaints the preview; both it and "als &Standard", which has
+  // no action, stay out of sight.
+  auto* previewButton = Button(this, "Button2", "Vorschau");
+  previewButton->hide();
+  standardButton = Button(this, "StandardButton", "als &Standard");
+  standardButton->hide();
   buttons->addStretch(1);
   buttons->addWidget(okButton);
   buttons->addWidget(cancelButton);
@@ -169,6 +175,7 @@ TFolienimport::TFolienimport(QWidget* parent) : QDialog(parent) {
   connect(okButton, &QPushButton::clicked, this, [this] { OKButtonClickNew(); });
   connect(cancelButton, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
   connect(helpButton, &QPushButton::clicked, this, [] { ShowDialogHelp(kHelpTopic); });
+  connect(previewButton, &QPushButton::clicked, this, [this] { RepaintPreview(); });
   connect(planteile_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { TreeItemChanged(item); });
   connect(planteile_tree, &QTreeWidget::itemSelectionChanged, this, [this] { TreeSelectionChanged(); });
   connect(StiftBox, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -231,7 +238,7 @@ void TFolienimport::ResetImportDialog() {
   EnableImportControls(false);
   for (QWidget* w : {static_cast<QWidget*>(importGroup), static_cast<QWidget*>(browseButton),
                      static_cast<QWidget*>(okButton), static_cast<QWidget*>(cancelButton),
-                     static_cast<QWidget*>(helpButton)})
+                     static_cast<QWidget*>(helpButton), static_cast<QWidget*>(standardButton)})
     w->setEnabled(true);
   for (QWidget* w : importGroup->findChildren<QWidget*>()) w->setEnabled(true);
   previewAllowed = false;

@@ -77,6 +77,7 @@ class TFolienimport : public QDialog {
   QPushButton* selectAllButton = nullptr;
   QPushButton* deleteEmptyButton = nullptr;
   QPushButton* mergeButton = nullptr;
+  QPushButton* standardButton = nullptr;
   QGroupBox* propertiesGroup = nullptr;
   QLabel* subNameLabel = nullptr;
   QComboBox* StiftBox = nullptr;

@@ -118,19 +118,15 @@ bool ReadHrxFile(const std::string& path) {
     if (w <= 0 || h <= 0) throw HrxDamaged();
     Host().SetStatusText("  Zeichnung öffnen...");
     Host().ShowFileProgress(0, 0);
-    gSheetWidth = w;
-    gSheetHeight = h;
-    gSheetLeft = static_cast<int32_t>(std::nearbyint(gWorkspaceWidth / 2.0 - w / 2.0));
-    gSheetTop = static_cast<int32_t>(std::nearbyint(gWorkspaceHeight / 2.0 - h / 2.0));
-    gUserOriginX = gSheetLeft + 20;
-    gUserOriginY = gSheetTop + gSheetHeight - 20;
-    gViewOriginX = gViewOriginY = 0.0;
+    TakeOverImportSheet(w, h);
     const int pens = in.U8();
     for (int p = 1; p <= pens; ++p) {
       const double width = in.F64();
       if (p <= 8 && width >= 0) gPenWidths[p] = static_cast<int32_t>(std::lround(width * 10000));
     }
-    for (int l = 0; l <= 64; ++l) {
+    // Opened, the file's layers replace the drawing's; added, the drawing's
+    // named layers stay.
+    for (int l = 0; l <= 64 && gAddingDrawing == 0; ++l) {
       gLayerNames[l].clear();
       gLayerShown[l] = 0;
       gLayerScale[l] = 0.0;
@@ -147,19 +143,12 @@ bool ReadHrxFile(const std::string& path) {
       const std::string name = in.Str();
       in.Skip(2);
       if (i > 64) continue;
-      gLayerNames[i] = name.empty() ? "Ebene " + std::to_string(i) : name;
-      gLayerShown[i] = 1;
-      gSubLayerNames[i][1] = "Unterebene 1";
-      gSubLayerShown[i][1] = 1;
-      gActiveSubLayer[i] = 1;
+      NameImportLayer(i, name.empty() ? "Ebene " + std::to_string(i) : name);
     }
     const uint8_t active = in.U8();
     gCurrentLayer = static_cast<uint8_t>(std::clamp<int>(active, 1, 64));
     if (gLayerNames[gCurrentLayer].empty()) gCurrentLayer = 1;
-    if (gLayerNames[1].empty()) {
-      gLayerNames[1] = "Ebene 1";
-      gSubLayerNames[1][1] = "Unterebene 1";
-    }
+    if (gLayerNames[1].empty()) NameImportLayer(1, "Ebene 1");
     gCurrentSubLayer = 1;
     in.Skip(2 + 18 * 4);
     // The dimension block.
@@ -550,25 +539,10 @@ bool WriteHrxFile(const std::string& path) {
         w.WriteFloat(t.BoxWidth);
         w.WriteFloat(0.0f);
         w.WriteFloat(t.Angle);
-        w.WriteU8(t.Alignment);
-        w.WriteU8(t.LineCount);
-        w.WriteShortString(t.FontName);
-        for (int q = 1; q <= t.LineCount; ++q) {
-          w.WriteShortString(q < static_cast<int>(t.Lines.size()) ? t.Lines[static_cast<size_t>(q)] : "");
-          w.WriteShortString(q < static_cast<int>(t.Styles.size()) ? t.Styles[static_cast<size_t>(q)] : "");
-        }
+        WriteFlowTextLines(w, t);
         break;
       }
-      case kKindGroupBegin: {
-        const tgruppendaten& g = gGroupPool[slot];
-        w.WriteU8('G');
-        w.WriteDouble(g.X1);
-        w.WriteDouble(g.Y1);
-        w.WriteDouble(g.X2);
-        w.WriteDouble(g.Y2);
-        w.WriteShortString(g.Name);
-        break;
-      }
+      case kKindGroupBegin: WriteGroupBeginRecord(w, gGroupPool[slot]); break;
       case kKindGroupEnd: w.WriteU8('Y'); break;
       default: break;
     }
@@ -590,4 +564,20 @@ bool LooksLikeHrxFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   char magic[4] = {};
   return f.read(magic, 4) && magic[0] == 3 && magic[1] == 'H' && magic[2] == 'R' && magic[3] == 'X';
+}
+
+void WriteFlowTextLines(platform::BinaryWriter& w, const Tfliestextdaten& t) {
+  w.WriteU8(t.Alignment);
+  w.WriteU8(t.LineCount);
+  w.WriteShortString(t.FontName);
+  for (int q = 1; q <= t.LineCount; ++q) {
+    w.WriteShortString(q < static_cast<int>(t.Lines.size()) ? t.Lines[static_cast<size_t>(q)] : "");
+    w.WriteShortString(q < static_cast<int>(t.Styles.size()) ? t.Styles[static_cast<size_t>(q)] : "");
+  }
+}
+
+void WriteGroupBeginRecord(platform::BinaryWriter& w, const tgruppendaten& g) {
+  w.WriteU8('G');
+  for (double v : {g.X1, g.Y1, g.X2, g.Y2}) w.WriteDouble(v);
+  w.WriteShortString(g.Name);
 }

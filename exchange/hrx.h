@@ -3,6 +3,12 @@
 #pragma once
 #include <string>
 
+namespace platform {
+class BinaryWriter;
+}
+struct Tfliestextdaten;
+struct tgruppendaten;
+
 inline constexpr const char* kHrxFilter = "Korvelmantis Vektorgrafik (*.HRX)";
 
 // Reads the file into the drawing (the caller empties the drawing first when
@@ -16,3 +22,9 @@ bool ReadHrxFile(const std::string& path);
 bool WriteHrxFile(const std::string& path);
 // True when the file begins with the HRX magic.
 bool LooksLikeHrxFile(const std::string& path);
+
+// Record pieces the HRX writer and the plan export (".PLA") share: a flow
+// text's alignment, line count, font name and its lines, each with its style
+// line; and the group begin "G" with its extents and name.
+void WriteFlowTextLines(platform::BinaryWriter& w, const Tfliestextdaten& t);
+void WriteGroupBeginRecord(platform::BinaryWriter& w, const tgruppendaten& g);

@@ -11,6 +11,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/undostate.h"
 #include "state/attributes.h"
+#include "state/files.h"
 #include "state/layers.h"
 #include "state/pens.h"
 #include "state/settings.h"
@@ -106,4 +107,34 @@ int32_t MeasureImportTextWidth(const std::string& text, const std::string& font,
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(height, 1000.0) * 1.38 * 100))));
   const double w = QFontMetricsF(f).horizontalAdvance(QString::fromStdString(text));
   return static_cast<int32_t>(std::lround(w / 100.0));
+}
+
+void TakeOverImportSheet(int32_t width, int32_t height) {
+  if (gAddingDrawing == 1) {
+    gSheetWidth = std::max(gSheetWidth, width);
+    gSheetHeight = std::max(gSheetHeight, height);
+  } else {
+    gSheetWidth = width;
+    gSheetHeight = height;
+    gSheetLeft = static_cast<int32_t>(std::nearbyint(gWorkspaceWidth / 2.0 - width / 2.0));
+    gSheetTop = static_cast<int32_t>(std::nearbyint(gWorkspaceHeight / 2.0 - height / 2.0));
+    gUserOriginX = gSheetLeft + 20;
+    gUserOriginY = gSheetTop + gSheetHeight - 20;
+  }
+  gViewOriginX = gViewOriginY = 0.0;
+}
+
+void NameImportLayer(int l, const std::string& name) {
+  if (l < 1 || l > 64) return;
+  if (gAddingDrawing == 1 && !gLayerNames[l].empty()) return;
+  gLayerNames[l] = name;
+  gLayerScale[l] = 0.0;
+  gLayerShown[l] = 1;
+  for (int s = 1; s <= 64; ++s) {
+    gSubLayerNames[l][s].clear();
+    gSubLayerShown[l][s] = 0;
+  }
+  gSubLayerNames[l][1] = "Unterebene 1";
+  gSubLayerShown[l][1] = 1;
+  gActiveSubLayer[l] = 1;
 }

@@ -25,6 +25,17 @@ struct TImportSnapshot {
   std::unique_ptr<Tables> t_;
 };
 
+// The sheet of a foreign drawing. Opened, the drawing takes the file's sheet,
+// centred in the workspace, with the user origin at its lower left corner.
+// Added ("Zuladen"), the open drawing's sheet keeps its place and its user
+// origin and only grows to the file's size where that is larger, so the
+// objects the drawing had stay on it.
+void TakeOverImportSheet(int32_t width, int32_t height);
+// Names layer l after a foreign drawing's layer with the first sub-layer
+// "Unterebene 1", shown. A layer the open drawing already names keeps its
+// name and sub-layers when a file is added to it.
+void NameImportLayer(int l, const std::string& name);
+
 // The box width of a one-line text of the given height (mm) in the font, as
 // the text box measures it (hundredths at 1.38 times the height, rounded).
 int32_t MeasureImportTextWidth(const std::string& text, const std::string& font, double height);

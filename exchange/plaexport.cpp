@@ -67,6 +67,26 @@ struct TLayerPositions {
   uint8_t operator()(int l) const { return l >= 1 && l <= 64 && of[l] != 0 ? of[l] : 1; }
 };
 
+// A stored view with its layer tables and current layer moved to the
+// layers' positions in the file, so it shows the same layers read back.
+TViewRecord ViewInLayerPositions(const TViewRecord& v, const TLayerPositions& layers) {
+  TViewRecord out = v;
+  std::memset(out.LayerShown, 0, sizeof out.LayerShown);
+  std::memset(out.SubLayerShown, 0, sizeof out.SubLayerShown);
+  std::memset(out.SubLayerDisplayMode, 0, sizeof out.SubLayerDisplayMode);
+  std::memset(out.ActiveSubLayer, 0, sizeof out.ActiveSubLayer);
+  for (int l = 1; l <= 64; ++l) {
+    if (layers.of[l] == 0) continue;
+    const int from = l - 1, to = layers.of[l] - 1;
+    out.LayerShown[to] = v.LayerShown[from];
+    std::memcpy(out.SubLayerShown[to], v.SubLayerShown[from], sizeof out.SubLayerShown[to]);
+    out.SubLayerDisplayMode[to] = v.SubLayerDisplayMode[from];
+    out.ActiveSubLayer[to] = v.ActiveSubLayer[from];
+  }
+  out.CurrentLayer = layers(v.CurrentLayer);
+  return out;
+}
+
 struct TState {
   uint8_t fixed = 0;
   int32_t colour = -1;
@@ -178,22 +198,10 @@ void KindRecord(platform::BinaryWriter& w, int32_t i) {
       w.WriteFloat(t.FontHeight);
       w.WriteFloat(t.BoxWidth);
       w.WriteFloat(t.Angle);
-      w.WriteU8(t.Alignment);
-      w.WriteU8(t.LineCount);
-      w.WriteShortString(t.FontName);
-      for (int q = 1; q <= t.LineCount; ++q) {
-        w.WriteShortString(q < static_cast<int>(t.Lines.size()) ? t.Lines[static_cast<size_t>(q)] : "");
-        w.WriteShortString(q < static_cast<int>(t.Styles.size()) ? t.Styles[static_cast<size_t>(q)] : "");
-      }
+      WriteFlowTextLines(w, t);
       return;
     }
-    case kKindGroupBegin: {
-      const tgruppendaten& g = gGroupPool[slot];
-      w.WriteU8('G');
-      for (double v : {g.X1, g.Y1, g.X2, g.Y2}) w.WriteDouble(v);
-      w.WriteShortString(g.Name);
-      return;
-    }
+    case kKindGroupBegin: WriteGroupBeginRecord(w, gGroupPool[slot]); return;
     case kKindGroupEnd: w.WriteU8('Y'); return;
     case kKindMetafile: {
       const TMetafileRecord& m = gMetafilePool[slot];
@@ -339,7 +347,8 @@ bool ExportPlaFile(const std::string& path) {
     w.WriteU8('Q');
     w.WriteShortString(gViewNames[v]);
     w.WriteU32(kViewRecordSize);
-    w.WriteBytes(&gViews[v], kViewRecordSize);
+    const TViewRecord view = ViewInLayerPositions(gViews[v], layers);
+    w.WriteBytes(&view, kViewRecordSize);
     Separator(w);
   }
   w.WriteU8('p');

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exchange/dxfcheck.h"
+#include "exchange/importsnapshot.h"
 #include "exchange/qzv.h"
 #include "exchange/qzvstream.h"
 #include "files/penmatch.h"
@@ -93,78 +94,30 @@ class QzvIn {
   std::size_t pos_ = 0;
 };
 
-// Everything the reader changes outside the object table, kept for a roll back.
+// Everything the reader changes outside the object table, kept for a roll
+// back: the snapshot of the foreign-drawing readers, and the dimension
+// values the QZV records change besides.
 struct Snapshot {
-  std::string layerNames[65];
-  std::string subNames[65][65];
-  uint8_t layerShown[65], subShown[65][65], subMode[65], activeSub[65];
-  double layerScale[65];
-  uint8_t layerDisplayMode;
-  int32_t sheetW, sheetH, sheetL, sheetT;
-  double viewX, viewY;
-  uint8_t layer, sub, pen, unitIndex;
-  int32_t colour;
-  int16_t style;
-  double unitFactor, drawingScale;
-  std::string unitName;
-  TDimensionStyle dim;
+  TImportSnapshot tables;
+  TDimensionStyle dim, working;
   std::string dimValue;
-  int32_t objectCount;
-  int8_t undoStep, redoTop;
 
   void Take() {
-    for (int l = 0; l <= 64; ++l) {
-      layerNames[l] = gLayerNames[l];
-      layerShown[l] = gLayerShown[l];
-      subMode[l] = gSubLayerDisplayMode[l];
-      activeSub[l] = gActiveSubLayer[l];
-      layerScale[l] = gLayerScale[l];
-      for (int s = 0; s <= 64; ++s) {
-        subNames[l][s] = gSubLayerNames[l][s];
-        subShown[l][s] = gSubLayerShown[l][s];
-      }
-    }
-    layerDisplayMode = gLayerDisplayMode;
-    sheetW = gSheetWidth, sheetH = gSheetHeight, sheetL = gSheetLeft, sheetT = gSheetTop;
-    viewX = gViewOriginX, viewY = gViewOriginY;
-    layer = gCurrentLayer, sub = gCurrentSubLayer, pen = gCurrentPen, unitIndex = gUnitIndex;
-    colour = gCurrentColour, style = gCurrentLineStyle;
-    unitFactor = gUnitFactor, drawingScale = gDrawingScale, unitName = gUnitName;
+    tables.Take();
     dim = CurrentDimensionSettings;
+    working = DimensionWorkingSet;
     dimValue = gDimValueText;
-    objectCount = gObjectCount;
-    undoStep = gCurrentUndoStep, redoTop = gRedoTop;
   }
+  int32_t ObjectCount() const { return tables.ObjectCount(); }
   // The attributes that only the records change.
   void RestoreAttributes() const {
-    gCurrentColour = colour;
-    gCurrentLineStyle = style;
-    gCurrentPen = pen;
+    tables.RestoreAttributes();
     CurrentDimensionSettings = dim;
     gDimValueText = dimValue;
   }
   void RestoreAll() const {
-    while (gObjectCount > objectCount) RemoveObject(gObjectCount);
-    if (gCurrentUndoStep == undoStep + 1) {
-      gCurrentUndoStep = undoStep;
-      gRedoTop = redoTop;
-    }
-    for (int l = 0; l <= 64; ++l) {
-      gLayerNames[l] = layerNames[l];
-      gLayerShown[l] = layerShown[l];
-      gSubLayerDisplayMode[l] = subMode[l];
-      gActiveSubLayer[l] = activeSub[l];
-      gLayerScale[l] = layerScale[l];
-      for (int s = 0; s <= 64; ++s) {
-        gSubLayerNames[l][s] = subNames[l][s];
-        gSubLayerShown[l][s] = subShown[l][s];
-      }
-    }
-    gLayerDisplayMode = layerDisplayMode;
-    gSheetWidth = sheetW, gSheetHeight = sheetH, gSheetLeft = sheetL, gSheetTop = sheetT;
-    gViewOriginX = viewX, gViewOriginY = viewY;
-    gCurrentLayer = layer, gCurrentSubLayer = sub, gUnitIndex = unitIndex;
-    gUnitFactor = unitFactor, gDrawingScale = drawingScale, gUnitName = unitName;
+    tables.RestoreAll();
+    DimensionWorkingSet = working;
     RestoreAttributes();
   }
 };
@@ -172,6 +125,47 @@ struct Snapshot {
 bool IsFlagLine(const std::string& s) { return s == "0" || s == "1" || s == "-1"; }
 
 uint8_t ClampByte(long v, long lo, long hi) { return static_cast<uint8_t>(std::clamp(v, lo, hi)); }
+
+// The header's dimension block: unit code and factor, three dimension
+// switches, the drawing scale and six more switches.
+struct DimensionBlock {
+  long unit = 0;
+  double factor = 0.0;
+  double scale = 0.0;  // 0 in the file reads as 100
+  bool switches[9] = {};
+};
+
+DimensionBlock ReadDimensionBlock(QzvIn& in) {
+  DimensionBlock b;
+  in.Line();  // "Bemassung"
+  b.unit = in.Int();
+  b.factor = in.Real();
+  if (b.factor == 0.0001) b.factor = 0.001;
+  for (int k = 0; k < 3; ++k) b.switches[k] = in.Bool();
+  b.scale = in.Real();
+  if (b.scale == 0.0) b.scale = 100.0;
+  for (int k = 3; k < 9; ++k) b.switches[k] = in.Bool();
+  return b;
+}
+
+void ApplyUnit(const DimensionBlock& b) {
+  static const char* const kUnits[] = {"", "mm", "cm", "m", "km", "in", "ft", "yd", "mls"};
+  if (b.unit >= 1 && b.unit <= 8) {
+    gUnitIndex = static_cast<uint8_t>(b.unit);
+    gUnitName = kUnits[b.unit];
+  }
+  if (b.factor > 0.0) gUnitFactor = b.factor;
+}
+
+// The nine switches go to the working copies that the value formatting reads
+// (in file order); the style that new dimensions take keeps its own.
+void ApplyDimensionSwitches(const DimensionBlock& b) {
+  TDimensionStyle& w = DimensionWorkingSet;
+  uint8_t* const fields[9] = {&w.PlusMinusSign,   &w.ToleranceNotRaised, &w.ApproxSign,
+                              &w.ShowUnit,        &w.ImperialDecimal,    &w.RadiusPrefixR,
+                              &w.DiameterPrefixD, &w.DiameterSymbol,     &w.DegreeSign};
+  for (int k = 0; k < 9; ++k) *fields[k] = b.switches[k] ? 1 : 0;
+}
 
 struct Reader {
   Reader(QzvIn& i, bool ins) : in(i), insert(ins) {}
@@ -479,6 +473,32 @@ struct Reader {
   }
 };
 
+// The gauge, the pending messages and the Escape key, only when the whole
+// percent read changes and no abort is pending; the abort dialog's choices
+// set gLoadStopRest ("Alles Folgende verwerfen") or gLoadDiscardAll.
+void ShowReadProgress(const QzvIn& in, int& lastPercent, int32_t objectsRead) {
+  const std::size_t size = std::max<std::size_t>(in.Size(), 1);
+  const int percent = static_cast<int>((in.Pos() * 200 + size) / (2 * size));
+  if (percent == lastPercent || gLoadStopRest != 0 || gLoadDiscardAll != 0) return;
+  lastPercent = percent;
+  Host().ShowFileProgress(percent, objectsRead);
+  Host().ProcessPendingMessages();
+  if (Host().EscapeKeyDown()) {
+    const int choice = Host().AskLoadAbort();
+    if (choice == 1) gLoadStopRest = 1;
+    if (choice == 2) gLoadDiscardAll = 1;
+  }
+}
+
+// "C": a colour, or a negative hatch angle for the next filled object.
+void ReadColourRecord(QzvIn& in) {
+  const long v = in.Int();
+  if (v >= 0)
+    gCurrentColour = static_cast<int32_t>(v & 0xFFFFFF);
+  else
+    gQzvHatchAngle = v == -360 ? 0 : static_cast<int32_t>(-v);
+}
+
 void ShowLoadError(const std::string& tag) {
   platform::ShowMessage(platform::MsgType::Error, std::string(kQzvDamagedText) + " CodeFeld: " + tag);
 }
@@ -592,26 +612,15 @@ void ReadQzvTextFile(const std::string& fileName) {
       gCurrentSubLayer = ClampByte(activeSub, 1, 64);
       if (gLayerNames[gCurrentLayer].empty() && fileLayerCount > 0) gCurrentLayer = 1;
     }
-    in.Line();  // "Bemassung"
-    const long unit = in.Int();
-    double factor = in.Real();
-    for (int k = 0; k < 3; ++k) in.Bool();
-    double scale = in.Real();
-    for (int k = 0; k < 6; ++k) in.Bool();
+    const DimensionBlock dims = ReadDimensionBlock(in);
+    ApplyDimensionSwitches(dims);
     if (!insert) {
       // Only the file's own settings: an import never changes the drawing's unit.
-      static const char* const kUnits[] = {"", "mm", "cm", "m", "km", "in", "ft", "yd", "mls"};
-      if (unit >= 1 && unit <= 8) {
-        gUnitIndex = static_cast<uint8_t>(unit);
-        gUnitName = kUnits[unit];
-      }
-      if (factor == 0.0001) factor = 0.001;
-      if (factor > 0.0) gUnitFactor = factor;
-      if (scale == 0.0) scale = 100.0;
-      if (scale > 0.0) {
-        gDrawingScale = scale;
+      ApplyUnit(dims);
+      if (dims.scale > 0.0) {
+        gDrawingScale = dims.scale;
         for (int l = 1; l <= 64; ++l)
-          if (gLayerScale[l] == scale) gLayerScale[l] = 0.0;
+          if (gLayerScale[l] == dims.scale) gLayerScale[l] = 0.0;
       }
     }
     // A fresh history for an opened file; a file added to a drawing keeps
@@ -639,19 +648,8 @@ void ReadQzvTextFile(const std::string& fileName) {
       // The gauge, the pending messages and the Escape key only when the whole
       // percent read changes; an abort waits until no group is open.
       if (in.Pos() >= nextCheck) {
-        const std::size_t size = std::max<std::size_t>(in.Size(), 1);
-        nextCheck = in.Pos() + std::max<std::size_t>(size / 200, 1);
-        const int percent = static_cast<int>((in.Pos() * 200 + size) / (2 * size));
-        if (percent != lastPercent && gLoadStopRest == 0 && gLoadDiscardAll == 0) {
-          lastPercent = percent;
-          Host().ShowFileProgress(percent, gObjectCount - snap.objectCount);
-          Host().ProcessPendingMessages();
-          if (Host().EscapeKeyDown()) {
-            const int choice = Host().AskLoadAbort();
-            if (choice == 1) gLoadStopRest = 1;
-            if (choice == 2) gLoadDiscardAll = 1;
-          }
-        }
+        nextCheck = in.Pos() + std::max<std::size_t>(in.Size() / 200, 1);
+        ShowReadProgress(in, lastPercent, gObjectCount - snap.ObjectCount());
       }
       if ((gLoadStopRest != 0 || gLoadDiscardAll != 0) && r.openGroups == 0) {
         ended = true;
@@ -664,11 +662,7 @@ void ReadQzvTextFile(const std::string& fileName) {
         break;
       }
       if (tag == "C") {
-        const long v = in.Int();
-        if (v >= 0)
-          gCurrentColour = static_cast<int32_t>(v & 0xFFFFFF);
-        else
-          gQzvHatchAngle = v == -360 ? 0 : static_cast<int32_t>(-v);
+        ReadColourRecord(in);
       } else if (tag == "E") {
         const long v = in.Int();
         if (!insert) gCurrentSubLayer = ClampByte(v, 1, 64);
@@ -786,23 +780,13 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
     }
     in.Int();  // active layer and sub-layer: the current ones stay
     in.Int();
-    in.Line();  // "Bemassung"
-    const long unit = in.Int();
-    double factor = in.Real();
-    for (int k = 0; k < 3; ++k) in.Bool();
-    double scale = in.Real();
-    for (int k = 0; k < 6; ++k) in.Bool();
-    static const char* const kUnits[] = {"", "mm", "cm", "m", "km", "in", "ft", "yd", "mls"};
-    if (unit >= 1 && unit <= 8) {
-      gUnitIndex = static_cast<uint8_t>(unit);
-      gUnitName = kUnits[unit];
-    }
-    if (factor == 0.0001) factor = 0.001;
-    if (factor > 0.0) gUnitFactor = factor;
-    if (scale == 0.0) scale = 100.0;
-    if (scale != gDrawingScale) {
+    const DimensionBlock dims = ReadDimensionBlock(in);
+    ApplyDimensionSwitches(dims);
+    ApplyUnit(dims);
+    // The drawing keeps its scale: new layers of scale 0 take the stream's.
+    if (dims.scale != gDrawingScale) {
       for (int l = offset + 1; l <= 64 && !gLayerNames[l].empty(); ++l)
-        if (gLayerScale[l] == 0.0) gLayerScale[l] = scale;
+        if (gLayerScale[l] == 0.0) gLayerScale[l] = dims.scale;
       for (int l = 1; l <= 64; ++l)
         if (gLayerScale[l] == gDrawingScale) gLayerScale[l] = 0.0;
     }
@@ -820,18 +804,7 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
     bool dropLayer = false;  // records of a layer beyond 64 are read and dropped
     const int32_t countBefore = gObjectCount;
     while (!in.AtEnd()) {
-      const std::size_t size = std::max<std::size_t>(in.Size(), 1);
-      const int percent = static_cast<int>((in.Pos() * 200 + size) / (2 * size));
-      if (percent != lastPercent && gLoadStopRest == 0 && gLoadDiscardAll == 0) {
-        lastPercent = percent;
-        Host().ShowFileProgress(percent, gObjectCount - countBefore);
-        Host().ProcessPendingMessages();
-        if (Host().EscapeKeyDown()) {
-          const int choice = Host().AskLoadAbort();
-          if (choice == 1) gLoadStopRest = 1;
-          if (choice == 2) gLoadDiscardAll = 1;
-        }
-      }
+      ShowReadProgress(in, lastPercent, gObjectCount - countBefore);
       if ((gLoadStopRest != 0 || gLoadDiscardAll != 0) && r.openGroups == 0) {
         ended = true;
         break;
@@ -843,11 +816,7 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
         break;
       }
       if (tag == "C") {
-        const long v = in.Int();
-        if (v >= 0)
-          gCurrentColour = static_cast<int32_t>(v & 0xFFFFFF);
-        else
-          gQzvHatchAngle = v == -360 ? 0 : static_cast<int32_t>(-v);
+        ReadColourRecord(in);
       } else if (tag == "H") {
         const long v = in.Int();
         dropLayer = v < 1 || offset + v > 64;
@@ -862,9 +831,14 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
         gCurrentLineStyle = static_cast<int16_t>(std::clamp(in.Int(), -32768L, 32767L));
       } else {
         const int32_t before = gObjectCount;
+        const int groupsBefore = r.openGroups;
         r.Record(tag);
-        if (dropLayer)
+        if (dropLayer) {
+          // A dropped group begin or end does not count either: the nesting
+          // of what stays must balance.
           while (gObjectCount > before) RemoveObject(gObjectCount);
+          r.openGroups = groupsBefore;
+        }
       }
     }
     if (!ended) throw QzvEnd();

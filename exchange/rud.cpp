@@ -478,13 +478,7 @@ bool ImportRudDrawing(const std::string& path) {
     const long m1 = std::lround(m[0]), m2 = std::lround(m[1]), m3 = std::lround(m[2]), m4 = std::lround(m[3]);
     const long w = (o == 0 ? L : S) - m3 - m4, h = (o == 0 ? S : L) - m1 - m2;
     if (w <= 0 || h <= 0 || w > 100000 || h > 100000) throw RudBad();
-    gSheetWidth = static_cast<int32_t>(w);
-    gSheetHeight = static_cast<int32_t>(h);
-    gSheetLeft = static_cast<int32_t>(std::nearbyint(gWorkspaceWidth / 2.0 - w / 2.0));
-    gSheetTop = static_cast<int32_t>(std::nearbyint(gWorkspaceHeight / 2.0 - h / 2.0));
-    gUserOriginX = gSheetLeft + 20;
-    gUserOriginY = gSheetTop + gSheetHeight - 20;
-    gViewOriginX = gViewOriginY = 0.0;
+    TakeOverImportSheet(static_cast<int32_t>(w), static_cast<int32_t>(h));
     if (in.Number() < 0) {
       // Only the sheet is taken over.
       snap.RestoreAttributes();
@@ -534,15 +528,7 @@ bool ImportRudDrawing(const std::string& path) {
     }
     gCurrentSubLayer = 1;
     gLayerDisplayMode = 1;
-    for (int l = 1; l <= 64; ++l) {
-      gLayerNames[l] = "Ebene " + std::to_string(l);
-      gLayerScale[l] = 0.0;
-      gLayerShown[l] = 1;
-      for (int s = 1; s <= 64; ++s) gSubLayerNames[l][s].clear();
-      gSubLayerNames[l][1] = "Unterebene 1";
-      gSubLayerShown[l][1] = 1;
-      gActiveSubLayer[l] = 1;
-    }
+    for (int l = 1; l <= 64; ++l) NameImportLayer(l, "Ebene " + std::to_string(l));
     if (snap.ObjectCount() == 0) {
       gCurrentUndoStep = 0;
       gRedoTop = 0;

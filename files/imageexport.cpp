@@ -22,6 +22,7 @@
 #include "kernel/queries.h"
 #include "kernel/selectionstate.h"
 #include "platform/canvas.h"
+#include "platform/gifwriter.h"
 #include "platform/messages.h"
 #include "platform/wmfwriter.h"
 #include "render/renderer.h"
@@ -123,8 +124,8 @@ bool WriteExportImage(const QImage& picture, const std::string& path, const TBit
     writer.setQuality(kQualityForLevel[PngLevel(options.QualityChoice)]);
     out = ConvertForChoice(picture, options.ColourChoice);
   } else if (ext == "GIF") {
-    writer.setFormat("gif");
-    out = picture;
+    // Qt has no GIF writer: our own encoder writes 256 colours.
+    return platform::WriteGifFile(picture, path);
   } else if (ext == "TIF" || ext == "TIFF") {
     writer.setFormat("tiff");
     out = picture;

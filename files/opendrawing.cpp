@@ -1,7 +1,7 @@
 // Opening a drawing by name. The native drawing files are read by
 // LoadDrawingFile, QZV text files directly, DXF and WMF files through the
 // converter, RUD and HRX drawings by their readers; VIZ files are refused
-// with a message.
+// with a message. Adding a drawing to the open one dispatches alike.
 #include "files/opendrawing.h"
 
 #include <QFileInfo>
@@ -107,5 +107,37 @@ bool OpenDrawingByExtension(const std::string& path) {
   gBusy = 0;
   gLoadFailed = 0;
   CheckDrawingStructure();
+  return ok;
+}
+
+bool AddDrawingByExtension(const std::string& path) {
+  const std::string ext = QFileInfo(QString::fromStdString(path)).suffix().toUpper().toStdString();
+  const bool native = ext == "ZEI" || ext == "KRZ" || ext == "PLA" || ext == "BAK";
+  const bool foreign = ext == "RUD" || ext == "HRX";
+  if (!native && ext != "QZV" && !foreign) {
+    platform::ShowMessage(platform::MsgType::Error, ext == "VIZ" ? FormatNotReadableMessage(ext) : kMsgNoDrawing);
+    return false;
+  }
+  if (foreign && !(ext == "RUD" ? LooksLikeRudDrawing(path) : LooksLikeHrxFile(path))) {
+    platform::ShowMessage(platform::MsgType::Error, kMsgNoDrawing);
+    return false;
+  }
+  gLoadFailed = 0;
+  gBusy = 1;
+  if (native)
+    LoadDrawingFile(nullptr, path);
+  else if (ext == "QZV")
+    ImportQzv(path, true);  // into a new layer: the drawing's layers stay
+  else if (ext == "RUD")
+    ImportRudDrawing(path);
+  else
+    ReadHrxFile(path);
+  gBusy = 0;
+  // The QZV and foreign readers report their own failures and roll back.
+  if (gLoadFailed != 0 && gLoadDiscardAll == 0 && native)
+    platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
+  const bool ok = gLoadFailed == 0;
+  gLoadFailed = 0;
+  if (ok) ringspeicher(path);
   return ok;
 }

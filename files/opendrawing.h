@@ -6,6 +6,13 @@
 // shown. Failures are reported to the user; gLoadFailed is cleared at the end.
 // Returns true when the file was read without failure.
 bool OpenDrawingByExtension(const std::string& path);
+// Adds the named file to the open drawing ("Zuladen", gAddingDrawing set by
+// the caller): native drawings and backups through the drawing-file reader,
+// QZV files into a new layer, RUD and HRX drawings through their readers.
+// The drawing keeps its title block, name and save state; a file no reader
+// takes, or a damaged one, leaves it as it was, with a message. Returns true
+// when the file was read.
+bool AddDrawingByExtension(const std::string& path);
 // The message for a file of an exchange format no reader takes yet.
 std::string FormatNotReadableMessage(const std::string& extension);
 // DXF, QZV, VIZ, RUD and WMF (upper case, no dot).

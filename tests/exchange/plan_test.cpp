@@ -1,6 +1,7 @@
 // HRX drawing files and the plan export (".PLA").
 #include "exchange/hrx.h"
 #include "exchange/plaexport.h"
+#include "files/opendrawing.h"
 #include "exchange_fixture.h"
 
 namespace {
@@ -190,6 +191,58 @@ TEST_F(HrxTest, DamagedFilesLeaveTheDrawingAsItWas) {
   }
 }
 
+// "Zuladen" of an HRX file: the drawing's named layers, its sheet's place,
+// name and save state stay; the file's objects and its unnamed layers come
+// in, and the sheet grows to the file's. Files no reader takes, and damaged
+// ones, change nothing.
+TEST_F(HrxTest, AddingKeepsTheDrawingsLayersSheetAndName) {
+  gLayerNames[1] = "Wände";
+  Line(4900, 4900, 4950, 4950);
+  const int32_t left = gSheetLeft, top = gSheetTop, height = gSheetHeight;
+  gSaveDialogFileName = "plan.KRZ";
+  gSaveCommandEnabled = 1;
+  platform::BinaryWriter w;
+  Header(w, 420, 150, 0, {"A", "B"});
+  LineRecord(w, 1, 2, 3, 4);
+  w.WriteU8('Z');
+  const std::string file = Write(w, "dazu.hrx");
+  gAddingDrawing = 1;
+  ASSERT_TRUE(AddDrawingByExtension(file));
+  EXPECT_EQ(gLayerNames[1], "Wände");
+  EXPECT_EQ(gLayerNames[2], "B");
+  EXPECT_EQ(gSheetLeft, left);
+  EXPECT_EQ(gSheetTop, top);
+  EXPECT_EQ(gSheetWidth, 420);
+  EXPECT_EQ(gSheetHeight, height);
+  ASSERT_EQ(CountKind(kKindLine), 2);
+  double x1, y1, x2, y2;
+  GetLinePoints(1, x1, y1, x2, y2);
+  EXPECT_DOUBLE_EQ(x1, 4900.0);
+  GetLinePoints(2, x1, y1, x2, y2);
+  EXPECT_DOUBLE_EQ(x1, left + 1.0);
+  EXPECT_EQ(gSaveDialogFileName, "plan.KRZ");
+  EXPECT_EQ(gSaveCommandEnabled, 1);
+
+  const auto before = Describe();
+  Spit(Path("bild.viz"), "VIZ");
+  Spit(Path("kaputt.hrx"), "XHRX");
+  Spit(Path("text.txt"), "Hallo");
+  const struct {
+    const char* file;
+    const char* message;
+  } refused[] = {{"bild.viz", "Dateien im Format VIZ können noch nicht gelesen werden."},
+                 {"kaputt.hrx", "Datei enthält keine gültige Zeichnung oder ist defekt!"},
+                 {"text.txt", "Datei enthält keine gültige Zeichnung oder ist defekt!"}};
+  for (const auto& c : refused) {
+    messages.Clear();
+    EXPECT_FALSE(AddDrawingByExtension(Path(c.file))) << c.file;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.file;
+    EXPECT_EQ(Describe(), before) << c.file;
+    EXPECT_EQ(gLayerNames[1], "Wände") << c.file;
+  }
+  gAddingDrawing = 0;
+}
+
 // ---------------------------------------------------------------------------
 // The plan export
 
@@ -282,6 +335,42 @@ TEST_F(PlaExportTest, FailedWriteIsReportedAndLeavesNoFile) {
   messages.Clear();
   EXPECT_FALSE(ExportPlaFile(Path("dir.pla")));
   EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+// Stored views name layers by number too: they are written in the layers'
+// positions, so a view read back shows the same layers.
+TEST_F(PlaExportTest, StoredViewsFollowTheLayersPositions) {
+  gLayerNames[3] = "Dritte";
+  gSubLayerNames[3][1] = "U";
+  Line(4900, 4950, 5000, 5000);
+  gViewNames[1] = "Ansicht";
+  TViewRecord& v = gViews[1];
+  v = TViewRecord();
+  v.Zoom = 2.0;
+  v.LayerShown[0] = 1;
+  v.LayerShown[1] = 1;  // layer 2 has no name and is not in the file
+  v.LayerShown[2] = 0;
+  v.SubLayerShown[2][0] = 1;
+  v.SubLayerShown[2][5] = 1;
+  v.ActiveSubLayer[2] = 6;
+  v.SubLayerDisplayMode[2] = 2;
+  v.CurrentLayer = 3;
+  ASSERT_TRUE(ExportPlaFile(Path("views.pla")));
+  gViews[1] = TViewRecord();
+  gViewNames[1].clear();
+  Load(Path("views.pla"));
+  ASSERT_EQ(gLoadFailed, 0);
+  ASSERT_EQ(gViewNames[1], "Ansicht");
+  const TViewRecord& back = gViews[1];
+  EXPECT_EQ(back.Zoom, 2.0);
+  EXPECT_EQ(back.LayerShown[0], 1);
+  EXPECT_EQ(back.LayerShown[1], 0);  // layer 3, now in position 2
+  EXPECT_EQ(back.SubLayerShown[1][0], 1);
+  EXPECT_EQ(back.SubLayerShown[1][5], 1);
+  EXPECT_EQ(back.ActiveSubLayer[1], 6);
+  EXPECT_EQ(back.SubLayerDisplayMode[1], 2);
+  EXPECT_EQ(back.LayerShown[2], 0);
+  EXPECT_EQ(back.CurrentLayer, 2);
 }
 
 }  // namespace

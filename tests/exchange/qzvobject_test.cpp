@@ -1,5 +1,6 @@
 // The Orlek layer import: the qzv object model, the dialog's work on it, its
 // preview and the stream that becomes new layers of the drawing.
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "exchange/folienimport.h"
@@ -299,6 +300,39 @@ TEST_F(QzvObjectTest, DialogTicksMergesAndDropsABrokenImport) {
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Datei ist nicht vom Typ qzv!"});
 }
 
+// The hidden "Vorschau" button repaints the preview (a broken record shows
+// its messages and drops the import); "als &Standard" is out of sight,
+// enabled after a reset and changes nothing.
+TEST_F(QzvObjectTest, HiddenButtonsRepaintThePreviewOrDoNothing) {
+  TFolienimport dialog;
+  auto* preview = dialog.findChild<QPushButton*>("Button2");
+  auto* standard = dialog.findChild<QPushButton*>("StandardButton");
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(standard, nullptr);
+  EXPECT_EQ(preview->text(), "Vorschau");
+  EXPECT_EQ(standard->text(), "als &Standard");
+  EXPECT_TRUE(preview->isHidden());
+  EXPECT_TRUE(standard->isHidden());
+  EXPECT_TRUE(standard->isEnabled());
+
+  Spit(Path("o.qzv"), OrlekFile(kData));
+  ASSERT_TRUE(dialog.LoadProjectFile(Path("o.qzv")));
+  dialog.SetNodeTick(0, -1, true);
+  messages.Clear();
+  standard->click();
+  preview->click();
+  EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(dialog.qzvObject_Src.PlanteileCount(), 2);
+
+  Spit(Path("broken.qzv"), OrlekFile({"H", "1", "E", "1", "L", "0", "0", "1", "1", "7"}));
+  ASSERT_TRUE(dialog.LoadProjectFile(Path("broken.qzv")));
+  dialog.SetNodeTick(0, -1, true);
+  messages.Clear();
+  preview->click();
+  EXPECT_EQ(messages.Texts().size(), 2u);
+  EXPECT_EQ(dialog.qzvObject_Src.PlanteileCount(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // The stream
 
@@ -344,6 +378,36 @@ TEST_F(QzvStreamTest, StreamLayersFollowTheLayersInUse) {
   EXPECT_EQ(GetPen(2), 5);
 }
 
+// The nine switches of the dimension block go to the working copies the value
+// formatting reads; the style of new dimensions stays, and a stream that
+// fails later leaves the working copies as they were.
+TEST_F(QzvStreamTest, DimensionSwitchesGoToTheWorkingCopies) {
+  const std::string plain = "Bemassung\r\n3\r\n0,001\r\n0\r\n0\r\n0\r\n100\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+  const std::string set = "Bemassung\r\n3\r\n0,001\r\n-1\r\n0\r\n1\r\n100\r\n1\r\n0\r\n0\r\n-1\r\n1\r\n1\r\n";
+  std::string file = OrlekFile(kData);
+  ASSERT_NE(file.find(plain), std::string::npos);
+  file.replace(file.find(plain), plain.size(), set);
+  TqzvObject m = Load(file);
+  std::string stream;
+  m.SaveQzvObjectToStream(stream);
+  const TDimensionStyle styleBefore = CurrentDimensionSettings;
+  ASSERT_TRUE(ReadQzvStream(stream));
+  const TDimensionStyle& w = DimensionWorkingSet;
+  const uint8_t got[9] = {w.PlusMinusSign,   w.ToleranceNotRaised, w.ApproxSign,
+                          w.ShowUnit,        w.ImperialDecimal,    w.RadiusPrefixR,
+                          w.DiameterPrefixD, w.DiameterSymbol,     w.DegreeSign};
+  const uint8_t expected[9] = {1, 0, 1, 1, 0, 0, 1, 1, 1};
+  EXPECT_TRUE(std::equal(std::begin(got), std::end(got), std::begin(expected)));
+  EXPECT_EQ(CurrentDimensionSettings.ShowUnit, styleBefore.ShowUnit);
+  EXPECT_EQ(CurrentDimensionSettings.DegreeSign, styleBefore.DegreeSign);
+
+  DimensionWorkingSet = TDimensionStyle();
+  messages.Clear();
+  EXPECT_FALSE(ReadQzvStream(stream.substr(0, stream.size() - 12)));
+  EXPECT_EQ(DimensionWorkingSet.ShowUnit, 0);
+  EXPECT_EQ(DimensionWorkingSet.PlusMinusSign, 0);
+}
+
 TEST_F(QzvStreamTest, TextRecordsAndGroupEndsOfTheStream) {
   const std::string s = Stream({"H", "1", "E", "1", "Y", "T", "1", "2", "3", "0", "0", "-1", "0", "0", "0", "0",
                                 "0", "Hallo", "Arial", "G", "0", "0", "1", "1", "Gruppe"});
@@ -353,6 +417,23 @@ TEST_F(QzvStreamTest, TextRecordsAndGroupEndsOfTheStream) {
   // The open group was closed; the "Y" without a begin did nothing.
   EXPECT_EQ(CountKind(kKindGroupBegin), 1);
   EXPECT_EQ(CountKind(kKindGroupEnd), 1);
+}
+
+// Records of stream layers beyond the drawing's 64 are dropped, and so is
+// their part in the group nesting: a group begun on a dropped layer is not
+// ended by a "Y" of a layer that stays.
+TEST_F(QzvStreamTest, GroupsOfDroppedLayersKeepTheNestingBalanced) {
+  for (int l = 2; l <= 63; ++l) gLayerNames[l] = "L" + std::to_string(l);
+  std::string s = Stream(kData);
+  s = s.substr(0, s.find("***Daten***\r\n") + 13) +
+      Join({"H", "2", "E", "1", "G", "0", "0", "1", "1", "Zweite", "L", "1", "1", "2", "2", "H", "1", "E", "1", "L",
+            "0", "0", "1", "1", "Y", "H", "2", "G", "0", "0", "1", "1", "Offen", "H", "1", "Z"});
+  ASSERT_TRUE(ReadQzvStream(s));
+  EXPECT_EQ(GroupNestingBalance(), 0);
+  EXPECT_EQ(CountKind(kKindGroupBegin), 0);
+  EXPECT_EQ(CountKind(kKindGroupEnd), 0);
+  EXPECT_EQ(CountKind(kKindLine), 1);
+  EXPECT_EQ(GetLayer(1), 64);
 }
 
 TEST_F(QzvStreamTest, BadStreamsLeaveTheDrawingAsItWas) {

@@ -1,6 +1,7 @@
 // RUD drawings and symbols of the older drawing program.
 #include "exchange/rud.h"
 #include "exchange_fixture.h"
+#include "files/opendrawing.h"
 #include "files/symbolfile.h"
 
 namespace {
@@ -185,6 +186,27 @@ TEST_F(RudTest, AddingMovesOnlyTheNewObjects) {
   GetLinePoints(2, x1, y1, x2, y2);
   EXPECT_DOUBLE_EQ(x1, gSheetLeft);
   EXPECT_DOUBLE_EQ(y2, gSheetTop + 1.0);
+}
+
+// "Zuladen" of a RUD drawing names only the layers the drawing has not
+// named and leaves the sheet in its place.
+TEST_F(RudTest, AddingThroughTheDispatchKeepsNamedLayersAndTheSheet) {
+  gLayerNames[1] = "Wände";
+  gSubLayerNames[1][2] = "Türen";
+  const int32_t left = gSheetLeft, top = gSheetTop;
+  Header();
+  Byte(0x4C);
+  Point(0, 0);
+  Point(1000, 1000);
+  gAddingDrawing = 1;
+  EXPECT_TRUE(AddDrawingByExtension(File()));
+  gAddingDrawing = 0;
+  EXPECT_EQ(gLayerNames[1], "Wände");
+  EXPECT_EQ(gSubLayerNames[1][2], "Türen");
+  EXPECT_EQ(gLayerNames[2], "Ebene 2");
+  EXPECT_EQ(gSheetLeft, left);
+  EXPECT_EQ(gSheetTop, top);
+  EXPECT_EQ(CountKind(kKindLine), 1);
 }
 
 TEST_F(RudTest, BadHeadersLeaveTheDrawingAsItWas) {

@@ -53,7 +53,8 @@ TEST_F(ImageExportTest, FormatsAreWrittenWithTheirSizeAndDepth) {
   };
   const std::vector<Case> cases = {{"a.png", 0, QImage::Format_RGB32}, {"b.png", 3, QImage::Format_Mono},
                                    {"c.bmp", 0, QImage::Format_RGB32}, {"d.bmp", 1, QImage::Format_Indexed8},
-                                   {"e.jpg", 0, QImage::Format_RGB32}, {"f.jpg", 2, QImage::Format_Grayscale8}};
+                                   {"e.jpg", 0, QImage::Format_RGB32}, {"f.jpg", 2, QImage::Format_Grayscale8},
+                                   {"g.gif", 0, QImage::Format_Indexed8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     o.ColourChoice = c.colours;

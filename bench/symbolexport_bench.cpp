@@ -1,0 +1,176 @@
+// Inserting a symbol into a large drawing, and exporting the sheet as a
+// picture, each beside its baseline in the same run.
+//
+//   kelvora_bench --benchmark_filter='SymbolInsert|ImageExport' --benchmark_repetitions=5
+//
+// SymbolInsert/N: the N-th insertion of a symbol of 10,000 objects into a
+// drawing of 100,000 objects (the N - 1 before it are made untimed). Goal:
+// insertion linear in the symbol's size, the 100th no slower than 1.2x the
+// first.
+// ImageExport/F: the export of an A4 sheet at 300 dpi (2480 x 3508) with
+// 20,000 objects as PNG (0), JPEG (1) or GIF (2); ImageExportBaseline/F
+// renders the same picture and encodes it with libpng or libjpeg alone.
+// Goal: the export within 1.5x of its baseline.
+#include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <QImage>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bench/bench_drawing.h"
+#include "bench/bench_support.h"
+#include "files/imageexport.h"
+#include "files/symbolfile.h"
+#include "kernel/objectstore.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undo.h"
+#include "platform/system.h"
+#include "state/attributes.h"
+#include "state/sheets.h"
+#include "state/view.h"
+
+namespace {
+
+constexpr int kSymbolObjects = 10000;
+constexpr int kDrawingObjects = 100000;
+
+// Short lines in a grid over width x height millimetres from (left, top).
+void AddLines(int count, double left, double top, double width, double height) {
+  const int perRow = 200;
+  for (int i = 0; i < count; ++i) {
+    const double x = left + (i % perRow) * width / perRow;
+    const double y = top + (i / perRow % perRow) * height / perRow;
+    gCurrentColour = (i % 5) * 0x302010;
+    gCurrentPen = static_cast<uint8_t>(1 + i % 3);
+    AddLine(gCurrentColour, x, y, x + 0.8, y + 0.5);
+    bench::StampLast();
+  }
+}
+
+const std::vector<uint8_t>& SymbolBytes() {
+  static const std::vector<uint8_t> bytes = [] {
+    bench::StartDrawing();
+    AddLines(kSymbolObjects, 0, 0, 100, 100);
+    for (int32_t i = 1; i <= gObjectCount; ++i) SetSelected(i, 1);
+    gSelectionPresent = 1;
+    return BuildSymbolBytes();
+  }();
+  return bytes;
+}
+
+void BM_SymbolInsert(benchmark::State& state) {
+  const std::vector<uint8_t>& bytes = SymbolBytes();
+  const std::span<const uint8_t> symbol(bytes.data(), bytes.size());
+  int32_t made = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::StartDrawing();
+    AddLines(kDrawingObjects, 0, 0, 400, 400);
+    for (int64_t k = 1; k < state.range(0); ++k) LoadSymbolBytes(symbol, ".KRS");
+    state.ResumeTiming();
+    made = LoadSymbolBytes(symbol, ".KRS");
+    benchmark::DoNotOptimize(made);
+  }
+  state.counters["inserted"] = made;
+  state.counters["objects"] = gObjectCount;
+}
+BENCHMARK(BM_SymbolInsert)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An A4 portrait sheet with 20,000 lines on it, exported at 300 dpi.
+TBitmapExportOpt SheetAt300Dpi() {
+  static bool built = false;
+  if (!built) {
+    bench::StartDrawing();
+    gSheetWidth = 210;
+    gSheetHeight = 297;
+    gSheetLeft = 1000;
+    gSheetTop = 1000;
+    AddLines(20000, 1005, 1005, 200, 287);
+    built = true;
+  }
+  TBitmapExportOpt o;
+  o.SaveSheet = true;
+  SheetPixelSize(210, 297, 300, o.Width, o.Height);
+  o.ColourChoice = 0;
+  o.QualityChoice = 0;  // PNG level 1, JPEG quality 100
+  return o;
+}
+
+const char* const kExtensions[] = {".png", ".jpg", ".gif"};
+
+std::string ExportPath(int64_t format) {
+  return platform::TempFolder() + "/kelvora_export_bench" + kExtensions[format];
+}
+
+void BM_ImageExport(benchmark::State& state) {
+  const TBitmapExportOpt o = SheetAt300Dpi();
+  const std::string path = ExportPath(state.range(0));
+  ExportImageTo(path, o);  // the picture's memory touched once
+  for (auto _ : state) benchmark::DoNotOptimize(ExportImageTo(path, o));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_ImageExport)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void WritePngAlone(const QImage& picture, const std::string& path, int level) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, f);
+  png_set_compression_level(png, level);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // 32-bit pixels are B, G, R, X in memory.
+  png_set_bgr(png);
+  png_set_filler(png, 0, PNG_FILLER_AFTER);
+  for (int y = 0; y < picture.height(); ++y) png_write_row(png, picture.constScanLine(y));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(f);
+}
+
+void WriteJpegAlone(const QImage& picture, const std::string& path, int quality) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  jpeg_compress_struct c{};
+  jpeg_error_mgr e{};
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, f);
+  c.image_width = static_cast<JDIMENSION>(picture.width());
+  c.image_height = static_cast<JDIMENSION>(picture.height());
+  c.input_components = 4;
+  c.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(picture.constScanLine(static_cast<int>(c.next_scanline)));
+    jpeg_write_scanlines(&c, &row, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::fclose(f);
+}
+
+void BM_ImageExportBaseline(benchmark::State& state) {
+  const TBitmapExportOpt o = SheetAt300Dpi();
+  const std::string path = ExportPath(state.range(0));
+  benchmark::DoNotOptimize(RenderExportImage(o).constBits());  // the picture's memory touched once
+  for (auto _ : state) {
+    const QImage picture = RenderExportImage(o);
+    if (state.range(0) == 0)
+      WritePngAlone(picture, path, PngLevel(o.QualityChoice));
+    else
+      WriteJpegAlone(picture, path, JpegQuality(o.QualityChoice));
+  }
+  state.counters["ink_permille"] = InkPerMille(RenderExportImage(o));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_ImageExportBaseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
