@@ -431,6 +431,7 @@ void TFenster::BuildControls() {
   BuildCommandsII();
   ApplyCommandIcons(*this);
   BuildPanelWindows();
+  WatchPenBoxKeys();
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }
