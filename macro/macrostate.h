@@ -66,8 +66,6 @@ inline uint16_t gMacroSavedMode = 0;
 inline int32_t gMacroSavedFillColour = 0;
 inline uint8_t gMacroFkeyRow = 42;
 inline bool gMacroRunning = false;      // between the start of a run and its end
-// The editor window's left position while a run moves it out of sight.
-inline int32_t gMacroEditorLeft = 0;
 // "Laufzeit: " of the editor: the seconds of the last run, e.g. "0.25 s".
 inline std::string gMacroRunTime;
 

@@ -353,8 +353,10 @@ void TMakroeditor::PageControl1Change(int index) {
 }
 
 namespace {
-// The editor a run from its run button moved out of sight.
+// The editor a run from its run button moved out of sight, and its left
+// position before (gMacroEditorLeft).
 QPointer<TMakroeditor> gEditorAside;
+int gMacroEditorLeft = 0;
 }  // namespace
 
 void BringMacroEditorBack() {

@@ -429,9 +429,6 @@ class TFenster : public QMainWindow,
   // The style boxes, line-end boxes, style-set switches and layer boxes that
   // the start-up does not build; run once by BuildControls.
   void BuildAttributeControls();
-  // A key pressed in a pen box while the right mouse button is held opens
-  // the pen table (ComboBox9KeyDown); run once every pen box exists.
-  void WatchPenBoxKeys();
   // Pen boxes of the line, area, construction and modify bars.
   void ComboBox9Click(QObject* Sender);
   void ComboBox3Click(QObject* Sender);

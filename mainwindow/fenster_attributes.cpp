@@ -273,10 +273,10 @@ class PenBoxKeys : public QObject {
 
 }  // namespace
 
-void TFenster::WatchPenBoxKeys() {
-  auto* keys = new PenBoxKeys(this);
+void WatchPenBoxKeys(TFenster& window) {
+  auto* keys = new PenBoxKeys(&window);
   for (const char* name : {"ComboBox9", "ComboBox4", "ComboBox10", "ComboBox12", "ComboBox15", "ComboBox19", "ComboBox29"})
-    if (QComboBox* box = Combo(*this, name)) box->installEventFilter(keys);
+    if (QComboBox* box = Combo(window, name)) box->installEventFilter(keys);
 }
 
 void TFenster::ComboBox9Click(QObject* Sender) {

@@ -179,7 +179,6 @@ TEST_F(MacroEditorTest, ARunMovesTheEditorAsideUntilItEndsUnlessDebugging) {
   editor_.RunClick();
   ASSERT_EQ(gDrawingMode, 39);
   EXPECT_EQ(editor_.x(), 300 - 5000);
-  EXPECT_EQ(gMacroEditorLeft, 300);
   MacroAbortClick();
   MacroResumeTimerFired();
   EXPECT_FALSE(gMacroRunning);
