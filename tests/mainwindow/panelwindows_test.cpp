@@ -119,7 +119,7 @@ TEST_F(PanelWindowsTest, InformationenShowsTheChosenSymbolAndTheLabelItsKey) {
   std::string shownFor;
   bool shown = false;
   QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<TSymbolinfo*>(QApplication::activeModalWidget());
+    auto* d = dynamic_cast<TSymbolinfo*>(QApplication::activeModalWidget());
     if (!d) return;
     shown = true;
     shownFor = d->Panel1->text().toStdString();
