@@ -8,6 +8,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "mainwindow_fixture.h"
+#include "state/commands.h"
 #include "state/drawingmodes.h"
 #include "state/tools.h"
 #include "state/view.h"
