@@ -97,7 +97,8 @@ TEST_F(PanelWindowsTest, BillOfMaterialsItemShowsTheWindow) {
 // the chosen symbol; the window's symbol label then shows its key.
 TEST_F(PanelWindowsTest, InformationenShowsTheChosenSymbolAndTheLabelItsKey) {
   TFenster& w = *window;
-  gSymbolCatalogueFolder = TestProgramFolder() + "Symbole/";
+  // A folder of its own: other tests fill the catalogue's usual one.
+  gSymbolCatalogueFolder = TestProgramFolder() + "Symbolinformation/";
   QDir().mkpath(QString::fromStdString(gSymbolCatalogueFolder));
   const std::string path = gSymbolCatalogueFolder + "Waschtisch.KRS";
   QFile f(QString::fromStdString(path));
