@@ -34,13 +34,16 @@ void Args(benchmark::internal::Benchmark* b) {
   b->Args({10000, 7000})->Args({2500, 1750})->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
-// The floor: every byte read and written once.
+// The floor: every byte read and written once. The row length is taken
+// once, so the compiler may treat the row as plain bytes (a width read on
+// every step through a byte pointer cannot be kept in a register).
 void BM_PlainPass(benchmark::State& state) {
   QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const int rowBytes = 3 * p.width(), rows = p.height();
   for (auto _ : state) {
-    for (int y = 0; y < p.height(); ++y) {
+    for (int y = 0; y < rows; ++y) {
       uint8_t* row = p.scanLine(y);
-      for (int x = 0; x < 3 * p.width(); ++x) row[x] = static_cast<uint8_t>(row[x] + 1);
+      for (int x = 0; x < rowBytes; ++x) row[x] = static_cast<uint8_t>(row[x] + 1);
     }
     benchmark::ClobberMemory();
   }

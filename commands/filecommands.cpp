@@ -17,6 +17,7 @@
 #include "kernel/texts.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
+#include "macro/interpreter.h"
 #include "platform/filedialog.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -184,15 +185,23 @@ void StartNewDrawing() {
 void NewDrawingCommand() {
   gSaveAsCancelled = 0;
   const TSaveAnswer answer = AskAndSave();
+  bool started = false;
   if (answer == TSaveAnswer::Yes) {
-    if (gSaveAsCancelled == 0 && gDrawingChanged == 0) StartNewDrawing();
+    if (gSaveAsCancelled == 0 && gDrawingChanged == 0) {
+      StartNewDrawing();
+      started = true;
+    }
   } else if (answer == TSaveAnswer::No) {
     WriteProjectDate();
     StartNewDrawing();
+    started = true;
   }
   ReloadSaveOptions();
   StructureCheck();
   Host().pfeilaktiv();
+  // The autostart macro belongs to the new drawing: a drawing kept because
+  // the question was cancelled is not run over.
+  if (started && !gAutostartMacro.empty()) RunMacroFile(gAutostartMacro);
   CommandWindow().fixstatus();
   CommandWindow().RefreshFileCommands();
 }

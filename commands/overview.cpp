@@ -26,6 +26,7 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/window.h"
+#include "tools/toolsurface.h"
 
 namespace {
 
@@ -192,7 +193,23 @@ TUebersicht::TUebersicht(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
   Image1 = new QWidget(this);
   Image1->setObjectName("Image1");
   Image1->setAutoFillBackground(true);
+  // Moves without a button pressed reach the picture too: they free the
+  // crosshair confinement.
+  PaintBox1->setMouseTracking(true);
+  setAttribute(Qt::WA_Hover);
   resize(319, 279);
+}
+
+bool TUebersicht::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::NonClientAreaMouseMove: ToolCursorClip(false); break;
+    default: break;
+  }
+  return handled;
 }
 
 void TUebersicht::LayoutChildren() {
@@ -361,6 +378,7 @@ void TUebersicht::PaintBox1MouseDown(int x, int y, bool rightOnly) {
 }
 
 void TUebersicht::PaintBox1MouseMove(int x, int y) {
+  ToolCursorClip(false);
   if (!draggingView_ && !zooming_) return;
   lastX_ = x;
   lastY_ = y;

@@ -100,6 +100,9 @@ class TUebersicht : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // The pointer over the window, its frame included, frees the main
+  // window's crosshair confinement, so that the overview can be reached.
+  bool event(QEvent* event) override;
 
  private:
   void LayoutChildren();

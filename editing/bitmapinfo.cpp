@@ -478,5 +478,8 @@ void ShowMetafileInformation() {
     dialog->Image1->resize(pw, ph);
   }
   dialog->ShowPlacement(p[0], p[1], p[2], p[3], p[4], p[5]);
+  // The metafile's edge directions as shown stay in the shared arc angles.
+  gArcStartAngle = static_cast<float>(FieldValue(dialog->winkel1));
+  gArcEndAngle = static_cast<float>(FieldValue(dialog->winkel2));
   RunPictureDialog(dialog);
 }

@@ -183,6 +183,22 @@ void TStueckliste::Speichern1Click() {
 
 void TStueckliste::Beenden1Click() { close(); }
 
+bool TStueckliste::ChooseKind(const std::string& kind) {
+  FormShow();
+  const QString wanted = Q(kind).toUpper();
+  int found = -1;
+  for (int i = 0; i < ComboBox1->count(); ++i)
+    if (ComboBox1->itemText(i).toUpper() == wanted) found = i;
+  if (found < 0) return false;
+  ComboBox1->setCurrentIndex(found);
+  ComboBox1Change();
+  // A hidden window does not pass through its hide handler: the choice is
+  // kept here for the next showing.
+  RememberedSource = found;
+  Beenden1Click();
+  return true;
+}
+
 void TStueckliste::ShowCurrentCell() {
   const int r = StringGrid1->currentRow(), c = StringGrid1->currentColumn();
   if (r >= 0 && c >= 0) StatusBar1->showMessage(Q(Cell(*StringGrid1, r, c)));

@@ -32,6 +32,11 @@ class TStueckliste : public QMainWindow {
   void Speichern1Click();
   // "&Beenden".
   void Beenden1Click();
+  // Chooses the source whose name equals kind without regard to case (the
+  // last such item), makes its list and closes the window; the window shows
+  // that source when it opens next. False, and nothing changed, when no
+  // source has that name.
+  bool ChooseKind(const std::string& kind);
   // The grid's rows below the headings that hold an entry (the empty last row left out).
   std::vector<TBomRow> FilledRows() const;
   int VisibleColumns() const { return visibleColumns_; }

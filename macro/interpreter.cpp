@@ -457,6 +457,7 @@ void EndRun() {
     gMacroStack.clear();
     ClearMacroVariables();
   }
+  BringMacroEditorBack();
   gMacroRunning = false;
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -36,6 +37,7 @@
 #include "platform/system.h"
 #include "state/folders.h"
 #include "state/settings.h"
+#include "state/view.h"
 
 namespace {
 
@@ -350,9 +352,32 @@ void TMakroeditor::PageControl1Change(int index) {
   LoadTab(index + 1);
 }
 
+namespace {
+// The editor a run from its run button moved out of sight, and its left
+// position before (gMacroEditorLeft).
+QPointer<TMakroeditor> gEditorAside;
+int gMacroEditorLeft = 0;
+}  // namespace
+
+void BringMacroEditorBack() {
+  if (!gEditorAside) return;
+  gEditorAside->move(gMacroEditorLeft, gEditorAside->y());
+  gEditorAside = nullptr;
+}
+
 void TMakroeditor::RunClick() {
   const int64_t start = platform::TickCount();
+  // Without the debug panel the editor steps aside for the run, so that the
+  // drawing it makes is seen; a macro waiting for a point only resumes.
+  if (!DebugMode->isChecked() && gDrawingMode != 39 && !gEditorAside) {
+    gMacroEditorLeft = x();
+    move(x() - 5000, y());
+    gEditorAside = this;
+    Host().pause(1);
+  }
   RunMacroSource(SourceLines());
+  // Whatever ended the run, the editor does not stay out of sight.
+  if (!gMacroRunning) BringMacroEditorBack();
   Label10->setText(Q(platform::FloatToTextFixed((platform::TickCount() - start) / 1000.0, 2, '.')));
   ShowMachineState();
 }

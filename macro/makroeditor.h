@@ -126,5 +126,8 @@ class TMakroeditor : public QDialog {
 TMakroeditor& MacroEditor();
 // True once the editor window exists (it is never made just to ask).
 bool MacroEditorMade();
+// Puts the editor window that a run moved out of sight back at its place
+// (the end of every run calls it; nothing happens when none was moved).
+void BringMacroEditorBack();
 // "&Editor...": the editor shown modally.
 void ShowMacroEditor();

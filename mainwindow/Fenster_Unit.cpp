@@ -26,6 +26,7 @@
 
 #include "commands/layercommands.h"
 #include "kernel/texts.h"
+#include "mainwindow/attributecontrols.h"
 #include "mainwindow/commandicons.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_objectinfo.h"
@@ -431,6 +432,7 @@ void TFenster::BuildControls() {
   BuildCommandsII();
   ApplyCommandIcons(*this);
   BuildPanelWindows();
+  WatchPenBoxKeys(*this);
   // "Gesamtes Blatt" (Home) shows the whole sheet.
   connect(GesamtesBlatt1, &QAction::triggered, this, [this] { GesamtesBlatt1Click(); });
 }

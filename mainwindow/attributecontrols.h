@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+class TFenster;
+
 // The own style set (ComboBox6, 7, 11, 20): item i is style i + 1, and from
 // item 31 on style i + 40 (item 31 is style 71).
 int16_t OwnSetStyle(int item);
@@ -20,3 +22,7 @@ const char* MarkerSizeHint(int position);
 void ClearLayerTables();
 // Shows the working area once a drawing exists; the scale display at the first call.
 void ShowDrawingWorkspace();
+
+// A key pressed in one of the pen boxes while the right mouse button is held
+// opens the pen table (ComboBox9KeyDown); run once every pen box exists.
+void WatchPenBoxKeys(TFenster& window);

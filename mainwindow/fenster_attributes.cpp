@@ -3,12 +3,15 @@
 // boxes of the selection tool that give the selection a pen or a style, the
 // style-set switches, and the layer and sub-layer boxes with the scale display.
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSlider>
 #include <QToolBar>
 
+#include "editing/pentable.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
 #include "kernel/queries.h"
@@ -230,6 +233,51 @@ void TFenster::BuildAttributeControls() {
 
 // ---------------------------------------------------------------------------
 // Pen boxes
+
+namespace {
+
+// Opens the pen table when a key is pressed in a pen box while the right
+// mouse button is held. The box notes a right press on itself as well, since
+// the application's button state follows only the system's own mouse events.
+class PenBoxKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) rightHeld_ = watched;
+        break;
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) rightHeld_ = nullptr;
+        break;
+      case QEvent::FocusOut:
+        if (rightHeld_ == watched) rightHeld_ = nullptr;
+        break;
+      case QEvent::KeyPress:
+        if (rightHeld_ == watched || (QGuiApplication::mouseButtons() & Qt::RightButton)) {
+          rightHeld_ = nullptr;
+          ShowPenTableDialog();
+          return true;
+        }
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QObject* rightHeld_ = nullptr;
+};
+
+}  // namespace
+
+void WatchPenBoxKeys(TFenster& window) {
+  auto* keys = new PenBoxKeys(&window);
+  for (const char* name : {"ComboBox9", "ComboBox4", "ComboBox10", "ComboBox12", "ComboBox15", "ComboBox19", "ComboBox29"})
+    if (QComboBox* box = Combo(window, name)) box->installEventFilter(keys);
+}
 
 void TFenster::ComboBox9Click(QObject* Sender) {
   const int item = ItemOf(Sender);

@@ -23,6 +23,7 @@
 
 #include "commands/catalogues.h"
 #include "commands/layercommands.h"
+#include "commands/quicktransform.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/queries.h"
@@ -277,8 +278,24 @@ void TFenster::BuildCatalogues() {
         refreshkatalog();
       });
     }
+    // The quick turn and mirror buttons stand where the insertion-point
+    // buttons stand: the selection commands show one row or the other.
     auto* points = new QHBoxLayout;
     layout->addLayout(points);
+    const char* turns[4][3] = {{"SpeedButton40", "Drehen um 90 Grad", "+90"},
+                               {"SpeedButton41", "Drehen um -90 Grad", "-90"},
+                               {"SpeedButton42", "Horizontal Spiegeln", "H"},
+                               {"SpeedButton43", "Vertikal Spiegeln", "V"}};
+    for (int k = 0; k < 4; ++k) {
+      TToolButton* b = button(panel, points, turns[k][0], turns[k][1], turns[k][2]);
+      b->hide();
+      connect(b, &QToolButton::clicked, this, [k] {
+        if (k < 2)
+          QuickTurnSelection(k == 0 ? 1 : -1);
+        else
+          QuickMirrorSelection(k == 2);
+      });
+    }
     auto* group = new QButtonGroup(panel);
     const char* insertion[5][3] = {{"SpeedButton52", "Einfügepunkt Mitte", "M"},
                                    {"SpeedButton53", "Einfügepunkt Oben Links", "OL"},
@@ -292,6 +309,20 @@ void TFenster::BuildCatalogues() {
       group->addButton(b);
       connect(b, &QToolButton::clicked, this, [k] { gInsertionPoint = static_cast<TInsertionPoint>(k); });
     }
+    // Below the quick buttons: the information and the deletion of the chosen entry.
+    auto* entryButtons = new QHBoxLayout;
+    layout->addLayout(entryButtons);
+    auto* info = new QPushButton(QString::fromUtf8("Informationen"), panel);
+    info->setObjectName("Button1");
+    info->setEnabled(false);
+    controls_["Button1"] = info;
+    entryButtons->addWidget(info);
+    auto* del = new QPushButton(QString::fromUtf8("Löschen"), panel);
+    del->setObjectName("SpeedButton60");
+    del->setToolTip(QString::fromUtf8("Aktuelles Symbol aus dem Katalog löschen"));
+    del->setEnabled(false);
+    controls_["SpeedButton60"] = del;
+    entryButtons->addWidget(del);
     auto* adjust = new QCheckBox(QString::fromUtf8("Anpassen"), panel);
     adjust->setObjectName("CheckBox2");
     adjust->setToolTip(QString::fromUtf8("Symbol an den aktuellen Maßstab anpassen"));
@@ -299,6 +330,11 @@ void TFenster::BuildCatalogues() {
     controls_["CheckBox2"] = adjust;
     connect(adjust, &QCheckBox::toggled, this, [](bool on) { gSymbolAdjustScale = on ? 1 : 0; });
     layout->addWidget(adjust);
+    // The key of the symbol whose information was shown last.
+    auto* key = new QLabel(panel);
+    key->setObjectName("SymbolKeyLabel");
+    controls_["SymbolKeyLabel"] = key;
+    layout->addWidget(key);
     auto* list = NewList(panel, "Symbollistbox", CatalogueDelegate::Symbols);
     controls_["Symbollistbox"] = list;
     layout->addWidget(list, 1);
@@ -314,11 +350,6 @@ void TFenster::BuildCatalogues() {
       adjust->setEnabled(ext == "KRS" || ext == "DET" || ext == "SY1");
       SetStatusText(" " + gCatalogueSymbolFile);
     });
-    auto* del = new QPushButton(QString::fromUtf8("Löschen"), panel);
-    del->setObjectName("SpeedButton60");
-    del->setToolTip(QString::fromUtf8("Aktuelles Symbol aus dem Katalog löschen"));
-    controls_["SpeedButton60"] = del;
-    layout->addWidget(del);
     connect(del, &QPushButton::clicked, this, [this, list] {
       QListWidgetItem* item = list->currentItem();
       if (!item) return;

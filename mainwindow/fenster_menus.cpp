@@ -946,6 +946,13 @@ void ApplyRules(TFenster& w, TSelectionState state) {
   for (const char* name : kEditPanelButtons)
     if (w.HasControl(name)) w.CheckedButton(name).setEnabled(buttonsOn);
   FollowSelectionWithTransparencyPanel(w, buttonsOn, state == kStateSingle);
+  // The symbol panel offers the quick turns for a selection it can turn and
+  // the insertion points otherwise; the two rows share their place.
+  const bool turns = state == kStateArea || state == kStateSingle;
+  for (const char* name : {"SpeedButton40", "SpeedButton41", "SpeedButton42", "SpeedButton43"})
+    if (w.HasControl(name)) w.CheckedButton(name).setVisible(turns);
+  for (const char* name : {"SpeedButton52", "SpeedButton53", "SpeedButton54", "SpeedButton55", "SpeedButton56"})
+    if (w.HasControl(name)) w.CheckedButton(name).setVisible(!turns);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 // ("Stückliste..."). The windows themselves live in commands/ and files/;
 // this connects them to the window's items and buttons.
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolBar>
 
 #include "commands/layermanager.h"
@@ -18,6 +20,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "macro/symbolservices.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/panelwindows.h"
@@ -106,6 +109,9 @@ void TFenster::BuildPanelWindows() {
   Symbolinfo = info;
   connect(this, &QObject::destroyed, [kept = QPointer<TSymbolinfo>(info)] { delete kept.data(); });
   info->OnHelp = ShowHelpTopic;
+  info->OnSymbolKey = [this](const std::string& key) {
+    if (auto* label = qobject_cast<QLabel*>(Control("SymbolKeyLabel"))) label->setText(QString::fromStdString(key));
+  };
   auto* list = new TStueckliste(this);
   list->setWindowFlag(Qt::Window);
   Stueckliste = list;
@@ -127,6 +133,13 @@ void TFenster::BuildPanelWindows() {
       if (entry) ShowSymbolInformationFor(entry->data(Qt::UserRole).toString().toStdString());
     });
   }
+  // "Informationen": the information of the chosen catalogue entry.
+  if (auto* more = qobject_cast<QPushButton*>(Control("Button1")))
+    connect(more, &QPushButton::clicked, this, [] { ShowSymbolInformationDialog(); });
+  // SETMASK of a macro chooses the kind of this window's list.
+  gMacroSymbolServices.ChooseListKind = [](const std::string& kind) {
+    if (Stueckliste) Stueckliste->ChooseKind(kind);
+  };
 }
 
 void TFenster::ToolButton143Click() {

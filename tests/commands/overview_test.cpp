@@ -3,8 +3,12 @@
 // spacing and the flags of showing and closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <cmath>
+#include <functional>
 
 #include "commands/overview.h"
 #include "kernel/dimensions_store.h"
@@ -131,6 +135,43 @@ TEST_F(OverviewTest, RightDragOfTheViewRectangleScrollsByTheDistanceTimesTheOver
   EXPECT_EQ(gViewOriginX, 4900 + std::nearbyint(50 * gOverviewZoom));
   EXPECT_EQ(gViewOriginY, 4950);
   EXPECT_GT(host.scrollBarUpdates, 0);
+}
+
+// The pointer reaching the overview, over its frame or over its picture with
+// no button pressed, frees the crosshair confinement of the drawing area.
+TEST_F(OverviewTest, ThePointerOverTheWindowReleasesTheCrosshairClip) {
+  TUebersicht overview;
+  PaintedAt280x220(overview);
+  const QPointF at(10, 10);
+  const struct {
+    const char* what;
+    std::function<void()> send;
+  } cases[] = {
+      {"entering the window", [&] {
+         QEnterEvent e(at, at, overview.mapToGlobal(at));
+         QApplication::sendEvent(&overview, &e);
+       }},
+      {"a move over the frame", [&] {
+         QMouseEvent e(QEvent::NonClientAreaMouseMove, at, overview.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+         QApplication::sendEvent(&overview, &e);
+       }},
+      {"a move over the picture", [&] {
+         QMouseEvent e(QEvent::MouseMove, at, overview.PaintBox1->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+         QApplication::sendEvent(overview.PaintBox1, &e);
+       }},
+  };
+  for (const auto& c : cases) {
+    gCursorClipped = 1;
+    c.send();
+    EXPECT_EQ(gCursorClipped, 0) << c.what;
+  }
+  // A repaint leaves the confinement alone.
+  gCursorClipped = 1;
+  overview.PaintBox1Paint();
+  EXPECT_EQ(gCursorClipped, 1);
+  gCursorClipped = 0;
 }
 
 TEST_F(OverviewTest, LeftDragZoomsOnlyRectanglesOfTwoPixelsOrMore) {

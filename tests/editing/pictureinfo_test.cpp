@@ -6,6 +6,7 @@
 
 #include "editing/bitmapinfo.h"
 #include "editing/pixelfill.h"
+#include "kernel/geometry.h"
 #include "kernel/images_store.h"
 #include "settings/spinfield.h"
 #include "state/files.h"
@@ -113,6 +114,35 @@ TEST_F(PictureInfoTest, ShearedImageOpensWithEveryFieldFree) {
   ASSERT_TRUE(*ran);
   EXPECT_EQ(w2, "300");
   EXPECT_TRUE(free);
+}
+
+// A metafile shows its edge directions like a picture and leaves them in
+// the shared arc angles, where the dialog's caller reads them.
+TEST_F(PictureInfoTest, MetafileLeavesItsEdgeAnglesInTheSharedArcAngles) {
+  // First edge at 30 degrees, the second 60 degrees off it (W2 = 300); user y grows upwards.
+  const double r = M_PI / 180.0;
+  const double p2x = 100 + 200 * std::cos(30 * r), p2y = 100 - 200 * std::sin(30 * r);
+  const double p3x = 100 + 150 * std::cos(300 * r), p3y = 100 - 150 * std::sin(300 * r);
+  BeginUndoStep();
+  ASSERT_TRUE(AddMetafile(std::string(64, '\0'), 100 / gZoom, 100 / gZoom, p2x / gZoom, p2y / gZoom, p3x / gZoom,
+                          p3y / gZoom));
+  StampNewObject(gObjectCount);
+  const int32_t metafile = gObjectCount;
+  gArcStartAngle = gArcEndAngle = -1.0f;
+  QString caption, w1, w2;
+  auto ran = WhenShown<Info>([&](Info& d) {
+    caption = d.windowTitle();
+    w1 = Text(d, "winkel1");
+    w2 = Text(d, "winkel2");
+    Cancel(d);
+  });
+  Information(metafile);
+  ASSERT_TRUE(*ran);
+  EXPECT_EQ(caption, "Metafileinformation");
+  EXPECT_EQ(w1, "30");
+  EXPECT_EQ(w2, "300");
+  EXPECT_NEAR(gArcStartAngle, 30.0f, 1e-3);
+  EXPECT_NEAR(gArcEndAngle, 300.0f, 1e-3);
 }
 
 TEST_F(PictureInfoTest, TurningTheFirstEdgeKeepsTheCornerSquareAndOkIsOneStep) {

@@ -3,6 +3,8 @@
 #include "objectinfo_fixture.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -69,6 +71,35 @@ TEST_F(ObjectInfoTest, PenTableShowsTheWidthsAndOkStoresListsAndSavesThem) {
   EXPECT_EQ(widths[3], 3500);
   EXPECT_EQ(widths[12], 14000);
   EXPECT_FALSE(norm);
+}
+
+// A key in any pen box opens the pen table only while the right mouse
+// button is held down on it; the same key after the release does not.
+TEST_F(ObjectInfoTest, AKeyInAPenBoxOpensThePenTableWhileTheRightButtonIsHeld) {
+  StandardPens();
+  for (const char* name : {"ComboBox9", "ComboBox4", "ComboBox10", "ComboBox12", "ComboBox15", "ComboBox19",
+                           "ComboBox29"}) {
+    QWidget* box = window->Control(name);
+    ASSERT_NE(box, nullptr) << name;
+    auto mouse = [box](QEvent::Type type) {
+      QMouseEvent event(type, QPointF(2, 2), box->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
+                        type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(box, &event);
+    };
+    auto key = [box] {
+      QKeyEvent event(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s");
+      QApplication::sendEvent(box, &event);
+      QApplication::processEvents();  // a table not shown leaves the look-up with nothing to find
+    };
+    mouse(QEvent::MouseButtonPress);
+    auto ran = WhenShown<TStifte>([](TStifte& d) { d.BitBtn3->click(); });
+    key();
+    EXPECT_TRUE(*ran) << name;
+    mouse(QEvent::MouseButtonRelease);
+    ran = WhenShown<TStifte>([](TStifte& d) { d.BitBtn3->click(); });
+    key();
+    EXPECT_FALSE(*ran) << name;
+  }
 }
 
 TEST_F(ObjectInfoTest, NormstifteShowsTheStandardWidthsAndTakesEffectOnlyOnOk) {

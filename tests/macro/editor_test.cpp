@@ -162,3 +162,35 @@ TEST_F(MacroEditorTest, RunShowsTheMachineState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run from the editor moves the window out of sight until the run ends,
+// also when the run waits for a point in between; "Debugmodus" keeps it
+// where it is.
+TEST_F(MacroEditorTest, ARunMovesTheEditorAsideUntilItEndsUnlessDebugging) {
+  editor_.move(300, 200);
+  editor_.spbNewClick();
+  editor_.SetSourceText("10 20 ADD");
+  editor_.RunClick();
+  EXPECT_EQ(editor_.x(), 300);
+
+  editor_.SetSourceText("GETCURSOR");
+  editor_.RunClick();
+  ASSERT_EQ(gDrawingMode, 39);
+  EXPECT_EQ(editor_.x(), 300 - 5000);
+  MacroAbortClick();
+  MacroResumeTimerFired();
+  EXPECT_FALSE(gMacroRunning);
+  EXPECT_EQ(editor_.x(), 300);
+
+  editor_.DebugMode->setChecked(true);
+  editor_.RunClick();
+  ASSERT_EQ(gDrawingMode, 39);
+  EXPECT_EQ(editor_.x(), 300);
+  MacroAbortClick();
+  MacroResumeTimerFired();
+  EXPECT_EQ(editor_.x(), 300);
+}
+
+}  // namespace

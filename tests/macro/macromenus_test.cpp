@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <map>
 
+#include "commands/filecommands.h"
 #include "commands/layercommands.h"
 #include "commands/macromenus.h"
 #include "state/folders.h"
+#include "state/window.h"
 
 namespace {
 
@@ -128,3 +130,34 @@ TEST_F(MacroMenuTest, AfterFiveMenusNewMenuIsDisabled) {
 }
 
 }  // namespace
+
+// A new drawing runs the autostart macro; a "new drawing" cancelled at the
+// save question keeps the old drawing and runs nothing on it.
+TEST_F(MacroMenuTest, TheAutostartMacroRunsOnANewDrawingOnly) {
+  WriteFile("auto.PSQ", "(Autostart gelaufen) ALERT\r\n");
+  const struct {
+    const char* what;
+    std::string autostart;
+    uint8_t changed;
+    platform::MsgResult answer;
+    bool runs;
+  } cases[] = {
+      {"unchanged drawing", folder_ + "auto.PSQ", 0, platform::MsgResult::No, true},
+      {"changed, not saved", folder_ + "auto.PSQ", 1, platform::MsgResult::No, true},
+      {"changed, cancelled", folder_ + "auto.PSQ", 1, platform::MsgResult::Cancel, false},
+      {"no autostart macro", "", 0, platform::MsgResult::No, false},
+  };
+  for (const auto& c : cases) {
+    messages_.Clear();
+    messages_.Answer(c.answer);
+    gAutostartMacro = c.autostart;
+    gDrawingChanged = c.changed;
+    gMacroFolder = folder_;
+    NewDrawingCommand();
+    EXPECT_EQ(messages_.Saw("Autostart gelaufen"), c.runs) << c.what;
+    EXPECT_FALSE(gMacroRunning) << c.what;
+    EXPECT_EQ(gMacroFolder, folder_) << c.what;
+  }
+  gAutostartMacro.clear();
+  gDrawingChanged = 0;
+}
