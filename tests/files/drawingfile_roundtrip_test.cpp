@@ -79,20 +79,21 @@ std::string Describe(int32_t i) {
     else s << Fill(r.Fill, Filled(r.Fill));
   } else if (kind == kKindDimension) {
     const tmessdaten& r = gDimensionPool[slot];
+    const TDimensionStyle& st = r.Style;
     for (double v : {r.X1, r.Y1, r.X2, r.Y2, r.X3, r.Y3, r.X4, r.Y4, r.TextX, r.TextY}) s << " " << Exact(v);
     s << " k=" << int(r.DimKind) << " c=" << r.Colour << " L=" << int(r.Layer) << "/" << int(r.SubLayer)
-      << " v=" << r.ValueText << " tol=" << r.UpperTolerance << "/" << r.LowerTolerance
-      << " term=" << int(r.Terminator) << " pos=" << int(r.TextPosition) << " font=" << r.FontName
-      << " h=" << r.TextHeight << "/" << r.ToleranceTextHeight << " dec=" << int(r.Decimals)
-      << " pens=" << int(r.DimLinePen) << "/" << int(r.ExtLinePen) << "/" << int(r.TerminatorPen)
-      << " sizes=" << r.TerminatorSize << "/" << r.DimLineOverhang << "/" << r.ExtLineOverhang << "/"
-      << r.ExtLineLength << " texts=" << r.TextBefore << "|" << r.TextAfter
-      << " level=" << r.LevelReference << "/" << int(r.TextFlags) << "/" << r.LevelSymbolSize
+      << " v=" << r.ValueText << " tol=" << st.UpperTolerance << "/" << st.LowerTolerance
+      << " term=" << int(st.Terminator) << " pos=" << int(st.TextPosition) << " font=" << st.FontName
+      << " h=" << st.TextHeight << "/" << st.ToleranceTextHeight << " dec=" << int(st.Decimals)
+      << " pens=" << int(st.DimLinePen) << "/" << int(st.ExtLinePen) << "/" << int(st.TerminatorPen)
+      << " sizes=" << st.TerminatorSize << "/" << st.DimLineOverhang << "/" << st.ExtLineOverhang << "/"
+      << st.ExtLineLength << " texts=" << st.TextBefore << "|" << st.TextAfter
+      << " level=" << st.LevelReference << "/" << int(st.TextFlags) << "/" << st.LevelSymbolSize
       << " bytes=";
-    for (uint8_t b : {r.TextRightWhenCramped, r.NoTrailingZeros, r.NoDimLine, r.LevelMarkStyle,
-                      r.FilledTerminators, r.RadiusPrefixR, r.DiameterPrefixD, r.PrefixM,
-                      r.DiameterSymbol, r.ShowUnit, r.DegreeSign, r.PlusMinusSign,
-                      r.ToleranceNotRaised, r.ApproxSign, r.ImperialDecimal})
+    for (uint8_t b : {st.TextRightWhenCramped, st.NoTrailingZeros, st.NoDimLine, st.LevelMarkStyle,
+                      st.FilledTerminators, st.RadiusPrefixR, st.DiameterPrefixD, st.PrefixM,
+                      st.DiameterSymbol, st.ShowUnit, st.DegreeSign, st.PlusMinusSign,
+                      st.ToleranceNotRaised, st.ApproxSign, st.ImperialDecimal})
       s << int(b);
   } else if (kind == kKindText) {
     const Ttextdaten& r = gTextPool[slot];
