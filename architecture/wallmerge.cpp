@@ -236,6 +236,8 @@ struct TWallEnds {
   double f1sx, f1sy, f1ex, f1ey, f2sx, f2sy, f2ex, f2ey, csx, csy, cex, cey;
 };
 
+struct TEndJoin;
+
 class TWallMerge {
  public:
   explicit TWallMerge(uint8_t layer) : layer_(layer), outlines_(layer) {}
@@ -244,8 +246,11 @@ class TWallMerge {
 
  private:
   void RebuildGroup(int32_t g);
-  void JoinStart(TWallEnds& w, int32_t g, std::vector<TWorkLine>& out);
-  void JoinEnd(TWallEnds& w, int32_t g, std::vector<TWorkLine>& out);
+  void Join(TWallEnds& w, int32_t g, bool atStart, std::vector<TWorkLine>& out);
+  static void JoinStart(const TWallEnds& w, const TEndJoin& end, int32_t r1, int32_t r2,
+                        int32_t rc);
+  static void JoinEnd(const TWallEnds& w, const TEndJoin& end, int32_t r1, int32_t r2,
+                      int32_t rc);
   void CutLinesThroughWalls();
   void CutOverlaps();
   void WriteTable();
@@ -323,24 +328,43 @@ bool Near(double x, double y, int32_t r, bool atStart) {
   return atStart ? IsSameWallPoint(x, y, s.x1, s.y1) : IsSameWallPoint(x, y, s.x2, s.y2);
 }
 
-void TWallMerge::JoinStart(TWallEnds& w, int32_t g, std::vector<TWorkLine>& out) {
+// Joins one end of the wall (its start or its end) to the outlines that meet
+// there, or closes it with an edge line when none does; the lines go to out.
+void TWallMerge::Join(TWallEnds& w, int32_t g, bool atStart, std::vector<TWorkLine>& out) {
   const TWallLineSink sink = [&out](double x1, double y1, double x2, double y2, int16_t style) {
     TWorkLine l;
     l.s = {x1, y1, x2, y2};
     l.style = style;
     out.push_back(l);
   };
-  const TEndJoin end{w.f1sx, w.f1sy, w.f2sx, w.f2sy, w.f1ex, w.f1ey, w.f2ex, w.f2ey, sink, gCurrentLineStyle};
+  // The face points at this end, at the other end, and the centre line's point here.
+  double& p1x = atStart ? w.f1sx : w.f1ex;
+  double& p1y = atStart ? w.f1sy : w.f1ey;
+  double& p2x = atStart ? w.f2sx : w.f2ex;
+  double& p2y = atStart ? w.f2sy : w.f2ey;
+  const double o1x = atStart ? w.f1ex : w.f1sx, o1y = atStart ? w.f1ey : w.f1sy;
+  const double o2x = atStart ? w.f2ex : w.f2sx, o2y = atStart ? w.f2ey : w.f2sy;
+  const double cx = atStart ? w.csx : w.cex, cy = atStart ? w.csy : w.cey;
+  const TEndJoin end{p1x, p1y, p2x, p2y, o1x, o1y, o2x, o2y, sink, gCurrentLineStyle};
   int32_t r1 = 0, r2 = 0, rc = 0;
-  const auto find = [this](uint8_t, const int32_t exclude[6], double p1x, double p1y, double p2x,
-                           double p2y, double p3x, double p3y, int32_t& a, int32_t& b, int32_t& c) {
-    outlines_.Find(exclude, p1x, p1y, p2x, p2y, p3x, p3y, a, b, c);
+  const auto find = [this](uint8_t, const int32_t exclude[6], double a1x, double a1y, double a2x,
+                           double a2y, double a3x, double a3y, int32_t& a, int32_t& b, int32_t& c) {
+    outlines_.Find(exclude, a1x, a1y, a2x, a2y, a3x, a3y, a, b, c);
   };
-  if (!Wandtest(find, layer_, g + 1, g + 2, g + 3, w.f1sx, w.f1sy, w.f2sx, w.f2sy, w.csx, w.csy, r1,
-                r2, rc)) {
+  if (!Wandtest(find, layer_, g + 1, g + 2, g + 3, p1x, p1y, p2x, p2y, cx, cy, r1, r2, rc)) {
     end.EdgeLine();
     return;
   }
+  if (atStart)
+    JoinStart(w, end, r1, r2, rc);
+  else
+    JoinEnd(w, end, r1, r2, rc);
+}
+
+// The rules of the start: which partner the faces join, by where the found
+// outlines touch the wall's start.
+void TWallMerge::JoinStart(const TWallEnds& w, const TEndJoin& end, int32_t r1, int32_t r2,
+                           int32_t rc) {
   SetMergeTrace("1");
   SetMergeTrace("2");
   if (rc >= 3 && Near(w.csx, w.csy, rc, true)) return end.WithRun(rc, true);
@@ -357,24 +381,9 @@ void TWallMerge::JoinStart(TWallEnds& w, int32_t g, std::vector<TWorkLine>& out)
   end.General(r1, r2, rc);
 }
 
-void TWallMerge::JoinEnd(TWallEnds& w, int32_t g, std::vector<TWorkLine>& out) {
-  const TWallLineSink sink = [&out](double x1, double y1, double x2, double y2, int16_t style) {
-    TWorkLine l;
-    l.s = {x1, y1, x2, y2};
-    l.style = style;
-    out.push_back(l);
-  };
-  const TEndJoin end{w.f1ex, w.f1ey, w.f2ex, w.f2ey, w.f1sx, w.f1sy, w.f2sx, w.f2sy, sink, gCurrentLineStyle};
-  int32_t r1 = 0, r2 = 0, rc = 0;
-  const auto find = [this](uint8_t, const int32_t exclude[6], double p1x, double p1y, double p2x,
-                           double p2y, double p3x, double p3y, int32_t& a, int32_t& b, int32_t& c) {
-    outlines_.Find(exclude, p1x, p1y, p2x, p2y, p3x, p3y, a, b, c);
-  };
-  if (!Wandtest(find, layer_, g + 1, g + 2, g + 3, w.f1ex, w.f1ey, w.f2ex, w.f2ey, w.cex, w.cey, r1,
-                r2, rc)) {
-    end.EdgeLine();
-    return;
-  }
+// The rules of the end, as those of the start with the wall's end.
+void TWallMerge::JoinEnd(const TWallEnds& w, const TEndJoin& end, int32_t r1, int32_t r2,
+                         int32_t rc) {
   SetMergeTrace("6");
   if (rc >= 3 && Near(w.cex, w.cey, rc, false)) return end.WithRun(rc, true);
   if (rc >= 3 && Near(w.cex, w.cey, rc, true)) return end.WithRun(rc, false);
@@ -440,8 +449,8 @@ void TWallMerge::RebuildGroup(int32_t g) {
   gMergePolyPoint3Set = gMergePolyPoint6Set = false;
 
   std::vector<TWorkLine> startLines, endLines;
-  JoinStart(w, g, startLines);
-  JoinEnd(w, g, endLines);
+  Join(w, g, true, startLines);
+  Join(w, g, false, endLines);
 
   // In the group: the lines of the end side, the two faces, the lines of the start side.
   work.lines = std::move(endLines);

@@ -527,8 +527,8 @@ bool WriteHrxFile(const std::string& path) {
         // Only a value the user typed over the measured one is written:
         // a measured value stays live after reading.
         w.WriteShortString(m.ValueText);
-        w.WriteShortString(m.UpperTolerance);
-        w.WriteShortString(m.LowerTolerance);
+        w.WriteShortString(m.Style.UpperTolerance);
+        w.WriteShortString(m.Style.LowerTolerance);
         break;
       }
       case kKindFlowText: {

@@ -154,7 +154,7 @@ void KindRecord(platform::BinaryWriter& w, int32_t i) {
     }
     case kKindDimension: {
       const tmessdaten& d = gDimensionPool[slot];
-      uint8_t decimals = d.Decimals;
+      uint8_t decimals = d.Style.Decimals;
       w.WriteU8('m');
       w.WriteU8(decimals >= 5 ? 5 : 0);
       Separator(w);
@@ -165,16 +165,16 @@ void KindRecord(platform::BinaryWriter& w, int32_t i) {
       w.WriteDouble(d.TextX);
       w.WriteDouble(d.TextY);
       w.WriteShortString(d.ValueText);
-      w.WriteU8(d.Terminator);
-      w.WriteU8(d.TextPosition);
-      w.WriteShortString(d.FontName);
-      w.WriteFloat(d.TextHeight);
+      w.WriteU8(d.Style.Terminator);
+      w.WriteU8(d.Style.TextPosition);
+      w.WriteShortString(d.Style.FontName);
+      w.WriteFloat(d.Style.TextHeight);
       w.WriteU8(decimals);
-      w.WriteFloat(d.TerminatorSize);
-      w.WriteU8(d.TerminatorPen);
-      w.WriteFloat(d.DimLineOverhang);
-      w.WriteFloat(d.ExtLineOverhang);
-      w.WriteFloat(d.ExtLineLength);
+      w.WriteFloat(d.Style.TerminatorSize);
+      w.WriteU8(d.Style.TerminatorPen);
+      w.WriteFloat(d.Style.DimLineOverhang);
+      w.WriteFloat(d.Style.ExtLineOverhang);
+      w.WriteFloat(d.Style.ExtLineLength);
       return;
     }
     case kKindText: {

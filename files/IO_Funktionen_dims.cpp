@@ -176,32 +176,33 @@ void WritePoint(BinaryWriter& w, double x, double y) {
 
 void WriteDimensionObject(BinaryWriter& w, TWriterState& s, int32_t i) {
   const tmessdaten& d = *RecordOfKind(gDimensionPool, i, kKindDimension);
-  if (d.LevelReference != s.levelReference || d.TextFlags != s.textFlags ||
-      d.LevelSymbolSize != s.levelSymbolSize) {
+  const TDimensionStyle& st = d.Style;
+  if (st.LevelReference != s.levelReference || st.TextFlags != s.textFlags ||
+      st.LevelSymbolSize != s.levelSymbolSize) {
     w.WriteU8('6');
-    w.WriteDouble(d.LevelReference);
-    w.WriteU8(d.TextFlags);
-    w.WriteDouble(d.LevelSymbolSize);
+    w.WriteDouble(st.LevelReference);
+    w.WriteU8(st.TextFlags);
+    w.WriteDouble(st.LevelSymbolSize);
     WriteSeparator(w);
-    s.levelReference = d.LevelReference;
-    s.textFlags = d.TextFlags;
-    s.levelSymbolSize = d.LevelSymbolSize;
+    s.levelReference = st.LevelReference;
+    s.textFlags = st.TextFlags;
+    s.levelSymbolSize = st.LevelSymbolSize;
   }
-  if (!d.TextBefore.empty() || !d.TextAfter.empty()) {
+  if (!st.TextBefore.empty() || !st.TextAfter.empty()) {
     w.WriteU8(0xFC);
-    WriteShortText(w, d.TextBefore);
-    WriteShortText(w, d.TextAfter);
+    WriteShortText(w, st.TextBefore);
+    WriteShortText(w, st.TextAfter);
     WriteSeparator(w);
   }
   w.WriteU8(0xE4);
-  w.WriteU8(d.PrefixM);
+  w.WriteU8(st.PrefixM);
   WriteSeparator(w);
   w.WriteU8(0xC4);
-  w.WriteU8(d.TextRightWhenCramped);
+  w.WriteU8(st.TextRightWhenCramped);
   WriteSeparator(w);
   w.WriteU8('l');
-  w.WriteU8(d.DimLinePen);
-  w.WriteU8(d.ExtLinePen);
+  w.WriteU8(st.DimLinePen);
+  w.WriteU8(st.ExtLinePen);
   WriteSeparator(w);
 
   w.WriteU8('e');
@@ -212,22 +213,22 @@ void WriteDimensionObject(BinaryWriter& w, TWriterState& s, int32_t i) {
   w.WriteU8(d.DimKind);
   WritePoint(w, d.TextX, d.TextY);
   WriteShortText(w, d.ValueText);
-  w.WriteU8(d.Terminator);
-  w.WriteU8(d.TextPosition);
-  WriteShortText(w, d.FontName);
-  w.WriteFloat(d.TextHeight);
-  w.WriteU8(d.Decimals);
-  w.WriteFloat(d.TerminatorSize);
-  w.WriteU8(d.TerminatorPen);
-  w.WriteFloat(d.DimLineOverhang);
-  w.WriteFloat(d.ExtLineOverhang);
-  w.WriteFloat(d.ExtLineLength);
-  WriteShortText(w, d.UpperTolerance);
-  WriteShortText(w, d.LowerTolerance);
-  w.WriteFloat(d.ToleranceTextHeight);
-  for (uint8_t b : {d.FilledTerminators, d.RadiusPrefixR, d.DiameterPrefixD, d.DiameterSymbol,
-                    d.ShowUnit, d.DegreeSign, d.PlusMinusSign, d.ToleranceNotRaised, d.ApproxSign,
-                    d.ImperialDecimal, d.NoTrailingZeros, d.NoDimLine, d.LevelMarkStyle})
+  w.WriteU8(st.Terminator);
+  w.WriteU8(st.TextPosition);
+  WriteShortText(w, st.FontName);
+  w.WriteFloat(st.TextHeight);
+  w.WriteU8(st.Decimals);
+  w.WriteFloat(st.TerminatorSize);
+  w.WriteU8(st.TerminatorPen);
+  w.WriteFloat(st.DimLineOverhang);
+  w.WriteFloat(st.ExtLineOverhang);
+  w.WriteFloat(st.ExtLineLength);
+  WriteShortText(w, st.UpperTolerance);
+  WriteShortText(w, st.LowerTolerance);
+  w.WriteFloat(st.ToleranceTextHeight);
+  for (uint8_t b : {st.FilledTerminators, st.RadiusPrefixR, st.DiameterPrefixD, st.DiameterSymbol,
+                    st.ShowUnit, st.DegreeSign, st.PlusMinusSign, st.ToleranceNotRaised, st.ApproxSign,
+                    st.ImperialDecimal, st.NoTrailingZeros, st.NoDimLine, st.LevelMarkStyle})
     w.WriteU8(b);
 }
 

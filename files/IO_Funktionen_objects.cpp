@@ -102,7 +102,7 @@ bool GatherAttributes(int32_t i, TObjectAttributes& a) {
     } else if constexpr (std::is_same_v<R, tmessdaten>) {
       a.hasColour = true;
       a.colour = r.Colour;
-      a.pen = r.DimLinePen;
+      a.pen = r.Style.DimLinePen;
     } else if constexpr (std::is_same_v<R, Ttextdaten>) {
       a.hasColour = true;
       a.colour = r.Colour;

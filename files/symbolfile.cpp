@@ -906,10 +906,10 @@ void WriteDimension(TSymbolWriter& w, int32_t i) {
   const tmessdaten* d = RecordOfKind(gDimensionPool, i, kKindDimension);
   if (!d) return;
   w.out.WriteU8(0xE4);
-  w.out.WriteU8(d->PrefixM);
+  w.out.WriteU8(d->Style.PrefixM);
   w.out.WriteU8('l');
-  w.out.WriteU8(d->DimLinePen);
-  w.out.WriteU8(d->ExtLinePen);
+  w.out.WriteU8(d->Style.DimLinePen);
+  w.out.WriteU8(d->Style.ExtLinePen);
   w.out.WriteU8('M');
   w.X(d->X1);
   w.Y(d->Y1);
@@ -934,26 +934,26 @@ void WriteDimension(TSymbolWriter& w, int32_t i) {
     w.Y(d->TextY);
   }
   w.out.WriteShortString(d->ValueText);
-  w.out.WriteU8(d->Terminator);
-  w.out.WriteU8(d->TextPosition);
-  w.out.WriteShortString(d->FontName);
-  w.out.WriteFloat(d->TextHeight);
-  w.out.WriteU8(d->Decimals);
-  w.out.WriteFloat(d->TerminatorSize);
-  w.out.WriteU8(d->TerminatorPen);
-  w.out.WriteFloat(d->DimLineOverhang);
-  w.out.WriteFloat(d->ExtLineOverhang);
-  w.out.WriteFloat(d->ExtLineLength);
-  w.out.WriteU8(d->NoTrailingZeros);
-  w.out.WriteU8(d->NoDimLine);
-  w.out.WriteU8(d->LevelMarkStyle);
-  w.out.WriteShortString(d->TextBefore);
-  w.out.WriteShortString(d->TextAfter);
-  w.out.WriteDouble(d->LevelReference);
-  w.out.WriteU8(d->TextFlags);
-  w.out.WriteShortString(d->UpperTolerance);
-  w.out.WriteShortString(d->LowerTolerance);
-  w.out.WriteDouble(d->LevelSymbolSize);
+  w.out.WriteU8(d->Style.Terminator);
+  w.out.WriteU8(d->Style.TextPosition);
+  w.out.WriteShortString(d->Style.FontName);
+  w.out.WriteFloat(d->Style.TextHeight);
+  w.out.WriteU8(d->Style.Decimals);
+  w.out.WriteFloat(d->Style.TerminatorSize);
+  w.out.WriteU8(d->Style.TerminatorPen);
+  w.out.WriteFloat(d->Style.DimLineOverhang);
+  w.out.WriteFloat(d->Style.ExtLineOverhang);
+  w.out.WriteFloat(d->Style.ExtLineLength);
+  w.out.WriteU8(d->Style.NoTrailingZeros);
+  w.out.WriteU8(d->Style.NoDimLine);
+  w.out.WriteU8(d->Style.LevelMarkStyle);
+  w.out.WriteShortString(d->Style.TextBefore);
+  w.out.WriteShortString(d->Style.TextAfter);
+  w.out.WriteDouble(d->Style.LevelReference);
+  w.out.WriteU8(d->Style.TextFlags);
+  w.out.WriteShortString(d->Style.UpperTolerance);
+  w.out.WriteShortString(d->Style.LowerTolerance);
+  w.out.WriteDouble(d->Style.LevelSymbolSize);
 }
 
 void WriteGradient(TSymbolWriter& w, int32_t i) {

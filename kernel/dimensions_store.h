@@ -7,50 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/dimensionstyle.h"
 #include "state/display.h"
-
-// The style fields of a dimension record (tmessdaten), in its order.
-struct TDimensionStyle {
-  std::string UpperTolerance;
-  std::string LowerTolerance;
-  uint8_t Terminator = 0;    // 0 "Pfeil", 1 "Schrägstrich", 2 "Kreis", 3 "ohne"
-  uint8_t TextPosition = 0;  // 0 above, 1 on, 2 below the dimension line
-  std::string FontName = "Arial";
-  float TextHeight = 3.5f;           // mm
-  float ToleranceTextHeight = 2.5f;  // mm
-  // 0..3 decimals, 4 architectural; level marks read 5 and more as a height
-  // in centimetres with Decimals - 5 decimals.
-  uint8_t Decimals = 2;
-  uint8_t DimLinePen = 3;
-  uint8_t ExtLinePen = 3;
-  float TerminatorSize = 1.414f;  // mm
-  uint8_t TerminatorPen = 3;
-  float DimLineOverhang = 1.5f;  // mm
-  float ExtLineOverhang = 2.5f;  // mm
-  float ExtLineLength = 2.5f;    // mm
-  uint8_t TextRightWhenCramped = 0;
-  uint8_t NoTrailingZeros = 0;
-  uint8_t NoDimLine = 0;
-  // Level marks: 0 triangle, 1 crosshair; other kinds: 1 = the typed value is
-  // always shown (opening heights).
-  uint8_t LevelMarkStyle = 0;
-  uint8_t FilledTerminators = 0;
-  uint8_t RadiusPrefixR = 0;
-  uint8_t DiameterPrefixD = 0;
-  uint8_t PrefixM = 0;
-  uint8_t DiameterSymbol = 0;
-  uint8_t ShowUnit = 0;
-  uint8_t DegreeSign = 0;
-  uint8_t PlusMinusSign = 0;
-  uint8_t ToleranceNotRaised = 0;
-  uint8_t ApproxSign = 0;
-  uint8_t ImperialDecimal = 0;
-  std::string TextBefore;
-  std::string TextAfter;
-  double LevelReference = 0.0;  // mm
-  uint8_t TextFlags = 0;        // 1 bold, 2 italic, 4 underline, 16 white background
-  double LevelSymbolSize = 4.0;  // mm
-};
 
 // The style new dimensions take (the dimension dialog writes it).
 inline TDimensionStyle CurrentDimensionSettings;

@@ -236,7 +236,7 @@ void ReplaceFontSize(double from, double to, bool all, bool flowTexts, bool dime
         f->BoxWidth = static_cast<float>(f->BoxWidth * to / f->FontHeight);
       f->FontHeight = static_cast<float>(to);
     } else if (tmessdaten* d = dimensions ? DimensionOf(i) : nullptr) {
-      if (RoundTo3(d->TextHeight) == from || all) d->TextHeight = static_cast<float>(to);
+      if (RoundTo3(d->Style.TextHeight) == from || all) d->Style.TextHeight = static_cast<float>(to);
     }
   }
 }
@@ -248,7 +248,7 @@ void ReplaceFontName(const std::string& from, const std::string& to, bool all, b
     if (Tfliestextdaten* f = flowTexts ? FlowTextOf(i) : nullptr) {
       if (f->FontName == from || all) f->FontName = to;
     } else if (tmessdaten* d = dimensions ? DimensionOf(i) : nullptr) {
-      if (d->FontName == from || all) d->FontName = to;
+      if (d->Style.FontName == from || all) d->Style.FontName = to;
     }
   }
 }

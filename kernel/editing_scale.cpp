@@ -38,14 +38,14 @@ void FoldIntoTurn(float& start, float& end) {
 bool DimensionTextsScale() { return gRescalingForScaleChange == 1 && gDimTextScaleDependent == 1; }
 
 void ScaleDimensionHeights(tmessdaten& r, double f) {
-  r.TextHeight = static_cast<float>(r.TextHeight * f);
-  r.ToleranceTextHeight = static_cast<float>(r.ToleranceTextHeight * f);
+  r.Style.TextHeight = static_cast<float>(r.Style.TextHeight * f);
+  r.Style.ToleranceTextHeight = static_cast<float>(r.Style.ToleranceTextHeight * f);
 }
 void ScaleDimensionSizes(tmessdaten& r, double f) {
-  r.ExtLineLength = static_cast<float>(r.ExtLineLength * f);
-  r.DimLineOverhang = static_cast<float>(r.DimLineOverhang * f);
-  r.ExtLineOverhang = static_cast<float>(r.ExtLineOverhang * f);
-  r.TerminatorSize = static_cast<float>(r.TerminatorSize * f);
+  r.Style.ExtLineLength = static_cast<float>(r.Style.ExtLineLength * f);
+  r.Style.DimLineOverhang = static_cast<float>(r.Style.DimLineOverhang * f);
+  r.Style.ExtLineOverhang = static_cast<float>(r.Style.ExtLineOverhang * f);
+  r.Style.TerminatorSize = static_cast<float>(r.Style.TerminatorSize * f);
 }
 // A typed value scales with the drawing; a text that is no number stays.
 void ScaleTypedValue(tmessdaten& r, double f) {

@@ -37,6 +37,7 @@ bool IsSameWallPoint(double x1, double y1, double x2, double y2) {
   return std::fabs(x1 - x2) < tolerance && std::fabs(y1 - y2) < tolerance;
 }
 
+// The transferred part of a dimension style, both ways.
 template <typename From, typename To>
 void CopyStyleFields(const From& f, To& t) {
   t.UpperTolerance = f.UpperTolerance;
@@ -71,11 +72,11 @@ void CopyStyleFields(const From& f, To& t) {
 }  // namespace
 
 void CopyDimensionStyle(int32_t i) {
-  if (const tmessdaten* d = DimensionOf(i)) CopyStyleFields(*d, gAttributeTransfer.Dimension);
+  if (const tmessdaten* d = DimensionOf(i)) CopyStyleFields(d->Style, gAttributeTransfer.Dimension);
 }
 
 void PasteDimensionStyle(int32_t i) {
-  if (tmessdaten* d = DimensionOf(i)) CopyStyleFields(gAttributeTransfer.Dimension, *d);
+  if (tmessdaten* d = DimensionOf(i)) CopyStyleFields(gAttributeTransfer.Dimension, d->Style);
 }
 
 void PickUpAttributes(int32_t i) {

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/dimensionstyle.h"
+
 class QImage;
 
 // ---------------------------------------------------------------------------
@@ -144,41 +146,8 @@ struct tmessdaten {
   uint8_t SubLayer = 0;
   uint8_t Layer = 0;
   std::string ValueText;
-  std::string UpperTolerance;
-  std::string LowerTolerance;
-  uint8_t Terminator = 0;
-  uint8_t TextPosition = 0;
-  std::string FontName;
-  float TextHeight = 0.0f;
-  float ToleranceTextHeight = 0.0f;
-  uint8_t Decimals = 0;
-  uint8_t DimLinePen = 0;  // the object's pen
-  uint8_t ExtLinePen = 0;
-  float TerminatorSize = 0.0f;
-  uint8_t TerminatorPen = 0;
-  float DimLineOverhang = 0.0f;
-  float ExtLineOverhang = 0.0f;
-  float ExtLineLength = 0.0f;
-  uint8_t TextRightWhenCramped = 0;
-  uint8_t NoTrailingZeros = 0;
-  uint8_t NoDimLine = 0;
-  uint8_t LevelMarkStyle = 0;
-  uint8_t FilledTerminators = 0;
-  uint8_t RadiusPrefixR = 0;
-  uint8_t DiameterPrefixD = 0;
-  uint8_t PrefixM = 0;
-  uint8_t DiameterSymbol = 0;
-  uint8_t ShowUnit = 0;
-  uint8_t DegreeSign = 0;
-  uint8_t PlusMinusSign = 0;
-  uint8_t ToleranceNotRaised = 0;
-  uint8_t ApproxSign = 0;
-  uint8_t ImperialDecimal = 0;
-  std::string TextBefore;
-  std::string TextAfter;
-  double LevelReference = 0.0;
-  uint8_t TextFlags = 0;
-  double LevelSymbolSize = 0.0;
+  // Its DimLinePen is the object's pen.
+  TDimensionStyle Style;
 };
 
 // Kind 10: a single-line text.

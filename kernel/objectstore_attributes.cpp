@@ -216,7 +216,7 @@ uint8_t GetPen(int32_t i) {
   if (tbogendaten* r = ArcRecord(i)) return r->Pen;
   if (Tbezierdaten* r = BezierRecord(i)) return r->Pen;
   if (Tpolygondaten* r = AreaRecord(i)) return r->Pen;
-  if (tmessdaten* r = DimensionRecord(i)) return r->DimLinePen;
+  if (tmessdaten* r = DimensionRecord(i)) return r->Style.DimLinePen;
   return 1;
 }
 

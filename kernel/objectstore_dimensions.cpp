@@ -42,46 +42,6 @@ class ScaleScope {
   uint8_t showEdited_;
 };
 
-// The style fields of a record and a style set, both ways.
-template <typename From, typename To>
-void CopyStyle(const From& f, To& t) {
-  t.UpperTolerance = f.UpperTolerance;
-  t.LowerTolerance = f.LowerTolerance;
-  t.Terminator = f.Terminator;
-  t.TextPosition = f.TextPosition;
-  t.FontName = f.FontName;
-  t.TextHeight = f.TextHeight;
-  t.ToleranceTextHeight = f.ToleranceTextHeight;
-  t.Decimals = f.Decimals;
-  t.DimLinePen = f.DimLinePen;
-  t.ExtLinePen = f.ExtLinePen;
-  t.TerminatorSize = f.TerminatorSize;
-  t.TerminatorPen = f.TerminatorPen;
-  t.DimLineOverhang = f.DimLineOverhang;
-  t.ExtLineOverhang = f.ExtLineOverhang;
-  t.ExtLineLength = f.ExtLineLength;
-  t.TextRightWhenCramped = f.TextRightWhenCramped;
-  t.NoTrailingZeros = f.NoTrailingZeros;
-  t.NoDimLine = f.NoDimLine;
-  t.LevelMarkStyle = f.LevelMarkStyle;
-  t.FilledTerminators = f.FilledTerminators;
-  t.RadiusPrefixR = f.RadiusPrefixR;
-  t.DiameterPrefixD = f.DiameterPrefixD;
-  t.PrefixM = f.PrefixM;
-  t.DiameterSymbol = f.DiameterSymbol;
-  t.ShowUnit = f.ShowUnit;
-  t.DegreeSign = f.DegreeSign;
-  t.PlusMinusSign = f.PlusMinusSign;
-  t.ToleranceNotRaised = f.ToleranceNotRaised;
-  t.ApproxSign = f.ApproxSign;
-  t.ImperialDecimal = f.ImperialDecimal;
-  t.TextBefore = f.TextBefore;
-  t.TextAfter = f.TextAfter;
-  t.LevelReference = f.LevelReference;
-  t.TextFlags = f.TextFlags;
-  t.LevelSymbolSize = f.LevelSymbolSize;
-}
-
 double Distance(double x1, double y1, double x2, double y2) {
   return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
 }
@@ -216,18 +176,19 @@ bool AddDimension(uint8_t kind, int32_t colour, double x1, double y1, double x2,
   RepairPen(s.TerminatorPen);
   RepairPen(s.DimLinePen);
   RepairPen(s.ExtLinePen);
-  CopyStyle(s, r);
+  r.Style = s;
   if (gDrawingMode == kModeMultipleDimension) {
-    r.ExtLineLength = static_cast<float>(gDimMultipleCount * gDimMultipleSpacing + s.ExtLineLength);
+    r.Style.ExtLineLength =
+        static_cast<float>(gDimMultipleCount * gDimMultipleSpacing + s.ExtLineLength);
     ++gDimMultipleCount;
   }
-  if (kind <= 11) r.LevelMarkStyle = gDimOpeningHeightPending == 1 ? 1 : 0;
+  if (kind <= 11) r.Style.LevelMarkStyle = gDimOpeningHeightPending == 1 ? 1 : 0;
   if (!IsLevelMark(kind)) {
-    r.LevelReference = 0.0;
-    r.LevelSymbolSize = 0.0;
+    r.Style.LevelReference = 0.0;
+    r.Style.LevelSymbolSize = 0.0;
   }
-  r.TextBefore.clear();
-  r.TextAfter.clear();
+  r.Style.TextBefore.clear();
+  r.Style.TextAfter.clear();
   gDimPendingOffset = 0.0;
   gDrawingChanged = 1;
   return true;
@@ -259,14 +220,14 @@ void GetDimensionData(int32_t index, double originX, double originY, double& x1,
     gDimPendingTextY -= originY;
   }
   // An opening height always shows its typed value.
-  if (r.DimKind == 2 && r.LevelMarkStyle == 1) gHighlightEditedDimensions = 1;
+  if (r.DimKind == 2 && r.Style.LevelMarkStyle == 1) gHighlightEditedDimensions = 1;
 
   gDimValueText = r.ValueText;
   gDimValueTextRaw = r.ValueText;
   if (gDimRawMode == 0 && gHighlightEditedDimensions == 0) gDimValueText.clear();
   gDimHasTypedValue = gDimValueText.empty() ? 0 : 1;
 
-  CopyStyle(r, DimensionWorkingSet);
+  DimensionWorkingSet = r.Style;
 
   if (!gDimValueText.empty()) {
     const double v = ParseFloatAnySeparator(r.ValueText);
@@ -313,8 +274,8 @@ void SetDimensionTexts(int32_t index, const std::string& textBefore, const std::
                        bool useBefore, bool useAfter) {
   tmessdaten* r = Dimension(index);
   if (!r) return;
-  r->TextBefore = useBefore ? textBefore : std::string();
-  r->TextAfter = useAfter ? textAfter : std::string();
+  r->Style.TextBefore = useBefore ? textBefore : std::string();
+  r->Style.TextAfter = useAfter ? textAfter : std::string();
 }
 
 void ApplyDimensionDialogToObject(int32_t index) {
@@ -329,31 +290,31 @@ void ApplyDimensionDialogToObject(int32_t index) {
   } else {
     r->ValueText.clear();
   }
-  r->UpperTolerance = CurrentDimensionSettings.UpperTolerance;
-  r->LowerTolerance = CurrentDimensionSettings.LowerTolerance;
+  r->Style.UpperTolerance = CurrentDimensionSettings.UpperTolerance;
+  r->Style.LowerTolerance = CurrentDimensionSettings.LowerTolerance;
 }
 
 void SetDimensionTextFlags(int32_t index, uint8_t flags) {
-  if (tmessdaten* r = Dimension(index)) r->TextFlags = flags;
+  if (tmessdaten* r = Dimension(index)) r->Style.TextFlags = flags;
 }
 
 void SetLevelMarkReference(int32_t index, double value) {
-  if (tmessdaten* r = Dimension(index)) r->LevelReference = value;
+  if (tmessdaten* r = Dimension(index)) r->Style.LevelReference = value;
 }
 
 void SetLevelMarkSymbolSize(int32_t index, double value) {
-  if (tmessdaten* r = Dimension(index)) r->LevelSymbolSize = value;
+  if (tmessdaten* r = Dimension(index)) r->Style.LevelSymbolSize = value;
 }
 
 void ApplyLevelMarkReferenceToSelection() {
   ForSelectedDimensions([](tmessdaten& r) {
-    if (IsLevelMark(r.DimKind)) r.LevelReference = CurrentDimensionSettings.LevelReference;
+    if (IsLevelMark(r.DimKind)) r.Style.LevelReference = CurrentDimensionSettings.LevelReference;
   });
 }
 
 void ApplyLevelMarkSymbolSizeToSelection() {
   ForSelectedDimensions([](tmessdaten& r) {
-    if (IsLevelMark(r.DimKind)) r.LevelSymbolSize = CurrentDimensionSettings.LevelSymbolSize;
+    if (IsLevelMark(r.DimKind)) r.Style.LevelSymbolSize = CurrentDimensionSettings.LevelSymbolSize;
   });
 }
 
@@ -363,13 +324,13 @@ void ApplyDimensionTextFlagsToSelection(bool boldDecided, bool italicDecided,
   ForSelectedDimensions([&](tmessdaten& r) {
     uint8_t flags = 0;
     const auto bit = [&](uint8_t mask, bool decided) {
-      flags |= static_cast<uint8_t>((decided ? current : r.TextFlags) & mask);
+      flags |= static_cast<uint8_t>((decided ? current : r.Style.TextFlags) & mask);
     };
     bit(1, boldDecided);
     bit(2, italicDecided);
     bit(4, underlineDecided);
     bit(16, backgroundDecided);
-    r.TextFlags = flags;
+    r.Style.TextFlags = flags;
   });
 }
 
@@ -378,49 +339,50 @@ void ApplyDimensionStyleToSelection(bool textPositionChosen, bool decimalsChosen
   const TDimensionStyle& s = CurrentDimensionSettings;
   const TDimensionDialogState& d = gDimDialogState;
   ForSelectedDimensions([&](tmessdaten& r) {
+    TDimensionStyle& st = r.Style;
     if (textPositionChosen) {
-      r.TextPosition = s.TextPosition;
+      st.TextPosition = s.TextPosition;
       if (gDimManualPosOff == 1) {
         r.TextX = 0.0;
         r.TextY = 0.0;
       }
     }
-    if (decimalsChosen) r.Decimals = s.Decimals;
-    if (terminatorChosen) r.Terminator = s.Terminator;
-    if (d.FilledTerminators) r.FilledTerminators = s.FilledTerminators;
-    if (d.RadiusPrefixR) r.RadiusPrefixR = s.RadiusPrefixR;
-    if (d.DiameterPrefixD) r.DiameterPrefixD = s.DiameterPrefixD;
-    if (d.PrefixM) r.PrefixM = s.PrefixM;
-    if (d.DiameterSymbol) r.DiameterSymbol = s.DiameterSymbol;
-    if (d.ShowUnit) r.ShowUnit = s.ShowUnit;
-    if (d.DegreeSign) r.DegreeSign = s.DegreeSign;
-    if (d.PlusMinusSign) r.PlusMinusSign = s.PlusMinusSign;
-    if (d.ToleranceNotRaised) r.ToleranceNotRaised = s.ToleranceNotRaised;
-    if (d.ApproxSign) r.ApproxSign = s.ApproxSign;
-    if (d.ImperialDecimal) r.ImperialDecimal = s.ImperialDecimal;
-    if (d.NoTrailingZeros) r.NoTrailingZeros = s.NoTrailingZeros;
-    if (d.LevelMarkStyle) r.LevelMarkStyle = s.LevelMarkStyle;
-    if (d.DimLinePen) r.DimLinePen = s.DimLinePen;
-    if (d.ExtLinePen) r.ExtLinePen = s.ExtLinePen;
-    if (d.TerminatorPen) r.TerminatorPen = s.TerminatorPen;
-    if (d.FontName) r.FontName = s.FontName;
-    if (d.DimLineOverhang) r.DimLineOverhang = s.DimLineOverhang;
-    if (d.TerminatorSize) r.TerminatorSize = s.TerminatorSize;
-    if (d.ExtLineOverhang) r.ExtLineOverhang = s.ExtLineOverhang;
-    if (d.ExtLineLength) r.ExtLineLength = s.ExtLineLength;
-    if (d.TextHeight) r.TextHeight = s.TextHeight;
-    if (d.ToleranceTextHeight) r.ToleranceTextHeight = s.ToleranceTextHeight;
+    if (decimalsChosen) st.Decimals = s.Decimals;
+    if (terminatorChosen) st.Terminator = s.Terminator;
+    if (d.FilledTerminators) st.FilledTerminators = s.FilledTerminators;
+    if (d.RadiusPrefixR) st.RadiusPrefixR = s.RadiusPrefixR;
+    if (d.DiameterPrefixD) st.DiameterPrefixD = s.DiameterPrefixD;
+    if (d.PrefixM) st.PrefixM = s.PrefixM;
+    if (d.DiameterSymbol) st.DiameterSymbol = s.DiameterSymbol;
+    if (d.ShowUnit) st.ShowUnit = s.ShowUnit;
+    if (d.DegreeSign) st.DegreeSign = s.DegreeSign;
+    if (d.PlusMinusSign) st.PlusMinusSign = s.PlusMinusSign;
+    if (d.ToleranceNotRaised) st.ToleranceNotRaised = s.ToleranceNotRaised;
+    if (d.ApproxSign) st.ApproxSign = s.ApproxSign;
+    if (d.ImperialDecimal) st.ImperialDecimal = s.ImperialDecimal;
+    if (d.NoTrailingZeros) st.NoTrailingZeros = s.NoTrailingZeros;
+    if (d.LevelMarkStyle) st.LevelMarkStyle = s.LevelMarkStyle;
+    if (d.DimLinePen) st.DimLinePen = s.DimLinePen;
+    if (d.ExtLinePen) st.ExtLinePen = s.ExtLinePen;
+    if (d.TerminatorPen) st.TerminatorPen = s.TerminatorPen;
+    if (d.FontName) st.FontName = s.FontName;
+    if (d.DimLineOverhang) st.DimLineOverhang = s.DimLineOverhang;
+    if (d.TerminatorSize) st.TerminatorSize = s.TerminatorSize;
+    if (d.ExtLineOverhang) st.ExtLineOverhang = s.ExtLineOverhang;
+    if (d.ExtLineLength) st.ExtLineLength = s.ExtLineLength;
+    if (d.TextHeight) st.TextHeight = s.TextHeight;
+    if (d.ToleranceTextHeight) st.ToleranceTextHeight = s.ToleranceTextHeight;
     if (d.AngleSymbolSize && r.DimKind == 10) r.X4 = gDimAngleSymbolSize;
-    if (d.UpperTolerance) r.UpperTolerance = s.UpperTolerance;
-    if (d.LowerTolerance) r.LowerTolerance = s.LowerTolerance;
-    if (d.TextRightWhenCramped) r.TextRightWhenCramped = s.TextRightWhenCramped;
+    if (d.UpperTolerance) st.UpperTolerance = s.UpperTolerance;
+    if (d.LowerTolerance) st.LowerTolerance = s.LowerTolerance;
+    if (d.TextRightWhenCramped) st.TextRightWhenCramped = s.TextRightWhenCramped;
   });
 }
 
 void ApplyDimensionTextsToSelection() {
   const TDimensionDialogState& d = gDimDialogState;
   ForSelectedDimensions([&](tmessdaten& r) {
-    if (!d.TextBeforeGrayed) r.TextBefore = d.TextBeforeChecked ? d.TextBefore : std::string();
-    if (!d.TextAfterGrayed) r.TextAfter = d.TextAfterChecked ? d.TextAfter : std::string();
+    if (!d.TextBeforeGrayed) r.Style.TextBefore = d.TextBeforeChecked ? d.TextBefore : std::string();
+    if (!d.TextAfterGrayed) r.Style.TextAfter = d.TextAfterChecked ? d.TextAfter : std::string();
   });
 }

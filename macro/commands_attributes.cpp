@@ -52,16 +52,32 @@ bool ThreeWhole(const std::string& w, int32_t& a, int32_t& b, int32_t& c) {
   return true;
 }
 
-void SetPen(const std::string& w) {
-  if (!MacroNeed(1, w)) return;
-  int32_t n = 1;
+// The number on top of the stack, popped; after error 5 the fallback. The
+// attribute commands go on with the fallback, as if it had been given.
+int32_t PopWholeOr(const std::string& w, int32_t fallback) {
+  int32_t n = fallback;
   const bool whole = MacroTryWhole(MacroTop(), n);
   MacroPop();
   if (!whole) {
     MacroError(5, w);
-    n = 1;
+    n = fallback;
   }
-  const uint8_t pen = Byte(n);
+  return n;
+}
+double PopNumberOr(const std::string& w, double fallback) {
+  double v = fallback;
+  const bool number = platform::TryStrToFloatAnySeparator(MacroTop(), v);
+  MacroPop();
+  if (!number) {
+    MacroError(5, w);
+    v = fallback;
+  }
+  return v;
+}
+
+void SetPen(const std::string& w) {
+  if (!MacroNeed(1, w)) return;
+  const uint8_t pen = Byte(PopWholeOr(w, 1));
   if (pen > 24) return;
   gCurrentPen = pen;
   if (gMacroShowCurrentPen) gMacroShowCurrentPen();
@@ -69,14 +85,7 @@ void SetPen(const std::string& w) {
 
 void SetDash(const std::string& w) {
   if (!MacroNeed(1, w)) return;
-  int32_t n = 1;
-  const bool whole = MacroTryWhole(MacroTop(), n);
-  MacroPop();
-  if (!whole) {
-    MacroError(5, w);
-    n = 1;
-  }
-  gMacroLineStyle = static_cast<int16_t>(n);
+  gMacroLineStyle = static_cast<int16_t>(PopWholeOr(w, 1));
   if (gMacroLineStyle > 0 && gMacroLineStyle < 32) {
     gCurrentLineStyle = static_cast<int16_t>(gMacroLineStyle);
     if (gMacroShowCurrentLineStyle) gMacroShowCurrentLineStyle();
@@ -85,13 +94,7 @@ void SetDash(const std::string& w) {
 
 void SetTrans(const std::string& w) {
   if (!MacroNeed(1, w)) return;
-  int32_t p = 0;
-  const bool whole = MacroTryWhole(MacroTop(), p);
-  MacroPop();
-  if (!whole) {
-    MacroError(5, w);
-    p = 0;
-  }
+  const int32_t p = PopWholeOr(w, 0);
   gMacroTransparency = Byte(static_cast<int32_t>(platform::Round(255.0 - p * 2.55)));
 }
 
@@ -169,25 +172,13 @@ void SetFont(const std::string& w) {
 
 void ScaleFont(const std::string& w) {
   if (!MacroNeed(1, w)) return;
-  double h = 3.5;
-  const bool number = platform::TryStrToFloatAnySeparator(MacroTop(), h);
-  MacroPop();
-  if (!number) {
-    MacroError(5, w);
-    h = 3.5;
-  }
+  const double h = PopNumberOr(w, 3.5);
   gMacroTextHeight = h < 0.01 || h > 1000 ? 3.5 : static_cast<float>(h);
 }
 
 void TextRotate(const std::string& w) {
   if (!MacroNeed(1, w)) return;
-  double a = 0;
-  const bool number = platform::TryStrToFloatAnySeparator(MacroTop(), a);
-  MacroPop();
-  if (!number) {
-    MacroError(5, w);
-    a = 0;
-  }
+  const double a = PopNumberOr(w, 0.0);
   gMacroTextAngle = a < -360 || a > 360 ? 0.0 : static_cast<float>(a);
 }
 

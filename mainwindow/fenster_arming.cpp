@@ -3,6 +3,7 @@
 // aborting a running input, returning to the selection tool and switching
 // every tool off.
 #include <QComboBox>
+#include <QLabel>
 #include <QSlider>
 
 #include "annotation/texttool.h"
@@ -19,6 +20,7 @@
 #include "kernel/selection.h"
 #include "kernel/undo.h"
 #include "mainwindow/tooldispatch.h"
+#include "state/settings.h"
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/window.h"
@@ -61,8 +63,11 @@ void ShowOptionControls(TFenster& w, int mode) {
     gCurrentLineEnd = 0;
   }
 
+  const bool levelMark = mode == kModeLevelFinished || mode == kModeLevelShell;
   for (const char* name : {"CheckBox20", "CheckBox21", "CheckBox22", "FSpinEdit20", "Label68"})
-    ShowFor(w, name, mode == kModeLevelFinished || mode == kModeLevelShell);
+    ShowFor(w, name, levelMark);
+  if (auto* unit = levelMark ? qobject_cast<QLabel*>(w.Control("Label68")) : nullptr)
+    unit->setText(QString::fromStdString(gUnitName));
   ShowFor(w, "winkelpanel", mode == kModeGuideAngle);
   ShowFor(w, "Winkelpanel2", mode == kModeAngle);
   ShowFor(w, "Teilerpanel", mode == kModeGuideCentre);

@@ -2,6 +2,7 @@
 // settingsdialogs.h).
 #include "mainwindow/settingsdialogs.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include "commands/layercommands.h"
@@ -28,7 +29,9 @@
 #include "settings/aidsdialogs.h"
 #include "settings/dialogkit.h"
 #include "settings/smalldialogs.h"
+#include "settings/spinfield.h"
 #include "settings/statistics.h"
+#include "state/settings.h"
 #include "state/snap.h"
 #include "state/tools.h"
 
@@ -119,14 +122,30 @@ void RescaleLayersForScaleChange(double oldScale, double newScale) {
   gRescalingForScaleChange = 0;
 }
 
-void DrawingOptionsCommand(TFenster&) {
+void DrawingOptionsCommand(TFenster& w) {
   InstallSettingsDialogs();
+  // The reference-size box of the level marks ("Bezugsgröße" on the
+  // measuring bar, shown with "Ursprung beibehalten") keeps its length when
+  // the dialog changes the length unit: it is noted in millimetres and shown
+  // again in the new unit.
+  auto* reference =
+      w.HasControl("FSpinEdit20") ? qobject_cast<TFSpinEdit*>(w.Control("FSpinEdit20")) : nullptr;
+  const bool referenceShown = reference && w.HasControl("CheckBox20") &&
+                              !w.Control("CheckBox20")->isHidden() && gUnitFactor != 0.0;
+  const double referenceMm = referenceShown ? reference->Value() / gUnitFactor : 0.0;
+
   gSheetDialogMode = 0;
   if (!CreateDialogByName("projektoptionen") || !Fenster) return;
   auto* dialog = qobject_cast<QDialog*>(Fenster->TransientDialog.data());
   if (!dialog) return;
   if (dialog->exec() == QDialog::Accepted) gDrawingChanged = 1;
   if (gDrawingChanged == 1) ReadPrinterPageGeometry();
+
+  if (referenceShown) {
+    reference->SetValue(static_cast<float>(referenceMm * gUnitFactor));
+    if (auto* unit = qobject_cast<QLabel*>(w.Control("Label68")))
+      unit->setText(QString::fromStdString(gUnitName));
+  }
 }
 
 void SnapSettingsCommand(TFenster& w) {

@@ -1,8 +1,10 @@
 // The remaining option controls: the rotation of the user coordinate system
 // (kdrehpanel), the menu switches of snapping and of the angle grid, the
-// dimension-profile box of the measuring bar, the transparency slider of the
-// image-mask bar and the pen box of the freehand bar.
+// dimension-profile box and the level-mark controls of the measuring bar,
+// the transparency slider of the image-mask bar and the pen box of the
+// freehand bar.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include "settings/spinfield.h"
 #include "state/display.h"
 #include "state/folders.h"
+#include "state/settings.h"
 #include "state/snap.h"
 #include "state/tools.h"
 #include "state/view.h"
@@ -123,6 +126,41 @@ void BuildOriginAndToolControls(TFenster& w) {
   profiles->setFocusPolicy(Qt::ClickFocus);
   ml->insertWidget(ml->count() - 1, profiles);
   w.AddControl(profiles);
+
+  // The level marks' controls of the measuring bar, shown while mode 314 or
+  // 315 is armed: the reference-size box "Bezugsgröße" (in the drawing's
+  // length unit, named by Label68) with its switches.
+  const auto addBox = [&](const char* name, const char* caption) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), measure);
+    box->setObjectName(name);
+    box->setFocusPolicy(Qt::ClickFocus);
+    box->hide();
+    ml->insertWidget(ml->count() - 1, box);
+    w.AddControl(box);
+  };
+  addBox("CheckBox20", "Ursprung beibehalten");
+  addBox("CheckBox21", "Bezugsgröße addieren");
+  auto* reference = new TFSpinEdit(measure);
+  reference->setObjectName("FSpinEdit20");
+  reference->setToolTip(QString::fromUtf8("Bezugsgröße"));
+  reference->Precision = 2;
+  reference->setFixedWidth(70);
+  reference->SetValue(0.0f);
+  reference->hide();
+  ml->insertWidget(ml->count() - 1, reference);
+  w.AddControl(reference);
+  WatchOptionFieldEntry(w, reference);
+  reference->OnExit = [&w](TFSpinEdit*) {
+    if (!WindowAlive(w)) return;
+    w.shortcutsein();
+    gOptionFieldEditing = 0;
+  };
+  auto* unit = new QLabel(QString::fromStdString(gUnitName), measure);
+  unit->setObjectName("Label68");
+  unit->hide();
+  ml->insertWidget(ml->count() - 1, unit);
+  w.AddControl(unit);
+  addBox("CheckBox22", "Ohne Maßlinie");
 
   // Transparency of the image masks.
   l = SubPanel(w, "Bitmappanel", "maskenpanel1", panel);

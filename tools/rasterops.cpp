@@ -338,47 +338,47 @@ void ConvertImageAreasToOutlines() {
   });
 }
 
-void AdjustImageAlpha(float step) {
-  TBusyScope busy;
-  try {
-    const QImage bitmap = CurrentPicture(gCurrentRasterImage);
-    if (bitmap.isNull()) {
-      RefreshAfterOperation();
-      return;
-    }
-    QImage mask = CurrentMask(gCurrentRasterImage, bitmap.width(), bitmap.height());
-    bool done = false;
-    {
-      TProgressWindowScope window("Alphatransparenz ändern");
-      TRasterProgress progress;
-      done = AdjustMaskPixels(mask, step, &progress);
-    }
-    if (done && gRasterAbort == 0) {
-      gCurrentRasterImage = CopyImageForUndo(gCurrentRasterImage);
-      SetRasterMask(gCurrentRasterImage, &mask);
-      Host().Figurzeichnen();
-    }
-  } catch (const std::exception&) {
-  }
-  RefreshAfterOperation();
-}
+namespace {
 
-void ApplySoftEdge(int width) {
+// The frame of the operations that change the current picture's mask (a
+// white one when it has none): the work edits the mask and says whether it
+// is to be kept; a kept mask is stored on an undo copy of the picture.
+template <typename Work>
+void RunMaskOperation(Work work) {
   TBusyScope busy;
   try {
     const QImage bitmap = CurrentPicture(gCurrentRasterImage);
     if (!bitmap.isNull()) {
       QImage mask = CurrentMask(gCurrentRasterImage, bitmap.width(), bitmap.height());
-      // An edge that comes to no width changes nothing.
-      if (SoftEdgeRings(mask, width)) {
+      if (work(mask)) {
         gCurrentRasterImage = CopyImageForUndo(gCurrentRasterImage);
         SetRasterMask(gCurrentRasterImage, &mask);
         Host().Figurzeichnen();
       }
     }
   } catch (const std::exception&) {
+    // Nothing is stored.
   }
   RefreshAfterOperation();
+}
+
+}  // namespace
+
+void AdjustImageAlpha(float step) {
+  RunMaskOperation([step](QImage& mask) {
+    bool done = false;
+    {
+      TProgressWindowScope window("Alphatransparenz ändern");
+      TRasterProgress progress;
+      done = AdjustMaskPixels(mask, step, &progress);
+    }
+    return done && gRasterAbort == 0;
+  });
+}
+
+void ApplySoftEdge(int width) {
+  // An edge that comes to no width changes nothing.
+  RunMaskOperation([width](QImage& mask) { return SoftEdgeRings(mask, width); });
 }
 
 void ReduceImageResolution(int percentage) {

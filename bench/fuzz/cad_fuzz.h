@@ -3,18 +3,8 @@
 // drawing; the import must end (no hang, no crash) and leave a balanced group
 // structure. Each target file defines KELVORA_CAD_FUZZ_EXTENSION and includes
 // this header. Built like drawingfile_fuzz.cpp (clang, not part of CI).
-#include <QGuiApplication>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
-
 #include "exchange/cadimport.h"
-#include "kernel/objectstore.h"
-#include "kernel/texts.h"
-#include "kernel/undo.h"
-#include "platform/messages.h"
+#include "fuzz_start.h"
 #include "state/layers.h"
 #include "state/view.h"
 
@@ -25,30 +15,19 @@ std::string gInputPath;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication* app = new QGuiApplication(*argc, *argv);
-  (void)app;
-  LoadSystemTexts();
-  platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Ok; });
+  fuzz::Start(argc, argv);
   SetCadLayoutChooser([](const std::vector<std::string>&) { return 1; });
-  InitObjectStore();
-  gInputPath = "/tmp/kelvora_fuzz_" + std::to_string(getpid()) + KELVORA_CAD_FUZZ_EXTENSION;
+  gInputPath = fuzz::InputPath(KELVORA_CAD_FUZZ_EXTENSION);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(gInputPath.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!fuzz::WriteInput(gInputPath, data, size)) return 0;
   ClearDrawing();
   ClearUndoHistory();
   for (int l = 2; l <= 64; ++l) gLayerNames[l].clear();
   ImportCadFile(gInputPath);
   gImportRunning = 0;
-  if (GroupNestingBalance() != 0) {
-    std::fprintf(stderr, "group balance %d after the import\n", static_cast<int>(GroupNestingBalance()));
-    std::abort();
-  }
+  fuzz::CheckGroupBalance("import");
   return 0;
 }

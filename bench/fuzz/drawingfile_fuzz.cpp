@@ -3,19 +3,9 @@
 // structure check would end the program right after opening). Built by
 // scripts/fuzz-reader (clang, not part of CI); its corpus is the files the
 // tests in tests/files build.
-#include <QGuiApplication>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
-
-#include "state/drawing.h"
 #include "files/drawingfile.h"
-#include "kernel/objectstore.h"
-#include "kernel/texts.h"
-#include "kernel/undo.h"
-#include "platform/messages.h"
+#include "fuzz_start.h"
+#include "state/drawing.h"
 
 namespace {
 
@@ -24,30 +14,18 @@ std::string gInputPath;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication* app = new QGuiApplication(*argc, *argv);
-  (void)app;
-  LoadSystemTexts();
-  // Message boxes are answered without a window.
-  platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Ok; });
-  InitObjectStore();
-  gInputPath = "/tmp/kelvora_fuzz_" + std::to_string(getpid()) + ".krz";
+  fuzz::Start(argc, argv);
+  gInputPath = fuzz::InputPath(".krz");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(gInputPath.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!fuzz::WriteInput(gInputPath, data, size)) return 0;
   ClearDrawing();
   ClearUndoHistory();
   gAddingDrawing = size > 0 && data[size - 1] % 2 == 1 ? 1 : 0;  // both ways of reading
   LoadDrawingFile(nullptr, gInputPath);
   gAddingDrawing = 0;
-  if (GroupNestingBalance() != 0) {
-    std::fprintf(stderr, "group balance %d after the load\n", static_cast<int>(GroupNestingBalance()));
-    std::abort();
-  }
+  fuzz::CheckGroupBalance("load");
   return 0;
 }

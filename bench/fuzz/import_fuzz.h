@@ -7,17 +7,9 @@
 // then includes this header. Built like drawingfile_fuzz.cpp (clang, not
 // part of CI; scripts/fuzz-reader <name>).
 #include <QApplication>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <unistd.h>
 
-#include "kernel/objectstore.h"
-#include "kernel/texts.h"
-#include "kernel/undo.h"
-#include "platform/messages.h"
+#include "fuzz_start.h"
 #include "state/attributes.h"
 #include "state/layers.h"
 #include "state/view.h"
@@ -30,23 +22,15 @@ std::string gInputPath;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(*argc, *argv);
-  (void)app;
-  LoadSystemTexts();
-  platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Yes; });
-  InitObjectStore();
-  gFolder = "/tmp/kelvora_fuzz_" + std::to_string(getpid()) + "/in";
+  fuzz::Start<QApplication>(argc, argv, platform::MsgResult::Yes);
+  gFolder = fuzz::InputPath("/in");
   std::filesystem::create_directories(gFolder);
   gInputPath = gFolder + "/" + KELVORA_IMPORT_FUZZ_NAME;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(gInputPath.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!fuzz::WriteInput(gInputPath, data, size)) return 0;
   ClearDrawing();
   ClearUndoHistory();
   gLayerNames[1] = "Ebene 1";
@@ -58,10 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StampNewObject(gObjectCount);
   const std::string input(reinterpret_cast<const char*>(data), size);
   const bool read = KELVORA_IMPORT_FUZZ_READ(gInputPath, input);
-  if (GroupNestingBalance() != 0) {
-    std::fprintf(stderr, "group balance %d after the read\n", static_cast<int>(GroupNestingBalance()));
-    std::abort();
-  }
+  fuzz::CheckGroupBalance("read");
   if (!read && (gObjectCount < 1 || !ObjectExists(1))) {
     std::fprintf(stderr, "a failed read lost the drawing's line\n");
     std::abort();

@@ -112,11 +112,12 @@ class ExchangeTest : public DrawingFileTest {
         }
         case kKindDimension: {
           const tmessdaten& d = gDimensionPool[slot];
+          const TDimensionStyle& st = d.Style;
           s << " k" << int(d.DimKind) << " " << R(d.X1) << "," << R(d.Y1) << " " << R(d.X2) << "," << R(d.Y2) << " "
             << R(d.X3) << "," << R(d.Y3) << " " << R(d.X4) << "," << R(d.Y4) << " txt" << R(d.TextX) << "," << R(d.TextY)
-            << " v'" << d.ValueText << "' term" << int(d.Terminator) << " tp" << int(d.TextPosition) << " " << d.FontName
-            << " th" << d.TextHeight << " dec" << int(d.Decimals) << " ts" << d.TerminatorSize << " tpen"
-            << int(d.TerminatorPen) << " " << d.DimLineOverhang << "/" << d.ExtLineOverhang << "/" << d.ExtLineLength;
+            << " v'" << d.ValueText << "' term" << int(st.Terminator) << " tp" << int(st.TextPosition) << " " << st.FontName
+            << " th" << st.TextHeight << " dec" << int(st.Decimals) << " ts" << st.TerminatorSize << " tpen"
+            << int(st.TerminatorPen) << " " << st.DimLineOverhang << "/" << st.ExtLineOverhang << "/" << st.ExtLineLength;
           break;
         }
         case kKindFlowText: {

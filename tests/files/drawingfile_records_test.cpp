@@ -41,10 +41,10 @@ TEST_F(RecordsTest, LevelValuesAndDimensionTextsAreWrittenOnlyWhenNeeded) {
 
   Load(Path("z.krz"));
   ASSERT_EQ(CountKind(kKindDimension), 3);
-  EXPECT_EQ(gDimensionPool[gRecordIndex[1]].TextBefore, "ca.");
-  EXPECT_EQ(gDimensionPool[gRecordIndex[2]].TextBefore, "");
-  EXPECT_EQ(gDimensionPool[gRecordIndex[2]].LevelSymbolSize, 4.0);
-  EXPECT_EQ(gDimensionPool[gRecordIndex[3]].LevelSymbolSize, 5.0);
+  EXPECT_EQ(gDimensionPool[gRecordIndex[1]].Style.TextBefore, "ca.");
+  EXPECT_EQ(gDimensionPool[gRecordIndex[2]].Style.TextBefore, "");
+  EXPECT_EQ(gDimensionPool[gRecordIndex[2]].Style.LevelSymbolSize, 4.0);
+  EXPECT_EQ(gDimensionPool[gRecordIndex[3]].Style.LevelSymbolSize, 5.0);
 }
 
 // An "e" record of the given format with an empty font name.
@@ -84,11 +84,11 @@ TEST_F(RecordsTest, OlderDimensionAndFlowTextRecords) {
         format));
     ASSERT_EQ(CountKind(kKindDimension), 1);
     const tmessdaten& d = gDimensionPool[gRecordIndex[1]];
-    EXPECT_EQ(d.FontName, "Arial");
-    EXPECT_EQ(d.TerminatorPen, 4);
-    EXPECT_EQ(d.LowerTolerance, "-1");
-    EXPECT_EQ(d.NoTrailingZeros, format >= 8 ? 1 : 0);
-    EXPECT_EQ(d.TextFlags, 3);
+    EXPECT_EQ(d.Style.FontName, "Arial");
+    EXPECT_EQ(d.Style.TerminatorPen, 4);
+    EXPECT_EQ(d.Style.LowerTolerance, "-1");
+    EXPECT_EQ(d.Style.NoTrailingZeros, format >= 8 ? 1 : 0);
+    EXPECT_EQ(d.Style.TextFlags, 3);
     ASSERT_EQ(CountKind(kKindFlowText), 1);
     const Tfliestextdaten& f = gFlowTextPool[gRecordIndex[2]];
     EXPECT_EQ(f.LineCount, 0);

@@ -2,6 +2,9 @@
 // and opened again, has the same objects, attributes, layers, sub-layers,
 // sheets, views and dimension settings. The tables are compared, not the bytes.
 #include <QBuffer>
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <iomanip>
 #include <sstream>
 
@@ -76,20 +79,21 @@ std::string Describe(int32_t i) {
     else s << Fill(r.Fill, Filled(r.Fill));
   } else if (kind == kKindDimension) {
     const tmessdaten& r = gDimensionPool[slot];
+    const TDimensionStyle& st = r.Style;
     for (double v : {r.X1, r.Y1, r.X2, r.Y2, r.X3, r.Y3, r.X4, r.Y4, r.TextX, r.TextY}) s << " " << Exact(v);
     s << " k=" << int(r.DimKind) << " c=" << r.Colour << " L=" << int(r.Layer) << "/" << int(r.SubLayer)
-      << " v=" << r.ValueText << " tol=" << r.UpperTolerance << "/" << r.LowerTolerance
-      << " term=" << int(r.Terminator) << " pos=" << int(r.TextPosition) << " font=" << r.FontName
-      << " h=" << r.TextHeight << "/" << r.ToleranceTextHeight << " dec=" << int(r.Decimals)
-      << " pens=" << int(r.DimLinePen) << "/" << int(r.ExtLinePen) << "/" << int(r.TerminatorPen)
-      << " sizes=" << r.TerminatorSize << "/" << r.DimLineOverhang << "/" << r.ExtLineOverhang << "/"
-      << r.ExtLineLength << " texts=" << r.TextBefore << "|" << r.TextAfter
-      << " level=" << r.LevelReference << "/" << int(r.TextFlags) << "/" << r.LevelSymbolSize
+      << " v=" << r.ValueText << " tol=" << st.UpperTolerance << "/" << st.LowerTolerance
+      << " term=" << int(st.Terminator) << " pos=" << int(st.TextPosition) << " font=" << st.FontName
+      << " h=" << st.TextHeight << "/" << st.ToleranceTextHeight << " dec=" << int(st.Decimals)
+      << " pens=" << int(st.DimLinePen) << "/" << int(st.ExtLinePen) << "/" << int(st.TerminatorPen)
+      << " sizes=" << st.TerminatorSize << "/" << st.DimLineOverhang << "/" << st.ExtLineOverhang << "/"
+      << st.ExtLineLength << " texts=" << st.TextBefore << "|" << st.TextAfter
+      << " level=" << st.LevelReference << "/" << int(st.TextFlags) << "/" << st.LevelSymbolSize
       << " bytes=";
-    for (uint8_t b : {r.TextRightWhenCramped, r.NoTrailingZeros, r.NoDimLine, r.LevelMarkStyle,
-                      r.FilledTerminators, r.RadiusPrefixR, r.DiameterPrefixD, r.PrefixM,
-                      r.DiameterSymbol, r.ShowUnit, r.DegreeSign, r.PlusMinusSign,
-                      r.ToleranceNotRaised, r.ApproxSign, r.ImperialDecimal})
+    for (uint8_t b : {st.TextRightWhenCramped, st.NoTrailingZeros, st.NoDimLine, st.LevelMarkStyle,
+                      st.FilledTerminators, st.RadiusPrefixR, st.DiameterPrefixD, st.PrefixM,
+                      st.DiameterSymbol, st.ShowUnit, st.DegreeSign, st.PlusMinusSign,
+                      st.ToleranceNotRaised, st.ApproxSign, st.ImperialDecimal})
       s << int(b);
   } else if (kind == kKindText) {
     const Ttextdaten& r = gTextPool[slot];
@@ -471,6 +475,139 @@ TEST_F(RoundTripTest, EveryKindAndEveryTableComesBack) {
   EXPECT_EQ(host.loadedCalls, 1);
   // The metafile opened a step of its own.
   EXPECT_EQ(gCurrentUndoStep, 2);
+}
+
+// Dimensions of every sub-kind, each with its own value in every style field,
+// written without a preview. The bytes must stay those of the file kept in
+// tests/files/data, which was written by the program before the dimension
+// record took its style as one embedded record; opening that file gives the
+// dimensions that were built.
+// The drawing tables the file carries beside the objects as the program
+// starts, noted before any test runs: the other tests of this binary leave
+// them changed when they run in the same process.
+struct TStartTables {
+  std::string linePatternNames[41];
+  TComplexLinePattern complexPatterns[21];
+  uint8_t sectionCodes[20][12];
+  TDashEntry dashTable[32];
+  int32_t palette[46];
+  TFreehandOptions freehand;
+  uint8_t freehandFast = 0;
+  int32_t dimEditedColour = 0;
+  double dimAngleSymbolSize = 0;
+  uint8_t horizontalAngleText = 0;
+  void Note() {
+    std::copy(std::begin(LinePatternNames), std::end(LinePatternNames), linePatternNames);
+    std::copy(std::begin(gComplexPatterns), std::end(gComplexPatterns), complexPatterns);
+    std::memcpy(sectionCodes, SectionCodes, sizeof sectionCodes);
+    std::copy(std::begin(gDashTable), std::end(gDashTable), dashTable);
+    std::copy(std::begin(gPaletteColours), std::end(gPaletteColours), palette);
+    freehand = gFreehandOptions;
+    freehandFast = gFreehandFastDisplay;
+    dimEditedColour = gDimEditedColour;
+    dimAngleSymbolSize = gDimAngleSymbolSize;
+    horizontalAngleText = gHorizontalAngleText;
+  }
+  void PutBack() const {
+    std::copy(std::begin(linePatternNames), std::end(linePatternNames), LinePatternNames);
+    std::copy(std::begin(complexPatterns), std::end(complexPatterns), gComplexPatterns);
+    std::memcpy(SectionCodes, sectionCodes, sizeof sectionCodes);
+    std::copy(std::begin(dashTable), std::end(dashTable), gDashTable);
+    std::copy(std::begin(palette), std::end(palette), gPaletteColours);
+    gFreehandOptions = freehand;
+    gFreehandFastDisplay = freehandFast;
+    gDimEditedColour = dimEditedColour;
+    gDimAngleSymbolSize = dimAngleSymbolSize;
+    gHorizontalAngleText = horizontalAngleText;
+    bildtexturnamen.clear();
+    gTexturePictures.clear();
+    gTextureCount = 0;
+  }
+};
+TStartTables gStartTables;
+class NoteStartTables : public ::testing::Environment {
+ public:
+  void SetUp() override { gStartTables.Note(); }
+};
+[[maybe_unused]] const auto* const kNoteStartTables = ::testing::AddGlobalTestEnvironment(new NoteStartTables);
+
+class DimensionBytesTest : public RoundTripTest {
+ protected:
+  static void SetEveryStyleField(int k) {
+    TDimensionStyle& s = CurrentDimensionSettings;
+    const auto b = [k](int bit) { return static_cast<uint8_t>((k >> bit) & 1); };
+    s.UpperTolerance = "+0," + std::to_string(k);
+    s.LowerTolerance = k % 2 ? "-0,1" : "";
+    s.Terminator = static_cast<uint8_t>(k % 4);
+    s.TextPosition = static_cast<uint8_t>(k % 3);
+    s.FontName = k % 2 ? "Courier" : "Times New Roman";
+    s.TextHeight = 2.5f + 0.25f * static_cast<float>(k);
+    s.ToleranceTextHeight = 1.5f + 0.125f * static_cast<float>(k);
+    s.Decimals = static_cast<uint8_t>(k % 5);
+    s.DimLinePen = static_cast<uint8_t>(1 + k % 24);
+    s.ExtLinePen = static_cast<uint8_t>(1 + (k + 5) % 24);
+    s.TerminatorPen = static_cast<uint8_t>(1 + (k + 11) % 24);
+    s.TerminatorSize = 1.0f + 0.5f * static_cast<float>(k);
+    s.DimLineOverhang = 0.75f * static_cast<float>(k);
+    s.ExtLineOverhang = 3.0f - 0.125f * static_cast<float>(k);
+    s.ExtLineLength = 4.0f + static_cast<float>(k);
+    s.TextRightWhenCramped = b(0);
+    s.NoTrailingZeros = b(1);
+    s.NoDimLine = b(2);
+    s.LevelMarkStyle = b(3);
+    s.FilledTerminators = b(1);
+    s.RadiusPrefixR = b(0);
+    s.DiameterPrefixD = b(2);
+    s.PrefixM = b(3);
+    s.DiameterSymbol = b(0);
+    s.ShowUnit = b(1);
+    s.DegreeSign = b(2);
+    s.PlusMinusSign = b(3);
+    s.ToleranceNotRaised = b(0);
+    s.ApproxSign = b(2);
+    s.ImperialDecimal = b(1);
+    s.LevelReference = 100.0 * k;
+    s.TextFlags = static_cast<uint8_t>(k % 32);
+    s.LevelSymbolSize = 3.0 + 0.5 * k;
+  }
+
+  void BuildDimensions() {
+    gStartTables.PutBack();
+    for (int kind = 1; kind <= 14; ++kind) {
+      SetEveryStyleField(kind);
+      gDimValueText = kind % 3 == 0 ? std::to_string(kind) + ",5" : "";
+      const double y = 40.0 * kind;
+      ASSERT_TRUE(AddDimension(static_cast<uint8_t>(kind), 0x010101 * kind, 10, y, 110, y + kind,
+                               10, y - 10, kind == 10 ? 12.5 : 110, y - 10, kind % 2 ? 60 : 0,
+                               kind % 2 ? y - 20 : 0));
+      Stamp();
+      SetDimensionTexts(gObjectCount, "ca. " + std::to_string(kind), "m", kind % 2 == 1, kind % 3 != 1);
+      SetDimensionTextFlags(gObjectCount, static_cast<uint8_t>((kind * 7) % 32));
+    }
+  }
+
+  static std::string Fixture() { return KELVORA_SOURCE_DIR "/tests/files/data/dimension-records.krz"; }
+};
+
+TEST_F(DimensionBytesTest, TheWrittenBytesAreThoseOfTheEarlierWriter) {
+  BuildDimensions();
+  const auto objects = ObjectTable();
+  ASSERT_EQ(objects.size(), 14u);
+  gEmergencySave = 1;  // no preview: its pixels depend on the fonts of the machine
+  const auto written = Save("d.krz");
+  const auto kept = ReadAll(Fixture());
+  ASSERT_FALSE(kept.empty()) << Fixture();
+  EXPECT_EQ(written.size(), kept.size());
+  EXPECT_TRUE(written == kept) << "first difference at byte "
+                               << std::mismatch(written.begin(), written.end(), kept.begin(), kept.end()).first -
+                                      written.begin();
+
+  gEmergencySave = 0;
+  Scramble();
+  Load(Fixture());
+  EXPECT_EQ(gLoadFailed, 0);
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(ObjectTable(), objects);
 }
 
 }  // namespace

@@ -433,11 +433,11 @@ TEST_F(SymbolFileTest, EveryKindOfObjectTravelsThroughASymbolFile) {
   EXPECT_EQ(d.DimKind, 0);
   EXPECT_DOUBLE_EQ(d.X2 + dx, 140);
   EXPECT_DOUBLE_EQ(d.Y3 + dy, 250);
-  EXPECT_EQ(d.UpperTolerance, "+0,1");
-  EXPECT_EQ(d.TextFlags, 2);
-  EXPECT_EQ(d.PrefixM, 1);
-  EXPECT_EQ(d.TextBefore, "ca.");
-  EXPECT_EQ(d.TextAfter, "mm");
+  EXPECT_EQ(d.Style.UpperTolerance, "+0,1");
+  EXPECT_EQ(d.Style.TextFlags, 2);
+  EXPECT_EQ(d.Style.PrefixM, 1);
+  EXPECT_EQ(d.Style.TextBefore, "ca.");
+  EXPECT_EQ(d.Style.TextAfter, "mm");
 
   const Tpolygondaten& g = *RecordOfKind(gPolygonPool, 5, kKindGradient);
   EXPECT_EQ(g.GradientType, 52);

@@ -160,8 +160,8 @@ class AttributeEditTest : public ObjectStoreTest {
     const int32_t slot = gDimensionPool.Acquire();
     tmessdaten& d = gDimensionPool[slot];
     d.X1 = 0, d.Y1 = 0, d.X2 = 10, d.Y2 = 0;
-    d.FontName = "Arial";
-    d.TextHeight = textHeight;
+    d.Style.FontName = "Arial";
+    d.Style.TextHeight = textHeight;
     d.Layer = gCurrentLayer;
     d.SubLayer = gCurrentSubLayer;
     const int32_t i = InsertObjectEntry(kKindDimension, slot);

@@ -72,16 +72,16 @@ TEST_F(DimensionTest, ANewDimensionTakesItsPointsAndTheCurrentStyle) {
   EXPECT_EQ(r.PendingOffset, 8);
   EXPECT_EQ(gDimPendingOffset, 0);
   EXPECT_EQ(r.ValueText, "1500");
-  EXPECT_EQ(r.FontName, "Times New Roman");
-  EXPECT_EQ(r.TextHeight, 5);
-  EXPECT_EQ(r.DimLinePen, 3);
+  EXPECT_EQ(r.Style.FontName, "Times New Roman");
+  EXPECT_EQ(r.Style.TextHeight, 5);
+  EXPECT_EQ(r.Style.DimLinePen, 3);
   EXPECT_EQ(s.DimLinePen, 3);
-  EXPECT_EQ(r.ExtLinePen, 7);
+  EXPECT_EQ(r.Style.ExtLinePen, 7);
   EXPECT_EQ(GetPen(1), 3);
-  EXPECT_EQ(r.UpperTolerance, "+1");
-  EXPECT_EQ(r.LevelReference, 0) << "only level marks take the reference";
-  EXPECT_EQ(r.LevelSymbolSize, 0);
-  EXPECT_EQ(r.TextBefore, "");
+  EXPECT_EQ(r.Style.UpperTolerance, "+1");
+  EXPECT_EQ(r.Style.LevelReference, 0) << "only level marks take the reference";
+  EXPECT_EQ(r.Style.LevelSymbolSize, 0);
+  EXPECT_EQ(r.Style.TextBefore, "");
   EXPECT_EQ(r.Layer, 7);
 
   // An angle dimension keeps point 4 without the origin; a text position
@@ -92,8 +92,8 @@ TEST_F(DimensionTest, ANewDimensionTakesItsPointsAndTheCurrentStyle) {
   EXPECT_EQ(DimRecord(2).TextX, 0);
   EXPECT_EQ(DimRecord(2).TextY, 0);
   ASSERT_TRUE(AddDimension(12, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0));
-  EXPECT_EQ(DimRecord(3).LevelReference, 1000);
-  EXPECT_EQ(DimRecord(3).LevelSymbolSize, 6);
+  EXPECT_EQ(DimRecord(3).Style.LevelReference, 1000);
+  EXPECT_EQ(DimRecord(3).Style.LevelSymbolSize, 6);
 }
 
 TEST_F(DimensionTest, MultipleDimensionsAndOpeningHeightsGetTheirOwnFields) {
@@ -103,17 +103,17 @@ TEST_F(DimensionTest, MultipleDimensionsAndOpeningHeightsGetTheirOwnFields) {
   CurrentDimensionSettings.ExtLineLength = 2.5f;
   CurrentDimensionSettings.LevelMarkStyle = 1;
   for (int k = 0; k < 3; ++k) Dimension(2, 100);
-  EXPECT_EQ(DimRecord(1).ExtLineLength, 2.5f);
-  EXPECT_EQ(DimRecord(3).ExtLineLength, 18.5f);
+  EXPECT_EQ(DimRecord(1).Style.ExtLineLength, 2.5f);
+  EXPECT_EQ(DimRecord(3).Style.ExtLineLength, 18.5f);
   EXPECT_EQ(gDimMultipleCount, 3);
-  EXPECT_EQ(DimRecord(1).LevelMarkStyle, 0) << "other kinds: only opening heights";
+  EXPECT_EQ(DimRecord(1).Style.LevelMarkStyle, 0) << "other kinds: only opening heights";
   gDrawingMode = 0;
   gDimOpeningHeightPending = 1;
   Dimension(2, 100);
   gDimOpeningHeightPending = 0;
-  EXPECT_EQ(DimRecord(4).LevelMarkStyle, 1);
+  EXPECT_EQ(DimRecord(4).Style.LevelMarkStyle, 1);
   Dimension(13, 100);
-  EXPECT_EQ(DimRecord(5).LevelMarkStyle, 1) << "level marks: the display setting";
+  EXPECT_EQ(DimRecord(5).Style.LevelMarkStyle, 1) << "level marks: the display setting";
 }
 
 TEST_F(DimensionTest, TheReaderLoadsTheWorkingSetAndTheTypedValue) {
@@ -150,7 +150,7 @@ TEST_F(DimensionTest, TheReaderLoadsTheWorkingSetAndTheTypedValue) {
   gDimRawMode = 0;
 
   // An opening height always shows its typed value.
-  DimRecord(d).LevelMarkStyle = 1;
+  DimRecord(d).Style.LevelMarkStyle = 1;
   Read(d);
   EXPECT_EQ(gDimValueText, "100");
   EXPECT_EQ(gHighlightEditedDimensions, 0);
@@ -162,7 +162,7 @@ TEST_F(DimensionTest, AValueTextThatIsNoNumberLeavesTheScaleAsItWas) {
   gHighlightEditedDimensions = 0;
   const int32_t d = Dimension(2, 300);
   DimRecord(d).ValueText = "zwölf";
-  DimRecord(d).LevelMarkStyle = 1;  // shown as typed: the text is read
+  DimRecord(d).Style.LevelMarkStyle = 1;  // shown as typed: the text is read
   EXPECT_THROW(Read(d), platform::NumberFormatError);
   EXPECT_EQ(gDrawingScale, 100);
   EXPECT_EQ(gHighlightEditedDimensions, 0);
@@ -208,7 +208,7 @@ TEST_F(DimensionTest, ArchitecturalValuesShowCentimetresWithARaisedFive) {
   Read(measured(12, 0, -250));
   EXPECT_EQ(gDimValueText, "+0.25");
   const int32_t below = measured(12, 0, 250);
-  DimRecord(below).LevelReference = 1000;
+  DimRecord(below).Style.LevelReference = 1000;
   Read(below);
   EXPECT_EQ(gDimValueText, "+0.75");
 }
@@ -251,15 +251,15 @@ TEST_F(DimensionTest, TheDialogsEntriesGoIntoTheObject) {
   EXPECT_EQ(DimRecord(d).ValueText, "2000");
   EXPECT_EQ(DimRecord(d).TextX, 12);
   EXPECT_EQ(DimRecord(d).TextY, 34);
-  EXPECT_EQ(DimRecord(d).UpperTolerance, "+2");
-  EXPECT_EQ(DimRecord(d).LowerTolerance, "-1");
+  EXPECT_EQ(DimRecord(d).Style.UpperTolerance, "+2");
+  EXPECT_EQ(DimRecord(d).Style.LowerTolerance, "-1");
   gDimTypedValue = "0";
   ApplyDimensionDialogToObject(d);
   EXPECT_EQ(DimRecord(d).ValueText, "");
 
   SetDimensionTexts(d, "ca.", "lang", true, false);
-  EXPECT_EQ(DimRecord(d).TextBefore, "ca.");
-  EXPECT_EQ(DimRecord(d).TextAfter, "");
+  EXPECT_EQ(DimRecord(d).Style.TextBefore, "ca.");
+  EXPECT_EQ(DimRecord(d).Style.TextAfter, "");
   // The per-object setters of the text position and texts serve dimensions only.
   Line(1);
   SetDimensionPoint(gObjectCount, 5, 5);
@@ -273,24 +273,24 @@ TEST_F(DimensionTest, SelectionAppliesOnlyWhatTheDialogShowsDecided) {
   const int32_t unselected = Dimension(2, 100);
   SetSelected(a, 1);
   SetSelected(level, 1);
-  DimRecord(a).TextFlags = 2 | 4 | 16;
-  DimRecord(level).TextFlags = 1;
+  DimRecord(a).Style.TextFlags = 2 | 4 | 16;
+  DimRecord(level).Style.TextFlags = 1;
 
   CurrentDimensionSettings.TextFlags = 1;
   ApplyDimensionTextFlagsToSelection(true, false, false, false);
-  EXPECT_EQ(DimRecord(a).TextFlags, 1 | 2 | 4 | 16);
+  EXPECT_EQ(DimRecord(a).Style.TextFlags, 1 | 2 | 4 | 16);
   CurrentDimensionSettings.TextFlags = 0;
   ApplyDimensionTextFlagsToSelection(true, false, false, false);
-  EXPECT_EQ(DimRecord(a).TextFlags, 2 | 4 | 16);
-  EXPECT_EQ(DimRecord(level).TextFlags, 0);
+  EXPECT_EQ(DimRecord(a).Style.TextFlags, 2 | 4 | 16);
+  EXPECT_EQ(DimRecord(level).Style.TextFlags, 0);
 
   CurrentDimensionSettings.LevelReference = 2500;
   CurrentDimensionSettings.LevelSymbolSize = 9;
   ApplyLevelMarkReferenceToSelection();
   ApplyLevelMarkSymbolSizeToSelection();
-  EXPECT_EQ(DimRecord(level).LevelReference, 2500);
-  EXPECT_EQ(DimRecord(level).LevelSymbolSize, 9);
-  EXPECT_EQ(DimRecord(a).LevelReference, 0);
+  EXPECT_EQ(DimRecord(level).Style.LevelReference, 2500);
+  EXPECT_EQ(DimRecord(level).Style.LevelSymbolSize, 9);
+  EXPECT_EQ(DimRecord(a).Style.LevelReference, 0);
 
   // Every control undecided: only "bei Platzmangel nach rechts" is applied.
   const tmessdaten before = DimRecord(a);
@@ -317,12 +317,12 @@ TEST_F(DimensionTest, SelectionAppliesOnlyWhatTheDialogShowsDecided) {
     *flag = false;
   gDimDialogState = undecided;
   ApplyDimensionStyleToSelection(false, false, false);
-  EXPECT_EQ(DimRecord(a).TextRightWhenCramped, 1);
-  EXPECT_EQ(DimRecord(a).FontName, before.FontName);
-  EXPECT_EQ(DimRecord(a).TextHeight, before.TextHeight);
-  EXPECT_EQ(DimRecord(a).Decimals, before.Decimals);
-  EXPECT_EQ(DimRecord(a).PrefixM, before.PrefixM);
-  EXPECT_EQ(DimRecord(a).UpperTolerance, before.UpperTolerance);
+  EXPECT_EQ(DimRecord(a).Style.TextRightWhenCramped, 1);
+  EXPECT_EQ(DimRecord(a).Style.FontName, before.Style.FontName);
+  EXPECT_EQ(DimRecord(a).Style.TextHeight, before.Style.TextHeight);
+  EXPECT_EQ(DimRecord(a).Style.Decimals, before.Style.Decimals);
+  EXPECT_EQ(DimRecord(a).Style.PrefixM, before.Style.PrefixM);
+  EXPECT_EQ(DimRecord(a).Style.UpperTolerance, before.Style.UpperTolerance);
 
   // Decided fields are applied; a chosen text position clears a manual one
   // while "manuell positioniert" is off.
@@ -331,17 +331,17 @@ TEST_F(DimensionTest, SelectionAppliesOnlyWhatTheDialogShowsDecided) {
   s.TextPosition = 2;
   gDimManualPosOff = 1;
   ApplyDimensionStyleToSelection(true, true, false);
-  EXPECT_EQ(DimRecord(a).FontName, "Courier");
-  EXPECT_EQ(DimRecord(a).Decimals, 0);
-  EXPECT_EQ(DimRecord(a).TextPosition, 2);
+  EXPECT_EQ(DimRecord(a).Style.FontName, "Courier");
+  EXPECT_EQ(DimRecord(a).Style.Decimals, 0);
+  EXPECT_EQ(DimRecord(a).Style.TextPosition, 2);
   EXPECT_EQ(DimRecord(a).TextX, 0);
-  EXPECT_EQ(DimRecord(unselected).FontName, "Arial");
+  EXPECT_EQ(DimRecord(unselected).Style.FontName, "Arial");
 
   gDimDialogState.TextBeforeChecked = true;
   gDimDialogState.TextBefore = "ca.";
   gDimDialogState.TextAfterGrayed = true;
-  DimRecord(a).TextAfter = "kept";
+  DimRecord(a).Style.TextAfter = "kept";
   ApplyDimensionTextsToSelection();
-  EXPECT_EQ(DimRecord(a).TextBefore, "ca.");
-  EXPECT_EQ(DimRecord(a).TextAfter, "kept");
+  EXPECT_EQ(DimRecord(a).Style.TextBefore, "ca.");
+  EXPECT_EQ(DimRecord(a).Style.TextAfter, "kept");
 }

@@ -192,7 +192,7 @@ TEST_F(ObjectStoreTest, LineStyleAndPenOfKindsWithoutThem) {
   Ttextdaten& text = Enter(gTextPool, kKindText);
   text.Colour = 0x333333;
   tmessdaten& dim = Enter(gDimensionPool, kKindDimension);
-  dim.DimLinePen = 7;
+  dim.Style.DimLinePen = 7;
   for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(GetLineStyle(i), 1) << i;
   EXPECT_EQ(GetPen(1), 1);
   EXPECT_EQ(GetPen(2), 1);

@@ -25,6 +25,7 @@
 #include "state/settings.h"
 #include "state/attributes.h"
 #include "state/commands.h"
+#include "state/drawingmodes.h"
 #include "state/sheets.h"
 #include "tools/areatool.h"
 
@@ -220,6 +221,54 @@ TEST_F(EditMenuTest, DrawingOptionsOkShowsThePanelLengthsInTheNewUnit) {
   gDrawingScale = scale;
   gFilletRadius = fillet;
   gDrawingChanged = 0;
+}
+
+// The reference-size box of the level marks ("Bezugsgröße") names the
+// drawing's unit when its tool is armed, and keeps its length when the
+// drawing options change the unit.
+TEST_F(EditMenuTest, TheReferenceSizeBoxKeepsItsLengthInTheNewUnit) {
+  TFenster& w = Start();
+  const uint8_t unit = gUnitIndex;
+  const double factor = gUnitFactor, scale = gDrawingScale;
+  const std::string unitName = gUnitName;
+  gDrawingMode = kModeLevelFinished;
+  w.startparameter();
+  ASSERT_FALSE(w.Control("CheckBox20")->isHidden());
+  EXPECT_FALSE(w.Control("FSpinEdit20")->isHidden());
+  auto* label = qobject_cast<QLabel*>(w.Control("Label68"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), gUnitName);
+  auto* reference = qobject_cast<TFSpinEdit*>(w.Control("FSpinEdit20"));
+  ASSERT_NE(reference, nullptr);
+  reference->SetValue(1.5f);
+  const double millimetres = 1.5 / gUnitFactor;
+  WhenShown([](QWidget& d) {
+    d.findChild<QRadioButton*>("RadioGroup1Item1")->click();  // cm
+    d.findChild<QPushButton*>("Button1")->click();
+  });
+  w.Action("Projektoptionen1")->trigger();
+  ASSERT_EQ(gUnitName, "cm");
+  EXPECT_FLOAT_EQ(reference->Value(), static_cast<float>(millimetres * gUnitFactor));
+  EXPECT_EQ(label->text().toStdString(), "cm");
+
+  // While another tool is armed the box is hidden and left as it is.
+  gDrawingMode = kModeLine;
+  w.startparameter();
+  ASSERT_TRUE(w.Control("CheckBox20")->isHidden());
+  reference->SetValue(2.0f);
+  gUnitFactor = 1.0;  // the unit the dialog leaves is compared against the hidden box
+  WhenShown([](QWidget& d) {
+    d.findChild<QRadioButton*>("RadioGroup1Item1")->click();
+    d.findChild<QPushButton*>("Button1")->click();
+  });
+  w.Action("Projektoptionen1")->trigger();
+  EXPECT_FLOAT_EQ(reference->Value(), 2.0f);
+  gUnitIndex = unit;
+  gUnitFactor = factor;
+  gUnitName = unitName;
+  gDrawingScale = scale;
+  gDrawingChanged = 0;
+  gDrawingMode = kModeNone;
 }
 
 // "Drehen:" of the texture panel takes quarter turns, halves to the even one.
