@@ -32,10 +32,19 @@
 #include "settings/settingsfile.h"
 #include "state/attributes.h"
 #include "state/drawing.h"
+#include "tools/toolwindow.h"
 #include "state/settings.h"
 #include "state/tools.h"
 
 namespace {
+
+// The measuring bar's reference-size box of the level marks, while it shows.
+QLineEdit* ShownReferenceBox() {
+  TToolWindow* w = ToolWindow();
+  auto* box = w ? qobject_cast<QLineEdit*>(w->Control("FSpinEdit20")) : nullptr;
+  return box && !box->isHidden() ? box : nullptr;
+}
+
 
 const QColor kSilver(192, 192, 192);
 
@@ -396,6 +405,8 @@ void TVermassung::PrepareShow() {
   Edit("edit5")->setText(NumberText(gDimAngleSymbolSize));
   Edit("FSpinEdit2")->setText(NumberText(gDimMultipleSpacing));
   Edit("FSpinEdit3")->setText(NumberText(shown.LevelReference * gUnitFactor));
+  // New level marks take the measuring bar's reference while it shows.
+  if (QLineEdit* box = objectMode_ ? nullptr : ShownReferenceBox()) Edit("FSpinEdit3")->setText(box->text());
   Edit("FSpinEdit4")->setText(NumberText(shown.LevelSymbolSize));
   Edit("Edit7")->setText(QString::fromStdString(shown.UpperTolerance));
   Edit("Edit8")->setText(QString::fromStdString(shown.LowerTolerance));
@@ -491,6 +502,7 @@ void TVermassung::StoreDimensionSettings() {
   gDimTextBefore = Edit("Edit9")->text().toStdString();
   gDimTextAfter = Edit("Edit10")->text().toStdString();
   s.LevelSymbolSize = Number(Edit("FSpinEdit4"));
+  if (Decided("FSpinEdit3") && gUnitFactor != 0) s.LevelReference = Number(Edit("FSpinEdit3")) / gUnitFactor;
 }
 
 namespace {
@@ -564,6 +576,8 @@ void TransferToSelection(TVermassung& d) {
   CurrentDimensionSettings.TextFlags = textFlags;
   ApplyDimensionTextFlagsToSelection(decided("CheckBox20"), decided("CheckBox21"),
                                      decided("CheckBox22"), decided("CheckBox23"));
+  if (decided("FSpinEdit3")) ApplyLevelMarkReferenceToSelection();
+  if (decided("FSpinEdit4")) ApplyLevelMarkSymbolSizeToSelection();
   gDimManualPosOff = 0;
   gDimDialogState = TDimensionDialogState{};
 }
@@ -598,7 +612,11 @@ void TVermassung::Button1Click() {
   StoreDimensionSettings();
   if (!objectMode_) {
     gDimEditedPrint = Check("CheckBox3")->isChecked() ? 1 : 0;
-    if (gSelectionPresent != 1) Button3Click();
+    if (gSelectionPresent != 1) {
+      Button3Click();
+      // The measuring bar's reference box follows the dialog.
+      if (QLineEdit* box = ShownReferenceBox()) box->setText(Edit("FSpinEdit3")->text());
+    }
   }
   DimensionWorkingSet.ShowUnit = Check("CheckBox10")->checkState() == Qt::Checked ? 1 : 0;
   if (objectMode_ || gSelectionPresent == 1) {

@@ -108,6 +108,7 @@ class WmfPaintEngine : public QPaintEngine {
   WmfPaintEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
 
   using QPaintEngine::drawEllipse;
+  using QPaintEngine::drawLines;
   using QPaintEngine::drawPolygon;
 
   bool begin(QPaintDevice*) override {
@@ -145,6 +146,15 @@ class WmfPaintEngine : public QPaintEngine {
       Polyline(xy);
     else
       Polygon(xy);
+  }
+
+  // Lines are open figures whatever the brush: the base class would hand them
+  // on as paths, which the current brush could turn into filled polygons.
+  void drawLines(const QLineF* lines, int count) override {
+    for (int k = 0; k < count; ++k) {
+      const QPointF a = transform_.map(lines[k].p1()), b = transform_.map(lines[k].p2());
+      Polyline({Clamp16(a.x()), Clamp16(a.y()), Clamp16(b.x()), Clamp16(b.y())});
+    }
   }
 
   void drawPath(const QPainterPath& path) override {

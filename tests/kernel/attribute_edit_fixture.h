@@ -162,6 +162,7 @@ class AttributeEditTest : public ObjectStoreTest {
     d.X1 = 0, d.Y1 = 0, d.X2 = 10, d.Y2 = 0;
     d.Style.FontName = "Arial";
     d.Style.TextHeight = textHeight;
+    d.Style.Decimals = 0;  // the tests read a changed decimal count against none
     d.Layer = gCurrentLayer;
     d.SubLayer = gCurrentSubLayer;
     const int32_t i = InsertObjectEntry(kKindDimension, slot);

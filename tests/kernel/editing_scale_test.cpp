@@ -127,13 +127,13 @@ TEST_F(ScaleTest, DimensionsByKind) {
   const int32_t angle = Select(AddDimensionW(10, 1, 1, 10, 0, 10, 10, 4, 4));
   DimRec(angle).TextX = 5;
   DimRec(angle).TextY = 6;
-  const float height = DimRec(linear).TextHeight;
+  const float height = DimRec(linear).Style.TextHeight;
   ScaleSelection(2, 2);
   EXPECT_EQ(DimRec(linear).X2, 20);
   EXPECT_EQ(DimRec(linear).TextX, 0);  // automatic placement stays
   EXPECT_EQ(DimRec(linear).ValueText, "3");
   EXPECT_EQ(DimRec(worded).ValueText, "ca. 3 m");
-  EXPECT_EQ(DimRec(linear).TextHeight, height);  // not a change of scale
+  EXPECT_EQ(DimRec(linear).Style.TextHeight, height);  // not a change of scale
   EXPECT_EQ(DimRec(angle).X1, 1);
   EXPECT_EQ(DimRec(angle).X4, 4);
   EXPECT_EQ(DimRec(angle).TextX, 10);
@@ -141,7 +141,7 @@ TEST_F(ScaleTest, DimensionsByKind) {
   gRescalingForScaleChange = 1;
   gDimTextScaleDependent = 1;
   ScaleSelection(1, 3);
-  EXPECT_EQ(DimRec(linear).TextHeight, height * 3);
+  EXPECT_EQ(DimRec(linear).Style.TextHeight, height * 3);
   EXPECT_EQ(DimRec(linear).ValueText, "3");  // typed values only under uniform factors
 }
 

@@ -168,13 +168,13 @@ TEST_F(ReplaceTest, FontSizeScalesTheBoxAndNeverDividesByZero) {
   EXPECT_FLOAT_EQ(FlowRec(zero).FontHeight, 3.5f);
   EXPECT_FLOAT_EQ(FlowRec(zero).BoxWidth, 30.0f) << "a text without height keeps its box";
   ReplaceFontSize(1.8, 2.5, false, false, true);
-  EXPECT_FLOAT_EQ(DimRec(dim).TextHeight, 2.5f);
+  EXPECT_FLOAT_EQ(DimRec(dim).Style.TextHeight, 2.5f);
 
   ReplaceFontName("Arial", "Courier", false, true, false);
   EXPECT_EQ(FlowRec(flow).FontName, "Courier");
-  EXPECT_EQ(DimRec(dim).FontName, "Arial");
+  EXPECT_EQ(DimRec(dim).Style.FontName, "Arial");
   ReplaceFontName("x", "Times", true, false, true);
-  EXPECT_EQ(DimRec(dim).FontName, "Times");
+  EXPECT_EQ(DimRec(dim).Style.FontName, "Times");
 }
 
 }  // namespace

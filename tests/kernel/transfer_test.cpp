@@ -76,23 +76,23 @@ TEST_F(TransferTest, FillTravelsBetweenShapesInBothDirections) {
 
 TEST_F(TransferTest, DimensionStyleTravelsAndOtherPickUpsEmptyIt) {
   const int32_t source = NewDimension();
-  DimRec(source).TextPosition = 2;
-  DimRec(source).Decimals = 3;
-  DimRec(source).Terminator = 1;
-  DimRec(source).FontName = "Courier";
+  DimRec(source).Style.TextPosition = 2;
+  DimRec(source).Style.Decimals = 3;
+  DimRec(source).Style.Terminator = 1;
+  DimRec(source).Style.FontName = "Courier";
   DimRec(source).Colour = 0x0000FF;
   const int32_t target = NewDimension();
-  DimRec(target).TextBefore = "ca.";
-  DimRec(target).TextFlags = 16;
+  DimRec(target).Style.TextBefore = "ca.";
+  DimRec(target).Style.TextFlags = 16;
   PickUpAttributes(source);
   ApplyPickedAttributes(target);
-  EXPECT_EQ(DimRec(target).TextPosition, 2);
-  EXPECT_EQ(DimRec(target).Decimals, 3);
-  EXPECT_EQ(DimRec(target).Terminator, 1);
-  EXPECT_EQ(DimRec(target).FontName, "Courier");
+  EXPECT_EQ(DimRec(target).Style.TextPosition, 2);
+  EXPECT_EQ(DimRec(target).Style.Decimals, 3);
+  EXPECT_EQ(DimRec(target).Style.Terminator, 1);
+  EXPECT_EQ(DimRec(target).Style.FontName, "Courier");
   EXPECT_EQ(DimRec(target).Colour, 0x0000FF);
-  EXPECT_EQ(DimRec(target).TextBefore, "ca.");
-  EXPECT_EQ(DimRec(target).TextFlags, 16);
+  EXPECT_EQ(DimRec(target).Style.TextBefore, "ca.");
+  EXPECT_EQ(DimRec(target).Style.TextFlags, 16);
 
   const int32_t other = NewDimension();
   gCurrentColour = 0x00FF00;
@@ -100,7 +100,7 @@ TEST_F(TransferTest, DimensionStyleTravelsAndOtherPickUpsEmptyIt) {
   PickUpAttributes(source);
   PickUpAttributes(text);
   ApplyPickedAttributes(other);
-  EXPECT_EQ(DimRec(other).Decimals, 0) << "the text pick-up emptied the dimension part";
+  EXPECT_EQ(DimRec(other).Style.Decimals, 0) << "the text pick-up emptied the dimension part";
   EXPECT_EQ(DimRec(other).Colour, 0x00FF00);
 }
 

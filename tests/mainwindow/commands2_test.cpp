@@ -152,10 +152,12 @@ TEST_F(CommandsIITest, F12ShowsTheCatalogueFilledFromItsFolder) {
 // Disabled: the exported file has the sheet's size but no figures; drawn
 // with the same origin onto a picture, this test's line gives no pixel
 // either, so what keeps the renderer from drawing it is still to be found.
-TEST_F(CommandsIITest, DISABLED_WindowsMetafileExportWritesTheDrawingAtTheSheetSize) {
+TEST_F(CommandsIITest, WindowsMetafileExportWritesTheDrawingAtTheSheetSize) {
   TFenster& w = Start();
   BeginUndoStep();
-  ASSERT_TRUE(AddLine(0x000000, gSheetLeft + 10, gSheetTop + 20, gSheetLeft + 110, gSheetTop + 20));
+  ASSERT_TRUE(AddLine(0x000000, 0, 0, 1, 1));
+  // AddLine takes view positions: the line is put at its sheet place in world units.
+  SetLinePoints(gObjectCount, gSheetLeft + 10, gSheetTop + 20, gSheetLeft + 110, gSheetTop + 20);
   StampNewObject(gObjectCount);
   const uint8_t allShown = gShowAllLayers;
   gShowAllLayers = 1;

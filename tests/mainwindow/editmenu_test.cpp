@@ -15,6 +15,7 @@
 
 #include "commands/sheets.h"
 #include "files/newdrawing.h"
+#include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
@@ -268,6 +269,31 @@ TEST_F(EditMenuTest, TheReferenceSizeBoxKeepsItsLengthInTheNewUnit) {
   gUnitName = unitName;
   gDrawingScale = scale;
   gDrawingChanged = 0;
+  gDrawingMode = kModeNone;
+}
+
+// The dimension settings show the measuring bar's reference while it shows,
+// and OK with nothing selected gives it back to the bar and to new level marks.
+TEST_F(EditMenuTest, DimensionSettingsTakeAndGiveTheReferenceOfTheMeasuringBar) {
+  TFenster& w = Start();
+  const double kept = CurrentDimensionSettings.LevelReference;
+  gDrawingMode = kModeLevelFinished;
+  w.startparameter();
+  auto* reference = qobject_cast<TFSpinEdit*>(w.Control("FSpinEdit20"));
+  ASSERT_NE(reference, nullptr);
+  reference->setText("4");
+  std::string shown;
+  WhenShown([&shown](QWidget& d) {
+    auto* field = d.findChild<QLineEdit*>("FSpinEdit3");
+    shown = field->text().toStdString();
+    field->setText("7");
+    d.findChild<QPushButton*>("Button1")->click();
+  });
+  w.Action("Vermaung2")->trigger();
+  EXPECT_EQ(shown, "4");
+  EXPECT_EQ(reference->text().toStdString(), "7");
+  EXPECT_DOUBLE_EQ(CurrentDimensionSettings.LevelReference, 7 / gUnitFactor);
+  CurrentDimensionSettings.LevelReference = kept;
   gDrawingMode = kModeNone;
 }
 
