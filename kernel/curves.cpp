@@ -8,7 +8,6 @@
 #include "state/export.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
-#include "kernel/splinebasis.h"
 #include "state/view.h"
 #include "platform/numbers.h"
 #include "state/drawingmodes.h"
@@ -55,17 +54,62 @@ void StoreCurvePoint(int32_t& count, double x, double y) {
 // The largest order the evaluation below keeps on the stack.
 constexpr int kLocalOrderLimit = 8;
 
-// One point of the B-spline at parameter t through the same steps as
-// BuildSplineKnotVector, ComputeSplineBasis and EvaluateSplinePoint, so the
-// point is the same to the last bit; only the knots and the basis stay in
-// local arrays instead of the shared vectors (the styled
+// v / d for a knot difference d. The differences of a uniform knot vector
+// are 1 or 2 almost always: dividing by 1 changes nothing and dividing by 2
+// is the exact halving, so those skip the slow extended-precision division
+// and give the very same value.
+inline long double Over(long double v, int32_t d) {
+  if (d == 1) return v;
+  if (d == 2) return v * 0.5L;
+  return v / static_cast<long double>(d);
+}
+
+// One point of the B-spline at parameter t: the knot window, the basis and
+// the weighted sum of BuildSplineKnotVector, ComputeSplineBasis and
+// EvaluateSplinePoint, step for step and with the same extended-precision
+// arithmetic, so the point is the same to the last bit; only the knots and
+// the basis stay in local arrays instead of the shared vectors (the styled
 // curves take 1024 of these per curve). 1 <= k <= kLocalOrderLimit.
 void EvaluateBSplinePoint(int n, int k, double t, double& X, double& Y) {
   int32_t K[2 * kLocalOrderLimit];
-  long double N[kLocalOrderLimit + 1] = {};
-  spline::FillKnots(K, n, k, t);
-  spline::FillBasis(K, N, n, k, t);
-  spline::SumPoint(N, k + 1, gPointX, gPointY, n, k, t, X, Y);
+  long double N[kLocalOrderLimit + 1];
+  const int s = static_cast<int>(t);
+  {
+    const int m = std::min(2 * k, n - s);
+    int e = static_cast<long double>(t) > k ? s - k + 1 : 1;
+    for (int i = 0; i < 2 * k; ++i) {
+      if (i < k - s) {
+        K[i] = 0;
+      } else {
+        K[i] = e;
+        if (i <= m) ++e;
+      }
+    }
+  }
+  for (int i = 0; i <= k; ++i) N[i] = 0.0L;
+  int i0 = std::min(k - 1, n - s);
+  if (i0 >= 0 && i0 <= k) {
+    N[i0] = 1.0L;
+    const long double tt = t;
+    for (int g = 2; g <= k; ++g) {
+      if (i0 > 0) --i0;
+      for (int o = i0; o <= k - 2; ++o) {
+        const int32_t d1 = K[o + g - 1] - K[o];
+        N[o] = d1 != 0 ? Over(tt - K[o], d1) * N[o] : 0.0L;
+        const int32_t d2 = K[o + g] - K[o + 1];
+        if (d2 != 0) N[o] += Over(K[o + g] - tt, d2) * N[o + 1];
+      }
+      const int32_t d = K[k + g - 2] - K[k - 1];
+      N[k - 1] = d != 0 ? Over(tt - K[k - 1], d) * N[k - 1] : 0.0L;
+    }
+  }
+  const int h = std::min(n, s + k - 1);
+  X = 0.0;
+  Y = 0.0;
+  for (int j = 0; j <= h - s && j <= k; ++j) {
+    X = static_cast<double>(X + N[j] * gPointX[s + j + 1]);
+    Y = static_cast<double>(Y + N[j] * gPointY[s + j + 1]);
+  }
 }
 
 void EvaluateBSpline(int n, int order, int64_t steps, int32_t& count) {
