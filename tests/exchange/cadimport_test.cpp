@@ -175,6 +175,159 @@ TEST_F(CadImportTest, EveryEntityKindArrivesOnTheSubLayerOfItsLayer) {
   EXPECT_EQ(gSubLayerNames[2][2], "Achsen");
 }
 
+// A small drawing of every kind, with nested, scaled, turned, mirrored and
+// arrayed inserts, own, by-layer and by-block colours, line types and
+// line weights: what the walk hands out (its text dump with the resolved layer,
+// colour, line type class and weight) and the objects made of it stay as
+// they were recorded.
+TEST_F(CadImportTest, AMixedDrawingArrivesAsRecorded) {
+  const bool written = WriteWithEzdxf(
+      "doc = ezdxf.new('R2010')\n"
+      "doc.header['$PDMODE'] = 35\n"
+      "doc.layers.add('Mauern', color=1, lineweight=50)\n"
+      "doc.layers.add('Achsen', color=5)\n"
+      "inner = doc.blocks.new('INNER', base_point=(1, 1))\n"
+      "inner.add_line((0, 0), (4, 2), dxfattribs={'layer': '0', 'color': 0, 'linetype': 'BYBLOCK', 'lineweight': -2})\n"
+      "inner.add_circle((2, 2), 1, dxfattribs={'layer': 'Achsen'})\n"
+      "outer = doc.blocks.new('OUTER')\n"
+      "outer.add_arc((0, 0), 3, 30, 250, dxfattribs={'layer': '0'})\n"
+      "outer.add_lwpolyline([(0, 0, 0, 0, 0.5), (5, 0, 0, 0, -1.5), (5, 5)], close=True,"
+      " dxfattribs={'layer': 'Mauern', 'color': 0})\n"
+      "outer.add_blockref('INNER', (10, 0), dxfattribs={'xscale': 2, 'yscale': -1, 'rotation': 30, 'color': 4})\n"
+      "outer.add_text('Innen', dxfattribs={'height': 2, 'rotation': 15, 'insert': (0, 8), 'layer': '0'})\n"
+      "m = doc.modelspace()\n"
+      "m.add_line((0, 0), (100, 20), dxfattribs={'layer': 'Mauern'})\n"
+      "m.add_line((0, 5), (50, 5), dxfattribs={'layer': 'Achsen', 'color': 6, 'lineweight': 35,"
+      " 'linetype': 'CONTINUOUS'})\n"
+      "m.add_line((0, 9), (50, 9), dxfattribs={'layer': 'Achsen', 'color': 2, 'true_color': 0x123456})\n"
+      "m.add_circle((50, 50), 10, dxfattribs={'layer': 'Achsen'})\n"
+      "m.add_arc((0, 100), 10, 300, 45)\n"
+      "m.add_arc((0, 120), 10, 0, 90, dxfattribs={'extrusion': (0, 0, -1)})\n"
+      "m.add_ellipse((0, 200), major_axis=(20, 10), ratio=0.4, start_param=1, end_param=4)\n"
+      "p = m.add_polyline2d([(0, 300), (10, 300), (10, 310)], dxfattribs={'layer': 'Mauern'})\n"
+      "p.vertices[0].dxf.bulge = 0.3\n"
+      "m.add_spline(dxfattribs={'layer': 'Achsen'}).control_points = [(0, 400), (10, 410), (20, 400), (30, 420)]\n"
+      "m.add_spline(fit_points=[(0, 450), (10, 460), (20, 450)])\n"
+      "m.add_leader([(0, 470), (10, 480), (20, 480)])\n"
+      "m.add_text('Gr\\u00fc\\u00dfe', dxfattribs={'height': 3, 'rotation': 45, 'insert': (0, 500), 'layer': 'Achsen'})\n"
+      "m.add_mtext('Mehr', dxfattribs={'char_height': 2, 'insert': (0, 520)})\n"
+      "m.add_solid([(0, 600), (10, 600), (0, 610), (10, 610)], dxfattribs={'color': 3})\n"
+      "m.add_3dface([(0, 650, 0), (10, 650, 0), (10, 660, 0), (0, 660, 0)])\n"
+      "m.add_point((0, 700))\n"
+      "h = m.add_hatch(color=2)\n"
+      "h.paths.add_polyline_path([(0, 800), (10, 800), (10, 810)])\n"
+      "m.add_blockref('OUTER', (200, 0), dxfattribs={'layer': 'Achsen', 'color': 3, 'rotation': 90,"
+      " 'xscale': 1.5, 'yscale': 1.5})\n"
+      "m.add_blockref('OUTER', (300, 0), dxfattribs={'xscale': -1, 'lineweight': 70})\n"
+      "a = m.add_blockref('INNER', (400, 0), dxfattribs={'layer': 'Mauern'})\n"
+      "a.dxf.column_count = 2\n"
+      "a.dxf.row_count = 2\n"
+      "a.dxf.column_spacing = 10\n"
+      "a.dxf.row_spacing = 5\n"
+      "doc.saveas(sys.argv[1])\n",
+      "mixed.dxf");
+  if (!written) GTEST_SKIP() << "python3-ezdxf is not installed";
+  TCadImage image(TCadImage::Format::Dxf);
+  image.LoadFromFile(Path("mixed.dxf"));
+  std::vector<std::string> walked;
+  TCadIteration it;
+  image.Walk(
+      [&](const TCadEntityView& v) {
+        std::ostringstream s;
+        s << v.layer << " " << std::hex << v.colour << std::dec << " t" << v.lineTypeClass << " w" << F(v.lineWeight)
+          << CadDumpEntry(v);
+        walked.push_back(s.str());
+        return 0;
+      },
+      it);
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(Path("mixed.dxf")));
+  std::vector<std::string> made = Objects(before);
+  for (std::size_t k = 0; k < made.size(); ++k)
+    made[k] += " s" + std::to_string(GetLineStyle(before + 1 + static_cast<int32_t>(k))) + " p" +
+               std::to_string(GetPen(before + 1 + static_cast<int32_t>(k)));
+  const std::vector<std::string> expectedWalk = {
+      "Mauern ff t0 w0.50 Line: \r\n   P: \r\n    X=0    Y=0\r\n   P: \r\n    X=100    Y=20\r\n",
+      "Achsen ff00ff t0 w0.35 Line: \r\n   P: \r\n    X=0    Y=5\r\n   P: \r\n    X=50    Y=5\r\n",
+      "Achsen 563412 t0 w0.25 Line: \r\n   P: \r\n    X=0    Y=9\r\n   P: \r\n    X=50    Y=9\r\n",
+      "Achsen ff0000 t0 w0.25 Circle: \r\n   P: \r\n    X=50    Y=50\r\n    R=10\r\n",
+      "0 0 t0 w0.25 Arc: \r\n   P: \r\n    X=0    Y=100\r\n    R=10    A1=300    A2=45\r\n",
+      "0 0 t0 w0.25 Arc: \r\n   P: \r\n    X=0    Y=120\r\n    R=10    A1=0    A2=90\r\n",
+      "0 0 t0 w0.25 Ellipse: \r\n   P: \r\n    X=0    Y=200\r\n    R=22.3606797749979    A1=57.2957795130823    A2=229.183118052329\r\n",
+      "Mauern ff t0 w0.50 Polyline: \r\n   P: \r\n    X=0    Y=300\r\n    Bulge=0.3\r\n   P: \r\n    X=10    Y=300\r\n   P: \r\n    X=10    Y=310\r\n",
+      "Achsen ff0000 t0 w0.25 Spline: \r\n   P: \r\n    X=0    Y=400\r\n   P: \r\n    X=10    Y=410\r\n   P: \r\n    X=20    Y=400\r\n   P: \r\n    X=30    Y=420\r\n",
+      "0 0 t0 w0.25 Spline: \r\n   P: \r\n    X=0    Y=450\r\n   P: \r\n    X=10    Y=460\r\n   P: \r\n    X=20    Y=450\r\n",
+      "0 0 t0 w0.25 Leader: \r\n   P: \r\n    X=0    Y=470\r\n   P: \r\n    X=10    Y=480\r\n   P: \r\n    X=20    Y=480\r\n",
+      "Achsen ff0000 t0 w0.25 Text: \r\n   P: \r\n    X=0    Y=500\r\n    H=3    Text=Grüße\r\n",
+      "0 0 t0 w0.25 MText: \r\n   P: \r\n    X=0    Y=520\r\n    H=2    Text=Mehr\r\n",
+      "0 ff00 t0 w0.25 Solid: \r\n   P: \r\n    X=0    Y=600\r\n   P: \r\n    X=10    Y=600\r\n   P: \r\n    X=0    Y=610\r\n   P: \r\n    X=10    Y=610\r\n",
+      "0 0 t0 w0.25 3DFace: \r\n   P: \r\n    X=0    Y=650\r\n   P: \r\n    X=10    Y=650\r\n   P: \r\n    X=10    Y=660\r\n   P: \r\n    X=0    Y=660\r\n",
+      "0 0 t0 w0.25 Point: \r\n   P: \r\n    X=0    Y=700\r\n",
+      "0 ffff t0 w0.25 Hatch: \r\n",
+      "Achsen ff0000 t0 w0.25 Arc: \r\n   P: \r\n    X=200    Y=0\r\n    R=4.5    A1=30    A2=250\r\n",
+      "Mauern ff00 t0 w0.50 Polyline: \r\n   P: \r\n    X=200    Y=0\r\n    Bulge=0.5\r\n   P: \r\n    X=200    Y=7.5\r\n    Bulge=-1.5\r\n   P: \r\n    X=192.5    Y=7.5\r\n",
+      "Achsen ffff00 t0 w0.25 Line: \r\n   P: \r\n    X=200.200961894323    Y=11.6519237886467\r\n   P: \r\n    X=196.799038105677    Y=23.5442286340599\r\n",
+      "Achsen ff0000 t0 w0.25 Circle: \r\n   P: \r\n    X=199.799038105677    Y=18.3480762113533\r\n    R=3\r\n",
+      "Achsen ff0000 t0 w0.25 Text: \r\n   P: \r\n    X=188    Y=7.34788079488412E-16\r\n    H=3    Text=Innen\r\n",
+      "0 0 t0 w0.25 Arc: \r\n   P: \r\n    X=300    Y=0\r\n    R=3    A1=30    A2=250\r\n",
+      "Mauern 0 t0 w0.50 Polyline: \r\n   P: \r\n    X=300    Y=0\r\n    Bulge=0.5\r\n   P: \r\n    X=295    Y=0\r\n    Bulge=-1.5\r\n   P: \r\n    X=295    Y=5\r\n",
+      "0 ffff00 t0 w0.25 Line: \r\n   P: \r\n    X=292.232050807569    Y=-0.133974596215561\r\n   P: \r\n    X=284.303847577293    Y=2.13397459621556\r\n",
+      "Achsen ff0000 t0 w0.25 Circle: \r\n   P: \r\n    X=287.767949192431    Y=0.133974596215561\r\n    R=2\r\n",
+      "0 0 t0 w0.25 Text: \r\n   P: \r\n    X=300    Y=8\r\n    H=2    Text=Innen\r\n",
+      "Mauern ff t0 w0.50 Line: \r\n   P: \r\n    X=399    Y=-1\r\n   P: \r\n    X=403    Y=1\r\n",
+      "Achsen ff0000 t0 w0.25 Circle: \r\n   P: \r\n    X=401    Y=1\r\n    R=1\r\n",
+      "Mauern ff t0 w0.50 Line: \r\n   P: \r\n    X=409    Y=-1\r\n   P: \r\n    X=413    Y=1\r\n",
+      "Achsen ff0000 t0 w0.25 Circle: \r\n   P: \r\n    X=411    Y=1\r\n    R=1\r\n",
+      "Mauern ff t0 w0.50 Line: \r\n   P: \r\n    X=399    Y=4\r\n   P: \r\n    X=403    Y=6\r\n",
+      "Achsen ff0000 t0 w0.25 Circle: \r\n   P: \r\n    X=401    Y=6\r\n    R=1\r\n",
+      "Mauern ff t0 w0.50 Line: \r\n   P: \r\n    X=409    Y=4\r\n   P: \r\n    X=413    Y=6\r\n",
+      "Achsen ff0000 t0 w0.25 Circle: \r\n   P: \r\n    X=411    Y=6\r\n    R=1\r\n",
+  };
+  const std::vector<std::string> expectedObjects = {
+      "Mauern ff L 0.00,0.00 100.00,-20.00 s1 p5",
+      "Achsen ff00ff L 0.00,-5.00 50.00,-5.00 s1 p3",
+      "Achsen 563412 L 0.00,-9.00 50.00,-9.00 s1 p2",
+      "Achsen ff0000 B 50.00,-50.00 r10.00/10.00 sweep 360.00 from 0.00 s1 p2",
+      "0 0 B 0.00,-100.00 r10.00/10.00 sweep 105.00 from 300.00 s1 p2",
+      "0 0 B 0.00,-200.00 r22.36/8.94 sweep 171.89 from 57.30 s1 p2",
+      "Mauern ff B 5.00,-307.58 r9.08/9.08 sweep 66.80 from 236.60 s1 p5",
+      "Mauern ff L 10.00,-310.00 10.00,-300.00 s1 p5",
+      "Achsen ff0000 A4 0.00,-400.00 10.00,-410.00 20.00,-400.00 30.00,-420.00 mode0 s1 p2",
+      "0 0 A3 0.00,-450.00 10.00,-460.00 20.00,-450.00 mode1 s1 p2",
+      "0 0 A3 0.00,-470.00 10.00,-480.00 20.00,-480.00 mode0 s1 p2",
+      "Achsen ff0000 D Grüße h3.00 a45.00 s1 p1",
+      "0 ff00 F5 0.00,-600.00 10.00,-600.00 10.00,-610.00 0.00,-610.00 0.00,-600.00 s-1 p2",
+      "0 0 F5 0.00,-650.00 10.00,-650.00 10.00,-660.00 0.00,-660.00 0.00,-650.00 s-1 p2",
+      "0 0 L -1.76,-701.76 1.76,-698.24 s1 p2",
+      "0 0 L -1.76,-698.24 1.76,-701.76 s1 p2",
+      "0 0 B 0.00,-700.00 r1.17/1.17 sweep 360.00 from 0.00 s1 p2",
+      "Achsen ff0000 B 200.00,0.00 r4.50/4.50 sweep 220.00 from 120.00 s1 p2",
+      "Mauern ff00 B 197.19,-3.75 r4.69/4.69 sweep 106.26 from 306.87 s1 p5",
+      "Mauern ff00 B 196.25,-5.94 r4.06/4.06 sweep 225.24 from 157.38 s1 p5",
+      "Mauern ff00 L 192.50,-7.50 200.00,0.00 s1 p5",
+      "Achsen ffff00 L 200.20,-11.65 196.80,-23.54 s1 p2",
+      "Achsen ff0000 B 199.80,-18.35 r3.00/3.00 sweep 360.00 from 0.00 s1 p2",
+      "Achsen ff0000 D Innen h3.00 a105.00 s1 p1",
+      "0 0 B 300.00,0.00 r3.00/3.00 sweep 220.00 from 290.00 s1 p2",
+      "Mauern 0 B 297.50,-1.87 r3.12/3.12 sweep 106.26 from 216.87 s1 p5",
+      "Mauern 0 B 296.04,-2.50 r2.71/2.71 sweep 225.24 from 247.38 s1 p5",
+      "Mauern 0 L 295.00,-5.00 300.00,0.00 s1 p5",
+      "0 ffff00 L 292.23,0.13 284.30,-2.13 s1 p2",
+      "Achsen ff0000 B 287.77,-0.13 r2.00/2.00 sweep 360.00 from 0.00 s1 p2",
+      "0 0 D Innen h2.00 a195.00 s1 p1",
+      "Mauern ff L 399.00,1.00 403.00,-1.00 s1 p5",
+      "Achsen ff0000 B 401.00,-1.00 r1.00/1.00 sweep 360.00 from 0.00 s1 p2",
+      "Mauern ff L 409.00,1.00 413.00,-1.00 s1 p5",
+      "Achsen ff0000 B 411.00,-1.00 r1.00/1.00 sweep 360.00 from 0.00 s1 p2",
+      "Mauern ff L 399.00,-4.00 403.00,-6.00 s1 p5",
+      "Achsen ff0000 B 401.00,-6.00 r1.00/1.00 sweep 360.00 from 0.00 s1 p2",
+      "Mauern ff L 409.00,-4.00 413.00,-6.00 s1 p5",
+      "Achsen ff0000 B 411.00,-6.00 r1.00/1.00 sweep 360.00 from 0.00 s1 p2",
+  };
+  EXPECT_EQ(walked, expectedWalk);
+  EXPECT_EQ(made, expectedObjects);
+}
+
 TEST_F(CadImportTest, ABlockThatInsertsItselfIsRefusedAndTheRestArrives) {
   const bool written = WriteWithEzdxf(
       "doc = ezdxf.new('R2010')\n"
