@@ -38,7 +38,7 @@ class CgmBuilder {
     if (v.size() < 4) return;
     TCadEntity& e = Add(kCadLwPolyline, lineColour);
     e.flags = closed ? 1 : 0;
-    for (std::size_t k = 0; k + 1 < v.size(); k += 2) e.vertices.push_back({v[k], v[k + 1], 0, 0});
+    for (std::size_t k = 0; k + 1 < v.size(); k += 2) e.Detail().vertices.push_back({v[k], v[k + 1], 0, 0});
   }
   void Disjoint(const std::vector<double>& v) {
     for (std::size_t k = 0; k + 3 < v.size(); k += 4)
@@ -48,15 +48,15 @@ class CgmBuilder {
     if (!(r > 0)) return;
     TCadEntity& e = Add(kCadCircle, lineColour);
     e.points = {{x, y, 0}};
-    e.radius = r;
+    e.Detail().radius = r;
   }
   void ArcCentre(double x, double y, double dx1, double dy1, double dx2, double dy2, double r) {
     if (!(r > 0)) return;
     TCadEntity& e = Add(kCadArc, lineColour);
     e.points = {{x, y, 0}};
-    e.radius = r;
-    e.startAngle = std::atan2(dy1, dx1) * 180.0 / kPi;
-    e.endAngle = std::atan2(dy2, dx2) * 180.0 / kPi;
+    e.Detail().radius = r;
+    e.Detail().startAngle = std::atan2(dy1, dx1) * 180.0 / kPi;
+    e.Detail().endAngle = std::atan2(dy2, dx2) * 180.0 / kPi;
   }
   void Arc3(double x1, double y1, double x2, double y2, double x3, double y3) {
     const double d = 2 * (x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2));
@@ -77,18 +77,18 @@ class CgmBuilder {
     if (!(r1 > 0) || !(r2 > 0)) return;
     TCadEntity& e = Add(kCadEllipse, lineColour);
     e.points = {{cx, cy, 0}};
-    e.radius = r1;
-    e.ratio = r2 / r1;
-    e.axisAngle = std::atan2(ay - cy, ax - cx) * 180.0 / kPi;
-    e.startAngle = a1;
-    e.endAngle = a2;
+    e.Detail().radius = r1;
+    e.Detail().ratio = r2 / r1;
+    e.Detail().axisAngle = std::atan2(ay - cy, ax - cx) * 180.0 / kPi;
+    e.Detail().startAngle = a1;
+    e.Detail().endAngle = a2;
   }
   void Text(double x, double y, const std::string& text) {
     if (text.empty()) return;
     TCadEntity& e = Add(kCadText, textColour);
     e.points = {{x, y, 0}};
-    e.height = charHeight;
-    e.text = text;
+    e.Detail().height = charHeight;
+    e.Detail().text = text;
   }
 
  private:

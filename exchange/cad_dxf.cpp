@@ -60,23 +60,25 @@ class CadDxfCollector : public DL_CreationAdapter {
   void addArc(const DL_ArcData& d) override {
     TCadEntity& e = Add(kCadArc);
     e.points = {{d.cx, d.cy, d.cz}};
-    e.radius = d.radius;
-    e.startAngle = d.angle1;
-    e.endAngle = d.angle2;
+    TCadEntityDetail& more = e.Detail();
+    more.radius = d.radius;
+    more.startAngle = d.angle1;
+    more.endAngle = d.angle2;
   }
   void addCircle(const DL_CircleData& d) override {
     TCadEntity& e = Add(kCadCircle);
     e.points = {{d.cx, d.cy, d.cz}};
-    e.radius = d.radius;
+    e.Detail().radius = d.radius;
   }
   void addEllipse(const DL_EllipseData& d) override {
     TCadEntity& e = Add(kCadEllipse);
     e.points = {{d.cx, d.cy, d.cz}};
-    e.radius = std::hypot(d.mx, d.my);
-    e.axisAngle = std::atan2(d.my, d.mx) * 180.0 / kPi;
-    e.ratio = d.ratio;
-    e.startAngle = d.angle1 * 180.0 / kPi;
-    e.endAngle = d.angle2 * 180.0 / kPi;
+    TCadEntityDetail& more = e.Detail();
+    more.radius = std::hypot(d.mx, d.my);
+    more.axisAngle = std::atan2(d.my, d.mx) * 180.0 / kPi;
+    more.ratio = d.ratio;
+    more.startAngle = d.angle1 * 180.0 / kPi;
+    more.endAngle = d.angle2 * 180.0 / kPi;
   }
   void addPolyline(const DL_PolylineData& d) override {
     TCadEntity& e = Add(kCadPolyline);
@@ -84,7 +86,7 @@ class CadDxfCollector : public DL_CreationAdapter {
     open_ = kCadPolyline;
   }
   void addVertex(const DL_VertexData& d) override {
-    if (open_ == kCadPolyline) Last().vertices.push_back({d.x, d.y, d.z, d.bulge});
+    if (open_ == kCadPolyline) Last().Detail().vertices.push_back({d.x, d.y, d.z, d.bulge});
   }
   void addSpline(const DL_SplineData& d) override {
     TCadEntity& e = Add(kCadSpline);
@@ -118,10 +120,11 @@ class CadDxfCollector : public DL_CreationAdapter {
         TCadEntity& e = Add(kCadInsert);
         const double ox = c * d.colSp, oy = r * d.rowSp;
         e.points = {{d.ipx + ox * std::cos(a) - oy * std::sin(a), d.ipy + ox * std::sin(a) + oy * std::cos(a), d.ipz}};
-        e.text = d.name;
-        e.scaleX = d.sx;
-        e.scaleY = d.sy;
-        e.rotation = d.angle;
+        TCadEntityDetail& more = e.Detail();
+        more.text = d.name;
+        more.scaleX = d.sx;
+        more.scaleY = d.sy;
+        more.rotation = d.angle;
       }
   }
   void addTrace(const DL_TraceData& d) override { Corners(Add(kCadTrace), d.x, d.y, d.z); }
@@ -132,9 +135,10 @@ class CadDxfCollector : public DL_CreationAdapter {
   void addMText(const DL_MTextData& d) override {
     TCadEntity& e = Add(kCadMText);
     e.points = {{d.ipx, d.ipy, d.ipz}};
-    e.height = d.height;
-    e.rotation = d.angle * 180.0 / kPi;
-    e.text = d.text;
+    TCadEntityDetail& more = e.Detail();
+    more.height = d.height;
+    more.rotation = d.angle * 180.0 / kPi;
+    more.text = d.text;
   }
   void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { Add(kCadDimension); }
   void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { Add(kCadDimension); }
@@ -151,7 +155,11 @@ class CadDxfCollector : public DL_CreationAdapter {
   TCadImage& image_;
   std::string block_, lineType_;
   int open_ = 0;
-  std::vector<TCadEntity>* last_ = nullptr;
+  TCadEntityList* last_ = nullptr;
+  // The last layer and line type as read and as kept: entities in runs on
+  // one layer with one line type are the rule.
+  std::string layerRead_, lineTypeRead_;
+  TCadName layer_, lineTypeName_;
 
   static int32_t ColourOf(int aci, int rgb) {
     if (rgb >= 0) return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
@@ -162,7 +170,7 @@ class CadDxfCollector : public DL_CreationAdapter {
 
   TCadEntity& Add(int kind) {
     open_ = 0;
-    std::vector<TCadEntity>* list;
+    TCadEntityList* list;
     if (!block_.empty()) {
       list = &image_.blocks_[block_].entities;
     } else if (attributes.isInPaperSpace()) {
@@ -174,7 +182,12 @@ class CadDxfCollector : public DL_CreationAdapter {
     last_ = list;
     TCadEntity& e = list->emplace_back();
     e.kind = kind;
-    e.layer = attributes.getLayer();
+    const std::string& layer = attributes.getLayer();
+    if (layer != layerRead_ || layer_.empty()) {
+      layerRead_ = layer;
+      layer_ = layer;
+    }
+    e.layer = layer_;
     const int aci = attributes.getColor();
     if (attributes.getColor24() >= 0 && aci != 0 && aci != 256) {
       e.colourBy = TCadBy::Own;
@@ -189,13 +202,18 @@ class CadDxfCollector : public DL_CreationAdapter {
     }
     const std::string lt = Upper(attributes.getLinetype());
     e.lineTypeBy = lt == "BYLAYER" || lt.empty() ? TCadBy::Layer : lt == "BYBLOCK" ? TCadBy::Block : TCadBy::Own;
-    e.lineType = lt;
+    if (lt != lineTypeRead_ || lineTypeName_.empty()) {
+      lineTypeRead_ = lt;
+      lineTypeName_ = lt;
+    }
+    e.lineType = lineTypeName_;
     const int w = attributes.getWidth();
     e.weightBy = w == -1 ? TCadBy::Layer : w == -2 ? TCadBy::Block : TCadBy::Own;
     e.lineWeight = w >= 0 ? w / 100.0 : 0.25;
     if (DL_Extrusion* x = getExtrusion()) {
       const double* dir = x->getDirection();
-      if (dir) e.extrusion = {dir[0], dir[1], dir[2]};
+      // The drawing plane's own direction is every entity's default.
+      if (dir && !(dir[0] == 0 && dir[1] == 0 && dir[2] == 1)) e.Detail().extrusion = {dir[0], dir[1], dir[2]};
     }
     return e;
   }
@@ -206,9 +224,10 @@ class CadDxfCollector : public DL_CreationAdapter {
 
   static void Text(TCadEntity& e, const DL_TextData& d) {
     e.points = {{d.ipx, d.ipy, d.ipz}};
-    e.height = d.height;
-    e.rotation = d.angle * 180.0 / kPi;
-    e.text = d.text;
+    TCadEntityDetail& more = e.Detail();
+    more.height = d.height;
+    more.rotation = d.angle * 180.0 / kPi;
+    more.text = d.text;
   }
 };
 

@@ -99,7 +99,7 @@ class HpglReader {
   }
 
   void EndRun() {
-    if (run_.size() >= 2) Add(kCadLwPolyline).vertices = run_;
+    if (run_.size() >= 2) Add(kCadLwPolyline).Detail().vertices = run_;
     run_.clear();
   }
 
@@ -120,9 +120,9 @@ class HpglReader {
     if (down_) {
       TCadEntity& e = Add(std::fabs(sweep) >= 360 ? kCadCircle : kCadArc);
       e.points = {{cx * kUnit, cy * kUnit, 0}};
-      e.radius = r * kUnit;
-      e.startAngle = sweep > 0 ? a1 : a2;
-      e.endAngle = sweep > 0 ? a2 : a1;
+      e.Detail().radius = r * kUnit;
+      e.Detail().startAngle = sweep > 0 ? a1 : a2;
+      e.Detail().endAngle = sweep > 0 ? a2 : a1;
     }
     x_ = cx + r * std::cos(a2 * kPi / 180.0);
     y_ = cy + r * std::sin(a2 * kPi / 180.0);
@@ -132,7 +132,7 @@ class HpglReader {
     EndRun();
     TCadEntity& e = Add(kCadLwPolyline);
     e.flags = 1;
-    e.vertices = {{x_ * kUnit, y_ * kUnit, 0, 0}, {x * kUnit, y_ * kUnit, 0, 0}, {x * kUnit, y * kUnit, 0, 0},
+    e.Detail().vertices = {{x_ * kUnit, y_ * kUnit, 0, 0}, {x * kUnit, y_ * kUnit, 0, 0}, {x * kUnit, y * kUnit, 0, 0},
                   {x_ * kUnit, y * kUnit, 0, 0}};
   }
 
@@ -148,9 +148,9 @@ class HpglReader {
     if (text.empty()) return;
     TCadEntity& e = Add(kCadText);
     e.points = {{x_ * kUnit, y_ * kUnit, 0}};
-    e.height = charHeight_;
-    e.rotation = std::atan2(runY_, runX_) * 180.0 / kPi;
-    e.text = text;
+    e.Detail().height = charHeight_;
+    e.Detail().rotation = std::atan2(runY_, runX_) * 180.0 / kPi;
+    e.Detail().text = text;
   }
 
   void Command(const std::string& cmd, const std::vector<double>& a) {
@@ -181,7 +181,7 @@ class HpglReader {
       EndRun();
       TCadEntity& e = Add(kCadCircle);
       e.points = {{x_ * kUnit, y_ * kUnit, 0}};
-      e.radius = std::fabs(a[0]) * kUnit;
+      e.Detail().radius = std::fabs(a[0]) * kUnit;
     } else if (cmd == "AA" || cmd == "AR") {
       ++known_;
       if (a.size() < 3) return;

@@ -187,7 +187,7 @@ class SvgReader {
     e.flags = closed ? 1 : 0;
     for (std::size_t k = 0; k + 1 < v.size(); k += 2) {
       const TCadPoint p = Map(v[k], v[k + 1]);
-      e.vertices.push_back({p.x, p.y, 0, 0});
+      e.Detail().vertices.push_back({p.x, p.y, 0, 0});
     }
   }
 
@@ -198,17 +198,17 @@ class SvgReader {
     if (rx == ry && uniform) {
       TCadEntity& e = Add(kCadCircle);
       e.points = {c};
-      e.radius = rx * Scale();
+      e.Detail().radius = rx * Scale();
       return;
     }
     const TCadPoint a = Map(cx + rx, cy), b = Map(cx, cy + ry);
     TCadEntity& e = Add(kCadEllipse);
     e.points = {c};
-    e.radius = std::hypot(a.x - c.x, a.y - c.y);
-    e.axisAngle = std::atan2(a.y - c.y, a.x - c.x) * 180.0 / kPi;
-    e.ratio = e.radius > 0 ? std::hypot(b.x - c.x, b.y - c.y) / e.radius : 1.0;
-    e.startAngle = 0;
-    e.endAngle = 360;
+    e.Detail().radius = std::hypot(a.x - c.x, a.y - c.y);
+    e.Detail().axisAngle = std::atan2(a.y - c.y, a.x - c.x) * 180.0 / kPi;
+    e.Detail().ratio = e.Detail().radius > 0 ? std::hypot(b.x - c.x, b.y - c.y) / e.Detail().radius : 1.0;
+    e.Detail().startAngle = 0;
+    e.Detail().endAngle = 360;
   }
 
   void Shape(const QString& name, const QXmlStreamAttributes& a) {
@@ -235,10 +235,10 @@ class SvgReader {
     if (content.isEmpty()) return;
     TCadEntity& e = Add(kCadText);
     e.points = {Map(x, y)};
-    e.height = size * Scale();
+    e.Detail().height = size * Scale();
     const TCadPoint dir = Map(x + 1, y), o = Map(x, y);
-    e.rotation = std::atan2(dir.y - o.y, dir.x - o.x) * 180.0 / kPi;
-    e.text = content.toStdString();
+    e.Detail().rotation = std::atan2(dir.y - o.y, dir.x - o.x) * 180.0 / kPi;
+    e.Detail().text = content.toStdString();
   }
 
   // A path: straight pieces and circular arcs become a polyline with bulges,
@@ -251,12 +251,12 @@ class SvgReader {
     auto flush = [&](bool closed) {
       if (run.size() >= 2) {
         TCadEntity& e = Add(kCadLwPolyline);
-        e.vertices = run;
+        e.Detail().vertices = run;
         e.flags = closed ? 1 : 0;
-        if (closed && e.vertices.size() > 2) {
-          const TCadVertex& f = e.vertices.front();
-          const TCadVertex& l = e.vertices.back();
-          if (std::fabs(f.x - l.x) < 1e-9 && std::fabs(f.y - l.y) < 1e-9) e.vertices.pop_back();
+        if (closed && e.Detail().vertices.size() > 2) {
+          const TCadVertex& f = e.Detail().vertices.front();
+          const TCadVertex& l = e.Detail().vertices.back();
+          if (std::fabs(f.x - l.x) < 1e-9 && std::fabs(f.y - l.y) < 1e-9) e.Detail().vertices.pop_back();
         }
       }
       run.clear();

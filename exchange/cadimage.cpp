@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 namespace {
 
@@ -15,7 +18,65 @@ std::string Upper(std::string s) {
   return s;
 }
 
+// Lines, the bulk of large drawings, take no more than this; the drawing
+// objects made of them take about 72 bytes each.
+static_assert(sizeof(TCadEntity) <= 104, "a CAD entity grew");
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+
 }  // namespace
+
+const std::string& TCadName::Empty() {
+  static const std::string empty;
+  return empty;
+}
+
+const std::string* TCadName::Intern(std::string_view s) {
+  if (s.empty()) return &Empty();
+  // The set only grows, so its strings never move.
+  static std::mutex mutex;
+  static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+  const std::lock_guard<std::mutex> lock(mutex);
+  auto found = names.find(s);
+  if (found == names.end()) found = names.emplace(s).first;
+  return &*found;
+}
+
+void TCadPoints::Grow(std::size_t capacity) {
+  auto* heap = static_cast<TCadPoint*>(::operator new(capacity * sizeof(TCadPoint)));
+  std::memcpy(static_cast<void*>(heap), data(), size_ * sizeof(TCadPoint));
+  Free();
+  u_.heap = heap;
+  capacity_ = static_cast<uint32_t>(capacity);
+}
+
+void TCadPoints::Assign(const TCadPoint* p, std::size_t n) {
+  size_ = 0;
+  if (n > capacity_) Grow(n);
+  if (n) std::memcpy(static_cast<void*>(data()), p, n * sizeof(TCadPoint));
+  size_ = static_cast<uint32_t>(n);
+}
+
+void TCadPoints::Take(TCadPoints& o) noexcept {
+  u_ = o.u_;
+  size_ = o.size_;
+  capacity_ = o.capacity_;
+  o.size_ = 0;
+  o.capacity_ = kLocal;
+}
+
+void TCadPoints::Free() noexcept {
+  if (OnHeap()) ::operator delete(u_.heap);
+  capacity_ = kLocal;
+}
+
+const TCadEntityDetail& TCadEntity::NoDetail() {
+  static const TCadEntityDetail none;
+  return none;
+}
 
 void TCadIteration::SetIdentity() {
   *this = TCadIteration();
@@ -118,13 +179,14 @@ bool TCadImage::Extents(double& left, double& top, double& right, double& bottom
   self.Walk(
       [&](const TCadEntityView& v) {
         const TCadEntity& e = v.entity;
+        const TCadEntityDetail& d = e.Detail();
         for (const TCadPoint& p : e.points) {
           const TCadPoint q = v.it.Map(p);
           if (e.kind == kCadCircle || e.kind == kCadArc || e.kind == kCadEllipse || e.kind == kCadText ||
               e.kind == kCadAttDef || e.kind == kCadAttrib) {
             // Circles by their radius, texts by their height around the insertion point.
-            const double r = (e.kind == kCadCircle || e.kind == kCadArc || e.kind == kCadEllipse ? e.radius
-                                                                                               : 1.05 * e.height) *
+            const double r = (e.kind == kCadCircle || e.kind == kCadArc || e.kind == kCadEllipse ? d.radius
+                                                                                               : 1.05 * d.height) *
                              std::fabs(v.it.XScale());
             grow({q.x - r, q.y - r, 0});
             grow({q.x + r, q.y + r, 0});
@@ -132,8 +194,8 @@ bool TCadImage::Extents(double& left, double& top, double& right, double& bottom
             grow(q);
           }
         }
-        for (const TCadVertex& w : e.vertices) grow(v.it.Map({w.x, w.y, w.z}));
-        for (const auto& part : e.parts)
+        for (const TCadVertex& w : d.vertices) grow(v.it.Map({w.x, w.y, w.z}));
+        for (const auto& part : d.parts)
           for (const TCadPoint& p : part) grow(v.it.Map(p));
         return 0;
       },
@@ -155,14 +217,14 @@ bool TCadImage::Walk(const std::function<int(const TCadEntityView&)>& entity, TC
   return WalkList(layouts_[static_cast<std::size_t>(current_)].entities, entity, it, nullptr, chain, lookup);
 }
 
-bool TCadImage::WalkList(const std::vector<TCadEntity>& list, const std::function<int(const TCadEntityView&)>& entity,
+bool TCadImage::WalkList(const TCadEntityList& list, const std::function<int(const TCadEntityView&)>& entity,
                          TCadIteration& it, const Frame* outer, std::vector<std::string>& chain, Lookup& lookup) {
   static const std::string kNone;
   for (const TCadEntity& e : list) {
     if (++walked_ > kMaxWalkedEntities) return false;
     if (stopRequested && stopRequested()) return false;
     // Layer: "0" inside an insert is the insert's layer.
-    const std::string& layer = outer && (e.layer == "0" || e.layer.empty()) ? outer->layer : e.layer;
+    const std::string& layer = outer && (e.layer == "0" || e.layer.empty()) ? outer->layer : e.layer.str();
     if (!lookup.layerValid || lookup.layerName != layer) {
       const auto L = layers_.find(layer);
       lookup.layer = L == layers_.end() ? nullptr : &L->second;
@@ -177,7 +239,7 @@ bool TCadImage::WalkList(const std::vector<TCadEntity>& list, const std::functio
       colour = lay ? lay->colour : kCadNoColour;
     else if (outer)
       colour = outer->colour;
-    const std::string& lineType = e.lineTypeBy == TCadBy::Own     ? e.lineType
+    const std::string& lineType = e.lineTypeBy == TCadBy::Own     ? e.lineType.str()
                                   : e.lineTypeBy == TCadBy::Layer ? (lay ? lay->lineType : kNone)
                                   : outer                         ? outer->lineType
                                                                   : kNone;
@@ -186,17 +248,18 @@ bool TCadImage::WalkList(const std::vector<TCadEntity>& list, const std::functio
                     : outer                       ? outer->lineWeight
                                                   : 0.25;
     if (e.kind == kCadInsert) {
-      const auto b = blocks_.find(e.text);
+      const TCadEntityDetail& d = e.Detail();
+      const auto b = blocks_.find(d.text);
       if (b == blocks_.end()) continue;
       // A block that inserts itself, directly or through others, or nests
       // too deep is refused; the rest of the drawing goes on.
-      if (it.depth >= kMaxInsertDepth || std::find(chain.begin(), chain.end(), e.text) != chain.end()) {
+      if (it.depth >= kMaxInsertDepth || std::find(chain.begin(), chain.end(), d.text) != chain.end()) {
         refused_ = true;
         continue;
       }
       const TCadIteration saved = it;
-      const double a = e.rotation * kPi / 180.0;
-      const double sx = e.scaleX == 0 ? 1 : e.scaleX, sy = e.scaleY == 0 ? 1 : e.scaleY;
+      const double a = d.rotation * kPi / 180.0;
+      const double sx = d.scaleX == 0 ? 1 : d.scaleX, sy = d.scaleY == 0 ? 1 : d.scaleY;
       // The insert's own frame: block point p goes to ip + R·S·(p − base).
       double in[4][3] = {{sx * std::cos(a), sx * std::sin(a), 0},
                          {-sy * std::sin(a), sy * std::cos(a), 0},
@@ -217,7 +280,7 @@ bool TCadImage::WalkList(const std::vector<TCadEntity>& list, const std::functio
       next.depth = saved.depth + 1;
       it = next;
       Frame frame{layer, colour, lineType, weight};
-      chain.push_back(e.text);
+      chain.push_back(d.text);
       const bool goOn = WalkList(b->second.entities, entity, it, &frame, chain, lookup);
       chain.pop_back();
       it = saved;

@@ -5,11 +5,14 @@
 // transformation and its resolved layer, colour, line type and line weight.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Kind numbers of the entities as the component reports them.
@@ -56,32 +59,151 @@ struct TCadVertex {
 // How an entity names its colour, line type and line weight.
 enum class TCadBy : uint8_t { Own, Layer, Block };
 
+// A layer or line-type name. A drawing repeats a few names over all its
+// entities, so every name is kept once for the whole run and an entity
+// holds only a pointer to it; equal names share one pointer.
+class TCadName {
+ public:
+  TCadName() : s_(&Empty()) {}
+  TCadName(const std::string& s) : s_(Intern(s)) {}  // NOLINT(google-explicit-constructor)
+  TCadName(const char* s) : s_(Intern(s)) {}         // NOLINT(google-explicit-constructor)
+  const std::string& str() const { return *s_; }
+  operator const std::string&() const { return *s_; }  // NOLINT(google-explicit-constructor)
+  bool empty() const { return s_->empty(); }
+  bool operator==(const TCadName& o) const { return s_ == o.s_; }
+  bool operator==(const std::string& o) const { return *s_ == o; }
+  bool operator==(const char* o) const { return *s_ == o; }
+
+ private:
+  static const std::string& Empty();
+  static const std::string* Intern(std::string_view s);
+  const std::string* s_;
+};
+
+// The points of an entity. Most entities have one or two (lines, arcs,
+// circles, texts, inserts): those stay in the entity itself; longer lists
+// (splines, leaders, solids) live on the heap.
+class TCadPoints {
+ public:
+  TCadPoints() = default;
+  TCadPoints(std::initializer_list<TCadPoint> l) { Assign(l.begin(), l.size()); }
+  TCadPoints(const TCadPoints& o) { Assign(o.data(), o.size()); }
+  TCadPoints(TCadPoints&& o) noexcept { Take(o); }
+  TCadPoints& operator=(const TCadPoints& o) {
+    if (this != &o) Assign(o.data(), o.size());
+    return *this;
+  }
+  TCadPoints& operator=(TCadPoints&& o) noexcept {
+    if (this != &o) {
+      Free();
+      Take(o);
+    }
+    return *this;
+  }
+  TCadPoints& operator=(std::initializer_list<TCadPoint> l) {
+    Assign(l.begin(), l.size());
+    return *this;
+  }
+  ~TCadPoints() { Free(); }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  TCadPoint* data() { return OnHeap() ? u_.heap : u_.local; }
+  const TCadPoint* data() const { return OnHeap() ? u_.heap : u_.local; }
+  TCadPoint* begin() { return data(); }
+  TCadPoint* end() { return data() + size_; }
+  const TCadPoint* begin() const { return data(); }
+  const TCadPoint* end() const { return data() + size_; }
+  TCadPoint& operator[](std::size_t k) { return data()[k]; }
+  const TCadPoint& operator[](std::size_t k) const { return data()[k]; }
+  TCadPoint& front() { return data()[0]; }
+  const TCadPoint& front() const { return data()[0]; }
+  TCadPoint& back() { return data()[size_ - 1]; }
+  const TCadPoint& back() const { return data()[size_ - 1]; }
+  void push_back(const TCadPoint& p) {
+    if (size_ == capacity_) Grow(capacity_ * 2);
+    data()[size_++] = p;
+  }
+  void pop_back() { --size_; }
+  void clear() { size_ = 0; }
+
+ private:
+  static constexpr uint32_t kLocal = 2;
+  union Storage {
+    TCadPoint local[kLocal];
+    TCadPoint* heap;
+    Storage() : local{} {}
+  } u_;
+  uint32_t size_ = 0, capacity_ = kLocal;
+
+  bool OnHeap() const { return capacity_ > kLocal; }
+  void Grow(std::size_t capacity);
+  void Assign(const TCadPoint* p, std::size_t n);
+  void Take(TCadPoints& o) noexcept;
+  void Free() noexcept;
+};
+
+// What only some kinds of entity carry: measures of circles, arcs,
+// ellipses, texts and inserts, a text or block name, polyline vertices and
+// the parts of a flat polyline.
+struct TCadEntityDetail {
+  double radius = 0;                          // circle, arc; ellipse: the major axis length
+  double startAngle = 0, endAngle = 0;        // degrees (arcs, ellipse parameters)
+  double axisAngle = 0;                       // ellipse major axis direction, degrees
+  double ratio = 1;                           // ellipse minor / major
+  double height = 0, rotation = 0;            // texts; inserts: rotation
+  double scaleX = 1, scaleY = 1;              // inserts
+  TCadPoint extrusion{0, 0, 1};
+  std::string text;                           // texts; inserts: the block name
+  std::vector<TCadVertex> vertices;           // polylines
+  std::vector<std::vector<TCadPoint>> parts;  // flat polylines
+};
+
 struct TCadEntity {
-  int kind = 0;
-  std::string layer;
-  TCadBy colourBy = TCadBy::Layer;
   int32_t colour = 0;  // Windows colour 0x00BBGGRR when colourBy is Own
+  int32_t flags = 0;   // polyline bit 0: closed
+  uint8_t kind = 0;
+  TCadBy colourBy = TCadBy::Layer;
   TCadBy lineTypeBy = TCadBy::Layer;
-  std::string lineType;
   TCadBy weightBy = TCadBy::Layer;
+  bool fitPoints = false;  // spline defined by fit points
+  TCadName layer;
+  TCadName lineType;
   double lineWeight = 0.25;  // mm
   // Geometry: line 2 points; solid and 3D face 4 corners; point, circle,
   // arc, ellipse and text 1 point (centre or insertion); spline and leader
   // their points.
-  std::vector<TCadPoint> points;
-  std::vector<TCadVertex> vertices;            // polylines
-  std::vector<std::vector<TCadPoint>> parts;   // flat polylines
-  double radius = 0;                           // circle, arc; ellipse: the major axis length
-  double startAngle = 0, endAngle = 0;         // degrees (arcs, ellipse parameters)
-  double axisAngle = 0;                        // ellipse major axis direction, degrees
-  double ratio = 1;                            // ellipse minor / major
-  double height = 0, rotation = 0;             // texts; inserts: rotation
-  double scaleX = 1, scaleY = 1;               // inserts
-  int flags = 0;                               // polyline bit 0: closed
-  bool fitPoints = false;                      // spline defined by fit points
-  TCadPoint extrusion{0, 0, 1};
-  std::string text;                            // texts; inserts: the block name
+  TCadPoints points;
+
+  // The measures, names and vertices: an entity without them reads the
+  // defaults; the non-const form makes them on first use.
+  const TCadEntityDetail& Detail() const { return detail_.p ? *detail_.p : NoDetail(); }
+  TCadEntityDetail& Detail() {
+    if (!detail_.p) detail_.p = std::make_unique<TCadEntityDetail>();
+    return *detail_.p;
+  }
+
+ private:
+  static const TCadEntityDetail& NoDetail();
+  // Owns the detail record; a copy of the entity copies it.
+  struct DetailPtr {
+    std::unique_ptr<TCadEntityDetail> p;
+    DetailPtr() = default;
+    DetailPtr(const DetailPtr& o) : p(o.p ? std::make_unique<TCadEntityDetail>(*o.p) : nullptr) {}
+    DetailPtr(DetailPtr&&) noexcept = default;
+    DetailPtr& operator=(const DetailPtr& o) {
+      if (this != &o) p = o.p ? std::make_unique<TCadEntityDetail>(*o.p) : nullptr;
+      return *this;
+    }
+    DetailPtr& operator=(DetailPtr&&) noexcept = default;
+    ~DetailPtr() = default;
+  } detail_;
 };
+
+// The entities of a layout or block. Chunks, not one block of memory: a
+// list of a million entities never needs twice its size while it grows,
+// and an entity stays where it is.
+using TCadEntityList = std::deque<TCadEntity>;
 
 struct TCadLayer {
   std::string name;
@@ -92,12 +214,12 @@ struct TCadLayer {
 
 struct TCadBlock {
   TCadPoint base;
-  std::vector<TCadEntity> entities;
+  TCadEntityList entities;
 };
 
 struct TCadLayout {
   std::string name;
-  std::vector<TCadEntity> entities;
+  TCadEntityList entities;
 };
 
 // The state of a walk: a point maps to x·row1 + y·row2 + z·row3 + row4.
@@ -191,7 +313,7 @@ class TCadImage {
     int lineTypeClass = 0;
     bool lineTypeValid = false;
   };
-  bool WalkList(const std::vector<TCadEntity>& list, const std::function<int(const TCadEntityView&)>& entity,
+  bool WalkList(const TCadEntityList& list, const std::function<int(const TCadEntityView&)>& entity,
                 TCadIteration& it, const Frame* outer, std::vector<std::string>& chain, Lookup& lookup);
 };
 

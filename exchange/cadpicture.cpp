@@ -85,26 +85,26 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
     case kCadArc:
       if (!e.points.empty()) {
         const bool whole = e.kind == kCadCircle;
-        p.drawPolyline(mapped(EllipsePoints(e.points[0], e.radius, 1.0, 0.0, whole ? 0.0 : e.startAngle,
-                                            whole ? 360.0 : e.endAngle)));
+        p.drawPolyline(mapped(EllipsePoints(e.points[0], e.Detail().radius, 1.0, 0.0, whole ? 0.0 : e.Detail().startAngle,
+                                            whole ? 360.0 : e.Detail().endAngle)));
       }
       break;
     case kCadEllipse:
       if (!e.points.empty())
         p.drawPolyline(
-            mapped(EllipsePoints(e.points[0], e.radius, e.ratio, e.axisAngle, e.startAngle, e.endAngle)));
+            mapped(EllipsePoints(e.points[0], e.Detail().radius, e.Detail().ratio, e.Detail().axisAngle, e.Detail().startAngle, e.Detail().endAngle)));
       break;
     case kCadPolyline:
     case kCadLwPolyline: {
-      const std::size_t n = e.vertices.size();
+      const std::size_t n = e.Detail().vertices.size();
       if (n < 2) break;
       const bool closed = (e.flags & 1) != 0;
       std::vector<TCadPoint> points;
       for (std::size_t k = 0; k < n; ++k) {
-        const TCadVertex& u = e.vertices[k];
+        const TCadVertex& u = e.Detail().vertices[k];
         points.push_back({u.x, u.y, u.z});
         if (k + 1 == n && !closed) break;
-        const TCadVertex& w = e.vertices[(k + 1) % n];
+        const TCadVertex& w = e.Detail().vertices[(k + 1) % n];
         if (u.bulge != 0.0 && std::isfinite(u.bulge)) AppendBulge({u.x, u.y, 0}, {w.x, w.y, 0}, u.bulge, points);
       }
       if (closed) points.push_back(points.front());
@@ -112,22 +112,22 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
       break;
     }
     case kCadFlatPolyline:
-      for (const auto& part : e.parts)
+      for (const auto& part : e.Detail().parts)
         if (part.size() >= 2) p.drawPolyline(mapped(part));
       break;
     case kCadSpline:
     case kCadLeader:
-      if (e.points.size() >= 2) p.drawPolyline(mapped(e.points));
+      if (e.points.size() >= 2) p.drawPolyline(mapped(std::vector<TCadPoint>(e.points.begin(), e.points.end())));
       break;
     case kCadText:
     case kCadMText:
     case kCadAttDef:
     case kCadAttrib: {
-      if (e.points.empty() || e.text.empty()) break;
-      const double h = e.height * std::fabs(it.XScale()) * map.scale;
-      const double angle = e.rotation + it.Rotation();
+      if (e.points.empty() || e.Detail().text.empty()) break;
+      const double h = e.Detail().height * std::fabs(it.XScale()) * map.scale;
+      const double angle = e.Detail().rotation + it.Rotation();
       if (!std::isfinite(h) || h < 0.5 || h > 32000 || !std::isfinite(angle)) break;
-      QString text = QString::fromStdString(e.text);
+      QString text = QString::fromStdString(e.Detail().text);
       text.replace(QLatin1String("\\P"), QLatin1String(" "));
       QFont font("DejaVu Sans");
       font.setPixelSize(std::max(1, static_cast<int>(std::lround(h))));

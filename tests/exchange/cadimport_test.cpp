@@ -460,7 +460,7 @@ TEST_F(CadImportTest, SaveAsTextConvertsTheDrawingAgainAndWritesItsDump) {
 TEST_F(CadImportTest, AFlatPolylineDumpsItsPartsAndMakesNoObject) {
   TCadEntity flat;
   flat.kind = kCadFlatPolyline;
-  flat.parts = {{{0, 0, 0}, {1, 0, 0}, {1, 1.5, 0}}, {{2, 2, 0}}, {{3, 3, 0}, {4, 4, 0}}};
+  flat.Detail().parts = {{{0, 0, 0}, {1, 0, 0}, {1, 1.5, 0}}, {{2, 2, 0}}, {{3, 3, 0}, {4, 4, 0}}};
   TCadIteration it;
   const TCadEntityView view{flat, it, "", 0, 0, 0.25};
   const std::string entry = CadDumpEntry(view);
@@ -533,17 +533,17 @@ TEST_F(CadImportTest, ConversionRules) {
   TCadEntity poly;
   poly.kind = kCadLwPolyline;
   poly.flags = 1;
-  poly.vertices = {{0, 0, 0, 0}, {900, 0, 0, 0}, {5000, 0, 0, 0}};
+  poly.Detail().vertices = {{0, 0, 0, 0}, {900, 0, 0, 0}, {5000, 0, 0, 0}};
   EXPECT_EQ(convert(poly).size(), 2u);
 
   // A text of absurd height is damage and makes nothing.
   TCadEntity text;
   text.kind = kCadText;
   text.points = {{0, 0, 0}};
-  text.text = "x";
-  text.height = 1e12;
+  text.Detail().text = "x";
+  text.Detail().height = 1e12;
   EXPECT_TRUE(convert(text).empty());
-  text.height = 5;
+  text.Detail().height = 5;
   EXPECT_EQ(convert(text).size(), 1u);
 
   // After the conversion the attributes are those of the last entity.
