@@ -132,8 +132,8 @@ class HpglReader {
     EndRun();
     TCadEntity& e = Add(kCadLwPolyline);
     e.flags = 1;
-    e.Detail().vertices = {{x_ * kUnit, y_ * kUnit, 0, 0}, {x * kUnit, y_ * kUnit, 0, 0}, {x * kUnit, y * kUnit, 0, 0},
-                  {x_ * kUnit, y * kUnit, 0, 0}};
+    e.Detail().vertices = {{x_ * kUnit, y_ * kUnit, 0, 0}, {x * kUnit, y_ * kUnit, 0, 0},
+                           {x * kUnit, y * kUnit, 0, 0}, {x_ * kUnit, y * kUnit, 0, 0}};
   }
 
   void Label() {

@@ -275,25 +275,26 @@ void ConvertCircle(const TCadEntityView& v) {
 
 void ConvertArc(const TCadEntityView& v) {
   const TCadEntity& e = v.entity;
+  const TCadEntityDetail& more = e.Detail();
   if (e.points.empty()) return;
   // Only arcs in the drawing plane under a transformation that keeps it.
-  if (std::fabs(e.Detail().extrusion.x) > 1e-9 || std::fabs(e.Detail().extrusion.y) > 1e-9 || !(e.Detail().extrusion.z > 0) ||
+  if (std::fabs(more.extrusion.x) > 1e-9 || std::fabs(more.extrusion.y) > 1e-9 || !(more.extrusion.z > 0) ||
       v.it.Degenerate())
     return;
   const TCadPoint c0 = e.points[0];
-  const double a1r = e.Detail().startAngle * kPi / 180.0, a2r = e.Detail().endAngle * kPi / 180.0;
+  const double a1r = more.startAngle * kPi / 180.0, a2r = more.endAngle * kPi / 180.0;
   const P3 C = ToScreen(v.it.Map(c0));
-  const P3 S = ToScreen(v.it.Map({c0.x + e.Detail().radius * std::cos(a1r), c0.y + e.Detail().radius * std::sin(a1r), c0.z}));
-  const P3 E = ToScreen(v.it.Map({c0.x + e.Detail().radius * std::cos(a2r), c0.y + e.Detail().radius * std::sin(a2r), c0.z}));
+  const P3 S = ToScreen(v.it.Map({c0.x + more.radius * std::cos(a1r), c0.y + more.radius * std::sin(a1r), c0.z}));
+  const P3 E = ToScreen(v.it.Map({c0.x + more.radius * std::cos(a2r), c0.y + more.radius * std::sin(a2r), c0.z}));
   if (!InRange(C) || !InRange(S) || !InRange(E)) return;
-  double a1 = e.Detail().startAngle, a2 = e.Detail().endAngle;
+  double a1 = more.startAngle, a2 = more.endAngle;
   if (a2 < a1) a2 += 360.0;
   const double sweep1 = std::fabs(a2 - a1);
   const double as = ScreenAngle(C.x, C.y, S.x, S.y);
   double ae = ScreenAngle(C.x, C.y, E.x, E.y);
   if (ae < as) ae += 360.0;
   const double sweep2 = std::fabs(ae - as);
-  const double r = e.Detail().radius * std::fabs(v.it.XScale()) / gZoom;
+  const double r = more.radius * std::fabs(v.it.XScale()) / gZoom;
   const double ra = as * kPi / 180.0, re = ae * kPi / 180.0;
   if (!CadInViewport(C.x, C.y) && !CadInViewport(C.x + r * std::cos(ra), C.y - r * std::sin(ra)) &&
       !CadInViewport(C.x + r * std::cos(re), C.y - r * std::sin(re)))
@@ -308,12 +309,13 @@ void ConvertArc(const TCadEntityView& v) {
 
 void ConvertEllipse(const TCadEntityView& v) {
   const TCadEntity& e = v.entity;
+  const TCadEntityDetail& more = e.Detail();
   if (e.points.empty()) return;
   const TCadPoint c0 = e.points[0];
-  const double ax = std::cos(e.Detail().axisAngle * kPi / 180.0), ay = std::sin(e.Detail().axisAngle * kPi / 180.0);
+  const double ax = std::cos(more.axisAngle * kPi / 180.0), ay = std::sin(more.axisAngle * kPi / 180.0);
   const TCadPoint cm = v.it.Map(c0);
-  const TCadPoint am = v.it.Map({c0.x + e.Detail().radius * ax, c0.y + e.Detail().radius * ay, c0.z});
-  const TCadPoint bm = v.it.Map({c0.x - e.Detail().radius * e.Detail().ratio * ay, c0.y + e.Detail().radius * e.Detail().ratio * ax, c0.z});
+  const TCadPoint am = v.it.Map({c0.x + more.radius * ax, c0.y + more.radius * ay, c0.z});
+  const TCadPoint bm = v.it.Map({c0.x - more.radius * more.ratio * ay, c0.y + more.radius * more.ratio * ax, c0.z});
   const P3 C = ToScreen(cm);
   if (!InRange(C)) return;
   const double r1 = std::hypot(am.x - cm.x, am.y - cm.y) / gZoom;
@@ -321,10 +323,10 @@ void ConvertEllipse(const TCadEntityView& v) {
   // The major axis as it lies in the drawing, and the parameter angles; a
   // mirroring transformation runs them the other way.
   const double rotation = std::atan2(am.y - cm.y, am.x - cm.x) * 180.0 / kPi;
-  double start = e.Detail().startAngle, end = e.Detail().endAngle;
+  double start = more.startAngle, end = more.endAngle;
   if (v.it.Mirrors()) {
-    start = -e.Detail().endAngle;
-    end = -e.Detail().startAngle;
+    start = -more.endAngle;
+    end = -more.startAngle;
   }
   double sweep = std::fmod(end - start, 360.0);
   if (sweep <= 0) sweep += 360.0;
@@ -362,13 +364,14 @@ void DrawBulge(const P3& u, double b, const P3& w) {
 
 void ConvertPolyline(const TCadEntityView& v) {
   const TCadEntity& e = v.entity;
-  if (e.Detail().vertices.size() < 2) return;
+  const TCadEntityDetail& more = e.Detail();
+  if (more.vertices.size() < 2) return;
   const bool closed = (e.flags & 1) != 0;
   const double bulgeSign = v.it.Mirrors() ? -1.0 : 1.0;
   std::vector<P3> screen, drawing;
-  screen.reserve(e.Detail().vertices.size());
-  drawing.reserve(e.Detail().vertices.size());
-  for (const TCadVertex& w : e.Detail().vertices) {
+  screen.reserve(more.vertices.size());
+  drawing.reserve(more.vertices.size());
+  for (const TCadVertex& w : more.vertices) {
     const TCadPoint q = v.it.Map({w.x, w.y, w.z});
     P3 d{q.x, q.y, q.z};
     if (gCadSwapYZ) d = {d.x, d.z, d.y};  // in drawing units, y up: the same swap as on the screen
@@ -377,9 +380,9 @@ void ConvertPolyline(const TCadEntityView& v) {
     screen.push_back(s);
     drawing.push_back(d);
   }
-  for (std::size_t k = 1; k < e.Detail().vertices.size(); ++k) {
+  for (std::size_t k = 1; k < more.vertices.size(); ++k) {
     const P3 &V = screen[k], &U = screen[k - 1];
-    const double b = e.Detail().vertices[k - 1].bulge * bulgeSign;
+    const double b = more.vertices[k - 1].bulge * bulgeSign;
     if (!InRange(V) || !InRange(U)) continue;
     if (b == 0.0) {
       if (CadInViewport(V.x, V.y) && (V.z == U.z || gCadKeepZ)) Line(V.x, V.y, U.x, U.y);
@@ -388,8 +391,8 @@ void ConvertPolyline(const TCadEntityView& v) {
     }
   }
   if (closed) {
-    const std::size_t last = e.Detail().vertices.size() - 1;
-    const double b = e.Detail().vertices[last].bulge * bulgeSign;
+    const std::size_t last = more.vertices.size() - 1;
+    const double b = more.vertices[last].bulge * bulgeSign;
     if (!InRange(screen[last]) || !InRange(screen[0])) return;
     if (b == 0.0)
       Line(screen[last].x, screen[last].y, screen[0].x, screen[0].y);
@@ -419,21 +422,22 @@ void ConvertSpline(const TCadEntityView& v) {
 
 void ConvertText(const TCadEntityView& v) {
   const TCadEntity& e = v.entity;
-  if (e.points.empty() || e.Detail().text.empty()) return;
+  const TCadEntityDetail& more = e.Detail();
+  if (e.points.empty() || more.text.empty()) return;
   P3 p = ToScreen(v.it.Map(e.points[0]));
   Swap(p);
   if (!InRange(p)) return;
   double xs = std::fabs(v.it.XScale());
   if (xs == 0) xs = 1;
-  const double h = e.Detail().height * xs;
-  const double a = std::fmod(e.Detail().rotation + v.it.Rotation(), 360.0);
+  const double h = more.height * xs;
+  const double a = std::fmod(more.rotation + v.it.Rotation(), 360.0);
   // A text higher than a hundred metres, or of no height at all that can be
   // measured, is damage, not drawing.
   if (!std::isfinite(h) || std::fabs(h) > kMaxTextHeight || !std::isfinite(a)) return;
   const double ar = a * kPi / 180.0;
   p.x -= std::sin(ar) * 1.05 * h / gZoom;
   p.y -= std::cos(ar) * 1.05 * h / gZoom;
-  const std::string text = CadText(e.Detail().text);
+  const std::string text = CadText(more.text);
   gFlowTextLines[1] = text;
   gFlowTextStyles[1] = std::string(static_cast<std::size_t>(QString::fromStdString(text).size()), '0');
   if (!CadInViewport(p.x, p.y)) return;
@@ -586,11 +590,12 @@ void DumpPoint(std::string& out, const TCadPoint& p) {
 
 std::string CadDumpEntry(const TCadEntityView& v) {
   const TCadEntity& e = v.entity;
+  const TCadEntityDetail& more = e.Detail();
   std::string out;
   if (e.kind == kCadFlatPolyline) {
     out = std::string(" 2D Points: ") + kDumpBreak;
-    for (std::size_t k = 0; k < e.Detail().parts.size(); ++k) {
-      const auto& part = e.Detail().parts[k];
+    for (std::size_t k = 0; k < more.parts.size(); ++k) {
+      const auto& part = more.parts[k];
       if (part.size() < 2) continue;
       // "¹" is written as byte B9 of the Windows Western code page.
       out += "   SubEntity \u00b9 " + std::to_string(k) + (part.size() > 2 ? " - polyline" : " - single line") +
@@ -601,25 +606,25 @@ std::string CadDumpEntry(const TCadEntityView& v) {
   }
   out = std::string(" ") + DumpKindName(e.kind) + ": " + kDumpBreak;
   for (const TCadPoint& p : e.points) DumpPoint(out, v.it.Map(p));
-  for (const TCadVertex& w : e.Detail().vertices) {
+  for (const TCadVertex& w : more.vertices) {
     DumpPoint(out, v.it.Map({w.x, w.y, w.z}));
     if (w.bulge != 0.0) out += "    Bulge=" + DumpNumber(w.bulge) + kDumpBreak;
   }
   const double scale = std::fabs(v.it.XScale());
   switch (e.kind) {
     case kCadCircle:
-      out += "    R=" + DumpNumber(e.Detail().radius * scale) + kDumpBreak;
+      out += "    R=" + DumpNumber(more.radius * scale) + kDumpBreak;
       break;
     case kCadArc:
     case kCadEllipse:
-      out += "    R=" + DumpNumber(e.Detail().radius * scale) + "    A1=" + DumpNumber(e.Detail().startAngle) +
-             "    A2=" + DumpNumber(e.Detail().endAngle) + kDumpBreak;
+      out += "    R=" + DumpNumber(more.radius * scale) + "    A1=" + DumpNumber(more.startAngle) +
+             "    A2=" + DumpNumber(more.endAngle) + kDumpBreak;
       break;
     case kCadText:
     case kCadMText:
     case kCadAttDef:
     case kCadAttrib:
-      out += "    H=" + DumpNumber(e.Detail().height * scale) + "    Text=" + CadText(e.Detail().text) + kDumpBreak;
+      out += "    H=" + DumpNumber(more.height * scale) + "    Text=" + CadText(more.text) + kDumpBreak;
       break;
     default:
       break;

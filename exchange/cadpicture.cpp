@@ -54,6 +54,7 @@ std::vector<TCadPoint> EllipsePoints(const TCadPoint& c, double major, double ra
 
 void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
   const TCadEntity& e = v.entity;
+  const TCadEntityDetail& more = e.Detail();
   const TCadIteration& it = v.it;
   const QColor colour = v.colour == kCadNoColour
                             ? QColor(Qt::black)
@@ -85,26 +86,26 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
     case kCadArc:
       if (!e.points.empty()) {
         const bool whole = e.kind == kCadCircle;
-        p.drawPolyline(mapped(EllipsePoints(e.points[0], e.Detail().radius, 1.0, 0.0, whole ? 0.0 : e.Detail().startAngle,
-                                            whole ? 360.0 : e.Detail().endAngle)));
+        p.drawPolyline(mapped(EllipsePoints(e.points[0], more.radius, 1.0, 0.0, whole ? 0.0 : more.startAngle,
+                                            whole ? 360.0 : more.endAngle)));
       }
       break;
     case kCadEllipse:
       if (!e.points.empty())
-        p.drawPolyline(
-            mapped(EllipsePoints(e.points[0], e.Detail().radius, e.Detail().ratio, e.Detail().axisAngle, e.Detail().startAngle, e.Detail().endAngle)));
+        p.drawPolyline(mapped(
+            EllipsePoints(e.points[0], more.radius, more.ratio, more.axisAngle, more.startAngle, more.endAngle)));
       break;
     case kCadPolyline:
     case kCadLwPolyline: {
-      const std::size_t n = e.Detail().vertices.size();
+      const std::size_t n = more.vertices.size();
       if (n < 2) break;
       const bool closed = (e.flags & 1) != 0;
       std::vector<TCadPoint> points;
       for (std::size_t k = 0; k < n; ++k) {
-        const TCadVertex& u = e.Detail().vertices[k];
+        const TCadVertex& u = more.vertices[k];
         points.push_back({u.x, u.y, u.z});
         if (k + 1 == n && !closed) break;
-        const TCadVertex& w = e.Detail().vertices[(k + 1) % n];
+        const TCadVertex& w = more.vertices[(k + 1) % n];
         if (u.bulge != 0.0 && std::isfinite(u.bulge)) AppendBulge({u.x, u.y, 0}, {w.x, w.y, 0}, u.bulge, points);
       }
       if (closed) points.push_back(points.front());
@@ -112,7 +113,7 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
       break;
     }
     case kCadFlatPolyline:
-      for (const auto& part : e.Detail().parts)
+      for (const auto& part : more.parts)
         if (part.size() >= 2) p.drawPolyline(mapped(part));
       break;
     case kCadSpline:
@@ -123,11 +124,11 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
     case kCadMText:
     case kCadAttDef:
     case kCadAttrib: {
-      if (e.points.empty() || e.Detail().text.empty()) break;
-      const double h = e.Detail().height * std::fabs(it.XScale()) * map.scale;
-      const double angle = e.Detail().rotation + it.Rotation();
+      if (e.points.empty() || more.text.empty()) break;
+      const double h = more.height * std::fabs(it.XScale()) * map.scale;
+      const double angle = more.rotation + it.Rotation();
       if (!std::isfinite(h) || h < 0.5 || h > 32000 || !std::isfinite(angle)) break;
-      QString text = QString::fromStdString(e.Detail().text);
+      QString text = QString::fromStdString(more.text);
       text.replace(QLatin1String("\\P"), QLatin1String(" "));
       QFont font("DejaVu Sans");
       font.setPixelSize(std::max(1, static_cast<int>(std::lround(h))));
