@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -46,6 +47,7 @@ const std::string* TCadName::Intern(std::string_view s) {
 }
 
 void TCadPoints::Grow(std::size_t capacity) {
+  if (capacity > UINT32_MAX) throw std::length_error("too many points");
   auto* heap = static_cast<TCadPoint*>(::operator new(capacity * sizeof(TCadPoint)));
   std::memcpy(static_cast<void*>(heap), data(), size_ * sizeof(TCadPoint));
   Free();

@@ -121,7 +121,7 @@ class TCadPoints {
   TCadPoint& back() { return data()[size_ - 1]; }
   const TCadPoint& back() const { return data()[size_ - 1]; }
   void push_back(const TCadPoint& p) {
-    if (size_ == capacity_) Grow(capacity_ * 2);
+    if (size_ == capacity_) Grow(std::size_t{capacity_} * 2);
     data()[size_++] = p;
   }
   void pop_back() { --size_; }

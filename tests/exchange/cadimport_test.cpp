@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "annotation/modal.h"
 #include "exchange/cadimport.h"
@@ -326,6 +327,69 @@ TEST_F(CadImportTest, AMixedDrawingArrivesAsRecorded) {
   };
   EXPECT_EQ(walked, expectedWalk);
   EXPECT_EQ(made, expectedObjects);
+}
+
+// The entity model's own containers: points kept in the entity or on the
+// heap, through growth, copies, moves and assignments of every size; names
+// kept once; an entity's copy owns its own detail record.
+TEST(CadModelTest, PointsNamesAndDetailsSurviveCopiesMovesAndGrowth) {
+  auto filled = [](std::size_t n, double base) {
+    TCadPoints p;
+    for (std::size_t k = 0; k < n; ++k) p.push_back({base + k, -1.0 * k, 0.5 * k});
+    return p;
+  };
+  auto holds = [](const TCadPoints& p, std::size_t n, double base) {
+    if (p.size() != n) return false;
+    for (std::size_t k = 0; k < n; ++k)
+      if (p[k].x != base + k || p[k].y != -1.0 * k || p[k].z != 0.5 * k) return false;
+    return true;
+  };
+  for (const std::size_t n : {0u, 1u, 2u, 3u, 5u, 40u}) {
+    TCadPoints a = filled(n, 10);
+    EXPECT_TRUE(holds(a, n, 10)) << n;
+    TCadPoints copy(a);
+    TCadPoints moved(std::move(a));
+    EXPECT_TRUE(holds(copy, n, 10)) << n;
+    EXPECT_TRUE(holds(moved, n, 10)) << n;
+    EXPECT_TRUE(a.empty()) << n;  // NOLINT(bugprone-use-after-move): a moved-from list is empty and usable
+    a.push_back({1, 2, 3});
+    EXPECT_EQ(a.back().z, 3) << n;
+    for (const std::size_t m : {0u, 2u, 7u}) {
+      TCadPoints target = filled(m, 50);
+      target = copy;
+      EXPECT_TRUE(holds(target, n, 10)) << n << " onto " << m;
+      TCadPoints other = filled(m, 50);
+      other = std::move(target);
+      EXPECT_TRUE(holds(other, n, 10)) << n << " moved onto " << m;
+    }
+    copy = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}};
+    ASSERT_EQ(copy.size(), 3u);
+    EXPECT_EQ(copy[2].x, 3);
+    copy.clear();
+    copy.push_back({4, 4, 4});
+    EXPECT_EQ(copy.front().y, 4);
+  }
+
+  const TCadName a("Mauern"), b(std::string("Mau") + "ern"), none("");
+  EXPECT_TRUE(a == b);
+  EXPECT_EQ(&a.str(), &b.str());
+  EXPECT_TRUE(none == TCadName());
+  EXPECT_TRUE(none.empty());
+  EXPECT_FALSE(a == TCadName("Achsen"));
+
+  TCadEntity e;
+  EXPECT_EQ(std::as_const(e).Detail().ratio, 1);  // the defaults, without a record
+  e.kind = kCadText;
+  e.Detail().text = "Plan";
+  e.Detail().vertices = {{1, 2, 0, 0.5}};
+  TCadEntity copy = e;
+  copy.Detail().text = "Schnitt";
+  copy.Detail().vertices[0].bulge = -1;
+  EXPECT_EQ(e.Detail().text, "Plan");
+  EXPECT_EQ(e.Detail().vertices[0].bulge, 0.5);
+  TCadEntity assigned;
+  assigned = copy;
+  EXPECT_EQ(assigned.Detail().text, "Schnitt");
 }
 
 TEST_F(CadImportTest, ABlockThatInsertsItselfIsRefusedAndTheRestArrives) {
