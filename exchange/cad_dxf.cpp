@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "exchange/cadimage.h"
 #include "exchange/dxfcheck.h"
@@ -35,12 +36,29 @@ class CadDxfCollector : public DL_CreationAdapter {
     l.lineWeight = w >= 0 ? w / 100.0 : 0.25;
     image_.layers_[d.name] = l;
   }
+  // The reader hands over a line type's dashes while it reads the entry and
+  // the entry itself at its end, so the dashes met before a name belong to
+  // that name. Should a name come first instead, its dashes follow it: the
+  // entry's dash count tells which of the two happened.
   void addLinetype(const DL_LinetypeData& d) override {
     lineType_ = Upper(d.name);
-    image_.lineTypes_[lineType_].clear();
+    std::vector<double>& pattern = image_.lineTypes_[lineType_];
+    if (d.numberOfDashes > 0 && pendingDashes_.size() == static_cast<std::size_t>(d.numberOfDashes)) {
+      pattern = std::move(pendingDashes_);
+      dashesWanted_ = 0;
+    } else {
+      pattern.clear();
+      dashesWanted_ = std::max(d.numberOfDashes, 0);
+    }
+    pendingDashes_.clear();
   }
   void addLinetypeDash(double length) override {
-    if (!lineType_.empty()) image_.lineTypes_[lineType_].push_back(length);
+    if (dashesWanted_ > 0 && !lineType_.empty()) {
+      image_.lineTypes_[lineType_].push_back(length);
+      --dashesWanted_;
+    } else {
+      pendingDashes_.push_back(length);
+    }
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
@@ -154,6 +172,8 @@ class CadDxfCollector : public DL_CreationAdapter {
  private:
   TCadImage& image_;
   std::string block_, lineType_;
+  std::vector<double> pendingDashes_;  // dashes read before the name of their line type
+  int dashesWanted_ = 0;               // dashes still to come after a name
   int open_ = 0;
   TCadEntityList* last_ = nullptr;
   // The last layer and line type as read and as kept: entities in runs on

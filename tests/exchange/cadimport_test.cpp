@@ -332,6 +332,34 @@ TEST_F(CadImportTest, AMixedDrawingArrivesAsRecorded) {
 // The entity model's own containers: points kept in the entity or on the
 // heap, through growth, copies, moves and assignments of every size; names
 // kept once; an entity's copy owns its own detail record.
+// Each line type keeps its own dashes, wherever its entry stands in the
+// table: a solid line stays solid, a long dash with short gaps is class 1,
+// a dotted one class 2.
+TEST_F(CadImportTest, LineTypesKeepTheirOwnDashes) {
+  const bool written = WriteWithEzdxf(
+      "doc = ezdxf.new('R2010')\n"
+      "doc.linetypes.add('LANG', [1.1, 1.0, -0.1])\n"
+      "doc.linetypes.add('PUNKT', [0.2, 0.0, -0.2])\n"
+      "m = doc.modelspace()\n"
+      "m.add_line((0, 0), (10, 0), dxfattribs={'linetype': 'CONTINUOUS'})\n"
+      "m.add_line((0, 1), (10, 1), dxfattribs={'linetype': 'LANG'})\n"
+      "m.add_line((0, 2), (10, 2), dxfattribs={'linetype': 'PUNKT'})\n"
+      "doc.saveas(sys.argv[1])\n",
+      "linetypes.dxf");
+  if (!written) GTEST_SKIP() << "python3-ezdxf is not installed";
+  TCadImage image(TCadImage::Format::Dxf);
+  image.LoadFromFile(Path("linetypes.dxf"));
+  std::vector<int> classes;
+  TCadIteration it;
+  image.Walk(
+      [&](const TCadEntityView& v) {
+        classes.push_back(v.lineTypeClass);
+        return 0;
+      },
+      it);
+  EXPECT_EQ(classes, (std::vector<int>{0, 1, 2}));
+}
+
 TEST(CadModelTest, PointsNamesAndDetailsSurviveCopiesMovesAndGrowth) {
   auto filled = [](std::size_t n, double base) {
     TCadPoints p;
