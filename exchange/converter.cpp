@@ -13,11 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/cadimport.h"
@@ -79,7 +79,6 @@ class PrimList {
     return Add(tag, layer, v.begin(), v.size(), std::move(text));
   }
   PrimText& LastText() { return texts_.back(); }
-  bool Empty() const { return heads_.empty(); }
   // f(head, values, text) for each primitive in order; text is null but for 'T'.
   template <typename F>
   void ForEach(F&& f) const {
@@ -90,13 +89,6 @@ class PrimList {
       v += h.count;
     }
   }
-  // Gives the memory back at once.
-  void Release() {
-    std::vector<Head>().swap(heads_);
-    std::vector<double>().swap(values_);
-    std::vector<PrimText>().swap(texts_);
-  }
-
  private:
   std::vector<Head> heads_;
   std::vector<double> values_;

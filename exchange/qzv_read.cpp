@@ -57,7 +57,7 @@ struct QzvDiscarded : std::runtime_error {
 class QzvIn {
  public:
   explicit QzvIn(std::string data) : data_(std::move(data)), size_(data_.size()), ended_(true) {}
-  // A file; false when it cannot be opened.
+  // A file open for reading; std::runtime_error when it cannot be read.
   explicit QzvIn(FILE* file) : file_(file) {
     if (std::fseek(file_, 0, SEEK_END) == 0) {
       const long size = std::ftell(file_);

@@ -324,6 +324,18 @@ TEST_F(QzvTest, PiecesOfAnySizeReadAsTheWholeFile) {
   }
 }
 
+TEST_F(QzvTest, AMissingFileOrAFolderCannotBeOpened) {
+  Line(4900, 4950, 5000, 5000);
+  const auto before = Describe();
+  for (const std::string& path : {Path("missing.qzv"), Path("")}) {
+    messages.Clear();
+    ImportQzv(path, false);
+    EXPECT_EQ(gLoadFailed, 1) << path;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Datei " + path + " kann nicht geöffnet werden."});
+    EXPECT_EQ(Describe(), before) << path;
+  }
+}
+
 TEST_F(QzvTest, FileWithoutEndRecordEndsAtEndOfFileAsDamaged) {
   Line(4900, 4950, 5000, 5000);
   ASSERT_TRUE(WriteQzvTextFile(Path("z.qzv")));
