@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -18,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/cadimport.h"
@@ -47,14 +47,73 @@ constexpr double kPi = 3.14159265358979323846;
 // ---------------------------------------------------------------------------
 // DXF to QZV
 
-// A primitive in DXF coordinates (y up).
-struct Prim {
-  char tag;  // 'L' line, 'B' arc, 'F' polygon (closed), 'P' open polyline, 'T' text
-  std::vector<double> v;  // line: x1 y1 x2 y2; arc: cx cy r a1 a2; list: x y ...
+// Primitives in DXF coordinates (y up). A large drawing is held here whole
+// before it becomes QZV text, so each primitive is a small head with its
+// values in one shared array and its text, if any, beside: a line costs its
+// four values and twelve bytes instead of a separate object and allocation.
+//   'L' line: x1 y1 x2 y2          'B' arc: cx cy r a1 a2
+//   'E' ellipse: cx cy rx ry       'T' text: x y
+//   'F' polygon (closed), 'P' open polyline: x y ...
+struct PrimText {
   std::string text, font;
   double height = 0.0, angle = 0.0;
-  std::string layer;
-  Prim(char t, std::vector<double> values) : tag(t), v(std::move(values)) {}
+};
+
+class PrimList {
+ public:
+  struct Head {
+    uint32_t count;  // values
+    uint32_t layer;  // index into the converter's layer names
+    char tag;
+  };
+  // One primitive (a text for 'T'); returns its values for changes in place,
+  // valid until the next primitive is added.
+  double* Add(char tag, uint32_t layer, const double* v, std::size_t n, PrimText text = {}) {
+    heads_.push_back({static_cast<uint32_t>(n), layer, tag});
+    const std::size_t at = values_.size();
+    values_.insert(values_.end(), v, v + n);
+    if (tag == 'T') texts_.push_back(std::move(text));
+    return values_.data() + at;
+  }
+  double* Add(char tag, uint32_t layer, std::initializer_list<double> v, PrimText text = {}) {
+    return Add(tag, layer, v.begin(), v.size(), std::move(text));
+  }
+  PrimText& LastText() { return texts_.back(); }
+  // f(head, values, text) for each primitive in order; text is null but for 'T'.
+  template <typename F>
+  void ForEach(F&& f) const {
+    const double* v = values_.data();
+    std::size_t t = 0;
+    for (const Head& h : heads_) {
+      f(h, v, h.tag == 'T' ? &texts_[t++] : nullptr);
+      v += h.count;
+    }
+  }
+ private:
+  std::vector<Head> heads_;
+  std::vector<double> values_;
+  std::vector<PrimText> texts_;
+};
+
+// Layer names of the primitives, each kept once; "0" is always index 0.
+class LayerNames {
+ public:
+  LayerNames() { Index("0"); }
+  uint32_t Index(const std::string& name) {
+    // Runs of entities on one layer are the rule: the last answer is kept.
+    if (last_ < names_.size() && names_[last_] == name) return last_;
+    const auto [it, added] = index_.try_emplace(name, static_cast<uint32_t>(names_.size()));
+    if (added) names_.push_back(name);
+    last_ = it->second;
+    return last_;
+  }
+  const std::string& Name(uint32_t index) const { return names_[index]; }
+  std::size_t Size() const { return names_.size(); }
+
+ private:
+  std::vector<std::string> names_;
+  std::unordered_map<std::string, uint32_t> index_;
+  uint32_t last_ = 0;
 };
 
 struct Transform {
@@ -69,13 +128,14 @@ struct Transform {
 
 class DxfCollector : public DL_CreationAdapter {
  public:
-  std::deque<Prim> model;
-  std::map<std::string, std::deque<Prim>> blocks;
+  PrimList model;
+  LayerNames names;
+  std::map<std::string, PrimList> blocks;
   std::map<std::string, std::pair<double, double>> blockBase;
   struct Insert {
     std::string name;
     Transform t;
-    std::string layer;
+    uint32_t layer;
   };
   std::vector<Insert> modelInserts;
   std::map<std::string, std::vector<Insert>> blockInserts;
@@ -84,13 +144,16 @@ class DxfCollector : public DL_CreationAdapter {
   void addLayer(const DL_LayerData& d) override { layers.push_back(d.name); }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
-    blocks[block_];
+    target_ = &blocks[block_];
     blockBase[block_] = {d.bpx, d.bpy};
   }
-  void endBlock() override { block_.clear(); }
-  void addLine(const DL_LineData& d) override { Add({'L', {d.x1, d.y1, d.x2, d.y2}}); }
-  void addArc(const DL_ArcData& d) override { Add({'B', {d.cx, d.cy, d.radius, d.angle1, d.angle2}}); }
-  void addCircle(const DL_CircleData& d) override { Add({'B', {d.cx, d.cy, d.radius, 0.0, 360.0}}); }
+  void endBlock() override {
+    block_.clear();
+    target_ = &model;
+  }
+  void addLine(const DL_LineData& d) override { Add('L', {d.x1, d.y1, d.x2, d.y2}); }
+  void addArc(const DL_ArcData& d) override { Add('B', {d.cx, d.cy, d.radius, d.angle1, d.angle2}); }
+  void addCircle(const DL_CircleData& d) override { Add('B', {d.cx, d.cy, d.radius, 0.0, 360.0}); }
   void addPolyline(const DL_PolylineData& d) override {
     FlushPolyline();
     polyClosed_ = (d.flags & 1) != 0;
@@ -103,24 +166,14 @@ class DxfCollector : public DL_CreationAdapter {
   void endEntity() override { FlushPolyline(); }
   void endSequence() override { FlushPolyline(); }
   void addText(const DL_TextData& d) override {
-    Prim p{'T', {d.ipx, d.ipy}};
-    p.text = d.text;
-    p.font = d.style;
-    p.height = d.height;
-    p.angle = d.angle * 180.0 / kPi;
-    Add(p);
+    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / kPi});
   }
   void addMText(const DL_MTextData& d) override {
-    Prim p{'T', {d.ipx, d.ipy}};
-    p.text = d.text;
-    p.font = d.style;
-    p.height = d.height;
-    p.angle = d.angle * 180.0 / kPi;
-    Add(p);
+    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / kPi});
   }
   void addInsert(const DL_InsertData& d) override {
     FlushPolyline();
-    Insert ins{d.name, {d.ipx, d.ipy, d.sx == 0 ? 1 : d.sx, d.sy == 0 ? 1 : d.sy, d.angle}, attributes.getLayer()};
+    Insert ins{d.name, {d.ipx, d.ipy, d.sx == 0 ? 1 : d.sx, d.sy == 0 ? 1 : d.sy, d.angle}, Layer()};
     if (block_.empty())
       modelInserts.push_back(ins);
     else
@@ -128,13 +181,14 @@ class DxfCollector : public DL_CreationAdapter {
   }
 
   // Every primitive of the model space with the inserts expanded (nested
-  // blocks to a depth of 16; a block that inserts itself stops there).
-  std::deque<Prim> Expanded() {
+  // blocks to a depth of 16; a block that inserts itself stops there), in
+  // model; the blocks are given back afterwards.
+  PrimList& Expanded() {
     FlushPolyline();
-    std::deque<Prim> out = std::move(model);
-    model.clear();
-    for (const Insert& ins : modelInserts) Expand(ins, {}, out, 0);
-    return out;
+    for (const Insert& ins : modelInserts) Expand(ins, {}, model, 0);
+    blocks.clear();
+    blockInserts.clear();
+    return model;
   }
 
  private:
@@ -142,13 +196,14 @@ class DxfCollector : public DL_CreationAdapter {
     double x, y, bulge;
   };
   std::string block_;
+  PrimList* target_ = &model;
   bool inPoly_ = false, polyClosed_ = false;
   std::vector<Vtx> poly_;
 
-  void Add(Prim p) {
-    if (p.tag != 'F' && p.tag != 'P') FlushPolyline();
-    p.layer = attributes.getLayer();
-    (block_.empty() ? model : blocks[block_]).push_back(std::move(p));
+  uint32_t Layer() { return names.Index(attributes.getLayer()); }
+  void Add(char tag, std::initializer_list<double> v, PrimText text = {}) {
+    if (tag != 'F' && tag != 'P') FlushPolyline();
+    target_->Add(tag, Layer(), v, std::move(text));
   }
   void FlushPolyline() {
     if (!inPoly_) return;
@@ -159,12 +214,13 @@ class DxfCollector : public DL_CreationAdapter {
     bool anyBulge = false;
     for (const Vtx& v : pts) anyBulge = anyBulge || v.bulge != 0.0;
     if (!anyBulge) {
-      Prim p{polyClosed_ ? 'F' : 'P', {}};
+      std::vector<double> xy;
+      xy.reserve(2 * pts.size());
       for (const Vtx& v : pts) {
-        p.v.push_back(v.x);
-        p.v.push_back(v.y);
+        xy.push_back(v.x);
+        xy.push_back(v.y);
       }
-      Add(std::move(p));
+      target_->Add(polyClosed_ ? 'F' : 'P', Layer(), xy.data(), xy.size());
       return;
     }
     // Straight segments become lines, bulged ones arcs.
@@ -172,7 +228,7 @@ class DxfCollector : public DL_CreationAdapter {
     for (std::size_t k = 0; k < segs; ++k) {
       const Vtx a = pts[k], b = pts[(k + 1) % n];
       if (a.bulge == 0.0) {
-        Add({'L', {a.x, a.y, b.x, b.y}});
+        Add('L', {a.x, a.y, b.x, b.y});
         continue;
       }
       const double chord = std::hypot(b.x - a.x, b.y - a.y);
@@ -189,11 +245,11 @@ class DxfCollector : public DL_CreationAdapter {
       if (theta < 0) std::swap(a1, a2);
       if (a1 < 0) a1 += 360;
       if (a2 < 0) a2 += 360;
-      Add({'B', {cx, cy, r, a1, a2}});
+      Add('B', {cx, cy, r, a1, a2});
     }
   }
 
-  void Expand(const Insert& ins, const Transform& outer, std::deque<Prim>& out, int depth) {
+  void Expand(const Insert& ins, const Transform& outer, PrimList& out, int depth) {
     if (depth >= 16) return;
     auto it = blocks.find(ins.name);
     if (it == blocks.end()) return;
@@ -204,24 +260,23 @@ class DxfCollector : public DL_CreationAdapter {
       ins.t.Apply(x, y);
       outer.Apply(x, y);
     };
-    for (Prim p : it->second) {
-      if (p.layer == "0") p.layer = ins.layer;
-      if (p.tag == 'B') {
-        double& cx = p.v[0];
-        double& cy = p.v[1];
-        place(cx, cy);
-        p.v[2] *= std::fabs(ins.t.sx * outer.sx);
-        p.v[3] += ins.t.rot + outer.rot;
-        p.v[4] += ins.t.rot + outer.rot;
+    it->second.ForEach([&](const PrimList::Head& h, const double* values, const PrimText* text) {
+      const uint32_t layer = h.layer == 0 ? ins.layer : h.layer;  // entities on "0" take the insert's layer
+      double* v = out.Add(h.tag, layer, values, h.count, text ? *text : PrimText{});
+      if (h.tag == 'B') {
+        place(v[0], v[1]);
+        v[2] *= std::fabs(ins.t.sx * outer.sx);
+        v[3] += ins.t.rot + outer.rot;
+        v[4] += ins.t.rot + outer.rot;
       } else {
-        for (std::size_t k = 0; k + 1 < p.v.size(); k += 2) place(p.v[k], p.v[k + 1]);
-        if (p.tag == 'T') {
-          p.height *= std::fabs(ins.t.sy * outer.sy);
-          p.angle += ins.t.rot + outer.rot;
+        for (std::size_t k = 0; k + 1 < h.count; k += 2) place(v[k], v[k + 1]);
+        if (h.tag == 'T') {
+          PrimText& t = out.LastText();
+          t.height *= std::fabs(ins.t.sy * outer.sy);
+          t.angle += ins.t.rot + outer.rot;
         }
       }
-      out.push_back(std::move(p));
-    }
+    });
     const auto nested = blockInserts.find(ins.name);
     if (nested == blockInserts.end()) return;
     for (const Insert& inner : nested->second) {
@@ -251,7 +306,7 @@ double NormAngle(double a) {
 namespace {
 
 // Writes the primitives (y growing upward) as a QZV file whose sheet holds them.
-bool WritePrimitivesAsQzv(const std::deque<Prim>& prims, const std::vector<std::string>& tableLayers,
+bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names, const std::vector<std::string>& tableLayers,
                           const std::string& target) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
@@ -266,17 +321,17 @@ bool WritePrimitivesAsQzv(const std::deque<Prim>& prims, const std::vector<std::
     minX = std::min(minX, x), maxX = std::max(maxX, x);
     minY = std::min(minY, y), maxY = std::max(maxY, y);
   };
-  for (const Prim& p : prims) {
-    if (p.tag == 'E') {
-      grow(p.v[0] - p.v[2], p.v[1] - p.v[3]);
-      grow(p.v[0] + p.v[2], p.v[1] + p.v[3]);
-    } else if (p.tag == 'B') {
-      grow(p.v[0] - p.v[2], p.v[1] - p.v[2]);
-      grow(p.v[0] + p.v[2], p.v[1] + p.v[2]);
+  prims.ForEach([&](const PrimList::Head& h, const double* v, const PrimText*) {
+    if (h.tag == 'E') {
+      grow(v[0] - v[2], v[1] - v[3]);
+      grow(v[0] + v[2], v[1] + v[3]);
+    } else if (h.tag == 'B') {
+      grow(v[0] - v[2], v[1] - v[2]);
+      grow(v[0] + v[2], v[1] + v[2]);
     } else {
-      for (std::size_t k = 0; k + 1 < p.v.size(); k += 2) grow(p.v[k], p.v[k + 1]);
+      for (std::size_t k = 0; k + 1 < h.count; k += 2) grow(v[k], v[k + 1]);
     }
-  }
+  });
   const double offX = minX < 0 ? -minX : 0, offY = minY < 0 ? -minY : 0;
   const long width = std::max(1L, static_cast<long>(std::ceil(maxX + offX)));
   const long height = std::max(1L, static_cast<long>(std::ceil(maxY + offY)));
@@ -302,7 +357,14 @@ bool WritePrimitivesAsQzv(const std::deque<Prim>& prims, const std::vector<std::
     return index;
   };
   for (const std::string& l : tableLayers) layerIndex(l);
-  for (const Prim& p : prims) layerIndex(p.layer);
+  // Each name's index once, in the order the primitives first use it.
+  std::vector<int> indexOfName(names.Size(), 0);
+  auto primLayer = [&](uint32_t name) {
+    int& index = indexOfName[name];
+    if (index == 0) index = layerIndex(names.Name(name));
+    return index;
+  };
+  prims.ForEach([&](const PrimList::Head& h, const double*, const PrimText*) { primLayer(h.layer); });
   if (layers.empty()) layers.push_back("0");
 
   // The text is built in a buffer and written a block at a time.
@@ -366,53 +428,53 @@ bool WritePrimitivesAsQzv(const std::deque<Prim>& prims, const std::vector<std::
   line("S");
   line("1");
   int lastLayer = 0;
-  for (const Prim& p : prims) {
+  prims.ForEach([&](const PrimList::Head& h, const double* v, const PrimText* pt) {
     if (out.size() >= kBlock) flush();
-    const int l = layerIndex(p.layer);
+    const int l = primLayer(h.layer);
     if (l != lastLayer) {
       line("H");
       line(std::to_string(l));
       lastLayer = l;
     }
-    switch (p.tag) {
+    switch (h.tag) {
       case 'L':
         line("L");
-        px(p.v[0]), py(p.v[1]), px(p.v[2]), py(p.v[3]);
+        px(v[0]), py(v[1]), px(v[2]), py(v[3]);
         break;
       case 'B': {
         line("B");
-        px(p.v[0]), py(p.v[1]), real(p.v[2]), real(p.v[2]);
-        double a1 = NormAngle(p.v[3]), a2 = NormAngle(p.v[4]);
-        if (p.v[3] == 0.0 && p.v[4] == 360.0) a1 = 0, a2 = 360;
+        px(v[0]), py(v[1]), real(v[2]), real(v[2]);
+        double a1 = NormAngle(v[3]), a2 = NormAngle(v[4]);
+        if (v[3] == 0.0 && v[4] == 360.0) a1 = 0, a2 = 360;
         real(a1), real(a2), real(0);
         break;
       }
       case 'E':
         line("B");
-        px(p.v[0]), py(p.v[1]), real(p.v[2]), real(p.v[3]);
+        px(v[0]), py(v[1]), real(v[2]), real(v[3]);
         real(0), real(360), real(0);
         break;
       case 'P': {
         // An open polyline is a run of lines.
-        const std::size_t n = p.v.size() / 2;
+        const std::size_t n = h.count / 2;
         for (std::size_t k = 0; k + 1 < n; ++k) {
           line("L");
-          px(p.v[2 * k]), py(p.v[2 * k + 1]), px(p.v[2 * k + 2]), py(p.v[2 * k + 3]);
+          px(v[2 * k]), py(v[2 * k + 1]), px(v[2 * k + 2]), py(v[2 * k + 3]);
         }
         break;
       }
       case 'F': {
-        const std::size_t n = std::min<std::size_t>(p.v.size() / 2, 31999);
+        const std::size_t n = std::min<std::size_t>(h.count / 2, 31999);
         line("F");
         line(std::to_string(n + 1));
-        for (std::size_t k = 0; k < n; ++k) px(p.v[2 * k]), py(p.v[2 * k + 1]);
-        px(p.v[0]), py(p.v[1]);
+        for (std::size_t k = 0; k < n; ++k) px(v[2 * k]), py(v[2 * k + 1]);
+        px(v[0]), py(v[1]);
         break;
       }
       case 'T': {
         // Multi-line texts keep their first line break as separate lines.
         std::vector<std::string> lines;
-        std::string t = p.text;
+        std::string t = pt->text;
         for (std::size_t k; (k = t.find("\\P")) != std::string::npos;) {
           lines.push_back(t.substr(0, k));
           t.erase(0, k + 2);
@@ -420,11 +482,11 @@ bool WritePrimitivesAsQzv(const std::deque<Prim>& prims, const std::vector<std::
         lines.push_back(t);
         if (lines.size() > 255) lines.resize(255);
         line("D");
-        px(p.v[0]), py(p.v[1]);
-        real(p.height > 0 ? p.height : 2.5);
+        px(v[0]), py(v[1]);
+        real(pt->height > 0 ? pt->height : 2.5);
         real(0);
-        real(p.angle);
-        text(p.font.empty() || p.font == "STANDARD" || p.font == "Standard" ? "Arial" : p.font);
+        real(pt->angle);
+        text(pt->font.empty() || pt->font == "STANDARD" || pt->font == "Standard" ? "Arial" : pt->font);
         line("4");
         line(std::to_string(lines.size()));
         for (const std::string& s : lines) {
@@ -436,7 +498,7 @@ bool WritePrimitivesAsQzv(const std::deque<Prim>& prims, const std::vector<std::
       default:
         break;
     }
-  }
+  });
   line("Z");
   flush();
   return written && std::fclose(f.release()) == 0;
@@ -457,38 +519,33 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
   } catch (const std::exception&) {
     return false;
   }
-  return WritePrimitivesAsQzv(c.Expanded(), c.layers, target);
+  return WritePrimitivesAsQzv(c.Expanded(), c.names, c.layers, target);
 }
 
 bool WmfToAsc(const std::string& source, const std::string& target, int) {
   std::vector<platform::WmfPrimitive> wmf;
   if (!platform::ReadWmfFile(source, wmf)) return false;
-  std::deque<Prim> prims;
+  PrimList prims;
+  const LayerNames names;  // every primitive on "0"
   for (const platform::WmfPrimitive& w : wmf) {
     std::vector<double> v = w.xy;
     for (std::size_t k = 1; k < v.size(); k += 2) v[k] = -v[k];  // y upward as in DXF
     switch (w.kind) {
       case platform::WmfPrimitive::Polyline:
-        prims.emplace_back(v.size() == 4 ? 'L' : 'P', v);
+        prims.Add(v.size() == 4 ? 'L' : 'P', 0, v.data(), v.size());
         break;
       case platform::WmfPrimitive::Polygon:
-        prims.emplace_back('F', v);
+        prims.Add('F', 0, v.data(), v.size());
         break;
       case platform::WmfPrimitive::Ellipse:
-        prims.emplace_back('E', std::vector<double>{(v[0] + v[2]) / 2, (v[1] + v[3]) / 2, std::fabs(v[2] - v[0]) / 2,
-                                                    std::fabs(v[3] - v[1]) / 2});
+        prims.Add('E', 0, {(v[0] + v[2]) / 2, (v[1] + v[3]) / 2, std::fabs(v[2] - v[0]) / 2, std::fabs(v[3] - v[1]) / 2});
         break;
-      case platform::WmfPrimitive::Text: {
-        Prim t('T', v);
-        t.text = w.text;
-        t.height = w.height;
-        prims.push_back(t);
+      case platform::WmfPrimitive::Text:
+        prims.Add('T', 0, v.data(), v.size(), {w.text, "", w.height, 0.0});
         break;
-      }
     }
   }
-  for (Prim& p : prims) p.layer = "0";
-  return WritePrimitivesAsQzv(prims, {"0"}, target);
+  return WritePrimitivesAsQzv(prims, names, {"0"}, target);
 }
 
 namespace {

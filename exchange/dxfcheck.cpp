@@ -38,26 +38,6 @@ bool IsCountCode(std::string_view code) {
          code == "93";
 }
 
-}  // namespace
-
-bool ReadWholeFile(const std::string& path, std::string& data) {
-  data.clear();
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!f) return false;
-  // The size first, so that the text is read in one piece; a stream whose
-  // size cannot be told is read in blocks.
-  if (std::fseek(f.get(), 0, SEEK_END) == 0) {
-    const long size = std::ftell(f.get());
-    if (size > 0 && std::fseek(f.get(), 0, SEEK_SET) == 0) data.reserve(static_cast<std::size_t>(size));
-    else std::rewind(f.get());
-  }
-  char block[1 << 16];
-  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f.get())) > 0;) data.append(block, n);
-  return !std::ferror(f.get());
-}
-
-namespace {
-
 // The look over the text, fed in pieces: the lines are taken as they come,
 // a line cut by the end of a piece is kept until the rest arrives.
 class DxfLook {

@@ -11,6 +11,3 @@ bool DxfTextIsSound(const std::string& data, std::string& why);
 // The same look over a file, read a piece at a time. readable is false (and
 // the answer false) when the file cannot be opened or read.
 bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable);
-
-// Reads a whole file into data; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& data);

@@ -3,6 +3,7 @@
 // objects as tagged records up to "Z". The QZV import and export of the file
 // menu and the DXF and WMF converters all pass through this format.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -39,6 +40,9 @@ inline int32_t gQzvLastSubLayer = 0;
 inline int32_t gQzvHatchAngle = 0;
 // Version line of the file being read.
 inline std::string gQzvVersion;
+// Bytes the reader takes from a QZV file at a time (tests make it small so
+// that lines are cut by the ends of pieces).
+inline std::size_t gQzvReadPiece = std::size_t{1} << 20;
 
 // Writes the open drawing (or its active layer or sub-layer) as a QZV file.
 // Coordinates are written relative to the sheet; the drawing is not changed.

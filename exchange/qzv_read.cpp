@@ -6,12 +6,13 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "exchange/dxfcheck.h"
 #include "exchange/importsnapshot.h"
 #include "exchange/qzv.h"
 #include "exchange/qzvstream.h"
@@ -49,18 +50,41 @@ struct QzvDiscarded : std::runtime_error {
   QzvDiscarded() : std::runtime_error("discarded") {}
 };
 
+// The lines of a QZV text, from a string or from a file read a piece at a
+// time: a converted drawing of a million objects need not be held as text
+// beside the drawing it becomes. A line cut by the end of a piece is kept
+// until the rest arrives; a view of a line stays valid until the next read.
 class QzvIn {
  public:
-  explicit QzvIn(std::string data) : data_(std::move(data)) {}
-  bool AtEnd() const { return pos_ >= data_.size(); }
+  explicit QzvIn(std::string data) : data_(std::move(data)), size_(data_.size()), ended_(true) {}
+  // A file open for reading; std::runtime_error when it cannot be read.
+  explicit QzvIn(FILE* file) : file_(file) {
+    if (std::fseek(file_, 0, SEEK_END) == 0) {
+      const long size = std::ftell(file_);
+      if (size > 0) size_ = static_cast<std::size_t>(size);
+    }
+    std::rewind(file_);
+    // The first piece, so that the magic line can be judged.
+    while (!ended_ && data_.size() < 4) Refill();
+  }
+  bool AtEnd() {
+    while (pos_ >= data_.size() && !ended_) Refill();
+    return pos_ >= data_.size();
+  }
   // The first line is "QZ"; anything else is no exchange file at all.
   bool StartsWithMagic() const {
-    return data_ == "QZ" || data_.rfind("QZ\n", 0) == 0 || data_.rfind("QZ\r\n", 0) == 0;
+    const bool whole = ended_ && base_ == 0;
+    return (whole && data_ == "QZ") || data_.rfind("QZ\n", 0) == 0 || data_.rfind("QZ\r\n", 0) == 0;
   }
-  // The next line without its line end, as a view into the file's text.
+  // The next line without its line end.
   std::string_view LineView() {
     if (AtEnd()) throw QzvEnd();
     std::size_t e = data_.find('\n', pos_);
+    while (e == std::string::npos && !ended_) {
+      const std::size_t searched = data_.size() - pos_;
+      Refill();
+      e = data_.find('\n', pos_ + searched);
+    }
     if (e == std::string::npos) e = data_.size();
     std::string_view s(data_.data() + pos_, e - pos_);
     pos_ = e + 1;
@@ -86,12 +110,32 @@ class QzvIn {
     return v;
   }
   bool Bool() { return QzvTextToBool(Line()); }
-  std::size_t Pos() const { return pos_; }
-  std::size_t Size() const { return data_.size(); }
+  std::size_t Pos() const { return base_ + pos_; }
+  std::size_t Size() const { return std::max(size_, base_ + data_.size()); }
 
  private:
+  // Drops the lines read and appends the next piece of the file.
+  void Refill() {
+    const std::size_t done = std::min(pos_, data_.size());
+    data_.erase(0, done);
+    base_ += done;
+    pos_ -= done;
+    const std::size_t kept = data_.size(), piece = std::max<std::size_t>(gQzvReadPiece, 1);
+    data_.resize(kept + piece);
+    const std::size_t n = std::fread(data_.data() + kept, 1, piece, file_);
+    data_.resize(kept + n);
+    if (n == 0) {
+      if (std::ferror(file_)) throw std::runtime_error("read error");
+      ended_ = true;
+    }
+  }
+
   std::string data_;
-  std::size_t pos_ = 0;
+  FILE* file_ = nullptr;
+  std::size_t base_ = 0;  // file offset of data_[0]
+  std::size_t pos_ = 0;   // next line in data_
+  std::size_t size_ = 0;  // the whole text, for the gauge
+  bool ended_ = false;
 };
 
 // Everything the reader changes outside the object table, kept for a roll
@@ -507,14 +551,20 @@ void ShowLoadError(const std::string& tag) {
 
 void ReadQzvTextFile(const std::string& fileName) {
   gLoadFailed = 0;
-  std::string data;
-  if (!ReadWholeFile(fileName, data)) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);
+  std::unique_ptr<QzvIn> opened;
+  try {
+    if (file) opened = std::make_unique<QzvIn>(file.get());
+  } catch (const std::exception&) {
+    opened.reset();
+  }
+  if (!opened) {
     gLoadFailed = 1;
     platform::ShowMessage(platform::MsgType::Error,
                           "Die Datei " + fileName + " kann nicht geöffnet werden.");
     return;
   }
-  QzvIn in(std::move(data));
+  QzvIn& in = *opened;
   Snapshot snap;
   snap.Take();
   const bool insert = gImportRunning != 0;

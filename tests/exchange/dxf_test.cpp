@@ -179,6 +179,81 @@ TEST_F(DxfTest, ImportGivesTheExpectedObjects) {
   EXPECT_NE(all.find(P(85, 0) + " r" + ExchangeTest::R(5) + "/" + ExchangeTest::R(5)), std::string::npos) << all;
 }
 
+// Blocks nested two deep with base points, entities on layer "0" inside
+// blocks (they take the insert's layer), a mirrored and a turned insert, a
+// block that inserts itself, bulged and plain polylines, TEXT and MTEXT,
+// and an entity on a layer the table does not list.
+void WriteNestedBlocksDxf(const std::string& path) {
+  DL_Dxf dxf;
+  std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1015));
+  ASSERT_TRUE(dw);
+  dxf.writeHeader(*dw);
+  dw->sectionEnd();
+  dw->sectionTables();
+  dw->tableLayers(3);
+  dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
+  dxf.writeLayer(*dw, DL_LayerData("Wand", 0), DL_Attributes("", 1, -1, 100, "CONTINUOUS"));
+  dxf.writeLayer(*dw, DL_LayerData("Türen", 0), DL_Attributes("", 2, -1, 100, "CONTINUOUS"));
+  dw->tableEnd();
+  dw->sectionEnd();
+  const DL_Attributes zero("0", 256, -1, -1, "BYLAYER");
+  const DL_Attributes wand("Wand", 256, -1, -1, "BYLAYER");
+  const DL_Attributes doors("Türen", 256, -1, -1, "BYLAYER");
+  const DL_Attributes extra("Extra", 256, -1, -1, "BYLAYER");
+  dw->sectionBlocks();
+  dxf.writeBlock(*dw, DL_BlockData("INNER", 0, 1.0, 1.0, 0.0));
+  dxf.writeLine(*dw, DL_LineData(1, 1, 0, 3, 2, 0), zero);
+  dxf.writeCircle(*dw, DL_CircleData(2, 2, 0, 0.5), wand);
+  dxf.writeText(*dw, DL_TextData(1, 3, 0, 1, 3, 0, 0.7, 1, 0, 0, 0, "Innen", "STANDARD", 0.25), zero);
+  dxf.writeEndBlock(*dw, "INNER");
+  dxf.writeBlock(*dw, DL_BlockData("OUTER", 0, 0.0, 0.0, 0.0));
+  dxf.writeArc(*dw, DL_ArcData(0, 0, 0, 4, 10, 170), zero);
+  dxf.writePolyline(*dw, DL_PolylineData(3, 0, 0, 1), zero);
+  dxf.writeVertex(*dw, DL_VertexData(0, 0, 0, 0));
+  dxf.writeVertex(*dw, DL_VertexData(5, 0, 0, -0.4));
+  dxf.writeVertex(*dw, DL_VertexData(5, 5, 0, 0));
+  dxf.writePolylineEnd(*dw);
+  dxf.writeInsert(*dw, DL_InsertData("INNER", 6, 1, 0, 2, 2, 1, 30, 1, 1, 0, 0), doors);
+  dxf.writeEndBlock(*dw, "OUTER");
+  dxf.writeBlock(*dw, DL_BlockData("LOOP", 0, 0.0, 0.0, 0.0));
+  dxf.writeLine(*dw, DL_LineData(0, 0, 0, 1, 0, 0), zero);
+  dxf.writeInsert(*dw, DL_InsertData("LOOP", 0, 1, 0, 1, 1, 1, 0, 1, 1, 0, 0), zero);
+  dxf.writeEndBlock(*dw, "LOOP");
+  dw->sectionEnd();
+  dw->sectionEntities();
+  dxf.writeLine(*dw, DL_LineData(-5, -3, 0, 40, 20, 0), wand);
+  dxf.writeArc(*dw, DL_ArcData(20, 10, 0, 3, 300, 45), zero);
+  dxf.writeCircle(*dw, DL_CircleData(30, 5, 0, 2.25), extra);
+  dxf.writePolyline(*dw, DL_PolylineData(3, 0, 0, 0), wand);
+  dxf.writeVertex(*dw, DL_VertexData(1, 1, 0, 0));
+  dxf.writeVertex(*dw, DL_VertexData(2, 3, 0, 0));
+  dxf.writeVertex(*dw, DL_VertexData(4, 2, 0, 0));
+  dxf.writePolylineEnd(*dw);
+  dxf.writePolyline(*dw, DL_PolylineData(4, 0, 0, 1), doors);
+  dxf.writeVertex(*dw, DL_VertexData(10, 10, 0, 0));
+  dxf.writeVertex(*dw, DL_VertexData(14, 10, 0, 0));
+  dxf.writeVertex(*dw, DL_VertexData(14, 13, 0, 0));
+  dxf.writeVertex(*dw, DL_VertexData(10, 13, 0, 0));
+  dxf.writePolylineEnd(*dw);
+  dxf.writeText(*dw, DL_TextData(3, 15, 0, 3, 15, 0, 1.5, 1, 0, 0, 0, "Grüße", "ISO", 0.5), doors);
+  dxf.writeMText(*dw, DL_MTextData(8, 18, 0, 1, 0, 0, 2, 30, 1, 1, 1, 1.0, "Zwei\\PZeilen", "STANDARD", 0), wand);
+  dxf.writeInsert(*dw, DL_InsertData("OUTER", 25, 12, 0, 0.5, 0.5, 1, 90, 1, 1, 0, 0), wand);
+  dxf.writeInsert(*dw, DL_InsertData("OUTER", 12, 25, 0, -1, 1, 1, 0, 1, 1, 0, 0), extra);
+  dxf.writeInsert(*dw, DL_InsertData("LOOP", 35, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0), doors);
+  dw->sectionEnd();
+  dw->dxfEOF();
+  dw->close();
+}
+
+// The converted text is compared byte for byte with the file the converter
+// wrote for this drawing when it still kept each primitive on its own: keeping
+// them compactly must not change a byte of the conversion.
+TEST_F(DxfTest, NestedBlocksConvertToTheSameQzvText) {
+  WriteNestedBlocksDxf(Path("nested.dxf"));
+  ASSERT_TRUE(ConvertDxfToQzv(Path("nested.dxf"), Path("nested.qzv")));
+  EXPECT_EQ(Slurp(Path("nested.qzv")), Slurp(KELVORA_SOURCE_DIR "/tests/exchange/data/nested-blocks.qzv"));
+}
+
 TEST_F(DxfTest, DamagedDxfLeavesTheDrawingAsItWas) {
   Line(4900, 4950, 5000, 5000);
   const auto before = Describe();

@@ -272,6 +272,70 @@ TEST_F(QzvTest, DamagedFilesLeaveTheDrawingAsItWas) {
   EXPECT_EQ(Describe(), before);
 }
 
+// The reader takes a file a piece at a time: whatever the piece size, so
+// wherever the ends of pieces cut lines (also between CR and LF), a file
+// reads as it does in one piece, sound or damaged.
+TEST_F(QzvTest, PiecesOfAnySizeReadAsTheWholeFile) {
+  BuildEveryKind();
+  const std::vector<std::string> built = Describe();
+  ASSERT_TRUE(WriteQzvTextFile(Path("all.qzv")));
+  const std::string good = Slurp(Path("all.qzv"));
+  std::string binary = good;
+  binary[good.size() / 2] = '\0';
+  const struct {
+    const char* name;
+    std::string data;
+  } files[] = {
+      {"sound", good},
+      {"no line end after Z", good.substr(0, good.size() - 2)},
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"binary", binary},
+      {"only the magic line", "QZ"},
+  };
+  struct Result {
+    std::vector<std::string> objects, messages;
+    std::string layers;
+    int failed;
+  };
+  auto read = [&](const std::string& data, std::size_t piece) {
+    Spit(Path("p.qzv"), data);
+    ClearForOpen();
+    messages.Clear();
+    gQzvReadPiece = piece;
+    ImportQzv(Path("p.qzv"), false);
+    gQzvReadPiece = std::size_t{1} << 20;
+    Result r{Describe(), messages.Texts(), "", gLoadFailed};
+    for (int l = 1; l <= 3; ++l) r.layers += gLayerNames[l] + "|" + gSubLayerNames[l][1] + "|" + gSubLayerNames[l][2] + ";";
+    return r;
+  };
+  for (const auto& f : files) {
+    const Result whole = read(f.data, f.data.size() + 1);
+    if (f.data == good) {
+      ASSERT_EQ(whole.failed, 0);
+      ASSERT_EQ(whole.objects, built);
+    }
+    for (std::size_t piece : {1, 2, 3, 7, 64}) {
+      const Result r = read(f.data, piece);
+      EXPECT_EQ(r.objects, whole.objects) << f.name << ", pieces of " << piece;
+      EXPECT_EQ(r.messages, whole.messages) << f.name << ", pieces of " << piece;
+      EXPECT_EQ(r.layers, whole.layers) << f.name << ", pieces of " << piece;
+      EXPECT_EQ(r.failed, whole.failed) << f.name << ", pieces of " << piece;
+    }
+  }
+}
+
+TEST_F(QzvTest, AMissingFileOrAFolderCannotBeOpened) {
+  Line(4900, 4950, 5000, 5000);
+  const auto before = Describe();
+  for (const std::string& path : {Path("missing.qzv"), Path("")}) {
+    messages.Clear();
+    ImportQzv(path, false);
+    EXPECT_EQ(gLoadFailed, 1) << path;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Datei " + path + " kann nicht geöffnet werden."});
+    EXPECT_EQ(Describe(), before) << path;
+  }
+}
+
 TEST_F(QzvTest, FileWithoutEndRecordEndsAtEndOfFileAsDamaged) {
   Line(4900, 4950, 5000, 5000);
   ASSERT_TRUE(WriteQzvTextFile(Path("z.qzv")));
