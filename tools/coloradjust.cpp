@@ -2,8 +2,10 @@
 #include "tools/coloradjust.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "kernel/host.h"
@@ -43,29 +45,68 @@ void HlsStep(uint8_t& r, uint8_t& g, uint8_t& b, float dh, float dl, float ds) {
   HlsToRgb(static_cast<uint16_t>(whole), lightness, saturation, r, g, b);
 }
 
+// What a colour step made of the colours met so far: one slot for each
+// colour 0x00BBGGRR holding its result with kKnown set, 0 for a colour not
+// met yet. The table is allocated zeroed and left untouched, so that only the
+// pages of the colours met take memory.
+class TColourTable {
+ public:
+  static constexpr uint32_t kKnown = 0x1000000;
+
+  TColourTable() : slots_(static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t)))) {}
+  ~TColourTable() { std::free(slots_); }
+  TColourTable(const TColourTable&) = delete;
+  TColourTable& operator=(const TColourTable&) = delete;
+
+  // False when there was no memory for it.
+  bool Usable() const { return slots_ != nullptr; }
+
+  // The result for colour c, worked out by step when c is met the first time.
+  template <typename Step>
+  uint32_t Get(uint32_t c, Step& step) {
+    uint32_t& slot = slots_[c];
+    if (slot == 0) slot = Stepped(c, step) | kKnown;
+    return slot;
+  }
+
+  template <typename Step>
+  static uint32_t Stepped(uint32_t c, Step& step) {
+    auto r = static_cast<uint8_t>(c), g = static_cast<uint8_t>(c >> 8), b = static_cast<uint8_t>(c >> 16);
+    step(r, g, b);
+    return r | g << 8 | b << 16;
+  }
+
+ private:
+  uint32_t* slots_;
+};
+
 // The pixels of a bitmap, each colour worked out once.
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
 template <typename Step>
 bool MapPixels(QImage& bitmap, Step step, TRasterProgress* progress) {
   const int w = bitmap.width();
   const int h = bitmap.height();
-  // A small direct-mapped memo: scans have few colours in long runs.
-  constexpr int kSlots = 4096;
-  std::array<uint32_t, kSlots> from{};
-  std::array<uint32_t, kSlots> to{};
-  from.fill(0xFFFFFFFFu);
+  TColourTable table;
   for (int y = 0; y < h; ++y) {
     if (progress && !progress->Row(y, h)) return false;
     uint8_t* p = bitmap.scanLine(y);
-    for (int x = 0; x < w; ++x, p += 3) {
-      const uint32_t c = p[0] | p[1] << 8 | p[2] << 16;
-      const uint32_t slot = (c ^ (c >> 12)) & (kSlots - 1);
-      if (from[slot] != c) {
-        uint8_t r = p[0], g = p[1], b = p[2];
-        step(r, g, b);
-        from[slot] = c;
-        to[slot] = r | g << 8 | b << 16;
-      }
-      const uint32_t n = to[slot];
+    if (!table.Usable()) {
+      for (int x = 0; x < w; ++x, p += 3) step(p[0], p[1], p[2]);
+      continue;
+    }
+    // Four bytes read at once up to the row's last pixel, whose fourth byte
+    // may lie beyond the picture.
+    int x = 0;
+    for (; x + 1 < w; ++x, p += 3) {
+      uint32_t c = 0;
+      std::memcpy(&c, p, 4);
+      const uint32_t n = table.Get(c & 0xFFFFFF, step);
+      const auto low = static_cast<uint16_t>(n);
+      std::memcpy(p, &low, 2);
+      p[2] = static_cast<uint8_t>(n >> 16);
+    }
+    for (; x < w; ++x, p += 3) {
+      const uint32_t n = table.Get(p[0] | p[1] << 8 | p[2] << 16, step);
       p[0] = static_cast<uint8_t>(n);
       p[1] = static_cast<uint8_t>(n >> 8);
       p[2] = static_cast<uint8_t>(n >> 16);
@@ -176,14 +217,8 @@ bool AdjustPixelsHls(QImage& bitmap, float hue, float lightness, float saturatio
 }
 
 bool AdjustPixelsRgb(QImage& bitmap, float red, float green, float blue, TRasterProgress* progress) {
-  return MapPixels(
-      bitmap,
-      [=](uint8_t& r, uint8_t& g, uint8_t& b) {
-        r = Clamped(r, red);
-        g = Clamped(g, green);
-        b = Clamped(b, blue);
-      },
-      progress);
+  // Clamped channel by channel, as AdjustColourRgb does.
+  return AddToChannels(bitmap, red, green, blue, progress);
 }
 
 void AdjustSelectionHls(float hue, float lightness, float saturation) {
