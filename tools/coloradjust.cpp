@@ -94,16 +94,23 @@ bool MapPixels(QImage& bitmap, Step step, TRasterProgress* progress) {
       for (int x = 0; x < w; ++x, p += 3) step(p[0], p[1], p[2]);
       continue;
     }
-    // Four bytes read at once up to the row's last pixel, whose fourth byte
-    // may lie beyond the picture.
+    // Four pixels at a time as three 32-bit words, the rest pixel by pixel.
     int x = 0;
-    for (; x + 1 < w; ++x, p += 3) {
-      uint32_t c = 0;
-      std::memcpy(&c, p, 4);
-      const uint32_t n = table.Get(c & 0xFFFFFF, step);
-      const auto low = static_cast<uint16_t>(n);
-      std::memcpy(p, &low, 2);
-      p[2] = static_cast<uint8_t>(n >> 16);
+    for (; x + 4 <= w; x += 4, p += 12) {
+      uint32_t w0 = 0, w1 = 0, w2 = 0;
+      std::memcpy(&w0, p, 4);
+      std::memcpy(&w1, p + 4, 4);
+      std::memcpy(&w2, p + 8, 4);
+      const uint32_t n0 = table.Get(w0 & 0xFFFFFF, step);
+      const uint32_t n1 = table.Get((w0 >> 24) | (w1 & 0xFFFF) << 8, step);
+      const uint32_t n2 = table.Get((w1 >> 16) | (w2 & 0xFF) << 16, step);
+      const uint32_t n3 = table.Get(w2 >> 8, step);
+      w0 = (n0 & 0xFFFFFF) | n1 << 24;
+      w1 = ((n1 >> 8) & 0xFFFF) | n2 << 16;
+      w2 = ((n2 >> 16) & 0xFF) | n3 << 8;
+      std::memcpy(p, &w0, 4);
+      std::memcpy(p + 4, &w1, 4);
+      std::memcpy(p + 8, &w2, 4);
     }
     for (; x < w; ++x, p += 3) {
       const uint32_t n = table.Get(p[0] | p[1] << 8 | p[2] << 16, step);
