@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
 #define KELVORA_X86_VECTORS 1
@@ -75,12 +76,62 @@ __attribute__((target("ssse3"))) int GreyBlocks(uint8_t* row, int w) {
   return x;
 }
 
+// The pixels (bits 0, 3, .., 45) of a 48-bit byte mask whose three bytes are all set.
+inline uint64_t WholePixels(uint64_t bytes) {
+  constexpr uint64_t kPixelStarts = 0x249249249249ull;
+  return bytes & (bytes >> 1) & (bytes >> 2) & kPixelStarts;
+}
+
+inline uint64_t Mask(__m128i v, int i) {
+  return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(v))) << (16 * i);
+}
+
+// The whole blocks of 16 pixels from x on; returns the first x not looked
+// at. Byte by byte: each byte of a pixel compared with the same byte of the
+// upper left neighbour in the other neighbours and in the pixel itself; then
+// the three bytes of each pixel taken together. Two neighbours and the pixel
+// itself come first, and a block where they rule out every pixel ends there.
+int SinglePixelBlocks(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int w, int x) {
+  // The last block reads three bytes beyond its last pixel, which must be a
+  // pixel of the row that is not looked at: x + 16 <= w - 1.
+  for (; x + 17 <= w; x += 16) {
+    const int k = 3 * x;
+    __m128i ref[3];
+    uint64_t first = 0, centre = 0;
+    for (int i = 0; i < 3; ++i) {
+      const int j = k + 16 * i;
+      ref[i] = Load(above + j - 3);
+      first |= Mask(_mm_and_si128(_mm_cmpeq_epi8(ref[i], Load(above + j)), _mm_cmpeq_epi8(ref[i], Load(row + j - 3))), i);
+      centre |= Mask(_mm_cmpeq_epi8(ref[i], Load(row + j)), i);
+    }
+    const uint64_t candidates = WholePixels(first) & ~WholePixels(centre);
+    if (candidates == 0) continue;
+    uint64_t rest = 0;
+    for (int i = 0; i < 3; ++i) {
+      const int j = k + 16 * i;
+      __m128i all = _mm_and_si128(_mm_cmpeq_epi8(ref[i], Load(above + j + 3)), _mm_cmpeq_epi8(ref[i], Load(row + j + 3)));
+      all = _mm_and_si128(all, _mm_and_si128(_mm_cmpeq_epi8(ref[i], Load(below + j - 3)), _mm_cmpeq_epi8(ref[i], Load(below + j))));
+      all = _mm_and_si128(all, _mm_cmpeq_epi8(ref[i], Load(below + j + 3)));
+      rest |= Mask(all, i);
+    }
+    for (uint64_t hits = candidates & WholePixels(rest); hits != 0; hits &= hits - 1) {
+      const int pixel = x + __builtin_ctzll(hits) / 3;
+      std::memcpy(out + 3 * pixel, above + 3 * (pixel - 1), 3);
+    }
+  }
+  return x;
+}
+
 bool HaveSsse3() {
   static const bool have = __builtin_cpu_supports("ssse3");
   return have;
 }
 
 #endif
+
+inline uint32_t Packed(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+}
 
 inline uint8_t Grey(const uint8_t* p) { return static_cast<uint8_t>((77u * p[0] + 151u * p[1] + 28u * p[2]) >> 8); }
 
@@ -103,6 +154,21 @@ void GreyRow(uint8_t* row, int w) {
   if (HaveSsse3()) x = GreyBlocks(row, w);
 #endif
   for (uint8_t* p = row + 3 * x; x < w; ++x, p += 3) p[0] = p[1] = p[2] = Grey(p);
+}
+
+void SinglePixelRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int w) {
+  int x = 1;
+#if KELVORA_X86_VECTORS
+  x = SinglePixelBlocks(above, row, below, out, w, x);
+#endif
+  for (; x <= w - 2; ++x) {
+    const uint32_t r = Packed(above + 3 * (x - 1));
+    if (Packed(row + 3 * x) == r) continue;
+    if (Packed(row + 3 * (x - 1)) == r && Packed(row + 3 * (x + 1)) == r && Packed(above + 3 * x) == r &&
+        Packed(below + 3 * x) == r && Packed(above + 3 * (x + 1)) == r && Packed(below + 3 * (x + 1)) == r &&
+        Packed(below + 3 * (x - 1)) == r)
+      std::memcpy(out + 3 * x, above + 3 * (x - 1), 3);
+  }
 }
 
 void InvertRow(uint8_t* row, int w) {

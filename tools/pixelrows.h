@@ -13,6 +13,11 @@ void InvertRow(uint8_t* row, int w);
 // Every byte 16 * rnd(c / 16 + 0.5), at most 255.
 void LevelRow(uint8_t* row, int w);
 
+// Single pixels of row y (x from 1 to w - 2; above and below are rows y - 1
+// and y + 1): a pixel whose eight neighbours all have the colour of its upper
+// left one, and which differs from it, takes that colour in out.
+void SinglePixelRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int w);
+
 // What a step does to one channel value c: rnd(c + step) clamped to 0..255,
 // halves to the even neighbour.
 int SteppedChannel(int c, float step);

@@ -216,18 +216,8 @@ bool RemoveSinglePixelsInto(const QImage& source, QImage& target, TRasterProgres
   const int h = source.height();
   for (int y = 1; y <= h - 2; ++y) {
     if (progress && !progress->Row(y, h)) return false;
-    const uint8_t* above = source.constScanLine(y - 1);
-    const uint8_t* row = source.constScanLine(y);
-    const uint8_t* below = source.constScanLine(y + 1);
-    for (int x = 1; x <= w - 2; ++x) {
-      const uint32_t r = Packed(above + 3 * (x - 1));
-      if (Packed(row + 3 * x) == r) continue;
-      if (Packed(row + 3 * (x - 1)) == r && Packed(row + 3 * (x + 1)) == r &&
-          Packed(above + 3 * x) == r && Packed(below + 3 * x) == r &&
-          Packed(above + 3 * (x + 1)) == r && Packed(below + 3 * (x + 1)) == r &&
-          Packed(below + 3 * (x - 1)) == r)
-        SetPixelColour(target, x, y, static_cast<int32_t>(r));
-    }
+    SinglePixelRow(source.constScanLine(y - 1), source.constScanLine(y), source.constScanLine(y + 1),
+                   target.scanLine(y), w);
   }
   return !(progress && progress->Aborted());
 }

@@ -83,6 +83,21 @@ const float kSteps[] = {0.0f,   25.5f,  -25.5f, 2.55f,   -2.55f, 0.5f,  -0.5f,
                         std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                         std::numeric_limits<float>::quiet_NaN()};
 
+// Tiles of a few colours that differ in one byte only, with pixels of those
+// colours sprinkled in: single pixels, pairs and near misses in every byte.
+QImage Patches(int w, int h) {
+  const int32_t palette[] = {0x204060, 0x204061, 0x214060, 0x204160, 0xFFFFFF};
+  std::mt19937 random(7);
+  QImage image(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int32_t c = palette[((x / 4) + (y / 4) * 3) % 5];
+      if (random() % 7 == 0) c = palette[random() % 5];
+      SetPixelColour(image, x, y, c);
+    }
+  return image;
+}
+
 }  // namespace
 
 TEST(RasterPixels, GreyInvertAndLevelsAgreeWithTheirPerPixelRules) {
@@ -148,4 +163,34 @@ TEST(RasterPixels, HueLightnessAndSaturationStepsAgreeWithTheOneColourStep) {
                 "");
     }
   }
+}
+
+TEST(RasterPixels, SinglePixelsAgreeWithTheNeighbourRule) {
+  // The rule one pixel at a time: the upper left neighbour decides.
+  const auto reference = [](const QImage& source, QImage& target) {
+    for (int y = 1; y <= source.height() - 2; ++y)
+      for (int x = 1; x <= source.width() - 2; ++x) {
+        const int32_t r = PixelColour(source, x - 1, y - 1);
+        if (PixelColour(source, x, y) == r) continue;
+        bool uniform = true;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if ((dx != 0 || dy != 0) && PixelColour(source, x + dx, y + dy) != r) uniform = false;
+        if (uniform) SetPixelColour(target, x, y, r);
+      }
+  };
+  // Widths below, at and beyond one block of 16 pixels with the border.
+  int changedInFirstBlock = 0;
+  for (const auto& [w, h] : {std::pair{3, 3}, std::pair{17, 6}, std::pair{18, 5}, std::pair{41, 40}, std::pair{97, 31}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const QImage source = Patches(w, h);
+    QImage expected = source.copy();
+    reference(source, expected);
+    QImage target = source.copy();
+    ASSERT_TRUE(RemoveSinglePixelsInto(source, target, nullptr));
+    EXPECT_EQ(FirstDifference(target, expected), "");
+    for (int y = 0; y < h && w >= 18; ++y)
+      for (int x = 1; x <= 16; ++x) changedInFirstBlock += PixelColour(target, x, y) != PixelColour(source, x, y);
+  }
+  EXPECT_GT(changedInFirstBlock, 5) << "the fixture has single pixels where whole blocks are looked at";
 }
