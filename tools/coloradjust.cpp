@@ -16,6 +16,7 @@
 #include "render/hls.h"
 #include "state/window.h"
 #include "tools/bitmapstatus.h"
+#include "tools/pixelrows.h"
 #include "tools/rasterops.h"
 #include "tools/rasterwindow.h"
 
@@ -23,9 +24,7 @@ namespace {
 
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-uint8_t Clamped(int value, float delta) {
-  return static_cast<uint8_t>(Rnd(std::min(255.0, std::max(0.0, value + static_cast<double>(delta)))));
-}
+uint8_t Clamped(int value, float delta) { return static_cast<uint8_t>(SteppedChannel(value, delta)); }
 
 // A colour with a system-colour marker in its high byte counts by its RGB part.
 int32_t RgbPart(int32_t colour) { return colour & 0xFFFFFF; }

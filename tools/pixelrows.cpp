@@ -129,10 +129,6 @@ bool HaveSsse3() {
 
 #endif
 
-inline uint32_t Packed(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
-}
-
 inline uint8_t Grey(const uint8_t* p) { return static_cast<uint8_t>((77u * p[0] + 151u * p[1] + 28u * p[2]) >> 8); }
 
 // With c = 16 q + r: any remainder r lifts c to 16 (q + 1), and r = 0 rounds

@@ -6,6 +6,11 @@
 #pragma once
 #include <cstdint>
 
+// The colour value 0x00BBGGRR of the pixel at p.
+inline uint32_t Packed(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+}
+
 // Every pixel its grey (77 red + 151 green + 28 blue) / 256 in all three bytes.
 void GreyRow(uint8_t* row, int w);
 // Every byte 255 - c.

@@ -33,11 +33,6 @@ bool ForEachRow(QImage& bitmap, TRasterProgress* progress, Work work) {
   return !(progress && progress->Aborted());
 }
 
-inline uint32_t Packed(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16;
-}
-
 // While an operation runs: the busy flag and the hourglass, both given back at
 // the end, also when the operation leaves by an exception.
 class TBusyScope {
