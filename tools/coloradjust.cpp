@@ -79,8 +79,9 @@ class TColourTable {
   uint32_t* slots_;
 };
 
-// The pixels of a bitmap, each colour worked out once.
 static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
+
+// The pixels of a bitmap, each colour worked out once.
 template <typename Step>
 bool MapPixels(QImage& bitmap, Step step, TRasterProgress* progress) {
   const int w = bitmap.width();
