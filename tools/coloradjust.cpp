@@ -52,12 +52,17 @@ class TColourTable {
  public:
   static constexpr uint32_t kKnown = 0x1000000;
 
-  TColourTable() : slots_(static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t)))) {}
+  // No table for fewer than kPixels pixels: setting up its memory would cost
+  // more than the conversions it saves.
+  static constexpr int64_t kPixels = 1 << 16;
+
+  explicit TColourTable(int64_t pixels)
+      : slots_(pixels >= kPixels ? static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t))) : nullptr) {}
   ~TColourTable() { std::free(slots_); }
   TColourTable(const TColourTable&) = delete;
   TColourTable& operator=(const TColourTable&) = delete;
 
-  // False when there was no memory for it.
+  // False for a small picture, or when there was no memory for the table.
   bool Usable() const { return slots_ != nullptr; }
 
   // The result for colour c, worked out by step when c is met the first time.
@@ -86,11 +91,12 @@ template <typename Step>
 bool MapPixels(QImage& bitmap, Step step, TRasterProgress* progress) {
   const int w = bitmap.width();
   const int h = bitmap.height();
-  TColourTable table;
+  TColourTable table(static_cast<int64_t>(w) * h);
   for (int y = 0; y < h; ++y) {
     if (progress && !progress->Row(y, h)) return false;
     uint8_t* p = bitmap.scanLine(y);
     if (!table.Usable()) {
+      // Each pixel worked out on its own.
       for (int x = 0; x < w; ++x, p += 3) step(p[0], p[1], p[2]);
       continue;
     }

@@ -149,10 +149,15 @@ TEST(RasterPixels, MaskAndRgbStepsAgreeWithTheRoundedClampedSumOfEveryChannel) {
 TEST(RasterPixels, HueLightnessAndSaturationStepsAgreeWithTheOneColourStep) {
   const float steps[][3] = {{36.0f, 0, 0},  {-36.0f, 0, 0},    {360.0f, 0, 0},   {0, 25.5f, 0},
                             {0, 0, -25.5f}, {180.0f, -10.0f, 30.0f}, {0.4f, 0.5f, -0.5f}};
-  for (const auto& [w, h] : kSizes) {
+  // The small pictures work out each pixel; from 65536 pixels on a table
+  // keeps the colours met.
+  std::vector<std::pair<int, int>> sizes(std::begin(kSizes), std::end(kSizes));
+  sizes.emplace_back(257, 256);
+  for (const auto& [w, h] : sizes) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     const QImage source = Colours(w, h);
     for (const auto& s : steps) {
+      if (w * h > 10000 && &s != &steps[5]) continue;  // one step on the large picture
       SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]));
       QImage p = source.copy();
       ASSERT_TRUE(AdjustPixelsHls(p, s[0], s[1], s[2], nullptr));
