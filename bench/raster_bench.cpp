@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstring>
 #include <random>
 
 #include "tools/coloradjust.h"
@@ -24,9 +25,17 @@ QImage Photo(int w, int h) {
   return p;
 }
 
+// The picture a benchmark works on: each run starts from the photo (copied
+// into the same buffer before timing), not from what the benchmark before it
+// left; a picture turned grey would make the colour steps look cheap.
 QImage& Shared(int w, int h) {
+  static QImage photo;
   static QImage picture;
-  if (picture.width() != w || picture.height() != h) picture = Photo(w, h);
+  if (photo.width() != w || photo.height() != h) {
+    photo = Photo(w, h);
+    picture = photo.copy();
+  }
+  for (int y = 0; y < h; ++y) std::memcpy(picture.scanLine(y), photo.constScanLine(y), 3 * static_cast<size_t>(w));
   return picture;
 }
 

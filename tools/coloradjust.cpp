@@ -2,8 +2,10 @@
 #include "tools/coloradjust.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "kernel/host.h"
@@ -14,6 +16,7 @@
 #include "render/hls.h"
 #include "state/window.h"
 #include "tools/bitmapstatus.h"
+#include "tools/pixelrows.h"
 #include "tools/rasterops.h"
 #include "tools/rasterwindow.h"
 
@@ -21,9 +24,7 @@ namespace {
 
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-uint8_t Clamped(int value, float delta) {
-  return static_cast<uint8_t>(Rnd(std::min(255.0, std::max(0.0, value + static_cast<double>(delta)))));
-}
+uint8_t Clamped(int value, float delta) { return static_cast<uint8_t>(SteppedChannel(value, delta)); }
 
 // A colour with a system-colour marker in its high byte counts by its RGB part.
 int32_t RgbPart(int32_t colour) { return colour & 0xFFFFFF; }
@@ -43,29 +44,82 @@ void HlsStep(uint8_t& r, uint8_t& g, uint8_t& b, float dh, float dl, float ds) {
   HlsToRgb(static_cast<uint16_t>(whole), lightness, saturation, r, g, b);
 }
 
+// What a colour step made of the colours met so far: one slot for each
+// colour 0x00BBGGRR holding its result with kKnown set, 0 for a colour not
+// met yet. The table is allocated zeroed and left untouched, so that only the
+// pages of the colours met take memory.
+class TColourTable {
+ public:
+  static constexpr uint32_t kKnown = 0x1000000;
+
+  // No table for fewer than kPixels pixels: setting up its memory would cost
+  // more than the conversions it saves.
+  static constexpr int64_t kPixels = 1 << 16;
+
+  explicit TColourTable(int64_t pixels)
+      : slots_(pixels >= kPixels ? static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t))) : nullptr) {}
+  ~TColourTable() { std::free(slots_); }
+  TColourTable(const TColourTable&) = delete;
+  TColourTable& operator=(const TColourTable&) = delete;
+
+  // False for a small picture, or when there was no memory for the table.
+  bool Usable() const { return slots_ != nullptr; }
+
+  // The result for colour c, worked out by step when c is met the first time.
+  template <typename Step>
+  uint32_t Get(uint32_t c, Step& step) {
+    uint32_t& slot = slots_[c];
+    if (slot == 0) slot = Stepped(c, step) | kKnown;
+    return slot;
+  }
+
+  template <typename Step>
+  static uint32_t Stepped(uint32_t c, Step& step) {
+    auto r = static_cast<uint8_t>(c), g = static_cast<uint8_t>(c >> 8), b = static_cast<uint8_t>(c >> 16);
+    step(r, g, b);
+    return r | g << 8 | b << 16;
+  }
+
+ private:
+  uint32_t* slots_;
+};
+
+static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
+
 // The pixels of a bitmap, each colour worked out once.
 template <typename Step>
 bool MapPixels(QImage& bitmap, Step step, TRasterProgress* progress) {
   const int w = bitmap.width();
   const int h = bitmap.height();
-  // A small direct-mapped memo: scans have few colours in long runs.
-  constexpr int kSlots = 4096;
-  std::array<uint32_t, kSlots> from{};
-  std::array<uint32_t, kSlots> to{};
-  from.fill(0xFFFFFFFFu);
+  TColourTable table(static_cast<int64_t>(w) * h);
   for (int y = 0; y < h; ++y) {
     if (progress && !progress->Row(y, h)) return false;
     uint8_t* p = bitmap.scanLine(y);
-    for (int x = 0; x < w; ++x, p += 3) {
-      const uint32_t c = p[0] | p[1] << 8 | p[2] << 16;
-      const uint32_t slot = (c ^ (c >> 12)) & (kSlots - 1);
-      if (from[slot] != c) {
-        uint8_t r = p[0], g = p[1], b = p[2];
-        step(r, g, b);
-        from[slot] = c;
-        to[slot] = r | g << 8 | b << 16;
-      }
-      const uint32_t n = to[slot];
+    if (!table.Usable()) {
+      // Each pixel worked out on its own.
+      for (int x = 0; x < w; ++x, p += 3) step(p[0], p[1], p[2]);
+      continue;
+    }
+    // Four pixels at a time as three 32-bit words, the rest pixel by pixel.
+    int x = 0;
+    for (; x + 4 <= w; x += 4, p += 12) {
+      uint32_t w0 = 0, w1 = 0, w2 = 0;
+      std::memcpy(&w0, p, 4);
+      std::memcpy(&w1, p + 4, 4);
+      std::memcpy(&w2, p + 8, 4);
+      const uint32_t n0 = table.Get(w0 & 0xFFFFFF, step);
+      const uint32_t n1 = table.Get((w0 >> 24) | (w1 & 0xFFFF) << 8, step);
+      const uint32_t n2 = table.Get((w1 >> 16) | (w2 & 0xFF) << 16, step);
+      const uint32_t n3 = table.Get(w2 >> 8, step);
+      w0 = (n0 & 0xFFFFFF) | n1 << 24;
+      w1 = ((n1 >> 8) & 0xFFFF) | n2 << 16;
+      w2 = ((n2 >> 16) & 0xFF) | n3 << 8;
+      std::memcpy(p, &w0, 4);
+      std::memcpy(p + 4, &w1, 4);
+      std::memcpy(p + 8, &w2, 4);
+    }
+    for (; x < w; ++x, p += 3) {
+      const uint32_t n = table.Get(p[0] | p[1] << 8 | p[2] << 16, step);
       p[0] = static_cast<uint8_t>(n);
       p[1] = static_cast<uint8_t>(n >> 8);
       p[2] = static_cast<uint8_t>(n >> 16);
@@ -176,14 +230,8 @@ bool AdjustPixelsHls(QImage& bitmap, float hue, float lightness, float saturatio
 }
 
 bool AdjustPixelsRgb(QImage& bitmap, float red, float green, float blue, TRasterProgress* progress) {
-  return MapPixels(
-      bitmap,
-      [=](uint8_t& r, uint8_t& g, uint8_t& b) {
-        r = Clamped(r, red);
-        g = Clamped(g, green);
-        b = Clamped(b, blue);
-      },
-      progress);
+  // Clamped channel by channel, as AdjustColourRgb does.
+  return AddToChannels(bitmap, red, green, blue, progress);
 }
 
 void AdjustSelectionHls(float hue, float lightness, float saturation) {

@@ -13,29 +13,24 @@
 #include "kernel/undo.h"
 #include "state/window.h"
 #include "tools/bitmapstatus.h"
+#include "tools/pixelrows.h"
 #include "tools/rasterwindow.h"
 
 namespace {
 
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-using TChannelTable = std::array<uint8_t, 256>;
-
-// Applies a channel table to every byte of each row.
-bool MapChannels(QImage& bitmap, const TChannelTable& table, TRasterProgress* progress) {
+// The rows of a bitmap one after the other: work(row, width) changes one row
+// in place. The progress window and the abort flag are looked at once a row.
+template <typename Work>
+bool ForEachRow(QImage& bitmap, TRasterProgress* progress, Work work) {
   const int w = bitmap.width();
   const int h = bitmap.height();
   for (int y = 0; y < h; ++y) {
     if (progress && !progress->Row(y, h)) return false;
-    uint8_t* row = bitmap.scanLine(y);
-    for (int k = 0; k < 3 * w; ++k) row[k] = table[row[k]];
+    work(bitmap.scanLine(y), w);
   }
   return !(progress && progress->Aborted());
-}
-
-inline uint32_t Packed(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16;
 }
 
 // While an operation runs: the busy flag and the hourglass, both given back at
@@ -177,36 +172,38 @@ int32_t CopyImageForUndo(int32_t i) {
 // Pixel work
 
 bool GreyscalePixels(QImage& bitmap, TRasterProgress* progress) {
-  const int w = bitmap.width();
-  const int h = bitmap.height();
-  for (int y = 0; y < h; ++y) {
-    if (progress && !progress->Row(y, h)) return false;
-    uint8_t* p = bitmap.scanLine(y);
-    for (int x = 0; x < w; ++x, p += 3) {
-      const auto grey = static_cast<uint8_t>((77u * p[0] + 151u * p[1] + 28u * p[2]) >> 8);
-      p[0] = p[1] = p[2] = grey;
-    }
-  }
-  return !(progress && progress->Aborted());
+  return ForEachRow(bitmap, progress, GreyRow);
 }
 
 bool InvertPixels(QImage& bitmap, TRasterProgress* progress) {
-  TChannelTable table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(255 - c);
-  return MapChannels(bitmap, table, progress);
+  return ForEachRow(bitmap, progress, InvertRow);
 }
 
 bool ReduceColourLevelPixels(QImage& bitmap, TRasterProgress* progress) {
-  TChannelTable table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(std::min(255, 16 * Rnd(c / 16.0 + 0.5)));
-  return MapChannels(bitmap, table, progress);
+  return ForEachRow(bitmap, progress, LevelRow);
 }
 
 bool AdjustMaskPixels(QImage& mask, float step, TRasterProgress* progress) {
-  TChannelTable table{};
-  for (int c = 0; c < 256; ++c)
-    table[c] = static_cast<uint8_t>(Rnd(std::min(255.0, std::max(0.0, c + static_cast<double>(step)))));
-  return MapChannels(mask, table, progress);
+  return AddToChannels(mask, step, step, step, progress);
+}
+
+bool AddToChannels(QImage& bitmap, float first, float second, float third, TRasterProgress* progress) {
+  const float steps[3] = {first, second, third};
+  TChannelShift shifts[3];
+  bool exact = true;
+  for (int c = 0; c < 3; ++c) exact = ShiftOfStep(steps[c], shifts[c]) && exact;
+  if (exact) return ForEachRow(bitmap, progress, TRowShift(shifts[0], shifts[1], shifts[2]));
+  // A step that is no number goes through a table of each channel.
+  std::array<std::array<uint8_t, 256>, 3> tables{};
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v) tables[c][v] = static_cast<uint8_t>(SteppedChannel(v, steps[c]));
+  return ForEachRow(bitmap, progress, [&tables](uint8_t* p, int w) {
+    for (int x = 0; x < w; ++x, p += 3) {
+      p[0] = tables[0][p[0]];
+      p[1] = tables[1][p[1]];
+      p[2] = tables[2][p[2]];
+    }
+  });
 }
 
 bool RemoveSinglePixelsInto(const QImage& source, QImage& target, TRasterProgress* progress) {
@@ -214,18 +211,8 @@ bool RemoveSinglePixelsInto(const QImage& source, QImage& target, TRasterProgres
   const int h = source.height();
   for (int y = 1; y <= h - 2; ++y) {
     if (progress && !progress->Row(y, h)) return false;
-    const uint8_t* above = source.constScanLine(y - 1);
-    const uint8_t* row = source.constScanLine(y);
-    const uint8_t* below = source.constScanLine(y + 1);
-    for (int x = 1; x <= w - 2; ++x) {
-      const uint32_t r = Packed(above + 3 * (x - 1));
-      if (Packed(row + 3 * x) == r) continue;
-      if (Packed(row + 3 * (x - 1)) == r && Packed(row + 3 * (x + 1)) == r &&
-          Packed(above + 3 * x) == r && Packed(below + 3 * x) == r &&
-          Packed(above + 3 * (x + 1)) == r && Packed(below + 3 * (x + 1)) == r &&
-          Packed(below + 3 * (x - 1)) == r)
-        SetPixelColour(target, x, y, static_cast<int32_t>(r));
-    }
+    SinglePixelRow(source.constScanLine(y - 1), source.constScanLine(y), source.constScanLine(y + 1),
+                   target.scanLine(y), w);
   }
   return !(progress && progress->Aborted());
 }

@@ -38,6 +38,9 @@ bool InvertPixels(QImage& bitmap, TRasterProgress* progress);
 bool ReduceColourLevelPixels(QImage& bitmap, TRasterProgress* progress);
 // Adds step to every channel of the mask, clamped to 0..255.
 bool AdjustMaskPixels(QImage& mask, float step, TRasterProgress* progress);
+// Adds first to the low byte of every pixel (0x00BBGGRR: red), second and
+// third to the next two, each clamped to 0..255 and then rounded.
+bool AddToChannels(QImage& bitmap, float first, float second, float third, TRasterProgress* progress);
 // Reads source, writes the changes into target (a copy of source).
 bool RemoveSinglePixelsInto(const QImage& source, QImage& target, TRasterProgress* progress);
 bool AreasToOutlinesInto(const QImage& source, QImage& target, TRasterProgress* progress);

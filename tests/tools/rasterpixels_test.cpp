@@ -1,0 +1,201 @@
+// The pixel loops of the raster operations and colour steps against the
+// plain per-pixel rules they stand for: every channel value, random colours,
+// rows that end inside a block of pixels and rows with padding.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tools/coloradjust.h"
+#include "tools/rasterops.h"
+
+namespace {
+
+int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// Each channel value 0..255 in every channel, the corners of the colour
+// cube, greys, values beside the multiples of 16, and random colours.
+QImage Colours(int w, int h) {
+  QImage image(w, h, QImage::Format_RGB888);
+  std::mt19937 random(38);
+  const int32_t fixed[] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00, 0xFF0000, 0xFFFF00, 0xFF00FF,
+                           0x00FFFF, 0x808080, 0x7F7F7F, 0x0F1011, 0xF0EFF1, 0x010101, 0xFEFEFE,
+                           0x102030, 0x1F2F3F, 0xE5E5E5, 0x3A7FC4};
+  int k = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x, ++k) {
+      int32_t c = 0;
+      if (k < 256) c = k | (255 - k) << 8 | ((k * 7) & 0xFF) << 16;
+      else if (k - 256 < static_cast<int>(std::size(fixed))) c = fixed[k - 256];
+      else c = static_cast<int32_t>(random() & 0xFFFFFF);
+      SetPixelColour(image, x, y, c);
+    }
+  }
+  return image;
+}
+
+// Widths around the loops' block sizes: one pixel, a row of exactly 48
+// bytes, rows ending inside a block and rows with padding bytes.
+const std::pair<int, int> kSizes[] = {{1, 5}, {16, 3}, {37, 23}, {129, 9}};
+
+using TByteRule = std::function<int(int)>;
+using TColourRule = std::function<int32_t(int32_t)>;
+
+// Every pixel through rule, one colour at a time.
+QImage PerPixel(const QImage& source, const TColourRule& rule) {
+  QImage out = source.copy();
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) SetPixelColour(out, x, y, rule(PixelColour(out, x, y)));
+  return out;
+}
+
+// Channel by channel: rules[0] for the low byte (red), up to rules[2].
+TColourRule ByChannel(const TByteRule& red, const TByteRule& green, const TByteRule& blue) {
+  return [=](int32_t c) {
+    return red(c & 0xFF) | green((c >> 8) & 0xFF) << 8 | blue((c >> 16) & 0xFF) << 16;
+  };
+}
+
+// The first pixel that differs, as text; empty when the pictures agree.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (PixelColour(a, x, y) != PixelColour(b, x, y))
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " +
+               std::to_string(PixelColour(a, x, y)) + " instead of " + std::to_string(PixelColour(b, x, y));
+  return {};
+}
+
+// The step of one channel value: rounded after clamping, halves to even.
+int Stepped(int c, float step) { return Rnd(std::min(255.0, std::max(0.0, c + static_cast<double>(step)))); }
+
+const float kSteps[] = {0.0f,   25.5f,  -25.5f, 2.55f,   -2.55f, 0.5f,  -0.5f,
+                        1.5f,   -1.5f,  12.25f, -0.499f, 255.0f, -255.0f, 254.5f,
+                        -254.5f, 300.0f, -300.0f, 1e9f,  -1e9f,
+                        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                        std::numeric_limits<float>::quiet_NaN()};
+
+// Tiles of a few colours that differ in one byte only, with pixels of those
+// colours sprinkled in: single pixels, pairs and near misses in every byte.
+QImage Patches(int w, int h) {
+  const int32_t palette[] = {0x204060, 0x204061, 0x214060, 0x204160, 0xFFFFFF};
+  std::mt19937 random(7);
+  QImage image(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int32_t c = palette[((x / 4) + (y / 4) * 3) % 5];
+      if (random() % 7 == 0) c = palette[random() % 5];
+      SetPixelColour(image, x, y, c);
+    }
+  return image;
+}
+
+}  // namespace
+
+TEST(RasterPixels, GreyInvertAndLevelsAgreeWithTheirPerPixelRules) {
+  const auto grey = [](int32_t c) {
+    const int g = (77 * (c & 0xFF) + 151 * ((c >> 8) & 0xFF) + 28 * ((c >> 16) & 0xFF)) >> 8;
+    return g | g << 8 | g << 16;
+  };
+  const TByteRule invert = [](int c) { return 255 - c; };
+  const TByteRule level = [](int c) { return std::min(255, 16 * Rnd(c / 16.0 + 0.5)); };
+  for (const auto& [w, h] : kSizes) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const QImage source = Colours(w, h);
+    QImage p = source.copy();
+    ASSERT_TRUE(GreyscalePixels(p, nullptr));
+    EXPECT_EQ(FirstDifference(p, PerPixel(source, grey)), "") << "grey";
+    p = source.copy();
+    ASSERT_TRUE(InvertPixels(p, nullptr));
+    EXPECT_EQ(FirstDifference(p, PerPixel(source, ByChannel(invert, invert, invert))), "") << "invert";
+    p = source.copy();
+    ASSERT_TRUE(ReduceColourLevelPixels(p, nullptr));
+    EXPECT_EQ(FirstDifference(p, PerPixel(source, ByChannel(level, level, level))), "") << "levels";
+  }
+}
+
+TEST(RasterPixels, MaskAndRgbStepsAgreeWithTheRoundedClampedSumOfEveryChannel) {
+  for (const auto& [w, h] : kSizes) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const QImage source = Colours(w, h);
+    for (const float step : kSteps) {
+      SCOPED_TRACE(step);
+      const TByteRule rule = [step](int c) { return Stepped(c, step); };
+      QImage mask = source.copy();
+      ASSERT_TRUE(AdjustMaskPixels(mask, step, nullptr));
+      EXPECT_EQ(FirstDifference(mask, PerPixel(source, ByChannel(rule, rule, rule))), "") << "mask";
+      // Each channel its own step, the others another one or none.
+      const float other = step == 0.0f ? 25.5f : -step / 2;
+      const TByteRule second = [other](int c) { return Stepped(c, other); };
+      const TByteRule none = [](int c) { return c; };
+      QImage p = source.copy();
+      ASSERT_TRUE(AdjustPixelsRgb(p, step, other, 0, nullptr));
+      EXPECT_EQ(FirstDifference(p, PerPixel(source, ByChannel(rule, second, none))), "") << "rgb";
+      p = source.copy();
+      ASSERT_TRUE(AdjustPixelsRgb(p, 0, other, step, nullptr));
+      EXPECT_EQ(FirstDifference(p, PerPixel(source, ByChannel(none, second, rule))), "") << "bgr";
+    }
+  }
+}
+
+TEST(RasterPixels, HueLightnessAndSaturationStepsAgreeWithTheOneColourStep) {
+  const float steps[][3] = {{36.0f, 0, 0},  {-36.0f, 0, 0},    {360.0f, 0, 0},   {0, 25.5f, 0},
+                            {0, 0, -25.5f}, {180.0f, -10.0f, 30.0f}, {0.4f, 0.5f, -0.5f}};
+  // The small pictures work out each pixel; from 65536 pixels on a table
+  // keeps the colours met.
+  std::vector<std::pair<int, int>> sizes(std::begin(kSizes), std::end(kSizes));
+  sizes.emplace_back(257, 256);
+  for (const auto& [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const QImage source = Colours(w, h);
+    for (const auto& s : steps) {
+      if (w * h > 10000 && &s != &steps[5]) continue;  // one step on the large picture
+      SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]));
+      QImage p = source.copy();
+      ASSERT_TRUE(AdjustPixelsHls(p, s[0], s[1], s[2], nullptr));
+      EXPECT_EQ(FirstDifference(p, PerPixel(source, [&](int32_t c) {
+                                  AdjustColourHls(c, s[0], s[1], s[2]);
+                                  return c;
+                                })),
+                "");
+    }
+  }
+}
+
+TEST(RasterPixels, SinglePixelsAgreeWithTheNeighbourRule) {
+  // The rule one pixel at a time: the upper left neighbour decides.
+  const auto reference = [](const QImage& source, QImage& target) {
+    for (int y = 1; y <= source.height() - 2; ++y)
+      for (int x = 1; x <= source.width() - 2; ++x) {
+        const int32_t r = PixelColour(source, x - 1, y - 1);
+        if (PixelColour(source, x, y) == r) continue;
+        bool uniform = true;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if ((dx != 0 || dy != 0) && PixelColour(source, x + dx, y + dy) != r) uniform = false;
+        if (uniform) SetPixelColour(target, x, y, r);
+      }
+  };
+  // Widths below, at and beyond one block of 16 pixels with the border.
+  int changedInFirstBlock = 0;
+  for (const auto& [w, h] : {std::pair{3, 3}, std::pair{17, 6}, std::pair{18, 5}, std::pair{41, 40}, std::pair{97, 31}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const QImage source = Patches(w, h);
+    QImage expected = source.copy();
+    reference(source, expected);
+    QImage target = source.copy();
+    ASSERT_TRUE(RemoveSinglePixelsInto(source, target, nullptr));
+    EXPECT_EQ(FirstDifference(target, expected), "");
+    for (int y = 0; y < h && w >= 18; ++y)
+      for (int x = 1; x <= 16; ++x) changedInFirstBlock += PixelColour(target, x, y) != PixelColour(source, x, y);
+  }
+  EXPECT_GT(changedInFirstBlock, 5) << "the fixture has single pixels where whole blocks are looked at";
+}
