@@ -79,6 +79,7 @@ class PrimList {
     return Add(tag, layer, v.begin(), v.size(), std::move(text));
   }
   PrimText& LastText() { return texts_.back(); }
+  std::size_t Size() const { return heads_.size(); }
   // f(head, values, text) for each primitive in order; text is null but for 'T'.
   template <typename F>
   void ForEach(F&& f) const {
@@ -182,7 +183,11 @@ class DxfCollector : public DL_CreationAdapter {
 
   // Every primitive of the model space with the inserts expanded (nested
   // blocks to a depth of 16; a block that inserts itself stops there), in
-  // model; the blocks are given back afterwards.
+  // model; the blocks are given back afterwards. Blocks that insert each
+  // other many times over can stand for more primitives than any memory
+  // holds: past kMaxExpanded placed primitives and inserts the expansion
+  // stops and TooMany() tells the file cannot be converted.
+  static constexpr std::size_t kMaxExpanded = 5'000'000;
   PrimList& Expanded() {
     FlushPolyline();
     for (const Insert& ins : modelInserts) Expand(ins, {}, model, 0);
@@ -190,12 +195,15 @@ class DxfCollector : public DL_CreationAdapter {
     blockInserts.clear();
     return model;
   }
+  bool TooMany() const { return tooMany_; }
 
  private:
   struct Vtx {
     double x, y, bulge;
   };
   std::string block_;
+  std::size_t expandedLeft_ = kMaxExpanded;
+  bool tooMany_ = false;
   PrimList* target_ = &model;
   bool inPoly_ = false, polyClosed_ = false;
   std::vector<Vtx> poly_;
@@ -250,9 +258,15 @@ class DxfCollector : public DL_CreationAdapter {
   }
 
   void Expand(const Insert& ins, const Transform& outer, PrimList& out, int depth) {
-    if (depth >= 16) return;
+    if (depth >= 16 || tooMany_) return;
     auto it = blocks.find(ins.name);
     if (it == blocks.end()) return;
+    const std::size_t cost = it->second.Size() + 1;
+    if (cost > expandedLeft_) {
+      tooMany_ = true;
+      return;
+    }
+    expandedLeft_ -= cost;
     const auto base = blockBase[ins.name];
     auto place = [&](double& x, double& y) {
       x -= base.first;
@@ -519,7 +533,9 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
   } catch (const std::exception&) {
     return false;
   }
-  return WritePrimitivesAsQzv(c.Expanded(), c.names, c.layers, target);
+  PrimList& prims = c.Expanded();
+  if (c.TooMany()) return false;
+  return WritePrimitivesAsQzv(prims, c.names, c.layers, target);
 }
 
 bool WmfToAsc(const std::string& source, const std::string& target, int) {

@@ -254,6 +254,42 @@ TEST_F(DxfTest, NestedBlocksConvertToTheSameQzvText) {
   EXPECT_EQ(Slurp(Path("nested.qzv")), Slurp(KELVORA_SOURCE_DIR "/tests/exchange/data/nested-blocks.qzv"));
 }
 
+// Sixteen blocks, each holding a line and ten inserts of the next: a file of
+// a few kilobytes that stands for 10^15 lines.
+void WriteBlockChainDxf(const std::string& path) {
+  DL_Dxf dxf;
+  std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1009));
+  ASSERT_TRUE(dw);
+  dxf.writeHeader(*dw);
+  dw->sectionEnd();
+  dw->sectionBlocks();
+  const DL_Attributes zero("0", 256, -1, -1, "BYLAYER");
+  for (int b = 0; b < 16; ++b) {
+    const std::string name = "B" + std::to_string(b);
+    dxf.writeBlock(*dw, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
+    dxf.writeLine(*dw, DL_LineData(0, 0, 0, 1, 1, 0), zero);
+    if (b < 15)
+      for (int k = 0; k < 10; ++k)
+        dxf.writeInsert(*dw, DL_InsertData("B" + std::to_string(b + 1), k, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0), zero);
+    dxf.writeEndBlock(*dw, name);
+  }
+  dw->sectionEnd();
+  dw->sectionEntities();
+  dxf.writeInsert(*dw, DL_InsertData("B0", 0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0), zero);
+  dw->sectionEnd();
+  dw->dxfEOF();
+  dw->close();
+}
+
+TEST_F(DxfTest, BlocksStandingForMoreThanMemoryHoldsAreRefused) {
+  Line(4900, 4950, 5000, 5000);
+  const auto before = Describe();
+  WriteBlockChainDxf(Path("chain.dxf"));
+  ImportDxf(Path("chain.dxf"), false);
+  EXPECT_EQ(Describe(), before);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die DXF-Datei " + Path("chain.dxf") + " kann nicht gelesen werden."});
+}
+
 TEST_F(DxfTest, DamagedDxfLeavesTheDrawingAsItWas) {
   Line(4900, 4950, 5000, 5000);
   const auto before = Describe();
