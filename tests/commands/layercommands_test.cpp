@@ -365,8 +365,6 @@ TEST_F(LayerDeletionTest, DeletingALayerTakesItsHiddenCopiesAndMovesLaterNumbers
 // of an edited object on layer 4 comes back by undo on the lowered number.
 // Each line is known by its Y, which names the layer it must end on.
 TEST_F(LayerDeletionTest, DeletingAMiddleLayerLowersEveryLaterLayerAlsoForUndo) {
-  gLayerNames[2] = "Möbel";
-  gSubLayerNames[5][1] = "U1";
   OnLayer(NewLine(0, 1, 10, 1), 1);
   OnLayer(NewLine(0, 90, 10, 90), 2);
   OnLayer(NewLine(0, 3, 10, 3), 3);
