@@ -1,9 +1,10 @@
 // Layer and sheet commands on a drawing of a million lines on ten layers
-// (100,000 each): deleting one layer, swapping two layers, activating an
-// off-centre sheet (which moves the whole world). Each should cost about
-// one pass over the object table; BM_LayersTablePass is that pass, run on
-// the same drawing in the same program. The drawing is built and walked
-// once before any timing, so the first touch of its memory is not timed.
+// (100,000 each): deleting one layer, one undo after it, swapping two
+// layers, activating an off-centre sheet (which moves the whole world). Each
+// should cost about one pass over the object table; BM_LayersTablePass is
+// that pass, run on the same drawing in the same program. The drawing is
+// built and walked once before any timing, so the first touch of its memory
+// is not timed.
 //
 //   kelvora_bench --benchmark_filter=Layers
 #include <benchmark/benchmark.h>
@@ -103,6 +104,21 @@ void BM_LayersDeleteLayer(benchmark::State& state) {
   state.counters["left"] = gObjectCount;
 }
 BENCHMARK(BM_LayersDeleteLayer)->Apply(Statistics)->Iterations(1);
+
+// The deletion is for good: one undo after it takes back the step before
+// (here the drawing's creation), over the table that is left.
+void BM_LayersUndoAfterDeleteLayer(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    BuildDrawing();
+    AktuellenPlanteillschen1Click(false);
+    benchmark::DoNotOptimize(TablePass());
+    state.ResumeTiming();
+    UndoStep();
+  }
+  state.counters["left"] = gObjectCount;
+}
+BENCHMARK(BM_LayersUndoAfterDeleteLayer)->Apply(Statistics)->Iterations(1);
 
 void BM_LayersSwapLayers(benchmark::State& state) {
   Prepare();

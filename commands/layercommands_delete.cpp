@@ -61,17 +61,25 @@ void FlagHiddenEntries(Belongs belongs) {
 }
 
 // Removes the flagged entries for good, as the deletion of a selection does.
-void RemoveFlaggedEntries() {
+// With a layer, the layers above it then move down by one in every entry
+// left, hidden copies included (in the same pass when entries go).
+void RemoveFlaggedEntries(uint8_t lowerAbove = 0) {
   bool any = false;
   for (int32_t i = 1; i <= gObjectCount && !any; ++i) any = gSelected[i] == 1;
-  if (!any) return;
+  if (!any) {
+    if (lowerAbove != 0) RenumberLayersAfterDeletion(lowerAbove);
+    return;
+  }
   gSelectionPresent = 1;
   ComputeSelectionExtents();
   if (!gImportRunning && gCrosshairX >= 0) {
     Host().DrawCrosshair(gCrosshairX, gCrosshairY);
     gCrosshairX = gCrosshairY = -1;
   }
-  DeleteSelected();
+  if (lowerAbove != 0)
+    DeleteSelectedLoweringLayersAbove(lowerAbove);
+  else
+    DeleteSelected();
 }
 
 bool ConstructionKeptOnLayers(int32_t i) {
@@ -91,10 +99,8 @@ void AktuellenPlanteillschen1Click(bool ask) {
   SelectLayerObjects(layer, 0);
   // Construction lines that every layer shows stay, as their existing versions do.
   FlagHiddenEntries([layer](int32_t i) { return GetLayer(i) == layer && !ConstructionKeptOnLayers(i); });
-  RemoveFlaggedEntries();
-
+  RemoveFlaggedEntries(layer);
   gLayerProtected[L] = 0;
-  RenumberLayersAfterDeletion(layer);
 
   for (int v = 1; v <= kViewSlots; ++v) {
     TViewRecord& view = gViews[v];

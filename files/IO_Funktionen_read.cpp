@@ -10,7 +10,13 @@
 // used; what fails the check is damage, never memory to write.
 #include <QImage>
 #include <QPrinterInfo>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -727,21 +733,87 @@ void SelectStoredPrinter(TDrawingReader& r) {
     if (printer.toStdString() == name) gActivePrinterName = name;
 }
 
-// The whole file in one buffer (not cleared first: the read fills it).
-bool LoadFileBytes(const std::string& path, std::unique_ptr<uint8_t[]>& bytes, size_t& size) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  file.seekg(0, std::ios::end);
-  const std::streamoff length = file.tellg();
-  if (length < 0) return false;
-  file.seekg(0, std::ios::beg);
-  size = static_cast<size_t>(length);
-  bytes = std::make_unique_for_overwrite<uint8_t[]>(size == 0 ? 1 : size);
-  file.read(reinterpret_cast<char*>(bytes.get()), length);
-  return file.gcount() == length;
-}
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVORA_FILE_BYTES_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVORA_FILE_BYTES_HEAP 1
+#endif
+#endif
+
+// The whole file in one buffer (not cleared first: the read fills it). The
+// buffer is a mapping of its own that asks for transparent huge pages: the
+// read is the first touch of those pages, and a fault for every 4 KiB page
+// of a file of many megabytes cost several times the read itself. The pages
+// go back to the system with the buffer. (Sanitizer builds take the heap, so
+// that a read past the end is caught.)
+class TFileBytes {
+ public:
+  TFileBytes() = default;
+  TFileBytes(const TFileBytes&) = delete;
+  TFileBytes& operator=(const TFileBytes&) = delete;
+  ~TFileBytes() { Release(); }
+
+  const uint8_t* Data() const { return data_; }
+  size_t Size() const { return size_; }
+
+  // False when the file cannot be opened or read whole.
+  bool Load(const std::string& path) {
+    Release();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && st.st_size >= 0;
+    if (ok) {
+      Allocate(static_cast<size_t>(st.st_size));
+      size_t got = 0;
+      while (got < size_) {
+        const ssize_t n = read(fd, data_ + got, size_ - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      ok = got == size_;
+    }
+    close(fd);
+    return ok;
+  }
+
+  void Release() {
+#ifdef KELVORA_FILE_BYTES_HEAP
+    delete[] data_;
+#else
+    if (data_) munmap(data_, mapped_);
+#endif
+    data_ = nullptr;
+    mapped_ = 0;
+    size_ = 0;
+  }
+
+ private:
+  // Throws std::bad_alloc when the memory cannot be had.
+  void Allocate(size_t size) {
+    mapped_ = std::max<size_t>(size, 1);
+#ifdef KELVORA_FILE_BYTES_HEAP
+    data_ = new uint8_t[mapped_];
+#else
+    void* p = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+      mapped_ = 0;
+      throw std::bad_alloc();
+    }
+    madvise(p, mapped_, MADV_HUGEPAGE);  // a hint: without huge pages it reads as before
+    data_ = static_cast<uint8_t*>(p);
+#endif
+    size_ = size;
+  }
+
+  uint8_t* data_ = nullptr;
+  size_t mapped_ = 0;
+  size_t size_ = 0;
+};
 
 // The values a load changes and puts back.
 struct TNotedValues {
@@ -855,11 +927,10 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   // world coordinates come back exactly.
   gZoom = 1.0;
 
-  std::unique_ptr<uint8_t[]> bytes;
-  size_t size = 0;
+  TFileBytes bytes;
   try {
-    if (!LoadFileBytes(path, bytes, size)) throw std::runtime_error("file cannot be read");
-    r.in = platform::BinaryReader(bytes.get(), size);
+    if (!bytes.Load(path)) throw std::runtime_error("file cannot be read");
+    r.in = platform::BinaryReader(bytes.Data(), bytes.Size());
     ReadDrawing(r, Sender, noted);
     CheckGroups(r);
   } catch (...) {
@@ -885,7 +956,7 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   gZoom = noted.zoom;
   gNewGroupName = noted.groupName;
   if (gObjectTotal > 0) std::memset(gSelected.data() + 1, 0, static_cast<size_t>(gObjectTotal));
-  bytes.reset();
+  bytes.Release();
 
   gSelectionPresent = 0;
   Host().SetStatusText("");

@@ -14,8 +14,10 @@
 #include "state/commands.h"
 #include "state/editing.h"
 #include "state/files.h"
+#include "kernel/editing.h"
 #include "kernel/host.h"
 #include "kernel/objectstore_insert.h"
+#include "kernel/recordvisit.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/spatialindex.h"
@@ -276,7 +278,12 @@ void RemoveObject(int32_t i) {
   --gObjectTotal;
 }
 
-void DeleteSelected() {
+namespace {
+
+// The pass of DeleteSelected; keep(r) is called for every entry r that stays,
+// before it moves to its new position.
+template <typename Keep>
+void DeleteSelectedRuns(Keep&& keep) {
   gSymbolPlacementPending = 0;
   gBusy = 1;
   if (gSelectionPresent == 1 && gObjectCount > 0) {
@@ -307,6 +314,7 @@ void DeleteSelected() {
         }
         FreeObjectRecord(r);
       } else {
+        keep(r);
         ++kept;
       }
     }
@@ -322,6 +330,27 @@ void DeleteSelected() {
   gSelectionMaxY = -1000000.0;
   gBusy = 0;
   SelectionChanged();
+}
+
+}  // namespace
+
+void DeleteSelected() {
+  DeleteSelectedRuns([](int32_t) {});
+}
+
+void DeleteSelectedLoweringLayersAbove(uint8_t layer) {
+  // With entries lifted above N the separate renumbering looks at the table
+  // as it is left (and not at all when no object is left): keep that order.
+  if (gSelectionPresent != 1 || gObjectCount == 0 || gObjectTotal != gObjectCount) {
+    DeleteSelected();
+    RenumberLayersAfterDeletion(layer);
+    return;
+  }
+  DeleteSelectedRuns([layer](int32_t r) {
+    VisitRecord(r, [layer](auto& rec) {
+      if (rec.Layer > layer) --rec.Layer;
+    });
+  });
 }
 
 void ClearDrawing() {

@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -304,8 +303,9 @@ class RecordPool {
   int32_t Acquire() {
     int32_t slot;
     if (!freed_.empty()) {
-      slot = freed_.top();
-      freed_.pop();
+      std::pop_heap(freed_.begin(), freed_.end(), std::greater<int32_t>());
+      slot = freed_.back();
+      freed_.pop_back();
     } else {
       while (highWater_ + 1 > capacity_) Grow();
       slot = ++highWater_;
@@ -320,14 +320,16 @@ class RecordPool {
     (*this)[slot] = Rec{};
     used_[static_cast<std::size_t>(slot)] = 0;
     --usedCount_;
-    freed_.push(slot);
+    freed_.push_back(slot);
+    std::push_heap(freed_.begin(), freed_.end(), std::greater<int32_t>());
   }
-  // Frees every record; the capacity stays.
+  // Frees every record; the capacity stays, and so does the free list's
+  // memory, which the next deletion of many records reuses.
   void Empty() {
     for (int32_t s = 1; s <= highWater_; ++s)
       if (used_[static_cast<std::size_t>(s)]) (*this)[s] = Rec{};
     std::fill(used_.begin(), used_.end(), 0);
-    freed_ = {};
+    freed_.clear();
     highWater_ = 0;
     usedCount_ = 0;
   }
@@ -350,7 +352,8 @@ class RecordPool {
   int32_t usedCount_ = 0;
   std::vector<std::unique_ptr<Rec[]>> chunks_;
   std::vector<uint8_t> used_;
-  std::priority_queue<int32_t, std::vector<int32_t>, std::greater<int32_t>> freed_;
+  // Freed slots as a min-heap (std::push_heap/pop_heap with std::greater).
+  std::vector<int32_t> freed_;
 };
 
 // ---------------------------------------------------------------------------
@@ -457,6 +460,9 @@ void SetSnapCandidate(int32_t i, uint8_t value);
 bool UsesHighLineStyles();
 // Removes every selected object for good (no undo), then clears the selection.
 void DeleteSelected();
+// DeleteSelected followed by RenumberLayersAfterDeletion(layer), with the
+// kept entries' layers lowered in the same pass over the table.
+void DeleteSelectedLoweringLayersAbove(uint8_t layer);
 // Removes object i for good (nothing happens unless 1 <= i <= gObjectCount).
 void RemoveObject(int32_t i);
 // Frees the record of object i and empties its pool slot; the entry stays.

@@ -359,6 +359,59 @@ TEST_F(LayerDeletionTest, DeletingALayerTakesItsHiddenCopiesAndMovesLaterNumbers
   for (int32_t i = 1; i <= gObjectCount; ++i) EXPECT_NE(LineRec(i).Y1, 3);
 }
 
+// Entries of the deleted layer 2 lie between kept ones, so that the kept
+// blocks move while their layers are lowered: a group begun on layer 2 keeps
+// its member of layer 4, a construction line stays on 2, and the hidden copy
+// of an edited object on layer 4 comes back by undo on the lowered number.
+// Each line is known by its Y, which names the layer it must end on.
+TEST_F(LayerDeletionTest, DeletingAMiddleLayerLowersEveryLaterLayerAlsoForUndo) {
+  OnLayer(NewLine(0, 1, 10, 1), 1);
+  OnLayer(NewLine(0, 90, 10, 90), 2);
+  OnLayer(NewLine(0, 3, 10, 3), 3);
+  OnLayer(NewLine(0, 91, 10, 91), 2);
+  OnLayer(NewLine(0, 92, 10, 92), 2);
+  const int32_t edited = OnLayer(NewLine(0, 4, 10, 4), 4);
+  OnLayer(NewLine(0, 2, 10, 2, 55), 2);  // construction lines stay on their layer
+  gCurrentLayer = 2;
+  ASSERT_TRUE(AddGroupBegin());
+  StampNewObject(gObjectCount);
+  OnLayer(gObjectCount, 2);
+  OnLayer(NewLine(0, 93, 10, 93), 2);
+  OnLayer(NewLine(0, 4, 10, 4), 4);
+  ASSERT_TRUE(AddGroupEnd());
+  StampNewObject(gObjectCount);
+  OnLayer(NewLine(0, 5, 10, 5), 5);
+  Select({edited});
+  CopySelectionForUndo();  // a hidden copy on layer 4
+  LineRec(edited).X2 = 40;
+  DeselectAll();
+  gSelectionPresent = 0;
+  gCurrentLayer = 2;
+
+  // Every line of the table, hidden ones included; the count of those shown.
+  const auto expectLayers = [](const char* when) {
+    int32_t lines = 0, shown = 0;
+    for (int32_t i = 1; i <= gObjectTotal; ++i) {
+      EXPECT_NE(gObjectKind[i], kKindGroupBegin) << when;
+      if (!IsLineKind(gObjectKind[i])) continue;
+      ++lines;
+      shown += ObjectExists(i) ? 1 : 0;
+      const auto y = static_cast<int>(LineRec(i).Y1);
+      EXPECT_LT(y, 90) << when << ": a line of the deleted layer is left";
+      EXPECT_EQ(GetLayer(i), y <= 2 ? y : y - 1) << when << ", line at y " << y;
+    }
+    EXPECT_EQ(lines, 7) << when << ": six lines and the hidden copy";
+    return shown;
+  };
+  AktuellenPlanteillschen1Click(false);
+  EXPECT_EQ(expectLayers("after the deletion"), 6);
+  EXPECT_EQ(gObjectTotal, 7) << "the group's begin and end went with it";
+  UndoStep();
+  EXPECT_EQ(expectLayers("after undo"), 6);
+  for (int32_t i = 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i)) EXPECT_EQ(LineRec(i).X2, 10) << "the copy came back in place of the edit";
+}
+
 TEST_F(LayerDeletionTest, DeletingTheLastLayerKeepsConstructionLinesOnALayerThatExists) {
   gCurrentLayer = 5;
   const int32_t guide = OnLayer(NewLine(0, 0, 10, 0, 55), 5);
