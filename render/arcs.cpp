@@ -212,7 +212,9 @@ void FillPath(platform::Canvas& canvas, const TArc& a, float start, float end, i
 
 void ArcPoint(double cx, double cy, double r1, double r2, float rotation, double t, double& x, double& y) {
   const float tf = static_cast<float>(t);
-  const double a = r1 * CosDeg(tf), b = -r2 * SinDeg(tf);
+  double sinT = 0, cosT = 0;
+  SinAndCosDeg(tf, sinT, cosT);
+  const double a = r1 * cosT, b = -r2 * sinT;
   const double cr = CosDeg(rotation), sr = SinDeg(rotation);
   x = cx + a * cr + b * sr;
   y = cy + b * cr - a * sr;
