@@ -73,24 +73,24 @@ void SolidPath(platform::Canvas& canvas, const TArc& a, float start, float end, 
   const std::vector<double>& angles = ArcChordAngles(start, end, step);
   // Construction styles are dashed: each chord starts its dashes anew on
   // the printer, which a polyline would not do.
-  if (!IsConstruction(style) && IsPrinterTarget(&canvas)) {
+  if (!IsConstruction(style) && IsPrinterTarget(&canvas) && canvas.GetPenMode() == platform::PenMode::Copy) {
     SolidPathAsPolyline(canvas, a, start, end, angles);
-    return;
-  }
-  int lx = 0, ly = 0;
-  a.At(start, lx, ly);
-  canvas.MoveTo(lx, ly);
-  for (size_t k = 0; k + 1 < angles.size(); ++k) {
+  } else {
+    int lx = 0, ly = 0;
+    a.At(start, lx, ly);
+    canvas.MoveTo(lx, ly);
+    for (size_t k = 0; k + 1 < angles.size(); ++k) {
+      int x = 0, y = 0;
+      a.At(angles[k], x, y);
+      if (x == lx && y == ly) continue;  // a chord that would end on the pixel reached
+      canvas.LineTo(x, y);
+      lx = x;
+      ly = y;
+    }
     int x = 0, y = 0;
-    a.At(angles[k], x, y);
-    if (x == lx && y == ly) continue;  // a chord that would end on the pixel reached
+    a.At(end, x, y);
     canvas.LineTo(x, y);
-    lx = x;
-    ly = y;
   }
-  int x = 0, y = 0;
-  a.At(end, x, y);
-  canvas.LineTo(x, y);
   if (IsConstruction(style)) {
     canvas.SetBrushSolid(static_cast<platform::ColourRef>(colour));
     canvas.SetPenStyle(platform::PenStyle::Solid);

@@ -214,7 +214,8 @@ TEST_F(ArcTest, DamagedValuesDrawNothingAndReturn) {
 TEST_F(ArcTest, OnThePrinterASolidArcTakesTheSamePixelsAsOnePolyline) {
   // The printer gets a solid arc as one polyline instead of chord by chord:
   // drawn on an image, both ways must set the very same pixels and leave
-  // the pen where the last chord ends. Construction arcs keep their chords.
+  // the pen and brush alike, the pen where the last chord ends. Construction
+  // arcs keep their chords.
   struct Case {
     const char* name;
     int pen;
@@ -230,6 +231,8 @@ TEST_F(ArcTest, OnThePrinterASolidArcTakesTheSamePixelsAsOnePolyline) {
       {"circle smaller than a chord", 3, 0.6, 0.6, 0, 360, 0, 1},
       {"arc of no span", 3, 40, 40, 90, 90, 0, 1},
       {"construction arc", 0, 40, 40, 0, 270, 0, 55},
+      {"solid construction arc", 2, 40, 40, 0, 270, 0, 51},
+      {"arc after a dashed pen", 0, 40, 40, 0, 270, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,9 +241,11 @@ TEST_F(ArcTest, OnThePrinterASolidArcTakesTheSamePixelsAsOnePolyline) {
     for (int printer = 0; printer < 2; ++printer) {
       NewImage(200, 100);
       gPrinterCanvas = printer ? &canvas() : nullptr;
+      if (std::string(c.name) == "arc after a dashed pen") canvas().SetPenStyle(platform::PenStyle::Dash);
       DrawArcObject(canvas(), c.pen, 100.3, 50.6, c.r1, c.r2, c.start, c.end, c.rotation, c.style, 0x2040C0, "",
                     0, 0, 0);
       pos[printer] = canvas().CurrentPosition();
+      canvas().Rectangle(5, 5, 25, 25);  // shows the pen and brush the painter left
       gPrinterCanvas = nullptr;
       drawn[printer] = image_.copy();
     }
