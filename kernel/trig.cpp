@@ -2,6 +2,7 @@
 #include "kernel/trig.h"
 
 #include <cmath>
+#include <math.h>  // sincosl
 #include <cstdint>
 #include <cstring>
 
@@ -60,5 +61,33 @@ thread_local TAngleMemo gSinMemo, gCosMemo;
 }  // namespace
 
 double SinDeg(float angle) { return Memoized<ComputeSin>(gSinMemo, angle); }
+
+void SinAndCosDeg(float angle, double& s, double& c) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &angle, sizeof bits);
+  const uint32_t slot = (bits * 2654435761u) >> 26;  // as Memoized
+  TAngleMemo& sm = gSinMemo;
+  TAngleMemo& cm = gCosMemo;
+  if (sm.used[slot] && sm.key[slot] == bits && cm.used[slot] && cm.key[slot] == bits) {
+    s = sm.value[slot];
+    c = cm.value[slot];
+    return;
+  }
+  const long double r = ToRadians(angle);
+  if (!Reducible(r)) {
+    s = c = 0.0;
+  } else {
+    // sincosl reduces the argument once and then runs the very kernels of
+    // sinl and cosl: the same values as the two calls.
+    long double sl = 0, cl = 0;
+    sincosl(r, &sl, &cl);
+    s = static_cast<double>(sl);
+    c = static_cast<double>(cl);
+  }
+  sm.key[slot] = cm.key[slot] = bits;
+  sm.value[slot] = s;
+  cm.value[slot] = c;
+  sm.used[slot] = cm.used[slot] = true;
+}
 
 double CosDeg(float angle) { return Memoized<ComputeCos>(gCosMemo, angle); }

@@ -8,3 +8,7 @@
 double SinDeg(float angle);
 // The cosine of an angle in degrees, as SinDeg.
 double CosDeg(float angle);
+// SinDeg and CosDeg of one angle at once, from a single reduction of the
+// argument: exactly the values the two give on their own, in about half the
+// time (the arc painters ask for both at every point they place).
+void SinAndCosDeg(float angle, double& s, double& c);

@@ -43,24 +43,54 @@ double Circumference(double r1, double r2) { return std::numbers::pi * (std::fab
 
 bool IsConstruction(int style) { return style >= 50 && style <= 69; }
 
+// A solid arc on the printer: the chords of SolidPath as one polyline, so
+// that the printer's document gets one path per arc rather than one stroke
+// per chord (a circle at 600 dpi has hundreds). The points are the same; a
+// round-capped, round-joined wide pen covers the same shape either way.
+void SolidPathAsPolyline(platform::Canvas& canvas, const TArc& a, float start, float end,
+                         const std::vector<double>& angles) {
+  static std::vector<platform::Point> points;
+  points.clear();
+  int x = 0, y = 0;
+  a.At(start, x, y);
+  points.push_back({x, y});
+  auto add = [&](int px, int py) {
+    if (px != points.back().x || py != points.back().y) points.push_back({px, py});
+  };
+  for (size_t k = 0; k + 1 < angles.size(); ++k) {
+    a.At(angles[k], x, y);
+    add(x, y);
+  }
+  a.At(end, x, y);
+  add(x, y);
+  if (points.size() >= 2) canvas.Polyline(points);
+  canvas.MoveTo(x, y);  // where the last chord ends, as after LineTo
+}
+
 void SolidPath(platform::Canvas& canvas, const TArc& a, float start, float end, int style, int32_t colour) {
   if (IsConstruction(style)) BeginConstructionStyle(canvas, style);
-  int lx = 0, ly = 0;
-  a.At(start, lx, ly);
-  canvas.MoveTo(lx, ly);
   const double step = ArcStep(TArcPath::Solid, Circumference(a.r1, a.r2), 0, 0);
   const std::vector<double>& angles = ArcChordAngles(start, end, step);
-  for (size_t k = 0; k + 1 < angles.size(); ++k) {
+  // Construction styles are dashed: each chord starts its dashes anew on
+  // the printer, which a polyline would not do.
+  if (!IsConstruction(style) && IsPrinterTarget(&canvas) && canvas.GetPenMode() == platform::PenMode::Copy) {
+    SolidPathAsPolyline(canvas, a, start, end, angles);
+  } else {
+    int lx = 0, ly = 0;
+    a.At(start, lx, ly);
+    canvas.MoveTo(lx, ly);
+    for (size_t k = 0; k + 1 < angles.size(); ++k) {
+      int x = 0, y = 0;
+      a.At(angles[k], x, y);
+      if (x == lx && y == ly) continue;  // a chord that would end on the pixel reached
+      canvas.LineTo(x, y);
+      lx = x;
+      ly = y;
+    }
     int x = 0, y = 0;
-    a.At(angles[k], x, y);
-    if (x == lx && y == ly) continue;  // a chord that would end on the pixel reached
+    a.At(end, x, y);
     canvas.LineTo(x, y);
-    lx = x;
-    ly = y;
   }
-  int x = 0, y = 0;
-  a.At(end, x, y);
-  canvas.LineTo(x, y);
   if (IsConstruction(style)) {
     canvas.SetBrushSolid(static_cast<platform::ColourRef>(colour));
     canvas.SetPenStyle(platform::PenStyle::Solid);
@@ -182,7 +212,9 @@ void FillPath(platform::Canvas& canvas, const TArc& a, float start, float end, i
 
 void ArcPoint(double cx, double cy, double r1, double r2, float rotation, double t, double& x, double& y) {
   const float tf = static_cast<float>(t);
-  const double a = r1 * CosDeg(tf), b = -r2 * SinDeg(tf);
+  double sinT = 0, cosT = 0;
+  SinAndCosDeg(tf, sinT, cosT);
+  const double a = r1 * cosT, b = -r2 * sinT;
   const double cr = CosDeg(rotation), sr = SinDeg(rotation);
   x = cx + a * cr + b * sr;
   y = cy + b * cr - a * sr;

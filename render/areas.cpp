@@ -222,11 +222,13 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
   const int right = std::min(box.right + widen, canvas.Width() - 1);
   const int bottom = std::min(box.bottom + widen, canvas.Height() - 1);
   if (right < left || bottom < top) return;
-  QImage band(right - left + 1, bottom - top + 1, QImage::Format_RGB32);
-  if (band.isNull()) return;
-  band.fill(QColor(254, 2, 253));
+  // Painted in the very format that goes to the device (every pixel opaque
+  // until the key colour is cleared), so that no converted copy is made.
+  QImage picture(right - left + 1, bottom - top + 1, QImage::Format_ARGB32);
+  if (picture.isNull()) return;
+  picture.fill(QColor(254, 2, 253));
   {
-    platform::Canvas bc(band);
+    platform::Canvas bc(picture);
     std::vector<platform::Point> shifted = pts;
     for (platform::Point& p : shifted) p = {p.x - left, p.y - top};
     if (outline == 1) bc.SetPen(static_cast<platform::ColourRef>(borderColour), S, platform::PenStyle::Solid);
@@ -234,10 +236,10 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
     bc.SetBrushSolid(static_cast<platform::ColourRef>(colour));
     bc.Polygon(shifted);
   }
-  QImage picture = band.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < picture.height(); ++y) {
+  const int width = picture.width(), height = picture.height();
+  for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    for (int x = 0; x < picture.width(); ++x)
+    for (int x = 0; x < width; ++x)
       if ((row[x] & 0xFFFFFF) == kKeyRgb) row[x] = 0;
   }
   canvas.DrawImageAlpha(left, top, right + 1, bottom + 1, picture, alpha, true);

@@ -57,6 +57,31 @@ TEST(DegreeTrigonometry, RepeatedAndCollidingAnglesGiveTheComputedValues) {
     }
 }
 
+TEST(DegreeTrigonometry, SineAndCosineAtOnceAreTheValuesOfEach) {
+  // Bit for bit the extended-precision values SinDeg and CosDeg give: whole
+  // turns both ways in hundredths of a degree (every quadrant, the exact
+  // values at multiples of 30 and 90), the arc painter's kind of angles, and
+  // angles too large to reduce or no number at all.
+  std::vector<float> angles = {-0.0f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity()};
+  for (int k = -72000; k <= 72000; ++k) angles.push_back(static_cast<float>(k * 0.01));
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> any(-1e6f, 1e6f);
+  for (int i = 0; i < 20000; ++i) angles.push_back(any(rng));
+  for (const float a : angles) {
+    const long double r = static_cast<long double>(a) * 3.141592653589793238462643383279502884L / 180.0L;
+    const bool reducible = std::isfinite(r) && std::fabs(r) < 9223372036854775808.0L;
+    double s = -2, c = -2;
+    SinAndCosDeg(a, s, c);
+    ASSERT_EQ(s, reducible ? static_cast<double>(std::sin(r)) : 0.0) << a;
+    ASSERT_EQ(c, reducible ? static_cast<double>(std::cos(r)) : 0.0) << a;
+    // Asked again (now from the table) and through the single functions.
+    SinAndCosDeg(a, s, c);
+    ASSERT_EQ(s, SinDeg(a)) << a;
+    ASSERT_EQ(c, CosDeg(a)) << a;
+  }
+}
+
 TEST(DegreeTrigonometry, SineAndCosineOfDegrees) {
   EXPECT_DOUBLE_EQ(SinDeg(30), 0.5);
   EXPECT_DOUBLE_EQ(CosDeg(60), 0.5);

@@ -210,3 +210,47 @@ TEST_F(ArcTest, DamagedValuesDrawNothingAndReturn) {
   Arc(1, 100, 50, 30, 30, 0, 1e30f, 0, 12);  // far beyond one turn: bounded work
   SUCCEED();
 }
+
+TEST_F(ArcTest, OnThePrinterASolidArcTakesTheSamePixelsAsOnePolyline) {
+  // The printer gets a solid arc as one polyline instead of chord by chord:
+  // drawn on an image, both ways must set the very same pixels and leave
+  // the pen and brush alike, the pen where the last chord ends. Construction
+  // arcs keep their chords.
+  struct Case {
+    const char* name;
+    int pen;
+    double r1, r2;
+    float start, end, rotation;
+    int style;
+  };
+  const Case cases[] = {
+      {"one-pixel circle", 0, 40, 40, 0, 360, 0, 1},
+      {"wide circle", 3, 40, 40, 0, 360, 0, 1},
+      {"wide part arc", 5, 60, 30, 30, 250, 0, 1},
+      {"turned ellipse", 2, 70, 20, 10, 350, 30, 1},
+      {"circle smaller than a chord", 3, 0.6, 0.6, 0, 360, 0, 1},
+      {"arc of no span", 3, 40, 40, 90, 90, 0, 1},
+      {"construction arc", 0, 40, 40, 0, 270, 0, 55},
+      {"solid construction arc", 2, 40, 40, 0, 270, 0, 51},
+      {"arc after a dashed pen", 0, 40, 40, 0, 270, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage drawn[2];
+    platform::Point pos[2];
+    for (int printer = 0; printer < 2; ++printer) {
+      NewImage(200, 100);
+      gPrinterCanvas = printer ? &canvas() : nullptr;
+      if (std::string(c.name) == "arc after a dashed pen") canvas().SetPenStyle(platform::PenStyle::Dash);
+      DrawArcObject(canvas(), c.pen, 100.3, 50.6, c.r1, c.r2, c.start, c.end, c.rotation, c.style, 0x2040C0, "",
+                    0, 0, 0);
+      pos[printer] = canvas().CurrentPosition();
+      canvas().Rectangle(5, 5, 25, 25);  // shows the pen and brush the painter left
+      gPrinterCanvas = nullptr;
+      drawn[printer] = image_.copy();
+    }
+    EXPECT_EQ(drawn[0], drawn[1]);
+    EXPECT_EQ(pos[0].x, pos[1].x);
+    EXPECT_EQ(pos[0].y, pos[1].y);
+  }
+}

@@ -1,6 +1,10 @@
 // Filled, hatched, textured and transparent areas, painted through the
 // renderer frame onto real images, and the store of patterns in use.
+#include <QPainter>
+#include <QPicture>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "state/layers.h"
 #include "state/drawing.h"
@@ -123,6 +127,43 @@ TEST_F(AreaTest, TransparentAreaPaintedOnItsOwnBlendsToo) {
   DrawHatchedArea(canvas(), n, 1, -1, 0x0000FF, "", 0, 0, 128);
   EXPECT_EQ(At(100, 30), QColor(254, 127, 127));
   EXPECT_EQ(At(40, 30), QColor(255, 255, 255));
+}
+
+TEST_F(AreaTest, TransparentAreaOnADeviceWithoutPixelsGoesAsAPictureOfItsShape) {
+  // On a device whose pixels cannot be read (the printer; here a recorded
+  // picture played onto white), a transparent triangle with a 3-pixel blue
+  // border goes as a picture of its box with the shape's opacity: the fill
+  // and the border blend, the corners of the box outside the triangle stay
+  // white, and the key colour of the picture shows nowhere.
+  QPicture picture;
+  picture.setBoundingRect(QRect(0, 0, 200, 60));
+  {
+    platform::Canvas device(picture);
+    ASSERT_EQ(device.Image(), nullptr);
+    ASSERT_EQ(device.Width(), 200);
+    const int n = Polygon({{20, 5}, {180, 5}, {20, 55}});
+    gRenderTargetWidth = 200;
+    gRenderTargetHeight = 60;
+    DrawHatchedArea(device, n, 3, -1, 0x0000FF, "", 1, 0xFF0000, 128);
+  }
+  QImage played(200, 60, QImage::Format_RGB32);
+  played.fill(Qt::white);
+  {
+    QPainter p(&played);
+    p.drawPicture(0, 0, picture);
+  }
+  auto near = [](QColor c, int r, int g, int b) {
+    return std::abs(c.red() - r) <= 2 && std::abs(c.green() - g) <= 2 && std::abs(c.blue() - b) <= 2;
+  };
+  EXPECT_TRUE(near(played.pixelColor(50, 20), 255, 127, 127)) << played.pixelColor(50, 20).name().toStdString();
+  EXPECT_TRUE(near(played.pixelColor(100, 5), 127, 127, 255)) << played.pixelColor(100, 5).name().toStdString();
+  EXPECT_EQ(played.pixelColor(170, 50), QColor(Qt::white));  // in the box, outside the triangle
+  EXPECT_EQ(played.pixelColor(190, 30), QColor(Qt::white));  // beside the box
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const QColor c = played.pixelColor(x, y);
+      ASSERT_FALSE(c.red() > 200 && c.blue() > 200 && c.green() < 200) << x << "," << y;
+    }
 }
 
 TEST_F(AreaTest, TinyBoxGetsNeitherHatchNorBorder) {

@@ -203,6 +203,35 @@ TEST_F(PrintingTest, HundredMillimetreLineMeasuresHundredMillimetres) {
   }
 }
 
+TEST_F(PrintingTest, CirclePrintsAsARingOfItsRadius) {
+  // A circle of 30 mm around (100, 100) with the 0.3 mm pen, on the printer
+  // canvas: the ring crosses the axes at 30 mm from the centre, nowhere else.
+  gCurrentLineStyle = 1;
+  gCurrentPen = 3;
+  ASSERT_TRUE(AddArc(0, 100, 100, 30, 30, 0, 360, 0));
+  Stamp();
+  Sheet(210, 297);
+  gPrintMethod = 1;
+  PrintDrawing(1, 1);
+  ASSERT_EQ(PageCount(), 1);
+  const QImage page = Render(1, 254);  // 10 pixels a millimetre
+  ASSERT_FALSE(page.isNull());
+  auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+  for (auto [x, y] : {std::pair{1300, 1000}, {700, 1000}, {1000, 700}, {1000, 1300}}) {
+    bool found = false;  // the pen is 3 pixels wide: look a pixel or two around
+    for (int d = -2; d <= 2 && !found; ++d) found = x == 1000 ? dark(x, y + d) : dark(x + d, y);
+    EXPECT_TRUE(found) << x << "," << y;
+  }
+  int x0 = 1297;
+  while (x0 < 1303 && !dark(x0, 1000)) ++x0;
+  const auto [a, b] = RunAt(page, x0, 1000);
+  EXPECT_GE(a, 1295);
+  EXPECT_LE(b - a + 1, 6);  // a line across the ring, not a filled disc
+  for (auto [x, y] : {std::pair{1000, 1000}, {1150, 1000}, {1400, 1000}, {1100, 900}})
+    EXPECT_FALSE(dark(x, y)) << x << "," << y;
+  EXPECT_TRUE(dark(1212, 1212) || dark(1213, 1213) || dark(1211, 1211));  // 45 degrees down right
+}
+
 TEST_F(PrintingTest, TransparentFillsAreBlendedByEitherMethod) {
   gCurrentLineStyle = -1;
   gCurrentPen = 1;
