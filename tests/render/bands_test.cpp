@@ -7,47 +7,17 @@
 
 #include <random>
 
-#include "kernel/objectstore.h"
-#include "kernel/selection.h"
-#include "kernel/selectionstate.h"
-#include "kernel/spatialindex.h"
 #include "kernel/texts_store.h"
-#include "kernel/undostate.h"
-#include "render_fixture.h"
-#include "state/attributes.h"
-#include "state/layers.h"
+#include "view_fixture.h"
 
 namespace {
 
-class BandsTest : public RenderFixture {
+class BandsTest : public ViewFixture {
  protected:
   void SetUp() override {
-    RenderFixture::SetUp();
-    InitObjectStore();
-    savedFrom_ = gSpatialIndexMinObjects;
+    ViewFixture::SetUp();
     gSpatialIndexMinObjects = 0;
     gRenderBandMinEntries = 0;
-    gZoom = 1.0;
-    gViewOriginX = gViewOriginY = 0;
-    gCurrentUndoStep = 1;
-    gCurrentLayer = gCurrentSubLayer = 1;
-    for (auto& s : gActiveSubLayer) s = 1;
-    gLayerDisplayMode = 0;
-    gSelectionPresent = 0;
-  }
-  void TearDown() override {
-    gSpatialIndexMinObjects = savedFrom_;
-    gOffscreenCanvas = nullptr;
-    ClearDrawing();
-    gCurrentLineStyle = 1;
-    gCurrentPen = 1;
-    gCurrentLayer = 1;
-    gCurrentUndoStep = 0;
-    RenderFixture::TearDown();
-  }
-  static void Stamp() {
-    SetCreatedStep(gObjectCount, 1);
-    SetDeletedStep(gObjectCount, 0);
   }
 
   struct TPicture {
@@ -123,8 +93,6 @@ class BandsTest : public RenderFixture {
     gCurrentLineStyle = 1;
     gCurrentLayer = 1;
   }
-
-  int32_t savedFrom_ = 0;
 };
 
 struct TView {
