@@ -25,6 +25,7 @@
 #include "render/areas.h"
 #include "render/bandthreads.h"
 #include "render/curvepaint.h"
+#include "render/glyphs.h"
 #include "render/gradients.h"
 #include "render/hatchfill.h"
 #include "render/lineends.h"
@@ -33,6 +34,7 @@
 #include "render/renderer.h"
 #include "render/styledlines.h"
 #include "render/viewculling.h"
+#include "settings/linestyles.h"
 #include "state/display.h"
 #include "state/export.h"
 #include "state/pens.h"
@@ -414,15 +416,30 @@ bool BandSafe(int32_t i, int& reach) {
   // hatches, textures and transparency stay on one thread.
   if (style == 10 || style == 11 || style == 41 || style == 42) return false;
   if (style < 0 || (kind == kKindArc && style == 0)) return false;
-  // Glyph patterns may reach out by their cell size; construction lines of
-  // styles 60..69 run across the whole target.
-  if ((style >= 12 && style <= 32) || (style >= 91 && style <= 124) || (style >= 60 && style <= 69))
+  // The glyphs of the complex patterns on lines lie in cells of side S
+  // along the line; the other glyph patterns (shifted and crowned cells,
+  // patterns along arcs) reach further, and construction lines of styles
+  // 60..69 run across the whole target.
+  const bool cells = lineKind && style >= 12 && style <= 31;
+  if (!cells && ((style >= 12 && style <= 32) || (style >= 91 && style <= 124) || (style >= 60 && style <= 69)))
     return true;
+  const int pen = GetPen(i);
+  const int w = std::max({gPenPixelWidths[ClampPenIndex(pen)], gPenPixelWidths[0], 3});
   // A stroke reaches half its width beyond the points; a line-end marker at
   // the size factor 2 has a side of 4 pen widths and runs 4 sides into the
   // line, less than 17 pen widths plus its stroke from the end point.
-  const int w = std::max({gPenPixelWidths[ClampPenIndex(GetPen(i))], gPenPixelWidths[0], 3});
-  reach = 18 * w + 16;
+  bool markers = false;
+  if (lineKind) {
+    const TLineRecord* r = gLinePool.Find(gRecordIndex[i]);
+    markers = !r || r->LineStart != 0 || r->LineEnd != 0;
+  }
+  reach = markers ? 18 * w + 16 : w + 4;
+  if (cells) {
+    const TComplexLinePattern& pattern = gComplexPatterns[style - 11];
+    const int S = GlyphCellSize(style, pattern.FixedSectionLength != 0, pattern.SectionLength,
+                                StyledLinePenWidth(pen, style), false, gZoom);
+    reach = std::max(reach, 3 * S + w + 8);
+  }
   return true;
 }
 
@@ -507,6 +524,10 @@ void WalkBand(const TFrame& f, platform::Canvas& band, const platform::Canvas& t
   const TFrame fb{band,        f.originX,    f.originY,      f.upp,    f.clipLeft, f.clipTop,
                   f.clipRight, f.clipBottom, f.drawingScale, f.screen, f.printer,  f.metafile};
   int lastProgress = -1;
+  // Kept here and handed out at the end: the bands' results lie side by
+  // side, and writing them for every object would make the threads fight
+  // over their cache line.
+  std::ptrdiff_t painted = -1;
   for (std::size_t k = 0; k < entries.size(); ++k) {
     if (b < plan.lo[k] || b > plan.hi[k]) continue;
     const int32_t i = entries[k];
@@ -515,15 +536,18 @@ void WalkBand(const TFrame& f, platform::Canvas& band, const platform::Canvas& t
       if (b == 0 && last > 0) ShowProgress(i, last, lastProgress);
       uint8_t layer = 0;
       if (ShouldDrawObject(i, &target, layer)) {
-        // The first band an entry reaches notes it as drawn.
-        if (f.screen && b == plan.lo[k]) SetDrawnOnScreen(i, 1);
+        // The first band an entry reaches notes it as drawn (a note that
+        // stands is not written again: neighbours in the table belong to
+        // other bands).
+        if (f.screen && b == plan.lo[k] && gDrawnOnScreen[i] != 1) SetDrawnOnScreen(i, 1);
         PaintObject(fb, i);
-        lastPainted = static_cast<std::ptrdiff_t>(k);
+        painted = static_cast<std::ptrdiff_t>(k);
       }
     } catch (...) {
       // A failing object is left out; the walk goes on.
     }
   }
+  lastPainted = painted;
 }
 
 // Draws the entries in bands on `threads` threads; false (nothing drawn)
