@@ -94,7 +94,7 @@ void RunDrawObjects(benchmark::State& state, bool zoomed, int threads = 1) {
   state.SetItemsProcessed(state.iterations() * kLines);
   state.counters["ink_permille"] = InkPerMille(bitmap);
   state.counters["bands"] = gRenderBandsUsed;
-  gRenderThreads = 0;
+  gRenderThreads = 1;
 }
 
 void RunDrawLines(benchmark::State& state, bool zoomed) {
