@@ -77,8 +77,9 @@ constexpr double kZoomUpp = kWholeUpp / 3.1622776601683795;
 int32_t ZoomOriginX() { return static_cast<int32_t>(kWidth * (kWholeUpp - kZoomUpp) / 2); }
 int32_t ZoomOriginY() { return static_cast<int32_t>(kHeight * (kWholeUpp - kZoomUpp) / 2); }
 
-void RunDrawObjects(benchmark::State& state, bool zoomed) {
+void RunDrawObjects(benchmark::State& state, bool zoomed, int threads = 1) {
   Drawing();
+  gRenderThreads = threads;
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
   const double upp = zoomed ? kZoomUpp : kWholeUpp;
   const int32_t ox = zoomed ? ZoomOriginX() : 0, oy = zoomed ? ZoomOriginY() : 0;
@@ -92,6 +93,8 @@ void RunDrawObjects(benchmark::State& state, bool zoomed) {
   }
   state.SetItemsProcessed(state.iterations() * kLines);
   state.counters["ink_permille"] = InkPerMille(bitmap);
+  state.counters["bands"] = gRenderBandsUsed;
+  gRenderThreads = 1;
 }
 
 void RunDrawLines(benchmark::State& state, bool zoomed) {
@@ -144,6 +147,11 @@ void BM_QPainterDrawLinesPenWidths_WholeView(benchmark::State& state) { RunDrawL
 void BM_QPainterDrawLinesPenWidths_TenthInView(benchmark::State& state) { RunDrawLinesWithPenWidths(state, true); }
 void BM_DrawObjects_WholeView(benchmark::State& state) { RunDrawObjects(state, false); }
 void BM_DrawObjects_TenthInView(benchmark::State& state) { RunDrawObjects(state, true); }
+// The whole view shared out among state.range(0) threads in bands; the case
+// with one thread is the same draw on the calling thread alone.
+void BM_DrawObjects_WholeViewThreads(benchmark::State& state) {
+  RunDrawObjects(state, false, static_cast<int>(state.range(0)));
+}
 void BM_QPainterDrawLines_WholeView(benchmark::State& state) { RunDrawLines(state, false); }
 void BM_QPainterDrawLines_TenthInView(benchmark::State& state) { RunDrawLines(state, true); }
 
@@ -152,6 +160,7 @@ void BM_QPainterDrawLines_TenthInView(benchmark::State& state) { RunDrawLines(st
 BENCHMARK(BM_QPainterDrawLines_WholeView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLinesPenWidths_WholeView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawObjects_WholeView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawObjects_WholeViewThreads)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLines_TenthInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLinesPenWidths_TenthInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawObjects_TenthInView)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,7 @@ struct ClipPoint {
 
 // The polygon clipper's working list, kept between calls so that a redraw
 // does not allocate it for every polygon. It grows as far as a result needs.
-std::vector<ClipPoint> gClipPoints;
+thread_local std::vector<ClipPoint> gClipPoints;
 
 }  // namespace
 

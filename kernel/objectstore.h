@@ -404,15 +404,17 @@ inline constexpr int32_t kPointBufferSize = 65535;
 // could be saved but never read again.
 inline constexpr int32_t kObjectPointLimit = 32768;
 
-inline double gPointX[kPointBufferSize + 1];
-inline double gPointY[kPointBufferSize + 1];
-inline uint16_t gPointCount = 0;
+// The point buffers and the work variables below belong to the thread that
+// uses them: the renderer's band threads each fill their own while drawing.
+inline thread_local double gPointX[kPointBufferSize + 1];
+inline thread_local double gPointY[kPointBufferSize + 1];
+inline thread_local uint16_t gPointCount = 0;
 // Points in gPointX/gPointY including the path points of a gradient of type 7
 // (gPointCount then counts the outline points only).
-inline uint16_t gGradientPathCount = 0;
+inline thread_local uint16_t gGradientPathCount = 0;
 // Filled by PolygonToSecondPointBuffer, read by the snap engine.
-inline double gSecondPointX[kPointBufferSize + 1];
-inline double gSecondPointY[kPointBufferSize + 1];
+inline thread_local double gSecondPointX[kPointBufferSize + 1];
+inline thread_local double gSecondPointY[kPointBufferSize + 1];
 // Vertex grips of the single selected object (world / gZoom).
 inline double gInputPointX[kPointBufferSize + 1];
 inline double gInputPointY[kPointBufferSize + 1];
@@ -420,14 +422,14 @@ inline double gInputPointY[kPointBufferSize + 1];
 // ---------------------------------------------------------------------------
 // Work variables left by the getters and the colour rules
 
-inline uint8_t gObjLineStart = 0;         // markers of the line last read by GetLinePoints(3D)
-inline uint8_t gObjLineEnd = 0;
-inline int32_t gObjColour = 0;            // colour of the polygon last copied with its colour
-inline uint8_t gObjBackground = 0;        // background of the polygon last copied by PolygonToPointBuffer
-inline int32_t gObjBackgroundColour = 0;
+inline thread_local uint8_t gObjLineStart = 0;         // markers of the line last read by GetLinePoints(3D)
+inline thread_local uint8_t gObjLineEnd = 0;
+inline thread_local int32_t gObjColour = 0;            // colour of the polygon last copied with its colour
+inline thread_local uint8_t gObjBackground = 0;        // background of the polygon last copied by PolygonToPointBuffer
+inline thread_local int32_t gObjBackgroundColour = 0;
 inline uint16_t gPickedPolygonEdge = 0;   // edge k (point k to k + 1) that GetLinePoints returns for polygons
-inline uint8_t gSelectionColourUsed = 0;  // the last display colour was the selection colour
-inline uint8_t gGreyedColourUsed = 0;     // the last display colour was grey 0xC0C0C0
+inline thread_local uint8_t gSelectionColourUsed = 0;  // the last display colour was the selection colour
+inline thread_local uint8_t gGreyedColourUsed = 0;     // the last display colour was grey 0xC0C0C0
 inline uint8_t gTransparencyNeeded = 0;   // a drawn object carries transparency
 
 inline constexpr int32_t kGreyColour = 0xC0C0C0;

@@ -138,6 +138,8 @@ struct Canvas::Impl {
   QPainter painter;
   State st;
   std::vector<State> saved;
+  // The rows a band of a parallel draw may touch; every clip is cut to them.
+  std::optional<QRegion> bandRows;
   // The image's pixels while the painter is active on a 32-bit image; null
   // otherwise. Lines in Copy and White mode are written here.
   uchar* bits = nullptr;
@@ -759,6 +761,7 @@ struct Canvas::Impl {
   }
 
   void ApplyClip() {
+    if (bandRows) st.clip = st.clip ? st.clip->intersected(*bandRows) : *bandRows;
     if (!painter.isActive()) return;
     if (st.clip) painter.setClipRegion(*st.clip);
     else painter.setClipping(false);
@@ -1043,6 +1046,18 @@ void Canvas::ClearClip() {
 }
 
 bool Canvas::HasClip() const { return d_->st.clip.has_value(); }
+
+void Canvas::LimitToRows(int top, int bottom) {
+  d_->bandRows = QRegion(QRect(0, top, std::max(Width(), 0), std::max(bottom - top, 0)));
+  d_->ApplyClip();
+}
+
+void Canvas::TakeStateOf(const Canvas& other, bool withClip) {
+  std::optional<QRegion> clip = withClip ? other.d_->st.clip : d_->st.clip;
+  d_->st = other.d_->st;
+  d_->st.clip = std::move(clip);
+  d_->ApplyClip();
+}
 
 void Canvas::Save() { d_->saved.push_back(d_->st); }
 

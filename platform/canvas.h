@@ -141,6 +141,12 @@ class Canvas {
   void IntersectClipRegion(const Region& region);
   void ClearClip();
   bool HasClip() const;
+  // Keeps every later figure within rows top..bottom-1, whatever clip is set,
+  // cleared or restored afterwards: a band of a draw shared out among threads.
+  void LimitToRows(int top, int bottom);
+  // Takes pen, brush, modes, colours, font and position of another canvas,
+  // and with withClip its clip too (within the rows this one is limited to).
+  void TakeStateOf(const Canvas& other, bool withClip);
   // Saves pen, brush, modes, colours, font, position and clip; Restore
   // brings back the last saved state (nothing when none is saved).
   void Save();

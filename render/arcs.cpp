@@ -159,7 +159,7 @@ void GlyphPath(platform::Canvas& canvas, const TArc& a, float start, float end, 
   a.At(start, x0, y0);
   canvas.MoveTo(x0, y0);
   const double step = ArcStep(TArcPath::Glyph, Circumference(a.r1, a.r2), 0, u);
-  static std::vector<TGlyphFigure> figures;
+  static thread_local std::vector<TGlyphFigure> figures;
   figures.clear();
   int k = 1;
   uint16_t prev = 0;
@@ -239,7 +239,7 @@ double ArcStep(TArcPath path, double C, double unitsPerPixel, double unit) {
 }
 
 const std::vector<double>& ArcChordAngles(float start, float end, double step) {
-  static std::vector<double> angles;
+  static thread_local std::vector<double> angles;
   angles.clear();
   if (std::fabs(static_cast<double>(start) - end) > 1) {
     double t = start;

@@ -372,7 +372,7 @@ void DrawHatchedArea(platform::Canvas& canvas, int count, int pen, int16_t lineS
       count = clipped + 1;
     }
     if (count < 1) return;
-    static std::vector<platform::Point> pts;
+    static thread_local std::vector<platform::Point> pts;
     pts.resize(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k) pts[static_cast<size_t>(k)] = {R(gPointX[k + 1]), R(gPointY[k + 1])};
     const int S = std::max(gShowPenWidthsAndColours ? gPenPixelWidths[ClampPenIndex(pen)] : 1, 1);

@@ -81,7 +81,7 @@ void PaintGlyphCurve(platform::Canvas& canvas, int pen, int style, int width, in
   if (!(u > 0) || !std::isfinite(u)) u = 1;
   u = std::min(u, 1.0e6);
   const int S = static_cast<int>(platform::Round(u));
-  static std::vector<TGlyphFigure> figures;
+  static thread_local std::vector<TGlyphFigure> figures;
   figures.clear();
   int k = 1;
   uint16_t prev = 0;

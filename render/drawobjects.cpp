@@ -3,6 +3,9 @@
 // textures) and the hand-over to the painters.
 #include <QImage>
 #include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,9 +20,12 @@
 #include "platform/canvas.h"
 #include "platform/metafile.h"
 #include "platform/numbers.h"
+#include "kernel/spatialindex.h"
 #include "render/arcs.h"
 #include "render/areas.h"
+#include "render/bandthreads.h"
 #include "render/curvepaint.h"
+#include "render/glyphs.h"
 #include "render/gradients.h"
 #include "render/hatchfill.h"
 #include "render/lineends.h"
@@ -28,6 +34,9 @@
 #include "render/renderer.h"
 #include "render/styledlines.h"
 #include "render/viewculling.h"
+#include "settings/linestyles.h"
+#include "state/display.h"
+#include "state/export.h"
 #include "state/pens.h"
 
 namespace {
@@ -359,12 +368,235 @@ QSize BlendSizeFor(const platform::Canvas& canvas) {
   return QSize(1, 1);
 }
 
+// Shows on the window how far a walk over objects first..last has come at
+// entry i, when that changed since lastProgress.
+void ShowProgress(int32_t i, int32_t last, int& lastProgress) {
+  const int progress = static_cast<int>(platform::Round(static_cast<double>(i) / last * 100.0));
+  if (progress != lastProgress) {
+    Host().ShowRenderProgress(progress);
+    lastProgress = progress;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A full redraw of the off-screen bitmap shared out among threads: the
+// bitmap is cut into horizontal bands, one per thread, and each thread walks
+// the entries of the view in table order, painting those that can reach its
+// band through a canvas on the same pixels that cannot write outside the
+// band. Each band thus receives exactly the pixels one walk gives it.
+
+// The rows of band b of n on a target of `height` rows.
+int BandTop(int b, int n, int height) { return static_cast<int>(int64_t{height} * b / n); }
+
+// Whether the painter of entry i only touches the canvas and values of its
+// own thread, and how far (pixels) it paints beyond the object's box; -1
+// when that is not known ahead (the entry then goes to every band). Kinds
+// whose painters share caches or borrow program-wide settings are not
+// shared out: a view holding any of them is drawn on one thread.
+bool BandSafe(int32_t i, int& reach) {
+  const TObjectKind kind = GetObjectKind(i);
+  reach = -1;
+  const bool lineKind = IsLineKind(kind);
+  if (!lineKind && kind != kKindArc && kind != kKindPolygon) {
+    switch (kind) {
+      case kKindBezier:
+      case kKindSpline:
+      case kKindGradient:
+      case kKindDimension:
+      case kKindFlowText:
+      case kKindText:
+      case kKindRaster:
+      case kKindFill:
+      case kKindMetafile: return false;
+      default: return true;  // group markers and kinds that paint nothing
+    }
+  }
+  const int style = GetLineStyle(i);
+  // Freehand and brush lines (random wobble, shared work values), fills,
+  // hatches, textures and transparency stay on one thread.
+  if (style == 10 || style == 11 || style == 41 || style == 42) return false;
+  if (style < 0 || (kind == kKindArc && style == 0)) return false;
+  // The glyphs of the complex patterns on lines lie in cells of side S
+  // along the line; the other glyph patterns (shifted and crowned cells,
+  // patterns along arcs) reach further, and construction lines of styles
+  // 60..69 run across the whole target.
+  const bool cells = lineKind && style >= 12 && style <= 31;
+  if (!cells && ((style >= 12 && style <= 32) || (style >= 91 && style <= 124) || (style >= 60 && style <= 69)))
+    return true;
+  const int pen = GetPen(i);
+  const int w = std::max({gPenPixelWidths[ClampPenIndex(pen)], gPenPixelWidths[0], 3});
+  // A stroke reaches half its width beyond the points; a line-end marker at
+  // the size factor 2 has a side of 4 pen widths and runs 4 sides into the
+  // line, less than 17 pen widths plus its stroke from the end point.
+  bool markers = false;
+  if (lineKind) {
+    const TLineRecord* r = gLinePool.Find(gRecordIndex[i]);
+    markers = !r || r->LineStart != 0 || r->LineEnd != 0;
+  }
+  reach = markers ? 18 * w + 16 : w + 4;
+  if (cells) {
+    const TComplexLinePattern& pattern = gComplexPatterns[style - 11];
+    const int S = GlyphCellSize(style, pattern.FixedSectionLength != 0, pattern.SectionLength,
+                                StyledLinePenWidth(pen, style), false, gZoom);
+    reach = std::max(reach, 3 * S + w + 8);
+  }
+  return true;
+}
+
+// The renderer's working values of the calling thread, handed to the band
+// threads so that each starts as the walk on one thread would.
+struct TBandStart {
+  int32_t penPixelWidths[25];
+  double unitsPerPixel;
+  int32_t targetWidth, targetHeight;
+  void Take() {
+    std::copy(std::begin(gPenPixelWidths), std::end(gPenPixelWidths), penPixelWidths);
+    unitsPerPixel = gRenderUnitsPerPixel;
+    targetWidth = gRenderTargetWidth;
+    targetHeight = gRenderTargetHeight;
+  }
+  // Also starts the group nesting of a walk.
+  void Give() const {
+    std::copy(std::begin(penPixelWidths), std::end(penPixelWidths), gPenPixelWidths);
+    gRenderUnitsPerPixel = unitsPerPixel;
+    gRenderTargetWidth = targetWidth;
+    gRenderTargetHeight = targetHeight;
+    gRenderGroupDepth = 0;
+    gRenderGroupShown = false;
+  }
+};
+
+struct TBandPlan {
+  int bands = 1;
+  std::vector<uint8_t> lo, hi;  // per entry of the view: the first and last band it may reach
+};
+
+// Decides for each entry the bands it may paint on; false when an entry
+// must be drawn on one thread. Runs in `threads` slices at the same time.
+bool PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height, int threads,
+               const TBandStart& start, TBandPlan& plan) {
+  const std::size_t n = entries.size();
+  plan.lo.assign(n, 0);
+  plan.hi.assign(n, 0);
+  std::atomic<bool> safe{true};
+  const int bands = plan.bands;
+  RunBandJobs(threads, [&](int t) {
+    start.Give();  // the pen widths the reach is measured in
+    const std::size_t from = n * static_cast<std::size_t>(t) / threads;
+    const std::size_t to = n * static_cast<std::size_t>(t + 1) / threads;
+    for (std::size_t k = from; k < to && safe.load(std::memory_order_relaxed); ++k) {
+      const int32_t i = entries[k];
+      int reach = -1;
+      if (!BandSafe(i, reach)) {
+        safe.store(false, std::memory_order_relaxed);
+        break;
+      }
+      double minX = 0, minY = 0, maxX = 0, maxY = 0;
+      int first = 0, last = bands - 1;
+      if (reach >= 0 && ObjectReachBox(i, minX, minY, maxX, maxY)) {
+        const double top = f.PY(minY) - reach, bottom = f.PY(maxY) + reach;
+        // Band b covers rows BandTop(b) .. BandTop(b + 1) - 1.
+        auto bandOf = [&](double y) {
+          if (!(y >= 0)) return 0;
+          if (y >= height) return bands - 1;
+          int b = static_cast<int>(y * bands / height);
+          b = std::clamp(b, 0, bands - 1);
+          while (b > 0 && y < BandTop(b, bands, height)) --b;
+          while (b < bands - 1 && y >= BandTop(b + 1, bands, height)) ++b;
+          return b;
+        };
+        first = bandOf(std::min(top, bottom));
+        last = bandOf(std::max(top, bottom));
+      }
+      plan.lo[k] = static_cast<uint8_t>(first);
+      plan.hi[k] = static_cast<uint8_t>(last);
+    }
+  });
+  return safe.load();
+}
+
+// Walks the entries that may reach band b, painting them on the band's
+// canvas; `target` is the canvas the draw was asked for, by which the
+// visibility rules tell the targets apart.
+void WalkBand(const TFrame& f, platform::Canvas& band, const platform::Canvas& target,
+              const std::vector<int32_t>& entries, const TBandPlan& plan, int b, int32_t last,
+              std::ptrdiff_t& lastPainted) {
+  const TFrame fb{band,        f.originX,    f.originY,      f.upp,    f.clipLeft, f.clipTop,
+                  f.clipRight, f.clipBottom, f.drawingScale, f.screen, f.printer,  f.metafile};
+  int lastProgress = -1;
+  // Kept here and handed out at the end: the bands' results lie side by
+  // side, and writing them for every object would make the threads fight
+  // over their cache line.
+  std::ptrdiff_t painted = -1;
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    if (b < plan.lo[k] || b > plan.hi[k]) continue;
+    const int32_t i = entries[k];
+    try {
+      // Only the calling thread talks to the window.
+      if (b == 0 && last > 0) ShowProgress(i, last, lastProgress);
+      uint8_t layer = 0;
+      if (ShouldDrawObject(i, &target, layer)) {
+        // The first band an entry reaches notes it as drawn (a note that
+        // stands is not written again: neighbours in the table belong to
+        // other bands).
+        if (f.screen && b == plan.lo[k] && gDrawnOnScreen[i] != 1) SetDrawnOnScreen(i, 1);
+        PaintObject(fb, i);
+        painted = static_cast<std::ptrdiff_t>(k);
+      }
+    } catch (...) {
+      // A failing object is left out; the walk goes on.
+    }
+  }
+  lastPainted = painted;
+}
+
+// Draws the entries in bands on `threads` threads; false (nothing drawn)
+// when the view holds an entry that must be drawn on one thread.
+bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<int32_t>& entries, int threads,
+                 int32_t last) {
+  QImage* image = canvas.Image();
+  if (!image || image->isNull() || image->depth() != 32) return false;
+  const int height = image->height();
+  TBandPlan plan;
+  plan.bands = std::min({threads, height, 255});
+  TBandStart start;
+  start.Take();
+  if (plan.bands < 2 || !PlanBands(f, entries, height, threads, start, plan)) return false;
+  uchar* bits = image->bits();
+  const int width = image->width();
+  const qsizetype bytesPerLine = image->bytesPerLine();
+  const QImage::Format format = image->format();
+  // The last entry each band painted: the target ends in the state of the
+  // canvas that painted the last object, as after a walk on one thread.
+  std::vector<std::ptrdiff_t> lastPainted(static_cast<std::size_t>(plan.bands), -1);
+  std::barrier walked(plan.bands);
+  RunBandJobs(plan.bands, [&](int b) {
+    start.Give();
+    QImage rows(bits, width, height, bytesPerLine, format);
+    std::unique_ptr<platform::Canvas> bc;
+    try {
+      bc = std::make_unique<platform::Canvas>(rows);
+      bc->LimitToRows(BandTop(b, plan.bands, height), BandTop(b + 1, plan.bands, height));
+      bc->TakeStateOf(canvas, true);
+      WalkBand(f, *bc, canvas, entries, plan, b, last, lastPainted[static_cast<std::size_t>(b)]);
+    } catch (...) {
+      // A band that cannot be drawn stays as it is; the others go on.
+    }
+    walked.arrive_and_wait();
+    const auto latest = std::max_element(lastPainted.begin(), lastPainted.end());
+    if (bc && *latest >= 0 && latest - lastPainted.begin() == b) canvas.TakeStateOf(*bc, false);
+  });
+  gRenderBandsUsed = plan.bands;
+  return true;
+}
+
 }  // namespace
 
 void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t originX, int32_t originY,
                  int32_t targetWidth, int32_t targetHeight, int32_t clipLeft, int32_t clipTop,
                  int32_t clipRight, int32_t clipBottom, double unitsPerPixel, double drawingScale) {
   gRendererDrawing = 1;
+  gRenderBandsUsed = 1;
   const bool range = first != last;
   // Entries beyond the table (or entry 0) hold no object.
   const int32_t lastEntry = std::min<int32_t>(last, static_cast<int32_t>(gObjectKind.size()) - 1);
@@ -406,17 +638,20 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
   const bool culled = range && onScreen &&
                       EntriesNearTarget(f.originX, f.originY, f.upp, targetWidth, targetHeight,
                                         std::max(first, 0), lastEntry, near);
-  const int32_t steps = culled ? static_cast<int32_t>(near.size()) : lastEntry - std::max(first, 0) + 1;
+  // A full redraw of the off-screen bitmap of a large drawing is shared out
+  // among threads in bands; XOR overlays, printers, exports and previews
+  // keep the walk on one thread.
+  const int threads = RenderThreadCount();
+  const bool inBands = culled && offscreen && threads > 1 &&
+                       near.size() >= static_cast<std::size_t>(std::max(gRenderBandMinEntries, 0)) && !gPrinting &&
+                       !gExportRunning && !gDrawSelectedOnly &&
+                       DrawInBands(f, canvas, near, threads, last);
+  const int32_t steps =
+      inBands ? 0 : culled ? static_cast<int32_t>(near.size()) : lastEntry - std::max(first, 0) + 1;
   for (int32_t k = 0; k < steps; ++k) {
     const int32_t i = culled ? near[static_cast<std::size_t>(k)] : std::max(first, 0) + k;
     try {
-      if (range && last > 0) {
-        const int progress = static_cast<int>(platform::Round(static_cast<double>(i) / last * 100.0));
-        if (progress != lastProgress) {
-          Host().ShowRenderProgress(progress);
-          lastProgress = progress;
-        }
-      }
+      if (range && last > 0) ShowProgress(i, last, lastProgress);
       uint8_t layer = 0;
       if (ShouldDrawObject(i, &canvas, layer)) {
         ++painted;

@@ -11,9 +11,9 @@ class Canvas;
 }
 
 // Points and amplitude of the last freehand line (for callers that measure it).
-inline int32_t gFreehandLastAmplitude = 0;
+inline thread_local int32_t gFreehandLastAmplitude = 0;
 // Dabs of the last brush-pattern line.
-inline int32_t gBrushLastDabCount = 0;
+inline thread_local int32_t gBrushLastDabCount = 0;
 
 // Pixel doubles; lineStyle 10, 41 or 42. The first point buffer is kept.
 void DrawFreehandLine(platform::Canvas& canvas, int pen, int32_t colour, int lineStyle, double x1, double y1,

@@ -11,7 +11,7 @@ class Canvas;
 }
 
 // Polygons painted by the last gradient painter call.
-inline int32_t gGradientStepsPainted = 0;
+inline thread_local int32_t gGradientStepsPainted = 0;
 
 // Type 1: strips of the parallelogram P1, P2, P3, P1 + (P3 - P2).
 void DrawLinearGradient(platform::Canvas& canvas, uint16_t count, int32_t startColour, int32_t endColour);

@@ -18,7 +18,7 @@ class Canvas;
 // the scale of the hatched object's layer (the drawing scale when the layer
 // has none). The renderer sets it for each object; 0 means the scale of the
 // current layer (previews and catalogue samples).
-inline double gObjHatchScale = 0.0;
+inline thread_local double gObjHatchScale = 0.0;
 
 // The exchange writer of hatch lines (pen, style, x1, y1, x2, y2 in drawing
 // units, colour), called instead of drawing while gDxfExportMode is set.

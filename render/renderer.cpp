@@ -62,6 +62,9 @@ void ResetRenderer() {
   gPdfPenMinimum = 0;
   gPlatformNT = 1;
   gDrawingHatchCatalogue = 0;
+  gRenderThreads = 1;
+  gRenderBandMinEntries = 20000;
+  gRenderBandsUsed = 1;
   gObjHatchScale = 0.0;
   gHatchPreviewCanvas = nullptr;
   gHatchPreviewCombined = 1;

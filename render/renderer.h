@@ -4,7 +4,9 @@
 // ShouldDrawObject, chooses display or output colours, converts world
 // millimetres to target pixels and hands each object to the painter of its
 // kind. The state below is shared with the painters; it is valid during one
-// DrawObjects call and keeps its values afterwards.
+// DrawObjects call and keeps its values afterwards. It belongs to the thread
+// that draws: a full redraw of the screen shared out in horizontal bands
+// gives every band thread its own copy.
 #pragma once
 #include <QImage>
 #include <cstdint>
@@ -20,31 +22,31 @@ class Canvas;
 
 // Pen widths in pixels: 0 is the thin pen of construction lines drawn across
 // the target, 1..24 the pens of gPenWidths at the current units per pixel.
-inline int32_t gPenPixelWidths[25] = {};
+inline thread_local int32_t gPenPixelWidths[25] = {};
 // World units (millimetres) per pixel, and the size of the target in pixels.
-inline double gRenderUnitsPerPixel = 0.0;
-inline int32_t gRenderTargetWidth = 0;
-inline int32_t gRenderTargetHeight = 0;
+inline thread_local double gRenderUnitsPerPixel = 0.0;
+inline thread_local int32_t gRenderTargetWidth = 0;
+inline thread_local int32_t gRenderTargetHeight = 0;
 // 24-bit work bitmap the size of the target, for blending transparent fills;
 // it exists only during a call (and only when a transparent fill may come).
-inline std::unique_ptr<QImage> gRenderBlendBitmap;
+inline thread_local std::unique_ptr<QImage> gRenderBlendBitmap;
 // Nesting depth of the groups met so far in the walk, and whether the current
 // outermost group is shown.
-inline int32_t gRenderGroupDepth = 0;
-inline bool gRenderGroupShown = false;
+inline thread_local int32_t gRenderGroupDepth = 0;
+inline thread_local bool gRenderGroupShown = false;
 
 // Work values filled for each object before its painter runs.
-inline float gObjHatchAngle = 0.0f;
-inline int16_t gObjTexture = 0;          // texture number, 0 = none
-inline uint8_t gObjTextureSize = 0;      // percent
-inline int16_t gObjTextureValue = 0;     // rotation in degrees
-inline uint8_t gObjSplineMode = 0;
-inline uint8_t gGradientHls = 0;
-inline uint8_t gGradientCounterClockwise = 0;
-inline double gDimensionScale = 0.0;     // scale of the dimension's layer
-inline double gDimensionPenWidth = 0.0;  // millimetres
-inline double gDimensionTextOffsetX = 0.0;  // pixels
-inline double gDimensionTextOffsetY = 0.0;
+inline thread_local float gObjHatchAngle = 0.0f;
+inline thread_local int16_t gObjTexture = 0;          // texture number, 0 = none
+inline thread_local uint8_t gObjTextureSize = 0;      // percent
+inline thread_local int16_t gObjTextureValue = 0;     // rotation in degrees
+inline thread_local uint8_t gObjSplineMode = 0;
+inline thread_local uint8_t gGradientHls = 0;
+inline thread_local uint8_t gGradientCounterClockwise = 0;
+inline thread_local double gDimensionScale = 0.0;     // scale of the dimension's layer
+inline thread_local double gDimensionPenWidth = 0.0;  // millimetres
+inline thread_local double gDimensionTextOffsetX = 0.0;  // pixels
+inline thread_local double gDimensionTextOffsetY = 0.0;
 
 // --- Switches read by the renderer (bytes, 1 = on) ----------------------------
 
@@ -63,6 +65,16 @@ inline uint8_t gPdfPenMinimum = 0;
 inline uint8_t gPlatformNT = 1;
 // The main window's hatch catalogue paints an item (dash lengths are pixels then).
 inline uint8_t gDrawingHatchCatalogue = 0;
+// Threads a full redraw of the off-screen bitmap may share its horizontal
+// bands out to: 0 takes the hardware threads (at most 8), 1 draws on the
+// calling thread alone. Small drawings are always drawn on one thread. One
+// thread until the bands are measured to pay on a machine without other load.
+inline int32_t gRenderThreads = 1;
+// Views with fewer entries than this are drawn on one thread, where starting
+// the others costs more than they save. Tests lower it.
+inline int32_t gRenderBandMinEntries = 20000;
+// The bands the last DrawObjects call was drawn in (1: on one thread).
+inline int32_t gRenderBandsUsed = 1;
 
 // --- Targets ---------------------------------------------------------------
 

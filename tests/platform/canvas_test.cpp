@@ -295,6 +295,67 @@ TEST(Canvas, ClipSaveRestoreAndPixels) {
   EXPECT_EQ(c.GetPixel(40, 0), kInvalidColour);
 }
 
+// A canvas limited to rows paints exactly the pixels of those rows that an
+// unlimited canvas paints, whatever clip is set, cleared or restored, with
+// wide and thin lines, styled pens, fills, ellipses, texts and blits.
+TEST(Canvas, RowsLimitKeepsEveryFigureInItsRows) {
+  auto paint = [](Canvas& c) {
+    c.SetPen(kRed, 7);
+    c.MoveTo(2, 1);
+    c.LineTo(57, 38);
+    c.SetPen(kBlue, 1, PenStyle::DashDot);
+    c.Polyline(std::vector<Point>{{0, 39}, {30, 0}, {59, 25}});
+    c.Save();
+    c.SetClipRect(5, 0, 50, 40);
+    c.SetBrushSolid(MakeColour(0, 200, 0));
+    c.Polygon(std::vector<Point>{{10, 5}, {45, 12}, {20, 35}});
+    c.ClearClip();
+    c.Ellipse(30, 8, 58, 33);
+    c.Restore();
+    c.FillRect(0, 18, 60, 21, kBlack);
+    c.SetPixel(3, 30, kRed);
+    c.TextOut(4, 12, "Bänder");
+    c.StretchDraw(40, 0, 60, 40, Noise(5, 9));
+  };
+  QImage whole = Blank(60, 40);
+  {
+    Canvas c(whole);
+    paint(c);
+  }
+  for (const auto& [top, bottom] : {std::pair{0, 13}, std::pair{13, 19}, std::pair{19, 40}}) {
+    QImage band = Blank(60, 40);
+    {
+      Canvas c(band);
+      c.LimitToRows(top, bottom);
+      paint(c);
+    }
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const ColourRef want = y >= top && y < bottom ? At(whole, x, y) : kWhite;
+        ASSERT_EQ(At(band, x, y), want) << "rows " << top << ".." << bottom << " at " << x << ", " << y;
+      }
+  }
+}
+
+// A canvas takes another's pen, brush and modes, and keeps or takes its clip.
+TEST(Canvas, TakesTheStateOfAnother) {
+  QImage a = Blank(20, 20), b = Blank(20, 20);
+  Canvas from(a), to(b);
+  from.SetPen(kRed, 3);
+  from.SetBkMode(BkMode::Transparent);
+  from.SetClipRect(0, 0, 10, 10);
+  to.TakeStateOf(from, false);
+  EXPECT_FALSE(to.HasClip());
+  to.MoveTo(0, 15);
+  to.LineTo(20, 15);
+  EXPECT_EQ(At(b, 10, 15), kRed);
+  EXPECT_EQ(At(b, 10, 16), kRed) << "three pixels wide";
+  to.TakeStateOf(from, true);
+  to.FillRect(0, 0, 20, 20, kBlack);
+  EXPECT_EQ(At(b, 5, 5), kBlack);
+  EXPECT_EQ(At(b, 15, 5), kWhite) << "the clip came along";
+}
+
 TEST(Canvas, HatchBrushAndBlits) {
   QImage img = Blank(60, 40);
   Canvas c(img);

@@ -8,44 +8,12 @@
 #include <random>
 
 #include "annotation/texttool.h"
-#include "kernel/objectstore.h"
-#include "kernel/selection.h"
-#include "kernel/selectionstate.h"
-#include "kernel/spatialindex.h"
-#include "kernel/undostate.h"
-#include "render_fixture.h"
-#include "state/attributes.h"
-#include "state/layers.h"
+#include "view_fixture.h"
 
 namespace {
 
-class ViewCullingTest : public RenderFixture {
+class ViewCullingTest : public ViewFixture {
  protected:
-  void SetUp() override {
-    RenderFixture::SetUp();
-    InitObjectStore();
-    savedFrom_ = gSpatialIndexMinObjects;
-    gZoom = 1.0;
-    gViewOriginX = gViewOriginY = 0;
-    gCurrentUndoStep = 1;
-    gCurrentLayer = gCurrentSubLayer = 1;
-    for (auto& s : gActiveSubLayer) s = 1;
-    gLayerDisplayMode = 0;
-    gSelectionPresent = 0;
-  }
-  void TearDown() override {
-    gSpatialIndexMinObjects = savedFrom_;
-    gOffscreenCanvas = nullptr;
-    ClearDrawing();
-    gCurrentLineStyle = 1;
-    gCurrentPen = 1;
-    gCurrentUndoStep = 0;
-    RenderFixture::TearDown();
-  }
-  static void Stamp() {
-    SetCreatedStep(gObjectCount, 1);
-    SetDeletedStep(gObjectCount, 0);
-  }
   // The view at (ox, oy) world units per pixel upp, drawn as the full redraw draws it.
   QImage Draw(int32_t from, int32_t ox, int32_t oy, double upp) {
     gSpatialIndexMinObjects = from;
@@ -56,7 +24,6 @@ class ViewCullingTest : public RenderFixture {
     gOffscreenCanvas = nullptr;
     return image_.copy();
   }
-  int32_t savedFrom_ = 0;
 };
 
 TEST_F(ViewCullingTest, AViewDrawnThroughTheIndexIsTheViewDrawnWhole) {
