@@ -318,10 +318,21 @@ struct Canvas::Impl {
     // The minor offset at step i is floor((2 i dMinor + n) / 2n), the same
     // rounding as ThinSegment; it is carried as quotient and remainder.
     const int64_t twoMajor = 2 * n, twoMinor = 2 * dMinor;
-    const __int128 start = __int128(2) * i0 * dMinor + n;
-    int64_t rem = static_cast<int64_t>(start % twoMajor);
+    // A line that starts inside the box (the most of them) starts at
+    // quotient 0 and remainder n; 128 bits are needed only for far-off
+    // starts.
+    int64_t rem = n, offset = 0;
+    if (i0 != 0) {
+      if (i0 < (int64_t(1) << 30) && dMinor < (int64_t(1) << 31)) {
+        const int64_t start = 2 * i0 * dMinor + n;
+        rem = start % twoMajor, offset = start / twoMajor;
+      } else {
+        const __int128 start = __int128(2) * i0 * dMinor + n;
+        rem = static_cast<int64_t>(start % twoMajor), offset = static_cast<int64_t>(start / twoMajor);
+      }
+    }
     int64_t major = majorStart + sMajor * i0;
-    int64_t minor = minorStart + sMinor * static_cast<int64_t>(start / twoMajor);
+    int64_t minor = minorStart + sMinor * offset;
     int pos = L.dash ? static_cast<int>((step + i0) % L.dash->total) : 0;
     const bool drawOn = (which & kPen) != 0, gaps = (which & kGaps) != 0 && L.opaque && L.dash;
     for (int64_t i = i0; i < i1; ++i) {
@@ -400,7 +411,13 @@ struct Canvas::Impl {
            (st.mode == PenMode::Copy || st.mode == PenMode::White) && (!st.clip || st.clip->rectCount() <= 1);
   }
 
-  void DirectFillRegion(const Region& region) const {
+  // The polygon's rows are scanned and written span by span as they come,
+  // without building its region; only the rows and columns that can show
+  // are scanned. The edges and the scanner are kept for the next polygon.
+  std::vector<PolygonEdge> fillEdges;
+  PolygonRowScanner fillScanner;
+
+  void DirectFillPolygon(const Point* pts, size_t count, FillMode mode) {
     int left = 0, top = 0, right = image->width(), bottom = image->height();
     if (st.clip) {
       if (st.clip->isEmpty()) return;
@@ -410,19 +427,17 @@ struct Canvas::Impl {
       right = std::min(right, b.right() + 1);
       bottom = std::min(bottom, b.bottom() + 1);
     }
-    if (left >= right || top >= bottom) return;
-    // Only the rows and columns that can show are scanned.
-    Region visible;
-    if (CombineAnd(visible, region, Region::FromRect(left, top, right, bottom)) == RegionKind::Error) return;
+    if (left >= right || top >= bottom || count < 3) return;
+    RegionRect box;
+    if (!PolygonEdges(pts, count, fillEdges, box)) return;  // beyond the limits: no region
+    fillScanner.Start(fillEdges, mode, {left, std::max(top, box.top), right, std::min(bottom, box.bottom)});
     const uint32_t value = OpaqueRgb(Effective(st.brushColour));
-    for (const RegionRect& r : visible.Rects()) {
-      const int l = std::max(r.left, left), rr = std::min(r.right, right);
-      const int t = std::max(r.top, top), b = std::min(r.bottom, bottom);
-      if (l >= rr) continue;
-      for (int y = t; y < b; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * bytesPerLine);
-        std::fill(row + l, row + rr, value);
-      }
+    int y = 0;
+    const PolygonRowScanner::Span* spans = nullptr;
+    size_t n = 0;
+    while (fillScanner.Next(y, spans, n)) {
+      auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * bytesPerLine);
+      for (size_t k = 0; k < n; ++k) std::fill(row + spans[k].left, row + spans[k].right, value);
     }
   }
 
@@ -865,14 +880,27 @@ void Canvas::Polyline(const Point* points, size_t count) {
 
 void Canvas::Polygon(const Point* points, size_t count) {
   if (count < 2) return;
-  std::vector<Point> pts(points, points + count);
   const FillMode mode = d_->st.fill;
-  DrawFn fill, stroke;
   const bool directFill = d_->DirectFill();
+  const bool direct = d_->HasPen() && d_->Direct();
+  const bool directWide = d_->HasPen() && d_->DirectWide();
+  if (directFill && (direct || directWide || !d_->HasPen())) {
+    // Fill and frame both straight into the image (the run of steps of a
+    // gradient): nothing goes to the painter.
+    d_->DirectFillPolygon(points, count, mode);
+    if (direct) {
+      d_->st.styleStep = 0;
+      d_->DirectPolyline(points, count, true);
+    }
+    if (directWide) d_->DirectWidePolyline(points, count, true);
+    return;
+  }
+  std::vector<Point> pts(points, points + count);
+  DrawFn fill, stroke;
   if (directFill) {
     // The fill covers exactly the pixels of the region of the polygon,
     // written before the frame as the painter's fill would be.
-    d_->DirectFillRegion(Region::FromPolygon(pts, mode));
+    d_->DirectFillPolygon(points, count, mode);
   } else if (d_->Raster()) {
     // The fill covers exactly the pixels of the region of the polygon.
     const Region region = Region::FromPolygon(pts, mode);
@@ -888,8 +916,6 @@ void Canvas::Polygon(const Point* points, size_t count) {
       p.drawPolygon(q.data(), static_cast<int>(q.size()), mode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     };
   }
-  const bool direct = d_->HasPen() && d_->Direct();
-  const bool directWide = d_->HasPen() && d_->DirectWide();
   if (direct) {
     d_->st.styleStep = 0;  // drawn after the fill, straight into the image
   } else if (directWide) {
