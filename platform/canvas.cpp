@@ -114,6 +114,27 @@ bool IsOn(const std::vector<int>& pattern, int total, int64_t step) {
 constexpr Qt::BrushStyle kHatch[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
 
+// Sets n pixels (n > 0) to the value, four at a time with the last four
+// ending exactly at the span's end (overlapping the ones before): the short
+// spans of a polygon's rows end without a pixel-by-pixel tail.
+inline void FillSpan(uint32_t* p, int n, uint32_t value) {
+  if (n < 4) {
+    for (int i = 0; i < n; ++i) p[i] = value;
+    return;
+  }
+  const uint32_t quad[4] = {value, value, value, value};
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(p + i, quad, sizeof quad);
+    std::memcpy(p + i + 4, quad, sizeof quad);
+  }
+  if (i + 4 <= n) {
+    std::memcpy(p + i, quad, sizeof quad);
+    i += 4;
+  }
+  if (i < n) std::memcpy(p + n - 4, quad, sizeof quad);
+}
+
 // The 32-bit pixel of a colour, as ToQColor(c).rgb() gives it.
 uint32_t OpaqueRgb(ColourRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -303,6 +324,27 @@ struct Canvas::Impl {
     const int64_t majorStart = xMajor ? a.x : a.y, sMajor = xMajor ? sx : sy;
     const int64_t minorStart = xMajor ? a.y : a.x, sMinor = xMajor ? sy : sx;
     const int64_t dMinor = xMajor ? dy : dx;
+    if (!L.dash && L.rop == 0 && !L.region && !L.collect && a.x >= L.left && a.x < L.right && b.x >= L.left &&
+        b.x < L.right && a.y >= L.top && a.y < L.bottom && b.y >= L.top && b.y < L.bottom) {
+      // A solid line within the box (the most of them): every pixel shows
+      // and is written, walked by pointer with the same rounding as below.
+      if ((which & kPen) == 0) return step + n;
+      const qsizetype stride = bytesPerLine / 4;
+      const qsizetype stepMajor = xMajor ? sMajor : sMajor * stride, stepMinor = xMajor ? sMinor * stride : sMinor;
+      uint32_t* p = reinterpret_cast<uint32_t*>(bits + qsizetype(a.y) * bytesPerLine) + a.x;
+      const int64_t twoMajor = 2 * n, twoMinor = 2 * dMinor;
+      int64_t rem = n;
+      for (int64_t i = 0; i < n; ++i) {
+        *p = L.fg;
+        p += stepMajor;
+        rem += twoMinor;
+        if (rem >= twoMajor) {
+          rem -= twoMajor;
+          p += stepMinor;
+        }
+      }
+      return step + n;
+    }
     const int64_t majorLo = xMajor ? L.left : L.top, majorHi = xMajor ? L.right : L.bottom;
     const int64_t minorLo = xMajor ? L.top : L.left, minorHi = xMajor ? L.bottom : L.right;
     // The steps whose major coordinate lies within the box: [i0, i1).
@@ -437,7 +479,7 @@ struct Canvas::Impl {
     size_t n = 0;
     while (fillScanner.Next(y, spans, n)) {
       auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * bytesPerLine);
-      for (size_t k = 0; k < n; ++k) std::fill(row + spans[k].left, row + spans[k].right, value);
+      for (size_t k = 0; k < n; ++k) FillSpan(row + spans[k].left, spans[k].right - spans[k].left, value);
     }
   }
 
