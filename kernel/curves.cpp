@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "state/export.h"
 #include "kernel/geometry.h"
@@ -64,16 +65,16 @@ inline long double Over(long double v, int32_t d) {
   return v / static_cast<long double>(d);
 }
 
-// One point of the B-spline at parameter t: the knot window, the basis and
-// the weighted sum of BuildSplineKnotVector, ComputeSplineBasis and
-// EvaluateSplinePoint, step for step and with the same extended-precision
-// arithmetic, so the point is the same to the last bit; only the knots and
-// the basis stay in local arrays instead of the shared vectors (the styled
-// curves take 1024 of these per curve). 1 <= k <= kLocalOrderLimit.
-void EvaluateBSplinePoint(int n, int k, double t, double& X, double& Y) {
+// The basis of one point of the B-spline at parameter t: the knot window
+// and the basis of BuildSplineKnotVector and ComputeSplineBasis, step for
+// step and with the same extended-precision arithmetic, so that the point
+// is the same to the last bit; only the knots and the basis stay in local
+// arrays instead of the shared vectors. Gives the first point index s and
+// the number of weights N[0..terms) the point takes. 1 <= k <=
+// kLocalOrderLimit.
+void BSplineBasis(int n, int k, double t, int& s, int& terms, long double (&N)[kLocalOrderLimit + 1]) {
   int32_t K[2 * kLocalOrderLimit];
-  long double N[kLocalOrderLimit + 1];
-  const int s = static_cast<int>(t);
+  s = static_cast<int>(t);
   {
     const int m = std::min(2 * k, n - s);
     int e = static_cast<long double>(t) > k ? s - k + 1 : 1;
@@ -104,23 +105,76 @@ void EvaluateBSplinePoint(int n, int k, double t, double& X, double& Y) {
     }
   }
   const int h = std::min(n, s + k - 1);
+  terms = std::max(0, std::min(h - s, k) + 1);
+}
+
+// The weighted sum of EvaluateSplinePoint over the points s + 1 ..
+// s + terms, in its order and precision.
+inline void BSplineSum(int s, int terms, const long double* N, double& X, double& Y) {
   X = 0.0;
   Y = 0.0;
-  for (int j = 0; j <= h - s && j <= k; ++j) {
+  for (int j = 0; j < terms; ++j) {
     X = static_cast<double>(X + N[j] * gPointX[s + j + 1]);
     Y = static_cast<double>(Y + N[j] * gPointY[s + j + 1]);
   }
 }
 
+// The bases of the last curve evaluated, one per parameter step up to where
+// the parameter leaves the curve. A basis depends on the point count, the
+// order and the step count only, never on the points, so the next curve of
+// the same three (a redraw of many like splines, the steps of a spline
+// gradient) takes them from here instead of working them out again.
+struct TBasisTable {
+  int n = 0, order = 0;
+  int64_t steps = -1;
+  std::vector<int32_t> start, terms;
+  std::vector<long double> weights;  // `order` per step
+};
+
+// Longer tables are not kept: their curves are worked out point by point.
+constexpr int64_t kBasisTableSteps = 4096;
+
+const TBasisTable& BasisTable(int n, int order, int64_t steps, double du) {
+  static TBasisTable table;
+  if (table.n == n && table.order == order && table.steps == steps) return table;
+  table.n = n, table.order = order, table.steps = steps;
+  table.start.clear(), table.terms.clear(), table.weights.clear();
+  for (int64_t j = 0; j <= steps; ++j) {
+    const double u = static_cast<double>(j) * du;
+    if (!(u < n - 1)) break;
+    long double N[kLocalOrderLimit + 1];
+    int s = 0, terms = 0;
+    BSplineBasis(n, order, u, s, terms, N);
+    table.start.push_back(s);
+    table.terms.push_back(terms);
+    table.weights.insert(table.weights.end(), N, N + order);
+  }
+  return table;
+}
+
 void EvaluateBSpline(int n, int order, int64_t steps, int32_t& count) {
   const double du = static_cast<double>(n - order + 2) / static_cast<double>(steps);
   const bool local = order >= 1 && order <= kLocalOrderLimit;
+  if (local && steps <= kBasisTableSteps) {
+    const TBasisTable& table = BasisTable(n, order, steps, du);
+    for (size_t j = 0; j < table.start.size(); ++j) {
+      double x = 0.0, y = 0.0;
+      BSplineSum(table.start[j], table.terms[j], &table.weights[j * static_cast<size_t>(order)], x, y);
+      // A repeated point adds nothing.
+      if (x == gCurvePointX[count] && y == gCurvePointY[count]) continue;
+      StoreCurvePoint(count, x, y);
+    }
+    return;
+  }
   for (int64_t j = 0; j <= steps; ++j) {
     const double u = static_cast<double>(j) * du;
     if (!(u < n - 1)) break;
     double x = 0.0, y = 0.0;
     if (local) {
-      EvaluateBSplinePoint(n, order, u, x, y);
+      long double N[kLocalOrderLimit + 1];
+      int s = 0, terms = 0;
+      BSplineBasis(n, order, u, s, terms, N);
+      BSplineSum(s, terms, N, x, y);
     } else {
       BuildSplineKnotVector(n, order, u);
       ComputeSplineBasis(n, order, u);

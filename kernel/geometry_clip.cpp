@@ -125,6 +125,33 @@ bool ClipPolygonToRect(int n, int& count, double xMin, double yMin, double xMax,
   out.clear();
   auto append = [&out](double x, double y) { out.push_back({x, y}); };
 
+  // A polygon that lies inside the rectangle by a pixel or more (most areas
+  // of a view): every edge ends inside, so the walk below would give each
+  // edge's end point and nothing else, points 2..n. With the margin of 1
+  // and coordinates within 2^40 the walk's quotients cannot round onto its
+  // borders, so the result is the same; the points move down in place.
+  {
+    const double limit = 1099511627776.0;  // 2^40
+    bool inside = n >= 2 && std::fabs(xMin) <= limit && std::fabs(xMax) <= limit && std::fabs(yMin) <= limit &&
+                  std::fabs(yMax) <= limit;
+    for (int i = 1; i <= n && inside; ++i) {
+      const double x = gPointX[i], y = gPointY[i];
+      inside = x >= xMin + 1 && x <= xMax - 1 && y >= yMin + 1 && y <= yMax - 1 && std::fabs(x) <= limit &&
+               std::fabs(y) <= limit;
+    }
+    if (inside) {
+      for (int j = 1; j < n; ++j) {
+        gPointX[j] = gPointX[j + 1];
+        gPointY[j] = gPointY[j + 1];
+      }
+      gPointX[n] = gPointX[1];
+      gPointY[n] = gPointY[1];
+      gPointCount = static_cast<uint16_t>(n);
+      count = n - 1;
+      return true;
+    }
+  }
+
   for (int i = 1; i <= n - 1; ++i) {
     const double xi = gPointX[i], yi = gPointY[i];
     const double dx = gPointX[i + 1] - xi, dy = gPointY[i + 1] - yi;

@@ -114,6 +114,27 @@ bool IsOn(const std::vector<int>& pattern, int total, int64_t step) {
 constexpr Qt::BrushStyle kHatch[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
 
+// Sets n pixels (n > 0) to the value, four at a time with the last four
+// ending exactly at the span's end (overlapping the ones before): the short
+// spans of a polygon's rows end without a pixel-by-pixel tail.
+inline void FillSpan(uint32_t* p, int n, uint32_t value) {
+  if (n < 4) {
+    for (int i = 0; i < n; ++i) p[i] = value;
+    return;
+  }
+  const uint32_t quad[4] = {value, value, value, value};
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::memcpy(p + i, quad, sizeof quad);
+    std::memcpy(p + i + 4, quad, sizeof quad);
+  }
+  if (i + 4 <= n) {
+    std::memcpy(p + i, quad, sizeof quad);
+    i += 4;
+  }
+  if (i < n) std::memcpy(p + n - 4, quad, sizeof quad);
+}
+
 // The 32-bit pixel of a colour, as ToQColor(c).rgb() gives it.
 uint32_t OpaqueRgb(ColourRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -305,6 +326,27 @@ struct Canvas::Impl {
     const int64_t majorStart = xMajor ? a.x : a.y, sMajor = xMajor ? sx : sy;
     const int64_t minorStart = xMajor ? a.y : a.x, sMinor = xMajor ? sy : sx;
     const int64_t dMinor = xMajor ? dy : dx;
+    if (!L.dash && L.rop == 0 && !L.region && !L.collect && a.x >= L.left && a.x < L.right && b.x >= L.left &&
+        b.x < L.right && a.y >= L.top && a.y < L.bottom && b.y >= L.top && b.y < L.bottom) {
+      // A solid line within the box (the most of them): every pixel shows
+      // and is written, walked by pointer with the same rounding as below.
+      if ((which & kPen) == 0) return step + n;
+      const qsizetype stride = bytesPerLine / 4;
+      const qsizetype stepMajor = xMajor ? sMajor : sMajor * stride, stepMinor = xMajor ? sMinor * stride : sMinor;
+      uint32_t* p = reinterpret_cast<uint32_t*>(bits + qsizetype(a.y) * bytesPerLine) + a.x;
+      const int64_t twoMajor = 2 * n, twoMinor = 2 * dMinor;
+      int64_t rem = n;
+      for (int64_t i = 0; i < n; ++i) {
+        *p = L.fg;
+        p += stepMajor;
+        rem += twoMinor;
+        if (rem >= twoMajor) {
+          rem -= twoMajor;
+          p += stepMinor;
+        }
+      }
+      return step + n;
+    }
     const int64_t majorLo = xMajor ? L.left : L.top, majorHi = xMajor ? L.right : L.bottom;
     const int64_t minorLo = xMajor ? L.top : L.left, minorHi = xMajor ? L.bottom : L.right;
     // The steps whose major coordinate lies within the box: [i0, i1).
@@ -320,10 +362,21 @@ struct Canvas::Impl {
     // The minor offset at step i is floor((2 i dMinor + n) / 2n), the same
     // rounding as ThinSegment; it is carried as quotient and remainder.
     const int64_t twoMajor = 2 * n, twoMinor = 2 * dMinor;
-    const __int128 start = __int128(2) * i0 * dMinor + n;
-    int64_t rem = static_cast<int64_t>(start % twoMajor);
+    // A line that starts inside the box (the most of them) starts at
+    // quotient 0 and remainder n; 128 bits are needed only for far-off
+    // starts.
+    int64_t rem = n, offset = 0;
+    if (i0 != 0) {
+      if (i0 < (int64_t(1) << 30) && dMinor < (int64_t(1) << 31)) {
+        const int64_t start = 2 * i0 * dMinor + n;
+        rem = start % twoMajor, offset = start / twoMajor;
+      } else {
+        const __int128 start = __int128(2) * i0 * dMinor + n;
+        rem = static_cast<int64_t>(start % twoMajor), offset = static_cast<int64_t>(start / twoMajor);
+      }
+    }
     int64_t major = majorStart + sMajor * i0;
-    int64_t minor = minorStart + sMinor * static_cast<int64_t>(start / twoMajor);
+    int64_t minor = minorStart + sMinor * offset;
     int pos = L.dash ? static_cast<int>((step + i0) % L.dash->total) : 0;
     const bool drawOn = (which & kPen) != 0, gaps = (which & kGaps) != 0 && L.opaque && L.dash;
     for (int64_t i = i0; i < i1; ++i) {
@@ -402,7 +455,13 @@ struct Canvas::Impl {
            (st.mode == PenMode::Copy || st.mode == PenMode::White) && (!st.clip || st.clip->rectCount() <= 1);
   }
 
-  void DirectFillRegion(const Region& region) const {
+  // The polygon's rows are scanned and written span by span as they come,
+  // without building its region; only the rows and columns that can show
+  // are scanned. The edges and the scanner are kept for the next polygon.
+  std::vector<PolygonEdge> fillEdges;
+  PolygonRowScanner fillScanner;
+
+  void DirectFillPolygon(const Point* pts, size_t count, FillMode mode) {
     int left = 0, top = 0, right = image->width(), bottom = image->height();
     if (st.clip) {
       if (st.clip->isEmpty()) return;
@@ -412,19 +471,17 @@ struct Canvas::Impl {
       right = std::min(right, b.right() + 1);
       bottom = std::min(bottom, b.bottom() + 1);
     }
-    if (left >= right || top >= bottom) return;
-    // Only the rows and columns that can show are scanned.
-    Region visible;
-    if (CombineAnd(visible, region, Region::FromRect(left, top, right, bottom)) == RegionKind::Error) return;
+    if (left >= right || top >= bottom || count < 3) return;
+    RegionRect box;
+    if (!PolygonEdges(pts, count, fillEdges, box)) return;  // beyond the limits: no region
+    fillScanner.Start(fillEdges, mode, {left, std::max(top, box.top), right, std::min(bottom, box.bottom)});
     const uint32_t value = OpaqueRgb(Effective(st.brushColour));
-    for (const RegionRect& r : visible.Rects()) {
-      const int l = std::max(r.left, left), rr = std::min(r.right, right);
-      const int t = std::max(r.top, top), b = std::min(r.bottom, bottom);
-      if (l >= rr) continue;
-      for (int y = t; y < b; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * bytesPerLine);
-        std::fill(row + l, row + rr, value);
-      }
+    int y = 0;
+    const PolygonRowScanner::Span* spans = nullptr;
+    size_t n = 0;
+    while (fillScanner.Next(y, spans, n)) {
+      auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * bytesPerLine);
+      for (size_t k = 0; k < n; ++k) FillSpan(row + spans[k].left, spans[k].right - spans[k].left, value);
     }
   }
 
@@ -868,14 +925,27 @@ void Canvas::Polyline(const Point* points, size_t count) {
 
 void Canvas::Polygon(const Point* points, size_t count) {
   if (count < 2) return;
-  std::vector<Point> pts(points, points + count);
   const FillMode mode = d_->st.fill;
-  DrawFn fill, stroke;
   const bool directFill = d_->DirectFill();
+  const bool direct = d_->HasPen() && d_->Direct();
+  const bool directWide = d_->HasPen() && d_->DirectWide();
+  if (directFill && (direct || directWide || !d_->HasPen())) {
+    // Fill and frame both straight into the image (the run of steps of a
+    // gradient): nothing goes to the painter.
+    d_->DirectFillPolygon(points, count, mode);
+    if (direct) {
+      d_->st.styleStep = 0;
+      d_->DirectPolyline(points, count, true);
+    }
+    if (directWide) d_->DirectWidePolyline(points, count, true);
+    return;
+  }
+  std::vector<Point> pts(points, points + count);
+  DrawFn fill, stroke;
   if (directFill) {
     // The fill covers exactly the pixels of the region of the polygon,
     // written before the frame as the painter's fill would be.
-    d_->DirectFillRegion(Region::FromPolygon(pts, mode));
+    d_->DirectFillPolygon(points, count, mode);
   } else if (d_->Raster()) {
     // The fill covers exactly the pixels of the region of the polygon.
     const Region region = Region::FromPolygon(pts, mode);
@@ -891,8 +961,6 @@ void Canvas::Polygon(const Point* points, size_t count) {
       p.drawPolygon(q.data(), static_cast<int>(q.size()), mode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     };
   }
-  const bool direct = d_->HasPen() && d_->Direct();
-  const bool directWide = d_->HasPen() && d_->DirectWide();
   if (direct) {
     d_->st.styleStep = 0;  // drawn after the fill, straight into the image
   } else if (directWide) {

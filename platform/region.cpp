@@ -34,101 +34,161 @@ Region Region::FromRect(int left, int top, int right, int bottom) {
   return r;
 }
 
-Region Region::FromPolygon(const Point* points, size_t count, FillMode mode) {
-  Region r;
-  r.mode_ = mode;
-  if (count < 3 || !points) return r;
-  RegionRect box{points[0].x, points[0].y, points[0].x, points[0].y};
+bool PolygonEdges(const Point* points, size_t count, std::vector<PolygonEdge>& edges, RegionRect& box) {
+  edges.clear();
+  box = {};
+  if (count == 0 || !points) return true;
+  box = {points[0].x, points[0].y, points[0].x, points[0].y};
   for (size_t i = 0; i < count; ++i) {
     const Point& p = points[i];
-    if (!InLimit(p.x) || !InLimit(p.y)) {
-      r.valid_ = false;
-      return r;
-    }
+    if (!InLimit(p.x) || !InLimit(p.y)) return false;
     box.left = std::min(box.left, p.x);
     box.right = std::max(box.right, p.x);
     box.top = std::min(box.top, p.y);
     box.bottom = std::max(box.bottom, p.y);
   }
-  r.edges_.reserve(count);
+  edges.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const Point& a = points[i];
-    const Point& b = points[(i + 1) % count];
+    const Point& b = points[i + 1 < count ? i + 1 : 0];
     if (a.y == b.y) continue;  // horizontal edges cross no row
     const bool down = a.y < b.y;
     const Point& t = down ? a : b;
     const Point& u = down ? b : a;
-    r.edges_.push_back(Edge{t.y, u.y, t.x, int64_t(u.x) - t.x, int64_t(u.y) - t.y, down ? 1 : -1});
+    edges.push_back(PolygonEdge{t.y, u.y, t.x, int64_t(u.x) - t.x, int64_t(u.y) - t.y, down ? 1 : -1});
   }
-  std::sort(r.edges_.begin(), r.edges_.end(), [](const Edge& e, const Edge& f) { return e.top < f.top; });
+  std::sort(edges.begin(), edges.end(), [](const PolygonEdge& e, const PolygonEdge& f) { return e.top < f.top; });
+  return true;
+}
+
+void PolygonRowScanner::Start(const std::vector<PolygonEdge>& edges, FillMode mode, const RegionRect& clip) {
+  edges_ = &edges;
+  mode_ = mode;
+  y_ = clip.top;
+  yEnd_ = clip.bottom;
+  left_ = clip.left;
+  right_ = clip.right;
+  next_ = 0;
+  active_.clear();
+}
+
+bool PolygonRowScanner::Next(int& y, const Span*& spans, size_t& count) {
+  if (y_ >= yEnd_) return false;
+  y = y_;
+  // The crossings stay sorted from left to right, in the order std::sort
+  // gives pairs of x and direction; each joins at its place.
+  auto before = [](const Active& a, const Active& b) { return a.x < b.x || (a.x == b.x && a.dir < b.dir); };
+  auto place = [this, &before](size_t j, const Active& a) {
+    for (; j > 0 && before(a, active_[j - 1]); --j) active_[j] = active_[j - 1];
+    active_[j] = a;
+  };
+  // The edges that start on or above this row join, with their x on it.
+  const std::vector<PolygonEdge>& edges = *edges_;
+  for (; next_ < edges.size() && edges[next_].top <= y; ++next_) {
+    const PolygonEdge& e = edges[next_];
+    if (e.bottom <= y) continue;
+    Active a{static_cast<int32_t>(e.xTop), 0, 0, 0, static_cast<int32_t>(e.dy), e.bottom, e.dir};
+    if (y != e.top) {  // the rows above the clip are passed over
+      // A pixel x lies right of an edge when x >= the edge's x on this
+      // row, so the span starts at the ceiling of that x.
+      const int64_t exact = e.xTop * e.dy + int64_t(y - e.top) * e.dx;
+      const int64_t x = CeilDiv(exact, e.dy);
+      a.x = static_cast<int32_t>(x);
+      a.rem = static_cast<int32_t>(x * e.dy - exact);
+    }
+    // The step per row, needed only when the edge goes on below this row
+    // (most edges of a finely sampled curve cross one row).
+    if (e.bottom - y > 1) {
+      const auto dx = static_cast<int32_t>(e.dx);
+      a.dq = dx / a.dy, a.dr = dx % a.dy;
+      if (a.dr < 0) --a.dq, a.dr += a.dy;
+    }
+    active_.push_back(a);
+    place(active_.size() - 1, a);
+  }
+  spans_.clear();
+  auto add = [this](int l, int r) {
+    const int left = std::max(l, left_), right = std::min(r, right_);
+    if (left >= right) return;
+    if (!spans_.empty() && spans_.back().right >= left) spans_.back().right = std::max(spans_.back().right, right);
+    else spans_.push_back({left, right});
+  };
+  if (mode_ == FillMode::Alternate) {
+    for (size_t i = 0; i + 1 < active_.size(); i += 2) add(active_[i].x, active_[i + 1].x);
+  } else {
+    int w = 0, start = 0;
+    for (const Active& a : active_) {
+      const int was = w;
+      w += a.dir;
+      if (was == 0 && w != 0) start = a.x;
+      else if (was != 0 && w == 0) add(start, a.x);
+    }
+  }
+  spans = spans_.data();
+  count = spans_.size();
+  // The edges that go on, each stepped to the next row (x + dx / dy in
+  // whole numbers) and kept in order; those that end leave.
+  size_t kept = 0;
+  for (size_t i = 0; i < active_.size(); ++i) {
+    Active a = active_[i];
+    if (a.bottom <= y + 1) continue;
+    a.x += a.dq;
+    a.rem -= a.dr;
+    const int32_t borrow = a.rem >> 31;  // -1 when rem went below 0
+    a.x -= borrow;
+    a.rem += a.dy & borrow;
+    place(kept++, a);
+  }
+  active_.resize(kept);
+  ++y_;
+  return true;
+}
+
+Region Region::FromPolygon(const Point* points, size_t count, FillMode mode) {
+  Region r;
+  r.mode_ = mode;
+  if (count < 3 || !points) return r;
+  RegionRect box;
+  if (!PolygonEdges(points, count, r.edges_, box)) {
+    r.edges_.clear();
+    r.valid_ = false;
+    return r;
+  }
   r.bounds_ = box;  // the polygon's box; the banded bounds replace it
   r.banded_ = r.edges_.empty();
   return r;
 }
 
-void Region::AppendBand(int top, int bottom, const std::vector<Span>& spans) {
-  if (spans.empty() || top >= bottom) return;
+void Region::AppendBand(int top, int bottom, const Span* spans, size_t count) {
+  if (count == 0 || top >= bottom) return;
   // Rows with the same spans as the band above join it.
   if (!bands_.empty()) {
     Band& last = bands_.back();
-    if (last.bottom == top && last.count == spans.size() &&
-        std::equal(spans.begin(), spans.end(), spans_.begin() + last.first)) {
+    if (last.bottom == top && last.count == count && std::equal(spans, spans + count, spans_.begin() + last.first)) {
       last.bottom = bottom;
       bounds_.bottom = bottom;
       return;
     }
   }
-  bands_.push_back(Band{top, bottom, static_cast<uint32_t>(spans_.size()), static_cast<uint32_t>(spans.size())});
-  spans_.insert(spans_.end(), spans.begin(), spans.end());
+  bands_.push_back(Band{top, bottom, static_cast<uint32_t>(spans_.size()), static_cast<uint32_t>(count)});
+  spans_.insert(spans_.end(), spans, spans + count);
   if (bands_.size() == 1) {
-    bounds_ = {spans.front().left, top, spans.back().right, bottom};
+    bounds_ = {spans[0].left, top, spans[count - 1].right, bottom};
   } else {
-    bounds_.left = std::min(bounds_.left, spans.front().left);
-    bounds_.right = std::max(bounds_.right, spans.back().right);
+    bounds_.left = std::min(bounds_.left, spans[0].left);
+    bounds_.right = std::max(bounds_.right, spans[count - 1].right);
     bounds_.bottom = bottom;
   }
 }
 
 void Region::ScanPolygon(const RegionRect& clip, Region& out) const {
-  const int y0 = std::max(clip.top, bounds_.top);
-  const int y1 = std::min(clip.bottom, bounds_.bottom);
-  std::vector<const Edge*> active;
-  std::vector<std::pair<int64_t, int>> xs;  // crossing column, direction
-  std::vector<Span> spans, merged;
-  size_t next = 0;
-  for (int y = y0; y < y1; ++y) {
-    while (next < edges_.size() && edges_[next].top <= y) active.push_back(&edges_[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->bottom <= y; }),
-                 active.end());
-    xs.clear();
-    // A pixel x lies right of an edge when x >= the edge's x on this row,
-    // so the span starts at the ceiling of that x.
-    for (const Edge* e : active) xs.emplace_back(CeilDiv(e->xTop * e->dy + int64_t(y - e->top) * e->dx, e->dy), e->dir);
-    std::sort(xs.begin(), xs.end());
-    spans.clear();
-    if (mode_ == FillMode::Alternate) {
-      for (size_t i = 0; i + 1 < xs.size(); i += 2)
-        spans.push_back({static_cast<int>(xs[i].first), static_cast<int>(xs[i + 1].first)});
-    } else {
-      int w = 0;
-      int64_t start = 0;
-      for (const auto& [x, dir] : xs) {
-        const int before = w;
-        w += dir;
-        if (before == 0 && w != 0) start = x;
-        else if (before != 0 && w == 0) spans.push_back({static_cast<int>(start), static_cast<int>(x)});
-      }
-    }
-    merged.clear();
-    for (Span s : spans) {
-      s.left = std::max(s.left, clip.left);
-      s.right = std::min(s.right, clip.right);
-      if (s.left >= s.right) continue;
-      if (!merged.empty() && merged.back().right >= s.left) merged.back().right = std::max(merged.back().right, s.right);
-      else merged.push_back(s);
-    }
-    out.AppendBand(y, y + 1, merged);
-  }
+  PolygonRowScanner scanner;
+  scanner.Start(edges_, mode_,
+                {clip.left, std::max(clip.top, bounds_.top), clip.right, std::min(clip.bottom, bounds_.bottom)});
+  int y = 0;
+  const Span* spans = nullptr;
+  size_t count = 0;
+  while (scanner.Next(y, spans, count)) out.AppendBand(y, y + 1, spans, count);
 }
 
 void Region::Materialize() const {

@@ -35,6 +35,57 @@ struct RegionRect {
 
 enum class FillMode { Alternate = 1, Winding = 2 };
 
+// One edge of a polygon that crosses rows: rows top..bottom-1, x = xTop at
+// row `top`, going dx to the right per dy rows.
+struct PolygonEdge {
+  int top, bottom;
+  int64_t xTop;
+  int64_t dx, dy;  // dy > 0
+  int dir;         // +1 downwards in the polygon's order, -1 upwards
+};
+
+// The edges of the polygon through the points (closed by itself) into
+// `edges`, sorted by their top row, and the points' box into `box` (right
+// and bottom inclusive). False when a point lies beyond kRegionCoordLimit.
+bool PolygonEdges(const Point* points, size_t count, std::vector<PolygonEdge>& edges, RegionRect& box);
+
+// The pixels of a polygon row by row, as spans of x (right exclusive),
+// sorted, apart and cut to a clip rectangle: the rows a region made by
+// Region::FromPolygon holds, without building the region. The running x of
+// each edge is stepped from row to row in whole numbers (no division per
+// row). Keep one scanner to reuse its buffers.
+class PolygonRowScanner {
+ public:
+  struct Span {
+    int left, right;
+    bool operator==(const Span&) const = default;
+  };
+  // Starts on the edges (sorted by top, as PolygonEdges gives them; they
+  // must outlive the scan) in the rows top..bottom-1 and columns
+  // left..right-1.
+  void Start(const std::vector<PolygonEdge>& edges, FillMode mode, const RegionRect& clip);
+  // The next row and its spans (possibly none); false after the last row.
+  bool Next(int& y, const Span*& spans, size_t& count);
+
+ private:
+  // An edge crossing the current row. Within the coordinate limits every
+  // value fits 32 bits.
+  struct Active {
+    int32_t x;       // ceiling of the edge's x on the current row
+    int32_t rem;     // x * dy - the exact x * dy, 0 <= rem < dy
+    int32_t dq, dr;  // dx = dq * dy + dr, 0 <= dr < dy
+    int32_t dy;
+    int32_t bottom;
+    int32_t dir;
+  };
+  const std::vector<PolygonEdge>* edges_ = nullptr;
+  FillMode mode_ = FillMode::Alternate;
+  int y_ = 0, yEnd_ = 0, left_ = 0, right_ = 0;
+  size_t next_ = 0;
+  std::vector<Active> active_;
+  std::vector<Span> spans_;
+};
+
 // The values of GDI's ERROR, NULLREGION, SIMPLEREGION and COMPLEXREGION.
 enum class RegionKind { Error = 0, Null = 1, Simple = 2, Complex = 3 };
 
@@ -71,27 +122,22 @@ class Region {
   friend RegionKind CombineAnd(Region& dest, const Region& a, const Region& b);
 
  private:
-  struct Span {
-    int left, right;
-    bool operator==(const Span&) const = default;
-  };
+  using Span = PolygonRowScanner::Span;
   struct Band {
     int top, bottom;
     uint32_t first, count;  // into spans_
   };
-  struct Edge {
-    int top, bottom;  // rows top..bottom-1
-    int64_t xTop;     // x at row `top`
-    int64_t dx, dy;   // dy > 0
-    int dir;          // +1 downwards in the polygon's order, -1 upwards
-  };
+  using Edge = PolygonEdge;
 
   bool IsRect() const;
   void Materialize() const;
   // Scan-converts the polygon, rows and columns limited to `clip`, into out.
   void ScanPolygon(const RegionRect& clip, Region& out) const;
   bool PolygonContains(int x, int y) const;
-  void AppendBand(int top, int bottom, const std::vector<Span>& spans);
+  void AppendBand(int top, int bottom, const Span* spans, size_t count);
+  void AppendBand(int top, int bottom, const std::vector<Span>& spans) {
+    AppendBand(top, bottom, spans.data(), spans.size());
+  }
   static Region Intersect(const Region& a, const Region& b);
 
   // Mutable: a polygon is turned into bands when first needed.

@@ -1,4 +1,6 @@
 // Clipping of segments and polygons to rectangles, areas and lengths.
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "geometry_fixture.h"
@@ -119,6 +121,37 @@ TEST_F(GeometryTest, ClipPolygonToRectCases) {
   EXPECT_TRUE(ClipPolygonToRect(1, count, 0, 0, 10, 10));
   EXPECT_EQ(count, 0);
   EXPECT_EQ(gPointCount, 1);
+}
+
+TEST_F(GeometryTest, PolygonsWellInsideComeBackAsTheEdgeWalkGivesThem) {
+  // A polygon inside the rectangle by a pixel or more takes a short way;
+  // the same polygon in a rectangle that it touches within half a pixel
+  // takes the walk over its edges. Both give the same points, bit for bit:
+  // curve outlines of fractional points, far from the origin too.
+  std::mt19937 rng(5);
+  for (const double offset : {0.0, -3.0e6, 7.5e9}) {
+    for (const int n : {2, 3, 13, 60}) {
+      std::uniform_real_distribution<double> coord(-40, 40);
+      PointList in;
+      for (int i = 0; i < n; ++i) in.push_back({offset + coord(rng), offset / 3 + coord(rng)});
+      in.push_back(in.front());
+      double minX = in[0].first, maxX = minX, minY = in[0].second, maxY = minY;
+      for (const auto& [x, y] : in) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+      }
+      auto clip = [&](double margin) {
+        for (size_t i = 0; i < in.size(); ++i) gPointX[i + 1] = in[i].first, gPointY[i + 1] = in[i].second;
+        int count = -1;
+        EXPECT_TRUE(ClipPolygonToRect(static_cast<int>(in.size()), count, minX - margin, minY - margin,
+                                      maxX + margin, maxY + margin));
+        EXPECT_EQ(gPointCount, count + 1);
+        return BufferPoints(1, count + 1);
+      };
+      const PointList walked = clip(0.5), direct = clip(50);
+      EXPECT_EQ(direct, walked) << offset << " " << n;
+      EXPECT_EQ(walked.size(), in.size()) << offset << " " << n;
+    }
+  }
 }
 
 TEST_F(GeometryTest, ClippedPolygonBeyondThePointBufferIsRefused) {

@@ -116,3 +116,43 @@ TEST(Region, ScanPathsAgreeOnRandomSelfCrossingPolygons) {
       }
   }
 }
+
+TEST(Region, RowScanMatchesTheEdgeWalkOnFinelySampledOutlines) {
+  // Outlines like those of filled curves and gradient steps: many short
+  // edges of every slope, edges many rows tall, parts left of and above the
+  // origin, scanned whole and from a row inside the outline (the edges then
+  // join the scan part-way down). The edge walk of tall regions is the
+  // reference: it works out each crossing on its own.
+  std::mt19937 rng(19);
+  std::uniform_real_distribution<double> wobble(0.6, 1.0);
+  for (int round = 0; round < 12; ++round) {
+    const int count = 7 + round * 17;
+    const double rx = 20 + 9 * round, ry = 90 - 5 * round;
+    const int cx = 40 - 3 * round, cy = 10 + 2 * round;
+    std::vector<Point> pts;
+    for (int k = 0; k < count; ++k) {
+      const double a = 2 * M_PI * k / count * (round % 3 == 2 ? 2 : 1);  // every third outline winds twice
+      const double w = round % 2 ? wobble(rng) : 1.0;
+      pts.push_back({static_cast<int>(std::lround(cx + w * rx * std::cos(a))),
+                     static_cast<int>(std::lround(cy + w * ry * std::sin(a)))});
+    }
+    const FillMode mode = round % 4 < 2 ? FillMode::Alternate : FillMode::Winding;
+    const Region whole = Region::FromPolygon(pts, mode);
+    whole.Kind();
+    Region clipped;
+    CombineAnd(clipped, Region::FromPolygon(pts, mode), Region::FromRect(-30, cy - 7, 70, cy + 40));
+    std::vector<Point> tall = pts;
+    for (Point& p : tall) p.y *= 5000;
+    const Region edgeWalk = Region::FromPolygon(tall, mode);
+    int inside = 0;
+    for (int y = -100; y < 130; ++y)
+      for (int x = -90; x < 170; ++x) {
+        const bool in = edgeWalk.Contains(x, y * 5000);
+        inside += in;
+        ASSERT_EQ(whole.Contains(x, y), in) << round << ": " << x << "," << y;
+        ASSERT_EQ(clipped.Contains(x, y), in && x >= -30 && x < 70 && y >= cy - 7 && y < cy + 40)
+            << round << ": " << x << "," << y;
+      }
+    EXPECT_GT(inside, 100) << round;
+  }
+}

@@ -176,6 +176,31 @@ TEST_F(CurvesTest, PointAtOriginIsKeptAndFilledCurveReturnsThroughThePointBuffer
   }
 }
 
+// The curve of points 1..n as the knot window, the basis and the weighted
+// sum give it when taken one after the other for each of `steps` steps: the
+// first point, every sample that differs from the one before, the last point.
+std::pair<std::vector<double>, std::vector<double>> StepwiseCurve(int n, int order, int64_t steps) {
+  std::vector<double> ex{gPointX[1]}, ey{gPointY[1]};
+  const double du = static_cast<double>(n - order + 2) / static_cast<double>(steps);
+  for (int64_t j = 0; j <= steps; ++j) {
+    const double u = static_cast<double>(j) * du;
+    if (!(u < n - 1)) break;
+    double x = 0, y = 0;
+    BuildSplineKnotVector(n, order, u);
+    ComputeSplineBasis(n, order, u);
+    EvaluateSplinePoint(n, order, x, y, u);
+    if (x == ex.back() && y == ey.back()) continue;
+    ex.push_back(x), ey.push_back(y);
+  }
+  ex.push_back(gPointX[n]), ey.push_back(gPointY[n]);
+  return {ex, ey};
+}
+
+std::pair<std::vector<double>, std::vector<double>> EngineCurve() {
+  return {std::vector<double>(gCurvePointX + 1, gCurvePointX + gCurvePointCount + 1),
+          std::vector<double>(gCurvePointY + 1, gCurvePointY + gCurvePointCount + 1)};
+}
+
 TEST_F(CurvesTest, CurvePointsAreThoseOfTheStepwiseKnotBasisAndSum) {
   // The engine's samples are, bit for bit, those of the knot window, the
   // basis and the weighted sum taken one after the other: for short and long
@@ -190,29 +215,41 @@ TEST_F(CurvesTest, CurvePointsAreThoseOfTheStepwiseKnotBasisAndSum) {
         gDxfSplineMode = 1;
         const int64_t steps = fine ? 1024 : std::min(9 * n, 1000);
         for (int i = 1; i <= n; ++i) gPointX[i] = offset + coord(rng), gPointY[i] = coord(rng);
-        const std::vector<double> px(gPointX + 1, gPointX + n + 1), py(gPointY + 1, gPointY + n + 1);
         DrawPolylinePrimitive(nullptr, n, 3, 0, fine ? 3 : 0, 0, {}, 0, 0, 0, 0);
-        const std::vector<double> cx(gCurvePointX + 1, gCurvePointX + gCurvePointCount + 1);
-        const std::vector<double> cy(gCurvePointY + 1, gCurvePointY + gCurvePointCount + 1);
-        std::vector<double> ex{px[0]}, ey{py[0]};
-        const double du = static_cast<double>(n - 1) / static_cast<double>(steps);
-        for (int64_t j = 0; j <= steps; ++j) {
-          const double u = static_cast<double>(j) * du;
-          if (!(u < n - 1)) break;
-          double x = 0, y = 0;
-          BuildSplineKnotVector(n, 3, u);
-          ComputeSplineBasis(n, 3, u);
-          EvaluateSplinePoint(n, 3, x, y, u);
-          if (x == ex.back() && y == ey.back()) continue;
-          ex.push_back(x), ey.push_back(y);
-        }
-        ex.push_back(px[n - 1]), ey.push_back(py[n - 1]);
+        const auto expected = StepwiseCurve(n, 3, steps);
+        const auto curve = EngineCurve();
         SCOPED_TRACE(testing::Message() << "n " << n << " fine " << fine << " offset " << offset);
-        EXPECT_GT(cx.size(), static_cast<size_t>(2 * n));
-        EXPECT_EQ(cx, ex);
-        EXPECT_EQ(cy, ey);
+        EXPECT_GT(curve.first.size(), static_cast<size_t>(2 * n));
+        EXPECT_EQ(curve.first, expected.first);
+        EXPECT_EQ(curve.second, expected.second);
       }
     }
+  }
+}
+
+TEST_F(CurvesTest, CurvesOfLikeCountOrderAndStepsShareTheirBasisAndStayExact) {
+  // The engine keeps the basis of its last curve for the next one of the
+  // same point count, order and step count. Curves of other points reuse
+  // it, and a change of any of the three makes a new one: in every order
+  // of calls each curve is, bit for bit, the stepwise one of its own points.
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<double> coord(-300, 300);
+  gDxfSplineMode = 1;
+  const struct {
+    int n, order;
+    bool fine;  // the 1024 steps of a styled curve, else the 9 per point of the export
+  } calls[] = {{9, 3, true}, {9, 3, true},  {9, 4, true},  {9, 3, true}, {5, 3, true},  {9, 2, true},
+               {9, 3, false}, {9, 3, false}, {9, 3, true}, {5, 3, false}, {9, 4, true}, {9, 4, true}};
+  for (const auto& call : calls) {
+    for (int i = 1; i <= call.n; ++i) gPointX[i] = coord(rng), gPointY[i] = coord(rng);
+    gDxfExportMode = call.fine ? 0 : 1;
+    DrawPolylinePrimitive(nullptr, call.n, call.order, 0, call.fine ? 3 : 0, 0, {}, 0, 0, 0, 0);
+    const auto expected = StepwiseCurve(call.n, call.order, call.fine ? 1024 : 9 * call.n);
+    const auto curve = EngineCurve();
+    SCOPED_TRACE(testing::Message() << "n " << call.n << " order " << call.order << " fine " << call.fine);
+    EXPECT_GT(curve.first.size(), static_cast<size_t>(call.n));
+    EXPECT_EQ(curve.first, expected.first);
+    EXPECT_EQ(curve.second, expected.second);
   }
 }
 

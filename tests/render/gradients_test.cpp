@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QImage>
 #include <initializer_list>
 #include <tuple>
 #include <utility>
 
 #include "kernel/objectstore.h"
+#include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/gradients.h"
 #include "render/hls.h"
@@ -172,6 +174,33 @@ TEST_F(GradientTest, EveryTypeOpaqueAndTransparent) {
         EXPECT_EQ(in.green(), 0);
         EXPECT_EQ(in.blue(), 0);
       }
+    }
+  }
+}
+
+TEST_F(GradientTest, StepsWrittenStraightIntoTheImageMatchThePainterPath) {
+  // Each step's fill and frame go straight into a 32-bit image; through the
+  // painter (the path every other device takes) the pixels are the same, for
+  // every type, in RGB and in HLS.
+  for (int type = 1; type <= 7; ++type) {
+    for (const uint8_t hls : {uint8_t(0), uint8_t(1)}) {
+      QImage images[2];
+      for (const bool direct : {false, true}) {
+        QImage& img = images[direct ? 1 : 0];
+        img = QImage(200, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        platform::gCanvasDirectLines = direct;
+        {
+          platform::Canvas c(img);
+          gGradientHls = hls;
+          const auto [n, second] = Layout(type);
+          DrawGradientOfType(c, static_cast<uint8_t>(type), n, second, 0x2050F0, 0x30A010);
+        }
+        platform::gCanvasDirectLines = true;
+      }
+      SCOPED_TRACE(testing::Message() << "type " << type << " hls " << int(hls));
+      EXPECT_NE(images[1].pixelColor(60, 60), QColor(Qt::white));
+      EXPECT_TRUE(images[1] == images[0]);
     }
   }
 }
