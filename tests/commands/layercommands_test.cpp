@@ -408,8 +408,11 @@ TEST_F(LayerDeletionTest, DeletingAMiddleLayerLowersEveryLaterLayerAlsoForUndo) 
   EXPECT_EQ(gObjectTotal, 7) << "the group's begin and end went with it";
   UndoStep();
   EXPECT_EQ(expectLayers("after undo"), 6);
-  for (int32_t i = 1; i <= gObjectCount; ++i)
-    if (ObjectExists(i)) EXPECT_EQ(LineRec(i).X2, 10) << "the copy came back in place of the edit";
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (ObjectExists(i)) {
+      EXPECT_EQ(LineRec(i).X2, 10) << "the copy came back in place of the edit";
+    }
+  }
 }
 
 TEST_F(LayerDeletionTest, DeletingTheLastLayerKeepsConstructionLinesOnALayerThatExists) {
