@@ -1,6 +1,7 @@
 // Layer and sheet commands on a drawing of a million lines on ten layers
 // (100,000 each): deleting one layer, one undo after it, swapping two
-// layers, activating an off-centre sheet (which moves the whole world). Each
+// layers, selecting every visible line, activating an
+// off-centre sheet (which moves the whole world). Each
 // should cost about one pass over the object table; BM_LayersTablePass is
 // that pass, run on the same drawing in the same program. The drawing is
 // built and walked once before any timing, so the first touch of its memory
@@ -126,6 +127,19 @@ void BM_LayersSwapLayers(benchmark::State& state) {
   state.counters["objects"] = gObjectCount;
 }
 BENCHMARK(BM_LayersSwapLayers)->Apply(Statistics);
+
+// "Linien" of the selection menu: every plain line on a visible layer.
+void BM_LayersSelectVisibleLines(benchmark::State& state) {
+  Prepare();
+  for (auto _ : state) {
+    state.PauseTiming();
+    DeselectAll();
+    state.ResumeTiming();
+    SelectVisiblePlainLines();
+  }
+  state.counters["objects"] = gObjectCount;
+}
+BENCHMARK(BM_LayersSelectVisibleLines)->Apply(Statistics);
 
 void BM_LayersActivateSheet(benchmark::State& state) {
   Prepare();
