@@ -109,6 +109,19 @@ void BM_HueStep(benchmark::State& state) {
 }
 BENCHMARK(BM_HueStep)->Apply(Args);
 
+// "Helligkeit" and "Reinheit" "+10%" go through the same conversion as the hue.
+void BM_LightnessStep(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsHls(p, 0, 25.5f, 0, nullptr));
+}
+BENCHMARK(BM_LightnessStep)->Apply(Args);
+
+void BM_SaturationStep(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsHls(p, 0, 0, 25.5f, nullptr));
+}
+BENCHMARK(BM_SaturationStep)->Apply(Args);
+
 // An A4 page at 300 dpi with short black strokes in every direction.
 QImage LineDrawing(int strokes) {
   QImage page(2480, 3508, QImage::Format_RGB32);
