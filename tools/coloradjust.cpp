@@ -50,7 +50,7 @@ void HlsStep(uint8_t& r, uint8_t& g, uint8_t& b, float dh, float dl, float ds) {
 // pages of the colours met take memory.
 class TColourTable {
  public:
-  static constexpr uint32_t kKnown = 0x1000000;
+  static constexpr uint32_t kKnown = kColourKnown;
 
   // No table for fewer than kPixels pixels: setting up its memory would cost
   // more than the conversions it saves.
@@ -64,6 +64,7 @@ class TColourTable {
 
   // False for a small picture, or when there was no memory for the table.
   bool Usable() const { return slots_ != nullptr; }
+  const uint32_t* Slots() const { return slots_; }
 
   // The result for colour c, worked out by step when c is met the first time.
   template <typename Step>
@@ -100,29 +101,35 @@ bool MapPixels(QImage& bitmap, Step step, TRasterProgress* progress) {
       for (int x = 0; x < w; ++x, p += 3) step(p[0], p[1], p[2]);
       continue;
     }
-    // Four pixels at a time as three 32-bit words, the rest pixel by pixel.
+    // Blocks of colours met before are looked up together; a block with a
+    // colour not met yet goes four pixels at a time as three 32-bit words,
+    // the end of the row pixel by pixel.
     int x = 0;
-    for (; x + 4 <= w; x += 4, p += 12) {
-      uint32_t w0 = 0, w1 = 0, w2 = 0;
-      std::memcpy(&w0, p, 4);
-      std::memcpy(&w1, p + 4, 4);
-      std::memcpy(&w2, p + 8, 4);
-      const uint32_t n0 = table.Get(w0 & 0xFFFFFF, step);
-      const uint32_t n1 = table.Get((w0 >> 24) | (w1 & 0xFFFF) << 8, step);
-      const uint32_t n2 = table.Get((w1 >> 16) | (w2 & 0xFF) << 16, step);
-      const uint32_t n3 = table.Get(w2 >> 8, step);
-      w0 = (n0 & 0xFFFFFF) | n1 << 24;
-      w1 = ((n1 >> 8) & 0xFFFF) | n2 << 16;
-      w2 = ((n2 >> 16) & 0xFF) | n3 << 8;
-      std::memcpy(p, &w0, 4);
-      std::memcpy(p + 4, &w1, 4);
-      std::memcpy(p + 8, &w2, 4);
-    }
-    for (; x < w; ++x, p += 3) {
-      const uint32_t n = table.Get(p[0] | p[1] << 8 | p[2] << 16, step);
-      p[0] = static_cast<uint8_t>(n);
-      p[1] = static_cast<uint8_t>(n >> 8);
-      p[2] = static_cast<uint8_t>(n >> 16);
+    while (x < w) {
+      x = KnownColourBlocks(p, w, x, table.Slots());
+      const int end = std::min(w, x + 16);
+      for (uint8_t* q = p + 3 * x; x + 4 <= end; x += 4, q += 12) {
+        uint32_t w0 = 0, w1 = 0, w2 = 0;
+        std::memcpy(&w0, q, 4);
+        std::memcpy(&w1, q + 4, 4);
+        std::memcpy(&w2, q + 8, 4);
+        const uint32_t n0 = table.Get(w0 & 0xFFFFFF, step);
+        const uint32_t n1 = table.Get((w0 >> 24) | (w1 & 0xFFFF) << 8, step);
+        const uint32_t n2 = table.Get((w1 >> 16) | (w2 & 0xFF) << 16, step);
+        const uint32_t n3 = table.Get(w2 >> 8, step);
+        w0 = (n0 & 0xFFFFFF) | n1 << 24;
+        w1 = ((n1 >> 8) & 0xFFFF) | n2 << 16;
+        w2 = ((n2 >> 16) & 0xFF) | n3 << 8;
+        std::memcpy(q, &w0, 4);
+        std::memcpy(q + 4, &w1, 4);
+        std::memcpy(q + 8, &w2, 4);
+      }
+      for (uint8_t* q = p + 3 * x; x < end; ++x, q += 3) {
+        const uint32_t n = table.Get(q[0] | q[1] << 8 | q[2] << 16, step);
+        q[0] = static_cast<uint8_t>(n);
+        q[1] = static_cast<uint8_t>(n >> 8);
+        q[2] = static_cast<uint8_t>(n >> 16);
+      }
     }
   }
   return !(progress && progress->Aborted());

@@ -7,8 +7,7 @@
 
 #if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
 #define KELVORA_X86_VECTORS 1
-#include <emmintrin.h>
-#include <tmmintrin.h>
+#include <immintrin.h>
 #else
 #define KELVORA_X86_VECTORS 0
 #endif
@@ -120,6 +119,53 @@ int SinglePixelBlocks(const uint8_t* above, const uint8_t* row, const uint8_t* b
     }
   }
   return x;
+}
+
+// The byte permutes between 16 pixels (48 bytes) and 16 colour values
+// 0x00BBGGRR: in[4 i + c] picks channel c of pixel i (the fourth byte of
+// each value is cleared by the mask kColourBytes); out[3 i + c] puts it back.
+struct TColourShuffles {
+  uint8_t in[64];
+  uint8_t out[64];
+};
+
+constexpr TColourShuffles MakeColourShuffles() {
+  TColourShuffles m{};
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c) {
+      m.in[4 * i + c] = static_cast<uint8_t>(3 * i + c);
+      m.out[3 * i + c] = static_cast<uint8_t>(4 * i + c);
+    }
+  return m;
+}
+
+constexpr TColourShuffles kColourShuffles = MakeColourShuffles();
+constexpr uint64_t kColourBytes = 0x7777777777777777ull;
+
+// The masked forms with every lane set: the plain ones start from an
+// undefined register, which GCC 12 reports as an uninitialised variable.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int KnownColourBlocksAvx512(uint8_t* row, int w, int x,
+                                                                                   const uint32_t* slots) {
+  const __m512i in = _mm512_loadu_si512(kColourShuffles.in);
+  const __m512i out = _mm512_loadu_si512(kColourShuffles.out);
+  const __m512i known = _mm512_set1_epi32(static_cast<int>(kColourKnown));
+  for (; x + 16 <= w; x += 16) {
+    uint8_t* p = row + 3 * x;
+    const __m512i bytes = _mm512_inserti32x4(_mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))), Load(p + 32), 2);
+    const __m512i colours = _mm512_maskz_permutexvar_epi8(kColourBytes, in, bytes);
+    const __m512i results = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, colours, slots, 4);
+    if (_mm512_test_epi32_mask(results, known) != 0xFFFF) break;
+    const __m512i stepped = _mm512_maskz_permutexvar_epi8(~0ull, out, results);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_extracti64x4_epi64(0xFF, stepped, 0));
+    Store(p + 32, _mm512_maskz_extracti32x4_epi32(0xF, stepped, 2));
+  }
+  return x;
+}
+
+bool HaveAvx512() {
+  static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                           __builtin_cpu_supports("avx512vbmi");
+  return have;
 }
 
 bool HaveSsse3() {
@@ -258,4 +304,15 @@ void TRowShift::operator()(uint8_t* row, int w) const {
     const TChannelShift s{up_[j], down_[j], parity_[j], halfUp_[j], halfDown_[j]};
     row[k] = ShiftedChannel(row[k], s);
   }
+}
+
+int KnownColourBlocks(uint8_t* row, int w, int x, const uint32_t* slots) {
+#if KELVORA_X86_VECTORS
+  if (HaveAvx512()) return KnownColourBlocksAvx512(row, w, x, slots);
+#else
+  (void)row;
+  (void)w;
+  (void)slots;
+#endif
+  return x;
 }
