@@ -170,6 +170,34 @@ TEST(RasterPixels, HueLightnessAndSaturationStepsAgreeWithTheOneColourStep) {
   }
 }
 
+TEST(RasterPixels, ColoursMetBeforeAreLookedUpAsTheOneColourStepGivesThem) {
+  // A picture large enough for the table of colours, its rows ending three
+  // pixels after a block of 16: a few colours that come back all over it,
+  // so that whole blocks are looked up, and now and then one not met yet,
+  // so that blocks are also left to the pixel-by-pixel way half-way along.
+  const int w = 4099, h = 17;
+  std::mt19937 random(38);
+  std::vector<int32_t> palette(50);
+  for (int32_t& c : palette) c = static_cast<int32_t>(random() & 0xFFFFFF);
+  QImage source(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool fresh = (x * (y + 1)) % 97 == 5 || (y == h - 1 && x >= w - 20);
+      SetPixelColour(source, x, y, fresh ? static_cast<int32_t>(random() & 0xFFFFFF) : palette[(x * 7 + y * 3) % 50]);
+    }
+  const float steps[][3] = {{36.0f, 0, 0}, {-3.6f, 0, 0}, {0, 25.5f, 0}, {0, 0, -25.5f}, {180.0f, -10.0f, 30.0f}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]));
+    QImage p = source.copy();
+    ASSERT_TRUE(AdjustPixelsHls(p, s[0], s[1], s[2], nullptr));
+    EXPECT_EQ(FirstDifference(p, PerPixel(source, [&](int32_t c) {
+                                AdjustColourHls(c, s[0], s[1], s[2]);
+                                return c;
+                              })),
+              "");
+  }
+}
+
 TEST(RasterPixels, SinglePixelsAgreeWithTheNeighbourRule) {
   // The rule one pixel at a time: the upper left neighbour decides.
   const auto reference = [](const QImage& source, QImage& target) {
