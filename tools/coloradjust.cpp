@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "kernel/host.h"
 #include "kernel/images_store.h"
@@ -44,10 +46,16 @@ void HlsStep(uint8_t& r, uint8_t& g, uint8_t& b, float dh, float dl, float ds) {
   HlsToRgb(static_cast<uint16_t>(whole), lightness, saturation, r, g, b);
 }
 
+// A table of colour results kept for the next picture, every slot 0 again.
+// Faulting in the pages of a fresh table costs more than the whole step on
+// a large picture of few colours.
+uint32_t* gKeptColourSlots = nullptr;
+
 // What a colour step made of the colours met so far: one slot for each
 // colour 0x00BBGGRR holding its result with kKnown set, 0 for a colour not
 // met yet. The table is allocated zeroed and left untouched, so that only the
-// pages of the colours met take memory.
+// pages of the colours met take memory; after a picture of few colours those
+// slots are cleared and the table kept for the next one.
 class TColourTable {
  public:
   static constexpr uint32_t kKnown = kColourKnown;
@@ -56,9 +64,24 @@ class TColourTable {
   // more than the conversions it saves.
   static constexpr int64_t kPixels = 1 << 16;
 
-  explicit TColourTable(int64_t pixels)
-      : slots_(pixels >= kPixels ? static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t))) : nullptr) {}
-  ~TColourTable() { std::free(slots_); }
+  // At most this many colours met, the table is kept (it then holds at most
+  // as many pages).
+  static constexpr size_t kKeptColours = 4096;
+
+  explicit TColourTable(int64_t pixels) {
+    if (pixels < kPixels) return;
+    slots_ = std::exchange(gKeptColourSlots, nullptr);
+    if (slots_ == nullptr) slots_ = static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t)));
+  }
+  ~TColourTable() {
+    if (slots_ == nullptr) return;
+    if (met_.size() <= kKeptColours && gKeptColourSlots == nullptr) {
+      for (const uint32_t c : met_) slots_[c] = 0;
+      gKeptColourSlots = slots_;
+      return;
+    }
+    std::free(slots_);
+  }
   TColourTable(const TColourTable&) = delete;
   TColourTable& operator=(const TColourTable&) = delete;
 
@@ -70,7 +93,12 @@ class TColourTable {
   template <typename Step>
   uint32_t Get(uint32_t c, Step& step) {
     uint32_t& slot = slots_[c];
-    if (slot == 0) slot = Stepped(c, step) | kKnown;
+    if (slot == 0) {
+      // Listed before the slot is set, so that no set slot goes unlisted;
+      // one past kKeptColours is enough to tell that the table goes.
+      if (met_.size() <= kKeptColours) met_.push_back(c);
+      slot = Stepped(c, step) | kKnown;
+    }
     return slot;
   }
 
@@ -82,7 +110,8 @@ class TColourTable {
   }
 
  private:
-  uint32_t* slots_;
+  uint32_t* slots_ = nullptr;
+  std::vector<uint32_t> met_;
 };
 
 static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
