@@ -103,23 +103,20 @@ void BM_RgbStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RgbStep)->Apply(Args);
 
-void BM_HueStep(benchmark::State& state) {
+// Hue, lightness and saturation steps go through the same conversion of
+// each colour; "Farbton", "Helligkeit" and "Reinheit" "+10%".
+void HlsStep(benchmark::State& state, float hue, float lightness, float saturation) {
   QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsHls(p, 36.0f, 0, 0, nullptr));
+  for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsHls(p, hue, lightness, saturation, nullptr));
 }
+
+void BM_HueStep(benchmark::State& state) { HlsStep(state, 36.0f, 0, 0); }
 BENCHMARK(BM_HueStep)->Apply(Args);
 
-// "Helligkeit" and "Reinheit" "+10%" go through the same conversion as the hue.
-void BM_LightnessStep(benchmark::State& state) {
-  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsHls(p, 0, 25.5f, 0, nullptr));
-}
+void BM_LightnessStep(benchmark::State& state) { HlsStep(state, 0, 25.5f, 0); }
 BENCHMARK(BM_LightnessStep)->Apply(Args);
 
-void BM_SaturationStep(benchmark::State& state) {
-  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsHls(p, 0, 0, 25.5f, nullptr));
-}
+void BM_SaturationStep(benchmark::State& state) { HlsStep(state, 0, 0, 25.5f); }
 BENCHMARK(BM_SaturationStep)->Apply(Args);
 
 // An A4 page at 300 dpi with short black strokes in every direction.

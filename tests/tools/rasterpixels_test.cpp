@@ -74,6 +74,17 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
   return {};
 }
 
+// The first pixel where the hue, lightness and saturation step s of the
+// whole picture differs from the step of each colour on its own.
+std::string HlsStepDifference(const QImage& source, const float (&s)[3]) {
+  QImage p = source.copy();
+  if (!AdjustPixelsHls(p, s[0], s[1], s[2], nullptr)) return "aborted";
+  return FirstDifference(p, PerPixel(source, [&](int32_t c) {
+                           AdjustColourHls(c, s[0], s[1], s[2]);
+                           return c;
+                         }));
+}
+
 // The step of one channel value: rounded after clamping, halves to even.
 int Stepped(int c, float step) { return Rnd(std::min(255.0, std::max(0.0, c + static_cast<double>(step)))); }
 
@@ -159,13 +170,7 @@ TEST(RasterPixels, HueLightnessAndSaturationStepsAgreeWithTheOneColourStep) {
     for (const auto& s : steps) {
       if (w * h > 10000 && &s != &steps[5]) continue;  // one step on the large picture
       SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]));
-      QImage p = source.copy();
-      ASSERT_TRUE(AdjustPixelsHls(p, s[0], s[1], s[2], nullptr));
-      EXPECT_EQ(FirstDifference(p, PerPixel(source, [&](int32_t c) {
-                                  AdjustColourHls(c, s[0], s[1], s[2]);
-                                  return c;
-                                })),
-                "");
+      EXPECT_EQ(HlsStepDifference(source, s), "");
     }
   }
 }
@@ -196,13 +201,7 @@ TEST(RasterPixels, ColoursMetBeforeAreLookedUpAsTheOneColourStepGivesThem) {
   const float steps[][3] = {{36.0f, 0, 0}, {-3.6f, 0, 0}, {0, 25.5f, 0}, {0, 0, -25.5f}, {180.0f, -10.0f, 30.0f}};
   for (const auto& s : steps) {
     SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]));
-    QImage p = source.copy();
-    ASSERT_TRUE(AdjustPixelsHls(p, s[0], s[1], s[2], nullptr));
-    EXPECT_EQ(FirstDifference(p, PerPixel(source, [&](int32_t c) {
-                                AdjustColourHls(c, s[0], s[1], s[2]);
-                                return c;
-                              })),
-              "");
+    EXPECT_EQ(HlsStepDifference(source, s), "");
   }
 }
 
