@@ -2,12 +2,12 @@
 #include "tools/coloradjust.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <utility>
 #include <vector>
 
 #include "kernel/host.h"
@@ -48,8 +48,9 @@ void HlsStep(uint8_t& r, uint8_t& g, uint8_t& b, float dh, float dl, float ds) {
 
 // A table of colour results kept for the next picture, every slot 0 again.
 // Faulting in the pages of a fresh table costs more than the whole step on
-// a large picture of few colours.
-uint32_t* gKeptColourSlots = nullptr;
+// a large picture of few colours. Taken and given back atomically, so that
+// two steps at once never share it.
+std::atomic<uint32_t*> gKeptColourSlots{nullptr};
 
 // What a colour step made of the colours met so far: one slot for each
 // colour 0x00BBGGRR holding its result with kKnown set, 0 for a colour not
@@ -64,21 +65,21 @@ class TColourTable {
   // more than the conversions it saves.
   static constexpr int64_t kPixels = 1 << 16;
 
-  // At most this many colours met, the table is kept (it then holds at most
-  // as many pages).
+  // At most this many colours met, the table is kept; it then holds at most
+  // as many pages (16 MB).
   static constexpr size_t kKeptColours = 4096;
 
   explicit TColourTable(int64_t pixels) {
     if (pixels < kPixels) return;
-    slots_ = std::exchange(gKeptColourSlots, nullptr);
+    slots_ = gKeptColourSlots.exchange(nullptr);
     if (slots_ == nullptr) slots_ = static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t)));
   }
   ~TColourTable() {
     if (slots_ == nullptr) return;
-    if (met_.size() <= kKeptColours && gKeptColourSlots == nullptr) {
+    if (met_.size() <= kKeptColours) {
       for (const uint32_t c : met_) slots_[c] = 0;
-      gKeptColourSlots = slots_;
-      return;
+      uint32_t* none = nullptr;
+      if (gKeptColourSlots.compare_exchange_strong(none, slots_)) return;
     }
     std::free(slots_);
   }
