@@ -39,6 +39,28 @@ QImage& Shared(int w, int h) {
   return picture;
 }
 
+// A picture of many colours as a photograph has them: smooth changes with
+// a little noise in every channel, so that hardly two neighbours are equal
+// and millions of colours occur (the photo above has 768 and no runs).
+QImage& SharedNoisy(int w, int h) {
+  static QImage photo;
+  static QImage picture;
+  if (photo.width() != w || photo.height() != h) {
+    photo = QImage(w, h, QImage::Format_RGB888);
+    std::mt19937 random(38);
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = photo.scanLine(y);
+      for (int x = 0; x < w; ++x) {
+        const int smooth[3] = {x * 240 / w, y * 240 / h, (x + y) * 240 / (w + h)};
+        for (int c = 0; c < 3; ++c) row[3 * x + c] = static_cast<uint8_t>(smooth[c] + random() % 16);
+      }
+    }
+    picture = photo.copy();
+  }
+  for (int y = 0; y < h; ++y) std::memcpy(picture.scanLine(y), photo.constScanLine(y), 3 * static_cast<size_t>(w));
+  return picture;
+}
+
 void Args(benchmark::internal::Benchmark* b) {
   b->Args({10000, 7000})->Args({2500, 1750})->Unit(benchmark::kMillisecond)->Iterations(3);
 }
@@ -118,6 +140,12 @@ BENCHMARK(BM_LightnessStep)->Apply(Args);
 
 void BM_SaturationStep(benchmark::State& state) { HlsStep(state, 0, 0, 25.5f); }
 BENCHMARK(BM_SaturationStep)->Apply(Args);
+
+void BM_HueStepManyColours(benchmark::State& state) {
+  QImage& p = SharedNoisy(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsHls(p, 36.0f, 0, 0, nullptr));
+}
+BENCHMARK(BM_HueStepManyColours)->Apply(Args);
 
 // An A4 page at 300 dpi with short black strokes in every direction.
 QImage LineDrawing(int strokes) {
