@@ -52,12 +52,14 @@ QImage& SharedNoisy(int w, int h) {
       uint8_t* row = photo.scanLine(y);
       for (int x = 0; x < w; ++x) {
         const int smooth[3] = {x * 240 / w, y * 240 / h, (x + y) * 240 / (w + h)};
-        for (int c = 0; c < 3; ++c) row[3 * x + c] = static_cast<uint8_t>(smooth[c] + random() % 16);
+        for (int c = 0; c < 3; ++c)
+          row[3 * x + c] = static_cast<uint8_t>(smooth[c] + random() % 16);
       }
     }
     picture = photo.copy();
   }
-  for (int y = 0; y < h; ++y) std::memcpy(picture.scanLine(y), photo.constScanLine(y), 3 * static_cast<size_t>(w));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(picture.scanLine(y), photo.constScanLine(y), 3 * static_cast<size_t>(w));
   return picture;
 }
 
@@ -129,7 +131,8 @@ BENCHMARK(BM_RgbStep)->Apply(Args);
 // each colour; "Farbton", "Helligkeit" and "Reinheit" "+10%".
 void HlsStep(benchmark::State& state, float hue, float lightness, float saturation) {
   QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsHls(p, hue, lightness, saturation, nullptr));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(AdjustPixelsHls(p, hue, lightness, saturation, nullptr));
 }
 
 void BM_HueStep(benchmark::State& state) { HlsStep(state, 36.0f, 0, 0); }

@@ -72,7 +72,8 @@ class TColourTable {
   explicit TColourTable(int64_t pixels) {
     if (pixels < kPixels) return;
     slots_ = gKeptColourSlots.exchange(nullptr);
-    if (slots_ == nullptr) slots_ = static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t)));
+    if (slots_ == nullptr)
+      slots_ = static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t)));
   }
   ~TColourTable() {
     if (slots_ == nullptr) return;

@@ -144,26 +144,31 @@ constexpr uint64_t kColourBytes = 0x7777777777777777ull;
 
 // The masked forms with every lane set: the plain ones start from an
 // undefined register, which GCC 12 reports as an uninitialised variable.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int KnownColourBlocksAvx512(uint8_t* row, int w, int x,
-                                                                                   const uint32_t* slots) {
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int KnownColourBlocksAvx512(
+    uint8_t* row, int w, int x, const uint32_t* slots) {
   const __m512i in = _mm512_loadu_si512(kColourShuffles.in);
   const __m512i out = _mm512_loadu_si512(kColourShuffles.out);
   const __m512i known = _mm512_set1_epi32(static_cast<int>(kColourKnown));
   for (; x + 16 <= w; x += 16) {
     uint8_t* p = row + 3 * x;
-    const __m512i bytes = _mm512_inserti32x4(_mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))), Load(p + 32), 2);
+    const __m512i bytes = _mm512_inserti32x4(
+        _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))),
+        Load(p + 32), 2);
     const __m512i colours = _mm512_maskz_permutexvar_epi8(kColourBytes, in, bytes);
-    const __m512i results = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, colours, slots, 4);
+    const __m512i results =
+        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, colours, slots, 4);
     if (_mm512_test_epi32_mask(results, known) != 0xFFFF) break;
     const __m512i stepped = _mm512_maskz_permutexvar_epi8(~0ull, out, results);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_extracti64x4_epi64(0xFF, stepped, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                        _mm512_maskz_extracti64x4_epi64(0xFF, stepped, 0));
     Store(p + 32, _mm512_maskz_extracti32x4_epi32(0xF, stepped, 2));
   }
   return x;
 }
 
 bool HaveAvx512() {
-  static const bool have = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+  static const bool have = __builtin_cpu_supports("avx512f") &&
+                           __builtin_cpu_supports("avx512bw") &&
                            __builtin_cpu_supports("avx512vbmi");
   return have;
 }
