@@ -13,6 +13,7 @@
 #include "state/commands.h"
 #include "state/layers.h"
 #include "kernel/host.h"
+#include "kernel/flagscan.h"
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
 #include "kernel/queries.h"
@@ -46,10 +47,9 @@ bool IsMarker(TObjectKind k) { return k == kKindGroupBegin || k == kKindGroupEnd
 
 
 void ClearSelectionFlags() {
-  if (gObjectCapacity > 0) {
-    std::memset(gSelected.data() + 1, 0, static_cast<std::size_t>(gObjectCapacity));
-    std::memset(gMarked.data() + 1, 0, static_cast<std::size_t>(gObjectCapacity));
-  }
+  // Most entries of a large drawing carry neither flag: only blocks that
+  // hold one are written.
+  if (gObjectCapacity > 0) ClearNonZeroPair(gSelected.data(), gMarked.data(), 1, gObjectCapacity);
   gSelectionPresent = 0;
   gMarkedObjectsPresent = 0;
 }
