@@ -297,6 +297,12 @@ void AddPointToMarkedExtents(double x, double y) {
   if (y > gMarkedMaxY) gMarkedMaxY = y;
 }
 
+namespace {
+TFlaggedSpan gLastFlaggedSpan;
+}  // namespace
+
+TFlaggedSpan LastFlaggedSpan() { return gLastFlaggedSpan; }
+
 void ComputeSelectionExtents() {
   gPreviewTrial = 0;
   gFilledShapeSelected = 0;
@@ -316,9 +322,13 @@ void ComputeSelectionExtents() {
     CurvePointsOnlyScope curvesOnly;
     int32_t depth = 0;
     const int32_t n = gObjectCount;
+    TFlaggedSpan span;
+    span.walked = n;
     // Only entries with a selection or mark flag count.
     for (int32_t i = NextNonZeroPair(gSelected.data(), gMarked.data(), 1, n); i <= n;
          i = NextNonZeroPair(gSelected.data(), gMarked.data(), i + 1, n)) {
+      if (span.last == 0) span.first = i;
+      span.last = i;
       if (gSelected[i] == 1) {
         if (firstSelected == 0) firstSelected = i;
         ++selectedCount;
@@ -337,6 +347,7 @@ void ComputeSelectionExtents() {
         AddMarkedObjectPoints(i);
       }
     }
+    gLastFlaggedSpan = span;
   }
   gSelectedTopLevelCount = topLevelCount;
   gCurrentObject = firstSelected;

@@ -54,6 +54,19 @@ void ClearSelectionFlags() {
   gMarkedObjectsPresent = 0;
 }
 
+// ClearSelectionFlags right after ComputeSelectionExtents: the flags lie
+// where its walk found them or above the entries it walked. (What ran in
+// between, the window's answers, only enables commands and draws.)
+void ClearSelectionFlagsAfterWalk() {
+  const TFlaggedSpan span = LastFlaggedSpan();
+  if (gObjectCapacity > 0) {
+    ClearNonZeroPair(gSelected.data(), gMarked.data(), span.first, span.last);
+    ClearNonZeroPair(gSelected.data(), gMarked.data(), std::max(span.walked, 0) + 1, gObjectCapacity);
+  }
+  gSelectionPresent = 0;
+  gMarkedObjectsPresent = 0;
+}
+
 void HideGrips() {
   if (gInputPointGripsShown == 1) {
     Host().HideVertexGrips();
@@ -272,7 +285,10 @@ void SelectionChanged() {
   HideGrips();
   gCurrentObject = 0;
   gSecondObject = 0;
-  ClearSelectionFlags();
+  if (wasPresent)
+    ClearSelectionFlagsAfterWalk();
+  else
+    ClearSelectionFlags();
   const bool modeRedraws = gDrawingMode != kModeLine && gDrawingMode != kModeRectangle &&
                            gDrawingMode != kModePolyline && gDrawingMode != kModeRegularPolygon &&
                            !IsArchitectureBlock(gDrawingMode);
