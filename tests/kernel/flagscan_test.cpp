@@ -1,6 +1,6 @@
 // The block-wise walks over flag and step bytes against the plain walk over
 // every entry: flags at the first and last entry of the range, just outside
-// it, at the borders of the 16- and 64-byte blocks and scattered.
+// it, at the borders of the blocks of 16, 64 and 128 bytes and scattered.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,10 +17,17 @@ struct TRange {
   int32_t from, to;
 };
 
-// Ranges starting and ending on and off the block borders, a single entry
-// and an empty range.
-const TRange kRanges[] = {{1, kSize - 1}, {0, kSize - 1}, {3, 290}, {17, 80}, {64, 64},
-                          {10, 9},        {1, 63},        {1, 64},  {1, 65},  {16, 143}};
+// Ranges starting on and off the block borders, as long as runs of 128, 64
+// and 16 entries with every remainder in turn, a single entry and empty.
+std::vector<TRange> Ranges() {
+  std::vector<TRange> out;
+  for (int32_t from = 0; from <= 40; ++from)
+    for (const int32_t length : {0, 1, 15, 16, 17, 63, 64, 65, 127, 128, 129, 213, 255, 256})
+      if (from + length <= kSize) out.push_back({from, from + length - 1});
+  out.push_back({1, kSize - 1});
+  return out;
+}
+const std::vector<TRange> kRanges = Ranges();
 
 // Positions of set flags: none, the ends of the ranges and the entries just
 // outside them, block borders, scattered entries.
@@ -32,6 +39,7 @@ const std::vector<std::vector<int32_t>> kFlagSets = {
     {15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 127, 128, 129},
     {3, 17, 80, 143, 290},
     {5, 70, 199, 250},
+    {127, 128, 129, 168, 169, 255, 256, 257},
 };
 
 std::vector<int32_t> PlainNonZero(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, TRange r) {
