@@ -21,6 +21,13 @@ unsigned NonZeroBits(__m128i v) {
   return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & 0xFFFFu;
 }
 
+// The bytes of a[p..p+63] and b[p..p+63] or-ed into sixteen.
+__m128i OrOfFourBlocks(const uint8_t* a, const uint8_t* b, int32_t p) {
+  return _mm_or_si128(
+      _mm_or_si128(_mm_or_si128(Load(a + p), Load(b + p)), _mm_or_si128(Load(a + p + 16), Load(b + p + 16))),
+      _mm_or_si128(_mm_or_si128(Load(a + p + 32), Load(b + p + 32)), _mm_or_si128(Load(a + p + 48), Load(b + p + 48))));
+}
+
 // Where the processor has them, the long runs of empty entries are passed
 // over 128 at a time with 32-byte loads, half the instructions of 16-byte ones.
 bool HaveAvx2() {
@@ -79,13 +86,8 @@ int32_t FindNonZeroPair(const uint8_t* a, const uint8_t* b, int32_t from, int32_
 #if KELVORA_FLAG_VECTORS
   if (HaveAvx2()) p = SkipEmptyPairs(a, b, p, to);
   // Four blocks at a time while they are all zero.
-  for (; int64_t{p} + 4 * kBlock - 1 <= to; p += 4 * kBlock) {
-    const __m128i v = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(Load(a + p), Load(b + p)), _mm_or_si128(Load(a + p + 16), Load(b + p + 16))),
-        _mm_or_si128(_mm_or_si128(Load(a + p + 32), Load(b + p + 32)),
-                     _mm_or_si128(Load(a + p + 48), Load(b + p + 48))));
-    if (NonZeroBits(v) != 0) break;
-  }
+  for (; int64_t{p} + 4 * kBlock - 1 <= to; p += 4 * kBlock)
+    if (NonZeroBits(OrOfFourBlocks(a, b, p)) != 0) break;
   for (; int64_t{p} + kBlock - 1 <= to; p += kBlock) {
     const unsigned bits = NonZeroBits(_mm_or_si128(Load(a + p), Load(b + p)));
     if (bits != 0) return p + __builtin_ctz(bits);
@@ -103,11 +105,7 @@ void ClearNonZeroPair(uint8_t* a, uint8_t* b, int32_t from, int32_t to) {
   int32_t p = from;
 #if KELVORA_FLAG_VECTORS
   for (; int64_t{p} + 4 * kBlock - 1 <= to; p += 4 * kBlock) {
-    const __m128i v = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(Load(a + p), Load(b + p)), _mm_or_si128(Load(a + p + 16), Load(b + p + 16))),
-        _mm_or_si128(_mm_or_si128(Load(a + p + 32), Load(b + p + 32)),
-                     _mm_or_si128(Load(a + p + 48), Load(b + p + 48))));
-    if (NonZeroBits(v) == 0) continue;
+    if (NonZeroBits(OrOfFourBlocks(a, b, p)) == 0) continue;
     std::memset(a + p, 0, 4 * kBlock);
     std::memset(b + p, 0, 4 * kBlock);
   }

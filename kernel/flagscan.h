@@ -1,8 +1,9 @@
 // Walks over the per-object byte arrays that look at every entry of a large
 // drawing although nearly all of them hold nothing: the selection and mark
 // flags outside the selection, the created-step bytes of entries that stay.
-// Blocks of sixteen entries without anything of interest are passed over at
-// once; single entries are looked at only inside a block that holds one.
+// Runs of entries without anything of interest are passed over 16, 64 or
+// (with 32-byte loads, where the processor has them) 128 at a time; single
+// entries are looked at only inside a block that holds one.
 #pragma once
 #include <cstdint>
 
@@ -17,6 +18,16 @@ void ClearNonZeroPair(uint8_t* a, uint8_t* b, int32_t from, int32_t to);
 // The first position p in from..to whose step byte is -1 or at least
 // `atLeast`; to + 1 when there is none.
 int32_t FindStepMinusOneOrAtLeast(const int8_t* steps, int8_t atLeast, int32_t from, int32_t to);
+
+// Where the last ComputeSelectionExtents found selection or mark flags:
+// every flagged entry of 1..walked lay within first..last (first > last when
+// there was none).
+struct TFlaggedSpan {
+  int32_t first = 1;
+  int32_t last = 0;
+  int32_t walked = 0;
+};
+TFlaggedSpan LastFlaggedSpan();
 
 // FindNonZeroPair that answers at once when entry `from` itself is set, for
 // walks over runs of set entries.

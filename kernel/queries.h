@@ -123,15 +123,6 @@ void AddPointToMarkedExtents(double x, double y);
 // Extents of the selection and of the marked objects, the counts, the kinds
 // present, gCurrentObject, the command enabling and the preview mode.
 void ComputeSelectionExtents();
-// Where the last ComputeSelectionExtents found selection or mark flags:
-// every flagged entry of 1..walked lay within first..last (first > last when
-// there was none).
-struct TFlaggedSpan {
-  int32_t first = 1;
-  int32_t last = 0;
-  int32_t walked = 0;
-};
-TFlaggedSpan LastFlaggedSpan();
 // Only the extents, with finer curves and no effect on the user interface.
 void ComputeSelectionExtentsQuiet();
 // Stores the extents of the members of group begin g in its record.
