@@ -89,7 +89,10 @@ void TouchObjectTable() {
   benchmark::DoNotOptimize(sum);
 }
 
-void BM_SymbolInsert(benchmark::State& state) {
+// Times the insertion of the symbol into the drawing of kDrawingObjects
+// lines after what `prepare` did to it.
+template <typename Prepare>
+void TimeInsertion(benchmark::State& state, Prepare prepare) {
   const std::vector<uint8_t>& bytes = SymbolBytes();
   const std::span<const uint8_t> symbol(bytes.data(), bytes.size());
   int32_t made = 0;
@@ -97,7 +100,7 @@ void BM_SymbolInsert(benchmark::State& state) {
     state.PauseTiming();
     bench::StartDrawing();
     AddLines(kDrawingObjects, 0, 0, 400, 400);
-    for (int64_t k = 1; k < state.range(0); ++k) LoadSymbolBytes(symbol, ".KRS");
+    prepare(symbol);
     TouchObjectTable();
     state.ResumeTiming();
     made = LoadSymbolBytes(symbol, ".KRS");
@@ -106,29 +109,23 @@ void BM_SymbolInsert(benchmark::State& state) {
   state.counters["inserted"] = made;
   state.counters["objects"] = gObjectCount;
 }
+
+void BM_SymbolInsert(benchmark::State& state) {
+  TimeInsertion(state, [&state](std::span<const uint8_t> symbol) {
+    for (int64_t k = 1; k < state.range(0); ++k) LoadSymbolBytes(symbol, ".KRS");
+  });
+}
 BENCHMARK(BM_SymbolInsert)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first insertion with the same work before it as every later one: the
 // selection of the insertion before (here the drawing's last 10,000 lines)
 // is taken away first.
 void BM_SymbolInsertAfterSelection(benchmark::State& state) {
-  const std::vector<uint8_t>& bytes = SymbolBytes();
-  const std::span<const uint8_t> symbol(bytes.data(), bytes.size());
-  int32_t made = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    bench::StartDrawing();
-    AddLines(kDrawingObjects, 0, 0, 400, 400);
+  TimeInsertion(state, [](std::span<const uint8_t>) {
     for (int32_t i = gObjectCount - kSymbolObjects + 1; i <= gObjectCount; ++i) SetSelected(i, 1);
     gSelectionPresent = 1;
     gCurrentObject = gObjectCount - kSymbolObjects + 1;
-    TouchObjectTable();
-    state.ResumeTiming();
-    made = LoadSymbolBytes(symbol, ".KRS");
-    benchmark::DoNotOptimize(made);
-  }
-  state.counters["inserted"] = made;
-  state.counters["objects"] = gObjectCount;
+  });
 }
 BENCHMARK(BM_SymbolInsertAfterSelection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
