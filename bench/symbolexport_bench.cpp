@@ -6,7 +6,8 @@
 // SymbolInsert/N: the N-th insertion of a symbol of 10,000 objects into a
 // drawing of 100,000 objects (the N - 1 before it are made untimed). Goal:
 // insertion linear in the symbol's size, the 100th no slower than 1.2x the
-// first.
+// first. SymbolInsertAfterSelection: the first insertion, started like every
+// later one with the 10,000 objects of a selection to take away.
 // ImageExport/F: the export of an A4 sheet at 300 dpi (2480 x 3508) with
 // 20,000 objects as PNG (0), JPEG (1) or GIF (2); ImageExportBaseline/F
 // renders the same picture and encodes it with libpng or libjpeg alone.
@@ -63,7 +64,35 @@ const std::vector<uint8_t>& SymbolBytes() {
   return bytes;
 }
 
-void BM_SymbolInsert(benchmark::State& state) {
+// Reads every per-object array once over its whole capacity, so that the
+// timed insertion does not pay for the first touch of table memory that the
+// table's growth while building the drawing has just moved.
+void TouchObjectTable() {
+  int64_t sum = 0;
+  const auto touch = [&sum](auto& a) {
+    const auto* bytes = reinterpret_cast<const volatile uint8_t*>(a.data());
+    const std::size_t n = a.size() * sizeof(a[0]);
+    for (std::size_t k = 0; k < n; k += 64) sum += bytes[k];
+  };
+  touch(gObjectKind);
+  touch(gRecordIndex);
+  touch(gCreatedStep);
+  touch(gDeletedStep);
+  touch(gSelected);
+  touch(gSavedSelection);
+  touch(gFixed);
+  touch(gMarked);
+  touch(gDrawnOnScreen);
+  touch(gSnapCandidate);
+  touch(gSnapPassMark);
+  touch(gGroupScratch);
+  benchmark::DoNotOptimize(sum);
+}
+
+// Times the insertion of the symbol into the drawing of kDrawingObjects
+// lines after what `prepare` did to it.
+template <typename Prepare>
+void TimeInsertion(benchmark::State& state, Prepare prepare) {
   const std::vector<uint8_t>& bytes = SymbolBytes();
   const std::span<const uint8_t> symbol(bytes.data(), bytes.size());
   int32_t made = 0;
@@ -71,7 +100,8 @@ void BM_SymbolInsert(benchmark::State& state) {
     state.PauseTiming();
     bench::StartDrawing();
     AddLines(kDrawingObjects, 0, 0, 400, 400);
-    for (int64_t k = 1; k < state.range(0); ++k) LoadSymbolBytes(symbol, ".KRS");
+    prepare(symbol);
+    TouchObjectTable();
     state.ResumeTiming();
     made = LoadSymbolBytes(symbol, ".KRS");
     benchmark::DoNotOptimize(made);
@@ -79,7 +109,25 @@ void BM_SymbolInsert(benchmark::State& state) {
   state.counters["inserted"] = made;
   state.counters["objects"] = gObjectCount;
 }
+
+void BM_SymbolInsert(benchmark::State& state) {
+  TimeInsertion(state, [&state](std::span<const uint8_t> symbol) {
+    for (int64_t k = 1; k < state.range(0); ++k) LoadSymbolBytes(symbol, ".KRS");
+  });
+}
 BENCHMARK(BM_SymbolInsert)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The first insertion with the same work before it as every later one: the
+// selection of the insertion before (here the drawing's last 10,000 lines)
+// is taken away first.
+void BM_SymbolInsertAfterSelection(benchmark::State& state) {
+  TimeInsertion(state, [](std::span<const uint8_t>) {
+    for (int32_t i = gObjectCount - kSymbolObjects + 1; i <= gObjectCount; ++i) SetSelected(i, 1);
+    gSelectionPresent = 1;
+    gCurrentObject = gObjectCount - kSymbolObjects + 1;
+  });
+}
+BENCHMARK(BM_SymbolInsertAfterSelection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // An A4 portrait sheet with 20,000 lines on it, exported at 300 dpi.
 TBitmapExportOpt SheetAt300Dpi() {

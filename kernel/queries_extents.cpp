@@ -19,6 +19,7 @@
 #include "platform/system.h"
 #include "resources/stringtable.h"
 #include "kernel/auxlines.h"
+#include "kernel/flagscan.h"
 
 using namespace queries;
 
@@ -296,6 +297,12 @@ void AddPointToMarkedExtents(double x, double y) {
   if (y > gMarkedMaxY) gMarkedMaxY = y;
 }
 
+namespace {
+TFlaggedSpan gLastFlaggedSpan;
+}  // namespace
+
+TFlaggedSpan LastFlaggedSpan() { return gLastFlaggedSpan; }
+
 void ComputeSelectionExtents() {
   gPreviewTrial = 0;
   gFilledShapeSelected = 0;
@@ -315,7 +322,13 @@ void ComputeSelectionExtents() {
     CurvePointsOnlyScope curvesOnly;
     int32_t depth = 0;
     const int32_t n = gObjectCount;
-    for (int32_t i = 1; i <= n; ++i) {
+    TFlaggedSpan span;
+    span.walked = n;
+    // Only entries with a selection or mark flag count.
+    for (int32_t i = NextNonZeroPair(gSelected.data(), gMarked.data(), 1, n); i <= n;
+         i = NextNonZeroPair(gSelected.data(), gMarked.data(), i + 1, n)) {
+      if (span.last == 0) span.first = i;
+      span.last = i;
       if (gSelected[i] == 1) {
         if (firstSelected == 0) firstSelected = i;
         ++selectedCount;
@@ -334,6 +347,7 @@ void ComputeSelectionExtents() {
         AddMarkedObjectPoints(i);
       }
     }
+    gLastFlaggedSpan = span;
   }
   gSelectedTopLevelCount = topLevelCount;
   gCurrentObject = firstSelected;
@@ -381,7 +395,8 @@ void ComputeSelectionExtentsQuiet() {
   const uint8_t infiniteLine = gInfiniteLineInSelection;
   CurvePointsOnlyScope curvesOnly;
   const int32_t n = gObjectCount;
-  for (int32_t i = 1; i <= n; ++i) {
+  for (int32_t i = NextNonZeroPair(gSelected.data(), gMarked.data(), 1, n); i <= n;
+       i = NextNonZeroPair(gSelected.data(), gMarked.data(), i + 1, n)) {
     if (gSelected[i] == 1) {
       const TObjectKind kind = gObjectKind[i];
       if (kind != kKindGroupBegin && kind != kKindGroupEnd) AddObjectPointsGuarded(i, Rules::Quiet);

@@ -13,6 +13,7 @@
 #include "state/commands.h"
 #include "state/layers.h"
 #include "kernel/host.h"
+#include "kernel/flagscan.h"
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
 #include "kernel/queries.h"
@@ -46,9 +47,21 @@ bool IsMarker(TObjectKind k) { return k == kKindGroupBegin || k == kKindGroupEnd
 
 
 void ClearSelectionFlags() {
+  // Most entries of a large drawing carry neither flag: only blocks that
+  // hold one are written.
+  if (gObjectCapacity > 0) ClearNonZeroPair(gSelected.data(), gMarked.data(), 1, gObjectCapacity);
+  gSelectionPresent = 0;
+  gMarkedObjectsPresent = 0;
+}
+
+// ClearSelectionFlags right after ComputeSelectionExtents: the flags lie
+// where its walk found them or above the entries it walked. (What ran in
+// between, the window's answers, only enables commands and draws.)
+void ClearSelectionFlagsAfterWalk() {
+  const TFlaggedSpan span = LastFlaggedSpan();
   if (gObjectCapacity > 0) {
-    std::memset(gSelected.data() + 1, 0, static_cast<std::size_t>(gObjectCapacity));
-    std::memset(gMarked.data() + 1, 0, static_cast<std::size_t>(gObjectCapacity));
+    ClearNonZeroPair(gSelected.data(), gMarked.data(), span.first, span.last);
+    ClearNonZeroPair(gSelected.data(), gMarked.data(), std::max(span.walked, 0) + 1, gObjectCapacity);
   }
   gSelectionPresent = 0;
   gMarkedObjectsPresent = 0;
@@ -272,7 +285,10 @@ void SelectionChanged() {
   HideGrips();
   gCurrentObject = 0;
   gSecondObject = 0;
-  ClearSelectionFlags();
+  if (wasPresent)
+    ClearSelectionFlagsAfterWalk();
+  else
+    ClearSelectionFlags();
   const bool modeRedraws = gDrawingMode != kModeLine && gDrawingMode != kModeRectangle &&
                            gDrawingMode != kModePolyline && gDrawingMode != kModeRegularPolygon &&
                            !IsArchitectureBlock(gDrawingMode);

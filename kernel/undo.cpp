@@ -7,6 +7,7 @@
 // size whatever the number of runs.
 #include "kernel/undo.h"
 #include "kernel/spatialindex.h"
+#include "kernel/flagscan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,14 +78,16 @@ void ClearVacatedFlags(int32_t first, int32_t last) {
 // Removes, in one pass, every entry 1..gObjectTotal for which drop(i) is
 // true, freeing its record; the others close up in their order. gObjectCount
 // drops by the removed entries that lay within it.
+// The caller may name the first entry that can be dropped: the entries
+// before it keep their places, so the pass starts there.
 template <typename Drop>
-void RemoveEntries(Drop&& drop) {
+void RemoveEntries(Drop&& drop, int32_t firstDropped = 1) {
   const ScopedBusyFlag busy;
   const int32_t total = gObjectTotal;
   const int32_t count = gObjectCount;
-  int32_t write = 1;
+  int32_t write = std::max(firstDropped, 1);
   int32_t removedInRange = 0;
-  int32_t read = 1;
+  int32_t read = write;
   while (read <= total) {
     if (!drop(read)) {
       // A stretch of kept entries moves as one block.
@@ -379,8 +382,10 @@ void PurgeRedoSteps() {
 void PurgeDroppedEntries() {
   const int r = gRedoTop;
   // Superseded in a step that fell off the history (or in step 1), or
-  // created in an abandoned step.
-  RemoveEntries([r](int32_t i) { return gCreatedStep[i] == -1 || gCreatedStep[i] >= r; });
+  // created in an abandoned step. Mostly there is none, or only far up in
+  // the table: the pass starts at the first one.
+  const int32_t first = FindStepMinusOneOrAtLeast(gCreatedStep.data(), gRedoTop, 1, gObjectTotal);
+  RemoveEntries([r](int32_t i) { return gCreatedStep[i] == -1 || gCreatedStep[i] >= r; }, first);
 }
 
 void BeginUndoStep() {

@@ -118,6 +118,40 @@ TEST_F(ExtentsTest, CountsKindsAndTheCurrentObject) {
   EXPECT_EQ(gFilledShapeSelected, 0);
 }
 
+TEST_F(ExtentsTest, FlagsAtBlockBordersAndTableEndsCountLikeEveryOther) {
+  // Line k runs from (10 k, k) to (10 k + 1, k + 0.5).
+  const int32_t n = 200;
+  for (int32_t k = 1; k <= n; ++k) AddLineW(10.0 * k, k, 10.0 * k + 1, k + 0.5);
+  const std::vector<int32_t> selected{1, 15, 16, 17, 63, 64, 65, 130, n};
+  for (int32_t i : selected) gSelected[i] = 1;
+  // A selection byte other than 1 does not select; its mark still counts.
+  gSelected[48] = 2;
+  for (int32_t i : {31, 32, 48, 129}) gMarked[i] = 1;
+  // Flags above the object count are not the drawing's.
+  AddLineW(5000, 5000, 5001, 5001);
+  gSelected[n + 1] = 1;
+  gMarked[n + 1] = 1;
+  gObjectCount = n;
+  ComputeSelectionExtents();
+  gObjectCount = n + 1;
+  EXPECT_EQ(gSelectedTopLevelCount, static_cast<int32_t>(selected.size()));
+  EXPECT_EQ(gCurrentObject, 1);
+  ExpectExtents(10, 1, 10.0 * n + 1, n + 0.5);
+  EXPECT_EQ(gMarkedObjectsPresent, 1);
+  EXPECT_DOUBLE_EQ(gMarkedMinX, 310);
+  EXPECT_DOUBLE_EQ(gMarkedMinY, 31);
+  EXPECT_DOUBLE_EQ(gMarkedMaxX, 1291);
+  EXPECT_DOUBLE_EQ(gMarkedMaxY, 129.5);
+
+  // The quiet walk of the same flags gives the same extents.
+  gSelectionMinX = gSelectionMinY = gSelectionMaxX = gSelectionMaxY = gMarkedMaxX = 0;
+  gObjectCount = n;
+  ComputeSelectionExtentsQuiet();
+  gObjectCount = n + 1;
+  ExpectExtents(10, 1, 10.0 * n + 1, n + 0.5);
+  EXPECT_DOUBLE_EQ(gMarkedMaxX, 1291);
+}
+
 TEST_F(ExtentsTest, TextsAloneMakeASelectionWithoutExtents) {
   ASSERT_TRUE(AddText("Kelvora", "Arial", 100, 100, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0));
   StampNewObject(gObjectCount);

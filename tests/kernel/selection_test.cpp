@@ -185,6 +185,26 @@ TEST_F(SelectionTest, ClearingRedrawsTheOldSelectionOnlyWhenItWasShownInColour) 
   EXPECT_EQ(gMarked[1], 0);
 }
 
+TEST_F(SelectionTest, ClearingTakesOffEveryFlagUpToTheLastSlotOfTheTable) {
+  for (int k = 0; k < 100; ++k) AddLineW(k, 0, k, 10);
+  ASSERT_GT(gObjectCapacity, gObjectCount + 64);
+  const std::vector<int32_t> flagged{1, 15, 16, 17, 64, 65, 99, 100, 101, gObjectCapacity - 16, gObjectCapacity};
+  for (const bool withSelection : {true, false}) {
+    for (size_t k = 0; k < flagged.size(); ++k) (k % 2 ? gSelected : gMarked)[flagged[k]] = 1;
+    gSelected[50] = 1;
+    gMarked[51] = 3;
+    gSelectionPresent = withSelection ? 1 : 0;
+    if (withSelection)
+      SelectionChanged();
+    else
+      DeselectAll();
+    for (int32_t i = 1; i <= gObjectCapacity; ++i) {
+      ASSERT_EQ(gSelected[i], 0) << i;
+      ASSERT_EQ(gMarked[i], 0) << i;
+    }
+  }
+}
+
 TEST_F(SelectionTest, FamilyCommandsSelectAndDeselectByCategory) {
   const int32_t plain = AddLineW(0, 0, 10, 0);
   const int32_t construction = AddLineW(0, 10, 10, 10, 55);

@@ -2,6 +2,7 @@
 // copy-on-write of the selection (runs, groups, record copies, renumbering),
 // deletion with undo and empty groups, the limit with its merge into step 1,
 // the compaction, and the enabling of the undo and redo commands.
+#include <algorithm>
 #include <vector>
 
 #include "undo_test_fixture.h"
@@ -296,6 +297,41 @@ TEST_F(UndoTest, LimitMergesTheOldestStepsIntoStepOne) {
   DrawLine(99);
   expected.push_back(99);
   EXPECT_EQ(Existing(), expected);
+}
+
+TEST_F(UndoTest, OpeningAStepDropsTheFallenOffEntriesWhereverTheyLie) {
+  // Entries of 40 lines marked as fallen off (-1) or as made in an abandoned
+  // step: at the ends, at block borders, in runs, scattered, none.
+  const std::vector<std::vector<int32_t>> cases = {
+      {}, {1}, {40}, {16, 17}, {1, 2, 3, 15, 16, 33, 39, 40}, {8, 24, 31, 32, 33, 34}};
+  for (const auto& dropped : cases) {
+    SCOPED_TRACE(testing::Message() << dropped.size() << " dropped, first " << (dropped.empty() ? 0 : dropped[0]));
+    InitObjectStore();
+    ResetUndoState();
+    gCurrentUndoStep = 0;
+    BeginUndoStep();
+    for (int x = 1; x <= 40; ++x) LineInStep(x);
+    gSelected[40] = 1;
+    gSelected[20] = 1;
+    for (size_t k = 0; k < dropped.size(); ++k) gCreatedStep[dropped[k]] = k % 2 ? int8_t{9} : int8_t{-1};
+    BeginUndoStep();
+    std::vector<double> kept, expected;
+    std::vector<double> selected, expectedSelected;
+    for (int32_t i = 1; i <= gObjectTotal; ++i) {
+      kept.push_back(X1(i));
+      if (gSelected[i]) selected.push_back(X1(i));
+    }
+    for (int x = 1; x <= 40; ++x) {
+      if (std::find(dropped.begin(), dropped.end(), x) != dropped.end()) continue;
+      expected.push_back(x);
+      if (x == 20 || x == 40) expectedSelected.push_back(x);
+    }
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(selected, expectedSelected);
+    EXPECT_EQ(gObjectCount, gObjectTotal);
+    EXPECT_EQ(gLinePool.UsedCount(), gObjectTotal);
+    for (int32_t i = gObjectTotal + 1; i <= 41; ++i) EXPECT_EQ(gSelected[i], 0) << i;
+  }
 }
 
 TEST_F(UndoTest, CompactionKeepsTheLastTenSteps) {
