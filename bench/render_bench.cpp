@@ -82,6 +82,7 @@ int32_t ZoomOriginY() { return static_cast<int32_t>(kHeight * (kWholeUpp - kZoom
 // `shrink` zooms out: the drawing then fills the top left of the bitmap.
 void RunDrawObjects(benchmark::State& state, bool zoomed, int threads = 1, double shrink = 1) {
   Drawing();
+  const int32_t savedThreads = gRenderThreads;
   gRenderThreads = threads;
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
   const double upp = (zoomed ? kZoomUpp : kWholeUpp) * shrink;
@@ -111,7 +112,7 @@ void RunDrawObjects(benchmark::State& state, bool zoomed, int threads = 1, doubl
     state.counters["jobs_cpu_ms"] = t.cpu / n;
     state.counters["slowest_per_mean"] = t.meanCpu > 0 ? t.slowestCpu / t.meanCpu : 0;
   }
-  gRenderThreads = 1;
+  gRenderThreads = savedThreads;
 }
 
 void RunDrawLines(benchmark::State& state, bool zoomed) {

@@ -379,11 +379,11 @@ void ShowProgress(int32_t i, int32_t last, int& lastProgress) {
 
 // ---------------------------------------------------------------------------
 // A full redraw of the off-screen bitmap shared out among threads: the
-// bitmap is cut into horizontal bands, which the threads take one after
-// the other; a band's thread walks the entries of the view that can reach
-// the band in table order, painting them through a canvas on the same
-// pixels that cannot write outside the band. Each band thus receives
-// exactly the pixels one walk gives it.
+// bitmap is cut into horizontal bands, one per thread, that hold about the
+// same number of objects, and each thread walks the entries of the view
+// that can reach its band in table order, painting them through a canvas on
+// the same pixels that cannot write outside the band. Each band thus
+// receives exactly the pixels one walk gives it.
 
 // Whether the painter of entry i only touches the canvas and values of its
 // own thread, and how far (pixels) it paints beyond the object's box; -1
