@@ -88,16 +88,20 @@ void RunDrawObjects(benchmark::State& state, bool zoomed, int threads = 1, doubl
   const double upp = (zoomed ? kZoomUpp : kWholeUpp) * shrink;
   const int32_t ox = zoomed ? ZoomOriginX() : 0, oy = zoomed ? ZoomOriginY() : 0;
   gShowPenWidthsAndColours = 1;
+  auto draw = [&] {
+    platform::Canvas canvas(bitmap);
+    gOffscreenCanvas = &canvas;
+    DrawObjects(canvas, 0, gObjectCount, ox, oy, kWidth, kHeight, 0, 0, kWidth, kHeight, upp, 100);
+    gOffscreenCanvas = nullptr;
+  };
+  draw();  // before timing: the spatial index is built and the memory touched
   ResetBandJobTimes();
   double drawMs = 0;
   for (auto _ : state) {
     bitmap.fill(Qt::white);
-    platform::Canvas canvas(bitmap);
-    gOffscreenCanvas = &canvas;
     const auto start = std::chrono::steady_clock::now();
-    DrawObjects(canvas, 0, gObjectCount, ox, oy, kWidth, kHeight, 0, 0, kWidth, kHeight, upp, 100);
+    draw();
     drawMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    gOffscreenCanvas = nullptr;
   }
   state.SetItemsProcessed(state.iterations() * kLines);
   state.counters["ink_permille"] = InkPerMille(bitmap);
