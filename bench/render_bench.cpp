@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "state/attributes.h"
 #include "state/view.h"
 #include "platform/canvas.h"
+#include "render/bandthreads.h"
 #include "render/renderer.h"
 #include "settings/linestyles.h"
 #include "state/pens.h"
@@ -77,24 +79,44 @@ constexpr double kZoomUpp = kWholeUpp / 3.1622776601683795;
 int32_t ZoomOriginX() { return static_cast<int32_t>(kWidth * (kWholeUpp - kZoomUpp) / 2); }
 int32_t ZoomOriginY() { return static_cast<int32_t>(kHeight * (kWholeUpp - kZoomUpp) / 2); }
 
-void RunDrawObjects(benchmark::State& state, bool zoomed, int threads = 1) {
+// `shrink` zooms out: the drawing then fills the top left of the bitmap.
+void RunDrawObjects(benchmark::State& state, bool zoomed, int threads = 1, double shrink = 1) {
   Drawing();
+  const int32_t savedThreads = gRenderThreads;
   gRenderThreads = threads;
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
-  const double upp = zoomed ? kZoomUpp : kWholeUpp;
+  const double upp = (zoomed ? kZoomUpp : kWholeUpp) * shrink;
   const int32_t ox = zoomed ? ZoomOriginX() : 0, oy = zoomed ? ZoomOriginY() : 0;
   gShowPenWidthsAndColours = 1;
-  for (auto _ : state) {
-    bitmap.fill(Qt::white);
+  auto draw = [&] {
     platform::Canvas canvas(bitmap);
     gOffscreenCanvas = &canvas;
     DrawObjects(canvas, 0, gObjectCount, ox, oy, kWidth, kHeight, 0, 0, kWidth, kHeight, upp, 100);
     gOffscreenCanvas = nullptr;
+  };
+  draw();  // before timing: the spatial index is built and the memory touched
+  ResetBandJobTimes();
+  double drawMs = 0;
+  for (auto _ : state) {
+    bitmap.fill(Qt::white);
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    drawMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
   state.SetItemsProcessed(state.iterations() * kLines);
   state.counters["ink_permille"] = InkPerMille(bitmap);
   state.counters["bands"] = gRenderBandsUsed;
-  gRenderThreads = 1;
+  if (threads > 1) {
+    // Efficiency: the draw's wall time outside the band jobs (finding the
+    // view's entries, starting and ending), the CPU time of all band jobs
+    // (against one thread's CPU time), and the slowest job against the mean.
+    const TBandJobTimes t = BandJobTimes();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["serial_ms"] = (drawMs - t.wall) / n;
+    state.counters["jobs_cpu_ms"] = t.cpu / n;
+    state.counters["slowest_per_mean"] = t.meanCpu > 0 ? t.slowestCpu / t.meanCpu : 0;
+  }
+  gRenderThreads = savedThreads;
 }
 
 void RunDrawLines(benchmark::State& state, bool zoomed) {
@@ -152,6 +174,11 @@ void BM_DrawObjects_TenthInView(benchmark::State& state) { RunDrawObjects(state,
 void BM_DrawObjects_WholeViewThreads(benchmark::State& state) {
   RunDrawObjects(state, false, static_cast<int>(state.range(0)));
 }
+// The whole drawing zoomed out to the top two fifths of the bitmap's rows:
+// bands of equal height would leave most threads without work.
+void BM_DrawObjects_ZoomedOutThreads(benchmark::State& state) {
+  RunDrawObjects(state, false, static_cast<int>(state.range(0)), 2.5);
+}
 void BM_QPainterDrawLines_WholeView(benchmark::State& state) { RunDrawLines(state, false); }
 void BM_QPainterDrawLines_TenthInView(benchmark::State& state) { RunDrawLines(state, true); }
 
@@ -161,6 +188,7 @@ BENCHMARK(BM_QPainterDrawLines_WholeView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLinesPenWidths_WholeView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawObjects_WholeView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawObjects_WholeViewThreads)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawObjects_ZoomedOutThreads)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLines_TenthInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QPainterDrawLinesPenWidths_TenthInView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawObjects_TenthInView)->Unit(benchmark::kMillisecond);

@@ -59,6 +59,10 @@ struct TIndex {
   double x0 = 0, y0 = 0, invW = 1, invH = 1;
   int32_t nx = 1, ny = 1;
   int32_t gridCount = 0;  // objects in the grid when it was built
+  // Objects too large for the grid when it was built: a rebuild leaves them
+  // loose again, so only the loose objects added since count against it.
+  std::size_t builtLoose = 0;
+  int64_t builds = 0;
 };
 
 TIndex& Index() {
@@ -308,6 +312,8 @@ void Build(TIndex& x) {
         x.cellItems[static_cast<std::size_t>(fill[static_cast<std::size_t>(cy) * x.nx + cx]++)] = i;
   }
   x.gridCount = bounded;
+  x.builtLoose = x.loose.size();
+  ++x.builds;
   x.indexedTotal = total;
   x.valid = true;
 }
@@ -334,7 +340,7 @@ void Refresh(TIndex& x) {
   }
   // Too many loose objects make every query slow: sort them into the grid again.
   const std::size_t limit = std::max<std::size_t>(4096, static_cast<std::size_t>(x.gridCount) / 8);
-  if (x.loose.size() > limit) Build(x);
+  if (x.loose.size() > x.builtLoose + limit) Build(x);
 }
 
 // Developer checks from the environment: KELVORA_INDEX_FROM overrides the
@@ -583,8 +589,12 @@ void BuildSpatialIndex() { Build(Index()); }
 
 void ResetSpatialIndex() {
   TIndex& x = Index();
+  const int64_t builds = x.builds;
   x = TIndex{};
+  x.builds = builds;
 }
+
+int64_t SpatialIndexBuilds() { return Index().builds; }
 
 std::size_t SpatialIndexBytes() {
   const TIndex& x = Index();

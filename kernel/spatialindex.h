@@ -86,3 +86,6 @@ void BuildSpatialIndex();
 void ResetSpatialIndex();
 // Bytes the index holds.
 std::size_t SpatialIndexBytes();
+
+// How often the index has been built from scratch since the program started.
+int64_t SpatialIndexBuilds();

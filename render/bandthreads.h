@@ -1,7 +1,9 @@
 // The threads a full redraw of the screen shares its horizontal bands out
 // to: kept for the whole run, so that a redraw starts none.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 // How many threads a draw may use: gRenderThreads, or with 0 the machine's
 // hardware threads, at most 8.
@@ -10,3 +12,26 @@ int RenderThreadCount();
 // Runs job(0) .. job(n - 1) at the same time, job(0) on the calling thread,
 // and returns when all have ended. The jobs must not throw.
 void RunBandJobs(int n, const std::function<void(int)>& job);
+
+// Cuts the rows 0..height-1 of a target into at most `bands` bands that
+// hold about the same number of objects, each object counted in every band
+// it reaches, so that rows many objects cross get narrow bands and empty
+// rows wide ones. topsBefore[r] (r = 0..height) is the number of objects
+// whose rows begin above row r, bottomsBefore[r] the number whose rows end
+// above it; both ascend. Returns the first row of each band followed by
+// height: the bands with the smallest largest count, as few as give it.
+std::vector<int> CutRowsIntoBands(const std::vector<int64_t>& topsBefore, const std::vector<int64_t>& bottomsBefore,
+                                  int bands);
+
+// The times of the band jobs run since ResetBandJobTimes, in milliseconds,
+// for the benchmarks' efficiency figures. Only calls with more than one job
+// count.
+struct TBandJobTimes {
+  int calls = 0;
+  double wall = 0;        // from the start of a call to the end of its last job
+  double cpu = 0;         // CPU time of all jobs
+  double slowestCpu = 0;  // per call the CPU time of its slowest job, summed
+  double meanCpu = 0;     // per call the mean CPU time of its jobs, summed
+};
+TBandJobTimes BandJobTimes();
+void ResetBandJobTimes();

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <memory>
 #include <cmath>
 #include <string>
@@ -380,13 +379,11 @@ void ShowProgress(int32_t i, int32_t last, int& lastProgress) {
 
 // ---------------------------------------------------------------------------
 // A full redraw of the off-screen bitmap shared out among threads: the
-// bitmap is cut into horizontal bands, one per thread, and each thread walks
-// the entries of the view in table order, painting those that can reach its
-// band through a canvas on the same pixels that cannot write outside the
-// band. Each band thus receives exactly the pixels one walk gives it.
-
-// The rows of band b of n on a target of `height` rows.
-int BandTop(int b, int n, int height) { return static_cast<int>(int64_t{height} * b / n); }
+// bitmap is cut into horizontal bands, one per thread, that hold about the
+// same number of objects, and each thread walks the entries of the view
+// that can reach its band in table order, painting them through a canvas on
+// the same pixels that cannot write outside the band. Each band thus
+// receives exactly the pixels one walk gives it.
 
 // Whether the painter of entry i only touches the canvas and values of its
 // own thread, and how far (pixels) it paints beyond the object's box; -1
@@ -466,24 +463,55 @@ struct TBandStart {
   }
 };
 
+// Which entries of the view each band draws.
 struct TBandPlan {
   int bands = 1;
-  std::vector<uint8_t> lo, hi;  // per entry of the view: the first and last band it may reach
+  std::vector<int> tops;  // band b covers rows tops[b] .. tops[b + 1] - 1
+  // Per entry of the view: the first band it may reach. Left unset until
+  // the slices' threads write it, as the rows below.
+  std::unique_ptr<uint8_t[]> first;
+  // Per slice of the view's entries, per band: the positions (in the view's
+  // entries) of the slice's entries that may reach the band, ascending.
+  // Each slice is filled by its own thread, in memory of its own.
+  struct alignas(64) TSlice {
+    std::vector<int32_t> topCount, bottomCount;  // per row: the entries whose rows begin (end) there
+    std::vector<std::vector<uint32_t>> bands;
+  };
+  std::vector<TSlice> slices;
+};
+
+// The rows entry k of the view may paint on.
+struct TRows {
+  int32_t top, bottom;
 };
 
 // Decides for each entry the bands it may paint on; false when an entry
-// must be drawn on one thread. Runs in `threads` slices at the same time.
+// must be drawn on one thread. Runs in `threads` slices at the same time:
+// first the rows of each entry, then, with the bands cut, its bands.
 bool PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height, int threads,
                const TBandStart& start, TBandPlan& plan) {
   const std::size_t n = entries.size();
-  plan.lo.assign(n, 0);
-  plan.hi.assign(n, 0);
+  std::unique_ptr<TRows[]> rows(new TRows[n]);
+  plan.first.reset(new uint8_t[n]);
+  plan.slices.assign(static_cast<std::size_t>(threads), {});
+  auto sliceOf = [&](int t, std::size_t& from, std::size_t& to) {
+    from = n * static_cast<std::size_t>(t) / threads;
+    to = n * static_cast<std::size_t>(t + 1) / threads;
+  };
   std::atomic<bool> safe{true};
-  const int bands = plan.bands;
   RunBandJobs(threads, [&](int t) {
     start.Give();  // the pen widths the reach is measured in
-    const std::size_t from = n * static_cast<std::size_t>(t) / threads;
-    const std::size_t to = n * static_cast<std::size_t>(t + 1) / threads;
+    TBandPlan::TSlice& slice = plan.slices[static_cast<std::size_t>(t)];
+    slice.topCount.assign(static_cast<std::size_t>(height), 0);
+    slice.bottomCount.assign(static_cast<std::size_t>(height), 0);
+    // The row of pixel position y, kept within the target.
+    auto rowOf = [&](double y) {
+      if (!(y >= 0)) return 0;
+      if (y >= height) return height - 1;
+      return static_cast<int>(y);
+    };
+    std::size_t from = 0, to = 0;
+    sliceOf(t, from, to);
     for (std::size_t k = from; k < to && safe.load(std::memory_order_relaxed); ++k) {
       const int32_t i = entries[k];
       int reach = -1;
@@ -492,62 +520,79 @@ bool PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
         break;
       }
       double minX = 0, minY = 0, maxX = 0, maxY = 0;
-      int first = 0, last = bands - 1;
+      TRows r{0, height - 1};
       if (reach >= 0 && ObjectReachBox(i, minX, minY, maxX, maxY)) {
         const double top = f.PY(minY) - reach, bottom = f.PY(maxY) + reach;
-        // Band b covers rows BandTop(b) .. BandTop(b + 1) - 1.
-        auto bandOf = [&](double y) {
-          if (!(y >= 0)) return 0;
-          if (y >= height) return bands - 1;
-          int b = static_cast<int>(y * bands / height);
-          b = std::clamp(b, 0, bands - 1);
-          while (b > 0 && y < BandTop(b, bands, height)) --b;
-          while (b < bands - 1 && y >= BandTop(b + 1, bands, height)) ++b;
-          return b;
-        };
-        first = bandOf(std::min(top, bottom));
-        last = bandOf(std::max(top, bottom));
+        r = {rowOf(std::min(top, bottom)), rowOf(std::max(top, bottom))};
       }
-      plan.lo[k] = static_cast<uint8_t>(first);
-      plan.hi[k] = static_cast<uint8_t>(last);
+      rows[k] = r;
+      ++slice.topCount[static_cast<std::size_t>(r.top)];
+      ++slice.bottomCount[static_cast<std::size_t>(r.bottom)];
     }
   });
-  return safe.load();
+  if (!safe.load()) return false;
+
+  std::vector<int64_t> topsBefore(static_cast<std::size_t>(height) + 1, 0);
+  std::vector<int64_t> bottomsBefore(static_cast<std::size_t>(height) + 1, 0);
+  for (std::size_t r = 0; r < static_cast<std::size_t>(height); ++r) {
+    int64_t tops = 0, bottoms = 0;
+    for (const TBandPlan::TSlice& slice : plan.slices) tops += slice.topCount[r], bottoms += slice.bottomCount[r];
+    topsBefore[r + 1] = topsBefore[r] + tops;
+    bottomsBefore[r + 1] = bottomsBefore[r] + bottoms;
+  }
+  plan.tops = CutRowsIntoBands(topsBefore, bottomsBefore, plan.bands);
+  plan.bands = static_cast<int>(plan.tops.size()) - 1;
+  std::vector<uint8_t> bandOfRow(static_cast<std::size_t>(height));
+  for (int b = 0; b < plan.bands; ++b)
+    std::fill(bandOfRow.begin() + plan.tops[static_cast<std::size_t>(b)],
+              bandOfRow.begin() + plan.tops[static_cast<std::size_t>(b) + 1], static_cast<uint8_t>(b));
+
+  RunBandJobs(threads, [&](int t) {
+    std::vector<std::vector<uint32_t>>& lists = plan.slices[static_cast<std::size_t>(t)].bands;
+    lists.resize(static_cast<std::size_t>(plan.bands));
+    std::size_t from = 0, to = 0;
+    sliceOf(t, from, to);
+    for (std::size_t k = from; k < to; ++k) {
+      const uint8_t first = bandOfRow[static_cast<std::size_t>(rows[k].top)];
+      const uint8_t last = bandOfRow[static_cast<std::size_t>(rows[k].bottom)];
+      plan.first[k] = first;
+      for (int b = first; b <= last; ++b) lists[static_cast<std::size_t>(b)].push_back(static_cast<uint32_t>(k));
+    }
+  });
+  return true;
 }
 
 // Walks the entries that may reach band b, painting them on the band's
 // canvas; `target` is the canvas the draw was asked for, by which the
-// visibility rules tell the targets apart.
-void WalkBand(const TFrame& f, platform::Canvas& band, const platform::Canvas& target,
-              const std::vector<int32_t>& entries, const TBandPlan& plan, int b, int32_t last,
-              std::ptrdiff_t& lastPainted) {
+// visibility rules tell the targets apart. Returns the position of the last
+// entry painted, -1 when none.
+std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform::Canvas& target,
+                        const std::vector<int32_t>& entries, const TBandPlan& plan, int b, int32_t last) {
   const TFrame fb{band,        f.originX,    f.originY,      f.upp,    f.clipLeft, f.clipTop,
                   f.clipRight, f.clipBottom, f.drawingScale, f.screen, f.printer,  f.metafile};
   int lastProgress = -1;
-  // Kept here and handed out at the end: the bands' results lie side by
-  // side, and writing them for every object would make the threads fight
-  // over their cache line.
   std::ptrdiff_t painted = -1;
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    if (b < plan.lo[k] || b > plan.hi[k]) continue;
-    const int32_t i = entries[k];
-    try {
-      // Only the calling thread talks to the window.
-      if (b == 0 && last > 0) ShowProgress(i, last, lastProgress);
-      uint8_t layer = 0;
-      if (ShouldDrawObject(i, &target, layer)) {
-        // The first band an entry reaches notes it as drawn (a note that
-        // stands is not written again: neighbours in the table belong to
-        // other bands).
-        if (f.screen && b == plan.lo[k] && gDrawnOnScreen[i] != 1) SetDrawnOnScreen(i, 1);
-        PaintObject(fb, i);
-        painted = static_cast<std::ptrdiff_t>(k);
+  for (const TBandPlan::TSlice& slice : plan.slices) {
+    for (const uint32_t k : slice.bands[static_cast<std::size_t>(b)]) {
+      const int32_t i = entries[k];
+      try {
+        // Only the calling thread talks to the window.
+        if (b == 0 && last > 0) ShowProgress(i, last, lastProgress);
+        uint8_t layer = 0;
+        if (ShouldDrawObject(i, &target, layer)) {
+          // The first band an entry reaches notes it as drawn (a note that
+          // stands is not written again: neighbours in the table belong to
+          // other bands).
+          if (f.screen && b == plan.first[k] && gDrawnOnScreen[i] != 1) SetDrawnOnScreen(i, 1);
+          PaintObject(fb, i);
+          painted = static_cast<std::ptrdiff_t>(k);
+        }
+      } catch (...) {
+        // A failing object is left out; the walk goes on.
       }
-    } catch (...) {
-      // A failing object is left out; the walk goes on.
     }
   }
-  lastPainted = painted;
+  return painted;
 }
 
 // Draws the entries in bands on `threads` threads; false (nothing drawn)
@@ -566,26 +611,32 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   const int width = image->width();
   const qsizetype bytesPerLine = image->bytesPerLine();
   const QImage::Format format = image->format();
-  // The last entry each band painted: the target ends in the state of the
-  // canvas that painted the last object, as after a walk on one thread.
-  std::vector<std::ptrdiff_t> lastPainted(static_cast<std::size_t>(plan.bands), -1);
-  std::barrier walked(plan.bands);
+  // Each band paints through a canvas of its own on the target's pixels,
+  // kept until all are done: the target ends in the state of the canvas
+  // that painted the last object, as after a walk on one thread.
+  struct TBand {
+    std::unique_ptr<QImage> rows;
+    std::unique_ptr<platform::Canvas> canvas;
+    std::ptrdiff_t lastPainted = -1;
+  };
+  std::vector<TBand> bands(static_cast<std::size_t>(plan.bands));
   RunBandJobs(plan.bands, [&](int b) {
+    TBand& band = bands[static_cast<std::size_t>(b)];
     start.Give();
-    QImage rows(bits, width, height, bytesPerLine, format);
-    std::unique_ptr<platform::Canvas> bc;
     try {
-      bc = std::make_unique<platform::Canvas>(rows);
-      bc->LimitToRows(BandTop(b, plan.bands, height), BandTop(b + 1, plan.bands, height));
-      bc->TakeStateOf(canvas, true);
-      WalkBand(f, *bc, canvas, entries, plan, b, last, lastPainted[static_cast<std::size_t>(b)]);
+      band.rows = std::make_unique<QImage>(bits, width, height, bytesPerLine, format);
+      band.canvas = std::make_unique<platform::Canvas>(*band.rows);
+      band.canvas->LimitToRows(plan.tops[static_cast<std::size_t>(b)], plan.tops[static_cast<std::size_t>(b) + 1]);
+      band.canvas->TakeStateOf(canvas, true);
+      band.lastPainted = WalkBand(f, *band.canvas, canvas, entries, plan, b, last);
     } catch (...) {
       // A band that cannot be drawn stays as it is; the others go on.
     }
-    walked.arrive_and_wait();
-    const auto latest = std::max_element(lastPainted.begin(), lastPainted.end());
-    if (bc && *latest >= 0 && latest - lastPainted.begin() == b) canvas.TakeStateOf(*bc, false);
   });
+  const auto latest = std::max_element(bands.begin(), bands.end(), [](const TBand& a, const TBand& b) {
+    return a.lastPainted < b.lastPainted;
+  });
+  if (latest->canvas && latest->lastPainted >= 0) canvas.TakeStateOf(*latest->canvas, false);
   gRenderBandsUsed = plan.bands;
   return true;
 }

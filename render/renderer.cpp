@@ -62,7 +62,7 @@ void ResetRenderer() {
   gPdfPenMinimum = 0;
   gPlatformNT = 1;
   gDrawingHatchCatalogue = 0;
-  gRenderThreads = 1;
+  gRenderThreads = 0;
   gRenderBandMinEntries = 20000;
   gRenderBandsUsed = 1;
   gObjHatchScale = 0.0;

@@ -67,9 +67,8 @@ inline uint8_t gPlatformNT = 1;
 inline uint8_t gDrawingHatchCatalogue = 0;
 // Threads a full redraw of the off-screen bitmap may share its horizontal
 // bands out to: 0 takes the hardware threads (at most 8), 1 draws on the
-// calling thread alone. Small drawings are always drawn on one thread. One
-// thread until the bands are measured to pay on a machine without other load.
-inline int32_t gRenderThreads = 1;
+// calling thread alone. Small drawings are always drawn on one thread.
+inline int32_t gRenderThreads = 0;
 // Views with fewer entries than this are drawn on one thread, where starting
 // the others costs more than they save. Tests lower it.
 inline int32_t gRenderBandMinEntries = 20000;

@@ -295,6 +295,35 @@ TEST_F(SpatialIndexTest, ChangesInPlaceAreFoundWhereTheObjectsNowLie) {
   EXPECT_EQ(got, (std::vector<int32_t>{later, begin, member, end}));
 }
 
+// Objects too large for the cells stay in the loose list whatever the grid:
+// a drawing holding thousands of them is not built anew at every query,
+// while objects that edits move out of their cells are sorted in again once.
+TEST_F(SpatialIndexTest, ObjectsTooLargeForTheGridDoNotRebuildItAtEveryQuery) {
+  std::mt19937 rng(41);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  std::vector<int32_t> shortLines;
+  for (int k = 0; k < 6000; ++k) {
+    const double x = uniform(0, 1000), y = uniform(0, 1000);
+    shortLines.push_back(AddLineW(x, y, x + 1, y + 1));
+    AddLineW(x, y, x + 200, y + 200);  // across some 16 x 16 cells
+  }
+  const TQuery q{400, 400, 430, 420};
+  ExpectSameAsWalk(q, "the first query");
+  const int64_t built = SpatialIndexBuilds();
+  for (int k = 0; k < 3; ++k) ExpectSameAsWalk(q, "another query");
+  EXPECT_EQ(SpatialIndexBuilds(), built) << "the loose objects of the build do not make it build again";
+
+  for (std::size_t k = 0; k < 5000; ++k) {
+    double x1, y1, x2, y2;
+    GetLinePoints(shortLines[k], x1, y1, x2, y2);
+    SetLinePoints(shortLines[k], x1 + 0.5, y1, x2 + 0.5, y2);
+  }
+  ExpectSameAsWalk(q, "moving 5,000 lines in place");
+  EXPECT_EQ(SpatialIndexBuilds(), built + 1) << "the moved lines are sorted into the grid again";
+  ExpectSameAsWalk(q, "the query after");
+  EXPECT_EQ(SpatialIndexBuilds(), built + 1);
+}
+
 TEST_F(SpatialIndexTest, SmallDrawingsAreWalkedWhole) {
   gSpatialIndexMinObjects = 3;
   AddLineW(0, 0, 1, 1);

@@ -7,6 +7,8 @@
 
 #include <random>
 
+#include "render/bandthreads.h"
+
 #include "kernel/texts_store.h"
 #include "view_fixture.h"
 
@@ -99,7 +101,9 @@ struct TView {
   int32_t ox, oy;
   double upp;
 };
-constexpr TView kViews[] = {{0, 0, 3.0}, {100, 150, 1.0}, {250, 300, 0.5}, {-100, 200, 2.0}};
+// The last view shows the drawing in the top quarter of the target's rows,
+// where the bands crowd together.
+constexpr TView kViews[] = {{0, 0, 3.0}, {100, 150, 1.0}, {250, 300, 0.5}, {-100, 200, 2.0}, {0, 0, 12.0}};
 
 TEST_F(BandsTest, BandsPaintThePictureOfOneThread) {
   std::mt19937 rng(37);
@@ -109,7 +113,8 @@ TEST_F(BandsTest, BandsPaintThePictureOfOneThread) {
     EXPECT_EQ(one.bands, 1);
     for (int threads : {4, 7}) {
       const TPicture shared = Draw(threads, v.ox, v.oy, v.upp);
-      EXPECT_EQ(shared.bands, threads) << "the view is shared out";
+      EXPECT_GT(shared.bands, 1) << "the view is shared out";
+      EXPECT_LE(shared.bands, threads);
       EXPECT_TRUE(shared.image == one.image)
           << threads << " threads, view at " << v.ox << ", " << v.oy << " scale " << v.upp;
       EXPECT_EQ(shared.drawn, one.drawn) << "the same objects are noted as drawn";
@@ -178,6 +183,44 @@ TEST_F(BandsTest, OnlyLargeFullRedrawsOfTheScreenAreSharedOut) {
   NewImage(300, 200);
   DrawObjects(canvas(), 0, gObjectCount, 0, 0, 300, 200, 0, 0, 300, 200, 2.0, 100);
   EXPECT_EQ(gRenderBandsUsed, 1);
+}
+
+// The rows are cut where the objects are: each band holds about the same
+// number of objects, those crossing a border counted in both bands.
+TEST(BandCutTest, BandsHoldTheObjectsEvenly) {
+  struct TObjects {
+    int top, bottom, count;  // `count` objects on rows top..bottom
+  };
+  struct TCase {
+    const char* what;
+    int height, bands;
+    std::vector<TObjects> objects;
+    std::vector<int> tops;
+  };
+  auto each = [](int rows, int span, int count) {
+    std::vector<TObjects> list;
+    for (int r = 0; r + span <= rows; ++r) list.push_back({r, r + span - 1, count});
+    return list;
+  };
+  std::vector<TObjects> acrossAndEven = each(6, 1, 2);
+  acrossAndEven.push_back({0, 5, 1});
+  const TCase cases[] = {
+      {"even rows", 8, 4, each(8, 1, 8), {0, 2, 4, 6, 8}},
+      {"two full rows, then nothing: no band gains from a third", 10, 4, {{0, 0, 100}, {1, 1, 100}}, {0, 1, 10}},
+      {"an object across all rows counts in every band", 6, 3, acrossAndEven, {0, 2, 4, 6}},
+      {"objects on two rows each", 9, 2, each(9, 2, 1), {0, 5, 9}},
+      {"no objects", 5, 4, {}, {0, 5}},
+      {"more bands than rows", 3, 8, each(3, 1, 5), {0, 1, 2, 3}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<int64_t> topsBefore(static_cast<std::size_t>(c.height) + 1, 0), bottomsBefore = topsBefore;
+    for (const TObjects& o : c.objects)
+      for (int r = 0; r < c.height; ++r) {
+        if (o.top < r + 1) topsBefore[static_cast<std::size_t>(r) + 1] += o.count;
+        if (o.bottom < r + 1) bottomsBefore[static_cast<std::size_t>(r) + 1] += o.count;
+      }
+    EXPECT_EQ(CutRowsIntoBands(topsBefore, bottomsBefore, c.bands), c.tops) << c.what;
+  }
 }
 
 }  // namespace
