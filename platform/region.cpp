@@ -144,6 +144,94 @@ bool PolygonRowScanner::Next(int& y, const Span*& spans, size_t& count) {
   return true;
 }
 
+bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, const RegionRect& clip,
+                              PolygonRows& rows) {
+  rows.top = rows.bottom = 0;
+  rows.first.assign(1, 0);
+  rows.spans.clear();
+  if (count == 0 || !points) return true;
+  RegionRect box{points[0].x, points[0].y, points[0].x, points[0].y};
+  // The directions of the edges that cross rows, counted where they turn.
+  int turns = 0, firstDir = 0, lastDir = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Point& a = points[i];
+    if (!InLimit(a.x) || !InLimit(a.y)) return false;
+    box.left = std::min(box.left, a.x);
+    box.right = std::max(box.right, a.x);
+    box.top = std::min(box.top, a.y);
+    box.bottom = std::max(box.bottom, a.y);
+    const Point& b = points[i + 1 < count ? i + 1 : 0];
+    if (a.y == b.y) continue;
+    const int dir = a.y < b.y ? 1 : -1;
+    if (firstDir == 0) firstDir = dir;
+    else if (dir != lastDir) ++turns;
+    lastDir = dir;
+  }
+  if (lastDir != firstDir) ++turns;  // the turn where the outline closes
+  const int top = std::max(clip.top, box.top), bottom = std::min(clip.bottom, box.bottom);
+  if (top >= bottom || clip.left >= clip.right) return true;
+  rows.top = top;
+  rows.bottom = bottom;
+  rows.first.resize(static_cast<size_t>(bottom - top) + 1);
+  if (turns != 2) {
+    // Any other outline: the general scan.
+    RegionRect ignored;
+    PolygonEdges(points, count, edges_, ignored);
+    scanner_.Start(edges_, mode, {clip.left, top, clip.right, bottom});
+    int y = 0;
+    const PolygonRowScanner::Span* spans = nullptr;
+    size_t n = 0;
+    while (scanner_.Next(y, spans, n)) {
+      rows.spans.insert(rows.spans.end(), spans, spans + n);
+      rows.first[static_cast<size_t>(y - top) + 1] = static_cast<uint32_t>(rows.spans.size());
+    }
+    return true;
+  }
+  // One side runs down from the top row to the bottom one and the other
+  // back up; each edge covers rows t.y..u.y-1 of its side, so each row of
+  // the polygon gets one crossing of each side: the ceiling of the edge's x
+  // on the row, stepped as the general scan steps it.
+  const size_t n = static_cast<size_t>(bottom - top);
+  down_.resize(n);
+  up_.resize(n);
+  for (size_t i = 0; i < count; ++i) {
+    const Point& a = points[i];
+    const Point& b = points[i + 1 < count ? i + 1 : 0];
+    if (a.y == b.y) continue;
+    const bool down = a.y < b.y;
+    const Point& t = down ? a : b;
+    const Point& u = down ? b : a;
+    const int from = std::max(t.y, top), to = std::min(u.y, bottom);
+    if (from >= to) continue;
+    int32_t* side = (down ? down_.data() : up_.data()) - top;
+    const int64_t dx = int64_t(u.x) - t.x, dy = int64_t(u.y) - t.y;
+    int64_t x = t.x, rem = 0;
+    if (from != t.y) {
+      const int64_t exact = t.x * dy + int64_t(from - t.y) * dx;
+      x = CeilDiv(exact, dy);
+      rem = x * dy - exact;
+    }
+    side[from] = static_cast<int32_t>(x);
+    if (to - from == 1) continue;
+    int64_t dq = dx / dy, dr = dx % dy;
+    if (dr < 0) --dq, dr += dy;
+    for (int y = from + 1; y < to; ++y) {
+      x += dq;
+      rem -= dr;
+      if (rem < 0) ++x, rem += dy;
+      side[y] = static_cast<int32_t>(x);
+    }
+  }
+  rows.spans.reserve(n);
+  for (size_t k = 0; k < n; ++k) {
+    const int l = std::max(std::min(down_[k], up_[k]), clip.left);
+    const int r = std::min(std::max(down_[k], up_[k]), clip.right);
+    if (l < r) rows.spans.push_back({l, r});
+    rows.first[k + 1] = static_cast<uint32_t>(rows.spans.size());
+  }
+  return true;
+}
+
 Region Region::FromPolygon(const Point* points, size_t count, FillMode mode) {
   Region r;
   r.mode_ = mode;
