@@ -22,8 +22,11 @@ int64_t RoundedDistance(double dx, double dy) {
   const double sum = dx * dx + dy * dy;
   if (sum > 1.0e-200 && sum < 1.0e28) {
     const double d = std::sqrt(sum);
-    const double fraction = d - std::floor(d);
-    if (std::fabs(fraction - 0.5) > 1.0e-9 * (d + 1.0)) return platform::Round(d);
+    // d lies below 2^52: adding and taking away 2^52 rounds it to the
+    // nearest whole number, halves to even, as Round does.
+    constexpr double kWhole = 4503599627370496.0;  // 2^52
+    const double nearest = (d + kWhole) - kWhole;
+    if (std::fabs(std::fabs(d - nearest) - 0.5) > 1.0e-9 * (d + 1.0)) return static_cast<int64_t>(nearest);
   }
   const double d = std::hypot(dx, dy);
   return std::isfinite(d) ? platform::Round(std::min(d, 1e15)) : 0;

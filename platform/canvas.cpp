@@ -331,13 +331,15 @@ struct Canvas::Impl {
       // A solid line within the box (the most of them): every pixel shows
       // and is written, walked by pointer with the same rounding as below.
       if ((which & kPen) == 0) return step + n;
-      const qsizetype stride = bytesPerLine / 4;
+      // The scan lines of 32-bit images are whole pixels long.
+      const qsizetype stride = static_cast<qsizetype>(static_cast<size_t>(bytesPerLine) >> 2);
       const qsizetype stepMajor = xMajor ? sMajor : sMajor * stride, stepMinor = xMajor ? sMinor * stride : sMinor;
       uint32_t* p = reinterpret_cast<uint32_t*>(bits + qsizetype(a.y) * bytesPerLine) + a.x;
       const int64_t twoMajor = 2 * n, twoMinor = 2 * dMinor;
+      const uint32_t fg = L.fg;  // kept in a register: the stores below cannot change it
       int64_t rem = n;
       for (int64_t i = 0; i < n; ++i) {
-        *p = L.fg;
+        *p = fg;
         p += stepMajor;
         rem += twoMinor;
         if (rem >= twoMajor) {
@@ -439,10 +441,56 @@ struct Canvas::Impl {
       int64_t step = st.styleStep;
       for (size_t k = 0; k < segments; ++k) step = DirectSegment(pts[k], end(k), step, L, kGaps);
       for (size_t k = 0; k < segments; ++k) st.styleStep = DirectSegment(pts[k], end(k), st.styleStep, L, kPen);
+    } else if (SolidInside(pts, n, L)) {
+      st.styleStep += SolidPolylineInside(pts, n, closed, L.fg);
     } else {
       for (size_t k = 0; k < segments; ++k)
         st.styleStep = DirectSegment(pts[k], end(k), st.styleStep, L, kPen | kGaps);
     }
+  }
+
+  // Whether the polyline is solid, written (not combined), unclipped by a
+  // region and has every point inside the box: then every pixel shows.
+  static bool SolidInside(const Point* pts, size_t n, const DirectLine& L) {
+    if (L.dash || L.rop != 0 || L.region || L.collect) return false;
+    for (size_t k = 0; k < n; ++k)
+      if (pts[k].x < L.left || pts[k].x >= L.right || pts[k].y < L.top || pts[k].y >= L.bottom) return false;
+    return true;
+  }
+
+  // The pixels of DirectSegment for each segment of a polyline that
+  // SolidInside accepts, without its tests per segment (a filled curve's
+  // frame has many short segments). Returns the pixels stepped, as the
+  // segments' dash positions add up.
+  int64_t SolidPolylineInside(const Point* pts, size_t n, bool closed, uint32_t fg) const {
+    const size_t segments = closed ? n : n - 1;
+    const qsizetype stride = static_cast<qsizetype>(static_cast<size_t>(bytesPerLine) >> 2);
+    auto* origin = reinterpret_cast<uint32_t*>(bits);
+    int64_t stepped = 0;
+    for (size_t k = 0; k < segments; ++k) {
+      const Point a = pts[k], b = pts[k + 1 < n ? k + 1 : 0];
+      const int dx = b.x - a.x, dy = b.y - a.y;  // within the image: no overflow
+      const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+      const int count = std::max(adx, ady);
+      if (count == 0) continue;
+      stepped += count;
+      const bool xMajor = adx >= ady;
+      const qsizetype sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? stride : -stride;
+      const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
+      const int twoMajor = 2 * count, twoMinor = 2 * (xMajor ? ady : adx);
+      uint32_t* p = origin + qsizetype(a.y) * stride + a.x;
+      int rem = count;
+      for (int i = 0; i < count; ++i) {
+        *p = fg;
+        p += stepMajor;
+        rem += twoMinor;
+        if (rem >= twoMajor) {
+          rem -= twoMajor;
+          p += stepMinor;
+        }
+      }
+    }
+    return stepped;
   }
 
   // --- solid fills straight into a 32-bit image ------------------------------
@@ -580,9 +628,13 @@ struct Canvas::Impl {
       }
     }
     if (held.frame) {
+      const Point* pts = held.points.data();
       const size_t n = held.points.size();
-      for (size_t k = 0; k < n; ++k)
-        DirectSegment(held.points[k], held.points[k + 1 < n ? k + 1 : 0], 0, held.line, kPen | kGaps);
+      if (SolidInside(pts, n, held.line)) {
+        SolidPolylineInside(pts, n, true, held.line.fg);
+      } else {
+        for (size_t k = 0; k < n; ++k) DirectSegment(pts[k], pts[k + 1 < n ? k + 1 : 0], 0, held.line, kPen | kGaps);
+      }
     }
   }
 

@@ -213,22 +213,31 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
     }
     side[from] = static_cast<int32_t>(x);
     if (to - from == 1) continue;
-    int64_t dq = dx / dy, dr = dx % dy;
-    if (dr < 0) --dq, dr += dy;
+    // Within the coordinate limits every value fits 32 bits.
+    int32_t x32 = static_cast<int32_t>(x), rem32 = static_cast<int32_t>(rem);
+    const int32_t dx32 = static_cast<int32_t>(dx), dy32 = static_cast<int32_t>(dy);
+    int32_t dq = dx32 / dy32, dr = dx32 % dy32;
+    if (dr < 0) --dq, dr += dy32;
     for (int y = from + 1; y < to; ++y) {
-      x += dq;
-      rem -= dr;
-      if (rem < 0) ++x, rem += dy;
-      side[y] = static_cast<int32_t>(x);
+      x32 += dq;
+      rem32 -= dr;
+      const int32_t borrow = rem32 >> 31;  // -1 when rem went below 0
+      x32 -= borrow;
+      rem32 += dy32 & borrow;
+      side[y] = x32;
     }
   }
-  rows.spans.reserve(n);
+  rows.spans.resize(n);
+  PolygonRows::Span* out = rows.spans.data();
+  uint32_t kept = 0;
   for (size_t k = 0; k < n; ++k) {
     const int l = std::max(std::min(down_[k], up_[k]), clip.left);
     const int r = std::min(std::max(down_[k], up_[k]), clip.right);
-    if (l < r) rows.spans.push_back({l, r});
-    rows.first[k + 1] = static_cast<uint32_t>(rows.spans.size());
+    out[kept] = {l, r};
+    kept += l < r ? 1 : 0;
+    rows.first[k + 1] = kept;
   }
+  rows.spans.resize(kept);
   return true;
 }
 
