@@ -14,11 +14,13 @@
 #include "platform/numbers.h"
 #include "state/drawingmodes.h"
 
-// The square root of the sum of squares is within a few units in the last
-// place of hypot, so its rounding is the same unless it lies that close to
-// a half; only those, and sums that might overflow or lose their small
-// part, are left to hypot itself (which is several times slower).
-int64_t RoundedDistance(double dx, double dy) {
+namespace {
+
+// RoundedDistance. The square root of the sum of squares is within a few
+// units in the last place of hypot, so its rounding is the same unless it
+// lies that close to a half; only those, and sums that might overflow or
+// lose their small part, are left to hypot itself (several times slower).
+inline int64_t EdgeLength(double dx, double dy) {
   const double sum = dx * dx + dy * dy;
   if (sum > 1.0e-200 && sum < 1.0e28) {
     const double d = std::sqrt(sum);
@@ -32,10 +34,18 @@ int64_t RoundedDistance(double dx, double dy) {
   return std::isfinite(d) ? platform::Round(std::min(d, 1e15)) : 0;
 }
 
+}  // namespace
+
+int64_t RoundedDistance(double dx, double dy) { return EdgeLength(dx, dy); }
+
 namespace {
 
 // The number of parameter steps for n input points (n >= 1).
 int64_t CurveStepCount(int n, int16_t lineStyle) {
+  // Dashes and glyphs follow a finely sampled curve.
+  if (lineStyle > 1) return 1024;
+  // The export takes a count by the points alone.
+  if (gDxfExportMode != 0) return std::min<int64_t>(gDxfSplineMode == 1 ? 9 * n : 27 * n, 1000);
   int64_t steps;
   if (gFineCurveSteps == 0) {
     steps = n;
@@ -43,20 +53,16 @@ int64_t CurveStepCount(int n, int16_t lineStyle) {
     // The length of the control polygon in whole units decides the density.
     double length = 0.0;
     for (int i = 1; i < n; ++i)
-      length += static_cast<double>(RoundedDistance(gPointX[i + 1] - gPointX[i], gPointY[i + 1] - gPointY[i]));
+      length += static_cast<double>(EdgeLength(gPointX[i + 1] - gPointX[i], gPointY[i + 1] - gPointY[i]));
     steps = static_cast<int64_t>(std::min(length, 1e15));
     if (gCurveFullSteps == 0) {
       steps /= 4;
       if (gPreviewDrawing != 0 || gFineCurveSteps == 1) steps /= 2;
     }
-    if (gDxfExportMode != 0) steps += 5;
     steps = std::min<int64_t>(steps, 1000);
     if (gPreviewDrawing != 0 && gDrawingMode == kModeSpline) steps = std::min<int64_t>(steps, 100);
     if (steps < 2 * n) steps = 2 * n;
   }
-  if (gDxfExportMode != 0) steps = std::min<int64_t>(gDxfSplineMode == 1 ? 9 * n : 27 * n, 1000);
-  // Dashes and glyphs follow a finely sampled curve.
-  if (lineStyle > 1) steps = 1024;
   return steps;
 }
 

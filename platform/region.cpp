@@ -230,12 +230,15 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
   rows.spans.resize(n);
   PolygonRows::Span* out = rows.spans.data();
   uint32_t kept = 0;
+  const int32_t* down = down_.data();
+  const int32_t* up = up_.data();
+  uint32_t* first = rows.first.data();
   for (size_t k = 0; k < n; ++k) {
-    const int l = std::max(std::min(down_[k], up_[k]), clip.left);
-    const int r = std::min(std::max(down_[k], up_[k]), clip.right);
+    const int l = std::max(std::min(down[k], up[k]), clip.left);
+    const int r = std::min(std::max(down[k], up[k]), clip.right);
     out[kept] = {l, r};
     kept += l < r ? 1 : 0;
-    rows.first[k + 1] = kept;
+    first[k + 1] = kept;
   }
   rows.spans.resize(kept);
   return true;
