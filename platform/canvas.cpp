@@ -135,6 +135,24 @@ inline void FillSpan(uint32_t* p, int n, uint32_t value) {
   if (i < n) std::memcpy(p + n - 4, quad, sizeof quad);
 }
 
+// The n pixels of a one-pixel line from p (the end pixel left out): a major
+// step each, and a minor step whenever the doubled remainder, starting at n,
+// reaches 2n (ThinSegment's rounding), walked by pointer.
+template <typename Int>
+inline void WalkSolidLine(uint32_t* p, Int n, Int dMinor, qsizetype stepMajor, qsizetype stepMinor, uint32_t fg) {
+  const Int twoMajor = 2 * n, twoMinor = 2 * dMinor;
+  Int rem = n;
+  for (Int i = 0; i < n; ++i) {
+    *p = fg;
+    p += stepMajor;
+    rem += twoMinor;
+    if (rem >= twoMajor) {
+      rem -= twoMajor;
+      p += stepMinor;
+    }
+  }
+}
+
 // The 32-bit pixel of a colour, as ToQColor(c).rgb() gives it.
 uint32_t OpaqueRgb(ColourRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -335,18 +353,7 @@ struct Canvas::Impl {
       const qsizetype stride = static_cast<qsizetype>(static_cast<size_t>(bytesPerLine) >> 2);
       const qsizetype stepMajor = xMajor ? sMajor : sMajor * stride, stepMinor = xMajor ? sMinor * stride : sMinor;
       uint32_t* p = reinterpret_cast<uint32_t*>(bits + qsizetype(a.y) * bytesPerLine) + a.x;
-      const int64_t twoMajor = 2 * n, twoMinor = 2 * dMinor;
-      const uint32_t fg = L.fg;  // kept in a register: the stores below cannot change it
-      int64_t rem = n;
-      for (int64_t i = 0; i < n; ++i) {
-        *p = fg;
-        p += stepMajor;
-        rem += twoMinor;
-        if (rem >= twoMajor) {
-          rem -= twoMajor;
-          p += stepMinor;
-        }
-      }
+      WalkSolidLine(p, n, dMinor, stepMajor, stepMinor, L.fg);
       return step + n;
     }
     const int64_t majorLo = xMajor ? L.left : L.top, majorHi = xMajor ? L.right : L.bottom;
@@ -477,18 +484,7 @@ struct Canvas::Impl {
       const bool xMajor = adx >= ady;
       const qsizetype sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? stride : -stride;
       const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
-      const int twoMajor = 2 * count, twoMinor = 2 * (xMajor ? ady : adx);
-      uint32_t* p = origin + qsizetype(a.y) * stride + a.x;
-      int rem = count;
-      for (int i = 0; i < count; ++i) {
-        *p = fg;
-        p += stepMajor;
-        rem += twoMinor;
-        if (rem >= twoMajor) {
-          rem -= twoMajor;
-          p += stepMinor;
-        }
-      }
+      WalkSolidLine(origin + qsizetype(a.y) * stride + a.x, count, xMajor ? ady : adx, stepMajor, stepMinor, fg);
     }
     return stepped;
   }

@@ -20,6 +20,16 @@ int64_t CeilDiv(int64_t n, int64_t d) {  // d > 0
 
 bool InLimit(int v) { return v >= -kRegionCoordLimit && v <= kRegionCoordLimit; }
 
+// Widens the box to the point; false when the point lies beyond the limits.
+bool TakeIntoBox(const Point& p, RegionRect& box) {
+  if (!InLimit(p.x) || !InLimit(p.y)) return false;
+  box.left = std::min(box.left, p.x);
+  box.right = std::max(box.right, p.x);
+  box.top = std::min(box.top, p.y);
+  box.bottom = std::max(box.bottom, p.y);
+  return true;
+}
+
 }  // namespace
 
 Region Region::FromRect(int left, int top, int right, int bottom) {
@@ -39,14 +49,8 @@ bool PolygonEdges(const Point* points, size_t count, std::vector<PolygonEdge>& e
   box = {};
   if (count == 0 || !points) return true;
   box = {points[0].x, points[0].y, points[0].x, points[0].y};
-  for (size_t i = 0; i < count; ++i) {
-    const Point& p = points[i];
-    if (!InLimit(p.x) || !InLimit(p.y)) return false;
-    box.left = std::min(box.left, p.x);
-    box.right = std::max(box.right, p.x);
-    box.top = std::min(box.top, p.y);
-    box.bottom = std::max(box.bottom, p.y);
-  }
+  for (size_t i = 0; i < count; ++i)
+    if (!TakeIntoBox(points[i], box)) return false;
   edges.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const Point& a = points[i];
@@ -155,11 +159,7 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
   int turns = 0, firstDir = 0, lastDir = 0;
   for (size_t i = 0; i < count; ++i) {
     const Point& a = points[i];
-    if (!InLimit(a.x) || !InLimit(a.y)) return false;
-    box.left = std::min(box.left, a.x);
-    box.right = std::max(box.right, a.x);
-    box.top = std::min(box.top, a.y);
-    box.bottom = std::max(box.bottom, a.y);
+    if (!TakeIntoBox(a, box)) return false;
     const Point& b = points[i + 1 < count ? i + 1 : 0];
     if (a.y == b.y) continue;
     const int dir = a.y < b.y ? 1 : -1;
@@ -216,8 +216,18 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
     // Within the coordinate limits every value fits 32 bits.
     int32_t x32 = static_cast<int32_t>(x), rem32 = static_cast<int32_t>(rem);
     const int32_t dx32 = static_cast<int32_t>(dx), dy32 = static_cast<int32_t>(dy);
-    int32_t dq = dx32 / dy32, dr = dx32 % dy32;
-    if (dr < 0) --dq, dr += dy32;
+    // dx = dq dy + dr with 0 <= dr < dy; the steep edges of a finely
+    // sampled outline (most of those crossing more than one row) need no
+    // division for it.
+    int32_t dq, dr;
+    if (dx32 >= 0 && dx32 < dy32) {
+      dq = 0, dr = dx32;
+    } else if (dx32 < 0 && dx32 >= -dy32) {
+      dq = -1, dr = dx32 + dy32;
+    } else {
+      dq = dx32 / dy32, dr = dx32 % dy32;
+      if (dr < 0) --dq, dr += dy32;
+    }
     for (int y = from + 1; y < to; ++y) {
       x32 += dq;
       rem32 -= dr;
