@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "state/export.h"
@@ -15,31 +16,53 @@
 
 namespace {
 
+// RoundedDistance. The square root of the sum of squares is within a few
+// units in the last place of hypot, so its rounding is the same unless it
+// lies that close to a half; only those, and sums that might overflow or
+// lose their small part, are left to hypot itself (several times slower).
+inline int64_t EdgeLength(double dx, double dy) {
+  const double sum = dx * dx + dy * dy;
+  if (sum > 1.0e-200 && sum < 1.0e28) {
+    const double d = std::sqrt(sum);
+    // d lies below 2^52: adding and taking away 2^52 rounds it to the
+    // nearest whole number, halves to even, as Round does.
+    constexpr double kWhole = 4503599627370496.0;  // 2^52
+    const double nearest = (d + kWhole) - kWhole;
+    if (std::fabs(std::fabs(d - nearest) - 0.5) > 1.0e-9 * (d + 1.0)) return static_cast<int64_t>(nearest);
+  }
+  const double d = std::hypot(dx, dy);
+  return std::isfinite(d) ? platform::Round(std::min(d, 1e15)) : 0;
+}
+
+}  // namespace
+
+int64_t RoundedDistance(double dx, double dy) { return EdgeLength(dx, dy); }
+
+namespace {
+
 // The number of parameter steps for n input points (n >= 1).
 int64_t CurveStepCount(int n, int16_t lineStyle) {
+  // Dashes and glyphs follow a finely sampled curve.
+  if (lineStyle > 1) return 1024;
+  // The export takes a count by the points alone.
+  if (gDxfExportMode != 0) return std::min<int64_t>(gDxfSplineMode == 1 ? 9 * n : 27 * n, 1000);
   int64_t steps;
   if (gFineCurveSteps == 0) {
     steps = n;
   } else {
     // The length of the control polygon in whole units decides the density.
     double length = 0.0;
-    for (int i = 1; i < n; ++i) {
-      const double d = std::hypot(gPointX[i + 1] - gPointX[i], gPointY[i + 1] - gPointY[i]);
-      if (std::isfinite(d)) length += static_cast<double>(platform::Round(std::min(d, 1e15)));
-    }
+    for (int i = 1; i < n; ++i)
+      length += static_cast<double>(EdgeLength(gPointX[i + 1] - gPointX[i], gPointY[i + 1] - gPointY[i]));
     steps = static_cast<int64_t>(std::min(length, 1e15));
     if (gCurveFullSteps == 0) {
       steps /= 4;
       if (gPreviewDrawing != 0 || gFineCurveSteps == 1) steps /= 2;
     }
-    if (gDxfExportMode != 0) steps += 5;
     steps = std::min<int64_t>(steps, 1000);
     if (gPreviewDrawing != 0 && gDrawingMode == kModeSpline) steps = std::min<int64_t>(steps, 100);
     if (steps < 2 * n) steps = 2 * n;
   }
-  if (gDxfExportMode != 0) steps = std::min<int64_t>(gDxfSplineMode == 1 ? 9 * n : 27 * n, 1000);
-  // Dashes and glyphs follow a finely sampled curve.
-  if (lineStyle > 1) steps = 1024;
   return steps;
 }
 
@@ -119,26 +142,30 @@ inline void BSplineSum(int s, int terms, const long double* N, double& X, double
   }
 }
 
-// The bases of the last curve evaluated, one per parameter step up to where
-// the parameter leaves the curve. A basis depends on the point count, the
-// order and the step count only, never on the points, so the next curve of
-// the same three (a redraw of many like splines, the steps of a spline
-// gradient) takes them from here instead of working them out again.
+// The bases of the curves evaluated lately, one per parameter step up to
+// where the parameter leaves the curve. A basis depends on the point count,
+// the order and the step count only, never on the points, so the next curve
+// of the same three (a redraw of many like splines, the steps of a spline
+// gradient, whose step count falls as its outline shrinks) takes them from
+// here instead of working them out again.
 struct TBasisTable {
-  int n = 0, order = 0;
-  int64_t steps = -1;
   std::vector<int32_t> start, terms;
   std::vector<long double> weights;  // `order` per step
 };
 
 // Longer tables are not kept: their curves are worked out point by point.
 constexpr int64_t kBasisTableSteps = 4096;
+// The tables kept hold at most this many weights together (a few MB); when
+// a new one would pass it, the old ones are dropped.
+constexpr size_t kBasisWeightsKept = size_t(1) << 18;
 
 const TBasisTable& BasisTable(int n, int order, int64_t steps, double du) {
-  static TBasisTable table;
-  if (table.n == n && table.order == order && table.steps == steps) return table;
-  table.n = n, table.order = order, table.steps = steps;
-  table.start.clear(), table.terms.clear(), table.weights.clear();
+  static std::unordered_map<uint64_t, TBasisTable> tables;
+  static size_t weightsKept = 0;
+  // n < 2^16 (the input limit), order <= kLocalOrderLimit, steps <= kBasisTableSteps.
+  const uint64_t key = (uint64_t(uint32_t(n)) << 32) | (uint64_t(uint32_t(order)) << 16) | uint64_t(steps);
+  if (const auto found = tables.find(key); found != tables.end()) return found->second;
+  TBasisTable table;
   for (int64_t j = 0; j <= steps; ++j) {
     const double u = static_cast<double>(j) * du;
     if (!(u < n - 1)) break;
@@ -149,7 +176,12 @@ const TBasisTable& BasisTable(int n, int order, int64_t steps, double du) {
     table.terms.push_back(terms);
     table.weights.insert(table.weights.end(), N, N + order);
   }
-  return table;
+  if (weightsKept + table.weights.size() > kBasisWeightsKept) {
+    tables.clear();
+    weightsKept = 0;
+  }
+  weightsKept += table.weights.size();
+  return tables.emplace(key, std::move(table)).first->second;
 }
 
 void EvaluateBSpline(int n, int order, int64_t steps, int32_t& count) {

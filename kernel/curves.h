@@ -76,5 +76,10 @@ inline void ComputeCurvePoints(int n, int mode) {
   DrawPolylinePrimitive(nullptr, n, 3, 0, 0, 0, std::string(), 0, 0, 0, mode);
 }
 
+// Round(min(hypot(dx, dy), 1e15)), or 0 when the distance is no finite
+// number: the whole-unit length of one edge of a control polygon, which
+// sets the number of curve steps.
+int64_t RoundedDistance(double dx, double dy);
+
 // Puts the engine's switches and counters back to their start values.
 void ResetCurves();

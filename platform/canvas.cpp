@@ -135,6 +135,24 @@ inline void FillSpan(uint32_t* p, int n, uint32_t value) {
   if (i < n) std::memcpy(p + n - 4, quad, sizeof quad);
 }
 
+// The n pixels of a one-pixel line from p (the end pixel left out): a major
+// step each, and a minor step whenever the doubled remainder, starting at n,
+// reaches 2n (ThinSegment's rounding), walked by pointer.
+template <typename Int>
+inline void WalkSolidLine(uint32_t* p, Int n, Int dMinor, qsizetype stepMajor, qsizetype stepMinor, uint32_t fg) {
+  const Int twoMajor = 2 * n, twoMinor = 2 * dMinor;
+  Int rem = n;
+  for (Int i = 0; i < n; ++i) {
+    *p = fg;
+    p += stepMajor;
+    rem += twoMinor;
+    if (rem >= twoMajor) {
+      rem -= twoMajor;
+      p += stepMinor;
+    }
+  }
+}
+
 // The 32-bit pixel of a colour, as ToQColor(c).rgb() gives it.
 uint32_t OpaqueRgb(ColourRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -331,20 +349,11 @@ struct Canvas::Impl {
       // A solid line within the box (the most of them): every pixel shows
       // and is written, walked by pointer with the same rounding as below.
       if ((which & kPen) == 0) return step + n;
-      const qsizetype stride = bytesPerLine / 4;
+      // The scan lines of 32-bit images are whole pixels long.
+      const qsizetype stride = static_cast<qsizetype>(static_cast<size_t>(bytesPerLine) >> 2);
       const qsizetype stepMajor = xMajor ? sMajor : sMajor * stride, stepMinor = xMajor ? sMinor * stride : sMinor;
       uint32_t* p = reinterpret_cast<uint32_t*>(bits + qsizetype(a.y) * bytesPerLine) + a.x;
-      const int64_t twoMajor = 2 * n, twoMinor = 2 * dMinor;
-      int64_t rem = n;
-      for (int64_t i = 0; i < n; ++i) {
-        *p = L.fg;
-        p += stepMajor;
-        rem += twoMinor;
-        if (rem >= twoMajor) {
-          rem -= twoMajor;
-          p += stepMinor;
-        }
-      }
+      WalkSolidLine(p, n, dMinor, stepMajor, stepMinor, L.fg);
       return step + n;
     }
     const int64_t majorLo = xMajor ? L.left : L.top, majorHi = xMajor ? L.right : L.bottom;
@@ -439,10 +448,45 @@ struct Canvas::Impl {
       int64_t step = st.styleStep;
       for (size_t k = 0; k < segments; ++k) step = DirectSegment(pts[k], end(k), step, L, kGaps);
       for (size_t k = 0; k < segments; ++k) st.styleStep = DirectSegment(pts[k], end(k), st.styleStep, L, kPen);
+    } else if (SolidInside(pts, n, L)) {
+      st.styleStep += SolidPolylineInside(pts, n, closed, L.fg);
     } else {
       for (size_t k = 0; k < segments; ++k)
         st.styleStep = DirectSegment(pts[k], end(k), st.styleStep, L, kPen | kGaps);
     }
+  }
+
+  // Whether the polyline is solid, written (not combined), unclipped by a
+  // region and has every point inside the box: then every pixel shows.
+  static bool SolidInside(const Point* pts, size_t n, const DirectLine& L) {
+    if (L.dash || L.rop != 0 || L.region || L.collect) return false;
+    for (size_t k = 0; k < n; ++k)
+      if (pts[k].x < L.left || pts[k].x >= L.right || pts[k].y < L.top || pts[k].y >= L.bottom) return false;
+    return true;
+  }
+
+  // The pixels of DirectSegment for each segment of a polyline that
+  // SolidInside accepts, without its tests per segment (a filled curve's
+  // frame has many short segments). Returns the pixels stepped, as the
+  // segments' dash positions add up.
+  int64_t SolidPolylineInside(const Point* pts, size_t n, bool closed, uint32_t fg) const {
+    const size_t segments = closed ? n : n - 1;
+    const qsizetype stride = static_cast<qsizetype>(static_cast<size_t>(bytesPerLine) >> 2);
+    auto* origin = reinterpret_cast<uint32_t*>(bits);
+    int64_t stepped = 0;
+    for (size_t k = 0; k < segments; ++k) {
+      const Point a = pts[k], b = pts[k + 1 < n ? k + 1 : 0];
+      const int dx = b.x - a.x, dy = b.y - a.y;  // within the image: no overflow
+      const int adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+      const int count = std::max(adx, ady);
+      if (count == 0) continue;
+      stepped += count;
+      const bool xMajor = adx >= ady;
+      const qsizetype sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? stride : -stride;
+      const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
+      WalkSolidLine(origin + qsizetype(a.y) * stride + a.x, count, xMajor ? ady : adx, stepMajor, stepMinor, fg);
+    }
+    return stepped;
   }
 
   // --- solid fills straight into a 32-bit image ------------------------------
@@ -455,13 +499,17 @@ struct Canvas::Impl {
            (st.mode == PenMode::Copy || st.mode == PenMode::White) && (!st.clip || st.clip->rectCount() <= 1);
   }
 
-  // The polygon's rows are scanned and written span by span as they come,
-  // without building its region; only the rows and columns that can show
-  // are scanned. The edges and the scanner are kept for the next polygon.
-  std::vector<PolygonEdge> fillEdges;
-  PolygonRowScanner fillScanner;
+  // The polygon's rows are scanned into spans and written; only the rows
+  // and columns that can show are scanned. The buffers are kept for the next
+  // polygon.
+  PolygonRowsScanner rowsScanner;
+  PolygonRows fillRows;
 
-  void DirectFillPolygon(const Point* pts, size_t count, FillMode mode) {
+  // The pixels a direct fill of the polygon covers, into rows.
+  void DirectFillRows(const Point* pts, size_t count, FillMode mode, PolygonRows& rows) {
+    rows.top = rows.bottom = 0;
+    rows.first.assign(1, 0);
+    rows.spans.clear();
     int left = 0, top = 0, right = image->width(), bottom = image->height();
     if (st.clip) {
       if (st.clip->isEmpty()) return;
@@ -472,17 +520,122 @@ struct Canvas::Impl {
       bottom = std::min(bottom, b.bottom() + 1);
     }
     if (left >= right || top >= bottom || count < 3) return;
-    RegionRect box;
-    if (!PolygonEdges(pts, count, fillEdges, box)) return;  // beyond the limits: no region
-    fillScanner.Start(fillEdges, mode, {left, std::max(top, box.top), right, std::min(bottom, box.bottom)});
-    const uint32_t value = OpaqueRgb(Effective(st.brushColour));
-    int y = 0;
-    const PolygonRowScanner::Span* spans = nullptr;
-    size_t n = 0;
-    while (fillScanner.Next(y, spans, n)) {
+    rowsScanner.Scan(pts, count, mode, {left, top, right, bottom}, rows);  // beyond the limits: no rows
+  }
+
+  void WriteRows(const PolygonRows& rows, uint32_t value) const {
+    for (int y = rows.top; y < rows.bottom; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * bytesPerLine);
-      for (size_t k = 0; k < n; ++k) FillSpan(row + spans[k].left, spans[k].right - spans[k].left, value);
+      for (const PolygonRows::Span *s = rows.RowBegin(y), *e = rows.RowEnd(y); s != e; ++s)
+        FillSpan(row + s->left, s->right - s->left, value);
     }
+  }
+
+  void DirectFillPolygon(const Point* pts, size_t count, FillMode mode) {
+    DirectFillRows(pts, count, mode, fillRows);
+    WriteRows(fillRows, OpaqueRgb(Effective(st.brushColour)));
+  }
+
+  // --- a run of overlaid polygons ------------------------------------------
+  // In a run, a polygon filled and framed straight into the image is held
+  // back until the next one comes, and then its fill is painted only where
+  // the next one's fill does not go, since the next one paints over those
+  // pixels anyway; its frame is painted whole. That is exact: a pixel ends in
+  // the colour of the last polygon that covers it, which paints it because
+  // the one after it does not fill it, and every pixel a polygon paints it
+  // covers. A run of steps that each lie mostly over the one before (a
+  // gradient shrinking towards its centre) thus writes most pixels of its
+  // fills once instead of once per step.
+  bool overlaidRun = false;
+  struct HeldPolygon {
+    bool valid = false;
+    PolygonRows rows;
+    std::vector<Point> points;
+    bool frame = false;
+    DirectLine line;
+    uint32_t fill = 0;
+  } held;
+  PolygonRows incomingRows;
+
+  // Whether Polygon would fill straight into the image and frame with a
+  // solid one-pixel pen straight into it, or not frame at all.
+  bool Overlayable() const {
+    if (!DirectFill()) return false;
+    if (!HasPen()) return true;
+    return Direct() && st.penStyle == PenStyle::Solid && (st.mode == PenMode::Copy || st.mode == PenMode::White);
+  }
+
+  void HoldPolygon(const Point* pts, size_t count, FillMode mode) {
+    DirectFillRows(pts, count, mode, incomingRows);
+    if (held.valid) PaintHeld(&incomingRows);
+    std::swap(held.rows, incomingRows);
+    held.points.assign(pts, pts + count);
+    held.fill = OpaqueRgb(Effective(st.brushColour));
+    held.frame = HasPen();
+    if (held.frame) {
+      held.line = MakeDirectLine();
+      // Where the frame leaves the pen's pattern position, as DirectPolyline would.
+      st.styleStep = 0;
+      for (size_t k = 0; k < count; ++k) {
+        const Point a = pts[k], b = pts[k + 1 < count ? k + 1 : 0];
+        st.styleStep += std::max(std::abs(int64_t(b.x) - a.x), std::abs(int64_t(b.y) - a.y));
+      }
+    }
+    held.valid = true;
+  }
+
+  // Paints the held polygon: its fill less the fill of `next` (none when
+  // null), then its frame. Any of the pixels both fills hold may be painted
+  // too (the next polygon paints over them), which lets the thin rims of a
+  // row be written four pixels at a time without a count.
+  void PaintHeld(const PolygonRows* next) {
+    held.valid = false;
+    const PolygonRows& rows = held.rows;
+    const uint32_t value = held.fill;
+    const uint32_t quad[4] = {value, value, value, value};
+    using Span = PolygonRows::Span;
+    for (int y = rows.top; y < rows.bottom; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * bytesPerLine);
+      const Span* s = rows.spans.data() + rows.first[y - rows.top];
+      const Span* e = rows.spans.data() + rows.first[y - rows.top + 1];
+      const Span *xs = nullptr, *xe = nullptr;
+      if (next && y >= next->top && y < next->bottom) {
+        xs = next->spans.data() + next->first[y - next->top];
+        xe = next->spans.data() + next->first[y - next->top + 1];
+      }
+      if (e - s == 1 && xe - xs == 1 && xs->left >= s->left && xs->right <= s->right && s->right - s->left >= 8) {
+        // One span with the next one's inside it: a rim on either side.
+        if (xs->left - s->left <= 4) std::memcpy(row + s->left, quad, sizeof quad);
+        else FillSpan(row + s->left, xs->left - s->left, value);
+        if (s->right - xs->right <= 4) std::memcpy(row + s->right - 4, quad, sizeof quad);
+        else FillSpan(row + xs->right, s->right - xs->right, value);
+        continue;
+      }
+      for (; s != e; ++s) {
+        // The span less the spans of the next fill (both sorted and apart).
+        int left = s->left;
+        while (xs != xe && xs->right <= left) ++xs;
+        for (const Span* x = xs; x != xe && x->left < s->right; ++x) {
+          if (x->left > left) FillSpan(row + left, x->left - left, value);
+          left = std::max(left, x->right);
+          if (left >= s->right) break;
+        }
+        if (left < s->right) FillSpan(row + left, s->right - left, value);
+      }
+    }
+    if (held.frame) {
+      const Point* pts = held.points.data();
+      const size_t n = held.points.size();
+      if (SolidInside(pts, n, held.line)) {
+        SolidPolylineInside(pts, n, true, held.line.fg);
+      } else {
+        for (size_t k = 0; k < n; ++k) DirectSegment(pts[k], pts[k + 1 < n ? k + 1 : 0], 0, held.line, kPen | kGaps);
+      }
+    }
+  }
+
+  void FlushHeld() {
+    if (held.valid) PaintHeld(nullptr);
   }
 
   // --- wide solid pen straight into a 32-bit image --------------------------
@@ -862,11 +1015,22 @@ Canvas::Canvas(QPaintDevice& device) : d_(std::make_unique<Impl>()) {
 }
 
 Canvas::~Canvas() {
+  d_->FlushHeld();
   if (d_->painter.isActive()) d_->painter.end();
 }
 
+void Canvas::BeginOverlaidRun() { d_->overlaidRun = gCanvasOverlaidRuns; }
+
+void Canvas::EndOverlaidRun() {
+  d_->FlushHeld();
+  d_->overlaidRun = false;
+}
+
 bool Canvas::IsActive() const { return d_->painter.isActive(); }
-QImage* Canvas::Image() { return d_->image; }
+QImage* Canvas::Image() {
+  d_->FlushHeld();  // the caller may read or write the pixels
+  return d_->image;
+}
 
 int Canvas::Width() const { return d_->device->width(); }
 int Canvas::Height() const { return d_->device->height(); }
@@ -910,6 +1074,7 @@ void Canvas::MoveTo(int x, int y) {
 Point Canvas::CurrentPosition() const { return d_->st.pos; }
 
 void Canvas::LineTo(int x, int y) {
+  d_->FlushHeld();
   const Point from = d_->st.pos;
   d_->st.pos = {x, y};
   if (from.x == x && from.y == y) return;  // nothing to draw: the only pixel is the end
@@ -918,6 +1083,7 @@ void Canvas::LineTo(int x, int y) {
 }
 
 void Canvas::Polyline(const Point* points, size_t count) {
+  d_->FlushHeld();
   if (count < 2) return;
   d_->st.styleStep = 0;
   d_->StrokePolyline(points, count);
@@ -925,6 +1091,11 @@ void Canvas::Polyline(const Point* points, size_t count) {
 
 void Canvas::Polygon(const Point* points, size_t count) {
   if (count < 2) return;
+  if (d_->overlaidRun && d_->Overlayable()) {
+    d_->HoldPolygon(points, count, d_->st.fill);
+    return;
+  }
+  d_->FlushHeld();
   const FillMode mode = d_->st.fill;
   const bool directFill = d_->DirectFill();
   const bool direct = d_->HasPen() && d_->Direct();
@@ -981,6 +1152,7 @@ void Canvas::Polygon(const Point* points, size_t count) {
 }
 
 void Canvas::Rectangle(int left, int top, int right, int bottom) {
+  d_->FlushHeld();
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (right - left < 1 || bottom - top < 1) return;
@@ -1012,6 +1184,7 @@ void Canvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void Canvas::Ellipse(int left, int top, int right, int bottom) {
+  d_->FlushHeld();
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   if (right - left < 2 || bottom - top < 2) return;
@@ -1022,22 +1195,25 @@ void Canvas::Ellipse(int left, int top, int right, int bottom) {
   d_->Figure(d_->Box(left, top, right, bottom), fill, stroke);
 }
 
-void Canvas::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) { d_->ArcFigure(0, l, t, r, b, xs, ys, xe, ye); }
-void Canvas::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) { d_->ArcFigure(1, l, t, r, b, xs, ys, xe, ye); }
-void Canvas::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) { d_->ArcFigure(2, l, t, r, b, xs, ys, xe, ye); }
+void Canvas::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) { d_->FlushHeld(); d_->ArcFigure(0, l, t, r, b, xs, ys, xe, ye); }
+void Canvas::Pie(int l, int t, int r, int b, int xs, int ys, int xe, int ye) { d_->FlushHeld(); d_->ArcFigure(1, l, t, r, b, xs, ys, xe, ye); }
+void Canvas::Chord(int l, int t, int r, int b, int xs, int ys, int xe, int ye) { d_->FlushHeld(); d_->ArcFigure(2, l, t, r, b, xs, ys, xe, ye); }
 
 void Canvas::FillRect(int left, int top, int right, int bottom) {
+  d_->FlushHeld();
   if (!IsActive() || right <= left || bottom <= top || !d_->HasBrush()) return;
   d_->SetBackground(d_->painter);
   d_->painter.fillRect(QRect(left, top, right - left, bottom - top), d_->MakeBrush());
 }
 
 void Canvas::FillRect(int left, int top, int right, int bottom, ColourRef colour) {
+  d_->FlushHeld();
   if (!IsActive() || right <= left || bottom <= top) return;
   d_->painter.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(colour));
 }
 
 void Canvas::SetPixel(int x, int y, ColourRef colour) {
+  d_->FlushHeld();
   if (!IsActive()) return;
   if (d_->RealRop() && !d_->st.clip) {  // straight into a 32-bit image
     if (d_->image->rect().contains(x, y)) d_->image->setPixel(x, y, ToQColor(colour).rgb());
@@ -1047,12 +1223,14 @@ void Canvas::SetPixel(int x, int y, ColourRef colour) {
 }
 
 ColourRef Canvas::GetPixel(int x, int y) const {
+  d_->FlushHeld();
   if (!d_->image || !d_->image->rect().contains(x, y)) return kInvalidColour;
   if (d_->st.clip && !d_->st.clip->contains(QPoint(x, y))) return kInvalidColour;
   return FromQColor(QColor(d_->image->pixel(x, y)));
 }
 
 void Canvas::TextOut(int x, int y, std::string_view utf8) {
+  d_->FlushHeld();
   if (!IsActive() || utf8.empty()) return;
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
@@ -1141,11 +1319,13 @@ static QImage Opaque(const QImage& image) {
 }
 
 void Canvas::DrawImage(int x, int y, const QImage& image) {
+  d_->FlushHeld();
   if (!IsActive() || image.isNull()) return;
   d_->painter.drawImage(QPoint(x, y), Opaque(image));
 }
 
 void Canvas::StretchDraw(int left, int top, int right, int bottom, const QImage& image) {
+  d_->FlushHeld();
   if (!IsActive() || image.isNull() || left == right || top == bottom) return;
   QImage src = Opaque(image);
   if (right < left || bottom < top) src = src.mirrored(right < left, bottom < top);
@@ -1156,6 +1336,7 @@ void Canvas::StretchDraw(int left, int top, int right, int bottom, const QImage&
 
 void Canvas::DrawImageAlpha(int left, int top, int right, int bottom, const QImage& image, int constantAlpha,
                             bool useImageAlpha) {
+  d_->FlushHeld();
   if (!IsActive() || image.isNull() || right <= left || bottom <= top) return;
   QPainter& p = d_->painter;
   p.save();
@@ -1166,6 +1347,7 @@ void Canvas::DrawImageAlpha(int left, int top, int right, int bottom, const QIma
 }
 
 void Canvas::PlgBlt(const QImage& image, Point p0, Point p1, Point p2) {
+  d_->FlushHeld();
   if (!IsActive() || image.isNull()) return;
   const double w = image.width(), h = image.height();
   // Image pixel (u, v) goes to p0 + u/w (p1 - p0) + v/h (p2 - p0).

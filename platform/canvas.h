@@ -53,6 +53,9 @@ namespace platform {
 // Whether lines on 32-bit images are written straight into the image (see
 // above). Tests turn it off to compare with the QPainter path.
 inline bool gCanvasDirectLines = true;
+// Whether overlaid runs hold their polygons back (see BeginOverlaidRun).
+// Tests turn it off to compare with painting each polygon in turn.
+inline bool gCanvasOverlaidRuns = true;
 
 // A Windows colour value 0x00BBGGRR.
 using ColourRef = uint32_t;
@@ -117,6 +120,16 @@ class Canvas {
   void Polyline(const std::vector<Point>& points) { Polyline(points.data(), points.size()); }
   void Polygon(const Point* points, size_t count);
   void Polygon(const std::vector<Point>& points) { Polygon(points.data(), points.size()); }
+  // A run of polygons each painted over by the next where they overlap (the
+  // steps of a gradient shrinking towards its centre). Until the run ends,
+  // a polygon filled and framed straight into the image (solid brush, solid
+  // one-pixel pen or none) is held back and painted when the next polygon
+  // comes, only where that one's fill does not go. The image ends exactly as
+  // if every polygon had been painted in turn; any other figure, a pixel
+  // read, handing out the image, the end of the run or of the canvas paints
+  // what is held first.
+  void BeginOverlaidRun();
+  void EndOverlaidRun();
   void Rectangle(int left, int top, int right, int bottom);
   void Ellipse(int left, int top, int right, int bottom);
   void Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);

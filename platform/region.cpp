@@ -20,6 +20,16 @@ int64_t CeilDiv(int64_t n, int64_t d) {  // d > 0
 
 bool InLimit(int v) { return v >= -kRegionCoordLimit && v <= kRegionCoordLimit; }
 
+// Widens the box to the point; false when the point lies beyond the limits.
+bool TakeIntoBox(const Point& p, RegionRect& box) {
+  if (!InLimit(p.x) || !InLimit(p.y)) return false;
+  box.left = std::min(box.left, p.x);
+  box.right = std::max(box.right, p.x);
+  box.top = std::min(box.top, p.y);
+  box.bottom = std::max(box.bottom, p.y);
+  return true;
+}
+
 }  // namespace
 
 Region Region::FromRect(int left, int top, int right, int bottom) {
@@ -39,14 +49,8 @@ bool PolygonEdges(const Point* points, size_t count, std::vector<PolygonEdge>& e
   box = {};
   if (count == 0 || !points) return true;
   box = {points[0].x, points[0].y, points[0].x, points[0].y};
-  for (size_t i = 0; i < count; ++i) {
-    const Point& p = points[i];
-    if (!InLimit(p.x) || !InLimit(p.y)) return false;
-    box.left = std::min(box.left, p.x);
-    box.right = std::max(box.right, p.x);
-    box.top = std::min(box.top, p.y);
-    box.bottom = std::max(box.bottom, p.y);
-  }
+  for (size_t i = 0; i < count; ++i)
+    if (!TakeIntoBox(points[i], box)) return false;
   edges.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const Point& a = points[i];
@@ -141,6 +145,112 @@ bool PolygonRowScanner::Next(int& y, const Span*& spans, size_t& count) {
   }
   active_.resize(kept);
   ++y_;
+  return true;
+}
+
+bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, const RegionRect& clip,
+                              PolygonRows& rows) {
+  rows.top = rows.bottom = 0;
+  rows.first.assign(1, 0);
+  rows.spans.clear();
+  if (count == 0 || !points) return true;
+  RegionRect box{points[0].x, points[0].y, points[0].x, points[0].y};
+  // The directions of the edges that cross rows, counted where they turn.
+  int turns = 0, firstDir = 0, lastDir = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Point& a = points[i];
+    if (!TakeIntoBox(a, box)) return false;
+    const Point& b = points[i + 1 < count ? i + 1 : 0];
+    if (a.y == b.y) continue;
+    const int dir = a.y < b.y ? 1 : -1;
+    if (firstDir == 0) firstDir = dir;
+    else if (dir != lastDir) ++turns;
+    lastDir = dir;
+  }
+  if (lastDir != firstDir) ++turns;  // the turn where the outline closes
+  const int top = std::max(clip.top, box.top), bottom = std::min(clip.bottom, box.bottom);
+  if (top >= bottom || clip.left >= clip.right) return true;
+  rows.top = top;
+  rows.bottom = bottom;
+  rows.first.resize(static_cast<size_t>(bottom - top) + 1);
+  if (turns != 2) {
+    // Any other outline: the general scan.
+    RegionRect ignored;
+    PolygonEdges(points, count, edges_, ignored);
+    scanner_.Start(edges_, mode, {clip.left, top, clip.right, bottom});
+    int y = 0;
+    const PolygonRowScanner::Span* spans = nullptr;
+    size_t n = 0;
+    while (scanner_.Next(y, spans, n)) {
+      rows.spans.insert(rows.spans.end(), spans, spans + n);
+      rows.first[static_cast<size_t>(y - top) + 1] = static_cast<uint32_t>(rows.spans.size());
+    }
+    return true;
+  }
+  // One side runs down from the top row to the bottom one and the other
+  // back up; each edge covers rows t.y..u.y-1 of its side, so each row of
+  // the polygon gets one crossing of each side: the ceiling of the edge's x
+  // on the row, stepped as the general scan steps it.
+  const size_t n = static_cast<size_t>(bottom - top);
+  down_.resize(n);
+  up_.resize(n);
+  for (size_t i = 0; i < count; ++i) {
+    const Point& a = points[i];
+    const Point& b = points[i + 1 < count ? i + 1 : 0];
+    if (a.y == b.y) continue;
+    const bool down = a.y < b.y;
+    const Point& t = down ? a : b;
+    const Point& u = down ? b : a;
+    const int from = std::max(t.y, top), to = std::min(u.y, bottom);
+    if (from >= to) continue;
+    int32_t* side = (down ? down_.data() : up_.data()) - top;
+    const int64_t dx = int64_t(u.x) - t.x, dy = int64_t(u.y) - t.y;
+    int64_t x = t.x, rem = 0;
+    if (from != t.y) {
+      const int64_t exact = t.x * dy + int64_t(from - t.y) * dx;
+      x = CeilDiv(exact, dy);
+      rem = x * dy - exact;
+    }
+    side[from] = static_cast<int32_t>(x);
+    if (to - from == 1) continue;
+    // Within the coordinate limits every value fits 32 bits.
+    int32_t x32 = static_cast<int32_t>(x), rem32 = static_cast<int32_t>(rem);
+    const int32_t dx32 = static_cast<int32_t>(dx), dy32 = static_cast<int32_t>(dy);
+    // dx = dq dy + dr with 0 <= dr < dy; the steep edges of a finely
+    // sampled outline (most of those crossing more than one row) need no
+    // division for it.
+    int32_t dq, dr;
+    if (dx32 >= 0 && dx32 < dy32) {
+      dq = 0, dr = dx32;
+    } else if (dx32 < 0 && dx32 >= -dy32) {
+      dq = -1, dr = dx32 + dy32;
+    } else {
+      dq = dx32 / dy32, dr = dx32 % dy32;
+      if (dr < 0) --dq, dr += dy32;
+    }
+    for (int y = from + 1; y < to; ++y) {
+      x32 += dq;
+      rem32 -= dr;
+      const int32_t borrow = rem32 >> 31;  // -1 when rem went below 0
+      x32 -= borrow;
+      rem32 += dy32 & borrow;
+      side[y] = x32;
+    }
+  }
+  rows.spans.resize(n);
+  PolygonRows::Span* out = rows.spans.data();
+  uint32_t kept = 0;
+  const int32_t* down = down_.data();
+  const int32_t* up = up_.data();
+  uint32_t* first = rows.first.data();
+  for (size_t k = 0; k < n; ++k) {
+    const int l = std::max(std::min(down[k], up[k]), clip.left);
+    const int r = std::min(std::max(down[k], up[k]), clip.right);
+    out[kept] = {l, r};
+    kept += l < r ? 1 : 0;
+    first[k + 1] = kept;
+  }
+  rows.spans.resize(kept);
   return true;
 }
 

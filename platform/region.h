@@ -86,6 +86,47 @@ class PolygonRowScanner {
   std::vector<Span> spans_;
 };
 
+// The pixels of a polygon kept row by row: the spans PolygonRowScanner
+// gives for rows top..bottom-1, for painting later or for taking another
+// polygon's pixels out of them.
+struct PolygonRows {
+  using Span = PolygonRowScanner::Span;
+  int top = 0, bottom = 0;
+  // The spans of row top + k are spans[first[k]] .. spans[first[k + 1] - 1].
+  std::vector<uint32_t> first;
+  std::vector<Span> spans;
+
+  // The spans of row y, none outside the rows.
+  const Span* RowBegin(int y) const { return y < top || y >= bottom ? nullptr : spans.data() + first[y - top]; }
+  const Span* RowEnd(int y) const { return y < top || y >= bottom ? nullptr : spans.data() + first[y - top + 1]; }
+  bool Contains(int x, int y) const {
+    if (y < top || y >= bottom) return false;
+    for (const Span* s = spans.data() + first[y - top], *e = spans.data() + first[y - top + 1]; s != e; ++s)
+      if (x < s->right) return x >= s->left;
+    return false;
+  }
+};
+
+// Scans polygons into PolygonRows, keeping its buffers for the next one.
+// An outline that runs down on one side and up on the other (every convex
+// one, most shapes of a gradient's steps) crosses each of its rows exactly
+// twice, once on each side: its crossings are stepped edge by edge straight
+// into the rows, without the sorting of the general scan, which takes every
+// other outline.
+class PolygonRowsScanner {
+ public:
+  // The pixels of the polygon through the points (closed by itself) within
+  // the rows clip.top..clip.bottom-1 and columns clip.left..clip.right-1,
+  // exactly those of PolygonRowScanner. False (and no rows) when a point lies
+  // beyond kRegionCoordLimit.
+  bool Scan(const Point* points, size_t count, FillMode mode, const RegionRect& clip, PolygonRows& rows);
+
+ private:
+  std::vector<PolygonEdge> edges_;
+  PolygonRowScanner scanner_;
+  std::vector<int32_t> down_, up_;
+};
+
 // The values of GDI's ERROR, NULLREGION, SIMPLEREGION and COMPLEXREGION.
 enum class RegionKind { Error = 0, Null = 1, Simple = 2, Complex = 3 };
 

@@ -221,6 +221,15 @@ void DrawSplineCentreGradient(platform::Canvas& canvas, uint16_t count, int32_t 
                               int32_t endColour) {
   canvas.SetBrushClear();
   CommonSetup(canvas);
+  // Each step lies mostly over the one before: the canvas paints each step
+  // only where the next one does not fill over it.
+  struct TOverlaidRun {
+    platform::Canvas& canvas;
+    explicit TOverlaidRun(platform::Canvas& c) : canvas(c) { canvas.BeginOverlaidRun(); }
+    ~TOverlaidRun() { canvas.EndOverlaidRun(); }
+    TOverlaidRun(const TOverlaidRun&) = delete;
+    TOverlaidRun& operator=(const TOverlaidRun&) = delete;
+  } run(canvas);
   ShrinkTowardsCentre(canvas, count, startColour, endColour, false,
                       [&](const std::vector<double>& x, const std::vector<double>& y) {
                         for (size_t i = 0; i < x.size(); ++i) gPointX[i + 1] = x[i], gPointY[i + 1] = y[i];

@@ -711,3 +711,125 @@ TEST(Canvas, WideLinesStraightIntoTheImageKeepToTheClip) {
     EXPECT_GT(inked, 1500) << clip;
   }
 }
+
+namespace {
+
+// Runs of overlaid polygons: outlines of many short edges shrinking towards
+// a centre (the steps of a gradient), inside the image, partly outside it and
+// far off; steps that grow, cross each other or have rows of several spans;
+// frames in the fill's colour, in another colour and none; steps a run cannot
+// hold (dashed, wide and inverting pens, White mode) and other figures, pixel
+// reads and the image handed out in the middle of the run.
+void DrawOverlaidRunTable(Canvas& c) {
+  c.BeginOverlaidRun();
+  int k = 0;
+  auto step = [&](double cx, double cy, double r, int sides, double turn) {
+    std::vector<Point> pts;
+    for (int i = 0; i < sides; ++i) {
+      const double a = turn + 2 * M_PI * i / sides, w = i % 2 ? 1.0 : 0.8;
+      pts.push_back({static_cast<int>(std::lround(cx + w * r * std::cos(a))),
+                     static_cast<int>(std::lround(cy + 0.7 * r * std::sin(a)))});
+    }
+    c.SetBrushSolid(0x0B1020 * ++k);
+    c.Polygon(pts);
+  };
+  const struct {
+    double cx, cy;
+  } centres[] = {{60, 50}, {150, 100}, {-15, 30}};
+  for (const auto& centre : centres) {
+    for (int j = 0; j < 60; ++j) {
+      if (j % 20 < 8) c.SetPen(0x0B1020 * (k + 1), 1);  // the fill's own colour
+      else if (j % 20 < 14) c.SetPen(0x00FF00, 0);
+      else c.SetPen(kBlack, 1, PenStyle::Clear);
+      step(centre.cx, centre.cy, 70 - j * 1.15, 28 + j % 5, 0.01 * j);
+    }
+  }
+  c.SetPen(kRed, 1);
+  for (int j = 0; j < 12; ++j) step(100, 60, 5 + 4 * j, 9, 0.0);  // growing
+  for (int j = 0; j < 12; ++j) step(40 + 7 * j, 70, 30, 6, 0.3 * j);  // moving across
+  c.SetPolyFillMode(FillMode::Winding);
+  for (int j = 0; j < 10; ++j) step(80, 60, 60 - 5 * j, 5, 0.0);  // rows of several spans
+  for (int j = 0; j < 10; ++j) {
+    std::vector<Point> star;
+    for (int i = 0; i < 5; ++i) {
+      const double a = 4 * M_PI * i / 5;
+      star.push_back({static_cast<int>(80 + (55 - 5 * j) * std::cos(a)), static_cast<int>(60 + (55 - 5 * j) * std::sin(a))});
+    }
+    c.SetBrushSolid(0x405060 + j);
+    c.Polygon(star);  // crosses itself: the winding rule fills the middle
+  }
+  c.SetPolyFillMode(FillMode::Alternate);
+  step(100000, 50, 100000, 12, 0.0);  // far off
+  step(80, 60, 40, 12, 0.0);
+  c.SetPen(0x00FFFF, 1, PenStyle::Dash);
+  step(80, 60, 35, 12, 0.0);
+  c.SetPen(0xFF00FF, 5);
+  step(80, 60, 30, 12, 0.0);
+  c.SetPen(kBlack, 1);
+  step(80, 60, 28, 12, 0.0);
+  c.SetPenMode(PenMode::Xor);
+  step(80, 60, 25, 12, 0.0);
+  c.SetPenMode(PenMode::White);
+  step(80, 60, 22, 12, 0.0);
+  c.SetPenMode(PenMode::Copy);
+  step(80, 60, 20, 12, 0.0);
+  c.MoveTo(0, 60);
+  c.LineTo(159, 61);
+  step(80, 60, 18, 12, 0.0);
+  c.FillRect(70, 50, 75, 90, 0x777777);
+  step(80, 60, 16, 12, 0.0);
+  const ColourRef read = c.GetPixel(80, 60);
+  c.SetBrushSolid(read ^ 0x00FFFF);
+  c.Polygon({{75, 55}, {85, 55}, {80, 65}});
+  step(80, 60, 8, 12, 0.0);
+  if (QImage* img = c.Image()) img->setPixel(80, 60, 0xFF102030);  // written after the steps before it
+  step(80, 60, 4, 12, 0.0);
+  c.EndOverlaidRun();
+  step(80, 60, 2, 12, 0.0);
+}
+
+// Turns the holding back of overlaid polygons off while it lives.
+struct PolygonsInTurn {
+  PolygonsInTurn() { gCanvasOverlaidRuns = false; }
+  ~PolygonsInTurn() { gCanvasOverlaidRuns = true; }
+};
+
+}  // namespace
+
+TEST(Canvas, OverlaidRunsEndAsEveryPolygonPaintedInTurn) {
+  // Against the painter path, in every 32-bit format and clip ...
+  ExpectDirectPixelsMatchThePainterPath(DrawOverlaidRunTable);
+  // ... and against the same polygons painted straight into the image in turn.
+  const QImage noise = Noise(160, 120);
+  QImage inTurn = noise, held = noise;
+  {
+    PolygonsInTurn off;
+    Canvas c(inTurn);
+    DrawOverlaidRunTable(c);
+  }
+  {
+    Canvas c(held);
+    DrawOverlaidRunTable(c);
+  }
+  EXPECT_GT(CountDiff(inTurn, noise), 10000);
+  EXPECT_EQ(CountDiff(held, inTurn), 0);
+}
+
+TEST(Canvas, AnOverlaidRunLeftOpenIsPaintedWhenTheCanvasEnds) {
+  QImage img = Blank(40, 40);
+  {
+    Canvas c(img);
+    c.BeginOverlaidRun();
+    c.SetPen(kRed, 1);
+    c.SetBrushSolid(kBlue);
+    c.Polygon({{5, 5}, {35, 5}, {35, 35}, {5, 35}});
+    c.SetBrushSolid(kBlack);
+    c.SetPen(kBlack, 1);
+    c.Polygon({{10, 10}, {30, 10}, {30, 30}, {10, 30}});
+  }
+  EXPECT_EQ(At(img, 5, 5), kRed);
+  EXPECT_EQ(At(img, 7, 20), kBlue);
+  EXPECT_EQ(At(img, 20, 20), kBlack);
+  EXPECT_EQ(At(img, 30, 30), kBlack);
+  EXPECT_EQ(At(img, 2, 2), kWhite);
+}

@@ -156,3 +156,79 @@ TEST(Region, RowScanMatchesTheEdgeWalkOnFinelySampledOutlines) {
     EXPECT_GT(inside, 100) << round;
   }
 }
+
+TEST(Region, KeptRowsAreTheRowsOfTheGeneralScan) {
+  // The rows kept by PolygonRowsScanner against the general row scan: convex
+  // outlines of many short edges (scanned edge by edge), outlines with
+  // horizontal edges and one-row slivers, concave and self-crossing ones
+  // (left to the general scan), in both fill modes, whole and clipped on
+  // every side, and outlines beyond the coordinate limits.
+  std::mt19937 rng(29);
+  std::uniform_int_distribution<int> coord(-40, 200);
+  std::uniform_real_distribution<double> wobble(0.7, 1.0);
+  std::vector<std::vector<Point>> outlines = {
+      {{10, 10}, {50, 10}, {50, 40}, {10, 40}},          // a rectangle: horizontal edges
+      {{5, 20}, {90, 21}, {5, 22}},                      // a sliver
+      {{30, 5}, {31, 80}, {32, 5}},                      // an upright sliver
+      {{0, 0}, {10, 0}, {20, 0}, {20, 5}, {20, 10}, {0, 10}},  // runs of points on a side
+      {{10, 10}, {80, 10}, {80, 60}, {50, 20}, {10, 60}},      // concave
+      {{20, 90}, {60, 10}, {100, 90}, {10, 40}, {110, 40}},    // a star
+      {{40, 40}, {40, 40}, {90, 40}},                          // encloses nothing
+      {{-100000, 50}, {100000, 55}, {0, 200000}},              // far off
+      {{0, 0}, {kRegionCoordLimit + 1, 0}, {0, 10}},           // beyond the limits
+  };
+  for (int round = 0; round < 40; ++round) {
+    const int count = 5 + round * 7;
+    const double rx = 20 + 3 * round, ry = 70 - round;
+    std::vector<Point> pts;
+    for (int k = 0; k < count; ++k) {
+      const double a = 2 * M_PI * k / count, w = round % 2 ? wobble(rng) : 1.0;
+      pts.push_back({static_cast<int>(std::lround(80 + w * rx * std::cos(a))),
+                     static_cast<int>(std::lround(60 + w * ry * std::sin(a)))});
+    }
+    outlines.push_back(pts);
+    std::vector<Point> random;
+    for (int k = 0; k < 3 + round % 9; ++k) random.push_back({coord(rng), coord(rng)});
+    outlines.push_back(random);
+  }
+  const RegionRect clips[] = {{-1000, -1000, 1000, 1000}, {20, 15, 120, 95}, {0, 0, 160, 120}, {500, 500, 600, 600}};
+  PolygonRowsScanner kept;
+  PolygonRows rows;
+  PolygonRowScanner general;
+  std::vector<PolygonEdge> edges;
+  int spans = 0;
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    const std::vector<Point>& pts = outlines[i];
+    for (const FillMode mode : {FillMode::Alternate, FillMode::Winding}) {
+      for (const RegionRect& clip : clips) {
+        RegionRect box;
+        const bool valid = PolygonEdges(pts.data(), pts.size(), edges, box);
+        ASSERT_EQ(kept.Scan(pts.data(), pts.size(), mode, clip, rows), valid) << i;
+        if (!valid) continue;
+        general.Start(edges, mode, {clip.left, std::max(clip.top, box.top), clip.right, std::min(clip.bottom, box.bottom)});
+        int y = 0, scanned = 0;
+        const PolygonRowScanner::Span* s = nullptr;
+        size_t n = 0;
+        while (general.Next(y, s, n)) {
+          ++scanned;
+          ASSERT_EQ(std::vector<PolygonRowScanner::Span>(rows.RowBegin(y), rows.RowEnd(y)),
+                    std::vector<PolygonRowScanner::Span>(s, s + n))
+              << "outline " << i << " row " << y << " clip " << clip.left;
+          for (size_t j = 0; j < n; ++j) {
+            EXPECT_TRUE(rows.Contains(s[j].left, y) && rows.Contains(s[j].right - 1, y));
+            EXPECT_FALSE(rows.Contains(s[j].right, y));
+          }
+          spans += static_cast<int>(n);
+        }
+        // The rows kept are those of the general scan.
+        if (scanned > 0) {
+          EXPECT_EQ(rows.top, std::max(clip.top, box.top)) << i;
+          EXPECT_EQ(rows.bottom, std::min(clip.bottom, box.bottom)) << i;
+        } else {
+          EXPECT_EQ(rows.top, rows.bottom) << i;
+        }
+      }
+    }
+  }
+  EXPECT_GT(spans, 20000);
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "kernel/objectstore.h"
 #include "state/view.h"
 #include "kernel/curves.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -228,10 +230,11 @@ TEST_F(CurvesTest, CurvePointsAreThoseOfTheStepwiseKnotBasisAndSum) {
 }
 
 TEST_F(CurvesTest, CurvesOfLikeCountOrderAndStepsShareTheirBasisAndStayExact) {
-  // The engine keeps the basis of its last curve for the next one of the
-  // same point count, order and step count. Curves of other points reuse
-  // it, and a change of any of the three makes a new one: in every order
-  // of calls each curve is, bit for bit, the stepwise one of its own points.
+  // The engine keeps the bases of its recent curves for the next ones of
+  // the same point count, order and step count. Curves of other points reuse
+  // them, a change of any of the three takes another one, and a return to an
+  // earlier three finds its own again: in every order of calls each curve
+  // is, bit for bit, the stepwise one of its own points.
   std::mt19937 rng(23);
   std::uniform_real_distribution<double> coord(-300, 300);
   gDxfSplineMode = 1;
@@ -250,6 +253,33 @@ TEST_F(CurvesTest, CurvesOfLikeCountOrderAndStepsShareTheirBasisAndStayExact) {
     EXPECT_GT(curve.first.size(), static_cast<size_t>(call.n));
     EXPECT_EQ(curve.first, expected.first);
     EXPECT_EQ(curve.second, expected.second);
+  }
+}
+
+TEST_F(CurvesTest, EdgeLengthsRoundAsHypotRoundsThem) {
+  // The whole-unit edge lengths that set the step count are those of
+  // Round(hypot): at and beside halves, for the exact halves that round to
+  // even, far out, tiny, and for values that are no number.
+  auto expected = [](double dx, double dy) -> int64_t {
+    const double d = std::hypot(dx, dy);
+    return std::isfinite(d) ? platform::Round(std::min(d, 1e15)) : 0;
+  };
+  const double tiny = 1e-170, inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::pair<double, double> cases[] = {
+      {3, 4},      {0.5, 0},     {1.5, 0},   {2.5, 0},   {0, -2.5},       {0.3, 0.4},
+      {1.5, 2},    {std::nextafter(2.5, 0.0), 0},        {std::nextafter(2.5, 3.0), 0},
+      {1e14, 1e14}, {3e15, 1},   {1e200, 1}, {tiny, tiny}, {tiny, 1},     {0, 0},
+      {inf, 1},    {nan, 1},     {-inf, nan}, {1e-101, 0}, {7.0710678118654755, 7.0710678118654755}};
+  for (const auto& [dx, dy] : cases) EXPECT_EQ(RoundedDistance(dx, dy), expected(dx, dy)) << dx << ", " << dy;
+  // Many distances close to halves, as the edges of shrinking outlines give.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> angle(0, 2 * M_PI), jitter(-1e-12, 1e-12);
+  std::uniform_int_distribution<int> whole(0, 2000);
+  for (int i = 0; i < 200000; ++i) {
+    const double r = whole(rng) + 0.5 + jitter(rng) * (i % 2), a = angle(rng);
+    const double dx = r * std::cos(a), dy = r * std::sin(a);
+    ASSERT_EQ(RoundedDistance(dx, dy), expected(dx, dy)) << dx << ", " << dy;
   }
 }
 

@@ -4,9 +4,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <cmath>
 #include <initializer_list>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "kernel/objectstore.h"
 #include "platform/canvas.h"
@@ -201,6 +203,78 @@ TEST_F(GradientTest, StepsWrittenStraightIntoTheImageMatchThePainterPath) {
       SCOPED_TRACE(testing::Message() << "type " << type << " hls " << int(hls));
       EXPECT_NE(images[1].pixelColor(60, 60), QColor(Qt::white));
       EXPECT_TRUE(images[1] == images[0]);
+    }
+  }
+}
+
+TEST_F(GradientTest, StepsHeldBackAndScannedByRowsGiveThePixelsOfEveryStepInTurn) {
+  // The spline-centre gradient paints each step only where the next one does
+  // not fill over it, and every type's steps are scanned row by row straight
+  // into the image. Against every step painted in turn, straight into the
+  // image and through the painter, pixel for pixel: RGB, HLS and HLS the
+  // other way round, opaque and transparent, outlines inside the image,
+  // partly outside it on each side, concave and many-pointed; every type.
+  using Outline = std::vector<std::pair<double, double>>;
+  struct Fixture {
+    int type;
+    Outline points;
+    int second;
+  };
+  std::vector<Fixture> fixtures;
+  const std::vector<Outline> centred = {
+      {{10, 10}, {110, 10}, {110, 110}, {10, 110}, {60, 60}},
+      {{-40, 20}, {90, -30}, {150, 60}, {40, 170}, {30, 60}},        // over the left, top and bottom
+      {{150, 150}, {260, 140}, {230, 260}, {140, 230}, {199, 199}},  // mostly outside, right and below
+      {{5, 120}, {70, 5}, {195, 60}, {120, 120}, {195, 190}, {60, 150}, {90, 110}},  // concave
+  };
+  Outline ring;
+  for (int k = 0; k < 40; ++k)
+    ring.push_back({100 + 70 * std::cos(k * M_PI / 20) * (k % 2 ? 1 : 0.85), 100 + 60 * std::sin(k * M_PI / 20)});
+  ring.push_back({100, 100});
+  for (const int type : {4, 3, 5}) {
+    for (const Outline& o : centred) fixtures.push_back({type, o, 0});
+    fixtures.push_back({type, ring, 0});
+  }
+  for (int type = 1; type <= 7; ++type) {
+    const auto [n, second] = Layout(type);
+    Outline shifted;  // partly outside on the left and below
+    for (int i = 1; i <= n; ++i) shifted.push_back({gPointX[i] - 45, gPointY[i] + 110});
+    fixtures.push_back({type, shifted, second});
+  }
+  const QRgb background = qRgb(30, 200, 90);
+  for (size_t f = 0; f < fixtures.size(); ++f) {
+    const Fixture& fixture = fixtures[f];
+    for (const int hls : {0, 1, 2}) {
+      for (const uint8_t alpha : {uint8_t(0), uint8_t(160)}) {
+        // 0 as it is now, 1 every step in turn, 2 every step through the painter.
+        QImage images[3];
+        for (int way = 0; way < 3; ++way) {
+          QImage& img = images[way];
+          img = QImage(200, 200, QImage::Format_RGB32);
+          img.fill(background);
+          platform::gCanvasOverlaidRuns = way == 0;
+          platform::gCanvasDirectLines = way != 2;
+          {
+            platform::Canvas c(img);
+            gGradientHls = hls != 0;
+            gGradientCounterClockwise = hls == 2;
+            int n = 0;
+            for (auto [x, y] : fixture.points) ++n, gPointX[n] = x, gPointY[n] = y;
+            const auto type = static_cast<uint8_t>(fixture.type);
+            if (alpha == 0) DrawGradientOfType(c, type, n, fixture.second, 0x2050F0, 0x30A010);
+            else DrawGradientArea(c, type, n, fixture.second, 0x2050F0, 0x30A010, alpha);
+          }
+          platform::gCanvasOverlaidRuns = platform::gCanvasDirectLines = true;
+        }
+        SCOPED_TRACE(testing::Message() << "fixture " << f << " type " << fixture.type << " hls " << hls
+                                        << " alpha " << int(alpha));
+        int painted = 0;
+        for (int y = 0; y < 200; ++y)
+          for (int x = 0; x < 200; ++x) painted += images[0].pixel(x, y) != background;
+        EXPECT_GT(painted, 500);
+        EXPECT_TRUE(images[0] == images[1]);
+        EXPECT_TRUE(images[0] == images[2]);
+      }
     }
   }
 }
