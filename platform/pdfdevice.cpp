@@ -22,6 +22,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
@@ -131,6 +133,83 @@ std::array<uint8_t, 8> HatchBits(Qt::BrushStyle style) {
 }
 
 bool IsHatch(Qt::BrushStyle s) { return s >= Qt::Dense1Pattern && s <= Qt::DiagCrossPattern; }
+
+// A growing byte buffer that is not cleared when it grows.
+class Bytes {
+ public:
+  uint8_t* Room(size_t n) {
+    if (capacity_ - size_ < n) {
+      const size_t capacity = std::max(capacity_ * 2, size_ + n);
+      auto grown = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+      if (size_) std::memcpy(grown.get(), data_.get(), size_);
+      data_ = std::move(grown);
+      capacity_ = capacity;
+    }
+    return data_.get() + size_;
+  }
+  void Grow(size_t n) { size_ += n; }
+  void Clear() { size_ = 0; }
+  const uint8_t* Data() const { return data_.get(); }
+  size_t Size() const { return size_; }
+
+ private:
+  std::unique_ptr<uint8_t[]> data_;
+  size_t size_ = 0, capacity_ = 0;
+};
+
+// Data packed by zlib at one level (0: stored as it is), piece by piece; one
+// zlib stream serves every packing in turn, so that its tables are made once.
+class Packer {
+ public:
+  explicit Packer(int level) : level_(std::clamp(level, 0, 9)) {
+    if (level_ > 0) ready_ = deflateInit(&z_, level_) == Z_OK;
+  }
+  ~Packer() {
+    if (ready_) deflateEnd(&z_);
+  }
+  Packer(const Packer&) = delete;
+  Packer& operator=(const Packer&) = delete;
+
+  bool Packs() const { return ready_; }
+  void Begin() {
+    out_.Clear();
+    if (ready_) deflateReset(&z_);
+  }
+  void Add(const void* data, size_t size, bool last) {
+    if (!ready_) {
+      std::memcpy(out_.Room(size), data, size);
+      out_.Grow(size);
+      return;
+    }
+    z_.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+    const uint8_t* in = static_cast<const uint8_t*>(data);
+    size_t left = size;
+    do {
+      const uInt piece = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+      z_.next_in = const_cast<Bytef*>(in);
+      z_.avail_in = piece;
+      in += piece;
+      left -= piece;
+      const int flush = last && left == 0 ? Z_FINISH : Z_NO_FLUSH;
+      int status;
+      do {
+        const size_t room = deflateBound(&z_, z_.avail_in) + 64;
+        z_.next_out = out_.Room(room);
+        z_.avail_out = static_cast<uInt>(std::min<size_t>(room, 1u << 30));
+        const uInt before = z_.avail_out;
+        status = deflate(&z_, flush);
+        out_.Grow(before - z_.avail_out);
+      } while (z_.avail_in > 0 || (flush == Z_FINISH && status == Z_OK));
+    } while (left > 0);
+  }
+  const Bytes& Out() const { return out_; }
+
+ private:
+  int level_;
+  bool ready_ = false;
+  z_stream z_{};
+  Bytes out_;
+};
 
 }  // namespace
 
@@ -292,18 +371,31 @@ class PdfEngine : public QPaintEngine {
     const QRect part = sr.toAlignedRect().intersected(whole);
     if (part.isEmpty()) return;
     if (part != whole) source = image.copy(part);
-    const int object = ImageObject(source);
-    if (object == 0) return;
+    source = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (source.isNull()) return;
+    QRgb colour = 0;
+    const Coverage coverage = OneColour(source, colour);
+    if (coverage == Coverage::Nothing) return;
+    int object = 0;
+    if (coverage == Coverage::Mixed) object = ImageObject(source);
+    else if (coverage == Coverage::Stencil) object = StencilObject(source);
+    if (coverage != Coverage::Whole && object == 0) return;
     FlushClip();
-    SetAlpha(static_cast<int>(std::lround(opacity_ * 255)), 255);
+    SetAlpha(static_cast<int>(std::lround(opacity_ * 255)), strokeAlpha_ < 0 ? 255 : strokeAlpha_);
+    if (coverage != Coverage::Mixed) SetFillColour(colour);
     const QTransform place = QTransform(r.width(), 0, 0, -r.height(), r.x(), r.y() + r.height()) * xf_;
     std::string& s = page_;
     s += "q ";
     AppendMatrix(s, place);
-    s += "cm /I";
-    AppendInt(s, object);
-    s += " Do Q\n";
-    xobjects_.insert(object);
+    if (coverage == Coverage::Whole) {
+      s += "cm 0 0 1 1 re f Q\n";
+    } else {
+      s += "cm /I";
+      AppendInt(s, object);
+      s += " Do Q\n";
+      xobjects_.insert(object);
+    }
+    MaybePackContent();
   }
 
  private:
@@ -559,6 +651,7 @@ class PdfEngine : public QPaintEngine {
     else if (fill) s += evenOdd ? "f*\n" : "f\n";
     else s += "S\n";
     if (own) s += "Q\n";
+    MaybePackContent();
   }
 
   // A point of the figure, moved by the painter's translation (a turn or a
@@ -660,82 +753,152 @@ class PdfEngine : public QPaintEngine {
 
   // A stream object: the dictionary's entries (without << >>) and the data,
   // packed at the document's level.
-  void WriteStream(int object, const std::string& entries, const uint8_t* data, size_t size) {
-    std::vector<uint8_t> packed;
-    const bool pack = compression_ > 0;
-    if (pack) {
-      z_stream z{};
-      deflateInit(&z, std::clamp(compression_, 1, 9));
-      packed.resize(deflateBound(&z, static_cast<uLong>(size)));
-      z.next_in = const_cast<Bytef*>(data);
-      z.avail_in = static_cast<uInt>(size);
-      z.next_out = packed.data();
-      z.avail_out = static_cast<uInt>(packed.size());
-      deflate(&z, Z_FINISH);
-      packed.resize(z.total_out);
-      deflateEnd(&z);
-      data = packed.data();
-      size = packed.size();
-    }
+  void WriteStream(int object, const std::string& entries, const void* data, size_t size) {
+    packer_.Begin();
+    packer_.Add(data, size, true);
+    WritePacked(object, entries, packer_);
+  }
+
+  void WritePacked(int object, const std::string& entries, const Packer& packer) {
     std::string d = "<< ";
     d += entries;
-    if (pack) d += " /Filter /FlateDecode";
+    if (packer.Packs()) d += " /Filter /FlateDecode";
     d += " /Length ";
-    AppendInt(d, static_cast<long long>(size));
+    AppendInt(d, static_cast<long long>(packer.Out().Size()));
     d += " >>\nstream\n";
     BeginObject(object);
     Write(d);
-    Write(std::string_view(reinterpret_cast<const char*>(data), size));
+    Write(std::string_view(reinterpret_cast<const char*>(packer.Out().Data()), packer.Out().Size()));
     Write("\nendstream\nendobj\n");
   }
 
-  // The image as an RGB image object with its alpha as a soft mask; 0 when
-  // it cannot be converted.
+  // The page's content so far goes into its packer, piece by piece, so that
+  // no page is ever held whole as text.
+  void PackContent(bool last) {
+    contentPacker_.Add(page_.data(), page_.size(), last);
+    page_.clear();
+  }
+  void MaybePackContent() {
+    if (page_.size() >= (1u << 20)) PackContent(false);
+  }
+
+  // How a picture covers its box: not at all, in one colour everywhere, in
+  // one colour through a shape (its other pixels fully transparent), or
+  // otherwise.
+  enum class Coverage { Nothing, Whole, Stencil, Mixed };
+
+  // A picture in one colour (a transparent area's shape, a band of one fill)
+  // is written as that colour painted through its shape: a rectangle when
+  // every pixel shows, a one-bit stencil otherwise. It looks the same and
+  // takes a fraction of the time and the bytes. The picture is RGB32 or ARGB32.
+  static Coverage OneColour(const QImage& image, QRgb& colour) {
+    bool any = false, all = true;
+    const int w = image.width(), h = image.height();
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < w; ++x) {
+        const QRgb p = row[x];
+        const unsigned a = p >> 24;
+        if (a == 0) {
+          all = false;
+          continue;
+        }
+        if (a != 255) return Coverage::Mixed;
+        if (!any) {
+          colour = p;
+          any = true;
+        } else if (p != colour) {
+          return Coverage::Mixed;
+        }
+      }
+    }
+    if (!any) return Coverage::Nothing;
+    return all ? Coverage::Whole : Coverage::Stencil;
+  }
+
+  void SetFillColour(QRgb colour) {
+    const long long c = colour & 0xFFFFFF;
+    if (fillPattern_ == -1 && c == fillColour_) return;
+    AppendColour(page_, colour);
+    page_ += " rg\n";
+    fillColour_ = c;
+    fillPattern_ = -1;
+  }
+
+  std::string SizeEntries(int w, int h, int bits) {
+    std::string size = "/Type /XObject /Subtype /Image /Width ";
+    AppendInt(size, w);
+    size += " /Height ";
+    AppendInt(size, h);
+    size += " /BitsPerComponent ";
+    AppendInt(size, bits);
+    return size;
+  }
+
+  // The opaque pixels of an ARGB32 picture as a stencil mask (1 bits paint).
+  int StencilObject(const QImage& image) {
+    const qint64 key = image.cacheKey();
+    if (auto it = stencils_.find(key); it != stencils_.end()) return it->second;
+    const int w = image.width(), h = image.height();
+    const size_t stride = (static_cast<size_t>(w) + 7) / 8;
+    scratch_.Clear();
+    uint8_t* bits = scratch_.Room(stride * h);
+    std::memset(bits, 0, stride * h);
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      uint8_t* out = bits + stride * y;
+      for (int x = 0; x < w; ++x)
+        if (row[x] >> 24) out[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+    }
+    const int object = NewObject();
+    WriteStream(object, SizeEntries(w, h, 1) + " /ImageMask true /Decode [1 0]", bits, stride * h);
+    stencils_.emplace(key, object);
+    return object;
+  }
+
+  // The picture (RGB32 or ARGB32) as an RGB image object with its alpha as
+  // a soft mask; 0 when it cannot be converted.
   int ImageObject(const QImage& image) {
     const qint64 key = image.cacheKey();
     if (auto it = images_.find(key); it != images_.end()) return it->second;
-    const bool alpha = image.hasAlphaChannel();
-    const QImage src = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage src = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (src.isNull()) return 0;
+    const bool alpha = src.format() == QImage::Format_ARGB32;
     const int w = src.width(), h = src.height();
-    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3), mask;
+    const size_t pixels = static_cast<size_t>(w) * h;
+    scratch_.Clear();
+    uint8_t* rgb = scratch_.Room(pixels * (alpha ? 4 : 3));
+    uint8_t* mask = rgb + pixels * 3;
     bool masked = false;
-    if (alpha) mask.resize(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
       const auto* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-      uint8_t* out = rgb.data() + static_cast<size_t>(y) * w * 3;
+      uint8_t* out = rgb + static_cast<size_t>(y) * w * 3;
       for (int x = 0; x < w; ++x) {
         out[3 * x] = static_cast<uint8_t>(qRed(row[x]));
         out[3 * x + 1] = static_cast<uint8_t>(qGreen(row[x]));
         out[3 * x + 2] = static_cast<uint8_t>(qBlue(row[x]));
       }
       if (alpha) {
-        uint8_t* m = mask.data() + static_cast<size_t>(y) * w;
+        uint8_t* m = mask + static_cast<size_t>(y) * w;
         for (int x = 0; x < w; ++x) {
           m[x] = static_cast<uint8_t>(qAlpha(row[x]));
           masked |= m[x] != 255;
         }
       }
     }
-    std::string size = "/Width ";
-    AppendInt(size, w);
-    size += " /Height ";
-    AppendInt(size, h);
-    size += " /BitsPerComponent 8";
     int smask = 0;
     if (masked) {
       smask = NewObject();
-      WriteStream(smask, "/Type /XObject /Subtype /Image " + size + " /ColorSpace /DeviceGray", mask.data(),
-                  mask.size());
+      WriteStream(smask, SizeEntries(w, h, 8) + " /ColorSpace /DeviceGray", mask, pixels);
     }
     const int object = NewObject();
-    std::string entries = "/Type /XObject /Subtype /Image " + size + " /ColorSpace /DeviceRGB";
+    std::string entries = SizeEntries(w, h, 8) + " /ColorSpace /DeviceRGB";
     if (smask) {
       entries += " /SMask ";
       AppendInt(entries, smask);
       entries += " 0 R";
     }
-    WriteStream(object, entries, rgb.data(), rgb.size());
+    WriteStream(object, entries, rgb, pixels * 3);
     images_.emplace(key, object);
     return object;
   }
@@ -822,6 +985,7 @@ class PdfEngine : public QPaintEngine {
   // --- pages ---------------------------------------------------------------------------
   void StartPage() {
     page_.clear();
+    contentPacker_.Begin();
     page_ += "q ";
     AppendMatrix(page_, base_);
     page_ += "cm /G";
@@ -837,8 +1001,9 @@ class PdfEngine : public QPaintEngine {
     inClip_ = false;
     clipDirty_ = clipEnabled_;
     page_ += "Q\n";
+    PackContent(true);
     const int content = NewObject();
-    WriteStream(content, "", reinterpret_cast<const uint8_t*>(page_.data()), page_.size());
+    WritePacked(content, "", contentPacker_);
     const int page = NewObject();
     std::string d = "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
     AppendReal(d, geometry_.paperWidthPt);
@@ -849,8 +1014,6 @@ class PdfEngine : public QPaintEngine {
     d += " 0 R >>";
     WriteObject(page, d);
     pages_.push_back(page);
-    page_.clear();
-    page_.shrink_to_fit();
   }
 
   static std::string TextString(const std::string& utf8) {
@@ -926,6 +1089,8 @@ class PdfEngine : public QPaintEngine {
   PdfPageGeometry geometry_;
   std::string title_;
   int compression_ = 1;
+  Packer packer_{compression_};         // images, patterns
+  Packer contentPacker_{compression_};  // the page's content
   std::FILE* file_ = nullptr;
   long long written_ = 0;
   std::vector<long long> offsets_;
@@ -958,7 +1123,8 @@ class PdfEngine : public QPaintEngine {
 
   // The document's shared objects.
   std::map<std::pair<int, int>, int> gstates_;
-  std::unordered_map<qint64, int> images_;
+  std::unordered_map<qint64, int> images_, stencils_;
+  Bytes scratch_;  // a picture's samples on their way into the file
   std::map<std::tuple<int, double, double>, int> hatches_;
   std::map<std::tuple<qint64, double, double>, int> textures_;
   std::set<int> patterns_, xobjects_;

@@ -70,8 +70,9 @@ void TransparentArea(Canvas& c, int left, int top, ColourRef colour) {
 }
 
 // Lines thin, wide and dashed, an arc, a filled polygon, a circle, a
-// transparent area over a fill, an image stretched and turned, a hatched and a
-// tiled fill, a clipped figure and a text: the calls the renderer makes.
+// transparent area over a fill, pictures stretched and turned, in one colour
+// and with an alpha ramp, a hatched and a tiled fill, a clipped figure and a
+// text: the calls the renderer makes.
 void DrawFixture(Canvas& c) {
   c.SetPen(0x000000, 1);
   c.MoveTo(50, 50);
@@ -100,6 +101,13 @@ void DrawFixture(Canvas& c) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) checker.setPixel(x, y, (x / 16 + y / 16) % 2 ? qRgb(255, 0, 255) : qRgb(0, 128, 0));
   c.StretchDraw(100, 1200, 340, 1440, checker);
+  QImage solid(8, 8, QImage::Format_RGB32);  // a picture in one colour
+  solid.fill(qRgb(0, 0, 255));
+  c.StretchDraw(450, 900, 550, 1000, solid);
+  QImage ramp(16, 4, QImage::Format_ARGB32);  // one colour, its alpha rising to the right
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 16; ++x) ramp.setPixel(x, y, qRgba(255, 0, 0, x * 17));
+  c.DrawImageAlpha(450, 1020, 578, 1100, ramp, 255, true);
   c.PlgBlt(checker, {600, 1200}, {800, 1300}, {500, 1400});
   c.SetPen(0x000000, 1);
   c.SetBkMode(BkMode::Transparent);
@@ -255,6 +263,9 @@ TEST_F(PdfDeviceTest, DrawingReadsBackAsThroughQtsWriter) {
   EXPECT_NEAR(blended.red(), 127, 8);
   EXPECT_NEAR(blended.green(), 64, 8);
   EXPECT_NEAR(blended.blue(), 127, 8);
+  EXPECT_EQ(at(500, 950), QColor(0, 0, 255));          // the picture in one colour
+  EXPECT_GT(at(460, 1060).green(), 200);                 // the alpha ramp: faint on the left
+  EXPECT_LT(at(570, 1060).green(), 40);                  // and full on the right
   EXPECT_EQ(at(130, 1230), QColor(0, 128, 0));          // the image's first pixel
   EXPECT_EQ(at(190, 1230), QColor(255, 0, 255));        // and its second
   EXPECT_EQ(at(250, 1550), QColor(64, 64, 64));         // the clipped ellipse inside the clip
