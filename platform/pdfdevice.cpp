@@ -193,9 +193,11 @@ class Packer {
       const int flush = last && left == 0 ? Z_FINISH : Z_NO_FLUSH;
       int status;
       do {
-        const size_t room = deflateBound(&z_, z_.avail_in) + 64;
+        // Output a megabyte at most at a time: the packed data of a large
+        // picture is far smaller than its samples.
+        const size_t room = std::min<size_t>(deflateBound(&z_, z_.avail_in) + 64, 1u << 20);
         z_.next_out = out_.Room(room);
-        z_.avail_out = static_cast<uInt>(std::min<size_t>(room, 1u << 30));
+        z_.avail_out = static_cast<uInt>(room);
         const uInt before = z_.avail_out;
         status = deflate(&z_, flush);
         out_.Grow(before - z_.avail_out);
@@ -857,40 +859,46 @@ class PdfEngine : public QPaintEngine {
   }
 
   // The picture (RGB32 or ARGB32) as an RGB image object with its alpha as
-  // a soft mask; 0 when it cannot be converted.
+  // a soft mask; 0 when it cannot be converted. The samples go into zlib a
+  // few rows at a time, so that a band of the raster method is never held
+  // twice.
   int ImageObject(const QImage& image) {
     const qint64 key = image.cacheKey();
     if (auto it = images_.find(key); it != images_.end()) return it->second;
     const QImage src = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (src.isNull()) return 0;
-    const bool alpha = src.format() == QImage::Format_ARGB32;
     const int w = src.width(), h = src.height();
-    const size_t pixels = static_cast<size_t>(w) * h;
-    scratch_.Clear();
-    uint8_t* rgb = scratch_.Room(pixels * (alpha ? 4 : 3));
-    uint8_t* mask = rgb + pixels * 3;
-    bool masked = false;
-    for (int y = 0; y < h; ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-      uint8_t* out = rgb + static_cast<size_t>(y) * w * 3;
-      for (int x = 0; x < w; ++x) {
-        out[3 * x] = static_cast<uint8_t>(qRed(row[x]));
-        out[3 * x + 1] = static_cast<uint8_t>(qGreen(row[x]));
-        out[3 * x + 2] = static_cast<uint8_t>(qBlue(row[x]));
-      }
-      if (alpha) {
-        uint8_t* m = mask + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-          m[x] = static_cast<uint8_t>(qAlpha(row[x]));
-          masked |= m[x] != 255;
+    const int rowsAtOnce = std::max(1, (1 << 18) / std::max(w, 1));
+    auto pack = [&](Packer& packer, int channels, auto sample) {
+      packer.Begin();
+      for (int y0 = 0; y0 < h; y0 += rowsAtOnce) {
+        const int y1 = std::min(h, y0 + rowsAtOnce);
+        scratch_.Clear();
+        uint8_t* out = scratch_.Room(static_cast<size_t>(y1 - y0) * w * channels);
+        for (int y = y0; y < y1; ++y) {
+          const auto* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+          for (int x = 0; x < w; ++x, out += channels) sample(row[x], out);
         }
+        packer.Add(scratch_.Data(), static_cast<size_t>(y1 - y0) * w * channels, y1 == h);
       }
-    }
+    };
+    bool masked = false;
+    if (src.format() == QImage::Format_ARGB32)
+      for (int y = 0; y < h && !masked; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < w && !masked; ++x) masked = qAlpha(row[x]) != 255;
+      }
     int smask = 0;
     if (masked) {
       smask = NewObject();
-      WriteStream(smask, SizeEntries(w, h, 8) + " /ColorSpace /DeviceGray", mask, pixels);
+      pack(packer_, 1, [](QRgb p, uint8_t* out) { out[0] = static_cast<uint8_t>(qAlpha(p)); });
+      WritePacked(smask, SizeEntries(w, h, 8) + " /ColorSpace /DeviceGray", packer_);
     }
+    pack(packer_, 3, [](QRgb p, uint8_t* out) {
+      out[0] = static_cast<uint8_t>(qRed(p));
+      out[1] = static_cast<uint8_t>(qGreen(p));
+      out[2] = static_cast<uint8_t>(qBlue(p));
+    });
     const int object = NewObject();
     std::string entries = SizeEntries(w, h, 8) + " /ColorSpace /DeviceRGB";
     if (smask) {
@@ -898,7 +906,7 @@ class PdfEngine : public QPaintEngine {
       AppendInt(entries, smask);
       entries += " 0 R";
     }
-    WriteStream(object, entries, rgb, pixels * 3);
+    WritePacked(object, entries, packer_);
     images_.emplace(key, object);
     return object;
   }
