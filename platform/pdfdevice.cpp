@@ -80,6 +80,15 @@ void AppendReal(std::string& s, double v) {
   s += t;
 }
 
+// Appends each part: whole numbers as numbers, texts as they are.
+void PutOne(std::string& s, std::string_view text) { s += text; }
+void PutOne(std::string& s, char c) { s += c; }
+void PutOne(std::string& s, int v) { AppendInt(s, v); }
+template <typename... Parts>
+void Put(std::string& s, const Parts&... parts) {
+  (PutOne(s, parts), ...);
+}
+
 void AppendMatrix(std::string& s, const QTransform& m) {
   for (double v : {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()}) {
     AppendReal(s, v);
@@ -383,7 +392,7 @@ class PdfEngine : public QPaintEngine {
     else if (coverage == Coverage::Stencil) object = StencilObject(source);
     if (coverage != Coverage::Whole && object == 0) return;
     FlushClip();
-    SetAlpha(static_cast<int>(std::lround(opacity_ * 255)), strokeAlpha_ < 0 ? 255 : strokeAlpha_);
+    SetAlpha(static_cast<int>(std::lround(opacity_ * 255)), Known(strokeAlpha_));
     if (coverage != Coverage::Mixed) SetFillColour(colour);
     const QTransform place = QTransform(r.width(), 0, 0, -r.height(), r.x(), r.y() + r.height()) * xf_;
     std::string& s = page_;
@@ -505,6 +514,8 @@ class PdfEngine : public QPaintEngine {
     fillAlpha_ = strokeAlpha_ = pageStart ? 255 : -1;
   }
 
+  static int Known(int alpha) { return alpha < 0 ? 255 : alpha; }
+
   static int Alpha255(double opacity, const QColor& c) {
     return static_cast<int>(std::lround(opacity * c.alpha()));
   }
@@ -625,9 +636,10 @@ class PdfEngine : public QPaintEngine {
     const bool stroke = pen_.style() != Qt::NoPen && pen_.color().alpha() > 0;
     if (!fill && !stroke) return;
     FlushClip();
+    // An alpha the figure does not use stays as it is (full when unknown).
     SetAlpha(fill ? Alpha255(opacity_, brush_.style() == Qt::TexturePattern ? QColor(Qt::black) : brush_.color())
-                  : fillAlpha_,
-             stroke ? Alpha255(opacity_, pen_.color()) : strokeAlpha_);
+                  : Known(fillAlpha_),
+             stroke ? Alpha255(opacity_, pen_.color()) : Known(strokeAlpha_));
     if (fill && !WriteFill()) fill = false;
     if (!fill && !stroke) return;
     // Under a turn or a scale the figure is written in its own coordinates
@@ -961,28 +973,11 @@ class PdfEngine : public QPaintEngine {
     const int image = ImageObject(texture);
     if (image == 0) return 0;
     const int w = texture.width(), h = texture.height();
-    std::string cell;
-    AppendInt(cell, w);
-    cell += " 0 0 -";
-    AppendInt(cell, h);
-    cell += " 0 ";
-    AppendInt(cell, h);
-    cell += " cm /I";
-    AppendInt(cell, image);
-    cell += " Do\n";
-    std::string entries = "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 ";
-    AppendInt(entries, w);
-    entries += ' ';
-    AppendInt(entries, h);
-    entries += "] /XStep ";
-    AppendInt(entries, w);
-    entries += " /YStep ";
-    AppendInt(entries, h);
-    entries += " /Resources << /XObject << /I";
-    AppendInt(entries, image);
-    entries += ' ';
-    AppendInt(entries, image);
-    entries += " 0 R >> >> /Matrix [" + PatternMatrix() + "]";
+    std::string cell, entries;
+    Put(cell, w, " 0 0 -", h, " 0 ", h, " cm /I", image, " Do\n");
+    Put(entries, "/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 ", w, ' ', h, "] /XStep ", w,
+        " /YStep ", h, " /Resources << /XObject << /I", image, ' ', image, " 0 R >> >> /Matrix [", PatternMatrix(),
+        "]");
     const int object = NewObject();
     WriteStream(object, entries, reinterpret_cast<const uint8_t*>(cell.data()), cell.size());
     textures_.emplace(key, object);

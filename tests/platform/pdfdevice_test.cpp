@@ -220,6 +220,18 @@ TEST_F(PdfDeviceTest, DrawingReadsBackAsThroughQtsWriter) {
   DrawFixture(*printer->PageCanvas());
   ASSERT_TRUE(printer->EndDoc());
 
+  // Every opacity the file sets lies within 0..1, also after a clip ended.
+  QFile file(QString::fromStdString(after));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString bytes = QString::fromLatin1(file.readAll());
+  const QRegularExpression opacity("/(?:ca|CA) (-?[0-9.]+)");
+  int opacities = 0;
+  for (auto it = opacity.globalMatch(bytes); it.hasNext(); ++opacities) {
+    const double value = it.next().captured(1).toDouble();
+    EXPECT_TRUE(value >= 0 && value <= 1) << value;
+  }
+  EXPECT_GE(opacities, 4);
+
   // Read at 150 dpi, half the device's resolution: one read pixel is 0.17 mm.
   constexpr int kRead = 150;
   const Rendered old = Render(before, 1, kRead), own = Render(after, 1, kRead);
