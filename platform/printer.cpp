@@ -100,7 +100,9 @@ int Printer::PhysicalOffsetY() const {
 bool Printer::BeginDoc(const std::string& title) {
   if (canvas_) return false;
   printer_->setDocName(QString::fromStdString(title));
-  if (PrintsToPdf()) {
+  // A grey print chosen in the print dialog stays with Qt's writer, which
+  // turns the colours grey.
+  if (PrintsToPdf() && printer_->colorMode() == QPrinter::Color) {
     // The page as the printer lays it out: the paper, and the printable
     // page's corner and size in device pixels at the printer's resolution.
     const QRect paper = printer_->pageLayout().fullRectPoints();

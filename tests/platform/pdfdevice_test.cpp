@@ -1,7 +1,8 @@
 // The PDF writer: a drawing printed into a PDF file through our own writer
 // reads back (pdftoppm) as the same drawing printed through Qt's PDF writer,
-// the file is sound for the reader, pages and paper come out as laid out,
-// and a file that cannot be begun or is aborted leaves nothing behind.
+// the file is sound for the reader, pages and paper come out as laid out, a
+// grey print stays grey, and a file that cannot be begun or is aborted leaves
+// nothing behind.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -310,6 +311,20 @@ TEST_F(PdfDeviceTest, PagesAndPaperAsLaidOut) {
   EXPECT_EQ(second.pixelColor(corner + 5, corner + 5), QColor(255, 0, 0));
   EXPECT_EQ(first.pixelColor(corner + 5, corner + 5), QColor(Qt::white));
   EXPECT_EQ(first.pixelColor(corner + 30, corner - 1), QColor(Qt::black));
+}
+
+TEST_F(PdfDeviceTest, AGreyPrintChosenInThePrintDialogStaysGrey) {
+  const std::string file = Path("grey.pdf");
+  auto printer = PdfPrinter(file);
+  printer->Device().setColorMode(QPrinter::GrayScale);
+  ASSERT_TRUE(printer->BeginDoc("Grau"));
+  printer->PageCanvas()->SetBrushSolid(0x0000FF);
+  printer->PageCanvas()->Rectangle(0, 0, 300, 300);
+  ASSERT_TRUE(printer->EndDoc());
+  const QImage page = Render(file, 1, 72).page;
+  ASSERT_FALSE(page.isNull());
+  const QColor c = page.pixelColor(30, 30);
+  EXPECT_TRUE(c.red() == c.green() && c.green() == c.blue() && c.red() < 200) << c.name().toStdString();
 }
 
 TEST_F(PdfDeviceTest, FailedOrAbortedDocumentsLeaveNoFile) {
