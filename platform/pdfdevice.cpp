@@ -166,12 +166,14 @@ class Bytes {
   size_t size_ = 0, capacity_ = 0;
 };
 
-// Data packed by zlib at one level (0: stored as it is), piece by piece; one
-// zlib stream serves every packing in turn, so that its tables are made once.
+// Data packed piece by piece: by zlib at one level (0: stored as it is), or
+// in runs (PDF's run-length filter: far faster than zlib on the long runs of
+// one value of a printed band, and fit for little else). One zlib stream
+// serves every packing in turn, so that its tables are made once.
 class Packer {
  public:
-  explicit Packer(int level) : level_(std::clamp(level, 0, 9)) {
-    if (level_ > 0) ready_ = deflateInit(&z_, level_) == Z_OK;
+  explicit Packer(int level, bool runs = false) : level_(std::clamp(level, 0, 9)), runs_(runs && level_ > 0) {
+    if (level_ > 0 && !runs_) ready_ = deflateInit(&z_, level_) == Z_OK;
   }
   ~Packer() {
     if (ready_) deflateEnd(&z_);
@@ -179,18 +181,22 @@ class Packer {
   Packer(const Packer&) = delete;
   Packer& operator=(const Packer&) = delete;
 
-  bool Packs() const { return ready_; }
+  // The filter that unpacks the data; empty when it is stored.
+  std::string_view Filter() const { return runs_ ? "/RunLengthDecode" : ready_ ? "/FlateDecode" : ""; }
   void Begin() {
     out_.Clear();
     if (ready_) deflateReset(&z_);
   }
   void Add(const void* data, size_t size, bool last) {
+    if (runs_) {
+      AddRuns(static_cast<const uint8_t*>(data), size, last);
+      return;
+    }
     if (!ready_) {
       std::memcpy(out_.Room(size), data, size);
       out_.Grow(size);
       return;
     }
-    z_.next_in = static_cast<Bytef*>(const_cast<void*>(data));
     const uint8_t* in = static_cast<const uint8_t*>(data);
     size_t left = size;
     do {
@@ -216,7 +222,43 @@ class Packer {
   const Bytes& Out() const { return out_; }
 
  private:
+  // Runs of 3 to 128 equal bytes as (257 - length, byte), the bytes between
+  // as (count - 1, bytes), 128 at the end: at most one byte more for each
+  // 128 and the end.
+  void AddRuns(const uint8_t* in, size_t n, bool last) {
+    uint8_t* out = out_.Room(n + n / 128 + 3);
+    uint8_t* const begin = out;
+    size_t i = 0;
+    while (i < n) {
+      const uint8_t b = in[i];
+      size_t run = 1;
+      const size_t most = std::min<size_t>(128, n - i);
+      while (run + 8 <= most) {  // eight bytes at a time along a run
+        uint64_t word;
+        std::memcpy(&word, in + i + run, 8);
+        if (word != 0x0101010101010101ull * b) break;
+        run += 8;
+      }
+      while (run < most && in[i + run] == b) ++run;
+      if (run >= 3) {
+        *out++ = static_cast<uint8_t>(257 - run);
+        *out++ = b;
+        i += run;
+        continue;
+      }
+      const size_t start = i;
+      while (i < n && i - start < 128 && !(i + 2 < n && in[i] == in[i + 1] && in[i] == in[i + 2])) ++i;
+      const size_t count = i - start;
+      *out++ = static_cast<uint8_t>(count - 1);
+      std::memcpy(out, in + start, count);
+      out += count;
+    }
+    if (last) *out++ = 128;
+    out_.Grow(static_cast<size_t>(out - begin));
+  }
+
   int level_;
+  bool runs_;
   bool ready_ = false;
   z_stream z_{};
   Bytes out_;
@@ -382,7 +424,7 @@ class PdfEngine : public QPaintEngine {
     const QRect part = sr.toAlignedRect().intersected(whole);
     if (part.isEmpty()) return;
     if (part != whole) source = image.copy(part);
-    source = source.convertToFormat(source.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    source = Samples(source);
     if (source.isNull()) return;
     QRgb colour = 0;
     const Coverage coverage = OneColour(source, colour);
@@ -776,7 +818,10 @@ class PdfEngine : public QPaintEngine {
   void WritePacked(int object, const std::string& entries, const Packer& packer) {
     std::string d = "<< ";
     d += entries;
-    if (packer.Packs()) d += " /Filter /FlateDecode";
+    if (!packer.Filter().empty()) {
+      d += " /Filter ";
+      d += packer.Filter();
+    }
     d += " /Length ";
     AppendInt(d, static_cast<long long>(packer.Out().Size()));
     d += " >>\nstream\n";
@@ -796,6 +841,13 @@ class PdfEngine : public QPaintEngine {
     if (page_.size() >= (1u << 20)) PackContent(false);
   }
 
+  // The picture in a format whose samples are written: RGB888 (the raster
+  // method's bands, taken as they are), RGB32 or ARGB32.
+  static QImage Samples(const QImage& image) {
+    if (image.format() == QImage::Format_RGB888) return image;
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  }
+
   // How a picture covers its box: not at all, in one colour everywhere, in
   // one colour through a shape (its other pixels fully transparent), or
   // otherwise.
@@ -804,10 +856,21 @@ class PdfEngine : public QPaintEngine {
   // A picture in one colour (a transparent area's shape, a band of one fill)
   // is written as that colour painted through its shape: a rectangle when
   // every pixel shows, a one-bit stencil otherwise. It looks the same and
-  // takes a fraction of the time and the bytes. The picture is RGB32 or ARGB32.
+  // takes a fraction of the time and the bytes.
   static Coverage OneColour(const QImage& image, QRgb& colour) {
-    bool any = false, all = true;
     const int w = image.width(), h = image.height();
+    if (image.format() == QImage::Format_RGB888) {
+      const uchar* first = image.constScanLine(0);
+      for (int y = 0; y < h; ++y) {
+        const uchar* row = image.constScanLine(y);
+        for (int x = 0; x < w; ++x)
+          if (row[3 * x] != first[0] || row[3 * x + 1] != first[1] || row[3 * x + 2] != first[2])
+            return Coverage::Mixed;
+      }
+      colour = qRgb(first[0], first[1], first[2]);
+      return Coverage::Whole;
+    }
+    bool any = false, all = true;
     for (int y = 0; y < h; ++y) {
       const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
       for (int x = 0; x < w; ++x) {
@@ -870,28 +933,32 @@ class PdfEngine : public QPaintEngine {
     return object;
   }
 
-  // The picture (RGB32 or ARGB32) as an RGB image object with its alpha as
-  // a soft mask; 0 when it cannot be converted. The samples go into zlib a
-  // few rows at a time, so that a band of the raster method is never held
-  // twice.
-  int ImageObject(const QImage& image) {
-    const qint64 key = image.cacheKey();
+  // The picture (RGB888, RGB32 or ARGB32) as an RGB image object with its
+  // alpha as a soft mask. The samples go into their packer a few rows at a
+  // time, so that a band of the raster method is never held twice; they go
+  // in runs, and through zlib when runs do not halve them (a photograph).
+  int ImageObject(const QImage& src) {
+    const qint64 key = src.cacheKey();
     if (auto it = images_.find(key); it != images_.end()) return it->second;
-    const QImage src = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (src.isNull()) return 0;
     const int w = src.width(), h = src.height();
+    const bool rgb888 = src.format() == QImage::Format_RGB888;
     const int rowsAtOnce = std::max(1, (1 << 18) / std::max(w, 1));
     auto pack = [&](Packer& packer, int channels, auto sample) {
       packer.Begin();
       for (int y0 = 0; y0 < h; y0 += rowsAtOnce) {
         const int y1 = std::min(h, y0 + rowsAtOnce);
+        const size_t bytes = static_cast<size_t>(y1 - y0) * w * channels;
+        if (rgb888 && channels == 3) {  // rows as they are
+          for (int y = y0; y < y1; ++y) packer.Add(src.constScanLine(y), static_cast<size_t>(w) * 3, y + 1 == h);
+          continue;
+        }
         scratch_.Clear();
-        uint8_t* out = scratch_.Room(static_cast<size_t>(y1 - y0) * w * channels);
+        uint8_t* out = scratch_.Room(bytes);
         for (int y = y0; y < y1; ++y) {
           const auto* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
           for (int x = 0; x < w; ++x, out += channels) sample(row[x], out);
         }
-        packer.Add(scratch_.Data(), static_cast<size_t>(y1 - y0) * w * channels, y1 == h);
+        packer.Add(scratch_.Data(), bytes, y1 == h);
       }
     };
     bool masked = false;
@@ -906,11 +973,17 @@ class PdfEngine : public QPaintEngine {
       pack(packer_, 1, [](QRgb p, uint8_t* out) { out[0] = static_cast<uint8_t>(qAlpha(p)); });
       WritePacked(smask, SizeEntries(w, h, 8) + " /ColorSpace /DeviceGray", packer_);
     }
-    pack(packer_, 3, [](QRgb p, uint8_t* out) {
+    auto rgb = [](QRgb p, uint8_t* out) {
       out[0] = static_cast<uint8_t>(qRed(p));
       out[1] = static_cast<uint8_t>(qGreen(p));
       out[2] = static_cast<uint8_t>(qBlue(p));
-    });
+    };
+    Packer* samples = &runPacker_;
+    pack(runPacker_, 3, rgb);
+    if (packer_.Filter() == "/FlateDecode" && runPacker_.Out().Size() > static_cast<size_t>(w) * h * 3 / 2) {
+      pack(packer_, 3, rgb);
+      samples = &packer_;
+    }
     const int object = NewObject();
     std::string entries = SizeEntries(w, h, 8) + " /ColorSpace /DeviceRGB";
     if (smask) {
@@ -918,7 +991,7 @@ class PdfEngine : public QPaintEngine {
       AppendInt(entries, smask);
       entries += " 0 R";
     }
-    WritePacked(object, entries, packer_);
+    WritePacked(object, entries, *samples);
     images_.emplace(key, object);
     return object;
   }
@@ -970,8 +1043,9 @@ class PdfEngine : public QPaintEngine {
     if (texture.isNull()) return 0;
     const auto key = std::make_tuple(texture.cacheKey(), brushOrigin_.x(), brushOrigin_.y());
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    const int image = ImageObject(texture);
-    if (image == 0) return 0;
+    const QImage samples = Samples(texture);
+    if (samples.isNull()) return 0;
+    const int image = ImageObject(samples);
     const int w = texture.width(), h = texture.height();
     std::string cell, entries;
     Put(cell, w, " 0 0 -", h, " 0 ", h, " cm /I", image, " Do\n");
@@ -1094,6 +1168,7 @@ class PdfEngine : public QPaintEngine {
   int compression_ = 1;
   Packer packer_{compression_};         // images, patterns
   Packer contentPacker_{compression_};  // the page's content
+  Packer runPacker_{compression_, true};  // picture samples, in runs
   std::FILE* file_ = nullptr;
   long long written_ = 0;
   std::vector<long long> offsets_;

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <random>
 
 #include "platform/canvas.h"
 #include "platform/pdfdevice.h"
@@ -311,6 +312,49 @@ TEST_F(PdfDeviceTest, PagesAndPaperAsLaidOut) {
   EXPECT_EQ(second.pixelColor(corner + 5, corner + 5), QColor(255, 0, 0));
   EXPECT_EQ(first.pixelColor(corner + 5, corner + 5), QColor(Qt::white));
   EXPECT_EQ(first.pixelColor(corner + 30, corner - 1), QColor(Qt::black));
+}
+
+TEST_F(PdfDeviceTest, PicturesReadBackPixelForPixel) {
+  // One device pixel a point. Runs of every length in grey, which go in runs, short pieces of
+  // any colour between them, and noise, which goes through zlib; in the
+  // formats the pictures come in.
+  std::mt19937 rng(11);
+  QImage runs(300, 40, QImage::Format_RGB32), noise(300, 40, QImage::Format_RGB32);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 300;) {
+      const int length = y < 20 ? 1 + static_cast<int>(rng() % 300) : 1 + static_cast<int>(rng() % 5);
+      const int grey = static_cast<int>(rng() % 4) * 85;
+      const QRgb colour = rng() % 3 ? qRgb(grey, grey, grey) : 0xFF000000u | (rng() & 0xFFFFFF);
+      for (int k = 0; k < length && x < 300; ++k, ++x) runs.setPixel(x, y, colour);
+    }
+    for (int x = 0; x < 300; ++x) noise.setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
+  }
+  const std::string file = Path("pictures.pdf");
+  PdfPageGeometry g;
+  g.paperWidthPt = g.width = 300;
+  g.paperHeightPt = g.height = 160;
+  {
+    PdfDevice device(file, g, "Bilder");
+    ASSERT_TRUE(device.IsOpen());
+    {
+      Canvas c(device);
+      c.DrawImage(0, 0, runs);
+      c.DrawImage(0, 40, runs.convertToFormat(QImage::Format_RGB888));
+      c.DrawImage(0, 80, noise);
+      c.DrawImage(0, 120, noise.convertToFormat(QImage::Format_ARGB32));
+    }
+    ASSERT_TRUE(device.Finish());
+  }
+  // Read at four pixels a picture pixel, where the reader no longer smooths:
+  // the centre of each 4 x 4 block is the picture's pixel.
+  const Rendered read = Render(file, 1, 288);
+  ASSERT_EQ(read.page.size(), QSize(1200, 640));
+  EXPECT_TRUE(read.errors.isEmpty()) << read.errors.toStdString();
+  int differ = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 300; ++x)
+      differ += read.page.pixel(4 * x + 2, 4 * y + 2) != (y < 80 ? runs : noise).pixel(x, y % 40);
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(PdfDeviceTest, AGreyPrintChosenInThePrintDialogStaysGrey) {
