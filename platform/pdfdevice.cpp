@@ -973,19 +973,27 @@ class PdfEngine : public QPaintEngine {
       pack(packer_, 1, [](QRgb p, uint8_t* out) { out[0] = static_cast<uint8_t>(qAlpha(p)); });
       WritePacked(smask, SizeEntries(w, h, 8) + " /ColorSpace /DeviceGray", packer_);
     }
-    auto rgb = [](QRgb p, uint8_t* out) {
-      out[0] = static_cast<uint8_t>(qRed(p));
-      out[1] = static_cast<uint8_t>(qGreen(p));
-      out[2] = static_cast<uint8_t>(qBlue(p));
-    };
+    // A picture of at most 256 colours (a printed band, a drawing) goes as
+    // indices into its palette, in runs (through zlib when runs do not halve
+    // them); others as RGB samples through zlib.
+    std::string space;
     Packer* samples = &runPacker_;
-    pack(runPacker_, 3, rgb);
-    if (packer_.Filter() == "/FlateDecode" && runPacker_.Out().Size() > static_cast<size_t>(w) * h * 3 / 2) {
-      pack(packer_, 3, rgb);
+    if (PackIndexed(src, runPacker_, space)) {
+      if (runPacker_.Out().Size() > static_cast<size_t>(w) * h / 2 && !packer_.Filter().empty()) {
+        PackIndexed(src, packer_, space);
+        samples = &packer_;
+      }
+    } else {
+      pack(packer_, 3, [](QRgb p, uint8_t* out) {
+        out[0] = static_cast<uint8_t>(qRed(p));
+        out[1] = static_cast<uint8_t>(qGreen(p));
+        out[2] = static_cast<uint8_t>(qBlue(p));
+      });
       samples = &packer_;
+      space = "/DeviceRGB";
     }
     const int object = NewObject();
-    std::string entries = SizeEntries(w, h, 8) + " /ColorSpace /DeviceRGB";
+    std::string entries = SizeEntries(w, h, 8) + " /ColorSpace " + space;
     if (smask) {
       entries += " /SMask ";
       AppendInt(entries, smask);
@@ -994,6 +1002,58 @@ class PdfEngine : public QPaintEngine {
     WritePacked(object, entries, *samples);
     images_.emplace(key, object);
     return object;
+  }
+
+  // The picture's colours as indices into a palette of at most 256 colours,
+  // packed by packer, and the indexed colour space; false when the picture
+  // has more colours (the packer then holds nothing of use).
+  bool PackIndexed(const QImage& src, Packer& packer, std::string& space) {
+    constexpr uint32_t kFree = 0xFFFFFFFFu;  // no colour has its top byte set
+    std::array<uint32_t, 1024> keys;
+    std::array<uint8_t, 1024> indices;
+    keys.fill(kFree);
+    std::vector<uint32_t> palette;
+    const int w = src.width(), h = src.height();
+    const bool rgb888 = src.format() == QImage::Format_RGB888;
+    const int rowsAtOnce = std::max(1, (1 << 18) / std::max(w, 1));
+    uint32_t last = kFree;
+    uint8_t lastIndex = 0;
+    packer.Begin();
+    for (int y0 = 0; y0 < h; y0 += rowsAtOnce) {
+      const int y1 = std::min(h, y0 + rowsAtOnce);
+      scratch_.Clear();
+      uint8_t* out = scratch_.Room(static_cast<size_t>(y1 - y0) * w);
+      for (int y = y0; y < y1; ++y) {
+        const uchar* row = src.constScanLine(y);
+        for (int x = 0; x < w; ++x) {
+          uint32_t c;
+          if (rgb888) c = static_cast<uint32_t>(row[3 * x]) << 16 | row[3 * x + 1] << 8 | row[3 * x + 2];
+          else c = reinterpret_cast<const QRgb*>(row)[x] & 0xFFFFFF;
+          if (c != last) {
+            uint32_t slot = (c * 2654435761u) >> 22;
+            while (keys[slot] != kFree && keys[slot] != c) slot = (slot + 1) & 1023;
+            if (keys[slot] == kFree) {
+              if (palette.size() == 256) return false;
+              keys[slot] = c;
+              indices[slot] = static_cast<uint8_t>(palette.size());
+              palette.push_back(c);
+            }
+            last = c;
+            lastIndex = indices[slot];
+          }
+          *out++ = lastIndex;
+        }
+      }
+      packer.Add(scratch_.Data(), static_cast<size_t>(y1 - y0) * w, y1 == h);
+    }
+    static const char* const hex = "0123456789ABCDEF";
+    space = "[/Indexed /DeviceRGB ";
+    AppendInt(space, static_cast<long long>(palette.size()) - 1);
+    space += " <";
+    for (uint32_t c : palette)
+      for (int shift = 20; shift >= 0; shift -= 4) space += hex[(c >> shift) & 0xF];
+    space += ">]";
+    return true;
   }
 
   // The pattern matrix: pattern cells in device pixels from the brush origin.

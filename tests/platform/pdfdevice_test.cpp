@@ -315,19 +315,26 @@ TEST_F(PdfDeviceTest, PagesAndPaperAsLaidOut) {
 }
 
 TEST_F(PdfDeviceTest, PicturesReadBackPixelForPixel) {
-  // One device pixel a point. Runs of every length in grey, which go in runs, short pieces of
-  // any colour between them, and noise, which goes through zlib; in the
+  // One device pixel a point. Pictures of up to 256 colours go as indices
+  // into their palette, in runs when runs halve them (runs of every length,
+  // short pieces between them) and through zlib otherwise (noise of 200
+  // colours); pictures of more colours as RGB through zlib (noise); in the
   // formats the pictures come in.
   std::mt19937 rng(11);
-  QImage runs(300, 40, QImage::Format_RGB32), noise(300, 40, QImage::Format_RGB32);
+  std::vector<QRgb> colours(200);
+  for (QRgb& c : colours) c = 0xFF000000u | (rng() & 0xFFFFFF);
+  QImage runs(300, 40, QImage::Format_RGB32), few(300, 40, QImage::Format_RGB32), noise(300, 40, QImage::Format_RGB32);
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 300;) {
       const int length = y < 20 ? 1 + static_cast<int>(rng() % 300) : 1 + static_cast<int>(rng() % 5);
       const int grey = static_cast<int>(rng() % 4) * 85;
-      const QRgb colour = rng() % 3 ? qRgb(grey, grey, grey) : 0xFF000000u | (rng() & 0xFFFFFF);
+      const QRgb colour = rng() % 3 ? qRgb(grey, grey, grey) : colours[rng() % colours.size()];
       for (int k = 0; k < length && x < 300; ++k, ++x) runs.setPixel(x, y, colour);
     }
-    for (int x = 0; x < 300; ++x) noise.setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
+    for (int x = 0; x < 300; ++x) {
+      few.setPixel(x, y, colours[rng() % colours.size()]);
+      noise.setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
+    }
   }
   const std::string file = Path("pictures.pdf");
   PdfPageGeometry g;
@@ -340,7 +347,7 @@ TEST_F(PdfDeviceTest, PicturesReadBackPixelForPixel) {
       Canvas c(device);
       c.DrawImage(0, 0, runs);
       c.DrawImage(0, 40, runs.convertToFormat(QImage::Format_RGB888));
-      c.DrawImage(0, 80, noise);
+      c.DrawImage(0, 80, few.convertToFormat(QImage::Format_RGB888));
       c.DrawImage(0, 120, noise.convertToFormat(QImage::Format_ARGB32));
     }
     ASSERT_TRUE(device.Finish());
@@ -353,7 +360,7 @@ TEST_F(PdfDeviceTest, PicturesReadBackPixelForPixel) {
   int differ = 0;
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < 300; ++x)
-      differ += read.page.pixel(4 * x + 2, 4 * y + 2) != (y < 80 ? runs : noise).pixel(x, y % 40);
+      differ += read.page.pixel(4 * x + 2, 4 * y + 2) != (y < 80 ? runs : y < 120 ? few : noise).pixel(x, y % 40);
   EXPECT_EQ(differ, 0);
 }
 
