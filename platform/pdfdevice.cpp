@@ -278,7 +278,7 @@ class PdfEngine : public QPaintEngine {
     const double a = 72.0 / std::max(g.dpi, 1);
     base_ = QTransform(a, 0, 0, -a, g.offsetXPt, g.paperHeightPt - g.offsetYPt);
     // Strokes adjusted to the reader's pixels, so that thin lines keep an
-    // even weight, as the printer's own PDF output has them.
+    // even weight, as they had in the PDF files Qt's writer made.
     pageState_ = NewObject();
     WriteObject(pageState_, "<< /Type /ExtGState /SA true /SM 0.02 >>");
     StartPage();
@@ -933,10 +933,9 @@ class PdfEngine : public QPaintEngine {
     return object;
   }
 
-  // The picture (RGB888, RGB32 or ARGB32) as an RGB image object with its
-  // alpha as a soft mask. The samples go into their packer a few rows at a
-  // time, so that a band of the raster method is never held twice; they go
-  // in runs, and through zlib when runs do not halve them (a photograph).
+  // The picture (RGB888, RGB32 or ARGB32) as an image object with its alpha
+  // as a soft mask. The samples go into their packer a few rows at a time,
+  // so that a band of the raster method is never held twice.
   int ImageObject(const QImage& src) {
     const qint64 key = src.cacheKey();
     if (auto it = images_.find(key); it != images_.end()) return it->second;

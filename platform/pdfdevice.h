@@ -4,7 +4,8 @@
 // alpha, and texts as the outlines of their glyphs) goes straight into the
 // page's content stream, without the detours of a general-purpose writer:
 // numbers are written by std::to_chars, pen and fill state only when it
-// changes, and the content is compressed at zlib's fastest level.
+// changes, the content is compressed at zlib's fastest level, and pictures
+// of few colours go as indices into their palette, in runs.
 //
 // Coordinates are device pixels at the given resolution with y downwards;
 // the printable page's corner (0, 0) lies at the given offset on the paper.
@@ -31,7 +32,7 @@ struct PdfPageGeometry {
 
 class PdfDevice : public QPaintDevice {
  public:
-  // zlib level of the content streams and images: 0 stores them unpacked.
+  // zlib level of the content streams and pictures: 0 stores them unpacked.
   static constexpr int kDefaultCompression = 1;
 
   PdfDevice(const std::string& fileName, const PdfPageGeometry& geometry, const std::string& title,
