@@ -23,6 +23,7 @@
 #include "platform/canvas.h"
 #include "platform/messages.h"
 #include "platform/printer.h"
+#include "render/arcs.h"
 #include "render/printing.h"
 #include "render/renderer.h"
 #include "state/attributes.h"
@@ -113,6 +114,12 @@ void RunPrint(benchmark::State& state, int method, int bandSize) {
 void BM_PrintRasterBands8MB(benchmark::State& state) { RunPrint(state, 2, 2); }
 void BM_PrintRasterOneBand(benchmark::State& state) { RunPrint(state, 2, 0); }
 void BM_PrintVector(benchmark::State& state) { RunPrint(state, 1, 1); }
+// The vector method with the arcs as chords, as before they went as curves.
+void BM_PrintVectorArcsAsChords(benchmark::State& state) {
+  gPdfArcsAsCurves = false;
+  RunPrint(state, 1, 1);
+  gPdfArcsAsCurves = true;
+}
 
 // The same objects redrawn on a screen bitmap showing the whole sheet.
 void BM_ScreenRedrawSameObjects(benchmark::State& state) {
@@ -134,4 +141,5 @@ void BM_ScreenRedrawSameObjects(benchmark::State& state) {
 BENCHMARK(BM_PrintRasterBands8MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrintRasterOneBand)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrintVector)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintVectorArcsAsChords)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScreenRedrawSameObjects)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -29,12 +29,15 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
+
+#include "platform/pdfdevice.h"
 
 namespace platform {
 
@@ -174,6 +177,7 @@ double RadialAngle(const QRectF& box, int x, int y) {
 struct Canvas::Impl {
   QImage* image = nullptr;  // null when painting on another device
   QPaintDevice* device = nullptr;
+  bool keepsCurves = false;  // painting on our PDF writer
   QPainter painter;
   State st;
   std::vector<State> saved;
@@ -1008,6 +1012,7 @@ Canvas::Canvas(QImage& image) : d_(std::make_unique<Impl>()) {
 
 Canvas::Canvas(QPaintDevice& device) : d_(std::make_unique<Impl>()) {
   d_->device = &device;
+  d_->keepsCurves = dynamic_cast<PdfDevice*>(&device) != nullptr;
   if (device.devType() == QInternal::Image) d_->image = static_cast<QImage*>(&device);
   d_->painter.begin(&device);
   if (d_->painter.isActive()) d_->painter.setRenderHint(QPainter::Antialiasing, false);
@@ -1087,6 +1092,26 @@ void Canvas::Polyline(const Point* points, size_t count) {
   if (count < 2) return;
   d_->st.styleStep = 0;
   d_->StrokePolyline(points, count);
+}
+
+bool Canvas::KeepsCurves() const { return d_->keepsCurves; }
+
+void Canvas::PolyBezier(const PointF* points, size_t count) {
+  if (count < 4 || !d_->HasPen()) return;
+  QPainterPath path(QPointF(points[0].x, points[0].y));
+  double l = points[0].x, r = l, t = points[0].y, b = t;
+  for (size_t i = 1; i + 2 < count; i += 3) {
+    path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
+    for (size_t k = i; k < i + 3; ++k) {  // the curve stays within the hull of its points
+      l = std::min(l, points[k].x);
+      r = std::max(r, points[k].x);
+      t = std::min(t, points[k].y);
+      b = std::max(b, points[k].y);
+    }
+  }
+  auto edge = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+  d_->Figure(d_->Box(edge(std::floor(l)), edge(std::floor(t)), edge(std::ceil(r)), edge(std::ceil(b))), DrawFn(),
+             [&path](QPainter& p) { p.drawPath(path); });
 }
 
 void Canvas::Polygon(const Point* points, size_t count) {

@@ -67,6 +67,12 @@ constexpr ColourRef MakeColour(uint8_t r, uint8_t g, uint8_t b) {
 QColor ToQColor(ColourRef c);
 ColourRef FromQColor(const QColor& c);
 
+// A point between device pixels (curve control points).
+struct PointF {
+  double x = 0;
+  double y = 0;
+};
+
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
 enum class PenMode { Copy, Xor, NotXor, White };
 // GDI's hatch styles HS_HORIZONTAL .. HS_DIAGCROSS, in their order.
@@ -130,6 +136,14 @@ class Canvas {
   // what is held first.
   void BeginOverlaidRun();
   void EndOverlaidRun();
+  // Whether the device keeps curves as curves (the PDF writer), so that a
+  // curve sent through PolyBezier costs a few numbers instead of a chord
+  // every few pixels.
+  bool KeepsCurves() const;
+  // Strokes cubic Bezier curves with the pen, as GDI's PolyBezier: points[0]
+  // is where they begin, each three points after it are two control points
+  // and the end of one curve. Leaves the current position alone.
+  void PolyBezier(const PointF* points, size_t count);
   void Rectangle(int left, int top, int right, int bottom);
   void Ellipse(int left, int top, int right, int bottom);
   void Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);

@@ -6,8 +6,10 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 
 #include "platform/canvas.h"
+#include "platform/pdfdevice.h"
 
 namespace platform {
 
@@ -98,9 +100,33 @@ int Printer::PhysicalOffsetY() const {
 bool Printer::BeginDoc(const std::string& title) {
   if (canvas_) return false;
   printer_->setDocName(QString::fromStdString(title));
-  canvas_ = std::make_unique<Canvas>(*printer_);
+  // A grey print chosen in the print dialog stays with Qt's writer, which
+  // turns the colours grey.
+  if (PrintsToPdf() && printer_->colorMode() == QPrinter::Color) {
+    // The page as the printer lays it out: the paper, and the printable
+    // page's corner and size in device pixels at the printer's resolution.
+    const QRect paper = printer_->pageLayout().fullRectPoints();
+    PdfPageGeometry geometry;
+    geometry.paperWidthPt = paper.width();
+    geometry.paperHeightPt = paper.height();
+    geometry.dpi = printer_->logicalDpiX();
+    geometry.offsetXPt = PhysicalOffsetX() * 72.0 / std::max(geometry.dpi, 1);
+    geometry.offsetYPt = PhysicalOffsetY() * 72.0 / std::max(geometry.dpi, 1);
+    geometry.width = printer_->width();
+    geometry.height = printer_->height();
+    pdf_ = std::make_unique<PdfDevice>(PdfFile(), geometry, title);
+    if (!pdf_->IsOpen()) {
+      pdf_.reset();
+      return false;
+    }
+    canvas_ = std::make_unique<Canvas>(*pdf_);
+  } else {
+    canvas_ = std::make_unique<Canvas>(*printer_);
+  }
   if (!canvas_->IsActive()) {
     canvas_.reset();
+    if (pdf_) pdf_->Abort();
+    pdf_.reset();
     return false;
   }
   return true;
@@ -108,16 +134,28 @@ bool Printer::BeginDoc(const std::string& title) {
 
 Canvas* Printer::PageCanvas() { return canvas_.get(); }
 
-bool Printer::NewPage() { return canvas_ && printer_->newPage(); }
+bool Printer::NewPage() {
+  if (!canvas_) return false;
+  return pdf_ ? pdf_->NewPage() : printer_->newPage();
+}
 
 bool Printer::EndDoc() {
   if (!canvas_) return false;
   canvas_.reset();  // ends the painter: the document goes out
-  return true;
+  if (!pdf_) return true;
+  const bool written = pdf_->Finish();
+  pdf_.reset();
+  return written;
 }
 
 void Printer::Abort() {
   if (!canvas_) return;
+  if (pdf_) {
+    canvas_.reset();
+    pdf_->Abort();
+    pdf_.reset();
+    return;
+  }
   printer_->abort();
   canvas_.reset();
 }

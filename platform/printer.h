@@ -21,6 +21,7 @@ using TPrinterPageQuery = std::function<bool(double& width, double& height)>;
 void SetPrinterPageQuery(TPrinterPageQuery query);
 
 class Canvas;
+class PdfDevice;
 
 // The printer as printing asks it: orientation, printable page, resolution,
 // paper and offsets, and the document with its pages. Sizes are device
@@ -72,6 +73,9 @@ class Printer {
 
  private:
   std::unique_ptr<QPrinter> printer_;
+  // The PDF file being written when the output is a PDF file (our own
+  // writer, far faster than going through the printer's); null otherwise.
+  std::unique_ptr<PdfDevice> pdf_;
   std::unique_ptr<Canvas> canvas_;
 };
 

@@ -67,15 +67,82 @@ void SolidPathAsPolyline(platform::Canvas& canvas, const TArc& a, float start, f
   canvas.MoveTo(x, y);  // where the last chord ends, as after LineTo
 }
 
+// How far the curves of SolidPathAsCurves may stray from the true arc, in
+// device pixels.
+constexpr double kCurveTolerance = 0.05;
+
+// Arcs smaller than this radius (pixels) keep their chords even on the PDF
+// writer: they have only a handful, and a curve would draw a dot where the
+// chords draw nothing.
+constexpr double kSmallestCurveRadius = 2.0;
+
+// A solid arc on the PDF writer: cubic Bezier curves of at most 90 degrees
+// each instead of a chord every 3 pixels. The arc is the affine image of the
+// unit circle, so the curves of the circle mapped by the same matrix follow
+// it; a curve of a quarter turn strays 2.7e-4 of the radius, a shorter one
+// by the sixth power of its share, so large arcs are cut finer. Start and
+// end are the chords' rounded pixels (lines that meet the arc there still
+// meet it); the pen ends there as after the last chord.
+void SolidPathAsCurves(platform::Canvas& canvas, const TArc& a, float start, float end) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  a.At(start, x0, y0);
+  a.At(end, x1, y1);
+  const double span = static_cast<double>(end) - start;
+  const double radius = std::max(std::fabs(a.r1), std::fabs(a.r2));
+  const double perQuarter = std::max(1.0, std::ceil(std::pow(2.8e-4 * radius / kCurveTolerance, 1.0 / 6.0)));
+  const int pieces = static_cast<int>(std::clamp(std::ceil(span / 90.0 * perQuarter), 1.0, 1024.0));
+  // p(t) = centre + M (cos t, sin t) with t in radians.
+  const double cr = CosDeg(a.rotation), sr = SinDeg(a.rotation);
+  const double m11 = a.r1 * cr, m12 = -a.r2 * sr, m21 = -a.r1 * sr, m22 = -a.r2 * cr;
+  constexpr double kRad = std::numbers::pi / 180.0;
+  const double h = span * kRad / pieces;
+  const double k = 4.0 / 3.0 * std::tan(h / 4);
+  static thread_local std::vector<platform::PointF> points;
+  points.resize(3 * static_cast<size_t>(pieces) + 1);
+  auto at = [&](double t, platform::PointF& p, double& dx, double& dy) {
+    const double c = std::cos(t), s = std::sin(t);
+    p = {a.cx + m11 * c + m12 * s, a.cy + m21 * c + m22 * s};
+    dx = -m11 * s + m12 * c;
+    dy = -m21 * s + m22 * c;
+  };
+  platform::PointF p;
+  double dx = 0, dy = 0;
+  at(start * kRad, p, dx, dy);
+  points[0] = p;
+  for (int i = 0; i < pieces; ++i) {
+    platform::PointF& c1 = points[3 * i + 1];
+    c1 = {p.x + k * dx, p.y + k * dy};
+    at(start * kRad + (i + 1) * h, p, dx, dy);
+    points[3 * i + 2] = {p.x - k * dx, p.y - k * dy};
+    points[3 * i + 3] = p;
+  }
+  // Onto the chords' end pixels, each with its neighbouring control point,
+  // which keeps the direction there.
+  auto moveEnd = [&](size_t last, size_t control, int x, int y) {
+    const double ex = x - points[last].x, ey = y - points[last].y;
+    points[last] = {static_cast<double>(x), static_cast<double>(y)};
+    points[control].x += ex;
+    points[control].y += ey;
+  };
+  moveEnd(0, 1, x0, y0);
+  moveEnd(points.size() - 1, points.size() - 2, x1, y1);
+  canvas.PolyBezier(points.data(), points.size());
+  canvas.MoveTo(x1, y1);  // where the last chord ends, as after LineTo
+}
+
 void SolidPath(platform::Canvas& canvas, const TArc& a, float start, float end, int style, int32_t colour) {
   if (IsConstruction(style)) BeginConstructionStyle(canvas, style);
   const double step = ArcStep(TArcPath::Solid, Circumference(a.r1, a.r2), 0, 0);
-  const std::vector<double>& angles = ArcChordAngles(start, end, step);
   // Construction styles are dashed: each chord starts its dashes anew on
   // the printer, which a polyline would not do.
   if (!IsConstruction(style) && IsPrinterTarget(&canvas) && canvas.GetPenMode() == platform::PenMode::Copy) {
-    SolidPathAsPolyline(canvas, a, start, end, angles);
+    if (gPdfArcsAsCurves && canvas.KeepsCurves() && static_cast<double>(end) - start > 1 &&
+        std::max(std::fabs(a.r1), std::fabs(a.r2)) >= kSmallestCurveRadius)
+      SolidPathAsCurves(canvas, a, start, end);
+    else
+      SolidPathAsPolyline(canvas, a, start, end, ArcChordAngles(start, end, step));
   } else {
+    const std::vector<double>& angles = ArcChordAngles(start, end, step);
     int lx = 0, ly = 0;
     a.At(start, lx, ly);
     canvas.MoveTo(lx, ly);

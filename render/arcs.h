@@ -2,7 +2,8 @@
 // (rotated or not) or a filled pie onto a canvas, in pixels of the target.
 // It walks the curve by its own chords, sized in pixels: about 3 pixels for
 // solid lines, 1 pixel for fill outlines, finer for dashes; glyph patterns
-// place their cells along it. Areas with hatch, border, transparency or
+// place their cells along it. A solid arc printed on the PDF writer goes as
+// Bezier curves instead. Areas with hatch, border, transparency or
 // texture go to the area painter; plain fills use the canvas's ellipse (an
 // unrotated full ellipse) or polygon.
 #pragma once
@@ -15,6 +16,10 @@
 namespace platform {
 class Canvas;
 }
+
+// Whether a solid arc printed on the PDF writer goes as curves rather than
+// chords. Tests turn it off to compare the two.
+inline bool gPdfArcsAsCurves = true;
 
 // Paints one arc object. pen indexes gPenPixelWidths (outside 0..33 it
 // becomes 0; 25..33 draw 1 pixel wide); centre and radii are pixels, angles

@@ -1,13 +1,19 @@
-// Arcs, circles and ellipses: chord steps, outlines of filled arcs, and
-// pixel tests of the painter on real images.
+// Arcs, circles and ellipses: chord steps, outlines of filled arcs, pixel
+// tests of the painter on real images, and arcs printed on the PDF writer.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 #include "hatch_fixture.h"
 #include "kernel/geometry.h"
+#include "platform/pdfdevice.h"
 #include "render/arcs.h"
+#include "support/pdf_pages.h"
 
 namespace {
 
@@ -252,5 +258,159 @@ TEST_F(ArcTest, OnThePrinterASolidArcTakesTheSamePixelsAsOnePolyline) {
     EXPECT_EQ(drawn[0], drawn[1]);
     EXPECT_EQ(pos[0].x, pos[1].x);
     EXPECT_EQ(pos[0].y, pos[1].y);
+  }
+}
+
+namespace {
+
+// Arcs printed on the PDF writer, at 300 dpi on a page of 1200 x 1000 pixels.
+struct PdfArc {
+  int pen;
+  double cx, cy, r1, r2;
+  float start, end, rotation;
+  int style;
+};
+
+constexpr PdfArc kPdfArcs[] = {
+    {0, 300, 300, 250, 250, 0, 360, 0, 1},           // one-pixel circle
+    {5, 300, 300, 150, 150, 0, 360, 0, 1},           // wide circle
+    {3, 900, 300, 250, 120, 30, 250, 0, 1},          // part of an ellipse
+    {2, 900, 700, 280, 90, 10, 350, 30, 1},          // turned ellipse
+    {1, 300, 700, 12, 12, 0, 360, 0, 1},             // small circle
+    {1, 600, 5250, 5000, 5000, 80, 100, 0, 1},       // a large arc across the page
+    {1, 600, 750, 100, 100, 0, 180, 0, 3},           // dashed: keeps its chords
+};
+
+class PdfArcTest : public ArcTest {
+ protected:
+  // Prints the arcs into a fresh PDF (uncompressed), curves or chords; the
+  // pen positions after each arc go into positions.
+  std::string Print(const char* name, bool curves, std::initializer_list<PdfArc> arcs,
+                    std::vector<platform::Point>* positions = nullptr) {
+    const std::string file = dir_.filePath(name).toStdString();
+    platform::PdfPageGeometry g;
+    g.dpi = 300;
+    g.width = 1200;
+    g.height = 1000;
+    g.paperWidthPt = 288;
+    g.paperHeightPt = 240;
+    gPdfArcsAsCurves = curves;
+    {
+      platform::PdfDevice device(file, g, "Bögen", 0);
+      EXPECT_TRUE(device.IsOpen());
+      {
+        platform::Canvas c(device);
+        gPrinterCanvas = &c;
+        for (const PdfArc& a : arcs) {
+          DrawArcObject(c, a.pen, a.cx, a.cy, a.r1, a.r2, a.start, a.end, a.rotation, a.style, 0x000000, "", 0, 0,
+                        0);
+          if (positions) positions->push_back(c.CurrentPosition());
+        }
+        gPrinterCanvas = nullptr;
+      }
+      EXPECT_TRUE(device.Finish());
+    }
+    gPdfArcsAsCurves = true;
+    QFile f(QString::fromStdString(file));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    content_ = f.readAll().toStdString();
+    return file;
+  }
+  int Count(const std::string& op) const {
+    int n = 0;
+    for (size_t at = content_.find(op); at != std::string::npos; at = content_.find(op, at + 1)) ++n;
+    return n;
+  }
+
+  QTemporaryDir dir_;
+  std::string content_;
+};
+
+}  // namespace
+
+TEST_F(PdfArcTest, SolidArcsGoAsCurvesThatReadBackAsTheirChords) {
+  // On the PDF writer a solid arc goes as curves ("c"), no longer as a line
+  // ("l") every 3 pixels; small and dashed arcs keep their chords. The pen
+  // ends where it did, and each arc reads back as its chords did.
+  const auto all = {kPdfArcs[0], kPdfArcs[1], kPdfArcs[2], kPdfArcs[3], kPdfArcs[4], kPdfArcs[5], kPdfArcs[6]};
+  std::vector<platform::Point> chordEnds, curveEnds;
+  Print("chords.pdf", false, all, &chordEnds);
+  const int chordCurves = Count(" c\n"), chordLines = Count(" l\n");
+  Print("curves.pdf", true, all, &curveEnds);
+  const int curveCount = Count(" c\n"), curveLines = Count(" l\n");
+  EXPECT_EQ(chordCurves, 0);
+  EXPECT_GE(curveCount, 4 + 4 + 3 + 4 + 4 + 1);  // at most 90 degrees a curve
+  EXPECT_LT(curveLines * 5, chordLines);           // what is left are the dashes
+  EXPECT_GT(curveLines, 10);
+  // The pen ends where the last chord ended.
+  ASSERT_EQ(chordEnds.size(), curveEnds.size());
+  for (size_t i = 0; i < chordEnds.size(); ++i) {
+    EXPECT_EQ(chordEnds[i].x, curveEnds[i].x) << i;
+    EXPECT_EQ(chordEnds[i].y, curveEnds[i].y) << i;
+  }
+  // Read back arc by arc at 75 dpi, a quarter of the device's resolution:
+  // the chords' own corners lie up to half a device pixel off the arc, which
+  // at a finer reading tints the edge pixels of a thin line by more than the
+  // readers' anti-aliasing. The curves' shape is measured exactly below.
+  for (size_t i = 0; i < std::size(kPdfArcs); ++i) {
+    SCOPED_TRACE(i);
+    const std::string one = Print("chord.pdf", false, {kPdfArcs[i]}), two = Print("curve.pdf", true, {kPdfArcs[i]});
+    const pdfpages::Rendered old = pdfpages::Render(one, 1, 75), own = pdfpages::Render(two, 1, 75);
+    ASSERT_FALSE(old.page.isNull());
+    ASSERT_EQ(own.page.size(), old.page.size());
+    EXPECT_TRUE(own.errors.isEmpty()) << own.errors.toStdString();
+    EXPECT_LE(pdfpages::PixelsWithoutMatch(own.page, old.page, own.page.rect(), QRect(), 1), 2);
+    EXPECT_LE(pdfpages::PixelsWithoutMatch(old.page, own.page, own.page.rect(), QRect(), 1), 2);
+  }
+}
+
+TEST_F(PdfArcTest, CurvesFollowTheTrueArc) {
+  // The curves in the content, sampled, lie on the ellipse: within a tenth
+  // of a pixel inside, and at the ends no farther than the chords' rounded
+  // end pixels.
+  for (int i = 0; i < 6; ++i) {
+    const PdfArc& a = kPdfArcs[i];
+    SCOPED_TRACE(i);
+    Print("one.pdf", true, {a});
+    std::vector<double> v;  // the numbers of each curve: x0 y0 x1 y1 x2 y2 x3 y3
+    std::vector<std::array<double, 8>> beziers;
+    std::istringstream in(content_.substr(content_.find("stream")));
+    std::string word;
+    double lastX = 0, lastY = 0;
+    while (in >> word) {
+      if (word == "m" && v.size() >= 2) {
+        lastX = v[v.size() - 2], lastY = v[v.size() - 1];
+      } else if (word == "c" && v.size() >= 6) {
+        std::array<double, 8> b{lastX, lastY};
+        std::copy(v.end() - 6, v.end(), b.begin() + 2);
+        beziers.push_back(b);
+        lastX = b[6], lastY = b[7];
+      }
+      char* endp = nullptr;
+      const double d = std::strtod(word.c_str(), &endp);
+      if (endp && *endp == 0 && !word.empty()) v.push_back(d);
+      else v.clear();
+    }
+    ASSERT_GE(beziers.size(), 1u);
+    const double rot = a.rotation * std::numbers::pi / 180, cr = std::cos(rot), sr = std::sin(rot);
+    double worstInside = 0, worstEnd = 0;
+    for (size_t k = 0; k < beziers.size(); ++k) {
+      const auto& b = beziers[k];
+      for (int s = 0; s <= 16; ++s) {
+        const double t = s / 16.0, u = 1 - t;
+        const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+        const double x = w[0] * b[0] + w[1] * b[2] + w[2] * b[4] + w[3] * b[6] - a.cx;
+        const double y = w[0] * b[1] + w[1] * b[3] + w[2] * b[5] + w[3] * b[7] - a.cy;
+        // Back into the ellipse's own axes (turned anticlockwise on the page, y down).
+        const double p = x * cr - y * sr, q = -(x * sr + y * cr);
+        const double f = p * p / (a.r1 * a.r1) + q * q / (a.r2 * a.r2) - 1;
+        const double gx = 2 * p / (a.r1 * a.r1), gy = 2 * q / (a.r2 * a.r2);
+        const double distance = std::fabs(f) / std::hypot(gx, gy);
+        const bool nearEnd = k == 0 || k + 1 == beziers.size();
+        (nearEnd ? worstEnd : worstInside) = std::max(nearEnd ? worstEnd : worstInside, distance);
+      }
+    }
+    EXPECT_LT(worstInside, 0.1);
+    EXPECT_LT(worstEnd, 0.75);
   }
 }
