@@ -1097,6 +1097,7 @@ void Canvas::Polyline(const Point* points, size_t count) {
 bool Canvas::KeepsCurves() const { return d_->keepsCurves; }
 
 void Canvas::PolyBezier(const PointF* points, size_t count) {
+  d_->FlushHeld();
   if (count < 4 || !d_->HasPen()) return;
   QPainterPath path(QPointF(points[0].x, points[0].y));
   double l = points[0].x, r = l, t = points[0].y, b = t;
