@@ -40,6 +40,12 @@ inline std::string gVisibilityGroupName;
 // downward, below 0, counts by its size).
 bool IsObjectVisible(int32_t i, int32_t depth);
 
+// What IsObjectVisible(i, 0) says of an existing, unfixed plain line (kind 1,
+// its style as GetLineStyle gives it below 50) on this layer and sub-layer
+// (their stored 0 read as 1), so that a walk over many lines can ask it once
+// per layer and sub-layer.
+bool PlainLineVisibleOn(uint8_t layer, uint8_t subLayer);
+
 // True when a group name contains "SYM", "KRS", "SY2" or "DET" in any case:
 // the names of groups placed from symbol files, hidden while symbols are off.
 bool IsSymbolGroupName(const std::string& name);
