@@ -129,6 +129,11 @@ void AddPointToMarkedExtents(double x, double y);
 // Extents of the selection and of the marked objects, the counts, the kinds
 // present, gCurrentObject, the command enabling and the preview mode.
 void ComputeSelectionExtents();
+// The part of ComputeSelectionExtents that tells the window about the
+// selection (command enabling, the picture commands for one selected picture,
+// the delete key), for a routine that knows the count and the first selected
+// entry without the walk.
+void AnnounceSelection(int32_t selectedCount, int32_t firstSelected);
 // Only the extents, with finer curves and no effect on the user interface.
 void ComputeSelectionExtentsQuiet();
 // Stores the extents of the members of group begin g in its record.
