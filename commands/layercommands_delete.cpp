@@ -61,6 +61,14 @@ void FlagHiddenEntries(Belongs belongs) {
   }
 }
 
+// The crosshair goes before the objects under it do.
+void EraseCrosshair() {
+  if (!gImportRunning && gCrosshairX >= 0) {
+    Host().DrawCrosshair(gCrosshairX, gCrosshairY);
+    gCrosshairX = gCrosshairY = -1;
+  }
+}
+
 // Removes the flagged entries for good, as the deletion of a selection does.
 void RemoveFlaggedEntries() {
   bool any = false;
@@ -68,10 +76,7 @@ void RemoveFlaggedEntries() {
   if (!any) return;
   gSelectionPresent = 1;
   ComputeSelectionExtents();
-  if (!gImportRunning && gCrosshairX >= 0) {
-    Host().DrawCrosshair(gCrosshairX, gCrosshairY);
-    gCrosshairX = gCrosshairY = -1;
-  }
+  EraseCrosshair();
   DeleteSelected();
 }
 
@@ -163,10 +168,7 @@ void AktuellenPlanteillschen1Click(bool ask) {
     // its commands need, and its extents are not measured.
     gSelectionPresent = 1;
     AnnounceSelection(flagged.count, flagged.first);
-    if (!gImportRunning && gCrosshairX >= 0) {
-      Host().DrawCrosshair(gCrosshairX, gCrosshairY);
-      gCrosshairX = gCrosshairY = -1;
-    }
+    EraseCrosshair();
     DeleteSelectedLoweringLayersAbove(layer);
   }
   gLayerProtected[L] = 0;
