@@ -17,6 +17,7 @@
 
 #include "commands/layercommands.h"
 #include "commands/layersort.h"
+#include "commands/selectioncommands.h"
 #include "commands/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -73,7 +74,7 @@ int64_t TablePass() {
 
 void Statistics(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)
-      ->Repetitions(7)
+      ->Repetitions(5)
       ->ReportAggregatesOnly(true)
       ->ComputeStatistics("min", [](const std::vector<double>& v) {
         return *std::min_element(v.begin(), v.end());
@@ -140,6 +141,20 @@ void BM_LayersSelectVisibleLines(benchmark::State& state) {
   state.counters["objects"] = gObjectCount;
 }
 BENCHMARK(BM_LayersSelectVisibleLines)->Apply(Statistics);
+
+// The same as the menu command runs it: the selection's extents and frame
+// after the selecting walk.
+void BM_LayersSelectVisibleLinesCommand(benchmark::State& state) {
+  Prepare();
+  for (auto _ : state) {
+    state.PauseTiming();
+    DeselectAll();
+    state.ResumeTiming();
+    SelectVisibleCommand(SelectVisiblePlainLines);
+  }
+  state.counters["objects"] = gObjectCount;
+}
+BENCHMARK(BM_LayersSelectVisibleLinesCommand)->Apply(Statistics);
 
 void BM_LayersActivateSheet(benchmark::State& state) {
   Prepare();

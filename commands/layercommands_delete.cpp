@@ -11,6 +11,7 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
+#include "kernel/recordvisit.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
@@ -60,30 +61,90 @@ void FlagHiddenEntries(Belongs belongs) {
   }
 }
 
-// Removes the flagged entries for good, as the deletion of a selection does.
-// With a layer, the layers above it then move down by one in every entry
-// left, hidden copies included (in the same pass when entries go).
-void RemoveFlaggedEntries(uint8_t lowerAbove = 0) {
-  bool any = false;
-  for (int32_t i = 1; i <= gObjectCount && !any; ++i) any = gSelected[i] == 1;
-  if (!any) {
-    if (lowerAbove != 0) RenumberLayersAfterDeletion(lowerAbove);
-    return;
-  }
-  gSelectionPresent = 1;
-  ComputeSelectionExtents();
+// The crosshair goes before the objects under it do.
+void EraseCrosshair() {
   if (!gImportRunning && gCrosshairX >= 0) {
     Host().DrawCrosshair(gCrosshairX, gCrosshairY);
     gCrosshairX = gCrosshairY = -1;
   }
-  if (lowerAbove != 0)
-    DeleteSelectedLoweringLayersAbove(lowerAbove);
-  else
-    DeleteSelected();
+}
+
+// Removes the flagged entries for good, as the deletion of a selection does.
+void RemoveFlaggedEntries() {
+  bool any = false;
+  for (int32_t i = 1; i <= gObjectCount && !any; ++i) any = gSelected[i] == 1;
+  if (!any) return;
+  gSelectionPresent = 1;
+  ComputeSelectionExtents();
+  EraseCrosshair();
+  DeleteSelected();
 }
 
 bool ConstructionKeptOnLayers(int32_t i) {
   return gConstructionLinesOnLayers == 0 && IsConstructionLineStyle(i);
+}
+
+// What the flagging of a layer's objects found.
+struct TLayerFlags {
+  bool met = false;   // an existing entry of the layer outside its groups (a selection was made)
+  int32_t count = 0;  // flagged entries
+  int32_t first = 0;  // the first of them
+};
+
+// Flags, in one pass over the table, what the current layer's deletion
+// removes: what SelectLayerObjects(layer, 0) selects (an existing group of
+// the layer with its existing members of the layer, nested begins and its
+// end), less construction lines and arcs while they do not belong to layers
+// (unless a scale change is rescaling), and what FlagHiddenEntries takes of
+// the hidden entries; the three walks are followed side by side. The table
+// is left as it is, so that the layers are read before any is lowered
+// (entries may share a record).
+TLayerFlags FlagLayerObjects(uint8_t layer) {
+  TLayerFlags found;
+  const bool dropConstruction = gConstructionLinesOnLayers == 0 && gRescalingForScaleChange == 0;
+  const int32_t n = gObjectCount;
+  int32_t groupEnd = 0;   // the selected group reaches to here
+  int32_t hiddenEnd = 0;  // the flagged hidden run reaches to here
+  for (int32_t i = 1; i <= n; ++i) {
+    const TObjectKind kind = gObjectKind[i];
+    const bool exists = ObjectExists(i);
+    // GetLayer's reading, inlined: this walk meets every entry of the table.
+    uint8_t stored = gCurrentLayer;
+    VisitRecord(i, [&](auto& r) { stored = r.Layer; });
+    const bool onLayer = (stored == 0 ? 1 : stored) == layer;
+
+    bool take = false;
+    if (i <= groupEnd) {
+      take = (exists && (kind == kKindGroupBegin || onLayer)) ||
+             (i == groupEnd && kind == kKindGroupEnd);
+    } else if (exists && onLayer) {
+      found.met = true;
+      if (kind == kKindGroupBegin) {
+        groupEnd = MatchingGroupEnd(i);
+        if (groupEnd == 0) groupEnd = n;  // an open group reaches to the end of the table
+        take = true;
+      } else {
+        take = kind != kKindGroupEnd;
+      }
+    }
+    if (take && dropConstruction && (IsLineKind(kind) || kind == kKindArc) && GetLineStyle(i) >= 50)
+      take = false;
+
+    if (i <= hiddenEnd) {
+      take = true;
+    } else if (!exists && kind != kKindGroupEnd && onLayer && !ConstructionKeptOnLayers(i)) {
+      if (kind != kKindGroupBegin) {
+        take = true;
+      } else if (const int32_t end = MatchingGroupEnd(i); end != 0) {
+        hiddenEnd = end;
+        take = true;
+      }
+    }
+    if (!take) continue;
+    gSelected[i] = 1;
+    if (found.count++ == 0) found.first = i;
+  }
+  return found;
 }
 
 }  // namespace
@@ -96,10 +157,20 @@ void AktuellenPlanteillschen1Click(bool ask) {
   const auto layer = static_cast<uint8_t>(L);
 
   SelectionChanged();
-  SelectLayerObjects(layer, 0);
+  if (gObjectCount > 0) Host().rahmenloeschen();
   // Construction lines that every layer shows stay, as their existing versions do.
-  FlagHiddenEntries([layer](int32_t i) { return GetLayer(i) == layer && !ConstructionKeptOnLayers(i); });
-  RemoveFlaggedEntries(layer);
+  const TLayerFlags flagged = FlagLayerObjects(layer);
+  if (flagged.met) gSelectionPresent = 1;
+  if (flagged.count == 0) {
+    RenumberLayersAfterDeletion(layer);
+  } else {
+    // The objects go at once: of the selection the window learns only what
+    // its commands need, and its extents are not measured.
+    gSelectionPresent = 1;
+    AnnounceSelection(flagged.count, flagged.first);
+    EraseCrosshair();
+    DeleteSelectedLoweringLayersAbove(layer);
+  }
   gLayerProtected[L] = 0;
 
   for (int v = 1; v <= kViewSlots; ++v) {

@@ -559,6 +559,23 @@ uint8_t GetSubLayer(int32_t i);
 void SetLayer(int32_t i, uint8_t layer);
 void SetObjectSubLayer(int32_t i, uint8_t subLayer);
 int16_t GetLineStyle(int32_t i);
+// While a property dialog is open its style list numbers the styles from its
+// 32nd entry on 39 lower than they are stored; the renderer always gets the
+// stored number. GetLineStyle gives the style as listed when
+// LineStylesRenumbered() is true; LineStyleAsListed does the renumbering on
+// a stored value, for walks that read the records themselves.
+bool LineStylesRenumbered();
+inline int16_t LineStyleAsListed(int16_t style, bool renumbered) {
+  if (!renumbered) return style;
+  if (style > -100 && style < 100) {
+    if (style > 69) return static_cast<int16_t>(style - 39);
+    if (style < -69) return static_cast<int16_t>(style + 39);
+  } else {
+    if (style > 169) return static_cast<int16_t>(style - 39);
+    if (style < -169) return static_cast<int16_t>(style + 39);
+  }
+  return style;
+}
 bool IsConstructionLineStyle(int32_t i);
 uint8_t GetPen(int32_t i);
 void GetObjectColour(int32_t i, int32_t& colour);

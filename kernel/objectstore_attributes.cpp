@@ -188,22 +188,12 @@ void SetObjectSubLayer(int32_t i, uint8_t subLayer) {
 // ---------------------------------------------------------------------------
 // Line style and pen
 
+bool LineStylesRenumbered() { return gUndoCopyMade == 1 && gRendererDrawing == 0; }
+
 int16_t GetLineStyle(int32_t i) {
   int16_t style = 1;
   StoredLineStyle(i, style);
-  // While a property dialog is open its style list numbers the styles from
-  // its 32nd entry on 39 lower than they are stored; the renderer always gets
-  // the stored number.
-  if (gUndoCopyMade == 1 && gRendererDrawing == 0) {
-    if (std::abs(style) < 100) {
-      if (style > 69) style = static_cast<int16_t>(style - 39);
-      if (style < -69) style = static_cast<int16_t>(style + 39);
-    } else {
-      if (style > 169) style = static_cast<int16_t>(style - 39);
-      if (style < -169) style = static_cast<int16_t>(style + 39);
-    }
-  }
-  return style;
+  return LineStyleAsListed(style, LineStylesRenumbered());
 }
 
 bool IsConstructionLineStyle(int32_t i) {

@@ -40,6 +40,12 @@ inline std::string gVisibilityGroupName;
 // downward, below 0, counts by its size).
 bool IsObjectVisible(int32_t i, int32_t depth);
 
+// What IsObjectVisible(i, 0) says of an existing, unfixed plain line (kind 1,
+// its style as GetLineStyle gives it below 50) on this layer and sub-layer
+// (their stored 0 read as 1), so that a walk over many lines can ask it once
+// per layer and sub-layer.
+bool PlainLineVisibleOn(uint8_t layer, uint8_t subLayer);
+
 // True when a group name contains "SYM", "KRS", "SY2" or "DET" in any case:
 // the names of groups placed from symbol files, hidden while symbols are off.
 bool IsSymbolGroupName(const std::string& name);
@@ -123,6 +129,11 @@ void AddPointToMarkedExtents(double x, double y);
 // Extents of the selection and of the marked objects, the counts, the kinds
 // present, gCurrentObject, the command enabling and the preview mode.
 void ComputeSelectionExtents();
+// The part of ComputeSelectionExtents that tells the window about the
+// selection (command enabling, the picture commands for one selected picture,
+// the delete key), for a routine that knows the count and the first selected
+// entry without the walk.
+void AnnounceSelection(int32_t selectedCount, int32_t firstSelected);
 // Only the extents, with finer curves and no effect on the user interface.
 void ComputeSelectionExtentsQuiet();
 // Stores the extents of the members of group begin g in its record.

@@ -302,6 +302,17 @@ TFlaggedSpan gLastFlaggedSpan;
 }  // namespace
 
 TFlaggedSpan LastFlaggedSpan() { return gLastFlaggedSpan; }
+void AnnounceSelection(int32_t selectedCount, int32_t firstSelected) {
+  if (gBusy == 0 && gImportRunning == 0 && gReaderClosingGroup == 0 && gUpdatingGroupExtents == 0 &&
+      gDropInProgress == 0) {
+    if (gSelectionPresent == 1 && gMoveLayerMode == 0) Host().bereichsfunktionen_aktiv();
+    if (selectedCount == 1 && IsRasterKind(gObjectKind[firstSelected]))
+      Host().bitmapfunktionen_aktiv();
+    else
+      Host().bitmapfunktionen_inaktiv();
+  }
+  if (gSelectionPresent == 1) Host().SetDeleteItemShortcut(LoadStringById(65000));
+}
 
 void ComputeSelectionExtents() {
   gPreviewTrial = 0;
@@ -351,16 +362,7 @@ void ComputeSelectionExtents() {
   }
   gSelectedTopLevelCount = topLevelCount;
   gCurrentObject = firstSelected;
-
-  if (gBusy == 0 && gImportRunning == 0 && gReaderClosingGroup == 0 && gUpdatingGroupExtents == 0 &&
-      gDropInProgress == 0) {
-    if (gSelectionPresent == 1 && gMoveLayerMode == 0) Host().bereichsfunktionen_aktiv();
-    if (selectedCount == 1 && IsRasterKind(gObjectKind[firstSelected]))
-      Host().bitmapfunktionen_aktiv();
-    else
-      Host().bitmapfunktionen_inaktiv();
-  }
-  if (gSelectionPresent == 1) Host().SetDeleteItemShortcut(LoadStringById(65000));
+  AnnounceSelection(selectedCount, firstSelected);
 
   gSimplePreviewMove = 0;
   gSimplePreviewRotate = 0;

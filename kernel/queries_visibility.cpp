@@ -61,6 +61,12 @@ bool SubLayerInGroupListScope(uint8_t layer, uint8_t subLayer) {
   return gSelectScopeAllLayers == 1 || gPickForSelectTool == 1;
 }
 
+// The sub-layer part of the rule for an object that is no construction line.
+bool SubLayerHidden(uint8_t layer, uint8_t subLayer) {
+  if (gSubLayerProtected[layer][subLayer] != 0 && gIgnoreProtection != 1) return true;
+  return !(SubLayerInScope(layer, subLayer) && SubLayerDisplayed(layer, subLayer));
+}
+
 // The display switches of the menu "Sichtbare Elemente".
 bool HiddenByDisplaySwitch(int32_t i, TObjectKind kind) {
   switch (kind) {
@@ -139,14 +145,7 @@ bool IsObjectVisible(int32_t i, int32_t depth) {
   const bool construction = IsConstructionLineStyle(i);
   if (!PassesLayerTest(layer, construction, false)) return false;
 
-  bool subLayerHidden = false;
-  if (!construction) {
-    if (gSubLayerProtected[layer][subLayer] != 0 && gIgnoreProtection != 1) {
-      subLayerHidden = true;
-    } else {
-      subLayerHidden = !(SubLayerInScope(layer, subLayer) && SubLayerDisplayed(layer, subLayer));
-    }
-  }
+  const bool subLayerHidden = !construction && SubLayerHidden(layer, subLayer);
 
   const TObjectKind kind = gObjectKind[i];
   // The walk remembers the outermost group it is in, also when that group's
@@ -158,6 +157,14 @@ bool IsObjectVisible(int32_t i, int32_t depth) {
 
   if (depth > 0 && gShowSymbols == 0 && IsSymbolGroupName(gVisibilityGroupName)) return false;
   return !HiddenByDisplaySwitch(i, kind);
+}
+
+bool PlainLineVisibleOn(uint8_t layer, uint8_t subLayer) {
+  if (layer < 1 || layer > 64 || subLayer < 1 || subLayer > 64) return false;
+  // Such a line is no construction line, and of the display switches only
+  // "Linien" concerns it.
+  return PassesLayerTest(layer, false, false) && !SubLayerHidden(layer, subLayer) &&
+         gShowLines != 0;
 }
 
 bool IsObjectLayerVisible(int32_t i) {

@@ -421,7 +421,55 @@ void SelectVisibleArcs() {
   SelectVisibleWhere([](int32_t i) { return gObjectKind[i] == kKindArc; });
 }
 void SelectVisiblePlainLines() {
-  SelectVisibleWhere([](int32_t i) { return gObjectKind[i] == kKindLine && GetLineStyle(i) < 50; });
+  // SelectVisibleWhere with its test and the visibility rule taken apart,
+  // since drawings hold lines by the million: for a plain line the rule
+  // depends on its layer and sub-layer alone (besides fixing), so it is asked
+  // once per pair before the walk, and the walk reads the arrays and the line
+  // records directly.
+  gSelectionPresent = 0;
+  if (gObjectCount == 0) return;
+  SelectionChanged();
+  Host().rahmenloeschen();
+  uint8_t shown[65][65] = {};
+  for (int layer = 1; layer <= 64; ++layer)
+    for (int subLayer = 1; subLayer <= 64; ++subLayer)
+      shown[layer][subLayer] =
+          PlainLineVisibleOn(static_cast<uint8_t>(layer), static_cast<uint8_t>(subLayer)) ? 1 : 0;
+  const bool renumbered = LineStylesRenumbered();
+  const bool fixedHidden = gIgnoreProtection != 1;
+  const int8_t step = gCurrentUndoStep;
+  const int32_t n = gObjectCount;
+  const TObjectKind* kinds = gObjectKind.data();
+  const int8_t* created = gCreatedStep.data();
+  const int32_t* slots = gRecordIndex.data();
+  const uint8_t* fixed = gFixed.data();
+  uint8_t* selected = gSelected.data();
+  bool any = false;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (created[i] < 1 || created[i] > step) continue;
+    const TObjectKind kind = kinds[i];
+    if (kind != kKindLine) {
+      if (IsMarker(kind)) IsObjectVisible(i, 0);  // the rule follows the groups it passes
+      continue;
+    }
+    const TLineRecord* r = gLinePool.Find(slots[i]);
+    if (r == nullptr) {
+      // A line without its record: the general rule.
+      if (GetLineStyle(i) < 50 && IsObjectVisible(i, 0)) {
+        selected[i] = 1;
+        any = true;
+      }
+      continue;
+    }
+    if (LineStyleAsListed(r->LineStyle, renumbered) >= 50) continue;
+    if (fixed[i] != 0 && fixedHidden) continue;
+    const uint8_t layer = r->Layer == 0 ? 1 : r->Layer;
+    const uint8_t subLayer = r->SubLayer == 0 ? 1 : r->SubLayer;
+    if (layer > 64 || subLayer > 64 || shown[layer][subLayer] == 0) continue;
+    selected[i] = 1;
+    any = true;
+  }
+  if (any) gSelectionPresent = 1;
 }
 void SelectVisibleMetafiles() {
   SelectVisibleWhere([](int32_t i) { return gObjectKind[i] == kKindMetafile; });

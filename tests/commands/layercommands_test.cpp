@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "kernel/recordvisit.h"
+#include "kernel/selection.h"
 #include "layers_fixture.h"
 #include "render/renderer.h"
 
@@ -413,6 +415,155 @@ TEST_F(LayerDeletionTest, DeletingAMiddleLayerLowersEveryLaterLayerAlsoForUndo) 
       EXPECT_EQ(LineRec(i).X2, 10) << "the copy came back in place of the edit";
     }
   }
+}
+
+// The deletion flags its layer's entries in one pass of its own. Here it
+// is compared with the three walks it follows (the layer's selection, the
+// construction lines dropped from it, the hidden entries), each run on its
+// own before the same removal: groups crossing layers, nested groups, a
+// group left open, construction lines and arcs of both style ranges, fixed,
+// deleted and future entries, a stored layer 0, hidden undo copies of
+// objects and of a whole group, under the switches the walks read.
+TEST_F(LayerDeletionTest, OnePassFlagsWhatTheSeparateWalksFlag) {
+  double y = 0;
+  const auto line = [&y](uint8_t layer, int16_t style = 1, uint8_t subLayer = 1) {
+    ++y;
+    return OnLayer(NewLine(0, y, 10, y, style), layer, subLayer);
+  };
+  const auto marker = [](bool begin, uint8_t layer, const char* name = "") {
+    gNewGroupName = name;
+    EXPECT_TRUE(begin ? AddGroupBegin() : AddGroupEnd());
+    StampNewObject(gObjectCount);
+    if (begin) OnLayer(gObjectCount, layer);
+    return gObjectCount;
+  };
+  const auto build = [&] {
+    y = 0;
+    ClearDrawing();
+    ResetUndoState();
+    gCurrentUndoStep = 1;
+    gRedoTop = 1;
+    gCurrentLayer = 2;
+    gSubLayerProtected[2][2] = 1;
+    gLayerProtected[3] = 1;
+    line(1);
+    line(2);
+    line(2, 1, 2);
+    line(2, 55);
+    line(2, 75);
+    OnLayer(NewArc(5, 5, 2, 2, 0, 360, 60), 2);
+    line(0);
+    line(3);
+    const int32_t group = marker(true, 2, "Tisch");
+    line(2);
+    line(4);
+    line(2, 60);
+    marker(true, 3, "innen");
+    line(2);
+    line(3);
+    marker(false, 3);
+    marker(false, 2);
+    marker(true, 3, "fremd");
+    line(2);
+    const int32_t keptOnThree = line(3);
+    marker(false, 3);
+    const int32_t fixedLine = line(2);
+    gFixed[fixedLine] = 1;
+    MarkDeletedInStep(line(2));
+    gCreatedStep[line(2)] = 2;
+    const int32_t edited = line(4);
+    const int32_t editedHere = line(2);
+    const int32_t groupEnd = group + 8;
+    Select({edited, editedHere, keptOnThree});
+    for (int32_t i = group; i <= groupEnd; ++i) gSelected[i] = 1;
+    CopySelectionForUndo();
+    LineRec(edited).X2 = 40;
+    LineRec(editedHere).X2 = 40;
+    DeselectAll();
+    gSelectionPresent = 0;
+    line(5);
+    marker(true, 2, "offen");
+    line(2);
+    line(4);
+  };
+  // Every entry of the table as it stands, hidden ones included.
+  const auto table = [] {
+    std::vector<std::string> rows;
+    for (int32_t i = 1; i <= gObjectTotal; ++i) {
+      std::string row = std::to_string(gObjectKind[i]) + " " + std::to_string(gCreatedStep[i]) +
+                        " " + std::to_string(gDeletedStep[i]) + " " + std::to_string(gSelected[i]) +
+                        " " + std::to_string(gFixed[i]);
+      VisitRecord(i, [&](auto& r) {
+        row += " L" + std::to_string(r.Layer) + "/" + std::to_string(r.SubLayer);
+      });
+      if (IsLineKind(gObjectKind[i]))
+        row += " y" + std::to_string(LineRec(i).Y1) + " x" + std::to_string(LineRec(i).X2);
+      if (gObjectKind[i] == kKindGroupBegin) row += " " + gGroupPool[gRecordIndex[i]].Name;
+      rows.push_back(row);
+    }
+    rows.push_back("N " + std::to_string(gObjectCount) + " present " +
+                   std::to_string(gSelectionPresent));
+    return rows;
+  };
+  const auto separateWalks = [](uint8_t layer) {
+    SelectionChanged();
+    SelectLayerObjects(layer, 0);
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (ObjectExists(i) || gObjectKind[i] == kKindGroupEnd || GetLayer(i) != layer) continue;
+      if (gConstructionLinesOnLayers == 0 && IsConstructionLineStyle(i)) continue;
+      if (gObjectKind[i] != kKindGroupBegin) {
+        gSelected[i] = 1;
+        continue;
+      }
+      int32_t depth = 0, end = 0;
+      for (int32_t j = i; j <= gObjectCount && end == 0; ++j) {
+        if (gObjectKind[j] == kKindGroupBegin) ++depth;
+        if (gObjectKind[j] == kKindGroupEnd && --depth == 0) end = j;
+      }
+      if (end == 0) continue;
+      for (int32_t j = i; j <= end; ++j) gSelected[j] = 1;
+      i = end;
+    }
+    bool any = false;
+    for (int32_t i = 1; i <= gObjectCount; ++i) any = any || gSelected[i] == 1;
+    if (!any) {
+      RenumberLayersAfterDeletion(layer);
+      return;
+    }
+    gSelectionPresent = 1;
+    ComputeSelectionExtents();
+    DeleteSelectedLoweringLayersAbove(layer);
+  };
+
+  struct Case {
+    uint8_t layer, guidesOnLayers, rescaling;
+  } cases[] = {{2, 0, 0}, {2, 1, 0}, {2, 0, 1}, {3, 0, 0}, {4, 1, 0}};
+  for (const Case& c : cases) {
+    const std::string what = "layer " + std::to_string(c.layer) + ", guides on layers " +
+                             std::to_string(c.guidesOnLayers) + ", rescaling " +
+                             std::to_string(c.rescaling);
+    gConstructionLinesOnLayers = c.guidesOnLayers;
+    gRescalingForScaleChange = c.rescaling;
+    build();
+    const std::vector<std::string> before = table();
+    gCurrentLayer = c.layer;
+    separateWalks(c.layer);
+    const std::vector<std::string> expected = table();
+    UndoStep();
+    const std::vector<std::string> expectedUndone = table();
+
+    build();
+    gCurrentLayer = c.layer;
+    AktuellenPlanteillschen1Click(false);
+    EXPECT_EQ(table(), expected) << what;
+    EXPECT_LT(expected.size(), before.size()) << what;
+    UndoStep();
+    EXPECT_EQ(table(), expectedUndone) << what;
+    RefreshLayerMenuItems();
+    for (int l = 1; l <= 5; ++l) gLayerNames[l] = "Ebene " + std::to_string(l);
+  }
+  gConstructionLinesOnLayers = 0;
+  gRescalingForScaleChange = 0;
 }
 
 TEST_F(LayerDeletionTest, DeletingTheLastLayerKeepsConstructionLinesOnALayerThatExists) {

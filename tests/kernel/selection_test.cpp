@@ -240,6 +240,126 @@ TEST_F(SelectionTest, FamilyCommandsSelectAndDeselectByCategory) {
   EXPECT_STREQ(kKeepOnlyCommands[8].Caption, "&Schaffuren");
 }
 
+// "Linien" reads the line records and a table of the layers and sub-layers
+// instead of asking the visibility rule for each line: it must select what
+// the rule selects, under every setting the rule reads.
+TEST_F(SelectionTest, VisiblePlainLinesAreThoseTheVisibilityRuleLets) {
+  gActiveSubLayer[1] = gActiveSubLayer[2] = gActiveSubLayer[3] = 1;
+  gSubLayerNames[2][2] = "2b";
+  gSubLayerShown[2][2] = 1;
+  gSubLayerDisplayMode[2] = 2;
+  gSubLayerProtected[3][1] = 1;
+  gLayerShown[2] = 1;
+  gLayerProtected[4] = 1;
+  gCurrentLayer = 1;
+  gCurrentSubLayer = 1;
+  auto lineOn = [](uint8_t layer, uint8_t subLayer, int16_t style) {
+    const int32_t i = AddLineW(layer, subLayer, style, 0, style);
+    SetLayer(i, layer);
+    SetObjectSubLayer(i, subLayer);
+    return i;
+  };
+  for (uint8_t layer : {0, 1, 2, 3, 4, 65})
+    for (uint8_t subLayer : {0, 1, 2})
+      for (int16_t style : {1, 49, 50, 69, 70, 88, 89, -5, 175}) lineOn(layer, subLayer, style);
+  const int32_t fixedLine = lineOn(1, 1, 1);
+  gFixed[fixedLine] = 1;
+  const int32_t deleted = lineOn(1, 1, 1);
+  MarkDeletedInStep(deleted);
+  const int32_t future = lineOn(1, 1, 1);
+  gCreatedStep[future] = 2;
+  const int32_t withoutRecord = lineOn(1, 1, 1);
+  FreeObjectRecord(withoutRecord);
+  AddArcW(0, 0, 5, 0, 360);
+  // Groups on a reachable and an unreachable layer: the rule remembers the
+  // name of the last group begin it reached.
+  gCurrentLayer = 2;
+  BeginGroup("SYM Tisch");
+  lineOn(2, 1, 1);
+  EndGroup();
+  gCurrentLayer = 4;
+  BeginGroup("Geschützt");
+  lineOn(4, 1, 1);
+  EndGroup();
+  gCurrentLayer = 1;
+
+  struct Case {
+    const char* what;
+    void (*set)();
+  } cases[] = {
+      {"start values", [] {}},
+      {"all layers in scope, marked layers shown",
+       [] {
+         gSelectScopeAllLayers = 1;
+         gLayerDisplayMode = 2;
+       }},
+      {"every layer shown, protection ignored",
+       [] {
+         gLayerDisplayMode = 1;
+         gSelectScopeAllLayers = 1;
+         gIgnoreProtection = 1;
+       }},
+      {"selecting a kind with its exemption", [] {
+         gLayerDisplayMode = 1;
+         gDrawingMode = kModeSelectAllOfKind;
+         gSelectScopeExemptSelectAll = 1;
+       }},
+      {"all layers and sub-layers shown, active sub-layer out of scope", [] {
+         gShowAllLayers = 1;
+         gPickForSelectTool = 1;
+         gSelectScopeActiveSubLayer = 0;
+       }},
+      {"styles renumbered by an open dialog", [] {
+         gLayerDisplayMode = 1;
+         gSelectScopeAllLayers = 1;
+         gUndoCopyMade = 1;
+       }},
+      {"lines switched off", [] {
+         gLayerDisplayMode = 1;
+         gShowLines = 0;
+       }},
+  };
+  std::size_t fewest = SIZE_MAX, most = 0;
+  for (const Case& c : cases) {
+    ResetVisibilityState();
+    gLayerProtected[4] = 1;
+    gSubLayerProtected[3][1] = 1;
+    gLayerDisplayMode = 0;
+    gShowAllLayers = 0;
+    gShowLines = 1;
+    gUndoCopyMade = 0;
+    gDrawingMode = 100;
+    c.set();
+    std::vector<int32_t> expected;
+    gVisibilityGroupName = "vorher";
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i)) continue;
+      const TObjectKind kind = gObjectKind[i];
+      if (kind == kKindGroupBegin || kind == kKindGroupEnd)
+        IsObjectVisible(i, 0);
+      else if (kind == kKindLine && GetLineStyle(i) < 50 && IsObjectVisible(i, 0))
+        expected.push_back(i);
+    }
+    const std::string expectedName = gVisibilityGroupName;
+    gVisibilityGroupName = "vorher";
+    gSelected[1] = 1;
+    gSelectionPresent = 1;
+    SelectVisiblePlainLines();
+    EXPECT_EQ(SelectedObjects(), expected) << c.what;
+    EXPECT_EQ(gSelectionPresent, expected.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(gVisibilityGroupName, expectedName) << c.what;
+    fewest = std::min(fewest, expected.size());
+    most = std::max(most, expected.size());
+  }
+  ResetVisibilityState();
+  gShowAllLayers = 0;
+  gShowLines = 1;
+  gUndoCopyMade = 0;
+  // The cases reach from none to many lines.
+  EXPECT_EQ(fewest, 0u);
+  EXPECT_GT(most, 30u);
+}
+
 TEST_F(SelectionTest, SelectionByColourPenAndLineStyle) {
   gCurrentColour = 255;
   gCurrentPen = 3;
