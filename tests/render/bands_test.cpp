@@ -123,6 +123,19 @@ TEST_F(BandsTest, BandsPaintThePictureOfOneThread) {
   }
 }
 
+// A large drawing, the whole of it in view: eight threads paint exactly the
+// picture of one.
+TEST_F(BandsTest, AHundredThousandObjectsOnEightThreadsPaintThePictureOfOne) {
+  std::mt19937 rng(41);
+  AddBandObjects(rng, 100000);
+  const TPicture one = Draw(1, -20, -20, 1.4, 640, 460);
+  const TPicture shared = Draw(8, -20, -20, 1.4, 640, 460);
+  EXPECT_EQ(one.bands, 1);
+  EXPECT_EQ(shared.bands, 8);
+  EXPECT_TRUE(shared.image == one.image);
+  EXPECT_EQ(shared.drawn, one.drawn);
+}
+
 // Kinds whose painters share caches or settings keep the whole view on one
 // thread: the picture stays the one of one thread.
 TEST_F(BandsTest, AViewWithOtherKindsIsDrawnOnOneThread) {
