@@ -424,14 +424,21 @@ class PdfEngine : public QPaintEngine {
     const QRect part = sr.toAlignedRect().intersected(whole);
     if (part.isEmpty()) return;
     if (part != whole) source = image.copy(part);
-    source = Samples(source);
-    if (source.isNull()) return;
     QRgb colour = 0;
-    const Coverage coverage = OneColour(source, colour);
-    if (coverage == Coverage::Nothing) return;
+    Coverage coverage;
     int object = 0;
-    if (coverage == Coverage::Mixed) object = ImageObject(source);
-    else if (coverage == Coverage::Stencil) object = StencilObject(source);
+    if (StencilColour(source, colour)) {
+      // A one-bit picture of a shape in one colour: its bits are the stencil.
+      coverage = BitsCoverage(source);
+      if (coverage == Coverage::Stencil) object = StencilObject(source);
+    } else {
+      source = Samples(source);
+      if (source.isNull()) return;
+      coverage = OneColour(source, colour);
+      if (coverage == Coverage::Mixed) object = ImageObject(source);
+      else if (coverage == Coverage::Stencil) object = StencilObject(source);
+    }
+    if (coverage == Coverage::Nothing) return;
     if (coverage != Coverage::Whole && object == 0) return;
     FlushClip();
     SetAlpha(static_cast<int>(std::lround(opacity_ * 255)), Known(strokeAlpha_));
@@ -912,7 +919,48 @@ class PdfEngine : public QPaintEngine {
     return size;
   }
 
-  // The opaque pixels of an ARGB32 picture as a stencil mask (1 bits paint).
+  // Whether the picture is one bit deep with the first colour of its table
+  // fully transparent and the second opaque (a shape in that colour, as the
+  // renderer sends a transparent area of one colour); colour is the second.
+  static bool StencilColour(const QImage& image, QRgb& colour) {
+    if (image.format() != QImage::Format_Mono || image.colorCount() != 2) return false;
+    if (qAlpha(image.color(0)) != 0 || qAlpha(image.color(1)) != 255) return false;
+    colour = image.color(1);
+    return true;
+  }
+
+  // The bits of row y of a one-bit picture (w > 0) as `bytes` bytes, with the
+  // bits beyond the width in the last one cleared.
+  static const uint8_t* StencilRow(const QImage& image, int y, size_t bytes, uint8_t& last) {
+    const uint8_t* row = image.constScanLine(y);
+    last = row[bytes - 1] & static_cast<uint8_t>(0xFF00u >> (image.width() - 8 * (bytes - 1)));
+    return row;
+  }
+
+  // How a one-bit picture of StencilColour covers its box.
+  static Coverage BitsCoverage(const QImage& image) {
+    const int w = image.width(), h = image.height();
+    const size_t bytes = (static_cast<size_t>(w) + 7) / 8;
+    const uint8_t full = static_cast<uint8_t>(0xFF00u >> (w - 8 * (bytes - 1)));
+    bool any = false, all = true;
+    for (int y = 0; y < h; ++y) {
+      uint8_t last;
+      const uint8_t* row = StencilRow(image, y, bytes, last);
+      uint8_t ored = last, anded = last == full ? 0xFF : 0;
+      for (size_t b = 0; b + 1 < bytes; ++b) {
+        ored |= row[b];
+        anded &= row[b];
+      }
+      any = any || ored != 0;
+      all = all && anded == 0xFF;
+      if (any && !all) return Coverage::Stencil;
+    }
+    if (!any) return Coverage::Nothing;
+    return all ? Coverage::Whole : Coverage::Stencil;
+  }
+
+  // A stencil mask (1 bits paint): the opaque pixels of an ARGB32 picture, or
+  // the set bits of a one-bit picture of StencilColour.
   int StencilObject(const QImage& image) {
     const qint64 key = image.cacheKey();
     if (auto it = stencils_.find(key); it != stencils_.end()) return it->second;
@@ -920,12 +968,21 @@ class PdfEngine : public QPaintEngine {
     const size_t stride = (static_cast<size_t>(w) + 7) / 8;
     scratch_.Clear();
     uint8_t* bits = scratch_.Room(stride * h);
-    std::memset(bits, 0, stride * h);
-    for (int y = 0; y < h; ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      uint8_t* out = bits + stride * y;
-      for (int x = 0; x < w; ++x)
-        if (row[x] >> 24) out[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+    if (image.format() == QImage::Format_Mono) {
+      for (int y = 0; y < h; ++y) {
+        uint8_t* out = bits + stride * y;
+        uint8_t last;
+        std::memcpy(out, StencilRow(image, y, stride, last), stride - 1);
+        out[stride - 1] = last;
+      }
+    } else {
+      std::memset(bits, 0, stride * h);
+      for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uint8_t* out = bits + stride * y;
+        for (int x = 0; x < w; ++x)
+          if (row[x] >> 24) out[x >> 3] |= static_cast<uint8_t>(0x80u >> (x & 7));
+      }
     }
     const int object = NewObject();
     WriteStream(object, SizeEntries(w, h, 1) + " /ImageMask true /Decode [1 0]", bits, stride * h);

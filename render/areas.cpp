@@ -4,11 +4,16 @@
 
 #include <QRgb>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "state/commands.h"
 #include "state/export.h"
@@ -211,6 +216,104 @@ void MixInto(platform::Canvas& canvas, const QImage& blendImage, int left, int t
   }
 }
 
+// The 32-bit picture an area is painted into before it goes to a device:
+// every pixel it is not painted over stays 0 (fully transparent). Pictures
+// up to kKeptPixels reuse one buffer of this thread, kept all 0 between
+// areas; larger ones (rare: an area across much of the page) get their own.
+class AreaPicture {
+ public:
+  static constexpr size_t kKeptPixels = size_t{1} << 20;
+
+  // A picture of w x h pixels, all 0; null when the memory is not there.
+  uint32_t* Take(int w, int h) {
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    own_.reset();
+    if (n > kKeptPixels) {
+      own_.reset(new (std::nothrow) uint32_t[n]());
+      return own_.get();
+    }
+    if (kept_.size() < n) kept_.resize(std::max(n, std::min(kKeptPixels, kept_.size() * 2)));
+    if (dirty_) std::fill(kept_.begin(), kept_.end(), 0u);
+    dirty_ = true;  // until Done: an area that failed halfway may have left pixels
+    return kept_.data();
+  }
+  // Done with the picture taken last; `clean`: its pixels are all 0 again.
+  void Done(bool clean) {
+    if (!own_) dirty_ = !clean;
+    own_.reset();
+  }
+
+ private:
+  std::vector<uint32_t> kept_;
+  std::unique_ptr<uint32_t[]> own_;
+  bool dirty_ = false;
+};
+
+// The bits of a byte in the opposite order.
+constexpr std::array<uint8_t, 256> kBitsReversed = [] {
+  std::array<uint8_t, 256> t{};
+  for (unsigned v = 0; v < 256; ++v) {
+    unsigned r = 0;
+    for (int i = 0; i < 8; ++i) r |= ((v >> i) & 1u) << (7 - i);
+    t[v] = static_cast<uint8_t>(r);
+  }
+  return t;
+}();
+
+// Eight pixels of an area's picture, each 0 or `colour` (opaque): their
+// painted ones (alpha bit set) as the bits of a byte, the first pixel in the
+// top bit as one-bit pictures hold them. `other` collects bits that are
+// set when a pixel holds another value (a pixel without its alpha bit must
+// be 0, one with it must be the colour).
+inline unsigned MaskByte(const uint32_t* p, uint32_t colour, uint32_t& other) {
+#if defined(__SSE2__)
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+  const __m128i sa = _mm_srai_epi32(a, 31), sb = _mm_srai_epi32(b, 31);  // all 1s where painted
+  const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
+  const __m128i wrong = _mm_or_si128(_mm_xor_si128(a, _mm_and_si128(c, sa)), _mm_xor_si128(b, _mm_and_si128(c, sb)));
+  other |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(wrong, _mm_setzero_si128())) ^ 0xFFFF);
+  const __m128i flags = _mm_packs_epi16(_mm_packs_epi32(sa, sb), _mm_setzero_si128());
+  return kBitsReversed[static_cast<unsigned>(_mm_movemask_epi8(flags)) & 0xFFu];
+#else
+  unsigned byte = 0;
+  for (int i = 0; i < 8; ++i) {
+    const uint32_t painted = p[i] >> 31;
+    byte |= painted << (7 - i);
+    other |= p[i] ^ (colour & (0u - painted));
+  }
+  return byte;
+#endif
+}
+
+// The pixels (w x h, rows w apart) of an area's picture, painted in the
+// opaque `colour`, as the set bits of a one-bit picture whose colour table
+// makes 0 transparent and 1 the colour; the pixels are set to 0 on the way.
+// A null picture when a pixel holds another value (then the pixels are left
+// part cleared).
+QImage OneColourMask(uint32_t* pixels, int w, int h, QRgb colour) {
+  QImage mask(w, h, QImage::Format_Mono);
+  if (mask.isNull()) return {};
+  const int fullBytes = w / 8, rest = w % 8;
+  for (int y = 0; y < h; ++y) {
+    uint32_t* const row = pixels + static_cast<size_t>(y) * static_cast<size_t>(w);
+    uchar* out = mask.scanLine(y);
+    uint32_t other = 0;
+    for (int b = 0; b < fullBytes; ++b) out[b] = static_cast<uchar>(MaskByte(row + 8 * b, colour, other));
+    if (rest) {
+      uint32_t last[8] = {};
+      std::copy(row + 8 * fullBytes, row + w, last);
+      out[fullBytes] = static_cast<uchar>(MaskByte(last, colour, other));
+    }
+    // The row's padding, so that the picture's bytes are all defined.
+    std::fill(out + fullBytes + (rest ? 1 : 0), out + mask.bytesPerLine(), uchar{0});
+    if (other) return {};
+    std::fill(row, row + w, 0u);
+  }
+  mask.setColorTable({0u, colour});
+  return mask;
+}
+
 // A transparent area on a device whose pixels cannot be read back (the
 // printer): the area is painted into a bitmap of its visible box, which goes
 // onto the device with the area's opacity and its key colour left out.
@@ -222,21 +325,43 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
   const int right = std::min(box.right + widen, canvas.Width() - 1);
   const int bottom = std::min(box.bottom + widen, canvas.Height() - 1);
   if (right < left || bottom < top) return;
-  // Painted in the very format that goes to the device (every pixel opaque
-  // until the key colour is cleared), so that no converted copy is made.
-  QImage picture(right - left + 1, bottom - top + 1, QImage::Format_ARGB32);
-  if (picture.isNull()) return;
-  picture.fill(QColor(254, 2, 253));
-  {
+  const int width = right - left + 1, height = bottom - top + 1;
+  std::vector<platform::Point> shifted = pts;
+  for (platform::Point& p : shifted) p = {p.x - left, p.y - top};
+  auto paint = [&](QImage& picture) {
     platform::Canvas bc(picture);
-    std::vector<platform::Point> shifted = pts;
-    for (platform::Point& p : shifted) p = {p.x - left, p.y - top};
     if (outline == 1) bc.SetPen(static_cast<platform::ColourRef>(borderColour), S, platform::PenStyle::Solid);
     else bc.SetPen(static_cast<platform::ColourRef>(colour), 1, platform::PenStyle::Solid);
     bc.SetBrushSolid(static_cast<platform::ColourRef>(colour));
     bc.Polygon(shifted);
+  };
+  // An area of one colour (no border, or a border in the fill's colour) goes
+  // as a one-bit picture of its shape in that colour: it shows the very
+  // pixels of the 32-bit picture below at an eighth of a byte each, and a
+  // PDF file takes it as it is. Its 32-bit pixels are painted into a kept
+  // buffer with the rest 0 rather than the key colour, which needs no
+  // clearing. A colour that is the key colour itself goes the general way,
+  // which leaves it out.
+  const QRgb one = platform::ToQColor(static_cast<platform::ColourRef>(colour)).rgb();
+  if (gTransparentAreasAsMasks && (outline != 1 || borderColour == colour) && (one & 0xFFFFFF) != kKeyRgb) {
+    static thread_local AreaPicture buffer;
+    if (uint32_t* pixels = buffer.Take(width, height)) {
+      QImage picture(reinterpret_cast<uchar*>(pixels), width, height, width * 4, QImage::Format_ARGB32);
+      paint(picture);
+      const QImage mask = OneColourMask(pixels, width, height, one);
+      buffer.Done(!mask.isNull());
+      if (!mask.isNull()) {
+        canvas.DrawImageAlpha(left, top, right + 1, bottom + 1, mask, alpha, true);
+        return;
+      }
+    }
   }
-  const int width = picture.width(), height = picture.height();
+  // Painted in the very format that goes to the device (every pixel opaque
+  // until the key colour is cleared), so that no converted copy is made.
+  QImage picture(width, height, QImage::Format_ARGB32);
+  if (picture.isNull()) return;
+  picture.fill(QColor(254, 2, 253));
+  paint(picture);
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
     for (int x = 0; x < width; ++x)

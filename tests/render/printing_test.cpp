@@ -16,9 +16,11 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
+#include "platform/canvas.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/printer.h"
+#include "render/areas.h"
 #include "render/druckeinstellungen_unit.h"
 #include "render/printing.h"
 #include "render/renderer.h"
@@ -262,6 +264,83 @@ TEST_F(PrintingTest, TransparentFillsAreBlendedByEitherMethod) {
       EXPECT_NEAR(fill.blue(), 127, 12) << x;
     }
   }
+}
+
+TEST_F(PrintingTest, TransparentAreasReadBackAsBeforeWhenOneColourGoesAsAMask) {
+  // Transparent areas printed into a PDF by the vector method; those of one
+  // colour go to the printer as one-bit pictures of their shapes. The page
+  // reads back pixel for pixel as with the 32-bit pictures with the rest
+  // cleared: areas of one colour (a rectangle, whose picture is covered
+  // whole, a triangle, a self-crossing shape), a wide border in the fill's
+  // colour and one in another colour, areas running off the page on every
+  // side, tiny ones, and one in the colour the 32-bit picture keys out.
+  struct Area {
+    std::vector<std::pair<double, double>> points;  // millimetres
+    int32_t colour;
+    uint8_t outline;
+    int32_t border;
+    int pen;
+  };
+  const Area areas[] = {
+      {{{10, 10}, {60, 10}, {60, 40}, {10, 40}}, 0x0000FF, 0, 0, 1},
+      {{{70, 10}, {140, 20}, {90, 60}}, 0x00A000, 0, 0, 1},
+      {{{150, 10}, {200, 60}, {200, 10}, {150, 60}}, 0x804020, 0, 0, 1},
+      {{{20, 70}, {100, 80}, {40, 120}}, 0xFF0000, 1, 0xFF0000, 20},
+      {{{110, 70}, {190, 90}, {130, 130}}, 0x00FFFF, 1, 0x000080, 8},
+      {{{-30, 140}, {40, 150}, {-10, 190}}, 0x0000FF, 1, 0x0000FF, 5},
+      {{{180, 150}, {260, 160}, {190, 200}}, 0x00A000, 0, 0, 1},
+      {{{60, 270}, {120, 330}, {150, 280}}, 0xFF0000, 1, 0x00FF00, 5},
+      {{{80, -20}, {120, 15}, {100, 15}}, 0x808080, 0, 0, 1},
+      {{{100, 200}, {100.1, 200}, {100.1, 200.1}, {100, 200.1}}, 0x000000, 0, 0, 1},
+      {{{110, 200}, {110.3, 200}, {110.15, 200.4}}, 0x0000FF, 1, 0x0000FF, 3},
+      {{{120, 200}, {121, 200.2}, {120.5, 200.1}}, 0xFF0000, 0, 0, 1},
+      {{{20, 220}, {80, 220}, {50, 260}}, platform::MakeColour(254, 2, 253), 0, 0, 1},
+  };
+  for (const Area& a : areas) {
+    gCurrentLineStyle = -1;
+    gCurrentPen = static_cast<uint8_t>(a.pen);
+    gPointCount = static_cast<int>(a.points.size());
+    for (size_t k = 0; k < a.points.size(); ++k) {
+      gPointX[k + 1] = a.points[k].first;
+      gPointY[k + 1] = a.points[k].second;
+    }
+    ASSERT_TRUE(AddPolygon(a.colour));
+    const int32_t i = Stamp();
+    SetOutlineFlag(i, a.outline);
+    SetFillColour(i, a.border);
+    SetTransparency(i, 128);
+  }
+  Sheet(210, 297);
+  gPrintMethod = 1;
+  QImage pages[2];
+  for (bool masks : {false, true}) {
+    gTransparentAreasAsMasks = masks;
+    QFile::remove(QString::fromStdString(Pdf()));
+    messages_.Answer(platform::MsgResult::No);  // keep drawing on the printer canvas
+    PrintDrawing(1, 1);
+    pages[masks] = Render(1, 254);
+    ASSERT_FALSE(pages[masks].isNull());
+  }
+  gTransparentAreasAsMasks = true;
+  ASSERT_EQ(pages[0].size(), pages[1].size());
+  int differing = 0;
+  for (int y = 0; y < pages[0].height(); ++y) {
+    const auto* before = reinterpret_cast<const QRgb*>(pages[0].constScanLine(y));
+    const auto* now = reinterpret_cast<const QRgb*>(pages[1].constScanLine(y));
+    for (int x = 0; x < pages[0].width(); ++x) differing += before[x] != now[x];
+  }
+  EXPECT_EQ(differing, 0);
+  // The areas are there: the blended fill of the rectangle, the green
+  // triangle's, the border in another colour, an area cut by the page's edge.
+  auto near = [&](int xMm, int yMm, int r, int g, int b) {
+    const QColor c = pages[1].pixelColor(xMm * 10, yMm * 10);
+    return std::abs(c.red() - r) <= 12 && std::abs(c.green() - g) <= 12 && std::abs(c.blue() - b) <= 12;
+  };
+  EXPECT_TRUE(near(35, 25, 255, 127, 127));
+  EXPECT_TRUE(near(95, 30, 127, 208, 127));
+  EXPECT_TRUE(near(5, 150, 255, 127, 127));
+  EXPECT_TRUE(near(190, 175, 127, 208, 127));
+  EXPECT_TRUE(near(50, 230, 255, 255, 255));  // the key colour stays out, as before
 }
 
 TEST_F(PrintingTest, TurnedImageIsClippedToItsOutlineOnThePrinter) {
