@@ -24,6 +24,7 @@
 #include "platform/messages.h"
 #include "platform/printer.h"
 #include "render/arcs.h"
+#include "render/areas.h"
 #include "render/printing.h"
 #include "render/renderer.h"
 #include "state/attributes.h"
@@ -121,6 +122,15 @@ void BM_PrintVectorArcsAsChords(benchmark::State& state) {
   gPdfArcsAsCurves = true;
 }
 
+// The vector method with every transparent area sent as a 32-bit picture of
+// its box with the rest cleared, as before those of one colour went as
+// one-bit pictures of their shapes.
+void BM_PrintVectorAreasAsFullPictures(benchmark::State& state) {
+  gTransparentAreasAsMasks = false;
+  RunPrint(state, 1, 1);
+  gTransparentAreasAsMasks = true;
+}
+
 // The same objects redrawn on a screen bitmap showing the whole sheet.
 void BM_ScreenRedrawSameObjects(benchmark::State& state) {
   Drawing();
@@ -142,4 +152,5 @@ BENCHMARK(BM_PrintRasterBands8MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrintRasterOneBand)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrintVector)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrintVectorArcsAsChords)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PrintVectorAreasAsFullPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScreenRedrawSameObjects)->Unit(benchmark::kMillisecond)->Iterations(3);
