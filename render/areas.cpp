@@ -335,15 +335,17 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
     bc.SetBrushSolid(static_cast<platform::ColourRef>(colour));
     bc.Polygon(shifted);
   };
-  // An area of one colour (no border, or a border in the fill's colour) goes
-  // as a one-bit picture of its shape in that colour: it shows the very
-  // pixels of the 32-bit picture below at an eighth of a byte each, and a
-  // PDF file takes it as it is. Its 32-bit pixels are painted into a kept
-  // buffer with the rest 0 rather than the key colour, which needs no
-  // clearing. A colour that is the key colour itself goes the general way,
-  // which leaves it out.
+  // On the printer, an area of one colour (no border, or a border in the
+  // fill's colour) goes as a one-bit picture of its shape in that colour: it
+  // shows the very pixels of the 32-bit picture below at an eighth of a byte
+  // each, and our PDF writer takes its bits as they are. Its 32-bit pixels
+  // are painted into a kept buffer with the rest 0 rather than the key
+  // colour, which needs no clearing. A colour that is the key colour itself
+  // goes the general way, which leaves it out. Other devices (a vector
+  // picture for the clipboard) keep the 32-bit picture they always had.
   const QRgb one = platform::ToQColor(static_cast<platform::ColourRef>(colour)).rgb();
-  if (gTransparentAreasAsMasks && (outline != 1 || borderColour == colour) && (one & 0xFFFFFF) != kKeyRgb) {
+  if (gTransparentAreasAsMasks && IsPrinterTarget(&canvas) && (outline != 1 || borderColour == colour) &&
+      (one & 0xFFFFFF) != kKeyRgb) {
     static thread_local AreaPicture buffer;
     if (uint32_t* pixels = buffer.Take(width, height)) {
       QImage picture(reinterpret_cast<uchar*>(pixels), width, height, width * 4, QImage::Format_ARGB32);

@@ -167,9 +167,9 @@ TEST_F(AreaTest, TransparentAreaOnADeviceWithoutPixelsGoesAsAPictureOfItsShape) 
 }
 
 TEST_F(AreaTest, OneColourTransparentAreaReachesAnyDeviceAsThePictureOfBefore) {
-  // A transparent area of one colour goes to a device without pixels as a
-  // one-bit picture of its shape; played through Qt's own painting (here a
-  // recorded picture, as a printer through Qt gets it) it must give the very
+  // A transparent area of one colour goes to the printer as a one-bit
+  // picture of its shape; played through Qt's own painting (here a recorded
+  // picture standing in for a printer through Qt) it must give the very
   // pixels of the 32-bit picture with the rest cleared: with a thin or wide
   // border in the fill's colour (the widest through the painter rather than
   // straight into the picture), running off the device, tiny, self-crossing,
@@ -202,10 +202,12 @@ TEST_F(AreaTest, OneColourTransparentAreaReachesAnyDeviceAsThePictureOfBefore) {
       picture.setBoundingRect(QRect(0, 0, 200, 60));
       {
         platform::Canvas device(picture);
+        gPrinterCanvas = &device;
         const int n = Polygon(c.points);
         gRenderTargetWidth = 200;
         gRenderTargetHeight = 60;
         DrawHatchedArea(device, n, c.pen, -1, c.colour, "", c.outline, c.colour, 128);
+        gPrinterCanvas = nullptr;
       }
       QImage& out = played[masks];
       out = QImage(200, 60, QImage::Format_RGB32);
