@@ -287,28 +287,52 @@ inline unsigned MaskByte(const uint32_t* p, uint32_t colour, uint32_t& other) {
 }
 
 // The pixels (w x h, rows w apart) of an area's picture, painted in the
-// opaque `colour`, as the set bits of a one-bit picture whose colour table
-// makes 0 transparent and 1 the colour; the pixels are set to 0 on the way.
-// A null picture when a pixel holds another value (then the pixels are left
-// part cleared).
-QImage OneColourMask(uint32_t* pixels, int w, int h, QRgb colour) {
+// opaque `colour`, with the pixels of `fill` (none when null) painted too
+// though perhaps not written, as the set bits of a one-bit picture whose
+// colour table makes 0 transparent and 1 the colour. Only the pixels beside
+// the fill's spans are looked at; every pixel is set to 0 on the way. A null
+// picture when a pixel looked at holds another value (then the pixels are
+// left part cleared).
+QImage OneColourMask(uint32_t* pixels, int w, int h, QRgb colour, const platform::PolygonRows* fill) {
   QImage mask(w, h, QImage::Format_Mono);
   if (mask.isNull()) return {};
-  const int fullBytes = w / 8, rest = w % 8;
   for (int y = 0; y < h; ++y) {
     uint32_t* const row = pixels + static_cast<size_t>(y) * static_cast<size_t>(w);
-    uchar* out = mask.scanLine(y);
+    uchar* const out = mask.scanLine(y);
+    std::fill(out, out + mask.bytesPerLine(), uchar{0});  // padding included: every byte defined
     uint32_t other = 0;
-    for (int b = 0; b < fullBytes; ++b) out[b] = static_cast<uchar>(MaskByte(row + 8 * b, colour, other));
-    if (rest) {
-      uint32_t last[8] = {};
-      std::copy(row + 8 * fullBytes, row + w, last);
-      out[fullBytes] = static_cast<uchar>(MaskByte(last, colour, other));
-    }
-    // The row's padding, so that the picture's bytes are all defined.
-    std::fill(out + fullBytes + (rest ? 1 : 0), out + mask.bytesPerLine(), uchar{0});
+    // Pixels a..b-1 looked at, eight at a time where they fill a byte.
+    auto look = [&](int a, const int b) {
+      const int from = a;
+      for (; a < b && (a & 7); ++a) {
+        const uint32_t painted = row[a] >> 31;
+        other |= row[a] ^ (colour & (0u - painted));
+        out[a >> 3] |= static_cast<uchar>(painted << (7 - (a & 7)));
+      }
+      for (; a + 8 <= b; a += 8) out[a >> 3] = static_cast<uchar>(MaskByte(row + a, colour, other));
+      for (; a < b; ++a) {
+        const uint32_t painted = row[a] >> 31;
+        other |= row[a] ^ (colour & (0u - painted));
+        out[a >> 3] |= static_cast<uchar>(painted << (7 - (a & 7)));
+      }
+      std::fill(row + from, row + b, 0u);
+    };
+    // Pixels a..b-1 set without looking.
+    auto set = [&](int a, const int b) {
+      std::fill(row + a, row + b, 0u);
+      for (; a < b && (a & 7); ++a) out[a >> 3] |= static_cast<uchar>(0x80u >> (a & 7));
+      if (b - a >= 8) std::fill(out + (a >> 3), out + (b >> 3), uchar{0xFF});
+      for (a = std::max(a, b & ~7); a < b; ++a) out[a >> 3] |= static_cast<uchar>(0x80u >> (a & 7));
+    };
+    int x = 0;
+    if (fill)
+      for (const auto *span = fill->RowBegin(y), *end = fill->RowEnd(y); span != end; ++span) {
+        look(x, span->left);
+        set(span->left, span->right);
+        x = span->right;
+      }
+    look(x, w);
     if (other) return {};
-    std::fill(row, row + w, 0u);
   }
   mask.setColorTable({0u, colour});
   return mask;
@@ -328,11 +352,13 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
   const int width = right - left + 1, height = bottom - top + 1;
   std::vector<platform::Point> shifted = pts;
   for (platform::Point& p : shifted) p = {p.x - left, p.y - top};
-  auto paint = [&](QImage& picture) {
+  // The area's outline, and its fill when `filled`, painted into the picture.
+  auto paint = [&](QImage& picture, bool filled) {
     platform::Canvas bc(picture);
     if (outline == 1) bc.SetPen(static_cast<platform::ColourRef>(borderColour), S, platform::PenStyle::Solid);
     else bc.SetPen(static_cast<platform::ColourRef>(colour), 1, platform::PenStyle::Solid);
-    bc.SetBrushSolid(static_cast<platform::ColourRef>(colour));
+    if (filled) bc.SetBrushSolid(static_cast<platform::ColourRef>(colour));
+    else bc.SetBrushClear();
     bc.Polygon(shifted);
   };
   // On the printer, an area of one colour (no border, or a border in the
@@ -347,10 +373,18 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
   if (gTransparentAreasAsMasks && IsPrinterTarget(&canvas) && (outline != 1 || borderColour == colour) &&
       (one & 0xFFFFFF) != kKeyRgb) {
     static thread_local AreaPicture buffer;
+    static thread_local platform::PolygonRowsScanner scanner;
+    static thread_local platform::PolygonRows fill;
     if (uint32_t* pixels = buffer.Take(width, height)) {
       QImage picture(reinterpret_cast<uchar*>(pixels), width, height, width * 4, QImage::Format_ARGB32);
-      paint(picture);
-      const QImage mask = OneColourMask(pixels, width, height, one);
+      // A canvas that writes its fills straight into the picture fills just
+      // the rows its polygon scanner gives: those rows are taken as they are
+      // and the canvas paints the outline alone.
+      const bool fillApart = platform::gCanvasDirectLines && shifted.size() >= 3;
+      if (fillApart)
+        scanner.Scan(shifted.data(), shifted.size(), platform::FillMode::Alternate, {0, 0, width, height}, fill);
+      paint(picture, !fillApart);
+      const QImage mask = OneColourMask(pixels, width, height, one, fillApart ? &fill : nullptr);
       buffer.Done(!mask.isNull());
       if (!mask.isNull()) {
         canvas.DrawImageAlpha(left, top, right + 1, bottom + 1, mask, alpha, true);
@@ -363,7 +397,7 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
   QImage picture(width, height, QImage::Format_ARGB32);
   if (picture.isNull()) return;
   picture.fill(QColor(254, 2, 253));
-  paint(picture);
+  paint(picture, true);
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
     for (int x = 0; x < width; ++x)

@@ -173,7 +173,8 @@ TEST_F(AreaTest, OneColourTransparentAreaReachesAnyDeviceAsThePictureOfBefore) {
   // pixels of the 32-bit picture with the rest cleared: with a thin or wide
   // border in the fill's colour (the widest through the painter rather than
   // straight into the picture), running off the device, tiny, self-crossing,
-  // and in the colour the 32-bit picture keys out.
+  // and in the colour the 32-bit picture keys out; with the canvas writing
+  // lines and fills straight into pictures and without.
   struct Case {
     const char* what;
     std::initializer_list<std::pair<double, double>> points;
@@ -193,38 +194,42 @@ TEST_F(AreaTest, OneColourTransparentAreaReachesAnyDeviceAsThePictureOfBefore) {
   gPenPixelWidths[3] = 3;
   gPenPixelWidths[7] = 7;
   gPenPixelWidths[8] = 70;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    QImage played[2];
-    for (bool masks : {false, true}) {
-      gTransparentAreasAsMasks = masks;
-      QPicture picture;
-      picture.setBoundingRect(QRect(0, 0, 200, 60));
-      {
-        platform::Canvas device(picture);
-        gPrinterCanvas = &device;
-        const int n = Polygon(c.points);
-        gRenderTargetWidth = 200;
-        gRenderTargetHeight = 60;
-        DrawHatchedArea(device, n, c.pen, -1, c.colour, "", c.outline, c.colour, 128);
-        gPrinterCanvas = nullptr;
+  for (const Case& c : cases)
+    for (bool direct : {true, false}) {
+      SCOPED_TRACE(c.what);
+      SCOPED_TRACE(direct ? "straight" : "through the painter");
+      platform::gCanvasDirectLines = direct;
+      QImage played[2];
+      for (bool masks : {false, true}) {
+        gTransparentAreasAsMasks = masks;
+        QPicture picture;
+        picture.setBoundingRect(QRect(0, 0, 200, 60));
+        {
+          platform::Canvas device(picture);
+          gPrinterCanvas = &device;
+          const int n = Polygon(c.points);
+          gRenderTargetWidth = 200;
+          gRenderTargetHeight = 60;
+          DrawHatchedArea(device, n, c.pen, -1, c.colour, "", c.outline, c.colour, 128);
+          gPrinterCanvas = nullptr;
+        }
+        QImage& out = played[masks];
+        out = QImage(200, 60, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        p.drawPicture(0, 0, picture);
       }
-      QImage& out = played[masks];
-      out = QImage(200, 60, QImage::Format_RGB32);
-      out.fill(Qt::white);
-      QPainter p(&out);
-      p.drawPicture(0, 0, picture);
+      gTransparentAreasAsMasks = true;
+      platform::gCanvasDirectLines = true;
+      int differing = 0, painted = 0;
+      for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+          differing += played[0].pixel(x, y) != played[1].pixel(x, y);
+          painted += played[1].pixel(x, y) != qRgb(255, 255, 255);
+        }
+      EXPECT_EQ(differing, 0);
+      EXPECT_EQ(painted > 0, c.colour != platform::MakeColour(254, 2, 253));
     }
-    gTransparentAreasAsMasks = true;
-    int differing = 0, painted = 0;
-    for (int y = 0; y < 60; ++y)
-      for (int x = 0; x < 200; ++x) {
-        differing += played[0].pixel(x, y) != played[1].pixel(x, y);
-        painted += played[1].pixel(x, y) != qRgb(255, 255, 255);
-      }
-    EXPECT_EQ(differing, 0);
-    EXPECT_EQ(painted > 0, c.colour != platform::MakeColour(254, 2, 253));
-  }
 }
 
 TEST_F(AreaTest, TinyBoxGetsNeitherHatchNorBorder) {
