@@ -364,9 +364,9 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
   // On the printer, an area of one colour (no border, or a border in the
   // fill's colour) goes as a one-bit picture of its shape in that colour: it
   // shows the very pixels of the 32-bit picture below at an eighth of a byte
-  // each, and our PDF writer takes its bits as they are. Its 32-bit pixels
-  // are painted into a kept buffer with the rest 0 rather than the key
-  // colour, which needs no clearing. A colour that is the key colour itself
+  // each, and our PDF writer takes its bits as they are. The shape is
+  // painted into a kept buffer whose other pixels are 0 rather than the key
+  // colour, so nothing needs clearing. A colour that is the key colour itself
   // goes the general way, which leaves it out. Other devices (a vector
   // picture for the clipboard) keep the 32-bit picture they always had.
   const QRgb one = platform::ToQColor(static_cast<platform::ColourRef>(colour)).rgb();
@@ -377,9 +377,10 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
     static thread_local platform::PolygonRows fill;
     if (uint32_t* pixels = buffer.Take(width, height)) {
       QImage picture(reinterpret_cast<uchar*>(pixels), width, height, width * 4, QImage::Format_ARGB32);
-      // A canvas that writes its fills straight into the picture fills just
-      // the rows its polygon scanner gives: those rows are taken as they are
-      // and the canvas paints the outline alone.
+      // A canvas that writes its fills straight into pictures fills just the
+      // spans its polygon scanner gives: those are taken as they are, without
+      // painting or looking at their pixels, and the canvas paints the
+      // outline alone.
       const bool fillApart = platform::gCanvasDirectLines && shifted.size() >= 3;
       if (fillApart)
         scanner.Scan(shifted.data(), shifted.size(), platform::FillMode::Alternate, {0, 0, width, height}, fill);
