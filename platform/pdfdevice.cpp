@@ -18,16 +18,21 @@
 #include <QTransform>
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -264,6 +269,137 @@ class Packer {
   Bytes out_;
 };
 
+// The page's content packed on another thread while painting goes on: the
+// painter hands over each piece of text as it fills and goes on in an empty
+// buffer, so that zlib's work no longer holds the drawing up. The pieces are
+// packed in the order they came, into one stream, so the packed bytes are
+// the same as when they are packed one after another in place.
+class BackgroundPacker {
+ public:
+  explicit BackgroundPacker(int level) : packer_(level) {}
+  ~BackgroundPacker() { Wait(); }
+  BackgroundPacker(const BackgroundPacker&) = delete;
+  BackgroundPacker& operator=(const BackgroundPacker&) = delete;
+
+  std::string_view Filter() const { return packer_.Filter(); }
+
+  // Starts a new stream; what was handed over before is packed first.
+  void Begin() {
+    Wait();
+    packer_.Begin();
+    failed_ = false;
+  }
+
+  // Takes the text (leaving an empty buffer in its place) to be packed next.
+  void Add(std::string& text, bool last) {
+    Worker& worker = Worker::Get();
+    std::unique_lock lock(worker.mutex);
+    worker.Start();
+    // A few pieces at most wait, so that a painter faster than zlib does
+    // not pile up the page as text.
+    worker.done.wait(lock, [&] { return waiting_.size() < kMostWaiting; });
+    waiting_.push_back({std::move(text), last});
+    if (spare_.empty()) {
+      text = std::string();
+    } else {
+      text = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    worker.jobs.push_back(this);
+    used_ = true;
+    lock.unlock();
+    worker.wake.notify_one();
+  }
+
+  // Waits until everything handed over is packed; false when packing failed
+  // (no memory): the packed stream is then incomplete.
+  bool Wait() {
+    if (!used_) return !failed_;
+    Worker& worker = Worker::Get();
+    std::unique_lock lock(worker.mutex);
+    worker.done.wait(lock, [&] { return waiting_.empty() && !busy_; });
+    return !failed_;
+  }
+
+  // The packed stream; only after Wait.
+  const Packer& Packed() const { return packer_; }
+
+ private:
+  static constexpr size_t kMostWaiting = 3;
+  struct Piece {
+    std::string text;
+    bool last = false;
+  };
+
+  // The one thread that packs the pieces of every document, made when the
+  // first is handed over and kept for the rest of the run: making a thread
+  // costs the clearing of the program's per-thread point buffers each time.
+  struct Worker {
+    std::mutex mutex;
+    std::condition_variable wake, done;  // work for the thread; work done
+    std::deque<BackgroundPacker*> jobs;  // one entry for each waiting piece
+    bool stop = false;
+    std::thread thread;
+
+    static Worker& Get() {
+      static Worker worker;
+      return worker;
+    }
+    ~Worker() {
+      if (!thread.joinable()) return;
+      {
+        std::lock_guard lock(mutex);
+        stop = true;
+      }
+      wake.notify_all();
+      thread.join();
+    }
+    void Start() {  // with the mutex held
+      if (!thread.joinable()) thread = std::thread([this] { Loop(); });
+    }
+    void Loop() {
+      std::unique_lock lock(mutex);
+      for (;;) {
+        wake.wait(lock, [&] { return stop || !jobs.empty(); });
+        if (jobs.empty()) return;  // stopped with nothing left
+        BackgroundPacker* packer = jobs.front();
+        jobs.pop_front();
+        packer->PackOne(lock);
+        done.notify_all();
+      }
+    }
+  };
+
+  // Packs the first waiting piece, with the worker's mutex held on entry and
+  // on return (not while packing).
+  void PackOne(std::unique_lock<std::mutex>& lock) {
+    Piece piece = std::move(waiting_.front());
+    waiting_.pop_front();
+    busy_ = true;
+    const bool skip = failed_;  // after a failure the stream is lost anyway
+    lock.unlock();
+    bool ok = true;
+    if (!skip) {
+      try {
+        packer_.Add(piece.text.data(), piece.text.size(), piece.last);
+      } catch (const std::bad_alloc&) {
+        ok = false;
+      }
+    }
+    piece.text.clear();
+    lock.lock();
+    if (!ok) failed_ = true;
+    spare_.push_back(std::move(piece.text));
+    busy_ = false;
+  }
+
+  Packer packer_;
+  // Guarded by the worker's mutex:
+  std::deque<Piece> waiting_;
+  std::vector<std::string> spare_;  // emptied buffers, their memory kept
+  bool busy_ = false, failed_ = false, used_ = false;
+};
+
 }  // namespace
 
 class PdfEngine : public QPaintEngine {
@@ -291,14 +427,14 @@ class PdfEngine : public QPaintEngine {
     if (!file_) return false;
     EndPage();
     StartPage();
-    return !std::ferror(file_);
+    return !std::ferror(file_) && !packFailed_;
   }
 
   bool Finish() {
     if (!file_) return false;
     EndPage();
     WriteTrailerObjects();
-    const bool ok = !std::ferror(file_);
+    const bool ok = !std::ferror(file_) && !packFailed_;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (!ok || !closed) std::remove(fileName_.c_str());
@@ -834,11 +970,13 @@ class PdfEngine : public QPaintEngine {
   // The page's content so far goes into its packer, piece by piece, so that
   // no page is ever held whole as text.
   void PackContent(bool last) {
-    contentPacker_.Add(page_.data(), page_.size(), last);
-    page_.clear();
+    contentPacker_.Add(page_, last);
+    // The buffer handed back may be new: room for a piece and the figure
+    // that ends it, so that it does not grow while it fills.
+    page_.reserve(kContentPiece + (kContentPiece >> 4));
   }
   void MaybePackContent() {
-    if (page_.size() >= (1u << 20)) PackContent(false);
+    if (page_.size() >= kContentPiece) PackContent(false);
   }
 
   // The picture in a format whose samples are written: RGB888 (the raster
@@ -1138,8 +1276,9 @@ class PdfEngine : public QPaintEngine {
     clipDirty_ = clipEnabled_;
     page_ += "Q\n";
     PackContent(true);
+    if (!contentPacker_.Wait()) packFailed_ = true;
     const int content = NewObject();
-    WritePacked(content, "", contentPacker_);
+    WritePacked(content, "", contentPacker_.Packed());
     const int page = NewObject();
     std::string d = "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
     AppendReal(d, geometry_.paperWidthPt);
@@ -1226,13 +1365,16 @@ class PdfEngine : public QPaintEngine {
   std::string title_;
   int compression_ = 1;
   Packer packer_{compression_};         // images, patterns
-  Packer contentPacker_{compression_};  // the page's content
+  BackgroundPacker contentPacker_{compression_};  // the page's content
   Packer runPacker_{compression_, true};  // picture samples, in runs
   std::FILE* file_ = nullptr;
   long long written_ = 0;
   std::vector<long long> offsets_;
   std::vector<int> pages_;
+  // The page's content as text, handed to its packer a piece at a time.
+  static constexpr size_t kContentPiece = 1u << 20;
   std::string page_;
+  bool packFailed_ = false;  // a page's content could not be packed whole
   QTransform base_;
   int pageState_ = 0;
 

@@ -353,4 +353,59 @@ TEST_F(PdfDeviceTest, FailedOrAbortedDocumentsLeaveNoFile) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
 }
 
+// Pages of a few megabytes of content, whose text is packed piece by piece
+// while painting goes on: two documents written side by side, page for page
+// in turns, come out byte for byte as each written alone, and read back.
+TEST_F(PdfDeviceTest, DocumentsWrittenSideBySideComeOutAsWrittenAlone) {
+  PdfPageGeometry g;
+  g.paperWidthPt = g.width = 1000;
+  g.paperHeightPt = g.height = 1000;
+  auto page = [](QPainter& p, unsigned seed) {
+    std::mt19937 rng(seed);
+    for (int i = 0; i < 40000; ++i) {  // two pieces of text a page
+      p.setPen(QColor::fromRgb(rng() & 0xFFFFFF));
+      p.drawLine(QPoint(rng() % 1000, rng() % 1000), QPoint(rng() % 1000, rng() % 1000));
+    }
+  };
+  auto readAll = [](const std::string& file) {
+    QFile f(QString::fromStdString(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const unsigned seeds[2][2] = {{1, 2}, {3, 4}};  // documents x pages
+  QByteArray alone[2];
+  for (int d = 0; d < 2; ++d) {
+    const std::string file = Path(d ? "alone2.pdf" : "alone1.pdf");
+    PdfDevice device(file, g, "Linien");
+    {
+      QPainter p(&device);
+      page(p, seeds[d][0]);
+      ASSERT_TRUE(device.NewPage());
+      page(p, seeds[d][1]);
+    }
+    ASSERT_TRUE(device.Finish());
+    alone[d] = readAll(file);
+    ASSERT_GT(alone[d].size(), 100000);
+  }
+  const std::string files[2] = {Path("side1.pdf"), Path("side2.pdf")};
+  {
+    PdfDevice first(files[0], g, "Linien"), second(files[1], g, "Linien");
+    QPainter p1(&first), p2(&second);
+    page(p1, seeds[0][0]);
+    page(p2, seeds[1][0]);
+    ASSERT_TRUE(first.NewPage());
+    ASSERT_TRUE(second.NewPage());
+    page(p2, seeds[1][1]);
+    page(p1, seeds[0][1]);
+    p1.end();
+    p2.end();
+    ASSERT_TRUE(second.Finish());
+    ASSERT_TRUE(first.Finish());
+  }
+  for (int d = 0; d < 2; ++d) EXPECT_TRUE(readAll(files[d]) == alone[d]) << files[d];
+  EXPECT_TRUE(Info(files[1]).contains(QRegularExpression("Pages:\\s+2\\n")));
+  const Rendered read = Render(files[1], 2, 36);
+  ASSERT_FALSE(read.page.isNull());
+  EXPECT_TRUE(read.errors.isEmpty()) << read.errors.toStdString();
+}
+
 }  // namespace
