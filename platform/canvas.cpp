@@ -178,6 +178,7 @@ struct Canvas::Impl {
   QImage* image = nullptr;  // null when painting on another device
   QPaintDevice* device = nullptr;
   bool keepsCurves = false;  // painting on our PDF writer
+  QPainterPath curves;        // the curves of PolyBezier, its memory kept
   QPainter painter;
   State st;
   std::vector<State> saved;
@@ -896,6 +897,28 @@ struct Canvas::Impl {
     Figure(Box(pts, n), DrawFn(), [q, count](QPainter& p) { p.drawPolyline(q, count); });
   }
 
+  // A polygon filled and framed on our PDF writer in one call, which it
+  // writes as one path filled and then stroked: the same as the two passes
+  // below, in half the text. False (nothing drawn) in the inverting modes,
+  // which keep the two passes.
+  bool FillAndFrame(const Point* pts, size_t n) {
+    if (st.mode == PenMode::Xor || st.mode == PenMode::NotXor) return false;
+    if (!painter.isActive() || (!HasPen() && !HasBrush())) return true;
+    QPoint local[16];
+    std::vector<QPoint> many;
+    QPoint* q = local;
+    if (n > std::size(local)) {
+      many.resize(n);
+      q = many.data();
+    }
+    for (size_t i = 0; i < n; ++i) q[i] = QPoint(pts[i].x, pts[i].y);
+    SetBackground(painter);
+    painter.setPen(Pen());  // no pen when the style is clear
+    painter.setBrush(HasBrush() ? MakeBrush() : QBrush(Qt::NoBrush));
+    painter.drawPolygon(q, static_cast<int>(n), st.fill == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    return true;
+  }
+
   // --- the two passes --------------------------------------------------------
   void Figure(const QRect& box, const DrawFn& fill, const DrawFn& stroke) {
     if (!painter.isActive()) return;
@@ -1099,7 +1122,10 @@ bool Canvas::KeepsCurves() const { return d_->keepsCurves; }
 void Canvas::PolyBezier(const PointF* points, size_t count) {
   d_->FlushHeld();
   if (count < 4 || !d_->HasPen()) return;
-  QPainterPath path(QPointF(points[0].x, points[0].y));
+  // One path kept for every call: cleared, it keeps its memory.
+  QPainterPath& path = d_->curves;
+  path.clear();
+  path.moveTo(points[0].x, points[0].y);
   double l = points[0].x, r = l, t = points[0].y, b = t;
   for (size_t i = 1; i + 2 < count; i += 3) {
     path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
@@ -1123,6 +1149,7 @@ void Canvas::Polygon(const Point* points, size_t count) {
   }
   d_->FlushHeld();
   const FillMode mode = d_->st.fill;
+  if (d_->keepsCurves && gCanvasFillAndFrameAtOnce && d_->FillAndFrame(points, count)) return;
   const bool directFill = d_->DirectFill();
   const bool direct = d_->HasPen() && d_->Direct();
   const bool directWide = d_->HasPen() && d_->DirectWide();

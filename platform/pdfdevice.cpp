@@ -45,30 +45,62 @@ namespace {
 
 constexpr double kCoordinateLimit = 1e9;  // far beyond any page, within what readers take
 
-void AppendInt(std::string& s, long long v) {
-  char b[24];
-  const auto r = std::to_chars(b, b + sizeof b, v);
-  s.append(b, r.ptr);
+// Numbers and words are written straight into room made at the end of the
+// content (Open ... Close): one size check for a whole figure instead of one
+// for every piece of it.
+char* Open(std::string& s, size_t most) {
+  const size_t at = s.size();
+  s.resize(at + most);
+  return s.data() + at;
+}
+void Close(std::string& s, const char* end) { s.resize(static_cast<size_t>(end - s.data())); }
+
+constexpr size_t kMostNumber = 24;  // characters of a number, with room to spare
+constexpr size_t kMostPoint = 2 * kMostNumber + 2;
+
+char* PutInt(char* p, long long v) { return std::to_chars(p, p + kMostNumber, v).ptr; }
+
+template <size_t N>
+char* PutText(char* p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  return p + N - 1;
+}
+
+// std::llround (halves away from zero) within +-2^52, without a call.
+long long RoundHalfAway(double v) {
+  long long n = static_cast<long long>(v);
+  const double rest = v - static_cast<double>(n);
+  if (rest >= 0.5) ++n;
+  else if (rest <= -0.5) --n;
+  return n;
 }
 
 // A coordinate to a hundredth of a device pixel.
-void AppendNum(std::string& s, double v) {
+char* PutNum(char* p, double v) {
   if (!std::isfinite(v)) v = 0;
   v = std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
-  long long n = std::llround(v * 100.0);
-  if (n % 100 == 0) {
-    AppendInt(s, n / 100);
-    return;
-  }
+  long long n = RoundHalfAway(v * 100.0);
+  if (n % 100 == 0) return PutInt(p, n / 100);
   if (n < 0) {
-    s += '-';
+    *p++ = '-';
     n = -n;
   }
-  AppendInt(s, n / 100);
+  p = PutInt(p, n / 100);
   const int f = static_cast<int>(n % 100);
-  s += '.';
-  s += static_cast<char>('0' + f / 10);
-  if (f % 10) s += static_cast<char>('0' + f % 10);
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + f / 10);
+  if (f % 10) *p++ = static_cast<char>('0' + f % 10);
+  return p;
+}
+
+void AppendInt(std::string& s, long long v) {
+  char b[kMostNumber];
+  s.append(b, PutInt(b, v));
+}
+
+void AppendNum(std::string& s, double v) {
+  char b[kMostNumber];
+  s.append(b, PutNum(b, v));
 }
 
 // A matrix entry or a scale, with six significant decimals.
@@ -478,12 +510,13 @@ class PdfEngine : public QPaintEngine {
     if (path.isEmpty()) return;
     Paint(path.fillRule() == Qt::OddEvenFill, true, [&](std::string& s) {
       const int n = path.elementCount();
+      char* p = Open(s, static_cast<size_t>(n) * (kMostPoint + 2) + 4);
       QPointF start;
       int started = 0;
       auto closeIfBack = [&](int end) {
         // A subpath that ends where it began is closed, as QPainter strokes it.
         if (end - started >= 2 && path.elementAt(end - 1).x == start.x() && path.elementAt(end - 1).y == start.y())
-          s += "h\n";
+          p = PutText(p, "h\n");
       };
       for (int i = 0; i < n; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
@@ -492,21 +525,18 @@ class PdfEngine : public QPaintEngine {
             if (i > 0) closeIfBack(i);
             started = i;
             start = QPointF(e.x, e.y);
-            Point(s, e.x, e.y);
-            s += "m\n";
+            p = PutText(Point(p, e.x, e.y), "m\n");
             break;
           case QPainterPath::LineToElement:
-            Point(s, e.x, e.y);
-            s += "l\n";
+            p = PutText(Point(p, e.x, e.y), "l\n");
             break;
           case QPainterPath::CurveToElement:
             if (i + 2 < n) {
-              Point(s, e.x, e.y);
+              p = Point(p, e.x, e.y);
               const QPainterPath::Element& c2 = path.elementAt(i + 1);
               const QPainterPath::Element& c3 = path.elementAt(i + 2);
-              Point(s, c2.x, c2.y);
-              Point(s, c3.x, c3.y);
-              s += "c\n";
+              p = Point(p, c2.x, c2.y);
+              p = PutText(Point(p, c3.x, c3.y), "c\n");
               i += 2;
             }
             break;
@@ -514,6 +544,7 @@ class PdfEngine : public QPaintEngine {
         }
       }
       closeIfBack(n);
+      Close(s, p);
     });
   }
 
@@ -536,10 +567,9 @@ class PdfEngine : public QPaintEngine {
     brush_ = QBrush(pen_.color());
     pen_ = QPen(Qt::NoPen);
     Paint(false, true, [&](std::string& s) {
-      for (int i = 0; i < n; ++i) {
-        Point(s, points[i].x() - 0.5, points[i].y() - 0.5);
-        s += "1 1 re\n";
-      }
+      char* p = Open(s, static_cast<size_t>(n) * (kMostPoint + 7));
+      for (int i = 0; i < n; ++i) p = PutText(Point(p, points[i].x() - 0.5, points[i].y() - 0.5), "1 1 re\n");
+      Close(s, p);
     });
     brush_ = saved;
     pen_ = savedPen;
@@ -847,26 +877,26 @@ class PdfEngine : public QPaintEngine {
   }
 
   // A point of the figure, moved by the painter's translation (a turn or a
-  // scale is written as the matrix around the figure).
-  void Point(std::string& s, double x, double y) {
+  // scale is written as the matrix around the figure), and a space after
+  // each number: kMostPoint characters at most.
+  char* Point(char* p, double x, double y) const {
     if (!drawOwn_ && xfType_ == QTransform::TxTranslate) {
       x += xf_.dx();
       y += xf_.dy();
     }
-    AppendNum(s, x);
-    s += ' ';
-    AppendNum(s, y);
-    s += ' ';
+    p = PutNum(p, x);
+    *p++ = ' ';
+    p = PutNum(p, y);
+    *p++ = ' ';
+    return p;
   }
-  void Point(std::string& s, int x, int y) {
-    if (!drawOwn_ && xfType_ == QTransform::TxTranslate) {
-      Point(s, static_cast<double>(x), static_cast<double>(y));
-      return;
-    }
-    AppendInt(s, x);
-    s += ' ';
-    AppendInt(s, y);
-    s += ' ';
+  char* Point(char* p, int x, int y) const {
+    if (!drawOwn_ && xfType_ == QTransform::TxTranslate) return Point(p, static_cast<double>(x), static_cast<double>(y));
+    p = PutInt(p, x);
+    *p++ = ' ';
+    p = PutInt(p, y);
+    *p++ = ' ';
+    return p;
   }
 
   template <typename P>
@@ -874,13 +904,11 @@ class PdfEngine : public QPaintEngine {
     if (n < 1) return;
     const bool polyline = mode == PolylineMode;
     Paint(mode == OddEvenMode, !polyline, [&](std::string& s) {
-      Point(s, points[0].x(), points[0].y());
-      s += "m\n";
-      for (int i = 1; i < n; ++i) {
-        Point(s, points[i].x(), points[i].y());
-        s += "l\n";
-      }
-      if (!polyline) s += "h\n";
+      char* p = Open(s, static_cast<size_t>(n) * (kMostPoint + 2) + 2);
+      p = PutText(Point(p, points[0].x(), points[0].y()), "m\n");
+      for (int i = 1; i < n; ++i) p = PutText(Point(p, points[i].x(), points[i].y()), "l\n");
+      if (!polyline) p = PutText(p, "h\n");
+      Close(s, p);
     });
   }
 
@@ -888,12 +916,12 @@ class PdfEngine : public QPaintEngine {
   void DrawLinePairs(const L* lines, int n) {
     if (n < 1) return;
     Paint(false, false, [&](std::string& s) {
+      char* p = Open(s, static_cast<size_t>(n) * 2 * (kMostPoint + 2));
       for (int i = 0; i < n; ++i) {
-        Point(s, lines[i].x1(), lines[i].y1());
-        s += "m\n";
-        Point(s, lines[i].x2(), lines[i].y2());
-        s += "l\n";
+        p = PutText(Point(p, lines[i].x1(), lines[i].y1()), "m\n");
+        p = PutText(Point(p, lines[i].x2(), lines[i].y2()), "l\n");
       }
+      Close(s, p);
     });
   }
 
@@ -901,19 +929,21 @@ class PdfEngine : public QPaintEngine {
   void DrawRectList(const R* rects, int n) {
     if (n < 1) return;
     Paint(false, true, [&](std::string& s) {
+      char* p = Open(s, static_cast<size_t>(n) * (2 * kMostPoint + 4));
       for (int i = 0; i < n; ++i) {
-        Point(s, rects[i].x(), rects[i].y());
+        p = Point(p, rects[i].x(), rects[i].y());
         if constexpr (std::is_same_v<R, QRect>) {
-          AppendInt(s, rects[i].width());
-          s += ' ';
-          AppendInt(s, rects[i].height());
+          p = PutInt(p, rects[i].width());
+          *p++ = ' ';
+          p = PutInt(p, rects[i].height());
         } else {
-          AppendNum(s, rects[i].width());
-          s += ' ';
-          AppendNum(s, rects[i].height());
+          p = PutNum(p, rects[i].width());
+          *p++ = ' ';
+          p = PutNum(p, rects[i].height());
         }
-        s += " re\n";
+        p = PutText(p, " re\n");
       }
+      Close(s, p);
     });
   }
 
