@@ -45,16 +45,6 @@ namespace {
 
 constexpr double kCoordinateLimit = 1e9;  // far beyond any page, within what readers take
 
-// Numbers and words are written straight into room made at the end of the
-// content (Open ... Close): one size check for a whole figure instead of one
-// for every piece of it.
-char* Open(std::string& s, size_t most) {
-  const size_t at = s.size();
-  s.resize(at + most);
-  return s.data() + at;
-}
-void Close(std::string& s, const char* end) { s.resize(static_cast<size_t>(end - s.data())); }
-
 constexpr size_t kMostNumber = 24;  // characters of a number, with room to spare
 constexpr size_t kMostPoint = 2 * kMostNumber + 2;
 
@@ -510,7 +500,7 @@ class PdfEngine : public QPaintEngine {
     if (path.isEmpty()) return;
     Paint(path.fillRule() == Qt::OddEvenFill, true, [&](std::string& s) {
       const int n = path.elementCount();
-      char* p = Open(s, static_cast<size_t>(n) * (kMostPoint + 2) + 4);
+      char* p = Open(static_cast<size_t>(n) * (kMostPoint + 2) + 4);
       QPointF start;
       int started = 0;
       auto closeIfBack = [&](int end) {
@@ -567,7 +557,7 @@ class PdfEngine : public QPaintEngine {
     brush_ = QBrush(pen_.color());
     pen_ = QPen(Qt::NoPen);
     Paint(false, true, [&](std::string& s) {
-      char* p = Open(s, static_cast<size_t>(n) * (kMostPoint + 7));
+      char* p = Open(static_cast<size_t>(n) * (kMostPoint + 7));
       for (int i = 0; i < n; ++i) p = PutText(Point(p, points[i].x() - 0.5, points[i].y() - 0.5), "1 1 re\n");
       Close(s, p);
     });
@@ -720,6 +710,7 @@ class PdfEngine : public QPaintEngine {
     miter_ = -1;
     dash_ = pageStart ? "[] 0" : "";
     fillAlpha_ = strokeAlpha_ = pageStart ? 255 : -1;
+    strokeWritten_ = false;
   }
 
   static int Known(int alpha) { return alpha < 0 ? 255 : alpha; }
@@ -753,6 +744,16 @@ class PdfEngine : public QPaintEngine {
   }
 
   void WriteStroke(bool scaled) {
+    // The same pen as last time (most figures in a row share one): what it
+    // sets is written already. Comparing pens that share their data is
+    // one comparison of pointers.
+    if (strokeWritten_ && scaled == strokeScaled_ && pen_ == strokePen_) return;
+    WriteStrokeState(scaled);
+    strokePen_ = pen_;
+    strokeScaled_ = scaled;
+    strokeWritten_ = true;
+  }
+  void WriteStrokeState(bool scaled) {
     std::string& s = page_;
     const QRgb c = pen_.color().rgb() & 0xFFFFFF;
     if (static_cast<long long>(c) != strokeColour_) {
@@ -876,6 +877,19 @@ class PdfEngine : public QPaintEngine {
     MaybePackContent();
   }
 
+  // A figure's numbers and words are written straight into a buffer with
+  // room for the most they can take (Open), and go to the content at once
+  // (Close): one size check for the whole figure instead of one for every
+  // piece of it.
+  char* Open(size_t most) {
+    figure_.Clear();
+    return reinterpret_cast<char*>(figure_.Room(most));
+  }
+  void Close(std::string& s, const char* end) {
+    const char* begin = reinterpret_cast<const char*>(figure_.Data());
+    s.append(begin, static_cast<size_t>(end - begin));
+  }
+
   // A point of the figure, moved by the painter's translation (a turn or a
   // scale is written as the matrix around the figure), and a space after
   // each number: kMostPoint characters at most.
@@ -904,7 +918,7 @@ class PdfEngine : public QPaintEngine {
     if (n < 1) return;
     const bool polyline = mode == PolylineMode;
     Paint(mode == OddEvenMode, !polyline, [&](std::string& s) {
-      char* p = Open(s, static_cast<size_t>(n) * (kMostPoint + 2) + 2);
+      char* p = Open(static_cast<size_t>(n) * (kMostPoint + 2) + 2);
       p = PutText(Point(p, points[0].x(), points[0].y()), "m\n");
       for (int i = 1; i < n; ++i) p = PutText(Point(p, points[i].x(), points[i].y()), "l\n");
       if (!polyline) p = PutText(p, "h\n");
@@ -916,7 +930,7 @@ class PdfEngine : public QPaintEngine {
   void DrawLinePairs(const L* lines, int n) {
     if (n < 1) return;
     Paint(false, false, [&](std::string& s) {
-      char* p = Open(s, static_cast<size_t>(n) * 2 * (kMostPoint + 2));
+      char* p = Open(static_cast<size_t>(n) * 2 * (kMostPoint + 2));
       for (int i = 0; i < n; ++i) {
         p = PutText(Point(p, lines[i].x1(), lines[i].y1()), "m\n");
         p = PutText(Point(p, lines[i].x2(), lines[i].y2()), "l\n");
@@ -929,7 +943,7 @@ class PdfEngine : public QPaintEngine {
   void DrawRectList(const R* rects, int n) {
     if (n < 1) return;
     Paint(false, true, [&](std::string& s) {
-      char* p = Open(s, static_cast<size_t>(n) * (2 * kMostPoint + 4));
+      char* p = Open(static_cast<size_t>(n) * (2 * kMostPoint + 4));
       for (int i = 0; i < n; ++i) {
         p = Point(p, rects[i].x(), rects[i].y());
         if constexpr (std::is_same_v<R, QRect>) {
@@ -1428,12 +1442,15 @@ class PdfEngine : public QPaintEngine {
   int cap_ = -1, join_ = -1;
   double miter_ = -1;
   std::string dash_;
+  QPen strokePen_;  // the pen whose state WriteStroke wrote last
+  bool strokeWritten_ = false, strokeScaled_ = false;
   int fillAlpha_ = 255, strokeAlpha_ = 255;
 
   // The document's shared objects.
   std::map<std::pair<int, int>, int> gstates_;
   std::unordered_map<qint64, int> images_, stencils_;
   Bytes scratch_;  // a picture's samples on their way into the file
+  Bytes figure_;   // a figure's text on its way into the content
   std::map<std::tuple<int, double, double>, int> hatches_;
   std::map<std::tuple<qint64, double, double>, int> textures_;
   std::set<int> patterns_, xobjects_;
