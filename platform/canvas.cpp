@@ -164,6 +164,28 @@ bool Is32Bit(const QImage& img) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
 
+// Points as QPoints; short lists (every dash) without the heap.
+class QPointList {
+ public:
+  QPointList(const Point* pts, size_t n) : n_(n) {
+    if (n > std::size(local_)) {
+      many_.resize(n);
+      q_ = many_.data();
+    }
+    for (size_t i = 0; i < n; ++i) q_[i] = QPoint(pts[i].x, pts[i].y);
+  }
+  QPointList(const QPointList&) = delete;
+  QPointList& operator=(const QPointList&) = delete;
+  const QPoint* Data() const { return q_; }
+  int Size() const { return static_cast<int>(n_); }
+
+ private:
+  QPoint local_[16];
+  std::vector<QPoint> many_;
+  QPoint* q_ = local_;
+  size_t n_;
+};
+
 // The angle of a radial in Qt's terms: degrees counter-clockwise on screen,
 // as the ellipse parameter, so that the arc ends exactly on the radial.
 double RadialAngle(const QRectF& box, int x, int y) {
@@ -884,17 +906,8 @@ struct Canvas::Impl {
       DirectWidePolyline(pts, n, false);
       return;
     }
-    // Short polylines (every dash) need no heap.
-    QPoint local[16];
-    std::vector<QPoint> many;
-    QPoint* q = local;
-    if (n > std::size(local)) {
-      many.resize(n);
-      q = many.data();
-    }
-    for (size_t i = 0; i < n; ++i) q[i] = QPoint(pts[i].x, pts[i].y);
-    const int count = static_cast<int>(n);
-    Figure(Box(pts, n), DrawFn(), [q, count](QPainter& p) { p.drawPolyline(q, count); });
+    const QPointList q(pts, n);
+    Figure(Box(pts, n), DrawFn(), [&q](QPainter& p) { p.drawPolyline(q.Data(), q.Size()); });
   }
 
   // A polygon filled and framed on our PDF writer in one call, which it
@@ -904,18 +917,11 @@ struct Canvas::Impl {
   bool FillAndFrame(const Point* pts, size_t n) {
     if (st.mode == PenMode::Xor || st.mode == PenMode::NotXor) return false;
     if (!painter.isActive() || (!HasPen() && !HasBrush())) return true;
-    QPoint local[16];
-    std::vector<QPoint> many;
-    QPoint* q = local;
-    if (n > std::size(local)) {
-      many.resize(n);
-      q = many.data();
-    }
-    for (size_t i = 0; i < n; ++i) q[i] = QPoint(pts[i].x, pts[i].y);
+    const QPointList q(pts, n);
     SetBackground(painter);
     painter.setPen(Pen());  // no pen when the style is clear
     painter.setBrush(HasBrush() ? MakeBrush() : QBrush(Qt::NoBrush));
-    painter.drawPolygon(q, static_cast<int>(n), st.fill == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    painter.drawPolygon(q.Data(), q.Size(), st.fill == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
     return true;
   }
 

@@ -32,6 +32,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <type_traits>
@@ -48,7 +49,46 @@ constexpr double kCoordinateLimit = 1e9;  // far beyond any page, within what re
 constexpr size_t kMostNumber = 24;  // characters of a number, with room to spare
 constexpr size_t kMostPoint = 2 * kMostNumber + 2;
 
-char* PutInt(char* p, long long v) { return std::to_chars(p, p + kMostNumber, v).ptr; }
+// The pairs of digits 00 to 99.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// A whole number as std::to_chars writes it; the coordinates of a page have
+// at most six digits, written here two at a time.
+char* PutInt(char* p, long long v) {
+  if (v < 0) {
+    if (v <= -1000000) return std::to_chars(p, p + kMostNumber, v).ptr;
+    *p++ = '-';
+    v = -v;
+  }
+  if (v >= 1000000) return std::to_chars(p, p + kMostNumber, v).ptr;
+  auto u = static_cast<unsigned>(v);
+  auto pair = [&](unsigned twoDigits) {
+    std::memcpy(p, &kDigitPairs[2 * twoDigits], 2);
+    p += 2;
+  };
+  auto lead = [&](unsigned upTo99) {  // one or two digits, no leading zero
+    if (upTo99 < 10) *p++ = static_cast<char>('0' + upTo99);
+    else pair(upTo99);
+  };
+  if (u < 100) {
+    lead(u);
+  } else if (u < 10000) {
+    lead(u / 100);
+    pair(u % 100);
+  } else {
+    lead(u / 10000);
+    pair(u / 100 % 100);
+    pair(u % 100);
+  }
+  return p;
+}
 
 template <size_t N>
 char* PutText(char* p, const char (&text)[N]) {
@@ -309,14 +349,19 @@ class BackgroundPacker {
   void Begin() {
     Wait();
     packer_.Begin();
-    failed_ = false;
+    SetFailed(false);
   }
 
   // Takes the text (leaving an empty buffer in its place) to be packed next.
   void Add(std::string& text, bool last) {
     Worker& worker = Worker::Get();
     std::unique_lock lock(worker.mutex);
-    worker.Start();
+    if (!worker.Start()) {  // no thread to be had: packed here, as it comes
+      lock.unlock();
+      Pack(text, last);
+      text.clear();
+      return;
+    }
     // A few pieces at most wait, so that a painter faster than zlib does
     // not pile up the page as text.
     worker.done.wait(lock, [&] { return waiting_.size() < kMostWaiting; });
@@ -336,7 +381,7 @@ class BackgroundPacker {
   // Waits until everything handed over is packed; false when packing failed
   // (no memory): the packed stream is then incomplete.
   bool Wait() {
-    if (!used_) return !failed_;
+    if (!used_) return !Failed();
     Worker& worker = Worker::Get();
     std::unique_lock lock(worker.mutex);
     worker.done.wait(lock, [&] { return waiting_.empty() && !busy_; });
@@ -360,7 +405,7 @@ class BackgroundPacker {
     std::mutex mutex;
     std::condition_variable wake, done;  // work for the thread; work done
     std::deque<BackgroundPacker*> jobs;  // one entry for each waiting piece
-    bool stop = false;
+    bool stop = false, unavailable = false;
     std::thread thread;
 
     static Worker& Get() {
@@ -376,8 +421,15 @@ class BackgroundPacker {
       wake.notify_all();
       thread.join();
     }
-    void Start() {  // with the mutex held
-      if (!thread.joinable()) thread = std::thread([this] { Loop(); });
+    bool Start() {  // with the mutex held; false when no thread can be made
+      if (!thread.joinable() && !unavailable) {
+        try {
+          thread = std::thread([this] { Loop(); });
+        } catch (const std::system_error&) {
+          unavailable = true;
+        }
+      }
+      return thread.joinable();
     }
     void Loop() {
       std::unique_lock lock(mutex);
@@ -398,21 +450,31 @@ class BackgroundPacker {
     Piece piece = std::move(waiting_.front());
     waiting_.pop_front();
     busy_ = true;
-    const bool skip = failed_;  // after a failure the stream is lost anyway
     lock.unlock();
-    bool ok = true;
-    if (!skip) {
-      try {
-        packer_.Add(piece.text.data(), piece.text.size(), piece.last);
-      } catch (const std::bad_alloc&) {
-        ok = false;
-      }
-    }
+    Pack(piece.text, piece.last);
     piece.text.clear();
     lock.lock();
-    if (!ok) failed_ = true;
     spare_.push_back(std::move(piece.text));
     busy_ = false;
+  }
+
+  // After a failure the stream is lost anyway: the rest is not packed.
+  // failed_ is read and set with the worker's mutex held.
+  void Pack(const std::string& text, bool last) {
+    if (Failed()) return;
+    try {
+      packer_.Add(text.data(), text.size(), last);
+    } catch (const std::bad_alloc&) {
+      SetFailed(true);
+    }
+  }
+  bool Failed() {
+    std::lock_guard lock(Worker::Get().mutex);
+    return failed_;
+  }
+  void SetFailed(bool failed) {
+    std::lock_guard lock(Worker::Get().mutex);
+    failed_ = failed;
   }
 
   Packer packer_;
@@ -710,7 +772,6 @@ class PdfEngine : public QPaintEngine {
     miter_ = -1;
     dash_ = pageStart ? "[] 0" : "";
     fillAlpha_ = strokeAlpha_ = pageStart ? 255 : -1;
-    strokeWritten_ = false;
   }
 
   static int Known(int alpha) { return alpha < 0 ? 255 : alpha; }
@@ -744,16 +805,6 @@ class PdfEngine : public QPaintEngine {
   }
 
   void WriteStroke(bool scaled) {
-    // The same pen as last time (most figures in a row share one): what it
-    // sets is written already. Comparing pens that share their data is
-    // one comparison of pointers.
-    if (strokeWritten_ && scaled == strokeScaled_ && pen_ == strokePen_) return;
-    WriteStrokeState(scaled);
-    strokePen_ = pen_;
-    strokeScaled_ = scaled;
-    strokeWritten_ = true;
-  }
-  void WriteStrokeState(bool scaled) {
     std::string& s = page_;
     const QRgb c = pen_.color().rgb() & 0xFFFFFF;
     if (static_cast<long long>(c) != strokeColour_) {
@@ -1416,7 +1467,7 @@ class PdfEngine : public QPaintEngine {
   std::vector<long long> offsets_;
   std::vector<int> pages_;
   // The page's content as text, handed to its packer a piece at a time.
-  static constexpr size_t kContentPiece = 1u << 20;
+  static constexpr size_t kContentPiece = 1u << 18;
   std::string page_;
   bool packFailed_ = false;  // a page's content could not be packed whole
   QTransform base_;
@@ -1442,8 +1493,6 @@ class PdfEngine : public QPaintEngine {
   int cap_ = -1, join_ = -1;
   double miter_ = -1;
   std::string dash_;
-  QPen strokePen_;  // the pen whose state WriteStroke wrote last
-  bool strokeWritten_ = false, strokeScaled_ = false;
   int fillAlpha_ = 255, strokeAlpha_ = 255;
 
   // The document's shared objects.

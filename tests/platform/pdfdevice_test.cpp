@@ -440,7 +440,7 @@ TEST_F(PdfDeviceTest, PolygonsFilledAndFramedAtOnceReadBackAsInTwoPasses) {
   EXPECT_EQ(atOnce.page.pixelColor(2 * 130, 2 * 230), QColor(64, 64, 64));
 }
 
-// Pages of a few megabytes of content, whose text is packed piece by piece
+// Pages of several pieces of content, whose text is packed piece by piece
 // while painting goes on: two documents written side by side, page for page
 // in turns, come out byte for byte as each written alone, and read back.
 TEST_F(PdfDeviceTest, DocumentsWrittenSideBySideComeOutAsWrittenAlone) {
@@ -449,7 +449,7 @@ TEST_F(PdfDeviceTest, DocumentsWrittenSideBySideComeOutAsWrittenAlone) {
   g.paperHeightPt = g.height = 1000;
   auto page = [](QPainter& p, unsigned seed) {
     std::mt19937 rng(seed);
-    for (int i = 0; i < 40000; ++i) {  // two pieces of text a page
+    for (int i = 0; i < 15000; ++i) {  // a few pieces of text a page
       p.setPen(QColor::fromRgb(rng() & 0xFFFFFF));
       p.drawLine(QPoint(rng() % 1000, rng() % 1000), QPoint(rng() % 1000, rng() % 1000));
     }
