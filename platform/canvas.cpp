@@ -164,6 +164,28 @@ bool Is32Bit(const QImage& img) {
   return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
 }
 
+// Points as QPoints; short lists (every dash) without the heap.
+class QPointList {
+ public:
+  QPointList(const Point* pts, size_t n) : n_(n) {
+    if (n > std::size(local_)) {
+      many_.resize(n);
+      q_ = many_.data();
+    }
+    for (size_t i = 0; i < n; ++i) q_[i] = QPoint(pts[i].x, pts[i].y);
+  }
+  QPointList(const QPointList&) = delete;
+  QPointList& operator=(const QPointList&) = delete;
+  const QPoint* Data() const { return q_; }
+  int Size() const { return static_cast<int>(n_); }
+
+ private:
+  QPoint local_[16];
+  std::vector<QPoint> many_;
+  QPoint* q_ = local_;
+  size_t n_;
+};
+
 // The angle of a radial in Qt's terms: degrees counter-clockwise on screen,
 // as the ellipse parameter, so that the arc ends exactly on the radial.
 double RadialAngle(const QRectF& box, int x, int y) {
@@ -178,6 +200,7 @@ struct Canvas::Impl {
   QImage* image = nullptr;  // null when painting on another device
   QPaintDevice* device = nullptr;
   bool keepsCurves = false;  // painting on our PDF writer
+  QPainterPath curves;        // the curves of PolyBezier, its memory kept
   QPainter painter;
   State st;
   std::vector<State> saved;
@@ -883,17 +906,23 @@ struct Canvas::Impl {
       DirectWidePolyline(pts, n, false);
       return;
     }
-    // Short polylines (every dash) need no heap.
-    QPoint local[16];
-    std::vector<QPoint> many;
-    QPoint* q = local;
-    if (n > std::size(local)) {
-      many.resize(n);
-      q = many.data();
-    }
-    for (size_t i = 0; i < n; ++i) q[i] = QPoint(pts[i].x, pts[i].y);
-    const int count = static_cast<int>(n);
-    Figure(Box(pts, n), DrawFn(), [q, count](QPainter& p) { p.drawPolyline(q, count); });
+    const QPointList q(pts, n);
+    Figure(Box(pts, n), DrawFn(), [&q](QPainter& p) { p.drawPolyline(q.Data(), q.Size()); });
+  }
+
+  // A polygon filled and framed on our PDF writer in one call, which it
+  // writes as one path filled and then stroked: the same as the two passes
+  // below, in half the text. False (nothing drawn) in the inverting modes,
+  // which keep the two passes.
+  bool FillAndFrame(const Point* pts, size_t n) {
+    if (st.mode == PenMode::Xor || st.mode == PenMode::NotXor) return false;
+    if (!painter.isActive() || (!HasPen() && !HasBrush())) return true;
+    const QPointList q(pts, n);
+    SetBackground(painter);
+    painter.setPen(Pen());  // no pen when the style is clear
+    painter.setBrush(HasBrush() ? MakeBrush() : QBrush(Qt::NoBrush));
+    painter.drawPolygon(q.Data(), q.Size(), st.fill == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    return true;
   }
 
   // --- the two passes --------------------------------------------------------
@@ -1099,7 +1128,10 @@ bool Canvas::KeepsCurves() const { return d_->keepsCurves; }
 void Canvas::PolyBezier(const PointF* points, size_t count) {
   d_->FlushHeld();
   if (count < 4 || !d_->HasPen()) return;
-  QPainterPath path(QPointF(points[0].x, points[0].y));
+  // One path kept for every call: cleared, it keeps its memory.
+  QPainterPath& path = d_->curves;
+  path.clear();
+  path.moveTo(points[0].x, points[0].y);
   double l = points[0].x, r = l, t = points[0].y, b = t;
   for (size_t i = 1; i + 2 < count; i += 3) {
     path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x, points[i + 2].y);
@@ -1123,6 +1155,7 @@ void Canvas::Polygon(const Point* points, size_t count) {
   }
   d_->FlushHeld();
   const FillMode mode = d_->st.fill;
+  if (d_->keepsCurves && gCanvasFillAndFrameAtOnce && d_->FillAndFrame(points, count)) return;
   const bool directFill = d_->DirectFill();
   const bool direct = d_->HasPen() && d_->Direct();
   const bool directWide = d_->HasPen() && d_->DirectWide();

@@ -56,6 +56,9 @@ inline bool gCanvasDirectLines = true;
 // Whether overlaid runs hold their polygons back (see BeginOverlaidRun).
 // Tests turn it off to compare with painting each polygon in turn.
 inline bool gCanvasOverlaidRuns = true;
+// Whether a polygon on our PDF writer is filled and framed in one call (one
+// path, filled and stroked) rather than in two. Tests turn it off to compare.
+inline bool gCanvasFillAndFrameAtOnce = true;
 
 // A Windows colour value 0x00BBGGRR.
 using ColourRef = uint32_t;

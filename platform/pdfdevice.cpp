@@ -18,16 +18,22 @@
 #include <QTransform>
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -40,30 +46,91 @@ namespace {
 
 constexpr double kCoordinateLimit = 1e9;  // far beyond any page, within what readers take
 
-void AppendInt(std::string& s, long long v) {
-  char b[24];
-  const auto r = std::to_chars(b, b + sizeof b, v);
-  s.append(b, r.ptr);
+constexpr size_t kMostNumber = 24;  // characters of a number, with room to spare
+constexpr size_t kMostPoint = 2 * kMostNumber + 2;
+
+// The pairs of digits 00 to 99.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> t{};
+  for (int i = 0; i < 100; ++i) {
+    t[2 * i] = static_cast<char>('0' + i / 10);
+    t[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+// A whole number as std::to_chars writes it; the coordinates of a page have
+// at most six digits, written here two at a time.
+char* PutInt(char* p, long long v) {
+  if (v < 0) {
+    if (v <= -1000000) return std::to_chars(p, p + kMostNumber, v).ptr;
+    *p++ = '-';
+    v = -v;
+  }
+  if (v >= 1000000) return std::to_chars(p, p + kMostNumber, v).ptr;
+  auto u = static_cast<unsigned>(v);
+  auto pair = [&](unsigned twoDigits) {
+    std::memcpy(p, &kDigitPairs[2 * twoDigits], 2);
+    p += 2;
+  };
+  auto lead = [&](unsigned upTo99) {  // one or two digits, no leading zero
+    if (upTo99 < 10) *p++ = static_cast<char>('0' + upTo99);
+    else pair(upTo99);
+  };
+  if (u < 100) {
+    lead(u);
+  } else if (u < 10000) {
+    lead(u / 100);
+    pair(u % 100);
+  } else {
+    lead(u / 10000);
+    pair(u / 100 % 100);
+    pair(u % 100);
+  }
+  return p;
+}
+
+template <size_t N>
+char* PutText(char* p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  return p + N - 1;
+}
+
+// std::llround (halves away from zero) within +-2^52, without a call.
+long long RoundHalfAway(double v) {
+  long long n = static_cast<long long>(v);
+  const double rest = v - static_cast<double>(n);
+  if (rest >= 0.5) ++n;
+  else if (rest <= -0.5) --n;
+  return n;
 }
 
 // A coordinate to a hundredth of a device pixel.
-void AppendNum(std::string& s, double v) {
+char* PutNum(char* p, double v) {
   if (!std::isfinite(v)) v = 0;
   v = std::clamp(v, -kCoordinateLimit, kCoordinateLimit);
-  long long n = std::llround(v * 100.0);
-  if (n % 100 == 0) {
-    AppendInt(s, n / 100);
-    return;
-  }
+  long long n = RoundHalfAway(v * 100.0);
+  if (n % 100 == 0) return PutInt(p, n / 100);
   if (n < 0) {
-    s += '-';
+    *p++ = '-';
     n = -n;
   }
-  AppendInt(s, n / 100);
+  p = PutInt(p, n / 100);
   const int f = static_cast<int>(n % 100);
-  s += '.';
-  s += static_cast<char>('0' + f / 10);
-  if (f % 10) s += static_cast<char>('0' + f % 10);
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + f / 10);
+  if (f % 10) *p++ = static_cast<char>('0' + f % 10);
+  return p;
+}
+
+void AppendInt(std::string& s, long long v) {
+  char b[kMostNumber];
+  s.append(b, PutInt(b, v));
+}
+
+void AppendNum(std::string& s, double v) {
+  char b[kMostNumber];
+  s.append(b, PutNum(b, v));
 }
 
 // A matrix entry or a scale, with six significant decimals.
@@ -264,6 +331,159 @@ class Packer {
   Bytes out_;
 };
 
+// The page's content packed on another thread while painting goes on: the
+// painter hands over each piece of text as it fills and goes on in an empty
+// buffer, so that zlib's work no longer holds the drawing up. The pieces are
+// packed in the order they came, into one stream, so the packed bytes are
+// the same as when they are packed one after another in place.
+class BackgroundPacker {
+ public:
+  explicit BackgroundPacker(int level) : packer_(level) {}
+  ~BackgroundPacker() { Wait(); }
+  BackgroundPacker(const BackgroundPacker&) = delete;
+  BackgroundPacker& operator=(const BackgroundPacker&) = delete;
+
+  std::string_view Filter() const { return packer_.Filter(); }
+
+  // Starts a new stream; what was handed over before is packed first.
+  void Begin() {
+    Wait();
+    packer_.Begin();
+    SetFailed(false);
+  }
+
+  // Takes the text (leaving an empty buffer in its place) to be packed next.
+  void Add(std::string& text, bool last) {
+    Worker& worker = Worker::Get();
+    std::unique_lock lock(worker.mutex);
+    if (!worker.Start()) {  // no thread to be had: packed here, as it comes
+      lock.unlock();
+      Pack(text, last);
+      text.clear();
+      return;
+    }
+    // A few pieces at most wait, so that a painter faster than zlib does
+    // not pile up the page as text.
+    worker.done.wait(lock, [&] { return waiting_.size() < kMostWaiting; });
+    waiting_.push_back({std::move(text), last});
+    if (spare_.empty()) {
+      text = std::string();
+    } else {
+      text = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    worker.jobs.push_back(this);
+    used_ = true;
+    lock.unlock();
+    worker.wake.notify_one();
+  }
+
+  // Waits until everything handed over is packed; false when packing failed
+  // (no memory): the packed stream is then incomplete.
+  bool Wait() {
+    if (!used_) return !Failed();
+    Worker& worker = Worker::Get();
+    std::unique_lock lock(worker.mutex);
+    worker.done.wait(lock, [&] { return waiting_.empty() && !busy_; });
+    return !failed_;
+  }
+
+  // The packed stream; only after Wait.
+  const Packer& Packed() const { return packer_; }
+
+ private:
+  static constexpr size_t kMostWaiting = 3;
+  struct Piece {
+    std::string text;
+    bool last = false;
+  };
+
+  // The one thread that packs the pieces of every document, made when the
+  // first is handed over and kept for the rest of the run: making a thread
+  // costs the clearing of the program's per-thread point buffers each time.
+  struct Worker {
+    std::mutex mutex;
+    std::condition_variable wake, done;  // work for the thread; work done
+    std::deque<BackgroundPacker*> jobs;  // one entry for each waiting piece
+    bool stop = false, unavailable = false;
+    std::thread thread;
+
+    static Worker& Get() {
+      static Worker worker;
+      return worker;
+    }
+    ~Worker() {
+      if (!thread.joinable()) return;
+      {
+        std::lock_guard lock(mutex);
+        stop = true;
+      }
+      wake.notify_all();
+      thread.join();
+    }
+    bool Start() {  // with the mutex held; false when no thread can be made
+      if (!thread.joinable() && !unavailable) {
+        try {
+          thread = std::thread([this] { Loop(); });
+        } catch (const std::system_error&) {
+          unavailable = true;
+        }
+      }
+      return thread.joinable();
+    }
+    void Loop() {
+      std::unique_lock lock(mutex);
+      for (;;) {
+        wake.wait(lock, [&] { return stop || !jobs.empty(); });
+        if (jobs.empty()) return;  // stopped with nothing left
+        BackgroundPacker* packer = jobs.front();
+        jobs.pop_front();
+        packer->PackOne(lock);
+        done.notify_all();
+      }
+    }
+  };
+
+  // Packs the first waiting piece, with the worker's mutex held on entry and
+  // on return (not while packing).
+  void PackOne(std::unique_lock<std::mutex>& lock) {
+    Piece piece = std::move(waiting_.front());
+    waiting_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    Pack(piece.text, piece.last);
+    piece.text.clear();
+    lock.lock();
+    spare_.push_back(std::move(piece.text));
+    busy_ = false;
+  }
+
+  // After a failure the stream is lost anyway: the rest is not packed.
+  // failed_ is read and set with the worker's mutex held.
+  void Pack(const std::string& text, bool last) {
+    if (Failed()) return;
+    try {
+      packer_.Add(text.data(), text.size(), last);
+    } catch (const std::bad_alloc&) {
+      SetFailed(true);
+    }
+  }
+  bool Failed() {
+    std::lock_guard lock(Worker::Get().mutex);
+    return failed_;
+  }
+  void SetFailed(bool failed) {
+    std::lock_guard lock(Worker::Get().mutex);
+    failed_ = failed;
+  }
+
+  Packer packer_;
+  // Guarded by the worker's mutex:
+  std::deque<Piece> waiting_;
+  std::vector<std::string> spare_;  // emptied buffers, their memory kept
+  bool busy_ = false, failed_ = false, used_ = false;
+};
+
 }  // namespace
 
 class PdfEngine : public QPaintEngine {
@@ -291,14 +511,14 @@ class PdfEngine : public QPaintEngine {
     if (!file_) return false;
     EndPage();
     StartPage();
-    return !std::ferror(file_);
+    return !std::ferror(file_) && !packFailed_;
   }
 
   bool Finish() {
     if (!file_) return false;
     EndPage();
     WriteTrailerObjects();
-    const bool ok = !std::ferror(file_);
+    const bool ok = !std::ferror(file_) && !packFailed_;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (!ok || !closed) std::remove(fileName_.c_str());
@@ -342,12 +562,13 @@ class PdfEngine : public QPaintEngine {
     if (path.isEmpty()) return;
     Paint(path.fillRule() == Qt::OddEvenFill, true, [&](std::string& s) {
       const int n = path.elementCount();
+      char* p = Open(static_cast<size_t>(n) * (kMostPoint + 2) + 4);
       QPointF start;
       int started = 0;
       auto closeIfBack = [&](int end) {
         // A subpath that ends where it began is closed, as QPainter strokes it.
         if (end - started >= 2 && path.elementAt(end - 1).x == start.x() && path.elementAt(end - 1).y == start.y())
-          s += "h\n";
+          p = PutText(p, "h\n");
       };
       for (int i = 0; i < n; ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
@@ -356,21 +577,18 @@ class PdfEngine : public QPaintEngine {
             if (i > 0) closeIfBack(i);
             started = i;
             start = QPointF(e.x, e.y);
-            Point(s, e.x, e.y);
-            s += "m\n";
+            p = PutText(Point(p, e.x, e.y), "m\n");
             break;
           case QPainterPath::LineToElement:
-            Point(s, e.x, e.y);
-            s += "l\n";
+            p = PutText(Point(p, e.x, e.y), "l\n");
             break;
           case QPainterPath::CurveToElement:
             if (i + 2 < n) {
-              Point(s, e.x, e.y);
+              p = Point(p, e.x, e.y);
               const QPainterPath::Element& c2 = path.elementAt(i + 1);
               const QPainterPath::Element& c3 = path.elementAt(i + 2);
-              Point(s, c2.x, c2.y);
-              Point(s, c3.x, c3.y);
-              s += "c\n";
+              p = Point(p, c2.x, c2.y);
+              p = PutText(Point(p, c3.x, c3.y), "c\n");
               i += 2;
             }
             break;
@@ -378,6 +596,7 @@ class PdfEngine : public QPaintEngine {
         }
       }
       closeIfBack(n);
+      Close(s, p);
     });
   }
 
@@ -400,10 +619,9 @@ class PdfEngine : public QPaintEngine {
     brush_ = QBrush(pen_.color());
     pen_ = QPen(Qt::NoPen);
     Paint(false, true, [&](std::string& s) {
-      for (int i = 0; i < n; ++i) {
-        Point(s, points[i].x() - 0.5, points[i].y() - 0.5);
-        s += "1 1 re\n";
-      }
+      char* p = Open(static_cast<size_t>(n) * (kMostPoint + 7));
+      for (int i = 0; i < n; ++i) p = PutText(Point(p, points[i].x() - 0.5, points[i].y() - 0.5), "1 1 re\n");
+      Close(s, p);
     });
     brush_ = saved;
     pen_ = savedPen;
@@ -717,27 +935,40 @@ class PdfEngine : public QPaintEngine {
     MaybePackContent();
   }
 
+  // A figure's numbers and words are written straight into a buffer with
+  // room for the most they can take (Open), and go to the content at once
+  // (Close): one size check for the whole figure instead of one for every
+  // piece of it.
+  char* Open(size_t most) {
+    figure_.Clear();
+    return reinterpret_cast<char*>(figure_.Room(most));
+  }
+  void Close(std::string& s, const char* end) {
+    const char* begin = reinterpret_cast<const char*>(figure_.Data());
+    s.append(begin, static_cast<size_t>(end - begin));
+  }
+
   // A point of the figure, moved by the painter's translation (a turn or a
-  // scale is written as the matrix around the figure).
-  void Point(std::string& s, double x, double y) {
+  // scale is written as the matrix around the figure), and a space after
+  // each number: kMostPoint characters at most.
+  char* Point(char* p, double x, double y) const {
     if (!drawOwn_ && xfType_ == QTransform::TxTranslate) {
       x += xf_.dx();
       y += xf_.dy();
     }
-    AppendNum(s, x);
-    s += ' ';
-    AppendNum(s, y);
-    s += ' ';
+    p = PutNum(p, x);
+    *p++ = ' ';
+    p = PutNum(p, y);
+    *p++ = ' ';
+    return p;
   }
-  void Point(std::string& s, int x, int y) {
-    if (!drawOwn_ && xfType_ == QTransform::TxTranslate) {
-      Point(s, static_cast<double>(x), static_cast<double>(y));
-      return;
-    }
-    AppendInt(s, x);
-    s += ' ';
-    AppendInt(s, y);
-    s += ' ';
+  char* Point(char* p, int x, int y) const {
+    if (!drawOwn_ && xfType_ == QTransform::TxTranslate) return Point(p, static_cast<double>(x), static_cast<double>(y));
+    p = PutInt(p, x);
+    *p++ = ' ';
+    p = PutInt(p, y);
+    *p++ = ' ';
+    return p;
   }
 
   template <typename P>
@@ -745,13 +976,11 @@ class PdfEngine : public QPaintEngine {
     if (n < 1) return;
     const bool polyline = mode == PolylineMode;
     Paint(mode == OddEvenMode, !polyline, [&](std::string& s) {
-      Point(s, points[0].x(), points[0].y());
-      s += "m\n";
-      for (int i = 1; i < n; ++i) {
-        Point(s, points[i].x(), points[i].y());
-        s += "l\n";
-      }
-      if (!polyline) s += "h\n";
+      char* p = Open(static_cast<size_t>(n) * (kMostPoint + 2) + 2);
+      p = PutText(Point(p, points[0].x(), points[0].y()), "m\n");
+      for (int i = 1; i < n; ++i) p = PutText(Point(p, points[i].x(), points[i].y()), "l\n");
+      if (!polyline) p = PutText(p, "h\n");
+      Close(s, p);
     });
   }
 
@@ -759,12 +988,12 @@ class PdfEngine : public QPaintEngine {
   void DrawLinePairs(const L* lines, int n) {
     if (n < 1) return;
     Paint(false, false, [&](std::string& s) {
+      char* p = Open(static_cast<size_t>(n) * 2 * (kMostPoint + 2));
       for (int i = 0; i < n; ++i) {
-        Point(s, lines[i].x1(), lines[i].y1());
-        s += "m\n";
-        Point(s, lines[i].x2(), lines[i].y2());
-        s += "l\n";
+        p = PutText(Point(p, lines[i].x1(), lines[i].y1()), "m\n");
+        p = PutText(Point(p, lines[i].x2(), lines[i].y2()), "l\n");
       }
+      Close(s, p);
     });
   }
 
@@ -772,19 +1001,21 @@ class PdfEngine : public QPaintEngine {
   void DrawRectList(const R* rects, int n) {
     if (n < 1) return;
     Paint(false, true, [&](std::string& s) {
+      char* p = Open(static_cast<size_t>(n) * (2 * kMostPoint + 4));
       for (int i = 0; i < n; ++i) {
-        Point(s, rects[i].x(), rects[i].y());
+        p = Point(p, rects[i].x(), rects[i].y());
         if constexpr (std::is_same_v<R, QRect>) {
-          AppendInt(s, rects[i].width());
-          s += ' ';
-          AppendInt(s, rects[i].height());
+          p = PutInt(p, rects[i].width());
+          *p++ = ' ';
+          p = PutInt(p, rects[i].height());
         } else {
-          AppendNum(s, rects[i].width());
-          s += ' ';
-          AppendNum(s, rects[i].height());
+          p = PutNum(p, rects[i].width());
+          *p++ = ' ';
+          p = PutNum(p, rects[i].height());
         }
-        s += " re\n";
+        p = PutText(p, " re\n");
       }
+      Close(s, p);
     });
   }
 
@@ -841,11 +1072,13 @@ class PdfEngine : public QPaintEngine {
   // The page's content so far goes into its packer, piece by piece, so that
   // no page is ever held whole as text.
   void PackContent(bool last) {
-    contentPacker_.Add(page_.data(), page_.size(), last);
-    page_.clear();
+    contentPacker_.Add(page_, last);
+    // The buffer handed back may be new: room for a piece and the figure
+    // that ends it, so that it does not grow while it fills.
+    page_.reserve(kContentPiece + (kContentPiece >> 4));
   }
   void MaybePackContent() {
-    if (page_.size() >= (1u << 20)) PackContent(false);
+    if (page_.size() >= kContentPiece) PackContent(false);
   }
 
   // The picture in a format whose samples are written: RGB888 (the raster
@@ -1195,8 +1428,9 @@ class PdfEngine : public QPaintEngine {
     clipDirty_ = clipEnabled_;
     page_ += "Q\n";
     PackContent(true);
+    if (!contentPacker_.Wait()) packFailed_ = true;
     const int content = NewObject();
-    WritePacked(content, "", contentPacker_);
+    WritePacked(content, "", contentPacker_.Packed());
     const int page = NewObject();
     std::string d = "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
     AppendReal(d, geometry_.paperWidthPt);
@@ -1283,13 +1517,16 @@ class PdfEngine : public QPaintEngine {
   std::string title_;
   int compression_ = 1;
   Packer packer_{compression_};         // images, patterns
-  Packer contentPacker_{compression_};  // the page's content
+  BackgroundPacker contentPacker_{compression_};  // the page's content
   Packer runPacker_{compression_, true};  // picture samples, in runs
   std::FILE* file_ = nullptr;
   long long written_ = 0;
   std::vector<long long> offsets_;
   std::vector<int> pages_;
+  // The page's content as text, handed to its packer a piece at a time.
+  static constexpr size_t kContentPiece = 1u << 18;
   std::string page_;
+  bool packFailed_ = false;  // a page's content could not be packed whole
   QTransform base_;
   int pageState_ = 0;
 
@@ -1319,6 +1556,7 @@ class PdfEngine : public QPaintEngine {
   std::map<std::pair<int, int>, int> gstates_;
   std::unordered_map<qint64, int> images_, stencils_;
   Bytes scratch_;  // a picture's samples on their way into the file
+  Bytes figure_;   // a figure's text on its way into the content
   std::map<std::tuple<int, double, double>, int> hatches_;
   std::map<std::tuple<qint64, double, double>, int> textures_;
   std::set<int> patterns_, xobjects_;

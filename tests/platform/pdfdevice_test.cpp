@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
@@ -351,6 +353,146 @@ TEST_F(PdfDeviceTest, FailedOrAbortedDocumentsLeaveNoFile) {
   printer->Abort();
   EXPECT_FALSE(printer->Printing());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+}
+
+// Polygons on our writer are filled and framed in one call, one path filled
+// and stroked: they read back as filled and then framed in two calls, with
+// every kind of brush and pen, both fill rules, a clip, the white pen mode
+// and more points than the canvas keeps on its stack.
+TEST_F(PdfDeviceTest, PolygonsFilledAndFramedAtOnceReadBackAsInTwoPasses) {
+  PdfPageGeometry g;
+  g.paperWidthPt = g.width = 400;
+  g.paperHeightPt = g.height = 300;
+  auto draw = [](Canvas& c) {
+    auto shifted = [](std::vector<Point> pts, int dx, int dy) {
+      for (Point& p : pts) p = {p.x + dx, p.y + dy};
+      return pts;
+    };
+    const std::vector<Point> quad = {{10, 10}, {90, 20}, {80, 90}, {20, 70}};
+    const std::vector<Point> star = {{50, 0}, {80, 90}, {0, 35}, {100, 35}, {20, 90}};
+    std::vector<Point> many;  // more points than the canvas's stack buffer
+    for (int k = 0; k < 40; ++k)
+      many.push_back({50 + static_cast<int>(std::lround(40 * std::cos(k * M_PI / 20))),
+                      50 + static_cast<int>(std::lround(40 * std::sin(k * M_PI / 20)))});
+    c.SetPen(0x000000, 1);
+    c.SetBrushSolid(0x00FFFF);
+    c.Polygon(quad);
+    c.SetPen(0xFF0000, 8);
+    c.SetBkMode(BkMode::Transparent);
+    c.SetBrushHatch(HatchStyle::DiagCross, 0x008000);
+    c.Polygon(shifted(quad, 100, 0));
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(qRgb(255, 255, 0));
+    for (int k = 0; k < 8; ++k) tile.setPixel(k, k, qRgb(0, 0, 160));
+    c.SetBrushPattern(tile);
+    c.SetPen(0x800080, 1, PenStyle::Dash);
+    c.Polygon(shifted(quad, 200, 0));
+    c.SetPen(0, 1, PenStyle::Clear);
+    c.SetBrushSolid(0x0000FF);
+    c.Polygon(shifted(star, 300, 0));  // alternate: the centre stays empty
+    c.SetPolyFillMode(FillMode::Winding);
+    c.SetPen(0x000000, 3);
+    c.Polygon(shifted(star, 0, 100));  // winding: the centre is filled
+    c.SetPolyFillMode(FillMode::Alternate);
+    c.SetBrushClear();
+    c.Polygon(shifted(quad, 100, 100));
+    c.SetBrushSolid(0x000000);
+    c.Rectangle(200, 100, 300, 200);
+    c.SetBrushSolid(0x404040);
+    c.SetPenMode(PenMode::White);
+    c.Polygon(shifted(quad, 200, 100));
+    c.SetPenMode(PenMode::Copy);
+    c.SetPen(0x008080, 2);
+    c.Polygon(shifted(many, 300, 100));
+    c.SetClipRect(0, 200, 150, 250);
+    c.Polygon(shifted(many, 100, 190));
+    c.ClearClip();
+  };
+  const std::string files[2] = {Path("twopasses.pdf"), Path("atonce.pdf")};
+  for (int atOnce = 0; atOnce < 2; ++atOnce) {
+    gCanvasFillAndFrameAtOnce = atOnce == 1;
+    PdfDevice device(files[atOnce], g, "Vielecke", 0);
+    {
+      Canvas c(device);
+      draw(c);
+    }
+    ASSERT_TRUE(device.Finish());
+  }
+  gCanvasFillAndFrameAtOnce = true;
+  EXPECT_LT(QFileInfo(QString::fromStdString(files[1])).size(), QFileInfo(QString::fromStdString(files[0])).size());
+  const Rendered twoPasses = Render(files[0], 1, 144), atOnce = Render(files[1], 1, 144);
+  ASSERT_FALSE(twoPasses.page.isNull());
+  ASSERT_EQ(atOnce.page.size(), twoPasses.page.size());
+  EXPECT_TRUE(atOnce.errors.isEmpty()) << atOnce.errors.toStdString();
+  EXPECT_LE(PixelsWithoutMatch(atOnce.page, twoPasses.page, atOnce.page.rect(), QRect(), 1), 2);
+  EXPECT_LE(PixelsWithoutMatch(twoPasses.page, atOnce.page, atOnce.page.rect(), QRect(), 1), 2);
+  int differ = 0;
+  for (int y = 0; y < atOnce.page.height(); ++y)
+    for (int x = 0; x < atOnce.page.width(); ++x) differ += atOnce.page.pixel(x, y) != twoPasses.page.pixel(x, y);
+  EXPECT_EQ(differ, 0);
+  // The drawing is there: the winding star's centre filled, the alternate
+  // one's empty, white over black in the white pen mode, the clip keeps the
+  // last polygon's lower part off.
+  EXPECT_EQ(atOnce.page.pixelColor(2 * 50, 2 * 150), QColor(255, 0, 0));
+  EXPECT_EQ(atOnce.page.pixelColor(2 * 350, 2 * 50), QColor(Qt::white));
+  EXPECT_EQ(atOnce.page.pixelColor(2 * 250, 2 * 150), QColor(Qt::white));  // the white pen mode over black
+  EXPECT_EQ(atOnce.page.pixelColor(2 * 130, 2 * 270), QColor(Qt::white));
+  EXPECT_EQ(atOnce.page.pixelColor(2 * 130, 2 * 230), QColor(64, 64, 64));
+}
+
+// Pages of several pieces of content, whose text is packed piece by piece
+// while painting goes on: two documents written side by side, page for page
+// in turns, come out byte for byte as each written alone, and read back.
+TEST_F(PdfDeviceTest, DocumentsWrittenSideBySideComeOutAsWrittenAlone) {
+  PdfPageGeometry g;
+  g.paperWidthPt = g.width = 1000;
+  g.paperHeightPt = g.height = 1000;
+  auto page = [](QPainter& p, unsigned seed) {
+    std::mt19937 rng(seed);
+    for (int i = 0; i < 15000; ++i) {  // a few pieces of text a page
+      p.setPen(QColor::fromRgb(rng() & 0xFFFFFF));
+      p.drawLine(QPoint(rng() % 1000, rng() % 1000), QPoint(rng() % 1000, rng() % 1000));
+    }
+  };
+  auto readAll = [](const std::string& file) {
+    QFile f(QString::fromStdString(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const unsigned seeds[2][2] = {{1, 2}, {3, 4}};  // documents x pages
+  QByteArray alone[2];
+  for (int d = 0; d < 2; ++d) {
+    const std::string file = Path(d ? "alone2.pdf" : "alone1.pdf");
+    PdfDevice device(file, g, "Linien");
+    {
+      QPainter p(&device);
+      page(p, seeds[d][0]);
+      ASSERT_TRUE(device.NewPage());
+      page(p, seeds[d][1]);
+    }
+    ASSERT_TRUE(device.Finish());
+    alone[d] = readAll(file);
+    ASSERT_GT(alone[d].size(), 100000);
+  }
+  const std::string files[2] = {Path("side1.pdf"), Path("side2.pdf")};
+  {
+    PdfDevice first(files[0], g, "Linien"), second(files[1], g, "Linien");
+    QPainter p1(&first), p2(&second);
+    page(p1, seeds[0][0]);
+    page(p2, seeds[1][0]);
+    ASSERT_TRUE(first.NewPage());
+    ASSERT_TRUE(second.NewPage());
+    page(p2, seeds[1][1]);
+    page(p1, seeds[0][1]);
+    p1.end();
+    p2.end();
+    ASSERT_TRUE(second.Finish());
+    ASSERT_TRUE(first.Finish());
+  }
+  for (int d = 0; d < 2; ++d) EXPECT_TRUE(readAll(files[d]) == alone[d]) << files[d];
+  EXPECT_TRUE(Info(files[1]).contains(QRegularExpression("Pages:\\s+2\\n")));
+  const Rendered read = Render(files[1], 2, 36);
+  ASSERT_FALSE(read.page.isNull());
+  EXPECT_TRUE(read.errors.isEmpty()) << read.errors.toStdString();
 }
 
 }  // namespace
