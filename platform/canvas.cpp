@@ -156,6 +156,41 @@ inline void WalkSolidLine(uint32_t* p, Int n, Int dMinor, qsizetype stepMajor, q
   }
 }
 
+// WalkSolidLine for a line of 1..kShortLine pixels, without a branch: the
+// outlines of finely sampled curves are made of such short lines, whose
+// varying lengths and slopes make the loop above mispredict its ends and its
+// minor steps, and whose remainder chain makes each pixel wait for the one
+// before. Here the steps after which a minor step comes are looked up (bit i
+// of kShortMinorSteps[n][dMinor], worked out by that very rule), and the walk
+// takes kShortLine steps whatever n is: from pixel n on it stays on the last
+// pixel, which it writes again.
+constexpr int kShortLine = 8;
+constexpr auto kShortMinorSteps = [] {
+  std::array<std::array<uint8_t, kShortLine + 1>, kShortLine + 1> bits{};
+  for (int n = 1; n <= kShortLine; ++n)
+    for (int d = 0; d <= n; ++d) {
+      int rem = n;
+      for (int i = 0; i < n; ++i) {
+        rem += 2 * d;
+        if (rem >= 2 * n) {
+          rem -= 2 * n;
+          bits[n][d] = static_cast<uint8_t>(bits[n][d] | (1u << i));
+        }
+      }
+    }
+  return bits;
+}();
+inline void WalkShortSolidLine(uint32_t* p, int n, int dMinor, qsizetype stepMajor, qsizetype stepMinor,
+                               uint32_t fg) {
+  const unsigned minor = kShortMinorSteps[n][dMinor];
+  const unsigned live = (1u << (n - 1)) - 1;  // bit i: a pixel follows pixel i
+  for (int i = 0; i < kShortLine; ++i) {
+    *p = fg;
+    const qsizetype step = stepMajor + (stepMinor & -qsizetype((minor >> i) & 1));
+    p += step & -qsizetype((live >> i) & 1);
+  }
+}
+
 // The 32-bit pixel of a colour, as ToQColor(c).rgb() gives it.
 uint32_t OpaqueRgb(ColourRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -488,7 +523,9 @@ struct Canvas::Impl {
       const bool xMajor = adx >= ady;
       const qsizetype sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? stride : -stride;
       const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
-      WalkSolidLine(origin + qsizetype(a.y) * stride + a.x, count, xMajor ? ady : adx, stepMajor, stepMinor, fg);
+      uint32_t* p = origin + qsizetype(a.y) * stride + a.x;
+      if (count <= kShortLine) WalkShortSolidLine(p, count, xMajor ? ady : adx, stepMajor, stepMinor, fg);
+      else WalkSolidLine(p, count, xMajor ? ady : adx, stepMajor, stepMinor, fg);
     }
     return stepped;
   }
