@@ -2,6 +2,7 @@
 // outlines in real units (world lengths times the layer scale and the unit
 // factor). The polygon routines work on the first point buffer and may change it.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "kernel/geometry.h"
@@ -134,16 +135,20 @@ bool ClipPolygonToRect(int n, int& count, double xMin, double yMin, double xMax,
     const double limit = 1099511627776.0;  // 2^40
     bool inside = n >= 2 && std::fabs(xMin) <= limit && std::fabs(xMax) <= limit && std::fabs(yMin) <= limit &&
                   std::fabs(yMax) <= limit;
-    for (int i = 1; i <= n && inside; ++i) {
-      const double x = gPointX[i], y = gPointY[i];
-      inside = x >= xMin + 1 && x <= xMax - 1 && y >= yMin + 1 && y <= yMax - 1 && std::fabs(x) <= limit &&
-               std::fabs(y) <= limit;
+    if (inside) {
+      // Every point tested, without a branch per point (NaN fails every
+      // comparison). A point within the rectangle's bounds lies within 2^40
+      // as they do.
+      const double left = xMin + 1, right = xMax - 1, top = yMin + 1, bottom = yMax - 1;
+      const double* xs = gPointX;
+      const double* ys = gPointY;
+      bool all = true;
+      for (int i = 1; i <= n; ++i) all &= (xs[i] >= left) & (xs[i] <= right) & (ys[i] >= top) & (ys[i] <= bottom);
+      inside = all;
     }
     if (inside) {
-      for (int j = 1; j < n; ++j) {
-        gPointX[j] = gPointX[j + 1];
-        gPointY[j] = gPointY[j + 1];
-      }
+      std::memmove(&gPointX[1], &gPointX[2], sizeof(double) * static_cast<size_t>(n - 1));
+      std::memmove(&gPointY[1], &gPointY[2], sizeof(double) * static_cast<size_t>(n - 1));
       gPointX[n] = gPointX[1];
       gPointY[n] = gPointY[1];
       gPointCount = static_cast<uint16_t>(n);

@@ -155,18 +155,26 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
   rows.spans.clear();
   if (count == 0 || !points) return true;
   RegionRect box{points[0].x, points[0].y, points[0].x, points[0].y};
-  // The directions of the edges that cross rows, counted where they turn.
+  // The directions of the edges that cross rows, counted where they turn;
+  // a horizontal edge (direction 0) leaves the last direction as it is.
+  // Worked out without a branch per point: the short edges of a curve's
+  // outline turn up and down, and horizontal, without a pattern.
   int turns = 0, firstDir = 0, lastDir = 0;
+  bool beyond = false;
   for (size_t i = 0; i < count; ++i) {
     const Point& a = points[i];
-    if (!TakeIntoBox(a, box)) return false;
+    beyond |= !InLimit(a.x) | !InLimit(a.y);
+    box.left = std::min(box.left, a.x);
+    box.right = std::max(box.right, a.x);
+    box.top = std::min(box.top, a.y);
+    box.bottom = std::max(box.bottom, a.y);
     const Point& b = points[i + 1 < count ? i + 1 : 0];
-    if (a.y == b.y) continue;
-    const int dir = a.y < b.y ? 1 : -1;
-    if (firstDir == 0) firstDir = dir;
-    else if (dir != lastDir) ++turns;
-    lastDir = dir;
+    const int dir = (a.y < b.y) - (b.y < a.y);
+    turns += (dir != 0) & (lastDir != 0) & (dir != lastDir);
+    lastDir = dir != 0 ? dir : lastDir;
+    firstDir = firstDir != 0 ? firstDir : dir;
   }
+  if (beyond) return false;
   if (lastDir != firstDir) ++turns;  // the turn where the outline closes
   const int top = std::max(clip.top, box.top), bottom = std::min(clip.bottom, box.bottom);
   if (top >= bottom || clip.left >= clip.right) return true;
