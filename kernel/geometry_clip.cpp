@@ -120,6 +120,20 @@ void ClipSegmentAtRectEdges(double& x1, double& y1, double left, double top, dou
     take(X, Y);
 }
 
+namespace {
+
+// Whether the n points lie within left..right, top..bottom (NaN does not),
+// every point tested without a branch: a short loop of its own, so that its
+// bounds stay in registers.
+[[gnu::noipa]] bool AllWithin(const double* xs, const double* ys, int n, double left, double top, double right,
+                                 double bottom) {
+  bool all = true;
+  for (int i = 0; i < n; ++i) all &= (xs[i] >= left) & (xs[i] <= right) & (ys[i] >= top) & (ys[i] <= bottom);
+  return all;
+}
+
+}  // namespace
+
 bool ClipPolygonToRect(int n, int& count, double xMin, double yMin, double xMax, double yMax) {
   if (n > kPointBufferSize) n = kPointBufferSize;  // the buffer holds no more
   std::vector<ClipPoint>& out = gClipPoints;
@@ -135,17 +149,8 @@ bool ClipPolygonToRect(int n, int& count, double xMin, double yMin, double xMax,
     const double limit = 1099511627776.0;  // 2^40
     bool inside = n >= 2 && std::fabs(xMin) <= limit && std::fabs(xMax) <= limit && std::fabs(yMin) <= limit &&
                   std::fabs(yMax) <= limit;
-    if (inside) {
-      // Every point tested, without a branch per point (NaN fails every
-      // comparison). A point within the rectangle's bounds lies within 2^40
-      // as they do.
-      const double left = xMin + 1, right = xMax - 1, top = yMin + 1, bottom = yMax - 1;
-      const double* xs = gPointX;
-      const double* ys = gPointY;
-      bool all = true;
-      for (int i = 1; i <= n; ++i) all &= (xs[i] >= left) & (xs[i] <= right) & (ys[i] >= top) & (ys[i] <= bottom);
-      inside = all;
-    }
+    // A point within the rectangle's bounds lies within 2^40 as they do.
+    if (inside) inside = AllWithin(&gPointX[1], &gPointY[1], n, xMin + 1, yMin + 1, xMax - 1, yMax - 1);
     if (inside) {
       std::memmove(&gPointX[1], &gPointX[2], sizeof(double) * static_cast<size_t>(n - 1));
       std::memmove(&gPointY[1], &gPointY[2], sizeof(double) * static_cast<size_t>(n - 1));
