@@ -631,26 +631,52 @@ struct Canvas::Impl {
   // row be written four pixels at a time without a count.
   void PaintHeld(const PolygonRows* next) {
     held.valid = false;
-    const PolygonRows& rows = held.rows;
-    const uint32_t value = held.fill;
+    PaintRowsLess(bits, bytesPerLine, held.rows, next, held.fill);
+    if (held.frame) {
+      const Point* pts = held.points.data();
+      const size_t n = held.points.size();
+      if (SolidInside(pts, n, held.line)) {
+        SolidPolylineInside(pts, n, true, held.line.fg);
+      } else {
+        for (size_t k = 0; k < n; ++k) DirectSegment(pts[k], pts[k + 1 < n ? k + 1 : 0], 0, held.line, kPen | kGaps);
+      }
+    }
+  }
+
+  // The fill of `rows` less the fill of `next` (none when null), as
+  // PaintHeld paints it. Everything it reads is held in locals, so that the
+  // pixels written (which might alias them as far as the compiler knows)
+  // make it load nothing again but the rows' own spans.
+  static void PaintRowsLess(uchar* bits, qsizetype bytesPerLine, const PolygonRows& rows, const PolygonRows* next,
+                            uint32_t value) {
     const uint32_t quad[4] = {value, value, value, value};
     using Span = PolygonRows::Span;
-    for (int y = rows.top; y < rows.bottom; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * bytesPerLine);
-      const Span* s = rows.spans.data() + rows.first[y - rows.top];
-      const Span* e = rows.spans.data() + rows.first[y - rows.top + 1];
+    const int top = rows.top, bottom = rows.bottom;
+    const uint32_t* first = rows.first.data();
+    const Span* spans = rows.spans.data();
+    const int nextTop = next ? next->top : 0, nextBottom = next ? next->bottom : 0;
+    const uint32_t* nextFirst = next ? next->first.data() : nullptr;
+    const Span* nextSpans = next ? next->spans.data() : nullptr;
+    uchar* line = bits + qsizetype(top) * bytesPerLine;
+    for (int y = top; y < bottom; ++y, line += bytesPerLine) {
+      auto* row = reinterpret_cast<uint32_t*>(line);
+      const Span* s = spans + first[y - top];
+      const Span* e = spans + first[y - top + 1];
       const Span *xs = nullptr, *xe = nullptr;
-      if (next && y >= next->top && y < next->bottom) {
-        xs = next->spans.data() + next->first[y - next->top];
-        xe = next->spans.data() + next->first[y - next->top + 1];
+      if (y >= nextTop && y < nextBottom) {
+        xs = nextSpans + nextFirst[y - nextTop];
+        xe = nextSpans + nextFirst[y - nextTop + 1];
       }
-      if (e - s == 1 && xe - xs == 1 && xs->left >= s->left && xs->right <= s->right && s->right - s->left >= 8) {
-        // One span with the next one's inside it: a rim on either side.
-        if (xs->left - s->left <= 4) std::memcpy(row + s->left, quad, sizeof quad);
-        else FillSpan(row + s->left, xs->left - s->left, value);
-        if (s->right - xs->right <= 4) std::memcpy(row + s->right - 4, quad, sizeof quad);
-        else FillSpan(row + xs->right, s->right - xs->right, value);
-        continue;
+      if (e - s == 1 && xe - xs == 1) {
+        const Span span = *s, inner = *xs;
+        if (inner.left >= span.left && inner.right <= span.right && span.right - span.left >= 8) {
+          // One span with the next one's inside it: a rim on either side.
+          if (inner.left - span.left <= 4) std::memcpy(row + span.left, quad, sizeof quad);
+          else FillSpan(row + span.left, inner.left - span.left, value);
+          if (span.right - inner.right <= 4) std::memcpy(row + span.right - 4, quad, sizeof quad);
+          else FillSpan(row + inner.right, span.right - inner.right, value);
+          continue;
+        }
       }
       for (; s != e; ++s) {
         // The span less the spans of the next fill (both sorted and apart).
@@ -662,15 +688,6 @@ struct Canvas::Impl {
           if (left >= s->right) break;
         }
         if (left < s->right) FillSpan(row + left, s->right - left, value);
-      }
-    }
-    if (held.frame) {
-      const Point* pts = held.points.data();
-      const size_t n = held.points.size();
-      if (SolidInside(pts, n, held.line)) {
-        SolidPolylineInside(pts, n, true, held.line.fg);
-      } else {
-        for (size_t k = 0; k < n; ++k) DirectSegment(pts[k], pts[k + 1 < n ? k + 1 : 0], 0, held.line, kPen | kGaps);
       }
     }
   }

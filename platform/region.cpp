@@ -228,10 +228,11 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
     // sampled outline (most of those crossing more than one row) need no
     // division for it.
     int32_t dq, dr;
-    if (dx32 >= 0 && dx32 < dy32) {
-      dq = 0, dr = dx32;
-    } else if (dx32 < 0 && dx32 >= -dy32) {
-      dq = -1, dr = dx32 + dy32;
+    if (dx32 >= -dy32 && dx32 < dy32) {
+      // Without a branch on the side the edge leans to: the two sides of an
+      // outline lean either way in turn.
+      dq = dx32 >> 31;
+      dr = dx32 + (dy32 & dq);
     } else {
       dq = dx32 / dy32, dr = dx32 % dy32;
       if (dr < 0) --dq, dr += dy32;
