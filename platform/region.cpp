@@ -20,10 +20,6 @@ int64_t CeilDiv(int64_t n, int64_t d) {  // d > 0
 
 bool InLimit(int v) { return v >= -kRegionCoordLimit && v <= kRegionCoordLimit; }
 
-// The rows after its first that an edge of the one-crossing-per-side scan
-// steps without a loop (see PolygonRowsScanner::Scan).
-constexpr int kShortEdgeRows = 7;
-
 // Widens the box to the point; false when the point lies beyond the limits.
 bool TakeIntoBox(const Point& p, RegionRect& box) {
   if (!InLimit(p.x) || !InLimit(p.y)) return false;
@@ -246,25 +242,9 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
     // chosen, so that a row waits two steps for the one before, not four.
     int32_t* p = side + from;
     const int rowsLeft = to - from - 1;
-    if (rowsLeft <= kShortEdgeRows) {
-      // An edge of a few rows (most of a curve's outline) takes
-      // kShortEdgeRows steps whatever its length, without a loop whose end
-      // would be mispredicted: past its last row it stays there, stepping
-      // nothing, and writes that row again.
-      const unsigned live = (1u << rowsLeft) - 1;  // bit i: row from + 1 + i is the edge's
-      for (int k = 0; k < kShortEdgeRows; ++k) {
-        const int32_t on = -static_cast<int32_t>((live >> k) & 1);
-        const int32_t less = rem32 - (dr & on), back = rem32 + ((dy32 - dr) & on);
-        const bool carry = less < 0;
-        rem32 = carry ? back : less;
-        x32 += (dq & on) + carry;
-        p += on & 1;
-        *p = x32;
-      }
-      continue;
-    }
+    const int32_t gain = dy32 - dr;
     for (int k = 0; k < rowsLeft; ++k) {
-      const int32_t less = rem32 - dr, back = less + dy32;
+      const int32_t less = rem32 - dr, back = rem32 + gain;
       const bool carry = less < 0;
       rem32 = carry ? back : less;
       x32 += dq + carry;
