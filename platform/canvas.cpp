@@ -160,35 +160,35 @@ inline void WalkSolidLine(uint32_t* p, Int n, Int dMinor, qsizetype stepMajor, q
 // outlines of finely sampled curves are made of such short lines, whose
 // varying lengths and slopes make the loop above mispredict its ends and its
 // minor steps, and whose remainder chain makes each pixel wait for the one
-// before. Here the steps after which a minor step comes are looked up (bit i
-// of kShortMinorSteps[n][dMinor], worked out by that very rule), and the walk
-// takes kShortLine steps whatever n is: from pixel n on it stays on the last
-// pixel, which it writes again.
+// before. Here pixel i lies kShortSteps[n][dMinor][i] = {major, minor} steps
+// from the first (worked out by that very rule), each pixel on its own; the
+// walk takes kShortLine pixels whatever n is: from pixel n on it takes the
+// last pixel again.
 constexpr int kShortLine = 8;
-constexpr auto kShortMinorSteps = [] {
-  std::array<std::array<uint8_t, kShortLine + 1>, kShortLine + 1> bits{};
+struct ShortStep {
+  uint8_t major, minor;
+};
+constexpr auto kShortSteps = [] {
+  std::array<std::array<std::array<ShortStep, kShortLine>, kShortLine + 1>, kShortLine + 1> steps{};
   for (int n = 1; n <= kShortLine; ++n)
     for (int d = 0; d <= n; ++d) {
-      int rem = n;
-      for (int i = 0; i < n; ++i) {
+      int rem = n, minor = 0;
+      for (int i = 0; i < kShortLine; ++i) {
+        steps[n][d][i] = {static_cast<uint8_t>(std::min(i, n - 1)), static_cast<uint8_t>(minor)};
+        if (i + 1 >= n) continue;  // past the line: the last pixel again
         rem += 2 * d;
         if (rem >= 2 * n) {
           rem -= 2 * n;
-          bits[n][d] = static_cast<uint8_t>(bits[n][d] | (1u << i));
+          ++minor;
         }
       }
     }
-  return bits;
+  return steps;
 }();
 inline void WalkShortSolidLine(uint32_t* p, int n, int dMinor, qsizetype stepMajor, qsizetype stepMinor,
                                uint32_t fg) {
-  const unsigned minor = kShortMinorSteps[n][dMinor];
-  const unsigned live = (1u << (n - 1)) - 1;  // bit i: a pixel follows pixel i
-  for (int i = 0; i < kShortLine; ++i) {
-    *p = fg;
-    const qsizetype step = stepMajor + (stepMinor & -qsizetype((minor >> i) & 1));
-    p += step & -qsizetype((live >> i) & 1);
-  }
+  const std::array<ShortStep, kShortLine>& steps = kShortSteps[n][dMinor];
+  for (int i = 0; i < kShortLine; ++i) p[steps[i].major * stepMajor + steps[i].minor * stepMinor] = fg;
 }
 
 // The 32-bit pixel of a colour, as ToQColor(c).rgb() gives it.
