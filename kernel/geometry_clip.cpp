@@ -2,6 +2,7 @@
 // outlines in real units (world lengths times the layer scale and the unit
 // factor). The polygon routines work on the first point buffer and may change it.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "kernel/geometry.h"
@@ -119,6 +120,20 @@ void ClipSegmentAtRectEdges(double& x1, double& y1, double left, double top, dou
     take(X, Y);
 }
 
+namespace {
+
+// Whether the n points lie within left..right, top..bottom (NaN does not),
+// every point tested without a branch: a short loop of its own, so that its
+// bounds stay in registers.
+[[gnu::noipa]] bool AllWithin(const double* xs, const double* ys, int n, double left, double top, double right,
+                                 double bottom) {
+  bool all = true;
+  for (int i = 0; i < n; ++i) all &= (xs[i] >= left) & (xs[i] <= right) & (ys[i] >= top) & (ys[i] <= bottom);
+  return all;
+}
+
+}  // namespace
+
 bool ClipPolygonToRect(int n, int& count, double xMin, double yMin, double xMax, double yMax) {
   if (n > kPointBufferSize) n = kPointBufferSize;  // the buffer holds no more
   std::vector<ClipPoint>& out = gClipPoints;
@@ -134,16 +149,11 @@ bool ClipPolygonToRect(int n, int& count, double xMin, double yMin, double xMax,
     const double limit = 1099511627776.0;  // 2^40
     bool inside = n >= 2 && std::fabs(xMin) <= limit && std::fabs(xMax) <= limit && std::fabs(yMin) <= limit &&
                   std::fabs(yMax) <= limit;
-    for (int i = 1; i <= n && inside; ++i) {
-      const double x = gPointX[i], y = gPointY[i];
-      inside = x >= xMin + 1 && x <= xMax - 1 && y >= yMin + 1 && y <= yMax - 1 && std::fabs(x) <= limit &&
-               std::fabs(y) <= limit;
-    }
+    // A point within the rectangle's bounds lies within 2^40 as they do.
+    if (inside) inside = AllWithin(&gPointX[1], &gPointY[1], n, xMin + 1, yMin + 1, xMax - 1, yMax - 1);
     if (inside) {
-      for (int j = 1; j < n; ++j) {
-        gPointX[j] = gPointX[j + 1];
-        gPointY[j] = gPointY[j + 1];
-      }
+      std::memmove(&gPointX[1], &gPointX[2], sizeof(double) * static_cast<size_t>(n - 1));
+      std::memmove(&gPointY[1], &gPointY[2], sizeof(double) * static_cast<size_t>(n - 1));
       gPointX[n] = gPointX[1];
       gPointY[n] = gPointY[1];
       gPointCount = static_cast<uint16_t>(n);

@@ -156,6 +156,41 @@ inline void WalkSolidLine(uint32_t* p, Int n, Int dMinor, qsizetype stepMajor, q
   }
 }
 
+// WalkSolidLine for a line of 1..kShortLine pixels, without a branch: the
+// outlines of finely sampled curves are made of such short lines, whose
+// varying lengths and slopes make the loop above mispredict its ends and its
+// minor steps, and whose remainder chain makes each pixel wait for the one
+// before. Here pixel i lies kShortSteps[n][dMinor][i] = {major, minor} steps
+// from the first (worked out by that very rule), each pixel on its own; the
+// walk takes kShortLine pixels whatever n is: from pixel n on it takes the
+// last pixel again.
+constexpr int kShortLine = 8;
+struct ShortStep {
+  uint8_t major, minor;
+};
+constexpr auto kShortSteps = [] {
+  std::array<std::array<std::array<ShortStep, kShortLine>, kShortLine + 1>, kShortLine + 1> steps{};
+  for (int n = 1; n <= kShortLine; ++n)
+    for (int d = 0; d <= n; ++d) {
+      int rem = n, minor = 0;
+      for (int i = 0; i < kShortLine; ++i) {
+        steps[n][d][i] = {static_cast<uint8_t>(std::min(i, n - 1)), static_cast<uint8_t>(minor)};
+        if (i + 1 >= n) continue;  // past the line: the last pixel again
+        rem += 2 * d;
+        if (rem >= 2 * n) {
+          rem -= 2 * n;
+          ++minor;
+        }
+      }
+    }
+  return steps;
+}();
+inline void WalkShortSolidLine(uint32_t* p, int n, int dMinor, qsizetype stepMajor, qsizetype stepMinor,
+                               uint32_t fg) {
+  const std::array<ShortStep, kShortLine>& steps = kShortSteps[n][dMinor];
+  for (int i = 0; i < kShortLine; ++i) p[steps[i].major * stepMajor + steps[i].minor * stepMinor] = fg;
+}
+
 // The 32-bit pixel of a colour, as ToQColor(c).rgb() gives it.
 uint32_t OpaqueRgb(ColourRef c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -511,7 +546,9 @@ struct Canvas::Impl {
       const bool xMajor = adx >= ady;
       const qsizetype sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? stride : -stride;
       const qsizetype stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
-      WalkSolidLine(origin + qsizetype(a.y) * stride + a.x, count, xMajor ? ady : adx, stepMajor, stepMinor, fg);
+      uint32_t* p = origin + qsizetype(a.y) * stride + a.x;
+      if (count <= kShortLine) WalkShortSolidLine(p, count, xMajor ? ady : adx, stepMajor, stepMinor, fg);
+      else WalkSolidLine(p, count, xMajor ? ady : adx, stepMajor, stepMinor, fg);
     }
     return stepped;
   }
@@ -617,26 +654,52 @@ struct Canvas::Impl {
   // row be written four pixels at a time without a count.
   void PaintHeld(const PolygonRows* next) {
     held.valid = false;
-    const PolygonRows& rows = held.rows;
-    const uint32_t value = held.fill;
+    PaintRowsLess(bits, bytesPerLine, held.rows, next, held.fill);
+    if (held.frame) {
+      const Point* pts = held.points.data();
+      const size_t n = held.points.size();
+      if (SolidInside(pts, n, held.line)) {
+        SolidPolylineInside(pts, n, true, held.line.fg);
+      } else {
+        for (size_t k = 0; k < n; ++k) DirectSegment(pts[k], pts[k + 1 < n ? k + 1 : 0], 0, held.line, kPen | kGaps);
+      }
+    }
+  }
+
+  // The fill of `rows` less the fill of `next` (none when null), as
+  // PaintHeld paints it. Everything it reads is held in locals, so that the
+  // pixels written (which might alias them as far as the compiler knows)
+  // make it load nothing again but the rows' own spans.
+  static void PaintRowsLess(uchar* bits, qsizetype bytesPerLine, const PolygonRows& rows, const PolygonRows* next,
+                            uint32_t value) {
     const uint32_t quad[4] = {value, value, value, value};
     using Span = PolygonRows::Span;
-    for (int y = rows.top; y < rows.bottom; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(bits + qsizetype(y) * bytesPerLine);
-      const Span* s = rows.spans.data() + rows.first[y - rows.top];
-      const Span* e = rows.spans.data() + rows.first[y - rows.top + 1];
+    const int top = rows.top, bottom = rows.bottom;
+    const uint32_t* first = rows.first.data();
+    const Span* spans = rows.spans.data();
+    const int nextTop = next ? next->top : 0, nextBottom = next ? next->bottom : 0;
+    const uint32_t* nextFirst = next ? next->first.data() : nullptr;
+    const Span* nextSpans = next ? next->spans.data() : nullptr;
+    uchar* line = bits + qsizetype(top) * bytesPerLine;
+    for (int y = top; y < bottom; ++y, line += bytesPerLine) {
+      auto* row = reinterpret_cast<uint32_t*>(line);
+      const Span* s = spans + first[y - top];
+      const Span* e = spans + first[y - top + 1];
       const Span *xs = nullptr, *xe = nullptr;
-      if (next && y >= next->top && y < next->bottom) {
-        xs = next->spans.data() + next->first[y - next->top];
-        xe = next->spans.data() + next->first[y - next->top + 1];
+      if (y >= nextTop && y < nextBottom) {
+        xs = nextSpans + nextFirst[y - nextTop];
+        xe = nextSpans + nextFirst[y - nextTop + 1];
       }
-      if (e - s == 1 && xe - xs == 1 && xs->left >= s->left && xs->right <= s->right && s->right - s->left >= 8) {
-        // One span with the next one's inside it: a rim on either side.
-        if (xs->left - s->left <= 4) std::memcpy(row + s->left, quad, sizeof quad);
-        else FillSpan(row + s->left, xs->left - s->left, value);
-        if (s->right - xs->right <= 4) std::memcpy(row + s->right - 4, quad, sizeof quad);
-        else FillSpan(row + xs->right, s->right - xs->right, value);
-        continue;
+      if (e - s == 1 && xe - xs == 1) {
+        const Span span = *s, inner = *xs;
+        if (inner.left >= span.left && inner.right <= span.right && span.right - span.left >= 8) {
+          // One span with the next one's inside it: a rim on either side.
+          if (inner.left - span.left <= 4) std::memcpy(row + span.left, quad, sizeof quad);
+          else FillSpan(row + span.left, inner.left - span.left, value);
+          if (span.right - inner.right <= 4) std::memcpy(row + span.right - 4, quad, sizeof quad);
+          else FillSpan(row + inner.right, span.right - inner.right, value);
+          continue;
+        }
       }
       for (; s != e; ++s) {
         // The span less the spans of the next fill (both sorted and apart).
@@ -648,15 +711,6 @@ struct Canvas::Impl {
           if (left >= s->right) break;
         }
         if (left < s->right) FillSpan(row + left, s->right - left, value);
-      }
-    }
-    if (held.frame) {
-      const Point* pts = held.points.data();
-      const size_t n = held.points.size();
-      if (SolidInside(pts, n, held.line)) {
-        SolidPolylineInside(pts, n, true, held.line.fg);
-      } else {
-        for (size_t k = 0; k < n; ++k) DirectSegment(pts[k], pts[k + 1 < n ? k + 1 : 0], 0, held.line, kPen | kGaps);
       }
     }
   }

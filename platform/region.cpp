@@ -155,18 +155,26 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
   rows.spans.clear();
   if (count == 0 || !points) return true;
   RegionRect box{points[0].x, points[0].y, points[0].x, points[0].y};
-  // The directions of the edges that cross rows, counted where they turn.
+  // The directions of the edges that cross rows, counted where they turn;
+  // a horizontal edge (direction 0) leaves the last direction as it is.
+  // Worked out without a branch per point: the short edges of a curve's
+  // outline turn up and down, and horizontal, without a pattern.
   int turns = 0, firstDir = 0, lastDir = 0;
+  bool beyond = false;
   for (size_t i = 0; i < count; ++i) {
     const Point& a = points[i];
-    if (!TakeIntoBox(a, box)) return false;
+    beyond |= !InLimit(a.x) | !InLimit(a.y);
+    box.left = std::min(box.left, a.x);
+    box.right = std::max(box.right, a.x);
+    box.top = std::min(box.top, a.y);
+    box.bottom = std::max(box.bottom, a.y);
     const Point& b = points[i + 1 < count ? i + 1 : 0];
-    if (a.y == b.y) continue;
-    const int dir = a.y < b.y ? 1 : -1;
-    if (firstDir == 0) firstDir = dir;
-    else if (dir != lastDir) ++turns;
-    lastDir = dir;
+    const int dir = (a.y < b.y) - (b.y < a.y);
+    turns += (dir != 0) & (lastDir != 0) & (dir != lastDir);
+    lastDir = dir != 0 ? dir : lastDir;
+    firstDir = firstDir != 0 ? firstDir : dir;
   }
+  if (beyond) return false;
   if (lastDir != firstDir) ++turns;  // the turn where the outline closes
   const int top = std::max(clip.top, box.top), bottom = std::min(clip.bottom, box.bottom);
   if (top >= bottom || clip.left >= clip.right) return true;
@@ -220,21 +228,27 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
     // sampled outline (most of those crossing more than one row) need no
     // division for it.
     int32_t dq, dr;
-    if (dx32 >= 0 && dx32 < dy32) {
-      dq = 0, dr = dx32;
-    } else if (dx32 < 0 && dx32 >= -dy32) {
-      dq = -1, dr = dx32 + dy32;
+    if (dx32 >= -dy32 && dx32 < dy32) {
+      // Without a branch on the side the edge leans to: the two sides of an
+      // outline lean either way in turn.
+      dq = dx32 >> 31;
+      dr = dx32 + (dy32 & dq);
     } else {
       dq = dx32 / dy32, dr = dx32 % dy32;
       if (dr < 0) --dq, dr += dy32;
     }
-    for (int y = from + 1; y < to; ++y) {
-      x32 += dq;
-      rem32 -= dr;
-      const int32_t borrow = rem32 >> 31;  // -1 when rem went below 0
-      x32 -= borrow;
-      rem32 += dy32 & borrow;
-      side[y] = x32;
+    // Each row: rem - dr, and when that goes below 0 one more to the right
+    // and dy added back. Both values are worked out side by side and one is
+    // chosen, so that a row waits two steps for the one before, not four.
+    int32_t* p = side + from;
+    const int rowsLeft = to - from - 1;
+    const int32_t gain = dy32 - dr;
+    for (int k = 0; k < rowsLeft; ++k) {
+      const int32_t less = rem32 - dr, back = rem32 + gain;
+      const bool carry = less < 0;
+      rem32 = carry ? back : less;
+      x32 += dq + carry;
+      *++p = x32;
     }
   }
   rows.spans.resize(n);

@@ -35,7 +35,15 @@ namespace {
 constexpr uint32_t kKeyRgb = 0xFE02FD;  // RGB(254, 2, 253): blend pixels left out
 constexpr platform::ColourRef kKeyColour = platform::MakeColour(254, 2, 253);
 
-int R(double v) { return static_cast<int>(std::clamp<int64_t>(platform::Round(v), -(1 << 28), 1 << 28)); }
+int R(double v) {
+  // Within the clamp, adding and taking away 1.5 * 2^52 rounds to the
+  // nearest whole number, halves to even, as Round does, without its call.
+  if (std::fabs(v) <= double(1 << 28)) {
+    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+    return static_cast<int>((v + kShift) - kShift);
+  }
+  return static_cast<int>(std::clamp<int64_t>(platform::Round(v), -(1 << 28), 1 << 28));
+}
 
 // ---------------------------------------------------------------------------
 // The patterns in use, by name. Each entry remembers the file it was read

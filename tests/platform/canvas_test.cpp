@@ -503,6 +503,37 @@ TEST(Canvas, DirectLinesMatchThePainterPathPixelForPixel) {
   ExpectDirectPixelsMatchThePainterPath(DrawLineTable);
 }
 
+TEST(Canvas, ShortSolidLinesInEveryDirectionMatchThePainter) {
+  // Every line of up to ten pixels in every direction, each in a cell and a
+  // colour of its own, as a lone line, as a zigzag of three points and as the
+  // frame of a small polygon: the short lines written straight into the image
+  // give the painter's pixels, none more and none fewer.
+  auto draw = [](Canvas& c) {
+    int k = 0;
+    for (int dy = -10; dy <= 10; ++dy)
+      for (int dx = -10; dx <= 10; ++dx) {
+        const int cx = 12 + (dx + 10) * 24, cy = 12 + (dy + 10) * 36;
+        c.SetPen(0x010203 * (++k % 80 + 1), 1);
+        c.Polyline(std::vector<Point>{{cx, cy}, {cx + dx, cy + dy}});
+        c.Polyline(std::vector<Point>{{cx, cy + 12}, {cx + dx, cy + 12 + dy}, {cx + 2 * dx, cy + 12}});
+        c.SetBrushSolid(0xFFFFFF - 0x010101 * (k % 90));
+        c.Polygon({{cx, cy + 24}, {cx + dx, cy + 24 + dy}, {cx + dx + dy, cy + 24 + dy - dx}});
+      }
+  };
+  QImage expected = Noise(520, 760), direct = expected;
+  {
+    PainterPathOnly painterPath;
+    Canvas c(expected);
+    draw(c);
+  }
+  {
+    Canvas c(direct);
+    draw(c);
+  }
+  EXPECT_GT(CountDiff(expected, Noise(520, 760)), 5000);
+  EXPECT_EQ(CountDiff(direct, expected), 0);
+}
+
 namespace {
 
 // Solid polygon fills that exercise the span writer: convex, concave and

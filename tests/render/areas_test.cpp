@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
+#include <vector>
 
 #include "state/layers.h"
 #include "state/drawing.h"
@@ -12,6 +14,8 @@
 #include "kernel/geometry.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
+#include "platform/canvas.h"
+#include "platform/numbers.h"
 #include "state/attributes.h"
 #include "render/areas.h"
 #include "render/hatchfill.h"
@@ -72,6 +76,38 @@ class AreaTest : public HatchFixture {
 };
 
 }  // namespace
+
+TEST_F(AreaTest, PointsRoundToTheNearestPixelHalvesToEven) {
+  // Fractional points, many of them lying on halves, negative ones too: the
+  // outline the area painter draws is the one through the points rounded by
+  // platform::Round, pixel for pixel.
+  NewImage(200, 200);
+  gRenderTargetWidth = gRenderTargetHeight = 200;
+  gShowPenWidthsAndColours = 0;  // a one-pixel pen
+  std::mt19937 rng(17);
+  std::uniform_int_distribution<int> whole(-30, 230), part(0, 3);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<platform::Point> rounded;
+    const int n = 3 + round % 9;
+    for (int i = 1; i <= n; ++i) {
+      gPointX[i] = whole(rng) + part(rng) * 0.25;  // .0, .25, .5, .75
+      gPointY[i] = whole(rng) + (round % 2 ? 0.5 : part(rng) * 0.25);
+      rounded.push_back({static_cast<int>(platform::Round(gPointX[i])), static_cast<int>(platform::Round(gPointY[i]))});
+    }
+    gPointX[n + 1] = gPointX[1], gPointY[n + 1] = gPointY[1];  // closed
+    rounded.push_back(rounded.front());
+    QImage expected(200, 200, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      platform::Canvas c(expected);
+      c.SetPen(0x2040C0, 1);
+      c.Polyline(rounded);
+    }
+    image_.fill(Qt::white);
+    DrawHatchedArea(canvas(), n + 1, 1, 1, 0x2040C0, std::string(), 0, 0, 0);
+    EXPECT_TRUE(image_ == expected) << round;
+  }
+}
 
 TEST_F(AreaTest, HatchedSquare) {
   Area({{2, 1}, {18, 1}, {18, 5}, {2, 5}}, -1, 0, "Kreuz");
