@@ -171,10 +171,14 @@ std::vector<int> CutRowsIntoBands(const std::vector<int64_t>& topsBefore, const 
   return tops;
 }
 
-int RenderThreadCount() {
-  if (gRenderThreads > 0) return std::min(gRenderThreads, 64);
+int HardwareBandThreads() {
   const int hardware = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(hardware, 1, 8);
+}
+
+int RenderThreadCount() {
+  if (gRenderThreads > 0) return std::min(gRenderThreads, 64);
+  return HardwareBandThreads();
 }
 
 void RunBandJobs(int n, const std::function<void(int)>& job) {

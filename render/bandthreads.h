@@ -5,8 +5,11 @@
 #include <functional>
 #include <vector>
 
-// How many threads a draw may use: gRenderThreads, or with 0 the machine's
-// hardware threads, at most 8.
+// The machine's hardware threads, at most 8 (at least 1).
+int HardwareBandThreads();
+
+// How many threads a draw may use: gRenderThreads, or with 0
+// HardwareBandThreads().
 int RenderThreadCount();
 
 // Runs job(0) .. job(n - 1) at the same time, job(0) on the calling thread,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "kernel/host.h"
@@ -15,10 +16,12 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "render/bandthreads.h"
 #include "render/hls.h"
 #include "state/window.h"
 #include "tools/bitmapstatus.h"
 #include "tools/pixelrows.h"
+#include "tools/pixelthreads.h"
 #include "tools/rasterops.h"
 #include "tools/rasterwindow.h"
 
@@ -93,7 +96,7 @@ class TColourTable {
 
   // The result for colour c, worked out by step when c is met the first time.
   template <typename Step>
-  uint32_t Get(uint32_t c, Step& step) {
+  uint32_t Get(uint32_t c, const Step& step) {
     uint32_t& slot = slots_[c];
     if (slot == 0) {
       // Listed before the slot is set, so that no set slot goes unlisted;
@@ -104,8 +107,24 @@ class TColourTable {
     return slot;
   }
 
+  // Sets the slot of colour c to result (kKnown set) unless it is set;
+  // true when it was not. The threads that enter colours at the same time
+  // enter those of different parts.
+  bool Enter(uint32_t c, uint32_t result) {
+    if (slots_[c] != 0) return false;
+    slots_[c] = result;
+    return true;
+  }
+  // Colours entered by Enter, listed for the table's clearing.
+  void Met(const std::vector<uint32_t>& colours) {
+    for (const uint32_t c : colours) {
+      if (met_.size() > kKeptColours) return;
+      met_.push_back(c);
+    }
+  }
+
   template <typename Step>
-  static uint32_t Stepped(uint32_t c, Step& step) {
+  static uint32_t Stepped(uint32_t c, const Step& step) {
     auto r = static_cast<uint8_t>(c), g = static_cast<uint8_t>(c >> 8), b = static_cast<uint8_t>(c >> 16);
     step(r, g, b);
     return r | g << 8 | b << 16;
@@ -118,52 +137,135 @@ class TColourTable {
 
 static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
 
-// The pixels of a bitmap, each colour worked out once.
-template <typename Step>
-bool MapPixels(QImage& bitmap, Step step, TRasterProgress* progress) {
-  const int w = bitmap.width();
-  const int h = bitmap.height();
-  TColourTable table(static_cast<int64_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    if (progress && !progress->Row(y, h)) return false;
-    uint8_t* p = bitmap.scanLine(y);
-    if (!table.Usable()) {
-      // Each pixel worked out on its own.
-      for (int x = 0; x < w; ++x, p += 3) step(p[0], p[1], p[2]);
-      continue;
+// One row of pixels through a table of colour results: blocks of colours
+// met before are looked up together; a block with a colour not met yet goes
+// four pixels at a time as three 32-bit words, the end of the row pixel by
+// pixel, each colour through get(c) (its result with kKnown set).
+template <typename Get>
+void MapRow(uint8_t* p, int w, const uint32_t* results, Get& get) {
+  int x = 0;
+  while (x < w) {
+    x = KnownColourBlocks(p, w, x, results);
+    const int end = std::min(w, x + 16);
+    for (uint8_t* q = p + 3 * x; x + 4 <= end; x += 4, q += 12) {
+      uint32_t w0 = 0, w1 = 0, w2 = 0;
+      std::memcpy(&w0, q, 4);
+      std::memcpy(&w1, q + 4, 4);
+      std::memcpy(&w2, q + 8, 4);
+      const uint32_t n0 = get(w0 & 0xFFFFFF);
+      const uint32_t n1 = get((w0 >> 24) | (w1 & 0xFFFF) << 8);
+      const uint32_t n2 = get((w1 >> 16) | (w2 & 0xFF) << 16);
+      const uint32_t n3 = get(w2 >> 8);
+      w0 = (n0 & 0xFFFFFF) | n1 << 24;
+      w1 = ((n1 >> 8) & 0xFFFF) | n2 << 16;
+      w2 = ((n2 >> 16) & 0xFF) | n3 << 8;
+      std::memcpy(q, &w0, 4);
+      std::memcpy(q + 4, &w1, 4);
+      std::memcpy(q + 8, &w2, 4);
     }
-    // Blocks of colours met before are looked up together; a block with a
-    // colour not met yet goes four pixels at a time as three 32-bit words,
-    // the end of the row pixel by pixel.
-    int x = 0;
-    while (x < w) {
-      x = KnownColourBlocks(p, w, x, table.Slots());
-      const int end = std::min(w, x + 16);
-      for (uint8_t* q = p + 3 * x; x + 4 <= end; x += 4, q += 12) {
-        uint32_t w0 = 0, w1 = 0, w2 = 0;
-        std::memcpy(&w0, q, 4);
-        std::memcpy(&w1, q + 4, 4);
-        std::memcpy(&w2, q + 8, 4);
-        const uint32_t n0 = table.Get(w0 & 0xFFFFFF, step);
-        const uint32_t n1 = table.Get((w0 >> 24) | (w1 & 0xFFFF) << 8, step);
-        const uint32_t n2 = table.Get((w1 >> 16) | (w2 & 0xFF) << 16, step);
-        const uint32_t n3 = table.Get(w2 >> 8, step);
-        w0 = (n0 & 0xFFFFFF) | n1 << 24;
-        w1 = ((n1 >> 8) & 0xFFFF) | n2 << 16;
-        w2 = ((n2 >> 16) & 0xFF) | n3 << 8;
-        std::memcpy(q, &w0, 4);
-        std::memcpy(q + 4, &w1, 4);
-        std::memcpy(q + 8, &w2, 4);
-      }
-      for (uint8_t* q = p + 3 * x; x < end; ++x, q += 3) {
-        const uint32_t n = table.Get(q[0] | q[1] << 8 | q[2] << 16, step);
-        q[0] = static_cast<uint8_t>(n);
-        q[1] = static_cast<uint8_t>(n >> 8);
-        q[2] = static_cast<uint8_t>(n >> 16);
-      }
+    for (uint8_t* q = p + 3 * x; x < end; ++x, q += 3) {
+      const uint32_t n = get(q[0] | q[1] << 8 | q[2] << 16);
+      q[0] = static_cast<uint8_t>(n);
+      q[1] = static_cast<uint8_t>(n >> 8);
+      q[2] = static_cast<uint8_t>(n >> 16);
     }
   }
-  return !(progress && progress->Aborted());
+}
+
+// What one thread finds while the shared table only is read: the colours
+// not in the table, kept in a small cache of its own and listed for the
+// table, each list holding the colours of one part of the table.
+template <typename Step>
+class TThreadColours {
+ public:
+  TThreadColours(const uint32_t* results, const Step& step, int parts)
+      : slots_(results), step_(step), cache_(kCacheSize), found_(static_cast<size_t>(parts)) {}
+
+  uint32_t operator()(uint32_t c) {
+    const uint32_t slot = slots_[c];
+    if (slot != 0) return slot;
+    TEntry& e = cache_[(c * 0x9E3779B1u) >> (32 - kCacheBits)];
+    if (e.key != c + 1) {
+      e = {c + 1, TColourTable::Stepped(c, step_) | TColourTable::kKnown};
+      found_[c % found_.size()].push_back(static_cast<uint64_t>(c) << 32 | e.result);
+    }
+    return e.result;
+  }
+
+  // The colours found in part k: colour in the high, result in the low half.
+  std::vector<uint64_t>& Found(int k) { return found_[static_cast<size_t>(k)]; }
+
+ private:
+  static constexpr int kCacheBits = 12;
+  static constexpr size_t kCacheSize = size_t{1} << kCacheBits;
+  struct TEntry {
+    uint32_t key = 0;  // the colour + 1; 0 for an empty entry
+    uint32_t result = 0;
+  };
+  const uint32_t* slots_;
+  const Step& step_;
+  std::vector<TEntry> cache_;
+  std::vector<std::vector<uint64_t>> found_;
+};
+
+// The pixels of a bitmap, each colour worked out once (from kPixels pixels
+// on). A large bitmap's rows are shared out to threads; while they work the
+// table is only read, each thread keeping what it finds to itself; between
+// the rounds the threads enter what they found, each into its own part of the
+// table, so that the next round looks it up.
+template <typename Step>
+bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
+  const int w = bitmap.width();
+  const int h = bitmap.height();
+  const int64_t pixels = static_cast<int64_t>(w) * h;
+  // The bitmap's own memory, taken here: scanLine on a shared bitmap copies
+  // it, which the threads must not do.
+  uint8_t* bits = bitmap.bits();
+  const qsizetype stride = bitmap.bytesPerLine();
+  const int threads = PixelThreads(pixels);
+  TColourTable table(pixels);
+  if (!table.Usable()) {
+    // Each pixel worked out on its own.
+    return RunRowRounds(0, h, h, threads, progress, [&](int from, int to, int) {
+      for (int y = from; y < to; ++y) {
+        uint8_t* p = bits + y * stride;
+        for (int x = 0; x < w; ++x, p += 3) step(p[0], p[1], p[2]);
+      }
+    });
+  }
+  if (threads == 1) {
+    auto get = [&](uint32_t c) { return table.Get(c, step); };
+    return RunRowRounds(0, h, h, 1, progress, [&](int from, int to, int) {
+      for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
+    });
+  }
+  std::vector<std::unique_ptr<TThreadColours<Step>>> found;
+  for (int k = 0; k < threads; ++k) found.push_back(std::make_unique<TThreadColours<Step>>(table.Slots(), step, threads));
+  // Each part lists at most one colour more than a kept table holds, in
+  // room taken here: the band threads allocate nothing and cannot fail.
+  std::vector<std::vector<uint32_t>> met(static_cast<size_t>(threads));
+  for (std::vector<uint32_t>& m : met) m.reserve(TColourTable::kKeptColours + 1);
+  const auto enter = [&] {
+    RunBandJobs(threads, [&](int part) {
+      std::vector<uint32_t>& listed = met[static_cast<size_t>(part)];
+      listed.clear();
+      for (const auto& f : found) {
+        for (const uint64_t e : f->Found(part))
+          if (table.Enter(static_cast<uint32_t>(e >> 32), static_cast<uint32_t>(e)) &&
+              listed.size() <= TColourTable::kKeptColours)
+            listed.push_back(static_cast<uint32_t>(e >> 32));
+        f->Found(part).clear();
+      }
+    });
+    for (const std::vector<uint32_t>& m : met) table.Met(m);
+  };
+  return RunRowRounds(
+      0, h, h, threads, progress,
+      [&](int from, int to, int job) {
+        TThreadColours<Step>& get = *found[static_cast<size_t>(job)];
+        for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
+      },
+      enter);
 }
 
 using TColourStep = std::function<void(int32_t&)>;
