@@ -13,7 +13,9 @@ int HardwareBandThreads();
 int RenderThreadCount();
 
 // Runs job(0) .. job(n - 1) at the same time, job(0) on the calling thread,
-// and returns when all have ended. The jobs must not throw.
+// and returns when all have ended. The jobs must not throw. Called again from
+// inside a job (job(0) may let window messages run, and a redraw with them),
+// it runs the jobs one after the other on the calling thread instead.
 void RunBandJobs(int n, const std::function<void(int)>& job);
 
 // Cuts the rows 0..height-1 of a target into at most `bands` bands that

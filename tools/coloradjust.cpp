@@ -16,7 +16,6 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
-#include "render/bandthreads.h"
 #include "render/hls.h"
 #include "state/window.h"
 #include "tools/bitmapstatus.h"
@@ -74,6 +73,8 @@ class TColourTable {
 
   explicit TColourTable(int64_t pixels) {
     if (pixels < kPixels) return;
+    // The list never grows beyond this, so adding to it cannot fail.
+    met_.reserve(kKeptColours + 1);
     slots_ = gKeptColourSlots.exchange(nullptr);
     if (slots_ == nullptr)
       slots_ = static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t)));
@@ -92,7 +93,7 @@ class TColourTable {
 
   // False for a small picture, or when there was no memory for the table.
   bool Usable() const { return slots_ != nullptr; }
-  const uint32_t* Slots() const { return slots_; }
+  uint32_t* Slots() const { return slots_; }
 
   // The result for colour c, worked out by step when c is met the first time.
   template <typename Step>
@@ -107,16 +108,8 @@ class TColourTable {
     return slot;
   }
 
-  // Sets the slot of colour c to result (kKnown set) unless it is set;
-  // true when it was not. The threads that enter colours at the same time
-  // enter those of different parts.
-  bool Enter(uint32_t c, uint32_t result) {
-    if (slots_[c] != 0) return false;
-    slots_[c] = result;
-    return true;
-  }
-  // Colours entered by Enter, listed for the table's clearing.
-  void Met(const std::vector<uint32_t>& colours) {
+  // Colours whose slots others set, listed for the table's clearing.
+  void Met(const std::vector<uint32_t>& colours) noexcept {
     for (const uint32_t c : colours) {
       if (met_.size() > kKeptColours) return;
       met_.push_back(c);
@@ -172,47 +165,42 @@ void MapRow(uint8_t* p, int w, const uint32_t* results, Get& get) {
   }
 }
 
-// What one thread finds while the shared table only is read: the colours
-// not in the table, kept in a small cache of its own and listed for the
-// table, each list holding the colours of one part of the table.
+// The table as the threads fill it together. A slot changes only once, from
+// 0 to the one result of its colour, by an atomic store; every thread that
+// meets a colour not in the table works the result out itself, and only the
+// first to store it lists the colour for the table's clearing, in room taken
+// before the threads start (at most one colour more than a kept table holds).
 template <typename Step>
-class TThreadColours {
+class TSharedColours {
  public:
-  TThreadColours(const uint32_t* results, const Step& step, int parts)
-      : slots_(results), step_(step), cache_(kCacheSize), found_(static_cast<size_t>(parts)) {}
-
-  uint32_t operator()(uint32_t c) {
-    const uint32_t slot = slots_[c];
-    if (slot != 0) return slot;
-    TEntry& e = cache_[(c * 0x9E3779B1u) >> (32 - kCacheBits)];
-    if (e.key != c + 1) {
-      e = {c + 1, TColourTable::Stepped(c, step_) | TColourTable::kKnown};
-      found_[c % found_.size()].push_back(static_cast<uint64_t>(c) << 32 | e.result);
-    }
-    return e.result;
+  TSharedColours(uint32_t* results, const Step& step) : slots_(results), step_(step) {
+    met_.reserve(TColourTable::kKeptColours + 1);
   }
 
-  // The colours found in part k: colour in the high, result in the low half.
-  std::vector<uint64_t>& Found(int k) { return found_[static_cast<size_t>(k)]; }
+  uint32_t operator()(uint32_t c) {
+    std::atomic_ref<uint32_t> slot(slots_[c]);
+    uint32_t result = slot.load(std::memory_order_relaxed);
+    if (result != 0) return result;
+    result = TColourTable::Stepped(c, step_) | TColourTable::kKnown;
+    uint32_t none = 0;
+    if (slot.compare_exchange_strong(none, result, std::memory_order_relaxed) &&
+        met_.size() <= TColourTable::kKeptColours)
+      met_.push_back(c);
+    return result;
+  }
+
+  const std::vector<uint32_t>& Met() const { return met_; }
 
  private:
-  static constexpr int kCacheBits = 12;
-  static constexpr size_t kCacheSize = size_t{1} << kCacheBits;
-  struct TEntry {
-    uint32_t key = 0;  // the colour + 1; 0 for an empty entry
-    uint32_t result = 0;
-  };
-  const uint32_t* slots_;
+  uint32_t* slots_;
   const Step& step_;
-  std::vector<TEntry> cache_;
-  std::vector<std::vector<uint64_t>> found_;
+  std::vector<uint32_t> met_;
 };
 
 // The pixels of a bitmap, each colour worked out once (from kPixels pixels
-// on). A large bitmap's rows are shared out to threads; while they work the
-// table is only read, each thread keeping what it finds to itself; between
-// the rounds the threads enter what they found, each into its own part of the
-// table, so that the next round looks it up.
+// on). A large bitmap's rows are shared out to threads that fill one table
+// together; the blocks of colours met before are looked up with whole
+// 32-bit reads of its slots, each of which holds 0 or its final result.
 template <typename Step>
 bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   const int w = bitmap.width();
@@ -226,7 +214,7 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   TColourTable table(pixels);
   if (!table.Usable()) {
     // Each pixel worked out on its own.
-    return RunRowRounds(0, h, h, threads, progress, [&](int from, int to, int) {
+    return RunRows(0, h, h, threads, progress, [&](int from, int to, int) {
       for (int y = from; y < to; ++y) {
         uint8_t* p = bits + y * stride;
         for (int x = 0; x < w; ++x, p += 3) step(p[0], p[1], p[2]);
@@ -235,37 +223,24 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   }
   if (threads == 1) {
     auto get = [&](uint32_t c) { return table.Get(c, step); };
-    return RunRowRounds(0, h, h, 1, progress, [&](int from, int to, int) {
+    return RunRows(0, h, h, 1, progress, [&](int from, int to, int) {
       for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
     });
   }
-  std::vector<std::unique_ptr<TThreadColours<Step>>> found;
-  for (int k = 0; k < threads; ++k) found.push_back(std::make_unique<TThreadColours<Step>>(table.Slots(), step, threads));
-  // Each part lists at most one colour more than a kept table holds, in
-  // room taken here: the band threads allocate nothing and cannot fail.
-  std::vector<std::vector<uint32_t>> met(static_cast<size_t>(threads));
-  for (std::vector<uint32_t>& m : met) m.reserve(TColourTable::kKeptColours + 1);
-  const auto enter = [&] {
-    RunBandJobs(threads, [&](int part) {
-      std::vector<uint32_t>& listed = met[static_cast<size_t>(part)];
-      listed.clear();
-      for (const auto& f : found) {
-        for (const uint64_t e : f->Found(part))
-          if (table.Enter(static_cast<uint32_t>(e >> 32), static_cast<uint32_t>(e)) &&
-              listed.size() <= TColourTable::kKeptColours)
-            listed.push_back(static_cast<uint32_t>(e >> 32));
-        f->Found(part).clear();
-      }
-    });
-    for (const std::vector<uint32_t>& m : met) table.Met(m);
-  };
-  return RunRowRounds(
-      0, h, h, threads, progress,
-      [&](int from, int to, int job) {
-        TThreadColours<Step>& get = *found[static_cast<size_t>(job)];
-        for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
-      },
-      enter);
+  std::vector<std::unique_ptr<TSharedColours<Step>>> shared;
+  for (int k = 0; k < threads; ++k) shared.push_back(std::make_unique<TSharedColours<Step>>(table.Slots(), step));
+  // The colours are listed also when the call ends by an abort or a failure.
+  struct TListMet {
+    TColourTable& table;
+    const std::vector<std::unique_ptr<TSharedColours<Step>>>& shared;
+    ~TListMet() {
+      for (const auto& s : shared) table.Met(s->Met());
+    }
+  } listMet{table, shared};
+  return RunRows(0, h, h, threads, progress, [&](int from, int to, int job) {
+    TSharedColours<Step>& get = *shared[static_cast<size_t>(job)];
+    for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
+  });
 }
 
 using TColourStep = std::function<void(int32_t&)>;

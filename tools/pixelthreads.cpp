@@ -1,9 +1,9 @@
-// The pixel operations' rows in rounds on the renderer's band threads.
+// The pixel operations' rows on the renderer's band threads.
 #include "tools/pixelthreads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
-#include <vector>
 
 #include "render/bandthreads.h"
 #include "tools/bitmapstatus.h"
@@ -13,31 +13,63 @@ int PixelThreads(int64_t pixels) {
   return gPixelThreads > 0 ? std::min(gPixelThreads, 64) : HardwareBandThreads();
 }
 
-bool RunRowRounds(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work,
-                  const std::function<void()>& afterRound) {
-  threads = std::max(threads, 1);
+namespace {
+
+// One part of the rows: from..end-1, taken in blocks by `threads` threads.
+// shown is the last row progress was asked for (first - 1 at the start).
+bool RunPart(int from, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work, int& shown) {
+  // Blocks small enough that every thread gets several, so that a thread
+  // that falls behind (the calling one lets window messages run) holds up
+  // no other; at most 16 rows.
+  const int block = std::clamp((end - from) / (16 * threads), 1, 16);
+  std::atomic<int> next{from};
+  std::atomic<bool> stop{false};
+  bool aborted = false;
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
-  for (int y = first; y < end;) {
-    if (progress && !progress->Row(y, h)) return false;
-    // The rows up to the next change of the percent shown.
-    const int percent = TRasterProgress::Percent(y, h);
-    int next = y + 1;
-    while (next < end && TRasterProgress::Percent(next, h) == percent) ++next;
-    const int rows = next - y;
-    const int jobs = std::min(threads, rows);
-    // The band threads must not throw: what a chunk throws is kept for the
-    // calling thread.
-    RunBandJobs(jobs, [&](int job) {
-      try {
-        work(y + rows * job / jobs, y + rows * (job + 1) / jobs, job);
-      } catch (...) {
-        failures[static_cast<std::size_t>(job)] = std::current_exception();
+  // Asks progress for every row up to y; false when the user aborted.
+  const auto showUpTo = [&](int y) {
+    for (; shown < y; ++shown)
+      if (progress && !progress->Row(shown + 1, h)) return false;
+    return true;
+  };
+  RunBandJobs(threads, [&](int job) {
+    // Only job 0 asks progress and writes `aborted`.
+    try {
+      while (!stop.load(std::memory_order_relaxed)) {
+        const int y = next.fetch_add(block, std::memory_order_relaxed);
+        if (y >= end) break;
+        if (job == 0 && !showUpTo(y)) {
+          aborted = true;
+          break;
+        }
+        work(y, std::min(end, y + block), job);
       }
-    });
-    for (const std::exception_ptr& failure : failures)
-      if (failure) std::rethrow_exception(failure);
-    if (afterRound) afterRound();
-    y = next;
+      // The rows the others took are asked for too.
+      if (job == 0 && !aborted && !stop.load(std::memory_order_relaxed) && !showUpTo(end - 1)) aborted = true;
+      if (job == 0 && aborted) stop.store(true, std::memory_order_relaxed);
+    } catch (...) {
+      failures[static_cast<std::size_t>(job)] = std::current_exception();
+      stop.store(true, std::memory_order_relaxed);
+    }
+  });
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  return !aborted;
+}
+
+}  // namespace
+
+bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work,
+             const std::vector<int>& breaks, const std::function<void()>& afterPart) {
+  threads = std::max(threads, 1);
+  int shown = first - 1;
+  int from = first;
+  for (std::size_t k = 0; k <= breaks.size() && from < end; ++k) {
+    const int to = k < breaks.size() ? std::clamp(breaks[k], from, end) : end;
+    if (to == from) continue;
+    if (!RunPart(from, to, h, threads, progress, work, shown)) return false;
+    if (afterPart) afterPart();
+    from = to;
   }
   return !(progress && progress->Aborted());
 }

@@ -1,13 +1,15 @@
-// The row loops of the pixel operations shared out to threads. A large
-// picture's rows go in rounds, one for each percent the progress window
-// shows; the rows of a round are cut into contiguous chunks, one for each
-// thread. The progress window is moved and the abort asked only between
-// rounds, on the calling thread, exactly as often as a loop on one thread
-// would: no other thread ever talks to the window, and when a call returns
-// (finished, aborted or failed) no thread works on its picture any more.
+// The row loops of the pixel operations shared out to threads. The threads
+// take a large picture's rows in small contiguous blocks, one after the
+// other, the calling thread among them. Only the calling thread talks to the
+// progress window: before each block it takes it asks progress->Row for every
+// row up to the block's first, in order, as a loop on one thread asks before
+// each row, so the window shows the same values and the abort is reached in
+// the same way. When a call returns (finished, aborted or failed) no thread
+// works on its picture any more.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TRasterProgress;
 
@@ -24,13 +26,14 @@ constexpr int64_t kThreadedPixels = 1'000'000;
 int PixelThreads(int64_t pixels);
 
 // work(from, to, job) does rows from..to-1; job (0 .. threads - 1) tells the
-// chunks of one round apart, job 0 running on the calling thread.
+// threads apart, job 0 being the calling thread.
 using TRowWork = std::function<void(int from, int to, int job)>;
 
 // Rows first..end-1 of a picture of h rows through work on `threads`
-// threads, progress->Row(y, h) asked before each round as before each row of
-// the loop on one thread (progress may be nullptr). afterRound, when given,
-// runs on the calling thread after each round, while no chunk runs. False
-// when aborted; what a chunk throws comes out of the call after the round.
-bool RunRowRounds(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work,
-                  const std::function<void()>& afterRound = {});
+// threads; progress may be nullptr. The rows go in parts that end at the
+// rows of `breaks` (ascending, within first..end) and at end; afterPart, when
+// given, runs on the calling thread after each part, while no thread works.
+// False when aborted; what work throws comes out of the call once every
+// thread has stopped.
+bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work,
+             const std::vector<int>& breaks = {}, const std::function<void()>& afterPart = {});

@@ -32,7 +32,7 @@ bool ForEachRow(QImage& bitmap, TRasterProgress* progress, const Work& work) {
   // it, which the threads must not do.
   uint8_t* bits = bitmap.bits();
   const qsizetype stride = bitmap.bytesPerLine();
-  return RunRowRounds(0, h, h, PixelThreads(static_cast<int64_t>(w) * h), progress, [&](int from, int to, int) {
+  return RunRows(0, h, h, PixelThreads(static_cast<int64_t>(w) * h), progress, [&](int from, int to, int) {
     for (int y = from; y < to; ++y) work(bits + y * stride, w);
   });
 }
@@ -47,8 +47,8 @@ bool ForEachInnerRow(const QImage& source, QImage& target, TRasterProgress* prog
   const qsizetype stride = source.bytesPerLine();
   uint8_t* to = target.bits();
   const qsizetype targetStride = target.bytesPerLine();
-  return RunRowRounds(1, h - 1, h, PixelThreads(static_cast<int64_t>(w) * h), progress,
-                      [&](int first, int end, int) {
+  return RunRows(1, h - 1, h, PixelThreads(static_cast<int64_t>(w) * h), progress,
+                 [&](int first, int end, int) {
                         for (int y = first; y < end; ++y)
                           work(from + (y - 1) * stride, from + y * stride, from + (y + 1) * stride,
                                to + y * targetStride, w);

@@ -11,9 +11,12 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "render/bandthreads.h"
 #include "tools/coloradjust.h"
+#include "tools/pixelthreads.h"
 #include "tools/rasterops.h"
 
 namespace {
@@ -108,6 +111,38 @@ QImage Patches(int w, int h) {
     }
   return image;
 }
+
+// A picture of a million pixels and more whose colours change from band to
+// band of rows, so that threads working on different rows meet colours the
+// others have not met: runs of eight pixels from the band's palette, which
+// make whole blocks of known colours, and now and then a colour of its own.
+QImage Bands(int w, int h) {
+  std::mt19937 random(11);
+  QImage image(w, h, QImage::Format_RGB888);
+  std::vector<int32_t> palette(24);
+  for (int y = 0; y < h; ++y) {
+    if (y % 40 == 0)
+      for (int32_t& c : palette) c = static_cast<int32_t>(random() & 0xFFFFFF);
+    for (int x = 0; x < w; ++x) {
+      int32_t c = palette[static_cast<size_t>((x / 8 + y) % 24)];
+      if (random() % 13 == 0) c = static_cast<int32_t>(random() & 0xFFFFFF);
+      SetPixelColour(image, x, y, c);
+    }
+  }
+  return image;
+}
+
+// Sets gPixelThreads for the scope.
+class TPixelThreadsScope {
+ public:
+  explicit TPixelThreadsScope(int32_t threads) : saved_(gPixelThreads) { gPixelThreads = threads; }
+  ~TPixelThreadsScope() { gPixelThreads = saved_; }
+  TPixelThreadsScope(const TPixelThreadsScope&) = delete;
+  TPixelThreadsScope& operator=(const TPixelThreadsScope&) = delete;
+
+ private:
+  int32_t saved_;
+};
 
 }  // namespace
 
@@ -233,4 +268,86 @@ TEST(RasterPixels, SinglePixelsAgreeWithTheNeighbourRule) {
       for (int x = 1; x <= 16; ++x) changedInFirstBlock += PixelColour(target, x, y) != PixelColour(source, x, y);
   }
   EXPECT_GT(changedInFirstBlock, 5) << "the fixture has single pixels where whole blocks are looked at";
+}
+
+TEST(RasterPixels, ThreadsGiveEveryPixelThatOneThreadGives) {
+  // Rows that end inside a block of 16 pixels and padding at each row's end.
+  const int w = 1031, h = 1000;
+  ASSERT_GE(int64_t{w} * h, kThreadedPixels);
+  using TOperation = std::function<bool(QImage&)>;
+  const std::pair<const char*, TOperation> operations[] = {
+      {"grey", [](QImage& p) { return GreyscalePixels(p, nullptr); }},
+      {"invert", [](QImage& p) { return InvertPixels(p, nullptr); }},
+      {"levels", [](QImage& p) { return ReduceColourLevelPixels(p, nullptr); }},
+      {"mask -25.5", [](QImage& p) { return AdjustMaskPixels(p, -25.5f, nullptr); }},
+      {"rgb by table", [](QImage& p) { return AdjustPixelsRgb(p, std::numeric_limits<float>::quiet_NaN(), 3, 0, nullptr); }},
+      {"single pixels",
+       [](QImage& p) {
+         QImage target = p.copy();
+         const bool done = RemoveSinglePixelsInto(p, target, nullptr);
+         p = target;
+         return done;
+       }},
+      {"outlines",
+       [](QImage& p) {
+         QImage target = p.copy();
+         const bool done = AreasToOutlinesInto(p, target, nullptr);
+         p = target;
+         return done;
+       }},
+      {"hue", [](QImage& p) { return AdjustPixelsHls(p, 36.0f, 0, 0, nullptr); }},
+      {"lightness", [](QImage& p) { return AdjustPixelsHls(p, 0, 25.5f, 0, nullptr); }},
+      {"saturation", [](QImage& p) { return AdjustPixelsHls(p, 0, 0, -25.5f, nullptr); }},
+  };
+  const std::pair<const char*, QImage> pictures[] = {{"bands", Bands(w, h)}, {"patches", Patches(w, h)}};
+  std::vector<int> changed(std::size(operations));
+  for (const auto& [pictureName, source] : pictures) {
+    for (size_t k = 0; k < std::size(operations); ++k) {
+      const auto& [name, operation] = operations[k];
+      SCOPED_TRACE(std::string(pictureName) + " " + name);
+      QImage one = source.copy();
+      {
+        TPixelThreadsScope threads(1);
+        ASSERT_TRUE(operation(one));
+      }
+      QImage many = source.copy();
+      {
+        TPixelThreadsScope threads(8);
+        ResetBandJobTimes();
+        ASSERT_TRUE(operation(many));
+        EXPECT_GT(BandJobTimes().calls, 0) << "the rows went to several threads";
+      }
+      EXPECT_EQ(FirstDifference(many, one), "");
+      changed[k] += FirstDifference(one, source) != "";
+    }
+  }
+  for (size_t k = 0; k < std::size(operations); ++k)
+    EXPECT_GT(changed[k], 0) << operations[k].first << " changes no picture of the fixture";
+}
+
+TEST(RasterPixels, ColourResultsFoundByThreadsAreClearedForTheNextStep) {
+  // A picture of few colours keeps its table for the next step, which must
+  // find none of the results of the step before: each colour the threads
+  // entered is cleared, whichever thread entered it.
+  const int w = 1024, h = 1024;
+  std::mt19937 random(5);
+  std::vector<int32_t> palette(300);
+  for (int32_t& c : palette) c = static_cast<int32_t>(random() & 0xFFFFFF);
+  QImage source(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) SetPixelColour(source, x, y, palette[static_cast<size_t>((x / 3 + y * 7) % 300)]);
+  TPixelThreadsScope threads(8);
+  const float steps[][3] = {{36.0f, 0, 0}, {0, 25.5f, 0}, {-36.0f, 0, -25.5f}, {36.0f, 0, 0}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]));
+    QImage p = source.copy();
+    ASSERT_TRUE(AdjustPixelsHls(p, s[0], s[1], s[2], nullptr));
+    std::unordered_map<int32_t, int32_t> results;
+    EXPECT_EQ(FirstDifference(p, PerPixel(source, [&](int32_t c) {
+                                auto [at, fresh] = results.try_emplace(c, c);
+                                if (fresh) AdjustColourHls(at->second, s[0], s[1], s[2]);
+                                return at->second;
+                              })),
+              "");
+  }
 }
