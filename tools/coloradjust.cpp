@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "kernel/host.h"
@@ -16,6 +17,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "render/bandthreads.h"
 #include "render/hls.h"
 #include "state/window.h"
 #include "tools/bitmapstatus.h"
@@ -48,11 +50,11 @@ void HlsStep(uint8_t& r, uint8_t& g, uint8_t& b, float dh, float dl, float ds) {
   HlsToRgb(static_cast<uint16_t>(whole), lightness, saturation, r, g, b);
 }
 
-// A table of colour results kept for the next picture, every slot 0 again.
-// Faulting in the pages of a fresh table costs more than the whole step on
-// a large picture of few colours. Taken and given back atomically, so that
-// two steps at once never share it.
-std::atomic<uint32_t*> gKeptColourSlots{nullptr};
+// Tables of colour results kept for the next picture, every slot 0 again
+// (a step on threads uses two). Faulting in the pages of a fresh table costs
+// more than the whole step on a large picture of few colours. Taken and
+// given back atomically, so that two steps at once never share one.
+std::atomic<uint32_t*> gKeptColourSlots[2] = {nullptr, nullptr};
 
 // What a colour step made of the colours met so far: one slot for each
 // colour 0x00BBGGRR holding its result with kKnown set, 0 for a colour not
@@ -75,7 +77,8 @@ class TColourTable {
     if (pixels < kPixels) return;
     // The list never grows beyond this, so adding to it cannot fail.
     met_.reserve(kKeptColours + 1);
-    slots_ = gKeptColourSlots.exchange(nullptr);
+    for (std::atomic<uint32_t*>& kept : gKeptColourSlots)
+      if (slots_ == nullptr) slots_ = kept.exchange(nullptr);
     if (slots_ == nullptr)
       slots_ = static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t)));
   }
@@ -83,8 +86,10 @@ class TColourTable {
     if (slots_ == nullptr) return;
     if (met_.size() <= kKeptColours) {
       for (const uint32_t c : met_) slots_[c] = 0;
-      uint32_t* none = nullptr;
-      if (gKeptColourSlots.compare_exchange_strong(none, slots_)) return;
+      for (std::atomic<uint32_t*>& kept : gKeptColourSlots) {
+        uint32_t* none = nullptr;
+        if (kept.compare_exchange_strong(none, slots_)) return;
+      }
     }
     std::free(slots_);
   }
@@ -165,42 +170,43 @@ void MapRow(uint8_t* p, int w, const uint32_t* results, Get& get) {
   }
 }
 
-// The table as the threads fill it together. A slot changes only once, from
-// 0 to the one result of its colour, by an atomic store; every thread that
-// meets a colour not in the table works the result out itself, and only the
-// first to store it lists the colour for the table's clearing, in room taken
-// before the threads start (at most one colour more than a kept table holds).
+// What the threads meet in the pixels the blocks leave to them: every colour
+// goes through a second table that they fill together and that holds every
+// colour met so far. A slot of it changes only once, from 0 to the one result
+// of its colour, by an atomic store; every thread that meets a colour not
+// there yet works the result out itself, and only the first to store it keeps
+// the colour in its list of colours found.
 template <typename Step>
-class TSharedColours {
+class TPartColours {
  public:
-  TSharedColours(uint32_t* results, const Step& step) : slots_(results), step_(step) {
-    met_.reserve(TColourTable::kKeptColours + 1);
-  }
+  TPartColours(uint32_t* fresh, const Step& step) : fresh_(fresh), step_(step) {}
 
   uint32_t operator()(uint32_t c) {
-    std::atomic_ref<uint32_t> slot(slots_[c]);
+    std::atomic_ref<uint32_t> slot(fresh_[c]);
     uint32_t result = slot.load(std::memory_order_relaxed);
     if (result != 0) return result;
     result = TColourTable::Stepped(c, step_) | TColourTable::kKnown;
+    // Listed before the slot is set, so that no set slot goes unlisted.
+    found_.push_back(c);
     uint32_t none = 0;
-    if (slot.compare_exchange_strong(none, result, std::memory_order_relaxed) &&
-        met_.size() <= TColourTable::kKeptColours)
-      met_.push_back(c);
+    if (!slot.compare_exchange_strong(none, result, std::memory_order_relaxed)) found_.pop_back();
     return result;
   }
 
-  const std::vector<uint32_t>& Met() const { return met_; }
+  std::vector<uint32_t>& Found() { return found_; }
 
  private:
-  uint32_t* slots_;
+  uint32_t* fresh_;
   const Step& step_;
-  std::vector<uint32_t> met_;
+  std::vector<uint32_t> found_;
 };
 
 // The pixels of a bitmap, each colour worked out once (from kPixels pixels
-// on). A large bitmap's rows are shared out to threads that fill one table
-// together; the blocks of colours met before are looked up with whole
-// 32-bit reads of its slots, each of which holds 0 or its final result.
+// on). A large bitmap's rows are shared out to threads in parts that grow
+// fourfold. While a part runs, the blocks of colours the parts before met
+// are looked up in one table, which nobody writes meanwhile; the other pixels
+// go through a second table the threads fill together, and between the parts
+// the colours new in it are entered into the first.
 template <typename Step>
 bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   const int w = bitmap.width();
@@ -210,8 +216,13 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   // it, which the threads must not do.
   uint8_t* bits = bitmap.bits();
   const qsizetype stride = bitmap.bytesPerLine();
-  const int threads = PixelThreads(pixels);
+  int threads = PixelThreads(pixels);
   TColourTable table(pixels);
+  std::optional<TColourTable> fresh;
+  if (table.Usable() && threads > 1) {
+    fresh.emplace(pixels);
+    if (!fresh->Usable()) threads = 1;
+  }
   if (!table.Usable()) {
     // Each pixel worked out on its own.
     return RunRows(0, h, h, threads, progress, [&](int from, int to, int) {
@@ -227,20 +238,50 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
       for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
     });
   }
-  std::vector<std::unique_ptr<TSharedColours<Step>>> shared;
-  for (int k = 0; k < threads; ++k) shared.push_back(std::make_unique<TSharedColours<Step>>(table.Slots(), step));
-  // The colours are listed also when the call ends by an abort or a failure.
-  struct TListMet {
-    TColourTable& table;
-    const std::vector<std::unique_ptr<TSharedColours<Step>>>& shared;
-    ~TListMet() {
-      for (const auto& s : shared) table.Met(s->Met());
+  std::vector<std::unique_ptr<TPartColours<Step>>> parts;
+  for (int k = 0; k < threads; ++k)
+    parts.push_back(std::make_unique<TPartColours<Step>>(fresh->Slots(), step));
+  // Every colour found is listed for the clearing of the second table, also
+  // when the call ends by an abort or a failure.
+  struct TListFound {
+    TColourTable& fresh;
+    const std::vector<std::unique_ptr<TPartColours<Step>>>& parts;
+    ~TListFound() {
+      for (const auto& part : parts) fresh.Met(part->Found());
     }
-  } listMet{table, shared};
-  return RunRows(0, h, h, threads, progress, [&](int from, int to, int job) {
-    TSharedColours<Step>& get = *shared[static_cast<size_t>(job)];
-    for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
-  });
+  } listFound{*fresh, parts};
+  // Between the parts: the colours found go into the first table, each
+  // thread entering those of its own share of the colours; the lists of
+  // the first table and of the second grow by them.
+  std::vector<std::vector<uint32_t>> entered(static_cast<size_t>(threads));
+  for (std::vector<uint32_t>& e : entered) e.reserve(TColourTable::kKeptColours + 1);
+  const auto enter = [&] {
+    RunBandJobs(threads, [&](int share) {
+      std::vector<uint32_t>& listed = entered[static_cast<size_t>(share)];
+      listed.clear();
+      uint32_t* known = table.Slots();
+      const uint32_t* found = fresh->Slots();
+      for (const auto& part : parts)
+        for (const uint32_t c : part->Found())
+          if (static_cast<int>(c % static_cast<uint32_t>(threads)) == share) {
+            known[c] = found[c];
+            if (listed.size() <= TColourTable::kKeptColours) listed.push_back(c);
+          }
+    });
+    for (const std::vector<uint32_t>& e : entered) table.Met(e);
+    for (const auto& part : parts) {
+      fresh->Met(part->Found());
+      part->Found().clear();
+    }
+  };
+  const std::vector<int> breaks = {h / 256, h / 64, h / 16, h / 4};
+  return RunRows(
+      0, h, h, threads, progress,
+      [&](int from, int to, int job) {
+        TPartColours<Step>& get = *parts[static_cast<size_t>(job)];
+        for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
+      },
+      breaks, enter);
 }
 
 using TColourStep = std::function<void(int32_t&)>;

@@ -68,8 +68,8 @@ bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress, 
     const int to = k < breaks.size() ? std::clamp(breaks[k], from, end) : end;
     if (to == from) continue;
     if (!RunPart(from, to, h, threads, progress, work, shown)) return false;
-    if (afterPart) afterPart();
     from = to;
+    if (afterPart && from < end) afterPart();
   }
   return !(progress && progress->Aborted());
 }

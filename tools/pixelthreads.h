@@ -32,7 +32,7 @@ using TRowWork = std::function<void(int from, int to, int job)>;
 // Rows first..end-1 of a picture of h rows through work on `threads`
 // threads; progress may be nullptr. The rows go in parts that end at the
 // rows of `breaks` (ascending, within first..end) and at end; afterPart, when
-// given, runs on the calling thread after each part, while no thread works.
+// given, runs on the calling thread between two parts, while no thread works.
 // False when aborted; what work throws comes out of the call once every
 // thread has stopped.
 bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work,
