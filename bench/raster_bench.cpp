@@ -70,8 +70,12 @@ QImage& SharedNoisy(int w, int h) {
 // Width, height and threads (gPixelThreads): each operation on one thread
 // and on eight. Threads make CPU time meaningless: the figures are wall time.
 void Timing(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime()->ComputeStatistics(
-      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  b->Unit(benchmark::kMillisecond)
+      ->Iterations(3)
+      ->UseRealTime()
+      ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+      });
 }
 
 void Args(benchmark::internal::Benchmark* b) {
@@ -114,7 +118,8 @@ void BM_PlainPassThreads(benchmark::State& state) {
   uint8_t* bits = p.bits();
   for (auto _ : state) {
     RunBandJobs(threads, [&](int t) {
-      PlainRows(bits, p.bytesPerLine(), 3 * p.width(), rows * t / threads, rows * (t + 1) / threads);
+      PlainRows(bits, p.bytesPerLine(), 3 * p.width(), rows * t / threads,
+                rows * (t + 1) / threads);
     });
     benchmark::ClobberMemory();
   }

@@ -17,7 +17,8 @@ namespace {
 
 // One part of the rows: from..end-1, taken in blocks by `threads` threads.
 // shown is the last row progress was asked for (first - 1 at the start).
-bool RunPart(int from, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work, int& shown) {
+bool RunPart(int from, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work,
+             int& shown) {
   // Blocks small enough that every thread gets several, so that a thread
   // that falls behind (the calling one lets window messages run) holds up
   // no other; at most 16 rows.
@@ -45,7 +46,8 @@ bool RunPart(int from, int end, int h, int threads, TRasterProgress* progress, c
         work(y, std::min(end, y + block), job);
       }
       // The rows the others took are asked for too.
-      if (job == 0 && !aborted && !stop.load(std::memory_order_relaxed) && !showUpTo(end - 1)) aborted = true;
+      if (job == 0 && !aborted && !stop.load(std::memory_order_relaxed) && !showUpTo(end - 1))
+        aborted = true;
       if (job == 0 && aborted) stop.store(true, std::memory_order_relaxed);
     } catch (...) {
       failures[static_cast<std::size_t>(job)] = std::current_exception();
@@ -59,8 +61,9 @@ bool RunPart(int from, int end, int h, int threads, TRasterProgress* progress, c
 
 }  // namespace
 
-bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work,
-             const std::vector<int>& breaks, const std::function<void()>& afterPart) {
+bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress,
+             const TRowWork& work, const std::vector<int>& breaks,
+             const std::function<void()>& afterPart) {
   threads = std::max(threads, 1);
   int shown = first - 1;
   int from = first;

@@ -35,5 +35,6 @@ using TRowWork = std::function<void(int from, int to, int job)>;
 // given, runs on the calling thread between two parts, while no thread works.
 // False when aborted; what work throws comes out of the call once every
 // thread has stopped.
-bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work,
-             const std::vector<int>& breaks = {}, const std::function<void()>& afterPart = {});
+bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress,
+             const TRowWork& work, const std::vector<int>& breaks = {},
+             const std::function<void()>& afterPart = {});

@@ -32,15 +32,17 @@ bool ForEachRow(QImage& bitmap, TRasterProgress* progress, const Work& work) {
   // it, which the threads must not do.
   uint8_t* bits = bitmap.bits();
   const qsizetype stride = bitmap.bytesPerLine();
-  return RunRows(0, h, h, PixelThreads(static_cast<int64_t>(w) * h), progress, [&](int from, int to, int) {
-    for (int y = from; y < to; ++y) work(bits + y * stride, w);
-  });
+  return RunRows(0, h, h, PixelThreads(static_cast<int64_t>(w) * h), progress,
+                 [&](int from, int to, int) {
+                   for (int y = from; y < to; ++y) work(bits + y * stride, w);
+                 });
 }
 
 // The rows 1..h-2 of source, each with its neighbours above and below,
 // through work(above, row, below, out, width) into the same row of target.
 template <typename Work>
-bool ForEachInnerRow(const QImage& source, QImage& target, TRasterProgress* progress, const Work& work) {
+bool ForEachInnerRow(const QImage& source, QImage& target, TRasterProgress* progress,
+                     const Work& work) {
   const int w = source.width();
   const int h = source.height();
   const uint8_t* from = source.constBits();
@@ -49,10 +51,10 @@ bool ForEachInnerRow(const QImage& source, QImage& target, TRasterProgress* prog
   const qsizetype targetStride = target.bytesPerLine();
   return RunRows(1, h - 1, h, PixelThreads(static_cast<int64_t>(w) * h), progress,
                  [&](int first, int end, int) {
-                        for (int y = first; y < end; ++y)
-                          work(from + (y - 1) * stride, from + y * stride, from + (y + 1) * stride,
-                               to + y * targetStride, w);
-                      });
+                   for (int y = first; y < end; ++y)
+                     work(from + (y - 1) * stride, from + y * stride, from + (y + 1) * stride,
+                          to + y * targetStride, w);
+                 });
 }
 
 // While an operation runs: the busy flag and the hourglass, both given back at
@@ -233,20 +235,21 @@ bool RemoveSinglePixelsInto(const QImage& source, QImage& target, TRasterProgres
 }
 
 bool AreasToOutlinesInto(const QImage& source, QImage& target, TRasterProgress* progress) {
-  return ForEachInnerRow(source, target, progress,
-                         [](const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int w) {
-                           for (int x = 1; x <= w - 2; ++x) {
-                             const uint32_t c = Packed(row + 3 * x);
-                             if (c == 0xFFFFFF) continue;  // white never changes
-                             const int direct = (Packed(row + 3 * (x - 1)) == c) + (Packed(row + 3 * (x + 1)) == c) +
-                                                (Packed(above + 3 * x) == c) + (Packed(below + 3 * x) == c);
-                             const int corners =
-                                 (Packed(above + 3 * (x - 1)) == c) + (Packed(above + 3 * (x + 1)) == c) +
-                                 (Packed(below + 3 * (x - 1)) == c) + (Packed(below + 3 * (x + 1)) == c);
-                             const int same = direct + corners;
-                             if ((same > 6 && direct == 4) || same == 8) std::memset(out + 3 * x, 0xFF, 3);
-                           }
-                         });
+  return ForEachInnerRow(
+      source, target, progress,
+      [](const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int w) {
+        for (int x = 1; x <= w - 2; ++x) {
+          const uint32_t c = Packed(row + 3 * x);
+          if (c == 0xFFFFFF) continue;  // white never changes
+          const int direct = (Packed(row + 3 * (x - 1)) == c) + (Packed(row + 3 * (x + 1)) == c) +
+                             (Packed(above + 3 * x) == c) + (Packed(below + 3 * x) == c);
+          const int corners =
+              (Packed(above + 3 * (x - 1)) == c) + (Packed(above + 3 * (x + 1)) == c) +
+              (Packed(below + 3 * (x - 1)) == c) + (Packed(below + 3 * (x + 1)) == c);
+          const int same = direct + corners;
+          if ((same > 6 && direct == 4) || same == 8) std::memset(out + 3 * x, 0xFF, 3);
+        }
+      });
 }
 
 int SoftEdgeWidth(int width, int w, int h) {

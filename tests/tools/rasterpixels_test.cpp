@@ -280,7 +280,10 @@ TEST(RasterPixels, ThreadsGiveEveryPixelThatOneThreadGives) {
       {"invert", [](QImage& p) { return InvertPixels(p, nullptr); }},
       {"levels", [](QImage& p) { return ReduceColourLevelPixels(p, nullptr); }},
       {"mask -25.5", [](QImage& p) { return AdjustMaskPixels(p, -25.5f, nullptr); }},
-      {"rgb by table", [](QImage& p) { return AdjustPixelsRgb(p, std::numeric_limits<float>::quiet_NaN(), 3, 0, nullptr); }},
+      {"rgb by table",
+       [](QImage& p) {
+         return AdjustPixelsRgb(p, std::numeric_limits<float>::quiet_NaN(), 3, 0, nullptr);
+       }},
       {"single pixels",
        [](QImage& p) {
          QImage target = p.copy();
@@ -299,7 +302,8 @@ TEST(RasterPixels, ThreadsGiveEveryPixelThatOneThreadGives) {
       {"lightness", [](QImage& p) { return AdjustPixelsHls(p, 0, 25.5f, 0, nullptr); }},
       {"saturation", [](QImage& p) { return AdjustPixelsHls(p, 0, 0, -25.5f, nullptr); }},
   };
-  const std::pair<const char*, QImage> pictures[] = {{"bands", Bands(w, h)}, {"patches", Patches(w, h)}};
+  const std::pair<const char*, QImage> pictures[] = {{"bands", Bands(w, h)},
+                                                     {"patches", Patches(w, h)}};
   std::vector<int> changed(std::size(operations));
   for (const auto& [pictureName, source] : pictures) {
     for (size_t k = 0; k < std::size(operations); ++k) {
@@ -335,7 +339,8 @@ TEST(RasterPixels, ColourResultsFoundByThreadsAreClearedForTheNextStep) {
   for (int32_t& c : palette) c = static_cast<int32_t>(random() & 0xFFFFFF);
   QImage source(w, h, QImage::Format_RGB888);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) SetPixelColour(source, x, y, palette[static_cast<size_t>((x / 3 + y * 7) % 300)]);
+    for (int x = 0; x < w; ++x)
+      SetPixelColour(source, x, y, palette[static_cast<size_t>((x / 3 + y * 7) % 300)]);
   TPixelThreadsScope threads(8);
   const float steps[][3] = {{36.0f, 0, 0}, {0, 25.5f, 0}, {-36.0f, 0, -25.5f}, {36.0f, 0, 0}};
   for (const auto& s : steps) {
@@ -343,11 +348,13 @@ TEST(RasterPixels, ColourResultsFoundByThreadsAreClearedForTheNextStep) {
     QImage p = source.copy();
     ASSERT_TRUE(AdjustPixelsHls(p, s[0], s[1], s[2], nullptr));
     std::unordered_map<int32_t, int32_t> results;
-    EXPECT_EQ(FirstDifference(p, PerPixel(source, [&](int32_t c) {
-                                auto [at, fresh] = results.try_emplace(c, c);
-                                if (fresh) AdjustColourHls(at->second, s[0], s[1], s[2]);
-                                return at->second;
-                              })),
+    EXPECT_EQ(FirstDifference(p, PerPixel(source,
+                                          [&](int32_t c) {
+                                            auto [at, fresh] = results.try_emplace(c, c);
+                                            if (fresh)
+                                              AdjustColourHls(at->second, s[0], s[1], s[2]);
+                                            return at->second;
+                                          })),
               "");
   }
 }
