@@ -235,21 +235,7 @@ bool RemoveSinglePixelsInto(const QImage& source, QImage& target, TRasterProgres
 }
 
 bool AreasToOutlinesInto(const QImage& source, QImage& target, TRasterProgress* progress) {
-  return ForEachInnerRow(
-      source, target, progress,
-      [](const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int w) {
-        for (int x = 1; x <= w - 2; ++x) {
-          const uint32_t c = Packed(row + 3 * x);
-          if (c == 0xFFFFFF) continue;  // white never changes
-          const int direct = (Packed(row + 3 * (x - 1)) == c) + (Packed(row + 3 * (x + 1)) == c) +
-                             (Packed(above + 3 * x) == c) + (Packed(below + 3 * x) == c);
-          const int corners =
-              (Packed(above + 3 * (x - 1)) == c) + (Packed(above + 3 * (x + 1)) == c) +
-              (Packed(below + 3 * (x - 1)) == c) + (Packed(below + 3 * (x + 1)) == c);
-          const int same = direct + corners;
-          if ((same > 6 && direct == 4) || same == 8) std::memset(out + 3 * x, 0xFF, 3);
-        }
-      });
+  return ForEachInnerRow(source, target, progress, OutlineRow);
 }
 
 int SoftEdgeWidth(int width, int w, int h) {

@@ -270,6 +270,46 @@ TEST(RasterPixels, SinglePixelsAgreeWithTheNeighbourRule) {
   EXPECT_GT(changedInFirstBlock, 5) << "the fixture has single pixels where whole blocks are looked at";
 }
 
+TEST(RasterPixels, AreasToOutlinesAgreeWithTheNeighbourCount) {
+  // The rule one pixel at a time: a pixel other than white turns white when
+  // more than six of its eight neighbours have its colour and the four
+  // direct ones among them, or all eight.
+  const auto reference = [](const QImage& source, QImage& target) {
+    for (int y = 1; y <= source.height() - 2; ++y)
+      for (int x = 1; x <= source.width() - 2; ++x) {
+        const int32_t c = PixelColour(source, x, y);
+        if (c == 0xFFFFFF) continue;
+        int direct = 0, same = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            const bool equal = PixelColour(source, x + dx, y + dy) == c;
+            same += equal;
+            if (dx == 0 || dy == 0) direct += equal;
+          }
+        if ((same > 6 && direct == 4) || same == 8) SetPixelColour(target, x, y, 0xFFFFFF);
+      }
+  };
+  // Widths below, at and beyond one block of 16 pixels with the border; the
+  // tiles of four pixels with single pixels sprinkled in give pixels with
+  // every number of equal corners.
+  int changedInFirstBlock = 0;
+  for (const auto& [w, h] : {std::pair{3, 3}, std::pair{17, 6}, std::pair{18, 5}, std::pair{41, 40},
+                             std::pair{97, 31}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const QImage source = Patches(w, h);
+    QImage expected = source.copy();
+    reference(source, expected);
+    QImage target = source.copy();
+    ASSERT_TRUE(AreasToOutlinesInto(source, target, nullptr));
+    EXPECT_EQ(FirstDifference(target, expected), "");
+    for (int y = 0; y < h && w >= 18; ++y)
+      for (int x = 1; x <= 16; ++x)
+        changedInFirstBlock += PixelColour(target, x, y) != PixelColour(source, x, y);
+  }
+  EXPECT_GT(changedInFirstBlock, 5) << "the fixture has outlines where whole blocks are looked at";
+}
+
 TEST(RasterPixels, ThreadsGiveEveryPixelThatOneThreadGives) {
   // Rows that end inside a block of 16 pixels and padding at each row's end.
   const int w = 1031, h = 1000;
