@@ -125,7 +125,8 @@ int SinglePixelBlocks(const uint8_t* above, const uint8_t* row, const uint8_t* b
 // not looked at. Each neighbour compared with the pixel byte by byte, the
 // three bytes of each pixel then taken together; the corners are looked at
 // only in blocks where a pixel has all four direct neighbours of its colour.
-int OutlineBlocks(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int w, int x) {
+int OutlineBlocks(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out,
+                  int w, int x) {
   // As in SinglePixelBlocks, the last block reads three bytes of the pixel
   // after it: x + 16 <= w - 1.
   const __m128i white = _mm_set1_epi8(static_cast<char>(0xFF));
@@ -136,8 +137,10 @@ int OutlineBlocks(const uint8_t* above, const uint8_t* row, const uint8_t* below
     for (int i = 0; i < 3; ++i) {
       const int j = k + 16 * i;
       centre[i] = Load(row + j);
-      __m128i all = _mm_and_si128(_mm_cmpeq_epi8(centre[i], Load(row + j - 3)), _mm_cmpeq_epi8(centre[i], Load(row + j + 3)));
-      all = _mm_and_si128(all, _mm_and_si128(_mm_cmpeq_epi8(centre[i], Load(above + j)), _mm_cmpeq_epi8(centre[i], Load(below + j))));
+      __m128i all = _mm_and_si128(_mm_cmpeq_epi8(centre[i], Load(row + j - 3)),
+                                  _mm_cmpeq_epi8(centre[i], Load(row + j + 3)));
+      all = _mm_and_si128(all, _mm_and_si128(_mm_cmpeq_epi8(centre[i], Load(above + j)),
+                                             _mm_cmpeq_epi8(centre[i], Load(below + j))));
       direct |= Mask(all, i);
       light |= Mask(_mm_cmpeq_epi8(centre[i], white), i);
     }
@@ -259,7 +262,8 @@ void SinglePixelRow(const uint8_t* above, const uint8_t* row, const uint8_t* bel
   }
 }
 
-void OutlineRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int w) {
+void OutlineRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out,
+                int w) {
   int x = 1;
 #if KELVORA_X86_VECTORS
   x = OutlineBlocks(above, row, below, out, w, x);

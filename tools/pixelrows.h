@@ -27,7 +27,8 @@ void SinglePixelRow(const uint8_t* above, const uint8_t* row, const uint8_t* bel
 // y - 1 and y + 1): a pixel that is not white and whose eight neighbours have
 // its colour in all four direct ones and in at least three corners becomes
 // white in out.
-void OutlineRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int w);
+void OutlineRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out,
+                int w);
 
 // What a step does to one channel value c: rnd(c + step) clamped to 0..255,
 // halves to the even neighbour.
