@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "pixelthreads_scope.h"
 #include "raster_fixture.h"
 #include "commands/rastercommands.h"
 #include "render/bandthreads.h"
@@ -244,18 +245,6 @@ QImage LargePicture() {
     for (int x = 0; x < p.width(); x += 7) SetPixelColour(p, x, y, (x * 31 + y * 17) & 0xFFFFFF);
   return p;
 }
-
-// Sets gPixelThreads for the scope.
-class TPixelThreadsScope {
- public:
-  explicit TPixelThreadsScope(int32_t threads) : saved_(gPixelThreads) { gPixelThreads = threads; }
-  ~TPixelThreadsScope() { gPixelThreads = saved_; }
-  TPixelThreadsScope(const TPixelThreadsScope&) = delete;
-  TPixelThreadsScope& operator=(const TPixelThreadsScope&) = delete;
-
- private:
-  int32_t saved_;
-};
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pixelthreads_scope.h"
 #include "render/bandthreads.h"
 #include "tools/coloradjust.h"
 #include "tools/pixelthreads.h"
@@ -112,6 +113,31 @@ QImage Patches(int w, int h) {
   return image;
 }
 
+// A pass over each pixel's neighbours (source read, changes into target)
+// against its rule one pixel at a time, on tiles at widths below, at and
+// beyond one block of 16 pixels with the border. Returns the pixels changed
+// in the first block (x 1..16) of the pictures wide enough for one, so that a
+// test can tell that the fixture reaches the blocks.
+using TNeighbourPass = bool (*)(const QImage& source, QImage& target, TRasterProgress* progress);
+int NeighbourPassAgainstItsRule(TNeighbourPass pass,
+                                const std::function<void(const QImage&, QImage&)>& reference) {
+  int changedInFirstBlock = 0;
+  for (const auto& [w, h] : {std::pair{3, 3}, std::pair{17, 6}, std::pair{18, 5}, std::pair{41, 40},
+                             std::pair{97, 31}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const QImage source = Patches(w, h);
+    QImage expected = source.copy();
+    reference(source, expected);
+    QImage target = source.copy();
+    EXPECT_TRUE(pass(source, target, nullptr));
+    EXPECT_EQ(FirstDifference(target, expected), "");
+    for (int y = 0; y < h && w >= 18; ++y)
+      for (int x = 1; x <= 16; ++x)
+        changedInFirstBlock += PixelColour(target, x, y) != PixelColour(source, x, y);
+  }
+  return changedInFirstBlock;
+}
+
 // A picture of a million pixels and more whose colours change from band to
 // band of rows, so that threads working on different rows meet colours the
 // others have not met: runs of eight pixels from the band's palette, which
@@ -131,18 +157,6 @@ QImage Bands(int w, int h) {
   }
   return image;
 }
-
-// Sets gPixelThreads for the scope.
-class TPixelThreadsScope {
- public:
-  explicit TPixelThreadsScope(int32_t threads) : saved_(gPixelThreads) { gPixelThreads = threads; }
-  ~TPixelThreadsScope() { gPixelThreads = saved_; }
-  TPixelThreadsScope(const TPixelThreadsScope&) = delete;
-  TPixelThreadsScope& operator=(const TPixelThreadsScope&) = delete;
-
- private:
-  int32_t saved_;
-};
 
 }  // namespace
 
@@ -254,20 +268,8 @@ TEST(RasterPixels, SinglePixelsAgreeWithTheNeighbourRule) {
         if (uniform) SetPixelColour(target, x, y, r);
       }
   };
-  // Widths below, at and beyond one block of 16 pixels with the border.
-  int changedInFirstBlock = 0;
-  for (const auto& [w, h] : {std::pair{3, 3}, std::pair{17, 6}, std::pair{18, 5}, std::pair{41, 40}, std::pair{97, 31}}) {
-    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-    const QImage source = Patches(w, h);
-    QImage expected = source.copy();
-    reference(source, expected);
-    QImage target = source.copy();
-    ASSERT_TRUE(RemoveSinglePixelsInto(source, target, nullptr));
-    EXPECT_EQ(FirstDifference(target, expected), "");
-    for (int y = 0; y < h && w >= 18; ++y)
-      for (int x = 1; x <= 16; ++x) changedInFirstBlock += PixelColour(target, x, y) != PixelColour(source, x, y);
-  }
-  EXPECT_GT(changedInFirstBlock, 5) << "the fixture has single pixels where whole blocks are looked at";
+  EXPECT_GT(NeighbourPassAgainstItsRule(RemoveSinglePixelsInto, reference), 5)
+      << "the fixture has single pixels where whole blocks are looked at";
 }
 
 TEST(RasterPixels, AreasToOutlinesAgreeWithTheNeighbourCount) {
@@ -290,24 +292,10 @@ TEST(RasterPixels, AreasToOutlinesAgreeWithTheNeighbourCount) {
         if ((same > 6 && direct == 4) || same == 8) SetPixelColour(target, x, y, 0xFFFFFF);
       }
   };
-  // Widths below, at and beyond one block of 16 pixels with the border; the
-  // tiles of four pixels with single pixels sprinkled in give pixels with
-  // every number of equal corners.
-  int changedInFirstBlock = 0;
-  for (const auto& [w, h] : {std::pair{3, 3}, std::pair{17, 6}, std::pair{18, 5}, std::pair{41, 40},
-                             std::pair{97, 31}}) {
-    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-    const QImage source = Patches(w, h);
-    QImage expected = source.copy();
-    reference(source, expected);
-    QImage target = source.copy();
-    ASSERT_TRUE(AreasToOutlinesInto(source, target, nullptr));
-    EXPECT_EQ(FirstDifference(target, expected), "");
-    for (int y = 0; y < h && w >= 18; ++y)
-      for (int x = 1; x <= 16; ++x)
-        changedInFirstBlock += PixelColour(target, x, y) != PixelColour(source, x, y);
-  }
-  EXPECT_GT(changedInFirstBlock, 5) << "the fixture has outlines where whole blocks are looked at";
+  // The tiles of four pixels with single pixels sprinkled in give pixels
+  // with every number of equal corners.
+  EXPECT_GT(NeighbourPassAgainstItsRule(AreasToOutlinesInto, reference), 5)
+      << "the fixture has outlines where whole blocks are looked at";
 }
 
 TEST(RasterPixels, ThreadsGiveEveryPixelThatOneThreadGives) {
