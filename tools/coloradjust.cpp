@@ -175,11 +175,14 @@ void MapRow(uint8_t* p, int w, const uint32_t* results, Get& get) {
 // colour met so far. A slot of it changes only once, from 0 to the one result
 // of its colour, by an atomic store; every thread that meets a colour not
 // there yet works the result out itself, and only the first to store it keeps
-// the colour in its list of colours found.
+// the colour in its lists of colours found: one list for each share of the
+// colours (c % shares), so that each thread entering colours between the
+// parts reads only those of its share.
 template <typename Step>
 class TPartColours {
  public:
-  TPartColours(uint32_t* fresh, const Step& step) : fresh_(fresh), step_(step) {}
+  TPartColours(uint32_t* fresh, const Step& step, int shares)
+      : fresh_(fresh), step_(step), found_(static_cast<size_t>(shares)) {}
 
   uint32_t operator()(uint32_t c) {
     std::atomic_ref<uint32_t> slot(fresh_[c]);
@@ -187,18 +190,20 @@ class TPartColours {
     if (result != 0) return result;
     result = TColourTable::Stepped(c, step_) | TColourTable::kKnown;
     // Listed before the slot is set, so that no set slot goes unlisted.
-    found_.push_back(c);
+    std::vector<uint32_t>& list = found_[c % found_.size()];
+    list.push_back(c);
     uint32_t none = 0;
-    if (!slot.compare_exchange_strong(none, result, std::memory_order_relaxed)) found_.pop_back();
+    if (!slot.compare_exchange_strong(none, result, std::memory_order_relaxed)) list.pop_back();
     return result;
   }
 
-  std::vector<uint32_t>& Found() { return found_; }
+  std::vector<uint32_t>& Found(int share) { return found_[static_cast<size_t>(share)]; }
+  int Shares() const { return static_cast<int>(found_.size()); }
 
  private:
   uint32_t* fresh_;
   const Step& step_;
-  std::vector<uint32_t> found_;
+  std::vector<std::vector<uint32_t>> found_;
 };
 
 // The pixels of a bitmap, each colour worked out once (from kPixels pixels
@@ -206,7 +211,8 @@ class TPartColours {
 // fourfold. While a part runs, the blocks of colours the parts before met
 // are looked up in one table, which nobody writes meanwhile; the other pixels
 // go through a second table the threads fill together, and between the parts
-// the colours new in it are entered into the first.
+// the colours new in it are entered into the first. A picture whose parts
+// keep bringing many new colours goes on on one thread.
 template <typename Step>
 bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   const int w = bitmap.width();
@@ -240,14 +246,15 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   }
   std::vector<std::unique_ptr<TPartColours<Step>>> parts;
   for (int k = 0; k < threads; ++k)
-    parts.push_back(std::make_unique<TPartColours<Step>>(fresh->Slots(), step));
+    parts.push_back(std::make_unique<TPartColours<Step>>(fresh->Slots(), step, threads));
   // Every colour found is listed for the clearing of the second table, also
   // when the call ends by an abort or a failure.
   struct TListFound {
     TColourTable& fresh;
     const std::vector<std::unique_ptr<TPartColours<Step>>>& parts;
     ~TListFound() {
-      for (const auto& part : parts) fresh.Met(part->Found());
+      for (const auto& part : parts)
+        for (int share = 0; share < part->Shares(); ++share) fresh.Met(part->Found(share));
     }
   } listFound{*fresh, parts};
   // Between the parts: the colours found go into the first table, each
@@ -262,26 +269,44 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
       uint32_t* known = table.Slots();
       const uint32_t* found = fresh->Slots();
       for (const auto& part : parts)
-        for (const uint32_t c : part->Found())
-          if (static_cast<int>(c % static_cast<uint32_t>(threads)) == share) {
-            known[c] = found[c];
-            if (listed.size() <= TColourTable::kKeptColours) listed.push_back(c);
-          }
+        for (const uint32_t c : part->Found(share)) {
+          known[c] = found[c];
+          if (listed.size() <= TColourTable::kKeptColours) listed.push_back(c);
+        }
     });
     for (const std::vector<uint32_t>& e : entered) table.Met(e);
-    for (const auto& part : parts) {
-      fresh->Met(part->Found());
-      part->Found().clear();
-    }
+    for (const auto& part : parts)
+      for (int share = 0; share < threads; ++share) {
+        fresh->Met(part->Found(share));
+        part->Found(share).clear();
+      }
   };
-  const std::vector<int> breaks = {h / 256, h / 64, h / 16, h / 4};
-  return RunRows(
-      0, h, h, threads, progress,
-      [&](int from, int to, int job) {
-        TPartColours<Step>& get = *parts[static_cast<size_t>(job)];
-        for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
-      },
-      breaks, enter);
+  const auto onThreads = [&](int from, int to, int job) {
+    TPartColours<Step>& get = *parts[static_cast<size_t>(job)];
+    for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
+  };
+  int from = 0;
+  for (const int to : {h / 256, h / 64, h / 16, h / 4, h}) {
+    if (to <= from) continue;
+    if (!RunRows(from, to, h, threads, progress, onThreads)) return false;
+    if (to == h) break;
+    size_t found = 0;
+    for (const auto& part : parts)
+      for (int share = 0; share < threads; ++share) found += part->Found(share).size();
+    enter();
+    // A picture that keeps bringing new colours (a photograph) leaves the
+    // threads few blocks to look up and much to enter: its other rows go
+    // on one thread, through the first table alone.
+    const bool colourful = static_cast<int64_t>(found) * 64 > static_cast<int64_t>(to - from) * w;
+    from = to;
+    if (colourful) {
+      auto get = [&](uint32_t c) { return table.Get(c, step); };
+      return RunRows(from, h, h, 1, progress, [&](int first, int end, int) {
+        for (int y = first; y < end; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
+      });
+    }
+  }
+  return true;
 }
 
 using TColourStep = std::function<void(int32_t&)>;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <vector>
 
 #include "render/bandthreads.h"
 #include "tools/bitmapstatus.h"
@@ -13,21 +14,18 @@ int PixelThreads(int64_t pixels) {
   return gPixelThreads > 0 ? std::min(gPixelThreads, 64) : HardwareBandThreads();
 }
 
-namespace {
-
-// One part of the rows: from..end-1, taken in blocks by `threads` threads.
-// shown is the last row progress was asked for (first - 1 at the start).
-bool RunPart(int from, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work,
-             int& shown) {
+bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work) {
+  threads = std::max(threads, 1);
   // Blocks small enough that every thread gets several, so that a thread
   // that falls behind (the calling one lets window messages run) holds up
   // no other; at most 16 rows.
-  const int block = std::clamp((end - from) / (16 * threads), 1, 16);
-  std::atomic<int> next{from};
+  const int block = std::clamp((end - first) / (16 * threads), 1, 16);
+  std::atomic<int> next{first};
   std::atomic<bool> stop{false};
   bool aborted = false;
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(threads));
   // Asks progress for every row up to y; false when the user aborted.
+  int shown = first - 1;
   const auto showUpTo = [&](int y) {
     for (; shown < y; ++shown)
       if (progress && !progress->Row(shown + 1, h)) return false;
@@ -56,23 +54,5 @@ bool RunPart(int from, int end, int h, int threads, TRasterProgress* progress, c
   });
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
-  return !aborted;
-}
-
-}  // namespace
-
-bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress,
-             const TRowWork& work, const std::vector<int>& breaks,
-             const std::function<void()>& afterPart) {
-  threads = std::max(threads, 1);
-  int shown = first - 1;
-  int from = first;
-  for (std::size_t k = 0; k <= breaks.size() && from < end; ++k) {
-    const int to = k < breaks.size() ? std::clamp(breaks[k], from, end) : end;
-    if (to == from) continue;
-    if (!RunPart(from, to, h, threads, progress, work, shown)) return false;
-    from = to;
-    if (afterPart && from < end) afterPart();
-  }
-  return !(progress && progress->Aborted());
+  return !aborted && !(progress && progress->Aborted());
 }

@@ -9,7 +9,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 class TRasterProgress;
 
@@ -30,11 +29,7 @@ int PixelThreads(int64_t pixels);
 using TRowWork = std::function<void(int from, int to, int job)>;
 
 // Rows first..end-1 of a picture of h rows through work on `threads`
-// threads; progress may be nullptr. The rows go in parts that end at the
-// rows of `breaks` (ascending, within first..end) and at end; afterPart, when
-// given, runs on the calling thread between two parts, while no thread works.
-// False when aborted; what work throws comes out of the call once every
+// threads; progress (which may be nullptr) is asked for the rows from first
+// on. False when aborted; what work throws comes out of the call once every
 // thread has stopped.
-bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress,
-             const TRowWork& work, const std::vector<int>& breaks = {},
-             const std::function<void()>& afterPart = {});
+bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work);

@@ -141,7 +141,8 @@ int NeighbourPassAgainstItsRule(TNeighbourPass pass,
 // A picture of a million pixels and more whose colours change from band to
 // band of rows, so that threads working on different rows meet colours the
 // others have not met: runs of eight pixels from the band's palette, which
-// make whole blocks of known colours, and now and then a colour of its own.
+// make whole blocks of known colours, and now and then a colour of its own
+// (too seldom to make the colour steps leave the threads).
 QImage Bands(int w, int h) {
   std::mt19937 random(11);
   QImage image(w, h, QImage::Format_RGB888);
@@ -151,7 +152,7 @@ QImage Bands(int w, int h) {
       for (int32_t& c : palette) c = static_cast<int32_t>(random() & 0xFFFFFF);
     for (int x = 0; x < w; ++x) {
       int32_t c = palette[static_cast<size_t>((x / 8 + y) % 24)];
-      if (random() % 13 == 0) c = static_cast<int32_t>(random() & 0xFFFFFF);
+      if (random() % 200 == 0) c = static_cast<int32_t>(random() & 0xFFFFFF);
       SetPixelColour(image, x, y, c);
     }
   }
@@ -330,8 +331,10 @@ TEST(RasterPixels, ThreadsGiveEveryPixelThatOneThreadGives) {
       {"lightness", [](QImage& p) { return AdjustPixelsHls(p, 0, 25.5f, 0, nullptr); }},
       {"saturation", [](QImage& p) { return AdjustPixelsHls(p, 0, 0, -25.5f, nullptr); }},
   };
-  const std::pair<const char*, QImage> pictures[] = {{"bands", Bands(w, h)},
-                                                     {"patches", Patches(w, h)}};
+  // Bands and patches keep the colour steps on the threads to the end; the
+  // random colours, each pixel its own, make them go on on one thread.
+  const std::pair<const char*, QImage> pictures[] = {
+      {"bands", Bands(w, h)}, {"patches", Patches(w, h)}, {"random colours", Colours(w, h)}};
   std::vector<int> changed(std::size(operations));
   for (const auto& [pictureName, source] : pictures) {
     for (size_t k = 0; k < std::size(operations); ++k) {
