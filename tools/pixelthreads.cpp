@@ -14,7 +14,8 @@ int PixelThreads(int64_t pixels) {
   return gPixelThreads > 0 ? std::min(gPixelThreads, 64) : HardwareBandThreads();
 }
 
-bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work) {
+bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress,
+             const TRowWork& work) {
   threads = std::max(threads, 1);
   // Blocks small enough that every thread gets several, so that a thread
   // that falls behind (the calling one lets window messages run) holds up

@@ -32,4 +32,5 @@ using TRowWork = std::function<void(int from, int to, int job)>;
 // threads; progress (which may be nullptr) is asked for the rows from first
 // on. False when aborted; what work throws comes out of the call once every
 // thread has stopped.
-bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress, const TRowWork& work);
+bool RunRows(int first, int end, int h, int threads, TRasterProgress* progress,
+             const TRowWork& work);
