@@ -169,10 +169,9 @@ bool TRasterProgress::Show(int p) {
   return gRasterAbort == 0;
 }
 
-int TRasterProgress::Percent(int y, int h) {
-  return h > 0 ? static_cast<int>(std::nearbyint(static_cast<double>(y) / h * 100.0)) : 0;
+bool TRasterProgress::Row(int y, int h) {
+  const int p = h > 0 ? static_cast<int>(std::nearbyint(static_cast<double>(y) / h * 100.0)) : 0;
+  return Show(p);
 }
-
-bool TRasterProgress::Row(int y, int h) { return Show(Percent(y, h)); }
 
 bool TRasterProgress::Aborted() const { return gRasterAbort != 0; }

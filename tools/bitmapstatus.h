@@ -70,10 +70,8 @@ class TRasterProgress {
   // Shows p in the progress window when it differs from the value last
   // shown (0 at the start) and lets the messages run. True while not aborted.
   bool Show(int p);
-  // Before row y of h rows: Show(Percent(y, h)).
+  // Before row y of h rows: Show(rnd(y / h * 100)).
   bool Row(int y, int h);
-  // rnd(y / h * 100), 0 without rows.
-  static int Percent(int y, int h);
   bool Aborted() const;
 
  private:
