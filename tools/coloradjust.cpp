@@ -109,9 +109,13 @@ class TColourTable {
       // one past kKeptColours is enough to tell that the table goes.
       if (met_.size() <= kKeptColours) met_.push_back(c);
       slot = Stepped(c, step) | kKnown;
+      ++entered_;
     }
     return slot;
   }
+
+  // The colours Get has entered.
+  int64_t Entered() const { return entered_; }
 
   // Colours whose slots others set, listed for the table's clearing.
   void Met(const std::vector<uint32_t>& colours) noexcept {
@@ -131,6 +135,7 @@ class TColourTable {
  private:
   uint32_t* slots_ = nullptr;
   std::vector<uint32_t> met_;
+  int64_t entered_ = 0;
 };
 
 static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
@@ -211,8 +216,9 @@ class TPartColours {
 // fourfold. While a part runs, the blocks of colours the parts before met
 // are looked up in one table, which nobody writes meanwhile; the other pixels
 // go through a second table the threads fill together, and between the parts
-// the colours new in it are entered into the first. A picture whose parts
-// keep bringing many new colours goes on on one thread.
+// the colours new in it are entered into the first. The first rows go on
+// the calling thread alone, and a picture whose rows keep bringing many new
+// colours goes on there.
 template <typename Step>
 bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   const int w = bitmap.width();
@@ -222,13 +228,8 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   // it, which the threads must not do.
   uint8_t* bits = bitmap.bits();
   const qsizetype stride = bitmap.bytesPerLine();
-  int threads = PixelThreads(pixels);
+  const int threads = PixelThreads(pixels);
   TColourTable table(pixels);
-  std::optional<TColourTable> fresh;
-  if (table.Usable() && threads > 1) {
-    fresh.emplace(pixels);
-    if (!fresh->Usable()) threads = 1;
-  }
   if (!table.Usable()) {
     // Each pixel worked out on its own.
     return RunRows(0, h, h, threads, progress, [&](int from, int to, int) {
@@ -238,12 +239,22 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
       }
     });
   }
-  if (threads == 1) {
-    auto get = [&](uint32_t c) { return table.Get(c, step); };
-    return RunRows(0, h, h, 1, progress, [&](int from, int to, int) {
-      for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
-    });
-  }
+  auto get = [&](uint32_t c) { return table.Get(c, step); };
+  const TRowWork onOneThread = [&](int from, int to, int) {
+    for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
+  };
+  if (threads == 1) return RunRows(0, h, h, 1, progress, onOneThread);
+  // The first rows on this thread tell how many colours the picture brings:
+  // a photograph, a new colour in every few pixels, leaves the threads few
+  // blocks to look up and much to enter, and goes on on this thread.
+  const auto colourful = [&](int64_t colours, int rows) {
+    return colours * 64 > static_cast<int64_t>(rows) * w;
+  };
+  const int firstRows = std::max(1, h / 256);
+  if (!RunRows(0, firstRows, h, 1, progress, onOneThread)) return false;
+  std::optional<TColourTable> fresh;
+  if (!colourful(table.Entered(), firstRows)) fresh.emplace(pixels);
+  if (!fresh || !fresh->Usable()) return RunRows(firstRows, h, h, 1, progress, onOneThread);
   std::vector<std::unique_ptr<TPartColours<Step>>> parts;
   for (int k = 0; k < threads; ++k)
     parts.push_back(std::make_unique<TPartColours<Step>>(fresh->Slots(), step, threads));
@@ -282,29 +293,24 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
       }
   };
   const auto onThreads = [&](int from, int to, int job) {
-    TPartColours<Step>& get = *parts[static_cast<size_t>(job)];
-    for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
+    TPartColours<Step>& colours = *parts[static_cast<size_t>(job)];
+    for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), colours);
   };
-  int from = 0;
-  for (const int to : {h / 256, h / 64, h / 16, h / 4, h}) {
+  int from = firstRows;
+  for (const int to : {h / 64, h / 16, h / 4, h}) {
     if (to <= from) continue;
     if (!RunRows(from, to, h, threads, progress, onThreads)) return false;
     if (to == h) break;
-    size_t found = 0;
+    int64_t found = 0;
     for (const auto& part : parts)
-      for (int share = 0; share < threads; ++share) found += part->Found(share).size();
+      for (int share = 0; share < threads; ++share)
+        found += static_cast<int64_t>(part->Found(share).size());
     enter();
-    // A picture that keeps bringing new colours (a photograph) leaves the
-    // threads few blocks to look up and much to enter: its other rows go
-    // on one thread, through the first table alone.
-    const bool colourful = static_cast<int64_t>(found) * 64 > static_cast<int64_t>(to - from) * w;
+    // The rest on this thread, through the first table alone, when the
+    // colours keep coming.
+    const bool many = colourful(found, to - from);
     from = to;
-    if (colourful) {
-      auto get = [&](uint32_t c) { return table.Get(c, step); };
-      return RunRows(from, h, h, 1, progress, [&](int first, int end, int) {
-        for (int y = first; y < end; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
-      });
-    }
+    if (many) return RunRows(from, h, h, 1, progress, onOneThread);
   }
   return true;
 }

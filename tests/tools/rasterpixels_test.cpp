@@ -331,10 +331,15 @@ TEST(RasterPixels, ThreadsGiveEveryPixelThatOneThreadGives) {
       {"lightness", [](QImage& p) { return AdjustPixelsHls(p, 0, 25.5f, 0, nullptr); }},
       {"saturation", [](QImage& p) { return AdjustPixelsHls(p, 0, 0, -25.5f, nullptr); }},
   };
-  // Bands and patches keep the colour steps on the threads to the end; the
-  // random colours, each pixel its own, make them go on on one thread.
+  // Bands and patches keep the colour steps on the threads to the end; on
+  // the bands that turn into random colours, each pixel its own, after an
+  // eighth of the rows the colour steps go on on one thread from there.
+  QImage turning = Bands(w, h);
+  const QImage random = Colours(w, h);
+  for (int y = h / 8; y < h; ++y)
+    std::copy_n(random.constScanLine(y), 3 * w, turning.scanLine(y));
   const std::pair<const char*, QImage> pictures[] = {
-      {"bands", Bands(w, h)}, {"patches", Patches(w, h)}, {"random colours", Colours(w, h)}};
+      {"bands", Bands(w, h)}, {"patches", Patches(w, h)}, {"turning random", turning}};
   std::vector<int> changed(std::size(operations));
   for (const auto& [pictureName, source] : pictures) {
     for (size_t k = 0; k < std::size(operations); ++k) {
