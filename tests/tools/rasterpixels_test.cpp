@@ -336,8 +336,7 @@ TEST(RasterPixels, ThreadsGiveEveryPixelThatOneThreadGives) {
   // eighth of the rows the colour steps go on on one thread from there.
   QImage turning = Bands(w, h);
   const QImage random = Colours(w, h);
-  for (int y = h / 8; y < h; ++y)
-    std::copy_n(random.constScanLine(y), 3 * w, turning.scanLine(y));
+  for (int y = h / 8; y < h; ++y) std::copy_n(random.constScanLine(y), 3 * w, turning.scanLine(y));
   const std::pair<const char*, QImage> pictures[] = {
       {"bands", Bands(w, h)}, {"patches", Patches(w, h)}, {"turning random", turning}};
   std::vector<int> changed(std::size(operations));
