@@ -6,10 +6,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <vector>
 
+#include "render/bandthreads.h"
 #include "tools/coloradjust.h"
+#include "tools/pixelthreads.h"
 #include "tools/pixelvectors.h"
 #include "tools/rasterops.h"
 #include "tools/vectoriser.h"
@@ -63,8 +67,34 @@ QImage& SharedNoisy(int w, int h) {
   return picture;
 }
 
+// Width, height and threads (gPixelThreads): each operation on one thread
+// and on eight. Threads make CPU time meaningless: the figures are wall time.
+void Timing(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)
+      ->Iterations(3)
+      ->UseRealTime()
+      ->ComputeStatistics("min", [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+      });
+}
+
 void Args(benchmark::internal::Benchmark* b) {
-  b->Args({10000, 7000})->Args({2500, 1750})->Unit(benchmark::kMillisecond)->Iterations(3);
+  b->Args({10000, 7000, 1})->Args({10000, 7000, 8})->Args({2500, 1750, 8})->Apply(Timing);
+}
+
+// The picture of a benchmark, its operations on state.range(2) threads.
+QImage& Picture(benchmark::State& state) {
+  gPixelThreads = static_cast<int32_t>(state.range(2));
+  return Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+
+// Every byte of rows from..to-1 of a picture with rows of rowBytes bytes at
+// bits one more.
+void PlainRows(uint8_t* bits, qsizetype stride, int rowBytes, int from, int to) {
+  for (int y = from; y < to; ++y) {
+    uint8_t* row = bits + y * stride;
+    for (int x = 0; x < rowBytes; ++x) row[x] = static_cast<uint8_t>(row[x] + 1);
+  }
 }
 
 // The floor: every byte read and written once. The row length is taken
@@ -72,57 +102,70 @@ void Args(benchmark::internal::Benchmark* b) {
 // every step through a byte pointer cannot be kept in a register).
 void BM_PlainPass(benchmark::State& state) {
   QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  const int rowBytes = 3 * p.width(), rows = p.height();
+  uint8_t* bits = p.bits();
   for (auto _ : state) {
-    for (int y = 0; y < rows; ++y) {
-      uint8_t* row = p.scanLine(y);
-      for (int x = 0; x < rowBytes; ++x) row[x] = static_cast<uint8_t>(row[x] + 1);
-    }
+    PlainRows(bits, p.bytesPerLine(), 3 * p.width(), 0, p.height());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PlainPass)->Apply(Args);
+BENCHMARK(BM_PlainPass)->Args({10000, 7000, 1})->Args({2500, 1750, 1})->Apply(Timing);
+
+// The same pass with the rows cut into one contiguous chunk a thread, all
+// started at once on the band threads the operations use.
+void BM_PlainPassThreads(benchmark::State& state) {
+  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const int threads = static_cast<int>(state.range(2)), rows = p.height();
+  uint8_t* bits = p.bits();
+  for (auto _ : state) {
+    RunBandJobs(threads, [&](int t) {
+      PlainRows(bits, p.bytesPerLine(), 3 * p.width(), rows * t / threads,
+                rows * (t + 1) / threads);
+    });
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainPassThreads)->Args({10000, 7000, 8})->Args({2500, 1750, 8})->Apply(Timing);
 
 void BM_Greyscale(benchmark::State& state) {
-  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage& p = Picture(state);
   for (auto _ : state) benchmark::DoNotOptimize(GreyscalePixels(p, nullptr));
 }
 BENCHMARK(BM_Greyscale)->Apply(Args);
 
 void BM_Invert(benchmark::State& state) {
-  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage& p = Picture(state);
   for (auto _ : state) benchmark::DoNotOptimize(InvertPixels(p, nullptr));
 }
 BENCHMARK(BM_Invert)->Apply(Args);
 
 void BM_ColourLevels(benchmark::State& state) {
-  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage& p = Picture(state);
   for (auto _ : state) benchmark::DoNotOptimize(ReduceColourLevelPixels(p, nullptr));
 }
 BENCHMARK(BM_ColourLevels)->Apply(Args);
 
 void BM_AlphaStep(benchmark::State& state) {
-  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage& p = Picture(state);
   for (auto _ : state) benchmark::DoNotOptimize(AdjustMaskPixels(p, -25.5f, nullptr));
 }
 BENCHMARK(BM_AlphaStep)->Apply(Args);
 
 void BM_RemoveSinglePixels(benchmark::State& state) {
-  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage& p = Picture(state);
   QImage target = p.copy();
   for (auto _ : state) benchmark::DoNotOptimize(RemoveSinglePixelsInto(p, target, nullptr));
 }
 BENCHMARK(BM_RemoveSinglePixels)->Apply(Args);
 
 void BM_AreasToOutlines(benchmark::State& state) {
-  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage& p = Picture(state);
   QImage target = p.copy();
   for (auto _ : state) benchmark::DoNotOptimize(AreasToOutlinesInto(p, target, nullptr));
 }
 BENCHMARK(BM_AreasToOutlines)->Apply(Args);
 
 void BM_RgbStep(benchmark::State& state) {
-  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage& p = Picture(state);
   for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsRgb(p, 2.55f, 0, 0, nullptr));
 }
 BENCHMARK(BM_RgbStep)->Apply(Args);
@@ -130,7 +173,7 @@ BENCHMARK(BM_RgbStep)->Apply(Args);
 // Hue, lightness and saturation steps go through the same conversion of
 // each colour; "Farbton", "Helligkeit" and "Reinheit" "+10%".
 void HlsStep(benchmark::State& state, float hue, float lightness, float saturation) {
-  QImage& p = Shared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  QImage& p = Picture(state);
   for (auto _ : state)
     benchmark::DoNotOptimize(AdjustPixelsHls(p, hue, lightness, saturation, nullptr));
 }
@@ -145,6 +188,7 @@ void BM_SaturationStep(benchmark::State& state) { HlsStep(state, 0, 0, 25.5f); }
 BENCHMARK(BM_SaturationStep)->Apply(Args);
 
 void BM_HueStepManyColours(benchmark::State& state) {
+  gPixelThreads = static_cast<int32_t>(state.range(2));
   QImage& p = SharedNoisy(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) benchmark::DoNotOptimize(AdjustPixelsHls(p, 36.0f, 0, 0, nullptr));
 }

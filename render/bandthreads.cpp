@@ -26,6 +26,22 @@ double WallMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// True on a thread while it runs a band job: a call from there cannot wait
+// for the pool, which waits for it.
+thread_local bool tInBandJob = false;
+
+// Marks the calling thread as running a band job for the scope.
+class TInBandJob {
+ public:
+  TInBandJob() : saved_(tInBandJob) { tInBandJob = true; }
+  ~TInBandJob() { tInBandJob = saved_; }
+  TInBandJob(const TInBandJob&) = delete;
+  TInBandJob& operator=(const TInBandJob&) = delete;
+
+ private:
+  bool saved_;
+};
+
 class TBandPool {
  public:
   ~TBandPool() {
@@ -58,6 +74,7 @@ class TBandPool {
     std::exception_ptr failure;
     const double cpu = ThreadCpuMs();
     try {
+      TInBandJob inJob;
       job(0);
     } catch (...) {
       failure = std::current_exception();
@@ -81,6 +98,7 @@ class TBandPool {
 
  private:
   void Loop(int index) {
+    tInBandJob = true;
     uint64_t seen = 0;
     std::unique_lock lock(m_);
     for (;;) {
@@ -171,15 +189,19 @@ std::vector<int> CutRowsIntoBands(const std::vector<int64_t>& topsBefore, const 
   return tops;
 }
 
-int RenderThreadCount() {
-  if (gRenderThreads > 0) return std::min(gRenderThreads, 64);
+int HardwareBandThreads() {
   const int hardware = static_cast<int>(std::thread::hardware_concurrency());
   return std::clamp(hardware, 1, 8);
 }
 
+int RenderThreadCount() {
+  if (gRenderThreads > 0) return std::min(gRenderThreads, 64);
+  return HardwareBandThreads();
+}
+
 void RunBandJobs(int n, const std::function<void(int)>& job) {
-  if (n <= 1) {
-    job(0);
+  if (n <= 1 || tInBandJob) {
+    for (int k = 0; k < std::max(n, 1); ++k) job(k);
     return;
   }
   Pool().Run(n, job);

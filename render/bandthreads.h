@@ -5,12 +5,17 @@
 #include <functional>
 #include <vector>
 
-// How many threads a draw may use: gRenderThreads, or with 0 the machine's
-// hardware threads, at most 8.
+// The machine's hardware threads, at most 8 (at least 1).
+int HardwareBandThreads();
+
+// How many threads a draw may use: gRenderThreads, or with 0
+// HardwareBandThreads().
 int RenderThreadCount();
 
 // Runs job(0) .. job(n - 1) at the same time, job(0) on the calling thread,
-// and returns when all have ended. The jobs must not throw.
+// and returns when all have ended. The jobs must not throw. Called again from
+// inside a job (job(0) may let window messages run, and a redraw with them),
+// it runs the jobs one after the other on the calling thread instead.
 void RunBandJobs(int n, const std::function<void(int)>& job);
 
 // Cuts the rows 0..height-1 of a target into at most `bands` bands that

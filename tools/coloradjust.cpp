@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "kernel/host.h"
@@ -15,10 +17,12 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "render/bandthreads.h"
 #include "render/hls.h"
 #include "state/window.h"
 #include "tools/bitmapstatus.h"
 #include "tools/pixelrows.h"
+#include "tools/pixelthreads.h"
 #include "tools/rasterops.h"
 #include "tools/rasterwindow.h"
 
@@ -46,11 +50,11 @@ void HlsStep(uint8_t& r, uint8_t& g, uint8_t& b, float dh, float dl, float ds) {
   HlsToRgb(static_cast<uint16_t>(whole), lightness, saturation, r, g, b);
 }
 
-// A table of colour results kept for the next picture, every slot 0 again.
-// Faulting in the pages of a fresh table costs more than the whole step on
-// a large picture of few colours. Taken and given back atomically, so that
-// two steps at once never share it.
-std::atomic<uint32_t*> gKeptColourSlots{nullptr};
+// Tables of colour results kept for the next picture, every slot 0 again
+// (a step on threads uses two). Faulting in the pages of a fresh table costs
+// more than the whole step on a large picture of few colours. Taken and
+// given back atomically, so that two steps at once never share one.
+std::atomic<uint32_t*> gKeptColourSlots[2] = {nullptr, nullptr};
 
 // What a colour step made of the colours met so far: one slot for each
 // colour 0x00BBGGRR holding its result with kKnown set, 0 for a colour not
@@ -71,7 +75,10 @@ class TColourTable {
 
   explicit TColourTable(int64_t pixels) {
     if (pixels < kPixels) return;
-    slots_ = gKeptColourSlots.exchange(nullptr);
+    // The list never grows beyond this, so adding to it cannot fail.
+    met_.reserve(kKeptColours + 1);
+    for (std::atomic<uint32_t*>& kept : gKeptColourSlots)
+      if (slots_ == nullptr) slots_ = kept.exchange(nullptr);
     if (slots_ == nullptr)
       slots_ = static_cast<uint32_t*>(std::calloc(size_t{1} << 24, sizeof(uint32_t)));
   }
@@ -79,8 +86,10 @@ class TColourTable {
     if (slots_ == nullptr) return;
     if (met_.size() <= kKeptColours) {
       for (const uint32_t c : met_) slots_[c] = 0;
-      uint32_t* none = nullptr;
-      if (gKeptColourSlots.compare_exchange_strong(none, slots_)) return;
+      for (std::atomic<uint32_t*>& kept : gKeptColourSlots) {
+        uint32_t* none = nullptr;
+        if (kept.compare_exchange_strong(none, slots_)) return;
+      }
     }
     std::free(slots_);
   }
@@ -89,23 +98,35 @@ class TColourTable {
 
   // False for a small picture, or when there was no memory for the table.
   bool Usable() const { return slots_ != nullptr; }
-  const uint32_t* Slots() const { return slots_; }
+  uint32_t* Slots() const { return slots_; }
 
   // The result for colour c, worked out by step when c is met the first time.
   template <typename Step>
-  uint32_t Get(uint32_t c, Step& step) {
+  uint32_t Get(uint32_t c, const Step& step) {
     uint32_t& slot = slots_[c];
     if (slot == 0) {
       // Listed before the slot is set, so that no set slot goes unlisted;
       // one past kKeptColours is enough to tell that the table goes.
       if (met_.size() <= kKeptColours) met_.push_back(c);
       slot = Stepped(c, step) | kKnown;
+      ++entered_;
     }
     return slot;
   }
 
+  // The colours Get has entered.
+  int64_t Entered() const { return entered_; }
+
+  // Colours whose slots others set, listed for the table's clearing.
+  void Met(const std::vector<uint32_t>& colours) noexcept {
+    for (const uint32_t c : colours) {
+      if (met_.size() > kKeptColours) return;
+      met_.push_back(c);
+    }
+  }
+
   template <typename Step>
-  static uint32_t Stepped(uint32_t c, Step& step) {
+  static uint32_t Stepped(uint32_t c, const Step& step) {
     auto r = static_cast<uint8_t>(c), g = static_cast<uint8_t>(c >> 8), b = static_cast<uint8_t>(c >> 16);
     step(r, g, b);
     return r | g << 8 | b << 16;
@@ -114,56 +135,184 @@ class TColourTable {
  private:
   uint32_t* slots_ = nullptr;
   std::vector<uint32_t> met_;
+  int64_t entered_ = 0;
 };
 
 static_assert(std::endian::native == std::endian::little, "pixels are read as little-endian words");
 
-// The pixels of a bitmap, each colour worked out once.
-template <typename Step>
-bool MapPixels(QImage& bitmap, Step step, TRasterProgress* progress) {
-  const int w = bitmap.width();
-  const int h = bitmap.height();
-  TColourTable table(static_cast<int64_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    if (progress && !progress->Row(y, h)) return false;
-    uint8_t* p = bitmap.scanLine(y);
-    if (!table.Usable()) {
-      // Each pixel worked out on its own.
-      for (int x = 0; x < w; ++x, p += 3) step(p[0], p[1], p[2]);
-      continue;
+// One row of pixels through a table of colour results: blocks of colours
+// met before are looked up together; a block with a colour not met yet goes
+// four pixels at a time as three 32-bit words, the end of the row pixel by
+// pixel, each colour through get(c) (its result with kKnown set).
+template <typename Get>
+void MapRow(uint8_t* p, int w, const uint32_t* results, Get& get) {
+  int x = 0;
+  while (x < w) {
+    x = KnownColourBlocks(p, w, x, results);
+    const int end = std::min(w, x + 16);
+    for (uint8_t* q = p + 3 * x; x + 4 <= end; x += 4, q += 12) {
+      uint32_t w0 = 0, w1 = 0, w2 = 0;
+      std::memcpy(&w0, q, 4);
+      std::memcpy(&w1, q + 4, 4);
+      std::memcpy(&w2, q + 8, 4);
+      const uint32_t n0 = get(w0 & 0xFFFFFF);
+      const uint32_t n1 = get((w0 >> 24) | (w1 & 0xFFFF) << 8);
+      const uint32_t n2 = get((w1 >> 16) | (w2 & 0xFF) << 16);
+      const uint32_t n3 = get(w2 >> 8);
+      w0 = (n0 & 0xFFFFFF) | n1 << 24;
+      w1 = ((n1 >> 8) & 0xFFFF) | n2 << 16;
+      w2 = ((n2 >> 16) & 0xFF) | n3 << 8;
+      std::memcpy(q, &w0, 4);
+      std::memcpy(q + 4, &w1, 4);
+      std::memcpy(q + 8, &w2, 4);
     }
-    // Blocks of colours met before are looked up together; a block with a
-    // colour not met yet goes four pixels at a time as three 32-bit words,
-    // the end of the row pixel by pixel.
-    int x = 0;
-    while (x < w) {
-      x = KnownColourBlocks(p, w, x, table.Slots());
-      const int end = std::min(w, x + 16);
-      for (uint8_t* q = p + 3 * x; x + 4 <= end; x += 4, q += 12) {
-        uint32_t w0 = 0, w1 = 0, w2 = 0;
-        std::memcpy(&w0, q, 4);
-        std::memcpy(&w1, q + 4, 4);
-        std::memcpy(&w2, q + 8, 4);
-        const uint32_t n0 = table.Get(w0 & 0xFFFFFF, step);
-        const uint32_t n1 = table.Get((w0 >> 24) | (w1 & 0xFFFF) << 8, step);
-        const uint32_t n2 = table.Get((w1 >> 16) | (w2 & 0xFF) << 16, step);
-        const uint32_t n3 = table.Get(w2 >> 8, step);
-        w0 = (n0 & 0xFFFFFF) | n1 << 24;
-        w1 = ((n1 >> 8) & 0xFFFF) | n2 << 16;
-        w2 = ((n2 >> 16) & 0xFF) | n3 << 8;
-        std::memcpy(q, &w0, 4);
-        std::memcpy(q + 4, &w1, 4);
-        std::memcpy(q + 8, &w2, 4);
-      }
-      for (uint8_t* q = p + 3 * x; x < end; ++x, q += 3) {
-        const uint32_t n = table.Get(q[0] | q[1] << 8 | q[2] << 16, step);
-        q[0] = static_cast<uint8_t>(n);
-        q[1] = static_cast<uint8_t>(n >> 8);
-        q[2] = static_cast<uint8_t>(n >> 16);
-      }
+    for (uint8_t* q = p + 3 * x; x < end; ++x, q += 3) {
+      const uint32_t n = get(q[0] | q[1] << 8 | q[2] << 16);
+      q[0] = static_cast<uint8_t>(n);
+      q[1] = static_cast<uint8_t>(n >> 8);
+      q[2] = static_cast<uint8_t>(n >> 16);
     }
   }
-  return !(progress && progress->Aborted());
+}
+
+// What the threads meet in the pixels the blocks leave to them: every colour
+// goes through a second table that they fill together and that holds every
+// colour met so far. A slot of it changes only once, from 0 to the one result
+// of its colour, by an atomic store; every thread that meets a colour not
+// there yet works the result out itself, and only the first to store it keeps
+// the colour in its lists of colours found: one list for each share of the
+// colours (c % shares), so that each thread entering colours between the
+// parts reads only those of its share.
+template <typename Step>
+class TPartColours {
+ public:
+  TPartColours(uint32_t* fresh, const Step& step, int shares)
+      : fresh_(fresh), step_(step), found_(static_cast<size_t>(shares)) {}
+
+  uint32_t operator()(uint32_t c) {
+    std::atomic_ref<uint32_t> slot(fresh_[c]);
+    uint32_t result = slot.load(std::memory_order_relaxed);
+    if (result != 0) return result;
+    result = TColourTable::Stepped(c, step_) | TColourTable::kKnown;
+    // Listed before the slot is set, so that no set slot goes unlisted.
+    std::vector<uint32_t>& list = found_[c % found_.size()];
+    list.push_back(c);
+    uint32_t none = 0;
+    if (!slot.compare_exchange_strong(none, result, std::memory_order_relaxed)) list.pop_back();
+    return result;
+  }
+
+  std::vector<uint32_t>& Found(int share) { return found_[static_cast<size_t>(share)]; }
+  int Shares() const { return static_cast<int>(found_.size()); }
+
+ private:
+  uint32_t* fresh_;
+  const Step& step_;
+  std::vector<std::vector<uint32_t>> found_;
+};
+
+// The pixels of a bitmap, each colour worked out once (from kPixels pixels
+// on). A large bitmap's rows are shared out to threads in parts that grow
+// fourfold. While a part runs, the blocks of colours the parts before met
+// are looked up in one table, which nobody writes meanwhile; the other pixels
+// go through a second table the threads fill together, and between the parts
+// the colours new in it are entered into the first. The first rows go on
+// the calling thread alone, and a picture whose rows keep bringing many new
+// colours goes on there.
+template <typename Step>
+bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
+  const int w = bitmap.width();
+  const int h = bitmap.height();
+  const int64_t pixels = static_cast<int64_t>(w) * h;
+  // The bitmap's own memory, taken here: scanLine on a shared bitmap copies
+  // it, which the threads must not do.
+  uint8_t* bits = bitmap.bits();
+  const qsizetype stride = bitmap.bytesPerLine();
+  const int threads = PixelThreads(pixels);
+  TColourTable table(pixels);
+  if (!table.Usable()) {
+    // Each pixel worked out on its own.
+    return RunRows(0, h, h, threads, progress, [&](int from, int to, int) {
+      for (int y = from; y < to; ++y) {
+        uint8_t* p = bits + y * stride;
+        for (int x = 0; x < w; ++x, p += 3) step(p[0], p[1], p[2]);
+      }
+    });
+  }
+  auto get = [&](uint32_t c) { return table.Get(c, step); };
+  const TRowWork onOneThread = [&](int from, int to, int) {
+    for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
+  };
+  if (threads == 1) return RunRows(0, h, h, 1, progress, onOneThread);
+  // The first rows on this thread tell how many colours the picture brings:
+  // a photograph, a new colour in every few pixels, leaves the threads few
+  // blocks to look up and much to enter, and goes on on this thread.
+  const auto colourful = [&](int64_t colours, int rows) {
+    return colours * 64 > static_cast<int64_t>(rows) * w;
+  };
+  const int firstRows = std::max(1, h / 256);
+  if (!RunRows(0, firstRows, h, 1, progress, onOneThread)) return false;
+  std::optional<TColourTable> fresh;
+  if (!colourful(table.Entered(), firstRows)) fresh.emplace(pixels);
+  if (!fresh || !fresh->Usable()) return RunRows(firstRows, h, h, 1, progress, onOneThread);
+  std::vector<std::unique_ptr<TPartColours<Step>>> parts;
+  for (int k = 0; k < threads; ++k)
+    parts.push_back(std::make_unique<TPartColours<Step>>(fresh->Slots(), step, threads));
+  // Every colour found is listed for the clearing of the second table, also
+  // when the call ends by an abort or a failure.
+  struct TListFound {
+    TColourTable& fresh;
+    const std::vector<std::unique_ptr<TPartColours<Step>>>& parts;
+    ~TListFound() {
+      for (const auto& part : parts)
+        for (int share = 0; share < part->Shares(); ++share) fresh.Met(part->Found(share));
+    }
+  } listFound{*fresh, parts};
+  // Between the parts: the colours found go into the first table, each
+  // thread entering those of its own share of the colours; the lists of
+  // the first table and of the second grow by them.
+  std::vector<std::vector<uint32_t>> entered(static_cast<size_t>(threads));
+  for (std::vector<uint32_t>& e : entered) e.reserve(TColourTable::kKeptColours + 1);
+  const auto enter = [&] {
+    RunBandJobs(threads, [&](int share) {
+      std::vector<uint32_t>& listed = entered[static_cast<size_t>(share)];
+      listed.clear();
+      uint32_t* known = table.Slots();
+      const uint32_t* found = fresh->Slots();
+      for (const auto& part : parts)
+        for (const uint32_t c : part->Found(share)) {
+          known[c] = found[c];
+          if (listed.size() <= TColourTable::kKeptColours) listed.push_back(c);
+        }
+    });
+    for (const std::vector<uint32_t>& e : entered) table.Met(e);
+    for (const auto& part : parts)
+      for (int share = 0; share < threads; ++share) {
+        fresh->Met(part->Found(share));
+        part->Found(share).clear();
+      }
+  };
+  const auto onThreads = [&](int from, int to, int job) {
+    TPartColours<Step>& colours = *parts[static_cast<size_t>(job)];
+    for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), colours);
+  };
+  int from = firstRows;
+  for (const int to : {h / 64, h / 16, h / 4, h}) {
+    if (to <= from) continue;
+    if (!RunRows(from, to, h, threads, progress, onThreads)) return false;
+    if (to == h) break;
+    int64_t found = 0;
+    for (const auto& part : parts)
+      for (int share = 0; share < threads; ++share)
+        found += static_cast<int64_t>(part->Found(share).size());
+    enter();
+    // The rest on this thread, through the first table alone, when the
+    // colours keep coming.
+    const bool many = colourful(found, to - from);
+    from = to;
+    if (many) return RunRows(from, h, h, 1, progress, onOneThread);
+  }
+  return true;
 }
 
 using TColourStep = std::function<void(int32_t&)>;

@@ -121,6 +121,50 @@ int SinglePixelBlocks(const uint8_t* above, const uint8_t* row, const uint8_t* b
   return x;
 }
 
+// The whole blocks of 16 pixels of OutlineRow from x on; returns the first x
+// not looked at. Each neighbour compared with the pixel byte by byte, the
+// three bytes of each pixel then taken together; the corners are looked at
+// only in blocks where a pixel has all four direct neighbours of its colour.
+int OutlineBlocks(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out,
+                  int w, int x) {
+  // As in SinglePixelBlocks, the last block reads three bytes of the pixel
+  // after it: x + 16 <= w - 1.
+  const __m128i white = _mm_set1_epi8(static_cast<char>(0xFF));
+  for (; x + 17 <= w; x += 16) {
+    const int k = 3 * x;
+    __m128i centre[3];
+    uint64_t direct = 0, light = 0;
+    for (int i = 0; i < 3; ++i) {
+      const int j = k + 16 * i;
+      centre[i] = Load(row + j);
+      __m128i all = _mm_and_si128(_mm_cmpeq_epi8(centre[i], Load(row + j - 3)),
+                                  _mm_cmpeq_epi8(centre[i], Load(row + j + 3)));
+      all = _mm_and_si128(all, _mm_and_si128(_mm_cmpeq_epi8(centre[i], Load(above + j)),
+                                             _mm_cmpeq_epi8(centre[i], Load(below + j))));
+      direct |= Mask(all, i);
+      light |= Mask(_mm_cmpeq_epi8(centre[i], white), i);
+    }
+    const uint64_t candidates = WholePixels(direct) & ~WholePixels(light);
+    if (candidates == 0) continue;
+    uint64_t corner[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+      const int j = k + 16 * i;
+      corner[0] |= Mask(_mm_cmpeq_epi8(centre[i], Load(above + j - 3)), i);
+      corner[1] |= Mask(_mm_cmpeq_epi8(centre[i], Load(above + j + 3)), i);
+      corner[2] |= Mask(_mm_cmpeq_epi8(centre[i], Load(below + j - 3)), i);
+      corner[3] |= Mask(_mm_cmpeq_epi8(centre[i], Load(below + j + 3)), i);
+    }
+    const uint64_t a = WholePixels(corner[0]), b = WholePixels(corner[1]);
+    const uint64_t c = WholePixels(corner[2]), d = WholePixels(corner[3]);
+    const uint64_t threeOfFour = (a & b & (c | d)) | (c & d & (a | b));
+    for (uint64_t hits = candidates & threeOfFour; hits != 0; hits &= hits - 1) {
+      const int pixel = x + __builtin_ctzll(hits) / 3;
+      std::memset(out + 3 * pixel, 0xFF, 3);
+    }
+  }
+  return x;
+}
+
 // The byte permutes between 16 pixels (48 bytes) and 16 colour values
 // 0x00BBGGRR: in[4 i + c] picks channel c of pixel i (the fourth byte of
 // each value is cleared by the mask kColourBytes); out[3 i + c] puts it back.
@@ -215,6 +259,24 @@ void SinglePixelRow(const uint8_t* above, const uint8_t* row, const uint8_t* bel
         Packed(below + 3 * x) == r && Packed(above + 3 * (x + 1)) == r && Packed(below + 3 * (x + 1)) == r &&
         Packed(below + 3 * (x - 1)) == r)
       std::memcpy(out + 3 * x, above + 3 * (x - 1), 3);
+  }
+}
+
+void OutlineRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out,
+                int w) {
+  int x = 1;
+#if KELVORA_X86_VECTORS
+  x = OutlineBlocks(above, row, below, out, w, x);
+#endif
+  for (; x <= w - 2; ++x) {
+    const uint32_t c = Packed(row + 3 * x);
+    if (c == 0xFFFFFF) continue;  // white never changes
+    const bool direct = Packed(row + 3 * (x - 1)) == c && Packed(row + 3 * (x + 1)) == c &&
+                        Packed(above + 3 * x) == c && Packed(below + 3 * x) == c;
+    if (!direct) continue;
+    const int corners = (Packed(above + 3 * (x - 1)) == c) + (Packed(above + 3 * (x + 1)) == c) +
+                        (Packed(below + 3 * (x - 1)) == c) + (Packed(below + 3 * (x + 1)) == c);
+    if (corners >= 3) std::memset(out + 3 * x, 0xFF, 3);
   }
 }
 

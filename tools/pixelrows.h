@@ -23,6 +23,13 @@ void LevelRow(uint8_t* row, int w);
 // left one, and which differs from it, takes that colour in out.
 void SinglePixelRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out, int w);
 
+// Areas into outlines in row y (x from 1 to w - 2; above and below are rows
+// y - 1 and y + 1): a pixel that is not white and whose eight neighbours have
+// its colour in all four direct ones and in at least three corners becomes
+// white in out.
+void OutlineRow(const uint8_t* above, const uint8_t* row, const uint8_t* below, uint8_t* out,
+                int w);
+
 // What a step does to one channel value c: rnd(c + step) clamped to 0..255,
 // halves to the even neighbour.
 int SteppedChannel(int c, float step);

@@ -14,23 +14,47 @@
 #include "state/window.h"
 #include "tools/bitmapstatus.h"
 #include "tools/pixelrows.h"
+#include "tools/pixelthreads.h"
 #include "tools/rasterwindow.h"
 
 namespace {
 
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// The rows of a bitmap one after the other: work(row, width) changes one row
-// in place. The progress window and the abort flag are looked at once a row.
+// The rows of a bitmap: work(row, width) changes one row in place; a large
+// bitmap's rows are shared out to threads. The progress window and the abort
+// flag are looked at as by a loop that looks once a row.
 template <typename Work>
-bool ForEachRow(QImage& bitmap, TRasterProgress* progress, Work work) {
+bool ForEachRow(QImage& bitmap, TRasterProgress* progress, const Work& work) {
   const int w = bitmap.width();
   const int h = bitmap.height();
-  for (int y = 0; y < h; ++y) {
-    if (progress && !progress->Row(y, h)) return false;
-    work(bitmap.scanLine(y), w);
-  }
-  return !(progress && progress->Aborted());
+  // The bitmap's own memory, taken here: scanLine on a shared bitmap copies
+  // it, which the threads must not do.
+  uint8_t* bits = bitmap.bits();
+  const qsizetype stride = bitmap.bytesPerLine();
+  return RunRows(0, h, h, PixelThreads(static_cast<int64_t>(w) * h), progress,
+                 [&](int from, int to, int) {
+                   for (int y = from; y < to; ++y) work(bits + y * stride, w);
+                 });
+}
+
+// The rows 1..h-2 of source, each with its neighbours above and below,
+// through work(above, row, below, out, width) into the same row of target.
+template <typename Work>
+bool ForEachInnerRow(const QImage& source, QImage& target, TRasterProgress* progress,
+                     const Work& work) {
+  const int w = source.width();
+  const int h = source.height();
+  const uint8_t* from = source.constBits();
+  const qsizetype stride = source.bytesPerLine();
+  uint8_t* to = target.bits();
+  const qsizetype targetStride = target.bytesPerLine();
+  return RunRows(1, h - 1, h, PixelThreads(static_cast<int64_t>(w) * h), progress,
+                 [&](int first, int end, int) {
+                   for (int y = first; y < end; ++y)
+                     work(from + (y - 1) * stride, from + y * stride, from + (y + 1) * stride,
+                          to + y * targetStride, w);
+                 });
 }
 
 // While an operation runs: the busy flag and the hourglass, both given back at
@@ -207,36 +231,11 @@ bool AddToChannels(QImage& bitmap, float first, float second, float third, TRast
 }
 
 bool RemoveSinglePixelsInto(const QImage& source, QImage& target, TRasterProgress* progress) {
-  const int w = source.width();
-  const int h = source.height();
-  for (int y = 1; y <= h - 2; ++y) {
-    if (progress && !progress->Row(y, h)) return false;
-    SinglePixelRow(source.constScanLine(y - 1), source.constScanLine(y), source.constScanLine(y + 1),
-                   target.scanLine(y), w);
-  }
-  return !(progress && progress->Aborted());
+  return ForEachInnerRow(source, target, progress, SinglePixelRow);
 }
 
 bool AreasToOutlinesInto(const QImage& source, QImage& target, TRasterProgress* progress) {
-  const int w = source.width();
-  const int h = source.height();
-  for (int y = 1; y <= h - 2; ++y) {
-    if (progress && !progress->Row(y, h)) return false;
-    const uint8_t* above = source.constScanLine(y - 1);
-    const uint8_t* row = source.constScanLine(y);
-    const uint8_t* below = source.constScanLine(y + 1);
-    for (int x = 1; x <= w - 2; ++x) {
-      const uint32_t c = Packed(row + 3 * x);
-      if (c == 0xFFFFFF) continue;  // white never changes
-      const int direct = (Packed(row + 3 * (x - 1)) == c) + (Packed(row + 3 * (x + 1)) == c) +
-                         (Packed(above + 3 * x) == c) + (Packed(below + 3 * x) == c);
-      const int corners = (Packed(above + 3 * (x - 1)) == c) + (Packed(above + 3 * (x + 1)) == c) +
-                          (Packed(below + 3 * (x - 1)) == c) + (Packed(below + 3 * (x + 1)) == c);
-      const int same = direct + corners;
-      if ((same > 6 && direct == 4) || same == 8) SetPixelColour(target, x, y, 0xFFFFFF);
-    }
-  }
-  return !(progress && progress->Aborted());
+  return ForEachInnerRow(source, target, progress, OutlineRow);
 }
 
 int SoftEdgeWidth(int width, int w, int h) {

@@ -2,10 +2,15 @@
 // pixel results, one undo step per command, the abort through the progress
 // window, and the sizes of reduced and soft-edged pictures.
 #include <QAction>
+#include <QCoreApplication>
+#include <QThread>
 
+#include "pixelthreads_scope.h"
 #include "raster_fixture.h"
 #include "commands/rastercommands.h"
+#include "render/bandthreads.h"
 #include "tools/coloradjust.h"
+#include "tools/pixelthreads.h"
 
 namespace {
 
@@ -229,4 +234,88 @@ TEST_F(RasterTest, SoftEdgeWidthRingsAndTooSmallPictures) {
   SoftEdgeCommand(255);
   EXPECT_FALSE(HasRasterMask(thin));
   EXPECT_EQ(gCurrentUndoStep, steps);
+}
+
+namespace {
+
+// A picture of a million pixels and more, for the operations on threads.
+QImage LargePicture() {
+  QImage p = Picture(1100, 1000, 0x102030);
+  for (int y = 0; y < p.height(); ++y)
+    for (int x = 0; x < p.width(); x += 7) SetPixelColour(p, x, y, (x * 31 + y * 17) & 0xFFFFFF);
+  return p;
+}
+
+}  // namespace
+
+TEST_F(RasterTest, OnThreadsTheCallingThreadShowsTheProgressOfOneThreadAndCanRedraw) {
+  // What the progress bar shows, whether it was moved from another thread,
+  // and band jobs started from its messages, as a redraw starts them: they
+  // must run although the band threads work on the picture.
+  std::vector<int> shown;
+  bool otherThread = false;
+  int redrawJobs = 0;
+  QObject context;
+  QObject::connect(Bitmapstatus->anzeige, &QProgressBar::valueChanged, &context, [&](int value) {
+    shown.push_back(value);
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) otherThread = true;
+    if (value % 10 == 5) RunBandJobs(4, [&](int) { ++redrawJobs; });
+  });
+  std::vector<int> oneThread;
+  for (const int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    TPixelThreadsScope scope(threads);
+    ClearDrawing();
+    ResetUndoState();
+    const int32_t image = AddImage(LargePicture());
+    SelectOnly(image);
+    Bitmapstatus->anzeige->setValue(0);  // where the window starts
+    shown.clear();
+    ResetBandJobTimes();
+    InvertImage();
+    EXPECT_EQ(PixelColour(PictureOf(Existing(kKindRaster)[0]), 1098, 999), 0xEFDFCF);
+    if (threads == 1) {
+      oneThread = shown;
+    } else {
+      EXPECT_GT(BandJobTimes().calls, 0) << "the rows went to several threads";
+      EXPECT_EQ(shown, oneThread);
+    }
+  }
+  // From 0 to 100 a percent at a time.
+  ASSERT_EQ(oneThread.size(), 100u);
+  EXPECT_EQ(oneThread.front(), 1);
+  EXPECT_EQ(oneThread.back(), 100);
+  EXPECT_FALSE(otherThread);
+  EXPECT_EQ(redrawJobs, 2 * 10 * 4);
+}
+
+TEST_F(RasterTest, AbortHalfWayOnThreadsLeavesALargePictureAsItWas) {
+  TPixelThreadsScope threads(8);
+  const QImage picture = LargePicture();
+  const int32_t image = AddImage(picture);
+  SelectOnly(image);
+  // "A&bbrechen" and "&Ja" once the bar reaches 50, in each operation.
+  bool answered = false;
+  QObject context;
+  QObject::connect(Bitmapstatus->anzeige, &QProgressBar::valueChanged, &context, [&](int value) {
+    if (value < 50 || answered) return;
+    answered = true;
+    Bitmapstatus->BitBtn1->click();
+    Bitmapstatus->BitBtn2->click();
+  });
+  const int32_t steps = gCurrentUndoStep;
+  ResetBandJobTimes();
+  InvertImage();
+  EXPECT_TRUE(answered);
+  EXPECT_GT(BandJobTimes().calls, 0) << "the rows went to several threads";
+  ASSERT_EQ(Existing(kKindRaster).size(), 1u);
+  EXPECT_TRUE(PictureOf(Existing(kKindRaster)[0]) == picture);
+  EXPECT_EQ(gCurrentUndoStep, steps);
+  EXPECT_EQ(gBusy, 0);
+  // The colour step of the selection: its picture stays as it was too.
+  answered = false;
+  AdjustSelectionHls(36.0f, 0, 0);
+  EXPECT_TRUE(answered);
+  ASSERT_EQ(Existing(kKindRaster).size(), 1u);
+  EXPECT_TRUE(PictureOf(Existing(kKindRaster)[0]) == picture);
 }

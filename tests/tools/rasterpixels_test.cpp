@@ -11,9 +11,13 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "pixelthreads_scope.h"
+#include "render/bandthreads.h"
 #include "tools/coloradjust.h"
+#include "tools/pixelthreads.h"
 #include "tools/rasterops.h"
 
 namespace {
@@ -106,6 +110,52 @@ QImage Patches(int w, int h) {
       if (random() % 7 == 0) c = palette[random() % 5];
       SetPixelColour(image, x, y, c);
     }
+  return image;
+}
+
+// A pass over each pixel's neighbours (source read, changes into target)
+// against its rule one pixel at a time, on tiles at widths below, at and
+// beyond one block of 16 pixels with the border. Returns the pixels changed
+// in the first block (x 1..16) of the pictures wide enough for one, so that a
+// test can tell that the fixture reaches the blocks.
+using TNeighbourPass = bool (*)(const QImage& source, QImage& target, TRasterProgress* progress);
+int NeighbourPassAgainstItsRule(TNeighbourPass pass,
+                                const std::function<void(const QImage&, QImage&)>& reference) {
+  int changedInFirstBlock = 0;
+  for (const auto& [w, h] : {std::pair{3, 3}, std::pair{17, 6}, std::pair{18, 5}, std::pair{41, 40},
+                             std::pair{97, 31}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    const QImage source = Patches(w, h);
+    QImage expected = source.copy();
+    reference(source, expected);
+    QImage target = source.copy();
+    EXPECT_TRUE(pass(source, target, nullptr));
+    EXPECT_EQ(FirstDifference(target, expected), "");
+    for (int y = 0; y < h && w >= 18; ++y)
+      for (int x = 1; x <= 16; ++x)
+        changedInFirstBlock += PixelColour(target, x, y) != PixelColour(source, x, y);
+  }
+  return changedInFirstBlock;
+}
+
+// A picture of a million pixels and more whose colours change from band to
+// band of rows, so that threads working on different rows meet colours the
+// others have not met: runs of eight pixels from the band's palette, which
+// make whole blocks of known colours, and now and then a colour of its own
+// (too seldom to make the colour steps leave the threads).
+QImage Bands(int w, int h) {
+  std::mt19937 random(11);
+  QImage image(w, h, QImage::Format_RGB888);
+  std::vector<int32_t> palette(24);
+  for (int y = 0; y < h; ++y) {
+    if (y % 40 == 0)
+      for (int32_t& c : palette) c = static_cast<int32_t>(random() & 0xFFFFFF);
+    for (int x = 0; x < w; ++x) {
+      int32_t c = palette[static_cast<size_t>((x / 8 + y) % 24)];
+      if (random() % 200 == 0) c = static_cast<int32_t>(random() & 0xFFFFFF);
+      SetPixelColour(image, x, y, c);
+    }
+  }
   return image;
 }
 
@@ -219,18 +269,127 @@ TEST(RasterPixels, SinglePixelsAgreeWithTheNeighbourRule) {
         if (uniform) SetPixelColour(target, x, y, r);
       }
   };
-  // Widths below, at and beyond one block of 16 pixels with the border.
-  int changedInFirstBlock = 0;
-  for (const auto& [w, h] : {std::pair{3, 3}, std::pair{17, 6}, std::pair{18, 5}, std::pair{41, 40}, std::pair{97, 31}}) {
-    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-    const QImage source = Patches(w, h);
-    QImage expected = source.copy();
-    reference(source, expected);
-    QImage target = source.copy();
-    ASSERT_TRUE(RemoveSinglePixelsInto(source, target, nullptr));
-    EXPECT_EQ(FirstDifference(target, expected), "");
-    for (int y = 0; y < h && w >= 18; ++y)
-      for (int x = 1; x <= 16; ++x) changedInFirstBlock += PixelColour(target, x, y) != PixelColour(source, x, y);
+  EXPECT_GT(NeighbourPassAgainstItsRule(RemoveSinglePixelsInto, reference), 5)
+      << "the fixture has single pixels where whole blocks are looked at";
+}
+
+TEST(RasterPixels, AreasToOutlinesAgreeWithTheNeighbourCount) {
+  // The rule one pixel at a time: a pixel other than white turns white when
+  // more than six of its eight neighbours have its colour and the four
+  // direct ones among them, or all eight.
+  const auto reference = [](const QImage& source, QImage& target) {
+    for (int y = 1; y <= source.height() - 2; ++y)
+      for (int x = 1; x <= source.width() - 2; ++x) {
+        const int32_t c = PixelColour(source, x, y);
+        if (c == 0xFFFFFF) continue;
+        int direct = 0, same = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            const bool equal = PixelColour(source, x + dx, y + dy) == c;
+            same += equal;
+            if (dx == 0 || dy == 0) direct += equal;
+          }
+        if ((same > 6 && direct == 4) || same == 8) SetPixelColour(target, x, y, 0xFFFFFF);
+      }
+  };
+  // The tiles of four pixels with single pixels sprinkled in give pixels
+  // with every number of equal corners.
+  EXPECT_GT(NeighbourPassAgainstItsRule(AreasToOutlinesInto, reference), 5)
+      << "the fixture has outlines where whole blocks are looked at";
+}
+
+TEST(RasterPixels, ThreadsGiveEveryPixelThatOneThreadGives) {
+  // Rows that end inside a block of 16 pixels and padding at each row's end.
+  const int w = 1031, h = 1000;
+  ASSERT_GE(int64_t{w} * h, kThreadedPixels);
+  using TOperation = std::function<bool(QImage&)>;
+  const std::pair<const char*, TOperation> operations[] = {
+      {"grey", [](QImage& p) { return GreyscalePixels(p, nullptr); }},
+      {"invert", [](QImage& p) { return InvertPixels(p, nullptr); }},
+      {"levels", [](QImage& p) { return ReduceColourLevelPixels(p, nullptr); }},
+      {"mask -25.5", [](QImage& p) { return AdjustMaskPixels(p, -25.5f, nullptr); }},
+      {"rgb by table",
+       [](QImage& p) {
+         return AdjustPixelsRgb(p, std::numeric_limits<float>::quiet_NaN(), 3, 0, nullptr);
+       }},
+      {"single pixels",
+       [](QImage& p) {
+         QImage target = p.copy();
+         const bool done = RemoveSinglePixelsInto(p, target, nullptr);
+         p = target;
+         return done;
+       }},
+      {"outlines",
+       [](QImage& p) {
+         QImage target = p.copy();
+         const bool done = AreasToOutlinesInto(p, target, nullptr);
+         p = target;
+         return done;
+       }},
+      {"hue", [](QImage& p) { return AdjustPixelsHls(p, 36.0f, 0, 0, nullptr); }},
+      {"lightness", [](QImage& p) { return AdjustPixelsHls(p, 0, 25.5f, 0, nullptr); }},
+      {"saturation", [](QImage& p) { return AdjustPixelsHls(p, 0, 0, -25.5f, nullptr); }},
+  };
+  // Bands and patches keep the colour steps on the threads to the end; on
+  // the bands that turn into random colours, each pixel its own, after an
+  // eighth of the rows the colour steps go on on one thread from there.
+  QImage turning = Bands(w, h);
+  const QImage random = Colours(w, h);
+  for (int y = h / 8; y < h; ++y) std::copy_n(random.constScanLine(y), 3 * w, turning.scanLine(y));
+  const std::pair<const char*, QImage> pictures[] = {
+      {"bands", Bands(w, h)}, {"patches", Patches(w, h)}, {"turning random", turning}};
+  std::vector<int> changed(std::size(operations));
+  for (const auto& [pictureName, source] : pictures) {
+    for (size_t k = 0; k < std::size(operations); ++k) {
+      const auto& [name, operation] = operations[k];
+      SCOPED_TRACE(std::string(pictureName) + " " + name);
+      QImage one = source.copy();
+      {
+        TPixelThreadsScope threads(1);
+        ASSERT_TRUE(operation(one));
+      }
+      QImage many = source.copy();
+      {
+        TPixelThreadsScope threads(8);
+        ResetBandJobTimes();
+        ASSERT_TRUE(operation(many));
+        EXPECT_GT(BandJobTimes().calls, 0) << "the rows went to several threads";
+      }
+      EXPECT_EQ(FirstDifference(many, one), "");
+      changed[k] += FirstDifference(one, source) != "";
+    }
   }
-  EXPECT_GT(changedInFirstBlock, 5) << "the fixture has single pixels where whole blocks are looked at";
+  for (size_t k = 0; k < std::size(operations); ++k)
+    EXPECT_GT(changed[k], 0) << operations[k].first << " changes no picture of the fixture";
+}
+
+TEST(RasterPixels, ColourResultsFoundByThreadsAreClearedForTheNextStep) {
+  // A picture of few colours keeps its table for the next step, which must
+  // find none of the results of the step before: each colour the threads
+  // entered is cleared, whichever thread entered it.
+  const int w = 1024, h = 1024;
+  std::mt19937 random(5);
+  std::vector<int32_t> palette(300);
+  for (int32_t& c : palette) c = static_cast<int32_t>(random() & 0xFFFFFF);
+  QImage source(w, h, QImage::Format_RGB888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      SetPixelColour(source, x, y, palette[static_cast<size_t>((x / 3 + y * 7) % 300)]);
+  TPixelThreadsScope threads(8);
+  const float steps[][3] = {{36.0f, 0, 0}, {0, 25.5f, 0}, {-36.0f, 0, -25.5f}, {36.0f, 0, 0}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]));
+    QImage p = source.copy();
+    ASSERT_TRUE(AdjustPixelsHls(p, s[0], s[1], s[2], nullptr));
+    std::unordered_map<int32_t, int32_t> results;
+    EXPECT_EQ(FirstDifference(p, PerPixel(source,
+                                          [&](int32_t c) {
+                                            auto [at, fresh] = results.try_emplace(c, c);
+                                            if (fresh)
+                                              AdjustColourHls(at->second, s[0], s[1], s[2]);
+                                            return at->second;
+                                          })),
+              "");
+  }
 }
