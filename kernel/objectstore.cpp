@@ -420,9 +420,10 @@ class TRecordFates {
   static constexpr uint8_t kUnmet = 0, kKept = 1, kRemoved = 2;
 
   TRecordFates() {
-    static std::vector<uint8_t> marks[kPools];  // kept, so that a large drawing meets no fresh memory
-    for (int p = 0; p < kPools; ++p) {
-      marks[p].assign(static_cast<std::size_t>(Capacity(p)) + 1, kUnmet);
+    // Kept between passes, so that a large drawing meets no fresh memory.
+    static std::vector<uint8_t> marks[kRecordPoolCount];
+    for (int p = 0; p < kRecordPoolCount; ++p) {
+      marks[p].assign(static_cast<std::size_t>(RecordPoolCapacity(p)) + 1, kUnmet);
       marks_[p] = marks[p].data();
       sizes_[p] = marks[p].size();
     }
@@ -432,49 +433,18 @@ class TRecordFates {
   // The mark of the slot an entry of another kind names; nullptr when the
   // kind has no records or the slot lies outside the pool.
   uint8_t* Of(TObjectKind kind, int32_t slot) {
-    const int pool = PoolOf(kind);
+    const int pool = RecordPoolOf(kind);
     return pool < 0 ? nullptr : Mark(pool, slot);
   }
 
  private:
-  static constexpr int kPools = 10;
-  static int PoolOf(TObjectKind kind) {
-    if (IsLineKind(kind)) return 0;
-    if (IsPolygonKind(kind)) return 1;
-    switch (kind) {
-      case kKindArc: return 2;
-      case kKindBezier: return 3;
-      case kKindDimension: return 4;
-      case kKindGroupBegin: return 5;
-      case kKindText: return 6;
-      case kKindFlowText: return 7;
-      case kKindRaster:
-      case kKindFill: return 8;
-      case kKindMetafile: return 9;
-      default: return -1;
-    }
-  }
-  static int32_t Capacity(int pool) {
-    switch (pool) {
-      case 0: return gLinePool.Capacity();
-      case 1: return gPolygonPool.Capacity();
-      case 2: return gArcPool.Capacity();
-      case 3: return gBezierPool.Capacity();
-      case 4: return gDimensionPool.Capacity();
-      case 5: return gGroupPool.Capacity();
-      case 6: return gTextPool.Capacity();
-      case 7: return gFlowTextPool.Capacity();
-      case 8: return gRasterPool.Capacity();
-      default: return gMetafilePool.Capacity();
-    }
-  }
   uint8_t* Mark(int pool, int32_t slot) {
     const auto s = static_cast<std::size_t>(slot);
     return slot >= 1 && s < sizes_[pool] ? marks_[pool] + s : nullptr;
   }
 
-  uint8_t* marks_[kPools];
-  std::size_t sizes_[kPools];
+  uint8_t* marks_[kRecordPoolCount];
+  std::size_t sizes_[kRecordPoolCount];
 };
 
 }  // namespace
@@ -562,7 +532,8 @@ TLayerRemoval RemoveLayerObjects(uint8_t layer) {
     // is renumbered.
     for (int32_t i = 1; i <= gObjectCount; ++i) {
       const uint8_t* layerByte = LayerByteOf(i);
-      const TLineRecord* line = IsLineKind(gObjectKind[i]) ? gLinePool.Find(gRecordIndex[i]) : nullptr;
+      const TLineRecord* line =
+          IsLineKind(gObjectKind[i]) ? gLinePool.Find(gRecordIndex[i]) : nullptr;
       if (!rule.Take(i, layerByte != nullptr ? *layerByte : gCurrentLayer, line)) continue;
       gSelected[i] = 1;
       note(i);

@@ -362,7 +362,8 @@ void ComputeSelectionExtents() {
   }
   gSelectedTopLevelCount = topLevelCount;
   gCurrentObject = firstSelected;
-  AnnounceSelection(selectedCount, selectedCount == 1 ? gObjectKind[firstSelected] : TObjectKind{0});
+  AnnounceSelection(selectedCount,
+                    selectedCount == 1 ? gObjectKind[firstSelected] : TObjectKind{0});
 
   gSimplePreviewMove = 0;
   gSimplePreviewRotate = 0;

@@ -510,7 +510,8 @@ TEST_F(LayerDeletionTest, OnePassFlagsWhatTheSeparateWalksFlag) {
                    std::to_string(gSelectionPresent));
     // Each removed record freed once; the walls of the layers that lost a wall outline.
     rows.push_back("records " + std::to_string(gLinePool.UsedCount()) + " " +
-                   std::to_string(gArcPool.UsedCount()) + " " + std::to_string(gGroupPool.UsedCount()));
+                   std::to_string(gArcPool.UsedCount()) + " " +
+                   std::to_string(gGroupPool.UsedCount()));
     std::string walls = "walls " + std::to_string(gWallRecalcPending);
     for (int l = 1; l <= 5; ++l) walls += " " + std::to_string(gWallsChanged[l]);
     rows.push_back(walls);
