@@ -11,7 +11,6 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
-#include "kernel/recordvisit.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
@@ -50,7 +49,8 @@ void FlagHiddenEntries(Belongs belongs) {
   }
 }
 
-// The crosshair goes before the objects under it do.
+// The crosshair on screen goes with the objects under it, before the
+// picture is drawn anew.
 void EraseCrosshair() {
   if (!gImportRunning && gCrosshairX >= 0) {
     Host().DrawCrosshair(gCrosshairX, gCrosshairY);
