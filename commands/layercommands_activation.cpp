@@ -22,6 +22,7 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
+#include "kernel/recordvisit.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
@@ -114,24 +115,6 @@ void ClearSelection() {
   gSingleObjectMode = 0;
 }
 
-// The record pool of a kind (-1: the kind has no record).
-int PoolOf(TObjectKind kind) {
-  if (IsLineKind(kind)) return 0;
-  if (IsPolygonKind(kind)) return 1;
-  switch (kind) {
-    case kKindArc: return 2;
-    case kKindBezier: return 3;
-    case kKindDimension: return 4;
-    case kKindGroupBegin: return 5;
-    case kKindText: return 6;
-    case kKindFlowText: return 7;
-    case kKindRaster:
-    case kKindFill: return 8;
-    case kKindMetafile: return 9;
-    default: return -1;
-  }
-}
-
 QColor FromWindowsColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Lengths the user enters as real lengths keep their real size when the
@@ -148,30 +131,16 @@ void KeepRealLengths(double oldScale, double newScale) {
 }  // namespace
 
 bool FirstEntryOfRecord(int32_t i, bool restart) {
-  // One flag per slot of each record pool, the pools in the order of PoolOf;
-  // kept between walks so that a large drawing is not met with fresh memory.
-  static std::vector<uint8_t> seen[10];
+  // One flag per slot of each record pool, kept between walks so that a
+  // large drawing is not met with fresh memory.
+  static std::vector<uint8_t> seen[kRecordPoolCount];
   if (restart)
     for (std::vector<uint8_t>& flags : seen) flags.clear();
-  const int pool = PoolOf(gObjectKind[i]);
+  const int pool = RecordPoolOf(gObjectKind[i]);
   const int32_t slot = gRecordIndex[i];
   if (pool < 0) return true;
-  const auto kCapacity = [](int p) {
-    switch (p) {
-      case 0: return gLinePool.Capacity();
-      case 1: return gPolygonPool.Capacity();
-      case 2: return gArcPool.Capacity();
-      case 3: return gBezierPool.Capacity();
-      case 4: return gDimensionPool.Capacity();
-      case 5: return gGroupPool.Capacity();
-      case 6: return gTextPool.Capacity();
-      case 7: return gFlowTextPool.Capacity();
-      case 8: return gRasterPool.Capacity();
-      default: return gMetafilePool.Capacity();
-    }
-  };
   std::vector<uint8_t>& flags = seen[pool];
-  if (flags.empty()) flags.assign(static_cast<std::size_t>(kCapacity(pool)) + 1, 0);
+  if (flags.empty()) flags.assign(static_cast<std::size_t>(RecordPoolCapacity(pool)) + 1, 0);
   if (slot < 1 || static_cast<std::size_t>(slot) >= flags.size()) return true;
   uint8_t& flag = flags[static_cast<std::size_t>(slot)];
   const bool first = flag == 0;

@@ -11,7 +11,6 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
-#include "kernel/recordvisit.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
@@ -33,17 +32,6 @@ bool Confirmed(const std::string& what) {
                                platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
 }
 
-// The group end that closes the group begun at entry i, counted over every
-// entry (hidden copies of a group are whole runs of their own); 0 when none.
-int32_t MatchingGroupEnd(int32_t i) {
-  int32_t depth = 0;
-  for (int32_t j = i; j <= gObjectCount; ++j) {
-    if (gObjectKind[j] == kKindGroupBegin) ++depth;
-    else if (gObjectKind[j] == kKindGroupEnd && --depth == 0) return j;
-  }
-  return 0;
-}
-
 // Flags the hidden entries that `belongs` takes, a hidden group with its
 // whole run, for removal together with the selected objects.
 template <typename Belongs>
@@ -61,7 +49,8 @@ void FlagHiddenEntries(Belongs belongs) {
   }
 }
 
-// The crosshair goes before the objects under it do.
+// The crosshair on screen goes with the objects under it, before the
+// picture is drawn anew.
 void EraseCrosshair() {
   if (!gImportRunning && gCrosshairX >= 0) {
     Host().DrawCrosshair(gCrosshairX, gCrosshairY);
@@ -80,73 +69,6 @@ void RemoveFlaggedEntries() {
   DeleteSelected();
 }
 
-bool ConstructionKeptOnLayers(int32_t i) {
-  return gConstructionLinesOnLayers == 0 && IsConstructionLineStyle(i);
-}
-
-// What the flagging of a layer's objects found.
-struct TLayerFlags {
-  bool met = false;   // an existing entry of the layer outside its groups (a selection was made)
-  int32_t count = 0;  // flagged entries
-  int32_t first = 0;  // the first of them
-};
-
-// Flags, in one pass over the table, what the current layer's deletion
-// removes: what SelectLayerObjects(layer, 0) selects (an existing group of
-// the layer with its existing members of the layer, nested begins and its
-// end), less construction lines and arcs while they do not belong to layers
-// (unless a scale change is rescaling), and what FlagHiddenEntries takes of
-// the hidden entries; the three walks are followed side by side. The table
-// is left as it is, so that the layers are read before any is lowered
-// (entries may share a record).
-TLayerFlags FlagLayerObjects(uint8_t layer) {
-  TLayerFlags found;
-  const bool dropConstruction = gConstructionLinesOnLayers == 0 && gRescalingForScaleChange == 0;
-  const int32_t n = gObjectCount;
-  int32_t groupEnd = 0;   // the selected group reaches to here
-  int32_t hiddenEnd = 0;  // the flagged hidden run reaches to here
-  for (int32_t i = 1; i <= n; ++i) {
-    const TObjectKind kind = gObjectKind[i];
-    const bool exists = ObjectExists(i);
-    // GetLayer's reading, inlined: this walk meets every entry of the table.
-    uint8_t stored = gCurrentLayer;
-    VisitRecord(i, [&](auto& r) { stored = r.Layer; });
-    const bool onLayer = (stored == 0 ? 1 : stored) == layer;
-
-    bool take = false;
-    if (i <= groupEnd) {
-      take = (exists && (kind == kKindGroupBegin || onLayer)) ||
-             (i == groupEnd && kind == kKindGroupEnd);
-    } else if (exists && onLayer) {
-      found.met = true;
-      if (kind == kKindGroupBegin) {
-        groupEnd = MatchingGroupEnd(i);
-        if (groupEnd == 0) groupEnd = n;  // an open group reaches to the end of the table
-        take = true;
-      } else {
-        take = kind != kKindGroupEnd;
-      }
-    }
-    if (take && dropConstruction && (IsLineKind(kind) || kind == kKindArc) && GetLineStyle(i) >= 50)
-      take = false;
-
-    if (i <= hiddenEnd) {
-      take = true;
-    } else if (!exists && kind != kKindGroupEnd && onLayer && !ConstructionKeptOnLayers(i)) {
-      if (kind != kKindGroupBegin) {
-        take = true;
-      } else if (const int32_t end = MatchingGroupEnd(i); end != 0) {
-        hiddenEnd = end;
-        take = true;
-      }
-    }
-    if (!take) continue;
-    gSelected[i] = 1;
-    if (found.count++ == 0) found.first = i;
-  }
-  return found;
-}
-
 }  // namespace
 
 void AktuellenPlanteillschen1Click(bool ask) {
@@ -158,18 +80,17 @@ void AktuellenPlanteillschen1Click(bool ask) {
 
   SelectionChanged();
   if (gObjectCount > 0) Host().rahmenloeschen();
-  // Construction lines that every layer shows stay, as their existing versions do.
-  const TLayerFlags flagged = FlagLayerObjects(layer);
-  if (flagged.met) gSelectionPresent = 1;
-  if (flagged.count == 0) {
-    RenumberLayersAfterDeletion(layer);
-  } else {
-    // The objects go at once: of the selection the window learns only what
-    // its commands need, and its extents are not measured.
+  // Construction lines that every layer shows stay, as their existing
+  // versions do. The objects go at once, in the pass that lowers the later
+  // layers: of the selection they made the window learns only what its
+  // commands need, and its extents are not measured.
+  const TLayerRemoval removed = RemoveLayerObjects(layer);
+  if (removed.met) gSelectionPresent = 1;
+  if (removed.count > 0) {
     gSelectionPresent = 1;
-    AnnounceSelection(flagged.count, flagged.first);
+    AnnounceSelection(removed.count, removed.firstKind);
     EraseCrosshair();
-    DeleteSelectedLoweringLayersAbove(layer);
+    EndSelectionRemoval();
   }
   gLayerProtected[L] = 0;
 

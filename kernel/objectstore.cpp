@@ -23,6 +23,7 @@
 #include "kernel/spatialindex.h"
 #include "kernel/undostate.h"
 #include "state/attributes.h"
+#include "state/display.h"
 #include "state/view.h"
 #include "state/window.h"
 #include "platform/messages.h"
@@ -280,49 +281,191 @@ void RemoveObject(int32_t i) {
 
 namespace {
 
-// The pass of DeleteSelected; keep(r) is called for every entry r that stays,
-// before it moves to its new position.
+// The removing pass over the table: every run of entries among 1..N that
+// remove(r) picks (asked once for each of them, in table order) is freed, and
+// the entries behind it close up in their order; keep(r) is called for every
+// entry r that stays, before it moves to its new position. Returns the count
+// of entries removed.
+template <typename Remove, typename Keep>
+int32_t RemoveEntries(Remove&& remove, Keep&& keep) {
+  // The entries kept between two runs move down together as one block.
+  const int32_t n = gObjectCount;
+  const int32_t t = gObjectTotal;
+  int32_t kept = 0;
+  int32_t keptFrom = 1;  // the kept entries keptFrom..r-1 have not moved yet
+  const auto moveKept = [&](int32_t end) {
+    const int32_t count = end - keptFrom;
+    const int32_t to = kept - count + 1;
+    if (count > 0 && to != keptFrom) MoveEntries(to, keptFrom, count);
+  };
+  for (int32_t r = 1; r <= t; ++r) {
+    if (r <= n && remove(r)) {
+      moveKept(r);
+      keptFrom = r + 1;
+      if (gObjectKind[r] == kKindWallOutline && gWallMergeRunning == 0) {
+        gWallRecalcPending = 1;
+        const uint8_t layer = GetLayer(r);
+        if (layer <= 64) gWallsChanged[layer] = 1;
+      }
+      FreeObjectRecord(r);
+    } else {
+      keep(r);
+      ++kept;
+    }
+  }
+  moveKept(t + 1);
+  const int32_t removed = t - kept;
+  gObjectCount = n - removed;
+  gObjectTotal = kept;
+  return removed;
+}
+
+// The selected runs: a run starts at a flag of 1 and goes on over every
+// following non-zero flag.
 template <typename Keep>
-void DeleteSelectedRuns(Keep&& keep) {
-  gSymbolPlacementPending = 0;
-  gBusy = 1;
-  if (gSelectionPresent == 1 && gObjectCount > 0) {
-    // One pass over the table: every run of selected objects among 1..N is
-    // freed, and the entries behind it close up in their order. A run starts
-    // at a flag of 1 and goes on over every following non-zero flag. The
-    // entries kept between two runs move down together as one block.
-    const int32_t n = gObjectCount;
-    const int32_t t = gObjectTotal;
-    int32_t kept = 0;
-    int32_t keptFrom = 1;  // the kept entries keptFrom..r-1 have not moved yet
-    const auto moveKept = [&](int32_t end) {
-      const int32_t count = end - keptFrom;
-      const int32_t to = kept - count + 1;
-      if (count > 0 && to != keptFrom) MoveEntries(to, keptFrom, count);
-    };
-    bool inRun = false;
-    for (int32_t r = 1; r <= t; ++r) {
-      const bool remove = r <= n && (inRun ? gSelected[r] != 0 : gSelected[r] == 1);
-      inRun = remove;
-      if (remove) {
-        moveKept(r);
-        keptFrom = r + 1;
-        if (gObjectKind[r] == kKindWallOutline && gWallMergeRunning == 0) {
-          gWallRecalcPending = 1;
-          const uint8_t layer = GetLayer(r);
-          if (layer <= 64) gWallsChanged[layer] = 1;
-        }
-        FreeObjectRecord(r);
+void RemoveSelectedRuns(Keep&& keep) {
+  bool inRun = false;
+  RemoveEntries(
+      [&inRun](int32_t r) {
+        inRun = inRun ? gSelected[r] != 0 : gSelected[r] == 1;
+        return inRun;
+      },
+      keep);
+}
+
+// What deleting a layer removes, decided entry by entry in table order from
+// the layer byte each record held before the deletion: what
+// SelectLayerObjects(layer, 0) selects (an existing group of the layer with
+// its existing members of the layer, nested begins and its end), less
+// construction lines and arcs while they do not belong to layers (unless a
+// scale change is rescaling), and the hidden entries of the layer, a hidden
+// group with its whole run, less construction styles while they do not
+// belong to layers.
+class TLayerEntryRule {
+ public:
+  explicit TLayerEntryRule(uint8_t layer)
+      : layer_(layer),
+        n_(gObjectCount),
+        step_(gCurrentUndoStep),
+        dropConstruction_(gConstructionLinesOnLayers == 0 && gRescalingForScaleChange == 0),
+        keepHiddenConstruction_(gConstructionLinesOnLayers == 0),
+        renumbered_(LineStylesRenumbered()) {}
+
+  // stored: the layer byte of entry i's record (gCurrentLayer without one);
+  // line: its line record, when it is a line that has one.
+  bool Take(int32_t i, uint8_t stored, const TLineRecord* line) {
+    const bool onLayer = (stored == 0 ? 1 : stored) == layer_;
+    // Off the layer and outside a taken run, nothing is taken.
+    if (!onLayer && i > groupEnd_ && i > hiddenEnd_) return false;
+    const TObjectKind kind = gObjectKind[i];
+    const int8_t created = gCreatedStep[i];
+    const bool exists = created >= 1 && created <= step_;
+    bool take = false;
+    if (i <= groupEnd_) {
+      take = (exists && (kind == kKindGroupBegin || onLayer)) ||
+             (i == groupEnd_ && kind == kKindGroupEnd);
+    } else if (exists && onLayer) {
+      met = true;
+      if (kind == kKindGroupBegin) {
+        groupEnd_ = MatchingGroupEnd(i);
+        if (groupEnd_ == 0) groupEnd_ = n_;  // an open group reaches to the end of the table
+        take = true;
       } else {
-        keep(r);
-        ++kept;
+        take = kind != kKindGroupEnd;
       }
     }
-    moveKept(t + 1);
-    const int32_t removed = t - kept;
-    gObjectCount = n - removed;
-    gObjectTotal = kept;
+    if (take && dropConstruction_ && (IsLineKind(kind) || kind == kKindArc)) {
+      const int16_t style =
+          line != nullptr ? LineStyleAsListed(line->LineStyle, renumbered_) : GetLineStyle(i);
+      if (style >= 50) take = false;
+    }
+    if (i <= hiddenEnd_) return true;
+    if (!exists && kind != kKindGroupEnd && onLayer &&
+        !(keepHiddenConstruction_ && IsConstructionLineStyle(i))) {
+      if (kind != kKindGroupBegin) return true;
+      if (const int32_t end = MatchingGroupEnd(i); end != 0) {
+        hiddenEnd_ = end;
+        return true;
+      }
+    }
+    return take;
   }
+
+  bool met = false;  // an existing entry of the layer outside its groups was met
+
+ private:
+  uint8_t layer_;
+  int32_t n_;
+  int8_t step_;
+  bool dropConstruction_;
+  bool keepHiddenConstruction_;
+  bool renumbered_;
+  int32_t groupEnd_ = 0;   // the taken group reaches to here
+  int32_t hiddenEnd_ = 0;  // the taken hidden run reaches to here
+};
+
+// The layer byte of entry i's record, or nullptr when it has none.
+uint8_t* LayerByteOf(int32_t i) {
+  uint8_t* layer = nullptr;
+  VisitRecord(i, [&layer](auto& r) { layer = &r.Layer; });
+  return layer;
+}
+
+// What became of the records a pass over the table met, so that entries
+// sharing one record are dealt with once: the first entry naming a record
+// decides, and every later one follows it (goes when the record went, and
+// stays without being changed again when it stayed).
+class TRecordFates {
+ public:
+  static constexpr uint8_t kUnmet = 0, kKept = 1, kRemoved = 2;
+
+  TRecordFates() {
+    // Kept between passes, so that a large drawing meets no fresh memory.
+    static std::vector<uint8_t> marks[kRecordPoolCount];
+    for (int p = 0; p < kRecordPoolCount; ++p) {
+      marks[p].assign(static_cast<std::size_t>(RecordPoolCapacity(p)) + 1, kUnmet);
+      marks_[p] = marks[p].data();
+      sizes_[p] = marks[p].size();
+    }
+  }
+  // The mark of a line slot; nullptr outside the pool.
+  uint8_t* Line(int32_t slot) { return Mark(0, slot); }
+  // The mark of the slot an entry of another kind names; nullptr when the
+  // kind has no records or the slot lies outside the pool.
+  uint8_t* Of(TObjectKind kind, int32_t slot) {
+    const int pool = RecordPoolOf(kind);
+    return pool < 0 ? nullptr : Mark(pool, slot);
+  }
+
+ private:
+  uint8_t* Mark(int pool, int32_t slot) {
+    const auto s = static_cast<std::size_t>(slot);
+    return slot >= 1 && s < sizes_[pool] ? marks_[pool] + s : nullptr;
+  }
+
+  uint8_t* marks_[kRecordPoolCount];
+  std::size_t sizes_[kRecordPoolCount];
+};
+
+}  // namespace
+
+int32_t MatchingGroupEnd(int32_t i) {
+  int32_t depth = 0;
+  for (int32_t j = i; j <= gObjectCount; ++j) {
+    if (gObjectKind[j] == kKindGroupBegin) ++depth;
+    else if (gObjectKind[j] == kKindGroupEnd && --depth == 0) return j;
+  }
+  return 0;
+}
+
+void DeleteSelected() {
+  gBusy = 1;
+  if (gSelectionPresent == 1 && gObjectCount > 0) RemoveSelectedRuns([](int32_t) {});
+  EndSelectionRemoval();
+}
+
+void EndSelectionRemoval() {
+  gSymbolPlacementPending = 0;
   gSelectionPresent = 0;
   gSelectionMinX = 1000000.0;
   gSelectionMinY = 1000000.0;
@@ -332,25 +475,75 @@ void DeleteSelectedRuns(Keep&& keep) {
   SelectionChanged();
 }
 
-}  // namespace
-
-void DeleteSelected() {
-  DeleteSelectedRuns([](int32_t) {});
-}
-
-void DeleteSelectedLoweringLayersAbove(uint8_t layer) {
-  // With entries lifted above N the separate renumbering looks at the table
-  // as it is left (and not at all when no object is left): keep that order.
-  if (gSelectionPresent != 1 || gObjectCount == 0 || gObjectTotal != gObjectCount) {
-    DeleteSelected();
+TLayerRemoval RemoveLayerObjects(uint8_t layer) {
+  TLayerRemoval result;
+  if (gObjectCount == 0) return result;
+  const uint8_t busy = gBusy;
+  gBusy = 1;
+  TLayerEntryRule rule(layer);
+  const auto note = [&result](int32_t i) {
+    if (result.count++ == 0) result.firstKind = gObjectKind[i];
+  };
+  if (gObjectTotal == gObjectCount) {
+    // One pass: each record is read once, for the choice and, when its entry
+    // stays, for the lowering; a record that several entries share is
+    // decided by the first of them, lowered at most once and never freed
+    // under an entry that stays.
+    const uint8_t current = gCurrentLayer;
+    const TObjectKind* kinds = gObjectKind.data();
+    const int32_t* recordSlots = gRecordIndex.data();
+    TRecordFates fates;
+    uint8_t* lower = nullptr;  // the layer byte the kept entry's record lowers
+    RemoveEntries(
+        [&](int32_t i) {
+          const TObjectKind kind = kinds[i];
+          const int32_t slot = recordSlots[i];
+          TLineRecord* line = nullptr;
+          uint8_t* layerByte;
+          uint8_t* fate;
+          if (IsLineKind(kind)) {
+            line = gLinePool.Find(slot);
+            layerByte = line != nullptr ? &line->Layer : nullptr;
+            fate = fates.Line(slot);
+          } else {
+            layerByte = LayerByteOf(i);
+            fate = fates.Of(kind, slot);
+          }
+          if (fate != nullptr && *fate != TRecordFates::kUnmet) {
+            lower = nullptr;
+            const bool take = *fate == TRecordFates::kRemoved;
+            if (take) note(i);
+            return take;
+          }
+          const uint8_t stored = layerByte != nullptr ? *layerByte : current;
+          const bool take = rule.Take(i, stored, line);
+          if (layerByte != nullptr && fate != nullptr)
+            *fate = take ? TRecordFates::kRemoved : TRecordFates::kKept;
+          lower = stored > layer ? layerByte : nullptr;
+          if (take) note(i);
+          return take;
+        },
+        [&lower](int32_t) {
+          if (lower != nullptr) --*lower;
+        });
+  } else {
+    // Entries lifted above N: every choice is made before anything is
+    // lowered or freed, then the flagged entries go and every entry left
+    // is renumbered.
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      const uint8_t* layerByte = LayerByteOf(i);
+      const TLineRecord* line =
+          IsLineKind(gObjectKind[i]) ? gLinePool.Find(gRecordIndex[i]) : nullptr;
+      if (!rule.Take(i, layerByte != nullptr ? *layerByte : gCurrentLayer, line)) continue;
+      gSelected[i] = 1;
+      note(i);
+    }
+    if (result.count > 0) RemoveSelectedRuns([](int32_t) {});
     RenumberLayersAfterDeletion(layer);
-    return;
   }
-  DeleteSelectedRuns([layer](int32_t r) {
-    VisitRecord(r, [layer](auto& rec) {
-      if (rec.Layer > layer) --rec.Layer;
-    });
-  });
+  result.met = rule.met;
+  gBusy = busy;
+  return result;
 }
 
 void ClearDrawing() {

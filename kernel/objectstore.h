@@ -462,9 +462,26 @@ void SetSnapCandidate(int32_t i, uint8_t value);
 bool UsesHighLineStyles();
 // Removes every selected object for good (no undo), then clears the selection.
 void DeleteSelected();
-// DeleteSelected followed by RenumberLayersAfterDeletion(layer), with the
-// kept entries' layers lowered in the same pass over the table.
-void DeleteSelectedLoweringLayersAbove(uint8_t layer);
+// The group end that closes the group begun at entry i, counted over every
+// entry 1..N (hidden copies of a group are whole runs of their own); 0 when none.
+int32_t MatchingGroupEnd(int32_t i);
+// The end of DeleteSelected, after its removing pass: nothing is selected
+// any more, the selection's extents are reset and the selection has changed.
+void EndSelectionRemoval();
+// What RemoveLayerObjects removed.
+struct TLayerRemoval {
+  bool met = false;           // an existing object of the layer outside its groups was met
+  int32_t count = 0;          // entries removed
+  TObjectKind firstKind = 0;  // the kind of the first of them
+};
+// Removes for good what deleting the layer removes (its objects as
+// SelectLayerObjects(layer, 0) selects them, construction lines and arcs
+// staying while they do not belong to layers, and its hidden undo copies)
+// and lowers every layer number above it by one, in the records of the
+// entries that stay (RenumberLayersAfterDeletion): one pass over the table
+// for both. Expects nothing selected; the selection's state is left to the
+// caller, who ends with EndSelectionRemoval when anything was removed.
+TLayerRemoval RemoveLayerObjects(uint8_t layer);
 // Removes object i for good (nothing happens unless 1 <= i <= gObjectCount).
 void RemoveObject(int32_t i);
 // Frees the record of object i and empties its pool slot; the entry stays.

@@ -131,9 +131,9 @@ void AddPointToMarkedExtents(double x, double y);
 void ComputeSelectionExtents();
 // The part of ComputeSelectionExtents that tells the window about the
 // selection (command enabling, the picture commands for one selected picture,
-// the delete key), for a routine that knows the count and the first selected
-// entry without the walk.
-void AnnounceSelection(int32_t selectedCount, int32_t firstSelected);
+// the delete key), for a routine that knows the count and the kind of the
+// first selected entry (a kKind... value) without the walk.
+void AnnounceSelection(int32_t selectedCount, uint8_t firstKind);
 // Only the extents, with finer curves and no effect on the user interface.
 void ComputeSelectionExtentsQuiet();
 // Stores the extents of the members of group begin g in its record.

@@ -302,11 +302,11 @@ TFlaggedSpan gLastFlaggedSpan;
 }  // namespace
 
 TFlaggedSpan LastFlaggedSpan() { return gLastFlaggedSpan; }
-void AnnounceSelection(int32_t selectedCount, int32_t firstSelected) {
+void AnnounceSelection(int32_t selectedCount, uint8_t firstKind) {
   if (gBusy == 0 && gImportRunning == 0 && gReaderClosingGroup == 0 && gUpdatingGroupExtents == 0 &&
       gDropInProgress == 0) {
     if (gSelectionPresent == 1 && gMoveLayerMode == 0) Host().bereichsfunktionen_aktiv();
-    if (selectedCount == 1 && IsRasterKind(gObjectKind[firstSelected]))
+    if (selectedCount == 1 && IsRasterKind(firstKind))
       Host().bitmapfunktionen_aktiv();
     else
       Host().bitmapfunktionen_inaktiv();
@@ -362,7 +362,8 @@ void ComputeSelectionExtents() {
   }
   gSelectedTopLevelCount = topLevelCount;
   gCurrentObject = firstSelected;
-  AnnounceSelection(selectedCount, firstSelected);
+  AnnounceSelection(selectedCount,
+                    selectedCount == 1 ? gObjectKind[firstSelected] : TObjectKind{0});
 
   gSimplePreviewMove = 0;
   gSimplePreviewRotate = 0;

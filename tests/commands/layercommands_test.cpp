@@ -10,6 +10,7 @@
 #include "kernel/selection.h"
 #include "layers_fixture.h"
 #include "render/renderer.h"
+#include "state/walls.h"
 
 namespace {
 
@@ -446,6 +447,10 @@ TEST_F(LayerDeletionTest, OnePassFlagsWhatTheSeparateWalksFlag) {
     gCurrentLayer = 2;
     gSubLayerProtected[2][2] = 1;
     gLayerProtected[3] = 1;
+    gWallRecalcPending = 0;
+    for (uint8_t& changed : gWallsChanged) changed = 0;
+    gObjectKind[line(2)] = kKindWallOutline;
+    gObjectKind[line(4)] = kKindWallOutline;
     line(1);
     line(2);
     line(2, 1, 2);
@@ -503,6 +508,13 @@ TEST_F(LayerDeletionTest, OnePassFlagsWhatTheSeparateWalksFlag) {
     }
     rows.push_back("N " + std::to_string(gObjectCount) + " present " +
                    std::to_string(gSelectionPresent));
+    // Each removed record freed once; the walls of the layers that lost a wall outline.
+    rows.push_back("records " + std::to_string(gLinePool.UsedCount()) + " " +
+                   std::to_string(gArcPool.UsedCount()) + " " +
+                   std::to_string(gGroupPool.UsedCount()));
+    std::string walls = "walls " + std::to_string(gWallRecalcPending);
+    for (int l = 1; l <= 5; ++l) walls += " " + std::to_string(gWallsChanged[l]);
+    rows.push_back(walls);
     return rows;
   };
   const auto separateWalks = [](uint8_t layer) {
@@ -532,7 +544,8 @@ TEST_F(LayerDeletionTest, OnePassFlagsWhatTheSeparateWalksFlag) {
     }
     gSelectionPresent = 1;
     ComputeSelectionExtents();
-    DeleteSelectedLoweringLayersAbove(layer);
+    DeleteSelected();
+    RenumberLayersAfterDeletion(layer);
   };
 
   struct Case {
@@ -564,6 +577,39 @@ TEST_F(LayerDeletionTest, OnePassFlagsWhatTheSeparateWalksFlag) {
   }
   gConstructionLinesOnLayers = 0;
   gRescalingForScaleChange = 0;
+}
+
+// Entries that share one record: the first of them decides for the record,
+// which is lowered once and never freed under an entry that stays. While a
+// scale change rescales, an existing construction line goes with its layer
+// and a hidden one stays, so its hidden twin follows the line's record.
+TEST_F(LayerDeletionTest, EntriesSharingARecordAreDealtWithOnce) {
+  gCurrentLayer = 2;
+  const int32_t above = OnLayer(NewLine(0, 4, 10, 4), 4);
+  const int32_t doomed = OnLayer(NewLine(0, 2, 10, 2), 2);
+  const int32_t guide = OnLayer(NewLine(0, 5, 10, 5, 55), 2);
+  const auto twin = [](int32_t i, bool hidden) {
+    const int32_t t = InsertObjectEntry(gObjectKind[i], gRecordIndex[i]);
+    StampNewObject(t);
+    if (hidden) {
+      gDeletedStep[t] = gCreatedStep[t];
+      gCreatedStep[t] = -1;
+    }
+  };
+  twin(above, false);
+  twin(doomed, false);
+  twin(guide, true);
+  const int32_t records = gLinePool.UsedCount();
+
+  gRescalingForScaleChange = 1;
+  AktuellenPlanteillschen1Click(false);
+  gRescalingForScaleChange = 0;
+  ASSERT_EQ(gObjectTotal, 2) << "the line of layer 4 and its twin are left";
+  EXPECT_EQ(gRecordIndex[1], gRecordIndex[2]);
+  EXPECT_TRUE(gLinePool.Holds(gRecordIndex[1]));
+  EXPECT_EQ(GetLayer(1), 3) << "the shared record is lowered once";
+  EXPECT_EQ(gLinePool.UsedCount(), records - 2);
+  gRecordIndex[2] = 0;  // the table keeps one owner of the record
 }
 
 TEST_F(LayerDeletionTest, DeletingTheLastLayerKeepsConstructionLinesOnALayerThatExists) {
