@@ -267,7 +267,11 @@ std::string Trimmed(const std::string& s) {
 // ---------------------------------------------------------------------------
 // Clearing
 
-void SelectionChanged() {
+namespace {
+
+// SelectionChanged; flagsClear tells that no entry carries a selection or
+// mark flag any more while no selection is shown (the caller took them off).
+void EndSelection(bool flagsClear) {
   bool wasPresent = false;
   if (gSelectionPresent == 1) {
     ComputeSelectionExtents();
@@ -286,10 +290,14 @@ void SelectionChanged() {
   HideGrips();
   gCurrentObject = 0;
   gSecondObject = 0;
-  if (wasPresent)
+  if (wasPresent) {
     ClearSelectionFlagsAfterWalk();
-  else
+  } else if (flagsClear) {
+    gSelectionPresent = 0;
+    gMarkedObjectsPresent = 0;
+  } else {
     ClearSelectionFlags();
+  }
   const bool modeRedraws = gDrawingMode != kModeLine && gDrawingMode != kModeRectangle &&
                            gDrawingMode != kModePolyline && gDrawingMode != kModeRegularPolygon &&
                            !IsArchitectureBlock(gDrawingMode);
@@ -302,6 +310,10 @@ void SelectionChanged() {
   gKeepPrimaryColourPanel = 0;
   gKeepSecondaryColourPanel = 0;
 }
+
+}  // namespace
+
+void SelectionChanged() { EndSelection(false); }
 
 void DeselectAll() {
   HideGrips();
@@ -846,16 +858,62 @@ void SelectLastObject() {
   }
 }
 
+namespace {
+
+// The selection flags of entries 1..total that UpdateGroupExtents puts back
+// afterwards: the flagged entries with their values. Large drawings hold few
+// of them, so they are kept instead of the whole array.
+struct TKeptSelection {
+  std::vector<int32_t> at;
+  std::vector<uint8_t> value;
+  void Keep(int32_t i) {
+    at.push_back(i);
+    value.push_back(gSelected[i]);
+  }
+};
+
+// Keeps the selection flags of 1..total.
+void KeepSelectionFlags(TKeptSelection& kept, int32_t total) {
+  uint8_t* s = gSelected.data();
+  for (int32_t i = NextNonZeroPair(s, s, 1, total); i <= total; i = NextNonZeroPair(s, s, i + 1, total)) kept.Keep(i);
+}
+
+// Keeps the selection flags of 1..total and takes every selection and mark
+// flag of the table off, in one walk.
+void KeepAndClearSelectionFlags(TKeptSelection& kept, int32_t total) {
+  uint8_t* s = gSelected.data();
+  uint8_t* m = gMarked.data();
+  const int32_t end = gObjectCapacity;
+  for (int32_t i = NextNonZeroPair(s, m, 1, end); i <= end; i = NextNonZeroPair(s, m, i + 1, end)) {
+    if (i <= total && s[i] != 0) kept.Keep(i);
+    s[i] = 0;
+    m[i] = 0;
+  }
+}
+
+}  // namespace
+
 void UpdateGroupExtents(int32_t pos) {
   gUpdatingGroupExtents = 1;
   const int32_t total = gObjectTotal;
-  if (total > 0) std::memcpy(gGroupScratch.data() + 1, gSelected.data() + 1, static_cast<std::size_t>(total));
   const uint8_t wasPresent = gSelectionPresent;
-  SelectionChanged();
+  // Deselecting takes every flag off; the group's members are then the only
+  // flagged entries, so their extents are measured over them alone.
+  TKeptSelection kept;
+  if (wasPresent == 1) {
+    KeepSelectionFlags(kept, total);
+    EndSelection(false);
+  } else {
+    KeepAndClearSelectionFlags(kept, total);
+    EndSelection(true);
+  }
   const bool reader = gReaderClosingGroup == 1;
   int32_t count = 1;
   int32_t begin = 0;
-  for (int32_t j = std::min(pos - 1, gObjectCount); j >= 1; --j) {
+  const int32_t last = std::min(pos - 1, gObjectCount);
+  int32_t first = last;
+  for (int32_t j = last; j >= 1; --j) {
+    first = j;
     const bool exists = ObjectExists(j);
     const TObjectKind k = gObjectKind[j];
     if (exists && k == kKindGroupBegin && --count == 0) begin = j;
@@ -863,7 +921,7 @@ void UpdateGroupExtents(int32_t pos) {
     if (reader || (exists && !IsMarker(k))) gSelected[j] = 1;
     if (begin != 0) break;
   }
-  ComputeSelectionExtents();
+  ComputeSelectionExtentsWithin(first, last);
   if (!reader) {
     if (begin >= 1 && begin <= gObjectTotal) {
       if (tgruppendaten* r = RecordOfKind(gGroupPool, begin, kKindGroupBegin)) {
@@ -873,7 +931,9 @@ void UpdateGroupExtents(int32_t pos) {
         r->Y2 = gSelectionMaxY;
       }
     }
-    if (total > 0) std::memcpy(gSelected.data() + 1, gGroupScratch.data() + 1, static_cast<std::size_t>(total));
+    // The selection as it was: the members' flags off, the kept ones back.
+    if (first >= 1 && first <= last) std::memset(gSelected.data() + first, 0, static_cast<std::size_t>(last - first + 1));
+    for (std::size_t k = 0; k < kept.at.size(); ++k) gSelected[kept.at[k]] = kept.value[k];
     gSelectionPresent = wasPresent;
   }
   gUpdatingGroupExtents = 0;

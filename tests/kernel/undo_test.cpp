@@ -380,7 +380,20 @@ TEST_F(UndoTest, StepsOpenedAfterEachOtherDropWhatAWalkOverTheWholeTableDrops) {
          MarkDeletedInStep(70);
          insert(200);
        }},
+      {"a deletion in the same step", [&] { insert(100); MarkDeletedInStep(3); }},
+      {"the history cleared, an old object taken into step 1 and deleted there", [&] {
+         ClearUndoHistory();
+         insert(100);
+         StampNewObject(3);
+         MarkDeletedInStep(3);
+       }},
       {"undo", [&] { insert(100); insert(200); UndoStep(); }},
+      {"the step counter set back two steps", [&] {
+         insert(100);
+         insert(200);
+         gCurrentUndoStep = static_cast<int8_t>(gCurrentUndoStep - 2);
+         gRedoTop = gCurrentUndoStep;
+       }},
       {"undo and redo", [&] { insert(100); UndoStep(); RedoStep(); insert(200); }},
       {"undo, then lines without a step", [&] { insert(100); UndoStep(); LineInStep(7); }},
       {"a created byte set to a later step", [&] { insert(100); SetCreatedStep(3, static_cast<int8_t>(gCurrentUndoStep + 1)); }},
