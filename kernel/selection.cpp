@@ -4,6 +4,7 @@
 #include "kernel/viewcoords.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -872,19 +873,18 @@ struct TKeptSelection {
   }
 };
 
-// Keeps the selection flags of 1..total.
-void KeepSelectionFlags(TKeptSelection& kept, int32_t total) {
+// Keeps the selection flags of from..total.
+void KeepSelectionFlags(TKeptSelection& kept, int32_t from, int32_t total) {
   uint8_t* s = gSelected.data();
-  for (int32_t i = NextNonZeroPair(s, s, 1, total); i <= total; i = NextNonZeroPair(s, s, i + 1, total)) kept.Keep(i);
+  for (int32_t i = NextNonZeroPair(s, s, from, total); i <= total; i = NextNonZeroPair(s, s, i + 1, total)) kept.Keep(i);
 }
 
-// Keeps the selection flags of 1..total and takes every selection and mark
-// flag of the table off, in one walk.
-void KeepAndClearSelectionFlags(TKeptSelection& kept, int32_t total) {
+// Keeps the selection flags of from..total and takes every selection and
+// mark flag of from..to off, in one walk.
+void KeepAndClearSelectionFlags(TKeptSelection& kept, int32_t from, int32_t to, int32_t total) {
   uint8_t* s = gSelected.data();
   uint8_t* m = gMarked.data();
-  const int32_t end = gObjectCapacity;
-  for (int32_t i = NextNonZeroPair(s, m, 1, end); i <= end; i = NextNonZeroPair(s, m, i + 1, end)) {
+  for (int32_t i = NextNonZeroPair(s, m, from, to); i <= to; i = NextNonZeroPair(s, m, i + 1, to)) {
     if (i <= total && s[i] != 0) kept.Keep(i);
     s[i] = 0;
     m[i] = 0;
@@ -893,18 +893,23 @@ void KeepAndClearSelectionFlags(TKeptSelection& kept, int32_t total) {
 
 }  // namespace
 
-void UpdateGroupExtents(int32_t pos) {
+void UpdateGroupExtents(int32_t pos, int32_t flaggedFrom, int32_t flaggedTo) {
   gUpdatingGroupExtents = 1;
   const int32_t total = gObjectTotal;
+  const int32_t from = std::max(flaggedFrom, 1);
+  const int32_t to = std::min(flaggedTo, gObjectCapacity);
+  assert(FindNonZeroPair(gSelected.data(), gMarked.data(), 1, from - 1) == from &&
+         FindNonZeroPair(gSelected.data(), gMarked.data(), to + 1, gObjectCapacity) == gObjectCapacity + 1 &&
+         "a flag outside the entries the caller named");
   const uint8_t wasPresent = gSelectionPresent;
   // Deselecting takes every flag off; the group's members are then the only
   // flagged entries, so their extents are measured over them alone.
   TKeptSelection kept;
   if (wasPresent == 1) {
-    KeepSelectionFlags(kept, total);
+    KeepSelectionFlags(kept, from, std::min(to, total));
     EndSelection(false);
   } else {
-    KeepAndClearSelectionFlags(kept, total);
+    KeepAndClearSelectionFlags(kept, from, to, total);
     EndSelection(true);
   }
   const bool reader = gReaderClosingGroup == 1;

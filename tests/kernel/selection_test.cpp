@@ -582,6 +582,9 @@ TEST_F(SelectionTest, GroupExtentsMeasuredOverTheMembersAloneAreThoseOfTheWholeW
     int32_t (*pos)(const TDrawing&);
     void (*flags)(const TDrawing&);
     bool reader;
+    // The caller names the entries that carry flags (from the group begin
+    // to the end), as the symbol reader does.
+    bool named = false;
   };
   const std::vector<TCase> cases = {
       {"a selection shown, marks beside it", [](const TDrawing& d) { return d.outerEnd; },
@@ -619,6 +622,12 @@ TEST_F(SelectionTest, GroupExtentsMeasuredOverTheMembersAloneAreThoseOfTheWholeW
        false},
       {"a reader closing the group", [](const TDrawing& d) { return d.outerEnd; },
        [](const TDrawing& d) { gSelected[d.lastLine] = 1; }, true},
+      {"flags on the group alone, named by the caller", [](const TDrawing& d) { return d.outerEnd; },
+       [](const TDrawing& d) {
+         for (int32_t i = d.firstLine + 2; i <= d.outerEnd; ++i) gSelected[i] = 1;
+         gMarked[d.outerEnd - 1] = 1;
+       },
+       false, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -630,6 +639,8 @@ TEST_F(SelectionTest, GroupExtentsMeasuredOverTheMembersAloneAreThoseOfTheWholeW
       gReaderClosingGroup = c.reader ? 1 : 0;
       if (wholeWalks)
         GroupExtentsByWholeWalks(c.pos(d));
+      else if (c.named)
+        UpdateGroupExtents(c.pos(d), d.firstLine + 2, d.outerEnd);
       else
         UpdateGroupExtents(c.pos(d));
       states[wholeWalks] = GroupMeasuringState();
