@@ -8,6 +8,9 @@
 // insertion linear in the symbol's size, the 100th no slower than 1.2x the
 // first. SymbolInsertAfterSelection: the first insertion, started like every
 // later one with the 10,000 objects of a selection to take away.
+// SymbolInsertGroup/N and SymbolInsertGroupAfterSelection: the same with
+// the symbol's objects in one group, as the program's own symbol files hold
+// them.
 // ImageExport/F: the export of an A4 sheet at 300 dpi (2480 x 3508) with
 // 20,000 objects as PNG (0), JPEG (1) or GIF (2); ImageExportBaseline/F
 // renders the same picture and encodes it with libpng or libjpeg alone.
@@ -53,15 +56,26 @@ void AddLines(int count, double left, double top, double width, double height) {
   }
 }
 
-const std::vector<uint8_t>& SymbolBytes() {
-  static const std::vector<uint8_t> bytes = [] {
-    bench::StartDrawing();
-    AddLines(kSymbolObjects, 0, 0, 100, 100);
-    for (int32_t i = 1; i <= gObjectCount; ++i) SetSelected(i, 1);
-    gSelectionPresent = 1;
-    return BuildSymbolBytes();
-  }();
-  return bytes;
+std::vector<uint8_t> BuildBenchSymbol(bool grouped) {
+  bench::StartDrawing();
+  AddLines(kSymbolObjects, 0, 0, 100, 100);
+  for (int32_t i = 1; i <= gObjectCount; ++i) SetSelected(i, 1);
+  gSelectionPresent = 1;
+  if (grouped) {
+    // As the program saves a symbol: its objects as one group.
+    gNewGroupName = "BENCH.KRS";
+    GroupSelection();
+    UpdateGroupExtents(gObjectCount);
+  }
+  return BuildSymbolBytes();
+}
+
+// The objects alone, or (grouped) as one group, as the program's own symbol
+// files hold them.
+const std::vector<uint8_t>& SymbolBytes(bool grouped = false) {
+  static const std::vector<uint8_t> plain = BuildBenchSymbol(false);
+  static const std::vector<uint8_t> group = BuildBenchSymbol(true);
+  return grouped ? group : plain;
 }
 
 // Reads every per-object array once over its whole capacity, so that the
@@ -92,8 +106,8 @@ void TouchObjectTable() {
 // Times the insertion of the symbol into the drawing of kDrawingObjects
 // lines after what `prepare` did to it.
 template <typename Prepare>
-void TimeInsertion(benchmark::State& state, Prepare prepare) {
-  const std::vector<uint8_t>& bytes = SymbolBytes();
+void TimeInsertion(benchmark::State& state, Prepare prepare, bool grouped = false) {
+  const std::vector<uint8_t>& bytes = SymbolBytes(grouped);
   const std::span<const uint8_t> symbol(bytes.data(), bytes.size());
   int32_t made = 0;
   for (auto _ : state) {
@@ -128,6 +142,31 @@ void BM_SymbolInsertAfterSelection(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SymbolInsertAfterSelection)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with the symbol's objects in one group, as the program writes
+// its symbol files: closing the group measures its extents.
+void BM_SymbolInsertGroup(benchmark::State& state) {
+  const std::span<const uint8_t> symbol(SymbolBytes(true).data(), SymbolBytes(true).size());
+  TimeInsertion(
+      state,
+      [&state, symbol](std::span<const uint8_t>) {
+        for (int64_t k = 1; k < state.range(0); ++k) LoadSymbolBytes(symbol, ".KRS");
+      },
+      true);
+}
+BENCHMARK(BM_SymbolInsertGroup)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SymbolInsertGroupAfterSelection(benchmark::State& state) {
+  TimeInsertion(
+      state,
+      [](std::span<const uint8_t>) {
+        for (int32_t i = gObjectCount - kSymbolObjects - 1; i <= gObjectCount; ++i) SetSelected(i, 1);
+        gSelectionPresent = 1;
+        gCurrentObject = gObjectCount - kSymbolObjects - 1;
+      },
+      true);
+}
+BENCHMARK(BM_SymbolInsertGroupAfterSelection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // An A4 portrait sheet with 20,000 lines on it, exported at 300 dpi.
 TBitmapExportOpt SheetAt300Dpi() {

@@ -75,6 +75,9 @@ struct TSymbolReader {
   uint8_t lineStart = 0, lineEnd = 0;
   int32_t firstNew = 0;
   int32_t lastStamped = 0;
+  // When the read began by deselecting everything: the first entry it may
+  // append. Selection flags then lie only on its own entries (0: unknown).
+  int32_t ownFrom = 0;
 
   void Check() {
     if (!in.ok()) throw TCutOff{};
@@ -283,7 +286,10 @@ void CloseGroup(TSymbolReader& r) {
   --gSymbolOpenGroups;
   AddGroupEnd();
   StampAndSelect(r);
-  UpdateGroupExtents(gObjectCount);
+  if (r.ownFrom > 0)
+    UpdateGroupExtents(gObjectCount, r.ownFrom, gObjectCount);
+  else
+    UpdateGroupExtents(gObjectCount);
 }
 
 // The pixel block of a raster record: w x 3 x h bytes taken as one run from
@@ -626,7 +632,8 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
   gSymbolAbort = 0;
   ResetSymbolImportState();
 
-  if (gSelectionPresent == 1 || gSingleObjectMode == 1) {
+  const bool deselected = gSelectionPresent == 1 || gSingleObjectMode == 1;
+  if (deselected) {
     SelectionChanged();
     Host().rahmenloeschen();
   }
@@ -637,6 +644,7 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
   TSymbolReader r;
   r.in = platform::BinaryReader(bytes.data(), bytes.size());
   r.lastStamped = gObjectCount;
+  if (deselected) r.ownFrom = gObjectCount + 1;
   size_t headerSize = 0;
   if (extension == ".KRS" || extension == ".DET" || extension == ".TMP" || extension == ".SY1")
     headerSize = 14;

@@ -22,6 +22,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/spatialindex.h"
 #include "kernel/undostate.h"
+#include "kernel/stepbytes.h"
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/view.h"
@@ -171,7 +172,10 @@ void SetObjectKind(int32_t i, TObjectKind kind) {
   NoteObjectGeometryChanged(i);
 }
 int8_t GetCreatedStep(int32_t i) { return gCreatedStep[i]; }
-void SetCreatedStep(int32_t i, int8_t step) { gCreatedStep[i] = step; }
+void SetCreatedStep(int32_t i, int8_t step) {
+  gCreatedStep[i] = step;
+  if (step != gCurrentUndoStep) ++gStepBytesRearranged;
+}
 int8_t GetDeletedStep(int32_t i) { return gDeletedStep[i]; }
 void SetDeletedStep(int32_t i, int8_t step) { gDeletedStep[i] = step; }
 uint8_t GetSelected(int32_t i) { return gSelected[i]; }

@@ -129,6 +129,10 @@ void AddPointToMarkedExtents(double x, double y);
 // Extents of the selection and of the marked objects, the counts, the kinds
 // present, gCurrentObject, the command enabling and the preview mode.
 void ComputeSelectionExtents();
+// The same for a caller that knows that no entry outside from..to carries a
+// selection or mark flag: only those entries are walked, with every result
+// (and the span a following deselection clears) as the whole walk's.
+void ComputeSelectionExtentsWithin(int32_t from, int32_t to);
 // The part of ComputeSelectionExtents that tells the window about the
 // selection (command enabling, the picture commands for one selected picture,
 // the delete key), for a routine that knows the count and the kind of the

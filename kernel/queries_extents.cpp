@@ -314,7 +314,9 @@ void AnnounceSelection(int32_t selectedCount, uint8_t firstKind) {
   if (gSelectionPresent == 1) Host().SetDeleteItemShortcut(LoadStringById(65000));
 }
 
-void ComputeSelectionExtents() {
+void ComputeSelectionExtents() { ComputeSelectionExtentsWithin(1, gObjectCount); }
+
+void ComputeSelectionExtentsWithin(int32_t from, int32_t to) {
   gPreviewTrial = 0;
   gFilledShapeSelected = 0;
   gMetafileSelected = 0;
@@ -333,11 +335,12 @@ void ComputeSelectionExtents() {
     CurvePointsOnlyScope curvesOnly;
     int32_t depth = 0;
     const int32_t n = gObjectCount;
+    const int32_t last = std::min(to, n);
     TFlaggedSpan span;
     span.walked = n;
     // Only entries with a selection or mark flag count.
-    for (int32_t i = NextNonZeroPair(gSelected.data(), gMarked.data(), 1, n); i <= n;
-         i = NextNonZeroPair(gSelected.data(), gMarked.data(), i + 1, n)) {
+    for (int32_t i = NextNonZeroPair(gSelected.data(), gMarked.data(), std::max(from, 1), last); i <= last;
+         i = NextNonZeroPair(gSelected.data(), gMarked.data(), i + 1, last)) {
       if (span.last == 0) span.first = i;
       span.last = i;
       if (gSelected[i] == 1) {

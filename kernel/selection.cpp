@@ -4,6 +4,7 @@
 #include "kernel/viewcoords.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -20,6 +21,7 @@
 #include "kernel/queries_shapes.h"
 #include "kernel/recordvisit.h"
 #include "kernel/undo.h"
+#include "kernel/stepbytes.h"
 #include "state/attributes.h"
 #include "state/tools.h"
 #include "state/view.h"
@@ -266,7 +268,11 @@ std::string Trimmed(const std::string& s) {
 // ---------------------------------------------------------------------------
 // Clearing
 
-void SelectionChanged() {
+namespace {
+
+// SelectionChanged; flagsClear tells that no entry carries a selection or
+// mark flag any more while no selection is shown (the caller took them off).
+void EndSelection(bool flagsClear) {
   bool wasPresent = false;
   if (gSelectionPresent == 1) {
     ComputeSelectionExtents();
@@ -285,10 +291,14 @@ void SelectionChanged() {
   HideGrips();
   gCurrentObject = 0;
   gSecondObject = 0;
-  if (wasPresent)
+  if (wasPresent) {
     ClearSelectionFlagsAfterWalk();
-  else
+  } else if (flagsClear) {
+    gSelectionPresent = 0;
+    gMarkedObjectsPresent = 0;
+  } else {
     ClearSelectionFlags();
+  }
   const bool modeRedraws = gDrawingMode != kModeLine && gDrawingMode != kModeRectangle &&
                            gDrawingMode != kModePolyline && gDrawingMode != kModeRegularPolygon &&
                            !IsArchitectureBlock(gDrawingMode);
@@ -301,6 +311,10 @@ void SelectionChanged() {
   gKeepPrimaryColourPanel = 0;
   gKeepSecondaryColourPanel = 0;
 }
+
+}  // namespace
+
+void SelectionChanged() { EndSelection(false); }
 
 void DeselectAll() {
   HideGrips();
@@ -845,16 +859,66 @@ void SelectLastObject() {
   }
 }
 
-void UpdateGroupExtents(int32_t pos) {
+namespace {
+
+// The selection flags of entries 1..total that UpdateGroupExtents puts back
+// afterwards: the flagged entries with their values. Large drawings hold few
+// of them, so they are kept instead of the whole array.
+struct TKeptSelection {
+  std::vector<int32_t> at;
+  std::vector<uint8_t> value;
+  void Keep(int32_t i) {
+    at.push_back(i);
+    value.push_back(gSelected[i]);
+  }
+};
+
+// Keeps the selection flags of from..total.
+void KeepSelectionFlags(TKeptSelection& kept, int32_t from, int32_t total) {
+  uint8_t* s = gSelected.data();
+  for (int32_t i = NextNonZeroPair(s, s, from, total); i <= total; i = NextNonZeroPair(s, s, i + 1, total)) kept.Keep(i);
+}
+
+// Keeps the selection flags of from..total and takes every selection and
+// mark flag of from..to off, in one walk.
+void KeepAndClearSelectionFlags(TKeptSelection& kept, int32_t from, int32_t to, int32_t total) {
+  uint8_t* s = gSelected.data();
+  uint8_t* m = gMarked.data();
+  for (int32_t i = NextNonZeroPair(s, m, from, to); i <= to; i = NextNonZeroPair(s, m, i + 1, to)) {
+    if (i <= total && s[i] != 0) kept.Keep(i);
+    s[i] = 0;
+    m[i] = 0;
+  }
+}
+
+}  // namespace
+
+void UpdateGroupExtents(int32_t pos, int32_t flaggedFrom, int32_t flaggedTo) {
   gUpdatingGroupExtents = 1;
   const int32_t total = gObjectTotal;
-  if (total > 0) std::memcpy(gGroupScratch.data() + 1, gSelected.data() + 1, static_cast<std::size_t>(total));
+  const int32_t from = std::max(flaggedFrom, 1);
+  const int32_t to = std::min(flaggedTo, gObjectCapacity);
+  assert(FindNonZeroPair(gSelected.data(), gMarked.data(), 1, from - 1) == from &&
+         FindNonZeroPair(gSelected.data(), gMarked.data(), to + 1, gObjectCapacity) == gObjectCapacity + 1 &&
+         "a flag outside the entries the caller named");
   const uint8_t wasPresent = gSelectionPresent;
-  SelectionChanged();
+  // Deselecting takes every flag off; the group's members are then the only
+  // flagged entries, so their extents are measured over them alone.
+  TKeptSelection kept;
+  if (wasPresent == 1) {
+    KeepSelectionFlags(kept, from, std::min(to, total));
+    EndSelection(false);
+  } else {
+    KeepAndClearSelectionFlags(kept, from, to, total);
+    EndSelection(true);
+  }
   const bool reader = gReaderClosingGroup == 1;
   int32_t count = 1;
   int32_t begin = 0;
-  for (int32_t j = std::min(pos - 1, gObjectCount); j >= 1; --j) {
+  const int32_t last = std::min(pos - 1, gObjectCount);
+  int32_t first = last;
+  for (int32_t j = last; j >= 1; --j) {
+    first = j;
     const bool exists = ObjectExists(j);
     const TObjectKind k = gObjectKind[j];
     if (exists && k == kKindGroupBegin && --count == 0) begin = j;
@@ -862,7 +926,7 @@ void UpdateGroupExtents(int32_t pos) {
     if (reader || (exists && !IsMarker(k))) gSelected[j] = 1;
     if (begin != 0) break;
   }
-  ComputeSelectionExtents();
+  ComputeSelectionExtentsWithin(first, last);
   if (!reader) {
     if (begin >= 1 && begin <= gObjectTotal) {
       if (tgruppendaten* r = RecordOfKind(gGroupPool, begin, kKindGroupBegin)) {
@@ -872,7 +936,9 @@ void UpdateGroupExtents(int32_t pos) {
         r->Y2 = gSelectionMaxY;
       }
     }
-    if (total > 0) std::memcpy(gSelected.data() + 1, gGroupScratch.data() + 1, static_cast<std::size_t>(total));
+    // The selection as it was: the members' flags off, the kept ones back.
+    if (first >= 1 && first <= last) std::memset(gSelected.data() + first, 0, static_cast<std::size_t>(last - first + 1));
+    for (std::size_t k = 0; k < kept.at.size(); ++k) gSelected[kept.at[k]] = kept.value[k];
     gSelectionPresent = wasPresent;
   }
   gUpdatingGroupExtents = 0;
@@ -911,6 +977,7 @@ bool ConfirmSplittingGroups() {
 // that was at order[p - 1], for every array that travels with its object.
 // The drawn-on-screen and snap flags stay with the places.
 static void PermuteMovingBytes(const std::vector<int32_t>& order) {
+  ++gStepBytesRearranged;
   auto permute = [&order](auto& array) {
     using T = std::remove_reference_t<decltype(array.data()[0])>;
     std::vector<T> old(array.data() + 1, array.data() + 1 + order.size());

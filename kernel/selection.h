@@ -11,6 +11,7 @@
 // table, and every walk counts the markers.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "kernel/selectionstate.h"
@@ -132,7 +133,11 @@ void SelectGroupsByName(const std::string& name);
 // Selects the last existing object, a group whole.
 void SelectLastObject();
 // Recomputes the stored extents of the group whose end marker is object pos.
-void UpdateGroupExtents(int32_t pos);
+// A caller that knows that no selection or mark flag lies outside entries
+// flaggedFrom..flaggedTo (a reader that deselected everything before it
+// appended and selected its objects) names them, and only they are walked.
+void UpdateGroupExtents(int32_t pos, int32_t flaggedFrom = 1,
+                        int32_t flaggedTo = std::numeric_limits<int32_t>::max());
 // True when the selection holds members of a top-level group whose begin is
 // not selected: the drawing-order commands would cut that group apart.
 bool SelectionSplitsGroup();

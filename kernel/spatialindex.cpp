@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "kernel/objectstore.h"
+#include "kernel/stepbytes.h"
 #include "state/view.h"
 
 namespace {
@@ -555,7 +556,10 @@ void NoteObjectGeometryChanged(int32_t i) {
   x.changed.push_back(i);
 }
 
-void NoteObjectTableReordered() { Index().valid = false; }
+void NoteObjectTableReordered() {
+  Index().valid = false;
+  ++gStepBytesRearranged;
+}
 
 void NoteSelectionEdited() {
   TIndex& x = Index();

@@ -8,8 +8,10 @@
 #include "kernel/undo.h"
 #include "kernel/spatialindex.h"
 #include "kernel/flagscan.h"
+#include "kernel/stepbytes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <exception>
 #include <stdexcept>
@@ -112,6 +114,7 @@ void RemoveEntries(Drop&& drop, int32_t firstDropped = 1) {
 // reaches 0 or more belonged to a step that fell off: a created byte then
 // marks the entry for removal (-1), a deleted byte becomes 0 (a plain object).
 void ShiftStepBytes(int c) {
+  ++gStepBytesRearranged;
   int8_t* created = gCreatedStep.data();
   int8_t* deleted = gDeletedStep.data();
   for (int32_t i = 1; i <= gObjectTotal; ++i) {
@@ -133,6 +136,7 @@ void ShiftStepBytes(int c) {
 // Swaps the two step bytes of every entry that carries -m in either byte:
 // that is all undo and redo of step m do.
 void SwapStepBytes(int m) {
+  ++gStepBytesRearranged;
   const auto key = static_cast<int8_t>(-m);
   int8_t* created = gCreatedStep.data();
   int8_t* deleted = gDeletedStep.data();
@@ -355,6 +359,7 @@ void CheckRecordReadable(int32_t i) {
 // gObjectCount for a while are taken back into the drawing. Moves nothing and
 // allocates nothing, so it also works when memory has run out.
 void KeepVisibleDrawingOnly() {
+  ++gStepBytesRearranged;
   gObjectCount = gObjectTotal;
   for (int32_t i = 1; i <= gObjectTotal; ++i) {
     const bool exists = ObjectExists(i);
@@ -379,13 +384,51 @@ void PurgeRedoSteps() {
   RemoveEntries([s](int32_t i) { return gDeletedStep[i] >= s; });
 }
 
+namespace {
+
+// What the last purge established: entries 1..total held no created byte
+// that a purge drops (-1, or step or above), when steps begun had reached
+// stepsBegun and the table had been rearranged `rearranged` times.
+struct TPurgedEntries {
+  bool valid = false;
+  int step = 0;
+  uint32_t stepsBegun = 0;
+  uint64_t rearranged = 0;
+  int32_t total = 0;
+};
+TPurgedEntries gPurged;
+
+// The first entry the purge for new step r has to look at. Between two
+// openings of steps, the entries the earlier purge looked at change their
+// created bytes only to the current step (new objects, moves) or to minus
+// the current step (deletions): neither is dropped at the next step while the
+// counter has risen by exactly the steps begun since and was 2 or more then
+// (at step 1 a deletion writes -1). Anything else (an undo or redo, the
+// history merging old steps, entries moved or reordered, a byte set to
+// another step) counts in gStepBytesRearranged, and the whole table is looked
+// at. A drawing built by opening step after step, as symbols inserted one
+// after the other, thus pays only for its new entries.
+int32_t FirstEntryToPurge(int r) {
+  if (!gPurgeSkipsLookedAtEntries || !gPurged.valid || gPurged.step < 2) return 1;
+  if (gStepBytesRearranged != gPurged.rearranged || gObjectTotal < gPurged.total) return 1;
+  if (r != gPurged.step + static_cast<int64_t>(gUndoStepsBegun - gPurged.stepsBegun) || gCurrentUndoStep != r)
+    return 1;
+  return gPurged.total + 1;
+}
+
+}  // namespace
+
 void PurgeDroppedEntries() {
   const int r = gRedoTop;
   // Superseded in a step that fell off the history (or in step 1), or
   // created in an abandoned step. Mostly there is none, or only far up in
   // the table: the pass starts at the first one.
-  const int32_t first = FindStepMinusOneOrAtLeast(gCreatedStep.data(), gRedoTop, 1, gObjectTotal);
+  const int32_t from = FirstEntryToPurge(r);
+  const int32_t first = FindStepMinusOneOrAtLeast(gCreatedStep.data(), static_cast<int8_t>(r), from, gObjectTotal);
+  assert(first == FindStepMinusOneOrAtLeast(gCreatedStep.data(), static_cast<int8_t>(r), 1, gObjectTotal) &&
+         "an entry below the purged ones changed its created byte without counting in gStepBytesRearranged");
   RemoveEntries([r](int32_t i) { return gCreatedStep[i] == -1 || gCreatedStep[i] >= r; }, first);
+  gPurged = {true, r, gUndoStepsBegun, gStepBytesRearranged, gObjectTotal};
 }
 
 void BeginUndoStep() {
@@ -419,6 +462,7 @@ void CompactUndoHistory() {
 }
 
 void ClearUndoHistory() {
+  ++gStepBytesRearranged;
   if (gObjectCapacity > 0) {
     const auto n = static_cast<std::size_t>(gObjectCapacity) + 1;
     std::memset(gCreatedStep.data(), 0, n);
@@ -639,6 +683,8 @@ void EmergencySave() {
 }
 
 void ResetUndoState() {
+  gPurged = {};
+  gPurgeSkipsLookedAtEntries = true;
   gCurrentUndoStep = 0;
   gRedoTop = 0;
   gUndoLimit = 100;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 #include "files/symbolfile.h"
 #include "kernel/objectstore_insert.h"
+#include "kernel/queries.h"
 #include "kernel/selection.h"
+#include "kernel/undo.h"
 #include "tests/files/drawingfile_fixture.h"
 
 namespace {
@@ -200,6 +203,79 @@ TEST_F(SymbolFileTest, FileCutAfterGroupBeginGivesAClosedGroupAndStrayEndIsIgnor
   EXPECT_EQ(GetObjectKind(2), kKindLine);
   EXPECT_EQ(GetObjectKind(3), kKindGroupEnd);
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(GetSelected(i), 1);
+}
+
+// The group a symbol brings gets the extents of its members, and the
+// selection afterwards is what it was before plus the new objects, whatever
+// else carries flags in the drawing.
+TEST_F(SymbolFileTest, AnInsertedGroupMeasuresItsMembersBesideOtherFlags) {
+  TSymbolBytes f("Kelvora650Sym");
+  f.Pens(DefaultWidths());
+  f.Scale(100);
+  f.w.WriteU8('G');
+  for (int k = 0; k < 4; ++k) f.w.WriteDouble(0);
+  f.w.WriteShortString("FENSTER.KRS");
+  f.Line('L', 10, 20, 30, 5);
+  f.Line('L', -4, 7, 12, 60);
+  f.w.WriteU8('G');  // a nested group
+  for (int k = 0; k < 4; ++k) f.w.WriteDouble(0);
+  f.w.WriteShortString("GRIFF");
+  f.Line('L', 2, 3, 4, 90);
+  f.w.WriteU8('Y');
+  f.w.WriteU8('Y');
+  f.w.WriteU8('Z');
+  const std::vector<uint8_t> symbol = f.Bytes();
+  struct TCase {
+    const char* name;
+    bool shown;           // the selection shown before the insertion
+    bool keptAfterwards;  // flags without a shown selection stay
+  };
+  for (const TCase c : {TCase{"nothing flagged", false, false}, TCase{"a selection shown, marks beside it", true, false},
+                        TCase{"flags without a shown selection", false, true}}) {
+    SCOPED_TRACE(c.name);
+    ClearDrawing();
+    ClearUndoHistory();
+    BeginUndoStep();
+    for (int k = 0; k < 40; ++k) {
+      ASSERT_TRUE(AddLine(0, k, 0, k + 1, 1));
+      StampNewObject(gObjectCount);
+    }
+    BeginUndoStep();
+    MarkDeletedInStep(5);  // a hidden entry among the drawing
+    std::vector<int32_t> flagged;
+    if (c.name != std::string("nothing flagged")) {
+      flagged = {3, 5, 40};
+      for (int32_t i : flagged) gSelected[i] = 1;
+      gMarked[7] = 1;
+      gSelectionPresent = c.shown ? 1 : 0;
+    }
+    const int32_t before = gObjectCount;
+    ASSERT_EQ(Insert(symbol), 7);
+    std::vector<int32_t> selected, expected;
+    for (int32_t i = 1; i <= gObjectCapacity; ++i)
+      if (gSelected[i] != 0) selected.push_back(i);
+    if (c.keptAfterwards) expected = flagged;
+    for (int32_t i = before + 1; i <= gObjectCount; ++i) expected.push_back(i);
+    EXPECT_EQ(selected, expected);
+    // Each group's record against the extents of its members alone.
+    for (const int32_t begin : {before + 1, before + 4}) {
+      int32_t end = begin, depth = 0;
+      do {
+        depth += GetObjectKind(end) == kKindGroupBegin ? 1 : GetObjectKind(end) == kKindGroupEnd ? -1 : 0;
+      } while (depth > 0 && ++end <= gObjectCount);
+      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      GetGroupExtents(begin, x1, y1, x2, y2);
+      std::vector<uint8_t> keep(gSelected.data(), gSelected.data() + gObjectCapacity + 1);
+      std::fill(gSelected.data(), gSelected.data() + gObjectCapacity + 1, 0);
+      for (int32_t i = begin + 1; i < end; ++i)
+        if (GetObjectKind(i) == kKindLine) gSelected[i] = 1;
+      ComputeSelectionExtentsQuiet();
+      EXPECT_EQ(std::vector<double>({x1, y1, x2, y2}),
+                std::vector<double>({gSelectionMinX, gSelectionMinY, gSelectionMaxX, gSelectionMaxY}))
+          << begin;
+      std::copy(keep.begin(), keep.end(), gSelected.data());
+    }
+  }
 }
 
 TEST_F(SymbolFileTest, BadHeaderOrExtensionDrawsWrongFormatAndCreatesNothing) {

@@ -1,6 +1,9 @@
 // The selection and the groups: clearing with and without a redraw, the
 // selection commands, grouping and dissolving, the drawing order with its
 // warning about split groups, and the group walks.
+#include <algorithm>
+
+#include "kernel/flagscan.h"
 #include "kernel/texts_store.h"
 #include "platform/messages.h"
 #include "query_fixture.h"
@@ -491,6 +494,159 @@ TEST_F(SelectionTest, GroupsByNameLastObjectAndGroupExtents) {
   SetEnclosingGroupSelection(doorLine, 1, 1, found);
   EXPECT_EQ(found, door);
   EXPECT_EQ(SelectedObjects(), (std::vector<int32_t>{door, doorEnd}));
+}
+
+
+// The former way of measuring a group: the whole selection copied aside,
+// deselected, the members selected, the whole table walked, the copy put back.
+void GroupExtentsByWholeWalks(int32_t pos) {
+  gUpdatingGroupExtents = 1;
+  const int32_t total = gObjectTotal;
+  const std::vector<uint8_t> kept(gSelected.data(), gSelected.data() + total + 1);
+  const uint8_t wasPresent = gSelectionPresent;
+  SelectionChanged();
+  const bool reader = gReaderClosingGroup == 1;
+  int32_t count = 1, begin = 0;
+  for (int32_t j = std::min(pos - 1, gObjectCount); j >= 1; --j) {
+    const bool exists = ObjectExists(j);
+    const TObjectKind k = gObjectKind[j];
+    if (exists && k == kKindGroupBegin && --count == 0) begin = j;
+    if (exists && k == kKindGroupEnd) ++count;
+    if (reader || (exists && k != kKindGroupBegin && k != kKindGroupEnd)) gSelected[j] = 1;
+    if (begin != 0) break;
+  }
+  ComputeSelectionExtents();
+  if (!reader) {
+    if (begin >= 1) {
+      tgruppendaten& r = gGroupPool[gRecordIndex[begin]];
+      r.X1 = gSelectionMinX, r.Y1 = gSelectionMinY, r.X2 = gSelectionMaxX, r.Y2 = gSelectionMaxY;
+    }
+    std::copy(kept.begin() + 1, kept.end(), gSelected.data() + 1);
+    gSelectionPresent = wasPresent;
+  }
+  gUpdatingGroupExtents = 0;
+  gReaderClosingGroup = 0;
+}
+
+// What measuring a group leaves: every flag of the table, the group records,
+// the extents, counts and kinds of the selection, the span a deselection
+// clears, the held objects.
+std::vector<double> GroupMeasuringState() {
+  std::vector<double> s;
+  for (int32_t i = 1; i <= gObjectCapacity; ++i) s.insert(s.end(), {double(gSelected[i]), double(gMarked[i])});
+  for (int32_t i = 1; i <= gObjectCount; ++i)
+    if (gObjectKind[i] == kKindGroupBegin) {
+      const tgruppendaten& r = gGroupPool[gRecordIndex[i]];
+      s.insert(s.end(), {r.X1, r.Y1, r.X2, r.Y2});
+    }
+  const TFlaggedSpan span = LastFlaggedSpan();
+  s.insert(s.end(), {double(gSelectionPresent), double(gMarkedObjectsPresent), gSelectionMinX, gSelectionMinY,
+                     gSelectionMaxX, gSelectionMaxY, gMarkedMinX, gMarkedMinY, gMarkedMaxX, gMarkedMaxY,
+                     double(gSelectedTopLevelCount), double(gSelectedGroupCount), double(gFilledShapeSelected),
+                     double(gMetafileSelected), double(gFlowTextSelected), double(gGradientSelected),
+                     double(gHatchedPolygonSelected), double(gInfiniteLineInSelection), double(gCurrentObject),
+                     double(gSecondObject), double(gCurrentRasterImage), double(span.first), double(span.last),
+                     double(span.walked), double(gUpdatingGroupExtents), double(gReaderClosingGroup)});
+  return s;
+}
+
+TEST_F(SelectionTest, GroupExtentsMeasuredOverTheMembersAloneAreThoseOfTheWholeWalk) {
+  // Lines before, a group with a nested group, a filled square, an arc, a
+  // construction line and a deleted line, then lines after.
+  struct TDrawing {
+    int32_t outerEnd, innerEnd, firstLine, lastLine;
+  };
+  const auto build = [] {
+    InitObjectStore();
+    ResetSelectionState();
+    gCurrentUndoStep = 1;
+    gRedoTop = 1;
+    TDrawing d{};
+    d.firstLine = AddLineW(1, 1, 5, 5);
+    AddLineW(-40, 3, 2, 2);
+    BeginGroup("Aussen");
+    AddLineW(10, 10, 20, 30);
+    AddSquareW(15, 15, 8);
+    BeginGroup("Innen");
+    AddArcW(40, 40, 6, 0, 90);
+    AddLineW(-5, 70, 0, 0, 55);
+    d.innerEnd = EndGroup();
+    MarkDeletedInStep(AddLineW(300, 300, 400, 400));
+    d.outerEnd = EndGroup();
+    AddLineW(90, 90, 95, 99);
+    d.lastLine = AddLineW(7, 8, 9, 10);
+    return d;
+  };
+  struct TCase {
+    const char* name;
+    int32_t (*pos)(const TDrawing&);
+    void (*flags)(const TDrawing&);
+    bool reader;
+    // The caller names the entries that carry flags (from the group begin
+    // to the end), as the symbol reader does.
+    bool named = false;
+  };
+  const std::vector<TCase> cases = {
+      {"a selection shown, marks beside it", [](const TDrawing& d) { return d.outerEnd; },
+       [](const TDrawing& d) {
+         gSelected[d.firstLine] = 1;
+         gSelected[d.lastLine] = 1;
+         gMarked[d.firstLine + 1] = 1;
+         gSelectionPresent = 1;
+       },
+       false},
+      {"flags not shown, as a reader leaves them, one above the table",
+       [](const TDrawing& d) { return d.outerEnd; },
+       [](const TDrawing& d) {
+         for (int32_t i = d.firstLine + 2; i <= d.outerEnd; ++i) gSelected[i] = 1;
+         gSelected[d.lastLine] = 3;
+         gMarked[d.firstLine] = 1;
+         gSelected[gObjectCapacity] = 1;
+         gMarked[gObjectTotal + 1] = 1;
+       },
+       false},
+      {"the inner group", [](const TDrawing& d) { return d.innerEnd; },
+       [](const TDrawing& d) {
+         gSelected[d.lastLine] = 1;
+         gSelectionPresent = 1;
+       },
+       false},
+      {"no group around the position", [](const TDrawing& d) { return d.firstLine + 2; },
+       [](const TDrawing& d) { gSelected[d.lastLine] = 1; }, false},
+      {"the first entry", [](const TDrawing&) { return 1; }, [](const TDrawing&) {}, false},
+      {"no entry", [](const TDrawing&) { return 0; },
+       [](const TDrawing& d) {
+         gSelected[d.lastLine] = 1;
+         gSelectionPresent = 1;
+       },
+       false},
+      {"a reader closing the group", [](const TDrawing& d) { return d.outerEnd; },
+       [](const TDrawing& d) { gSelected[d.lastLine] = 1; }, true},
+      {"flags on the group alone, named by the caller", [](const TDrawing& d) { return d.outerEnd; },
+       [](const TDrawing& d) {
+         for (int32_t i = d.firstLine + 2; i <= d.outerEnd; ++i) gSelected[i] = 1;
+         gMarked[d.outerEnd - 1] = 1;
+       },
+       false, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> states[2];
+    for (const bool wholeWalks : {true, false}) {
+      const TDrawing d = build();
+      DeselectAll();
+      c.flags(d);
+      gReaderClosingGroup = c.reader ? 1 : 0;
+      if (wholeWalks)
+        GroupExtentsByWholeWalks(c.pos(d));
+      else if (c.named)
+        UpdateGroupExtents(c.pos(d), d.firstLine + 2, d.outerEnd);
+      else
+        UpdateGroupExtents(c.pos(d));
+      states[wholeWalks] = GroupMeasuringState();
+    }
+    EXPECT_EQ(states[0], states[1]);
+  }
 }
 
 }  // namespace

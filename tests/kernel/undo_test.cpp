@@ -3,8 +3,11 @@
 // deletion with undo and empty groups, the limit with its merge into step 1,
 // the compaction, and the enabling of the undo and redo commands.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
+#include "kernel/selection.h"
+#include "kernel/stepbytes.h"
 #include "undo_test_fixture.h"
 
 using Ids = std::vector<double>;
@@ -354,4 +357,96 @@ TEST_F(UndoTest, CompactionKeepsTheLastTenSteps) {
   CompactUndoHistory();
   EXPECT_EQ(gCurrentUndoStep, 9);
   EXPECT_EQ(gRedoTop, 10);
+}
+
+// Opening a step after steps that only made, moved or deleted objects looks
+// only at the entries made since the last purge; every other history must
+// leave the table as the walk over the whole table leaves it.
+TEST_F(UndoTest, StepsOpenedAfterEachOtherDropWhatAWalkOverTheWholeTableDrops) {
+  const auto insert = [](double x) {
+    BeginUndoStep();
+    for (int k = 0; k < 30; ++k) gSelected[LineInStep(x + k)] = 1;
+  };
+  struct TCase {
+    const char* name;
+    std::function<void()> script;
+  };
+  const std::vector<TCase> cases = {
+      {"insertions one after the other", [&] { for (int k = 1; k <= 5; ++k) insert(100 * k); }},
+      {"deletions in a step", [&] {
+         insert(100);
+         BeginUndoStep();
+         MarkDeletedInStep(5);
+         MarkDeletedInStep(70);
+         insert(200);
+       }},
+      {"a deletion in the same step", [&] { insert(100); MarkDeletedInStep(3); }},
+      {"the history cleared, an old object taken into step 1 and deleted there", [&] {
+         ClearUndoHistory();
+         insert(100);
+         StampNewObject(3);
+         MarkDeletedInStep(3);
+       }},
+      {"undo", [&] { insert(100); insert(200); UndoStep(); }},
+      {"the step counter set back two steps", [&] {
+         insert(100);
+         insert(200);
+         gCurrentUndoStep = static_cast<int8_t>(gCurrentUndoStep - 2);
+         gRedoTop = gCurrentUndoStep;
+       }},
+      {"undo and redo", [&] { insert(100); UndoStep(); RedoStep(); insert(200); }},
+      {"undo, then lines without a step", [&] { insert(100); UndoStep(); LineInStep(7); }},
+      {"a created byte set to a later step", [&] { insert(100); SetCreatedStep(3, static_cast<int8_t>(gCurrentUndoStep + 1)); }},
+      {"steps falling off the history", [&] { gUndoLimit = 10; for (int k = 1; k <= 15; ++k) insert(100 * k); }},
+      {"copy on write", [&] {
+         insert(100);
+         Select({2, 3, 40});
+         CopySelectionForUndo();
+         insert(200);
+       }},
+      {"an import taken back", [&] {
+         insert(100);
+         const int8_t step = gCurrentUndoStep, top = gRedoTop;
+         const int32_t before = gObjectCount;
+         insert(200);
+         while (gObjectCount > before) RemoveObject(gObjectCount);
+         gCurrentUndoStep = step;
+         gRedoTop = top;
+       }},
+      {"drawing order", [&] {
+         insert(100);
+         for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = i % 7 == 0;
+         BringSelectionToFront();
+         insert(200);
+       }},
+  };
+  // Table order with every step byte, and the counts.
+  const auto table = [] {
+    std::vector<double> t{double(gObjectCount), double(gObjectTotal), double(gCurrentUndoStep), double(gRedoTop),
+                          double(gLinePool.UsedCount())};
+    for (int32_t i = 1; i <= gObjectTotal; ++i)
+      t.insert(t.end(), {X1(i), double(gCreatedStep[i]), double(gDeletedStep[i]), double(gSelected[i])});
+    return t;
+  };
+  for (const TCase& c : cases) {
+    for (const bool fromStart : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (fromStart ? ", from step 0" : ""));
+      std::vector<double> results[2];
+      for (const bool skip : {false, true}) {
+        InitObjectStore();
+        ResetUndoState();
+        gCurrentUndoStep = 0;
+        gPurgeSkipsLookedAtEntries = skip;
+        // A drawing of three steps, or none.
+        if (!fromStart)
+          for (int s = 1; s <= 3; ++s) insert(10 * s);
+        c.script();
+        BeginUndoStep();
+        LineInStep(1000);
+        BeginUndoStep();
+        results[skip] = table();
+      }
+      EXPECT_EQ(results[1], results[0]);
+    }
+  }
 }
