@@ -18,6 +18,13 @@ namespace platform {
 // Values beyond the 64-bit range saturate and NaN gives 0, so damaged input
 // can never make the conversion undefined.
 inline int64_t Round(double v) {
+  // Well inside the range, adding and taking away 1.5 * 2^52 rounds to the
+  // nearest whole number, halves to even, as nearbyint does, without its call
+  // (this sits on the painting paths of every object).
+  if (std::fabs(v) < 2251799813685248.0) {  // 2^51
+    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+    return static_cast<int64_t>((v + kShift) - kShift);
+  }
   if (std::isnan(v)) return 0;
   const double r = std::nearbyint(v);
   if (r >= 9223372036854775807.0) return INT64_MAX;

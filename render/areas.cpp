@@ -35,15 +35,7 @@ namespace {
 constexpr uint32_t kKeyRgb = 0xFE02FD;  // RGB(254, 2, 253): blend pixels left out
 constexpr platform::ColourRef kKeyColour = platform::MakeColour(254, 2, 253);
 
-int R(double v) {
-  // Within the clamp, adding and taking away 1.5 * 2^52 rounds to the
-  // nearest whole number, halves to even, as Round does, without its call.
-  if (std::fabs(v) <= double(1 << 28)) {
-    constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
-    return static_cast<int>((v + kShift) - kShift);
-  }
-  return static_cast<int>(std::clamp<int64_t>(platform::Round(v), -(1 << 28), 1 << 28));
-}
+int R(double v) { return static_cast<int>(std::clamp<int64_t>(platform::Round(v), -(1 << 28), 1 << 28)); }
 
 // ---------------------------------------------------------------------------
 // The patterns in use, by name. Each entry remembers the file it was read
@@ -310,19 +302,17 @@ QImage OneColourMask(uint32_t* pixels, int w, int h, QRgb colour, const platform
     std::fill(out, out + mask.bytesPerLine(), uchar{0});  // padding included: every byte defined
     uint32_t other = 0;
     // Pixels a..b-1 looked at, eight at a time where they fill a byte.
+    // Pixel a alone, where the pixels do not fill a byte.
+    auto lookOne = [&](int a) {
+      const uint32_t painted = row[a] >> 31;
+      other |= row[a] ^ (colour & (0u - painted));
+      out[a >> 3] |= static_cast<uchar>(painted << (7 - (a & 7)));
+    };
     auto look = [&](int a, const int b) {
       const int from = a;
-      for (; a < b && (a & 7); ++a) {
-        const uint32_t painted = row[a] >> 31;
-        other |= row[a] ^ (colour & (0u - painted));
-        out[a >> 3] |= static_cast<uchar>(painted << (7 - (a & 7)));
-      }
+      for (; a < b && (a & 7); ++a) lookOne(a);
       for (; a + 8 <= b; a += 8) out[a >> 3] = static_cast<uchar>(MaskByte(row + a, colour, other));
-      for (; a < b; ++a) {
-        const uint32_t painted = row[a] >> 31;
-        other |= row[a] ^ (colour & (0u - painted));
-        out[a >> 3] |= static_cast<uchar>(painted << (7 - (a & 7)));
-      }
+      for (; a < b; ++a) lookOne(a);
       std::fill(row + from, row + b, 0u);
     };
     // Pixels a..b-1 set without looking.
