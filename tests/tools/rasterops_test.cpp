@@ -1,6 +1,7 @@
 // The pixel and mask operations of "B&itmaps" on a placed raster image: the
 // pixel results, one undo step per command, the abort through the progress
 // window, and the sizes of reduced and soft-edged pictures.
+#include <atomic>
 #include <QAction>
 #include <QCoreApplication>
 #include <QThread>
@@ -254,7 +255,9 @@ TEST_F(RasterTest, OnThreadsTheCallingThreadShowsTheProgressOfOneThreadAndCanRed
   // must run although the band threads work on the picture.
   std::vector<int> shown;
   bool otherThread = false;
-  int redrawJobs = 0;
+  // The redraw's jobs run on the band threads when the operation itself runs
+  // on one thread, so they count together.
+  std::atomic<int> redrawJobs{0};
   QObject context;
   QObject::connect(Bitmapstatus->anzeige, &QProgressBar::valueChanged, &context, [&](int value) {
     shown.push_back(value);
@@ -286,7 +289,7 @@ TEST_F(RasterTest, OnThreadsTheCallingThreadShowsTheProgressOfOneThreadAndCanRed
   EXPECT_EQ(oneThread.front(), 1);
   EXPECT_EQ(oneThread.back(), 100);
   EXPECT_FALSE(otherThread);
-  EXPECT_EQ(redrawJobs, 2 * 10 * 4);
+  EXPECT_EQ(redrawJobs.load(), 2 * 10 * 4);
 }
 
 TEST_F(RasterTest, AbortHalfWayOnThreadsLeavesALargePictureAsItWas) {
