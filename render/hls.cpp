@@ -40,10 +40,21 @@ void RgbToHls(uint8_t R, uint8_t G, uint8_t B, uint16_t& hue, uint8_t& lightness
   saturation = ToByte(S * 255);
 }
 
+namespace {
+
+// The two lightness bounds of HlsToRgb.
+void Bounds(uint8_t lightness, uint8_t saturation, double& l, double& s, double& m1, double& m2) {
+  l = lightness / 255.0;
+  s = saturation / 255.0;
+  m2 = l > 0.5 ? l + s - l * s : l * s + l;
+  m1 = 2 * l - m2;
+}
+
+}  // namespace
+
 void HlsToRgb(uint16_t hue, uint8_t lightness, uint8_t saturation, uint8_t& r, uint8_t& g, uint8_t& b) {
-  const double l = lightness / 255.0, s = saturation / 255.0;
-  const double m2 = l > 0.5 ? l + s - l * s : l * s + l;
-  const double m1 = 2 * l - m2;
+  double l = 0, s = 0, m1 = 0, m2 = 0;
+  Bounds(lightness, saturation, l, s, m1, m2);
   if (s <= 0) {
     r = g = b = ToByte(l * 255);
     return;
@@ -51,4 +62,18 @@ void HlsToRgb(uint16_t hue, uint8_t lightness, uint8_t saturation, uint8_t& r, u
   r = ToByte(Channel(m1, m2, hue) * 255);
   g = ToByte(Channel(m1, m2, hue + 240.0) * 255);
   b = ToByte(Channel(m1, m2, hue + 120.0) * 255);
+}
+
+void HlsChannelValues(uint8_t lightness, uint8_t saturation, uint8_t (&values)[kHlsChannelValues]) {
+  double l = 0, s = 0, m1 = 0, m2 = 0;
+  Bounds(lightness, saturation, l, s, m1, m2);
+  if (s <= 0) {
+    std::fill(std::begin(values), std::end(values), ToByte(l * 255));
+    return;
+  }
+  // Each value through Channel at a hue that reaches it: the ramp's steps
+  // 1..60 falling (240 - j), its start and the upper bound at 0 and 60.
+  values[0] = ToByte(Channel(m1, m2, 0) * 255);
+  for (int j = 1; j <= 60; ++j) values[j] = ToByte(Channel(m1, m2, 240 - j) * 255);
+  values[61] = ToByte(Channel(m1, m2, 60) * 255);
 }

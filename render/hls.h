@@ -7,3 +7,20 @@
 
 void RgbToHls(uint8_t r, uint8_t g, uint8_t b, uint16_t& hue, uint8_t& lightness, uint8_t& saturation);
 void HlsToRgb(uint16_t hue, uint8_t lightness, uint8_t saturation, uint8_t& r, uint8_t& g, uint8_t& b);
+
+// HlsToRgb takes every channel from one of 62 values of its lightness and
+// saturation: the 61 steps j = 0..60 of the ramp from the lower lightness
+// bound (j = 0) to the upper one, and the upper bound itself (61). The index
+// of the value for a channel at hue h, where h is the hue, the hue + 240 or
+// the hue + 120 as HlsToRgb takes it for red, green and blue.
+constexpr int kHlsChannelValues = 62;
+constexpr int HlsChannelIndex(int h) {
+  if (h > 360) h -= 360;
+  if (h < 60) return h;
+  if (h < 180) return 61;
+  if (h < 240) return 240 - h;
+  return 0;
+}
+// The 62 channel values of a lightness and saturation, exactly as HlsToRgb
+// gives them: HlsToRgb's red at hue h is values[HlsChannelIndex(h)].
+void HlsChannelValues(uint8_t lightness, uint8_t saturation, uint8_t (&values)[kHlsChannelValues]);

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "kernel/host.h"
@@ -21,14 +20,13 @@
 #include "render/hls.h"
 #include "state/window.h"
 #include "tools/bitmapstatus.h"
+#include "tools/hlsrows.h"
 #include "tools/pixelrows.h"
 #include "tools/pixelthreads.h"
 #include "tools/rasterops.h"
 #include "tools/rasterwindow.h"
 
 namespace {
-
-int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 uint8_t Clamped(int value, float delta) { return static_cast<uint8_t>(SteppedChannel(value, delta)); }
 
@@ -39,15 +37,9 @@ void HlsStep(uint8_t& r, uint8_t& g, uint8_t& b, float dh, float dl, float ds) {
   uint16_t hue = 0;
   uint8_t lightness = 0, saturation = 0;
   RgbToHls(r, g, b, hue, lightness, saturation);
-  double h = hue + static_cast<double>(dh);
-  if (h > 360) h -= 360;
-  if (h < 0) h += 360;
-  int whole = Rnd(h);
-  // A full turn is no turn: 360 degrees is hue 0.
-  if (whole >= 360) whole -= 360;
   lightness = Clamped(lightness, dl);
   saturation = Clamped(saturation, ds);
-  HlsToRgb(static_cast<uint16_t>(whole), lightness, saturation, r, g, b);
+  HlsToRgb(SteppedHue(hue, dh), lightness, saturation, r, g, b);
 }
 
 // Tables of colour results kept for the next picture, every slot 0 again
@@ -217,10 +209,11 @@ class TPartColours {
 // are looked up in one table, which nobody writes meanwhile; the other pixels
 // go through a second table the threads fill together, and between the parts
 // the colours new in it are entered into the first. The first rows go on
-// the calling thread alone, and a picture whose rows keep bringing many new
-// colours goes on there.
-template <typename Step>
-bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
+// the calling thread alone. A picture whose rows keep bringing many new
+// colours goes on through the rows makeRows() returns, which work each pixel
+// out on its own, as step would, on the threads.
+template <typename Step, typename MakeRows>
+bool MapPixels(QImage& bitmap, const Step& step, const MakeRows& makeRows, TRasterProgress* progress) {
   const int w = bitmap.width();
   const int h = bitmap.height();
   const int64_t pixels = static_cast<int64_t>(w) * h;
@@ -229,8 +222,17 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   uint8_t* bits = bitmap.bits();
   const qsizetype stride = bitmap.bytesPerLine();
   const int threads = PixelThreads(pixels);
+  // Rows from..h-1 pixel by pixel without a table.
+  const auto direct = [&](int from) {
+    const auto rows = makeRows();
+    return RunRows(from, h, h, threads, progress, [&](int first, int end, int) {
+      for (int y = first; y < end; ++y) rows(bits + y * stride, w);
+    });
+  };
   TColourTable table(pixels);
   if (!table.Usable()) {
+    // No memory for the table of a large picture.
+    if (pixels >= TColourTable::kPixels) return direct(0);
     // Each pixel worked out on its own.
     return RunRows(0, h, h, threads, progress, [&](int from, int to, int) {
       for (int y = from; y < to; ++y) {
@@ -243,21 +245,26 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
   const TRowWork onOneThread = [&](int from, int to, int) {
     for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
   };
-  if (threads == 1) return RunRows(0, h, h, 1, progress, onOneThread);
   // The first rows on this thread tell how many colours the picture brings:
-  // a photograph, a new colour in every few pixels, leaves the threads few
-  // blocks to look up and much to enter, and goes on on this thread.
+  // a photograph, a new colour in every few pixels, would leave the threads
+  // few blocks to look up and much to enter, and goes on pixel by pixel.
+  // A few thousand pixels first: where most of them bring a colour of their
+  // own, the table is left at once.
   const auto colourful = [&](int64_t colours, int rows) {
     return colours * 64 > static_cast<int64_t>(rows) * w;
   };
   const int firstRows = std::max(1, h / 256);
-  if (!RunRows(0, firstRows, h, 1, progress, onOneThread)) return false;
-  std::optional<TColourTable> fresh;
-  if (!colourful(table.Entered(), firstRows)) fresh.emplace(pixels);
-  if (!fresh || !fresh->Usable()) return RunRows(firstRows, h, h, 1, progress, onOneThread);
+  const int sampleRows = std::min(firstRows, std::max(1, 4096 / std::max(w, 1)));
+  if (!RunRows(0, sampleRows, h, 1, progress, onOneThread)) return false;
+  if (table.Entered() * 2 > static_cast<int64_t>(sampleRows) * w) return direct(sampleRows);
+  if (!RunRows(sampleRows, firstRows, h, 1, progress, onOneThread)) return false;
+  if (colourful(table.Entered(), firstRows)) return direct(firstRows);
+  if (threads == 1) return RunRows(firstRows, h, h, 1, progress, onOneThread);
+  TColourTable fresh(pixels);
+  if (!fresh.Usable()) return RunRows(firstRows, h, h, 1, progress, onOneThread);
   std::vector<std::unique_ptr<TPartColours<Step>>> parts;
   for (int k = 0; k < threads; ++k)
-    parts.push_back(std::make_unique<TPartColours<Step>>(fresh->Slots(), step, threads));
+    parts.push_back(std::make_unique<TPartColours<Step>>(fresh.Slots(), step, threads));
   // Every colour found is listed for the clearing of the second table, also
   // when the call ends by an abort or a failure.
   struct TListFound {
@@ -267,7 +274,7 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
       for (const auto& part : parts)
         for (int share = 0; share < part->Shares(); ++share) fresh.Met(part->Found(share));
     }
-  } listFound{*fresh, parts};
+  } listFound{fresh, parts};
   // Between the parts: the colours found go into the first table, each
   // thread entering those of its own share of the colours; the lists of
   // the first table and of the second grow by them.
@@ -278,7 +285,7 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
       std::vector<uint32_t>& listed = entered[static_cast<size_t>(share)];
       listed.clear();
       uint32_t* known = table.Slots();
-      const uint32_t* found = fresh->Slots();
+      const uint32_t* found = fresh.Slots();
       for (const auto& part : parts)
         for (const uint32_t c : part->Found(share)) {
           known[c] = found[c];
@@ -288,7 +295,7 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
     for (const std::vector<uint32_t>& e : entered) table.Met(e);
     for (const auto& part : parts)
       for (int share = 0; share < threads; ++share) {
-        fresh->Met(part->Found(share));
+        fresh.Met(part->Found(share));
         part->Found(share).clear();
       }
   };
@@ -306,11 +313,10 @@ bool MapPixels(QImage& bitmap, const Step& step, TRasterProgress* progress) {
       for (int share = 0; share < threads; ++share)
         found += static_cast<int64_t>(part->Found(share).size());
     enter();
-    // The rest on this thread, through the first table alone, when the
-    // colours keep coming.
+    // The rest pixel by pixel when the colours keep coming.
     const bool many = colourful(found, to - from);
     from = to;
-    if (many) return RunRows(from, h, h, 1, progress, onOneThread);
+    if (many) return direct(from);
   }
   return true;
 }
@@ -413,7 +419,7 @@ bool AdjustPixelsHls(QImage& bitmap, float hue, float lightness, float saturatio
   return MapPixels(
       bitmap,
       [=](uint8_t& r, uint8_t& g, uint8_t& b) { HlsStep(r, g, b, hue, lightness, saturation); },
-      progress);
+      [=] { return THlsRows(hue, lightness, saturation); }, progress);
 }
 
 bool AdjustPixelsRgb(QImage& bitmap, float red, float green, float blue, TRasterProgress* progress) {

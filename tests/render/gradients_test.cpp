@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -45,6 +46,27 @@ TEST(Hls, ConversionsGiveTheFixedValues) {
   EXPECT_EQ(back(0, 255, 0), std::make_tuple(255, 255, 255));
   EXPECT_EQ(back(0, 0, 0), std::make_tuple(0, 0, 0));
   EXPECT_EQ(back(140, 125, 153), std::make_tuple(200, 100, 50));
+}
+
+TEST(Hls, ChannelValuesAreTheChannelsOfTheConversionAtEveryHue) {
+  // Every lightness and saturation, every hue 0..360 and beyond it as far
+  // as green (hue + 240) reaches.
+  int64_t differ = 0;
+  std::string first;
+  for (int l = 0; l < 256; ++l)
+    for (int s = 0; s < 256; ++s) {
+      uint8_t values[kHlsChannelValues];
+      HlsChannelValues(static_cast<uint8_t>(l), static_cast<uint8_t>(s), values);
+      for (int h = 0; h <= 360; ++h) {
+        uint8_t r = 0, g = 0, b = 0;
+        HlsToRgb(static_cast<uint16_t>(h), static_cast<uint8_t>(l), static_cast<uint8_t>(s), r, g, b);
+        const bool same = r == values[HlsChannelIndex(h)] && g == values[HlsChannelIndex(h + 240)] &&
+                          b == values[HlsChannelIndex(h + 120)];
+        if (!same && differ++ == 0)
+          first = std::to_string(h) + " " + std::to_string(l) + " " + std::to_string(s);
+      }
+    }
+  EXPECT_EQ(differ, 0) << "first at hue, lightness, saturation " << first;
 }
 
 class GradientTest : public RenderFixture {

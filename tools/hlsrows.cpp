@@ -1,0 +1,241 @@
+// The hue, lightness and saturation step pixel by pixel.
+//
+// Lightness and saturation depend only on the largest and the smallest
+// channel, so one table by (max, min) leads each pixel to the line of the 62
+// channel values HlsToRgb takes from for its stepped lightness and
+// saturation. The hue is 60 (k +- (max - mid) / (max - min)): its rounding
+// is worked out exactly in whole numbers, since such a value is a whole
+// number, a half, or at least 1/510 away from a half; only on a half could
+// the double computation of RgbToHls round either way, and such a pixel goes
+// through RgbToHls itself. A table by hue then gives the three channels'
+// indices into the line after the hue step.
+#include "tools/hlsrows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/bandthreads.h"
+#include "render/hls.h"
+#include "tools/pixelrows.h"
+
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
+#define KELVORA_X86_VECTORS 1
+#include <immintrin.h>
+#else
+#define KELVORA_X86_VECTORS 0
+#endif
+
+namespace {
+
+constexpr int kLine = 64;
+static_assert(kHlsChannelValues <= kLine);
+
+// What the step tables share between calls, worked out once.
+struct THlsTables {
+  // By max << 8 | min (max >= min): lightness | saturation << 8 of every
+  // colour with those largest and smallest channels.
+  std::vector<uint16_t> lightSat;
+  // By lightness << 8 | saturation: the 62 channel values, in lines of 64
+  // bytes; four bytes more, since a line is read four bytes at a time.
+  std::vector<uint8_t> lines;
+};
+
+THlsTables BuildTables() {
+  THlsTables t;
+  t.lightSat.assign(size_t{1} << 16, 0);
+  t.lines.assign((size_t{1} << 16) * kLine + 4, 0);
+  const int jobs = HardwareBandThreads();
+  RunBandJobs(jobs, [&](int job) {
+    for (int high = job; high < 256; high += jobs) {
+      for (int low = 0; low <= high; ++low) {
+        uint16_t hue = 0;
+        uint8_t lightness = 0, saturation = 0;
+        RgbToHls(static_cast<uint8_t>(high), static_cast<uint8_t>(low), static_cast<uint8_t>(low), hue,
+                 lightness, saturation);
+        t.lightSat[static_cast<size_t>(high << 8 | low)] = static_cast<uint16_t>(lightness | saturation << 8);
+      }
+      // The lines of lightness `high`.
+      for (int saturation = 0; saturation < 256; ++saturation) {
+        uint8_t values[kHlsChannelValues];
+        HlsChannelValues(static_cast<uint8_t>(high), static_cast<uint8_t>(saturation), values);
+        std::copy_n(values, kHlsChannelValues, &t.lines[static_cast<size_t>(high << 8 | saturation) * kLine]);
+      }
+    }
+  });
+  return t;
+}
+
+const THlsTables& Tables() {
+  static const THlsTables tables = BuildTables();
+  return tables;
+}
+
+#if KELVORA_X86_VECTORS
+
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+
+// The channel values at index of the lines that start at byte offsets line.
+__attribute__((target("avx2"))) inline __m256i Channel(const uint8_t* lines, __m256i line, __m256i index) {
+  const __m256i values = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lines), _mm256_add_epi32(line, index), 1);
+  return _mm256_and_si256(values, _mm256_set1_epi32(0xFF));
+}
+
+// Whole blocks of 8 pixels from the start of the row; returns the pixels done.
+__attribute__((target("avx2"))) int HlsBlocksAvx2(uint8_t* row, int w, const THlsRows& rows,
+                                                  const uint32_t* lineOf, const uint32_t* hueIndices,
+                                                  const uint8_t* lines) {
+  // Pixels 0..3 of 16 bytes into 32-bit lanes, and back.
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi32(360);
+  const __m256i h60 = _mm256_set1_epi32(60), h180 = _mm256_set1_epi32(180), h300 = _mm256_set1_epi32(300);
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    uint8_t* p = row + 3 * x;
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_alignr_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16)), low, 12);
+    const __m256i px = _mm256_set_m128i(_mm_shuffle_epi8(high, spread), _mm_shuffle_epi8(low, spread));
+    const __m256i r = _mm256_and_si256(px, byte);
+    const __m256i g = _mm256_and_si256(_mm256_srli_epi32(px, 8), byte);
+    const __m256i b = _mm256_srli_epi32(px, 16);
+    const __m256i mx = _mm256_max_epi32(_mm256_max_epi32(r, g), b);
+    const __m256i mn = _mm256_min_epi32(_mm256_min_epi32(r, g), b);
+    const __m256i d = _mm256_sub_epi32(mx, mn);
+    // max - mid, the middle channel being the sum without the other two.
+    const __m256i num = _mm256_sub_epi32(_mm256_add_epi32(_mm256_add_epi32(mx, mx), mn),
+                                         _mm256_add_epi32(_mm256_add_epi32(r, g), b));
+    // Which channel is largest (red before green before blue) and whether the
+    // one after it in the order red, green, blue is the smallest: rising.
+    const __m256i isR = _mm256_cmpeq_epi32(mx, r);
+    const __m256i isG = _mm256_andnot_si256(isR, _mm256_cmpeq_epi32(mx, g));
+    const __m256i up = _mm256_blendv_epi8(_mm256_blendv_epi8(_mm256_cmpeq_epi32(mn, r), _mm256_cmpeq_epi32(mn, b), isG),
+                                          _mm256_cmpeq_epi32(mn, g), isR);
+    const __m256i baseUp = _mm256_blendv_epi8(_mm256_blendv_epi8(h300, h180, isG), h60, isR);
+    const __m256i baseDown = _mm256_blendv_epi8(_mm256_blendv_epi8(h60, h300, isG), h180, isR);
+    // 120 (max - mid) / (max - min), below 2^15 over a divisor below 2^8:
+    // single precision finds its whole part and whether it is whole.
+    const __m256i twice = _mm256_sub_epi32(_mm256_slli_epi32(num, 7), _mm256_slli_epi32(num, 3));
+    const __m256 q = _mm256_div_ps(_mm256_cvtepi32_ps(twice), _mm256_cvtepi32_ps(d));
+    const __m256i t = _mm256_cvttps_epi32(q);
+    const __m256i whole = _mm256_castps_si256(_mm256_cmp_ps(_mm256_cvtepi32_ps(t), q, _CMP_EQ_OQ));
+    const __m256i half = _mm256_and_si256(whole, _mm256_cmpeq_epi32(_mm256_and_si256(t, one), one));
+    const __m256i offset = _mm256_srli_epi32(_mm256_add_epi32(t, one), 1);
+    __m256i hue = _mm256_blendv_epi8(_mm256_sub_epi32(baseDown, offset), _mm256_add_epi32(baseUp, offset), up);
+    // Grey has hue 0, and so has a full 360 (mid equal to min).
+    const __m256i none = _mm256_or_si256(_mm256_cmpeq_epi32(d, zero),
+                                         _mm256_and_si256(_mm256_cmpeq_epi32(hue, full), _mm256_cmpeq_epi32(num, d)));
+    hue = _mm256_andnot_si256(none, hue);
+    const __m256i indices = _mm256_i32gather_epi32(reinterpret_cast<const int*>(hueIndices), hue, 4);
+    const __m256i line = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lineOf),
+                                                 _mm256_or_si256(_mm256_slli_epi32(mx, 8), mn), 4);
+    const __m256i out =
+        _mm256_or_si256(_mm256_or_si256(Channel(lines, line, _mm256_and_si256(indices, byte)),
+                                        _mm256_slli_epi32(Channel(lines, line, _mm256_and_si256(_mm256_srli_epi32(indices, 8), byte)), 8)),
+                        _mm256_slli_epi32(Channel(lines, line, _mm256_srli_epi32(indices, 16)), 16));
+    const __m128i first = _mm_shuffle_epi8(_mm256_castsi256_si128(out), pack);
+    const __m128i second = _mm_shuffle_epi8(_mm256_extracti128_si256(out, 1), pack);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(first, _mm_slli_si128(second, 12)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm_srli_si128(second, 4));
+    // The pixels whose hue lies on a half again, one by one.
+    const int halves = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(none, half)));
+    if (halves == 0) continue;
+    alignas(32) uint32_t colours[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(colours), px);
+    for (int lanes = halves; lanes != 0; lanes &= lanes - 1) {
+      const int i = __builtin_ctz(static_cast<unsigned>(lanes));
+      uint8_t* q3 = p + 3 * i;
+      q3[0] = static_cast<uint8_t>(colours[i]);
+      q3[1] = static_cast<uint8_t>(colours[i] >> 8);
+      q3[2] = static_cast<uint8_t>(colours[i] >> 16);
+      rows.Pixel(q3);
+    }
+  }
+  return x;
+}
+
+#endif
+
+}  // namespace
+
+uint16_t SteppedHue(uint16_t hue, float delta) {
+  double h = hue + static_cast<double>(delta);
+  if (h > 360) h -= 360;
+  if (h < 0) h += 360;
+  int whole = static_cast<int>(std::nearbyint(h));
+  // A full turn is no turn: 360 degrees is hue 0.
+  if (whole >= 360) whole -= 360;
+  return static_cast<uint16_t>(whole);
+}
+
+THlsRows::THlsRows(float hue, float lightness, float saturation) {
+  const THlsTables& tables = Tables();
+  lines_ = tables.lines.data();
+  uint8_t lighter[256], purer[256];
+  for (int v = 0; v < 256; ++v) {
+    lighter[v] = static_cast<uint8_t>(SteppedChannel(v, lightness));
+    purer[v] = static_cast<uint8_t>(SteppedChannel(v, saturation));
+  }
+  lineOf_.resize(tables.lightSat.size());
+  for (size_t k = 0; k < lineOf_.size(); ++k) {
+    const uint16_t ls = tables.lightSat[k];
+    lineOf_[k] = static_cast<uint32_t>(lighter[ls & 0xFF] << 8 | purer[ls >> 8]) * kLine;
+  }
+  for (int h = 0; h <= 360; ++h) {
+    const int turned = SteppedHue(static_cast<uint16_t>(h), hue);
+    hueIndices_[h] = static_cast<uint32_t>(HlsChannelIndex(turned) | HlsChannelIndex(turned + 240) << 8 |
+                                           HlsChannelIndex(turned + 120) << 16);
+  }
+}
+
+void THlsRows::Pixel(uint8_t* p) const {
+  const int r = p[0], g = p[1], b = p[2];
+  const int mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
+  int hue = 0;
+  if (d != 0) {
+    const int num = 2 * mx + mn - r - g - b;  // max - mid
+    bool up = false;
+    int base = 0;
+    if (mx == r) {
+      up = mn == g;
+      base = up ? 60 : 180;
+    } else if (mx == g) {
+      up = mn == b;
+      base = up ? 180 : 300;
+    } else {
+      up = mn == r;
+      base = up ? 300 : 60;
+    }
+    const int twice = 120 * num;
+    const int t = twice / d;
+    if (twice == t * d && (t & 1) != 0) {
+      // On a half the double computation decides.
+      uint16_t exact = 0;
+      uint8_t lightness = 0, saturation = 0;
+      RgbToHls(p[0], p[1], p[2], exact, lightness, saturation);
+      hue = exact;
+    } else {
+      const int offset = (t + 1) >> 1;
+      hue = up ? base + offset : base - offset;
+      if (hue == 360 && num == d) hue = 0;
+    }
+  }
+  const uint8_t* line = lines_ + lineOf_[static_cast<size_t>(mx << 8 | mn)];
+  const uint32_t indices = hueIndices_[hue];
+  p[0] = line[indices & 0xFF];
+  p[1] = line[(indices >> 8) & 0xFF];
+  p[2] = line[indices >> 16];
+}
+
+void THlsRows::operator()(uint8_t* row, int w) const {
+  int x = 0;
+#if KELVORA_X86_VECTORS
+  if (HaveAvx2()) x = HlsBlocksAvx2(row, w, *this, lineOf_.data(), hueIndices_, lines_);
+#endif
+  for (uint8_t* p = row + 3 * x; x < w; ++x, p += 3) Pixel(p);
+}
