@@ -77,14 +77,8 @@ bool HaveAvx2() {
   return have;
 }
 
-// The channel values at index of the lines that start at byte offsets line.
-__attribute__((target("avx2"))) inline __m256i Channel(const uint8_t* lines, __m256i line, __m256i index) {
-  const __m256i values = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lines), _mm256_add_epi32(line, index), 1);
-  return _mm256_and_si256(values, _mm256_set1_epi32(0xFF));
-}
-
 // Whole blocks of 8 pixels from the start of the row; returns the pixels done.
-__attribute__((target("avx2"))) int HlsBlocksAvx2(uint8_t* row, int w, const THlsRows& rows,
+__attribute__((target("avx2"))) int HlsBlocksAvx2(uint8_t* row, int w,
                                                   const uint32_t* lineOf, const uint32_t* hueIndices,
                                                   const uint8_t* lines) {
   // Pixels 0..3 of 16 bytes into 32-bit lanes, and back.
@@ -131,30 +125,29 @@ __attribute__((target("avx2"))) int HlsBlocksAvx2(uint8_t* row, int w, const THl
     const __m256i none = _mm256_or_si256(_mm256_cmpeq_epi32(d, zero),
                                          _mm256_and_si256(_mm256_cmpeq_epi32(hue, full), _mm256_cmpeq_epi32(num, d)));
     hue = _mm256_andnot_si256(none, hue);
-    const __m256i indices = _mm256_i32gather_epi32(reinterpret_cast<const int*>(hueIndices), hue, 4);
-    const __m256i line = _mm256_i32gather_epi32(reinterpret_cast<const int*>(lineOf),
-                                                 _mm256_or_si256(_mm256_slli_epi32(mx, 8), mn), 4);
-    const __m256i out =
-        _mm256_or_si256(_mm256_or_si256(Channel(lines, line, _mm256_and_si256(indices, byte)),
-                                        _mm256_slli_epi32(Channel(lines, line, _mm256_and_si256(_mm256_srli_epi32(indices, 8), byte)), 8)),
-                        _mm256_slli_epi32(Channel(lines, line, _mm256_srli_epi32(indices, 16)), 16));
-    const __m128i first = _mm_shuffle_epi8(_mm256_castsi256_si128(out), pack);
-    const __m128i second = _mm_shuffle_epi8(_mm256_extracti128_si256(out, 1), pack);
+    alignas(32) uint32_t hues[8], keys[8], colours[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(hues), hue);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(keys), _mm256_or_si256(_mm256_slli_epi32(mx, 8), mn));
+    // A hue on a half as the double computation rounds it.
+    const int halves = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(none, half)));
+    if (halves != 0) {
+      _mm256_store_si256(reinterpret_cast<__m256i*>(colours), px);
+      for (int lanes = halves; lanes != 0; lanes &= lanes - 1) {
+        const int i = __builtin_ctz(static_cast<unsigned>(lanes));
+        hues[i] = RgbToHue(static_cast<uint8_t>(colours[i]), static_cast<uint8_t>(colours[i] >> 8),
+                           static_cast<uint8_t>(colours[i] >> 16));
+      }
+    }
+    // The lookups one by one: on some processors gathers take longer.
+    for (int i = 0; i < 8; ++i) {
+      const uint8_t* l = lines + lineOf[keys[i]];
+      const uint32_t ix = hueIndices[hues[i]];
+      colours[i] = l[ix & 0xFF] | l[(ix >> 8) & 0xFF] << 8 | l[ix >> 16] << 16;
+    }
+    const __m128i first = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(colours)), pack);
+    const __m128i second = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(colours + 4)), pack);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(first, _mm_slli_si128(second, 12)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm_srli_si128(second, 4));
-    // The pixels whose hue lies on a half again, one by one.
-    const int halves = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(none, half)));
-    if (halves == 0) continue;
-    alignas(32) uint32_t colours[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(colours), px);
-    for (int lanes = halves; lanes != 0; lanes &= lanes - 1) {
-      const int i = __builtin_ctz(static_cast<unsigned>(lanes));
-      uint8_t* q3 = p + 3 * i;
-      q3[0] = static_cast<uint8_t>(colours[i]);
-      q3[1] = static_cast<uint8_t>(colours[i] >> 8);
-      q3[2] = static_cast<uint8_t>(colours[i] >> 16);
-      rows.Pixel(q3);
-    }
   }
   return x;
 }
@@ -215,10 +208,7 @@ void THlsRows::Pixel(uint8_t* p) const {
     const int t = twice / d;
     if (twice == t * d && (t & 1) != 0) {
       // On a half the double computation decides.
-      uint16_t exact = 0;
-      uint8_t lightness = 0, saturation = 0;
-      RgbToHls(p[0], p[1], p[2], exact, lightness, saturation);
-      hue = exact;
+      hue = RgbToHue(p[0], p[1], p[2]);
     } else {
       const int offset = (t + 1) >> 1;
       hue = up ? base + offset : base - offset;
@@ -235,7 +225,7 @@ void THlsRows::Pixel(uint8_t* p) const {
 void THlsRows::operator()(uint8_t* row, int w) const {
   int x = 0;
 #if KELVORA_X86_VECTORS
-  if (HaveAvx2()) x = HlsBlocksAvx2(row, w, *this, lineOf_.data(), hueIndices_, lines_);
+  if (HaveAvx2()) x = HlsBlocksAvx2(row, w, lineOf_.data(), hueIndices_, lines_);
 #endif
   for (uint8_t* p = row + 3 * x; x < w; ++x, p += 3) Pixel(p);
 }
