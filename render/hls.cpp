@@ -19,63 +19,8 @@ double Channel(double m1, double m2, double h) {
   return m1;
 }
 
-}  // namespace
-
-namespace {
-
-// The whole hue of channels r, g, b (0..1) with the largest mx, the smallest
-// mn and D = mx - mn not 0.
-uint16_t Hue(double r, double g, double b, double mx, double mn, double D) {
-  double H = 0;
-  if (mx == r) H = mn == g ? 1 + (mx - b) / D : 3 - (mx - g) / D;
-  else if (mx == g) H = mn == b ? 3 + (mx - r) / D : 5 - (mx - b) / D;
-  else H = mn == r ? 5 + (mx - g) / D : 1 - (mx - r) / D;
-  H = H < 6 ? H * 60 : 0;
-  if (!std::isfinite(H)) H = 0;
-  return static_cast<uint16_t>(std::clamp<int64_t>(platform::Round(H), 0, 360));
-}
-
-}  // namespace
-
-void RgbToHls(uint8_t R, uint8_t G, uint8_t B, uint16_t& hue, uint8_t& lightness, uint8_t& saturation) {
-  const double r = R / 255.0, g = G / 255.0, b = B / 255.0;
-  const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
-  const double L = (mx + mn) / 2, D = mx - mn;
-  double S = 0;
-  hue = 0;
-  if (D != 0) {
-    S = L > 0.5 ? D / (2 - mx - mn) : D / (mx + mn);
-    hue = Hue(r, g, b, mx, mn, D);
-  }
-  lightness = ToByte(L * 255);
-  saturation = ToByte(S * 255);
-}
-
-namespace {
-
-// Each channel value / 255.0, as RgbToHls divides it.
-struct TUnits {
-  double of[256];
-};
-constexpr TUnits MakeUnits() {
-  TUnits u{};
-  for (int v = 0; v < 256; ++v) u.of[v] = v / 255.0;
-  return u;
-}
-constexpr TUnits kUnits = MakeUnits();
-
-}  // namespace
-
-uint16_t RgbToHue(uint8_t R, uint8_t G, uint8_t B) {
-  const double r = kUnits.of[R], g = kUnits.of[G], b = kUnits.of[B];
-  const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
-  const double D = mx - mn;
-  return D != 0 ? Hue(r, g, b, mx, mn, D) : 0;
-}
-
-namespace {
-
-// The two lightness bounds of HlsToRgb.
+// The lightness and saturation as fractions, and the two lightness bounds
+// between which HlsToRgb's channels lie.
 void Bounds(uint8_t lightness, uint8_t saturation, double& l, double& s, double& m1, double& m2) {
   l = lightness / 255.0;
   s = saturation / 255.0;
@@ -84,6 +29,25 @@ void Bounds(uint8_t lightness, uint8_t saturation, double& l, double& s, double&
 }
 
 }  // namespace
+
+void RgbToHls(uint8_t R, uint8_t G, uint8_t B, uint16_t& hue, uint8_t& lightness, uint8_t& saturation) {
+  const double r = R / 255.0, g = G / 255.0, b = B / 255.0;
+  const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  const double L = (mx + mn) / 2, D = mx - mn;
+  double H = 0, S = 0;
+  if (D != 0) {
+    S = L > 0.5 ? D / (2 - mx - mn) : D / (mx + mn);
+    const double rc = (mx - r) / D, gc = (mx - g) / D, bc = (mx - b) / D;
+    if (mx == r) H = mn == g ? 1 + bc : 3 - gc;
+    else if (mx == g) H = mn == b ? 3 + rc : 5 - bc;
+    else H = mn == r ? 5 + gc : 1 - rc;
+    H = H < 6 ? H * 60 : 0;
+    if (!std::isfinite(H)) H = 0;
+  }
+  hue = static_cast<uint16_t>(std::clamp<int64_t>(platform::Round(H), 0, 360));
+  lightness = ToByte(L * 255);
+  saturation = ToByte(S * 255);
+}
 
 void HlsToRgb(uint16_t hue, uint8_t lightness, uint8_t saturation, uint8_t& r, uint8_t& g, uint8_t& b) {
   double l = 0, s = 0, m1 = 0, m2 = 0;

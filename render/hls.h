@@ -6,8 +6,6 @@
 #include <cstdint>
 
 void RgbToHls(uint8_t r, uint8_t g, uint8_t b, uint16_t& hue, uint8_t& lightness, uint8_t& saturation);
-// The hue RgbToHls gives, without the lightness and saturation.
-uint16_t RgbToHue(uint8_t r, uint8_t g, uint8_t b);
 void HlsToRgb(uint16_t hue, uint8_t lightness, uint8_t saturation, uint8_t& r, uint8_t& g, uint8_t& b);
 
 // HlsToRgb takes every channel from one of 62 values of its lightness and

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "render/bandthreads.h"
+#include "platform/numbers.h"
 #include "render/hls.h"
 #include "tools/pixelrows.h"
 
@@ -77,13 +78,36 @@ bool HaveAvx2() {
   return have;
 }
 
+// Lanes 0..3 (k = 0) or 4..7 (k = 1).
+__attribute__((target("avx2"))) inline __m128i Half(__m256i v, int k) {
+  return k == 0 ? _mm256_castsi256_si128(v) : _mm256_extracti128_si256(v, 1);
+}
+
+// The hues of four pixels as RgbToHls works them out in double: each
+// channel divided by 255, then 60 (k + (max - mid) / (max - min)) where the
+// hue rises from base = 60 k, else 60 (k - ...), rounded with halves to even.
+// The same operations in the same order give the same bits.
+__attribute__((target("avx2"))) __m128i HalfHues(__m128i mx, __m128i mid, __m128i mn, __m128i base,
+                                                 __m128i rising) {
+  const __m256d unit = _mm256_set1_pd(255.0);
+  const __m256d high = _mm256_div_pd(_mm256_cvtepi32_pd(mx), unit);
+  const __m256d middle = _mm256_div_pd(_mm256_cvtepi32_pd(mid), unit);
+  const __m256d low = _mm256_div_pd(_mm256_cvtepi32_pd(mn), unit);
+  const __m256d part = _mm256_div_pd(_mm256_sub_pd(high, middle), _mm256_sub_pd(high, low));
+  const __m256d k = _mm256_div_pd(_mm256_cvtepi32_pd(base), _mm256_set1_pd(60.0));
+  const __m256d up = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(rising));
+  const __m256d sixths = _mm256_blendv_pd(_mm256_sub_pd(k, part), _mm256_add_pd(k, part), up);
+  const __m256d degrees = _mm256_round_pd(_mm256_mul_pd(sixths, _mm256_set1_pd(60.0)),
+                                          _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  return _mm256_cvtpd_epi32(degrees);
+}
+
 // Whole blocks of 8 pixels from the start of the row; returns the pixels done.
 __attribute__((target("avx2"))) int HlsBlocksAvx2(uint8_t* row, int w,
                                                   const uint32_t* lineOf, const uint32_t* hueIndices,
                                                   const uint8_t* lines) {
-  // Pixels 0..3 of 16 bytes into 32-bit lanes, and back.
+  // Pixels 0..3 of 16 bytes into 32-bit lanes.
   const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-  const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
   const __m256i byte = _mm256_set1_epi32(0xFF);
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i zero = _mm256_setzero_si256();
@@ -125,29 +149,31 @@ __attribute__((target("avx2"))) int HlsBlocksAvx2(uint8_t* row, int w,
     const __m256i none = _mm256_or_si256(_mm256_cmpeq_epi32(d, zero),
                                          _mm256_and_si256(_mm256_cmpeq_epi32(hue, full), _mm256_cmpeq_epi32(num, d)));
     hue = _mm256_andnot_si256(none, hue);
-    alignas(32) uint32_t hues[8], keys[8], colours[8];
+    alignas(32) uint32_t hues[8], keys[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(hues), hue);
     _mm256_store_si256(reinterpret_cast<__m256i*>(keys), _mm256_or_si256(_mm256_slli_epi32(mx, 8), mn));
-    // A hue on a half as the double computation rounds it.
+    // A hue on a half as RgbToHls's double computation rounds it.
     const int halves = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_andnot_si256(none, half)));
     if (halves != 0) {
-      _mm256_store_si256(reinterpret_cast<__m256i*>(colours), px);
-      for (int lanes = halves; lanes != 0; lanes &= lanes - 1) {
-        const int i = __builtin_ctz(static_cast<unsigned>(lanes));
-        hues[i] = RgbToHue(static_cast<uint8_t>(colours[i]), static_cast<uint8_t>(colours[i] >> 8),
-                           static_cast<uint8_t>(colours[i] >> 16));
-      }
+      const __m256i base = _mm256_blendv_epi8(baseDown, baseUp, up);
+      const __m256i mid = _mm256_sub_epi32(mx, num);
+      for (int k = 0; k < 2; ++k)
+        if (((halves >> (4 * k)) & 0xF) != 0) {
+          alignas(16) int32_t rounded[4];
+          _mm_store_si128(reinterpret_cast<__m128i*>(rounded),
+                          HalfHues(Half(mx, k), Half(mid, k), Half(mn, k), Half(base, k), Half(up, k)));
+          for (int i = 0; i < 4; ++i)
+            if (((halves >> (4 * k + i)) & 1) != 0) hues[4 * k + i] = static_cast<uint32_t>(rounded[i]);
+        }
     }
     // The lookups one by one: on some processors gathers take longer.
     for (int i = 0; i < 8; ++i) {
       const uint8_t* l = lines + lineOf[keys[i]];
       const uint32_t ix = hueIndices[hues[i]];
-      colours[i] = l[ix & 0xFF] | l[(ix >> 8) & 0xFF] << 8 | l[ix >> 16] << 16;
+      p[3 * i] = l[ix & 0xFF];
+      p[3 * i + 1] = l[(ix >> 8) & 0xFF];
+      p[3 * i + 2] = l[ix >> 16];
     }
-    const __m128i first = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(colours)), pack);
-    const __m128i second = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(colours + 4)), pack);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(first, _mm_slli_si128(second, 12)));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm_srli_si128(second, 4));
   }
   return x;
 }
@@ -207,8 +233,11 @@ void THlsRows::Pixel(uint8_t* p) const {
     const int twice = 120 * num;
     const int t = twice / d;
     if (twice == t * d && (t & 1) != 0) {
-      // On a half the double computation decides.
-      hue = RgbToHue(p[0], p[1], p[2]);
+      // On a half the double computation decides, as HalfHues does it.
+      const double high = mx / 255.0, middle = (mx - num) / 255.0, low = mn / 255.0;
+      const double part = (high - middle) / (high - low);
+      const double k = base / 60.0;
+      hue = static_cast<int>(platform::Round((up ? k + part : k - part) * 60));
     } else {
       const int offset = (t + 1) >> 1;
       hue = up ? base + offset : base - offset;
