@@ -203,6 +203,18 @@ class TPartColours {
   std::vector<std::vector<uint32_t>> found_;
 };
 
+// Whether most of the first 4096 pixels (or all, in a smaller picture) have
+// a colour of their own.
+bool MostlyDistinct(const uint8_t* bits, qsizetype stride, int w, int h) {
+  std::vector<uint32_t> colours;
+  colours.reserve(4096);
+  for (int y = 0; y < h && colours.size() < 4096; ++y)
+    for (int x = 0; x < w && colours.size() < 4096; ++x) colours.push_back(Packed(bits + y * stride + 3 * x));
+  std::sort(colours.begin(), colours.end());
+  const auto distinct = std::unique(colours.begin(), colours.end()) - colours.begin();
+  return distinct * 2 > static_cast<std::ptrdiff_t>(colours.size());
+}
+
 // The pixels of a bitmap, each colour worked out once (from kPixels pixels
 // on). A large bitmap's rows are shared out to threads in parts that grow
 // fourfold. While a part runs, the blocks of colours the parts before met
@@ -229,6 +241,10 @@ bool MapPixels(QImage& bitmap, const Step& step, const MakeRows& makeRows, TRast
       for (int y = first; y < end; ++y) rows(bits + y * stride, w);
     });
   };
+  // A photograph brings a new colour in most pixels: the first few thousand
+  // pixels tell, before the table's pages are touched (faulting them in
+  // costs more than working those pixels out).
+  if (pixels >= TColourTable::kPixels && MostlyDistinct(bits, stride, w, h)) return direct(0);
   TColourTable table(pixels);
   if (!table.Usable()) {
     // No memory for the table of a large picture.
@@ -246,18 +262,13 @@ bool MapPixels(QImage& bitmap, const Step& step, const MakeRows& makeRows, TRast
     for (int y = from; y < to; ++y) MapRow(bits + y * stride, w, table.Slots(), get);
   };
   // The first rows on this thread tell how many colours the picture brings:
-  // a photograph, a new colour in every few pixels, would leave the threads
-  // few blocks to look up and much to enter, and goes on pixel by pixel.
-  // A few thousand pixels first: where most of them bring a colour of their
-  // own, the table is left at once.
+  // a new colour in every few pixels would leave the threads few blocks to
+  // look up and much to enter, and the rest goes on pixel by pixel.
   const auto colourful = [&](int64_t colours, int rows) {
     return colours * 64 > static_cast<int64_t>(rows) * w;
   };
   const int firstRows = std::max(1, h / 256);
-  const int sampleRows = std::min(firstRows, std::max(1, 4096 / std::max(w, 1)));
-  if (!RunRows(0, sampleRows, h, 1, progress, onOneThread)) return false;
-  if (table.Entered() * 2 > static_cast<int64_t>(sampleRows) * w) return direct(sampleRows);
-  if (!RunRows(sampleRows, firstRows, h, 1, progress, onOneThread)) return false;
+  if (!RunRows(0, firstRows, h, 1, progress, onOneThread)) return false;
   if (colourful(table.Entered(), firstRows)) return direct(firstRows);
   if (threads == 1) return RunRows(firstRows, h, h, 1, progress, onOneThread);
   TColourTable fresh(pixels);
