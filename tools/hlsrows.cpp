@@ -6,25 +6,19 @@
 // saturation. The hue is 60 (k +- (max - mid) / (max - min)): its rounding
 // is worked out exactly in whole numbers, since such a value is a whole
 // number, a half, or at least 1/510 away from a half; only on a half could
-// the double computation of RgbToHls round either way, and such a pixel goes
-// through RgbToHls itself. A table by hue then gives the three channels'
-// indices into the line after the hue step.
+// the double computation of RgbToHls round either way, and there the hue is
+// worked out by RgbToHls's own double operations. A table by hue then gives
+// the three channels' indices into the line after the hue step.
 #include "tools/hlsrows.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "render/bandthreads.h"
 #include "platform/numbers.h"
+#include "render/bandthreads.h"
 #include "render/hls.h"
 #include "tools/pixelrows.h"
-
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
-#define KELVORA_X86_VECTORS 1
-#include <immintrin.h>
-#else
-#define KELVORA_X86_VECTORS 0
-#endif
+#include "tools/x86vectors.h"
 
 namespace {
 
@@ -37,14 +31,14 @@ struct THlsTables {
   // colour with those largest and smallest channels.
   std::vector<uint16_t> lightSat;
   // By lightness << 8 | saturation: the 62 channel values, in lines of 64
-  // bytes; four bytes more, since a line is read four bytes at a time.
+  // bytes.
   std::vector<uint8_t> lines;
 };
 
 THlsTables BuildTables() {
   THlsTables t;
   t.lightSat.assign(size_t{1} << 16, 0);
-  t.lines.assign((size_t{1} << 16) * kLine + 4, 0);
+  t.lines.assign((size_t{1} << 16) * kLine, 0);
   const int jobs = HardwareBandThreads();
   RunBandJobs(jobs, [&](int job) {
     for (int high = job; high < 256; high += jobs) {

@@ -5,12 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
-#define KELVORA_X86_VECTORS 1
-#include <immintrin.h>
-#else
-#define KELVORA_X86_VECTORS 0
-#endif
+#include "tools/x86vectors.h"
 
 namespace {
 
