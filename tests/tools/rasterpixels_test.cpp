@@ -242,11 +242,15 @@ TEST(RasterPixels, ColoursMetBeforeAreLookedUpAsTheOneColourStepGivesThem) {
     }
   // First a step on a picture of more colours than a table is kept for, the
   // same colours coming only after them: none of its results may come back
-  // in the steps after.
-  QImage many(256, 256, QImage::Format_RGB888);
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x)
-      SetPixelColour(many, x, y, y < 32 ? static_cast<int32_t>(random() & 0xFFFFFF) : palette[(x + y) % 50]);
+  // in the steps after. Its first row is of one colour, so that the step
+  // takes the table rather than working out each pixel of a photograph.
+  QImage many(4096, 64, QImage::Format_RGB888);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 4096; ++x)
+      SetPixelColour(many, x, y,
+                     y == 0  ? 0x808080
+                     : y < 9 ? static_cast<int32_t>(random() & 0xFFFFFF)
+                             : palette[(x + y) % 50]);
   ASSERT_TRUE(AdjustPixelsHls(many, -36.0f, 10.0f, 0, nullptr));
   const float steps[][3] = {{36.0f, 0, 0}, {-3.6f, 0, 0}, {0, 25.5f, 0}, {0, 0, -25.5f}, {180.0f, -10.0f, 30.0f}};
   for (const auto& s : steps) {
