@@ -379,7 +379,7 @@ TEST(RasterPixels, ColourResultsFoundByThreadsAreClearedForTheNextStep) {
   QImage source(w, h, QImage::Format_RGB888);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      SetPixelColour(source, x, y, palette[static_cast<size_t>((x / 3 + y * 7) % 300)]);
+      SetPixelColour(source, x, y, palette[static_cast<size_t>((x / 32 + y / 32 * 7) % 300)]);
   TPixelThreadsScope threads(8);
   const float steps[][3] = {{36.0f, 0, 0}, {0, 25.5f, 0}, {-36.0f, 0, -25.5f}, {36.0f, 0, 0}};
   for (const auto& s : steps) {
