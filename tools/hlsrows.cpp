@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/numbers.h"
 #include "render/bandthreads.h"
@@ -31,14 +32,15 @@ struct THlsTables {
   // colour with those largest and smallest channels.
   std::vector<uint16_t> lightSat;
   // By lightness << 8 | saturation: the 62 channel values, in lines of 64
-  // bytes.
-  std::vector<uint8_t> lines;
+  // bytes (the last two 0). Left uninitialised until the threads write it,
+  // so that each thread faults in the pages of its own lines.
+  std::unique_ptr<uint8_t[]> lines;
 };
 
 THlsTables BuildTables() {
   THlsTables t;
   t.lightSat.assign(size_t{1} << 16, 0);
-  t.lines.assign((size_t{1} << 16) * kLine, 0);
+  t.lines.reset(new uint8_t[(size_t{1} << 16) * kLine]);
   const int jobs = HardwareBandThreads();
   RunBandJobs(jobs, [&](int job) {
     for (int high = job; high < 256; high += jobs) {
@@ -53,7 +55,9 @@ THlsTables BuildTables() {
       for (int saturation = 0; saturation < 256; ++saturation) {
         uint8_t values[kHlsChannelValues];
         HlsChannelValues(static_cast<uint8_t>(high), static_cast<uint8_t>(saturation), values);
-        std::copy_n(values, kHlsChannelValues, &t.lines[static_cast<size_t>(high << 8 | saturation) * kLine]);
+        uint8_t* line = &t.lines[static_cast<size_t>(high << 8 | saturation) * kLine];
+        std::copy_n(values, kHlsChannelValues, line);
+        std::fill(line + kHlsChannelValues, line + kLine, uint8_t{0});
       }
     }
   });
@@ -188,7 +192,7 @@ uint16_t SteppedHue(uint16_t hue, float delta) {
 
 THlsRows::THlsRows(float hue, float lightness, float saturation) {
   const THlsTables& tables = Tables();
-  lines_ = tables.lines.data();
+  lines_ = tables.lines.get();
   uint8_t lighter[256], purer[256];
   for (int v = 0; v < 256; ++v) {
     lighter[v] = static_cast<uint8_t>(SteppedChannel(v, lightness));
