@@ -696,48 +696,53 @@ struct Canvas::Impl {
   }
 
   // PaintRowsLess of rows kept one span a row (and the next fill's too): a
-  // span less at most one span of the next fill. Where that one lies inside
-  // it (the rows of a step over the next, smaller one), the rims on either
-  // side are written four pixels at a time when they are that thin.
+  // span less at most one span of the next fill. In most rows of a step
+  // over the next, smaller one that one lies inside it, leaving a rim of at
+  // most four pixels on either side: those are written four pixels at a time.
   static void PaintSpanRowsLess(uchar* bits, qsizetype bytesPerLine, const PolygonRows& rows,
                                 const PolygonRows* next, uint32_t value) {
     using Span = PolygonRows::Span;
     const uint32_t quad[4] = {value, value, value, value};
     const int top = rows.top, bottom = rows.bottom;
-    const Span* spans = rows.spans.data();
-    // The next fill's rows top..bottom-1 among these, as a span of no pixel elsewhere.
+    // The next fill's rows top..bottom-1 among these; above and below them
+    // the spans are painted whole.
     const int nextTop = next ? std::clamp(next->top, top, bottom) : bottom;
     const int nextBottom = next ? std::clamp(next->bottom, nextTop, bottom) : bottom;
-    const Span* nextSpans = next ? next->spans.data() : nullptr;
-    const int nextFirstRow = next ? next->top : 0;
+    const Span* span = rows.spans.data();
+    const Span* inner = next ? next->spans.data() + (nextTop - next->top) : nullptr;
     uchar* line = bits + qsizetype(top) * bytesPerLine;
-    auto whole = [&](int from, int to) {
-      for (int y = from; y < to; ++y, line += bytesPerLine) {
-        const Span span = spans[y - top];
-        if (span.left < span.right) FillSpan(reinterpret_cast<uint32_t*>(line) + span.left, span.right - span.left, value);
-      }
-    };
-    whole(top, nextTop);
-    for (int y = nextTop; y < nextBottom; ++y, line += bytesPerLine) {
+    const Span none{0, 0};
+    int y = top;
+    for (; y < nextTop; ++y, ++span, line += bytesPerLine) PaintSpanLess(reinterpret_cast<uint32_t*>(line), *span, none, value);
+    for (; y < nextBottom; ++y, ++span, ++inner, line += bytesPerLine) {
+      const Span s = *span, x = *inner;
       auto* row = reinterpret_cast<uint32_t*>(line);
-      const Span span = spans[y - top], inner = nextSpans[y - nextFirstRow];
-      if (span.left >= span.right) continue;
-      if (inner.left >= inner.right) {
-        FillSpan(row + span.left, span.right - span.left, value);
-      } else if (inner.left >= span.left && inner.right <= span.right && span.right - span.left >= 8) {
-        if (inner.left - span.left <= 4) std::memcpy(row + span.left, quad, sizeof quad);
-        else FillSpan(row + span.left, inner.left - span.left, value);
-        if (span.right - inner.right <= 4) std::memcpy(row + span.right - 4, quad, sizeof quad);
-        else FillSpan(row + inner.right, span.right - inner.right, value);
+      // Rims of 0 to 4 pixels on a span of 8 or more (the next span may
+      // then hold no pixel only where the two rims cover the span).
+      if (static_cast<unsigned>(x.left - s.left) <= 4 && static_cast<unsigned>(s.right - x.right) <= 4 &&
+          s.right - s.left >= 8) {
+        std::memcpy(row + s.left, quad, sizeof quad);
+        std::memcpy(row + s.right - 4, quad, sizeof quad);
       } else {
-        if (inner.left > span.left) FillSpan(row + span.left, std::min(inner.left, span.right) - span.left, value);
-        if (inner.right < span.right) {
-          const int left = std::max(inner.right, span.left);
-          FillSpan(row + left, span.right - left, value);
-        }
+        PaintSpanLess(row, s, x, value);
       }
     }
-    whole(nextBottom, bottom);
+    for (; y < bottom; ++y, ++span, line += bytesPerLine) PaintSpanLess(reinterpret_cast<uint32_t*>(line), *span, none, value);
+  }
+
+  // The pixels of span less those of inner in the row (either may hold none).
+  [[gnu::noinline]] static void PaintSpanLess(uint32_t* row, PolygonRows::Span span, PolygonRows::Span inner,
+                                              uint32_t value) {
+    if (span.left >= span.right) return;
+    if (inner.left >= inner.right) {
+      FillSpan(row + span.left, span.right - span.left, value);
+      return;
+    }
+    if (inner.left > span.left) FillSpan(row + span.left, std::min(inner.left, span.right) - span.left, value);
+    if (inner.right < span.right) {
+      const int left = std::max(inner.right, span.left);
+      FillSpan(row + left, span.right - left, value);
+    }
   }
 
   void FlushHeld() {
