@@ -709,7 +709,7 @@ struct Canvas::Impl {
     const int nextTop = next ? std::clamp(next->top, top, bottom) : bottom;
     const int nextBottom = next ? std::clamp(next->bottom, nextTop, bottom) : bottom;
     const Span* span = rows.spans.data();
-    const Span* inner = next ? next->spans.data() + (nextTop - next->top) : nullptr;
+    const Span* inner = nextTop < nextBottom ? next->spans.data() + (nextTop - next->top) : nullptr;
     uchar* line = bits + qsizetype(top) * bytesPerLine;
     const Span none{0, 0};
     int y = top;
