@@ -142,6 +142,21 @@ inline void BSplineSum(int s, int terms, const long double* N, double& X, double
   }
 }
 
+// BSplineSum of three points (every point of an order-3 curve but its
+// ends), written out: the same operations in the same order, so the same
+// bits, with the weights kept in registers instead of reloaded per term.
+inline void BSplineSum3(int s, const long double* N, double& X, double& Y) {
+  const double* px = gPointX + s + 1;
+  const double* py = gPointY + s + 1;
+  const long double n0 = N[0], n1 = N[1], n2 = N[2];
+  double x = static_cast<double>(0.0 + n0 * px[0]);
+  double y = static_cast<double>(0.0 + n0 * py[0]);
+  x = static_cast<double>(x + n1 * px[1]);
+  y = static_cast<double>(y + n1 * py[1]);
+  X = static_cast<double>(x + n2 * px[2]);
+  Y = static_cast<double>(y + n2 * py[2]);
+}
+
 // The bases of the curves evaluated lately, one per parameter step up to
 // where the parameter leaves the curve. A basis depends on the point count,
 // the order and the step count only, never on the points, so the next curve
@@ -191,7 +206,9 @@ void EvaluateBSpline(int n, int order, int64_t steps, int32_t& count) {
     const TBasisTable& table = BasisTable(n, order, steps, du);
     for (size_t j = 0; j < table.start.size(); ++j) {
       double x = 0.0, y = 0.0;
-      BSplineSum(table.start[j], table.terms[j], &table.weights[j * static_cast<size_t>(order)], x, y);
+      const long double* N = &table.weights[j * static_cast<size_t>(order)];
+      if (table.terms[j] == 3) BSplineSum3(table.start[j], N, x, y);
+      else BSplineSum(table.start[j], table.terms[j], N, x, y);
       // A repeated point adds nothing.
       if (x == gCurvePointX[count] && y == gCurvePointY[count]) continue;
       StoreCurvePoint(count, x, y);

@@ -569,11 +569,11 @@ struct Canvas::Impl {
   PolygonRowsScanner rowsScanner;
   PolygonRows fillRows;
 
-  // The pixels a direct fill of the polygon covers, into rows.
-  void DirectFillRows(const Point* pts, size_t count, FillMode mode, PolygonRows& rows) {
+  // The pixels a direct fill of the polygon covers, into rows (one span a
+  // row where the outline allows, when oneSpanARow).
+  void DirectFillRows(const Point* pts, size_t count, FillMode mode, PolygonRows& rows, bool oneSpanARow = false) {
     rows.top = rows.bottom = 0;
     rows.first.assign(1, 0);
-    rows.spans.clear();
     int left = 0, top = 0, right = image->width(), bottom = image->height();
     if (st.clip) {
       if (st.clip->isEmpty()) return;
@@ -584,7 +584,7 @@ struct Canvas::Impl {
       bottom = std::min(bottom, b.bottom() + 1);
     }
     if (left >= right || top >= bottom || count < 3) return;
-    rowsScanner.Scan(pts, count, mode, {left, top, right, bottom}, rows);  // beyond the limits: no rows
+    rowsScanner.Scan(pts, count, mode, {left, top, right, bottom}, rows, oneSpanARow);  // beyond the limits: no rows
   }
 
   void WriteRows(const PolygonRows& rows, uint32_t value) const {
@@ -630,7 +630,7 @@ struct Canvas::Impl {
   }
 
   void HoldPolygon(const Point* pts, size_t count, FillMode mode) {
-    DirectFillRows(pts, count, mode, incomingRows);
+    DirectFillRows(pts, count, mode, incomingRows, true);
     if (held.valid) PaintHeld(&incomingRows);
     std::swap(held.rows, incomingRows);
     held.points.assign(pts, pts + count);
@@ -672,36 +672,16 @@ struct Canvas::Impl {
   // make it load nothing again but the rows' own spans.
   static void PaintRowsLess(uchar* bits, qsizetype bytesPerLine, const PolygonRows& rows, const PolygonRows* next,
                             uint32_t value) {
-    const uint32_t quad[4] = {value, value, value, value};
+    if (rows.OneSpanARow() && (!next || next->OneSpanARow())) {
+      PaintSpanRowsLess(bits, bytesPerLine, rows, next, value);
+      return;
+    }
     using Span = PolygonRows::Span;
-    const int top = rows.top, bottom = rows.bottom;
-    const uint32_t* first = rows.first.data();
-    const Span* spans = rows.spans.data();
-    const int nextTop = next ? next->top : 0, nextBottom = next ? next->bottom : 0;
-    const uint32_t* nextFirst = next ? next->first.data() : nullptr;
-    const Span* nextSpans = next ? next->spans.data() : nullptr;
-    uchar* line = bits + qsizetype(top) * bytesPerLine;
-    for (int y = top; y < bottom; ++y, line += bytesPerLine) {
+    uchar* line = bits + qsizetype(rows.top) * bytesPerLine;
+    for (int y = rows.top; y < rows.bottom; ++y, line += bytesPerLine) {
       auto* row = reinterpret_cast<uint32_t*>(line);
-      const Span* s = spans + first[y - top];
-      const Span* e = spans + first[y - top + 1];
-      const Span *xs = nullptr, *xe = nullptr;
-      if (y >= nextTop && y < nextBottom) {
-        xs = nextSpans + nextFirst[y - nextTop];
-        xe = nextSpans + nextFirst[y - nextTop + 1];
-      }
-      if (e - s == 1 && xe - xs == 1) {
-        const Span span = *s, inner = *xs;
-        if (inner.left >= span.left && inner.right <= span.right && span.right - span.left >= 8) {
-          // One span with the next one's inside it: a rim on either side.
-          if (inner.left - span.left <= 4) std::memcpy(row + span.left, quad, sizeof quad);
-          else FillSpan(row + span.left, inner.left - span.left, value);
-          if (span.right - inner.right <= 4) std::memcpy(row + span.right - 4, quad, sizeof quad);
-          else FillSpan(row + inner.right, span.right - inner.right, value);
-          continue;
-        }
-      }
-      for (; s != e; ++s) {
+      const Span *xs = next ? next->RowBegin(y) : nullptr, *xe = next ? next->RowEnd(y) : nullptr;
+      for (const Span *s = rows.RowBegin(y), *e = rows.RowEnd(y); s != e; ++s) {
         // The span less the spans of the next fill (both sorted and apart).
         int left = s->left;
         while (xs != xe && xs->right <= left) ++xs;
@@ -712,6 +692,56 @@ struct Canvas::Impl {
         }
         if (left < s->right) FillSpan(row + left, s->right - left, value);
       }
+    }
+  }
+
+  // PaintRowsLess of rows kept one span a row (and the next fill's too): a
+  // span less at most one span of the next fill. In most rows of a step
+  // over the next, smaller one that one lies inside it, leaving a rim of at
+  // most four pixels on either side: those are written four pixels at a time.
+  static void PaintSpanRowsLess(uchar* bits, qsizetype bytesPerLine, const PolygonRows& rows,
+                                const PolygonRows* next, uint32_t value) {
+    using Span = PolygonRows::Span;
+    const uint32_t quad[4] = {value, value, value, value};
+    const int top = rows.top, bottom = rows.bottom;
+    // The next fill's rows top..bottom-1 among these; above and below them
+    // the spans are painted whole.
+    const int nextTop = next ? std::clamp(next->top, top, bottom) : bottom;
+    const int nextBottom = next ? std::clamp(next->bottom, nextTop, bottom) : bottom;
+    const Span* span = rows.spans.data();
+    const Span* inner = nextTop < nextBottom ? next->spans.data() + (nextTop - next->top) : nullptr;
+    uchar* line = bits + qsizetype(top) * bytesPerLine;
+    const Span none{0, 0};
+    int y = top;
+    for (; y < nextTop; ++y, ++span, line += bytesPerLine) PaintSpanLess(reinterpret_cast<uint32_t*>(line), *span, none, value);
+    for (; y < nextBottom; ++y, ++span, ++inner, line += bytesPerLine) {
+      const Span s = *span, x = *inner;
+      auto* row = reinterpret_cast<uint32_t*>(line);
+      // Rims of 0 to 4 pixels on a span of 8 or more (the next span may
+      // then hold no pixel only where the two rims cover the span).
+      if (static_cast<unsigned>(x.left - s.left) <= 4 && static_cast<unsigned>(s.right - x.right) <= 4 &&
+          s.right - s.left >= 8) {
+        std::memcpy(row + s.left, quad, sizeof quad);
+        std::memcpy(row + s.right - 4, quad, sizeof quad);
+      } else {
+        PaintSpanLess(row, s, x, value);
+      }
+    }
+    for (; y < bottom; ++y, ++span, line += bytesPerLine) PaintSpanLess(reinterpret_cast<uint32_t*>(line), *span, none, value);
+  }
+
+  // The pixels of span less those of inner in the row (either may hold none).
+  [[gnu::noinline]] static void PaintSpanLess(uint32_t* row, PolygonRows::Span span, PolygonRows::Span inner,
+                                              uint32_t value) {
+    if (span.left >= span.right) return;
+    if (inner.left >= inner.right) {
+      FillSpan(row + span.left, span.right - span.left, value);
+      return;
+    }
+    if (inner.left > span.left) FillSpan(row + span.left, std::min(inner.left, span.right) - span.left, value);
+    if (inner.right < span.right) {
+      const int left = std::max(inner.right, span.left);
+      FillSpan(row + left, span.right - left, value);
     }
   }
 

@@ -149,10 +149,10 @@ bool PolygonRowScanner::Next(int& y, const Span*& spans, size_t& count) {
 }
 
 bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, const RegionRect& clip,
-                              PolygonRows& rows) {
+                              PolygonRows& rows, bool oneSpanARow) {
+  // No rows (the spans of rows outside are never looked at).
   rows.top = rows.bottom = 0;
   rows.first.assign(1, 0);
-  rows.spans.clear();
   if (count == 0 || !points) return true;
   RegionRect box{points[0].x, points[0].y, points[0].x, points[0].y};
   // The directions of the edges that cross rows, counted where they turn;
@@ -180,10 +180,11 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
   if (top >= bottom || clip.left >= clip.right) return true;
   rows.top = top;
   rows.bottom = bottom;
-  rows.first.resize(static_cast<size_t>(bottom - top) + 1);
+  if (turns != 2 || !oneSpanARow) rows.first.resize(static_cast<size_t>(bottom - top) + 1);
   if (turns != 2) {
     // Any other outline: the general scan.
     RegionRect ignored;
+    rows.spans.clear();
     PolygonEdges(points, count, edges_, ignored);
     scanner_.Start(edges_, mode, {clip.left, top, clip.right, bottom});
     int y = 0;
@@ -199,9 +200,14 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
   // back up; each edge covers rows t.y..u.y-1 of its side, so each row of
   // the polygon gets one crossing of each side: the ceiling of the edge's x
   // on the row, stepped as the general scan steps it.
+  // The crossings go straight into the rows when they are kept one span a
+  // row, else into a buffer of their own and are packed from there.
   const size_t n = static_cast<size_t>(bottom - top);
-  down_.resize(n);
-  up_.resize(n);
+  if (oneSpanARow) rows.first.clear();
+  std::vector<PolygonRows::Span>& sides = oneSpanARow ? rows.spans : sides_;
+  if (sides.size() < n) sides.resize(n);
+  // Row top + k: the down side's crossing in sideOf[0][2k], the up side's in sideOf[1][2k].
+  int32_t* const sideOf[2] = {&sides[0].left, &sides[0].right};
   for (size_t i = 0; i < count; ++i) {
     const Point& a = points[i];
     const Point& b = points[i + 1 < count ? i + 1 : 0];
@@ -211,7 +217,7 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
     const Point& u = down ? b : a;
     const int from = std::max(t.y, top), to = std::min(u.y, bottom);
     if (from >= to) continue;
-    int32_t* side = (down ? down_.data() : up_.data()) - top;
+    int32_t* side = sideOf[down ? 0 : 1] + 2 * ptrdiff_t(from - top);
     const int64_t dx = int64_t(u.x) - t.x, dy = int64_t(u.y) - t.y;
     int64_t x = t.x, rem = 0;
     if (from != t.y) {
@@ -219,7 +225,7 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
       x = CeilDiv(exact, dy);
       rem = x * dy - exact;
     }
-    side[from] = static_cast<int32_t>(x);
+    *side = static_cast<int32_t>(x);
     if (to - from == 1) continue;
     // Within the coordinate limits every value fits 32 bits.
     int32_t x32 = static_cast<int32_t>(x), rem32 = static_cast<int32_t>(rem);
@@ -240,7 +246,7 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
     // Each row: rem - dr, and when that goes below 0 one more to the right
     // and dy added back. Both values are worked out side by side and one is
     // chosen, so that a row waits two steps for the one before, not four.
-    int32_t* p = side + from;
+    int32_t* p = side;
     const int rowsLeft = to - from - 1;
     const int32_t gain = dy32 - dr;
     for (int k = 0; k < rowsLeft; ++k) {
@@ -248,20 +254,30 @@ bool PolygonRowsScanner::Scan(const Point* points, size_t count, FillMode mode, 
       const bool carry = less < 0;
       rem32 = carry ? back : less;
       x32 += dq + carry;
-      *++p = x32;
+      p += 2;
+      *p = x32;
     }
+  }
+  // Each row's span runs from the crossing further left to the one further
+  // right, cut to the clip.
+  const int clipLeft = clip.left, clipRight = clip.right;
+  auto spanOf = [clipLeft, clipRight](PolygonRows::Span c) -> PolygonRows::Span {
+    return {std::max(std::min(c.left, c.right), clipLeft), std::min(std::max(c.left, c.right), clipRight)};
+  };
+  if (oneSpanARow) {
+    rows.spans.resize(n);
+    for (PolygonRows::Span& span : rows.spans) span = spanOf(span);
+    return true;
   }
   rows.spans.resize(n);
   PolygonRows::Span* out = rows.spans.data();
   uint32_t kept = 0;
-  const int32_t* down = down_.data();
-  const int32_t* up = up_.data();
+  const PolygonRows::Span* crossings = sides_.data();
   uint32_t* first = rows.first.data();
   for (size_t k = 0; k < n; ++k) {
-    const int l = std::max(std::min(down[k], up[k]), clip.left);
-    const int r = std::min(std::max(down[k], up[k]), clip.right);
-    out[kept] = {l, r};
-    kept += l < r ? 1 : 0;
+    const PolygonRows::Span span = spanOf(crossings[k]);
+    out[kept] = span;
+    kept += span.left < span.right ? 1 : 0;
     first[k + 1] = kept;
   }
   rows.spans.resize(kept);

@@ -93,15 +93,28 @@ struct PolygonRows {
   using Span = PolygonRowScanner::Span;
   int top = 0, bottom = 0;
   // The spans of row top + k are spans[first[k]] .. spans[first[k + 1] - 1].
+  // With `first` empty (one span a row, see PolygonRowsScanner::Scan),
+  // spans[k] is the one span of row top + k, which holds no pixel when its
+  // left is not below its right.
   std::vector<uint32_t> first;
   std::vector<Span> spans;
 
+  bool OneSpanARow() const { return first.empty(); }
   // The spans of row y, none outside the rows.
-  const Span* RowBegin(int y) const { return y < top || y >= bottom ? nullptr : spans.data() + first[y - top]; }
-  const Span* RowEnd(int y) const { return y < top || y >= bottom ? nullptr : spans.data() + first[y - top + 1]; }
+  const Span* RowBegin(int y) const {
+    if (y < top || y >= bottom) return nullptr;
+    return spans.data() + (first.empty() ? static_cast<uint32_t>(y - top) : first[y - top]);
+  }
+  const Span* RowEnd(int y) const {
+    if (y < top || y >= bottom) return nullptr;
+    if (first.empty()) {
+      const Span* s = spans.data() + (y - top);
+      return s + (s->left < s->right ? 1 : 0);
+    }
+    return spans.data() + first[y - top + 1];
+  }
   bool Contains(int x, int y) const {
-    if (y < top || y >= bottom) return false;
-    for (const Span* s = spans.data() + first[y - top], *e = spans.data() + first[y - top + 1]; s != e; ++s)
+    for (const Span *s = RowBegin(y), *e = RowEnd(y); s != e; ++s)
       if (x < s->right) return x >= s->left;
     return false;
   }
@@ -118,13 +131,17 @@ class PolygonRowsScanner {
   // The pixels of the polygon through the points (closed by itself) within
   // the rows clip.top..clip.bottom-1 and columns clip.left..clip.right-1,
   // exactly those of PolygonRowScanner. False (and no rows) when a point lies
-  // beyond kRegionCoordLimit.
-  bool Scan(const Point* points, size_t count, FillMode mode, const RegionRect& clip, PolygonRows& rows);
+  // beyond kRegionCoordLimit. With oneSpanARow, an outline that crosses each
+  // row once on each side keeps its rows one span a row (`first` empty),
+  // empty rows included, which spares packing them.
+  bool Scan(const Point* points, size_t count, FillMode mode, const RegionRect& clip, PolygonRows& rows,
+            bool oneSpanARow = false);
 
  private:
   std::vector<PolygonEdge> edges_;
   PolygonRowScanner scanner_;
-  std::vector<int32_t> down_, up_;
+  // The crossings of the side going down (left) and up (right) on each row.
+  std::vector<PolygonRows::Span> sides_;
 };
 
 // The values of GDI's ERROR, NULLREGION, SIMPLEREGION and COMPLEXREGION.

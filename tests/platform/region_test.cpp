@@ -162,7 +162,8 @@ TEST(Region, KeptRowsAreTheRowsOfTheGeneralScan) {
   // outlines of many short edges (scanned edge by edge), outlines with
   // horizontal edges and one-row slivers, concave and self-crossing ones
   // (left to the general scan), in both fill modes, whole and clipped on
-  // every side, and outlines beyond the coordinate limits.
+  // every side, and outlines beyond the coordinate limits; packed and kept
+  // one span a row, one scan after the other into the same rows.
   std::mt19937 rng(29);
   std::uniform_int_distribution<int> coord(-40, 200);
   std::uniform_real_distribution<double> wobble(0.7, 1.0);
@@ -196,39 +197,46 @@ TEST(Region, KeptRowsAreTheRowsOfTheGeneralScan) {
   PolygonRows rows;
   PolygonRowScanner general;
   std::vector<PolygonEdge> edges;
-  int spans = 0;
+  int spans = 0, oneSpanRows = 0;
   for (size_t i = 0; i < outlines.size(); ++i) {
     const std::vector<Point>& pts = outlines[i];
     for (const FillMode mode : {FillMode::Alternate, FillMode::Winding}) {
       for (const RegionRect& clip : clips) {
-        RegionRect box;
-        const bool valid = PolygonEdges(pts.data(), pts.size(), edges, box);
-        ASSERT_EQ(kept.Scan(pts.data(), pts.size(), mode, clip, rows), valid) << i;
-        if (!valid) continue;
-        general.Start(edges, mode, {clip.left, std::max(clip.top, box.top), clip.right, std::min(clip.bottom, box.bottom)});
-        int y = 0, scanned = 0;
-        const PolygonRowScanner::Span* s = nullptr;
-        size_t n = 0;
-        while (general.Next(y, s, n)) {
-          ++scanned;
-          ASSERT_EQ(std::vector<PolygonRowScanner::Span>(rows.RowBegin(y), rows.RowEnd(y)),
-                    std::vector<PolygonRowScanner::Span>(s, s + n))
-              << "outline " << i << " row " << y << " clip " << clip.left;
-          for (size_t j = 0; j < n; ++j) {
-            EXPECT_TRUE(rows.Contains(s[j].left, y) && rows.Contains(s[j].right - 1, y));
-            EXPECT_FALSE(rows.Contains(s[j].right, y));
+        for (const bool oneSpanARow : {false, true}) {
+          RegionRect box;
+          const bool valid = PolygonEdges(pts.data(), pts.size(), edges, box);
+          ASSERT_EQ(kept.Scan(pts.data(), pts.size(), mode, clip, rows, oneSpanARow), valid) << i;
+          if (!valid) continue;
+          if (!oneSpanARow) {
+            EXPECT_FALSE(rows.OneSpanARow());
           }
-          spans += static_cast<int>(n);
-        }
-        // The rows kept are those of the general scan.
-        if (scanned > 0) {
-          EXPECT_EQ(rows.top, std::max(clip.top, box.top)) << i;
-          EXPECT_EQ(rows.bottom, std::min(clip.bottom, box.bottom)) << i;
-        } else {
-          EXPECT_EQ(rows.top, rows.bottom) << i;
+          if (rows.OneSpanARow()) oneSpanRows += rows.bottom - rows.top;
+          general.Start(edges, mode, {clip.left, std::max(clip.top, box.top), clip.right, std::min(clip.bottom, box.bottom)});
+          int y = 0, scanned = 0;
+          const PolygonRowScanner::Span* s = nullptr;
+          size_t n = 0;
+          while (general.Next(y, s, n)) {
+            ++scanned;
+            ASSERT_EQ(std::vector<PolygonRowScanner::Span>(rows.RowBegin(y), rows.RowEnd(y)),
+                      std::vector<PolygonRowScanner::Span>(s, s + n))
+                << "outline " << i << " row " << y << " clip " << clip.left << " one span a row " << oneSpanARow;
+            for (size_t j = 0; j < n; ++j) {
+              EXPECT_TRUE(rows.Contains(s[j].left, y) && rows.Contains(s[j].right - 1, y));
+              EXPECT_FALSE(rows.Contains(s[j].right, y));
+            }
+            spans += static_cast<int>(n);
+          }
+          // The rows kept are those of the general scan.
+          if (scanned > 0) {
+            EXPECT_EQ(rows.top, std::max(clip.top, box.top)) << i;
+            EXPECT_EQ(rows.bottom, std::min(clip.bottom, box.bottom)) << i;
+          } else {
+            EXPECT_EQ(rows.top, rows.bottom) << i;
+          }
         }
       }
     }
   }
-  EXPECT_GT(spans, 20000);
+  EXPECT_GT(spans, 40000);
+  EXPECT_GT(oneSpanRows, 10000);
 }
