@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdlib>
+#include <chrono>
 #include <string>
-#include <thread>
 
 #include "platform/system.h"
 
@@ -21,8 +21,15 @@ TEST(SystemTest, TickCountIsMonotonicMilliseconds) {
     EXPECT_GE(t, last);
     last = t;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_GE(platform::TickCount() - t0, 30);
+  // Real time in whole milliseconds: the monotonic clock read around it
+  // brackets it.
+  using namespace std::chrono;
+  const int64_t before = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  const int64_t t = platform::TickCount();
+  const int64_t after = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  EXPECT_LE(before, t);
+  EXPECT_LE(t, after);
+  EXPECT_GE(t, t0);
 }
 
 TEST(SystemTest, TempFolderIsAWritableFolderEndingInASlash) {
