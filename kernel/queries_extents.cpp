@@ -37,7 +37,9 @@ constexpr double kExtentsStart = 1e9;
 
 TTickSource gPreviewTrialClock = nullptr;
 
-int64_t PreviewTrialTicks() { return gPreviewTrialClock ? gPreviewTrialClock() : platform::TickCount(); }
+int64_t PreviewTrialTicks() {
+  return gPreviewTrialClock ? gPreviewTrialClock() : platform::TickCount();
+}
 
 void ResetSelectionExtents(double start) {
   gSelectionMinX = start;

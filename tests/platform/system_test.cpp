@@ -24,7 +24,8 @@ TEST(SystemTest, TickCountIsMonotonicMilliseconds) {
   // Real time in whole milliseconds: the monotonic clock read around it
   // brackets it.
   using namespace std::chrono;
-  const int64_t before = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  const int64_t before =
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   const int64_t t = platform::TickCount();
   const int64_t after = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   EXPECT_LE(before, t);
