@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <cstdlib>
 #include <chrono>
 #include <string>
@@ -38,8 +39,12 @@ TEST(SystemTest, TempFolderIsAWritableFolderEndingInASlash) {
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');
   EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
-  QFile probe(QString::fromStdString(folder + "kelvora_system_test.tmp"));
-  ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+  // A name of its own, so that test programs running at the same time do not
+  // remove one another's probe.
+  QTemporaryFile probe(QString::fromStdString(folder + "kelvora_system_test_XXXXXX.tmp"));
+  probe.setAutoRemove(false);
+  ASSERT_TRUE(probe.open());
+  EXPECT_TRUE(probe.fileName().startsWith(QString::fromStdString(folder)));
   probe.close();
   EXPECT_TRUE(probe.remove());
 }
