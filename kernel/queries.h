@@ -138,6 +138,12 @@ void ComputeSelectionExtentsWithin(int32_t from, int32_t to);
 // the delete key), for a routine that knows the count and the kind of the
 // first selected entry (a kKind... value) without the walk.
 void AnnounceSelection(int32_t selectedCount, uint8_t firstKind);
+// The millisecond clock the dry pass of the transform preview in
+// ComputeSelectionExtents is timed by: platform::TickCount, or with nullptr
+// that again. A test puts in a clock that moves only when it says, so that
+// the preview chosen never depends on how busy the machine is.
+using TTickSource = int64_t (*)();
+void SetPreviewTrialClock(TTickSource clock);
 // Only the extents, with finer curves and no effect on the user interface.
 void ComputeSelectionExtentsQuiet();
 // Stores the extents of the members of group begin g in its record.

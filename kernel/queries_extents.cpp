@@ -35,6 +35,12 @@ constexpr int64_t kPreviewTrialMs = 25;
 
 constexpr double kExtentsStart = 1e9;
 
+TTickSource gPreviewTrialClock = nullptr;
+
+int64_t PreviewTrialTicks() {
+  return gPreviewTrialClock ? gPreviewTrialClock() : platform::TickCount();
+}
+
 void ResetSelectionExtents(double start) {
   gSelectionMinX = start;
   gSelectionMinY = start;
@@ -314,6 +320,8 @@ void AnnounceSelection(int32_t selectedCount, uint8_t firstKind) {
   if (gSelectionPresent == 1) Host().SetDeleteItemShortcut(LoadStringById(65000));
 }
 
+void SetPreviewTrialClock(TTickSource clock) { gPreviewTrialClock = clock; }
+
 void ComputeSelectionExtents() { ComputeSelectionExtentsWithin(1, gObjectCount); }
 
 void ComputeSelectionExtentsWithin(int32_t from, int32_t to) {
@@ -375,11 +383,11 @@ void ComputeSelectionExtentsWithin(int32_t from, int32_t to) {
     bool frameOnly = selectedCount >= kFullPreviewLimit;
     if (!frameOnly) {
       // One dry pass of the full preview decides whether it is quick enough.
-      const int64_t t0 = platform::TickCount();
+      const int64_t t0 = PreviewTrialTicks();
       gPreviewTrial = 1;
       Host().DrawTransformPreview(0, 0, 0, 0);
       gPreviewTrial = 0;
-      frameOnly = platform::TickCount() - t0 > kPreviewTrialMs;
+      frameOnly = PreviewTrialTicks() - t0 > kPreviewTrialMs;
     }
     if (frameOnly) {
       gSimplePreviewMove = 1;

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include "mainwindow/Fenster_Unit.h"
@@ -104,11 +105,20 @@ class TKeyPreview : public QObject {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != window_) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // A key that no widget takes travels up to the parents: the window sees it once.
-    if (key == last_ && key->timestamp() == lastTime_ && type == lastType_) return false;
+    // A key that no widget takes travels up to the parents: the window sees it
+    // once. Only the same event at a parent of the widget it was last seen at
+    // is that journey: key events are made on the stack, so the next key can
+    // come at the same address with the same time stamp (a synthesized one
+    // has none), and it is a key of its own.
+    if (key == last_ && key->timestamp() == lastTime_ && type == lastType_ && lastWidget_ &&
+        widget->isAncestorOf(lastWidget_)) {
+      lastWidget_ = widget;
+      return false;
+    }
     last_ = key;
     lastTime_ = key->timestamp();
     lastType_ = type;
+    lastWidget_ = widget;
     const int vk = VirtualKeyOf(key->key(), key->modifiers() & Qt::KeypadModifier);
     const TShiftState shift = ShiftStateOf(key->modifiers(), Qt::NoButton);
     if (type == QEvent::KeyPress)
@@ -123,6 +133,7 @@ class TKeyPreview : public QObject {
   const QKeyEvent* last_ = nullptr;
   quint64 lastTime_ = 0;
   QEvent::Type lastType_ = QEvent::None;
+  QPointer<QWidget> lastWidget_;  // where the last key was seen
 };
 
 void TFenster::BuildKeyPreview() { qApp->installEventFilter(new TKeyPreview(this)); }

@@ -2,12 +2,13 @@
 // at a time and must judge exactly as the look over the whole text.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "exchange/dxfcheck.h"
-#include "platform/system.h"
 
 namespace {
 
@@ -36,7 +37,11 @@ TEST(DxfCheckTest, TheFileIsJudgedAsTheWholeText) {
       {"count outside the geometry", "0\nSECTION\n2\nHEADER\n90\n99999999\n0\nEOF\n", true, ""},
       {"empty", "", false, "unvollständig"},
   };
-  const std::string path = platform::TempFolder() + "/kelvora_dxfcheck.dxf";
+  // A folder of this run's own: test programs running at the same time (other
+  // work trees) must not write one another's file.
+  const QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string path = folder.filePath("kelvora_dxfcheck.dxf").toStdString();
   for (const Case& c : cases) {
     std::ofstream(path, std::ios::binary) << c.text;
     std::string whyText, whyFile;

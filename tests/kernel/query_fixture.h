@@ -16,6 +16,7 @@
 #include "state/tools.h"
 #include "platform/system.h"
 #include "objectstore_test_fixture.h"
+#include "support/test_clock.h"
 #include "kernel/curves.h"
 #include "kernel/auxlines.h"
 #include "tools/snap.h"
@@ -26,7 +27,7 @@ class RecordingHost : public KernelHost {
   std::vector<std::pair<int, int>> drawnObjects;
   int previewPasses = 0;
   int previewTrialFlagSeen = 0;
-  int previewMs = 0;  // how long a preview pass takes
+  int previewMs = 0;  // how long a preview pass takes on the test clock
   int areaOn = 0, areaOff = 0, bitmapOn = 0, bitmapOff = 0;
   int framesDrawn = 0, framesErased = 0, clears = 0;
   std::vector<int> layerClicks, subLayerClicks;
@@ -143,9 +144,5 @@ class QueryTest : public ObjectStoreTest {
 inline void RecordingHost::DrawTransformPreview(double, double, double, double) {
   ++previewPasses;
   if (gPreviewTrial == 1) ++previewTrialFlagSeen;
-  if (previewMs > 0) {
-    const int64_t start = platform::TickCount();
-    while (platform::TickCount() - start <= previewMs) {
-    }
-  }
+  gTestPreviewTicks += previewMs;
 }

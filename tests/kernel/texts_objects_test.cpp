@@ -2,6 +2,7 @@
 // accessors and buffers, and the boxes measured through the font metrics.
 #include <QDate>
 #include <QLocale>
+#include <cmath>
 
 #include "store_items_fixture.h"
 
@@ -193,9 +194,16 @@ TEST_F(TextObjectsTest, FlowTextBoxesFollowLinesSpacingAndTitleBlockFields) {
   gSubstitutePlaceholders = 1;
   BufferLines({{"$Datum", "000000"}});
   ASSERT_TRUE(AddFlowText("Arial", 1, 0, 0, 200, 5, 0, 0, 0, 0, 0, 0, 10, 100));
-  const auto today =
-      QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).size();
-  EXPECT_NEAR(FlowBox(3).x[1], today * 5 * 1.38 * 0.6, 1e-9);
+  // The date is read as the box is measured: one read on each side of it
+  // gives its length also when midnight falls in between.
+  const auto widthOfToday = [] {
+    const auto n = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).size();
+    return static_cast<double>(n) * 5 * 1.38 * 0.6;
+  };
+  const double before = widthOfToday();
+  const double width = FlowBox(3).x[1];
+  const double after = widthOfToday();
+  EXPECT_TRUE(std::abs(width - before) < 1e-9 || std::abs(width - after) < 1e-9) << width;
   // Rows without a name are no fields: an empty first line keeps its width.
   BufferLines({{"", ""}});
   ASSERT_TRUE(AddFlowText("Arial", 1, 0, 0, 200, 5, 0, 0, 0, 0, 0, 0, 10, 100));

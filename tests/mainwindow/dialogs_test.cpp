@@ -126,11 +126,16 @@ TEST_F(MainWindowTest, DialogThatCannotBeCreatedIsReported) {
 TEST_F(MainWindowTest, PauseLetsTimersRunWithoutSpinning) {
   Start();
   const int64_t start = platform::TickCount();
+  // No time to wait: the call returns without entering the event loop, so a
+  // message already due has not run yet.
+  bool due = false;
+  QTimer::singleShot(0, [&due] { due = true; });
   window->pause(0);
-  EXPECT_LT(platform::TickCount() - start, 50);
+  EXPECT_FALSE(due);
   bool fired = false;
   QTimer::singleShot(10, [&fired] { fired = true; });
   window->pause(60);
+  EXPECT_TRUE(due);
   EXPECT_TRUE(fired);
   EXPECT_GE(platform::TickCount() - start, 60);
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <vector>
 
 #include "mainwindow_fixture.h"
 #include "recorder.h"
@@ -139,7 +140,9 @@ TEST_F(KeysTest, ArrowKeysScrollByAnEighthOfTheArea) {
   }
 }
 
-// Keys from the numeric pad reach the window's handler through the key preview.
+// Keys from the numeric pad reach the window's handler through the key
+// preview, each key once: also a key that comes at the address of the one
+// before with the same (missing) time stamp, as keys made on the stack do.
 TEST_F(KeysTest, NumericPadPlusAndMinusZoom) {
   const double zoom = gZoom;
   SendKey(Qt::Key_Plus, true);
@@ -147,6 +150,17 @@ TEST_F(KeysTest, NumericPadPlusAndMinusZoom) {
   window->cursorclip(false);
   SendKey(Qt::Key_Minus, true);
   EXPECT_NEAR(gZoom, zoom, zoom * 1e-6);
+  window->dummy->setFocus();
+  std::vector<double> zooms;
+  for (const Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::KeypadModifier);
+    QApplication::sendEvent(window->dummy, &press);
+    zooms.push_back(gZoom);
+    window->cursorclip(false);
+  }
+  ASSERT_EQ(zooms.size(), 2u);
+  EXPECT_NEAR(zooms[0], zoom / 1.414, zoom * 1e-6);  // one step, however far the key travels
+  EXPECT_NEAR(zooms[1], zoom, zoom * 1e-6);
   EXPECT_EQ(VirtualKeyOf(Qt::Key_Plus, false), 0);  // the main keyboard's + is no zoom key
   EXPECT_EQ(VirtualKeyOf(Qt::Key_Asterisk, true), 106);
   EXPECT_EQ(VirtualKeyOf(Qt::Key_7, true), 103);

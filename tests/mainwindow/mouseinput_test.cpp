@@ -212,9 +212,10 @@ TEST_F(MouseInputTest, SinglePressInModeOneHundredGoesOnAfterTheWait) {
   Press(mbLeft, 30, 40);
   Release(mbLeft, 30, 40);
   Move(35, 45);
-  RunEventsFor(100);
+  // The wait holds the press and what came after it; only its timer ends it.
+  EXPECT_TRUE(window->DoubleClickPending());
   EXPECT_TRUE(ToolLog().empty());
-  RunEventsFor(350);
+  RunEventsUntil([&] { return !window->DoubleClickPending(); });
   EXPECT_EQ(LoggedRoutines(),
             (std::vector<std::string>{"SelectionToolMouseDown", "SelectionToolMouseMove"}));
   EXPECT_EQ(ToolLog()[0].mode, 100);
@@ -222,7 +223,8 @@ TEST_F(MouseInputTest, SinglePressInModeOneHundredGoesOnAfterTheWait) {
   // A held button ends the wait after 150 ms: the drag starts.
   ToolLog().clear();
   Press(mbLeft, 50, 50);
-  RunEventsFor(200);
+  EXPECT_TRUE(window->DoubleClickPending());
+  RunEventsUntil([&] { return !window->DoubleClickPending(); });
   EXPECT_EQ(LoggedRoutines(), std::vector<std::string>{"SelectionToolMouseDown"});
 }
 

@@ -1,6 +1,7 @@
 // Recording stand-ins for the tool units: every routine of gToolRoutines
 // writes its name (and the drawing mode at the call) into a log.
 #pragma once
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <string>
@@ -55,6 +56,13 @@ inline void RunEventsFor(int ms) {
   QEventLoop loop;
   QTimer::singleShot(ms, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+// Lets the event loop run until done() holds, however long the timers it
+// waits for take on a busy machine.
+template <typename Done>
+void RunEventsUntil(const Done& done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Sets the click state k (1..5).

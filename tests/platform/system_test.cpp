@@ -5,9 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <cstdlib>
+#include <chrono>
 #include <string>
-#include <thread>
 
 #include "platform/system.h"
 
@@ -21,8 +22,16 @@ TEST(SystemTest, TickCountIsMonotonicMilliseconds) {
     EXPECT_GE(t, last);
     last = t;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_GE(platform::TickCount() - t0, 30);
+  // Real time in whole milliseconds: the monotonic clock read around it
+  // brackets it.
+  using namespace std::chrono;
+  const int64_t before =
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  const int64_t t = platform::TickCount();
+  const int64_t after = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  EXPECT_LE(before, t);
+  EXPECT_LE(t, after);
+  EXPECT_GE(t, t0);
 }
 
 TEST(SystemTest, TempFolderIsAWritableFolderEndingInASlash) {
@@ -30,8 +39,12 @@ TEST(SystemTest, TempFolderIsAWritableFolderEndingInASlash) {
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), '/');
   EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
-  QFile probe(QString::fromStdString(folder + "kelvora_system_test.tmp"));
-  ASSERT_TRUE(probe.open(QIODevice::WriteOnly));
+  // A name of its own, so that test programs running at the same time do not
+  // remove one another's probe.
+  QTemporaryFile probe(QString::fromStdString(folder + "kelvora_system_test_XXXXXX.tmp"));
+  probe.setAutoRemove(false);
+  ASSERT_TRUE(probe.open());
+  EXPECT_TRUE(probe.fileName().startsWith(QString::fromStdString(folder)));
   probe.close();
   EXPECT_TRUE(probe.remove());
 }

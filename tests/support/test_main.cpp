@@ -1,14 +1,18 @@
 // Test entry point: one Qt application for the whole test program (offscreen
-// platform), the program texts loaded, then GoogleTest.
+// platform), the program texts loaded, the preview's trial clock stopped
+// (test_clock.h), then GoogleTest.
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "kernel/queries.h"
 #include "kernel/texts.h"
+#include "support/test_clock.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   LoadSystemTexts();
+  SetPreviewTrialClock(TestPreviewTicks);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
