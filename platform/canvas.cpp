@@ -667,9 +667,7 @@ struct Canvas::Impl {
   }
 
   // The fill of `rows` less the fill of `next` (none when null), as
-  // PaintHeld paints it. Everything it reads is held in locals, so that the
-  // pixels written (which might alias them as far as the compiler knows)
-  // make it load nothing again but the rows' own spans.
+  // PaintHeld paints it.
   static void PaintRowsLess(uchar* bits, qsizetype bytesPerLine, const PolygonRows& rows, const PolygonRows* next,
                             uint32_t value) {
     if (rows.OneSpanARow() && (!next || next->OneSpanARow())) {
@@ -681,17 +679,7 @@ struct Canvas::Impl {
     for (int y = rows.top; y < rows.bottom; ++y, line += bytesPerLine) {
       auto* row = reinterpret_cast<uint32_t*>(line);
       const Span *xs = next ? next->RowBegin(y) : nullptr, *xe = next ? next->RowEnd(y) : nullptr;
-      for (const Span *s = rows.RowBegin(y), *e = rows.RowEnd(y); s != e; ++s) {
-        // The span less the spans of the next fill (both sorted and apart).
-        int left = s->left;
-        while (xs != xe && xs->right <= left) ++xs;
-        for (const Span* x = xs; x != xe && x->left < s->right; ++x) {
-          if (x->left > left) FillSpan(row + left, x->left - left, value);
-          left = std::max(left, x->right);
-          if (left >= s->right) break;
-        }
-        if (left < s->right) FillSpan(row + left, s->right - left, value);
-      }
+      for (const Span *s = rows.RowBegin(y), *e = rows.RowEnd(y); s != e; ++s) PaintSpanLess(row, *s, xs, xe, value);
     }
   }
 
@@ -711,9 +699,13 @@ struct Canvas::Impl {
     const Span* span = rows.spans.data();
     const Span* inner = nextTop < nextBottom ? next->spans.data() + (nextTop - next->top) : nullptr;
     uchar* line = bits + qsizetype(top) * bytesPerLine;
-    const Span none{0, 0};
+    // A row of the next fill holds its one span or none.
+    const auto paint = [value](uchar* at, Span s, const Span* x) {
+      const Span* xs = x;
+      PaintSpanLess(reinterpret_cast<uint32_t*>(at), s, xs, x && x->left < x->right ? x + 1 : x, value);
+    };
     int y = top;
-    for (; y < nextTop; ++y, ++span, line += bytesPerLine) PaintSpanLess(reinterpret_cast<uint32_t*>(line), *span, none, value);
+    for (; y < nextTop; ++y, ++span, line += bytesPerLine) paint(line, *span, nullptr);
     for (; y < nextBottom; ++y, ++span, ++inner, line += bytesPerLine) {
       const Span s = *span, x = *inner;
       auto* row = reinterpret_cast<uint32_t*>(line);
@@ -724,25 +716,25 @@ struct Canvas::Impl {
         std::memcpy(row + s.left, quad, sizeof quad);
         std::memcpy(row + s.right - 4, quad, sizeof quad);
       } else {
-        PaintSpanLess(row, s, x, value);
+        paint(line, s, inner);
       }
     }
-    for (; y < bottom; ++y, ++span, line += bytesPerLine) PaintSpanLess(reinterpret_cast<uint32_t*>(line), *span, none, value);
+    for (; y < bottom; ++y, ++span, line += bytesPerLine) paint(line, *span, nullptr);
   }
 
-  // The pixels of span less those of inner in the row (either may hold none).
-  [[gnu::noinline]] static void PaintSpanLess(uint32_t* row, PolygonRows::Span span, PolygonRows::Span inner,
-                                              uint32_t value) {
-    if (span.left >= span.right) return;
-    if (inner.left >= inner.right) {
-      FillSpan(row + span.left, span.right - span.left, value);
-      return;
+  // The pixels of span less those of the next fill's spans xs..xe-1 in the
+  // row (sorted and apart; span may hold none). xs moves past the spans
+  // left of span, so that the row's next span starts from there.
+  [[gnu::noinline]] static void PaintSpanLess(uint32_t* row, PolygonRows::Span span, const PolygonRows::Span*& xs,
+                                              const PolygonRows::Span* xe, uint32_t value) {
+    int left = span.left;
+    while (xs != xe && xs->right <= left) ++xs;
+    for (const PolygonRows::Span* x = xs; x != xe && x->left < span.right; ++x) {
+      if (x->left > left) FillSpan(row + left, x->left - left, value);
+      left = std::max(left, x->right);
+      if (left >= span.right) break;
     }
-    if (inner.left > span.left) FillSpan(row + span.left, std::min(inner.left, span.right) - span.left, value);
-    if (inner.right < span.right) {
-      const int left = std::max(inner.right, span.left);
-      FillSpan(row + left, span.right - left, value);
-    }
+    if (left < span.right) FillSpan(row + left, span.right - left, value);
   }
 
   void FlushHeld() {

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/numbers.h"
 #include "render/bandthreads.h"
 #include "render/hls.h"
 #include "tools/pixelrows.h"
@@ -231,11 +230,11 @@ void THlsRows::Pixel(uint8_t* p) const {
     const int twice = 120 * num;
     const int t = twice / d;
     if (twice == t * d && (t & 1) != 0) {
-      // On a half the double computation decides, as HalfHues does it.
-      const double high = mx / 255.0, middle = (mx - num) / 255.0, low = mn / 255.0;
-      const double part = (high - middle) / (high - low);
-      const double k = base / 60.0;
-      hue = static_cast<int>(platform::Round((up ? k + part : k - part) * 60));
+      // On a half the double computation of RgbToHls decides.
+      uint16_t rounded = 0;
+      uint8_t lightness = 0, saturation = 0;
+      RgbToHls(p[0], p[1], p[2], rounded, lightness, saturation);
+      hue = rounded;
     } else {
       const int offset = (t + 1) >> 1;
       hue = up ? base + offset : base - offset;
