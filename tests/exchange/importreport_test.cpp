@@ -1,0 +1,18 @@
+#include "exchange/importreport.h"
+
+#include <gtest/gtest.h>
+
+TEST(ImportReportTest, NamesEveryLeftOutKindOnceWithItsCountInTheOrderMet) {
+  ImportReport report;
+  EXPECT_TRUE(report.Empty());
+  EXPECT_EQ(report.Text(), "");
+  report.Skip("Bemaßung", "Bemaßungen", 5);
+  report.Skip("Bild", "Bilder");
+  report.Skip("Bemaßung", "Bemaßungen", 7);
+  report.Skip("Volumenkörper", "Volumenkörper", 0);  // nothing left out: not named
+  EXPECT_EQ(report.Count("Bemaßung"), 12);
+  EXPECT_EQ(report.Count("Volumenkörper"), 0);
+  EXPECT_EQ(report.Text(), "Nicht übernommen: 12 Bemaßungen, 1 Bild.");
+  report.Clear();
+  EXPECT_TRUE(report.Empty());
+}
