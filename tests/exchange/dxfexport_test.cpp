@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "exchange/cadimport.h"
 #include "exchange_fixture.h"
 #include "kernel/curves.h"
 #include "kernel/texts_store.h"
@@ -391,6 +392,84 @@ TEST_F(DxfExportTest, PlaceholdersAreWrittenAsShown) {
   for (const auto& r : Exported().Records("TEXT")) texts.push_back(DxfGroups::Get(r, 1));
   EXPECT_EQ(texts,
             (std::vector<std::string>{"M 1:100", platform::Utf8ToCp1252("Maßstab nach Plan")}));
+}
+
+// The whole drawing read back by another program (ezdxf, which CI installs
+// through scripts/deps) and by the program's own CAD import.
+TEST_F(DxfExportTest, RoundTripThroughEzdxfAndTheCadImport) {
+  const std::string python = EzdxfPython();
+  ASSERT_FALSE(python.empty()) << "python3-ezdxf is missing: scripts/deps installs it";
+  const std::string hatch = OneLineHatch();
+  gDashTable[12] = {7.5, 2, {5, 2.5}};
+  gLayerNames[1] = "Wände";
+  gLayerNames[2] = "Schraffur";
+  gLayerDisplayMode = 1;  // all layers shown, so all are exported
+  gSubLayerNames[2][1] = "Unterebene 1";
+  FlowText("Grundriß 20 °C – Maße", 10, 10);
+  FlowText("$MaszStab", 10, 20);
+  gCurrentLineStyle = 71;
+  Line(X(0), Y(40), X(100), Y(40));
+  gCurrentLineStyle = 1;
+  gCurrentColour = 0x808080;
+  Line(X(0), Y(50), X(100), Y(50));
+  gCurrentColour = 0xCC6633;
+  Line(X(0), Y(60), X(100), Y(60));
+  gCurrentColour = 0x0000FF;
+  Square(20, -1);
+  Gradient(1, 0x0000FF, 0xFF0000, {150, 0, 190, 0, 190, 20});
+  gCurrentLayer = 2;
+  gCurrentColour = 0x008000;
+  SetHatchName(Arc(150, 100, 30, 0, 90, -1), hatch);
+  gCurrentLayer = 1;
+  ASSERT_TRUE(ExportDxf(Path("round.dxf")));
+
+  const std::string command = python + " " + KELVORA_SOURCE_DIR "/tests/exchange/ezdxf_read.py " +
+                              Path("round.dxf") + " > " + Path("round.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<std::string> read = QzvLines(Path("round.txt"));
+  auto has = [&](const std::string& line) {
+    return std::find(read.begin(), read.end(), line) != read.end();
+  };
+  for (const char* line :
+       {"audit 0 0", "codepage ANSI_1252", "layer Wände", "layer Schraffur",
+        "text Grundriß 20 °C – Maße", "text M 1:100", "ltype LINIENSTIL_71 5 -2.5",
+        "LINE Wände LINIENSTIL_71 7 -", "LINE Wände CONTINUOUS 8 808080",
+        "HATCH Wände CONTINUOUS 1 FF0000", "hatch solid", "hatch gradient FF0000 0000FF 0"})
+    EXPECT_TRUE(has(line)) << line;
+  auto linesOf = [&](const std::string& start, const std::string& end) {
+    return std::count_if(read.begin(), read.end(), [&](const std::string& l) {
+      return l.rfind(start, 0) == 0 && l.size() >= end.size() &&
+             l.compare(l.size() - end.size(), end.size(), end) == 0;
+    });
+  };
+  EXPECT_EQ(linesOf("LINE Wände CONTINUOUS ", " 3366CC"), 1);
+  EXPECT_GE(linesOf("LINE Schraffur ", ""), 3);
+
+  // The program's own CAD import reads the texts, layers and colours back.
+  ClearDrawing();
+  ASSERT_TRUE(ImportCadFile(Path("round.dxf")));
+  std::vector<std::string> subLayers, texts;
+  for (int s = 1; s <= 64; ++s)
+    if (!gSubLayerNames[gImportLayer][s].empty())
+      subLayers.push_back(gSubLayerNames[gImportLayer][s]);
+  std::map<int32_t, int> colours;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i)) continue;
+    int32_t colour = 0;
+    GetObjectColour(i, colour);
+    ++colours[colour];
+    if (GetObjectKind(i) != kKindFlowText) continue;
+    double x, y;
+    uint8_t count = 0;
+    GetFlowTextLines(i, x, y, count);
+    texts.push_back(gFlowTextLines[1]);
+  }
+  EXPECT_NE(std::find(subLayers.begin(), subLayers.end(), "Wände"), subLayers.end());
+  EXPECT_NE(std::find(subLayers.begin(), subLayers.end(), "Schraffur"), subLayers.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Grundriß 20 °C – Maße"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "M 1:100"), texts.end());
+  EXPECT_GT(colours[0x808080], 0);
+  EXPECT_GT(colours[0xCC6633], 0);
 }
 
 TEST_F(DxfExportTest, SplineModesWriteTheComputedCurve) {
