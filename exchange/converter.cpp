@@ -640,6 +640,15 @@ class LineTypes {
   // The line type name for a style drawn with a pen; "CONTINUOUS" for solid
   // styles and for the patterns of figures, which DXF line types cannot hold.
   std::string NameFor(int style, int pen) {
+    const auto key = std::make_pair(style, pen);
+    const auto known = names_.find(key);
+    if (known != names_.end()) return known->second;
+    return names_[key] = NewNameFor(style, pen);
+  }
+  const std::vector<Type>& Types() const { return types_; }
+
+ private:
+  std::string NewNameFor(int style, int pen) {
     const int entry = DashEntryOfStyle(style);
     if (entry == 0) return "CONTINUOUS";
     const TDashEntry& dash = gDashTable[entry];
@@ -671,10 +680,8 @@ class LineTypes {
     types_.push_back({style, name, elements});
     return name;
   }
-  const std::vector<Type>& Types() const { return types_; }
-
- private:
   std::vector<double> penWidths_;
+  std::map<std::pair<int, int>, std::string> names_;
   std::vector<Type> types_;
 };
 

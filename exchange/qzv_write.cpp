@@ -52,13 +52,14 @@ class QzvOut {
 
  private:
   // The DXF file is written in Windows-1252; a character the code page
-  // cannot hold goes as the DXF escape "\U+XXXX", which CAD programs read.
+  // cannot hold goes as the DXF escape "\U+XXXX", which CAD programs read
+  // (four hex digits: characters beyond them stay "?").
   static std::string DxfText(const std::string& utf8) {
     std::string out;
     for (const char32_t c : ToCodePoints(utf8)) {
       const std::string one = FromCodePoints(std::u32string(1, c));
       const std::string b = platform::Utf8ToCp1252(one);
-      if (b == "?" && c != U'?') {
+      if (b == "?" && c != U'?' && c <= 0xFFFF) {
         char u[16];
         std::snprintf(u, sizeof u, "\\U+%04X", static_cast<unsigned>(c));
         out += u;
