@@ -1118,8 +1118,12 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
   dw->sectionEntities();
   const double sheetH = d.sheetHeight;
   const auto Y = [&](double y) { return sheetH - y; };
+  // A drawing has few colours: each one's index is searched once.
+  std::unordered_map<int32_t, DxfColour> colours;
   auto attributes = [&](int layer, int32_t colour, const std::string& type) {
-    const DxfColour c = ToDxfColour(colour);
+    auto known = colours.find(colour);
+    if (known == colours.end()) known = colours.emplace(colour, ToDxfColour(colour)).first;
+    const DxfColour& c = known->second;
     return DL_Attributes(layerName(layer), c.aci, c.trueColour, -1, type);
   };
   auto polyline = [&](const std::vector<double>& v, const DL_Attributes& attr) {
