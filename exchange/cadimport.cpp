@@ -484,7 +484,7 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
     gCurrentSubLayer = 1;
     gActiveSubLayer[gCurrentLayer] = 1;
   } else {
-    AssignSubLayer(v.layer);
+    AssignSubLayer(CadText(v.layer));  // names in the file's code page like its texts
   }
   static const int16_t kStyles[4] = {1, 2, 4, 6};
   gCurrentLineStyle = kStyles[std::clamp(v.lineTypeClass, 0, 3)];

@@ -6,6 +6,7 @@
 #include <QTemporaryFile>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
+#include <dxflib/dl_writer_ascii.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,8 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/wmfreader.h"
+#include "render/dashes.h"
+#include "settings/linestyles.h"
 #include "state/export.h"
 #include "state/attributes.h"
 #include "state/files.h"
@@ -569,21 +572,118 @@ namespace {
 // ---------------------------------------------------------------------------
 // QZV to DXF
 
-int NearestAci(int32_t colour) {
-  // Windows colour 0x00BBGGRR to the nearest of the seven basic DXF colours;
-  // black and white both become 7, which each program shows in its contrast colour.
-  const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-  static const int kAci[7][4] = {{1, 255, 0, 0},   {2, 255, 255, 0}, {3, 0, 255, 0}, {4, 0, 255, 255},
-                                 {5, 0, 0, 255},   {6, 255, 0, 255}, {7, 0, 0, 0}};
-  if ((r > 230 && g > 230 && b > 230)) return 7;
-  int best = 7;
-  long bestD = -1;
-  for (const auto& a : kAci) {
-    const long d = (r - a[1]) * (r - a[1]) + (g - a[2]) * (g - a[2]) + (b - a[3]) * (b - a[3]);
-    if (bestD < 0 || d < bestD) bestD = d, best = a[0];
+// The RGB values of the DXF colour index 1..255 (index 0 unused): the seven
+// basic colours, two greys, 24 hues in five shades each full and paled, and
+// six greys.
+struct AciPalette {
+  int rgb[256][3] = {};
+  AciPalette() {
+    static const int kBasic[10][3] = {
+        {0, 0, 0},   {255, 0, 0},   {255, 255, 0},   {0, 255, 0},     {0, 255, 255},
+        {0, 0, 255}, {255, 0, 255}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
+    for (int k = 1; k < 10; ++k)
+      for (int c = 0; c < 3; ++c) rgb[k][c] = kBasic[k][c];
+    static const double kLevel[5] = {255, 165, 127, 76, 38};
+    for (int aci = 10; aci < 250; ++aci) {
+      const double hue = (aci - 10) / 10 * 15.0, level = kLevel[(aci - 10) % 10 / 2];
+      const bool pale = (aci - 10) % 2 == 1;
+      for (int c = 0; c < 3; ++c) {
+        // The hue's channel at full value: red peaks at 0, green at 120, blue at 240 degrees.
+        const double d = std::fabs(std::remainder(hue - 120.0 * c, 360.0));
+        const double full = std::clamp(2.0 - d / 60.0, 0.0, 1.0);
+        rgb[aci][c] = static_cast<int>(std::lround(level * (pale ? 0.5 + 0.5 * full : full)));
+      }
+    }
+    static const int kGrey[6] = {51, 91, 132, 173, 214, 255};
+    for (int k = 0; k < 6; ++k) rgb[250 + k][0] = rgb[250 + k][1] = rgb[250 + k][2] = kGrey[k];
   }
-  return best;
+};
+
+// A Windows colour 0x00BBGGRR as the DXF colour index and true colour
+// (0xRRGGBB). Black and white become 7, which each program shows in its
+// contrast colour, without a true colour; any other colour gets the
+// nearest index (never 7) beside its exact value.
+struct DxfColour {
+  int aci = 7;
+  int trueColour = -1;
+  int rgb = 0;  // 0xRRGGBB also for black and white
+};
+DxfColour ToDxfColour(int32_t colour) {
+  const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+  if (colour < 0) return {};
+  if ((colour & 0xFFFFFF) == 0 || (colour & 0xFFFFFF) == 0xFFFFFF)
+    return {7, -1, (r << 16) | (g << 8) | b};
+  static const AciPalette palette;
+  DxfColour out;
+  long bestD = -1;
+  for (int aci = 1; aci <= 255; ++aci) {
+    if (aci == 7) continue;
+    const int* p = palette.rgb[aci];
+    const long d = (r - p[0]) * (r - p[0]) + (g - p[1]) * (g - p[1]) + (b - p[2]) * (b - p[2]);
+    if (bestD < 0 || d < bestD) bestD = d, out.aci = aci;
+  }
+  out.trueColour = out.rgb = (r << 16) | (g << 8) | b;
+  return out;
 }
+
+// The DXF line types of the exported line styles: each dashed or dotted
+// style (with, for the styles whose dashes follow the pen, each pen width)
+// once, its dashes in the drawing's millimetres as the sheet shows them.
+class LineTypes {
+ public:
+  struct Type {
+    int style;
+    std::string name;
+    std::vector<double> elements;  // dashes positive, gaps negative, dots 0
+  };
+  explicit LineTypes(std::vector<double> penWidths) : penWidths_(std::move(penWidths)) {}
+  // The line type name for a style drawn with a pen; "CONTINUOUS" for solid
+  // styles and for the patterns of figures, which DXF line types cannot hold.
+  std::string NameFor(int style, int pen) {
+    const auto key = std::make_pair(style, pen);
+    const auto known = names_.find(key);
+    if (known != names_.end()) return known->second;
+    return names_[key] = NewNameFor(style, pen);
+  }
+  const std::vector<Type>& Types() const { return types_; }
+
+ private:
+  std::string NewNameFor(int style, int pen) {
+    const int entry = DashEntryOfStyle(style);
+    if (entry == 0) return "CONTINUOUS";
+    const TDashEntry& dash = gDashTable[entry];
+    if (!(dash.DashCount >= 0.5)) return "CONTINUOUS";
+    const int count = static_cast<int>(std::lround(std::min(dash.DashCount, 12.0)));
+    // The built-in patterns are multiples of the pen width (at least 0.1 mm).
+    double factor = 1.0;
+    if (entry < 10) {
+      const double width =
+          pen >= 1 && pen <= static_cast<int>(penWidths_.size()) ? penWidths_[pen - 1] : 0.0;
+      factor = width >= 0.15 ? width : 0.1;
+    }
+    std::vector<double> elements;
+    for (int k = 0; k < count; ++k) {
+      double length = dash.Dashes[k] * factor;
+      if (!(length > 0) || !std::isfinite(length)) length = 0;
+      if (k % 2 == 1 && length == 0) continue;  // no gap
+      elements.push_back(k % 2 == 0 ? length : -length);
+    }
+    double total = 0;
+    for (double e : elements) total += std::fabs(e);
+    if (total <= 0) return "CONTINUOUS";
+    for (const Type& t : types_)
+      if (t.elements == elements) return t.name;
+    std::string name = "LINIENSTIL_" + std::to_string(style);
+    const auto same = std::count_if(types_.begin(), types_.end(),
+                                    [&](const Type& t) { return t.style == style; });
+    if (same > 0) name += "_" + std::to_string(same + 1);
+    types_.push_back({style, name, elements});
+    return name;
+  }
+  std::vector<double> penWidths_;
+  std::map<std::pair<int, int>, std::string> names_;
+  std::vector<Type> types_;
+};
 
 class QzvSource {
  public:
@@ -615,36 +715,50 @@ class QzvSource {
 
 }  // namespace
 
-int AscToDxf(const std::string& source, const std::string& target, int) {
+namespace {
+
+// The texts of the QZV file are Windows-1252, which is the code page the
+// DXF file declares: they pass unchanged.
+struct QzvEntity {
+  char tag;  // 'L' line, 'B' arc, 'F' point list, 'A' area, 'G' gradient area, 'T' text
+  std::vector<double> v;
+  std::string text, font;  // 'A': text is the hatch name
+  double h = 0, angle = 0;
+  int layer = 1, pen = 1, style = 1;
+  int32_t colour = -1;
+  int32_t second = -1;  // 'A': the border colour; 'G': the second colour
+  int kind = 0;         // 'A': 1 with border; 'G': the gradient type
+  explicit QzvEntity(char t) : tag(t) {}
+};
+
+struct QzvDrawing {
+  double sheetHeight = 0;
+  std::vector<double> penWidths;
+  std::vector<std::string> layers;
+  std::vector<QzvEntity> entities;
+};
+
+// Reads the QZV file of a DXF export: 0, or the converter's error code.
+int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
   std::ifstream f(source, std::ios::binary);
   if (!f) return 1;
   QzvSource in(std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>()));
-  struct Entity {
-    char tag;
-    std::vector<double> v;
-    std::string text, font;
-    double h = 0, angle = 0;
-    int layer = 1, colour = 7;
-    explicit Entity(char t) : tag(t) {}
-  };
-  std::vector<std::string> layers;
-  std::vector<Entity> ents;
-  double sheetH = 0;
+  std::vector<QzvEntity>& ents = d.entities;
   try {
     if (in.Line() != "QZ") return 2;
     in.Line();
     in.Line();
     in.Int();
-    sheetH = static_cast<double>(in.Int());
+    d.sheetHeight = static_cast<double>(in.Int());
     in.Line();
     const long pens = in.Int() & 0xFF;
-    for (long k = 0; k < pens; ++k) in.Line();
+    for (long k = 0; k < pens; ++k) d.penWidths.push_back(in.Real());
     in.Line();
     in.Line();
     for (int l = 1; l <= 64; ++l) {
       const std::string name = in.Line();
       if (name.empty()) break;
-      layers.push_back(platform::Cp1252ToUtf8(name));
+      d.layers.push_back(name);
       for (int k = 0; k < 4; ++k) in.Line();
       for (int j = 1; j <= 64; ++j) {
         const std::string sub = in.Line();
@@ -655,31 +769,42 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
     }
     while (in.Line() != "***Daten***") {
     }
-    int layer = 1, colour = 7;
+    int layer = 1, pen = 1, style = 1;
+    int32_t colour = -1;
     while (!in.AtEnd()) {
       const std::string tag = in.Line();
       if (tag == "Z") break;
-      Entity e(tag.empty() ? '\0' : tag[0]);
+      QzvEntity e(tag.empty() ? '\0' : tag[0]);
       e.layer = layer;
       e.colour = colour;
+      e.pen = pen;
+      e.style = style;
       auto reals = [&](int n) {
         for (int k = 0; k < n; ++k) e.v.push_back(in.Real());
       };
-      auto points = [&] {
+      auto count = [&] {
         const long n = in.Int();
         if (n < 0 || n > 32000) throw std::invalid_argument("points");
-        reals(static_cast<int>(2 * n));
+        return static_cast<int>(n);
       };
       if (tag == "C") {
         const long c = in.Int();
-        if (c >= 0) colour = NearestAci(static_cast<int32_t>(c));
+        if (c >= 0) colour = static_cast<int32_t>(c);  // negative values are hatch angles
         continue;
       }
       if (tag == "H") {
         layer = static_cast<int>(std::clamp(in.Int(), 1L, 64L));
         continue;
       }
-      if (tag == "E" || tag == "P" || tag == "S") {
+      if (tag == "P") {
+        pen = static_cast<int>(in.Int());
+        continue;
+      }
+      if (tag == "S") {
+        style = static_cast<int>(in.Int());
+        continue;
+      }
+      if (tag == "E") {
         in.Int();
         continue;
       }
@@ -690,18 +815,34 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
         e.tag = 'B';
         reals(7);
         if (tag == "b") in.Line(), in.Line(), in.Line();
-      } else if (tag == "F" || tag == "f" || tag == "A" || tag == "a") {
+      } else if (tag == "f") {
+        // A filled area: the hatch name, the border flag and the border colour follow.
+        e.tag = 'A';
+        reals(2 * count());
+        e.text = in.Line();
+        e.kind = in.Int() != 0 ? 1 : 0;
+        e.second = static_cast<int32_t>(in.Int());
+      } else if (tag == "F" || tag == "A" || tag == "a") {
         e.tag = 'F';
-        points();
-        if (tag == "f" || tag == "a") in.Line(), in.Line(), in.Line();
+        reals(2 * count());
+        if (tag == "a") in.Line(), in.Line(), in.Line();
+      } else if (tag == "V") {
+        // A gradient area: its outline, the gradient type and the two colours.
+        e.tag = 'G';
+        const int n = count();
+        e.kind = static_cast<int>(in.Int());
+        e.colour = static_cast<int32_t>(in.Int());
+        e.second = static_cast<int32_t>(in.Int());
+        reals(2 * n);
       } else if (tag == "K" || tag == "k") {
         reals(8);
         if (tag == "k") in.Line(), in.Line(), in.Line();
-        // The Bézier curve as a polyline of 32 segments (file order: start, end, control 1, control 2).
+        // The Bézier curve as a polyline of 32 segments (file order: start, end, control 1, control
+        // 2).
         const double x0 = e.v[0], y0 = e.v[1], x3 = e.v[2], y3 = e.v[3], x1 = e.v[4], y1 = e.v[5],
                      x2 = e.v[6], y2 = e.v[7];
         e.v.clear();
-        e.tag = 'P';
+        e.tag = 'F';
         for (int k = 0; k <= 32; ++k) {
           const double t = k / 32.0, u = 1 - t;
           e.v.push_back(u * u * u * x0 + 3 * u * u * t * x1 + 3 * u * t * t * x2 + t * t * t * x3);
@@ -714,22 +855,22 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
         in.Real();
         e.angle = in.Real();
         for (int k = 0; k < 6; ++k) in.Line();
-        e.text = platform::Cp1252ToUtf8(in.Line());
-        e.font = platform::Cp1252ToUtf8(in.Line());
+        e.text = in.Line();
+        e.font = in.Line();
       } else if (tag == "D") {
         e.tag = 'T';
         reals(2);
         e.h = in.Real();
         in.Real();
         e.angle = in.Real();
-        e.font = platform::Cp1252ToUtf8(in.Line());
+        e.font = in.Line();
         in.Line();
         const long n = in.Int();
         if (n < 0 || n > 255) throw std::invalid_argument("lines");
         // Each line of the flow text one text, a line height apart.
         for (long k = 0; k < n; ++k) {
-          Entity t = e;
-          t.text = platform::Cp1252ToUtf8(in.Line());
+          QzvEntity t = e;
+          t.text = in.Line();
           in.Line();
           const double a = t.angle * kPi / 180.0;
           t.v[0] += std::sin(a) * t.h * 1.5 * static_cast<double>(k);
@@ -755,11 +896,6 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
       } else if (tag == "X") {
         in.Line();
         continue;
-      } else if (tag == "V") {
-        const long n = in.Int();
-        if (n < 0 || n > 32000) throw std::invalid_argument("points");
-        for (long k = 0; k < 3 + 2 * n; ++k) in.Line();
-        continue;
       } else {
         continue;
       }
@@ -768,25 +904,196 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
   } catch (const std::exception&) {
     return 2;
   }
-  if (layers.empty()) layers.push_back("0");
-  auto layerName = [&](int l) { return l >= 1 && l <= static_cast<int>(layers.size()) ? layers[l - 1] : layers.back(); };
+  if (d.layers.empty()) d.layers.push_back("0");
+  return 0;
+}
+
+// The DXF file writer. dxflib writes the objects section without the owner
+// of each object, which readers then repair or reject: the writer holds that
+// section back and gives every object the dictionary that lists it as its
+// owner (group 330 after the handle).
+class DxfWriter : public DL_WriterA {
+ public:
+  // An AutoCAD 2000 file (AC1015), the version dxflib writes in full.
+  explicit DxfWriter(const char* file) : DL_WriterA(file, DL_Codes::AC1015) {}
+  void HoldObjects() { held_ = true; }
+  void WriteHeldObjects() {
+    held_ = false;
+    std::map<std::string, std::string> owner;
+    std::string type, handle;
+    for (const Group& g : groups_) {
+      if (g.gc == 0) type = g.s;
+      if (g.gc == 5) handle = Text(g);
+      if ((g.gc == 350 || g.gc == 360) && (type == "DICTIONARY" || type == "ACDBDICTIONARYWDFLT"))
+        owner[Text(g)] = handle;
+    }
+    for (std::size_t k = 0; k < groups_.size(); ++k) {
+      const Group& g = groups_[k];
+      switch (g.kind) {
+        case 'r':
+          DL_WriterA::dxfReal(g.gc, g.real);
+          break;
+        case 'i':
+          DL_WriterA::dxfInt(g.gc, g.integer);
+          break;
+        case 'h':
+          DL_WriterA::dxfHex(g.gc, g.integer);
+          break;
+        default:
+          DL_WriterA::dxfString(g.gc, g.s);
+          break;
+      }
+      if (g.gc != 5 || (k + 1 < groups_.size() && groups_[k + 1].gc == 330)) continue;
+      const auto o = owner.find(Text(g));
+      if (o != owner.end()) DL_WriterA::dxfString(330, o->second);
+    }
+    groups_.clear();
+  }
+  void dxfReal(int gc, double value) const override {
+    held_ ? groups_.push_back({gc, 'r', 0, value, {}}) : DL_WriterA::dxfReal(gc, value);
+  }
+  void dxfInt(int gc, int value) const override {
+    held_ ? groups_.push_back({gc, 'i', value, 0, {}}) : DL_WriterA::dxfInt(gc, value);
+  }
+  void dxfHex(int gc, int value) const override {
+    held_ ? groups_.push_back({gc, 'h', value, 0, {}}) : DL_WriterA::dxfHex(gc, value);
+  }
+  void dxfString(int gc, const char* value) const override { dxfString(gc, std::string(value)); }
+  void dxfString(int gc, const std::string& value) const override {
+    held_ ? groups_.push_back({gc, 's', 0, 0, value}) : DL_WriterA::dxfString(gc, value);
+  }
+
+ private:
+  struct Group {
+    int gc;
+    char kind;  // 'r' real, 'i' integer, 'h' handle, 's' string
+    int integer;
+    double real;
+    std::string s;
+  };
+  static std::string Text(const Group& g) {
+    if (g.kind != 'h') return g.s;
+    char b[16];
+    std::snprintf(b, sizeof b, "%X", static_cast<unsigned>(g.integer));
+    return b;
+  }
+  mutable std::vector<Group> groups_;
+  bool held_ = false;
+};
+
+// A HATCH entity of one closed boundary (DXF coordinates): solid in the
+// entity's colour, or a linear gradient from the entity's colour to the
+// second colour at the angle (degrees) when gradient is set.
+void WriteHatch(DL_WriterA& dw, const DL_Attributes& attr, const std::vector<double>& xy,
+                bool gradient = false, const DxfColour& first = {}, const DxfColour& second = {},
+                double angle = 0) {
+  const int n = static_cast<int>(xy.size() / 2);
+  if (n < 3) return;
+  dw.entity("HATCH");
+  dw.dxfString(100, "AcDbEntity");
+  dw.entityAttributes(attr);
+  dw.dxfString(100, "AcDbHatch");
+  dw.coord(10, 0, 0, 0);
+  dw.dxfReal(210, 0);
+  dw.dxfReal(220, 0);
+  dw.dxfReal(230, 1);
+  dw.dxfString(2, "SOLID");
+  dw.dxfInt(70, 1);  // solid fill
+  dw.dxfInt(71, 0);  // not associative
+  dw.dxfInt(91, 1);  // one boundary path
+  dw.dxfInt(92, 3);  // an outer polyline path
+  dw.dxfInt(72, 0);  // no bulges
+  dw.dxfInt(73, 1);  // closed
+  dw.dxfInt(93, n);
+  for (int k = 0; k < n; ++k) {
+    dw.dxfReal(10, xy[2 * k]);
+    dw.dxfReal(20, xy[2 * k + 1]);
+  }
+  dw.dxfInt(97, 0);
+  dw.dxfInt(75, 1);  // the outermost area is filled
+  dw.dxfInt(76, 1);
+  dw.dxfInt(98, 0);
+  if (!gradient) return;
+  dw.dxfInt(450, 1);
+  dw.dxfInt(451, 0);
+  dw.dxfInt(452, 0);
+  dw.dxfInt(453, 2);
+  dw.dxfReal(460, angle * kPi / 180.0);
+  dw.dxfReal(461, 0);
+  dw.dxfReal(462, 0);
+  dw.dxfReal(463, 0);
+  for (const DxfColour* c : {&first, &second}) {
+    if (c == &second) dw.dxfReal(463, 1);
+    dw.dxfInt(63, c->aci);
+    dw.dxfInt(421, c->rgb);
+  }
+  dw.dxfString(470, "LINEAR");
+}
+
+}  // namespace
+
+int AscToDxf(const std::string& source, const std::string& target, int) {
+  QzvDrawing d;
+  if (const int code = ReadQzvForDxf(source, d); code != 0) return code;
+  const std::vector<std::string>& layers = d.layers;
+  auto layerName = [&](int l) {
+    return l >= 1 && l <= static_cast<int>(layers.size()) ? layers[l - 1] : layers.back();
+  };
+
+  // The line types in use, from the entities' styles and pens; the border of
+  // a filled area takes the style without its sign.
+  LineTypes types(d.penWidths);
+  std::vector<std::string> typeOf;
+  for (const QzvEntity& e : d.entities) {
+    int style = e.style;
+    if (e.tag == 'A') style = style < -1 && style != -101 ? -style : 1;
+    typeOf.push_back(e.tag == 'T' || e.tag == 'G' ? "CONTINUOUS" : types.NameFor(style, e.pen));
+  }
 
   DL_Dxf dxf;
-  std::unique_ptr<DL_WriterA> dw(dxf.out(target.c_str(), DL_Codes::AC1015));
-  if (!dw) return 3;
+  const auto dw = std::make_unique<DxfWriter>(target.c_str());
+  if (dw->openFailed()) return 3;
   dxf.writeHeader(*dw);
+  // The texts and names are Windows-1252, as in the QZV file.
+  dw->dxfString(9, "$DWGCODEPAGE");
+  dw->dxfString(3, "ANSI_1252");
   dw->sectionEnd();
   dw->sectionTables();
   dxf.writeVPort(*dw);
-  dw->tableLinetypes(3);
+  dw->tableLinetypes(3 + static_cast<int>(types.Types().size()));
   dxf.writeLinetype(*dw, DL_LinetypeData("BYBLOCK", "BYBLOCK", 0, 0, 0.0));
   dxf.writeLinetype(*dw, DL_LinetypeData("BYLAYER", "BYLAYER", 0, 0, 0.0));
   dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
+  for (const LineTypes::Type& t : types.Types()) {
+    double total = 0;
+    for (double e : t.elements) total += std::fabs(e);
+    dw->tableLinetypeEntry();
+    dw->dxfString(2, t.name);
+    dw->dxfInt(70, 0);
+    dw->dxfString(3, "");
+    dw->dxfInt(72, 65);
+    dw->dxfInt(73, static_cast<int>(t.elements.size()));
+    dw->dxfReal(40, total);
+    for (double e : t.elements) {
+      dw->dxfReal(49, e);
+      dw->dxfInt(74, 0);
+    }
+  }
   dw->tableEnd();
-  dw->tableLayers(static_cast<int>(layers.size()) + 1);
-  dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
-  for (const std::string& l : layers)
-    if (l != "0") dxf.writeLayer(*dw, DL_LayerData(l, 0), DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
+  // Each name once: DXF layer names do not tell case apart.
+  std::vector<std::string> written;
+  for (const std::string& l : layers) {
+    const std::string name = platform::Cp1252ToUtf8(l);
+    if (std::none_of(written.begin(), written.end(),
+                     [&](const std::string& w) { return platform::SameTextNoCase(w, name); }))
+      written.push_back(name);
+  }
+  if (std::none_of(written.begin(), written.end(), [](const std::string& w) { return w == "0"; }))
+    written.insert(written.begin(), "0");
+  dw->tableLayers(static_cast<int>(written.size()));
+  for (const std::string& l : written)
+    dxf.writeLayer(*dw, DL_LayerData(platform::Utf8ToCp1252(l), 0),
+                   DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
   dw->tableEnd();
   dw->tableStyle(1);
   dxf.writeStyle(*dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
@@ -809,9 +1116,32 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
   dxf.writeEndBlock(*dw, "*Paper_Space0");
   dw->sectionEnd();
   dw->sectionEntities();
+  const double sheetH = d.sheetHeight;
   const auto Y = [&](double y) { return sheetH - y; };
-  for (const Entity& e : ents) {
-    const DL_Attributes attr(layerName(e.layer), e.colour, -1, -1, "BYLAYER");
+  // A drawing has few colours: each one's index is searched once.
+  std::unordered_map<int32_t, DxfColour> colours;
+  auto attributes = [&](int layer, int32_t colour, const std::string& type) {
+    auto known = colours.find(colour);
+    if (known == colours.end()) known = colours.emplace(colour, ToDxfColour(colour)).first;
+    const DxfColour& c = known->second;
+    return DL_Attributes(layerName(layer), c.aci, c.trueColour, -1, type);
+  };
+  auto polyline = [&](const std::vector<double>& v, const DL_Attributes& attr) {
+    const int n = static_cast<int>(v.size() / 2);
+    if (n < 2) return;
+    dxf.writePolyline(*dw, DL_PolylineData(n, 0, 0, 0), attr);
+    for (int k = 0; k < n; ++k)
+      dxf.writeVertex(*dw, DL_VertexData(v[2 * k], Y(v[2 * k + 1]), 0, 0));
+    dxf.writePolylineEnd(*dw);
+  };
+  auto flipped = [&](const std::vector<double>& v) {
+    std::vector<double> out(v);
+    for (std::size_t k = 1; k < out.size(); k += 2) out[k] = Y(out[k]);
+    return out;
+  };
+  for (std::size_t index = 0; index < d.entities.size(); ++index) {
+    const QzvEntity& e = d.entities[index];
+    const DL_Attributes attr = attributes(e.layer, e.colour, typeOf[index]);
     switch (e.tag) {
       case 'L':
         dxf.writeLine(*dw, DL_LineData(e.v[0], Y(e.v[1]), 0, e.v[2], Y(e.v[3]), 0), attr);
@@ -836,27 +1166,42 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
           const double t = (a1 + (a2 - a1) * k / 64.0) * kPi / 180.0;
           const double ex = r1 * std::cos(t), ey = r2 * std::sin(t);
           pts.push_back(cx + ex * std::cos(ra) - ey * std::sin(ra));
-          pts.push_back(cy + ex * std::sin(ra) + ey * std::cos(ra));
+          pts.push_back(Y(cy + ex * std::sin(ra) + ey * std::cos(ra)));
         }
-        dxf.writePolyline(*dw, DL_PolylineData(65, 0, 0, 0), attr);
-        for (std::size_t k = 0; k + 1 < pts.size(); k += 2) dxf.writeVertex(*dw, DL_VertexData(pts[k], pts[k + 1], 0, 0));
-        dxf.writePolylineEnd(*dw);
+        polyline(pts, attr);
         break;
       }
       case 'F':
-      case 'P': {
-        const int n = static_cast<int>(e.v.size() / 2);
-        if (n < 2) break;
-        dxf.writePolyline(*dw, DL_PolylineData(n, 0, 0, 0), attr);
-        for (int k = 0; k < n; ++k) dxf.writeVertex(*dw, DL_VertexData(e.v[2 * k], Y(e.v[2 * k + 1]), 0, 0));
-        dxf.writePolylineEnd(*dw);
+        polyline(e.v, attr);
+        break;
+      case 'A':
+        // Filled in the object's colour unless hatched (the hatch lines
+        // follow as lines), then the border in the border colour.
+        if (e.text.empty())
+          WriteHatch(*dw, attributes(e.layer, e.colour, "CONTINUOUS"), flipped(e.v));
+        if (e.kind == 1) polyline(e.v, attributes(e.layer, e.second, typeOf[index]));
+        break;
+      case 'G': {
+        // A linear gradient runs across the parallelogram from the edge
+        // through its first corner to the opposite edge (corners 2 and 3).
+        const std::vector<double> xy = flipped(e.v);
+        if (e.kind == 1 && xy.size() >= 6) {
+          const double ex = xy[4] - xy[2], ey = xy[5] - xy[3];
+          const double len2 = ex * ex + ey * ey;
+          const double t = len2 > 0 ? ((xy[0] - xy[2]) * ex + (xy[1] - xy[3]) * ey) / len2 : 0;
+          const double fx = xy[2] + t * ex, fy = xy[3] + t * ey;
+          const double angle = std::atan2(fy - xy[1], fx - xy[0]) * 180.0 / kPi;
+          WriteHatch(*dw, attr, xy, true, ToDxfColour(e.colour), ToDxfColour(e.second), angle);
+        } else {
+          WriteHatch(*dw, attr, xy);
+        }
         break;
       }
       case 'T':
         if (e.text.empty()) break;
         dxf.writeText(*dw,
-                      DL_TextData(e.v[0], Y(e.v[1]), 0, e.v[0], Y(e.v[1]), 0, e.h > 0 ? e.h : 2.5, 1.0, 0, 0, 0,
-                                  e.text, "standard", e.angle * kPi / 180.0),
+                      DL_TextData(e.v[0], Y(e.v[1]), 0, e.v[0], Y(e.v[1]), 0, e.h > 0 ? e.h : 2.5,
+                                  1.0, 0, 0, 0, e.text, "standard", e.angle * kPi / 180.0),
                       attr);
         break;
       default:
@@ -864,8 +1209,10 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
     }
   }
   dw->sectionEnd();
+  dw->HoldObjects();
   dxf.writeObjects(*dw);
   dxf.writeObjectsEnd(*dw);
+  dw->WriteHeldObjects();
   dw->dxfEOF();
   dw->close();
   return 0;

@@ -2,8 +2,11 @@
 // as a QZV text file, coordinates relative to the sheet.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "exchange/qzv.h"
 #include "kernel/dimensions_store.h"
@@ -19,8 +22,11 @@
 #include "platform/canvas.h"
 #include "platform/messages.h"
 #include "render/areas.h"
+#include "render/arcs.h"
 #include "render/hatchfill.h"
 #include "render/renderer.h"
+#include "render/textfonts.h"
+#include "render/titleblock.h"
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/export.h"
@@ -33,9 +39,9 @@ namespace {
 
 class QzvOut {
  public:
-  explicit QzvOut(std::ofstream& f) : f_(f) {}
+  QzvOut(std::ofstream& f, bool dxf) : f_(f), dxf_(dxf) {}
   void Line(const std::string& s) { f_ << s << "\r\n"; }
-  void Text(const std::string& utf8) { Line(platform::Utf8ToCp1252(utf8)); }
+  void Text(const std::string& utf8) { Line(dxf_ ? DxfText(utf8) : platform::Utf8ToCp1252(utf8)); }
   void Int(long v) { Line(std::to_string(v)); }
   void Real(double v) { Line(QzvRealText(v)); }
   void Bool(bool v) { Line(BoolToQzvText(v)); }
@@ -45,26 +51,34 @@ class QzvOut {
   }
 
  private:
-  std::ofstream& f_;
-};
-
-// Layer and sub-layer names in a DXF export: no umlauts, no slash.
-std::string DxfLayerName(const std::string& name) {
-  std::string out;
-  for (std::size_t k = 0; k < name.size(); ++k) {
-    const unsigned char c = static_cast<unsigned char>(name[k]);
-    if (c == 0xC3 && k + 1 < name.size()) {
-      const unsigned char d = static_cast<unsigned char>(name[k + 1]);
-      const char* rep = d == 0xA4 ? "ae" : d == 0xB6 ? "oe" : d == 0xBC ? "ue" : d == 0x9F ? "ss"
-                      : d == 0x84 ? "Ae" : d == 0x96 ? "Oe" : d == 0x9C ? "Ue" : nullptr;
-      if (rep) {
-        out += rep;
-        ++k;
-        continue;
+  // The DXF file is written in Windows-1252; a character the code page
+  // cannot hold goes as the DXF escape "\U+XXXX", which CAD programs read
+  // (four hex digits: characters beyond them stay "?").
+  static std::string DxfText(const std::string& utf8) {
+    std::string out;
+    for (const char32_t c : ToCodePoints(utf8)) {
+      const std::string one = FromCodePoints(std::u32string(1, c));
+      const std::string b = platform::Utf8ToCp1252(one);
+      if (b == "?" && c != U'?' && c <= 0xFFFF) {
+        char u[16];
+        std::snprintf(u, sizeof u, "\\U+%04X", static_cast<unsigned>(c));
+        out += u;
+      } else {
+        out += b;
       }
     }
-    out += c == '/' ? '-' : static_cast<char>(c);
+    return out;
   }
+  std::ofstream& f_;
+  bool dxf_;
+};
+
+// Layer and sub-layer names in a DXF export keep their letters; the
+// characters DXF does not allow in a name become "-".
+std::string DxfLayerName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (std::string_view("<>/\\\":;?*|=`").find(c) != std::string_view::npos) c = '-';
   return out;
 }
 
@@ -93,6 +107,28 @@ std::string QzvHatchName(const std::string& name) {
 void WriteHatchLineRecord(int pen, int style, double x1, double y1, double x2, double y2, int32_t colour) {
   WriteQzvHatchLine(static_cast<uint8_t>(std::clamp(pen, 0, 255)), static_cast<int8_t>(std::clamp(style, -128, 127)),
                     x1, y1, x2, y2, colour);
+}
+
+// A first text line that is a title-block placeholder ("$MaszStab") as the
+// text the drawing shows for it ("M 1:100"): one line, or two for the
+// coordinates. (x, y) is the text's position.
+void ShownPlaceholders(double x, double y, std::vector<std::string>& lines) {
+  const std::string saved[2] = {gFlowTextLines[1], gFlowTextLines[2]};
+  const std::string savedStyles[2] = {gFlowTextStyles[1], gFlowTextStyles[2]};
+  const double savedX = gFlowTextOriginX, savedY = gFlowTextOriginY;
+  gFlowTextLines[1] = lines[0];
+  gFlowTextStyles[1] = "0";
+  gFlowTextOriginX = x;
+  gFlowTextOriginY = y;
+  uint8_t count = 1;
+  ReplacePlaceholders(true, count);
+  lines.assign(gFlowTextLines + 1, gFlowTextLines + 1 + count);
+  gFlowTextLines[1] = saved[0];
+  gFlowTextLines[2] = saved[1];
+  gFlowTextStyles[1] = savedStyles[0];
+  gFlowTextStyles[2] = savedStyles[1];
+  gFlowTextOriginX = savedX;
+  gFlowTextOriginY = savedY;
 }
 
 struct Writer {
@@ -180,24 +216,25 @@ struct Writer {
     return static_cast<uint16_t>(m);
   }
 
-  // A polygon-like area of the DXF export: the fill colour when it has an
-  // outline, the outline as "F" unless it is a hatch only, then its hatch lines.
-  void DxfArea(int32_t i, uint16_t n, const std::string& hatch) {
+  // A polygon-like area of the DXF export. An unfilled one is its outline
+  // ("F"). A filled one is the filled record with its hatch name, outline
+  // flag and border colour, from which the converter makes a solid fill in
+  // the object's colour (when it has no hatch) and the border; its hatch
+  // lines follow. A hatch-only area is left out when hatches are not exported.
+  void DxfArea(int32_t i, uint16_t n, int16_t style, const std::string& hatch) {
+    if (style >= 0) {
+      out.Line("F");
+      PointList(n);
+      return;
+    }
     const bool outline = GetOutlineFlag(i) != 0;
     const bool hatched = !hatch.empty() && gDxfExportHatches != 0;
     if (!outline && !hatch.empty() && !hatched) return;
-    if (outline) {
-      const int32_t fill = GetFillColour(i);
-      if (fill != gQzvLastColour) {
-        out.Line("C");
-        out.Int(fill);
-        gQzvLastColour = fill;
-      }
-    }
-    if (outline || hatch.empty()) {
-      out.Line("F");
-      PointList(n);
-    }
+    out.Line("f");
+    PointList(n);
+    out.Text(hatch);
+    out.Bool(outline);
+    out.Int(GetFillColour(i));
     if (hatched) HatchLines(i, n, hatch);
   }
 
@@ -300,8 +337,14 @@ struct Writer {
             a1 += rot, a2 += rot, rot = 0.0f;
             if (a1 > 360.0f) a1 -= 360.0f, a2 -= 360.0f;
           }
+          if (style < 0) {
+            // A filled arc is the area of its pie (or whole ellipse), like a polygon.
+            DxfArea(i, static_cast<uint16_t>(ArcOutlineToPointBuffer(cx, cy, r1, r2, a1, a2, rot)),
+                    style, hatch);
+            return;
+          }
           const double cx0 = cx - gSheetLeft, cy0 = cy - gSheetTop;
-          if (round && rot == 0.0f && !(style < 0 && !hatch.empty() && gDxfExportHatches)) {
+          if (round && rot == 0.0f) {
             out.Line("B");
             out.Point(cx, cy);
             out.Real(r1);
@@ -311,8 +354,7 @@ struct Writer {
             out.Real(rot);
           } else {
             gQzvObjLineStyle = style;
-            WriteQzvArc(GetPen(i), style < 0 ? 1 : 0, cx0, cy0, r1, r2, a1, a2, rot,
-                        style < 0 ? hatch : std::string(), style < 0 ? GetOutlineFlag(i) : 0);
+            WriteQzvArc(GetPen(i), 0, cx0, cy0, r1, r2, a1, a2, rot, std::string(), 0);
           }
           return;
         }
@@ -356,7 +398,7 @@ struct Writer {
             PointList(n);
             return;
           }
-          DxfArea(i, n, hatch);
+          DxfArea(i, n, style, hatch);
           return;
         }
         if (filled) HatchAngle(i, hatch);
@@ -373,7 +415,7 @@ struct Writer {
           if (style < 0) GetHatchName(i, hatch);
           gPointX[1] = x1, gPointY[1] = y1, gPointX[2] = x2, gPointY[2] = y2;
           gPointX[3] = x3, gPointY[3] = y3, gPointX[4] = x4, gPointY[4] = y4;
-          DxfArea(i, CurveIntoPointBuffer(4, 0, true), hatch);
+          DxfArea(i, CurveIntoPointBuffer(4, 0, true), style, hatch);
           return;
         }
         std::string hatch;
@@ -502,6 +544,12 @@ struct Writer {
         uint8_t s[6];
         GetTextContent(i, x, y, text);
         GetTextAttributes(i, font, h, h2, angle, s[0], s[1], s[2], s[3], s[4], s[5]);
+        if (dxf) {
+          std::vector<std::string> lines{text};
+          ShownPlaceholders(x, y, lines);
+          text = lines[0];
+          for (std::size_t k = 1; k < lines.size(); ++k) text += " " + lines[k];
+        }
         out.Line("T");
         out.Point(x, y);
         out.Real(h);
@@ -521,6 +569,20 @@ struct Writer {
         uint8_t align, grad, dir, depth, spacing;
         GetFlowTextAttributes(i, font, h, width, angle, align, grad, dir, depth, spacing);
         if (count == 0 || (count == 1 && gFileFlowTextLines[1].empty())) return;
+        std::vector<std::string> texts(gFileFlowTextLines + 1, gFileFlowTextLines + count + 1);
+        std::vector<std::string> styles(gFileFlowTextStyles + 1, gFileFlowTextStyles + count + 1);
+        if (dxf) {
+          std::vector<std::string> first{texts[0]};
+          ShownPlaceholders(x, y, first);
+          texts[0] = first[0];
+          styles[0] =
+              std::string(ToCodePoints(first[0]).size(), styles[0].empty() ? '0' : styles[0][0]);
+          for (std::size_t k = 1; k < first.size() && texts.size() < 255; ++k) {
+            texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(k), first[k]);
+            styles.insert(styles.begin() + static_cast<std::ptrdiff_t>(k), styles[0]);
+          }
+          count = static_cast<uint8_t>(texts.size());
+        }
         out.Line("D");
         out.Point(x, y);
         out.Real(h);
@@ -530,7 +592,7 @@ struct Writer {
         out.Int(align);
         out.Int(count);
         for (int k = 1; k <= count; ++k) {
-          std::string t = gFileFlowTextLines[k], st = gFileFlowTextStyles[k];
+          std::string t = texts[k - 1], st = styles[k - 1];
           const std::size_t cr = t.find('\r');
           if (cr != std::string::npos) {
             t.erase(cr, 1);
@@ -571,8 +633,42 @@ struct Writer {
         out.Line("Y");
         --openGroups;
         return;
+      case kKindGradient: {
+        if (!dxf) return;
+        // The converter fills the gradient's outline: a linear gradient as a
+        // gradient, the other kinds in their first colour.
+        uint16_t n = 0;
+        PolygonToPointBuffer(i, n);
+        uint8_t type = 0, hls = 0, ccw = 0;
+        GetGradientType(i, type, hls, ccw);
+        uint16_t outline = n;
+        if (type == 1 && n >= 3) {
+          gPointX[4] = gPointX[1] + gPointX[3] - gPointX[2];
+          gPointY[4] = gPointY[1] + gPointY[3] - gPointY[2];
+          outline = 4;
+        } else if (type == 2) {
+          outline = std::min<uint16_t>(n, 4);
+        } else if (type >= 3 && type <= 5) {
+          outline = n > 3 ? n - 1 : n;
+        } else if (type == 6) {
+          outline = n / 2;
+        } else if (type == 7) {
+          GetPolygonSecondCount(i, outline);
+          outline = std::min(outline, n);
+        }
+        if (outline < 3) return;
+        int32_t c1 = 0, c2 = 0;
+        GetGradientColours(i, c1, c2);
+        out.Line("V");
+        out.Int(outline);
+        out.Int(type);
+        out.Int(c1);
+        out.Int(c2);
+        for (int k = 1; k <= outline; ++k) out.Point(gPointX[k], gPointY[k]);
+        return;
+      }
       default:
-        return;  // gradients, line variants, metafiles and fills have no record
+        return;  // line variants, metafiles and fills have no record
     }
   }
   std::string imageBase;
@@ -604,7 +700,7 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
     return false;
   }
   const bool dxf = gDxfExportMode != 0;
-  QzvOut out(f);
+  QzvOut out(f, dxf);
   Writer w(out, scope, dxf);
   w.imageBase = fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : fileName;
   gQzvLastColour = -1;
@@ -751,7 +847,7 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
     if (!groupEnd && scope != TQzvScope::Drawing &&
         (lastLayer != gCurrentLayer || (scope == TQzvScope::ActiveSubLayer && lastSub != gCurrentSubLayer)))
       continue;
-    if (kind == kKindGradient || kind == kKindHatchLine || kind == kKindLine15 ||
+    if ((kind == kKindGradient && !dxf) || kind == kKindHatchLine || kind == kKindLine15 ||
         kind == kKindMetafile || kind == kKindFill)
       continue;
     int32_t colour = 0;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "exchange_fixture.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -86,11 +87,13 @@ TEST_F(DxfTest, ExportWritesPrimitivesThatDxflibReadsBack) {
   EXPECT_EQ(c.n["POLYLINE"], 2);
   EXPECT_EQ(c.n["TEXT"], 1);
   // y grows upward in DXF: sheet height 210 minus the sheet's y.
-  EXPECT_TRUE(c.Has("LINE 10.000,190.000 110.000,190.000 Grundriss-Sued"));
+  // Names keep their letters, in the file's code page Windows-1252.
+  EXPECT_TRUE(
+      c.Has("LINE 10.000,190.000 110.000,190.000 " + platform::Utf8ToCp1252("Grundriß-Süd")));
   EXPECT_TRUE(c.Has("ARC 50.000,110.000 r25.000 0.000-90.000"));
   EXPECT_TRUE(c.Has("CIRCLE 150.000,110.000 r5.000"));
   EXPECT_TRUE(c.Has("VERTEX 10.000,200.000"));
-  EXPECT_TRUE(c.Has("LAYER Grundriss-Sued"));
+  EXPECT_TRUE(c.Has("LAYER " + platform::Utf8ToCp1252("Grundriß-Süd")));
   // No temporary file is left behind.
   const auto left = QDir(QDir::tempPath()).entryList({"kelvora_*.QZV"});
   EXPECT_EQ(QDir::tempPath().toStdString(), Path("tmp"));

@@ -1,14 +1,68 @@
 // The intermediate QZV file of the DXF export: hatch lines, computed curves,
 // construction lines cut at the sheet, the export filter, the fill colour;
+// the DXF file itself as other programs read it: code page, line types,
+// colours, fills and placeholders, checked in its groups and with ezdxf;
 // and the progress, status texts and abort of the exchange reader and writer.
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 
+#include "exchange/cadimport.h"
 #include "exchange_fixture.h"
 #include "kernel/curves.h"
+#include "kernel/texts_store.h"
+#include "platform/codepage.h"
 #include "render/hatchpattern.h"
+#include "settings/linestyles.h"
 #include "state/display.h"
 
 namespace {
+
+// The group pairs of a DXF file and its records: each record the groups
+// from its "0" group to the next one.
+class DxfGroups {
+ public:
+  using Record = std::vector<std::pair<int, std::string>>;
+  explicit DxfGroups(const std::string& data) {
+    std::istringstream in(data);
+    for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+      if (!value.empty() && value.back() == '\r') value.pop_back();
+      groups_.emplace_back(std::stoi(code), value);
+    }
+  }
+  std::vector<Record> Records(const std::string& type) const {
+    std::vector<Record> out;
+    for (std::size_t k = 0; k < groups_.size(); ++k) {
+      if (groups_[k] != std::make_pair(0, type)) continue;
+      Record r;
+      for (std::size_t j = k + 1; j < groups_.size() && groups_[j].first != 0; ++j)
+        r.push_back(groups_[j]);
+      out.push_back(r);
+    }
+    return out;
+  }
+  // The value of a header variable.
+  std::string Header(const std::string& name) const {
+    for (std::size_t k = 0; k + 1 < groups_.size(); ++k)
+      if (groups_[k] == std::make_pair(9, name)) return groups_[k + 1].second;
+    return std::string();
+  }
+  static std::string Get(const Record& r, int code) {
+    for (const auto& g : r)
+      if (g.first == code) return g.second;
+    return std::string();
+  }
+  static std::vector<double> Reals(const Record& r, int code) {
+    std::vector<double> out;
+    for (const auto& g : r)
+      if (g.first == code) out.push_back(std::stod(g.second));
+    return out;
+  }
+
+ private:
+  Record groups_;
+};
 
 class StatusHost : public FileTestHost {
  public:
@@ -25,12 +79,52 @@ class DxfExportTest : public ExchangeTest {
     gDxfExportConstruction = 0;
     gDxfExportHidden = 0;
     gDxfSplineMode = 1;
+    std::memcpy(savedDashes, gDashTable, sizeof savedDashes);
   }
   void TearDown() override {
     gDxfExportMode = 0;
     gDxfSplineMode = 1;
+    std::memcpy(gDashTable, savedDashes, sizeof savedDashes);
     ExchangeTest::TearDown();
   }
+  // The drawing exported as DXF, in its groups.
+  DxfGroups Exported() {
+    EXPECT_TRUE(ExportDxf(Path("t.dxf")));
+    return DxfGroups(Slurp(Path("t.dxf")));
+  }
+  // A hatch pattern of one family of lines 5 mm apart.
+  static std::string OneLineHatch() {
+    TQZSchraffur p;
+    p.ResetPattern("Quer()12345678");
+    for (auto& g : p.SubPatterns)
+      for (auto& l : g.Lines) l.Active = 0;
+    p.SubPatterns[0].Lines[0] = {1, 5.0, 0, 2};
+    EXPECT_TRUE(p.SaveToTsc());
+    return "Quer()12345678";
+  }
+  int32_t FlowText(const std::string& text, double x, double y, int32_t colour = 0) {
+    gFlowTextLines[1] = text;
+    gFlowTextStyles[1] = "0";
+    EXPECT_TRUE(AddFlowText("Arial", 1, X(x), Y(y), 0, 5, 0, 4, colour, 0, 0, 0, 0, 100));
+    return Stamp();
+  }
+  int32_t Arc(double cx, double cy, double r, float a1, float a2, int16_t style) {
+    gCurrentLineStyle = style;
+    EXPECT_TRUE(AddArc(gCurrentColour, X(cx), Y(cy), r, r, a1, a2, 0));
+    gCurrentLineStyle = 1;
+    return Stamp();
+  }
+  int32_t Gradient(uint8_t type, int32_t c1, int32_t c2, std::initializer_list<double> xy) {
+    gPointCount = 0;
+    for (auto it = xy.begin(); it != xy.end(); it += 2) {
+      ++gPointCount;
+      gPointX[gPointCount] = X(*it);
+      gPointY[gPointCount] = Y(*(it + 1));
+    }
+    EXPECT_TRUE(AddGradient(type, c1, c2, 0, 0));
+    return Stamp();
+  }
+  TDashEntry savedDashes[32];
   // The records after "***Daten***" of the DXF-mode intermediate file.
   std::vector<std::string> DxfRecords() {
     gDxfExportMode = 1;
@@ -78,17 +172,21 @@ TEST_F(DxfExportTest, HatchedAreasWriteTheirHatchLines) {
   EXPECT_LE(hatchLines, 4);
   EXPECT_NE(std::find(r.begin(), r.end(), "P"), r.end());
 
-  // With the switch off a hatch-only area is left out; with an outline the
-  // fill colour comes first, then the outline.
+  // With the switch off a hatch-only area is left out; with an outline it
+  // is the filled record with the hatch name, the outline flag and the
+  // border colour, without hatch lines.
   gDxfExportHatches = 0;
   r = DxfRecords();
-  EXPECT_EQ(Count(r, "F") + Count(r, "L"), 0);
+  EXPECT_EQ(Count(r, "F") + Count(r, "f") + Count(r, "L"), 0);
   SetOutlineFlag(square, 1);
   r = DxfRecords();
-  const auto f = std::find(r.begin(), r.end(), "F");
+  const auto f = std::find(r.begin(), r.end(), "f");
   ASSERT_NE(f, r.end());
-  EXPECT_EQ(*(f - 2), "C");
-  EXPECT_EQ(*(f - 1), std::to_string(0x00FF00));
+  const long n = std::stol(*(f + 1));
+  ASSERT_LT(f + 4 + 2 * n, r.end());
+  EXPECT_NE(*(f + 2 + 2 * n), "");
+  EXPECT_EQ(*(f + 3 + 2 * n), "-1");
+  EXPECT_EQ(*(f + 4 + 2 * n), std::to_string(0x00FF00));
   EXPECT_EQ(Count(r, "L"), 0);
 }
 
@@ -97,13 +195,7 @@ TEST_F(DxfExportTest, HatchedAreasWriteTheirHatchLines) {
 TEST_F(DxfExportTest, EzdxfReadsTheHatchLinesAndTheCurve) {
   const std::string python = EzdxfPython();
   if (python.empty()) GTEST_SKIP() << "python3-ezdxf is not installed";
-  TQZSchraffur p;
-  p.ResetPattern("Quer()12345678");
-  for (auto& g : p.SubPatterns)
-    for (auto& l : g.Lines) l.Active = 0;
-  p.SubPatterns[0].Lines[0] = {1, 5.0, 0, 2};
-  ASSERT_TRUE(p.SaveToTsc());
-  SetHatchName(Square(20, -1), "Quer()12345678");
+  SetHatchName(Square(20, -1), OneLineHatch());
   Polygon({X(50), Y(50), X(60), Y(60), X(70), Y(50)}, true);
   ASSERT_TRUE(ExportDxf(Path("h.dxf")));
   Spit(Path("h.py"),
@@ -120,6 +212,264 @@ TEST_F(DxfExportTest, EzdxfReadsTheHatchLinesAndTheCurve) {
        "      len(polys) == 1 and count(polys[0]) > 3)\n");
   ASSERT_EQ(std::system((python + " " + Path("h.py") + " " + Path("h.dxf") + " > " + Path("h.txt")).c_str()), 0);
   EXPECT_EQ(Slurp(Path("h.txt")), "0 True 1 True\n");
+}
+
+// The file is Windows-1252, as its header says: umlauts, "ß", "°" and "–"
+// are one byte each, layer names keep them, a character beyond the code
+// page goes as "\U+XXXX".
+TEST_F(DxfExportTest, TextsAndLayerNamesKeepTheirCharacters) {
+  gLayerNames[1] = "Wände/Süd";
+  FlowText("Grundriß 20 °C – Maße", 10, 10);
+  FlowText("a ≤ b", 10, 30);
+  const DxfGroups dxf = Exported();
+  EXPECT_EQ(dxf.Header("$DWGCODEPAGE"), "ANSI_1252");
+  EXPECT_EQ(dxf.Header("$ACADVER"), "AC1015");
+  std::vector<std::string> layers, texts;
+  for (const auto& r : dxf.Records("LAYER")) layers.push_back(DxfGroups::Get(r, 2));
+  // In the file's code page, Windows-1252: one byte a letter.
+  const std::string walls = platform::Utf8ToCp1252("Wände-Süd");
+  EXPECT_EQ(layers, (std::vector<std::string>{"0", walls}));
+  for (const auto& r : dxf.Records("TEXT")) {
+    texts.push_back(DxfGroups::Get(r, 1));
+    EXPECT_EQ(DxfGroups::Get(r, 8), walls);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{platform::Utf8ToCp1252("Grundriß 20 °C – Maße"),
+                                             "a \\U+2264 b"}));
+}
+
+// Each dashed or dotted style used is a line type with its dashes in the
+// drawing's millimetres: a style of the dash table as it stands, a built-in
+// one as multiples of its pen's width; lines refer to it, solid lines stay
+// continuous.
+TEST_F(DxfExportTest, DashedStylesBecomeLineTypes) {
+  gDashTable[12] = {7.5, 2, {5, 2.5}};  // style 71
+  gDashTable[3] = {8, 2, {0, 8}};       // style 3: dots
+  gPenWidths[5] = 5000;                 // 0.5 mm
+  struct Case {
+    int16_t style;
+    uint8_t pen;
+    std::string type;
+    std::vector<double> dashes;
+  } cases[] = {{71, 1, "LINIENSTIL_71", {5, -2.5}},
+               {3, 5, "LINIENSTIL_3", {0, -4}},
+               {1, 1, "CONTINUOUS", {}}};
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    gCurrentLineStyle = cases[k].style;
+    gCurrentPen = cases[k].pen;
+    Line(X(0), Y(10.0 * k), X(100), Y(10.0 * k));
+  }
+  gCurrentLineStyle = 1;
+  gCurrentPen = 1;
+  const DxfGroups dxf = Exported();
+  std::map<std::string, std::vector<double>> types;
+  for (const auto& r : dxf.Records("LTYPE")) types[DxfGroups::Get(r, 2)] = DxfGroups::Reals(r, 49);
+  const auto lines = dxf.Records("LINE");
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(DxfGroups::Get(lines[k], 6), cases[k].type);
+    ASSERT_EQ(types.count(cases[k].type), 1u) << cases[k].type;
+    EXPECT_EQ(types[cases[k].type], cases[k].dashes) << cases[k].type;
+  }
+}
+
+// Every colour but black and white goes with its exact value beside the
+// nearest colour index; greys stay grey.
+TEST_F(DxfExportTest, ColoursKeepTheirValues) {
+  struct Case {
+    int32_t colour;  // 0x00BBGGRR
+    int aci;
+    std::string trueColour;
+  } cases[] = {{0x808080, 8, "8421504"},   {0xC0C0C0, 9, "12632256"}, {0x0000FF, 1, "16711680"},
+               {0x0080FF, 30, "16744448"}, {0x000000, 7, ""},         {0xFFFFFF, 7, ""}};
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    gCurrentColour = cases[k].colour;
+    Line(X(0), Y(10.0 * k), X(100), Y(10.0 * k));
+  }
+  const auto lines = Exported().Records("LINE");
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    EXPECT_EQ(DxfGroups::Get(lines[k], 62), std::to_string(cases[k].aci)) << k;
+    EXPECT_EQ(DxfGroups::Get(lines[k], 420), cases[k].trueColour) << k;
+  }
+}
+
+// Filled areas are solid hatches in the object's colour with their border in
+// the border colour; a hatched pie keeps its hatch lines; a linear gradient
+// is a gradient hatch, the other gradients solid in their first colour.
+TEST_F(DxfExportTest, FillsAndGradientsBecomeHatches) {
+  const std::string hatch = OneLineHatch();
+  // Entities of the file in short: type, colour index and true colour,
+  // "gradient" for a gradient hatch; hatch lines are counted apart.
+  auto summary = [&](int& lines) {
+    std::vector<std::string> out;
+    lines = 0;
+    const DxfGroups dxf = Exported();
+    for (const char* type : {"HATCH", "LWPOLYLINE", "ARC", "CIRCLE"})
+      for (const auto& r : dxf.Records(type))
+        out.push_back(std::string(type) + " " + DxfGroups::Get(r, 62) + " " +
+                      DxfGroups::Get(r, 420) + (DxfGroups::Get(r, 450) == "1" ? " gradient" : ""));
+    lines = static_cast<int>(dxf.Records("LINE").size());
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> build;
+    std::vector<std::string> entities;
+    bool hatchLines;
+  } cases[] = {
+      {"filled polygon",
+       [&] {
+         gCurrentColour = 0x0000FF;
+         Square(20, -1);
+       },
+       {"HATCH 1 16711680"},
+       false},
+      {"filled polygon with border",
+       [&] {
+         gCurrentColour = 0x0000FF;
+         const int32_t i = Square(20, -1);
+         SetOutlineFlag(i, 1);
+         SetFillColour(i, 0x00FF00);
+       },
+       {"HATCH 1 16711680", "LWPOLYLINE 3 65280"},
+       false},
+      {"filled pie",
+       [&] { gCurrentColour = 0x0000FF, Arc(50, 50, 20, 0, 90, -1); },
+       {"HATCH 1 16711680"},
+       false},
+      {"hatched pie",
+       [&] {
+         gCurrentColour = 0x0000FF;
+         SetHatchName(Arc(50, 50, 20, 0, 90, -1), hatch);
+       },
+       {},
+       true},
+      {"hatched ellipse with border",
+       [&] {
+         gCurrentColour = 0x0000FF;
+         gCurrentLineStyle = -1;
+         EXPECT_TRUE(AddArc(gCurrentColour, X(50), Y(50), 30, 15, 0, 360, 30));
+         gCurrentLineStyle = 1;
+         const int32_t i = Stamp();
+         SetHatchName(i, hatch);
+         SetOutlineFlag(i, 1);
+         SetFillColour(i, 0x00FF00);
+       },
+       {"LWPOLYLINE 3 65280"},
+       true},
+      {"plain arc",
+       [&] { gCurrentColour = 0x0000FF, Arc(50, 50, 20, 0, 90, 1); },
+       {"ARC 1 16711680"},
+       false},
+      {"linear gradient",
+       [&] {
+         Gradient(1, 0x0000FF, 0xFF0000, {0, 0, 40, 0, 40, 20});
+       },
+       {"HATCH 1 16711680 gradient"},
+       false},
+      {"centre gradient",
+       [&] {
+         Gradient(3, 0x0000FF, 0xFF0000, {0, 0, 40, 0, 40, 20, 0, 20, 20, 10});
+       },
+       {"HATCH 1 16711680"},
+       false},
+  };
+  for (const Case& c : cases) {
+    ClearDrawing();
+    gCurrentColour = 0;
+    c.build();
+    int lines = 0;
+    EXPECT_EQ(summary(lines), c.entities) << c.name;
+    EXPECT_EQ(lines > 0, c.hatchLines) << c.name;
+  }
+}
+
+// A title-block placeholder is written as the text the drawing shows.
+TEST_F(DxfExportTest, PlaceholdersAreWrittenAsShown) {
+  FlowText("$MaszStab", 10, 10);
+  FlowText("Maßstab nach Plan", 10, 20);
+  std::vector<std::string> texts;
+  for (const auto& r : Exported().Records("TEXT")) texts.push_back(DxfGroups::Get(r, 1));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"M 1:100", platform::Utf8ToCp1252("Maßstab nach Plan")}));
+}
+
+// The whole drawing read back by another program (ezdxf, which CI installs
+// through scripts/deps) and by the program's own CAD import.
+TEST_F(DxfExportTest, RoundTripThroughEzdxfAndTheCadImport) {
+  const std::string python = EzdxfPython();
+  ASSERT_FALSE(python.empty()) << "python3-ezdxf is missing: scripts/deps installs it";
+  const std::string hatch = OneLineHatch();
+  gDashTable[12] = {7.5, 2, {5, 2.5}};
+  gLayerNames[1] = "Wände";
+  gLayerNames[2] = "Schraffur";
+  gLayerDisplayMode = 1;  // all layers shown, so all are exported
+  gSubLayerNames[2][1] = "Unterebene 1";
+  FlowText("Grundriß 20 °C – Maße", 10, 10);
+  FlowText("$MaszStab", 10, 20);
+  gCurrentLineStyle = 71;
+  Line(X(0), Y(40), X(100), Y(40));
+  gCurrentLineStyle = 1;
+  gCurrentColour = 0x808080;
+  Line(X(0), Y(50), X(100), Y(50));
+  gCurrentColour = 0xCC6633;
+  Line(X(0), Y(60), X(100), Y(60));
+  gCurrentColour = 0x0000FF;
+  Square(20, -1);
+  Gradient(1, 0x0000FF, 0xFF0000, {150, 0, 190, 0, 190, 20});
+  gCurrentLayer = 2;
+  gCurrentColour = 0x008000;
+  SetHatchName(Arc(150, 100, 30, 0, 90, -1), hatch);
+  gCurrentLayer = 1;
+  ASSERT_TRUE(ExportDxf(Path("round.dxf")));
+
+  const std::string command = python + " " + KELVORA_SOURCE_DIR "/tests/exchange/ezdxf_read.py " +
+                              Path("round.dxf") + " > " + Path("round.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<std::string> read = QzvLines(Path("round.txt"));
+  auto has = [&](const std::string& line) {
+    return std::find(read.begin(), read.end(), line) != read.end();
+  };
+  for (const char* line :
+       {"audit 0 0", "codepage ANSI_1252", "layer Wände", "layer Schraffur",
+        "text Grundriß 20 °C – Maße", "text M 1:100", "ltype LINIENSTIL_71 5 -2.5",
+        "LINE Wände LINIENSTIL_71 7 -", "LINE Wände CONTINUOUS 8 808080",
+        "HATCH Wände CONTINUOUS 1 FF0000", "hatch solid", "hatch gradient FF0000 0000FF 0"})
+    EXPECT_TRUE(has(line)) << line;
+  auto linesOf = [&](const std::string& start, const std::string& end) {
+    return std::count_if(read.begin(), read.end(), [&](const std::string& l) {
+      return l.rfind(start, 0) == 0 && l.size() >= end.size() &&
+             l.compare(l.size() - end.size(), end.size(), end) == 0;
+    });
+  };
+  EXPECT_EQ(linesOf("LINE Wände CONTINUOUS ", " 3366CC"), 1);
+  EXPECT_GE(linesOf("LINE Schraffur ", ""), 3);
+
+  // The program's own CAD import reads the texts, layers and colours back.
+  ClearDrawing();
+  ASSERT_TRUE(ImportCadFile(Path("round.dxf")));
+  std::vector<std::string> subLayers, texts;
+  for (int s = 1; s <= 64; ++s)
+    if (!gSubLayerNames[gImportLayer][s].empty())
+      subLayers.push_back(gSubLayerNames[gImportLayer][s]);
+  std::map<int32_t, int> colours;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i)) continue;
+    int32_t colour = 0;
+    GetObjectColour(i, colour);
+    ++colours[colour];
+    if (GetObjectKind(i) != kKindFlowText) continue;
+    double x, y;
+    uint8_t count = 0;
+    GetFlowTextLines(i, x, y, count);
+    texts.push_back(gFlowTextLines[1]);
+  }
+  EXPECT_NE(std::find(subLayers.begin(), subLayers.end(), "Wände"), subLayers.end());
+  EXPECT_NE(std::find(subLayers.begin(), subLayers.end(), "Schraffur"), subLayers.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Grundriß 20 °C – Maße"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "M 1:100"), texts.end());
+  EXPECT_GT(colours[0x808080], 0);
+  EXPECT_GT(colours[0xCC6633], 0);
 }
 
 TEST_F(DxfExportTest, SplineModesWriteTheComputedCurve) {

@@ -1,0 +1,44 @@
+# Reads a DXF file with ezdxf, as another CAD program would, and prints what
+# arrived, one fact a line (UTF-8), for the DXF export tests to compare:
+#   audit <errors> <fixes>
+#   codepage <$DWGCODEPAGE>
+#   layer <name>
+#   ltype <name> <dash lengths, rounded to 4 decimals>
+#   <entity type> <layer> <line type> <colour index> <true colour as RRGGBB or ->
+#   text <text>
+#   hatch <solid|gradient> [<first RRGGBB> <second RRGGBB> <angle>]
+import sys
+
+import ezdxf
+
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+lines = [
+    "audit %d %d" % (len(auditor.errors), len(auditor.fixes)),
+    "codepage %s" % doc.header.get("$DWGCODEPAGE", ""),
+]
+lines += ["layer " + layer.dxf.name for layer in doc.layers]
+for lt in doc.linetypes:
+    tags = getattr(lt.pattern_tags, "tags", None) or []
+    dashes = [("%.4f" % t.value).rstrip("0").rstrip(".") for t in tags if t.code == 49]
+    lines.append(" ".join(["ltype", lt.dxf.name] + dashes))
+
+
+def rgb(value):
+    return "-" if value is None else "%06X" % value
+
+
+for e in doc.modelspace():
+    true_colour = e.dxf.true_color if e.dxf.hasattr("true_color") else None
+    lines.append("%s %s %s %d %s" % (e.dxftype(), e.dxf.layer, e.dxf.linetype, e.dxf.color, rgb(true_colour)))
+    if e.dxftype() == "TEXT":
+        lines.append("text " + e.dxf.text)
+    if e.dxftype() == "HATCH":
+        gradient = e.gradient
+        if gradient is None:
+            lines.append("hatch solid" if e.dxf.solid_fill else "hatch pattern")
+        else:
+            lines.append("hatch gradient %s %s %.0f" % (
+                "%02X%02X%02X" % tuple(gradient.color1), "%02X%02X%02X" % tuple(gradient.color2),
+                gradient.rotation))
+sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
