@@ -220,9 +220,9 @@ bool ImportPictureFile(const std::string& path) {
 
 bool ImportCadPictureFile(const std::string& path) {
   // The file is painted whole before anything is added to the drawing.
-  std::string bytes, error;
+  std::string bytes, error, note;
   double w = 0, h = 0;
-  if (!CadFileToMetafile(path, bytes, w, h, error)) {
+  if (!CadFileToMetafile(path, bytes, w, h, error, &note)) {
     platform::ShowMessage(platform::MsgType::Error, error, platform::MsgButtons::Ok);
     return false;
   }
@@ -232,5 +232,7 @@ bool ImportCadPictureFile(const std::string& path) {
   }
   // Three pixels per millimetre of the drawing's own size, shrunk onto the sheet when larger.
   const double f = PictureFitFactor(w * 3.0, h * 3.0, gSheetWidth, gSheetHeight);
-  return PlaceMetafileOnSheet(std::move(bytes), w / f, h / f);
+  if (!PlaceMetafileOnSheet(std::move(bytes), w / f, h / f)) return false;
+  if (!note.empty()) platform::ShowMessage(platform::MsgType::Warning, note);
+  return true;
 }
