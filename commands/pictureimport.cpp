@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +15,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "platform/imagefiles.h"
 #include "platform/messages.h"
 #include "platform/wmfreader.h"
 #include "state/sheets.h"
@@ -203,9 +203,7 @@ bool ImportPictureFile(const std::string& path) {
     return true;
   }
   // The file is read whole before anything is added to the drawing.
-  QImageReader reader(QString::fromStdString(path));
-  reader.setAutoTransform(false);
-  QImage picture = reader.read();
+  QImage picture = platform::ReadPictureFile(path);
   if (picture.isNull()) {
     Refuse(kMsgPictureUnreadable);
     return false;
