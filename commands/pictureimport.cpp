@@ -3,11 +3,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 
 #include "exchange/cadpicture.h"
+#include "exchange/importreport.h"
 #include "kernel/host.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
@@ -15,7 +15,9 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "platform/imagefiles.h"
 #include "platform/messages.h"
+#include "platform/wmfreader.h"
 #include "state/sheets.h"
 #include "state/tools.h"
 #include "state/window.h"
@@ -134,7 +136,12 @@ int PictureFileDpi(const std::string& path, const QImage& image) {
 bool ReadMetafileSize(const std::string& path, std::string& bytes, double& width, double& height) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray all = file.readAll();
+  QByteArray all = file.readAll();
+  if (all.size() >= 4 && LE(all, 0, 4) != 0x9AC6CDD7u) {
+    // A plain metafile gets the header with its default size.
+    const std::string placeable = platform::PlaceableWmf(all.toStdString());
+    all = QByteArray(placeable.data(), static_cast<qsizetype>(placeable.size()));
+  }
   if (all.size() < 22 + 18 || LE(all, 0, 4) != 0x9AC6CDD7u) return false;
   const auto left = static_cast<int16_t>(LE(all, 6, 2)), top = static_cast<int16_t>(LE(all, 8, 2));
   const auto right = static_cast<int16_t>(LE(all, 10, 2)), bottom = static_cast<int16_t>(LE(all, 12, 2));
@@ -182,16 +189,21 @@ bool ImportPictureFile(const std::string& path) {
   if (ext == "WMF") {
     std::string bytes;
     double w = 0, h = 0;
-    if (!ReadMetafileSize(path, bytes, w, h)) {
+    std::vector<platform::WmfPrimitive> figures;
+    std::vector<platform::WmfLeftOut> left;
+    if (!ReadMetafileSize(path, bytes, w, h) ||
+        !platform::ReadWmfBytes(bytes, figures, nullptr, &left)) {
       Refuse(kMsgPictureUnreadable);
       return false;
     }
-    return PlaceMetafileOnSheet(std::move(bytes), w, h);
+    if (!PlaceMetafileOnSheet(std::move(bytes), w, h)) return false;
+    ImportReport report;
+    for (const platform::WmfLeftOut& e : left) report.Skip(e.singular, e.plural, e.count);
+    if (!report.Empty()) platform::ShowMessage(platform::MsgType::Warning, report.Text());
+    return true;
   }
   // The file is read whole before anything is added to the drawing.
-  QImageReader reader(QString::fromStdString(path));
-  reader.setAutoTransform(false);
-  QImage picture = reader.read();
+  QImage picture = platform::ReadPictureFile(path);
   if (picture.isNull()) {
     Refuse(kMsgPictureUnreadable);
     return false;
@@ -220,9 +232,9 @@ bool ImportPictureFile(const std::string& path) {
 
 bool ImportCadPictureFile(const std::string& path) {
   // The file is painted whole before anything is added to the drawing.
-  std::string bytes, error;
+  std::string bytes, error, note;
   double w = 0, h = 0;
-  if (!CadFileToMetafile(path, bytes, w, h, error)) {
+  if (!CadFileToMetafile(path, bytes, w, h, error, &note)) {
     platform::ShowMessage(platform::MsgType::Error, error, platform::MsgButtons::Ok);
     return false;
   }
@@ -232,5 +244,7 @@ bool ImportCadPictureFile(const std::string& path) {
   }
   // Three pixels per millimetre of the drawing's own size, shrunk onto the sheet when larger.
   const double f = PictureFitFactor(w * 3.0, h * 3.0, gSheetWidth, gSheetHeight);
-  return PlaceMetafileOnSheet(std::move(bytes), w / f, h / f);
+  if (!PlaceMetafileOnSheet(std::move(bytes), w / f, h / f)) return false;
+  if (!note.empty()) platform::ShowMessage(platform::MsgType::Warning, note);
+  return true;
 }

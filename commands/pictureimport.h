@@ -15,8 +15,10 @@ void PictureSizeMm(int w, int h, int dpi, double sheetWidth, double sheetHeight,
 // and the rest through the image reader), 0 when it states none.
 int PictureFileDpi(const std::string& path, const QImage& image);
 
-// Reads a placeable Windows metafile: its bytes and its own size in
-// millimetres. False for a file that is no such metafile.
+// Reads a Windows metafile: its bytes and its own size in millimetres. A
+// plain one (without the placeable header) gets that header with the size
+// of its window, or of its figures, at 1440 units per inch. False for a file
+// that is no metafile.
 bool ReadMetafileSize(const std::string& path, std::string& bytes, double& width, double& height);
 
 // A new raster image (or metafile) of the given size with its top-left corner

@@ -1,7 +1,9 @@
 // The CGM reader of the CAD import component, binary and clear-text
-// encoding: polylines, polygons, circles, circular and elliptic arcs,
-// ellipses and texts. Coordinates are taken as drawing units.
+// encoding: polylines, polygons and polygon sets, rectangles, Béziers,
+// markers, circles, circular and elliptic arcs (open and closed), ellipses
+// and texts. Coordinates are taken as drawing units.
 #include <QColor>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -16,6 +18,16 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// The angle, in degrees, of a direction (dx, dy) from the centre of the
+// ellipse v = centre, first and second conjugate diameter ends, in the frame
+// of those diameters: the parameter of an elliptic arc's end.
+double EllipseAngle(const double* v, double dx, double dy) {
+  const double ax = v[2] - v[0], ay = v[3] - v[1], bx = v[4] - v[0], by = v[5] - v[1];
+  const double det = ax * by - ay * bx;
+  if (std::fabs(det) < 1e-300) return std::atan2(dy, dx) * 180.0 / kPi;
+  return std::atan2((ax * dy - ay * dx) / det, (dx * by - dy * bx) / det) * 180.0 / kPi;
+}
+
 // What both encodings share: the entities made from the graphic elements.
 class CgmBuilder {
  public:
@@ -23,6 +35,8 @@ class CgmBuilder {
 
   double charHeight = 1.0;
   int32_t lineColour = 0, textColour = 0;
+
+  ImportReport& skipped() { return image_.skipped_; }
 
   TCadEntity& Add(int kind, int32_t colour) {
     TCadEntity& e = image_.layouts_[0].entities.emplace_back();
@@ -40,6 +54,57 @@ class CgmBuilder {
     e.flags = closed ? 1 : 0;
     for (std::size_t k = 0; k + 1 < v.size(); k += 2) e.Detail().vertices.push_back({v[k], v[k + 1], 0, 0});
   }
+  // A polygon set: points, each with its edge flag; a flag of 2 or 3 closes
+  // the outline that point ends.
+  void PolygonSet(const std::vector<double>& v, const std::vector<int>& flags) {
+    std::vector<double> outline;
+    for (std::size_t k = 0; k + 1 < v.size() && k / 2 < flags.size(); k += 2) {
+      outline.push_back(v[k]);
+      outline.push_back(v[k + 1]);
+      if (flags[k / 2] >= 2) {
+        Polyline(outline, true);
+        outline.clear();
+      }
+    }
+    Polyline(outline, true);
+  }
+  void Rectangle(double x1, double y1, double x2, double y2) {
+    Polyline({x1, y1, x2, y1, x2, y2, x1, y2}, true);
+  }
+  void Markers(const std::vector<double>& v) {
+    for (std::size_t k = 0; k + 1 < v.size(); k += 2)
+      Add(kCadPoint, lineColour).points = {{v[k], v[k + 1], 0}};
+  }
+  // Cubic Béziers: four points each when discontinuous (indicator 1), else
+  // the first four and then three more per curve; followed in 16 steps.
+  void PolyBezier(int continuity, const std::vector<double>& v) {
+    const std::size_t n = v.size() / 2;
+    std::vector<double> run;
+    for (std::size_t k = 0; k + 3 < n;) {
+      const double* p = &v[2 * k];
+      if (run.empty() || continuity == 1) {
+        Polyline(run, false);
+        run = {p[0], p[1]};
+      }
+      for (int i = 1; i <= 16; ++i) {
+        const double t = i / 16.0, u = 1 - t;
+        for (int c = 0; c < 2; ++c)
+          run.push_back(u * u * u * p[c] + 3 * u * u * t * p[2 + c] + 3 * u * t * t * p[4 + c] +
+                        t * t * t * p[6 + c]);
+      }
+      k += continuity == 1 ? 4 : 3;
+    }
+    Polyline(run, false);
+  }
+  // The closing of a closed arc: to the centre and back (pie, type 0) or
+  // straight across (chord).
+  void CloseArc(double cx, double cy, const TCadPoint& from, const TCadPoint& to, int type) {
+    if (type == 0) {
+      Polyline({from.x, from.y, cx, cy, to.x, to.y}, false);
+    } else {
+      Polyline({from.x, from.y, to.x, to.y}, false);
+    }
+  }
   void Disjoint(const std::vector<double>& v) {
     for (std::size_t k = 0; k + 3 < v.size(); k += 4)
       Add(kCadLine, lineColour).points = {{v[k], v[k + 1], 0}, {v[k + 2], v[k + 3], 0}};
@@ -50,15 +115,22 @@ class CgmBuilder {
     e.points = {{x, y, 0}};
     e.Detail().radius = r;
   }
-  void ArcCentre(double x, double y, double dx1, double dy1, double dx2, double dy2, double r) {
+  // An arc around (x, y) counter-clockwise from the first direction to the
+  // second; closeType -1 leaves it open, else CloseArc closes it.
+  void ArcCentre(double x, double y, double dx1, double dy1, double dx2, double dy2, double r,
+                 int closeType = -1) {
     if (!(r > 0)) return;
     TCadEntity& e = Add(kCadArc, lineColour);
     e.points = {{x, y, 0}};
     e.Detail().radius = r;
-    e.Detail().startAngle = std::atan2(dy1, dx1) * 180.0 / kPi;
-    e.Detail().endAngle = std::atan2(dy2, dx2) * 180.0 / kPi;
+    const double a1 = std::atan2(dy1, dx1), a2 = std::atan2(dy2, dx2);
+    e.Detail().startAngle = a1 * 180.0 / kPi;
+    e.Detail().endAngle = a2 * 180.0 / kPi;
+    if (closeType >= 0)
+      CloseArc(x, y, {x + r * std::cos(a1), y + r * std::sin(a1), 0},
+               {x + r * std::cos(a2), y + r * std::sin(a2), 0}, closeType);
   }
-  void Arc3(double x1, double y1, double x2, double y2, double x3, double y3) {
+  void Arc3(double x1, double y1, double x2, double y2, double x3, double y3, int closeType = -1) {
     const double d = 2 * (x1 * (y2 - y3) + x2 * (y3 - y1) + x3 * (y1 - y2));
     if (std::fabs(d) < 1e-12) {
       Polyline({x1, y1, x3, y3}, false);
@@ -69,10 +141,15 @@ class CgmBuilder {
     const double cy = (s1 * (x3 - x2) + s2 * (x1 - x3) + s3 * (x2 - x1)) / d;
     // Counter-clockwise when the middle point lies left of the chord.
     const bool ccw = (x3 - x1) * (y2 - y1) - (y3 - y1) * (x2 - x1) < 0;
-    ccw ? ArcCentre(cx, cy, x1 - cx, y1 - cy, x3 - cx, y3 - cy, std::hypot(x1 - cx, y1 - cy))
-        : ArcCentre(cx, cy, x3 - cx, y3 - cy, x1 - cx, y1 - cy, std::hypot(x1 - cx, y1 - cy));
+    ccw ? ArcCentre(cx, cy, x1 - cx, y1 - cy, x3 - cx, y3 - cy, std::hypot(x1 - cx, y1 - cy),
+                    closeType)
+        : ArcCentre(cx, cy, x3 - cx, y3 - cy, x1 - cx, y1 - cy, std::hypot(x1 - cx, y1 - cy),
+                    closeType);
   }
-  void Ellipse(double cx, double cy, double ax, double ay, double bx, double by, double a1, double a2) {
+  // The ellipse with conjugate diameter ends a and b; the arc from a1 to a2
+  // (degrees in that frame), closed like ArcCentre.
+  void Ellipse(double cx, double cy, double ax, double ay, double bx, double by, double a1,
+               double a2, int closeType = -1) {
     const double r1 = std::hypot(ax - cx, ay - cy), r2 = std::hypot(bx - cx, by - cy);
     if (!(r1 > 0) || !(r2 > 0)) return;
     TCadEntity& e = Add(kCadEllipse, lineColour);
@@ -82,17 +159,31 @@ class CgmBuilder {
     e.Detail().axisAngle = std::atan2(ay - cy, ax - cx) * 180.0 / kPi;
     e.Detail().startAngle = a1;
     e.Detail().endAngle = a2;
+    auto at = [&](double deg) {
+      const double t = deg * kPi / 180.0;
+      return TCadPoint{cx + (ax - cx) * std::cos(t) + (bx - cx) * std::sin(t),
+                       cy + (ay - cy) * std::cos(t) + (by - cy) * std::sin(t), 0};
+    };
+    if (closeType >= 0) CloseArc(cx, cy, at(a1), at(a2), closeType);
   }
-  void Text(double x, double y, const std::string& text) {
-    if (text.empty()) return;
+  // A text; one that is not final takes the appended texts that follow.
+  void Text(double x, double y, const std::string& text, bool final = true) {
+    open_ = nullptr;
+    if (final && text.empty()) return;
     TCadEntity& e = Add(kCadText, textColour);
     e.points = {{x, y, 0}};
     e.Detail().height = charHeight;
     e.Detail().text = text;
+    if (!final) open_ = &e;
+  }
+  void AppendText(const std::string& text, bool final) {
+    if (open_) open_->Detail().text += text;
+    if (final) open_ = nullptr;
   }
 
  private:
   TCadImage& image_;
+  TCadEntity* open_ = nullptr;  // the last text while more may be appended
 };
 
 // ---------------------------------------------------------------------------
@@ -102,13 +193,21 @@ class CgmBinary {
  public:
   CgmBinary(CgmBuilder& b, const std::string& d) : b_(b), d_(d) {}
 
-  // False when the data ended inside an element.
+  // Where the elements stopped lining up (a byte lost or added), or 0.
+  std::size_t damagedAt = 0;
+
+  // False when the data ended inside an element or the elements no longer
+  // line up (then damagedAt tells where).
   bool Run() {
     std::size_t pos = 0;
     while (pos + 2 <= d_.size()) {
+      const std::size_t start = pos;
       const unsigned w = Word(pos);
       pos += 2;
       const int cls = static_cast<int>(w >> 12), id = static_cast<int>((w >> 5) & 0x7F);
+      // Element numbers the standard does not have: the data are out of step.
+      static const int kLastId[10] = {23, 24, 20, 21, 29, 51, 1, 2, 7, 11};
+      if (cls > 9 || id > kLastId[cls] || (id == 0 && cls != 0)) return Damaged(start);
       std::size_t len = w & 0x1F;
       std::string params;
       if (len == 31) {
@@ -128,8 +227,12 @@ class CgmBinary {
         params.assign(d_, pos, len);
         pos += len + (len & 1);
       }
-      if (cls == 0 && id == 2) return true;  // END METAFILE
-      Element(cls, id, params);
+      if (cls == 0 && id == 2) {  // END METAFILE; after it nothing but padding
+        for (std::size_t k = pos; k < d_.size(); ++k)
+          if (d_[k] != '\0') return Damaged(start);
+        return true;
+      }
+      if (!Element(cls, id, params)) return Damaged(start);
     }
     return false;
   }
@@ -142,6 +245,11 @@ class CgmBinary {
   int realForm_ = 1, realBits_ = 32;  // fixed point 16.16 by default
   int colourSelection_ = 0;           // 0 indexed, 1 direct
   int colourIndexBits_ = 8, colourBits_ = 8;
+
+  bool Damaged(std::size_t at) {
+    damagedAt = std::max<std::size_t>(at, 1);
+    return false;
+  }
 
   unsigned Word(std::size_t p) const {
     return (static_cast<unsigned char>(d_[p]) << 8) | static_cast<unsigned char>(d_[p + 1]);
@@ -189,13 +297,31 @@ class CgmBinary {
     return std::isfinite(r) ? r : 0.0;
   }
   double Vdc(In& in) const { return realVdc_ ? Real(in) : static_cast<double>(in.Int(intBits_)); }
-  std::vector<double> Points(In& in) const {
+  std::size_t PointBytes() const {
+    return realVdc_ ? static_cast<std::size_t>(realBits_ / 4)
+                    : static_cast<std::size_t>(intBits_ / 4);
+  }
+  // The points to the end of the element, or to the first point followed
+  // by nothing but an edge flag in a polygon set (flags given).
+  std::vector<double> Points(In& in, std::vector<int>* flags = nullptr) const {
     std::vector<double> v;
-    while (in.Has(realVdc_ ? static_cast<std::size_t>(realBits_ / 4) : static_cast<std::size_t>(intBits_ / 4))) {
+    const std::size_t each = PointBytes() + (flags ? 2 : 0);
+    while (in.Has(each)) {
       v.push_back(Vdc(in));
       v.push_back(Vdc(in));
+      if (flags) flags->push_back(static_cast<int>(in.Int(16)));
     }
+    if (in.p != in.s.size()) throw std::out_of_range("cgm");  // a piece of a point left over
     return v;
+  }
+  // A string parameter: a length byte (255: a 16-bit length follows) and its characters.
+  static std::string String(In& in) {
+    std::size_t n = in.Has(1) ? static_cast<unsigned char>(in.s[in.p++]) : 0;
+    if (n == 255 && in.Has(2)) n = in.UInt(16) & 0x7FFF;
+    if (!in.Has(n)) throw std::out_of_range("cgm");
+    std::string text = in.s.substr(in.p, n);
+    in.p += n;
+    return text;
   }
   int32_t Colour(In& in) const {
     if (colourSelection_ == 0) {
@@ -209,7 +335,8 @@ class CgmBinary {
     return c == 0xFFFFFF ? 0 : c;
   }
 
-  void Element(int cls, int id, const std::string& params) {
+  // False for an element shorter than its parameters: the data are out of step.
+  bool Element(int cls, int id, const std::string& params) {
     In in{params};
     try {
       if (cls == 1 && id == 3) realVdc_ = in.Int(16) == 1;
@@ -224,47 +351,86 @@ class CgmBinary {
       else if (cls == 3 && id == 1) {
         const long bits = in.Int(16);
         intBits_ = bits == 32 ? 32 : bits == 24 ? 24 : 16;
-      } else if (cls == 5 && id == 4) b_.lineColour = Colour(in);
-      else if (cls == 5 && id == 14) b_.textColour = Colour(in);
-      else if (cls == 5 && id == 15) b_.charHeight = std::fabs(Vdc(in));
-      else if (cls == 4 && id == 1) b_.Polyline(Points(in), false);
-      else if (cls == 4 && id == 2) b_.Disjoint(Points(in));
-      else if (cls == 4 && id == 7) b_.Polyline(Points(in), true);
-      else if (cls == 4 && id == 4) {
-        const double x = Vdc(in), y = Vdc(in);
-        in.Int(16);  // final / not final
-        std::size_t n = in.Has(1) ? static_cast<unsigned char>(params[in.p++]) : 0;
-        if (n == 255 && in.Has(2)) {
-          n = in.UInt(16) & 0x7FFF;
+      } else if (cls == 5 && id == 4)
+        b_.lineColour = Colour(in);
+      else if (cls == 5 && id == 14)
+        b_.textColour = Colour(in);
+      else if (cls == 5 && id == 15)
+        b_.charHeight = std::fabs(Vdc(in));
+      else if (cls == 4 && id == 1)
+        b_.Polyline(Points(in), false);
+      else if (cls == 4 && id == 2)
+        b_.Disjoint(Points(in));
+      else if (cls == 4 && id == 3)
+        b_.Markers(Points(in));
+      else if (cls == 4 && id == 7)
+        b_.Polyline(Points(in), true);
+      else if (cls == 4 && id == 8) {
+        std::vector<int> flags;
+        const std::vector<double> v = Points(in, &flags);
+        b_.PolygonSet(v, flags);
+      } else if (cls == 4 && id == 11) {
+        double v[4];
+        for (double& c : v) c = Vdc(in);
+        b_.Rectangle(v[0], v[1], v[2], v[3]);
+      } else if (cls == 4 && id == 26) {
+        const long continuity = in.Int(16);
+        b_.PolyBezier(static_cast<int>(continuity), Points(in));
+      } else if (cls == 4 && (id == 4 || id == 5)) {  // TEXT, RESTRICTED TEXT
+        double boxHeight = 0;
+        if (id == 5) {
+          Vdc(in);
+          boxHeight = std::fabs(Vdc(in));
         }
-        n = std::min(n, params.size() - std::min(params.size(), in.p));
-        b_.Text(x, y, params.substr(in.p, n));
+        const double x = Vdc(in), y = Vdc(in);
+        const bool final = in.Int(16) == 1;
+        const std::string text = String(in);
+        const double height = b_.charHeight;
+        // A restricted text fits its box.
+        if (boxHeight > 0 && boxHeight < b_.charHeight) b_.charHeight = boxHeight;
+        b_.Text(x, y, text, final);
+        b_.charHeight = height;
+      } else if (cls == 4 && id == 6) {  // APPEND TEXT
+        const bool final = in.Int(16) == 1;
+        b_.AppendText(String(in), final);
+      } else if (cls == 4 && (id == 9 || id == 28 || id == 29)) {
+        b_.skipped().Skip("Bild", "Bilder");
+      } else if (cls == 4 && id == 10) {
+        b_.skipped().Skip("Sonderelement (GDP)", "Sonderelemente (GDP)");
+      } else if (cls == 4 && id >= 21 && id <= 25) {
+        b_.skipped().Skip("Kurve", "Kurven");
+      } else if (cls == 4 && id == 27) {
+        b_.skipped().Skip("Symbol", "Symbole");
       } else if (cls == 4 && id == 12) {
         const double x = Vdc(in), y = Vdc(in), r = Vdc(in);
         b_.Circle(x, y, r);
-      } else if (cls == 4 && id == 13) {
+      } else if (cls == 4 && (id == 13 || id == 14)) {  // CIRCULAR ARC 3 POINT (CLOSE)
         double v[6];
         for (double& c : v) c = Vdc(in);
-        b_.Arc3(v[0], v[1], v[2], v[3], v[4], v[5]);
-      } else if (cls == 4 && id == 15) {
+        const int close = id == 14 ? static_cast<int>(in.Int(16)) : -1;
+        b_.Arc3(v[0], v[1], v[2], v[3], v[4], v[5], close);
+      } else if (cls == 4 && (id == 15 || id == 16)) {  // CIRCULAR ARC CENTRE (CLOSE)
         double v[7];
         for (double& c : v) c = Vdc(in);
-        b_.ArcCentre(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-      } else if (cls == 4 && (id == 17 || id == 18)) {
+        const int close = id == 16 ? static_cast<int>(in.Int(16)) : -1;
+        b_.ArcCentre(v[0], v[1], v[2], v[3], v[4], v[5], v[6], close);
+      } else if (cls == 4 && id >= 17 && id <= 19) {  // ELLIPSE, ELLIPTICAL ARC (CLOSE)
         double v[10] = {};
         const int n = id == 17 ? 6 : 10;
         for (int k = 0; k < n; ++k) v[k] = Vdc(in);
         double a1 = 0, a2 = 360;
-        if (id == 18) {
+        if (id >= 18) {
           // The start and end vectors in the frame of the two conjugate diameters.
-          a1 = std::atan2(v[7], v[6]) * 180.0 / kPi;
-          a2 = std::atan2(v[9], v[8]) * 180.0 / kPi;
+          a1 = EllipseAngle(v, v[6], v[7]);
+          a2 = EllipseAngle(v, v[8], v[9]);
         }
-        b_.Ellipse(v[0], v[1], v[2], v[3], v[4], v[5], a1, a2);
+        const int close = id == 19 ? static_cast<int>(in.Int(16)) : -1;
+        b_.Ellipse(v[0], v[1], v[2], v[3], v[4], v[5], a1, a2, close);
       }
     } catch (const std::out_of_range&) {
-      // An element shorter than its parameters: what it held is left out.
+      return false;
     }
+    return true;
   }
 };
 
@@ -333,6 +499,32 @@ class CgmClearText {
     return out;
   }
 
+  static std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  }
+
+  // POLYGONSET: points, each followed by its edge flag (INVIS, VIS,
+  // CLOSEINVIS, CLOSEVIS).
+  void PolygonSet(const std::string& rest) {
+    std::vector<double> points;
+    std::vector<int> flags;
+    std::size_t p = 0;
+    const std::string upper = Upper(rest);
+    while (p < upper.size()) {
+      const std::size_t word = upper.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", p);
+      const std::vector<double> v =
+          Numbers(upper.substr(p, word == std::string::npos ? std::string::npos : word - p));
+      if (word == std::string::npos || v.size() < 2) break;
+      points.push_back(v[v.size() - 2]);
+      points.push_back(v.back());
+      flags.push_back(upper.compare(word, 5, "CLOSE") == 0 ? 3 : 1);
+      p = upper.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ", word);
+      if (p == std::string::npos) break;
+    }
+    b_.PolygonSet(points, flags);
+  }
+
   static std::string Quoted(const std::string& s) {
     const std::size_t a = s.find_first_of("'\"");
     if (a == std::string::npos) return std::string();
@@ -350,24 +542,62 @@ class CgmClearText {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string rest = text.substr(e);
     if (name == "ENDMF") return true;
-    if (name == "TEXT") {
+    const std::string head = Upper(rest.substr(0, rest.find_first_of("'\"")));
+    const bool final = head.find("NOTFINAL") == std::string::npos;
+    if (name == "TEXT" || name == "RESTRTEXT" || name == "APNDTEXT") {
       const std::string str = Quoted(rest);
-      const std::vector<double> v = Numbers(rest.substr(0, rest.find_first_of("'\"")));
-      if (v.size() >= 2) b_.Text(v[0], v[1], str);
+      const std::vector<double> v = Numbers(head);
+      const double height = b_.charHeight;
+      if (name == "RESTRTEXT" && v.size() >= 4) {
+        // A restricted text fits its box.
+        if (std::fabs(v[1]) > 0 && std::fabs(v[1]) < b_.charHeight) b_.charHeight = std::fabs(v[1]);
+        b_.Text(v[2], v[3], str, final);
+      } else if (name == "TEXT" && v.size() >= 2) {
+        b_.Text(v[0], v[1], str, final);
+      } else if (name == "APNDTEXT") {
+        b_.AppendText(str, final);
+      }
+      b_.charHeight = height;
       return false;
     }
     const std::vector<double> v = Numbers(rest);
-    if (name == "LINE") b_.Polyline(v, false);
-    else if (name == "DISJTLINE") b_.Disjoint(v);
-    else if (name == "POLYGON") b_.Polyline(v, true);
-    else if (name == "CIRCLE" && v.size() >= 3) b_.Circle(v[0], v[1], v[2]);
-    else if (name == "ARC3PT" && v.size() >= 6) b_.Arc3(v[0], v[1], v[2], v[3], v[4], v[5]);
-    else if (name == "ARCCTR" && v.size() >= 7) b_.ArcCentre(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-    else if (name == "ELLIPSE" && v.size() >= 6) b_.Ellipse(v[0], v[1], v[2], v[3], v[4], v[5], 0, 360);
-    else if (name == "ELLIPARC" && v.size() >= 10)
-      b_.Ellipse(v[0], v[1], v[2], v[3], v[4], v[5], std::atan2(v[7], v[6]) * 180.0 / kPi,
-                 std::atan2(v[9], v[8]) * 180.0 / kPi);
-    else if (name == "CHARHEIGHT" && !v.empty()) b_.charHeight = std::fabs(v[0]);
+    // The closing of an arc: PIE or CHORD after its numbers.
+    const int close = head.find("CHORD") != std::string::npos ? 1 : 0;
+    if (name == "LINE")
+      b_.Polyline(v, false);
+    else if (name == "DISJTLINE")
+      b_.Disjoint(v);
+    else if (name == "MARKER")
+      b_.Markers(v);
+    else if (name == "POLYGON")
+      b_.Polyline(v, true);
+    else if (name == "POLYGONSET")
+      PolygonSet(rest);
+    else if (name == "RECT" && v.size() >= 4)
+      b_.Rectangle(v[0], v[1], v[2], v[3]);
+    else if (name == "POLYBEZIER" && !v.empty())
+      b_.PolyBezier(static_cast<int>(v[0]), std::vector<double>(v.begin() + 1, v.end()));
+    else if (name == "CIRCLE" && v.size() >= 3)
+      b_.Circle(v[0], v[1], v[2]);
+    else if ((name == "ARC3PT" || name == "ARC3PTCLOSE") && v.size() >= 6)
+      b_.Arc3(v[0], v[1], v[2], v[3], v[4], v[5], name == "ARC3PT" ? -1 : close);
+    else if ((name == "ARCCTR" || name == "ARCCTRCLOSE") && v.size() >= 7)
+      b_.ArcCentre(v[0], v[1], v[2], v[3], v[4], v[5], v[6], name == "ARCCTR" ? -1 : close);
+    else if (name == "ELLIPSE" && v.size() >= 6)
+      b_.Ellipse(v[0], v[1], v[2], v[3], v[4], v[5], 0, 360);
+    else if ((name == "ELLIPARC" || name == "ELLIPARCCLOSE") && v.size() >= 10)
+      b_.Ellipse(v[0], v[1], v[2], v[3], v[4], v[5], EllipseAngle(v.data(), v[6], v[7]),
+                 EllipseAngle(v.data(), v[8], v[9]), name == "ELLIPARC" ? -1 : close);
+    else if (name == "CELLARRAY" || name == "TILE" || name == "BITONALTILE")
+      b_.skipped().Skip("Bild", "Bilder");
+    else if (name == "GDP")
+      b_.skipped().Skip("Sonderelement (GDP)", "Sonderelemente (GDP)");
+    else if (name == "HYPERBARC" || name == "PARABARC" || name == "NUB" || name == "NURB")
+      b_.skipped().Skip("Kurve", "Kurven");
+    else if (name == "SYMBOL")
+      b_.skipped().Skip("Symbol", "Symbole");
+    else if (name == "CHARHEIGHT" && !v.empty())
+      b_.charHeight = std::fabs(v[0]);
     else if (name == "LINECOLR" || name == "TEXTCOLR") {
       int32_t c = 0;
       if (v.size() >= 3) c = static_cast<int32_t>(v[0]) | (static_cast<int32_t>(v[1]) << 8) | (static_cast<int32_t>(v[2]) << 16);
@@ -395,6 +625,11 @@ void ReadCadCgm(TCadImage& image, const std::string& path) {
   if (binary) {
     CgmBinary r(builder, data);
     complete = r.Run();
+    if (r.damagedAt) {
+      image.warning_ = "Die CGM-Datei ist ab Byte " + std::to_string(r.damagedAt) +
+                       " beschädigt; gelesen wurde sie bis dahin.";
+      return;
+    }
   } else if (head == "BEGMF") {
     CgmClearText r(builder, data);
     complete = r.Run();

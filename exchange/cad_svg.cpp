@@ -1,12 +1,17 @@
 // The SVG reader of the CAD import component: lines, rectangles, circles,
-// ellipses, polylines, polygons, paths and texts with their transforms.
+// ellipses, polylines, polygons, paths and texts with their transforms, and
+// the elements that <use> draws again elsewhere. What lies in definitions,
+// clip paths, masks, markers, patterns or under display:none is not drawn.
 // SVG's y axis points down; the drawing's points up, so y is turned over.
 #include <QColor>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTransform>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,66 +70,157 @@ QTransform TransformOf(const QString& text) {
   return t;
 }
 
+// One element of the file: its name, attributes, the text of a text
+// element and the elements inside it.
+struct Node {
+  QString name;
+  QXmlStreamAttributes attrs;
+  QString text;
+  std::vector<std::unique_ptr<Node>> children;
+};
+
+// Containers whose content is drawn only where something refers to it (a
+// symbol through <use>) or not at all (definitions, clip paths, masks,
+// markers, patterns), and elements that hold no shapes.
+bool NotDrawn(const QString& name) {
+  static const QStringList kNames = {
+      "defs",           "clipPath", "mask",  "symbol", "marker", "pattern",  "linearGradient",
+      "radialGradient", "filter",   "style", "title",  "desc",   "metadata", "script"};
+  return kNames.contains(name);
+}
+
+bool Hidden(const QXmlStreamAttributes& attrs) {
+  if (attrs.value("display").trimmed() == QLatin1String("none")) return true;
+  static const QRegularExpression kNone(R"((^|;)\s*display\s*:\s*none\s*(;|$))");
+  return kNone.match(attrs.value("style").toString()).hasMatch();
+}
+
 class SvgReader {
  public:
   explicit SvgReader(TCadImage& image) : image_(image) {}
 
   void Run(QXmlStreamReader& xml) {
     image_.layouts_.push_back({"Model", {}});
+    Node root;
+    std::vector<Node*> open{&root};
     bool sawSvg = false;
-    struct Level {
-      QTransform t;
-      Style style;
-      std::string layer;
-    };
-    std::vector<Level> stack{{QTransform(), Style(), "0"}};
     while (!xml.atEnd()) {
       const auto token = xml.readNext();
       if (token == QXmlStreamReader::EndElement) {
-        if (stack.size() > 1) stack.pop_back();
+        if (open.size() > 1) open.pop_back();
         continue;
       }
       if (token != QXmlStreamReader::StartElement) continue;
-      if (stack.size() > kMaxDepth) throw TCadError("Die SVG-Datei ist zu tief verschachtelt.");
-      const auto attrs = xml.attributes();
-      Level level = stack.back();
-      const QString name = xml.name().toString();
-      if (name == "svg") {
-        sawSvg = true;
-        // A size in millimetres with a view box gives the unit.
-        const QString w = attrs.value("width").toString();
-        const std::vector<double> vb = NumbersOf(attrs.value("viewBox").toString());
-        if (w.endsWith("mm") && vb.size() == 4 && vb[2] > 0) {
-          const double mm = NumbersOf(w).empty() ? 0 : NumbersOf(w)[0];
-          if (mm > 0) level.t = QTransform::fromScale(mm / vb[2], mm / vb[2]) * level.t;
-        }
-      }
-      if (attrs.hasAttribute("transform")) level.t = TransformOf(attrs.value("transform").toString()) * level.t;
-      ReadStyle(attrs, level.style);
-      if (name == "g") {
-        QString layer;
-        for (const auto& a : attrs)
-          if (a.name() == QLatin1String("label")) layer = a.value().toString();
-        if (layer.isEmpty()) layer = attrs.value("id").toString();
-        if (!layer.isEmpty()) level.layer = layer.toStdString();
-      }
-      stack.push_back(level);
-      t_ = level.t;
-      style_ = level.style;
-      layer_ = level.layer;
-      if (name == "text") {
-        Text(xml, attrs);
-        stack.pop_back();  // the text's end element was read with it
+      if (open.size() > kMaxDepth) throw TCadError("Die SVG-Datei ist zu tief verschachtelt.");
+      auto node = std::make_unique<Node>();
+      node->name = xml.name().toString();
+      node->attrs = xml.attributes();
+      if (node->name == "svg") sawSvg = true;
+      const QString id = node->attrs.value("id").toString();
+      Node* added = open.back()->children.emplace_back(std::move(node)).get();
+      if (!id.isEmpty() && !ids_.contains(id)) ids_.insert(id, added);
+      if (added->name == "text") {
+        // The text's end element is read with it.
+        added->text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
       } else {
-        Shape(name, attrs);
+        open.push_back(added);
       }
     }
-    if (xml.hasError()) {
-      if (!sawSvg) throw TCadError("Die Datei ist keine SVG-Datei.");
+    if (!sawSvg) throw TCadError("Die Datei ist keine SVG-Datei.");
+    if (xml.hasError())
       image_.warning_ = "Die SVG-Datei ist fehlerhaft und wurde nur teilweise gelesen.";
-    } else if (!sawSvg) {
-      throw TCadError("Die Datei ist keine SVG-Datei.");
+    const Level top{QTransform(), Style(), "0"};
+    for (const auto& child : root.children) Draw(*child, top, 0);
+  }
+
+ private:
+  struct Level {
+    QTransform t;
+    Style style;
+    std::string layer;
+  };
+  QHash<QString, Node*> ids_;
+  std::vector<const Node*> using_;  // the elements <use> is drawing, outermost first
+  long drawn_ = 0;
+
+  // Draws an element and what it holds, under the transform, style and
+  // layer of its parent; depth counts the elements and references passed.
+  void Draw(const Node& node, const Level& parent, int depth) {
+    if (depth > kMaxDepth) throw TCadError("Die SVG-Datei ist zu tief verschachtelt.");
+    // References that multiply each other can make more than any drawing holds.
+    if (++drawn_ > TCadImage::kMaxWalkedEntities)
+      throw TCadError("Die SVG-Datei enthält zu viele Elemente.");
+    const QString& name = node.name;
+    const QXmlStreamAttributes& attrs = node.attrs;
+    if (NotDrawn(name) || Hidden(attrs)) return;
+    Level level = parent;
+    if (name == "svg") {
+      // A size in millimetres with a view box gives the unit.
+      const QString w = attrs.value("width").toString();
+      const std::vector<double> vb = NumbersOf(attrs.value("viewBox").toString());
+      if (w.endsWith("mm") && vb.size() == 4 && vb[2] > 0) {
+        const double mm = NumbersOf(w).empty() ? 0 : NumbersOf(w)[0];
+        if (mm > 0) level.t = QTransform::fromScale(mm / vb[2], mm / vb[2]) * level.t;
+      }
     }
+    if (attrs.hasAttribute("transform"))
+      level.t = TransformOf(attrs.value("transform").toString()) * level.t;
+    ReadStyle(attrs, level.style);
+    if (name == "g") {
+      QString layer;
+      for (const auto& a : attrs)
+        if (a.name() == QLatin1String("label")) layer = a.value().toString();
+      if (layer.isEmpty()) layer = attrs.value("id").toString();
+      if (!layer.isEmpty()) level.layer = layer.toStdString();
+    }
+    t_ = level.t;
+    style_ = level.style;
+    layer_ = level.layer;
+    if (name == "text") {
+      Text(node.text, attrs);
+    } else if (name == "use") {
+      Use(attrs, level, depth);
+    } else if (name == "image") {
+      image_.skipped_.Skip("Bild", "Bilder");
+    } else {
+      Shape(name, attrs);
+    }
+    for (const auto& child : node.children) Draw(*child, level, depth + 1);
+  }
+
+  // <use>: the element it names, moved by x and y, drawn here; a symbol
+  // draws what it holds, fitted from its view box into width and height.
+  void Use(const QXmlStreamAttributes& attrs, const Level& level, int depth) {
+    QString ref;
+    for (const auto& a : attrs)
+      if (a.name() == QLatin1String("href")) ref = a.value().toString();
+    const Node* target = ref.startsWith('#') ? ids_.value(ref.mid(1)) : nullptr;
+    // An element that uses itself, directly or through others, is drawn once.
+    if (!target || std::find(using_.begin(), using_.end(), target) != using_.end()) return;
+    using_.push_back(target);
+    UseTarget(*target, attrs, level, depth);
+    using_.pop_back();
+  }
+
+  void UseTarget(const Node& target, const QXmlStreamAttributes& attrs, Level level, int depth) {
+    level.t = QTransform::fromTranslate(Num(attrs, "x"), Num(attrs, "y")) * level.t;
+    if (target.name != "symbol") {
+      Draw(target, level, depth + 1);
+      return;
+    }
+    if (Hidden(target.attrs)) return;
+    const std::vector<double> vb = NumbersOf(target.attrs.value("viewBox").toString());
+    if (vb.size() == 4 && vb[2] > 0 && vb[3] > 0) {
+      const double w = attrs.hasAttribute("width") ? Num(attrs, "width") : vb[2];
+      const double h = attrs.hasAttribute("height") ? Num(attrs, "height") : vb[3];
+      const double scale = std::min(w / vb[2], h / vb[3]);
+      if (scale > 0)
+        level.t = QTransform(scale, 0, 0, scale, -vb[0] * scale, -vb[1] * scale) * level.t;
+    }
+    if (target.attrs.hasAttribute("transform"))
+      level.t = TransformOf(target.attrs.value("transform").toString()) * level.t;
+    ReadStyle(target.attrs, level.style);
+    for (const auto& child : target.children) Draw(*child, level, depth + 1);
   }
 
  private:
@@ -228,10 +324,9 @@ class SvgReader {
     }
   }
 
-  void Text(QXmlStreamReader& xml, const QXmlStreamAttributes& a) {
+  void Text(const QString& content, const QXmlStreamAttributes& a) {
     const double x = Num(a, "x"), y = Num(a, "y");
     const double size = style_.fontSize;
-    const QString content = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
     if (content.isEmpty()) return;
     TCadEntity& e = Add(kCadText);
     e.points = {Map(x, y)};

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/importreport.h"
+
 // Kind numbers of the entities as the component reports them.
 enum TCadKind : int {
   kCadPoint = 1,
@@ -288,6 +290,9 @@ class TCadImage {
   int pdmode_ = 0;
   // Set by a reader that read only part of the file (the user is told).
   std::string warning_;
+  // What the SVG, HPGL and CGM readers could not take over, by kind (the
+  // user is told after the import).
+  ImportReport skipped_;
 
   // The line-type class of a dash pattern.
   static int LineTypeClass(const std::vector<double>& pattern);

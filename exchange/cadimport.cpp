@@ -748,6 +748,7 @@ bool ImportCadFile(const std::string& path) {
             "Ein Block, der sich selbst einfügt oder zu tief verschachtelt ist, wurde ausgelassen.";
   else if (!complete && !stopped)
     note += std::string(note.empty() ? "" : "\n") + "Die Zeichnung wurde nicht vollständig importiert.";
+  if (!image->skipped_.Empty()) note += std::string(note.empty() ? "" : "\n") + image->skipped_.Text();
   if (!note.empty()) platform::ShowMessage(platform::MsgType::Warning, note);
   return true;
 }

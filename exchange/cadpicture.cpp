@@ -148,7 +148,7 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
 }  // namespace
 
 bool CadFileToMetafile(const std::string& path, std::string& bytes, double& width, double& height,
-                       std::string& error) {
+                       std::string& error, std::string* note) {
   bytes.clear();
   width = height = 0;
   TCadImage::Format format;
@@ -193,5 +193,9 @@ bool CadFileToMetafile(const std::string& path, std::string& bytes, double& widt
         it);
   }
   bytes = picture.Bytes();
+  if (note) {
+    *note = image.warning_;
+    if (!image.skipped_.Empty()) *note += (note->empty() ? "" : "\n") + image.skipped_.Text();
+  }
   return true;
 }

@@ -12,6 +12,8 @@ inline constexpr int kCadPictureUnits = 32000;
 // spans kCadPictureUnits; width and height are the drawing's extents in its
 // own units, taken as millimetres. False with a message for the user in
 // error when the extension is none of the CAD formats, the file cannot be
-// read or it holds nothing to draw.
+// read or it holds nothing to draw. note, when given, gets what the user is
+// told after the picture is placed: that the file was read only in part, or
+// what the reader left out.
 bool CadFileToMetafile(const std::string& path, std::string& bytes, double& width, double& height,
-                       std::string& error);
+                       std::string& error, std::string* note = nullptr);

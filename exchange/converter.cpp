@@ -541,9 +541,12 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
   return WritePrimitivesAsQzv(prims, c.names, c.layers, target);
 }
 
-bool WmfToAsc(const std::string& source, const std::string& target, int) {
+bool WmfToAsc(const std::string& source, const std::string& target, int, ImportReport* leftOut) {
   std::vector<platform::WmfPrimitive> wmf;
-  if (!platform::ReadWmfFile(source, wmf)) return false;
+  std::vector<platform::WmfLeftOut> left;
+  if (!platform::ReadWmfFile(source, wmf, &left)) return false;
+  if (leftOut)
+    for (const platform::WmfLeftOut& e : left) leftOut->Skip(e.singular, e.plural, e.count);
   PrimList prims;
   const LayerNames names;  // every primitive on "0"
   for (const platform::WmfPrimitive& w : wmf) {
@@ -553,8 +556,20 @@ bool WmfToAsc(const std::string& source, const std::string& target, int) {
       case platform::WmfPrimitive::Polyline:
         prims.Add(v.size() == 4 ? 'L' : 'P', 0, v.data(), v.size());
         break;
-      case platform::WmfPrimitive::Polygon:
-        prims.Add('F', 0, v.data(), v.size());
+      case platform::WmfPrimitive::Polygon: {
+        // Each outline of a polygon with holes on its own.
+        std::size_t at = 0;
+        for (const int n :
+             w.rings.empty() ? std::vector<int>{static_cast<int>(v.size() / 2)} : w.rings) {
+          const std::size_t count = 2 * static_cast<std::size_t>(n);
+          if (at + count > v.size()) break;
+          prims.Add('F', 0, v.data() + at, count);
+          at += count;
+        }
+        break;
+      }
+      case platform::WmfPrimitive::Bitmap:
+        if (leftOut) leftOut->Skip("Bild", "Bilder");
         break;
       case platform::WmfPrimitive::Ellipse:
         prims.Add('E', 0, {(v[0] + v[2]) / 2, (v[1] + v[3]) / 2, std::fabs(v[2] - v[0]) / 2, std::fabs(v[3] - v[1]) / 2});
@@ -1222,8 +1237,9 @@ bool ConvertDxfToQzv(const std::string& dxfFile, const std::string& qzvFile) {
   return DxfToAsc(dxfFile, qzvFile, 0);
 }
 
-bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile) {
-  return WmfToAsc(wmfFile, qzvFile, 0);
+bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile,
+                     ImportReport* leftOut) {
+  return WmfToAsc(wmfFile, qzvFile, 0, leftOut);
 }
 
 int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile) {
@@ -1295,12 +1311,13 @@ namespace {
 // Converts a foreign file into a temporary QZV file and reads that; a file
 // the converter cannot read leaves the drawing as it was.
 void ImportConverted(const std::string& file, bool insert, bool wmf) {
+  ImportReport leftOut;
   TempQzv temp;
   gLoadFailed = 0;
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
-  const bool converted =
-      temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name()) : ConvertDxfToQzv(file, temp.Name()));
+  const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &leftOut)
+                                              : ConvertDxfToQzv(file, temp.Name()));
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
   if (!converted) {
@@ -1316,6 +1333,8 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   gImportRunning = 0;
   gDxfImportMode = 0;
   gWmfImportMode = 0;
+  if (!leftOut.Empty() && !gLoadFailed)
+    platform::ShowMessage(platform::MsgType::Warning, leftOut.Text());
 }
 
 }  // namespace

@@ -4,19 +4,23 @@
 #pragma once
 #include <string>
 
+#include "exchange/importreport.h"
 #include "exchange/qzv.h"
 
 // DXF file to QZV text file. Returns false (and writes nothing) when the DXF
 // file cannot be read.
 bool DxfToAsc(const std::string& source, const std::string& target, int mode);
 // Windows metafile to QZV text file; false for a file that is no metafile.
-bool WmfToAsc(const std::string& source, const std::string& target, int mode);
+// What cannot be converted (bitmaps, regions) is counted in leftOut.
+bool WmfToAsc(const std::string& source, const std::string& target, int mode,
+              ImportReport* leftOut = nullptr);
 // QZV text file to DXF file: 0 on success, 1 when the QZV file cannot be
 // read, 2 when it is damaged, 3 when the DXF file cannot be written.
 int AscToDxf(const std::string& source, const std::string& target, int mode);
 
 bool ConvertDxfToQzv(const std::string& dxfFile, const std::string& qzvFile);
-bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile);
+bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile,
+                     ImportReport* leftOut = nullptr);
 // Shows "DXF-Export-Error " followed by the code, once, when the converter fails.
 int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile);
 

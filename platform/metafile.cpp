@@ -258,15 +258,7 @@ bool PlayMetafile(Canvas& canvas, const std::string& bytes, int left, int top, i
   WmfFrame frame;
   if (!ReadMetafileBytes(bytes, figures, frame)) return false;
   if (!frame.known) {
-    // The box around the figures.
-    frame = {true, 1e300, 1e300, -1e300, -1e300};
-    for (const WmfPrimitive& f : figures)
-      for (std::size_t k = 0; k + 1 < f.xy.size(); k += 2) {
-        frame.left = std::min(frame.left, f.xy[k]);
-        frame.right = std::max(frame.right, f.xy[k]);
-        frame.top = std::min(frame.top, f.xy[k + 1]);
-        frame.bottom = std::max(frame.bottom, f.xy[k + 1]);
-      }
+    frame = FiguresFrame(figures);
     if (frame.right <= frame.left || frame.bottom <= frame.top) return true;  // nothing to place
   }
   const double sx = (right - left) / (frame.right - frame.left);
@@ -288,7 +280,45 @@ bool PlayMetafile(Canvas& canvas, const std::string& bytes, int left, int top, i
       case WmfPrimitive::Polyline:
         if (f.stroked) canvas.Polyline(pts);
         break;
-      case WmfPrimitive::Polygon: canvas.Polygon(pts); break;
+      case WmfPrimitive::Polygon:
+        if (f.rings.empty()) {
+          canvas.Polygon(pts);
+          break;
+        }
+        // Outlines with holes: the outlines joined into one, filled by
+        // alternation, then each edged on its own.
+        if (f.filled) {
+          std::vector<Point> joined;
+          std::size_t at = 0;
+          for (const int n : f.rings) {
+            for (int k = 0; k < n && at + k < pts.size(); ++k) joined.push_back(pts[at + k]);
+            if (n > 0 && at < pts.size()) joined.push_back(pts[at]);
+            at += static_cast<std::size_t>(n);
+          }
+          if (!joined.empty()) joined.push_back(joined.front());
+          canvas.Save();
+          canvas.SetPen(0, 1, PenStyle::Clear);
+          canvas.SetPolyFillMode(FillMode::Alternate);
+          canvas.Polygon(joined);
+          canvas.Restore();
+        }
+        if (f.stroked) {
+          std::size_t at = 0;
+          for (const int n : f.rings) {
+            if (at + n > pts.size() || n < 2) break;
+            std::vector<Point> ring(pts.begin() + static_cast<std::ptrdiff_t>(at),
+                                    pts.begin() + static_cast<std::ptrdiff_t>(at + n));
+            ring.push_back(ring.front());
+            canvas.Polyline(ring);
+            at += static_cast<std::size_t>(n);
+          }
+        }
+        break;
+      case WmfPrimitive::Bitmap:
+        if (pts.size() == 2 && !f.image.isNull())
+          canvas.StretchDraw(std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y),
+                             std::max(pts[0].x, pts[1].x), std::max(pts[0].y, pts[1].y), f.image);
+        break;
       case WmfPrimitive::Ellipse:
         if (pts.size() == 2) canvas.Ellipse(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
         break;

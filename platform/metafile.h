@@ -1,7 +1,7 @@
 // Playing metafiles (enhanced metafiles and Windows metafiles, placeable or
 // plain) onto a canvas: the records that draw lines, polylines, polygons,
-// rectangles, ellipses and texts, with the pens and brushes selected for
-// them. Records this player does not know are skipped; a record whose sizes
+// rectangles, ellipses, arcs, texts and bitmaps, with the pens and brushes
+// selected for them. Records this player does not know are skipped; a record whose sizes
 // or counts do not fit the data makes the whole metafile count as damaged,
 // and a damaged metafile draws nothing.
 #pragma once

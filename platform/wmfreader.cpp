@@ -1,5 +1,6 @@
 // Windows metafile records that the exchange import takes over: lines,
-// polylines, polygons, rectangles, ellipses and texts.
+// polylines, polygons and polygons with holes, rectangles with square or
+// round corners, ellipses, arcs, pies, chords, texts and bitmaps.
 #include "platform/wmfreader.h"
 
 #include <algorithm>
@@ -26,19 +27,104 @@ struct Bytes {
   uint32_t U32(std::size_t at) const { return U16(at) | static_cast<uint32_t>(U16(at + 2)) << 16; }
 };
 
+constexpr double kPi = 3.14159265358979323846;
+
+// Points of the elliptic arc in the box l, t, r, b (y downward) from the
+// ray through the start point counter-clockwise, as the screen shows it,
+// to the ray through the end point; the same rays give a whole ellipse.
+std::vector<double> ArcPoints(double l, double t, double r, double b, double xs, double ys,
+                              double xe, double ye) {
+  const double cx = (l + r) / 2, cy = (t + b) / 2, rx = std::fabs(r - l) / 2,
+               ry = std::fabs(b - t) / 2;
+  if (!(rx > 0) || !(ry > 0)) return {};
+  const double a1 = std::atan2(-(ys - cy) / ry, (xs - cx) / rx),
+               a2 = std::atan2(-(ye - cy) / ry, (xe - cx) / rx);
+  double sweep = a2 - a1;
+  if (sweep <= 1e-12) sweep += 2 * kPi;
+  const int steps =
+      std::max(4, static_cast<int>(std::ceil(sweep / (kPi / 36) - 1e-9)));  // 5 degrees each
+  std::vector<double> out;
+  for (int k = 0; k <= steps; ++k) {
+    const double a = a1 + sweep * k / steps;
+    out.push_back(cx + rx * std::cos(a));
+    out.push_back(cy - ry * std::sin(a));
+  }
+  return out;
+}
+
+// A rectangle with corners rounded by ellipses of the width and height given.
+std::vector<double> RoundRectPoints(double l, double t, double r, double b, double w, double h) {
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  const double rx = std::min(std::fabs(w) / 2, (r - l) / 2),
+               ry = std::min(std::fabs(h) / 2, (b - t) / 2);
+  std::vector<double> out;
+  // Corner centres counter-clockwise on the screen from the top right, each with its quarter.
+  const double corners[4][2] = {
+      {r - rx, t + ry}, {l + rx, t + ry}, {l + rx, b - ry}, {r - rx, b - ry}};
+  for (int c = 0; c < 4; ++c)
+    for (int k = 0; k <= 8; ++k) {
+      const double a = (c + k / 8.0) * kPi / 2;
+      out.push_back(corners[c][0] + rx * std::cos(a));
+      out.push_back(corners[c][1] - ry * std::sin(a));
+    }
+  return out;
+}
+
+// A device-independent bitmap (its info header, colours and pixels) as a picture.
+QImage DibImage(std::string_view dib) {
+  if (dib.size() < 40) return {};
+  const std::string head(dib.substr(0, 40));
+  const Bytes b{head};
+  const uint32_t header = b.U32(0);
+  const uint16_t bits = b.U16(14);
+  const uint32_t compression = b.U32(16), used = b.U32(32);
+  if (header < 12 || header > dib.size()) return {};
+  const uint64_t colours = header == 12             ? 0
+                           : used != 0              ? used
+                           : bits >= 1 && bits <= 8 ? (1u << bits)
+                                                    : 0;
+  if (colours > 256) return {};
+  const uint64_t masks =
+      header == 40 && (compression == 3 || compression == 6) ? (compression == 3 ? 12 : 16) : 0;
+  const uint64_t offset = 14 + header + masks + colours * 4;
+  std::string file = "BM";
+  const uint32_t total = static_cast<uint32_t>(std::min<uint64_t>(14 + dib.size(), UINT32_MAX));
+  for (uint32_t v : {total, 0u, static_cast<uint32_t>(offset)})
+    for (int k = 0; k < 4; ++k) file += static_cast<char>((v >> (8 * k)) & 0xFF);
+  file.append(dib);
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()),
+                     "BMP");
+  return image;
+}
+
+void LeaveOut(std::vector<WmfLeftOut>* leftOut, const char* singular, const char* plural) {
+  if (!leftOut) return;
+  for (WmfLeftOut& e : *leftOut)
+    if (e.singular == singular) {
+      ++e.count;
+      return;
+    }
+  leftOut->push_back({singular, plural, 1});
+}
+
 }  // namespace
 
-bool ReadWmfFile(const std::string& fileName, std::vector<WmfPrimitive>& out) {
+bool ReadWmfFile(const std::string& fileName, std::vector<WmfPrimitive>& out,
+                 std::vector<WmfLeftOut>* leftOut) {
   out.clear();
   std::ifstream f(fileName, std::ios::binary);
   if (!f) return false;
   const std::string d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return ReadWmfBytes(d, out);
+  return ReadWmfBytes(d, out, nullptr, leftOut);
 }
 
-bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame* frame) {
+bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame* frame,
+                  std::vector<WmfLeftOut>* leftOut) {
   out.clear();
   if (frame) *frame = WmfFrame{};
+  if (leftOut) leftOut->clear();
   Bytes b{d};
   std::size_t p = 0;
   double unitsPerInch = 1440.0;  // twips when the file names no scale
@@ -91,6 +177,7 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
     const uint32_t words = b.U32(p);
     const uint16_t fn = b.U16(p + 4);
     if (fn == 0) {
+      if (frame) frame->originX = orgX, frame->originY = orgY;
       if (frame && extent && extX != 0 && extY != 0) {
         frame->known = true;
         frame->left = std::min(0.0, extX * mm);
@@ -200,6 +287,103 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         result.push_back(styled(l, true));
         break;
       }
+      case 0x0538: {  // PolyPolygon: polygon count, their point counts, the points
+        if (params < 1) return false;
+        const int polys = param(0);
+        if (polys < 0 || static_cast<std::size_t>(1 + polys) > params) return false;
+        WmfPrimitive l;
+        l.kind = WmfPrimitive::Polygon;
+        std::size_t at = 1 + static_cast<std::size_t>(polys);
+        for (int k = 0; k < polys; ++k) {
+          const int n = param(1 + static_cast<std::size_t>(k));
+          if (n < 0 || at + 2 * static_cast<std::size_t>(n) > params) return false;
+          for (int j = 0; j < n; ++j, at += 2) {
+            l.xy.push_back(X(param(at)));
+            l.xy.push_back(Y(param(at + 1)));
+          }
+          l.rings.push_back(n);
+        }
+        if (l.rings.size() == 1) l.rings.clear();
+        if (l.xy.size() >= 4) result.push_back(styled(l, true));
+        break;
+      }
+      case 0x061C: {  // RoundRect: corner height, corner width, bottom, right, top, left
+        if (params < 6) return false;
+        WmfPrimitive l;
+        l.kind = WmfPrimitive::Polygon;
+        l.xy = RoundRectPoints(X(param(5)), Y(param(4)), X(param(3)), Y(param(2)), param(1) * mm,
+                               param(0) * mm);
+        result.push_back(styled(l, true));
+        break;
+      }
+      case 0x0817:    // Arc: end y, x; start y, x; bottom, right, top, left
+      case 0x081A:    // Pie: the same
+      case 0x0830: {  // Chord: the same
+        if (params < 8) return false;
+        const double l = X(param(7)), t = Y(param(6)), r = X(param(5)), bt = Y(param(4));
+        WmfPrimitive arc;
+        arc.xy = ArcPoints(l, t, r, bt, X(param(3)), Y(param(2)), X(param(1)), Y(param(0)));
+        if (arc.xy.empty()) break;
+        if (fn != 0x0817) {
+          arc.kind = WmfPrimitive::Polygon;
+          if (fn == 0x081A) arc.xy.insert(arc.xy.end(), {(l + r) / 2, (t + bt) / 2});
+        }
+        result.push_back(styled(arc, fn != 0x0817));
+        break;
+      }
+      case 0x0A32: {  // ExtTextOut: y, x, count, options, [clip box], string (padded to words)
+        if (params < 4) return false;
+        const int n = param(2);
+        const std::size_t clip = (param(3) & 0x0006) != 0 ? 4 : 0;
+        if (n < 0 || 4 + clip + (static_cast<std::size_t>(n) + 1) / 2 > params) return false;
+        WmfPrimitive t;
+        t.kind = WmfPrimitive::Text;
+        t.text = Cp1252ToUtf8(
+            std::string_view(d).substr(a + 2 * (4 + clip), static_cast<std::size_t>(n)));
+        t.xy = {X(param(1)), Y(param(0))};
+        t.height = font.on && font.width > 0 ? font.width : 2.5;
+        if (!t.text.empty()) result.push_back(t);
+        break;
+      }
+      case 0x0F43:  // StretchDIB: raster operation (2 words), usage, source box (4), target height,
+                    // width, y, x, bitmap
+      case 0x0B41:  // DIBStretchBlt: raster operation (2), source box (4), target height, width, y,
+                    // x, bitmap
+      case 0x0940: {  // DIBBitBlt: raster operation (2), source y, x, target height, width, y, x,
+                      // bitmap
+        const std::size_t first = fn == 0x0F43 ? 7 : fn == 0x0B41 ? 6 : 4;
+        if (params < first + 4) return false;
+        if (params == first + 4 + (fn == 0x0F43 ? 0 : 1))
+          break;  // no bitmap: a pattern fill of the box
+        const double h = param(first) * mm, w = param(first + 1) * mm;
+        const double y = Y(param(first + 2)), x = X(param(first + 3));
+        WmfPrimitive bm;
+        bm.kind = WmfPrimitive::Bitmap;
+        bm.image =
+            DibImage(std::string_view(d).substr(a + 2 * (first + 4), end - a - 2 * (first + 4)));
+        if (bm.image.isNull()) {
+          LeaveOut(leftOut, "Bild", "Bilder");
+          break;
+        }
+        bm.xy = {x, y, x + w, y + h};
+        result.push_back(bm);
+        break;
+      }
+      case 0x0922:  // BitBlt and StretchBlt with a device-dependent bitmap
+      case 0x0B23:
+      case 0x0D33:  // SetDIBitsToDevice
+        LeaveOut(leftOut, "Bild", "Bilder");
+        break;
+      case 0x0228:  // FillRegion, FrameRegion, PaintRegion, InvertRegion
+      case 0x0429:
+      case 0x012B:
+      case 0x012A:
+        LeaveOut(leftOut, "Fläche aus Regionen", "Flächen aus Regionen");
+        break;
+      case 0x0419:  // FloodFill, ExtFloodFill
+      case 0x0548:
+        LeaveOut(leftOut, "Flutfüllung", "Flutfüllungen");
+        break;
       case 0x0521: {  // TextOut: count, string (padded to words), y, x
         if (params < 1) return false;
         const int n = param(0);
@@ -220,6 +404,61 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
     p = end;
   }
   return false;  // no end record: the file is cut off
+}
+
+WmfFrame FiguresFrame(const std::vector<WmfPrimitive>& figures) {
+  WmfFrame frame{false, 1e300, 1e300, -1e300, -1e300};
+  for (const WmfPrimitive& f : figures)
+    for (std::size_t k = 0; k + 1 < f.xy.size(); k += 2) {
+      frame.known = true;
+      frame.left = std::min(frame.left, f.xy[k]);
+      frame.right = std::max(frame.right, f.xy[k]);
+      frame.top = std::min(frame.top, f.xy[k + 1]);
+      frame.bottom = std::max(frame.bottom, f.xy[k + 1]);
+    }
+  return frame;
+}
+
+std::string PlaceableWmf(const std::string& plain) {
+  std::vector<WmfPrimitive> figures;
+  WmfFrame frame;
+  if (plain.size() >= 4 && Bytes{plain}.U32(0) == 0x9AC6CDD7u) return {};
+  if (!ReadWmfBytes(plain, figures, &frame)) return {};
+  if (!frame.known) {
+    const WmfFrame box = FiguresFrame(figures);
+    frame.left = box.left, frame.top = box.top, frame.right = box.right, frame.bottom = box.bottom;
+  }
+  // Millimetres back to logical units at the reader's 1440 per inch.
+  const double units = 1440.0 / 25.4;
+  const double box[4] = {frame.originX + frame.left * units, frame.originY + frame.top * units,
+                         frame.originX + frame.right * units, frame.originY + frame.bottom * units};
+  int16_t v[4];
+  for (int k = 0; k < 4; ++k) {
+    if (!(std::fabs(box[k]) < 32767)) return {};
+    v[k] = static_cast<int16_t>(std::lround(box[k]));
+  }
+  if (v[2] <= v[0] || v[3] <= v[1]) return {};
+  // Key, handle, box, units per inch, reserved, and the checksum of the ten words before it.
+  const uint16_t words[10] = {0xCDD7,
+                              0x9AC6,
+                              0,
+                              static_cast<uint16_t>(v[0]),
+                              static_cast<uint16_t>(v[1]),
+                              static_cast<uint16_t>(v[2]),
+                              static_cast<uint16_t>(v[3]),
+                              1440,
+                              0,
+                              0};
+  uint16_t sum = 0;
+  std::string head;
+  for (uint16_t w : words) {
+    sum ^= w;
+    head += static_cast<char>(w & 0xFF);
+    head += static_cast<char>(w >> 8);
+  }
+  head += static_cast<char>(sum & 0xFF);
+  head += static_cast<char>(sum >> 8);
+  return head + plain;
 }
 
 }  // namespace platform

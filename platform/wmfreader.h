@@ -1,6 +1,7 @@
 // A reader for Windows metafiles (placeable or plain): the drawing records
 // that carry geometry, as primitives in millimetres with y growing downward.
 #pragma once
+#include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,10 +9,15 @@
 namespace platform {
 
 struct WmfPrimitive {
-  enum Kind { Polyline, Polygon, Ellipse, Text } kind = Polyline;
-  std::vector<double> xy;  // points; an ellipse gives its bounding box x1 y1 x2 y2; a text its position
-  std::string text;        // a text's characters (UTF-8)
-  double height = 0.0;     // a text's height
+  enum Kind { Polyline, Polygon, Ellipse, Text, Bitmap } kind = Polyline;
+  // Points; an ellipse and a bitmap give their box x1 y1 x2 y2, a text its position.
+  std::vector<double> xy;
+  // A polygon of several outlines (holes): the point count of each; empty
+  // for a polygon of one outline.
+  std::vector<int> rings;
+  QImage image;         // a bitmap's picture
+  std::string text;     // a text's characters (UTF-8)
+  double height = 0.0;  // a text's height
   // The pen and brush selected when the figure was drawn (Windows colour
   // values 0x00BBGGRR); a figure without pen or fill has the flag off.
   bool stroked = true;
@@ -26,12 +32,31 @@ struct WmfPrimitive {
 struct WmfFrame {
   bool known = false;
   double left = 0, top = 0, right = 0, bottom = 0;
+  double originX = 0, originY = 0;  // the window origin in logical units, the primitives' (0, 0)
+};
+
+// Drawing records the reader cannot take over, counted by kind, named in
+// the singular and plural for the user's message.
+struct WmfLeftOut {
+  std::string singular, plural;
+  int count = 0;
 };
 
 // Reads the file; returns false with an empty result for a file that is not
 // a metafile or whose records are damaged.
-bool ReadWmfFile(const std::string& fileName, std::vector<WmfPrimitive>& out);
+bool ReadWmfFile(const std::string& fileName, std::vector<WmfPrimitive>& out,
+                 std::vector<WmfLeftOut>* leftOut = nullptr);
 // The same for metafile bytes held in memory.
-bool ReadWmfBytes(const std::string& bytes, std::vector<WmfPrimitive>& out, WmfFrame* frame = nullptr);
+bool ReadWmfBytes(const std::string& bytes, std::vector<WmfPrimitive>& out,
+                  WmfFrame* frame = nullptr, std::vector<WmfLeftOut>* leftOut = nullptr);
+
+// The box around the figures' points; not known when there are none.
+WmfFrame FiguresFrame(const std::vector<WmfPrimitive>& figures);
+
+// A plain metafile (without the placeable header) with that header put in
+// front: its box is the window's extent, else the box around its figures,
+// at 1440 units per inch, the scale the reader takes for a plain file.
+// Empty when the bytes are no metafile, draw nothing or do not fit.
+std::string PlaceableWmf(const std::string& plain);
 
 }  // namespace platform

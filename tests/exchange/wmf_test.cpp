@@ -1,7 +1,11 @@
 // Windows metafiles through the converter into the drawing.
 #include <random>
 
+#include "commands/pictureimport.h"
 #include "exchange_fixture.h"
+#include "platform/canvas.h"
+#include "platform/metafile.h"
+#include "platform/wmfreader.h"
 
 namespace {
 
@@ -24,13 +28,25 @@ class WmfTest : public ExchangeTest {
   // A placeable metafile at 254 units per inch (0.1 mm per unit): a polyline,
   // a rectangle, an ellipse and a text.
   std::string Sample() {
+    return Metafile(true, [&] {
+      Record(0x0325, {3, 0, 0, 100, 0, 100, 50});  // (0,0) (10,0) (10,5) mm
+      Record(0x041B, {200, 300, 100, 200});         // rectangle (20,10)..(30,20)
+      Record(0x0418, {600, 500, 400, 300});         // ellipse in (30,40)..(50,60)
+      Record(0x0521, {2, 'H' | 'i' << 8, 700, 100}); // "Hi" at (10, 70)
+    });
+  }
+  // The same header, placeable or plain, around the records that add() writes.
+  template <typename Records>
+  std::string Metafile(bool placeable, Records add) {
     bytes.clear();
-    U32(0x9AC6CDD7u);
-    U16(0);
-    for (int v : {0, 0, 1000, 1000}) U16(v);
-    U16(254);
-    U32(0);
-    U16(0);
+    if (placeable) {
+      U32(0x9AC6CDD7u);
+      U16(0);
+      for (int v : {0, 0, 1000, 1000}) U16(v);
+      U16(254);
+      U32(0);
+      U16(0);
+    }
     U16(1);
     U16(9);
     U16(0x0300);
@@ -38,14 +54,92 @@ class WmfTest : public ExchangeTest {
     U16(0);
     U32(0);
     U16(0);
-    Record(0x0325, {3, 0, 0, 100, 0, 100, 50});  // (0,0) (10,0) (10,5) mm
-    Record(0x041B, {200, 300, 100, 200});         // rectangle (20,10)..(30,20)
-    Record(0x0418, {600, 500, 400, 300});         // ellipse in (30,40)..(50,60)
-    Record(0x0521, {2, 'H' | 'i' << 8, 700, 100}); // "Hi" at (10, 70)
+    add();
     Record(0, {});
     return bytes;
   }
+  // A 2 x 2 bitmap of one colour (24 bits, rows of 8 bytes) as 16-bit words.
+  static std::vector<int> Dib(int r, int g, int b) {
+    std::vector<int> w = {40, 0, 2, 0, 2, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int row = 0; row < 2; ++row) w.insert(w.end(), {b | g << 8, r | b << 8, g | r << 8, 0});
+    return w;
+  }
+  void Record(int fn, std::initializer_list<int> params, const std::vector<int>& more) {
+    U32(static_cast<uint32_t>(3 + params.size() + more.size()));
+    U16(fn);
+    for (int p : params) U16(p);
+    for (int p : more) U16(p);
+  }
+  // Texts with and without a clip box, a polygon with a hole, an arc, a pie,
+  // a chord, a rounded rectangle and two bitmaps, in units of 0.1 mm.
+  void Figures() {
+    Record(0x0A32, {100, 50, 5, 0, 'H' | 'a' << 8, 'l' | 'l' << 8, 'o'});
+    Record(0x0A32, {200, 50, 2, 4, 0, 0, 10, 10, 'O' | 'k' << 8});
+    Record(0x0538, {2, 4, 3, 0, 0, 100, 0, 100, 100, 0, 100, 20, 20, 60, 20, 20, 60});
+    Record(0x0817, {300, 400, 300, 600, 400, 600, 200, 400});  // a half circle over (500, 300)
+    Record(0x081A, {300, 400, 300, 600, 400, 600, 200, 400});
+    Record(0x0830, {300, 400, 300, 600, 400, 600, 200, 400});
+    Record(0x061C, {20, 20, 500, 900, 400, 700});
+    Record(0x0F43, {0x0020, 0x00CC, 0, 2, 2, 0, 0, 200, 200, 100, 100}, Dib(255, 0, 0));
+    Record(0x0B41, {0x0020, 0x00CC, 2, 2, 0, 0, 100, 100, 500, 500}, Dib(0, 0, 255));
+  }
 };
+
+TEST_F(WmfTest, TextsPolygonsWithHolesArcsAndBitmapsAreRead) {
+  std::vector<platform::WmfPrimitive> figures;
+  ASSERT_TRUE(platform::ReadWmfBytes(Metafile(true, [&] { Figures(); }), figures));
+  std::string kinds;
+  for (const auto& f : figures) kinds += "LPETB"[f.kind];
+  EXPECT_EQ(kinds, "TTPLPPPBB");
+  EXPECT_EQ(figures[0].text, "Hallo");
+  EXPECT_EQ(figures[1].text, "Ok");
+  EXPECT_EQ(figures[2].rings, (std::vector<int>{4, 3}));
+  // The arc runs counter-clockwise on the sheet from (60, 30) over (50, 20) to (40, 30) mm.
+  const auto& arc = figures[3].xy;
+  ASSERT_GE(arc.size(), 6u);
+  EXPECT_NEAR(arc.front(), 60, 1e-9);
+  EXPECT_NEAR(arc[arc.size() / 2], 20, 1e-6);  // the y of the middle point
+  EXPECT_NEAR(arc[arc.size() - 2], 40, 1e-9);
+  EXPECT_NEAR(figures[4].xy[figures[4].xy.size() - 2], 50, 1e-9);  // the pie ends at the centre
+  EXPECT_EQ(figures[7].image.size(), QSize(2, 2));
+  EXPECT_EQ(figures[7].image.pixel(0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(figures[7].xy, (std::vector<double>{10, 10, 30, 30}));
+  EXPECT_EQ(figures[8].image.pixel(1, 1), qRgb(0, 0, 255));
+
+  // Through the converter: the bitmaps cannot come along, and the user is told.
+  Spit(Path("figures.wmf"), bytes);
+  ClearForOpen();
+  ImportWmf(Path("figures.wmf"), false);
+  ASSERT_EQ(gLoadFailed, 0);
+  EXPECT_EQ(CountKind(kKindFlowText), 2);
+  EXPECT_EQ(CountKind(kKindPolygon),
+            5);  // two outlines of the polygon with a hole, pie, chord, rounded rectangle
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Nicht übernommen: 2 Bilder."});
+}
+
+TEST_F(WmfTest, APlainMetafileIsPlacedAsAPictureAtItsDefaultSizeAndShowsItsBitmaps) {
+  // Window 2000 x 1000 at 1440 units per inch.
+  const std::string plain = Metafile(false, [&] {
+    Record(0x020C, {1000, 2000});
+    Figures();
+  });
+  Spit(Path("plain.wmf"), plain);
+  ASSERT_TRUE(ImportPictureFile(Path("plain.wmf")));
+  ASSERT_EQ(GetObjectKind(gObjectCount), kKindMetafile);
+  double c[6];
+  std::string stored;
+  GetMetafile(gObjectCount, c[0], c[1], c[2], c[3], c[4], c[5], stored);
+  EXPECT_NEAR((c[2] - c[0]) * gZoom, 35.28, 0.01);
+  EXPECT_NEAR((c[5] - c[1]) * gZoom, 17.64, 0.01);
+  QImage shown(200, 100, QImage::Format_RGB32);
+  shown.fill(Qt::white);
+  {
+    platform::Canvas canvas(shown);
+    ASSERT_TRUE(platform::PlayMetafile(canvas, stored, 0, 0, 200, 100));
+  }
+  EXPECT_EQ(shown.pixel(20, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(55, 55), qRgb(0, 0, 255));
+}
 
 TEST_F(WmfTest, ImportGivesLinesPolygonEllipseAndText) {
   Spit(Path("in.wmf"), Sample());
