@@ -920,3 +920,18 @@ TEST_F(CadImportTest, WhatIsLeftOutIsNamedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entities in the default colour of a file without a layer table, or "by
+// block" outside any block, are black on the white sheet.
+TEST_F(CadImportTest, EntitiesWithoutAColourToResolveAreBlack) {
+  Spit(Path("ohne.dxf"), DxfOf("0~SECTION~2~ENTITIES~0~LINE~8~0~10~0~20~0~11~5~21~0~"
+                               "0~LINE~8~Plan~62~0~10~0~20~1~11~5~21~1~0~ENDSEC~0~EOF"));
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(Path("ohne.dxf")));
+  EXPECT_EQ(Objects(before), std::vector<std::string>(
+                                 {"0 0 L 0.00,0.00 5.00,0.00", "Plan 0 L 0.00,-1.00 5.00,-1.00"}));
+}
+
+}  // namespace
