@@ -228,7 +228,6 @@ class CadDxfCollector : public DxfEntityReader {
     e.flags = d.attachmentPoint;
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
-    more.width = d.width;
     // The direction of the text as a vector wins over its angle.
     more.rotation = d.dirx != 0 || d.diry != 0 ? std::atan2(d.diry, d.dirx) * 180.0 / kPi
                                                : d.angle * 180.0 / kPi;
