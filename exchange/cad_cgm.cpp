@@ -36,7 +36,7 @@ class CgmBuilder {
   double charHeight = 1.0;
   int32_t lineColour = 0, textColour = 0;
 
-  ImportReport& skipped() { return image_.skipped_; }
+  ImportReport& skipped() { return image_.report_; }
 
   TCadEntity& Add(int kind, int32_t colour) {
     TCadEntity& e = image_.layouts_[0].entities.emplace_back();

@@ -3,8 +3,12 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,17 +24,83 @@ std::string Upper(std::string s) {
   return s;
 }
 
-class CadDxfCollector : public DL_CreationAdapter {
+// Points along an arc of the circle or ellipse around c (major axis m,
+// minor / major ratio) from parameter a1 to a2 in radians, counter-clockwise
+// or clockwise; the first point is left out, so that arcs chain.
+void AppendArc(std::vector<TCadPoint>& out, TCadPoint c, double mx, double my, double ratio,
+               double a1, double a2, bool ccw) {
+  if (ccw) {
+    while (a2 <= a1) a2 += 2 * kPi;
+  } else {
+    while (a2 >= a1) a2 -= 2 * kPi;
+  }
+  const int steps =
+      std::clamp(static_cast<int>(std::ceil(std::fabs(a2 - a1) / (kPi / 36))), 1, 144);
+  for (int k = 1; k <= steps; ++k) {
+    const double t = a1 + (a2 - a1) * k / steps, u = std::cos(t), w = std::sin(t) * ratio;
+    out.push_back({c.x + u * mx - w * my, c.y + u * my + w * mx, 0});
+  }
+}
+
+void AppendPoint(std::vector<TCadPoint>& out, double x, double y) {
+  if (out.empty() || out.back().x != x || out.back().y != y) out.push_back({x, y, 0});
+}
+
+// The picture an image names, beside the drawing: the name as it stands when
+// it is relative, else its last part (a path of the drawing's own machine).
+std::string ImageBeside(const std::string& drawing, const std::string& file) {
+  const QDir folder = QFileInfo(QString::fromStdString(drawing)).absoluteDir();
+  QString name = QString::fromStdString(file);
+  name.replace('\\', '/');
+  const QString candidates[] = {name, name.section('/', -1)};
+  for (const QString& c : candidates) {
+    if (c.isEmpty() || QDir::isAbsolutePath(c) || c.contains(':')) continue;
+    const QFileInfo f(folder.filePath(c));
+    if (f.isFile()) return f.absoluteFilePath().toStdString();
+  }
+  return {};
+}
+
+class CadDxfCollector : public DxfEntityReader {
  public:
-  explicit CadDxfCollector(TCadImage& image) : image_(image) {
+  explicit CadDxfCollector(TCadImage& image)
+      : DxfEntityReader({"LINE",       "POINT",  "ARC",       "CIRCLE", "ELLIPSE", "POLYLINE",
+                         "LWPOLYLINE", "VERTEX", "SEQEND",    "SPLINE", "LEADER",  "INSERT",
+                         "ATTRIB",     "ATTDEF", "TEXT",      "MTEXT",  "SOLID",   "TRACE",
+                         "3DFACE",     "HATCH",  "DIMENSION", "IMAGE",  "VIEWPORT"}),
+        image_(image) {
     image_.layouts_.push_back({"Model", {}});
+  }
+
+  // After the whole file: the pictures of the images (the objects naming
+  // their files come last), and the dimensions whose block is missing.
+  void Finish(const std::string& drawing) {
+    for (TCadEntity* e : images_) {
+      TCadEntityDetail& more = e->Detail();
+      const auto def = imageFiles_.find(more.text);
+      more.text = def == imageFiles_.end() ? std::string() : ImageBeside(drawing, def->second);
+      if (more.text.empty()) {
+        report.Skip("Bild", "Bilder");
+        continue;
+      }
+      // The corners from the steps of one pixel; a file that does not give
+      // the size in pixels has the picture's own.
+      const QSize size = QImageReader(QString::fromStdString(more.text)).size();
+      const double w = more.scaleX > 0 ? more.scaleX : size.width();
+      const double h = more.scaleY > 0 ? more.scaleY : size.height();
+      const TCadPoint o = e->points[0], u = e->points[1], v = e->points[2];
+      e->points = {o,
+                   {o.x + u.x * w, o.y + u.y * w, o.z + u.z * w},
+                   {o.x + v.x * h, o.y + v.y * h, o.z + v.z * h}};
+    }
+    for (const std::string& name : dimensions_)
+      if (!image_.blocks_.count(name)) report.Skip("Bemaßung", "Bemaßungen");
   }
 
   void addLayer(const DL_LayerData& d) override {
     TCadLayer l;
     l.name = d.name;
-    l.colour = ColourOf(attributes.getColor(), attributes.getColor24());
-    if (l.colour == kCadNoColour) l.colour = 0;
+    l.colour = CadColourOfDxf(attributes.getColor(), attributes.getColor24());
     l.lineType = attributes.getLinetype();
     const int w = attributes.getWidth();
     l.lineWeight = w >= 0 ? w / 100.0 : 0.25;
@@ -150,30 +220,106 @@ class CadDxfCollector : public DL_CreationAdapter {
   void add3dFace(const DL_3dFaceData& d) override { Corners(Add(kCad3dFace), d.x, d.y, d.z); }
   void addText(const DL_TextData& d) override { Text(Add(kCadText), d); }
   void addAttribute(const DL_AttributeData& d) override { Text(Add(kCadAttrib), d); }
+  // A paragraph text comes in pieces of 250 characters and its last part.
+  void addMTextChunk(const std::string& text) override { mtext_ += text; }
   void addMText(const DL_MTextData& d) override {
     TCadEntity& e = Add(kCadMText);
     e.points = {{d.ipx, d.ipy, d.ipz}};
+    e.flags = d.attachmentPoint;
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
-    more.rotation = d.angle * 180.0 / kPi;
-    more.text = d.text;
+    // The direction of the text as a vector wins over its angle.
+    more.rotation = d.dirx != 0 || d.diry != 0 ? std::atan2(d.diry, d.dirx) * 180.0 / kPi
+                                               : d.angle * 180.0 / kPi;
+    more.text = mtext_ + d.text;
+    mtext_.clear();
   }
-  void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { Add(kCadDimension); }
-  void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { Add(kCadDimension); }
-  void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { Add(kCadDimension); }
-  void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override { Add(kCadDimension); }
-  void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override { Add(kCadDimension); }
-  void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override { Add(kCadDimension); }
-  void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { Add(kCadDimension); }
-  void addHatch(const DL_HatchData&) override { Add(kCadHatch); }
+  // A hatch: its pattern, angle and boundary loops, each loop a closed
+  // outline of points (arcs, ellipses and bulges as short segments).
+  void addHatch(const DL_HatchData& d) override {
+    TCadEntity& e = Add(kCadHatch);
+    e.flags = d.solid ? 1 : 0;
+    e.Detail().text = d.pattern;
+    e.Detail().rotation = d.angle;
+    open_ = kCadHatch;
+  }
+  void addHatchLoop(const DL_HatchLoopData&) override {
+    if (open_ == kCadHatch) Last().Detail().parts.emplace_back();
+  }
+  void addHatchEdge(const DL_HatchEdgeData& d) override {
+    if (open_ != kCadHatch || Last().Detail().parts.empty()) return;
+    std::vector<TCadPoint>& loop = Last().Detail().parts.back();
+    switch (d.type) {
+      case 0:  // a polyline: x, y, bulge per vertex
+        for (std::size_t k = 0; k < d.vertices.size(); ++k) {
+          const std::vector<double>& v = d.vertices[k];
+          if (v.size() < 2) continue;
+          AppendPoint(loop, v[0], v[1]);
+          const std::vector<double>& w = d.vertices[(k + 1) % d.vertices.size()];
+          const double b = v.size() > 2 ? v[2] : 0;
+          if (b == 0 || w.size() < 2 || !std::isfinite(b)) continue;
+          // The arc of the bulge: centre and radius from the chord.
+          const double dx = w[0] - v[0], dy = w[1] - v[1];
+          if (dx == 0 && dy == 0) continue;
+          const double f = (1.0 / b - b) / 2.0;
+          const TCadPoint c{(v[0] + w[0] - f * dy) / 2.0, (v[1] + w[1] + f * dx) / 2.0, 0};
+          const double r = std::hypot(v[0] - c.x, v[1] - c.y);
+          AppendArc(loop, c, r, 0, 1, std::atan2(v[1] - c.y, v[0] - c.x),
+                    std::atan2(w[1] - c.y, w[0] - c.x), b > 0);
+        }
+        break;
+      case 1:
+        AppendPoint(loop, d.x1, d.y1);
+        AppendPoint(loop, d.x2, d.y2);
+        break;
+      case 2: {
+        // Clockwise arcs give their angles mirrored.
+        const double s = d.ccw ? d.angle1 : -d.angle1, e = d.ccw ? d.angle2 : -d.angle2;
+        AppendPoint(loop, d.cx + d.radius * std::cos(s), d.cy + d.radius * std::sin(s));
+        AppendArc(loop, {d.cx, d.cy, 0}, d.radius, 0, 1, s, e, d.ccw);
+        break;
+      }
+      case 3: {
+        const double s = d.ccw ? d.angle1 : -d.angle1, e = d.ccw ? d.angle2 : -d.angle2;
+        AppendPoint(loop, d.cx + std::cos(s) * d.mx - std::sin(s) * d.ratio * d.my,
+                    d.cy + std::cos(s) * d.my + std::sin(s) * d.ratio * d.mx);
+        AppendArc(loop, {d.cx, d.cy, 0}, d.mx, d.my, d.ratio, s, e, d.ccw);
+        break;
+      }
+      case 4: {
+        // A spline edge: the points it passes through, else its control points.
+        const auto& points = d.fitPoints.empty() ? d.controlPoints : d.fitPoints;
+        for (const std::vector<double>& p : points)
+          if (p.size() >= 2) AppendPoint(loop, p[0], p[1]);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // An image: its corner and the steps of one pixel until its picture is
+  // found (Finish).
+  void addImage(const DL_ImageData& d) override {
+    TCadEntity& e = Add(kCadImage);
+    e.points = {{d.ipx, d.ipy, d.ipz}, {d.ux, d.uy, d.uz}, {d.vx, d.vy, d.vz}};
+    TCadEntityDetail& more = e.Detail();
+    more.text = d.ref;
+    more.scaleX = d.width;
+    more.scaleY = d.height;
+    images_.push_back(&e);
+  }
+  void linkImage(const DL_ImageDefData& d) override { imageFiles_[d.ref] = d.file; }
   void endEntity() override { open_ = 0; }
   void endSequence() override { open_ = 0; }
 
  private:
   TCadImage& image_;
-  std::string block_, lineType_;
-  std::vector<double> pendingDashes_;  // dashes read before the name of their line type
-  int dashesWanted_ = 0;               // dashes still to come after a name
+  std::string block_, lineType_, mtext_;
+  std::vector<TCadEntity*> images_;                // their picture named by reference
+  std::map<std::string, std::string> imageFiles_;  // reference to file
+  std::vector<std::string> dimensions_;            // the blocks they are drawn with
+  std::vector<double> pendingDashes_;              // dashes read before the name of their line type
+  int dashesWanted_ = 0;                           // dashes still to come after a name
   int open_ = 0;
   TCadEntityList* last_ = nullptr;
   // The last layer and line type as read and as kept: entities in runs on
@@ -181,12 +327,20 @@ class CadDxfCollector : public DL_CreationAdapter {
   std::string layerRead_, lineTypeRead_;
   TCadName layer_, lineTypeName_;
 
-  static int32_t ColourOf(int aci, int rgb) {
-    if (rgb >= 0) return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-    return CadColourOfAci(aci);
-  }
-
   TCadEntity& Last() { return last_->back(); }
+
+  // A dimension is drawn by its anonymous block, placed as it is.
+  void DimensionByBlock() override {
+    const std::string name = BlockName();
+    if (name.empty() || name == block_) {
+      report.Skip("Bemaßung", "Bemaßungen");
+      return;
+    }
+    dimensions_.push_back(name);
+    TCadEntity& e = Add(kCadInsert);
+    e.points = {{0, 0, 0}};
+    e.Detail().text = name;
+  }
 
   TCadEntity& Add(int kind) {
     open_ = 0;
@@ -211,14 +365,14 @@ class CadDxfCollector : public DL_CreationAdapter {
     const int aci = attributes.getColor();
     if (attributes.getColor24() >= 0 && aci != 0 && aci != 256) {
       e.colourBy = TCadBy::Own;
-      e.colour = ColourOf(aci, attributes.getColor24());
+      e.colour = CadColourOfDxf(aci, attributes.getColor24());
     } else if (aci == 256) {
       e.colourBy = TCadBy::Layer;
     } else if (aci == 0) {
       e.colourBy = TCadBy::Block;
     } else {
       e.colourBy = TCadBy::Own;
-      e.colour = ColourOf(aci, -1);
+      e.colour = CadColourOfDxf(aci, -1);
     }
     const std::string lt = Upper(attributes.getLinetype());
     e.lineTypeBy = lt == "BYLAYER" || lt.empty() ? TCadBy::Layer : lt == "BYBLOCK" ? TCadBy::Block : TCadBy::Own;
@@ -262,20 +416,20 @@ int32_t CadColourOfAci(int aci) {
   return c(0) | (c(1) << 8) | (c(2) << 16);
 }
 
+int32_t CadColourOfDxf(int aci, int rgb) {
+  if (rgb >= 0) return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+  const int32_t colour = CadColourOfAci(aci);
+  return colour == kCadNoColour ? 0 : colour;
+}
+
 void ReadCadDxf(TCadImage& image, const std::string& path) {
-  std::string why;
-  bool readable = false;
-  if (!DxfFileIsSound(path, why, readable)) {
-    if (!readable) throw TCadError("Die Datei " + path + " kann nicht geöffnet werden.");
-    throw TCadError("Die DXF-Datei " + path + " ist fehlerhaft (" + why + ").");
-  }
   CadDxfCollector c(image);
-  DL_Dxf dxf;
-  bool ok = false;
-  try {
-    ok = dxf.in(path, &c);
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  if (!ok) throw TCadError("Die DXF-Datei " + path + " kann nicht gelesen werden.");
+  std::string error;
+  if (!ReadDxf(path, c, error, image.warning_)) throw TCadError(error);
+  // Damage before the first entity leaves nothing to import.
+  const bool empty = std::all_of(image.layouts_.begin(), image.layouts_.end(),
+                                 [](const TCadLayout& l) { return l.entities.empty(); });
+  if (!image.warning_.empty() && empty) throw TCadError(image.warning_);
+  c.Finish(path);
+  image.report_ = c.report;
 }

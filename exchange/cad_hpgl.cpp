@@ -59,7 +59,7 @@ class HpglReader {
     }
     EndRun();
     if (known_ == 0 || unknown_ > known_) throw TCadError("Die Datei ist keine HPGL-Datei.");
-    image_.skipped_.Skip("unbekannter HPGL-Befehl", "unbekannte HPGL-Befehle",
+    image_.report_.Skip("unbekannter HPGL-Befehl", "unbekannte HPGL-Befehle",
                          static_cast<int>(unknown_));
   }
 

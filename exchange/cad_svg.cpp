@@ -181,7 +181,7 @@ class SvgReader {
     } else if (name == "use") {
       Use(attrs, level, depth);
     } else if (name == "image") {
-      image_.skipped_.Skip("Bild", "Bilder");
+      image_.report_.Skip("Bild", "Bilder");
     } else {
       Shape(name, attrs);
     }

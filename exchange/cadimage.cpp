@@ -126,7 +126,7 @@ void TCadImage::LoadFromFile(const std::string& path) {
   lineTypes_.clear();
   pdmode_ = 0;
   warning_.clear();
-  skipped_.Clear();
+  report_.Clear();
   current_ = 0;
   switch (format_) {
     case Format::Dxf:

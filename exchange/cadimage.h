@@ -40,6 +40,7 @@ enum TCadKind : int {
   kCadViewport = 23,
   kCadHatch = 33,
   kCadFlatPolyline = 35,
+  kCadImage = 40,
 };
 
 // An unreadable or damaged file; the message is meant for the user.
@@ -149,21 +150,22 @@ class TCadPoints {
 // ellipses, texts and inserts, a text or block name, polyline vertices and
 // the parts of a flat polyline.
 struct TCadEntityDetail {
-  double radius = 0;                          // circle, arc; ellipse: the major axis length
-  double startAngle = 0, endAngle = 0;        // degrees (arcs, ellipse parameters)
-  double axisAngle = 0;                       // ellipse major axis direction, degrees
-  double ratio = 1;                           // ellipse minor / major
-  double height = 0, rotation = 0;            // texts; inserts: rotation
-  double scaleX = 1, scaleY = 1;              // inserts
+  double radius = 0;                    // circle, arc; ellipse: the major axis length
+  double startAngle = 0, endAngle = 0;  // degrees (arcs, ellipse parameters)
+  double axisAngle = 0;                 // ellipse major axis direction, degrees
+  double ratio = 1;                     // ellipse minor / major
+  double height = 0, rotation = 0;      // texts; inserts and hatches: rotation
+  double scaleX = 1, scaleY = 1;        // inserts; images: size in pixels
   TCadPoint extrusion{0, 0, 1};
-  std::string text;                           // texts; inserts: the block name
+  std::string text;                           // texts; inserts: the block name; hatches:
+                                              // the pattern; images: the picture file
   std::vector<TCadVertex> vertices;           // polylines
-  std::vector<std::vector<TCadPoint>> parts;  // flat polylines
+  std::vector<std::vector<TCadPoint>> parts;  // flat polylines; hatches: the boundary loops
 };
 
 struct TCadEntity {
   int32_t colour = 0;  // Windows colour 0x00BBGGRR when colourBy is Own
-  int32_t flags = 0;   // polyline bit 0: closed
+  int32_t flags = 0;  // polyline bit 0: closed; hatch bit 0: solid; paragraph text: attachment 1..9
   uint8_t kind = 0;
   TCadBy colourBy = TCadBy::Layer;
   TCadBy lineTypeBy = TCadBy::Layer;
@@ -174,7 +176,7 @@ struct TCadEntity {
   double lineWeight = 0.25;  // mm
   // Geometry: line 2 points; solid and 3D face 4 corners; point, circle,
   // arc, ellipse and text 1 point (centre or insertion); spline and leader
-  // their points.
+  // their points; image its lower left, lower right and upper left corner.
   TCadPoints points;
 
   // The measures, names and vertices: an entity without them reads the
@@ -290,9 +292,8 @@ class TCadImage {
   int pdmode_ = 0;
   // Set by a reader that read only part of the file (the user is told).
   std::string warning_;
-  // What the SVG, HPGL and CGM readers could not take over, by kind (the
-  // user is told after the import).
-  ImportReport skipped_;
+  // What the reader left out of the drawing (the user is told).
+  ImportReport report_;
 
   // The line-type class of a dash pattern.
   static int LineTypeClass(const std::vector<double>& pattern);
@@ -332,3 +333,6 @@ void ReadCadSvg(TCadImage& image, const std::string& path);
 void ReadCadCgm(TCadImage& image, const std::string& path);
 // Windows colour of a DXF colour number (1..255); 7 is black on our white sheet.
 int32_t CadColourOfAci(int aci);
+// Windows colour of an entity's or layer's colour number and true colour
+// (-1: none); black where neither gives one.
+int32_t CadColourOfDxf(int aci, int rgb);

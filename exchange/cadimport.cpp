@@ -16,6 +16,7 @@
 #include "files/penmatch.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
+#include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
@@ -35,6 +36,13 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRange = 1e15;
 constexpr double kMaxTextHeight = 100000.0;
+
+// What the conversion running now leaves out, beside what the reader did.
+ImportReport* gConvertReport = nullptr;
+
+void SkipInReport(const char* singular, const char* plural) {
+  if (gConvertReport) gConvertReport->Skip(singular, plural);
+}
 
 TCadLayoutChooser& Chooser() {
   static TCadLayoutChooser chooser;
@@ -420,48 +428,294 @@ void ConvertSpline(const TCadEntityView& v) {
   }
 }
 
-void ConvertText(const TCadEntityView& v) {
+void AddCadFlowText(double x, double y, double h, double a, int count, int column = 0);
+
+// The insertion point of a text entity (mapped and swapped), its height and
+// its angle; false for a text without point or characters, or one that
+// cannot be placed.
+bool TextPlacement(const TCadEntityView& v, P3& p, double& h, double& a) {
   const TCadEntity& e = v.entity;
   const TCadEntityDetail& more = e.Detail();
-  if (e.points.empty() || more.text.empty()) return;
-  P3 p = ToScreen(v.it.Map(e.points[0]));
+  if (e.points.empty() || more.text.empty()) return false;
+  p = ToScreen(v.it.Map(e.points[0]));
   Swap(p);
-  if (!InRange(p)) return;
+  if (!InRange(p)) return false;
   double xs = std::fabs(v.it.XScale());
   if (xs == 0) xs = 1;
-  const double h = more.height * xs;
-  const double a = std::fmod(more.rotation + v.it.Rotation(), 360.0);
+  h = more.height * xs;
+  a = std::fmod(more.rotation + v.it.Rotation(), 360.0);
   // A text higher than a hundred metres, or of no height at all that can be
   // measured, is damage, not drawing.
-  if (!std::isfinite(h) || std::fabs(h) > kMaxTextHeight || !std::isfinite(a)) return;
+  return std::isfinite(h) && std::fabs(h) <= kMaxTextHeight && std::isfinite(a);
+}
+
+void ConvertText(const TCadEntityView& v) {
+  const TCadEntityDetail& more = v.entity.Detail();
+  P3 p{0, 0, 0};
+  double h = 0, a = 0;
+  if (!TextPlacement(v, p, h, a)) return;
   const double ar = a * kPi / 180.0;
   p.x -= std::sin(ar) * 1.05 * h / gZoom;
   p.y -= std::cos(ar) * 1.05 * h / gZoom;
   const std::string text = CadText(more.text);
   gFlowTextLines[1] = text;
-  gFlowTextStyles[1] = std::string(static_cast<std::size_t>(QString::fromStdString(text).size()), '0');
+  gFlowTextStyles[1] =
+      std::string(static_cast<std::size_t>(QString::fromStdString(text).size()), '0');
   if (!CadInViewport(p.x, p.y)) return;
-  if (!AddFlowText("", 1, p.x, p.y, 1.0f, static_cast<float>(h), static_cast<float>(a), 0, gCurrentColour, 0, 0, 0, 0,
-                   0))
-    return;
-  const int32_t i = gObjectCount;
-  Stamp();
-  // The box just holds the longest line.
+  AddCadFlowText(p.x, p.y, h, a, 1);
+}
+
+// The flow text of lines 1..count of the line buffers with its top left
+// corner at the screen point, or, for column 1 or 2, the middle or the end of
+// its longest line there; its box just holds the longest line.
+void AddCadFlowText(double x, double y, double h, double a, int count, int column) {
+  const auto add = [&](double px, double py) {
+    const bool added =
+        AddFlowText("", static_cast<uint8_t>(count), px, py, 1.0f, static_cast<float>(h),
+                    static_cast<float>(a), 0, gCurrentColour, 0, 0, 0, 0, 0);
+    if (added) Stamp();
+    return added;
+  };
+  if (!add(x, y)) return;
+  int32_t i = gObjectCount;
   std::string font;
   float height = 0, width = 0, angle = 0;
   uint8_t align = 0, grad = 0, dir = 0, depth = 0, spacing = 0;
   GetFlowTextAttributes(i, font, height, width, angle, align, grad, dir, depth, spacing);
-  double x = 0, y = 0;
-  uint8_t count = 0;
-  GetFlowTextLines(i, x, y, count);
+  double px = 0, py = 0;
+  uint8_t lines = 0;
+  GetFlowTextLines(i, px, py, lines);
   static QImage scratch(4, 4, QImage::Format_RGB32);
   platform::Canvas canvas(scratch);
   int widest = 0;
-  for (int line = 1; line <= count; ++line)
-    widest = std::max(widest, MeasureFlowTextLine(canvas, line, font, static_cast<int>(std::lround(1.38 * 100 * h)),
+  for (int line = 1; line <= lines; ++line)
+    widest = std::max(widest, MeasureFlowTextLine(canvas, line, font,
+                                                  static_cast<int>(std::lround(1.38 * 100 * h)),
                                                   static_cast<int>(std::lround(a))));
+  if (column > 0) {
+    // Measured only once made: made anew half or all of its width back.
+    const double back = widest / 100.0 / gZoom * column / 2.0, ar = a * kPi / 180.0;
+    RemoveObject(i);
+    if (!add(x - std::cos(ar) * back, y + std::sin(ar) * back)) return;
+    i = gObjectCount;
+  }
   const long N = std::lround(widest + 1.38 * 50 * h);
   SetFlowTextWidth(i, static_cast<int32_t>(std::lround(N / 100.0) + 1));
+}
+
+// The style character of the flow text for the style bits v.
+char StyleChar(int v) { return static_cast<char>(v < 10 ? '0' + v : 'A' + v - 10); }
+
+// The lines of a paragraph text with its formatting codes taken out: "\P"
+// breaks the line; bold and italic (of a font code "\f...|b1|i1;"),
+// underline and strike-through become the style bits of the flow text;
+// the codes of font, height, width, colour, spacing and alignment are
+// dropped, and a stacked fraction ("\S1/2;") is written on one line.
+int MTextToLineBuffers(QString s) {
+  s.replace("%%c", "\u00D8", Qt::CaseInsensitive);
+  s.replace("%%d", "\u00B0", Qt::CaseInsensitive);
+  s.replace("%%p", "\u00B1", Qt::CaseInsensitive);
+  std::vector<QString> texts(1);
+  std::vector<std::string> styles(1);
+  std::vector<int> stack;
+  int style = 0;
+  const auto put = [&](QChar c) {
+    texts.back() += c;
+    styles.back() += StyleChar(style);
+  };
+  // The argument of a code, up to its ";"; k is left on the ";".
+  const auto argument = [&](int& k) {
+    int end = static_cast<int>(s.indexOf(';', k + 1));
+    if (end < 0) end = static_cast<int>(s.size());
+    const QString arg = s.mid(k + 1, end - k - 1);
+    k = end;
+    return arg;
+  };
+  for (int k = 0; k < s.size(); ++k) {
+    const QChar c = s[k];
+    if (c == '{') {
+      stack.push_back(style);
+    } else if (c == '}') {
+      if (!stack.empty()) style = stack.back(), stack.pop_back();
+    } else if (c != '\\' || k + 1 >= s.size()) {
+      put(c);
+    } else {
+      const QChar code = s[++k];
+      switch (code.unicode()) {
+        case 'P':
+        case 'N':
+          texts.emplace_back();
+          styles.emplace_back();
+          break;
+        case '~':
+          put(' ');
+          break;
+        case '\\':
+        case '{':
+        case '}':
+          put(code);
+          break;
+        case 'L':
+          style |= 4;
+          break;
+        case 'l':
+          style &= ~4;
+          break;
+        case 'K':
+          style |= 8;
+          break;
+        case 'k':
+          style &= ~8;
+          break;
+        case 'O':
+        case 'o':
+          break;
+        case 'S':
+          for (const QChar f : argument(k)) put(f == '^' || f == '#' ? QChar('/') : f);
+          break;
+        case 'f':
+        case 'F': {
+          const QString font = argument(k);
+          style &= ~3;
+          if (font.contains("|b1")) style |= 1;
+          if (font.contains("|i1")) style |= 2;
+          break;
+        }
+        case 'A':
+        case 'C':
+        case 'c':
+        case 'H':
+        case 'Q':
+        case 'T':
+        case 'W':
+        case 'p':
+          argument(k);
+          break;
+        default:
+          put('\\');
+          put(code);
+          break;
+      }
+    }
+  }
+  const int count = static_cast<int>(std::min<std::size_t>(texts.size(), 255));
+  for (int line = 1; line <= count; ++line) {
+    gFlowTextLines[line] = texts[static_cast<std::size_t>(line - 1)].toStdString();
+    gFlowTextStyles[line] = styles[static_cast<std::size_t>(line - 1)];
+  }
+  return count;
+}
+
+// A paragraph text: a flow text of its lines, placed by its attachment
+// point (rows top, middle, bottom; columns left, centre, right).
+void ConvertMText(const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  const TCadEntityDetail& more = e.Detail();
+  P3 p{0, 0, 0};
+  double h = 0, a = 0;
+  if (!TextPlacement(v, p, h, a)) return;
+  const int count = MTextToLineBuffers(QString::fromStdString(CadText(more.text)));
+  if (!CadInViewport(p.x, p.y)) return;
+  const int attach = e.flags >= 1 && e.flags <= 9 ? e.flags - 1 : 0;
+  const int row = attach / 3, column = attach % 3;
+  const double ar = a * kPi / 180.0, c = std::cos(ar), sn = std::sin(ar);
+  // Five thirds of the text height from line to line.
+  const double up = row * (count * 5.0 / 3.0 * h) / 2.0 / gZoom;
+  AddCadFlowText(p.x - sn * up, p.y - c * up, h, a, count, column);
+}
+
+// The catalogue pattern nearest to a hatch pattern of the file.
+std::string CataloguePattern(const std::string& pattern) {
+  static const char* const kCatalogue[] = {"Windows-Standard 1",
+                                           "Windows-Standard 2",
+                                           "Windows-Standard 3",
+                                           "Windows-Standard 4",
+                                           "Windows-Standard 5",
+                                           "Windows-Standard 6",
+                                           "Beton",
+                                           "Fliesen 30",
+                                           "Holz",
+                                           "Mauerwerk",
+                                           "Stahlbeton"};
+  static const std::pair<const char*, const char*> kNearest[] = {
+      {"ANSI31", "Windows-Standard 4"}, {"ANSI32", "Stahlbeton"},
+      {"ANSI33", "Windows-Standard 4"}, {"ANSI37", "Windows-Standard 6"},
+      {"ANSI38", "Windows-Standard 6"}, {"NET", "Windows-Standard 5"},
+      {"LINE", "Windows-Standard 1"},   {"AR-CONC", "Beton"},
+      {"AR-BRSTD", "Mauerwerk"},        {"BRICK", "Mauerwerk"},
+      {"AR-B816", "Mauerwerk"},         {"WOOD", "Holz"},
+      {"SQUARE", "Windows-Standard 5"}, {"CROSS", "Windows-Standard 5"}};
+  const QString name = QString::fromStdString(pattern).trimmed();
+  for (const char* c : kCatalogue)
+    if (name.compare(QString::fromUtf8(c), Qt::CaseInsensitive) == 0) return c;
+  for (const auto& [dxf, ours] : kNearest)
+    if (name.compare(QString::fromUtf8(dxf), Qt::CaseInsensitive) == 0) return ours;
+  return "Windows-Standard 1";
+}
+
+// A hatch: one filled polygon of its boundary loops. Loops after the first
+// are reached from the first loop's start and left again on the same line,
+// so the way in and out encloses nothing and the islands stay holes.
+void ConvertHatch(const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  const TCadEntityDetail& more = e.Detail();
+  int n = 0;
+  P3 first{0, 0, 0};
+  const auto push = [&](const P3& p) {
+    ++n;
+    gPointX[n] = p.x;
+    gPointY[n] = p.y;
+  };
+  for (const std::vector<TCadPoint>& loop : more.parts) {
+    if (loop.size() < 3) continue;
+    if (n + static_cast<int>(loop.size()) + 2 >= kPointBufferSize) break;
+    P3 start{0, 0, 0};
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+      const P3 p = ToScreen(v.it.Map(loop[k]));
+      if (!InRange(p)) return SkipInReport("Schraffur", "Schraffuren");
+      if (k == 0) start = p;
+      push(p);
+    }
+    push(start);
+    if (n == static_cast<int>(loop.size()) + 1)
+      first = start;
+    else
+      push(first);
+  }
+  if (n < 4) return SkipInReport("Schraffur", "Schraffuren");
+  if (!CadInViewport(gPointX[1], gPointY[1])) return;
+  const int16_t style = gCurrentLineStyle;
+  gCurrentLineStyle = -1;
+  gPointCount = static_cast<uint16_t>(n);
+  if (AddPolygon(gCurrentColour)) {
+    PlainFill();
+    if (!(e.flags & 1)) {
+      SetHatchName(gObjectCount, CataloguePattern(more.text));
+      SetHatchAngle(gObjectCount,
+                    static_cast<float>(std::fmod(more.rotation + v.it.Rotation(), 360.0)));
+    }
+    Stamp();
+  }
+  gCurrentLineStyle = style;
+}
+
+// An image whose picture lies beside the drawing: a raster image on the
+// corners of its pixel grid.
+void ConvertImage(const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  const TCadEntityDetail& more = e.Detail();
+  if (more.text.empty() || e.points.size() < 3) return;  // the reader has reported it
+  const QImage picture(QString::fromStdString(more.text));
+  if (picture.isNull()) return SkipInReport("Bild", "Bilder");
+  // Corners top left, top right and bottom left, as the raster image takes them.
+  const TCadPoint o = e.points[0], r = e.points[1], t = e.points[2];
+  const P3 a = ToScreen(v.it.Map(t)),
+           b = ToScreen(v.it.Map({r.x + t.x - o.x, r.y + t.y - o.y, o.z})),
+           c = ToScreen(v.it.Map(o));
+  if (!InRange(a) || !InRange(b) || !InRange(c) || !CadInViewport(c.x, c.y)) return;
+  const double ox = gViewOriginX / gZoom, oy = gViewOriginY / gZoom;
+  if (AddRasterImage(picture, 0, a.x + ox, a.y + oy, b.x + ox, b.y + oy, c.x + ox, c.y + oy))
+    Stamp();
 }
 
 }  // namespace
@@ -488,7 +742,9 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
   }
   static const int16_t kStyles[4] = {1, 2, 4, 6};
   gCurrentLineStyle = kStyles[std::clamp(v.lineTypeClass, 0, 3)];
-  gCurrentColour = v.colour;
+  // Nothing to resolve the colour from (no layer table, "by block" outside
+  // a block): the drawing's default colour, black on the white sheet.
+  gCurrentColour = v.colour == kCadNoColour ? 0 : v.colour;
   const auto pen = [&] { gCurrentPen = NearestPenIndex(v.lineWeight); };
   switch (e.kind) {
     case kCadPoint:
@@ -499,6 +755,7 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
       ConvertLine(v);
       break;
     case kCadSolid:
+    case kCadTrace:
     case kCad3dFace:
       ConvertSolid(v);
       break;
@@ -529,6 +786,15 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
     case kCadAttDef:
     case kCadAttrib:
       ConvertText(v);
+      break;
+    case kCadMText:
+      ConvertMText(v);
+      break;
+    case kCadHatch:
+      ConvertHatch(v);
+      break;
+    case kCadImage:
+      ConvertImage(v);
       break;
     default:
       break;  // kinds without a converter pass silently
@@ -666,6 +932,7 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   const auto savedViewportTest = gCadViewportTest;
   gCadViewportTest = CadInViewport;
   image.stopRequested = [&] { return gLoadStopRest != 0 || gLoadDiscardAll != 0; };
+  gConvertReport = &image.report_;
   TCadIteration it;
   it.SetIdentity();
   const int mode = image.PointDisplayMode();
@@ -693,6 +960,7 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
     complete = false;
   }
   image.stopRequested = nullptr;
+  gConvertReport = nullptr;
   gCadViewportTest = savedViewportTest;
   Host().SetStatusText("");
   gLastCadLayerValid = false;
@@ -747,8 +1015,14 @@ bool ImportCadFile(const std::string& path) {
     note += std::string(note.empty() ? "" : "\n") +
             "Ein Block, der sich selbst einfügt oder zu tief verschachtelt ist, wurde ausgelassen.";
   else if (!complete && !stopped)
-    note += std::string(note.empty() ? "" : "\n") + "Die Zeichnung wurde nicht vollständig importiert.";
-  if (!image->skipped_.Empty()) note += std::string(note.empty() ? "" : "\n") + image->skipped_.Text();
-  if (!note.empty()) platform::ShowMessage(platform::MsgType::Warning, note);
+    note +=
+        std::string(note.empty() ? "" : "\n") + "Die Zeichnung wurde nicht vollständig importiert.";
+  ShowImportReport(note, image->report_);
   return true;
+}
+
+void ShowImportReport(const std::string& note, const ImportReport& report) {
+  std::string text = note;
+  if (!report.Empty()) text += (text.empty() ? "" : "\n") + report.Text();
+  if (!text.empty()) platform::ShowMessage(platform::MsgType::Warning, text);
 }

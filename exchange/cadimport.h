@@ -40,6 +40,11 @@ void SetCadLayoutChooser(TCadLayoutChooser chooser);
 // message naming what was left out).
 bool ImportCadFile(const std::string& path);
 
+// The one message after an import: the note (a file read only in part) and
+// what was left out ("Nicht übernommen: 12 Bemaßungen, 3 Bilder."), as one
+// warning; nothing when both are empty. Every import calls it once at its end.
+void ShowImportReport(const std::string& note, const ImportReport& report);
+
 // One entity of the walk into objects of the drawing (the component's
 // callback); 1 for a viewport, else 0. For the import and its tests.
 int ConvertCadEntity(const TCadEntityView& view, int pointDisplayMode);

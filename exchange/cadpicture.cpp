@@ -195,7 +195,7 @@ bool CadFileToMetafile(const std::string& path, std::string& bytes, double& widt
   bytes = picture.Bytes();
   if (note) {
     *note = image.warning_;
-    if (!image.skipped_.Empty()) *note += (note->empty() ? "" : "\n") + image.skipped_.Text();
+    if (!image.report_.Empty()) *note += (note->empty() ? "" : "\n") + image.report_.Text();
   }
   return true;
 }

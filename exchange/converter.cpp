@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -56,7 +57,9 @@ constexpr double kPi = 3.14159265358979323846;
 // four values and twelve bytes instead of a separate object and allocation.
 //   'L' line: x1 y1 x2 y2          'B' arc: cx cy r a1 a2
 //   'E' ellipse: cx cy rx ry       'T' text: x y
-//   'F' polygon (closed), 'P' open polyline: x y ...
+//   'F' polygon (closed), 'P' open polyline, 'A' spline: x y ...
+//   'Q' elliptic arc: cx cy major minor a1 a2 rotation (degrees; the
+//       angles are parameters measured from the major axis)
 struct PrimText {
   std::string text, font;
   double height = 0.0, angle = 0.0;
@@ -67,12 +70,16 @@ class PrimList {
   struct Head {
     uint32_t count;  // values
     uint32_t layer;  // index into the converter's layer names
+    int32_t colour;  // Windows colour, or kByLayer / kByBlock
     char tag;
   };
+  static constexpr int32_t kByLayer = -1, kByBlock = -2;
+  // The colour of the primitives added from now on (black at first).
+  void SetColour(int32_t colour) { colour_ = colour; }
   // One primitive (a text for 'T'); returns its values for changes in place,
   // valid until the next primitive is added.
   double* Add(char tag, uint32_t layer, const double* v, std::size_t n, PrimText text = {}) {
-    heads_.push_back({static_cast<uint32_t>(n), layer, tag});
+    heads_.push_back({static_cast<uint32_t>(n), layer, colour_, tag});
     const std::size_t at = values_.size();
     values_.insert(values_.end(), v, v + n);
     if (tag == 'T') texts_.push_back(std::move(text));
@@ -97,6 +104,7 @@ class PrimList {
   std::vector<Head> heads_;
   std::vector<double> values_;
   std::vector<PrimText> texts_;
+  int32_t colour_ = 0;
 };
 
 // Layer names of the primitives, each kept once; "0" is always index 0.
@@ -130,7 +138,7 @@ struct Transform {
   }
 };
 
-class DxfCollector : public DL_CreationAdapter {
+class DxfCollector : public DxfEntityReader {
  public:
   PrimList model;
   LayerNames names;
@@ -140,12 +148,22 @@ class DxfCollector : public DL_CreationAdapter {
     std::string name;
     Transform t;
     uint32_t layer;
+    int32_t colour;  // as read: a colour, or by layer or by block
   };
   std::vector<Insert> modelInserts;
   std::map<std::string, std::vector<Insert>> blockInserts;
   std::vector<std::string> layers;
+  std::map<std::string, int32_t> layerColours;
 
-  void addLayer(const DL_LayerData& d) override { layers.push_back(d.name); }
+  DxfCollector()
+      : DxfEntityReader({"LINE", "ARC", "CIRCLE", "ELLIPSE", "POINT", "SPLINE", "POLYLINE",
+                         "LWPOLYLINE", "VERTEX", "SEQEND", "TEXT", "MTEXT", "INSERT", "ATTRIB",
+                         "ATTDEF", "DIMENSION", "LEADER", "VIEWPORT"}) {}
+
+  void addLayer(const DL_LayerData& d) override {
+    layers.push_back(d.name);
+    layerColours[d.name] = CadColourOfDxf(attributes.getColor(), attributes.getColor24());
+  }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
     target_ = &blocks[block_];
@@ -156,32 +174,70 @@ class DxfCollector : public DL_CreationAdapter {
     target_ = &model;
   }
   void addLine(const DL_LineData& d) override { Add('L', {d.x1, d.y1, d.x2, d.y2}); }
-  void addArc(const DL_ArcData& d) override { Add('B', {d.cx, d.cy, d.radius, d.angle1, d.angle2}); }
+  void addPoint(const DL_PointData& d) override { Add('L', {d.x, d.y, d.x, d.y}); }
+  void addArc(const DL_ArcData& d) override {
+    Add('B', {d.cx, d.cy, d.radius, d.angle1, d.angle2});
+  }
   void addCircle(const DL_CircleData& d) override { Add('B', {d.cx, d.cy, d.radius, 0.0, 360.0}); }
+  void addEllipse(const DL_EllipseData& d) override {
+    const double major = std::hypot(d.mx, d.my);
+    Add('Q', {d.cx, d.cy, major, major * d.ratio, d.angle1 * 180.0 / kPi, d.angle2 * 180.0 / kPi,
+              std::atan2(d.my, d.mx) * 180.0 / kPi});
+  }
   void addPolyline(const DL_PolylineData& d) override {
-    FlushPolyline();
+    Flush();
     polyClosed_ = (d.flags & 1) != 0;
-    inPoly_ = true;
-    poly_.clear();
+    Open(kPolyline);
   }
   void addVertex(const DL_VertexData& d) override {
-    if (inPoly_) poly_.push_back({d.x, d.y, d.bulge});
+    if (open_ == kPolyline) poly_.push_back({d.x, d.y, d.bulge});
   }
-  void endEntity() override { FlushPolyline(); }
-  void endSequence() override { FlushPolyline(); }
+  // A spline keeps the points it is drawn through when it has them, else
+  // its control points.
+  void addSpline(const DL_SplineData&) override {
+    Flush();
+    Open(kSpline);
+    splineFit_ = false;
+  }
+  void addControlPoint(const DL_ControlPointData& d) override {
+    if (open_ == kSpline && !splineFit_) poly_.push_back({d.x, d.y, 0});
+  }
+  void addFitPoint(const DL_FitPointData& d) override {
+    if (open_ != kSpline) return;
+    if (!splineFit_) poly_.clear();
+    splineFit_ = true;
+    poly_.push_back({d.x, d.y, 0});
+  }
+  void addLeader(const DL_LeaderData&) override {
+    Flush();
+    polyClosed_ = false;
+    Open(kPolyline);
+  }
+  void addLeaderVertex(const DL_LeaderVertexData& d) override {
+    if (open_ == kPolyline) poly_.push_back({d.x, d.y, 0});
+  }
+  void endEntity() override { Flush(); }
+  void endSequence() override { Flush(); }
   void addText(const DL_TextData& d) override {
+    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / kPi});
+  }
+  void addAttribute(const DL_AttributeData& d) override {
     Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / kPi});
   }
   void addMText(const DL_MTextData& d) override {
     Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / kPi});
   }
   void addInsert(const DL_InsertData& d) override {
-    FlushPolyline();
-    Insert ins{d.name, {d.ipx, d.ipy, d.sx == 0 ? 1 : d.sx, d.sy == 0 ? 1 : d.sy, d.angle}, Layer()};
-    if (block_.empty())
-      modelInserts.push_back(ins);
-    else
-      blockInserts[block_].push_back(ins);
+    AddInsert(d.name, {d.ipx, d.ipy, d.sx == 0 ? 1 : d.sx, d.sy == 0 ? 1 : d.sy, d.angle});
+  }
+
+  // The colour a primitive is drawn in: its own, or its layer's (black for a
+  // layer the table does not list, and for "by block" outside any block).
+  int32_t Resolved(const PrimList::Head& h) const {
+    if (h.colour >= 0) return h.colour;
+    if (h.colour == PrimList::kByBlock) return 0;
+    const auto it = layerColours.find(names.Name(h.layer));
+    return it == layerColours.end() ? 0 : it->second;
   }
 
   // Every primitive of the model space with the inserts expanded (nested
@@ -192,8 +248,8 @@ class DxfCollector : public DL_CreationAdapter {
   // stops and TooMany() tells the file cannot be converted.
   static constexpr std::size_t kMaxExpanded = 5'000'000;
   PrimList& Expanded() {
-    FlushPolyline();
-    for (const Insert& ins : modelInserts) Expand(ins, {}, model, 0);
+    Flush();
+    for (const Insert& ins : modelInserts) Expand(ins, {}, model, 0, 0);
     blocks.clear();
     blockInserts.clear();
     return model;
@@ -208,19 +264,60 @@ class DxfCollector : public DL_CreationAdapter {
   std::size_t expandedLeft_ = kMaxExpanded;
   bool tooMany_ = false;
   PrimList* target_ = &model;
-  bool inPoly_ = false, polyClosed_ = false;
+  // The polyline, leader or spline being read, with the layer and colour of
+  // its own entity: the next entity's attributes may already be read when
+  // its points are complete.
+  enum { kNone, kPolyline, kSpline } open_ = kNone;
+  bool polyClosed_ = false, splineFit_ = false;
   std::vector<Vtx> poly_;
+  uint32_t openLayer_ = 0;
+  int32_t openColour_ = 0;
 
   uint32_t Layer() { return names.Index(attributes.getLayer()); }
+  int32_t Colour() const {
+    const int aci = attributes.getColor();
+    if (aci == 256) return PrimList::kByLayer;
+    if (aci == 0) return PrimList::kByBlock;
+    return CadColourOfDxf(aci, attributes.getColor24());
+  }
   void Add(char tag, std::initializer_list<double> v, PrimText text = {}) {
-    if (tag != 'F' && tag != 'P') FlushPolyline();
+    Flush();
+    target_->SetColour(Colour());
     target_->Add(tag, Layer(), v, std::move(text));
   }
-  void FlushPolyline() {
-    if (!inPoly_) return;
-    inPoly_ = false;
+  void AddInsert(const std::string& name, const Transform& t) {
+    Flush();
+    Insert ins{name, t, Layer(), Colour()};
+    if (block_.empty())
+      modelInserts.push_back(ins);
+    else
+      blockInserts[block_].push_back(ins);
+  }
+  // A dimension is drawn by its block, placed in the drawing as it is.
+  void DimensionByBlock() override {
+    const std::string name = BlockName();
+    if (!name.empty()) AddInsert(name, {});
+  }
+  void Open(decltype(open_) kind) {
+    open_ = kind;
+    poly_.clear();
+    openLayer_ = Layer();
+    openColour_ = Colour();
+  }
+  void Flush() {
+    const auto kind = open_;
+    if (kind == kNone) return;
+    open_ = kNone;
     std::vector<Vtx> pts;
     pts.swap(poly_);
+    target_->SetColour(openColour_);
+    if (kind == kSpline) {
+      if (pts.size() < 2) return;
+      std::vector<double> xy;
+      for (const Vtx& v : pts) xy.insert(xy.end(), {v.x, v.y});
+      target_->Add('A', openLayer_, xy.data(), xy.size());
+      return;
+    }
     if (pts.size() < 2) return;
     bool anyBulge = false;
     for (const Vtx& v : pts) anyBulge = anyBulge || v.bulge != 0.0;
@@ -231,7 +328,7 @@ class DxfCollector : public DL_CreationAdapter {
         xy.push_back(v.x);
         xy.push_back(v.y);
       }
-      target_->Add(polyClosed_ ? 'F' : 'P', Layer(), xy.data(), xy.size());
+      target_->Add(polyClosed_ ? 'F' : 'P', openLayer_, xy.data(), xy.size());
       return;
     }
     // Straight segments become lines, bulged ones arcs.
@@ -239,7 +336,7 @@ class DxfCollector : public DL_CreationAdapter {
     for (std::size_t k = 0; k < segs; ++k) {
       const Vtx a = pts[k], b = pts[(k + 1) % n];
       if (a.bulge == 0.0) {
-        Add('L', {a.x, a.y, b.x, b.y});
+        target_->Add('L', openLayer_, {a.x, a.y, b.x, b.y});
         continue;
       }
       const double chord = std::hypot(b.x - a.x, b.y - a.y);
@@ -256,11 +353,13 @@ class DxfCollector : public DL_CreationAdapter {
       if (theta < 0) std::swap(a1, a2);
       if (a1 < 0) a1 += 360;
       if (a2 < 0) a2 += 360;
-      Add('B', {cx, cy, r, a1, a2});
+      target_->Add('B', openLayer_, {cx, cy, r, a1, a2});
     }
   }
 
-  void Expand(const Insert& ins, const Transform& outer, PrimList& out, int depth) {
+  // outerColour: the colour of the insert this one lies in, for "by block".
+  void Expand(const Insert& ins, const Transform& outer, PrimList& out, int depth,
+              int32_t outerColour) {
     if (depth >= 16 || tooMany_) return;
     auto it = blocks.find(ins.name);
     if (it == blocks.end()) return;
@@ -270,6 +369,13 @@ class DxfCollector : public DL_CreationAdapter {
       return;
     }
     expandedLeft_ -= cost;
+    // The insert's own colour stands for its entities' "by block".
+    int32_t colour = ins.colour;
+    if (colour == PrimList::kByBlock) colour = outerColour;
+    if (colour == PrimList::kByLayer) {
+      const auto lc = layerColours.find(names.Name(ins.layer));
+      colour = lc == layerColours.end() ? 0 : lc->second;
+    }
     const auto base = blockBase[ins.name];
     auto place = [&](double& x, double& y) {
       x -= base.first;
@@ -278,13 +384,20 @@ class DxfCollector : public DL_CreationAdapter {
       outer.Apply(x, y);
     };
     it->second.ForEach([&](const PrimList::Head& h, const double* values, const PrimText* text) {
-      const uint32_t layer = h.layer == 0 ? ins.layer : h.layer;  // entities on "0" take the insert's layer
+      const uint32_t layer =
+          h.layer == 0 ? ins.layer : h.layer;  // entities on "0" take the insert's layer
+      out.SetColour(h.colour == PrimList::kByBlock ? colour : h.colour);
       double* v = out.Add(h.tag, layer, values, h.count, text ? *text : PrimText{});
       if (h.tag == 'B') {
         place(v[0], v[1]);
         v[2] *= std::fabs(ins.t.sx * outer.sx);
         v[3] += ins.t.rot + outer.rot;
         v[4] += ins.t.rot + outer.rot;
+      } else if (h.tag == 'Q') {
+        place(v[0], v[1]);
+        v[2] *= std::fabs(ins.t.sx * outer.sx);
+        v[3] *= std::fabs(ins.t.sx * outer.sx);
+        v[6] += ins.t.rot + outer.rot;
       } else {
         for (std::size_t k = 0; k + 1 < h.count; k += 2) place(v[k], v[k + 1]);
         if (h.tag == 'T') {
@@ -306,8 +419,8 @@ class DxfCollector : public DL_CreationAdapter {
       t.sx *= ins.t.sx * outer.sx;
       t.sy *= ins.t.sy * outer.sy;
       t.rot += ins.t.rot + outer.rot;
-      Insert moved{inner.name, t, inner.layer};
-      Expand(moved, {}, out, depth + 1);
+      Insert moved{inner.name, t, inner.layer, inner.colour};
+      Expand(moved, {}, out, depth + 1, colour);
     }
   }
 };
@@ -322,9 +435,11 @@ double NormAngle(double a) {
 
 namespace {
 
-// Writes the primitives (y growing upward) as a QZV file whose sheet holds them.
-bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names, const std::vector<std::string>& tableLayers,
-                          const std::string& target) {
+// Writes the primitives (y growing upward) as a QZV file whose sheet holds
+// them, each in the colour colourOf gives (its own colour without it).
+bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
+                          const std::vector<std::string>& tableLayers, const std::string& target,
+                          const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -342,6 +457,9 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names, const 
     if (h.tag == 'E') {
       grow(v[0] - v[2], v[1] - v[3]);
       grow(v[0] + v[2], v[1] + v[3]);
+    } else if (h.tag == 'Q') {
+      grow(v[0] - v[2], v[1] - v[2]);
+      grow(v[0] + v[2], v[1] + v[2]);
     } else if (h.tag == 'B') {
       grow(v[0] - v[2], v[1] - v[2]);
       grow(v[0] + v[2], v[1] + v[2]);
@@ -445,8 +563,15 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names, const 
   line("S");
   line("1");
   int lastLayer = 0;
+  int32_t lastColour = 0;
   prims.ForEach([&](const PrimList::Head& h, const double* v, const PrimText* pt) {
     if (out.size() >= kBlock) flush();
+    const int32_t colour = colourOf ? colourOf(h) : h.colour;
+    if (colour != lastColour) {
+      line("C");
+      line(std::to_string(colour));
+      lastColour = colour;
+    }
     const int l = primLayer(h.layer);
     if (l != lastLayer) {
       line("H");
@@ -471,6 +596,21 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names, const 
         px(v[0]), py(v[1]), real(v[2]), real(v[3]);
         real(0), real(360), real(0);
         break;
+      case 'Q': {
+        line("B");
+        px(v[0]), py(v[1]), real(v[2]), real(v[3]);
+        double a1 = NormAngle(v[4]), a2 = NormAngle(v[5]);
+        if (a2 <= a1) a2 += 360.0;
+        real(a1), real(a2), real(NormAngle(v[6]));
+        break;
+      }
+      case 'A': {
+        const std::size_t n = std::min<std::size_t>(h.count / 2, 31999);
+        line("A");
+        line(std::to_string(n));
+        for (std::size_t k = 0; k < n; ++k) px(v[2 * k]), py(v[2 * k + 1]);
+        break;
+      }
       case 'P': {
         // An open polyline is a run of lines.
         const std::size_t n = h.count / 2;
@@ -523,22 +663,31 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names, const 
 
 }  // namespace
 
-bool DxfToAsc(const std::string& source, const std::string& target, int) {
+namespace {
+
+// DXF file to QZV text file, with what was left out and, for a file read
+// only up to damage in it, the note about it.
+bool DxfToQzv(const std::string& source, const std::string& target, ImportReport& report,
+              std::string& note) {
   // Only complete text DXF files: binary data or a missing end of file means
   // a file that cannot be read as a whole.
-  std::string why;
-  bool readable = false;
-  if (!DxfFileIsSound(source, why, readable)) return false;
   DxfCollector c;
-  DL_Dxf dxf;
-  try {
-    if (!dxf.in(source, &c)) return false;
-  } catch (const std::exception&) {
-    return false;
-  }
+  std::string error;
+  if (!ReadDxf(source, c, error, note)) return false;
   PrimList& prims = c.Expanded();
-  if (c.TooMany()) return false;
-  return WritePrimitivesAsQzv(prims, c.names, c.layers, target);
+  // Damage before the first entity leaves nothing to convert.
+  if (c.TooMany() || (!note.empty() && prims.Size() == 0)) return false;
+  report = c.report;
+  return WritePrimitivesAsQzv(prims, c.names, c.layers, target,
+                              [&](const PrimList::Head& h) { return c.Resolved(h); });
+}
+
+}  // namespace
+
+bool DxfToAsc(const std::string& source, const std::string& target, int) {
+  ImportReport report;
+  std::string note;
+  return DxfToQzv(source, target, report, note);
 }
 
 bool WmfToAsc(const std::string& source, const std::string& target, int, ImportReport* leftOut) {
@@ -1311,19 +1460,22 @@ namespace {
 // Converts a foreign file into a temporary QZV file and reads that; a file
 // the converter cannot read leaves the drawing as it was.
 void ImportConverted(const std::string& file, bool insert, bool wmf) {
-  ImportReport leftOut;
+  ImportReport report;
   TempQzv temp;
   gLoadFailed = 0;
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
-  const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &leftOut)
-                                              : ConvertDxfToQzv(file, temp.Name()));
+  std::string note;
+  const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report)
+                                              : DxfToQzv(file, temp.Name(), report, note));
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
   if (!converted) {
     gLoadFailed = 1;
-    platform::ShowMessage(platform::MsgType::Error, std::string(wmf ? "Die WMF-Datei " : "Die DXF-Datei ") + file +
-                                                        " kann nicht gelesen werden.");
+    platform::ShowMessage(platform::MsgType::Error,
+                          !note.empty() ? note
+                                        : std::string(wmf ? "Die WMF-Datei " : "Die DXF-Datei ") +
+                                              file + " kann nicht gelesen werden.");
     return;
   }
   (wmf ? gWmfImportMode : gDxfImportMode) = 1;
@@ -1333,8 +1485,7 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   gImportRunning = 0;
   gDxfImportMode = 0;
   gWmfImportMode = 0;
-  if (!leftOut.Empty() && !gLoadFailed)
-    platform::ShowMessage(platform::MsgType::Warning, leftOut.Text());
+  ShowImportReport(note, report);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The look over a DXF text before dxflib reads it.
 #include "exchange/dxfcheck.h"
 
+#include <dxflib/dl_dxf.h>
+
 #include <charconv>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -33,6 +36,14 @@ long CountValue(std::string_view v) {
   return ec == std::errc() ? value : 0;
 }
 
+// A group code is a whole number from -5 to 1071 and nothing else.
+bool IsGroupCode(std::string_view code) {
+  if (code.empty()) return false;
+  int value = 0;
+  const auto [end, ec] = std::from_chars(code.data(), code.data() + code.size(), value);
+  return ec == std::errc() && end == code.data() + code.size() && value >= -5 && value <= 1071;
+}
+
 bool IsCountCode(std::string_view code) {
   return code == "90" || code == "72" || code == "73" || code == "74" || code == "76" || code == "91" ||
          code == "93";
@@ -45,6 +56,8 @@ class DxfLook {
   explicit DxfLook(std::size_t size) : limit_(static_cast<long>(size / 4)) {}
 
   void Feed(std::string_view piece) {
+    const std::size_t at = fed_;
+    fed_ += piece.size();
     if (piece.find('\0') != std::string_view::npos) {
       nul_ = true;
       return;
@@ -61,6 +74,7 @@ class DxfLook {
       last_[1] = c;
       ++read_;
     }
+    std::size_t used = 0;
     while (!failed_ && !piece.empty()) {
       const std::size_t e = piece.find('\n');
       if (e == std::string_view::npos) {
@@ -76,10 +90,12 @@ class DxfLook {
         TakeLine(line);
       }
       piece.remove_prefix(e + 1);
+      used += e + 1;
+      lineStart_ = at + used;
     }
   }
 
-  bool Finish(std::string& why) {
+  bool Finish(std::string& why, DxfDamage* damage) {
     if (!failed_ && !partial_.empty()) {
       const std::string line = std::move(partial_);
       partial_.clear();
@@ -89,6 +105,11 @@ class DxfLook {
     if (nul_) return why = "keine Textdatei", false;
     if (tailAt_ < 2 || std::string_view(tail_, 3) != "EOF") return why = "unvollständig", false;
     if (failed_) return why = why_, false;
+    if (damage_.line > 0) {
+      if (!damage)
+        return why = "fehlerhafter Gruppencode in Zeile " + std::to_string(damage_.line), false;
+    }
+    if (damage) *damage = std::move(damage_);
     return true;
   }
 
@@ -104,6 +125,12 @@ class DxfLook {
   std::string code_;
   bool haveCode_ = false;
   bool inGeometry_ = false;
+  // Where the lines are: bytes fed so far, the start of the line being
+  // taken, its number, and the start of the last group 0 read.
+  std::size_t fed_ = 0, lineStart_ = 0, codeStart_ = 0, lastZero_ = 0;
+  long line_ = 0;
+  bool ended_ = false;  // the group 0 "EOF" was read
+  DxfDamage damage_;
 
   bool Fail(const char* why) {
     if (!failed_) why_ = why;
@@ -112,14 +139,36 @@ class DxfLook {
   }
 
   bool TakeLine(std::string_view raw) {
-    const std::string_view line = Trimmed(raw);
+    ++line_;
+    if (ended_ || damage_.line > 0) return true;
+    std::string_view line = Trimmed(raw);
     if (!haveCode_) {
+      // A byte order mark before the first group code is no damage.
+      if (line_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
+      if (!IsGroupCode(line)) {
+        // Lost or added bytes have shifted the pairs of code and value:
+        // what follows cannot be read.
+        damage_.line = line_;
+        damage_.keep = lastZero_;
+        return true;
+      }
       code_.assign(line);
+      codeStart_ = lineStart_;
       haveCode_ = true;
       return true;
     }
     haveCode_ = false;
     const std::string_view code = code_, value = line;
+    if (code == "0") {
+      // The entities of the blocks and the drawing, by kind.
+      lastZero_ = codeStart_;
+      if (value == "EOF" || value == "ENDSEC") {
+        ended_ = value == "EOF";
+        inGeometry_ = false;
+      } else if (inGeometry_ && value != "BLOCK" && value != "ENDBLK") {
+        ++damage_.kinds[std::string(value)];
+      }
+    }
     if (code == "2") {
       if (value == "ENTITIES" || value == "BLOCKS") inGeometry_ = true;
       else if (value == "OBJECTS" || value == "CLASSES" || value == "TABLES" || value == "HEADER") inGeometry_ = false;
@@ -137,13 +186,13 @@ class DxfLook {
 
 }  // namespace
 
-bool DxfTextIsSound(const std::string& data, std::string& why) {
+bool DxfTextIsSound(const std::string& data, std::string& why, DxfDamage* damage) {
   DxfLook look(data.size());
   look.Feed(data);
-  return look.Finish(why);
+  return look.Finish(why, damage);
 }
 
-bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable) {
+bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable, DxfDamage* damage) {
   readable = false;
   std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!f) return false;
@@ -157,5 +206,84 @@ bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable) {
     look.Feed(std::string_view(block.data(), n));
   if (std::ferror(f.get())) return false;
   readable = true;
-  return look.Finish(why);
+  return look.Finish(why, damage);
+}
+
+std::string DxfEntityReader::BlockName() const {
+  return dxf_ ? dxf_->getStringValue(2, "") : std::string();
+}
+
+bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& error,
+             std::string& note) {
+  std::string why;
+  bool readable = false;
+  DxfDamage damage;
+  if (!DxfFileIsSound(path, why, readable, &damage)) {
+    error = readable ? "Die DXF-Datei " + path + " ist fehlerhaft (" + why + ")."
+                     : "Die Datei " + path + " kann nicht geöffnet werden.";
+    return false;
+  }
+  error = "Die DXF-Datei " + path + " kann nicht gelesen werden.";
+  DL_Dxf dxf;
+  reader.dxf_ = &dxf;
+  bool read = false;
+  try {
+    if (damage.line == 0) {
+      read = dxf.in(path, &reader);
+    } else {
+      // The entries before the one the damage falls in, then the ends of
+      // the section and of the file, so that the last whole entry is taken.
+      std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+      std::string text(damage.keep, '\0');
+      if (f && std::fread(text.data(), 1, text.size(), f.get()) == text.size()) {
+        text += "\n  0\nENDSEC\n  0\nEOF\n";
+        std::istringstream in(text);
+        read = dxf.in(in, &reader);
+      }
+    }
+  } catch (const std::exception&) {
+    read = false;
+  }
+  reader.dxf_ = nullptr;
+  if (!read) return false;
+  error.clear();
+  for (const auto& [kind, count] : damage.kinds)
+    if (!reader.handled_.count(kind)) ReportDxfEntity(reader.report, kind, static_cast<int>(count));
+  if (damage.line > 0)
+    note = "Die DXF-Datei " + path + " ist beschädigt und ab Zeile " + std::to_string(damage.line) +
+           " nicht lesbar. Nur der Teil davor wurde übernommen.";
+  return true;
+}
+
+void ReportDxfEntity(ImportReport& report, const std::string& type, int count) {
+  static const std::map<std::string, std::pair<const char*, const char*>> kNames = {
+      {"3DFACE", {"3D-Fläche", "3D-Flächen"}},
+      {"3DSOLID", {"3D-Körper", "3D-Körper"}},
+      {"ACAD_TABLE", {"Tabelle", "Tabellen"}},
+      {"BODY", {"Körper", "Körper"}},
+      {"DIMENSION", {"Bemaßung", "Bemaßungen"}},
+      {"ELLIPSE", {"Ellipse", "Ellipsen"}},
+      {"HATCH", {"Schraffur", "Schraffuren"}},
+      {"IMAGE", {"Bild", "Bilder"}},
+      {"MESH", {"Netz", "Netze"}},
+      {"MLINE", {"Mehrfachlinie", "Mehrfachlinien"}},
+      {"MTEXT", {"Absatztext", "Absatztexte"}},
+      {"MULTILEADER", {"Führungslinie", "Führungslinien"}},
+      {"OLE2FRAME", {"OLE-Objekt", "OLE-Objekte"}},
+      {"OLEFRAME", {"OLE-Objekt", "OLE-Objekte"}},
+      {"POINT", {"Punkt", "Punkte"}},
+      {"RAY", {"Konstruktionslinie", "Konstruktionslinien"}},
+      {"REGION", {"Region", "Regionen"}},
+      {"SOLID", {"Füllfläche", "Füllflächen"}},
+      {"SPLINE", {"Spline", "Splines"}},
+      {"TOLERANCE", {"Toleranz", "Toleranzen"}},
+      {"TRACE", {"Füllfläche", "Füllflächen"}},
+      {"WIPEOUT", {"Abdeckung", "Abdeckungen"}},
+      {"XLINE", {"Konstruktionslinie", "Konstruktionslinien"}},
+  };
+  const auto it = kNames.find(type);
+  if (it != kNames.end())
+    report.Skip(it->second.first, it->second.second, count);
+  else
+    report.Skip(type + "-Element", type + "-Elemente", count);
 }

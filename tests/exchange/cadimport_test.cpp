@@ -297,11 +297,14 @@ TEST_F(CadImportTest, AMixedDrawingArrivesAsRecorded) {
       "0 0 A3 0.00,-450.00 10.00,-460.00 20.00,-450.00 mode1 s1 p2",
       "0 0 A3 0.00,-470.00 10.00,-480.00 20.00,-480.00 mode0 s1 p2",
       "Achsen ff0000 D Grüße h3.00 a45.00 s1 p1",
+      "0 0 D Mehr h2.00 a0.00 s1 p1",
       "0 ff00 F5 0.00,-600.00 10.00,-600.00 10.00,-610.00 0.00,-610.00 0.00,-600.00 s-1 p2",
       "0 0 F5 0.00,-650.00 10.00,-650.00 10.00,-660.00 0.00,-660.00 0.00,-650.00 s-1 p2",
-      "0 0 L -1.76,-701.76 1.76,-698.24 s1 p2",
-      "0 0 L -1.76,-698.24 1.76,-701.76 s1 p2",
-      "0 0 B 0.00,-700.00 r1.17/1.17 sweep 360.00 from 0.00 s1 p2",
+      // The hatch reaches up to 810: the marks of the point grow with the drawing.
+      "0 0 L -2.04,-702.04 2.04,-697.96 s1 p2",
+      "0 0 L -2.04,-697.96 2.04,-702.04 s1 p2",
+      "0 0 B 0.00,-700.00 r1.36/1.36 sweep 360.00 from 0.00 s1 p2",
+      "0 ffff F4 0.00,-800.00 10.00,-800.00 10.00,-810.00 0.00,-800.00 s-1 p2",
       "Achsen ff0000 B 200.00,0.00 r4.50/4.50 sweep 220.00 from 120.00 s1 p2",
       "Mauern ff00 B 197.19,-3.75 r4.69/4.69 sweep 106.26 from 306.87 s1 p5",
       "Mauern ff00 B 196.25,-5.94 r4.06/4.06 sweep 225.24 from 157.38 s1 p5",
@@ -808,6 +811,127 @@ TEST_F(CadImportTest, ReopenedAdjustmentKeepsTheButtonButStartsAtFactorOne) {
   again.RadioButtons[7]->click();
   EXPECT_FALSE(again.edit2->isReadOnly());
   again.RadioButtons[3]->click();
+}
+
+}  // namespace
+
+namespace {
+
+// A title block as other programs write it: a paragraph text in pieces with
+// font, underline and line-break codes, a solid hatch on a polyline
+// boundary, a pattern hatch of lines and an arc around an island, a
+// dimension drawn by its block and an image whose picture lies beside the
+// drawing while the file names it by the path of another machine.
+std::string TitleBlockDxf(const std::string& extra = "") {
+  return DxfOf(
+      "0~SECTION~2~HEADER~9~$ACADVER~1~AC1015~0~ENDSEC~"
+      "0~SECTION~2~TABLES~0~TABLE~2~LAYER~70~1~0~LAYER~2~0~70~0~62~7~6~CONTINUOUS~0~ENDTAB~0~"
+      "ENDSEC~"
+      "0~SECTION~2~BLOCKS~"
+      "0~BLOCK~8~0~2~*D1~70~1~10~0~20~0~30~0~3~*D1~1~~"
+      "0~LINE~8~0~10~0~20~-10~11~100~21~-10~0~TEXT~8~0~10~45~20~-8~40~3.5~1~100~"
+      "0~ENDBLK~8~0~0~ENDSEC~"
+      "0~SECTION~2~ENTITIES~"
+      "0~MTEXT~8~0~10~10~20~200~30~0~40~5~41~80~71~1~72~1~3~{\\fArial|b1|i0;Titel}\\P~1~Zeile "
+      "\\Lzwei\\l~"
+      "0~HATCH~8~0~10~0~20~0~30~0~210~0~220~0~230~1~2~SOLID~70~1~71~0~91~1~"
+      "92~2~72~0~73~1~93~4~10~0~20~0~10~50~20~0~10~50~20~30~10~0~20~30~97~0~75~0~76~1~98~0~"
+      "0~HATCH~8~0~10~0~20~0~30~0~210~0~220~0~230~1~2~ANSI31~70~0~71~0~91~2~"
+      "92~1~93~4~72~1~10~100~20~0~11~160~21~0~72~1~10~160~20~0~11~160~21~60~"
+      "72~2~10~130~20~60~40~30~50~0~51~180~73~1~72~1~10~100~20~60~11~100~21~0~97~0~"
+      "92~2~72~0~73~1~93~4~10~120~20~10~10~140~20~10~10~140~20~30~10~120~20~30~97~0~"
+      "75~0~76~1~52~0~41~1~77~0~78~1~53~45~43~0~44~0~45~-2.2~46~2.2~79~0~98~0~"
+      "0~DIMENSION~8~0~2~*D1~10~100~20~-10~30~0~11~50~21~-8~31~0~70~32~1~~13~0~23~0~33~0~14~100~24~"
+      "0~34~0~" +
+      extra +
+      "0~IMAGE~8~0~10~200~20~0~30~0~11~0.5~21~0~31~0~12~0~22~0.5~32~0~13~4~23~2~340~1A~"
+      "0~ENDSEC~0~SECTION~2~OBJECTS~0~IMAGEDEF~5~1A~1~C:\\Pläne\\bild.png~10~4~20~2~0~ENDSEC~0~"
+      "EOF");
+}
+
+TEST_F(CadImportTest, TitleBlocksHatchesDimensionsAndImagesArrive) {
+  Spit(Path("titel.dxf"), TitleBlockDxf());
+  QImage picture(4, 2, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(Path("bild.png"))));
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(Path("titel.dxf"))) << ::testing::PrintToString(answers.Texts());
+  EXPECT_TRUE(answers.Messages().empty()) << ::testing::PrintToString(answers.Texts());
+  const auto got = Objects(before);
+  // The dimension's block: its line and its value.
+  EXPECT_TRUE(Has(got, "0 0 L 0.00,10.00 100.00,10.00")) << ::testing::PrintToString(got);
+  EXPECT_TRUE(Has(got, "0 0 D 100 h3.50 a0.00")) << ::testing::PrintToString(got);
+  int texts = 0, solid = 0, hatched = 0, images = 0;
+  for (int32_t i = before + 1; i <= gObjectCount; ++i) {
+    const TObjectKind k = GetObjectKind(i);
+    const auto slot = gRecordIndex[static_cast<std::size_t>(i)];
+    if (k == kKindFlowText && gFlowTextPool[slot].LineCount == 2) {
+      // The codes are gone; bold and underline are the text's own styles.
+      const Tfliestextdaten& t = gFlowTextPool[slot];
+      EXPECT_EQ(t.Lines[1], "Titel");
+      EXPECT_EQ(t.Styles[1], "11111");
+      EXPECT_EQ(t.Lines[2], "Zeile zwei");
+      EXPECT_EQ(t.Styles[2], "0000004444");
+      EXPECT_NEAR(t.X, 10, 1e-9);  // attached at its top left corner
+      EXPECT_NEAR(t.Y, -200, 1e-9);
+      ++texts;
+    } else if (k == kKindPolygon) {
+      const Tpolygondaten& p = gPolygonPool[slot];
+      EXPECT_LT(p.LineStyle, 0);
+      std::string hatch;
+      GetHatchName(i, hatch);
+      double top = 0;
+      for (int q = 0; q < p.PointCount; ++q) top = std::min(top, p.Y[q]);
+      if (hatch.empty()) {
+        EXPECT_NEAR(top, -30, 1e-9);
+        ++solid;
+      } else {
+        // ANSI31's lines at 45 degrees, over a boundary that takes in the
+        // arc's top and goes round the island.
+        EXPECT_EQ(hatch, "Windows-Standard 4");
+        EXPECT_NEAR(top, -90, 1e-6);
+        bool island = false;
+        for (int q = 0; q < p.PointCount; ++q) island = island || (p.X[q] == 140 && p.Y[q] == -30);
+        EXPECT_TRUE(island);
+        ++hatched;
+      }
+    } else if (k == kKindRaster) {
+      // Four by two pixels of half a unit from (200, 0) upwards.
+      const TRasterRecord& r = gRasterPool[slot];
+      EXPECT_EQ(std::vector<double>({r.P1X, r.P1Y, r.P2X, r.P2Y, r.P3X, r.P3Y}),
+                std::vector<double>({200, -1, 202, -1, 200, 0}));
+      ++images;
+    }
+  }
+  EXPECT_EQ(std::vector<int>({texts, solid, hatched, images}), std::vector<int>({1, 1, 1, 1}));
+}
+
+// What cannot be brought in is named with its count in one message after the
+// import: an entity kind the drawing has no object for, an image whose
+// picture is missing and a dimension whose block is missing.
+TEST_F(CadImportTest, WhatIsLeftOutIsNamedOnce) {
+  Spit(Path("rest.dxf"), TitleBlockDxf("0~3DSOLID~8~0~70~1~0~3DSOLID~8~0~70~1~0~DIMENSION~8~0~2~*"
+                                       "D9~10~0~20~0~70~32~1~~13~0~23~0~14~1~24~0~"));
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(Path("rest.dxf")));
+  EXPECT_GT(gObjectCount, before);
+  EXPECT_EQ(answers.Texts(),
+            std::vector<std::string>{"Nicht übernommen: 2 3D-Körper, 1 Bild, 1 Bemaßung."});
+}
+
+}  // namespace
+
+namespace {
+
+// Entities in the default colour of a file without a layer table, or "by
+// block" outside any block, are black on the white sheet.
+TEST_F(CadImportTest, EntitiesWithoutAColourToResolveAreBlack) {
+  Spit(Path("ohne.dxf"), DxfOf("0~SECTION~2~ENTITIES~0~LINE~8~0~10~0~20~0~11~5~21~0~"
+                               "0~LINE~8~Plan~62~0~10~0~20~1~11~5~21~1~0~ENDSEC~0~EOF"));
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(Path("ohne.dxf")));
+  EXPECT_EQ(Objects(before), std::vector<std::string>(
+                                 {"0 0 L 0.00,0.00 5.00,0.00", "Plan 0 L 0.00,-1.00 5.00,-1.00"}));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
+#include <cmath>
 #include <map>
 #include <random>
 
+#include "exchange/cadimport.h"
 #include "exchange_fixture.h"
 #include "platform/codepage.h"
 
@@ -176,7 +178,8 @@ TEST_F(DxfTest, ImportGivesTheExpectedObjects) {
   // Sheet height ceil(max y) = 60 (the arc reaches 60); world y = top + 60 - dxf y.
   const double top = gSheetTop, left = gSheetLeft;
   auto P = [&](double x, double y) { return ExchangeTest::R(left + x) + "," + ExchangeTest::R(top + 60 - y); };
-  EXPECT_NE(all.find("1 L2/1 c0 p1 s1 " + P(0, 0) + " " + P(100, 0)), std::string::npos) << all;
+  // The layer "Wand" is red.
+  EXPECT_NE(all.find("1 L2/1 c255 p1 s1 " + P(0, 0) + " " + P(100, 0)), std::string::npos) << all;
   EXPECT_NE(all.find(P(30, 28) + " " + P(30, 32)), std::string::npos) << "the insert, turned and scaled\n" << all;
   EXPECT_NE(all.find("'Hallo'"), std::string::npos);
   EXPECT_NE(all.find(P(85, 0) + " r" + ExchangeTest::R(5) + "/" + ExchangeTest::R(5)), std::string::npos) << all;
@@ -250,7 +253,8 @@ void WriteNestedBlocksDxf(const std::string& path) {
 
 // The converted text is compared byte for byte with the file the converter
 // wrote for this drawing when it still kept each primitive on its own: keeping
-// them compactly must not change a byte of the conversion.
+// them compactly must not change a byte of the conversion. (The file has
+// since gained the colour records of the layers red and yellow.)
 TEST_F(DxfTest, NestedBlocksConvertToTheSameQzvText) {
   WriteNestedBlocksDxf(Path("nested.dxf"));
   ASSERT_TRUE(ConvertDxfToQzv(Path("nested.dxf"), Path("nested.qzv")));
@@ -341,6 +345,168 @@ TEST_F(DxfTest, EzdxfAuditFindsNoError) {
        "sys.exit(1 if auditor.has_errors else 0)\n");
   EXPECT_EQ(std::system((python + " " + script + " " + Path("audit.dxf") + " > " + Path("audit.txt")).c_str()), 0);
   EXPECT_EQ(Slurp(Path("audit.txt")), "0 1 1 1\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The objects of the drawing as "kind colour" and, for arcs, splines and
+// lines, the figures that tell them apart.
+std::vector<std::string> KindsAndColours(int32_t from = 0) {
+  std::vector<std::string> out;
+  for (int32_t i = from + 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i)) continue;
+    int32_t colour = 0;
+    GetObjectColour(i, colour);
+    char b[96];
+    std::snprintf(b, sizeof b, "%d %06x", int(GetObjectKind(i)), static_cast<unsigned>(colour));
+    std::string s = b;
+    if (GetObjectKind(i) == kKindArc) {
+      const tbogendaten& a = gArcPool[gRecordIndex[static_cast<std::size_t>(i)]];
+      std::snprintf(b, sizeof b, " r%.1f/%.1f sweep %.0f rot %.0f", a.Radius1, a.Radius2,
+                    std::fmod(a.EndAngle - a.StartAngle + 720.0, 360.0) == 0
+                        ? 360.0
+                        : std::fmod(a.EndAngle - a.StartAngle + 720.0, 360.0),
+                    a.Rotation);
+      s += b;
+    } else if (GetObjectKind(i) == kKindSpline) {
+      s +=
+          " n" + std::to_string(gPolygonPool[gRecordIndex[static_cast<std::size_t>(i)]].PointCount);
+    } else if (GetObjectKind(i) == kKindLine) {
+      double x1, y1, x2, y2;
+      GetLinePoints(i, x1, y1, x2, y2);
+      s += std::hypot(x2 - x1, y2 - y1) == 0 ? " point" : " line";
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+// Ellipses, points and splines arrive in the colours the file gives them:
+// an own colour number, a true colour, the layer's colour, and "by block"
+// inside an insert of its own colour. A file without a layer table draws
+// its entities black on the white sheet.
+TEST_F(DxfTest, EllipsesPointsSplinesAndColoursArrive) {
+  const std::string table =
+      "0~SECTION~2~TABLES~0~TABLE~2~LAYER~70~2~0~LAYER~2~0~70~0~62~7~6~CONTINUOUS~"
+      "0~LAYER~2~Rot~70~0~62~1~6~CONTINUOUS~0~ENDTAB~0~ENDSEC~";
+  const std::string blocks =
+      "0~SECTION~2~BLOCKS~0~BLOCK~8~0~2~B~70~0~10~0~20~0~30~0~3~B~"
+      "0~LINE~8~0~62~0~10~0~20~0~11~5~21~0~0~ENDBLK~8~0~0~ENDSEC~";
+  const std::string entities =
+      "0~SECTION~2~ENTITIES~"
+      "0~ELLIPSE~8~0~10~50~20~50~30~0~11~20~21~0~31~0~40~0.5~41~0~42~6.283185307179586~"
+      "0~POINT~8~0~10~10~20~10~30~0~"
+      "0~SPLINE~8~0~70~8~71~3~72~8~73~4~74~0~40~0~40~0~40~0~40~0~40~1~40~1~40~1~40~1~"
+      "10~0~20~0~30~0~10~10~20~20~30~0~10~20~20~0~30~0~10~30~20~20~30~0~"
+      "0~LINE~8~Rot~10~0~20~0~11~9~21~9~"
+      "0~LINE~8~0~62~3~10~0~20~0~11~9~21~0~"
+      "0~LINE~8~0~62~1~420~8421504~10~0~20~0~11~0~21~9~";
+  struct Case {
+    const char* name;
+    std::string dxf;
+    std::vector<std::string> objects;
+  } cases[] = {
+      {"without a layer table",
+       DxfOf(entities + "0~ENDSEC~0~EOF"),
+       {"2 000000 r20.0/10.0 sweep 360 rot 0", "1 000000 point", "5 000000 n4", "1 000000 line",
+        "1 00ff00 line", "1 808080 line"}},
+      {"with layers and a block",
+       DxfOf(table + blocks + entities + "0~INSERT~8~0~62~5~2~B~10~0~20~0~30~0~0~ENDSEC~0~EOF"),
+       {"2 000000 r20.0/10.0 sweep 360 rot 0", "1 000000 point", "5 000000 n4", "1 0000ff line",
+        "1 00ff00 line", "1 808080 line", "1 ff0000 line"}},
+  };
+  for (const Case& c : cases) {
+    Spit(Path("farbe.dxf"), c.dxf);
+    ClearForOpen();
+    messages.Clear();
+    ImportDxf(Path("farbe.dxf"), false);
+    EXPECT_TRUE(messages.Texts().empty())
+        << c.name << ": " << ::testing::PrintToString(messages.Texts());
+    EXPECT_EQ(KindsAndColours(), c.objects) << c.name;
+  }
+}
+
+// A closed polyline of two vertices with bulge 1 is a circle of two
+// semicircles, through both paths.
+TEST_F(DxfTest, SemicirclesOfAClosedTwoVertexPolylineKeepTheirArcs) {
+  Spit(Path("kreis.dxf"),
+       DxfOf("0~SECTION~2~ENTITIES~0~LWPOLYLINE~8~0~90~2~70~1~10~0~20~0~42~1~10~20~20~0~42~1~"
+             "0~ENDSEC~0~EOF"));
+  ClearForOpen();
+  ImportDxf(Path("kreis.dxf"), false);
+  std::vector<std::string> got;
+  std::vector<double> starts;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i) || GetObjectKind(i) != kKindArc) continue;
+    const tbogendaten& a = gArcPool[gRecordIndex[static_cast<std::size_t>(i)]];
+    char b[64];
+    std::snprintf(b, sizeof b, "r%.3f sweep %.3f", a.Radius1,
+                  std::fmod(a.EndAngle - a.StartAngle + 720.0, 360.0));
+    got.push_back(b);
+    starts.push_back(std::fmod(a.StartAngle + 360.0, 360.0));
+  }
+  EXPECT_EQ(got, std::vector<std::string>({"r10.000 sweep 180.000", "r10.000 sweep 180.000"}));
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_NEAR(std::fabs(starts[0] - starts[1]), 180.0, 1e-6);  // the two halves, not one twice
+}
+
+// Kinds the converter has no object for are named with their count once the
+// drawing is read.
+TEST_F(DxfTest, WhatTheConverterLeavesOutIsNamedOnce) {
+  Spit(Path("rest.dxf"), DxfOf("0~SECTION~2~ENTITIES~0~LINE~8~0~10~0~20~0~11~9~21~9~"
+                               "0~HATCH~8~0~10~0~20~0~30~0~2~SOLID~70~1~71~0~91~1~92~2~72~0~73~1~"
+                               "93~3~10~0~20~0~10~5~20~0~10~5~20~5~"
+                               "97~0~75~0~76~1~98~0~"
+                               "0~HATCH~8~0~10~0~20~0~30~0~2~SOLID~70~1~71~0~91~1~92~2~72~0~73~1~"
+                               "93~3~10~0~20~0~10~5~20~0~10~5~20~5~"
+                               "97~0~75~0~76~1~98~0~"
+                               "0~IMAGE~8~0~10~0~20~0~30~0~11~1~21~0~31~0~12~0~22~1~32~0~13~4~23~2~"
+                               "340~1A~0~ENDSEC~0~EOF"));
+  ClearForOpen();
+  ImportDxf(Path("rest.dxf"), false);
+  EXPECT_EQ(CountKind(kKindLine), 1);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Nicht übernommen: 2 Schraffuren, 1 Bild."});
+}
+
+// A DXF whose pairs of group code and value are shifted by lost bytes is read
+// up to the damage, through both paths, and the user is told the line.
+TEST_F(DxfTest, ADamagedFileIsReadUpToTheDamageWithAMessage) {
+  const std::string good = DxfOf(
+      "0~SECTION~2~HEADER~9~$ACADVER~1~AC1015~9~$INSBASE~10~0~20~0~30~0~0~ENDSEC~"
+      "0~SECTION~2~ENTITIES~0~LINE~8~0~10~0~20~0~11~10~21~0~0~LINE~8~0~10~0~20~5~11~10~21~5~"
+      "0~LINE~8~0~10~0~20~9~11~10~21~9~0~ENDSEC~0~EOF");
+  // Four bytes lost in the header (nothing can be read, the drawing stays as
+  // it was), or at the second line's start point (the first line arrives).
+  std::string header = good, entities = good;
+  header.erase(header.find("$INSBASE") + 6, 4);
+  entities.erase(entities.find(" 20\n5\n"), 4);
+  struct Case {
+    const char* name;
+    std::string dxf;
+    long line;
+    int lines;
+  } cases[] = {{"header", header, 17, 0}, {"entities", entities, 47, 1}};
+  for (const Case& c : cases) {
+    Spit(Path("kaputt.dxf"), c.dxf);
+    const std::string said = "Die DXF-Datei " + Path("kaputt.dxf") +
+                             " ist beschädigt und ab Zeile " + std::to_string(c.line) +
+                             " nicht lesbar. Nur der Teil davor wurde übernommen.";
+    ClearForOpen();
+    messages.Clear();
+    ImportDxf(Path("kaputt.dxf"), false);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{said}) << c.name;
+    EXPECT_EQ(CountKind(kKindLine), c.lines) << c.name;
+
+    ClearForOpen();
+    messages.Clear();
+    const bool read = ImportCadFile(Path("kaputt.dxf"));
+    gImportRunning = 0;
+    EXPECT_EQ(read, c.lines > 0) << c.name;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{said}) << c.name;
+    EXPECT_EQ(CountKind(kKindLine), c.lines) << c.name;
+  }
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace {
 
 std::string Entities(int lines) {
   std::string s = "0\nSECTION\n2\nENTITIES\n";
-  for (int k = 0; k < lines; ++k) s += "0\nLINE\n8\nA\n10\n" + std::to_string(k) + ".25\n20\n0.5\n11\n1\n21\n2\n";
+  for (int k = 0; k < lines; ++k)
+    s += "0\nLINE\n8\nA\n10\n" + std::to_string(k) + ".25\n20\n0.5\n11\n1\n21\n2\n";
   return s;
 }
 
@@ -31,9 +32,11 @@ TEST(DxfCheckTest, TheFileIsJudgedAsTheWholeText) {
       {"sound without a last line end", big + "0\nENDSEC\n0\n  EOF  ", true, ""},
       {"cut off", big + "0\nENDSEC\n", false, "unvollständig"},
       {"EOF spread over lines", big + "0\nE\nOF\n", false, "unvollständig"},
-      {"impossible count, then the end", big + "90\n99999999\n0\nEOF\n", false, "unmögliche Anzahl"},
+      {"impossible count, then the end", big + "90\n99999999\n0\nEOF\n", false,
+       "unmögliche Anzahl"},
       {"impossible count in a file cut off", big + "90\n99999999\n", false, "unvollständig"},
-      {"a NUL byte late in the file", big + std::string("1\n\0\n0\nEOF\n", 10), false, "keine Textdatei"},
+      {"a NUL byte late in the file", big + std::string("1\n\0\n0\nEOF\n", 10), false,
+       "keine Textdatei"},
       {"count outside the geometry", "0\nSECTION\n2\nHEADER\n90\n99999999\n0\nEOF\n", true, ""},
       {"empty", "", false, "unvollständig"},
   };
@@ -59,6 +62,41 @@ TEST(DxfCheckTest, TheFileIsJudgedAsTheWholeText) {
   bool readable = true;
   EXPECT_FALSE(DxfFileIsSound(path, why, readable));
   EXPECT_FALSE(readable);
+}
+
+// A group code that is no number is where the pairs of code and value went
+// out of step: the file is sound up to the entry it falls in.
+TEST(DxfCheckTest, ShiftedGroupsAreFoundAtTheEntryTheyBreak) {
+  const std::string head = "0\nSECTION\n2\nENTITIES\n";
+  const std::string line = "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n";
+  const std::string end = "0\nENDSEC\n0\nEOF\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    long line;
+    std::size_t keep;
+    long entities;  // read before the damage
+  } cases[] = {
+      {"sound", head + line + end, 0, 0, 1},
+      {"a byte order mark and blank lines after the end",
+       "\xEF\xBB\xBF" + head + line + end + "\n\n", 0, 0, 1},
+      {"a value where a code belongs", head + line + "0\nLINE\n8\n0\nX\n1\n" + end, 21,
+       head.size() + line.size(), 2},
+      {"a code out of range", head + "0\nLINE\n1072\n0\n" + end, 7, head.size(), 1},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    DxfDamage damage;
+    EXPECT_TRUE(DxfTextIsSound(c.text, why, &damage)) << c.name << ": " << why;
+    EXPECT_EQ(damage.line, c.line) << c.name;
+    EXPECT_EQ(damage.keep, c.keep) << c.name;
+    EXPECT_EQ(damage.kinds.at("LINE"), c.entities) << c.name;
+    // A caller that cannot read a part is told it is damaged.
+    EXPECT_EQ(DxfTextIsSound(c.text, why), c.line == 0) << c.name;
+    if (c.line > 0) {
+      EXPECT_EQ(why, "fehlerhafter Gruppencode in Zeile " + std::to_string(c.line)) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -23,6 +23,23 @@ inline std::string EzdxfPython() {
   return std::string();
 }
 
+// A DXF text from its groups written "code~value~code~value~...", each
+// code right-aligned in three places and each value on its own line, as CAD
+// programs write them.
+inline std::string DxfOf(const std::string& groups) {
+  std::string out;
+  std::size_t at = 0;
+  for (bool code = true;; code = !code) {
+    const std::size_t bar = groups.find('~', at);
+    const std::string item =
+        groups.substr(at, bar == std::string::npos ? std::string::npos : bar - at);
+    out +=
+        (code && item.size() < 3 ? std::string(3 - item.size(), ' ') : std::string()) + item + "\n";
+    if (bar == std::string::npos) return out;
+    at = bar + 1;
+  }
+}
+
 class ExchangeTest : public DrawingFileTest {
  protected:
   // Creators take world coordinates here (zoom 1, view origin 0).
