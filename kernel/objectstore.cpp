@@ -35,7 +35,7 @@ namespace {
 // Entries to .. to+count-1 take the moving bytes of entries from .. from+count-1.
 void MoveEntries(int32_t to, int32_t from, int32_t count) {
   if (count <= 0) return;
-  NoteObjectTableReordered();
+  NoteTableEntriesMoved(to, from, count);
   gObjectKind.Move(to, from, count);
   gRecordIndex.Move(to, from, count);
   gSelected.Move(to, from, count);
@@ -250,7 +250,7 @@ int32_t InsertObjectEntry(TObjectKind kind, int32_t recordSlot) {
 }
 
 void FreeObjectRecord(int32_t i) {
-  NoteObjectTableReordered();
+  NoteTableEntryLeft(i);
   const int32_t slot = gRecordIndex[i];
   const TObjectKind kind = gObjectKind[i];
   if (IsLineKind(kind)) {

@@ -60,7 +60,7 @@ void ForEachTableArray(F&& f) {
 // Entries from .. from+count-1 move to to .. to+count-1 (ranges may overlap).
 void MoveTableEntries(int32_t to, int32_t from, int32_t count) {
   if (count <= 0 || to == from) return;
-  NoteObjectTableReordered();
+  NoteTableEntriesMoved(to, from, count);
   ForEachTableArray([&](auto& a) {
     a.Move(static_cast<std::size_t>(to), static_cast<std::size_t>(from),
            static_cast<std::size_t>(count));
