@@ -177,7 +177,11 @@ void SetCreatedStep(int32_t i, int8_t step) {
   if (step != gCurrentUndoStep) ++gStepBytesRearranged;
 }
 int8_t GetDeletedStep(int32_t i) { return gDeletedStep[i]; }
-void SetDeletedStep(int32_t i, int8_t step) { gDeletedStep[i] = step; }
+void SetDeletedStep(int32_t i, int8_t step) {
+  gDeletedStep[i] = step;
+  // Minus a step puts the entry among those that step's undo swaps.
+  if (step < 0) ++gStepBytesRearranged;
+}
 uint8_t GetSelected(int32_t i) { return gSelected[i]; }
 void SetSelected(int32_t i, uint8_t value) {
   gSelected[i] = value;
