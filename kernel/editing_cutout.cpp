@@ -20,6 +20,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
 #include "kernel/queries.h"
+#include "kernel/stepbytes.h"
 #include "kernel/undo.h"
 #include "state/window.h"
 #include "kernel/curves.h"
@@ -385,6 +386,7 @@ void CutFrameContents(double left, double top, double right, double bottom) {
       AddPieces(i, cut.outline, cut.inside, true);
     }
     MarkDeletedInStep(i);
+    NoteEntryOfCurrentStep(i);
     gSelected[i] = 0;
     gMarked[i] = 0;
   }

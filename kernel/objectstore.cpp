@@ -35,7 +35,7 @@ namespace {
 // Entries to .. to+count-1 take the moving bytes of entries from .. from+count-1.
 void MoveEntries(int32_t to, int32_t from, int32_t count) {
   if (count <= 0) return;
-  NoteObjectTableReordered();
+  NoteTableEntriesMoved(to, from, count);
   gObjectKind.Move(to, from, count);
   gRecordIndex.Move(to, from, count);
   gSelected.Move(to, from, count);
@@ -177,7 +177,11 @@ void SetCreatedStep(int32_t i, int8_t step) {
   if (step != gCurrentUndoStep) ++gStepBytesRearranged;
 }
 int8_t GetDeletedStep(int32_t i) { return gDeletedStep[i]; }
-void SetDeletedStep(int32_t i, int8_t step) { gDeletedStep[i] = step; }
+void SetDeletedStep(int32_t i, int8_t step) {
+  gDeletedStep[i] = step;
+  // Minus a step puts the entry among those that step's undo swaps.
+  if (step < 0) ++gStepBytesRearranged;
+}
 uint8_t GetSelected(int32_t i) { return gSelected[i]; }
 void SetSelected(int32_t i, uint8_t value) {
   gSelected[i] = value;
@@ -250,7 +254,7 @@ int32_t InsertObjectEntry(TObjectKind kind, int32_t recordSlot) {
 }
 
 void FreeObjectRecord(int32_t i) {
-  NoteObjectTableReordered();
+  NoteTableEntryLeft(i);
   const int32_t slot = gRecordIndex[i];
   const TObjectKind kind = gObjectKind[i];
   if (IsLineKind(kind)) {

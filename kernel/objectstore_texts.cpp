@@ -13,6 +13,7 @@
 
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
+#include "kernel/spatialindex.h"
 #include "kernel/textmeasure.h"
 #include "state/attributes.h"
 #include "state/view.h"
@@ -71,9 +72,15 @@ platform::TextSize MeasureText(const platform::FontSpec& font, std::string_view 
           m.ascent() + m.descent()};
 }
 
-void SetTextMeasurer(TextMeasurer measurer) { Measurer().custom = std::move(measurer); }
+// The spatial index holds the texts' measured boxes: another measurer makes
+// it measure them again.
+void SetTextMeasurer(TextMeasurer measurer) {
+  Measurer().custom = std::move(measurer);
+  NoteObjectTableReordered();
+}
 
 void ResetTextMeasurer() {
+  NoteObjectTableReordered();
   MeasurerState& s = Measurer();
   s.custom = nullptr;
   s.metrics.clear();

@@ -21,7 +21,7 @@
 #include "kernel/queries_shapes.h"
 #include "kernel/recordvisit.h"
 #include "kernel/undo.h"
-#include "kernel/stepbytes.h"
+#include "kernel/spatialindex.h"
 #include "state/attributes.h"
 #include "state/tools.h"
 #include "state/view.h"
@@ -977,7 +977,7 @@ bool ConfirmSplittingGroups() {
 // that was at order[p - 1], for every array that travels with its object.
 // The drawn-on-screen and snap flags stay with the places.
 static void PermuteMovingBytes(const std::vector<int32_t>& order) {
-  ++gStepBytesRearranged;
+  NoteTableEntriesPermuted(order);
   auto permute = [&order](auto& array) {
     using T = std::remove_reference_t<decltype(array.data()[0])>;
     std::vector<T> old(array.data() + 1, array.data() + 1 + order.size());

@@ -1,29 +1,42 @@
-// The spatial index of the drawing: a uniform grid over the extents of the
-// objects, so that picking, snapping, area selection and the renderer look
-// only at the objects near the place they work on instead of walking the
-// whole table.
+// The spatial index of the drawing: a grid of levels over the extents of
+// the objects, so that picking, snapping, area selection and the renderer
+// look only at the objects near the place they work on instead of walking
+// the whole table.
 //
 // Why a grid and not an R-tree: the table holds objects by the million, most
 // of them small against the drawing and spread over it, and it changes by
 // appending and by moving whole runs of entries. A grid is built in two
-// linear passes (a counting sort of the objects into their cells, every cell
-// list in table order), holds four bytes per object and cell besides the
-// box, answers a query by reading the few cells it covers, and needs no
-// balancing. Objects that cover many cells, and those whose reach cannot be
-// known ahead (infinite construction lines, texts and dimensions measured
-// with fonts, splines through their points), are kept in short lists that
-// every query reads.
+// linear passes (a counting sort of the objects into their cells), holds
+// four bytes per object and cell besides the box, answers a query by
+// reading the few cells it covers, and needs no balancing. Its finest level
+// holds about two objects per cell; each level above has cells four times
+// as wide and high, up to one cell over everything, and every object goes
+// to the finest level on which it covers at most 16 cells, so that a long
+// wall or a large polygon costs a query as little as a short line.
+//
+// Every object has a box but infinite construction lines, splines drawn
+// through their points and flow texts (whose width follows the title block
+// and the date): those are taken by every query. A text's box is the box the
+// queries test, measured once; a dimension's is a generous box around its
+// points and arcs with room for its label, which is measured in pixels: the
+// dimensions have levels of their own, read with a box wider by those
+// pixels at the zoom of the query. The exact tests stay with the callers.
 //
 // Keeping in step: the index works from the table and never owns an object.
-// Appended entries are taken up at the next query; entries that moved (the
-// undo copies, removals, insertion between entries) and opening a drawing
-// make it rebuild from scratch at the next query; an object changed in place
-// is noted by the kernel's setters (NoteObjectGeometryChanged), and every
-// edit of the selection announces itself before it changes anything
+// Appended entries are taken up at the next query. Entries that move within
+// the table (the undo copies, removals, insertion between entries, a change
+// of the drawing order) are followed by their numbers: the routines that
+// move them tell the index (NoteTableEntriesMoved, NoteTableEntriesPermuted,
+// NoteTableEntryLeft), and the next query renumbers the cell lists in one
+// pass without measuring anything again. An object changed in place is
+// noted by the kernel's setters (NoteObjectGeometryChanged), and every edit
+// of the selection announces itself before it changes anything
 // (NoteSelectionEdited: the copy-on-write and the transformations call it),
 // after which the objects selected then are measured again at the next
-// query. Undo and redo change no geometry: they only decide which entries
-// exist, which every walker tests anyway.
+// query and filed in the cells of their new box. Opening a drawing and the
+// few routines that rearrange everything at once build it anew. Undo and
+// redo change no geometry: they only decide which entries exist, which
+// every walker tests anyway.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -75,7 +88,16 @@ void PrefetchAhead(const std::vector<int32_t>& entries, std::size_t next);
 
 // Object i's geometry or line style changed in place.
 void NoteObjectGeometryChanged(int32_t i);
-// Entries moved within the table or left it: the index is built anew.
+// The entries from .. from+count-1 moved to to .. to+count-1 (the ranges
+// may overlap); the places they left and no other took hold new objects
+// from now on, or none.
+void NoteTableEntriesMoved(int32_t to, int32_t from, int32_t count);
+// The entries 1..order.size() were put in a new order: place p holds the
+// entry that was at order[p - 1].
+void NoteTableEntriesPermuted(const std::vector<int32_t>& order);
+// The object of entry i left the table (its record is freed).
+void NoteTableEntryLeft(int32_t i);
+// The table was rearranged as a whole: the index is built anew.
 void NoteObjectTableReordered();
 // The selected objects are about to be changed in place.
 void NoteSelectionEdited();

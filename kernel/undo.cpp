@@ -4,7 +4,8 @@
 //
 // Every routine that moves entries does it in one pass over the table: runs
 // of entries are shifted with block moves, so the cost is linear in the table
-// size whatever the number of runs.
+// size whatever the number of runs. Undo and redo of a step touch only the
+// entries of that step: every step keeps the list of its entries.
 #include "kernel/undo.h"
 #include "kernel/spatialindex.h"
 #include "kernel/flagscan.h"
@@ -39,6 +40,51 @@ struct ScopedBusyFlag {
   ScopedBusyFlag& operator=(const ScopedBusyFlag&) = delete;
 };
 
+// The entries that carry minus step m in one of their step bytes, for every
+// m: the entries undo and redo of step m swap the bytes of. The lists may
+// hold entries that no longer carry it (a swap tests each), never lack one.
+// They hold while gStepBytesRearranged is what they were last kept at: the
+// routines that write such bytes or move entries either keep the lists in
+// step and say so, or leave them to be gathered again by one pass over the
+// table at the next undo or redo.
+struct TStepEntries {
+  std::vector<int32_t> of[129];
+  bool valid = false;
+  uint64_t keptAt = 0;
+};
+TStepEntries gStepEntries;
+
+bool StepEntriesHold() { return gStepEntries.valid && gStepEntries.keptAt == gStepBytesRearranged; }
+void StepEntriesKept() { gStepEntries.keptAt = gStepBytesRearranged; }
+
+// Gathers every list in one pass over the table. Eight entries at a time are
+// passed over while none of them carries a negative byte.
+void GatherStepEntries() {
+  for (auto& list : gStepEntries.of) list.clear();
+  const int8_t* created = gCreatedStep.data();
+  const int8_t* deleted = gDeletedStep.data();
+  const int32_t total = gObjectTotal;
+  constexpr uint64_t kSigns = 0x8080808080808080ull;
+  for (int32_t i = 1; i <= total;) {
+    if (i + 7 <= total) {
+      uint64_t c, d;
+      std::memcpy(&c, created + i, sizeof c);
+      std::memcpy(&d, deleted + i, sizeof d);
+      if (((c | d) & kSigns) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const int32_t stop = std::min(total, i + 7);
+    for (; i <= stop; ++i) {
+      if (created[i] < 0) gStepEntries.of[-created[i]].push_back(i);
+      if (deleted[i] < 0 && deleted[i] != created[i]) gStepEntries.of[-deleted[i]].push_back(i);
+    }
+  }
+  gStepEntries.valid = true;
+  StepEntriesKept();
+}
+
 // Applies f to every per-object array of the table. The copy-on-write and the
 // purges move whole entries, so every array travels with its entry.
 template <typename F>
@@ -60,7 +106,7 @@ void ForEachTableArray(F&& f) {
 // Entries from .. from+count-1 move to to .. to+count-1 (ranges may overlap).
 void MoveTableEntries(int32_t to, int32_t from, int32_t count) {
   if (count <= 0 || to == from) return;
-  NoteObjectTableReordered();
+  NoteTableEntriesMoved(to, from, count);
   ForEachTableArray([&](auto& a) {
     a.Move(static_cast<std::size_t>(to), static_cast<std::size_t>(from),
            static_cast<std::size_t>(count));
@@ -87,6 +133,8 @@ void RemoveEntries(Drop&& drop, int32_t firstDropped = 1) {
   const ScopedBusyFlag busy;
   const int32_t total = gObjectTotal;
   const int32_t count = gObjectCount;
+  const bool listsHeld = StepEntriesHold();
+  std::vector<int32_t> dropped;
   int32_t write = std::max(firstDropped, 1);
   int32_t removedInRange = 0;
   int32_t read = write;
@@ -101,12 +149,26 @@ void RemoveEntries(Drop&& drop, int32_t firstDropped = 1) {
       continue;
     }
     FreeObjectRecord(read);
+    dropped.push_back(read);
     if (read <= count) ++removedInRange;
     ++read;
   }
   gObjectTotal = write - 1;
   gObjectCount = std::min(count - removedInRange, gObjectTotal);
   ClearVacatedFlags(gObjectTotal + 1, total + 1);
+  if (!listsHeld || dropped.empty()) return;
+  // The step lists follow: a dropped entry leaves them, the others move
+  // down by the dropped entries before them.
+  for (auto& list : gStepEntries.of) {
+    std::size_t kept = 0;
+    for (int32_t e : list) {
+      const auto below = std::lower_bound(dropped.begin(), dropped.end(), e);
+      if (below != dropped.end() && *below == e) continue;
+      list[kept++] = e - static_cast<int32_t>(below - dropped.begin());
+    }
+    list.resize(kept);
+  }
+  StepEntriesKept();
 }
 
 // Shifts every step byte of entries 1..gObjectTotal down by c steps: the
@@ -134,22 +196,36 @@ void ShiftStepBytes(int c) {
 }
 
 // Swaps the two step bytes of every entry that carries -m in either byte:
-// that is all undo and redo of step m do.
+// that is all undo and redo of step m do. Only the entries of step m's list
+// are looked at.
 void SwapStepBytes(int m) {
-  ++gStepBytesRearranged;
+  if (!StepEntriesHold()) GatherStepEntries();
   const auto key = static_cast<int8_t>(-m);
   int8_t* created = gCreatedStep.data();
   int8_t* deleted = gDeletedStep.data();
   const int32_t total = gObjectTotal;
-  // Written without branches so that the compiler can run it on many
-  // entries at once.
-  for (int32_t i = 1; i <= total; ++i) {
+  for (int32_t i : gStepEntries.of[m]) {
+    if (i > total) continue;
     const int8_t c = created[i];
     const int8_t d = deleted[i];
-    const bool swap = (c == key) | (d == key);
-    created[i] = swap ? d : c;
-    deleted[i] = swap ? c : d;
+    if (c == key || d == key) {
+      created[i] = d;
+      deleted[i] = c;
+    }
   }
+#ifndef NDEBUG
+  // Every entry that carries the key is on the list.
+  std::vector<int32_t> listed = gStepEntries.of[m];
+  std::sort(listed.begin(), listed.end());
+  for (int32_t i = 1; i <= total; ++i)
+    assert(((created[i] != key && deleted[i] != key) ||
+            std::binary_search(listed.begin(), listed.end(), i)) &&
+           "an entry got minus a step in a byte without joining the step's list or counting in "
+           "gStepBytesRearranged");
+#endif
+  // The swap keeps every list right.
+  ++gStepBytesRearranged;
+  StepEntriesKept();
 }
 
 // A copy of the record of entry i in a new slot of its pool (0 for a group
@@ -211,6 +287,32 @@ struct TRun {
   int32_t last;
 };
 
+// The step lists after CopySelectedRuns placed the copies of `runs` (in
+// table order) for step s: every entry moved up by the copies of the runs
+// wholly below it; each run and its copies join the list of step s.
+void FollowCopiedRuns(const std::vector<TRun>& runs, int8_t s) {
+  std::vector<int32_t> copiesBelow(runs.size() + 1, 0);  // of the runs before run k
+  for (std::size_t k = 0; k < runs.size(); ++k)
+    copiesBelow[k + 1] = copiesBelow[k] + runs[k].last - runs[k].first + 1;
+  for (auto& list : gStepEntries.of) {
+    for (int32_t& e : list) {
+      // The runs that end below e.
+      const auto k = std::partition_point(runs.begin(), runs.end(),
+                                          [e](const TRun& r) { return r.last < e; }) -
+                     runs.begin();
+      e += copiesBelow[static_cast<std::size_t>(k)];
+    }
+  }
+  std::vector<int32_t>& step = gStepEntries.of[s];
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const int32_t n = runs[k].last - runs[k].first + 1;
+    // The run now starts behind the copies of the runs before it, and its copies follow it.
+    const int32_t first = runs[k].first + copiesBelow[k];
+    for (int32_t e = first; e < first + 2 * n; ++e) step.push_back(e);
+  }
+  StepEntriesKept();
+}
+
 // Places the hidden copies of step s: every run of selected entries gets its
 // copies right behind it. All allocation happens before the first entry
 // moves, so a failure leaves the table as it was.
@@ -230,6 +332,7 @@ void CopySelectedRuns(int8_t s) {
     p = e + 1;
   }
   if (copies == 0) return;
+  const bool listsHeld = StepEntriesHold();
 
   while (gObjectTotal + copies >= gObjectCapacity) GrowObjectTable();
   // The record copies, in table order of their sources.
@@ -285,6 +388,7 @@ void CopySelectedRuns(int8_t s) {
   gObjectTotal = total + copies;
   gObjectCount = count + copies;
   ClearVacatedFlags(gObjectTotal + 1, gObjectTotal + 1);
+  if (listsHeld) FollowCopiedRuns(runs, s);
 }
 
 // The first and second selected objects in table order (0 when there are fewer).
@@ -370,6 +474,10 @@ void KeepVisibleDrawingOnly() {
   gRedoTop = 1;
 }
 }  // namespace
+
+void NoteEntryOfCurrentStep(int32_t i) {
+  if (gCurrentUndoStep >= 1 && StepEntriesHold()) gStepEntries.of[gCurrentUndoStep].push_back(i);
+}
 
 // ---------------------------------------------------------------------------
 // Opening a step and trimming the history
@@ -554,6 +662,7 @@ void DeleteSelectedWithUndo() {
       if (layer <= 64) gWallsChanged[layer] = 1;
     }
     MarkDeletedInStep(i);
+    NoteEntryOfCurrentStep(i);
   }
   gUndoCopyMode = -1;
   // One pass removes the groups left empty: an existing group begin whose
@@ -566,6 +675,8 @@ void DeleteSelectedWithUndo() {
     if (next <= count && gObjectKind[next] == kKindGroupEnd) {
       MarkDeletedInStep(i);
       MarkDeletedInStep(next);
+      NoteEntryOfCurrentStep(i);
+      NoteEntryOfCurrentStep(next);
       i = next;
     }
   }
@@ -683,6 +794,7 @@ void EmergencySave() {
 }
 
 void ResetUndoState() {
+  gStepEntries = {};
   gPurged = {};
   gPurgeSkipsLookedAtEntries = true;
   gCurrentUndoStep = 0;

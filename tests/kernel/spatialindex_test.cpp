@@ -1,6 +1,7 @@
 // The spatial index against a walk over the whole table: after every edit,
-// undo and redo its queries give the objects the walk gives, in table order,
-// and the pickers and area selections find with it what they find without.
+// undo, redo and change of the drawing order its queries give the objects
+// the walk gives, in table order, and the pickers and area selections find
+// with it what they find without.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -36,8 +37,8 @@ class SpatialIndexTest : public TransformTest {
       const TObjectKind k = gObjectKind[i];
       if (k == kKindGroupBegin || k == kKindGroupEnd) continue;
       double x0, y0, x1, y1;
-      if (!ObjectReachBox(i, x0, y0, x1, y1) ||
-          (x0 <= q.maxX + slack && x1 >= q.minX - slack && y0 <= q.maxY + slack && y1 >= q.minY - slack))
+      if (!ObjectReachBox(i, x0, y0, x1, y1) || (x0 <= q.maxX + slack && x1 >= q.minX - slack &&
+                                                 y0 <= q.maxY + slack && y1 >= q.minY - slack))
         out.push_back(i);
     }
     return out;
@@ -47,7 +48,7 @@ class SpatialIndexTest : public TransformTest {
   // beyond what a box rounded to float precision can add.
   static void ExpectSameAsWalk(const TQuery& q, const std::string& after) {
     std::vector<int32_t> got;
-    ASSERT_TRUE(ObjectsInWorldBox(q.minX, q.minY, q.maxX, q.maxY, got));
+    ASSERT_TRUE(ObjectsInWorldBox(q.minX, q.minY, q.maxX, q.maxY, got)) << after;
     ASSERT_TRUE(std::is_sorted(got.begin(), got.end())) << after;
     ASSERT_TRUE(std::adjacent_find(got.begin(), got.end()) == got.end()) << after;
     const std::vector<int32_t> exact = Walk(q, 0.0);
@@ -56,6 +57,42 @@ class SpatialIndexTest : public TransformTest {
         << "an object is missing after " << after;
     ASSERT_TRUE(std::includes(loose.begin(), loose.end(), got.begin(), got.end()))
         << "a far object is reported after " << after;
+  }
+
+  // What the general pick (with its hit list) and the window and crossing
+  // selections find at a few places, with the index from `from` objects on;
+  // the picks at zoom 1 and zoomed out, where labels take their smallest font.
+  static std::vector<int32_t> Probe(int32_t from) {
+    gSpatialIndexMinObjects = from;
+    std::vector<int32_t> found;
+    for (double zoom : {1.0, 40.0}) {
+      gZoom = zoom;
+      for (int x = -10; x <= 1010; x += 73) {
+        for (int y = -10; y <= 1010; y += 89) {
+          int32_t o = 0;
+          PickObjectAt(static_cast<int32_t>(x / zoom), static_cast<int32_t>(y / zoom), o);
+          found.push_back(o);
+          for (int h = 1; h < gPickHitNext; ++h) found.push_back(gPickHitList[h]);
+          for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = 0;
+        }
+      }
+    }
+    gZoom = 1.0;
+    for (int k = 0; k < 6; ++k) {
+      const double x = 150.0 * k, y = 120.0 * k, w = 60.0 + 50.0 * k;
+      if (k % 2 == 0)
+        WindowSelect(x, y, x + w, y + w);
+      else
+        CrossingSelect(x + w, y + w, x, y);
+      for (int32_t i = 1; i <= gObjectCount; ++i) {
+        if (gSelected[i] != 0 || gMarked[i] != 0) found.push_back(-i);
+        gSelected[i] = gMarked[i] = 0;
+      }
+    }
+    // A grabbed dimension label leaves the move of labels switched on.
+    gMoveLayerMode = 0;
+    gDimensionLabelPicked = 0;
+    return found;
   }
 
   int32_t savedFrom_ = 0;
@@ -67,14 +104,22 @@ class SpatialIndexTest : public TransformTest {
 // setters, style changes, undo and redo.
 TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
   std::mt19937 rng(37);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
   auto pick = [&](int32_t n) { return std::uniform_int_distribution<int32_t>(1, n)(rng); };
   auto add = [&](int what) {
     const double x = uniform(0, 1000), y = uniform(0, 1000);
     switch (what) {
-      case 0: AddLineW(x, y, x + uniform(-40, 40), y + uniform(-40, 40), pick(10) == 1 ? 60 : 1); break;
-      case 1: AddArcW(x, y, uniform(1, 30), 0, 360); break;
-      case 2: AddPolygonW({{x, y}, {x + uniform(1, 50), y}, {x, y + uniform(1, 50)}}); break;
+      case 0:
+        AddLineW(x, y, x + uniform(-40, 40), y + uniform(-40, 40), pick(10) == 1 ? 60 : 1);
+        break;
+      case 1:
+        AddArcW(x, y, uniform(1, 30), 0, 360);
+        break;
+      case 2:
+        AddPolygonW({{x, y}, {x + uniform(1, 50), y}, {x, y + uniform(1, 50)}});
+        break;
       case 3:
         EXPECT_TRUE(AddBezier(0, x, y, x + 10, y - 20, x + 30, y + 20, x + 40, y));
         StampNewObject(gObjectCount);
@@ -85,11 +130,30 @@ TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
         AddArcW(x, y, 3, 0, 360);
         EndGroup();
         break;
-      default: AddTextW(x, y, 5, 0); break;
+      case 5:
+        AddTextW(x, y, static_cast<float>(uniform(1, 8)), static_cast<float>(uniform(0, 360)));
+        break;
+      case 6: {
+        // A dimension of a kind drawn by lines, arcs, a level mark or an angle.
+        static constexpr uint8_t kKinds[] = {1, 5, 7, 8, 10, 11, 12, 14};
+        const uint8_t kind = kKinds[pick(8) - 1];
+        const double l = uniform(5, 80);
+        const int32_t d = AddDimensionW(kind, x, y, x + l, y + uniform(-9, 9), x + uniform(-9, 9),
+                                        y + l, x + l, y + l + uniform(1, 9));
+        if (kind == 10 || pick(3) == 1) DimRec(d).TextX = x + 4, DimRec(d).TextY = y + 4;
+        if (kind == 10) DimRec(d).X4 = uniform(5, 40);
+        break;
+      }
+      default:
+        AddFlowTextW(x, y, static_cast<float>(uniform(20, 80)), 0);
+        break;
     }
   };
   BeginUndoStep();
-  for (int k = 0; k < 120; ++k) add(k % 6);
+  for (int k = 0; k < 160; ++k) add(k % 8);
+  const int8_t firstStep = gCurrentUndoStep;
+  const int64_t builds = SpatialIndexBuilds();
+  ExpectSameAsWalk({0, 0, 10, 10}, "the first query");
 
   auto selectSome = [&] {
     for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = 0;
@@ -97,15 +161,15 @@ TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
     for (int k = 0; k < count; ++k) gSelected[pick(gObjectCount)] = 1;
     gSelectionPresent = 1;
   };
-  for (int step = 0; step < 300; ++step) {
-    const int op = pick(14);
+  for (int step = 0; step < 400; ++step) {
+    const int op = pick(16);
     const std::string name = "step " + std::to_string(step) + " op " + std::to_string(op);
     if (gObjectCount < 10) add(0);
     switch (op) {
       case 1:
       case 2:
         BeginUndoStep();
-        add(pick(6) - 1);
+        add(pick(8) - 1);
         break;
       case 3:
         selectSome();
@@ -142,7 +206,8 @@ TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
           CopySelectionLinear(2, uniform(-50, 50), uniform(-50, 50));
         break;
       case 9:
-        if (UndoStepsAvailable() > 0) UndoStep();
+        // Never below the step of the first objects: the drawing stays.
+        if (UndoStepsAvailable() > 0 && gCurrentUndoStep > firstStep) UndoStep();
         break;
       case 10:
         if (RedoStepsAvailable() > 0) RedoStep();
@@ -151,11 +216,13 @@ TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
         const int32_t i = pick(gObjectCount);
         if (IsLineKind(gObjectKind[i])) {
           if (pick(2) == 1)
-            SetLinePoints(i, uniform(0, 1000), uniform(0, 1000), uniform(0, 1000), uniform(0, 1000));
+            SetLinePoints(i, uniform(0, 1000), uniform(0, 1000), uniform(0, 1000),
+                          uniform(0, 1000));
           else
             TransferLineStyle(i, pick(2) == 1 ? 60 : 1);
         } else if (gObjectKind[i] == kKindArc) {
-          SetArcData(i, uniform(0, 1000), uniform(0, 1000), uniform(1, 50), uniform(1, 50), 0, 360, 0);
+          SetArcData(i, uniform(0, 1000), uniform(0, 1000), uniform(1, 50), uniform(1, 50), 0, 360,
+                     0);
         }
         break;
       }
@@ -169,6 +236,14 @@ TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
         gSelected[pick(gObjectCount)] = 1;
         DeleteSelected();
         break;
+      case 14:
+        selectSome();
+        BringSelectionToFront();
+        break;
+      case 15:
+        selectSome();
+        SendSelectionToBack();
+        break;
       default:
         break;
     }
@@ -178,23 +253,42 @@ TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
       const double w = k == 0 ? 0.0 : uniform(1, k == 3 ? 800 : 60);
       ExpectSameAsWalk({x, y, x + w, y + w}, name);
     }
+    if (step % 100 == 0) {
+      const std::vector<int32_t> walked = Probe(INT_MAX);
+      ASSERT_EQ(Probe(0), walked) << name;
+      ASSERT_GT(std::count_if(walked.begin(), walked.end(), [](int32_t o) { return o != 0; }), 20)
+          << name;
+    }
   }
+  // Edits, undo, redo and new orders are followed, not built anew: beyond
+  // the first build only the rare sorting-in of many moved objects.
+  EXPECT_LE(SpatialIndexBuilds(), builds + 3);
 }
 
 // The pickers and area selections give the same results, hit lists and
 // flags with the index as with the walk over every entry.
 TEST_F(SpatialIndexTest, PickersAndAreaSelectionsFindWhatTheWholeWalkFinds) {
   std::mt19937 rng(1937);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
   gSnapRadius = 6;
   gShowSymbols = 0;
   for (int k = 0; k < 600; ++k) {
     const double x = uniform(0, 600), y = uniform(0, 600);
     switch (k % 7) {
-      case 0: AddLineW(x, y, x + uniform(-30, 30), y + uniform(-30, 30), k % 21 == 0 ? 60 : 1); break;
-      case 1: AddArcW(x, y, uniform(2, 20), 0, k % 2 ? 360 : 180, k % 3 == 0 ? -1 : 1); break;
-      case 2: AddSquareW(x, y, uniform(2, 20)); break;
-      case 3: AddPolygonW({{x, y}, {x + 15, y + 2}, {x + 3, y + 12}}); break;
+      case 0:
+        AddLineW(x, y, x + uniform(-30, 30), y + uniform(-30, 30), k % 21 == 0 ? 60 : 1);
+        break;
+      case 1:
+        AddArcW(x, y, uniform(2, 20), 0, k % 2 ? 360 : 180, k % 3 == 0 ? -1 : 1);
+        break;
+      case 2:
+        AddSquareW(x, y, uniform(2, 20));
+        break;
+      case 3:
+        AddPolygonW({{x, y}, {x + 15, y + 2}, {x + 3, y + 12}});
+        break;
       case 4:
         EXPECT_TRUE(AddBezier(0, x, y, x + 10, y - 20, x + 30, y + 20, x + 40, y));
         StampNewObject(gObjectCount);
@@ -207,7 +301,9 @@ TEST_F(SpatialIndexTest, PickersAndAreaSelectionsFindWhatTheWholeWalkFinds) {
         EndGroup();
         EndGroup();
         break;
-      default: AddTextW(x, y, 5, 0); break;
+      default:
+        AddTextW(x, y, 5, 0);
+        break;
     }
   }
   struct TResult {
@@ -257,7 +353,9 @@ TEST_F(SpatialIndexTest, PickersAndAreaSelectionsFindWhatTheWholeWalkFinds) {
   EXPECT_TRUE(walked.selected == indexed.selected);
   EXPECT_TRUE(walked.marked == indexed.marked);
   // The probes found something: the comparison is not between two empty results.
-  EXPECT_GT(std::count_if(walked.picks.begin(), walked.picks.end(), [](int32_t o) { return o != 0; }), 100);
+  EXPECT_GT(
+      std::count_if(walked.picks.begin(), walked.picks.end(), [](int32_t o) { return o != 0; }),
+      100);
 }
 
 // Objects changed in place through the setters, moved through the edit
@@ -295,12 +393,14 @@ TEST_F(SpatialIndexTest, ChangesInPlaceAreFoundWhereTheObjectsNowLie) {
   EXPECT_EQ(got, (std::vector<int32_t>{later, begin, member, end}));
 }
 
-// Objects too large for the cells stay in the loose list whatever the grid:
-// a drawing holding thousands of them is not built anew at every query,
-// while objects that edits move out of their cells are sorted in again once.
+// Objects too large for the finest cells go to a coarser level: a drawing
+// holding thousands of them is not built anew at every query, while objects
+// that edits move out of their cells are sorted in again once.
 TEST_F(SpatialIndexTest, ObjectsTooLargeForTheGridDoNotRebuildItAtEveryQuery) {
   std::mt19937 rng(41);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
   std::vector<int32_t> shortLines;
   for (int k = 0; k < 6000; ++k) {
     const double x = uniform(0, 1000), y = uniform(0, 1000);
@@ -311,7 +411,8 @@ TEST_F(SpatialIndexTest, ObjectsTooLargeForTheGridDoNotRebuildItAtEveryQuery) {
   ExpectSameAsWalk(q, "the first query");
   const int64_t built = SpatialIndexBuilds();
   for (int k = 0; k < 3; ++k) ExpectSameAsWalk(q, "another query");
-  EXPECT_EQ(SpatialIndexBuilds(), built) << "the loose objects of the build do not make it build again";
+  EXPECT_EQ(SpatialIndexBuilds(), built)
+      << "the loose objects of the build do not make it build again";
 
   for (std::size_t k = 0; k < 5000; ++k) {
     double x1, y1, x2, y2;
