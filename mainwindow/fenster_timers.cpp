@@ -15,7 +15,7 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
-#include "kernel/undostate.h"
+#include "kernel/undo.h"
 #include "commands/clipboard.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/settingspass.h"
@@ -236,11 +236,10 @@ void TFenster::Timer6Timer() {
   if (gFileTransferActive) return;
 
   // Undo and redo counters.
-  const int s = gCurrentUndoStep, r = gRedoTop;
   if (auto* undo = qobject_cast<QLabel*>(Control("Panel_undoanzeige")))
-    undo->setText(QString::number(r < 2 ? s : s - 1));
+    undo->setText(QString::number(UndoStepsAvailable()));
   if (auto* redo = qobject_cast<QLabel*>(Control("Panel_redoanzeige")))
-    redo->setText(QString::number(r - s));
+    redo->setText(QString::number(RedoStepsAvailable()));
   Timer6->stop();
 
   // The filing margin is offered for a small landscape sheet with its border.
