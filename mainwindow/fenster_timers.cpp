@@ -339,14 +339,10 @@ void TFenster::autosave() {
   gBusy = 1;
   gAutosaveRunning = 1;
   const uint8_t changed = gDrawingChanged;
-  if (gSaveCommandEnabled == 1) {
-    setEnabled(false);
-    Sichern1Click(this);
-    setEnabled(true);
-  } else {
-    toolboxcursor();
-    Sichernunter1Click(this);
-  }
+  // Never a dialog: a drawing without a name is autosaved under one of its own.
+  setEnabled(false);
+  Sichern1Click(this);
+  setEnabled(true);
   // An autosave copy is no save of the drawing: it still counts as changed.
   gDrawingChanged = changed;
   gBusy = 0;

@@ -159,3 +159,77 @@ TEST_F(SavingOpeningTest, AnOpenedDrawingHasNothingToUndo) {
     window.reset();
   }
 }
+
+TEST_F(SavingOpeningTest, SavingKeepsTheFilesOwnNameAndCase) {
+  TFenster& w = Start();
+  struct Case {
+    const char* typed;
+    const char* written;
+  } cases[] = {{"ohne", "ohne.krz"},
+               {"Gross.KRZ", "Gross.KRZ"},
+               {"Gemischt.Krz", "Gemischt.Krz"},
+               {"klein.krz", "klein.krz"},
+               {"fremd.dxf", "fremd.krz"}};
+  for (const Case& c : cases) {
+    QDir(QString::fromStdString(folder)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(folder));
+    w.CheckedAction("Neu1").trigger();
+    Line(10);
+    AnswerFileDialogs({folder + c.typed});
+    w.CheckedAction("Sichernunter1").trigger();
+    EXPECT_EQ(FilesInFolder(), QStringList{c.written}) << c.typed;
+    EXPECT_EQ(gSaveDialogFileName, folder + c.written) << c.typed;
+    EXPECT_EQ(w.windowTitle().toStdString(), gTitleProgram + " - " + folder + c.written) << c.typed;
+  }
+
+  // Opened as x.krz, changed and saved: x.krz holds the change, no x.KRZ appears.
+  const std::string file = SavedDrawing(w, "x.krz");
+  const qint64 before = QFileInfo(QString::fromStdString(file)).size();
+  AnswerFileDialogs({file});
+  w.CheckedAction("ffnen1").trigger();
+  Line(90);
+  w.CheckedAction("Sichern1").trigger();
+  EXPECT_TRUE(FilesInFolder().contains("x.krz"));
+  EXPECT_FALSE(FilesInFolder().contains("x.KRZ"));
+  EXPECT_GT(QFileInfo(QString::fromStdString(file)).size(), before);
+  EXPECT_EQ(gDrawingChanged, 0);
+}
+
+TEST_F(SavingOpeningTest, AutosaveNeverAsksAndTheCaptionNamesOnlyFiles) {
+  TFenster& w = Start();
+  gDrawingFolder = folder;
+  gAutosaveOn = 1;
+  gAutosaveInterval = 600000;
+  gAutosaveToFolder = 0;
+  auto due = [&] {
+    gLastAutosaveTime = platform::TickCount() - 700000;
+    gExpectPoint1 = 1;
+    gDragging = 0;
+    w.autosave();
+  };
+
+  w.CheckedAction("Neu1").trigger();
+  Line(10);
+  const QString untitled = w.windowTitle();
+  due();
+  EXPECT_EQ(chooserCalls, 0);
+  EXPECT_TRUE(fileRequests.empty());
+  EXPECT_EQ(FilesInFolder(), QStringList{"Zeichnung1_autosave.KRZ"});
+  EXPECT_EQ(gLastAutosaveFile, folder + "Zeichnung1_autosave.KRZ");
+  EXPECT_TRUE(gSaveDialogFileName.empty());
+  EXPECT_EQ(w.windowTitle(), untitled);
+  EXPECT_EQ(gDrawingChanged, 1);
+  EXPECT_FALSE(w.CheckedAction("Sichern1").isEnabled());
+
+  // A named drawing: the copy beside it; its own name and file stay as they were.
+  const std::string file = SavedDrawing(w, "plan.krz");
+  const QString named = w.windowTitle();
+  const qint64 size = QFileInfo(QString::fromStdString(file)).size();
+  Line(90);
+  due();
+  EXPECT_EQ(chooserCalls, 0);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "plan_autosave.KRZ")));
+  EXPECT_EQ(QFileInfo(QString::fromStdString(file)).size(), size);
+  EXPECT_EQ(gSaveDialogFileName, file);
+  EXPECT_EQ(w.windowTitle(), named);
+}
