@@ -233,3 +233,20 @@ TEST_F(SavingOpeningTest, AutosaveNeverAsksAndTheCaptionNamesOnlyFiles) {
   EXPECT_EQ(gSaveDialogFileName, file);
   EXPECT_EQ(w.windowTitle(), named);
 }
+
+TEST_F(SavingOpeningTest, CtrlSOnANewDrawingAsksForTheName) {
+  TFenster& w = Start();
+  w.CheckedAction("Neu1").trigger();
+  Line(10);
+  ASSERT_FALSE(w.CheckedAction("Sichern1").isEnabled());
+  AnswerFileDialogs({folder + "neu"});
+  CtrlS(w);
+  ASSERT_EQ(fileRequests.size(), 1u);
+  EXPECT_TRUE(fileRequests[0].save);
+  EXPECT_EQ(FilesInFolder(), QStringList{"neu.krz"});
+  EXPECT_TRUE(w.CheckedAction("Sichern1").isEnabled());
+
+  Line(50);
+  CtrlS(w);
+  EXPECT_EQ(fileRequests.size(), 1u);
+}
