@@ -250,3 +250,42 @@ TEST_F(SavingOpeningTest, CtrlSOnANewDrawingAsksForTheName) {
   CtrlS(w);
   EXPECT_EQ(fileRequests.size(), 1u);
 }
+
+TEST(FileDialogFilters, PatternsMatchBothCases) {
+  struct Case {
+    const char* filter;
+    const char* qt;
+  } cases[] = {
+      {"CAD-Dateien (*.DXF,*.DWG)|*.DWG;*.DXF",
+       "CAD-Dateien (*.DXF,*.DWG) (*.DWG *.dwg *.DXF *.dxf)"},
+      {"Windows-Bitmaps (*.bmp)|*.BMP", "Windows-Bitmaps (*.bmp) (*.BMP *.bmp)"},
+      {"Zeichnungen (*.KRZ)|*.KRZ|Alle|*.*", "Zeichnungen (*.KRZ) (*.KRZ *.krz);;Alle (*.*)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::QtFileFilter(c.filter), c.qt) << c.filter;
+}
+
+TEST_F(SavingOpeningTest, TheCadImportDialogShowsLowerCaseFiles) {
+  TFenster& w = Start();
+  platform::SetFileDialogResponder(nullptr);
+  for (const char* name : {"x.dxf", "Y.DWG", "z.txt"}) {
+    QFile f(QString::fromStdString(folder + name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QStringList shown;
+  QString caption;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    shown = QDir(QString::fromStdString(folder))
+                .entryList(model->nameFilters(), QDir::Files | QDir::CaseSensitive);
+    if (auto* types = dialog->findChild<QComboBox*>("fileTypeCombo"))
+      caption = types->currentText();
+    dialog->reject();
+  });
+  w.CheckedAction("DXF3").trigger();
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{"Y.DWG", "x.dxf"}));
+  EXPECT_EQ(caption.toStdString(), "CAD-Dateien (*.DXF,*.DWG)");
+}
