@@ -251,6 +251,38 @@ TEST_F(SavingOpeningTest, CtrlSOnANewDrawingAsksForTheName) {
   EXPECT_EQ(fileRequests.size(), 1u);
 }
 
+TEST_F(SavingOpeningTest, SymbolSaveAddsTheExtensionAndReportsAFailure) {
+  TFenster& w = Start();
+  struct Case {
+    std::string typed;
+    const char* written;  // "" when the write fails
+  } cases[] = {{folder + "tisch", "tisch.KRS"},
+               {folder + "stuhl.krs", "stuhl.krs"},
+               {folder + "fehlt/tisch", ""}};
+  for (const Case& c : cases) {
+    QDir(QString::fromStdString(folder)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(folder));
+    w.CheckedAction("Neu1").trigger();
+    Line(10);
+    SetSelected(gObjectCount, 1);
+    gSelectionPresent = 1;
+    ComputeSelectionExtents();
+    messages.Clear();
+    AnswerFileDialogs({c.typed});
+    w.CheckedAction("Definieren1").trigger();
+    ASSERT_FALSE(fileRequests.empty()) << c.typed;
+    if (*c.written) {
+      EXPECT_EQ(FilesInFolder(), QStringList{c.written}) << c.typed;
+      EXPECT_TRUE(messages.Messages().empty()) << c.typed;
+    } else {
+      EXPECT_TRUE(FilesInFolder().isEmpty()) << c.typed;
+      EXPECT_TRUE(
+          messages.Saw("Das Symbol \"" + c.typed + ".KRS\" konnte nicht gespeichert werden."))
+          << c.typed;
+    }
+  }
+}
+
 TEST(FileDialogFilters, PatternsMatchBothCases) {
   struct Case {
     const char* filter;
