@@ -884,6 +884,11 @@ void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
 
 }  // namespace
 
+std::string TruncatedDrawingMessage(int32_t read) {
+  return "Die Zeichnung ist unvollständig: Die Datei endet vorzeitig. Gelesen wurden " +
+         std::to_string(read) + " Objekte, alle weiteren fehlen.";
+}
+
 std::string DamagedDrawingMessage(int32_t records) {
   return "Die Zeichnung ist beschädigt: " + std::to_string(records) + " Objekte konnten nicht gelesen werden.";
 }
@@ -941,7 +946,12 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   const bool stopped = gLoadStopRest == 1 || gLoadDiscardAll == 1;
   if (gLoadFailed == 0 && !stopped && (r.damagedRecords > 0 || r.stoppedEarly)) {
     gLoadDamaged = 1;
-    platform::ShowMessage(platform::MsgType::Warning, DamagedDrawingMessage(std::max(r.damagedRecords, 1)));
+    // Damaged records are counted; a file cut off tells only how far it goes.
+    std::string text =
+        r.damagedRecords > 0 || !r.end ? DamagedDrawingMessage(std::max(r.damagedRecords, 1)) : "";
+    if (r.end)
+      text += (text.empty() ? "" : "\n") + TruncatedDrawingMessage(gObjectCount - r.objectsBefore);
+    platform::ShowMessage(platform::MsgType::Warning, text);
   }
 
   // Put back what the records changed.

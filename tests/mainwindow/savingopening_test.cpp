@@ -321,3 +321,33 @@ TEST_F(SavingOpeningTest, TheCadImportDialogShowsLowerCaseFiles) {
   EXPECT_EQ(shown, (QStringList{"Y.DWG", "x.dxf"}));
   EXPECT_EQ(caption.toStdString(), "CAD-Dateien (*.DXF,*.DWG)");
 }
+
+TEST_F(SavingOpeningTest, ACutOffDrawingSaysHowManyObjectsItKept) {
+  TFenster& w = Start();
+  w.CheckedAction("Neu1").trigger();
+  for (int k = 0; k < 40; ++k) Line(10 + k);
+  AnswerFileDialogs({folder + "lang.krz"});
+  w.CheckedAction("Sichernunter1").trigger();
+  QFile whole(QString::fromStdString(folder + "lang.krz"));
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  for (const qsizetype cut : {qsizetype(30), bytes.size() / 4, bytes.size() / 3}) {
+    const std::string file = folder + "kurz.krz";
+    QFile part(QString::fromStdString(file));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    part.write(bytes.left(bytes.size() - cut));
+    part.close();
+    messages.Clear();
+    gDrawingChanged = 0;
+    AnswerFileDialogs({file});
+    w.CheckedAction("ffnen1").trigger();
+    const int32_t kept = Existing();
+    EXPECT_LT(kept, 40) << cut;
+    ASSERT_FALSE(messages.Messages().empty()) << cut;
+    const std::string& text = messages.Messages().back().text;
+    EXPECT_NE(
+        text.find("Gelesen wurden " + std::to_string(kept) + " Objekte, alle weiteren fehlen."),
+        std::string::npos)
+        << text;
+  }
+}
