@@ -825,6 +825,7 @@ struct TNotedValues {
   uint8_t layer = 1;
   uint8_t subLayer = 1;
   double zoom = 1.0;
+  double viewOriginX = 0.0, viewOriginY = 0.0;
   std::string groupName;  // the name the next group of the user gets
 };
 
@@ -909,6 +910,9 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   noted.layer = gCurrentLayer;
   noted.subLayer = gCurrentSubLayer;
   noted.zoom = gZoom;
+  const uint8_t openLayer = gCurrentLayer, openSubLayer = gCurrentSubLayer;
+  noted.viewOriginX = gViewOriginX;
+  noted.viewOriginY = gViewOriginY;
   noted.groupName = gNewGroupName;
   NoteDimensionSettingsAtStart();
   gWallBackgroundColour = 0;
@@ -960,10 +964,22 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   gCurrentPen = noted.pen;
   gCurrentLayer = noted.layer;
   gCurrentSubLayer = noted.subLayer;
+  // An added drawing leaves the layer the user works on current: with only
+  // the current layer shown, its own objects would vanish otherwise.
+  if (r.adding && openLayer >= 1 && openLayer <= 64 && !gLayerNames[openLayer].empty()) {
+    gCurrentLayer = openLayer;
+    gCurrentSubLayer = openSubLayer;
+    Host().ClickLayerMenuItem(openLayer);
+    Host().ClickSubLayerMenuItem(openSubLayer);
+  }
   gWallBackgroundColour = noted.backgroundColour;
   gWallBackground = noted.background;
   RestoreDimensionSettings(r);
   gZoom = noted.zoom;
+  // An added drawing leaves the view where it was; an opened one is shown
+  // whole by the caller.
+  gViewOriginX = noted.viewOriginX;
+  gViewOriginY = noted.viewOriginY;
   gNewGroupName = noted.groupName;
   if (gObjectTotal > 0) std::memset(gSelected.data() + 1, 0, static_cast<size_t>(gObjectTotal));
   bytes.Release();

@@ -351,3 +351,22 @@ TEST_F(SavingOpeningTest, ACutOffDrawingSaysHowManyObjectsItKept) {
         << text;
   }
 }
+
+TEST_F(SavingOpeningTest, AddingADrawingKeepsTheViewUsable) {
+  TFenster& w = Start();
+  const std::string other = SavedDrawing(w, "zweite.krz");
+  w.CheckedAction("Neu1").trigger();
+  Line(30);
+  const double originX = gViewOriginX, originY = gViewOriginY, zoom = gZoom;
+  AnswerFileDialogs({other});
+  w.CheckedAction("Zuladen1").trigger();
+  EXPECT_EQ(Existing(), 3);
+  EXPECT_DOUBLE_EQ(gViewOriginX, originX);
+  EXPECT_DOUBLE_EQ(gViewOriginY, originY);
+  EXPECT_DOUBLE_EQ(gZoom, zoom);
+  // The layer worked on stays current, and its line is drawn.
+  EXPECT_EQ(gCurrentLayer, 1);
+  EXPECT_EQ(gDrawnOnScreen[1], 1);
+  w.CheckedAction("Vergrern1").trigger();
+  EXPECT_NE(gZoom, zoom);
+}
