@@ -104,6 +104,8 @@ class SavingOpeningTest : public MainWindowTest {
 
 }  // namespace
 
+// However a drawing is opened, nothing can be undone: the drawing stays as
+// read, closing asks nothing, and "Zeichnung speichern" stays enabled.
 TEST_F(SavingOpeningTest, AnOpenedDrawingHasNothingToUndo) {
   TFenster& first = Start();
   const std::string file = SavedDrawing(first, "zwei.krz");
@@ -160,6 +162,8 @@ TEST_F(SavingOpeningTest, AnOpenedDrawingHasNothingToUndo) {
   }
 }
 
+// A new name gets ".krz" unless it has the extension in some case; an
+// opened file is written back under its own name.
 TEST_F(SavingOpeningTest, SavingKeepsTheFilesOwnNameAndCase) {
   TFenster& w = Start();
   struct Case {
@@ -195,6 +199,8 @@ TEST_F(SavingOpeningTest, SavingKeepsTheFilesOwnNameAndCase) {
   EXPECT_EQ(gDrawingChanged, 0);
 }
 
+// The autosave asks nothing: a drawing without a name goes silently to the
+// autosave file in the drawings folder, and the caption stays as it was.
 TEST_F(SavingOpeningTest, AutosaveNeverAsksAndTheCaptionNamesOnlyFiles) {
   TFenster& w = Start();
   gDrawingFolder = folder;
@@ -234,6 +240,8 @@ TEST_F(SavingOpeningTest, AutosaveNeverAsksAndTheCaptionNamesOnlyFiles) {
   EXPECT_EQ(w.windowTitle(), named);
 }
 
+// Ctrl+S on a drawing without a name asks for one; on a named drawing the
+// key is the item's shortcut and asks nothing.
 TEST_F(SavingOpeningTest, CtrlSOnANewDrawingAsksForTheName) {
   TFenster& w = Start();
   w.CheckedAction("Neu1").trigger();
@@ -251,6 +259,8 @@ TEST_F(SavingOpeningTest, CtrlSOnANewDrawingAsksForTheName) {
   EXPECT_EQ(fileRequests.size(), 1u);
 }
 
+// "Symbole" > "Speichern": a name without ".KRS" gets it; a write that fails
+// is reported.
 TEST_F(SavingOpeningTest, SymbolSaveAddsTheExtensionAndReportsAFailure) {
   TFenster& w = Start();
   struct Case {
@@ -283,6 +293,8 @@ TEST_F(SavingOpeningTest, SymbolSaveAddsTheExtensionAndReportsAFailure) {
   }
 }
 
+// The patterns of every filter match both cases; the dialog shows the
+// filter's own text.
 TEST(FileDialogFilters, PatternsMatchBothCases) {
   struct Case {
     const char* filter;
@@ -322,6 +334,8 @@ TEST_F(SavingOpeningTest, TheCadImportDialogShowsLowerCaseFiles) {
   EXPECT_EQ(caption.toStdString(), "CAD-Dateien (*.DXF,*.DWG)");
 }
 
+// A drawing cut off anywhere says how many objects it kept, which are the
+// ones it shows, instead of claiming that one object was lost.
 TEST_F(SavingOpeningTest, ACutOffDrawingSaysHowManyObjectsItKept) {
   TFenster& w = Start();
   w.CheckedAction("Neu1").trigger();
@@ -352,6 +366,8 @@ TEST_F(SavingOpeningTest, ACutOffDrawingSaysHowManyObjectsItKept) {
   }
 }
 
+// "Zuladen" adds a drawing and leaves the view and the current layer as
+// they were: the drawing worked on is still drawn, and zooming works.
 TEST_F(SavingOpeningTest, AddingADrawingKeepsTheViewUsable) {
   TFenster& w = Start();
   const std::string other = SavedDrawing(w, "zweite.krz");
