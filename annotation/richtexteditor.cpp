@@ -354,14 +354,16 @@ void TfTextEditor::Build() {
   connect(openButton_, &QAbstractButton::clicked, this, [this] {
     const QString file = QFileDialog::getOpenFileName(
         this, {}, Q(gProgramFolder),
-        "Alle unterstützten Formate (*.txt *.rtf);;TextFiles (*.txt);;RichTextFormat (*.rtf);;Alle "
+        "Alle unterstützten Formate (*.txt *.rtf *.TXT *.RTF);;TextFiles (*.txt "
+        "*.TXT);;RichTextFormat (*.rtf *.RTF);;Alle "
         "Dateien (*.*)");
     if (!file.isEmpty()) LoadFromFile(file.toStdString());
   });
   connect(save, &QAbstractButton::clicked, this, [this] {
     const QString file = QFileDialog::getSaveFileName(
         this, {}, Q(gProgramFolder),
-        "Alle unterstützten Formate (*.rtf *.txt);;TextFiles (*.txt);;RichTextFormat (*.rtf);;Alle "
+        "Alle unterstützten Formate (*.rtf *.txt *.RTF *.TXT);;TextFiles (*.txt "
+        "*.TXT);;RichTextFormat (*.rtf *.RTF);;Alle "
         "Dateien (*.*)");
     if (!file.isEmpty()) SaveToFile(file.toStdString());
   });

@@ -82,6 +82,7 @@ TFenster& Window() {
     ResetSettingsStore();
     gSettingsUserNameOverridden = true;
     gSettingsUserNameOverride = "bench";
+    gSettingsConfigFolderOverride = folder;
     platform::SetRegistryFile(folder + "registry.ini");
     auto* w = new TFenster;
     w->Zeichenflaeche()->resize(kWidth, kHeight);

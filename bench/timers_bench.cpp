@@ -31,6 +31,7 @@ TFenster& Window() {
     ResetSettingsStore();
     gSettingsUserNameOverridden = true;
     gSettingsUserNameOverride = "bench";
+    gSettingsConfigFolderOverride = folder;
     platform::SetRegistryFile(folder + "registry.ini");
     return new TFenster;
   }();

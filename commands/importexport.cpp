@@ -267,16 +267,18 @@ void Definieren1Click() {
   gBusy = 1;
   std::string file;
   if (Ask(true, "Symbol speichern", gSymbolCatalogueFolder, "Kelvora Symbol (*.KRS)|*.krs", file)) {
+    // A name typed without the extension gets it, as in every save dialog.
+    if (QFileInfo(QString::fromStdString(file)).suffix().toUpper() != "KRS") file += ".KRS";
     gSymbolOpenFileName = file;
-    if (QString::fromStdString(file).toUpper().contains("KRS")) {
-      Host().ShowWaitCursor(true);
-      gSymbolSaveFileName = file;
-      SaveSymbolFile();
-      SelectionChanged();
-      Host().rahmenloeschen();
-      FullRedraw();
-      Host().ShowWaitCursor(false);
-    }
+    gSymbolSaveFileName = file;
+    Host().ShowWaitCursor(true);
+    if (!SaveSymbolFile())
+      platform::ShowMessage(platform::MsgType::Error,
+                            "Das Symbol \"" + file + "\" konnte nicht gespeichert werden.");
+    SelectionChanged();
+    Host().rahmenloeschen();
+    FullRedraw();
+    Host().ShowWaitCursor(false);
   }
   gBusy = 0;
 }

@@ -82,7 +82,7 @@ bool SaveLayerManagerSettings(const TLayerManagerSettings& s) {
   ini.WriteInteger(section, "Height", s.Height);
   ini.WriteInteger(section, "Alfa", s.Alfa);
   ini.WriteBool(section, "AutoRefresh", s.AutoRefresh);
-  return ini.UpdateFile();
+  return WriteSettingsFile(ini, file);
 }
 
 // ---------------------------------------------------------------------------

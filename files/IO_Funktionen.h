@@ -53,7 +53,9 @@ inline constexpr const char* kMsgRepairing = "Es wird versucht, die Zeichnung zu
 // After a load that lost records: "Die Zeichnung ist beschädigt: N Objekte
 // konnten nicht gelesen werden."
 std::string DamagedDrawingMessage(int32_t records);
-
+// After a load whose file ended before its end record: how many objects were
+// read; what followed them is gone, and nobody can count it.
+std::string TruncatedDrawingMessage(int32_t read);
 
 // The name of the stored tag: 6 characters behind a length byte, then two
 // padding bytes.
@@ -252,7 +254,6 @@ TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag);
 TRecordResult ReadImageRecord(TDrawingReader& r, uint8_t tag);
 // A group end; the record loop passes it only while a group is open.
 TRecordResult ReadGroupEnd(TDrawingReader& r);
-
 
 // Section 5 from the dimension switches on: reads them into the current
 // dimension settings. The head is present in every file; the tail not in

@@ -825,6 +825,7 @@ struct TNotedValues {
   uint8_t layer = 1;
   uint8_t subLayer = 1;
   double zoom = 1.0;
+  double viewOriginX = 0.0, viewOriginY = 0.0;
   std::string groupName;  // the name the next group of the user gets
 };
 
@@ -884,6 +885,11 @@ void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
 
 }  // namespace
 
+std::string TruncatedDrawingMessage(int32_t read) {
+  return "Die Zeichnung ist unvollständig: Die Datei endet vorzeitig. Gelesen wurden " +
+         std::to_string(read) + " Objekte, alle weiteren fehlen.";
+}
+
 std::string DamagedDrawingMessage(int32_t records) {
   return "Die Zeichnung ist beschädigt: " + std::to_string(records) + " Objekte konnten nicht gelesen werden.";
 }
@@ -904,6 +910,9 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   noted.layer = gCurrentLayer;
   noted.subLayer = gCurrentSubLayer;
   noted.zoom = gZoom;
+  const uint8_t openLayer = gCurrentLayer, openSubLayer = gCurrentSubLayer;
+  noted.viewOriginX = gViewOriginX;
+  noted.viewOriginY = gViewOriginY;
   noted.groupName = gNewGroupName;
   NoteDimensionSettingsAtStart();
   gWallBackgroundColour = 0;
@@ -941,7 +950,12 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   const bool stopped = gLoadStopRest == 1 || gLoadDiscardAll == 1;
   if (gLoadFailed == 0 && !stopped && (r.damagedRecords > 0 || r.stoppedEarly)) {
     gLoadDamaged = 1;
-    platform::ShowMessage(platform::MsgType::Warning, DamagedDrawingMessage(std::max(r.damagedRecords, 1)));
+    // Damaged records are counted; a file cut off tells only how far it goes.
+    std::string text =
+        r.damagedRecords > 0 || !r.end ? DamagedDrawingMessage(std::max(r.damagedRecords, 1)) : "";
+    if (r.end)
+      text += (text.empty() ? "" : "\n") + TruncatedDrawingMessage(gObjectCount - r.objectsBefore);
+    platform::ShowMessage(platform::MsgType::Warning, text);
   }
 
   // Put back what the records changed.
@@ -950,10 +964,22 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   gCurrentPen = noted.pen;
   gCurrentLayer = noted.layer;
   gCurrentSubLayer = noted.subLayer;
+  // An added drawing leaves the layer the user works on current: with only
+  // the current layer shown, its own objects would vanish otherwise.
+  if (r.adding && openLayer >= 1 && openLayer <= 64 && !gLayerNames[openLayer].empty()) {
+    gCurrentLayer = openLayer;
+    gCurrentSubLayer = openSubLayer;
+    Host().ClickLayerMenuItem(openLayer);
+    Host().ClickSubLayerMenuItem(openSubLayer);
+  }
   gWallBackgroundColour = noted.backgroundColour;
   gWallBackground = noted.background;
   RestoreDimensionSettings(r);
   gZoom = noted.zoom;
+  // An added drawing leaves the view where it was; an opened one is shown
+  // whole by the caller.
+  gViewOriginX = noted.viewOriginX;
+  gViewOriginY = noted.viewOriginY;
   gNewGroupName = noted.groupName;
   if (gObjectTotal > 0) std::memset(gSelected.data() + 1, 0, static_cast<size_t>(gObjectTotal));
   bytes.Release();

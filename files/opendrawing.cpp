@@ -19,6 +19,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
+#include "kernel/undobase.h"
 #include "state/window.h"
 #include "platform/messages.h"
 
@@ -81,6 +82,8 @@ bool OpenDrawingByExtension(const std::string& path) {
   if (ok) {
     // Foreign drawings are saved under a name of their own.
     if (foreign) gSaveDialogFileName = path.substr(0, path.size() - 4) + ".KRZ";
+    // The opened drawing is where its history starts: nothing to undo.
+    StartHistoryAtDrawing();
     ringspeicher(path);
     Host().ebenenanzeige();
     Host().ZoomToSheet();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cctype>
 
 #include "commands/filecommands.h"
 #include "files/drawingfile.h"
@@ -28,7 +29,12 @@ std::string Stem(const std::string& name) {
 
 }  // namespace
 
-std::string DrawingSaveName(const std::string& name) { return Stem(name) + ".KRZ"; }
+std::string DrawingSaveName(const std::string& name) {
+  const std::string stem = Stem(name);
+  std::string extension = name.substr(stem.size());
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".KRZ" ? name : stem + ".krz";
+}
 
 std::string SaveAsProposal(const std::string& name) { return Stem(name) + ".krz"; }
 
@@ -43,14 +49,21 @@ std::string AutosaveName(const std::string& name, const std::string& folder) {
 std::string BackupName(const std::string& target) { return Stem(target) + ".BAK"; }
 
 bool SaveDrawing() {
+  const bool autosave = gAutosaveRunning == 1;
+  // Only the autosave writes a drawing that has no name yet: as the first
+  // new drawing in the drawings folder would be called.
+  if (gSaveDialogFileName.empty() && !autosave) return false;
   gBusy = 1;
   Host().ShowWaitCursor(true);
-  const std::string name = DrawingSaveName(gSaveDialogFileName);
-  gSaveDialogFileName = name;
-  Host().SetWindowCaption(gTitleProgram + " - " + name);
+  const std::string name = gSaveDialogFileName.empty()
+                               ? QDir(QString::fromStdString(gDrawingFolder))
+                                     .filePath(kUntitledDrawingName)
+                                     .toStdString()
+                               : DrawingSaveName(gSaveDialogFileName);
 
+  // The autosave copy leaves the drawing's own name and file alone.
   std::string target = name;
-  if (gAutosaveRunning == 1) {
+  if (autosave) {
     target = AutosaveName(name, gAutosaveToFolder == 1 ? gAutosaveFolder : std::string());
     gLastAutosaveFile = target;
   }
@@ -62,19 +75,20 @@ bool SaveDrawing() {
     // fail, the drawing's file is still where it was.
     QFile::copy(QString::fromStdString(target), QString::fromStdString(backup));
   }
+  const std::string own = gSaveDialogFileName;
   gSaveDialogFileName = target;
   const bool saved = SaveDrawingFile();
-  gSaveDialogFileName = name;
-  if (gAutosaveRunning == 1) ++gAutosaveCount;
-  if (saved) {
-    if (gAutosaveRunning == 0) {
-      ringspeicher(name);
-      gSaveCommandEnabled = 1;
-      gSaveNeedsName = 0;
-      // An autosave copy is no save of the drawing: closing it must still
-      // ask, or the changes since the last real save would be lost.
-      gDrawingChanged = 0;
-    }
+  gSaveDialogFileName = autosave ? own : name;
+  if (autosave) ++gAutosaveCount;
+  if (saved && !autosave) {
+    // The caption names the file only once it exists.
+    Host().SetWindowCaption(gTitleProgram + " - " + name);
+    ringspeicher(name);
+    gSaveCommandEnabled = 1;
+    gSaveNeedsName = 0;
+    // An autosave copy is no save of the drawing: closing it must still
+    // ask, or the changes since the last real save would be lost.
+    gDrawingChanged = 0;
   }
   gBusy = 0;
   Host().ShowWaitCursor(false);

@@ -1,13 +1,17 @@
-// Saving the drawing under its name: the name always ends in ".KRZ", an
-// existing file can be kept as a ".BAK" backup, and the autosave writes an
-// "_autosave" copy beside the drawing (or into the autosave folder) while
-// the drawing keeps its own name.
+// Saving the drawing under its name: the name ends in ".krz" (in the case
+// the user gave it), an existing file can be kept as a ".BAK" backup, and the
+// autosave writes an "_autosave" copy beside the drawing (or into the
+// autosave folder) while the drawing keeps its own name.
 #pragma once
 #include <string>
 
-// The name a drawing is saved under: the extension (whatever its length) is
-// replaced by ".KRZ"; a name without extension gets ".KRZ" appended.
+// The name a drawing is saved under: a name ending in ".krz" in any case
+// stays as it is; another extension (whatever its length) is replaced by
+// ".krz", and a name without extension gets ".krz" appended.
 std::string DrawingSaveName(const std::string& name);
+// The file name a drawing without a name is autosaved under (in the drawings
+// folder, as "<name>_autosave.KRZ").
+inline constexpr const char* kUntitledDrawingName = "Zeichnung1";
 // The proposal of "Speichern unter": the extension replaced by ".krz".
 std::string SaveAsProposal(const std::string& name);
 // The autosave copy of a drawing saved as name (which ends in ".KRZ"):
@@ -16,10 +20,12 @@ std::string AutosaveName(const std::string& name, const std::string& folder);
 // The backup name of a target: its extension replaced by ".BAK".
 std::string BackupName(const std::string& target);
 
-// Saves the drawing under the name in gSaveDialogFileName (made a ".KRZ"
-// name first). With gBackupOn an existing target is renamed to its backup
-// name first; while gAutosaveRunning the "_autosave" copy is written and
-// gSaveDialogFileName keeps the drawing's name. Returns true when the
-// drawing is on disk; then "Zeichnung &speichern" is enabled and the
-// drawing counts as unchanged.
+// Saves the drawing under the name in gSaveDialogFileName (made a ".krz"
+// name first). With gBackupOn an existing target is copied to its backup
+// name first. While gAutosaveRunning the "_autosave" copy is written
+// (for a drawing without a name, that of kUntitledDrawingName in
+// gDrawingFolder) and the drawing keeps its name, caption and changed flag.
+// Returns true when the drawing is on disk; then "Zeichnung &speichern" is
+// enabled, the caption names the file and the drawing counts as unchanged.
+// A drawing without a name is only autosaved.
 bool SaveDrawing();

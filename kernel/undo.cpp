@@ -7,6 +7,7 @@
 // size whatever the number of runs. Undo and redo of a step touch only the
 // entries of that step: every step keeps the list of its entries.
 #include "kernel/undo.h"
+#include "kernel/undobase.h"
 #include "kernel/spatialindex.h"
 #include "kernel/flagscan.h"
 #include "kernel/stepbytes.h"
@@ -29,6 +30,10 @@
 #include "state/drawingmodes.h"
 
 namespace {
+
+// The step an opened drawing was read in: undo never goes below it, so the
+// drawing just opened cannot be undone away. 0 in a new drawing.
+int8_t gUndoBaseStep = 0;
 
 // Holds gBusy at 1 while the purges move entries, so that clicks in the
 // drawing area and the autosave wait; the former value comes back afterwards.
@@ -578,6 +583,21 @@ void ClearUndoHistory() {
   }
   gCurrentUndoStep = 0;
   gRedoTop = 0;
+  gUndoBaseStep = 0;
+  Host().EnableUndoCommand(false);
+  Host().EnableRedoCommand(false);
+}
+
+void StartHistoryAtDrawing() {
+  ++gStepBytesRearranged;
+  for (int32_t i = 1; i <= gObjectTotal; ++i) {
+    gCreatedStep[i] = ObjectExists(i) ? 1 : -1;
+    gDeletedStep[i] = 0;
+  }
+  RemoveEntries([](int32_t i) { return gCreatedStep[i] == -1; });
+  gCurrentUndoStep = 1;
+  gRedoTop = 1;
+  gUndoBaseStep = 1;
   Host().EnableUndoCommand(false);
   Host().EnableRedoCommand(false);
 }
@@ -587,12 +607,12 @@ void ClearUndoHistory() {
 
 void UndoStep() {
   try {
-    if (gCurrentUndoStep > 0) {
+    if (gCurrentUndoStep > gUndoBaseStep) {
       const int m = gCurrentUndoStep;
       gCurrentUndoStep = static_cast<int8_t>(m - 1);
       SwapStepBytes(m);
     }
-    if (gCurrentUndoStep == 0 || (gCurrentUndoStep == 1 && gRedoTop > 1))
+    if (gCurrentUndoStep <= gUndoBaseStep || (gCurrentUndoStep == 1 && gRedoTop > 1))
       Host().EnableUndoCommand(false);
     Host().EnableRedoCommand(gCurrentUndoStep < gRedoTop);
   } catch (...) {
@@ -615,7 +635,7 @@ void RedoStep() {
 }
 
 int32_t UndoStepsAvailable() {
-  return gRedoTop < 2 ? gCurrentUndoStep : gCurrentUndoStep - 1;
+  return gRedoTop < 2 && gUndoBaseStep == 0 ? gCurrentUndoStep : gCurrentUndoStep - 1;
 }
 
 int32_t RedoStepsAvailable() { return gRedoTop - gCurrentUndoStep; }
@@ -799,6 +819,7 @@ void ResetUndoState() {
   gPurgeSkipsLookedAtEntries = true;
   gCurrentUndoStep = 0;
   gRedoTop = 0;
+  gUndoBaseStep = 0;
   gUndoLimit = 100;
   gUndoCopyMode = -1;
   gEmergencySave = 0;

@@ -11,6 +11,7 @@
 #include "kernel/geometry.h"
 #include "kernel/texts_store.h"
 #include "macro/executor.h"
+#include "platform/filedialog.h"
 #include "macro/interpreter.h"
 #include "macro/textfiles.h"
 #include "macro/translator.h"
@@ -312,12 +313,13 @@ void FileWrite(const std::string& w) {
 bool DefaultMacroFileDialog(bool reading, const std::string& title, const std::string& folder,
                             const std::string& name, const std::string& filter,
                             std::string& chosen) {
-  QString qtFilter = Q(filter);
-  const int bar = qtFilter.indexOf('|');
-  if (bar >= 0) qtFilter = qtFilter.left(bar) + " (" + qtFilter.mid(bar + 1) + ")";
+  const QString qtFilter =
+      filter.find('|') == std::string::npos ? Q(filter) : Q(platform::QtFileFilter(filter));
   const QString start = Q(folder) + Q(name);
-  const QString file = reading ? QFileDialog::getOpenFileName(nullptr, Q(title), start, qtFilter)
-                               : QFileDialog::getSaveFileName(nullptr, Q(title), start, qtFilter);
+  const auto options = QFileDialog::HideNameFilterDetails;
+  const QString file =
+      reading ? QFileDialog::getOpenFileName(nullptr, Q(title), start, qtFilter, nullptr, options)
+              : QFileDialog::getSaveFileName(nullptr, Q(title), start, qtFilter, nullptr, options);
   if (file.isEmpty()) return false;
   chosen = S(file);
   return true;

@@ -461,12 +461,15 @@ void EndRun() {
   gMacroRunning = false;
 }
 
-// How many tokens run between two looks at the window messages, so that the
-// abort button reaches a macro that loops without end.
-constexpr uint32_t kAbortPollTokens = 8192;
+// The window's input is handled while a macro runs, so that the abort button
+// and closing the window reach a macro that loops without end: after 8192
+// tokens, and after 50 ms however long the tokens take (the clock is read
+// every 64 tokens).
+constexpr uint32_t kPollTokens = 8192;
+constexpr uint32_t kClockLookTokens = 64;
+constexpr int64_t kPollMs = 50;
 
 }  // namespace
-
 
 void MacroInterpreter() {
   const double q = RunScale();
@@ -477,6 +480,7 @@ void MacroInterpreter() {
   }
   bool ended = false;
   uint32_t sincePoll = 0;
+  int64_t lastPoll = platform::TickCount();
   while (true) {
     if (gMacroProgramCounter < 0 || gMacroProgramCounter >= int64_t(gMacroProgram.size()) ||
         EndsRun(gMacroProgram[gMacroProgramCounter])) {
@@ -491,9 +495,13 @@ void MacroInterpreter() {
       break;
     }
     if (gDrawingMode == 39 && gMacroSuspended) break;  // a point request waits
-    if (++sincePoll == kAbortPollTokens) {
-      sincePoll = 0;
-      Host().ProcessPendingMessages();
+    if (++sincePoll % kClockLookTokens == 0) {
+      const int64_t now = platform::TickCount();
+      if (sincePoll >= kPollTokens || now - lastPoll >= kPollMs) {
+        sincePoll = 0;
+        lastPoll = now;
+        Host().ProcessPendingMessages();
+      }
     }
   }
   if (ended) EndRun();

@@ -66,7 +66,7 @@ std::string DefaultMacroSaveDialog(const std::string& folder, const std::string&
   QString selected;
   const QString path = QFileDialog::getSaveFileName(
       nullptr, QString(), Q(folder) + Q(name),
-      "Quelltext (*.PSQ);;Compiliertes Makro (*.MAK)", &selected);
+      "Quelltext (*.PSQ *.psq);;Compiliertes Makro (*.MAK *.mak)", &selected);
   compiled = selected.contains("MAK");
   if (path.isEmpty()) return "";
   // The chosen type decides the extension.

@@ -26,6 +26,8 @@
 
 #include "commands/layercommands.h"
 #include "kernel/texts.h"
+#include "macro/interpreter.h"
+#include "macro/macrostate.h"
 #include "mainwindow/attributecontrols.h"
 #include "mainwindow/commandicons.h"
 #include "mainwindow/dialogs.h"
@@ -205,6 +207,26 @@ void TFenster::showEvent(QShowEvent* event) {
 }
 
 void TFenster::closeEvent(QCloseEvent* event) {
+  // A running macro is stopped first: the window closes as soon as it has
+  // ended, back in the event loop (the close may arrive while the macro
+  // lets the window handle its input).
+  if (gMacroRunning) {
+    MacroAbortClick();
+    event->ignore();
+    auto* later = findChild<QTimer*>("CloseAfterMacro");
+    if (!later) {
+      later = new QTimer(this);
+      later->setObjectName("CloseAfterMacro");
+      later->setInterval(0);
+      connect(later, &QTimer::timeout, this, [this, later] {
+        if (gMacroRunning) return;
+        later->stop();
+        close();
+      });
+    }
+    later->start();
+    return;
+  }
   // Ending the program from the command line or the restart asks nothing.
   bool canClose = true;
   if (gTerminateRequested == 0) FormCloseQuery(this, canClose);

@@ -278,6 +278,8 @@ void TFenster::FormActivate() {
     runningCommandLine_ = true;
     RunCommandLine();
     runningCommandLine_ = false;
+    // The save item follows the drawing the command line opened.
+    RefreshFileCommands();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include "commands/filecommands.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/tooldispatch.h"
 #include "platform/numbers.h"
@@ -89,8 +90,11 @@ int VirtualKeyOf(int qtKey, bool keypad) {
     case Qt::Key_Right: return 39;
     case Qt::Key_Down: return 40;
     case Qt::Key_F8: return 119;
-    default: return 0;
+    default: break;
   }
+  // The letters have the codes of their capitals.
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;
+  return 0;
 }
 
 // Sees the keys of every widget of the main window before the widget does.
@@ -145,6 +149,12 @@ void TFenster::FormKeyDown(QObject* /*Sender*/, int Key, TShiftState Shift) {
   gAltDown = keys == ssAlt ? 1 : 0;
   if (gTypingText) return;
 
+  // Ctrl+S is the shortcut of "Zeichnung &speichern", which a drawing without
+  // a name has disabled: the key then asks for the name.
+  if (Key == 'S' && keys == ssCtrl) {
+    if (QAction* save = Action("Sichern1"); save && !save->isEnabled()) SaveCommand();
+    return;
+  }
   if (Key == 13) {
     if (gDrawingMode != kModeTextTyping && Shown(*this, "Koordinateneingabe")) Button2Click(this);
     return;

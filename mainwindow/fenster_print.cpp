@@ -39,7 +39,7 @@ void StoreActivePrinter(const platform::Printer& printer) {
   try {
     platform::IniFile ini(settings);
     ini.WriteString("Druckereinstellungen", "Aktiver Drucker)", printer.Name());
-    ini.UpdateFile();
+    WriteSettingsFile(ini, settings);
   } catch (...) {
     // The file keeps the printer it named.
   }

@@ -72,7 +72,7 @@ static void RecalculateAllWalls() {
 }
 
 void TFenster::Undo1Click() {
-  if (gCurrentUndoStep <= 0) return;
+  if (UndoStepsAvailable() <= 0) return;
   clr();
   rahmenloeschen();
   SelectionChanged();

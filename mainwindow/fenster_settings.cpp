@@ -319,7 +319,6 @@ void InitSichtbarButtons() {
   if (Fenster) Fenster->ShowRulerPanels();
 }
 
-
 // ---------------------------------------------------------------------------
 // The main-window initialisation
 
@@ -343,17 +342,17 @@ void InitialiseMainWindow() {
 
   RunGuardedStep(word, 3, [] { LoadLinePatterns(); });
 
-  // Drawing options. Without a settings file nothing is stored: the repairs
-  // below then give the standard sheet, unit and scale, and the printer's
-  // margins are read for that sheet.
+  // Drawing options. While the settings file holds none (there is no file
+  // yet, or the end of a run wrote only other groups), the repairs below
+  // give the standard sheet, unit and scale, and the printer's margins are
+  // read for that sheet.
   bool noStoredOptions = false;
   try {
-    const std::string fileName = SettingsFileName();
     TProjektopt options;
     if (!LoadDrawingOptions(options)) {
       platform::ShowMessage(platform::MsgType::Error, kMsgNoSettingsFileName);
       QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    } else if (QFileInfo::exists(QString::fromStdString(fileName))) {
+    } else if (DrawingOptionsStored()) {
       gSheetWidth = options.SheetWidth;
       gSheetHeight = options.SheetHeight;
       ReadPrinterPageGeometry();

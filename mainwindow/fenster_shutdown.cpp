@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QThread>
+#include <algorithm>
 
 #include "architecture/architecturetool.h"
 #include "files/savedrawing.h"
@@ -32,6 +33,7 @@
 #include "state/folders.h"
 #include "state/layers.h"
 #include "state/settings.h"
+#include "state/snap.h"
 #include "state/tools.h"
 #include "state/window.h"
 
@@ -222,6 +224,20 @@ void TFenster::Aufraeumen() {
   aids.ProjectData = gSubstitutePlaceholders == 0;
   aids.PrimaryColour = gCurrentColour;
   aids.SecondaryColour = gFillColour;
+  // The grid and snap settings of their dialogs come back at the next start.
+  aids.GridSpacing = gGridSpacingX;
+  aids.GridSpacingY = gGridSpacingY;
+  aids.GridAngle = gGridAngle;
+  aids.GridFixedSize = gGridFixedSize == 1;
+  aids.AngleGrid = gAngleGridOn == 1;
+  aids.AngleStep = gAngleGridStep;
+  aids.AlwaysUse = gAngleGridOnSnapped == 1;
+  aids.LengthGrid = gLengthGridOn == 1;
+  aids.SnapOn = gSnapEnabled == 1;
+  aids.SnapRadius = static_cast<uint8_t>(std::clamp<int>(gSnapRadius, 0, 127));
+  aids.SnapActiveSubLayer = gSnapScopeActiveSubLayer == 1;
+  aids.SnapActiveLayer = gSnapScopeActiveLayer == 1;
+  aids.SnapAllLayers = gSnapScopeAllLayers == 1;
   // The program always starts without the orthogonal constraint.
   aids.Orthogonal = false;
   SaveDrawingAids(aids);
@@ -250,7 +266,7 @@ void SaveArchitectureSettings() {
     if (auto* r = qobject_cast<QRadioButton*>(Fenster->Control("RadioButton6")))
       hatched = r->isChecked();
   ini.WriteBool("Architektur", "Schraffur", hatched);
-  ini.UpdateFile();
+  WriteSettingsFile(ini, fileName);
 }
 
 // ---------------------------------------------------------------------------

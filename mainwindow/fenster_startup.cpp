@@ -142,8 +142,13 @@ void TFenster::FormCreate() {
     gProgramFile = ProgramFilePath();
     gSymbolInfoFolder = gProgramFolder + "Symbolinformationen/";
     gMultiLineFolder = gProgramFolder + "Mehrfachlinien/";
-    gHatchStandardFolder = gProgramFolder + "Schraffuren/Standard/";
-    gHatchDrawingFolder = gProgramFolder + "Schraffuren/Zeichnung/";
+    // The user's own files live in the settings folder: the program folder
+    // may not be writable and belongs to every user of the machine.
+    CopyProgramDataToSettingsFolder(gProgramFolder);
+    const std::string settings = SettingsFolderPath();
+    const std::string own = settings.empty() ? gProgramFolder : settings;
+    gHatchStandardFolder = own + "Schraffuren/Standard/";
+    gHatchDrawingFolder = own + "Schraffuren/Zeichnung/";
     ReadHatchCode();
   });
 

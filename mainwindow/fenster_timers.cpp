@@ -15,7 +15,7 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
-#include "kernel/undostate.h"
+#include "kernel/undo.h"
 #include "commands/clipboard.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/settingspass.h"
@@ -236,11 +236,10 @@ void TFenster::Timer6Timer() {
   if (gFileTransferActive) return;
 
   // Undo and redo counters.
-  const int s = gCurrentUndoStep, r = gRedoTop;
   if (auto* undo = qobject_cast<QLabel*>(Control("Panel_undoanzeige")))
-    undo->setText(QString::number(r < 2 ? s : s - 1));
+    undo->setText(QString::number(UndoStepsAvailable()));
   if (auto* redo = qobject_cast<QLabel*>(Control("Panel_redoanzeige")))
-    redo->setText(QString::number(r - s));
+    redo->setText(QString::number(RedoStepsAvailable()));
   Timer6->stop();
 
   // The filing margin is offered for a small landscape sheet with its border.
@@ -340,14 +339,10 @@ void TFenster::autosave() {
   gBusy = 1;
   gAutosaveRunning = 1;
   const uint8_t changed = gDrawingChanged;
-  if (gSaveCommandEnabled == 1) {
-    setEnabled(false);
-    Sichern1Click(this);
-    setEnabled(true);
-  } else {
-    toolboxcursor();
-    Sichernunter1Click(this);
-  }
+  // Never a dialog: a drawing without a name is autosaved under one of its own.
+  setEnabled(false);
+  Sichern1Click(this);
+  setEnabled(true);
   // An autosave copy is no save of the drawing: it still counts as changed.
   gDrawingChanged = changed;
   gBusy = 0;

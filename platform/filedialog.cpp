@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -18,12 +19,15 @@ FileDialogResponder& Responder() {
 std::string QtFileFilter(const std::string& filter) {
   const QStringList parts = QString::fromStdString(filter).split('|');
   QStringList entries;
-  // Qt takes the patterns from the parentheses at the end of an entry; a
-  // text that ends in them already ("Zeichnungen (*.KRZ)") keeps its own.
+  // The dialog compares names with the patterns case-sensitively: each
+  // pattern goes in as given, in lower and in upper case. Its text keeps its
+  // own wording; the dialog shows only the text (HideNameFilterDetails).
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(';', ' ');
-    entries << (parts[i].endsWith(')') ? parts[i] : parts[i] + " (" + patterns + ")");
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(QRegularExpression("[;, ]"), Qt::SkipEmptyParts))
+      for (const QString& form : {p, p.toLower(), p.toUpper()})
+        if (!patterns.contains(form)) patterns << form;
+    entries << parts[i] + " (" + patterns.join(' ') + ")";
   }
   return entries.join(";;").toStdString();
 }
@@ -36,6 +40,7 @@ bool AskFileName(const FileDialogRequest& request, std::string& chosen) {
   if (!made) made = std::make_unique<QFileDialog>(QApplication::activeWindow());
   QFileDialog& dialog = *made;
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!request.title.empty()) dialog.setWindowTitle(QString::fromStdString(request.title));

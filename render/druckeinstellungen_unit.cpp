@@ -157,7 +157,7 @@ void TDruckeinstellungen::Button1Click() {
       ini.WriteBool("Drucken", "Texturgrenze", gLimitTextures64K);
       ini.WriteBool("Drucken", "Hilfslinien", gHideConstructionLinesInPrint);
       ini.WriteBool("Drucken", "PDFoptimieren", gPrintForPdf);
-      ini.UpdateFile();
+      WriteSettingsFile(ini, file);
     } catch (...) {
       // The values stay in memory; the file keeps what it held.
     }

@@ -260,9 +260,9 @@ std::string CleanFileName(const fs::path& file) {
 }
 
 void ConvertLegacyHatchFile() {
-  const std::string ini = gProgramFolder + "schraffur.ini";
+  const std::string ini = SettingsFolderFile(kLegacyHatchFileName);
   std::error_code ec;
-  if (gProgramFolder.empty() || !fs::is_regular_file(ini, ec)) return;
+  if (ini.empty() || !fs::is_regular_file(ini, ec)) return;
   if (platform::ShowMessage(platform::MsgType::Confirmation,
                             "Soll die vorhanden Schraffur.ini konvertiert werden?",
                             platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
@@ -278,7 +278,7 @@ void ConvertLegacyHatchFile() {
       return;  // the older file stays for the next start
     }
   }
-  const std::string old = gProgramFolder + "schraffur.old";
+  const std::string old = SettingsFolderFile("schraffur.old");
   fs::remove(old, ec);
   fs::rename(ini, old, ec);
 }

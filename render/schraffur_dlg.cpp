@@ -319,7 +319,7 @@ Tschraffur_dlg::Tschraffur_dlg(QWidget* parent) : QDialog(parent), pattern_(std:
   right->addWidget(vorschau_group);
   main->addLayout(right);
 
-  pattern_->SetLegacyIniPath(gProgramFolder + "Schraffur.ini");
+  pattern_->SetLegacyIniPath(SettingsFolderFile(kLegacyHatchFileName));
   gCurrentHatchPattern = pattern_.get();
   Schraffur_dlg = this;
   RefreshList();

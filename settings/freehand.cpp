@@ -46,9 +46,9 @@ bool SaveFreehandOptions(const TFreehandOptions& o) {
   ini.WriteString(kSection, "Faktor", platform::FloatToText(o.factor));
   ini.WriteBool(kSection, "Relativer Überstand", o.relative);
   ini.WriteBool(kSection, "Beschleunigte Bildschirmdarstellung", o.fastDisplay);
-    ini.UpdateFile();
+    WriteSettingsFile(ini, name);
   } catch (...) {
-    // A failed write is not reported; the file keeps what it held.
+    // The file keeps what it held.
   }
   return true;
 }

@@ -121,7 +121,7 @@ std::string Upper(std::string s) {
 }  // namespace
 
 bool LoadLineStyleFile() {
-  const std::string path = ProgramFolderPath() + "Linien.ini";
+  const std::string path = SettingsFolderFile(kLineStyleFileName);
   if (!FileExists(path)) return false;
   if (!IniVersionMatches(path, "Linien", "Version", "1.03")) return false;
   const platform::IniFile ini(path);

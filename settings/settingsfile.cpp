@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
@@ -82,7 +83,19 @@ bool LoadGroup(Body body) {
   return true;
 }
 
-// Opens the settings file for one save; a failed write is not reported.
+// Tells the user, the first time in a run, that the settings file of that
+// name cannot be written.
+void ReportSettingsWriteFailure(const std::string& name) {
+  if (!gSettingsWriteFailureReported) {
+    gSettingsWriteFailureReported = true;
+    platform::ShowMessage(
+        platform::MsgType::Warning,
+        "Die Einstellungen können nicht gespeichert werden: Die Datei " + name +
+            " kann nicht geschrieben werden.\nÄnderungen gelten nur bis zum Programmende.");
+  }
+}
+
+// Opens the settings file for one save; a failed write is reported once.
 template <typename Body>
 bool SaveGroup(Body body) {
   const std::string name = SettingsFileName();
@@ -90,9 +103,10 @@ bool SaveGroup(Body body) {
   try {
     IniFile ini(name);
     body(ini);
-    ini.UpdateFile();
+    WriteSettingsFile(ini, name);
   } catch (...) {
     // The program goes on; the file keeps what it held.
+    ReportSettingsWriteFailure(name);
   }
   return true;
 }
@@ -207,13 +221,6 @@ std::string ListText(std::span<const T> values, size_t count, Format format) {
   return out;
 }
 
-bool FolderWritable(const std::string& path) {
-  const QFileInfo file(QString::fromStdString(path));
-  if (file.exists()) return file.isWritable();
-  const QFileInfo dir(file.absolutePath());
-  return dir.isDir() && dir.isWritable();
-}
-
 std::string WithSeparator(std::string folder) {
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
   return folder;
@@ -246,6 +253,7 @@ void ResetSettingsStore() {
   gSettingsUserNameOverridden = false;
   gSettingsUserNameOverride.clear();
   gSettingsConfigFolderOverride.clear();
+  gSettingsWriteFailureReported = false;
 }
 
 std::string ProgramFilePath() {
@@ -272,7 +280,7 @@ std::string UserConfigFolder() {
 }
 
 std::string SettingsFileNameFor(const std::string& programPath, const std::string& userName,
-                                const std::string& settingsFolder, bool programFolderWritable,
+                                const std::string& settingsFolder,
                                 const std::string& configFolder) {
   if (programPath.empty()) return "";
   // The program path without its extension.
@@ -282,10 +290,9 @@ std::string SettingsFileNameFor(const std::string& programPath, const std::strin
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) base.erase(dot);
   const std::string name = base + (userName.empty() ? "" : "_" + userName) + ".ini";
   // A folder given without its final separator still holds the file.
-  if (!settingsFolder.empty()) return WithSeparator(settingsFolder) + FileNamePart(name);
-  if (programFolderWritable) return name;
-  if (configFolder.empty()) return "";
-  return WithSeparator(configFolder) + FileNamePart(name);
+  const std::string& folder = settingsFolder.empty() ? configFolder : settingsFolder;
+  if (folder.empty()) return "";
+  return WithSeparator(folder) + FileNamePart(name);
 }
 
 void TakeSettingsFolderArgument(const std::vector<std::string>& arguments) {
@@ -308,16 +315,66 @@ std::string SettingsFileName() {
   const std::string program = ProgramFilePath();
   const std::string user = gSettingsUserNameOverridden ? gSettingsUserNameOverride : platform::UserName();
   const std::string config = UserConfigFolder();
-  const std::string ownName = SettingsFileNameFor(program, user, "", true, "");
-  const bool writable = !ownName.empty() && FolderWritable(ownName);
-  const std::string name = SettingsFileNameFor(program, user, gSettingsFolder, writable, config);
+  const std::string name = SettingsFileNameFor(program, user, gSettingsFolder, config);
   // The configuration folder may not exist yet; the first save needs it.
   // When it cannot be made there is no place for the file at all.
-  if (!name.empty() && gSettingsFolder.empty() && !writable) {
+  if (!name.empty() && gSettingsFolder.empty()) {
     const QString folder = QString::fromStdString(config);
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) return "";
   }
   return name;
+}
+
+bool WriteSettingsFile(platform::IniFile& ini, const std::string& name) {
+  if (ini.UpdateFile()) return true;
+  ReportSettingsWriteFailure(name);
+  return false;
+}
+
+std::string SettingsFolderPath() {
+  const std::string name = SettingsFileName();
+  const size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+namespace {
+
+// The file of the given name in folder, whatever the case of its name; ""
+// when there is none.
+std::string FileInFolderAnyCase(const std::string& folder, const std::string& name) {
+  const QStringList found =
+      QDir(QString::fromStdString(folder))
+          .entryList({QString::fromStdString(name)}, QDir::Files);  // name filters ignore case
+  return found.isEmpty() ? std::string() : WithSeparator(folder) + found.front().toStdString();
+}
+
+}  // namespace
+
+std::string SettingsFolderFile(const std::string& name) {
+  const std::string folder = SettingsFolderPath();
+  if (folder.empty()) return "";
+  const std::string found = FileInFolderAnyCase(folder, name);
+  return found.empty() ? folder + name : found;
+}
+
+void CopyProgramDataToSettingsFolder(const std::string& programFolder) {
+  const std::string folder = SettingsFolderPath();
+  if (folder.empty() || programFolder.empty()) return;
+  const QString from = QDir(QString::fromStdString(programFolder)).canonicalPath();
+  if (from.isEmpty() || from == QDir(QString::fromStdString(folder)).canonicalPath()) return;
+  for (const char* name : {kLineStyleFileName, kLegacyHatchFileName}) {
+    const std::string source = FileInFolderAnyCase(programFolder, name);
+    if (!source.empty() && FileInFolderAnyCase(folder, name).empty())
+      QFile::copy(QString::fromStdString(source), QString::fromStdString(folder + name));
+  }
+  // The hatch patterns a user saves and takes out of drawings are the
+  // user's own: the patterns the program brings are copied once.
+  const QString standard = QString::fromStdString(folder) + "Schraffuren/Standard";
+  if (QDir(standard).exists()) return;
+  QDir().mkpath(standard);
+  const QDir shipped(from + "/Schraffuren/Standard");
+  for (const QString& file : shipped.entryList(QDir::Files))
+    QFile::copy(shipped.filePath(file), standard + "/" + file);
 }
 
 bool CheckSettingsFileName() {
@@ -427,6 +484,11 @@ std::string ByteArrayToText(std::span<const int8_t> values, size_t count) {
 
 namespace {
 constexpr const char* kProjekt = "Projektoptionen";
+}
+
+bool DrawingOptionsStored() {
+  const std::string name = SettingsFileName();
+  return !name.empty() && IniFile(name).SectionExists(kProjekt);
 }
 
 bool LoadDrawingOptions(TProjektopt& o) {

@@ -8,7 +8,7 @@
 // then touch nothing); a value that cannot be converted (a text-int, real or
 // list item) throws, leaving the values read before it set and the later
 // keys unread. The caller guards each step. Save routines return false only
-// when there is no file name; a failed write is not reported.
+// when there is no file name; the first failed write of a run is reported.
 #pragma once
 #include <QAbstractButton>
 #include <cstdint>
@@ -18,6 +18,10 @@
 #include <vector>
 
 #include "settings/options.h"
+
+namespace platform {
+class IniFile;
+}
 
 // Raised for a settings value that should be a whole number and is not.
 class TSettingsValueError : public std::runtime_error {
@@ -44,6 +48,10 @@ inline bool gSettingsUserNameOverridden = false;
 inline std::string gSettingsUserNameOverride;
 inline std::string gSettingsConfigFolderOverride;
 
+// Set once a failed write of the settings file was reported: the user hears
+// of it once a run.
+inline bool gSettingsWriteFailureReported = false;
+
 // Back to the start: no "-i" folder, no calls, no overrides.
 void ResetSettingsStore();
 
@@ -57,12 +65,10 @@ std::string UserConfigFolder();
 
 // The naming rule of the settings file: the program path without its
 // extension, "_", the user name and ".ini" (without a user name the program
-// path and ".ini"). A settings folder ("-i") takes the file under its own
-// name; otherwise, when the program folder cannot be written, the user's
-// configuration folder does. Empty when no name can be formed.
+// path and ".ini"), in the settings folder ("-i") or else in the user's
+// configuration folder. Empty when no name can be formed.
 std::string SettingsFileNameFor(const std::string& programPath, const std::string& userName,
-                                const std::string& settingsFolder, bool programFolderWritable,
-                                const std::string& configFolder);
+                                const std::string& settingsFolder, const std::string& configFolder);
 
 // Looks for "-i" (any case) in the arguments (the program name not among
 // them); the argument after the last one becomes the settings folder.
@@ -71,6 +77,26 @@ void TakeSettingsFolderArgument(const std::vector<std::string>& arguments);
 // The full name of the settings file; empty when no name can be formed.
 // The first call takes "-i" from the command line.
 std::string SettingsFileName();
+
+// Writes ini, the settings file of that name; the first failure of a run
+// is reported to the user. True when the file was written.
+bool WriteSettingsFile(platform::IniFile& ini, const std::string& name);
+
+// The folder of the settings file, ending in "/" ("" when there is none).
+std::string SettingsFolderPath();
+// The named file in that folder, in whatever case of its name it exists
+// there ("" when there is no settings folder).
+std::string SettingsFolderFile(const std::string& name);
+
+// The line-style file and the older hatch definition file, read from the
+// settings folder.
+inline constexpr const char* kLineStyleFileName = "linien.ini";
+inline constexpr const char* kLegacyHatchFileName = "schraffur.ini";
+// On the first start in a settings folder: copies the line-style file and
+// the older hatch file of the program folder there (unless the folder has
+// them in any case of their names), and the program's hatch patterns into
+// the folder's "Schraffuren/Standard/" when that does not exist yet.
+void CopyProgramDataToSettingsFolder(const std::string& programFolder);
 
 // True when a settings-file name can be formed; otherwise reports the
 // internal error to the user and returns false: the caller then ends the
@@ -118,6 +144,9 @@ std::string ByteArrayToText(std::span<const int8_t> values, size_t count);
 
 // "Projektoptionen", then the printer of "Druckereinstellungen".
 bool LoadDrawingOptions(TProjektopt& options);
+// Whether the settings file holds drawing options at all (a file that other
+// groups made does not yet).
+bool DrawingOptionsStored();
 bool SaveDrawingOptions(const TProjektopt& options);
 
 // "Stiftbreiten" for pens 0..lastPen (widths in 1/10000 mm, pen 0 always 0)

@@ -13,6 +13,11 @@ namespace {
 std::vector<std::string> Lost(int n) {
   return {"Die Zeichnung ist beschädigt: " + std::to_string(n) + " Objekte konnten nicht gelesen werden."};
 }
+// The message after a load whose file ended early, having read `read`
+// objects (and lost `lost` damaged records before the end).
+std::vector<std::string> Cut(int read, int lost = 0) {
+  return {(lost > 0 ? Lost(lost)[0] + "\n" : std::string()) + TruncatedDrawingMessage(read)};
+}
 
 class DamageTest : public DrawingFileTest {
  protected:
@@ -32,7 +37,7 @@ void Lines(FileBuilder& b, int from, int count) {
   }
 }
 
-std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t drop) {
+std::vector<uint8_t> CutOff(std::vector<uint8_t> bytes, size_t drop) {
   bytes.resize(bytes.size() - drop);
   return bytes;
 }
@@ -47,8 +52,8 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
     std::vector<std::string> texts;  // messages, in order
     uint8_t failed;
   } cases[] = {
-      {"cut before Z inside the third line", Cut(threeLines, 20), 2, 0, Lost(1), 0},
-      {"cut right after the header", std::vector<uint8_t>(threeLines.begin(), threeLines.begin() + 11), 0, 0, Lost(1), 0},
+      {"cut before Z inside the third line", CutOff(threeLines, 20), 2, 0, Cut(2, 1), 0},
+      {"cut right after the header", std::vector<uint8_t>(threeLines.begin(), threeLines.begin() + 11), 0, 0, Cut(0), 0},
       {"G without Y",
        ZeiFile([](FileBuilder& b) {
          b.U8('G');

@@ -14,6 +14,11 @@ namespace {
 std::string Damaged(int n) {
   return "Die Zeichnung ist beschädigt: " + std::to_string(n) + " Objekte konnten nicht gelesen werden.";
 }
+// After a file that ended early, having read `read` objects and lost one
+// damaged record before the end when `lost`.
+std::string Cut(int read, bool lost) {
+  return (lost ? Damaged(1) + "\n" : std::string()) + TruncatedDrawingMessage(read);
+}
 const std::string kGroups3 = "Es sind defekte Gruppen enthalten!\rAnzahl: 3";
 const std::string kRepairing = "Es wird versucht, die Zeichnung zu reparieren!";
 
@@ -93,7 +98,7 @@ TEST_F(SoundnessTest, DamagedFilesKeepWhatTheRulesKeep) {
          bytes.resize(bytes.size() - 20);  // inside the third begin record
          return bytes;
        }(),
-       1, 2, 1, 1, 1, {kGroups3, kRepairing, Damaged(1)}},
+       1, 2, 1, 1, 1, {kGroups3, kRepairing, Cut(5, true)}},
       {"a group end whose begin was damaged closes nothing", ZeiFile([](FileBuilder& b) {
          GroupBegin(b, 0, 0, 1, 1, "Ganz");
          b.Sep();
@@ -130,7 +135,7 @@ TEST_F(SoundnessTest, DamagedFilesKeepWhatTheRulesKeep) {
          bytes.resize(bytes.size() - 10);
          return bytes;
        }(),
-       1, 0, 1, 1, 1, {Damaged(1)}},
+       1, 0, 1, 1, 1, {Cut(1, true)}},
       {"data ending before the end record", [] {
          auto bytes = ZeiFile([](FileBuilder& b) {
            b.Line(1, 1, 2, 2);
@@ -139,12 +144,12 @@ TEST_F(SoundnessTest, DamagedFilesKeepWhatTheRulesKeep) {
          bytes.pop_back();
          return bytes;
        }(),
-       1, 0, 1, 1, 1, {Damaged(1)}},
+       1, 0, 1, 1, 1, {Cut(1, false)}},
       {"a file whose only object is lost", ZeiFile([](FileBuilder& b) {
          b.Line(1, 1, 2, 2);
          b.U8('x'), b.U8('x'), b.U8('x');
        }),
-       0, 0, 0, 0, 0, {Damaged(1)}},
+       0, 0, 0, 0, 0, {Cut(0, true)}},
       {"coordinates beyond the limits refuse one record of an old file", OldFile([](FileBuilder& b) {
          b.Line(1, 1, 2, 2);
          b.U8('K');
@@ -216,7 +221,7 @@ TEST_F(SoundnessTest, TheDispatchMarksDamagedDrawingsAndForgetsFailedNames) {
   WriteAll(Path("keine.krz"), {'k', 'e', 'i', 'n', 'e'});
 
   EXPECT_TRUE(OpenDrawingByExtension(Path("kaputt.krz")));
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{Damaged(1)});
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{Cut(0, true)});
   EXPECT_EQ(gDrawingChanged, 1);
   EXPECT_EQ(gSaveNeedsName, 1);
   EXPECT_EQ(gSaveDialogFileName, Path("kaputt.krz"));

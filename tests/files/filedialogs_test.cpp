@@ -144,6 +144,7 @@ class SettingsDialogTest : public ::testing::Test {
     ResetSettingsValues();
     gSettingsUserNameOverridden = true;
     gSettingsUserNameOverride = "meier";
+    gSettingsConfigFolderOverride = folder_;
   }
   void TearDown() override {
     ResetSettingsStore();

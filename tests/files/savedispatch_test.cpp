@@ -13,11 +13,14 @@
 
 namespace {
 
+// A drawing's own extension stays in its case; another one is replaced.
 TEST(SaveNames, ExtensionIsReplacedByNameNotByLength) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"/d/Plan.dxf", "/d/Plan.KRZ"},   {"/d/Plan", "/d/Plan.KRZ"},     {"/d/Plan.KRZ", "/d/Plan.KRZ"},
-      {"/d/Plan.ab", "/d/Plan.KRZ"},    {"/d.x/Plan", "/d.x/Plan.KRZ"}, {"/d/Plan.v1.zei", "/d/Plan.v1.KRZ"},
-      {"/d/.hidden", "/d/.hidden.KRZ"}};
+      {"/d/Plan.dxf", "/d/Plan.krz"},  {"/d/Plan", "/d/Plan.krz"},
+      {"/d/Plan.KRZ", "/d/Plan.KRZ"},  {"/d/Plan.krz", "/d/Plan.krz"},
+      {"/d/Plan.Krz", "/d/Plan.Krz"},  {"/d/Plan.ab", "/d/Plan.krz"},
+      {"/d.x/Plan", "/d.x/Plan.krz"},  {"/d/Plan.v1.zei", "/d/Plan.v1.krz"},
+      {"/d/.hidden", "/d/.hidden.krz"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(DrawingSaveName(in), out) << in;
   EXPECT_EQ(SaveAsProposal("/d/Plan.dxf"), "/d/Plan.krz");
   EXPECT_EQ(BackupName("/d/Plan.KRZ"), "/d/Plan.BAK");
@@ -47,17 +50,17 @@ TEST_F(DispatchTest, SavingPlanDxfWritesKrzAndKeepsTheOldFileAsBackup) {
   OneLine();
   gSaveDialogFileName = Path("Plan.dxf");
   ASSERT_TRUE(SaveDrawing());
-  EXPECT_EQ(gSaveDialogFileName, Path("Plan.KRZ"));
-  EXPECT_TRUE(std::filesystem::exists(Path("Plan.KRZ")));
+  EXPECT_EQ(gSaveDialogFileName, Path("Plan.krz"));
+  EXPECT_TRUE(std::filesystem::exists(Path("Plan.krz")));
   EXPECT_FALSE(std::filesystem::exists(Path("Plan.BAK")));
   EXPECT_EQ(gSaveCommandEnabled, 1);
-  const auto first = ReadAll(Path("Plan.KRZ"));
+  const auto first = ReadAll(Path("Plan.krz"));
 
   OneLine();
   WriteAll(Path("Plan.BAK"), {'a', 'l', 't'});  // an older backup is replaced
   ASSERT_TRUE(SaveDrawing());
   EXPECT_EQ(ReadAll(Path("Plan.BAK")), first);
-  EXPECT_NE(ReadAll(Path("Plan.KRZ")), first);
+  EXPECT_NE(ReadAll(Path("Plan.krz")), first);
 
   // Without backups no .BAK is touched.
   gBackupOn = 0;

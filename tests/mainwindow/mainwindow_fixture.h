@@ -47,6 +47,7 @@ inline void UseTestFolders() {
   ResetSettingsStore();
   gSettingsUserNameOverridden = true;
   gSettingsUserNameOverride = "test";
+  gSettingsConfigFolderOverride = TestProgramFolder();
   platform::SetRegistryFile(TestRegistryFile());
   QFile::remove(QString::fromStdString(TestSettingsFile()));
   QFile::remove(QString::fromStdString(TestRegistryFile()));

@@ -189,7 +189,7 @@ TEST_F(ShutdownTest, RestartFollowsOnlyAGoodSave) {
   window->Reset1Click(window.get());
   ASSERT_EQ(restarted.size(), 1u);
   EXPECT_EQ(restarted[0], "RESET");
-  EXPECT_TRUE(QFile::exists(folder + "/neu.KRZ"));
+  EXPECT_TRUE(QFile::exists(folder + "/neu.krz"));
   EXPECT_EQ(gTerminateRequested, 1);
   // While a file is read or written no restart happens.
   restarted.clear();

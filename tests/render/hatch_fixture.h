@@ -13,6 +13,7 @@
 #include "state/folders.h"
 #include "platform/numbers.h"
 #include "render/hatchpattern.h"
+#include "settings/settingsfile.h"
 #include "render_fixture.h"
 
 class HatchFixture : public RenderFixture {
@@ -25,6 +26,9 @@ class HatchFixture : public RenderFixture {
     gHatchStandardFolder = gProgramFolder + "Schraffuren/Standard/";
     gHatchDrawingFolder = gProgramFolder + "Schraffuren/Zeichnung/";
     gHatchCode = "12345678";
+    // The older definition file lies in the settings folder.
+    ResetSettingsStore();
+    gSettingsConfigFolderOverride = gProgramFolder;
     std::filesystem::create_directories(gHatchStandardFolder);
     std::filesystem::create_directories(gHatchDrawingFolder);
   }
@@ -32,6 +36,7 @@ class HatchFixture : public RenderFixture {
     gHatchStandardFolder = saved_[0];
     gHatchDrawingFolder = saved_[1];
     gHatchCode = saved_[2];
+    ResetSettingsStore();
     platform::SetDecimalSeparator(0);
     RenderFixture::TearDown();
   }

@@ -409,6 +409,7 @@ class PrintSettingsDialogTest : public ::testing::Test {
     ResetSettingsValues();
     gSettingsUserNameOverridden = true;
     gSettingsUserNameOverride = "meier";
+    gSettingsConfigFolderOverride = folder_;
   }
   void TearDown() override {
     ResetSettingsStore();

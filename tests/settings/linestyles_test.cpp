@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/numbers.h"
 #include "settings/linestyles.h"
+#include "settings/settingsfile.h"
 
 namespace {
 
@@ -21,10 +22,14 @@ class LineStyles : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     folder_ = dir_.path().toStdString() + "/";
     gProgramFolder = folder_;
+    // "Linien.ini" is read from the settings folder.
+    ResetSettingsStore();
+    gSettingsConfigFolderOverride = folder_;
     platform::SetDecimalSeparator('.');
   }
   void TearDown() override {
     gProgramFolder.clear();
+    ResetSettingsStore();
     platform::ResetNumbers();
     LoadLinePatterns();  // defaults again (the folder is gone by now)
   }

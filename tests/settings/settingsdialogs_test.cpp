@@ -67,7 +67,7 @@ class SettingsDialogs : public ::testing::Test {
     ResetSettingsValues();
     gSettingsUserNameOverridden = true;
     gSettingsUserNameOverride = "meier";
-    gSettingsConfigFolderOverride = folder_ + "config/";
+    gSettingsConfigFolderOverride = folder_;
     platform::SetDecimalSeparator('.');
     ResetMultiCopyState();
     ResetDuplicateSettings();

@@ -32,7 +32,7 @@ class SettingsStore : public ::testing::Test {
     ResetSettingsValues();
     gSettingsUserNameOverridden = true;
     gSettingsUserNameOverride = "meier";
-    gSettingsConfigFolderOverride = folder_ + "config/";
+    gSettingsConfigFolderOverride = folder_;
     platform::SetDecimalSeparator('.');
   }
   void TearDown() override {
@@ -64,25 +64,27 @@ class SettingsStore : public ::testing::Test {
 
 TEST(SettingsFileName, FollowsTheNamingRule) {
   struct Case {
-    const char* program; const char* user; const char* folder; bool writable; const char* config;
+    const char* program;
+    const char* user;
+    const char* folder;
+    const char* config;
     const char* expected;
   } cases[] = {
-      {"/opt/prog/zeichnen", "meier", "", true, "/home/m/.config/kelvora/", "/opt/prog/zeichnen_meier.ini"},
-      {"/opt/prog/zeichnen.exe", "meier", "", true, "", "/opt/prog/zeichnen_meier.ini"},
-      {"/opt/prog/zeichnen", "", "", true, "", "/opt/prog/zeichnen.ini"},
-      {"/opt/my.prog/zeichnen", "meier", "", true, "", "/opt/my.prog/zeichnen_meier.ini"},
-      {"/opt/prog/zeichnen", "meier", "/d/cfg/", true, "", "/d/cfg/zeichnen_meier.ini"},
-      // A folder without its final separator still holds the file.
-      {"/opt/prog/zeichnen", "meier", "/d/cfg", true, "", "/d/cfg/zeichnen_meier.ini"},
-      {"/opt/prog/zeichnen", "meier", "", false, "/home/m/.config/kelvora/",
+      {"/opt/prog/zeichnen", "meier", "", "/home/m/.config/kelvora/",
        "/home/m/.config/kelvora/zeichnen_meier.ini"},
-      {"/opt/prog/zeichnen", "meier", "/d/cfg/", false, "/home/m/.config/kelvora/", "/d/cfg/zeichnen_meier.ini"},
-      {"/opt/prog/zeichnen", "meier", "", false, "", ""},
-      {"", "meier", "", true, "", ""},
+      {"/opt/prog/zeichnen.exe", "meier", "", "/c/", "/c/zeichnen_meier.ini"},
+      {"/opt/prog/zeichnen", "", "", "/c", "/c/zeichnen.ini"},
+      {"/opt/my.prog/zeichnen", "meier", "", "/c/", "/c/zeichnen_meier.ini"},
+      {"/opt/prog/zeichnen", "meier", "/d/cfg/", "/home/m/.config/kelvora/",
+       "/d/cfg/zeichnen_meier.ini"},
+      // A folder without its final separator still holds the file.
+      {"/opt/prog/zeichnen", "meier", "/d/cfg", "", "/d/cfg/zeichnen_meier.ini"},
+      {"/opt/prog/zeichnen", "meier", "", "", ""},
+      {"", "meier", "", "/c/", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SettingsFileNameFor(c.program, c.user, c.folder, c.writable, c.config), c.expected)
-        << c.program << " " << c.user << " " << c.folder << " " << c.writable;
+    EXPECT_EQ(SettingsFileNameFor(c.program, c.user, c.folder, c.config), c.expected)
+        << c.program << " " << c.user << " " << c.folder << " " << c.config;
 }
 
 TEST_F(SettingsStore, OptionIMovesTheFileForTheWholeRun) {
@@ -98,12 +100,14 @@ TEST_F(SettingsStore, OptionIMovesTheFileForTheWholeRun) {
   EXPECT_FALSE(QFile::exists(QString::fromStdString(IniPath())));
 }
 
-TEST_F(SettingsStore, UnwritableProgramFolderUsesTheConfigurationFolder) {
-  // A program folder that does not exist cannot be written.
-  gProgramFile = folder_ + "missing/zeichnen";
-  EXPECT_EQ(SettingsFileName(), folder_ + "config/zeichnen_meier.ini");
+// The file lives in the user's configuration folder, never beside the
+// program, and the folder is made when it does not exist yet.
+TEST_F(SettingsStore, TheFileLivesInTheConfigurationFolder) {
+  gSettingsConfigFolderOverride = folder_ + "config/kelvora/";
+  EXPECT_EQ(SettingsFileName(), folder_ + "config/kelvora/zeichnen_meier.ini");
   ASSERT_TRUE(SaveUndoStepCount(20));
-  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder_ + "config/zeichnen_meier.ini")));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder_ + "config/kelvora/zeichnen_meier.ini")));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(folder_ + "zeichnen_meier.ini")));
 }
 
 TEST_F(SettingsStore, MissingFileNameIsReportedAndNothingIsWritten) {

@@ -69,7 +69,7 @@ class StyleDialogs : public ::testing::Test {
     ResetSettingsValues();
     gSettingsUserNameOverridden = true;
     gSettingsUserNameOverride = "meier";
-    gSettingsConfigFolderOverride = folder_ + "config/";
+    gSettingsConfigFolderOverride = folder_;
     platform::SetDecimalSeparator('.');
     SetUnit(kUnitMM);
     gDrawingScale = 100;

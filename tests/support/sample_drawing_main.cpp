@@ -17,6 +17,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "state/folders.h"
 #include "platform/inifile.h"
+#include "settings/settingsfile.h"
 #include "tests/support/annotation_sample.h"
 #include "tests/support/sample_areas.h"
 #include "tests/support/sample_curves.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   QTemporaryDir folder;
   gProgramFolder = folder.path().toStdString() + "/";
   gProgramFile = gProgramFolder + "kelvora";
+  gSettingsConfigFolderOverride = gProgramFolder;
   platform::SetRegistryFile(gProgramFolder + "registry.ini");
   // The shipped hatch patterns, so that the drawing carries the definitions
   // of the patterns it uses.
