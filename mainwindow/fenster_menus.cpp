@@ -591,8 +591,6 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Zeichnungsstatistik1", "Zeichnungsstatistik...", "", 0,
          [](TFenster& w) { w.Zeichnungsstatistik1Click(); }, "", 0},
-        {1, "Feedbacksenden1", "Feedback senden...", "", 0, [](TFenster& w) { w.Feedbacksenden1Click(); }, "",
-         0},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Info1", "&Info...", "", 0, [](TFenster& w) { w.Info1Click(); }, "", 0},
         {1, "Kontexthilfe1", "Kontexthilfe", "F1", 0, [](TFenster& w) { w.Kontexthilfe1Click(); }, "", kKeyOnly},

@@ -38,7 +38,6 @@ const std::map<std::string, int>& FixedItemTopics() {
       {"Tastenbelegung1", 2},
       {"NeuesindieserVersion1", 8},
       {"Zeichnungsstatistik1", 546},
-      {"Feedbacksenden1", 10903},
       {"Info1", 10904},
       {"Beenden1", 10114},
       {"Vergrern1", 10703},
