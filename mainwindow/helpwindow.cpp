@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/commandicons.h"
 #include "mainwindow/dialogs.h"
+#include "macro/translator.h"
 #include "state/tools.h"
 
 namespace {
@@ -458,9 +460,30 @@ QString HelpTopicTitle(int topic) {
   return it != TopicTexts().end() ? it->second.title : QString();
 }
 
+// The macro editor's help asks for topic 20000 + the command's row in its
+// list: a page names the command, with its text where the help file has one.
+constexpr int kMacroCommandTopics = 20000;
+
+QString MacroCommandPage(int topic) {
+  const QString word = QString::fromStdString(kMacroCommandList[topic - kMacroCommandTopics]);
+  const QString text = HelpTopicText(topic);
+  QString html = kStyle;
+  html += "<h1>" + Escaped(word) + "</h1>";
+  html += Navigation();
+  html += "<p>" +
+          (text.isEmpty() ? QString::fromUtf8(
+                                "Befehl der Makrosprache. Er wird im Makroeditor in den Quelltext "
+                                "geschrieben; die Liste „Befehle“ zeigt alle Befehle.")
+                          : text) +
+          "</p>";
+  return html;
+}
+
 QString HelpPageHtml(QWidget& window, int topic) {
   if (topic <= 1) return IndexPage(window);
   if (topic == 2) return KeysPage(window);
+  if (topic >= kMacroCommandTopics && topic - kMacroCommandTopics < int(kMacroCommandList.size()))
+    return MacroCommandPage(topic);
   return CommandPage(window, topic);
 }
 
@@ -516,6 +539,11 @@ void OpenHelpWindow(int topic) {
     // The window goes with the main window; the pointer must not outlive it.
     QObject::connect(gHelpWindow, &QObject::destroyed, [] { gHelpWindow = nullptr; });
   }
+  // A modal dialog (the macro editor) blocks every window but its own: the
+  // help window then opens as one of its windows, so that it can be used.
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* owner = modal && modal != gHelpWindow ? modal : Fenster;
+  if (gHelpWindow->parentWidget() != owner) gHelpWindow->setParent(owner, gHelpWindow->windowFlags());
   gHelpWindow->ShowTopic(topic);
   gHelpWindow->show();
   if (!gHelpWindow->isActiveWindow()) {
