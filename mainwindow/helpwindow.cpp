@@ -158,6 +158,7 @@ struct TCommandView {
   QString shortcut;
   QString where;     // menu path or bar
   int topic = 0;
+  bool keyWorks = true;  // false for a hidden item: Qt gives its key to no one
 };
 
 QString PanelTitle(QWidget& window, const QWidget* w) {
@@ -238,6 +239,7 @@ std::vector<TCommandView> CommandViews(QWidget& window) {
     v.caption = PlainCaption(a->text());
     v.hint = a->statusTip().isEmpty() ? v.caption : a->statusTip();
     v.shortcut = Shortcut(*a);
+    v.keyWorks = a->isVisible();
     auto it = paths.find(a);
     v.where = it != paths.end() ? QString::fromUtf8("Menü „%1“").arg(it->second)
                                 : QString::fromUtf8("nur über die Taste");
@@ -375,8 +377,9 @@ QString KeysPage(QWidget& window) {
   html += QString::fromUtf8("<tr><th align=\"left\">Taste</th><th align=\"left\">Befehl</th>"
                             "<th align=\"left\">Zu finden</th></tr>");
   std::vector<TCommandView> keyed;
+  // Only the keys that reach their command now: the table is made when it is shown.
   for (const TCommandView& v : CommandViews(window))
-    if (!v.shortcut.isEmpty()) keyed.push_back(v);
+    if (!v.shortcut.isEmpty() && v.keyWorks) keyed.push_back(v);
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const TCommandView& a, const TCommandView& b) { return a.shortcut < b.shortcut; });
   for (const TCommandView& v : keyed)
