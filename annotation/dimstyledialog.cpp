@@ -162,8 +162,20 @@ void TVermassung::Build() {
   extended->setObjectName("TabSheet2");
   tabs->addTab(basic, "Grundeinstellungen");
   tabs->addTab(extended, "Erweiterte Einstellungen");
-  auto* basicLayout = new QVBoxLayout(basic);
-  auto* extendedLayout = new QFormLayout(extended);
+  // Two columns keep the dialog within a 1280 x 800 screen: the choices on
+  // the left, the switches on the right.
+  auto* basicColumns = new QHBoxLayout(basic);
+  auto* basicLayout = new QVBoxLayout;
+  auto* basicRight = new QVBoxLayout;
+  basicColumns->addLayout(basicLayout);
+  basicColumns->addLayout(basicRight);
+  // The extended settings in two columns as well: the numbers and texts on
+  // the left, the text styles, font, pens and level marks on the right.
+  auto* extendedColumns = new QHBoxLayout(extended);
+  auto* extendedLayout = new QFormLayout;
+  auto* extendedRight = new QFormLayout;
+  extendedColumns->addLayout(extendedLayout);
+  extendedColumns->addLayout(extendedRight);
 
   auto radioGroup = [&](QWidget* owner, QBoxLayout* into, const char* title,
                         std::initializer_list<std::pair<const char*, const char*>> buttons) {
@@ -197,7 +209,7 @@ void TVermassung::Build() {
   for (const TStyleCheck& c : kStyleChecks) {
     auto* box = new QCheckBox(QString::fromUtf8(c.caption), basic);
     box->setObjectName(c.name);
-    basicLayout->addWidget(box);
+    basicRight->addWidget(box);
   }
   auto check = [&](QWidget* owner, QLayout* into, const char* name, const char* caption) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), owner);
@@ -205,14 +217,16 @@ void TVermassung::Build() {
     into->addWidget(box);
     return box;
   };
-  check(basic, basicLayout, "CheckBox3", "drucken");
-  check(basic, basicLayout, "CheckBox4", "Texthöhen maßstabsabhängig");
-  check(basic, basicLayout, "CheckBox15", "auch beim Messen verwenden");
+  check(basic, basicRight, "CheckBox3", "drucken");
+  check(basic, basicRight, "CheckBox4", "Texthöhen maßstabsabhängig");
+  check(basic, basicRight, "CheckBox15", "auch beim Messen verwenden");
   auto* angle = new QGroupBox(" Winkelbemaßung ", basic);
   angle->setObjectName("GroupBox7");
   auto* angleLayout = new QVBoxLayout(angle);
   check(angle, angleLayout, "CheckBox19", "waagerechte Maßzahl wenn möglich");
-  basicLayout->addWidget(angle);
+  basicRight->addWidget(angle);
+  basicLayout->addStretch();
+  basicRight->addStretch();
 
   auto edit = [&](const char* name, const char* caption) {
     auto* e = new QLineEdit(extended);
@@ -245,22 +259,22 @@ void TVermassung::Build() {
     textRow->addWidget(b);
     textRow->addWidget(e);
   }
-  extendedLayout->addRow(textRow);
+  extendedRight->addRow(textRow);
   auto* styles = new QHBoxLayout;
   for (const auto& [name, caption] :
        {std::pair{"CheckBox20", "Fett"}, std::pair{"CheckBox21", "Kursiv"},
         std::pair{"CheckBox22", "Unterstrichen"}, std::pair{"CheckBox23", "weißer Hintergrund"}})
     check(extended, styles, name, caption);
-  extendedLayout->addRow(styles);
+  extendedRight->addRow(styles);
   auto* font = new QComboBox(extended);
   font->setObjectName("ComboBox3");
   font->setEditable(true);
-  extendedLayout->addRow("Font:", font);
+  extendedRight->addRow("Font:", font);
   for (const TStylePen& p : kStylePens) {
     auto* pen = new QComboBox(extended);
     pen->setObjectName(p.name);
     for (int i = 0; i <= 24; ++i) pen->addItem(i == 0 ? QString("Haarlinie") : QString::number(i));
-    extendedLayout->addRow(QString::fromUtf8(p.caption), pen);
+    extendedRight->addRow(QString::fromUtf8(p.caption), pen);
   }
   auto* levels = new QGroupBox("Darstellung", extended);
   levels->setObjectName("RadioGroup2");
@@ -273,7 +287,7 @@ void TVermassung::Build() {
     levelsGroup->addButton(r);
     levelsLayout->addWidget(r);
   }
-  extendedLayout->addRow(levels);
+  extendedRight->addRow(levels);
 
   auto* buttons = new QHBoxLayout;
   for (const auto& [name, caption] :

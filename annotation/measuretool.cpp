@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "annotation/measureinternal.h"
 #include "annotation/modal.h"
@@ -455,9 +456,18 @@ void MeasureToolSecondClick(QObject*, int X, int Y) {
       };
       orient(gMeasureLine1, gMeasurePoint1.X, gMeasurePoint1.Y);
       orient(gMeasureLine2, gMeasurePoint2.X, gMeasurePoint2.Y);
-      gMeasureAngle1 = Direction(vx, vy, gMeasureLine1.X1, gMeasureLine1.Y1);
-      gMeasureAngle2 = Direction(vx, vy, gMeasureLine2.X1, gMeasureLine2.Y1);
-      if (gMeasureAngle2 < gMeasureAngle1) gMeasureAngle2 += 360.0f;
+      // The dimension measures the smaller angle between the legs, whichever
+      // leg was picked first: the arc runs from one leg to the other the short way.
+      float a1 = Direction(vx, vy, gMeasureLine1.X1, gMeasureLine1.Y1);
+      float a2 = Direction(vx, vy, gMeasureLine2.X1, gMeasureLine2.Y1);
+      if (a2 < a1) a2 += 360.0f;
+      if (a2 - a1 > 180.0f) {
+        std::swap(gMeasureLine1, gMeasureLine2);
+        std::swap(a1, a2);
+        if (a2 < a1) a2 += 360.0f;
+      }
+      gMeasureAngle1 = a1;
+      gMeasureAngle2 = a2;
       return;
     }
     case kModeDimChain:

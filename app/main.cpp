@@ -2,6 +2,9 @@
 // window (whose creation runs the start-up), the dialogs that live for the
 // whole run, then the event loop.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
@@ -11,6 +14,12 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // Qt's own dialogs (files, printing, page set-up, colours) speak German
+  // like the rest of the program; without the translations they stay English.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qtTexts);
   LoadSystemTexts();
   for (const QString& a : QCoreApplication::arguments()) gCommandLine.push_back(a.toStdString());
   int rc = 0;

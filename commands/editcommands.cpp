@@ -87,8 +87,20 @@ void DuplicateCommand() {
     ExpectPoint(2);
     return;
   }
+  // The grips of a single object would go on editing the original: the copy
+  // becomes a plain selection.
+  if (gSingleObjectMode == 1) {
+    ComputeCurrentObjectExtents();
+    Host().HideVertexGrips();
+    gSingleObjectMode = 0;
+    gInputPointGripsShown = 0;
+  }
   BeginUndoStep();
   DuplicateSelection();
+  // The copies lie exactly on their sources: the frame shows that they exist
+  // and are what the next command works on.
+  ComputeSelectionExtents();
+  if (gSelectionPresent == 1) Host().rahmenzeichnen();
 }
 
 bool ReorderCommand(bool toFront) {

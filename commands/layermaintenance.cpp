@@ -61,6 +61,14 @@ int CreateLayer(const TNewLayerValues& v) {
   const int n = FirstFreeLayer();
   if (n == 0) return 0;
   gLayerNames[n] = v.name.empty() ? LayerPrefix() + std::to_string(n) : v.name;
+  // The new layer joins what is shown; showing only the current layer would
+  // hide the rest of the drawing behind the empty new one.
+  if (gLayerDisplayMode == 0 && gCurrentLayer >= 1 && gCurrentLayer <= 64) {
+    gLayerDisplayMode = 2;
+    for (int k = 1; k <= 64; ++k) gLayerShown[k] = 0;
+    gLayerShown[gCurrentLayer] = 1;
+  }
+  gLayerShown[n] = 1;
   gCurrentLayer = static_cast<uint8_t>(n);
   for (int s = 1; s <= 64; ++s) {
     gSubLayerNames[n][s].clear();
@@ -82,6 +90,7 @@ int CreateLayer(const TNewLayerValues& v) {
   RefreshLayerMenuItems();
   RefreshLayerCombo();
   RefreshSubLayerCombo();
+  SetLayerDisplayButtons();
   FullRedraw();
   gDrawingChanged = 1;
   fixstatus();

@@ -34,7 +34,11 @@
 #include "mainwindow/fenster_objectinfo.h"
 #include "mainwindow/fenster_annotation.h"
 #include "mainwindow/optionpanels.h"
+#include "mainwindow/tooldispatch.h"
 #include "platform/canvas.h"
+#include "state/drawingmodes.h"
+#include "state/tools.h"
+#include "state/view.h"
 #include "state/window.h"
 
 // ---------------------------------------------------------------------------
@@ -82,9 +86,17 @@ void TZeichenflaeche::mousePressEvent(QMouseEvent* event) {
                                   ShiftStateOf(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
-// The second press of a double click is a press like the first; the main
-// window tells double clicks apart by its own timing.
-void TZeichenflaeche::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+// The second press of a double click ends a polyline at the point its first
+// press set. Anywhere else it is a press like the first; the selection tool
+// tells double clicks apart by its own timing.
+void TZeichenflaeche::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && gDrawingMode == kModePolyline && gExpectPoint1 == 0 &&
+      gExpectPoint2 == 1 && gAppReady == 1 && !gPointTyped) {
+    if (gToolRoutines.EndLineTool) gToolRoutines.EndLineTool();
+    return;
+  }
+  mousePressEvent(event);
+}
 
 void TZeichenflaeche::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();

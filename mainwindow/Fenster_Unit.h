@@ -301,7 +301,6 @@ class TFenster : public QMainWindow,
   void Tastenbelegung1Click();
   void NeuesindieserVersion1Click();
   void Zeichnungsstatistik1Click();
-  void Feedbacksenden1Click();
   void Info1Click();
   void Kontexthilfe1Click();
   // "Kontextsensitive Hilfe" enters and leaves the context-help mode.

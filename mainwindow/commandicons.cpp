@@ -541,7 +541,6 @@ const std::map<std::string, const char*>& IconTable() {
       {"Tastenbelegung1", "keyboard"},
       {"NeuesindieserVersion1", "whats-new"},
       {"Zeichnungsstatistik1", "statistics"},
-      {"Feedbacksenden1", "feedback"},
       {"Info1", "info"},
       {"Kontexthilfe1", "context-help"},
 

@@ -212,20 +212,24 @@ void TFenster::BuildCoordinateEntry() {
     auto* xl = static_cast<QLabel*>(make(new QLabel(QString("x%1:").arg(g), box), kNames[g][3]));
     xl->setGeometry(6, 18, 28, 18);
     auto* x = static_cast<QLineEdit*>(make(new QLineEdit("0", box), kNames[g][1]));
-    x->setGeometry(34, 18, 60, 20);
+    x->setGeometry(34, 18, 54, 20);
     auto* yl = static_cast<QLabel*>(make(new QLabel(QString("y%1:").arg(g), box), kNames[g][4]));
     yl->setGeometry(6, 40, 28, 18);
     auto* y = static_cast<QLineEdit*>(make(new QLineEdit("0", box), kNames[g][2]));
-    y->setGeometry(34, 40, 60, 20);
+    y->setGeometry(34, 40, 54, 20);
     auto* note = static_cast<QLabel*>(make(new QLabel("Eingabe nur mit der Maus", box), kNames[g][5]));
-    note->setGeometry(6, 26, 150, 18);
+    // The note wraps inside the group rather than lose its end.
+    note->setGeometry(4, 18, 153, 40);
+    note->setWordWrap(true);
     note->hide();
     auto* rel = static_cast<QCheckBox*>(make(new QCheckBox(kChecks[g][0], box), kNames[g][6]));
-    rel->setGeometry(98, 18, 60, 18);
-    rel->setChecked(true);
+    rel->setGeometry(92, 18, 66, 18);
+    // The first point starts absolute, measured from the origin marker the
+    // user sees; the later points are relative to the point before them.
+    rel->setChecked(g != 1);
     rel->setFocusPolicy(Qt::NoFocus);
     auto* pol = static_cast<QCheckBox*>(make(new QCheckBox(kChecks[g][1], box), kNames[g][7]));
-    pol->setGeometry(98, 40, 60, 18);
+    pol->setGeometry(92, 40, 66, 18);
     pol->setFocusPolicy(Qt::NoFocus);
     for (QLineEdit* field : {x, y}) {
       field->installEventFilter(this);

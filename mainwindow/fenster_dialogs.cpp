@@ -4,11 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
-#include <QUrl>
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -218,15 +216,6 @@ void TFenster::Zeichnungsstatistik1Click() {
     return;
   }
   DrawingStatisticsCommand(*this);
-}
-
-void TFenster::Feedbacksenden1Click() {
-  if (IsContextHelpMode()) {
-    ShowHelpTopic(10903);
-    EndContextHelpMode();
-    return;
-  }
-  QDesktopServices::openUrl(QUrl("https://kelvora.example/feedback"));
 }
 
 void TFenster::Info1Click() {

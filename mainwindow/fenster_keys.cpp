@@ -258,6 +258,8 @@ void TFenster::EscapeKey() {
   if (gDrawingMode != kModeMacroPoint && ClickState() == 1 && gModifyObjectCount == 0)
     pfeilaktiv();
   switch (gDrawingMode) {
+    // Esc ends a polyline or spline with the points set so far.
+    case kModePolyline:
     case kModeSpline:
     case kModeMacroPoint: CallEnd(gToolRoutines.EndLineTool); break;
     case kModeDimChain: CallEnd(gToolRoutines.EndMeasureTool); break;

@@ -134,7 +134,9 @@ void TFenster::versionslayout() {
         "Bitmappanel", "pfeilpanel", "Textpanel", "Lupenpanel", "Makro1panel",
         "Architekturpanel"})
     if (QWidget* panel = Control(name)) panel->setFixedHeight(kOptionBarHeight);
-  if (QWidget* panel = Control("Verlaufpanel")) panel->setFixedWidth(219);
+  // The gradient bar is at least as wide as the form made it, and wider where
+  // its preview, colour-space buttons and direction box need it.
+  if (QWidget* panel = Control("Verlaufpanel")) panel->setMinimumWidth(219);
   if (QWidget* panel = Control("Nullpunktpanel")) panel->setFixedWidth(188);
   for (const char* name :
        {"Freihandpanel", "Linienpanel", "Hilfslinienpanel", "Flaechen1panel",

@@ -392,6 +392,8 @@ const std::vector<TMenuRow>& MenuRows() {
          [](TFenster& w) { w.RunLayerDialog("planteile"); }, "", 0},
         {1, "AktuellenPlanteilbearbeiten1", "Aktuelle Ebene &bearbeiten...", "", 519,
          [](TFenster& w) { w.RunLayerDialog("planteilneu1"); }, "", 0},
+        {1, "AktuelleEbeneschtzen1", "Aktuelle Ebene schützen", "Ctrl+Alt+E", 0,
+         [](TFenster&) { AktuelleEbeneschtzen1Click(); }, "", 0},
         {1, "AktuellenPlanteillschen1", "Aktuelle Ebene &löschen", "", 10302,
          [](TFenster&) { AktuellenPlanteillschen1Click(true); }, "", 0},
         {1, "AktuellenPlanteilverschieben1", "Aktuelle Ebene &verschieben", "Ctrl+T", 10303,
@@ -407,8 +409,6 @@ const std::vector<TMenuRow>& MenuRows() {
          "", kKeyOnly},
         {1, "Sichtbarkeitwechseln2", "Sichtbarkeit wechseln", "Ctrl+H", 1,
          [](TFenster&) { Sichtbarkeitwechseln2Click(); }, "", kKeyOnly},
-        {1, "AktuelleEbeneschtzen1", "Aktuelle Ebene schützen", "Ctrl+Alt+E", 0,
-         [](TFenster&) { AktuelleEbeneschtzen1Click(); }, "", kKeyOnly},
 
         // ---- Sub-layers: the list holds the current layer's sub-layers.
         {0, "Folien1", "&Unterebenen", "", 0, nullptr, "", 0},
@@ -591,8 +591,6 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Zeichnungsstatistik1", "Zeichnungsstatistik...", "", 0,
          [](TFenster& w) { w.Zeichnungsstatistik1Click(); }, "", 0},
-        {1, "Feedbacksenden1", "Feedback senden...", "", 0, [](TFenster& w) { w.Feedbacksenden1Click(); }, "",
-         0},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Info1", "&Info...", "", 0, [](TFenster& w) { w.Info1Click(); }, "", 0},
         {1, "Kontexthilfe1", "Kontexthilfe", "F1", 0, [](TFenster& w) { w.Kontexthilfe1Click(); }, "", kKeyOnly},

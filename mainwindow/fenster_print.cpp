@@ -79,6 +79,8 @@ void SetPrinterSetupRunner(TPrinterSetupRunner runner) { SetupRunner() = std::mo
 
 void TFenster::DruckerInstallation1Click() {
   platform::Printer& printer = platform::ProgramPrinter();
+  // The set-up starts in the sheet's orientation unless the sheet follows the page.
+  if (!gSheetIsPrintablePage) printer.SetLandscape(gSheetHeight < gSheetWidth);
   if (SetupRunner()) {
     SetupRunner()(printer);
   } else {

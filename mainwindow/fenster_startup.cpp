@@ -233,8 +233,10 @@ void TFenster::FormShow() {
   // a hide; the new drawing of the first show must not wipe the drawing then.
   if (firstShowCount_ > 0) return;
   ++firstShowCount_;
-  // The regions are placed with their polished sizes before the new drawing
-  // is zoomed to the drawing area.
+  // The rulers the stored switch asks for show with the drawing area (the
+  // start-up hid them until the window is shown); then the regions are placed
+  // with their polished sizes before the new drawing is zoomed to the area.
+  ShowRulerPanels();
   FormResize();
   FirstShow();
   // Buttons and items made during the first show get their pictures too.

@@ -283,6 +283,9 @@ void TFenster::ShowCoordinateStatus() {
       default: break;
     }
   }
+  // The third click of a chain places its dimension line, not a further point.
+  if (Phase() == 3 && In(gDrawingMode, {kModeDimChain, kModeMultipleDimension}))
+    SetField(gStatusField5, "Lage der Maßlinie");
   SetStatusText("  " + gStatusField1 + "   " + gStatusField2 + "   " + gStatusField3 + "   " +
                 gStatusField4 + "   " + gStatusField5);
   if (statusanzeige) statusanzeige->repaint();

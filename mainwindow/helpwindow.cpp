@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/commandicons.h"
 #include "mainwindow/dialogs.h"
+#include "macro/translator.h"
 #include "state/tools.h"
 
 namespace {
@@ -38,7 +40,6 @@ const std::map<std::string, int>& FixedItemTopics() {
       {"Tastenbelegung1", 2},
       {"NeuesindieserVersion1", 8},
       {"Zeichnungsstatistik1", 546},
-      {"Feedbacksenden1", 10903},
       {"Info1", 10904},
       {"Beenden1", 10114},
       {"Vergrern1", 10703},
@@ -157,6 +158,7 @@ struct TCommandView {
   QString shortcut;
   QString where;     // menu path or bar
   int topic = 0;
+  bool keyWorks = true;  // false for a hidden item: Qt gives its key to no one
 };
 
 QString PanelTitle(QWidget& window, const QWidget* w) {
@@ -237,6 +239,7 @@ std::vector<TCommandView> CommandViews(QWidget& window) {
     v.caption = PlainCaption(a->text());
     v.hint = a->statusTip().isEmpty() ? v.caption : a->statusTip();
     v.shortcut = Shortcut(*a);
+    v.keyWorks = a->isVisible();
     auto it = paths.find(a);
     v.where = it != paths.end() ? QString::fromUtf8("Menü „%1“").arg(it->second)
                                 : QString::fromUtf8("nur über die Taste");
@@ -374,8 +377,9 @@ QString KeysPage(QWidget& window) {
   html += QString::fromUtf8("<tr><th align=\"left\">Taste</th><th align=\"left\">Befehl</th>"
                             "<th align=\"left\">Zu finden</th></tr>");
   std::vector<TCommandView> keyed;
+  // Only the keys that reach their command now: the table is made when it is shown.
   for (const TCommandView& v : CommandViews(window))
-    if (!v.shortcut.isEmpty()) keyed.push_back(v);
+    if (!v.shortcut.isEmpty() && v.keyWorks) keyed.push_back(v);
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const TCommandView& a, const TCommandView& b) { return a.shortcut < b.shortcut; });
   for (const TCommandView& v : keyed)
@@ -459,9 +463,30 @@ QString HelpTopicTitle(int topic) {
   return it != TopicTexts().end() ? it->second.title : QString();
 }
 
+// The macro editor's help asks for topic 20000 + the command's row in its
+// list: a page names the command, with its text where the help file has one.
+constexpr int kMacroCommandTopics = 20000;
+
+QString MacroCommandPage(int topic) {
+  const QString word = QString::fromStdString(kMacroCommandList[topic - kMacroCommandTopics]);
+  const QString text = HelpTopicText(topic);
+  QString html = kStyle;
+  html += "<h1>" + Escaped(word) + "</h1>";
+  html += Navigation();
+  html += "<p>" +
+          (text.isEmpty() ? QString::fromUtf8(
+                                "Befehl der Makrosprache. Er wird im Makroeditor in den Quelltext "
+                                "geschrieben; die Liste „Befehle“ zeigt alle Befehle.")
+                          : text) +
+          "</p>";
+  return html;
+}
+
 QString HelpPageHtml(QWidget& window, int topic) {
   if (topic <= 1) return IndexPage(window);
   if (topic == 2) return KeysPage(window);
+  if (topic >= kMacroCommandTopics && topic - kMacroCommandTopics < int(kMacroCommandList.size()))
+    return MacroCommandPage(topic);
   return CommandPage(window, topic);
 }
 
@@ -517,6 +542,11 @@ void OpenHelpWindow(int topic) {
     // The window goes with the main window; the pointer must not outlive it.
     QObject::connect(gHelpWindow, &QObject::destroyed, [] { gHelpWindow = nullptr; });
   }
+  // A modal dialog (the macro editor) blocks every window but its own: the
+  // help window then opens as one of its windows, so that it can be used.
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* owner = modal && modal != gHelpWindow ? modal : Fenster;
+  if (gHelpWindow->parentWidget() != owner) gHelpWindow->setParent(owner, gHelpWindow->windowFlags());
   gHelpWindow->ShowTopic(topic);
   gHelpWindow->show();
   if (!gHelpWindow->isActiveWindow()) {

@@ -126,6 +126,33 @@ TEST_F(MeasureToolTest, AngleDimensionTakesTheLegsTowardsTheirClicks) {
   EXPECT_EQ(Dimensions().size(), 1u);
 }
 
+// Whichever leg is picked first, an angle dimension measures the smaller
+// angle between the legs: the same dimension for both orders.
+TEST_F(MeasureToolTest, AngleDimensionIsTheSameWhicheverLegComesFirst) {
+  Line(200, 400, 600, 400);
+  Line(200, 400, 400, 200);
+  struct Case {
+    int mode;
+    int firstX, firstY, secondX, secondY;
+  } cases[] = {{kModeDimAngleSymbol, 500, 400, 300, 300},
+               {kModeDimAngleSymbol, 300, 300, 500, 400},
+               {kModeDimAngleArc, 500, 400, 300, 300},
+               {kModeDimAngleArc, 300, 300, 500, 400}};
+  for (const Case& c : cases) {
+    Arm(c.mode);
+    Click(c.firstX, c.firstY);
+    Click(c.secondX, c.secondY);
+    Click(350, 350);
+    ASSERT_FALSE(Dimensions().empty());
+    const TDim d = Dimension(Dimensions().back());
+    const std::string where = std::to_string(c.mode) + " first " + std::to_string(c.firstX);
+    EXPECT_NEAR(d.x2, 600, 1e-6) << where;
+    EXPECT_NEAR(d.y2, 400, 1e-6) << where;
+    EXPECT_NEAR(d.x3, 400, 1e-6) << where;
+    EXPECT_NEAR(d.y3, 200, 1e-6) << where;
+  }
+}
+
 TEST_F(MeasureToolTest, OpeningHeightMakesTwoDimensionsOrNothingWhenCancelled) {
   gMeasureManualHeight = 1;
   gUnitFactor = 1.0;

@@ -129,6 +129,21 @@ TEST_F(CoordinateEntryTest, TypedPointsBecomeClicksAndTheNewReference) {
   }
 }
 
+// A fresh panel takes the first point absolute, from the origin marker, and
+// the second relative to the first.
+TEST_F(CoordinateEntryTest, FirstPointStartsAbsoluteFromTheOriginMarker) {
+  EXPECT_FALSE(Check("CheckBox1")->isChecked());
+  EXPECT_EQ(Text("Label17"), "x:");
+  EXPECT_TRUE(Check("CheckBox4")->isChecked());
+  Field("x1eingabe")->setText("5");
+  Field("y1eingabe")->setText("7");
+  window->Button2Click(nullptr);
+  double x = 0, y = 0;
+  LastClick(x, y);
+  EXPECT_NEAR(x, gUserOriginX + 50, 1e-6);
+  EXPECT_NEAR(y, gUserOriginY - 70, 1e-6);
+}
+
 // 5, Tab, 7, Enter in the first group gives the point (5, 7).
 TEST_F(CoordinateEntryTest, TypedWithTabAndEnter) {
   Check("CheckBox1")->setChecked(false);

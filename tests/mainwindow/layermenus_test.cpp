@@ -99,7 +99,7 @@ TEST_F(LayerMenusTest, MenusStandInTheBarWithTheirItemsInOrder) {
   const Menu menus[] = {
       {"Planteile1", "&Ebenen",
        {"menPlanteilverwaltung", "-", "NeuerPlanteil1", "AktuellerPlanteil1", "SichtbarePlanteile1", "AktuellenPlanteilbearbeiten1",
-        "AktuellenPlanteillschen1", "AktuellenPlanteilverschieben1", "AktuellenPlanteilspeichern1", "-",
+        "AktuelleEbeneschtzen1", "AktuellenPlanteillschen1", "AktuellenPlanteilverschieben1", "AktuellenPlanteilspeichern1", "-",
         "Ebenensortieren1"},
        "AktuellerPlanteil1", LayerMenuItem},
       {"Folien1", "&Unterebenen",

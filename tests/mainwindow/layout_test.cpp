@@ -14,7 +14,9 @@ class LayoutTest : public MainWindowTest {
     MainWindowTest::SetUp();
     Start();
     window->resize(1000, 760);
-    QApplication::processEvents();
+    // The cases start without the optional regions; the stored switch shows
+    // the rulers at start.
+    Rulers(false);
   }
   QRect Geometry(const char* name) { return window->Control(name)->geometry(); }
   QRect Area() { return window->Zeichenflaeche()->geometry(); }

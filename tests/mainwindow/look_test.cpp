@@ -1,6 +1,8 @@
 // The pictures of the buttons and menu items, their hints, and the help
 // window with its pages.
 #include <QAction>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QImage>
 #include <QKeySequence>
@@ -15,6 +17,7 @@
 #include <set>
 
 #include "mainwindow/commandicons.h"
+#include "macro/translator.h"
 #include "mainwindow/helpwindow.h"
 #include "mainwindow_fixture.h"
 
@@ -240,6 +243,32 @@ TEST_F(LookTest, ContextHelpShowsTheButtonsPage) {
   HelpWindow()->ShowTopic(1);
   window->CheckedAction("Kontexthilfe1").trigger();
   EXPECT_EQ(HelpWindow()->Topic(), 1305);
+}
+
+// The macro editor's help reaches a page for every command of its list, and
+// the help window opened while a modal dialog (the editor) is open belongs to
+// that dialog, so that the modality does not block it.
+TEST_F(LookTest, MacroCommandsHavePagesAndHelpIsUsableBesideAModalDialog) {
+  ShowHelpTopic(1);
+  ASSERT_NE(HelpWindow(), nullptr);
+  std::vector<std::string> noPage;
+  for (size_t row = 0; row < kMacroCommandList.size(); ++row)
+    if (!HelpWindow()->ShowTopic(20000 + int(row))) noPage.push_back(kMacroCommandList[row]);
+  EXPECT_EQ(Joined(noPage), "");
+  EXPECT_TRUE(PageText().contains(QString::fromStdString(kMacroCommandList.back())));
+
+  QDialog editor(window.get());
+  editor.setModal(true);
+  QWidget* owner = nullptr;
+  QTimer::singleShot(0, [&] {
+    ShowHelpTopic(20000);
+    owner = HelpWindow()->parentWidget();
+    editor.reject();
+  });
+  editor.exec();
+  EXPECT_EQ(owner, &editor);
+  ShowHelpTopic(1);
+  EXPECT_EQ(HelpWindow()->parentWidget(), window.get());
 }
 
 // A number no command carries and no text describes shows a note, not an empty window.

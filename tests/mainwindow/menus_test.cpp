@@ -185,7 +185,6 @@ std::vector<ItemExpectation> Expectations() {
       {"Tastenbelegung1", "&Tastenbelegung...", "", "111", true},
       {"NeuesindieserVersion1", "&Neues in dieser Version...", "", "111", true},
       {"Zeichnungsstatistik1", "Zeichnungsstatistik...", "", "111", true},
-      {"Feedbacksenden1", "Feedback senden...", "", "111", true},
       {"Info1", "&Info...", "", "111", true},
   };
   static std::vector<std::string> names;

@@ -11,6 +11,8 @@
 #include "render/druckeinstellungen_unit.h"
 #include "settings/freehand.h"
 #include "state/display.h"
+#include "state/settings.h"
+#include "state/sheets.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
 namespace {
@@ -48,6 +50,29 @@ class PrintMenusTest : public MainWindowTest {
     return shown;
   }
 };
+
+// The set-up opens in the orientation of the drawing's sheet, whatever the
+// printer was left in.
+TEST_F(PrintMenusTest, PrinterSetUpStartsInTheSheetsOrientation) {
+  TFenster& w = Start();
+  std::vector<bool> landscape;
+  SetPrinterSetupRunner([&landscape](platform::Printer& printer) {
+    landscape.push_back(printer.Landscape());
+    return false;
+  });
+  struct Case {
+    int width, height;
+    bool printerLandscape, expected;
+  } cases[] = {{297, 210, false, true}, {210, 297, true, false}, {390, 270, false, true}};
+  for (const Case& c : cases) {
+    gSheetWidth = c.width;
+    gSheetHeight = c.height;
+    platform::ProgramPrinter().SetLandscape(c.printerLandscape);
+    w.CheckedAction("DruckerInstallation1").trigger();
+    ASSERT_FALSE(landscape.empty());
+    EXPECT_EQ(landscape.back(), c.expected) << c.width << "*" << c.height;
+  }
+}
 
 TEST_F(PrintMenusTest, PrinterSetUpFromItemAndRightButtonNamesThePrinterAlsoOnCancel) {
   TFenster& w = Start();

@@ -30,6 +30,7 @@ class RedrawTest : public MainWindowTest {
     gOriginMarkerShown = 0;
     gSnapToGrid = 0;
     gRulersShown = 0;
+    window->ShowRulerPanels();  // the first show put up the rulers the settings ask for
     gDoubleBuffered = 1;
     gZoom = 1.0;
     gViewOriginX = gViewOriginY = 0;

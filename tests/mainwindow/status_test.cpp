@@ -8,6 +8,7 @@
 #include "state/attributes.h"
 #include "mainwindow/settingspass.h"
 #include "state/display.h"
+#include "state/drawingmodes.h"
 #include "state/window.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
@@ -101,6 +102,25 @@ TEST_F(StatusTest, LineInputShowsLengthAndAngle) {
   w.koordinaten();
   EXPECT_EQ(gStatusField1, gLabelDistance + "1.00 m");
   EXPECT_EQ(gStatusField2, gLabelAngle + "90.00°");
+}
+
+// After its two points a chain waits for its dimension line: the status line
+// says so before the third click takes the position.
+TEST_F(StatusTest, ChainAnnouncesItsDimensionLineClick) {
+  TFenster& w = Ready();
+  for (int mode : {kModeDimChain, kModeMultipleDimension}) {
+    gDrawingMode = static_cast<uint16_t>(mode);
+    gExpectPoint1 = gExpectPoint2 = 0;
+    gExpectPoint3 = 1;
+    w.koordinaten();
+    EXPECT_NE(StatusText(w).find("Lage der Maßlinie"), std::string::npos) << mode;
+    gExpectPoint3 = 0;
+    gExpectPoint4 = 1;
+    w.koordinaten();
+    EXPECT_EQ(StatusText(w).find("Lage der Maßlinie"), std::string::npos) << mode;
+    gExpectPoint4 = 0;
+  }
+  gExpectPoint1 = 1;
 }
 
 TEST_F(StatusTest, FieldsAreCutAfterTwentyCharacters) {
