@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "state/commands.h"
-#include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/images_store.h"
@@ -27,7 +25,6 @@
 #include "render/areas.h"
 #include "render/bandthreads.h"
 #include "render/curvepaint.h"
-#include "render/dimensions.h"
 #include "render/glyphs.h"
 #include "render/gradients.h"
 #include "render/hatchfill.h"
@@ -41,7 +38,6 @@
 #include "state/display.h"
 #include "state/export.h"
 #include "state/pens.h"
-#include "state/settings.h"
 
 namespace {
 
@@ -328,11 +324,6 @@ void PaintMetafile(const TFrame& f, int32_t i) {
   DrawRasterImage(f.canvas, i, x1, y1, x2, y2, x3, y3, bitmap, 1);
 }
 
-// Dimensions are read into program-wide work values and painted from them,
-// and texts naming a title-block variable read some of them: one such
-// object is painted at a time, whichever band paints it.
-std::mutex gSharedWorkValues;
-
 // Whether a text names a title-block variable (and shows its value).
 bool NamesVariable(int32_t i) {
   const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
@@ -352,24 +343,17 @@ void PaintObject(const TFrame& f, int32_t i) {
     case kKindBezier: PaintBezier(f, i); break;
     case kKindSpline: PaintSpline(f, i); break;
     case kKindGradient: PaintGradient(f, i); break;
-    case kKindDimension: {
-      const std::lock_guard lock(gSharedWorkValues);
+    case kKindDimension:
       gDimensionScale = gLayerScale[std::clamp<int>(GetLayer(i), 0, 64)];
       if (gDimensionScale == 0) gDimensionScale = f.drawingScale;
       gDimensionPenWidth = gPenWidths[ClampPenIndex(GetPen(i))] / 10000.0;
       PaintDimensionObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen);
       break;
-    }
     case kKindFlowText:
       if (gTypingText && gEditedFlowText == i) break;  // the text editor shows it meanwhile
       PaintFlowTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen);
       break;
-    case kKindText: {
-      std::unique_lock lock(gSharedWorkValues, std::defer_lock);
-      if (NamesVariable(i)) lock.lock();
-      PaintTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen);
-      break;
-    }
+    case kKindText: PaintTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen); break;
     case kKindRaster:
     case kKindFill: PaintRaster(f, i); break;
     case kKindMetafile: PaintMetafile(f, i); break;
@@ -442,9 +426,6 @@ bool AreaBandSafe(int32_t i, TPatternsReady& patterns) {
 bool BandSafe(int32_t i, TPatternsReady& patterns) {
   const TObjectKind kind = GetObjectKind(i);
   switch (kind) {
-    case kKindText:
-    case kKindDimension:
-      return true;
     case kKindRaster:
     case kKindFill: {
       // A picture not yet decoded is decoded and kept by the first painter.
@@ -454,6 +435,8 @@ bool BandSafe(int32_t i, TPatternsReady& patterns) {
     case kKindBezier:
     case kKindSpline:
     case kKindGradient:
+    case kKindDimension:  // read into program-wide work values
+    case kKindText:       // fonts made on many threads at once wait for each other
     case kKindFlowText:
     case kKindMetafile:
       return false;
@@ -556,48 +539,6 @@ struct TBandStart {
   }
 };
 
-// The rows (pixel positions, top above bottom) a linear dimension, a leader
-// or a level mark may paint on, or false when that is not known ahead (angle
-// and arc dimensions, whose arcs swing about the crossing of their lines).
-// Everything lies near the definition points and the manual text position:
-// lines, terminators and level symbols within their sizes and pens, the
-// texts within three text heights across and their length along the
-// dimension line, which leaders and level marks keep level.
-bool DimensionRows(const TFrame& f, int32_t i, double& top, double& bottom) {
-  const tmessdaten* r = gDimensionPool.Find(gRecordIndex[i]);
-  if (!r) return false;
-  const uint8_t kind = r->DimKind;
-  if (kind > kDimLeaderDiameter && kind != kDimLevelMark && kind != kDimLevelMarkFilled)
-    return false;
-  const TDimensionStyle& w = r->Style;
-  const double u = f.upp;
-  const double text = 1.5 * std::max(DimensionFontPixels(w.TextHeight, u),
-                                     DimensionFontPixels(w.ToleranceTextHeight, u)) +
-                      2;
-  const std::size_t bytes = 40 + r->ValueText.size() + w.UpperTolerance.size() +
-                            w.LowerTolerance.size() + w.TextBefore.size() + w.TextAfter.size() +
-                            gUnitName.size();
-  int32_t pen = 1;
-  for (const int32_t p : gPenPixelWidths) pen = std::max(pen, p + 1);
-  const double terminator = std::fabs(w.TerminatorSize) / u;
-  const double lines = std::max({std::fabs(w.ExtLineLength), std::fabs(w.ExtLineOverhang),
-                                 std::fabs(w.DimLineOverhang)}) /
-                       u;
-  const bool level = kind == kDimLevelMark || kind == kDimLevelMarkFilled;
-  const double symbol = level ? 2 * std::max(std::fabs(w.LevelSymbolSize), 6.0) / u : 0.0;
-  const double along =
-      1.5 * text * static_cast<double>(bytes) + 4 * terminator + 2 * lines + 4 * pen;
-  const double across = 3 * text + 2 * lines + 2 * terminator + symbol + 2 * pen + 8;
-  const double ys[] = {f.PY(r->Y1), f.PY(r->Y2), f.PY(r->Y3), f.PY(r->Y4),
-                       r->TextX != 0 || r->TextY != 0 ? f.PY(r->TextY) : f.PY(r->Y1)};
-  const double sine =
-      kind <= kDimRadius ? std::fabs(std::sin(std::atan2(r->Y2 - r->Y1, r->X2 - r->X1))) : 0.0;
-  const double reach = sine * along + across;
-  top = *std::min_element(std::begin(ys), std::end(ys)) - reach;
-  bottom = *std::max_element(std::begin(ys), std::end(ys)) + reach;
-  return std::isfinite(top) && std::isfinite(bottom);
-}
-
 // Which entries of the view each band draws.
 struct TBandPlan {
   int bands = 1;
@@ -651,9 +592,8 @@ void PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
       double minX = 0, minY = 0, maxX = 0, maxY = 0, top = 0, bottom = 0;
       TRows r{0, height - 1};
       const TObjectKind kind = GetObjectKind(i);
-      if (kind == kKindText || kind == kKindDimension) {
-        if (kind == kKindText ? TextRows(f, i, top, bottom) : DimensionRows(f, i, top, bottom))
-          r = {rowOf(top), rowOf(bottom)};
+      if (kind == kKindText) {
+        if (TextRows(f, i, top, bottom)) r = {rowOf(top), rowOf(bottom)};
       } else if (const int reach = BandReach(i);
                  reach >= 0 && ObjectReachBox(i, minX, minY, maxX, maxY)) {
         top = f.PY(minY) - reach, bottom = f.PY(maxY) + reach;

@@ -2,8 +2,8 @@
 // picture one thread paints, pixel for pixel, and notes the same objects as
 // drawn: objects of every kind crossing the band borders, wide pens,
 // line-end markers, dash and glyph patterns, construction lines across the
-// view, filled and hatched areas, texts, dimensions and pictures, groups
-// partly in view and objects on hidden layers.
+// view, filled and hatched areas and pictures, groups partly in view and
+// objects on hidden layers; views with other kinds are drawn on one thread.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,11 +100,12 @@ class BandsTest : public ViewFixture {
     gCurrentLayer = 1;
   }
 
-  // The other kinds the bands take, crowded over the same 0..600 x 0..600 so
-  // that they cross the band borders: filled and hatched areas (one hatch
-  // turned) and arcs, texts at angles, a title-block text, dimensions of
-  // every sub-kind and turned raster images.
-  void AddAnnotatedObjects(std::mt19937& rng, int count) {
+  // Other kinds, crowded over the same 0..600 x 0..600 so that they cross
+  // the band borders: filled and hatched areas (one hatch turned) and arcs
+  // and turned raster images, which the bands take; with `annotations` also
+  // texts at angles, a title-block text and dimensions of every sub-kind,
+  // some in centimetres, some with the text placed by hand.
+  void AddAnnotatedObjects(std::mt19937& rng, int count, bool annotations) {
     auto uniform = [&](double lo, double hi) {
       return std::uniform_real_distribution<double>(lo, hi)(rng);
     };
@@ -113,7 +114,7 @@ class BandsTest : public ViewFixture {
     QImage picture(24, 16, QImage::Format_RGB32);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 24; ++x) picture.setPixel(x, y, qRgb(x * 10, y * 15, (x ^ y) * 8));
-    int dimensions = 0;
+    int added = 0;
     for (int k = 0; k < count; ++k) {
       const double x = uniform(0, 600), y = uniform(0, 600);
       gCurrentPen = static_cast<uint8_t>(pick(1, 12));
@@ -143,6 +144,7 @@ class BandsTest : public ViewFixture {
           if (k % 4 == 3) SetHatchName(gObjectCount, "Kreuz");
           break;
         case 2: {
+          if (!annotations) continue;
           const char* texts[] = {"Grundriss", "Wand 24 cm", "Öffnung", "$MaszStab"};
           EXPECT_TRUE(AddText(texts[pick(0, 3)], k % 4 == 2 ? "Arial" : "Times New Roman", x, y,
                               static_cast<float>(uniform(2, 14)), 0,
@@ -154,11 +156,12 @@ class BandsTest : public ViewFixture {
         }
         case 3:
         case 4: {
-          const uint8_t kind = static_cast<uint8_t>(dimensions % 15);
+          if (!annotations) continue;
+          const uint8_t kind = static_cast<uint8_t>(added % 15);
           CurrentDimensionSettings.TextPosition = static_cast<uint8_t>(k % 3);
-          CurrentDimensionSettings.Decimals = dimensions % 5 == 2 ? 6 : 2;  // some in centimetres
+          CurrentDimensionSettings.Decimals = added % 5 == 2 ? 6 : 2;  // some in centimetres
           const double dx = uniform(-80, 80), dy = uniform(-80, 80);
-          const bool manual = dimensions++ % 4 == 1;  // the text placed by hand
+          const bool manual = added++ % 4 == 1;  // the text placed by hand
           EXPECT_TRUE(
               AddDimension(kind, gCurrentColour, x, y, x + dx, y + dy, x + dy / 3, y - dx / 3,
                            kind == 10 ? 20 : x + dx + dy / 3, kind == 10 ? 0 : y + dy - dx / 3,
@@ -220,12 +223,12 @@ TEST_F(BandsTest, AHundredThousandObjectsOnEightThreadsPaintThePictureOfOne) {
   EXPECT_EQ(shared.drawn, one.drawn);
 }
 
-// Texts, dimensions, fills, hatches and raster images are shared out too,
-// and paint the picture of one thread.
-TEST_F(BandsTest, TextsDimensionsAreasAndPicturesAreSharedOut) {
+// Fills, hatches and raster images are shared out too, and paint the
+// picture of one thread.
+TEST_F(BandsTest, AreasAndPicturesAreSharedOut) {
   std::mt19937 rng(43);
   AddBandObjects(rng, 300);
-  AddAnnotatedObjects(rng, 900);
+  AddAnnotatedObjects(rng, 900, false);
   // Some selected: shown in the selection colour, pictures tinted.
   for (int32_t i = 1; i <= gObjectCount; i += 7) SetSelected(i, 1);
   gSelectionPresent = 1;
@@ -247,8 +250,8 @@ TEST_F(BandsTest, TextsDimensionsAreasAndPicturesAreSharedOut) {
 TEST_F(BandsTest, AViewWithOtherKindsIsDrawnOnOneThread) {
   std::mt19937 rng(38);
   AddBandObjects(rng, 300);
-  AddAnnotatedObjects(rng, 300);
-  const auto addOther = [](int kind) {
+  AddAnnotatedObjects(rng, 300, false);
+  const auto addOther = [&](int kind) {
     gCurrentLineStyle = 1;
     switch (kind) {
       case 0:
@@ -272,6 +275,9 @@ TEST_F(BandsTest, AViewWithOtherKindsIsDrawnOnOneThread) {
         gPointX[3] = 420, gPointY[3] = 500, gPointX[4] = 160, gPointY[4] = 480;
         EXPECT_TRUE(AddGradient(2, 0xFF0000, 0x00FF00, 0, 0));
         break;
+      case 4:
+        AddAnnotatedObjects(rng, 180, true);  // texts and dimensions among others
+        break;
       default:
         gFlowTextLines[1] = "Zweite Zeile";
         gFlowTextStyles[1] = "111111000000";
@@ -282,7 +288,7 @@ TEST_F(BandsTest, AViewWithOtherKindsIsDrawnOnOneThread) {
     Stamp();
     gCurrentLineStyle = 1;
   };
-  for (int kind = 0; kind < 5; ++kind) {
+  for (int kind = 0; kind < 6; ++kind) {
     addOther(kind);
     const TView v{0, 0, 2.0};
     const TPicture one = Draw(1, v.ox, v.oy, v.upp);
