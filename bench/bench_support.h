@@ -1,7 +1,14 @@
 // Helpers shared by the benchmarks.
 #pragma once
 #include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdint>
+
+#include "render/bandthreads.h"
+#include "state/folders.h"
 
 // Share of the bitmap's pixels that carry ink (anything but white), in per
 // mille: a check that a run painted what it should.
@@ -12,4 +19,35 @@ inline double InkPerMille(const QImage& bitmap) {
     for (int x = 0; x < bitmap.width(); ++x) ink += (row[x] & 0xFFFFFF) != 0xFFFFFF;
   }
   return 1000.0 * static_cast<double>(ink) / (static_cast<double>(bitmap.width()) * bitmap.height());
+}
+
+// Points the hatch pattern folders at a temporary folder of their own for
+// the rest of the run, with the hatch code the pattern files are saved under.
+inline void UseTemporaryPatternFolders() {
+  static QTemporaryDir folder;
+  gHatchStandardFolder = folder.path().toStdString() + "/";
+  gHatchDrawingFolder = gHatchStandardFolder;
+  gHatchCode = "12345678";
+}
+
+// The timed loop of a full redraw: the bitmap is whitened before each draw,
+// outside the time. Counts the draw's wall time outside the band jobs
+// (finding the view's entries, deciding, starting and ending), the CPU time
+// of all band jobs (against one thread's CPU time) and the slowest job
+// against the mean. The band job times are reset first.
+template <class Draw>
+void TimeFullRedraws(benchmark::State& state, QImage& bitmap, const Draw& draw) {
+  ResetBandJobTimes();
+  double drawMs = 0;
+  for (auto _ : state) {
+    bitmap.fill(Qt::white);
+    const auto start = std::chrono::steady_clock::now();
+    draw();
+    drawMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  const TBandJobTimes t = BandJobTimes();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["serial_ms"] = (drawMs - t.wall) / n;
+  state.counters["jobs_cpu_ms"] = t.cpu / n;
+  state.counters["slowest_per_mean"] = t.meanCpu > 0 ? t.slowestCpu / t.meanCpu : 0;
 }

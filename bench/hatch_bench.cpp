@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QLine>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -40,10 +39,7 @@ constexpr int kWidth = 1920, kHeight = 1080;
 
 // The pattern: 0 degrees every 4 mm, 45 every 6 mm, 90 every 8 mm.
 void SavePattern() {
-  static QTemporaryDir folder;
-  gHatchStandardFolder = folder.path().toStdString() + "/";
-  gHatchDrawingFolder = gHatchStandardFolder;
-  gHatchCode = "12345678";
+  UseTemporaryPatternFolders();
   TQZSchraffur p;
   p.ResetPattern("Bench");
   const int angles[3] = {0, 45, 90};

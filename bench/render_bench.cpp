@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -95,27 +94,10 @@ void RunDrawObjects(benchmark::State& state, bool zoomed, int threads = 1, doubl
     gOffscreenCanvas = nullptr;
   };
   draw();  // before timing: the spatial index is built and the memory touched
-  ResetBandJobTimes();
-  double drawMs = 0;
-  for (auto _ : state) {
-    bitmap.fill(Qt::white);
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    drawMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  }
+  TimeFullRedraws(state, bitmap, draw);
   state.SetItemsProcessed(state.iterations() * kLines);
   state.counters["ink_permille"] = InkPerMille(bitmap);
   state.counters["bands"] = gRenderBandsUsed;
-  if (threads > 1) {
-    // Efficiency: the draw's wall time outside the band jobs (finding the
-    // view's entries, starting and ending), the CPU time of all band jobs
-    // (against one thread's CPU time), and the slowest job against the mean.
-    const TBandJobTimes t = BandJobTimes();
-    const double n = static_cast<double>(state.iterations());
-    state.counters["serial_ms"] = (drawMs - t.wall) / n;
-    state.counters["jobs_cpu_ms"] = t.cpu / n;
-    state.counters["slowest_per_mean"] = t.meanCpu > 0 ? t.slowestCpu / t.meanCpu : 0;
-  }
   gRenderThreads = savedThreads;
 }
 

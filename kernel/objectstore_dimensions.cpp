@@ -48,13 +48,15 @@ double Distance(double x1, double y1, double x2, double y2) {
 
 // The architectural value text of a dimension (metres with centimetres, a
 // half centimetre shown as a raised "5" in the upper tolerance), into
-// gDimValueText. Reads the working set GetDimensionData has loaded.
-void MakeArchitecturalValueText(const tmessdaten& r) {
+// gDimValueText. Reads the working set GetDimensionData has loaded; scale is
+// the scale of the dimension's layer, showEdited whether a typed value is
+// shown.
+void MakeArchitecturalValueText(const tmessdaten& r, double scale, bool showEdited) {
   TDimensionStyle& w = DimensionWorkingSet;
   w.ToleranceTextHeight = w.TextHeight / 4.0f * 3.0f;
   double v;
-  if (!gDimValueText.empty() && gHighlightEditedDimensions == 1) {
-    v = ParseFloatAnySeparator(gDimValueText) * gDrawingScale * 0.001;
+  if (!gDimValueText.empty() && showEdited) {
+    v = ParseFloatAnySeparator(gDimValueText) * scale * 0.001;
     if (v > 1000000.0) v = 1000000.0;
   } else if (r.DimKind == 11) {
     // Arc length about the crossing of the two radial lines.
@@ -65,9 +67,9 @@ void MakeArchitecturalValueText(const tmessdaten& r) {
     SegmentAngleUnrotated(a2, cx, cy, r.X3, r.Y3);
     if (a2 < a1) a2 += 360.0f;
     const double radius = Distance(cx, cy, r.X1, r.Y1);
-    v = (a2 - a1) * (2.0 * std::numbers::pi * radius / 360.0) * 0.001 * gDrawingScale;
+    v = (a2 - a1) * (2.0 * std::numbers::pi * radius / 360.0) * 0.001 * scale;
   } else {
-    v = Distance(r.X1, r.Y1, r.X2, r.Y2) * gDrawingScale * 0.001;
+    v = Distance(r.X1, r.Y1, r.X2, r.Y2) * scale * 0.001;
   }
   v = std::nearbyint(v * 1000.0) / 1000.0;
 
@@ -200,7 +202,14 @@ void GetDimensionData(int32_t index, double originX, double originY, double& x1,
   tmessdaten* found = Dimension(index);
   if (!found) return;
   const tmessdaten& r = *found;
-  ScaleScope scope(index);
+  // The scale of the dimension's layer and whether typed values show, kept
+  // to this call: texts painted on other threads meanwhile read the
+  // program-wide scale.
+  const double layerScale = gLayerScale[GetLayer(index) <= 64 ? GetLayer(index) : 1];
+  const double scale = layerScale != 0.0 ? layerScale : gDrawingScale;
+  // An opening height always shows its typed value.
+  const bool showEdited =
+      gHighlightEditedDimensions == 1 || (r.DimKind == 2 && r.Style.LevelMarkStyle == 1);
 
   x1 = r.X1;
   y1 = r.Y1;
@@ -219,12 +228,9 @@ void GetDimensionData(int32_t index, double originX, double originY, double& x1,
     gDimPendingTextX -= originX;
     gDimPendingTextY -= originY;
   }
-  // An opening height always shows its typed value.
-  if (r.DimKind == 2 && r.Style.LevelMarkStyle == 1) gHighlightEditedDimensions = 1;
-
   gDimValueText = r.ValueText;
   gDimValueTextRaw = r.ValueText;
-  if (gDimRawMode == 0 && gHighlightEditedDimensions == 0) gDimValueText.clear();
+  if (gDimRawMode == 0 && !showEdited) gDimValueText.clear();
   gDimHasTypedValue = gDimValueText.empty() ? 0 : 1;
 
   DimensionWorkingSet = r.Style;
@@ -232,16 +238,17 @@ void GetDimensionData(int32_t index, double originX, double originY, double& x1,
   if (!gDimValueText.empty()) {
     const double v = ParseFloatAnySeparator(r.ValueText);
     gDimTypedValue =
-        platform::FloatToText(std::nearbyint(v * gUnitFactor * gDrawingScale * 10000.0) / 10000.0);
+        platform::FloatToText(std::nearbyint(v * gUnitFactor * scale * 10000.0) / 10000.0);
     if (!(DimensionWorkingSet.Decimals == 4 && gDimRawMode == 0)) gDimValueText = gDimTypedValue;
   } else {
     gDimTypedValue.clear();
   }
-  gDimShowingEditedValue = !gDimValueText.empty() && gHighlightEditedDimensions == 1 ? 1 : 0;
+  gDimShowingEditedValue = !gDimValueText.empty() && showEdited ? 1 : 0;
 
   if ((r.DimKind == 10 || r.DimKind == 14) && DimensionWorkingSet.Decimals == 4)
     DimensionWorkingSet.Decimals = 2;
-  if (DimensionWorkingSet.Decimals == 4 && gDimRawMode == 0) MakeArchitecturalValueText(r);
+  if (DimensionWorkingSet.Decimals == 4 && gDimRawMode == 0)
+    MakeArchitecturalValueText(r, scale, showEdited);
 }
 
 uint8_t GetDimensionKind(int32_t index) {

@@ -28,9 +28,10 @@ constexpr int kDefaultCellHeight = 16;
 constexpr int kReferencePixels = 1000;
 
 // Cell height (ascent + descent) per pixel of em size, per face and style;
-// measured once at a large size.
+// measured once at a large size, kept per thread (texts are drawn on the
+// band threads of a full redraw too).
 double CellPerEm(const QFont& font) {
-  static std::map<std::string, double> cache;
+  static thread_local std::map<std::string, double> cache;
   const std::string key = font.family().toStdString() + "|" + std::to_string(font.weight()) + "|" +
                           (font.italic() ? "i" : "");
   auto it = cache.find(key);

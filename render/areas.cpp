@@ -52,7 +52,9 @@ struct TPatternEntry {
 };
 
 std::map<std::string, TPatternEntry> gPatterns;
-TQZSchraffur* gCurrentPattern = nullptr;  // the entry used last
+// The entry used last by the thread. The band threads of a full redraw only
+// look patterns up that HatchPatternReady found loaded and checked.
+thread_local TQZSchraffur* gCurrentPattern = nullptr;
 int gFileReads = 0;
 
 void Stamp(TPatternEntry& e, const std::string& name) {
@@ -140,20 +142,26 @@ void DrawHatch(platform::Canvas& canvas, const std::vector<platform::Point>& pts
   const TBox box = BoxOf(pts);
   if (!((box.right - box.left > 2 && box.bottom - box.top > 2) || gDxfExportMode)) return;
 
-  TQZSchraffur& pattern = UsePattern(hatchName);
-  const bool turned = gObjHatchAngle != 0 && &canvas != gHatchPreviewCanvas && !gDrawingHatchCatalogue;
-  const int32_t turn = turned ? static_cast<int32_t>(std::clamp<int64_t>(platform::Round(gObjHatchAngle), -1 << 30, 1 << 30)) : 0;
-  for (THatchSubPattern& g : pattern.SubPatterns) g.Angle += turn;
-  const int16_t savedPen = static_cast<int16_t>(gCurrentPen);
-  const int16_t savedStyle = gCurrentLineStyle;
+  const TQZSchraffur& pattern = UsePattern(hatchName);
+  const bool turned =
+      gObjHatchAngle != 0 && &canvas != gHatchPreviewCanvas && !gDrawingHatchCatalogue;
+  const int32_t turn = turned ? static_cast<int32_t>(std::clamp<int64_t>(
+                                    platform::Round(gObjHatchAngle), -1 << 30, 1 << 30))
+                              : 0;
   try {
-    if (gShowHatches || always || gDxfExportMode) FillPolygonWithHatch(canvas, pattern, count, colour);
+    if (gShowHatches || always || gDxfExportMode) {
+      // A turned area turns a copy: other threads may fill with the same pattern.
+      if (turn == 0) {
+        FillPolygonWithHatch(canvas, pattern, count, colour);
+      } else {
+        TQZSchraffur turnedPattern = pattern;
+        for (THatchSubPattern& g : turnedPattern.SubPatterns) g.Angle += turn;
+        FillPolygonWithHatch(canvas, turnedPattern, count, colour);
+      }
+    }
   } catch (...) {
     // a failing hatch leaves the rest of the area as it is
   }
-  for (THatchSubPattern& g : pattern.SubPatterns) g.Angle -= turn;
-  gCurrentPen = static_cast<uint8_t>(savedPen);
-  gCurrentLineStyle = savedStyle;
   if (outline == 1) Polyline(canvas, pts, border, S);
 }
 
@@ -466,6 +474,15 @@ void DrawFilled(platform::Canvas& canvas, const std::vector<platform::Point>& pt
 }  // namespace
 
 const TQZSchraffur* HatchPatternCache() { return gCurrentPattern; }
+
+bool HatchPatternReady(const std::string& name) {
+  if (name == " ") return false;
+  // Loaded and checked as the next area would, without becoming the pattern used last.
+  TQZSchraffur* const last = gCurrentPattern;
+  UsePattern(name);
+  gCurrentPattern = last;
+  return gPatterns[name].found;
+}
 
 void ForgetHatchPatterns() {
   gPatterns.clear();

@@ -39,6 +39,11 @@ void RotateBitmapClockwise(QImage& bitmap);
 
 // The pattern the area painter used last (null before the first hatched area).
 const TQZSchraffur* HatchPatternCache();
+// Whether an area hatched with the named pattern fills the same on any
+// thread: the pattern is loaded (or checked against its file) here, as the
+// next area would load it, and found, and the name is not the blank that
+// stands for the pattern used last. The pattern used last stays.
+bool HatchPatternReady(const std::string& name);
 // Forgets every pattern the area painter holds: the next areas read their files again.
 void ForgetHatchPatterns();
 // How many pattern files the area painter has read (for checking the cache).

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <time.h>
 
 #include "render/renderer.h"
@@ -190,7 +191,12 @@ std::vector<int> CutRowsIntoBands(const std::vector<int64_t>& topsBefore, const 
 }
 
 int HardwareBandThreads() {
-  const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+  // The processors this process may run on: on a machine shared out by
+  // affinity, more bands than those only add the cost of their borders.
+  int hardware = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) hardware = CPU_COUNT(&allowed);
   return std::clamp(hardware, 1, 8);
 }
 
@@ -205,6 +211,12 @@ void RunBandJobs(int n, const std::function<void(int)>& job) {
     return;
   }
   Pool().Run(n, job);
+}
+
+bool InBandJob() { return tInBandJob; }
+
+const platform::Canvas* TargetOf(const platform::Canvas* canvas) {
+  return canvas && canvas == gBandCanvas ? gBandTarget : canvas;
 }
 
 TBandJobTimes BandJobTimes() { return Pool().Times(); }

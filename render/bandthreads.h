@@ -5,7 +5,11 @@
 #include <functional>
 #include <vector>
 
-// The machine's hardware threads, at most 8 (at least 1).
+namespace platform {
+class Canvas;
+}
+
+// The hardware threads the process may run on, at most 8 (at least 1).
 int HardwareBandThreads();
 
 // How many threads a draw may use: gRenderThreads, or with 0
@@ -17,6 +21,16 @@ int RenderThreadCount();
 // inside a job (job(0) may let window messages run, and a redraw with them),
 // it runs the jobs one after the other on the calling thread instead.
 void RunBandJobs(int n, const std::function<void(int)>& job);
+// True on a thread while it runs a band job of more than one.
+bool InBandJob();
+
+// While a band thread of a full redraw paints an object: the band's canvas,
+// and the target it stands for wherever painters tell the targets apart.
+inline thread_local const platform::Canvas* gBandCanvas = nullptr;
+inline thread_local const platform::Canvas* gBandTarget = nullptr;
+// The target a canvas stands for: the draw's target for a band's canvas,
+// otherwise the canvas itself.
+const platform::Canvas* TargetOf(const platform::Canvas* canvas);
 
 // Cuts the rows 0..height-1 of a target into at most `bands` bands that
 // hold about the same number of objects, each object counted in every band

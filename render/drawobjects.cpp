@@ -3,10 +3,10 @@
 // textures) and the hand-over to the painters.
 #include <QImage>
 #include <algorithm>
-#include <atomic>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/commands.h"
@@ -20,6 +20,7 @@
 #include "platform/metafile.h"
 #include "platform/numbers.h"
 #include "kernel/spatialindex.h"
+#include "kernel/undostate.h"
 #include "render/arcs.h"
 #include "render/areas.h"
 #include "render/bandthreads.h"
@@ -323,6 +324,12 @@ void PaintMetafile(const TFrame& f, int32_t i) {
   DrawRasterImage(f.canvas, i, x1, y1, x2, y2, x3, y3, bitmap, 1);
 }
 
+// Whether a text names a title-block variable (and shows its value).
+bool NamesVariable(int32_t i) {
+  const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
+  return r && !r->Text.empty() && r->Text[0] == '$';
+}
+
 // Paints one object by its kind. Kinds whose painters are not part of the
 // renderer yet are prepared (culling, colours, work values) and draw nothing.
 void PaintObject(const TFrame& f, int32_t i) {
@@ -385,59 +392,128 @@ void ShowProgress(int32_t i, int32_t last, int& lastProgress) {
 // the same pixels that cannot write outside the band. Each band thus
 // receives exactly the pixels one walk gives it.
 
+// Line styles drawn with a random wobble or with shared brush values: each
+// band would draw them differently.
+bool FreehandStyle(int style) { return style == 10 || style == 11 || style == 41 || style == 42; }
+
+// Which hatch patterns a view's areas fill with were found ready, by name.
+using TPatternsReady = std::vector<std::pair<std::string, bool>>;
+
+// Whether a filled, hatched or textured closed shape fills the same on any
+// thread: transparent and textured areas blend through work bitmaps of one
+// thread, a hatch needs its pattern loaded before the threads start.
+bool AreaBandSafe(int32_t i, TPatternsReady& patterns) {
+  if (GetTransparency(i) != 0) return false;
+  int16_t texture = 0, rotation = 0;
+  uint8_t size = 0;
+  GetTexture(i, texture, size, rotation);
+  if (texture != 0 && gShowTextures) return false;
+  std::string name;
+  GetHatchName(i, name);
+  if (name.empty()) return true;
+  const auto known = std::find_if(patterns.begin(), patterns.end(),
+                                  [&](const auto& p) { return p.first == name; });
+  if (known != patterns.end()) return known->second;
+  const bool ready = HatchPatternReady(name);
+  patterns.emplace_back(std::move(name), ready);
+  return ready;
+}
+
 // Whether the painter of entry i only touches the canvas and values of its
-// own thread, and how far (pixels) it paints beyond the object's box; -1
-// when that is not known ahead (the entry then goes to every band). Kinds
-// whose painters share caches or borrow program-wide settings are not
-// shared out: a view holding any of them is drawn on one thread.
-bool BandSafe(int32_t i, int& reach) {
+// own thread and paints the same whichever objects its band drew before.
+// Asked on the calling thread for every entry of a view before anything is
+// shared out: a view holding an entry that is not is drawn on one thread.
+bool BandSafe(int32_t i, TPatternsReady& patterns) {
   const TObjectKind kind = GetObjectKind(i);
-  reach = -1;
-  const bool lineKind = IsLineKind(kind);
-  if (!lineKind && kind != kKindArc && kind != kKindPolygon) {
-    switch (kind) {
-      case kKindBezier:
-      case kKindSpline:
-      case kKindGradient:
-      case kKindDimension:
-      case kKindFlowText:
-      case kKindText:
-      case kKindRaster:
-      case kKindFill:
-      case kKindMetafile: return false;
-      default: return true;  // group markers and kinds that paint nothing
+  switch (kind) {
+    case kKindRaster:
+    case kKindFill: {
+      // A picture not yet decoded is decoded and kept by the first painter.
+      const TRasterRecord* r = gRasterPool.Find(gRecordIndex[i]);
+      return r && r->DecodedValid == 1 && r->Decoded;
     }
+    case kKindBezier:
+    case kKindSpline:
+    case kKindGradient:
+    case kKindDimension:  // read into program-wide work values
+    case kKindText:       // fonts made on many threads at once wait for each other
+    case kKindFlowText:
+    case kKindMetafile:
+      return false;
+    default:
+      break;
   }
+  if (!IsLineKind(kind) && kind != kKindArc && kind != kKindPolygon)
+    return true;  // group markers, kinds that paint nothing
   const int style = GetLineStyle(i);
-  // Freehand and brush lines (random wobble, shared work values), fills,
-  // hatches, textures and transparency stay on one thread.
-  if (style == 10 || style == 11 || style == 41 || style == 42) return false;
-  if (style < 0 || (kind == kKindArc && style == 0)) return false;
+  if (FreehandStyle(style) || (kind == kKindArc && style == 0)) return false;
+  if (style < 0) return !IsLineKind(kind) && AreaBandSafe(i, patterns);
+  return true;
+}
+
+// How far (pixels) the painter of entry i paints beyond the object's box;
+// -1 when that is not known ahead (the entry then goes to every band).
+int BandReach(int32_t i) {
+  const TObjectKind kind = GetObjectKind(i);
+  switch (kind) {
+    case kKindRaster:
+    case kKindFill:
+      return 4;  // a turned picture's pixels may round outwards
+    case kKindLine:
+    case kKindWallLine:
+    case kKindHatchLine:
+    case kKindArc:
+    case kKindPolygon:
+      break;
+    default:
+      return -1;
+  }
+  const bool lineKind = IsLineKind(kind);
+  const int style = GetLineStyle(i);
   // The glyphs of the complex patterns on lines lie in cells of side S
   // along the line; the other glyph patterns (shifted and crowned cells,
   // patterns along arcs) reach further, and construction lines of styles
   // 60..69 run across the whole target.
   const bool cells = lineKind && style >= 12 && style <= 31;
-  if (!cells && ((style >= 12 && style <= 32) || (style >= 91 && style <= 124) || (style >= 60 && style <= 69)))
-    return true;
+  if (!cells && ((style >= 12 && style <= 32) || (style >= 91 && style <= 124) ||
+                 (style >= 60 && style <= 69)))
+    return -1;
   const int pen = GetPen(i);
   const int w = std::max({gPenPixelWidths[ClampPenIndex(pen)], gPenPixelWidths[0], 3});
-  // A stroke reaches half its width beyond the points; a line-end marker at
-  // the size factor 2 has a side of 4 pen widths and runs 4 sides into the
+  // A stroke (and the outline of an area, whose fill and hatch stay inside
+  // it) reaches half its width beyond the points; a line-end marker at the
+  // size factor 2 has a side of 4 pen widths and runs 4 sides into the
   // line, less than 17 pen widths plus its stroke from the end point.
   bool markers = false;
   if (lineKind) {
     const TLineRecord* r = gLinePool.Find(gRecordIndex[i]);
     markers = !r || r->LineStart != 0 || r->LineEnd != 0;
   }
-  reach = markers ? 18 * w + 16 : w + 4;
+  int reach = markers ? 18 * w + 16 : w + 4;
   if (cells) {
     const TComplexLinePattern& pattern = gComplexPatterns[style - 11];
     const int S = GlyphCellSize(style, pattern.FixedSectionLength != 0, pattern.SectionLength,
                                 StyledLinePenWidth(pen, style), false, gZoom);
     reach = std::max(reach, 3 * S + w + 8);
   }
-  return true;
+  return reach;
+}
+
+// The rows (pixel positions, top above bottom) a text may paint on, or false
+// when that is not known ahead. The letters start at the text's point and
+// run along its angle, each narrower than one and a half times the height
+// of the text's cell per byte of its characters; a text naming a title-block
+// variable shows the variable's value instead.
+bool TextRows(const TFrame& f, int32_t i, double& top, double& bottom) {
+  const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
+  if (!r || NamesVariable(i)) return false;
+  const double cell = std::fabs(r->Height) * 1.38 / f.upp;
+  const double length = 1.5 * cell * static_cast<double>(r->Text.size() + 1);
+  const double reach = std::fabs(std::sin(r->Angle * M_PI / 180.0)) * length + 1.5 * cell + 4;
+  const double y = f.PY(r->Y);
+  top = y - reach;
+  bottom = y + reach;
+  return std::isfinite(top) && std::isfinite(bottom);
 }
 
 // The renderer's working values of the calling thread, handed to the band
@@ -485,10 +561,10 @@ struct TRows {
   int32_t top, bottom;
 };
 
-// Decides for each entry the bands it may paint on; false when an entry
-// must be drawn on one thread. Runs in `threads` slices at the same time:
-// first the rows of each entry, then, with the bands cut, its bands.
-bool PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height, int threads,
+// Decides for each entry the bands it may paint on. Runs in `threads`
+// slices at the same time: first the rows of each entry, then, with the
+// bands cut, its bands.
+void PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height, int threads,
                const TBandStart& start, TBandPlan& plan) {
   const std::size_t n = entries.size();
   std::unique_ptr<TRows[]> rows(new TRows[n]);
@@ -498,7 +574,6 @@ bool PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
     from = n * static_cast<std::size_t>(t) / threads;
     to = n * static_cast<std::size_t>(t + 1) / threads;
   };
-  std::atomic<bool> safe{true};
   RunBandJobs(threads, [&](int t) {
     start.Give();  // the pen widths the reach is measured in
     TBandPlan::TSlice& slice = plan.slices[static_cast<std::size_t>(t)];
@@ -512,17 +587,16 @@ bool PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
     };
     std::size_t from = 0, to = 0;
     sliceOf(t, from, to);
-    for (std::size_t k = from; k < to && safe.load(std::memory_order_relaxed); ++k) {
+    for (std::size_t k = from; k < to; ++k) {
       const int32_t i = entries[k];
-      int reach = -1;
-      if (!BandSafe(i, reach)) {
-        safe.store(false, std::memory_order_relaxed);
-        break;
-      }
-      double minX = 0, minY = 0, maxX = 0, maxY = 0;
+      double minX = 0, minY = 0, maxX = 0, maxY = 0, top = 0, bottom = 0;
       TRows r{0, height - 1};
-      if (reach >= 0 && ObjectReachBox(i, minX, minY, maxX, maxY)) {
-        const double top = f.PY(minY) - reach, bottom = f.PY(maxY) + reach;
+      const TObjectKind kind = GetObjectKind(i);
+      if (kind == kKindText) {
+        if (TextRows(f, i, top, bottom)) r = {rowOf(top), rowOf(bottom)};
+      } else if (const int reach = BandReach(i);
+                 reach >= 0 && ObjectReachBox(i, minX, minY, maxX, maxY)) {
+        top = f.PY(minY) - reach, bottom = f.PY(maxY) + reach;
         r = {rowOf(std::min(top, bottom)), rowOf(std::max(top, bottom))};
       }
       rows[k] = r;
@@ -530,7 +604,6 @@ bool PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
       ++slice.bottomCount[static_cast<std::size_t>(r.bottom)];
     }
   });
-  if (!safe.load()) return false;
 
   std::vector<int64_t> topsBefore(static_cast<std::size_t>(height) + 1, 0);
   std::vector<int64_t> bottomsBefore(static_cast<std::size_t>(height) + 1, 0);
@@ -559,7 +632,6 @@ bool PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
       for (int b = first; b <= last; ++b) lists[static_cast<std::size_t>(b)].push_back(static_cast<uint32_t>(k));
     }
   });
-  return true;
 }
 
 // Walks the entries that may reach band b, painting them on the band's
@@ -572,6 +644,17 @@ std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform:
                   f.clipRight, f.clipBottom, f.drawingScale, f.screen, f.printer,  f.metafile};
   int lastProgress = -1;
   std::ptrdiff_t painted = -1;
+  // The band's canvas stands for the target while it paints an object (not
+  // while the window shows the progress, which may let messages run).
+  struct TStandIn {
+    TStandIn(const platform::Canvas& band, const platform::Canvas& target) {
+      gBandCanvas = &band;
+      gBandTarget = &target;
+    }
+    ~TStandIn() { gBandCanvas = gBandTarget = nullptr; }
+    TStandIn(const TStandIn&) = delete;
+    TStandIn& operator=(const TStandIn&) = delete;
+  };
   for (const TBandPlan::TSlice& slice : plan.slices) {
     for (const uint32_t k : slice.bands[static_cast<std::size_t>(b)]) {
       const int32_t i = entries[k];
@@ -584,6 +667,7 @@ std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform:
           // stands is not written again: neighbours in the table belong to
           // other bands).
           if (f.screen && b == plan.first[k] && gDrawnOnScreen[i] != 1) SetDrawnOnScreen(i, 1);
+          const TStandIn standIn(band, target);
           PaintObject(fb, i);
           painted = static_cast<std::ptrdiff_t>(k);
         }
@@ -604,9 +688,18 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   const int height = image->height();
   TBandPlan plan;
   plan.bands = std::min({threads, height, 255});
+  if (plan.bands < 2) return false;
+  // Whether the view is shared out is decided from its entries before any
+  // work is: one entry whose painter must run on one thread keeps the whole
+  // view there, at the cost of this walk over the entries alone.
+  TPatternsReady patterns;
+  for (const int32_t i : entries) {
+    const int8_t created = GetCreatedStep(i);  // entries not in the current step are not painted
+    if (created >= 1 && created <= gCurrentUndoStep && !BandSafe(i, patterns)) return false;
+  }
   TBandStart start;
   start.Take();
-  if (plan.bands < 2 || !PlanBands(f, entries, height, threads, start, plan)) return false;
+  PlanBands(f, entries, height, threads, start, plan);
   uchar* bits = image->bits();
   const int width = image->width();
   const qsizetype bytesPerLine = image->bytesPerLine();

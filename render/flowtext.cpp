@@ -13,6 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "kernel/objectstore.h"
+#include "render/bandthreads.h"
 #include "render/gradients.h"
 #include "render/renderer.h"
 #include "render/textfonts.h"
@@ -98,8 +99,8 @@ void DrawLine(TRunState& s, int k, double startX, double startY, double boxWidth
     s.px = Rd(s.px + SinDeg(s.angle + 90.0f) * shift);
     s.py = Rd(s.py + CosDeg(s.angle + 90.0f) * shift);
   }
-  const std::u32string text = ToCodePoints(gFlowTextLines[k]);
-  const std::u32string styles = ToCodePoints(gFlowTextStyles[k]);
+  const std::u32string text = ToCodePoints(PainterLines()[k]);
+  const std::u32string styles = ToCodePoints(PainterStyles()[k]);
   for (size_t c = 0; c < text.size(); ++c) {
     const int code = StyleCodeAt(styles, c);
     if (code != s.code) {
@@ -154,7 +155,7 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
   const int32_t endColour = shadow ? colourA : colourB;
 
   // Placeholders: values when switched on and everywhere but the working screen.
-  const bool values = gSubstitutePlaceholders == 1 || &canvas != gOffscreenCanvas;
+  const bool values = gSubstitutePlaceholders == 1 || TargetOf(&canvas) != gOffscreenCanvas;
   ReplacePlaceholders(values, lineCount);
 
   // With a gradient the letters are drawn into a mask first, and the mask

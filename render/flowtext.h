@@ -17,9 +17,9 @@ struct TPixelPoint {
 
 // Set by the caller before each flow text: line spacing in percent (0 counts
 // as 100), shadow direction 0..8 (0 none) and depth in percent of the height.
-inline uint8_t gFlowTextLineSpacing = 100;
-inline uint8_t gFlowTextShadowDirection = 0;
-inline uint8_t gFlowTextShadowDepth = 0;
+inline thread_local uint8_t gFlowTextLineSpacing = 100;
+inline thread_local uint8_t gFlowTextShadowDirection = 0;
+inline thread_local uint8_t gFlowTextShadowDepth = 0;
 
 // Draws lines 1..lineCount of gFlowTextLines with gFlowTextStyles. (x, y) is
 // the top-left corner of the first line's cell (pixels); box holds the four

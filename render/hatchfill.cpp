@@ -31,10 +31,10 @@ struct TEdge {
 
 // The polygon of the current fill (its own copy: the point buffer may be
 // reused by the line painters) and the work lists of one family. They grow
-// as far as a polygon needs and are kept for the next fill.
-std::vector<double> gFillX, gFillY;
-std::vector<TEdge> gEdges;
-std::vector<double> gCutX, gCutY;
+// as far as a polygon needs and are kept for the next fill on the same thread.
+thread_local std::vector<double> gFillX, gFillY;
+thread_local std::vector<TEdge> gEdges;
+thread_local std::vector<double> gCutX, gCutY;
 
 // Whether the current canvas is one the hatch colours and pens follow the
 // catalogue rule on, and the state the segment painter needs.

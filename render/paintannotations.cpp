@@ -9,6 +9,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
 #include "platform/numbers.h"
+#include "render/bandthreads.h"
 #include "render/dimensions.h"
 #include "render/flowtext.h"
 #include "render/renderer.h"
@@ -21,10 +22,11 @@ namespace {
 constexpr int32_t kWhite = 0xFFFFFF;
 
 // The text tool's buffer is the painters' buffer too: while text is typed
-// on the drawing, what the painters load is put back afterwards.
+// on the drawing, what the painters load is put back afterwards. Band
+// threads paint from buffers of their own.
 class TypedTextGuard {
  public:
-  TypedTextGuard() : active_(gTypingText != 0) {
+  TypedTextGuard() : active_(gTypingText != 0 && !gBandCanvas) {
     if (!active_) return;
     for (int k = 0; k < 256; ++k) {
       lines_[k] = gFlowTextLines[k];
@@ -91,24 +93,23 @@ void PaintTextObject(platform::Canvas& canvas, int32_t i, double originX, double
   float height = 0, second = 0, angle = 0;
   uint8_t bold = 0, italic = 0, underline = 0, s4 = 0, s5 = 0, s6 = 0;
   GetTextAttributes(i, face, height, second, angle, bold, italic, underline, s4, s5, s6);
-  double xs[4], ys[4];
-  ComputeTextBox(i, xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3]);
-  TPixelPoint box[4];
-  ToPixels(box, xs, ys, originX, originY, upp);
+  // A text is left aligned and has no gradient: the painter needs no box, and
+  // none is measured (the band threads of a full redraw paint texts too).
+  const TPixelPoint box[4] = {};
   int32_t colour = 0;
   if (screen) GetDisplayColour(i, colour);
   else GetObjectColour(i, colour);
   // One line in one style: the text's bold, italic and underline bits.
   const int code = (bold == 1 ? kStyleBold : 0) | (italic == 1 ? kStyleItalic : 0) |
                    (underline == 1 ? kStyleUnderline : 0);
-  gFlowTextLines[1] = text;
-  gFlowTextStyles[1] = std::string(ToCodePoints(text).size(), static_cast<char>('0' + code));
+  PainterLines()[1] = text;
+  PainterStyles()[1] = std::string(ToCodePoints(text).size(), static_cast<char>('0' + code));
   gFlowTextLineSpacing = 100;
   gFlowTextShadowDirection = 0;
   gFlowTextShadowDepth = 0;
   gFlowTextOriginX = x;
   gFlowTextOriginY = y;
-  DrawTextObject(canvas, 1, (x - originX) / upp, (y - originY) / upp, box, box[1].x - box[0].x, 0, face,
+  DrawTextObject(canvas, 1, (x - originX) / upp, (y - originY) / upp, box, 0, 0, face,
                  static_cast<float>(height / upp), angle, colour, kWhite, 0);
 }
 

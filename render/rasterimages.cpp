@@ -11,6 +11,7 @@
 #include "kernel/viewcoords.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
+#include "render/bandthreads.h"
 #include "render/renderer.h"
 #include "state/commands.h"
 #include "state/attributes.h"
@@ -229,10 +230,27 @@ void ShowAsOnScreen(int32_t object, QImage& bitmap) {
 
 int Luma(const uchar* p) { return (77 * p[0] + 151 * p[1] + 28 * p[2]) >> 8; }
 
+// Holds the window's busy flag while a picture is recoloured; the band
+// threads of a full redraw leave it alone (the calling thread is busy then).
+class TBusyRecolouring {
+ public:
+  TBusyRecolouring() : own_(!InBandJob()) {
+    if (own_) gBusy = 1;
+  }
+  ~TBusyRecolouring() {
+    if (own_) gBusy = 0;
+  }
+  TBusyRecolouring(const TBusyRecolouring&) = delete;
+  TBusyRecolouring& operator=(const TBusyRecolouring&) = delete;
+
+ private:
+  bool own_;
+};
+
 }  // namespace
 
 void TintImage(QImage& bitmap) {
-  gBusy = 1;
+  const TBusyRecolouring busy;
   bitmap = To24(bitmap);
   const int choice = gSelectionColourChoice;
   for (int y = 0; y < bitmap.height(); ++y) {
@@ -250,18 +268,16 @@ void TintImage(QImage& bitmap) {
       }
     }
   }
-  gBusy = 0;
 }
 
 void GreyOutImage(QImage& bitmap) {
-  gBusy = 1;
+  const TBusyRecolouring busy;
   bitmap = To24(bitmap);
   for (int y = 0; y < bitmap.height(); ++y) {
     uchar* p = bitmap.scanLine(y);
     for (int x = 0; x < bitmap.width(); ++x, p += 3)
       p[0] = p[1] = p[2] = static_cast<uchar>(platform::Round(Luma(p) / 2.0) + 127);
   }
-  gBusy = 0;
 }
 
 void PrintBitmap(platform::Canvas& printer, QImage& bitmap, int32_t left, int32_t top, int32_t right,

@@ -23,7 +23,7 @@ inline constexpr double kRasterWorkLimit = 7168000.0;
 inline bool gPrinterTakesLargeBitmaps = true;
 // The reduction factor of the last rotated image (1 when drawn at full
 // resolution), for tests and the benchmark.
-inline double gLastRasterReduction = 1.0;
+inline thread_local double gLastRasterReduction = 1.0;
 
 // Repaints the bitmap in place as a one-colour tint of its grey values
 // Y = (77 R + 151 G + 28 B) >> 8 in the selection colour (gSelectionColourChoice

@@ -20,9 +20,11 @@
 #include "platform/numbers.h"
 #include "state/pens.h"
 #include "render/areas.h"
+#include "render/bandthreads.h"
 #include "render/hatchfill.h"
 
 bool IsScreenTarget(const platform::Canvas* canvas) {
+  canvas = TargetOf(canvas);
   return canvas && (canvas == gOffscreenCanvas || canvas == gPaintBoxCanvas);
 }
 

@@ -10,6 +10,7 @@
 #include "kernel/texts_store.h"
 #include "platform/canvas.h"
 #include "platform/numbers.h"
+#include "render/bandthreads.h"
 
 void PrepareLogFont(int height, int width, int escapement, int bold, int italic, int underline,
                     int strikeOut, std::string_view faceName) {
@@ -42,6 +43,13 @@ platform::FontSpec FontFromLogFont(const TLogFont& font) {
   return fontSpec;
 }
 
+namespace {
+thread_local std::string tBandLines[256], tBandStyles[256];
+}  // namespace
+
+std::string* PainterLines() { return gBandCanvas ? tBandLines : gFlowTextLines; }
+std::string* PainterStyles() { return gBandCanvas ? tBandStyles : gFlowTextStyles; }
+
 int DecodeStyleCodeChar(char32_t c) {
   if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
   const int64_t code = static_cast<int64_t>(c) - 55;
@@ -63,9 +71,9 @@ int StyleCodeAt(const std::u32string& styles, size_t k) {
 int MeasureFlowTextLine(platform::Canvas& canvas, int line, const std::string& faceName, int height,
                         int escapement) {
   if (line < 1 || line > 255) return 0;
-  const std::u32string text = ToCodePoints(gFlowTextLines[line]);
+  const std::u32string text = ToCodePoints(PainterLines()[line]);
   if (text.empty()) return 0;
-  const std::u32string styles = ToCodePoints(gFlowTextStyles[line]);
+  const std::u32string styles = ToCodePoints(PainterStyles()[line]);
   const platform::FontSpec replaced = canvas.Font();
   int64_t total = 0;
   std::u32string run;

@@ -31,7 +31,7 @@ struct TLogFont {
   char faceName[32] = {};
 };
 
-inline TLogFont gLogFont;
+inline thread_local TLogFont gLogFont;  // per drawing thread
 
 // Bits of a flow-text style code.
 inline constexpr int kStyleBold = 1;
@@ -61,8 +61,14 @@ std::string FromCodePoints(std::u32string_view text);
 // points; a style string too short for the line counts as "0" there.
 int StyleCodeAt(const std::u32string& styles, size_t k);
 
-// The width in pixels of line `line` (1..255) of gFlowTextLines drawn with
-// the style codes of gFlowTextStyles, measured at 20 times the height and
+// The lines 0..255 the text painters draw and their style strings: the text
+// tool's buffer gFlowTextLines and gFlowTextStyles, except on a band thread
+// of a full redraw while it paints an object, which has buffers of its own.
+std::string* PainterLines();
+std::string* PainterStyles();
+
+// The width in pixels of line `line` (1..255) of PainterLines() drawn with
+// the style codes of PainterStyles(), measured at 20 times the height and
 // divided once at the end; 0 for an empty line. Carriage returns take no width.
 int MeasureFlowTextLine(platform::Canvas& canvas, int line, const std::string& faceName, int height,
                         int escapement);

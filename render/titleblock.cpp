@@ -121,11 +121,13 @@ void LengthenStyle(const std::string& line, std::string& style) {
 }  // namespace
 
 void ReplacePlaceholders(bool values, uint8_t& lineCount) {
-  std::string& line = gFlowTextLines[1];
+  std::string* const lines = PainterLines();
+  std::string* const styles = PainterStyles();
+  std::string& line = lines[1];
   if (!values) {
     for (int row = 0; row < kTitleBlockDrawingRows; ++row)
       if (line == kTitleBlockNames[row]) line = std::string("$") + kTitleBlockMeanings[row] + "$";
-    LengthenStyle(line, gFlowTextStyles[1]);
+    LengthenStyle(line, styles[1]);
     return;
   }
   for (int row = 0; row < kTitleBlockRows; ++row) {
@@ -140,14 +142,14 @@ void ReplacePlaceholders(bool values, uint8_t& lineCount) {
         line = ys;
       } else {
         line = xs;
-        gFlowTextLines[2] = ys;
-        gFlowTextStyles[2] = gFlowTextStyles[1];
+        lines[2] = ys;
+        styles[2] = styles[1];
         lineCount = 2;
-        LengthenStyle(gFlowTextLines[2], gFlowTextStyles[2]);
+        LengthenStyle(lines[2], styles[2]);
       }
     } else {
       line = ValueOf(row);
     }
-    LengthenStyle(line, gFlowTextStyles[1]);
+    LengthenStyle(line, styles[1]);
   }
 }

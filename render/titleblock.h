@@ -34,8 +34,8 @@ std::string TitleBlockDateText(const QDate& date);
 
 // The flow text's position (world) for the coordinate variables, set by the
 // caller before a flow text is drawn.
-inline double gFlowTextOriginX = 0.0;
-inline double gFlowTextOriginY = 0.0;
+inline thread_local double gFlowTextOriginX = 0.0;
+inline thread_local double gFlowTextOriginY = 0.0;
 
 // Replaces line 1 of gFlowTextLines when it is exactly a variable's name:
 // with values, by the variable's value (computed for rows 28, 29, 30, 34 and

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "kernel/objectstore.h"
 #include "kernel/spatialindex.h"
@@ -11,18 +12,39 @@
 bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, int32_t width,
                        int32_t height, int32_t first, int32_t lastEntry, std::vector<int32_t>& order) {
   order.clear();
-  if (!(unitsPerPixel > 0) || !std::isfinite(unitsPerPixel) || width <= 0 || height <= 0) return false;
-  // What an object paints beyond its box: line-end markers reach four pen
-  // widths (twice the width at a size factor of up to 2) plus their stroke,
-  // styled and freehand lines their pattern; a generous margin covers both.
+  if (!(unitsPerPixel > 0) || !std::isfinite(unitsPerPixel) || width <= 0 || height <= 0)
+    return false;
+  // The painters leave out an object whose box misses the target (lines,
+  // arcs, curves and pictures by their points, markers and pen included),
+  // so objects whose box comes within the widest pen of the target are all
+  // the view needs. Closed shapes are painted when their points lie on both
+  // sides of the target, and their strokes and glyph patterns may reach in
+  // from further away: they are taken up to a wide margin.
   int32_t widest = 1;
   for (int32_t w : gPenPixelWidths) widest = std::max(widest, w);
-  const double margin = (8.0 * widest + 256.0) * unitsPerPixel;
-  const double minX = originX - margin, maxX = originX + width * unitsPerPixel + margin;
-  const double minY = originY - margin, maxY = originY + height * unitsPerPixel + margin;
-  if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
-    return false;
-  if (!EntriesInWorldBox(minX, minY, maxX, maxY, order)) return false;
+  auto query = [&](double marginPixels, std::vector<int32_t>& out) {
+    const double margin = marginPixels * unitsPerPixel;
+    const double minX = originX - margin, maxX = originX + width * unitsPerPixel + margin;
+    const double minY = originY - margin, maxY = originY + height * unitsPerPixel + margin;
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
+        !std::isfinite(maxY))
+      return false;
+    return EntriesInWorldBox(minX, minY, maxX, maxY, out);
+  };
+  if (!query(widest + 4.0, order)) return false;
+  std::vector<int32_t> wide, shapes;
+  if (!query(8.0 * widest + 256.0, wide)) return false;
+  for (const int32_t i : wide) {
+    const TObjectKind kind = GetObjectKind(i);
+    if (kind == kKindPolygon || kind == kKindSpline) shapes.push_back(i);
+  }
+  if (!shapes.empty()) {
+    std::vector<int32_t> both;
+    both.reserve(order.size() + shapes.size());
+    std::set_union(order.begin(), order.end(), shapes.begin(), shapes.end(),
+                   std::back_inserter(both));
+    order.swap(both);
+  }
   // Entries below `first` are not drawn; entries above the object count
   // (none while no routine holds the count lowered) are visited as the walk
   // would visit them.

@@ -7,8 +7,8 @@
 // The entries first..lastEntry a draw onto a target of width x height pixels
 // with the world point (originX, originY) at its top left corner and
 // unitsPerPixel world units per pixel must visit, ascending: the objects
-// whose box comes near the target (with a margin for pen widths and line-end
-// markers), every object without a box and the group markers. False when
+// whose box comes within the widest pen of the target, closed shapes that
+// come near it, every object without a box and the group markers. False when
 // the whole range is to be walked (a small drawing, or a scale that gives no
 // box).
 bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, int32_t width,

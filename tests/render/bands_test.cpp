@@ -2,13 +2,17 @@
 // picture one thread paints, pixel for pixel, and notes the same objects as
 // drawn: objects of every kind crossing the band borders, wide pens,
 // line-end markers, dash and glyph patterns, construction lines across the
-// view, groups partly in view and objects on hidden layers.
+// view, filled and hatched areas and pictures, groups partly in view and
+// objects on hidden layers; views with other kinds are drawn on one thread.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "render/bandthreads.h"
 
+#include "kernel/dimensions_store.h"
+#include "kernel/images_store.h"
 #include "kernel/texts_store.h"
 #include "view_fixture.h"
 
@@ -95,6 +99,89 @@ class BandsTest : public ViewFixture {
     gCurrentLineStyle = 1;
     gCurrentLayer = 1;
   }
+
+  // Other kinds, crowded over the same 0..600 x 0..600 so that they cross
+  // the band borders: filled and hatched areas (one hatch turned) and arcs
+  // and turned raster images, which the bands take; with `annotations` also
+  // texts at angles, a title-block text and dimensions of every sub-kind,
+  // some in centimetres, some with the text placed by hand.
+  void AddAnnotatedObjects(std::mt19937& rng, int count, bool annotations) {
+    auto uniform = [&](double lo, double hi) {
+      return std::uniform_real_distribution<double>(lo, hi)(rng);
+    };
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    Save(Pattern("Kreuz", 30, {{2.0, 2}, {3.5, 0}}));
+    QImage picture(24, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) picture.setPixel(x, y, qRgb(x * 10, y * 15, (x ^ y) * 8));
+    int added = 0;
+    for (int k = 0; k < count; ++k) {
+      const double x = uniform(0, 600), y = uniform(0, 600);
+      gCurrentPen = static_cast<uint8_t>(pick(1, 12));
+      gCurrentColour = pick(0, 0xFFFFFF);
+      gCurrentLineStyle = 1;
+      switch (k % 6) {
+        case 0: {
+          gCurrentLineStyle = -1;
+          gPointCount = 5;
+          for (int n = 1; n <= 5; ++n)
+            gPointX[n] = x + uniform(-60, 60), gPointY[n] = y + uniform(-60, 60);
+          EXPECT_TRUE(AddPolygon(gCurrentColour));
+          Stamp();
+          if (k % 12 == 0) {
+            SetHatchName(gObjectCount, "Kreuz");
+            SetHatchAngle(gObjectCount, k % 24 == 0 ? 0.0f : 15.0f);
+            SetOutlineFlag(gObjectCount, 1);
+            SetFillColour(gObjectCount, pick(0, 0xFFFFFF));
+          }
+          break;
+        }
+        case 1:
+          gCurrentLineStyle = -1;
+          EXPECT_TRUE(AddArc(gCurrentColour, x, y, uniform(5, 50), uniform(5, 50), 0.0f,
+                             k % 4 == 1 ? 360.0f : 200.0f, static_cast<float>(uniform(0, 90))));
+          Stamp();
+          if (k % 4 == 3) SetHatchName(gObjectCount, "Kreuz");
+          break;
+        case 2: {
+          if (!annotations) continue;
+          const char* texts[] = {"Grundriss", "Wand 24 cm", "Öffnung", "$MaszStab"};
+          EXPECT_TRUE(AddText(texts[pick(0, 3)], k % 4 == 2 ? "Arial" : "Times New Roman", x, y,
+                              static_cast<float>(uniform(2, 14)), 0,
+                              static_cast<float>(pick(0, 7) * 45), static_cast<uint8_t>(pick(0, 1)),
+                              static_cast<uint8_t>(pick(0, 1)), static_cast<uint8_t>(pick(0, 1)), 0,
+                              0, 0, gCurrentColour));
+          Stamp();
+          break;
+        }
+        case 3:
+        case 4: {
+          if (!annotations) continue;
+          const uint8_t kind = static_cast<uint8_t>(added % 15);
+          CurrentDimensionSettings.TextPosition = static_cast<uint8_t>(k % 3);
+          CurrentDimensionSettings.Decimals = added % 5 == 2 ? 6 : 2;  // some in centimetres
+          const double dx = uniform(-80, 80), dy = uniform(-80, 80);
+          const bool manual = added++ % 4 == 1;  // the text placed by hand
+          EXPECT_TRUE(
+              AddDimension(kind, gCurrentColour, x, y, x + dx, y + dy, x + dy / 3, y - dx / 3,
+                           kind == 10 ? 20 : x + dx + dy / 3, kind == 10 ? 0 : y + dy - dx / 3,
+                           manual ? x + uniform(-60, 60) : 0, manual ? y + uniform(-60, 60) : 0));
+          Stamp();
+          break;
+        }
+        default: {
+          const double a = uniform(0, M_PI), w = uniform(10, 70), h = uniform(10, 50);
+          EXPECT_TRUE(AddRasterImage(picture, static_cast<uint8_t>(k % 2), x, y,
+                                     x + w * std::cos(a), y - w * std::sin(a), x + h * std::sin(a),
+                                     y + h * std::cos(a)));
+          Stamp();
+          break;
+        }
+      }
+    }
+    gCurrentLineStyle = 1;
+    CurrentDimensionSettings = TDimensionStyle{};
+  }
 };
 
 struct TView {
@@ -136,42 +223,79 @@ TEST_F(BandsTest, AHundredThousandObjectsOnEightThreadsPaintThePictureOfOne) {
   EXPECT_EQ(shared.drawn, one.drawn);
 }
 
-// Kinds whose painters share caches or settings keep the whole view on one
-// thread: the picture stays the one of one thread.
+// Fills, hatches and raster images are shared out too, and paint the
+// picture of one thread.
+TEST_F(BandsTest, AreasAndPicturesAreSharedOut) {
+  std::mt19937 rng(43);
+  AddBandObjects(rng, 300);
+  AddAnnotatedObjects(rng, 900, false);
+  // Some selected: shown in the selection colour, pictures tinted.
+  for (int32_t i = 1; i <= gObjectCount; i += 7) SetSelected(i, 1);
+  gSelectionPresent = 1;
+  for (const TView& v : {kViews[0], kViews[1], kViews[4]}) {
+    const TPicture one = Draw(1, v.ox, v.oy, v.upp);
+    for (int threads : {4, 7}) {
+      const TPicture shared = Draw(threads, v.ox, v.oy, v.upp);
+      EXPECT_GT(shared.bands, 1) << threads << " threads, scale " << v.upp;
+      EXPECT_TRUE(shared.image == one.image)
+          << threads << " threads, view at " << v.ox << ", " << v.oy << " scale " << v.upp;
+      EXPECT_EQ(shared.drawn, one.drawn);
+    }
+  }
+}
+
+// Kinds whose painters share work values keep the whole view on one thread,
+// decided before any work is shared out: the picture, with every kind in
+// it, stays the one of one thread.
 TEST_F(BandsTest, AViewWithOtherKindsIsDrawnOnOneThread) {
   std::mt19937 rng(38);
-  AddBandObjects(rng, 600);
-  const auto addOther = [](int kind) {
+  AddBandObjects(rng, 300);
+  AddAnnotatedObjects(rng, 300, false);
+  const auto addOther = [&](int kind) {
+    gCurrentLineStyle = 1;
     switch (kind) {
       case 0:
-        gCurrentLineStyle = 1;
         EXPECT_TRUE(AddBezier(0xFF, 100, 100, 150, 50, 200, 250, 260, 120));
         break;
       case 1:
         gCurrentLineStyle = -1;
-        gPointCount = 4;
-        gPointX[1] = 50, gPointY[1] = 50, gPointX[2] = 400, gPointY[2] = 80;
-        gPointX[3] = 380, gPointY[3] = 400, gPointX[4] = 60, gPointY[4] = 380;
-        EXPECT_TRUE(AddPolygon(0xFF00));
-        break;
-      case 2:
-        gCurrentLineStyle = -1;
         EXPECT_TRUE(AddArc(0xFF0000, 300, 300, 120, 80, 0.0f, 360.0f, 20.0f));
         SetTransparency(gObjectCount, 128);
         break;
+      case 2:
+        gPointCount = 4;
+        gPointX[1] = 50, gPointY[1] = 50, gPointX[2] = 400, gPointY[2] = 80;
+        gPointX[3] = 380, gPointY[3] = 400, gPointX[4] = 60, gPointY[4] = 380;
+        EXPECT_TRUE(AddSpline(0xFF00));
+        break;
+      case 3:
+        gCurrentLineStyle = -1;
+        gPointCount = 4;
+        gPointX[1] = 150, gPointY[1] = 150, gPointX[2] = 450, gPointY[2] = 180;
+        gPointX[3] = 420, gPointY[3] = 500, gPointX[4] = 160, gPointY[4] = 480;
+        EXPECT_TRUE(AddGradient(2, 0xFF0000, 0x00FF00, 0, 0));
+        break;
+      case 4:
+        AddAnnotatedObjects(rng, 180, true);  // texts and dimensions among others
+        break;
       default:
-        EXPECT_TRUE(AddText("Grundriss", "Arial", 150, 120, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0x0000FF));
+        gFlowTextLines[1] = "Zweite Zeile";
+        gFlowTextStyles[1] = "111111000000";
+        EXPECT_TRUE(
+            AddFlowText("Arial", 1, 200, 220, 80, 8, 30, 0, 0x800000, 0x00FFFF, 0, 0, 0, 100));
         break;
     }
     Stamp();
     gCurrentLineStyle = 1;
   };
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < 6; ++kind) {
     addOther(kind);
     const TView v{0, 0, 2.0};
     const TPicture one = Draw(1, v.ox, v.oy, v.upp);
+    ResetBandJobTimes();
     const TPicture shared = Draw(4, v.ox, v.oy, v.upp);
     EXPECT_EQ(shared.bands, 1) << "kind " << kind;
+    EXPECT_EQ(BandJobTimes().calls, 0) << "no work shared out, kind " << kind;
     EXPECT_TRUE(shared.image == one.image) << "kind " << kind;
     EXPECT_EQ(shared.drawn, one.drawn);
   }

@@ -1,20 +1,21 @@
 // A drawing in a fresh object store for the tests of whole views: undo step
-// 1, layer and sub-layer 1 shown, zoom 1 at the origin, no selection. The
-// spatial index's threshold and the current attributes are put back after.
+// 1, layer and sub-layer 1 shown, zoom 1 at the origin, no selection, the
+// hatch pattern folders of the hatch fixture. The spatial index's threshold
+// and the current attributes are put back after.
 #pragma once
 #include "kernel/objectstore.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/spatialindex.h"
 #include "kernel/undostate.h"
-#include "render_fixture.h"
+#include "hatch_fixture.h"
 #include "state/attributes.h"
 #include "state/layers.h"
 
-class ViewFixture : public RenderFixture {
+class ViewFixture : public HatchFixture {
  protected:
   void SetUp() override {
-    RenderFixture::SetUp();
+    HatchFixture::SetUp();
     InitObjectStore();
     savedFrom_ = gSpatialIndexMinObjects;
     gZoom = 1.0;
@@ -33,7 +34,7 @@ class ViewFixture : public RenderFixture {
     gCurrentPen = 1;
     gCurrentLayer = 1;
     gCurrentUndoStep = 0;
-    RenderFixture::TearDown();
+    HatchFixture::TearDown();
   }
   // The object just added exists from undo step 1 on.
   static void Stamp() {

@@ -4,10 +4,12 @@
 // partly in the view and partly outside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 
 #include "annotation/texttool.h"
+#include "render/viewculling.h"
 #include "view_fixture.h"
 
 namespace {
@@ -87,6 +89,47 @@ TEST_F(ViewCullingTest, AViewDrawnThroughTheIndexIsTheViewDrawnWhole) {
     const QImage culled = Draw(0, v.ox, v.oy, v.upp);
     EXPECT_TRUE(whole == culled) << "view at " << v.ox << ", " << v.oy << " scale " << v.upp;
     EXPECT_GT(InkCount(), 100) << "the view shows something";
+  }
+}
+
+// The view visits the objects that can touch it: those whose box comes
+// within the widest pen of the target, and closed shapes, which are painted
+// when their points lie on both sides of the target, from further out.
+TEST_F(ViewCullingTest, TheViewVisitsTheObjectsWithinTheWidestPen) {
+  gSpatialIndexMinObjects = 0;
+  SetScale(0.1);  // the widest pen, 24, is 24 pixels
+  struct TCase {
+    const char* what;
+    bool closed;
+    double pixelsAbove;  // the object's lowest point above the target
+    bool visited;
+  };
+  const TCase cases[] = {
+      {"line just above", false, 2, true},
+      {"line within the widest pen", false, 27, true},
+      {"line beyond the pen", false, 40, false},
+      {"line far above", false, 300, false},
+      {"closed shape across the view's width", true, 100, true},
+      {"closed shape far above", true, 1000, false},
+  };
+  for (const TCase& c : cases) {
+    const double y = -c.pixelsAbove * 0.1;
+    if (c.closed) {
+      gCurrentLineStyle = 1;
+      gPointCount = 4;
+      gPointX[1] = -10, gPointY[1] = y, gPointX[2] = 40, gPointY[2] = y;
+      gPointX[3] = 40, gPointY[3] = y - 5, gPointX[4] = -10, gPointY[4] = y - 5;
+      EXPECT_TRUE(AddPolygon(0));
+    } else {
+      EXPECT_TRUE(AddLine(0, 5, y, 25, y));
+    }
+    Stamp();
+  }
+  std::vector<int32_t> order;
+  ASSERT_TRUE(EntriesNearTarget(0, 0, 0.1, 300, 200, 0, gObjectCount, order));
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    const TCase& c = cases[i - 1];
+    EXPECT_EQ(std::binary_search(order.begin(), order.end(), i), c.visited) << c.what;
   }
 }
 
