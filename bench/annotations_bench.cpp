@@ -117,6 +117,7 @@ const std::vector<PlainDimension>& DimensionDrawing() {
 
 void Redraw(benchmark::State& state, int32_t count) {
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  bitmap.fill(Qt::white);  // the picture's memory touched before the timing
   for (auto _ : state) {
     bitmap.fill(Qt::white);
     platform::Canvas canvas(bitmap);
@@ -134,6 +135,7 @@ void BM_TextsBaseline(benchmark::State& state) {
   std::vector<QFont> fonts;
   for (const auto& f : Fonts()) fonts.push_back(platform::MakeFont(f));
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  bitmap.fill(Qt::white);  // the picture's memory touched before the timing
   for (auto _ : state) {
     bitmap.fill(Qt::white);
     QPainter p(&bitmap);
@@ -155,6 +157,7 @@ void BM_DimensionsBaseline(benchmark::State& state) {
   fontSpec.height = -static_cast<int>(platform::Round(3.5 * 1.38 / kUpp));
   const QFont font = platform::MakeFont(fontSpec);
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  bitmap.fill(Qt::white);  // the picture's memory touched before the timing
   for (auto _ : state) {
     bitmap.fill(Qt::white);
     QPainter p(&bitmap);

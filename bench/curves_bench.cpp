@@ -70,6 +70,7 @@ void BM_CurvesRedrawStyledSplines(benchmark::State& state) {
   BuildSplines();
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
   gShowPenWidthsAndColours = 1;
+  bitmap.fill(Qt::white);  // the picture's memory touched before the timing
   for (auto _ : state) {
     bitmap.fill(Qt::white);
     platform::Canvas canvas(bitmap);
@@ -103,6 +104,7 @@ const std::vector<std::vector<QPoint>>& SampledCurves() {
 void BM_CurvesPlainPolylinesBaseline(benchmark::State& state) {
   const auto& curves = SampledCurves();
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  bitmap.fill(Qt::white);  // the picture's memory touched before the timing
   for (auto _ : state) {
     bitmap.fill(Qt::white);
     QPainter painter(&bitmap);

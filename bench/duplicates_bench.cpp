@@ -61,16 +61,21 @@ void ClearSelection() {
   gSelectionPresent = 0;
 }
 
-// The baseline: the lines' end points copied out and sorted.
+// The baseline: the lines' end points copied out and sorted, into memory
+// touched before the timing (TouchEndPoints).
+std::vector<std::array<double, 4>> gEndPoints;
+void TouchEndPoints() {
+  gEndPoints.assign(static_cast<std::size_t>(gObjectCount), {});
+  gEndPoints.clear();
+}
 void SortEndPoints() {
-  std::vector<std::array<double, 4>> points;
-  points.reserve(static_cast<std::size_t>(gObjectCount));
+  gEndPoints.clear();
   for (int32_t i = 1; i <= gObjectCount; ++i) {
     const TLineRecord& r = gLinePool[gRecordIndex[i]];
-    points.push_back({r.X1, r.Y1, r.X2, r.Y2});
+    gEndPoints.push_back({r.X1, r.Y1, r.X2, r.Y2});
   }
-  std::sort(points.begin(), points.end());
-  benchmark::DoNotOptimize(points.data());
+  std::sort(gEndPoints.begin(), gEndPoints.end());
+  benchmark::DoNotOptimize(gEndPoints.data());
 }
 
 double SecondsOf(void (*f)()) {
@@ -99,6 +104,7 @@ void BM_DuplicateLinesFinder(benchmark::State& state) {
   int32_t found = 0;
   for (int32_t i = 1; i <= gObjectCount; ++i) found += gSelected[i];
   double sortSeconds = 0;
+  TouchEndPoints();
   for (int k = 0; k < 5; ++k) sortSeconds += SecondsOf(SortEndPoints);
   state.counters["found"] = found;
   state.counters["x_sort"] = (finderSeconds / static_cast<double>(runs)) / (sortSeconds / 5);
@@ -109,6 +115,7 @@ BENCHMARK(BM_DuplicateLinesFinder)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond
 
 void BM_SortLineEndPoints(benchmark::State& state) {
   PrepareDrawing();
+  TouchEndPoints();
   for (auto _ : state) SortEndPoints();
   ClearDrawing();
 }

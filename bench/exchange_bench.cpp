@@ -39,9 +39,12 @@ namespace {
 
 constexpr int kLines = 1000000;
 constexpr int kMixed = 100000;
+constexpr int kTexts = 100000;
 
 std::string LinesFile() { return platform::TempFolder() + "/kelvora_bench_lines.dxf"; }
 std::string MixedFile() { return platform::TempFolder() + "/kelvora_bench_mixed.dxf"; }
+std::string TextsFile() { return platform::TempFolder() + "/kelvora_bench_texts.dxf"; }
+std::string FewLinesFile() { return platform::TempFolder() + "/kelvora_bench_lines100k.dxf"; }
 std::string OutFile() { return platform::TempFolder() + "/kelvora_bench_out.dxf"; }
 
 long StatusKb(const std::string& key) {
@@ -134,26 +137,38 @@ void WriteMixedEntity(DL_Dxf& dxf, DL_WriterA& dw, int i, const DL_Attributes& a
   }
 }
 
+// A file of count entities in model space, each written by entity at its place in a grid.
+template <typename Entity>
+void WriteModelSpaceFile(const std::string& path, int count, Entity entity) {
+  DL_Dxf dxf;
+  std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1015));
+  Begin(dxf, *dw);
+  dw->sectionBlocks();
+  dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0, 0, 0));
+  dxf.writeEndBlock(*dw, "*Model_Space");
+  dw->sectionEnd();
+  dw->sectionEntities();
+  const DL_Attributes a("A", 256, -1, -1, "BYLAYER");
+  for (int i = 0; i < count; ++i) entity(dxf, *dw, a, (i % 1000) * 0.4, (i / 1000) * 0.2);
+  End(dxf, *dw);
+}
+
+void WriteLine(DL_Dxf& dxf, DL_WriterA& dw, const DL_Attributes& a, double x, double y) {
+  dxf.writeLine(dw, DL_LineData(x, y, 0, x + 0.3, y + 0.1, 0), a);
+}
+
+void WriteText(DL_Dxf& dxf, DL_WriterA& dw, const DL_Attributes& a, double x, double y) {
+  dxf.writeText(dw, DL_TextData(x, y, 0, x, y, 0, 0.15, 1, 0, 0, 0, "Raum 12", "standard", 0), a);
+}
+
 void WriteFiles() {
   static bool written = false;
   if (written) return;
   written = true;
-  {
-    DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> dw(dxf.out(LinesFile().c_str(), DL_Codes::AC1015));
-    Begin(dxf, *dw);
-    dw->sectionBlocks();
-    dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0, 0, 0));
-    dxf.writeEndBlock(*dw, "*Model_Space");
-    dw->sectionEnd();
-    dw->sectionEntities();
-    const DL_Attributes a("A", 256, -1, -1, "BYLAYER");
-    for (int i = 0; i < kLines; ++i) {
-      const double x = (i % 1000) * 0.4, y = (i / 1000) * 0.2;
-      dxf.writeLine(*dw, DL_LineData(x, y, 0, x + 0.3, y + 0.1, 0), a);
-    }
-    End(dxf, *dw);
-  }
+  WriteModelSpaceFile(LinesFile(), kLines, WriteLine);
+  // One-line texts as room labels and title blocks have them, and as many lines.
+  WriteModelSpaceFile(TextsFile(), kTexts, WriteText);
+  WriteModelSpaceFile(FewLinesFile(), kTexts, WriteLine);
   {
     DL_Dxf dxf;
     std::unique_ptr<DL_WriterA> dw(dxf.out(MixedFile().c_str(), DL_Codes::AC1015));
@@ -260,6 +275,10 @@ void BM_ExchangeCadImportLines(benchmark::State& s) { CadImport(s, LinesFile());
 void BM_ExchangeDxflibParseMixed(benchmark::State& s) { Parse(s, MixedFile()); }
 void BM_ExchangeConverterImportMixed(benchmark::State& s) { ConverterImport(s, MixedFile()); }
 void BM_ExchangeCadImportMixed(benchmark::State& s) { CadImport(s, MixedFile()); }
+// 100,000 one-line texts beside as many lines: goal a DrawingMB under twice
+// that of the lines.
+void BM_ExchangeCadImportTexts(benchmark::State& s) { CadImport(s, TextsFile()); }
+void BM_ExchangeCadImportLinesAsManyAsTexts(benchmark::State& s) { CadImport(s, FewLinesFile()); }
 
 // The export of the imported lines against dxflib writing them itself.
 void BM_ExchangeExportLines(benchmark::State& state) {
@@ -298,5 +317,7 @@ BENCHMARK(BM_ExchangeCadImportLines)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_ExchangeDxflibParseMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExchangeConverterImportMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExchangeCadImportMixed)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExchangeCadImportTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExchangeCadImportLinesAsManyAsTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExchangeExportLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExchangeDxflibWriteLines)->Unit(benchmark::kMillisecond)->Iterations(3);

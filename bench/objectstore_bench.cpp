@@ -31,7 +31,9 @@ struct PlainLine {
 };
 
 // An empty store of one growth step, its memory given back as a new drawing
-// does, so that the store and the baselines both start from fresh memory.
+// does. The baselines write into memory touched before the timing: the store
+// filled again after a clear, as opening a drawing does, is what they compare
+// with.
 void PrepareStore() {
   ClearDrawing();
   InitObjectStore();
@@ -80,9 +82,18 @@ void BM_StoreCreateLinesAfterClear(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreCreateLinesAfterClear)->Unit(benchmark::kMillisecond);
 
+// The baselines fill memory that was allocated and touched before the timing.
+template <typename T>
+void TouchCapacity(std::vector<T>& v, std::size_t n) {
+  v.resize(n);
+  v.clear();
+}
+
 void BM_BaselineCreateLines(benchmark::State& state) {
+  std::vector<PlainLine> lines;
+  TouchCapacity(lines, kLines);
   for (auto _ : state) {
-    std::vector<PlainLine> lines;
+    lines.clear();
     for (int i = 0; i < kLines; ++i) {
       const double x = i % 4000, y = i / 4000;
       lines.push_back({x * gZoom + gViewOriginX, y * gZoom + gViewOriginY,
@@ -125,9 +136,10 @@ BENCHMARK(BM_BaselineReadLines)->Unit(benchmark::kMillisecond);
 
 // Arcs, and filled quadrilaterals that the creator closes to five points.
 void BM_StoreCreateArcsAndPolygons(benchmark::State& state) {
+  PrepareStore();
   for (auto _ : state) {
     state.PauseTiming();
-    PrepareStore();
+    ClearDrawing();
     state.ResumeTiming();
     gCurrentLineStyle = 1;
     for (int i = 0; i < kShapes; ++i) {
@@ -168,12 +180,19 @@ struct PlainPolygon {
 };
 
 void BM_BaselineCreateArcsAndPolygons(benchmark::State& state) {
+  std::vector<PlainArc> arcs;
+  std::vector<PlainPolygon> polygons;
+  TouchCapacity(arcs, kShapes);
+  TouchCapacity(polygons, kShapes);
   for (auto _ : state) {
-    std::vector<PlainArc> arcs;
+    // The store frees its polygons' points outside the timing too.
+    state.PauseTiming();
+    arcs.clear();
+    polygons.clear();
+    state.ResumeTiming();
     for (int i = 0; i < kShapes; ++i)
       arcs.push_back({(i % 4000) * gZoom + gViewOriginX, (i / 4000) * gZoom + gViewOriginY,
                       5 * gZoom, 5 * gZoom, 0, 360, 0, 0, 1, 1, 1, 1});
-    std::vector<PlainPolygon> polygons;
     for (int i = 0; i < kShapes; ++i) {
       const double x = (i % 4000) * gZoom + gViewOriginX, y = (i / 4000) * gZoom + gViewOriginY;
       const double d = 5 * gZoom;

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,8 @@ struct TDrawingReader {
   // textureBase + k of the drawing's list.
   int32_t textureBase = 0;
   bool hatchRecreated = false;
+  // The hatch names the objects of this load use, as the objects keep them.
+  std::set<std::string> usedHatches;
 
   // Older generations measure from the sheet's top-left corner; their
   // objects are placed with this offset (world mm).
@@ -252,6 +255,9 @@ TRecordResult ReadObjectRecord(TDrawingReader& r, uint8_t tag);
 // (parts of ReadObjectRecord).
 TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag);
 TRecordResult ReadImageRecord(TDrawingReader& r, uint8_t tag);
+// An "L" record whose tag was just read, with the whole "L" records right
+// behind it that start before the position limit.
+TRecordResult ReadLineRun(TDrawingReader& r, size_t limit);
 // A group end; the record loop passes it only while a group is open.
 TRecordResult ReadGroupEnd(TDrawingReader& r);
 

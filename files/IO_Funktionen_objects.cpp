@@ -7,6 +7,7 @@
 #include <QImage>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <fstream>
 #include <stdexcept>
 #include <type_traits>
@@ -597,9 +598,14 @@ void ApplyPlainFill(int32_t i, const TDrawingReader& r, uint8_t alpha) {
   SetTexture(i, 0, 0, 0);
   SetTransparency(i, alpha);
 }
-void ApplyFill(int32_t i, const TDrawingReader& r, const TFillValues& f, const std::string& hatch,
+void ApplyFill(int32_t i, TDrawingReader& r, const TFillValues& f, const std::string& hatch,
                uint8_t alpha) {
-  if (!hatch.empty()) SetHatchName(i, hatch);
+  if (!hatch.empty()) {
+    SetHatchName(i, hatch);
+    std::string stored;
+    GetHatchName(i, stored);
+    if (!stored.empty()) r.usedHatches.insert(stored);
+  }
   AddDrawingHatchName(hatch);
   SetHatchAngle(i, r.hatchAngle);
   SetOutlineFlag(i, f.outline);
@@ -613,6 +619,15 @@ bool LineInBounds(double x, double y) {
   return x > -100000000.0 && x < 100000000.0 && y > -10000000.0 && y < 10000000.0;
 }
 
+// A plain line of the file's coordinates x1, y1, x2, y2 (world mm).
+void PlaceLine(TDrawingReader& r, const double* v) {
+  const double x1 = ScreenX(r, v[0]), y1 = ScreenY(r, v[1]), x2 = ScreenX(r, v[2]),
+               y2 = ScreenY(r, v[3]);
+  if (!LineInBounds(x1, y1) || !LineInBounds(x2, y2)) return;
+  AddLine(gCurrentColour, x1, y1, x2, y2);
+  if (r.lineStart != 0 || r.lineEnd != 0) SetLineEnds(gObjectCount, r.lineStart, r.lineEnd);
+}
+
 TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
   double v[6] = {};
   const bool withHeights = tag == '3';
@@ -620,6 +635,10 @@ TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
   for (int k = 0; k < (withHeights ? 6 : 4); ++k)
     v[k] = withHeights && (k == 2 || k == 5) ? r.ReadCoordinate() : r.in.ReadDouble();
   if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
+  if (tag == 'L') {
+    PlaceLine(r, v);
+    return TRecordResult::Ok;
+  }
   double x1, y1, z1 = 0, x2, y2, z2 = 0;
   if (withHeights) {
     x1 = v[0], y1 = v[1], z1 = v[2], x2 = v[3], y2 = v[4], z2 = v[5];
@@ -640,6 +659,37 @@ TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
   }
   return TRecordResult::Ok;
 }
+
+}  // namespace
+
+// Plain lines are most of a drawing: the "L" records that follow one another
+// whole, each with its separator, go into the table in one pass, without a
+// dispatch and a check of the stream for each. The run stops before the
+// position limit, and before a record that is something else or not whole,
+// which the record loop then reads as usual. The tag of the first record was
+// read.
+TRecordResult ReadLineRun(TDrawingReader& r, size_t limit) {
+  const std::span<const uint8_t> bytes = r.in.Bytes();
+  const size_t body = r.separators ? 32 + 3 : 32;
+  const auto whole = [&](size_t at) {
+    return at + body <= bytes.size() &&
+           (!r.separators || std::memcmp(bytes.data() + at + 32, kSeparator, 3) == 0);
+  };
+  size_t at = r.in.Position();
+  if (!whole(at)) return ReadLineRecord(r, 'L');
+  for (;;) {
+    double v[4];
+    std::memcpy(v, bytes.data() + at, sizeof v);
+    PlaceLine(r, v);
+    at += body;
+    if (at >= limit || at >= bytes.size() || bytes[at] != 'L' || !whole(at + 1)) break;
+    ++at;
+  }
+  r.in.Seek(at);
+  return TRecordResult::Ok;
+}
+
+namespace {
 
 TRecordResult ReadPolygonRecord(TDrawingReader& r, uint8_t tag) {
   const bool filled = tag == 'f';

@@ -603,7 +603,10 @@ uint8_t RecordLoop(TDrawingReader& r) {
     r.refused = false;
     TRecordResult result = TRecordResult::Ok;
     try {
-      if (tag == '{') {
+      if (tag == 'L' && gLoadStopRest != 1 && gLoadDiscardAll != 1) {
+        // The run ends where the progress is next looked at.
+        result = ReadLineRun(r, nextCheck);
+      } else if (tag == '{') {
         r.in.Skip(2);
         result = r.in.ok() ? TRecordResult::Ok : TRecordResult::Damaged;
       } else if (tag == 'Z') {
@@ -682,16 +685,21 @@ void CheckGroups(TDrawingReader& r) {
 }
 
 // Keeps in the hatch list the names that objects use, and lists the ones
-// whose definition file is missing.
-void CheckHatchList() {
-  std::set<std::string> used;
-  for (int32_t i = 1; i <= gObjectTotal; ++i) {
+// whose definition file is missing. The objects of this load noted their
+// names while they were read; only the objects around them (those of the
+// drawing a file is added to) are looked at here.
+void CheckHatchList(const TDrawingReader& r) {
+  std::set<std::string> used = r.usedHatches;
+  const auto note = [&used](int32_t i) {
     const TObjectKind kind = GetObjectKind(i);
-    if (kind != kKindPolygon && kind != kKindSpline && kind != kKindArc && kind != kKindBezier) continue;
+    if (kind != kKindPolygon && kind != kKindSpline && kind != kKindArc && kind != kKindBezier)
+      return;
     std::string name;
     GetHatchName(i, name);
     if (!name.empty()) used.insert(name);
-  }
+  };
+  for (int32_t i = 1; i <= r.objectsBefore; ++i) note(i);
+  for (int32_t i = gObjectCount + 1; i <= gObjectTotal; ++i) note(i);
   std::vector<std::string> kept;
   std::vector<std::string> missing;
   for (const std::string& name : bildschraffurnamen) {
@@ -992,7 +1000,7 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   Host().ProcessPendingMessages();
   gFileTransferActive = 0;
   try {
-    CheckHatchList();
+    CheckHatchList(r);
   } catch (...) {
   }
   Host().DrawingFileLoaded(r.hatchRecreated);

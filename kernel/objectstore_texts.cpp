@@ -97,11 +97,14 @@ namespace {
 Ttextdaten* Text(int32_t i) { return RecordOfKind(gTextPool, i, kKindText); }
 Tfliestextdaten* FlowText(int32_t i) { return RecordOfKind(gFlowTextPool, i, kKindFlowText); }
 
-// Lines and style strings are numbered 0..255; a record made elsewhere may
-// hold fewer entries.
-void EnsureLineSlots(Tfliestextdaten& r) {
-  if (r.Lines.size() < 256) r.Lines.resize(256);
-  if (r.Styles.size() < 256) r.Styles.resize(256);
+// Lines and style strings are numbered from 1 (entry 0 stays empty). A record
+// holds the slots of the lines it was given, so that a one-line text costs
+// one line and not the 255 a flow text can have; lines written back keep
+// the slots above their count.
+void EnsureLineSlots(Tfliestextdaten& r, int lineCount) {
+  const auto count = static_cast<std::size_t>(lineCount) + 1;
+  if (r.Lines.size() < count) r.Lines.resize(count);
+  if (r.Styles.size() < count) r.Styles.resize(count);
 }
 
 // Number of characters of a UTF-8 text, and the byte offset of character k.
@@ -197,7 +200,8 @@ bool AddFlowText(const std::string& fontName, uint8_t lineCount, double x, doubl
   Tfliestextdaten& r = InsertRecordEntry(gFlowTextPool, kKindFlowText);
   r.X = PixelToWorldX(x);
   r.Y = PixelToWorldY(y);
-  EnsureLineSlots(r);
+  r.Lines.assign(static_cast<std::size_t>(lineCount) + 1, std::string());
+  r.Styles.assign(static_cast<std::size_t>(lineCount) + 1, std::string());
   for (int k = 1; k <= lineCount; ++k) {
     CleanLine(gFlowTextLines[k], gFlowTextStyles[k]);
     r.Lines[static_cast<std::size_t>(k)] = gFlowTextLines[k];
@@ -230,7 +234,7 @@ void SetFlowText(int32_t i, const std::string& fontName, double x, double y, flo
   if (!r) return;
   r->X = x * gZoom;
   r->Y = y * gZoom;
-  EnsureLineSlots(*r);
+  EnsureLineSlots(*r, lineCount);
   for (int k = 1; k <= lineCount; ++k) {
     r->Lines[static_cast<std::size_t>(k)] = gFlowTextLines[k];
     r->Styles[static_cast<std::size_t>(k)] = gFlowTextStyles[k];
@@ -274,8 +278,8 @@ void SetFlowTextWidth(int32_t i, int32_t width) {
 void SetFlowTextStyles(int32_t i, uint8_t lineCount) {
   Tfliestextdaten* r = FlowText(i);
   if (!r) return;
-  EnsureLineSlots(*r);
   const int count = std::min<int>(lineCount, r->LineCount);
+  EnsureLineSlots(*r, count);
   for (int k = 1; k <= count; ++k) r->Styles[static_cast<std::size_t>(k)] = gFlowTextStyles[k];
 }
 

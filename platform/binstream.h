@@ -145,6 +145,8 @@ class BinaryReader {
   }
   size_t Size() const { return data_.size(); }
   size_t Remaining() const { return data_.size() - pos_; }
+  // All the bytes, for readers that look at many records at once.
+  std::span<const uint8_t> Bytes() const { return data_; }
   bool AtEnd() const { return pos_ >= data_.size(); }
 
   // False once any read failed. Fail lets a caller mark bad content too.

@@ -265,6 +265,20 @@ TEST_F(HatchAndTextureTest, AForeignHatchFallsBackToTheUsersOwnPattern) {
   EXPECT_TRUE(host.missingNames.empty());
 }
 
+// Adding a drawing: the hatch list keeps the names of both drawings'
+// objects and drops the ones no object uses.
+TEST_F(HatchAndTextureTest, AddingKeepsTheHatchesOfBothDrawings) {
+  HatchedPolygon("Kies()12345678");
+  Save("kies.krz");
+  ClearForOpen();
+  ClearDrawingLists();
+  HatchedPolygon("Beton()12345678");
+  AddDrawingHatchName("Unbenutzt()12345678");
+  Load(Path("kies.krz"), true);
+  EXPECT_EQ(bildschraffurnamen, (std::vector<std::string>{"Beton()12345678", "Kies()12345678"}));
+  EXPECT_EQ(host.missingNames, (std::vector<std::string>{"Beton", "Kies"}));
+}
+
 TEST_F(HatchAndTextureTest, LongDefinitionsAreNotTaken) {
   const auto bytes = ZeiFile([](FileBuilder& b) {
     b.U8('='), b.Str("Lang"), b.U32(32000);

@@ -107,6 +107,44 @@ TEST_F(RecordsTest, TheLineVariantOfKind15TravelsAsALine) {
   EXPECT_EQ(gLinePool[gRecordIndex[1]].X2, 3.0);
 }
 
+// Lines that follow one another are read together; what comes between them
+// (line ends, the fixed flag, a line beyond the bounds, a damaged record)
+// still applies to the lines behind it and to no other.
+TEST_F(RecordsTest, LinesInARunKeepWhatTheRecordsBetweenThemSay) {
+  OpenBuilt(ZeiFile([](FileBuilder& b) {
+    b.Line(0, 0, 1, 1), b.Sep();
+    b.U8('q'), b.U8(1), b.U8(2), b.Sep();
+    b.Line(1, 1, 2, 2), b.Sep();
+    b.Line(1e9, 0, 1, 1), b.Sep();  // beyond the bounds: dropped without a word
+    b.Line(2, 2, 3, 3), b.Sep();
+    b.U8('N'), b.U8(1);
+    b.Line(3, 3, 4, 4), b.Sep();
+    b.Line(4, 4, 5, 5), b.U8('x'), b.U8('y'), b.U8('z'), b.Sep();  // its separator is missing
+    b.Line(5, 5, 6, 6), b.Sep();
+  }));
+  struct Expected {
+    double x1;
+    uint8_t start, end, fixed;
+  };
+  const std::vector<Expected> expected = {
+      {0, 0, 0, 0}, {1, 1, 2, 0}, {2, 1, 2, 0}, {3, 1, 2, 1}, {5, 1, 2, 1}};
+  ASSERT_EQ(gObjectCount, static_cast<int32_t>(expected.size()));
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    SCOPED_TRACE(i);
+    const Expected& e = expected[static_cast<size_t>(i - 1)];
+    const TLineRecord& r = gLinePool[gRecordIndex[i]];
+    EXPECT_EQ(GetObjectKind(i), kKindLine);
+    EXPECT_EQ(r.X1, e.x1);
+    EXPECT_EQ(r.Y2, e.x1 + 1);
+    EXPECT_EQ(r.LineStart, e.start);
+    EXPECT_EQ(r.LineEnd, e.end);
+    EXPECT_EQ(GetFixed(i), e.fixed);
+    EXPECT_EQ(GetCreatedStep(i), gCurrentUndoStep);
+    EXPECT_EQ(GetDeletedStep(i), 0);
+  }
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{DamagedDrawingMessage(1)});
+}
+
 TEST_F(RecordsTest, FlowTextSpacingZeroIsWrittenAsHundred) {
   gFlowTextLines[1] = "a";
   gFlowTextStyles[1] = "0";

@@ -88,6 +88,8 @@ TEST_F(TextObjectsTest, FlowTextLinesAreCleanedAndTheirStylesFitted) {
   }
   EXPECT_EQ(r.BoxWidth, 80);
   EXPECT_EQ(r.SignedWidth, -80);
+  EXPECT_LE(r.Lines.capacity(), 7u) << "a record holds the slots of its lines, not 255";
+  EXPECT_LE(r.Styles.capacity(), 7u);
 
   std::string font;
   float height = 0, width = 0, angle = 0;
@@ -117,6 +119,7 @@ TEST_F(TextObjectsTest, WritingBackReplacesTheContentsAndKeepsTheLayer) {
   EXPECT_EQ(count, 1);
   EXPECT_EQ(gFlowTextLines[1], "new\r") << "the editor's lines are stored unchanged";
   EXPECT_EQ(FlowRecord(1).Lines[2], "two") << "lines above the count stay";
+  EXPECT_EQ(FlowRecord(1).Lines.size(), 4u) << "and no more slots are made";
   EXPECT_EQ(FlowRecord(1).BoxWidth, 30);
   EXPECT_EQ(GetLayer(1), 2);
 
