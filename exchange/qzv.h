@@ -55,8 +55,9 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope = TQzvScope::
 // takes over the file's sheet, layers and dimension block; insert mode puts
 // the file into one new layer named gImportFileName. On a damaged file the
 // import is rolled back, the drawing stays as it was, gLoadFailed is set and
-// a message names the last tag read. A file whose first line is not "QZ"
-// changes nothing and shows nothing.
+// a message names the last tag read. A file that ends before its end record
+// "Z" keeps every record read whole and says up to which line it was read.
+// A file whose first line is not "QZ" changes nothing and shows nothing.
 void ReadQzvTextFile(const std::string& fileName);
 // Name (without folder) of the file that insert mode imports.
 inline std::string gImportFileName;

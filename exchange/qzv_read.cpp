@@ -1,6 +1,7 @@
 // The QZV reader: a QZV text file into the open drawing, replacing its sheet
 // and layers (open) or into one new layer (insert). A damaged file is rolled
-// back completely, so the drawing the user had stays as it was.
+// back completely, so the drawing the user had stays as it was; a file that
+// only lost its last lines keeps every record read whole.
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -85,9 +86,11 @@ class QzvIn {
       Refill();
       e = data_.find('\n', pos_ + searched);
     }
-    if (e == std::string::npos) e = data_.size();
+    lastLineCut_ = e == std::string::npos;
+    if (lastLineCut_) e = data_.size();
     std::string_view s(data_.data() + pos_, e - pos_);
     pos_ = e + 1;
+    ++lineNumber_;
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
     // A NUL byte never belongs to a text file: the file is binary.
     if (s.find('\0') != std::string_view::npos) throw std::invalid_argument("binary data");
@@ -112,6 +115,11 @@ class QzvIn {
   bool Bool() { return QzvTextToBool(Line()); }
   std::size_t Pos() const { return base_ + pos_; }
   std::size_t Size() const { return std::max(size_, base_ + data_.size()); }
+  // The number of the line read last (the first line is 1).
+  long LineNumber() const { return lineNumber_; }
+  // The line read last ended with the file and had no line end: it may have
+  // lost its end.
+  bool LastLineCut() const { return lastLineCut_; }
 
  private:
   // Drops the lines read and appends the next piece of the file.
@@ -136,6 +144,8 @@ class QzvIn {
   std::size_t pos_ = 0;   // next line in data_
   std::size_t size_ = 0;  // the whole text, for the gauge
   bool ended_ = false;
+  long lineNumber_ = 0;
+  bool lastLineCut_ = false;
 };
 
 // Everything the reader changes outside the object table, kept for a roll
@@ -480,8 +490,13 @@ struct Reader {
     const std::string name = in.Text();
     if (name.empty()) return;
     QString path = QString::fromStdString(name);
-    if (!QFileInfo::exists(path))
-      path = QString::fromStdString(folder) + "/" + QFileInfo(path).fileName();
+    if (!QFileInfo::exists(path)) {
+      // The name without its folder, also when the folder is written the
+      // Windows way, looked up beside the file being read.
+      const std::size_t cut = name.find_last_of("/\\");
+      path = QString::fromStdString(folder + "/" +
+                                    (cut == std::string::npos ? name : name.substr(cut + 1)));
+    }
     if (!QFileInfo::exists(path)) return;
     QImage image;
     if (!image.load(path, path.endsWith(".png", Qt::CaseInsensitive) ? "PNG" : "BMP")) return;
@@ -587,6 +602,9 @@ void ReadQzvTextFile(const std::string& fileName) {
       gSheetHeight = static_cast<int32_t>(h);
       gSheetLeft = static_cast<int32_t>(std::nearbyint(gWorkspaceWidth / 2.0 - gSheetWidth / 2.0));
       gSheetTop = static_cast<int32_t>(std::nearbyint(gWorkspaceHeight / 2.0 - gSheetHeight / 2.0));
+      // The user origin at the new sheet's lower left corner.
+      gUserOriginX = gSheetLeft + 20;
+      gUserOriginY = gSheetTop + gSheetHeight - 20;
     }
     in.Line();  // "Stifte"
     const long pens = in.Int() & 0xFF;
@@ -694,6 +712,8 @@ void ReadQzvTextFile(const std::string& fileName) {
     Host().ShowFileProgress(0, 0);
     int lastPercent = 0;
     std::size_t nextCheck = 0;
+    // The last line of the last record read whole.
+    long wholeLines = in.LineNumber();
     while (!in.AtEnd()) {
       // The gauge, the pending messages and the Escape key only when the whole
       // percent read changes; an abort waits until no group is open.
@@ -711,28 +731,41 @@ void ReadQzvTextFile(const std::string& fileName) {
         ended = true;
         break;
       }
-      if (tag == "C") {
-        ReadColourRecord(in);
-      } else if (tag == "E") {
-        const long v = in.Int();
-        if (!insert) gCurrentSubLayer = ClampByte(v, 1, 64);
-      } else if (tag == "H") {
-        const long v = in.Int();
-        if (insert)
-          gCurrentSubLayer = ClampByte(v, 1, 64);
-        else
-          gCurrentLayer = ClampByte(v, 1, 64);
-      } else if (tag == "P") {
-        gCurrentPen = ClampByte(in.Int(), 1, 24);
-      } else if (tag == "S") {
-        gCurrentLineStyle = static_cast<int16_t>(std::clamp(in.Int(), -32768L, 32767L));
-      } else {
-        r.Record(tag);
+      const int32_t countBefore = gObjectCount;
+      const int groupsBefore = r.openGroups;
+      bool whole = true;
+      try {
+        if (tag == "C") {
+          ReadColourRecord(in);
+        } else if (tag == "E") {
+          const long v = in.Int();
+          if (!insert) gCurrentSubLayer = ClampByte(v, 1, 64);
+        } else if (tag == "H") {
+          const long v = in.Int();
+          if (insert)
+            gCurrentSubLayer = ClampByte(v, 1, 64);
+          else
+            gCurrentLayer = ClampByte(v, 1, 64);
+        } else if (tag == "P") {
+          gCurrentPen = ClampByte(in.Int(), 1, 24);
+        } else if (tag == "S") {
+          gCurrentLineStyle = static_cast<int16_t>(std::clamp(in.Int(), -32768L, 32767L));
+        } else {
+          r.Record(tag);
+        }
+        // A last line without its line end may have lost the rest of its value.
+        whole = !in.LastLineCut();
+      } catch (const QzvEnd&) {
+        whole = false;
       }
+      if (!whole) {
+        // The file ends inside this record: it is not taken.
+        while (gObjectCount > countBefore) RemoveObject(gObjectCount);
+        r.openGroups = groupsBefore;
+        break;
+      }
+      wholeLines = in.LineNumber();
     }
-    // The loop ends at the end of the file; a file without its end record
-    // was cut off and counts as damaged.
-    if (!ended) throw QzvEnd();
     if (gLoadDiscardAll != 0) throw QzvDiscarded();
     gCurrentLayer = rememberedLayer;
     gCurrentSubLayer = rememberedSub;
@@ -747,6 +780,12 @@ void ReadQzvTextFile(const std::string& fileName) {
     gDrawingChanged = insert ? 1 : 0;
     Host().SetStatusText("");
     Host().HideFileProgress();
+    // A file that ends without its end record lost its last lines: what was
+    // read stays, and the user learns how far the file reached.
+    if (!ended)
+      platform::ShowMessage(platform::MsgType::Warning,
+                            "Die Datei ist unvollständig; gelesen wurde bis Zeile " +
+                                std::to_string(wholeLines) + ".");
   } catch (const QzvDiscarded&) {
     // "Alles verwerfen": the import goes, the drawing stays as it was.
     snap.RestoreAll();

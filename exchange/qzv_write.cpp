@@ -138,21 +138,22 @@ struct Writer {
   bool dxf;
   int openGroups = 0;
 
+  // The attribute records before an object, each only when its value
+  // changed; a group end has no layer or sub-layer.
   void State(int32_t colour, int layer, int subLayer, int pen, int style, bool groupEnd) {
     if (colour != gQzvLastColour) {
       out.Line("C");
       out.Int(colour);
       gQzvLastColour = colour;
     }
-    if (groupEnd) return;
     const int e = scope == TQzvScope::ActiveSubLayer ? (dxf ? 0 : 1) : subLayer;
-    if (e != gQzvLastSubLayer) {
+    if (!groupEnd && e != gQzvLastSubLayer) {
       out.Line("E");
       out.Int(e);
       gQzvLastSubLayer = e;
     }
     const int h = scope == TQzvScope::Drawing ? layer : 0;
-    if (h != gQzvLastLayer) {
+    if (!groupEnd && h != gQzvLastLayer) {
       out.Line("H");
       out.Int(h);
       gQzvLastLayer = h;
@@ -802,7 +803,8 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   out.Line("Bemassung");
   out.Int(gUnitIndex);
   out.Real(gUnitFactor);
-  const TDimensionStyle& ds = CurrentDimensionSettings;
+  // The switches of the working copies, which a read of the file fills.
+  const TDimensionStyle& ds = DimensionWorkingSet;
   out.Bool(ds.PlusMinusSign);
   out.Bool(ds.ToleranceNotRaised);
   out.Bool(ds.ApproxSign);
@@ -826,6 +828,9 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   gRenderGroupDepth = 0;
   gRenderGroupShown = true;
   int lastLayer = 0, lastSub = 0;
+  // The object colour: kinds without a colour of their own (groups, raster
+  // images) keep the one of the object before them.
+  int32_t colour = -1;
   for (int32_t i = 1; i <= gObjectCount; ++i) {
     const int percent = static_cast<int>(std::lround(100.0 * i / gObjectCount));
     if (percent != lastPercent) {
@@ -850,7 +855,6 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
     if ((kind == kKindGradient && !dxf) || kind == kKindHatchLine || kind == kKindLine15 ||
         kind == kKindMetafile || kind == kKindFill)
       continue;
-    int32_t colour = 0;
     if (dxf)
       GetDisplayColour(i, colour);
     else
@@ -860,10 +864,9 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
       layer = layerNumber[lastLayer];
       sub = subNumber[lastLayer][lastSub];
     }
-    const bool hasStyle = !(groupEnd || kind == kKindGroupBegin || kind == kKindText ||
-                            kind == kKindFlowText || kind == kKindRaster || kind == kKindDimension);
     try {
-      w.State(colour, layer, sub, GetPen(i), hasStyle ? GetLineStyle(i) : gQzvLastStyle, groupEnd);
+      // Kinds without a pen or line style of their own give 1.
+      w.State(colour, layer, sub, GetPen(i), GetLineStyle(i), groupEnd);
       w.Object(i);
     } catch (const std::exception&) {
       platform::ShowMessage(platform::MsgType::Error, KindErrorText(kind));

@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QString>
 #include <algorithm>
@@ -38,6 +37,7 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/printer.h"
 #include "platform/system.h"
 #include "render/renderer.h"
 #include "state/display.h"
@@ -370,7 +370,7 @@ void WriteLinePatterns(BinaryWriter& w) {
 // The printer selected for printing, "" when there is none.
 std::string SelectedPrinterName() {
   if (!gActivePrinterName.empty()) return gActivePrinterName;
-  return QPrinterInfo::defaultPrinterName().toStdString();
+  return platform::DefaultPrinterName();
 }
 
 std::string IncompleteSaveText(int32_t failed) {

@@ -155,7 +155,8 @@ void ApplyFill(int32_t i, const TFill& f) {
     const uint16_t index = entry < gSymbolImportMap.size() ? gSymbolImportMap[entry] : kTextureNotTaken;
     texture = index == kTextureNotTaken ? 0 : static_cast<int16_t>(index + 1);
   }
-  SetTexture(i, texture, f.textureSize, texture == 0 ? 0 : gSymbolTextureValue);
+  // The texture value of the last "y" record holds also without a texture.
+  SetTexture(i, texture, f.textureSize, gSymbolTextureValue);
 }
 
 void ApplyPlain(int32_t i) {
@@ -353,12 +354,13 @@ void ReadRasterRecord(TSymbolReader& r, bool axisParallel) {
   const uint16_t w = r.in.ReadU16(), h = r.in.ReadU16();
   r.Check();
   const size_t row = size_t{w} * 3;
-  if (row > (axisParallel ? kAxisRowLimit : kTurnedRowLimit)) throw TCutOff{};
   const std::span<const uint8_t> block = r.in.ReadBytes(row * h);
   const uint8_t transparency = r.rank >= 1 ? r.in.ReadU8() : 0;
   const uint8_t fill = r.rank >= 3 ? r.in.ReadU8() : 0;
   r.Check();
-  // A picture that cannot be made is left out; reading goes on behind it.
+  // A picture that cannot be made (its rows longer than the reader takes) is
+  // left out with its record; reading goes on with the next record.
+  if (row > (axisParallel ? kAxisRowLimit : kTurnedRowLimit)) return;
   try {
     if (w == 0 || h == 0) return;
     const QImage image = PixelBlockToImage(block, w, h);
@@ -798,12 +800,18 @@ uint16_t WrittenTexture(const TSymbolWriter& w, int32_t i) {
   return 0;
 }
 
-// Before a filled shape: the picture of its texture when it is used for the
-// first time, and its texture value when that differs from the last one.
+// Before a filled shape: its texture value when that differs from the last
+// one, then the picture of its texture when it is used for the first time.
 void WriteTextureRecords(TSymbolWriter& w, int32_t i) {
   int16_t number = 0, value = 0;
   uint8_t size = 0;
   GetTexture(i, number, size, value);
+  if (value != w.textureValue) {
+    w.out.WriteU8('y');
+    w.out.WriteI16(value);
+    w.out.WriteBytes("{|}", 3);
+    w.textureValue = value;
+  }
   if (number < 1 || static_cast<size_t>(number) > bildtexturnamen.size() ||
       static_cast<size_t>(number) > gTexturePictures.size())
     return;
@@ -823,12 +831,6 @@ void WriteTextureRecords(TSymbolWriter& w, int32_t i) {
     w.out.WriteU32(static_cast<uint32_t>(bytes.size()));
     w.out.WriteBytes(bytes.constData(), static_cast<size_t>(bytes.size()));
     w.textures.push_back(number);
-  }
-  if (value != w.textureValue) {
-    w.out.WriteU8('y');
-    w.out.WriteI16(value);
-    w.out.WriteBytes("{|}", 3);
-    w.textureValue = value;
   }
 }
 
@@ -898,7 +900,7 @@ void WriteFlowText(TSymbolWriter& w, int32_t i) {
   w.X(f->X);
   w.Y(f->Y);
   w.out.WriteFloat(f->FontHeight);
-  w.out.WriteFloat(f->SignedWidth);
+  w.out.WriteFloat(f->BoxWidth);
   w.out.WriteFloat(f->Angle);
   w.out.WriteU8(f->Alignment);
   const uint8_t m = f->LineCount;
@@ -1049,18 +1051,20 @@ void WriteObject(TSymbolWriter& w, int32_t i) {
   const bool shape = kind == kKindArc || kind == kKindPolygon || kind == kKindSpline || kind == kKindBezier;
   int32_t colour = 0;
   GetObjectColour(i, colour);
+  // Groups carry no colour; kinds without a pen or line style of their own
+  // give 1 for both.
   const bool coloured = kind != kKindGroupBegin && kind != kKindGroupEnd;
   if (coloured && colour != w.colour) {
     w.out.WriteU8('C');
     w.out.WriteI32(colour);
     w.colour = colour;
   }
-  if (coloured && GetPen(i) != w.pen) {
+  if (GetPen(i) != w.pen) {
     w.out.WriteU8('P');
     w.out.WriteU8(GetPen(i));
     w.pen = GetPen(i);
   }
-  if (coloured && GetLineStyle(i) != w.style) {
+  if (GetLineStyle(i) != w.style) {
     w.out.WriteU8('S');
     w.out.WriteI16(GetLineStyle(i));
     w.style = GetLineStyle(i);
@@ -1111,9 +1115,9 @@ void WriteObject(TSymbolWriter& w, int32_t i) {
       WritePoints(w, i);
       if (filled) WriteFillBlock(w, i);
       if (filled && !spline) {
-        // Hatch background: none is carried over.
-        w.out.WriteI32(0);
-        w.out.WriteU8(0);
+        // The hatch background, as WritePoints found it.
+        w.out.WriteI32(gObjBackgroundColour);
+        w.out.WriteU8(gObjBackground);
       }
       w.out.WriteU8(GetTransparency(i));
       if (spline) {

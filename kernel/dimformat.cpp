@@ -90,3 +90,13 @@ std::string FormatLengthFraction(int64_t value) {
   }
   return text.empty() ? "0" : text;
 }
+
+int64_t RoundToDecimals(int64_t value, int decimals) {
+  if (decimals < 0 || decimals > 3) return value;
+  double step = 1.0;
+  for (int k = decimals; k < 4; ++k) step *= 10.0;
+  // Multiplied back in floating point: the saturating Round keeps the result
+  // inside the range where an integer product would overflow.
+  return platform::Round(static_cast<double>(platform::Round(static_cast<double>(value) / step)) *
+                         step);
+}

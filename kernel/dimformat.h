@@ -12,3 +12,7 @@
 // (without that blank), and an inch count that rounds up to twelve carries
 // into the feet.
 std::string FormatLengthFraction(int64_t value);
+// A fixed-point value (ten-thousandths) rounded to 0..3 decimals, halves to
+// even; other decimals leave it as it is. Values at the ends of the 64-bit
+// range (a damaged file's absurd lengths) saturate instead of overflowing.
+int64_t RoundToDecimals(int64_t value, int decimals);

@@ -73,14 +73,6 @@ platform::TextSize MeasureLabel(const std::string& text, int height, float angle
   return MeasureText(font, text);
 }
 
-// V rounded to d decimals (0..3) in its fixed-point form; other d leave it.
-int64_t RoundToDecimals(int64_t v, int d) {
-  if (d < 0 || d > 3) return v;
-  int64_t step = 1;
-  for (int k = d; k < 4; ++k) step *= 10;
-  return platform::Round(static_cast<double>(v) / static_cast<double>(step)) * step;
-}
-
 // The measured length of P1P2 in ten-thousandths of the length unit.
 int64_t MeasuredLength(double x1, double y1, double x2, double y2, double unitFactor) {
   const double length = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));

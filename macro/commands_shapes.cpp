@@ -372,12 +372,9 @@ void Pie(const std::string& w) { ArcShape(w, false, true); }
 
 void Rotate(const std::string& w) {
   if (!MacroNeed(1, w)) return;
-  double a = 0;
-  try {
-    a = MacroNumber(MacroTop());
-  } catch (const TMacroFailure&) {
-    return;  // no number: the operand, the rotation and the cursor stay
-  }
+  // An angle that is no number fails here (error 13, the run ends) before
+  // anything changed: the operand, the rotation and the cursor stay.
+  const double a = MacroNumber(MacroTop());
   MacroPop();
   const float r0 = gCoordinateRotation;
   float r = 0.0f;

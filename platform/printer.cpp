@@ -45,6 +45,22 @@ bool DefaultPrinterPageMillimetres(double& width, double& height) {
 
 void SetPrinterPageQuery(TPrinterPageQuery query) { Query() = std::move(query); }
 
+namespace {
+
+TPrinterNameQuery& NameQuery() {
+  static TPrinterNameQuery query;
+  return query;
+}
+
+}  // namespace
+
+std::string DefaultPrinterName() {
+  if (NameQuery()) return NameQuery()();
+  return QPrinterInfo::defaultPrinterName().toStdString();
+}
+
+void SetDefaultPrinterNameQuery(TPrinterNameQuery query) { NameQuery() = std::move(query); }
+
 Printer::Printer(const std::string& name) {
   QPrinterInfo info = name.empty() ? QPrinterInfo::defaultPrinter()
                                    : QPrinterInfo::printerInfo(QString::fromStdString(name));

@@ -20,6 +20,13 @@ bool DefaultPrinterPageMillimetres(double& width, double& height);
 using TPrinterPageQuery = std::function<bool(double& width, double& height)>;
 void SetPrinterPageQuery(TPrinterPageQuery query);
 
+// The name of the system's default printer, "" when there is none.
+std::string DefaultPrinterName();
+// Replaces the default printer's name (tests, so that what they write does
+// not depend on the machine's printers); an empty function restores the real one.
+using TPrinterNameQuery = std::function<std::string()>;
+void SetDefaultPrinterNameQuery(TPrinterNameQuery query);
+
 class Canvas;
 class PdfDevice;
 

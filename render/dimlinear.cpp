@@ -20,7 +20,9 @@ std::string LinearValueText(const TDimensionCall& call, int decimals) {
   if (gDimValueText.empty()) {
     const double mm = Dist(R({call.x[2], call.y[2]}), R({call.x[3], call.y[3]})) * call.u;
     text = FormatDimensionValue(platform::Round(mm * gUnitFactor * call.scale * 10000.0), decimals);
-  } else if (decimals <= 3) {
+  } else if (DimensionWorkingSet.Decimals <= 3) {
+    // An own text is written again with 0 to 3 decimals; from 4 on (the
+    // architectural style and the centimetre settings) it stays as typed.
     double v = 0.0;
     // A typed text that is no number is shown as it stands.
     text = platform::TryStrToFloat(gDimValueText, v) ? platform::FloatToTextFixed(v, decimals)

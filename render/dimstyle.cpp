@@ -20,11 +20,8 @@
 namespace dim {
 
 std::string RoundedText(int64_t value, int decimals) {
-  if (decimals < 0 || decimals > 3) return platform::FloatToText(static_cast<double>(value) / 10000.0, '.');
-  int64_t step = 1;
-  for (int k = decimals; k < 4; ++k) step *= 10;
-  const int64_t rounded = platform::Round(static_cast<double>(value) / static_cast<double>(step)) * step;
-  return platform::FloatToText(static_cast<double>(rounded) / 10000.0, '.');
+  return platform::FloatToText(static_cast<double>(RoundToDecimals(value, decimals)) / 10000.0,
+                               '.');
 }
 
 DecimalsScope::DecimalsScope() : unitIndex_(gUnitIndex), unitFactor_(gUnitFactor) {

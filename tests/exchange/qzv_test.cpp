@@ -1,5 +1,6 @@
 // The QZV exchange format: values, the round trip over every kind, the
 // scopes, the header and layer block, and damaged files.
+#include <map>
 #include <random>
 
 #include "exchange_fixture.h"
@@ -8,6 +9,41 @@ namespace {
 
 class QzvTest : public ExchangeTest {
  protected:
+  // A QZV file of an A3 sheet with one layer, the nine dimension switches of
+  // the header ('1' on) and the data records (with their "Z").
+  static std::string QzvText(const std::string& records,
+                             const std::string& switches = "000000000") {
+    std::string f =
+        "QZ\r\nV 2.00\r\nBlattformat\r\n420\r\n297\r\nStifte\r\n0\r\nPlanteile\r\n1\r\n"
+        "A\r\n-1\r\n0\r\n1\r\n1\r\nS1\r\n-1\r\n\r\n\r\n1\r\n1\r\nBemassung\r\n1\r\n1\r\n";
+    for (int k = 0; k < 9; ++k) {
+      f += switches[static_cast<std::size_t>(k)] == '1' ? "-1\r\n" : "0\r\n";
+      if (k == 2) f += "100\r\n";  // the drawing scale
+    }
+    return f + "***Daten***\r\n" + records;
+  }
+  // The records after "***Daten***": a state record with its value ("C 255"),
+  // an object record by its tag.
+  static std::vector<std::string> Records(const std::vector<std::string>& lines) {
+    const std::map<std::string, int> objectLines = {
+        {"L", 4}, {"M", 22}, {"G", 5}, {"Y", 0}, {"Z", 0}};
+    std::vector<std::string> out;
+    auto k = std::find(lines.begin(), lines.end(), "***Daten***");
+    if (k == lines.end()) return out;
+    for (++k; k != lines.end(); ++k) {
+      if (*k == "C" || *k == "E" || *k == "H" || *k == "P" || *k == "S") {
+        out.push_back(*k + " " + *(k + 1));
+        ++k;
+      } else if (auto n = objectLines.find(*k); n != objectLines.end()) {
+        out.push_back(*k);
+        k += n->second;
+      } else {
+        ADD_FAILURE() << "no record " << *k;
+        break;
+      }
+    }
+    return out;
+  }
   // A drawing with every kind the format carries, on two layers.
   void BuildEveryKind() {
     gLayerNames[2] = "Ebene 2";
@@ -244,7 +280,7 @@ TEST_F(QzvTest, DamagedFilesLeaveTheDrawingAsItWas) {
     const char* name;
     std::string data;
   } cases[] = {
-      {"truncated", good.substr(0, good.size() / 2)},
+      {"cut in the header", good.substr(0, good.find("Planteile"))},
       {"binary", binary},
       {"number", badNumber},
       {"random", "QZ\r\n" + random},
@@ -336,18 +372,49 @@ TEST_F(QzvTest, AMissingFileOrAFolderCannotBeOpened) {
   }
 }
 
-TEST_F(QzvTest, FileWithoutEndRecordEndsAtEndOfFileAsDamaged) {
-  Line(4900, 4950, 5000, 5000);
+// A file that lost its last lines keeps every record read whole, says once
+// how far it was read, and is no failure; a record the end of the file cut
+// (also in the middle of its last line) is left out.
+TEST_F(QzvTest, AFileWithoutItsEndRecordKeepsWhatWasRead) {
+  for (double x : {4900.0, 4910.0, 4920.0}) Line(x, 4950, 5000, 5000.25);
+  const std::vector<std::string> all = Describe();
   ASSERT_TRUE(WriteQzvTextFile(Path("z.qzv")));
-  std::string data = Slurp(Path("z.qzv"));
-  data.resize(data.size() - 3);  // "Z\r\n"
-  Spit(Path("z.qzv"), data);
-  ClearForOpen();
-  ImportQzv(Path("z.qzv"), false);
-  EXPECT_EQ(gLoadFailed, 1);
-  EXPECT_EQ(CountKind(kKindLine), 0);
-  ASSERT_EQ(messages.Texts().size(), 1u);
-  EXPECT_EQ(messages.Texts()[0], std::string(kQzvDamagedText) + " CodeFeld: L");  // the last tag line read
+  const std::string good = Slurp(Path("z.qzv"));
+  const std::string noEnd = good.substr(0, good.size() - 3);  // without "Z\r\n"
+  const std::size_t lastValue = noEnd.rfind("105.25\r\n");    // 5000.25 less the sheet's top
+  ASSERT_NE(lastValue, std::string::npos);
+  auto lineCount = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  const struct {
+    const char* name;
+    std::string data;
+    std::size_t objects;
+    long readTo;
+  } cases[] = {
+      {"only the end record lost", noEnd, 3, lineCount(noEnd)},
+      {"the last line lost", noEnd.substr(0, lastValue), 2, lineCount(noEnd) - 5},
+      {"the last line cut", noEnd.substr(0, lastValue + 3), 2, lineCount(noEnd) - 5},
+      {"the last line end lost", noEnd.substr(0, noEnd.size() - 2), 2, lineCount(noEnd) - 5},
+  };
+  for (bool insert : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (insert ? ", added" : ", opened"));
+      Spit(Path("cut.qzv"), c.data);
+      ClearForOpen();
+      messages.Clear();
+      ImportQzv(Path("cut.qzv"), insert);
+      EXPECT_EQ(gLoadFailed, 0);
+      EXPECT_EQ(messages.Texts(),
+                std::vector<std::string>{"Die Datei ist unvollständig; gelesen wurde bis Zeile " +
+                                         std::to_string(c.readTo) + "."});
+      const std::vector<std::string> read = Describe();
+      ASSERT_EQ(read.size(), c.objects);
+      if (!insert) {
+        for (std::size_t k = 0; k < read.size(); ++k) EXPECT_EQ(read[k], all[k]);
+      }
+    }
+  }
 }
 
 TEST_F(QzvTest, InsertModePutsFileLayersIntoSubLayersOfANewLayer) {
@@ -413,6 +480,110 @@ TEST_F(QzvTest, LayerBlockGoesOnPastAnUnnamedLayer) {
   ASSERT_EQ(gObjectCount, 1);
   EXPECT_EQ(GetLayer(1), 3);
   EXPECT_EQ(GetSubLayer(1), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Opened, a file puts the user origin 20 mm inside the new sheet's lower left
+// corner; added, the drawing keeps its sheet and its origin.
+TEST_F(QzvTest, OpeningPutsTheUserOriginAtTheNewSheetsCorner) {
+  Spit(Path("o.qzv"), QzvText("Z\r\n"));
+  const struct {
+    bool insert;
+    double x, y;
+  } cases[] = {
+      {false, 5000 - 210 + 20, 4852 + 297 - 20},  // the sheet's top 5000 - 148.5, halves to even
+      {true, 1, 2},
+  };
+  for (const auto& c : cases) {
+    ClearForOpen();
+    gUserOriginX = 1;
+    gUserOriginY = 2;
+    ImportQzv(Path("o.qzv"), c.insert);
+    ASSERT_EQ(gLoadFailed, 0);
+    EXPECT_EQ(gUserOriginX, c.x) << c.insert;
+    EXPECT_EQ(gUserOriginY, c.y) << c.insert;
+  }
+}
+
+// The picture of an "I" record is looked up beside the QZV file by its name
+// without the folder, whichever way the folder is written; the export then
+// carries it again.
+TEST_F(QzvTest, APictureIsFoundBesideTheFileWhateverItsFolder) {
+  QImage img(4, 3, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(img.save(QString::fromStdString(Path("bild.png"))));
+  const struct {
+    const char* name;
+    int pictures;
+  } cases[] = {
+      {"C:\\Export\\bild.png", 1},         {"D:/Export/bild.png", 1},
+      {"\\\\server\\plaene\\bild.png", 1}, {"bild.png", 1},
+      {"C:\\Export\\fehlt.png", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spit(Path("b.qzv"),
+         QzvText(std::string("I\r\n10\r\n20\r\n50\r\n50\r\n") + c.name + "\r\nZ\r\n"));
+    ClearForOpen();
+    messages.Clear();
+    ImportQzv(Path("b.qzv"), false);
+    ASSERT_EQ(gLoadFailed, 0);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(CountKind(kKindRaster), c.pictures);
+    ASSERT_TRUE(WriteQzvTextFile(Path("neu.qzv")));
+    const auto lines = QzvLines(Path("neu.qzv"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "I"), c.pictures);
+  }
+}
+
+// The nine dimension switches of a file reach the working copies, and the
+// export writes those: a file comes back with its switches.
+TEST_F(QzvTest, TheDimensionSwitchesOfAFileComeBackInItsExport) {
+  for (const std::string switches : {"001100000", "100000000", "000000001", "111111111"}) {
+    Spit(Path("s.qzv"), QzvText("Z\r\n", switches));
+    ClearForOpen();
+    CurrentDimensionSettings = TDimensionStyle{};
+    DimensionWorkingSet = TDimensionStyle{};
+    ImportQzv(Path("s.qzv"), false);
+    ASSERT_EQ(gLoadFailed, 0);
+    ASSERT_TRUE(WriteQzvTextFile(Path("s2.qzv")));
+    const auto lines = QzvLines(Path("s2.qzv"));
+    const auto b = std::find(lines.begin(), lines.end(), "Bemassung");
+    ASSERT_LT(b + 13, lines.end());
+    std::string written;
+    for (int k : {3, 4, 5, 7, 8, 9, 10, 11, 12}) written += *(b + k) == "0" ? '0' : '1';
+    EXPECT_EQ(written, switches);
+  }
+}
+
+// Every object gets the attribute records of its colour, pen and line style
+// that changed: kinds without a pen or style of their own count as 1, and
+// kinds without a colour (groups) keep the one before them.
+TEST_F(QzvTest, AttributeRecordsStandBeforeTheirObjects) {
+  gCurrentColour = 255;
+  gCurrentPen = 3;
+  gCurrentLineStyle = 2;
+  Line(4900, 4950, 5000, 5000);
+  CurrentDimensionSettings.DimLinePen = 2;
+  ASSERT_TRUE(
+      AddDimension(1, gCurrentColour, 4900, 5080, 4960, 5080, 4900, 5090, 4960, 5090, 0, 0));
+  ASSERT_EQ(GetPen(Stamp()), 2);
+  gNewGroupName = "Gruppe";
+  ASSERT_TRUE(AddGroupBegin());
+  Stamp();
+  Line(5050, 4950, 5100, 4990);
+  ASSERT_TRUE(AddGroupEnd());
+  Stamp();
+  ASSERT_TRUE(WriteQzvTextFile(Path("r.qzv")));
+  EXPECT_EQ(Records(QzvLines(Path("r.qzv"))),
+            (std::vector<std::string>{"C 255", "E 1", "H 1", "P 3", "S 2", "L",  //
+                                      "P 2", "S 1", "M",                         //
+                                      "P 1", "G",                                //
+                                      "P 3", "S 2", "L",                         //
+                                      "P 1", "S 1", "Y", "Z"}));
 }
 
 }  // namespace

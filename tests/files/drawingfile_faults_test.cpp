@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "drawingfile_fixture.h"
+#include "platform/printer.h"
 
 namespace {
 
@@ -61,13 +62,29 @@ TEST_F(SaveFailureTest, AFailingObjectLeavesNoPartialRecord) {
   EXPECT_EQ(withFailure, without);
 }
 
+// The printer selected for printing follows "Z", else the system's default
+// printer (tests fix the system's answer, so the bytes never depend on the
+// machine's printers).
 TEST_F(SaveFailureTest, ThePrinterNameTravelsWithTheDrawing) {
-  gActivePrinterName = "Plotter im Keller";
-  const auto bytes = Save();
-  FileBuilder tail;
-  tail.U8('Z');
-  tail.Str("Plotter im Keller");
-  EXPECT_TRUE(EndsWith(bytes, tail.Bytes()));
+  const struct {
+    const char* selected;
+    const char* systemDefault;
+    const char* written;
+  } cases[] = {
+      {"", "", ""},
+      {"", "Drucker am Empfang", "Drucker am Empfang"},
+      {"Plotter im Keller", "Drucker am Empfang", "Plotter im Keller"},
+  };
+  for (const auto& c : cases) {
+    gActivePrinterName = c.selected;
+    platform::SetDefaultPrinterNameQuery([&c] { return std::string(c.systemDefault); });
+    const auto bytes = Save();
+    FileBuilder tail;
+    tail.U8('Z');
+    tail.Str(c.written);
+    EXPECT_TRUE(EndsWith(bytes, tail.Bytes())) << c.written;
+  }
+  platform::SetDefaultPrinterNameQuery([] { return std::string(); });
   // Not installed here: the selected printer stays.
   gActivePrinterName.clear();
   Load(Path("z.krz"));

@@ -640,3 +640,219 @@ TEST_F(SymbolFileTest, TexturePicturesTravelWithTheShapesThatUseThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The records of a symbol file after its header block, one text each: an
+// attribute record with its value ("C 255"), an object record by its tag
+// with what the test looks at; the separator bytes are left out.
+std::vector<std::string> SymbolRecords(const std::vector<uint8_t>& bytes) {
+  platform::BinaryReader in(bytes.data(), bytes.size());
+  in.Skip(14);
+  in.Skip(in.ReadU32() + size_t{1});           // the preview and the content flags
+  in.Skip(in.ReadU8() * size_t{8} + 240 + 8);  // pens, line patterns, scale
+  std::vector<std::string> out;
+  auto fillBlock = [&] {
+    in.ReadShortString();
+    in.Skip(1 + 4 + 2 + 1);
+  };
+  while (in.ok() && !in.AtEnd()) {
+    const uint8_t tag = in.ReadU8();
+    const std::string t(1, static_cast<char>(tag));
+    switch (tag) {
+      case 'C':
+        out.push_back("C " + std::to_string(in.ReadI32()));
+        break;
+      case 'P':
+        out.push_back("P " + std::to_string(in.ReadU8()));
+        break;
+      case 'S':
+        out.push_back("S " + std::to_string(in.ReadI16()));
+        break;
+      case 'y':
+        out.push_back("y " + std::to_string(in.ReadI16()));
+        break;
+      case '{':
+      case '|':
+      case '}':
+        break;
+      case 'L':
+        in.Skip(32);
+        out.push_back(t);
+        break;
+      case 'G':
+        in.Skip(32);
+        in.ReadShortString();
+        out.push_back(t);
+        break;
+      case 'Y':
+      case 'Z':
+        out.push_back(t);
+        break;
+      case 'd':
+        in.Skip(8);
+        out.push_back(t);
+        break;
+      case 'f': {
+        in.Skip(in.ReadU16() * size_t{16});
+        fillBlock();
+        const int32_t colour = in.ReadI32();
+        const int flag = in.ReadU8();
+        in.Skip(1);  // alpha
+        out.push_back("f background " + std::to_string(colour) + "/" + std::to_string(flag));
+        break;
+      }
+      case 'D': {
+        in.Skip(16 + 4);
+        const float width = in.ReadFloat();
+        in.Skip(4 + 1);
+        const int lines = in.ReadU8();
+        in.ReadShortString();
+        for (int k = 0; k < 2 * lines; ++k) in.ReadShortString();
+        out.push_back("D width " + std::to_string(static_cast<int>(width)));
+        break;
+      }
+      case 'I': {
+        in.Skip(32);
+        const size_t w = in.ReadU16(), h = in.ReadU16();
+        in.Skip(w * 3 * h + 2);
+        out.push_back(t);
+        break;
+      }
+      default:
+        ADD_FAILURE() << "no record " << int(tag);
+        return out;
+    }
+  }
+  return out;
+}
+
+// What the symbol file carries of each object, for comparing drawings.
+std::vector<std::string> DescribeObjects() {
+  std::vector<std::string> out;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i)) continue;
+    int32_t colour = -1;
+    GetObjectColour(i, colour);
+    int16_t texture = 0, value = 0;
+    uint8_t size = 0;
+    GetTexture(i, texture, size, value);
+    std::string s = std::to_string(static_cast<int>(GetObjectKind(i))) + " c" +
+                    std::to_string(colour) + " p" + std::to_string(GetPen(i)) + " s" +
+                    std::to_string(GetLineStyle(i)) + " t" + std::to_string(texture) + "/" +
+                    std::to_string(size) + "/" + std::to_string(value) + " o" +
+                    std::to_string(GetOutlineFlag(i)) + " f" + std::to_string(GetFillColour(i));
+    if (const Tpolygondaten* p = RecordOfKind(gPolygonPool, i, kKindPolygon))
+      s += " bg" + std::to_string(p->BackgroundColour) + "/" + std::to_string(p->Background);
+    if (const Tfliestextdaten* f = RecordOfKind(gFlowTextPool, i, kKindFlowText))
+      s += " w" + std::to_string(f->BoxWidth);
+    out.push_back(s);
+  }
+  return out;
+}
+
+// The writer puts the attribute records where the format has them and
+// carries every field; read back and written again, a symbol gives the same
+// objects and the same records.
+TEST_F(SymbolFileTest, ASymbolReadBackGivesTheSameObjectsAndRecords) {
+  gCurrentPen = 3;
+  gCurrentLineStyle = 2;
+  ASSERT_TRUE(AddLine(0x0000FF, 0, 0, 10, 0));
+  gSelectionMinX = 0, gSelectionMinY = 5, gSelectionMaxX = 10, gSelectionMaxY = 5;
+  gNewGroupName = "Gruppe";
+  ASSERT_TRUE(AddGroupBegin());
+  ASSERT_TRUE(AddLine(0x0000FF, 0, 5, 10, 5));
+  ASSERT_TRUE(AddGroupEnd());
+  gCurrentPen = 1;
+  gCurrentLineStyle = -1;
+  gPointCount = 3;
+  gPointX[1] = 0, gPointY[1] = 10, gPointX[2] = 10, gPointY[2] = 10, gPointX[3] = 10,
+  gPointY[3] = 20;
+  ASSERT_TRUE(AddPolygon(0x00FF00));
+  const int32_t polygon = gObjectCount;
+  SetOutlineFlag(polygon, 1);
+  SetFillColour(polygon, 0xFF);
+  SetTexture(polygon, 0, 0, 45);  // a texture value without a texture
+  Tpolygondaten& area = gPolygonPool[gRecordIndex[static_cast<size_t>(polygon)]];
+  area.Background = 1;
+  area.BackgroundColour = 0x123456;
+  gCurrentLineStyle = 1;
+  gFlowTextLines[1] = "Text";
+  gFlowTextStyles[1] = "0000";
+  ASSERT_TRUE(AddFlowText("Arial", 1, 0, 30, -80, 3.5f, 0, 1, 0x00FF00, 0, 0, 0, 0, 100));
+  QImage picture(2, 2, QImage::Format_RGB888);
+  picture.fill(Qt::blue);
+  ASSERT_TRUE(AddRasterImage(picture, 0, 0, 40, 4, 40, 0, 44));
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    StampNewObject(i);
+    SetSelected(i, 1);
+  }
+  gSelectionPresent = 1;
+  gClipboardCopyActive = 1;  // written as it is, not grouped
+  const std::vector<std::string> objects = DescribeObjects();
+  const std::vector<uint8_t> bytes = BuildSymbolBytes();
+  KeepForFuzzing(bytes);
+  const std::vector<std::string> records = SymbolRecords(bytes);
+  EXPECT_EQ(records, (std::vector<std::string>{"C 255",
+                                               "P 3",
+                                               "S 2",
+                                               "L",  // line
+                                               "P 1",
+                                               "S 1",
+                                               "G",  // group begin
+                                               "P 3",
+                                               "S 2",
+                                               "L",  // its line
+                                               "P 1",
+                                               "S 1",
+                                               "Y",  // group end
+                                               "C 65280",
+                                               "S -1",
+                                               "y 45",                    // filled polygon
+                                               "f background 1193046/1",  //
+                                               "S 1",
+                                               "d",
+                                               "D width 80",  // flow text
+                                               "C 0",
+                                               "I",
+                                               "Z"}));  // picture
+
+  ClearDrawing();
+  ClearUndoHistory();
+  ASSERT_EQ(Insert(bytes), static_cast<int32_t>(objects.size()));
+  EXPECT_EQ(DescribeObjects(), objects);
+  EXPECT_EQ(SymbolRecords(BuildSymbolBytes()), records);
+  gClipboardCopyActive = 0;
+}
+
+// A picture record the reader cannot take (rows longer than it reads) is
+// dropped with its record; reading goes on with the next record.
+TEST_F(SymbolFileTest, APictureTooWideIsDroppedAndReadingGoesOn) {
+  const struct {
+    uint8_t tag;
+    uint16_t width;
+  } cases[] = {{'I', 30000}, {0xD6, 12000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.tag));
+    ClearDrawing();
+    ClearUndoHistory();
+    TSymbolBytes f("Kelvora650Sym");
+    f.Pens(DefaultWidths());
+    f.Scale(100);
+    f.Line('L', 0, 0, 10, 0);
+    f.w.WriteU8(c.tag);
+    for (int k = 0; k < (c.tag == 'I' ? 4 : 6); ++k) f.w.WriteDouble(k);
+    f.w.WriteU16(c.width);
+    f.w.WriteU16(1);
+    f.w.WriteBytes(std::vector<uint8_t>(c.width * size_t{3}, 0x7F).data(), c.width * size_t{3});
+    f.w.WriteU8(0);  // transparency
+    f.w.WriteU8(0);  // fill flag
+    f.Line('L', 0, 5, 10, 5);
+    f.w.WriteU8('Z');
+    EXPECT_EQ(Insert(f.Bytes()), 2);
+    EXPECT_EQ(Existing(kKindLine), 2);
+    EXPECT_EQ(Existing(kKindRaster), 0);
+  }
+}
+
+}  // namespace

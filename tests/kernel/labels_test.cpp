@@ -309,6 +309,37 @@ TEST_F(LabelTest, LabelsKeepOneFontForEveryAngle) {
       << "the platform's metrics measure a width";
 }
 
+// Rounding to the decimals, halves to even; values at the ends of the 64-bit
+// range saturate instead of overflowing.
+TEST(RoundToDecimals, RoundsHalvesToEvenAndSaturatesAtTheEnds) {
+  const struct {
+    int64_t value;
+    int decimals;
+    int64_t rounded;
+  } cases[] = {
+      {12345, 2, 12300},         {12350, 2, 12400},         {12250, 2, 12200},
+      {-12350, 2, -12400},       {12345, 4, 12345},         {INT64_MAX, 0, INT64_MAX},
+      {INT64_MAX, 3, INT64_MAX}, {INT64_MIN, 0, INT64_MIN},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundToDecimals(c.value, c.decimals), c.rounded) << c.value;
+}
+
+// A dimension whose points lie absurdly far apart (a damaged file can carry
+// them) measures a label of the largest value, never a wrapped one.
+TEST_F(LabelTest, AbsurdLengthsGiveALabelWithoutOverflow) {
+  for (uint8_t decimals : {0, 1, 2, 3}) {
+    CurrentDimensionSettings.Decimals = decimals;
+    const int32_t d = AddDim(0, 0, 0, 1e15, 0, 0, 0, 1e15, 0);
+    for (LabelRoutine routine :
+         {LabelRoutine{LinearLabelBox}, LabelRoutine{ComputeDimensionLabelBox}}) {
+      Label(routine, d);
+      const std::string text = LastMeasured().text;
+      EXPECT_NE(text.find("922337203685"), std::string::npos) << text;
+      EXPECT_EQ(text.find('-'), std::string::npos) << text;
+    }
+  }
+}
+
 TEST(LengthFraction, WholeUnitsWithReducedFractionsOrFeetAndInches) {
   const uint8_t unitIndex = gUnitIndex;
   const uint8_t decimals = DimensionWorkingSet.Decimals;

@@ -136,14 +136,31 @@ TEST_F(MacroShapeTest, OneUndoRemovesAWholeRun) {
   EXPECT_TRUE(Objects().empty());
 }
 
+// A coordinate or an angle that is no number is error 13: the run ends at
+// the command, which leaves its operand, the rotation and the cursor alone.
 TEST_F(MacroShapeTest, BadOperandsReportAndStop) {
-  Run("0 0 MOVETO x 5 LINETO 1 1 LINETO");
-  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Schwerer Fehler bei LINETO"});
-  EXPECT_TRUE(Objects().empty());
-  messages_.Clear();
-  Run("abc ROTATE");
-  EXPECT_FLOAT_EQ(gCoordinateRotation, 0);
-  EXPECT_EQ(gMacroStack, std::vector<std::string>{"abc"});
+  const struct {
+    const char* source;
+    const char* message;
+    Stack stack;
+  } cases[] = {
+      {"0 0 MOVETO x 5 LINETO 1 1 LINETO", "Schwerer Fehler bei LINETO", {"x", "5"}},
+      {"30 ROTATE /cursorx 12 DEF /cursory 7 DEF abc ROTATE 1 1 LINETO",
+       "Schwerer Fehler bei ROTATE",
+       {"abc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    ClearDrawing();
+    gCoordinateRotation = 0.0f;
+    messages_.Clear();
+    EXPECT_EQ(Run(c.source), c.stack);
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(Objects().empty());
+  }
+  EXPECT_FLOAT_EQ(gCoordinateRotation, 30);
+  EXPECT_EQ(Var("cursorx"), "12");
+  EXPECT_EQ(Var("cursory"), "7");
 }
 
 }  // namespace

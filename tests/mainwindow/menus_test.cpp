@@ -511,12 +511,31 @@ TEST_F(MenuBarTest, UndoAndRedoRunFromTheirItemsButtonsAndKeys) {
   EXPECT_EQ(Existing(), 2);
 }
 
+// A debug build stops at a missing name; a release build names it on stderr
+// and goes on with a stand-in that belongs to nothing.
 TEST_F(MenuBarTest, ALookupOfAMissingNameStops) {
   TFenster& w = Start();
-  EXPECT_DEATH(w.CheckedAction("KeinMenuepunkt"), "no QAction named \"KeinMenuepunkt\"");
-  EXPECT_DEATH(w.CheckedControl("KeinFeld"), "no QWidget named \"KeinFeld\"");
-  // A name of another kind of thing is no better than a missing one.
-  EXPECT_DEATH(w.CheckedButton("Undo1"), "no TToolButton named \"Undo1\"");
+  const struct {
+    std::function<QObject&()> lookup;
+    const char* said;
+  } cases[] = {
+      {[&]() -> QObject& { return w.CheckedAction("KeinMenuepunkt"); },
+       "no QAction named \"KeinMenuepunkt\""},
+      {[&]() -> QObject& { return w.CheckedControl("KeinFeld"); }, "no QWidget named \"KeinFeld\""},
+      // A name of another kind of thing is no better than a missing one.
+      {[&]() -> QObject& { return w.CheckedButton("Undo1"); }, "no TToolButton named \"Undo1\""},
+  };
+  for (const auto& c : cases) {
+#ifdef NDEBUG
+    testing::internal::CaptureStderr();
+    QObject& standIn = c.lookup();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(c.said), std::string::npos) << c.said;
+    EXPECT_TRUE(standIn.objectName().isEmpty()) << c.said;
+    EXPECT_EQ(standIn.parent(), nullptr) << c.said;
+#else
+    EXPECT_DEATH(c.lookup(), c.said);
+#endif
+  }
   EXPECT_EQ(w.CheckedButton("ToolButton21").objectName(), "ToolButton21");
 }
 

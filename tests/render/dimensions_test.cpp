@@ -94,6 +94,22 @@ TEST_F(DimensionsTest, TrailingZerosAndSeparator) {
   EXPECT_EQ(ApplyDecimalSeparator("12,50"), "12.50");
 }
 
+// An own value text is written again with 0 to 3 decimals; from 4 on (the
+// centimetre settings 5 to 8 included) it stays as typed.
+TEST_F(DimensionsTest, AnOwnValueTextStaysAsTypedFromDecimalsFourOn) {
+  platform::SetDecimalSeparator(',');
+  gDimValueText = "12,55";
+  const struct {
+    uint8_t decimals;
+    const char* text;
+  } cases[] = {{0, "13"},    {2, "12,55"}, {3, "12,550"}, {4, "12,55"},
+               {5, "12,55"}, {6, "12,55"}, {8, "12,55"}};
+  for (const auto& c : cases) {
+    W().Decimals = c.decimals;
+    EXPECT_EQ(LinearDimensionText(Call(0, {0, 0, 40, 0, 0, 0, 40, 0})), c.text) << int(c.decimals);
+  }
+}
+
 TEST_F(DimensionsTest, PrefixOrder) {
   W().TextBefore = "ca.";
   W().PrefixM = W().DiameterSymbol = W().DiameterPrefixD = W().ApproxSign = W().RadiusPrefixR = 1;

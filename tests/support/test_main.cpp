@@ -1,11 +1,13 @@
 // Test entry point: one Qt application for the whole test program (offscreen
 // platform), the program texts loaded, the preview's trial clock stopped
-// (test_clock.h), then GoogleTest.
+// (test_clock.h), no default printer whatever the machine has (the drawing
+// writer stores its name), then GoogleTest.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include "kernel/queries.h"
 #include "kernel/texts.h"
+#include "platform/printer.h"
 #include "support/test_clock.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   LoadSystemTexts();
   SetPreviewTrialClock(TestPreviewTicks);
+  platform::SetDefaultPrinterNameQuery([] { return std::string(); });
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
