@@ -7,8 +7,24 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/inifile.h"
 #include "render/bandthreads.h"
+#include "settings/settingsfile.h"
 #include "state/folders.h"
+
+// Points the program, its settings file and its registry at a temporary
+// folder, so that a benchmark that makes the main window leaves the user's
+// own settings alone.
+inline void UseBenchProgramFolder(const QTemporaryDir& dir) {
+  const std::string folder = dir.path().toStdString() + "/";
+  gProgramFolder = folder;
+  gProgramFile = folder + "kelvora";
+  ResetSettingsStore();
+  gSettingsUserNameOverridden = true;
+  gSettingsUserNameOverride = "bench";
+  gSettingsConfigFolderOverride = folder;
+  platform::SetRegistryFile(folder + "registry.ini");
+}
 
 // Share of the bitmap's pixels that carry ink (anything but white), in per
 // mille: a check that a run painted what it should.

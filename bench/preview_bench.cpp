@@ -22,6 +22,7 @@
 #include "mainwindow/programfolders.h"
 #include "mainwindow/redraw.h"
 #include "platform/canvas.h"
+#include "bench/bench_support.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "render/renderer.h"
@@ -42,14 +43,7 @@ TFenster& Window() {
   static TFenster* window = [] {
     static QTemporaryDir dir;
     static platform::ScriptedResponder messages;
-    const std::string folder = dir.path().toStdString() + "/";
-    gProgramFolder = folder;
-    gProgramFile = folder + "kelvora";
-    ResetSettingsStore();
-    gSettingsUserNameOverridden = true;
-    gSettingsUserNameOverride = "bench";
-    gSettingsConfigFolderOverride = folder;
-    platform::SetRegistryFile(folder + "registry.ini");
+    UseBenchProgramFolder(dir);
     auto* w = new TFenster;
     w->Zeichenflaeche()->resize(kWidth, kHeight);
     return w;

@@ -28,6 +28,7 @@
 #include "state/view.h"
 #include "state/display.h"
 #include "platform/canvas.h"
+#include "bench/bench_support.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "render/renderer.h"
@@ -76,14 +77,7 @@ TFenster& Window() {
   static TFenster* window = [] {
     static QTemporaryDir dir;
     static platform::ScriptedResponder messages;
-    const std::string folder = dir.path().toStdString() + "/";
-    gProgramFolder = folder;
-    gProgramFile = folder + "kelvora";
-    ResetSettingsStore();
-    gSettingsUserNameOverridden = true;
-    gSettingsUserNameOverride = "bench";
-    gSettingsConfigFolderOverride = folder;
-    platform::SetRegistryFile(folder + "registry.ini");
+    UseBenchProgramFolder(dir);
     auto* w = new TFenster;
     w->Zeichenflaeche()->resize(kWidth, kHeight);
     MakeDrawing();
@@ -100,15 +94,6 @@ TFenster& Window() {
   gZoom = kUpp;
   gViewOriginX = gViewOriginY = 0;
   return *window;
-}
-
-double InkPerMille(const QImage& bitmap) {
-  int64_t ink = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(bitmap.constScanLine(y));
-    for (int x = 0; x < kWidth; ++x) ink += (row[x] & 0xFFFFFF) != 0xFFFFFF;
-  }
-  return 1000.0 * static_cast<double>(ink) / (kWidth * kHeight);
 }
 
 void BM_MainWindowRedraw_WholeSheet(benchmark::State& state) {

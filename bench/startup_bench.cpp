@@ -16,6 +16,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/programfolders.h"
+#include "bench/bench_support.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "settings/settingsfile.h"
@@ -33,22 +34,12 @@ class PaintWatch : public QObject {
   }
 };
 
-void UseBenchFolder(const QTemporaryDir& dir) {
-  const std::string folder = dir.path().toStdString() + "/";
-  gProgramFolder = folder;
-  gProgramFile = folder + "kelvora";
-  ResetSettingsStore();
-  gSettingsUserNameOverridden = true;
-  gSettingsUserNameOverride = "bench";
-  platform::SetRegistryFile(folder + "registry.ini");
-}
-
 void BM_StartupToFirstPaint(benchmark::State& state) {
   QTemporaryDir dir;
   platform::ScriptedResponder messages;
   for (auto _ : state) {
     state.PauseTiming();
-    UseBenchFolder(dir);
+    UseBenchProgramFolder(dir);
     gDrawingChanged = 0;
     PaintWatch watch;
     state.ResumeTiming();

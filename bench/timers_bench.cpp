@@ -11,6 +11,7 @@
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/statusrefresh.h"
+#include "bench/bench_support.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "settings/settingsfile.h"
@@ -25,14 +26,7 @@ TFenster& Window() {
   static TFenster* window = [] {
     static QTemporaryDir dir;
     static platform::ScriptedResponder messages;
-    const std::string folder = dir.path().toStdString() + "/";
-    gProgramFolder = folder;
-    gProgramFile = folder + "kelvora";
-    ResetSettingsStore();
-    gSettingsUserNameOverridden = true;
-    gSettingsUserNameOverride = "bench";
-    gSettingsConfigFolderOverride = folder;
-    platform::SetRegistryFile(folder + "registry.ini");
+    UseBenchProgramFolder(dir);
     return new TFenster;
   }();
   return *window;
