@@ -1,9 +1,12 @@
 // The edit commands of the menu "&Bearbeiten" and of the edit panel.
 #include "commands/editcommands.h"
 
+#include <QAbstractButton>
 #include <cmath>
 
+#include "editing/groupdialogs.h"
 #include "editing/selectiontool.h"
+#include "tools/toolwindow.h"
 #include "kernel/editing.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
@@ -143,6 +146,16 @@ void GroupUnnamedCommand() {
   Host().rahmenloeschen();
   gPartialRedraw = 0;
   Host().Figurzeichnen();
+}
+
+void GroupSelectionCommand() {
+  bool withNames = false;
+  if (TToolWindow* w = ToolWindow())
+    if (auto* box = qobject_cast<QAbstractButton*>(w->Control("CheckBox18"))) withNames = box->isChecked();
+  if (withNames != (gCtrlDown == 1))
+    GroupWithNameDialog();
+  else
+    GroupUnnamedCommand();
 }
 
 void UngroupCommand(bool subgroups) {

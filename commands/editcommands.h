@@ -23,6 +23,10 @@ void AlignCommand(uint8_t code);
 void MirrorCommand(bool withCopy);
 // Groups the selection as an unnamed group; the selection is cleared.
 void GroupUnnamedCommand();
+// "Gruppieren" and its tool button and context item: with "Gruppen mit
+// Namen" ticked (or, unticked, with Ctrl held) the name dialog, else a group
+// named "unbenannte Gruppe".
+void GroupSelectionCommand();
 // "Gruppe auflösen" (subgroups false) and "... inkl. Untergruppen".
 void UngroupCommand(bool subgroups);
 // "&Fixieren" and "Fixierung auf&heben".

@@ -8,16 +8,15 @@
 #include "commands/commandwindow.h"
 #include "files/drawingfile.h"
 #include "files/newdrawing.h"
-#include "files/opendrawing.h"
+#include "commands/opendrawing.h"
 #include "files/openpladialog.h"
-#include "files/savedrawing.h"
+#include "commands/savedrawing.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
-#include "macro/interpreter.h"
 #include "platform/filedialog.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -182,7 +181,7 @@ void StartNewDrawing() {
 
 }  // namespace
 
-void NewDrawingCommand() {
+bool NewDrawingCommand() {
   gSaveAsCancelled = 0;
   const TSaveAnswer answer = AskAndSave();
   bool started = false;
@@ -199,11 +198,9 @@ void NewDrawingCommand() {
   ReloadSaveOptions();
   StructureCheck();
   Host().pfeilaktiv();
-  // The autostart macro belongs to the new drawing: a drawing kept because
-  // the question was cancelled is not run over.
-  if (started && !gAutostartMacro.empty()) RunMacroFile(gAutostartMacro);
   CommandWindow().fixstatus();
   CommandWindow().RefreshFileCommands();
+  return started;
 }
 
 void OpenCommand() {

@@ -41,8 +41,10 @@ bool SaveCommand();
 // "Zeichnung speichern &unter...": asks for a name, then saves. A cancelled
 // dialog sets gSaveAsCancelled and writes nothing.
 bool SaveAsCommand();
-// "&Neue Zeichnung ".
-void NewDrawingCommand();
+// "&Neue Zeichnung " without the autostart macro (NewDrawingWithAutostart
+// adds it). Returns true when a new drawing was started: a cancelled save
+// question keeps the drawing.
+bool NewDrawingCommand();
 // "Zeichnung &öffnen...".
 void OpenCommand();
 // Recent file k (1..6).

@@ -1,6 +1,9 @@
 // The selection commands.
 #include "commands/selectioncommands.h"
 
+#include "architecture/wallmodel.h"
+#include "editing/groupdialogs.h"
+#include "editing/objectinfo.h"
 #include "editing/selectiontool.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
@@ -197,4 +200,20 @@ void NextObjectCommand() {
   }
   gPartialRedraw = 0;
   Host().Figurzeichnen();
+}
+
+void SelectGroupByNameCommand() {
+  auto* dialog = CreateInformationDialog<Tgruppenauswahl>("gruppenauswahl");
+  if (!dialog) return;
+  Host().clr();
+  Host().HideVertexGrips();
+  dialog->setWindowTitle(QString::fromUtf8("Gruppe auswählen"));
+  dialog->FormShow();
+  dialog->setModal(true);
+  dialog->exec();
+  if (gChosenGroupName.empty()) return;
+  std::string name = gChosenGroupName;
+  if (name == kWallShownName) name = kWallGroupName;
+  SelectGroupsByName(name);
+  SelectEnd(false);
 }

@@ -27,6 +27,8 @@ extern const TSelectionKind kSelectionKinds[kSelectionKindCount];
 // The end of every selecting command: extents, marking rectangle, frame and
 // redraw (full or only around the selection), then the selection tool.
 void SelectEnd(bool fullRedraw);
+// "&Gruppe...": chooses a name and selects every visible group of it.
+void SelectGroupByNameCommand();
 
 // "&Alles".
 void SelectAllCommand();

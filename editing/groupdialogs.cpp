@@ -8,8 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "commands/editcommands.h"
-#include "commands/selectioncommands.h"
+#include "architecture/wallmodel.h"
 #include "editing/objectinfo.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
@@ -22,9 +21,6 @@
 #include "tools/toolwindow.h"
 
 namespace {
-
-constexpr const char* kWallGroupName = "Mauerlinien";
-constexpr const char* kWallShownName = "Wand";
 
 void ShowHelp(int topic) {
   if (gShowInfoHelp) gShowInfoHelp(topic);
@@ -188,28 +184,3 @@ void GroupWithNameDialog() {
   dialog->exec();
 }
 
-void GroupSelectionCommand() {
-  bool withNames = false;
-  if (TToolWindow* w = ToolWindow())
-    if (auto* box = qobject_cast<QAbstractButton*>(w->Control("CheckBox18"))) withNames = box->isChecked();
-  if (withNames != (gCtrlDown == 1))
-    GroupWithNameDialog();
-  else
-    GroupUnnamedCommand();
-}
-
-void SelectGroupByNameCommand() {
-  auto* dialog = CreateInformationDialog<Tgruppenauswahl>("gruppenauswahl");
-  if (!dialog) return;
-  Host().clr();
-  Host().HideVertexGrips();
-  dialog->setWindowTitle(QString::fromUtf8("Gruppe auswählen"));
-  dialog->FormShow();
-  dialog->setModal(true);
-  dialog->exec();
-  if (gChosenGroupName.empty()) return;
-  std::string name = gChosenGroupName;
-  if (name == kWallShownName) name = kWallGroupName;
-  SelectGroupsByName(name);
-  SelectEnd(false);
-}

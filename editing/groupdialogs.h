@@ -16,6 +16,9 @@ inline constexpr int kGroupNameHelpTopic = 10211;
 inline constexpr int kGroupNameBaseHelpTopic = 9958;
 inline constexpr int kGroupChoiceHelpTopic = 513;
 
+// "Gruppe auswählen" lists the wall groups (kWallGroupName) under this name.
+inline constexpr const char* kWallShownName = "Wand";
+
 // The name chosen in "Gruppe auswählen" (empty: none).
 inline std::string gChosenGroupName;
 
@@ -65,9 +68,3 @@ std::vector<std::string> TopLevelGroupNames();
 
 // "Gruppieren" with a name: the name dialog, which groups on OK.
 void GroupWithNameDialog();
-// "Gruppieren" and its tool button and context item: with "Gruppen mit
-// Namen" ticked (or, unticked, with Ctrl held) the name dialog, else a group
-// named "unbenannte Gruppe".
-void GroupSelectionCommand();
-// "&Gruppe...": chooses a name and selects every visible group of it.
-void SelectGroupByNameCommand();

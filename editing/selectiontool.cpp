@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "commands/sheets.h"
+#include "state/sheets.h"
 #include "editing/selectiontool_internal.h"
 #include "editing/transformpreview.h"
 #include "kernel/editing.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "commands/sheets.h"
+#include "state/sheets.h"
 #include "editing/selectiontool.h"
 #include "editing/selectiontool_internal.h"
 #include "editing/transformpreview.h"

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/export.h"
+
 // "-1" for true, "0" for false.
 std::string BoolToQzvText(bool value);
 // Any integer other than 0 is true; text that is no integer throws
@@ -73,18 +75,12 @@ inline int32_t gImportStartCount = 0;
 // then carry one line for the text position.
 inline uint8_t gDxfImportMode = 0;
 inline uint8_t gWmfImportMode = 0;
-// DXF export switches of the save options.
-inline uint8_t gDxfExportHatches = 1;       // "Mit Schraffuren exportieren"
-inline uint8_t gDxfExportConstruction = 0;  // "Mit Hilfslinien exportieren"
-inline uint8_t gDxfExportHidden = 0;        // "Mit ausgeblendeten  Objekten exportieren"
 
 // The file the writer has open; the primitive record writers append to it.
 inline std::ostream* gQzvStream = nullptr;
 // The pen of the object being written (the dimension and marker explosions use it).
 inline uint8_t gQzvObjPen = 1;
 inline int16_t gQzvObjLineStyle = 1;
-// "Bögen mit hoher Auflösung exportieren".
-inline uint8_t gDxfExportFineArcs = 0;
 
 // Primitive records of the DXF export and of the line-end markers.
 void WriteQzvLine(double x1, double y1, double x2, double y2);

@@ -17,7 +17,7 @@
 
 #include "annotation/texttool.h"
 #include "state/layers.h"
-#include "commands/sheets.h"
+#include "state/sheets.h"
 #include "files/IO_Funktionen.h"
 #include "state/drawing.h"
 #include "files/drawingfile.h"

@@ -30,7 +30,7 @@
 #include "state/replacelists.h"
 #include "kernel/hatchnames.h"
 #include "state/layers.h"
-#include "commands/sheets.h"
+#include "state/sheets.h"
 #include "files/IO_Funktionen.h"
 #include "state/drawing.h"
 #include "files/drawingfile.h"

@@ -3,23 +3,23 @@
 // information, zoom to the sheet) joins as its subsystems land.
 #include "files/newdrawing.h"
 
-#include "commands/sheets.h"
-
 #include "state/layers.h"
 #include "kernel/geometry.h"
+#include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
 #include "state/attributes.h"
 #include "state/display.h"
+#include "state/sheets.h"
 
 void ResetSheets() {
   gSheetCount = 1;
   gCurrentSheet = 1;
   for (int k = 2; k <= kSheetTableSize; ++k) gSheetNames[k].clear();
   gSheetNames[1] = "Blatt 1";
-  setblatt();
-  RefreshSheetMenuItems();
+  gSheets[1] = {gSheetLeft, gSheetTop, gSheetWidth, gSheetHeight};
+  Host().RefreshSheetMenu();
 }
 
 void NewDrawing() {

@@ -16,13 +16,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "exchange/qzv.h"
 #include "kernel/curves.h"
 #include "platform/system.h"
 #include "settings/numberinput.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "settings/spinfield.h"
+#include "state/export.h"
 #include "state/settings.h"
 #include "state/tools.h"
 

@@ -130,6 +130,8 @@ class KernelHost {
   virtual void pause(int32_t ms) {}
   // Refreshes the layer and sub-layer display (combos and menus).
   virtual void ebenenanzeige() {}
+  // The sheet table was reset or replaced: the sheet menu shows it anew.
+  virtual void RefreshSheetMenu() {}
   // Clicks the layer menu item of a layer (1..64) and the sub-layer menu item
   // of a sub-layer (1..64) of the current layer.
   virtual void ClickLayerMenuItem(int layer) {}

@@ -32,6 +32,7 @@ void RequestPoint(bool line, bool arc, bool rubberBand = false) {
     gReferencePointY = double(platform::Round(gMacroPointY / gZoom));
   }
   gDrawingMode = 39;
+  gHandBackToWaitingMacro = HandBackToWaitingMacro;
   Host().startparameter();
   gMacroSuspended = true;
   gMacroObjectRequest = line ? 1 : 0;

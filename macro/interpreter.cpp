@@ -10,7 +10,7 @@
 #include <numbers>
 #include <random>
 
-#include "commands/sheets.h"
+#include "state/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
@@ -653,12 +653,11 @@ void CloseMacroFiles() {
 }
 
 // The hooks the point input calls.
-bool MacroEditorHasCurrentFile() { return !gMacroFile.empty(); }
 void ResumeWaitingMacro() { MacroResume(); }
-// A macro run from the editor left the editor for the pick: the editor comes
-// back, and its showing resumes the macro.
-void ShowMacroEditorModal() {
-  if (MacroEditorMade() && gMacroFile.empty() && !MacroEditor().isVisible())
+void HandBackToWaitingMacro() {
+  // A macro run from the editor left the editor for the pick: the editor
+  // comes back, and its showing resumes the macro.
+  if (gMacroFile.empty() && MacroEditorMade() && !MacroEditor().isVisible())
     MacroEditor().exec();
   else
     MacroResume();

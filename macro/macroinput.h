@@ -5,9 +5,8 @@
 
 #include "state/tools.h"
 
-// True when the macro editor has a current macro file.
-bool MacroEditorHasCurrentFile();
 // Resumes the macro that waits for mouse input (TMakroeditor.fortsetzen).
 void ResumeWaitingMacro();
-// Shows the macro editor modally.
-void ShowMacroEditorModal();
+// Hands control back to the waiting macro: a macro run from a file resumes;
+// one run from the editor brings the editor back, whose showing resumes it.
+void HandBackToWaitingMacro();

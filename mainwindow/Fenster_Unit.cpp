@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "commands/layercommands.h"
+#include "commands/sheets.h"
 #include "kernel/texts.h"
 #include "macro/interpreter.h"
 #include "macro/macrostate.h"
@@ -187,6 +188,7 @@ void TFenster::SetDeleteItemShortcut(const std::string& keyName) {
 // The layer display is the commands subsystem's; the selection-dependent
 // commands are enabled in fenster_menus.cpp, the raster ones in fenster_raster.cpp.
 void TFenster::ebenenanzeige() { ::ebenenanzeige(); }
+void TFenster::RefreshSheetMenu() { RefreshSheetMenuItems(); }
 
 TToolButton* TFenster::Button(const std::string& name) const {
   auto it = buttons_.find(name);

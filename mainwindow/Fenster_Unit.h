@@ -178,6 +178,7 @@ class TFenster : public QMainWindow,
   void ShowWaitCursor(bool wait) override;
   void SetDeleteItemShortcut(const std::string& keyName) override;
   void ebenenanzeige() override;
+  void RefreshSheetMenu() override;
   void bereichsfunktionen_aktiv() override;
   void bereichsfunktionen_inaktiv() override;
   void bitmapfunktionen_aktiv() override;

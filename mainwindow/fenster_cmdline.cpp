@@ -19,7 +19,7 @@
 
 #include "commands/sheets.h"
 #include "state/files.h"
-#include "files/opendrawing.h"
+#include "commands/opendrawing.h"
 #include "files/projektdaten_unit.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"

@@ -27,7 +27,7 @@
 #include "commands/layermaintenance.h"
 #include "commands/layersort.h"
 #include "commands/sheets.h"
-#include "commands/macromenus.h"
+#include "macro/macromenus.h"
 #include "commands/selectioncommands.h"
 #include "commands/rastercommands.h"
 #include "commands/scanning.h"
@@ -35,7 +35,7 @@
 #include "editing/pentable.h"
 #include "editing/replaceproperties.h"
 #include "editing/textproperties.h"
-#include "exchange/exchangecommands.h"
+#include "commands/exchangecommands.h"
 #include "files/projektdaten_unit.h"
 #include "kernel/editing.h"
 #include "kernel/objectstore.h"
@@ -167,7 +167,7 @@ const std::vector<TMenuRow>& MenuRows() {
     std::vector<TMenuRow> r = {
         // ---- File
         {0, "Datei1", "&Datei", "", 0, nullptr, "", 0},
-        {1, "Neu1", "&Neue Zeichnung ", "Ctrl+N", 10101, [](TFenster&) { NewDrawingCommand(); }, "", 0},
+        {1, "Neu1", "&Neue Zeichnung ", "Ctrl+N", 10101, [](TFenster&) { NewDrawingWithAutostart(); }, "", 0},
         {1, "ffnen1", "Zeichnung &öffnen...", "Ctrl+O", 10102, [](TFenster&) { OpenCommand(); }, "", 0},
         {1, "PlanSchlieen1", "Zeichnung sch&ließen", "", 10103, [](TFenster&) { CloseCommand(); }, "",
          kHidden},
@@ -834,7 +834,7 @@ void TFenster::BuildCommandButtons() {
     void (*run)(TFenster&);
   };
   const TButtonDef mainButtons[] = {
-      {"ToolButton1", "Neue Zeichnung", "Neu", 10101, [](TFenster&) { NewDrawingCommand(); }},
+      {"ToolButton1", "Neue Zeichnung", "Neu", 10101, [](TFenster&) { NewDrawingWithAutostart(); }},
       {"ToolButton2", "Laden", "Laden", 10102, [](TFenster&) { OpenCommand(); }},
       {"toolbutton3", "Speichern", "Speichern", 10104, [](TFenster&) { SaveCommand(); }},
       {"ToolButton4", "Drucken", "Drucken", 10112, [](TFenster& w) { w.Drucken1Click(false); }},

@@ -526,10 +526,7 @@ void TFenster::ZeichenflaecheMouseUp(QObject* Sender, TMouseButton Button, TShif
     gExpectPoint1 = 1;
     gMacroMouseButton = 3;
     if (gMacroObjectRequest) gCurrentObject = 0;
-    if (MacroEditorHasCurrentFile())
-      ResumeWaitingMacro();
-    else
-      ShowMacroEditorModal();
+    HandBackToWaitingMacro();
     gExpectPoint2 = 0;
   }
   if (gCurrentLayer == 0) return;

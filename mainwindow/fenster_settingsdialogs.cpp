@@ -20,7 +20,7 @@
 #include "render/schraffur_dlg.h"
 #include "render/texturendialog.h"
 #include "settings/copydialogs.h"
-#include "settings/linien_form.h"
+#include "render/linien_form.h"
 #include "settings/parallelinfos.h"
 #include "settings/projektoptionen_unit.h"
 #include "state/attributes.h"

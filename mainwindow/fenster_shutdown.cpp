@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "architecture/architecturetool.h"
-#include "files/savedrawing.h"
+#include "commands/savedrawing.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
 #include "kernel/undostate.h"

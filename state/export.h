@@ -6,6 +6,11 @@
 inline uint8_t gExportRunning = 0;
 // 1 while an exchange file is exported through the drawing routines.
 inline uint8_t gDxfExportMode = 0;
+// DXF export switches of the save options.
+inline uint8_t gDxfExportHatches = 1;       // "Mit Schraffuren exportieren"
+inline uint8_t gDxfExportConstruction = 0;  // "Mit Hilfslinien exportieren"
+inline uint8_t gDxfExportHidden = 0;        // "Mit ausgeblendeten  Objekten exportieren"
+inline uint8_t gDxfExportFineArcs = 0;      // "Bögen mit hoher Auflösung exportieren"
 
 // Switches of the system-kernel debugger window that the CAD import reads:
 // entities outside the clip frame are kept, z coordinates are not filtered,

@@ -250,5 +250,9 @@ inline uint8_t gMacroObjectRequest = 0;
 
 // Puts every value above back to its start value.
 void ResetToolState();
+
+// Hands control back to the macro waiting for a point or an object once the
+// tool has taken it; the macro interpreter sets it when it starts waiting.
+inline void (*gHandBackToWaitingMacro)() = nullptr;
 // The tool each group remembers and the origin variants, as at start-up.
 void ResetRememberedTools();

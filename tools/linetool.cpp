@@ -78,10 +78,7 @@ uint8_t PolygonCorners() {
 
 // Hands the waiting macro back its control.
 void ResumeMacro() {
-  if (MacroEditorHasCurrentFile())
-    ResumeWaitingMacro();
-  else
-    ShowMacroEditorModal();
+  if (gHandBackToWaitingMacro) gHandBackToWaitingMacro();
 }
 
 // Appends an arc about (cx, cy) and stamps and draws it; nothing at all

@@ -10,8 +10,6 @@
 #pragma once
 #include <cstdint>
 
-#include "macro/macroinput.h"
-
 class QObject;
 
 #include "state/tools.h"

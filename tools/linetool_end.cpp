@@ -113,10 +113,7 @@ void AnswerMacroCancel() {
   gExpectPoint1 = 1;
   gMacroMouseButton = 2;
   if (gMacroObjectRequest) gCurrentObject = 0;
-  if (MacroEditorHasCurrentFile())
-    ResumeWaitingMacro();
-  else
-    ShowMacroEditorModal();
+  if (gHandBackToWaitingMacro) gHandBackToWaitingMacro();
   gExpectPoint2 = 0;
 }
 

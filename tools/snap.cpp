@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "state/layers.h"
-#include "commands/sheets.h"
+#include "state/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"

@@ -1,7 +1,7 @@
 // HRX drawing files and the plan export (".PLA").
 #include "exchange/hrx.h"
 #include "exchange/plaexport.h"
-#include "files/opendrawing.h"
+#include "commands/opendrawing.h"
 #include "exchange_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // RUD drawings and symbols of the older drawing program.
 #include "exchange/rud.h"
 #include "exchange_fixture.h"
-#include "files/opendrawing.h"
+#include "commands/opendrawing.h"
 #include "files/symbolfile.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "drawingfile_fixture.h"
-#include "files/opendrawing.h"
+#include "commands/opendrawing.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/texts.h"
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "files/opendrawing.h"
-#include "files/savedrawing.h"
+#include "commands/opendrawing.h"
+#include "commands/savedrawing.h"
 #include "files/newdrawing.h"
 #include "exchange/converter.h"
 #include "kernel/texts.h"

@@ -8,7 +8,7 @@
 
 #include "commands/filecommands.h"
 #include "commands/layercommands.h"
-#include "commands/macromenus.h"
+#include "macro/macromenus.h"
 #include "state/folders.h"
 #include "state/window.h"
 
@@ -153,7 +153,7 @@ TEST_F(MacroMenuTest, TheAutostartMacroRunsOnANewDrawingOnly) {
     gAutostartMacro = c.autostart;
     gDrawingChanged = c.changed;
     gMacroFolder = folder_;
-    NewDrawingCommand();
+    NewDrawingWithAutostart();
     EXPECT_EQ(messages_.Saw("Autostart gelaufen"), c.runs) << c.what;
     EXPECT_FALSE(gMacroRunning) << c.what;
     EXPECT_EQ(gMacroFolder, folder_) << c.what;

@@ -6,7 +6,7 @@
 #include "commands/filecommands.h"
 #include "files/drawingfile.h"
 #include "state/files.h"
-#include "files/opendrawing.h"
+#include "commands/opendrawing.h"
 #include "mainwindow/settingspass.h"
 #include "state/window.h"
 #include "tests/mainwindow/mainwindow_fixture.h"

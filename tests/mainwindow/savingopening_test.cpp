@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "commands/filecommands.h"
-#include "files/savedrawing.h"
+#include "commands/savedrawing.h"
 #include "kernel/queries.h"
 #include "kernel/texts.h"
 #include "kernel/selection.h"

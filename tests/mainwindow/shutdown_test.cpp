@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "architecture/architecturetool.h"
-#include "files/savedrawing.h"
+#include "commands/savedrawing.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
 #include "mainwindow/settingspass.h"

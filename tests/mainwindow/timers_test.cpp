@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QLabel>
 
-#include "files/savedrawing.h"
+#include "commands/savedrawing.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
 #include "kernel/undostate.h"

@@ -9,8 +9,8 @@
 #include <QTabBar>
 #include <cstddef>
 
-#include "files/opendrawing.h"
-#include "files/savedrawing.h"
+#include "commands/opendrawing.h"
+#include "commands/savedrawing.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
 #include "mainwindow/projektmanager_unit.h"

@@ -1,5 +1,5 @@
 // The user macro menus and the commands of the menu "&Makros".
-#include "commands/macromenus.h"
+#include "macro/macromenus.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "commands/filecommands.h"
 #include "commands/layercommands.h"
 #include "macro/interpreter.h"
 #include "macro/makroeditor.h"
@@ -303,6 +304,12 @@ void Editor1Click() { ShowMacroEditor(); }
 void Makroausfhren1Click() {
   const std::string file = gMacroMenuOpen("Makro einbinden", StartFolder());
   if (FileExists(file)) RunMacroFile(file);
+}
+
+void NewDrawingWithAutostart() {
+  // The autostart macro belongs to the new drawing: a drawing kept because
+  // the save question was cancelled is not run over.
+  if (NewDrawingCommand() && !gAutostartMacro.empty()) RunMacroFile(gAutostartMacro);
 }
 
 void AutostartMakros1Click() {

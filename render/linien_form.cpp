@@ -1,5 +1,5 @@
 // The line-style dialog (see linien_form.h).
-#include "settings/linien_form.h"
+#include "render/linien_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // The file and symbol menu commands of the exchange formats.
-#include "exchange/exchangecommands.h"
+#include "commands/exchangecommands.h"
 
 #include <QFileInfo>
 

@@ -1,5 +1,5 @@
 // Saving under the drawing's name, with backup and autosave copies.
-#include "files/savedrawing.h"
+#include "commands/savedrawing.h"
 
 #include <QDir>
 #include <QFile>

@@ -20,7 +20,7 @@
 #include "platform/numbers.h"
 #include "render/schraffur_dlg.h"
 #include "settings/linestyles.h"
-#include "settings/linien_form.h"
+#include "render/linien_form.h"
 #include "settings/spinfield.h"
 #include "state/folders.h"
 

@@ -2,7 +2,7 @@
 // LoadDrawingFile, QZV text files directly, DXF and WMF files through the
 // converter, RUD and HRX drawings by their readers; VIZ files are refused
 // with a message. Adding a drawing to the open one dispatches alike.
-#include "files/opendrawing.h"
+#include "commands/opendrawing.h"
 
 #include <QFileInfo>
 

@@ -77,6 +77,8 @@ inline TMacroMenuOpen gMacroMenuOpen = DefaultMacroMenuOpen;
 void Editor1Click();
 void Makroausfhren1Click();
 void AutostartMakros1Click();
+// "&Neue Zeichnung ": a new drawing, then the autostart macro on it.
+void NewDrawingWithAutostart();
 void Autostartmakroentfernen1Click();
 void NeuesMenerstellen1Click();
 void NeueGruppeerstellenClick(int menu);
