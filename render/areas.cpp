@@ -376,7 +376,7 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
   // goes the general way, which leaves it out. Other devices (a vector
   // picture for the clipboard) keep the 32-bit picture they always had.
   const QRgb one = platform::ToQColor(static_cast<platform::ColourRef>(colour)).rgb();
-  if (gTransparentAreasAsMasks && IsPrinterTarget(&canvas) && (outline != 1 || borderColour == colour) &&
+  if (IsPrinterTarget(&canvas) && (outline != 1 || borderColour == colour) &&
       (one & 0xFFFFFF) != kKeyRgb) {
     static thread_local AreaPicture buffer;
     static thread_local platform::PolygonRowsScanner scanner;
