@@ -115,22 +115,6 @@ void RunPrint(benchmark::State& state, int method, int bandSize) {
 void BM_PrintRasterBands8MB(benchmark::State& state) { RunPrint(state, 2, 2); }
 void BM_PrintRasterOneBand(benchmark::State& state) { RunPrint(state, 2, 0); }
 void BM_PrintVector(benchmark::State& state) { RunPrint(state, 1, 1); }
-// The vector method with the arcs as chords, as before they went as curves.
-void BM_PrintVectorArcsAsChords(benchmark::State& state) {
-  gPdfArcsAsCurves = false;
-  RunPrint(state, 1, 1);
-  gPdfArcsAsCurves = true;
-}
-
-// The vector method with every transparent area sent as a 32-bit picture of
-// its box with the rest cleared, as before those of one colour went as
-// one-bit pictures of their shapes.
-void BM_PrintVectorAreasAsFullPictures(benchmark::State& state) {
-  gTransparentAreasAsMasks = false;
-  RunPrint(state, 1, 1);
-  gTransparentAreasAsMasks = true;
-}
-
 // The same objects redrawn on a screen bitmap showing the whole sheet.
 void BM_ScreenRedrawSameObjects(benchmark::State& state) {
   Drawing();
@@ -151,6 +135,4 @@ void BM_ScreenRedrawSameObjects(benchmark::State& state) {
 BENCHMARK(BM_PrintRasterBands8MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrintRasterOneBand)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrintVector)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PrintVectorArcsAsChords)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PrintVectorAreasAsFullPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScreenRedrawSameObjects)->Unit(benchmark::kMillisecond)->Iterations(3);

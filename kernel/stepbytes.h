@@ -12,10 +12,6 @@
 // to drop (see PurgeDroppedEntries); undo and redo compare it with the value
 // their lists of each step's entries were kept at (see SwapStepBytes).
 inline uint64_t gStepBytesRearranged = 0;
-// Whether opening a step looks only at the entries made since the last purge
-// where that purge's result still holds (tests and benchmarks compare with
-// the walk over the whole table by turning it off).
-inline bool gPurgeSkipsLookedAtEntries = true;
 
 // Puts entry i on the list of the entries of the current step, which undo
 // and redo of the step look at: every routine that makes a step byte minus

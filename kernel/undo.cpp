@@ -522,7 +522,7 @@ TPurgedEntries gPurged;
 // at. A drawing built by opening step after step, as symbols inserted one
 // after the other, thus pays only for its new entries.
 int32_t FirstEntryToPurge(int r) {
-  if (!gPurgeSkipsLookedAtEntries || !gPurged.valid || gPurged.step < 2) return 1;
+  if (!gPurged.valid || gPurged.step < 2) return 1;
   if (gStepBytesRearranged != gPurged.rearranged || gObjectTotal < gPurged.total) return 1;
   if (r != gPurged.step + static_cast<int64_t>(gUndoStepsBegun - gPurged.stepsBegun) || gCurrentUndoStep != r)
     return 1;
@@ -816,7 +816,6 @@ void EmergencySave() {
 void ResetUndoState() {
   gStepEntries = {};
   gPurged = {};
-  gPurgeSkipsLookedAtEntries = true;
   gCurrentUndoStep = 0;
   gRedoTop = 0;
   gUndoBaseStep = 0;

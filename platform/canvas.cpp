@@ -290,7 +290,7 @@ struct Canvas::Impl {
   bool HasBrush() const { return st.brushStyle != BrushStyle::Clear; }
   // One-pixel lines go straight into the image (the caller checks the pen).
   bool Direct() const {
-    if (!bits || !gCanvasDirectLines || !ThinPen()) return false;
+    if (!bits || !ThinPen()) return false;
     if (st.mode == PenMode::Copy || st.mode == PenMode::White) return true;
     // Solid inverting lines (rubber bands, previews) combine each pixel of
     // the line with the image once, as the mask of CombineOnImage does.
@@ -559,8 +559,9 @@ struct Canvas::Impl {
   // the scan lines, as QPainter would fill its rectangles. A clip of more
   // than one rectangle leaves the fill to QPainter.
   bool DirectFill() const {
-    return bits && gCanvasDirectLines && painter.isActive() && st.brushStyle == BrushStyle::Solid &&
-           (st.mode == PenMode::Copy || st.mode == PenMode::White) && (!st.clip || st.clip->rectCount() <= 1);
+    return bits && painter.isActive() && st.brushStyle == BrushStyle::Solid &&
+           (st.mode == PenMode::Copy || st.mode == PenMode::White) &&
+           (!st.clip || st.clip->rectCount() <= 1);
   }
 
   // The polygon's rows are scanned into spans and written; only the rows
@@ -754,7 +755,7 @@ struct Canvas::Impl {
   static constexpr int kMaxDirectWidth = 64;  // wider ones, rare, go to QPainter
 
   bool DirectWide() const {
-    return bits && gCanvasDirectLines && !ThinPen() && st.penWidth <= kMaxDirectWidth &&
+    return bits && !ThinPen() && st.penWidth <= kMaxDirectWidth &&
            (st.mode == PenMode::Copy || st.mode == PenMode::White);
   }
 
@@ -1129,7 +1130,7 @@ Canvas::~Canvas() {
   if (d_->painter.isActive()) d_->painter.end();
 }
 
-void Canvas::BeginOverlaidRun() { d_->overlaidRun = gCanvasOverlaidRuns; }
+void Canvas::BeginOverlaidRun() { d_->overlaidRun = true; }
 
 void Canvas::EndOverlaidRun() {
   d_->FlushHeld();
@@ -1231,7 +1232,7 @@ void Canvas::Polygon(const Point* points, size_t count) {
   }
   d_->FlushHeld();
   const FillMode mode = d_->st.fill;
-  if (d_->keepsCurves && gCanvasFillAndFrameAtOnce && d_->FillAndFrame(points, count)) return;
+  if (d_->keepsCurves && d_->FillAndFrame(points, count)) return;
   const bool directFill = d_->DirectFill();
   const bool direct = d_->HasPen() && d_->Direct();
   const bool directWide = d_->HasPen() && d_->DirectWide();

@@ -50,16 +50,6 @@ class QPainter;
 
 namespace platform {
 
-// Whether lines on 32-bit images are written straight into the image (see
-// above). Tests turn it off to compare with the QPainter path.
-inline bool gCanvasDirectLines = true;
-// Whether overlaid runs hold their polygons back (see BeginOverlaidRun).
-// Tests turn it off to compare with painting each polygon in turn.
-inline bool gCanvasOverlaidRuns = true;
-// Whether a polygon on our PDF writer is filled and framed in one call (one
-// path, filled and stroked) rather than in two. Tests turn it off to compare.
-inline bool gCanvasFillAndFrameAtOnce = true;
-
 // A Windows colour value 0x00BBGGRR.
 using ColourRef = uint32_t;
 inline constexpr ColourRef kInvalidColour = 0xFFFFFFFF;  // GetPixel outside

@@ -136,7 +136,7 @@ void SolidPath(platform::Canvas& canvas, const TArc& a, float start, float end, 
   // Construction styles are dashed: each chord starts its dashes anew on
   // the printer, which a polyline would not do.
   if (!IsConstruction(style) && IsPrinterTarget(&canvas) && canvas.GetPenMode() == platform::PenMode::Copy) {
-    if (gPdfArcsAsCurves && canvas.KeepsCurves() && static_cast<double>(end) - start > 1 &&
+    if (canvas.KeepsCurves() && static_cast<double>(end) - start > 1 &&
         std::max(std::fabs(a.r1), std::fabs(a.r2)) >= kSmallestCurveRadius)
       SolidPathAsCurves(canvas, a, start, end);
     else

@@ -17,10 +17,6 @@ namespace platform {
 class Canvas;
 }
 
-// Whether a solid arc printed on the PDF writer goes as curves rather than
-// chords. Tests turn it off to compare the two.
-inline bool gPdfArcsAsCurves = true;
-
 // Paints one arc object. pen indexes gPenPixelWidths (outside 0..33 it
 // becomes 0; 25..33 draw 1 pixel wide); centre and radii are pixels, angles
 // degrees (start < end <= start + 360; 0 and 360 a full ellipse), rotation

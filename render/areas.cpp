@@ -376,18 +376,17 @@ void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platfor
   // goes the general way, which leaves it out. Other devices (a vector
   // picture for the clipboard) keep the 32-bit picture they always had.
   const QRgb one = platform::ToQColor(static_cast<platform::ColourRef>(colour)).rgb();
-  if (gTransparentAreasAsMasks && IsPrinterTarget(&canvas) && (outline != 1 || borderColour == colour) &&
+  if (IsPrinterTarget(&canvas) && (outline != 1 || borderColour == colour) &&
       (one & 0xFFFFFF) != kKeyRgb) {
     static thread_local AreaPicture buffer;
     static thread_local platform::PolygonRowsScanner scanner;
     static thread_local platform::PolygonRows fill;
     if (uint32_t* pixels = buffer.Take(width, height)) {
       QImage picture(reinterpret_cast<uchar*>(pixels), width, height, width * 4, QImage::Format_ARGB32);
-      // A canvas that writes its fills straight into pictures fills just the
-      // spans its polygon scanner gives: those are taken as they are, without
-      // painting or looking at their pixels, and the canvas paints the
-      // outline alone.
-      const bool fillApart = platform::gCanvasDirectLines && shifted.size() >= 3;
+      // The canvas fills a 32-bit picture with just the spans its polygon
+      // scanner gives: those are taken as they are, without painting or
+      // looking at their pixels, and the canvas paints the outline alone.
+      const bool fillApart = shifted.size() >= 3;
       if (fillApart)
         scanner.Scan(shifted.data(), shifted.size(), platform::FillMode::Alternate, {0, 0, width, height}, fill);
       paint(picture, !fillApart);

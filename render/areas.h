@@ -26,12 +26,6 @@ class Canvas;
 void DrawHatchedArea(platform::Canvas& canvas, int count, int pen, int16_t lineStyle, int32_t colour,
                      const std::string& hatchName, uint8_t outline, int32_t borderColour, uint8_t alpha);
 
-// Whether a transparent area of one colour goes to the printer as a one-bit
-// picture of its shape in that colour rather than as a 32-bit picture with
-// the rest cleared; both show the same pixels. Tests and the print benchmark
-// turn it off to compare the two.
-inline bool gTransparentAreasAsMasks = true;
-
 // Turns the bitmap a quarter turn clockwise on the screen (32-bit result):
 // the new width is the old height, and new pixel (x, y) is old pixel
 // (y, old height - 1 - x).

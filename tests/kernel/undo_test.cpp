@@ -360,9 +360,11 @@ TEST_F(UndoTest, CompactionKeepsTheLastTenSteps) {
 }
 
 // Opening a step after steps that only made, moved or deleted objects looks
-// only at the entries made since the last purge; every other history must
-// leave the table as the walk over the whole table leaves it.
-TEST_F(UndoTest, StepsOpenedAfterEachOtherDropWhatAWalkOverTheWholeTableDrops) {
+// only at the entries made since the last purge; after every other history
+// too, no entry is left that the purge drops (created in an abandoned step,
+// or superseded in one that fell off the history), and the entries kept are
+// as many as expected.
+TEST_F(UndoTest, StepsOpenedAfterEachOtherLeaveNoEntryToDrop) {
   const auto insert = [](double x) {
     BeginUndoStep();
     for (int k = 0; k < 30; ++k) gSelected[LineInStep(x + k)] = 1;
@@ -420,33 +422,30 @@ TEST_F(UndoTest, StepsOpenedAfterEachOtherDropWhatAWalkOverTheWholeTableDrops) {
          insert(200);
        }},
   };
-  // Table order with every step byte, and the counts.
-  const auto table = [] {
-    std::vector<double> t{double(gObjectCount), double(gObjectTotal), double(gCurrentUndoStep), double(gRedoTop),
-                          double(gLinePool.UsedCount())};
-    for (int32_t i = 1; i <= gObjectTotal; ++i)
-      t.insert(t.end(), {X1(i), double(gCreatedStep[i]), double(gDeletedStep[i]), double(gSelected[i])});
-    return t;
-  };
-  for (const TCase& c : cases) {
+  // The entries kept after a drawing of three steps and from step 0, case
+  // by case.
+  const int32_t kept[][2] = {{241, 151}, {151, 61}, {121, 30}, {120, 30}, {121, 31},
+                             {91, 1},    {151, 61}, {92, 2},   {120, 30}, {541, 451},
+                             {271, 91},  {121, 31}, {151, 61}};
+  ASSERT_EQ(std::size(kept), cases.size());
+  for (size_t k = 0; k < cases.size(); ++k) {
     for (const bool fromStart : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.name << (fromStart ? ", from step 0" : ""));
-      std::vector<double> results[2];
-      for (const bool skip : {false, true}) {
-        InitObjectStore();
-        ResetUndoState();
-        gCurrentUndoStep = 0;
-        gPurgeSkipsLookedAtEntries = skip;
-        // A drawing of three steps, or none.
-        if (!fromStart)
-          for (int s = 1; s <= 3; ++s) insert(10 * s);
-        c.script();
-        BeginUndoStep();
-        LineInStep(1000);
-        BeginUndoStep();
-        results[skip] = table();
-      }
-      EXPECT_EQ(results[1], results[0]);
+      SCOPED_TRACE(testing::Message() << cases[k].name << (fromStart ? ", from step 0" : ""));
+      InitObjectStore();
+      ResetUndoState();
+      gCurrentUndoStep = 0;
+      // A drawing of three steps, or none.
+      if (!fromStart)
+        for (int s = 1; s <= 3; ++s) insert(10 * s);
+      cases[k].script();
+      BeginUndoStep();
+      LineInStep(1000);
+      BeginUndoStep();
+      int dropped = 0;
+      for (int32_t i = 1; i <= gObjectTotal; ++i)
+        dropped += gCreatedStep[i] == -1 || gCreatedStep[i] >= gRedoTop;
+      EXPECT_EQ(dropped, 0);
+      EXPECT_EQ(gObjectTotal, kept[k][fromStart]);
     }
   }
 }

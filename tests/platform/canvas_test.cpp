@@ -9,8 +9,10 @@
 #include <random>
 
 #include "platform/canvas.h"
+#include "tests/support/pixel_digest.h"
 
 using namespace platform;
+using pixeldigest::Digest;
 
 namespace {
 
@@ -415,13 +417,6 @@ TEST(Canvas, DrawsOnOtherPaintDevices) {
 
 namespace {
 
-// Turns the direct writing of lines off while it lives, so that the
-// same figures take the QPainter path.
-struct PainterPathOnly {
-  PainterPathOnly() { gCanvasDirectLines = false; }
-  ~PainterPathOnly() { gCanvasDirectLines = true; }
-};
-
 // One-pixel figures that exercise the line rasteriser: every octant and the
 // slopes whose pixels round at halves, lines leaving the image and far-off
 // end points, every pen style in opaque and transparent mode, polylines that
@@ -464,10 +459,12 @@ void DrawLineTable(Canvas& c) {
   c.SetPenMode(PenMode::Copy);
 }
 
-// The same figures through the QPainter path and straight into each
-// 32-bit format, without a clip, with a clip rectangle, with a clip region
-// of many rectangles and with an empty clip: the pixels agree.
-void ExpectDirectPixelsMatchThePainterPath(void (*draw)(Canvas&)) {
+// The figures drawn over noise into each 32-bit format without a clip (0),
+// with a clip rectangle (1) and with a clip region of many rectangles (2)
+// and with an empty clip (3) give the pixels whose digests are expected.
+// The digests were taken when every one of these pictures matched QPainter's
+// pixel for pixel.
+void ExpectPixelsInEveryFormatAndClip(void (*draw)(Canvas&), const uint64_t (&expected)[4]) {
   auto clipped = [](Canvas& c, int clip) {
     if (clip == 1) c.SetClipRect(12, 9, 141, 97);
     if (clip == 2) c.SetClipRegion(Region::FromPolygon({{0, 60}, {80, 0}, {159, 60}, {80, 119}}, FillMode::Alternate));
@@ -475,39 +472,35 @@ void ExpectDirectPixelsMatchThePainterPath(void (*draw)(Canvas&)) {
   };
   const QImage noise = Noise(160, 120);
   for (int clip = 0; clip < 4; ++clip) {
-    QImage expected = noise;
-    {
-      PainterPathOnly painterPath;
-      Canvas c(expected);
-      clipped(c, clip);
-      draw(c);
-    }
-    EXPECT_EQ(CountDiff(expected, noise) > 4000, clip < 3) << clip;
     for (const QImage::Format format :
          {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+      SCOPED_TRACE(testing::Message() << "clip " << clip << " format " << format);
       QImage img = noise.convertToFormat(format);
       {
         Canvas c(img);
         clipped(c, clip);
         draw(c);
       }
-      EXPECT_EQ(CountDiff(img.convertToFormat(QImage::Format_RGB32), expected), 0)
-          << "clip " << clip << " format " << format;
+      img = img.convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(CountDiff(img, noise) > 4000, clip < 3);
+      EXPECT_EQ(Digest(img), expected[clip]) << std::hex << Digest(img);
     }
   }
 }
 
 }  // namespace
 
-TEST(Canvas, DirectLinesMatchThePainterPathPixelForPixel) {
-  ExpectDirectPixelsMatchThePainterPath(DrawLineTable);
+TEST(Canvas, DirectLinesGiveTheExpectedPixels) {
+  ExpectPixelsInEveryFormatAndClip(DrawLineTable, {0x019182fba6ceae36, 0x88761902979b0de2,
+                                                   0xd1173088c9cb052f, 0x642e77488527c03b});
 }
 
-TEST(Canvas, ShortSolidLinesInEveryDirectionMatchThePainter) {
+TEST(Canvas, ShortSolidLinesInEveryDirectionGiveTheExpectedPixels) {
   // Every line of up to ten pixels in every direction, each in a cell and a
   // colour of its own, as a lone line, as a zigzag of three points and as the
   // frame of a small polygon: the short lines written straight into the image
-  // give the painter's pixels, none more and none fewer.
+  // give the pixels pinned by the digest (the painter's, none more and none
+  // fewer).
   auto draw = [](Canvas& c) {
     int k = 0;
     for (int dy = -10; dy <= 10; ++dy)
@@ -520,18 +513,13 @@ TEST(Canvas, ShortSolidLinesInEveryDirectionMatchThePainter) {
         c.Polygon({{cx, cy + 24}, {cx + dx, cy + 24 + dy}, {cx + dx + dy, cy + 24 + dy - dx}});
       }
   };
-  QImage expected = Noise(520, 760), direct = expected;
-  {
-    PainterPathOnly painterPath;
-    Canvas c(expected);
-    draw(c);
-  }
+  QImage direct = Noise(520, 760);
   {
     Canvas c(direct);
     draw(c);
   }
-  EXPECT_GT(CountDiff(expected, Noise(520, 760)), 5000);
-  EXPECT_EQ(CountDiff(direct, expected), 0);
+  EXPECT_GT(CountDiff(direct, Noise(520, 760)), 5000);
+  EXPECT_EQ(Digest(direct), 0x1d0d8c28c154f95cu) << std::hex << Digest(direct);
 }
 
 namespace {
@@ -576,9 +564,10 @@ void DrawFillTable(Canvas& c) {
 
 }  // namespace
 
-TEST(Canvas, DirectFillsMatchThePainterPathPixelForPixel) {
+TEST(Canvas, DirectFillsGiveTheExpectedPixels) {
   // A clip region of many rectangles leaves the fills to QPainter.
-  ExpectDirectPixelsMatchThePainterPath(DrawFillTable);
+  ExpectPixelsInEveryFormatAndClip(DrawFillTable, {0xdf98a94d88555fb6, 0xddbed3632ff2e060,
+                                                   0x594de8b5a751a16f, 0x642e77488527c03b});
 }
 
 TEST(Canvas, DirectLinesLandInTheImageThePainterDrawsOn) {
@@ -614,82 +603,77 @@ TEST(Canvas, DirectLinesLandInTheImageThePainterDrawsOn) {
 
 namespace {
 
-// How far two drawings on the same background agree: the pixels that differ
-// among those inked in either, and each one's box of ink.
-struct InkComparison {
-  int differ = 0, inked = 0;
-  QRect boxA, boxB;
-  double Agreement() const { return inked == 0 ? 1.0 : 1.0 - double(differ) / inked; }
-  bool BoxesWithinOnePixel() const {
-    return std::abs(boxA.left() - boxB.left()) <= 1 && std::abs(boxA.top() - boxB.top()) <= 1 &&
-           std::abs(boxA.right() - boxB.right()) <= 1 && std::abs(boxA.bottom() - boxB.bottom()) <= 1;
-  }
-};
-
-InkComparison CompareInk(const QImage& a, const QImage& b, const QImage& background) {
-  InkComparison r;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const bool inkA = a.pixel(x, y) != background.pixel(x, y), inkB = b.pixel(x, y) != background.pixel(x, y);
-      if (inkA) r.boxA |= QRect(x, y, 1, 1);
-      if (inkB) r.boxB |= QRect(x, y, 1, 1);
-      r.inked += inkA || inkB;
-      r.differ += a.pixel(x, y) != b.pixel(x, y);
-    }
-  return r;
-}
-
-// Draws once through the painter and once straight into the image.
-template <typename Draw>
-InkComparison DirectAgainstPainter(const QImage& background, Draw draw) {
-  QImage painted = background, direct = background;
-  {
-    PainterPathOnly painterPath;
-    Canvas c(painted);
-    draw(c);
-  }
-  {
-    Canvas c(direct);
-    draw(c);
-  }
-  return CompareInk(painted, direct, background);
+// The box of the pixels that differ from the background.
+QRect InkBox(const QImage& img, const QImage& background) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) != background.pixel(x, y)) box |= QRect(x, y, 1, 1);
+  return box;
 }
 
 }  // namespace
 
-TEST(Canvas, WideLinesStraightIntoTheImageMatchThePainter) {
+TEST(Canvas, WideLinesStraightIntoTheImageGiveTheExpectedPixels) {
   // Round ends and joins as QPainter draws them: lines at several angles,
   // a polyline with a sharp turn, closed figures over a fill, White mode.
-  const QImage blank = Blank(100, 100);
-  for (const int width : {2, 3, 4, 5, 8}) {
+  // Each line covers the box of its ends widened by half the pen on every
+  // side (to a pixel), a line along the rows is as thick as the pen, and
+  // every width's pictures give the digest expected of them (taken when
+  // they agreed with QPainter's to within 2 % of their pixels).
+  const QImage blank = Blank(100, 100), black = Blank(100, 100, kBlack);
+  const struct {
+    int width;
+    uint64_t digest;
+  } widths[] = {{2, 0xed831b0dc82c9781},
+                {3, 0x97fe575989a88394},
+                {4, 0xe9d0c07f5768db62},
+                {5, 0x09668a7e87036c55},
+                {8, 0xcfe8b62859d28b93}};
+  for (const auto& w : widths) {
+    SCOPED_TRACE(testing::Message() << "width " << w.width);
+    uint64_t digest = pixeldigest::kStart;
     for (const double degrees : {0.0, 30.0, 45.0, 90.0, 163.7, 251.0}) {
       const int dx = static_cast<int>(std::lround(37 * std::cos(degrees * M_PI / 180)));
       const int dy = static_cast<int>(std::lround(37 * std::sin(degrees * M_PI / 180)));
-      const InkComparison r = DirectAgainstPainter(blank, [&](Canvas& c) {
-        c.SetPen(kBlue, width);
+      QImage img = blank;
+      {
+        Canvas c(img);
+        c.SetPen(kBlue, w.width);
         c.MoveTo(50, 50);
         c.LineTo(50 + dx, 50 + dy);
-      });
-      EXPECT_GE(r.Agreement(), 0.98) << "width " << width << " angle " << degrees;
-      EXPECT_TRUE(r.BoxesWithinOnePixel()) << "width " << width << " angle " << degrees;
+      }
+      const double half = w.width / 2.0;
+      const QRect box = InkBox(img, blank);
+      EXPECT_NEAR(box.left(), std::min(50, 50 + dx) - half, 1) << degrees;
+      EXPECT_NEAR(box.right() + 1, std::max(50, 50 + dx) + half, 1) << degrees;
+      EXPECT_NEAR(box.top(), std::min(50, 50 + dy) - half, 1) << degrees;
+      EXPECT_NEAR(box.bottom() + 1, std::max(50, 50 + dy) + half, 1) << degrees;
+      if (dy == 0) {
+        EXPECT_EQ(CountNot(img.copy(70, 0, 1, 100), kWhite), w.width);
+      }
+      digest = Digest(img, digest);
     }
-    const InkComparison turn = DirectAgainstPainter(blank, [&](Canvas& c) {
-      c.SetPen(kRed, width);
+    QImage turn = blank, closed = black;
+    {
+      Canvas c(turn);
+      c.SetPen(kRed, w.width);
       c.Polyline({{10, 20}, {90, 30}, {12, 38}, {60, 90}});
-    });
-    EXPECT_GE(turn.Agreement(), 0.98) << "width " << width;
-    EXPECT_TRUE(turn.BoxesWithinOnePixel()) << "width " << width;
-    const InkComparison closed = DirectAgainstPainter(Blank(100, 100, kBlack), [&](Canvas& c) {
-      c.SetPen(kRed, width);
+    }
+    {
+      Canvas c(closed);
+      c.SetPen(kRed, w.width);
       c.SetBrushSolid(kBlue);
       c.Polygon({{20, 10}, {85, 40}, {30, 50}, {70, 90}});
       c.SetPenMode(PenMode::White);
       c.SetBrushHatch(HatchStyle::Cross, kRed);
       c.Rectangle(8, 60, 40, 95);
       c.Rectangle(50, 5, 51, 30);  // one pixel wide: a line
-    });
-    EXPECT_GE(closed.Agreement(), 0.98) << "width " << width;
-    EXPECT_TRUE(closed.BoxesWithinOnePixel()) << "width " << width;
+    }
+    EXPECT_EQ(At(turn, 50, 25), kRed);
+    EXPECT_EQ(At(closed, 45, 34), kBlue);
+    digest = Digest(closed, Digest(turn, digest));
+    EXPECT_EQ(digest, w.digest) << std::hex << digest;
   }
   // A single repeated point draws nothing, as in QPainter.
   QImage img = Blank(20, 20);
@@ -703,7 +687,8 @@ TEST(Canvas, WideLinesStraightIntoTheImageMatchThePainter) {
 
 TEST(Canvas, WideLinesStraightIntoTheImageKeepToTheClip) {
   // Wide lines running far outside the image and the clip: the pixels outside
-  // the clip stay as they were, those inside agree with the painter.
+  // the clip stay as they were, those inside give the digest expected of
+  // them (taken when they agreed with the painter's).
   const QImage noise = Noise(120, 90);
   auto lines = [](Canvas& c) {
     for (const int width : {2, 5, 16, 64}) {
@@ -717,17 +702,13 @@ TEST(Canvas, WideLinesStraightIntoTheImageKeepToTheClip) {
     if (clip == 1) c.SetClipRect(12, 9, 101, 77);
     if (clip == 2) c.SetClipRegion(Region::FromPolygon({{0, 45}, {60, 0}, {119, 45}, {60, 89}}, FillMode::Alternate));
   };
+  const uint64_t digests[3] = {0xc80bd7e9e3c9c38f, 0x25530d19acdbe41a, 0x0ad93d7c334be2ec};
   for (int clip = 0; clip < 3; ++clip) {
-    const InkComparison r = DirectAgainstPainter(noise, [&](Canvas& c) {
-      clipped(c, clip);
-      lines(c);
-    });
-    EXPECT_GE(r.Agreement(), 0.98) << clip;
-    EXPECT_GT(r.inked, 1500) << clip;
     QImage img = noise;
     Canvas c(img);
     clipped(c, clip);
     lines(c);
+    EXPECT_EQ(Digest(*c.Image()), digests[clip]) << clip << std::hex << " " << Digest(*c.Image());
     c.SetPen(kBlack, 64);  // end points at the ends of the int range
     c.Polyline({{-2147483647, -2147483647}, {2147483647, 2147483647}, {-2147483647, 2147483647}});
     c.Polyline({{2147483647, 0}, {-2147483647, 1}});
@@ -751,8 +732,9 @@ namespace {
 // frames in the fill's colour, in another colour and none; steps a run cannot
 // hold (dashed, wide and inverting pens, White mode) and other figures, pixel
 // reads and the image handed out in the middle of the run.
-void DrawOverlaidRunTable(Canvas& c) {
-  c.BeginOverlaidRun();
+// Without `run` the run is never begun: every polygon is painted in turn.
+void DrawOverlaidRunTable(Canvas& c, bool run) {
+  if (run) c.BeginOverlaidRun();
   int k = 0;
   auto step = [&](double cx, double cy, double r, int sides, double turn) {
     std::vector<Point> pts;
@@ -819,28 +801,23 @@ void DrawOverlaidRunTable(Canvas& c) {
   step(80, 60, 2, 12, 0.0);
 }
 
-// Turns the holding back of overlaid polygons off while it lives.
-struct PolygonsInTurn {
-  PolygonsInTurn() { gCanvasOverlaidRuns = false; }
-  ~PolygonsInTurn() { gCanvasOverlaidRuns = true; }
-};
-
 }  // namespace
 
 TEST(Canvas, OverlaidRunsEndAsEveryPolygonPaintedInTurn) {
-  // Against the painter path, in every 32-bit format and clip ...
-  ExpectDirectPixelsMatchThePainterPath(DrawOverlaidRunTable);
-  // ... and against the same polygons painted straight into the image in turn.
+  // The pixels expected in every 32-bit format and clip ...
+  ExpectPixelsInEveryFormatAndClip(
+      [](Canvas& c) { DrawOverlaidRunTable(c, true); },
+      {0x33ec8a5d4c0eb885, 0x01d12ba722ab9cf5, 0x7444b1c5a96286c9, 0xc47d9fe18168d454});
+  // ... are those of the same polygons painted in turn outside a run.
   const QImage noise = Noise(160, 120);
   QImage inTurn = noise, held = noise;
   {
-    PolygonsInTurn off;
     Canvas c(inTurn);
-    DrawOverlaidRunTable(c);
+    DrawOverlaidRunTable(c, false);
   }
   {
     Canvas c(held);
-    DrawOverlaidRunTable(c);
+    DrawOverlaidRunTable(c, true);
   }
   EXPECT_GT(CountDiff(inTurn, noise), 10000);
   EXPECT_EQ(CountDiff(held, inTurn), 0);

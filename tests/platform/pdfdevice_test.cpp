@@ -356,10 +356,11 @@ TEST_F(PdfDeviceTest, FailedOrAbortedDocumentsLeaveNoFile) {
 }
 
 // Polygons on our writer are filled and framed in one call, one path filled
-// and stroked: they read back as filled and then framed in two calls, with
-// every kind of brush and pen, both fill rules, a clip, the white pen mode
-// and more points than the canvas keeps on its stack.
-TEST_F(PdfDeviceTest, PolygonsFilledAndFramedAtOnceReadBackAsInTwoPasses) {
+// and stroked (B, or B* by the alternate rule), with every kind of brush and
+// pen, both fill rules, a clip, the white pen mode and more points than the
+// canvas keeps on its stack; a polygon with only a fill or only a frame is
+// filled (f*) or stroked (S). The page reads back as drawn.
+TEST_F(PdfDeviceTest, PolygonsAreFilledAndFramedInOneCall) {
   PdfPageGeometry g;
   g.paperWidthPt = g.width = 400;
   g.paperHeightPt = g.height = 300;
@@ -408,36 +409,39 @@ TEST_F(PdfDeviceTest, PolygonsFilledAndFramedAtOnceReadBackAsInTwoPasses) {
     c.Polygon(shifted(many, 100, 190));
     c.ClearClip();
   };
-  const std::string files[2] = {Path("twopasses.pdf"), Path("atonce.pdf")};
-  for (int atOnce = 0; atOnce < 2; ++atOnce) {
-    gCanvasFillAndFrameAtOnce = atOnce == 1;
-    PdfDevice device(files[atOnce], g, "Vielecke", 0);
-    {
-      Canvas c(device);
-      draw(c);
-    }
-    ASSERT_TRUE(device.Finish());
+  const std::string file = Path("vielecke.pdf");
+  PdfDevice device(file, g, "Vielecke", 0);
+  {
+    Canvas c(device);
+    draw(c);
   }
-  gCanvasFillAndFrameAtOnce = true;
-  EXPECT_LT(QFileInfo(QString::fromStdString(files[1])).size(), QFileInfo(QString::fromStdString(files[0])).size());
-  const Rendered twoPasses = Render(files[0], 1, 144), atOnce = Render(files[1], 1, 144);
-  ASSERT_FALSE(twoPasses.page.isNull());
-  ASSERT_EQ(atOnce.page.size(), twoPasses.page.size());
-  EXPECT_TRUE(atOnce.errors.isEmpty()) << atOnce.errors.toStdString();
-  EXPECT_LE(PixelsWithoutMatch(atOnce.page, twoPasses.page, atOnce.page.rect(), QRect(), 1), 2);
-  EXPECT_LE(PixelsWithoutMatch(twoPasses.page, atOnce.page, atOnce.page.rect(), QRect(), 1), 2);
-  int differ = 0;
-  for (int y = 0; y < atOnce.page.height(); ++y)
-    for (int x = 0; x < atOnce.page.width(); ++x) differ += atOnce.page.pixel(x, y) != twoPasses.page.pixel(x, y);
-  EXPECT_EQ(differ, 0);
-  // The drawing is there: the winding star's centre filled, the alternate
-  // one's empty, white over black in the white pen mode, the clip keeps the
-  // last polygon's lower part off.
-  EXPECT_EQ(atOnce.page.pixelColor(2 * 50, 2 * 150), QColor(255, 0, 0));
-  EXPECT_EQ(atOnce.page.pixelColor(2 * 350, 2 * 50), QColor(Qt::white));
-  EXPECT_EQ(atOnce.page.pixelColor(2 * 250, 2 * 150), QColor(Qt::white));  // the white pen mode over black
-  EXPECT_EQ(atOnce.page.pixelColor(2 * 130, 2 * 270), QColor(Qt::white));
-  EXPECT_EQ(atOnce.page.pixelColor(2 * 130, 2 * 230), QColor(64, 64, 64));
+  ASSERT_TRUE(device.Finish());
+  // The painting operators of the file in order: the hatch's pattern cell
+  // (f), then the polygons as drawn, one operator each (B* by the alternate
+  // rule, B by the winding one, f* without a pen, S without a brush); only
+  // the rectangle, not a polygon, is filled and framed in two (f S).
+  QFile pdf(QString::fromStdString(file));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QString bytes = QString::fromLatin1(pdf.readAll());
+  QStringList painted;
+  const QRegularExpression paint("^(B\\*?|f\\*?|S|b\\*?|F)$", QRegularExpression::MultilineOption);
+  for (auto it = paint.globalMatch(bytes); it.hasNext();) painted << it.next().captured(1);
+  EXPECT_EQ(painted.join(' ').toStdString(), "f B* B* B* f* B S f S B* B* B*");
+  const Rendered read = Render(file, 1, 144);
+  ASSERT_FALSE(read.page.isNull());
+  EXPECT_TRUE(read.errors.isEmpty()) << read.errors.toStdString();
+  const QImage& page = read.page;
+  // The drawing is there: the first polygon's fill, the winding star's
+  // centre filled, the alternate one's empty, white over black in the white
+  // pen mode, the many-pointed fill, the clip keeps the last polygon's lower
+  // part off.
+  EXPECT_EQ(page.pixelColor(2 * 50, 2 * 50), QColor(255, 255, 0));
+  EXPECT_EQ(page.pixelColor(2 * 350, 2 * 150), QColor(64, 64, 64));
+  EXPECT_EQ(page.pixelColor(2 * 50, 2 * 150), QColor(255, 0, 0));
+  EXPECT_EQ(page.pixelColor(2 * 350, 2 * 50), QColor(Qt::white));
+  EXPECT_EQ(page.pixelColor(2 * 250, 2 * 150), QColor(Qt::white));  // the white pen mode over black
+  EXPECT_EQ(page.pixelColor(2 * 130, 2 * 270), QColor(Qt::white));
+  EXPECT_EQ(page.pixelColor(2 * 130, 2 * 230), QColor(64, 64, 64));
 }
 
 // Pages of several pieces of content, whose text is packed piece by piece

@@ -283,9 +283,9 @@ constexpr PdfArc kPdfArcs[] = {
 
 class PdfArcTest : public ArcTest {
  protected:
-  // Prints the arcs into a fresh PDF (uncompressed), curves or chords; the
-  // pen positions after each arc go into positions.
-  std::string Print(const char* name, bool curves, std::initializer_list<PdfArc> arcs,
+  // Prints the arcs into a fresh PDF (uncompressed); the pen positions after
+  // each arc go into positions.
+  std::string Print(const char* name, std::initializer_list<PdfArc> arcs,
                     std::vector<platform::Point>* positions = nullptr) {
     const std::string file = dir_.filePath(name).toStdString();
     platform::PdfPageGeometry g;
@@ -294,7 +294,6 @@ class PdfArcTest : public ArcTest {
     g.height = 1000;
     g.paperWidthPt = 288;
     g.paperHeightPt = 240;
-    gPdfArcsAsCurves = curves;
     {
       platform::PdfDevice device(file, g, "Bögen", 0);
       EXPECT_TRUE(device.IsOpen());
@@ -310,7 +309,6 @@ class PdfArcTest : public ArcTest {
       }
       EXPECT_TRUE(device.Finish());
     }
-    gPdfArcsAsCurves = true;
     QFile f(QString::fromStdString(file));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     content_ = f.readAll().toStdString();
@@ -328,39 +326,46 @@ class PdfArcTest : public ArcTest {
 
 }  // namespace
 
-TEST_F(PdfArcTest, SolidArcsGoAsCurvesThatReadBackAsTheirChords) {
-  // On the PDF writer a solid arc goes as curves ("c"), no longer as a line
-  // ("l") every 3 pixels; small and dashed arcs keep their chords. The pen
-  // ends where it did, and each arc reads back as its chords did.
+TEST_F(PdfArcTest, SolidArcsGoAsCurvesThatReadBackOnTheArc) {
+  // On the PDF writer a solid arc goes as curves ("c", at most 90 degrees
+  // each), not as a line ("l") every 3 pixels; small and dashed arcs keep
+  // their chords. The pen ends on the arc's end pixel, where its last chord
+  // would end, and the page reads back with ink on each arc.
   const auto all = {kPdfArcs[0], kPdfArcs[1], kPdfArcs[2], kPdfArcs[3], kPdfArcs[4], kPdfArcs[5], kPdfArcs[6]};
-  std::vector<platform::Point> chordEnds, curveEnds;
-  Print("chords.pdf", false, all, &chordEnds);
-  const int chordCurves = Count(" c\n"), chordLines = Count(" l\n");
-  Print("curves.pdf", true, all, &curveEnds);
-  const int curveCount = Count(" c\n"), curveLines = Count(" l\n");
-  EXPECT_EQ(chordCurves, 0);
-  EXPECT_GE(curveCount, 4 + 4 + 3 + 4 + 4 + 1);  // at most 90 degrees a curve
-  EXPECT_LT(curveLines * 5, chordLines);           // what is left are the dashes
-  EXPECT_GT(curveLines, 10);
-  // The pen ends where the last chord ended.
-  ASSERT_EQ(chordEnds.size(), curveEnds.size());
-  for (size_t i = 0; i < chordEnds.size(); ++i) {
-    EXPECT_EQ(chordEnds[i].x, curveEnds[i].x) << i;
-    EXPECT_EQ(chordEnds[i].y, curveEnds[i].y) << i;
+  std::vector<platform::Point> ends;
+  const std::string file = Print("arcs.pdf", all, &ends);
+  EXPECT_EQ(Count(" c\n"), 30);   // 4 + 4 + 3 + 4 + 4 + 1 arcs' worth, up to 90 degrees each
+  EXPECT_EQ(Count(" l\n"), 219);  // the dashes
+  const platform::Point expected[] = {{550, 300}, {450, 300},  {814, 413}, {1147, 576},
+                                      {312, 700}, {-268, 326}, {500, 750}};
+  ASSERT_EQ(ends.size(), std::size(expected));
+  for (size_t i = 0; i < ends.size(); ++i) {
+    EXPECT_EQ(ends[i].x, expected[i].x) << i;
+    EXPECT_EQ(ends[i].y, expected[i].y) << i;
   }
-  // Read back arc by arc at 75 dpi, a quarter of the device's resolution:
-  // the chords' own corners lie up to half a device pixel off the arc, which
-  // at a finer reading tints the edge pixels of a thin line by more than the
-  // readers' anti-aliasing. The curves' shape is measured exactly below.
+  // Read at 75 dpi, a quarter of the device's resolution: ink (a one-pixel
+  // line a faint grey) within a read pixel of the point halfway along each
+  // arc (the dashed one shows a dash there), and none at the centres of the
+  // closed ones.
+  const pdfpages::Rendered read = pdfpages::Render(file, 1, 75);
+  ASSERT_FALSE(read.page.isNull());
+  EXPECT_TRUE(read.errors.isEmpty()) << read.errors.toStdString();
+  const auto inkNear = [&](double x, double y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (read.page.valid(int(x / 4) + dx, int(y / 4) + dy) &&
+            qGray(read.page.pixel(int(x / 4) + dx, int(y / 4) + dy)) < 240)
+          return true;
+    return false;
+  };
   for (size_t i = 0; i < std::size(kPdfArcs); ++i) {
-    SCOPED_TRACE(i);
-    const std::string one = Print("chord.pdf", false, {kPdfArcs[i]}), two = Print("curve.pdf", true, {kPdfArcs[i]});
-    const pdfpages::Rendered old = pdfpages::Render(one, 1, 75), own = pdfpages::Render(two, 1, 75);
-    ASSERT_FALSE(old.page.isNull());
-    ASSERT_EQ(own.page.size(), old.page.size());
-    EXPECT_TRUE(own.errors.isEmpty()) << own.errors.toStdString();
-    EXPECT_LE(pdfpages::PixelsWithoutMatch(own.page, old.page, own.page.rect(), QRect(), 1), 2);
-    EXPECT_LE(pdfpages::PixelsWithoutMatch(old.page, own.page, own.page.rect(), QRect(), 1), 2);
+    const PdfArc& a = kPdfArcs[i];
+    double x = 0, y = 0;
+    ArcPoint(a.cx, a.cy, a.r1, a.r2, a.rotation, (double(a.start) + a.end) / 2, x, y);
+    EXPECT_TRUE(inkNear(x, y)) << i;
+    if (a.end - a.start == 360) {
+      EXPECT_FALSE(inkNear(a.cx, a.cy)) << i;
+    }
   }
 }
 
@@ -371,7 +376,7 @@ TEST_F(PdfArcTest, CurvesFollowTheTrueArc) {
   for (int i = 0; i < 6; ++i) {
     const PdfArc& a = kPdfArcs[i];
     SCOPED_TRACE(i);
-    Print("one.pdf", true, {a});
+    Print("one.pdf", {a});
     std::vector<double> v;  // the numbers of each curve: x0 y0 x1 y1 x2 y2 x3 y3
     std::vector<std::array<double, 8>> beziers;
     std::istringstream in(content_.substr(content_.find("stream")));

@@ -17,8 +17,11 @@
 #include "render/gradients.h"
 #include "render/hls.h"
 #include "render_fixture.h"
+#include "tests/support/pixel_digest.h"
 
 namespace {
+
+using pixeldigest::Digest;
 
 TEST(Hls, ConversionsGiveTheFixedValues) {
   struct Case {
@@ -202,29 +205,28 @@ TEST_F(GradientTest, EveryTypeOpaqueAndTransparent) {
   }
 }
 
-TEST_F(GradientTest, StepsWrittenStraightIntoTheImageMatchThePainterPath) {
-  // Each step's fill and frame go straight into a 32-bit image; through the
-  // painter (the path every other device takes) the pixels are the same, for
-  // every type, in RGB and in HLS.
+TEST_F(GradientTest, StepsWrittenStraightIntoTheImageGiveTheExpectedPixels) {
+  // Each step's fill and frame go straight into a 32-bit image: every type,
+  // in RGB and in HLS, gives the picture pinned by its digest (taken when
+  // each matched the pixels of the steps painted through the painter).
+  const uint64_t digests[7][2] = {
+      {0xbb2f06abd3471eff, 0xf83fc57e773663f9}, {0x871f5a0b840820b5, 0x80a2fa30784ad081},
+      {0x2ba12a290cd99272, 0xc8d82f90748cf641}, {0x0049a50151fa43a3, 0xcf758bebcbb8a8c2},
+      {0x2ba12a290cd99272, 0xc8d82f90748cf641}, {0x1396418d293b2f8c, 0x98ed68bea8fd9cd3},
+      {0x776066f1f3eb8a14, 0x79ae855a046e3557}};
   for (int type = 1; type <= 7; ++type) {
     for (const uint8_t hls : {uint8_t(0), uint8_t(1)}) {
-      QImage images[2];
-      for (const bool direct : {false, true}) {
-        QImage& img = images[direct ? 1 : 0];
-        img = QImage(200, 200, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        platform::gCanvasDirectLines = direct;
-        {
-          platform::Canvas c(img);
-          gGradientHls = hls;
-          const auto [n, second] = Layout(type);
-          DrawGradientOfType(c, static_cast<uint8_t>(type), n, second, 0x2050F0, 0x30A010);
-        }
-        platform::gCanvasDirectLines = true;
+      QImage img(200, 200, QImage::Format_RGB32);
+      img.fill(Qt::white);
+      {
+        platform::Canvas c(img);
+        gGradientHls = hls;
+        const auto [n, second] = Layout(type);
+        DrawGradientOfType(c, static_cast<uint8_t>(type), n, second, 0x2050F0, 0x30A010);
       }
       SCOPED_TRACE(testing::Message() << "type " << type << " hls " << int(hls));
-      EXPECT_NE(images[1].pixelColor(60, 60), QColor(Qt::white));
-      EXPECT_TRUE(images[1] == images[0]);
+      EXPECT_NE(img.pixelColor(60, 60), QColor(Qt::white));
+      EXPECT_EQ(Digest(img), digests[type - 1][hls]) << std::hex << Digest(img);
     }
   }
 }
@@ -232,10 +234,11 @@ TEST_F(GradientTest, StepsWrittenStraightIntoTheImageMatchThePainterPath) {
 TEST_F(GradientTest, StepsHeldBackAndScannedByRowsGiveThePixelsOfEveryStepInTurn) {
   // The spline-centre gradient paints each step only where the next one does
   // not fill over it, and every type's steps are scanned row by row straight
-  // into the image. Against every step painted in turn, straight into the
-  // image and through the painter, pixel for pixel: RGB, HLS and HLS the
-  // other way round, opaque and transparent, outlines inside the image,
-  // partly outside it on each side, concave and many-pointed; every type.
+  // into the image. Each fixture's pictures in RGB, HLS and HLS the other way
+  // round, opaque and transparent, give the digest expected of them (taken
+  // when they matched every step painted in turn, straight into the image and
+  // through the painter, pixel for pixel): outlines inside the image, partly
+  // outside it on each side, concave and many-pointed; every type.
   using Outline = std::vector<std::pair<double, double>>;
   struct Fixture {
     int type;
@@ -263,41 +266,45 @@ TEST_F(GradientTest, StepsHeldBackAndScannedByRowsGiveThePixelsOfEveryStepInTurn
     for (int i = 1; i <= n; ++i) shifted.push_back({gPointX[i] - 45, gPointY[i] + 110});
     fixtures.push_back({type, shifted, second});
   }
+  const uint64_t digests[] = {
+      // fixture by fixture, in the order built above
+      0x98b17f4697098095, 0x8de1b2044ef7e23d, 0x8aae14f35bc4e387, 0xe7a6711bfe1368fa,
+      0x9dace92fc1fcfc6e, 0x51a28e5ca6915096, 0x84b6d3ea667360d0, 0x9bd6873a3db39f1b,
+      0x1cf1079a1c1c74b8, 0x9f6db18930abf18b, 0x51a28e5ca6915096, 0x84b6d3ea667360d0,
+      0x9bd6873a3db39f1b, 0x1cf1079a1c1c74b8, 0x9f6db18930abf18b, 0xa997e97853bd9f45,
+      0x3f83ca7ea8d0ab3e, 0xba66b3d2976ca918, 0x9ff159349b56b590, 0xba66b3d2976ca918,
+      0xf3b15523638c5e9f, 0x498e5195274ceb55,
+  };
+  ASSERT_EQ(std::size(digests), fixtures.size());
   const QRgb background = qRgb(30, 200, 90);
   for (size_t f = 0; f < fixtures.size(); ++f) {
     const Fixture& fixture = fixtures[f];
+    uint64_t digest = pixeldigest::kStart;
     for (const int hls : {0, 1, 2}) {
       for (const uint8_t alpha : {uint8_t(0), uint8_t(160)}) {
-        // 0 as it is now, 1 every step in turn, 2 every step through the painter.
-        QImage images[3];
-        for (int way = 0; way < 3; ++way) {
-          QImage& img = images[way];
-          img = QImage(200, 200, QImage::Format_RGB32);
-          img.fill(background);
-          platform::gCanvasOverlaidRuns = way == 0;
-          platform::gCanvasDirectLines = way != 2;
-          {
-            platform::Canvas c(img);
-            gGradientHls = hls != 0;
-            gGradientCounterClockwise = hls == 2;
-            int n = 0;
-            for (auto [x, y] : fixture.points) ++n, gPointX[n] = x, gPointY[n] = y;
-            const auto type = static_cast<uint8_t>(fixture.type);
-            if (alpha == 0) DrawGradientOfType(c, type, n, fixture.second, 0x2050F0, 0x30A010);
-            else DrawGradientArea(c, type, n, fixture.second, 0x2050F0, 0x30A010, alpha);
-          }
-          platform::gCanvasOverlaidRuns = platform::gCanvasDirectLines = true;
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(background);
+        {
+          platform::Canvas c(img);
+          gGradientHls = hls != 0;
+          gGradientCounterClockwise = hls == 2;
+          int n = 0;
+          for (auto [x, y] : fixture.points) ++n, gPointX[n] = x, gPointY[n] = y;
+          const auto type = static_cast<uint8_t>(fixture.type);
+          if (alpha == 0)
+            DrawGradientOfType(c, type, n, fixture.second, 0x2050F0, 0x30A010);
+          else
+            DrawGradientArea(c, type, n, fixture.second, 0x2050F0, 0x30A010, alpha);
         }
-        SCOPED_TRACE(testing::Message() << "fixture " << f << " type " << fixture.type << " hls " << hls
-                                        << " alpha " << int(alpha));
         int painted = 0;
         for (int y = 0; y < 200; ++y)
-          for (int x = 0; x < 200; ++x) painted += images[0].pixel(x, y) != background;
-        EXPECT_GT(painted, 500);
-        EXPECT_TRUE(images[0] == images[1]);
-        EXPECT_TRUE(images[0] == images[2]);
+          for (int x = 0; x < 200; ++x) painted += img.pixel(x, y) != background;
+        EXPECT_GT(painted, 500) << "fixture " << f << " hls " << hls << " alpha " << int(alpha);
+        digest = Digest(img, digest);
       }
     }
+    EXPECT_EQ(digest, digests[f]) << "fixture " << f << " type " << fixture.type << std::hex << " "
+                                  << digest;
   }
 }
 

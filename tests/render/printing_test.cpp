@@ -266,14 +266,14 @@ TEST_F(PrintingTest, TransparentFillsAreBlendedByEitherMethod) {
   }
 }
 
-TEST_F(PrintingTest, TransparentAreasReadBackAsBeforeWhenOneColourGoesAsAMask) {
+TEST_F(PrintingTest, TransparentAreasOfOneColourGoAsOneBitPicturesThatReadBack) {
   // Transparent areas printed into a PDF by the vector method; those of one
-  // colour go to the printer as one-bit pictures of their shapes. The page
-  // reads back pixel for pixel as with the 32-bit pictures with the rest
-  // cleared: areas of one colour (a rectangle, whose picture is covered
-  // whole, a triangle, a self-crossing shape), a wide border in the fill's
-  // colour and one in another colour, areas running off the page on every
-  // side, tiny ones, and one in the colour the 32-bit picture keys out.
+  // colour go to the printer as one-bit pictures of their shapes, the others
+  // as 32-bit pictures with the rest cleared. The page reads back with each
+  // area's blended colour: areas of one colour (a rectangle, whose picture is
+  // covered whole, a triangle, a self-crossing shape), a wide border in the
+  // fill's colour and one in another colour, areas running off the page on
+  // every side, tiny ones, and one in the colour the 32-bit picture keys out.
   struct Area {
     std::vector<std::pair<double, double>> points;  // millimetres
     int32_t colour;
@@ -312,32 +312,28 @@ TEST_F(PrintingTest, TransparentAreasReadBackAsBeforeWhenOneColourGoesAsAMask) {
   }
   Sheet(210, 297);
   gPrintMethod = 1;
-  QImage pages[2];
-  for (bool masks : {false, true}) {
-    gTransparentAreasAsMasks = masks;
-    QFile::remove(QString::fromStdString(Pdf()));
-    messages_.Answer(platform::MsgResult::No);  // keep drawing on the printer canvas
-    PrintDrawing(1, 1);
-    pages[masks] = Render(1, 254);
-    ASSERT_FALSE(pages[masks].isNull());
-  }
-  gTransparentAreasAsMasks = true;
-  ASSERT_EQ(pages[0].size(), pages[1].size());
-  int differing = 0;
-  for (int y = 0; y < pages[0].height(); ++y) {
-    const auto* before = reinterpret_cast<const QRgb*>(pages[0].constScanLine(y));
-    const auto* now = reinterpret_cast<const QRgb*>(pages[1].constScanLine(y));
-    for (int x = 0; x < pages[0].width(); ++x) differing += before[x] != now[x];
-  }
-  EXPECT_EQ(differing, 0);
+  QFile::remove(QString::fromStdString(Pdf()));
+  messages_.Answer(platform::MsgResult::No);  // keep drawing on the printer canvas
+  PrintDrawing(1, 1);
+  QFile pdf(QString::fromStdString(Pdf()));
+  ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+  const QByteArray bytes = pdf.readAll();
+  EXPECT_EQ(bytes.count("/BitsPerComponent 1 "), 8);
+  EXPECT_EQ(bytes.count("/BitsPerComponent 8 "), 4);
+  const QImage page = Render(1, 254);
+  ASSERT_FALSE(page.isNull());
   // The areas are there: the blended fill of the rectangle, the green
-  // triangle's, the border in another colour, an area cut by the page's edge.
+  // triangle's, the self-crossing shape's, the fill within a wide border in
+  // its colour and within one in another colour, areas cut by the page's edge.
   auto near = [&](int xMm, int yMm, int r, int g, int b) {
-    const QColor c = pages[1].pixelColor(xMm * 10, yMm * 10);
+    const QColor c = page.pixelColor(xMm * 10, yMm * 10);
     return std::abs(c.red() - r) <= 12 && std::abs(c.green() - g) <= 12 && std::abs(c.blue() - b) <= 12;
   };
   EXPECT_TRUE(near(35, 25, 255, 127, 127));
   EXPECT_TRUE(near(95, 30, 127, 208, 127));
+  EXPECT_TRUE(near(160, 35, 143, 159, 191));
+  EXPECT_TRUE(near(53, 90, 127, 127, 255));
+  EXPECT_TRUE(near(143, 97, 255, 255, 127));
   EXPECT_TRUE(near(5, 150, 255, 127, 127));
   EXPECT_TRUE(near(190, 175, 127, 208, 127));
   EXPECT_TRUE(near(50, 230, 255, 255, 255));  // the key colour stays out, as before
