@@ -282,8 +282,10 @@ void BM_MoveTenThenPick(benchmark::State& state) {
     benchmark::DoNotOptimize(object);
     state.PauseTiming();
     dx = -dx;
-    SelectTen(0);
-    if (object > 0) gSelected[object] = 0;
+    // The moved objects took their flags along: the whole selection is
+    // cleared, so that every edit moves ten objects.
+    std::memset(gSelected.data(), 0, static_cast<std::size_t>(gObjectTotal) + 1);
+    gSelectionPresent = 0;
     state.ResumeTiming();
   }
   state.counters["found"] = object;

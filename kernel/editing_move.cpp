@@ -2,6 +2,8 @@
 // chosen object by a vector; StretchSelection shifts only the points of lines
 // and polygon-like objects inside the marking rectangle and moves the other
 // chosen objects whole. Neither opens an undo step or redraws.
+#include <cstring>
+
 #include "state/commands.h"
 #include "kernel/spatialindex.h"
 #include "kernel/editing.h"
@@ -84,7 +86,14 @@ void MoveSelection(double dx, double dy) {
   const bool construction = gGuideMovable == 1;
   const bool layerMove = gMoveLayerMode == 1;
   const int32_t n = gObjectCount;
+  const uint8_t* flags = gSelected.data();
   for (int32_t i = 1; i <= n; ++i) {
+    if (!layerMove) {
+      // Only the selected objects move: the flags are searched as bytes.
+      const void* hit = std::memchr(flags + i, 1, static_cast<std::size_t>(n - i + 1));
+      if (!hit) break;
+      i = static_cast<int32_t>(static_cast<const uint8_t*>(hit) - flags);
+    }
     bool chosen = gSelected[i] == 1;
     // Moving the current layer (or sub-layer) takes its objects whether or
     // not they are selected, visible or protected.

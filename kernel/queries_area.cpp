@@ -370,6 +370,20 @@ void WindowJudge(int32_t i, const WorldRect& rect) {
   if (rect.BoxInside() && IsObjectVisible(i, 0)) gSelected[i] = 1;
 }
 
+// Whether object i lies wholly inside the rectangle by the box the index
+// holds for it, so that its outline need not be read: for the kinds whose
+// inside test is that all their outline points are, and that no mark tells
+// apart. The box lies within the range the extents take, so no point of the
+// object is one that the outline test would leave out.
+bool IndexHoldsInside(int32_t i, const WorldRect& rect) {
+  const TObjectKind kind = gObjectKind[i];
+  if (!IsLineKind(kind) && kind != kKindText && kind != kKindRaster && kind != kKindFill &&
+      kind != kKindMetafile)
+    return false;
+  return IndexedBoxInside(i, std::max(rect.xmin, -1e10), std::max(rect.ymin, -1e10),
+                          std::min(rect.xmax, 1e10), std::min(rect.ymax, 1e10));
+}
+
 // The group rule of the window selection for the group begin at i. Returns
 // the last entry the scan has dealt with.
 int32_t WindowJudgeGroup(int32_t i, const WorldRect& rect) {
@@ -651,6 +665,10 @@ void WindowSelect(double x1, double y1, double x2, double y2) {
         continue;
       }
       if (kind == kKindGroupEnd) continue;
+      if (indexed && IndexHoldsInside(i, rect)) {
+        if (IsObjectVisible(i, 0)) gSelected[i] = 1;
+        continue;
+      }
       WindowJudge(i, rect);
     } catch (const std::exception&) {
       failed = true;  // an object that cannot be read is left out
@@ -679,7 +697,8 @@ void CrossingSelect(double x1, double y1, double x2, double y2) {
     if (marker && ObjectExists(i)) depth += kind == kKindGroupEnd ? 1 : -1;
     if (!marker && gSelected[i] == 0 && gFixed[i] == 0) {
       try {
-        if (CrossingTouches(i, rect) && IsObjectVisible(i, 0)) gSelected[i] = 1;
+        if ((indexed && IndexHoldsInside(i, rect)) || CrossingTouches(i, rect))
+          if (IsObjectVisible(i, 0)) gSelected[i] = 1;
       } catch (const std::exception&) {
         failed = true;
       }

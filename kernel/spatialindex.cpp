@@ -71,20 +71,43 @@ struct TGrid {
   std::vector<TLevel> levels;
 };
 
+// Table entries start.. up to the next piece's start hold the objects of
+// index numbers id, id + 1, ...; id 0: objects the index has not met.
+struct TPiece {
+  int64_t start;
+  int64_t id;
+};
+// A piece of the map by index number: numbers id .. id + length - 1 lie at
+// the entries from start on.
+struct TPlace {
+  int64_t id, start, length;
+};
+
 struct TIndex {
   bool valid = false;
-  int32_t indexedTotal = 0;  // entries 1..indexedTotal are known to the index
+  // The objects the index knows by their index numbers 1..idCount: a box and
+  // a place each, and the numbers in the cell lists. A number stays with its
+  // object while the object moves in the table.
+  int32_t idCount = 0;
+  int32_t knownTotal = 0;  // the table's entries at the last query
   std::vector<TBox> boxes;
   std::vector<uint8_t> where;
-  TGrid grids[2];                   // [0] every object with a box in world units, [1] dimensions
-  std::vector<int32_t> everywhere;  // may hold entries that have a box by now
-  std::vector<int32_t> markers;
+  TGrid grids[2];                      // [0] every object with a box in world units, [1] dimensions
+  std::vector<int32_t> everywhereIds;  // may hold objects that have a box by now, or left
+  std::vector<int32_t> markerIds;
+  std::vector<int32_t> markers;  // the group markers' entries, ascending, at the last query
   std::vector<int32_t> changed;  // index numbers of objects changed since the last query
-  // Which object the index knew as entry k (its index number) each table
-  // entry holds: moved along with the entries, 0 where an entry holds an
-  // object the index has not met. `moved` tells that it differs from k -> k.
+  // Which index number each table entry holds: a few runs after a few moves
+  // of entries, followed at a cost by the runs, not by the entries. The last
+  // piece, of id 0, runs to the end. After many moves the map is kept as
+  // one number per entry in `origin` instead (`materialized`), and the next
+  // query renumbers the whole index in one pass.
+  std::vector<TPiece> pieces;
+  std::vector<TPlace> byId;  // the pieces with numbers, by number, as of the last query
+  std::vector<TPiece> sparePieces;
+  bool materialized = false;
   std::vector<int32_t> origin;
-  bool moved = false;
+  bool moved = false;  // entries moved since the last query
   // Kept between the renumberings, so that they meet no fresh memory.
   std::vector<int32_t> renumber;
   std::vector<TBox> spareBoxes;
@@ -325,40 +348,183 @@ uint8_t Classify(int32_t i, TBox& box, double& pixels) {
   return kAdded;
 }
 
-// Files object i, measured into boxes[i], in the added lists of its cells.
-void AddToCells(TIndex& x, int32_t i, double pixels) {
-  const int gi = GridOf(gObjectKind[i]);
+// Files the object of table entry p, index number id, measured into
+// boxes[id], in the added lists of its cells.
+void AddToCells(TIndex& x, int32_t p, int32_t id, double pixels) {
+  const int gi = GridOf(gObjectKind[p]);
   if (gi == 1) x.dimensionPixels = std::max(x.dimensionPixels, pixels);
   TGrid& g = x.grids[gi];
   TCells c{};
   TLevel& level =
-      g.levels[static_cast<std::size_t>(LevelOf(x, g, x.boxes[static_cast<std::size_t>(i)], c))];
+      g.levels[static_cast<std::size_t>(LevelOf(x, g, x.boxes[static_cast<std::size_t>(id)], c))];
   for (int32_t cy = c.y0; cy <= c.y1; ++cy)
-    for (int32_t cx = c.x0; cx <= c.x1; ++cx) level.added[int64_t{cy} * level.nx + cx].push_back(i);
-  x.where[static_cast<std::size_t>(i)] = kAdded;
+    for (int32_t cx = c.x0; cx <= c.x1; ++cx)
+      level.added[int64_t{cy} * level.nx + cx].push_back(id);
+  x.where[static_cast<std::size_t>(id)] = kAdded;
   ++x.addedCount;
 }
 
-// Takes up entry i, unknown to the index so far.
-void TakeUp(TIndex& x, int32_t i) {
+// ---------------------------------------------------------------------------
+// The map from table entries to index numbers
+
+constexpr int64_t kEnd = std::numeric_limits<int64_t>::max() / 4;
+// Beyond this many pieces the map is kept entry by entry.
+constexpr std::size_t kMaxPieces = 4096;
+
+bool Continues(const TPiece& a, const TPiece& b) {
+  return a.id == 0 ? b.id == 0 : b.id == a.id + (b.start - a.start);
+}
+
+// The map that gives entries 1..total their own numbers.
+void ResetMap(TIndex& x, int32_t total) {
+  x.pieces.clear();
+  if (total >= 1) x.pieces.push_back({1, 1});
+  x.pieces.push_back({int64_t{total} + 1, 0});
+  if (total < 1) x.pieces.front().start = 1;
+  x.materialized = false;
+  x.origin.clear();
+  x.moved = false;
+}
+
+// The index number of table entry p (0: an object the index has not met).
+int32_t IdAt(const TIndex& x, int32_t p) {
+  if (p < 1) return 0;
+  if (x.materialized)
+    return static_cast<std::size_t>(p) < x.origin.size() ? x.origin[static_cast<std::size_t>(p)]
+                                                         : 0;
+  const std::vector<TPiece>& ps = x.pieces;
+  const auto it = std::upper_bound(ps.begin(), ps.end(), int64_t{p},
+                                   [](int64_t v, const TPiece& q) { return v < q.start; });
+  if (it == ps.begin()) return 0;  // no map before the first build
+  const TPiece& q = *(it - 1);
+  return q.id == 0 ? 0 : static_cast<int32_t>(q.id + (p - q.start));
+}
+
+// The table entry of index number id at the last query (0: none).
+int32_t PositionOf(const TIndex& x, int32_t id) {
+  const std::vector<TPlace>& by = x.byId;
+  const auto it = std::upper_bound(by.begin(), by.end(), int64_t{id},
+                                   [](int64_t v, const TPlace& q) { return v < q.id; });
+  if (it == by.begin()) return 0;
+  const TPlace& q = *(it - 1);
+  return id < q.id + q.length ? static_cast<int32_t>(q.start + (id - q.id)) : 0;
+}
+
+void PlaceById(TIndex& x) {
+  x.byId.clear();
+  for (std::size_t k = 0; k + 1 < x.pieces.size(); ++k)
+    if (x.pieces[k].id != 0)
+      x.byId.push_back(
+          {x.pieces[k].id, x.pieces[k].start, x.pieces[k + 1].start - x.pieces[k].start});
+  std::sort(x.byId.begin(), x.byId.end(),
+            [](const TPlace& a, const TPlace& b) { return a.id < b.id; });
+}
+
+// A stretch of the new map: entries a..b-1 take the numbers the entries
+// a-shift.. held, or none.
+struct TStretch {
+  int64_t a, b, shift;
+  bool none;
+};
+
+void Append(std::vector<TPiece>& out, const TPiece& q) {
+  if (!out.empty() && out.back().start == q.start) out.pop_back();
+  if (!out.empty() && Continues(out.back(), q)) return;
+  out.push_back(q);
+}
+
+// The map rearranged by the stretches (disjoint); every entry outside them
+// keeps its number. Only the pieces between the first stretch and the last
+// are made anew.
+void Remap(TIndex& x, std::vector<TStretch> stretches) {
+  std::sort(stretches.begin(), stretches.end(),
+            [](const TStretch& a, const TStretch& b) { return a.a < b.a; });
+  std::vector<TPiece>& ps = x.pieces;
+  auto startsAfter = [&](int64_t v) {
+    return std::upper_bound(ps.begin(), ps.end(), v,
+                            [](int64_t w, const TPiece& q) { return w < q.start; });
+  };
+  std::vector<TPiece>& mid = x.sparePieces;
+  mid.clear();
+  auto copy = [&](int64_t a, int64_t b, int64_t shift, bool none) {
+    if (a >= b) return;
+    if (none) {
+      Append(mid, {a, 0});
+      return;
+    }
+    for (auto it = startsAfter(a - shift) - 1; it != ps.end() && it->start < b - shift; ++it) {
+      const int64_t from = std::max(it->start, a - shift);
+      Append(mid, {from + shift, it->id == 0 ? 0 : it->id + (from - it->start)});
+    }
+  };
+  const int64_t lo = stretches.front().a;
+  int64_t at = lo;
+  for (const TStretch& t : stretches) {
+    copy(at, t.a, 0, false);
+    copy(std::max(t.a, at), t.b, t.shift, t.none);
+    at = std::max(at, t.b);
+  }
+  // From the last stretch's end on, the entries keep their numbers.
+  copy(at, at + 1, 0, false);
+  const auto first = static_cast<std::size_t>(
+      std::lower_bound(ps.begin(), ps.end(), lo,
+                       [](const TPiece& q, int64_t v) { return q.start < v; }) -
+      ps.begin());
+  const auto last = static_cast<std::size_t>(startsAfter(at) - ps.begin());
+  ps.erase(ps.begin() + static_cast<std::ptrdiff_t>(first),
+           ps.begin() + static_cast<std::ptrdiff_t>(last));
+  ps.insert(ps.begin() + static_cast<std::ptrdiff_t>(first), mid.begin(), mid.end());
+  // Joined with the pieces on either side where the numbers run on.
+  std::size_t k = first > 0 ? first - 1 : 0;
+  std::size_t stop = std::min(ps.size() - 1, first + mid.size());
+  while (k < stop) {
+    if (Continues(ps[k], ps[k + 1])) {
+      ps.erase(ps.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+      --stop;
+    } else {
+      ++k;
+    }
+  }
+}
+
+// Keeps the map entry by entry from now on, for the entries up to the table's end.
+void Materialize(TIndex& x) {
+  if (x.materialized) return;
+  const int64_t size = std::max<int64_t>(x.pieces.back().start, int64_t{gObjectTotal} + 1);
+  x.origin.assign(static_cast<std::size_t>(size), 0);
+  for (std::size_t k = 0; k + 1 < x.pieces.size(); ++k) {
+    const TPiece& q = x.pieces[k];
+    if (q.id == 0) continue;
+    for (int64_t p = q.start; p < x.pieces[k + 1].start; ++p)
+      x.origin[static_cast<std::size_t>(p)] = static_cast<int32_t>(q.id + (p - q.start));
+  }
+  x.materialized = true;
+}
+
+// ---------------------------------------------------------------------------
+
+// Takes up the object at table entry p, unknown to the index so far, as
+// index number id.
+void TakeUp(TIndex& x, int32_t p, int32_t id) {
   TBox box{0, 0, 0, 0};
   double pixels = 0.0;
-  const uint8_t w = Classify(i, box, pixels);
-  const auto k = static_cast<std::size_t>(i);
+  const uint8_t w = Classify(p, box, pixels);
+  const auto k = static_cast<std::size_t>(id);
   x.boxes[k] = box;
   x.where[k] = w;
   if (w == kAdded)
-    AddToCells(x, i, pixels);
+    AddToCells(x, p, id, pixels);
   else if (w == kEverywhere)
-    x.everywhere.push_back(i);
+    x.everywhereIds.push_back(id);
   else
-    x.markers.push_back(i);
+    x.markerIds.push_back(id);
 }
 
-// Measures object i again after a change in place.
-void Remeasure(TIndex& x, int32_t i) {
-  if (i < 1 || i > x.indexedTotal) return;
-  const auto k = static_cast<std::size_t>(i);
+// Measures the object of index number id again after a change in place.
+void Remeasure(TIndex& x, int32_t id) {
+  const int32_t i = PositionOf(x, id);
+  if (i < 1 || i > gObjectTotal) return;
+  const auto k = static_cast<std::size_t>(id);
   const uint8_t was = x.where[k];
   TBox box{0, 0, 0, 0};
   double pixels = 0.0;
@@ -371,14 +537,14 @@ void Remeasure(TIndex& x, int32_t i) {
   if (now == kEverywhere) {
     if (was != kEverywhere) {
       x.where[k] = kEverywhere;
-      x.everywhere.push_back(i);
+      x.everywhereIds.push_back(id);
     }
     return;
   }
   // A dimension's pixels follow its style, which its box does not show.
   if (was != kEverywhere && SameBox(box, x.boxes[k]) && pixels <= x.dimensionPixels) return;
   x.boxes[k] = box;
-  AddToCells(x, i, pixels);
+  AddToCells(x, i, id, pixels);
 }
 
 // The grid over the extent `all` of `bounded` boxes: about two objects per
@@ -411,7 +577,7 @@ void LayOut(TIndex& x, const TExtent& all, int32_t bounded) {
 // Sorts every object in the grids into the cells of its level: a count of
 // every cell, the offsets, then the lists in table order.
 void FillCells(TIndex& x) {
-  const int32_t total = x.indexedTotal;
+  const int32_t total = x.idCount;
   for (TGrid& g : x.grids)
     for (TLevel& l : g.levels) l.cellStart.assign(static_cast<std::size_t>(l.nx) * l.ny + 1, 0);
   for (int pass = 0; pass < 2; ++pass) {
@@ -453,13 +619,9 @@ void Build(TIndex& x) {
   x.boxes.assign(size, TBox{0, 0, 0, 0});
   x.where.assign(size, kEverywhere);
   x.where[0] = kMarker;
-  x.everywhere.clear();
+  x.everywhereIds.clear();
   x.markers.clear();
   x.changed.clear();
-  x.origin.resize(std::max(x.origin.size(), size));
-  for (std::size_t k = 0; k < x.origin.size(); ++k)
-    x.origin[k] = k < size ? static_cast<int32_t>(k) : 0;
-  x.moved = false;
   x.dimensionPixels = 0.0;
 
   // The boxes, and the extent of all of them.
@@ -479,10 +641,14 @@ void Build(TIndex& x) {
       ++bounded;
     } else {
       x.where[k] = w;
-      (w == kEverywhere ? x.everywhere : x.markers).push_back(i);
+      (w == kEverywhere ? x.everywhereIds : x.markers).push_back(i);
     }
   }
-  x.indexedTotal = total;
+  x.idCount = total;
+  x.knownTotal = total;
+  x.markerIds = x.markers;
+  ResetMap(x, total);
+  PlaceById(x);
   LayOut(x, all, bounded);
   FillCells(x);
   x.gridCount = bounded;
@@ -491,20 +657,21 @@ void Build(TIndex& x) {
   x.valid = true;
 }
 
-// Follows the entries that moved since the last query: the boxes and places
-// go to the entries' new numbers, the cell lists are renumbered, entries
+// Renumbers the whole index by the entry-by-entry map: the boxes and
+// places go to the entries' numbers, the cell lists are renumbered, objects
 // that left the table are dropped and the objects met for the first time
 // are taken up. Nothing is measured again but what is new.
-void FollowMovedEntries(TIndex& x) {
+void RenumberAll(TIndex& x) {
+  Materialize(x);
   const int32_t total = gObjectTotal;
   const auto size = static_cast<std::size_t>(total) + 1;
   std::vector<int32_t>& renumber = x.renumber;
-  renumber.assign(static_cast<std::size_t>(x.indexedTotal) + 1, 0);
+  renumber.assign(static_cast<std::size_t>(x.idCount) + 1, 0);
   std::vector<int32_t> fresh;
   if (x.origin.size() < size) x.origin.resize(size, 0);
   for (int32_t j = 1; j <= total; ++j) {
     const int32_t o = x.origin[static_cast<std::size_t>(j)];
-    if (o < 1 || o > x.indexedTotal) {
+    if (o < 1 || o > x.idCount) {
       fresh.push_back(j);
       continue;
     }
@@ -522,7 +689,7 @@ void FollowMovedEntries(TIndex& x) {
   where[0] = kMarker;
   for (int32_t j = 1; j <= total; ++j) {
     const auto o = static_cast<std::size_t>(x.origin[static_cast<std::size_t>(j)]);
-    if (o < 1 || o > static_cast<std::size_t>(x.indexedTotal)) continue;
+    if (o < 1 || o > static_cast<std::size_t>(x.idCount)) continue;
     boxes[static_cast<std::size_t>(j)] = x.boxes[o];
     where[static_cast<std::size_t>(j)] = x.where[o];
   }
@@ -538,42 +705,86 @@ void FollowMovedEntries(TIndex& x) {
     }
   }
   for (int32_t& i : x.changed) i = renumber[static_cast<std::size_t>(i)];
-  x.indexedTotal = total;
-  for (std::size_t k = 0; k < x.origin.size(); ++k)
-    x.origin[k] = k < size ? static_cast<int32_t>(k) : 0;
-  x.moved = false;
-  for (int32_t j : fresh) TakeUp(x, j);
+  x.idCount = total;
+  x.knownTotal = total;
+  ResetMap(x, total);
+  PlaceById(x);
+  for (int32_t j : fresh) TakeUp(x, j, j);
   // The lists of the objects without a box and of the markers, ascending.
-  x.everywhere.clear();
+  x.everywhereIds.clear();
   x.markers.clear();
   for (int32_t j = 1; j <= total; ++j) {
     const uint8_t w = x.where[static_cast<std::size_t>(j)];
     if (w == kEverywhere)
-      x.everywhere.push_back(j);
+      x.everywhereIds.push_back(j);
     else if (w == kMarker)
       x.markers.push_back(j);
   }
+  x.markerIds = x.markers;
+}
+
+// The markers' entries from their numbers; objects that left drop out of
+// the lists.
+void PlaceLists(TIndex& x) {
+  x.markers.clear();
+  std::size_t kept = 0;
+  for (int32_t id : x.markerIds) {
+    const int32_t p = PositionOf(x, id);
+    if (p < 1) continue;
+    x.markerIds[kept++] = id;
+    x.markers.push_back(p);
+  }
+  x.markerIds.resize(kept);
+  std::sort(x.markers.begin(), x.markers.end());
+  kept = 0;
+  for (int32_t id : x.everywhereIds)
+    if (PositionOf(x, id) >= 1) x.everywhereIds[kept++] = id;
+  x.everywhereIds.resize(kept);
 }
 
 // Brings the index up to the table: a rebuild, or the moved entries, the
-// appended ones and the changed objects.
+// new ones and the changed objects.
 void Refresh(TIndex& x) {
-  if (x.valid && !x.moved && gObjectTotal < x.indexedTotal) x.valid = false;
-  if (x.valid && x.moved) FollowMovedEntries(x);
+  const int32_t total = gObjectTotal;
+  if (x.valid && !x.moved && x.changed.empty() && total == x.knownTotal) return;
+  if (x.valid && !x.moved && total < x.knownTotal) x.valid = false;
+  // Many moves, or many numbers of objects gone: renumbered in one pass.
+  if (x.valid && (x.materialized || x.idCount > 2 * std::max(total, 4096))) RenumberAll(x);
   if (!x.valid) {
     Build(x);
     return;
   }
-  if (x.origin.size() <= static_cast<std::size_t>(gObjectTotal))
-    x.origin.resize(static_cast<std::size_t>(gObjectTotal) + 1, 0);
-  for (int32_t i = x.indexedTotal + 1; i <= gObjectTotal; ++i) {
-    x.boxes.push_back(TBox{0, 0, 0, 0});
-    x.where.push_back(kEverywhere);
-    x.origin[static_cast<std::size_t>(i)] = i;
-    x.indexedTotal = i;
-    TakeUp(x, i);
+  // Entries beyond the table's end hold nothing; the entries the index has
+  // not met get numbers of their own and are measured.
+  Remap(x, {{int64_t{total} + 1, kEnd, 0, true}});
+  bool placed = x.moved;
+  for (std::size_t k = 0; k < x.pieces.size() && x.pieces[k].start <= total; ++k) {
+    if (x.pieces[k].id != 0) continue;
+    const int64_t next = k + 1 < x.pieces.size() ? x.pieces[k + 1].start : kEnd;
+    const int64_t end = std::min(next, int64_t{total} + 1);
+    if (end < next)
+      x.pieces.insert(x.pieces.begin() + static_cast<std::ptrdiff_t>(k) + 1, TPiece{end, 0});
+    TPiece& q = x.pieces[k];
+    q.id = int64_t{x.idCount} + 1;
+    for (auto p = static_cast<int32_t>(q.start); p < end; ++p) {
+      ++x.idCount;
+      x.boxes.push_back(TBox{0, 0, 0, 0});
+      x.where.push_back(kEverywhere);
+      TakeUp(x, p, x.idCount);
+    }
+    placed = true;
   }
-  for (int32_t i : x.changed) Remeasure(x, i);
+  if (placed) {
+    std::vector<TPiece> joined;
+    joined.reserve(x.pieces.size());
+    for (const TPiece& q : x.pieces) Append(joined, q);
+    x.pieces.swap(joined);
+    PlaceById(x);
+    PlaceLists(x);
+  }
+  x.knownTotal = total;
+  x.moved = false;
+  for (int32_t id : x.changed) Remeasure(x, id);
   x.changed.clear();
   // Many objects in the added lists make every query slower: sort them in again.
   const std::size_t limit = std::max<std::size_t>(4096, static_cast<std::size_t>(x.gridCount) / 8);
@@ -598,8 +809,8 @@ const TDeveloperChecks& DeveloperChecks() {
 }
 
 bool Verify(const TIndex& x) {
-  for (int32_t i = 1; i <= x.indexedTotal; ++i) {
-    const auto k = static_cast<std::size_t>(i);
+  for (int32_t i = 1; i <= x.knownTotal; ++i) {
+    const auto k = static_cast<std::size_t>(IdAt(x, i));
     TBox box{0, 0, 0, 0};
     double pixels = 0.0;
     const uint8_t w = Classify(i, box, pixels);
@@ -612,7 +823,7 @@ bool Verify(const TIndex& x) {
                          b.maxY >= box.maxY && pixels <= x.dimensionPixels)))
       continue;
     std::fprintf(stderr, "spatial index out of step at object %d of %d (kind %d)\n", i,
-                 x.indexedTotal, gObjectKind[k]);
+                 x.knownTotal, gObjectKind[i]);
     return false;
   }
   return true;
@@ -663,8 +874,8 @@ bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double&
 
 namespace {
 
-// Whether object i's box meets q: for a dimension, grown by its pixels at
-// the zoom of the query.
+// Whether the box b of the object at entry i meets q: for a dimension,
+// grown by its pixels at the zoom of the query.
 bool BoxMeets(const TBox& b, int32_t i, const TBox& q) {
   if (gObjectKind[i] != kKindDimension) return Meets(b, q);
   const double grow = DimensionPixels(i) * std::fabs(gZoom);
@@ -672,10 +883,10 @@ bool BoxMeets(const TBox& b, int32_t i, const TBox& q) {
          Down(b.minY - grow) <= q.maxY && Up(b.maxY + grow) >= q.minY;
 }
 
-// Adds the objects of grid g whose box meets q, each once, to `out`: the
-// cells are those of `reach`, which holds q and what the grid's boxes may
-// grow by.
-void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach, int32_t n,
+// Adds the index numbers of the objects of grid g whose box meets q to
+// `out`: the cells are those of `reach`, which holds q and what the grid's
+// boxes may grow by.
+void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach,
              std::vector<int32_t>& out) {
   const uint8_t* where = x.where.data();
   const TBox* boxes = x.boxes.data();
@@ -691,13 +902,26 @@ void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach, 
         const TCells own = AtLevel(CellsOf(x, b), static_cast<int>(level));
         if ((cx != c.x0 && own.x0 < cx) || (cy != c.y0 && own.y0 < cy)) return;
       }
-      if (&reach == &q || BoxMeets(b, i, q)) out.push_back(i);
+      if (&reach == &q) {
+        out.push_back(i);
+      } else {
+        const int32_t p = PositionOf(x, i);
+        if (p >= 1 && BoxMeets(b, p, q)) out.push_back(i);
+      }
     };
     for (int32_t cy = c.y0; cy <= c.y1; ++cy) {
       for (int32_t cx = c.x0; cx <= c.x1; ++cx) {
         const auto cell = static_cast<std::size_t>(cy) * l.nx + cx;
         const int32_t* it = l.cellItems.data() + l.cellStart[cell];
         const int32_t* end = l.cellItems.data() + l.cellStart[cell + 1];
+        if (&reach == &q && cx > c.x0 && cx < c.x1 && cy > c.y0 && cy < c.y1) {
+          // A cell between the query's border cells: the cells grow with the
+          // coordinates, so every box filed in it meets the query. The boxes
+          // stay unread; an object met in several cells is reported more
+          // than once, and the caller's sort drops the repeats.
+          for (; it != end; ++it)
+            if (where[*it] == kInGrid) out.push_back(*it);
+        }
         for (; it != end; ++it) {
           // The cell lists hold objects from all over the table: ask for the
           // box and the place of one a few steps ahead.
@@ -707,13 +931,13 @@ void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach, 
             __builtin_prefetch(where + it[kAhead]);
           }
           const int32_t i = *it;
-          if (i <= n && where[i] == kInGrid) take(i, cx, cy);
+          if (where[i] == kInGrid) take(i, cx, cy);
         }
         if (l.added.empty()) continue;
         const auto found = l.added.find(static_cast<int64_t>(cell));
         if (found == l.added.end()) continue;
         for (int32_t i : found->second)
-          if (i <= n && where[i] == kAdded) take(i, cx, cy);
+          if (where[i] == kAdded) take(i, cx, cy);
       }
     }
   }
@@ -745,18 +969,31 @@ bool ObjectsInWorldBox(double minX, double minY, double maxX, double maxY,
   const TBox* boxes = x.boxes.data();
   // A query over a large part of the grid reads the boxes in table order.
   if (nanQuery || Span(cells) * 4 > int64_t{x.nx} * x.ny) {
-    for (int32_t i = 1; i <= n; ++i) {
-      const uint8_t w = where[i];
-      if (w == kEverywhere ||
-          ((w == kInGrid || w == kAdded) && (nanQuery || BoxMeets(boxes[i], i, q))))
-        out.push_back(i);
+    for (std::size_t k = 0; k + 1 < x.pieces.size() && x.pieces[k].start <= n; ++k) {
+      const TPiece& piece = x.pieces[k];
+      const auto end = static_cast<int32_t>(std::min<int64_t>(x.pieces[k + 1].start - 1, n));
+      for (auto i = static_cast<int32_t>(piece.start); i <= end; ++i) {
+        const auto id = static_cast<std::size_t>(piece.id + (i - piece.start));
+        const uint8_t w = where[id];
+        if (w == kEverywhere ||
+            ((w == kInGrid || w == kAdded) && (nanQuery || BoxMeets(boxes[id], i, q))))
+          out.push_back(i);
+      }
     }
     return true;
   }
-  Collect(x, x.grids[0], q, q, n, out);
-  Collect(x, x.grids[1], q, qd, n, out);
-  for (int32_t i : x.everywhere)
-    if (i <= n && where[i] == kEverywhere) out.push_back(i);
+  Collect(x, x.grids[0], q, q, out);
+  Collect(x, x.grids[1], q, qd, out);
+  for (int32_t id : x.everywhereIds)
+    if (where[id] == kEverywhere) out.push_back(id);
+  // From index numbers to table entries, within the drawing.
+  const bool own = x.pieces.size() <= 2 && x.pieces.front().id == 1;
+  std::size_t kept = 0;
+  for (int32_t id : out) {
+    const int32_t p = own ? id : PositionOf(x, id);
+    if (p >= 1 && p <= n) out[kept++] = p;
+  }
+  out.resize(kept);
   InTableOrder(out, n);
   return true;
 }
@@ -775,6 +1012,17 @@ bool EntriesInWorldBox(double minX, double minY, double maxX, double maxY,
   return true;
 }
 
+bool IndexedBoxInside(int32_t i, double minX, double minY, double maxX, double maxY) {
+  const TIndex& x = Index();
+  if (!x.valid || x.moved || x.materialized || !x.changed.empty() || i < 1 || i > x.knownTotal ||
+      x.knownTotal != gObjectTotal || GridOf(gObjectKind[i]) != 0)
+    return false;
+  const auto k = static_cast<std::size_t>(IdAt(x, i));
+  if (x.where[k] != kInGrid && x.where[k] != kAdded) return false;
+  const TBox& b = x.boxes[k];
+  return b.minX > minX && b.maxX < maxX && b.minY > minY && b.maxY < maxY;
+}
+
 bool PixelReachToWorldBox(double x, double y, double reach, double& minX, double& minY,
                           double& maxX, double& maxY) {
   if (!(gZoom > 0.0) || !std::isfinite(gZoom) || !std::isfinite(reach)) return false;
@@ -787,15 +1035,27 @@ bool PixelReachToWorldBox(double x, double y, double reach, double& minX, double
 
 namespace {
 
+// The start of the record and its layer, which every visibility test reads.
+template <typename Rec>
+void PrefetchIn(RecordPool<Rec>& pool, int32_t slot) {
+  if (slot < 1 || slot > pool.Capacity()) return;
+  __builtin_prefetch(&pool[slot]);
+  __builtin_prefetch(&pool[slot].Layer);
+}
+
 void PrefetchRecord(int32_t i) {
   const int32_t slot = gRecordIndex[i];
   const TObjectKind kind = gObjectKind[i];
   if (IsLineKind(kind)) {
-    if (slot >= 1 && slot <= gLinePool.Capacity()) __builtin_prefetch(&gLinePool[slot]);
+    PrefetchIn(gLinePool, slot);
   } else if (kind == kKindArc) {
-    if (slot >= 1 && slot <= gArcPool.Capacity()) __builtin_prefetch(&gArcPool[slot]);
+    PrefetchIn(gArcPool, slot);
   } else if (IsPolygonKind(kind)) {
-    if (slot >= 1 && slot <= gPolygonPool.Capacity()) __builtin_prefetch(&gPolygonPool[slot]);
+    PrefetchIn(gPolygonPool, slot);
+  } else if (kind == kKindText) {
+    PrefetchIn(gTextPool, slot);
+  } else if (kind == kKindDimension) {
+    PrefetchIn(gDimensionPool, slot);
   }
 }
 
@@ -824,7 +1084,13 @@ void PrefetchAhead(const std::vector<int32_t>& entries, std::size_t next) {
     __builtin_prefetch(gSelected.data() + i, 1);
     __builtin_prefetch(gMarked.data() + i, 1);
   }
-  if (next + kRecordAhead < entries.size()) PrefetchRecord(entries[next + kRecordAhead]);
+  if (next + kRecordAhead < entries.size()) {
+    const int32_t i = entries[next + kRecordAhead];
+    PrefetchRecord(i);
+    const TIndex& x = Index();
+    const auto id = static_cast<std::size_t>(IdAt(x, i));
+    if (id < x.boxes.size()) __builtin_prefetch(x.boxes.data() + id);
+  }
 }
 
 const std::vector<int32_t>& GroupMarkersInTable() { return Index().markers; }
@@ -838,9 +1104,8 @@ void NoteChanged(TIndex& x, int32_t i) {
     x.valid = false;
     return;
   }
-  if (i >= 1 && static_cast<std::size_t>(i) < x.origin.size() &&
-      x.origin[static_cast<std::size_t>(i)] > 0)
-    x.changed.push_back(x.origin[static_cast<std::size_t>(i)]);
+  const int32_t id = IdAt(x, i);
+  if (id > 0) x.changed.push_back(id);
 }
 
 // The origins of the entries first..last, within the table's size.
@@ -866,21 +1131,29 @@ void NoteTableEntriesMoved(int32_t to, int32_t from, int32_t count) {
   ++gStepBytesRearranged;
   TIndex& x = Index();
   if (!x.valid || count <= 0 || to == from) return;
-  int32_t* origin = OriginsFor(x, std::max(to, from) + count - 1);
-  std::memmove(origin + to, origin + from, static_cast<std::size_t>(count) * sizeof(int32_t));
+  x.moved = true;
   // The places the entries left and no other took hold nothing the index knows.
   const int32_t vacatedFrom = to > from ? from : std::max(from, to + count);
   const int32_t vacatedTo = to > from ? std::min(from + count, to) : from + count;
+  if (!x.materialized) {
+    Remap(x, {{to, int64_t{to} + count, int64_t{to} - from, false},
+              {vacatedFrom, std::max(vacatedFrom, vacatedTo), 0, true}});
+    if (x.pieces.size() <= kMaxPieces) return;
+    Materialize(x);
+    return;
+  }
+  int32_t* origin = OriginsFor(x, std::max(to, from) + count - 1);
+  std::memmove(origin + to, origin + from, static_cast<std::size_t>(count) * sizeof(int32_t));
   if (vacatedTo > vacatedFrom)
     std::memset(origin + vacatedFrom, 0,
                 static_cast<std::size_t>(vacatedTo - vacatedFrom) * sizeof(int32_t));
-  x.moved = true;
 }
 
 void NoteTableEntriesPermuted(const std::vector<int32_t>& order) {
   ++gStepBytesRearranged;
   TIndex& x = Index();
   if (!x.valid || order.empty()) return;
+  Materialize(x);
   int32_t* origin = OriginsFor(x, static_cast<int32_t>(order.size()));
   const std::vector<int32_t> old(origin + 1, origin + 1 + order.size());
   for (std::size_t p = 0; p < order.size(); ++p)
@@ -892,8 +1165,12 @@ void NoteTableEntryLeft(int32_t i) {
   ++gStepBytesRearranged;
   TIndex& x = Index();
   if (!x.valid || i < 1) return;
-  OriginsFor(x, i)[i] = 0;
   x.moved = true;
+  if (x.materialized)
+    OriginsFor(x, i)[i] = 0;
+  else
+    Remap(x, {{i, int64_t{i} + 1, 0, true}});
+  if (x.pieces.size() > kMaxPieces) Materialize(x);
 }
 
 void NoteSelectionEdited() {
@@ -931,8 +1208,8 @@ int64_t SpatialIndexBuilds() { return Index().builds; }
 
 std::size_t SpatialIndexBytes() {
   const TIndex& x = Index();
-  std::size_t items = x.everywhere.capacity() + x.markers.capacity() + x.changed.capacity() +
-                      x.origin.capacity() + x.renumber.capacity();
+  std::size_t items = x.everywhereIds.capacity() + x.markerIds.capacity() + x.markers.capacity() +
+                      x.changed.capacity() + x.origin.capacity() + x.renumber.capacity();
   for (const TGrid& g : x.grids) {
     for (const TLevel& l : g.levels) {
       items += l.cellStart.capacity() + l.cellItems.capacity();
@@ -940,5 +1217,6 @@ std::size_t SpatialIndexBytes() {
     }
   }
   return (x.boxes.capacity() + x.spareBoxes.capacity()) * sizeof(TBox) + x.where.capacity() +
-         x.spareWhere.capacity() + items * sizeof(int32_t);
+         x.spareWhere.capacity() + items * sizeof(int32_t) + x.pieces.capacity() * sizeof(TPiece) +
+         x.byId.capacity() * sizeof(TPlace);
 }

@@ -23,12 +23,17 @@
 // pixels at the zoom of the query. The exact tests stay with the callers.
 //
 // Keeping in step: the index works from the table and never owns an object.
-// Appended entries are taken up at the next query. Entries that move within
-// the table (the undo copies, removals, insertion between entries, a change
-// of the drawing order) are followed by their numbers: the routines that
-// move them tell the index (NoteTableEntriesMoved, NoteTableEntriesPermuted,
-// NoteTableEntryLeft), and the next query renumbers the cell lists in one
-// pass without measuring anything again. An object changed in place is
+// It knows every object by an index number of its own, which stays with the
+// object while the object moves in the table, and maps the table's entries
+// to those numbers by runs: entries that move within the table (the undo
+// copies, removals, insertion between entries, a change of the drawing
+// order) cost the index a change of a few runs, not a pass over the table.
+// The routines that move them tell the index (NoteTableEntriesMoved,
+// NoteTableEntriesPermuted, NoteTableEntryLeft). Entries it has not met
+// (appended, or the copies placed between others) get new numbers and are
+// measured at the next query. Only after very many moves, or a new order of
+// the whole table, does a query renumber the cell lists in one pass, still
+// without measuring anything again. An object changed in place is
 // noted by the kernel's setters (NoteObjectGeometryChanged), and every edit
 // of the selection announces itself before it changes anything
 // (NoteSelectionEdited: the copy-on-write and the transformations call it),
@@ -68,6 +73,13 @@ const std::vector<int32_t>& GroupMarkersInTable();
 // objects with their group nesting.
 bool EntriesInWorldBox(double minX, double minY, double maxX, double maxY,
                        std::vector<int32_t>& out);
+
+// Whether object i's box, as the index measured it, lies strictly inside the
+// world box: then every point of the object does. Known after a query of the
+// index, for objects whose box is in world units (not dimensions, not the
+// objects taken by every query); false for every other object, and for all
+// once the table has changed since the query.
+bool IndexedBoxInside(int32_t i, double minX, double minY, double maxX, double maxY);
 
 // The world box of a square of `reach` pixels on each side of the pixel
 // (x, y) of the drawing area, for the queries of the pickers and the snap

@@ -318,6 +318,15 @@ void FollowCopiedRuns(const std::vector<TRun>& runs, int8_t s) {
   StepEntriesKept();
 }
 
+// The first selected entry from p to last (last + 1 when there is none): the
+// flags are searched as bytes, not judged one by one.
+int32_t NextSelected(int32_t p, int32_t last) {
+  if (p > last) return last + 1;
+  const uint8_t* flags = gSelected.data();
+  const void* hit = std::memchr(flags + p, 1, static_cast<std::size_t>(last - p + 1));
+  return hit ? static_cast<int32_t>(static_cast<const uint8_t*>(hit) - flags) : last + 1;
+}
+
 // Places the hidden copies of step s: every run of selected entries gets its
 // copies right behind it. All allocation happens before the first entry
 // moves, so a failure leaves the table as it was.
@@ -325,11 +334,7 @@ void CopySelectedRuns(int8_t s) {
   const int32_t count = gObjectCount;
   std::vector<TRun> runs;
   int32_t copies = 0;
-  for (int32_t p = 1; p <= count;) {
-    if (gSelected[p] != 1) {
-      ++p;
-      continue;
-    }
+  for (int32_t p = NextSelected(1, count); p <= count; p = NextSelected(p, count)) {
     int32_t e = p;
     while (e + 1 <= count && gSelected[e + 1] == 1) ++e;
     runs.push_back({p, e});
@@ -398,17 +403,11 @@ void CopySelectedRuns(int8_t s) {
 
 // The first and second selected objects in table order (0 when there are fewer).
 void FirstSelected(int32_t& first, int32_t& second) {
-  first = 0;
-  second = 0;
-  for (int32_t i = 1; i <= gObjectCount; ++i) {
-    if (gSelected[i] != 1) continue;
-    if (first == 0) {
-      first = i;
-    } else {
-      second = i;
-      return;
-    }
-  }
+  const int32_t n = gObjectCount;
+  first = NextSelected(1, n);
+  second = NextSelected(first + 1, n);
+  if (first > n) first = 0;
+  if (second > n) second = 0;
 }
 
 // The copies moved the entries behind each run: the object numbers that the

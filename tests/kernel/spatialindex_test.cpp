@@ -101,7 +101,8 @@ class SpatialIndexTest : public TransformTest {
 // A mixed drawing edited at random: objects of every geometric kind,
 // construction lines, groups; moves, turns, mirrors, scalings with and
 // without the undo copy, duplicates, deletions with and without undo,
-// setters, style changes, undo and redo.
+// setters, style changes, undo and redo, one at a time or several between
+// two queries.
 TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
   std::mt19937 rng(37);
   auto uniform = [&](double lo, double hi) {
@@ -162,7 +163,7 @@ TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
     gSelectionPresent = 1;
   };
   for (int step = 0; step < 400; ++step) {
-    const int op = pick(16);
+    const int op = pick(17);
     const std::string name = "step " + std::to_string(step) + " op " + std::to_string(op);
     if (gObjectCount < 10) add(0);
     switch (op) {
@@ -243,6 +244,18 @@ TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
       case 15:
         selectSome();
         SendSelectionToBack();
+        break;
+      case 16:
+        // Several edits with their undo copies, a deletion and an undo
+        // before the next query: the index follows them all at once.
+        for (int k = 0; k < 3; ++k) {
+          selectSome();
+          CopySelectionForUndo();
+          MoveSelection(uniform(-100, 100), uniform(-100, 100));
+        }
+        selectSome();
+        DeleteSelectedWithUndo();
+        UndoStep();
         break;
       default:
         break;
