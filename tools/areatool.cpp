@@ -325,6 +325,25 @@ void ApplyTextureToNewArea(int32_t object) {
   SetTexture(object, static_cast<int16_t>(index + 1), gTextureFactor, gTextureRotation);
 }
 
+namespace areatool {
+
+void BeginInput(bool collectsVertices) {
+  gClickInProgress1 = 0;
+  gExpectPoint1 = 0;
+  gExpectPoint2 = 1;
+  // A new input: the later click states of an input left unfinished go.
+  gExpectPoint3 = gExpectPoint4 = 0;
+  ForgetFigure();
+  gToolFigureColour = 0xFFFFFF;
+  if (collectsVertices) {
+    gPointCount = 1;
+    gPointX[1] = gPoint1X;
+    gPointY[1] = gPoint1Y;
+  }
+}
+
+}  // namespace areatool
+
 void AreaToolMouseDown(QObject*, int, int) {
   gPolygonCorners = CornerCount();
   ToolCursorClip(false);
@@ -334,19 +353,8 @@ void AreaToolMouseDown(QObject*, int, int) {
     return;
   }
   if (FigureShown()) DrawAreaToolCrosshair();
-  gClickInProgress1 = 0;
-  gExpectPoint1 = 0;
-  gExpectPoint2 = 1;
-  // A new input: the later click states of an input left unfinished go.
-  gExpectPoint3 = gExpectPoint4 = 0;
-  ForgetFigure();
-  gToolFigureColour = 0xFFFFFF;
   const int mode = gDrawingMode;
-  if (mode == kModeAreaPolygon || mode == kModeAreaSpline) {
-    gPointCount = 1;
-    gPointX[1] = gPoint1X;
-    gPointY[1] = gPoint1Y;
-  }
+  BeginInput(mode == kModeAreaPolygon || mode == kModeAreaSpline);
   ToolCursorClip(true);
   gSnapAnchorX = gPoint1X;
   gSnapAnchorY = gPoint1Y;
@@ -456,14 +464,7 @@ void AbortAreaTool() {
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
   ForgetFigure();
   ToolCursorClip(false);
-  if (ToolWindow()) {
-    QWidget* panel = ToolWindow()->Control("Koordinateneingabe");
-    if (panel && !panel->isHidden()) {
-      gClickInProgress1 = gClickInProgress2 = gClickInProgress3 = gClickInProgress4 =
-          gClickInProgress5 = 0;
-      Host().LayoutCoordinateInput();
-    }
-  }
+  ClearPanelClicks();
 }
 
 void ResetAreaTool() {

@@ -300,27 +300,16 @@ bool CollectsVertices(int mode) {
 void GradientToolMouseDown(QObject*, int, int) {
   gPolygonCorners = CornerCount();
   ToolCursorClip(false);
-  if (areatool::PanelTakesPoint(1)) return;
+  if (PanelTakesPoint(1)) return;
   if (FigureShown()) DrawGradientToolCrosshair();
-  gClickInProgress1 = 0;
-  gExpectPoint1 = 0;
-  gExpectPoint2 = 1;
-  // A new input: the later click states of an input left unfinished go.
-  gExpectPoint3 = gExpectPoint4 = 0;
-  ForgetFigure();
-  gToolFigureColour = 0xFFFFFF;
   gGradientPathCount = 0;
-  if (CollectsVertices(gDrawingMode)) {
-    gPointCount = 1;
-    gPointX[1] = gPoint1X;
-    gPointY[1] = gPoint1Y;
-  }
+  areatool::BeginInput(CollectsVertices(gDrawingMode));
   ToolCursorClip(true);
 }
 
 void GradientToolSecondClick(QObject*, int, int) {
   ToolCursorClip(false);
-  if (areatool::PanelTakesPoint(2)) return;
+  if (PanelTakesPoint(2)) return;
   gClickInProgress2 = 0;
   if (FigureShown()) DrawGradientToolRubberBand();
   gExpectPoint2 = 0;

@@ -37,39 +37,6 @@ namespace {
 bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
 void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
 
-uint8_t& PanelFlag(int point) {
-  switch (point) {
-    case 1: return gClickInProgress1;
-    case 2: return gClickInProgress2;
-    case 3: return gClickInProgress3;
-    default: return gClickInProgress4;
-  }
-}
-
-QWidget* ShownControl(const char* name) {
-  if (!ToolWindow()) return nullptr;
-  QWidget* w = ToolWindow()->Control(name);
-  return w && !w->isHidden() ? w : nullptr;
-}
-
-// The coordinate-input panel takes the point instead of the click: the
-// click only moves the reference point there and puts the focus into the
-// panel's field of the point. True when it did.
-bool PanelTakesPoint(int point) {
-  static const char* const kFields[5] = {"", "x1eingabe", "x2eingabe", "x3eingabe", "y3eingabe"};
-  uint8_t& flag = PanelFlag(point);
-  QWidget* field = ShownControl(kFields[point]);
-  if (!ShownControl("Koordinateneingabe") || ApplyingTypedPoint() || !field) {
-    flag = 0;
-    return false;
-  }
-  ShowToolCoordinates();
-  flag = 1;
-  Host().LayoutCoordinateInput();
-  field->setFocus();
-  return true;
-}
-
 // The regular polygon's corner count from its spin field value.
 uint8_t PolygonCorners() {
   const double v = std::isfinite(gPolygonCornerInput) ? gPolygonCornerInput : 6.0;
@@ -362,7 +329,7 @@ void LineToolSecondClick(QObject*, int, int) {
       }();
       if (gRotateGridToo) gGridAngle = gCoordinateRotation;
       RedrawDrawingArea();
-      if (ShownControl("Koordinateneingabe")) Host().LayoutCoordinateInput();
+      if (ShownToolControl("Koordinateneingabe")) Host().LayoutCoordinateInput();
       break;
     case kModePolyline:
     case kModeSpline:

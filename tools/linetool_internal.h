@@ -31,6 +31,38 @@ struct TFigure {
   }
 };
 
+// Sets the preview quality of the curve engine for one figure and puts the
+// old values back, so that a figure and its erasure are computed alike.
+class TPreviewQuality {
+ public:
+  TPreviewQuality();
+  ~TPreviewQuality();
+  TPreviewQuality(const TPreviewQuality&) = delete;
+  TPreviewQuality& operator=(const TPreviewQuality&) = delete;
+
+ private:
+  uint8_t previewing_, pointsOnly_;
+};
+
+// The curve points the curve engine left, as one polyline.
+void TakeCurvePoints(TFigure& f);
+// The Bezier curve through the four control points (preview quality) and
+// its control polygon.
+void BezierFigure(TFigure& f, double x1, double y1, double x2, double y2, double x3, double y3,
+                  double x4, double y4);
+// A circle or ellipse about (cx, cy), turned by rotation.
+void WholeEllipse(TFigure& f, double cx, double cy, double r1, double r2, float rotation);
+// The curve through (or defined by, throughPoints 0) the n vertices of the
+// point buffer and (cx, cy), in preview quality; the cursor point goes into
+// the buffer after the vertices.
+void VertexCurveFigure(int n, double cx, double cy, uint8_t throughPoints, TFigure& f);
+// A point reached from (x, y) by the distance d in the direction a.
+void Along(double x, double y, float a, double d, double& px, double& py);
+// The radii of the ellipse about point 1 whose corner lies at (cx, cy), its
+// axes turned by the coordinate rotation (then point 3 is the foot of the
+// corner on the turned vertical axis).
+void EllipseRadii(double cx, double cy);
+
 // gLineToolScale := the scale of the current layer, or the drawing scale.
 void ComputeLineToolScale();
 // A typed point is being applied through a click handler.

@@ -24,28 +24,11 @@ namespace {
 
 bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
 
-bool FieldHasFocus(const char* name) {
-  if (!ToolWindow()) return false;
-  QWidget* w = ToolWindow()->Control(name);
-  return w && w->hasFocus();
-}
-
-// Establishes the cursor confinement; when the pointer is not strictly
-// inside the drawing area the figure is forgotten and the confinement
-// released. True while the pointer is inside.
-bool ConfinePointer(int X, int Y) {
-  if (!gCursorClipped) ToolCursorClip(true);
-  if (PointerInsideDrawingArea(X, Y)) return true;
-  gCrosshairX = gCrosshairY = -1.0;
-  ToolCursorClip(false);
-  return false;
-}
-
 // The common end of the three track handlers: the figure of the phase at
 // the slot's point, the coordinate display, and the slot as figure position.
 void ShowTrackedPhase(int phase, int X, int Y, double x, double y) {
   ToolMouseMoveStub();
-  ConfinePointer(X, Y);  // a track handler goes on outside as well
+  ConfineToolPointer(X, Y);  // a track handler goes on outside as well
   DrawPhase(phase, x, y);
   ShowToolCoordinates();
   gCrosshairX = x;
@@ -59,7 +42,9 @@ void LineToolMouseMove(QObject*, int X, int Y) {
   ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
   if (FigureShown()) DrawLineToolIdleFigure();
-  if (!ConfinePointer(X, Y) && !FieldHasFocus("x1eingabe") && !FieldHasFocus("y1eingabe")) return;
+  if (!ConfineToolPointer(X, Y) && !ToolControlHasFocus("x1eingabe") &&
+      !ToolControlHasFocus("y1eingabe"))
+    return;
   DrawPhase(1, gPoint1X, gPoint1Y);
   gCrosshairX = gPoint1X;
   gCrosshairY = gPoint1Y;
