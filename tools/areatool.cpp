@@ -37,9 +37,6 @@ using namespace areatool;
 
 namespace {
 
-bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
-void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
-
 uint8_t CornerCount() {
   const double v = std::isfinite(gAreaCornerInput) ? gAreaCornerInput : 3.0;
   return static_cast<uint8_t>(std::clamp<double>(platform::Round(v), 3.0, 99.0));
@@ -333,7 +330,7 @@ void BeginInput(bool collectsVertices) {
   gExpectPoint2 = 1;
   // A new input: the later click states of an input left unfinished go.
   gExpectPoint3 = gExpectPoint4 = 0;
-  ForgetFigure();
+  ForgetToolFigure();
   gToolFigureColour = 0xFFFFFF;
   if (collectsVertices) {
     gPointCount = 1;
@@ -352,7 +349,7 @@ void AreaToolMouseDown(QObject*, int, int) {
     gSnapAnchorY = gPoint1Y;
     return;
   }
-  if (FigureShown()) DrawAreaToolCrosshair();
+  if (ToolFigureShown()) DrawAreaToolCrosshair();
   const int mode = gDrawingMode;
   BeginInput(mode == kModeAreaPolygon || mode == kModeAreaSpline);
   ToolCursorClip(true);
@@ -366,8 +363,8 @@ void CreateAreaObject(QObject*, int, int) {
   ToolCursorClip(false);
   if (PanelTakesPoint(2)) return;
   gClickInProgress2 = 0;
-  if (FigureShown()) DrawAreaToolRubberBand();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawAreaToolRubberBand();
+  ForgetToolFigure();
   gExpectPoint2 = 0;
   gExpectPoint1 = 1;
   const int mode = gDrawingMode;
@@ -406,8 +403,8 @@ void AreaToolThirdClick(QObject*, int, int) {
   ToolCursorClip(false);
   if (gPointTyped == 1 && PanelTakesPoint(3)) return;
   gClickInProgress3 = 0;
-  if (FigureShown()) DrawAreaToolThirdPointFigure();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawAreaToolThirdPointFigure();
+  ForgetToolFigure();
   gExpectPoint3 = 0;
   gExpectPoint1 = 1;
   const int mode = gDrawingMode;
@@ -437,8 +434,8 @@ void AreaToolFourthClick(QObject*, int, int) {
   ToolCursorClip(false);
   if (gPointTyped == 1 && PanelTakesPoint(4)) return;
   gClickInProgress4 = 0;
-  if (FigureShown()) DrawAreaToolFourthPointFigure();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawAreaToolFourthPointFigure();
+  ForgetToolFigure();
   gExpectPoint1 = 1;
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
   const int mode = gDrawingMode;
@@ -462,7 +459,7 @@ void AbortAreaTool() {
   }
   gExpectPoint1 = 1;
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
-  ForgetFigure();
+  ForgetToolFigure();
   ToolCursorClip(false);
   ClearPanelClicks();
 }
@@ -472,7 +469,7 @@ void ResetAreaTool() {
   if (gExpectPoint2 == 1) DrawAreaToolRubberBand();
   if (gExpectPoint3 == 1) DrawAreaToolThirdPointFigure();
   if (gExpectPoint4 == 1) DrawAreaToolFourthPointFigure();
-  ForgetFigure();
+  ForgetToolFigure();
 }
 
 void ResetAreaToolState() {

@@ -196,15 +196,9 @@ void AreaFourthFigure(double cx, double cy, TFigure& f) {
 
 // The crosshair and the figure of a phase (1..4) at (cx, cy).
 void DrawPhase(int phase, double cx, double cy) {
-  DrawCrosshairAt(cx, cy);
-  TFigure f;
-  if (phase == 2) AreaSecondFigure(cx, cy, f);
-  if (phase == 3) AreaThirdFigure(cx, cy, f);
-  if (phase == 4) AreaFourthFigure(cx, cy, f);
-  linetool::ShowFigure(f);
+  linetool::DrawPhaseFigure({nullptr, AreaSecondFigure, AreaThirdFigure, AreaFourthFigure}, phase,
+                            cx, cy);
 }
-
-bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
 
 void TrackPoint(int phase, int X, int Y, double& px, double& py) {
   const int mode = gDrawingMode;
@@ -214,7 +208,7 @@ void TrackPoint(int phase, int X, int Y, double& px, double& py) {
     px = X;
     py = Y;
   }
-  if (FigureShown()) DrawPhase(phase, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(phase, gCrosshairX, gCrosshairY);
   ToolMouseMoveStub();
   ConfineToolPointer(X, Y);  // a track handler goes on outside as well
   DrawPhase(phase, px, py);
@@ -322,7 +316,7 @@ using namespace areatool;
 
 void AreaToolMouseMove(QObject*, int X, int Y) {
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
-  if (FigureShown()) DrawAreaToolCrosshair();
+  if (ToolFigureShown()) DrawAreaToolCrosshair();
   if (!ConfineToolPointer(X, Y) && !ToolControlHasFocus("x1eingabe") &&
       !ToolControlHasFocus("y1eingabe")) {
     ShowToolCoordinates();
@@ -339,14 +333,14 @@ void AreaToolTrackThirdPoint(QObject*, int X, int Y) { TrackPoint(3, X, Y, gPoin
 void AreaToolTrackFourthPoint(QObject*, int X, int Y) { TrackPoint(4, X, Y, gPoint4X, gPoint4Y); }
 
 void DrawAreaToolCrosshair() {
-  if (FigureShown()) DrawPhase(1, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(1, gCrosshairX, gCrosshairY);
 }
 void DrawAreaToolRubberBand() {
-  if (FigureShown()) DrawPhase(2, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(2, gCrosshairX, gCrosshairY);
 }
 void DrawAreaToolThirdPointFigure() {
-  if (FigureShown()) DrawPhase(3, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(3, gCrosshairX, gCrosshairY);
 }
 void DrawAreaToolFourthPointFigure() {
-  if (FigureShown()) DrawPhase(4, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(4, gCrosshairX, gCrosshairY);
 }

@@ -263,7 +263,7 @@ void ConstructionToolMouseDown(QObject*, int X, int Y) {
   st.footValid = st.tangentValid = false;
   gExpectPoint1 = 0;
   gExpectPoint2 = 1;
-  ForgetFigure();
+  ForgetToolFigure();
   gToolFigureColour = 0xFFFFFF;
 
   switch (mode) {
@@ -347,7 +347,7 @@ void ConstructionToolSecondClick(QObject*, int X, int Y) {
   gClickInProgress2 = 0;
   const bool shown = FigureShown();
   DrawConstructionPreview();  // erases; the results of the shown point stay
-  ForgetFigure();
+  ForgetToolFigure();
   if (!shown || !st.tracked || Applying()) {
     // The point was not tracked (or was typed): its results are computed now.
     ConstrainSecondPoint(gPoint2X, gPoint2Y);
@@ -529,7 +529,7 @@ void ConstructionToolThirdClick(QObject*, int, int) {
   if (PanelTakesPoint(3, gPoint3X, gPoint3Y)) return;
   gClickInProgress3 = 0;
   DrawConstructionThirdPointFigure();
-  ForgetFigure();
+  ForgetToolFigure();
   gExpectPoint3 = 0;
   double ex = 0.0, ey = 0.0;
   SegmentEnd(st.segStart.x, st.segStart.y, st.direction, gPoint3X, gPoint3Y, ex, ey);
@@ -555,7 +555,7 @@ void ConstructionToolFourthClick(QObject*, int, int) {
   if (PanelTakesPoint(4, gPoint4X, gPoint4Y)) return;
   gClickInProgress4 = 0;
   DrawConstructionFourthPointFigure();
-  ForgetFigure();
+  ForgetToolFigure();
   BackToPointOne();
   StopBlinking();
   double ex = 0.0, ey = 0.0;
@@ -594,7 +594,7 @@ void EndConstructionTool() {
   EraseFigureOfPhase();
   BackToPointOne();
   ToolCursorClip(false);
-  ForgetFigure();
+  ForgetToolFigure();
   gState.idleLine = false;
   StopBlinking();
   LeaveSecondStep();
@@ -604,7 +604,7 @@ void ResetConstructionTool() {
   // A construction dropped while its first line blinks stops the blinking.
   if (gExpectPoint1 != 1) StopBlinking();
   EraseFigureOfPhase();
-  ForgetFigure();
+  ForgetToolFigure();
   gState.idleLine = false;
   LeaveSecondStep();
 }

@@ -33,7 +33,6 @@ using linetool::TFigure;
 namespace construction {
 
 bool FigureShown() { return !(gCrosshairX == -1.0 && gCrosshairY == -1.0); }
-void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
 
 bool InfiniteGuides() { return gGuideLineKind == 1; }
 
@@ -274,7 +273,7 @@ void ConstructionToolMouseMove(QObject*, int X, int Y) {
   const int mode = gDrawingMode;
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
   DrawConstructionIdleFigure();
-  ForgetFigure();
+  ForgetToolFigure();
   gState.idleLine = false;
   if (!ConfineToolPointer(X, Y)) {
     ShowToolCoordinates();

@@ -34,9 +34,6 @@ using namespace linetool;
 
 namespace {
 
-bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
-void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
-
 // The regular polygon's corner count from its spin field value.
 uint8_t PolygonCorners() {
   const double v = std::isfinite(gPolygonCornerInput) ? gPolygonCornerInput : 6.0;
@@ -252,11 +249,11 @@ void LineToolMouseDown(QObject*, int X, int Y) {
   ToolCursorClip(false);
   if (PanelTakesPoint(1)) return;
 
-  if (FigureShown()) DrawLineToolIdleFigure();
+  if (ToolFigureShown()) DrawLineToolIdleFigure();
   gClickInProgress1 = 0;
   gExpectPoint2 = 1;
   gExpectPoint1 = 0;
-  ForgetFigure();
+  ForgetToolFigure();
   gToolFigureColour = 0xFFFFFF;
 
   if (mode == kModeSpline || mode == kModePolyline) {
@@ -309,8 +306,8 @@ void LineToolSecondClick(QObject*, int, int) {
   if (mode != kModeRotateCoordinates && PanelTakesPoint(2)) return;
 
   gClickInProgress2 = 0;
-  if (FigureShown()) DrawLineToolRubberBand();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawLineToolRubberBand();
+  ForgetToolFigure();
   gExpectPoint2 = 0;
   gExpectPoint1 = 1;
   RecomputePhase(2, gPoint2X, gPoint2Y);
@@ -411,8 +408,8 @@ void LineToolThirdClick(QObject*, int, int) {
   if (PanelTakesPoint(3)) return;
 
   gClickInProgress3 = 0;
-  if (FigureShown()) DrawLineToolThirdPointFigure();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawLineToolThirdPointFigure();
+  ForgetToolFigure();
   gExpectPoint2 = 0;
   gExpectPoint1 = 1;
   gExpectPoint3 = 0;
@@ -443,8 +440,8 @@ void LineToolFourthClick(QObject*, int, int) {
   if (PanelTakesPoint(4)) return;
 
   gClickInProgress4 = 0;
-  if (FigureShown()) DrawLineToolFourthPointFigure();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawLineToolFourthPointFigure();
+  ForgetToolFigure();
   gExpectPoint1 = 1;
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
 

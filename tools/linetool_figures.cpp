@@ -536,26 +536,16 @@ void ShowFigure(const TFigure& f) {
   for (const auto& [x, y] : f.markers) DrawMarkerAt(x, y);
 }
 
-void DrawPhase(int phase, double cx, double cy) {
+void DrawPhaseFigure(const TPhaseFigures& figures, int phase, double cx, double cy) {
   DrawCrosshairAt(cx, cy);
   TFigure f;
-  switch (phase) {
-    case 1:
-      IdleFigure(cx, cy, f);
-      break;
-    case 2:
-      SecondPointFigure(cx, cy, f);
-      break;
-    case 3:
-      ThirdPointFigure(cx, cy, f);
-      break;
-    case 4:
-      FourthPointFigure(cx, cy, f);
-      break;
-    default:
-      break;
-  }
+  if (phase >= 1 && phase <= 4 && figures[phase - 1]) figures[phase - 1](cx, cy, f);
   ShowFigure(f);
+}
+
+void DrawPhase(int phase, double cx, double cy) {
+  DrawPhaseFigure({IdleFigure, SecondPointFigure, ThirdPointFigure, FourthPointFigure}, phase, cx,
+                  cy);
 }
 
 // ---------------------------------------------------------------------------

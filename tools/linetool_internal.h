@@ -2,6 +2,7 @@
 // phases, the geometry they share with the object creation, and the
 // creation helpers.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,10 @@ void ShowFigure(const TFigure& f);
 
 // The crosshair and the figure of a phase (1..4) at (cx, cy).
 void DrawPhase(int phase, double cx, double cy);
+// The figure builders of phases 1..4 of a tool (nullptr: no figure).
+using TPhaseFigures = std::array<void (*)(double, double, TFigure&), 4>;
+// The crosshair at (cx, cy) and the figure that figures builds for the phase.
+void DrawPhaseFigure(const TPhaseFigures& figures, int phase, double cx, double cy);
 
 // Direction (degrees) of the constrained line of modes 7, 800 and 801 in a
 // turned coordinate system with the cursor at (cx, cy).

@@ -31,7 +31,6 @@
 namespace {
 
 bool FigureShown() { return !(gCrosshairX == -1.0 && gCrosshairY == -1.0); }
-void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
 
 void BackToPointOne() {
   gExpectPoint2 = 0;
@@ -385,7 +384,7 @@ void ModifyToolMouseDown(QObject*, int X, int Y) {
   gCurrentObject = gSecondObject = 0;
   gExpectPoint1 = 0;
   gExpectPoint2 = 1;
-  ForgetFigure();
+  ForgetToolFigure();
   gFirstPickX = PixelToWorldX(gPoint1X);
   gFirstPickY = PixelToWorldY(gPoint1Y);
   gClick1X = gPoint1X;
@@ -544,7 +543,7 @@ void ModifyToolSecondClick(QObject*, int X, int Y) {
     default:
       break;
   }
-  ForgetFigure();
+  ForgetToolFigure();
   if (gExpectPoint1 == 1) ToolCursorClip(false);
 }
 
@@ -557,7 +556,7 @@ void ModifyToolMouseMove(QObject*, int X, int Y) {
     gCrosshairX = gPoint1X;
     gCrosshairY = gPoint1Y;
   } else {
-    ForgetFigure();
+    ForgetToolFigure();
     ToolCursorClip(false);
   }
   ShowToolCoordinates();
@@ -583,7 +582,7 @@ void EndModifyTool() {
   BackToPointOne();
   ToolCursorClip(false);
   StopBlinking();
-  ForgetFigure();
+  ForgetToolFigure();
   gModifyObjectCount = 0;
 }
 
@@ -594,7 +593,7 @@ void ResetModifyTool() {
     DrawModifyIdleFigure();
   else
     DrawModifyRubberBand();
-  ForgetFigure();
+  ForgetToolFigure();
 }
 
 void ResetModifyToolState() {

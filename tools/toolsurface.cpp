@@ -111,6 +111,10 @@ void ShowToolCoordinates() {
 
 void RedrawDrawingArea() { Host().Figurzeichnen(); }
 
+bool ToolFigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
+
+void ForgetToolFigure() { gCrosshairX = gCrosshairY = -1.0; }
+
 QWidget* ShownToolControl(const char* name) {
   if (!ToolWindow()) return nullptr;
   QWidget* w = ToolWindow()->Control(name);
@@ -126,7 +130,7 @@ bool ToolControlHasFocus(const char* name) {
 bool ConfineToolPointer(int x, int y) {
   if (!gCursorClipped) ToolCursorClip(true);
   if (PointerInsideDrawingArea(x, y)) return true;
-  gCrosshairX = gCrosshairY = -1.0;
+  ForgetToolFigure();
   ToolCursorClip(false);
   return false;
 }

@@ -60,6 +60,12 @@ void ShowToolCoordinates();
 // The full redraw of the drawing area.
 void RedrawDrawingArea();
 
+// The figure position of the tools (gCrosshairX, gCrosshairY): the line,
+// area and gradient tools show a figure while either is not negative;
+// forgetting it sets both to -1.
+bool ToolFigureShown();
+void ForgetToolFigure();
+
 // The tool window's control of the name while it is shown, else nullptr.
 QWidget* ShownToolControl(const char* name);
 // Whether the tool window's control of the name has the focus.
