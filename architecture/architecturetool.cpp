@@ -250,15 +250,7 @@ void ArchitectureToolMouseMove(QObject*, int X, int Y) {
   ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
   EraseArchitectureCrosshair();
-  if (!gCursorClipped) ToolCursorClip(true);
-  if (PointerInsideDrawingArea(X, Y)) {
-    DrawCrosshairAt(gPoint1X, gPoint1Y);
-    gCrosshairX = gPoint1X;
-    gCrosshairY = gPoint1Y;
-  } else {
-    gCrosshairX = gCrosshairY = -1.0;
-    ToolCursorClip(false);
-  }
+  CrosshairAtPointOne(X, Y);
 }
 
 void ArchitectureToolTrackNextPoint(QObject*, int X, int Y) {

@@ -550,15 +550,7 @@ void ModifyToolSecondClick(QObject*, int X, int Y) {
 void ModifyToolMouseMove(QObject*, int X, int Y) {
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
   DrawModifyIdleFigure();
-  if (!gCursorClipped) ToolCursorClip(true);
-  if (PointerInsideDrawingArea(X, Y)) {
-    DrawCrosshairAt(gPoint1X, gPoint1Y);
-    gCrosshairX = gPoint1X;
-    gCrosshairY = gPoint1Y;
-  } else {
-    ForgetToolFigure();
-    ToolCursorClip(false);
-  }
+  CrosshairAtPointOne(X, Y);
   ShowToolCoordinates();
 }
 

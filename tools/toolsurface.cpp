@@ -135,6 +135,13 @@ bool ConfineToolPointer(int x, int y) {
   return false;
 }
 
+void CrosshairAtPointOne(int x, int y) {
+  if (!ConfineToolPointer(x, y)) return;
+  DrawCrosshairAt(gPoint1X, gPoint1Y);
+  gCrosshairX = gPoint1X;
+  gCrosshairY = gPoint1Y;
+}
+
 uint8_t& PanelClickFlag(int point) {
   switch (point) {
     case 1:

@@ -74,6 +74,9 @@ bool ToolControlHasFocus(const char* name);
 // inside the drawing area the figure position (gCrosshairX, gCrosshairY) is
 // forgotten and the confinement released. True while the pointer is inside.
 bool ConfineToolPointer(int x, int y);
+// The confinement as above and, while the pointer is inside, the crosshair
+// at point 1 as the figure position.
+void CrosshairAtPointOne(int x, int y);
 
 // The click state of point 1..4 of the coordinate-input panel
 // (gClickInProgress1..4).
