@@ -82,12 +82,7 @@ void MakeMultiLine() {
   if (gMultiLineVisible[0]) make(0, gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);
   for (int j = 1; j <= 5; ++j) {
     if (!gMultiLineVisible[j]) continue;
-    const double off = MultiLineOffsetPixels(j);
-    const double vx = off * CosDeg(a + 90.0f), vy = -off * SinDeg(a + 90.0f);
-    gPoint3X = gPoint1X + vx;
-    gPoint3Y = gPoint1Y + vy;
-    gPoint4X = gPoint2X + vx;
-    gPoint4Y = gPoint2Y + vy;
+    ParallelOfLine(j, a, gPoint2X, gPoint2Y);
     make(j, gPoint3X, gPoint3Y, gPoint4X, gPoint4Y);
   }
   if (!last) return;

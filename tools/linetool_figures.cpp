@@ -37,12 +37,7 @@ void MultiLineFigure(double cx, double cy, TFigure& f) {
   SegmentAngleUnrotated(a, gPoint1X, gPoint1Y, cx, cy);
   for (int j = 1; j <= 5; ++j) {
     if (!gMultiLineVisible[j]) continue;
-    const double off = MultiLineOffsetPixels(j);
-    const double vx = off * CosDeg(a + 90.0f), vy = -off * SinDeg(a + 90.0f);
-    gPoint3X = gPoint1X + vx;
-    gPoint3Y = gPoint1Y + vy;
-    gPoint4X = cx + vx;
-    gPoint4Y = cy + vy;
+    ParallelOfLine(j, a, cx, cy);
     f.Line(gPoint3X, gPoint3Y, gPoint4X, gPoint4Y);
   }
 }
@@ -281,6 +276,15 @@ void RectangleCorners(double x1, double y1, double x2, double y2, double& ax, do
 double MultiLineOffsetPixels(int j) {
   if (gLineToolScale == 0.0 || gZoom == 0.0) return 0.0;
   return gMultiLineDistance[j] / gLineToolScale / gZoom;
+}
+
+void ParallelOfLine(int j, float a, double x2, double y2) {
+  const double off = MultiLineOffsetPixels(j);
+  const double vx = off * CosDeg(a + 90.0f), vy = -off * SinDeg(a + 90.0f);
+  gPoint3X = gPoint1X + vx;
+  gPoint3Y = gPoint1Y + vy;
+  gPoint4X = x2 + vx;
+  gPoint4Y = y2 + vy;
 }
 
 void MultiPolylineLines(const std::vector<double>& vx, const std::vector<double>& vy, bool closed,

@@ -100,6 +100,9 @@ void RectangleCorners(double x1, double y1, double x2, double y2, double& ax, do
 
 // Distance of parallel j (1..5) of the multi-line style from the base line, in pixels.
 double MultiLineOffsetPixels(int j);
+// Points 3 and 4 := parallel j of the line from point 1 to (x2, y2) in
+// direction a (degrees).
+void ParallelOfLine(int j, float a, double x2, double y2);
 
 // One line of a multiple line or polyline: line 0 is the base, 1..5 the parallels.
 struct TMultiSegment {
