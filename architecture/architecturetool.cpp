@@ -44,30 +44,6 @@ int gRunSegments = 0;
 bool IsWallToolMode(int mode) { return mode == kModeWall || mode == kModeWallChain; }
 bool IsOpeningMode(int mode) { return mode >= kModeWallSlot && mode <= kModeWindow; }
 
-QWidget* ShownControl(const char* name) {
-  if (!ToolWindow()) return nullptr;
-  QWidget* w = ToolWindow()->Control(name);
-  return w && !w->isHidden() ? w : nullptr;
-}
-
-// While the coordinate entry is open, a click only hands its point to the
-// entry: the reference point is already there; the entry's field of the
-// point takes the focus. True when it did.
-bool PanelTakesPoint(int point) {
-  uint8_t& flag = point == 1 ? gClickInProgress1 : gClickInProgress2;
-  QWidget* field = ShownControl(point == 1 ? "x1eingabe" : "x2eingabe");
-  if (!ShownControl("Koordinateneingabe") || gTypedPointApplying != 0 || gApplyingTypedInput != 0 ||
-      !field) {
-    flag = 0;
-    return false;
-  }
-  ShowToolCoordinates();
-  flag = 1;
-  Host().LayoutCoordinateInput();
-  field->setFocus();
-  return true;
-}
-
 TPoint2 ToWorld(TPoint2 p) { return {p.x * gZoom + gViewOriginX, p.y * gZoom + gViewOriginY}; }
 
 // ---------------------------------------------------------------------------
@@ -274,15 +250,7 @@ void ArchitectureToolMouseMove(QObject*, int X, int Y) {
   ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
   EraseArchitectureCrosshair();
-  if (!gCursorClipped) ToolCursorClip(true);
-  if (PointerInsideDrawingArea(X, Y)) {
-    DrawCrosshairAt(gPoint1X, gPoint1Y);
-    gCrosshairX = gPoint1X;
-    gCrosshairY = gPoint1Y;
-  } else {
-    gCrosshairX = gCrosshairY = -1.0;
-    ToolCursorClip(false);
-  }
+  CrosshairAtPointOne(X, Y);
 }
 
 void ArchitectureToolTrackNextPoint(QObject*, int X, int Y) {

@@ -29,16 +29,11 @@
 namespace {
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 60) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(x, y, w, 22);
-  return label;
+  return NewInfoLabel(parent, name, text, x, y, w);
 }
 
 QLineEdit* Field(QWidget* parent, const char* name, int x, int y) {
-  QLineEdit* field = NewNumberField(parent, name);
-  field->setGeometry(x, y, 100, 22);
-  return field;
+  return NewNumberField(parent, name, x, y, 100);
 }
 
 // User units per world unit: the length unit and the active layer's scale.
@@ -98,9 +93,7 @@ TBogeninformation::TBogeninformation() {
   Fill = new TFillControls(props, 22,
                            {"Label1", "Label2", "Label18", "Label21", "Label22", "Label24", "Label25", "Label26"});
   Label(props, "LabelEbene", "Unterebene:", 10, 172, 100);
-  EbenenBox = new QComboBox(props);
-  EbenenBox->setObjectName("EbenenBox");
-  EbenenBox->setGeometry(120, 172, 150, 22);
+  EbenenBox = NewInfoList(props, "EbenenBox", 120, 172, 150);
   AddDialogButtons(this, 520, 504);
   Fill->OkButton = findChild<QPushButton*>("BitBtn1");
   Fill->modeChanged = [this] { bogenmasse_berechnen(); };
@@ -121,13 +114,7 @@ TBogeninformation::TBogeninformation() {
 }
 
 void TBogeninformation::FillLists() {
-  if (gInfoGuideVariant == 1)
-    CopyMainWindowList(Fill->LinienStilBox, "ComboBox2", "guides");
-  else
-    CopyMainWindowList(Fill->LinienStilBox, "ComboBox13", "styles");
-  CopyMainWindowList(Fill->StiftBox, "ComboBox9", "pens");
-  CopyMainWindowList(EbenenBox, "ComboBox8", "sublayers");
-  EbenenBox->setEnabled(EbenenBox->count() > 1);
+  FillInfoLists(Fill->LinienStilBox, Fill->StiftBox, EbenenBox, gInfoGuideVariant == 1);
 }
 
 void TBogeninformation::FillFields() {
@@ -180,9 +167,7 @@ void TBogeninformation::FormShow() {
   Fill->RandInfo->setEnabled(true);
   Fill->auswahlbutton->setEnabled(true);
   CheckBox2->setChecked(true);
-  QComboBox* pens = Fill->StiftBox;
-  pens->setCurrentIndex(gInfoPen < pens->count() ? gInfoPen : -1);
-  EbenenBox->setCurrentIndex(gInfoSubLayer >= 1 && gInfoSubLayer <= EbenenBox->count() ? gInfoSubLayer - 1 : -1);
+  SelectInfoPenAndSubLayer(Fill->StiftBox, EbenenBox);
   double rx = 0, ry = 0;
   ratio_ = FieldNumber(xr, rx) && FieldNumber(yr, ry) && ry != 0.0 && std::isfinite(rx / ry) ? rx / ry : 1.0;
   bogenmasse_berechnen();
@@ -314,11 +299,7 @@ void ShowArc(bool guide) {
   if (!dialog) return;
   gInfoGuideVariant = guide ? 1 : 0;
   GetArcData(object, gPoint1X, gPoint1Y, gRadius1, gRadius2, gArcStartAngle, gArcEndAngle, gArcRotation);
-  GetObjectColour(object, gObjColour);
-  gInfoPen = GetPen(object);
-  gInfoLineStyle = GetLineStyle(object);
-  gInfoSubLayer = GetSubLayer(object);
-  gUndoCopyMade = 1;
+  ReadInfoAttributes(object);
   if (guide) dialog->setWindowTitle("Hilfsbogeninformation");
   dialog->FillFields();
   dialog->FillLists();
@@ -329,10 +310,7 @@ void ShowArc(bool guide) {
       if (auto* t = qobject_cast<QSpinBox*>(w->Control("SpinEdit3"))) t->setValue(0);
   }
   SetShapeColour(dialog->Fill->Shape1, gObjColour);
-  dialog->InfoObject = object;
-  dialog->FormShow();
-  RunInformationDialog(dialog);
-  FinishInformationDialog();
+  RunInformationForm(dialog, object);
 }
 
 }  // namespace

@@ -22,16 +22,11 @@
 namespace {
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 40) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(x, y, w, 22);
-  return label;
+  return NewInfoLabel(parent, name, text, x, y, w);
 }
 
 QLineEdit* Field(QWidget* parent, const char* name, int x, int y) {
-  QLineEdit* field = NewNumberField(parent, name);
-  field->setGeometry(x, y, 100, 22);
-  return field;
+  return NewNumberField(parent, name, x, y, 100);
 }
 
 double Bound() { return 10000.0 * gUnitFactor * ActiveLayerScale(); }
@@ -73,9 +68,7 @@ TBezierinformation::TBezierinformation() {
   Fill = new TFillControls(props, 22,
                            {"Label17", "Label19", "Label18", "Label20", "Label21", "Label24", "Label25", "Label26"});
   Label(props, "LabelEbene", "Unterebene:", 10, 172, 100);
-  EbenenBox = new QComboBox(props);
-  EbenenBox->setObjectName("EbenenBox");
-  EbenenBox->setGeometry(120, 172, 150, 22);
+  EbenenBox = NewInfoList(props, "EbenenBox", 120, 172, 150);
   AddDialogButtons(this, 400, 501);
   Fill->OkButton = findChild<QPushButton*>("BitBtn1");
   for (QLineEdit* f : {xm, ym, dw, y2, xr, yr, w1, w2})
@@ -84,13 +77,10 @@ TBezierinformation::TBezierinformation() {
 }
 
 void TBezierinformation::FillLists() {
-  CopyMainWindowList(Fill->LinienStilBox, "ComboBox13", "styles");
+  FillInfoLists(Fill->LinienStilBox, Fill->StiftBox, EbenenBox, false);
   // This list has the two last items of the main window's list less.
   for (int k = 0; k < 2 && Fill->LinienStilBox->count() > 0; ++k)
     Fill->LinienStilBox->removeItem(Fill->LinienStilBox->count() - 1);
-  CopyMainWindowList(Fill->StiftBox, "ComboBox9", "pens");
-  CopyMainWindowList(EbenenBox, "ComboBox8", "sublayers");
-  EbenenBox->setEnabled(EbenenBox->count() > 1);
 }
 
 void TBezierinformation::FillFields() {
@@ -112,9 +102,7 @@ void TBezierinformation::FormShow() {
   gInfoTextureRotation = gObjTextureRotation;
   Fill->RandInfo->setEnabled(true);
   Fill->auswahlbutton->setEnabled(true);
-  QComboBox* pens = Fill->StiftBox;
-  pens->setCurrentIndex(gInfoPen < pens->count() ? gInfoPen : -1);
-  EbenenBox->setCurrentIndex(gInfoSubLayer >= 1 && gInfoSubLayer <= EbenenBox->count() ? gInfoSubLayer - 1 : -1);
+  SelectInfoPenAndSubLayer(Fill->StiftBox, EbenenBox);
   if (Fill->OkButton) Fill->OkButton->setFocus();
 }
 
@@ -143,16 +131,9 @@ void ShowBezierInformation() {
   auto* dialog = CreateInformationDialog<TBezierinformation>("bezierinfo");
   if (!dialog) return;
   GetBezierPoints(object, gPoint1X, gPoint1Y, gPoint3X, gPoint3Y, gPoint4X, gPoint4Y, gPoint2X, gPoint2Y);
-  GetObjectColour(object, gObjColour);
-  gInfoPen = GetPen(object);
-  gInfoLineStyle = GetLineStyle(object);
-  gInfoSubLayer = GetSubLayer(object);
-  gUndoCopyMade = 1;
+  ReadInfoAttributes(object);
   dialog->FillFields();
   dialog->FillLists();
   dialog->Fill->Load(object);
-  dialog->InfoObject = object;
-  dialog->FormShow();
-  RunInformationDialog(dialog);
-  FinishInformationDialog();
+  RunInformationForm(dialog, object);
 }

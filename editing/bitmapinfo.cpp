@@ -270,10 +270,7 @@ void TBitmapinformation::x1Change() {
   winkel2->setText(Fixed3(Direction(u[0], u[1], u[4], u[5])));
 }
 
-void TBitmapinformation::winkel1Change() {
-  double u[6], w1 = 0;
-  if (!Coordinates(u) || !FieldNumber(winkel1, w1)) return;  // not a number yet: wait
-  const double b = FieldValue(breite), h = FieldValue(hoehe);
+void TBitmapinformation::PlaceWidthSide(const double u[6], double b, double w1, double h) {
   SetPoint(x2, y2, u[0] + b * std::cos(Rad(w1)), u[1] + b * std::sin(Rad(w1)));
   if (CheckBox1->isChecked()) {
     double w2 = w1 - 90.0;
@@ -283,17 +280,16 @@ void TBitmapinformation::winkel1Change() {
   }
 }
 
+void TBitmapinformation::winkel1Change() {
+  double u[6], w1 = 0;
+  if (!Coordinates(u) || !FieldNumber(winkel1, w1)) return;  // not a number yet: wait
+  PlaceWidthSide(u, FieldValue(breite), w1, FieldValue(hoehe));
+}
+
 void TBitmapinformation::breiteChange() {
   double u[6], b = 0;
   if (!Coordinates(u) || !FieldNumber(breite, b)) return;
-  const double w1 = FieldValue(winkel1), h = FieldValue(hoehe);
-  SetPoint(x2, y2, u[0] + b * std::cos(Rad(w1)), u[1] + b * std::sin(Rad(w1)));
-  if (CheckBox1->isChecked()) {
-    double w2 = w1 - 90.0;
-    if (w2 < 0) w2 += 360.0;
-    winkel2->setText(Fixed3(w2));
-    SetPoint(x3, y3, u[0] + h * std::cos(Rad(w2)), u[1] + h * std::sin(Rad(w2)));
-  }
+  PlaceWidthSide(u, b, FieldValue(winkel1), FieldValue(hoehe));
 }
 
 void TBitmapinformation::hoeheChange() {

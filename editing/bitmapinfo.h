@@ -57,6 +57,10 @@ class TBitmapinformation : public QDialog {
  private:
   bool Coordinates(double u[6]) const;
   void SetPoint(TFSpinEdit* fx, TFSpinEdit* fy, double x, double y);
+  // The second corner b from the first in direction w1 (user units, degrees)
+  // and, with the proportions kept, the second angle and the third corner h
+  // from the first at a right angle clockwise.
+  void PlaceWidthSide(const double u[6], double b, double w1, double h);
   double Rx() const;
   double Ry() const;
 };

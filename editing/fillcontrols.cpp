@@ -22,10 +22,7 @@
 namespace {
 
 QLabel* NewLabel(QWidget* parent, const char* name, const char* text, int x, int y, int w = 110) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  label->setObjectName(name);
-  label->setGeometry(x, y, w, 22);
-  return label;
+  return NewInfoLabel(parent, name, QString::fromUtf8(text), x, y, w);
 }
 
 QSpinBox* NewSpin(QWidget* parent, const char* name, int min, int max, int step, int x, int y) {
@@ -67,13 +64,9 @@ TFillControls::TFillControls(QWidget* parent, int top, const LabelNames& names) 
   TextureLabel = NewLabel(parent, names.textureRotation, "Textturdrehung:", 10, top + 60);
   Spinedit3 = NewSpin(parent, "Spinedit3", -270, 270, 90, 120, top + 60);
   PenLabel = NewLabel(parent, names.pen, "Stift:", 10, top + 90);
-  StiftBox = new QComboBox(parent);
-  StiftBox->setObjectName("StiftBox");
-  StiftBox->setGeometry(120, top + 90, 150, 22);
+  StiftBox = NewInfoList(parent, "StiftBox", 120, top + 90, 150);
   StyleLabel = NewLabel(parent, names.style, "Linienstil:", 10, top + 120);
-  LinienStilBox = new QComboBox(parent);
-  LinienStilBox->setObjectName("LinienStilBox");
-  LinienStilBox->setGeometry(120, top + 120, 150, 22);
+  LinienStilBox = NewInfoList(parent, "LinienStilBox", 120, top + 120, 150);
 
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this](int) { ComboBox1Change(); });
   connect(RandInfo, &QCheckBox::clicked, this, [this](bool) { RandInfoClick(); });

@@ -24,16 +24,11 @@
 namespace {
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 50) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(x, y, w, 22);
-  return label;
+  return NewInfoLabel(parent, name, text, x, y, w);
 }
 
 QLineEdit* Field(QWidget* parent, const char* name, int x, int y) {
-  QLineEdit* field = NewNumberField(parent, name);
-  field->setGeometry(x, y, 110, 22);
-  return field;
+  return NewNumberField(parent, name, x, y, 110);
 }
 
 // The wall groups carry this name; the dialog shows them as "Wand".

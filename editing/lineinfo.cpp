@@ -24,23 +24,15 @@
 namespace {
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 60) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(x, y, w, 22);
-  return label;
+  return NewInfoLabel(parent, name, text, x, y, w);
 }
 
 QLineEdit* Field(QWidget* parent, const char* name, int x, int y) {
-  QLineEdit* field = NewNumberField(parent, name);
-  field->setGeometry(x, y, 100, 22);
-  return field;
+  return NewNumberField(parent, name, x, y, 100);
 }
 
 QComboBox* List(QWidget* parent, const char* name, int x, int y, int w = 150) {
-  auto* box = new QComboBox(parent);
-  box->setObjectName(name);
-  box->setGeometry(x, y, w, 22);
-  return box;
+  return NewInfoList(parent, name, x, y, w);
 }
 
 // The direction from (ax, ay) to (bx, by) in user units (y upwards), in
@@ -152,13 +144,7 @@ TLinieninformation::TLinieninformation() {
 }
 
 void TLinieninformation::FillLists() {
-  if (gInfoGuideVariant == 1)
-    CopyMainWindowList(LinienStilBox, "ComboBox2", "guides");
-  else
-    CopyMainWindowList(LinienStilBox, "ComboBox13", "styles");
-  CopyMainWindowList(StiftBox, "ComboBox9", "pens");
-  CopyMainWindowList(EbenenBox, "ComboBox8", "sublayers");
-  EbenenBox->setEnabled(EbenenBox->count() > 1);
+  FillInfoLists(LinienStilBox, StiftBox, EbenenBox, gInfoGuideVariant == 1);
 }
 
 void TLinieninformation::FillFields() {
@@ -239,8 +225,7 @@ void TLinieninformation::FormShow() {
     const int item = StyleToListItem(gInfoLineStyle);
     LinienStilBox->setCurrentIndex(item < LinienStilBox->count() ? item : -1);
   }
-  StiftBox->setCurrentIndex(gInfoPen < StiftBox->count() ? gInfoPen : -1);
-  EbenenBox->setCurrentIndex(gInfoSubLayer >= 1 && gInfoSubLayer <= EbenenBox->count() ? gInfoSubLayer - 1 : -1);
+  SelectInfoPenAndSubLayer(StiftBox, EbenenBox);
   if (auto* ok = findChild<QPushButton*>("BitBtn1")) ok->setFocus();
 }
 
@@ -325,19 +310,12 @@ void ShowLine(bool guide) {
   }
   gInfoLineStart = gObjLineStart;
   gInfoLineEnd = gObjLineEnd;
-  GetObjectColour(object, gObjColour);
-  gInfoPen = GetPen(object);
-  gInfoLineStyle = GetLineStyle(object);
-  gInfoSubLayer = GetSubLayer(object);
-  gUndoCopyMade = 1;
+  ReadInfoAttributes(object);
   if (guide) dialog->setWindowTitle("Hilfslinieninformation");
   dialog->FillLists();
   if (!guide) dialog->setWindowTitle("Linieninformation");
   dialog->FillFields();
-  dialog->InfoObject = object;
-  dialog->FormShow();
-  RunInformationDialog(dialog);
-  FinishInformationDialog();
+  RunInformationForm(dialog, object);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -170,6 +171,26 @@ QLineEdit* NewNumberField(QWidget* parent, const char* name) {
   return field;
 }
 
+QLineEdit* NewNumberField(QWidget* parent, const char* name, int x, int y, int w) {
+  QLineEdit* field = NewNumberField(parent, name);
+  field->setGeometry(x, y, w, 22);
+  return field;
+}
+
+QComboBox* NewInfoList(QWidget* parent, const char* name, int x, int y, int w) {
+  auto* box = new QComboBox(parent);
+  box->setObjectName(name);
+  box->setGeometry(x, y, w, 22);
+  return box;
+}
+
+QLabel* NewInfoLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setGeometry(x, y, w, 22);
+  return label;
+}
+
 namespace {
 
 QColor ToQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -255,6 +276,22 @@ void CopyMainWindowList(QComboBox* target, const char* mainName, const char* sta
   }
 }
 
+void FillInfoLists(QComboBox* styles, QComboBox* pens, QComboBox* subLayers, bool guide) {
+  if (guide)
+    CopyMainWindowList(styles, "ComboBox2", "guides");
+  else
+    CopyMainWindowList(styles, "ComboBox13", "styles");
+  CopyMainWindowList(pens, "ComboBox9", "pens");
+  CopyMainWindowList(subLayers, "ComboBox8", "sublayers");
+  subLayers->setEnabled(subLayers->count() > 1);
+}
+
+void SelectInfoPenAndSubLayer(QComboBox* pens, QComboBox* subLayers) {
+  pens->setCurrentIndex(gInfoPen < pens->count() ? gInfoPen : -1);
+  subLayers->setCurrentIndex(
+      gInfoSubLayer >= 1 && gInfoSubLayer <= subLayers->count() ? gInfoSubLayer - 1 : -1);
+}
+
 namespace {
 
 class TExitFilter : public QObject {
@@ -314,6 +351,14 @@ struct SavedAttributes {
 } gSavedAttributes;
 
 }  // namespace
+
+void ReadInfoAttributes(int32_t object) {
+  GetObjectColour(object, gObjColour);
+  gInfoPen = GetPen(object);
+  gInfoLineStyle = GetLineStyle(object);
+  gInfoSubLayer = GetSubLayer(object);
+  gUndoCopyMade = 1;
+}
 
 int32_t BeginInformationEdit(int32_t object, bool eraseFirst) {
   gSavedAttributes = {gCurrentPen, gCurrentLineStyle, gCurrentColour, gCurrentSubLayer};

@@ -99,6 +99,12 @@ bool CheckNumberFields(std::initializer_list<QLineEdit*> fields);
 // A labelled number field (component name, caption, unit label name) placed
 // by the caller's layout helper.
 QLineEdit* NewNumberField(QWidget* parent, const char* name);
+// The same, placed at (x, y), w wide and one row high.
+QLineEdit* NewNumberField(QWidget* parent, const char* name, int x, int y, int w);
+// A label with its component name, placed at (x, y), w wide and one row high.
+QLabel* NewInfoLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w);
+// A list with its component name, placed at (x, y), w wide and one row high.
+QComboBox* NewInfoList(QWidget* parent, const char* name, int x, int y, int w);
 // A colour swatch; a press opens the colour dialog, preset to its colour.
 // Colours are Windows values 0x00BBGGRR.
 QFrame* NewColourShape(QWidget* parent, const char* name, int32_t colour);
@@ -112,6 +118,13 @@ void SetColourShapeChanged(QFrame* shape, std::function<void()> changed);
 // stand-in list: "pens" 0..24, "styles" the style numbering, "guides" "1".."5",
 // "sublayers" "1".."64", "markers" the marker indices 0..31.
 void CopyMainWindowList(QComboBox* target, const char* mainName, const char* standIn);
+// Fills the line-style list (the construction-style list when guide), the
+// pen list and the sub-layer list of a dialog from the main window's; the
+// sub-layer list is enabled only when it offers a choice.
+void FillInfoLists(QComboBox* styles, QComboBox* pens, QComboBox* subLayers, bool guide);
+// Chooses gInfoPen and gInfoSubLayer in the pen and sub-layer lists; a value
+// a list does not hold leaves it without a choice.
+void SelectInfoPenAndSubLayer(QComboBox* pens, QComboBox* subLayers);
 
 // Runs exit when the user leaves the field (Tab, Shift+Tab or a click
 // elsewhere); closing the dialog with Enter or Escape does not count.
@@ -149,6 +162,14 @@ void ApplyInfoLineStyle(int16_t style);
 // selection tool's double click, which has picked and selected the object.
 void ShowObjectInformation();
 void ShowObjectInformationFromDoubleClick();
+
+// Reads the colour, pen, line style and sub-layer of object into the
+// working values and marks the dialog as open (gUndoCopyMade).
+void ReadInfoAttributes(int32_t object);
+// The end of the show routines of the forms: shows the filled form of object
+// modally and finishes it.
+template <class T>
+void RunInformationForm(T* dialog, int32_t object);
 
 void ShowLineInformation();
 void ShowGuideLineInformation();
@@ -201,4 +222,12 @@ QDialog* CreateInformationDialogByName(const std::string& name);
 template <class T>
 T* CreateInformationDialog(const std::string& name) {
   return dynamic_cast<T*>(CreateInformationDialogByName(name));
+}
+
+template <class T>
+void RunInformationForm(T* dialog, int32_t object) {
+  dialog->InfoObject = object;
+  dialog->FormShow();
+  RunInformationDialog(dialog);
+  FinishInformationDialog();
 }

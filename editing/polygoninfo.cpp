@@ -29,10 +29,7 @@
 namespace {
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 60) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  label->setGeometry(x, y, w, 22);
-  return label;
+  return NewInfoLabel(parent, name, text, x, y, w);
 }
 
 // Scales the selection by factor about the user origin, as one undo step.
@@ -54,9 +51,7 @@ TPolygoninformation::TPolygoninformation() {
   Fill = new TFillControls(props, 22,
                            {"Label17", "Label4", "Label3", "Label7", "Label8", "Label13", "Label25", "Label26"});
   Label(props, "Label27", "Unterebene:", 10, 172, 100);
-  EbenenBox = new QComboBox(props);
-  EbenenBox->setObjectName("EbenenBox");
-  EbenenBox->setGeometry(120, 172, 150, 22);
+  EbenenBox = NewInfoList(props, "EbenenBox", 120, 172, 150);
   CheckBox1 = new QCheckBox("In einzelne Linien zerlegen", props);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(10, 190, 250, 22);
@@ -116,10 +111,7 @@ void TPolygoninformation::SetScaleItem(int item) {
 }
 
 void TPolygoninformation::FillLists() {
-  CopyMainWindowList(Fill->LinienStilBox, "ComboBox13", "styles");
-  CopyMainWindowList(Fill->StiftBox, "ComboBox9", "pens");
-  CopyMainWindowList(EbenenBox, "ComboBox8", "sublayers");
-  EbenenBox->setEnabled(EbenenBox->count() >= 2);
+  FillInfoLists(Fill->LinienStilBox, Fill->StiftBox, EbenenBox, false);
 }
 
 void TPolygoninformation::FillResults() {
@@ -146,9 +138,7 @@ void TPolygoninformation::FormShow() {
   FSpinEdit1->setValue(0.0);
   Fill->RandInfo->setEnabled(true);
   Fill->auswahlbutton->setEnabled(true);
-  QComboBox* pens = Fill->StiftBox;
-  pens->setCurrentIndex(gInfoPen < pens->count() ? gInfoPen : -1);
-  EbenenBox->setCurrentIndex(gInfoSubLayer >= 1 && gInfoSubLayer <= EbenenBox->count() ? gInfoSubLayer - 1 : -1);
+  SelectInfoPenAndSubLayer(Fill->StiftBox, EbenenBox);
   QWidget* scaling = findChild<QGroupBox*>("GroupBox2");
   auto* props = findChild<QGroupBox*>("GroupBox1");
   if (Kind == 1) {
@@ -288,16 +278,10 @@ void ShowPolygonInformation() {
   uint16_t n = 0;
   PolygonToPointBuffer(object, n);
   gPointCount = n;
-  GetObjectColour(object, gObjColour);
-  gInfoPen = GetPen(object);
-  gInfoLineStyle = GetLineStyle(object);
-  gInfoSubLayer = GetSubLayer(object);
-  gUndoCopyMade = 1;
+  ReadInfoAttributes(object);
   dialog->InfoObject = object;
   dialog->FillResults();
   dialog->FillLists();
   dialog->Fill->Load(object);
-  dialog->FormShow();
-  RunInformationDialog(dialog);
-  FinishInformationDialog();
+  RunInformationForm(dialog, object);
 }

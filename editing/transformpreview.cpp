@@ -166,8 +166,7 @@ bool TakesPart(int32_t i) {
 
 void PreviewLine(int32_t i, const TPointTransform& t, const TPreviewPainter& p) {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetLinePoints(i, x1, y1, x2, y2);
-  ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
+  GetViewLinePoints(i, x1, y1, x2, y2);
   const bool construction = gLineIsConstruction == 1;
   const bool infinite = gLineIsInfinite == 1;
   t.Apply(x1, y1);

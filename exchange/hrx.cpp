@@ -126,17 +126,7 @@ bool ReadHrxFile(const std::string& path) {
     }
     // Opened, the file's layers replace the drawing's; added, the drawing's
     // named layers stay.
-    for (int l = 0; l <= 64 && gAddingDrawing == 0; ++l) {
-      gLayerNames[l].clear();
-      gLayerShown[l] = 0;
-      gLayerScale[l] = 0.0;
-      gSubLayerDisplayMode[l] = 0;
-      gActiveSubLayer[l] = 1;
-      for (int s = 0; s <= 64; ++s) {
-        gSubLayerNames[l][s].clear();
-        gSubLayerShown[l][s] = 0;
-      }
-    }
+    if (gAddingDrawing == 0) ClearAllLayers();
     gLayerDisplayMode = 1;
     const int layers = in.U16();
     for (int i = 1; i <= layers; ++i) {

@@ -11,6 +11,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/undostate.h"
 #include "state/attributes.h"
+#include "state/display.h"
 #include "state/files.h"
 #include "state/layers.h"
 #include "state/pens.h"
@@ -122,6 +123,20 @@ void TakeOverImportSheet(int32_t width, int32_t height) {
     gUserOriginY = gSheetTop + gSheetHeight - 20;
   }
   gViewOriginX = gViewOriginY = 0.0;
+}
+
+void ClearAllLayers() {
+  for (int l = 0; l <= 64; ++l) {
+    gLayerNames[l].clear();
+    gLayerShown[l] = 0;
+    gLayerScale[l] = 0.0;
+    gSubLayerDisplayMode[l] = 0;
+    gActiveSubLayer[l] = 1;
+    for (int s = 0; s <= 64; ++s) {
+      gSubLayerNames[l][s].clear();
+      gSubLayerShown[l][s] = 0;
+    }
+  }
 }
 
 void NameImportLayer(int l, const std::string& name) {

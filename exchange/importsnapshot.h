@@ -35,6 +35,9 @@ void TakeOverImportSheet(int32_t width, int32_t height);
 // "Unterebene 1", shown. A layer the open drawing already names keeps its
 // name and sub-layers when a file is added to it.
 void NameImportLayer(int l, const std::string& name);
+// Opening a drawing: every layer 0..64 loses its name, scale, display and
+// sub-layers (the file's layers take their place).
+void ClearAllLayers();
 
 // The box width of a one-line text of the given height (mm) in the font, as
 // the text box measures it (hundredths at 1.38 times the height, rounded).

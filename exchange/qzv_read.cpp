@@ -562,6 +562,18 @@ void ShowLoadError(const std::string& tag) {
   platform::ShowMessage(platform::MsgType::Error, std::string(kQzvDamagedText) + " CodeFeld: " + tag);
 }
 
+// The start of reading the records: the stream's coordinates are relative
+// to the sheet's corner, nothing is stopped or discarded yet, and the status
+// line says so.
+void BeginRecordImport() {
+  gViewOriginX = gSheetLeft;
+  gViewOriginY = gSheetTop;
+  gLoadStopRest = 0;
+  gLoadDiscardAll = 0;
+  Host().SetStatusText("  Importieren...");
+  Host().ShowFileProgress(0, 0);
+}
+
 }  // namespace
 
 void ReadQzvTextFile(const std::string& fileName) {
@@ -614,17 +626,7 @@ void ReadQzvTextFile(const std::string& fileName) {
 
     int fileLayerCount = 0;
     if (!insert) {
-      for (int l = 0; l <= 64; ++l) {
-        gLayerNames[l].clear();
-        gLayerShown[l] = 0;
-        gLayerScale[l] = 0.0;
-        gSubLayerDisplayMode[l] = 0;
-        gActiveSubLayer[l] = 1;
-        for (int s = 0; s <= 64; ++s) {
-          gSubLayerNames[l][s].clear();
-          gSubLayerShown[l][s] = 0;
-        }
-      }
+      ClearAllLayers();
       gLayerDisplayMode = ClampByte(displayMode, 0, 2);
       for (int l = 1; l <= 64; ++l) {
         const std::string name = in.Text();
@@ -702,14 +704,8 @@ void ReadQzvTextFile(const std::string& fileName) {
     const uint8_t rememberedLayer = gCurrentLayer, rememberedSub = gCurrentSubLayer;
     // Objects before the first "H" belong to the file's active layer.
     if (insert) gCurrentLayer = gImportLayer;
-    // The records are placed relative to the sheet's corner.
-    gViewOriginX = gSheetLeft;
-    gViewOriginY = gSheetTop;
+    BeginRecordImport();
     bool ended = false;
-    gLoadStopRest = 0;
-    gLoadDiscardAll = 0;
-    Host().SetStatusText("  Importieren...");
-    Host().ShowFileProgress(0, 0);
     int lastPercent = 0;
     std::size_t nextCheck = 0;
     // The last line of the last record read whole.
@@ -881,14 +877,8 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
     }
     BeginUndoStep();
     in.Line();  // "***Daten***"
-    // The stream's coordinates are relative to the sheet's corner.
-    gViewOriginX = gSheetLeft;
-    gViewOriginY = gSheetTop;
+    BeginRecordImport();
     bool ended = false;
-    gLoadStopRest = 0;
-    gLoadDiscardAll = 0;
-    Host().SetStatusText("  Importieren...");
-    Host().ShowFileProgress(0, 0);
     int lastPercent = 0;
     bool dropLayer = false;  // records of a layer beyond 64 are read and dropped
     const int32_t countBefore = gObjectCount;

@@ -340,8 +340,9 @@ std::vector<uint8_t> ImageToPixelBlock(const QImage& picture) {
 constexpr size_t kAxisRowLimit = 65000;
 constexpr size_t kTurnedRowLimit = 33000;
 
-void ReadRasterRecord(TSymbolReader& r, bool axisParallel) {
-  double x[3], y[3];
+// The corners P1, P2, P3 of a picture record: two opposite corners of a
+// record parallel to the axes, three of a turned one.
+void ReadPlacementCorners(TSymbolReader& r, bool axisParallel, double (&x)[3], double (&y)[3]) {
   if (axisParallel) {
     const double x1 = r.Coord(), y1 = r.Coord(), x2 = r.Coord(), y2 = r.Coord();
     x[0] = x1, y[0] = y1, x[1] = x2, y[1] = y1, x[2] = x1, y[2] = y2;
@@ -351,6 +352,11 @@ void ReadRasterRecord(TSymbolReader& r, bool axisParallel) {
       y[k] = r.Coord();
     }
   }
+}
+
+void ReadRasterRecord(TSymbolReader& r, bool axisParallel) {
+  double x[3], y[3];
+  ReadPlacementCorners(r, axisParallel, x, y);
   const uint16_t w = r.in.ReadU16(), h = r.in.ReadU16();
   r.Check();
   const size_t row = size_t{w} * 3;
@@ -376,15 +382,7 @@ void ReadRasterRecord(TSymbolReader& r, bool axisParallel) {
 
 void ReadMetafileRecord(TSymbolReader& r, bool axisParallel) {
   double x[3], y[3];
-  if (axisParallel) {
-    const double x1 = r.Coord(), y1 = r.Coord(), x2 = r.Coord(), y2 = r.Coord();
-    x[0] = x1, y[0] = y1, x[1] = x2, y[1] = y1, x[2] = x1, y[2] = y2;
-  } else {
-    for (int k = 0; k < 3; ++k) {
-      x[k] = r.Coord();
-      y[k] = r.Coord();
-    }
-  }
+  ReadPlacementCorners(r, axisParallel, x, y);
   const uint32_t size = r.in.ReadU32();
   r.Check();
   const std::span<const uint8_t> bytes = r.in.ReadBytes(size);

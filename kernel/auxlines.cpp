@@ -29,3 +29,8 @@ void ExtendAuxiliaryLineToView(int32_t object, double& x1, double& y1, double& x
   x2 = px2 * gZoom + gViewOriginX;
   y2 = py2 * gZoom + gViewOriginY;
 }
+
+void GetViewLinePoints(int32_t object, double& x1, double& y1, double& x2, double& y2) {
+  GetLinePoints(object, x1, y1, x2, y2);
+  ExtendAuxiliaryLineToView(object, x1, y1, x2, y2);
+}

@@ -16,3 +16,5 @@ inline uint8_t gZoomingToAllObjects = 0;
 // construction line gets the points where it meets the borders of the drawing
 // area and sets gInfiniteLineInSelection; every other line is left unchanged.
 void ExtendAuxiliaryLineToView(int32_t object, double& x1, double& y1, double& x2, double& y2);
+// The stored end points of line object, stretched as above.
+void GetViewLinePoints(int32_t object, double& x1, double& y1, double& x2, double& y2);

@@ -10,6 +10,7 @@
 #include "state/export.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
+#include "kernel/splinebasis.h"
 #include "state/view.h"
 #include "platform/numbers.h"
 #include "state/drawingmodes.h"
@@ -78,16 +79,6 @@ void StoreCurvePoint(int32_t& count, double x, double y) {
 // The largest order the evaluation below keeps on the stack.
 constexpr int kLocalOrderLimit = 8;
 
-// v / d for a knot difference d. The differences of a uniform knot vector
-// are 1 or 2 almost always: dividing by 1 changes nothing and dividing by 2
-// is the exact halving, so those skip the slow extended-precision division
-// and give the very same value.
-inline long double Over(long double v, int32_t d) {
-  if (d == 1) return v;
-  if (d == 2) return v * 0.5L;
-  return v / static_cast<long double>(d);
-}
-
 // The basis of one point of the B-spline at parameter t: the knot window
 // and the basis of BuildSplineKnotVector and ComputeSplineBasis, step for
 // step and with the same extended-precision arithmetic, so that the point
@@ -111,22 +102,7 @@ void BSplineBasis(int n, int k, double t, int& s, int& terms, long double (&N)[k
     }
   }
   for (int i = 0; i <= k; ++i) N[i] = 0.0L;
-  int i0 = std::min(k - 1, n - s);
-  if (i0 >= 0 && i0 <= k) {
-    N[i0] = 1.0L;
-    const long double tt = t;
-    for (int g = 2; g <= k; ++g) {
-      if (i0 > 0) --i0;
-      for (int o = i0; o <= k - 2; ++o) {
-        const int32_t d1 = K[o + g - 1] - K[o];
-        N[o] = d1 != 0 ? Over(tt - K[o], d1) * N[o] : 0.0L;
-        const int32_t d2 = K[o + g] - K[o + 1];
-        if (d2 != 0) N[o] += Over(K[o + g] - tt, d2) * N[o + 1];
-      }
-      const int32_t d = K[k + g - 2] - K[k - 1];
-      N[k - 1] = d != 0 ? Over(tt - K[k - 1], d) * N[k - 1] : 0.0L;
-    }
-  }
+  SplineBasisRecursion(K, N, n, k, t, s);
   const int h = std::min(n, s + k - 1);
   terms = std::max(0, std::min(h - s, k) + 1);
 }

@@ -224,14 +224,27 @@ void PerpendicularFoot(double& X, double& Y, double x1, double y1, double x2, do
   }
 }
 
-bool CircleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3) {
-  double cx, cy, r, midX, midY;
+namespace {
+
+// The circle through three points into the work values: centre, radius and
+// point 4 (the middle CircleCentre gives); false when there is none.
+bool TakeCircleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3,
+                                  double& cx, double& cy, double& r) {
+  double midX, midY;
   if (!CircleCentre(x1, y1, x2, y2, x3, y3, cx, cy, r, midX, midY)) return false;
   gPoint4X = midX;
   gPoint4Y = midY;
   gCircleCentreX = cx;
   gCircleCentreY = cy;
   gCircleRadius = r;
+  return true;
+}
+
+}  // namespace
+
+bool CircleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3) {
+  double cx, cy, r;
+  if (!TakeCircleThroughThreePoints(x1, y1, x2, y2, x3, y3, cx, cy, r)) return false;
 
   if (gDrawingMode == kModeCircleThreePoints || gDrawingMode == kModeAreaCircleThreePoints) {
     if (!gApplyingTypedInput) {
@@ -275,13 +288,8 @@ void ArcAnglesThroughThreePoints(double x1, double y1, double x2, double y2, dou
 }
 
 bool AddArcThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3) {
-  double cx, cy, r, midX, midY;
-  if (!CircleCentre(x1, y1, x2, y2, x3, y3, cx, cy, r, midX, midY)) return false;
-  gPoint4X = midX;
-  gPoint4Y = midY;
-  gCircleCentreX = cx;
-  gCircleCentreY = cy;
-  gCircleRadius = r;
+  double cx, cy, r;
+  if (!TakeCircleThroughThreePoints(x1, y1, x2, y2, x3, y3, cx, cy, r)) return false;
   ArcAnglesThroughThreePoints(x1, y1, x2, y2, x3, y3);
   if (gArcStartAngle > gArcRotation) gArcRotation += 360.0f;
   // AddArc takes screen pixels.

@@ -273,23 +273,38 @@ int CloseOutline(int n, double& closeX, double& closeY) {
   return n + 1;
 }
 
+// The first n points of the point buffer (at most its size), closed back to
+// the first point, measured at the scale of the object while it lives.
+class ClosedOutline {
+ public:
+  ClosedOutline(int object, int n)
+      : scale_(EffectiveScale(object)),
+        n_(std::min(n, kPointBufferSize)),
+        last_(CloseOutline(n_, closeX_, closeY_)) {}
+  // The number of the closing point.
+  int Last() const { return last_; }
+  double X(int c) const { return c <= n_ ? gPointX[c] : closeX_; }
+  double Y(int c) const { return c <= n_ ? gPointY[c] : closeY_; }
+
+ private:
+  DrawingScaleOverride scale_;
+  int n_;
+  double closeX_ = 0.0, closeY_ = 0.0;
+  int last_;
+};
+
 }  // namespace
 
 double PolygonArea(int object, int n) {
   if (n < 2) return 0.0;
-  if (n > kPointBufferSize) n = kPointBufferSize;
-  DrawingScaleOverride scale(EffectiveScale(object));
-  double closeX, closeY;
-  const int m = CloseOutline(n, closeX, closeY);
-  auto px = [&](int c) { return c <= n ? gPointX[c] : closeX; };
-  auto py = [&](int c) { return c <= n ? gPointY[c] : closeY; };
+  const ClosedOutline outline(object, n);
   double sum = 0.0;
-  for (int c = 1; c <= m - 1; ++c) {
-    const double xa = px(c), xb = px(c + 1);
+  for (int c = 1; c <= outline.Last() - 1; ++c) {
+    const double xa = outline.X(c), xb = outline.X(c + 1);
     if (xa > xb) {
-      sum += TrapezoidArea(object, xa, py(c), xb, py(c + 1));
+      sum += TrapezoidArea(object, xa, outline.Y(c), xb, outline.Y(c + 1));
     } else if (xa < xb) {
-      sum -= TrapezoidArea(object, xa, py(c), xb, py(c + 1));
+      sum -= TrapezoidArea(object, xa, outline.Y(c), xb, outline.Y(c + 1));
     }
   }
   if (gSignedArea) return sum;
@@ -298,15 +313,10 @@ double PolygonArea(int object, int n) {
 
 double PolylineLength(int object, int n) {
   if (n < 2) return 0.0;
-  if (n > kPointBufferSize) n = kPointBufferSize;
-  DrawingScaleOverride scale(EffectiveScale(object));
-  double closeX, closeY;
-  const int m = CloseOutline(n, closeX, closeY);
-  auto px = [&](int c) { return c <= n ? gPointX[c] : closeX; };
-  auto py = [&](int c) { return c <= n ? gPointY[c] : closeY; };
+  const ClosedOutline outline(object, n);
   double sum = 0.0;
-  for (int c = 1; c <= m - 1; ++c) {
-    const double dx = px(c + 1) - px(c), dy = py(c + 1) - py(c);
+  for (int c = 1; c <= outline.Last() - 1; ++c) {
+    const double dx = outline.X(c + 1) - outline.X(c), dy = outline.Y(c + 1) - outline.Y(c);
     sum += std::sqrt(dx * dx + dy * dy);
   }
   sum = sum * gUnitFactor * gDrawingScale;

@@ -76,8 +76,7 @@ bool Cross(const TPoint& a1, const TPoint& a2, const TPoint& b1, const TPoint& b
 // the drawing area. False for a line without length, which has no direction.
 bool LineOfObject(int32_t line, TPoint& p1, TPoint& p2) {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  GetLinePoints(line, x1, y1, x2, y2);
-  ExtendAuxiliaryLineToView(line, x1, y1, x2, y2);
+  GetViewLinePoints(line, x1, y1, x2, y2);
   p1 = {x1, y1};
   p2 = {x2, y2};
   return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2) &&

@@ -222,8 +222,13 @@ bool AddDimensionOutline(const DimensionPoints& d, DimColumn column) {
   return false;
 }
 
-// Corners of a raster image, fill or metafile in the order around it: P1, P2, P4, P3.
-void PlacementCorners(int32_t i, double (&x)[4], double (&y)[4]) {
+// Corners of a text or flow text (its box), or of a raster image, fill or
+// metafile in the order around it: P1, P2, P4, P3.
+void ObjectCorners(int32_t i, double (&x)[4], double (&y)[4]) {
+  if (gObjectKind[i] == kKindText || gObjectKind[i] == kKindFlowText) {
+    TextBoxCorners(i, x, y);
+    return;
+  }
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
   if (gObjectKind[i] == kKindMetafile)
     GetMetafilePlacement(i, x1, y1, x2, y2, x3, y3);
@@ -235,7 +240,14 @@ void PlacementCorners(int32_t i, double (&x)[4], double (&y)[4]) {
   x[3] = x3, y[3] = y3;
 }
 
-void TextCorners(int32_t i, double (&x)[4], double (&y)[4]) { TextBoxCorners(i, x, y); }
+// The window selection's verdict on a shape: marked when a control point
+// lies inside, selected when the box lies inside, either only when visible.
+void MarkOrSelect(int32_t i, bool mark, bool select) {
+  if ((mark || select) && IsObjectVisible(i, 0)) {
+    if (mark) gMarked[i] = 1;
+    if (select) gSelected[i] = 1;
+  }
+}
 
 // The matching end of the group begin at `begin`, counting existing markers;
 // gObjectCount when the table ends first.
@@ -276,8 +288,7 @@ void WindowJudge(int32_t i, const WorldRect& rect) {
     case kKindHatchLine:
     case kKindLine15: {
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      GetLinePoints(i, x1, y1, x2, y2);
-      ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
+      GetViewLinePoints(i, x1, y1, x2, y2);
       AddBoxPoint(x1, y1);
       AddBoxPoint(x2, y2);
       if (rect.BoxInside()) {
@@ -295,11 +306,7 @@ void WindowJudge(int32_t i, const WorldRect& rect) {
         AddBoxPoint(gPointX[k], gPointY[k]);
         if (!mark && rect.Inside(gPointX[k], gPointY[k])) mark = true;
       }
-      const bool select = rect.BoxInside();
-      if ((mark || select) && IsObjectVisible(i, 0)) {
-        if (mark) gMarked[i] = 1;
-        if (select) gSelected[i] = 1;
-      }
+      MarkOrSelect(i, mark, rect.BoxInside());
       return;
     }
     case kKindBezier:
@@ -320,11 +327,7 @@ void WindowJudge(int32_t i, const WorldRect& rect) {
       }
       FlattenCurve(i);
       for (int32_t k = 1; k < gCurvePointCount; ++k) AddBoxPoint(gCurvePointX[k], gCurvePointY[k]);
-      const bool select = rect.BoxInside();
-      if ((mark || select) && IsObjectVisible(i, 0)) {
-        if (mark) gMarked[i] = 1;
-        if (select) gSelected[i] = 1;
-      }
+      MarkOrSelect(i, mark, rect.BoxInside());
       return;
     }
     case kKindRaster:
@@ -333,10 +336,7 @@ void WindowJudge(int32_t i, const WorldRect& rect) {
     case kKindText:
     case kKindFlowText: {
       double x[4], y[4];
-      if (kind == kKindText || kind == kKindFlowText)
-        TextCorners(i, x, y);
-      else
-        PlacementCorners(i, x, y);
+      ObjectCorners(i, x, y);
       for (int k = 0; k < 4; ++k) AddBoxPoint(x[k], y[k]);
       break;
     }
@@ -412,8 +412,7 @@ bool CrossingTouches(int32_t i, const WorldRect& rect) {
     case kKindHatchLine:
     case kKindLine15: {
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      GetLinePoints(i, x1, y1, x2, y2);
-      ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
+      GetViewLinePoints(i, x1, y1, x2, y2);
       return rect.SegmentTouches(x1, y1, x2, y2);
     }
     case kKindRaster:
@@ -422,10 +421,7 @@ bool CrossingTouches(int32_t i, const WorldRect& rect) {
     case kKindText:
     case kKindFlowText: {
       double x[4], y[4];
-      if (kind == kKindText || kind == kKindFlowText)
-        TextCorners(i, x, y);
-      else
-        PlacementCorners(i, x, y);
+      ObjectCorners(i, x, y);
       return rect.PolygonTouches({x[0], x[1], x[2], x[3]}, {y[0], y[1], y[2], y[3]});
     }
     case kKindDimension: {
@@ -522,8 +518,7 @@ bool FenceHolds(int32_t i, const Fence& fence) {
     case kKindHatchLine:
     case kKindLine15: {
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      GetLinePoints(i, x1, y1, x2, y2);
-      ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
+      GetViewLinePoints(i, x1, y1, x2, y2);
       return fence.Inside(x1, y1) && fence.Inside(x2, y2);
     }
     case kKindRaster:
@@ -532,10 +527,7 @@ bool FenceHolds(int32_t i, const Fence& fence) {
     case kKindText:
     case kKindFlowText: {
       double x[4], y[4];
-      if (kind == kKindText || kind == kKindFlowText)
-        TextCorners(i, x, y);
-      else
-        PlacementCorners(i, x, y);
+      ObjectCorners(i, x, y);
       for (int k = 0; k < 4; ++k)
         if (!fence.Inside(x[k], y[k])) return false;
       return true;

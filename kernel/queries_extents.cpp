@@ -258,8 +258,7 @@ void AddMarkedObjectPoints(int32_t i) {
   const TObjectKind kind = gObjectKind[i];
   if (IsLineKind(kind)) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    GetLinePoints(i, x1, y1, x2, y2);
-    ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
+    GetViewLinePoints(i, x1, y1, x2, y2);
     AddPointToMarkedExtents(x1, y1);
     AddPointToMarkedExtents(x2, y2);
   } else if (kind == kKindPolygon || kind == kKindGradient) {
@@ -421,16 +420,50 @@ void ComputeSelectionExtentsQuiet() {
   gInfiniteLineInSelection = infiniteLine;
 }
 
+namespace {
+
+// The walks that store group extents: the content flags start at 0, curves
+// give their points only, and the selection's extents, which serve as the
+// running box, are put back at the end.
+class GroupWalkScope {
+ public:
+  GroupWalkScope()
+      : minX_(gSelectionMinX), minY_(gSelectionMinY), maxX_(gSelectionMaxX), maxY_(gSelectionMaxY) {
+    gPreviewTrial = 0;
+    gFilledShapeSelected = 0;
+    gMetafileSelected = 0;
+    gFlowTextSelected = 0;
+    gGradientSelected = 0;
+    gInfiniteLineInSelection = 0;
+  }
+  ~GroupWalkScope() {
+    gSelectionMinX = minX_;
+    gSelectionMinY = minY_;
+    gSelectionMaxX = maxX_;
+    gSelectionMaxY = maxY_;
+  }
+  GroupWalkScope(const GroupWalkScope&) = delete;
+  GroupWalkScope& operator=(const GroupWalkScope&) = delete;
+
+ private:
+  CurvePointsOnlyScope curvesOnly_;
+  double minX_, minY_, maxX_, maxY_;
+};
+
+// The running box becomes the stored extents of the group begin at g.
+void StoreGroupExtents(int32_t g) {
+  if (tgruppendaten* r = gGroupPool.Find(gRecordIndex[g])) {
+    r->X1 = gSelectionMinX;
+    r->Y1 = gSelectionMinY;
+    r->X2 = gSelectionMaxX;
+    r->Y2 = gSelectionMaxY;
+  }
+}
+
+}  // namespace
+
 void UpdateGroupExtentsFromBegin(int32_t g) {
-  gPreviewTrial = 0;
-  gFilledShapeSelected = 0;
-  gMetafileSelected = 0;
-  gFlowTextSelected = 0;
-  gGradientSelected = 0;
-  gInfiniteLineInSelection = 0;
-  CurvePointsOnlyScope curvesOnly;
-  const double savedMinX = gSelectionMinX, savedMinY = gSelectionMinY;
-  const double savedMaxX = gSelectionMaxX, savedMaxY = gSelectionMaxY;
+  GroupWalkScope walk;
   ResetSelectionExtents(kExtentsStart);
   // Only an existing group begin has extents to store.
   if (g >= 1 && g <= gObjectCount && gObjectKind[g] == kKindGroupBegin && ObjectExists(g)) {
@@ -450,33 +483,16 @@ void UpdateGroupExtentsFromBegin(int32_t g) {
         ++i;
       } while (depth != 0 && i <= gObjectCount);
       if (depth == 0) {
-        if (tgruppendaten* r = gGroupPool.Find(gRecordIndex[g])) {
-          r->X1 = gSelectionMinX;
-          r->Y1 = gSelectionMinY;
-          r->X2 = gSelectionMaxX;
-          r->Y2 = gSelectionMaxY;
-        }
+        StoreGroupExtents(g);
       }
     } catch (const std::exception&) {
       // A member that cannot be read ends the walk; nothing is stored.
     }
   }
-  gSelectionMinX = savedMinX;
-  gSelectionMinY = savedMinY;
-  gSelectionMaxX = savedMaxX;
-  gSelectionMaxY = savedMaxY;
 }
 
 void RecomputeGroupExtents(int32_t first) {
-  gPreviewTrial = 0;
-  gFilledShapeSelected = 0;
-  gMetafileSelected = 0;
-  gFlowTextSelected = 0;
-  gGradientSelected = 0;
-  gInfiniteLineInSelection = 0;
-  CurvePointsOnlyScope curvesOnly;
-  const double savedMinX = gSelectionMinX, savedMinY = gSelectionMinY;
-  const double savedMaxX = gSelectionMaxX, savedMaxY = gSelectionMaxY;
+  GroupWalkScope walk;
   // The open groups, innermost last, each with the extents gathered outside
   // it so far; the running extents are those of the innermost group.
   struct TOpenGroup {
@@ -495,12 +511,7 @@ void RecomputeGroupExtents(int32_t first) {
       if (open.empty()) continue;
       const TOpenGroup g = open.back();
       open.pop_back();
-      if (tgruppendaten* r = gGroupPool.Find(gRecordIndex[g.begin])) {
-        r->X1 = gSelectionMinX;
-        r->Y1 = gSelectionMinY;
-        r->X2 = gSelectionMaxX;
-        r->Y2 = gSelectionMaxY;
-      }
+      StoreGroupExtents(g.begin);
       // The enclosing group holds this one.
       gSelectionMinX = std::min(gSelectionMinX, g.minX);
       gSelectionMinY = std::min(gSelectionMinY, g.minY);
@@ -514,10 +525,6 @@ void RecomputeGroupExtents(int32_t first) {
       }
     }
   }
-  gSelectionMinX = savedMinX;
-  gSelectionMinY = savedMinY;
-  gSelectionMaxX = savedMaxX;
-  gSelectionMaxY = savedMaxY;
 }
 
 void ComputeCurrentObjectExtents() {
@@ -546,8 +553,7 @@ void ComputeCurrentObjectExtents() {
     case kKindLine: {
       // Other lines rely on their grips alone.
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      GetLinePoints(i, x1, y1, x2, y2);
-      ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
+      GetViewLinePoints(i, x1, y1, x2, y2);
       if (gLineIsInfinite == 1) {
         AddPointToSelectionExtents(x1, y1);
         AddPointToSelectionExtents(x2, y2);

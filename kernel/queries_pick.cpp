@@ -419,8 +419,7 @@ bool PickTestObject(PickSearch& s) {
     case kKindWallLine:
     case kKindHatchLine: {
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      GetLinePoints(i, x1, y1, x2, y2);
-      ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
+      GetViewLinePoints(i, x1, y1, x2, y2);
       s.Segment(x1, y1, x2, y2, true);
       return false;
     }
@@ -796,8 +795,7 @@ bool HitTestKind(const HitTest& h, int32_t i) {
     case kKindWallLine:
     case kKindHatchLine: {
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      GetLinePoints(i, x1, y1, x2, y2);
-      ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
+      GetViewLinePoints(i, x1, y1, x2, y2);
       return h.Segment(x1, y1, x2, y2);
     }
     case kKindDimension:
@@ -875,6 +873,9 @@ void WalkDown(int32_t x, int32_t y, double reach, Test test) {
 
 // The nearest-segment search of PickSegmentAt and PickLineAt, in unrounded pixels.
 struct NearestSegment {
+  // The search about (px, py) within the snap radius.
+  NearestSegment(int32_t px, int32_t py) : x(px), y(py), r(gSnapRadius), best(r) {}
+
   int32_t x = 0, y = 0;
   double r = 0, best = 0;
   bool byWidth = false;
@@ -893,6 +894,13 @@ struct NearestSegment {
     return d;
   }
   bool Better(double d) const { return d >= 0 && d < best && d <= r; }
+  // Line i at distance d becomes the nearest when it is nearer and visible.
+  void Offer(int32_t i, double d, DownwardWalk& walk, int32_t& object) {
+    if (Better(d) && walk.Visible(i)) {
+      best = d;
+      object = i;
+    }
+  }
 };
 
 }  // namespace
@@ -901,11 +909,7 @@ void PickSegmentAt(int32_t x, int32_t y, uint8_t unprotected, int32_t& object) {
   gIgnoreProtection = unprotected;
   object = 0;
   if (gObjectCount > 0) {
-    NearestSegment n;
-    n.x = x;
-    n.y = y;
-    n.r = gSnapRadius;
-    n.best = n.r;
+    NearestSegment n(x, y);
     n.byWidth = gPickByWidth == 1;
     // Measured by the pick width, a distance of r stands for r * width / zoom pixels.
     const double widthFactor = n.byWidth ? gPickWidth / gZoom : 1.0;
@@ -928,15 +932,10 @@ void PickSegmentAt(int32_t x, int32_t y, uint8_t unprotected, int32_t& object) {
         }
       } else if (kind == kKindLine || kind == kKindWallLine) {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        GetLinePoints(i, x1, y1, x2, y2);
-        ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
+        GetViewLinePoints(i, x1, y1, x2, y2);
         const int16_t style = GetLineStyle(i);
         if (style >= 60 && style <= 69 && unprotected != 1) return false;
-        const double d = n.Distance(x1, y1, x2, y2);
-        if (n.Better(d) && walk.Visible(i)) {
-          n.best = d;
-          object = i;
-        }
+        n.Offer(i, n.Distance(x1, y1, x2, y2), walk, object);
       }
       return false;
     });
@@ -947,21 +946,12 @@ void PickSegmentAt(int32_t x, int32_t y, uint8_t unprotected, int32_t& object) {
 void PickLineAt(int32_t x, int32_t y, int32_t exclude, int32_t& object) {
   object = 0;
   if (gObjectCount > 0) {
-    NearestSegment n;
-    n.x = x;
-    n.y = y;
-    n.r = gSnapRadius;
-    n.best = n.r;
+    NearestSegment n(x, y);
     WalkDown(x, y, std::max(n.r, 0.0) + kPickSlack, [&](int32_t i, DownwardWalk& walk) {
       if (gObjectKind[i] != kKindLine || i == exclude) return false;
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      GetLinePoints(i, x1, y1, x2, y2);
-      ExtendAuxiliaryLineToView(i, x1, y1, x2, y2);
-      const double d = n.Distance(x1, y1, x2, y2);
-      if (n.Better(d) && walk.Visible(i)) {
-        n.best = d;
-        object = i;
-      }
+      GetViewLinePoints(i, x1, y1, x2, y2);
+      n.Offer(i, n.Distance(x1, y1, x2, y2), walk, object);
       return false;
     });
   }

@@ -208,6 +208,18 @@ double DimensionPixels(int32_t i) {
 
 // The box of object i; false when it has none known ahead. `pixels` is what
 // it grows by in pixels at the zoom of a query (dimensions only).
+// A placed picture (raster image, fill or metafile record, or none): its
+// three stored corners and the fourth they imply.
+template <class TRecord>
+bool PlacementReach(const TRecord* r, TExtent& e) {
+  if (!r) return false;
+  e.Add(r->P1X, r->P1Y);
+  e.Add(r->P2X, r->P2Y);
+  e.Add(r->P3X, r->P3Y);
+  e.Add(r->P2X + r->P3X - r->P1X, r->P2Y + r->P3Y - r->P1Y);
+  return e.Finite();
+}
+
 bool ComputeReach(int32_t i, TExtent& e, double& pixels) {
   pixels = 0.0;
   const TObjectKind kind = gObjectKind[i];
@@ -260,24 +272,10 @@ bool ComputeReach(int32_t i, TExtent& e, double& pixels) {
       return e.Finite();
     }
     case kKindRaster:
-    case kKindFill: {
-      const TRasterRecord* r = gRasterPool.Find(slot);
-      if (!r) return false;
-      e.Add(r->P1X, r->P1Y);
-      e.Add(r->P2X, r->P2Y);
-      e.Add(r->P3X, r->P3Y);
-      e.Add(r->P2X + r->P3X - r->P1X, r->P2Y + r->P3Y - r->P1Y);
-      return e.Finite();
-    }
-    case kKindMetafile: {
-      const TMetafileRecord* r = gMetafilePool.Find(slot);
-      if (!r) return false;
-      e.Add(r->P1X, r->P1Y);
-      e.Add(r->P2X, r->P2Y);
-      e.Add(r->P3X, r->P3Y);
-      e.Add(r->P2X + r->P3X - r->P1X, r->P2Y + r->P3Y - r->P1Y);
-      return e.Finite();
-    }
+    case kKindFill:
+      return PlacementReach(gRasterPool.Find(slot), e);
+    case kKindMetafile:
+      return PlacementReach(gMetafilePool.Find(slot), e);
     case kKindText: {
       const Ttextdaten* r = gTextPool.Find(slot);
       if (!r) return false;

@@ -21,18 +21,8 @@ namespace {
 
 template <class D>
 void OkCancelHelp(D* d, QVBoxLayout* main, int topic) {
-  auto* row = new QHBoxLayout;
-  d->Button1 = Button(d, "Button1", "&OK");
-  d->Button1->setDefault(true);
-  d->Button2 = Button(d, "Button2", "A&bbrechen");
-  d->Button3 = Button(d, "Button3", "&Hilfe");
-  row->addWidget(d->Button1);
-  row->addWidget(d->Button2);
-  row->addWidget(d->Button3);
-  main->addLayout(row);
-  QObject::connect(d->Button1, &QPushButton::clicked, d, [d] { d->OKClick(); });
-  QObject::connect(d->Button2, &QPushButton::clicked, d, [d] { d->reject(); });
-  QObject::connect(d->Button3, &QPushButton::clicked, d, [topic] { ShowDialogHelp(topic); });
+  AddOkCancelHelp(d, main, topic, {"Button1", "Button2", "Button3"}, d->Button1, d->Button2,
+                  d->Button3, [d] { d->OKClick(); });
 }
 
 double Round4(double v) { return static_cast<double>(platform::Round(v * 10000)) / 10000; }

@@ -56,18 +56,8 @@ void Row(QGridLayout* grid, int row, QWidget* parent, const char* caption, QWidg
 
 template <class D>
 void Buttons(D* d, QVBoxLayout* main, int helpTopic) {
-  auto* row = new QHBoxLayout;
-  d->OKButton = Button(d, "OKButton", "&OK");
-  d->OKButton->setDefault(true);
-  d->CancelButton = Button(d, "CancelButton", "A&bbrechen");
-  d->HelpButton = Button(d, "HelpButton", "&Hilfe");
-  row->addWidget(d->OKButton);
-  row->addWidget(d->CancelButton);
-  row->addWidget(d->HelpButton);
-  main->addLayout(row);
-  QObject::connect(d->OKButton, &QPushButton::clicked, d, [d] { d->OKClick(); });
-  QObject::connect(d->CancelButton, &QPushButton::clicked, d, [d] { d->reject(); });
-  QObject::connect(d->HelpButton, &QPushButton::clicked, d, [helpTopic] { ShowDialogHelp(helpTopic); });
+  AddOkCancelHelp(d, main, helpTopic, {"OKButton", "CancelButton", "HelpButton"}, d->OKButton,
+                  d->CancelButton, d->HelpButton, [d] { d->OKClick(); });
 }
 
 }  // namespace

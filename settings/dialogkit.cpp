@@ -66,3 +66,22 @@ double dialogkit::TypedValue(const TFSpinEdit* field, double minimum, double max
   }
   return std::clamp(v, minimum, maximum);
 }
+
+void AddOkCancelHelp(QDialog* dialog, QBoxLayout* main, int helpTopic,
+                     const char* const (&names)[3], QPushButton*& okButton,
+                     QPushButton*& cancelButton, QPushButton*& helpButton,
+                     std::function<void()> ok) {
+  auto* row = new QHBoxLayout;
+  okButton = dialogkit::Button(dialog, names[0], "&OK");
+  okButton->setDefault(true);
+  cancelButton = dialogkit::Button(dialog, names[1], "A&bbrechen");
+  helpButton = dialogkit::Button(dialog, names[2], "&Hilfe");
+  row->addWidget(okButton);
+  row->addWidget(cancelButton);
+  row->addWidget(helpButton);
+  main->addLayout(row);
+  QObject::connect(okButton, &QPushButton::clicked, dialog, std::move(ok));
+  QObject::connect(cancelButton, &QPushButton::clicked, dialog, [dialog] { dialog->reject(); });
+  QObject::connect(helpButton, &QPushButton::clicked, dialog,
+                   [helpTopic] { ShowDialogHelp(helpTopic); });
+}

@@ -3,6 +3,7 @@
 // and the tests find it. Also the colour chooser the dialogs' colour panels
 // open, replaceable by tests.
 #pragma once
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QColor>
 #include <QDialog>
@@ -101,3 +102,11 @@ void SetColourChooser(TColourChooser chooser);
 inline int gLastDialogHelpTopic = 0;
 void SetDialogHelp(std::function<void(int)> help);
 void ShowDialogHelp(int topic);
+
+// The row of OK (the default button), Cancel and Help at the foot of a
+// dialog's layout, named as names gives them: OK runs ok, Cancel rejects the
+// dialog, Help shows the help topic.
+void AddOkCancelHelp(QDialog* dialog, QBoxLayout* main, int helpTopic,
+                     const char* const (&names)[3], QPushButton*& okButton,
+                     QPushButton*& cancelButton, QPushButton*& helpButton,
+                     std::function<void()> ok);

@@ -37,9 +37,6 @@ using namespace areatool;
 
 namespace {
 
-bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
-void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
-
 uint8_t CornerCount() {
   const double v = std::isfinite(gAreaCornerInput) ? gAreaCornerInput : 3.0;
   return static_cast<uint8_t>(std::clamp<double>(platform::Round(v), 3.0, 99.0));
@@ -325,6 +322,25 @@ void ApplyTextureToNewArea(int32_t object) {
   SetTexture(object, static_cast<int16_t>(index + 1), gTextureFactor, gTextureRotation);
 }
 
+namespace areatool {
+
+void BeginInput(bool collectsVertices) {
+  gClickInProgress1 = 0;
+  gExpectPoint1 = 0;
+  gExpectPoint2 = 1;
+  // A new input: the later click states of an input left unfinished go.
+  gExpectPoint3 = gExpectPoint4 = 0;
+  ForgetToolFigure();
+  gToolFigureColour = 0xFFFFFF;
+  if (collectsVertices) {
+    gPointCount = 1;
+    gPointX[1] = gPoint1X;
+    gPointY[1] = gPoint1Y;
+  }
+}
+
+}  // namespace areatool
+
 void AreaToolMouseDown(QObject*, int, int) {
   gPolygonCorners = CornerCount();
   ToolCursorClip(false);
@@ -333,20 +349,9 @@ void AreaToolMouseDown(QObject*, int, int) {
     gSnapAnchorY = gPoint1Y;
     return;
   }
-  if (FigureShown()) DrawAreaToolCrosshair();
-  gClickInProgress1 = 0;
-  gExpectPoint1 = 0;
-  gExpectPoint2 = 1;
-  // A new input: the later click states of an input left unfinished go.
-  gExpectPoint3 = gExpectPoint4 = 0;
-  ForgetFigure();
-  gToolFigureColour = 0xFFFFFF;
+  if (ToolFigureShown()) DrawAreaToolCrosshair();
   const int mode = gDrawingMode;
-  if (mode == kModeAreaPolygon || mode == kModeAreaSpline) {
-    gPointCount = 1;
-    gPointX[1] = gPoint1X;
-    gPointY[1] = gPoint1Y;
-  }
+  BeginInput(mode == kModeAreaPolygon || mode == kModeAreaSpline);
   ToolCursorClip(true);
   gSnapAnchorX = gPoint1X;
   gSnapAnchorY = gPoint1Y;
@@ -358,8 +363,8 @@ void CreateAreaObject(QObject*, int, int) {
   ToolCursorClip(false);
   if (PanelTakesPoint(2)) return;
   gClickInProgress2 = 0;
-  if (FigureShown()) DrawAreaToolRubberBand();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawAreaToolRubberBand();
+  ForgetToolFigure();
   gExpectPoint2 = 0;
   gExpectPoint1 = 1;
   const int mode = gDrawingMode;
@@ -398,8 +403,8 @@ void AreaToolThirdClick(QObject*, int, int) {
   ToolCursorClip(false);
   if (gPointTyped == 1 && PanelTakesPoint(3)) return;
   gClickInProgress3 = 0;
-  if (FigureShown()) DrawAreaToolThirdPointFigure();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawAreaToolThirdPointFigure();
+  ForgetToolFigure();
   gExpectPoint3 = 0;
   gExpectPoint1 = 1;
   const int mode = gDrawingMode;
@@ -429,8 +434,8 @@ void AreaToolFourthClick(QObject*, int, int) {
   ToolCursorClip(false);
   if (gPointTyped == 1 && PanelTakesPoint(4)) return;
   gClickInProgress4 = 0;
-  if (FigureShown()) DrawAreaToolFourthPointFigure();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawAreaToolFourthPointFigure();
+  ForgetToolFigure();
   gExpectPoint1 = 1;
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
   const int mode = gDrawingMode;
@@ -454,16 +459,9 @@ void AbortAreaTool() {
   }
   gExpectPoint1 = 1;
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
-  ForgetFigure();
+  ForgetToolFigure();
   ToolCursorClip(false);
-  if (ToolWindow()) {
-    QWidget* panel = ToolWindow()->Control("Koordinateneingabe");
-    if (panel && !panel->isHidden()) {
-      gClickInProgress1 = gClickInProgress2 = gClickInProgress3 = gClickInProgress4 =
-          gClickInProgress5 = 0;
-      Host().LayoutCoordinateInput();
-    }
-  }
+  ClearPanelClicks();
 }
 
 void ResetAreaTool() {
@@ -471,7 +469,7 @@ void ResetAreaTool() {
   if (gExpectPoint2 == 1) DrawAreaToolRubberBand();
   if (gExpectPoint3 == 1) DrawAreaToolThirdPointFigure();
   if (gExpectPoint4 == 1) DrawAreaToolFourthPointFigure();
-  ForgetFigure();
+  ForgetToolFigure();
 }
 
 void ResetAreaToolState() {

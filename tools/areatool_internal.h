@@ -7,10 +7,10 @@
 
 namespace areatool {
 
-// The coordinate-input panel takes the point of click state `point` (1..4)
-// instead of the click: the reference point moves there and the focus goes
-// into the panel's field. True when it did.
-bool PanelTakesPoint(int point);
+// The first click of an input: point 2 is expected next, the click states
+// of an input left unfinished go, the figure is forgotten and drawn in
+// white again; a tool that collects vertices starts its list with point 1.
+void BeginInput(bool collectsVertices);
 
 // Phase 2 with the cursor at (cx, cy): the radii of modes 17-19, 21, 23, 24
 // (and the auxiliary corner of a turned ellipse in point 3).

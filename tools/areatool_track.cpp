@@ -32,82 +32,16 @@ namespace {
 
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
-// The point at angle a (degrees) on the circle of radius r about (cx, cy).
-void OnCircle(double cx, double cy, float a, double r, double& x, double& y) {
-  x = cx + CosDeg(a) * r;
-  y = cy - SinDeg(a) * r;
-}
-
-QWidget* ShownControl(const char* name) {
-  if (!ToolWindow()) return nullptr;
-  QWidget* w = ToolWindow()->Control(name);
-  return w && !w->isHidden() ? w : nullptr;
-}
-
-bool FieldHasFocus(const char* name) {
-  if (!ToolWindow()) return false;
-  QWidget* w = ToolWindow()->Control(name);
-  return w && w->hasFocus();
-}
-
-uint8_t& PanelFlag(int point) {
-  switch (point) {
-    case 1: return gClickInProgress1;
-    case 2: return gClickInProgress2;
-    case 3: return gClickInProgress3;
-    default: return gClickInProgress4;
-  }
-}
-
-// Sets the preview quality of the curve engine for one figure and puts the
-// old values back, so that a figure and its erasure are computed alike.
-class TPreviewQuality {
- public:
-  TPreviewQuality() : previewing_(gPreviewDrawing), pointsOnly_(gCurvePointsOnly) {
-    gPreviewDrawing = 1;
-    gCurvePointsOnly = 1;
-  }
-  ~TPreviewQuality() {
-    gPreviewDrawing = previewing_;
-    gCurvePointsOnly = pointsOnly_;
-  }
-
- private:
-  uint8_t previewing_, pointsOnly_;
-};
-
-void TakeCurvePoints(TFigure& f) {
-  TFigure::TPolyline p;
-  for (int32_t k = 1; k <= gCurvePointCount; ++k) {
-    p.x.push_back(gCurvePointX[k]);
-    p.y.push_back(gCurvePointY[k]);
-  }
-  if (p.x.size() >= 2) f.polylines.push_back(std::move(p));
-}
-
-void BezierFigure(TFigure& f, double x1, double y1, double x2, double y2, double x3, double y3,
-                  double x4, double y4) {
+void BezierFigureKeepingPoints(TFigure& f, double x1, double y1, double x2, double y2, double x3,
+                               double y3, double x4, double y4) {
   // The curve engine takes the control points through the first point
   // buffer: its first four points are kept.
   double keepX[4], keepY[4];
   std::copy(gPointX + 1, gPointX + 5, keepX);
   std::copy(gPointY + 1, gPointY + 5, keepY);
-  {
-    TPreviewQuality quality;
-    DrawBezierCurve(nullptr, 0, x1, y1, x2, y2, x3, y3, x4, y4, 0, 0, std::string(), 0, 0, 0);
-  }
+  linetool::BezierFigure(f, x1, y1, x2, y2, x3, y3, x4, y4);
   std::copy(keepX, keepX + 4, gPointX + 1);
   std::copy(keepY, keepY + 4, gPointY + 1);
-  TakeCurvePoints(f);
-  f.polylines.push_back({{x1, x2, x3, x4}, {y1, y2, y3, y4}});
-}
-
-// A circle or ellipse about (cx, cy) turned by rotation.
-void WholeEllipse(TFigure& f, double cx, double cy, double r1, double r2, float rotation) {
-  if (rotation == 0.0f)
-    f.ellipses.push_back({cx, cy, r1, r2});
-  else
-    f.arcs.push_back({cx, cy, r1, r2, 0.0f, 360.0f, rotation});
 }
 
 // The vertices collected so far and the cursor.
@@ -132,14 +66,7 @@ void SplineFigure(double cx, double cy, TFigure& f) {
     f.Line(gPoint1X, gPoint1Y, cx, cy);
     return;
   }
-  gPointX[n + 1] = cx;
-  gPointY[n + 1] = cy;
-  {
-    TPreviewQuality quality;
-    DrawPolylinePrimitive(nullptr, n + 1, 3, 0, 0, 0, std::string(), 0, 0, 0,
-                          gAreaSplineThroughPoints);
-  }
-  TakeCurvePoints(f);
+  linetool::VertexCurveFigure(n, cx, cy, gAreaSplineThroughPoints, f);
 }
 
 // Markers and circle of the three-point modes; false when there is no circle.
@@ -188,7 +115,7 @@ void AreaSecondFigure(double cx, double cy, TFigure& f) {
     }
     case kModeAreaEllipse:
     case kModeAreaEllipseArc:
-      WholeEllipse(f, gPoint1X, gPoint1Y, gRadius1, gRadius2, gCoordinateRotation);
+      linetool::WholeEllipse(f, gPoint1X, gPoint1Y, gRadius1, gRadius2, gCoordinateRotation);
       break;
     case kModeAreaCircleThreePoints:
     case kModeAreaArcThreePoints: f.markers.push_back({gPoint1X, gPoint1Y}); break;
@@ -206,13 +133,14 @@ void AreaThirdFigure(double cx, double cy, TFigure& f) {
   switch (mode) {
     case kModeAreaBezier:
       ThirdPointValues(mode, cx, cy);
-      BezierFigure(f, gPoint1X, gPoint1Y, cx, cy, gPoint4X, gPoint4Y, gPoint2X, gPoint2Y);
+      BezierFigureKeepingPoints(f, gPoint1X, gPoint1Y, cx, cy, gPoint4X, gPoint4Y, gPoint2X,
+                                gPoint2Y);
       break;
     case kModeAreaArc:
     case kModeAreaEllipseArc:
       ThirdPointValues(mode, cx, cy);
       f.Line(gPoint1X, gPoint1Y, cx, cy);
-      WholeEllipse(f, gPoint1X, gPoint1Y, gRadius1, gRadius2, gCoordinateRotation);
+      linetool::WholeEllipse(f, gPoint1X, gPoint1Y, gRadius1, gRadius2, gCoordinateRotation);
       break;
     case kModeAreaRing:
       ThirdPointValues(mode, cx, cy);
@@ -239,7 +167,8 @@ void AreaFourthFigure(double cx, double cy, TFigure& f) {
   const int mode = gDrawingMode;
   switch (mode) {
     case kModeAreaBezier:
-      BezierFigure(f, gPoint1X, gPoint1Y, gPoint3X, gPoint3Y, cx, cy, gPoint2X, gPoint2Y);
+      BezierFigureKeepingPoints(f, gPoint1X, gPoint1Y, gPoint3X, gPoint3Y, cx, cy, gPoint2X,
+                                gPoint2Y);
       break;
     case kModeAreaArc:
     case kModeAreaEllipseArc:
@@ -254,8 +183,8 @@ void AreaFourthFigure(double cx, double cy, TFigure& f) {
       for (double r : {gCircleRadius, gMinorRadius})
         f.arcs.push_back({gPoint1X, gPoint1Y, r, r, gArcStartAngle, gArcEndAngle, 0.0f});
       double ax, ay, bx, by;
-      OnCircle(gPoint1X, gPoint1Y, gArcStartAngle, gCircleRadius, ax, ay);
-      OnCircle(gPoint1X, gPoint1Y, gArcStartAngle, gMinorRadius, bx, by);
+      linetool::Along(gPoint1X, gPoint1Y, gArcStartAngle, gCircleRadius, ax, ay);
+      linetool::Along(gPoint1X, gPoint1Y, gArcStartAngle, gMinorRadius, bx, by);
       f.Line(ax, ay, bx, by);
       f.Line(gPoint1X, gPoint1Y, cx, cy);
       break;
@@ -267,25 +196,8 @@ void AreaFourthFigure(double cx, double cy, TFigure& f) {
 
 // The crosshair and the figure of a phase (1..4) at (cx, cy).
 void DrawPhase(int phase, double cx, double cy) {
-  DrawCrosshairAt(cx, cy);
-  TFigure f;
-  if (phase == 2) AreaSecondFigure(cx, cy, f);
-  if (phase == 3) AreaThirdFigure(cx, cy, f);
-  if (phase == 4) AreaFourthFigure(cx, cy, f);
-  linetool::ShowFigure(f);
-}
-
-bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
-
-// Establishes the cursor confinement; when the pointer is not strictly
-// inside the drawing area the figure is forgotten and the confinement
-// released. True while the pointer is inside.
-bool ConfinePointer(int X, int Y) {
-  if (!gCursorClipped) ToolCursorClip(true);
-  if (PointerInsideDrawingArea(X, Y)) return true;
-  gCrosshairX = gCrosshairY = -1.0;
-  ToolCursorClip(false);
-  return false;
+  linetool::DrawPhaseFigure({nullptr, AreaSecondFigure, AreaThirdFigure, AreaFourthFigure}, phase,
+                            cx, cy);
 }
 
 void TrackPoint(int phase, int X, int Y, double& px, double& py) {
@@ -296,9 +208,9 @@ void TrackPoint(int phase, int X, int Y, double& px, double& py) {
     px = X;
     py = Y;
   }
-  if (FigureShown()) DrawPhase(phase, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(phase, gCrosshairX, gCrosshairY);
   ToolMouseMoveStub();
-  ConfinePointer(X, Y);  // a track handler goes on outside as well
+  ConfineToolPointer(X, Y);  // a track handler goes on outside as well
   DrawPhase(phase, px, py);
   ShowToolCoordinates();
   gCrosshairX = px;
@@ -306,21 +218,6 @@ void TrackPoint(int phase, int X, int Y, double& px, double& py) {
 }
 
 }  // namespace
-
-bool PanelTakesPoint(int point) {
-  static const char* const kFields[5] = {"", "x1eingabe", "x2eingabe", "x3eingabe", "y3eingabe"};
-  uint8_t& flag = PanelFlag(point);
-  QWidget* field = ShownControl(kFields[point]);
-  if (!ShownControl("Koordinateneingabe") || linetool::ApplyingTypedPoint() || !field) {
-    flag = 0;
-    return false;
-  }
-  ShowToolCoordinates();
-  flag = 1;
-  Host().LayoutCoordinateInput();
-  field->setFocus();
-  return true;
-}
 
 void ComputeRadii(int mode, double cx, double cy) {
   switch (mode) {
@@ -333,23 +230,9 @@ void ComputeRadii(int mode, double cx, double cy) {
       break;
     }
     case kModeAreaEllipse:
-    case kModeAreaEllipseArc: {
-      const float t = gCoordinateRotation;
-      if (t == 0.0f) {
-        gRadius1 = std::fabs(cx - gPoint1X);
-        gRadius2 = std::fabs(cy - gPoint1Y);
-        break;
-      }
-      double fx = 0.0, fy = 0.0;
-      IntersectLines(fx, fy, gPoint1X, gPoint1Y, gPoint1X + 100.0 * SinDeg(t),
-                     gPoint1Y + 100.0 * CosDeg(t), cx, cy, cx + 100.0 * SinDeg(t - 90.0f),
-                     cy + 100.0 * CosDeg(t - 90.0f));
-      gPoint3X = fx;
-      gPoint3Y = fy;
-      gRadius1 = Distance(cx, cy, fx, fy);
-      gRadius2 = Distance(gPoint1X, gPoint1Y, fx, fy);
+    case kModeAreaEllipseArc:
+      linetool::EllipseRadii(cx, cy);
       break;
-    }
     default:
       break;
   }
@@ -415,7 +298,7 @@ void RegularPolygonCorners(double cx, double cy, std::vector<double>& xs, std::v
     a += gArcEndAngle;
     // The last corner is the first one again, exactly, so the outline closes.
     double x = cx, y = cy;
-    if (k < n) OnCircle(gPoint1X, gPoint1Y, a, r, x, y);
+    if (k < n) linetool::Along(gPoint1X, gPoint1Y, a, r, x, y);
     xs.push_back(x);
     ys.push_back(y);
   }
@@ -433,8 +316,9 @@ using namespace areatool;
 
 void AreaToolMouseMove(QObject*, int X, int Y) {
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
-  if (FigureShown()) DrawAreaToolCrosshair();
-  if (!ConfinePointer(X, Y) && !FieldHasFocus("x1eingabe") && !FieldHasFocus("y1eingabe")) {
+  if (ToolFigureShown()) DrawAreaToolCrosshair();
+  if (!ConfineToolPointer(X, Y) && !ToolControlHasFocus("x1eingabe") &&
+      !ToolControlHasFocus("y1eingabe")) {
     ShowToolCoordinates();
     return;
   }
@@ -449,14 +333,14 @@ void AreaToolTrackThirdPoint(QObject*, int X, int Y) { TrackPoint(3, X, Y, gPoin
 void AreaToolTrackFourthPoint(QObject*, int X, int Y) { TrackPoint(4, X, Y, gPoint4X, gPoint4Y); }
 
 void DrawAreaToolCrosshair() {
-  if (FigureShown()) DrawPhase(1, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(1, gCrosshairX, gCrosshairY);
 }
 void DrawAreaToolRubberBand() {
-  if (FigureShown()) DrawPhase(2, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(2, gCrosshairX, gCrosshairY);
 }
 void DrawAreaToolThirdPointFigure() {
-  if (FigureShown()) DrawPhase(3, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(3, gCrosshairX, gCrosshairY);
 }
 void DrawAreaToolFourthPointFigure() {
-  if (FigureShown()) DrawPhase(4, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(4, gCrosshairX, gCrosshairY);
 }

@@ -44,29 +44,14 @@ float Angle(double x1, double y1, double x2, double y2) {
 
 bool Applying() { return gTypedPointApplying != 0 || gApplyingTypedInput != 0; }
 
-QWidget* ShownControl(const char* name) {
-  if (!ToolWindow()) return nullptr;
-  QWidget* w = ToolWindow()->Control(name);
-  return w && !w->isHidden() ? w : nullptr;
-}
-
-uint8_t& PanelFlag(int point) {
-  switch (point) {
-    case 1: return gClickInProgress1;
-    case 2: return gClickInProgress2;
-    case 3: return gClickInProgress3;
-    default: return gClickInProgress4;
-  }
-}
-
 // The coordinate-input panel takes the point instead of the click: the click
 // moves the reference point there and puts the focus into the panel's field
 // of the point. True when it did.
 bool PanelTakesPoint(int point, double px, double py) {
   static const char* const kFields[5] = {"", "x1eingabe", "x2eingabe", "x3eingabe", "x3eingabe"};
-  uint8_t& flag = PanelFlag(point);
-  if (!ShownControl("Koordinateneingabe") || Applying() ||
-      !ShownControl(point == 1 ? "x1eingabe" : "GroupBox2")) {
+  uint8_t& flag = PanelClickFlag(point);
+  if (!ShownToolControl("Koordinateneingabe") || Applying() ||
+      !ShownToolControl(point == 1 ? "x1eingabe" : "GroupBox2")) {
     flag = 0;
     return false;
   }
@@ -77,7 +62,8 @@ bool PanelTakesPoint(int point, double px, double py) {
   ShowToolCoordinates();
   flag = 1;
   Host().LayoutCoordinateInput();
-  if (QWidget* field = ShownControl(kFields[point]); field && field->isEnabled()) field->setFocus();
+  if (QWidget* field = ShownToolControl(kFields[point]); field && field->isEnabled())
+    field->setFocus();
   return true;
 }
 
@@ -277,7 +263,7 @@ void ConstructionToolMouseDown(QObject*, int X, int Y) {
   st.footValid = st.tangentValid = false;
   gExpectPoint1 = 0;
   gExpectPoint2 = 1;
-  ForgetFigure();
+  ForgetToolFigure();
   gToolFigureColour = 0xFFFFFF;
 
   switch (mode) {
@@ -349,7 +335,7 @@ void ConstructionToolMouseDown(QObject*, int X, int Y) {
   }
   if (gExpectPoint2 == 1) {
     ToolCursorClip(true);
-    if (ShownControl("Koordinateneingabe")) Host().LayoutCoordinateInput();
+    if (ShownToolControl("Koordinateneingabe")) Host().LayoutCoordinateInput();
   }
 }
 
@@ -361,7 +347,7 @@ void ConstructionToolSecondClick(QObject*, int X, int Y) {
   gClickInProgress2 = 0;
   const bool shown = FigureShown();
   DrawConstructionPreview();  // erases; the results of the shown point stay
-  ForgetFigure();
+  ForgetToolFigure();
   if (!shown || !st.tracked || Applying()) {
     // The point was not tracked (or was typed): its results are computed now.
     ConstrainSecondPoint(gPoint2X, gPoint2Y);
@@ -543,7 +529,7 @@ void ConstructionToolThirdClick(QObject*, int, int) {
   if (PanelTakesPoint(3, gPoint3X, gPoint3Y)) return;
   gClickInProgress3 = 0;
   DrawConstructionThirdPointFigure();
-  ForgetFigure();
+  ForgetToolFigure();
   gExpectPoint3 = 0;
   double ex = 0.0, ey = 0.0;
   SegmentEnd(st.segStart.x, st.segStart.y, st.direction, gPoint3X, gPoint3Y, ex, ey);
@@ -569,7 +555,7 @@ void ConstructionToolFourthClick(QObject*, int, int) {
   if (PanelTakesPoint(4, gPoint4X, gPoint4Y)) return;
   gClickInProgress4 = 0;
   DrawConstructionFourthPointFigure();
-  ForgetFigure();
+  ForgetToolFigure();
   BackToPointOne();
   StopBlinking();
   double ex = 0.0, ey = 0.0;
@@ -608,7 +594,7 @@ void EndConstructionTool() {
   EraseFigureOfPhase();
   BackToPointOne();
   ToolCursorClip(false);
-  ForgetFigure();
+  ForgetToolFigure();
   gState.idleLine = false;
   StopBlinking();
   LeaveSecondStep();
@@ -618,7 +604,7 @@ void ResetConstructionTool() {
   // A construction dropped while its first line blinks stops the blinking.
   if (gExpectPoint1 != 1) StopBlinking();
   EraseFigureOfPhase();
-  ForgetFigure();
+  ForgetToolFigure();
   gState.idleLine = false;
   LeaveSecondStep();
 }

@@ -60,7 +60,6 @@ inline TState gState;
 
 // Whether a figure is on the screen (its position is not (-1, -1)).
 bool FigureShown();
-void ForgetFigure();
 
 // The infinite construction lines of the guide-line modes.
 bool InfiniteGuides();

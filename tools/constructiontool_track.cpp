@@ -33,7 +33,6 @@ using linetool::TFigure;
 namespace construction {
 
 bool FigureShown() { return !(gCrosshairX == -1.0 && gCrosshairY == -1.0); }
-void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
 
 bool InfiniteGuides() { return gGuideLineKind == 1; }
 
@@ -49,16 +48,6 @@ float Angle(double x1, double y1, double x2, double y2) {
 
 double Px(double wx) { return WorldToPixelX(wx); }
 double Py(double wy) { return WorldToPixelY(wy); }
-
-// Establishes the cursor confinement; outside the drawing area the figure is
-// forgotten and the confinement released. True while the pointer is inside.
-bool ConfinePointer(int X, int Y) {
-  if (!gCursorClipped) ToolCursorClip(true);
-  if (PointerInsideDrawingArea(X, Y)) return true;
-  ForgetFigure();
-  ToolCursorClip(false);
-  return false;
-}
 
 // Draws the idle preview line of modes 803 and 804 in the colour chosen for
 // drawing objects.
@@ -284,9 +273,9 @@ void ConstructionToolMouseMove(QObject*, int X, int Y) {
   const int mode = gDrawingMode;
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
   DrawConstructionIdleFigure();
-  ForgetFigure();
+  ForgetToolFigure();
   gState.idleLine = false;
-  if (!ConfinePointer(X, Y)) {
+  if (!ConfineToolPointer(X, Y)) {
     ShowToolCoordinates();
     return;
   }
@@ -330,7 +319,7 @@ void ConstructionToolTrackSecondPoint(QObject*, int X, int Y) {
   gState.click2 = {PixelToWorldX(gPoint2X), PixelToWorldY(gPoint2Y)};
   DrawConstructionPreview();
   ToolMouseMoveStub();
-  ConfinePointer(X, Y);  // a track handler goes on outside as well
+  ConfineToolPointer(X, Y);  // a track handler goes on outside as well
   DrawCrosshairAt(gPoint2X, gPoint2Y);
   TFigure f;
   construction::SecondPointFigure(gState.click2.x, gState.click2.y, f);
@@ -351,7 +340,7 @@ void TrackSegment(int phase, int X, int Y, double& slotX, double& slotY) {
   else
     DrawConstructionFourthPointFigure();
   ToolMouseMoveStub();
-  ConfinePointer(X, Y);
+  ConfineToolPointer(X, Y);
   if (!SegmentPhaseMode(phase)) return;
   double ex = 0.0, ey = 0.0;
   SegmentEnd(gState.segStart.x, gState.segStart.y, gState.direction, qx, qy, ex, ey);

@@ -51,8 +51,6 @@ enum TGradientType : uint8_t {
 // The inner radius of the radial gradient, kept from the last figure of point 4.
 double gInnerRadius = 0.0;
 
-bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
-void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 uint8_t CornerCount() {
@@ -263,18 +261,14 @@ void GradientFourthFigure(double cx, double cy, TFigure& f) {
 }
 
 void DrawPhase(int phase, double cx, double cy) {
-  DrawCrosshairAt(cx, cy);
-  TFigure f;
-  if (phase == 2) GradientSecondFigure(cx, cy, f);
-  if (phase == 3) GradientThirdFigure(cx, cy, f);
-  if (phase == 4) GradientFourthFigure(cx, cy, f);
-  linetool::ShowFigure(f);
+  linetool::DrawPhaseFigure(
+      {nullptr, GradientSecondFigure, GradientThirdFigure, GradientFourthFigure}, phase, cx, cy);
 }
 
 void TrackPoint(int phase, int X, int Y, double& px, double& py) {
   if (phase == 2) ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, px, py);
-  if (FigureShown()) DrawPhase(phase, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(phase, gCrosshairX, gCrosshairY);
   ToolMouseMoveStub();
   DrawPhase(phase, px, py);
   if (phase >= 3) ShowToolCoordinates();
@@ -300,32 +294,21 @@ bool CollectsVertices(int mode) {
 void GradientToolMouseDown(QObject*, int, int) {
   gPolygonCorners = CornerCount();
   ToolCursorClip(false);
-  if (areatool::PanelTakesPoint(1)) return;
-  if (FigureShown()) DrawGradientToolCrosshair();
-  gClickInProgress1 = 0;
-  gExpectPoint1 = 0;
-  gExpectPoint2 = 1;
-  // A new input: the later click states of an input left unfinished go.
-  gExpectPoint3 = gExpectPoint4 = 0;
-  ForgetFigure();
-  gToolFigureColour = 0xFFFFFF;
+  if (PanelTakesPoint(1)) return;
+  if (ToolFigureShown()) DrawGradientToolCrosshair();
   gGradientPathCount = 0;
-  if (CollectsVertices(gDrawingMode)) {
-    gPointCount = 1;
-    gPointX[1] = gPoint1X;
-    gPointY[1] = gPoint1Y;
-  }
+  areatool::BeginInput(CollectsVertices(gDrawingMode));
   ToolCursorClip(true);
 }
 
 void GradientToolSecondClick(QObject*, int, int) {
   ToolCursorClip(false);
-  if (areatool::PanelTakesPoint(2)) return;
+  if (PanelTakesPoint(2)) return;
   gClickInProgress2 = 0;
-  if (FigureShown()) DrawGradientToolRubberBand();
+  if (ToolFigureShown()) DrawGradientToolRubberBand();
   gExpectPoint2 = 0;
   gExpectPoint3 = 1;
-  ForgetFigure();
+  ForgetToolFigure();
   const int mode = gDrawingMode;
   switch (mode) {
     case kModeGradientPolygon:
@@ -370,11 +353,11 @@ void GradientToolSecondClick(QObject*, int, int) {
 }
 
 void GradientToolThirdClick(QObject*, int, int) {
-  if (FigureShown()) DrawGradientToolThirdPointFigure();
+  if (ToolFigureShown()) DrawGradientToolThirdPointFigure();
   gClickInProgress3 = 0;
   gExpectPoint3 = 0;
   gExpectPoint4 = 1;
-  ForgetFigure();
+  ForgetToolFigure();
   const int mode = gDrawingMode;
   switch (mode) {
     case kModeGradientTwoPolygons:
@@ -412,11 +395,11 @@ void GradientToolThirdClick(QObject*, int, int) {
 }
 
 void GradientToolFourthClick(QObject*, int, int) {
-  if (FigureShown()) DrawGradientToolFourthPointFigure();
+  if (ToolFigureShown()) DrawGradientToolFourthPointFigure();
   gClickInProgress4 = 0;
   gExpectPoint4 = 0;
   gExpectPoint1 = 1;
-  ForgetFigure();
+  ForgetToolFigure();
   gPointCount = 0;
   if (gDrawingMode == kModeGradientRectangle) {
     Append(gPoint1X, gPoint1Y);
@@ -444,7 +427,7 @@ void EndGradientTool() {
   const bool aborting = gToolAborting != 0;
   if (!aborting && CollectsVertices(mode) && gExpectPoint2 == 1) {
     DrawGradientToolRubberBand();
-    ForgetFigure();
+    ForgetToolFigure();
     gGradientPathCount = gPointCount;
     gExpectPoint2 = 0;
     gExpectPoint3 = 1;
@@ -452,7 +435,7 @@ void EndGradientTool() {
   }
   if (!aborting && mode == kModeGradientTwoPolygons && gExpectPoint3 == 1) {
     DrawGradientToolThirdPointFigure();
-    ForgetFigure();
+    ForgetToolFigure();
     AppendSecond(gPoint3X, gPoint3Y);
     gExpectPoint3 = 0;
     gExpectPoint1 = 1;
@@ -462,7 +445,7 @@ void EndGradientTool() {
   EraseFigures();
   gExpectPoint1 = 1;
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
-  ForgetFigure();
+  ForgetToolFigure();
   ToolCursorClip(false);
   gPointCount = 0;
   gGradientPathCount = 0;
@@ -471,20 +454,20 @@ void EndGradientTool() {
 
 void ResetGradientTool() {
   EraseFigures();
-  ForgetFigure();
+  ForgetToolFigure();
 }
 
 void GradientToolMouseMove(QObject*, int X, int Y) {
   ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
-  if (FigureShown()) DrawGradientToolCrosshair();
+  if (ToolFigureShown()) DrawGradientToolCrosshair();
   if (!gCursorClipped) ToolCursorClip(true);
   if (PointerInsideDrawingArea(X, Y)) {
     DrawPhase(1, gPoint1X, gPoint1Y);
     gCrosshairX = gPoint1X;
     gCrosshairY = gPoint1Y;
   } else {
-    ForgetFigure();
+    ForgetToolFigure();
     ToolCursorClip(false);
   }
 }
@@ -500,16 +483,16 @@ void GradientToolTrackFourthPoint(QObject*, int X, int Y) {
 }
 
 void DrawGradientToolCrosshair() {
-  if (FigureShown()) DrawPhase(1, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(1, gCrosshairX, gCrosshairY);
 }
 void DrawGradientToolRubberBand() {
-  if (FigureShown()) DrawPhase(2, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(2, gCrosshairX, gCrosshairY);
 }
 void DrawGradientToolThirdPointFigure() {
-  if (FigureShown()) DrawPhase(3, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(3, gCrosshairX, gCrosshairY);
 }
 void DrawGradientToolFourthPointFigure() {
-  if (FigureShown()) DrawPhase(4, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(4, gCrosshairX, gCrosshairY);
 }
 
 void ResetGradientToolState() {

@@ -32,7 +32,6 @@ namespace {
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 bool FigureShown() { return !(gCrosshairX == -1.0 && gCrosshairY == -1.0); }
-void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
 
 void BackToPointOne() {
   gExpectPoint1 = 1;
@@ -405,7 +404,7 @@ void ImageToolMouseDown(QObject*, int X, int Y) {
     else
       BackToPointOne();
   }
-  ForgetFigure();
+  ForgetToolFigure();
   ToolCursorClip(true);
 }
 
@@ -418,7 +417,7 @@ void ImageToolMouseMove(QObject*, int X, int Y) {
     gCrosshairX = gPoint1X;
     gCrosshairY = gPoint1Y;
   } else {
-    ForgetFigure();
+    ForgetToolFigure();
   }
   ShowToolCoordinates();
 }
@@ -453,7 +452,7 @@ void ImageToolSecondClick(QObject*, int, int) {
   gExpectPoint1 = 0;
   gExpectPoint2 = 0;
   gExpectPoint3 = 1;
-  ForgetFigure();
+  ForgetToolFigure();
   switch (gDrawingMode) {
     case kModeImageFit:
       break;
@@ -485,7 +484,7 @@ void ImageToolThirdClick(QObject*, int, int) {
   EraseThirdPointPreview();
   gExpectPoint4 = 1;
   gExpectPoint1 = gExpectPoint2 = gExpectPoint3 = 0;
-  ForgetFigure();
+  ForgetToolFigure();
 }
 
 void ImageToolTrackThirdPoint(QObject*, int X, int Y) {
@@ -511,7 +510,7 @@ void ImageToolTrackFourthPoint(QObject*, int X, int Y) {
 void ImageToolFourthClick(QObject*, int, int) {
   EraseFourthPointPreview();
   BackToPointOne();
-  ForgetFigure();
+  ForgetToolFigure();
   FitPlacement();
 }
 
@@ -519,7 +518,7 @@ void EndImageTool() {
   const bool polygonMode = gDrawingMode == kModeImageMask || gDrawingMode == kModeImageCropPolygon;
   if (polygonMode && gExpectPoint2 == 1 && !gImagePolygonX.empty()) {
     EraseSecondPointPreview();
-    ForgetFigure();
+    ForgetToolFigure();
     if (IsPixelImage(gCurrentRasterImage)) ApplyPolygon(gCurrentRasterImage);
     gImagePolygonX.clear();
     gImagePolygonY.clear();
@@ -535,7 +534,7 @@ void EndImageTool() {
   else if (gExpectPoint4 == 1)
     EraseFourthPointPreview();
   BackToPointOne();
-  ForgetFigure();
+  ForgetToolFigure();
   ToolCursorClip(false);
   gPointCount = 0;
   gImagePolygonX.clear();

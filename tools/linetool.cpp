@@ -34,42 +34,6 @@ using namespace linetool;
 
 namespace {
 
-bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
-void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
-
-uint8_t& PanelFlag(int point) {
-  switch (point) {
-    case 1: return gClickInProgress1;
-    case 2: return gClickInProgress2;
-    case 3: return gClickInProgress3;
-    default: return gClickInProgress4;
-  }
-}
-
-QWidget* ShownControl(const char* name) {
-  if (!ToolWindow()) return nullptr;
-  QWidget* w = ToolWindow()->Control(name);
-  return w && !w->isHidden() ? w : nullptr;
-}
-
-// The coordinate-input panel takes the point instead of the click: the
-// click only moves the reference point there and puts the focus into the
-// panel's field of the point. True when it did.
-bool PanelTakesPoint(int point) {
-  static const char* const kFields[5] = {"", "x1eingabe", "x2eingabe", "x3eingabe", "y3eingabe"};
-  uint8_t& flag = PanelFlag(point);
-  QWidget* field = ShownControl(kFields[point]);
-  if (!ShownControl("Koordinateneingabe") || ApplyingTypedPoint() || !field) {
-    flag = 0;
-    return false;
-  }
-  ShowToolCoordinates();
-  flag = 1;
-  Host().LayoutCoordinateInput();
-  field->setFocus();
-  return true;
-}
-
 // The regular polygon's corner count from its spin field value.
 uint8_t PolygonCorners() {
   const double v = std::isfinite(gPolygonCornerInput) ? gPolygonCornerInput : 6.0;
@@ -115,12 +79,7 @@ void MakeMultiLine() {
   if (gMultiLineVisible[0]) make(0, gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);
   for (int j = 1; j <= 5; ++j) {
     if (!gMultiLineVisible[j]) continue;
-    const double off = MultiLineOffsetPixels(j);
-    const double vx = off * CosDeg(a + 90.0f), vy = -off * SinDeg(a + 90.0f);
-    gPoint3X = gPoint1X + vx;
-    gPoint3Y = gPoint1Y + vy;
-    gPoint4X = gPoint2X + vx;
-    gPoint4Y = gPoint2Y + vy;
+    ParallelOfLine(j, a, gPoint2X, gPoint2Y);
     make(j, gPoint3X, gPoint3Y, gPoint4X, gPoint4Y);
   }
   if (!last) return;
@@ -282,11 +241,11 @@ void LineToolMouseDown(QObject*, int X, int Y) {
   ToolCursorClip(false);
   if (PanelTakesPoint(1)) return;
 
-  if (FigureShown()) DrawLineToolIdleFigure();
+  if (ToolFigureShown()) DrawLineToolIdleFigure();
   gClickInProgress1 = 0;
   gExpectPoint2 = 1;
   gExpectPoint1 = 0;
-  ForgetFigure();
+  ForgetToolFigure();
   gToolFigureColour = 0xFFFFFF;
 
   if (mode == kModeSpline || mode == kModePolyline) {
@@ -339,8 +298,8 @@ void LineToolSecondClick(QObject*, int, int) {
   if (mode != kModeRotateCoordinates && PanelTakesPoint(2)) return;
 
   gClickInProgress2 = 0;
-  if (FigureShown()) DrawLineToolRubberBand();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawLineToolRubberBand();
+  ForgetToolFigure();
   gExpectPoint2 = 0;
   gExpectPoint1 = 1;
   RecomputePhase(2, gPoint2X, gPoint2Y);
@@ -359,7 +318,7 @@ void LineToolSecondClick(QObject*, int, int) {
       }();
       if (gRotateGridToo) gGridAngle = gCoordinateRotation;
       RedrawDrawingArea();
-      if (ShownControl("Koordinateneingabe")) Host().LayoutCoordinateInput();
+      if (ShownToolControl("Koordinateneingabe")) Host().LayoutCoordinateInput();
       break;
     case kModePolyline:
     case kModeSpline:
@@ -441,8 +400,8 @@ void LineToolThirdClick(QObject*, int, int) {
   if (PanelTakesPoint(3)) return;
 
   gClickInProgress3 = 0;
-  if (FigureShown()) DrawLineToolThirdPointFigure();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawLineToolThirdPointFigure();
+  ForgetToolFigure();
   gExpectPoint2 = 0;
   gExpectPoint1 = 1;
   gExpectPoint3 = 0;
@@ -473,8 +432,8 @@ void LineToolFourthClick(QObject*, int, int) {
   if (PanelTakesPoint(4)) return;
 
   gClickInProgress4 = 0;
-  if (FigureShown()) DrawLineToolFourthPointFigure();
-  ForgetFigure();
+  if (ToolFigureShown()) DrawLineToolFourthPointFigure();
+  ForgetToolFigure();
   gExpectPoint1 = 1;
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
 

@@ -142,14 +142,7 @@ void EndLineTool() {
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
   gCrosshairX = gCrosshairY = -1.0;
   ToolCursorClip(false);
-  if (ToolWindow()) {
-    QWidget* panel = ToolWindow()->Control("Koordinateneingabe");
-    if (panel && !panel->isHidden()) {
-      gClickInProgress1 = gClickInProgress2 = gClickInProgress3 = gClickInProgress4 =
-          gClickInProgress5 = 0;
-      Host().LayoutCoordinateInput();
-    }
-  }
+  ClearPanelClicks();
 }
 
 void ResetLineTool() {

@@ -30,57 +30,6 @@ namespace {
 
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
-// Sets gPreviewDrawing for a curve figure and puts the old value back, so
-// that a figure and its erasure are computed with the same subdivision.
-class TPreviewQuality {
- public:
-  TPreviewQuality() : previewing_(gPreviewDrawing), pointsOnly_(gCurvePointsOnly) {
-    gPreviewDrawing = 1;
-    gCurvePointsOnly = 1;
-  }
-  ~TPreviewQuality() {
-    gPreviewDrawing = previewing_;
-    gCurvePointsOnly = pointsOnly_;
-  }
-
- private:
-  uint8_t previewing_, pointsOnly_;
-};
-
-// The curve points the curve engine left, as one polyline.
-void TakeCurvePoints(TFigure& f) {
-  TFigure::TPolyline p;
-  for (int32_t k = 1; k <= gCurvePointCount; ++k) {
-    p.x.push_back(gCurvePointX[k]);
-    p.y.push_back(gCurvePointY[k]);
-  }
-  if (p.x.size() >= 2) f.polylines.push_back(std::move(p));
-}
-
-void BezierFigure(TFigure& f, double x1, double y1, double x2, double y2, double x3, double y3,
-                  double x4, double y4) {
-  {
-    TPreviewQuality quality;
-    DrawBezierCurve(nullptr, 0, x1, y1, x2, y2, x3, y3, x4, y4, 0, 0, std::string(), 0, 0, 0);
-  }
-  TakeCurvePoints(f);
-  f.polylines.push_back({{x1, x2, x3, x4}, {y1, y2, y3, y4}});
-}
-
-// A circle or ellipse about (cx, cy), turned by rotation.
-void WholeEllipse(TFigure& f, double cx, double cy, double r1, double r2, float rotation) {
-  if (rotation == 0.0f)
-    f.ellipses.push_back({cx, cy, r1, r2});
-  else
-    f.arcs.push_back({cx, cy, r1, r2, 0.0f, 360.0f, rotation});
-}
-
-// A point reached from (x, y) by the distance d in the direction a.
-void Along(double x, double y, float a, double d, double& px, double& py) {
-  px = x + d * CosDeg(a);
-  py = y - d * SinDeg(a);
-}
-
 // The parallels of a multiple line from point 1 to c (mode 1).
 void MultiLineFigure(double cx, double cy, TFigure& f) {
   if (gMultiLineVisible[0]) f.Line(gPoint1X, gPoint1Y, cx, cy);
@@ -88,12 +37,7 @@ void MultiLineFigure(double cx, double cy, TFigure& f) {
   SegmentAngleUnrotated(a, gPoint1X, gPoint1Y, cx, cy);
   for (int j = 1; j <= 5; ++j) {
     if (!gMultiLineVisible[j]) continue;
-    const double off = MultiLineOffsetPixels(j);
-    const double vx = off * CosDeg(a + 90.0f), vy = -off * SinDeg(a + 90.0f);
-    gPoint3X = gPoint1X + vx;
-    gPoint3Y = gPoint1Y + vy;
-    gPoint4X = cx + vx;
-    gPoint4Y = cy + vy;
+    ParallelOfLine(j, a, cx, cy);
     f.Line(gPoint3X, gPoint3Y, gPoint4X, gPoint4Y);
   }
 }
@@ -170,14 +114,7 @@ void SplineFigure(double cx, double cy, TFigure& f) {
     }
     return;
   }
-  gPointX[n + 1] = cx;
-  gPointY[n + 1] = cy;
-  {
-    TPreviewQuality quality;
-    DrawPolylinePrimitive(nullptr, n + 1, 3, 0, 0, 0, std::string(), 0, 0, 0,
-                          gSplineThroughPoints);
-  }
-  TakeCurvePoints(f);
+  VertexCurveFigure(n, cx, cy, gSplineThroughPoints, f);
 }
 
 void RegularPolygonFigure(double cx, double cy, TFigure& f) {
@@ -198,25 +135,6 @@ void RegularPolygonFigure(double cx, double cy, TFigure& f) {
   f.polylines.push_back(std::move(p));
 }
 
-void EllipseFigure(double cx, double cy, TFigure& f) {
-  const float r = gCoordinateRotation;
-  if (r == 0.0f) {
-    gRadius1 = std::fabs(cx - gPoint1X);
-    gRadius2 = std::fabs(cy - gPoint1Y);
-    f.ellipses.push_back({gPoint1X, gPoint1Y, gRadius1, gRadius2});
-    return;
-  }
-  double fx = 0.0, fy = 0.0;
-  IntersectLines(fx, fy, gPoint1X, gPoint1Y, gPoint1X + 100.0 * SinDeg(r),
-                 gPoint1Y + 100.0 * CosDeg(r), cx, cy, cx + 100.0 * SinDeg(r - 90.0f),
-                 cy + 100.0 * CosDeg(r - 90.0f));
-  gPoint3X = fx;
-  gPoint3Y = fy;
-  gRadius1 = Distance(cx, cy, fx, fy);
-  gRadius2 = Distance(gPoint1X, gPoint1Y, fx, fy);
-  f.arcs.push_back({gPoint1X, gPoint1Y, gRadius1, gRadius2, 0.0f, 360.0f, r});
-}
-
 // The circle or arc through points 1, 2 and c (modes 14 and 15). Collinear
 // points have no circle: the figure then shows the two markers only.
 void ThreePointCircleFigure(double cx, double cy, TFigure& f) {
@@ -235,6 +153,74 @@ void ThreePointCircleFigure(double cx, double cy, TFigure& f) {
 }
 
 }  // namespace
+
+TPreviewQuality::TPreviewQuality() : previewing_(gPreviewDrawing), pointsOnly_(gCurvePointsOnly) {
+  gPreviewDrawing = 1;
+  gCurvePointsOnly = 1;
+}
+
+TPreviewQuality::~TPreviewQuality() {
+  gPreviewDrawing = previewing_;
+  gCurvePointsOnly = pointsOnly_;
+}
+
+void TakeCurvePoints(TFigure& f) {
+  TFigure::TPolyline p;
+  for (int32_t k = 1; k <= gCurvePointCount; ++k) {
+    p.x.push_back(gCurvePointX[k]);
+    p.y.push_back(gCurvePointY[k]);
+  }
+  if (p.x.size() >= 2) f.polylines.push_back(std::move(p));
+}
+
+void BezierFigure(TFigure& f, double x1, double y1, double x2, double y2, double x3, double y3,
+                  double x4, double y4) {
+  {
+    TPreviewQuality quality;
+    DrawBezierCurve(nullptr, 0, x1, y1, x2, y2, x3, y3, x4, y4, 0, 0, std::string(), 0, 0, 0);
+  }
+  TakeCurvePoints(f);
+  f.polylines.push_back({{x1, x2, x3, x4}, {y1, y2, y3, y4}});
+}
+
+void WholeEllipse(TFigure& f, double cx, double cy, double r1, double r2, float rotation) {
+  if (rotation == 0.0f)
+    f.ellipses.push_back({cx, cy, r1, r2});
+  else
+    f.arcs.push_back({cx, cy, r1, r2, 0.0f, 360.0f, rotation});
+}
+
+void VertexCurveFigure(int n, double cx, double cy, uint8_t throughPoints, TFigure& f) {
+  gPointX[n + 1] = cx;
+  gPointY[n + 1] = cy;
+  {
+    TPreviewQuality quality;
+    ComputeCurvePoints(n + 1, throughPoints);
+  }
+  TakeCurvePoints(f);
+}
+
+void Along(double x, double y, float a, double d, double& px, double& py) {
+  px = x + d * CosDeg(a);
+  py = y - d * SinDeg(a);
+}
+
+void EllipseRadii(double cx, double cy) {
+  const float r = gCoordinateRotation;
+  if (r == 0.0f) {
+    gRadius1 = std::fabs(cx - gPoint1X);
+    gRadius2 = std::fabs(cy - gPoint1Y);
+    return;
+  }
+  double fx = 0.0, fy = 0.0;
+  IntersectLines(fx, fy, gPoint1X, gPoint1Y, gPoint1X + 100.0 * SinDeg(r),
+                 gPoint1Y + 100.0 * CosDeg(r), cx, cy, cx + 100.0 * SinDeg(r - 90.0f),
+                 cy + 100.0 * CosDeg(r - 90.0f));
+  gPoint3X = fx;
+  gPoint3Y = fy;
+  gRadius1 = Distance(cx, cy, fx, fy);
+  gRadius2 = Distance(gPoint1X, gPoint1Y, fx, fy);
+}
 
 void ComputeLineToolScale() {
   double scale = (gCurrentLayer >= 1 && gCurrentLayer <= 64) ? gLayerScale[gCurrentLayer] : 0.0;
@@ -290,6 +276,15 @@ void RectangleCorners(double x1, double y1, double x2, double y2, double& ax, do
 double MultiLineOffsetPixels(int j) {
   if (gLineToolScale == 0.0 || gZoom == 0.0) return 0.0;
   return gMultiLineDistance[j] / gLineToolScale / gZoom;
+}
+
+void ParallelOfLine(int j, float a, double x2, double y2) {
+  const double off = MultiLineOffsetPixels(j);
+  const double vx = off * CosDeg(a + 90.0f), vy = -off * SinDeg(a + 90.0f);
+  gPoint3X = gPoint1X + vx;
+  gPoint3Y = gPoint1Y + vy;
+  gPoint4X = x2 + vx;
+  gPoint4Y = y2 + vy;
 }
 
 void MultiPolylineLines(const std::vector<double>& vx, const std::vector<double>& vy, bool closed,
@@ -455,7 +450,10 @@ void SecondPointFigure(double cx, double cy, TFigure& f) {
     }
     case kModeEllipse:
     case kModeEllipseArcCcw:
-    case kModeEllipseArcCw: EllipseFigure(cx, cy, f); break;
+    case kModeEllipseArcCw:
+      EllipseRadii(cx, cy);
+      WholeEllipse(f, gPoint1X, gPoint1Y, gRadius1, gRadius2, gCoordinateRotation);
+      break;
     case kModeCircleTwoPoints: {
       gCircleCentreX = (gPoint1X + cx) / 2.0;
       gCircleCentreY = (gPoint1Y + cy) / 2.0;
@@ -542,26 +540,16 @@ void ShowFigure(const TFigure& f) {
   for (const auto& [x, y] : f.markers) DrawMarkerAt(x, y);
 }
 
-void DrawPhase(int phase, double cx, double cy) {
+void DrawPhaseFigure(const TPhaseFigures& figures, int phase, double cx, double cy) {
   DrawCrosshairAt(cx, cy);
   TFigure f;
-  switch (phase) {
-    case 1:
-      IdleFigure(cx, cy, f);
-      break;
-    case 2:
-      SecondPointFigure(cx, cy, f);
-      break;
-    case 3:
-      ThirdPointFigure(cx, cy, f);
-      break;
-    case 4:
-      FourthPointFigure(cx, cy, f);
-      break;
-    default:
-      break;
-  }
+  if (phase >= 1 && phase <= 4 && figures[phase - 1]) figures[phase - 1](cx, cy, f);
   ShowFigure(f);
+}
+
+void DrawPhase(int phase, double cx, double cy) {
+  DrawPhaseFigure({IdleFigure, SecondPointFigure, ThirdPointFigure, FourthPointFigure}, phase, cx,
+                  cy);
 }
 
 // ---------------------------------------------------------------------------

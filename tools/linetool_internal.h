@@ -2,6 +2,7 @@
 // phases, the geometry they share with the object creation, and the
 // creation helpers.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,38 @@ struct TFigure {
   }
 };
 
+// Sets the preview quality of the curve engine for one figure and puts the
+// old values back, so that a figure and its erasure are computed alike.
+class TPreviewQuality {
+ public:
+  TPreviewQuality();
+  ~TPreviewQuality();
+  TPreviewQuality(const TPreviewQuality&) = delete;
+  TPreviewQuality& operator=(const TPreviewQuality&) = delete;
+
+ private:
+  uint8_t previewing_, pointsOnly_;
+};
+
+// The curve points the curve engine left, as one polyline.
+void TakeCurvePoints(TFigure& f);
+// The Bezier curve through the four control points (preview quality) and
+// its control polygon.
+void BezierFigure(TFigure& f, double x1, double y1, double x2, double y2, double x3, double y3,
+                  double x4, double y4);
+// A circle or ellipse about (cx, cy), turned by rotation.
+void WholeEllipse(TFigure& f, double cx, double cy, double r1, double r2, float rotation);
+// The curve through (or defined by, throughPoints 0) the n vertices of the
+// point buffer and (cx, cy), in preview quality; the cursor point goes into
+// the buffer after the vertices.
+void VertexCurveFigure(int n, double cx, double cy, uint8_t throughPoints, TFigure& f);
+// A point reached from (x, y) by the distance d in the direction a.
+void Along(double x, double y, float a, double d, double& px, double& py);
+// The radii of the ellipse about point 1 whose corner lies at (cx, cy), its
+// axes turned by the coordinate rotation (then point 3 is the foot of the
+// corner on the turned vertical axis).
+void EllipseRadii(double cx, double cy);
+
 // gLineToolScale := the scale of the current layer, or the drawing scale.
 void ComputeLineToolScale();
 // A typed point is being applied through a click handler.
@@ -48,6 +81,10 @@ void ShowFigure(const TFigure& f);
 
 // The crosshair and the figure of a phase (1..4) at (cx, cy).
 void DrawPhase(int phase, double cx, double cy);
+// The figure builders of phases 1..4 of a tool (nullptr: no figure).
+using TPhaseFigures = std::array<void (*)(double, double, TFigure&), 4>;
+// The crosshair at (cx, cy) and the figure that figures builds for the phase.
+void DrawPhaseFigure(const TPhaseFigures& figures, int phase, double cx, double cy);
 
 // Direction (degrees) of the constrained line of modes 7, 800 and 801 in a
 // turned coordinate system with the cursor at (cx, cy).
@@ -63,6 +100,9 @@ void RectangleCorners(double x1, double y1, double x2, double y2, double& ax, do
 
 // Distance of parallel j (1..5) of the multi-line style from the base line, in pixels.
 double MultiLineOffsetPixels(int j);
+// Points 3 and 4 := parallel j of the line from point 1 to (x2, y2) in
+// direction a (degrees).
+void ParallelOfLine(int j, float a, double x2, double y2);
 
 // One line of a multiple line or polyline: line 0 is the base, 1..5 the parallels.
 struct TMultiSegment {

@@ -22,30 +22,11 @@ using namespace linetool;
 
 namespace {
 
-bool FigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
-
-bool FieldHasFocus(const char* name) {
-  if (!ToolWindow()) return false;
-  QWidget* w = ToolWindow()->Control(name);
-  return w && w->hasFocus();
-}
-
-// Establishes the cursor confinement; when the pointer is not strictly
-// inside the drawing area the figure is forgotten and the confinement
-// released. True while the pointer is inside.
-bool ConfinePointer(int X, int Y) {
-  if (!gCursorClipped) ToolCursorClip(true);
-  if (PointerInsideDrawingArea(X, Y)) return true;
-  gCrosshairX = gCrosshairY = -1.0;
-  ToolCursorClip(false);
-  return false;
-}
-
 // The common end of the three track handlers: the figure of the phase at
 // the slot's point, the coordinate display, and the slot as figure position.
 void ShowTrackedPhase(int phase, int X, int Y, double x, double y) {
   ToolMouseMoveStub();
-  ConfinePointer(X, Y);  // a track handler goes on outside as well
+  ConfineToolPointer(X, Y);  // a track handler goes on outside as well
   DrawPhase(phase, x, y);
   ShowToolCoordinates();
   gCrosshairX = x;
@@ -58,8 +39,10 @@ void LineToolMouseMove(QObject*, int X, int Y) {
   ComputeLineToolScale();
   ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
-  if (FigureShown()) DrawLineToolIdleFigure();
-  if (!ConfinePointer(X, Y) && !FieldHasFocus("x1eingabe") && !FieldHasFocus("y1eingabe")) return;
+  if (ToolFigureShown()) DrawLineToolIdleFigure();
+  if (!ConfineToolPointer(X, Y) && !ToolControlHasFocus("x1eingabe") &&
+      !ToolControlHasFocus("y1eingabe"))
+    return;
   DrawPhase(1, gPoint1X, gPoint1Y);
   gCrosshairX = gPoint1X;
   gCrosshairY = gPoint1Y;
@@ -84,7 +67,7 @@ void LineToolTrackSecondPoint(QObject*, int X, int Y) {
         break;
     }
   }
-  if (FigureShown()) DrawLineToolRubberBand();
+  if (ToolFigureShown()) DrawLineToolRubberBand();
   ShowTrackedPhase(2, X, Y, gPoint2X, gPoint2Y);
 }
 
@@ -98,7 +81,7 @@ void LineToolTrackThirdPoint(QObject*, int X, int Y) {
   } else {
     SnapPoint(X, Y, gPoint3X, gPoint3Y);
   }
-  if (FigureShown()) DrawLineToolThirdPointFigure();
+  if (ToolFigureShown()) DrawLineToolThirdPointFigure();
   ShowTrackedPhase(3, X, Y, gPoint3X, gPoint3Y);
 }
 
@@ -112,22 +95,22 @@ void LineToolTrackFourthPoint(QObject*, int X, int Y) {
   } else {
     SnapPoint(X, Y, gPoint4X, gPoint4Y);
   }
-  if (FigureShown()) DrawLineToolFourthPointFigure();
+  if (ToolFigureShown()) DrawLineToolFourthPointFigure();
   ShowTrackedPhase(4, X, Y, gPoint4X, gPoint4Y);
 }
 
 void DrawLineToolIdleFigure() {
-  if (FigureShown()) DrawPhase(1, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(1, gCrosshairX, gCrosshairY);
 }
 
 void DrawLineToolRubberBand() {
-  if (FigureShown()) DrawPhase(2, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(2, gCrosshairX, gCrosshairY);
 }
 
 void DrawLineToolThirdPointFigure() {
-  if (FigureShown()) DrawPhase(3, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(3, gCrosshairX, gCrosshairY);
 }
 
 void DrawLineToolFourthPointFigure() {
-  if (FigureShown()) DrawPhase(4, gCrosshairX, gCrosshairY);
+  if (ToolFigureShown()) DrawPhase(4, gCrosshairX, gCrosshairY);
 }

@@ -31,7 +31,6 @@
 namespace {
 
 bool FigureShown() { return !(gCrosshairX == -1.0 && gCrosshairY == -1.0); }
-void ForgetFigure() { gCrosshairX = gCrosshairY = -1.0; }
 
 void BackToPointOne() {
   gExpectPoint2 = 0;
@@ -385,7 +384,7 @@ void ModifyToolMouseDown(QObject*, int X, int Y) {
   gCurrentObject = gSecondObject = 0;
   gExpectPoint1 = 0;
   gExpectPoint2 = 1;
-  ForgetFigure();
+  ForgetToolFigure();
   gFirstPickX = PixelToWorldX(gPoint1X);
   gFirstPickY = PixelToWorldY(gPoint1Y);
   gClick1X = gPoint1X;
@@ -544,22 +543,14 @@ void ModifyToolSecondClick(QObject*, int X, int Y) {
     default:
       break;
   }
-  ForgetFigure();
+  ForgetToolFigure();
   if (gExpectPoint1 == 1) ToolCursorClip(false);
 }
 
 void ModifyToolMouseMove(QObject*, int X, int Y) {
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
   DrawModifyIdleFigure();
-  if (!gCursorClipped) ToolCursorClip(true);
-  if (PointerInsideDrawingArea(X, Y)) {
-    DrawCrosshairAt(gPoint1X, gPoint1Y);
-    gCrosshairX = gPoint1X;
-    gCrosshairY = gPoint1Y;
-  } else {
-    ForgetFigure();
-    ToolCursorClip(false);
-  }
+  CrosshairAtPointOne(X, Y);
   ShowToolCoordinates();
 }
 
@@ -583,7 +574,7 @@ void EndModifyTool() {
   BackToPointOne();
   ToolCursorClip(false);
   StopBlinking();
-  ForgetFigure();
+  ForgetToolFigure();
   gModifyObjectCount = 0;
 }
 
@@ -594,7 +585,7 @@ void ResetModifyTool() {
     DrawModifyIdleFigure();
   else
     DrawModifyRubberBand();
-  ForgetFigure();
+  ForgetToolFigure();
 }
 
 void ResetModifyToolState() {

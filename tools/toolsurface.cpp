@@ -3,10 +3,12 @@
 #include "tools/toolwindow.h"
 #include "kernel/viewcoords.h"
 
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "state/tools.h"
 #include "state/view.h"
@@ -108,3 +110,70 @@ void ShowToolCoordinates() {
 }
 
 void RedrawDrawingArea() { Host().Figurzeichnen(); }
+
+bool ToolFigureShown() { return gCrosshairX >= 0.0 || gCrosshairY >= 0.0; }
+
+void ForgetToolFigure() { gCrosshairX = gCrosshairY = -1.0; }
+
+QWidget* ShownToolControl(const char* name) {
+  if (!ToolWindow()) return nullptr;
+  QWidget* w = ToolWindow()->Control(name);
+  return w && !w->isHidden() ? w : nullptr;
+}
+
+bool ToolControlHasFocus(const char* name) {
+  if (!ToolWindow()) return false;
+  QWidget* w = ToolWindow()->Control(name);
+  return w && w->hasFocus();
+}
+
+bool ConfineToolPointer(int x, int y) {
+  if (!gCursorClipped) ToolCursorClip(true);
+  if (PointerInsideDrawingArea(x, y)) return true;
+  ForgetToolFigure();
+  ToolCursorClip(false);
+  return false;
+}
+
+void CrosshairAtPointOne(int x, int y) {
+  if (!ConfineToolPointer(x, y)) return;
+  DrawCrosshairAt(gPoint1X, gPoint1Y);
+  gCrosshairX = gPoint1X;
+  gCrosshairY = gPoint1Y;
+}
+
+uint8_t& PanelClickFlag(int point) {
+  switch (point) {
+    case 1:
+      return gClickInProgress1;
+    case 2:
+      return gClickInProgress2;
+    case 3:
+      return gClickInProgress3;
+    default:
+      return gClickInProgress4;
+  }
+}
+
+bool PanelTakesPoint(int point) {
+  static const char* const kFields[5] = {"", "x1eingabe", "x2eingabe", "x3eingabe", "y3eingabe"};
+  uint8_t& flag = PanelClickFlag(point);
+  QWidget* field = ShownToolControl(kFields[point]);
+  if (!ShownToolControl("Koordinateneingabe") || gTypedPointApplying != 0 ||
+      gApplyingTypedInput != 0 || !field) {
+    flag = 0;
+    return false;
+  }
+  ShowToolCoordinates();
+  flag = 1;
+  Host().LayoutCoordinateInput();
+  field->setFocus();
+  return true;
+}
+
+void ClearPanelClicks() {
+  if (!ShownToolControl("Koordinateneingabe")) return;
+  gClickInProgress1 = gClickInProgress2 = gClickInProgress3 = gClickInProgress4 =
+      gClickInProgress5 = 0;
+  Host().LayoutCoordinateInput();
+}

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+class QWidget;
+
 namespace platform {
 class Canvas;
 }
@@ -57,3 +59,34 @@ void DrawingAreaExtent(int& width, int& height);
 void ShowToolCoordinates();
 // The full redraw of the drawing area.
 void RedrawDrawingArea();
+
+// The figure position of the tools (gCrosshairX, gCrosshairY): the line,
+// area and gradient tools show a figure while either is not negative;
+// forgetting it sets both to -1.
+bool ToolFigureShown();
+void ForgetToolFigure();
+
+// The tool window's control of the name while it is shown, else nullptr.
+QWidget* ShownToolControl(const char* name);
+// Whether the tool window's control of the name has the focus.
+bool ToolControlHasFocus(const char* name);
+// Establishes the cursor confinement; when the pointer is not strictly
+// inside the drawing area the figure position (gCrosshairX, gCrosshairY) is
+// forgotten and the confinement released. True while the pointer is inside.
+bool ConfineToolPointer(int x, int y);
+// The confinement as above and, while the pointer is inside, the crosshair
+// at point 1 as the figure position.
+void CrosshairAtPointOne(int x, int y);
+
+// The click state of point 1..4 of the coordinate-input panel
+// (gClickInProgress1..4).
+uint8_t& PanelClickFlag(int point);
+// The coordinate-input panel takes point 1..4 instead of the click: the
+// reference point is already there, the panel's field of the point
+// ("x1eingabe", "x2eingabe", "x3eingabe", "y3eingabe") takes the focus and
+// the point's click state is set. False, with the click state cleared, when
+// the panel or the field is not shown or a typed point is being applied.
+bool PanelTakesPoint(int point);
+// When the coordinate-input panel is shown, clears all its click states and
+// lays it out again (the end of a tool's input).
+void ClearPanelClicks();
