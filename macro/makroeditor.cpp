@@ -80,7 +80,7 @@ TMakroeditor::TMakroeditor(QWidget* parent) : QDialog(parent) {
   setObjectName("Makroeditor");
   setWindowTitle("Makroeditor");
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-  resize(1011, 817);
+  resize(1011, 700);
   gMacroDefaultFolder = gProgramFolder;
   Build();
 }
