@@ -22,6 +22,7 @@ class AreaPaintTest : public MainWindowTest {
     gSettingsConfigFolderOverride.clear();
     MainWindowTest::TearDown();
     QDir(QString::fromStdString(Home())).removeRecursively();
+    QDir(QString::fromStdString(TestProgramFolder() + "Schraffuren")).removeRecursively();
   }
   static std::string Home() { return TestProgramFolder() + "home/"; }
 
