@@ -101,7 +101,6 @@ TfTextEditor::TfTextEditor(QWidget* parent) : QDialog(parent) {
   setObjectName("fTextEditor");
   setWindowTitle("Texteditor");
   setWindowFlag(Qt::WindowStaysOnTopHint);
-  setMinimumSize(646, 480);
   Build();
   gPlaceholderIndex = 0;
   ComboBox2->setCurrentIndex(std::clamp(gEditorZoomIndex, 0, 11));
@@ -160,7 +159,14 @@ void TfTextEditor::Build() {
   // Option panel: colours, gradient, 3D effect and the spin boxes.
   optionPanel_ = new QWidget(this);
   optionPanel_->setObjectName("Panel2");
-  auto* options = new QHBoxLayout(optionPanel_);
+  // Two rows, so that the window fits a screen 1280 pixels wide: the colours
+  // and the gradient above, the 3D effect and the spin boxes below.
+  auto* rows = new QVBoxLayout(optionPanel_);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* options = new QHBoxLayout;
+  auto* lower = new QHBoxLayout;
+  rows->addLayout(options);
+  rows->addLayout(lower);
   auto colourButton = [&](const char* name, const char* hint) {
     auto* b = new QPushButton(optionPanel_);
     b->setObjectName(name);
@@ -196,22 +202,23 @@ void TfTextEditor::Build() {
   radio(model, ml, "RadioButton17", "HLS 2");
   gl->addWidget(model);
   options->addWidget(gradient);
+  options->addStretch(1);
   auto* effect = new QGroupBox("3D-Effekt", optionPanel_);
   effect->setObjectName("GroupBox2");
   auto* el = new QHBoxLayout(effect);
   for (int k = 0; k < 9; ++k) radio(effect, el, k3DButtons[k], QString::fromUtf8(k3DCaptions[k]));
-  options->addWidget(effect);
+  lower->addWidget(effect);
   auto spin = [&](const char* name, const char* label, const char* unit, int lo, int hi) {
     auto* caption = new QLabel(label, optionPanel_);
     caption->setObjectName(QString(name) + "Label");
-    options->addWidget(caption);
+    lower->addWidget(caption);
     auto* s = new QSpinBox(optionPanel_);
     s->setObjectName(name);
     s->setRange(lo, hi);
-    options->addWidget(s);
+    lower->addWidget(s);
     auto* u = new QLabel(unit, optionPanel_);
     u->setObjectName(QString(name) + "Unit");
-    options->addWidget(u);
+    lower->addWidget(u);
     return s;
   };
   SpinEdit1 = spin("SpinEdit1", "Zeilenabstand:", "%", 0, 300);
@@ -220,6 +227,7 @@ void TfTextEditor::Build() {
   SpinEdit3->setValue(150);
   SpinEdit2 = spin("SpinEdit2", "3D-Tiefe:", "%", 1, 100);
   SpinEdit2->setValue(10);
+  lower->addStretch(1);
   layout->addWidget(optionPanel_);
 
   auto* middle = new QHBoxLayout;

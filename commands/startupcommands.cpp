@@ -3,9 +3,14 @@
 #include "commands/startupcommands.h"
 
 #include "render/hatchpattern.h"
+#include "render/schraffur_dlg.h"
 
-// The hatch dialog's pattern list is not part of the program yet: only the
-// pattern files are prepared.
-void schraffuren_init() { InitHatchPatternFiles(); }
+// The pattern files are prepared, then the hatch dialog lists them again: it
+// may have been made before the files of a first start got the user's code,
+// and its current pattern, which new hatched areas take, would name no file.
+void schraffuren_init() {
+  InitHatchPatternFiles();
+  RefreshHatchList();
+}
 void refreshtexturen() {}
 void refreshpalette() {}

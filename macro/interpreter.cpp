@@ -205,6 +205,11 @@ void MacroError(int number, const std::string& argument) {
   if (!gMacroSubroutineNames.empty() && !gMacroSubroutineNames.front().empty())
     text += " in " + gMacroSubroutineNames.front() + "#";
   DestroyMacroDialog();
+  // A run of the editor's source notes the line of the token that failed.
+  const int64_t pc = gMacroProgramCounter;
+  if (gMacroFile.empty() && gMacroErrorLine == 0 && pc >= 0 &&
+      pc < static_cast<int64_t>(gMacroProgramLines.size()))
+    gMacroErrorLine = gMacroProgramLines[static_cast<size_t>(pc)];
   platform::ShowMessage(platform::MsgType::Error, text, platform::MsgButtons::Ok);
   gMacroAbort = true;
 }
@@ -516,7 +521,7 @@ namespace {
 // be read.
 bool MakeProgramList() {
   if (gMacroFile.empty()) {
-    gMacroProgram = TranslateMacroSource(gMacroSource);
+    gMacroProgram = TranslateMacroSource(gMacroSource, nullptr, &gMacroProgramLines);
     return true;
   }
   std::vector<std::string> lines;
@@ -569,6 +574,7 @@ void MacroRunEntry(bool fromEditorButton) {
   gMacroWantsArc = 0;
   gMacroGrouping = false;
   gMacroSubroutineNames.clear();
+  gMacroErrorLine = 0;
   gMacroRunning = true;
   try {
     const int64_t start = platform::TickCount();

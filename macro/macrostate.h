@@ -34,6 +34,10 @@ void ClearMacroVariables();
 // ---- Program list (Programm) and program counter.
 inline std::vector<std::string> gMacroProgram;
 inline int64_t gMacroProgramCounter = 0;
+// The source line (from 1) of each token of the editor's program list.
+inline std::vector<int32_t> gMacroProgramLines;
+// The source line of the editor's run that stopped with an error (0: none).
+inline int32_t gMacroErrorLine = 0;
 // The editor's program list, kept while a compiled macro file runs.
 inline std::vector<std::string> gMacroProgramBackup;  // Programmbackup
 

@@ -80,7 +80,7 @@ TMakroeditor::TMakroeditor(QWidget* parent) : QDialog(parent) {
   setObjectName("Makroeditor");
   setWindowTitle("Makroeditor");
   setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-  resize(1011, 817);
+  resize(1011, 700);
   gMacroDefaultFolder = gProgramFolder;
   Build();
 }
@@ -378,6 +378,7 @@ void TMakroeditor::RunClick() {
   RunMacroSource(SourceLines());
   // Whatever ended the run, the editor does not stay out of sight.
   if (!gMacroRunning) BringMacroEditorBack();
+  if (gMacroErrorLine > 0) ShowErrorLine(gMacroErrorLine);
   Label10->setText(Q(platform::FloatToTextFixed((platform::TickCount() - start) / 1000.0, 2, '.')));
   ShowMachineState();
 }
@@ -502,6 +503,15 @@ void TMakroeditor::UpdateEditButtons() {
 
 void TMakroeditor::ShowLineNumber() {
   Statuspanel->setText(" Zeile " + QString::number(Quelltext->textCursor().blockNumber() + 1));
+}
+
+void TMakroeditor::ShowErrorLine(int line) {
+  const QTextBlock block = Quelltext->document()->findBlockByNumber(line - 1);
+  if (!block.isValid()) return;
+  QTextCursor cursor(block);
+  cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+  Quelltext->setTextCursor(cursor);
+  Statuspanel->setText(" Fehler in Zeile " + QString::number(line));
 }
 
 void TMakroeditor::showEvent(QShowEvent* event) {

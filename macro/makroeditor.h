@@ -108,6 +108,9 @@ class TMakroeditor : public QDialog {
   void ColourLines(int from, int to);
   void TextChanged();
   void ShowLineNumber();
+  // Selects a source line (from 1) and names it in the status line as the
+  // line a run stopped at with an error.
+  void ShowErrorLine(int line);
 
   int openSources_ = 0;
   int activeSource_ = 1;

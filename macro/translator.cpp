@@ -138,8 +138,10 @@ void SplitMacroLine(std::string_view source, std::vector<std::string>& tokens,
 }
 
 std::vector<std::string> TranslateMacroSource(const std::vector<std::string>& lines,
-                                              void (*progress)(int percent)) {
+                                              void (*progress)(int percent),
+                                              std::vector<int32_t>* tokenLines) {
   std::vector<std::string> program;
+  if (tokenLines) tokenLines->clear();
   const size_t n = lines.size();
   int shownPercent = 0;
   size_t shownIndex = 0;
@@ -154,9 +156,11 @@ std::vector<std::string> TranslateMacroSource(const std::vector<std::string>& li
       progress(percent);
     }
     SplitMacroLine(lines[index], program);
+    if (tokenLines) tokenLines->resize(program.size(), static_cast<int32_t>(index + 1));
   }
   program.emplace_back("#");
   program.emplace_back("#");
+  if (tokenLines) tokenLines->resize(program.size(), 0);
   return program;
 }
 

@@ -46,9 +46,12 @@ void SplitMacroLine(std::string_view line, std::vector<std::string>& tokens,
 
 // Translates a whole source (TMakroeditor.checksource in translation mode):
 // the tokens of every line, then "#" twice. progress, when given, receives
-// the percentage now and then (at most once per step and per 20 lines).
+// the percentage now and then (at most once per step and per 20 lines);
+// tokenLines, when given, receives the source line (from 1) of each token,
+// 0 for the two end markers.
 std::vector<std::string> TranslateMacroSource(const std::vector<std::string>& lines,
-                                              void (*progress)(int percent) = nullptr);
+                                              void (*progress)(int percent) = nullptr,
+                                              std::vector<int32_t>* tokenLines = nullptr);
 
 // Reads a text file's lines (Windows-1252, lines ended by CR LF or LF; a
 // final line end adds no line). False when the file cannot be read.

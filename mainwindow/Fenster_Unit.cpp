@@ -56,9 +56,7 @@ void TZeichenflaeche::paintEvent(QPaintEvent* event) {
   painter.drawImage(event->rect(), owner_->ScreenImage(), event->rect());
 }
 
-void TZeichenflaeche::resizeEvent(QResizeEvent* event) {
-  owner_->ResizeBitmaps(event->size().width(), event->size().height());
-}
+void TZeichenflaeche::resizeEvent(QResizeEvent*) { owner_->ResizeBitmaps(); }
 
 namespace {
 
@@ -148,16 +146,15 @@ TFenster::~TFenster() {
   if (&CommandWindow() == this) SetCommandWindow(nullptr);
 }
 
-void TFenster::ResizeBitmaps(int width, int height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
+void TFenster::ResizeBitmaps() {
   if (offscreenCanvas_) {
     // A redraw paints on the bitmap right now: the repaint timer redraws
     // the grown area once it has ended.
     if (repainttimer) repainttimer->start();
     return;
   }
-  offscreen_ = QImage(width, height, QImage::Format_RGB32);
+  // The bitmap stays: the full redraw grows it only when the area outgrows
+  // it, since a new bitmap for each size is fresh memory to be touched again.
   Figurzeichnen();
 }
 

@@ -124,8 +124,9 @@ class TFenster : public QMainWindow,
   QImage& ScreenImage() { return screen_; }
   QImage& HelperBitmap() { return helper_; }
 
-  // Makes both images at least as large as the drawing area and draws anew.
-  void ResizeBitmaps(int width, int height);
+  // The drawing area changed its size: draws anew (the full redraw keeps
+  // both images at least as large as the area).
+  void ResizeBitmaps();
 
   // ---- The drawing area's picture (fenster_redraw.cpp)
   // Full redraw: into the off-screen bitmap and copied onto the screen image

@@ -352,11 +352,11 @@ void TFenster::Figurzeichnen() {
     Timer1->stop();
     Timer2->stop();
 
-    const int cw = target->Width(), ch = target->Height();
+    // The area widened by 40 pixels (the off-screen bitmap may be larger).
     gVisibleWorldRect.Top = static_cast<int32_t>(platform::Round((0 - 40) * gZoom));
-    gVisibleWorldRect.Bottom = static_cast<int32_t>(platform::Round((ch + 40) * gZoom));
+    gVisibleWorldRect.Bottom = static_cast<int32_t>(platform::Round((h + 40) * gZoom));
     gVisibleWorldRect.Left = static_cast<int32_t>(platform::Round((0 - 40) * gZoom));
-    gVisibleWorldRect.Right = static_cast<int32_t>(platform::Round((cw + 40) * gZoom));
+    gVisibleWorldRect.Right = static_cast<int32_t>(platform::Round((w + 40) * gZoom));
 
     DrawBackground(*target, w, h);
     target->SetPen(kBlack, 1, PenStyle::Solid);

@@ -169,12 +169,12 @@ void TFenster::FormCreate() {
     gKrcClipboardFormat = "KRC-Format";
     gVizClipboardFormat = "VIZ-Format";
     FreeTransientDialog();
-    offscreen_ = QImage(1, 1, QImage::Format_RGB888);
-    offscreen_ = QImage(50, 50, QImage::Format_RGB32);
+    // The off-screen bitmap is made once, as large as the desktop, so that
+    // the window's sizes while its layout settles need no new one. Its first
+    // full redraw paints it; filling it here would touch its memory twice.
     QSize desktop(1024, 768);
     if (QScreen* screen = QGuiApplication::primaryScreen()) desktop = screen->virtualSize();
     offscreen_ = QImage(desktop, QImage::Format_RGB32);
-    offscreen_.fill(Qt::white);
     helper_ = QImage(1, 1, QImage::Format_RGB888);
   });
 

@@ -363,14 +363,16 @@ void PaintObject(const TFrame& f, int32_t i) {
   }
 }
 
-// The size of the blend bitmap for a target: the program's own bitmaps and
-// the paint box give their size, the printer and the metafile 2 x 2 pixels.
-QSize BlendSizeFor(const platform::Canvas& canvas) {
+// The size of the blend bitmap for a target: a target with pixels (the
+// program's own bitmaps, the paint box, an exported picture) gives its size,
+// so that its transparent areas blend; the printer and the metafile get
+// 2 x 2 pixels.
+QSize BlendSizeFor(platform::Canvas& canvas) {
   const platform::Canvas* c = &canvas;
-  if (c == gOffscreenCanvas || c == gSecondBufferCanvas || c == gVorschauimageCanvas ||
-      c == gSymbolimageCanvas || c == gPMultiImage1Canvas || c == gPaintBoxCanvas)
-    return QSize(std::max(canvas.Width(), 1), std::max(canvas.Height(), 1));
   if (c == gPrinterCanvas || c == gMetafileCanvas) return QSize(2, 2);
+  if (c == gOffscreenCanvas || c == gSecondBufferCanvas || c == gVorschauimageCanvas ||
+      c == gSymbolimageCanvas || c == gPMultiImage1Canvas || c == gPaintBoxCanvas || canvas.Image())
+    return QSize(std::max(canvas.Width(), 1), std::max(canvas.Height(), 1));
   return QSize(1, 1);
 }
 

@@ -83,6 +83,27 @@ TEST_F(ImageExportTest, TooLargeAPictureIsRefusedWithTheMemoryMessage) {
   EXPECT_FALSE(std::filesystem::exists(Path("gross.png")));
 }
 
+// A transparent area blends with what lies below it in the exported picture,
+// as on the screen and in the PDF.
+TEST_F(ImageExportTest, TransparentAreasAreBlended) {
+  gCurrentLineStyle = -1;
+  gPointCount = 0;
+  for (auto [x, y] :
+       {std::pair{20.0, 50.0}, {60.0, 50.0}, {60.0, 80.0}, {20.0, 80.0}, {20.0, 50.0}}) {
+    ++gPointCount;
+    gPointX[gPointCount] = x;
+    gPointY[gPointCount] = y;
+  }
+  ASSERT_TRUE(AddPolygon(0x0000FF));
+  StampNewObject(gObjectCount);
+  SetTransparency(gObjectCount, 128);
+  QImage picture(100, 100, QImage::Format_RGB32);
+  RenderDrawingToExportPicture(picture);
+  // (128 x 255 + 127 x 255) / 256 = 254.0; 127 x 255 / 256 = 126.5, rounded to 127.
+  EXPECT_EQ(picture.pixelColor(40, 65), QColor(254, 127, 127));
+  EXPECT_EQ(picture.pixelColor(40, 90), QColor(255, 255, 255));
+}
+
 TEST_F(ImageExportTest, ClipboardCopiesReadBackAndLeaveTheDrawingAlone) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   ASSERT_NE(clipboard, nullptr);

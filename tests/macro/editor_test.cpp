@@ -2,6 +2,7 @@
 #include "macro_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -159,6 +160,37 @@ TEST_F(MacroEditorTest, RunShowsTheMachineState) {
   editor_.VariableSearch->setText("WORKB");
   editor_.Button9Click();
   EXPECT_EQ(editor_.Variablen->currentRow(), 0);
+}
+
+// A run that stops with an error selects the source line of the failing
+// command and names it in the status line; the message stays as it is.
+TEST_F(MacroEditorTest, AnErrorSelectsItsLineAndNamesIt) {
+  struct Case {
+    const char* source;
+    int line;
+  } cases[] = {
+      {"10 20 ADD\n\nADD\n5", 3},
+      {"% Unterprogramm\nTeil CALL\n#\n\nteil# 1\nADD RETURN", 6},
+  };
+  editor_.spbNewClick();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    messages_.Clear();
+    editor_.SetSourceText(c.source);
+    editor_.RunClick();
+    ASSERT_EQ(messages_.Texts().size(), 1u);
+    EXPECT_EQ(messages_.Texts()[0].find("Zeile"), std::string::npos);
+    const QTextCursor cursor = editor_.Quelltext->textCursor();
+    EXPECT_EQ(cursor.blockNumber() + 1, c.line);
+    EXPECT_EQ(cursor.selectedText(), cursor.block().text());
+    EXPECT_EQ(editor_.Statuspanel->text(), " Fehler in Zeile " + QString::number(c.line));
+  }
+  // A run without an error leaves the cursor where it was.
+  messages_.Clear();
+  editor_.SetSourceText("1 2 ADD\n3");
+  editor_.RunClick();
+  EXPECT_TRUE(messages_.Texts().empty());
+  EXPECT_EQ(editor_.Statuspanel->text(), " Zeile 1");
 }
 
 }  // namespace

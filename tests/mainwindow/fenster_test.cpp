@@ -17,7 +17,14 @@ TEST(MainWindow, StartsWithDrawingAreaAndClosesCleanly) {
   EXPECT_EQ(window->windowTitle().toStdString(), gTitleUntitled);
   auto* area = window->findChild<QWidget*>("Zeichenflaeche");
   ASSERT_NE(area, nullptr);
-  EXPECT_EQ(window->OffscreenBitmap().size(), area->size());
+  // The off-screen bitmap is at least as large as the area; it is not made
+  // again for each size the window takes.
+  EXPECT_GE(window->OffscreenBitmap().width(), area->width());
+  EXPECT_GE(window->OffscreenBitmap().height(), area->height());
+  const uchar* bits = window->OffscreenBitmap().constBits();
+  window->resize(760, 560);
+  QApplication::processEvents();
+  EXPECT_EQ(window->OffscreenBitmap().constBits(), bits);
   EXPECT_EQ(window->ScreenImage().size(), area->size());
   // The first redraw has painted the area: in the sheet view the corner
   // lies beside the sheet, on grey.
