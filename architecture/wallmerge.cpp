@@ -679,14 +679,14 @@ void TWallMerge::WriteTable() {
   }
   // Room and records first, so that a failure leaves the table as it was.
   while (total - removed + added + 1 >= gObjectCapacity) GrowObjectTable();
-  std::vector<int32_t> slots;
-  slots.reserve(static_cast<std::size_t>(added));
+  std::vector<int32_t> recordSlots;
+  recordSlots.reserve(static_cast<std::size_t>(added));
   try {
     for (std::size_t k = 0; k < groups_.size(); ++k) {
       const TWallWork& g = groups_[k];
       for (int c : kept[k]) {
         const int32_t slot = gLinePool.Acquire();
-        slots.push_back(slot);
+        recordSlots.push_back(slot);
         TLineRecord& r = gLinePool[slot];
         const TSegment& s = lines_[static_cast<std::size_t>(c)].s;
         r.X1 = s.x1, r.Y1 = s.y1, r.X2 = s.x2, r.Y2 = s.y2;
@@ -700,7 +700,7 @@ void TWallMerge::WriteTable() {
       }
     }
   } catch (...) {
-    for (int32_t slot : slots) gLinePool.Release(slot);
+    for (int32_t slot : recordSlots) gLinePool.Release(slot);
     throw;
   }
   for (const TWallWork& g : groups_) {
@@ -740,7 +740,7 @@ void TWallMerge::WriteTable() {
   // from the end so that every entry moves once.
   int32_t from = at;
   int32_t to = at + added;
-  std::size_t slot = slots.size();
+  std::size_t slot = recordSlots.size();
   int32_t addedBelowCount = 0;
   for (std::size_t k = groups_.size(); k-- > 0;) {
     const int32_t polygon = newPosition[static_cast<std::size_t>(groups_[k].polygon)];
@@ -748,7 +748,7 @@ void TWallMerge::WriteTable() {
     if (polygon <= gObjectCount) addedBelowCount += static_cast<int32_t>(kept[k].size());
     for (std::size_t n = kept[k].size(); n-- > 0;) {
       gObjectKind[to] = kKindWallLine;
-      gRecordIndex[to] = slots[--slot];
+      gRecordIndex[to] = recordSlots[--slot];
       gSelected[to] = 0;
       gSavedSelection[to] = 0;
       gFixed[to] = 0;

@@ -455,7 +455,7 @@ void SelectVisiblePlainLines() {
   const int32_t n = gObjectCount;
   const TObjectKind* kinds = gObjectKind.data();
   const int8_t* created = gCreatedStep.data();
-  const int32_t* slots = gRecordIndex.data();
+  const int32_t* recordSlots = gRecordIndex.data();
   const uint8_t* fixed = gFixed.data();
   uint8_t* selected = gSelected.data();
   bool any = false;
@@ -466,7 +466,7 @@ void SelectVisiblePlainLines() {
       if (IsMarker(kind)) IsObjectVisible(i, 0);  // the rule follows the groups it passes
       continue;
     }
-    const TLineRecord* r = gLinePool.Find(slots[i]);
+    const TLineRecord* r = gLinePool.Find(recordSlots[i]);
     if (r == nullptr) {
       // A line without its record: the general rule.
       if (GetLineStyle(i) < 50 && IsObjectVisible(i, 0)) {

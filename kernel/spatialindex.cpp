@@ -1060,10 +1060,10 @@ void PrefetchRecord(int32_t i) {
 }  // namespace
 
 void PrefetchEntries(const std::vector<int32_t>& entries) {
-  const int32_t* slots = gRecordIndex.data();
+  const int32_t* recordSlots = gRecordIndex.data();
   const TObjectKind* kinds = gObjectKind.data();
   for (int32_t i : entries) {
-    __builtin_prefetch(slots + i);
+    __builtin_prefetch(recordSlots + i);
     __builtin_prefetch(kinds + i);
   }
   for (int32_t i : entries) PrefetchRecord(i);

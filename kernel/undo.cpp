@@ -119,7 +119,7 @@ void MoveTableEntries(int32_t to, int32_t from, int32_t count) {
 }
 
 // Keeps the invariant that the selection and mark flags above the table end
-// are 0: clears them for the slots from first to last.
+// are 0: clears them for the recordSlots from first to last.
 void ClearVacatedFlags(int32_t first, int32_t last) {
   if (last > gObjectCapacity) last = gObjectCapacity;
   if (first > last) return;
@@ -346,16 +346,16 @@ void CopySelectedRuns(int8_t s) {
 
   while (gObjectTotal + copies >= gObjectCapacity) GrowObjectTable();
   // The record copies, in table order of their sources.
-  std::vector<int32_t> slots;
-  slots.reserve(static_cast<std::size_t>(copies));
+  std::vector<int32_t> recordSlots;
+  recordSlots.reserve(static_cast<std::size_t>(copies));
   try {
     for (const TRun& run : runs)
-      for (int32_t source = run.first; source <= run.last; ++source) slots.push_back(CopyRecordOf(source));
+      for (int32_t source = run.first; source <= run.last; ++source) recordSlots.push_back(CopyRecordOf(source));
   } catch (...) {
     std::size_t k = 0;
     for (const TRun& run : runs)
-      for (int32_t source = run.first; source <= run.last && k < slots.size(); ++source, ++k)
-        ReleaseCopy(source, slots[k]);
+      for (int32_t source = run.first; source <= run.last && k < recordSlots.size(); ++source, ++k)
+        ReleaseCopy(source, recordSlots[k]);
     throw;
   }
 
@@ -375,7 +375,7 @@ void CopySelectedRuns(int8_t s) {
       const int32_t source = run->first + j;
       const int32_t copy = run->last + shift + 1 + j;
       gObjectKind[copy] = gObjectKind[source];
-      gRecordIndex[copy] = slots[static_cast<std::size_t>(k + j)];
+      gRecordIndex[copy] = recordSlots[static_cast<std::size_t>(k + j)];
       gCreatedStep[copy] = static_cast<int8_t>(-s);
       gDeletedStep[copy] = gCreatedStep[source];
       gSelected[copy] = 0;

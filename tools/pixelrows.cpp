@@ -184,7 +184,7 @@ constexpr uint64_t kColourBytes = 0x7777777777777777ull;
 // The masked forms with every lane set: the plain ones start from an
 // undefined register, which GCC 12 reports as an uninitialised variable.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int KnownColourBlocksAvx512(
-    uint8_t* row, int w, int x, const uint32_t* slots) {
+    uint8_t* row, int w, int x, const uint32_t* colourSlots) {
   const __m512i in = _mm512_loadu_si512(kColourShuffles.in);
   const __m512i out = _mm512_loadu_si512(kColourShuffles.out);
   const __m512i known = _mm512_set1_epi32(static_cast<int>(kColourKnown));
@@ -195,7 +195,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int KnownColourBlocksAvx5
         Load(p + 32), 2);
     const __m512i colours = _mm512_maskz_permutexvar_epi8(kColourBytes, in, bytes);
     const __m512i results =
-        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, colours, slots, 4);
+        _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), 0xFFFF, colours, colourSlots, 4);
     if (_mm512_test_epi32_mask(results, known) != 0xFFFF) break;
     const __m512i stepped = _mm512_maskz_permutexvar_epi8(~0ull, out, results);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
@@ -368,13 +368,13 @@ void TRowShift::operator()(uint8_t* row, int w) const {
   }
 }
 
-int KnownColourBlocks(uint8_t* row, int w, int x, const uint32_t* slots) {
+int KnownColourBlocks(uint8_t* row, int w, int x, const uint32_t* colourSlots) {
 #if KELVORA_X86_VECTORS
-  if (HaveAvx512()) return KnownColourBlocksAvx512(row, w, x, slots);
+  if (HaveAvx512()) return KnownColourBlocksAvx512(row, w, x, colourSlots);
 #else
   (void)row;
   (void)w;
-  (void)slots;
+  (void)colourSlots;
 #endif
   return x;
 }

@@ -69,9 +69,9 @@ class TRowShift {
 // The mark of a colour table's slot that holds its colour's result.
 constexpr uint32_t kColourKnown = 0x1000000;
 
-// Looks up whole blocks of 16 pixels from x on in slots (one for each colour
+// Looks up whole blocks of 16 pixels from x on in colourSlots (one for each colour
 // 0x00BBGGRR: its result with kColourKnown set, or 0 for a colour not met
 // yet) and writes the results, as long as every colour of a block is known;
 // returns the x of the first block it did not finish, which is x itself
 // where the processor lacks AVX-512 with byte permutes.
-int KnownColourBlocks(uint8_t* row, int w, int x, const uint32_t* slots);
+int KnownColourBlocks(uint8_t* row, int w, int x, const uint32_t* colourSlots);
