@@ -208,8 +208,20 @@ void GetDimensionData(int32_t index, double originX, double originY, double& x1,
   const double layerScale = gLayerScale[GetLayer(index) <= 64 ? GetLayer(index) : 1];
   const double scale = layerScale != 0.0 ? layerScale : gDrawingScale;
   // An opening height always shows its typed value.
-  const bool showEdited =
-      gHighlightEditedDimensions == 1 || (r.DimKind == 2 && r.Style.LevelMarkStyle == 1);
+  const bool openingHeight = r.DimKind == 2 && r.Style.LevelMarkStyle == 1;
+  bool showEdited = gHighlightEditedDimensions == 1 || openingHeight;
+  // A typed value that is no number: the dimension loads as if typed values
+  // were hidden, and its text then shows as it was typed. Every caller (the
+  // queries as well as the painter) can read it.
+  bool shownAsTyped = false;
+  if (showEdited && !openingHeight && gDimRawMode == 0 && !r.ValueText.empty()) {
+    try {
+      ParseFloatAnySeparator(r.ValueText);
+    } catch (const platform::NumberFormatError&) {
+      showEdited = false;
+      shownAsTyped = true;
+    }
+  }
 
   x1 = r.X1;
   y1 = r.Y1;
@@ -249,6 +261,10 @@ void GetDimensionData(int32_t index, double originX, double originY, double& x1,
     DimensionWorkingSet.Decimals = 2;
   if (DimensionWorkingSet.Decimals == 4 && gDimRawMode == 0)
     MakeArchitecturalValueText(r, scale, showEdited);
+  if (shownAsTyped) {
+    gDimValueText = gDimValueTextRaw;
+    gDimShowingEditedValue = 1;
+  }
 }
 
 uint8_t GetDimensionKind(int32_t index) {
