@@ -6,6 +6,8 @@
 #include "kernel/dimformat.h"
 #include "kernel/selectionstate.h"
 #include "kernel/trig.h"
+#include "kernel/queries.h"
+#include "kernel/undo.h"
 #include "store_items_fixture.h"
 
 namespace {
@@ -245,6 +247,25 @@ TEST_F(LabelTest, LevelMarksShowTheirSignedValue) {
   EXPECT_THROW(LevelMarkLabelBox(12, 0, 0, 0, -300, 0, 0, 10, -20), platform::NumberFormatError);
   EXPECT_THROW(ComputeDimensionLabelBox(12, 0, 0, 0, -300, 0, 0, 10, -20),
                platform::NumberFormatError);
+}
+
+// With edited values shown, a dimension whose typed value is no number loads
+// as typed for every caller: a window over it is no structure fault.
+TEST_F(LabelTest, ATypedValueThatIsNoNumberLoadsAsTyped) {
+  gDimValueText = "etwa 3 m";
+  ASSERT_TRUE(AddDimension(5, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0));
+  const int32_t d = gObjectCount;
+  SetCreatedStep(d, 1);
+  SetDeletedStep(d, 0);
+  gDimValueText.clear();
+  double x[4] = {}, y[4] = {};
+  uint8_t kind = 0;
+  EXPECT_NO_THROW(GetDimensionData(d, 0, 0, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], kind));
+  EXPECT_EQ(gDimValueText, "etwa 3 m");
+  EXPECT_EQ(kind, 5);
+  gStructureFaultReported = 0;
+  WindowSelect(-100000, -100000, 100000, 100000);
+  EXPECT_EQ(gStructureFaultReported, 0);
 }
 
 TEST_F(LabelTest, CentimetreLevelMarksLeaveTheLengthUnitAlone) {
