@@ -122,25 +122,8 @@ void PaintDimensionObject(platform::Canvas& canvas, int32_t i, double originX, d
   call.pen = GetPen(i);
   double x[4] = {}, y[4] = {};
   uint8_t kind = 0;
-  try {
-    GetDimensionData(i, originX, originY, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], kind);
-  } catch (const platform::NumberFormatError&) {
-    // A typed value that is no number: load the style without it and show
-    // the typed text as it stands.
-    const uint8_t shown = gHighlightEditedDimensions;
-    gHighlightEditedDimensions = 0;
-    try {
-      GetDimensionData(i, originX, originY, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], kind);
-    } catch (...) {
-      gHighlightEditedDimensions = shown;
-      throw;
-    }
-    gHighlightEditedDimensions = shown;
-    if (shown == 1) {
-      gDimValueText = gDimValueTextRaw;
-      gDimShowingEditedValue = 1;
-    }
-  }
+  // A typed value that is no number loads as typed (see GetDimensionData).
+  GetDimensionData(i, originX, originY, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], kind);
   call.subKind = kind;
   for (int k = 0; k < 4; ++k) {
     const bool sizeOnly = k == 3 && kind == kDimAngleSymbol;
