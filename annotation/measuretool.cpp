@@ -167,8 +167,6 @@ void measure::MeasurePendingLabel(const std::string& text) {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // The line of a picked segment (world), extended across the view for an
 // infinite construction line; the edge number picks the polygon edge.
 TMeasureSegment SegmentOf(int32_t object, uint16_t edge) {
@@ -404,7 +402,7 @@ void MeasureToolMouseDown(QObject*, int X, int Y) {
       // The direction of the click about the centre, in steps of 15 degrees.
       double a = Direction(cx, cy, gMeasurePoint1.X, gMeasurePoint1.Y);
       a = std::trunc((a + 7.5) / 15.0) * 15.0;
-      const double h = (a + 90.0) * kPi / 180.0;
+      const double h = (a + 90.0) * std::numbers::pi / 180.0;
       const double dx = r * std::sin(h), dy = r * std::cos(h);
       if (mode == kModeDimRadius) {
         gMeasureLine1 = {cx, cy, cx + dx, cy + dy};

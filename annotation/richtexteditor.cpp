@@ -36,6 +36,7 @@
 #include "state/attributes.h"
 #include "state/folders.h"
 #include "state/settings.h"
+#include "settings/dialogkit.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ const QColor kRed(255, 0, 0);
 
 QColor ToQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 int32_t FromQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using dialogkit::Q;
 
 const char* const kZoomItems[12] = {"5%",   "10%",   "25%",   "50 %",  "75 %",  "100 %",
                                     "125 %", "150 %", "200 %", "300 %", "400 %", "500 %"};

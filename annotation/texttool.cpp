@@ -34,13 +34,13 @@
 
 namespace {
 
-void SetPhase(int phase) {
+void SetTextPhase(int phase) {
   gExpectPoint1 = phase == 1;
   gExpectPoint2 = phase == 2;
   gExpectPoint3 = phase == 3;
 }
 
-int Phase() {
+int TextPhase() {
   if (gExpectPoint1) return 1;
   if (gExpectPoint2) return 2;
   if (gExpectPoint3) return 3;
@@ -246,16 +246,16 @@ void TextToolMouseDown(QObject*, int X, int Y) {
   if (gDrawingMode == kModeFlowText)
     RunAndCreate(0.0f);
   else
-    SetPhase(2);
+    SetTextPhase(2);
 }
 
 void TextToolSecondClick(QObject*, int X, int Y) {
   EraseSecondPointPreview();
   if (gDrawingMode == kModeNoteText) {
-    SetPhase(3);
+    SetTextPhase(3);
     return;
   }
-  SetPhase(1);
+  SetTextPhase(1);
   SnapPoint(X, Y, gPoint2X, gPoint2Y);
   ForgetCrosshair();
   RunAndCreate(TextAngle());
@@ -263,7 +263,7 @@ void TextToolSecondClick(QObject*, int X, int Y) {
 
 void TextToolThirdClick(QObject*, int X, int Y) {
   EraseThirdPointPreview();
-  SetPhase(1);
+  SetTextPhase(1);
   SnapPoint(X, Y, gPoint3X, gPoint3Y);
   ForgetCrosshair();
   try {
@@ -349,18 +349,18 @@ void TextToolTrackThirdPoint(QObject*, int X, int Y) {
 }
 
 void EndTextTool() {
-  const int phase = Phase();
+  const int phase = TextPhase();
   if (phase == 2) EraseSecondPointPreview();
   if (phase == 3) EraseThirdPointPreview();
   ForgetCrosshair();
-  SetPhase(1);
+  SetTextPhase(1);
   // An abort comes from arming another tool or leaving the drawing area:
   // the tool being armed stays.
   if (gReturnToSelection && !gToolAborting) Host().pfeilaktiv();
 }
 
 void ResetTextTool() {
-  const int phase = Phase();
+  const int phase = TextPhase();
   if (phase == 1) EraseTextToolCrosshair();
   if (phase == 2) EraseSecondPointPreview();
   if (phase == 3) EraseThirdPointPreview();

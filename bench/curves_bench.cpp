@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kSplines = 10000, kControlPoints = 10, kGradients = 1000;
-constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kCurvesWidth = 1920, kCurvesHeight = 1080;
 
 // Splines wandering over 60 to 200 pixels, all over the view, at one
 // millimetre per pixel; line style 3 (dashed), pen 1.
@@ -49,7 +49,8 @@ void BuildSplines() {
   gCurrentLineStyle = 3;
   gCurrentPen = 1;
   std::mt19937 rng(4711);
-  std::uniform_real_distribution<double> px(100, kWidth - 100), py(100, kHeight - 100), step(-20, 20);
+  std::uniform_real_distribution<double> px(100, kCurvesWidth - 100), py(100, kCurvesHeight - 100),
+      step(-20, 20);
   for (int i = 0; i < kSplines; ++i) {
     double x = px(rng), y = py(rng);
     gPointCount = kControlPoints;
@@ -68,14 +69,15 @@ void BuildSplines() {
 
 void BM_CurvesRedrawStyledSplines(benchmark::State& state) {
   BuildSplines();
-  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  QImage bitmap(kCurvesWidth, kCurvesHeight, QImage::Format_RGB32);
   gShowPenWidthsAndColours = 1;
   bitmap.fill(Qt::white);  // the picture's memory touched before the timing
   for (auto _ : state) {
     bitmap.fill(Qt::white);
     platform::Canvas canvas(bitmap);
     gOffscreenCanvas = &canvas;
-    DrawObjects(canvas, 0, gObjectCount, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, 1.0, 100);
+    DrawObjects(canvas, 0, gObjectCount, 0, 0, kCurvesWidth, kCurvesHeight, 0, 0, kCurvesWidth,
+                kCurvesHeight, 1.0, 100);
     gOffscreenCanvas = nullptr;
   }
   state.SetItemsProcessed(state.iterations() * kSplines);
@@ -103,7 +105,7 @@ const std::vector<std::vector<QPoint>>& SampledCurves() {
 
 void BM_CurvesPlainPolylinesBaseline(benchmark::State& state) {
   const auto& curves = SampledCurves();
-  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  QImage bitmap(kCurvesWidth, kCurvesHeight, QImage::Format_RGB32);
   bitmap.fill(Qt::white);  // the picture's memory touched before the timing
   for (auto _ : state) {
     bitmap.fill(Qt::white);
@@ -153,16 +155,16 @@ std::pair<int, int> GradientPoints(int type, double cx, double cy) {
 }
 
 void RunGradients(benchmark::State& state, int type) {
-  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  QImage bitmap(kCurvesWidth, kCurvesHeight, QImage::Format_RGB32);
   std::mt19937 rng(4711);
-  std::uniform_real_distribution<double> px(100, kWidth - 100), py(100, kHeight - 100);
+  std::uniform_real_distribution<double> px(100, kCurvesWidth - 100), py(100, kCurvesHeight - 100);
   std::vector<std::pair<double, double>> centres(kGradients);
   for (auto& c : centres) c = {px(rng), py(rng)};
   gGradientHls = gGradientCounterClockwise = 0;
   // The area painter of type 4 clips to the target as a redraw sets it; the
   // painters are called here on their own, so the target is set here too.
-  gRenderTargetWidth = kWidth;
-  gRenderTargetHeight = kHeight;
+  gRenderTargetWidth = kCurvesWidth;
+  gRenderTargetHeight = kCurvesHeight;
   int64_t steps = 0;
   for (auto _ : state) {
     bitmap.fill(Qt::white);

@@ -26,7 +26,7 @@ namespace {
 
 // A fresh drawing of `objects` lines created in step 1, of which `selected`
 // are selected, spread evenly through the table; then a new undo step.
-void PrepareDrawing(int32_t objects, int32_t selected) {
+void PrepareEditDrawing(int32_t objects, int32_t selected) {
   ClearDrawing();
   ResetUndoState();
   ResetTransformState();
@@ -52,7 +52,7 @@ void BM_EditingMatrixCopy(benchmark::State& state) {
   constexpr int32_t kSelected = 10000;
   for (auto _ : state) {
     state.PauseTiming();
-    PrepareDrawing(objects, kSelected);
+    PrepareEditDrawing(objects, kSelected);
     state.ResumeTiming();
     CopySelectionMatrix(10, 10, 2000, 2000);
     benchmark::DoNotOptimize(gObjectCount);
@@ -71,7 +71,7 @@ void BM_EditingBringToFront(benchmark::State& state) {
   const auto selected = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    PrepareDrawing(1000000, selected);
+    PrepareEditDrawing(1000000, selected);
     state.ResumeTiming();
     BringSelectionToFront();
     benchmark::DoNotOptimize(gObjectKind[1]);
@@ -90,7 +90,7 @@ void BM_EditingSendToBack(benchmark::State& state) {
   const auto selected = static_cast<int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    PrepareDrawing(1000000, selected);
+    PrepareEditDrawing(1000000, selected);
     state.ResumeTiming();
     SendSelectionToBack();
     benchmark::DoNotOptimize(gObjectKind[1]);

@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kLines = 1000000;
+constexpr int kExchangeLines = 1000000;
 constexpr int kMixed = 100000;
 constexpr int kTexts = 100000;
 
@@ -165,7 +165,7 @@ void WriteFiles() {
   static bool written = false;
   if (written) return;
   written = true;
-  WriteModelSpaceFile(LinesFile(), kLines, WriteLine);
+  WriteModelSpaceFile(LinesFile(), kExchangeLines, WriteLine);
   // One-line texts as room labels and title blocks have them, and as many lines.
   WriteModelSpaceFile(TextsFile(), kTexts, WriteText);
   WriteModelSpaceFile(FewLinesFile(), kTexts, WriteLine);
@@ -301,7 +301,7 @@ void BM_ExchangeDxflibWriteLines(benchmark::State& state) {
     dw->sectionEnd();
     dw->sectionEntities();
     const DL_Attributes a("A", 256, -1, -1, "BYLAYER");
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < kExchangeLines; ++i) {
       const double x = (i % 1000) * 0.4, y = (i / 1000) * 0.2;
       dxf.writeLine(*dw, DL_LineData(x, y, 0, x + 0.3, y + 0.1, 0), a);
     }

@@ -35,10 +35,10 @@
 namespace {
 
 constexpr int kPolygons = 10000, kPoints = 20;
-constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kHatchWidth = 1920, kHatchHeight = 1080;
 
 // The pattern: 0 degrees every 4 mm, 45 every 6 mm, 90 every 8 mm.
-void SavePattern() {
+void SaveHatchPattern() {
   UseTemporaryPatternFolders();
   TQZSchraffur p;
   p.ResetPattern("Bench");
@@ -58,7 +58,7 @@ void SavePattern() {
 void BuildDrawing() {
   static bool built = false;
   if (built && gObjectCount == kPolygons) return;
-  SavePattern();
+  SaveHatchPattern();
   InitObjectStore();
   for (int i = 0; i < 25; ++i) gPenWidths[i] = 1000 * i;
   gZoom = 1.0;
@@ -69,7 +69,8 @@ void BuildDrawing() {
   gCurrentLineStyle = -1;
   gCurrentPen = 1;
   std::mt19937 rng(4711);
-  std::uniform_real_distribution<double> px(40, kWidth - 40), py(40, kHeight - 40), radius(10, 35), jitter(0.6, 1.0);
+  std::uniform_real_distribution<double> px(40, kHatchWidth - 40), py(40, kHatchHeight - 40),
+      radius(10, 35), jitter(0.6, 1.0);
   for (int i = 0; i < kPolygons; ++i) {
     const double cx = px(rng), cy = py(rng), r = radius(rng);
     gPointCount = kPoints;
@@ -89,7 +90,7 @@ void BuildDrawing() {
 
 void RunRedraw(benchmark::State& state, int scale) {
   BuildDrawing();
-  const int w = kWidth * scale, h = kHeight * scale;
+  const int w = kHatchWidth * scale, h = kHatchHeight * scale;
   QImage bitmap(w, h, QImage::Format_RGB32);
   gShowPenWidthsAndColours = 1;
   for (auto _ : state) {
@@ -119,8 +120,8 @@ const std::vector<QLine>& Segments() {
   pattern.LoadFromTsc("Bench");
   QImage scratch(1, 1, QImage::Format_RGB32);
   platform::Canvas canvas(scratch);
-  gRenderTargetWidth = kWidth;
-  gRenderTargetHeight = kHeight;
+  gRenderTargetWidth = kHatchWidth;
+  gRenderTargetHeight = kHatchHeight;
   gDxfExportMode = 1;
   gHatchLineWriter = Collect;
   for (int32_t i = 1; i <= gObjectCount; ++i) {
@@ -135,7 +136,7 @@ const std::vector<QLine>& Segments() {
 
 void BM_HatchSegmentsQPainterDrawLines(benchmark::State& state) {
   const std::vector<QLine>& lines = Segments();
-  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  QImage bitmap(kHatchWidth, kHatchHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     bitmap.fill(Qt::white);
     QPainter painter(&bitmap);

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t kObjects = 1000000;
+constexpr int32_t kLayerObjects = 1000000;
 constexpr int kLayers = 10;
 
 void NameLayers() {
@@ -43,8 +43,8 @@ void NameLayers() {
   }
 }
 
-// kObjects lines, kObjects / kLayers on each layer in turn, all existing.
-void BuildDrawing() {
+// kLayerObjects lines, kLayerObjects / kLayers on each layer in turn, all existing.
+void BuildLayeredDrawing() {
   ClearDrawing();
   ResetUndoState();
   gZoom = 1.0;
@@ -56,7 +56,7 @@ void BuildDrawing() {
   for (int l = 1; l <= kLayers; ++l) {
     gCurrentLayer = static_cast<uint8_t>(l);
     gCurrentSubLayer = 1;
-    for (int32_t k = 0; k < kObjects / kLayers; ++k) {
+    for (int32_t k = 0; k < kLayerObjects / kLayers; ++k) {
       AddLine(0, k % 1000, l, k % 1000 + 1, l);
       StampNewObject(gObjectCount);
     }
@@ -83,7 +83,7 @@ void Statistics(benchmark::internal::Benchmark* b) {
 
 void Prepare() {
   static bool built = false;
-  if (!built || gObjectCount != kObjects) BuildDrawing();
+  if (!built || gObjectCount != kLayerObjects) BuildLayeredDrawing();
   built = true;
   benchmark::DoNotOptimize(TablePass());
 }
@@ -98,7 +98,7 @@ BENCHMARK(BM_LayersTablePass)->Apply(Statistics);
 void BM_LayersDeleteLayer(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    BuildDrawing();
+    BuildLayeredDrawing();
     benchmark::DoNotOptimize(TablePass());
     state.ResumeTiming();
     AktuellenPlanteillschen1Click(false);
@@ -112,7 +112,7 @@ BENCHMARK(BM_LayersDeleteLayer)->Apply(Statistics)->Iterations(1);
 void BM_LayersUndoAfterDeleteLayer(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    BuildDrawing();
+    BuildLayeredDrawing();
     AktuellenPlanteillschen1Click(false);
     benchmark::DoNotOptimize(TablePass());
     state.ResumeTiming();

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kLines = 1000000;
+constexpr int kStoreLines = 1000000;
 constexpr int kShapes = 200000;
 
 // What a line carries, as a plain program would keep it.
@@ -45,7 +45,7 @@ void PrepareStore() {
 }
 
 void CreateLines() {
-  for (int i = 0; i < kLines; ++i) {
+  for (int i = 0; i < kStoreLines; ++i) {
     const double x = i % 4000, y = i / 4000;
     AddLine(0x000000, x, y, x + 10, y + 5);
     SetCreatedStep(gObjectCount, gCurrentUndoStep);
@@ -61,7 +61,7 @@ void BM_StoreCreateLines(benchmark::State& state) {
     CreateLines();
     benchmark::DoNotOptimize(gObjectCount);
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * kStoreLines);
 }
 BENCHMARK(BM_StoreCreateLines)->Unit(benchmark::kMillisecond);
 
@@ -77,7 +77,7 @@ void BM_StoreCreateLinesAfterClear(benchmark::State& state) {
     CreateLines();
     benchmark::DoNotOptimize(gObjectCount);
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * kStoreLines);
   ClearDrawing();
 }
 BENCHMARK(BM_StoreCreateLinesAfterClear)->Unit(benchmark::kMillisecond);
@@ -91,10 +91,10 @@ void TouchCapacity(std::vector<T>& v, std::size_t n) {
 
 void BM_BaselineCreateLines(benchmark::State& state) {
   std::vector<PlainLine> lines;
-  TouchCapacity(lines, kLines);
+  TouchCapacity(lines, kStoreLines);
   for (auto _ : state) {
     lines.clear();
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < kStoreLines; ++i) {
       const double x = i % 4000, y = i / 4000;
       lines.push_back({x * gZoom + gViewOriginX, y * gZoom + gViewOriginY,
                        (x + 10) * gZoom + gViewOriginX, (y + 5) * gZoom + gViewOriginY, 0, 1, 1,
@@ -102,7 +102,7 @@ void BM_BaselineCreateLines(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(lines.data());
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * kStoreLines);
 }
 BENCHMARK(BM_BaselineCreateLines)->Unit(benchmark::kMillisecond);
 
@@ -118,19 +118,19 @@ void BM_StoreReadLines(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * kStoreLines);
   ClearDrawing();
 }
 BENCHMARK(BM_StoreReadLines)->Unit(benchmark::kMillisecond);
 
 void BM_BaselineReadLines(benchmark::State& state) {
-  std::vector<PlainLine> lines(kLines, PlainLine{1, 2, 3, 4, 0, 1, 1, 1, 1, 1, 0});
+  std::vector<PlainLine> lines(kStoreLines, PlainLine{1, 2, 3, 4, 0, 1, 1, 1, 1, 1, 0});
   for (auto _ : state) {
     double sum = 0;
     for (const PlainLine& l : lines) sum += l.x1 + l.y1 + l.x2 + l.y2;
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * kStoreLines);
 }
 BENCHMARK(BM_BaselineReadLines)->Unit(benchmark::kMillisecond);
 

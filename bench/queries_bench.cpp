@@ -29,14 +29,14 @@ constexpr double kWorld = 100000.0;  // the drawing covers 100 m by 100 m
 constexpr double kZoom = 10.0;       // millimetres per pixel: 10,000 pixels across
 constexpr int kGroups = 10000;
 constexpr int kGroupSize = 20;
-constexpr int kObjects = 1000000 - 2 * kGroups;  // the markers make up the million
+constexpr int kQueryObjects = 1000000 - 2 * kGroups;  // the markers make up the million
 
-struct Drawing {
+struct QueryDrawing {
   int32_t hitX = 0, hitY = 0;    // a pixel on a line
   int32_t missX = 0, missY = 0;  // a pixel near nothing
   bool built = false;
 };
-Drawing gDrawing;
+QueryDrawing gDrawing;
 
 // One object of the mix: 70 % lines, 15 % arcs, 10 % texts, 5 % polygons of 100 points.
 void AddMixedObject(std::mt19937& rng, int k) {
@@ -97,7 +97,7 @@ void BuildDrawing() {
     StampNewObject(gObjectCount);
     UpdateGroupExtentsFromBegin(begin);
   }
-  while (k < kObjects) AddMixedObject(rng, k++);
+  while (k < kQueryObjects) AddMixedObject(rng, k++);
   gCurrentLineStyle = 1;
   gZoom = kZoom;
   gSnapRadius = 5;

@@ -39,8 +39,8 @@
 namespace {
 
 constexpr int kLines = 1000000;
-constexpr int kWidth = 1920, kHeight = 1080;
-constexpr double kUpp = 0.1;  // the 192 x 108 mm drawing fills the area
+constexpr int kRedrawWidth = 1920, kRedrawHeight = 1080;
+constexpr double kRedrawUpp = 0.1;  // the 192 x 108 mm drawing fills the area
 
 // The renderer benchmark's drawing, made the same way (same seed, same mix of
 // styles and pens).
@@ -55,7 +55,8 @@ void MakeDrawing() {
   gCurrentLayer = gCurrentSubLayer = 1;
   for (auto& sub : gActiveSubLayer) sub = 1;
   std::mt19937 rng(12345);
-  std::uniform_real_distribution<double> px(0, kWidth * kUpp), py(0, kHeight * kUpp);
+  std::uniform_real_distribution<double> px(0, kRedrawWidth * kRedrawUpp),
+      py(0, kRedrawHeight * kRedrawUpp);
   std::uniform_real_distribution<double> len(0.5, 10), angle(0, 2 * M_PI);
   std::uniform_int_distribution<int> pick(0, 99), pen(1, 5), dash(2, 9), user(71, 75), guide(51, 55);
   for (int i = 0; i < kLines; ++i) {
@@ -73,13 +74,13 @@ void MakeDrawing() {
 
 // The main window after start-up, with the drawing and the view of the
 // benchmark (made once; it lives until the program ends).
-TFenster& Window() {
+TFenster& RedrawWindow() {
   static TFenster* window = [] {
     static QTemporaryDir dir;
     static platform::ScriptedResponder messages;
     UseBenchProgramFolder(dir);
     auto* w = new TFenster;
-    w->Zeichenflaeche()->resize(kWidth, kHeight);
+    w->Zeichenflaeche()->resize(kRedrawWidth, kRedrawHeight);
     MakeDrawing();
     gShowPenWidthsAndColours = 1;
     gDoubleBuffered = 1;
@@ -91,13 +92,13 @@ TFenster& Window() {
     gSheetHeight = 106;
     return w;
   }();
-  gZoom = kUpp;
+  gZoom = kRedrawUpp;
   gViewOriginX = gViewOriginY = 0;
   return *window;
 }
 
 void BM_MainWindowRedraw_WholeSheet(benchmark::State& state) {
-  TFenster& window = Window();
+  TFenster& window = RedrawWindow();
   SetKernelHost(&window);
   for (auto _ : state) window.Figurzeichnen();
   state.SetItemsProcessed(state.iterations() * kLines);
@@ -109,7 +110,7 @@ void BM_MainWindowRedraw_WholeSheet(benchmark::State& state) {
 // drawn (an import that had no objects before it), leaving background,
 // sheet, border, overlays and the copy onto the screen image.
 void BM_MainWindowRedraw_WithoutObjects(benchmark::State& state) {
-  TFenster& window = Window();
+  TFenster& window = RedrawWindow();
   SetKernelHost(&window);
   gImportRunning = 1;
   gObjectCountBeforeImport = 0;
@@ -119,15 +120,15 @@ void BM_MainWindowRedraw_WithoutObjects(benchmark::State& state) {
 }
 
 void DrawObjectsAlone(benchmark::State& state) {
-  Window();
+  RedrawWindow();
   SetKernelHost(nullptr);
-  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  QImage bitmap(kRedrawWidth, kRedrawHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     bitmap.fill(Qt::white);
     platform::Canvas canvas(bitmap);
     gOffscreenCanvas = &canvas;
-    DrawObjects(canvas, 0, gObjectCount, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, kUpp,
-                gDrawingScale);
+    DrawObjects(canvas, 0, gObjectCount, 0, 0, kRedrawWidth, kRedrawHeight, 0, 0, kRedrawWidth,
+                kRedrawHeight, kRedrawUpp, gDrawingScale);
     gOffscreenCanvas = nullptr;
   }
   state.SetItemsProcessed(state.iterations() * kLines);

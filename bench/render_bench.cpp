@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int kLines = 1000000;
-constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kRenderLines = 1000000;
+constexpr int kRenderWidth = 1920, kRenderHeight = 1080;
 constexpr double kWholeUpp = 0.1;  // the 192 x 108 mm drawing fills the bitmap
 
 struct Segment {
@@ -39,7 +39,7 @@ struct Segment {
 // The drawing, made once: lines 0.5 to 10 mm long all over the sheet, in the
 // plain style, the built-in and user dash patterns, construction styles and a
 // glyph pattern, with pens 1 to 5.
-const std::vector<Segment>& Drawing() {
+const std::vector<Segment>& RenderDrawing() {
   static std::vector<Segment> segments;
   if (!segments.empty()) return segments;
   InitObjectStore();
@@ -52,11 +52,12 @@ const std::vector<Segment>& Drawing() {
   gCurrentLayer = gCurrentSubLayer = 1;
   for (auto& sub : gActiveSubLayer) sub = 1;
   std::mt19937 rng(12345);
-  std::uniform_real_distribution<double> px(0, kWidth * kWholeUpp), py(0, kHeight * kWholeUpp);
+  std::uniform_real_distribution<double> px(0, kRenderWidth * kWholeUpp),
+      py(0, kRenderHeight * kWholeUpp);
   std::uniform_real_distribution<double> len(0.5, 10), angle(0, 2 * M_PI);
   std::uniform_int_distribution<int> pick(0, 99), pen(1, 5), dash(2, 9), user(71, 75), guide(51, 55);
-  segments.reserve(kLines);
-  for (int i = 0; i < kLines; ++i) {
+  segments.reserve(kRenderLines);
+  for (int i = 0; i < kRenderLines; ++i) {
     const double x = px(rng), y = py(rng), l = len(rng), a = angle(rng);
     Segment s{x, y, x + l * std::cos(a), y + l * std::sin(a), 0};
     const int p = pick(rng);
@@ -75,35 +76,36 @@ const std::vector<Segment>& Drawing() {
 
 // The view of the zoomed case: a tenth of the drawing's area around its middle.
 constexpr double kZoomUpp = kWholeUpp / 3.1622776601683795;
-int32_t ZoomOriginX() { return static_cast<int32_t>(kWidth * (kWholeUpp - kZoomUpp) / 2); }
-int32_t ZoomOriginY() { return static_cast<int32_t>(kHeight * (kWholeUpp - kZoomUpp) / 2); }
+int32_t ZoomOriginX() { return static_cast<int32_t>(kRenderWidth * (kWholeUpp - kZoomUpp) / 2); }
+int32_t ZoomOriginY() { return static_cast<int32_t>(kRenderHeight * (kWholeUpp - kZoomUpp) / 2); }
 
 // `shrink` zooms out: the drawing then fills the top left of the bitmap.
 void RunDrawObjects(benchmark::State& state, bool zoomed, int threads = 1, double shrink = 1) {
-  Drawing();
+  RenderDrawing();
   const int32_t savedThreads = gRenderThreads;
   gRenderThreads = threads;
-  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  QImage bitmap(kRenderWidth, kRenderHeight, QImage::Format_RGB32);
   const double upp = (zoomed ? kZoomUpp : kWholeUpp) * shrink;
   const int32_t ox = zoomed ? ZoomOriginX() : 0, oy = zoomed ? ZoomOriginY() : 0;
   gShowPenWidthsAndColours = 1;
   auto draw = [&] {
     platform::Canvas canvas(bitmap);
     gOffscreenCanvas = &canvas;
-    DrawObjects(canvas, 0, gObjectCount, ox, oy, kWidth, kHeight, 0, 0, kWidth, kHeight, upp, 100);
+    DrawObjects(canvas, 0, gObjectCount, ox, oy, kRenderWidth, kRenderHeight, 0, 0, kRenderWidth,
+                kRenderHeight, upp, 100);
     gOffscreenCanvas = nullptr;
   };
   draw();  // before timing: the spatial index is built and the memory touched
   TimeFullRedraws(state, bitmap, draw);
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * kRenderLines);
   state.counters["ink_permille"] = InkPerMille(bitmap);
   state.counters["bands"] = gRenderBandsUsed;
   gRenderThreads = savedThreads;
 }
 
 void RunDrawLines(benchmark::State& state, bool zoomed) {
-  const std::vector<Segment>& segments = Drawing();
-  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  const std::vector<Segment>& segments = RenderDrawing();
+  QImage bitmap(kRenderWidth, kRenderHeight, QImage::Format_RGB32);
   const double upp = zoomed ? kZoomUpp : kWholeUpp;
   const double ox = zoomed ? ZoomOriginX() : 0, oy = zoomed ? ZoomOriginY() : 0;
   std::vector<QLineF> lines;
@@ -117,7 +119,7 @@ void RunDrawLines(benchmark::State& state, bool zoomed) {
       lines.emplace_back((s.x1 - ox) / upp, (s.y1 - oy) / upp, (s.x2 - ox) / upp, (s.y2 - oy) / upp);
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * kRenderLines);
   state.counters["ink_permille"] = InkPerMille(bitmap);
 }
 
@@ -125,8 +127,8 @@ void RunDrawLines(benchmark::State& state, bool zoomed) {
 // renderer draws wide pens), one drawLines call per pen: what any renderer of
 // these lines has to pay at least.
 void RunDrawLinesWithPenWidths(benchmark::State& state, bool zoomed) {
-  const std::vector<Segment>& segments = Drawing();
-  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  const std::vector<Segment>& segments = RenderDrawing();
+  QImage bitmap(kRenderWidth, kRenderHeight, QImage::Format_RGB32);
   const double upp = zoomed ? kZoomUpp : kWholeUpp;
   const double ox = zoomed ? ZoomOriginX() : 0, oy = zoomed ? ZoomOriginY() : 0;
   std::vector<QLineF> lines[25];
@@ -143,7 +145,7 @@ void RunDrawLinesWithPenWidths(benchmark::State& state, bool zoomed) {
       painter.drawLines(lines[pen].data(), static_cast<int>(lines[pen].size()));
     }
   }
-  state.SetItemsProcessed(state.iterations() * kLines);
+  state.SetItemsProcessed(state.iterations() * kRenderLines);
   state.counters["ink_permille"] = InkPerMille(bitmap);
 }
 

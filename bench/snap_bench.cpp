@@ -33,8 +33,8 @@ namespace {
 constexpr int kCells = 100;          // cells per row and column
 constexpr double kPitch = 1000.0;    // world millimetres from cell to cell
 constexpr double kContent = 700.0;   // the objects of a cell lie within this square
-constexpr double kZoom = 10.0;       // millimetres per pixel
-constexpr int kGroups = kCells * kCells;
+constexpr double kSnapZoom = 10.0;   // millimetres per pixel
+constexpr int kSnapGroups = kCells * kCells;
 constexpr int kMembers = 98;
 constexpr int kStars = 10;
 constexpr int kStarCell = 50;        // the star groups sit on cell (50, 50)
@@ -45,7 +45,7 @@ Layout gBuilt = Layout::None;
 double StarX() { return kStarCell * kPitch + kContent / 2; }
 double StarY() { return kStarCell * kPitch + kContent / 2; }
 
-void Stamp() { bench::StampLast(); }
+void StampSnapDrawing() { bench::StampLast(); }
 
 // The members of one cell at (x0, y0); a star's members all meet at the centre.
 void AddMembers(std::mt19937& rng, double x0, double y0, bool star) {
@@ -77,7 +77,7 @@ void AddMembers(std::mt19937& rng, double x0, double y0, bool star) {
       }
       AddPolygon(0);
     }
-    Stamp();
+    StampSnapDrawing();
   }
 }
 
@@ -88,7 +88,7 @@ void Build(Layout layout) {
   bench::StartDrawing();
   gRedoTop = 1;
   std::mt19937 rng(7);
-  for (int g = 0; g < kGroups; ++g) {
+  for (int g = 0; g < kSnapGroups; ++g) {
     const bool star = g < kStars;
     const int cell = star ? kStarCell * kCells + kStarCell : g;
     const double x0 = (cell % kCells) * kPitch, y0 = (cell / kCells) * kPitch;
@@ -98,19 +98,19 @@ void Build(Layout layout) {
       gSelectionMaxX = x0 + kContent;
       gSelectionMaxY = y0 + kContent;
       AddGroupBegin();
-      Stamp();
+      StampSnapDrawing();
     }
     AddMembers(rng, x0, y0, star);
     if (layout == Layout::Grouped) {
       AddGroupEnd();
-      Stamp();
+      StampSnapDrawing();
     }
   }
   gBuilt = layout;
 }
 
 void SetUpSnapping() {
-  gZoom = kZoom;
+  gZoom = kSnapZoom;
   gViewOriginX = gViewOriginY = 0.0;
   gDrawingMode = 1;
   gExpectPoint1 = 1;
@@ -128,12 +128,12 @@ void SetUpSnapping() {
 // A pixel in the gap right of and below the centre cell, and one beside the
 // stars' common point.
 void GapPixel(int& x, int& y) {
-  x = static_cast<int>((kStarCell * kPitch + (kContent + kPitch) / 2) / kZoom);
+  x = static_cast<int>((kStarCell * kPitch + (kContent + kPitch) / 2) / kSnapZoom);
   y = x;
 }
 void StarPixel(int& x, int& y) {
-  x = static_cast<int>(std::lround(StarX() / kZoom)) + 1;
-  y = static_cast<int>(std::lround(StarY() / kZoom)) + 1;
+  x = static_cast<int>(std::lround(StarX() / kSnapZoom)) + 1;
+  y = static_cast<int>(std::lround(StarY() / kSnapZoom)) + 1;
 }
 
 void RunSnap(benchmark::State& state, Layout layout, bool star) {

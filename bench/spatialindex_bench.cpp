@@ -90,7 +90,7 @@ void AddDenseLines(std::mt19937& rng, int32_t n) {
   }
 }
 
-void Build(int drawing, int32_t n = kObjects) {
+void BuildIndexed(int drawing, int32_t n = kObjects) {
   if (gBuilt == drawing && gBuiltObjects == n) return;
   bench::StartDrawing();
   std::mt19937 rng(37);
@@ -131,7 +131,7 @@ void UseIndex(bool on) {
 }
 
 void BM_PickObjectAt(benchmark::State& state) {
-  Build(static_cast<int>(state.range(2)));
+  BuildIndexed(static_cast<int>(state.range(2)));
   UseIndex(state.range(1) != 0);
   gZoom = 1.0;
   gViewOriginX = gViewOriginY = 0.0;
@@ -148,7 +148,7 @@ void BM_PickObjectAt(benchmark::State& state) {
   state.counters["found"] = object;
 }
 
-void SetUpSnapping() {
+void SetUpIndexSnapping() {
   gZoom = 1.0;
   gViewOriginX = gViewOriginY = 0.0;
   gDrawingMode = kModeLine;
@@ -166,9 +166,9 @@ void SetUpSnapping() {
 }
 
 void BM_SnapPoint(benchmark::State& state) {
-  Build(static_cast<int>(state.range(2)));
+  BuildIndexed(static_cast<int>(state.range(2)));
   UseIndex(state.range(1) != 0);
-  SetUpSnapping();
+  SetUpIndexSnapping();
   int x, y;
   Pointer(state.range(0) != 0, x, y);
   double X = 0, Y = 0;
@@ -182,7 +182,7 @@ void BM_SnapPoint(benchmark::State& state) {
 
 // A window over 1 % of the drawing's area, in the middle of the spread.
 void BM_WindowSelectOnePercent(benchmark::State& state) {
-  Build(static_cast<int>(state.range(1)));
+  BuildIndexed(static_cast<int>(state.range(1)));
   UseIndex(state.range(0) != 0);
   gZoom = 1.0;
   gViewOriginX = gViewOriginY = 0.0;
@@ -202,7 +202,7 @@ void BM_WindowSelectOnePercent(benchmark::State& state) {
 }
 
 void BM_BuildSpatialIndex(benchmark::State& state) {
-  Build(static_cast<int>(state.range(0)));
+  BuildIndexed(static_cast<int>(state.range(0)));
   gSpatialIndexMinObjects = 4096;
   for (auto _ : state) BuildSpatialIndex();
   state.counters["bytes_per_object"] = static_cast<double>(SpatialIndexBytes()) / gObjectCount;
@@ -231,14 +231,14 @@ void DrawView(benchmark::State& state) {
 
 // Argument: through the index (1) or by the walk (0).
 void BM_ViewOfOnePercent(benchmark::State& state) {
-  Build(kSpread);
+  BuildIndexed(kSpread);
   UseIndex(state.range(0) != 0);
   DrawView(state);
 }
 
 // The baseline: a drawing that holds only the objects whose box meets the view.
 void BM_ViewOfOnePercentOnlyThoseObjects(benchmark::State& state) {
-  Build(kSpread);
+  BuildIndexed(kSpread);
   UseIndex(false);
   const double lo = ViewOrigin(), hi = lo + kViewPixels * ViewUpp();
   for (int32_t i = 1; i <= gObjectCount; ++i) {
@@ -261,7 +261,7 @@ void SelectTen(uint8_t on = 1) {
 // Ten objects moved with their undo copy, then a pick near one of them,
 // through the index; the drawing goes back to its first state after the run.
 void BM_MoveTenThenPick(benchmark::State& state) {
-  Build(static_cast<int>(state.range(0)));
+  BuildIndexed(static_cast<int>(state.range(0)));
   UseIndex(true);
   gZoom = 1.0;
   gViewOriginX = gViewOriginY = 0.0;
@@ -296,7 +296,7 @@ void BM_MoveTenThenPick(benchmark::State& state) {
 // Undo and redo of a step that moved ten objects (both in each iteration),
 // at the table size of the argument.
 void BM_UndoRedoTenObjectStep(benchmark::State& state) {
-  Build(kSpread, static_cast<int32_t>(state.range(0)));
+  BuildIndexed(kSpread, static_cast<int32_t>(state.range(0)));
   SelectTen();
   gUndoCopyMode = -1;
   CopySelectionForUndo();

@@ -19,10 +19,6 @@ namespace {
 // The file name the plan export dialog proposes next.
 std::string gPlanFileName;
 
-void FullRedraw() {
-  gPartialRedraw = 0;
-  Host().Figurzeichnen();
-}
 }  // namespace
 
 void OrlekSchriftfeld1Click() {

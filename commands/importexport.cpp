@@ -45,18 +45,13 @@ bool Ask(bool save, const std::string& title, const std::string& folder, const s
   return platform::AskFileName(r, chosen);
 }
 
-std::string FolderOf(const std::string& path) {
+std::string FolderPrefix(const std::string& path) {
   return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
 }
 
 std::string DrawingStem() {
   return gSaveDialogFileName.empty() ? std::string()
                                      : QFileInfo(QString::fromStdString(gSaveDialogFileName)).completeBaseName().toStdString();
-}
-
-void FullRedraw() {
-  gPartialRedraw = 0;
-  Host().Figurzeichnen();
 }
 
 bool DrawingHasGradientsOrMetafiles() {
@@ -101,7 +96,7 @@ void Bitmap2Click() {
   std::string file;
   if (Ask(false, "Grafik importieren", gGraphicsFolder, kPictureFilter, file)) {
     Host().ShowWaitCursor(true);
-    gGraphicsFolder = FolderOf(file);
+    gGraphicsFolder = FolderPrefix(file);
     gDrawingMode = savedMode;
     if (!ImportPictureFile(file)) gDrawingMode = savedMode;
     Host().ShowWaitCursor(false);
@@ -116,7 +111,7 @@ namespace {
 void CadPictureCommand(const std::string& title, const std::string& filter, bool pictureFolder) {
   std::string file;
   if (!Ask(false, title, pictureFolder ? gGraphicsFolder : std::string(), filter, file)) return;
-  if (pictureFolder) gGraphicsFolder = FolderOf(file);
+  if (pictureFolder) gGraphicsFolder = FolderPrefix(file);
   Host().ShowWaitCursor(true);
   ImportCadPictureFile(file);
   Host().ShowWaitCursor(false);

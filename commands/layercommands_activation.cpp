@@ -101,11 +101,6 @@ void SetSubLayerModeButton() {
   if (mode <= 2) SetButtonDown(kSubLayerModeButtons[mode]);
 }
 
-void FullRedraw() {
-  gPartialRedraw = 0;
-  Host().Figurzeichnen();
-}
-
 // Clears the selection the way the layer commands do: grips or frame off first.
 void ClearSelection() {
   if (gSingleObjectMode == 1) Host().HideVertexGrips();

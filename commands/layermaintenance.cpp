@@ -28,11 +28,6 @@ namespace {
 std::string LayerPrefix() { return gLabelLayerPrefix.empty() ? "Ebene " : gLabelLayerPrefix; }
 std::string SubLayerPrefix() { return gLabelSubLayerPrefix.empty() ? "Unterebene " : gLabelSubLayerPrefix; }
 
-void FullRedraw() {
-  gPartialRedraw = 0;
-  Host().Figurzeichnen();
-}
-
 // A protected layer or sub-layer lets go of what is selected.
 void ReleaseSelectionWhenProtected() {
   if (gSelectionPresent != 1 && gInputPointGripsShown != 1) return;

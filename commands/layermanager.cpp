@@ -22,6 +22,7 @@
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/layers.h"
+#include "settings/dialogkit.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ QIcon StateIcon(int image) {
   return icons[image];
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using dialogkit::Q;
 
 }  // namespace
 

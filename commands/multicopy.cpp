@@ -26,11 +26,6 @@
 
 namespace {
 
-void FullRedraw() {
-  gPartialRedraw = 0;
-  Host().Figurzeichnen();
-}
-
 // The gauge of the status line, updated when its value changes.
 class Gauge {
  public:

@@ -28,11 +28,11 @@
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 60) {
+QLabel* ArcLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 60) {
   return NewInfoLabel(parent, name, text, x, y, w);
 }
 
-QLineEdit* Field(QWidget* parent, const char* name, int x, int y) {
+QLineEdit* ArcField(QWidget* parent, const char* name, int x, int y) {
   return NewNumberField(parent, name, x, y, 100);
 }
 
@@ -54,45 +54,45 @@ TBogeninformation::TBogeninformation() {
   resize(420, 560);
   auto* coords = new QGroupBox("Koordinaten", this);
   coords->setGeometry(10, 10, 400, 55);
-  Label(coords, "LabelXM", "XM:", 10, 22, 30);
-  xm = Field(coords, "xm", 40, 22);
-  Label8 = Label(coords, "Label8", "", 145, 22, 40);
-  Label(coords, "LabelYM", "YM:", 200, 22, 30);
-  ym = Field(coords, "ym", 230, 22);
-  Label9 = Label(coords, "Label9", "", 335, 22, 40);
+  ArcLabel(coords, "LabelXM", "XM:", 10, 22, 30);
+  xm = ArcField(coords, "xm", 40, 22);
+  Label8 = ArcLabel(coords, "Label8", "", 145, 22, 40);
+  ArcLabel(coords, "LabelYM", "YM:", 200, 22, 30);
+  ym = ArcField(coords, "ym", 230, 22);
+  Label9 = ArcLabel(coords, "Label9", "", 335, 22, 40);
 
   auto* measures = new QGroupBox(QString::fromUtf8("Maße"), this);
   measures->setGeometry(10, 70, 400, 200);
-  Label(measures, "LabelXR", "XR:", 10, 22, 30);
-  xr = Field(measures, "xr", 40, 22);
-  Label10 = Label(measures, "Label10", "", 145, 22, 40);
-  Label(measures, "LabelYR", "YR:", 200, 22, 30);
-  yr = Field(measures, "yr", 230, 22);
-  Label11 = Label(measures, "Label11", "", 335, 22, 40);
+  ArcLabel(measures, "LabelXR", "XR:", 10, 22, 30);
+  xr = ArcField(measures, "xr", 40, 22);
+  Label10 = ArcLabel(measures, "Label10", "", 145, 22, 40);
+  ArcLabel(measures, "LabelYR", "YR:", 200, 22, 30);
+  yr = ArcField(measures, "yr", 230, 22);
+  Label11 = ArcLabel(measures, "Label11", "", 335, 22, 40);
   CheckBox2 = new QCheckBox("Proportionen erhalten", measures);
   CheckBox2->setObjectName("CheckBox2");
   CheckBox2->setGeometry(10, 50, 200, 22);
-  Label(measures, "LabelW1", "Startwinkel:", 10, 78, 90);
-  w1 = Field(measures, "w1", 100, 78);
-  Label12 = Label(measures, "Label12", "", 205, 78, 40);
-  Label(measures, "LabelW2", "Endwinkel:", 10, 104, 90);
-  w2 = Field(measures, "w2", 100, 104);
-  Label13 = Label(measures, "Label13", "", 205, 104, 40);
-  Label(measures, "LabelDW", "Drehwinkel:", 10, 130, 90);
-  dw = Field(measures, "dw", 100, 130);
-  Label14 = Label(measures, "Label14", "", 205, 130, 40);
-  Label3 = Label(measures, "Label3", QString::fromUtf8("Fläche:"), 245, 78, 85);
-  Label6 = Label(measures, "Label6", "", 330, 78, 70);
-  Label4 = Label(measures, "Label4", "Umfang:", 245, 104, 85);
-  Label7 = Label(measures, "Label7", "", 330, 104, 70);
-  Label5 = Label(measures, "Label5", QString::fromUtf8("Bogenlänge:"), 245, 130, 85);
-  Label17 = Label(measures, "Label17", "", 330, 130, 70);
+  ArcLabel(measures, "LabelW1", "Startwinkel:", 10, 78, 90);
+  w1 = ArcField(measures, "w1", 100, 78);
+  Label12 = ArcLabel(measures, "Label12", "", 205, 78, 40);
+  ArcLabel(measures, "LabelW2", "Endwinkel:", 10, 104, 90);
+  w2 = ArcField(measures, "w2", 100, 104);
+  Label13 = ArcLabel(measures, "Label13", "", 205, 104, 40);
+  ArcLabel(measures, "LabelDW", "Drehwinkel:", 10, 130, 90);
+  dw = ArcField(measures, "dw", 100, 130);
+  Label14 = ArcLabel(measures, "Label14", "", 205, 130, 40);
+  Label3 = ArcLabel(measures, "Label3", QString::fromUtf8("Fläche:"), 245, 78, 85);
+  Label6 = ArcLabel(measures, "Label6", "", 330, 78, 70);
+  Label4 = ArcLabel(measures, "Label4", "Umfang:", 245, 104, 85);
+  Label7 = ArcLabel(measures, "Label7", "", 330, 104, 70);
+  Label5 = ArcLabel(measures, "Label5", QString::fromUtf8("Bogenlänge:"), 245, 130, 85);
+  Label17 = ArcLabel(measures, "Label17", "", 330, 130, 70);
 
   auto* props = new QGroupBox(" Eigenschaften ", this);
   props->setGeometry(10, 275, 400, 230);
   Fill = new TFillControls(props, 22,
                            {"Label1", "Label2", "Label18", "Label21", "Label22", "Label24", "Label25", "Label26"});
-  Label(props, "LabelEbene", "Unterebene:", 10, 172, 100);
+  ArcLabel(props, "LabelEbene", "Unterebene:", 10, 172, 100);
   EbenenBox = NewInfoList(props, "EbenenBox", 120, 172, 150);
   AddDialogButtons(this, 520, 504);
   Fill->OkButton = findChild<QPushButton*>("BitBtn1");

@@ -21,11 +21,12 @@
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 40) {
+QLabel* CurveLabel(QWidget* parent, const char* name, const QString& text, int x, int y,
+                   int w = 40) {
   return NewInfoLabel(parent, name, text, x, y, w);
 }
 
-QLineEdit* Field(QWidget* parent, const char* name, int x, int y) {
+QLineEdit* CurveField(QWidget* parent, const char* name, int x, int y) {
   return NewNumberField(parent, name, x, y, 100);
 }
 
@@ -42,12 +43,12 @@ TBezierinformation::TBezierinformation() {
   auto row = [](QGroupBox* box, int y, const char* xCaption, const char* yCaption,
                 std::array<const char*, 6> names, QLineEdit*& fx, QLabel*& ux, QLineEdit*& fy,
                 QLabel*& uy) {
-    Label(box, names[0], xCaption, 10, y);
-    fx = Field(box, names[1], 50, y);
-    ux = Label(box, names[2], "", 155, y);
-    Label(box, names[3], yCaption, 200, y);
-    fy = Field(box, names[4], 240, y);
-    uy = Label(box, names[5], "", 345, y);
+    CurveLabel(box, names[0], xCaption, 10, y);
+    fx = CurveField(box, names[1], 50, y);
+    ux = CurveLabel(box, names[2], "", 155, y);
+    CurveLabel(box, names[3], yCaption, 200, y);
+    fy = CurveField(box, names[4], 240, y);
+    uy = CurveLabel(box, names[5], "", 345, y);
   };
   auto* coords = new QGroupBox(" Koordinaten ", this);
   coords->setGeometry(10, 10, 400, 80);
@@ -67,7 +68,7 @@ TBezierinformation::TBezierinformation() {
   props->setGeometry(10, 180, 400, 210);
   Fill = new TFillControls(props, 22,
                            {"Label17", "Label19", "Label18", "Label20", "Label21", "Label24", "Label25", "Label26"});
-  Label(props, "LabelEbene", "Unterebene:", 10, 172, 100);
+  CurveLabel(props, "LabelEbene", "Unterebene:", 10, 172, 100);
   EbenenBox = NewInfoList(props, "EbenenBox", 120, 172, 150);
   AddDialogButtons(this, 400, 501);
   Fill->OkButton = findChild<QPushButton*>("BitBtn1");

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <cmath>
+#include <numbers>
 
 #include "editing/objectinfo.h"
 #include "kernel/editing.h"
@@ -32,15 +33,14 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kFillCaption = "Flächenfüllungsinformation";
 
-double Rad(double degrees) { return degrees * kPi / 180.0; }
+double Rad(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 // Direction from (ax, ay) to (bx, by) in user coordinates (y upwards),
 // counter-clockwise, 0 <= angle < 360, rounded to 1/1000; 360 shows as 0.
 double Direction(double ax, double ay, double bx, double by) {
-  double a = std::atan2(by - ay, bx - ax) * 180.0 / kPi;
+  double a = std::atan2(by - ay, bx - ax) * 180.0 / std::numbers::pi;
   if (a < 0) a += 360.0;
   a = platform::Round(a * 1000.0) / 1000.0;
   return a >= 360.0 ? 0.0 : a;

@@ -27,7 +27,7 @@
 
 namespace {
 
-QColor ToQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor GradientColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The preview of the colour run, from the tools' gradient settings that the
 // dialog holds while it is open.
@@ -38,7 +38,7 @@ class TGradientPreview : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    const QColor a = ToQColor(gCurrentColour), b = ToQColor(gFillColour);
+    const QColor a = GradientColour(gCurrentColour), b = GradientColour(gFillColour);
     const int w = std::max(1, width());
     for (int x = 0; x < w; ++x) {
       const double t = w > 1 ? static_cast<double>(x) / (w - 1) : 0.0;

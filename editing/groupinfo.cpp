@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "architecture/wallmodel.h"
 #include "editing/objectinfo.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
@@ -23,16 +24,16 @@
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 50) {
+QLabel* GroupLabel(QWidget* parent, const char* name, const QString& text, int x, int y,
+                   int w = 50) {
   return NewInfoLabel(parent, name, text, x, y, w);
 }
 
-QLineEdit* Field(QWidget* parent, const char* name, int x, int y) {
+QLineEdit* GroupField(QWidget* parent, const char* name, int x, int y) {
   return NewNumberField(parent, name, x, y, 110);
 }
 
 // The wall groups carry this name; the dialog shows them as "Wand".
-const char* const kWallGroupName = "Mauerlinien";
 
 double UnitScale() { return gUnitFactor * ActiveLayerScale(); }
 
@@ -56,27 +57,27 @@ TGruppeninformation::TGruppeninformation() {
   resize(400, 300);
   auto* coords = new QGroupBox(" Koordinaten ", this);
   coords->setGeometry(10, 10, 380, 55);
-  Label(coords, "LabelX", "X:", 10, 22, 20);
-  x1 = Field(coords, "x1", 30, 22);
-  Label6 = Label(coords, "Label6", "", 145, 22, 40);
-  Label(coords, "LabelY", "Y:", 190, 22, 20);
-  y1 = Field(coords, "y1", 210, 22);
-  Label7 = Label(coords, "Label7", "", 325, 22, 40);
+  GroupLabel(coords, "LabelX", "X:", 10, 22, 20);
+  x1 = GroupField(coords, "x1", 30, 22);
+  Label6 = GroupLabel(coords, "Label6", "", 145, 22, 40);
+  GroupLabel(coords, "LabelY", "Y:", 190, 22, 20);
+  y1 = GroupField(coords, "y1", 210, 22);
+  Label7 = GroupLabel(coords, "Label7", "", 325, 22, 40);
   auto* measures = new QGroupBox(QString::fromUtf8(" Maße "), this);
   measures->setGeometry(10, 70, 380, 85);
-  Label(measures, "LabelBreite", "Breite:", 10, 22);
-  breite = Field(measures, "breite", 60, 22);
-  Label8 = Label(measures, "Label8", "", 175, 22, 40);
-  Label(measures, "LabelHoehe", QString::fromUtf8("Höhe:"), 200, 22, 40);
-  hoehe = Field(measures, "hoehe", 240, 22);
+  GroupLabel(measures, "LabelBreite", "Breite:", 10, 22);
+  breite = GroupField(measures, "breite", 60, 22);
+  Label8 = GroupLabel(measures, "Label8", "", 175, 22, 40);
+  GroupLabel(measures, "LabelHoehe", QString::fromUtf8("Höhe:"), 200, 22, 40);
+  hoehe = GroupField(measures, "hoehe", 240, 22);
   hoehe->setFixedWidth(90);
-  Label9 = Label(measures, "Label9", "", 335, 22, 40);
+  Label9 = GroupLabel(measures, "Label9", "", 335, 22, 40);
   CheckBox1 = new QCheckBox("Originalproportionen erhalten", measures);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(10, 52, 250, 22);
   auto* props = new QGroupBox("Eigenschaften", this);
   props->setGeometry(10, 160, 380, 85);
-  Label(props, "LabelName", "Name:", 10, 22);
+  GroupLabel(props, "LabelName", "Name:", 10, 22);
   Name = new QLineEdit(props);
   Name->setObjectName("Name");
   Name->setGeometry(60, 22, 300, 22);

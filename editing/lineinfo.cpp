@@ -23,11 +23,12 @@
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 60) {
+QLabel* LineLabel(QWidget* parent, const char* name, const QString& text, int x, int y,
+                  int w = 60) {
   return NewInfoLabel(parent, name, text, x, y, w);
 }
 
-QLineEdit* Field(QWidget* parent, const char* name, int x, int y) {
+QLineEdit* LineField(QWidget* parent, const char* name, int x, int y) {
   return NewNumberField(parent, name, x, y, 100);
 }
 
@@ -58,24 +59,24 @@ TLinieninformation::TLinieninformation() {
   resize(420, 500);
   auto* coords = new QGroupBox(" Koordinaten ", this);
   coords->setGeometry(10, 10, 400, 130);
-  Label(coords, "LabelX1", "X1:", 10, 20, 30);
-  x1 = Field(coords, "x1", 40, 20);
-  Label7 = Label(coords, "Label7", "", 145, 20, 40);
-  Label(coords, "LabelY1", "Y1:", 200, 20, 30);
-  y1 = Field(coords, "y1", 230, 20);
-  Label8 = Label(coords, "Label8", "", 335, 20, 40);
-  LabelZ1 = Label(coords, "LabelZ1", "Z1:", 10, 50, 30);
-  z1 = Field(coords, "z1", 40, 50);
-  Label13 = Label(coords, "Label13", "", 145, 50, 40);
-  Label(coords, "LabelX2", "X2:", 10, 80, 30);
-  x2 = Field(coords, "x2", 40, 80);
-  Label9 = Label(coords, "Label9", "", 145, 80, 40);
-  Label(coords, "LabelY2", "Y2:", 200, 80, 30);
-  y2 = Field(coords, "y2", 230, 80);
-  Label10 = Label(coords, "Label10", "", 335, 80, 40);
-  LabelZ2 = Label(coords, "LabelZ2", "Z2:", 200, 50, 30);
-  z2 = Field(coords, "z2", 230, 50);
-  Label14 = Label(coords, "Label14", "", 335, 50, 40);
+  LineLabel(coords, "LabelX1", "X1:", 10, 20, 30);
+  x1 = LineField(coords, "x1", 40, 20);
+  Label7 = LineLabel(coords, "Label7", "", 145, 20, 40);
+  LineLabel(coords, "LabelY1", "Y1:", 200, 20, 30);
+  y1 = LineField(coords, "y1", 230, 20);
+  Label8 = LineLabel(coords, "Label8", "", 335, 20, 40);
+  LabelZ1 = LineLabel(coords, "LabelZ1", "Z1:", 10, 50, 30);
+  z1 = LineField(coords, "z1", 40, 50);
+  Label13 = LineLabel(coords, "Label13", "", 145, 50, 40);
+  LineLabel(coords, "LabelX2", "X2:", 10, 80, 30);
+  x2 = LineField(coords, "x2", 40, 80);
+  Label9 = LineLabel(coords, "Label9", "", 145, 80, 40);
+  LineLabel(coords, "LabelY2", "Y2:", 200, 80, 30);
+  y2 = LineField(coords, "y2", 230, 80);
+  Label10 = LineLabel(coords, "Label10", "", 335, 80, 40);
+  LabelZ2 = LineLabel(coords, "LabelZ2", "Z2:", 200, 50, 30);
+  z2 = LineField(coords, "z2", 230, 50);
+  Label14 = LineLabel(coords, "Label14", "", 335, 50, 40);
   for (QLineEdit* z : {z1, z2}) {
     z->setReadOnly(true);
     z->setStyleSheet("color: red");
@@ -83,20 +84,20 @@ TLinieninformation::TLinieninformation() {
 
   auto* measures = new QGroupBox(QString::fromUtf8(" Maße "), this);
   measures->setGeometry(10, 145, 400, 60);
-  Label(measures, "LabelLaenge", QString::fromUtf8("Länge:"), 10, 25, 50);
-  laenge = Field(measures, "laenge", 60, 25);
-  Label11 = Label(measures, "Label11", "", 165, 25, 40);
-  Label(measures, "LabelWinkel", "Winkel:", 210, 25, 50);
-  winkel = Field(measures, "winkel", 260, 25);
+  LineLabel(measures, "LabelLaenge", QString::fromUtf8("Länge:"), 10, 25, 50);
+  laenge = LineField(measures, "laenge", 60, 25);
+  Label11 = LineLabel(measures, "Label11", "", 165, 25, 40);
+  LineLabel(measures, "LabelWinkel", "Winkel:", 210, 25, 50);
+  winkel = LineField(measures, "winkel", 260, 25);
   winkel->setFixedWidth(70);
-  Label12 = Label(measures, "Label12", "", 335, 25, 40);
+  Label12 = LineLabel(measures, "Label12", "", 335, 25, 40);
 
   auto* props = new QGroupBox(" Eigenschaften ", this);
   props->setGeometry(10, 210, 400, 240);
-  Label(props, "LabelFarbe", "Farbe:", 10, 20);
+  LineLabel(props, "LabelFarbe", "Farbe:", 10, 20);
   Shape1 = NewColourShape(props, "Shape1", 0);
   Shape1->setGeometry(120, 20, 40, 22);
-  LabelStift = Label(props, "LabelStift", "Stift:", 10, 50);
+  LabelStift = LineLabel(props, "LabelStift", "Stift:", 10, 50);
   StiftBox = List(props, "StiftBox", 120, 50);
   RadioButton1 = new QRadioButton("Hilfstrecke", props);
   RadioButton1->setObjectName("RadioButton1");
@@ -104,20 +105,21 @@ TLinieninformation::TLinieninformation() {
   RadioButton2 = new QRadioButton("Hilfsgerade", props);
   RadioButton2->setObjectName("RadioButton2");
   RadioButton2->setGeometry(130, 50, 110, 22);
-  Label(props, "LabelStil", "Linienstil:", 10, 80);
+  LineLabel(props, "LabelStil", "Linienstil:", 10, 80);
   LinienStilBox = List(props, "LinienStilBox", 120, 80);
-  LabelEnden = Label(props, "LabelEnden", "Linienenden:", 10, 110, 100);
+  LabelEnden = LineLabel(props, "LabelEnden", "Linienenden:", 10, 110, 100);
   ComboBox1 = List(props, "ComboBox1", 120, 110, 72);
   ComboBox1->setToolTip("Aktueller Linienanfang");
   ComboBox2 = List(props, "ComboBox2", 177, 110, 72);
   ComboBox2->setToolTip("Aktuelles Linienende");
-  LabelGroesse = Label(props, "LabelGroesse", QString::fromUtf8("Größe der Linienenden:"), 10, 140, 160);
+  LabelGroesse =
+      LineLabel(props, "LabelGroesse", QString::fromUtf8("Größe der Linienenden:"), 10, 140, 160);
   TrackBar1 = new QSlider(Qt::Horizontal, props);
   TrackBar1->setObjectName("TrackBar1");
   TrackBar1->setRange(-2, 2);
   TrackBar1->setGeometry(170, 140, 120, 22);
   TrackBar1->setToolTip(QString::fromUtf8("Größe der Linienenden"));
-  Label(props, "LabelEbene", "Unterebene:", 10, 175, 100);
+  LineLabel(props, "LabelEbene", "Unterebene:", 10, 175, 100);
   EbenenBox = List(props, "EbenenBox", 120, 175);
   AddDialogButtons(this, 460, 516);
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr double kTextHeights[] = {1.8, 2.5, 3.5, 5, 7, 10, 14, 20};
+constexpr double kTextHeightChoices[] = {1.8, 2.5, 3.5, 5, 7, 10, 14, 20};
 
 constexpr uint8_t kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8, kBackground = 16,
                   kSuperscript = 32, kSubscript = 64;
@@ -140,7 +140,8 @@ void TTextEigenschaften::FormShow() {
   }
   Fontlist->setCurrentIndex(-1);
   Texthoehe->clear();
-  for (double h : kTextHeights) Texthoehe->addItem(QString::fromStdString(platform::FloatToText(h)));
+  for (double h : kTextHeightChoices)
+    Texthoehe->addItem(QString::fromStdString(platform::FloatToText(h)));
   Texthoehe->setCurrentIndex(-1);
   Texthoehe->setEditText("");
   for (QToolButton* b : {linksbuendig, zentriert, rechtsbuendig}) b->setChecked(false);

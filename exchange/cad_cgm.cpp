@@ -11,12 +11,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include <numbers>
 
 #include "exchange/cadimage.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The angle, in degrees, of a direction (dx, dy) from the centre of the
 // ellipse v = centre, first and second conjugate diameter ends, in the frame
@@ -24,8 +23,9 @@ constexpr double kPi = 3.14159265358979323846;
 double EllipseAngle(const double* v, double dx, double dy) {
   const double ax = v[2] - v[0], ay = v[3] - v[1], bx = v[4] - v[0], by = v[5] - v[1];
   const double det = ax * by - ay * bx;
-  if (std::fabs(det) < 1e-300) return std::atan2(dy, dx) * 180.0 / kPi;
-  return std::atan2((ax * dy - ay * dx) / det, (dx * by - dy * bx) / det) * 180.0 / kPi;
+  if (std::fabs(det) < 1e-300) return std::atan2(dy, dx) * 180.0 / std::numbers::pi;
+  return std::atan2((ax * dy - ay * dx) / det, (dx * by - dy * bx) / det) * 180.0 /
+         std::numbers::pi;
 }
 
 // What both encodings share: the entities made from the graphic elements.
@@ -124,8 +124,8 @@ class CgmBuilder {
     e.points = {{x, y, 0}};
     e.Detail().radius = r;
     const double a1 = std::atan2(dy1, dx1), a2 = std::atan2(dy2, dx2);
-    e.Detail().startAngle = a1 * 180.0 / kPi;
-    e.Detail().endAngle = a2 * 180.0 / kPi;
+    e.Detail().startAngle = a1 * 180.0 / std::numbers::pi;
+    e.Detail().endAngle = a2 * 180.0 / std::numbers::pi;
     if (closeType >= 0)
       CloseArc(x, y, {x + r * std::cos(a1), y + r * std::sin(a1), 0},
                {x + r * std::cos(a2), y + r * std::sin(a2), 0}, closeType);
@@ -156,11 +156,11 @@ class CgmBuilder {
     e.points = {{cx, cy, 0}};
     e.Detail().radius = r1;
     e.Detail().ratio = r2 / r1;
-    e.Detail().axisAngle = std::atan2(ay - cy, ax - cx) * 180.0 / kPi;
+    e.Detail().axisAngle = std::atan2(ay - cy, ax - cx) * 180.0 / std::numbers::pi;
     e.Detail().startAngle = a1;
     e.Detail().endAngle = a2;
     auto at = [&](double deg) {
-      const double t = deg * kPi / 180.0;
+      const double t = deg * std::numbers::pi / 180.0;
       return TCadPoint{cx + (ax - cx) * std::cos(t) + (bx - cx) * std::sin(t),
                        cy + (ay - cy) * std::cos(t) + (by - cy) * std::sin(t), 0};
     };

@@ -11,13 +11,12 @@
 #include <map>
 #include <string>
 #include <vector>
+#include <numbers>
 
 #include "exchange/cadimage.h"
 #include "exchange/dxfcheck.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -30,12 +29,12 @@ std::string Upper(std::string s) {
 void AppendArc(std::vector<TCadPoint>& out, TCadPoint c, double mx, double my, double ratio,
                double a1, double a2, bool ccw) {
   if (ccw) {
-    while (a2 <= a1) a2 += 2 * kPi;
+    while (a2 <= a1) a2 += 2 * std::numbers::pi;
   } else {
-    while (a2 >= a1) a2 -= 2 * kPi;
+    while (a2 >= a1) a2 -= 2 * std::numbers::pi;
   }
   const int steps =
-      std::clamp(static_cast<int>(std::ceil(std::fabs(a2 - a1) / (kPi / 36))), 1, 144);
+      std::clamp(static_cast<int>(std::ceil(std::fabs(a2 - a1) / (std::numbers::pi / 36))), 1, 144);
   for (int k = 1; k <= steps; ++k) {
     const double t = a1 + (a2 - a1) * k / steps, u = std::cos(t), w = std::sin(t) * ratio;
     out.push_back({c.x + u * mx - w * my, c.y + u * my + w * mx, 0});
@@ -163,10 +162,10 @@ class CadDxfCollector : public DxfEntityReader {
     e.points = {{d.cx, d.cy, d.cz}};
     TCadEntityDetail& more = e.Detail();
     more.radius = std::hypot(d.mx, d.my);
-    more.axisAngle = std::atan2(d.my, d.mx) * 180.0 / kPi;
+    more.axisAngle = std::atan2(d.my, d.mx) * 180.0 / std::numbers::pi;
     more.ratio = d.ratio;
-    more.startAngle = d.angle1 * 180.0 / kPi;
-    more.endAngle = d.angle2 * 180.0 / kPi;
+    more.startAngle = d.angle1 * 180.0 / std::numbers::pi;
+    more.endAngle = d.angle2 * 180.0 / std::numbers::pi;
   }
   void addPolyline(const DL_PolylineData& d) override {
     TCadEntity& e = Add(kCadPolyline);
@@ -202,7 +201,7 @@ class CadDxfCollector : public DxfEntityReader {
   void addInsert(const DL_InsertData& d) override {
     // Arrays of inserts: one insert per cell.
     const int cols = std::max(1, std::min(d.cols, 1000)), rows = std::max(1, std::min(d.rows, 1000));
-    const double a = d.angle * kPi / 180.0;
+    const double a = d.angle * std::numbers::pi / 180.0;
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c) {
         TCadEntity& e = Add(kCadInsert);
@@ -229,8 +228,9 @@ class CadDxfCollector : public DxfEntityReader {
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
     // The direction of the text as a vector wins over its angle.
-    more.rotation = d.dirx != 0 || d.diry != 0 ? std::atan2(d.diry, d.dirx) * 180.0 / kPi
-                                               : d.angle * 180.0 / kPi;
+    more.rotation = d.dirx != 0 || d.diry != 0
+                        ? std::atan2(d.diry, d.dirx) * 180.0 / std::numbers::pi
+                        : d.angle * 180.0 / std::numbers::pi;
     more.text = mtext_ + d.text;
     mtext_.clear();
   }
@@ -400,7 +400,7 @@ class CadDxfCollector : public DxfEntityReader {
     e.points = {{d.ipx, d.ipy, d.ipz}};
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
-    more.rotation = d.angle * 180.0 / kPi;
+    more.rotation = d.angle * 180.0 / std::numbers::pi;
     more.text = d.text;
   }
 };

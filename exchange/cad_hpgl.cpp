@@ -8,13 +8,13 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <numbers>
 
 #include "exchange/cadimage.h"
 
 namespace {
 
 constexpr double kUnit = 0.025;  // mm per plotter unit
-constexpr double kPi = 3.14159265358979323846;
 
 class HpglReader {
  public:
@@ -151,17 +151,17 @@ class HpglReader {
   void Arc(double cx, double cy, double sweep) {
     const double r = std::hypot(x_ - cx, y_ - cy);
     if (!(r > 0) || sweep == 0) return;
-    const double a1 = std::atan2(y_ - cy, x_ - cx) * 180.0 / kPi;
+    const double a1 = std::atan2(y_ - cy, x_ - cx) * 180.0 / std::numbers::pi;
     const double a2 = a1 + sweep;
     if (polygonMode_) {
       // Part of an outline: bulged segments, at most a half turn each.
       sweep = std::clamp(sweep, -360.0, 360.0);
       const int pieces = std::fabs(sweep) > 180 ? 2 : 1;
       for (int k = 1; k <= pieces; ++k) {
-        const double a = (a1 + sweep * k / pieces) * kPi / 180.0;
+        const double a = (a1 + sweep * k / pieces) * std::numbers::pi / 180.0;
         if (down_) {
           if (run_.empty()) run_.push_back({x_ * kUnit, y_ * kUnit, 0, 0});
-          run_.back().bulge = std::tan(sweep / pieces * kPi / 720.0);
+          run_.back().bulge = std::tan(sweep / pieces * std::numbers::pi / 720.0);
         }
         MoveTo(cx + r * std::cos(a), cy + r * std::sin(a));
       }
@@ -175,8 +175,8 @@ class HpglReader {
       e.Detail().startAngle = sweep > 0 ? a1 : a2;
       e.Detail().endAngle = sweep > 0 ? a2 : a1;
     }
-    x_ = cx + r * std::cos(a2 * kPi / 180.0);
-    y_ = cy + r * std::sin(a2 * kPi / 180.0);
+    x_ = cx + r * std::cos(a2 * std::numbers::pi / 180.0);
+    y_ = cy + r * std::sin(a2 * std::numbers::pi / 180.0);
   }
 
   void Rectangle(double x, double y) {
@@ -198,7 +198,9 @@ class HpglReader {
     const double s1 = x1 * x1 + y1 * y1, si = xi * xi + yi * yi, se = xe * xe + ye * ye;
     const double cx = (s1 * (yi - ye) + si * (ye - y1) + se * (y1 - yi)) / d;
     const double cy = (s1 * (xe - xi) + si * (x1 - xe) + se * (xi - x1)) / d;
-    auto angle = [&](double x, double y) { return std::atan2(y - cy, x - cx) * 180.0 / kPi; };
+    auto angle = [&](double x, double y) {
+      return std::atan2(y - cy, x - cx) * 180.0 / std::numbers::pi;
+    };
     const double a1 = angle(x1, y1);
     double toMiddle = std::fmod(angle(xi, yi) - a1 + 720.0, 360.0);
     double sweep = std::fmod(angle(xe, ye) - a1 + 720.0, 360.0);
@@ -233,13 +235,13 @@ class HpglReader {
       return;
     }
     auto at = [&](double deg, double bulge) {
-      return TCadVertex{(x_ + r * std::cos(deg * kPi / 180.0)) * kUnit,
-                        (y_ + r * std::sin(deg * kPi / 180.0)) * kUnit, 0, bulge};
+      return TCadVertex{(x_ + r * std::cos(deg * std::numbers::pi / 180.0)) * kUnit,
+                        (y_ + r * std::sin(deg * std::numbers::pi / 180.0)) * kUnit, 0, bulge};
     };
     TCadEntity& e = Add(kCadLwPolyline);
     e.flags = 1;
     e.Detail().vertices = {{x_ * kUnit, y_ * kUnit, 0, 0},
-                           at(start, std::tan(sweep * kPi / 720.0)),
+                           at(start, std::tan(sweep * std::numbers::pi / 720.0)),
                            at(start + sweep, 0)};
   }
 
@@ -332,7 +334,7 @@ class HpglReader {
     TCadEntity& e = Add(kCadText);
     e.points = {{x_ * kUnit, y_ * kUnit, 0}};
     e.Detail().height = charHeight_;
-    e.Detail().rotation = std::atan2(runY_, runX_) * 180.0 / kPi;
+    e.Detail().rotation = std::atan2(runY_, runX_) * 180.0 / std::numbers::pi;
     e.Detail().text = text;
   }
 

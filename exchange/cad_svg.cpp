@@ -14,12 +14,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <numbers>
 
 #include "exchange/cadimage.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxDepth = 256;
 
 struct Style {
@@ -60,9 +60,9 @@ QTransform TransformOf(const QString& text) {
       p.rotate(v[0]);
       if (v.size() >= 3) p.translate(-v[1], -v[2]);
     } else if (kind == "skewX" && !v.empty()) {
-      p.shear(std::tan(v[0] * kPi / 180.0), 0);
+      p.shear(std::tan(v[0] * std::numbers::pi / 180.0), 0);
     } else if (kind == "skewY" && !v.empty()) {
-      p.shear(0, std::tan(v[0] * kPi / 180.0));
+      p.shear(0, std::tan(v[0] * std::numbers::pi / 180.0));
     }
     // Later parts act first.
     t = p * t;
@@ -301,7 +301,7 @@ class SvgReader {
     TCadEntity& e = Add(kCadEllipse);
     e.points = {c};
     e.Detail().radius = std::hypot(a.x - c.x, a.y - c.y);
-    e.Detail().axisAngle = std::atan2(a.y - c.y, a.x - c.x) * 180.0 / kPi;
+    e.Detail().axisAngle = std::atan2(a.y - c.y, a.x - c.x) * 180.0 / std::numbers::pi;
     e.Detail().ratio = e.Detail().radius > 0 ? std::hypot(b.x - c.x, b.y - c.y) / e.Detail().radius : 1.0;
     e.Detail().startAngle = 0;
     e.Detail().endAngle = 360;
@@ -332,7 +332,7 @@ class SvgReader {
     e.points = {Map(x, y)};
     e.Detail().height = size * Scale();
     const TCadPoint dir = Map(x + 1, y), o = Map(x, y);
-    e.Detail().rotation = std::atan2(dir.y - o.y, dir.x - o.x) * 180.0 / kPi;
+    e.Detail().rotation = std::atan2(dir.y - o.y, dir.x - o.x) * 180.0 / std::numbers::pi;
     e.Detail().text = content.toStdString();
   }
 
@@ -451,7 +451,7 @@ class SvgReader {
       to(x, y);
       return;
     }
-    const double phi = rotation * kPi / 180.0, cp = std::cos(phi), sp = std::sin(phi);
+    const double phi = rotation * std::numbers::pi / 180.0, cp = std::cos(phi), sp = std::sin(phi);
     const double dx = (cx - x) / 2, dy = (cy - y) / 2;
     const double x1 = cp * dx + sp * dy, y1 = -sp * dx + cp * dy;
     const double lambda = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
@@ -464,10 +464,11 @@ class SvgReader {
     const double ccx = cp * cxp - sp * cyp + (cx + x) / 2, ccy = sp * cxp + cp * cyp + (cy + y) / 2;
     const double t1 = std::atan2((y1 - cyp) / ry, (x1 - cxp) / rx);
     double dt = std::atan2((-y1 - cyp) / ry, (-x1 - cxp) / rx) - t1;
-    if (sweep && dt < 0) dt += 2 * kPi;
-    if (!sweep && dt > 0) dt -= 2 * kPi;
+    if (sweep && dt < 0) dt += 2 * std::numbers::pi;
+    if (!sweep && dt > 0) dt -= 2 * std::numbers::pi;
     const bool uniform = std::fabs(t_.m11() - t_.m22()) < 1e-9 && std::fabs(t_.m12() + t_.m21()) < 1e-9;
-    if (std::fabs(rx - ry) < 1e-9 * std::max(rx, ry) && uniform && std::fabs(dt) < 2 * kPi - 1e-9) {
+    if (std::fabs(rx - ry) < 1e-9 * std::max(rx, ry) && uniform &&
+        std::fabs(dt) < 2 * std::numbers::pi - 1e-9) {
       const TCadPoint p = Map(cx, cy);
       if (run.empty()) run.push_back({p.x, p.y, 0, 0});
       const double b = std::tan(dt / 4);

@@ -9,12 +9,11 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
+#include <numbers>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::string Upper(std::string s) {
+std::string UpperName(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
@@ -104,7 +103,9 @@ double TCadIteration::YScale() const {
   return Mirrors() ? -s : s;
 }
 
-double TCadIteration::Rotation() const { return std::atan2(m[0][1], m[0][0]) * 180.0 / kPi; }
+double TCadIteration::Rotation() const {
+  return std::atan2(m[0][1], m[0][0]) * 180.0 / std::numbers::pi;
+}
 
 bool CadFormatOfFile(const std::string& path, TCadImage::Format& format) {
   const std::string ext = "." + QFileInfo(QString::fromStdString(path)).suffix().toLower().toStdString();
@@ -261,7 +262,7 @@ bool TCadImage::WalkList(const TCadEntityList& list, const std::function<int(con
         continue;
       }
       const TCadIteration saved = it;
-      const double a = d.rotation * kPi / 180.0;
+      const double a = d.rotation * std::numbers::pi / 180.0;
       const double sx = d.scaleX == 0 ? 1 : d.scaleX, sy = d.scaleY == 0 ? 1 : d.scaleY;
       // The insert's own frame: block point p goes to ip + R·S·(p − base).
       double in[4][3] = {{sx * std::cos(a), sx * std::sin(a), 0},
@@ -291,7 +292,7 @@ bool TCadImage::WalkList(const TCadEntityList& list, const std::function<int(con
       continue;
     }
     if (!lookup.lineTypeValid || lookup.lineType != lineType) {
-      const auto pattern = lineTypes_.find(Upper(lineType));
+      const auto pattern = lineTypes_.find(UpperName(lineType));
       lookup.lineTypeClass = pattern == lineTypes_.end() ? 0 : LineTypeClass(pattern->second);
       lookup.lineType = lineType;
       lookup.lineTypeValid = true;

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "annotation/modal.h"
 #include "exchange/dwg2007.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kRange = 1e15;
 constexpr double kMaxTextHeight = 100000.0;
 
@@ -185,7 +185,7 @@ void PlainFill() {
 
 // Direction of the screen segment from a to b, counter-clockwise as seen, 0..360.
 double ScreenAngle(double ax, double ay, double bx, double by) {
-  double a = std::atan2(-(by - ay), bx - ax) * 180.0 / kPi;
+  double a = std::atan2(-(by - ay), bx - ax) * 180.0 / std::numbers::pi;
   if (a < 0) a += 360.0;
   if (a >= 360.0) a -= 360.0;
   return a;
@@ -290,7 +290,8 @@ void ConvertArc(const TCadEntityView& v) {
       v.it.Degenerate())
     return;
   const TCadPoint c0 = e.points[0];
-  const double a1r = more.startAngle * kPi / 180.0, a2r = more.endAngle * kPi / 180.0;
+  const double a1r = more.startAngle * std::numbers::pi / 180.0,
+               a2r = more.endAngle * std::numbers::pi / 180.0;
   const P3 C = ToScreen(v.it.Map(c0));
   const P3 S = ToScreen(v.it.Map({c0.x + more.radius * std::cos(a1r), c0.y + more.radius * std::sin(a1r), c0.z}));
   const P3 E = ToScreen(v.it.Map({c0.x + more.radius * std::cos(a2r), c0.y + more.radius * std::sin(a2r), c0.z}));
@@ -303,7 +304,7 @@ void ConvertArc(const TCadEntityView& v) {
   if (ae < as) ae += 360.0;
   const double sweep2 = std::fabs(ae - as);
   const double r = more.radius * std::fabs(v.it.XScale()) / gZoom;
-  const double ra = as * kPi / 180.0, re = ae * kPi / 180.0;
+  const double ra = as * std::numbers::pi / 180.0, re = ae * std::numbers::pi / 180.0;
   if (!CadInViewport(C.x, C.y) && !CadInViewport(C.x + r * std::cos(ra), C.y - r * std::sin(ra)) &&
       !CadInViewport(C.x + r * std::cos(re), C.y - r * std::sin(re)))
     return;
@@ -320,7 +321,8 @@ void ConvertEllipse(const TCadEntityView& v) {
   const TCadEntityDetail& more = e.Detail();
   if (e.points.empty()) return;
   const TCadPoint c0 = e.points[0];
-  const double ax = std::cos(more.axisAngle * kPi / 180.0), ay = std::sin(more.axisAngle * kPi / 180.0);
+  const double ax = std::cos(more.axisAngle * std::numbers::pi / 180.0),
+               ay = std::sin(more.axisAngle * std::numbers::pi / 180.0);
   const TCadPoint cm = v.it.Map(c0);
   const TCadPoint am = v.it.Map({c0.x + more.radius * ax, c0.y + more.radius * ay, c0.z});
   const TCadPoint bm = v.it.Map({c0.x - more.radius * more.ratio * ay, c0.y + more.radius * more.ratio * ax, c0.z});
@@ -330,7 +332,7 @@ void ConvertEllipse(const TCadEntityView& v) {
   const double r2 = std::hypot(bm.x - cm.x, bm.y - cm.y) / gZoom;
   // The major axis as it lies in the drawing, and the parameter angles; a
   // mirroring transformation runs them the other way.
-  const double rotation = std::atan2(am.y - cm.y, am.x - cm.x) * 180.0 / kPi;
+  const double rotation = std::atan2(am.y - cm.y, am.x - cm.x) * 180.0 / std::numbers::pi;
   double start = more.startAngle, end = more.endAngle;
   if (v.it.Mirrors()) {
     start = -more.endAngle;
@@ -454,7 +456,7 @@ void ConvertText(const TCadEntityView& v) {
   P3 p{0, 0, 0};
   double h = 0, a = 0;
   if (!TextPlacement(v, p, h, a)) return;
-  const double ar = a * kPi / 180.0;
+  const double ar = a * std::numbers::pi / 180.0;
   p.x -= std::sin(ar) * 1.05 * h / gZoom;
   p.y -= std::cos(ar) * 1.05 * h / gZoom;
   const std::string text = CadText(more.text);
@@ -494,7 +496,7 @@ void AddCadFlowText(double x, double y, double h, double a, int count, int colum
                                                   static_cast<int>(std::lround(a))));
   if (column > 0) {
     // Measured only once made: made anew half or all of its width back.
-    const double back = widest / 100.0 / gZoom * column / 2.0, ar = a * kPi / 180.0;
+    const double back = widest / 100.0 / gZoom * column / 2.0, ar = a * std::numbers::pi / 180.0;
     RemoveObject(i);
     if (!add(x - std::cos(ar) * back, y + std::sin(ar) * back)) return;
     i = gObjectCount;
@@ -618,7 +620,7 @@ void ConvertMText(const TCadEntityView& v) {
   if (!CadInViewport(p.x, p.y)) return;
   const int attach = e.flags >= 1 && e.flags <= 9 ? e.flags - 1 : 0;
   const int row = attach / 3, column = attach % 3;
-  const double ar = a * kPi / 180.0, c = std::cos(ar), sn = std::sin(ar);
+  const double ar = a * std::numbers::pi / 180.0, c = std::cos(ar), sn = std::sin(ar);
   // Five thirds of the text height from line to line.
   const double up = row * (count * 5.0 / 3.0 * h) / 2.0 / gZoom;
   AddCadFlowText(p.x - sn * up, p.y - c * up, h, a, count, column);

@@ -8,13 +8,12 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "exchange/cadimage.h"
 #include "platform/wmfwriter.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Drawing units to the metafile's logical units (y downward).
 struct TPictureMap {
@@ -28,7 +27,8 @@ void AppendBulge(const TCadPoint& u, const TCadPoint& w, double b, std::vector<T
   const double cx = (u.x + w.x - k * (w.y - u.y)) / 2.0, cy = (u.y + w.y + k * (w.x - u.x)) / 2.0;
   const double a0 = std::atan2(u.y - cy, u.x - cx), sweep = 4.0 * std::atan(b);
   const double r = std::hypot(u.x - cx, u.y - cy);
-  const int steps = std::clamp(static_cast<int>(std::fabs(sweep) / (kPi / 36.0)) + 1, 2, 144);
+  const int steps =
+      std::clamp(static_cast<int>(std::fabs(sweep) / (std::numbers::pi / 36.0)) + 1, 2, 144);
   for (int n = 1; n < steps; ++n) {
     const double a = a0 + sweep * n / steps;
     out.push_back({cx + r * std::cos(a), cy + r * std::sin(a), 0});
@@ -41,11 +41,11 @@ std::vector<TCadPoint> EllipsePoints(const TCadPoint& c, double major, double ra
   double sweep = toDeg - fromDeg;
   if (sweep <= 0) sweep += 360.0;
   if (std::fabs(toDeg - fromDeg) < 1e-9) sweep = 360.0;
-  const double phi = axisDeg * kPi / 180.0;
+  const double phi = axisDeg * std::numbers::pi / 180.0;
   const int steps = std::clamp(static_cast<int>(sweep / 5.0) + 1, 8, 144);
   std::vector<TCadPoint> out;
   for (int n = 0; n <= steps; ++n) {
-    const double t = (fromDeg + sweep * n / steps) * kPi / 180.0;
+    const double t = (fromDeg + sweep * n / steps) * std::numbers::pi / 180.0;
     const double x = major * std::cos(t), y = major * ratio * std::sin(t);
     out.push_back({c.x + x * std::cos(phi) - y * std::sin(phi), c.y + x * std::sin(phi) + y * std::cos(phi), 0});
   }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+#include <numbers>
 
 #include "exchange/cadimport.h"
 #include "exchange/dxfcheck.h"
@@ -45,8 +46,6 @@
 #include "state/view.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // ---------------------------------------------------------------------------
 // DXF to QZV
@@ -131,7 +130,7 @@ class LayerNames {
 struct Transform {
   double ox = 0, oy = 0, sx = 1, sy = 1, rot = 0;  // rot in degrees
   void Apply(double& x, double& y) const {
-    const double a = rot * kPi / 180.0;
+    const double a = rot * std::numbers::pi / 180.0;
     const double px = x * sx, py = y * sy;
     x = ox + px * std::cos(a) - py * std::sin(a);
     y = oy + px * std::sin(a) + py * std::cos(a);
@@ -181,8 +180,9 @@ class DxfCollector : public DxfEntityReader {
   void addCircle(const DL_CircleData& d) override { Add('B', {d.cx, d.cy, d.radius, 0.0, 360.0}); }
   void addEllipse(const DL_EllipseData& d) override {
     const double major = std::hypot(d.mx, d.my);
-    Add('Q', {d.cx, d.cy, major, major * d.ratio, d.angle1 * 180.0 / kPi, d.angle2 * 180.0 / kPi,
-              std::atan2(d.my, d.mx) * 180.0 / kPi});
+    Add('Q',
+        {d.cx, d.cy, major, major * d.ratio, d.angle1 * 180.0 / std::numbers::pi,
+         d.angle2 * 180.0 / std::numbers::pi, std::atan2(d.my, d.mx) * 180.0 / std::numbers::pi});
   }
   void addPolyline(const DL_PolylineData& d) override {
     Flush();
@@ -219,13 +219,13 @@ class DxfCollector : public DxfEntityReader {
   void endEntity() override { Flush(); }
   void endSequence() override { Flush(); }
   void addText(const DL_TextData& d) override {
-    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / kPi});
+    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / std::numbers::pi});
   }
   void addAttribute(const DL_AttributeData& d) override {
-    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / kPi});
+    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / std::numbers::pi});
   }
   void addMText(const DL_MTextData& d) override {
-    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / kPi});
+    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / std::numbers::pi});
   }
   void addInsert(const DL_InsertData& d) override {
     AddInsert(d.name, {d.ipx, d.ipy, d.sx == 0 ? 1 : d.sx, d.sy == 0 ? 1 : d.sy, d.angle});
@@ -346,10 +346,10 @@ class DxfCollector : public DxfEntityReader {
       const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
       const double d = r * std::cos(std::fabs(theta) / 2.0);
       const double ux = -(b.y - a.y) / chord, uy = (b.x - a.x) / chord;  // left normal
-      const double sgn = (theta > 0) == (std::fabs(theta) < kPi) ? 1.0 : -1.0;
+      const double sgn = (theta > 0) == (std::fabs(theta) < std::numbers::pi) ? 1.0 : -1.0;
       const double cx = mx + sgn * d * ux, cy = my + sgn * d * uy;
-      double a1 = std::atan2(a.y - cy, a.x - cx) * 180.0 / kPi;
-      double a2 = std::atan2(b.y - cy, b.x - cx) * 180.0 / kPi;
+      double a1 = std::atan2(a.y - cy, a.x - cx) * 180.0 / std::numbers::pi;
+      double a2 = std::atan2(b.y - cy, b.x - cx) * 180.0 / std::numbers::pi;
       if (theta < 0) std::swap(a1, a2);
       if (a1 < 0) a1 += 360;
       if (a2 < 0) a2 += 360;
@@ -1036,7 +1036,7 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
           QzvEntity t = e;
           t.text = in.Line();
           in.Line();
-          const double a = t.angle * kPi / 180.0;
+          const double a = t.angle * std::numbers::pi / 180.0;
           t.v[0] += std::sin(a) * t.h * 1.5 * static_cast<double>(k);
           t.v[1] += std::cos(a) * t.h * 1.5 * static_cast<double>(k + 1);
           if (!t.text.empty()) ents.push_back(t);
@@ -1182,7 +1182,7 @@ void WriteHatch(DL_WriterA& dw, const DL_Attributes& attr, const std::vector<dou
   dw.dxfInt(451, 0);
   dw.dxfInt(452, 0);
   dw.dxfInt(453, 2);
-  dw.dxfReal(460, angle * kPi / 180.0);
+  dw.dxfReal(460, angle * std::numbers::pi / 180.0);
   dw.dxfReal(461, 0);
   dw.dxfReal(462, 0);
   dw.dxfReal(463, 0);
@@ -1325,9 +1325,9 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
         // An ellipse or elliptic arc as a polyline of 64 segments.
         if (a2 <= a1) a2 += 360;
         std::vector<double> pts;
-        const double ra = rot * kPi / 180.0;
+        const double ra = rot * std::numbers::pi / 180.0;
         for (int k = 0; k <= 64; ++k) {
-          const double t = (a1 + (a2 - a1) * k / 64.0) * kPi / 180.0;
+          const double t = (a1 + (a2 - a1) * k / 64.0) * std::numbers::pi / 180.0;
           const double ex = r1 * std::cos(t), ey = r2 * std::sin(t);
           pts.push_back(cx + ex * std::cos(ra) - ey * std::sin(ra));
           pts.push_back(Y(cy + ex * std::sin(ra) + ey * std::cos(ra)));
@@ -1354,7 +1354,7 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
           const double len2 = ex * ex + ey * ey;
           const double t = len2 > 0 ? ((xy[0] - xy[2]) * ex + (xy[1] - xy[3]) * ey) / len2 : 0;
           const double fx = xy[2] + t * ex, fy = xy[3] + t * ey;
-          const double angle = std::atan2(fy - xy[1], fx - xy[0]) * 180.0 / kPi;
+          const double angle = std::atan2(fy - xy[1], fx - xy[0]) * 180.0 / std::numbers::pi;
           WriteHatch(*dw, attr, xy, true, ToDxfColour(e.colour), ToDxfColour(e.second), angle);
         } else {
           WriteHatch(*dw, attr, xy);
@@ -1363,10 +1363,11 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
       }
       case 'T':
         if (e.text.empty()) break;
-        dxf.writeText(*dw,
-                      DL_TextData(e.v[0], Y(e.v[1]), 0, e.v[0], Y(e.v[1]), 0, e.h > 0 ? e.h : 2.5,
-                                  1.0, 0, 0, 0, e.text, "standard", e.angle * kPi / 180.0),
-                      attr);
+        dxf.writeText(
+            *dw,
+            DL_TextData(e.v[0], Y(e.v[1]), 0, e.v[0], Y(e.v[1]), 0, e.h > 0 ? e.h : 2.5, 1.0, 0, 0,
+                        0, e.text, "standard", e.angle * std::numbers::pi / 180.0),
+            attr);
         break;
       default:
         break;

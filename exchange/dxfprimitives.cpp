@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kDeg = 3.14159265358979323846 / 180.0;
+constexpr double kRadPerDeg = 3.14159265358979323846 / 180.0;
 
 std::ostream& Out() { return *gQzvStream; }
 void Line(const std::string& s) { Out() << s << "\r\n"; }
@@ -78,8 +78,8 @@ void WriteQzvDimensionText(const std::string& text, const std::string& fontName,
                            double height, double angle) {
   std::string t = platform::Utf8ToCp1252(text);
   std::string style(t.size(), '0');
-  x += std::sin(angle * kDeg) * height;
-  y -= std::sin(angle / 2 * kDeg) * (std::sin(angle / 2 * kDeg) + 1) * height;
+  x += std::sin(angle * kRadPerDeg) * height;
+  y -= std::sin(angle / 2 * kRadPerDeg) * (std::sin(angle / 2 * kRadPerDeg) + 1) * height;
   Line("D");
   Real4(x);
   Real4(y);
@@ -119,9 +119,9 @@ void WriteQzvArc(uint8_t pen, uint8_t closed, double cx, double cy, double rx, d
     }
     byB = true;
   }
-  const double rr = rotation * kDeg;
+  const double rr = rotation * kRadPerDeg;
   auto point = [&](double a, double& X, double& Y) {
-    const double px = std::cos(a * kDeg) * rx, py = -std::sin(a * kDeg) * ry;
+    const double px = std::cos(a * kRadPerDeg) * rx, py = -std::sin(a * kRadPerDeg) * ry;
     X = cx + std::cos(rr) * px + std::sin(rr) * py;
     Y = cy - std::sin(rr) * px + std::cos(rr) * py;
   };
@@ -193,8 +193,8 @@ void ExportLineEndMarkers(uint8_t startCode, uint8_t endCode, double x1, double 
     }
   };
   auto marker = [&](uint8_t code, double ex, double ey, double wAngle, double nAngle) {
-    const double wx = std::cos(wAngle * kDeg), wy = -std::sin(wAngle * kDeg);
-    const double nx = std::cos(nAngle * kDeg), ny = -std::sin(nAngle * kDeg);
+    const double wx = std::cos(wAngle * kRadPerDeg), wy = -std::sin(wAngle * kRadPerDeg);
+    const double nx = std::cos(nAngle * kRadPerDeg), ny = -std::sin(nAngle * kRadPerDeg);
     struct P {
       double x, y;
     };

@@ -39,7 +39,7 @@
 namespace {
 
 constexpr const char* kNoDrawing = "Datei enthält keine gültige Zeichnung oder ist defekt!";
-constexpr int kMaxPoints = 32000;
+constexpr int kHrxMaxPoints = 32000;
 
 struct HrxDamaged : std::runtime_error {
   HrxDamaged() : std::runtime_error("hrx damaged") {}
@@ -186,7 +186,7 @@ bool ReadHrxFile(const std::string& path) {
     auto X = [&](double v) { return (sl + v) / gZoom; };
     auto Y = [&](double v) { return (st + v) / gZoom; };
     auto points = [&](int n) {
-      if (n > kMaxPoints) throw HrxDamaged();
+      if (n > kHrxMaxPoints) throw HrxDamaged();
       for (int k = 1; k <= n; ++k) {
         gPointX[k] = X(in.F64());
         gPointY[k] = Y(in.F64());

@@ -40,7 +40,7 @@ class PreviewBox : public QWidget {
   Timportformat* form_;
 };
 
-QString Fixed3(double v) { return QString::number(v, 'f', 3); }
+QString Fixed3Text(double v) { return QString::number(v, 'f', 3); }
 
 }  // namespace
 
@@ -203,10 +203,10 @@ void Timportformat::planmassChange() {
 
 void Timportformat::Refresh(bool preview) {
   const double s = Planmass->Value(), factor = edit2->Value();
-  Edit3->setText(Fixed3(W * gUnitFactor * factor));
-  Edit4->setText(Fixed3(H * gUnitFactor * factor));
-  RealWidth->setText(Fixed3(W * gUnitFactor * factor * s));
-  RealHeight->setText(Fixed3(H * gUnitFactor * factor * s));
+  Edit3->setText(Fixed3Text(W * gUnitFactor * factor));
+  Edit4->setText(Fixed3Text(H * gUnitFactor * factor));
+  RealWidth->setText(Fixed3Text(W * gUnitFactor * factor * s));
+  RealHeight->setText(Fixed3Text(H * gUnitFactor * factor * s));
   if (preview) vorschau->update();
 }
 

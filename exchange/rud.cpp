@@ -37,7 +37,7 @@ namespace {
 
 constexpr const char* kNoDrawing = "Datei enthält keine gültige Zeichnung oder ist defekt!";
 // The largest point list taken; longer lists are read and dropped.
-constexpr int kMaxPoints = 32000;
+constexpr int kRudMaxPoints = 32000;
 
 struct RudEnd : std::runtime_error {
   RudEnd() : std::runtime_error("end of file") {}
@@ -169,12 +169,12 @@ struct RudReader {
         c = static_cast<int32_t>(u);
       }
       if (skipFifthAndTenth && (k == 5 || k == 10)) continue;
-      if (++stored > kMaxPoints) continue;
+      if (++stored > kRudMaxPoints) continue;
       gPointX[stored] = v[0] / 1000.0 / gZoom;
       gPointY[stored] = v[1] / 1000.0 / gZoom;
     }
-    gPointCount = static_cast<uint16_t>(std::min(stored, kMaxPoints));
-    return stored <= kMaxPoints;
+    gPointCount = static_cast<uint16_t>(std::min(stored, kRudMaxPoints));
+    return stored <= kRudMaxPoints;
   }
   void Plain(int32_t i) {
     SetOutlineFlag(i, 0);

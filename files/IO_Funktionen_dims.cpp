@@ -167,7 +167,7 @@ void RestoreDimensionSettings(const TDrawingReader& r) {
 
 namespace {
 
-void WritePoint(BinaryWriter& w, double x, double y) {
+void WriteDimPoint(BinaryWriter& w, double x, double y) {
   w.WriteDouble(x);
   w.WriteDouble(y);
 }
@@ -206,12 +206,12 @@ void WriteDimensionObject(BinaryWriter& w, TWriterState& s, int32_t i) {
   WriteSeparator(w);
 
   w.WriteU8('e');
-  WritePoint(w, d.X1, d.Y1);
-  WritePoint(w, d.X2, d.Y2);
-  WritePoint(w, d.X3, d.Y3);
-  WritePoint(w, d.X4, d.Y4);
+  WriteDimPoint(w, d.X1, d.Y1);
+  WriteDimPoint(w, d.X2, d.Y2);
+  WriteDimPoint(w, d.X3, d.Y3);
+  WriteDimPoint(w, d.X4, d.Y4);
   w.WriteU8(d.DimKind);
-  WritePoint(w, d.TextX, d.TextY);
+  WriteDimPoint(w, d.TextX, d.TextY);
   WriteShortText(w, d.ValueText);
   w.WriteU8(st.Terminator);
   w.WriteU8(st.TextPosition);
@@ -235,7 +235,7 @@ void WriteDimensionObject(BinaryWriter& w, TWriterState& s, int32_t i) {
 void WriteTextObject(BinaryWriter& w, int32_t i) {
   const Ttextdaten& t = *RecordOfKind(gTextPool, i, kKindText);
   w.WriteU8('T');
-  WritePoint(w, t.X, t.Y);
+  WriteDimPoint(w, t.X, t.Y);
   w.WriteFloat(t.Height);
   w.WriteFloat(t.SecondSize);
   w.WriteFloat(t.Angle);
@@ -255,7 +255,7 @@ void WriteFlowTextObject(BinaryWriter& w, int32_t i) {
   WriteSeparator(w);
 
   w.WriteU8('D');
-  WritePoint(w, f.X, f.Y);
+  WriteDimPoint(w, f.X, f.Y);
   w.WriteFloat(f.FontHeight);
   w.WriteFloat(f.BoxWidth);
   w.WriteFloat(f.Angle);

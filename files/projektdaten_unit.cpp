@@ -19,6 +19,7 @@
 #include "kernel/texts_store.h"
 #include "state/display.h"
 #include "render/titleblock.h"
+#include "settings/dialogkit.h"
 
 void InitTitleBlock() {
   for (int row = 0; row < kTitleBlockRows; ++row) {
@@ -63,7 +64,7 @@ constexpr int kAuthorNameRow = 19;
 constexpr int kChangeNameRows[4] = {35, 38, 41, 44};
 constexpr int kGrey = 12632256;  // the colour of a locked name field
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using dialogkit::Q;
 
 QWidget* MakeField(const FieldDef& f) {
   QWidget* w = nullptr;

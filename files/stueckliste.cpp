@@ -15,6 +15,7 @@
 #include "platform/filedialog.h"
 #include "platform/messages.h"
 #include "state/files.h"
+#include "settings/dialogkit.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int kGridColumns = 13;
 constexpr const char* kAllSymbols = "Alle Symbole";
 constexpr const char* kNamedGroups = "Alle benannten Gruppen";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using dialogkit::Q;
 
 void SetCell(QTableWidget& grid, int row, int column, const std::string& text) {
   QTableWidgetItem* item = grid.item(row, column);

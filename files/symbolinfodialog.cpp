@@ -13,9 +13,10 @@
 
 #include "files/symbolinfo.h"
 #include "platform/messages.h"
+#include "settings/dialogkit.h"
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using dialogkit::Q;
 std::string S(const QString& s) { return s.toStdString(); }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <numbers>
 
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr double kEpsilon = 1e-7;
 // Intersections farther out than this are treated as none.
 constexpr double kIntersectionRange = 100000000.0;
@@ -45,7 +45,8 @@ float DirectionAngle(double x1, double y1, double x2, double y2, bool stretch) {
   if (ax == 0.0f) {
     angle = y2 < y1 ? 90.0f : 270.0f;
   } else {
-    angle = static_cast<float>(std::atan(static_cast<long double>(ay) / ax) * 180.0L / kPi);
+    angle = static_cast<float>(std::atan(static_cast<long double>(ay) / ax) * 180.0L /
+                               std::numbers::pi_v<long double>);
     if (x2 < x1 && y2 < y1) {
       angle = 180.0f - angle;
     } else if (x2 < x1 && y2 > y1) {
@@ -307,7 +308,8 @@ void TangentPointsFromPoint(double& X, double& Y, double cx, double cy, double r
   gArcRotation = theta;
   const double t = std::sqrt(L * L - radius * radius);
   const double cosA = std::clamp((L * L + radius * radius - t * t) / (2.0 * L * radius), -1.0, 1.0);
-  const double a = static_cast<double>(std::acos(static_cast<long double>(cosA)) * 180.0L / kPi);
+  const double a = static_cast<double>(std::acos(static_cast<long double>(cosA)) * 180.0L /
+                                       std::numbers::pi_v<long double>);
   const double b = 180.0 - (a + 90.0);
   const float phi1 = static_cast<float>(theta - 90.0 + b);
   const float phi2 = static_cast<float>(90.0 - b + theta);
@@ -317,8 +319,8 @@ void TangentPointsFromPoint(double& X, double& Y, double cx, double cy, double r
   gPoint3Y = t1y;
   gPoint4X = t2x;
   gPoint4Y = t2y;
-  gArcStartAngle = static_cast<float>(phi1 * kPi / 180.0L);
-  gArcEndAngle = static_cast<float>(phi2 * kPi / 180.0L);
+  gArcStartAngle = static_cast<float>(phi1 * std::numbers::pi_v<long double> / 180.0L);
+  gArcEndAngle = static_cast<float>(phi2 * std::numbers::pi_v<long double> / 180.0L);
   const double d1 = std::hypot(t1x - gFirstPickX, t1y - gFirstPickY);
   const double d2 = std::hypot(t2x - gFirstPickX, t2y - gFirstPickY);
   if (d1 < d2) {

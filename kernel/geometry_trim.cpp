@@ -31,28 +31,30 @@
 
 namespace {
 
-struct TPoint {
+struct TTrimPoint {
   double x = 0.0;
   double y = 0.0;
 };
 
-double Distance(const TPoint& a, const TPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Distance(const TTrimPoint& a, const TTrimPoint& b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
 
-float Direction(const TPoint& from, const TPoint& to) {
+float Direction(const TTrimPoint& from, const TTrimPoint& to) {
   float a = 0.0f;
   SegmentAngleUnrotated(a, from.x, from.y, to.x, to.y);
   return a;
 }
 
-TPoint Along(const TPoint& s, double d, double angle) {
+TTrimPoint Along(const TTrimPoint& s, double d, double angle) {
   return {s.x + d * CosDeg(static_cast<float>(angle)), s.y - d * SinDeg(static_cast<float>(angle))};
 }
 
 struct TLinePoints {
-  TPoint p1, p2;
+  TTrimPoint p1, p2;
 };
 
-TLinePoints LineOf(int32_t i) {
+TLinePoints TrimLineOf(int32_t i) {
   TLinePoints l;
   GetLinePoints(i, l.p1.x, l.p1.y, l.p2.x, l.p2.y);
   return l;
@@ -63,7 +65,8 @@ bool StrictlyBetween(double v, double a, double b) { return (a < v && v < b) || 
 // The pick-side rule: the part of the line on the side of the click is kept.
 // The line becomes P1-C when the click lies strictly between C and P1 in x or
 // in y, otherwise C-P2; keptEnd is the end that stays.
-TLinePoints CutAt(const TLinePoints& l, const TPoint& c, const TPoint& click, TPoint* keptEnd) {
+TLinePoints CutAt(const TLinePoints& l, const TTrimPoint& c, const TTrimPoint& click,
+                  TTrimPoint* keptEnd) {
   if (StrictlyBetween(click.x, c.x, l.p1.x) || StrictlyBetween(click.y, c.y, l.p1.y)) {
     if (keptEnd) *keptEnd = l.p1;
     return {l.p1, c};
@@ -74,8 +77,8 @@ TLinePoints CutAt(const TLinePoints& l, const TPoint& c, const TPoint& click, TP
 
 void SetLine(int32_t i, const TLinePoints& l) { SetLinePoints(i, l.p1.x, l.p1.y, l.p2.x, l.p2.y); }
 
-TPoint FirstPick() { return {gFirstPickX, gFirstPickY}; }
-TPoint SecondPick() { return {gSecondPickX, gSecondPickY}; }
+TTrimPoint FirstPick() { return {gFirstPickX, gFirstPickY}; }
+TTrimPoint SecondPick() { return {gSecondPickX, gSecondPickY}; }
 
 // The undo copy of the two picked objects: both are selected for the copy and
 // deselected again; the copy renumbers gCurrentObject and gSecondObject.
@@ -89,7 +92,7 @@ void CopyBothForUndo() {
 
 // The intersection of the two picked lines; false after the message for
 // parallel lines.
-bool IntersectPickedLines(const TLinePoints& a, const TLinePoints& b, TPoint& s) {
+bool IntersectPickedLines(const TLinePoints& a, const TLinePoints& b, TTrimPoint& s) {
   if (TryIntersectLines(s.x, s.y, a.p1.x, a.p1.y, a.p2.x, a.p2.y, b.p1.x, b.p1.y, b.p2.x, b.p2.y))
     return true;
   platform::ShowMessage(platform::MsgType::Error, gMsgParallelLines, platform::MsgButtons::Ok);
@@ -126,16 +129,16 @@ void InsertBehind(int32_t after, int32_t source, Create&& create) {
 
 // The line's cut at the crossing nearer the first click (the second when both
 // are equally near).
-TPoint NearerCrossing() {
-  const TPoint c1{gIntersectionPoint1X, gIntersectionPoint1Y};
-  const TPoint c2{gIntersectionPoint2X, gIntersectionPoint2Y};
+TTrimPoint NearerCrossing() {
+  const TTrimPoint c1{gIntersectionPoint1X, gIntersectionPoint1Y};
+  const TTrimPoint c2{gIntersectionPoint2X, gIntersectionPoint2Y};
   if (gIntersectionCount < 2) return c1;
   return Distance(c1, FirstPick()) < Distance(c2, FirstPick()) ? c1 : c2;
 }
 
 // The angles of the two crossings and of the click about the centre of arc i,
 // measured in the arc's own turned frame.
-void CrossingAngles(int32_t i, const TPoint& click, float& a1, float& a2, float& a3) {
+void CrossingAngles(int32_t i, const TTrimPoint& click, float& a1, float& a2, float& a3) {
   double cx = 0, cy = 0, r1 = 0, r2 = 0;
   float start = 0, end = 0, rotation = 0;
   GetArcData(i, cx, cy, r1, r2, start, end, rotation);
@@ -163,7 +166,7 @@ void KeepArcPart(int32_t i, float a1, float a2, float a3) {
   }
 }
 
-bool IsCircle(int32_t i, TPoint& centre, double& radius) {
+bool IsCircle(int32_t i, TTrimPoint& centre, double& radius) {
   if (GetObjectKind(i) != kKindArc) return false;
   double r2 = 0;
   float start = 0, end = 0, rotation = 0;
@@ -172,7 +175,7 @@ bool IsCircle(int32_t i, TPoint& centre, double& radius) {
 }
 
 // Appends a line (world points) in gCurrentColour in a new undo step, stamped and drawn.
-void AppendLine(const TPoint& a, const TPoint& b) {
+void AppendLine(const TTrimPoint& a, const TTrimPoint& b) {
   BeginUndoStep();
   if (!AddLine(gCurrentColour, WorldToPixelX(a.x), WorldToPixelY(a.y), WorldToPixelX(b.x), WorldToPixelY(b.y))) return;
   StampNewObject(gObjectCount);
@@ -180,8 +183,8 @@ void AppendLine(const TPoint& a, const TPoint& b) {
 }
 
 // The circle through three points: false for collinear or coinciding points.
-bool CircleThrough(const TPoint& p1, const TPoint& p2, const TPoint& p3, TPoint& centre,
-                   double& radius) {
+bool CircleThrough(const TTrimPoint& p1, const TTrimPoint& p2, const TTrimPoint& p3,
+                   TTrimPoint& centre, double& radius) {
   const double ax = p2.x - p1.x, ay = p2.y - p1.y, bx = p3.x - p1.x, by = p3.y - p1.y;
   const double d = 2.0 * (ax * by - ay * bx);
   const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
@@ -198,9 +201,9 @@ bool CircleThrough(const TPoint& p1, const TPoint& p2, const TPoint& p3, TPoint&
 // Trimming lines, fillets and chamfers
 
 void TrimLines() {
-  const TLinePoints first = LineOf(gCurrentObject);
-  const TLinePoints second = LineOf(gSecondObject);
-  TPoint s;
+  const TLinePoints first = TrimLineOf(gCurrentObject);
+  const TLinePoints second = TrimLineOf(gSecondObject);
+  TTrimPoint s;
   if (!IntersectPickedLines(first, second, s)) return;
   // "Mehrere Linien trimmen": the tool has copied all collected lines at once.
   if (gModifyMultiple == 0) CopyBothForUndo();
@@ -214,13 +217,13 @@ namespace {
 // and pb that the picks keep, and the directions a1 and a2 from s towards
 // them; false when the lines do not meet.
 struct TPickedCorner {
-  TPoint s, pa, pb;
+  TTrimPoint s, pa, pb;
   float a1 = 0, a2 = 0;
 };
 
 bool PickedCorner(TPickedCorner& k) {
-  const TLinePoints first = LineOf(gCurrentObject);
-  const TLinePoints second = LineOf(gSecondObject);
+  const TLinePoints first = TrimLineOf(gCurrentObject);
+  const TLinePoints second = TrimLineOf(gSecondObject);
   if (!IntersectPickedLines(first, second, k.s)) return false;
   gIntersectionX = k.s.x;
   gIntersectionY = k.s.y;
@@ -237,7 +240,7 @@ void FilletLines() {
   const double R = gFilletRadius;
   TPickedCorner k;
   if (!PickedCorner(k)) return;
-  const TPoint s = k.s, pa = k.pa, pb = k.pb;
+  const TTrimPoint s = k.s, pa = k.pa, pb = k.pb;
   const float a1 = k.a1, a2 = k.a2;
   float a3 = (a1 + a2) * 0.5f;
   if (std::fabs(a1 - a2) > 180.0f) a3 += 180.0f;
@@ -248,9 +251,9 @@ void FilletLines() {
   const double dt = std::fabs(R * SinDeg(90.0f - delta) / sinDelta);
   // A kept end at the intersection itself gives the lines no angle to round.
   if (!std::isfinite(dc) || !std::isfinite(dt)) return;
-  const TPoint t1 = Along(s, dt, a1);
-  const TPoint t2 = Along(s, dt, a2);
-  const TPoint m = Along(s, std::fabs(dc - R), a3);
+  const TTrimPoint t1 = Along(s, dt, a1);
+  const TTrimPoint t2 = Along(s, dt, a2);
+  const TTrimPoint m = Along(s, std::fabs(dc - R), a3);
 
   if (gFilletTrim == 0) {
     BeginUndoStep();
@@ -273,14 +276,14 @@ void ChamferLines() {
   const double L = gChamferLength;
   TPickedCorner k;
   if (!PickedCorner(k)) return;
-  const TPoint s = k.s, pa = k.pa, pb = k.pb;
+  const TTrimPoint s = k.s, pa = k.pa, pb = k.pb;
   const float a1 = k.a1, a2 = k.a2;
   const float gamma = std::fabs(a1 - a2);
   gArcRotation = gamma;
   const double c = L / (2.0 * SinDeg(gamma / 2.0f));
   if (!std::isfinite(c)) return;
-  const TPoint p1 = Along(s, c, a1);
-  const TPoint p2 = Along(s, c, a2);
+  const TTrimPoint p1 = Along(s, c, a1);
+  const TTrimPoint p2 = Along(s, c, a2);
 
   if (gChamferTrim == 0) {
     BeginUndoStep();
@@ -302,22 +305,22 @@ void ChamferLines() {
 void TrimLineAtArc() {
   IntersectLineWithArc(gCurrentObject, gSecondObject);
   if (gIntersectionCount < 1) return;
-  const TPoint c = NearerCrossing();
+  const TTrimPoint c = NearerCrossing();
   CopyBothForUndo();
-  SetLine(gCurrentObject, CutAt(LineOf(gCurrentObject), c, FirstPick(), nullptr));
+  SetLine(gCurrentObject, CutAt(TrimLineOf(gCurrentObject), c, FirstPick(), nullptr));
 }
 
 void TrimLineAtCurve() {
   IntersectLineWithCurve(gCurrentObject, gSecondObject);
   if (gIntersectionCount < 1) return;
   CopyBothForUndo();
-  const TLinePoints line = LineOf(gCurrentObject);
+  const TLinePoints line = TrimLineOf(gCurrentObject);
   if (gIntersectionCount == 2) {
     // A click between the two crossings (measured along the line through
     // them) keeps the piece between them.
-    const TPoint c1{gIntersectionPoint1X, gIntersectionPoint1Y};
-    const TPoint c2{gIntersectionPoint2X, gIntersectionPoint2Y};
-    const TPoint k = FirstPick();
+    const TTrimPoint c1{gIntersectionPoint1X, gIntersectionPoint1Y};
+    const TTrimPoint c2{gIntersectionPoint2X, gIntersectionPoint2Y};
+    const TTrimPoint k = FirstPick();
     const double dx = c2.x - c1.x, dy = c2.y - c1.y;
     const double t = ((k.x - c1.x) * dx + (k.y - c1.y) * dy) / (dx * dx + dy * dy);
     if (t >= 0.0 && t <= 1.0) {
@@ -330,7 +333,7 @@ void TrimLineAtCurve() {
 
 void TrimArcs() {
   IntersectArcs(gCurrentObject, gSecondObject);
-  TPoint centre;
+  TTrimPoint centre;
   double radius = 0;
   if (gIntersectionCount != 2 || !IsCircle(gCurrentObject, centre, radius) ||
       !IsCircle(gSecondObject, centre, radius))
@@ -356,15 +359,15 @@ void TrimArcAtLine() {
 
 void RotateSelectionOntoLine(double kx, double ky) {
   NoteSelectionEdited();
-  const TLinePoints first = LineOf(gCurrentObject);
-  const TLinePoints second = LineOf(gSecondObject);
-  TPoint s;
+  const TLinePoints first = TrimLineOf(gCurrentObject);
+  const TLinePoints second = TrimLineOf(gSecondObject);
+  TTrimPoint s;
   if (!TryIntersectLines(s.x, s.y, first.p1.x, first.p1.y, first.p2.x, first.p2.y, second.p1.x,
                          second.p1.y, second.p2.x, second.p2.y))
     return;
-  const TPoint q = Distance(first.p1, s) > Distance(first.p2, s) ? first.p1 : first.p2;
+  const TTrimPoint q = Distance(first.p1, s) > Distance(first.p2, s) ? first.p1 : first.p2;
   const float a1 = Direction(s, q);
-  TPoint f;
+  TTrimPoint f;
   PerpendicularFoot(f.x, f.y, second.p1.x, second.p1.y, second.p2.x, second.p2.y, kx, ky);
   const float a2 = Direction(s, f);
   CopySelectionForUndo();
@@ -383,7 +386,7 @@ void RotateSelectionOntoLine(double kx, double ky) {
 // Tangents, bulges and the area factor
 
 void AddTangentsToTwoCircles() {
-  TPoint cA, cB;
+  TTrimPoint cA, cB;
   double rA = 0, rB = 0;
   if (!IsCircle(gCurrentObject, cA, rA) || !IsCircle(gSecondObject, cB, rB)) return;
   const double e = Distance(cA, cB);
@@ -391,14 +394,14 @@ void AddTangentsToTwoCircles() {
   // overlap have no crossing tangents to build from.
   if (std::fabs(rA - rB) > e || e <= rA + rB) return;
 
-  const TPoint firstClick = FirstPick();
+  const TTrimPoint firstClick = FirstPick();
   const float theta = Direction(cA, cB);
-  const TPoint pA = Along(cA, rA, theta);
-  const TPoint pB = Along(cB, rB, theta + 180.0f);
+  const TTrimPoint pA = Along(cA, rA, theta);
+  const TTrimPoint pB = Along(cB, rB, theta + 180.0f);
   const double k = Distance(pA, pB) / (rA + rB);
-  const TPoint x = Along(pA, rA * k, theta);
+  const TTrimPoint x = Along(pA, rA * k, theta);
 
-  TPoint tA{std::nan(""), 0}, tB{std::nan(""), 0};
+  TTrimPoint tA{std::nan(""), 0}, tB{std::nan(""), 0};
   TangentPointsFromPoint(tA.x, tA.y, cA.x, cA.y, rA, x.x, x.y);
   gFirstPickX = gSecondPickX;
   gFirstPickY = gSecondPickY;
@@ -413,19 +416,19 @@ void AddTangentsToTwoCircles() {
   // The outer tangent on the side of the first click: the touching points
   // lie in the same direction from both centres.
   const bool swapped = rB < rA;
-  const TPoint& small = swapped ? cB : cA;
-  const TPoint& large = swapped ? cA : cB;
+  const TTrimPoint& small = swapped ? cB : cA;
+  const TTrimPoint& large = swapped ? cA : cB;
   const double rSmall = swapped ? rB : rA;
   const double rLarge = swapped ? rA : rB;
   const float thetaS = Direction(small, large);
   const float alpha = static_cast<float>(std::asin(std::fabs(rLarge - rSmall) / e) * 180.0 / std::numbers::pi);
   const float dir1 = thetaS + 90.0f + alpha;
   const float dir2 = thetaS - 90.0f - alpha;
-  const TPoint s1 = Along(small, rSmall, dir1), l1 = Along(large, rLarge, dir1);
-  const TPoint s2 = Along(small, rSmall, dir2), l2 = Along(large, rLarge, dir2);
+  const TTrimPoint s1 = Along(small, rSmall, dir1), l1 = Along(large, rLarge, dir1);
+  const TTrimPoint s2 = Along(small, rSmall, dir2), l2 = Along(large, rLarge, dir2);
   // The touching points on the circle picked first.
-  const TPoint& touch1 = swapped ? l1 : s1;
-  const TPoint& touch2 = swapped ? l2 : s2;
+  const TTrimPoint& touch1 = swapped ? l1 : s1;
+  const TTrimPoint& touch2 = swapped ? l2 : s2;
   if (Distance(touch1, firstClick) < Distance(touch2, firstClick)) {
     AppendLine(s1, l1);
   } else {
@@ -434,15 +437,15 @@ void AddTangentsToTwoCircles() {
 }
 
 void AddTangentArcToTwoCircles() {
-  TPoint cA, cB;
+  TTrimPoint cA, cB;
   double rA = 0, rB = 0;
   if (!IsCircle(gCurrentObject, cA, rA) || !IsCircle(gSecondObject, cB, rB)) return;
   const double e = Distance(cA, cB);
   if (std::fabs(rA - rB) > e) return;
   const float theta = Direction(cA, cB);
-  const TPoint pA = Along(cA, rA, theta);
-  const TPoint pB = Along(cB, rB, theta + 180.0f);
-  const TPoint m{(pA.x + pB.x) / 2, (pA.y + pB.y) / 2};
+  const TTrimPoint pA = Along(cA, rA, theta);
+  const TTrimPoint pB = Along(cB, rB, theta + 180.0f);
+  const TTrimPoint m{(pA.x + pB.x) / 2, (pA.y + pB.y) / 2};
   const double r = Distance(m, pA);
   const float a1 = Direction(m, pA);
   float a2 = Direction(m, pB);
@@ -451,8 +454,8 @@ void AddTangentArcToTwoCircles() {
 }
 
 void ArcFromBulge(double x1, double y1, double x2, double y2, double x3, double y3) {
-  const TPoint p1{x1, y1}, p2{x2, y2}, p3{x3, y3};
-  TPoint centre;
+  const TTrimPoint p1{x1, y1}, p2{x2, y2}, p3{x3, y3};
+  TTrimPoint centre;
   double radius = 0;
   gPoint4X = (x1 + x2) / 2;
   gPoint4Y = (y1 + y2) / 2;
@@ -469,7 +472,7 @@ void ArcFromBulge(double x1, double y1, double x2, double y2, double x3, double 
   if (gCadViewportTest) {
     const float middle = (start + end) / 2.0f;
     for (float a : {start, end, middle}) {
-      const TPoint p = Along(centre, radius, a);
+      const TTrimPoint p = Along(centre, radius, a);
       if (!gCadViewportTest(WorldToPixelX(p.x), WorldToPixelY(p.y))) return;
     }
   }

@@ -210,6 +210,8 @@ class KernelHost {
 KernelHost& Host();
 // Installs a host (nullptr restores the silent default). The caller keeps ownership.
 void SetKernelHost(KernelHost* host);
+// Redraws the whole view, not only the rectangle of a partial redraw.
+void FullRedraw();
 
 // The drawing-file writer stands above the kernel; the file module installs
 // it so that the emergency save can write the drawing (saving under

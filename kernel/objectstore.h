@@ -46,6 +46,9 @@ inline constexpr TObjectKind kKindFlowText = 17;
 inline constexpr TObjectKind kKindMetafile = 38;
 inline constexpr TObjectKind kKindFill = 39;         // raster fill
 
+// The begin and end markers of a group.
+constexpr bool IsGroupMarker(TObjectKind k) { return k == kKindGroupBegin || k == kKindGroupEnd; }
+
 // Lines and their variants share TLineRecord.
 constexpr bool IsLineKind(TObjectKind k) {
   return k == kKindLine || k == kKindWallOutline || k == kKindWallLine || k == kKindHatchLine ||

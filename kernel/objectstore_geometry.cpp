@@ -9,13 +9,13 @@
 
 namespace {
 
-TLineRecord* LineRecord(int32_t i) {
+TLineRecord* LineAt(int32_t i) {
   return IsLineKind(gObjectKind[i]) ? gLinePool.Find(gRecordIndex[i]) : nullptr;
 }
-tbogendaten* ArcRecord(int32_t i) {
+tbogendaten* ArcAt(int32_t i) {
   return gObjectKind[i] == kKindArc ? gArcPool.Find(gRecordIndex[i]) : nullptr;
 }
-Tbezierdaten* BezierRecord(int32_t i) {
+Tbezierdaten* CurveAt(int32_t i) {
   return gObjectKind[i] == kKindBezier ? gBezierPool.Find(gRecordIndex[i]) : nullptr;
 }
 Tpolygondaten* PolygonRecord(int32_t i) {
@@ -49,7 +49,7 @@ void GetLinePoints(int32_t i, double& x1, double& y1, double& x2, double& y2) {
     y2 = r->Y[k];
     return;
   }
-  if (TLineRecord* r = LineRecord(i)) {
+  if (TLineRecord* r = LineAt(i)) {
     x1 = r->X1;
     y1 = r->Y1;
     x2 = r->X2;
@@ -61,7 +61,7 @@ void GetLinePoints(int32_t i, double& x1, double& y1, double& x2, double& y2) {
 
 void GetLinePoints3D(int32_t i, double& x1, double& y1, double& z1, double& x2, double& y2,
                      double& z2) {
-  TLineRecord* r = LineRecord(i);
+  TLineRecord* r = LineAt(i);
   if (!r) return;
   x1 = r->X1;
   y1 = r->Y1;
@@ -84,7 +84,7 @@ void GetLinePoints3D(int32_t i, double& x1, double& y1, double& z1, double& x2, 
 }
 
 void SetLinePoints(int32_t i, double x1, double y1, double x2, double y2) {
-  if (TLineRecord* r = LineRecord(i)) {
+  if (TLineRecord* r = LineAt(i)) {
     r->X1 = x1;
     r->Y1 = y1;
     r->X2 = x2;
@@ -94,7 +94,7 @@ void SetLinePoints(int32_t i, double x1, double y1, double x2, double y2) {
 }
 
 void SetLineEnds(int32_t i, uint8_t lineStart, uint8_t lineEnd) {
-  if (TLineRecord* r = LineRecord(i)) {
+  if (TLineRecord* r = LineAt(i)) {
     r->LineStart = lineStart;
     r->LineEnd = lineEnd;
   }
@@ -102,7 +102,7 @@ void SetLineEnds(int32_t i, uint8_t lineStart, uint8_t lineEnd) {
 
 void GetArcData(int32_t i, double& centreX, double& centreY, double& radius1, double& radius2,
                 float& startAngle, float& endAngle, float& rotation) {
-  if (tbogendaten* r = ArcRecord(i)) {
+  if (tbogendaten* r = ArcAt(i)) {
     centreX = r->CentreX;
     centreY = r->CentreY;
     radius1 = r->Radius1;
@@ -114,12 +114,12 @@ void GetArcData(int32_t i, double& centreX, double& centreY, double& radius1, do
 }
 
 void GetArcRotation(int32_t i, float& rotation) {
-  if (tbogendaten* r = ArcRecord(i)) rotation = r->Rotation;
+  if (tbogendaten* r = ArcAt(i)) rotation = r->Rotation;
 }
 
 void SetArcData(int32_t i, double centreX, double centreY, double radius1, double radius2,
                 float startAngle, float endAngle, float rotation) {
-  tbogendaten* r = ArcRecord(i);
+  tbogendaten* r = ArcAt(i);
   if (!r) return;
   NormaliseArcAngles(startAngle, endAngle);
   r->CentreX = centreX;
@@ -133,7 +133,7 @@ void SetArcData(int32_t i, double centreX, double centreY, double radius1, doubl
 }
 
 void SetArcAngles(int32_t i, float startAngle, float endAngle, float rotation) {
-  if (tbogendaten* r = ArcRecord(i)) {
+  if (tbogendaten* r = ArcAt(i)) {
     r->StartAngle = startAngle;
     r->EndAngle = endAngle;
     r->Rotation = rotation;
@@ -142,7 +142,7 @@ void SetArcAngles(int32_t i, float startAngle, float endAngle, float rotation) {
 
 void GetBezierPoints(int32_t i, double& x1, double& y1, double& x2, double& y2, double& x3,
                      double& y3, double& x4, double& y4) {
-  if (Tbezierdaten* r = BezierRecord(i)) {
+  if (Tbezierdaten* r = CurveAt(i)) {
     x1 = r->X1;
     y1 = r->Y1;
     x2 = r->X2;
@@ -156,7 +156,7 @@ void GetBezierPoints(int32_t i, double& x1, double& y1, double& x2, double& y2, 
 
 void SetBezierPoints(int32_t i, double x1, double y1, double x2, double y2, double x3, double y3,
                      double x4, double y4) {
-  if (Tbezierdaten* r = BezierRecord(i)) {
+  if (Tbezierdaten* r = CurveAt(i)) {
     r->X1 = x1;
     r->Y1 = y1;
     r->X2 = x2;

@@ -42,8 +42,6 @@ void ResetObjectBox() {
 
 void AddBoxPoint(double x, double y) { AddPointToSelectionExtents(x, y); }
 
-bool IsMarker(TObjectKind k) { return k == kKindGroupBegin || k == kKindGroupEnd; }
-
 // The rectangle of a window or crossing selection in world units.
 struct WorldRect {
   double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
@@ -267,7 +265,7 @@ bool GroupHasVisibleMember(int32_t begin) {
   int32_t depth = 1;
   for (int32_t j = begin + 1; j <= gObjectCount; ++j) {
     const TObjectKind k = gObjectKind[j];
-    if (!IsMarker(k)) {
+    if (!IsGroupMarker(k)) {
       if (IsObjectVisible(j, 0)) return true;
     } else if (ObjectExists(j)) {
       depth += k == kKindGroupBegin ? 1 : -1;
@@ -685,7 +683,7 @@ void CrossingSelect(double x1, double y1, double x2, double y2) {
     const int32_t i = indexed ? order[static_cast<std::size_t>(k - 1)] : k;
     ResetObjectBox();
     const TObjectKind kind = gObjectKind[i];
-    const bool marker = IsMarker(kind);
+    const bool marker = IsGroupMarker(kind);
     if (marker && ObjectExists(i)) depth += kind == kKindGroupEnd ? 1 : -1;
     if (!marker && gSelected[i] == 0 && gFixed[i] == 0) {
       try {
@@ -770,7 +768,7 @@ void FenceSelect(double, double, double, double) {
     for (int32_t k = 1; k <= steps; ++k) {
       if (indexed) PrefetchAhead(order, static_cast<std::size_t>(k - 1));
       const int32_t i = indexed ? order[static_cast<std::size_t>(k - 1)] : k;
-      if (IsMarker(gObjectKind[i])) continue;
+      if (IsGroupMarker(gObjectKind[i])) continue;
       try {
         if (FenceHolds(i, fence) && IsObjectVisible(i, 0)) {
           if (gSelected[i] != 1) fenced[static_cast<std::size_t>(i)] = 1;
@@ -794,7 +792,7 @@ void FenceSelect(double, double, double, double) {
     const int32_t end = MatchingEndExisting(i);
     bool all = true, reached = false;
     for (int32_t j = i; j <= end; ++j) {
-      if (!ObjectExists(j) || IsMarker(gObjectKind[j])) continue;
+      if (!ObjectExists(j) || IsGroupMarker(gObjectKind[j])) continue;
       if (gSelected[j] != 1) all = false;
       if (fenced[static_cast<std::size_t>(j)] == 1) reached = true;
     }

@@ -77,8 +77,6 @@ double PixY(double wy) { return RoundPixel(WorldToPixelY(wy)); }
 // World to unshifted rounded pixels (HitTestObject).
 double UnshiftedPix(double w) { return RoundPixel(w / gZoom); }
 
-bool IsMarker(TObjectKind k) { return k == kKindGroupBegin || k == kKindGroupEnd; }
-
 // The depth of the object under test in a walk from the top of the table
 // down: a group end adds one before it is passed, a group begin takes one
 // away. While symbols are hidden the name of the outermost group around the
@@ -92,7 +90,7 @@ class DownwardWalk {
   // Call for every entry before it is tested; false for a group marker.
   bool Enter(int32_t i) {
     const TObjectKind k = gObjectKind[i];
-    if (!IsMarker(k)) return true;
+    if (!IsGroupMarker(k)) return true;
     if (countMarkers_ && ObjectExists(i)) {
       if (k == kKindGroupEnd) {
         if (depth == 0 && gShowSymbols == 0) outerName_ = NameOfGroupEndingAt(i);

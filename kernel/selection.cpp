@@ -45,9 +45,6 @@ const char* const kSplitGroupsQuestion =
 // The most points the pixel polygon of IsPointInBufferPolygon takes.
 constexpr int32_t kPixelPolygonLimit = 32768;
 
-bool IsMarker(TObjectKind k) { return k == kKindGroupBegin || k == kKindGroupEnd; }
-
-
 void ClearSelectionFlags() {
   // Most entries of a large drawing carry neither flag: only blocks that
   // hold one are written.
@@ -186,7 +183,7 @@ void SelectVisibleWhere(Test test, bool withDepth = false, bool outsideWallGroup
       if (kind == kKindGroupEnd) inWallGroup = false;
       if (inWallGroup) continue;
     }
-    if (IsMarker(kind)) {
+    if (IsGroupMarker(kind)) {
       IsObjectVisible(i, testDepth);  // the rule follows the groups it passes
       continue;
     }
@@ -463,7 +460,7 @@ void SelectVisiblePlainLines() {
     if (created[i] < 1 || created[i] > step) continue;
     const TObjectKind kind = kinds[i];
     if (kind != kKindLine) {
-      if (IsMarker(kind)) IsObjectVisible(i, 0);  // the rule follows the groups it passes
+      if (IsGroupMarker(kind)) IsObjectVisible(i, 0);  // the rule follows the groups it passes
       continue;
     }
     const TLineRecord* r = gLinePool.Find(recordSlots[i]);
@@ -923,7 +920,7 @@ void UpdateGroupExtents(int32_t pos, int32_t flaggedFrom, int32_t flaggedTo) {
     const TObjectKind k = gObjectKind[j];
     if (exists && k == kKindGroupBegin && --count == 0) begin = j;
     if (exists && k == kKindGroupEnd) ++count;
-    if (reader || (exists && !IsMarker(k))) gSelected[j] = 1;
+    if (reader || (exists && !IsGroupMarker(k))) gSelected[j] = 1;
     if (begin != 0) break;
   }
   ComputeSelectionExtentsWithin(first, last);

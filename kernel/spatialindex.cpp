@@ -126,7 +126,6 @@ TIndex& Index() {
   return index;
 }
 
-bool IsMarkerKind(TObjectKind k) { return k == kKindGroupBegin || k == kKindGroupEnd; }
 int GridOf(TObjectKind k) { return k == kKindDimension ? 1 : 0; }
 
 struct TExtent {
@@ -339,7 +338,7 @@ int LevelOf(const TIndex& x, const TGrid& g, const TBox& b, TCells& cells) {
 // Measures object i and files its class (not its cells).
 uint8_t Classify(int32_t i, TBox& box, double& pixels) {
   pixels = 0.0;
-  if (IsMarkerKind(gObjectKind[i])) return kMarker;
+  if (IsGroupMarker(gObjectKind[i])) return kMarker;
   TExtent e;
   if (!ComputeReach(i, e, pixels)) return kEverywhere;
   box = ToBox(e);
@@ -860,7 +859,7 @@ void InTableOrder(std::vector<int32_t>& out, int32_t n) {
 }  // namespace
 
 bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY) {
-  if (i < 1 || i > gObjectTotal || IsMarkerKind(gObjectKind[i])) return false;
+  if (i < 1 || i > gObjectTotal || IsGroupMarker(gObjectKind[i])) return false;
   TExtent e;
   double pixels = 0.0;
   if (!ComputeReach(i, e, pixels)) return false;

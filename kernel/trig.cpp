@@ -5,15 +5,17 @@
 #include <math.h>  // sincosl
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
 // The x87 sine and cosine refuse operands of magnitude 2^63 and above; the
 // program has always answered 0 for them, and for values that are no number.
 constexpr long double kReducible = 9223372036854775808.0L;
 
-long double ToRadians(float angle) { return static_cast<long double>(angle) * kPi / 180.0L; }
+long double ToRadians(float angle) {
+  return static_cast<long double>(angle) * std::numbers::pi_v<long double> / 180.0L;
+}
 
 bool Reducible(long double radians) {
   return std::isfinite(radians) && std::fabs(radians) < kReducible;

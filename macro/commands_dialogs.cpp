@@ -24,10 +24,11 @@
 #include "macro/runtimedialogs.h"
 #include "platform/numbers.h"
 #include "state/settings.h"
+#include "settings/dialogkit.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using dialogkit::Q;
 
 QColor WindowsColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 

@@ -24,12 +24,13 @@
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "state/settings.h"
+#include "settings/dialogkit.h"
 
 namespace {
 
 // ---- Strings (positions count characters, not bytes)
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using dialogkit::Q;
 std::string S(const QString& s) { return s.toStdString(); }
 
 void StrAdd(const std::string& w) {

@@ -23,10 +23,11 @@
 #include "platform/messages.h"
 #include "state/folders.h"
 #include "state/settings.h"
+#include "settings/dialogkit.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using dialogkit::Q;
 std::string Upper(const std::string& s) { return Q(s).toUpper().toStdString(); }
 
 bool FileExists(const std::string& path) {

@@ -38,10 +38,11 @@
 #include "state/folders.h"
 #include "state/settings.h"
 #include "state/view.h"
+#include "settings/dialogkit.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using dialogkit::Q;
 
 // Windows colour values of the colouring: comments silver, string text blue.
 const QColor kCommentColour(0xC0, 0xC0, 0xC0);

@@ -70,7 +70,7 @@ constexpr int kStylePictureWidth = 112;
 constexpr int kMarkerPictureWidth = 60;
 constexpr int kPictureHeight = 12;
 
-QComboBox* Combo(const TFenster& w, const char* name) {
+QComboBox* LineCombo(const TFenster& w, const char* name) {
   return qobject_cast<QComboBox*>(w.Control(name));
 }
 
@@ -195,14 +195,14 @@ void FillPictureBoxes(TFenster& w) {
     starts.push_back({MarkerPicture(k, true), "LEL" + QString::number(k + 1)});
     ends.push_back({MarkerPicture(k, false), "LER" + QString::number(k + 1)});
   }
-  SetItems(Combo(w, "ComboBox27"), starts, 0, kMarkerPictureWidth);
-  SetItems(Combo(w, "ComboBox28"), ends, 0, kMarkerPictureWidth);
-  SetItems(Combo(w, "ComboBox31"), ends, -1, kMarkerPictureWidth);
+  SetItems(LineCombo(w, "ComboBox27"), starts, 0, kMarkerPictureWidth);
+  SetItems(LineCombo(w, "ComboBox28"), ends, 0, kMarkerPictureWidth);
+  SetItems(LineCombo(w, "ComboBox31"), ends, -1, kMarkerPictureWidth);
 
   // The program's own set: the eleven built-in styles of the settings pass,
   // then the twenty complex patterns (styles 12 to 31) and the twenty simple
   // ones (styles 71 to 90).
-  QComboBox* own = Combo(w, "ComboBox6");
+  QComboBox* own = LineCombo(w, "ComboBox6");
   std::vector<TPicture> ownItems = ItemsOf(own);
   if (ownItems.size() > 11) ownItems.resize(11);
   for (int n = 1; n <= 40; ++n)
@@ -212,23 +212,23 @@ void FillPictureBoxes(TFenster& w) {
 
   // The line options bar's set.
   const std::vector<TPicture> lineBar = LineBarPictures();
-  SetItems(Combo(w, "ComboBox22"), lineBar, 0, kStylePictureWidth);
+  SetItems(LineCombo(w, "ComboBox22"), lineBar, 0, kStylePictureWidth);
   for (const char* name : {"ComboBox23", "ComboBox24", "ComboBox25", "ComboBox33", "ComboBox32"})
-    SetItems(Combo(w, name), lineBar, 0, kStylePictureWidth);
+    SetItems(LineCombo(w, name), lineBar, 0, kStylePictureWidth);
 
   // The own set's copies; the wall style box keeps its style.
   for (const char* name : {"ComboBox7", "ComboBox11", "ComboBox20"})
-    SetItems(Combo(w, name), ownItems, ownIndex, kStylePictureWidth);
-  SetItems(Combo(w, "ComboBox18"), ownItems, -1, kStylePictureWidth);
-  SetItems(Combo(w, "ComboBox30"), ownItems, gNoteStyle - 1, kStylePictureWidth);
-  Select(Combo(w, "ComboBox29"), gNotePen);
-  Select(Combo(w, "ComboBox31"), gNoteArrow);
+    SetItems(LineCombo(w, name), ownItems, ownIndex, kStylePictureWidth);
+  SetItems(LineCombo(w, "ComboBox18"), ownItems, -1, kStylePictureWidth);
+  SetItems(LineCombo(w, "ComboBox30"), ownItems, gNoteStyle - 1, kStylePictureWidth);
+  Select(LineCombo(w, "ComboBox29"), gNotePen);
+  Select(LineCombo(w, "ComboBox31"), gNoteArrow);
 
   // Both sets in one list, for changing the style of the selection.
   std::vector<TPicture> both = ownItems;
   both.insert(both.end(), lineBar.begin() + 5, lineBar.end());
-  SetItems(Combo(w, "ComboBox26"), both, -1, kStylePictureWidth);
-  SetItems(Combo(w, "ComboBox13"), both, ownIndex, kStylePictureWidth);
+  SetItems(LineCombo(w, "ComboBox26"), both, -1, kStylePictureWidth);
+  SetItems(LineCombo(w, "ComboBox13"), both, ownIndex, kStylePictureWidth);
 }
 
 // A button that may sit on a tool bar, where it is shown through its bar action.

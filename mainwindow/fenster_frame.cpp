@@ -44,8 +44,8 @@ using platform::Canvas;
 using platform::PenMode;
 using platform::PenStyle;
 
-constexpr platform::ColourRef kBlack = 0x000000;
-constexpr platform::ColourRef kWhite = 0xFFFFFF;
+constexpr platform::ColourRef kFrameBlack = 0x000000;
+constexpr platform::ColourRef kFrameWhite = 0xFFFFFF;
 // Extents at or beyond this mean that there are none.
 constexpr double kNoExtents = 10000000.0;
 
@@ -66,11 +66,11 @@ void FrameFigure(Canvas& c) {
   if (gPartialMarking == 1 && gMarkRectX1 < kNoExtents && gMarkRectY1 < kNoExtents &&
       gMarkRectX2 > -kNoExtents && gMarkRectY2 > -kNoExtents) {
     c.SetBrushClear();
-    c.SetPen(kBlack, 1, PenStyle::Dot);
+    c.SetPen(kFrameBlack, 1, PenStyle::Dot);
     c.SetPenMode(PenMode::NotXor);  // with a black pen: every pixel inverted
     c.Rectangle(Px(gMarkRectX1) - 1, Py(gMarkRectY1) - 1, Px(gMarkRectX2) + 2,
                 Py(gMarkRectY2) + 2);
-    c.SetBrushSolid(kWhite);
+    c.SetBrushSolid(kFrameWhite);
     c.SetPenStyle(PenStyle::Solid);
     return;
   }
@@ -78,7 +78,7 @@ void FrameFigure(Canvas& c) {
         gSelectionMaxX > -kNoExtents && gSelectionMaxY > -kNoExtents))
     return;
   c.SetBrushClear();
-  c.SetPen(kBlack, 1, PenStyle::Solid);
+  c.SetPen(kFrameBlack, 1, PenStyle::Solid);
   c.SetPenMode(PenMode::NotXor);
   const int f = Px(gSelectionMinX), g = Py(gSelectionMinY);
   const int m = Px(gSelectionMaxX), l = Py(gSelectionMaxY);
@@ -129,7 +129,7 @@ void FrameFigure(Canvas& c) {
 // The grips on the vertices of the single picked object, in NOT. A closed
 // outline repeats its first vertex at the end: that vertex gets one grip.
 void VertexGripFigure(Canvas& c) {
-  c.SetPen(kBlack, 1, PenStyle::Solid);
+  c.SetPen(kFrameBlack, 1, PenStyle::Solid);
   c.SetPenMode(PenMode::NotXor);
   c.SetBrushClear();
   int n = gInputPointCount;

@@ -27,7 +27,7 @@ using platform::Canvas;
 using platform::PenMode;
 using platform::PenStyle;
 
-constexpr platform::ColourRef kBlack = 0x000000;
+constexpr platform::ColourRef kRulerBlack = 0x000000;
 constexpr platform::ColourRef kRulerPaper = platform::MakeColour(238, 255, 255);
 
 
@@ -110,9 +110,9 @@ void PaintRulerBackground(Canvas& c, int left, int right, int height) {
   c.SetBrushSolid(kRulerPaper);
   c.SetPenMode(PenMode::Copy);
   c.Rectangle(left, 0, right, height);
-  c.SetPenColour(kBlack);
+  c.SetPenColour(kRulerBlack);
   c.SetBkMode(platform::BkMode::Transparent);
-  c.SetTextColour(kBlack);
+  c.SetTextColour(kRulerBlack);
 }
 
 void PaintTopRuler(TRulerBox& box, QWidget& area) {
@@ -302,7 +302,7 @@ void DrawGrid() {
         double x = xStart;
         do {
           x += sx;
-          if (0 < x && x < w) c.SetPixel(RoundPixel(x), RoundPixel(y), kBlack);
+          if (0 < x && x < w) c.SetPixel(RoundPixel(x), RoundPixel(y), kRulerBlack);
         } while (x + sx <= w);
       }
     } while (y + sy <= h);
@@ -345,7 +345,7 @@ void DrawGrid() {
     const double jHi = std::min(jMax, std::floor((hi + ox - k0) / sx));
     for (double j = jLo; j <= jHi; ++j) {
       const double dx = k0 + j * sx - ox;
-      c.SetPixel(RoundPixel(ox + dy * s + dx * co), RoundPixel(oy + dy * co - dx * s), kBlack);
+      c.SetPixel(RoundPixel(ox + dy * s + dx * co), RoundPixel(oy + dy * co - dx * s), kRulerBlack);
     }
   }
 }
@@ -359,7 +359,7 @@ void DrawOriginMarker() {
   Canvas& c = Fenster->DrawingTarget(own);
   const double p = (gUserOriginX - gViewOriginX) / gZoom;
   const double q = (gUserOriginY - gViewOriginY) / gZoom;
-  c.SetPen(kBlack, 1, PenStyle::Solid);
+  c.SetPen(kRulerBlack, 1, PenStyle::Solid);
   c.SetPenMode(PenMode::Copy);
   c.SetBrushClear();
   Line(c, RoundPixel(p - 10), RoundPixel(q), RoundPixel(p + 11), RoundPixel(q));
@@ -374,7 +374,7 @@ void DrawOriginMarker() {
     const std::vector<platform::Point> head = {{tipX, tipY},
                                                {RoundPixel(baseX + 5 * sd), RoundPixel(baseY + 5 * cd)},
                                                {RoundPixel(baseX - 5 * sd), RoundPixel(baseY - 5 * cd)}};
-    c.SetBrushSolid(kBlack);
+    c.SetBrushSolid(kRulerBlack);
     c.Polygon(head);
     c.SetBrushClear();
   }

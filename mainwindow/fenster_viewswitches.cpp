@@ -57,7 +57,7 @@ bool MenuHelp(int topic) {
   return true;
 }
 
-int32_t Centred(int32_t space, int32_t size) {
+int32_t CentredIn(int32_t space, int32_t size) {
   return static_cast<int32_t>(platform::Round(space / 2.0 - size / 2.0));
 }
 
@@ -170,8 +170,8 @@ void TFenster::Blattrand1Click(QObject*) {
   if (MenuHelp(10717)) return;
   gSheetBorderShown = gSheetBorderShown ? 0 : 1;
   SetViewCheck("Blattrand1", gSheetBorderShown == 1);
-  gSheetLeft = Centred(gWorkspaceWidth, gSheetWidth);
-  gSheetTop = Centred(gWorkspaceHeight, gSheetHeight);
+  gSheetLeft = CentredIn(gWorkspaceWidth, gSheetWidth);
+  gSheetTop = CentredIn(gWorkspaceHeight, gSheetHeight);
   setblatt();
   if (QAction* margin = Action("Heftrand"))
     margin->setVisible(gSheetWidth < 300 && gSheetWidth > gSheetHeight && gSheetBorderShown == 1);

@@ -27,7 +27,9 @@
 
 namespace {
 
-QComboBox* Combo(TFenster& w, const char* name) { return qobject_cast<QComboBox*>(w.Control(name)); }
+QComboBox* TextCombo(TFenster& w, const char* name) {
+  return qobject_cast<QComboBox*>(w.Control(name));
+}
 
 // Runs a handler when a widget gets or loses the keyboard focus.
 class TFocusHandler : public QObject {
@@ -54,12 +56,12 @@ void WatchFocus(QWidget* w, std::function<void()> enter, std::function<void()> e
 }
 
 void NormaliseBoxes(TFenster& w) {
-  if (QComboBox* h = Combo(w, "TexthoeheCL")) NormaliseComboNumber(h, 0.5, 100);
-  if (QComboBox* a = Combo(w, "TextwinkelCL")) NormaliseComboNumber(a, -360, 360);
+  if (QComboBox* h = TextCombo(w, "TexthoeheCL")) NormaliseComboNumber(h, 0.5, 100);
+  if (QComboBox* a = TextCombo(w, "TextwinkelCL")) NormaliseComboNumber(a, -360, 360);
 }
 
 uint8_t NoteLeaderStart(TFenster& w) {
-  QComboBox* marker = Combo(w, "ComboBox31");
+  QComboBox* marker = TextCombo(w, "ComboBox31");
   auto* size = qobject_cast<QSlider*>(w.Control("TrackBar6"));
   const int item = marker ? marker->currentIndex() : -1;
   return LineStartOf(item < 0 ? 0 : item, size ? size->value() : 0);
@@ -111,7 +113,7 @@ void ApplyTextPanelToSelection(TFenster& w, int setting) {
 // normalised and applied to the selection; while typing the typed text takes it.
 void TextHeightExit(TFenster& w) {
   w.menuein();
-  if (QComboBox* h = Combo(w, "TexthoeheCL")) NormaliseComboNumber(h, 0.5, 100);
+  if (QComboBox* h = TextCombo(w, "TexthoeheCL")) NormaliseComboNumber(h, 0.5, 100);
   ApplyTextPanelToSelection(w, 2);
   if (gTypingText == 1) {
     ReformatTypedText(w);
@@ -121,7 +123,7 @@ void TextHeightExit(TFenster& w) {
 
 void TextAngleExit(TFenster& w) {
   w.shortcutsein();
-  if (QComboBox* a = Combo(w, "TextwinkelCL")) NormaliseComboNumber(a, -360, 360);
+  if (QComboBox* a = TextCombo(w, "TextwinkelCL")) NormaliseComboNumber(a, -360, 360);
 }
 
 TTextPanelState TFenster::TextPanel() {
@@ -135,7 +137,7 @@ TTextPanelState TFenster::TextPanel() {
   s.Underline = down("underlinecl");
   if (FontlistCL) s.FontName = FontlistCL->currentText().toStdString();
   if (TexthoeheCL) s.HeightText = TexthoeheCL->currentText().toStdString();
-  if (QComboBox* a = Combo(*this, "TextwinkelCL")) s.AngleText = a->currentText().toStdString();
+  if (QComboBox* a = TextCombo(*this, "TextwinkelCL")) s.AngleText = a->currentText().toStdString();
   return s;
 }
 

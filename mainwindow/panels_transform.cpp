@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "editing/selectiontool.h"
 #include "editing/transformpreview.h"
@@ -37,8 +38,6 @@
 #include "tools/toolcontrols.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // A small picture of the selection's box on which a point or an axis is
 // picked; it marks the current choice.
@@ -100,9 +99,9 @@ T* Find(TFenster& w, const char* name) {
   return qobject_cast<T*>(w.Control(name));
 }
 
-TFSpinEdit* Field(TFenster& w, const char* name) { return Find<TFSpinEdit>(w, name); }
+TFSpinEdit* TransformField(TFenster& w, const char* name) { return Find<TFSpinEdit>(w, name); }
 
-bool Checked(TFenster& w, const char* name) {
+bool TransformChecked(TFenster& w, const char* name) {
   auto* b = Find<QAbstractButton>(w, name);
   return b && b->isChecked();
 }
@@ -153,11 +152,11 @@ void SetRotatePivot() {
 
 // The move vector in world axes: the stored vector is in the user's axes.
 void WorldMoveVector(double& x, double& y) {
-  const double r = gCoordinateRotation * kPi / 180.0;
+  const double r = gCoordinateRotation * std::numbers::pi / 180.0;
   x = gMoveVectorX;
   y = gMoveVectorY;
   if (gCoordinateRotation == 0.0f) return;
-  const double r90 = r + kPi / 2;
+  const double r90 = r + std::numbers::pi / 2;
   x = std::cos(r) * gMoveVectorX - std::cos(r90) * gMoveVectorY;
   y = -std::sin(r) * gMoveVectorX + std::sin(r90) * gMoveVectorY;
 }
@@ -245,7 +244,7 @@ void FinishEdit(TFenster& w) {
 void RotateAngleChanged(TFenster& w, bool fromTrackBar) {
   if (!WindowAlive(w)) return;
   gDrawingMode = kModeRotatePanel;
-  TFSpinEdit* field = Field(w, "FSpinEdit11");
+  TFSpinEdit* field = TransformField(w, "FSpinEdit11");
   if (!field) return;
   bool ok = false;
   const double v = field->text().replace(',', '.').toDouble(&ok);
@@ -265,8 +264,8 @@ void RotateAngleChanged(TFenster& w, bool fromTrackBar) {
 void MoveFieldChanged(TFenster& w) {
   if (!WindowAlive(w)) return;
   RemovePreview();
-  TFSpinEdit* fx = Field(w, "FSpinEdit12");
-  TFSpinEdit* fy = Field(w, "FSpinEdit13");
+  TFSpinEdit* fx = TransformField(w, "FSpinEdit12");
+  TFSpinEdit* fy = TransformField(w, "FSpinEdit13");
   gMoveVectorX = fx ? ToWorld(fx->Value()) : 0.0;
   gMoveVectorY = fy ? -ToWorld(fy->Value()) : 0.0;
   if (!std::isfinite(gMoveVectorX)) gMoveVectorX = 0;
@@ -279,7 +278,7 @@ double FactorOf(TFenster& w, TFSpinEdit* field, double base) {
   if (!field) return 1.0;
   const double v = field->Value();
   if (!std::isfinite(v)) return 1.0;
-  if (Checked(w, "RadioButton4")) return base == 0.0 ? 1.0 : v / base;
+  if (TransformChecked(w, "RadioButton4")) return base == 0.0 ? 1.0 : v / base;
   return v / 100.0;
 }
 
@@ -287,14 +286,14 @@ void ScaleFieldEdited(TFenster& w, bool height) {
   if (!WindowAlive(w)) return;
   gScaleLastEdited = height ? 1 : 0;
   RemovePreview();
-  TFSpinEdit* edited = Field(w, height ? "FSpinEdit15" : "FSpinEdit14");
-  TFSpinEdit* other = Field(w, height ? "FSpinEdit14" : "FSpinEdit15");
+  TFSpinEdit* edited = TransformField(w, height ? "FSpinEdit15" : "FSpinEdit14");
+  TFSpinEdit* other = TransformField(w, height ? "FSpinEdit14" : "FSpinEdit15");
   const double editedBase = height ? gScaleBaseHeight : gScaleBaseWidth;
   const double otherBase = height ? gScaleBaseWidth : gScaleBaseHeight;
-  const bool absolute = Checked(w, "RadioButton4");
+  const bool absolute = TransformChecked(w, "RadioButton4");
   const double f = FactorOf(w, edited, editedBase);
   double g = 1.0;
-  if (Checked(w, "SpeedButton31")) {
+  if (TransformChecked(w, "SpeedButton31")) {
     g = f;
     if (other) other->SetValue(static_cast<float>(absolute ? otherBase * f : edited->Value()));
   } else {
@@ -307,22 +306,23 @@ void ScaleFieldEdited(TFenster& w, bool height) {
 
 void ProportionalToggled(TFenster& w) {
   RemovePreview();
-  if (Checked(w, "SpeedButton31")) {
+  if (TransformChecked(w, "SpeedButton31")) {
     const bool height = gScaleLastEdited == 1;
     const double f = height ? gScaleFactorY : gScaleFactorX;
-    TFSpinEdit* edited = Field(w, height ? "FSpinEdit15" : "FSpinEdit14");
-    TFSpinEdit* other = Field(w, height ? "FSpinEdit14" : "FSpinEdit15");
+    TFSpinEdit* edited = TransformField(w, height ? "FSpinEdit15" : "FSpinEdit14");
+    TFSpinEdit* other = TransformField(w, height ? "FSpinEdit14" : "FSpinEdit15");
     const double otherBase = height ? gScaleBaseWidth : gScaleBaseHeight;
     if (other && edited)
-      other->SetValue(static_cast<float>(Checked(w, "RadioButton4") ? otherBase * f : edited->Value()));
+      other->SetValue(static_cast<float>(TransformChecked(w, "RadioButton4") ? otherBase * f
+                                                                             : edited->Value()));
     gScaleFactorX = gScaleFactorY = f;
   }
   ShowPreview();
 }
 
 void SetScaleUnits(TFenster& w, bool absolute) {
-  TFSpinEdit* fw = Field(w, "FSpinEdit14");
-  TFSpinEdit* fh = Field(w, "FSpinEdit15");
+  TFSpinEdit* fw = TransformField(w, "FSpinEdit14");
+  TFSpinEdit* fh = TransformField(w, "FSpinEdit15");
   if (!fw || !fh) return;
   const QString unit = absolute ? QString::fromStdString(gUnitName) : QString("%");
   for (TFSpinEdit* f : {fw, fh}) {
@@ -339,8 +339,9 @@ void ExecuteRotate(TFenster& w) {
   RemovePreview();
   if (gTransformAngle != 360.0f && gTransformAngle != 0.0f) {
     CopySelectionForUndo();
-    if (Checked(w, "CheckBox12")) DuplicateSelection();
-    RotateSelection(Checked(w, "CheckBox19"), gTransformPivotX, gTransformPivotY, -gTransformAngle);
+    if (TransformChecked(w, "CheckBox12")) DuplicateSelection();
+    RotateSelection(TransformChecked(w, "CheckBox19"), gTransformPivotX, gTransformPivotY,
+                    -gTransformAngle);
     FinishEdit(w);
   }
   gTransformAngle = 360.0f;
@@ -354,7 +355,7 @@ void ExecuteMove(TFenster& w) {
     WorldMoveVector(x, y);
     RemovePreview();
     CopySelectionForUndo();
-    if (Checked(w, "CheckBox13")) DuplicateSelection();
+    if (TransformChecked(w, "CheckBox13")) DuplicateSelection();
     MoveSelection(x, y);
     FinishEdit(w);
   }
@@ -366,7 +367,7 @@ void ExecuteScale(TFenster& w) {
   if (gScaleFactorX != 1.0 || gScaleFactorY != 1.0) {
     RemovePreview();
     CopySelectionForUndo();
-    if (Checked(w, "CheckBox14")) DuplicateSelection();
+    if (TransformChecked(w, "CheckBox14")) DuplicateSelection();
     const double ax = gScaleBaseX, ay = gScaleBaseY;
     MoveSelection(-ax, -ay);
     ScaleSelection(gScaleFactorX, gScaleFactorY);
@@ -380,7 +381,7 @@ void ExecuteScale(TFenster& w) {
 void ExecuteMirror(TFenster& w) {
   if (gMirrorAxisSet) {
     RemovePreview();
-    if (Checked(w, "CheckBox8")) {
+    if (TransformChecked(w, "CheckBox8")) {
       BeginUndoStep();
       DuplicateSelection();
     } else {
@@ -390,7 +391,7 @@ void ExecuteMirror(TFenster& w) {
     ComputeSelectionExtents();
     gPartialRedraw = 0;
     w.Figurzeichnen();
-    if (Checked(w, "CheckBox8") && gSelectionPresent) w.rahmenzeichnen();
+    if (TransformChecked(w, "CheckBox8") && gSelectionPresent) w.rahmenzeichnen();
   }
   gMirrorAxisSet = 0;
   ClosePanel(w, "Spiegelnpanel", true);
@@ -540,7 +541,7 @@ void OpenTransformPanel(TFenster& w, TTransformPanel which) {
     case TTransformPanel::Rotate: {
       gTransformAngle = 360.0f;
       gDrawingMode = kModeRotatePanel;
-      if (TFSpinEdit* f = Field(w, "FSpinEdit11")) {
+      if (TFSpinEdit* f = TransformField(w, "FSpinEdit11")) {
         QSignalBlocker block(f);
         f->SetValue(0);
       }
@@ -559,7 +560,7 @@ void OpenTransformPanel(TFenster& w, TTransformPanel which) {
       gDrawingMode = kModeMovePanel;
       gMoveVectorX = gMoveVectorY = 0.0;
       for (const char* name : {"FSpinEdit12", "FSpinEdit13"})
-        if (TFSpinEdit* f = Field(w, name)) {
+        if (TFSpinEdit* f = TransformField(w, name)) {
           QSignalBlocker block(f);
           f->SetValue(0);
         }
@@ -573,7 +574,7 @@ void OpenTransformPanel(TFenster& w, TTransformPanel which) {
       BoxPoint(gScaleAnchorChoice, gScaleBaseX, gScaleBaseY);
       if (TChoicePicture* p = Picture(w, "Image16")) p->Choice = gScaleAnchorChoice;
       gDrawingMode = kModeScalePanel;
-      SetScaleUnits(w, Checked(w, "RadioButton4"));
+      SetScaleUnits(w, TransformChecked(w, "RadioButton4"));
       break;
     }
     case TTransformPanel::Mirror:
@@ -588,7 +589,7 @@ void OpenTransformPanel(TFenster& w, TTransformPanel which) {
   }
   if (QWidget* p = w.Control(PanelOf(which))) p->show();
   if (which == TTransformPanel::Rotate)
-    if (TFSpinEdit* f = Field(w, "FSpinEdit11")) f->setFocus();
+    if (TFSpinEdit* f = TransformField(w, "FSpinEdit11")) f->setFocus();
 }
 
 void PanelModeOn(TFenster& w) {

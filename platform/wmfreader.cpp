@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 
 #include "platform/codepage.h"
 
@@ -16,7 +17,7 @@ namespace platform {
 
 namespace {
 
-struct Bytes {
+struct TWmfBytes {
   const std::string& d;
   std::size_t pos = 0;
   bool ok = true;
@@ -26,8 +27,6 @@ struct Bytes {
   int16_t I16(std::size_t at) const { return static_cast<int16_t>(U16(at)); }
   uint32_t U32(std::size_t at) const { return U16(at) | static_cast<uint32_t>(U16(at + 2)) << 16; }
 };
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Points of the elliptic arc in the box l, t, r, b (y downward) from the
 // ray through the start point counter-clockwise, as the screen shows it,
@@ -40,9 +39,9 @@ std::vector<double> ArcPoints(double l, double t, double r, double b, double xs,
   const double a1 = std::atan2(-(ys - cy) / ry, (xs - cx) / rx),
                a2 = std::atan2(-(ye - cy) / ry, (xe - cx) / rx);
   double sweep = a2 - a1;
-  if (sweep <= 1e-12) sweep += 2 * kPi;
-  const int steps =
-      std::max(4, static_cast<int>(std::ceil(sweep / (kPi / 36) - 1e-9)));  // 5 degrees each
+  if (sweep <= 1e-12) sweep += 2 * std::numbers::pi;
+  const int steps = std::max(
+      4, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 36) - 1e-9)));  // 5 degrees each
   std::vector<double> out;
   for (int k = 0; k <= steps; ++k) {
     const double a = a1 + sweep * k / steps;
@@ -64,7 +63,7 @@ std::vector<double> RoundRectPoints(double l, double t, double r, double b, doub
       {r - rx, t + ry}, {l + rx, t + ry}, {l + rx, b - ry}, {r - rx, b - ry}};
   for (int c = 0; c < 4; ++c)
     for (int k = 0; k <= 8; ++k) {
-      const double a = (c + k / 8.0) * kPi / 2;
+      const double a = (c + k / 8.0) * std::numbers::pi / 2;
       out.push_back(corners[c][0] + rx * std::cos(a));
       out.push_back(corners[c][1] - ry * std::sin(a));
     }
@@ -75,7 +74,7 @@ std::vector<double> RoundRectPoints(double l, double t, double r, double b, doub
 QImage DibImage(std::string_view dib) {
   if (dib.size() < 40) return {};
   const std::string head(dib.substr(0, 40));
-  const Bytes b{head};
+  const TWmfBytes b{head};
   const uint32_t header = b.U32(0);
   const uint16_t bits = b.U16(14);
   const uint32_t compression = b.U32(16), used = b.U32(32);
@@ -125,7 +124,7 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
   out.clear();
   if (frame) *frame = WmfFrame{};
   if (leftOut) leftOut->clear();
-  Bytes b{d};
+  TWmfBytes b{d};
   std::size_t p = 0;
   double unitsPerInch = 1440.0;  // twips when the file names no scale
   bool placeable = false;
@@ -422,7 +421,7 @@ WmfFrame FiguresFrame(const std::vector<WmfPrimitive>& figures) {
 std::string PlaceableWmf(const std::string& plain) {
   std::vector<WmfPrimitive> figures;
   WmfFrame frame;
-  if (plain.size() >= 4 && Bytes{plain}.U32(0) == 0x9AC6CDD7u) return {};
+  if (plain.size() >= 4 && TWmfBytes{plain}.U32(0) == 0x9AC6CDD7u) return {};
   if (!ReadWmfBytes(plain, figures, &frame)) return {};
   if (!frame.known) {
     const WmfFrame box = FiguresFrame(figures);

@@ -35,7 +35,9 @@ namespace {
 constexpr uint32_t kKeyRgb = 0xFE02FD;  // RGB(254, 2, 253): blend pixels left out
 constexpr platform::ColourRef kKeyColour = platform::MakeColour(254, 2, 253);
 
-int R(double v) { return static_cast<int>(std::clamp<int64_t>(platform::Round(v), -(1 << 28), 1 << 28)); }
+int AreaPx(double v) {
+  return static_cast<int>(std::clamp<int64_t>(platform::Round(v), -(1 << 28), 1 << 28));
+}
 
 // ---------------------------------------------------------------------------
 // The patterns in use, by name. Each entry remembers the file it was read
@@ -550,7 +552,8 @@ void DrawHatchedArea(platform::Canvas& canvas, int count, int pen, int16_t lineS
     if (count < 1) return;
     static thread_local std::vector<platform::Point> pts;
     pts.resize(static_cast<size_t>(count));
-    for (int k = 0; k < count; ++k) pts[static_cast<size_t>(k)] = {R(gPointX[k + 1]), R(gPointY[k + 1])};
+    for (int k = 0; k < count; ++k)
+      pts[static_cast<size_t>(k)] = {AreaPx(gPointX[k + 1]), AreaPx(gPointY[k + 1])};
     const int S = std::max(gShowPenWidthsAndColours ? gPenPixelWidths[ClampPenIndex(pen)] : 1, 1);
 
     if (lineStyle > 0) {

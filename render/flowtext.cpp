@@ -22,7 +22,7 @@
 
 namespace {
 
-double Rd(double v) { return static_cast<double>(platform::Round(v)); }
+double FlowRd(double v) { return static_cast<double>(platform::Round(v)); }
 
 // Shadow offsets of the eight directions (screen pixels, y downwards).
 constexpr int kShadowDx[9] = {0, 1, 1, 0, -1, -1, -1, 0, 1};
@@ -61,7 +61,7 @@ void Flush(TRunState& s) {
   const int width = s.canvas.TextExtent(text).cx;
   if (s.outline) {
     const double length = static_cast<double>(width) / s.H * s.Hf;
-    const double ex = Rd(s.px + bx * length), ey = Rd(s.py + by * length);
+    const double ex = FlowRd(s.px + bx * length), ey = FlowRd(s.py + by * length);
     s.canvas.MoveTo(static_cast<int>(s.px), static_cast<int>(s.py));
     s.canvas.LineTo(static_cast<int>(ex), static_cast<int>(ey));
     s.px = ex;
@@ -76,15 +76,15 @@ void Flush(TRunState& s) {
   }
   double tx = s.px, ty = s.py;
   if (s.code & kStyleSuperscript) {
-    tx = Rd(s.px - SinDeg(s.angle) * 0.2 * s.H);
-    ty = Rd(s.py - CosDeg(s.angle) * 0.2 * s.H);
+    tx = FlowRd(s.px - SinDeg(s.angle) * 0.2 * s.H);
+    ty = FlowRd(s.py - CosDeg(s.angle) * 0.2 * s.H);
   } else if (s.code & kStyleSubscript) {
-    tx = Rd(s.px + SinDeg(s.angle) * 0.5 * s.H);
-    ty = Rd(s.py + CosDeg(s.angle) * 0.5 * s.H);
+    tx = FlowRd(s.px + SinDeg(s.angle) * 0.5 * s.H);
+    ty = FlowRd(s.py + CosDeg(s.angle) * 0.5 * s.H);
   }
   s.canvas.TextOut(static_cast<int>(tx), static_cast<int>(ty), text);
-  s.px = Rd(s.px + bx * width);
-  s.py = Rd(s.py + by * width);
+  s.px = FlowRd(s.px + bx * width);
+  s.py = FlowRd(s.py + by * width);
 }
 
 void DrawLine(TRunState& s, int k, double startX, double startY, double boxWidth, uint8_t alignment,
@@ -96,8 +96,8 @@ void DrawLine(TRunState& s, int k, double startX, double startY, double boxWidth
     if (s.code >= 0) SelectFont(s, s.code);  // measuring replaced the canvas font
     double shift = boxWidth - static_cast<double>(w) / s.H * s.Hf;
     if (alignment == 1) shift /= 2.0;
-    s.px = Rd(s.px + SinDeg(s.angle + 90.0f) * shift);
-    s.py = Rd(s.py + CosDeg(s.angle + 90.0f) * shift);
+    s.px = FlowRd(s.px + SinDeg(s.angle + 90.0f) * shift);
+    s.py = FlowRd(s.py + CosDeg(s.angle + 90.0f) * shift);
   }
   const std::u32string text = ToCodePoints(PainterLines()[k]);
   const std::u32string styles = ToCodePoints(PainterStyles()[k]);
@@ -174,7 +174,7 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
   TRunState s{c, faceName, outline ? 20 : static_cast<int>(platform::Round(Hf)), Hf,
               static_cast<int>(platform::Round(angle * 10.0)), angle, outline, -1, 1, false, 0, 0, {}};
   try {
-    double ox = Rd(x), oy = Rd(y);
+    double ox = FlowRd(x), oy = FlowRd(y);
     if (outline) c.SetPen(static_cast<platform::ColourRef>(colourA), 1);
     c.SetBrushClear();
     c.SetBkColour(static_cast<platform::ColourRef>(colourB));
@@ -207,8 +207,8 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
       for (s.pass = 1; s.pass <= 2; ++s.pass) {
         for (int k = 1; k <= lineCount; ++k) {
           const double pitch = (k - 1) * 1.1 * Hf / 100.0 * spacing;
-          DrawLine(s, k, ox + Rd(SinDeg(angle) * pitch), oy + Rd(CosDeg(angle) * pitch), boxWidth,
-                   alignment, colour);
+          DrawLine(s, k, ox + FlowRd(SinDeg(angle) * pitch), oy + FlowRd(CosDeg(angle) * pitch),
+                   boxWidth, alignment, colour);
         }
         if (!s.backgroundDrawn) break;
       }

@@ -19,7 +19,9 @@
 
 namespace {
 
-double Rd(double v) { return std::isfinite(v) ? static_cast<double>(platform::Round(v)) : 0.0; }
+double FreehandRd(double v) {
+  return std::isfinite(v) ? static_cast<double>(platform::Round(v)) : 0.0;
+}
 
 int Ri(double v) {
   if (!std::isfinite(v)) return 0;
@@ -61,10 +63,10 @@ void DrawFreehandLine(platform::Canvas& canvas, int pen, int32_t colour, int lin
                       double x2, double y2) {
   if (gRenderUnitsPerPixel == 0) gRenderUnitsPerPixel = gZoom;
   const double upp = gRenderUnitsPerPixel != 0 ? gRenderUnitsPerPixel : 1.0;
-  x1 = Rd(x1), y1 = Rd(y1), x2 = Rd(x2), y2 = Rd(y2);
+  x1 = FreehandRd(x1), y1 = FreehandRd(y1), x2 = FreehandRd(x2), y2 = FreehandRd(y2);
   const double len = std::hypot(x2 - x1, y2 - y1);
   const double fx = len > 0 ? (x2 - x1) / len : 0, fy = len > 0 ? (y2 - y1) / len : 0;
-  const double L = Rd(len);
+  const double L = FreehandRd(len);
   int64_t r = 1;
   int n = 10;
   double overhang = 0;
@@ -97,9 +99,10 @@ void DrawFreehandLine(platform::Canvas& canvas, int pen, int32_t colour, int lin
     gPointX[index] = x + j;
     gPointY[index] = y - j;
   };
-  put(1, x1 - Rd(overhang * fx), y1 - Rd(overhang * fy));
-  for (int q = 0; q <= n + 1; ++q) put(q + 2, x1 + Rd(q * spacing * fx), y1 + Rd(q * spacing * fy));
-  put(n + 4, x2 + Rd(overhang * fx), y2 + Rd(overhang * fy));
+  put(1, x1 - FreehandRd(overhang * fx), y1 - FreehandRd(overhang * fy));
+  for (int q = 0; q <= n + 1; ++q)
+    put(q + 2, x1 + FreehandRd(q * spacing * fx), y1 + FreehandRd(q * spacing * fy));
+  put(n + 4, x2 + FreehandRd(overhang * fx), y2 + FreehandRd(overhang * fy));
 
   PaintFreehandCurve(canvas, total, pen, colour);
 
@@ -114,15 +117,15 @@ void DrawBrushPatternLine(platform::Canvas& canvas, int width, double x1, double
   canvas.SetPenStyle(platform::PenStyle::Clear);
   canvas.SetPenMode(platform::PenMode::Copy);
   const int d = std::max(width, 2);
-  x1 = Rd(x1), y1 = Rd(y1), x2 = Rd(x2), y2 = Rd(y2);
+  x1 = FreehandRd(x1), y1 = FreehandRd(y1), x2 = FreehandRd(x2), y2 = FreehandRd(y2);
   const double len = std::hypot(x2 - x1, y2 - y1);
   const double fx = len > 0 ? (x2 - x1) / len : 0, fy = len > 0 ? (y2 - y1) / len : 0;
   const int64_t L = platform::Round(len);
   const int64_t dabs = 2 * (L / d) + 1;
   gBrushLastDabCount = static_cast<int32_t>(dabs);
   for (int64_t i = 0; i < dabs; ++i) {
-    const int left = static_cast<int>(Rd(x1 + (i * d / 2.0) * fx - d / 2.0));
-    const int top = static_cast<int>(Rd(y1 + (i * d / 2.0) * fy - d / 2.0));
+    const int left = static_cast<int>(FreehandRd(x1 + (i * d / 2.0) * fx - d / 2.0));
+    const int top = static_cast<int>(FreehandRd(y1 + (i * d / 2.0) * fy - d / 2.0));
     canvas.Ellipse(left, top, left + d, top + d);
   }
   canvas.Restore();
@@ -142,7 +145,8 @@ void DrawFreehandArc(platform::Canvas& canvas, int pen, double cx, double cy, do
   std::uniform_int_distribution<int64_t> shift(0, r - 1);
 
   // The points of the arc on its rounded centre and radii, every 9 degrees.
-  const double rcx = Rd(cx), rcy = Rd(cy), rr1 = Rd(r1), rr2 = Rd(r2);
+  const double rcx = FreehandRd(cx), rcy = FreehandRd(cy), rr1 = FreehandRd(r1),
+               rr2 = FreehandRd(r2);
   auto at = [&](double t, int& x, int& y) {
     double px = 0, py = 0;
     ArcPoint(rcx, rcy, rr1, rr2, rotation, t, px, py);
@@ -180,7 +184,8 @@ void DrawBrushPatternArc(platform::Canvas& canvas, int width, double cx, double 
   canvas.SetBrushPattern(BrushPatternBitmap());
   canvas.SetPenStyle(platform::PenStyle::Clear);
   canvas.SetPenMode(platform::PenMode::Copy);
-  const double rcx = Rd(cx), rcy = Rd(cy), rr1 = Rd(r1), rr2 = Rd(r2);
+  const double rcx = FreehandRd(cx), rcy = FreehandRd(cy), rr1 = FreehandRd(r1),
+               rr2 = FreehandRd(r2);
   const double circumference = 3.14159265358979323846 * (std::fabs(rr1) + std::fabs(rr2));
   const double step = std::clamp(circumference >= 1 ? 360.0 / circumference : 360.0, 1.0, 20.0);
   auto at = [&](double t, int& x, int& y) {

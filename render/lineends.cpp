@@ -12,7 +12,7 @@
 
 namespace {
 
-int R(double v) { return static_cast<int>(platform::Round(v)); }
+int EndPx(double v) { return static_cast<int>(platform::Round(v)); }
 
 void AddFigure(std::vector<TGlyphFigure>& out, TGlyphFigure::Kind kind, bool filled,
                std::initializer_list<QPoint> pts) {
@@ -29,8 +29,8 @@ void MarkerFigures(QPoint P, double dx, double dy, double s, int kind, std::vect
   // e is d turned a quarter turn the same way at both ends, so that the two
   // markers are mirror images and oblique ticks run parallel.
   const double ex = dy, ey = -dx;
-  auto along = [&](double k) { return P + QPoint(R(k * s * dx), R(k * s * dy)); };
-  const QPoint E(R(s * ex), R(s * ey));
+  auto along = [&](double k) { return P + QPoint(EndPx(k * s * dx), EndPx(k * s * dy)); };
+  const QPoint E(EndPx(s * ex), EndPx(s * ey));
   const QPoint B1 = along(1), B2 = along(2), B4 = along(4), Bm1 = along(-1), Bm2 = along(-2);
   using K = TGlyphFigure;
   switch (kind) {
@@ -116,13 +116,13 @@ void LineEndFigures(double x1, double y1, double x2, double y2, uint8_t startCod
     ux = dx / len;
     uy = dy / len;
   }
-  if (near1) MarkerFigures(QPoint(R(x1), R(y1)), ux, uy, s, k.startKind, figures);
+  if (near1) MarkerFigures(QPoint(EndPx(x1), EndPx(y1)), ux, uy, s, k.startKind, figures);
   // A segment without length has the direction 0 seen from either end.
   if (len > 0) {
     ux = -ux;
     uy = -uy;
   }
-  if (near2) MarkerFigures(QPoint(R(x2), R(y2)), ux, uy, s, k.endKind, figures);
+  if (near2) MarkerFigures(QPoint(EndPx(x2), EndPx(y2)), ux, uy, s, k.endKind, figures);
 }
 
 void DrawLineEndMarker(platform::Canvas& canvas, int pen, double x1, double y1, double x2, double y2,

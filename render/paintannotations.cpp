@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kPaperWhite = 0xFFFFFF;
 
 // The text tool's buffer is the painters' buffer too: while text is typed
 // on the drawing, what the painters load is put back afterwards. Band
@@ -110,7 +110,7 @@ void PaintTextObject(platform::Canvas& canvas, int32_t i, double originX, double
   gFlowTextOriginX = x;
   gFlowTextOriginY = y;
   DrawTextObject(canvas, 1, (x - originX) / upp, (y - originY) / upp, box, 0, 0, face,
-                 static_cast<float>(height / upp), angle, colour, kWhite, 0);
+                 static_cast<float>(height / upp), angle, colour, kPaperWhite, 0);
 }
 
 void PaintDimensionObject(platform::Canvas& canvas, int32_t i, double originX, double originY, double upp,
@@ -142,7 +142,7 @@ void PaintDimensionObject(platform::Canvas& canvas, int32_t i, double originX, d
   } else {
     GetObjectColour(i, colour);
   }
-  if (gEraseObjects == 1) colour = kWhite;
+  if (gEraseObjects == 1) colour = kPaperWhite;
   call.colour = colour;
   try {
     DrawDimension(call);

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr platform::ColourRef kBlack = 0, kWhite = 0xFFFFFF;
+constexpr platform::ColourRef kPrintBlack = 0, kPrintWhite = 0xFFFFFF;
 
 std::function<void(int32_t)>& SheetActivation() {
   static std::function<void(int32_t)> activate;
@@ -81,7 +81,7 @@ void ApplyLayout(const TPrintLayout& l) {
 
 void DrawTileMarks(platform::Canvas& c, int j, int k, int w, int h) {
   const int m = static_cast<int>(R(10 / gPrintMmPerPixel));
-  c.SetPen(kBlack, 1, platform::PenStyle::Solid);
+  c.SetPen(kPrintBlack, 1, platform::PenStyle::Solid);
   auto line = [&](int x1, int y1, int x2, int y2) {
     c.MoveTo(x1, y1);
     c.LineTo(x2, y2);
@@ -116,7 +116,7 @@ void PrintPageInBands(platform::Canvas& page, int pageW, int pageH, double origi
     const int32_t originY = static_cast<int32_t>(R(originYExact + b * rows * mm));
     {
       platform::Canvas bc(band);
-      bc.FillRect(0, 0, pageW, static_cast<int>(rows), kWhite);
+      bc.FillRect(0, 0, pageW, static_cast<int>(rows), kPrintWhite);
       gPMultiImage1Canvas = &bc;
       try {
         DrawObjects(bc, 0, gObjectCount, bandOriginX, originY, pageW, static_cast<int32_t>(rows), 0, 0, pageW,
@@ -372,7 +372,7 @@ void PrintSheetFrame(platform::Canvas& canvas) {
   auto Y = [&](double a, double d) {
     return static_cast<int>(R(a / mm + d) - R(gPrintOffsetY / mm) - gPrintTileY);
   };
-  canvas.SetPen(kBlack, static_cast<int>(R(0.25 / mm)), platform::PenStyle::Solid);
+  canvas.SetPen(kPrintBlack, static_cast<int>(R(0.25 / mm)), platform::PenStyle::Solid);
   auto line = [&](int x1, int y1, int x2, int y2) {
     canvas.MoveTo(x1, y1);
     canvas.LineTo(x2, y2);

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kPrinterTile = 128;
 
-int R(double v) { return RoundPixel(v); }
+int ImagePx(double v) { return RoundPixel(v); }
 
 QImage To24(const QImage& image) {
   return image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
@@ -63,7 +63,7 @@ void DrawTransparentStretched(platform::Canvas& canvas, int left, int top, int r
 void SendToPrinter(platform::Canvas& canvas, QImage& bitmap, double x0, double y0, double sx, double sy,
                    int32_t right, int32_t bottom) {
   if (gPrinterTakesLargeBitmaps) {
-    PrintBitmap(canvas, bitmap, R(x0), R(y0), right, bottom);
+    PrintBitmap(canvas, bitmap, ImagePx(x0), ImagePx(y0), right, bottom);
     return;
   }
   bitmap = To24(bitmap);
@@ -72,8 +72,9 @@ void SendToPrinter(platform::Canvas& canvas, QImage& bitmap, double x0, double y
       const int tw = std::min(kPrinterTile, bitmap.width() - c * kPrinterTile);
       const int th = std::min(kPrinterTile, bitmap.height() - r * kPrinterTile);
       QImage tile = bitmap.copy(c * kPrinterTile, r * kPrinterTile, tw, th);
-      PrintBitmap(canvas, tile, R(c * kPrinterTile * sx + x0), R(r * kPrinterTile * sy + y0),
-                  R((c * kPrinterTile + tw) * sx + x0), R((r * kPrinterTile + th) * sy + y0));
+      PrintBitmap(canvas, tile, ImagePx(c * kPrinterTile * sx + x0),
+                  ImagePx(r * kPrinterTile * sy + y0), ImagePx((c * kPrinterTile + tw) * sx + x0),
+                  ImagePx((r * kPrinterTile + th) * sy + y0));
     }
 }
 
@@ -150,8 +151,10 @@ void DrawRotated(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, QIm
     if (printer) {
       canvas.Save();
       clipped = true;
-      const std::vector<platform::Point> outline = {{R(p0.x), R(p0.y)}, {R(p1.x), R(p1.y)}, {R(p3.x), R(p3.y)},
-                                                    {R(p2.x), R(p2.y)}};
+      const std::vector<platform::Point> outline = {{ImagePx(p0.x), ImagePx(p0.y)},
+                                                    {ImagePx(p1.x), ImagePx(p1.y)},
+                                                    {ImagePx(p3.x), ImagePx(p3.y)},
+                                                    {ImagePx(p2.x), ImagePx(p2.y)}};
       canvas.IntersectClipRegion(platform::Region::FromPolygon(outline, platform::FillMode::Alternate));
     }
     const double w = canvas.Width(), h = canvas.Height();
@@ -177,7 +180,8 @@ void DrawRotated(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, QIm
     if (work.isNull()) throw std::bad_alloc();
     work.fill(QColor::fromRgb(key));
     platform::Canvas wc(work);
-    wc.PlgBlt(image, {R(p0.x / f), R(p0.y / f)}, {R(p1.x / f), R(p1.y / f)}, {R(p2.x / f), R(p2.y / f)});
+    wc.PlgBlt(image, {ImagePx(p0.x / f), ImagePx(p0.y / f)}, {ImagePx(p1.x / f), ImagePx(p1.y / f)},
+              {ImagePx(p2.x / f), ImagePx(p2.y / f)});
   } catch (...) {
     // What was done so far stands; at worst the work bitmap holds only the key colour.
   }
@@ -186,24 +190,27 @@ void DrawRotated(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, QIm
     if (clipped) canvas.Restore();
     return;
   }
-  QImage z = printer && f > 1 ? Scaled(work, R(work.width() * f), R(work.height() * f)) : work;
+  QImage z =
+      printer && f > 1 ? Scaled(work, ImagePx(work.width() * f), ImagePx(work.height() * f)) : work;
   QImage maskBitmap;
   if (useMask) {
     work.fill(Qt::black);
     {
       platform::Canvas wc(work);
-      wc.PlgBlt(mask, {R(p0.x / f), R(p0.y / f)}, {R(p1.x / f), R(p1.y / f)}, {R(p2.x / f), R(p2.y / f)});
+      wc.PlgBlt(mask, {ImagePx(p0.x / f), ImagePx(p0.y / f)},
+                {ImagePx(p1.x / f), ImagePx(p1.y / f)}, {ImagePx(p2.x / f), ImagePx(p2.y / f)});
     }
-    maskBitmap = f > 1 ? Scaled(work, R(work.width() * f), R(work.height() * f)) : work;
+    maskBitmap = f > 1 ? Scaled(work, ImagePx(work.width() * f), ImagePx(work.height() * f)) : work;
   }
   if (printer) {
-    SendToPrinter(canvas, z, minX, minY, 1.0, 1.0, R(minX) + z.width(), R(minY) + z.height());
+    SendToPrinter(canvas, z, minX, minY, 1.0, 1.0, ImagePx(minX) + z.width(),
+                  ImagePx(minY) + z.height());
     canvas.Restore();
     return;
   }
-  const int left = R(minX), top = R(minY);
+  const int left = ImagePx(minX), top = ImagePx(minY);
   if (f != 1.0) {
-    const int width = R(z.width() * f), height = R(z.height() * f);
+    const int width = ImagePx(z.width() * f), height = ImagePx(z.height() * f);
     if (useMask) BlendBitmapWithMask(canvas, left, top, Scaled(z, width, height), Scaled(maskBitmap, width, height));
     else DrawTransparentStretched(canvas, left, top, left + width, top + height, z);
     return;
@@ -338,16 +345,18 @@ void DrawRasterImage(platform::Canvas& canvas, int32_t object, double x0, double
   if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return;
   // An opaque upright image on the printer goes out as it is.
   if (IsPrinterTarget(&canvas) && !transparent && y0 == y1 && x0 == x2) {
-    SendToPrinter(canvas, bitmap, x0, y0, (x1 - x0) / bitmap.width(), (y2 - y0) / bitmap.height(), R(x1), R(y2));
+    SendToPrinter(canvas, bitmap, x0, y0, (x1 - x0) / bitmap.width(), (y2 - y0) / bitmap.height(),
+                  ImagePx(x1), ImagePx(y2));
     return;
   }
   if (&canvas == gMetafileCanvas) {
-    canvas.PlgBlt(bitmap, {R(x0), R(y0)}, {R(x1), R(y1)}, {R(x2), R(y2)});
+    canvas.PlgBlt(bitmap, {ImagePx(x0), ImagePx(y0)}, {ImagePx(x1), ImagePx(y1)},
+                  {ImagePx(x2), ImagePx(y2)});
     return;
   }
   if (IsScreenTarget(&canvas)) ShowAsOnScreen(object, bitmap);
-  if (R(x0) == R(x2) && R(y0) == R(y1) && x0 <= x1 && y0 <= y2) {
-    const int left = R(x0), top = R(y0), right = R(x1), bottom = R(y2);
+  if (ImagePx(x0) == ImagePx(x2) && ImagePx(y0) == ImagePx(y1) && x0 <= x1 && y0 <= y2) {
+    const int left = ImagePx(x0), top = ImagePx(y0), right = ImagePx(x1), bottom = ImagePx(y2);
     if (right <= left || bottom <= top) return;
     if (object > 0 && transparent && gShowTransparency && HasRasterMask(object)) {
       const QImage mask = GetRasterMask(object);

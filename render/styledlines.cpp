@@ -45,7 +45,7 @@ bool ClipToFarBox(double& x1, double& y1, double& x2, double& y2) {
   return true;
 }
 
-int R(double v) { return static_cast<int>(platform::Round(v)); }
+int StylePx(double v) { return static_cast<int>(platform::Round(v)); }
 
 // The part of the plane where a stroke of the given width can still show.
 QRect ReachOf(const platform::Canvas& canvas, int width) {
@@ -99,7 +99,7 @@ void DrawGlyphFigures(platform::Canvas& canvas, const std::vector<TGlyphFigure>&
         if (f.filled) canvas.SetBrushSolid(static_cast<platform::ColourRef>(colour));
         else canvas.SetBrushClear();
         const double cx = pts[0].x, cy = pts[0].y, r = f.radius;
-        canvas.Ellipse(R(cx - r), R(cy - r), R(cx + r), R(cy + r));
+        canvas.Ellipse(StylePx(cx - r), StylePx(cy - r), StylePx(cx + r), StylePx(cy + r));
         break;
       }
     }
@@ -159,7 +159,7 @@ void DrawStyledLine(platform::Canvas& canvas, int pen, double x1, double y1, dou
   canvas.SetPenColour(static_cast<platform::ColourRef>(colour));
   canvas.SetPenWidth(width);
   if (!ClipToFarBox(x1, y1, x2, y2)) return;
-  const QPoint p1(R(x1), R(y1)), p2(R(x2), R(y2));
+  const QPoint p1(StylePx(x1), StylePx(y1)), p2(StylePx(x2), StylePx(y2));
   if (p1 == p2) {
     canvas.MoveTo(p1.x(), p1.y());
     canvas.LineTo(p1.x() + 1, p1.y() + 1);

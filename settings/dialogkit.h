@@ -13,12 +13,14 @@
 #include <QRadioButton>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "settings/spinfield.h"
 
 namespace dialogkit {
 
 inline QString U(const char* text) { return QString::fromUtf8(text); }
+inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 template <class W>
 W* Named(W* w, const char* name) {

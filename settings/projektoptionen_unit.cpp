@@ -67,7 +67,7 @@ TPrinterPageSource& PageSource() {
   return source;
 }
 
-double Factor() { return gUnitFactor != 0 ? gUnitFactor : 1.0; }
+double UnitFactor() { return gUnitFactor != 0 ? gUnitFactor : 1.0; }
 
 int32_t RoundMm(double v) { return static_cast<int32_t>(platform::Round(v)); }
 
@@ -196,14 +196,14 @@ void TProjektoptionen::CheckRunningClick(QRadioButton* button, const std::functi
 }
 
 void TProjektoptionen::ShowSheetSize() {
-  edit2->setText(QString::fromStdString(platform::FloatToText(gSheetWidth * Factor())));
-  edit3->setText(QString::fromStdString(platform::FloatToText(gSheetHeight * Factor())));
+  edit2->setText(QString::fromStdString(platform::FloatToText(gSheetWidth * UnitFactor())));
+  edit3->setText(QString::fromStdString(platform::FloatToText(gSheetHeight * UnitFactor())));
 }
 
 void TProjektoptionen::SetSizeLimits() {
   for (TFSpinEdit* f : {edit2, edit3}) {
-    f->MinValue = static_cast<float>(platform::Round(Factor() * kMinSheetMm));
-    f->MaxValue = static_cast<float>(platform::Round(Factor() * kMaxSheetMm));
+    f->MinValue = static_cast<float>(platform::Round(UnitFactor() * kMinSheetMm));
+    f->MaxValue = static_cast<float>(platform::Round(UnitFactor() * kMaxSheetMm));
   }
 }
 
@@ -290,20 +290,20 @@ void TProjektoptionen::FormatClick(int index) {
     // A field that holds no number leaves the sheet as it is.
     if (platform::TryStrToFloatAnySeparator(edit2->text().toStdString(), w) &&
         platform::TryStrToFloatAnySeparator(edit3->text().toStdString(), h)) {
-      gSheetWidth = RoundMm(w / Factor());
-      gSheetHeight = RoundMm(h / Factor());
+      gSheetWidth = RoundMm(w / UnitFactor());
+      gSheetHeight = RoundMm(h / UnitFactor());
     }
   }
 }
 
 void TProjektoptionen::Edit2Exit() {
-  NormaliseNumberInput(edit2, Factor() * kMinSheetMm, Factor() * kMaxSheetMm);
-  gSheetWidth = RoundMm(FieldReal(edit2) / Factor());
+  NormaliseNumberInput(edit2, UnitFactor() * kMinSheetMm, UnitFactor() * kMaxSheetMm);
+  gSheetWidth = RoundMm(FieldReal(edit2) / UnitFactor());
 }
 
 void TProjektoptionen::Edit3Exit() {
-  NormaliseNumberInput(edit3, Factor() * kMinSheetMm, Factor() * kMaxSheetMm);
-  gSheetHeight = RoundMm(FieldReal(edit3) / Factor());
+  NormaliseNumberInput(edit3, UnitFactor() * kMinSheetMm, UnitFactor() * kMaxSheetMm);
+  gSheetHeight = RoundMm(FieldReal(edit3) / UnitFactor());
 }
 
 void TProjektoptionen::RadioGroup1Click() {

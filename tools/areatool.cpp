@@ -148,11 +148,11 @@ void MakeRegularPolygon() {
 }
 
 void MakeRing() {
-  const double R = gCircleRadius, r = gMinorRadius;
+  const double major = gCircleRadius, r = gMinorRadius;
   gPointCount = 0;
   for (int i = 0; i <= 360; ++i) {
     const float a = static_cast<float>(i);
-    Append(gPoint1X + SinDeg(a) * R, gPoint1Y + CosDeg(a) * R);
+    Append(gPoint1X + SinDeg(a) * major, gPoint1Y + CosDeg(a) * major);
   }
   for (int i = 360; i >= 0; --i) {
     const float a = static_cast<float>(i);

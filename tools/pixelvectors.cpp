@@ -23,7 +23,7 @@
 
 namespace {
 
-int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+int RoundToPixel(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // What a pass looks for: the direction of its vectors, the reference values
 // A and B taken from vector i, and the position test of a candidate k.
@@ -98,7 +98,7 @@ class TPassDisplay {
   // Before vector i of n.
   void Before(int64_t i, int64_t n) {
     const double share = pass_ == 8 ? 50.0 : 8.0;
-    const int p = kPasses[pass_].base + Rnd(static_cast<double>(i) / n * 100.0 / share);
+    const int p = kPasses[pass_].base + RoundToPixel(static_cast<double>(i) / n * 100.0 / share);
     if (p == last_) return;
     last_ = p;
     if (pass_ <= 2) {
@@ -269,7 +269,7 @@ int32_t OptimiseAndTransferVectors() {
     const int64_t count = static_cast<int64_t>(gPixelVectors.size());
     int last = 0;
     for (int64_t i = 1; i <= count; ++i) {
-      const int p = Rnd(static_cast<double>(i) / count * 100.0);
+      const int p = RoundToPixel(static_cast<double>(i) / count * 100.0);
       if (p != last) {
         last = p;
         RasterWindow().ShowGauge(p);

@@ -19,7 +19,7 @@
 
 namespace {
 
-int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The rows of a bitmap: work(row, width) changes one row in place; a large
 // bitmap's rows are shared out to threads. The progress window and the abort
@@ -240,8 +240,8 @@ bool AreasToOutlinesInto(const QImage& source, QImage& target, TRasterProgress* 
 
 int SoftEdgeWidth(int width, int w, int h) {
   int edge = width;
-  if (edge > w / 3.0) edge = Rnd(w / 3.0);
-  if (edge > h / 3.0) edge = Rnd(h / 3.0);
+  if (edge > w / 3.0) edge = RoundToInt(w / 3.0);
+  if (edge > h / 3.0) edge = RoundToInt(h / 3.0);
   return edge;
 }
 
@@ -256,7 +256,7 @@ bool SoftEdgeRings(QImage& mask, int width) {
     p[0] = p[1] = p[2] = g;
   };
   for (int q = 0; q <= edge; ++q) {
-    const auto g = static_cast<uint8_t>(std::clamp(Rnd(255.0 / edge * q), 0, 255));
+    const auto g = static_cast<uint8_t>(std::clamp(RoundToInt(255.0 / edge * q), 0, 255));
     // (q, q) -> (W - q, q) -> (W - q, H - q) -> (q, H - q) -> (q, q), each
     // line without its end point.
     for (int x = q; x < w - q; ++x) put(x, q, g);
@@ -268,8 +268,8 @@ bool SoftEdgeRings(QImage& mask, int width) {
 }
 
 void ReducedSize(int w, int h, int percentage, int& newW, int& newH) {
-  newW = std::max(1, Rnd(w / 100.0 * percentage));
-  newH = std::max(1, Rnd(h / 100.0 * percentage));
+  newW = std::max(1, RoundToInt(w / 100.0 * percentage));
+  newH = std::max(1, RoundToInt(h / 100.0 * percentage));
 }
 
 QImage StretchWithoutAveraging(const QImage& bitmap, int newW, int newH) {

@@ -53,7 +53,7 @@ class TPixels {
   std::vector<int32_t> data_;
 };
 
-int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+int RoundToCell(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // An outside read counts as black in the colour tests.
 int32_t ForTest(int32_t c) { return c == kOutside ? 0 : (c & 0xFFFFFF); }
@@ -245,11 +245,11 @@ bool TraceImageAreas(const QImage& picture) {
   TRasterProgress progress;
   auto show = [&](int p) { return progress.Show(p); };
   for (int y = 2; y <= h - 1; ++y) {
-    if (!show(Rnd(static_cast<double>(y) / h * 33 / 2))) return false;
+    if (!show(RoundToCell(static_cast<double>(y) / h * 33 / 2))) return false;
     for (int x = 2; x <= w - 1; ++x) t.Smooth(x, y);
   }
   for (int y = 2; y <= h - 1; ++y) {
-    if (!show(Rnd(static_cast<double>(y) / h * 33 + 33))) return false;
+    if (!show(RoundToCell(static_cast<double>(y) / h * 33 + 33))) return false;
     for (int x = 2; x <= w - 1; ++x) {
       const int32_t c = t.work.At(x, y);
       if (c == kWhite) continue;
@@ -258,7 +258,7 @@ bool TraceImageAreas(const QImage& picture) {
     }
   }
   for (int y = 2; y <= h - 1; ++y) {
-    if (!show(Rnd(static_cast<double>(y) / h * 33 + 66))) return false;
+    if (!show(RoundToCell(static_cast<double>(y) / h * 33 + 66))) return false;
     for (int x = 2; x <= w - 1; ++x) {
       const int32_t c = t.work.At(x, y);
       if (c == kWhite) continue;

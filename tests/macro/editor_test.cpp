@@ -165,7 +165,7 @@ TEST_F(MacroEditorTest, RunShowsTheMachineState) {
 // A run that stops with an error selects the source line of the failing
 // command and names it in the status line; the message stays as it is.
 TEST_F(MacroEditorTest, AnErrorSelectsItsLineAndNamesIt) {
-  struct Case {
+  struct ErrorCase {
     const char* source;
     int line;
   } cases[] = {
@@ -173,7 +173,7 @@ TEST_F(MacroEditorTest, AnErrorSelectsItsLineAndNamesIt) {
       {"% Unterprogramm\nTeil CALL\n#\n\nteil# 1\nADD RETURN", 6},
   };
   editor_.spbNewClick();
-  for (const Case& c : cases) {
+  for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.source);
     messages_.Clear();
     editor_.SetSourceText(c.source);

@@ -29,6 +29,11 @@ class SettingsFolderTest : public MainWindowTest {
     gSettingsConfigFolderOverride.clear();
     MainWindowTest::TearDown();
     QDir(QString::fromStdString(Home())).removeRecursively();
+    // The program's data a test laid out would make every later start in
+    // this folder ask about an older hatch file.
+    for (const char* name : {"Linien.ini", "schraffur.ini"})
+      QFile::remove(QString::fromStdString(TestProgramFolder() + name));
+    QDir(QString::fromStdString(TestProgramFolder() + "Schraffuren")).removeRecursively();
   }
   static std::string Home() { return TestProgramFolder() + "home/"; }
   // Ends the run as the user does, through "&Beenden".

@@ -37,19 +37,19 @@
 namespace {
 
 template <class W>
-W* Find(QWidget* dialog, const char* name) {
+W* FindIn(QWidget* dialog, const char* name) {
   W* w = dialog->findChild<W*>(QString::fromUtf8(name));
   EXPECT_NE(w, nullptr) << name;
   return w;
 }
 
-void TypeAndLeave(QLineEdit* field, const QString& text) {
+void TypeIntoAndLeave(QLineEdit* field, const QString& text) {
   field->setText(text);
   QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
   QApplication::sendEvent(field, &out);
 }
 
-void Click(QWidget* dialog, const char* name) { Find<QAbstractButton>(dialog, name)->click(); }
+void ClickIn(QWidget* dialog, const char* name) { FindIn<QAbstractButton>(dialog, name)->click(); }
 
 void SetUnit(TLengthUnit unit) {
   gUnitIndex = unit;
@@ -114,11 +114,11 @@ TEST_F(StyleDialogs, SheetShownInTheUnitWithItsFormat) {
   EXPECT_EQ(d.windowTitle(), "Zeichnungsoptionen");
   EXPECT_EQ(d.edit2->text(), "21");
   EXPECT_EQ(d.edit3->text(), "29.7");
-  EXPECT_TRUE(Find<QRadioButton>(&d, "RadioButton5")->isChecked());  // "A4 Hochformat"
-  EXPECT_TRUE(Find<QRadioButton>(&d, "RadioButton3")->isChecked());  // "Maßstab 1:100"
+  EXPECT_TRUE(FindIn<QRadioButton>(&d, "RadioButton5")->isChecked());  // "A4 Hochformat"
+  EXPECT_TRUE(FindIn<QRadioButton>(&d, "RadioButton3")->isChecked());  // "Maßstab 1:100"
   EXPECT_FALSE(d.edit1->isEnabled());
   EXPECT_FALSE(d.edit2->isEnabled());
-  EXPECT_EQ(Find<QLabel>(&d, "Label1")->text(), "cm");
+  EXPECT_EQ(FindIn<QLabel>(&d, "Label1")->text(), "cm");
   EXPECT_FALSE(d.GroupBox3->isVisibleTo(&d));
   d.reject();
 }
@@ -142,7 +142,7 @@ TEST_F(StyleDialogs, FormatRecognition) {
     gSheetBorderShown = c.border;
     TProjektoptionen d;
     d.show();
-    EXPECT_TRUE(Find<QRadioButton>(&d, c.checked)->isChecked()) << c.w << "x" << c.h;
+    EXPECT_TRUE(FindIn<QRadioButton>(&d, c.checked)->isChecked()) << c.w << "x" << c.h;
     EXPECT_EQ(gSheetWidth, c.w);  // showing changes nothing
     d.reject();
   }
@@ -153,13 +153,13 @@ TEST_F(StyleDialogs, SizeFieldsKeep50To3000Millimetres) {
   TProjektoptionen d;
   d.show();
   ASSERT_TRUE(d.edit2->isEnabled());
-  TypeAndLeave(d.edit2, "5000");
+  TypeIntoAndLeave(d.edit2, "5000");
   EXPECT_EQ(d.edit2->text().toDouble(), 3000);
   EXPECT_EQ(gSheetWidth, 3000);
-  TypeAndLeave(d.edit3, "20");
+  TypeIntoAndLeave(d.edit3, "20");
   EXPECT_EQ(d.edit3->text().toDouble(), 50);
   EXPECT_EQ(gSheetHeight, 50);
-  Click(&d, "Button1");
+  ClickIn(&d, "Button1");
   TProjektopt saved;
   ASSERT_TRUE(LoadDrawingOptions(saved));
   EXPECT_EQ(saved.SheetWidth, 3000);
@@ -170,16 +170,16 @@ TEST_F(StyleDialogs, FreeScaleAndUnitNames) {
   gDrawingScale = 80;
   TProjektoptionen d;
   d.show();
-  EXPECT_TRUE(Find<QRadioButton>(&d, "RadioButton4")->isChecked());
+  EXPECT_TRUE(FindIn<QRadioButton>(&d, "RadioButton4")->isChecked());
   EXPECT_TRUE(d.edit1->isEnabled());
-  TypeAndLeave(d.edit1, "80*2");
+  TypeIntoAndLeave(d.edit1, "80*2");
   EXPECT_DOUBLE_EQ(gDrawingScale, 160);
-  TypeAndLeave(d.edit1, "0");  // the scale never becomes 0
+  TypeIntoAndLeave(d.edit1, "0");  // the scale never becomes 0
   EXPECT_GT(gDrawingScale, 0);
-  Click(&d, "RadioGroup1Item4");  // "Inch"
+  ClickIn(&d, "RadioGroup1Item4");  // "Inch"
   EXPECT_EQ(gUnitName, "in");
-  EXPECT_EQ(Find<QLabel>(&d, "Label1")->text(), "Inch");
-  Click(&d, "RadioGroup1Item2");  // "m"
+  EXPECT_EQ(FindIn<QLabel>(&d, "Label1")->text(), "Inch");
+  ClickIn(&d, "RadioGroup1Item2");  // "m"
   EXPECT_EQ(gUnitName, "m");
   EXPECT_EQ(d.edit2->text(), "0.297");
   d.reject();
@@ -190,11 +190,11 @@ TEST_F(StyleDialogs, CancelRestoresUnitScaleAndFormat) {
   bool stored = false;
   d.OnStoreSheet = [&] { stored = true; };
   d.show();
-  Click(&d, "RadioGroup1Item5");  // "Yard"
-  Click(&d, "RadioButton24");     // 1:500
-  Click(&d, "RadioButton8");      // A3 quer
+  ClickIn(&d, "RadioGroup1Item5");  // "Yard"
+  ClickIn(&d, "RadioButton24");     // 1:500
+  ClickIn(&d, "RadioButton8");      // A3 quer
   EXPECT_EQ(gSheetWidth, 420);
-  Click(&d, "Button2");
+  ClickIn(&d, "Button2");
   EXPECT_EQ(gUnitIndex, kUnitMM);
   EXPECT_EQ(gUnitName, "mm");
   EXPECT_DOUBLE_EQ(gUnitFactor, 1.0);
@@ -215,9 +215,9 @@ TEST_F(StyleDialogs, OkCentresTheSheetAndReportsTheScaleChange) {
     to = n;
   };
   d.show();
-  Click(&d, "RadioButton2");  // 1:50
-  Click(&d, "RadioButton6");  // A4 quer
-  Click(&d, "Button1");
+  ClickIn(&d, "RadioButton2");  // 1:50
+  ClickIn(&d, "RadioButton6");  // A4 quer
+  ClickIn(&d, "Button1");
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_TRUE(stored);
   EXPECT_DOUBLE_EQ(from, 100);
@@ -238,7 +238,7 @@ TEST_F(StyleDialogs, SheetModeShowsFormatAndNameOnly) {
   EXPECT_FALSE(d.GroupBox2->isVisibleTo(&d));
   EXPECT_FALSE(d.RadioGroup1->isVisibleTo(&d));
   EXPECT_TRUE(d.GroupBox3->isVisibleTo(&d));
-  Click(&d, "Button1");
+  ClickIn(&d, "Button1");
   EXPECT_FALSE(stored);  // the sheet command stores the sheet itself
 }
 
@@ -272,10 +272,10 @@ TEST_F(MultiLines, NeighbourModeShowsDifferencesAndStoresFromTheBase) {
   d.show();
   EXPECT_TRUE(d.RadioButton2->isChecked());
   EXPECT_EQ(Fields(d), (std::vector<float>{5, 5, 5, 5, 5}));
-  Click(&d, "RadioButton1");
+  ClickIn(&d, "RadioButton1");
   EXPECT_EQ(Fields(d), (std::vector<float>{5, 10, 15, 20, 25}));
-  Click(&d, "RadioButton2");
-  Click(&d, "OKButton");
+  ClickIn(&d, "RadioButton2");
+  ClickIn(&d, "OKButton");
   for (int i = 1; i <= 5; ++i) EXPECT_DOUBLE_EQ(gMultiLineDistance[i], 5.0 * i);
   EXPECT_TRUE(gMultiLineFromNeighbour);
   EXPECT_EQ(IniValue("Mehrfachlinien", "Flag"), "1");
@@ -288,7 +288,7 @@ TEST_F(MultiLines, OkWithoutChangesKeepsDistancesTheFieldRounds) {
   d.show();
   EXPECT_EQ(d.FSpinEdit[1]->text(), "0.01");
   EXPECT_EQ(d.UnitLabel[1]->text(), "m");
-  Click(&d, "OKButton");
+  ClickIn(&d, "OKButton");
   EXPECT_DOUBLE_EQ(gMultiLineDistance[1], 12.5);
 }
 
@@ -296,20 +296,20 @@ TEST_F(MultiLines, EditsAndCancel) {
   gMultiLineVisible[3] = true;
   TParallelInfos d;
   d.show();
-  TypeAndLeave(d.FSpinEdit[2], "150");
+  TypeIntoAndLeave(d.FSpinEdit[2], "150");
   EXPECT_FLOAT_EQ(d.FSpinEdit[2]->Value(), 100.0f);
   d.CheckBox[3]->setChecked(false);
   d.Art[1]->setCurrentIndex(4);
-  Click(&d, "CancelButton");
+  ClickIn(&d, "CancelButton");
   EXPECT_DOUBLE_EQ(gMultiLineDistance[2], 10.0);
   EXPECT_TRUE(gMultiLineVisible[3]);
 
   TParallelInfos again;
   again.show();
-  TypeAndLeave(again.FSpinEdit[2], "150");
+  TypeIntoAndLeave(again.FSpinEdit[2], "150");
   again.Art[1]->setCurrentIndex(4);
   again.Stiftdicke[0]->setCurrentIndex(0);
-  Click(&again, "OKButton");
+  ClickIn(&again, "OKButton");
   EXPECT_DOUBLE_EQ(gMultiLineDistance[2], 100.0);
   EXPECT_EQ(gMultiLineStyle[1], 5);
   EXPECT_EQ(gMultiLinePen[0], 0);
@@ -325,7 +325,7 @@ TEST_F(MultiLines, StyleFilesKeepMillimetresAcrossUnits) {
     EXPECT_FALSE(d.Speicherbutton->isEnabled());
     d.ComboBox1->setEditText("Mauer");
     EXPECT_TRUE(d.Speicherbutton->isEnabled());
-    Click(&d, "Speicherbutton");
+    ClickIn(&d, "Speicherbutton");
     EXPECT_EQ(d.ComboBox1->count(), 1);
     d.reject();
   }
@@ -345,7 +345,7 @@ TEST_F(MultiLines, StyleFilesKeepMillimetresAcrossUnits) {
   d.ComboBox1->setCurrentIndex(0);
   d.ComboBox1Select();
   EXPECT_FLOAT_EQ(d.FSpinEdit[1]->Value(), 12.5f);
-  Click(&d, "OKButton");
+  ClickIn(&d, "OKButton");
   EXPECT_DOUBLE_EQ(gMultiLineDistance[1], 12.5);
   EXPECT_EQ(gMultiLineColour[2], 0x00FF00);
 }
@@ -391,7 +391,7 @@ TEST_F(MultiLines, SavingInAnotherLetterCaseOverwrites) {
   TParallelInfos d;
   d.show();
   d.ComboBox1->setEditText("MAUER");
-  Click(&d, "Speicherbutton");
+  ClickIn(&d, "Speicherbutton");
   EXPECT_EQ(d.ComboBox1->count(), 1);
   EXPECT_EQ(QDir(QString::fromStdString(folder_ + "Mehrfachlinien")).entryList(QDir::Files),
             QStringList{"Mauer.MLK"});

@@ -18,7 +18,7 @@ QImage Gradient(int w, int h) {
   return p;
 }
 
-QImage Picture(int w, int h, int32_t colour) {
+QImage SolidPicture(int w, int h, int32_t colour) {
   QImage p(w, h, QImage::Format_RGB888);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) SetPixelColour(p, x, y, colour);
@@ -84,7 +84,7 @@ TEST_F(ImageToolTest, MirroringTwiceRestoresThePictureInTwoSteps) {
 }
 
 TEST_F(ImageToolTest, TurningAlongAnAxisChangesNothingAndAnAngleTurnsTheContent) {
-  Image(Picture(40, 40, 0x00FF00), 100, 100);
+  Image(SolidPicture(40, 40, 0x00FF00), 100, 100);
   Arm(kModeImageRotate);
   const int32_t steps = gCurrentUndoStep;
   Click(110, 120);
@@ -128,7 +128,7 @@ TEST_F(ImageToolTest, CroppingGivesTheSamePictureInEitherClickOrder) {
 }
 
 TEST_F(ImageToolTest, FittingDoublesTheImageAboutItsFirstCornerOntoTheTarget) {
-  Image(Picture(100, 100, 0x000000), 100, 100);
+  Image(SolidPicture(100, 100, 0x000000), 100, 100);
   Arm(kModeImageFit);
   Click(110, 110);
   Move(160, 135);  // point 2 stays on the image
@@ -148,7 +148,7 @@ TEST_F(ImageToolTest, FittingDoublesTheImageAboutItsFirstCornerOntoTheTarget) {
 
 TEST_F(ImageToolTest, PolygonsGoIntoTheMaskWhenTheToolEnds) {
   // Mode 456 with one point: the whole picture becomes transparent; undo restores.
-  Image(Picture(40, 40, 0x0000FF), 100, 100);
+  Image(SolidPicture(40, 40, 0x0000FF), 100, 100);
   Arm(kModeImageCropPolygon);
   const int32_t steps = gCurrentUndoStep;
   Click(120, 120);
@@ -162,8 +162,8 @@ TEST_F(ImageToolTest, PolygonsGoIntoTheMaskWhenTheToolEnds) {
   // Mode 455 with the slider at 0: the polygon becomes opaque, the rest keeps its mask.
   ClearDrawing();
   ResetUndoState();
-  const int32_t image = Image(Picture(40, 40, 0x0000FF), 100, 100);
-  QImage half = Picture(40, 40, 0x808080);
+  const int32_t image = Image(SolidPicture(40, 40, 0x0000FF), 100, 100);
+  QImage half = SolidPicture(40, 40, 0x808080);
   SetRasterMask(image, &half);
   qobject_cast<QSlider*>(window->Control("alphatrackbar"))->setValue(0);
   Arm(kModeImageMask);
