@@ -44,15 +44,6 @@ double CurrentScale() {
 
 double DegToRad(double d) { return d * 3.14159265358979323846 / 180.0; }
 
-int Phase() {
-  if (gExpectPoint1 == 1) return 1;
-  if (gExpectPoint2 == 1) return 2;
-  if (gExpectPoint3 == 1) return 3;
-  if (gExpectPoint4 == 1) return 4;
-  if (gExpectPoint5 == 1) return 5;
-  return 0;
-}
-
 bool In(int mode, std::initializer_list<int> modes) {
   for (int m : modes)
     if (m == mode) return true;
@@ -440,7 +431,7 @@ void TFenster::LayoutCoordinateInput() {
     p.setColor(QPalette::Base, on ? QColor(Qt::white) : field->palette().color(QPalette::Button));
     field->setPalette(p);
   };
-  switch (Phase()) {
+  switch (ExpectedPoint()) {
     case 1:
       enable(g[1].x, true);
       enable(g[1].y, true);
@@ -477,7 +468,7 @@ void TFenster::LayoutCoordinateInput() {
       gPointTyped = gClickInProgress3;
       if (!g[3].mouseOnly->isHidden()) ok->setEnabled(false);
       if (IsArcMode(m)) {
-        const bool start = Phase() == 3;
+        const bool start = ExpectedPoint() == 3;
         enable(g[3].x, start);
         enable(g[3].y, !start);
         if (!start) gPointTyped = gClickInProgress4;
@@ -497,7 +488,7 @@ void TFenster::RefreshCoordinateInput() {
   QWidget* panel = Control("Koordinateneingabe");
   if (!panel || panel->isHidden()) return;
   const int decimals = gUnitName == "mm" ? 1 : (gUnitName == "cm" || gUnitName == "in") ? 2 : 3;
-  const int phase = Phase();
+  const int phase = ExpectedPoint();
   const int m = gDrawingMode;
   const double s = CurrentScale();
   auto length = [decimals](double worldLength) {
@@ -579,7 +570,7 @@ bool TFenster::TypedFieldsReadable(std::initializer_list<QLineEdit*> fields) {
 }
 
 void TFenster::ApplyCoordinateInput(QObject* Sender) {
-  const int phase = Phase();
+  const int phase = ExpectedPoint();
   const int m = gDrawingMode;
   const double s = CurrentScale();
   const double range = 10000 * gUnitFactor * s;
@@ -708,7 +699,7 @@ void TFenster::Button2Click(QObject* Sender) {
     return;
   }
   ApplyCoordinateInput(Sender);
-  const int phase = Phase();
+  const int phase = ExpectedPoint();
   const int group = phase >= 3 ? 3 : std::max(phase, 1);
   const TGroupControls c = Group(*this, group);
   QLineEdit* next = nullptr;
@@ -727,7 +718,7 @@ void TFenster::Button2Click(QObject* Sender) {
 void TFenster::x1eingabeChange(QObject* Sender) {
   auto* field = qobject_cast<QLineEdit*>(Sender);
   if (!field || !field->hasFocus()) return;
-  const int phase = Phase();
+  const int phase = ExpectedPoint();
   if (phase < 1 || phase > 2) return;
   const TGroupControls c = Group(*this, phase);
   if (c.x->text().isEmpty() || (!c.y->isHidden() && c.y->text().isEmpty())) return;

@@ -36,15 +36,6 @@ constexpr std::pair<const char*, const char*> kTransformPanels[] = {
     {"Skalierenpanel", "Skalieren abbrechen"},
     {"Spiegelnpanel", "Spiegeln abbrechen"}};
 
-int ClickState() {
-  if (gExpectPoint1 == 1) return 1;
-  if (gExpectPoint2 == 1) return 2;
-  if (gExpectPoint3 == 1) return 3;
-  if (gExpectPoint4 == 1) return 4;
-  if (gExpectPoint5 == 1) return 5;
-  return 0;
-}
-
 bool Shown(const TFenster& w, const char* name) {
   QWidget* c = w.Control(name);
   return c && !c->isHidden();
@@ -252,10 +243,10 @@ void TFenster::EscapeKey() {
     gSkipNextClick = 0;
     return;
   }
-  if (ClickState() == 1 &&
+  if (ExpectedPoint() == 1 &&
       (gDrawingMode == kModeGuideHorizontal || gDrawingMode == kModeGuideVertical))
     CallEnd(gToolRoutines.EndLineTool);
-  if (gDrawingMode != kModeMacroPoint && ClickState() == 1 && gModifyObjectCount == 0)
+  if (gDrawingMode != kModeMacroPoint && ExpectedPoint() == 1 && gModifyObjectCount == 0)
     pfeilaktiv();
   switch (gDrawingMode) {
     // Esc ends a polyline or spline with the points set so far.

@@ -54,16 +54,6 @@
 
 namespace {
 
-// The first click state whose flag is 1 (0: none).
-int ClickState() {
-  if (gExpectPoint1 == 1) return 1;
-  if (gExpectPoint2 == 1) return 2;
-  if (gExpectPoint3 == 1) return 3;
-  if (gExpectPoint4 == 1) return 4;
-  if (gExpectPoint5 == 1) return 5;
-  return 0;
-}
-
 double* PointSlotX(int k) {
   switch (k) {
     case 1: return &gPoint1X;
@@ -255,7 +245,7 @@ void TFenster::LeftPress(QObject* Sender, int X, int Y) {
     gOverviewClosedClick = 0;
     return;
   }
-  const int k = ClickState();
+  const int k = ExpectedPoint();
   if (k == 0) return;
   const int mode = gDrawingMode;
   const bool measure = IsMeasureMode(mode);
@@ -301,7 +291,7 @@ void TFenster::LeftPress(QObject* Sender, int X, int Y) {
 
 void TFenster::RightPress(QObject* Sender, int X, int Y) {
   const int mode = gDrawingMode;
-  if (ClickState() != 1) {
+  if (ExpectedPoint() != 1) {
     DispatchRightEnd(mode);
     return;
   }
@@ -474,7 +464,7 @@ void TFenster::ZeichenflaecheMouseMove(QObject* Sender, TShiftState Shift, int X
         gPointTyped || gBusy || gAppReady != 1)
       return;
 
-    const int k = ClickState();
+    const int k = ExpectedPoint();
     if (k == 1) {
       if (gSelectionPresent && mode != kModeSelect && mode != kModeZoom && mode != kModeSpare109 &&
           mode != kModeSetOrigin && mode != kModeSetReferencePoint && mode != kModeRotateParallel &&
@@ -532,7 +522,7 @@ void TFenster::ZeichenflaecheMouseUp(QObject* Sender, TMouseButton Button, TShif
   if (gCurrentLayer == 0) return;
 
   const int mode = gDrawingMode;
-  if (ClickState() != 2) return;
+  if (ExpectedPoint() != 2) return;
   if (mode == kModeSelect || mode == kModeVertexDrag || mode == kModeZoom) {
     if (gToolRoutines.SelectionToolSecondClick) gToolRoutines.SelectionToolSecondClick(Sender, X, Y);
   } else if (mode == kModeAddDimensions && gMeasureDragPending) {

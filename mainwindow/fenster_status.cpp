@@ -84,18 +84,9 @@ float Angle(double x1, double y1, double x2, double y2) {
   return a;
 }
 
-// The first click phase whose flag is set (1..5), 0 when none.
-int Phase() {
-  const uint8_t flags[5] = {gExpectPoint1, gExpectPoint2, gExpectPoint3, gExpectPoint4,
-                            gExpectPoint5};
-  for (int i = 0; i < 5; ++i)
-    if (flags[i] == 1) return i + 1;
-  return 0;
-}
-
 // The cursor of the current phase in screen pixels.
 void CurrentPoint(double& x, double& y) {
-  const int phase = Phase();
+  const int phase = ExpectedPoint();
   if (IsMeasureMode(gDrawingMode)) {
     const TMeasurePoint* measure[5] = {&gMeasurePoint1, &gMeasurePoint2, &gMeasurePoint3,
                                      &gMeasurePoint4, &gMeasurePoint5};
@@ -275,7 +266,7 @@ void TFenster::ShowCoordinateStatus() {
   if (gCoordinateDisplayMode == 1) BuildCartesianFields();
   if (gCoordinateDisplayMode == 2) BuildPolarFields();
   if (gShowSizes) {
-    switch (Phase()) {
+    switch (ExpectedPoint()) {
       case 1: BuildSizeFieldsPhase1(); break;
       case 2: BuildSizeFieldsPhase2(); break;
       case 3: BuildSizeFieldsPhase3(); break;
@@ -284,7 +275,7 @@ void TFenster::ShowCoordinateStatus() {
     }
   }
   // The third click of a chain places its dimension line, not a further point.
-  if (Phase() == 3 && In(gDrawingMode, {kModeDimChain, kModeMultipleDimension}))
+  if (ExpectedPoint() == 3 && In(gDrawingMode, {kModeDimChain, kModeMultipleDimension}))
     SetField(gStatusField5, "Lage der Maßlinie");
   SetStatusText("  " + gStatusField1 + "   " + gStatusField2 + "   " + gStatusField3 + "   " +
                 gStatusField4 + "   " + gStatusField5);

@@ -18,6 +18,16 @@ inline uint8_t gExpectPoint3 = 0;
 inline uint8_t gExpectPoint4 = 0;
 inline uint8_t gExpectPoint5 = 0;
 
+// The input point the current tool waits for: the first click-state flag
+// that is 1 (1..5), 0 when none is.
+inline int ExpectedPoint() {
+  const uint8_t flags[5] = {gExpectPoint1, gExpectPoint2, gExpectPoint3, gExpectPoint4,
+                            gExpectPoint5};
+  for (int i = 0; i < 5; ++i)
+    if (flags[i] == 1) return i + 1;
+  return 0;
+}
+
 // The tool each tool-button group remembers (its group button arms it again).
 inline int32_t gLastDrawingTool = kModeLine;
 inline int32_t gLastAreaTool = kModeAreaPolygon;
