@@ -1179,7 +1179,13 @@ void NoteSelectionEdited() {
   const int32_t total = gObjectTotal;
   int32_t i = 1;
   while (i <= total) {
-    // Eight flags at a time while all are clear.
+    // Thirty-two flags at a time while all are clear, then eight.
+    while (i + 31 <= total) {
+      uint64_t words[4];
+      std::memcpy(words, selected + i, sizeof words);
+      if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
+      i += 32;
+    }
     while (i + 7 <= total) {
       uint64_t word;
       std::memcpy(&word, selected + i, sizeof word);

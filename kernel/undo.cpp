@@ -184,18 +184,34 @@ void ShiftStepBytes(int c) {
   ++gStepBytesRearranged;
   int8_t* created = gCreatedStep.data();
   int8_t* deleted = gDeletedStep.data();
-  for (int32_t i = 1; i <= gObjectTotal; ++i) {
-    int b = created[i];
-    if (b > 0) {
-      created[i] = static_cast<int8_t>(std::max(b - c, 1));
-    } else if (b < 0) {
-      created[i] = static_cast<int8_t>(b + c >= 0 ? -1 : b + c);
+  const int32_t total = gObjectTotal;
+  // Most entries were there before the history began (created 1, deleted 0)
+  // and keep their bytes: eight of them are passed over at a time.
+  constexpr uint64_t kAboveOne = 0xFEFEFEFEFEFEFEFEull;
+  for (int32_t i = 1; i <= total;) {
+    if (i + 7 <= total) {
+      uint64_t createdWord, deletedWord;
+      std::memcpy(&createdWord, created + i, sizeof createdWord);
+      std::memcpy(&deletedWord, deleted + i, sizeof deletedWord);
+      if (((createdWord | deletedWord) & kAboveOne) == 0) {
+        i += 8;
+        continue;
+      }
     }
-    b = deleted[i];
-    if (b > 0) {
-      deleted[i] = static_cast<int8_t>(std::max(b - c, 1));
-    } else if (b < 0) {
-      deleted[i] = static_cast<int8_t>(b + c >= 0 ? 0 : b + c);
+    const int32_t stop = std::min(total, i + 7);
+    for (; i <= stop; ++i) {
+      int b = created[i];
+      if (b > 0) {
+        created[i] = static_cast<int8_t>(std::max(b - c, 1));
+      } else if (b < 0) {
+        created[i] = static_cast<int8_t>(b + c >= 0 ? -1 : b + c);
+      }
+      b = deleted[i];
+      if (b > 0) {
+        deleted[i] = static_cast<int8_t>(std::max(b - c, 1));
+      } else if (b < 0) {
+        deleted[i] = static_cast<int8_t>(b + c >= 0 ? 0 : b + c);
+      }
     }
   }
 }

@@ -270,6 +270,40 @@ TEST_F(UndoTest, DeletingAllMembersDeletesTheEmptyGroups) {
   EXPECT_EQ(Existing(), (Ids{-1, -1, 1, -2, -2, -1, 2, -2, 3}));
 }
 
+// The limit's merge passes over long stretches of objects that were there
+// before the history began; the edits behind them still move down by the
+// merged steps, whatever their place among the untouched ones.
+TEST_F(UndoTest, LimitShiftsTheStepsBehindLongUntouchedStretches) {
+  gUndoLimit = 10;
+  // A drawing of 19 lines, all of step 1.
+  BeginUndoStep();
+  for (int x = 1; x <= 19; ++x) {
+    ASSERT_TRUE(AddLine(0, x, x, x + 1, x + 1));
+    StampNewObject(gObjectCount);
+  }
+  // Step 2 edits line 18, steps 3 to 20 draw lines 100..117.
+  Select({18});
+  CopySelectionForUndo();
+  SetLinePoints(18, 180, 180, 181, 181);
+  gSelected[18] = 0;
+  for (int x = 100; x <= 117; ++x) DrawLine(x);
+  ASSERT_EQ(gCurrentUndoStep, 20);
+  DrawLine(118);  // step 21 passes the limit
+  EXPECT_EQ(gCurrentUndoStep, 11);
+  // The old version of line 18 fell off with its step and left the table.
+  ASSERT_EQ(gObjectTotal, 38);
+  for (int32_t i = 1; i <= 19; ++i) {
+    EXPECT_EQ(gCreatedStep[i], 1) << i;
+    EXPECT_EQ(gDeletedStep[i], 0) << i;
+  }
+  EXPECT_EQ(X1(18), 180);
+  // Lines 100..108 were drawn in steps 3..11, which merged into step 1;
+  // line 109 onwards keeps its step, ten lower.
+  for (int32_t i = 20; i <= 38; ++i) EXPECT_EQ(gCreatedStep[i], std::max(1, i - 20 + 3 - 10)) << i;
+  UndoStep();
+  EXPECT_EQ(Existing().size(), 37u);
+}
+
 TEST_F(UndoTest, LimitMergesTheOldestStepsIntoStepOne) {
   gUndoLimit = 10;
   DrawLine(1);
