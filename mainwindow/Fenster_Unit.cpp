@@ -147,6 +147,7 @@ TFenster::~TFenster() {
 }
 
 void TFenster::ResizeBitmaps() {
+  if (!firstShowDrawn_) return;
   if (offscreenCanvas_) {
     // A redraw paints on the bitmap right now: the repaint timer redraws
     // the grown area once it has ended.
