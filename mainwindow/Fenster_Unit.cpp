@@ -147,6 +147,7 @@ TFenster::~TFenster() {
 }
 
 void TFenster::ResizeBitmaps() {
+  if (!firstShowDrawn_) return;
   if (offscreenCanvas_) {
     // A redraw paints on the bitmap right now: the repaint timer redraws
     // the grown area once it has ended.
@@ -265,8 +266,10 @@ void TFenster::BuildControls() {
     return w;
   };
 
-  // Tool bar row.
+  // Tool bar row. It and the other bars that show which switches and tools
+  // are on take that look before their buttons are made.
   auto* panel3 = make(new QFrame(central), "Panel3");
+  ShowCheckedToolButtons(*panel3);
   static_cast<QFrame*>(panel3)->setFrameShape(QFrame::StyledPanel);
   panel3->resize(panel3->width(), 30);
   auto* panel3Layout = new QHBoxLayout(panel3);
@@ -275,6 +278,7 @@ void TFenster::BuildControls() {
 
   // Option bar row: one option panel per tool group, at most one shown.
   auto* optionRow = make(new QWidget(central), "Optionsleiste");
+  ShowCheckedToolButtons(*optionRow);
   auto* optionLayout = new QHBoxLayout(optionRow);
   optionLayout->setContentsMargins(0, 0, 0, 0);
   optionLayout->setSpacing(0);
@@ -286,6 +290,7 @@ void TFenster::BuildControls() {
   columnLayout->setContentsMargins(1, 2, 1, 2);
   columnLayout->setSpacing(4);
   auto* panel21 = make(new QWidget(hauptmenue), "Panel21");
+  ShowCheckedToolButtons(*panel21);
   auto* groupGrid = new QGridLayout(panel21);
   groupGrid->setContentsMargins(0, 0, 0, 0);
   groupGrid->setSpacing(1);
@@ -367,6 +372,7 @@ void TFenster::BuildControls() {
 
   // Snap column.
   auto* fangenpanel = make(new QFrame(central), "Fangenpanel");
+  ShowCheckedToolButtons(*fangenpanel);
   static_cast<QFrame*>(fangenpanel)->setFrameShape(QFrame::StyledPanel);
   auto* snapLayout = new QVBoxLayout(fangenpanel);
   snapLayout->setContentsMargins(1, 2, 1, 2);

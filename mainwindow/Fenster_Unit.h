@@ -125,7 +125,9 @@ class TFenster : public QMainWindow,
   QImage& HelperBitmap() { return helper_; }
 
   // The drawing area changed its size: draws anew (the full redraw keeps
-  // both images at least as large as the area).
+  // both images at least as large as the area). Before the first show has
+  // drawn the new drawing nothing is drawn: the sizes the area passes through
+  // while the window's layout settles are never seen.
   void ResizeBitmaps();
 
   // ---- The drawing area's picture (fenster_redraw.cpp)
@@ -669,6 +671,8 @@ class TFenster : public QMainWindow,
   QImage screen_;
   QImage helper_;
   int firstShowCount_ = 0;
+  // The first show has drawn the new drawing; resizes draw from then on.
+  bool firstShowDrawn_ = false;
   int32_t activationCount_ = 0;
   void RunCommandLine();
   bool runningCommandLine_ = false;

@@ -906,12 +906,11 @@ void ApplyCommandIcons(QWidget& window) {
     if (a->statusTip().isEmpty() && !changingCaption) a->setStatusTip(PlainCaption(a->text()));
   }
   InstallContextHelpGuards(window);
-  // The snap column and the option bars show which switches and tools are on.
-  for (const char* panel : {"Fangenpanel", "Panel21", "Optionsleiste", "Panel3"})
-    if (auto* w = window.findChild<QWidget*>(panel))
-      if (w->styleSheet().isEmpty())
-        w->setStyleSheet(
-            "QToolButton:checked { background-color: #cfe3f7; border: 1px solid #1e6fc8; border-radius: 3px; }");
+}
+
+void ShowCheckedToolButtons(QWidget& bar) {
+  bar.setStyleSheet(
+      "QToolButton:checked { background-color: #cfe3f7; border: 1px solid #1e6fc8; border-radius: 3px; }");
 }
 
 std::vector<std::string> MissingCommandIcons(QWidget& window) {

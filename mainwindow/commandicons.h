@@ -37,6 +37,12 @@ QIcon CommandIcon(const std::string& objectName);
 // after more buttons were made.
 void ApplyCommandIcons(QWidget& window);
 
+// Marks the switched-on tool buttons of a bar or column (the snap column,
+// the function groups, the option bars, the tool bar row): called on the
+// bar before its buttons are made, so that they take the look as they come
+// instead of every widget of the bar being styled again afterwards.
+void ShowCheckedToolButtons(QWidget& bar);
+
 // The object names of the window's buttons and menu items that are shown
 // with the stand-in picture, because the table has no image for them.
 std::vector<std::string> MissingCommandIcons(QWidget& window);

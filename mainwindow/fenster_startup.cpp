@@ -35,6 +35,7 @@
 #include "kernel/selection.h"
 #include "kernel/undo.h"
 #include "mainwindow/programfolders.h"
+#include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
 #include "state/tools.h"
 #include "state/view.h"
@@ -241,6 +242,12 @@ void TFenster::FormShow() {
   FirstShow();
   // Buttons and items made during the first show get their pictures too.
   ApplyCommandIcons(*this);
+  // The new drawing was drawn at the size the layout settled on; should the
+  // first show have drawn nothing at this size, it is drawn now.
+  firstShowDrawn_ = true;
+  if (gLastRedrawWidth != zeichenflaeche_->width() ||
+      gLastRedrawHeight != zeichenflaeche_->height())
+    Figurzeichnen();
 }
 
 void TFenster::FirstShow() {

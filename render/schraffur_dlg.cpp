@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "kernel/editing.h"
 #include "kernel/hatchnames.h"
@@ -227,6 +228,11 @@ Tschraffur_dlg::Tschraffur_dlg(QWidget* parent) : QDialog(parent), pattern_(std:
   g->addWidget(new QLabel(U("Abstand"), lines), 0, 1);
   g->addWidget(new QLabel(U("Art"), lines), 0, 3);
   g->addWidget(new QLabel(U("Stift"), lines), 0, 4);
+  // The five lines offer the same styles: their pictures are drawn once.
+  std::vector<QIcon> stylePictures;
+  stylePictures.reserve(kHatchStyleItems);
+  for (int i = 0; i < kHatchStyleItems; ++i)
+    stylePictures.push_back(StylePicture(HatchListStyleOfItem(i)));
   for (int k = 0; k < 5; ++k) {
     const QString n = QString::number(k + 1);
     Linie[k] = new QCheckBox(QString("Linie %1").arg(k + 1), lines);
@@ -239,9 +245,8 @@ Tschraffur_dlg::Tschraffur_dlg(QWidget* parent) : QDialog(parent), pattern_(std:
     Art[k]->setIconSize(QSize(112, 12));
     for (int i = 0; i < kHatchStyleItems; ++i) {
       // The picture shows the style; the number stays as the item's tip.
-      const int style = HatchListStyleOfItem(i);
-      Art[k]->addItem(StylePicture(style), QString());
-      Art[k]->setItemData(i, style, Qt::ToolTipRole);
+      Art[k]->addItem(stylePictures[i], QString());
+      Art[k]->setItemData(i, HatchListStyleOfItem(i), Qt::ToolTipRole);
     }
     Stiftdicke[k] = new QComboBox(lines);
     Stiftdicke[k]->setObjectName("Stiftdicke" + n);

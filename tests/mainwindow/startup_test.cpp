@@ -1,8 +1,9 @@
 // Start-up of the main window: guarded steps, the hatch code, the tools the
 // groups remember, the settings pass without and with a settings file, and
-// the first show.
+// the first show with its one full redraw.
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "state/display.h"
 #include "tools/snap.h"
 #include "kernel/geometry.h"
+#include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
 #include "state/tools.h"
 #include "mainwindow_fixture.h"
@@ -23,6 +25,26 @@
 #include "settings/settingsfile.h"
 
 namespace {
+
+// A main window that counts its full redraws.
+class RedrawCountingWindow : public TFenster {
+ public:
+  int redraws = 0;
+  void Figurzeichnen() override {
+    ++redraws;
+    TFenster::Figurzeichnen();
+  }
+};
+
+// Notes the first paint of the widget it watches.
+class FirstPaintWatch : public QObject {
+ public:
+  bool painted = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 std::string StoredHatchCode() {
   return platform::RegistryReadString(platform::RegistryRoot::CurrentUser, kHatchCodeKey,
@@ -285,4 +307,35 @@ TEST_F(MainWindowTest, FirstShowWorkRunsOnce) {
   QApplication::processEvents();
   EXPECT_EQ(window->FirstShowCount(), 1);
   EXPECT_EQ(gObjectCount, objects);
+}
+
+// The start draws the new drawing once before the drawing area is first
+// painted: the sizes the area passes through while the window's layout
+// settles (its own pending resize, the rulers coming in) are not each drawn
+// in full. A resize of the shown window still draws at the new size.
+TEST_F(MainWindowTest, StartDrawsOnceBeforeTheFirstPaintAndResizesDrawAgain) {
+  auto counting = std::make_unique<RedrawCountingWindow>();
+  RedrawCountingWindow& w = *counting;
+  window = std::move(counting);
+  FirstPaintWatch watch;
+  w.Zeichenflaeche()->installEventFilter(&watch);
+  w.resize(900, 700);
+  w.show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!watch.painted && waited.elapsed() < 10000)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  w.Zeichenflaeche()->removeEventFilter(&watch);
+  ASSERT_TRUE(watch.painted);
+  EXPECT_EQ(w.redraws, 1);
+  // That one redraw is at the size the area shows.
+  EXPECT_EQ(gLastRedrawWidth, w.Zeichenflaeche()->width());
+  EXPECT_EQ(gLastRedrawHeight, w.Zeichenflaeche()->height());
+  EXPECT_EQ(w.ScreenImage().size(), w.Zeichenflaeche()->size());
+
+  w.resize(700, 500);
+  QApplication::processEvents();
+  EXPECT_GT(w.redraws, 1);
+  EXPECT_EQ(gLastRedrawWidth, w.Zeichenflaeche()->width());
+  EXPECT_EQ(gLastRedrawHeight, w.Zeichenflaeche()->height());
 }
