@@ -24,32 +24,6 @@
 #include "state/tools.h"
 #include "state/view.h"
 
-namespace {
-
-// The gauge of the status line, updated when its value changes.
-class Gauge {
- public:
-  explicit Gauge(const std::string& status) {
-    Host().SetStatusText(status);
-    Host().ShowFileProgress(0, -1);
-  }
-  ~Gauge() { Host().HideFileProgress(); }
-  Gauge(const Gauge&) = delete;
-  Gauge& operator=(const Gauge&) = delete;
-  void Show(int32_t i, int32_t n) {
-    const int p = static_cast<int>(platform::Round(static_cast<double>(i) / n * 100.0));
-    if (p == shown_) return;
-    shown_ = p;
-    Host().ShowFileProgress(p, -1);
-    Host().ProcessPendingMessages();
-  }
-
- private:
-  int shown_ = 0;
-};
-
-}  // namespace
-
 double RadialCopyAngle(int32_t& count, bool fullCircle, double typedAngle) {
   if (count < 1 || count > 1000) count = 0;
   if (count == 0) return 0.0;
@@ -108,14 +82,14 @@ void RadialCopyCommand(const TRadialCopyValues& v, bool rotation) {
   BeginUndoStep();
   SaveSelection();
   {
-    Gauge gauge(rotation ? gStatusMultiCopyRotation : gStatusMultiCopyRadial);
+    TProgressGauge gauge(rotation ? gStatusMultiCopyRotation : gStatusMultiCopyRadial);
     const std::vector<int32_t> sources = editing::SelectedObjects();
     // Radial copies are translations of the sources: the centre of copy i
     // follows from the centre of copy i - 1, with no walk over the drawing.
     double cx = (gSelectionMinX + gSelectionMaxX) / 2.0, cy = (gSelectionMinY + gSelectionMaxY) / 2.0;
     editing::TCopyRange copies;
     for (int32_t i = 1; i <= v.count; ++i) {
-      gauge.Show(i, v.count);
+      gauge.Show(static_cast<double>(i) / v.count);
       copies = i == 1 ? editing::DuplicateObjects(sources) : editing::DuplicateRange(copies);
       if (rotation) {
         editing::RotateRange(copies, a, b, w);

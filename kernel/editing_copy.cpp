@@ -131,30 +131,6 @@ void RestoreSelection() {
 
 namespace {
 
-// The progress gauge of the main window, set only when the shown value changes.
-class CopyProgress {
- public:
-  explicit CopyProgress(const std::string& status) {
-    Host().SetStatusText(status);
-    Host().ShowFileProgress(0, -1);
-  }
-  ~CopyProgress() { Host().HideFileProgress(); }
-  CopyProgress(const CopyProgress&) = delete;
-  CopyProgress& operator=(const CopyProgress&) = delete;
-
-  void Show(double fraction) {
-    int p = static_cast<int>(platform::Round(fraction * 100.0));
-    if (p > 100) p = 100;
-    if (p == shown_) return;
-    shown_ = p;
-    Host().ShowFileProgress(p, -1);
-    Host().ProcessPendingMessages();
-  }
-
- private:
-  int shown_ = 0;
-};
-
 // One pass of a multiple copy: duplicates the selection (the sources on the
 // first pass, the copies of the pass before later) and moves the new copies.
 TCopyRange CopyAndMove(const std::vector<int32_t>* sources, TCopyRange previous, double dx,
@@ -174,7 +150,7 @@ void CopySelectionLinear(int32_t count, double dx, double dy) {
   SaveSelection();
   gRasterAbort = 0;
   {
-    CopyProgress progress(gStatusMultiCopyLinear);
+    TProgressGauge progress(gStatusMultiCopyLinear);
     const std::vector<int32_t> sources = SelectedObjects();
     TCopyRange copies;
     for (int32_t k = 1; k <= count; ++k) {
@@ -199,7 +175,7 @@ void CopySelectionMatrix(int32_t columns, int32_t rows, double columnDistance, d
   SaveSelection();
   gRasterAbort = 0;
   {
-    CopyProgress progress(gStatusMultiCopyMatrix);
+    TProgressGauge progress(gStatusMultiCopyMatrix);
     const std::vector<int32_t> sources = SelectedObjects();
     // Every position of the grid but the sources' own; the gauge counts them.
     const double total =

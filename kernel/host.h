@@ -213,6 +213,21 @@ void SetKernelHost(KernelHost* host);
 // Redraws the whole view, not only the rectangle of a partial redraw.
 void FullRedraw();
 
+// The file-progress gauge of the main window while a long edit runs: shows
+// the status text, then the share done in whole percent, passing on only
+// changed values (each lets the window handle its input).
+class TProgressGauge {
+ public:
+  explicit TProgressGauge(const std::string& status);
+  ~TProgressGauge();
+  TProgressGauge(const TProgressGauge&) = delete;
+  TProgressGauge& operator=(const TProgressGauge&) = delete;
+  void Show(double fraction);
+
+ private:
+  int shown_ = 0;
+};
+
 // The drawing-file writer stands above the kernel; the file module installs
 // it so that the emergency save can write the drawing (saving under
 // gSaveDialogFileName, true when the file was written).
