@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "state/commands.h"
+#include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/images_store.h"
@@ -29,6 +30,7 @@
 #include "render/gradients.h"
 #include "render/hatchfill.h"
 #include "render/lineends.h"
+#include "render/paintedrows.h"
 #include "render/paintannotations.h"
 #include "render/rasterimages.h"
 #include "render/renderer.h"
@@ -434,12 +436,13 @@ bool BandSafe(int32_t i, TPatternsReady& patterns) {
       const TRasterRecord* r = gRasterPool.Find(gRecordIndex[i]);
       return r && r->DecodedValid == 1 && r->Decoded;
     }
+    case kKindText:
+    case kKindDimension:
+      return true;  // their painters keep their work values per thread
+    case kKindFlowText:  // loaded through the text tool's buffers, which all threads share
     case kKindBezier:
     case kKindSpline:
     case kKindGradient:
-    case kKindDimension:  // read into program-wide work values
-    case kKindText:       // fonts made on many threads at once wait for each other
-    case kKindFlowText:
     case kKindMetafile:
       return false;
     default:
@@ -501,21 +504,54 @@ int BandReach(int32_t i) {
   return reach;
 }
 
-// The rows (pixel positions, top above bottom) a text may paint on, or false
-// when that is not known ahead. The letters start at the text's point and
-// run along its angle, each narrower than one and a half times the height
-// of the text's cell per byte of its characters; a text naming a title-block
-// variable shows the variable's value instead.
-bool TextRows(const TFrame& f, int32_t i, double& top, double& bottom) {
+// The rows (pixel positions, top above bottom) a level text may paint on,
+// or false when they are to be found by running its painter. The painter
+// puts the letters of a text in one font of `em` pixels (at least one) from
+// the rounded point of the text along its angle; a level text (angle 0 or
+// 180) thus reaches across its line no further than the letters' cell
+// (less than 1.6 em below the point, or above it when upside down) and
+// what leans above it (less than 0.35 em), with the edge pixels of the
+// letters. Small texts are drawn as a line along the base line instead.
+bool LevelTextRows(const TFrame& f, int32_t i, double& top, double& bottom) {
   const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
-  if (!r || NamesVariable(i)) return false;
-  const double cell = std::fabs(r->Height) * 1.38 / f.upp;
-  const double length = 1.5 * cell * static_cast<double>(r->Text.size() + 1);
-  const double reach = std::fabs(std::sin(r->Angle * M_PI / 180.0)) * length + 1.5 * cell + 4;
-  const double y = f.PY(r->Y);
-  top = y - reach;
-  bottom = y + reach;
+  if (!r || NamesVariable(i) || std::sin(r->Angle * M_PI / 180.0) != 0) return false;
+  const double em = std::max<double>(1, platform::Round(std::fabs(r->Height) / f.upp * 1.38));
+  const double y = static_cast<double>(platform::Round(f.PY(r->Y)));
+  const double below = 1.6 * em + 3, above = 0.35 * em + 3;
+  const bool upsideDown = std::cos(r->Angle * M_PI / 180.0) < 0;
+  top = y - (upsideDown ? below : above);
+  bottom = y + (upsideDown ? above : below);
   return std::isfinite(top) && std::isfinite(bottom);
+}
+
+// The band's canvas stands for the target while an object is painted on it
+// (or its rows are noted), so that the painters tell the targets apart and
+// take the text buffers of their thread.
+class TBandStandIn {
+ public:
+  TBandStandIn(const platform::Canvas& band, const platform::Canvas& target) {
+    gBandCanvas = &band;
+    gBandTarget = &target;
+  }
+  ~TBandStandIn() { gBandCanvas = gBandTarget = nullptr; }
+  TBandStandIn(const TBandStandIn&) = delete;
+  TBandStandIn& operator=(const TBandStandIn&) = delete;
+};
+
+// The rows entry i paints on, found by running its painter on a canvas
+// that only notes them; false when it paints nothing or fails.
+bool NotedRows(const TFrame& f, TPaintedRows& rows, const platform::Canvas& target, int32_t i, double& top,
+               double& bottom) {
+  rows.Clear();
+  const TFrame fr{rows.Canvas(), f.originX,      f.originY, f.upp,     f.clipLeft, f.clipTop,
+                  f.clipRight,   f.clipBottom,   f.drawingScale, f.screen, f.printer, f.metafile};
+  try {
+    const TBandStandIn standIn(rows.Canvas(), target);
+    PaintObject(fr, i);
+  } catch (...) {
+    return false;
+  }
+  return rows.Rows(top, bottom);
 }
 
 // The renderer's working values of the calling thread, handed to the band
@@ -553,6 +589,9 @@ struct TBandPlan {
   // Each slice is filled by its own thread, in memory of its own.
   struct alignas(64) TSlice {
     std::vector<int32_t> topCount, bottomCount;  // per row: the entries whose rows begin (end) there
+    // Per row: the entries that must not be cut whose rows begin there, and
+    // those whose rows end just above it.
+    std::vector<int32_t> wholeTopCount, wholeEndCount;
     std::vector<std::vector<uint32_t>> bands;
   };
   std::vector<TSlice> slices;
@@ -563,11 +602,41 @@ struct TRows {
   int32_t top, bottom;
 };
 
+// Whether a text or dimension must lie in one band whole: the line under
+// a turned text is smoothed by a rasteriser that starts at the top of the
+// clip when that cuts it, which changes a few of its pixels by one.
+bool MustNotBeCut(int32_t i, TObjectKind kind) {
+  if (kind == kKindText) {
+    const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
+    return r && r->Underline == 1 && std::fmod(std::fabs(static_cast<double>(r->Angle)), 90.0) != 0;
+  }
+  const tmessdaten* r = gDimensionPool.Find(gRecordIndex[i]);
+  return r && (r->Style.TextFlags & 4) != 0;
+}
+
+// Moves each border between two bands that cuts an entry that must not be
+// cut (wholeAcross[t]: such entries on both rows t - 1 and t) to the
+// nearest row between its neighbours that cuts none, or drops it.
+std::vector<int> KeepWholeEntries(const std::vector<int>& tops, const std::vector<int32_t>& wholeAcross) {
+  std::vector<int> kept{tops.front()};
+  for (std::size_t b = 1; b + 1 < tops.size(); ++b) {
+    const int lo = kept.back(), hi = tops[b + 1];
+    int border = -1;
+    for (int d = 0; border < 0 && (tops[b] - d > lo || tops[b] + d < hi); ++d) {
+      if (tops[b] - d > lo && wholeAcross[static_cast<std::size_t>(tops[b] - d)] == 0) border = tops[b] - d;
+      else if (tops[b] + d < hi && wholeAcross[static_cast<std::size_t>(tops[b] + d)] == 0) border = tops[b] + d;
+    }
+    if (border > 0) kept.push_back(border);
+  }
+  kept.push_back(tops.back());
+  return kept;
+}
+
 // Decides for each entry the bands it may paint on. Runs in `threads`
 // slices at the same time: first the rows of each entry, then, with the
 // bands cut, its bands.
-void PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height, int threads,
-               const TBandStart& start, TBandPlan& plan) {
+void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vector<int32_t>& entries, int height,
+               int threads, const TBandStart& start, TBandPlan& plan) {
   const std::size_t n = entries.size();
   std::unique_ptr<TRows[]> rows(new TRows[n]);
   plan.first.reset(new uint8_t[n]);
@@ -581,6 +650,8 @@ void PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
     TBandPlan::TSlice& slice = plan.slices[static_cast<std::size_t>(t)];
     slice.topCount.assign(static_cast<std::size_t>(height), 0);
     slice.bottomCount.assign(static_cast<std::size_t>(height), 0);
+    slice.wholeTopCount.assign(static_cast<std::size_t>(height) + 1, 0);
+    slice.wholeEndCount.assign(static_cast<std::size_t>(height) + 1, 0);
     // The row of pixel position y, kept within the target.
     auto rowOf = [&](double y) {
       if (!(y >= 0)) return 0;
@@ -589,13 +660,24 @@ void PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
     };
     std::size_t from = 0, to = 0;
     sliceOf(t, from, to);
+    // Made when the slice meets the first entry whose rows it must note.
+    std::unique_ptr<TPaintedRows> noted;
     for (std::size_t k = from; k < to; ++k) {
       const int32_t i = entries[k];
       double minX = 0, minY = 0, maxX = 0, maxY = 0, top = 0, bottom = 0;
       TRows r{0, height - 1};
       const TObjectKind kind = GetObjectKind(i);
-      if (kind == kKindText) {
-        if (TextRows(f, i, top, bottom)) r = {rowOf(top), rowOf(bottom)};
+      if (kind == kKindText || kind == kKindDimension) {
+        if (kind == kKindText && LevelTextRows(f, i, top, bottom)) {
+          r = {rowOf(top), rowOf(bottom)};
+        } else {
+          if (!noted) noted = std::make_unique<TPaintedRows>(f.canvas.Width(), height);
+          if (NotedRows(f, *noted, target, i, top, bottom)) r = {rowOf(top), rowOf(bottom)};
+        }
+        if (MustNotBeCut(i, kind)) {
+          ++slice.wholeTopCount[static_cast<std::size_t>(r.top) + 1];
+          ++slice.wholeEndCount[static_cast<std::size_t>(r.bottom) + 1];
+        }
       } else if (const int reach = BandReach(i);
                  reach >= 0 && ObjectReachBox(i, minX, minY, maxX, maxY)) {
         top = f.PY(minY) - reach, bottom = f.PY(maxY) + reach;
@@ -609,13 +691,19 @@ void PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
 
   std::vector<int64_t> topsBefore(static_cast<std::size_t>(height) + 1, 0);
   std::vector<int64_t> bottomsBefore(static_cast<std::size_t>(height) + 1, 0);
+  std::vector<int32_t> wholeAcross(static_cast<std::size_t>(height) + 1, 0);
+  int32_t across = 0;
   for (std::size_t r = 0; r < static_cast<std::size_t>(height); ++r) {
     int64_t tops = 0, bottoms = 0;
-    for (const TBandPlan::TSlice& slice : plan.slices) tops += slice.topCount[r], bottoms += slice.bottomCount[r];
+    for (const TBandPlan::TSlice& slice : plan.slices) {
+      tops += slice.topCount[r], bottoms += slice.bottomCount[r];
+      across += slice.wholeTopCount[r] - slice.wholeEndCount[r];
+    }
     topsBefore[r + 1] = topsBefore[r] + tops;
     bottomsBefore[r + 1] = bottomsBefore[r] + bottoms;
+    wholeAcross[r] = across;
   }
-  plan.tops = CutRowsIntoBands(topsBefore, bottomsBefore, plan.bands);
+  plan.tops = KeepWholeEntries(CutRowsIntoBands(topsBefore, bottomsBefore, plan.bands), wholeAcross);
   plan.bands = static_cast<int>(plan.tops.size()) - 1;
   std::vector<uint8_t> bandOfRow(static_cast<std::size_t>(height));
   for (int b = 0; b < plan.bands; ++b)
@@ -646,17 +734,8 @@ std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform:
                   f.clipRight, f.clipBottom, f.drawingScale, f.screen, f.printer,  f.metafile};
   int lastProgress = -1;
   std::ptrdiff_t painted = -1;
-  // The band's canvas stands for the target while it paints an object (not
-  // while the window shows the progress, which may let messages run).
-  struct TStandIn {
-    TStandIn(const platform::Canvas& band, const platform::Canvas& target) {
-      gBandCanvas = &band;
-      gBandTarget = &target;
-    }
-    ~TStandIn() { gBandCanvas = gBandTarget = nullptr; }
-    TStandIn(const TStandIn&) = delete;
-    TStandIn& operator=(const TStandIn&) = delete;
-  };
+  // The stand-in holds while an object is painted, not while the window
+  // shows the progress, which may let messages run.
   for (const TBandPlan::TSlice& slice : plan.slices) {
     for (const uint32_t k : slice.bands[static_cast<std::size_t>(b)]) {
       const int32_t i = entries[k];
@@ -669,7 +748,7 @@ std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform:
           // stands is not written again: neighbours in the table belong to
           // other bands).
           if (f.screen && b == plan.first[k] && gDrawnOnScreen[i] != 1) SetDrawnOnScreen(i, 1);
-          const TStandIn standIn(band, target);
+          const TBandStandIn standIn(band, target);
           PaintObject(fb, i);
           painted = static_cast<std::ptrdiff_t>(k);
         }
@@ -701,7 +780,7 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   }
   TBandStart start;
   start.Take();
-  PlanBands(f, entries, height, threads, start, plan);
+  PlanBands(f, canvas, entries, height, threads, start, plan);
   uchar* bits = image->bits();
   const int width = image->width();
   const qsizetype bytesPerLine = image->bytesPerLine();
