@@ -15,6 +15,7 @@
 #include "kernel/host.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries_shapes.h"
 #include "kernel/selectionstate.h"
 #include "kernel/viewcoords.h"
 #include "platform/canvas.h"
@@ -524,6 +525,20 @@ bool LevelTextRows(const TFrame& f, int32_t i, double& top, double& bottom) {
   return std::isfinite(top) && std::isfinite(bottom);
 }
 
+// The rows a turned text may paint on, from the box its letters were
+// measured in (kept by the spatial index): its letters reach beyond that box
+// by less than the text's height, with the edge pixels of the letters.
+// False when no box is kept or the text shows a title-block variable.
+bool TurnedTextRows(const TFrame& f, int32_t i, double& top, double& bottom) {
+  double x[4], y[4];
+  const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
+  if (!r || NamesVariable(i) || !queries::KeptTextBoxCorners(i, x, y)) return false;
+  const double grow = std::fabs(r->Height) / f.upp + 3;
+  top = std::min({f.PY(y[0]), f.PY(y[1]), f.PY(y[2]), f.PY(y[3])}) - grow;
+  bottom = std::max({f.PY(y[0]), f.PY(y[1]), f.PY(y[2]), f.PY(y[3])}) + grow;
+  return std::isfinite(top) && std::isfinite(bottom);
+}
+
 // The band's canvas stands for the target while an object is painted on it
 // (or its rows are noted), so that the painters tell the targets apart and
 // take the text buffers of their thread.
@@ -668,7 +683,7 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
       TRows r{0, height - 1};
       const TObjectKind kind = GetObjectKind(i);
       if (kind == kKindText || kind == kKindDimension) {
-        if (kind == kKindText && LevelTextRows(f, i, top, bottom)) {
+        if (kind == kKindText && (LevelTextRows(f, i, top, bottom) || TurnedTextRows(f, i, top, bottom))) {
           r = {rowOf(top), rowOf(bottom)};
         } else {
           if (!noted) noted = std::make_unique<TPaintedRows>(f.canvas.Width(), height);
