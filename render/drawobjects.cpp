@@ -940,11 +940,21 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   // Whether the view is shared out is decided from its entries before any
   // work is: one entry whose painter must run on one thread keeps the whole
   // view there, at the cost of this walk over the entries alone.
+  // Texts and dimensions cost the bands more than one thread: their rows
+  // are found ahead (a dimension's by running its painter), and each band
+  // renders anew the letters it shows. Each takes about fifty times the
+  // time of a line; a view whose time goes mostly to them is shared out
+  // only among three threads or more, where that pays.
   TPatternsReady patterns;
+  std::size_t annotations = 0;
   for (const int32_t i : entries) {
     const int8_t created = GetCreatedStep(i);  // entries not in the current step are not painted
-    if (created >= 1 && created <= gCurrentUndoStep && !BandSafe(i, patterns)) return false;
+    if (created < 1 || created > gCurrentUndoStep) continue;
+    if (!BandSafe(i, patterns)) return false;
+    const TObjectKind kind = GetObjectKind(i);
+    annotations += kind == kKindText || kind == kKindDimension;
   }
+  if (threads < 3 && 50 * annotations > entries.size()) return false;
   TBandStart start;
   start.Take();
   PlanBands(f, canvas, entries, height, threads, start, plan);

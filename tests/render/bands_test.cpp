@@ -367,6 +367,17 @@ TEST_F(BandsTest, UnderlinedTurnedTextsKeepThePictureOfOneThread) {
   EXPECT_TRUE(shared.image == one.image) << DifferingPixels(shared.image, one.image) << " pixels differ";
 }
 
+// On two threads a view whose time goes mostly to texts and dimensions
+// stays on one thread; lines alone are shared out.
+TEST_F(BandsTest, TwoThreadsShareOutLinesButNotMostlyTexts) {
+  std::mt19937 rng(59);
+  AddBandObjects(rng, 300);
+  EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 2);
+  AddAnnotatedObjects(rng, 300, true);
+  EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 1);
+  EXPECT_GT(Draw(3, 0, 0, 2.0).bands, 1);
+}
+
 // Printing, selected-only draws and small views stay on one thread.
 TEST_F(BandsTest, OnlyLargeFullRedrawsOfTheScreenAreSharedOut) {
   std::mt19937 rng(39);
