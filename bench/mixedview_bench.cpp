@@ -3,8 +3,8 @@
 // styles and pens, 7 % texts at angles, 5 % dimensions of the linear,
 // radius, leader and level kinds, 3 % hatched areas. The same view on one
 // thread, on eight and on the threads the process may run on (argument 0),
-// in one run; the same with one curve added, and without the texts and
-// dimensions (curves, texts and dimensions keep a view on one thread).
+// in one run; the same with one curve added (a curve keeps a view on one
+// thread), and without the texts and dimensions.
 // The drawing replaces the object store: run these on their own
 // (--benchmark_filter=MixedView).
 #include <QImage>

@@ -12,27 +12,29 @@
 
 // The style new dimensions take (the dimension dialog writes it).
 inline TDimensionStyle CurrentDimensionSettings;
-// The style of the dimension GetDimensionData read last.
-inline TDimensionStyle DimensionWorkingSet;
+// The style of the dimension GetDimensionData read last, per thread: the
+// band threads of a full redraw load and paint dimensions too.
+inline thread_local TDimensionStyle DimensionWorkingSet;
 
 // Values that accompany the current settings: the value text a new dimension
 // stores (typed or computed), the measuring tool's pending offset, the
 // spacing of "Mehrfachbemaßung" (mode 312) with its running count, the size of
 // the angle symbol, and the manual text position (world, minus the view
-// origin once GetDimensionData has set it).
-inline std::string gDimValueText;
-inline double gDimPendingOffset = 0.0;
+// origin once GetDimensionData has set it). What GetDimensionData sets is
+// kept per thread, as the working set.
+inline thread_local std::string gDimValueText;
+inline thread_local double gDimPendingOffset = 0.0;
 inline uint16_t gDimMultipleCount = 0;
 inline double gDimMultipleSpacing = 0.0;
 inline double gDimAngleSymbolSize = 20.0;
-inline double gDimPendingTextX = 0.0;
-inline double gDimPendingTextY = 0.0;
+inline thread_local double gDimPendingTextX = 0.0;
+inline thread_local double gDimPendingTextY = 0.0;
 // Left by GetDimensionData: the stored value text, the typed value in user
 // units, whether there is one, and whether an edited value is being shown.
-inline std::string gDimValueTextRaw;
-inline std::string gDimTypedValue;
-inline uint8_t gDimHasTypedValue = 0;
-inline uint8_t gDimShowingEditedValue = 0;
+inline thread_local std::string gDimValueTextRaw;
+inline thread_local std::string gDimTypedValue;
+inline thread_local uint8_t gDimHasTypedValue = 0;
+inline thread_local uint8_t gDimShowingEditedValue = 0;
 // 1 while the file writers and the information dialog read dimensions: the
 // stored values come back unformatted.
 inline uint8_t gDimRawMode = 0;

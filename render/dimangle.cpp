@@ -180,7 +180,8 @@ void DrawArcLengthDimension(const TDimensionCall& call) {
     const double r = Dist(a.centre, P1) * call.u;
     const double length = (a.a2 - a.a1) * 2.0 * std::numbers::pi * r / 360.0;
     const int decimals = scope.decimals == 4 ? 2 : scope.decimals;
-    a.value = FormatDimensionValue(platform::Round(length * gUnitFactor * call.scale * 10000.0), decimals);
+    a.value = FormatDimensionValue(platform::Round(length * scope.unitFactor * call.scale * 10000.0), decimals,
+                                   scope.imperial);
     TDimPrefixes which;
     a.value = AddDimensionPrefixes(a.value, which);
     a.closing = DimensionClosingText();

@@ -34,9 +34,9 @@ inline uint8_t gDimEditedPrint = 0;
 // Millimetres between a leader's arrow point and the start of its line.
 inline double gDimLeaderGap = 0.0;
 // Left by the renderer's colour choice: the dimension is shown in the
-// selection colour, or in the grey of another layer.
-inline uint8_t gShownSelected = 0;
-inline uint8_t gShownGrey = 0;
+// selection colour, or in the grey of another layer (per drawing thread).
+inline thread_local uint8_t gShownSelected = 0;
+inline thread_local uint8_t gShownGrey = 0;
 
 // One painter call: target, sub-kind, millimetres per pixel, the layer's
 // scale, the painter's colour, the dimension-line pen and P1..P4 (pixels;

@@ -21,11 +21,12 @@ int LeaderPenWidth(double u) {
 
 // The level text against the reference level, with its sign, the locale's
 // separator and the text before.
-std::string LevelText(const TDimensionCall& call, V P1, V P2, int decimals) {
+std::string LevelText(const TDimensionCall& call, V P1, V P2, const DecimalsScope& scope) {
+  const int decimals = scope.decimals;
   const TDimensionStyle& w = DimensionWorkingSet;
   // The level against the reference.
-  int64_t d = platform::Round(Dist(P1, P2) * call.u * gUnitFactor * call.scale * 10000.0);
-  const int64_t reference = platform::Round(w.LevelReference * gUnitFactor * 10000.0);
+  int64_t d = platform::Round(Dist(P1, P2) * call.u * scope.unitFactor * call.scale * 10000.0);
+  const int64_t reference = platform::Round(w.LevelReference * scope.unitFactor * 10000.0);
   std::string text;
   bool asItStands = false;
   if (!gDimValueText.empty()) {
@@ -38,7 +39,7 @@ std::string LevelText(const TDimensionCall& call, V P1, V P2, int decimals) {
   }
   const int64_t level = P2.y <= P1.y ? reference + d : reference - d;
   if (asItStands) text = gDimValueText;
-  else text = FormatDimensionValue(level, decimals, gDimValueText.empty());
+  else text = FormatDimensionValue(level, decimals, scope.imperial && gDimValueText.empty());
   if (!asItStands && reference == 0) {
     if (P2.y == P1.y) {
       static const char* const kZero[] = {"±0", "±0.0", "±0.00", "±0.000"};
@@ -58,7 +59,7 @@ std::string LevelText(const TDimensionCall& call, V P1, V P2, int decimals) {
 
 std::string LevelMarkValueText(const TDimensionCall& call) {
   DecimalsScope scope;
-  return LevelText(call, R({call.x[0], call.y[0]}), R({call.x[1], call.y[1]}), scope.decimals);
+  return LevelText(call, R({call.x[0], call.y[0]}), R({call.x[1], call.y[1]}), scope);
 }
 
 void DrawLeaderDimension(const TDimensionCall& call) {
@@ -72,7 +73,8 @@ void DrawLeaderDimension(const TDimensionCall& call) {
   std::string value = gDimValueText;
   if (value.empty()) {
     const double mm = Dist(P1, P2) * call.u;
-    value = FormatDimensionValue(platform::Round(mm * gUnitFactor * call.scale * 10000.0), scope.decimals);
+    value = FormatDimensionValue(platform::Round(mm * scope.unitFactor * call.scale * 10000.0), scope.decimals,
+                                 scope.imperial);
   }
   TDimPrefixes which;
   which.radius = k == kDimLeaderRadius;
@@ -132,9 +134,8 @@ void DrawLevelMark(const TDimensionCall& call) {
   const TDimensionStyle& w = DimensionWorkingSet;
   const V P3 = pt.p[2], P4 = pt.p[3];
   const int lw = LeaderPenWidth(call.u);
-  const int decimals = scope.decimals;
 
-  const std::string text = LevelText(call, pt.p[0], pt.p[1], decimals);
+  const std::string text = LevelText(call, pt.p[0], pt.p[1], scope);
   const std::string closing = DimensionClosingText();
 
   // Level line and symbol.

@@ -14,12 +14,14 @@ using namespace dim;
 namespace {
 
 // The value text of a linear dimension, prefixes included.
-std::string LinearValueText(const TDimensionCall& call, int decimals) {
+std::string LinearValueText(const TDimensionCall& call, const DecimalsScope& scope) {
+  const int decimals = scope.decimals;
   const uint8_t k = call.subKind;
   std::string text;
   if (gDimValueText.empty()) {
     const double mm = Dist(R({call.x[2], call.y[2]}), R({call.x[3], call.y[3]})) * call.u;
-    text = FormatDimensionValue(platform::Round(mm * gUnitFactor * call.scale * 10000.0), decimals);
+    text = FormatDimensionValue(platform::Round(mm * scope.unitFactor * call.scale * 10000.0), decimals,
+                                scope.imperial);
   } else if (DimensionWorkingSet.Decimals <= 3) {
     // An own text is written again with 0 to 3 decimals; from 4 on (the
     // architectural style and the centimetre settings) it stays as typed.
@@ -41,7 +43,7 @@ std::string LinearValueText(const TDimensionCall& call, int decimals) {
 
 std::string LinearDimensionText(const TDimensionCall& call) {
   DecimalsScope scope;
-  return LinearValueText(call, scope.decimals);
+  return LinearValueText(call, scope);
 }
 
 void DrawLinearDimension(const TDimensionCall& call) {
@@ -54,7 +56,7 @@ void DrawLinearDimension(const TDimensionCall& call) {
 
   const double L = Rd(Dist(P1, P2));
   const double a = Angle(P1, P2);
-  const std::string value = LinearValueText(call, scope.decimals);
+  const std::string value = LinearValueText(call, scope);
   const std::string closing = DimensionClosingText();
 
   const double t = a > 91.0 && a < 271.0 ? a + 180.0 : a;

@@ -47,19 +47,17 @@ inline double Angle(V a, V b) {
 // The value text rounded to the decimals (0..3), shortest form with a point.
 std::string RoundedText(int64_t value, int decimals);
 
-// Decimals 5..8 count as 0..3 in centimetres for one painter call; the unit
-// comes back when the scope ends.
+// The decimals and unit of one painter call: decimals 5..8 count as 0..3
+// in centimetres. The program's unit stays as it is (painters run on
+// several threads at once).
 class DecimalsScope {
  public:
   DecimalsScope();
-  ~DecimalsScope();
-  DecimalsScope(const DecimalsScope&) = delete;
-  DecimalsScope& operator=(const DecimalsScope&) = delete;
   int decimals = 0;
-
- private:
-  uint8_t unitIndex_;
-  double unitFactor_;
+  // The factor from millimetres to the unit the value is written in.
+  double unitFactor = 1.0;
+  // Whether the unit is an imperial one (inch and larger).
+  bool imperial = false;
 };
 
 struct TextSize {

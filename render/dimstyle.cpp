@@ -24,18 +24,13 @@ std::string RoundedText(int64_t value, int decimals) {
                                '.');
 }
 
-DecimalsScope::DecimalsScope() : unitIndex_(gUnitIndex), unitFactor_(gUnitFactor) {
+DecimalsScope::DecimalsScope() : unitFactor(gUnitFactor), imperial(gUnitIndex >= 5) {
   decimals = DimensionWorkingSet.Decimals;
   if (decimals >= 5 && decimals <= 8) {
     decimals -= 5;
-    gUnitFactor = 0.1;
-    gUnitIndex = 2;
+    unitFactor = 0.1;
+    imperial = false;
   }
-}
-
-DecimalsScope::~DecimalsScope() {
-  gUnitIndex = unitIndex_;
-  gUnitFactor = unitFactor_;
 }
 
 Painter::Painter(const TDimensionCall& dimCall) : c(*dimCall.canvas), call(dimCall), replacedFont(c.Font()) {

@@ -2,6 +2,9 @@
 // per-kind preparation (world to pixels, colours, fills, transparency,
 // textures) and the hand-over to the painters.
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QTextItem>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -10,10 +13,12 @@
 #include <vector>
 
 #include "state/commands.h"
+#include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries_shapes.h"
 #include "kernel/selectionstate.h"
 #include "kernel/viewcoords.h"
 #include "platform/canvas.h"
@@ -434,12 +439,13 @@ bool BandSafe(int32_t i, TPatternsReady& patterns) {
       const TRasterRecord* r = gRasterPool.Find(gRecordIndex[i]);
       return r && r->DecodedValid == 1 && r->Decoded;
     }
+    case kKindText:
+    case kKindDimension:
+      return true;  // their painters keep their work values per thread
+    case kKindFlowText:  // loaded through the text tool's buffers, which all threads share
     case kKindBezier:
     case kKindSpline:
     case kKindGradient:
-    case kKindDimension:  // read into program-wide work values
-    case kKindText:       // fonts made on many threads at once wait for each other
-    case kKindFlowText:
     case kKindMetafile:
       return false;
     default:
@@ -501,21 +507,218 @@ int BandReach(int32_t i) {
   return reach;
 }
 
-// The rows (pixel positions, top above bottom) a text may paint on, or false
-// when that is not known ahead. The letters start at the text's point and
-// run along its angle, each narrower than one and a half times the height
-// of the text's cell per byte of its characters; a text naming a title-block
-// variable shows the variable's value instead.
-bool TextRows(const TFrame& f, int32_t i, double& top, double& bottom) {
+// ---------------------------------------------------------------------------
+// The rows-noting canvas: a paint device whose engine widens a range of rows
+// by the box of everything drawn, in device pixels.
+
+// Pixels added around every shape: a rounded end point, a stroke's
+// outermost pixel and the smoothing of a letter's edge.
+constexpr double kRowsSlack = 3.0;
+
+class TRowsEngine : public QPaintEngine {
+ public:
+  TRowsEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return QPaintEngine::User; }
+
+  void updateState(const QPaintEngineState& s) override {
+    if (s.state() & QPaintEngine::DirtyTransform) transform_ = s.transform();
+    if (s.state() & QPaintEngine::DirtyPen) penWidth_ = std::max(1.0, s.pen().widthF());
+  }
+
+  void drawRects(const QRect* rects, int n) override {
+    for (int k = 0; k < n; ++k) Note(QRectF(rects[k]), penWidth_);
+  }
+  void drawRects(const QRectF* rects, int n) override {
+    for (int k = 0; k < n; ++k) Note(rects[k], penWidth_);
+  }
+  void drawLines(const QLine* lines, int n) override {
+    for (int k = 0; k < n; ++k) Note(QRectF(lines[k].p1(), lines[k].p2()).normalized(), penWidth_);
+  }
+  void drawLines(const QLineF* lines, int n) override {
+    for (int k = 0; k < n; ++k) Note(QRectF(lines[k].p1(), lines[k].p2()).normalized(), penWidth_);
+  }
+  void drawEllipse(const QRectF& r) override { Note(r.normalized(), penWidth_); }
+  void drawEllipse(const QRect& r) override { Note(QRectF(r).normalized(), penWidth_); }
+  void drawPath(const QPainterPath& path) override { Note(path.controlPointRect(), penWidth_); }
+  void drawPoints(const QPointF* points, int n) override { NotePoints(points, n); }
+  void drawPoints(const QPoint* points, int n) override { NotePoints(points, n); }
+  void drawPolygon(const QPointF* points, int n, PolygonDrawMode) override { NotePoints(points, n); }
+  void drawPolygon(const QPoint* points, int n, PolygonDrawMode) override { NotePoints(points, n); }
+  void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { Note(r, 0); }
+  void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { Note(r, 0); }
+  void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    Note(r, 0);
+  }
+  // The run's advance box from the ascent above the base line to the
+  // descent below it, widened by a quarter of its height on every side for
+  // the letters that lean or reach beyond their cell.
+  void drawTextItem(const QPointF& p, const QTextItem& item) override {
+    const double ascent = item.ascent(), descent = item.descent();
+    const double margin = 0.25 * (ascent + descent);
+    Note(QRectF(p.x() - margin, p.y() - ascent - margin, item.width() + 2 * margin,
+                ascent + descent + 2 * margin),
+         0);
+  }
+
+  void Clear() { noted_ = false; }
+  bool Rows(double& top, double& bottom) const {
+    if (!noted_) return false;
+    top = top_;
+    bottom = bottom_;
+    return true;
+  }
+
+ private:
+  template <class TPoint>
+  void NotePoints(const TPoint* points, int n) {
+    if (n <= 0) return;
+    double minX = points[0].x(), maxX = minX, minY = points[0].y(), maxY = minY;
+    for (int k = 1; k < n; ++k) {
+      minX = std::min<double>(minX, points[k].x()), maxX = std::max<double>(maxX, points[k].x());
+      minY = std::min<double>(minY, points[k].y()), maxY = std::max<double>(maxY, points[k].y());
+    }
+    Note(QRectF(QPointF(minX, minY), QPointF(maxX, maxY)), penWidth_);
+  }
+  // Widens the rows by a box in the painter's coordinates with a stroke of
+  // the given width around it.
+  void Note(const QRectF& box, double stroke) {
+    const QRectF r = transform_.mapRect(box);
+    const double grow = stroke / 2 + kRowsSlack;
+    const double top = r.top() - grow, bottom = r.bottom() + grow;
+    if (!std::isfinite(top) || !std::isfinite(bottom)) {
+      top_ = -1e9, bottom_ = 1e9;  // anywhere
+    } else if (!noted_) {
+      top_ = top, bottom_ = bottom;
+    } else {
+      top_ = std::min(top_, top), bottom_ = std::max(bottom_, bottom);
+    }
+    noted_ = true;
+  }
+
+  QTransform transform_;
+  double penWidth_ = 1.0;
+  bool noted_ = false;
+  double top_ = 0, bottom_ = 0;
+};
+
+// An image whose measures (resolution, depth) the rows device takes over,
+// so that fonts resolve on it as on the target.
+class TRowsProbeImage : public QImage {
+ public:
+  TRowsProbeImage() : QImage(1, 1, QImage::Format_RGB32) {}
+  int Metric(PaintDeviceMetric m) const { return metric(m); }
+};
+
+class TRowsDevice : public QPaintDevice {
+ public:
+  TRowsDevice(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {}
+  ~TRowsDevice() override = default;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  TRowsEngine& Engine() { return engine_; }
+  const TRowsEngine& Engine() const { return engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth: return width_;
+      case PdmHeight: return height_;
+      case PdmWidthMM: return static_cast<int>(std::lround(width_ * 25.4 / probe_.Metric(PdmDpiX)));
+      case PdmHeightMM: return static_cast<int>(std::lround(height_ * 25.4 / probe_.Metric(PdmDpiY)));
+      default: return probe_.Metric(m);
+    }
+  }
+
+ private:
+  int width_, height_;
+  TRowsProbeImage probe_;
+  mutable TRowsEngine engine_;
+};
+
+// A canvas that paints nothing and notes the rows its drawing would touch.
+// The painters of objects whose extent is not known ahead (dimensions with
+// their labels, texts showing a title-block variable) run on it once, so
+// that each such object goes only to the bands it really paints on.
+class TPaintedRows {
+ public:
+  // A surface of the size of the target the rows are meant for.
+  TPaintedRows(int width, int height) : device_(width, height), canvas_(device_) {}
+  platform::Canvas& Canvas() { return canvas_; }
+  // Forgets the rows noted so far.
+  void Clear() { device_.Engine().Clear(); }
+  // The rows noted since Clear (pixel positions, top above bottom, not cut
+  // to the target); false when nothing was drawn.
+  bool Rows(double& top, double& bottom) const { return device_.Engine().Rows(top, bottom); }
+
+ private:
+  TRowsDevice device_;
+  platform::Canvas canvas_;
+};
+
+// The rows (pixel positions, top above bottom) a level text may paint on,
+// or false when they are to be found by running its painter. The painter
+// puts the letters of a text in one font of `em` pixels (at least one) from
+// the rounded point of the text along its angle; a level text (angle 0 or
+// 180) thus reaches across its line no further than the letters' cell
+// (less than 1.6 em below the point, or above it when upside down) and
+// what leans above it (less than 0.35 em), with the edge pixels of the
+// letters. Small texts are drawn as a line along the base line instead.
+bool LevelTextRows(const TFrame& f, int32_t i, double& top, double& bottom) {
   const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
-  if (!r || NamesVariable(i)) return false;
-  const double cell = std::fabs(r->Height) * 1.38 / f.upp;
-  const double length = 1.5 * cell * static_cast<double>(r->Text.size() + 1);
-  const double reach = std::fabs(std::sin(r->Angle * M_PI / 180.0)) * length + 1.5 * cell + 4;
-  const double y = f.PY(r->Y);
-  top = y - reach;
-  bottom = y + reach;
+  if (!r || NamesVariable(i) || std::sin(r->Angle * M_PI / 180.0) != 0) return false;
+  const double em = std::max<double>(1, platform::Round(std::fabs(r->Height) / f.upp * 1.38));
+  const double y = static_cast<double>(platform::Round(f.PY(r->Y)));
+  const double below = 1.6 * em + 3, above = 0.35 * em + 3;
+  const bool upsideDown = std::cos(r->Angle * M_PI / 180.0) < 0;
+  top = y - (upsideDown ? below : above);
+  bottom = y + (upsideDown ? above : below);
   return std::isfinite(top) && std::isfinite(bottom);
+}
+
+// The rows a turned text may paint on, from the box its letters were
+// measured in (kept by the spatial index): its letters reach beyond that box
+// by less than the text's height, with the edge pixels of the letters.
+// False when no box is kept or the text shows a title-block variable.
+bool TurnedTextRows(const TFrame& f, int32_t i, double& top, double& bottom) {
+  double x[4], y[4];
+  const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
+  if (!r || NamesVariable(i) || !queries::KeptTextBoxCorners(i, x, y)) return false;
+  const double grow = std::fabs(r->Height) / f.upp + 3;
+  top = std::min({f.PY(y[0]), f.PY(y[1]), f.PY(y[2]), f.PY(y[3])}) - grow;
+  bottom = std::max({f.PY(y[0]), f.PY(y[1]), f.PY(y[2]), f.PY(y[3])}) + grow;
+  return std::isfinite(top) && std::isfinite(bottom);
+}
+
+// The band's canvas stands for the target while an object is painted on it
+// (or its rows are noted), so that the painters tell the targets apart and
+// take the text buffers of their thread.
+class TBandStandIn {
+ public:
+  TBandStandIn(const platform::Canvas& band, const platform::Canvas& target) {
+    gBandCanvas = &band;
+    gBandTarget = &target;
+  }
+  ~TBandStandIn() { gBandCanvas = gBandTarget = nullptr; }
+  TBandStandIn(const TBandStandIn&) = delete;
+  TBandStandIn& operator=(const TBandStandIn&) = delete;
+};
+
+// The rows entry i paints on, found by running its painter on a canvas
+// that only notes them; false when it paints nothing or fails.
+bool NotedRows(const TFrame& f, TPaintedRows& rows, const platform::Canvas& target, int32_t i, double& top,
+               double& bottom) {
+  rows.Clear();
+  const TFrame fr{rows.Canvas(), f.originX,      f.originY, f.upp,     f.clipLeft, f.clipTop,
+                  f.clipRight,   f.clipBottom,   f.drawingScale, f.screen, f.printer, f.metafile};
+  try {
+    const TBandStandIn standIn(rows.Canvas(), target);
+    PaintObject(fr, i);
+  } catch (...) {
+    return false;
+  }
+  return rows.Rows(top, bottom);
 }
 
 // The renderer's working values of the calling thread, handed to the band
@@ -553,6 +756,9 @@ struct TBandPlan {
   // Each slice is filled by its own thread, in memory of its own.
   struct alignas(64) TSlice {
     std::vector<int32_t> topCount, bottomCount;  // per row: the entries whose rows begin (end) there
+    // Per row: the entries that must not be cut whose rows begin there, and
+    // those whose rows end just above it.
+    std::vector<int32_t> wholeTopCount, wholeEndCount;
     std::vector<std::vector<uint32_t>> bands;
   };
   std::vector<TSlice> slices;
@@ -563,11 +769,41 @@ struct TRows {
   int32_t top, bottom;
 };
 
+// Whether a text or dimension must lie in one band whole: the line under
+// a turned text is smoothed by a rasteriser that starts at the top of the
+// clip when that cuts it, which changes a few of its pixels by one.
+bool MustNotBeCut(int32_t i, TObjectKind kind) {
+  if (kind == kKindText) {
+    const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
+    return r && r->Underline == 1 && std::fmod(std::fabs(static_cast<double>(r->Angle)), 90.0) != 0;
+  }
+  const tmessdaten* r = gDimensionPool.Find(gRecordIndex[i]);
+  return r && (r->Style.TextFlags & 4) != 0;
+}
+
+// Moves each border between two bands that cuts an entry that must not be
+// cut (wholeAcross[t]: such entries on both rows t - 1 and t) to the
+// nearest row between its neighbours that cuts none, or drops it.
+std::vector<int> KeepWholeEntries(const std::vector<int>& tops, const std::vector<int32_t>& wholeAcross) {
+  std::vector<int> kept{tops.front()};
+  for (std::size_t b = 1; b + 1 < tops.size(); ++b) {
+    const int lo = kept.back(), hi = tops[b + 1];
+    int border = -1;
+    for (int d = 0; border < 0 && (tops[b] - d > lo || tops[b] + d < hi); ++d) {
+      if (tops[b] - d > lo && wholeAcross[static_cast<std::size_t>(tops[b] - d)] == 0) border = tops[b] - d;
+      else if (tops[b] + d < hi && wholeAcross[static_cast<std::size_t>(tops[b] + d)] == 0) border = tops[b] + d;
+    }
+    if (border > 0) kept.push_back(border);
+  }
+  kept.push_back(tops.back());
+  return kept;
+}
+
 // Decides for each entry the bands it may paint on. Runs in `threads`
 // slices at the same time: first the rows of each entry, then, with the
 // bands cut, its bands.
-void PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height, int threads,
-               const TBandStart& start, TBandPlan& plan) {
+void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vector<int32_t>& entries, int height,
+               int threads, const TBandStart& start, TBandPlan& plan) {
   const std::size_t n = entries.size();
   std::unique_ptr<TRows[]> rows(new TRows[n]);
   plan.first.reset(new uint8_t[n]);
@@ -581,6 +817,8 @@ void PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
     TBandPlan::TSlice& slice = plan.slices[static_cast<std::size_t>(t)];
     slice.topCount.assign(static_cast<std::size_t>(height), 0);
     slice.bottomCount.assign(static_cast<std::size_t>(height), 0);
+    slice.wholeTopCount.assign(static_cast<std::size_t>(height) + 1, 0);
+    slice.wholeEndCount.assign(static_cast<std::size_t>(height) + 1, 0);
     // The row of pixel position y, kept within the target.
     auto rowOf = [&](double y) {
       if (!(y >= 0)) return 0;
@@ -589,13 +827,24 @@ void PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
     };
     std::size_t from = 0, to = 0;
     sliceOf(t, from, to);
+    // Made when the slice meets the first entry whose rows it must note.
+    std::unique_ptr<TPaintedRows> noted;
     for (std::size_t k = from; k < to; ++k) {
       const int32_t i = entries[k];
       double minX = 0, minY = 0, maxX = 0, maxY = 0, top = 0, bottom = 0;
       TRows r{0, height - 1};
       const TObjectKind kind = GetObjectKind(i);
-      if (kind == kKindText) {
-        if (TextRows(f, i, top, bottom)) r = {rowOf(top), rowOf(bottom)};
+      if (kind == kKindText || kind == kKindDimension) {
+        if (kind == kKindText && (LevelTextRows(f, i, top, bottom) || TurnedTextRows(f, i, top, bottom))) {
+          r = {rowOf(top), rowOf(bottom)};
+        } else {
+          if (!noted) noted = std::make_unique<TPaintedRows>(f.canvas.Width(), height);
+          if (NotedRows(f, *noted, target, i, top, bottom)) r = {rowOf(top), rowOf(bottom)};
+        }
+        if (MustNotBeCut(i, kind)) {
+          ++slice.wholeTopCount[static_cast<std::size_t>(r.top) + 1];
+          ++slice.wholeEndCount[static_cast<std::size_t>(r.bottom) + 1];
+        }
       } else if (const int reach = BandReach(i);
                  reach >= 0 && ObjectReachBox(i, minX, minY, maxX, maxY)) {
         top = f.PY(minY) - reach, bottom = f.PY(maxY) + reach;
@@ -609,13 +858,19 @@ void PlanBands(const TFrame& f, const std::vector<int32_t>& entries, int height,
 
   std::vector<int64_t> topsBefore(static_cast<std::size_t>(height) + 1, 0);
   std::vector<int64_t> bottomsBefore(static_cast<std::size_t>(height) + 1, 0);
+  std::vector<int32_t> wholeAcross(static_cast<std::size_t>(height) + 1, 0);
+  int32_t across = 0;
   for (std::size_t r = 0; r < static_cast<std::size_t>(height); ++r) {
     int64_t tops = 0, bottoms = 0;
-    for (const TBandPlan::TSlice& slice : plan.slices) tops += slice.topCount[r], bottoms += slice.bottomCount[r];
+    for (const TBandPlan::TSlice& slice : plan.slices) {
+      tops += slice.topCount[r], bottoms += slice.bottomCount[r];
+      across += slice.wholeTopCount[r] - slice.wholeEndCount[r];
+    }
     topsBefore[r + 1] = topsBefore[r] + tops;
     bottomsBefore[r + 1] = bottomsBefore[r] + bottoms;
+    wholeAcross[r] = across;
   }
-  plan.tops = CutRowsIntoBands(topsBefore, bottomsBefore, plan.bands);
+  plan.tops = KeepWholeEntries(CutRowsIntoBands(topsBefore, bottomsBefore, plan.bands), wholeAcross);
   plan.bands = static_cast<int>(plan.tops.size()) - 1;
   std::vector<uint8_t> bandOfRow(static_cast<std::size_t>(height));
   for (int b = 0; b < plan.bands; ++b)
@@ -646,17 +901,8 @@ std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform:
                   f.clipRight, f.clipBottom, f.drawingScale, f.screen, f.printer,  f.metafile};
   int lastProgress = -1;
   std::ptrdiff_t painted = -1;
-  // The band's canvas stands for the target while it paints an object (not
-  // while the window shows the progress, which may let messages run).
-  struct TStandIn {
-    TStandIn(const platform::Canvas& band, const platform::Canvas& target) {
-      gBandCanvas = &band;
-      gBandTarget = &target;
-    }
-    ~TStandIn() { gBandCanvas = gBandTarget = nullptr; }
-    TStandIn(const TStandIn&) = delete;
-    TStandIn& operator=(const TStandIn&) = delete;
-  };
+  // The stand-in holds while an object is painted, not while the window
+  // shows the progress, which may let messages run.
   for (const TBandPlan::TSlice& slice : plan.slices) {
     for (const uint32_t k : slice.bands[static_cast<std::size_t>(b)]) {
       const int32_t i = entries[k];
@@ -669,7 +915,7 @@ std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform:
           // stands is not written again: neighbours in the table belong to
           // other bands).
           if (f.screen && b == plan.first[k] && gDrawnOnScreen[i] != 1) SetDrawnOnScreen(i, 1);
-          const TStandIn standIn(band, target);
+          const TBandStandIn standIn(band, target);
           PaintObject(fb, i);
           painted = static_cast<std::ptrdiff_t>(k);
         }
@@ -694,14 +940,24 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   // Whether the view is shared out is decided from its entries before any
   // work is: one entry whose painter must run on one thread keeps the whole
   // view there, at the cost of this walk over the entries alone.
+  // Texts and dimensions cost the bands more than one thread: their rows
+  // are found ahead (a dimension's by running its painter), and each band
+  // renders anew the letters it shows. Each takes about fifty times the
+  // time of a line; a view whose time goes mostly to them is shared out
+  // only among three threads or more, where that pays.
   TPatternsReady patterns;
+  std::size_t annotations = 0;
   for (const int32_t i : entries) {
     const int8_t created = GetCreatedStep(i);  // entries not in the current step are not painted
-    if (created >= 1 && created <= gCurrentUndoStep && !BandSafe(i, patterns)) return false;
+    if (created < 1 || created > gCurrentUndoStep) continue;
+    if (!BandSafe(i, patterns)) return false;
+    const TObjectKind kind = GetObjectKind(i);
+    annotations += kind == kKindText || kind == kKindDimension;
   }
+  if (threads < 3 && 50 * annotations > entries.size()) return false;
   TBandStart start;
   start.Take();
-  PlanBands(f, entries, height, threads, start, plan);
+  PlanBands(f, canvas, entries, height, threads, start, plan);
   uchar* bits = image->bits();
   const int width = image->width();
   const qsizetype bytesPerLine = image->bytesPerLine();

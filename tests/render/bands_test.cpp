@@ -3,7 +3,9 @@
 // drawn: objects of every kind crossing the band borders, wide pens,
 // line-end markers, dash and glyph patterns, construction lines across the
 // view, filled and hatched areas and pictures, groups partly in view and
-// objects on hidden layers; views with other kinds are drawn on one thread.
+// objects on hidden layers, texts at any angle and dimensions of every
+// kind; views with curves, gradients, transparent areas and flow texts are
+// drawn on one thread.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +19,22 @@
 #include "view_fixture.h"
 
 namespace {
+
+// How many pixels of two pictures of one size differ.
+int DifferingPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+struct TView {
+  int32_t ox, oy;
+  double upp;
+};
+// The last view shows the drawing in the top quarter of the target's rows,
+// where the bands crowd together.
+constexpr TView kViews[] = {{0, 0, 3.0}, {100, 150, 1.0}, {250, 300, 0.5}, {-100, 200, 2.0}, {0, 0, 12.0}};
 
 class BandsTest : public ViewFixture {
  protected:
@@ -44,6 +62,25 @@ class BandsTest : public ViewFixture {
     TPicture p{image_.copy(), {}, gRenderBandsUsed};
     for (int32_t i = 1; i <= gObjectCount; ++i) p.drawn.push_back(gDrawnOnScreen[i]);
     return p;
+  }
+
+  // Each view drawn on each number of threads is shared out and paints the
+  // picture of one thread, noting the same objects as drawn; every n-th
+  // object selected (shown in the selection colour, pictures tinted).
+  void ExpectSharedOut(int selectEvery, std::initializer_list<TView> views, std::initializer_list<int> threadCounts) {
+    for (int32_t i = 1; i <= gObjectCount; i += selectEvery) SetSelected(i, 1);
+    gSelectionPresent = 1;
+    for (const TView& v : views) {
+      const TPicture one = Draw(1, v.ox, v.oy, v.upp);
+      for (int threads : threadCounts) {
+        const TPicture shared = Draw(threads, v.ox, v.oy, v.upp);
+        EXPECT_GT(shared.bands, 1) << threads << " threads, scale " << v.upp;
+        EXPECT_TRUE(shared.image == one.image)
+            << threads << " threads, view at " << v.ox << ", " << v.oy << " scale " << v.upp << ": "
+            << DifferingPixels(shared.image, one.image) << " pixels differ";
+        EXPECT_EQ(shared.drawn, one.drawn) << "the same objects are noted as drawn";
+      }
+    }
   }
 
   // Objects that the bands take: lines of every pattern class with wide pens
@@ -103,8 +140,9 @@ class BandsTest : public ViewFixture {
   // Other kinds, crowded over the same 0..600 x 0..600 so that they cross
   // the band borders: filled and hatched areas (one hatch turned) and arcs
   // and turned raster images, which the bands take; with `annotations` also
-  // texts at angles, a title-block text and dimensions of every sub-kind,
-  // some in centimetres, some with the text placed by hand.
+  // texts at angles (some at any angle, a few underlined), a title-block
+  // text and dimensions of every sub-kind, some in centimetres, some with
+  // the text placed by hand.
   void AddAnnotatedObjects(std::mt19937& rng, int count, bool annotations) {
     auto uniform = [&](double lo, double hi) {
       return std::uniform_real_distribution<double>(lo, hi)(rng);
@@ -145,11 +183,12 @@ class BandsTest : public ViewFixture {
           break;
         case 2: {
           if (!annotations) continue;
-          const char* texts[] = {"Grundriss", "Wand 24 cm", "Öffnung", "$MaszStab"};
-          EXPECT_TRUE(AddText(texts[pick(0, 3)], k % 4 == 2 ? "Arial" : "Times New Roman", x, y,
+          const char* texts[] = {"Grundriss", "Wand 24 cm", "Öffnung", "$MaszStab", "Flur 4,80 m²", "Ägyptisch"};
+          const double angle = k % 3 == 0 ? uniform(0, 360) : pick(0, 7) * 45;
+          EXPECT_TRUE(AddText(texts[pick(0, 5)], k % 4 == 2 ? "Arial" : "Times New Roman", x, y,
                               static_cast<float>(uniform(2, 14)), 0,
-                              static_cast<float>(pick(0, 7) * 45), static_cast<uint8_t>(pick(0, 1)),
-                              static_cast<uint8_t>(pick(0, 1)), static_cast<uint8_t>(pick(0, 1)), 0,
+                              static_cast<float>(angle), static_cast<uint8_t>(pick(0, 1)),
+                              static_cast<uint8_t>(pick(0, 1)), static_cast<uint8_t>(pick(0, underlineEvery_ - 1) == 1), 0,
                               0, 0, gCurrentColour));
           Stamp();
           break;
@@ -182,15 +221,31 @@ class BandsTest : public ViewFixture {
     gCurrentLineStyle = 1;
     CurrentDimensionSettings = TDimensionStyle{};
   }
+
+  // One text in this many is underlined.
+  int underlineEvery_ = 10;
+
+  // Flow texts of two styled lines at angles, centred, right aligned, with
+  // shadows, a gradient, a white background and raised and lowered
+  // letters, and one naming a title-block variable.
+  void AddFlowTexts(std::mt19937& rng, int count) {
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int k = 0; k < count; ++k) {
+      gFlowTextLines[1] = k % 7 == 3 ? "$MaszStab" : "Erdgeschoss";
+      gFlowTextStyles[1] = "01234GGWWww";
+      gFlowTextLines[2] = "Höhe 2,50 m";
+      gFlowTextStyles[2] = "13579000000";
+      const uint8_t gradient = k % 5 == 1 ? 1 : 0;
+      const uint8_t shadow = k % 4 == 2 ? static_cast<uint8_t>(1 + k % 8) : 0;
+      EXPECT_TRUE(AddFlowText(k % 2 ? "Arial" : "Times New Roman", 2, uniform(0, 600), uniform(0, 600),
+                              static_cast<float>(uniform(40, 120)), static_cast<float>(uniform(3, 12)),
+                              static_cast<float>(k % 3 == 0 ? uniform(0, 360) : 0), static_cast<uint8_t>(k % 3),
+                              0x800000 + k, 0x00FFFF, gradient, shadow, shadow ? 30 : 0, 100));
+      Stamp();
+    }
+  }
 };
 
-struct TView {
-  int32_t ox, oy;
-  double upp;
-};
-// The last view shows the drawing in the top quarter of the target's rows,
-// where the bands crowd together.
-constexpr TView kViews[] = {{0, 0, 3.0}, {100, 150, 1.0}, {250, 300, 0.5}, {-100, 200, 2.0}, {0, 0, 12.0}};
 
 TEST_F(BandsTest, BandsPaintThePictureOfOneThread) {
   std::mt19937 rng(37);
@@ -229,23 +284,11 @@ TEST_F(BandsTest, AreasAndPicturesAreSharedOut) {
   std::mt19937 rng(43);
   AddBandObjects(rng, 300);
   AddAnnotatedObjects(rng, 900, false);
-  // Some selected: shown in the selection colour, pictures tinted.
-  for (int32_t i = 1; i <= gObjectCount; i += 7) SetSelected(i, 1);
-  gSelectionPresent = 1;
-  for (const TView& v : {kViews[0], kViews[1], kViews[4]}) {
-    const TPicture one = Draw(1, v.ox, v.oy, v.upp);
-    for (int threads : {4, 7}) {
-      const TPicture shared = Draw(threads, v.ox, v.oy, v.upp);
-      EXPECT_GT(shared.bands, 1) << threads << " threads, scale " << v.upp;
-      EXPECT_TRUE(shared.image == one.image)
-          << threads << " threads, view at " << v.ox << ", " << v.oy << " scale " << v.upp;
-      EXPECT_EQ(shared.drawn, one.drawn);
-    }
-  }
+  ExpectSharedOut(7, {kViews[0], kViews[1], kViews[4]}, {4, 7});
 }
 
 // Kinds whose painters share work values keep the whole view on one thread,
-// decided before any work is shared out: the picture, with every kind in
+// decided before any work is shared out: the picture, with each of them in
 // it, stays the one of one thread.
 TEST_F(BandsTest, AViewWithOtherKindsIsDrawnOnOneThread) {
   std::mt19937 rng(38);
@@ -275,20 +318,15 @@ TEST_F(BandsTest, AViewWithOtherKindsIsDrawnOnOneThread) {
         gPointX[3] = 420, gPointY[3] = 500, gPointX[4] = 160, gPointY[4] = 480;
         EXPECT_TRUE(AddGradient(2, 0xFF0000, 0x00FF00, 0, 0));
         break;
-      case 4:
-        AddAnnotatedObjects(rng, 180, true);  // texts and dimensions among others
-        break;
       default:
-        gFlowTextLines[1] = "Zweite Zeile";
-        gFlowTextStyles[1] = "111111000000";
-        EXPECT_TRUE(
-            AddFlowText("Arial", 1, 200, 220, 80, 8, 30, 0, 0x800000, 0x00FFFF, 0, 0, 0, 100));
-        break;
+        AddFlowTexts(rng, 1);
+        return;
     }
     Stamp();
     gCurrentLineStyle = 1;
   };
-  for (int kind = 0; kind < 6; ++kind) {
+  AddAnnotatedObjects(rng, 180, true);  // texts and dimensions among others
+  for (int kind = 0; kind < 5; ++kind) {
     addOther(kind);
     const TView v{0, 0, 2.0};
     const TPicture one = Draw(1, v.ox, v.oy, v.upp);
@@ -298,7 +336,46 @@ TEST_F(BandsTest, AViewWithOtherKindsIsDrawnOnOneThread) {
     EXPECT_EQ(BandJobTimes().calls, 0) << "no work shared out, kind " << kind;
     EXPECT_TRUE(shared.image == one.image) << "kind " << kind;
     EXPECT_EQ(shared.drawn, one.drawn);
+    SetCreatedStep(gObjectCount, 0);  // the next kind stands alone
   }
+}
+
+// A drawing with every kind the bands take: lines, arcs, polygons, groups,
+// fills, hatches, pictures, texts at any angle and dimensions of every
+// kind, some selected. Each view is shared out and paints the picture of
+// one thread.
+TEST_F(BandsTest, TextsAndDimensionsAreSharedOut) {
+  std::mt19937 rng(47);
+  AddBandObjects(rng, 300);
+  AddAnnotatedObjects(rng, 1500, true);
+  ExpectSharedOut(11, {kViews[0], kViews[1], kViews[2], kViews[3], kViews[4]}, {3, 8});
+}
+
+// The line under a turned text is smoothed by a rasteriser that starts at
+// the top of the clip when that cuts it, which changes a few of its pixels
+// by one: such a text stays whole in one band.
+TEST_F(BandsTest, UnderlinedTurnedTextsKeepThePictureOfOneThread) {
+  std::mt19937 rng(47);
+  underlineEvery_ = 2;
+  AddBandObjects(rng, 300);
+  AddAnnotatedObjects(rng, 1500, true);
+  for (int32_t i = 1; i <= gObjectCount; i += 11) SetSelected(i, 1);
+  gSelectionPresent = 1;
+  Draw(1, 0, 0, 3.0);  // the pictures decoded
+  const TPicture one = Draw(1, 100, 150, 1.0);
+  const TPicture shared = Draw(3, 100, 150, 1.0);
+  EXPECT_TRUE(shared.image == one.image) << DifferingPixels(shared.image, one.image) << " pixels differ";
+}
+
+// On two threads a view whose time goes mostly to texts and dimensions
+// stays on one thread; lines alone are shared out.
+TEST_F(BandsTest, TwoThreadsShareOutLinesButNotMostlyTexts) {
+  std::mt19937 rng(59);
+  AddBandObjects(rng, 300);
+  EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 2);
+  AddAnnotatedObjects(rng, 300, true);
+  EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 1);
+  EXPECT_GT(Draw(3, 0, 0, 2.0).bands, 1);
 }
 
 // Printing, selected-only draws and small views stay on one thread.
