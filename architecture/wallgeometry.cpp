@@ -17,12 +17,6 @@ namespace {
 
 bool InWallRange(double v) { return v >= -200000.0 && v <= 200000.0; }
 
-float Angle(double x1, double y1, double x2, double y2) {
-  float a = 0.0f;
-  SegmentAngleUnrotated(a, x1, y1, x2, y2);
-  return a;
-}
-
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
 
 // Clears the trace when the operation returns, as every operation here does.
@@ -87,8 +81,8 @@ bool Punktauflinie(double px, double py, double x1, double y1, double x2, double
 bool Überlappung(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                  double y4) {
   TTraceScope trace("Überlappung");
-  const float a1 = Angle(x1, y1, x2, y2);
-  const float a2 = Angle(x3, y3, x4, y4);
+  const float a1 = UnrotatedSegmentAngle(x1, y1, x2, y2);
+  const float a2 = UnrotatedSegmentAngle(x3, y3, x4, y4);
   if (Distance(x1, y1, x2, y2) < 0.001 || Distance(x3, y3, x4, y4) < 0.001) return false;
   const double d = std::fabs(static_cast<double>(a1) - a2);
   if (!((179.8 < d && d < 180.2) || d < 0.2 || (359.8 < d && d < 360.2))) return false;
@@ -132,7 +126,7 @@ bool Wandtest(const TAdjacentWallFinder& find, uint8_t layer, int32_t exclude1, 
               int32_t exclude3, double e1x, double e1y, double e2x, double e2y, double ecx,
               double ecy, int32_t& r1, int32_t& r2, int32_t& rc) {
   TTraceScope trace("Wandtest");
-  double a0 = static_cast<double>(Angle(e1x, e1y, ecx, ecy)) - 90.0;
+  double a0 = static_cast<double>(UnrotatedSegmentAngle(e1x, e1y, ecx, ecy)) - 90.0;
   if (a0 < 0.0) a0 += 360.0;
   r1 = r2 = rc = 0;
   const int32_t first[6] = {exclude1, exclude2, exclude3, 0, 0, 0};
@@ -141,7 +135,7 @@ bool Wandtest(const TAdjacentWallFinder& find, uint8_t layer, int32_t exclude1, 
   const int32_t r = r1 != 0 ? r1 : r2 != 0 ? r2 : rc;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   GetLinePoints(r, x1, y1, x2, y2);
-  const double d = std::fabs(a0 - static_cast<double>(Angle(x1, y1, x2, y2)));
+  const double d = std::fabs(a0 - static_cast<double>(UnrotatedSegmentAngle(x1, y1, x2, y2)));
   if (d < 5.0 || (175.0 < d && d < 185.0) || (355.0 < d && d < 365.0)) {
     // The line found runs along the wall (a wall continuing it): look past its run.
     int position = 0;
@@ -203,7 +197,7 @@ void Wandende(double& px, double& py, const TCrossing& i1, const TCrossing& i2, 
   const bool firstKeeps = d1 < d2;
   const TCrossing& keep = firstKeeps ? i1 : i2;
   const TCrossing& other = firstKeeps ? i2 : i1;
-  const float a = Angle(keep.x, keep.y, other.x, other.y);
+  const float a = UnrotatedSegmentAngle(keep.x, keep.y, other.x, other.y);
   const double sx = keep.x + 2.0 * t * CosDeg(a);
   const double sy = keep.y - 2.0 * t * SinDeg(a);
   const double s2x = sx + 2.0 * t * CosDeg(a + 90.0f);

@@ -83,6 +83,12 @@ void SegmentAngle(float& angle, double x1, double y1, double x2, double y2);
 // The same in the drawing's own frame (no turn; stretch only in modes 6, 12,
 // 21, 22). Any arithmetic fault gives 0.
 void SegmentAngleUnrotated(float& angle, double x1, double y1, double x2, double y2);
+// The same angle as a value.
+inline float UnrotatedSegmentAngle(double x1, double y1, double x2, double y2) {
+  float angle = 0.0f;
+  SegmentAngleUnrotated(angle, x1, y1, x2, y2);
+  return angle;
+}
 
 // Intersection of the infinite lines through (x1,y1)-(x2,y2) and (x3,y3)-(x4,y4).
 // Returns true and the point when there is one; false and (0, 0) for parallel

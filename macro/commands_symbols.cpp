@@ -25,7 +25,9 @@
 
 namespace {
 
-std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
+std::string FieldUpper(const std::string& s) {
+  return QString::fromStdString(s).toUpper().toStdString();
+}
 
 // The kinds a bill of materials can be made of.
 std::vector<std::string> ListKinds() {
@@ -39,7 +41,7 @@ std::vector<std::string> ListKinds() {
 std::string FindName(const std::vector<std::string>& names, const std::string& name) {
   std::string found;
   for (const std::string& n : names)
-    if (Upper(n) == Upper(name)) found = n;
+    if (FieldUpper(n) == FieldUpper(name)) found = n;
   return found;
 }
 
@@ -195,7 +197,7 @@ void SetSymInfo(const std::string& w) {
   std::vector<std::string> labels, values;
   ReadInfo(file, labels, values);
   for (size_t k = 0; k < labels.size(); ++k)
-    if (Upper(labels[k]) == Upper(field)) values[k] = value;
+    if (FieldUpper(labels[k]) == FieldUpper(field)) values[k] = value;
   if (gMacroSymbolServices.WriteSymbolInfo) gMacroSymbolServices.WriteSymbolInfo(file, values);
 }
 
@@ -207,7 +209,7 @@ void GetSymInfo(const std::string& w) {
   ReadInfo(file, labels, values);
   std::string result = "-";
   for (size_t k = 0; k < labels.size(); ++k)
-    if (!labels[k].empty() && Upper(labels[k]) == Upper(field)) result = values[k];
+    if (!labels[k].empty() && FieldUpper(labels[k]) == FieldUpper(field)) result = values[k];
   MacroPush(result);
 }
 
@@ -242,11 +244,11 @@ void GetListInfo(const std::string& w) {
   }
   const auto& grid = gMacroBillOfMaterials;
   int col = -1;
-  if (Upper(column) == "SYMBOLNAME") {
+  if (FieldUpper(column) == "SYMBOLNAME") {
     col = 1;
   } else if (!grid.empty()) {
     for (int c = 0; c < 12 && c < int(grid[0].size()); ++c)
-      if (Upper(grid[0][c]) == Upper(column)) col = c;
+      if (FieldUpper(grid[0][c]) == FieldUpper(column)) col = c;
   }
   if (col < 0) {
     MacroError(17, column);

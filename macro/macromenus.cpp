@@ -28,7 +28,7 @@
 namespace {
 
 using dialogkit::Q;
-std::string Upper(const std::string& s) { return Q(s).toUpper().toStdString(); }
+std::string CaptionUpper(const std::string& s) { return Q(s).toUpper().toStdString(); }
 
 bool FileExists(const std::string& path) {
   std::error_code error;
@@ -181,7 +181,7 @@ std::string MergeMacroMenuSupplement(const std::string& path, const QDateTime& n
     while (in.Read(line) && line != "&&&") {
       int menu = 0;
       for (size_t k = 0; k < gMacroMenus.size(); ++k)
-        if (Upper(gMacroMenus[k].Caption) == Upper(line)) menu = int(k) + 1;
+        if (CaptionUpper(gMacroMenus[k].Caption) == CaptionUpper(line)) menu = int(k) + 1;
       if (!menu) menu = AddMacroMenu(line);
       std::string submenuCaption;
       while (in.Read(submenuCaption) && submenuCaption != "$$$") {
@@ -189,7 +189,7 @@ std::string MergeMacroMenuSupplement(const std::string& path, const QDateTime& n
         if (menu) {
           const auto& submenus = gMacroMenus[menu - 1].Submenus;
           for (size_t k = 0; k < submenus.size(); ++k)
-            if (MatchKey(submenus[k].Caption) == Upper(submenuCaption)) submenu = int(k) + 1;
+            if (MatchKey(submenus[k].Caption) == CaptionUpper(submenuCaption)) submenu = int(k) + 1;
           if (!submenu) submenu = AddMacroSubmenu(menu, submenuCaption);
         }
         std::string caption, file;
@@ -200,7 +200,7 @@ std::string MergeMacroMenuSupplement(const std::string& path, const QDateTime& n
           auto& entries = gMacroMenus[menu - 1].Submenus[submenu - 1].Entries;
           int match = 0;
           for (size_t k = 0; k < entries.size(); ++k)
-            if (MatchKey(entries[k].Caption) == Upper(caption)) match = int(k) + 1;
+            if (MatchKey(entries[k].Caption) == CaptionUpper(caption)) match = int(k) + 1;
           if (!FileExists(full)) {
             // A missing file never replaces a working one; a new entry is
             // kept and marked.

@@ -78,7 +78,7 @@ std::string Len(double screen) { return LengthText(ScreenLength(screen)) + " " +
 std::string WLen(double world) { return LengthText(WorldLength(world)) + " " + gUnitName; }
 
 double Dist(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
-float Angle(double x1, double y1, double x2, double y2) {
+float ShownAngle(double x1, double y1, double x2, double y2) {
   float a = 0;
   SegmentAngle(a, x1, y1, x2, y2);
   return a;
@@ -141,14 +141,14 @@ void BuildPolarFields() {
   CurrentPoint(px, py);
   const double wx = px * gZoom + gViewOriginX, wy = py * gZoom + gViewOriginY;
   SetField(gStatusField1, gLabelDistance + WLen(Dist(gUserOriginX, gUserOriginY, wx, wy)));
-  SetField(gStatusField2, gLabelAngle + AngleText(Angle(gUserOriginX, gUserOriginY, wx, wy)));
+  SetField(gStatusField2, gLabelAngle + AngleText(ShownAngle(gUserOriginX, gUserOriginY, wx, wy)));
 }
 
 void BuildSizeFieldsPhase1() {
   if (gDrawingMode != kModeRotatePanel) return;
   const double cx = (gSelectionMinX + gSelectionMaxX) / 2, cy = (gSelectionMinY + gSelectionMaxY) / 2;
   const double wx = gPoint1X * gZoom + gViewOriginX, wy = gPoint1Y * gZoom + gViewOriginY;
-  SetField(gStatusField3, gLabelAngle + AngleText(Angle(cx, cy, wx, wy)));
+  SetField(gStatusField3, gLabelAngle + AngleText(ShownAngle(cx, cy, wx, wy)));
 }
 
 void BuildSizeFieldsPhase2() {
@@ -168,11 +168,11 @@ void BuildSizeFieldsPhase2() {
       SetField(gStatusField3, "R1: " + LengthText(ScreenLength(l)));
     else if (m != kModeRotateCoordinates)
       SetField(gStatusField3, gLabelLength + Len(l));
-    SetField(gStatusField4, gLabelAngle + AngleText(Angle(P1x, P1y, P2x, P2y)));
+    SetField(gStatusField4, gLabelAngle + AngleText(ShownAngle(P1x, P1y, P2x, P2y)));
   } else if (In(m, {kModeMeasureLength, kModeAutoChain, kModeChainToReference})) {
     const TMeasurePoint &a = gMeasurePoint1, &b = gMeasurePoint2;
     SetField(gStatusField3, gLabelLength + WLen(Dist(a.X, a.Y, b.X, b.Y)));
-    float ang = Angle(a.X, a.Y, b.X, b.Y);
+    float ang = ShownAngle(a.X, a.Y, b.X, b.Y);
     if (ang > 180 && ang < 360) ang -= 360;
     SetField(gStatusField4, gLabelAngle + AngleText(ang));
   } else if (In(m, {kModeRectangle, kModeAreaRectangle, kModeRoom})) {
@@ -216,7 +216,7 @@ void BuildSizeFieldsPhase2() {
     SetField(gStatusField3, label + Len(Dist(Rx, Ry, P2x, P2y)));
   } else if (m == kModeTangentToCircle) {
     SetField(gStatusField3, gLabelLength + Len(Dist(Rx, Ry, P2x, P2y)));
-    SetField(gStatusField4, gLabelAngle + AngleText(Angle(Rx, Ry, P2x, P2y)));
+    SetField(gStatusField4, gLabelAngle + AngleText(ShownAngle(Rx, Ry, P2x, P2y)));
   } else if (m == kModeSpare300 || m == kModeDimDiameter) {
     SetField(gStatusField3, gLabelDistance + WLen(gCircleRadius));
   }

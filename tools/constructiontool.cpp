@@ -36,12 +36,6 @@ using namespace construction;
 
 namespace {
 
-float Angle(double x1, double y1, double x2, double y2) {
-  float a = 0.0f;
-  SegmentAngleUnrotated(a, x1, y1, x2, y2);
-  return a;
-}
-
 bool Applying() { return gTypedPointApplying != 0 || gApplyingTypedInput != 0; }
 
 // The coordinate-input panel takes the point instead of the click: the click
@@ -377,7 +371,7 @@ void ConstructionToolSecondClick(QObject*, int X, int Y) {
         if (InfiniteGuides()) {
           result.Guide(true, Plus(p2, st.d1), Plus(p2, st.d2));
         } else {
-          st.direction = Angle(st.ref1.x, st.ref1.y, st.ref2.x, st.ref2.y);
+          st.direction = UnrotatedSegmentAngle(st.ref1.x, st.ref1.y, st.ref2.x, st.ref2.y);
           st.segStart = {WorldToPixelX(p2.x), WorldToPixelY(p2.y)};
           gExpectPoint1 = 0;
           gExpectPoint3 = 1;
@@ -387,14 +381,14 @@ void ConstructionToolSecondClick(QObject*, int X, int Y) {
       case kModeParallelAtDistance: {
         double d = 0.0;
         if (!FixedDistance(mode, d)) break;
-        const float a = Angle(st.foot.x, st.foot.y, p2.x, p2.y);
+        const float a = UnrotatedSegmentAngle(st.foot.x, st.foot.y, p2.x, p2.y);
         const TPointD q = Along(st.foot, d, a);
         if (mode == kModeParallelAtDistance) {
           result.Line(Plus(q, st.d1), Plus(q, st.d2));
         } else if (InfiniteGuides()) {
           result.Guide(true, Plus(q, st.d1), Plus(q, st.d2));
         } else {
-          st.direction = Angle(st.ref1.x, st.ref1.y, st.ref2.x, st.ref2.y);
+          st.direction = UnrotatedSegmentAngle(st.ref1.x, st.ref1.y, st.ref2.x, st.ref2.y);
           st.segStart = {WorldToPixelX(q.x), WorldToPixelY(q.y)};
           gExpectPoint1 = 0;
           gExpectPoint3 = 1;
@@ -464,8 +458,8 @@ void ConstructionToolSecondClick(QObject*, int X, int Y) {
         TPointD f1, f2;
         PerpendicularFoot(f1.x, f1.y, a1.x, a1.y, a2.x, a2.y, st.click1.x, st.click1.y);
         PerpendicularFoot(f2.x, f2.y, b1.x, b1.y, b2.x, b2.y, p2.x, p2.y);
-        const float ray1 = Angle(i.x, i.y, f1.x, f1.y);
-        float ray2 = Angle(i.x, i.y, f2.x, f2.y);
+        const float ray1 = UnrotatedSegmentAngle(i.x, i.y, f1.x, f1.y);
+        float ray2 = UnrotatedSegmentAngle(i.x, i.y, f2.x, f2.y);
         if (ray1 > 180.0f && ray2 < 180.0f) ray2 += 360.0f;
         float bisector = (ray1 + ray2) / 2.0f;
         if (bisector >= 360.0f) bisector -= 360.0f;

@@ -40,12 +40,6 @@ namespace {
 
 bool GuideMode(int mode) { return mode == kModeGuideCentre || mode == kModeGuideCentreSegments; }
 
-float Angle(double x1, double y1, double x2, double y2) {
-  float a = 0.0f;
-  SegmentAngleUnrotated(a, x1, y1, x2, y2);
-  return a;
-}
-
 double Px(double wx) { return WorldToPixelX(wx); }
 double Py(double wy) { return WorldToPixelY(wy); }
 
@@ -109,7 +103,8 @@ void ConstrainSecondPoint(double& px, double& py) {
     }
     case kModeAngle:
     case kModeGuideAngle: {
-      const float s = Angle(gState.ref1.x, gState.ref1.y, gState.ref2.x, gState.ref2.y);
+      const float s =
+          UnrotatedSegmentAngle(gState.ref1.x, gState.ref1.y, gState.ref2.x, gState.ref2.y);
       const float b = static_cast<float>(
           s + (gDrawingMode == kModeAngle ? gConstructionAngle : gGuideAngle));
       double ix = 0.0, iy = 0.0;
@@ -146,7 +141,7 @@ void SecondPointFigure(double wx, double wy, TFigure& f) {
     }
     case kModeAngle:
     case kModeGuideAngle: {
-      const float s = Angle(st.ref1.x, st.ref1.y, st.ref2.x, st.ref2.y);
+      const float s = UnrotatedSegmentAngle(st.ref1.x, st.ref1.y, st.ref2.x, st.ref2.y);
       const float b = static_cast<float>(s + (mode == kModeAngle ? gConstructionAngle : gGuideAngle));
       st.footValid = TryIntersectLines(st.foot.x, st.foot.y, wx, wy, wx + 100.0 * CosDeg(b),
                                        wy - 100.0 * SinDeg(b), st.ref1.x, st.ref1.y, st.ref2.x,
@@ -157,7 +152,7 @@ void SecondPointFigure(double wx, double wy, TFigure& f) {
     case kModeGuideCentre:
     case kModeCentreLines: {
       const double p1x = Px(st.click1.x), p1y = Py(st.click1.y);
-      st.segment = Angle(p1x, p1y, px, py);
+      st.segment = UnrotatedSegmentAngle(p1x, p1y, px, py);
       st.count = CentreLineCount();
       st.ratio = CentreLineRatio();
       st.offset = {};
@@ -235,7 +230,7 @@ void SecondPointFigure(double wx, double wy, TFigure& f) {
 void SegmentEnd(double ax, double ay, float direction, double qx, double qy, double& ex,
                 double& ey) {
   const double l = std::hypot(qx - ax, qy - ay);
-  const float alpha = Angle(ax, ay, qx, qy);
+  const float alpha = UnrotatedSegmentAngle(ax, ay, qx, qy);
   const float diff = std::fabs(alpha - direction);
   gState.chosen = (diff > 90.0f && diff < 270.0f) ? direction + 180.0f : direction;
   ex = ax + l * CosDeg(gState.chosen);
@@ -294,7 +289,7 @@ void ConstructionToolMouseMove(QObject*, int X, int Y) {
       gReferencePointX = b.x / gZoom;
       gReferencePointY = b.y / gZoom;
       Host().ToggleReferencePointMarker();
-      const float s = Angle(r1.x, r1.y, r2.x, r2.y);
+      const float s = UnrotatedSegmentAngle(r1.x, r1.y, r2.x, r2.y);
       const float a = static_cast<float>(mode == kModeGuidePerpendicular ? s + 90.0f : s + gGuideAngle);
       TPointD p3{WorldToPixelX(b.x), WorldToPixelY(b.y)};
       TPointD p4{p3.x + 100.0 * CosDeg(a), p3.y - 100.0 * SinDeg(a)};

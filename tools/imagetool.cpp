@@ -33,7 +33,7 @@ int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 bool FigureShown() { return !(gCrosshairX == -1.0 && gCrosshairY == -1.0); }
 
-void BackToPointOne() {
+void ImageBackToPointOne() {
   gExpectPoint1 = 1;
   gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = 0;
 }
@@ -382,7 +382,7 @@ void ImageToolMouseDown(QObject*, int X, int Y) {
       case kModeImageMirrorX:
       case kModeImageMirrorY:
         MirrorImage(image, gDrawingMode == kModeImageMirrorX);
-        BackToPointOne();
+        ImageBackToPointOne();
         break;
       case kModeImageRotate:
       case kModeImageMask:
@@ -402,7 +402,7 @@ void ImageToolMouseDown(QObject*, int X, int Y) {
       GetMetafilePlacement(metafile, gImagePlacement[0], gImagePlacement[1], gImagePlacement[2],
                            gImagePlacement[3], gImagePlacement[4], gImagePlacement[5]);
     else
-      BackToPointOne();
+      ImageBackToPointOne();
   }
   ForgetToolFigure();
   ToolCursorClip(true);
@@ -468,14 +468,14 @@ void ImageToolSecondClick(QObject*, int, int) {
       break;
     case kModeImageRotate:
       if (IsPixelImage(gCurrentRasterImage)) TurnImage(gCurrentRasterImage);
-      BackToPointOne();
+      ImageBackToPointOne();
       break;
     case kModeImageCrop:
       if (IsPixelImage(gCurrentRasterImage)) CropImage(gCurrentRasterImage);
-      BackToPointOne();
+      ImageBackToPointOne();
       break;
     default:
-      BackToPointOne();
+      ImageBackToPointOne();
       break;
   }
 }
@@ -509,7 +509,7 @@ void ImageToolTrackFourthPoint(QObject*, int X, int Y) {
 
 void ImageToolFourthClick(QObject*, int, int) {
   EraseFourthPointPreview();
-  BackToPointOne();
+  ImageBackToPointOne();
   ForgetToolFigure();
   FitPlacement();
 }
@@ -522,7 +522,7 @@ void EndImageTool() {
     if (IsPixelImage(gCurrentRasterImage)) ApplyPolygon(gCurrentRasterImage);
     gImagePolygonX.clear();
     gImagePolygonY.clear();
-    BackToPointOne();
+    ImageBackToPointOne();
     return;
   }
   if (gExpectPoint1 == 1)
@@ -533,7 +533,7 @@ void EndImageTool() {
     EraseThirdPointPreview();
   else if (gExpectPoint4 == 1)
     EraseFourthPointPreview();
-  BackToPointOne();
+  ImageBackToPointOne();
   ForgetToolFigure();
   ToolCursorClip(false);
   gPointCount = 0;
