@@ -62,30 +62,38 @@ TStepEntries gStepEntries;
 bool StepEntriesHold() { return gStepEntries.valid && gStepEntries.keptAt == gStepBytesRearranged; }
 void StepEntriesKept() { gStepEntries.keptAt = gStepBytesRearranged; }
 
-// Gathers every list in one pass over the table. Eight entries at a time are
-// passed over while none of them carries a negative byte.
-void GatherStepEntries() {
-  for (auto& list : gStepEntries.of) list.clear();
+// Calls visit(i) for the entries 1..gObjectTotal whose step bytes may have a
+// bit of `bits` set: eight entries at a time are passed over while none of
+// their bytes has one (most entries carry the plain bytes 1 and 0).
+template <typename Visit>
+void ForEntriesWithStepBits(uint64_t bits, Visit&& visit) {
   const int8_t* created = gCreatedStep.data();
   const int8_t* deleted = gDeletedStep.data();
   const int32_t total = gObjectTotal;
-  constexpr uint64_t kSigns = 0x8080808080808080ull;
   for (int32_t i = 1; i <= total;) {
     if (i + 7 <= total) {
-      uint64_t c, d;
-      std::memcpy(&c, created + i, sizeof c);
-      std::memcpy(&d, deleted + i, sizeof d);
-      if (((c | d) & kSigns) == 0) {
+      uint64_t createdWord, deletedWord;
+      std::memcpy(&createdWord, created + i, sizeof createdWord);
+      std::memcpy(&deletedWord, deleted + i, sizeof deletedWord);
+      if (((createdWord | deletedWord) & bits) == 0) {
         i += 8;
         continue;
       }
     }
-    const int32_t stop = std::min(total, i + 7);
-    for (; i <= stop; ++i) {
-      if (created[i] < 0) gStepEntries.of[-created[i]].push_back(i);
-      if (deleted[i] < 0 && deleted[i] != created[i]) gStepEntries.of[-deleted[i]].push_back(i);
-    }
+    for (const int32_t stop = std::min(total, i + 7); i <= stop; ++i) visit(i);
   }
+}
+
+// Gathers every list in one pass over the table, passing over the entries
+// without a negative byte.
+void GatherStepEntries() {
+  for (auto& list : gStepEntries.of) list.clear();
+  const int8_t* created = gCreatedStep.data();
+  const int8_t* deleted = gDeletedStep.data();
+  ForEntriesWithStepBits(0x8080808080808080ull, [&](int32_t i) {
+    if (created[i] < 0) gStepEntries.of[-created[i]].push_back(i);
+    if (deleted[i] < 0 && deleted[i] != created[i]) gStepEntries.of[-deleted[i]].push_back(i);
+  });
   gStepEntries.valid = true;
   StepEntriesKept();
 }
@@ -184,36 +192,22 @@ void ShiftStepBytes(int c) {
   ++gStepBytesRearranged;
   int8_t* created = gCreatedStep.data();
   int8_t* deleted = gDeletedStep.data();
-  const int32_t total = gObjectTotal;
-  // Most entries were there before the history began (created 1, deleted 0)
-  // and keep their bytes: eight of them are passed over at a time.
-  constexpr uint64_t kAboveOne = 0xFEFEFEFEFEFEFEFEull;
-  for (int32_t i = 1; i <= total;) {
-    if (i + 7 <= total) {
-      uint64_t createdWord, deletedWord;
-      std::memcpy(&createdWord, created + i, sizeof createdWord);
-      std::memcpy(&deletedWord, deleted + i, sizeof deletedWord);
-      if (((createdWord | deletedWord) & kAboveOne) == 0) {
-        i += 8;
-        continue;
-      }
+  // Entries with the bytes 0 and 1 (most were there before the history
+  // began) keep them and are passed over.
+  ForEntriesWithStepBits(0xFEFEFEFEFEFEFEFEull, [&](int32_t i) {
+    int b = created[i];
+    if (b > 0) {
+      created[i] = static_cast<int8_t>(std::max(b - c, 1));
+    } else if (b < 0) {
+      created[i] = static_cast<int8_t>(b + c >= 0 ? -1 : b + c);
     }
-    const int32_t stop = std::min(total, i + 7);
-    for (; i <= stop; ++i) {
-      int b = created[i];
-      if (b > 0) {
-        created[i] = static_cast<int8_t>(std::max(b - c, 1));
-      } else if (b < 0) {
-        created[i] = static_cast<int8_t>(b + c >= 0 ? -1 : b + c);
-      }
-      b = deleted[i];
-      if (b > 0) {
-        deleted[i] = static_cast<int8_t>(std::max(b - c, 1));
-      } else if (b < 0) {
-        deleted[i] = static_cast<int8_t>(b + c >= 0 ? 0 : b + c);
-      }
+    b = deleted[i];
+    if (b > 0) {
+      deleted[i] = static_cast<int8_t>(std::max(b - c, 1));
+    } else if (b < 0) {
+      deleted[i] = static_cast<int8_t>(b + c >= 0 ? 0 : b + c);
     }
-  }
+  });
 }
 
 // Swaps the two step bytes of every entry that carries -m in either byte:
