@@ -486,6 +486,20 @@ TEST_F(RoundTripTest, FlowTextsOfEveryShapeSurviveUndoAndTheFile) {
     ASSERT_TRUE(AddFlowText("Arial", n, 100, 100 + 20 * gObjectCount, 80, 5, 0, 0, 0x102030, 0, 0, 0, 0, 100));
     Stamp();
   }
+  // The lines and styles the texts hold, in drawing order.
+  auto held = [] {
+    std::vector<TFlowTextShape> texts;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i)) continue;
+      double x = 0, y = 0;
+      uint8_t n = 0;
+      GetFlowTextLines(i, x, y, n);
+      TFlowTextShape& text = texts.emplace_back();
+      for (int k = 1; k <= n; ++k) text.emplace_back(gFlowTextLines[k], gFlowTextStyles[k]);
+    }
+    return texts;
+  };
+  EXPECT_EQ(held(), shapes);
   const auto made = ObjectTable();
   ASSERT_EQ(made.size(), shapes.size());
 
@@ -503,6 +517,7 @@ TEST_F(RoundTripTest, FlowTextsOfEveryShapeSurviveUndoAndTheFile) {
   Load(Path("z.krz"));
   EXPECT_EQ(gLoadFailed, 0);
   EXPECT_EQ(ObjectTable(), made);
+  EXPECT_EQ(held(), shapes);
 }
 
 // Dimensions of every sub-kind, each with its own value in every style field,
