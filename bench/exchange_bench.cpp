@@ -6,12 +6,14 @@
 //   - exported from a drawing of the same entities, against writing them with
 //     dxflib directly.
 // Goals: the converter import and the export within 2x of dxflib, the CAD
-// import within 1.5x. Memory of an import, from its first iteration:
-// DrawingMB is what the drawing holds afterwards (resident size after minus
-// before, freed memory given back first), PeakMB the highest resident size
-// during the import above the size before, PeakRatio the two divided (goals:
-// converter under 2, CAD import under 3). Run one import per process for
-// clean memory figures.
+// import within 1.5x. Memory of an import, from its second iteration, so
+// that what the program sets up once and keeps (the font system that texts
+// are measured with, code-page tables) is not counted as the drawing's: the
+// first drawing is freed whole before it. DrawingMB is what the drawing holds
+// afterwards (resident size after minus before, freed memory given back
+// first), PeakMB the highest resident size during the import above the size
+// before, PeakRatio the two divided (goals: converter under 2, CAD import
+// under 3). Run one import per process for clean memory figures.
 //
 //   kelvora_bench --benchmark_filter=Exchange
 #include <benchmark/benchmark.h>
@@ -241,17 +243,17 @@ void MeasuredImport(benchmark::State& state, Import import) {
   WriteFiles();
   Quiet();
   ImportMemory memory;
-  bool first = true;
+  int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
     FreshDrawing();
-    if (first) memory.Begin();
+    const bool measured = ++round == 2;
+    if (measured) memory.Begin();
     state.ResumeTiming();
     import();
     benchmark::DoNotOptimize(gObjectCount);
     state.PauseTiming();
-    if (first) memory.End();
-    first = false;
+    if (measured) memory.End();
     state.ResumeTiming();
   }
   state.counters["Objects"] = gObjectCount;

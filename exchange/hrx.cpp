@@ -560,10 +560,10 @@ void WriteFlowTextLines(platform::BinaryWriter& w, const Tfliestextdaten& t) {
   w.WriteU8(t.Alignment);
   w.WriteU8(t.LineCount);
   w.WriteShortString(t.FontName);
-  for (int q = 1; q <= t.LineCount; ++q) {
-    w.WriteShortString(q < static_cast<int>(t.Lines.size()) ? t.Lines[static_cast<size_t>(q)] : "");
-    w.WriteShortString(q < static_cast<int>(t.Styles.size()) ? t.Styles[static_cast<size_t>(q)] : "");
-  }
+  t.Lines.Visit(t.LineCount, [&](std::string_view line, std::string_view style) {
+    w.WriteShortString(line);
+    w.WriteShortString(style);
+  });
 }
 
 void WriteGroupBeginRecord(platform::BinaryWriter& w, const tgruppendaten& g) {

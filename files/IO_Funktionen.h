@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/binstream.h"
@@ -127,7 +128,7 @@ void WriteFlowTextObject(platform::BinaryWriter& w, int32_t i);
 
 inline void WriteSeparator(platform::BinaryWriter& w) { w.WriteBytes(kSeparator, 3); }
 // A short string of at most 255 bytes of Windows-1252.
-inline void WriteShortText(platform::BinaryWriter& w, const std::string& utf8) {
+inline void WriteShortText(platform::BinaryWriter& w, std::string_view utf8) {
   w.WriteShortString(utf8);
 }
 

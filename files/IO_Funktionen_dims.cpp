@@ -261,14 +261,13 @@ void WriteFlowTextObject(BinaryWriter& w, int32_t i) {
   w.WriteFloat(f.Angle);
   w.WriteU8(f.Alignment);
   // Only the lines the record holds are written, whatever the count says.
-  const size_t held = std::min(f.Lines.size(), f.Styles.size());
-  const uint8_t count = static_cast<uint8_t>(held == 0 ? 0 : std::min<size_t>(f.LineCount, held - 1));
+  const uint8_t count = static_cast<uint8_t>(std::min<int>(f.LineCount, f.Lines.Held()));
   w.WriteU8(count);
   WriteShortText(w, f.FontName);
-  for (size_t k = 1; k <= count; ++k) {
-    WriteShortText(w, f.Lines[k]);
-    WriteShortText(w, f.Styles[k]);
-  }
+  f.Lines.Visit(count, [&](std::string_view line, std::string_view style) {
+    WriteShortText(w, line);
+    WriteShortText(w, style);
+  });
 }
 
 // ===========================================================================

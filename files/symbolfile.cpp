@@ -904,10 +904,10 @@ void WriteFlowText(TSymbolWriter& w, int32_t i) {
   const uint8_t m = f->LineCount;
   w.out.WriteU8(m);
   w.out.WriteShortString(f->FontName);
-  for (size_t k = 1; k <= m; ++k) {
-    w.out.WriteShortString(k < f->Lines.size() ? f->Lines[k] : std::string());
-    w.out.WriteShortString(k < f->Styles.size() ? f->Styles[k] : std::string());
-  }
+  f->Lines.Visit(m, [&](std::string_view line, std::string_view style) {
+    w.out.WriteShortString(line);
+    w.out.WriteShortString(style);
+  });
 }
 
 void WriteDimension(TSymbolWriter& w, int32_t i) {

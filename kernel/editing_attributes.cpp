@@ -100,14 +100,8 @@ void ApplyTextPanelToFlowText(int32_t i, const TTextPanelState& panel, bool have
 
   r = FlowTextOf(i);  // the host may have touched the store
   if (!r) return;
-  const uint8_t n = gFlowTextLineCount;
-  r->Lines.assign(static_cast<std::size_t>(n) + 1, std::string());
-  r->Styles.assign(static_cast<std::size_t>(n) + 1, std::string());
-  for (int k = 1; k <= n; ++k) {
-    r->Lines[static_cast<std::size_t>(k)] = gFlowTextLines[k];
-    r->Styles[static_cast<std::size_t>(k)] = gFlowTextStyles[k];
-  }
-  r->LineCount = n;
+  r->Lines.Assign(gFlowTextLineCount, gFlowTextLines, gFlowTextStyles);
+  r->LineCount = gFlowTextLineCount;
 }
 
 }  // namespace

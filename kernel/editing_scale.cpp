@@ -92,13 +92,7 @@ void StoreFlowTextLines(int32_t i, Tfliestextdaten& r, bool reflow) {
     Host().ReflowTypedText(static_cast<int16_t>(std::clamp<int64_t>(
                                platform::Round(1.38 * r.FontHeight / gZoom), -32768, 32767)),
                            r.FontName);
-  const std::size_t n = gFlowTextLineCount;
-  r.Lines.assign(n + 1, std::string());
-  r.Styles.assign(n + 1, std::string());
-  for (std::size_t k = 1; k <= n; ++k) {
-    r.Lines[k] = gFlowTextLines[k];
-    r.Styles[k] = gFlowTextStyles[k];
-  }
+  r.Lines.Assign(gFlowTextLineCount, gFlowTextLines, gFlowTextStyles);
   r.LineCount = gFlowTextLineCount;
 }
 

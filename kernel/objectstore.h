@@ -17,6 +17,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/dimensionstyle.h"
@@ -167,20 +168,58 @@ struct Ttextdaten {
   uint8_t Layer = 0;
 };
 
+// The lines of a flow text with their style strings (one style character per
+// character, "0" plain), numbered from 1. Drawings hold flow texts by the
+// hundred thousand, most of them one short line, so the lines are packed into
+// one string, which holds such a text in the record itself without a heap
+// block: per line its length in bytes, its bytes, its style's length times
+// two plus one when the style is plain "0" characters only (whose bytes are
+// then left out), and else the style's bytes; lengths take 7 bits a byte,
+// lowest first, the top bit set where another byte follows. A line beyond
+// those held reads as empty.
+class TFlowTextLines {
+ public:
+  // The lines held: those last given, or more (writing back fewer lines than
+  // held keeps the lines above).
+  int Held() const;
+  std::string Line(int k) const;
+  std::string Style(int k) const;
+  // Calls f(line, style) with string views for lines 1..count.
+  template <typename F>
+  void Visit(int count, F f) const {
+    std::size_t at = 0;
+    std::string_view line, style;
+    for (int k = 1; k <= count; ++k) {
+      if (!Next(at, line, style)) line = style = std::string_view();
+      f(line, style);
+    }
+  }
+  // Holds exactly lines[1..count] with styles[1..count] (as the line buffers).
+  void Assign(int count, const std::string* lines, const std::string* styles);
+  // Lines 1..count become lines[k] (nullptr keeps them) with styles[k]
+  // (nullptr keeps them); lines above count stay, and lines up to count
+  // that were not held are made, empty where nothing is given.
+  void Replace(int count, const std::string* lines, const std::string* styles);
+
+ private:
+  // The line that starts at byte at, moving at past it; false at the end.
+  bool Next(std::size_t& at, std::string_view& line, std::string_view& style) const;
+  std::string packed_;
+};
+
 // Kind 17: a flow text of up to 255 lines.
 struct Tfliestextdaten {
   double X = 0.0, Y = 0.0;
-  std::vector<std::string> Lines;   // lines 1..LineCount; entry 0 stays empty
-  std::vector<std::string> Styles;  // one style character per character of each line
-  uint8_t LineCount = 0;
-  float BoxWidth = 0.0f;
-  uint8_t Alignment = 0;
+  TFlowTextLines Lines;  // holds lines 1..LineCount at least
   std::string FontName;
+  float BoxWidth = 0.0f;
   float FontHeight = 0.0f;
   float SignedWidth = 0.0f;
   float Angle = 0.0f;
   int32_t TextColour = 0;
   int32_t SecondColour = 0;
+  uint8_t LineCount = 0;
+  uint8_t Alignment = 0;
   uint8_t Gradient = 0;
   uint8_t Direction3D = 0;
   uint8_t Depth3D = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
 
 #include "kernel/objectstore.h"
@@ -97,16 +98,6 @@ namespace {
 Ttextdaten* Text(int32_t i) { return RecordOfKind(gTextPool, i, kKindText); }
 Tfliestextdaten* FlowText(int32_t i) { return RecordOfKind(gFlowTextPool, i, kKindFlowText); }
 
-// Lines and style strings are numbered from 1 (entry 0 stays empty). A record
-// holds the slots of the lines it was given, so that a one-line text costs
-// one line and not the 255 a flow text can have; lines written back keep
-// the slots above their count.
-void EnsureLineSlots(Tfliestextdaten& r, int lineCount) {
-  const auto count = static_cast<std::size_t>(lineCount) + 1;
-  if (r.Lines.size() < count) r.Lines.resize(count);
-  if (r.Styles.size() < count) r.Styles.resize(count);
-}
-
 // Number of characters of a UTF-8 text, and the byte offset of character k.
 std::size_t CharCount(const std::string& s) {
   std::size_t n = 0;
@@ -141,11 +132,12 @@ void CleanLine(std::string& line, std::string& style) {
 }
 
 void CopyLinesOut(const Tfliestextdaten& r, std::string* lines, std::string* styles) {
-  for (int k = 1; k <= r.LineCount; ++k) {
-    const auto slot = static_cast<std::size_t>(k);
-    lines[k] = slot < r.Lines.size() ? r.Lines[slot] : std::string();
-    styles[k] = slot < r.Styles.size() ? r.Styles[slot] : std::string();
-  }
+  int k = 0;
+  r.Lines.Visit(r.LineCount, [&](std::string_view line, std::string_view style) {
+    ++k;
+    lines[k] = line;
+    styles[k] = style;
+  });
 }
 
 // The corners of a box at (x, y) turned by angle a: width w along the base
@@ -165,6 +157,106 @@ void BoxCorners(double x, double y, double w, double h, float a, double& x1, dou
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The packed lines of a flow text
+
+namespace {
+
+// Plain styles up to this length are left out of the packed lines and read
+// back as views into a run of "0" characters.
+constexpr std::size_t kPlainStyleRun = 1024;
+
+std::string_view PlainStyle(std::size_t length) {
+  static const std::string run(kPlainStyleRun, '0');
+  return std::string_view(run).substr(0, length);
+}
+
+void AppendPackedLength(std::string& out, std::size_t n) {
+  for (; n >= 0x80; n >>= 7) out.push_back(static_cast<char>((n & 0x7F) | 0x80));
+  out.push_back(static_cast<char>(n));
+}
+
+bool ReadPackedLength(const std::string& s, std::size_t& at, std::size_t& n) {
+  n = 0;
+  for (int shift = 0; at < s.size() && shift < 64; shift += 7) {
+    const auto b = static_cast<unsigned char>(s[at++]);
+    n |= static_cast<std::size_t>(b & 0x7F) << shift;
+    if ((b & 0x80) == 0) return true;
+  }
+  return false;
+}
+
+void AppendPackedLine(std::string& out, std::string_view line, std::string_view style) {
+  AppendPackedLength(out, line.size());
+  out.append(line);
+  const bool plain =
+      style.size() <= kPlainStyleRun && style.find_first_not_of('0') == std::string_view::npos;
+  AppendPackedLength(out, style.size() * 2 + (plain ? 1 : 0));
+  if (!plain) out.append(style);
+}
+
+}  // namespace
+
+bool TFlowTextLines::Next(std::size_t& at, std::string_view& line, std::string_view& style) const {
+  const std::string_view all(packed_);
+  std::size_t n = 0;
+  if (!ReadPackedLength(packed_, at, n) || n > all.size() - at) return false;
+  line = all.substr(at, n);
+  at += n;
+  if (!ReadPackedLength(packed_, at, n)) return false;
+  if (n % 2 == 1) {
+    style = PlainStyle(n / 2);
+    return true;
+  }
+  n /= 2;
+  if (n > all.size() - at) return false;
+  style = all.substr(at, n);
+  at += n;
+  return true;
+}
+
+int TFlowTextLines::Held() const {
+  std::size_t at = 0;
+  std::string_view line, style;
+  int n = 0;
+  while (Next(at, line, style)) ++n;
+  return n;
+}
+
+namespace {
+
+std::string PackedLineOrStyle(const TFlowTextLines& lines, int k, bool style) {
+  std::string out;
+  int n = 0;
+  lines.Visit(k, [&](std::string_view l, std::string_view s) {
+    if (++n == k) out = style ? s : l;
+  });
+  return out;
+}
+
+}  // namespace
+
+std::string TFlowTextLines::Line(int k) const { return PackedLineOrStyle(*this, k, false); }
+std::string TFlowTextLines::Style(int k) const { return PackedLineOrStyle(*this, k, true); }
+
+void TFlowTextLines::Assign(int count, const std::string* lines, const std::string* styles) {
+  packed_.clear();
+  Replace(count, lines, styles);
+}
+
+void TFlowTextLines::Replace(int count, const std::string* lines, const std::string* styles) {
+  std::string out;
+  int k = 0;
+  Visit(std::max(count, Held()), [&](std::string_view line, std::string_view style) {
+    const bool given = ++k <= count;
+    AppendPackedLine(out, given && lines ? std::string_view(lines[k]) : line,
+                     given && styles ? std::string_view(styles[k]) : style);
+  });
+  // Exactly as long as it needs: a text holds its lines at their length.
+  out.shrink_to_fit();
+  packed_ = std::move(out);
+}
 
 // ---------------------------------------------------------------------------
 // Creators
@@ -200,13 +292,8 @@ bool AddFlowText(const std::string& fontName, uint8_t lineCount, double x, doubl
   Tfliestextdaten& r = InsertRecordEntry(gFlowTextPool, kKindFlowText);
   r.X = PixelToWorldX(x);
   r.Y = PixelToWorldY(y);
-  r.Lines.assign(static_cast<std::size_t>(lineCount) + 1, std::string());
-  r.Styles.assign(static_cast<std::size_t>(lineCount) + 1, std::string());
-  for (int k = 1; k <= lineCount; ++k) {
-    CleanLine(gFlowTextLines[k], gFlowTextStyles[k]);
-    r.Lines[static_cast<std::size_t>(k)] = gFlowTextLines[k];
-    r.Styles[static_cast<std::size_t>(k)] = gFlowTextStyles[k];
-  }
+  for (int k = 1; k <= lineCount; ++k) CleanLine(gFlowTextLines[k], gFlowTextStyles[k]);
+  r.Lines.Assign(lineCount, gFlowTextLines, gFlowTextStyles);
   r.LineCount = lineCount;
   r.BoxWidth = std::fabs(width);
   r.SignedWidth = width;
@@ -234,11 +321,7 @@ void SetFlowText(int32_t i, const std::string& fontName, double x, double y, flo
   if (!r) return;
   r->X = x * gZoom;
   r->Y = y * gZoom;
-  EnsureLineSlots(*r, lineCount);
-  for (int k = 1; k <= lineCount; ++k) {
-    r->Lines[static_cast<std::size_t>(k)] = gFlowTextLines[k];
-    r->Styles[static_cast<std::size_t>(k)] = gFlowTextStyles[k];
-  }
+  r->Lines.Replace(lineCount, gFlowTextLines, gFlowTextStyles);
   r->LineCount = lineCount;
   r->BoxWidth = std::fabs(width);
   r->SignedWidth = width;
@@ -279,8 +362,7 @@ void SetFlowTextStyles(int32_t i, uint8_t lineCount) {
   Tfliestextdaten* r = FlowText(i);
   if (!r) return;
   const int count = std::min<int>(lineCount, r->LineCount);
-  EnsureLineSlots(*r, count);
-  for (int k = 1; k <= count; ++k) r->Styles[static_cast<std::size_t>(k)] = gFlowTextStyles[k];
+  r->Lines.Replace(count, nullptr, gFlowTextStyles);
 }
 
 // ---------------------------------------------------------------------------

@@ -868,10 +868,10 @@ TEST_F(CadImportTest, TitleBlocksHatchesDimensionsAndImagesArrive) {
     if (k == kKindFlowText && gFlowTextPool[slot].LineCount == 2) {
       // The codes are gone; bold and underline are the text's own styles.
       const Tfliestextdaten& t = gFlowTextPool[slot];
-      EXPECT_EQ(t.Lines[1], "Titel");
-      EXPECT_EQ(t.Styles[1], "11111");
-      EXPECT_EQ(t.Lines[2], "Zeile zwei");
-      EXPECT_EQ(t.Styles[2], "0000004444");
+      EXPECT_EQ(t.Lines.Line(1), "Titel");
+      EXPECT_EQ(t.Lines.Style(1), "11111");
+      EXPECT_EQ(t.Lines.Line(2), "Zeile zwei");
+      EXPECT_EQ(t.Lines.Style(2), "0000004444");
       EXPECT_NEAR(t.X, 10, 1e-9);  // attached at its top left corner
       EXPECT_NEAR(t.Y, -200, 1e-9);
       ++texts;

@@ -472,6 +472,34 @@ TEST_F(DxfExportTest, RoundTripThroughEzdxfAndTheCadImport) {
   EXPECT_GT(colours[0xCC6633], 0);
 }
 
+// Flow texts of every shape go out through the DXF writer and come back
+// through the CAD import with their lines; an empty one is left out.
+TEST_F(DxfExportTest, FlowTextsOfEveryShapeComeBackThroughTheCadImport) {
+  std::vector<std::string> given;
+  for (const TFlowTextShape& shape : FlowTextShapes()) {
+    const uint8_t n = BufferFlowTextShape(shape);
+    for (const auto& line : shape)
+      if (!line.first.empty()) given.push_back(line.first);
+    ASSERT_TRUE(AddFlowText("Arial", n, X(10), Y(10 + 30 * gObjectCount), 0, 5, 0, 4, 0, 0, 0, 0, 0, 100));
+    Stamp();
+  }
+  ASSERT_TRUE(ExportDxf(Path("shapes.dxf")));
+
+  ClearDrawing();
+  ASSERT_TRUE(ImportCadFile(Path("shapes.dxf")));
+  std::vector<std::string> read;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i) || GetObjectKind(i) != kKindFlowText) continue;
+    double x, y;
+    uint8_t count = 0;
+    GetFlowTextLines(i, x, y, count);
+    read.insert(read.end(), gFlowTextLines + 1, gFlowTextLines + 1 + count);
+  }
+  std::sort(given.begin(), given.end());
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, given);
+}
+
 TEST_F(DxfExportTest, SplineModesWriteTheComputedCurve) {
   Polygon({X(0), Y(0), X(10), Y(10), X(20), Y(0)}, true);
   struct Case {

@@ -141,7 +141,7 @@ class ExchangeTest : public DrawingFileTest {
           const Tfliestextdaten& t = gFlowTextPool[slot];
           s << " " << R(t.X) << "," << R(t.Y) << " " << t.FontName << " fh" << t.FontHeight << " w" << t.BoxWidth << " a"
             << t.Angle << " al" << int(t.Alignment) << " n" << int(t.LineCount);
-          for (int q = 1; q <= t.LineCount; ++q) s << " '" << t.Lines[q] << "'/" << t.Styles[q];
+          for (int q = 1; q <= t.LineCount; ++q) s << " '" << t.Lines.Line(q) << "'/" << t.Lines.Style(q);
           break;
         }
         case kKindGroupBegin: {

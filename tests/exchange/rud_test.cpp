@@ -162,8 +162,8 @@ TEST_F(RudTest, RecordsBecomeObjectsOnTheSheet) {
   EXPECT_FLOAT_EQ(gArcPool[gRecordIndex[2]].EndAngle, 360.0f);
   ASSERT_EQ(CountKind(kKindFlowText), 1);
   const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[3]];
-  EXPECT_EQ(t.Lines[1], "Hi");
-  EXPECT_EQ(t.Styles[1], "77");
+  EXPECT_EQ(t.Lines.Line(1), "Hi");
+  EXPECT_EQ(t.Lines.Style(1), "77");
   EXPECT_EQ(t.FontName, "Arial");
   EXPECT_EQ(CountKind(kKindPolygon), 0);
   ASSERT_EQ(CountKind(kKindGradient), 1);

@@ -62,8 +62,8 @@ TEST_F(TitleBlockTest, BlockLiesAtTheLowerRightCornerByLevels) {
   for (int32_t i = 1; i <= gObjectCount; ++i) {
     if (GetObjectKind(i) != kKindFlowText) continue;
     const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<size_t>(i)]];
-    EXPECT_EQ(t.Lines[1], "Projekt");
-    EXPECT_EQ(t.Styles[1], "3333333");
+    EXPECT_EQ(t.Lines.Line(1), "Projekt");
+    EXPECT_EQ(t.Lines.Style(1), "3333333");
     EXPECT_FLOAT_EQ(t.FontHeight, 5.0f);
     EXPECT_EQ(t.Alignment, 2);
     EXPECT_DOUBLE_EQ(t.X, right - 170);

@@ -45,6 +45,29 @@
 #include "tools/snap.h"
 
 // Records the main window's part of reading and writing.
+// Flow texts of the shapes a text's lines take (one line, several, styled,
+// empty, long), as lines with their style strings.
+using TFlowTextShape = std::vector<std::pair<std::string, std::string>>;
+inline std::vector<TFlowTextShape> FlowTextShapes() {
+  return {
+      {{"Raum 12", "0000000"}},
+      {{"Erste Zeile", "00000000000"}, {"Zweite", "000000"}, {"Dritte", "000000"}},
+      {{"Fett und kursiv", "111100000222222"}, {"Maße", "3300"}},
+      {{"", ""}},
+      {{std::string(200, 'w'), std::string(199, '0') + "1"}, {"Ende", "0000"}},
+  };
+}
+// Puts a shape into the text tool's line buffers and returns its line count.
+inline uint8_t BufferFlowTextShape(const TFlowTextShape& shape) {
+  uint8_t n = 0;
+  for (const auto& [line, style] : shape) {
+    ++n;
+    gFlowTextLines[n] = line;
+    gFlowTextStyles[n] = style;
+  }
+  return n;
+}
+
 class FileTestHost : public KernelHost {
  public:
   void AddUsedHatchName(const std::string& name) override { AddDrawingHatchName(name); }

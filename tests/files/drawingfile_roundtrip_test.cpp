@@ -104,7 +104,7 @@ std::string Describe(int32_t i) {
   } else if (kind == kKindFlowText) {
     const Tfliestextdaten& r = gFlowTextPool[slot];
     s << " " << Exact(r.X) << "," << Exact(r.Y) << " n=" << int(r.LineCount);
-    for (int k = 1; k <= r.LineCount; ++k) s << " [" << r.Lines[k] << "|" << r.Styles[k] << "]";
+    for (int k = 1; k <= r.LineCount; ++k) s << " [" << r.Lines.Line(k) << "|" << r.Lines.Style(k) << "]";
     s << " w=" << r.BoxWidth << " al=" << int(r.Alignment) << " font=" << r.FontName
       << " h=" << r.FontHeight << " a=" << r.Angle << " c=" << r.TextColour << "/" << r.SecondColour
       << " fmt=" << int(r.Gradient) << int(r.Direction3D) << int(r.Depth3D)
@@ -475,6 +475,49 @@ TEST_F(RoundTripTest, EveryKindAndEveryTableComesBack) {
   EXPECT_EQ(host.loadedCalls, 1);
   // The metafile opened a step of its own.
   EXPECT_EQ(gCurrentUndoStep, 2);
+}
+
+// Flow texts of every shape (one line, several, styled, empty, long) keep
+// their lines and styles through an edit that is undone and through the file.
+TEST_F(RoundTripTest, FlowTextsOfEveryShapeSurviveUndoAndTheFile) {
+  const auto shapes = FlowTextShapes();
+  for (const TFlowTextShape& shape : shapes) {
+    const uint8_t n = BufferFlowTextShape(shape);
+    ASSERT_TRUE(AddFlowText("Arial", n, 100, 100 + 20 * gObjectCount, 80, 5, 0, 0, 0x102030, 0, 0, 0, 0, 100));
+    Stamp();
+  }
+  // The lines and styles the texts hold, in drawing order.
+  auto held = [] {
+    std::vector<TFlowTextShape> texts;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i)) continue;
+      double x = 0, y = 0;
+      uint8_t n = 0;
+      GetFlowTextLines(i, x, y, n);
+      TFlowTextShape& text = texts.emplace_back();
+      for (int k = 1; k <= n; ++k) text.emplace_back(gFlowTextLines[k], gFlowTextStyles[k]);
+    }
+    return texts;
+  };
+  EXPECT_EQ(held(), shapes);
+  const auto made = ObjectTable();
+  ASSERT_EQ(made.size(), shapes.size());
+
+  for (int32_t i = 1; i <= gObjectCount; ++i) SetSelected(i, 1);
+  CopySelectionForUndo();
+  gFlowTextLines[1] = "anders";
+  gFlowTextStyles[1] = "000000";
+  for (int32_t i = 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i) && GetSelected(i) == 1) SetFlowText(i, "Times", 0, 0, 10, 3, 0, 1, 0, 0, 0, 0, 0, 0, 100);
+  ASSERT_NE(ObjectTable(), made);
+  UndoStep();
+  EXPECT_EQ(ObjectTable(), made);
+
+  Save();
+  Load(Path("z.krz"));
+  EXPECT_EQ(gLoadFailed, 0);
+  EXPECT_EQ(ObjectTable(), made);
+  EXPECT_EQ(held(), shapes);
 }
 
 // Dimensions of every sub-kind, each with its own value in every style field,

@@ -497,8 +497,8 @@ TEST_F(SymbolFileTest, EveryKindOfObjectTravelsThroughASymbolFile) {
 
   const Tfliestextdaten& f = *RecordOfKind(gFlowTextPool, 3, kKindFlowText);
   ASSERT_EQ(f.LineCount, 2);
-  EXPECT_EQ(f.Lines[2], "Welt");
-  EXPECT_EQ(f.Styles[1], "01000");
+  EXPECT_EQ(f.Lines.Line(2), "Welt");
+  EXPECT_EQ(f.Lines.Style(1), "01000");
   EXPECT_EQ(f.TextColour, 0x00FF00);
   EXPECT_EQ(f.SecondColour, 0x123456);
   EXPECT_EQ(f.Depth3D, 4);

@@ -208,9 +208,9 @@ TEST_F(AttributesTest, TextFormatSetsTextsAndReflowsFlowTextsWithThePanelFont) {
   EXPECT_EQ(host.reflows[0], std::make_pair(int16_t{7}, std::string("Courier")));
   EXPECT_EQ(gFlowTextWidth, 40);
   ASSERT_EQ(f.LineCount, 3);
-  EXPECT_EQ(f.Lines[1], "eins");
-  EXPECT_EQ(f.Lines[3], "drei");
-  EXPECT_EQ(f.Styles[3], "0000");
+  EXPECT_EQ(f.Lines.Line(1), "eins");
+  EXPECT_EQ(f.Lines.Line(3), "drei");
+  EXPECT_EQ(f.Lines.Style(3), "0000");
 }
 
 }  // namespace

@@ -151,8 +151,8 @@ TEST_F(ScaleTest, AFlowTextUnderUnequalFactorsIsWrappedAnew) {
   ASSERT_EQ(host_.reflowHeights.size(), 1u);
   EXPECT_EQ(host_.reflowHeights[0], 7);  // 1.38 * 5
   EXPECT_EQ(FlowRec(f).LineCount, 3);
-  EXPECT_EQ(FlowRec(f).Lines[2], "zwei");
-  EXPECT_EQ(FlowRec(f).Styles[3], "0000");
+  EXPECT_EQ(FlowRec(f).Lines.Line(2), "zwei");
+  EXPECT_EQ(FlowRec(f).Lines.Style(3), "0000");
   EXPECT_NEAR(FlowRec(f).BoxWidth, 50, 1e-4);
   EXPECT_EQ(FlowRec(f).X, 5);
 }

@@ -81,15 +81,14 @@ TEST_F(TextObjectsTest, FlowTextLinesAreCleanedAndTheirStylesFitted) {
   const char* lines[] = {"abc", "abcd", "xyz", "xy", "Maße", "ab\r"};
   const char* styles[] = {"000", "0134", "100", "12", "0000", "134"};
   for (int k = 1; k <= 6; ++k) {
-    EXPECT_EQ(r.Lines[k], lines[k - 1]) << k;
-    EXPECT_EQ(r.Styles[k], styles[k - 1]) << k;
+    EXPECT_EQ(r.Lines.Line(k), lines[k - 1]) << k;
+    EXPECT_EQ(r.Lines.Style(k), styles[k - 1]) << k;
     EXPECT_EQ(gFlowTextLines[k], lines[k - 1]) << "the buffer is cleaned in place";
     EXPECT_EQ(gFlowTextStyles[k], styles[k - 1]);
   }
   EXPECT_EQ(r.BoxWidth, 80);
   EXPECT_EQ(r.SignedWidth, -80);
-  EXPECT_LE(r.Lines.capacity(), 7u) << "a record holds the slots of its lines, not 255";
-  EXPECT_LE(r.Styles.capacity(), 7u);
+  EXPECT_EQ(r.Lines.Held(), 6) << "a record holds the lines it was given, not 255";
 
   std::string font;
   float height = 0, width = 0, angle = 0;
@@ -118,8 +117,8 @@ TEST_F(TextObjectsTest, WritingBackReplacesTheContentsAndKeepsTheLayer) {
   EXPECT_EQ(y, 40);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(gFlowTextLines[1], "new\r") << "the editor's lines are stored unchanged";
-  EXPECT_EQ(FlowRecord(1).Lines[2], "two") << "lines above the count stay";
-  EXPECT_EQ(FlowRecord(1).Lines.size(), 4u) << "and no more slots are made";
+  EXPECT_EQ(FlowRecord(1).Lines.Line(2), "two") << "lines above the count stay";
+  EXPECT_EQ(FlowRecord(1).Lines.Held(), 3) << "and no more lines are made";
   EXPECT_EQ(FlowRecord(1).BoxWidth, 30);
   EXPECT_EQ(GetLayer(1), 2);
 
@@ -131,6 +130,63 @@ TEST_F(TextObjectsTest, WritingBackReplacesTheContentsAndKeepsTheLayer) {
 
   SetFlowTextWidth(1, -25);
   EXPECT_EQ(FlowRecord(1).BoxWidth, -25);
+}
+
+// The lines as the record holds them, written back through the editor's
+// routines and read again: every shape of line and style comes back byte for
+// byte, whatever its length, its bytes or the fit of its style.
+TEST_F(TextObjectsTest, EveryShapeOfLineAndStyleIsHeldExactly) {
+  const std::string longLine(300, 'x'), longStyle(300, '0');
+  const std::string longerThanAnyRun(5000, '0');
+  const std::string bytes("a\0\x80\xff\x7f", 5);
+  struct Shape {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> lines;
+  };
+  const Shape shapes[] = {
+      {"one short plain line", {{"Raum 12", "0000000"}}},
+      {"several lines", {{"Erste", "00000"}, {"Zweite Zeile", "000000000000"}, {"3", "0"}}},
+      {"styled", {{"Hallo", "01000"}, {"Maße", "3330"}}},
+      {"empty line and style", {{"", ""}}},
+      {"empty line between", {{"a", "0"}, {"", ""}, {"c", "0"}}},
+      {"long line", {{longLine, longStyle}}},
+      {"long styled", {{longLine, longStyle.substr(0, 299) + "5"}}},
+      {"plain style longer than any line", {{"k", longerThanAnyRun}}},
+      {"style shorter than its line", {{"abc", "0"}}},
+      {"style of other characters", {{"abc", "00 "}}},
+      {"any bytes", {{bytes, bytes}}},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.what);
+    ClearDrawing();
+    BufferLines({{"x", "0"}});
+    ASSERT_TRUE(AddFlowText("Arial", 1, 0, 0, 50, 5, 0, 0, 0, 0, 0, 0, 10, 100));
+    const auto n = static_cast<uint8_t>(shape.lines.size());
+    for (int k = 1; k <= n; ++k) {
+      gFlowTextLines[k] = shape.lines[static_cast<std::size_t>(k - 1)].first;
+      gFlowTextStyles[k] = shape.lines[static_cast<std::size_t>(k - 1)].second;
+    }
+    SetFlowText(1, "Arial", 0, 0, 50, 5, 0, n, 0, 0, 0, 0, 0, 0, 100);
+    for (int k = 1; k <= n; ++k) gFlowTextLines[k] = gFlowTextStyles[k] = "?";
+    double x = 0, y = 0;
+    uint8_t count = 0;
+    GetFlowTextLines(1, x, y, count);
+    ASSERT_EQ(count, n);
+    EXPECT_EQ(FlowRecord(1).Lines.Held(), n);
+    for (int k = 1; k <= n; ++k) {
+      EXPECT_EQ(gFlowTextLines[k], shape.lines[static_cast<std::size_t>(k - 1)].first) << k;
+      EXPECT_EQ(gFlowTextStyles[k], shape.lines[static_cast<std::size_t>(k - 1)].second) << k;
+    }
+    // New styles for the first line only: every line and the other styles stay.
+    gFlowTextStyles[1] = "12";
+    SetFlowTextStyles(1, 1);
+    for (int k = 1; k <= n; ++k) {
+      const auto& [line, style] = shape.lines[static_cast<std::size_t>(k - 1)];
+      EXPECT_EQ(FlowRecord(1).Lines.Line(k), line);
+      EXPECT_EQ(FlowRecord(1).Lines.Style(k), k == 1 ? "12" : style);
+    }
+    EXPECT_EQ(FlowRecord(1).Lines.Line(n + 1), "") << "a line beyond those held is empty";
+  }
 }
 
 TEST_F(TextObjectsTest, FlowTextAttributeAccessServesFlowTextsOnly) {

@@ -117,7 +117,7 @@ TEST_F(TransferTest, FlowTextAttributesTravelButNotTheLines) {
   EXPECT_EQ(FlowRec(target).Alignment, 2);
   EXPECT_EQ(FlowRec(target).LineSpacing, 150);
   EXPECT_EQ(FlowRec(target).SecondColour, 0x00FFFF);
-  EXPECT_EQ(FlowRec(target).Lines[1], "Ziel");
+  EXPECT_EQ(FlowRec(target).Lines.Line(1), "Ziel");
 }
 
 TEST_F(TransferTest, AdjacentWallLinesEndingPassingAndLeftOut) {
