@@ -36,7 +36,7 @@ namespace {
 
 bool ReferencePointSet() { return gReferencePointX != 0.0 || gReferencePointY != 0.0; }
 
-void Refuse() {
+void RefusePaste() {
   platform::ShowMessage(platform::MsgType::Error, kMsgClipboardDamaged, platform::MsgButtons::Ok);
 }
 
@@ -121,12 +121,12 @@ void SelectNewObject() {
 bool PasteOwnFile(const std::string& path) {
   QFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::ReadOnly)) {
-    Refuse();
+    RefusePaste();
     return false;
   }
   const QByteArray data = file.readAll();
   if (!OwnFileSound(data)) {
-    Refuse();
+    RefusePaste();
     return false;
   }
   ClearSelection();
@@ -228,7 +228,7 @@ bool PasteContent(const TClipboardContent& content) {
     } else if (!content.metafile.empty()) {
       double w = 0, h = 0;
       if (!MetafileSizeMm(content.metafile, content.metafileIsSvg, w, h)) {
-        Refuse();
+        RefusePaste();
       } else {
         pasted = PasteMetafile(content.metafile, w, h);
         if (pasted) SelectNewObject();

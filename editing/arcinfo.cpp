@@ -37,7 +37,7 @@ QLineEdit* ArcField(QWidget* parent, const char* name, int x, int y) {
 }
 
 // User units per world unit: the length unit and the active layer's scale.
-double UnitScale() { return gUnitFactor * ActiveLayerScale(); }
+double ArcUnitScale() { return gUnitFactor * ActiveLayerScale(); }
 
 QString ResultText(double v, const char* suffix = "") {
   const double r = std::nearbyint(v * 1000.0) / 1000.0;
@@ -100,7 +100,8 @@ TBogeninformation::TBogeninformation() {
 
   const double m = 10000.0;
   for (QLineEdit* f : {xm, ym})
-    connect(f, &QLineEdit::editingFinished, this, [f, m] { NormaliseField(f, -m * UnitScale(), m * UnitScale()); });
+    connect(f, &QLineEdit::editingFinished, this,
+            [f, m] { NormaliseField(f, -m * ArcUnitScale(), m * ArcUnitScale()); });
   connect(xr, &QLineEdit::textChanged, this, [this] { KeepProportions(true); });
   connect(yr, &QLineEdit::textChanged, this, [this] { KeepProportions(false); });
   connect(xr, &QLineEdit::editingFinished, this, [this] { xrExit(); });
@@ -126,8 +127,8 @@ void TBogeninformation::FillFields() {
   FormatPointForInput(tx, ty, gPoint1X, gPoint1Y);
   xm->setText(QString::fromStdString(tx));
   ym->setText(QString::fromStdString(ty));
-  SetFieldNumber(xr, gRadius1 * UnitScale(), 3);
-  SetFieldNumber(yr, gRadius2 * UnitScale(), 3);
+  SetFieldNumber(xr, gRadius1 * ArcUnitScale(), 3);
+  SetFieldNumber(yr, gRadius2 * ArcUnitScale(), 3);
   float rotation = gArcRotation;
   if (rotation < 0) rotation += 360.0f;
   if (gInfoGuideVariant == 1) {
@@ -191,13 +192,13 @@ void TBogeninformation::KeepProportions(bool fromX) {
 }
 
 void TBogeninformation::xrExit() {
-  const double m = 10000.0 * UnitScale();
+  const double m = 10000.0 * ArcUnitScale();
   NormaliseField(xr, -m, m);
   KeepProportions(true);
 }
 
 void TBogeninformation::yrExit() {
-  const double m = 10000.0 * UnitScale();
+  const double m = 10000.0 * ArcUnitScale();
   NormaliseField(yr, -m, m);
   KeepProportions(false);
 }

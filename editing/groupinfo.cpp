@@ -35,7 +35,7 @@ QLineEdit* GroupField(QWidget* parent, const char* name, int x, int y) {
 
 // The wall groups carry this name; the dialog shows them as "Wand".
 
-double UnitScale() { return gUnitFactor * ActiveLayerScale(); }
+double GroupUnitScale() { return gUnitFactor * ActiveLayerScale(); }
 
 // Selects group begin g with every entry up to its matching end.
 void SelectWholeGroup(int32_t g) {
@@ -106,7 +106,7 @@ TGruppeninformation::TGruppeninformation() {
   for (QLineEdit* f : {x1, y1})
     connect(f, &QLineEdit::editingFinished, this, [this, f, m] {
       updating_ = true;
-      NormaliseField(f, -m * UnitScale(), m * UnitScale());
+      NormaliseField(f, -m * GroupUnitScale(), m * GroupUnitScale());
       updating_ = false;
     });
   connect(breite, &QLineEdit::editingFinished, this, [this] { breiteExit(); });
@@ -180,7 +180,7 @@ void TGruppeninformation::FormShow() {
 }
 
 void TGruppeninformation::breiteExit() {
-  const double m = 10000.0 * UnitScale();
+  const double m = 10000.0 * GroupUnitScale();
   updating_ = true;
   NormaliseField(breite, -m, m);
   updating_ = false;
@@ -188,7 +188,7 @@ void TGruppeninformation::breiteExit() {
 }
 
 void TGruppeninformation::hoeheExit() {
-  const double m = 10000.0 * UnitScale();
+  const double m = 10000.0 * GroupUnitScale();
   updating_ = true;
   NormaliseField(hoehe, -m, m);
   updating_ = false;

@@ -36,7 +36,7 @@ struct TTrimPoint {
   double y = 0.0;
 };
 
-double Distance(const TTrimPoint& a, const TTrimPoint& b) {
+double TrimPointDistance(const TTrimPoint& a, const TTrimPoint& b) {
   return std::hypot(a.x - b.x, a.y - b.y);
 }
 
@@ -133,7 +133,7 @@ TTrimPoint NearerCrossing() {
   const TTrimPoint c1{gIntersectionPoint1X, gIntersectionPoint1Y};
   const TTrimPoint c2{gIntersectionPoint2X, gIntersectionPoint2Y};
   if (gIntersectionCount < 2) return c1;
-  return Distance(c1, FirstPick()) < Distance(c2, FirstPick()) ? c1 : c2;
+  return TrimPointDistance(c1, FirstPick()) < TrimPointDistance(c2, FirstPick()) ? c1 : c2;
 }
 
 // The angles of the two crossings and of the click about the centre of arc i,
@@ -191,7 +191,7 @@ bool CircleThrough(const TTrimPoint& p1, const TTrimPoint& p2, const TTrimPoint&
   if (!(la > 0) || !(lb > 0) || !(std::fabs(d) > 1e-12 * la * lb)) return false;
   const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
   centre = {p1.x + (by * a2 - ay * b2) / d, p1.y + (ax * b2 - bx * a2) / d};
-  radius = Distance(centre, p1);
+  radius = TrimPointDistance(centre, p1);
   return std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(radius);
 }
 
@@ -365,7 +365,8 @@ void RotateSelectionOntoLine(double kx, double ky) {
   if (!TryIntersectLines(s.x, s.y, first.p1.x, first.p1.y, first.p2.x, first.p2.y, second.p1.x,
                          second.p1.y, second.p2.x, second.p2.y))
     return;
-  const TTrimPoint q = Distance(first.p1, s) > Distance(first.p2, s) ? first.p1 : first.p2;
+  const TTrimPoint q =
+      TrimPointDistance(first.p1, s) > TrimPointDistance(first.p2, s) ? first.p1 : first.p2;
   const float a1 = Direction(s, q);
   TTrimPoint f;
   PerpendicularFoot(f.x, f.y, second.p1.x, second.p1.y, second.p2.x, second.p2.y, kx, ky);
@@ -389,7 +390,7 @@ void AddTangentsToTwoCircles() {
   TTrimPoint cA, cB;
   double rA = 0, rB = 0;
   if (!IsCircle(gCurrentObject, cA, rA) || !IsCircle(gSecondObject, cB, rB)) return;
-  const double e = Distance(cA, cB);
+  const double e = TrimPointDistance(cA, cB);
   // One circle inside the other has no common tangent; circles that touch or
   // overlap have no crossing tangents to build from.
   if (std::fabs(rA - rB) > e || e <= rA + rB) return;
@@ -398,7 +399,7 @@ void AddTangentsToTwoCircles() {
   const float theta = Direction(cA, cB);
   const TTrimPoint pA = Along(cA, rA, theta);
   const TTrimPoint pB = Along(cB, rB, theta + 180.0f);
-  const double k = Distance(pA, pB) / (rA + rB);
+  const double k = TrimPointDistance(pA, pB) / (rA + rB);
   const TTrimPoint x = Along(pA, rA * k, theta);
 
   TTrimPoint tA{std::nan(""), 0}, tB{std::nan(""), 0};
@@ -429,7 +430,7 @@ void AddTangentsToTwoCircles() {
   // The touching points on the circle picked first.
   const TTrimPoint& touch1 = swapped ? l1 : s1;
   const TTrimPoint& touch2 = swapped ? l2 : s2;
-  if (Distance(touch1, firstClick) < Distance(touch2, firstClick)) {
+  if (TrimPointDistance(touch1, firstClick) < TrimPointDistance(touch2, firstClick)) {
     AppendLine(s1, l1);
   } else {
     AppendLine(s2, l2);
@@ -440,13 +441,13 @@ void AddTangentArcToTwoCircles() {
   TTrimPoint cA, cB;
   double rA = 0, rB = 0;
   if (!IsCircle(gCurrentObject, cA, rA) || !IsCircle(gSecondObject, cB, rB)) return;
-  const double e = Distance(cA, cB);
+  const double e = TrimPointDistance(cA, cB);
   if (std::fabs(rA - rB) > e) return;
   const float theta = Direction(cA, cB);
   const TTrimPoint pA = Along(cA, rA, theta);
   const TTrimPoint pB = Along(cB, rB, theta + 180.0f);
   const TTrimPoint m{(pA.x + pB.x) / 2, (pA.y + pB.y) / 2};
-  const double r = Distance(m, pA);
+  const double r = TrimPointDistance(m, pA);
   const float a1 = Direction(m, pA);
   float a2 = Direction(m, pB);
   if (a2 < a1) a2 += 360.0f;

@@ -40,12 +40,12 @@ constexpr std::size_t kChangedLimit = 65536;
 constexpr int64_t kMaxCellsPerObject = 16;
 constexpr int kLevelShift = 2;
 
-float Down(double v) {
+float FloatBelow(double v) {
   float f = static_cast<float>(v);
   if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
   return f;
 }
-float Up(double v) {
+float FloatAbove(double v) {
   float f = static_cast<float>(v);
   if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
   return f;
@@ -295,7 +295,9 @@ bool ComputeReach(int32_t i, TExtent& e, double& pixels) {
   }
 }
 
-TBox ToBox(const TExtent& e) { return {Down(e.minX), Down(e.minY), Up(e.maxX), Up(e.maxY)}; }
+TBox ToBox(const TExtent& e) {
+  return {FloatBelow(e.minX), FloatBelow(e.minY), FloatAbove(e.maxX), FloatAbove(e.maxY)};
+}
 
 bool SameBox(const TBox& a, const TBox& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -876,8 +878,8 @@ namespace {
 bool BoxMeets(const TBox& b, int32_t i, const TBox& q) {
   if (gObjectKind[i] != kKindDimension) return Meets(b, q);
   const double grow = DimensionPixels(i) * std::fabs(gZoom);
-  return Down(b.minX - grow) <= q.maxX && Up(b.maxX + grow) >= q.minX &&
-         Down(b.minY - grow) <= q.maxY && Up(b.maxY + grow) >= q.minY;
+  return FloatBelow(b.minX - grow) <= q.maxX && FloatAbove(b.maxX + grow) >= q.minX &&
+         FloatBelow(b.minY - grow) <= q.maxY && FloatAbove(b.maxY + grow) >= q.minY;
 }
 
 // Adds the index numbers of the objects of grid g whose box meets q to
@@ -956,8 +958,9 @@ bool ObjectsInWorldBox(double minX, double minY, double maxX, double maxY,
   if (minY > maxY) std::swap(minY, maxY);
   // Dimensions are looked for in a box wider by the most pixels any of them grows by.
   const double grow = x.dimensionPixels * std::fabs(gZoom);
-  const TBox q{Down(minX), Down(minY), Up(maxX), Up(maxY)};
-  const TBox qd{Down(minX - grow), Down(minY - grow), Up(maxX + grow), Up(maxY + grow)};
+  const TBox q{FloatBelow(minX), FloatBelow(minY), FloatAbove(maxX), FloatAbove(maxY)};
+  const TBox qd{FloatBelow(minX - grow), FloatBelow(minY - grow), FloatAbove(maxX + grow),
+                FloatAbove(maxY + grow)};
   const bool nanQuery = std::isnan(minX) || std::isnan(minY) || std::isnan(maxX) ||
                         std::isnan(maxY) || std::isnan(grow);
 

@@ -50,7 +50,7 @@ QComboBox* Combo(const char* name) {
   return Fenster ? qobject_cast<QComboBox*>(Fenster->Control(name)) : nullptr;
 }
 
-void Check(const char* action, bool checked) {
+void CheckSettingsItem(const char* action, bool checked) {
   if (!Fenster) return;
   if (QAction* a = Fenster->Action(action)) a->setChecked(checked);
 }
@@ -63,7 +63,7 @@ std::vector<QAbstractButton*> ButtonList(const int* numbers, int count) {
   return buttons;
 }
 
-bool Down(const char* name) {
+bool ButtonDown(const char* name) {
   TToolButton* b = Fenster ? Fenster->Button(name) : nullptr;
   return b && b->isChecked();
 }
@@ -286,15 +286,15 @@ void LoadStartupSettings() {
 void InitFangenButtons() {
   const std::vector<QAbstractButton*> buttons = ButtonList(kFangenButtons, 9);
   LoadMainWindowSettings("FangenButtons", buttons, 9);
-  gSnapEndPoints = Down("ToolButton24");
-  gSnapMidPoints = Down("ToolButton25");
-  gSnapQuadrantPoints = Down("ToolButton26");
-  gSnapLineLine = Down("ToolButton44");
-  gSnapLineCircle = Down("ToolButton45");
-  gSnapCircleCircle = Down("ToolButton46");
-  gSnapLinePolygonEdge = Down("ToolButton194");
-  gSnapPolygonEdges = Down("ToolButton195");
-  gSnapOnEdges = Down("ToolButton47");
+  gSnapEndPoints = ButtonDown("ToolButton24");
+  gSnapMidPoints = ButtonDown("ToolButton25");
+  gSnapQuadrantPoints = ButtonDown("ToolButton26");
+  gSnapLineLine = ButtonDown("ToolButton44");
+  gSnapLineCircle = ButtonDown("ToolButton45");
+  gSnapCircleCircle = ButtonDown("ToolButton46");
+  gSnapLinePolygonEdge = ButtonDown("ToolButton194");
+  gSnapPolygonEdges = ButtonDown("ToolButton195");
+  gSnapOnEdges = ButtonDown("ToolButton47");
   const bool enabled = gSnapEnabled &&
                        (gSnapScopeActiveSubLayer || gSnapScopeActiveLayer || gSnapScopeAllLayers);
   for (QAbstractButton* b : buttons)
@@ -305,17 +305,17 @@ void InitSichtbarButtons() {
   const std::vector<QAbstractButton*> buttons = ButtonList(kSichtbarButtons, 11);
   LoadToolbarButtonStates("SichtbarButtons", buttons, 11);
   gShowLines = 1;
-  gShowFills = Down("ToolButton14");
-  gShowHatches = Down("ToolButton15");
-  gShowTexts = Down("ToolButton16");
-  gShowDimensions = Down("ToolButton17");
-  gShowBitmaps = Down("ToolButton18");
-  gShowPenWidthsAndColours = Down("ToolButton19");
-  gShowConstructionLines = Down("ToolButton12");
-  gShowGradients = Down("ToolButton152");
-  gShowTextures = Down("ToolButton178");
-  gSnapToGrid = Down("ToolButton11");
-  gRulersShown = Down("ToolButton10");
+  gShowFills = ButtonDown("ToolButton14");
+  gShowHatches = ButtonDown("ToolButton15");
+  gShowTexts = ButtonDown("ToolButton16");
+  gShowDimensions = ButtonDown("ToolButton17");
+  gShowBitmaps = ButtonDown("ToolButton18");
+  gShowPenWidthsAndColours = ButtonDown("ToolButton19");
+  gShowConstructionLines = ButtonDown("ToolButton12");
+  gShowGradients = ButtonDown("ToolButton152");
+  gShowTextures = ButtonDown("ToolButton178");
+  gSnapToGrid = ButtonDown("ToolButton11");
+  gRulersShown = ButtonDown("ToolButton10");
   if (Fenster) Fenster->ShowRulerPanels();
 }
 
@@ -405,8 +405,8 @@ void InitialiseMainWindow() {
     setblatt();
     gUserOriginX = gSheetLeft + 20;
     gUserOriginY = gSheetTop + gSheetHeight - 20;
-    Check("Layoutansicht1", gSheetFrameShown == 1);
-    Check("Normalansicht1", gSheetFrameShown != 1);
+    CheckSettingsItem("Layoutansicht1", gSheetFrameShown == 1);
+    CheckSettingsItem("Normalansicht1", gSheetFrameShown != 1);
     if (w && w->GesamtesBlatt1) w->GesamtesBlatt1->setEnabled(gSheetFrameShown == 1);
     gZoom = 1.0;
     gCurrentSubLayer = 1;
@@ -489,33 +489,33 @@ void InitialiseMainWindow() {
     // under the walk, so the walk goes over a copy.
     const std::vector<std::string> stored = gRecentFiles;
     for (auto it = stored.rbegin(); it != stored.rend(); ++it) ringspeicher(*it);
-    Check("Lineal1", gRulersShown == 1);
-    Check("SpeichernbeimBeenden1", gSaveOptions.AtProgramEnd == 1);
-    Check("Linien1", gShowLines == 1);
-    Check("Flchen1", gShowFills == 1);
-    Check("Schraffuren1", gShowHatches == 1);
-    Check("Beschriftungen1", gShowTexts == 1);
-    Check("Vermaung1", gShowDimensions == 1);
-    Check("Bitmaps1", gShowBitmaps == 1);
-    Check("Farbverlufe1", gShowGradients == 1);
-    Check("Texturen5", gShowTextures == 1);
-    Check("Nullpunkt1", gOriginMarkerShown == 1);
-    Check("Blattrand1", gSheetBorderShown == 1);
-    Check("Heftrand", gFilingMarginLeft == 1);
-    Check("StiftbreitenFarben1", gShowPenWidthsAndColours == 1);
-    Check("Hilfslinien2", gShowConstructionLines == 1);
-    Check("EditierteVermaung1", gHighlightEditedDimensions == 1);
-    Check("Details1", gShowSymbols == 1);
-    Check("Projektdaten1", gSubstitutePlaceholders == 0);
+    CheckSettingsItem("Lineal1", gRulersShown == 1);
+    CheckSettingsItem("SpeichernbeimBeenden1", gSaveOptions.AtProgramEnd == 1);
+    CheckSettingsItem("Linien1", gShowLines == 1);
+    CheckSettingsItem("Flchen1", gShowFills == 1);
+    CheckSettingsItem("Schraffuren1", gShowHatches == 1);
+    CheckSettingsItem("Beschriftungen1", gShowTexts == 1);
+    CheckSettingsItem("Vermaung1", gShowDimensions == 1);
+    CheckSettingsItem("Bitmaps1", gShowBitmaps == 1);
+    CheckSettingsItem("Farbverlufe1", gShowGradients == 1);
+    CheckSettingsItem("Texturen5", gShowTextures == 1);
+    CheckSettingsItem("Nullpunkt1", gOriginMarkerShown == 1);
+    CheckSettingsItem("Blattrand1", gSheetBorderShown == 1);
+    CheckSettingsItem("Heftrand", gFilingMarginLeft == 1);
+    CheckSettingsItem("StiftbreitenFarben1", gShowPenWidthsAndColours == 1);
+    CheckSettingsItem("Hilfslinien2", gShowConstructionLines == 1);
+    CheckSettingsItem("EditierteVermaung1", gHighlightEditedDimensions == 1);
+    CheckSettingsItem("Details1", gShowSymbols == 1);
+    CheckSettingsItem("Projektdaten1", gSubstitutePlaceholders == 0);
     if (w)
       if (TToolButton* b = w->Button("ToolButton84")) b->setChecked(gShowSymbols == 1);
-    Check("kar1", gCoordinateDisplayMode == 1);
-    Check("polar1", gCoordinateDisplayMode == 2);
-    Check("Keine1", gCoordinateDisplayMode != 1 && gCoordinateDisplayMode != 2);
-    Check("Grenangaben1", gShowSizes == 1);
-    Check("Raster3", gSnapToGrid == 1);
-    Check("Fadenkreuz1", gCrosshairOption == 1);
-    Check("Referenzpunkt1", gShowReferencePoint == 1);
+    CheckSettingsItem("kar1", gCoordinateDisplayMode == 1);
+    CheckSettingsItem("polar1", gCoordinateDisplayMode == 2);
+    CheckSettingsItem("Keine1", gCoordinateDisplayMode != 1 && gCoordinateDisplayMode != 2);
+    CheckSettingsItem("Grenangaben1", gShowSizes == 1);
+    CheckSettingsItem("Raster3", gSnapToGrid == 1);
+    CheckSettingsItem("Fadenkreuz1", gCrosshairOption == 1);
+    CheckSettingsItem("Referenzpunkt1", gShowReferencePoint == 1);
     if (w) {
       if (auto* r = qobject_cast<QRadioButton*>(w->Control("RadioButton2")))
         r->setChecked(gGuideLineKind == 1);

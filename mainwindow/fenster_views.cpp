@@ -39,7 +39,7 @@ std::string ViewItemName(int n) {
   }
 }
 
-void Check(const char* name, bool on) {
+void CheckViewItem(const char* name, bool on) {
   if (Fenster)
     if (QAction* a = Fenster->Action(name)) a->setChecked(on);
 }
@@ -138,7 +138,7 @@ void ActivateView(uint8_t n) {
     gHighlightEditedDimensions = v.HighlightEditedDimensions;
     gSubstitutePlaceholders = v.SubstitutePlaceholders;
     gFilingMarginLeft = v.FilingMarginLeft;
-    Check("Heftrand", gFilingMarginLeft == 1);
+    CheckViewItem("Heftrand", gFilingMarginLeft == 1);
 
     for (int L = 1; L <= 64; ++L) {
       gLayerShown[L] = v.LayerShown[L - 1];
@@ -181,8 +181,8 @@ void ActivateView(uint8_t n) {
         {"Hilfslinien2", gShowConstructionLines},
         {"EditierteVermaung1", gHighlightEditedDimensions},
         {"Farbverlufe1", gShowGradients}};
-    for (const auto& [name, on] : marks) Check(name, on == 1);
-    Check("Projektdaten1", gSubstitutePlaceholders == 0);
+    for (const auto& [name, on] : marks) CheckViewItem(name, on == 1);
+    CheckViewItem("Projektdaten1", gSubstitutePlaceholders == 0);
     const std::pair<const char*, uint8_t> buttons[] = {
         {"ToolButton14", gShowFills},         {"ToolButton15", gShowHatches},
         {"ToolButton16", gShowTexts},         {"ToolButton17", gShowDimensions},

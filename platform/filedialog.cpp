@@ -10,7 +10,7 @@
 namespace platform {
 
 namespace {
-FileDialogResponder& Responder() {
+FileDialogResponder& InstalledFileDialogResponder() {
   static FileDialogResponder responder;
   return responder;
 }
@@ -33,7 +33,7 @@ std::string QtFileFilter(const std::string& filter) {
 }
 
 bool AskFileName(const FileDialogRequest& request, std::string& chosen) {
-  if (Responder()) return Responder()(request, chosen);
+  if (InstalledFileDialogResponder()) return InstalledFileDialogResponder()(request, chosen);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
   std::unique_ptr<QFileDialog> made;
   if (request.makeDialog) made = request.makeDialog(QApplication::activeWindow());
@@ -55,6 +55,8 @@ bool AskFileName(const FileDialogRequest& request, std::string& chosen) {
   return true;
 }
 
-void SetFileDialogResponder(FileDialogResponder responder) { Responder() = std::move(responder); }
+void SetFileDialogResponder(FileDialogResponder responder) {
+  InstalledFileDialogResponder() = std::move(responder);
+}
 
 }  // namespace platform

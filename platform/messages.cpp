@@ -11,7 +11,7 @@
 namespace platform {
 
 namespace {
-MessageResponder& Responder() {
+MessageResponder& InstalledMessageResponder() {
   static MessageResponder responder;
   return responder;
 }
@@ -20,7 +20,7 @@ MessageResponder& Responder() {
 MsgResult ShowMessage(MsgType type, const std::string& text, MsgButtons buttons,
                       const std::string& caption) {
   MessageRecord record{type, text, buttons, caption};
-  if (Responder()) return Responder()(record);
+  if (InstalledMessageResponder()) return InstalledMessageResponder()(record);
 
   // Without a GUI application there is nobody to ask: report on stderr and
   // give the answer that changes nothing.
@@ -69,7 +69,9 @@ MsgResult ShowMessage(MsgType type, const std::string& text, MsgButtons buttons,
   }
 }
 
-void SetMessageResponder(MessageResponder responder) { Responder() = std::move(responder); }
+void SetMessageResponder(MessageResponder responder) {
+  InstalledMessageResponder() = std::move(responder);
+}
 
 ScriptedResponder::ScriptedResponder() {
   SetMessageResponder([this](const MessageRecord& record) {

@@ -102,12 +102,12 @@ TQZSchraffur& UsePattern(const std::string& name) {
 
 // ---------------------------------------------------------------------------
 
-struct TBox {
+struct TAreaBox {
   int left, top, right, bottom;
 };
 
-TBox BoxOf(const std::vector<platform::Point>& pts) {
-  TBox b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+TAreaBox BoxOf(const std::vector<platform::Point>& pts) {
+  TAreaBox b{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
   for (const platform::Point& p : pts) {
     b.left = std::min(b.left, p.x);
     b.right = std::max(b.right, p.x);
@@ -141,7 +141,7 @@ void DrawHatch(platform::Canvas& canvas, const std::vector<platform::Point>& pts
   const bool always = HatchesAlwaysDrawn(canvas);
   if (!gShowHatches && !gOutlineHiddenHatches && !always) return;
   canvas.SetPen(border, S, platform::PenStyle::Solid);
-  const TBox box = BoxOf(pts);
+  const TAreaBox box = BoxOf(pts);
   if (!((box.right - box.left > 2 && box.bottom - box.top > 2) || gDxfExportMode)) return;
 
   const TQZSchraffur& pattern = UsePattern(hatchName);
@@ -351,7 +351,7 @@ QImage OneColourMask(uint32_t* pixels, int w, int h, QRgb colour, const platform
 // onto the device with the area's opacity and its key colour left out.
 void DrawTransparentOnDevice(platform::Canvas& canvas, const std::vector<platform::Point>& pts, int S,
                              int32_t colour, uint8_t outline, int32_t borderColour, uint8_t alpha) {
-  const TBox box = BoxOf(pts);
+  const TAreaBox box = BoxOf(pts);
   const int widen = outline == 1 && S > 1 ? S : 0;
   const int left = std::max(box.left - widen, 0), top = std::max(box.top - widen, 0);
   const int right = std::min(box.right + widen, canvas.Width() - 1);
@@ -429,7 +429,7 @@ void DrawTransparent(platform::Canvas& canvas, const std::vector<platform::Point
                                    QImage::Format_RGB888);
     blend = own.get();
   }
-  const TBox box = BoxOf(pts);
+  const TAreaBox box = BoxOf(pts);
   {
     platform::Canvas bc(*blend);
     bc.SetClipRect(0, 0, blend->width() - 1, blend->height() - 1);
@@ -452,7 +452,7 @@ void DrawFilled(platform::Canvas& canvas, const std::vector<platform::Point>& pt
                      textured ? platform::PenStyle::Clear : platform::PenStyle::Solid);
   if (textured && TextureBrush(canvas)) {
     if (IsPrinterTarget(&canvas) && gLimitTextures64K) {
-      const TBox b = BoxOf(pts);
+      const TAreaBox b = BoxOf(pts);
       const int widen = outline == 1 && S > 1 ? S : 0;
       canvas.Save();
       canvas.SetClipRegion(platform::Region::FromPolygon(pts, platform::FillMode::Alternate));

@@ -9,8 +9,8 @@
 
 namespace {
 
-int R(double v) { return static_cast<int>(platform::Round(v)); }
-QPoint RP(double x, double y) { return QPoint(R(x), R(y)); }
+int RoundGlyph(double v) { return static_cast<int>(platform::Round(v)); }
+QPoint RP(double x, double y) { return QPoint(RoundGlyph(x), RoundGlyph(y)); }
 
 // Reference points of a cell, relative to its centre.
 struct TCellPoints {

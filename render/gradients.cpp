@@ -25,7 +25,7 @@ int RoundInt(double v) {
   return static_cast<int>(std::clamp<int64_t>(Round(v), -1000000000, 1000000000));
 }
 
-platform::Point P(double x, double y) { return {RoundInt(x), RoundInt(y)}; }
+platform::Point GradientPoint(double x, double y) { return {RoundInt(x), RoundInt(y)}; }
 
 uint8_t ChannelByte(float v) { return static_cast<uint8_t>(std::clamp<int64_t>(Round(v), 0, 255)); }
 
@@ -140,9 +140,10 @@ void ShrinkTowardsCentre(platform::Canvas& canvas, uint16_t count, int32_t start
   for (int i = 0; i < outline; ++i) gPointX[i + 1] = x[i], gPointY[i + 1] = y[i];
 }
 
-void PaintPolygon(platform::Canvas& canvas, const std::vector<double>& x, const std::vector<double>& y) {
+void PaintGradientPolygon(platform::Canvas& canvas, const std::vector<double>& x,
+                          const std::vector<double>& y) {
   std::vector<platform::Point> pts(x.size());
-  for (size_t i = 0; i < x.size(); ++i) pts[i] = P(x[i], y[i]);
+  for (size_t i = 0; i < x.size(); ++i) pts[i] = GradientPoint(x[i], y[i]);
   canvas.Polygon(pts);
 }
 
@@ -157,7 +158,7 @@ void StepRing(platform::Canvas& canvas, int ring, int steps, TColourSteps& colou
   }
   for (int j = 1; j <= steps; ++j) {
     UseColour(canvas, colours.Colour(), true);
-    PaintPolygon(canvas, x, y);
+    PaintGradientPolygon(canvas, x, y);
     ++gGradientStepsPainted;
     for (int k = 0; k < ring; ++k) x[k] += dx[k], y[k] += dy[k];
     colours.Advance();
@@ -180,8 +181,9 @@ void DrawLinearGradient(platform::Canvas& canvas, uint16_t, int32_t startColour,
   for (int i = 1; i <= steps; ++i) {
     const double qx = x1 + (i - 1) * dx, qy = y1 + (i - 1) * dy;
     UseColour(canvas, colours.Colour(), true);
-    const platform::Point strip[4] = {P(qx, qy), P(qx + dx, qy + dy), P(qx + dx + vx, qy + dy + vy),
-                                      P(qx + vx, qy + vy)};
+    const platform::Point strip[4] = {GradientPoint(qx, qy), GradientPoint(qx + dx, qy + dy),
+                                      GradientPoint(qx + dx + vx, qy + dy + vy),
+                                      GradientPoint(qx + vx, qy + vy)};
     canvas.Polygon(strip, 4);
     ++gGradientStepsPainted;
     colours.Advance();
@@ -202,8 +204,8 @@ void DrawFrameGradient(platform::Canvas& canvas, uint16_t, int32_t startColour, 
     UseColour(canvas, colours.Colour(), true);
     platform::Point quad[4];
     for (int i = 1; i <= 4; ++i)
-      quad[i - 1] = P(gPointX[i] + (j - 1) * (gPointX[i + 4] - gPointX[i]) / steps,
-                      gPointY[i] + (j - 1) * (gPointY[i + 4] - gPointY[i]) / steps);
+      quad[i - 1] = GradientPoint(gPointX[i] + (j - 1) * (gPointX[i + 4] - gPointX[i]) / steps,
+                                  gPointY[i] + (j - 1) * (gPointY[i + 4] - gPointY[i]) / steps);
     canvas.Polygon(quad, 4);
     ++gGradientStepsPainted;
     colours.Advance();
@@ -214,7 +216,9 @@ void DrawCentreGradient(platform::Canvas& canvas, uint16_t count, int32_t startC
   canvas.SetBrushSolid(static_cast<platform::ColourRef>(startColour));
   CommonSetup(canvas);
   ShrinkTowardsCentre(canvas, count, startColour, endColour, true,
-                      [&](const std::vector<double>& x, const std::vector<double>& y) { PaintPolygon(canvas, x, y); });
+                      [&](const std::vector<double>& x, const std::vector<double>& y) {
+                        PaintGradientPolygon(canvas, x, y);
+                      });
 }
 
 void DrawSplineCentreGradient(platform::Canvas& canvas, uint16_t count, int32_t startColour,
@@ -298,8 +302,9 @@ void DrawMorphGradient(platform::Canvas& canvas, uint16_t count, uint16_t second
   for (int j = 0; j <= steps; ++j) {
     for (int k = 0; k < K; ++k) {
       // The last step lies exactly on outline B.
-      pts[k] = j == steps ? P(bx[k], by[k])
-                          : P(x[k] + j * (bx[k] - x[k]) / steps, y[k] + j * (by[k] - y[k]) / steps);
+      pts[k] = j == steps ? GradientPoint(bx[k], by[k])
+                          : GradientPoint(x[k] + j * (bx[k] - x[k]) / steps,
+                                          y[k] + j * (by[k] - y[k]) / steps);
     }
     UseColour(canvas, colours.Colour(), true);
     canvas.Polygon(pts);

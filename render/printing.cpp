@@ -49,7 +49,7 @@ void ActivateSheet(int32_t i) {
   gSheetHeight = gSheets[i].Height;
 }
 
-int64_t R(double v) { return platform::Round(v); }
+int64_t RoundPrint(double v) { return platform::Round(v); }
 
 int64_t CeilDiv(int64_t a, int64_t b) { return b > 0 ? (a + b - 1) / b : 1; }
 
@@ -80,7 +80,7 @@ void ApplyLayout(const TPrintLayout& l) {
 }
 
 void DrawTileMarks(platform::Canvas& c, int j, int k, int w, int h) {
-  const int m = static_cast<int>(R(10 / gPrintMmPerPixel));
+  const int m = static_cast<int>(RoundPrint(10 / gPrintMmPerPixel));
   c.SetPen(kPrintBlack, 1, platform::PenStyle::Solid);
   auto line = [&](int x1, int y1, int x2, int y2) {
     c.MoveTo(x1, y1);
@@ -99,13 +99,15 @@ void PrintPageInBands(platform::Canvas& page, int pageW, int pageH, double origi
   if (gPrintForPdf && dpi > 300) gPdfPenMinimum = 1;
   const double mm = gPrintMmPerPixel;
   int64_t rows = 8 * static_cast<int64_t>(BandBudget() / pageW / 3);
-  const int32_t bandOriginX = static_cast<int32_t>(R(R(gPrintOffsetX) + gPrintTileX * mm + gPrintOriginX));
+  const int32_t bandOriginX = static_cast<int32_t>(
+      RoundPrint(RoundPrint(gPrintOffsetX) + gPrintTileX * mm + gPrintOriginX));
   int64_t bands = 1;
   if (pageH < rows) {
     rows = pageH;
   } else {
-    rows = std::max<int64_t>(1, R(R(rows * mm) / mm));  // a whole number of millimetres
-    bands = R(static_cast<double>(pageH) / rows) + 1;
+    rows = std::max<int64_t>(
+        1, RoundPrint(RoundPrint(rows * mm) / mm));  // a whole number of millimetres
+    bands = RoundPrint(static_cast<double>(pageH) / rows) + 1;
   }
   QImage band(pageW, static_cast<int>(rows), QImage::Format_RGB32);
   if (band.isNull()) throw std::bad_alloc();
@@ -113,7 +115,7 @@ void PrintPageInBands(platform::Canvas& page, int pageW, int pageH, double origi
   gPrintBandCount = bands;
   platform::Canvas* const savedBandCanvas = gPMultiImage1Canvas;
   for (int64_t b = 0; b < bands; ++b) {
-    const int32_t originY = static_cast<int32_t>(R(originYExact + b * rows * mm));
+    const int32_t originY = static_cast<int32_t>(RoundPrint(originYExact + b * rows * mm));
     {
       platform::Canvas bc(band);
       bc.FillRect(0, 0, pageW, static_cast<int>(rows), kPrintWhite);
@@ -141,8 +143,9 @@ void PrintPage(platform::Printer& printer, platform::Canvas& page, int j, int k,
   if (gPrintRasterInProgram) {
     PrintPageInBands(page, pageW, pageH, originXExact, originYExact, printer.DpiX());
   } else {
-    DrawObjects(page, 0, gObjectCount, static_cast<int32_t>(R(originXExact)), static_cast<int32_t>(R(originYExact)),
-                pageW, pageH, 0, 0, pageW, pageH, mm, gDrawingScale);
+    DrawObjects(page, 0, gObjectCount, static_cast<int32_t>(RoundPrint(originXExact)),
+                static_cast<int32_t>(RoundPrint(originYExact)), pageW, pageH, 0, 0, pageW, pageH,
+                mm, gDrawingScale);
   }
   PrintSheetFrame(page);
   if (gPrintTileMarks && tiled && !gPrintFitToPage) DrawTileMarks(page, j, k, pageW, pageH);
@@ -169,8 +172,8 @@ std::vector<TSheetJob> PlanJobs(platform::Printer& printer, int32_t first, int32
   if (gPrintSelectedOnly) {
     ComputeSelectionExtents();
     TSheetJob job;
-    job.width = static_cast<int32_t>(R(gSelectionMaxX - gSelectionMinX + 1));
-    job.height = static_cast<int32_t>(R(gSelectionMaxY - gSelectionMinY + 1));
+    job.width = static_cast<int32_t>(RoundPrint(gSelectionMaxX - gSelectionMinX + 1));
+    job.height = static_cast<int32_t>(RoundPrint(gSelectionMaxY - gSelectionMinY + 1));
     job.originX = gSelectionMinX - 1;
     job.originY = gSelectionMinY - 1;
     job.sheetWidth = gSheetWidth;
@@ -217,7 +220,8 @@ bool AskQuestions(platform::Printer& printer, std::vector<TSheetJob>& jobs, bool
   platform::ShowMessage(platform::MsgType::Confirmation, "Ausrichtung wurde geändert", platform::MsgButtons::YesNo);
   if (gPrintFitToPage) return true;
   const double tolerance = printer.DpiX() / 25.0;
-  const int64_t w = R(job.width / job.layout.mmPerPixel), h = R(job.height * printer.DpiY() / 25.4);
+  const int64_t w = RoundPrint(job.width / job.layout.mmPerPixel),
+                h = RoundPrint(job.height * printer.DpiY() / 25.4);
   if (h <= printer.PhysicalWidth() + tolerance && w <= printer.PhysicalHeight() + tolerance) {
     platform::ShowMessage(platform::MsgType::Confirmation, "Ausrichtung wieder hergestellt",
                           platform::MsgButtons::YesNo);
@@ -286,7 +290,7 @@ TPrintLayout ComputePrintLayout(platform::Printer& printer, int32_t width, int32
   printer.SetLandscape(l.landscape);
   l.mmPerPixel = 25.4 / r;
   // Heights go by the vertical resolution.
-  const int64_t w = R(width / l.mmPerPixel), h = R(height * ry / 25.4);
+  const int64_t w = RoundPrint(width / l.mmPerPixel), h = RoundPrint(height * ry / 25.4);
   const double tolerance = r / 25.0;
   if (w <= printer.PhysicalWidth() + tolerance && h <= printer.PhysicalHeight() + tolerance) {
     if (!gIgnorePrinterOffsets) {
@@ -367,12 +371,12 @@ void PrintSheetFrame(platform::Canvas& canvas) {
   const double h = 0.25 / mm / 2;
   const double W = gWorkspaceWidth, H = gWorkspaceHeight;
   auto X = [&](double a, double d) {
-    return static_cast<int>(R(a / mm + d) - R(gPrintOffsetX / mm) - gPrintTileX);
+    return static_cast<int>(RoundPrint(a / mm + d) - RoundPrint(gPrintOffsetX / mm) - gPrintTileX);
   };
   auto Y = [&](double a, double d) {
-    return static_cast<int>(R(a / mm + d) - R(gPrintOffsetY / mm) - gPrintTileY);
+    return static_cast<int>(RoundPrint(a / mm + d) - RoundPrint(gPrintOffsetY / mm) - gPrintTileY);
   };
-  canvas.SetPen(kPrintBlack, static_cast<int>(R(0.25 / mm)), platform::PenStyle::Solid);
+  canvas.SetPen(kPrintBlack, static_cast<int>(RoundPrint(0.25 / mm)), platform::PenStyle::Solid);
   auto line = [&](int x1, int y1, int x2, int y2) {
     canvas.MoveTo(x1, y1);
     canvas.LineTo(x2, y2);

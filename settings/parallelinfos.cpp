@@ -23,8 +23,8 @@ using namespace dialogkit;
 
 namespace {
 
-const char* const kRowNames[6] = {"Basisstrecke", "1. Parallele", "2. Parallele",
-                                  "3. Parallele", "4. Parallele", "5. Parallele"};
+const char* const kParallelRowNames[6] = {"Basisstrecke", "1. Parallele", "2. Parallele",
+                                          "3. Parallele", "4. Parallele", "5. Parallele"};
 constexpr int kStyleItems = 51;  // the main window's line-style list
 constexpr int kPenItems = 25;    // "Haarlinie" and the 24 pens
 
@@ -66,7 +66,7 @@ TParallelInfos::TParallelInfos(QWidget* parent) : QDialog(parent) {
   auto* grid = new QGridLayout;
   for (int i = 0; i < 6; ++i) {
     const QString n = QString::number(i);
-    CheckBox[i] = new QCheckBox(U(kRowNames[i]), this);
+    CheckBox[i] = new QCheckBox(U(kParallelRowNames[i]), this);
     CheckBox[i]->setObjectName("CheckBox" + n);
     Art[i] = new QComboBox(this);
     Art[i]->setObjectName("Art" + n);

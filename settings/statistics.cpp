@@ -10,9 +10,10 @@
 
 namespace {
 
-const char* const kRowNames[kStatisticsRows] = {
-    "Bemaßungen", "Bézierkurven", "Bitmaps",   "Bögen",    "Füllungen", "Gruppenobjekte", "Linien",
-    "Metafiles",  "Polygone",     "Splines",   "Textobjekte", "Verläufe", "Wandobjekte",  "Gesamt"};
+const char* const kStatisticsRowNames[kStatisticsRows] = {
+    "Bemaßungen",     "Bézierkurven", "Bitmaps",     "Bögen",    "Füllungen",
+    "Gruppenobjekte", "Linien",       "Metafiles",   "Polygone", "Splines",
+    "Textobjekte",    "Verläufe",     "Wandobjekte", "Gesamt"};
 
 // The row (0-based) an object kind counts in. Every kind of the store has
 // its row: the line variants (hatch lines, kind 15) count as lines and the
@@ -76,7 +77,7 @@ TZeichnungsstatistik::TZeichnungsstatistik(QWidget* parent) : QDialog(parent) {
   const char* const headings[3] = {"Zeichnung", "Undo-/Redospeicher", "Gesamt"};
   for (int c = 0; c < 3; ++c) anzeige->setItem(0, c + 1, new QTableWidgetItem(QString::fromUtf8(headings[c])));
   for (int r = 0; r < kStatisticsRows; ++r)
-    anzeige->setItem(r + 1, 0, new QTableWidgetItem(QString::fromUtf8(kRowNames[r])));
+    anzeige->setItem(r + 1, 0, new QTableWidgetItem(QString::fromUtf8(kStatisticsRowNames[r])));
   main->addWidget(anzeige);
   setMinimumSize(4 * 128 + 24, 15 * 24 + 24);
 }

@@ -46,7 +46,7 @@ uint8_t CornerCount() {
 bool PolygonFits(int n) { return n >= 1 && n <= kObjectPointLimit; }
 
 // Appends a point to the first point buffer.
-void Append(double x, double y) {
+void AppendAreaCorner(double x, double y) {
   if (gPointCount >= kPointBufferSize) return;
   ++gPointCount;
   gPointX[gPointCount] = x;
@@ -55,7 +55,7 @@ void Append(double x, double y) {
 
 // The point at angle a (degrees) on the circle of radius r about (cx, cy).
 void AppendOnCircle(double cx, double cy, float a, double r) {
-  Append(cx + CosDeg(a) * r, cy - SinDeg(a) * r);
+  AppendAreaCorner(cx + CosDeg(a) * r, cy - SinDeg(a) * r);
 }
 
 enum class TCreator { Polygon, Spline, Arc, Bezier };
@@ -127,23 +127,23 @@ void FinishArc(double cx, double cy, double r1, double r2, float start, float en
 
 // --- Shapes ----------------------------------------------------------------
 
-void MakeRectangle() {
+void MakeAreaRectangle() {
   double ax, ay, bx, by;
   linetool::RectangleCorners(gPoint1X, gPoint1Y, gPoint2X, gPoint2Y, ax, ay, bx, by);
   gPointCount = 0;
-  Append(gPoint1X, gPoint1Y);
-  Append(ax, ay);
-  Append(gPoint2X, gPoint2Y);
-  Append(bx, by);
-  Append(gPoint1X, gPoint1Y);
+  AppendAreaCorner(gPoint1X, gPoint1Y);
+  AppendAreaCorner(ax, ay);
+  AppendAreaCorner(gPoint2X, gPoint2Y);
+  AppendAreaCorner(bx, by);
+  AppendAreaCorner(gPoint1X, gPoint1Y);
   FinishAreaObject(TCreator::Polygon);
 }
 
-void MakeRegularPolygon() {
+void MakeAreaRegularPolygon() {
   std::vector<double> xs, ys;
   RegularPolygonCorners(gPoint2X, gPoint2Y, xs, ys);
   gPointCount = 0;
-  for (std::size_t k = 0; k < xs.size(); ++k) Append(xs[k], ys[k]);
+  for (std::size_t k = 0; k < xs.size(); ++k) AppendAreaCorner(xs[k], ys[k]);
   FinishAreaObject(TCreator::Polygon);
 }
 
@@ -152,13 +152,13 @@ void MakeRing() {
   gPointCount = 0;
   for (int i = 0; i <= 360; ++i) {
     const float a = static_cast<float>(i);
-    Append(gPoint1X + SinDeg(a) * major, gPoint1Y + CosDeg(a) * major);
+    AppendAreaCorner(gPoint1X + SinDeg(a) * major, gPoint1Y + CosDeg(a) * major);
   }
   for (int i = 360; i >= 0; --i) {
     const float a = static_cast<float>(i);
-    Append(gPoint1X + SinDeg(a) * r, gPoint1Y + CosDeg(a) * r);
+    AppendAreaCorner(gPoint1X + SinDeg(a) * r, gPoint1Y + CosDeg(a) * r);
   }
-  Append(gPointX[1], gPointY[1]);
+  AppendAreaCorner(gPointX[1], gPointY[1]);
   FinishAreaObject(TCreator::Polygon);
 }
 
@@ -177,7 +177,7 @@ void MakeRingSegment() {
     a -= 1.0f;
   } while (a >= start + 1.0f && ++guard <= 361);
   AppendOnCircle(gPoint1X, gPoint1Y, start, gMinorRadius);
-  Append(gPointX[1], gPointY[1]);
+  AppendAreaCorner(gPointX[1], gPointY[1]);
   FinishAreaObject(TCreator::Polygon);
 }
 
@@ -188,7 +188,7 @@ void MakeCircleSegment() {
   for (float a = gArcStartAngle; a <= gArcRotation && guard <= 361; a += 1.0f, ++guard)
     AppendOnCircle(cx, cy, a, r);
   AppendOnCircle(cx, cy, gArcRotation, r);
-  Append(gPointX[1], gPointY[1]);
+  AppendAreaCorner(gPointX[1], gPointY[1]);
   FinishAreaObject(TCreator::Polygon);
 }
 
@@ -209,8 +209,12 @@ bool ThreePointCircle() {
 void MakeShape(int mode) {
   const float theta = gCoordinateRotation;
   switch (mode) {
-    case kModeAreaRectangle: MakeRectangle(); break;
-    case kModeAreaRegularPolygon: MakeRegularPolygon(); break;
+    case kModeAreaRectangle:
+      MakeAreaRectangle();
+      break;
+    case kModeAreaRegularPolygon:
+      MakeAreaRegularPolygon();
+      break;
     case kModeAreaCircle:
     case kModeAreaEllipse:
       ComputeRadii(mode, gPoint2X, gPoint2Y);
@@ -247,7 +251,7 @@ void MakeShape(int mode) {
 
 // Erases the figure of the first click state that is set: the move handler
 // of that state drew it.
-void EraseFigure() {
+void EraseAreaFigure() {
   if (gExpectPoint1 == 1)
     DrawAreaToolCrosshair();
   else if (gExpectPoint2 == 1)
@@ -376,7 +380,7 @@ void CreateAreaObject(QObject*, int, int) {
       gPoint1X = gPoint2X;
       gPoint1Y = gPoint2Y;
       // The last slot stays free for the pointer of the preview and the spline.
-      if (gPointCount < kPointBufferSize - 1) Append(gPoint2X, gPoint2Y);
+      if (gPointCount < kPointBufferSize - 1) AppendAreaCorner(gPoint2X, gPoint2Y);
       break;
     case kModeAreaRectangle:
     case kModeAreaCircle:
@@ -447,13 +451,13 @@ void AreaToolFourthClick(QObject*, int, int) {
 }
 
 void AbortAreaTool() {
-  EraseFigure();
+  EraseAreaFigure();
   if (gToolAborting == 0) {
     const int mode = gDrawingMode;
     if (mode == kModeAreaPolygon && gPointCount > 2) {
       FinishAreaObject(TCreator::Polygon);
     } else if (mode == kModeAreaSpline && gPointCount > 1) {
-      Append(gPoint2X, gPoint2Y);
+      AppendAreaCorner(gPoint2X, gPoint2Y);
       FinishAreaObject(TCreator::Spline);
     }
   }

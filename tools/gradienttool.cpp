@@ -58,7 +58,7 @@ uint8_t CornerCount() {
   return static_cast<uint8_t>(std::clamp<double>(platform::Round(v), 3.0, 99.0));
 }
 
-void Append(double x, double y) {
+void AppendGradientCorner(double x, double y) {
   if (gPointCount >= kPointBufferSize - 1) return;
   ++gPointCount;
   gPointX[gPointCount] = x;
@@ -77,7 +77,7 @@ void AppendSecond(double x, double y) {
 void AppendCircle(double cx, double cy, double r) {
   for (int a = 0; a < 360; a += 10) {
     const float d = static_cast<float>(a);
-    Append(cx + SinDeg(d) * r, cy + CosDeg(d) * r);
+    AppendGradientCorner(cx + SinDeg(d) * r, cy + CosDeg(d) * r);
   }
 }
 
@@ -318,14 +318,14 @@ void GradientToolSecondClick(QObject*, int, int) {
       gExpectPoint2 = 1;
       gPoint1X = gPoint2X;
       gPoint1Y = gPoint2Y;
-      Append(gPoint2X, gPoint2Y);
+      AppendGradientCorner(gPoint2X, gPoint2Y);
       break;
     case kModeGradientCorners: {
       std::vector<double> xs, ys;
       areatool::RegularPolygonCorners(gPoint2X, gPoint2Y, xs, ys);
       gPointCount = 0;
-      for (std::size_t k = 0; k < xs.size(); ++k) Append(xs[k], ys[k]);
-      Append(gPoint1X, gPoint1Y);
+      for (std::size_t k = 0; k < xs.size(); ++k) AppendGradientCorner(xs[k], ys[k]);
+      AppendGradientCorner(gPoint1X, gPoint1Y);
       gExpectPoint3 = 0;
       gExpectPoint1 = 1;
       FinishGradient(kPolygonal);
@@ -338,7 +338,7 @@ void GradientToolSecondClick(QObject*, int, int) {
       gRadius1 = gRadius2 = gCircleRadius = r;
       gPointCount = 0;
       AppendCircle(gPoint1X, gPoint1Y, r);
-      Append(gPoint1X, gPoint1Y);
+      AppendGradientCorner(gPoint1X, gPoint1Y);
       FinishGradient(kCircular);
       break;
     }
@@ -374,11 +374,11 @@ void GradientToolThirdClick(QObject*, int, int) {
       LinearFoot(gPoint3X, gPoint3Y, fx, fy);
       const double ox = gPoint3X - fx, oy = gPoint3Y - fy;
       gPointCount = 0;
-      Append(gPoint1X, gPoint1Y);
-      Append(gPoint2X, gPoint2Y);
-      Append(gPoint2X + ox, gPoint2Y + oy);
-      Append(gPoint1X + ox, gPoint1Y + oy);
-      Append(gPoint1X, gPoint1Y);
+      AppendGradientCorner(gPoint1X, gPoint1Y);
+      AppendGradientCorner(gPoint2X, gPoint2Y);
+      AppendGradientCorner(gPoint2X + ox, gPoint2Y + oy);
+      AppendGradientCorner(gPoint1X + ox, gPoint1Y + oy);
+      AppendGradientCorner(gPoint1X, gPoint1Y);
       FinishGradient(kLinear);
       break;
     }
@@ -386,7 +386,7 @@ void GradientToolThirdClick(QObject*, int, int) {
     case kModeGradientSpline:
       gExpectPoint4 = 0;
       gExpectPoint1 = 1;
-      Append(gPoint3X, gPoint3Y);
+      AppendGradientCorner(gPoint3X, gPoint3Y);
       FinishGradient(mode == kModeGradientPolygon ? kPolygonal : kSplineShaped);
       break;
     default:
@@ -402,14 +402,14 @@ void GradientToolFourthClick(QObject*, int, int) {
   ForgetToolFigure();
   gPointCount = 0;
   if (gDrawingMode == kModeGradientRectangle) {
-    Append(gPoint1X, gPoint1Y);
-    Append(gPoint2X, gPoint1Y);
-    Append(gPoint2X, gPoint2Y);
-    Append(gPoint1X, gPoint2Y);
-    Append(gPoint3X, gPoint3Y);
-    Append(gPoint4X, gPoint3Y);
-    Append(gPoint4X, gPoint4Y);
-    Append(gPoint3X, gPoint4Y);
+    AppendGradientCorner(gPoint1X, gPoint1Y);
+    AppendGradientCorner(gPoint2X, gPoint1Y);
+    AppendGradientCorner(gPoint2X, gPoint2Y);
+    AppendGradientCorner(gPoint1X, gPoint2Y);
+    AppendGradientCorner(gPoint3X, gPoint3Y);
+    AppendGradientCorner(gPoint4X, gPoint3Y);
+    AppendGradientCorner(gPoint4X, gPoint4Y);
+    AppendGradientCorner(gPoint3X, gPoint4Y);
     FinishGradient(kRectangular);
   } else if (gDrawingMode == kModeGradientRadial) {
     const double outer = Distance(gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);

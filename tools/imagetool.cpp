@@ -31,7 +31,7 @@ namespace {
 
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-bool FigureShown() { return !(gCrosshairX == -1.0 && gCrosshairY == -1.0); }
+bool ImageFigureShown() { return !(gCrosshairX == -1.0 && gCrosshairY == -1.0); }
 
 void ImageBackToPointOne() {
   gExpectPoint1 = 1;
@@ -114,16 +114,16 @@ void FourthPointFigure(double x, double y) {
 }
 
 void EraseImageToolCrosshair() {
-  if (FigureShown()) DrawCrosshairAt(gCrosshairX, gCrosshairY);
+  if (ImageFigureShown()) DrawCrosshairAt(gCrosshairX, gCrosshairY);
 }
 void EraseSecondPointPreview() {
-  if (FigureShown()) SecondPointFigure(gCrosshairX, gCrosshairY);
+  if (ImageFigureShown()) SecondPointFigure(gCrosshairX, gCrosshairY);
 }
 void EraseThirdPointPreview() {
-  if (FigureShown()) ThirdPointFigure(gCrosshairX, gCrosshairY);
+  if (ImageFigureShown()) ThirdPointFigure(gCrosshairX, gCrosshairY);
 }
 void EraseFourthPointPreview() {
-  if (FigureShown()) FourthPointFigure(gCrosshairX, gCrosshairY);
+  if (ImageFigureShown()) FourthPointFigure(gCrosshairX, gCrosshairY);
 }
 
 // Opens the undo step that keeps the old state of the picked image.

@@ -30,9 +30,9 @@
 
 namespace {
 
-bool FigureShown() { return !(gCrosshairX == -1.0 && gCrosshairY == -1.0); }
+bool ModifyFigureShown() { return !(gCrosshairX == -1.0 && gCrosshairY == -1.0); }
 
-void BackToPointOne() {
+void ModifyBackToPointOne() {
   gExpectPoint2 = 0;
   gExpectPoint1 = 1;
 }
@@ -158,7 +158,7 @@ void CollectOrDrop(int32_t object) {
   } else {
     StopBlinking();
   }
-  BackToPointOne();
+  ModifyBackToPointOne();
 }
 
 // Mode 123: the line replaced by n lines of equal length, with its
@@ -370,11 +370,11 @@ void TrimCollectedLines(int X, int Y) {
 }  // namespace
 
 void DrawModifyIdleFigure() {
-  if (FigureShown()) DrawCrosshairAt(gCrosshairX, gCrosshairY);
+  if (ModifyFigureShown()) DrawCrosshairAt(gCrosshairX, gCrosshairY);
 }
 
 void DrawModifyRubberBand() {
-  if (FigureShown()) DrawCrosshairAt(gCrosshairX, gCrosshairY);
+  if (ModifyFigureShown()) DrawCrosshairAt(gCrosshairX, gCrosshairY);
 }
 
 void ModifyToolMouseDown(QObject*, int X, int Y) {
@@ -405,7 +405,7 @@ void ModifyToolMouseDown(QObject*, int X, int Y) {
       }
       gCurrentObject = object;
       if (object < 1) {
-        BackToPointOne();
+        ModifyBackToPointOne();
         break;
       }
       StartBlinking();
@@ -417,7 +417,7 @@ void ModifyToolMouseDown(QObject*, int X, int Y) {
       PickArcAt(X, Y, 0, object);
       gCurrentObject = object;
       if (object < 1) {
-        BackToPointOne();
+        ModifyBackToPointOne();
         break;
       }
       StartBlinking();
@@ -425,7 +425,7 @@ void ModifyToolMouseDown(QObject*, int X, int Y) {
     case kModeDivideLine: {
       PickSegmentAt(X, Y, 0, object);
       gCurrentObject = object;
-      BackToPointOne();
+      ModifyBackToPointOne();
       if (object < 1) break;
       const double v = gDividePieces;
       const int n = std::isfinite(v) ? static_cast<int>(std::clamp<double>(platform::Round(v), 0.0, 100.0)) : 0;
@@ -435,17 +435,17 @@ void ModifyToolMouseDown(QObject*, int X, int Y) {
     }
     case kModeArcToCircle:
       PickArcAt(X, Y, 0, object);
-      BackToPointOne();
+      ModifyBackToPointOne();
       if (object > 0 && GetObjectKind(object) == kKindArc) ArcToFullCircle(object);
       gCurrentObject = 0;
       break;
     case kModeEditLinePiece:
       PickSegmentAt(X, Y, 0, object);
       gCurrentObject = object;
-      if (object < 1) BackToPointOne();
+      if (object < 1) ModifyBackToPointOne();
       break;
     default:  // modes without a tool of their own
-      BackToPointOne();
+      ModifyBackToPointOne();
       break;
   }
   if (gExpectPoint2 == 1) ToolCursorClip(true);
@@ -455,7 +455,7 @@ void ModifyToolSecondClick(QObject*, int X, int Y) {
   const int mode = gDrawingMode;
   TKeepLayer keep;
   DrawModifyRubberBand();
-  BackToPointOne();
+  ModifyBackToPointOne();
   gSecondPickX = PixelToWorldX(gPoint2X);
   gSecondPickY = PixelToWorldY(gPoint2Y);
   StopBlinking();
@@ -571,7 +571,7 @@ void EndModifyTool() {
     DrawModifyIdleFigure();
   else
     DrawModifyRubberBand();
-  BackToPointOne();
+  ModifyBackToPointOne();
   ToolCursorClip(false);
   StopBlinking();
   ForgetToolFigure();

@@ -27,7 +27,7 @@ int RoundToPixel(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // What a pass looks for: the direction of its vectors, the reference values
 // A and B taken from vector i, and the position test of a candidate k.
-struct TPass {
+struct TVectorPass {
   uint8_t direction;
   int base;  // progress at the pass's start
   bool byEnd;  // pass 2 tests and replaces the candidate's end
@@ -43,9 +43,9 @@ struct TPass {
   }
 };
 
-constexpr TPass kPasses[9] = {{0, 0, false},  {1, 0, false},  {1, 12, true},
-                              {2, 25, false}, {2, 37, false}, {3, 50, false},
-                              {3, 62, false}, {4, 75, false}, {3, 87, false}};
+constexpr TVectorPass kPasses[9] = {{0, 0, false},  {1, 0, false},  {1, 12, true},
+                                    {2, 25, false}, {2, 37, false}, {3, 50, false},
+                                    {3, 62, false}, {4, 75, false}, {3, 87, false}};
 
 // The x and y offsets from (A, B) a candidate's tested point may have.
 void Offsets(int pass, int (&dx)[2], int& nx, int (&dy)[2], int& ny) {

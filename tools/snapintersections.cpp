@@ -178,10 +178,14 @@ bool ResumeMatches(int pass) {
          gResume.yMax == gSnapWindowYMax && gResume.objects == gObjectCount;
 }
 
-class TPass {
+class TIntersectionPass {
  public:
-  TPass(int pass, double cx, double cy, int64_t interval)
-      : pass_(pass), cx_(cx), cy_(cy), clock_(interval), base_(gSnapBestDistance),
+  TIntersectionPass(int pass, double cx, double cy, int64_t interval)
+      : pass_(pass),
+        cx_(cx),
+        cy_(cy),
+        clock_(interval),
+        base_(gSnapBestDistance),
         radius_(SnapRadiusWorld()) {}
 
   TPassClock& Clock() { return clock_; }
@@ -377,8 +381,8 @@ double SegmentDistance(const TPiece& p, double px, double py) {
 // pair(a, b) gets the pieces with the earlier object first. Returns the
 // number of pieces worked through.
 template <typename Pair>
-std::size_t Sweep(TPass& pass, const std::vector<TPiece>& pieces, double cx, double cy, double pad,
-                  const Pair& pair) {
+std::size_t Sweep(TIntersectionPass& pass, const std::vector<TPiece>& pieces, double cx, double cy,
+                  double pad, const Pair& pair) {
   TSegmentGrid grid;
   grid.Reset(gSnapWindowXMin, gSnapWindowYMin, gSnapWindowXMax, gSnapWindowYMax);
   struct TOrder {
@@ -472,7 +476,7 @@ bool SegmentInPickWindow(double x1, double y1, double x2, double y2) {
 void SnapToLineArcIntersections(double& X, double& Y, double cursorX, double cursorY) {
   SetPickWindow(cursorX, cursorY);
   if (gObjectCount < 2) return;
-  TPass pass(1, cursorX, cursorY, 5);
+  TIntersectionPass pass(1, cursorX, cursorY, 5);
   TPassClock& clock = pass.Clock();
   const bool lineLine = gSnapLineLine != 0, lineCircle = gSnapLineCircle != 0;
   const bool circleCircle = gSnapCircleCircle != 0;
@@ -591,7 +595,7 @@ void SnapToLineArcIntersections(double& X, double& Y, double cursorX, double cur
 
 void SnapToPolygonEdgeIntersections(double& X, double& Y, double cursorX, double cursorY) {
   SetPickWindow(cursorX, cursorY);
-  TPass pass(2, cursorX, cursorY, 10);
+  TIntersectionPass pass(2, cursorX, cursorY, 10);
   TPassClock& clock = pass.Clock();
   const bool linePolygon = gSnapLinePolygonEdge != 0, polygons = gSnapPolygonEdges != 0;
 
