@@ -12,7 +12,6 @@
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
 #include "platform/messages.h"
-#include "platform/sharedlibrary.h"
 #include "state/sheets.h"
 #include "state/view.h"
 #include "tools/rasterwindow.h"
@@ -51,52 +50,15 @@ class TWindowLock {
 
 #if defined(KELVORA_HAVE_SANE)
 
-// SANE is opened when a scanner is first chosen or read, not with the
-// program (its library loads the scanner back-ends' dependencies).
-struct TSaneFunctions {
-  decltype(&::sane_init) init = nullptr;
-  decltype(&::sane_exit) exit = nullptr;
-  decltype(&::sane_get_devices) get_devices = nullptr;
-  decltype(&::sane_strstatus) strstatus = nullptr;
-  decltype(&::sane_open) open = nullptr;
-  decltype(&::sane_close) close = nullptr;
-  decltype(&::sane_start) start = nullptr;
-  decltype(&::sane_get_parameters) get_parameters = nullptr;
-  decltype(&::sane_read) read = nullptr;
-  decltype(&::sane_cancel) cancel = nullptr;
-};
-
-// SANE's functions, or null when its library cannot be loaded.
-const TSaneFunctions* SaneLibrary() {
-  static const TSaneFunctions* loaded = []() -> const TSaneFunctions* {
-    static QLibrary library("sane", 1);
-    static TSaneFunctions f;
-    auto take = [](auto& function, const char* name) {
-      return platform::ResolveFunction(library, function, name);
-    };
-    const bool all = take(f.init, "sane_init") && take(f.exit, "sane_exit") &&
-                     take(f.get_devices, "sane_get_devices") &&
-                     take(f.strstatus, "sane_strstatus") && take(f.open, "sane_open") &&
-                     take(f.close, "sane_close") && take(f.start, "sane_start") &&
-                     take(f.get_parameters, "sane_get_parameters") && take(f.read, "sane_read") &&
-                     take(f.cancel, "sane_cancel");
-    return all ? &f : nullptr;
-  }();
-  return loaded;
-}
-
-// Only called while a session holds SANE loaded.
-const TSaneFunctions& Sane() { return *SaneLibrary(); }
-
 // SANE from init to exit.
 class TSaneSession {
  public:
   TSaneSession() {
     SANE_Int version = 0;
-    ok_ = SaneLibrary() && Sane().init(&version, nullptr) == SANE_STATUS_GOOD;
+    ok_ = sane_init(&version, nullptr) == SANE_STATUS_GOOD;
   }
   ~TSaneSession() {
-    if (ok_) Sane().exit();
+    if (ok_) sane_exit();
   }
   TSaneSession(const TSaneSession&) = delete;
   TSaneSession& operator=(const TSaneSession&) = delete;
@@ -105,7 +67,7 @@ class TSaneSession {
   // The scanners: what the list shows, and the SANE names.
   void Devices(std::vector<std::string>& shown, std::vector<std::string>& names) const {
     const SANE_Device** list = nullptr;
-    if (Sane().get_devices(&list, SANE_TRUE) != SANE_STATUS_GOOD || !list) return;
+    if (sane_get_devices(&list, SANE_TRUE) != SANE_STATUS_GOOD || !list) return;
     for (int k = 0; list[k]; ++k) {
       const SANE_Device* d = list[k];
       std::string label = std::string(d->vendor ? d->vendor : "") + " " + (d->model ? d->model : "");
@@ -129,21 +91,21 @@ int32_t ChooseDevice(const TSaneSession& sane) {
   return k;
 }
 
-std::string StatusText(SANE_Status status) { return Sane().strstatus(status); }
+std::string StatusText(SANE_Status status) { return sane_strstatus(status); }
 
 // Reads one frame of the open device into a picture. An empty picture and a
 // message text when it failed; an empty picture and no text when cancelled.
 QImage ReadFrame(SANE_Handle handle, std::string& error) {
-  SANE_Status status = Sane().start(handle);
+  SANE_Status status = sane_start(handle);
   if (status == SANE_STATUS_CANCELLED) return {};
   if (status != SANE_STATUS_GOOD) {
     error = StatusText(status);
     return {};
   }
   SANE_Parameters p{};
-  status = Sane().get_parameters(handle, &p);
+  status = sane_get_parameters(handle, &p);
   if (status != SANE_STATUS_GOOD) {
-    Sane().cancel(handle);
+    sane_cancel(handle);
     error = StatusText(status);
     return {};
   }
@@ -151,7 +113,7 @@ QImage ReadFrame(SANE_Handle handle, std::string& error) {
   const bool rgb = p.format == SANE_FRAME_RGB;
   if ((!grey && !rgb) || (p.depth != 1 && p.depth != 8 && p.depth != 16) || (rgb && p.depth == 1) ||
       p.pixels_per_line <= 0 || p.bytes_per_line <= 0) {
-    Sane().cancel(handle);
+    sane_cancel(handle);
     error = "Das Bildformat des Scanners wird nicht unterstützt.";
     return {};
   }
@@ -161,10 +123,10 @@ QImage ReadFrame(SANE_Handle handle, std::string& error) {
   std::vector<unsigned char> buffer(65536);
   for (;;) {
     SANE_Int got = 0;
-    status = Sane().read(handle, buffer.data(), static_cast<SANE_Int>(buffer.size()), &got);
+    status = sane_read(handle, buffer.data(), static_cast<SANE_Int>(buffer.size()), &got);
     if (status == SANE_STATUS_EOF) break;
     if (status != SANE_STATUS_GOOD) {
-      Sane().cancel(handle);
+      sane_cancel(handle);
       if (status != SANE_STATUS_CANCELLED) error = StatusText(status);
       return {};
     }
@@ -172,7 +134,7 @@ QImage ReadFrame(SANE_Handle handle, std::string& error) {
     // A picture of 32768 lines or more is dropped anyway.
     if (data.size() / static_cast<std::size_t>(p.bytes_per_line) > 40000) break;
   }
-  Sane().cancel(handle);
+  sane_cancel(handle);
   const int w = p.pixels_per_line;
   const int h = static_cast<int>(data.size() / static_cast<std::size_t>(p.bytes_per_line));
   if (h <= 0 || w >= 32768 || h >= 32768) return {};
@@ -269,7 +231,7 @@ bool ScanCommand() {
     }
   }
   SANE_Handle handle = nullptr;
-  const SANE_Status status = Sane().open(gScannerDevice.c_str(), &handle);
+  const SANE_Status status = sane_open(gScannerDevice.c_str(), &handle);
   if (status != SANE_STATUS_GOOD || !handle) {
     platform::ShowMessage(platform::MsgType::Error,
                           "Der Scanner \"" + gScannerDevice + "\" kann nicht geöffnet werden: " +
@@ -278,7 +240,7 @@ bool ScanCommand() {
   }
   std::string error;
   const QImage picture = ReadFrame(handle, error);
-  Sane().close(handle);
+  sane_close(handle);
   if (!error.empty()) {
     platform::ShowMessage(platform::MsgType::Error, "Das Scannen ist fehlgeschlagen: " + error);
     return false;
