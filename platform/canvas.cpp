@@ -1080,6 +1080,22 @@ struct Canvas::Impl {
     return Box(l, t, r, b);
   }
 
+  // Whether a text cell of the given advance and height with its top left
+  // at (x, y), turned by the font's escapement, may paint on the band's
+  // rows: the cell grown by a quarter of its height on every side for the
+  // letters that lean or reach beyond it, and by the edge pixels of the
+  // letters.
+  bool TextMayReachBand(int x, int y, int advance, int height) const {
+    const QRect rows = bandRows->boundingRect();
+    const double margin = 0.25 * height + 3.0;
+    const QRectF cell(-margin, -margin, advance + 2 * margin, height + 2 * margin);
+    QTransform turn;
+    turn.translate(x, y);
+    if (st.font.escapement != 0) turn.rotate(-st.font.escapement / 10.0);
+    const QRectF box = turn.mapRect(cell);
+    return box.bottom() >= rows.top() && box.top() <= rows.bottom() + 1;
+  }
+
   void ApplyClip() {
     if (bandRows) st.clip = st.clip ? st.clip->intersected(*bandRows) : *bandRows;
     if (!painter.isActive()) return;
@@ -1372,6 +1388,10 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
   const QFont& font = entry.font;
   const QFontMetrics& m = *entry.metrics;
+  // On a band of a parallel draw, a text wholly beyond its rows is left
+  // alone: the letters would be rendered (turned ones anew each time) only
+  // to be clipped away.
+  if (d_->bandRows && !d_->TextMayReachBand(x, y, m.horizontalAdvance(text), m.ascent() + m.descent())) return;
   QPainter& p = d_->painter;
   p.save();
   p.translate(x, y);
