@@ -27,6 +27,9 @@
 #include "platform/canvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
@@ -1080,6 +1083,64 @@ struct Canvas::Impl {
     return Box(l, t, r, b);
   }
 
+  // Where a text cell of the given advance and height with its top left at
+  // (x, y), turned by the font's escapement, lies against the band's rows:
+  // the cell grown by a quarter of its height on every side for the letters
+  // that lean or reach beyond it, and by the edge pixels of the letters.
+  enum class BandPlace { Beyond, Within, Across };
+  BandPlace TextPlaceInBand(int x, int y, int advance, int height) const {
+    const QRect rows = bandRows->boundingRect();
+    const double margin = 0.25 * height + 3.0;
+    QTransform turn;
+    turn.translate(x, y);
+    if (st.font.escapement != 0) turn.rotate(-st.font.escapement / 10.0);
+    const QRectF box = turn.mapRect(QRectF(-margin, -margin, advance + 2 * margin, height + 2 * margin));
+    if (box.bottom() < rows.top() || box.top() > rows.bottom() + 1) return BandPlace::Beyond;
+    if (box.top() >= rows.top() && box.bottom() <= rows.bottom() + 1) return BandPlace::Within;
+    return BandPlace::Across;
+  }
+
+  // The letters of a one-line text that crosses the band's rows, in the
+  // painter's font with their base line at row `baseline` of the painter's
+  // (turned) system: as glyph runs, which put each letter on the pixels
+  // drawText gives it, leaving out the letters wholly beyond the rows
+  // (grown as for a whole text) instead of rendering them to be clipped
+  // away.
+  void DrawLettersInBand(const QString& text, const QFont& font, int baseline, int height) {
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);  // as drawText
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+    const QPointF origin(0, baseline - line.ascent());
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect rows = bandRows->boundingRect();
+    const double margin = 0.25 * height + 3.0;
+    for (QGlyphRun run : layout.glyphRuns()) {
+      const QRawFont raw = run.rawFont();
+      const QList<quint32> glyphs = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      QList<quint32> keptGlyphs;
+      QList<QPointF> keptPositions;
+      for (qsizetype k = 0; k < glyphs.size() && k < positions.size(); ++k) {
+        const QRectF box = toDevice.mapRect(raw.boundingRect(glyphs[k])
+                                                .translated(origin + positions[k])
+                                                .adjusted(-margin, -margin, margin, margin));
+        if (box.bottom() < rows.top() || box.top() > rows.bottom() + 1) continue;
+        keptGlyphs.push_back(glyphs[k]);
+        keptPositions.push_back(positions[k]);
+      }
+      if (keptGlyphs.isEmpty()) continue;
+      run.setGlyphIndexes(keptGlyphs);
+      run.setPositions(keptPositions);
+      painter.drawGlyphRun(origin, run);
+    }
+  }
+
   void ApplyClip() {
     if (bandRows) st.clip = st.clip ? st.clip->intersected(*bandRows) : *bandRows;
     if (!painter.isActive()) return;
@@ -1372,6 +1433,13 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
   const QFont& font = entry.font;
   const QFontMetrics& m = *entry.metrics;
+  // On a band of a parallel draw, a text wholly beyond its rows is left
+  // alone and one that crosses them drawn letter by letter: the letters
+  // beyond would be rendered (turned ones anew each time) only to be
+  // clipped away.
+  const Impl::BandPlace place = d_->bandRows ? d_->TextPlaceInBand(x, y, m.horizontalAdvance(text), m.ascent() + m.descent())
+                                             : Impl::BandPlace::Within;
+  if (place == Impl::BandPlace::Beyond) return;
   QPainter& p = d_->painter;
   p.save();
   p.translate(x, y);
@@ -1381,7 +1449,12 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   p.setBackgroundMode(Qt::TransparentMode);
   p.setFont(font);
   p.setPen(ToQColor(d_->st.textColour));
-  p.drawText(QPoint(0, m.ascent()), text);
+
+  // Underline and strike-out run under the whole text: drawn whole.
+  if (place == Impl::BandPlace::Across && !font.underline() && !font.strikeOut())
+    d_->DrawLettersInBand(text, font, m.ascent(), m.ascent() + m.descent());
+  else
+    p.drawText(QPoint(0, m.ascent()), text);
   p.restore();
 }
 

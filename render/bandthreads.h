@@ -33,12 +33,13 @@ inline thread_local const platform::Canvas* gBandTarget = nullptr;
 const platform::Canvas* TargetOf(const platform::Canvas* canvas);
 
 // Cuts the rows 0..height-1 of a target into at most `bands` bands that
-// hold about the same number of objects, each object counted in every band
-// it reaches, so that rows many objects cross get narrow bands and empty
-// rows wide ones. topsBefore[r] (r = 0..height) is the number of objects
-// whose rows begin above row r, bottomsBefore[r] the number whose rows end
-// above it; both ascend. Returns the first row of each band followed by
-// height: the bands with the smallest largest count, as few as give it.
+// hold about the same work, each object's counted in every band it
+// reaches, so that rows many objects cross get narrow bands and empty rows
+// wide ones. topsBefore[r] (r = 0..height) is the work of the objects whose
+// rows begin above row r, bottomsBefore[r] that of those whose rows end
+// above it (an object's work is 1 where all cost the same); both ascend.
+// Returns the first row of each band followed by height: the bands with
+// the smallest largest work, as few as give it.
 std::vector<int> CutRowsIntoBands(const std::vector<int64_t>& topsBefore, const std::vector<int64_t>& bottomsBefore,
                                   int bands);
 

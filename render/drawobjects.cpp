@@ -755,7 +755,8 @@ struct TBandPlan {
   // entries) of the slice's entries that may reach the band, ascending.
   // Each slice is filled by its own thread, in memory of its own.
   struct alignas(64) TSlice {
-    std::vector<int32_t> topCount, bottomCount;  // per row: the entries whose rows begin (end) there
+    // Per row: the work (see BandWork) of the entries whose rows begin (end) there.
+    std::vector<int32_t> topCount, bottomCount;
     // Per row: the entries that must not be cut whose rows begin there, and
     // those whose rows end just above it.
     std::vector<int32_t> wholeTopCount, wholeEndCount;
@@ -797,6 +798,15 @@ std::vector<int> KeepWholeEntries(const std::vector<int>& tops, const std::vecto
   }
   kept.push_back(tops.back());
   return kept;
+}
+
+// What painting an entry costs a band, in lines' worth: a text shapes its
+// letters and renders them (turned ones anew each time), a dimension its
+// label besides its lines and terminators.
+int BandWork(TObjectKind kind) {
+  if (kind == kKindText) return 20;
+  if (kind == kKindDimension) return 30;
+  return 1;
 }
 
 // Decides for each entry the bands it may paint on. Runs in `threads`
@@ -851,8 +861,9 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
         r = {rowOf(std::min(top, bottom)), rowOf(std::max(top, bottom))};
       }
       rows[k] = r;
-      ++slice.topCount[static_cast<std::size_t>(r.top)];
-      ++slice.bottomCount[static_cast<std::size_t>(r.bottom)];
+      const int work = BandWork(kind);
+      slice.topCount[static_cast<std::size_t>(r.top)] += work;
+      slice.bottomCount[static_cast<std::size_t>(r.bottom)] += work;
     }
   });
 

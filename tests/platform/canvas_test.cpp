@@ -317,6 +317,19 @@ TEST(Canvas, RowsLimitKeepsEveryFigureInItsRows) {
     c.FillRect(0, 18, 60, 21, kBlack);
     c.SetPixel(3, 30, kRed);
     c.TextOut(4, 12, "Bänder");
+    // Turned texts across the rows' borders, and one wholly below some.
+    FontSpec turned;
+    turned.height = -9;
+    turned.escapement = 350;
+    c.SetFont(turned);
+    c.TextOut(2, 36, "Wand 12 fi");
+    turned.escapement = 2700;
+    turned.italic = true;
+    c.SetFont(turned);
+    c.TextOut(50, 2, "Tür");
+    turned.escapement = 0;
+    c.SetFont(turned);
+    c.TextOut(30, 28, "Bad");
     c.StretchDraw(40, 0, 60, 40, Noise(5, 9));
   };
   QImage whole = Blank(60, 40);
