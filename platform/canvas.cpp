@@ -1089,15 +1089,23 @@ struct Canvas::Impl {
   // that lean or reach beyond it, and by the edge pixels of the letters.
   enum class BandPlace { Beyond, Within, Across };
   BandPlace TextPlaceInBand(int x, int y, int advance, int height) const {
-    const QRect rows = bandRows->boundingRect();
-    const double margin = 0.25 * height + 3.0;
+    const double margin = LetterMargin(height);
     QTransform turn;
     turn.translate(x, y);
     if (st.font.escapement != 0) turn.rotate(-st.font.escapement / 10.0);
     const QRectF box = turn.mapRect(QRectF(-margin, -margin, advance + 2 * margin, height + 2 * margin));
-    if (box.bottom() < rows.top() || box.top() > rows.bottom() + 1) return BandPlace::Beyond;
+    if (BeyondBandRows(box)) return BandPlace::Beyond;
+    const QRect rows = bandRows->boundingRect();
     if (box.top() >= rows.top() && box.bottom() <= rows.bottom() + 1) return BandPlace::Within;
     return BandPlace::Across;
+  }
+
+  // How far letters reach beyond their cell: a quarter of its height for
+  // leaning and accented letters, and the smoothed edge pixels.
+  static double LetterMargin(int height) { return 0.25 * height + 3.0; }
+  bool BeyondBandRows(const QRectF& box) const {
+    const QRect rows = bandRows->boundingRect();
+    return box.bottom() < rows.top() || box.top() > rows.bottom() + 1;
   }
 
   // The letters of a one-line text that crosses the band's rows, in the
@@ -1118,8 +1126,7 @@ struct Canvas::Impl {
     if (!line.isValid()) return;
     const QPointF origin(0, baseline - line.ascent());
     const QTransform toDevice = painter.deviceTransform();
-    const QRect rows = bandRows->boundingRect();
-    const double margin = 0.25 * height + 3.0;
+    const double margin = LetterMargin(height);
     for (QGlyphRun run : layout.glyphRuns()) {
       const QRawFont raw = run.rawFont();
       const QList<quint32> glyphs = run.glyphIndexes();
@@ -1130,7 +1137,7 @@ struct Canvas::Impl {
         const QRectF box = toDevice.mapRect(raw.boundingRect(glyphs[k])
                                                 .translated(origin + positions[k])
                                                 .adjusted(-margin, -margin, margin, margin));
-        if (box.bottom() < rows.top() || box.top() > rows.bottom() + 1) continue;
+        if (BeyondBandRows(box)) continue;
         keptGlyphs.push_back(glyphs[k]);
         keptPositions.push_back(positions[k]);
       }

@@ -282,10 +282,7 @@ TEST_F(UndoTest, LimitShiftsTheStepsBehindLongUntouchedStretches) {
     StampNewObject(gObjectCount);
   }
   // Step 2 edits line 18, steps 3 to 20 draw lines 100..117.
-  Select({18});
-  CopySelectionForUndo();
-  SetLinePoints(18, 180, 180, 181, 181);
-  gSelected[18] = 0;
+  EditLine(18, 180);
   for (int x = 100; x <= 117; ++x) DrawLine(x);
   ASSERT_EQ(gCurrentUndoStep, 20);
   DrawLine(118);  // step 21 passes the limit
@@ -309,10 +306,7 @@ TEST_F(UndoTest, LimitMergesTheOldestStepsIntoStepOne) {
   DrawLine(1);
   DrawLine(2);
   // Step 3 edits line 2.
-  Select({2});
-  CopySelectionForUndo();
-  SetLinePoints(2, 20, 20, 21, 21);
-  gSelected[2] = 0;
+  EditLine(2, 20);
   for (int x = 4; x <= 20; ++x) DrawLine(x);
   ASSERT_EQ(gCurrentUndoStep, 20);
   DrawLine(21);  // step 21 passes the limit

@@ -75,6 +75,14 @@ class UndoTest : public ObjectStoreTest {
     StampNewObject(gObjectCount);
     return gObjectCount;
   }
+  // Moves line i to x in a step of its own, as an edit of the selection
+  // does: the old version is copied first, and i ends unselected.
+  static void EditLine(int32_t i, double x) {
+    Select({i});
+    CopySelectionForUndo();
+    SetLinePoints(i, x, x, x + 1, x + 1);
+    gSelected[i] = 0;
+  }
   // The x of the first end point of a line: the identity the tests give it.
   static double X1(int32_t i) { return gLinePool[gRecordIndex[i]].X1; }
   // The identities of the existing entries in table order (lines by their x,
