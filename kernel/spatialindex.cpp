@@ -10,6 +10,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "kernel/flagscan.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries_shapes.h"
 #include "kernel/stepbytes.h"
@@ -1180,25 +1181,9 @@ void NoteSelectionEdited() {
   // measured again at the next query, whatever the selection is by then.
   const uint8_t* selected = gSelected.data();
   const int32_t total = gObjectTotal;
-  int32_t i = 1;
-  while (i <= total) {
-    // Thirty-two flags at a time while all are clear, then eight.
-    while (i + 31 <= total) {
-      uint64_t words[4];
-      std::memcpy(words, selected + i, sizeof words);
-      if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
-      i += 32;
-    }
-    while (i + 7 <= total) {
-      uint64_t word;
-      std::memcpy(&word, selected + i, sizeof word);
-      if (word != 0) break;
-      i += 8;
-    }
-    const int32_t stop = std::min(total, i + 7);
-    for (; i <= stop && x.valid; ++i)
-      if (selected[i] != 0) NoteChanged(x, i);
-  }
+  for (int32_t i = FindNonZeroPair(selected, selected, 1, total); i <= total && x.valid;
+       i = NextNonZeroPair(selected, selected, i + 1, total))
+    NoteChanged(x, i);
 }
 
 void BuildSpatialIndex() { Build(Index()); }
