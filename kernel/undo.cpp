@@ -59,6 +59,18 @@ struct TStepEntries {
 };
 TStepEntries gStepEntries;
 
+// What the last purge established: entries 1..total held no created byte
+// that a purge drops (-1, or step or above), when steps begun had reached
+// stepsBegun and the table had been rearranged `rearranged` times.
+struct TPurgedEntries {
+  bool valid = false;
+  int step = 0;
+  uint32_t stepsBegun = 0;
+  uint64_t rearranged = 0;
+  int32_t total = 0;
+};
+TPurgedEntries gPurged;
+
 bool StepEntriesHold() { return gStepEntries.valid && gStepEntries.keptAt == gStepBytesRearranged; }
 void StepEntriesKept() { gStepEntries.keptAt = gStepBytesRearranged; }
 
@@ -383,6 +395,11 @@ void CopySelectedRuns(int8_t s) {
   // then each run with the entries between it and the run before moves up
   // by the copies of the runs before it, down to the first run, which stays.
   const int32_t total = gObjectTotal;
+  // The purge of this step found nothing to drop: the copies (minus this
+  // step) and the edited entries (this step) keep it so, wherever they move.
+  const bool purgedHeld = gPurged.valid && s >= 2 && gPurged.step == s &&
+                          gPurged.stepsBegun == gUndoStepsBegun &&
+                          gPurged.rearranged == gStepBytesRearranged && gPurged.total == total;
   std::vector<TEntryShift> shifts;
   shifts.reserve(runs.size());
   int32_t shift = copies;
@@ -423,6 +440,10 @@ void CopySelectedRuns(int8_t s) {
   gObjectCount = count + copies;
   ClearVacatedFlags(gObjectTotal + 1, gObjectTotal + 1);
   if (listsHeld) FollowCopiedRuns(runs, s);
+  if (purgedHeld) {
+    gPurged.rearranged = gStepBytesRearranged;
+    gPurged.total = gObjectTotal;
+  }
 }
 
 // The first and second selected objects in table order (0 when there are fewer).
@@ -524,18 +545,6 @@ void PurgeRedoSteps() {
 }
 
 namespace {
-
-// What the last purge established: entries 1..total held no created byte
-// that a purge drops (-1, or step or above), when steps begun had reached
-// stepsBegun and the table had been rearranged `rearranged` times.
-struct TPurgedEntries {
-  bool valid = false;
-  int step = 0;
-  uint32_t stepsBegun = 0;
-  uint64_t rearranged = 0;
-  int32_t total = 0;
-};
-TPurgedEntries gPurged;
 
 // The first entry the purge for new step r has to look at. Between two
 // openings of steps, the entries the earlier purge looked at change their
