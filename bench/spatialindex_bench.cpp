@@ -253,9 +253,19 @@ void BM_ViewOfOnePercentOnlyThoseObjects(benchmark::State& state) {
 }
 
 // Selects ten objects spread over the table, or clears their flags again.
+// Ten existing objects spread over the table are selected (a hidden undo
+// copy can no more be selected than in the program); off clears every flag.
 void SelectTen(uint8_t on = 1) {
-  for (int32_t k = 1; k <= 10; ++k) gSelected[gObjectCount / 11 * k] = on;
   gSelectionPresent = on;
+  if (!on) {
+    std::memset(gSelected.data(), 0, static_cast<std::size_t>(gObjectTotal) + 1);
+    return;
+  }
+  for (int32_t k = 1; k <= 10; ++k) {
+    int32_t i = gObjectCount / 11 * k;
+    while (i < gObjectTotal && !ObjectExists(i)) ++i;
+    gSelected[i] = 1;
+  }
 }
 
 // Ten objects moved with their undo copy, then a pick near one of them,
@@ -284,12 +294,12 @@ void BM_MoveTenThenPick(benchmark::State& state) {
     dx = -dx;
     // The moved objects took their flags along: the whole selection is
     // cleared, so that every edit moves ten objects.
-    std::memset(gSelected.data(), 0, static_cast<std::size_t>(gObjectTotal) + 1);
-    gSelectionPresent = 0;
+    SelectTen(0);
     state.ResumeTiming();
   }
   state.counters["found"] = object;
   state.counters["index_builds"] = static_cast<double>(SpatialIndexBuilds());
+  state.counters["table"] = gObjectTotal;
   gBuilt = -1;
 }
 

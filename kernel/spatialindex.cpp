@@ -10,6 +10,7 @@
 #include <limits>
 #include <unordered_map>
 
+#include "kernel/flagscan.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries_shapes.h"
 #include "kernel/stepbytes.h"
@@ -104,6 +105,7 @@ struct TIndex {
   // query renumbers the whole index in one pass.
   std::vector<TPiece> pieces;
   std::vector<TPlace> byId;  // the pieces with numbers, by number, as of the last query
+  std::vector<TPlace> spareById;
   std::vector<TPiece> sparePieces;
   bool materialized = false;
   std::vector<int32_t> origin;
@@ -409,14 +411,35 @@ int32_t PositionOf(const TIndex& x, int32_t id) {
   return id < q.id + q.length ? static_cast<int32_t>(q.start + (id - q.id)) : 0;
 }
 
+// byId made anew from the pieces. A table edited for a while has thousands
+// of pieces, which every query after an edit needs by number: they are
+// sorted by their numbers eleven bits at a time, in two passes for the
+// numbers of a million objects.
 void PlaceById(TIndex& x) {
-  x.byId.clear();
-  for (std::size_t k = 0; k + 1 < x.pieces.size(); ++k)
-    if (x.pieces[k].id != 0)
-      x.byId.push_back(
-          {x.pieces[k].id, x.pieces[k].start, x.pieces[k + 1].start - x.pieces[k].start});
-  std::sort(x.byId.begin(), x.byId.end(),
-            [](const TPlace& a, const TPlace& b) { return a.id < b.id; });
+  std::vector<TPlace>& by = x.byId;
+  by.clear();
+  int64_t top = 0;  // the highest number
+  for (std::size_t k = 0; k + 1 < x.pieces.size(); ++k) {
+    const TPiece& q = x.pieces[k];
+    if (q.id == 0) continue;
+    by.push_back({q.id, q.start, x.pieces[k + 1].start - q.start});
+    top = std::max(top, q.id);
+  }
+  constexpr int kDigitBits = 11;
+  constexpr int64_t kDigits = int64_t{1} << kDigitBits;
+  std::vector<TPlace>& sorted = x.spareById;
+  sorted.resize(by.size());
+  std::vector<uint32_t> start(kDigits + 1);
+  for (int shift = 0; by.size() > 1 && (top >> shift) > 0; shift += kDigitBits) {
+    const auto digit = [shift](const TPlace& q) {
+      return static_cast<std::size_t>((q.id >> shift) & (kDigits - 1));
+    };
+    std::fill(start.begin(), start.end(), 0u);
+    for (const TPlace& q : by) ++start[digit(q) + 1];
+    for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    for (const TPlace& q : by) sorted[start[digit(q)]++] = q;
+    by.swap(sorted);
+  }
 }
 
 // A stretch of the new map: entries a..b-1 take the numbers the entries
@@ -1180,25 +1203,9 @@ void NoteSelectionEdited() {
   // measured again at the next query, whatever the selection is by then.
   const uint8_t* selected = gSelected.data();
   const int32_t total = gObjectTotal;
-  int32_t i = 1;
-  while (i <= total) {
-    // Thirty-two flags at a time while all are clear, then eight.
-    while (i + 31 <= total) {
-      uint64_t words[4];
-      std::memcpy(words, selected + i, sizeof words);
-      if ((words[0] | words[1] | words[2] | words[3]) != 0) break;
-      i += 32;
-    }
-    while (i + 7 <= total) {
-      uint64_t word;
-      std::memcpy(&word, selected + i, sizeof word);
-      if (word != 0) break;
-      i += 8;
-    }
-    const int32_t stop = std::min(total, i + 7);
-    for (; i <= stop && x.valid; ++i)
-      if (selected[i] != 0) NoteChanged(x, i);
-  }
+  for (int32_t i = FindNonZeroPair(selected, selected, 1, total); i <= total && x.valid;
+       i = NextNonZeroPair(selected, selected, i + 1, total))
+    NoteChanged(x, i);
 }
 
 void BuildSpatialIndex() { Build(Index()); }
@@ -1224,5 +1231,5 @@ std::size_t SpatialIndexBytes() {
   }
   return (x.boxes.capacity() + x.spareBoxes.capacity()) * sizeof(TBox) + x.where.capacity() +
          x.spareWhere.capacity() + items * sizeof(int32_t) + x.pieces.capacity() * sizeof(TPiece) +
-         x.byId.capacity() * sizeof(TPlace);
+         (x.byId.capacity() + x.spareById.capacity()) * sizeof(TPlace);
 }

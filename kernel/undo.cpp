@@ -59,6 +59,18 @@ struct TStepEntries {
 };
 TStepEntries gStepEntries;
 
+// What the last purge established: entries 1..total held no created byte
+// that a purge drops (-1, or step or above), when steps begun had reached
+// stepsBegun and the table had been rearranged `rearranged` times.
+struct TPurgedEntries {
+  bool valid = false;
+  int step = 0;
+  uint32_t stepsBegun = 0;
+  uint64_t rearranged = 0;
+  int32_t total = 0;
+};
+TPurgedEntries gPurged;
+
 bool StepEntriesHold() { return gStepEntries.valid && gStepEntries.keptAt == gStepBytesRearranged; }
 void StepEntriesKept() { gStepEntries.keptAt = gStepBytesRearranged; }
 
@@ -116,13 +128,25 @@ void ForEachTableArray(F&& f) {
   f(gGroupScratch);
 }
 
-// Entries from .. from+count-1 move to to .. to+count-1 (ranges may overlap).
-void MoveTableEntries(int32_t to, int32_t from, int32_t count) {
-  if (count <= 0 || to == from) return;
-  NoteTableEntriesMoved(to, from, count);
+// A stretch of entries that moves: from .. from+count-1 go to to .. to+count-1.
+struct TEntryShift {
+  int32_t to;
+  int32_t from;
+  int32_t count;
+};
+
+// Moves the stretches one after the other, in the order given (each may
+// overlap its own destination, and a later one the places an earlier one
+// left). Each array of the table takes all of them before the next array is
+// touched, so that every array is passed over once as one stream.
+void MoveTableStretches(const std::vector<TEntryShift>& shifts) {
+  for (const TEntryShift& m : shifts)
+    if (m.count > 0 && m.to != m.from) NoteTableEntriesMoved(m.to, m.from, m.count);
   ForEachTableArray([&](auto& a) {
-    a.Move(static_cast<std::size_t>(to), static_cast<std::size_t>(from),
-           static_cast<std::size_t>(count));
+    for (const TEntryShift& m : shifts)
+      if (m.count > 0 && m.to != m.from)
+        a.Move(static_cast<std::size_t>(m.to), static_cast<std::size_t>(m.from),
+               static_cast<std::size_t>(m.count));
   });
 }
 
@@ -136,40 +160,38 @@ void ClearVacatedFlags(int32_t first, int32_t last) {
   std::memset(gMarked.data() + first, 0, n);
 }
 
-// Removes, in one pass, every entry 1..gObjectTotal for which drop(i) is
-// true, freeing its record; the others close up in their order. gObjectCount
-// drops by the removed entries that lay within it.
-// The caller may name the first entry that can be dropped: the entries
-// before it keep their places, so the pass starts there.
-template <typename Drop>
-void RemoveEntries(Drop&& drop, int32_t firstDropped = 1) {
+// Removes every entry that nextDropped names, freeing its record; the others
+// close up in their order. nextDropped(p) is the first entry from p on to
+// remove (gObjectTotal + 1 when there is none), so that a search over the
+// bytes can pass over the long stretches that stay. gObjectCount drops by
+// the removed entries that lay within it. The caller may name the first
+// entry that can be dropped: the entries before it keep their places.
+template <typename NextDropped>
+void RemoveEntries(NextDropped&& nextDropped, int32_t firstDropped = 1) {
   const ScopedBusyFlag busy;
   const int32_t total = gObjectTotal;
   const int32_t count = gObjectCount;
   const bool listsHeld = StepEntriesHold();
   std::vector<int32_t> dropped;
-  int32_t write = std::max(firstDropped, 1);
-  int32_t removedInRange = 0;
-  int32_t read = write;
-  while (read <= total) {
-    if (!drop(read)) {
-      // A stretch of kept entries moves as one block.
-      int32_t end = read;
-      while (end + 1 <= total && !drop(end + 1)) ++end;
-      MoveTableEntries(write, read, end - read + 1);
-      write += end - read + 1;
-      read = end + 1;
-      continue;
-    }
-    FreeObjectRecord(read);
-    dropped.push_back(read);
-    if (read <= count) ++removedInRange;
-    ++read;
+  for (int32_t p = nextDropped(std::max(firstDropped, 1)); p <= total; p = nextDropped(p + 1))
+    dropped.push_back(p);
+  if (dropped.empty()) return;
+  for (int32_t p : dropped) FreeObjectRecord(p);
+  // The stretch behind the k-th dropped entry moves down by k + 1.
+  std::vector<TEntryShift> shifts;
+  shifts.reserve(dropped.size());
+  for (std::size_t k = 0; k < dropped.size(); ++k) {
+    const int32_t from = dropped[k] + 1;
+    const int32_t end = k + 1 < dropped.size() ? dropped[k + 1] : total + 1;
+    shifts.push_back({from - static_cast<int32_t>(k + 1), from, end - from});
   }
-  gObjectTotal = write - 1;
+  MoveTableStretches(shifts);
+  const auto removedInRange = static_cast<int32_t>(
+      std::upper_bound(dropped.begin(), dropped.end(), count) - dropped.begin());
+  gObjectTotal = total - static_cast<int32_t>(dropped.size());
   gObjectCount = std::min(count - removedInRange, gObjectTotal);
   ClearVacatedFlags(gObjectTotal + 1, total + 1);
-  if (!listsHeld || dropped.empty()) return;
+  if (!listsHeld) return;
   // The step lists follow: a dropped entry leaves them, the others move
   // down by the dropped entries before them.
   for (auto& list : gStepEntries.of) {
@@ -369,23 +391,35 @@ void CopySelectedRuns(int8_t s) {
     throw;
   }
 
-  // From the top down: the entries above the last run move up by every copy;
-  // then each run writes its copies behind its new place, moves up by the
-  // copies of the runs before it, and so on down to the first run.
+  // From the top down: the entries above the last run move up by every copy,
+  // then each run with the entries between it and the run before moves up
+  // by the copies of the runs before it, down to the first run, which stays.
   const int32_t total = gObjectTotal;
+  // The purge of this step found nothing to drop: the copies (minus this
+  // step) and the edited entries (this step) keep it so, wherever they move.
+  const bool purgedHeld = gPurged.valid && s >= 2 && gPurged.step == s &&
+                          gPurged.stepsBegun == gUndoStepsBegun &&
+                          gPurged.rearranged == gStepBytesRearranged && gPurged.total == total;
+  std::vector<TEntryShift> shifts;
+  shifts.reserve(runs.size());
   int32_t shift = copies;
-  int32_t above = total;  // the highest entry not yet placed
-  int32_t k = copies;     // copies not yet placed (index past the last one)
+  int32_t above = total;  // the highest entry of the stretch that moves next
   for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-    const int32_t n = run->last - run->first + 1;
-    MoveTableEntries(run->last + 1 + shift, run->last + 1, above - run->last);
-    shift -= n;
-    k -= n;
-    for (int32_t j = 0; j < n; ++j) {
-      const int32_t source = run->first + j;
-      const int32_t copy = run->last + shift + 1 + j;
+    shifts.push_back({run->last + 1 + shift, run->last + 1, above - run->last});
+    shift -= run->last - run->first + 1;
+    above = run->last;
+  }
+  MoveTableStretches(shifts);
+  // Each run now starts behind the copies of the runs before it; its copies
+  // take the places right behind it.
+  std::size_t k = 0;    // the record copy of the next source
+  int32_t before = 0;  // the copies of the runs before this one
+  for (const TRun& run : runs) {
+    const int32_t n = run.last - run.first + 1;
+    for (int32_t source = run.first + before; source <= run.last + before; ++source, ++k) {
+      const int32_t copy = source + n;
       gObjectKind[copy] = gObjectKind[source];
-      gRecordIndex[copy] = recordSlots[static_cast<std::size_t>(k + j)];
+      gRecordIndex[copy] = recordSlots[k];
       gCreatedStep[copy] = static_cast<int8_t>(-s);
       gDeletedStep[copy] = gCreatedStep[source];
       gSelected[copy] = 0;
@@ -397,18 +431,19 @@ void CopySelectedRuns(int8_t s) {
       gSnapCandidate[copy] = 0;
       gSnapPassMark[copy] = 0;
       gGroupScratch[copy] = 0;
+      gCreatedStep[source] = s;
+      gDeletedStep[source] = static_cast<int8_t>(-s);
     }
-    MoveTableEntries(run->first + shift, run->first, n);
-    for (int32_t j = 0; j < n; ++j) {
-      gCreatedStep[run->first + shift + j] = s;
-      gDeletedStep[run->first + shift + j] = static_cast<int8_t>(-s);
-    }
-    above = run->first - 1;
+    before += n;
   }
   gObjectTotal = total + copies;
   gObjectCount = count + copies;
   ClearVacatedFlags(gObjectTotal + 1, gObjectTotal + 1);
   if (listsHeld) FollowCopiedRuns(runs, s);
+  if (purgedHeld) {
+    gPurged.rearranged = gStepBytesRearranged;
+    gPurged.total = gObjectTotal;
+  }
 }
 
 // The first and second selected objects in table order (0 when there are fewer).
@@ -503,22 +538,13 @@ void PurgeRedoSteps() {
     if (gDeletedStep[i] <= -s) gDeletedStep[i] = 0;
   }
   // Versions edited in an abandoned step go.
-  RemoveEntries([s](int32_t i) { return gDeletedStep[i] >= s; });
+  RemoveEntries([s](int32_t p) {
+    while (p <= gObjectTotal && gDeletedStep[p] < s) ++p;
+    return p;
+  });
 }
 
 namespace {
-
-// What the last purge established: entries 1..total held no created byte
-// that a purge drops (-1, or step or above), when steps begun had reached
-// stepsBegun and the table had been rearranged `rearranged` times.
-struct TPurgedEntries {
-  bool valid = false;
-  int step = 0;
-  uint32_t stepsBegun = 0;
-  uint64_t rearranged = 0;
-  int32_t total = 0;
-};
-TPurgedEntries gPurged;
 
 // The first entry the purge for new step r has to look at. Between two
 // openings of steps, the entries the earlier purge looked at change their
@@ -549,7 +575,11 @@ void PurgeDroppedEntries() {
   const int32_t first = FindStepMinusOneOrAtLeast(gCreatedStep.data(), static_cast<int8_t>(r), from, gObjectTotal);
   assert(first == FindStepMinusOneOrAtLeast(gCreatedStep.data(), static_cast<int8_t>(r), 1, gObjectTotal) &&
          "an entry below the purged ones changed its created byte without counting in gStepBytesRearranged");
-  RemoveEntries([r](int32_t i) { return gCreatedStep[i] == -1 || gCreatedStep[i] >= r; }, first);
+  RemoveEntries(
+      [r](int32_t p) {
+        return FindStepMinusOneOrAtLeast(gCreatedStep.data(), static_cast<int8_t>(r), p, gObjectTotal);
+      },
+      first);
   gPurged = {true, r, gUndoStepsBegun, gStepBytesRearranged, gObjectTotal};
 }
 
@@ -603,7 +633,10 @@ void StartHistoryAtDrawing() {
     gCreatedStep[i] = ObjectExists(i) ? 1 : -1;
     gDeletedStep[i] = 0;
   }
-  RemoveEntries([](int32_t i) { return gCreatedStep[i] == -1; });
+  RemoveEntries([](int32_t p) {
+    while (p <= gObjectTotal && gCreatedStep[p] != -1) ++p;
+    return p;
+  });
   gCurrentUndoStep = 1;
   gRedoTop = 1;
   gUndoBaseStep = 1;

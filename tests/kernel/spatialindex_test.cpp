@@ -278,6 +278,45 @@ TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughEditsUndoAndRedo) {
   EXPECT_LE(SpatialIndexBuilds(), builds + 3);
 }
 
+// A drawing of thousands of lines edited with undo copies of a thousand
+// scattered objects at a time, two edits between queries, while the limit
+// merges the oldest steps and their copies leave the table: the index
+// follows copies, moves and removals by far more runs than it keeps apart,
+// for object numbers of several thousand.
+TEST_F(SpatialIndexTest, QueriesMatchAFullWalkThroughManyScatteredUndoCopies) {
+  gUndoLimit = 10;
+  std::mt19937 rng(7);
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  BeginUndoStep();
+  for (int k = 0; k < 5000; ++k) {
+    const double x = uniform(0, 1000), y = uniform(0, 1000);
+    AddLineW(x, y, x + uniform(-20, 20), y + uniform(-20, 20));
+  }
+  ExpectSameAsWalk({0, 0, 10, 10}, "the first query");
+  for (int step = 0; step < 24; ++step) {
+    std::vector<int32_t> existing;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i)) existing.push_back(i);
+    std::shuffle(existing.begin(), existing.end(), rng);
+    for (std::size_t k = 0; k < 1000; ++k) gSelected[existing[k]] = 1;
+    gSelectionPresent = 1;
+    CopySelectionForUndo();
+    MoveSelection(uniform(-50, 50), uniform(-50, 50));
+    for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = 0;
+    if (step % 2 == 0) continue;
+    for (int k = 0; k < 3; ++k) {
+      const double x = uniform(0, 1000), y = uniform(0, 1000), w = uniform(0, 100);
+      ExpectSameAsWalk({x, y, x + w, y + w}, "step " + std::to_string(step));
+    }
+  }
+  for (int k = 0; k < 6; ++k) UndoStep();
+  ExpectSameAsWalk({200, 200, 700, 700}, "the undo");
+  for (int k = 0; k < 6; ++k) RedoStep();
+  ExpectSameAsWalk({200, 200, 700, 700}, "the redo");
+}
+
 // The pickers and area selections give the same results, hit lists and
 // flags with the index as with the walk over every entry.
 TEST_F(SpatialIndexTest, PickersAndAreaSelectionsFindWhatTheWholeWalkFinds) {

@@ -4,6 +4,7 @@
 // the compaction, and the enabling of the undo and redo commands.
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "kernel/selection.h"
@@ -475,5 +476,86 @@ TEST_F(UndoTest, StepsOpenedAfterEachOtherLeaveNoEntryToDrop) {
       EXPECT_EQ(dropped, 0);
       EXPECT_EQ(gObjectTotal, kept[k][fromStart]);
     }
+  }
+}
+
+// Many edits of scattered runs of selected lines (single entries, runs of
+// three, the first and the last entry), new lines and deletions, with the
+// limit merging the oldest steps again and again: after every step the
+// drawing is what the edits made, each entry's flags went along with it,
+// nothing fallen off stays behind; undo then walks back through the drawings
+// of the steps still kept, and redo forward again.
+TEST_F(UndoTest, ManyStepsOfScatteredRunsKeepEveryDrawingAcrossMerges) {
+  gUndoLimit = 10;
+  std::mt19937 rng(11);
+  auto pick = [&](int32_t n) { return std::uniform_int_distribution<int32_t>(1, n)(rng); };
+  // A line's flags follow from its x, which stays with the line.
+  const std::vector<PodArray<uint8_t>*> flags = {&gFixed,         &gMarked,        &gSavedSelection,
+                                                 &gDrawnOnScreen, &gSnapCandidate, &gSnapPassMark,
+                                                 &gGroupScratch};
+  auto flagOf = [](double x, std::size_t k) { return static_cast<uint8_t>((static_cast<int>(x) >> k) & 1); };
+  auto newLine = [&](double x) {
+    const int32_t i = LineInStep(x);
+    for (std::size_t k = 0; k < flags.size(); ++k) (*flags[k])[i] = flagOf(x, k);
+  };
+  // The drawing as points: x (the identity) and y (the edits so far).
+  using TDrawing = std::vector<std::pair<double, double>>;
+  auto drawing = [] {
+    TDrawing out;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i)) out.emplace_back(X1(i), gLinePool[gRecordIndex[i]].Y1);
+    return out;
+  };
+  BeginUndoStep();
+  for (int x = 1; x <= 120; ++x) newLine(x);
+  double nextX = 121;
+  std::vector<TDrawing> after;  // the drawing after each step
+  for (int step = 0; step < 45; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step);
+    std::vector<int32_t> existing;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i)) existing.push_back(i);
+    const auto n = static_cast<int32_t>(existing.size());
+    if (step % 7 == 3) {
+      BeginUndoStep();
+      for (int k = 0; k < 3; ++k) newLine(nextX++);
+    } else {
+      for (int k = pick(6); k > 0; --k) {
+        const int32_t at = pick(n) - 1;
+        for (int32_t r = at; r < std::min(n, at + pick(3)); ++r) gSelected[existing[static_cast<std::size_t>(r)]] = 1;
+      }
+      if (step % 3 == 0) gSelected[existing.front()] = gSelected[existing.back()] = 1;
+      gSelectionPresent = 1;
+      if (step % 5 == 4) {
+        DeleteSelectedWithUndo();
+      } else {
+        CopySelectionForUndo();
+        for (int32_t i = 1; i <= gObjectCount; ++i) {
+          if (gSelected[i] != 1) continue;
+          const TLineRecord& r = gLinePool[gRecordIndex[i]];
+          SetLinePoints(i, r.X1, r.Y1 + 1, r.X2, r.Y2);
+          gSelected[i] = 0;
+        }
+      }
+    }
+    after.push_back(drawing());
+    // Only the kept steps' versions are hidden entries; every entry has its record.
+    EXPECT_EQ(gLinePool.UsedCount(), gObjectTotal);
+    for (int32_t i = 1; i <= gObjectTotal; ++i) {
+      ASSERT_NE(gCreatedStep[i], -1) << i;
+      if (!ObjectExists(i)) continue;
+      for (std::size_t k = 0; k < flags.size(); ++k) ASSERT_EQ((*flags[k])[i], flagOf(X1(i), k)) << i << " array " << k;
+    }
+  }
+  ASSERT_EQ(after.size(), 45u);
+  const int32_t back = UndoStepsAvailable();
+  ASSERT_GE(back, 9);
+  for (int32_t k = 1; k <= back; ++k) {
+    UndoStep();
+    ASSERT_EQ(drawing(), after[after.size() - 1 - static_cast<std::size_t>(k)]) << "undo " << k;
+  }
+  for (int32_t k = back - 1; k >= 0; --k) {
+    RedoStep();
+    ASSERT_EQ(drawing(), after[after.size() - 1 - static_cast<std::size_t>(k)]) << "redo to " << k;
   }
 }
