@@ -4,7 +4,9 @@
 // radius, leader and level kinds, 3 % hatched areas. The same view on one
 // thread, on eight and on the threads the process may run on (argument 0),
 // in one run; the same with one curve added (a curve keeps a view on one
-// thread), and without the texts and dimensions.
+// thread), without the texts and dimensions, and with 2,000 flow texts
+// added (two styled lines each, some turned, shadowed, underlined or with a
+// colour gradient; few of the turned ones underlined).
 // The drawing replaces the object store: run these on their own
 // (--benchmark_filter=MixedView).
 #include <QImage>
@@ -35,6 +37,7 @@
 namespace {
 
 constexpr int kObjects = 1000000;
+constexpr int kFlowTexts = 2000;  // after the objects, before the curve
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr double kUpp = 0.1;  // the 192 x 108 mm drawing fills the bitmap
 
@@ -102,6 +105,22 @@ void Build() {
     }
     Stamp();
   }
+  std::mt19937 flowRng(1414);
+  for (int k = 0; k < kFlowTexts; ++k) {
+    gFlowTextLines[1] = k % 50 == 7 ? "$MaszStab" : "Wohnen";
+    // Underlined and struck-out letters on one in eight texts, few of them
+    // turned: a turned one is drawn in one band whole.
+    const bool lined = k % 8 == 1 && (k % 3 != 0 || k % 200 == 9);
+    gFlowTextStyles[1] = k % 4 == 0 ? "0123GW" : "0GGW0w";
+    gFlowTextLines[2] = "24,5 m²";
+    gFlowTextStyles[2] = lined ? "1148800" : "1100000";
+    const uint8_t shadow = k % 10 == 3 ? static_cast<uint8_t>(1 + k % 8) : 0;
+    AddFlowText(k % 2 ? "Arial" : "Times New Roman", 2, px(flowRng), py(flowRng),
+                static_cast<float>(8 + 12 * unit(flowRng)), static_cast<float>(1 + 1.5 * unit(flowRng)),
+                k % 3 == 0 ? static_cast<float>(360 * unit(flowRng)) : 0.0f, static_cast<uint8_t>(k % 3), 0x004000,
+                0x00C0FF, k % 200 == 5 ? 1 : 0, shadow, shadow ? 30 : 0, 100);
+    Stamp();
+  }
   gCurrentLineStyle = 1;
   AddBezier(0xFF, 20, 20, 60, 5, 120, 100, 180, 40);
   Stamp();
@@ -109,19 +128,22 @@ void Build() {
 
 // The drawing, made once (again when another benchmark replaced the store);
 // the curve exists only withCurve, the texts and dimensions only
-// withAnnotations.
-void BuildDrawing(bool withCurve, bool withAnnotations) {
+// withAnnotations, the flow texts only withFlowTexts.
+void BuildDrawing(bool withCurve, bool withAnnotations, bool withFlowTexts) {
   static bool built = false;
-  if (!built || gObjectCount != kObjects + 1) Build();
+  if (!built || gObjectCount != kObjects + kFlowTexts + 1) Build();
   built = true;
   SetCreatedStep(gObjectCount, withCurve ? 1 : 0);
-  for (int32_t i = 1; i < gObjectCount; ++i)
-    if (GetObjectKind(i) == kKindDimension || GetObjectKind(i) == kKindText)
-      SetCreatedStep(i, withAnnotations ? 1 : 0);
+  for (int32_t i = 1; i < gObjectCount; ++i) {
+    const TObjectKind kind = GetObjectKind(i);
+    if (kind == kKindDimension || kind == kKindText) SetCreatedStep(i, withAnnotations ? 1 : 0);
+    if (kind == kKindFlowText) SetCreatedStep(i, withFlowTexts ? 1 : 0);
+  }
 }
 
-void RunMixedView(benchmark::State& state, bool withCurve, bool withAnnotations = true) {
-  BuildDrawing(withCurve, withAnnotations);
+void RunMixedView(benchmark::State& state, bool withCurve, bool withAnnotations = true,
+                  bool withFlowTexts = false) {
+  BuildDrawing(withCurve, withAnnotations, withFlowTexts);
   const int32_t savedThreads = gRenderThreads;
   gRenderThreads = static_cast<int32_t>(state.range(0));
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
@@ -147,6 +169,7 @@ void BM_MixedView_WithCurveThreads(benchmark::State& state) { RunMixedView(state
 void BM_MixedView_NoAnnotationsThreads(benchmark::State& state) {
   RunMixedView(state, false, false);
 }
+void BM_MixedView_WithFlowTextsThreads(benchmark::State& state) { RunMixedView(state, false, true, true); }
 
 }  // namespace
 
@@ -165,5 +188,10 @@ BENCHMARK(BM_MixedView_NoAnnotationsThreads)
     ->Arg(1)
     ->Arg(8)
     ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedView_WithFlowTextsThreads)
+    ->Arg(1)
+    ->Arg(8)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -393,22 +393,22 @@ void GetTextAttributes(int32_t i, std::string& fontName, float& height, float& s
   style6 = r->Style6;
 }
 
-void GetFlowTextLines(int32_t i, double& x, double& y, uint8_t& lineCount) {
+void GetFlowTextLinesInto(int32_t i, double& x, double& y, uint8_t& lineCount, std::string* lines,
+                          std::string* styles) {
   Tfliestextdaten* r = FlowText(i);
   if (!r) return;
   x = r->X;
   y = r->Y;
   lineCount = r->LineCount;
-  CopyLinesOut(*r, gFlowTextLines, gFlowTextStyles);
+  CopyLinesOut(*r, lines, styles);
+}
+
+void GetFlowTextLines(int32_t i, double& x, double& y, uint8_t& lineCount) {
+  GetFlowTextLinesInto(i, x, y, lineCount, gFlowTextLines, gFlowTextStyles);
 }
 
 void GetFlowTextLinesForFile(int32_t i, double& x, double& y, uint8_t& lineCount) {
-  Tfliestextdaten* r = FlowText(i);
-  if (!r) return;
-  x = r->X;
-  y = r->Y;
-  lineCount = r->LineCount;
-  CopyLinesOut(*r, gFileFlowTextLines, gFileFlowTextStyles);
+  GetFlowTextLinesInto(i, x, y, lineCount, gFileFlowTextLines, gFileFlowTextStyles);
 }
 
 void GetFlowTextAttributes(int32_t i, std::string& fontName, float& fontHeight, float& boxWidth,
@@ -450,20 +450,20 @@ void ComputeTextBox(int32_t i, double& x1, double& y1, double& x2, double& y2, d
 
 void ComputeFlowTextBox(int32_t i, double& x1, double& y1, double& x2, double& y2, double& x3,
                         double& y3, double& x4, double& y4) {
-  if (!FlowText(i)) return;
+  const Tfliestextdaten* r = FlowText(i);
+  if (!r) return;
   std::string fontName;
   float f = 0, boxWidth = 0, a = 0;
   uint8_t alignment = 0, gradient = 0, direction3D = 0, depth3D = 0, s = 100;
   GetFlowTextAttributes(i, fontName, f, boxWidth, a, alignment, gradient, direction3D, depth3D, s);
-  double x = 0, y = 0;
-  uint8_t n = 0;
-  GetFlowTextLines(i, x, y, n);
+  const double x = r->X, y = r->Y;
+  const uint8_t n = r->LineCount;
   const double F = f * 1.38 * 20.0;
 
   // A flow text whose first line names a title-block field is as wide as
   // what it shows: the field's value, or its name while placeholders show
   // their names. Rows without a name are not fields.
-  const std::string firstLine = n >= 1 ? gFlowTextLines[1] : std::string();
+  const std::string firstLine = n >= 1 ? r->Lines.Line(1) : std::string();
   bool found = false;
   std::string value;
   for (int row = 0; row <= 48; ++row) {

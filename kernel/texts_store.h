@@ -14,8 +14,8 @@
 
 // The text tool's buffer: lines 1..gFlowTextLineCount and their style strings
 // (one style character per character, "0" plain). The text tools and the
-// importers fill it before AddFlowText and SetFlowText; GetFlowTextLines and
-// ComputeFlowTextBox fill it from an object.
+// importers fill it before AddFlowText and SetFlowText; GetFlowTextLines
+// fills it from an object.
 inline std::string gFlowTextLines[256];
 inline std::string gFlowTextStyles[256];
 inline uint8_t gFlowTextLineCount = 0;
@@ -71,7 +71,10 @@ void GetTextContent(int32_t i, double& x, double& y, std::string& text);
 void GetTextAttributes(int32_t i, std::string& fontName, float& height, float& secondSize,
                        float& angle, uint8_t& bold, uint8_t& italic, uint8_t& underline,
                        uint8_t& style4, uint8_t& style5, uint8_t& style6);
-// Position and line count; lines 1..count into gFlowTextLines/gFlowTextStyles.
+// Position and line count; lines 1..count into lines/styles (each of 256).
+void GetFlowTextLinesInto(int32_t i, double& x, double& y, uint8_t& lineCount, std::string* lines,
+                          std::string* styles);
+// The same into gFlowTextLines/gFlowTextStyles.
 void GetFlowTextLines(int32_t i, double& x, double& y, uint8_t& lineCount);
 // The same into gFileFlowTextLines/gFileFlowTextStyles.
 void GetFlowTextLinesForFile(int32_t i, double& x, double& y, uint8_t& lineCount);
@@ -85,6 +88,7 @@ void GetFlowTextAttributes(int32_t i, std::string& fontName, float& fontHeight, 
 // end of the base line, and the two corners a text height further on.
 void ComputeTextBox(int32_t i, double& x1, double& y1, double& x2, double& y2, double& x3,
                     double& y3, double& x4, double& y4);
-// The four corners of a flow text's box (overwrites gFlowTextLines/gFlowTextStyles).
+// The four corners of a flow text's box (the line buffers stay as they are,
+// so that any thread may ask).
 void ComputeFlowTextBox(int32_t i, double& x1, double& y1, double& x2, double& y2, double& x3,
                         double& y3, double& x4, double& y4);

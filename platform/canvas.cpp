@@ -1449,6 +1449,12 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   if (place == Impl::BandPlace::Beyond) return;
   QPainter& p = d_->painter;
   p.save();
+  // Qt smooths the line under or through turned letters differently while
+  // the painter clips, even where the clip leaves it whole, and a band of a
+  // parallel draw always clips: on a bitmap such a line is drawn clipped to
+  // the bitmap, so that every canvas on one draws it alike.
+  if ((font.underline() || font.strikeOut()) && d_->st.font.escapement != 0 && d_->Raster() && !p.hasClipping())
+    p.setClipRect(d_->image->rect());
   p.translate(x, y);
   if (d_->st.font.escapement != 0) p.rotate(-d_->st.font.escapement / 10.0);
   if (d_->st.bkMode == BkMode::Opaque)

@@ -38,6 +38,7 @@
 #include "render/rasterimages.h"
 #include "render/renderer.h"
 #include "render/styledlines.h"
+#include "render/textfonts.h"
 #include "render/viewculling.h"
 #include "settings/linestyles.h"
 #include "state/display.h"
@@ -440,9 +441,9 @@ bool BandSafe(int32_t i, TPatternsReady& patterns) {
       return r && r->DecodedValid == 1 && r->Decoded;
     }
     case kKindText:
+    case kKindFlowText:
     case kKindDimension:
-      return true;  // their painters keep their work values per thread
-    case kKindFlowText:  // loaded through the text tool's buffers, which all threads share
+      return true;  // their painters keep their work values and text lines per thread
     case kKindBezier:
     case kKindSpline:
     case kKindGradient:
@@ -778,6 +779,16 @@ bool MustNotBeCut(int32_t i, TObjectKind kind) {
     const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
     return r && r->Underline == 1 && std::fmod(std::fabs(static_cast<double>(r->Angle)), 90.0) != 0;
   }
+  if (kind == kKindFlowText) {
+    const Tfliestextdaten* r = gFlowTextPool.Find(gRecordIndex[i]);
+    if (!r || std::fmod(std::fabs(static_cast<double>(r->Angle)), 90.0) == 0) return false;
+    bool lined = false;
+    r->Lines.Visit(r->LineCount, [&](std::string_view, std::string_view style) {
+      for (const char32_t c : ToCodePoints(style))
+        lined = lined || (DecodeStyleCodeChar(c) & (kStyleUnderline | kStyleStrikeOut)) != 0;
+    });
+    return lined;
+  }
   const tmessdaten* r = gDimensionPool.Find(gRecordIndex[i]);
   return r && (r->Style.TextFlags & 4) != 0;
 }
@@ -804,7 +815,7 @@ std::vector<int> KeepWholeEntries(const std::vector<int>& tops, const std::vecto
 // letters and renders them (turned ones anew each time), a dimension its
 // label besides its lines and terminators.
 int BandWork(TObjectKind kind) {
-  if (kind == kKindText) return 20;
+  if (kind == kKindText || kind == kKindFlowText) return 20;
   if (kind == kKindDimension) return 30;
   return 1;
 }
@@ -844,7 +855,7 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
       double minX = 0, minY = 0, maxX = 0, maxY = 0, top = 0, bottom = 0;
       TRows r{0, height - 1};
       const TObjectKind kind = GetObjectKind(i);
-      if (kind == kKindText || kind == kKindDimension) {
+      if (kind == kKindText || kind == kKindFlowText || kind == kKindDimension) {
         if (kind == kKindText && (LevelTextRows(f, i, top, bottom) || TurnedTextRows(f, i, top, bottom))) {
           r = {rowOf(top), rowOf(bottom)};
         } else {
@@ -963,7 +974,7 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
     if (created < 1 || created > gCurrentUndoStep) continue;
     if (!BandSafe(i, patterns)) return false;
     const TObjectKind kind = GetObjectKind(i);
-    annotations += kind == kKindText || kind == kKindDimension;
+    annotations += kind == kKindText || kind == kKindFlowText || kind == kKindDimension;
   }
   if (threads < 3 && 50 * annotations > entries.size()) return false;
   TBandStart start;

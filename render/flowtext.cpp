@@ -119,11 +119,30 @@ platform::ColourRef Rgb(int r, int g, int b) {
                               static_cast<uint8_t>(std::clamp(b, 0, 255)));
 }
 
+// The smallest rectangle holding every pixel of the mask that is not wholly
+// transparent; empty when there is none.
+QRect LettersInMask(const QImage& mask) {
+  int top = mask.height(), bottom = -1, left = mask.width(), right = -1;
+  for (int y = 0; y < mask.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    for (int x = 0; x < mask.width(); ++x) {
+      if (qAlpha(row[x]) == 0) continue;
+      top = std::min(top, y), bottom = y;
+      left = std::min(left, x), right = std::max(right, x);
+    }
+  }
+  return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // Paints the letters drawn black into mask with the linear gradient painter
 // from the edge through a (colour c1) to the far edge through b, c (colour c2)
-// onto the canvas.
+// onto the canvas. Only the letters' rectangle is handed to the canvas, so
+// that a band of a parallel draw (and the noting of its rows) sees where
+// they are.
 void PaintGradientLetters(platform::Canvas& canvas, const QImage& mask, TPixelPoint a, TPixelPoint b,
                           TPixelPoint c, int32_t c1, int32_t c2) {
+  const QRect letters = LettersInMask(mask);
+  if (letters.isEmpty()) return;
   QImage fill(mask.size(), QImage::Format_ARGB32_Premultiplied);
   fill.fill(Qt::transparent);
   {
@@ -140,7 +159,8 @@ void PaintGradientLetters(platform::Canvas& canvas, const QImage& mask, TPixelPo
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
     p.drawImage(0, 0, mask);
   }
-  canvas.DrawImageAlpha(0, 0, fill.width(), fill.height(), fill, 255, true);
+  canvas.DrawImageAlpha(letters.left(), letters.top(), letters.right() + 1, letters.bottom() + 1, fill.copy(letters),
+                        255, true);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ inline thread_local uint8_t gFlowTextLineSpacing = 100;
 inline thread_local uint8_t gFlowTextShadowDirection = 0;
 inline thread_local uint8_t gFlowTextShadowDepth = 0;
 
-// Draws lines 1..lineCount of gFlowTextLines with gFlowTextStyles. (x, y) is
+// Draws lines 1..lineCount of PainterLines() with PainterStyles(). (x, y) is
 // the top-left corner of the first line's cell (pixels); box holds the four
 // corners of the text box (top-left, top-right, bottom-right, bottom-left);
 // alignment 0 left, 1 centred, 2 right; height in pixels (the text height,

@@ -71,7 +71,7 @@ void PaintFlowTextObject(platform::Canvas& canvas, int32_t i, double originX, do
   GetFlowTextAttributes(i, face, height, boxWidth, angle, alignment, gradient, direction, depth, spacing);
   double x = 0, y = 0;
   uint8_t count = 0;
-  GetFlowTextLines(i, x, y, count);
+  GetFlowTextLinesInto(i, x, y, count, PainterLines(), PainterStyles());
   int32_t c1 = 0, c2 = 0;
   if (screen) GetGradientDisplayColours(i, c1, c2);
   else GetGradientColours(i, c1, c2);

@@ -37,7 +37,7 @@ std::string TitleBlockDateText(const QDate& date);
 inline thread_local double gFlowTextOriginX = 0.0;
 inline thread_local double gFlowTextOriginY = 0.0;
 
-// Replaces line 1 of gFlowTextLines when it is exactly a variable's name:
+// Replaces line 1 of PainterLines() when it is exactly a variable's name:
 // with values, by the variable's value (computed for rows 28, 29, 30, 34 and
 // 49..51; "$Koor" becomes two lines and lineCount 2); otherwise by "$",
 // the meaning and "$" for rows 0..46. The style string of line 1 is

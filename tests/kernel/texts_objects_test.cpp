@@ -247,7 +247,11 @@ TEST_F(TextObjectsTest, FlowTextBoxesFollowLinesSpacingAndTitleBlockFields) {
   gTitleBlockTable[34][0] = "$Datum";
   BufferLines({{"$ProjName", "000000000"}});
   ASSERT_TRUE(AddFlowText("Arial", 1, 0, 0, 200, 5, 0, 0, 0, 0, 0, 0, 10, 100));
+  // The box is measured from the record alone: the text tool's buffer stays
+  // (band threads measure boxes while it is being typed into).
+  BufferLines({{"Gäste-WC", "00000000"}});
   EXPECT_NEAR(FlowBox(2).x[1], 10 * 5 * 1.38 * 0.6, 1e-9);
+  EXPECT_EQ(gFlowTextLines[1], "Gäste-WC");
   gSubstitutePlaceholders = 0;
   EXPECT_NEAR(FlowBox(2).x[1], 9 * 5 * 1.38 * 0.6, 1e-9);
   gSubstitutePlaceholders = 1;

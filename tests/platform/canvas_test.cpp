@@ -352,6 +352,33 @@ TEST(Canvas, RowsLimitKeepsEveryFigureInItsRows) {
   }
 }
 
+// The line under or through turned letters is smoothed alike on a canvas
+// limited to rows and on an unlimited one where the rows hold the text
+// whole, at every angle.
+TEST(Canvas, TurnedLinedTextsWithinTheRowsGiveThePixelsOfAnUnlimitedCanvas) {
+  for (const bool strikeOut : {false, true}) {
+    for (int escapement = 37; escapement < 3600; escapement += 37) {
+      FontSpec font;
+      font.face = "Times New Roman";
+      font.height = -14;
+      font.underline = !strikeOut;
+      font.strikeOut = strikeOut;
+      font.escapement = escapement;
+      auto paint = [&](QImage& image, bool limited) {
+        Canvas c(image);
+        if (limited) c.LimitToRows(0, image.height());
+        c.SetFont(font);
+        c.SetTextColour(0x800000);
+        c.TextOut(100, 100, "Erdgeschoss");
+      };
+      QImage whole = Blank(200, 200), rows = Blank(200, 200);
+      paint(whole, false);
+      paint(rows, true);
+      ASSERT_TRUE(rows == whole) << (strikeOut ? "struck out" : "underlined") << " at " << escapement / 10.0;
+    }
+  }
+}
+
 // A canvas takes another's pen, brush and modes, and keeps or takes its clip.
 TEST(Canvas, TakesTheStateOfAnother) {
   QImage a = Blank(20, 20), b = Blank(20, 20);

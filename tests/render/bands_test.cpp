@@ -3,9 +3,9 @@
 // drawn: objects of every kind crossing the band borders, wide pens,
 // line-end markers, dash and glyph patterns, construction lines across the
 // view, filled and hatched areas and pictures, groups partly in view and
-// objects on hidden layers, texts at any angle and dimensions of every
-// kind; views with curves, gradients, transparent areas and flow texts are
-// drawn on one thread.
+// objects on hidden layers, texts and flow texts at any angle and
+// dimensions of every kind; views with curves, gradients and transparent
+// areas are drawn on one thread.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -226,15 +226,17 @@ class BandsTest : public ViewFixture {
   int underlineEvery_ = 10;
 
   // Flow texts of two styled lines at angles, centred, right aligned, with
-  // shadows, a gradient, a white background and raised and lowered
-  // letters, and one naming a title-block variable.
+  // shadows, a gradient, a white background, raised and lowered letters and
+  // underlined and struck-out ones (on two of the turned texts), and one
+  // in seven naming a title-block variable.
   void AddFlowTexts(std::mt19937& rng, int count) {
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     for (int k = 0; k < count; ++k) {
+      const bool lined = k % 3 != 0 || k % 27 == 0;
       gFlowTextLines[1] = k % 7 == 3 ? "$MaszStab" : "Erdgeschoss";
-      gFlowTextStyles[1] = "01234GGWWww";
+      gFlowTextStyles[1] = lined ? "01234GGWWww" : "0123GGGWWww";
       gFlowTextLines[2] = "Höhe 2,50 m";
-      gFlowTextStyles[2] = "13579000000";
+      gFlowTextStyles[2] = lined ? "13579000000" : "13W2w000000";
       const uint8_t gradient = k % 5 == 1 ? 1 : 0;
       const uint8_t shadow = k % 4 == 2 ? static_cast<uint8_t>(1 + k % 8) : 0;
       EXPECT_TRUE(AddFlowText(k % 2 ? "Arial" : "Times New Roman", 2, uniform(0, 600), uniform(0, 600),
@@ -318,17 +320,17 @@ TEST_F(BandsTest, AViewWithOtherKindsIsDrawnOnOneThread) {
         gPointX[3] = 420, gPointY[3] = 500, gPointX[4] = 160, gPointY[4] = 480;
         EXPECT_TRUE(AddGradient(2, 0xFF0000, 0x00FF00, 0, 0));
         break;
-      default:
-        AddFlowTexts(rng, 1);
-        return;
     }
     Stamp();
     gCurrentLineStyle = 1;
   };
   AddAnnotatedObjects(rng, 180, true);  // texts and dimensions among others
-  for (int kind = 0; kind < 5; ++kind) {
+  AddFlowTexts(rng, 6);
+  const TView v{0, 0, 2.0};
+  Draw(1, 0, 0, 3.0);  // every picture decoded
+  EXPECT_GT(Draw(4, v.ox, v.oy, v.upp).bands, 1) << "without them the view is shared out";
+  for (int kind = 0; kind < 4; ++kind) {
     addOther(kind);
-    const TView v{0, 0, 2.0};
     const TPicture one = Draw(1, v.ox, v.oy, v.upp);
     ResetBandJobTimes();
     const TPicture shared = Draw(4, v.ox, v.oy, v.upp);
@@ -341,14 +343,30 @@ TEST_F(BandsTest, AViewWithOtherKindsIsDrawnOnOneThread) {
 }
 
 // A drawing with every kind the bands take: lines, arcs, polygons, groups,
-// fills, hatches, pictures, texts at any angle and dimensions of every
-// kind, some selected. Each view is shared out and paints the picture of
-// one thread.
+// fills, hatches, pictures, texts at any angle, flow texts with every
+// style, shadows and gradients, and dimensions of every kind, some
+// selected. Each view is shared out and paints the picture of one thread.
 TEST_F(BandsTest, TextsAndDimensionsAreSharedOut) {
   std::mt19937 rng(47);
   AddBandObjects(rng, 300);
   AddAnnotatedObjects(rng, 1500, true);
+  AddFlowTexts(rng, 40);
   ExpectSharedOut(11, {kViews[0], kViews[1], kViews[2], kViews[3], kViews[4]}, {3, 8});
+}
+
+// Band threads load the flow texts they paint into lines of their own: the
+// text tool's buffer, typed into meanwhile, stays as it was.
+TEST_F(BandsTest, FlowTextsInBandsLeaveTheTextToolsBufferAlone) {
+  std::mt19937 rng(61);
+  AddBandObjects(rng, 300);
+  AddFlowTexts(rng, 14);
+  gFlowTextLines[1] = "Wohnen", gFlowTextStyles[1] = "000000";
+  gFlowTextLines[2] = "", gFlowTextStyles[2] = "";
+  EXPECT_GT(Draw(8, 0, 0, 3.0).bands, 1);
+  EXPECT_EQ(gFlowTextLines[1], "Wohnen");
+  EXPECT_EQ(gFlowTextStyles[1], "000000");
+  EXPECT_EQ(gFlowTextLines[2], "");
+  EXPECT_EQ(gFlowTextStyles[2], "");
 }
 
 // The line under a turned text is smoothed by a rasteriser that starts at
