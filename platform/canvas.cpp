@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/pdfdevice.h"
 
@@ -244,6 +245,8 @@ struct Canvas::Impl {
   std::vector<State> saved;
   // The rows a band of a parallel draw may touch; every clip is cut to them.
   std::optional<QRegion> bandRows;
+  // Texts are drawn as the boxes their letters may reach (see DrawTextsAsBoxes).
+  bool textsAsBoxes = false;
   // The image's pixels while the painter is active on a 32-bit image; null
   // otherwise. Lines in Copy and White mode are written here.
   uchar* bits = nullptr;
@@ -263,6 +266,18 @@ struct Canvas::Impl {
     FontSpec fontSpec;  // escapement 0: turning does not change the font
     QFont font;
     std::unique_ptr<QFontMetrics> metrics;
+    // The advances of the texts measured in this font: a measure shapes the
+    // text anew each time, under a lock all threads share, and a drawing
+    // shows the same values and words again and again.
+    mutable std::unordered_map<QString, int> advances;
+    int Advance(const QString& text) const {
+      const auto known = advances.find(text);
+      if (known != advances.end()) return known->second;
+      if (advances.size() >= 4096) advances.clear();
+      const int advance = metrics->horizontalAdvance(text);
+      advances.emplace(text, advance);
+      return advance;
+    }
   };
   mutable std::vector<FontEntry> fonts;
   const FontEntry& FontFor(const FontSpec& fontSpec) const {
@@ -273,7 +288,7 @@ struct Canvas::Impl {
     if (fonts.size() >= 64) fonts.clear();
     QFont font = MakeFont(key);
     auto metrics = std::make_unique<QFontMetrics>(font, device);
-    fonts.push_back({key, font, std::move(metrics)});
+    fonts.push_back({key, font, std::move(metrics), {}});
     return fonts.back();
   }
 
@@ -1089,20 +1104,27 @@ struct Canvas::Impl {
   // that lean or reach beyond it, and by the edge pixels of the letters.
   enum class BandPlace { Beyond, Within, Across };
   BandPlace TextPlaceInBand(int x, int y, int advance, int height) const {
-    const double margin = LetterMargin(height);
-    QTransform turn;
-    turn.translate(x, y);
-    if (st.font.escapement != 0) turn.rotate(-st.font.escapement / 10.0);
-    const QRectF box = turn.mapRect(QRectF(-margin, -margin, advance + 2 * margin, height + 2 * margin));
+    const QRectF box = TextCellBox(x, y, advance, height, LetterMargin(height));
     if (BeyondBandRows(box)) return BandPlace::Beyond;
     const QRect rows = bandRows->boundingRect();
     if (box.top() >= rows.top() && box.bottom() <= rows.bottom() + 1) return BandPlace::Within;
     return BandPlace::Across;
   }
 
+  // The box around a text cell of the given advance and height with its top
+  // left at (x, y), turned by the font's escapement, grown by `grow` on
+  // every side.
+  QRectF TextCellBox(int x, int y, int advance, int height, double grow) const {
+    QTransform turn;
+    turn.translate(x, y);
+    if (st.font.escapement != 0) turn.rotate(-st.font.escapement / 10.0);
+    return turn.mapRect(QRectF(-grow, -grow, advance + 2 * grow, height + 2 * grow));
+  }
+
   // How far letters reach beyond their cell: a quarter of its height for
   // leaning and accented letters, and the smoothed edge pixels.
-  static double LetterMargin(int height) { return 0.25 * height + 3.0; }
+  static double LeaningMargin(int height) { return 0.25 * height; }
+  static double LetterMargin(int height) { return LeaningMargin(height) + 3.0; }
   bool BeyondBandRows(const QRectF& box) const {
     const QRect rows = bandRows->boundingRect();
     return box.bottom() < rows.top() || box.top() > rows.bottom() + 1;
@@ -1440,36 +1462,49 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
   const QFont& font = entry.font;
   const QFontMetrics& m = *entry.metrics;
+  const int height = m.ascent() + m.descent();
+  QPainter& p = d_->painter;
+  if (d_->textsAsBoxes) {
+    // The box a band tests the text against, less the edge pixels, which
+    // the device that notes the boxes adds to every figure.
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRect(d_->TextCellBox(x, y, entry.Advance(text), height, Impl::LeaningMargin(height)));
+    p.restore();
+    return;
+  }
   // On a band of a parallel draw, a text wholly beyond its rows is left
   // alone and one that crosses them drawn letter by letter: the letters
   // beyond would be rendered (turned ones anew each time) only to be
   // clipped away.
-  const Impl::BandPlace place = d_->bandRows ? d_->TextPlaceInBand(x, y, m.horizontalAdvance(text), m.ascent() + m.descent())
-                                             : Impl::BandPlace::Within;
+  const Impl::BandPlace place =
+      d_->bandRows ? d_->TextPlaceInBand(x, y, entry.Advance(text), height) : Impl::BandPlace::Within;
   if (place == Impl::BandPlace::Beyond) return;
-  QPainter& p = d_->painter;
   p.save();
   p.translate(x, y);
   if (d_->st.font.escapement != 0) p.rotate(-d_->st.font.escapement / 10.0);
   if (d_->st.bkMode == BkMode::Opaque)
-    p.fillRect(QRect(0, 0, m.horizontalAdvance(text), m.ascent() + m.descent()), ToQColor(d_->st.bkColour));
+    p.fillRect(QRect(0, 0, entry.Advance(text), height), ToQColor(d_->st.bkColour));
   p.setBackgroundMode(Qt::TransparentMode);
   p.setFont(font);
   p.setPen(ToQColor(d_->st.textColour));
 
   // Underline and strike-out run under the whole text: drawn whole.
   if (place == Impl::BandPlace::Across && !font.underline() && !font.strikeOut())
-    d_->DrawLettersInBand(text, font, m.ascent(), m.ascent() + m.descent());
+    d_->DrawLettersInBand(text, font, m.ascent(), height);
   else
     p.drawText(QPoint(0, m.ascent()), text);
   p.restore();
 }
 
 TextSize Canvas::TextExtent(std::string_view utf8) const {
-  const QFontMetrics& m = *d_->FontFor(d_->st.font).metrics;
-  return {m.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
-          m.ascent() + m.descent()};
+  const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
+  return {entry.Advance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
+          entry.metrics->ascent() + entry.metrics->descent()};
 }
+
+void Canvas::DrawTextsAsBoxes() { d_->textsAsBoxes = true; }
 
 void Canvas::SetClipRect(int left, int top, int right, int bottom) {
   d_->st.clip = QRegion(QRect(QPoint(std::min(left, right), std::min(top, bottom)),

@@ -525,7 +525,9 @@ class TRowsEngine : public QPaintEngine {
 
   void updateState(const QPaintEngineState& s) override {
     if (s.state() & QPaintEngine::DirtyTransform) transform_ = s.transform();
-    if (s.state() & QPaintEngine::DirtyPen) penWidth_ = std::max(1.0, s.pen().widthF());
+    // A figure without an outline reaches no further than its own edge.
+    if (s.state() & QPaintEngine::DirtyPen)
+      penWidth_ = s.pen().style() == Qt::NoPen ? 0.0 : std::max(1.0, s.pen().widthF());
   }
 
   void drawRects(const QRect* rects, int n) override {
@@ -644,7 +646,8 @@ class TRowsDevice : public QPaintDevice {
 class TPaintedRows {
  public:
   // A surface of the size of the target the rows are meant for.
-  TPaintedRows(int width, int height) : device_(width, height), canvas_(device_) {}
+  // Texts are noted as the boxes their letters may reach.
+  TPaintedRows(int width, int height) : device_(width, height), canvas_(device_) { canvas_.DrawTextsAsBoxes(); }
   platform::Canvas& Canvas() { return canvas_; }
   // Forgets the rows noted so far.
   void Clear() { device_.Engine().Clear(); }
