@@ -266,18 +266,25 @@ struct Canvas::Impl {
     FontSpec fontSpec;  // escapement 0: turning does not change the font
     QFont font;
     std::unique_ptr<QFontMetrics> metrics;
-    // The advances of the texts measured in this font: a measure shapes the
-    // text anew each time, under a lock all threads share, and a drawing
-    // shows the same values and words again and again.
-    mutable std::unordered_map<QString, int> advances;
-    int Advance(const QString& text) const {
-      const auto known = advances.find(text);
-      if (known != advances.end()) return known->second;
-      if (advances.size() >= 4096) advances.clear();
-      const int advance = metrics->horizontalAdvance(text);
-      advances.emplace(text, advance);
-      return advance;
+    // The texts measured and laid out in this font: shaping a text takes a
+    // lock all threads share, and a drawing shows the same values and words
+    // again and again.
+    struct Shape {
+      int advance = 0;
+      bool laidOut = false;
+      QList<QGlyphRun> runs;  // with the line's ascent, once laid out
+      double ascent = 0;
+    };
+    mutable std::unordered_map<QString, Shape> shapes;
+    Shape& ShapeOf(const QString& text) const {
+      const auto known = shapes.find(text);
+      if (known != shapes.end()) return known->second;
+      if (shapes.size() >= 4096) shapes.clear();
+      Shape& shape = shapes[text];
+      shape.advance = metrics->horizontalAdvance(text);
+      return shape;
     }
+    int Advance(const QString& text) const { return ShapeOf(text).advance; }
   };
   mutable std::vector<FontEntry> fonts;
   const FontEntry& FontFor(const FontSpec& fontSpec) const {
@@ -1098,17 +1105,13 @@ struct Canvas::Impl {
     return Box(l, t, r, b);
   }
 
-  // Where a text cell of the given advance and height with its top left at
-  // (x, y), turned by the font's escapement, lies against the band's rows:
-  // the cell grown by a quarter of its height on every side for the letters
-  // that lean or reach beyond it, and by the edge pixels of the letters.
-  enum class BandPlace { Beyond, Within, Across };
-  BandPlace TextPlaceInBand(int x, int y, int advance, int height) const {
-    const QRectF box = TextCellBox(x, y, advance, height, LetterMargin(height));
-    if (BeyondBandRows(box)) return BandPlace::Beyond;
-    const QRect rows = bandRows->boundingRect();
-    if (box.top() >= rows.top() && box.bottom() <= rows.bottom() + 1) return BandPlace::Within;
-    return BandPlace::Across;
+  // Whether a text cell of the given advance and height with its top left
+  // at (x, y), turned by the font's escapement, lies wholly beyond the
+  // band's rows: the cell grown by a quarter of its height on every side for
+  // the letters that lean or reach beyond it, and by the edge pixels of the
+  // letters.
+  bool TextBeyondBand(int x, int y, int advance, int height) const {
+    return BeyondBandRows(TextCellBox(x, y, advance, height, LetterMargin(height)));
   }
 
   // The box around a text cell of the given advance and height with its top
@@ -1130,26 +1133,33 @@ struct Canvas::Impl {
     return box.bottom() < rows.top() || box.top() > rows.bottom() + 1;
   }
 
-  // The letters of a one-line text that crosses the band's rows, in the
-  // painter's font with their base line at row `baseline` of the painter's
-  // (turned) system: as glyph runs, which put each letter on the pixels
-  // drawText gives it, leaving out the letters wholly beyond the rows
-  // (grown as for a whole text) instead of rendering them to be clipped
-  // away.
-  void DrawLettersInBand(const QString& text, const QFont& font, int baseline, int height) {
-    QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);  // as drawText
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid()) return;
-    const QPointF origin(0, baseline - line.ascent());
+  // The letters of a one-line text on a band, in the painter's font with
+  // their base line at row `baseline` of the painter's (turned) system: as
+  // glyph runs, which put each letter on the pixels drawText gives it,
+  // leaving out the letters wholly beyond the rows (grown as for a whole
+  // text) instead of rendering them to be clipped away. The runs are laid
+  // out once per text and font.
+  void DrawLettersInBand(const QString& text, const FontEntry& entry, int baseline, int height) {
+    FontEntry::Shape& shape = entry.ShapeOf(text);
+    if (!shape.laidOut) {
+      QTextLayout layout(text, entry.font, device);
+      QTextOption option;
+      option.setWrapMode(QTextOption::NoWrap);
+      option.setTextDirection(Qt::LeftToRight);  // as drawText
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      layout.endLayout();
+      if (line.isValid()) {
+        shape.runs = layout.glyphRuns();
+        shape.ascent = line.ascent();
+      }
+      shape.laidOut = true;
+    }
+    const QPointF origin(0, baseline - shape.ascent);
     const QTransform toDevice = painter.deviceTransform();
     const double margin = LetterMargin(height);
-    for (QGlyphRun run : layout.glyphRuns()) {
+    for (QGlyphRun run : shape.runs) {
       const QRawFont raw = run.rawFont();
       const QList<quint32> glyphs = run.glyphIndexes();
       const QList<QPointF> positions = run.positions();
@@ -1475,12 +1485,9 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
     return;
   }
   // On a band of a parallel draw, a text wholly beyond its rows is left
-  // alone and one that crosses them drawn letter by letter: the letters
-  // beyond would be rendered (turned ones anew each time) only to be
-  // clipped away.
-  const Impl::BandPlace place =
-      d_->bandRows ? d_->TextPlaceInBand(x, y, entry.Advance(text), height) : Impl::BandPlace::Within;
-  if (place == Impl::BandPlace::Beyond) return;
+  // alone and the others drawn letter by letter: the letters beyond would
+  // be rendered (turned ones anew each time) only to be clipped away.
+  if (d_->bandRows && d_->TextBeyondBand(x, y, entry.Advance(text), height)) return;
   p.save();
   p.translate(x, y);
   if (d_->st.font.escapement != 0) p.rotate(-d_->st.font.escapement / 10.0);
@@ -1491,8 +1498,8 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   p.setPen(ToQColor(d_->st.textColour));
 
   // Underline and strike-out run under the whole text: drawn whole.
-  if (place == Impl::BandPlace::Across && !font.underline() && !font.strikeOut())
-    d_->DrawLettersInBand(text, font, m.ascent(), height);
+  if (d_->bandRows && !font.underline() && !font.strikeOut())
+    d_->DrawLettersInBand(text, entry, m.ascent(), height);
   else
     p.drawText(QPoint(0, m.ascent()), text);
   p.restore();
