@@ -1126,8 +1126,9 @@ struct Canvas::Impl {
 
   // How far letters reach beyond their cell: a quarter of its height for
   // leaning and accented letters, and the smoothed edge pixels.
+  static constexpr double kEdgePixels = 3.0;
   static double LeaningMargin(int height) { return 0.25 * height; }
-  static double LetterMargin(int height) { return LeaningMargin(height) + 3.0; }
+  static double LetterMargin(int height) { return LeaningMargin(height) + kEdgePixels; }
   bool BeyondBandRows(const QRectF& box) const {
     const QRect rows = bandRows->boundingRect();
     return box.bottom() < rows.top() || box.top() > rows.bottom() + 1;
@@ -1158,7 +1159,12 @@ struct Canvas::Impl {
     }
     const QPointF origin(0, baseline - shape.ascent);
     const QTransform toDevice = painter.deviceTransform();
-    const double margin = LetterMargin(height);
+    // A letter's own box holds its accents, and the letter reaches beyond
+    // it only by its smoothed edge pixels; a bold or slanted face may be
+    // made from the upright one, whose boxes leave out the thickening and
+    // the lean: its letters keep the margin of a whole text.
+    const bool upright = entry.font.weight() <= QFont::Normal && entry.font.style() == QFont::StyleNormal;
+    const double margin = upright ? kEdgePixels : LetterMargin(height);
     for (QGlyphRun run : shape.runs) {
       const QRawFont raw = run.rawFont();
       const QList<quint32> glyphs = run.glyphIndexes();
