@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <unordered_map>
 
 #include "platform/pdfdevice.h"
 
@@ -244,6 +245,8 @@ struct Canvas::Impl {
   std::vector<State> saved;
   // The rows a band of a parallel draw may touch; every clip is cut to them.
   std::optional<QRegion> bandRows;
+  // Texts are drawn as the boxes their letters may reach (see DrawTextsAsBoxes).
+  bool textsAsBoxes = false;
   // The image's pixels while the painter is active on a 32-bit image; null
   // otherwise. Lines in Copy and White mode are written here.
   uchar* bits = nullptr;
@@ -263,6 +266,25 @@ struct Canvas::Impl {
     FontSpec fontSpec;  // escapement 0: turning does not change the font
     QFont font;
     std::unique_ptr<QFontMetrics> metrics;
+    // The texts measured and laid out in this font: shaping a text takes a
+    // lock all threads share, and a drawing shows the same values and words
+    // again and again.
+    struct Shape {
+      int advance = 0;
+      bool laidOut = false;
+      QList<QGlyphRun> runs;  // with the line's ascent, once laid out
+      double ascent = 0;
+    };
+    mutable std::unordered_map<QString, Shape> shapes;
+    Shape& ShapeOf(const QString& text) const {
+      const auto known = shapes.find(text);
+      if (known != shapes.end()) return known->second;
+      if (shapes.size() >= 4096) shapes.clear();
+      Shape& shape = shapes[text];
+      shape.advance = metrics->horizontalAdvance(text);
+      return shape;
+    }
+    int Advance(const QString& text) const { return ShapeOf(text).advance; }
   };
   mutable std::vector<FontEntry> fonts;
   const FontEntry& FontFor(const FontSpec& fontSpec) const {
@@ -273,7 +295,7 @@ struct Canvas::Impl {
     if (fonts.size() >= 64) fonts.clear();
     QFont font = MakeFont(key);
     auto metrics = std::make_unique<QFontMetrics>(font, device);
-    fonts.push_back({key, font, std::move(metrics)});
+    fonts.push_back({key, font, std::move(metrics), {}});
     return fonts.back();
   }
 
@@ -1083,51 +1105,67 @@ struct Canvas::Impl {
     return Box(l, t, r, b);
   }
 
-  // Where a text cell of the given advance and height with its top left at
-  // (x, y), turned by the font's escapement, lies against the band's rows:
-  // the cell grown by a quarter of its height on every side for the letters
-  // that lean or reach beyond it, and by the edge pixels of the letters.
-  enum class BandPlace { Beyond, Within, Across };
-  BandPlace TextPlaceInBand(int x, int y, int advance, int height) const {
-    const double margin = LetterMargin(height);
+  // Whether a text cell of the given advance and height with its top left
+  // at (x, y), turned by the font's escapement, lies wholly beyond the
+  // band's rows: the cell grown by a quarter of its height on every side for
+  // the letters that lean or reach beyond it, and by the edge pixels of the
+  // letters.
+  bool TextBeyondBand(int x, int y, int advance, int height) const {
+    return BeyondBandRows(TextCellBox(x, y, advance, height, LetterMargin(height)));
+  }
+
+  // The box around a text cell of the given advance and height with its top
+  // left at (x, y), turned by the font's escapement, grown by `grow` on
+  // every side.
+  QRectF TextCellBox(int x, int y, int advance, int height, double grow) const {
     QTransform turn;
     turn.translate(x, y);
     if (st.font.escapement != 0) turn.rotate(-st.font.escapement / 10.0);
-    const QRectF box = turn.mapRect(QRectF(-margin, -margin, advance + 2 * margin, height + 2 * margin));
-    if (BeyondBandRows(box)) return BandPlace::Beyond;
-    const QRect rows = bandRows->boundingRect();
-    if (box.top() >= rows.top() && box.bottom() <= rows.bottom() + 1) return BandPlace::Within;
-    return BandPlace::Across;
+    return turn.mapRect(QRectF(-grow, -grow, advance + 2 * grow, height + 2 * grow));
   }
 
   // How far letters reach beyond their cell: a quarter of its height for
   // leaning and accented letters, and the smoothed edge pixels.
-  static double LetterMargin(int height) { return 0.25 * height + 3.0; }
+  static constexpr double kEdgePixels = 3.0;
+  static double LeaningMargin(int height) { return 0.25 * height; }
+  static double LetterMargin(int height) { return LeaningMargin(height) + kEdgePixels; }
   bool BeyondBandRows(const QRectF& box) const {
     const QRect rows = bandRows->boundingRect();
     return box.bottom() < rows.top() || box.top() > rows.bottom() + 1;
   }
 
-  // The letters of a one-line text that crosses the band's rows, in the
-  // painter's font with their base line at row `baseline` of the painter's
-  // (turned) system: as glyph runs, which put each letter on the pixels
-  // drawText gives it, leaving out the letters wholly beyond the rows
-  // (grown as for a whole text) instead of rendering them to be clipped
-  // away.
-  void DrawLettersInBand(const QString& text, const QFont& font, int baseline, int height) {
-    QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);  // as drawText
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid()) return;
-    const QPointF origin(0, baseline - line.ascent());
+  // The letters of a one-line text on a band, in the painter's font with
+  // their base line at row `baseline` of the painter's (turned) system: as
+  // glyph runs, which put each letter on the pixels drawText gives it,
+  // leaving out the letters wholly beyond the rows (grown as for a whole
+  // text) instead of rendering them to be clipped away. The runs are laid
+  // out once per text and font.
+  void DrawLettersInBand(const QString& text, const FontEntry& entry, int baseline, int height) {
+    FontEntry::Shape& shape = entry.ShapeOf(text);
+    if (!shape.laidOut) {
+      QTextLayout layout(text, entry.font, device);
+      QTextOption option;
+      option.setWrapMode(QTextOption::NoWrap);
+      option.setTextDirection(Qt::LeftToRight);  // as drawText
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      layout.endLayout();
+      if (line.isValid()) {
+        shape.runs = layout.glyphRuns();
+        shape.ascent = line.ascent();
+      }
+      shape.laidOut = true;
+    }
+    const QPointF origin(0, baseline - shape.ascent);
     const QTransform toDevice = painter.deviceTransform();
-    const double margin = LetterMargin(height);
-    for (QGlyphRun run : layout.glyphRuns()) {
+    // A letter's own box holds its accents, and the letter reaches beyond
+    // it only by its smoothed edge pixels; a bold or slanted face may be
+    // made from the upright one, whose boxes leave out the thickening and
+    // the lean: its letters keep the margin of a whole text.
+    const bool upright = entry.font.weight() <= QFont::Normal && entry.font.style() == QFont::StyleNormal;
+    const double margin = upright ? kEdgePixels : LetterMargin(height);
+    for (QGlyphRun run : shape.runs) {
       const QRawFont raw = run.rawFont();
       const QList<quint32> glyphs = run.glyphIndexes();
       const QList<QPointF> positions = run.positions();
@@ -1440,14 +1478,22 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
   const QFont& font = entry.font;
   const QFontMetrics& m = *entry.metrics;
-  // On a band of a parallel draw, a text wholly beyond its rows is left
-  // alone and one that crosses them drawn letter by letter: the letters
-  // beyond would be rendered (turned ones anew each time) only to be
-  // clipped away.
-  const Impl::BandPlace place = d_->bandRows ? d_->TextPlaceInBand(x, y, m.horizontalAdvance(text), m.ascent() + m.descent())
-                                             : Impl::BandPlace::Within;
-  if (place == Impl::BandPlace::Beyond) return;
+  const int height = m.ascent() + m.descent();
   QPainter& p = d_->painter;
+  if (d_->textsAsBoxes) {
+    // The box a band tests the text against, less the edge pixels, which
+    // the device that notes the boxes adds to every figure.
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRect(d_->TextCellBox(x, y, entry.Advance(text), height, Impl::LeaningMargin(height)));
+    p.restore();
+    return;
+  }
+  // On a band of a parallel draw, a text wholly beyond its rows is left
+  // alone and the others drawn letter by letter: the letters beyond would
+  // be rendered (turned ones anew each time) only to be clipped away.
+  if (d_->bandRows && d_->TextBeyondBand(x, y, entry.Advance(text), height)) return;
   p.save();
   // Qt smooths the line under or through turned letters differently while
   // the painter clips, even where the clip leaves it whole, and a band of a
@@ -1458,24 +1504,26 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   p.translate(x, y);
   if (d_->st.font.escapement != 0) p.rotate(-d_->st.font.escapement / 10.0);
   if (d_->st.bkMode == BkMode::Opaque)
-    p.fillRect(QRect(0, 0, m.horizontalAdvance(text), m.ascent() + m.descent()), ToQColor(d_->st.bkColour));
+    p.fillRect(QRect(0, 0, entry.Advance(text), height), ToQColor(d_->st.bkColour));
   p.setBackgroundMode(Qt::TransparentMode);
   p.setFont(font);
   p.setPen(ToQColor(d_->st.textColour));
 
   // Underline and strike-out run under the whole text: drawn whole.
-  if (place == Impl::BandPlace::Across && !font.underline() && !font.strikeOut())
-    d_->DrawLettersInBand(text, font, m.ascent(), m.ascent() + m.descent());
+  if (d_->bandRows && !font.underline() && !font.strikeOut())
+    d_->DrawLettersInBand(text, entry, m.ascent(), height);
   else
     p.drawText(QPoint(0, m.ascent()), text);
   p.restore();
 }
 
 TextSize Canvas::TextExtent(std::string_view utf8) const {
-  const QFontMetrics& m = *d_->FontFor(d_->st.font).metrics;
-  return {m.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
-          m.ascent() + m.descent()};
+  const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
+  return {entry.Advance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
+          entry.metrics->ascent() + entry.metrics->descent()};
 }
+
+void Canvas::DrawTextsAsBoxes() { d_->textsAsBoxes = true; }
 
 void Canvas::SetClipRect(int left, int top, int right, int bottom) {
   d_->st.clip = QRegion(QRect(QPoint(std::min(left, right), std::min(top, bottom)),

@@ -153,6 +153,10 @@ class Canvas {
   // (x, y) is the top left of the text cell, turned by the escapement.
   void TextOut(int x, int y, std::string_view utf8);
   TextSize TextExtent(std::string_view utf8) const;
+  // From now on draws each text as the box its letters may reach, less the
+  // edge pixels of the letters, filled without an outline: for a device that
+  // only notes where the drawing lands, and spares the letters' shaping.
+  void DrawTextsAsBoxes();
 
   // --- clipping and state ------------------------------------------------
   void SetClipRect(int left, int top, int right, int bottom);

@@ -18,7 +18,6 @@
 #include "kernel/host.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
-#include "kernel/queries_shapes.h"
 #include "kernel/selectionstate.h"
 #include "kernel/viewcoords.h"
 #include "platform/canvas.h"
@@ -526,7 +525,9 @@ class TRowsEngine : public QPaintEngine {
 
   void updateState(const QPaintEngineState& s) override {
     if (s.state() & QPaintEngine::DirtyTransform) transform_ = s.transform();
-    if (s.state() & QPaintEngine::DirtyPen) penWidth_ = std::max(1.0, s.pen().widthF());
+    // A figure without an outline reaches no further than its own edge.
+    if (s.state() & QPaintEngine::DirtyPen)
+      penWidth_ = s.pen().style() == Qt::NoPen ? 0.0 : std::max(1.0, s.pen().widthF());
   }
 
   void drawRects(const QRect* rects, int n) override {
@@ -640,12 +641,14 @@ class TRowsDevice : public QPaintDevice {
 
 // A canvas that paints nothing and notes the rows its drawing would touch.
 // The painters of objects whose extent is not known ahead (dimensions with
-// their labels, texts showing a title-block variable) run on it once, so
-// that each such object goes only to the bands it really paints on.
+// their labels, turned texts, texts showing a title-block variable) run on
+// it once, so that each such object goes only to the bands it really
+// paints on.
 class TPaintedRows {
  public:
   // A surface of the size of the target the rows are meant for.
-  TPaintedRows(int width, int height) : device_(width, height), canvas_(device_) {}
+  // Texts are noted as the boxes their letters may reach.
+  TPaintedRows(int width, int height) : device_(width, height), canvas_(device_) { canvas_.DrawTextsAsBoxes(); }
   platform::Canvas& Canvas() { return canvas_; }
   // Forgets the rows noted so far.
   void Clear() { device_.Engine().Clear(); }
@@ -675,20 +678,6 @@ bool LevelTextRows(const TFrame& f, int32_t i, double& top, double& bottom) {
   const bool upsideDown = std::cos(r->Angle * M_PI / 180.0) < 0;
   top = y - (upsideDown ? below : above);
   bottom = y + (upsideDown ? above : below);
-  return std::isfinite(top) && std::isfinite(bottom);
-}
-
-// The rows a turned text may paint on, from the box its letters were
-// measured in (kept by the spatial index): its letters reach beyond that box
-// by less than the text's height, with the edge pixels of the letters.
-// False when no box is kept or the text shows a title-block variable.
-bool TurnedTextRows(const TFrame& f, int32_t i, double& top, double& bottom) {
-  double x[4], y[4];
-  const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
-  if (!r || NamesVariable(i) || !queries::KeptTextBoxCorners(i, x, y)) return false;
-  const double grow = std::fabs(r->Height) / f.upp + 3;
-  top = std::min({f.PY(y[0]), f.PY(y[1]), f.PY(y[2]), f.PY(y[3])}) - grow;
-  bottom = std::max({f.PY(y[0]), f.PY(y[1]), f.PY(y[2]), f.PY(y[3])}) + grow;
   return std::isfinite(top) && std::isfinite(bottom);
 }
 
@@ -856,7 +845,7 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
       TRows r{0, height - 1};
       const TObjectKind kind = GetObjectKind(i);
       if (kind == kKindText || kind == kKindFlowText || kind == kKindDimension) {
-        if (kind == kKindText && (LevelTextRows(f, i, top, bottom) || TurnedTextRows(f, i, top, bottom))) {
+        if (kind == kKindText && LevelTextRows(f, i, top, bottom)) {
           r = {rowOf(top), rowOf(bottom)};
         } else {
           if (!noted) noted = std::make_unique<TPaintedRows>(f.canvas.Width(), height);
@@ -963,10 +952,10 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   // work is: one entry whose painter must run on one thread keeps the whole
   // view there, at the cost of this walk over the entries alone.
   // Texts and dimensions cost the bands more than one thread: their rows
-  // are found ahead (a dimension's by running its painter), and each band
-  // renders anew the letters it shows. Each takes about fifty times the
-  // time of a line; a view whose time goes mostly to them is shared out
-  // only among three threads or more, where that pays.
+  // are found ahead (a dimension's and a turned text's by running its
+  // painter), and each band renders anew the letters it shows. Each takes
+  // about fifty times the time of a line; a view whose time goes mostly to
+  // them is shared out only among three threads or more, where that pays.
   TPatternsReady patterns;
   std::size_t annotations = 0;
   for (const int32_t i : entries) {
@@ -980,6 +969,9 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   TBandStart start;
   start.Take();
   PlanBands(f, canvas, entries, height, threads, start, plan);
+  // Entries that must stay whole in one band may leave no border to cut
+  // at: the view is then walked on this thread as it would be anyway.
+  if (plan.bands < 2) return false;
   uchar* bits = image->bits();
   const int width = image->width();
   const qsizetype bytesPerLine = image->bytesPerLine();
