@@ -841,6 +841,12 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
     std::unique_ptr<TPaintedRows> noted;
     for (std::size_t k = from; k < to; ++k) {
       const int32_t i = entries[k];
+      // An entry not in the current step (an undo copy, a deleted object)
+      // is not painted: it adds no work and keeps no border from its rows.
+      if (const int8_t created = GetCreatedStep(i); created < 1 || created > gCurrentUndoStep) {
+        rows[k] = {0, 0};
+        continue;
+      }
       double minX = 0, minY = 0, maxX = 0, maxY = 0, top = 0, bottom = 0;
       TRows r{0, height - 1};
       const TObjectKind kind = GetObjectKind(i);

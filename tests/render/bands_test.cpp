@@ -407,6 +407,22 @@ TEST_F(BandsTest, TurnedTextsKeepTheirFarEnds) {
   }
 }
 
+// Entries that are not painted (deleted objects, undo copies) add no work
+// to the bands and keep no border: deleted turned, underlined texts over
+// every row leave the lines' view shared out as before.
+TEST_F(BandsTest, EntriesNotPaintedKeepNoBorder) {
+  std::mt19937 rng(83);
+  AddBandObjects(rng, 300);
+  ASSERT_EQ(Draw(4, 0, 0, 2.0).bands, 4);
+  for (int k = 0; k < 40; ++k) {
+    ASSERT_TRUE(
+        AddText("Unterzug", "Arial", 10 * k, 10 * k, 30, 0, 45, 0, 0, 1, 0, 0, 0, 0x000080));
+    Stamp();
+    SetCreatedStep(gObjectCount, 0);
+  }
+  EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 4);
+}
+
 // On two threads a view whose time goes mostly to texts and dimensions
 // stays on one thread; lines alone are shared out.
 TEST_F(BandsTest, TwoThreadsShareOutLinesButNotMostlyTexts) {
