@@ -228,21 +228,6 @@ inline void TextBoxCorners(int32_t i, double (&x)[4], double (&y)[4]) {
   }
 }
 
-// The box TextBoxCorners keeps for text i, when one is kept and still fits
-// the text; false otherwise. It only reads, so several threads may ask at
-// once while no one changes the drawing.
-inline bool KeptTextBoxCorners(int32_t i, double (&x)[4], double (&y)[4]) {
-  if (gObjectKind[static_cast<std::size_t>(i)] != kKindText) return false;
-  const Ttextdaten* r = gTextPool.Find(gRecordIndex[static_cast<std::size_t>(i)]);
-  const auto slot = static_cast<std::size_t>(gRecordIndex[static_cast<std::size_t>(i)]);
-  if (!r || slot >= gTextBoxMemo.size() || !gTextBoxMemo[slot].Matches(*r)) return false;
-  for (int k = 0; k < 4; ++k) {
-    x[k] = gTextBoxMemo[slot].x[k];
-    y[k] = gTextBoxMemo[slot].y[k];
-  }
-  return true;
-}
-
 // Forgets the kept text boxes (a new measurer, a fresh start in tests).
 inline void ResetQueryMemos() { gTextBoxMemo.clear(); }
 

@@ -24,6 +24,7 @@
 #include "platform/metafile.h"
 #include "platform/numbers.h"
 #include "kernel/spatialindex.h"
+#include "kernel/undo.h"
 #include "kernel/undostate.h"
 #include "render/arcs.h"
 #include "render/areas.h"
@@ -800,6 +801,12 @@ std::vector<int> KeepWholeEntries(const std::vector<int>& tops, const std::vecto
   return kept;
 }
 
+// Texts, flow texts and dimensions: the kinds that show letters, whose
+// rows are noted ahead by running their painters.
+bool ShowsLetters(TObjectKind kind) {
+  return kind == kKindText || kind == kKindFlowText || kind == kKindDimension;
+}
+
 // What painting an entry costs a band, in lines' worth: a text shapes its
 // letters and renders them (turned ones anew each time), a dimension its
 // label besides its lines and terminators.
@@ -843,14 +850,14 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
       const int32_t i = entries[k];
       // An entry not in the current step (an undo copy, a deleted object)
       // is not painted: it adds no work and keeps no border from its rows.
-      if (const int8_t created = GetCreatedStep(i); created < 1 || created > gCurrentUndoStep) {
+      if (!ObjectExists(i)) {
         rows[k] = {0, 0};
         continue;
       }
       double minX = 0, minY = 0, maxX = 0, maxY = 0, top = 0, bottom = 0;
       TRows r{0, height - 1};
       const TObjectKind kind = GetObjectKind(i);
-      if (kind == kKindText || kind == kKindFlowText || kind == kKindDimension) {
+      if (ShowsLetters(kind)) {
         if (kind == kKindText && LevelTextRows(f, i, top, bottom)) {
           r = {rowOf(top), rowOf(bottom)};
         } else {
@@ -965,11 +972,9 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   TPatternsReady patterns;
   std::size_t annotations = 0;
   for (const int32_t i : entries) {
-    const int8_t created = GetCreatedStep(i);  // entries not in the current step are not painted
-    if (created < 1 || created > gCurrentUndoStep) continue;
+    if (!ObjectExists(i)) continue;  // entries not in the current step are not painted
     if (!BandSafe(i, patterns)) return false;
-    const TObjectKind kind = GetObjectKind(i);
-    annotations += kind == kKindText || kind == kKindFlowText || kind == kKindDimension;
+    annotations += ShowsLetters(GetObjectKind(i));
   }
   if (threads < 3 && 50 * annotations > entries.size()) return false;
   TBandStart start;
