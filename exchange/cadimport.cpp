@@ -22,7 +22,6 @@
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
-#include "platform/canvas.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "render/textfonts.h"
@@ -487,13 +486,9 @@ void AddCadFlowText(double x, double y, double h, double a, int count, int colum
   double px = 0, py = 0;
   uint8_t lines = 0;
   GetFlowTextLines(i, px, py, lines);
-  static QImage scratch(4, 4, QImage::Format_RGB32);
-  platform::Canvas canvas(scratch);
   int widest = 0;
   for (int line = 1; line <= lines; ++line)
-    widest = std::max(widest, MeasureFlowTextLine(canvas, line, font,
-                                                  static_cast<int>(std::lround(1.38 * 100 * h)),
-                                                  static_cast<int>(std::lround(a))));
+    widest = std::max(widest, MeasureFlowTextLine(line, font, static_cast<int>(std::lround(1.38 * 100 * h))));
   if (column > 0) {
     // Measured only once made: made anew half or all of its width back.
     const double back = widest / 100.0 / gZoom * column / 2.0, ar = a * std::numbers::pi / 180.0;

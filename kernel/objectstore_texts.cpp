@@ -1,16 +1,11 @@
 // Texts and flow texts: creation, the accessors, the line buffers, the boxes,
-// and the kernel's text measurer with its per-font metrics.
-#include <QCoreApplication>
+// and the kernel's text measurer.
 #include <QDate>
-#include <QFontMetrics>
 #include <QLocale>
 #include <QString>
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <string_view>
-#include <tuple>
 
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
@@ -27,68 +22,34 @@
 
 namespace {
 
-using FontKey = std::tuple<std::string, int, int, bool, bool, bool>;
-
-struct MeasurerState {
-  TextMeasurer custom;
-  std::map<FontKey, std::unique_ptr<QFontMetrics>> metrics;
-  int64_t created = 0;
-};
-
-MeasurerState& Measurer() {
-  static MeasurerState state;
-  return state;
-}
-
-// The kept fonts go with the application, before the font system does.
-void ForgetKeptFonts() { Measurer().metrics.clear(); }
-
-// Enough for every font a drawing uses at once; beyond it the kept fonts are
-// dropped and built again as they are met.
-constexpr std::size_t kMaxKeptFonts = 256;
-
-const QFontMetrics& MetricsFor(const platform::FontSpec& font) {
-  MeasurerState& s = Measurer();
-  FontKey key{font.face, font.height, font.weight, font.italic, font.underline, font.strikeOut};
-  auto it = s.metrics.find(key);
-  if (it != s.metrics.end()) return *it->second;
-  if (s.metrics.size() >= kMaxKeptFonts) s.metrics.clear();
-  static const bool registered = [] {
-    qAddPostRoutine(ForgetKeptFonts);
-    return true;
-  }();
-  (void)registered;
-  ++s.created;
-  auto metrics = std::make_unique<QFontMetrics>(platform::MakeFont(font));
-  return *s.metrics.emplace(std::move(key), std::move(metrics)).first->second;
+// A measurer installed in place of the platform's metrics; none by default.
+TextMeasurer& CustomMeasurer() {
+  static TextMeasurer measurer;
+  return measurer;
 }
 
 }  // namespace
 
 platform::TextSize MeasureText(const platform::FontSpec& font, std::string_view utf8) {
-  MeasurerState& s = Measurer();
-  if (s.custom) return s.custom(font, utf8);
-  const QFontMetrics& m = MetricsFor(font);
-  return {m.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
-          m.ascent() + m.descent()};
+  if (const TextMeasurer& custom = CustomMeasurer()) return custom(font, utf8);
+  const platform::TextSizeF size = platform::ScaledTextExtent(font, utf8);
+  return {static_cast<int>(std::lround(size.cx)), static_cast<int>(std::lround(size.cy))};
 }
 
 // The spatial index holds the texts' measured boxes: another measurer makes
 // it measure them again.
 void SetTextMeasurer(TextMeasurer measurer) {
-  Measurer().custom = std::move(measurer);
+  CustomMeasurer() = std::move(measurer);
   NoteObjectTableReordered();
 }
 
 void ResetTextMeasurer() {
   NoteObjectTableReordered();
-  MeasurerState& s = Measurer();
-  s.custom = nullptr;
-  s.metrics.clear();
-  s.created = 0;
+  CustomMeasurer() = nullptr;
+  platform::ForgetReferenceFaces();
 }
 
-int64_t MeasuredFontsCreated() { return Measurer().created; }
+int64_t MeasuredFontsCreated() { return platform::ReferenceFacesKept(); }
 
 // ---------------------------------------------------------------------------
 // Records

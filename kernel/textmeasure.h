@@ -1,8 +1,9 @@
 // How the kernel measures one-line texts for the boxes of texts, flow texts
-// and dimension labels: through the platform's font metrics, with one set of
-// metrics kept per font (face, height, weight and style; the escapement does
-// not change a text's extent), so that a box costs no font creation once its
-// font has been met. Tests may install a measurer with fixed metrics.
+// and dimension labels: through the platform's font metrics of the face and
+// style at one reference size, scaled to the text's size (the height, the
+// escapement and the lines under or through letters do not load another
+// font), so that a box costs no font creation once its face and style have
+// been met. Tests may install a measurer with fixed metrics.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -21,5 +22,6 @@ platform::TextSize MeasureText(const platform::FontSpec& font, std::string_view 
 void SetTextMeasurer(TextMeasurer measurer);
 // Restores the platform's metrics and forgets the kept fonts.
 void ResetTextMeasurer();
-// How many fonts the platform measurer has created since the last reset.
+// How many fonts (faces and styles) the platform measurer keeps since the
+// last reset.
 int64_t MeasuredFontsCreated();

@@ -219,8 +219,7 @@ void ShowLines(int n) {
   const int height = static_cast<int>(platform::Round(gMacroTextHeight * 1.38 * 100));
   int widest = 0;
   for (int i = 1; i <= n; ++i)
-    widest = std::max(widest, MeasureFlowTextLine(MeasureCanvas(), i, gMacroFontName, height,
-                                                  static_cast<int>(platform::Round(angle))));
+    widest = std::max(widest, MeasureFlowTextLine(i, gMacroFontName, height));
   const int64_t width = platform::Round(widest + gMacroTextHeight * 1.38 * 0.5);
   SetFlowTextWidth(object, static_cast<int32_t>(platform::Round(double(width) / 100.0)));
   MacroFinishObject(object);

@@ -26,6 +26,7 @@
 // very buffer the painter draws into, and each call's pixels land in order.
 #include "platform/canvas.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -39,6 +40,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <list>
 #include <unordered_map>
 
 #include "platform/pdfdevice.h"
@@ -233,6 +235,87 @@ double RadialAngle(const QRectF& box, int x, int y) {
   return std::atan2(ry > 0 ? dy / ry : dy, rx > 0 ? dx / rx : dx) * 180.0 / M_PI;
 }
 
+// A font description without its escapement, which does not change the font.
+struct SameFont {
+  bool operator()(const FontSpec& a, const FontSpec& b) const {
+    return a.height == b.height && a.weight == b.weight && a.italic == b.italic && a.underline == b.underline &&
+           a.strikeOut == b.strikeOut && a.face == b.face;
+  }
+};
+struct FontHash {
+  size_t operator()(const FontSpec& f) const {
+    const size_t flags = static_cast<size_t>(f.italic) | (static_cast<size_t>(f.underline) << 1) |
+                         (static_cast<size_t>(f.strikeOut) << 2);
+    return std::hash<std::string>()(f.face) ^ (static_cast<size_t>(static_cast<uint32_t>(f.height)) * 0x9E3779B1u) ^
+           (static_cast<size_t>(f.weight) << 20) ^ (flags << 30);
+  }
+};
+
+// Keeps the values of the keys used last: beyond its capacity the value
+// unused longest goes, one at a time.
+template <class Key, class Value, class Hash, class Equal>
+class RecentlyUsed {
+ public:
+  explicit RecentlyUsed(size_t capacity) : capacity_(capacity) {}
+  // The value of the key, made by make() when it is not kept.
+  template <class Make>
+  Value& Get(const Key& key, const Make& make) {
+    const auto known = index_.find(key);
+    if (known != index_.end()) {
+      items_.splice(items_.begin(), items_, known->second);
+      return items_.front().second;
+    }
+    if (items_.size() >= capacity_) {
+      index_.erase(items_.back().first);
+      items_.pop_back();
+    }
+    items_.emplace_front(key, make());
+    index_.emplace(items_.front().first, items_.begin());
+    return items_.front().second;
+  }
+  void Clear() {
+    index_.clear();
+    items_.clear();
+  }
+
+ private:
+  using Items = std::list<std::pair<Key, Value>>;
+  size_t capacity_;
+  Items items_;
+  std::unordered_map<Key, typename Items::iterator, Hash, Equal> index_;
+};
+
+struct DeviceFontKey {
+  FontSpec font;
+  int dpi = 0;
+};
+struct DeviceFontHash {
+  size_t operator()(const DeviceFontKey& k) const { return FontHash()(k.font) ^ (static_cast<size_t>(k.dpi) << 40); }
+};
+struct SameDeviceFont {
+  bool operator()(const DeviceFontKey& a, const DeviceFontKey& b) const {
+    return a.dpi == b.dpi && SameFont()(a.font, b.font);
+  }
+};
+
+// The fonts this thread drew with last, made for devices of their
+// resolution. Every redraw paints through a canvas of its own; a font kept
+// here keeps what Qt built for it (its font engine, found by a costly search
+// through the system's fonts), so that the next canvas finds it ready.
+thread_local RecentlyUsed<DeviceFontKey, QFont, DeviceFontHash, SameDeviceFont> tDeviceFonts{512};
+
+// The main thread's kept fonts go before the font system does.
+void ForgetMainThreadFonts() { tDeviceFonts.Clear(); }
+
+QFont DeviceFont(const FontSpec& font, const QPaintDevice& device) {
+  static const bool registered = [] {
+    qAddPostRoutine(ForgetMainThreadFonts);
+    return true;
+  }();
+  (void)registered;
+  return tDeviceFonts.Get({font, device.logicalDpiY()}, [&] { return QFont(MakeFont(font), &device); });
+}
+
 }  // namespace
 
 struct Canvas::Impl {
@@ -261,9 +344,9 @@ struct Canvas::Impl {
   mutable QBrush bkBrush;
   mutable ColourRef bkColourMade = kInvalidColour;
   // The fonts of the texts drawn so far, with their metrics on this device,
-  // so that a drawing full of texts builds each font once.
+  // so that a drawing full of texts builds each font once; a drawing of
+  // texts of more sizes than are kept drops the font unused longest.
   struct FontEntry {
-    FontSpec fontSpec;  // escapement 0: turning does not change the font
     QFont font;
     std::unique_ptr<QFontMetrics> metrics;
     // The texts measured and laid out in this font: shaping a text takes a
@@ -286,17 +369,14 @@ struct Canvas::Impl {
     }
     int Advance(const QString& text) const { return ShapeOf(text).advance; }
   };
-  mutable std::vector<FontEntry> fonts;
+  mutable RecentlyUsed<FontSpec, FontEntry, FontHash, SameFont> fonts{256};
   const FontEntry& FontFor(const FontSpec& fontSpec) const {
-    FontSpec key = fontSpec;
-    key.escapement = 0;
-    for (const FontEntry& e : fonts)
-      if (e.fontSpec == key) return e;
-    if (fonts.size() >= 64) fonts.clear();
-    QFont font = MakeFont(key);
-    auto metrics = std::make_unique<QFontMetrics>(font, device);
-    fonts.push_back({key, font, std::move(metrics), {}});
-    return fonts.back();
+    return fonts.Get(fontSpec, [&] {
+      FontSpec key = fontSpec;
+      key.escapement = 0;
+      const QFont font = DeviceFont(key, *device);
+      return FontEntry{font, std::make_unique<QFontMetrics>(font, device), {}};
+    });
   }
 
   bool Raster() const { return image != nullptr; }

@@ -1,11 +1,13 @@
 // Fonts from LOGFONT-like descriptions and their metrics.
 #include "platform/fonts.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/codepage.h"
 
@@ -27,22 +29,41 @@ constexpr FaceMap kFaces[] = {
 constexpr int kDefaultCellHeight = 16;
 constexpr int kReferencePixels = 1000;
 
-// Cell height (ascent + descent) per pixel of em size, per face and style;
-// measured once at a large size, kept per thread (texts are drawn on the
-// band threads of a full redraw too).
-double CellPerEm(const QFont& font) {
-  static thread_local std::map<std::string, double> cache;
-  const std::string key = font.family().toStdString() + "|" + std::to_string(font.weight()) + "|" +
-                          (font.italic() ? "i" : "");
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+// A face and style at the reference size: every text of it is measured
+// here whatever its height, so that a drawing of texts of many heights
+// loads one font per face and style for measuring, not one per height.
+struct ReferenceFace {
+  std::unique_ptr<QFontMetricsF> metrics;
+  double cellPerEm = 1.15;  // ascent + descent per pixel of em size
+};
+
+// Kept per thread (texts are measured on the band threads of a full redraw
+// too); the main thread's go before the font system does.
+thread_local std::unordered_map<std::string, ReferenceFace> tReferenceFaces;
+
+void ForgetMainThreadFaces() { tReferenceFaces.clear(); }
+
+const ReferenceFace& ReferenceOf(const QFont& font) {
+  std::string key = font.family().toStdString();
+  key += '|';
+  key += std::to_string(font.weight());
+  if (font.italic()) key += "|i";
+  auto it = tReferenceFaces.find(key);
+  if (it != tReferenceFaces.end()) return it->second;
+  static const bool registered = [] {
+    qAddPostRoutine(ForgetMainThreadFaces);
+    return true;
+  }();
+  (void)registered;
   QFont probe(font);
+  probe.setUnderline(false);
+  probe.setStrikeOut(false);
   probe.setPixelSize(kReferencePixels);
-  const QFontMetricsF m(probe);
-  double ratio = (m.ascent() + m.descent()) / kReferencePixels;
-  if (!(ratio > 0.1 && ratio < 10)) ratio = 1.15;  // a font without sensible metrics
-  cache.emplace(key, ratio);
-  return ratio;
+  ReferenceFace face;
+  face.metrics = std::make_unique<QFontMetricsF>(probe);
+  const double ratio = (face.metrics->ascent() + face.metrics->descent()) / kReferencePixels;
+  if (ratio > 0.1 && ratio < 10) face.cellPerEm = ratio;  // else a font without sensible metrics
+  return tReferenceFaces.emplace(std::move(key), std::move(face)).first->second;
 }
 
 }  // namespace
@@ -67,7 +88,7 @@ QFont MakeFont(const FontSpec& fs) {
     em = -fs.height;
   } else {
     const int cell = fs.height == 0 ? kDefaultCellHeight : fs.height;
-    em = static_cast<int>(std::lround(cell / CellPerEm(font)));
+    em = static_cast<int>(std::lround(cell / ReferenceOf(font).cellPerEm));
   }
   font.setPixelSize(std::max(1, em));
   return font;
@@ -92,5 +113,17 @@ TextMetrics GetTextMetrics(const FontSpec& fs) {
   t.maxCharWidth = m.maxWidth();
   return t;
 }
+
+TextSizeF ScaledTextExtent(const FontSpec& fs, std::string_view utf8) {
+  const QFont font = MakeFont(fs);
+  const ReferenceFace& ref = ReferenceOf(font);
+  const double em = font.pixelSize();
+  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  return {ref.metrics->horizontalAdvance(text) * em / kReferencePixels, ref.cellPerEm * em};
+}
+
+int ReferenceFacesKept() { return static_cast<int>(tReferenceFaces.size()); }
+
+void ForgetReferenceFaces() { tReferenceFaces.clear(); }
 
 }  // namespace platform

@@ -35,6 +35,11 @@ struct TextSize {
   int cy = 0;
 };
 
+struct TextSizeF {
+  double cx = 0;
+  double cy = 0;
+};
+
 // The metrics of a font in pixels, as GetTextMetrics gives them.
 struct TextMetrics {
   int height = 0;  // ascent + descent
@@ -57,5 +62,16 @@ QFont MakeFont(const FontSpec& font);
 // as GetTextExtentPoint gives them; escapement does not change them.
 TextSize TextExtent(const FontSpec& font, std::string_view utf8);
 TextMetrics GetTextMetrics(const FontSpec& font);
+
+// Width (advance) and height (ascent + descent) of a one-line UTF-8 text in
+// pixels, unrounded: measured in the font's face and style at one reference
+// size and scaled to the font's size (outline fonts scale linearly), so that
+// measuring a text loads no font of its own size. Underline, strike-out and
+// escapement do not change it.
+TextSizeF ScaledTextExtent(const FontSpec& font, std::string_view utf8);
+// The faces and styles the calling thread keeps measured at the reference
+// size, and forgetting them (each is loaded again when next measured).
+int ReferenceFacesKept();
+void ForgetReferenceFaces();
 
 }  // namespace platform

@@ -58,9 +58,10 @@ void Flush(TRunState& s) {
   const std::string text = FromCodePoints(s.run);
   s.run.clear();
   const double bx = SinDeg(s.angle + 90.0f), by = CosDeg(s.angle + 90.0f);
-  const int width = s.canvas.TextExtent(text).cx;
   if (s.outline) {
-    const double length = static_cast<double>(width) / s.H * s.Hf;
+    // Too small to read: a line as long as the letters, measured without
+    // loading a font for them.
+    const double length = platform::ScaledTextExtent(s.canvas.Font(), text).cx / s.H * s.Hf;
     const double ex = FlowRd(s.px + bx * length), ey = FlowRd(s.py + by * length);
     s.canvas.MoveTo(static_cast<int>(s.px), static_cast<int>(s.py));
     s.canvas.LineTo(static_cast<int>(ex), static_cast<int>(ey));
@@ -83,6 +84,7 @@ void Flush(TRunState& s) {
     ty = FlowRd(s.py + CosDeg(s.angle) * 0.5 * s.H);
   }
   s.canvas.TextOut(static_cast<int>(tx), static_cast<int>(ty), text);
+  const int width = s.canvas.TextExtent(text).cx;
   s.px = FlowRd(s.px + bx * width);
   s.py = FlowRd(s.py + by * width);
 }
@@ -92,8 +94,7 @@ void DrawLine(TRunState& s, int k, double startX, double startY, double boxWidth
   s.px = startX;
   s.py = startY;
   if (alignment == 1 || alignment == 2) {
-    const int w = MeasureFlowTextLine(s.canvas, k, s.faceName, s.H, s.escapement);
-    if (s.code >= 0) SelectFont(s, s.code);  // measuring replaced the canvas font
+    const int w = MeasureFlowTextLine(k, s.faceName, s.H);
     double shift = boxWidth - static_cast<double>(w) / s.H * s.Hf;
     if (alignment == 1) shift /= 2.0;
     s.px = FlowRd(s.px + SinDeg(s.angle + 90.0f) * shift);

@@ -8,7 +8,6 @@
 
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
-#include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "render/bandthreads.h"
 
@@ -68,30 +67,28 @@ int StyleCodeAt(const std::u32string& styles, size_t k) {
   return k < styles.size() ? DecodeStyleCodeChar(styles[k]) : 0;
 }
 
-int MeasureFlowTextLine(platform::Canvas& canvas, int line, const std::string& faceName, int height,
-                        int escapement) {
+int MeasureFlowTextLine(int line, const std::string& faceName, int height) {
   if (line < 1 || line > 255) return 0;
   const std::u32string text = ToCodePoints(PainterLines()[line]);
   if (text.empty()) return 0;
   const std::u32string styles = ToCodePoints(PainterStyles()[line]);
-  const platform::FontSpec replaced = canvas.Font();
-  int64_t total = 0;
+  double total = 0;
   std::u32string run;
+  platform::FontSpec font;
   int current = -1;
   for (size_t k = 0; k < text.size(); ++k) {
     const int code = StyleCodeAt(styles, k);
     if (code != current) {
-      if (!run.empty()) total += canvas.TextExtent(FromCodePoints(run)).cx;
+      if (!run.empty()) total += platform::ScaledTextExtent(font, FromCodePoints(run)).cx;
       run.clear();
-      PrepareLogFont(20 * height, 0, escapement, code & kStyleBold ? 1 : 0, code & kStyleItalic ? 1 : 0,
-                     code & kStyleUnderline ? 1 : 0, code & kStyleStrikeOut ? 1 : 0, faceName);
-      canvas.SetFont(FontFromLogFont(gLogFont));
-      canvas.SetTextColour(static_cast<platform::ColourRef>(gObjColour));
+      font.face = faceName;
+      font.height = -height;
+      font.weight = code & kStyleBold ? 700 : 400;
+      font.italic = (code & kStyleItalic) != 0;
       current = code;
     }
     if (text[k] != U'\r') run += text[k];
   }
-  if (!run.empty()) total += canvas.TextExtent(FromCodePoints(run)).cx;
-  canvas.SetFont(replaced);
-  return static_cast<int>(platform::Round(static_cast<double>(total) / 20.0));
+  if (!run.empty()) total += platform::ScaledTextExtent(font, FromCodePoints(run)).cx;
+  return static_cast<int>(platform::Round(total));
 }

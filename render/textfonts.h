@@ -9,10 +9,6 @@
 
 #include "platform/fonts.h"
 
-namespace platform {
-class Canvas;
-}
-
 // The font description record, laid out like a Windows LOGFONT (ANSI).
 struct TLogFont {
   int32_t height = 0;  // below 0: the character height in pixels
@@ -68,7 +64,9 @@ std::string* PainterLines();
 std::string* PainterStyles();
 
 // The width in pixels of line `line` (1..255) of PainterLines() drawn with
-// the style codes of PainterStyles(), measured at 20 times the height and
-// divided once at the end; 0 for an empty line. Carriage returns take no width.
-int MeasureFlowTextLine(platform::Canvas& canvas, int line, const std::string& faceName, int height,
-                        int escapement);
+// the style codes of PainterStyles() in the face at the height in pixels:
+// the runs of one style measured in their face and style at one reference
+// size, scaled to the height, summed and rounded once at the end; 0 for an
+// empty line. Carriage returns take no width; superscript and subscript
+// count at full size.
+int MeasureFlowTextLine(int line, const std::string& faceName, int height);

@@ -273,16 +273,21 @@ TEST_F(TextObjectsTest, FlowTextBoxesFollowLinesSpacingAndTitleBlockFields) {
   EXPECT_NEAR(FlowBox(4).x[1], 200, 1e-9);
 }
 
-TEST_F(TextObjectsTest, MeasuringKeepsOneFontPerFontDescription) {
+TEST_F(TextObjectsTest, MeasuringKeepsOneFontPerFaceAndStyle) {
   ASSERT_TRUE(AddText("Kelvora", "Arial", 0, 0, 5, 100, 0, 0, 0, 0, 0, 0, 0, 0));
   ASSERT_TRUE(AddText("Kelvora", "Arial", 0, 0, 5, 100, 30, 0, 0, 0, 0, 0, 0, 0));
   ASSERT_TRUE(AddText("Kelvora", "Arial", 0, 0, 5, 100, 0, 1, 0, 0, 0, 0, 0, 0));
+  // Other heights and underlined: the same face and style.
+  ASSERT_TRUE(AddText("Kelvora", "Arial", 0, 0, 50, 100, 0, 0, 0, 1, 0, 0, 0, 0));
+  ASSERT_TRUE(AddText("Kelvora", "Arial", 0, 0, 0.7f, 100, 75, 0, 0, 0, 0, 0, 0, 0));
   const Box first = TextBox(1);
   EXPECT_GT(first.x[1], 0) << "the platform's metrics measure a width";
   for (int k = 0; k < 50; ++k) {
     TextBox(1);
     TextBox(2);  // another angle: the same font
   }
+  EXPECT_GT(TextBox(4).x[1], 9 * first.x[1]);
+  TextBox(5);
   EXPECT_EQ(MeasuredFontsCreated(), 1);
   const Box bold = TextBox(3);
   EXPECT_EQ(MeasuredFontsCreated(), 2);

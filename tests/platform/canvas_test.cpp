@@ -268,6 +268,36 @@ TEST(Canvas, TextOutWithFontEscapementAndBackground) {
   EXPECT_EQ(right, 0);
 }
 
+TEST(Canvas, TextsOfMoreSizesThanItKeepsFontsForMeasureAndDrawAsOnAFreshCanvas) {
+  // One canvas meets 600 font sizes, faces and styles, more than it keeps,
+  // in a mixed order with sizes met again; every text measures and draws as
+  // it does on a canvas that has met only its own font.
+  QImage img = Blank(48, 48), fresh = Blank(48, 48);
+  Canvas c(img);
+  std::mt19937 rng(11);
+  for (int k = 0; k < 600; ++k) {
+    FontSpec f;
+    f.face = k % 3 ? "Arial" : "Times New Roman";
+    f.height = -static_cast<int>(3 + rng() % (k < 300 ? 300 : 40));
+    f.weight = k % 5 == 0 ? 700 : 400;
+    f.escapement = k % 4 == 0 ? 450 : 0;
+    c.SetFont(f);
+    const bool drawn = k % 25 == 0;
+    if (drawn) {
+      c.FillRect(0, 0, 48, 48, kWhite);
+      c.TextOut(4, 4, "Wg");
+    }
+    fresh.fill(Qt::white);
+    Canvas own(fresh);
+    own.SetFont(f);
+    if (drawn) own.TextOut(4, 4, "Wg");
+    EXPECT_EQ(c.TextExtent("Wand 12").cx, own.TextExtent("Wand 12").cx) << k << " " << f.height;
+    if (drawn) {
+      EXPECT_EQ(CountDiff(img, fresh), 0) << k << " " << f.height;
+    }
+  }
+}
+
 TEST(Canvas, ClipSaveRestoreAndPixels) {
   QImage img = Blank(40, 40);
   Canvas c(img);

@@ -43,3 +43,48 @@ TEST(Fonts, HeightFollowsTheLogfontRule) {
   EXPECT_EQ(TextExtent(turned, "Wand").cx, TextExtent(em, "Wand").cx);
   EXPECT_EQ(TextExtent(em, "").cx, 0);
 }
+
+TEST(Fonts, ScaledExtentsMatchTheFontOfTheTextsOwnSize) {
+  // Measured at one reference size per face and style, a text's extent is
+  // that of the font of its own size, within the rounding of that font.
+  const struct {
+    const char* face;
+    int height;
+    int weight;
+    bool italic;
+  } cases[] = {{"Arial", -7, 400, false},          {"Arial", -13, 700, false},
+               {"Arial", 40, 400, true},           {"Times New Roman", -23, 400, false},
+               {"Times New Roman", -100, 700, true}, {"Courier New", -57, 400, false},
+               {"Arial", -350, 400, false}};
+  for (const auto& c : cases) {
+    FontSpec f;
+    f.face = c.face;
+    f.height = c.height;
+    f.weight = c.weight;
+    f.italic = c.italic;
+    for (const char* text : {"Wandstärke 24,5 cm", "Größe €", "fi ffl m²", ""}) {
+      const TextSizeF scaled = ScaledTextExtent(f, text);
+      const TextSize own = TextExtent(f, text);
+      EXPECT_NEAR(scaled.cx, own.cx, 1.0) << c.face << " " << c.height << " " << text;
+      EXPECT_NEAR(scaled.cy, own.cy, 1.0) << c.face << " " << c.height << " " << text;
+    }
+  }
+  // Lines under or through the letters and the escapement change nothing,
+  // and each face and style is loaded once whatever the heights.
+  ForgetReferenceFaces();
+  FontSpec f;
+  f.face = "Arial";
+  f.height = -20;
+  const double plain = ScaledTextExtent(f, "Wand").cx;
+  for (int height : {-5, -20, -33, -140}) {
+    f.height = height;
+    f.underline = height == -33;
+    f.strikeOut = height == -140;
+    f.escapement = 450;
+    EXPECT_NEAR(ScaledTextExtent(f, "Wand").cx, plain * -height / 20.0, 1e-9) << height;
+  }
+  EXPECT_EQ(ReferenceFacesKept(), 1);
+  f.weight = 700;
+  ScaledTextExtent(f, "Wand");
+  EXPECT_EQ(ReferenceFacesKept(), 2);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "state/layers.h"
 #include "kernel/geometry.h"
@@ -81,22 +82,37 @@ TEST_F(TextsTest, StyleCodeCharacters) {
 
 TEST_F(TextsTest, MeasuringStyledLines) {
   gFlowTextLines[1] = "";
-  EXPECT_EQ(MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0), 0);
+  EXPECT_EQ(MeasureFlowTextLine(1, "Arial", 10), 0);
   gFlowTextLines[1] = "\r";
   gFlowTextStyles[1] = "0";
-  EXPECT_EQ(MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0), 0);
+  EXPECT_EQ(MeasureFlowTextLine(1, "Arial", 10), 0);
 
   gFlowTextLines[1] = "Wasser";
   gFlowTextStyles[1] = "000000";
-  const int plain = MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0);
+  const int plain = MeasureFlowTextLine(1, "Arial", 10);
   EXPECT_GT(plain, 20);
   gFlowTextStyles[1] = "WWWWWW";  // superscript (32) measures at full size
-  EXPECT_EQ(MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0), plain);
+  EXPECT_EQ(MeasureFlowTextLine(1, "Arial", 10), plain);
   gFlowTextStyles[1] = "111111";
-  EXPECT_GT(MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0), plain);
+  EXPECT_GT(MeasureFlowTextLine(1, "Arial", 10), plain);
   // A style string shorter than its line counts as plain there.
   gFlowTextStyles[1] = "";
-  EXPECT_EQ(MeasureFlowTextLine(canvas(), 1, "Arial", 10, 0), plain);
+  EXPECT_EQ(MeasureFlowTextLine(1, "Arial", 10), plain);
+  // At any height a line is as wide as its runs in the fonts of that height.
+  gFlowTextStyles[1] = "001100";
+  const std::pair<const char*, int> runs[] = {{"Wa", 400}, {"ss", 700}, {"er", 400}};
+  for (int height : {4, 13, 40, 250}) {
+    int own = 0;
+    for (const auto& [run, weight] : runs) {
+      platform::FontSpec font;
+      font.face = "Arial";
+      font.height = -height;
+      font.weight = weight;
+      canvas().SetFont(font);
+      own += canvas().TextExtent(run).cx;
+    }
+    EXPECT_NEAR(MeasureFlowTextLine(1, "Arial", height), own, 2) << height;
+  }
 }
 
 TEST_F(TextsTest, PlaceholderValuesAndLabels) {
@@ -179,7 +195,7 @@ TEST_F(TextsTest, BoldRunIsHeavierThanThePlainRun) {
   // The plain run ends where the bold run starts: measure it.
   gFlowTextLines[1] = "WWWW";
   gFlowTextStyles[1] = "0000";
-  split = 2 + MeasureFlowTextLine(canvas(), 1, "Arial", 19, 0);
+  split = 2 + MeasureFlowTextLine(1, "Arial", 19);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 260; ++x)
       if (Ink(x, y)) (x < split ? left : right)++;

@@ -1,0 +1,239 @@
+// Texts of many heights against as many texts of one height: a plan's texts
+// come in many heights, and measuring or drawing a text should cost about
+// the same whatever its height and angle.
+//   - TextHeights_FullView: full redraws of a drawing of 10,000 objects onto
+//     a 1920 x 1080 bitmap (4,000 one-line texts, a fifth of them turned,
+//     1,000 two-line flow texts, left, centred and right aligned, a fifth
+//     turned, and 5,000 lines): text heights 30-120 units and flow-text
+//     heights 40-120 (argument 1) against 75 and 80 (argument 0), on one
+//     thread and on eight. At this zoom the texts are 4-16 pixels tall, the
+//     lowest too small to read.
+//   - TextHeights_ZoomedView: one thread, an eighth of the width in view.
+//   - TextHeights_FirstView: one thread, the full view with every text's
+//     box measured first, as after opening the drawing.
+//   - TextHeights_Boxes: the boxes of that drawing's one-line texts measured
+//     anew, as opening a drawing measures them for its spatial index.
+//   - TextHeights_CadImport: the CAD import of 20,000 DXF texts of heights
+//     0.5-2.5 (argument 1) against 1.0 (argument 0); each text is measured
+//     for its box.
+// The drawings replace the object store: run these on their own
+// (--benchmark_filter=TextHeights).
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <dxflib/dl_dxf.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "bench/bench_drawing.h"
+#include "bench/bench_support.h"
+#include "exchange/cadimport.h"
+#include "kernel/objectstore.h"
+#include "kernel/texts_store.h"
+#include "kernel/textmeasure.h"
+#include "platform/canvas.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "render/renderer.h"
+#include "state/attributes.h"
+#include "state/display.h"
+#include "state/view.h"
+
+namespace {
+
+constexpr int kTexts = 4000, kFlowTexts = 1000, kLines = 5000;
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr double kUpp = 20000.0 / kWidth;  // the drawing is 20,000 units wide
+constexpr int kDxfTexts = 20000;
+
+void StampText() {
+  SetCreatedStep(gObjectCount, 1);
+  SetDeletedStep(gObjectCount, 0);
+}
+
+// The drawing with texts of many heights or of one; the same places, words
+// and angles either way.
+void BuildTextDrawing(bool manyHeights) {
+  bench::StartDrawing();
+  std::mt19937 rng(4242);
+  std::uniform_real_distribution<double> px(0, kWidth * kUpp), py(0, kHeight * kUpp), unit(0, 1);
+  const char* const words[] = {"Wand", "Fenster 1,26", "Tür", "Raum 12", "Bad", "Flur 4,80 m²", "Küche", "OK FFB"};
+  for (int i = 0; i < kTexts; ++i) {
+    const double x = px(rng), y = py(rng), h = 30 + 90 * unit(rng), turn = 360 * unit(rng);
+    AddText(words[i % 8], i % 3 ? "Arial" : "Times New Roman", x, y, static_cast<float>(manyHeights ? h : 75.0), 0,
+            i % 5 == 0 ? static_cast<float>(turn) : 0.0f, static_cast<uint8_t>(i % 7 == 0), 0, 0, 0, 0, 0, 0x000080);
+    StampText();
+  }
+  for (int k = 0; k < kFlowTexts; ++k) {
+    const double x = px(rng), y = py(rng), h = 40 + 80 * unit(rng), turn = 360 * unit(rng);
+    gFlowTextLines[1] = words[k % 8];
+    gFlowTextStyles[1] = std::string(8, k % 4 == 0 ? '1' : '0');
+    gFlowTextLines[2] = "24,5 m²";
+    gFlowTextStyles[2] = "0000000";
+    AddFlowText(k % 2 ? "Arial" : "Times New Roman", 2, x, y, 1500.0f, static_cast<float>(manyHeights ? h : 80.0),
+                k % 5 == 0 ? static_cast<float>(turn) : 0.0f, static_cast<uint8_t>(k % 3), 0x004000, 0x00C0FF, 0, 0, 0,
+                100);
+    StampText();
+  }
+  for (int i = 0; i < kLines; ++i) {
+    const double x = px(rng), y = py(rng), a = 2 * M_PI * unit(rng), l = 50 + 500 * unit(rng);
+    AddLine(0, x, y, x + l * std::cos(a), y + l * std::sin(a));
+    StampText();
+  }
+}
+
+void BM_TextHeights_FullView(benchmark::State& state) {
+  BuildTextDrawing(state.range(0) != 0);
+  const int32_t savedThreads = gRenderThreads;
+  gRenderThreads = static_cast<int32_t>(state.range(1));
+  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  auto draw = [&] {
+    platform::Canvas canvas(bitmap);
+    gOffscreenCanvas = &canvas;
+    DrawObjects(canvas, 0, gObjectCount, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, kUpp, 100);
+    gOffscreenCanvas = nullptr;
+  };
+  draw();  // before timing: the spatial index built, memory touched
+  TimeFullRedraws(state, bitmap, draw);
+  state.SetItemsProcessed(state.iterations() * (kTexts + kFlowTexts));
+  state.counters["ink_permille"] = InkPerMille(bitmap);
+  gRenderThreads = savedThreads;
+}
+
+// A redraw of an eighth of the drawing's width: the texts are 30-170
+// pixels tall, in many more sizes than the full view has.
+void BM_TextHeights_ZoomedView(benchmark::State& state) {
+  BuildTextDrawing(state.range(0) != 0);
+  const int32_t savedThreads = gRenderThreads;
+  gRenderThreads = 1;
+  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  const double upp = kUpp / 8;
+  const auto originX = static_cast<int32_t>(kWidth * kUpp * 3 / 8), originY = static_cast<int32_t>(kHeight * kUpp * 3 / 8);
+  auto draw = [&] {
+    platform::Canvas canvas(bitmap);
+    gOffscreenCanvas = &canvas;
+    DrawObjects(canvas, 0, gObjectCount, originX, originY, kWidth, kHeight, 0, 0, kWidth, kHeight, upp, 100);
+    gOffscreenCanvas = nullptr;
+  };
+  draw();
+  TimeFullRedraws(state, bitmap, draw);
+  state.counters["ink_permille"] = InkPerMille(bitmap);
+  gRenderThreads = savedThreads;
+}
+
+// The first full view after opening: every text's box measured for the
+// spatial index, then drawn.
+void BM_TextHeights_FirstView(benchmark::State& state) {
+  BuildTextDrawing(state.range(0) != 0);
+  const int32_t savedThreads = gRenderThreads;
+  gRenderThreads = 1;
+  QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
+  auto draw = [&] {
+    ResetTextMeasurer();  // the index measures every box again
+    platform::Canvas canvas(bitmap);
+    gOffscreenCanvas = &canvas;
+    DrawObjects(canvas, 0, gObjectCount, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, kUpp, 100);
+    gOffscreenCanvas = nullptr;
+  };
+  draw();
+  TimeFullRedraws(state, bitmap, draw);
+  gRenderThreads = savedThreads;
+}
+
+void BM_TextHeights_Boxes(benchmark::State& state) {
+  BuildTextDrawing(state.range(0) != 0);
+  double sum = 0;
+  for (auto _ : state) {
+    ResetTextMeasurer();  // every box measured anew, as after opening a drawing
+    for (int32_t i = 1; i <= kTexts; ++i) {
+      double x[4], y[4];
+      ComputeTextBox(i, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
+      sum += x[2];
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * kTexts);
+}
+
+std::string DxfTextsFile(bool manyHeights) {
+  return platform::TempFolder() + (manyHeights ? "/kelvora_bench_textheights.dxf" : "/kelvora_bench_textheight.dxf");
+}
+
+void WriteDxfTexts(bool manyHeights) {
+  DL_Dxf dxf;
+  std::unique_ptr<DL_WriterA> dw(dxf.out(DxfTextsFile(manyHeights).c_str(), DL_Codes::AC1015));
+  dxf.writeHeader(*dw);
+  dw->sectionEnd();
+  dw->sectionTables();
+  dxf.writeVPort(*dw);
+  dw->tableLinetypes(1);
+  dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
+  dw->tableEnd();
+  dw->tableLayers(1);
+  dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
+  dw->tableEnd();
+  dw->tableStyle(1);
+  dxf.writeStyle(*dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+  dw->tableEnd();
+  dxf.writeView(*dw);
+  dxf.writeUcs(*dw);
+  dw->tableAppid(1);
+  dxf.writeAppid(*dw, "ACAD");
+  dw->tableEnd();
+  dxf.writeDimStyle(*dw, 1, 1, 1, 1, 1);
+  dxf.writeBlockRecord(*dw);
+  dw->tableEnd();
+  dw->sectionEnd();
+  dw->sectionBlocks();
+  dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0, 0, 0));
+  dxf.writeEndBlock(*dw, "*Model_Space");
+  dw->sectionEnd();
+  dw->sectionEntities();
+  const DL_Attributes a("0", 256, -1, -1, "BYLAYER");
+  std::mt19937 rng(77);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const char* const words[] = {"Raum 12", "Wand", "Fenster 1,26", "Flur 4,80"};
+  for (int i = 0; i < kDxfTexts; ++i) {
+    const double x = (i % 200) * 5.0, y = (i / 200) * 3.0, h = 0.5 + 2.0 * unit(rng);
+    dxf.writeText(*dw,
+                  DL_TextData(x, y, 0, x, y, 0, manyHeights ? h : 1.0, 1, 0, 0, 0, words[i % 4], "standard",
+                              i % 5 == 0 ? 30.0 : 0.0),
+                  a);
+  }
+  dw->sectionEnd();
+  dxf.writeObjects(*dw);
+  dxf.writeObjectsEnd(*dw);
+  dw->dxfEOF();
+  dw->close();
+}
+
+void BM_TextHeights_CadImport(benchmark::State& state) {
+  const bool manyHeights = state.range(0) != 0;
+  WriteDxfTexts(manyHeights);
+  platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Ok; });
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::StartDrawing();
+    state.ResumeTiming();
+    ImportCadFile(DxfTextsFile(manyHeights));
+    gImportRunning = 0;
+    benchmark::DoNotOptimize(gObjectCount);
+  }
+  state.counters["Objects"] = gObjectCount;
+}
+
+}  // namespace
+
+BENCHMARK(BM_TextHeights_FullView)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 8})
+    ->Args({0, 8})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_ZoomedView)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_FirstView)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_Boxes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_CadImport)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
