@@ -3,6 +3,7 @@
 // laid out by drawing mode and click phase; while the cursor moves it
 // proposes the cursor position; OK turns the typed values into a point and
 // hands it to the tool's click routine of the phase, as a click would.
+#include <algorithm>
 #include <cmath>
 
 #include <QAbstractButton>
@@ -237,7 +238,8 @@ void TFenster::BuildCoordinateEntry() {
   connect(ok, &QPushButton::clicked, this, [this, ok] { Button2Click(ok); });
   auto* cancel = static_cast<QPushButton*>(make(new QPushButton("Abbrechen", panel), "BitBtn2"));
   cancel->setToolTip("Abbrechen");
-  cancel->setGeometry(496, 40, 60, 26);
+  // As wide as its caption needs in the font of the desktop, at least 60.
+  cancel->setGeometry(496, 40, std::max(60, cancel->sizeHint().width()), 26);
   cancel->setFocusPolicy(Qt::TabFocus);
   connect(cancel, &QPushButton::clicked, this, [this, cancel] { BitBtn2Click(cancel); });
 
