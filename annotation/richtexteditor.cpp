@@ -762,10 +762,15 @@ void TfTextEditor::PlaceholderClick(bool placeholder) {
   busy_ = kept;
   newButton_->setEnabled(!placeholder);
   openButton_->setEnabled(!placeholder);
-  optionPanel_->setFixedHeight(placeholder ? 0 : 80);
+  optionPanel_->setFixedHeight(placeholder ? 0 : OptionPanelHeight());
   optionPanel_->setVisible(!placeholder);
   if (placeholder) SetPlaceholderLine();
 }
+
+// The option panel's two rows as high as their controls need in the desktop's
+// font: a fixed height cut the radio buttons of the gradient and 3D-effect
+// groups down to nothing.
+int TfTextEditor::OptionPanelHeight() const { return optionPanel_->layout()->sizeHint().height(); }
 
 void TfTextEditor::UpdateEffectControls() {
   const bool no3D = Radio("RadioButton7")->isChecked();
@@ -834,7 +839,7 @@ void TfTextEditor::PrepareShow() {
   newButton_->setEnabled(true);
   openButton_->setEnabled(true);
   optionPanel_->setVisible(true);
-  optionPanel_->setFixedHeight(80);
+  optionPanel_->setFixedHeight(OptionPanelHeight());
 
   // A first line that names a title-block variable of the drawing shows as
   // that placeholder.

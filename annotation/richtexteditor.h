@@ -107,6 +107,7 @@ class TfTextEditor : public QDialog {
   void PlaceholderClick(bool placeholder);
   void SetPlaceholderLine();
   void UpdateEffectControls();
+  int OptionPanelHeight() const;
   void FinishClose();
   QRadioButton* Radio(const char* name) const;
   void CharacterHeight(int pixels);

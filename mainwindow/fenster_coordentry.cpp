@@ -3,6 +3,7 @@
 // laid out by drawing mode and click phase; while the cursor moves it
 // proposes the cursor position; OK turns the typed values into a point and
 // hands it to the tool's click routine of the phase, as a click would.
+#include <algorithm>
 #include <cmath>
 
 #include <QAbstractButton>
@@ -214,13 +215,14 @@ void TFenster::BuildCoordinateEntry() {
     note->setWordWrap(true);
     note->hide();
     auto* rel = static_cast<QCheckBox*>(make(new QCheckBox(kChecks[g][0], box), kNames[g][6]));
-    rel->setGeometry(92, 18, 66, 18);
+    // The switches as large as their captions need in the desktop's font.
+    rel->setGeometry(92, 18, std::max(66, rel->sizeHint().width()), std::max(18, rel->sizeHint().height()));
     // The first point starts absolute, measured from the origin marker the
     // user sees; the later points are relative to the point before them.
     rel->setChecked(g != 1);
     rel->setFocusPolicy(Qt::NoFocus);
     auto* pol = static_cast<QCheckBox*>(make(new QCheckBox(kChecks[g][1], box), kNames[g][7]));
-    pol->setGeometry(92, 40, 66, 18);
+    pol->setGeometry(92, 40, std::max(66, pol->sizeHint().width()), std::max(18, pol->sizeHint().height()));
     pol->setFocusPolicy(Qt::NoFocus);
     for (QLineEdit* field : {x, y}) {
       field->installEventFilter(this);
@@ -232,12 +234,14 @@ void TFenster::BuildCoordinateEntry() {
   }
   auto* ok = static_cast<QPushButton*>(make(new QPushButton("OK", panel), "Button2"));
   ok->setToolTip("OK");
-  ok->setGeometry(496, 8, 60, 26);
+  // The two buttons as wide as the wider caption needs in the desktop's font.
+  const int buttonWidth = std::max({60, ok->sizeHint().width(), QPushButton("Abbrechen").sizeHint().width()});
+  ok->setGeometry(496, 8, buttonWidth, 26);
   ok->setFocusPolicy(Qt::TabFocus);
   connect(ok, &QPushButton::clicked, this, [this, ok] { Button2Click(ok); });
   auto* cancel = static_cast<QPushButton*>(make(new QPushButton("Abbrechen", panel), "BitBtn2"));
   cancel->setToolTip("Abbrechen");
-  cancel->setGeometry(496, 40, 60, 26);
+  cancel->setGeometry(496, 40, buttonWidth, 26);
   cancel->setFocusPolicy(Qt::TabFocus);
   connect(cancel, &QPushButton::clicked, this, [this, cancel] { BitBtn2Click(cancel); });
 

@@ -5,6 +5,8 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
+#include <cstdlib>
 
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
@@ -32,16 +34,40 @@ TPrinterSetupRunner& SetupRunner() {
   return runner;
 }
 
-// Writes the printer's name into the settings file, when there is one.
+// Writes the printer's name and the paper chosen into the settings file, when
+// there is one.
 void StoreActivePrinter(const platform::Printer& printer) {
   const std::string settings = SettingsFileName();
   if (settings.empty()) return;
   try {
     platform::IniFile ini(settings);
     ini.WriteString("Druckereinstellungen", "Aktiver Drucker)", printer.Name());
+    if (gPrinterPaperWidth > 0 && gPrinterPaperHeight > 0) {
+      ini.WriteFloat("Druckereinstellungen", "Papierbreite", gPrinterPaperWidth);
+      ini.WriteFloat("Druckereinstellungen", "Papierhöhe", gPrinterPaperHeight);
+    }
     WriteSettingsFile(ini, settings);
   } catch (...) {
     // The file keeps the printer it named.
+  }
+}
+
+// The paper the user chose in an earlier set-up, also after a restart; before
+// any choice the set-up proposes the sheet's paper when the sheet is one of
+// the ISO A sizes, so that an A3 drawing is not set up on A4.
+void ApplyChosenPaper(platform::Printer& printer, bool proposeSheet) {
+  if (gPrinterPaperWidth > 0 && gPrinterPaperHeight > 0) {
+    printer.SetPaperSize(gPrinterPaperWidth, gPrinterPaperHeight);
+    return;
+  }
+  if (!proposeSheet) return;
+  static constexpr int kSizesA[][2] = {{841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}};
+  const int shortSide = std::min(gSheetWidth, gSheetHeight), longSide = std::max(gSheetWidth, gSheetHeight);
+  for (const auto& a : kSizesA) {
+    if (std::abs(shortSide - a[0]) <= 1 && std::abs(longSide - a[1]) <= 1) {
+      printer.SetPaperSize(a[0], a[1]);
+      return;
+    }
   }
 }
 
@@ -79,14 +105,18 @@ void SetPrinterSetupRunner(TPrinterSetupRunner runner) { SetupRunner() = std::mo
 
 void TFenster::DruckerInstallation1Click() {
   platform::Printer& printer = platform::ProgramPrinter();
+  ApplyChosenPaper(printer, true);
   // The set-up starts in the sheet's orientation unless the sheet follows the page.
   if (!gSheetIsPrintablePage) printer.SetLandscape(gSheetHeight < gSheetWidth);
+  bool accepted = false;
   if (SetupRunner()) {
-    SetupRunner()(printer);
+    accepted = SetupRunner()(printer);
   } else {
     QPageSetupDialog dialog(&printer.Device(), this);
-    dialog.exec();
+    accepted = dialog.exec() == QDialog::Accepted;
   }
+  // The paper chosen stays for the next set-up and print, also after a restart.
+  if (accepted) printer.PaperSize(gPrinterPaperWidth, gPrinterPaperHeight);
   ReadPrinterPageGeometry();
   if (gSheetFrameShown == 1) Figurzeichnen();
   // The printer is named in the settings also when the dialog was cancelled.
@@ -100,6 +130,7 @@ void TFenster::Drucken1Click(bool fitted) {
     return;
   }
   platform::Printer& printer = platform::ProgramPrinter();
+  ApplyChosenPaper(printer, false);
   TPrintChoice choice;
   if (gSelectionPresent) {
     choice.selectionOffered = true;

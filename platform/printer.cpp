@@ -88,6 +88,12 @@ void Printer::SetPaperSize(double widthMm, double heightMm) {
   printer_->setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
 }
 
+void Printer::PaperSize(double& widthMm, double& heightMm) const {
+  const QSizeF size = printer_->pageLayout().pageSize().size(QPageSize::Millimeter);
+  widthMm = size.width();
+  heightMm = size.height();
+}
+
 void Printer::SetMargins(double mm) {
   printer_->setPageMargins(QMarginsF(mm, mm, mm, mm), QPageLayout::Millimeter);
 }

@@ -48,8 +48,9 @@ class Printer {
   bool PrintsToPdf() const;
   std::string Name() const;
   void SetResolution(int dotsPerInch);
-  // The paper size in millimetres (A4 by default).
+  // The paper size in millimetres (A4 by default), upright.
   void SetPaperSize(double widthMm, double heightMm);
+  void PaperSize(double& widthMm, double& heightMm) const;
   // The unprintable margin on every side, in millimetres.
   void SetMargins(double mm);
 

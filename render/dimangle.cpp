@@ -34,6 +34,23 @@ void Sweep(double& a1, double& a2) {
   if (a2 < a1) a2 += 360.0;
 }
 
+// The centre of an arc-length dimension: where the lines P1P2 and P3P4 meet,
+// or the middle of P1 and P3 when they do not.
+void ArcCentre(V& c, V P1, V P2, V P3, V P4) {
+  IntersectLines(c.x, c.y, P1.x, P1.y, P2.x, P2.y, P3.x, P3.y, P4.x, P4.y);
+  if (c.x == 0.0 && c.y == 0.0) c = {(P1.x + P3.x) / 2, (P1.y + P3.y) / 2};
+}
+
+// The angle a dimension measures, from its points as given, not as rounded to
+// pixels for drawing: the value must not change with the zoom, nor when the
+// dimension is turned, moved or copied with its legs.
+double MeasuredAngle(const TDimensionCall& call) {
+  const V P1{call.x[0], call.y[0]};
+  double a1 = Angle(P1, {call.x[1], call.y[1]}), a2 = Angle(P1, {call.x[2], call.y[2]});
+  Sweep(a1, a2);
+  return a2 - a1;
+}
+
 struct ArcSpec {
   V centre;
   double a1 = 0, a2 = 0;  // a1 <= a2
@@ -113,14 +130,36 @@ void DrawArcPart(Painter& pt, const ArcSpec& a) {
   pt.Terminator(at(a.a2), a.a2 + 270.0);
 }
 
+// The value of an arc-length dimension: the typed text as it stands, or the
+// measured length with its prefixes. Measured from the points as given, not
+// as rounded to pixels (see MeasuredAngle).
+std::string ArcLengthText(const TDimensionCall& call, const DecimalsScope& scope) {
+  if (!gDimValueText.empty()) return gDimValueText;
+  const V P1{call.x[0], call.y[0]}, P3{call.x[2], call.y[2]};
+  V c;
+  ArcCentre(c, P1, {call.x[1], call.y[1]}, P3, {call.x[3], call.y[3]});
+  double a1 = Angle(c, P1), a2 = Angle(c, P3);
+  Sweep(a1, a2);
+  const double r = Dist(c, P1) * call.u;
+  const double length = (a2 - a1) * 2.0 * std::numbers::pi * r / 360.0;
+  const int decimals = scope.decimals == 4 ? 2 : scope.decimals;
+  TDimPrefixes which;
+  return AddDimensionPrefixes(
+      FormatDimensionValue(platform::Round(length * scope.unitFactor * call.scale * 10000.0), decimals,
+                           scope.imperial),
+      which);
+}
+
 }  // namespace
+
+std::string ArcLengthDimensionText(const TDimensionCall& call) {
+  DecimalsScope scope;
+  return ArcLengthText(call, scope);
+}
 
 std::string AngleDimensionText(const TDimensionCall& call) {
   DecimalsScope scope;
-  const V P1 = R({call.x[0], call.y[0]});
-  double a1 = Angle(P1, R({call.x[1], call.y[1]})), a2 = Angle(P1, R({call.x[2], call.y[2]}));
-  Sweep(a1, a2);
-  return AngleText(a2 - a1, scope.decimals);
+  return AngleText(MeasuredAngle(call), scope.decimals);
 }
 
 void DrawAngleSymbolDimension(const TDimensionCall& call) {
@@ -130,7 +169,7 @@ void DrawAngleSymbolDimension(const TDimensionCall& call) {
   const V P1 = pt.p[0];
   double a1 = Angle(P1, pt.p[1]), a2 = Angle(P1, pt.p[2]);
   Sweep(a1, a2);
-  const std::string text = AngleText(a2 - a1, scope.decimals);
+  const std::string text = AngleText(MeasuredAngle(call), scope.decimals);
 
   // The symbol at the text position: two legs and an arc between them.
   const V S{Rd(gDimensionTextOffsetX), Rd(gDimensionTextOffsetY)};
@@ -167,25 +206,13 @@ void DrawArcLengthDimension(const TDimensionCall& call) {
   const TDimensionStyle& w = DimensionWorkingSet;
   const V P1 = pt.p[0], P2 = pt.p[1], P3 = pt.p[2], P4 = pt.p[3];
   ArcSpec a;
-  IntersectLines(a.centre.x, a.centre.y, P1.x, P1.y, P2.x, P2.y, P3.x, P3.y, P4.x, P4.y);
-  if (a.centre.x == 0.0 && a.centre.y == 0.0) a.centre = {(P1.x + P3.x) / 2, (P1.y + P3.y) / 2};
+  ArcCentre(a.centre, P1, P2, P3, P4);
   a.a1 = Angle(a.centre, P1);
   a.a2 = Angle(a.centre, P3);
   Sweep(a.a1, a.a2);
   a.R = Rd(Dist(a.centre, P4));
-  if (!gDimValueText.empty()) {
-    a.value = gDimValueText;
-    a.closing = " ";
-  } else {
-    const double r = Dist(a.centre, P1) * call.u;
-    const double length = (a.a2 - a.a1) * 2.0 * std::numbers::pi * r / 360.0;
-    const int decimals = scope.decimals == 4 ? 2 : scope.decimals;
-    a.value = FormatDimensionValue(platform::Round(length * scope.unitFactor * call.scale * 10000.0), decimals,
-                                   scope.imperial);
-    TDimPrefixes which;
-    a.value = AddDimensionPrefixes(a.value, which);
-    a.closing = DimensionClosingText();
-  }
+  a.value = ArcLengthText(call, scope);
+  a.closing = gDimValueText.empty() ? DimensionClosingText() : " ";
   DrawArcPart(pt, a);
 
   // Radial extension lines at the ends of the dimension arc.
@@ -211,7 +238,7 @@ void DrawAngleDimension(const TDimensionCall& call) {
   a.a2 = Angle(P1, pt.p[2]);
   Sweep(a.a1, a.a2);
   a.R = Dist(P1, pt.p[3]);
-  a.value = AngleText(a.a2 - a.a1, scope.decimals);
+  a.value = AngleText(MeasuredAngle(call), scope.decimals);
   a.closing = " ";
   DrawArcPart(pt, a);
 

@@ -71,11 +71,15 @@ void DrawDimensionTerminator(platform::Canvas& canvas, int kind, double x, doubl
 // --- Value texts ---------------------------------------------------------------
 
 // The value texts the painters write, prefixes included: of a linear
-// dimension (sub-kinds 0..6), of a level mark, and of an angle (sub-kinds 10
-// and 14, with the text after).
+// dimension (sub-kinds 0..6), of a leader dimension (7..9), of a level mark,
+// of an angle (sub-kinds 10 and 14, with the text after) and of an arc length
+// (11). Each is measured from the call's points as given, so that it does not
+// change with the zoom or when the dimension is turned or moved.
 std::string LinearDimensionText(const TDimensionCall& call);
+std::string LeaderDimensionText(const TDimensionCall& call);
 std::string LevelMarkValueText(const TDimensionCall& call);
 std::string AngleDimensionText(const TDimensionCall& call);
+std::string ArcLengthDimensionText(const TDimensionCall& call);
 
 // A value in ten-thousandths written with `decimals` (0..3) by the metric
 // rules (no trailing zeros when the style says so, else fixed with a point),

@@ -20,8 +20,10 @@ int LeaderPenWidth(double u) {
 }
 
 // The level text against the reference level, with its sign, the locale's
-// separator and the text before.
-std::string LevelText(const TDimensionCall& call, V P1, V P2, const DecimalsScope& scope) {
+// separator and the text before. Measured from the points as given, not as
+// rounded to pixels for drawing, so that the value does not change with the zoom.
+std::string LevelText(const TDimensionCall& call, const DecimalsScope& scope) {
+  const V P1{call.x[0], call.y[0]}, P2{call.x[1], call.y[1]};
   const int decimals = scope.decimals;
   const TDimensionStyle& w = DimensionWorkingSet;
   // The level against the reference.
@@ -55,11 +57,31 @@ std::string LevelText(const TDimensionCall& call, V P1, V P2, const DecimalsScop
   return text;
 }
 
+// The value of a leader dimension with its prefixes. Measured from the points
+// as given, not as rounded to pixels (see LevelText).
+std::string LeaderText(const TDimensionCall& call, const DecimalsScope& scope) {
+  std::string value = gDimValueText;
+  if (value.empty()) {
+    const double mm = Dist({call.x[0], call.y[0]}, {call.x[1], call.y[1]}) * call.u;
+    value = FormatDimensionValue(platform::Round(mm * scope.unitFactor * call.scale * 10000.0), scope.decimals,
+                                 scope.imperial);
+  }
+  TDimPrefixes which;
+  which.radius = call.subKind == kDimLeaderRadius;
+  which.diameter = call.subKind == kDimLeaderDiameter;
+  return AddDimensionPrefixes(value, which);
+}
+
 }  // namespace
+
+std::string LeaderDimensionText(const TDimensionCall& call) {
+  DecimalsScope scope;
+  return LeaderText(call, scope);
+}
 
 std::string LevelMarkValueText(const TDimensionCall& call) {
   DecimalsScope scope;
-  return LevelText(call, R({call.x[0], call.y[0]}), R({call.x[1], call.y[1]}), scope);
+  return LevelText(call, scope);
 }
 
 void DrawLeaderDimension(const TDimensionCall& call) {
@@ -70,16 +92,7 @@ void DrawLeaderDimension(const TDimensionCall& call) {
   const V P1 = pt.p[0], P2 = pt.p[1], P3 = pt.p[2], P4 = pt.p[3];
   const int lw = LeaderPenWidth(call.u);
 
-  std::string value = gDimValueText;
-  if (value.empty()) {
-    const double mm = Dist(P1, P2) * call.u;
-    value = FormatDimensionValue(platform::Round(mm * scope.unitFactor * call.scale * 10000.0), scope.decimals,
-                                 scope.imperial);
-  }
-  TDimPrefixes which;
-  which.radius = k == kDimLeaderRadius;
-  which.diameter = k == kDimLeaderDiameter;
-  value = AddDimensionPrefixes(value, which);
+  const std::string value = LeaderText(call, scope);
   const std::string closing = DimensionClosingText();
 
   pt.Font(w.TextHeight, 0.0);
@@ -135,7 +148,7 @@ void DrawLevelMark(const TDimensionCall& call) {
   const V P3 = pt.p[2], P4 = pt.p[3];
   const int lw = LeaderPenWidth(call.u);
 
-  const std::string text = LevelText(call, pt.p[0], pt.p[1], scope);
+  const std::string text = LevelText(call, scope);
   const std::string closing = DimensionClosingText();
 
   // Level line and symbol.

@@ -19,7 +19,9 @@ std::string LinearValueText(const TDimensionCall& call, const DecimalsScope& sco
   const uint8_t k = call.subKind;
   std::string text;
   if (gDimValueText.empty()) {
-    const double mm = Dist(R({call.x[2], call.y[2]}), R({call.x[3], call.y[3]})) * call.u;
+    // From the points as given, not as rounded to pixels for drawing: the
+    // value must not change with the zoom or when the dimension is turned.
+    const double mm = Dist({call.x[2], call.y[2]}, {call.x[3], call.y[3]}) * call.u;
     text = FormatDimensionValue(platform::Round(mm * scope.unitFactor * call.scale * 10000.0), decimals,
                                 scope.imperial);
   } else if (DimensionWorkingSet.Decimals <= 3) {

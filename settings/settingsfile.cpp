@@ -507,6 +507,8 @@ bool LoadDrawingOptions(TProjektopt& o) {
     o.UnitFactor = UpgradeStoredUnitFactor(unit, factor);
     o.DrawingScale = ReadReal(ini, kProjekt, "Maßstab", "100");
     SelectStoredPrinter(ini.ReadString("Druckereinstellungen", "Aktiver Drucker)", ""));
+    gPrinterPaperWidth = ReadReal(ini, "Druckereinstellungen", "Papierbreite", "0");
+    gPrinterPaperHeight = ReadReal(ini, "Druckereinstellungen", "Papierhöhe", "0");
   });
 }
 
@@ -1170,6 +1172,7 @@ void ResetSettingsValues() {
   gHideConstructionLinesInPrint = false; gPrintForPdf = false;
   gPrintStretch0 = false; gPrintStretch1 = false; gPlaExportVisible = false;
   gActivePrinterName.clear();
+  gPrinterPaperWidth = gPrinterPaperHeight = 0.0;
   gUpdateCheckOn = false;
   gMacroFolder.clear(); gAutostartMacro.clear();
   gImportFilterIndex = 1;

@@ -69,6 +69,10 @@ inline bool gPlaExportVisible = false;      // "aktiv": the PLA export menu entr
 // --- "Druckereinstellungen" -------------------------------------------------
 // The printer the print commands use ("" = the system's default printer).
 inline std::string gActivePrinterName;
+// The paper chosen in the printer set-up, upright, in millimetres ("Papierbreite",
+// "Papierhöhe"; 0 while none was chosen, when the set-up proposes the sheet's).
+inline double gPrinterPaperWidth = 0.0;
+inline double gPrinterPaperHeight = 0.0;
 
 // --- "Zeichenhilfen" / "Updates" --------------------------------------------
 inline bool gUpdateCheckOn = false;         // "automatisch"

@@ -2,7 +2,10 @@
 // show their captions whole.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QToolButton>
 #include <functional>
 
 #include "annotation/dimstyledialog.h"
@@ -27,11 +30,27 @@ std::vector<std::string> CutCaptions(const QWidget& window) {
       text = l->text();
     else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
       text = b->text();
+    // A tool button that shows its icon shows no caption.
+    if (const auto* t = qobject_cast<const QToolButton*>(w);
+        t && t->toolButtonStyle() == Qt::ToolButtonIconOnly && !t->icon().isNull())
+      continue;
     if (text.isEmpty()) continue;
     const QSize need = w->minimumSizeHint();
     if (w->width() < need.width() || w->height() < need.height()) cut.push_back(text.toStdString());
   }
   return cut;
+}
+
+// A tool button whose icon has no visible pixel and that shows no text
+// instead (Qt shows the text of a button without an icon).
+bool ShowsNothing(const QToolButton& b) {
+  const QIcon icon = b.icon();
+  if (icon.isNull()) return b.text().isEmpty();
+  const QImage image = icon.pixmap(b.iconSize()).toImage();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 0) return false;
+  return true;
 }
 
 class DialogSizeTest : public MainWindowTest {};
@@ -57,7 +76,13 @@ TEST_F(DialogSizeTest, LargeWindowsFitTheScreenAndShowTheirCaptions) {
          d->DebugMode->setChecked(true);
          return d;
        }},
-      {"Texteditor", [] { return std::make_unique<TfTextEditor>(); }},
+      {"Texteditor",
+       [] {
+         // As the text tool opens it: with its option panel prepared.
+         auto d = std::make_unique<TfTextEditor>();
+         d->PrepareShow();
+         return d;
+       }},
       {"Bemaßung", [] { return std::make_unique<TVermassung>(); }},
   };
   for (const Case& c : cases) {
@@ -68,5 +93,27 @@ TEST_F(DialogSizeTest, LargeWindowsFitTheScreenAndShowTheirCaptions) {
     EXPECT_LE(d->frameGeometry().width() + kBorders, 1280);
     EXPECT_LE(d->frameGeometry().height() + kTitleBar, 800);
     EXPECT_EQ(CutCaptions(*d), std::vector<std::string>{});
+  }
+}
+
+// The main window at the common screen sizes: every caption whole, also on
+// the coordinate panel, and every tool button shows an icon or a text.
+TEST_F(DialogSizeTest, MainWindowShowsItsCaptionsAndIconsWhole) {
+  TFenster& w = Start();
+  w.Control("Koordinateneingabe")->show();
+  for (const QSize size : {QSize(1366, 768 - kTitleBar), QSize(1920, 1080 - kTitleBar)}) {
+    SCOPED_TRACE(size.width());
+    w.resize(size);
+    QApplication::processEvents();
+    EXPECT_EQ(CutCaptions(w), std::vector<std::string>{});
+    // The coordinate panel's switches lie inside their groups.
+    for (const char* name : {"CheckBox1", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7"}) {
+      const QWidget* box = w.Control(name);
+      EXPECT_TRUE(box->parentWidget()->rect().contains(box->geometry())) << name;
+    }
+    std::vector<std::string> blank;
+    for (const QToolButton* b : w.findChildren<QToolButton*>())
+      if (b->isVisible() && ShowsNothing(*b)) blank.push_back(b->objectName().toStdString());
+    EXPECT_EQ(blank, std::vector<std::string>{});
   }
 }

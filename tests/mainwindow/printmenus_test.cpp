@@ -10,6 +10,7 @@
 #include "platform/printer.h"
 #include "render/druckeinstellungen_unit.h"
 #include "settings/freehand.h"
+#include "settings/settingsfile.h"
 #include "state/display.h"
 #include "state/settings.h"
 #include "state/sheets.h"
@@ -72,6 +73,41 @@ TEST_F(PrintMenusTest, PrinterSetUpStartsInTheSheetsOrientation) {
     ASSERT_FALSE(landscape.empty());
     EXPECT_EQ(landscape.back(), c.expected) << c.width << "*" << c.height;
   }
+}
+
+// An A3 drawing is set up on A3 paper, not on the printer's A4; the paper the
+// user then chooses is kept for the next set-up, also after a restart.
+TEST_F(PrintMenusTest, PrinterSetUpProposesTheSheetsPaperAndKeepsTheChoice) {
+  TFenster& w = Start();
+  gSheetWidth = 420;
+  gSheetHeight = 297;
+  double seenWidth = 0, seenHeight = 0, chooseWidth = 0, chooseHeight = 0;
+  SetPrinterSetupRunner([&](platform::Printer& printer) {
+    printer.PaperSize(seenWidth, seenHeight);
+    if (chooseWidth == 0) return false;  // cancelled
+    printer.SetPaperSize(chooseWidth, chooseHeight);
+    return true;
+  });
+  QAction& setUp = w.CheckedAction("DruckerInstallation1");
+  setUp.trigger();
+  EXPECT_NEAR(seenWidth, 297, 0.5);
+  EXPECT_NEAR(seenHeight, 420, 0.5);
+
+  chooseWidth = 420, chooseHeight = 594;  // A2
+  setUp.trigger();
+  chooseWidth = 0;
+  setUp.trigger();
+  EXPECT_NEAR(seenWidth, 420, 0.5);
+  EXPECT_NEAR(seenHeight, 594, 0.5);
+
+  // A restart: a new printer, the settings read again.
+  platform::SetProgramPrinter(std::make_unique<platform::Printer>());
+  gPrinterPaperWidth = gPrinterPaperHeight = 0;
+  TProjektopt options;
+  ASSERT_TRUE(LoadDrawingOptions(options));
+  setUp.trigger();
+  EXPECT_NEAR(seenWidth, 420, 0.5);
+  EXPECT_NEAR(seenHeight, 594, 0.5);
 }
 
 TEST_F(PrintMenusTest, PrinterSetUpFromItemAndRightButtonNamesThePrinterAlsoOnCancel) {

@@ -2,8 +2,13 @@
 // pixel checks on small images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "state/layers.h"
 #include "kernel/dimensions_store.h"
+#include "kernel/editing.h"
+#include "kernel/undo.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/undostate.h"
@@ -311,6 +316,106 @@ TEST_F(DimensionObjectTest, TypedTextThatIsNoNumberDoesNotHideTheDimension) {
   DrawObjects(canvas(), 0, gObjectCount, 0, 0, 480, 320, 0, 0, 480, 320, 0.5, 1.0);
   EXPECT_GT(InkIn(40, 159, 400, 162), 300);  // the dimension line
   EXPECT_GT(InkIn(80, 100, 360, 159), 30);   // and its text
+}
+
+}  // namespace
+
+namespace {
+
+// Every dimension kind keeps the value it shows when it is turned, copied and
+// moved with its legs, through undo and redo, and at any zoom: the value is
+// measured from the stored points, not from the pixels they were rounded to.
+class DimensionValueKeptTest : public DimensionObjectTest {
+ protected:
+  // The value texts of the dimensions that exist now, in table order, as
+  // shown at a view of upp millimetres a pixel.
+  static std::vector<std::string> ShownValues(double upp) {
+    std::vector<std::string> out;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (gObjectKind[i] != kKindDimension || !ObjectExists(i)) continue;
+      double x[4] = {}, y[4] = {};
+      uint8_t kind = 0;
+      GetDimensionData(i, 0, 0, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], kind);
+      TDimensionCall c;
+      c.subKind = kind;
+      c.u = upp;
+      for (int k = 0; k < 4; ++k) c.x[k] = x[k] / upp, c.y[k] = y[k] / upp;
+      switch (kind) {
+        case kDimLeader: case kDimLeaderRadius: case kDimLeaderDiameter:
+          out.push_back(LeaderDimensionText(c)); break;
+        case kDimAngleSymbol: case kDimAngleArc: out.push_back(AngleDimensionText(c)); break;
+        case kDimArcLength: out.push_back(ArcLengthDimensionText(c)); break;
+        case kDimLevelMark: case kDimLevelMarkFilled: out.push_back(LevelMarkValueText(c)); break;
+        default: out.push_back(LinearDimensionText(c)); break;
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(DimensionValueKeptTest, TurnCopyUndoAndRedoKeepEveryKindsValue) {
+  W().Decimals = 2;
+  W().NoTrailingZeros = 0;
+  struct Case {
+    uint8_t kind;
+    double p[8];
+    const char* value;  // at one millimetre a pixel, before any edit
+  };
+  const Case cases[] = {
+      {2, {100, 100, 1100, 100, 100, 50, 1100, 50}, "1000.00"},
+      {3, {100, 100, 1100, 400, 100, 50, 1100, 50}, "1000.00"},
+      {5, {500, 500, 900, 500, 300, 500, 700, 500}, "400.00"},
+      {6, {500, 500, 900, 500, 500, 500, 900, 500}, "400.00"},
+      {7, {100, 100, 500, 400, 600, 400, 800, 400}, "500.00"},
+      {10, {500, 500, 900, 500, 500, 100, 30, 0}, "90.00"},
+      {11, {900, 500, 1000, 500, 500, 100, 500, 0}, "628.32"},
+      {12, {100, 100, 100, 600, 150, 600, 250, 600}, "-500.00"},
+      {14, {500, 500, 900, 500, 500, 100, 700, 300}, "90.00"},
+  };
+  for (const Case& c : cases) {
+    const auto& p = c.p;
+    ASSERT_TRUE(AddDimension(c.kind, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], 0, 0));
+    SetCreatedStep(gObjectCount, 1);
+  }
+  const std::vector<std::string> start = ShownValues(1.0);
+  ASSERT_EQ(start.size(), std::size(cases));
+  for (size_t k = 0; k < start.size(); ++k)
+    EXPECT_EQ(start[k].substr(0, start[k].find_first_of(" º")), cases[k].value) << int(cases[k].kind);
+
+  // The same values at every zoom, after every step.
+  const auto expectStartValues = [&](const char* step, size_t copies) {
+    for (const double upp : {1.0, 7.3, 0.37, 23.0}) {
+      std::vector<std::string> want;
+      for (size_t n = 0; n < copies; ++n) want.insert(want.end(), start.begin(), start.end());
+      std::vector<std::string> got = ShownValues(upp);
+      std::sort(want.begin(), want.end());
+      std::sort(got.begin(), got.end());
+      EXPECT_EQ(got, want) << step << " at " << upp << " mm a pixel";
+    }
+  };
+  expectStartValues("drawn", 1);
+  for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = 1;
+  gSelectionPresent = 1;
+
+  CopySelectionForUndo();
+  RotateSelection(false, 333.3, 777.7, 45.0);
+  expectStartValues("turned by 45 degrees", 1);
+  CopySelectionForUndo();
+  RotateSelection(false, -12.5, 40.25, -17.3);
+  expectStartValues("turned by -17.3 degrees", 1);
+  CopySelectionForUndo();
+  DuplicateSelection();
+  MoveSelection(1234.5, -321.7);
+  expectStartValues("copied and moved", 2);
+  UndoStep();
+  expectStartValues("undone", 1);
+  UndoStep();
+  UndoStep();
+  expectStartValues("undone to the start", 1);
+  RedoStep();
+  RedoStep();
+  RedoStep();
+  expectStartValues("redone", 2);
 }
 
 }  // namespace
