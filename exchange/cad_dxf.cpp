@@ -350,10 +350,7 @@ class CadDxfCollector : public DxfEntityReader {
   TCadEntity& Last() { return last_->back(); }
 
   // The plane of the entity being read.
-  DxfOcs Plane() {
-    const double* n = getExtrusion() ? getExtrusion()->getDirection() : nullptr;
-    return n ? DxfOcs(n[0], n[1], n[2]) : DxfOcs(0, 0, 1);
-  }
+  DxfOcs Plane() { return DxfOcsOf(getExtrusion()); }
   // A curve of a tilted plane projected onto the drawing: a polyline through
   // points along it.
   void AddProjected(const std::vector<TCadPoint>& points) {

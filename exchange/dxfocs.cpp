@@ -1,5 +1,7 @@
 #include "exchange/dxfocs.h"
 
+#include <dxflib/dl_extrusion.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -103,4 +105,9 @@ std::vector<TCadVertex> DxfOcs::PolylineToWorld(const std::vector<TCadVertex>& v
     });
   }
   return out;
+}
+
+DxfOcs DxfOcsOf(const DL_Extrusion* extrusion) {
+  const double* n = extrusion ? extrusion->getDirection() : nullptr;
+  return n ? DxfOcs(n[0], n[1], n[2]) : DxfOcs(0, 0, 1);
 }

@@ -10,6 +10,8 @@
 
 #include "exchange/cadimage.h"
 
+class DL_Extrusion;
+
 class DxfOcs {
  public:
   // From the extrusion direction as the file gives it; a direction of no
@@ -41,3 +43,7 @@ class DxfOcs {
   double ax_[3], ay_[3], az_[3];
   bool world_ = true, flat_ = true;
 };
+
+// The plane of the entity dxflib is handing over (its extrusion, which it
+// sets for every entity that has one).
+DxfOcs DxfOcsOf(const DL_Extrusion* extrusion);
