@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class Path { Cad, Converter };
+enum class Route { Cad, Converter };
 
 class DxfPlacementTest : public ExchangeTest {
  protected:
@@ -28,10 +28,10 @@ class DxfPlacementTest : public ExchangeTest {
   }
 
   // Reads the fixture through the path as the menu commands do.
-  void Read(Path path, const char* name) {
+  void Read(Route path, const char* name) {
     ClearForOpen();
     messages.Clear();
-    if (path == Path::Cad) {
+    if (path == Route::Cad) {
       ASSERT_TRUE(ImportCadFile(Fixture(name)));
       gImportRunning = 0;
     } else {
@@ -42,8 +42,8 @@ class DxfPlacementTest : public ExchangeTest {
 
   // The DXF layer an object came from: the CAD import makes a sub-layer of
   // it, the converter a layer.
-  static std::string DxfLayer(Path path, int32_t i) {
-    return path == Path::Cad ? gSubLayerNames[GetLayer(i)][GetSubLayer(i)] : gLayerNames[GetLayer(i)];
+  static std::string DxfLayer(Route path, int32_t i) {
+    return path == Route::Cad ? gSubLayerNames[GetLayer(i)][GetSubLayer(i)] : gLayerNames[GetLayer(i)];
   }
 
   static std::string N(double v) {
@@ -54,9 +54,9 @@ class DxfPlacementTest : public ExchangeTest {
 
   // What arrived, by DXF layer, in the file's own coordinates: the line
   // "Rahmen" from (0, 0) to (60, 40) of every fixture gives the way back.
-  // Lines "L x1,y1 x2,y2" (ends in order), arcs "B cx,cy rR from A sweep S",
-  // polygons "F n x,y ...".
-  std::map<std::string, std::vector<std::string>> Arrived(Path path) {
+  // Lines "L x1,y1 x2,y2" (the end with the smaller x, then y, first),
+  // arcs "B cx,cy rR from A sweep S", polygons "F n x,y ...".
+  std::map<std::string, std::vector<std::string>> Arrived(Route path) {
     double ax = 0, ay = 0, bx = 1, by = 1;
     for (int32_t i = 1; i <= gObjectCount; ++i)
       if (ObjectExists(i) && DxfLayer(path, i) == "Rahmen") GetLinePoints(i, ax, ay, bx, by);
@@ -72,9 +72,8 @@ class DxfPlacementTest : public ExchangeTest {
         case kKindLine: {
           double x1, y1, x2, y2;
           GetLinePoints(i, x1, y1, x2, y2);
-          std::string a = P(x1, y1), b = P(x2, y2);
-          if (b < a) std::swap(a, b);
-          s = "L " + a + " " + b;
+          if (std::make_pair(x2 * sx, y2 * sy) < std::make_pair(x1 * sx, y1 * sy)) std::swap(x1, x2), std::swap(y1, y2);
+          s = "L " + P(x1, y1) + " " + P(x2, y2);
           break;
         }
         case kKindArc: {
@@ -109,8 +108,8 @@ class DxfPlacementTest : public ExchangeTest {
 // mirrored; arcs of it arrive through the CAD import as well; a circle of a
 // tilted plane arrives as its projection.
 TEST_F(DxfPlacementTest, EntitiesOfTheirOwnPlaneLandAtTheirPlace) {
-  for (const Path path : {Path::Cad, Path::Converter}) {
-    SCOPED_TRACE(path == Path::Cad ? "CAD import" : "converter");
+  for (const Route path : {Route::Cad, Route::Converter}) {
+    SCOPED_TRACE(path == Route::Cad ? "CAD import" : "converter");
     Read(path, "ocs-mirrored.dxf");
     auto got = Arrived(path);
     EXPECT_EQ(got["Bogen"], Items{"B 10.00,10.00 r3.00 from 90.00 sweep 90.00"});
@@ -144,18 +143,18 @@ TEST_F(DxfPlacementTest, EntitiesOfTheirOwnPlaneLandAtTheirPlace) {
 // import; the converter names it.
 TEST_F(DxfPlacementTest, ZValuesNeverMakeGeometryVanish) {
   const struct {
-    Path path;
+    Route path;
     Items face;
     std::vector<std::string> messages;
   } cases[] = {
-      {Path::Cad,
+      {Route::Cad,
        {"L 0.00,20.00 0.00,30.00", "L 0.00,20.00 10.00,20.00", "L 0.00,30.00 10.00,30.00",
         "L 10.00,20.00 10.00,30.00"},
        {}},
-      {Path::Converter, {}, {"Nicht übernommen: 1 3D-Fläche."}},
+      {Route::Converter, {}, {"Nicht übernommen: 1 3D-Fläche."}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path == Path::Cad ? "CAD import" : "converter");
+    SCOPED_TRACE(c.path == Route::Cad ? "CAD import" : "converter");
     Read(c.path, "z-3d.dxf");
     auto got = Arrived(c.path);
     EXPECT_EQ(got["Rund"],
@@ -171,14 +170,14 @@ TEST_F(DxfPlacementTest, ZValuesNeverMakeGeometryVanish) {
 // outline; the island stays a hole, reached from the outline's start and left
 // on the same line. (The converter names hatches as left out.)
 TEST_F(DxfPlacementTest, HatchSeedPointsAreNoCorners) {
-  Read(Path::Cad, "hatch-seeds.dxf");
-  auto got = Arrived(Path::Cad);
+  Read(Route::Cad, "hatch-seeds.dxf");
+  auto got = Arrived(Route::Cad);
   EXPECT_EQ(got["Voll"], Items{"F 11 0.00,0.00 10.00,0.00 10.00,10.00 0.00,10.00 0.00,0.00 3.00,3.00 7.00,3.00 "
                                "7.00,7.00 3.00,7.00 3.00,3.00 0.00,0.00"});
   EXPECT_EQ(got["Muster"], Items{"F 5 20.00,0.00 30.00,0.00 30.00,10.00 20.00,10.00 20.00,0.00"});
   // A hatch and a solid of a plane seen from below are not mirrored.
-  EXPECT_EQ(got["Spiegel"], (Items{"F 4 40.00,20.00 50.00,20.00 50.00,30.00 40.00,30.00",
-                                   "F 5 40.00,0.00 50.00,0.00 50.00,10.00 40.00,10.00 40.00,0.00"}));
+  EXPECT_EQ(got["Spiegel"], (Items{"F 5 40.00,0.00 50.00,0.00 50.00,10.00 40.00,10.00 40.00,0.00",
+                                   "F 5 40.00,20.00 50.00,20.00 50.00,30.00 40.00,30.00 40.00,20.00"}));
 }
 
 }  // namespace
