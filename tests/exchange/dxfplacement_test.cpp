@@ -124,7 +124,10 @@ TEST_F(DxfPlacementTest, EntitiesOfTheirOwnPlaneLandAtTheirPlace) {
     std::map<std::string, int> ends;
     for (const std::string& l : tilted) {
       double x1, y1, x2, y2;
-      ASSERT_EQ(std::sscanf(l.c_str(), "L %lf,%lf %lf,%lf", &x1, &y1, &x2, &y2), 4) << l;
+      if (std::sscanf(l.c_str(), "L %lf,%lf %lf,%lf", &x1, &y1, &x2, &y2) != 4) {
+        ADD_FAILURE() << "no line: " << l;
+        continue;
+      }
       minX = std::min({minX, x1, x2}), maxX = std::max({maxX, x1, x2});
       minY = std::min({minY, y1, y2}), maxY = std::max({maxY, y1, y2});
       ++ends[l.substr(2, l.find(' ', 2) - 2)];
