@@ -21,12 +21,6 @@ namespace {
 
 class CadImportTest : public ExchangeTest {
  protected:
-  void SetUp() override {
-    ExchangeTest::SetUp();
-    gCadIgnoreClip = gCadKeepZ = gCadSwapYZ = 0;
-    gSymbolConversionRunning = 0;
-    SetCadLayoutChooser(nullptr);
-  }
   void TearDown() override {
     SetModalRunner(nullptr);
     SetCadLayoutChooser(nullptr);

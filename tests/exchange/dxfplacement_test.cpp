@@ -16,13 +16,6 @@ enum class Route { Cad, Converter };
 
 class DxfPlacementTest : public ExchangeTest {
  protected:
-  void SetUp() override {
-    ExchangeTest::SetUp();
-    gCadIgnoreClip = gCadKeepZ = gCadSwapYZ = 0;
-    gSymbolConversionRunning = 0;
-    SetCadLayoutChooser(nullptr);
-  }
-
   static std::string Fixture(const char* name) {
     return std::string(KELVORA_SOURCE_DIR "/tests/exchange/data/") + name;
   }
