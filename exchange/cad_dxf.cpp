@@ -15,6 +15,7 @@
 
 #include "exchange/cadimage.h"
 #include "exchange/dxfcheck.h"
+#include "exchange/dxfocs.h"
 
 namespace {
 
@@ -144,17 +145,24 @@ class CadDxfCollector : public DxfEntityReader {
   void addLine(const DL_LineData& d) override {
     Add(kCadLine).points = {{d.x1, d.y1, d.z1}, {d.x2, d.y2, d.z2}};
   }
+  // Arcs and circles lie in their own plane: placed in the drawing through
+  // it, or, for a plane tilted against the drawing, projected onto it.
   void addArc(const DL_ArcData& d) override {
+    const DxfOcs ocs = Plane();
+    if (!ocs.IsFlat()) return AddProjected(ocs.ArcPoints({d.cx, d.cy, d.cz}, d.radius, d.angle1, d.angle2));
     TCadEntity& e = Add(kCadArc);
-    e.points = {{d.cx, d.cy, d.cz}};
+    e.points = {ocs.ToWorld(d.cx, d.cy, d.cz)};
     TCadEntityDetail& more = e.Detail();
     more.radius = d.radius;
     more.startAngle = d.angle1;
     more.endAngle = d.angle2;
+    ocs.ArcAnglesToWorld(more.startAngle, more.endAngle);
   }
   void addCircle(const DL_CircleData& d) override {
+    const DxfOcs ocs = Plane();
+    if (!ocs.IsFlat()) return AddProjected(ocs.ArcPoints({d.cx, d.cy, d.cz}, d.radius, 0, 360));
     TCadEntity& e = Add(kCadCircle);
-    e.points = {{d.cx, d.cy, d.cz}};
+    e.points = {ocs.ToWorld(d.cx, d.cy, d.cz)};
     e.Detail().radius = d.radius;
   }
   void addEllipse(const DL_EllipseData& d) override {
@@ -171,6 +179,9 @@ class CadDxfCollector : public DxfEntityReader {
     TCadEntity& e = Add(kCadPolyline);
     e.flags = d.flags;
     open_ = kCadPolyline;
+    // 3D polylines and meshes give world points, 2D ones points of their plane.
+    polyPlane_ = d.flags & (8 | 16 | 64) ? DxfOcs(0, 0, 1) : Plane();
+    polyElevation_ = d.elevation;
   }
   void addVertex(const DL_VertexData& d) override {
     if (open_ == kCadPolyline) Last().Detail().vertices.push_back({d.x, d.y, d.z, d.bulge});
@@ -214,9 +225,10 @@ class CadDxfCollector : public DxfEntityReader {
         more.rotation = d.angle;
       }
   }
-  void addTrace(const DL_TraceData& d) override { Corners(Add(kCadTrace), d.x, d.y, d.z); }
-  void addSolid(const DL_SolidData& d) override { Corners(Add(kCadSolid), d.x, d.y, d.z); }
-  void add3dFace(const DL_3dFaceData& d) override { Corners(Add(kCad3dFace), d.x, d.y, d.z); }
+  // Solids and traces give their corners in their own plane, 3D faces in the world.
+  void addTrace(const DL_TraceData& d) override { Corners(Add(kCadTrace), d.x, d.y, d.z, Plane()); }
+  void addSolid(const DL_SolidData& d) override { Corners(Add(kCadSolid), d.x, d.y, d.z, Plane()); }
+  void add3dFace(const DL_3dFaceData& d) override { Corners(Add(kCad3dFace), d.x, d.y, d.z, DxfOcs(0, 0, 1)); }
   void addText(const DL_TextData& d) override { Text(Add(kCadText), d); }
   void addAttribute(const DL_AttributeData& d) override { Text(Add(kCadAttrib), d); }
   // A paragraph text comes in pieces of 250 characters and its last part.
@@ -242,6 +254,8 @@ class CadDxfCollector : public DxfEntityReader {
     e.Detail().text = d.pattern;
     e.Detail().rotation = d.angle;
     open_ = kCadHatch;
+    hatchPlane_ = Plane();
+    hatchElevation_ = getExtrusion() ? getExtrusion()->getElevation() : 0.0;
   }
   void addHatchLoop(const DL_HatchLoopData&) override {
     if (open_ == kCadHatch) Last().Detail().parts.emplace_back();
@@ -251,6 +265,9 @@ class CadDxfCollector : public DxfEntityReader {
     std::vector<TCadPoint>& loop = Last().Detail().parts.back();
     switch (d.type) {
       case 0:  // a polyline: x, y, bulge per vertex
+        // A polyline loop is this one edge. The reader hands the hatch's
+        // seed points (inside points, no corners) over as a second one.
+        if (!loop.empty()) break;
         for (std::size_t k = 0; k < d.vertices.size(); ++k) {
           const std::vector<double>& v = d.vertices[k];
           if (v.size() < 2) continue;
@@ -309,8 +326,8 @@ class CadDxfCollector : public DxfEntityReader {
     images_.push_back(&e);
   }
   void linkImage(const DL_ImageDefData& d) override { imageFiles_[d.ref] = d.file; }
-  void endEntity() override { open_ = 0; }
-  void endSequence() override { open_ = 0; }
+  void endEntity() override { EndOpen(); }
+  void endSequence() override { EndOpen(); }
 
  private:
   TCadImage& image_;
@@ -327,7 +344,30 @@ class CadDxfCollector : public DxfEntityReader {
   std::string layerRead_, lineTypeRead_;
   TCadName layer_, lineTypeName_;
 
+  DxfOcs polyPlane_{0, 0, 1}, hatchPlane_{0, 0, 1};
+  double polyElevation_ = 0, hatchElevation_ = 0;
+
   TCadEntity& Last() { return last_->back(); }
+
+  // The plane of the entity being read.
+  DxfOcs Plane() { return DxfOcsOf(getExtrusion()); }
+  // A curve of a tilted plane projected onto the drawing: a polyline through
+  // points along it.
+  void AddProjected(const std::vector<TCadPoint>& points) {
+    TCadEntity& e = Add(kCadPolyline);
+    for (const TCadPoint& p : points) e.Detail().vertices.push_back({p.x, p.y, p.z, 0});
+  }
+  // The end of a polyline or hatch: its points from its plane into the drawing.
+  void EndOpen() {
+    if (open_ == kCadPolyline && !polyPlane_.IsWorld()) {
+      TCadEntity& e = Last();
+      e.Detail().vertices = polyPlane_.PolylineToWorld(e.Detail().vertices, polyElevation_, e.flags & 1);
+    } else if (open_ == kCadHatch && !hatchPlane_.IsWorld()) {
+      for (std::vector<TCadPoint>& loop : Last().Detail().parts)
+        for (TCadPoint& p : loop) p = hatchPlane_.ToWorld(p.x, p.y, hatchElevation_);
+    }
+    open_ = 0;
+  }
 
   // A dimension is drawn by its anonymous block, placed as it is.
   void DimensionByBlock() override {
@@ -384,16 +424,11 @@ class CadDxfCollector : public DxfEntityReader {
     const int w = attributes.getWidth();
     e.weightBy = w == -1 ? TCadBy::Layer : w == -2 ? TCadBy::Block : TCadBy::Own;
     e.lineWeight = w >= 0 ? w / 100.0 : 0.25;
-    if (DL_Extrusion* x = getExtrusion()) {
-      const double* dir = x->getDirection();
-      // The drawing plane's own direction is every entity's default.
-      if (dir && !(dir[0] == 0 && dir[1] == 0 && dir[2] == 1)) e.Detail().extrusion = {dir[0], dir[1], dir[2]};
-    }
     return e;
   }
 
-  static void Corners(TCadEntity& e, const double* x, const double* y, const double* z) {
-    for (int k = 0; k < 4; ++k) e.points.push_back({x[k], y[k], z[k]});
+  static void Corners(TCadEntity& e, const double* x, const double* y, const double* z, const DxfOcs& plane) {
+    for (int k = 0; k < 4; ++k) e.points.push_back(plane.ToWorld(x[k], y[k], z[k]));
   }
 
   static void Text(TCadEntity& e, const DL_TextData& d) {

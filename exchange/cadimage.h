@@ -156,7 +156,6 @@ struct TCadEntityDetail {
   double ratio = 1;                     // ellipse minor / major
   double height = 0, rotation = 0;      // texts; inserts and hatches: rotation
   double scaleX = 1, scaleY = 1;        // inserts; images: size in pixels
-  TCadPoint extrusion{0, 0, 1};
   std::string text;                           // texts; inserts: the block name; hatches:
                                               // the pattern; images: the picture file
   std::vector<TCadVertex> vertices;           // polylines

@@ -227,8 +227,10 @@ void ConvertLine(const TCadEntityView& v) {
   Swap(a);
   Swap(b);
   if (!InRange(a) || !InRange(b) || !CadInViewport(a.x, a.y) || !CadInViewport(b.x, b.y)) return;
+  // A line in space is shown as it projects onto the drawing, unless its z
+  // values are to be kept.
   if (!gCadKeepZ) {
-    if (a.z == b.z) Line(a.x, a.y, b.x, b.y);
+    Line(a.x, a.y, b.x, b.y);
   } else if (a.z == 0 && b.z == 0) {
     Line(a.x, a.y, b.x, b.y);
   } else if (AddLine3D(gCurrentColour, a.x, a.y, a.z, b.x, b.y, b.z)) {
@@ -243,13 +245,33 @@ bool SegmentsCross(const P3& p1, const P3& p2, const P3& p3, const P3& p4) {
   return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
+// Whether the points lie at one height, but for rounding.
+bool AtOneHeight(const P3* p, int n) {
+  double size = 1.0;
+  for (int k = 0; k < n; ++k) size = std::max({size, std::fabs(p[k].x), std::fabs(p[k].y), std::fabs(p[k].z)});
+  for (int k = 1; k < n; ++k)
+    if (std::fabs(p[k].z - p[0].z) > 1e-9 * size) return false;
+  return true;
+}
+
 void ConvertSolid(const TCadEntityView& v) {
   if (v.entity.points.size() < 4) return;
   static const int kOrder[4] = {0, 1, 3, 2};
   P3 c[4];
   for (int k = 0; k < 4; ++k) {
     c[k] = ToScreen(v.it.Map(v.entity.points[static_cast<std::size_t>(kOrder[k])]));
-    if (c[k].z != 0 || !InRange(c[k])) return;
+    if (!InRange(c[k])) return;
+  }
+  // A solid is filled in its plane. A 3D face whose corners stand at
+  // different heights is a surface in space: the drawing shows its edges as
+  // they project onto it (the face's corners run around its outline).
+  if (v.entity.kind == kCad3dFace && !AtOneHeight(c, 4)) {
+    const P3 outline[4] = {c[0], c[1], c[3], c[2]};
+    for (int k = 0; k < 4; ++k) {
+      const P3 &a = outline[k], &b = outline[(k + 1) % 4];
+      if ((a.x != b.x || a.y != b.y) && CadInViewport(a.x, a.y) && CadInViewport(b.x, b.y)) Line(a.x, a.y, b.x, b.y);
+    }
+    return;
   }
   // Corners given in outline order make a bow tie in the solid's order:
   // its second and fourth edge then cross, and corners 3 and 4 change places.
@@ -284,10 +306,9 @@ void ConvertArc(const TCadEntityView& v) {
   const TCadEntity& e = v.entity;
   const TCadEntityDetail& more = e.Detail();
   if (e.points.empty()) return;
-  // Only arcs in the drawing plane under a transformation that keeps it.
-  if (std::fabs(more.extrusion.x) > 1e-9 || std::fabs(more.extrusion.y) > 1e-9 || !(more.extrusion.z > 0) ||
-      v.it.Degenerate())
-    return;
+  // The reader has placed the arc in the drawing plane; only a
+  // transformation that keeps that plane keeps it an arc.
+  if (v.it.Degenerate()) return;
   const TCadPoint c0 = e.points[0];
   const double a1r = more.startAngle * std::numbers::pi / 180.0,
                a2r = more.endAngle * std::numbers::pi / 180.0;
@@ -394,7 +415,7 @@ void ConvertPolyline(const TCadEntityView& v) {
     const double b = more.vertices[k - 1].bulge * bulgeSign;
     if (!InRange(V) || !InRange(U)) continue;
     if (b == 0.0) {
-      if (CadInViewport(V.x, V.y) && (V.z == U.z || gCadKeepZ)) Line(V.x, V.y, U.x, U.y);
+      if (CadInViewport(V.x, V.y)) Line(V.x, V.y, U.x, U.y);
     } else if (std::isfinite(b)) {
       DrawBulge(drawing[k - 1], b, drawing[k]);
     }

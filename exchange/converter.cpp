@@ -25,6 +25,7 @@
 
 #include "exchange/cadimport.h"
 #include "exchange/dxfcheck.h"
+#include "exchange/dxfocs.h"
 #include "exchange/importadjust.h"
 #include "kernel/editing.h"
 #include "kernel/objectstore.h"
@@ -174,10 +175,22 @@ class DxfCollector : public DxfEntityReader {
   }
   void addLine(const DL_LineData& d) override { Add('L', {d.x1, d.y1, d.x2, d.y2}); }
   void addPoint(const DL_PointData& d) override { Add('L', {d.x, d.y, d.x, d.y}); }
+  // Arcs and circles lie in their own plane: placed in the drawing through
+  // it, or, for a plane tilted against the drawing, projected onto it.
   void addArc(const DL_ArcData& d) override {
-    Add('B', {d.cx, d.cy, d.radius, d.angle1, d.angle2});
+    const DxfOcs ocs = Plane();
+    if (!ocs.IsFlat()) return AddProjected(ocs.ArcPoints({d.cx, d.cy, d.cz}, d.radius, d.angle1, d.angle2));
+    const TCadPoint c = ocs.ToWorld(d.cx, d.cy, d.cz);
+    double a1 = d.angle1, a2 = d.angle2;
+    ocs.ArcAnglesToWorld(a1, a2);
+    Add('B', {c.x, c.y, d.radius, a1, a2});
   }
-  void addCircle(const DL_CircleData& d) override { Add('B', {d.cx, d.cy, d.radius, 0.0, 360.0}); }
+  void addCircle(const DL_CircleData& d) override {
+    const DxfOcs ocs = Plane();
+    if (!ocs.IsFlat()) return AddProjected(ocs.ArcPoints({d.cx, d.cy, d.cz}, d.radius, 0, 360));
+    const TCadPoint c = ocs.ToWorld(d.cx, d.cy, d.cz);
+    Add('B', {c.x, c.y, d.radius, 0.0, 360.0});
+  }
   void addEllipse(const DL_EllipseData& d) override {
     const double major = std::hypot(d.mx, d.my);
     Add('Q',
@@ -188,6 +201,9 @@ class DxfCollector : public DxfEntityReader {
     Flush();
     polyClosed_ = (d.flags & 1) != 0;
     Open(kPolyline);
+    // 3D polylines and meshes give world points, 2D ones points of their plane.
+    if (!(d.flags & (8 | 16 | 64))) polyPlane_ = Plane();
+    polyElevation_ = d.elevation;
   }
   void addVertex(const DL_VertexData& d) override {
     if (open_ == kPolyline) poly_.push_back({d.x, d.y, d.bulge});
@@ -270,6 +286,8 @@ class DxfCollector : public DxfEntityReader {
   enum { kNone, kPolyline, kSpline } open_ = kNone;
   bool polyClosed_ = false, splineFit_ = false;
   std::vector<Vtx> poly_;
+  DxfOcs polyPlane_{0, 0, 1};  // of the 2D polyline being read
+  double polyElevation_ = 0;
   uint32_t openLayer_ = 0;
   int32_t openColour_ = 0;
 
@@ -298,9 +316,21 @@ class DxfCollector : public DxfEntityReader {
     const std::string name = BlockName();
     if (!name.empty()) AddInsert(name, {});
   }
+  // The plane of the entity being read.
+  DxfOcs Plane() { return DxfOcsOf(getExtrusion()); }
+  // A curve of a tilted plane projected onto the drawing: a run of lines
+  // through points along it.
+  void AddProjected(const std::vector<TCadPoint>& points) {
+    Flush();
+    std::vector<double> xy;
+    for (const TCadPoint& p : points) xy.insert(xy.end(), {p.x, p.y});
+    target_->SetColour(Colour());
+    target_->Add('P', Layer(), xy.data(), xy.size());
+  }
   void Open(decltype(open_) kind) {
     open_ = kind;
     poly_.clear();
+    polyPlane_ = DxfOcs(0, 0, 1);
     openLayer_ = Layer();
     openColour_ = Colour();
   }
@@ -310,6 +340,13 @@ class DxfCollector : public DxfEntityReader {
     open_ = kNone;
     std::vector<Vtx> pts;
     pts.swap(poly_);
+    if (!polyPlane_.IsWorld()) {
+      std::vector<TCadVertex> ocs;
+      for (const Vtx& v : pts) ocs.push_back({v.x, v.y, 0, v.bulge});
+      pts.clear();
+      for (const TCadVertex& w : polyPlane_.PolylineToWorld(ocs, polyElevation_, polyClosed_))
+        pts.push_back({w.x, w.y, w.bulge});
+    }
     target_->SetColour(openColour_);
     if (kind == kSpline) {
       if (pts.size() < 2) return;

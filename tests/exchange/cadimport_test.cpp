@@ -21,12 +21,6 @@ namespace {
 
 class CadImportTest : public ExchangeTest {
  protected:
-  void SetUp() override {
-    ExchangeTest::SetUp();
-    gCadIgnoreClip = gCadKeepZ = gCadSwapYZ = 0;
-    gSymbolConversionRunning = 0;
-    SetCadLayoutChooser(nullptr);
-  }
   void TearDown() override {
     SetModalRunner(nullptr);
     SetCadLayoutChooser(nullptr);
@@ -253,7 +247,7 @@ TEST_F(CadImportTest, AMixedDrawingArrivesAsRecorded) {
       "Achsen 563412 t0 w0.25 Line: \r\n   P: \r\n    X=0    Y=9\r\n   P: \r\n    X=50    Y=9\r\n",
       "Achsen ff0000 t0 w0.25 Circle: \r\n   P: \r\n    X=50    Y=50\r\n    R=10\r\n",
       "0 0 t0 w0.25 Arc: \r\n   P: \r\n    X=0    Y=100\r\n    R=10    A1=300    A2=45\r\n",
-      "0 0 t0 w0.25 Arc: \r\n   P: \r\n    X=0    Y=120\r\n    R=10    A1=0    A2=90\r\n",
+      "0 0 t0 w0.25 Arc: \r\n   P: \r\n    X=0    Y=120\r\n    R=10    A1=90    A2=180\r\n",
       "0 0 t0 w0.25 Ellipse: \r\n   P: \r\n    X=0    Y=200\r\n    R=22.3606797749979    A1=57.2957795130823    A2=229.183118052329\r\n",
       "Mauern ff t0 w0.50 Polyline: \r\n   P: \r\n    X=0    Y=300\r\n    Bulge=0.3\r\n   P: \r\n    X=10    Y=300\r\n   P: \r\n    X=10    Y=310\r\n",
       "Achsen ff0000 t0 w0.25 Spline: \r\n   P: \r\n    X=0    Y=400\r\n   P: \r\n    X=10    Y=410\r\n   P: \r\n    X=20    Y=400\r\n   P: \r\n    X=30    Y=420\r\n",
@@ -290,6 +284,7 @@ TEST_F(CadImportTest, AMixedDrawingArrivesAsRecorded) {
       "Achsen 563412 L 0.00,-9.00 50.00,-9.00 s1 p2",
       "Achsen ff0000 B 50.00,-50.00 r10.00/10.00 sweep 360.00 from 0.00 s1 p2",
       "0 0 B 0.00,-100.00 r10.00/10.00 sweep 105.00 from 300.00 s1 p2",
+      "0 0 B 0.00,-120.00 r10.00/10.00 sweep 90.00 from 90.00 s1 p2",
       "0 0 B 0.00,-200.00 r22.36/8.94 sweep 171.89 from 57.30 s1 p2",
       "Mauern ff B 5.00,-307.58 r9.08/9.08 sweep 66.80 from 236.60 s1 p5",
       "Mauern ff L 10.00,-310.00 10.00,-300.00 s1 p5",
@@ -598,7 +593,9 @@ TEST_F(CadImportTest, ConversionRules) {
   TCadEntity line;
   line.kind = kCadLine;
   line.points = {{0, 0, 0}, {10, 0, 5}};
-  EXPECT_TRUE(convert(line).empty());
+  // A line in space arrives as it projects onto the drawing; with the z
+  // switch on it keeps its z values.
+  EXPECT_EQ(convert(line), std::vector<std::string>{"L 0 L 0.00,0.00 10.00,0.00"});
   gCadKeepZ = 1;
   EXPECT_EQ(convert(line).size(), 1u);
   gCadKeepZ = 0;
@@ -608,8 +605,13 @@ TEST_F(CadImportTest, ConversionRules) {
   // Corners in outline order make a bow tie in the solid's own order.
   solid.points = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   EXPECT_EQ(convert(solid), std::vector<std::string>{"L 0 F5 0.00,0.00 10.00,0.00 10.00,-10.00 0.00,-10.00 0.00,0.00"});
+  // Lifted off the drawing plane a solid is still filled in its plane; a 3D
+  // face becomes its four edges.
   solid.points[2].z = 1;
-  EXPECT_TRUE(convert(solid).empty());
+  EXPECT_EQ(convert(solid), std::vector<std::string>{"L 0 F5 0.00,0.00 10.00,0.00 10.00,-10.00 0.00,-10.00 0.00,0.00"});
+  TCadEntity face = solid;
+  face.kind = kCad3dFace;
+  EXPECT_EQ(convert(face).size(), 4u);
 
   TCadEntity spline;
   spline.kind = kCadSpline;

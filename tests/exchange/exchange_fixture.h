@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "exchange/cadimport.h"
 #include "exchange/converter.h"
 #include "exchange/qzv.h"
 #include "state/export.h"
@@ -42,6 +43,14 @@ inline std::string DxfOf(const std::string& groups) {
 
 class ExchangeTest : public DrawingFileTest {
  protected:
+  // The CAD import as the menu runs it: no debugger switch ticked, no symbol
+  // conversion, layouts chosen in the dialog.
+  void SetUp() override {
+    DrawingFileTest::SetUp();
+    gCadIgnoreClip = gCadKeepZ = gCadSwapYZ = 0;
+    gSymbolConversionRunning = 0;
+    SetCadLayoutChooser(nullptr);
+  }
   // Creators take world coordinates here (zoom 1, view origin 0).
   int32_t Stamp() {
     StampNewObject(gObjectCount);
