@@ -983,6 +983,7 @@ bool ImportCadFile(const std::string& path) {
     return false;
   }
   image->SetCurrentLayout(0);
+  gCadUnitMillimetres = MillimetresPerDxfUnit(image->insUnits_);
   // The dialog keeps the drawing, for "Save as text...".
   if (DWG2007Dialog) DWG2007Dialog->TakeImage(image, path, 0);
 
