@@ -1420,13 +1420,13 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
   std::vector<ImageDef> images;
   const QFileInfo targetInfo(QString::fromStdString(target));
   auto Picture = [&](const QzvEntity& e, const DL_Attributes& attr) {
-    const QString source = QString::fromStdString(platform::Cp1252ToUtf8(e.text));
+    const QString picture = QString::fromStdString(platform::Cp1252ToUtf8(e.text));
     const QString name = targetInfo.completeBaseName() + "_Bild" + QString::number(images.size() + 1) + "." +
-                         QFileInfo(source).suffix();
+                         QFileInfo(picture).suffix();
     const QString path = targetInfo.dir().filePath(name);
     QFile::remove(path);
-    const QSize size = QImageReader(source).size();
-    if (size.isEmpty() || !QFile::copy(source, path)) {
+    const QSize size = QImageReader(picture).size();
+    if (size.isEmpty() || !QFile::copy(picture, path)) {
       if (leftOut) leftOut->Skip("Bild", "Bilder");
       return;
     }
@@ -1435,7 +1435,7 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
     // places a picture by its lower-left corner and the steps of one pixel
     // along its rows and up its columns.
     const double x1 = e.v[0], y1 = e.v[1], x2 = e.v[2], y2 = e.v[3];
-    const QImage alphaProbe(source);
+    const QImage alphaProbe(picture);
     dw->entity("IMAGE");
     dw->dxfString(100, "AcDbEntity");
     dw->entityAttributes(attr);

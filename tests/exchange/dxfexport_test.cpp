@@ -560,7 +560,7 @@ TEST_F(DxfExportTest, PicturesTransparencySubLayersAndLineWeightsReachEzdxf) {
                 gSheetHeight - 80.0);
   std::snprintf(turned, sizeof turned, "image t_Bild2.png 2 4 150.000 %.3f 10.00000 0.00000 0.00000 10.00000",
                 gSheetHeight - 100.0);
-  for (const std::string line :
+  for (const std::string& line :
        {std::string("audit 0 0"), std::string("layer Wände-Tragend"), std::string("layer Wände-Nichttragend"),
         std::string("layer Text"), std::string("LINE Wände-Tragend CONTINUOUS 7 -"),
         std::string("LINE Wände-Nichttragend CONTINUOUS 7 -"), std::string("weight LINE 50"),
@@ -631,7 +631,7 @@ TEST_F(DxfExportTest, TurnedTextsLandWhereTheProgramDrawsThem) {
 TEST_F(DxfExportTest, WmfExportWritesUprightPicturesAndNamesTurnedOnes) {
   Picture(50, 60, 90, 60, 50, 80);
   Picture(150, 100, 150, 60, 170, 100);
-  platform::ScriptedResponder messages;
+  messages.Clear();
   ASSERT_TRUE(ExportDrawingAsWmf(Path("t.wmf")));
   EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Nicht übernommen: 1 gedrehtes Bild."}));
   std::vector<platform::WmfPrimitive> figures;
