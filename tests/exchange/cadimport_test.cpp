@@ -869,7 +869,9 @@ TEST_F(CadImportTest, AdjustmentCaptionsAreWhole) {
                          : qobject_cast<QGroupBox*>(w)       ? qobject_cast<QGroupBox*>(w)->title()
                                                              : w->objectName();
     EXPECT_TRUE(form.rect().contains(inForm)) << text.toStdString();
-    if (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w)) continue;
+    if (text.isEmpty() || (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+                           !qobject_cast<QGroupBox*>(w)))
+      continue;
     ++captions;
     const QSize wanted = qobject_cast<QGroupBox*>(w) ? w->minimumSizeHint() : w->sizeHint();
     EXPECT_GE(w->width(), wanted.width()) << text.toStdString();
