@@ -17,11 +17,12 @@ inline uint8_t gOpeningTemplate = 0;
 inline int64_t gLastStructureCheckTick = 0;
 
 // The filters of the open dialog: all readable drawings, and for adding
-// drawings only.
+// drawings only. "Alle geeigneten Dateien" lists every format the open
+// command reads (OpenDrawingByExtension).
 inline constexpr const char* kOpenDrawingFilter =
     "Zeichnungen (*.KRZ)|*.KRZ|PLA-Dateien (*.PLA)|*.PLA|QZV-Dateien (*.QZV)|*.QZV|"
     "VIZ-Dateien (*.VIZ)|*.VIZ|RUD-Dateien (*.RUD)|*.RUD|Backup-Dateien (*.BAK)|*.BAK|"
-    "Alle geeigneten Dateien|*.krz;*.pla;*.qzv;*.rud;*.viz;*.bak";
+    "Alle geeigneten Dateien|*.krz;*.zei;*.pla;*.qzv;*.dxf;*.wmf;*.rud;*.hrx;*.bak";
 inline constexpr const char* kAddDrawingFilter = "Zeichnungen (*.KRZ)|*.KRZ";
 inline constexpr const char* kSaveQuestion = "Wollen Sie die aktuelle Zeichnung jetzt speichern?";
 

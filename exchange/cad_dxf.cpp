@@ -139,6 +139,7 @@ class CadDxfCollector : public DxfEntityReader {
   void endBlock() override { block_.clear(); }
   void setVariableInt(const std::string& key, int value, int) override {
     if (key == "$PDMODE") image_.pdmode_ = value;
+    if (key == "$INSUNITS") image_.insUnits_ = value;
   }
 
   void addPoint(const DL_PointData& d) override { Add(kCadPoint).points = {{d.x, d.y, d.z}}; }

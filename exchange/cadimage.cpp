@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <unordered_set>
 #include <numbers>
@@ -105,6 +106,19 @@ double TCadIteration::YScale() const {
 
 double TCadIteration::Rotation() const {
   return std::atan2(m[0][1], m[0][0]) * 180.0 / std::numbers::pi;
+}
+
+double MillimetresPerDxfUnit(int insUnits) {
+  // The unit codes of DXF: inch, foot, mile, millimetre, centimetre, metre,
+  // kilometre, microinch, mil, yard, angstrom, nanometre, micron, decimetre,
+  // decametre, hectometre, gigametre; the astronomical units beyond are no
+  // drawing's, the US survey units those of the foot, inch, yard and mile.
+  static const double kMillimetres[] = {
+      0,     25.4, 304.8, 1609344, 1,   10,  1000, 1e6,  2.54e-5, 0.0254, 914.4, 1e-7, 1e-6,
+      1e-3,  100,  1e4,   1e5,     1e12, 0,  0,    0,    1200000.0 / 3937, 100000.0 / 3937,
+      3600000.0 / 3937, 6336000000.0 / 3937};
+  if (insUnits < 0 || insUnits >= static_cast<int>(std::size(kMillimetres))) return 0.0;
+  return kMillimetres[insUnits];
 }
 
 bool CadFormatOfFile(const std::string& path, TCadImage::Format& format) {

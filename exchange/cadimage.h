@@ -289,6 +289,8 @@ class TCadImage {
   std::map<std::string, TCadBlock> blocks_;
   std::map<std::string, std::vector<double>> lineTypes_;  // dash patterns
   int pdmode_ = 0;
+  // The drawing's unit ($INSUNITS of a DXF file; 0 unitless or not named).
+  int insUnits_ = 0;
   // Set by a reader that read only part of the file (the user is told).
   std::string warning_;
   // What the reader left out of the drawing (the user is told).
@@ -321,6 +323,10 @@ class TCadImage {
   bool WalkList(const TCadEntityList& list, const std::function<int(const TCadEntityView&)>& entity,
                 TCadIteration& it, const Frame* outer, std::vector<std::string>& chain, Lookup& lookup);
 };
+
+// Millimetres per drawing unit of a DXF unit code ($INSUNITS); 0 for a
+// unitless drawing or a code outside the table.
+double MillimetresPerDxfUnit(int insUnits);
 
 // The format of a file by its lower-cased extension; false outside the table.
 bool CadFormatOfFile(const std::string& path, TCadImage::Format& format);

@@ -23,6 +23,7 @@
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
 #include "platform/codepage.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "render/textfonts.h"
 #include "state/attributes.h"
@@ -476,14 +477,23 @@ void ConvertText(const TCadEntityView& v) {
   P3 p{0, 0, 0};
   double h = 0, a = 0;
   if (!TextPlacement(v, p, h, a)) return;
+  // The clip rectangle holds the insertion points: tested before the move.
+  if (!CadInViewport(p.x, p.y)) return;
+  // The insertion point is the start of the baseline, which lies one
+  // ascent of the font (1.38 times the text height) below the top-left
+  // corner by which a flow text is placed.
+  static const double depth = [] {
+    platform::FontSpec arial;
+    arial.height = -1000;
+    return 1.38 * platform::GetTextMetrics(arial).ascent / 1000.0;
+  }();
   const double ar = a * std::numbers::pi / 180.0;
-  p.x -= std::sin(ar) * 1.05 * h / gZoom;
-  p.y -= std::cos(ar) * 1.05 * h / gZoom;
+  p.x -= std::sin(ar) * depth * h / gZoom;
+  p.y -= std::cos(ar) * depth * h / gZoom;
   const std::string text = CadText(more.text);
   gFlowTextLines[1] = text;
   gFlowTextStyles[1] =
       std::string(static_cast<std::size_t>(QString::fromStdString(text).size()), '0');
-  if (!CadInViewport(p.x, p.y)) return;
   AddCadFlowText(p.x, p.y, h, a, 1);
 }
 
@@ -999,6 +1009,7 @@ bool ImportCadFile(const std::string& path) {
     return false;
   }
   image->SetCurrentLayout(0);
+  gCadUnitMillimetres = MillimetresPerDxfUnit(image->insUnits_);
   // The dialog keeps the drawing, for "Save as text...".
   if (DWG2007Dialog) DWG2007Dialog->TakeImage(image, path, 0);
 

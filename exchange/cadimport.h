@@ -22,6 +22,9 @@ struct TCadClip {
 };
 inline TCadClip gCadClip;
 inline double gCadPointSizeBase = 0.0;
+// Millimetres per drawing unit of the file read last, as it names its unit;
+// 0 when it names none. The import adjustment proposes its factor from it.
+inline double gCadUnitMillimetres = 0.0;
 
 // True when the screen point lies in the clip rectangle (borders included),
 // or when "DXF/DWG-Cliprahmen ignorieren" is ticked.

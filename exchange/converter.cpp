@@ -2,7 +2,10 @@
 #include "exchange/converter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QTemporaryFile>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
@@ -22,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 #include <numbers>
+#include <set>
 
 #include "exchange/cadimport.h"
 #include "exchange/dxfcheck.h"
@@ -34,6 +38,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/host.h"
 #include "platform/codepage.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/wmfreader.h"
 #include "render/dashes.h"
@@ -921,11 +926,16 @@ namespace {
 // The texts of the QZV file are Windows-1252, which is the code page the
 // DXF file declares: they pass unchanged.
 struct QzvEntity {
-  char tag;  // 'L' line, 'B' arc, 'F' point list, 'A' area, 'G' gradient area, 'T' text
+  // 'L' line, 'B' arc, 'F' point list, 'A' area, 'G' gradient area, 'T' text,
+  // 'I' picture (v: two opposite corners, text: the picture file)
+  char tag;
   std::vector<double> v;
   std::string text, font;  // 'A': text is the hatch name
   double h = 0, angle = 0;
-  int layer = 1, pen = 1, style = 1;
+  int layer = 1, sub = 0, pen = 1, style = 1;
+  int alpha = 0;      // 'A': the fill's opacity 1..255, 0 opaque
+  int align = 0;      // 'T': 1 centred, 2 right in a box of boxWidth
+  double boxWidth = 0;
   int32_t colour = -1;
   int32_t second = -1;  // 'A': the border colour; 'G': the second colour
   int kind = 0;         // 'A': 1 with border; 'G': the gradient type
@@ -936,8 +946,37 @@ struct QzvDrawing {
   double sheetHeight = 0;
   std::vector<double> penWidths;
   std::vector<std::string> layers;
+  std::vector<std::vector<std::string>> subLayers;  // per layer, as numbered by "E"
   std::vector<QzvEntity> entities;
 };
+
+// The millimetres from the top of a text line's cell down to its baseline
+// per millimetre of text height: the painter draws a text in a font whose
+// character height is 1.38 times the text height and sets each line by the
+// top-left corner of its cell, so the letters stand one ascent of that font
+// below it. Measured once per face.
+double BaselineDepth(const std::string& face) {
+  static std::map<std::string, double> known;
+  const auto found = known.find(face);
+  if (found != known.end()) return found->second;
+  platform::FontSpec spec;
+  spec.face = face.empty() ? "Arial" : platform::Cp1252ToUtf8(face);
+  spec.height = -1000;
+  const double depth = 1.38 * platform::GetTextMetrics(spec).ascent / 1000.0;
+  known[face] = depth;
+  return depth;
+}
+
+// A text's position (the top-left corner of its first line, y downward) as
+// DXF places it, where the painter draws it: the start of line k's baseline,
+// the lines of a flow text 1.1 font heights apart. Turned texts turn about
+// that corner.
+void ToBaseline(QzvEntity& e, int line) {
+  const double a = e.angle * std::numbers::pi / 180.0;
+  const double down = (BaselineDepth(e.font) + line * 1.1 * 1.38) * e.h;
+  e.v[0] += std::sin(a) * down;
+  e.v[1] += std::cos(a) * down;
+}
 
 // Reads the QZV file of a DXF export: 0, or the converter's error code.
 int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
@@ -960,23 +999,26 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
       const std::string name = in.Line();
       if (name.empty()) break;
       d.layers.push_back(name);
+      d.subLayers.emplace_back();
       for (int k = 0; k < 4; ++k) in.Line();
       for (int j = 1; j <= 64; ++j) {
         const std::string sub = in.Line();
         if (sub.empty()) break;
+        d.subLayers.back().push_back(sub);
         const std::string flag = in.Line();
         if (flag.empty()) break;  // an entry without its flag line at the list end
       }
     }
     while (in.Line() != "***Daten***") {
     }
-    int layer = 1, pen = 1, style = 1;
+    int layer = 1, sub = 0, pen = 1, style = 1;
     int32_t colour = -1;
     while (!in.AtEnd()) {
       const std::string tag = in.Line();
       if (tag == "Z") break;
       QzvEntity e(tag.empty() ? '\0' : tag[0]);
       e.layer = layer;
+      e.sub = sub;
       e.colour = colour;
       e.pen = pen;
       e.style = style;
@@ -1006,7 +1048,7 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
         continue;
       }
       if (tag == "E") {
-        in.Int();
+        sub = static_cast<int>(std::clamp(in.Int(), 0L, 64L));
         continue;
       }
       if (tag == "L" || tag == "W" || tag == "O" || tag == "R") {
@@ -1021,6 +1063,13 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
         e.tag = 'A';
         reals(2 * count());
         e.text = in.Line();
+        // "Alpha" and the opacity: a half-transparent fill without hatch.
+        if (e.text.rfind("Alpha", 0) == 0) {
+          const std::string value = e.text.substr(5);
+          e.text.clear();
+          if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos)
+            e.alpha = std::clamp(std::stoi(value.substr(0, 4)), 0, 255);
+        }
         e.kind = in.Int() != 0 ? 1 : 0;
         e.second = static_cast<int32_t>(in.Int());
       } else if (tag == "F" || tag == "A" || tag == "a") {
@@ -1058,24 +1107,23 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
         for (int k = 0; k < 6; ++k) in.Line();
         e.text = in.Line();
         e.font = in.Line();
+        ToBaseline(e, 0);
       } else if (tag == "D") {
         e.tag = 'T';
         reals(2);
         e.h = in.Real();
-        in.Real();
+        e.boxWidth = std::fabs(in.Real());
         e.angle = in.Real();
         e.font = in.Line();
-        in.Line();
+        e.align = static_cast<int>(in.Int());
         const long n = in.Int();
         if (n < 0 || n > 255) throw std::invalid_argument("lines");
-        // Each line of the flow text one text, a line height apart.
+        // Each line of the flow text one text.
         for (long k = 0; k < n; ++k) {
           QzvEntity t = e;
           t.text = in.Line();
           in.Line();
-          const double a = t.angle * std::numbers::pi / 180.0;
-          t.v[0] += std::sin(a) * t.h * 1.5 * static_cast<double>(k);
-          t.v[1] += std::cos(a) * t.h * 1.5 * static_cast<double>(k + 1);
+          ToBaseline(t, static_cast<int>(k));
           if (!t.text.empty()) ents.push_back(t);
         }
         continue;
@@ -1089,8 +1137,9 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
         for (int k = 0; k < 10; ++k) in.Line();
         continue;
       } else if (tag == "I") {
-        for (int k = 0; k < 5; ++k) in.Line();
-        continue;
+        e.tag = 'I';
+        reals(4);
+        e.text = in.Line();
       } else if (tag == "G") {
         for (int k = 0; k < 5; ++k) in.Line();
         continue;
@@ -1118,8 +1167,20 @@ class DxfWriter : public DL_WriterA {
   // An AutoCAD 2000 file (AC1015), the version dxflib writes in full.
   explicit DxfWriter(const char* file) : DL_WriterA(file, DL_Codes::AC1015) {}
   void HoldObjects() { held_ = true; }
+  // An entry of the root dictionary (the first dictionary of the held
+  // objects) beside those dxflib writes.
+  void ListInRootDictionary(const std::string& name, unsigned long handle) { rootEntries_.push_back({name, handle}); }
   void WriteHeldObjects() {
     held_ = false;
+    const auto root = std::find_if(groups_.begin(), groups_.end(),
+                                   [](const Group& g) { return g.gc == 0 && g.s == "DICTIONARY"; });
+    if (root != groups_.end()) {
+      auto end = std::find_if(root + 1, groups_.end(), [](const Group& g) { return g.gc == 0; });
+      for (const auto& [name, handle] : rootEntries_) {
+        end = groups_.insert(end, {3, 's', 0, 0, name}) + 1;
+        end = groups_.insert(end, {350, 'h', static_cast<int>(handle), 0, {}}) + 1;
+      }
+    }
     std::map<std::string, std::string> owner;
     std::string type, handle;
     for (const Group& g : groups_) {
@@ -1179,20 +1240,35 @@ class DxfWriter : public DL_WriterA {
     return b;
   }
   mutable std::vector<Group> groups_;
+  std::vector<std::pair<std::string, unsigned long>> rootEntries_;
   bool held_ = false;
 };
+
+// The DXF line weight (hundredths of a millimetre, one of the values DXF
+// allows) nearest to a pen width in millimetres.
+int DxfLineWeight(double millimetres) {
+  static const int kWeights[] = {0,  5,  9,  13, 15, 18, 20,  25,  30,  35,  40,  50,
+                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  const double w = millimetres * 100.0;
+  int best = kWeights[0];
+  for (int k : kWeights)
+    if (std::fabs(k - w) < std::fabs(best - w)) best = k;
+  return best;
+}
 
 // A HATCH entity of one closed boundary (DXF coordinates): solid in the
 // entity's colour, or a linear gradient from the entity's colour to the
 // second colour at the angle (degrees) when gradient is set.
 void WriteHatch(DL_WriterA& dw, const DL_Attributes& attr, const std::vector<double>& xy,
                 bool gradient = false, const DxfColour& first = {}, const DxfColour& second = {},
-                double angle = 0) {
+                double angle = 0, int alpha = 0) {
   const int n = static_cast<int>(xy.size() / 2);
   if (n < 3) return;
   dw.entity("HATCH");
   dw.dxfString(100, "AcDbEntity");
   dw.entityAttributes(attr);
+  // A half-transparent fill: its opacity (0 clear .. 255 opaque) as DXF's transparency.
+  if (alpha > 0) dw.dxfInt(440, 0x02000000 | alpha);
   dw.dxfString(100, "AcDbHatch");
   dw.coord(10, 0, 0, 0);
   dw.dxfReal(210, 0);
@@ -1233,13 +1309,38 @@ void WriteHatch(DL_WriterA& dw, const DL_Attributes& attr, const std::vector<dou
 
 }  // namespace
 
-int AscToDxf(const std::string& source, const std::string& target, int) {
+int AscToDxf(const std::string& source, const std::string& target, int, ImportReport* leftOut) {
   QzvDrawing d;
   if (const int code = ReadQzvForDxf(source, d); code != 0) return code;
   const std::vector<std::string>& layers = d.layers;
-  auto layerName = [&](int l) {
-    return l >= 1 && l <= static_cast<int>(layers.size()) ? layers[l - 1] : layers.back();
+  auto layerIndex = [&](int l) {
+    return l >= 1 && l <= static_cast<int>(layers.size()) ? static_cast<std::size_t>(l - 1) : layers.size() - 1;
   };
+  // Sub-layers stay apart. DXF has layers only: a layer whose objects lie
+  // on a single sub-layer keeps its name, while one whose objects lie on
+  // several sub-layers becomes one DXF layer per sub-layer, named
+  // "<layer>-<sub-layer>" ("Wände-Tragend", "Wände-Nichttragend").
+  std::vector<std::set<int>> subsUsed(layers.size());
+  for (const QzvEntity& e : d.entities) subsUsed[layerIndex(e.layer)].insert(e.sub);
+  auto entityLayer = [&](const QzvEntity& e) {
+    const std::size_t l = layerIndex(e.layer);
+    const std::vector<std::string>& subs = l < d.subLayers.size() ? d.subLayers[l] : std::vector<std::string>{};
+    if (subsUsed[l].size() < 2 || e.sub < 1 || e.sub > static_cast<int>(subs.size())) return layers[l];
+    return layers[l] + "-" + subs[static_cast<std::size_t>(e.sub - 1)];
+  };
+  std::vector<std::string> layerTable;
+  for (std::size_t l = 0; l < layers.size(); ++l) {
+    if (subsUsed[l].size() < 2) {
+      layerTable.push_back(layers[l]);
+      continue;
+    }
+    for (const int sub : subsUsed[l]) {
+      QzvEntity probe('L');
+      probe.layer = static_cast<int>(l + 1);
+      probe.sub = sub;
+      layerTable.push_back(entityLayer(probe));
+    }
+  }
 
   // The line types in use, from the entities' styles and pens; the border of
   // a filled area takes the style without its sign.
@@ -1248,7 +1349,7 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
   for (const QzvEntity& e : d.entities) {
     int style = e.style;
     if (e.tag == 'A') style = style < -1 && style != -101 ? -style : 1;
-    typeOf.push_back(e.tag == 'T' || e.tag == 'G' ? "CONTINUOUS" : types.NameFor(style, e.pen));
+    typeOf.push_back(e.tag == 'T' || e.tag == 'G' || e.tag == 'I' ? "CONTINUOUS" : types.NameFor(style, e.pen));
   }
 
   DL_Dxf dxf;
@@ -1283,7 +1384,7 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
   dw->tableEnd();
   // Each name once: DXF layer names do not tell case apart.
   std::vector<std::string> written;
-  for (const std::string& l : layers) {
+  for (const std::string& l : layerTable) {
     const std::string name = platform::Cp1252ToUtf8(l);
     if (std::none_of(written.begin(), written.end(),
                      [&](const std::string& w) { return platform::SameTextNoCase(w, name); }))
@@ -1321,11 +1422,15 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
   const auto Y = [&](double y) { return sheetH - y; };
   // A drawing has few colours: each one's index is searched once.
   std::unordered_map<int32_t, DxfColour> colours;
-  auto attributes = [&](int layer, int32_t colour, const std::string& type) {
+  // Every entity with the line weight of its pen.
+  auto attributes = [&](const QzvEntity& e, int32_t colour, const std::string& type) {
     auto known = colours.find(colour);
     if (known == colours.end()) known = colours.emplace(colour, ToDxfColour(colour)).first;
     const DxfColour& c = known->second;
-    return DL_Attributes(layerName(layer), c.aci, c.trueColour, -1, type);
+    const int weight = e.pen >= 1 && e.pen <= static_cast<int>(d.penWidths.size())
+                           ? DxfLineWeight(d.penWidths[static_cast<std::size_t>(e.pen - 1)])
+                           : -1;
+    return DL_Attributes(entityLayer(e), c.aci, c.trueColour, weight, type);
   };
   auto polyline = [&](const std::vector<double>& v, const DL_Attributes& attr) {
     const int n = static_cast<int>(v.size() / 2);
@@ -1340,9 +1445,56 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
     for (std::size_t k = 1; k < out.size(); k += 2) out[k] = Y(out[k]);
     return out;
   };
+  // Pictures lie beside the DXF file as "<name>_Bild<n>" with the
+  // extension of their file, and the file names them without folder, so
+  // that the two travel together. Each is an IMAGE whose IMAGEDEF the
+  // objects section lists in the dictionary ACAD_IMAGE_DICT.
+  struct ImageDef {
+    unsigned long handle;
+    std::string file;
+    QSize size;
+  };
+  std::vector<ImageDef> images;
+  const QFileInfo targetInfo(QString::fromStdString(target));
+  auto Picture = [&](const QzvEntity& e, const DL_Attributes& attr) {
+    const QString picture = QString::fromStdString(platform::Cp1252ToUtf8(e.text));
+    const QString name = targetInfo.completeBaseName() + "_Bild" + QString::number(images.size() + 1) + "." +
+                         QFileInfo(picture).suffix();
+    const QString path = targetInfo.dir().filePath(name);
+    QFile::remove(path);
+    const QSize size = QImageReader(picture).size();
+    if (size.isEmpty() || !QFile::copy(picture, path)) {
+      if (leftOut) leftOut->Skip("Bild", "Bilder");
+      return;
+    }
+    // Corner 1 is the picture's top-left, corner 2 the opposite one (either
+    // may lie left or above of the other for a mirrored picture); DXF
+    // places a picture by its lower-left corner and the steps of one pixel
+    // along its rows and up its columns.
+    const double x1 = e.v[0], y1 = e.v[1], x2 = e.v[2], y2 = e.v[3];
+    const QImage alphaProbe(picture);
+    dw->entity("IMAGE");
+    dw->dxfString(100, "AcDbEntity");
+    dw->entityAttributes(attr);
+    dw->dxfString(100, "AcDbRasterImage");
+    dw->dxfInt(90, 0);
+    dw->coord(10, x1, Y(y2), 0);
+    dw->coord(11, (x2 - x1) / size.width(), 0, 0);
+    dw->coord(12, 0, (y2 - y1) / size.height(), 0);
+    dw->dxfReal(13, size.width());
+    dw->dxfReal(23, size.height());
+    const unsigned long handle = dw->handle(340);
+    // Shown, also turned; with a transparent background where the picture has one.
+    dw->dxfInt(70, 3 | (alphaProbe.hasAlphaChannel() ? 8 : 0));
+    dw->dxfInt(280, 0);
+    dw->dxfInt(281, 50);
+    dw->dxfInt(282, 50);
+    dw->dxfInt(283, 0);
+    images.push_back({handle, platform::Utf8ToCp1252(name.toStdString()), size});
+  };
   for (std::size_t index = 0; index < d.entities.size(); ++index) {
     const QzvEntity& e = d.entities[index];
-    const DL_Attributes attr = attributes(e.layer, e.colour, typeOf[index]);
+    const DL_Attributes attr = attributes(e, e.colour, typeOf[index]);
     switch (e.tag) {
       case 'L':
         dxf.writeLine(*dw, DL_LineData(e.v[0], Y(e.v[1]), 0, e.v[2], Y(e.v[3]), 0), attr);
@@ -1379,8 +1531,8 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
         // Filled in the object's colour unless hatched (the hatch lines
         // follow as lines), then the border in the border colour.
         if (e.text.empty())
-          WriteHatch(*dw, attributes(e.layer, e.colour, "CONTINUOUS"), flipped(e.v));
-        if (e.kind == 1) polyline(e.v, attributes(e.layer, e.second, typeOf[index]));
+          WriteHatch(*dw, attributes(e, e.colour, "CONTINUOUS"), flipped(e.v), false, {}, {}, 0, e.alpha);
+        if (e.kind == 1) polyline(e.v, attributes(e, e.second, typeOf[index]));
         break;
       case 'G': {
         // A linear gradient runs across the parallelogram from the edge
@@ -1398,13 +1550,22 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
         }
         break;
       }
-      case 'T':
+      case 'T': {
         if (e.text.empty()) break;
-        dxf.writeText(
-            *dw,
-            DL_TextData(e.v[0], Y(e.v[1]), 0, e.v[0], Y(e.v[1]), 0, e.h > 0 ? e.h : 2.5, 1.0, 0, 0,
-                        0, e.text, "standard", e.angle * std::numbers::pi / 180.0),
-            attr);
+        // A centred or right-aligned line is placed by the middle or the end
+        // of its box on the baseline, which the reading program keeps
+        // whatever its fonts measure.
+        const int justify = e.align == 1 || e.align == 2 ? e.align : 0;
+        const double a = e.angle * std::numbers::pi / 180.0, along = justify / 2.0 * e.boxWidth;
+        const double ax = e.v[0] + std::cos(a) * along, ay = e.v[1] - std::sin(a) * along;
+        dxf.writeText(*dw,
+                      DL_TextData(e.v[0], Y(e.v[1]), 0, ax, Y(ay), 0, e.h > 0 ? e.h : 2.5, 1.0, 0,
+                                  justify, 0, e.text, "standard", a),
+                      attr);
+        break;
+      }
+      case 'I':
+        Picture(e, attr);
         break;
       default:
         break;
@@ -1413,6 +1574,30 @@ int AscToDxf(const std::string& source, const std::string& target, int) {
   dw->sectionEnd();
   dw->HoldObjects();
   dxf.writeObjects(*dw);
+  if (!images.empty()) {
+    dw->dxfString(0, "DICTIONARY");
+    const unsigned long dictionary = dw->handle();
+    dw->dxfString(100, "AcDbDictionary");
+    dw->dxfInt(281, 1);
+    for (const ImageDef& image : images) {
+      dw->dxfString(3, QFileInfo(QString::fromStdString(image.file)).completeBaseName().toStdString());
+      dw->dxfHex(350, static_cast<int>(image.handle));
+    }
+    dw->ListInRootDictionary("ACAD_IMAGE_DICT", dictionary);
+    for (const ImageDef& image : images) {
+      dw->dxfString(0, "IMAGEDEF");
+      dw->dxfHex(5, static_cast<int>(image.handle));
+      dw->dxfString(100, "AcDbRasterImageDef");
+      dw->dxfInt(90, 0);
+      dw->dxfString(1, image.file);
+      dw->dxfReal(10, image.size.width());
+      dw->dxfReal(20, image.size.height());
+      dw->dxfReal(11, 1.0);
+      dw->dxfReal(21, 1.0);
+      dw->dxfInt(280, 1);
+      dw->dxfInt(281, 0);
+    }
+  }
   dxf.writeObjectsEnd(*dw);
   dw->WriteHeldObjects();
   dw->dxfEOF();
@@ -1429,10 +1614,10 @@ bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile,
   return WmfToAsc(wmfFile, qzvFile, 0, leftOut);
 }
 
-int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile) {
+int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile, ImportReport* leftOut) {
   int code = 0;
   try {
-    code = AscToDxf(qzvFile, dxfFile, 0);
+    code = AscToDxf(qzvFile, dxfFile, 0, leftOut);
   } catch (const std::exception&) {
     platform::ShowMessage(platform::MsgType::Warning, "DXF-Export-Error ");
     return -1;
@@ -1480,9 +1665,15 @@ bool ExportDxf(const std::string& dxfFile, TQzvScope scope) {
   if (!written) return false;
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
-  const int code = ConvertQzvToDxf(temp.Name(), dxfFile);
+  ImportReport leftOut;
+  const int code = ConvertQzvToDxf(temp.Name(), dxfFile, &leftOut);
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
+  // The pictures the writer put beside the temporary file have been copied.
+  const std::string base = temp.Name().substr(0, temp.Name().size() - 4) + "qzv_";
+  for (int n = 0; QFile::remove(QString::fromStdString(base + std::to_string(n) + ".png")); ++n) {
+  }
+  if (!leftOut.Empty()) platform::ShowMessage(platform::MsgType::Warning, leftOut.Text());
   return code == 0;
 }
 
@@ -1545,7 +1736,7 @@ bool ImportCad(const std::string& file) {
     ComputeSelectionExtents();
     ComputeSelectionExtentsQuiet();
     gSelectionPresent = 1;
-    ShowImportAdjustment();
+    ShowImportAdjustment(gCadUnitMillimetres);
     if (gImportScaleFactor != 0.0 && gImportScaleFactor != 1.0) {
       ScaleSelection(gImportScaleFactor, gImportScaleFactor);
       ComputeSelectionExtentsQuiet();

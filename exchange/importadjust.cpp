@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "annotation/modal.h"
@@ -74,12 +75,17 @@ Timportformat::Timportformat(QWidget* parent) : QDialog(parent) {
   auto* top = new QHBoxLayout;
   auto* left = new QVBoxLayout;
 
+  // The column beside the preview is narrow: the factors stand in two
+  // columns (the small ones, then the large ones and "Eigener") and the
+  // rows close together, so that every caption is whole in the fixed window.
   auto* factors = new QGroupBox(QString::fromUtf8("Skalierungsfaktor"), this);
   auto* fl = new QGridLayout(factors);
+  fl->setContentsMargins(6, 4, 6, 4);
+  fl->setVerticalSpacing(0);
   for (int k = 0; k < 8; ++k) {
     RadioButtons[k] = new QRadioButton(QString::fromUtf8(kFactorTexts[k]), factors);
     RadioButtons[k]->setObjectName(QString("RadioButton%1").arg(k + 1));
-    fl->addWidget(RadioButtons[k], k / 4, k % 4);
+    fl->addWidget(RadioButtons[k], k % 4, k / 4);
     QObject::connect(RadioButtons[k], &QRadioButton::clicked, this, [this, k] { RadioButtonClick(k); });
   }
   edit2 = new TFSpinEdit(factors);
@@ -92,11 +98,14 @@ Timportformat::Timportformat(QWidget* parent) : QDialog(parent) {
   edit2->OnExit = [this](TFSpinEdit*) { edit2Exit(); };
   edit2->OnUpDownClick = [this](TFSpinEdit*) { edit2Exit(); };
   QObject::connect(edit2, &QLineEdit::textChanged, this, [this] { edit2Change(); });
-  fl->addWidget(edit2, 2, 0, 1, 4);
+  fl->addWidget(edit2, 4, 0, 1, 2);
   left->addWidget(factors);
 
   auto* dataBox = new QGroupBox(QString::fromUtf8("Importdaten"), this);
   auto* dl = new QGridLayout(dataBox);
+  dl->setContentsMargins(6, 4, 6, 4);
+  dl->setVerticalSpacing(2);
+  dl->setHorizontalSpacing(4);
   dl->addWidget(new QLabel(QString::fromUtf8("Maßstab:"), dataBox), 0, 0);
   dl->addWidget(new QLabel("1:", dataBox), 0, 1);
   Planmass = new TFSpinEdit(dataBox);
@@ -129,6 +138,7 @@ Timportformat::Timportformat(QWidget* parent) : QDialog(parent) {
 
   auto* previewGroup = new QGroupBox(QString::fromUtf8(" Vorschau "), this);
   auto* pl = new QVBoxLayout(previewGroup);
+  pl->setContentsMargins(4, 4, 4, 4);
   vorschau = new PreviewBox(this, previewGroup);
   vorschau->setObjectName("vorschau");
   vorschau->setFixedSize(273, 265);
@@ -152,22 +162,38 @@ Timportformat::Timportformat(QWidget* parent) : QDialog(parent) {
   QObject::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   QObject::connect(Cancel_Btn, &QPushButton::clicked, this, [this] { Cancel_BtnClick(); });
 
+  left->setSpacing(4);
+  top->setSpacing(6);
   auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(6, 6, 6, 6);
+  outer->setSpacing(4);
   outer->addLayout(top);
   outer->addLayout(buttons);
   RadioButtons[gChosenFactorButton]->setChecked(true);
   RadioButtonClick(gChosenFactorButton);
 }
 
-void Timportformat::FormShow() {
+void Timportformat::FormShow(double unitMillimetres) {
   W = gSelectionMaxX - gSelectionMinX;
   H = gSelectionMaxY - gSelectionMinY;
   Planmass->SetValue(static_cast<float>(gDrawingScale));
   for (QLabel* l : UnitLabels) l->setText(QString::fromStdString(gUnitName));
   f = 1;
-  // The radio buttons keep their state; the field starts at 1 all the same.
+  // A drawing unit of u millimetres lies u / scale millimetres on the
+  // sheet (a drawing in metres at 1:100: factor 10); the button of that
+  // factor is checked, "Eigener" for any other. A file without a unit keeps
+  // the buttons as they were, and the field starts at 1 all the same.
+  const double scale = Planmass->Value();
+  if (unitMillimetres > 0 && scale > 0) {
+    f = std::clamp(unitMillimetres / scale, 0.0001, 100000.0);
+    int button = 7;
+    for (int k = 0; k < 7; ++k)
+      if (std::fabs(kFactors[k] - f) <= 1e-9 * f) button = k;
+    RadioButtons[button]->setChecked(true);
+    RadioButtonClick(button);
+  }
   edit2->blockSignals(true);
-  edit2->SetValue(1.0f);
+  edit2->SetValue(static_cast<float>(f));
   edit2->blockSignals(false);
   Refresh(true);
   BitBtn1->setFocus();
@@ -237,9 +263,9 @@ void Timportformat::Cancel_BtnClick() {
   reject();
 }
 
-void ShowImportAdjustment() {
+void ShowImportAdjustment(double unitMillimetres) {
   Timportformat form;
-  form.FormShow();
+  form.FormShow(unitMillimetres);
   gImportScaleFactor = 1.0;
   if (RunModal(form) != QDialog::Accepted) gImportScaleFactor = 1.0;
 }

@@ -31,7 +31,9 @@ class Timportformat : public QDialog {
   explicit Timportformat(QWidget* parent = nullptr);
 
   // The handlers of the form.
-  void FormShow();
+  // unitMillimetres: the millimetres of the file's drawing unit, from which
+  // the factor is proposed; 0 when the file names no unit.
+  void FormShow(double unitMillimetres = 0.0);
   void RadioButtonClick(int index);  // 0..7
   void edit2Change();
   void edit2Exit();
@@ -63,5 +65,7 @@ class Timportformat : public QDialog {
 };
 
 // Runs the dialog modally for the selection's extents (through RunModal, so
-// tests can answer it) and leaves the choice in gImportScaleFactor.
-void ShowImportAdjustment();
+// tests can answer it) and leaves the choice in gImportScaleFactor. A file
+// that names its unit (unitMillimetres above 0) gets the factor proposed
+// that makes it true to size at the drawing's scale.
+void ShowImportAdjustment(double unitMillimetres = 0.0);

@@ -1,5 +1,7 @@
 // The QZV writer: the open drawing, its active layer or its active sub-layer
 // as a QZV text file, coordinates relative to the sheet.
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include "kernel/dimensions_store.h"
 #include "kernel/curves.h"
 #include "kernel/geometry.h"
+#include "kernel/images_store.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries_shapes.h"
@@ -233,7 +236,12 @@ struct Writer {
     if (!outline && !hatch.empty() && !hatched) return;
     out.Line("f");
     PointList(n);
-    out.Text(hatch);
+    // A half-transparent fill keeps its opacity.
+    const uint8_t alpha = GetTransparency(i);
+    if (hatch.empty() && alpha != 0)
+      out.Line("Alpha" + std::to_string(alpha));
+    else
+      out.Text(hatch);
     out.Bool(outline);
     out.Int(GetFillColour(i));
     if (hatched) HatchLines(i, n, hatch);
@@ -605,7 +613,10 @@ struct Writer {
         return;
       }
       case kKindRaster: {
-        if (dxf) return;
+        if (dxf) {
+          DxfPicture(i);
+          return;
+        }
         const TRasterRecord& r = gRasterPool[gRecordIndex[static_cast<std::size_t>(i)]];
         // The corner opposite corner 1, so that the image reads back unchanged.
         const double x2 = r.P2X + (r.P3X - r.P1X), y2 = r.P2Y + (r.P3Y - r.P1Y);
@@ -674,6 +685,65 @@ struct Writer {
   }
   std::string imageBase;
   int imageCount = 0;
+
+  // A picture of the DXF export as the drawing shows it: its background or
+  // mask transparent, and a turned picture turned into the upright box
+  // around it (the record holds two corners). Written as PNG beside the file.
+  void DxfPicture(int32_t i) {
+    double x0, y0, x1, y1, x2, y2;
+    uint8_t transparent = 0;
+    QImage bitmap;
+    try {
+      GetRasterImage(i, x0, y0, x1, y1, x2, y2, transparent, bitmap);
+    } catch (const RasterDecodeError&) {
+      return;
+    }
+    if (bitmap.isNull()) return;
+    QImage picture = transparent ? bitmap.convertToFormat(QImage::Format_ARGB32) : bitmap;
+    if (transparent && HasRasterMask(i)) {
+      const QImage mask = GetRasterMask(i).scaled(picture.size()).convertToFormat(QImage::Format_RGB32);
+      for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), qRed(m[x]));
+      }
+    } else if (transparent) {
+      const QRgb key = picture.pixel(0, picture.height() - 1) | 0xFF000000u;
+      for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+          if ((row[x] | 0xFF000000u) == key) row[x] = 0;
+      }
+    }
+    double cx1 = x0, cy1 = y0, cx2 = x1 + x2 - x0, cy2 = y1 + y2 - y0;
+    if (y1 != y0 || x2 != x0) {
+      // Turned: the picture drawn into its box at the picture's own pixel size.
+      const double xs[4] = {x0, x1, x2, x1 + x2 - x0}, ys[4] = {y0, y1, y2, y1 + y2 - y0};
+      cx1 = *std::min_element(xs, xs + 4), cx2 = *std::max_element(xs, xs + 4);
+      cy1 = *std::min_element(ys, ys + 4), cy2 = *std::max_element(ys, ys + 4);
+      const double pixel = std::hypot(x1 - x0, y1 - y0) / picture.width();
+      if (!(pixel > 0)) return;
+      const int w = std::clamp(static_cast<int>(std::ceil((cx2 - cx1) / pixel)), 1, 8000);
+      const int h = std::clamp(static_cast<int>(std::ceil((cy2 - cy1) / pixel)), 1, 8000);
+      QImage box(w, h, QImage::Format_ARGB32_Premultiplied);
+      box.fill(Qt::transparent);
+      QPainter p(&box);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      const double sx = w / (cx2 - cx1), sy = h / (cy2 - cy1);
+      p.setTransform(QTransform((x1 - x0) * sx / picture.width(), (y1 - y0) * sy / picture.width(),
+                                (x2 - x0) * sx / picture.height(), (y2 - y0) * sy / picture.height(),
+                                (x0 - cx1) * sx, (y0 - cy1) * sy));
+      p.drawImage(0, 0, picture);
+      p.end();
+      picture = box;
+    }
+    const std::string png = imageBase + "qzv_" + std::to_string(imageCount++) + ".png";
+    if (!picture.save(QString::fromStdString(png), "PNG")) return;
+    out.Line("I");
+    out.Point(cx1, cy1);
+    out.Point(cx2, cy2);
+    out.Text(png);
+  }
 };
 
 const char* KindErrorText(TObjectKind kind) {

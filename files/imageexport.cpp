@@ -225,6 +225,10 @@ bool ExportDrawingAsWmf(const std::string& path) {
     gMetafileCanvas = nullptr;
   }
   const std::string bytes = metafile.Bytes();
+  // A metafile cannot turn a picture: the user is told what is missing.
+  if (const int n = metafile.SkippedPictures(); n > 0)
+    platform::ShowMessage(platform::MsgType::Warning,
+                          "Nicht übernommen: " + std::to_string(n) + (n == 1 ? " gedrehtes Bild." : " gedrehte Bilder."));
   // Written beside and then put in place: a failed write leaves an older file as it was.
   QSaveFile file(QString::fromStdString(path));
   if (!file.open(QIODevice::WriteOnly) ||

@@ -4,7 +4,9 @@
 #include "platform/wmfwriter.h"
 
 #include <QPaintEngine>
+#include <QImage>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QTextItem>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +37,7 @@ enum : uint16_t {
   kPolyline = 0x0325,
   kEllipse = 0x0418,
   kTextOut = 0x0521,
+  kStretchDib = 0x0F43,
 };
 
 constexpr int kMaxPoints = 8000;  // points per Polyline or Polygon record
@@ -226,10 +229,57 @@ class WmfPaintEngine : public QPaintEngine {
     Record(kTextOut, params);
   }
 
-  // Raster pictures have no record here.
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  // An upright (or mirrored) picture is a StretchDIB record of its pixels
+  // in 24 bits; a metafile cannot turn a picture, so a turned one is
+  // counted instead.
+  void drawPixmap(const QRectF& r, const QPixmap& pixmap, const QRectF& source) override {
+    drawImage(r, pixmap.toImage(), source, Qt::AutoColor);
+  }
+  void drawImage(const QRectF& r, const QImage& image, const QRectF& source, Qt::ImageConversionFlags) override {
+    if (image.isNull()) return;
+    if (transform_.type() > QTransform::TxScale) {
+      ++skippedPictures_;
+      return;
+    }
+    QImage picture = image.copy(source.toAlignedRect()).convertToFormat(QImage::Format_RGB888);
+    if (picture.width() > 32767 || picture.height() > 32767)
+      picture = picture.scaled(std::min(picture.width(), 32767), std::min(picture.height(), 32767));
+    const int w = picture.width(), h = picture.height();
+    if (w < 1 || h < 1) return;
+    const QPointF a = transform_.map(r.topLeft()), b = transform_.map(r.bottomRight());
+    const int stride = (3 * w + 3) / 4 * 4;
+    std::string dib(40, '\0');
+    auto put32 = [&dib](std::size_t at, uint32_t v) {
+      for (int k = 0; k < 4; ++k) dib[at + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    put32(0, 40);
+    put32(4, static_cast<uint32_t>(w));
+    put32(8, static_cast<uint32_t>(h));  // rows from the bottom up
+    put32(12, 1 | 24 << 16);              // one plane, 24 bits
+    put32(20, static_cast<uint32_t>(stride * h));
+    dib.reserve(40 + static_cast<std::size_t>(stride) * h);
+    for (int y = h - 1; y >= 0; --y) {
+      const uchar* row = picture.constScanLine(y);
+      std::string line(static_cast<std::size_t>(stride), '\0');
+      for (int x = 0; x < w; ++x) {
+        line[3 * x] = static_cast<char>(row[3 * x + 2]);
+        line[3 * x + 1] = static_cast<char>(row[3 * x + 1]);
+        line[3 * x + 2] = static_cast<char>(row[3 * x]);
+      }
+      dib += line;
+    }
+    std::vector<int16_t> params = {0x0020, 0x00CC,  // SRCCOPY
+                                   0,               // DIB_RGB_COLORS
+                                   static_cast<int16_t>(h), static_cast<int16_t>(w), 0, 0,
+                                   Clamp16(b.y() - a.y()), Clamp16(b.x() - a.x()), Clamp16(a.y()), Clamp16(a.x())};
+    for (std::size_t k = 0; k < dib.size(); k += 2)
+      params.push_back(static_cast<int16_t>(static_cast<uint8_t>(dib[k]) |
+                                            (k + 1 < dib.size() ? static_cast<uint8_t>(dib[k + 1]) : 0) << 8));
+    Record(kStretchDib, params);
+  }
   void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+
+  int skippedPictures_ = 0;
 
   // The whole file: placeable header, metafile header, records, end record.
   std::string Bytes() const {
@@ -400,6 +450,8 @@ WmfGenerator::WmfGenerator(int width, int height, double widthMm, double heightM
 WmfGenerator::~WmfGenerator() = default;
 
 std::string WmfGenerator::Bytes() const { return engine_->Bytes(); }
+
+int WmfGenerator::SkippedPictures() const { return engine_->skippedPictures_; }
 
 QPaintEngine* WmfGenerator::paintEngine() const { return engine_.get(); }
 

@@ -4,7 +4,8 @@
 // figures Polygon records, ellipses Ellipse records (or polygons when the
 // painter is turned), texts TextOut records with the font's height, and the
 // pens, brushes and fonts they need are created, selected and deleted on
-// the way. Raster pictures are not written. The files are read back by
+// the way. Upright raster pictures become StretchDIB records; turned ones
+// cannot be held and are counted. The files are read back by
 // ReadWmfBytes and played by PlayMetafile.
 #pragma once
 #include <QPaintDevice>
@@ -28,6 +29,8 @@ class WmfGenerator : public QPaintDevice {
   // The placeable metafile of what was painted so far (complete once the
   // painter has ended).
   std::string Bytes() const;
+  // The turned raster pictures, which were not written.
+  int SkippedPictures() const;
   // The logical units per inch the file states in its header.
   int UnitsPerInch() const { return unitsPerInch_; }
 

@@ -1,5 +1,9 @@
 // The CAD import: DXF files written by ezdxf, small HPGL, SVG and CGM files,
 // damaged input, and the dialog "Import anpassen".
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -796,6 +800,86 @@ TEST_F(CadImportTest, AdjustmentShowsTheSizesAndScalesAndPlacesTheImport) {
     EXPECT_NEAR(maxY, gSheetTop + gSheetHeight, 1e-6);
     EXPECT_NEAR(maxX - minX, 100 * c.factor, 1e-6);
   }
+}
+
+// A drawing that names its unit comes in true to size at the drawing's
+// scale (1:100): a 10 m wide plan drawn in metres is 100 mm wide on the
+// sheet, not 10; one drawn in millimetres 400 mm, not 40 m. Made with ezdxf
+// (tests/exchange/data/make_insunits.py); a plot without unit keeps 1.
+TEST_F(CadImportTest, AdjustmentProposesTheFactorOfTheFilesUnit) {
+  Spit(Path("plot.plt"), "IN;SP1;PU0,0;PD4000,0,4000,2000;");  // 100 x 50 mm, no unit
+  gDrawingScale = 100;
+  struct Case {
+    std::string file;
+    int button;          // the button checked, 7 "Eigener"
+    std::string factor;  // the proposed factor as the field shows it
+    std::string realWidth;
+    double sheetWidth;   // mm
+  } cases[] = {{KELVORA_SOURCE_DIR "/tests/exchange/data/insunits_m.dxf", 4, "10", "10.000", 100},
+               {KELVORA_SOURCE_DIR "/tests/exchange/data/insunits_mm.dxf", 1, "0.01", "40.000", 400},
+               {KELVORA_SOURCE_DIR "/tests/exchange/data/insunits_in.dxf", 7, "0.254", "2.540", 25.4},
+               {Path("plot.plt"), 3, "1", "10.000", 100}};
+  for (const Case& c : cases) {
+    int checked = -1;
+    std::string factor, realWidth;
+    SetModalRunner([&](QDialog& d) {
+      auto& form = static_cast<Timportformat&>(d);
+      for (int k = 0; k < 8; ++k)
+        if (form.RadioButtons[k]->isChecked()) checked = k;
+      factor = QString::number(form.edit2->Value(), 'g', 6).toStdString();
+      realWidth = form.RealWidth->text().toStdString();
+      form.BitBtn1->click();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    if (c.button == 3) {
+      // Without a unit the buttons stay as they were: start from "1".
+      Timportformat form;
+      form.RadioButtons[3]->click();
+    }
+    const int32_t before = gObjectCount;
+    ASSERT_TRUE(ImportCad(c.file)) << c.file;
+    EXPECT_EQ(checked, c.button) << c.file;
+    EXPECT_EQ(factor, c.factor) << c.file;
+    EXPECT_EQ(realWidth, c.realWidth) << c.file;
+    double minX = 1e300, maxX = -1e300;
+    for (int32_t i = before + 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindLine) continue;
+      double x1, y1, x2, y2;
+      GetLinePoints(i, x1, y1, x2, y2);
+      minX = std::min({minX, x1, x2}), maxX = std::max({maxX, x1, x2});
+    }
+    EXPECT_NEAR(maxX - minX, c.sheetWidth, 1e-3) << c.file;
+    gLayerScale[gCurrentLayer] = 0;
+  }
+}
+
+// Every caption of "Import anpassen" is whole in the window's fixed size:
+// each label and button gets the room its text asks for, inside the window.
+TEST_F(CadImportTest, AdjustmentCaptionsAreWhole) {
+  gUnitName = "mm";
+  Timportformat form;
+  form.FormShow();
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.size(), QSize(495, 416));
+  int captions = 0;
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    if (!w->isVisible()) continue;
+    const QRect inForm(w->mapTo(&form, QPoint(0, 0)), w->size());
+    const QString text = qobject_cast<QLabel*>(w)            ? qobject_cast<QLabel*>(w)->text()
+                         : qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
+                         : qobject_cast<QGroupBox*>(w)       ? qobject_cast<QGroupBox*>(w)->title()
+                                                             : w->objectName();
+    EXPECT_TRUE(form.rect().contains(inForm)) << text.toStdString();
+    if (text.isEmpty() || (!qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+                           !qobject_cast<QGroupBox*>(w)))
+      continue;
+    ++captions;
+    const QSize wanted = qobject_cast<QGroupBox*>(w) ? w->minimumSizeHint() : w->sizeHint();
+    EXPECT_GE(w->width(), wanted.width()) << text.toStdString();
+    EXPECT_GE(w->height(), wanted.height()) << text.toStdString();
+  }
+  EXPECT_GE(captions, 8 + 3 + 9);  // the factors, the buttons, the labels
 }
 
 TEST_F(CadImportTest, ReopenedAdjustmentKeepsTheButtonButStartsAtFactorOne) {

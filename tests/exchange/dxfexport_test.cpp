@@ -3,13 +3,21 @@
 // the DXF file itself as other programs read it: code page, line types,
 // colours, fills and placeholders, checked in its groups and with ezdxf;
 // and the progress, status texts and abort of the exchange reader and writer.
+#include <array>
 #include <cstring>
+#include <numbers>
 #include <filesystem>
 #include <functional>
 #include <map>
 
 #include "exchange/cadimport.h"
 #include "exchange_fixture.h"
+#include "files/imageexport.h"
+#include "kernel/images_store.h"
+#include "platform/canvas.h"
+#include "platform/messages.h"
+#include "platform/wmfreader.h"
+#include "render/paintannotations.h"
 #include "kernel/curves.h"
 #include "kernel/texts_store.h"
 #include "platform/codepage.h"
@@ -147,6 +155,24 @@ class DxfExportTest : public ExchangeTest {
     return static_cast<int>(std::count(v.begin(), v.end(), s));
   }
   StatusHost status;
+  // The file read by ezdxf (tests/exchange/ezdxf_read.py), one fact a line.
+  std::vector<std::string> ReadWithEzdxf(const std::string& dxf) {
+    const std::string python = EzdxfPython();
+    EXPECT_FALSE(python.empty()) << "python3-ezdxf is missing: scripts/deps installs it";
+    const std::string command = python + " " + KELVORA_SOURCE_DIR "/tests/exchange/ezdxf_read.py " + dxf +
+                                " > " + Path("read.txt");
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return QzvLines(Path("read.txt"));
+  }
+  // A picture of 4 x 2 pixels, red with a blue top-left pixel, at the
+  // corners P1 (top left), P2 (top right), P3 (bottom left).
+  int32_t Picture(double x1, double y1, double x2, double y2, double x3, double y3) {
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    picture.setPixel(0, 0, qRgb(0, 0, 255));
+    EXPECT_TRUE(AddRasterImage(picture, 0, X(x1), Y(y1), X(x2), Y(y2), X(x3), Y(y3)));
+    return Stamp();
+  }
 };
 
 TEST_F(DxfExportTest, HatchedAreasWriteTheirHatchLines) {
@@ -498,6 +524,129 @@ TEST_F(DxfExportTest, FlowTextsOfEveryShapeComeBackThroughTheCadImport) {
   std::sort(given.begin(), given.end());
   std::sort(read.begin(), read.end());
   EXPECT_EQ(read, given);
+}
+
+// Pictures go beside the DXF file and into it as IMAGE with IMAGEDEF (a
+// turned one as the upright box around it), a half-transparent fill keeps
+// its opacity, the sub-layers of a layer stay apart as layers
+// "<Ebene>-<Unterebene>", and every entity carries its pen's line weight.
+TEST_F(DxfExportTest, PicturesTransparencySubLayersAndLineWeightsReachEzdxf) {
+  gDxfExportHidden = 1;
+  gLayerNames[1] = "Wände";
+  gSubLayerNames[1][1] = "Tragend";
+  gSubLayerNames[1][2] = "Nichttragend";
+  gLayerNames[2] = "Text";
+  gPenWidths[3] = 5000;  // 0.5 mm
+  gPenWidths[4] = 1300;  // 0.13 mm
+  gCurrentPen = 3;
+  gCurrentSubLayer = 1;
+  Line(X(0), Y(10), X(100), Y(10));
+  gCurrentPen = 4;
+  gCurrentSubLayer = 2;
+  Line(X(0), Y(20), X(100), Y(20));
+  gCurrentLayer = 2;
+  gCurrentSubLayer = 1;
+  SetTransparency(Square(20, -1), 128);
+  Picture(50, 60, 90, 60, 50, 80);      // 40 x 20 mm, upright
+  Picture(150, 100, 150, 60, 170, 100);  // turned a quarter: 20 x 40 mm
+  gCurrentLayer = 1;
+  gCurrentPen = 1;
+  ASSERT_TRUE(ExportDxf(Path("t.dxf")));
+
+  const std::vector<std::string> read = ReadWithEzdxf(Path("t.dxf"));
+  auto has = [&](const std::string& line) { return std::find(read.begin(), read.end(), line) != read.end(); };
+  char upright[128], turned[128];
+  std::snprintf(upright, sizeof upright, "image t_Bild1.png 4 2 50.000 %.3f 10.00000 0.00000 0.00000 10.00000",
+                gSheetHeight - 80.0);
+  std::snprintf(turned, sizeof turned, "image t_Bild2.png 2 4 150.000 %.3f 10.00000 0.00000 0.00000 10.00000",
+                gSheetHeight - 100.0);
+  for (const std::string& line :
+       {std::string("audit 0 0"), std::string("layer Wände-Tragend"), std::string("layer Wände-Nichttragend"),
+        std::string("layer Text"), std::string("LINE Wände-Tragend CONTINUOUS 7 -"),
+        std::string("LINE Wände-Nichttragend CONTINUOUS 7 -"), std::string("weight LINE 50"),
+        std::string("weight LINE 13"), std::string("HATCH Text CONTINUOUS 7 -"), std::string("transparency 128"),
+        std::string(upright), std::string(turned)})
+    EXPECT_TRUE(has(line)) << line;
+  EXPECT_FALSE(has("layer Wände"));
+  // The pictures lie beside the file, the upright one as it is.
+  const QImage first(QString::fromStdString(Path("t_Bild1.png")));
+  ASSERT_EQ(first.size(), QSize(4, 2));
+  EXPECT_EQ(first.pixel(0, 0), qRgb(0, 0, 255));
+  EXPECT_EQ(first.pixel(3, 1), qRgb(255, 0, 0));
+  EXPECT_EQ(QImage(QString::fromStdString(Path("t_Bild2.png"))).size(), QSize(2, 4));
+}
+
+// A turned text lands where the program draws it: ezdxf reads its
+// insertion point at the start of the baseline of the letters the program
+// paints (found in the painted pixels), for every angle.
+TEST_F(DxfExportTest, TurnedTextsLandWhereTheProgramDrawsThem) {
+  const double h = 10;
+  const float angles[] = {0, 30, 90, 210};
+  std::vector<int32_t> texts;
+  for (std::size_t k = 0; k < std::size(angles); ++k) {
+    gFlowTextLines[1] = "HHHH";
+    gFlowTextStyles[1] = "0000";
+    ASSERT_TRUE(AddFlowText("Arial", 1, X(100 + 60.0 * k), Y(100), 0, static_cast<float>(h), angles[k], 4, 0, 0, 0,
+                            0, 0, 100));
+    texts.push_back(Stamp());
+  }
+  ASSERT_TRUE(ExportDxf(Path("turned.dxf")));
+  std::vector<std::array<double, 3>> read;  // x, y, rotation
+  for (const std::string& line : ReadWithEzdxf(Path("turned.dxf"))) {
+    double x, y, r;
+    if (std::sscanf(line.c_str(), "at %lf %lf %lf", &x, &y, &r) == 3) read.push_back({x, y, r});
+  }
+  ASSERT_EQ(read.size(), texts.size());
+  const double upp = 0.1;  // millimetres per pixel
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const double a = angles[k] * std::numbers::pi / 180.0;
+    const double ux = std::cos(a), uy = -std::sin(a), nx = std::sin(a), ny = std::cos(a);  // along, down
+    const double tx = X(100 + 60.0 * k), ty = Y(100);
+    QImage image(1000, 1000, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      platform::Canvas canvas(image);
+      PaintFlowTextObject(canvas, texts[k], tx - 50, ty - 50, upp, false);
+    }
+    double minAlong = 1e9, maxDown = -1e9;
+    for (int py = 0; py < image.height(); ++py)
+      for (int px = 0; px < image.width(); ++px) {
+        if (qGray(image.pixel(px, py)) > 128) continue;
+        const double wx = tx - 50 + (px + 0.5) * upp - tx, wy = ty - 50 + (py + 0.5) * upp - ty;
+        minAlong = std::min(minAlong, wx * ux + wy * uy);
+        maxDown = std::max(maxDown, wx * nx + wy * ny);
+      }
+    ASSERT_LT(minAlong, 1e9) << angles[k];
+    const double ex = gSheetLeft + read[k][0] - tx, ey = gSheetTop + gSheetHeight - read[k][1] - ty;
+    // The baseline within a pixel or two; along it the letters start a side
+    // bearing after the insertion point.
+    EXPECT_NEAR(ex * nx + ey * ny, maxDown, 0.03 * h) << angles[k];
+    EXPECT_NEAR(ex * ux + ey * uy, minAlong, 0.15 * h) << angles[k];
+    EXPECT_NEAR(std::fmod(read[k][2] + 360.0, 360.0), angles[k], 1e-3) << angles[k];
+  }
+}
+
+// The WMF export writes an upright picture as a bitmap record over its
+// place, and names a turned one, which a metafile cannot hold.
+TEST_F(DxfExportTest, WmfExportWritesUprightPicturesAndNamesTurnedOnes) {
+  Picture(50, 60, 90, 60, 50, 80);
+  Picture(150, 100, 150, 60, 170, 100);
+  messages.Clear();
+  ASSERT_TRUE(ExportDrawingAsWmf(Path("t.wmf")));
+  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Nicht übernommen: 1 gedrehtes Bild."}));
+  std::vector<platform::WmfPrimitive> figures;
+  ASSERT_TRUE(platform::ReadWmfFile(Path("t.wmf"), figures));
+  std::vector<const platform::WmfPrimitive*> bitmaps;
+  for (const auto& f : figures)
+    if (f.kind == platform::WmfPrimitive::Bitmap) bitmaps.push_back(&f);
+  ASSERT_EQ(bitmaps.size(), 1u);
+  const platform::WmfPrimitive& b = *bitmaps[0];
+  ASSERT_EQ(b.image.size(), QSize(4, 2));
+  EXPECT_EQ(b.image.pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(b.image.pixel(3, 1) & 0xFFFFFF, 0xFF0000u);
+  const double expected[4] = {50, 60, 90, 80};
+  ASSERT_EQ(b.xy.size(), 4u);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(b.xy[k], expected[k], 0.05) << k;
 }
 
 TEST_F(DxfExportTest, SplineModesWriteTheComputedCurve) {

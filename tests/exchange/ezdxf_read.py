@@ -6,7 +6,12 @@
 #   ltype <name> <dash lengths, rounded to 4 decimals>
 #   <entity type> <layer> <line type> <colour index> <true colour as RRGGBB or ->
 #   text <text>
+#   at <insertion x y> <rotation> <horizontal alignment> <alignment point x y>
 #   hatch <solid|gradient> [<first RRGGBB> <second RRGGBB> <angle>]
+#   weight <entity type> <line weight>
+#   transparency <opacity 0..255>     (only where the entity has one)
+#   image <file> <width> <height> <insertion x y> <u x y> <v x y>
+# Coordinates are rounded to 3 decimals, pixel steps to 5.
 import sys
 
 import ezdxf
@@ -31,8 +36,19 @@ def rgb(value):
 for e in doc.modelspace():
     true_colour = e.dxf.true_color if e.dxf.hasattr("true_color") else None
     lines.append("%s %s %s %d %s" % (e.dxftype(), e.dxf.layer, e.dxf.linetype, e.dxf.color, rgb(true_colour)))
+    lines.append("weight %s %d" % (e.dxftype(), e.dxf.lineweight))
+    if e.dxf.hasattr("transparency"):
+        lines.append("transparency %d" % (e.dxf.transparency & 0xFF))
     if e.dxftype() == "TEXT":
         lines.append("text " + e.dxf.text)
+        align = e.dxf.align_point if e.dxf.hasattr("align_point") else e.dxf.insert
+        lines.append("at %.3f %.3f %.3f %d %.3f %.3f" % (e.dxf.insert.x, e.dxf.insert.y, e.dxf.rotation,
+                                                       e.dxf.halign, align.x, align.y))
+    if e.dxftype() == "IMAGE":
+        d = e.image_def
+        lines.append("image %s %d %d %.3f %.3f %.5f %.5f %.5f %.5f" % (
+            d.dxf.filename if d else "-", e.dxf.image_size.x, e.dxf.image_size.y, e.dxf.insert.x,
+            e.dxf.insert.y, e.dxf.u_pixel.x, e.dxf.u_pixel.y, e.dxf.v_pixel.x, e.dxf.v_pixel.y))
     if e.dxftype() == "HATCH":
         gradient = e.gradient
         if gradient is None:

@@ -334,6 +334,36 @@ TEST_F(SavingOpeningTest, TheCadImportDialogShowsLowerCaseFiles) {
   EXPECT_EQ(caption.toStdString(), "CAD-Dateien (*.DXF,*.DWG)");
 }
 
+// "Alle geeigneten Dateien" of the open dialog shows every file the open
+// command reads, DXF and WMF included, whatever the case of its extension;
+// VIZ drawings, which it cannot read yet, are not offered.
+TEST_F(SavingOpeningTest, TheOpenDialogsAllFilterShowsEveryReadableFormat) {
+  TFenster& w = Start();
+  platform::SetFileDialogResponder(nullptr);
+  gDrawingFolder = folder;
+  QStringList readable = {"a.krz", "B.ZEI", "c.pla", "d.qzv", "E.DXF", "f.dxf",
+                          "g.wmf", "h.rud", "i.HRX", "j.bak"};
+  for (const QString& name : readable + QStringList{"k.viz", "l.txt"}) {
+    QFile f(QString::fromStdString(folder) + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QStringList shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    for (const QString& filter : dialog->nameFilters())
+      if (filter.startsWith("Alle geeigneten Dateien")) dialog->selectNameFilter(filter);
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    shown = QDir(QString::fromStdString(folder)).entryList(model->nameFilters(), QDir::Files | QDir::CaseSensitive);
+    dialog->reject();
+  });
+  w.CheckedAction("ffnen1").trigger();
+  shown.sort();
+  readable.sort();
+  EXPECT_EQ(shown, readable);
+}
+
 // A drawing cut off anywhere says how many objects it kept, which are the
 // ones it shows, instead of claiming that one object was lost.
 TEST_F(SavingOpeningTest, ACutOffDrawingSaysHowManyObjectsItKept) {
