@@ -294,7 +294,10 @@ TEST_F(DxfTest, BlocksStandingForMoreThanMemoryHoldsAreRefused) {
   WriteBlockChainDxf(Path("chain.dxf"));
   ImportDxf(Path("chain.dxf"), false);
   EXPECT_EQ(Describe(), before);
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die DXF-Datei " + Path("chain.dxf") + " kann nicht gelesen werden."});
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die DXF-Datei " + Path("chain.dxf") +
+                                                       " fügt ihre Blöcke so oft ineinander ein, dass "
+                                                       "mehr als 5000000 Elemente entstünden. Sie kann "
+                                                       "nicht gelesen werden."});
 }
 
 TEST_F(DxfTest, DamagedDxfLeavesTheDrawingAsItWas) {
