@@ -708,11 +708,11 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         line("4");
         line(std::to_string(lines));
         for (std::size_t k = 0; k < lines; ++k) {
-          const DxfTextLine& l = pt->lines[k];
-          text(l.text.empty() ? " " : l.text);
+          const DxfTextLine& row = pt->lines[k];
+          text(row.text.empty() ? " " : row.text);
           // One style character per character; none given: plain.
-          const std::size_t n = std::max<std::size_t>(1, platform::Utf8ToCp1252(l.text).size());
-          line(l.styles.empty() ? std::string(n, '0') : l.styles);
+          const std::size_t n = std::max<std::size_t>(1, platform::Utf8ToCp1252(row.text).size());
+          line(row.styles.empty() ? std::string(n, '0') : row.styles);
         }
         break;
       }
