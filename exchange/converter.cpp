@@ -272,7 +272,9 @@ class DxfCollector : public DxfEntityReader {
   struct Vtx {
     double x, y, bulge;
   };
-  std::string block_, mtext_;
+  std::string block_, mtext_, layerRead_;
+  bool layerKnown_ = false;
+  uint32_t layer_ = 0;
   std::size_t expandedLeft_ = kMaxExpanded;
   bool tooMany_ = false;
   PrimList* target_ = &model;
@@ -285,7 +287,16 @@ class DxfCollector : public DxfEntityReader {
   uint32_t openLayer_ = 0;
   int32_t openColour_ = 0;
 
-  uint32_t Layer() { return names.Index(decoder.Decode(attributes.getLayer())); }
+  // Runs of entities on one layer are the rule: its name is decoded once.
+  uint32_t Layer() {
+    const std::string& raw = attributes.getLayer();
+    if (raw != layerRead_ || !layerKnown_) {
+      layerRead_ = raw;
+      layerKnown_ = true;
+      layer_ = names.Index(decoder.Decode(raw));
+    }
+    return layer_;
+  }
   int32_t Colour() const {
     const int aci = attributes.getColor();
     if (aci == 256) return PrimList::kByLayer;
@@ -494,10 +505,12 @@ constexpr long kMaxSheet = 100000;
 // Writes the primitives (y growing upward) as a QZV file whose sheet holds
 // them, each in the colour colourOf gives (its own colour without it).
 // False, with the size in why when the drawing is larger than any sheet.
+// With escapes, a character of a text that Windows-1252 cannot hold goes as
+// "\U+XXXX", which the QZV reader decodes in a DXF import.
 bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
                           const std::vector<std::string>& tableLayers, const std::string& target,
                           const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
-                          std::string* why = nullptr) {
+                          std::string* why = nullptr, bool escapes = false) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -584,9 +597,9 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
     out.append(s);
     out.append("\r\n");
   };
-  // What Windows-1252 cannot hold goes as an escape, which the QZV reader
-  // decodes in a DXF import.
-  auto text = [&](const std::string& s) { line(DxfEscapedCp1252(s)); };
+  auto text = [&](const std::string& s) {
+    line(escapes ? DxfEscapedCp1252(s) : platform::Utf8ToCp1252(s));
+  };
   auto real = [&](double v) {
     AppendQzvReal(out, v);
     out.append("\r\n");
@@ -751,7 +764,7 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
   report = c.report;
   std::string why;
   if (WritePrimitivesAsQzv(prims, c.names, c.layers, target,
-                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why))
+                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why, true))
     return true;
   error = "Die DXF-Datei " + source + " kann nicht gelesen werden. " +
           (why.empty() ? "Die Zwischendatei " + target + " kann nicht geschrieben werden." : why);

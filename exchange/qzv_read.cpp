@@ -98,12 +98,12 @@ class QzvIn {
     return s;
   }
   std::string Line() { return std::string(LineView()); }
-  // The texts of a converted DXF or WMF file hold what Windows-1252 cannot as
+  // The texts of a converted DXF file hold what Windows-1252 cannot as
   // escapes "\U+XXXX".
   std::string Text() {
     static const DxfTextDecoder escapes;
     std::string text = platform::Cp1252ToUtf8(Line());
-    return gDxfImportMode || gWmfImportMode ? escapes.Decode(text) : text;
+    return gDxfImportMode ? escapes.Decode(text) : text;
   }
   long Int() {
     const std::string s = Line();
