@@ -75,8 +75,19 @@ class DxfLook {
       nul_ = piece[stop] == '\0';
       piece = piece.substr(0, stop);
     }
+    // The three bytes that end with the last visible one: where the pairs
+    // of code and value are out of step, the end marker is found by them.
+    for (const char c : piece) {
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+        tail_[0] = last_[0];
+        tail_[1] = last_[1];
+        tail_[2] = c;
+      }
+      last_[0] = last_[1];
+      last_[1] = c;
+    }
     std::size_t used = 0;
-    while (!failed_ && !piece.empty()) {
+    while (!piece.empty()) {
       const std::size_t e = piece.find('\n');
       if (e == std::string_view::npos) {
         partial_.append(piece);
@@ -97,14 +108,15 @@ class DxfLook {
   }
 
   bool Finish(std::string& why, DxfDamage* damage) {
-    if (!failed_ && !partial_.empty()) {
+    if (!partial_.empty()) {
       const std::string line = std::move(partial_);
       partial_.clear();
       TakeLine(line);
     }
     // The NUL test and the end come first.
-    if (nul_ && !ended_) return why = "keine Textdatei", false;
-    if (!ended_ && !damage) return why = "unvollständig", false;
+    const bool complete = ended_ || (damage_.line > 0 && std::string_view(tail_, 3) == "EOF");
+    if (nul_ && !complete) return why = "keine Textdatei", false;
+    if (!complete && !damage) return why = "unvollständig", false;
     if (failed_) return why = why_, false;
     if (damage_.line > 0) {
       if (!damage)
@@ -125,6 +137,8 @@ class DxfLook {
   bool failed_ = false;
   std::string why_;
   bool stopped_ = false, nul_ = false;  // a NUL or Ctrl-Z ended the text; which
+  char tail_[3] = {0, 0, 0};
+  char last_[2] = {0, 0};
   std::string partial_;
   std::string code_;
   bool haveCode_ = false;

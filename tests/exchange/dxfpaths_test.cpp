@@ -139,7 +139,7 @@ TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
     std::string dxf;
     std::string message;
   } cases[] = {
-      {"binary", "  0\nSECTION\n  2\nENTITIES\n\0\0\0\n  0\nEOF\n",
+      {"binary", std::string("  0\nSECTION\n  2\nENTITIES\n\0\0\0\n  0\nEOF\n", 37),
        "Die DXF-Datei " + Path("f.dxf") + " ist fehlerhaft (keine Textdatei)."},
       {"larger than a sheet", lines("10~0~20~0~11~200000~21~0"),
        "Die DXF-Datei " + Path("f.dxf") +
@@ -148,7 +148,7 @@ TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
       {"survey coordinates", lines("10~3500000~20~5600000~11~3500100~21~5600050"), ""},
   };
   for (const Case& c : cases) {
-    Spit(Path("f.dxf"), std::string(c.dxf.data(), c.dxf.size()));
+    Spit(Path("f.dxf"), c.dxf);
     const std::vector<std::string> said = Import(Path("f.dxf"), false);
     EXPECT_EQ(said, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
         << c.name;
