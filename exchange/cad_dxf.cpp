@@ -95,16 +95,25 @@ class CadDxfCollector : public DxfEntityReader {
     }
     for (const std::string& name : dimensions_)
       if (!image_.blocks_.count(name)) report.Skip("Bemaßung", "Bemaßungen");
+    // Inserts of blocks the file does not hold.
+    const auto missing = [&](const TCadEntityList& list) {
+      for (const TCadEntity& e : list)
+        if (e.kind == kCadInsert && !image_.blocks_.count(e.Detail().text) &&
+            std::find(dimensions_.begin(), dimensions_.end(), e.Detail().text) == dimensions_.end())
+          report.Skip("Blockeinfügung", "Blockeinfügungen");
+    };
+    for (const TCadLayout& l : image_.layouts_) missing(l.entities);
+    for (const auto& [name, block] : image_.blocks_) missing(block.entities);
   }
 
   void addLayer(const DL_LayerData& d) override {
     TCadLayer l;
-    l.name = d.name;
+    l.name = decoder.Decode(d.name);
     l.colour = CadColourOfDxf(attributes.getColor(), attributes.getColor24());
     l.lineType = attributes.getLinetype();
     const int w = attributes.getWidth();
     l.lineWeight = w >= 0 ? w / 100.0 : 0.25;
-    image_.layers_[d.name] = l;
+    image_.layers_[l.name] = l;
   }
   // The reader hands over a line type's dashes while it reads the entry and
   // the entry itself at its end, so the dashes met before a name belong to
@@ -244,7 +253,7 @@ class CadDxfCollector : public DxfEntityReader {
     more.rotation = d.dirx != 0 || d.diry != 0
                         ? std::atan2(d.diry, d.dirx) * 180.0 / std::numbers::pi
                         : d.angle * 180.0 / std::numbers::pi;
-    more.text = mtext_ + d.text;
+    more.text = decoder.Decode(mtext_ + d.text);
     mtext_.clear();
   }
   // A hatch: its pattern, angle and boundary loops, each loop a closed
@@ -400,7 +409,7 @@ class CadDxfCollector : public DxfEntityReader {
     const std::string& layer = attributes.getLayer();
     if (layer != layerRead_ || layer_.empty()) {
       layerRead_ = layer;
-      layer_ = layer;
+      layer_ = decoder.Decode(layer);
     }
     e.layer = layer_;
     const int aci = attributes.getColor();
@@ -432,12 +441,12 @@ class CadDxfCollector : public DxfEntityReader {
     for (int k = 0; k < 4; ++k) e.points.push_back(plane.ToWorld(x[k], y[k], z[k]));
   }
 
-  static void Text(TCadEntity& e, const DL_TextData& d) {
+  void Text(TCadEntity& e, const DL_TextData& d) const {
     e.points = {{d.ipx, d.ipy, d.ipz}};
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
     more.rotation = d.angle * 180.0 / std::numbers::pi;
-    more.text = d.text;
+    more.text = decoder.Decode(d.text);
   }
 };
 

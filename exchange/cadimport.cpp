@@ -13,6 +13,7 @@
 
 #include "annotation/modal.h"
 #include "exchange/dwg2007.h"
+#include "exchange/dxfshared.h"
 #include "exchange/qzv.h"
 #include "files/penmatch.h"
 #include "kernel/geometry.h"
@@ -64,18 +65,25 @@ int ChooseLayoutInDialog(const std::vector<std::string>& names) {
 }
 
 // A text of the file as UTF-8: DXF escapes "\U+XXXX" decoded, and bytes that
-// are no UTF-8 read as Windows code page 1252.
+// are no UTF-8 read as Windows code page 1252. (The DXF reader has decoded
+// its texts by the file's own code page already.)
 std::string CadText(const std::string& raw) {
-  const QByteArray bytes = QByteArray::fromStdString(raw);
-  QString s = QString::fromUtf8(bytes);
-  if (s.contains(QChar::ReplacementCharacter)) s = QString::fromStdString(platform::Cp1252ToUtf8(raw));
-  for (int k; (k = s.indexOf("\\U+")) >= 0;) {
-    bool ok = false;
-    const uint code = s.mid(k + 3, 4).toUInt(&ok, 16);
-    if (!ok) break;
-    s.replace(k, 7, QString(QChar(static_cast<char16_t>(code))));
+  static const DxfTextDecoder plain;
+  return plain.Decode(raw);
+}
+
+// Whether the texts being converted carry the codes of DXF texts ("%%d",
+// "^J"); the other formats' texts stand as they are.
+bool gDxfTextCodes = false;
+
+// The lines of a text in the flow-text line buffers (at most 255); their count.
+int ToLineBuffers(const std::vector<DxfTextLine>& lines) {
+  const int count = static_cast<int>(std::min<std::size_t>(lines.size(), 255));
+  for (int line = 1; line <= count; ++line) {
+    gFlowTextLines[line] = lines[static_cast<std::size_t>(line - 1)].text;
+    gFlowTextStyles[line] = lines[static_cast<std::size_t>(line - 1)].styles;
   }
-  return s.toStdString();
+  return count;
 }
 
 // The state that an import changes beside the object table, for "Alles verwerfen".
@@ -292,7 +300,31 @@ void ConvertSolid(const TCadEntityView& v) {
   gCurrentLineStyle = style;
 }
 
+// A circle or arc (from a1 to a2 degrees) in the drawing plane under a
+// transformation that scales unevenly (a block inserted with another x
+// than y scale): an ellipse or elliptic arc. False when the entity is not
+// such a one.
+bool ConvertUnevenCircle(const TCadEntityView& v, double a1, double a2) {
+  const TCadEntity& e = v.entity;
+  const double(&m)[4][3] = v.it.m;
+  const TCadPoint& x = e.Detail().extrusion;
+  if (DxfMapKeepsCircles(m[0][0], m[0][1], m[1][0], m[1][1]) || x.x != 0 || x.y != 0 || x.z != 1)
+    return false;
+  if (e.points.empty() || v.it.Degenerate()) return true;
+  const DxfEllipse el =
+      DxfCircleUnderMap(m[0][0], m[0][1], m[1][0], m[1][1], e.Detail().radius, a1, a2);
+  const P3 c = ToScreen(v.it.Map(e.points[0]));
+  if (!InRange(c) || !CadInViewport(c.x, c.y)) return true;
+  if (AddArc(gCurrentColour, c.x, c.y, el.r1 / gZoom, el.r2 / gZoom, static_cast<float>(el.start),
+             static_cast<float>(el.end), static_cast<float>(el.rotation))) {
+    PlainFill();
+    Stamp();
+  }
+  return true;
+}
+
 void ConvertCircle(const TCadEntityView& v) {
+  if (ConvertUnevenCircle(v, 0, 360)) return;
   if (v.entity.points.empty()) return;
   const P3 c = ToScreen(v.it.Map(v.entity.points[0]));
   const double r = v.entity.Detail().radius * std::fabs(v.it.XScale()) / gZoom;
@@ -304,6 +336,7 @@ void ConvertCircle(const TCadEntityView& v) {
 }
 
 void ConvertArc(const TCadEntityView& v) {
+  if (ConvertUnevenCircle(v, v.entity.Detail().startAngle, v.entity.Detail().endAngle)) return;
   const TCadEntity& e = v.entity;
   const TCadEntityDetail& more = e.Detail();
   if (e.points.empty()) return;
@@ -491,10 +524,12 @@ void ConvertText(const TCadEntityView& v) {
   p.x -= std::sin(ar) * depth * h / gZoom;
   p.y -= std::cos(ar) * depth * h / gZoom;
   const std::string text = CadText(more.text);
-  gFlowTextLines[1] = text;
-  gFlowTextStyles[1] =
-      std::string(static_cast<std::size_t>(QString::fromStdString(text).size()), '0');
-  AddCadFlowText(p.x, p.y, h, a, 1);
+  const int count = ToLineBuffers(
+      gDxfTextCodes ? DxfTextLines(text, false)
+                    : std::vector<DxfTextLine>{{text, std::string(static_cast<std::size_t>(
+                                                          QString::fromStdString(text).size()),
+                                                      '0')}});
+  AddCadFlowText(p.x, p.y, h, a, count);
 }
 
 // The flow text of lines 1..count of the line buffers with its top left
@@ -531,109 +566,6 @@ void AddCadFlowText(double x, double y, double h, double a, int count, int colum
   SetFlowTextWidth(i, static_cast<int32_t>(std::lround(N / 100.0) + 1));
 }
 
-// The style character of the flow text for the style bits v.
-char StyleChar(int v) { return static_cast<char>(v < 10 ? '0' + v : 'A' + v - 10); }
-
-// The lines of a paragraph text with its formatting codes taken out: "\P"
-// breaks the line; bold and italic (of a font code "\f...|b1|i1;"),
-// underline and strike-through become the style bits of the flow text;
-// the codes of font, height, width, colour, spacing and alignment are
-// dropped, and a stacked fraction ("\S1/2;") is written on one line.
-int MTextToLineBuffers(QString s) {
-  s.replace("%%c", "\u00D8", Qt::CaseInsensitive);
-  s.replace("%%d", "\u00B0", Qt::CaseInsensitive);
-  s.replace("%%p", "\u00B1", Qt::CaseInsensitive);
-  std::vector<QString> texts(1);
-  std::vector<std::string> styles(1);
-  std::vector<int> stack;
-  int style = 0;
-  const auto put = [&](QChar c) {
-    texts.back() += c;
-    styles.back() += StyleChar(style);
-  };
-  // The argument of a code, up to its ";"; k is left on the ";".
-  const auto argument = [&](int& k) {
-    int end = static_cast<int>(s.indexOf(';', k + 1));
-    if (end < 0) end = static_cast<int>(s.size());
-    const QString arg = s.mid(k + 1, end - k - 1);
-    k = end;
-    return arg;
-  };
-  for (int k = 0; k < s.size(); ++k) {
-    const QChar c = s[k];
-    if (c == '{') {
-      stack.push_back(style);
-    } else if (c == '}') {
-      if (!stack.empty()) style = stack.back(), stack.pop_back();
-    } else if (c != '\\' || k + 1 >= s.size()) {
-      put(c);
-    } else {
-      const QChar code = s[++k];
-      switch (code.unicode()) {
-        case 'P':
-        case 'N':
-          texts.emplace_back();
-          styles.emplace_back();
-          break;
-        case '~':
-          put(' ');
-          break;
-        case '\\':
-        case '{':
-        case '}':
-          put(code);
-          break;
-        case 'L':
-          style |= 4;
-          break;
-        case 'l':
-          style &= ~4;
-          break;
-        case 'K':
-          style |= 8;
-          break;
-        case 'k':
-          style &= ~8;
-          break;
-        case 'O':
-        case 'o':
-          break;
-        case 'S':
-          for (const QChar f : argument(k)) put(f == '^' || f == '#' ? QChar('/') : f);
-          break;
-        case 'f':
-        case 'F': {
-          const QString font = argument(k);
-          style &= ~3;
-          if (font.contains("|b1")) style |= 1;
-          if (font.contains("|i1")) style |= 2;
-          break;
-        }
-        case 'A':
-        case 'C':
-        case 'c':
-        case 'H':
-        case 'Q':
-        case 'T':
-        case 'W':
-        case 'p':
-          argument(k);
-          break;
-        default:
-          put('\\');
-          put(code);
-          break;
-      }
-    }
-  }
-  const int count = static_cast<int>(std::min<std::size_t>(texts.size(), 255));
-  for (int line = 1; line <= count; ++line) {
-    gFlowTextLines[line] = texts[static_cast<std::size_t>(line - 1)].toStdString();
-    gFlowTextStyles[line] = styles[static_cast<std::size_t>(line - 1)];
-  }
-  return count;
-}
-
 // A paragraph text: a flow text of its lines, placed by its attachment
 // point (rows top, middle, bottom; columns left, centre, right).
 void ConvertMText(const TCadEntityView& v) {
@@ -642,7 +574,7 @@ void ConvertMText(const TCadEntityView& v) {
   P3 p{0, 0, 0};
   double h = 0, a = 0;
   if (!TextPlacement(v, p, h, a)) return;
-  const int count = MTextToLineBuffers(QString::fromStdString(CadText(more.text)));
+  const int count = ToLineBuffers(DxfTextLines(CadText(more.text), true));
   if (!CadInViewport(p.x, p.y)) return;
   const int attach = e.flags >= 1 && e.flags <= 9 ? e.flags - 1 : 0;
   const int row = attach / 3, column = attach % 3;
@@ -806,9 +738,16 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
       ConvertPolyline(v);
       break;
     case kCadSpline:
-    case kCadLeader:
       pen();
       ConvertSpline(v);
+      break;
+    case kCadLeader:
+      pen();
+      // A leader of two points is a straight line.
+      if (e.points.size() == 2)
+        ConvertLine(v);
+      else
+        ConvertSpline(v);
       break;
     case kCadText:
     case kCadAttDef:
@@ -961,6 +900,7 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   gCadViewportTest = CadInViewport;
   image.stopRequested = [&] { return gLoadStopRest != 0 || gLoadDiscardAll != 0; };
   gConvertReport = &image.report_;
+  gDxfTextCodes = image.GetFormat() == TCadImage::Format::Dxf || image.GetFormat() == TCadImage::Format::Dwg;
   TCadIteration it;
   it.SetIdentity();
   const int mode = image.PointDisplayMode();
@@ -989,6 +929,7 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   }
   image.stopRequested = nullptr;
   gConvertReport = nullptr;
+  gDxfTextCodes = false;
   gCadViewportTest = savedViewportTest;
   Host().SetStatusText("");
   gLastCadLayerValid = false;

@@ -30,6 +30,7 @@
 #include "exchange/cadimport.h"
 #include "exchange/dxfcheck.h"
 #include "exchange/dxfocs.h"
+#include "exchange/dxfshared.h"
 #include "exchange/importadjust.h"
 #include "kernel/editing.h"
 #include "kernel/objectstore.h"
@@ -66,7 +67,8 @@ namespace {
 //   'Q' elliptic arc: cx cy major minor a1 a2 rotation (degrees; the
 //       angles are parameters measured from the major axis)
 struct PrimText {
-  std::string text, font;
+  std::vector<DxfTextLine> lines;
+  std::string font;
   double height = 0.0, angle = 0.0;
 };
 
@@ -154,6 +156,7 @@ class DxfCollector : public DxfEntityReader {
     Transform t;
     uint32_t layer;
     int32_t colour;  // as read: a colour, or by layer or by block
+    bool dimension = false;  // the block draws a dimension
   };
   std::vector<Insert> modelInserts;
   std::map<std::string, std::vector<Insert>> blockInserts;
@@ -166,8 +169,8 @@ class DxfCollector : public DxfEntityReader {
                          "ATTDEF", "DIMENSION", "LEADER", "VIEWPORT"}) {}
 
   void addLayer(const DL_LayerData& d) override {
-    layers.push_back(d.name);
-    layerColours[d.name] = CadColourOfDxf(attributes.getColor(), attributes.getColor24());
+    layers.push_back(decoder.Decode(d.name));
+    layerColours[layers.back()] = CadColourOfDxf(attributes.getColor(), attributes.getColor24());
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
@@ -239,17 +242,26 @@ class DxfCollector : public DxfEntityReader {
   }
   void endEntity() override { Flush(); }
   void endSequence() override { Flush(); }
-  void addText(const DL_TextData& d) override {
-    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / std::numbers::pi});
-  }
-  void addAttribute(const DL_AttributeData& d) override {
-    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / std::numbers::pi});
-  }
+  void addText(const DL_TextData& d) override { Text(d, d.text, false); }
+  void addAttribute(const DL_AttributeData& d) override { Text(d, d.text, false); }
+  // A paragraph text comes in pieces of 250 characters and its last part.
+  void addMTextChunk(const std::string& text) override { mtext_ += text; }
   void addMText(const DL_MTextData& d) override {
-    Add('T', {d.ipx, d.ipy}, {d.text, d.style, d.height, d.angle * 180.0 / std::numbers::pi});
+    Text(d, mtext_ + d.text, true);
+    mtext_.clear();
   }
+  // An insert of rows and columns (MINSERT): one insert per cell, the cells
+  // spaced along the insert's turned axes.
   void addInsert(const DL_InsertData& d) override {
-    AddInsert(d.name, {d.ipx, d.ipy, d.sx == 0 ? 1 : d.sx, d.sy == 0 ? 1 : d.sy, d.angle});
+    const int cols = std::clamp(d.cols, 1, 1000), rows = std::clamp(d.rows, 1, 1000);
+    const double a = d.angle * std::numbers::pi / 180.0;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) {
+        const double ox = c * d.colSp, oy = r * d.rowSp;
+        AddInsert(d.name, {d.ipx + ox * std::cos(a) - oy * std::sin(a),
+                           d.ipy + ox * std::sin(a) + oy * std::cos(a), d.sx == 0 ? 1 : d.sx,
+                           d.sy == 0 ? 1 : d.sy, d.angle});
+      }
   }
 
   // The colour a primitive is drawn in: its own, or its layer's (black for a
@@ -281,7 +293,9 @@ class DxfCollector : public DxfEntityReader {
   struct Vtx {
     double x, y, bulge;
   };
-  std::string block_;
+  std::string block_, mtext_, layerRead_;
+  bool layerKnown_ = false;
+  uint32_t layer_ = 0;
   std::size_t expandedLeft_ = kMaxExpanded;
   bool tooMany_ = false;
   PrimList* target_ = &model;
@@ -296,7 +310,16 @@ class DxfCollector : public DxfEntityReader {
   uint32_t openLayer_ = 0;
   int32_t openColour_ = 0;
 
-  uint32_t Layer() { return names.Index(attributes.getLayer()); }
+  // Runs of entities on one layer are the rule: its name is decoded once.
+  uint32_t Layer() {
+    const std::string& raw = attributes.getLayer();
+    if (raw != layerRead_ || !layerKnown_) {
+      layerRead_ = raw;
+      layerKnown_ = true;
+      layer_ = names.Index(decoder.Decode(raw));
+    }
+    return layer_;
+  }
   int32_t Colour() const {
     const int aci = attributes.getColor();
     if (aci == 256) return PrimList::kByLayer;
@@ -308,9 +331,15 @@ class DxfCollector : public DxfEntityReader {
     target_->SetColour(Colour());
     target_->Add(tag, Layer(), v, std::move(text));
   }
-  void AddInsert(const std::string& name, const Transform& t) {
+  template <typename D>
+  void Text(const D& d, const std::string& raw, bool paragraph) {
+    Add('T', {d.ipx, d.ipy},
+        {DxfTextLines(decoder.Decode(raw), paragraph), decoder.Decode(d.style), d.height,
+         d.angle * 180.0 / std::numbers::pi});
+  }
+  void AddInsert(const std::string& name, const Transform& t, bool dimension = false) {
     Flush();
-    Insert ins{name, t, Layer(), Colour()};
+    Insert ins{name, t, Layer(), Colour(), dimension};
     if (block_.empty())
       modelInserts.push_back(ins);
     else
@@ -319,7 +348,10 @@ class DxfCollector : public DxfEntityReader {
   // A dimension is drawn by its block, placed in the drawing as it is.
   void DimensionByBlock() override {
     const std::string name = BlockName();
-    if (!name.empty()) AddInsert(name, {});
+    if (name.empty())
+      report.Skip("Bemaßung", "Bemaßungen");
+    else
+      AddInsert(name, {}, true);
   }
   // The plane of the entity being read.
   DxfOcs Plane() { return DxfOcsOf(getExtrusion()); }
@@ -402,9 +434,17 @@ class DxfCollector : public DxfEntityReader {
   // outerColour: the colour of the insert this one lies in, for "by block".
   void Expand(const Insert& ins, const Transform& outer, PrimList& out, int depth,
               int32_t outerColour) {
-    if (depth >= 16 || tooMany_) return;
+    if (tooMany_) return;
     auto it = blocks.find(ins.name);
-    if (it == blocks.end()) return;
+    // A block the file does not hold, or one nested deeper than 16 (one that
+    // inserts itself), is left out.
+    if (it == blocks.end() || depth >= 16) {
+      if (ins.dimension)
+        report.Skip("Bemaßung", "Bemaßungen");
+      else
+        report.Skip("Blockeinfügung", "Blockeinfügungen");
+      return;
+    }
     const std::size_t cost = it->second.Size() + 1;
     if (cost > expandedLeft_) {
       tooMany_ = true;
@@ -425,10 +465,34 @@ class DxfCollector : public DxfEntityReader {
       ins.t.Apply(x, y);
       outer.Apply(x, y);
     };
+    // The insert's map of a direction, and whether it keeps circles circles.
+    const auto direction = [&](double x, double y) {
+      double ox = 0, oy = 0;
+      place(x, y);
+      place(ox, oy);
+      return std::pair{x - ox, y - oy};
+    };
+    const auto [ux, uy] = direction(1, 0);
+    const auto [vx, vy] = direction(0, 1);
+    const bool keepsCircles = DxfMapKeepsCircles(ux, uy, vx, vy);
     it->second.ForEach([&](const PrimList::Head& h, const double* values, const PrimText* text) {
       const uint32_t layer =
           h.layer == 0 ? ins.layer : h.layer;  // entities on "0" take the insert's layer
       out.SetColour(h.colour == PrimList::kByBlock ? colour : h.colour);
+      if ((h.tag == 'B' || h.tag == 'Q') && !keepsCircles) {
+        // Scaled unevenly, a circle or ellipse becomes an ellipse of other axes.
+        const bool ellipse = h.tag == 'Q';
+        const double rot = ellipse ? values[6] * std::numbers::pi / 180.0 : 0.0;
+        const double r1 = values[2], r2 = ellipse ? values[3] : values[2];
+        const auto [ax, ay] = direction(r1 * std::cos(rot), r1 * std::sin(rot));
+        const auto [bx, by] = direction(-r2 * std::sin(rot), r2 * std::cos(rot));
+        const DxfEllipse e = DxfCircleUnderMap(ax, ay, bx, by, 1.0, values[ellipse ? 4 : 3],
+                                               values[ellipse ? 5 : 4]);
+        double cx = values[0], cy = values[1];
+        place(cx, cy);
+        out.Add('Q', layer, {cx, cy, e.r1, e.r2, e.start, e.end, e.rotation});
+        return;
+      }
       double* v = out.Add(h.tag, layer, values, h.count, text ? *text : PrimText{});
       if (h.tag == 'B') {
         place(v[0], v[1]);
@@ -461,7 +525,7 @@ class DxfCollector : public DxfEntityReader {
       t.sx *= ins.t.sx * outer.sx;
       t.sy *= ins.t.sy * outer.sy;
       t.rot += ins.t.rot + outer.rot;
-      Insert moved{inner.name, t, inner.layer, inner.colour};
+      Insert moved{inner.name, t, inner.layer, inner.colour, inner.dimension};
       Expand(moved, {}, out, depth + 1, colour);
     }
   }
@@ -477,11 +541,18 @@ double NormAngle(double a) {
 
 namespace {
 
+// The largest sheet, in millimetres each way.
+constexpr long kMaxSheet = 100000;
+
 // Writes the primitives (y growing upward) as a QZV file whose sheet holds
 // them, each in the colour colourOf gives (its own colour without it).
+// False, with the size in why when the drawing is larger than any sheet.
+// With escapes, a character of a text that Windows-1252 cannot hold goes as
+// "\U+XXXX", which the QZV reader decodes in a DXF import.
 bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
                           const std::vector<std::string>& tableLayers, const std::string& target,
-                          const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr) {
+                          const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
+                          std::string* why = nullptr, bool escapes = false) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -509,10 +580,19 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
       for (std::size_t k = 0; k + 1 < h.count; k += 2) grow(v[k], v[k + 1]);
     }
   });
-  const double offX = minX < 0 ? -minX : 0, offY = minY < 0 ? -minY : 0;
+  // The sheet reaches from the origin, unless the drawing lies below it or
+  // so far from it (survey coordinates) that no sheet would reach it.
+  const double offX = minX < 0 || maxX > kMaxSheet ? -minX : 0;
+  const double offY = minY < 0 || maxY > kMaxSheet ? -minY : 0;
   const long width = std::max(1L, static_cast<long>(std::ceil(maxX + offX)));
   const long height = std::max(1L, static_cast<long>(std::ceil(maxY + offY)));
-  if (width > 100000 || height > 100000) return false;
+  if (width > kMaxSheet || height > kMaxSheet) {
+    if (why)
+      *why = "Die Zeichnung ist " + std::to_string(width) + " × " + std::to_string(height) +
+             " mm groß, ein Blatt höchstens " + std::to_string(kMaxSheet) + " × " +
+             std::to_string(kMaxSheet) + " mm.";
+    return false;
+  }
 
   // Layers in their order; entities of unknown layers add theirs.
   std::vector<std::string> layers;
@@ -559,7 +639,9 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
     out.append(s);
     out.append("\r\n");
   };
-  auto text = [&](const std::string& s) { line(platform::Utf8ToCp1252(s)); };
+  auto text = [&](const std::string& s) {
+    line(escapes ? DxfEscapedCp1252(s) : platform::Utf8ToCp1252(s));
+  };
   auto real = [&](double v) {
     AppendQzvReal(out, v);
     out.append("\r\n");
@@ -671,15 +753,7 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         break;
       }
       case 'T': {
-        // Multi-line texts keep their first line break as separate lines.
-        std::vector<std::string> lines;
-        std::string t = pt->text;
-        for (std::size_t k; (k = t.find("\\P")) != std::string::npos;) {
-          lines.push_back(t.substr(0, k));
-          t.erase(0, k + 2);
-        }
-        lines.push_back(t);
-        if (lines.size() > 255) lines.resize(255);
+        const std::size_t lines = std::min<std::size_t>(pt->lines.size(), 255);
         line("D");
         px(v[0]), py(v[1]);
         real(pt->height > 0 ? pt->height : 2.5);
@@ -687,10 +761,13 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         real(pt->angle);
         text(pt->font.empty() || pt->font == "STANDARD" || pt->font == "Standard" ? "Arial" : pt->font);
         line("4");
-        line(std::to_string(lines.size()));
-        for (const std::string& s : lines) {
-          text(s.empty() ? " " : s);
-          line(std::string(std::max<std::size_t>(1, platform::Utf8ToCp1252(s).size()), '0'));
+        line(std::to_string(lines));
+        for (std::size_t k = 0; k < lines; ++k) {
+          const DxfTextLine& row = pt->lines[k];
+          text(row.text.empty() ? " " : row.text);
+          // One style character per character; none given: plain.
+          const std::size_t n = std::max<std::size_t>(1, platform::Utf8ToCp1252(row.text).size());
+          line(row.styles.empty() ? std::string(n, '0') : row.styles);
         }
         break;
       }
@@ -708,28 +785,40 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
 namespace {
 
 // DXF file to QZV text file, with what was left out and, for a file read
-// only up to damage in it, the note about it.
+// only up to damage in it, the note about it; false with the user's message
+// in error when the file cannot be converted.
 bool DxfToQzv(const std::string& source, const std::string& target, ImportReport& report,
-              std::string& note) {
-  // Only complete text DXF files: binary data or a missing end of file means
-  // a file that cannot be read as a whole.
+              std::string& note, std::string& error) {
   DxfCollector c;
-  std::string error;
   if (!ReadDxf(source, c, error, note)) return false;
   PrimList& prims = c.Expanded();
+  if (c.TooMany()) {
+    error = "Die DXF-Datei " + source + " fügt ihre Blöcke so oft ineinander ein, dass mehr als " +
+            std::to_string(DxfCollector::kMaxExpanded) +
+            " Elemente entstünden. Sie kann nicht gelesen werden.";
+    return false;
+  }
   // Damage before the first entity leaves nothing to convert.
-  if (c.TooMany() || (!note.empty() && prims.Size() == 0)) return false;
+  if (!note.empty() && prims.Size() == 0) {
+    error = note;
+    return false;
+  }
   report = c.report;
-  return WritePrimitivesAsQzv(prims, c.names, c.layers, target,
-                              [&](const PrimList::Head& h) { return c.Resolved(h); });
+  std::string why;
+  if (WritePrimitivesAsQzv(prims, c.names, c.layers, target,
+                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why, true))
+    return true;
+  error = "Die DXF-Datei " + source + " kann nicht gelesen werden. " +
+          (why.empty() ? "Die Zwischendatei " + target + " kann nicht geschrieben werden." : why);
+  return false;
 }
 
 }  // namespace
 
 bool DxfToAsc(const std::string& source, const std::string& target, int) {
   ImportReport report;
-  std::string note;
-  return DxfToQzv(source, target, report, note);
+  std::string note, error;
+  return DxfToQzv(source, target, report, note, error);
 }
 
 bool WmfToAsc(const std::string& source, const std::string& target, int, ImportReport* leftOut) {
@@ -766,7 +855,7 @@ bool WmfToAsc(const std::string& source, const std::string& target, int, ImportR
         prims.Add('E', 0, {(v[0] + v[2]) / 2, (v[1] + v[3]) / 2, std::fabs(v[2] - v[0]) / 2, std::fabs(v[3] - v[1]) / 2});
         break;
       case platform::WmfPrimitive::Text:
-        prims.Add('T', 0, v.data(), v.size(), {w.text, "", w.height, 0.0});
+        prims.Add('T', 0, v.data(), v.size(), {{{w.text, ""}}, "", w.height, 0.0});
         break;
     }
   }
@@ -1694,17 +1783,17 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   gLoadFailed = 0;
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
-  std::string note;
+  std::string note, error;
   const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report)
-                                              : DxfToQzv(file, temp.Name(), report, note));
+                                              : DxfToQzv(file, temp.Name(), report, note, error));
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
   if (!converted) {
     gLoadFailed = 1;
     platform::ShowMessage(platform::MsgType::Error,
-                          !note.empty() ? note
-                                        : std::string(wmf ? "Die WMF-Datei " : "Die DXF-Datei ") +
-                                              file + " kann nicht gelesen werden.");
+                          !error.empty() ? error
+                                         : std::string(wmf ? "Die WMF-Datei " : "Die DXF-Datei ") +
+                                               file + " kann nicht gelesen werden.");
     return;
   }
   (wmf ? gWmfImportMode : gDxfImportMode) = 1;

@@ -44,9 +44,17 @@ bool IsGroupCode(std::string_view code) {
   return ec == std::errc() && end == code.data() + code.size() && value >= -5 && value <= 1071;
 }
 
-bool IsCountCode(std::string_view code) {
-  return code == "90" || code == "72" || code == "73" || code == "74" || code == "76" || code == "91" ||
-         code == "93";
+// The counts dxflib allocates for, each in the one entity where DXF makes
+// the group a count: vertices of a light-weight polyline (90), knots,
+// control and fit points of a spline (72, 73, 74), leader vertices (76),
+// hatch loops and edges (91, 93). Elsewhere the same codes hold flags and
+// colours (a viewport's status 819232, a multileader's colours).
+bool IsCountOf(std::string_view entity, std::string_view code) {
+  if (entity == "LWPOLYLINE") return code == "90";
+  if (entity == "SPLINE") return code == "72" || code == "73" || code == "74";
+  if (entity == "LEADER") return code == "76";
+  if (entity == "HATCH") return code == "91" || code == "93";
+  return false;
 }
 
 // The look over the text, fed in pieces: the lines are taken as they come,
@@ -58,24 +66,28 @@ class DxfLook {
   void Feed(std::string_view piece) {
     const std::size_t at = fed_;
     fed_ += piece.size();
-    if (piece.find('\0') != std::string_view::npos) {
-      nul_ = true;
-      return;
+    // The text ends at a NUL byte or a DOS end of file (Ctrl-Z); after the
+    // end marker EOF either is no more than padding.
+    if (stopped_ || ended_) return;
+    const std::size_t stop = piece.find_first_of(std::string_view("\0\x1A", 2));
+    if (stop != std::string_view::npos) {
+      stopped_ = true;
+      nul_ = piece[stop] == '\0';
+      piece = piece.substr(0, stop);
     }
-    // The three bytes that end with the last visible one.
+    // The three bytes that end with the last visible one: where the pairs
+    // of code and value are out of step, the end marker is found by them.
     for (const char c : piece) {
       if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
         tail_[0] = last_[0];
         tail_[1] = last_[1];
         tail_[2] = c;
-        tailAt_ = read_;
       }
       last_[0] = last_[1];
       last_[1] = c;
-      ++read_;
     }
     std::size_t used = 0;
-    while (!failed_ && !piece.empty()) {
+    while (!piece.empty()) {
       const std::size_t e = piece.find('\n');
       if (e == std::string_view::npos) {
         partial_.append(piece);
@@ -96,18 +108,25 @@ class DxfLook {
   }
 
   bool Finish(std::string& why, DxfDamage* damage) {
-    if (!failed_ && !partial_.empty()) {
+    if (!partial_.empty()) {
       const std::string line = std::move(partial_);
       partial_.clear();
       TakeLine(line);
     }
     // The NUL test and the end come first.
-    if (nul_) return why = "keine Textdatei", false;
-    if (tailAt_ < 2 || std::string_view(tail_, 3) != "EOF") return why = "unvollständig", false;
+    const bool complete = ended_ || (damage_.line > 0 && std::string_view(tail_, 3) == "EOF");
+    if (nul_ && !complete) return why = "keine Textdatei", false;
+    if (!complete && !damage) return why = "unvollständig", false;
     if (failed_) return why = why_, false;
     if (damage_.line > 0) {
       if (!damage)
         return why = "fehlerhafter Gruppencode in Zeile " + std::to_string(damage_.line), false;
+    } else if (!ended_) {
+      // Cut off, or written without its end: the entries before the last
+      // one, which may have lost its end, can be read.
+      damage_.noEnd = true;
+      damage_.keep = lastZero_;
+      Cut();
     }
     if (damage) *damage = std::move(damage_);
     return true;
@@ -117,20 +136,24 @@ class DxfLook {
   long limit_;
   bool failed_ = false;
   std::string why_;
-  bool nul_ = false;
+  bool stopped_ = false, nul_ = false;  // a NUL or Ctrl-Z ended the text; which
   char tail_[3] = {0, 0, 0};
   char last_[2] = {0, 0};
-  std::size_t read_ = 0, tailAt_ = 0;
   std::string partial_;
   std::string code_;
   bool haveCode_ = false;
   bool inGeometry_ = false;
+  bool sectionName_ = false;  // the next group 2 names a section
+  std::string entity_;        // the entity being read in the blocks or the drawing
   // Where the lines are: bytes fed so far, the start of the line being
   // taken, its number, and the start of the last group 0 read.
   std::size_t fed_ = 0, lineStart_ = 0, codeStart_ = 0, lastZero_ = 0;
   long line_ = 0;
   bool ended_ = false;  // the group 0 "EOF" was read
   DxfDamage damage_;
+
+  // The entity the text breaks off in is left out.
+  void Cut() { damage_.cut = entity_; }
 
   bool Fail(const char* why) {
     if (!failed_) why_ = why;
@@ -150,6 +173,7 @@ class DxfLook {
         // what follows cannot be read.
         damage_.line = line_;
         damage_.keep = lastZero_;
+        Cut();
         return true;
       }
       code_.assign(line);
@@ -162,22 +186,24 @@ class DxfLook {
     if (code == "0") {
       // The entities of the blocks and the drawing, by kind.
       lastZero_ = codeStart_;
+      entity_.clear();
+      sectionName_ = value == "SECTION";
       if (value == "EOF" || value == "ENDSEC") {
         ended_ = value == "EOF";
         inGeometry_ = false;
       } else if (inGeometry_ && value != "BLOCK" && value != "ENDBLK") {
         ++damage_.kinds[std::string(value)];
+        entity_.assign(value);
       }
-    }
-    if (code == "2") {
-      if (value == "ENTITIES" || value == "BLOCKS") inGeometry_ = true;
-      else if (value == "OBJECTS" || value == "CLASSES" || value == "TABLES" || value == "HEADER") inGeometry_ = false;
       return true;
     }
-    if (!inGeometry_ || !IsCountCode(code)) return true;
-    // The counts dxflib allocates for: vertices (90), knots, control and fit
-    // points (72, 73, 74), leader vertices (76), hatch loops and edges (91,
-    // 93). Each counted item takes at least two lines of the file.
+    if (code == "2" && sectionName_) {
+      sectionName_ = false;
+      inGeometry_ = value == "ENTITIES" || value == "BLOCKS";
+      return true;
+    }
+    if (!IsCountOf(entity_, code)) return true;
+    // Each counted item takes at least two lines of the file.
     const long v = CountValue(value);
     if (v > limit_ || v < -limit_) return Fail("unmögliche Anzahl");
     return true;
@@ -228,7 +254,7 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   reader.dxf_ = &dxf;
   bool read = false;
   try {
-    if (damage.line == 0) {
+    if (damage.line == 0 && !damage.noEnd) {
       read = dxf.in(path, &reader);
     } else {
       // The entries before the one the damage falls in, then the ends of
@@ -236,7 +262,8 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
       std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
       std::string text(damage.keep, '\0');
       if (f && std::fread(text.data(), 1, text.size(), f.get()) == text.size()) {
-        text += "\n  0\nENDSEC\n  0\nEOF\n";
+        if (!text.empty() && text.back() != '\n') text += '\n';
+        text += "  0\nENDSEC\n  0\nEOF\n";
         std::istringstream in(text);
         read = dxf.in(in, &reader);
       }
@@ -252,6 +279,12 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   if (damage.line > 0)
     note = "Die DXF-Datei " + path + " ist beschädigt und ab Zeile " + std::to_string(damage.line) +
            " nicht lesbar. Nur der Teil davor wurde übernommen.";
+  else if (damage.noEnd)
+    note = "Die DXF-Datei " + path +
+           " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie wurde bis zu ihrem "
+           "Ende gelesen.";
+  // Kinds the reader does not take are counted with the rest above.
+  if (reader.handled_.count(damage.cut)) ReportDxfEntity(reader.report, damage.cut);
   return true;
 }
 
@@ -260,11 +293,19 @@ void ReportDxfEntity(ImportReport& report, const std::string& type, int count) {
       {"3DFACE", {"3D-Fläche", "3D-Flächen"}},
       {"3DSOLID", {"3D-Körper", "3D-Körper"}},
       {"ACAD_TABLE", {"Tabelle", "Tabellen"}},
+      {"ARC", {"Bogen", "Bögen"}},
+      {"ATTDEF", {"Attribut", "Attribute"}},
+      {"ATTRIB", {"Attribut", "Attribute"}},
+      {"CIRCLE", {"Kreis", "Kreise"}},
       {"BODY", {"Körper", "Körper"}},
       {"DIMENSION", {"Bemaßung", "Bemaßungen"}},
       {"ELLIPSE", {"Ellipse", "Ellipsen"}},
       {"HATCH", {"Schraffur", "Schraffuren"}},
       {"IMAGE", {"Bild", "Bilder"}},
+      {"INSERT", {"Blockeinfügung", "Blockeinfügungen"}},
+      {"LEADER", {"Führungslinie", "Führungslinien"}},
+      {"LINE", {"Linie", "Linien"}},
+      {"LWPOLYLINE", {"Polylinie", "Polylinien"}},
       {"MESH", {"Netz", "Netze"}},
       {"MLINE", {"Mehrfachlinie", "Mehrfachlinien"}},
       {"MTEXT", {"Absatztext", "Absatztexte"}},
@@ -272,12 +313,17 @@ void ReportDxfEntity(ImportReport& report, const std::string& type, int count) {
       {"OLE2FRAME", {"OLE-Objekt", "OLE-Objekte"}},
       {"OLEFRAME", {"OLE-Objekt", "OLE-Objekte"}},
       {"POINT", {"Punkt", "Punkte"}},
+      {"POLYLINE", {"Polylinie", "Polylinien"}},
       {"RAY", {"Konstruktionslinie", "Konstruktionslinien"}},
       {"REGION", {"Region", "Regionen"}},
+      {"SEQEND", {"Polylinie", "Polylinien"}},
       {"SOLID", {"Füllfläche", "Füllflächen"}},
       {"SPLINE", {"Spline", "Splines"}},
+      {"TEXT", {"Text", "Texte"}},
       {"TOLERANCE", {"Toleranz", "Toleranzen"}},
       {"TRACE", {"Füllfläche", "Füllflächen"}},
+      {"VERTEX", {"Polylinie", "Polylinien"}},
+      {"VIEWPORT", {"Ansichtsfenster", "Ansichtsfenster"}},
       {"WIPEOUT", {"Abdeckung", "Abdeckungen"}},
       {"XLINE", {"Konstruktionslinie", "Konstruktionslinien"}},
   };

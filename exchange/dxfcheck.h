@@ -9,37 +9,51 @@
 #include <set>
 #include <string>
 
+#include "exchange/dxfshared.h"
 #include "exchange/importreport.h"
 
 class DL_Dxf;
 
 // Where a text DXF stops being readable: the first group code that is no
 // whole number. A few bytes lost or added shift every later pair of code
-// and value, so nothing after it can be trusted.
+// and value, so nothing after it can be trusted. Or the text ends without
+// the end marker EOF: cut off, or written without it.
 struct DxfDamage {
   long line = 0;         // line of the bad group code, 1 for the first; 0: none
-  std::size_t keep = 0;  // bytes before the group 0 that opened the entry it falls in
-  // The entities of the blocks and the drawing before the damage, by kind.
+  bool noEnd = false;    // no bad group code, but no end marker either
+  std::size_t keep = 0;  // bytes before the group 0 that opened the entry it (or the end) falls in
+  // The entities of the blocks and the drawing before the damage, by kind
+  // (the one it breaks off in too), and the kind of that one ("" when the
+  // damage falls between entities).
   std::map<std::string, long> kinds;
+  std::string cut;
 };
 
-// True for a complete text DXF: no NUL bytes, an "EOF" at the end, and every
-// count in the entities and blocks no larger than the file could hold.
-// Otherwise false with a short reason in why. A file whose group codes break
-// off is sound up to there: with damage given it is true and damage tells
-// where; without, it is false.
+// True for a complete text DXF: no NUL bytes before its end marker "EOF"
+// (a DOS end of file, Ctrl-Z, ends the text as well), and every count in
+// the entities and blocks no larger than the file could hold. Otherwise
+// false with a short reason in why. A file whose group codes break off, or
+// that ends without "EOF", is sound up to there: with damage given it is
+// true and damage tells where; without, it is false.
 bool DxfTextIsSound(const std::string& data, std::string& why, DxfDamage* damage = nullptr);
 // The same look over a file, read a piece at a time. readable is false (and
 // the answer false) when the file cannot be opened or read.
 bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable,
                     DxfDamage* damage = nullptr);
 // The base of the DXF readers on dxflib: the report of what was left out,
-// and the name of the block a dimension is drawn with.
+// the decoder of the file's texts, and the name of the block a dimension is
+// drawn with.
 class DxfEntityReader : public DL_CreationAdapter {
  public:
   // The entity kinds the reader takes; the others are reported left out.
   explicit DxfEntityReader(std::set<std::string> handled) : handled_(std::move(handled)) {}
   ImportReport report;
+  // Knows the file's code page once the header is read, before any text.
+  DxfTextDecoder decoder;
+
+  void setVariableString(const std::string& key, const std::string& value, int) override {
+    decoder.SetVariable(key, value);
+  }
 
   // Every kind of dimension comes to DimensionByBlock, which draws it by its
   // block (BlockName gives its name).

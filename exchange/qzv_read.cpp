@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/dxfshared.h"
 #include "exchange/importsnapshot.h"
 #include "exchange/qzv.h"
 #include "exchange/qzvstream.h"
@@ -97,7 +98,13 @@ class QzvIn {
     return s;
   }
   std::string Line() { return std::string(LineView()); }
-  std::string Text() { return platform::Cp1252ToUtf8(Line()); }
+  // The texts of a converted DXF file hold what Windows-1252 cannot as
+  // escapes "\U+XXXX".
+  std::string Text() {
+    static const DxfTextDecoder escapes;
+    std::string text = platform::Cp1252ToUtf8(Line());
+    return gDxfImportMode ? escapes.Decode(text) : text;
+  }
   long Int() {
     const std::string s = Line();
     std::size_t used = 0;

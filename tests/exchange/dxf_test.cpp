@@ -294,7 +294,10 @@ TEST_F(DxfTest, BlocksStandingForMoreThanMemoryHoldsAreRefused) {
   WriteBlockChainDxf(Path("chain.dxf"));
   ImportDxf(Path("chain.dxf"), false);
   EXPECT_EQ(Describe(), before);
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die DXF-Datei " + Path("chain.dxf") + " kann nicht gelesen werden."});
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die DXF-Datei " + Path("chain.dxf") +
+                                                       " fügt ihre Blöcke so oft ineinander ein, dass "
+                                                       "mehr als 5000000 Elemente entstünden. Sie kann "
+                                                       "nicht gelesen werden."});
 }
 
 TEST_F(DxfTest, DamagedDxfLeavesTheDrawingAsItWas) {
@@ -487,12 +490,13 @@ TEST_F(DxfTest, ADamagedFileIsReadUpToTheDamageWithAMessage) {
     std::string dxf;
     long line;
     int lines;
-  } cases[] = {{"header", header, 17, 0}, {"entities", entities, 47, 1}};
+    const char* lost;  // the entity the damage falls in
+  } cases[] = {{"header", header, 17, 0, ""}, {"entities", entities, 47, 1, "\nNicht übernommen: 1 Linie."}};
   for (const Case& c : cases) {
     Spit(Path("kaputt.dxf"), c.dxf);
     const std::string said = "Die DXF-Datei " + Path("kaputt.dxf") +
                              " ist beschädigt und ab Zeile " + std::to_string(c.line) +
-                             " nicht lesbar. Nur der Teil davor wurde übernommen.";
+                             " nicht lesbar. Nur der Teil davor wurde übernommen." + c.lost;
     ClearForOpen();
     messages.Clear();
     ImportDxf(Path("kaputt.dxf"), false);

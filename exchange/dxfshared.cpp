@@ -1,0 +1,268 @@
+// The texts of DXF files, and circles under uneven scaling, for both imports.
+#include "exchange/dxfshared.h"
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "platform/codepage.h"
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool IsUtf8(std::string_view s) {
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString decoded = utf8.decode(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
+  return !utf8.hasError();
+}
+
+// The name of a DXF code page ("ANSI_1251", "DOS850", "MACINTOSH") as the
+// converter knows it; empty for Windows-1252 and for names it does not know.
+QByteArray CodePageName(std::string_view dxf) {
+  std::string name(Trim(dxf));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  QByteArray icu;
+  if (name.rfind("ANSI_", 0) == 0) {
+    icu = "windows-" + QByteArray::fromStdString(name.substr(5));
+  } else if (name.rfind("DOS", 0) == 0) {
+    icu = "cp" + QByteArray::fromStdString(name.substr(3));
+  } else if (name.rfind("ISO8859", 0) == 0 && name.size() > 8) {
+    icu = "ISO-8859-" + QByteArray::fromStdString(name.substr(8));
+  } else if (name == "MACINTOSH") {
+    icu = "macintosh";
+  } else if (name == "BIG5") {
+    icu = "Big5";
+  } else if (name == "GB2312") {
+    icu = "GB2312";
+  } else if (name == "KSC5601") {
+    icu = "windows-949";
+  }
+  if (icu.isEmpty() || icu == "windows-1252" || !QStringDecoder(icu.constData()).isValid()) return {};
+  return icu;
+}
+
+bool IsHex(QChar c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The style character of the flow text for the style bits v.
+QChar StyleChar(int v) { return QChar(v < 10 ? '0' + v : 'A' + v - 10); }
+
+constexpr int kUnderline = 4, kStrikeOut = 8;
+
+}  // namespace
+
+void DxfTextDecoder::SetVariable(const std::string& key, const std::string& value) {
+  if (key == "$ACADVER") {
+    const std::string_view v = Trim(value);
+    // AC1021 (DXF 2007) and later are UTF-8.
+    utf8_ = v.size() >= 6 && v.substr(0, 2) == "AC" && v.substr(2) >= "1021";
+  } else if (key == "$DWGCODEPAGE") {
+    codePage_ = CodePageName(value);
+    decoder_.reset();
+  }
+}
+
+std::string DxfTextDecoder::Decode(std::string_view raw) const {
+  const bool ascii =
+      std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii && raw.find("\\U+") == std::string_view::npos) return std::string(raw);
+  QString s;
+  if (ascii || utf8_ || IsUtf8(raw)) {
+    s = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+  } else if (codePage_.isEmpty()) {
+    s = QString::fromStdString(platform::Cp1252ToUtf8(raw));
+  } else {
+    if (!decoder_) decoder_.emplace(codePage_.constData());
+    decoder_->resetState();
+    s = decoder_->decode(QByteArrayView(raw.data(), static_cast<qsizetype>(raw.size())));
+  }
+  for (qsizetype k = 0; (k = s.indexOf(QLatin1String("\\U+"), k)) >= 0;) {
+    if (k + 7 > s.size() || !std::all_of(s.begin() + k + 3, s.begin() + k + 7, IsHex)) {
+      k += 3;
+      continue;
+    }
+    s.replace(k, 7, QChar(static_cast<char16_t>(s.mid(k + 3, 4).toUInt(nullptr, 16))));
+    ++k;
+  }
+  return s.toStdString();
+}
+
+std::string DxfEscapedCp1252(std::string_view utf8) {
+  const std::string plain = platform::Utf8ToCp1252(utf8);
+  if (plain.find('?') == std::string::npos) return plain;
+  std::string out;
+  const QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  for (qsizetype k = 0; k < s.size(); ++k) {
+    const QChar c = s[k];
+    const std::string b = platform::Utf8ToCp1252(QString(c).toStdString());
+    if (b != "?" || c == '?') {
+      out += b;
+    } else if (c.isHighSurrogate() || c.isLowSurrogate()) {
+      if (!c.isLowSurrogate()) out += '?';  // beyond four hex digits
+    } else {
+      char u[8];
+      std::snprintf(u, sizeof u, "\\U+%04X", static_cast<unsigned>(c.unicode()));
+      out += u;
+    }
+  }
+  return out;
+}
+
+std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph) {
+  const QString s = QString::fromStdString(text);
+  std::vector<QString> texts(1), styles(1);
+  std::vector<int> stack;
+  int style = 0;
+  const auto put = [&](QChar c) {
+    texts.back() += c;
+    styles.back() += StyleChar(style);
+  };
+  const auto newLine = [&] {
+    texts.emplace_back();
+    styles.emplace_back();
+  };
+  // The argument of a code, up to its ";"; k is left on the ";".
+  const auto argument = [&](qsizetype& k) {
+    qsizetype end = s.indexOf(';', k + 1);
+    if (end < 0) end = s.size();
+    const QString arg = s.mid(k + 1, end - k - 1);
+    k = end;
+    return arg;
+  };
+  for (qsizetype k = 0; k < s.size(); ++k) {
+    const QChar c = s[k];
+    if (c == '%' && k + 2 < s.size() && s[k + 1] == '%') {
+      const QChar code = s[k + 2].toLower();
+      k += 2;
+      if (code == 'd') put(QChar(0x00B0));
+      else if (code == 'c') put(QChar(0x00D8));
+      else if (code == 'p') put(QChar(0x00B1));
+      else if (code == '%') put('%');
+      else if (code == 'u') style ^= kUnderline;
+      else if (code == 'k') style ^= kStrikeOut;
+      else if (code == 'o') {
+      } else if (code.isDigit() && k + 2 < s.size() && s[k + 1].isDigit() && s[k + 2].isDigit()) {
+        const int n = s.mid(k, 3).toInt();
+        put(QChar(static_cast<char16_t>(platform::Cp1252ToCodePoint(static_cast<unsigned char>(n)))));
+        k += 2;
+      } else {
+        k -= 2;
+        put(c);
+      }
+    } else if (c == '^' && k + 1 < s.size()) {
+      const QChar code = s[k + 1];
+      if (code == ' ') {
+        put('^');
+      } else if (code == 'J') {
+        newLine();
+      } else if (code == 'I') {
+        put(' ');
+      } else if (code.unicode() < '@' || code.unicode() > '_') {
+        put(c);  // no control character: the caret stands for itself
+        continue;
+      }
+      ++k;  // the other control characters are not drawn
+    } else if (paragraph && c == '{') {
+      stack.push_back(style);
+    } else if (paragraph && c == '}') {
+      if (!stack.empty()) style = stack.back(), stack.pop_back();
+    } else if (!paragraph || c != '\\' || k + 1 >= s.size()) {
+      put(c);
+    } else {
+      const QChar code = s[++k];
+      switch (code.unicode()) {
+        case 'P':
+        case 'N':
+          newLine();
+          break;
+        case '~':
+          put(' ');
+          break;
+        case '\\':
+        case '{':
+        case '}':
+          put(code);
+          break;
+        case 'L':
+          style |= kUnderline;
+          break;
+        case 'l':
+          style &= ~kUnderline;
+          break;
+        case 'K':
+          style |= kStrikeOut;
+          break;
+        case 'k':
+          style &= ~kStrikeOut;
+          break;
+        case 'O':
+        case 'o':
+          break;
+        case 'S':
+          for (const QChar f : argument(k)) put(f == '^' || f == '#' ? QChar('/') : f);
+          break;
+        case 'f':
+        case 'F': {
+          const QString font = argument(k);
+          style &= ~3;
+          if (font.contains(QLatin1String("|b1"))) style |= 1;
+          if (font.contains(QLatin1String("|i1"))) style |= 2;
+          break;
+        }
+        case 'A':
+        case 'C':
+        case 'c':
+        case 'H':
+        case 'Q':
+        case 'T':
+        case 'W':
+        case 'p':
+          argument(k);
+          break;
+        default:
+          put('\\');
+          put(code);
+          break;
+      }
+    }
+  }
+  std::vector<DxfTextLine> lines;
+  lines.reserve(texts.size());
+  for (std::size_t k = 0; k < texts.size(); ++k)
+    lines.push_back({texts[k].toStdString(), styles[k].toStdString()});
+  return lines;
+}
+
+bool DxfMapKeepsCircles(double ux, double uy, double vx, double vy) {
+  const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+  const double eps = 1e-9 * std::max(lu, lv);
+  return std::fabs(lu - lv) <= eps && std::fabs(ux * vx + uy * vy) <= eps * std::max(lu, lv);
+}
+
+DxfEllipse DxfCircleUnderMap(double ux, double uy, double vx, double vy, double r, double a1,
+                             double a2) {
+  // The map as a turn by phi, a scaling by sx and sy along the axes, and a
+  // turn by theta (the singular values of the 2 x 2 matrix).
+  const double e = (ux + vy) / 2, f = (ux - vy) / 2, g = (uy + vx) / 2, h = (uy - vx) / 2;
+  const double q = std::hypot(e, h), w = std::hypot(f, g);
+  const double sx = q + w, sy = q - w;
+  const double b1 = std::atan2(g, f), b2 = std::atan2(h, e);
+  const double deg = 180.0 / std::numbers::pi;
+  const double theta = (b2 - b1) / 2 * deg, phi = (b2 + b1) / 2 * deg;
+  while (a2 <= a1) a2 += 360.0;
+  // A mirroring map (sy below 0) runs the arc the other way.
+  DxfEllipse out{r * sx, r * std::fabs(sy), phi, a1 + theta, a2 + theta};
+  if (sy < 0) out.start = -(a2 + theta), out.end = -(a1 + theta);
+  out.start = std::fmod(out.start, 360.0);
+  if (out.start < 0) out.start += 360.0;
+  out.end = out.start + (a2 - a1);
+  return out;
+}

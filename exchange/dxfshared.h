@@ -1,0 +1,67 @@
+// What the two DXF imports (the CAD import and the converter) share: the
+// texts of a file as the program holds them, and circles under a block's
+// uneven scaling.
+#pragma once
+#include <QByteArray>
+#include <QStringDecoder>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The texts of a DXF file as UTF-8. Files of DXF 2007 (AC1021) and later are
+// UTF-8; older ones are in the code page their header names ($DWGCODEPAGE,
+// Windows-1252 when it names none or one unknown here), though a text that is
+// valid UTF-8 is taken as UTF-8, as some programs write it whatever the
+// header says. The escapes "\U+XXXX" of characters the code page cannot hold
+// are decoded.
+class DxfTextDecoder {
+ public:
+  // Takes the header variables $ACADVER and $DWGCODEPAGE; others are ignored.
+  void SetVariable(const std::string& key, const std::string& value);
+  std::string Decode(std::string_view raw) const;
+
+ private:
+  bool utf8_ = false;
+  QByteArray codePage_;  // ICU name; empty: Windows-1252
+  mutable std::optional<QStringDecoder> decoder_;
+};
+
+// A text (UTF-8) as Windows-1252 bytes, a character the code page cannot
+// hold as the escape "\U+XXXX" (characters beyond U+FFFF as "?").
+std::string DxfEscapedCp1252(std::string_view utf8);
+
+// A line of a text as a flow text holds it: its characters (UTF-8) and one
+// style character per character, the flow-text style bits written "0".."9",
+// "A"...
+struct DxfTextLine {
+  std::string text, styles;
+};
+
+// The lines of a DXF text (already decoded) with its codes turned into
+// characters and styles: "%%d" °, "%%c" Ø, "%%p" ±, "%%%" %, "%%nnn" the
+// character of that number; "%%u" and "%%k" turn underline and
+// strike-through on and off, "%%o" (overline, which flow texts do not have)
+// is dropped; the caret codes "^J" (a new line), "^I" (a tab, as a blank)
+// and "^ " (a caret). A paragraph text (MTEXT) also has its formatting codes
+// taken out: "\P" breaks the line; bold and italic of a font code
+// ("\f...|b1|i1;"), underline and strike-through become styles, kept within
+// their braces; the codes of font, height, width, colour, spacing and
+// alignment ("\A1;") are dropped, and a stacked fraction ("\S1/2;") is
+// written on one line.
+std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph);
+
+// A circle or circular arc of radius r from angle a1 to a2 (degrees,
+// counter-clockwise) under the linear map (x, y) -> x·(ux, uy) + y·(vx, vy):
+// an ellipse or elliptic arc with radius r1 along the direction rotation
+// (degrees) and r2 across it, from parameter start to end (degrees,
+// counter-clockwise, end above start). An ellipse is such a circle (r 1)
+// under the map of its two axes.
+struct DxfEllipse {
+  double r1, r2, rotation, start, end;
+};
+DxfEllipse DxfCircleUnderMap(double ux, double uy, double vx, double vy, double r, double a1,
+                             double a2);
+// Whether the map keeps circles circles: its two columns equally long and
+// at right angles.
+bool DxfMapKeepsCircles(double ux, double uy, double vx, double vy);

@@ -1,0 +1,220 @@
+// Both DXF imports, the converter ("Datei > Öffnen", "Import alt") and the
+// CAD import ("Importieren > DXF/DWG"), with the files of data/ that ezdxf
+// wrote (data/README): valid files arrive whole, texts in their code page
+// with their codes turned into characters, leaders, arrays and unevenly
+// scaled circles as drawn, and what cannot arrive is named.
+#include <cmath>
+
+#include "exchange/cadimport.h"
+#include "exchange_fixture.h"
+#include "kernel/geometry.h"
+
+namespace {
+
+std::string Data(const std::string& name) {
+  return KELVORA_SOURCE_DIR "/tests/exchange/data/" + name;
+}
+
+class DxfPathsTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    gCadIgnoreClip = gCadKeepZ = gCadSwapYZ = 0;
+    gSymbolConversionRunning = 0;
+    SetCadLayoutChooser([](const std::vector<std::string>&) { return 0; });
+  }
+  void TearDown() override {
+    SetCadLayoutChooser(nullptr);
+    ExchangeTest::TearDown();
+  }
+
+  // Reads the file into an empty drawing through the converter (cad false)
+  // or the CAD import; the messages shown.
+  std::vector<std::string> Import(const std::string& file, bool cad) {
+    ClearForOpen();
+    messages.Clear();
+    if (cad) {
+      ImportCadFile(file);
+      gImportRunning = 0;
+    } else {
+      ImportDxf(file, false);
+    }
+    return messages.Texts();
+  }
+  // The layer of an object as the import named it: the converter's layer,
+  // the CAD import's sub-layer.
+  static std::string LayerOf(int32_t i, bool cad) {
+    return cad ? gSubLayerNames[GetLayer(i)][GetSubLayer(i)] : gLayerNames[GetLayer(i)];
+  }
+  static std::string F(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
+    return b;
+  }
+  // Lines and arcs with their points relative to the first point of the
+  // first line, y up as in the file, so that both paths compare.
+  static std::vector<std::string> Shapes() {
+    std::vector<std::string> out;
+    bool first = true;
+    double x0 = 0, y0 = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i)) continue;
+      if (GetObjectKind(i) == kKindLine) {
+        double x1, y1, x2, y2;
+        GetLinePoints(i, x1, y1, x2, y2);
+        if (first) x0 = x1, y0 = y1, first = false;
+        out.push_back("L " + F(x1 - x0) + "," + F(y0 - y1) + " " + F(x2 - x0) + "," + F(y0 - y2));
+      } else if (GetObjectKind(i) == kKindArc) {
+        double cx, cy, r1, r2;
+        float a1, a2, rot;
+        GetArcData(i, cx, cy, r1, r2, a1, a2, rot);
+        const double sweep = std::fmod(a2 - a1 + 720.0, 360.0);
+        out.push_back("B " + F(cx - x0) + "," + F(y0 - cy) + " r" + F(r1) + "/" + F(r2) + " from " +
+                      F(std::fmod(a1 + 360.0, 360.0)) + " sweep " + F(sweep == 0 ? 360 : sweep) +
+                      " rot " + F(rot));
+      }
+    }
+    return out;
+  }
+  static std::vector<std::string> Texts(bool cad) {
+    std::vector<std::string> out;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindFlowText) continue;
+      const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+      std::string s = LayerOf(i, cad) + ":";
+      for (int q = 1; q <= t.LineCount; ++q)
+        s += " '" + t.Lines.Line(q) + "'/" + t.Lines.Style(q);
+      out.push_back(s);
+    }
+    return out;
+  }
+};
+
+// Group 90 is a count only where DXF makes it one: a viewport's status
+// 819232 and a multileader's colours in a file of 17 kB refused it whole.
+// A file without its end marker, or with a DOS end of file or NUL bytes
+// after it, is read as far as it goes.
+TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
+  const std::string file = Slurp(Data("viewport-flags.dxf"));
+  const std::string end = "  0\nEOF\n";
+  ASSERT_EQ(file.substr(file.size() - end.size()), end);
+  const std::string noEnd = file.substr(0, file.size() - end.size());
+  // Cut inside the second line of the drawing.
+  const std::size_t second = file.find("\nLINE\n", file.find("\nLINE\n", file.find("ENTITIES")) + 1);
+  const std::string cut = file.substr(0, second + 30);
+  const std::string leftOut = "Nicht übernommen: 1 Führungslinie.";
+  const std::string noEndNote = "Die DXF-Datei " + Path("f.dxf") +
+                                " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie "
+                                "wurde bis zu ihrem Ende gelesen.";
+  struct Case {
+    const char* name;
+    std::string dxf;
+    int lines;
+    std::string message;
+  } cases[] = {
+      {"as written", file, 2, leftOut},
+      {"a DOS end of file after the end", file + "\x1A", 2, leftOut},
+      {"NUL bytes after the end", file + std::string(40, '\0'), 2, leftOut},
+      {"no end marker", noEnd, 2, noEndNote + "\n" + leftOut},
+      {"cut in its second line", cut, 1, noEndNote + "\nNicht übernommen: 1 Linie."},
+  };
+  for (const Case& c : cases) {
+    Spit(Path("f.dxf"), c.dxf);
+    for (const bool cad : {false, true}) {
+      EXPECT_EQ(Import(Path("f.dxf"), cad), std::vector<std::string>{c.message})
+          << c.name << (cad ? " (CAD import)" : "");
+      EXPECT_EQ(CountKind(kKindLine), c.lines) << c.name << (cad ? " (CAD import)" : "");
+    }
+  }
+}
+
+// The converter names the reason when it cannot read a file; a drawing far
+// from the origin (survey coordinates) is read.
+TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
+  const auto lines = [](const std::string& coordinates) {
+    return DxfOf("0~SECTION~2~ENTITIES~0~LINE~8~0~" + coordinates + "~0~ENDSEC~0~EOF");
+  };
+  struct Case {
+    const char* name;
+    std::string dxf;
+    std::string message;
+  } cases[] = {
+      {"binary", std::string("  0\nSECTION\n  2\nENTITIES\n\0\0\0\n  0\nEOF\n", 37),
+       "Die DXF-Datei " + Path("f.dxf") + " ist fehlerhaft (keine Textdatei)."},
+      {"larger than a sheet", lines("10~0~20~0~11~200000~21~0"),
+       "Die DXF-Datei " + Path("f.dxf") +
+           " kann nicht gelesen werden. Die Zeichnung ist 200000 × 1 mm groß, ein Blatt höchstens "
+           "100000 × 100000 mm."},
+      {"survey coordinates", lines("10~3500000~20~5600000~11~3500100~21~5600050"), ""},
+  };
+  for (const Case& c : cases) {
+    Spit(Path("f.dxf"), c.dxf);
+    const std::vector<std::string> said = Import(Path("f.dxf"), false);
+    EXPECT_EQ(said, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        << c.name;
+    EXPECT_EQ(CountKind(kKindLine), c.message.empty() ? 1 : 0) << c.name;
+  }
+}
+
+// Texts and layer names in the file's code page or escaped, the special
+// codes of single-line texts and the formatting of paragraph texts.
+TEST_F(DxfPathsTest, TextsArriveInTheirCodePageWithTheirCodesTurnedIntoCharacters) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"texts-1252.dxf",
+       {"Wände: 'Grundriß Erdgeschoß'/0000000000000000000", "0: 'Ω'/0",
+        "0: '30° Ø12 ±0,5 unten'/000000000000044444", "0: 'A B'/000 'C'/0",
+        "0: 'Zeile eins'/0000000000 'fett und unter'/11110000044444 'drei'/0000"}},
+      {"texts-1251.dxf", {"Стены: 'План'/0000"}},
+  };
+  for (const Case& c : cases)
+    for (const bool cad : {false, true}) {
+      EXPECT_EQ(Import(Data(c.file), cad), std::vector<std::string>{}) << c.file;
+      EXPECT_EQ(Texts(cad), c.texts) << c.file << (cad ? " (CAD import)" : "");
+    }
+}
+
+// A drawing the program exported as DXF opens with its umlauts.
+TEST_F(DxfPathsTest, AnExportedDrawingOpensWithItsUmlauts) {
+  gLayerNames[1] = "Wände";
+  gCurrentLayer = 1;
+  gFlowTextLines[1] = "Grundriß Erdgeschoß";
+  gFlowTextStyles[1] = std::string(19, '0');
+  ASSERT_TRUE(AddFlowText("Arial", 1, 4900, 4960, 0, 5, 0, 4, 0, 0, 0, 0, 0, 100));
+  Stamp();
+  ASSERT_TRUE(ExportDxf(Path("plan.dxf")));
+  EXPECT_EQ(Import(Path("plan.dxf"), false), std::vector<std::string>{});
+  EXPECT_EQ(Texts(false), std::vector<std::string>{"Wände: 'Grundriß Erdgeschoß'/0000000000000000000"});
+}
+
+// A leader of two points is a line; an insert of 2 rows and 3 columns puts
+// the block in every cell; a circle and an arc in a block inserted twice as
+// wide as high are an ellipse and an elliptic arc.
+TEST_F(DxfPathsTest, LeadersArraysAndUnevenlyScaledCirclesArriveAsDrawn) {
+  const std::vector<std::string> shapes = {
+      "L 0.00,0.00 30.00,20.00",
+      "L 100.00,0.00 105.00,0.00", "L 120.00,0.00 125.00,0.00", "L 140.00,0.00 145.00,0.00",
+      "L 100.00,10.00 105.00,10.00", "L 120.00,10.00 125.00,10.00", "L 140.00,10.00 145.00,10.00",
+      "B 200.00,100.00 r20.00/10.00 from 0.00 sweep 360.00 rot 0.00",
+      "B 200.00,100.00 r10.00/5.00 from 0.00 sweep 90.00 rot 0.00"};
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("leader-minsert-scaled.dxf"), cad), std::vector<std::string>{});
+    EXPECT_EQ(Shapes(), shapes) << (cad ? "CAD import" : "converter");
+  }
+}
+
+// What neither import can show is named with its count in the one message:
+// a multiline, a ray, an insert of a block the file does not hold.
+TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("left-out.dxf"), cad),
+              std::vector<std::string>{
+                  "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."})
+        << (cad ? "CAD import" : "converter");
+    EXPECT_EQ(CountKind(kKindLine), 1);
+  }
+}
+
+}  // namespace
