@@ -15,11 +15,14 @@
 // wall or a large polygon costs a query as little as a short line.
 //
 // Every object has a box but infinite construction lines, splines drawn
-// through their points and flow texts (whose width follows the title block
-// and the date): those are taken by every query. A text's box is the box the
-// queries test, measured once; a dimension's is a generous box around its
-// points and arcs with room for its label, which is measured in pixels: the
-// dimensions have levels of their own, read with a box wider by those
+// through their points and flow texts that name a title-block field (whose
+// width follows the title block, the date or the cursor): those are taken
+// by every query. A text's box is the box the queries test, measured once; a
+// dimension's is a generous box around its points and arcs with room for
+// its label, and a flow text's a circle about its origin that holds its
+// lines at any angle. Both are drawn with positions rounded to pixels and
+// a dimension's label is at least a pixel high, so they grow by a number of
+// pixels: they have levels of their own, read with a box wider by those
 // pixels at the zoom of the query. The exact tests stay with the callers.
 //
 // Keeping in step: the index works from the table and never owns an object.
