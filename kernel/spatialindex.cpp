@@ -118,8 +118,12 @@ struct TIndex {
   int32_t nx = 1, ny = 1;
   std::size_t addedCount = 0;  // entries put into the added lists since the build
   int32_t gridCount = 0;       // objects in the grids when they were built
-  // The pixels every box of the second grid may grow by at the zoom of a query.
+  // The pixels any box of the second grid may grow by at any zoom; those
+  // of the boxes whose growth does not follow the zoom; and the largest
+  // text height of the dimensions whose labels the zoom may leave out.
   double dimensionPixels = 0.0;
+  double fixedPixels = 0.0;
+  double hidingTextHeight = 0.0;
   int64_t builds = 0;
 };
 
@@ -152,6 +156,10 @@ struct TExtent {
     return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
   }
 };
+
+// What the terminators' and lines' pens and rounding add to a dimension's
+// box in pixels, besides its label.
+constexpr double kUnlabelledPixels = 16.0;
 
 // How many heights of its font a dimension's label, its offsets from the
 // dimension line and its cramped places reach: the value (at most 32
@@ -197,7 +205,7 @@ bool DimensionReach(int32_t slot, TExtent& e, double& pixels) {
                 std::fabs(w.ExtLineOverhang) + std::fabs(w.ExtLineLength) +
                 std::fabs(w.LevelSymbolSize)) +
          LabelHeights(*r) * font);
-  pixels = LabelHeights(*r) + 16.0;
+  pixels = LabelHeights(*r) + kUnlabelledPixels;
   return e.Finite() && std::isfinite(pixels);
 }
 
@@ -250,15 +258,26 @@ bool FlowTextReach(int32_t slot, TExtent& e, double& pixels) {
   return e.Finite() && std::isfinite(pixels);
 }
 
-// The pixels the box of object i in the second grid grows by (see
-// DimensionReach and FlowTextReach).
+// Whether dimension r's label may be left out at some zoom (see
+// LinearLabelHidden); it then reaches no further than its lines. A label
+// on the dimension line is kept out of: the line's gap follows the label's
+// width even where the label is not drawn.
+bool LabelMayHide(const tmessdaten& r) {
+  return r.DimKind <= 6 && r.Style.TextPosition != 1 && r.Style.UpperTolerance.empty() &&
+         r.Style.LowerTolerance.empty();
+}
+
+// The pixels the box of object i in the second grid grows by at the zoom
+// of the query (see DimensionReach and FlowTextReach).
 double GrowPixels(int32_t i) {
   if (gObjectKind[i] == kKindFlowText) {
     const Tfliestextdaten* r = gFlowTextPool.Find(gRecordIndex[i]);
     return r ? FlowTextPixels(*r) : 0.0;
   }
   const tmessdaten* r = gDimensionPool.Find(gRecordIndex[i]);
-  return r ? LabelHeights(*r) + 16.0 : 0.0;
+  if (!r) return 0.0;
+  if (LabelMayHide(*r) && LinearLabelHidden(r->DimKind, r->Style, std::fabs(gZoom))) return kUnlabelledPixels;
+  return LabelHeights(*r) + kUnlabelledPixels;
 }
 
 // The box of object i; false when it has none known ahead. `pixels` is what
@@ -404,11 +423,31 @@ uint8_t Classify(int32_t i, TBox& box, double& pixels) {
   return kAdded;
 }
 
+// Notes what the object at entry p of the second grid, measured to grow by
+// `pixels` at most, may grow by.
+void NoteGrowth(TIndex& x, int32_t p, double pixels) {
+  x.dimensionPixels = std::max(x.dimensionPixels, pixels);
+  const tmessdaten* r =
+      gObjectKind[p] == kKindDimension ? gDimensionPool.Find(gRecordIndex[p]) : nullptr;
+  if (r && LabelMayHide(*r))
+    x.hidingTextHeight = std::max(x.hidingTextHeight, std::fabs(static_cast<double>(r->Style.TextHeight)));
+  else
+    x.fixedPixels = std::max(x.fixedPixels, pixels);
+}
+
+// The most pixels a box of the second grid grows by at the zoom of a query:
+// where no label that may be left out is drawn, those labels add nothing.
+double GrowPixelsAtZoom(const TIndex& x) {
+  const double u = std::fabs(gZoom);
+  const bool shown = x.hidingTextHeight > 0 && DimensionFontPixels(static_cast<float>(x.hidingTextHeight), u) > 3;
+  return std::max(x.fixedPixels, shown ? x.dimensionPixels : std::min(x.dimensionPixels, kUnlabelledPixels));
+}
+
 // Files the object of table entry p, index number id, measured into
 // boxes[id], in the added lists of its cells.
 void AddToCells(TIndex& x, int32_t p, int32_t id, double pixels) {
   const int gi = GridOf(gObjectKind[p]);
-  if (gi == 1) x.dimensionPixels = std::max(x.dimensionPixels, pixels);
+  if (gi == 1) NoteGrowth(x, p, pixels);
   TGrid& g = x.grids[gi];
   TCells c{};
   TLevel& level =
@@ -619,6 +658,7 @@ void Remeasure(TIndex& x, int32_t id) {
     return;
   }
   // A dimension's pixels follow its style, which its box does not show.
+  if (GridOf(gObjectKind[i]) == 1) NoteGrowth(x, i, pixels);
   if (was != kEverywhere && SameBox(box, x.boxes[k]) && pixels <= x.dimensionPixels) return;
   x.boxes[k] = box;
   AddToCells(x, i, id, pixels);
@@ -699,7 +739,7 @@ void Build(TIndex& x) {
   x.everywhereIds.clear();
   x.markers.clear();
   x.changed.clear();
-  x.dimensionPixels = 0.0;
+  x.dimensionPixels = x.fixedPixels = x.hidingTextHeight = 0.0;
 
   // The boxes, and the extent of all of them.
   TExtent all;
@@ -714,7 +754,7 @@ void Build(TIndex& x) {
       x.boxes[k] = box;
       all.Add(box.minX, box.minY);
       all.Add(box.maxX, box.maxY);
-      if (GridOf(gObjectKind[i]) == 1) x.dimensionPixels = std::max(x.dimensionPixels, pixels);
+      if (GridOf(gObjectKind[i]) == 1) NoteGrowth(x, i, pixels);
       ++bounded;
     } else {
       x.where[k] = w;
@@ -943,7 +983,7 @@ bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double&
   TExtent e;
   double pixels = 0.0;
   if (!ComputeReach(i, e, pixels)) return false;
-  if (pixels > 0.0) e.Grow(pixels * std::fabs(gZoom));
+  if (pixels > 0.0) e.Grow(GrowPixels(i) * std::fabs(gZoom));
   if (!e.Finite()) return false;
   minX = e.minX, minY = e.minY, maxX = e.maxX, maxY = e.maxY;
   return true;
@@ -1036,7 +1076,7 @@ bool ObjectsInWorldBox(double minX, double minY, double maxX, double maxY,
   if (minY > maxY) std::swap(minY, maxY);
   // Dimensions and flow texts are looked for in a box wider by the most
   // pixels any of them grows by.
-  const double grow = x.dimensionPixels * std::fabs(gZoom);
+  const double grow = GrowPixelsAtZoom(x) * std::fabs(gZoom);
   const TBox q{FloatBelow(minX), FloatBelow(minY), FloatAbove(maxX), FloatAbove(maxY)};
   const TBox qd{FloatBelow(minX - grow), FloatBelow(minY - grow), FloatAbove(maxX + grow),
                 FloatAbove(maxY + grow)};

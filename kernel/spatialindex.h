@@ -23,7 +23,10 @@
 // lines at any angle. Both are drawn with positions rounded to pixels and
 // a dimension's label is at least a pixel high, so they grow by a number of
 // pixels: they have levels of their own, read with a box wider by those
-// pixels at the zoom of the query. The exact tests stay with the callers.
+// pixels at the zoom of the query. A linear dimension whose label is too
+// small to be drawn at that zoom grows by its pens' pixels only, so that a
+// view of the whole drawing does not take thousands of dimensions into
+// every pick. The exact tests stay with the callers.
 //
 // Keeping in step: the index works from the table and never owns an object.
 // It knows every object by an index number of its own, which stays with the
@@ -56,7 +59,7 @@
 inline int32_t gSpatialIndexMinObjects = 4096;
 
 // The box (world units) that holds everything object i shows, picks and
-// snaps to. False when the object has no box known ahead (it is then taken
+// snaps to at the current zoom. False when the object has no box known ahead (it is then taken
 // by every query) or is a group marker.
 bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY);
 
