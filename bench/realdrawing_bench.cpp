@@ -47,7 +47,9 @@
 #include "state/view.h"
 #include "tools/snap.h"
 
-namespace {
+// Named, not anonymous: the unity build puts this file into one unit with
+// others, whose file-local names it must not meet.
+namespace realdrawing {
 
 std::string DrawingPath() { return platform::TempFolder() + "/kelvora_realdrawing_bench.krz"; }
 std::string DxfPath() { return platform::TempFolder() + "/kelvora_realdrawing_bench.dxf"; }
@@ -257,7 +259,6 @@ void BM_RealDrawingSnapWholeView(benchmark::State& state) {
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-}  // namespace
 
 BENCHMARK(BM_RealDrawingPickWholeView)
     ->Arg(100000)
@@ -310,3 +311,5 @@ BENCHMARK(BM_RealDrawingDxfImport)
     ->ComputeStatistics("min", Min)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+}  // namespace realdrawing
