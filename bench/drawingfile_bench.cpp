@@ -181,19 +181,21 @@ void BM_DrawingFileOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawingFileOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Baseline: the file's bytes read (warm) into memory allocated and touched
-// before the timing, so that it measures the read alone.
+// Baseline: the file's bytes read (warm) into a buffer they were read into
+// once before the timing, so that it measures the read alone.
 void BM_DrawingFileBaselineReadIntoMemory(benchmark::State& state) {
   EnsureDrawing();
   gSaveDialogFileName = FilePath();
   SaveDrawingFile();
   const size_t size = FileSize();
-  std::vector<char> bytes(size, 'x');
-  for (auto _ : state) {
+  std::vector<char> bytes(size);
+  auto read = [&] {
     FILE* f = std::fopen(FilePath().c_str(), "rb");
     benchmark::DoNotOptimize(std::fread(bytes.data(), 1, size, f));
     std::fclose(f);
-  }
+  };
+  read();
+  for (auto _ : state) read();
   Rates(state, size);
   std::remove(FilePath().c_str());
 }

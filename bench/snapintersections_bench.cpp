@@ -65,7 +65,7 @@ void Build(int32_t n) {
   gBuiltFor = n;
 }
 
-void SetUpSnapping() {
+void SetUpIntersectionSnapping() {
   gZoom = 1.0;
   gViewOriginX = gViewOriginY = 0.0;
   gDrawingMode = 1;
@@ -91,7 +91,7 @@ void Pointer(bool near, double& x, double& y) {
 
 void BM_IntersectionPasses(benchmark::State& state) {
   Build(static_cast<int32_t>(state.range(0)));
-  SetUpSnapping();
+  SetUpIntersectionSnapping();
   double cx, cy;
   Pointer(state.range(1) != 0, cx, cy);
   // What the walk hands over for this pointer: the snappable lines, arcs and
@@ -144,7 +144,7 @@ void BM_IntersectionPasses(benchmark::State& state) {
 
 void BM_SnapPointIntersections(benchmark::State& state) {
   Build(static_cast<int32_t>(state.range(0)));
-  SetUpSnapping();
+  SetUpIntersectionSnapping();
   double cx, cy;
   Pointer(state.range(1) != 0, cx, cy);
   double X = 0, Y = 0;

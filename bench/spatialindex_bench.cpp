@@ -49,8 +49,8 @@ constexpr int32_t kObjects = 1000000;
 constexpr double kFreeX = 30000.0, kFreeY = 30000.0;  // centre of the free square
 
 enum TDrawing : int { kSpread = 0, kMixed = 1, kDense = 2 };
-int gBuilt = -1;
-int32_t gBuiltObjects = 0;
+int gIndexBuilt = -1;
+int32_t gIndexBuiltObjects = 0;
 
 // Every tenth object a text, every twentieth a linear dimension, the rest
 // the spread's lines and circles.
@@ -91,7 +91,7 @@ void AddDenseLines(std::mt19937& rng, int32_t n) {
 }
 
 void BuildIndexed(int drawing, int32_t n = kObjects) {
-  if (gBuilt == drawing && gBuiltObjects == n) return;
+  if (gIndexBuilt == drawing && gIndexBuiltObjects == n) return;
   bench::StartDrawing();
   std::mt19937 rng(37);
   if (drawing == kMixed)
@@ -100,8 +100,8 @@ void BuildIndexed(int drawing, int32_t n = kObjects) {
     AddDenseLines(rng, n);
   else
     bench::AddSpreadObjects(rng, n, kFreeX, kFreeY, 1000);
-  gBuilt = drawing;
-  gBuiltObjects = n;
+  gIndexBuilt = drawing;
+  gIndexBuiltObjects = n;
 }
 
 double Side(int drawing) { return bench::SpreadSide(kObjects) / (drawing == kDense ? 3 : 1); }
@@ -109,7 +109,7 @@ double Side(int drawing) { return bench::SpreadSide(kObjects) / (drawing == kDen
 // The pixel of the first end point of a line in the middle of the table, or
 // of the free square's centre (zoom 1, origin 0).
 void Pointer(bool near, int& x, int& y) {
-  if (!near && gBuilt == kDense) {
+  if (!near && gIndexBuilt == kDense) {
     x = y = static_cast<int>(Side(kDense) + 5000);  // beside the plan
     return;
   }
@@ -186,7 +186,7 @@ void BM_WindowSelectOnePercent(benchmark::State& state) {
   UseIndex(state.range(0) != 0);
   gZoom = 1.0;
   gViewOriginX = gViewOriginY = 0.0;
-  const double side = Side(gBuilt);
+  const double side = Side(gIndexBuilt);
   const double x0 = side * 0.6, y0 = side * 0.6, w = side * 0.1;
   int64_t selected = 0;
   for (auto _ : state) {
@@ -248,7 +248,7 @@ void BM_ViewOfOnePercentOnlyThoseObjects(benchmark::State& state) {
   }
   gSelectionPresent = 1;
   DeleteSelected();
-  gBuilt = -1;
+  gIndexBuilt = -1;
   DrawView(state);
 }
 
@@ -300,7 +300,7 @@ void BM_MoveTenThenPick(benchmark::State& state) {
   state.counters["found"] = object;
   state.counters["index_builds"] = static_cast<double>(SpatialIndexBuilds());
   state.counters["table"] = gObjectTotal;
-  gBuilt = -1;
+  gIndexBuilt = -1;
 }
 
 // Undo and redo of a step that moved ten objects (both in each iteration),
@@ -317,7 +317,7 @@ void BM_UndoRedoTenObjectStep(benchmark::State& state) {
     RedoStep();
   }
   state.counters["table"] = gObjectTotal;
-  gBuilt = -1;
+  gIndexBuilt = -1;
 }
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }

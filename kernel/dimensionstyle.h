@@ -1,8 +1,12 @@
 // The dimension style: one record for the settings of the dimension dialog
 // and for the style each dimension keeps.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
+
+#include "platform/numbers.h"
 
 // The style of a dimension: the settings new dimensions take
 // (CurrentDimensionSettings), and the part of every dimension record
@@ -48,3 +52,18 @@ struct TDimensionStyle {
   uint8_t TextFlags = 0;        // 1 bold, 2 italic, 4 underline, 16 white background
   double LevelSymbolSize = 4.0;  // mm
 };
+
+// The font height in pixels of a dimension's text height in millimetres at
+// u world units per pixel: 1.38 times the height, at least 1.
+inline int DimensionFontPixels(float heightMm, double u) {
+  return static_cast<int>(std::max<int64_t>(1, platform::Round(heightMm * 1.38 / u)));
+}
+
+// Whether a linear dimension (kinds 0 to 6) shows no letters at u world
+// units per pixel: it leaves out its value and closing text where their font
+// is 3 pixels or less, and this one has no tolerances, which are drawn at
+// any size.
+inline bool LinearLabelHidden(uint8_t dimKind, const TDimensionStyle& w, double u) {
+  return dimKind <= 6 && w.UpperTolerance.empty() && w.LowerTolerance.empty() &&
+         DimensionFontPixels(w.TextHeight, u) <= 3;
+}

@@ -296,6 +296,7 @@ void SetFlowText(int32_t i, const std::string& fontName, double x, double y, flo
   r->Direction3D = direction3D;
   r->Depth3D = depth3D;
   r->LineSpacing = lineSpacing;
+  NoteObjectGeometryChanged(i);
   gDrawingChanged = 1;
 }
 
@@ -313,10 +314,12 @@ void SetFlowTextAttributes(int32_t i, const std::string& fontName, float fontHei
   r->Direction3D = direction3D;
   r->Depth3D = depth3D;
   r->LineSpacing = lineSpacing;
+  NoteObjectGeometryChanged(i);
 }
 
 void SetFlowTextWidth(int32_t i, int32_t width) {
   if (Tfliestextdaten* r = FlowText(i)) r->BoxWidth = static_cast<float>(width);
+  NoteObjectGeometryChanged(i);
 }
 
 void SetFlowTextStyles(int32_t i, uint8_t lineCount) {

@@ -336,6 +336,8 @@ bool PickDimension(PickSearch& s) {
     case 1: case 2: case 3: case 4: case 5: case 6:
       s.Segment(x1, y1, x2, y2);
       if (gShiftDown == 1 || gDrawingMode == kModeAddDimensions) return false;
+      // A label too small to be drawn is not there to be grabbed.
+      if (LinearLabelHidden(dimKind, DimensionWorkingSet, gZoom)) return false;
       return LabelTest(s, p, dimKind);
     case 7:
       s.Segment(x3, y3, x4, y4);

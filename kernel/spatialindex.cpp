@@ -93,7 +93,7 @@ struct TIndex {
   int32_t knownTotal = 0;  // the table's entries at the last query
   std::vector<TBox> boxes;
   std::vector<uint8_t> where;
-  TGrid grids[2];                      // [0] every object with a box in world units, [1] dimensions
+  TGrid grids[2];  // [0] every object with a box in world units, [1] dimensions and flow texts
   std::vector<int32_t> everywhereIds;  // may hold objects that have a box by now, or left
   std::vector<int32_t> markerIds;
   std::vector<int32_t> markers;  // the group markers' entries, ascending, at the last query
@@ -118,8 +118,12 @@ struct TIndex {
   int32_t nx = 1, ny = 1;
   std::size_t addedCount = 0;  // entries put into the added lists since the build
   int32_t gridCount = 0;       // objects in the grids when they were built
-  // The pixels every dimension's box may grow by at the zoom of a query.
+  // The pixels any box of the second grid may grow by at any zoom; those
+  // of the boxes whose growth does not follow the zoom; and the largest
+  // text height of the dimensions whose labels the zoom may leave out.
   double dimensionPixels = 0.0;
+  double fixedPixels = 0.0;
+  double hidingTextHeight = 0.0;
   int64_t builds = 0;
 };
 
@@ -128,7 +132,7 @@ TIndex& Index() {
   return index;
 }
 
-int GridOf(TObjectKind k) { return k == kKindDimension ? 1 : 0; }
+int GridOf(TObjectKind k) { return k == kKindDimension || k == kKindFlowText ? 1 : 0; }
 
 struct TExtent {
   double minX = std::numeric_limits<double>::infinity();
@@ -152,6 +156,10 @@ struct TExtent {
     return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
   }
 };
+
+// What the terminators' and lines' pens and rounding add to a dimension's
+// box in pixels, besides its label.
+constexpr double kUnlabelledPixels = 16.0;
 
 // How many heights of its font a dimension's label, its offsets from the
 // dimension line and its cramped places reach: the value (at most 32
@@ -197,14 +205,79 @@ bool DimensionReach(int32_t slot, TExtent& e, double& pixels) {
                 std::fabs(w.ExtLineOverhang) + std::fabs(w.ExtLineLength) +
                 std::fabs(w.LevelSymbolSize)) +
          LabelHeights(*r) * font);
-  pixels = LabelHeights(*r) + 16.0;
+  pixels = LabelHeights(*r) + kUnlabelledPixels;
   return e.Finite() && std::isfinite(pixels);
 }
 
-// The pixels dimension i's box grows by (see DimensionReach).
-double DimensionPixels(int32_t i) {
+// Whether a flow text's first line names a title-block field (every name
+// starts with "$"): it then shows the field's value, the date or the
+// cursor's coordinates, whose width no record tells.
+bool NamesField(const Tfliestextdaten& r) {
+  if (r.LineCount < 1) return false;
+  bool field = false;
+  r.Lines.Visit(1, [&](std::string_view line, std::string_view) { field = !line.empty() && line[0] == '$'; });
+  return field;
+}
+
+// The characters of a flow text's longest line.
+std::size_t LongestLine(const Tfliestextdaten& r) {
+  std::size_t chars = 0;
+  r.Lines.Visit(r.LineCount, [&](std::string_view line, std::string_view) {
+    // Characters, not bytes: the bytes that do not continue a UTF-8 sequence.
+    std::size_t n = 0;
+    for (const char c : line) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    chars = std::max(chars, n);
+  });
+  return chars;
+}
+
+// The pixels a flow text's box grows by: each run of letters of one style
+// starts at a position rounded to pixels, and a shadow takes at least two
+// pixels.
+double FlowTextPixels(const Tfliestextdaten& r) { return static_cast<double>(LongestLine(r)) + 8.0; }
+
+// The reach of a flow text that names no field: a circle about its origin
+// that holds every line at any angle. A line starts up to its own length
+// before the origin (right or centred in a box narrower than the line) and
+// ends at most that length or the box width beyond it; no letter is taken
+// wider than two letter heights (1.38 times the font height), the lines
+// follow each other at 1.1 heights times the spacing, and raised or lowered
+// letters and descenders reach two heights below the last line; a shadow
+// moves the letters by the font height times its depth in percent.
+bool FlowTextReach(int32_t slot, TExtent& e, double& pixels) {
+  const Tfliestextdaten* r = gFlowTextPool.Find(slot);
+  if (!r || NamesField(*r)) return false;
+  const double h = 1.38 * std::fabs(static_cast<double>(r->FontHeight));
+  const double spacing = r->LineSpacing == 0 ? 100.0 : r->LineSpacing;
+  const double along = std::max(std::fabs(static_cast<double>(r->BoxWidth)),
+                                2.0 * h * static_cast<double>(LongestLine(*r)));
+  const double across = (1.1 * r->LineCount * spacing / 100.0 + 2.0) * h;
+  const double shadow = std::fabs(static_cast<double>(r->FontHeight)) * r->Depth3D / 100.0;
+  e.AddCircle(r->X, r->Y, along + across + shadow);
+  pixels = FlowTextPixels(*r);
+  return e.Finite() && std::isfinite(pixels);
+}
+
+// Whether dimension r's label may be left out at some zoom (see
+// LinearLabelHidden); it then reaches no further than its lines. A label
+// on the dimension line is kept out of: the line's gap follows the label's
+// width even where the label is not drawn.
+bool LabelMayHide(const tmessdaten& r) {
+  return r.DimKind <= 6 && r.Style.TextPosition != 1 && r.Style.UpperTolerance.empty() &&
+         r.Style.LowerTolerance.empty();
+}
+
+// The pixels the box of object i in the second grid grows by at the zoom
+// of the query (see DimensionReach and FlowTextReach).
+double GrowPixels(int32_t i) {
+  if (gObjectKind[i] == kKindFlowText) {
+    const Tfliestextdaten* r = gFlowTextPool.Find(gRecordIndex[i]);
+    return r ? FlowTextPixels(*r) : 0.0;
+  }
   const tmessdaten* r = gDimensionPool.Find(gRecordIndex[i]);
-  return r ? LabelHeights(*r) + 16.0 : 0.0;
+  if (!r) return 0.0;
+  if (LabelMayHide(*r) && LinearLabelHidden(r->DimKind, r->Style, std::fabs(gZoom))) return kUnlabelledPixels;
+  return LabelHeights(*r) + kUnlabelledPixels;
 }
 
 // The box of object i; false when it has none known ahead. `pixels` is what
@@ -290,9 +363,10 @@ bool ComputeReach(int32_t i, TExtent& e, double& pixels) {
     }
     case kKindDimension:
       return DimensionReach(slot, e, pixels);
+    case kKindFlowText:
+      return FlowTextReach(slot, e, pixels);
     default:
-      // Flow texts take their width from the title block and the date;
-      // kinds without geometry go with them.
+      // Kinds without geometry.
       return false;
   }
 }
@@ -349,11 +423,31 @@ uint8_t Classify(int32_t i, TBox& box, double& pixels) {
   return kAdded;
 }
 
+// Notes what the object at entry p of the second grid, measured to grow by
+// `pixels` at most, may grow by.
+void NoteGrowth(TIndex& x, int32_t p, double pixels) {
+  x.dimensionPixels = std::max(x.dimensionPixels, pixels);
+  const tmessdaten* r =
+      gObjectKind[p] == kKindDimension ? gDimensionPool.Find(gRecordIndex[p]) : nullptr;
+  if (r && LabelMayHide(*r))
+    x.hidingTextHeight = std::max(x.hidingTextHeight, std::fabs(static_cast<double>(r->Style.TextHeight)));
+  else
+    x.fixedPixels = std::max(x.fixedPixels, pixels);
+}
+
+// The most pixels a box of the second grid grows by at the zoom of a query:
+// where no label that may be left out is drawn, those labels add nothing.
+double GrowPixelsAtZoom(const TIndex& x) {
+  const double u = std::fabs(gZoom);
+  const bool shown = x.hidingTextHeight > 0 && DimensionFontPixels(static_cast<float>(x.hidingTextHeight), u) > 3;
+  return std::max(x.fixedPixels, shown ? x.dimensionPixels : std::min(x.dimensionPixels, kUnlabelledPixels));
+}
+
 // Files the object of table entry p, index number id, measured into
 // boxes[id], in the added lists of its cells.
 void AddToCells(TIndex& x, int32_t p, int32_t id, double pixels) {
   const int gi = GridOf(gObjectKind[p]);
-  if (gi == 1) x.dimensionPixels = std::max(x.dimensionPixels, pixels);
+  if (gi == 1) NoteGrowth(x, p, pixels);
   TGrid& g = x.grids[gi];
   TCells c{};
   TLevel& level =
@@ -564,6 +658,7 @@ void Remeasure(TIndex& x, int32_t id) {
     return;
   }
   // A dimension's pixels follow its style, which its box does not show.
+  if (GridOf(gObjectKind[i]) == 1) NoteGrowth(x, i, pixels);
   if (was != kEverywhere && SameBox(box, x.boxes[k]) && pixels <= x.dimensionPixels) return;
   x.boxes[k] = box;
   AddToCells(x, i, id, pixels);
@@ -644,7 +739,7 @@ void Build(TIndex& x) {
   x.everywhereIds.clear();
   x.markers.clear();
   x.changed.clear();
-  x.dimensionPixels = 0.0;
+  x.dimensionPixels = x.fixedPixels = x.hidingTextHeight = 0.0;
 
   // The boxes, and the extent of all of them.
   TExtent all;
@@ -659,7 +754,7 @@ void Build(TIndex& x) {
       x.boxes[k] = box;
       all.Add(box.minX, box.minY);
       all.Add(box.maxX, box.maxY);
-      if (GridOf(gObjectKind[i]) == 1) x.dimensionPixels = std::max(x.dimensionPixels, pixels);
+      if (GridOf(gObjectKind[i]) == 1) NoteGrowth(x, i, pixels);
       ++bounded;
     } else {
       x.where[k] = w;
@@ -888,7 +983,7 @@ bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double&
   TExtent e;
   double pixels = 0.0;
   if (!ComputeReach(i, e, pixels)) return false;
-  if (pixels > 0.0) e.Grow(pixels * std::fabs(gZoom));
+  if (pixels > 0.0) e.Grow(GrowPixels(i) * std::fabs(gZoom));
   if (!e.Finite()) return false;
   minX = e.minX, minY = e.minY, maxX = e.maxX, maxY = e.maxY;
   return true;
@@ -896,11 +991,11 @@ bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double&
 
 namespace {
 
-// Whether the box b of the object at entry i meets q: for a dimension,
-// grown by its pixels at the zoom of the query.
+// Whether the box b of the object at entry i meets q: for a dimension or
+// flow text, grown by its pixels at the zoom of the query.
 bool BoxMeets(const TBox& b, int32_t i, const TBox& q) {
-  if (gObjectKind[i] != kKindDimension) return Meets(b, q);
-  const double grow = DimensionPixels(i) * std::fabs(gZoom);
+  if (GridOf(gObjectKind[i]) != 1) return Meets(b, q);
+  const double grow = GrowPixels(i) * std::fabs(gZoom);
   return FloatBelow(b.minX - grow) <= q.maxX && FloatAbove(b.maxX + grow) >= q.minX &&
          FloatBelow(b.minY - grow) <= q.maxY && FloatAbove(b.maxY + grow) >= q.minY;
 }
@@ -979,8 +1074,9 @@ bool ObjectsInWorldBox(double minX, double minY, double maxX, double maxY,
   if (DeveloperChecks().verify && !Verify(x)) Build(x);
   if (minX > maxX) std::swap(minX, maxX);
   if (minY > maxY) std::swap(minY, maxY);
-  // Dimensions are looked for in a box wider by the most pixels any of them grows by.
-  const double grow = x.dimensionPixels * std::fabs(gZoom);
+  // Dimensions and flow texts are looked for in a box wider by the most
+  // pixels any of them grows by.
+  const double grow = GrowPixelsAtZoom(x) * std::fabs(gZoom);
   const TBox q{FloatBelow(minX), FloatBelow(minY), FloatAbove(maxX), FloatAbove(maxY)};
   const TBox qd{FloatBelow(minX - grow), FloatBelow(minY - grow), FloatAbove(maxX + grow),
                 FloatAbove(maxY + grow)};

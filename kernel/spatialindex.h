@@ -15,12 +15,18 @@
 // wall or a large polygon costs a query as little as a short line.
 //
 // Every object has a box but infinite construction lines, splines drawn
-// through their points and flow texts (whose width follows the title block
-// and the date): those are taken by every query. A text's box is the box the
-// queries test, measured once; a dimension's is a generous box around its
-// points and arcs with room for its label, which is measured in pixels: the
-// dimensions have levels of their own, read with a box wider by those
-// pixels at the zoom of the query. The exact tests stay with the callers.
+// through their points and flow texts that name a title-block field (whose
+// width follows the title block, the date or the cursor): those are taken
+// by every query. A text's box is the box the queries test, measured once; a
+// dimension's is a generous box around its points and arcs with room for
+// its label, and a flow text's a circle about its origin that holds its
+// lines at any angle. Both are drawn with positions rounded to pixels and
+// a dimension's label is at least a pixel high, so they grow by a number of
+// pixels: they have levels of their own, read with a box wider by those
+// pixels at the zoom of the query. A linear dimension whose label is too
+// small to be drawn at that zoom grows by its pens' pixels only, so that a
+// view of the whole drawing does not take thousands of dimensions into
+// every pick. The exact tests stay with the callers.
 //
 // Keeping in step: the index works from the table and never owns an object.
 // It knows every object by an index number of its own, which stays with the
@@ -53,7 +59,7 @@
 inline int32_t gSpatialIndexMinObjects = 4096;
 
 // The box (world units) that holds everything object i shows, picks and
-// snaps to. False when the object has no box known ahead (it is then taken
+// snaps to at the current zoom. False when the object has no box known ahead (it is then taken
 // by every query) or is a group marker.
 bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY);
 

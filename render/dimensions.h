@@ -101,5 +101,3 @@ std::string AddDimensionPrefixes(std::string text, TDimPrefixes which);
 // A blank and the unit name (when shown and not architectural), then a blank
 // and the text after.
 std::string DimensionClosingText();
-// The font height in pixels of a text height in millimetres (at least 1).
-int DimensionFontPixels(float heightMm, double u);

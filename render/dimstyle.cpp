@@ -204,10 +204,6 @@ std::string DimensionClosingText() {
   return text + " " + w.TextAfter;
 }
 
-int DimensionFontPixels(float heightMm, double u) {
-  return static_cast<int>(std::max<int64_t>(1, platform::Round(heightMm * 1.38 / u)));
-}
-
 void DrawDimension(const TDimensionCall& call) {
   if (!call.canvas) return;
   const uint8_t k = call.subKind;

@@ -18,12 +18,14 @@
 #include "kernel/host.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries_shapes.h"
 #include "kernel/selectionstate.h"
 #include "kernel/viewcoords.h"
 #include "platform/canvas.h"
 #include "platform/metafile.h"
 #include "platform/numbers.h"
 #include "kernel/spatialindex.h"
+#include "kernel/texts_store.h"
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
 #include "render/arcs.h"
@@ -56,6 +58,7 @@ struct TFrame {
   int32_t clipLeft, clipTop, clipRight, clipBottom;
   double drawingScale;
   bool screen, printer, metafile;
+  bool preview = false;  // the save's preview picture
 
   double PX(double x) const { return (x - originX) / upp; }
   double PY(double y) const { return (y - originY) / upp; }
@@ -336,6 +339,36 @@ bool NamesVariable(int32_t i) {
   return r && !r->Text.empty() && r->Text[0] == '$';
 }
 
+// The letters of a text or flow text on the save's preview when they are
+// 3 pixels high or less: a box in the text's colour over the box the
+// queries test (a text's measured once and kept, a flow text's taken from
+// its record), so that no font is loaded and no letter laid out for a
+// picture nobody can read them in. False when the letters are larger: the
+// painter draws them.
+bool PaintUnreadableTextBox(const TFrame& f, int32_t i, TObjectKind kind) {
+  float height = 0;
+  if (kind == kKindText) {
+    const Ttextdaten* r = gTextPool.Find(gRecordIndex[i]);
+    if (r) height = r->Height;
+  } else if (const Tfliestextdaten* r = gFlowTextPool.Find(gRecordIndex[i])) {
+    height = r->FontHeight;
+  }
+  if (!(1.38 * std::fabs(static_cast<double>(height)) / f.upp <= 3.0)) return false;
+  double x[4], y[4];
+  queries::TextBoxCorners(i, x, y);
+  std::vector<platform::Point> corners;
+  for (int k = 0; k < 4; ++k) {
+    const double px = f.PX(x[k]), py = f.PY(y[k]);
+    if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return true;
+    corners.push_back({static_cast<int>(platform::Round(px)), static_cast<int>(platform::Round(py))});
+  }
+  const auto colour = static_cast<platform::ColourRef>(MainColour(f, i));
+  f.canvas.SetPen(colour, 1);
+  f.canvas.SetBrushSolid(colour);
+  f.canvas.Polygon(corners);
+  return true;
+}
+
 // Paints one object by its kind. Kinds whose painters are not part of the
 // renderer yet are prepared (culling, colours, work values) and draw nothing.
 void PaintObject(const TFrame& f, int32_t i) {
@@ -357,9 +390,13 @@ void PaintObject(const TFrame& f, int32_t i) {
       break;
     case kKindFlowText:
       if (gTypingText && gEditedFlowText == i) break;  // the text editor shows it meanwhile
+      if (f.preview && PaintUnreadableTextBox(f, i, kind)) break;
       PaintFlowTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen);
       break;
-    case kKindText: PaintTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen); break;
+    case kKindText:
+      if (f.preview && PaintUnreadableTextBox(f, i, kind)) break;
+      PaintTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen);
+      break;
     case kKindRaster:
     case kKindFill: PaintRaster(f, i); break;
     case kKindMetafile: PaintMetafile(f, i); break;
@@ -1053,16 +1090,18 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
            drawingScale,
            IsScreenTarget(&canvas),
            IsPrinterTarget(&canvas),
-           &canvas == gMetafileCanvas};
+           &canvas == gMetafileCanvas,
+           &canvas == gVorschauimageCanvas};
   const bool onScreen = f.screen;
   const bool offscreen = &canvas == gOffscreenCanvas;
   const int64_t stage = platform::Round((static_cast<double>(last) - first) / 5.0);
   int64_t painted = 0;
   int lastProgress = -1;
 
-  // A full draw of the screen visits only the entries near the view.
+  // A full draw of the screen or of the save's preview visits only the
+  // entries near the target.
   std::vector<int32_t> near;
-  const bool culled = range && onScreen &&
+  const bool culled = range && (onScreen || f.preview) &&
                       EntriesNearTarget(f.originX, f.originY, f.upp, targetWidth, targetHeight,
                                         std::max(first, 0), lastEntry, near);
   // A full redraw of the off-screen bitmap of a large drawing is shared out

@@ -8,6 +8,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/spatialindex.h"
 #include "render/renderer.h"
+#include "state/view.h"
 
 bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, int32_t width,
                        int32_t height, int32_t first, int32_t lastEntry, std::vector<int32_t>& order) {
@@ -22,6 +23,13 @@ bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, int
   // from further away: they are taken up to a wide margin.
   int32_t widest = 1;
   for (int32_t w : gPenPixelWidths) widest = std::max(widest, w);
+  // The boxes that grow by pixels (dimensions, flow texts) grow at the
+  // target's scale, which for the save's preview is not the view's.
+  struct TZoomFor {
+    double saved = gZoom;
+    explicit TZoomFor(double u) { gZoom = u; }
+    ~TZoomFor() { gZoom = saved; }
+  } zoomForTarget(unitsPerPixel);
   auto query = [&](double marginPixels, std::vector<int32_t>& out) {
     const double margin = marginPixels * unitsPerPixel;
     const double minX = originX - margin, maxX = originX + width * unitsPerPixel + margin;

@@ -146,6 +146,37 @@ TEST_F(PickTest, GrabbingALabelSetsTheFlagAndDrawsTheFrameAroundIt) {
   EXPECT_EQ(gDimensionLabelPicked, 0);
 }
 
+// A linear dimension leaves out a value of 3 pixels or less: such a label
+// cannot be grabbed, unless tolerances, which are drawn at any size, stand
+// beside it.
+TEST_F(PickTest, ALabelTooSmallToBeDrawnIsNotGrabbed) {
+  SetTextMeasurer([](const platform::FontSpec&, std::string_view text) {
+    return platform::TextSize{static_cast<int>(text.size()) * 10, 20};
+  });
+  struct TCase {
+    float textHeight;  // 1.38 times this in pixels at zoom 1
+    const char* tolerance;
+    int grabbed;
+  } cases[] = {{10, "", 1}, {2, "", 0}, {2, "+0,1", 1}};
+  double x = 100;
+  for (const TCase& c : cases) {
+    x += 2000;  // each case apart from the others
+    CurrentDimensionSettings.TextHeight = c.textHeight;
+    CurrentDimensionSettings.UpperTolerance = c.tolerance;
+    gDimValueText.clear();
+    ASSERT_TRUE(AddDimension(1, 0, x, 200, x + 200, 200, x, 260, x + 200, 260, 0, 0));
+    const int32_t dim = gObjectCount;
+    StampNewObject(dim);
+    double p[8];
+    uint8_t kind = 0;
+    GetDimensionData(dim, gViewOriginX, gViewOriginY, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], kind);
+    ComputeDimensionLabelBox(kind, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    Pick(static_cast<int>((gPointX[1] + gPointX[3]) / 2), static_cast<int>((gPointY[1] + gPointY[3]) / 2));
+    EXPECT_EQ(gDimensionLabelPicked, c.grabbed) << c.textHeight << " " << c.tolerance;
+  }
+  CurrentDimensionSettings = TDimensionStyle{};
+}
+
 TEST_F(PickTest, AnObjectOutsideTheScopeActivatesItsLayer) {
   gLayerDisplayMode = 1;  // every layer shown
   gSubLayerDisplayMode[2] = 1;

@@ -9,6 +9,8 @@
 #include <random>
 
 #include "annotation/texttool.h"
+#include "kernel/dimensions_store.h"
+#include "kernel/texts_store.h"
 #include "render/viewculling.h"
 #include "view_fixture.h"
 
@@ -84,6 +86,75 @@ TEST_F(ViewCullingTest, AViewDrawnThroughTheIndexIsTheViewDrawnWhole) {
     int32_t ox, oy;
     double upp;
   } views[] = {{0, 0, 10.0}, {700, 900, 1.0}, {1500, 300, 0.5}, {1990, 1990, 0.25}, {-200, 1000, 2.0}};
+  for (const TView& v : views) {
+    const QImage whole = Draw(INT_MAX, v.ox, v.oy, v.upp);
+    const QImage culled = Draw(0, v.ox, v.oy, v.upp);
+    EXPECT_TRUE(whole == culled) << "view at " << v.ox << ", " << v.oy << " scale " << v.upp;
+    EXPECT_GT(InkCount(), 100) << "the view shows something";
+  }
+}
+
+// Flow texts have boxes in the index: each is found wherever its letters
+// reach, at any angle and alignment, with lines longer than its box, wide
+// line spacing, raised and lowered letters, shadows and gradients, and at
+// scales where it is drawn as lines instead of letters.
+TEST_F(ViewCullingTest, FlowTextsDrawnThroughTheIndexAreTheFlowTextsDrawnWhole) {
+  std::mt19937 rng(23);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  for (int k = 0; k < 600; ++k) {
+    const bool longLine = k % 4 == 1;
+    gFlowTextLines[1] = longLine ? "Wohnen und Essen im Erdgeschoss" : "Wohnen";
+    gFlowTextStyles[1] = longLine ? "0000000000000000000000000000000" : "0123GW";
+    gFlowTextLines[2] = "24,5 m²";
+    gFlowTextStyles[2] = k % 3 == 0 ? "1148800" : "GGWw000";
+    const uint8_t shadow = k % 5 == 2 ? static_cast<uint8_t>(1 + k % 8) : 0;
+    EXPECT_TRUE(AddFlowText(k % 2 ? "Arial" : "Times New Roman", 2, uniform(0, 2000), uniform(0, 2000),
+                            static_cast<float>(uniform(5, 40)), static_cast<float>(uniform(2, 25)),
+                            static_cast<float>(k % 3 == 0 ? uniform(0, 360) : 0), static_cast<uint8_t>(k % 3),
+                            0x800000 + k, 0x00C0FF, k % 7 == 4 ? 1 : 0, shadow, shadow ? 60 : 0,
+                            static_cast<uint8_t>(k % 6 == 5 ? 250 : 100)));
+    Stamp();
+  }
+  struct TView {
+    int32_t ox, oy;
+    double upp;
+  } views[] = {{0, 0, 10.0}, {700, 900, 1.0}, {1500, 300, 0.25}, {-200, 1000, 2.0}};
+  for (const TView& v : views) {
+    const QImage whole = Draw(INT_MAX, v.ox, v.oy, v.upp);
+    const QImage culled = Draw(0, v.ox, v.oy, v.upp);
+    EXPECT_TRUE(whole == culled) << "view at " << v.ox << ", " << v.oy << " scale " << v.upp;
+    EXPECT_GT(InkCount(), 100) << "the view shows something";
+  }
+}
+
+// Dimensions of every kind, with their texts above, on and below the line,
+// with and without tolerances, placed by hand or not, at scales where their
+// labels are drawn and where they are too small to be drawn (a linear
+// dimension then grows by its pens' pixels only).
+TEST_F(ViewCullingTest, DimensionsDrawnThroughTheIndexAreTheDimensionsDrawnWhole) {
+  std::mt19937 rng(31);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  for (int k = 0; k < 900; ++k) {
+    const double x = uniform(0, 2000), y = uniform(0, 2000);
+    const auto kind = static_cast<uint8_t>(k % 15);
+    gCurrentPen = static_cast<uint8_t>(1 + k % 8);
+    CurrentDimensionSettings.TextPosition = static_cast<uint8_t>(k / 15 % 3);
+    CurrentDimensionSettings.TextHeight = static_cast<float>(uniform(1, 6));
+    CurrentDimensionSettings.UpperTolerance = k % 11 == 3 ? "+0,2" : "";
+    CurrentDimensionSettings.LowerTolerance = k % 11 == 3 ? "-0,1" : "";
+    CurrentDimensionSettings.TextRightWhenCramped = static_cast<uint8_t>(k % 2);
+    const double dx = uniform(-60, 60), dy = uniform(-60, 60);
+    const bool manual = k % 7 == 1;
+    EXPECT_TRUE(AddDimension(kind, 0x008000, x, y, x + dx, y + dy, x + dy / 3, y - dx / 3,
+                             kind == 10 ? 20 : x + dx + dy / 3, kind == 10 ? 0 : y + dy - dx / 3,
+                             manual ? x + uniform(-60, 60) : 0, manual ? y + uniform(-60, 60) : 0));
+    Stamp();
+  }
+  CurrentDimensionSettings = TDimensionStyle{};
+  struct TView {
+    int32_t ox, oy;
+    double upp;
+  } views[] = {{0, 0, 10.0}, {300, 200, 4.0}, {700, 900, 1.0}, {1500, 300, 0.25}};
   for (const TView& v : views) {
     const QImage whole = Draw(INT_MAX, v.ox, v.oy, v.upp);
     const QImage culled = Draw(0, v.ox, v.oy, v.upp);

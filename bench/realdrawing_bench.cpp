@@ -1,0 +1,315 @@
+// The real drawing (bench::BuildRealDrawing: texts of many heights, some
+// turned, 2,000 flow texts, 5 % dimensions, hatched areas, arcs and lines)
+// at 100,000 and 1,000,000 objects (the argument), as a user meets it:
+//   - saving it (with its preview, and as the emergency save writes it
+//     without one) beside a safe write of the same bytes (a temporary file,
+//     fdatasync, rename): goal within 3x;
+//   - opening it beside a warm read of the same bytes into a buffer read
+//     into before: goal within 4x;
+//   - importing it as DXF (the program's own export of the drawing);
+//   - the full view of the whole drawing on 1920 x 1080 pixels and the view
+//     of 1 % of it on 1000 x 1000 pixels;
+//   - picking and snapping with the whole drawing in view: goal under 1 ms.
+// The drawing lies on a sheet that holds it whole, so that the preview
+// shows every object. Slow cases run one iteration: take min and median
+// with --benchmark_repetitions.
+//
+//   kelvora_bench --benchmark_filter=RealDrawing --benchmark_repetitions=3
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_drawing.h"
+#include "bench/bench_support.h"
+#include "exchange/cadimport.h"
+#include "exchange/converter.h"
+#include "files/drawingfile.h"
+#include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/undo.h"
+#include "platform/canvas.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "render/renderer.h"
+#include "state/display.h"
+#include "state/drawingmodes.h"
+#include "state/sheets.h"
+#include "state/snap.h"
+#include "state/tools.h"
+#include "state/view.h"
+#include "tools/snap.h"
+
+// Named, not anonymous: the unity build puts this file into one unit with
+// others, whose file-local names it must not meet.
+namespace realdrawing {
+
+std::string DrawingPath() { return platform::TempFolder() + "/kelvora_realdrawing_bench.krz"; }
+std::string DxfPath() { return platform::TempFolder() + "/kelvora_realdrawing_bench.dxf"; }
+
+int32_t gBuiltObjects = 0;
+
+// The real drawing of n objects on a sheet that holds it whole.
+void EnsureDrawing(int32_t n) {
+  if (gBuiltObjects == n && gObjectCount == n) return;
+  bench::BuildRealDrawing(n);
+  const auto side = static_cast<int32_t>(std::ceil(bench::RealSide(n)));
+  gSheetLeft = gSheetTop = 0;
+  gSheetWidth = gSheetHeight = side;
+  gBuiltObjects = n;
+}
+
+int32_t Objects(const benchmark::State& state) { return static_cast<int32_t>(state.range(0)); }
+
+size_t FileSize(const std::string& path) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  return f ? static_cast<size_t>(f.tellg()) : 0;
+}
+
+void SaveTo(const std::string& path) {
+  gSaveDialogFileName = path;
+  SaveDrawingFile();
+}
+
+void Rates(benchmark::State& state, size_t bytes) {
+  state.counters["FileMB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["objects"] = static_cast<double>(Objects(state));
+}
+
+void Save(benchmark::State& state, uint8_t emergency) {
+  EnsureDrawing(Objects(state));
+  gEmergencySave = emergency;
+  SaveTo(DrawingPath());  // fonts, patterns and the spatial index made before timing
+  for (auto _ : state) SaveTo(DrawingPath());
+  gEmergencySave = 0;
+  Rates(state, FileSize(DrawingPath()));
+}
+
+void BM_RealDrawingSave(benchmark::State& state) { Save(state, 0); }
+void BM_RealDrawingSaveWithoutPreview(benchmark::State& state) { Save(state, 1); }
+
+// Baseline: the bytes of the saved file written safely as a save writes
+// them: into a temporary file beside the target, flushed to the disk, and
+// renamed over the target.
+void BM_RealDrawingBaselineSafeWrite(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  SaveTo(DrawingPath());
+  const std::vector<char> bytes(FileSize(DrawingPath()), 'x');
+  const std::string target = DrawingPath() + ".baseline", temporary = target + ".tmp";
+  for (auto _ : state) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    size_t done = 0;
+    while (fd >= 0 && done < bytes.size()) {
+      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (w <= 0) break;
+      done += static_cast<size_t>(w);
+    }
+    if (fd >= 0) {
+      ::fdatasync(fd);
+      ::close(fd);
+    }
+    std::rename(temporary.c_str(), target.c_str());
+  }
+  std::remove(target.c_str());
+  Rates(state, bytes.size());
+}
+
+void BM_RealDrawingOpen(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  SaveTo(DrawingPath());
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearDrawing();
+    ClearUndoHistory();
+    state.ResumeTiming();
+    gAddingDrawing = 0;
+    LoadDrawingFile(nullptr, DrawingPath());
+  }
+  Rates(state, FileSize(DrawingPath()));
+  state.counters["LoadFailed"] = gLoadFailed;
+  state.counters["ObjectsRead"] = gObjectCount;
+  gBuiltObjects = 0;  // the store now holds the opened drawing
+}
+
+// Baseline: the file's bytes read into a buffer they were read into before.
+void BM_RealDrawingBaselineWarmRead(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  SaveTo(DrawingPath());
+  const size_t size = FileSize(DrawingPath());
+  std::vector<char> bytes(size);
+  auto read = [&] {
+    FILE* f = std::fopen(DrawingPath().c_str(), "rb");
+    benchmark::DoNotOptimize(std::fread(bytes.data(), 1, size, f));
+    std::fclose(f);
+  };
+  read();
+  for (auto _ : state) read();
+  Rates(state, size);
+}
+
+// The DXF the program exports from the drawing, imported into a fresh one.
+void BM_RealDrawingDxfImport(benchmark::State& state) {
+  platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Ok; });
+  EnsureDrawing(Objects(state));
+  ExportDxf(DxfPath());
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::StartDrawing();
+    state.ResumeTiming();
+    ImportCadFile(DxfPath());
+    gImportRunning = 0;
+  }
+  state.counters["ObjectsRead"] = gObjectCount;
+  state.counters["FileMB"] = static_cast<double>(FileSize(DxfPath())) / 1e6;
+  gBuiltObjects = 0;
+  std::remove(DxfPath().c_str());
+}
+
+// The units per pixel at which the whole drawing fills the 1080 rows of the full view.
+constexpr int kWidth = 1920, kHeight = 1080;
+double WholeUpp(int32_t n) { return bench::RealSide(n) / kHeight; }
+
+void DrawAndTime(benchmark::State& state, int width, int height, double originX, double originY, double upp) {
+  QImage bitmap(width, height, QImage::Format_RGB32);
+  auto draw = [&] {
+    platform::Canvas canvas(bitmap);
+    gOffscreenCanvas = &canvas;
+    DrawObjects(canvas, 0, gObjectCount, static_cast<int32_t>(originX), static_cast<int32_t>(originY), width,
+                height, 0, 0, width, height, upp, 100);
+    gOffscreenCanvas = nullptr;
+  };
+  draw();  // before timing: the spatial index built, patterns and fonts loaded, memory touched
+  TimeFullRedraws(state, bitmap, draw);
+  state.counters["ink_permille"] = InkPerMille(bitmap);
+  state.counters["bands"] = gRenderBandsUsed;
+}
+
+void BM_RealDrawingFullView(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  DrawAndTime(state, kWidth, kHeight, 0, 0, WholeUpp(Objects(state)));
+}
+
+// 1000 x 1000 pixels over a tenth of the side, in the middle of the drawing.
+void BM_RealDrawingViewOfOnePercent(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  const double side = bench::RealSide(Objects(state));
+  DrawAndTime(state, 1000, 1000, side * 0.45, side * 0.45, side * 0.1 / 1000);
+}
+
+// The whole drawing in view; the pointer on the first end point of a line
+// in the middle of the table.
+void WholeDrawingInView(benchmark::State& state, int& x, int& y) {
+  EnsureDrawing(Objects(state));
+  gZoom = WholeUpp(Objects(state));
+  gViewOriginX = gViewOriginY = 0.0;
+  gSnapRadius = 5;
+  int32_t i = gObjectCount / 2;
+  while (gObjectKind[i] != kKindLine) ++i;
+  const TLineRecord& r = gLinePool[gRecordIndex[i]];
+  x = static_cast<int>(r.X1 / gZoom);
+  y = static_cast<int>(r.Y1 / gZoom);
+}
+
+void BM_RealDrawingPickWholeView(benchmark::State& state) {
+  int x, y;
+  WholeDrawingInView(state, x, y);
+  gDrawingMode = kModeSelect;
+  int32_t object = 0;
+  PickObjectAt(x, y, object);  // the spatial index built before timing
+  for (auto _ : state) {
+    PickObjectAt(x, y, object);
+    if (object > 0) gSelected[object] = 0;
+    benchmark::DoNotOptimize(object);
+  }
+  state.counters["found"] = object;
+  gZoom = 1.0;
+}
+
+void BM_RealDrawingSnapWholeView(benchmark::State& state) {
+  int x, y;
+  WholeDrawingInView(state, x, y);
+  gDrawingMode = kModeLine;
+  gExpectPoint1 = 1;
+  gSnapEnabled = 1;
+  gSnapEndPoints = gSnapMidPoints = gSnapQuadrantPoints = gSnapOnEdges = 1;
+  gSnapLineLine = gSnapLineCircle = gSnapCircleCircle = 1;
+  gSnapLinePolygonEdge = gSnapPolygonEdges = 1;
+  gSnapToGrid = gAngleGridOn = 0;
+  gSheetFrameShown = 0;
+  gReferencePointX = gReferencePointY = 1e9;
+  gUserOriginX = gUserOriginY = -1e9;
+  SnapWatch().cursor = [](int32_t& cx, int32_t& cy) { cx = cy = 0; };
+  double X = 0, Y = 0;
+  SnapPoint(x, y, X, Y);
+  for (auto _ : state) {
+    SnapPoint(x, y, X, Y);
+    benchmark::DoNotOptimize(X);
+  }
+  state.counters["snapped"] = gSnapped;
+  ResetSnapWatch();
+  gZoom = 1.0;
+}
+
+double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+
+BENCHMARK(BM_RealDrawingPickWholeView)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealDrawingSnapWholeView)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealDrawingSave)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", Min)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RealDrawingSaveWithoutPreview)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_RealDrawingBaselineSafeWrite)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_RealDrawingBaselineWarmRead)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_RealDrawingFullView)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_RealDrawingViewOfOnePercent)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+// These replace the drawing in the store.
+BENCHMARK(BM_RealDrawingOpen)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", Min)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RealDrawingDxfImport)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace realdrawing

@@ -1,0 +1,98 @@
+// The 168 x 168 preview a save puts into the file: the objects on the
+// sheet, found through the spatial index in a large drawing, and texts too
+// small to read on it shown as boxes in their colour.
+#include <QColor>
+#include <climits>
+#include <random>
+
+#include "drawingfile_fixture.h"
+#include "kernel/spatialindex.h"
+#include "platform/canvas.h"
+#include "state/sheets.h"
+
+namespace {
+
+class DrawingPreviewTest : public DrawingFileTest {
+ protected:
+  void SetUp() override {
+    DrawingFileTest::SetUp();
+    savedFrom_ = gSpatialIndexMinObjects;
+    // 1680 x 1000 units from the origin: ten units a pixel.
+    gSheetLeft = gSheetTop = 0;
+    gSheetWidth = 1680;
+    gSheetHeight = 1000;
+  }
+  void TearDown() override {
+    gSpatialIndexMinObjects = savedFrom_;
+    DrawingFileTest::TearDown();
+  }
+  static void Stamp() { StampNewObject(gObjectCount); }
+  // The colour of pixel (x, y) of the preview, a bottom-up 24-bit bitmap file.
+  static QColor Pixel(const std::vector<uint8_t>& bmp, int x, int y) {
+    const std::size_t at = 54 + static_cast<std::size_t>(167 - y) * 504 + static_cast<std::size_t>(x) * 3;
+    return QColor(bmp[at + 2], bmp[at + 1], bmp[at]);
+  }
+  int32_t savedFrom_ = 0;
+};
+
+TEST_F(DrawingPreviewTest, ThePreviewThroughTheIndexIsThePreviewDrawnWhole) {
+  std::mt19937 rng(11);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  // Objects over three times the sheet's size, many of them across its edges.
+  for (int k = 0; k < 3000; ++k) {
+    const double x = uniform(-1700, 3400), y = uniform(-1000, 2000);
+    gCurrentPen = static_cast<uint8_t>(1 + k % 5);
+    gCurrentColour = 0x100000 * (k % 15) + k;
+    switch (k % 5) {
+      case 0:
+      case 1:
+        AddLine(gCurrentColour, x, y, x + uniform(-300, 300), y + uniform(-300, 300));
+        break;
+      case 2:
+        AddArc(gCurrentColour, x, y, uniform(5, 200), uniform(5, 200), 10.0f, 300.0f, 0.0f);
+        break;
+      case 3:
+        // Texts from 1 to 40 units high: up to 5.5 pixels.
+        AddText("Raum " + std::to_string(k), k % 2 ? "Arial" : "Times New Roman", x, y,
+                static_cast<float>(uniform(1, 40)), 0, static_cast<float>(k % 3 == 0 ? uniform(0, 360) : 0), 0, 0,
+                0, 0, 0, 0, gCurrentColour);
+        break;
+      default:
+        gFlowTextLines[1] = "Wohnen";
+        gFlowTextStyles[1] = "000000";
+        AddFlowText("Arial", 1, x, y, static_cast<float>(uniform(50, 300)), static_cast<float>(uniform(1, 40)),
+                    static_cast<float>(k % 3 == 0 ? uniform(0, 360) : 0), 0, gCurrentColour, 0xFFFFFF, 0, 0, 0, 100);
+        break;
+    }
+    Stamp();
+  }
+  gSpatialIndexMinObjects = INT_MAX;
+  const std::vector<uint8_t> whole = DrawingPreviewBitmap();
+  gSpatialIndexMinObjects = 0;
+  const std::vector<uint8_t> culled = DrawingPreviewBitmap();
+  ASSERT_EQ(whole.size(), 54u + 168u * 504u);
+  EXPECT_TRUE(whole == culled);
+}
+
+TEST_F(DrawingPreviewTest, TextsTooSmallToReadAreBoxesInTheirColour) {
+  // 20 units high: 2.8 pixels with the cell; 40 units: 5.5 pixels, drawn as letters.
+  const QColor red(255, 0, 0), blue(0, 0, 255);
+  AddText("Raum 12", "Arial", 500, 500, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0x0000FF);
+  Stamp();
+  gFlowTextLines[1] = "Wohnen";
+  gFlowTextStyles[1] = "000000";
+  AddFlowText("Arial", 1, 1000, 500, 200, 20, 0, 0, 0xFF0000, 0xFFFFFF, 0, 0, 0, 100);
+  Stamp();
+  const std::vector<uint8_t> bmp = DrawingPreviewBitmap();
+  ASSERT_EQ(bmp.size(), 54u + 168u * 504u);
+  auto count = [&](int x0, int x1, const QColor& colour) {
+    int n = 0;
+    for (int y = 46; y <= 56; ++y)
+      for (int x = x0; x <= x1; ++x) n += Pixel(bmp, x, y) == colour;
+    return n;
+  };
+  EXPECT_GE(count(48, 62, red), 6) << "the text's box";
+  EXPECT_GE(count(98, 122, blue), 10) << "the flow text's box";
+}
+
+}  // namespace
