@@ -267,9 +267,10 @@ void Definieren1Click() {
     gSymbolOpenFileName = file;
     gSymbolSaveFileName = file;
     Host().ShowWaitCursor(true);
-    if (!SaveSymbolFile())
+    std::string reason;
+    if (!SaveSymbolFile(&reason))
       platform::ShowMessage(platform::MsgType::Error,
-                            "Das Symbol \"" + file + "\" konnte nicht gespeichert werden.");
+                            "Das Symbol \"" + file + "\" konnte nicht gespeichert werden: " + reason);
     SelectionChanged();
     Host().rahmenloeschen();
     FullRedraw();

@@ -2,6 +2,7 @@
 #include "exchange/converter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <dxflib/dl_creationadapter.h>
@@ -34,6 +35,7 @@
 #include "kernel/host.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "platform/safefile.h"
 #include "platform/wmfreader.h"
 #include "render/dashes.h"
 #include "settings/linestyles.h"
@@ -502,15 +504,14 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
   prims.ForEach([&](const PrimList::Head& h, const double*, const PrimText*) { primLayer(h.layer); });
   if (layers.empty()) layers.push_back("0");
 
-  // The text is built in a buffer and written a block at a time.
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(target.c_str(), "wb"), std::fclose);
-  if (!f) return false;
+  // The text is built in a buffer and handed to the safe writer a block at
+  // a time; the file takes its name only when it is whole.
+  platform::SafeFileWriter file(target);
   std::string out;
   constexpr std::size_t kBlock = 1 << 20;
   out.reserve(kBlock + 4096);
-  bool written = true;
   auto flush = [&] {
-    if (!out.empty() && std::fwrite(out.data(), 1, out.size(), f.get()) != out.size()) written = false;
+    file.Write(out.data(), out.size());
     out.clear();
   };
   auto line = [&](std::string_view s) {
@@ -658,7 +659,7 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
   });
   line("Z");
   flush();
-  return written && std::fclose(f.release()) == 0;
+  return file.Commit();
 }
 
 }  // namespace
@@ -1406,12 +1407,12 @@ int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile) {
 
 namespace {
 
-// A file name in the temporary folder for the intermediate QZV file; removed
-// when the object goes.
+// A file name in the temporary folder for an intermediate file (QZV unless
+// another extension is given); removed when the object goes.
 class TempQzv {
  public:
-  TempQzv() {
-    file_.setFileTemplate(QDir::tempPath() + "/kelvora_XXXXXX.QZV");
+  explicit TempQzv(const char* extension = ".QZV") {
+    file_.setFileTemplate(QDir::tempPath() + "/kelvora_XXXXXX" + extension);
     if (file_.open()) {
       name_ = file_.fileName().toStdString();
       file_.close();
@@ -1443,10 +1444,17 @@ bool ExportDxf(const std::string& dxfFile, TQzvScope scope) {
   if (!written) return false;
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
-  const int code = ConvertQzvToDxf(temp.Name(), dxfFile);
+  // The converter writes beside, in the temporary folder; the DXF file takes
+  // the chosen name only as a whole.
+  TempQzv converted(".DXF");
+  int code = converted.Valid() ? ConvertQzvToDxf(temp.Name(), converted.Name()) : -1;
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
-  return code == 0;
+  if (code != 0) return false;
+  QFile result(QString::fromStdString(converted.Name()));
+  if (!result.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = result.readAll();
+  return platform::WriteFileOrReport(dxfFile, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 void ImportQzv(const std::string& qzvFile, bool insert) {

@@ -85,13 +85,13 @@ bool LoadGroup(Body body) {
 
 // Tells the user, the first time in a run, that the settings file of that
 // name cannot be written.
-void ReportSettingsWriteFailure(const std::string& name) {
+void ReportSettingsWriteFailure(const std::string& name, const std::string& reason = {}) {
   if (!gSettingsWriteFailureReported) {
     gSettingsWriteFailureReported = true;
-    platform::ShowMessage(
-        platform::MsgType::Warning,
-        "Die Einstellungen können nicht gespeichert werden: Die Datei " + name +
-            " kann nicht geschrieben werden.\nÄnderungen gelten nur bis zum Programmende.");
+    platform::ShowMessage(platform::MsgType::Warning,
+                          "Die Einstellungen können nicht gespeichert werden: Die Datei " + name +
+                              " kann nicht geschrieben werden." + (reason.empty() ? "" : " " + reason) +
+                              "\nÄnderungen gelten nur bis zum Programmende.");
   }
 }
 
@@ -327,7 +327,7 @@ std::string SettingsFileName() {
 
 bool WriteSettingsFile(platform::IniFile& ini, const std::string& name) {
   if (ini.UpdateFile()) return true;
-  ReportSettingsWriteFailure(name);
+  ReportSettingsWriteFailure(name, ini.WriteFailure());
   return false;
 }
 
