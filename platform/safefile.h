@@ -9,6 +9,8 @@
 //
 // Every file the program writes for the user goes through SafeFileWriter:
 // drawings and their autosave copies, symbols, exports, the settings file.
+// The code lives in platform/system.cpp with the other services of the
+// operating system.
 #pragma once
 #include <sys/types.h>
 
@@ -36,6 +38,10 @@ struct FileSystemCalls {
 FileSystemCalls SystemFileCalls();
 // Installs calls in place of the system's; SystemFileCalls() restores them.
 void SetFileSystemCalls(FileSystemCalls calls);
+
+// Whether a new file can be made in folder (tried with a probe file through
+// the calls above, so that a read-only installation shows also to root).
+bool FolderIsWritable(const std::string& folder);
 
 // Why a write failed, as a German sentence for the user (errno values).
 std::string WriteFailureReason(int error);

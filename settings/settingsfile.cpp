@@ -23,6 +23,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/safefile.h"
 #include "platform/system.h"
 #include "state/display.h"
 #include "state/settings.h"
@@ -277,6 +278,21 @@ std::string UserConfigFolder() {
   const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   if (base.isEmpty()) return "";
   return base.toStdString() + "/kelvora/";
+}
+
+std::string UserDataFolder() {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return base.isEmpty() ? std::string() : base.toStdString() + "/kelvora/";
+}
+
+std::string WritableSaveFolder(const std::string& folder) {
+  if (!folder.empty() && QFileInfo(QString::fromStdString(folder)).isDir() && platform::FolderIsWritable(folder))
+    return folder;
+  const std::string program = ProgramFolderPath();
+  std::string below = !program.empty() && folder.rfind(program, 0) == 0 ? folder.substr(program.size()) : "";
+  const std::string own = UserDataFolder() + below;
+  QDir().mkpath(QString::fromStdString(own));
+  return WithSeparator(own);
 }
 
 std::string SettingsFileNameFor(const std::string& programPath, const std::string& userName,

@@ -25,11 +25,14 @@ TEST(SaveNames, ExtensionIsReplacedByNameNotByLength) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"/d/Plan.dxf", "/d/Plan.krz"},  {"/d/Plan", "/d/Plan.krz"},
       {"/d/Plan.KRZ", "/d/Plan.KRZ"},  {"/d/Plan.krz", "/d/Plan.krz"},
-      {"/d/Plan.Krz", "/d/Plan.Krz"},  {"/d/Plan.ab", "/d/Plan.krz"},
+      {"/d/Plan.Krz", "/d/Plan.Krz"},  {"/d/Plan.ab", "/d/Plan.ab.krz"},
       {"/d.x/Plan", "/d.x/Plan.krz"},  {"/d/Plan.v1.zei", "/d/Plan.v1.krz"},
       {"/d/.hidden", "/d/.hidden.krz"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(DrawingSaveName(in), out) << in;
   EXPECT_EQ(SaveAsProposal("/d/Plan.dxf"), "/d/Plan.krz");
+  // Only a drawing extension is one: a date or a version stays in the name.
+  EXPECT_EQ(DrawingSaveName("/d/Plan 12.03.2026"), "/d/Plan 12.03.2026.krz");
+  EXPECT_EQ(SaveAsProposal("/d/Plan 12.03.2026.BAK"), "/d/Plan 12.03.2026.krz");
   EXPECT_EQ(BackupName("/d/Plan.KRZ"), "/d/Plan.BAK");
   EXPECT_EQ(AutosaveName("/z/Plan.KRZ", ""), "/z/Plan_autosave.KRZ");
   EXPECT_EQ(AutosaveName("/z/Plan.KRZ", "/a"), "/a/Plan_autosave.KRZ");
