@@ -99,7 +99,9 @@ TEST_F(PaletteTest, AFileNotOfItsCountsSizeSaysItIsDamaged) {
     const std::string path = File(c.name, c.bytes);
     EXPECT_EQ(LoadPaletteFile(path), TPaletteLoad::Loaded) << c.name;
     EXPECT_EQ(gPaletteColours[c.read], 1000 + c.read) << c.name;
-    if (c.read < 45) EXPECT_EQ(gPaletteColours[c.read + 1], c.read + 1) << c.name;
+    if (c.read < 45) {
+      EXPECT_EQ(gPaletteColours[c.read + 1], c.read + 1) << c.name;
+    }
     const int stated = static_cast<uint8_t>(c.bytes[8]);
     EXPECT_EQ(responder.Texts(),
               std::vector<std::string>{"Die Farbpalette \"" + path + "\" ist beschädigt: Die Datei hat " +

@@ -228,7 +228,9 @@ TEST_F(SavingOpeningTest, SaveAsAsksBeforeReplacingAFile) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{question}) << c.typed;
     EXPECT_EQ(QFileInfo(QString::fromStdString(plan)).size() != size, c.replaced) << c.typed;
     EXPECT_EQ(gDrawingChanged, c.replaced ? 0 : 1) << c.typed;
-    EXPECT_EQ(FilesInFolder(), QStringList{"plan.krz"}) << c.typed;
+    // Replaced, the old file is the backup; nothing else is written.
+    const QStringList written = c.replaced ? QStringList{"plan.BAK", "plan.krz"} : QStringList{"plan.krz"};
+    EXPECT_EQ(FilesInFolder(), written) << c.typed;
   }
 
   // Through the real dialog, with the file's own name chosen.
@@ -240,7 +242,7 @@ TEST_F(SavingOpeningTest, SaveAsAsksBeforeReplacingAFile) {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     dialog->selectFile(QString::fromStdString(plan));
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its button
   });
   const qint64 before = QFileInfo(QString::fromStdString(plan)).size();
   w.CheckedAction("Sichernunter1").trigger();
