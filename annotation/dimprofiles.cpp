@@ -22,6 +22,7 @@
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "settings/settingsfile.h"
 #include "state/drawing.h"
 #include "state/folders.h"
 #include "state/settings.h"
@@ -375,6 +376,7 @@ platform::FileDialogRequest ProfileFileRequest(bool save) {
   request.save = save;
   request.title = save ? "Bemaßungseinstellungen speichern" : "Bemaßungseinstellungen laden";
   request.folder = std::filesystem::path(gDimensionProfileFile).parent_path().string();
+  if (save) request.folder = WritableSaveFolder(request.folder);
   request.filter = "Kelvora Bemaßungseinstellungen (*.krb)|*.krb";
   return request;
 }

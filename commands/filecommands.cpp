@@ -85,6 +85,10 @@ TSaveAnswer AskAndSaveOrStop() {
 
 }  // namespace
 
+std::string OverwriteQuestion(const std::string& path) {
+  return "Die Datei \"" + path + "\" existiert bereits.\nSoll sie ersetzt werden?";
+}
+
 void ringspeicher(const std::string& name) {
   // A template opened under another name stays out of the list.
   if (gOpeningTemplate == 1) return;
@@ -139,8 +143,18 @@ bool SaveAsCommand() {
     request.folder = FolderOf(gSaveDialogFileName);
   }
   request.filter = kAddDrawingFilter;
+  request.askOverwrite = false;
   std::string chosen;
   if (!platform::AskFileName(request, chosen)) {
+    gSaveAsCancelled = 1;
+    return false;
+  }
+  // The question names the file that will be replaced, also when the typed
+  // name lacked the extension the save adds.
+  chosen = DrawingSaveName(chosen);
+  if (QFileInfo(QString::fromStdString(chosen)).isFile() &&
+      platform::ShowMessage(platform::MsgType::Confirmation, OverwriteQuestion(chosen),
+                            platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
     gSaveAsCancelled = 1;
     return false;
   }

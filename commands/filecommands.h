@@ -39,9 +39,13 @@ TSaveAnswer AskAndSave();
 // "Zeichnung &speichern": under the drawing's name; without one (or after a
 // damaged load) as "Zeichnung speichern &unter...". True when written.
 bool SaveCommand();
-// "Zeichnung speichern &unter...": asks for a name, then saves. A cancelled
-// dialog sets gSaveAsCancelled and writes nothing.
+// "Zeichnung speichern &unter...": asks for a name, then saves under it as
+// typed (DrawingSaveName adds ".krz" where it lacks). Before an existing
+// file is replaced the user is asked (OverwriteQuestion); a cancelled dialog
+// or a "Nein" sets gSaveAsCancelled and writes nothing.
 bool SaveAsCommand();
+// The question before a file is replaced.
+std::string OverwriteQuestion(const std::string& path);
 // "&Neue Zeichnung " without the autostart macro (NewDrawingWithAutostart
 // adds it). Returns true when a new drawing was started: a cancelled save
 // question keeps the drawing.

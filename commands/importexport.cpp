@@ -24,6 +24,7 @@
 #include "kernel/undo.h"
 #include "platform/filedialog.h"
 #include "platform/messages.h"
+#include "settings/settingsfile.h"
 #include "state/attributes.h"
 #include "state/files.h"
 #include "state/folders.h"
@@ -227,7 +228,9 @@ void SpeedButton1Click() {
 
 void SpeedButton2Click() {
   std::string file;
-  if (!Ask(true, "Farbpalette speichern", gProgramFolder, "Kelvora Farbpalette (*.KRP)|*.krp", file)) return;
+  if (!Ask(true, "Farbpalette speichern", WritableSaveFolder(gProgramFolder), "Kelvora Farbpalette (*.KRP)|*.krp",
+           file))
+    return;
   if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".krp";
   SavePaletteFile(file);
 }
@@ -261,15 +264,17 @@ void Laden1Click() {
 void Definieren1Click() {
   gBusy = 1;
   std::string file;
-  if (Ask(true, "Symbol speichern", gSymbolCatalogueFolder, "Kelvora Symbol (*.KRS)|*.krs", file)) {
+  if (Ask(true, "Symbol speichern", WritableSaveFolder(gSymbolCatalogueFolder), "Kelvora Symbol (*.KRS)|*.krs",
+          file)) {
     // A name typed without the extension gets it, as in every save dialog.
     if (QFileInfo(QString::fromStdString(file)).suffix().toUpper() != "KRS") file += ".KRS";
     gSymbolOpenFileName = file;
     gSymbolSaveFileName = file;
     Host().ShowWaitCursor(true);
-    if (!SaveSymbolFile())
+    std::string reason;
+    if (!SaveSymbolFile(&reason))
       platform::ShowMessage(platform::MsgType::Error,
-                            "Das Symbol \"" + file + "\" konnte nicht gespeichert werden.");
+                            "Das Symbol \"" + file + "\" konnte nicht gespeichert werden: " + reason);
     SelectionChanged();
     Host().rahmenloeschen();
     FullRedraw();

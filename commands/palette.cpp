@@ -2,7 +2,6 @@
 #include "commands/palette.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "kernel/editing.h"
@@ -12,6 +11,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "platform/messages.h"
+#include "platform/safefile.h"
 #include "state/attributes.h"
 #include "state/drawingmodes.h"
 #include "state/editing.h"
@@ -63,24 +63,37 @@ bool SavePaletteFile(const std::string& path) {
   out.append(2, '\0');
   out.append(static_cast<char>(45));
   for (int n = 1; n <= 45; ++n) PutI32(out, gPaletteColours[n]);
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(out);
-  return file.commit();
+  std::string reason;
+  if (platform::WriteFileSafely(path, {reinterpret_cast<const uint8_t*>(out.constData()), static_cast<size_t>(out.size())},
+                                &reason))
+    return true;
+  platform::ShowMessage(platform::MsgType::Error,
+                        "Die Farbpalette \"" + path + "\" konnte nicht gespeichert werden: " + reason);
+  return false;
 }
 
 TPaletteLoad LoadPaletteFile(const std::string& path) {
   QFile file(QString::fromStdString(path));
   if (!file.exists() || !file.open(QIODevice::ReadOnly)) return TPaletteLoad::Missing;
-  const QByteArray in = file.read(kPaletteFileHeaderSize + 255 * 4);
+  const QByteArray in = file.read(kPaletteFileHeaderSize + 255 * 4 + 1);
   const bool header = in.size() >= kPaletteFileHeaderSize && in[0] == 5 && in.mid(1, 5) == kHeader;
-  const int count = header ? std::min<int>(static_cast<uint8_t>(in[8]), 45) : 0;
+  const int stated = header ? static_cast<uint8_t>(in[8]) : 0;
+  const int count = std::min(stated, 45);
   // The whole file is checked before a colour changes.
   if (!header || in.size() < kPaletteFileHeaderSize + 4 * count) {
     platform::ShowMessage(platform::MsgType::Error, kMsgNoPalette, platform::MsgButtons::Ok);
     return TPaletteLoad::NotAPalette;
   }
   for (int n = 1; n <= count; ++n) gPaletteColours[n] = GetI32(in, kPaletteFileHeaderSize + 4 * (n - 1));
+  // A file longer or shorter than its count says is damaged (a damaged count
+  // or colours missing at the end): what was read stays, and the user is told.
+  if (in.size() != kPaletteFileHeaderSize + 4 * stated)
+    platform::ShowMessage(platform::MsgType::Warning,
+                          "Die Farbpalette \"" + path + "\" ist beschädigt: Die Datei hat " +
+                              std::to_string(in.size()) + " Bytes statt der " +
+                              std::to_string(kPaletteFileHeaderSize + 4 * stated) + ", die sie für " +
+                              std::to_string(stated) + " Farben haben müsste. Gelesen wurden " +
+                              std::to_string(count) + " Farben.");
   return TPaletteLoad::Loaded;
 }
 

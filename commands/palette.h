@@ -29,7 +29,9 @@ enum class TPaletteLoad { Loaded, Missing, NotAPalette };
 // 45, entries above the count keep their colours. A file whose header is
 // not the palette header, or that ends before its colours, says "Die
 // gewählte Datei ist keine gültige Farbpalette." and changes nothing; a
-// file that does not exist changes nothing silently.
+// file that does not exist changes nothing silently. A file whose size is
+// not that of its count of colours keeps what was read and says that it is
+// damaged and how many colours were read.
 TPaletteLoad LoadPaletteFile(const std::string& path);
 
 // The function group whose colours a palette click sets.

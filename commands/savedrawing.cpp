@@ -2,7 +2,6 @@
 #include "commands/savedrawing.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <cctype>
 
@@ -29,14 +28,31 @@ std::string Stem(const std::string& name) {
 
 }  // namespace
 
-std::string DrawingSaveName(const std::string& name) {
-  const std::string stem = Stem(name);
-  std::string extension = name.substr(stem.size());
+namespace {
+
+// The extension of a file the program opens as a drawing, upper-cased; ""
+// for any other ending: "Plan 12.03.2026" has none, its ".2026" is part of
+// the name.
+std::string DrawingExtension(const std::string& name) {
+  std::string extension = name.substr(Stem(name).size());
   for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension == ".KRZ" ? name : stem + ".krz";
+  for (const char* known : {".KRZ", ".ZEI", ".PLA", ".BAK", ".QZV", ".VIZ", ".RUD", ".HRX", ".DXF", ".DWG", ".WMF"})
+    if (extension == known) return extension;
+  return "";
 }
 
-std::string SaveAsProposal(const std::string& name) { return Stem(name) + ".krz"; }
+// The name without a drawing extension.
+std::string DrawingStem(const std::string& name) {
+  return DrawingExtension(name).empty() ? name : Stem(name);
+}
+
+}  // namespace
+
+std::string DrawingSaveName(const std::string& name) {
+  return DrawingExtension(name) == ".KRZ" ? name : DrawingStem(name) + ".krz";
+}
+
+std::string SaveAsProposal(const std::string& name) { return DrawingStem(name) + ".krz"; }
 
 std::string AutosaveName(const std::string& name, const std::string& folder) {
   std::string copy = Stem(name) + "_autosave.KRZ";
@@ -67,17 +83,14 @@ bool SaveDrawing() {
     target = AutosaveName(name, gAutosaveToFolder == 1 ? gAutosaveFolder : std::string());
     gLastAutosaveFile = target;
   }
-  if (gBackupOn == 1 && QFileInfo::exists(QString::fromStdString(target))) {
-    const std::string backup = BackupName(target);
-    if (backup.find("_autosave") != std::string::npos) gLastAutosaveBackup = backup;
-    QFile::remove(QString::fromStdString(backup));
-    // The old file becomes the backup only by a copy: should the new save
-    // fail, the drawing's file is still where it was.
-    QFile::copy(QString::fromStdString(target), QString::fromStdString(backup));
-  }
+  // The old file becomes the backup only once the new one is whole on the
+  // disk; the writer does both or neither.
+  std::string backup;
+  if (gBackupOn == 1 && QFileInfo(QString::fromStdString(target)).isFile()) backup = BackupName(target);
   const std::string own = gSaveDialogFileName;
   gSaveDialogFileName = target;
-  const bool saved = SaveDrawingFile();
+  const bool saved = SaveDrawingFile(backup);
+  if (saved && backup.find("_autosave") != std::string::npos) gLastAutosaveBackup = backup;
   gSaveDialogFileName = autosave ? own : name;
   if (autosave) ++gAutosaveCount;
   if (saved && !autosave) {

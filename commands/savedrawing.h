@@ -6,13 +6,14 @@
 #include <string>
 
 // The name a drawing is saved under: a name ending in ".krz" in any case
-// stays as it is; another extension (whatever its length) is replaced by
-// ".krz", and a name without extension gets ".krz" appended.
+// stays as it is; the extension of another drawing format (".dxf", ".bak",
+// ...) is replaced by ".krz"; any other name gets ".krz" appended, dots and
+// all ("Plan 12.03.2026" becomes "Plan 12.03.2026.krz").
 std::string DrawingSaveName(const std::string& name);
 // The file name a drawing without a name is autosaved under (in the drawings
 // folder, as "<name>_autosave.KRZ").
 inline constexpr const char* kUntitledDrawingName = "Zeichnung1";
-// The proposal of "Speichern unter": the extension replaced by ".krz".
+// The proposal of "Speichern unter": a drawing extension replaced by ".krz".
 std::string SaveAsProposal(const std::string& name);
 // The autosave copy of a drawing saved as name (which ends in ".KRZ"):
 // "<stem>_autosave.KRZ", in folder when folder is not empty.
@@ -21,8 +22,9 @@ std::string AutosaveName(const std::string& name, const std::string& folder);
 std::string BackupName(const std::string& target);
 
 // Saves the drawing under the name in gSaveDialogFileName (made a ".krz"
-// name first). With gBackupOn an existing target is copied to its backup
-// name first. While gAutosaveRunning the "_autosave" copy is written
+// name first). With gBackupOn an existing target becomes its backup, in
+// the same step in which the complete new file takes its name (a failed
+// save changes neither). While gAutosaveRunning the "_autosave" copy is written
 // (for a drawing without a name, that of kUntitledDrawingName in
 // gDrawingFolder) and the drawing keeps its name, caption and changed flag.
 // Returns true when the drawing is on disk; then "Zeichnung &speichern" is

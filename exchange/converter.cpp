@@ -41,6 +41,7 @@
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/safefile.h"
 #include "platform/wmfreader.h"
 #include "render/dashes.h"
 #include "settings/linestyles.h"
@@ -624,15 +625,14 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
   prims.ForEach([&](const PrimList::Head& h, const double*, const PrimText*) { primLayer(h.layer); });
   if (layers.empty()) layers.push_back("0");
 
-  // The text is built in a buffer and written a block at a time.
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(target.c_str(), "wb"), std::fclose);
-  if (!f) return false;
+  // The text is built in a buffer and handed to the safe writer a block at
+  // a time; the file takes its name only when it is whole.
+  platform::SafeFileWriter file(target);
   std::string out;
   constexpr std::size_t kBlock = 1 << 20;
   out.reserve(kBlock + 4096);
-  bool written = true;
   auto flush = [&] {
-    if (!out.empty() && std::fwrite(out.data(), 1, out.size(), f.get()) != out.size()) written = false;
+    file.Write(out.data(), out.size());
     out.clear();
   };
   auto line = [&](std::string_view s) {
@@ -777,7 +777,7 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
   });
   line("Z");
   flush();
-  return written && std::fclose(f.release()) == 0;
+  return file.Commit();
 }
 
 }  // namespace
@@ -1398,7 +1398,8 @@ void WriteHatch(DL_WriterA& dw, const DL_Attributes& attr, const std::vector<dou
 
 }  // namespace
 
-int AscToDxf(const std::string& source, const std::string& target, int, ImportReport* leftOut) {
+int AscToDxf(const std::string& source, const std::string& target, int, ImportReport* leftOut,
+             const std::string& finalName) {
   QzvDrawing d;
   if (const int code = ReadQzvForDxf(source, d); code != 0) return code;
   const std::vector<std::string>& layers = d.layers;
@@ -1544,7 +1545,7 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
     QSize size;
   };
   std::vector<ImageDef> images;
-  const QFileInfo targetInfo(QString::fromStdString(target));
+  const QFileInfo targetInfo(QString::fromStdString(finalName.empty() ? target : finalName));
   auto Picture = [&](const QzvEntity& e, const DL_Attributes& attr) {
     const QString picture = QString::fromStdString(platform::Cp1252ToUtf8(e.text));
     const QString name = targetInfo.completeBaseName() + "_Bild" + QString::number(images.size() + 1) + "." +
@@ -1703,10 +1704,11 @@ bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile,
   return WmfToAsc(wmfFile, qzvFile, 0, leftOut);
 }
 
-int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile, ImportReport* leftOut) {
+int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile, ImportReport* leftOut,
+                    const std::string& finalName) {
   int code = 0;
   try {
-    code = AscToDxf(qzvFile, dxfFile, 0, leftOut);
+    code = AscToDxf(qzvFile, dxfFile, 0, leftOut, finalName);
   } catch (const std::exception&) {
     platform::ShowMessage(platform::MsgType::Warning, "DXF-Export-Error ");
     return -1;
@@ -1717,12 +1719,12 @@ int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile, Impo
 
 namespace {
 
-// A file name in the temporary folder for the intermediate QZV file; removed
-// when the object goes.
+// A file name in the temporary folder for an intermediate file (QZV unless
+// another extension is given); removed when the object goes.
 class TempQzv {
  public:
-  TempQzv() {
-    file_.setFileTemplate(QDir::tempPath() + "/kelvora_XXXXXX.QZV");
+  explicit TempQzv(const char* extension = ".QZV") {
+    file_.setFileTemplate(QDir::tempPath() + "/kelvora_XXXXXX" + extension);
     if (file_.open()) {
       name_ = file_.fileName().toStdString();
       file_.close();
@@ -1754,16 +1756,25 @@ bool ExportDxf(const std::string& dxfFile, TQzvScope scope) {
   if (!written) return false;
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
+  // The converter writes beside, in the temporary folder; the DXF file takes
+  // the chosen name only as a whole. Its pictures go beside the chosen name.
   ImportReport leftOut;
-  const int code = ConvertQzvToDxf(temp.Name(), dxfFile, &leftOut);
+  TempQzv converted(".DXF");
+  const int code = converted.Valid() ? ConvertQzvToDxf(temp.Name(), converted.Name(), &leftOut, dxfFile) : -1;
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
   // The pictures the writer put beside the temporary file have been copied.
   const std::string base = temp.Name().substr(0, temp.Name().size() - 4) + "qzv_";
   for (int n = 0; QFile::remove(QString::fromStdString(base + std::to_string(n) + ".png")); ++n) {
   }
+  if (code != 0) return false;
+  QFile result(QString::fromStdString(converted.Name()));
+  if (!result.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = result.readAll();
+  if (!platform::WriteFileOrReport(dxfFile, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+    return false;
   if (!leftOut.Empty()) platform::ShowMessage(platform::MsgType::Warning, leftOut.Text());
-  return code == 0;
+  return true;
 }
 
 void ImportQzv(const std::string& qzvFile, bool insert) {

@@ -16,10 +16,11 @@ bool WmfToAsc(const std::string& source, const std::string& target, int mode,
               ImportReport* leftOut = nullptr);
 // QZV text file to DXF file: 0 on success, 1 when the QZV file cannot be
 // read, 2 when it is damaged, 3 when the DXF file cannot be written. The
-// pictures of "I" records are copied beside the DXF file; one that cannot
-// be is counted in leftOut.
+// pictures of "I" records are copied beside the DXF file (beside finalName
+// and named after it, where the file is written elsewhere first and takes
+// that name afterwards); one that cannot be is counted in leftOut.
 int AscToDxf(const std::string& source, const std::string& target, int mode,
-             ImportReport* leftOut = nullptr);
+             ImportReport* leftOut = nullptr, const std::string& finalName = "");
 
 bool ConvertDxfToQzv(const std::string& dxfFile, const std::string& qzvFile);
 bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile,
@@ -27,7 +28,7 @@ bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile,
 // Shows "DXF-Export-Error " followed by the code, once, when the converter
 // fails; what it could not take over goes to leftOut.
 int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile,
-                    ImportReport* leftOut = nullptr);
+                    ImportReport* leftOut = nullptr, const std::string& finalName = "");
 
 // The menu commands: "DXF..." of "Exportieren als" and its layer and
 // sub-layer variants, and the DXF import (open: replace mode; add: insert

@@ -6,7 +6,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -35,6 +34,7 @@
 #include "state/sheets.h"
 #include "state/view.h"
 #include "state/window.h"
+#include "platform/safefile.h"
 
 namespace {
 
@@ -538,16 +538,8 @@ bool WriteHrxFile(const std::string& path) {
     }
   }
   w.WriteU8('Z');
-  QSaveFile out(QString::fromStdString(path));
   const auto bytes = w.Data();
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !out.commit()) {
-    platform::ShowMessage(platform::MsgType::Error, "Fehler beim Speichern aufgetreten!");
-    return false;
-  }
-  return true;
+  return platform::WriteFileOrReport(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool LooksLikeHrxFile(const std::string& path) {

@@ -2,7 +2,6 @@
 #include "exchange/plaexport.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -31,10 +30,10 @@
 #include "state/sheets.h"
 #include "state/tools.h"
 #include "state/view.h"
+#include "platform/safefile.h"
 
 namespace {
 
-constexpr const char* kSaveError = "Fehler beim Speichern aufgetreten!";
 
 void Separator(platform::BinaryWriter& w) { w.WriteBytes(kSeparator, 3); }
 
@@ -388,16 +387,8 @@ bool ExportPlaFile(const std::string& path) {
   Host().SetStatusText("");
   Host().HideFileProgress();
 
-  QSaveFile out(QString::fromStdString(path));
   const auto bytes = w.Data();
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !out.commit()) {
-    platform::ShowMessage(platform::MsgType::Error, kSaveError);
-    return false;
-  }
-  return true;
+  return platform::WriteFileOrReport(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void ExportPlan(QWidget*) {

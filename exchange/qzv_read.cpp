@@ -238,6 +238,8 @@ struct Reader {
   std::string lastTag;
   int openGroups = 0;
   std::string folder;  // folder of the file being read, for picture files
+  // Lines in tag position that are no tag: skipped, one at a time.
+  int32_t unknownLines = 0;
 
   // Points are file millimetres relative to the sheet; the view origin is the
   // sheet's corner while the records are read, so pixel = value / zoom.
@@ -410,7 +412,8 @@ struct Reader {
         return;
       }
       default:
-        return;  // an unknown line in tag position is skipped
+        ++unknownLines;  // an unknown line in tag position is skipped
+        return;
     }
   }
 
@@ -563,6 +566,15 @@ void ReadColourRecord(QzvIn& in) {
     gCurrentColour = static_cast<int32_t>(v & 0xFFFFFF);
   else
     gQzvHatchAngle = v == -360 ? 0 : static_cast<int32_t>(-v);
+}
+
+std::string QzvDamageMessage(const std::string& file, int32_t unknownLines, int openGroups, bool linesAfterEnd,
+                             int32_t read) {
+  std::string text = "Die Datei \"" + file + "\" ist beschädigt: ";
+  if (unknownLines > 0) text += std::to_string(unknownLines) + " Zeilen konnten nicht gelesen werden. ";
+  if (openGroups > 0) text += std::to_string(openGroups) + " Gruppen sind nicht abgeschlossen. ";
+  if (linesAfterEnd) text += "Hinter dem Endezeichen folgen Daten, die nicht gelesen wurden. ";
+  return text + "Gelesen wurden " + std::to_string(read) + " Objekte.";
 }
 
 void ShowLoadError(const std::string& tag) {
@@ -770,6 +782,12 @@ void ReadQzvTextFile(const std::string& fileName) {
       wholeLines = in.LineNumber();
     }
     if (gLoadDiscardAll != 0) throw QzvDiscarded();
+    // Lines after the end record: a damaged line read as "Z" ended the
+    // records early.
+    bool linesAfterEnd = false;
+    if (ended && gLoadStopRest == 0)
+      while (!linesAfterEnd && !in.AtEnd()) linesAfterEnd = !in.Line().empty();
+    const int groupsLeftOpen = ended && gLoadStopRest == 0 ? r.openGroups : 0;
     gCurrentLayer = rememberedLayer;
     gCurrentSubLayer = rememberedSub;
     gViewOriginX = 0.0;
@@ -789,6 +807,11 @@ void ReadQzvTextFile(const std::string& fileName) {
       platform::ShowMessage(platform::MsgType::Warning,
                             "Die Datei ist unvollständig; gelesen wurde bis Zeile " +
                                 std::to_string(wholeLines) + ".");
+    // A damaged file keeps what was read whole, and says so.
+    else if (r.unknownLines > 0 || linesAfterEnd || groupsLeftOpen > 0)
+      platform::ShowMessage(platform::MsgType::Warning,
+                            QzvDamageMessage(fileName, r.unknownLines, groupsLeftOpen, linesAfterEnd,
+                                             gObjectCount - snap.ObjectCount()));
   } catch (const QzvDiscarded&) {
     // "Alles verwerfen": the import goes, the drawing stays as it was.
     snap.RestoreAll();

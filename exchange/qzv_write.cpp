@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "platform/codepage.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
+#include "platform/safefile.h"
 #include "render/areas.h"
 #include "render/arcs.h"
 #include "render/hatchfill.h"
@@ -42,7 +44,7 @@ namespace {
 
 class QzvOut {
  public:
-  QzvOut(std::ofstream& f, bool dxf) : f_(f), dxf_(dxf) {}
+  QzvOut(std::ostream& f, bool dxf) : f_(f), dxf_(dxf) {}
   void Line(const std::string& s) { f_ << s << "\r\n"; }
   void Text(const std::string& utf8) { Line(dxf_ ? DxfText(utf8) : platform::Utf8ToCp1252(utf8)); }
   void Int(long v) { Line(std::to_string(v)); }
@@ -72,7 +74,7 @@ class QzvOut {
     }
     return out;
   }
-  std::ofstream& f_;
+  std::ostream& f_;
   bool dxf_;
 };
 
@@ -762,14 +764,10 @@ const char* KindErrorText(TObjectKind kind) {
 }  // namespace
 
 bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
-  std::ofstream f(fileName, std::ios::binary | std::ios::trunc);
+  // The text is gathered in memory and written in one piece at the end, so
+  // that a failed export never leaves a cut-off file.
+  std::ostringstream f;
   gQzvStream = &f;
-  if (!f) {
-    gQzvStream = nullptr;
-    platform::ShowMessage(platform::MsgType::Error,
-                          "Die Datei " + fileName + " kann nicht geschrieben werden.");
-    return false;
-  }
   const bool dxf = gDxfExportMode != 0;
   QzvOut out(f, dxf);
   Writer w(out, scope, dxf);
@@ -948,13 +946,7 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   Host().SetStatusText("");
   Host().HideFileProgress();
   out.Line("Z");
-  f.close();
   gQzvStream = nullptr;
   gExportRunning = 0;
-  if (!f) {
-    platform::ShowMessage(platform::MsgType::Error,
-                          "Die Datei " + fileName + " kann nicht geschrieben werden.");
-    return false;
-  }
-  return true;
+  return platform::WriteFileOrReport(fileName, f.view());
 }

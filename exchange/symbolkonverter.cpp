@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -41,6 +40,7 @@
 #include "state/window.h"
 #include "kernel/geometry.h"
 #include "kernel/texts.h"
+#include "platform/safefile.h"
 
 namespace fs = std::filesystem;
 
@@ -141,10 +141,7 @@ bool Einpacken(int kind, const std::string& folder) {
     packed.push_back(entry);
     Host().pause(1);
   }
-  QSaveFile out(QString::fromStdString(LibraryPath(kind, folder)));
-  if (!out.open(QIODevice::WriteOnly) ||
-      out.write(library.data(), static_cast<qint64>(library.size())) != static_cast<qint64>(library.size()) ||
-      !out.commit())
+  if (!platform::WriteFileOrReport(LibraryPath(kind, folder), std::string_view(library.data(), library.size())))
     return false;
   // The sources go only once the library holds them.
   for (const std::string& entry : packed) {

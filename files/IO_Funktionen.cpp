@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QSaveFile>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +34,7 @@
 #include "state/display.h"
 #include "platform/canvas.h"
 #include "platform/codepage.h"
+#include "platform/safefile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/printer.h"
@@ -380,21 +380,26 @@ std::string IncompleteSaveText(int32_t failed) {
          "Versuchen Sie die Zeichnung auf einem anderen Speichermedium zu sichern.";
 }
 
-const char* const kWriteFailedText =
-    "Das Erstellen der Autosave-Datei ist fehlgeschlagen!\n\r\n\r"
-    "Bitte prüfen Sie das Speicherverzeichnis für die Autosave-Dateien.";
+// The file could not be written: which file, why, and that nothing on the
+// disk changed. The autosave points to its folder setting.
+std::string WriteFailedText(const std::string& path, const std::string& reason) {
+  if (gAutosaveRunning == 1)
+    return "Das Erstellen der Autosave-Datei \"" + path + "\" ist fehlgeschlagen: " + reason +
+           "\n\nBitte prüfen Sie das Speicherverzeichnis für die Autosave-Dateien.";
+  return "Die Zeichnung konnte nicht als \"" + path + "\" gespeichert werden: " + reason +
+         "\n\nDie Datei und ihre Sicherheitskopie auf dem Datenträger sind unverändert.";
+}
 
-// The file is built in memory piece by piece and handed to a temporary file
-// beside the target whenever a megabyte has gathered; the temporary file
-// replaces the target only when the whole drawing is in it. So the file on
-// disk is never left cut off, and saving needs no memory of the file's size.
+// The file is built in memory piece by piece and handed to the safe writer
+// whenever a megabyte has gathered; the new file takes the target's name
+// only when the whole drawing is in it and on the disk. So the file on disk
+// is never left cut off, and saving needs no memory of the file's size.
 class TFileSink {
  public:
-  explicit TFileSink(const std::string& path) : file_(QString::fromStdString(path)) {
-    ok_ = !path.empty() && file_.open(QIODevice::WriteOnly);
-  }
+  TFileSink(const std::string& path, const std::string& backup) : file_(path, backup) {}
   BinaryWriter w;
-  bool ok() const { return ok_; }
+  bool ok() const { return file_.ok(); }
+  const std::string& Reason() const { return file_.Reason(); }
   // Between objects and sections: hands a full buffer to the file.
   void FlushWhenFull() {
     if (w.Position() >= kChunk) Flush();
@@ -402,35 +407,18 @@ class TFileSink {
   void Flush() {
     // The content ends at the position: a failed object may have left bytes behind it.
     const auto bytes = w.Data().first(w.Position());
-    const char* p = reinterpret_cast<const char*>(bytes.data());
-    qint64 left = static_cast<qint64>(bytes.size());
-    while (ok_ && left > 0) {
-      const qint64 n = file_.write(p, left);
-      if (n <= 0) {
-        ok_ = false;
-        break;
-      }
-      p += n;
-      left -= n;
-    }
+    file_.Write(bytes.data(), bytes.size());
     w.Clear();
   }
   bool Commit() {
     Flush();
-    if (!ok_) {
-      Cancel();
-      return false;
-    }
-    return file_.commit();
+    return file_.Commit();
   }
-  void Cancel() {
-    if (file_.isOpen()) file_.cancelWriting();
-  }
+  void Cancel() { file_.Cancel(); }
 
  private:
   static constexpr size_t kChunk = 1 << 20;
-  QSaveFile file_;
-  bool ok_ = false;
+  platform::SafeFileWriter file_;
 };
 
 // Builds the file into the stream. Returns false when a failure outside the
@@ -523,14 +511,16 @@ bool BuildDrawingFile(TFileSink& sink, const TSaveScan& scan, uint16_t format, i
 
 }  // namespace
 
-void InstallDrawingFileWriter() { SetDrawingWriter(&SaveDrawingFile); }
+void InstallDrawingFileWriter() {
+  SetDrawingWriter([] { return SaveDrawingFile(); });
+}
 
 namespace {
 // Whoever links the writer also arms the emergency save with it.
 const bool gWriterInstalled = (InstallDrawingFileWriter(), true);
 }  // namespace
 
-bool SaveDrawingFile() {
+bool SaveDrawingFile(const std::string& backup) {
   // Format 9 when a written object has a line style 91..124 (as
   // UsesHighLineStyles, but over the objects this save writes: the emergency
   // save at step 0 writes every entry).
@@ -539,7 +529,7 @@ bool SaveDrawingFile() {
   const int64_t startTick = platform::TickCount();
   gFileTransferActive = 1;
 
-  TFileSink sink(gSaveDialogFileName);
+  TFileSink sink(gSaveDialogFileName, backup);
   int32_t failed = 0;
   bool built = false;
   if (sink.ok()) {
@@ -564,8 +554,8 @@ bool SaveDrawingFile() {
   } else {
     sink.Cancel();
   }
-  if (built && !written) platform::ShowMessage(platform::MsgType::Warning, kWriteFailedText);
-  if (!sink.ok() && !built) platform::ShowMessage(platform::MsgType::Warning, kWriteFailedText);
+  if (!sink.ok())
+    platform::ShowMessage(platform::MsgType::Warning, WriteFailedText(gSaveDialogFileName, sink.Reason()));
   gFileTransferActive = 0;
   gLabel30Caption = std::to_string(platform::TickCount() - startTick) + "      ";
   return built && written && failed == 0;

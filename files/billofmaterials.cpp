@@ -2,7 +2,6 @@
 #include "files/billofmaterials.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 #include <unordered_map>
 
@@ -10,6 +9,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
 #include "platform/codepage.h"
+#include "platform/safefile.h"
 
 namespace {
 
@@ -174,11 +174,5 @@ bool WriteBillOfMaterials(const std::string& path, const std::vector<TBomRow>& r
                           const std::string& drawingName) {
   const std::string name = QFileInfo(QString::fromStdString(drawingName)).fileName().toStdString();
   const std::string bytes = platform::Utf8ToCp1252(BillOfMaterialsText(rows, html, name));
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return platform::WriteFileSafely(path, std::string_view(bytes.data(), bytes.size()));
 }

@@ -10,11 +10,13 @@ class QObject;
 
 // Writes the drawing to gSaveDialogFileName: the objects that exist at
 // gCurrentUndoStep (every table entry during an emergency save at step 0).
-// The file is built in memory, written to a temporary file beside the target
-// and renamed over it, so an existing file is never left cut off. Failures
-// are shown to the user. Returns true only when the complete drawing is on
+// The file is built in memory and written through platform::SafeFileWriter:
+// an existing file is replaced only by the complete new one, and with a
+// backup name it becomes that backup in the same step. Any failure leaves
+// the file and the backup as they were and is shown to the user, naming the
+// file and the reason. Returns true only when the complete drawing is on
 // disk; the caller clears gDrawingChanged only then.
-bool SaveDrawingFile();
+bool SaveDrawingFile(const std::string& backup = {});
 // Lets the kernel's emergency save write through SaveDrawingFile.
 void InstallDrawingFileWriter();
 

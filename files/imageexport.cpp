@@ -11,7 +11,6 @@
 #include <QImageWriter>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <cmath>
 
@@ -24,6 +23,7 @@
 #include "platform/canvas.h"
 #include "platform/gifwriter.h"
 #include "platform/messages.h"
+#include "platform/safefile.h"
 #include "platform/wmfwriter.h"
 #include "render/renderer.h"
 #include "state/sheets.h"
@@ -107,7 +107,10 @@ QImage RenderExportImage(const TBitmapExportOpt& options) {
 bool WriteExportImage(const QImage& picture, const std::string& path, const TBitmapExportOpt& options) {
   if (picture.isNull()) return false;
   const QString ext = QFileInfo(QString::fromStdString(path)).suffix().toUpper();
-  QImageWriter writer(QString::fromStdString(path));
+  // The picture is encoded in memory and written in one piece.
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, QByteArray());
   QImage out;
   if (ext == "BMP") {
     writer.setFormat("bmp");
@@ -132,8 +135,8 @@ bool WriteExportImage(const QImage& picture, const std::string& path, const TBit
   } else {
     return false;
   }
-  if (out.isNull()) return false;
-  return writer.write(out);
+  if (out.isNull() || !writer.write(out)) return false;
+  return platform::WriteFileOrReport(path, std::string_view(buffer.data().constData(), static_cast<size_t>(buffer.data().size())));
 }
 
 bool ExportImageTo(const std::string& path, const TBitmapExportOpt& options) {
@@ -229,15 +232,7 @@ bool ExportDrawingAsWmf(const std::string& path) {
   if (const int n = metafile.SkippedPictures(); n > 0)
     platform::ShowMessage(platform::MsgType::Warning,
                           "Nicht übernommen: " + std::to_string(n) + (n == 1 ? " gedrehtes Bild." : " gedrehte Bilder."));
-  // Written beside and then put in place: a failed write leaves an older file as it was.
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-      !file.commit()) {
-    platform::ShowMessage(platform::MsgType::Error, "Die Datei \"" + path + "\" konnte nicht gespeichert werden.");
-    return false;
-  }
-  return true;
+  return platform::WriteFileOrReport(path, bytes);
 }
 
 int32_t PasteOwnClipboardFormat() {

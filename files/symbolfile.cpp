@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
-#include <QSaveFile>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -27,6 +26,8 @@
 #include "kernel/undo.h"
 #include "platform/binstream.h"
 #include "platform/canvas.h"
+#include "platform/messages.h"
+#include "platform/safefile.h"
 #include "render/renderer.h"
 #include "state/attributes.h"
 #include "state/drawing.h"
@@ -78,6 +79,8 @@ struct TSymbolReader {
   // When the read began by deselecting everything: the first entry it may
   // append. Selection flags then lie only on its own entries (0: unknown).
   int32_t ownFrom = 0;
+  // Picture records whose object could not be made from their data.
+  int32_t damagedRecords = 0;
 
   void Check() {
     if (!in.ok()) throw TCutOff{};
@@ -366,17 +369,24 @@ void ReadRasterRecord(TSymbolReader& r, bool axisParallel) {
   r.Check();
   // A picture that cannot be made (its rows longer than the reader takes) is
   // left out with its record; reading goes on with the next record.
-  if (row > (axisParallel ? kAxisRowLimit : kTurnedRowLimit)) return;
+  if (row > (axisParallel ? kAxisRowLimit : kTurnedRowLimit)) {
+    ++r.damagedRecords;
+    return;
+  }
   try {
     if (w == 0 || h == 0) return;
     const QImage image = PixelBlockToImage(block, w, h);
-    if (image.isNull()) return;
+    if (image.isNull()) {
+      ++r.damagedRecords;
+      return;
+    }
     gNextRasterIsFill = fill == 1 ? 1 : 0;
     if (AddRasterImage(image, transparency, x[0], y[0], x[1], y[1], x[2], y[2]))
       gLastSymbolRaster = gObjectCount;
     gNextRasterIsFill = 0;
   } catch (const std::exception&) {
     gNextRasterIsFill = 0;
+    ++r.damagedRecords;
   }
 }
 
@@ -392,6 +402,7 @@ void ReadMetafileRecord(TSymbolReader& r, bool axisParallel) {
       AddMetafile(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), x[0], y[0], x[1],
                   y[1], x[2], y[2]);
   } catch (const std::exception&) {
+    ++r.damagedRecords;
   }
 }
 
@@ -652,6 +663,7 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
     headerSize = 16;
 
   gSymbolHeader.clear();
+  gSymbolDamage = {};
   const THeader* header = nullptr;
   if (headerSize > 0 && bytes.size() >= headerSize) {
     const uint8_t n = bytes[0];
@@ -685,15 +697,25 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
       gSymbolScale = r.in.ReadDouble();
       r.Check();
       if (gSymbolScale == 0 || !std::isfinite(gSymbolScale)) gSymbolScale = 100;
+      // The file is whole when its end record is its last byte: a file cut
+      // off, or one whose damage derailed the reading, ends elsewhere.
+      bool ended = false;
       while (gSymbolAbort == 0 && !r.in.AtEnd()) {
         const bool more = ReadRecord(r);
         StampAndSelect(r);
-        if (!more) break;
+        if (!more) {
+          ended = r.in.AtEnd();
+          break;
+        }
       }
+      gSymbolDamage.cut = !ended && gSymbolAbort == 0;
     } catch (const TCutOff&) {
       // A cut-off file keeps what was read; its groups are closed below.
+      gSymbolDamage.cut = true;
     } catch (const std::exception&) {
+      gSymbolDamage.cut = true;
     }
+    gSymbolDamage.records = r.damagedRecords;
     StampAndSelect(r);
     while (gSymbolOpenGroups > 0) CloseGroup(r);
   }
@@ -714,12 +736,25 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
   return r.firstNew == 0 ? 0 : gObjectCount - r.firstNew + 1;
 }
 
+std::string SymbolDamageMessage(const std::string& file, int32_t read) {
+  std::string text = "Die Symboldatei \"" + file + "\" ist beschädigt: ";
+  if (gSymbolDamage.records > 0)
+    text += std::to_string(gSymbolDamage.records) + " Objekte konnten nicht gelesen werden. ";
+  if (gSymbolDamage.cut) text += "Die Datei endet vorzeitig oder ist ab einer Stelle unlesbar. ";
+  return text + "Gelesen wurden " + std::to_string(read) + " Objekte" +
+         (gSymbolDamage.cut ? ", alle weiteren fehlen." : ".");
+}
+
 int32_t LoadSymbolFile() {
   QFile file(QString::fromStdString(gSymbolOpenFileName));
   QByteArray data;
   if (file.open(QIODevice::ReadOnly)) data = file.readAll();
   const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
-  return LoadSymbolBytes({p, static_cast<size_t>(data.size())}, UpperExtension(gSymbolOpenFileName));
+  const int32_t read = LoadSymbolBytes({p, static_cast<size_t>(data.size())}, UpperExtension(gSymbolOpenFileName));
+  // What was read stays; the user learns that the symbol is not whole.
+  if (gSymbolDamage.cut || gSymbolDamage.records > 0)
+    platform::ShowMessage(platform::MsgType::Warning, SymbolDamageMessage(gSymbolOpenFileName, read));
+  return read;
 }
 
 // ---------------------------------------------------------------------------
@@ -1197,7 +1232,7 @@ std::vector<uint8_t> BuildSymbolBytes() {
   return w.out.Take();
 }
 
-bool SaveSymbolFile() {
+bool SaveSymbolFile(std::string* reason) {
   gFileTransferActive = 1;
   gSavingSymbol = 1;
   std::string name = gSymbolSaveFileName;
@@ -1213,11 +1248,7 @@ bool SaveSymbolFile() {
     if (gObjectCount > 0) UpdateGroupExtents(gObjectCount);
   }
   const std::vector<uint8_t> bytes = BuildSymbolBytes();
-  QSaveFile file(QString::fromStdString(gSymbolSaveFileName));
-  bool ok = file.open(QIODevice::WriteOnly);
-  ok = ok && file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-                 static_cast<qint64>(bytes.size());
-  ok = ok && file.commit();
+  const bool ok = platform::WriteFileSafely(gSymbolSaveFileName, bytes, reason);
   gSavingSymbol = 0;
   gFileTransferActive = 0;
   return ok;

@@ -46,15 +46,28 @@ bool SymbolHeaderHasPreview(const std::string& header);
 // the selection and gCurrentObject is the first of them (0 when none). A
 // wrong extension or header draws "Falsches Dateiformat" on the drawing area
 // and creates nothing. Returns the number of objects created.
+// A damaged file keeps what was read and says so (SymbolDamageMessage).
 int32_t LoadSymbolFile();
 // The same for bytes in memory; extension as ".KRS" etc. decides the header size.
 int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& extension);
 
+// What the last read found wrong: the file did not end with its end record
+// as its last byte (cut off, or its damage derailed the reading), or picture
+// records held data no object could be made of.
+struct TSymbolDamage {
+  bool cut = false;
+  int32_t records = 0;
+};
+inline TSymbolDamage gSymbolDamage;
+// The warning for a damaged symbol file of which read objects were read.
+std::string SymbolDamageMessage(const std::string& file, int32_t read);
+
 // Writes the selected objects to gSymbolSaveFileName. Unless
 // gClipboardCopyActive is set the selection first becomes one group named
-// like the file (upper case, no folder). The file is written to a temporary
-// name and renamed, so an existing symbol is never left cut off. Returns
-// false (and leaves the old file) when it cannot be written.
-bool SaveSymbolFile();
+// like the file (upper case, no folder). The file is written through
+// platform::SafeFileWriter, so an existing symbol is never left cut off.
+// Returns false (and leaves the old file) when it cannot be written; reason
+// then says why (German).
+bool SaveSymbolFile(std::string* reason = nullptr);
 // The bytes SaveSymbolFile writes, without grouping the selection.
 std::vector<uint8_t> BuildSymbolBytes();

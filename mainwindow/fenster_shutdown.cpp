@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include "architecture/architecturetool.h"
+#include "commands/filecommands.h"
 #include "commands/savedrawing.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
@@ -83,9 +85,16 @@ bool TFenster::Sichernunter1Click(QObject*) {
   } else {
     name = QFileDialog::getSaveFileName(this, "Zeichnung speichern unter",
                                         QString::fromStdString(proposal),
-                                        "Kelvora-Zeichnung (*.krz *.KRZ)")
+                                        "Kelvora-Zeichnung (*.krz *.KRZ)", nullptr,
+                                        QFileDialog::DontConfirmOverwrite)
                .toStdString();
   }
+  // The question names the file the save replaces, with the extension it adds.
+  if (!name.empty()) name = DrawingSaveName(name);
+  if (!name.empty() && QFileInfo(QString::fromStdString(name)).isFile() &&
+      platform::ShowMessage(platform::MsgType::Confirmation, OverwriteQuestion(name),
+                            platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+    name.clear();
   if (name.empty()) {
     gSaveCancelled = 1;
     return false;

@@ -43,6 +43,7 @@ bool AskFileName(const FileDialogRequest& request, std::string& chosen) {
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (!request.askOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.title.empty()) dialog.setWindowTitle(QString::fromStdString(request.title));
   if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
   if (!request.filter.empty())

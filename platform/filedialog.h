@@ -23,6 +23,9 @@ struct FileDialogRequest {
   // When set: receives the 1-based position in `filter` of the filter the
   // user chose (a responder sets it as the user would).
   int* chosenFilter = nullptr;
+  // A save dialog asks before a chosen file is replaced; a caller that adds
+  // an extension to the name asks itself, for the name it really writes.
+  bool askOverwrite = true;
 };
 
 using FileDialogResponder = std::function<bool(const FileDialogRequest&, std::string& chosen)>;

@@ -1,8 +1,9 @@
 // GIF89a writer: palette choice and LZW compression of one image.
 #include "platform/gifwriter.h"
 
-#include <QSaveFile>
 #include <QString>
+
+#include "platform/safefile.h"
 
 #include <algorithm>
 #include <array>
@@ -271,13 +272,7 @@ QByteArray EncodeGif(const QImage& picture) {
 bool WriteGifFile(const QImage& picture, const std::string& path) {
   const QByteArray data = EncodeGif(picture);
   if (data.isEmpty()) return false;
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(data) != data.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteFileOrReport(path, std::string_view(data.constData(), static_cast<size_t>(data.size())));
 }
 
 }  // namespace platform

@@ -17,8 +17,8 @@ inline constexpr int kGifMaxSide = 65535;
 // The GIF file of the picture; empty for a null picture or one larger than
 // kGifMaxSide on either side.
 QByteArray EncodeGif(const QImage& picture);
-// Writes the GIF file of the picture to path through a temporary file that
-// is renamed at the end. False when nothing was written.
+// Writes the GIF file of the picture to path through the safe writer; a
+// failure is shown to the user. False when nothing was written.
 bool WriteGifFile(const QImage& picture, const std::string& path);
 
 }  // namespace platform

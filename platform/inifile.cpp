@@ -4,13 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <fstream>
 #include <iterator>
 
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "platform/safefile.h"
 
 namespace platform {
 
@@ -221,13 +221,9 @@ bool IniFile::UpdateFile() {
     for (const Line& l : s.lines) text += l.text + "\r\n";
   }
   const std::string bytes = Utf8ToCp1252(text);
-  QSaveFile file(QString::fromStdString(path_));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
+  failure_.clear();
+  if (!WriteFileSafely(path_, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &failure_))
     return false;
-  }
-  if (!file.commit()) return false;
   modified_ = false;
   return true;
 }

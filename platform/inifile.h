@@ -59,9 +59,11 @@ class IniFile {
   // Removes the key from the (first) section of that name.
   void DeleteKey(std::string_view section, std::string_view key);
 
-  // Writes the whole file: to a temporary file beside it, then renamed over
-  // it, so that a failed write never leaves a cut-off file. False on failure.
+  // Writes the whole file through SafeFileWriter, so that a failed write
+  // never leaves a cut-off file. False on failure; WriteFailure says why.
   bool UpdateFile();
+  // Why the last UpdateFile failed (German), "" after a good one.
+  const std::string& WriteFailure() const { return failure_; }
   // True when something was written since the file was read or saved.
   bool Modified() const { return modified_; }
 
@@ -87,6 +89,7 @@ class IniFile {
   std::string path_;
   std::vector<Section> sections_;
   bool modified_ = false;
+  std::string failure_;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,6 @@
-// Operating-system services on POSIX and Qt.
+// Operating-system services on POSIX and Qt, and the safe writer of
+// platform/safefile.h (a temporary file beside the target, synced, then
+// renamed).
 #include "platform/system.h"
 
 #include <QDir>
@@ -6,6 +8,16 @@
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/messages.h"
+#include "platform/safefile.h"
 
 namespace platform {
 
@@ -24,6 +36,283 @@ std::string UserName() {
   if (const char* u = std::getenv("USER"); u && *u) return u;
   if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
   return "";
+}
+
+}  // namespace platform
+
+// ---------------------------------------------------------------------------
+// The safe writer
+
+namespace platform {
+
+namespace {
+
+FileSystemCalls& InstalledCalls() {
+  static FileSystemCalls calls = SystemFileCalls();
+  return calls;
+}
+
+std::string FolderOfPath(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A name beside path that no other file has: hidden, with the process and
+// a counter, so that two saves never meet.
+std::string TemporaryNameBeside(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  const auto slash = path.find_last_of('/');
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  return FolderOfPath(path) + "." + file + ".tmp" + std::to_string(::getpid()) + "-" +
+         std::to_string(counter.fetch_add(1));
+}
+
+// Opens a new file that did not exist, under a fresh temporary name.
+int OpenTemporaryBeside(const std::string& path, std::string& name, int& error) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = TemporaryNameBeside(path);
+    const int fd = InstalledCalls().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    error = errno;
+    if (error != EEXIST) break;
+  }
+  name.clear();
+  return -1;
+}
+
+// Writes all n bytes; the error number on failure, 0 on success.
+int WriteAllBytes(int fd, const void* data, size_t n) {
+  const auto* p = static_cast<const char*>(data);
+  while (n > 0) {
+    const ssize_t done = InstalledCalls().write(fd, p, n);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    // A write that takes nothing will take nothing the next time either.
+    if (done == 0) return ENOSPC;
+    p += done;
+    n -= static_cast<size_t>(done);
+  }
+  return 0;
+}
+
+// Flushes the file to the disk and closes it; the error number or 0. A file
+// system that cannot sync (EINVAL) keeps the data as well as it can.
+int SyncAndClose(int fd) {
+  int error = 0;
+  if (InstalledCalls().fsync(fd) != 0 && errno != EINVAL) error = errno;
+  if (InstalledCalls().close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// Makes the renames in folder durable. Failures change nothing the user
+// could act on, so they are not reported.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+FileSystemCalls SystemFileCalls() {
+  FileSystemCalls c;
+  c.open = [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); };
+  c.write = [](int fd, const void* data, size_t n) { return ::write(fd, data, n); };
+  c.fsync = [](int fd) { return ::fsync(fd); };
+  c.close = [](int fd) { return ::close(fd); };
+  c.link = [](const char* from, const char* to) { return ::link(from, to); };
+  c.rename = [](const char* from, const char* to) { return ::rename(from, to); };
+  c.unlink = [](const char* path) { return ::unlink(path); };
+  return c;
+}
+
+void SetFileSystemCalls(FileSystemCalls calls) { InstalledCalls() = std::move(calls); }
+
+bool FolderIsWritable(const std::string& folder) {
+  std::string name;
+  int error = 0;
+  const int fd = OpenTemporaryBeside((folder.empty() || folder.back() == '/' ? folder : folder + "/") + "probe",
+                                     name, error);
+  if (fd < 0) return false;
+  InstalledCalls().close(fd);
+  InstalledCalls().unlink(name.c_str());
+  return true;
+}
+
+std::string WriteFailureReason(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "Der Datenträger ist voll.";
+    case EACCES:
+    case EPERM: return "Sie haben keine Schreibberechtigung für diesen Ordner oder diese Datei.";
+    case EROFS: return "Der Datenträger ist schreibgeschützt.";
+    case EISDIR: return "Unter diesem Namen steht ein Ordner.";
+    case ENOENT:
+    case ENOTDIR: return "Der Ordner existiert nicht.";
+    case EBUSY:
+    case ETXTBSY: return "Die Datei wird von einem anderen Programm benutzt.";
+    case ENAMETOOLONG: return "Der Name ist zu lang.";
+    case EIO: return "Der Datenträger meldet einen Schreibfehler.";
+    default: return std::string("Die Datei kann nicht geschrieben werden (") + std::strerror(error) + ").";
+  }
+}
+
+SafeFileWriter::SafeFileWriter(std::string path, std::string backup)
+    : path_(std::move(path)), backup_(std::move(backup)) {
+  if (path_.empty()) {
+    Fail(ENOENT);
+    return;
+  }
+  // A link is written through: the file it names is replaced, the link stays.
+  struct stat st {};
+  if (::lstat(path_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(path_.c_str(), nullptr)) {
+      path_ = real;
+      std::free(real);
+    }
+  }
+  const bool exists = ::stat(path_.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    Fail(EISDIR);
+    return;
+  }
+  // A file the user may not change is not replaced behind its back.
+  if (exists && ::access(path_.c_str(), W_OK) != 0) {
+    Fail(errno);
+    return;
+  }
+  struct stat bst {};
+  if (!backup_.empty() && ::stat(backup_.c_str(), &bst) == 0 && S_ISDIR(bst.st_mode)) {
+    Fail(EISDIR, backup_);
+    return;
+  }
+  int error = 0;
+  fd_ = OpenTemporaryBeside(path_, temp_, error);
+  if (fd_ < 0) {
+    Fail(error);
+    return;
+  }
+  // The new file keeps the permissions of the one it replaces.
+  if (exists) ::fchmod(fd_, st.st_mode & 07777);
+}
+
+SafeFileWriter::~SafeFileWriter() { Cancel(); }
+
+void SafeFileWriter::Fail(int error, const std::string& what) {
+  if (!reason_.empty()) return;
+  reason_ = what.empty() ? WriteFailureReason(error)
+                         : "Die Sicherheitskopie \"" + what + "\" kann nicht angelegt werden: " +
+                               WriteFailureReason(error);
+}
+
+bool SafeFileWriter::Write(const void* data, size_t n) {
+  if (!ok() || fd_ < 0) return false;
+  if (const int error = WriteAllBytes(fd_, data, n); error != 0) Fail(error);
+  return ok();
+}
+
+bool SafeFileWriter::MakeBackupCopy(const std::string& copy) {
+  const int in = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    Fail(errno, backup_);
+    return false;
+  }
+  const int out = InstalledCalls().open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (out < 0) {
+    Fail(errno, backup_);
+    ::close(in);
+    return false;
+  }
+  backupTemp_ = copy;
+  std::vector<char> buffer(1 << 16);
+  int error = 0;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    error = WriteAllBytes(out, buffer.data(), static_cast<size_t>(n));
+    if (error != 0) break;
+  }
+  ::close(in);
+  const int closing = SyncAndClose(out);
+  if (error == 0) error = closing;
+  if (error != 0) Fail(error, backup_);
+  return error == 0;
+}
+
+bool SafeFileWriter::Commit() {
+  if (fd_ >= 0) {
+    const int error = SyncAndClose(fd_);
+    fd_ = -1;
+    if (error != 0) Fail(error);
+  }
+  if (!ok() || temp_.empty()) {
+    Cancel();
+    return false;
+  }
+  // The old file is kept under a second temporary name before the new one
+  // takes its place: a link costs no space, a copy is made where links are
+  // not known.
+  struct stat st {};
+  if (!backup_.empty() && ::stat(path_.c_str(), &st) == 0) {
+    const std::string copy = TemporaryNameBeside(backup_);
+    if (InstalledCalls().link(path_.c_str(), copy.c_str()) == 0)
+      backupTemp_ = copy;
+    else if (!MakeBackupCopy(copy)) {
+      Cancel();
+      return false;
+    }
+  }
+  if (InstalledCalls().rename(temp_.c_str(), path_.c_str()) != 0) {
+    Fail(errno);
+    Cancel();
+    return false;
+  }
+  temp_.clear();
+  if (!backupTemp_.empty()) {
+    if (InstalledCalls().rename(backupTemp_.c_str(), backup_.c_str()) != 0) {
+      Fail(errno, backup_);
+      // Without its backup the save does not count: the old file goes back.
+      if (InstalledCalls().rename(backupTemp_.c_str(), path_.c_str()) == 0) backupTemp_.clear();
+      Cancel();
+      return false;
+    }
+    backupTemp_.clear();
+  }
+  SyncFolder(FolderOfPath(path_));
+  return true;
+}
+
+void SafeFileWriter::Cancel() {
+  if (fd_ >= 0) InstalledCalls().close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) InstalledCalls().unlink(temp_.c_str());
+  temp_.clear();
+  if (!backupTemp_.empty()) InstalledCalls().unlink(backupTemp_.c_str());
+  backupTemp_.clear();
+}
+
+bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, std::string* reason,
+                     const std::string& backup) {
+  SafeFileWriter file(path, backup);
+  const bool done = file.Write(bytes.data(), bytes.size()) && file.Commit();
+  if (!done && reason) *reason = file.Reason();
+  return done;
+}
+
+bool WriteFileSafely(const std::string& path, std::string_view bytes, std::string* reason) {
+  return WriteFileSafely(path, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, reason);
+}
+
+bool WriteFileOrReport(const std::string& path, std::string_view bytes) {
+  std::string reason;
+  if (WriteFileSafely(path, bytes, &reason)) return true;
+  ShowMessage(MsgType::Error, "Die Datei \"" + path + "\" konnte nicht gespeichert werden: " + reason);
+  return false;
 }
 
 }  // namespace platform

@@ -24,6 +24,7 @@
 #include "render/styledlines.h"
 #include "settings/dialogkit.h"
 #include "settings/numberinput.h"
+#include "settings/settingsfile.h"
 #include "settings/spinfield.h"
 #include "state/folders.h"
 #include "state/view.h"
@@ -393,7 +394,7 @@ void Tlinien_form::SaveClick() {
   platform::FileDialogRequest request;
   request.save = true;
   request.title = "Linienmuster speichern";
-  request.folder = FolderOf(gLastLinePatternFile);
+  request.folder = WritableSaveFolder(FolderOf(gLastLinePatternFile));
   request.filter = kFilter;
   std::string chosen;
   if (!platform::AskFileName(request, chosen)) return;

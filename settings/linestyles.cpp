@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cctype>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "platform/inifile.h"
 #include "platform/numbers.h"
 #include "settings/settingsfile.h"
+#include "platform/safefile.h"
 
 namespace {
 
@@ -214,13 +214,7 @@ bool WriteLinePatternFile(const std::string& path) {
     for (int i = 0; i < 12; ++i) add(platform::FloatToText(e.Dashes[i]));
   }
   const std::string bytes = platform::Utf8ToCp1252(text);
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return platform::WriteFileSafely(path, std::string_view(bytes.data(), bytes.size()));
 }
 
 int LineStyleOfListItem(int item) {

@@ -23,6 +23,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/safefile.h"
 #include "platform/system.h"
 #include "state/display.h"
 #include "state/settings.h"
@@ -85,13 +86,13 @@ bool LoadGroup(Body body) {
 
 // Tells the user, the first time in a run, that the settings file of that
 // name cannot be written.
-void ReportSettingsWriteFailure(const std::string& name) {
+void ReportSettingsWriteFailure(const std::string& name, const std::string& reason = {}) {
   if (!gSettingsWriteFailureReported) {
     gSettingsWriteFailureReported = true;
-    platform::ShowMessage(
-        platform::MsgType::Warning,
-        "Die Einstellungen können nicht gespeichert werden: Die Datei " + name +
-            " kann nicht geschrieben werden.\nÄnderungen gelten nur bis zum Programmende.");
+    platform::ShowMessage(platform::MsgType::Warning,
+                          "Die Einstellungen können nicht gespeichert werden: Die Datei " + name +
+                              " kann nicht geschrieben werden." + (reason.empty() ? "" : " " + reason) +
+                              "\nÄnderungen gelten nur bis zum Programmende.");
   }
 }
 
@@ -279,6 +280,21 @@ std::string UserConfigFolder() {
   return base.toStdString() + "/kelvora/";
 }
 
+std::string UserDataFolder() {
+  const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  return base.isEmpty() ? std::string() : base.toStdString() + "/kelvora/";
+}
+
+std::string WritableSaveFolder(const std::string& folder) {
+  if (!folder.empty() && QFileInfo(QString::fromStdString(folder)).isDir() && platform::FolderIsWritable(folder))
+    return folder;
+  const std::string program = ProgramFolderPath();
+  std::string below = !program.empty() && folder.rfind(program, 0) == 0 ? folder.substr(program.size()) : "";
+  const std::string own = UserDataFolder() + below;
+  QDir().mkpath(QString::fromStdString(own));
+  return WithSeparator(own);
+}
+
 std::string SettingsFileNameFor(const std::string& programPath, const std::string& userName,
                                 const std::string& settingsFolder,
                                 const std::string& configFolder) {
@@ -327,7 +343,7 @@ std::string SettingsFileName() {
 
 bool WriteSettingsFile(platform::IniFile& ini, const std::string& name) {
   if (ini.UpdateFile()) return true;
-  ReportSettingsWriteFailure(name);
+  ReportSettingsWriteFailure(name, ini.WriteFailure());
   return false;
 }
 

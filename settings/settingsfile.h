@@ -62,6 +62,15 @@ std::string ProgramFolderPath();
 // The user's configuration folder for the settings file, ending in "/"
 // ("" when the system gives none).
 std::string UserConfigFolder();
+// The user's own data folder, "$XDG_DATA_HOME/kelvora/" (by default
+// "~/.local/share/kelvora/"), ending in "/".
+std::string UserDataFolder();
+// The folder a save dialog proposes for the user's own files (symbols,
+// palettes, line patterns, dimension profiles) that the program keeps in
+// folder: folder itself where the user can write; otherwise the same place
+// below UserDataFolder (made when missing), so that a read-only
+// installation never proposes a folder where every save fails.
+std::string WritableSaveFolder(const std::string& folder);
 
 // The naming rule of the settings file: the program path without its
 // extension, "_", the user name and ".ini" (without a user name the program

@@ -81,6 +81,38 @@ TEST_F(PaletteTest, AWrongHeaderOrAShortFileIsRefusedAndChangesNothing) {
   EXPECT_TRUE(responder.Messages().empty());
 }
 
+// A file whose size does not fit its count (a damaged count, colours
+// missing or bytes behind them) keeps what was read and says so.
+TEST_F(PaletteTest, AFileNotOfItsCountsSizeSaysItIsDamaged) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    int read;  // colours taken over
+  } cases[] = {
+      {"count10.krp", Palette(10, 45), 10},
+      {"count50.krp", Palette(50, 45), 45},
+      {"more.krp", Palette(45, 45) + QByteArray("xy"), 45},
+  };
+  for (const auto& c : cases) {
+    for (int n = 1; n <= 45; ++n) gPaletteColours[n] = n;
+    responder.Clear();
+    const std::string path = File(c.name, c.bytes);
+    EXPECT_EQ(LoadPaletteFile(path), TPaletteLoad::Loaded) << c.name;
+    EXPECT_EQ(gPaletteColours[c.read], 1000 + c.read) << c.name;
+    if (c.read < 45) {
+      EXPECT_EQ(gPaletteColours[c.read + 1], c.read + 1) << c.name;
+    }
+    const int stated = static_cast<uint8_t>(c.bytes[8]);
+    EXPECT_EQ(responder.Texts(),
+              std::vector<std::string>{"Die Farbpalette \"" + path + "\" ist beschädigt: Die Datei hat " +
+                                       std::to_string(c.bytes.size()) + " Bytes statt der " +
+                                       std::to_string(9 + 4 * stated) + ", die sie für " + std::to_string(stated) +
+                                       " Farben haben müsste. Gelesen wurden " + std::to_string(c.read) +
+                                       " Farben."})
+        << c.name;
+  }
+}
+
 TEST_F(PaletteTest, FunctionGroupsDecideWhichColumnReacts) {
   struct Case {
     const char* button;

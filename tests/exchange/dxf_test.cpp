@@ -108,8 +108,11 @@ TEST_F(DxfTest, ExportWritesPrimitivesThatDxflibReadsBack) {
 
 TEST_F(DxfTest, ExportErrorIsReportedOnceWithItsCode) {
   Line(4900, 4950, 5000, 5000);
+  // A target that cannot be written is named with the reason, once.
   EXPECT_FALSE(ExportDxf(Path("no/such/folder/out.dxf")));
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"DXF-Export-Error 3"});
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Datei \"" + Path("no/such/folder/out.dxf") +
+                                                       "\" konnte nicht gespeichert werden: Der Ordner "
+                                                       "existiert nicht."});
   messages.Clear();
   Spit(Path("bad.qzv"), "QZ\r\nV 2.00\r\nBlattformat\r\nx\r\n");
   EXPECT_EQ(ConvertQzvToDxf(Path("bad.qzv"), Path("o.dxf")), 2);

@@ -328,7 +328,9 @@ TEST_F(PlaExportTest, FailedWriteIsReportedAndLeavesNoFile) {
   Line(4900, 4950, 5000, 5000);
   Spit(Path("old.pla"), "alt");
   EXPECT_FALSE(ExportPlaFile(Path("missing/folder/plan.pla")));
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Fehler beim Speichern aufgetreten!"});
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Datei \"" + Path("missing/folder/plan.pla") +
+                                                       "\" konnte nicht gespeichert werden: Der Ordner "
+                                                       "existiert nicht."});
   EXPECT_FALSE(std::filesystem::exists(Path("missing/folder/plan.pla")));
   // A directory in the way: the old content is never half overwritten.
   std::filesystem::create_directories(Path("dir.pla"));

@@ -417,6 +417,43 @@ TEST_F(QzvTest, AFileWithoutItsEndRecordKeepsWhatWasRead) {
   }
 }
 
+// A damaged file keeps what it read whole and says so: a damaged tag whose
+// record is then skipped line by line, a damaged line that reads as the end
+// record, and a group left open at the end.
+TEST_F(QzvTest, ADamagedFileSaysSoAndKeepsWhatWasRead) {
+  const std::string line = "L\r\n10\r\n10\r\n20\r\n20\r\n";
+  const struct {
+    const char* name;
+    std::string records;
+    std::size_t objects;
+    std::string damage;
+  } cases[] = {
+      {"whole", line + line + "Z\r\n", 2, ""},
+      {"damaged tag", line + "\xcc\r\n10\r\n10\r\n20\r\n20\r\n" + line + "Z\r\n", 2,
+       "5 Zeilen konnten nicht gelesen werden. "},
+      {"early end", line + "Z\r\n10\r\n10\r\n20\r\n20\r\n" + line + "Z\r\n", 1,
+       "Hinter dem Endezeichen folgen Daten, die nicht gelesen wurden. "},
+      {"group left open", "G\r\n0\r\n0\r\n1\r\n1\r\nTür\r\n" + line + "Z\r\n", 3,
+       "1 Gruppen sind nicht abgeschlossen. "},
+  };
+  for (const auto& c : cases) {
+    Spit(Path("d.qzv"), QzvText(c.records));
+    ClearForOpen();
+    messages.Clear();
+    ImportQzv(Path("d.qzv"), false);
+    EXPECT_EQ(gLoadFailed, 0) << c.name;
+    EXPECT_EQ(Describe().size(), c.objects) << c.name;
+    if (c.damage.empty()) {
+      EXPECT_TRUE(messages.Texts().empty()) << c.name;
+      continue;
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Datei \"" + Path("d.qzv") + "\" ist beschädigt: " +
+                                                         c.damage + "Gelesen wurden " +
+                                                         std::to_string(c.objects) + " Objekte."})
+        << c.name;
+  }
+}
+
 TEST_F(QzvTest, InsertModePutsFileLayersIntoSubLayersOfANewLayer) {
   BuildEveryKind();
   ASSERT_TRUE(WriteQzvTextFile(Path("ins.qzv")));

@@ -20,8 +20,18 @@ TEST_F(SaveFailureTest, AFolderThatDoesNotExistIsReportedAndNoSuccess) {
   gSaveDialogFileName = Path("fehlt/z.krz");
   EXPECT_FALSE(SaveDrawingFile());
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{
-                                  "Das Erstellen der Autosave-Datei ist fehlgeschlagen!\n\r\n\r"
-                                  "Bitte prüfen Sie das Speicherverzeichnis für die Autosave-Dateien."});
+                                  "Die Zeichnung konnte nicht als \"" + Path("fehlt/z.krz") +
+                                  "\" gespeichert werden: Der Ordner existiert nicht.\n\nDie Datei und ihre "
+                                  "Sicherheitskopie auf dem Datenträger sind unverändert."});
+  // The autosave names its folder setting.
+  messages.Clear();
+  gAutosaveRunning = 1;
+  EXPECT_FALSE(SaveDrawingFile());
+  gAutosaveRunning = 0;
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{
+                                  "Das Erstellen der Autosave-Datei \"" + Path("fehlt/z.krz") +
+                                  "\" ist fehlgeschlagen: Der Ordner existiert nicht.\n\nBitte prüfen Sie das "
+                                  "Speicherverzeichnis für die Autosave-Dateien."});
   EXPECT_EQ(gDrawingChanged, 1);
   EXPECT_EQ(gFileTransferActive, 0);
 }

@@ -2,14 +2,21 @@
 // autosave copies, backups opened read-only and formats not readable yet.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "commands/opendrawing.h"
 #include "commands/savedrawing.h"
 #include "files/newdrawing.h"
 #include "exchange/converter.h"
 #include "kernel/texts.h"
+#include "platform/safefile.h"
 #include "tests/files/drawingfile_fixture.h"
+#include "tests/support/faultydisk.h"
 
 namespace {
 
@@ -18,11 +25,14 @@ TEST(SaveNames, ExtensionIsReplacedByNameNotByLength) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"/d/Plan.dxf", "/d/Plan.krz"},  {"/d/Plan", "/d/Plan.krz"},
       {"/d/Plan.KRZ", "/d/Plan.KRZ"},  {"/d/Plan.krz", "/d/Plan.krz"},
-      {"/d/Plan.Krz", "/d/Plan.Krz"},  {"/d/Plan.ab", "/d/Plan.krz"},
+      {"/d/Plan.Krz", "/d/Plan.Krz"},  {"/d/Plan.ab", "/d/Plan.ab.krz"},
       {"/d.x/Plan", "/d.x/Plan.krz"},  {"/d/Plan.v1.zei", "/d/Plan.v1.krz"},
       {"/d/.hidden", "/d/.hidden.krz"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(DrawingSaveName(in), out) << in;
   EXPECT_EQ(SaveAsProposal("/d/Plan.dxf"), "/d/Plan.krz");
+  // Only a drawing extension is one: a date or a version stays in the name.
+  EXPECT_EQ(DrawingSaveName("/d/Plan 12.03.2026"), "/d/Plan 12.03.2026.krz");
+  EXPECT_EQ(SaveAsProposal("/d/Plan 12.03.2026.BAK"), "/d/Plan 12.03.2026.krz");
   EXPECT_EQ(BackupName("/d/Plan.KRZ"), "/d/Plan.BAK");
   EXPECT_EQ(AutosaveName("/z/Plan.KRZ", ""), "/z/Plan_autosave.KRZ");
   EXPECT_EQ(AutosaveName("/z/Plan.KRZ", "/a"), "/a/Plan_autosave.KRZ");
@@ -67,6 +77,154 @@ TEST_F(DispatchTest, SavingPlanDxfWritesKrzAndKeepsTheOldFileAsBackup) {
   std::filesystem::remove(Path("Plan.BAK"));
   ASSERT_TRUE(SaveDrawing());
   EXPECT_FALSE(std::filesystem::exists(Path("Plan.BAK")));
+}
+
+class SafeSaveTest : public DispatchTest {
+ protected:
+  // plan.krz holds a drawing of one line, plan.BAK an older backup; the
+  // drawing in memory has three lines and is changed.
+  void SetUp() override {
+    DispatchTest::SetUp();
+    OneLine();
+    old = Save("plan.krz");
+    OneLine();
+    OneLine();
+    fresh = Save("neu.krz");
+    std::filesystem::remove(Path("neu.krz"));
+    ResetFiles();
+  }
+  void ResetFiles() {
+    std::filesystem::remove_all(Path("plan.krz"));
+    WriteAll(Path("plan.krz"), old);
+    WriteAll(Path("plan.BAK"), oldBackup);
+    gSaveDialogFileName = Path("plan.krz");
+    gDrawingChanged = 1;
+    messages.Clear();
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString()))
+      if (e.path().filename() != "std" && e.path().filename() != "drw") names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::vector<uint8_t> old, fresh;
+  const std::vector<uint8_t> oldBackup{'a', 'l', 't', 'e', 's'};
+};
+
+// Whatever fails on the way, the drawing's file and its backup stay byte for
+// byte as they were, no temporary file is left, the user reads which file
+// could not be written and why, and the drawing still counts as changed.
+TEST_F(SafeSaveTest, AFailedSaveChangesNeitherTheFileNorItsBackup) {
+  const std::string backup = Path("plan.BAK");
+  const struct Fault {
+    const char* what;
+    std::function<void(FaultyDisk&)> arrange;
+    std::string reason;
+  } faults[] = {
+      {"disk full half way", [&](FaultyDisk& d) { d.spaceLeft = static_cast<int64_t>(fresh.size() / 2); },
+       "Der Datenträger ist voll."},
+      // The cut the old writer left: all but a few kilobytes fit.
+      {"disk full near the end", [&](FaultyDisk& d) { d.spaceLeft = static_cast<int64_t>(fresh.size()) - 3000; },
+       "Der Datenträger ist voll."},
+      {"folder not writable", [&](FaultyDisk& d) { d.refusedFolder = dir.path().toStdString(); },
+       "Sie haben keine Schreibberechtigung für diesen Ordner oder diese Datei."},
+      {"backup copy fails",
+       [&](FaultyDisk& d) {
+         d.noLinks = true;
+         d.spaceLeft = static_cast<int64_t>(fresh.size() + old.size() / 2);
+       },
+       "Die Sicherheitskopie \"" + backup + "\" kann nicht angelegt werden: Der Datenträger ist voll."},
+      {"file held by another program", [&](FaultyDisk& d) { d.busy = Path("plan.krz"); },
+       "Die Datei wird von einem anderen Programm benutzt."},
+  };
+  for (const Fault& f : faults) {
+    ResetFiles();
+    {
+      FaultyDisk disk;
+      f.arrange(disk);
+      EXPECT_FALSE(SaveDrawing()) << f.what;
+    }
+    EXPECT_EQ(ReadAll(Path("plan.krz")), old) << f.what;
+    EXPECT_EQ(ReadAll(backup), oldBackup) << f.what;
+    EXPECT_EQ(Files(), (std::vector<std::string>{"plan.BAK", "plan.krz"})) << f.what;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Zeichnung konnte nicht als \"" + Path("plan.krz") +
+                                                         "\" gespeichert werden: " + f.reason +
+                                                         "\n\nDie Datei und ihre Sicherheitskopie auf dem "
+                                                         "Datenträger sind unverändert."})
+        << f.what;
+    EXPECT_EQ(gDrawingChanged, 1) << f.what;
+  }
+
+  // A folder under the drawing's name stays a folder.
+  ResetFiles();
+  std::filesystem::remove(Path("plan.krz"));
+  std::filesystem::create_directory(Path("plan.krz"));
+  EXPECT_FALSE(SaveDrawing());
+  EXPECT_TRUE(std::filesystem::is_directory(Path("plan.krz")));
+  EXPECT_EQ(ReadAll(backup), oldBackup);
+  EXPECT_TRUE(messages.Saw("Die Zeichnung konnte nicht als \"" + Path("plan.krz") +
+                           "\" gespeichert werden: Unter diesem Namen steht ein Ordner.\n\nDie Datei und ihre "
+                           "Sicherheitskopie auf dem Datenträger sind unverändert."));
+  EXPECT_EQ(gDrawingChanged, 1);
+
+  // With room again (on a disk without links too) the save goes through:
+  // the old drawing is the backup, the new one stands whole under the name.
+  ResetFiles();
+  FaultyDisk noLinks;
+  noLinks.noLinks = true;
+  EXPECT_TRUE(SaveDrawing());
+  EXPECT_EQ(ReadAll(Path("plan.krz")), fresh);
+  EXPECT_EQ(ReadAll(backup), old);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"plan.BAK", "plan.krz"}));
+  EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(gDrawingChanged, 0);
+}
+
+// The writer killed before any one of its steps: under the drawing's name
+// stands always one whole drawing, the old or the new, and the backup is
+// the older backup or the old drawing.
+TEST_F(SafeSaveTest, AWriterKilledBetweenItsStepsLeavesAWholeDrawing) {
+  constexpr int kKilled = 42;
+  for (int step = 1;; ++step) {
+    ASSERT_LT(step, 50);
+    ResetFiles();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Only system calls after the fork: the child ends at the step.
+      auto calls = platform::SystemFileCalls();
+      auto count = std::make_shared<int>(0);
+      auto before = [count, step] {
+        if (++*count == step) _exit(kKilled);
+      };
+      auto real = calls;
+      calls.open = [=](const char* p, int f, mode_t m) { return before(), real.open(p, f, m); };
+      calls.write = [=](int fd, const void* d, size_t n) { return before(), real.write(fd, d, n); };
+      calls.fsync = [=](int fd) { return before(), real.fsync(fd); };
+      calls.close = [=](int fd) { return before(), real.close(fd); };
+      calls.link = [=](const char* a, const char* b) { return before(), real.link(a, b); };
+      calls.rename = [=](const char* a, const char* b) { return before(), real.rename(a, b); };
+      platform::SetFileSystemCalls(calls);
+      const bool saved = platform::WriteFileSafely(Path("plan.krz"), fresh, nullptr, Path("plan.BAK"));
+      _exit(saved ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const auto now = ReadAll(Path("plan.krz"));
+    EXPECT_TRUE(now == old || now == fresh) << "step " << step << ": " << now.size() << " bytes";
+    const auto backup = ReadAll(Path("plan.BAK"));
+    EXPECT_TRUE(backup == oldBackup || backup == old) << "step " << step;
+    if (WEXITSTATUS(status) != kKilled) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(now, fresh);
+      EXPECT_EQ(backup, old);
+      EXPECT_GT(step, 5);  // open, write, sync, close, link and two renames were each cut
+      break;
+    }
+  }
 }
 
 TEST_F(DispatchTest, AutosaveWritesACopyAndTheDrawingKeepsItsName) {

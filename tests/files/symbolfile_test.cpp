@@ -420,6 +420,58 @@ TEST_F(SymbolFileTest, CutAndFlippedFilesNeverOverrunOrUnbalanceGroups) {
   }
 }
 
+// A damaged symbol keeps what was read and says so, with how much was read:
+// a file cut off, one whose damage reads as an early end record, and one
+// with bytes behind its end. A whole file says nothing.
+TEST_F(SymbolFileTest, ADamagedSymbolSaysSoAndKeepsWhatWasRead) {
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(AddLine(0, k, 0, k + 5, 5));
+    StampNewObject(gObjectCount);
+    SetSelected(gObjectCount, 1);
+  }
+  gSymbolSaveFileName = Path("teil.krs");
+  ASSERT_TRUE(SaveSymbolFile());
+  const auto whole = ReadAll(Path("teil.krs"));
+  // The file ends with the three line records (33 bytes each), "Y" and "Z".
+  const size_t thirdLine = whole.size() - 2 - 33;
+  ASSERT_EQ(whole[thirdLine], 'L');
+  auto earlyEnd = whole;
+  earlyEnd[thirdLine] = 'Z';
+  auto trailing = whole;
+  trailing.push_back('L');
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool damaged;
+  } cases[] = {
+      {"whole", whole, false},
+      {"cut in the third line", std::vector<uint8_t>(whole.begin(), whole.begin() + thirdLine + 10), true},
+      {"early end record", earlyEnd, true},
+      {"bytes behind the end", trailing, true},
+  };
+  for (const auto& c : cases) {
+    ClearDrawing();
+    ClearUndoHistory();
+    WriteAll(Path("lesen.krs"), c.bytes);
+    gSymbolOpenFileName = Path("lesen.krs");
+    messages.Clear();
+    const int32_t read = LoadSymbolFile();
+    EXPECT_EQ(read, gObjectCount) << c.what;
+    if (!c.damaged) {
+      EXPECT_TRUE(messages.Texts().empty()) << c.what;
+      EXPECT_EQ(Existing(kKindLine), 3) << c.what;
+      continue;
+    }
+    EXPECT_EQ(Existing(kKindLine), c.bytes == trailing ? 3 : 2) << c.what;
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Die Symboldatei \"" + Path("lesen.krs") +
+                                       "\" ist beschädigt: Die Datei endet vorzeitig oder ist ab einer Stelle "
+                                       "unlesbar. Gelesen wurden " +
+                                       std::to_string(read) + " Objekte, alle weiteren fehlen."})
+        << c.what;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -26,6 +27,7 @@
 #include "state/attributes.h"
 #include "state/files.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
+#include "tests/support/faultydisk.h"
 
 namespace {
 
@@ -173,7 +175,9 @@ TEST_F(SavingOpeningTest, SavingKeepsTheFilesOwnNameAndCase) {
                {"Gross.KRZ", "Gross.KRZ"},
                {"Gemischt.Krz", "Gemischt.Krz"},
                {"klein.krz", "klein.krz"},
-               {"fremd.dxf", "fremd.krz"}};
+               {"fremd.dxf", "fremd.krz"},
+               {"Plan 12.03.2026", "Plan 12.03.2026.krz"},
+               {"Plan v1.5", "Plan v1.5.krz"}};
   for (const Case& c : cases) {
     QDir(QString::fromStdString(folder)).removeRecursively();
     QDir().mkpath(QString::fromStdString(folder));
@@ -197,6 +201,54 @@ TEST_F(SavingOpeningTest, SavingKeepsTheFilesOwnNameAndCase) {
   EXPECT_FALSE(FilesInFolder().contains("x.KRZ"));
   EXPECT_GT(QFileInfo(QString::fromStdString(file)).size(), before);
   EXPECT_EQ(gDrawingChanged, 0);
+}
+
+// "Zeichnung speichern unter..." asks before it replaces a file, also when
+// the typed name lacks the extension the save adds; "Nein" writes nothing
+// and keeps the drawing changed. The real dialog leaves the question to the
+// program, so it is asked once, for the name really written.
+TEST_F(SavingOpeningTest, SaveAsAsksBeforeReplacingAFile) {
+  TFenster& w = Start();
+  const std::string plan = SavedDrawing(w, "plan.krz");
+  const qint64 size = QFileInfo(QString::fromStdString(plan)).size();
+  const std::string question = OverwriteQuestion(plan);
+  struct Case {
+    const char* typed;
+    platform::MsgResult answer;
+    bool replaced;
+  } cases[] = {{"plan", platform::MsgResult::No, false},
+               {"plan.krz", platform::MsgResult::No, false},
+               {"plan", platform::MsgResult::Yes, true}};
+  for (const Case& c : cases) {
+    Line(90);
+    messages.Clear();
+    messages.Answer(c.answer);
+    AnswerFileDialogs({folder + c.typed});
+    w.CheckedAction("Sichernunter1").trigger();
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{question}) << c.typed;
+    EXPECT_EQ(QFileInfo(QString::fromStdString(plan)).size() != size, c.replaced) << c.typed;
+    EXPECT_EQ(gDrawingChanged, c.replaced ? 0 : 1) << c.typed;
+    // Replaced, the old file is the backup; nothing else is written.
+    const QStringList written = c.replaced ? QStringList{"plan.BAK", "plan.krz"} : QStringList{"plan.krz"};
+    EXPECT_EQ(FilesInFolder(), written) << c.typed;
+  }
+
+  // Through the real dialog, with the file's own name chosen.
+  platform::SetFileDialogResponder(nullptr);
+  Line(120);
+  messages.Clear();
+  messages.Answer(platform::MsgResult::No);
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(QString::fromStdString(plan));
+    static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, as its button
+  });
+  const qint64 before = QFileInfo(QString::fromStdString(plan)).size();
+  w.CheckedAction("Sichernunter1").trigger();
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{question});
+  EXPECT_EQ(QFileInfo(QString::fromStdString(plan)).size(), before);
+  EXPECT_EQ(gDrawingChanged, 1);
 }
 
 // The autosave asks nothing: a drawing without a name goes silently to the
@@ -287,10 +339,55 @@ TEST_F(SavingOpeningTest, SymbolSaveAddsTheExtensionAndReportsAFailure) {
     } else {
       EXPECT_TRUE(FilesInFolder().isEmpty()) << c.typed;
       EXPECT_TRUE(
-          messages.Saw("Das Symbol \"" + c.typed + ".KRS\" konnte nicht gespeichert werden."))
+          messages.Saw("Das Symbol \"" + c.typed + ".KRS\" konnte nicht gespeichert werden: Der Ordner existiert nicht."))
           << c.typed;
     }
   }
+}
+
+// Where the program folder is read-only, the symbol and palette saves
+// propose the same place in the user's data folder (XDG), made for them, and
+// the save goes there; a writable program folder is proposed as it is.
+TEST_F(SavingOpeningTest, SymbolAndPaletteSavesProposeAFolderTheUserCanWrite) {
+  TFenster& w = Start();
+  QTemporaryDir dataHome;
+  const QByteArray keptDataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+  const std::string own = dataHome.path().toStdString() + "/kelvora/";
+  const std::string symbols = TestProgramFolder() + "Symbole/Architektur/";
+  QDir().mkpath(QString::fromStdString(symbols));
+  gSymbolCatalogueFolder = symbols;
+  const struct {
+    const char* what;
+    std::function<void()> save;
+    std::string programFolder, userFolder, file;
+  } saves[] = {
+      {"symbol",
+       [&] {
+         Line(10);
+         SetSelected(gObjectCount, 1);
+         gSelectionPresent = 1;
+         ComputeSelectionExtents();
+         w.CheckedAction("Definieren1").trigger();
+       },
+       symbols, own + "Symbole/Architektur/", "tisch.krs"},
+      {"palette", [&] { w.CheckedButton("SpeedButton2").click(); }, TestProgramFolder(), own, "farben.krp"},
+  };
+  for (const auto& s : saves) {
+    for (const bool readOnly : {false, true}) {
+      SCOPED_TRACE(std::string(s.what) + (readOnly ? ", read-only installation" : ""));
+      FaultyDisk disk;
+      if (readOnly) disk.refusedFolder = TestProgramFolder();
+      const std::string expected = readOnly ? s.userFolder : s.programFolder;
+      fileRequests.clear();
+      AnswerFileDialogs({expected + s.file});
+      s.save();
+      ASSERT_EQ(fileRequests.size(), 1u);
+      EXPECT_EQ(fileRequests[0].folder, expected);
+      EXPECT_TRUE(QFile::exists(QString::fromStdString(expected + s.file)));
+    }
+  }
+  qputenv("XDG_DATA_HOME", keptDataHome);
 }
 
 // The patterns of every filter match both cases; the dialog shows the
