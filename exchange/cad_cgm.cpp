@@ -608,6 +608,18 @@ class CgmClearText {
   }
 };
 
+// A metafile in the character encoding begins with BEGIN METAFILE as the
+// bytes 3/0 2/0, after an escape sequence that announces the encoding, if any.
+bool CharacterEncoded(const std::string& d) {
+  std::size_t p = 0;
+  if (p < d.size() && d[p] == '\x1B') {
+    ++p;
+    while (p < d.size() && d[p] >= 0x20 && d[p] <= 0x2F) ++p;
+    ++p;
+  }
+  return p + 1 < d.size() && d[p] == 0x30 && d[p + 1] == 0x20;
+}
+
 }  // namespace
 
 void ReadCadCgm(TCadImage& image, const std::string& path) {
@@ -633,6 +645,10 @@ void ReadCadCgm(TCadImage& image, const std::string& path) {
   } else if (head == "BEGMF") {
     CgmClearText r(builder, data);
     complete = r.Run();
+  } else if (CharacterEncoded(data)) {
+    throw TCadError(
+        "Die CGM-Datei ist in der Zeichen-Codierung geschrieben; diese Codierung wird nicht "
+        "gelesen (nur binäre CGM-Dateien und CGM-Dateien im Klartext).");
   } else {
     throw TCadError("Die Datei ist keine CGM-Datei.");
   }

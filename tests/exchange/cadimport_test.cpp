@@ -934,4 +934,35 @@ TEST_F(CadImportTest, EntitiesWithoutAColourToResolveAreBlack) {
                                  {"0 0 L 0.00,0.00 5.00,0.00", "Plan 0 L 0.00,-1.00 5.00,-1.00"}));
 }
 
+// Plots of measuring instruments draw in user units onto the scaling
+// points; drill plots hold only dots. Both arrive at their size, without a
+// message.
+TEST_F(CadImportTest, HpglPlotsInUserUnitsAndPlotsOfDotsArriveAtTheirSize) {
+  struct Case {
+    const char* file;
+    double width, height;  // of the lines' extents, mm
+    int dots;              // lines of no length
+  } cases[] = {{"analyser.plt", 200, 150, 0}, {"drill-marks.plt", 20, 10, 4}};
+  for (const Case& c : cases) {
+    answers.Clear();
+    const int32_t before = gObjectCount;
+    ASSERT_TRUE(ImportCadFile(std::string(KELVORA_SOURCE_DIR "/tests/exchange/data/") + c.file));
+    gImportRunning = 0;
+    EXPECT_TRUE(answers.Messages().empty()) << c.file << ": " << answers.Texts().front();
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    int dots = 0;
+    for (int32_t i = before + 1; i <= gObjectCount; ++i) {
+      if (GetObjectKind(i) != kKindLine) continue;
+      double x1, y1, x2, y2;
+      GetLinePoints(i, x1, y1, x2, y2);
+      if (x1 == x2 && y1 == y2) ++dots;
+      left = std::min({left, x1, x2}), right = std::max({right, x1, x2});
+      top = std::min({top, y1, y2}), bottom = std::max({bottom, y1, y2});
+    }
+    EXPECT_NEAR((right - left) * gZoom, c.width, 0.01) << c.file;
+    EXPECT_NEAR((bottom - top) * gZoom, c.height, 0.01) << c.file;
+    EXPECT_EQ(dots, c.dots) << c.file;
+  }
+}
+
 }  // namespace
