@@ -186,22 +186,22 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
   // with what is drawn below cannot be taken over.
   auto boxFill = [&](uint32_t rop, double x, double y, double w, double h) {
     const uint32_t op = (rop >> 16) & 0xFF;
-    WmfPrimitive box;
-    box.kind = WmfPrimitive::Polygon;
-    box.xy = {x, y, x + w, y, x + w, y + h, x, y + h};
-    box.stroked = false;
+    WmfPrimitive filledBox;
+    filledBox.kind = WmfPrimitive::Polygon;
+    filledBox.xy = {x, y, x + w, y, x + w, y + h, x, y + h};
+    filledBox.stroked = false;
     if (op == 0xF0) {  // PATCOPY
-      box.filled = brush.on;
-      box.brushColour = brush.colour;
-      patternUsed(box);
+      filledBox.filled = brush.on;
+      filledBox.brushColour = brush.colour;
+      patternUsed(filledBox);
     } else if (op == 0x00 || op == 0xFF) {  // BLACKNESS, WHITENESS
-      box.filled = true;
-      box.brushColour = op == 0 ? 0x000000 : 0xFFFFFF;
+      filledBox.filled = true;
+      filledBox.brushColour = op == 0 ? 0x000000 : 0xFFFFFF;
     } else {
       LeaveOut(leftOut, "Rasteroperation", "Rasteroperationen");
       return;
     }
-    if (box.filled && w != 0 && h != 0) result.push_back(box);
+    if (filledBox.filled && w != 0 && h != 0) result.push_back(filledBox);
   };
   while (p + 6 <= d.size()) {
     const uint32_t words = b.U32(p);

@@ -332,6 +332,10 @@ TEST_F(CadReaderTest, WhatAnImportLeavesOutIsNamedAndCountedOnce) {
        "Nicht übernommen: 2 Füllungen."},
       {"flaechen.plt", "IN;PU0,0;RA400,400;PU;PM0;PD400,0,400,400;PM2;FP;EP;ER100,100;WG50,0,90;",
        "Nicht übernommen: 3 Füllungen."},
+      {"flaechen.cgm",
+       "BEGMF 'x'; BEGPIC 'p'; BEGPICBODY; INTSTYLE solid; RECT (0,0) (10,5); CIRCLE (5,5) 2;"
+       " LINE (0,0) (9,9); INTSTYLE hollow; RECT (0,0) (2,2); ENDPIC; ENDMF;",
+       "Nicht übernommen: 2 Füllungen."},
   };
   for (const Case& c : cases) {
     Spit(Path(c.file), c.data);
