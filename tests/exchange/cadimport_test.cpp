@@ -649,9 +649,9 @@ TEST_F(CadImportTest, HpglSvgAndCgmArriveWithLinesArcsAndTexts) {
   Spit(Path("plot.plt"), "IN;SP1;PU0,0;PD400,0,400,400;PU;PA800,0;CI200;PU0,800;PD;AA0,0,90;PU40,40;SI0.5,0.5;LBPlan\x03;");
   Spit(Path("bild.svg"),
        "<svg xmlns='http://www.w3.org/2000/svg' width='100mm' height='100mm' viewBox='0 0 100 100'>"
-       "<g id='Rahmen' stroke='#ff0000'><line x1='0' y1='0' x2='10' y2='0'/>"
+       "<g id='Rahmen' stroke='#ff0000' fill='none'><line x1='0' y1='0' x2='10' y2='0'/>"
        "<path d='M 0 20 A 10 10 0 0 1 20 20'/></g>"
-       "<circle cx='50' cy='50' r='5'/><text x='5' y='90' font-size='4'>Titel</text></svg>");
+       "<circle cx='50' cy='50' r='5' fill='none'/><text x='5' y='90' font-size='4'>Titel</text></svg>");
   Spit(Path("clear.cgm"),
        "BEGMF 'x'; BEGPIC 'p'; BEGPICBODY; LINE (0,0) (10,0) (10,10); CIRCLE (50,50) 5;"
        " ARC3PT (0,0) (10,10) (20,0); CHARHEIGHT 3; TEXT (1,2) final 'Notiz'; ENDPIC; ENDMF;");

@@ -76,6 +76,25 @@ class CadReaderTest : public ExchangeTest {
     for (const std::string& x : v) s += x + "\n";
     return s;
   }
+  // Plots and the entities each should give.
+  struct PlotCase {
+    const char* what;
+    std::string plot;
+    std::vector<std::string> expected;
+  };
+  template <std::size_t N>
+  void ExpectPlots(const PlotCase (&cases)[N]) {
+    for (const PlotCase& c : cases) {
+      std::vector<std::string> got;
+      try {
+        got = Read("plot.plt", c.plot);
+      } catch (const TCadError& e) {
+        ADD_FAILURE() << c.what << ": " << e.what();
+        continue;
+      }
+      EXPECT_EQ(got, c.expected) << c.what << "\n" << Joined(got);
+    }
+  }
 };
 
 TEST_F(CadReaderTest, SvgDrawsWhatUseNamesAndNothingThatIsOnlyDefinedOrHidden) {
@@ -116,11 +135,7 @@ std::string Pe(long n) {
 }
 
 TEST_F(CadReaderTest, HpglReadsCommentsEncodedPolylinesCurvesWedgesAndPolygons) {
-  struct Case {
-    const char* what;
-    std::string plot;
-    std::vector<std::string> expected;
-  } cases[] = {
+  const PlotCase cases[] = {
       {"comment",
        "IN;CO \"Erzeugt von Zeichenprogramm, Version 2; Blatt A4\";SP1;PA0,0;PD400,0;PU;",
        {"open n2 0.00,0.00 10.00,0.00 10.00,0.00"}},
@@ -144,26 +159,13 @@ TEST_F(CadReaderTest, HpglReadsCommentsEncodedPolylinesCurvesWedgesAndPolygons) 
        "IN;PU400,400;PM0;CI200;PM2;EP;",
        {"closed n2 15.00,10.00~1.00 5.00,10.00~1.00 5.00,10.00~1.00"}},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> got;
-    try {
-      got = Read("plot.plt", c.plot);
-    } catch (const TCadError& e) {
-      ADD_FAILURE() << c.what << ": " << e.what();
-      continue;
-    }
-    EXPECT_EQ(got, c.expected) << c.what << "\n" << Joined(got);
-  }
+  ExpectPlots(cases);
 }
 
 // User units (SC onto the scaling points of IP, in its three types), the
 // turned plot (RO) and dots where the pen only touched the paper.
 TEST_F(CadReaderTest, HpglScalesUserUnitsTurnsThePlotAndKeepsDots) {
-  struct Case {
-    const char* what;
-    std::string plot;
-    std::vector<std::string> expected;
-  } cases[] = {
+  const PlotCase cases[] = {
       {"stretched onto P1 and P2", "IN;IP0,0,4000,2000;SC0,100,0,100;PU0,0;PD100,100;PU;",
        {"open n2 0.00,0.00 100.00,50.00 100.00,50.00"}},
       {"undistorted, centred", "IN;IP0,0,4000,2000;SC0,100,0,100,1;PU0,0;PD100,100;PU;",
@@ -187,16 +189,7 @@ TEST_F(CadReaderTest, HpglScalesUserUnitsTurnsThePlotAndKeepsDots) {
       {"a touch before a stroke is no dot", "IN;PU0,0;PD;PD400,0;PU;",
        {"open n2 0.00,0.00 10.00,0.00 10.00,0.00"}},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> got;
-    try {
-      got = Read("plot.plt", c.plot);
-    } catch (const TCadError& e) {
-      ADD_FAILURE() << c.what << ": " << e.what();
-      continue;
-    }
-    EXPECT_EQ(got, c.expected) << c.what << "\n" << Joined(got);
-  }
+  ExpectPlots(cases);
 }
 
 // A binary metafile: BEGIN METAFILE, the elements, END METAFILE.
