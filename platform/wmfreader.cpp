@@ -156,6 +156,7 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
     uint32_t colour = 0;
     double width = 0;    // a pen's width; a font's character height
     int codePage = 1252;  // a font's character set
+    bool turned = false;  // a font's escapement: its texts run at an angle
     bool pattern = false;  // a brush of a bitmap pattern, which a grey stands for
   };
   std::vector<Obj> objects;
@@ -256,6 +257,7 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         if (params < 1) return false;
         Obj f{Obj::Font, true, 0, std::abs(param(0)) * mm};
         if (params >= 7) f.codePage = CodePageOfCharset(static_cast<uint8_t>(d[a + 13]));
+        f.turned = params >= 3 && param(2) % 3600 != 0;
         create(f);
         break;
       }
@@ -383,7 +385,9 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
             font.on ? font.codePage : 1252);
         t.xy = {X(param(1)), Y(param(0))};
         t.height = font.on && font.width > 0 ? font.width : 2.5;
-        if (!t.text.empty()) result.push_back(t);
+        if (t.text.empty()) break;
+        if (font.on && font.turned) LeaveOut(leftOut, "Textdrehung", "Textdrehungen");
+        result.push_back(t);
         break;
       }
       case 0x0F43:  // StretchDIB: raster operation (2 words), usage, source box (4), target height,
@@ -464,6 +468,7 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         t.xy = {X(param(1 + strWords + 1)), Y(param(1 + strWords))};
         // Without a font of its own a text is 2.5 mm high.
         t.height = font.on && font.width > 0 ? font.width : 2.5;
+        if (font.on && font.turned) LeaveOut(leftOut, "Textdrehung", "Textdrehungen");
         result.push_back(t);
         break;
       }

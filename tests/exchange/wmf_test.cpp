@@ -186,7 +186,8 @@ TEST_F(WmfTest, DamagedMetafilesLeaveTheDrawingAsItWas) {
 }
 
 // A chart's bars filled by raster operations of the brush, pixels, and
-// texts in Japanese and Russian fonts (bars.wmf, made by make-fixtures.py).
+// texts in Japanese and Russian fonts, one turned (bars.wmf, made by
+// make-fixtures.py).
 TEST_F(WmfTest, FilledBarsPixelsAndTextsInTheirFontsCharacterSetArrive) {
   const std::string file = KELVORA_SOURCE_DIR "/tests/exchange/data/bars.wmf";
   std::vector<platform::WmfPrimitive> figures;
@@ -208,13 +209,16 @@ TEST_F(WmfTest, FilledBarsPixelsAndTextsInTheirFontsCharacterSetArrive) {
   EXPECT_EQ(figures[2].penColour, 0x00FF00u);
   EXPECT_EQ(figures[4].text, "日本");
   EXPECT_EQ(figures[5].text, "Мир");
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].singular + " " + std::to_string(left[0].count), "Rasteroperation 1");
+  std::string leftOut;
+  for (const auto& e : left) leftOut += e.singular + " " + std::to_string(e.count) + ";";
+  EXPECT_EQ(leftOut, "Rasteroperation 1;Textdrehung 1;");
 
-  // As a picture the bars and pixels are drawn; the inverted box is named.
+  // As a picture the bars and pixels are drawn; the inverted box and the
+  // turned text are named.
   messages.Clear();
   ASSERT_TRUE(ImportPictureFile(file));
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Nicht übernommen: 1 Rasteroperation."});
+  EXPECT_EQ(messages.Texts(),
+            std::vector<std::string>{"Nicht übernommen: 1 Rasteroperation, 1 Textdrehung."});
   double c[6];
   std::string stored;
   GetMetafile(gObjectCount, c[0], c[1], c[2], c[3], c[4], c[5], stored);
@@ -236,8 +240,8 @@ TEST_F(WmfTest, FilledBarsPixelsAndTextsInTheirFontsCharacterSetArrive) {
   ImportWmf(file, false);
   ASSERT_EQ(gLoadFailed, 0);
   EXPECT_EQ(messages.Texts(),
-            std::vector<std::string>{"Nicht übernommen: 1 Rasteroperation, 2 Füllungen, 5 "
-                                     "Schriftzeichen außerhalb von Windows-1252."});
+            std::vector<std::string>{"Nicht übernommen: 1 Rasteroperation, 1 Textdrehung, 2 "
+                                     "Füllungen, 5 Schriftzeichen außerhalb von Windows-1252."});
   EXPECT_EQ(CountKind(kKindPolygon), 2);
   EXPECT_EQ(CountKind(kKindFlowText), 2);
   int points = 0;

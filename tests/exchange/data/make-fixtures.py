@@ -11,11 +11,11 @@ def wmf_record(fn, *words, raw=b""):
     return struct.pack("<IH", 3 + len(body) // 2, fn) + body
 
 
-def font(height, charset, face):
-    # height, width, escapement, orientation, weight, then the bytes italic,
-    # underline, strike-out, charset, out precision, clip precision, quality,
-    # pitch and family, and the face name.
-    return wmf_record(0x02FB, height, 0, 0, 0, 400,
+def font(height, charset, face, escapement=0):
+    # height, width, escapement (tenths of a degree), orientation, weight,
+    # then the bytes italic, underline, strike-out, charset, out precision,
+    # clip precision, quality, pitch and family, and the face name.
+    return wmf_record(0x02FB, height, 0, escapement, escapement, 400,
                       raw=bytes([0, 0, 0, charset, 0, 0, 0, 0]) + face + b"\0")
 
 
@@ -27,7 +27,8 @@ def text_out(text, x, y):
 # bars.wmf: a placeable metafile at 1440 units per inch (twips), as a chart
 # program writes bar charts: bars filled by PatBlt and by a DIBBitBlt without
 # bitmap, two pixels set, one box inverted (which cannot be taken over), and
-# texts in Japanese (Shift-JIS) and Russian (Windows-1251) fonts.
+# texts in Japanese (Shift-JIS) and Russian (Windows-1251) fonts, the second
+# turned a quarter (which is not taken over either).
 records = [
     wmf_record(0x020B, 0, 0),                      # SetWindowOrg
     wmf_record(0x020C, 1440, 2880),                # SetWindowExt: 2 x 1 inch
@@ -41,7 +42,7 @@ records = [
     font(-200, 128, b"MS Gothic"),                 # -> 1
     wmf_record(0x012D, 1),
     text_out("日本".encode("cp932"), 100, 1200),
-    font(-200, 204, b"Arial"),                     # -> 2
+    font(-200, 204, b"Arial", 900),                # -> 2
     wmf_record(0x012D, 2),
     text_out("Мир".encode("cp1251"), 1500, 1200),
 ]
