@@ -704,9 +704,11 @@ bool WmfToAsc(const std::string& source, const std::string& target, int, ImportR
     std::vector<double> v = w.xy;
     for (std::size_t k = 1; k < v.size(); k += 2) v[k] = -v[k];  // y upward as in DXF
     // Figures keep their pen's colour, a fill without outline its brush's;
-    // the fill itself is not carried on this path and is named as left out.
+    // the fill itself is not carried on this path and is named as left out
+    // unless it is the white of the default brush, which shows nothing on
+    // the sheet.
     prims.SetColour(static_cast<int32_t>(w.stroked || !w.filled ? w.penColour : w.brushColour));
-    if (w.filled) ++fills;
+    if (w.filled && (w.brushColour & 0xFFFFFF) != 0xFFFFFF) ++fills;
     switch (w.kind) {
       case platform::WmfPrimitive::Polyline:
         prims.Add(v.size() == 4 ? 'L' : 'P', 0, v.data(), v.size());
