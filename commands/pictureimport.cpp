@@ -203,7 +203,8 @@ bool ImportPictureFile(const std::string& path) {
     return true;
   }
   // The file is read whole before anything is added to the drawing.
-  QImage picture = platform::ReadPictureFile(path);
+  int morePictures = 0;
+  QImage picture = platform::ReadPictureFile(path, &morePictures);
   if (picture.isNull()) {
     Refuse(kMsgPictureUnreadable);
     return false;
@@ -212,8 +213,9 @@ bool ImportPictureFile(const std::string& path) {
   double w = 0, h = 0;
   PictureSizeMm(picture.width(), picture.height(), dpi, gSheetWidth, gSheetHeight, w, h);
   QImage mask;
-  if (ext == "PNG") {
-    // A PNG brings a grey mask of its alpha channel, white where it has none.
+  if (ext == "PNG" || picture.hasAlphaChannel()) {
+    // A PNG, and any picture with transparency, brings a grey mask of its
+    // alpha channel, white where it has none.
     mask = QImage(picture.size(), QImage::Format_Grayscale8);
     mask.fill(255);
     if (picture.hasAlphaChannel()) {
@@ -227,6 +229,9 @@ bool ImportPictureFile(const std::string& path) {
   }
   if (!PlaceRasterOnSheet(picture.convertToFormat(QImage::Format_RGB888), w, h)) return false;
   if (!mask.isNull()) SetRasterMask(gObjectCount, &mask);
+  ImportReport report;
+  report.Skip("weiteres Bild der Datei", "weitere Bilder der Datei", morePictures);
+  if (!report.Empty()) platform::ShowMessage(platform::MsgType::Warning, report.Text());
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include <numbers>
+#include <set>
 
 #include "exchange/cadimage.h"
 
@@ -35,8 +36,15 @@ class CgmBuilder {
 
   double charHeight = 1.0;
   int32_t lineColour = 0, textColour = 0;
+  // INTERIOR STYLE: 0 hollow and 4 empty leave shapes unfilled; solid,
+  // pattern, hatch, geometric pattern and interpolated fills arrive as the
+  // shape's outline and are named as left out.
+  int interior = 0;
 
   ImportReport& skipped() { return image_.report_; }
+  void Shape() {
+    if (interior != 0 && interior != 4) skipped().Skip("Füllung", "Füllungen");
+  }
 
   TCadEntity& Add(int kind, int32_t colour) {
     TCadEntity& e = image_.layouts_[0].entities.emplace_back();
@@ -338,6 +346,10 @@ class CgmBinary {
   // False for an element shorter than its parameters: the data are out of step.
   bool Element(int cls, int id, const std::string& params) {
     In in{params};
+    // POLYGON, POLYGON SET, RECTANGLE, CIRCLE, the closed arcs and ellipses are filled shapes.
+    if (cls == 4 && (id == 7 || id == 8 || id == 11 || id == 12 || id == 14 || id == 16 ||
+                     id == 17 || id == 19))
+      b_.Shape();
     try {
       if (cls == 1 && id == 3) realVdc_ = in.Int(16) == 1;
       else if (cls == 1 && id == 5) {  // REAL PRECISION
@@ -353,6 +365,8 @@ class CgmBinary {
         intBits_ = bits == 32 ? 32 : bits == 24 ? 24 : 16;
       } else if (cls == 5 && id == 4)
         b_.lineColour = Colour(in);
+      else if (cls == 5 && id == 22)
+        b_.interior = static_cast<int>(in.Int(16));
       else if (cls == 5 && id == 14)
         b_.textColour = Colour(in);
       else if (cls == 5 && id == 15)
@@ -560,6 +574,17 @@ class CgmClearText {
       b_.charHeight = height;
       return false;
     }
+    static const std::set<std::string> kShapes = {"POLYGON", "POLYGONSET",  "RECT",
+                                                  "CIRCLE",  "ARC3PTCLOSE", "ARCCTRCLOSE",
+                                                  "ELLIPSE", "ELLIPARCCLOSE"};
+    if (kShapes.count(name)) b_.Shape();
+    if (name == "INTSTYLE") {
+      static const char* kStyles[] = {"HOLLOW", "SOLID", "PAT", "HATCH", "EMPTY", "GEOPAT", "INTERP"};
+      const std::string style = Upper(rest);
+      for (int k = 0; k < 7; ++k)
+        if (style.find(kStyles[k]) != std::string::npos) b_.interior = k;
+      return false;
+    }
     const std::vector<double> v = Numbers(rest);
     // The closing of an arc: PIE or CHORD after its numbers.
     const int close = head.find("CHORD") != std::string::npos ? 1 : 0;
@@ -608,6 +633,18 @@ class CgmClearText {
   }
 };
 
+// A metafile in the character encoding begins with BEGIN METAFILE as the
+// bytes 3/0 2/0, after an escape sequence that announces the encoding, if any.
+bool CharacterEncoded(const std::string& d) {
+  std::size_t p = 0;
+  if (p < d.size() && d[p] == '\x1B') {
+    ++p;
+    while (p < d.size() && d[p] >= 0x20 && d[p] <= 0x2F) ++p;
+    ++p;
+  }
+  return p + 1 < d.size() && d[p] == 0x30 && d[p + 1] == 0x20;
+}
+
 }  // namespace
 
 void ReadCadCgm(TCadImage& image, const std::string& path) {
@@ -633,6 +670,10 @@ void ReadCadCgm(TCadImage& image, const std::string& path) {
   } else if (head == "BEGMF") {
     CgmClearText r(builder, data);
     complete = r.Run();
+  } else if (CharacterEncoded(data)) {
+    throw TCadError(
+        "Die CGM-Datei ist in der Zeichen-Codierung geschrieben; diese Codierung wird nicht "
+        "gelesen (nur binäre CGM-Dateien und CGM-Dateien im Klartext).");
   } else {
     throw TCadError("Die Datei ist keine CGM-Datei.");
   }

@@ -1,6 +1,9 @@
 // The HPGL/2 reader of the CAD import component: pen moves, encoded
 // polylines, lines, circles, arcs, wedges, Béziers, rectangles, polygons and
-// labels, in plotter units of 0.025 mm. Comments are skipped.
+// labels, in plotter units of 0.025 mm, or in user units where SC sets a
+// scale onto the scaling points of IP; RO turns the plot. A pen put down
+// and lifted again at one place leaves a point (drill marks). Comments are
+// skipped; fills arrive as their outlines and are named as left out.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -57,8 +60,12 @@ class HpglReader {
       Numbers(args);
       Command(cmd, args);
     }
+    Lift();
     EndRun();
     if (known_ == 0 || unknown_ > known_) throw TCadError("Die Datei ist keine HPGL-Datei.");
+    if (image_.layouts_[0].entities.empty())
+      image_.warning_ = "Die HPGL-Datei enthält nichts, was gezeichnet wird.";
+    image_.report_.Skip("Füllung", "Füllungen", static_cast<int>(fills_));
     image_.report_.Skip("unbekannter HPGL-Befehl", "unbekannte HPGL-Befehle",
                          static_cast<int>(unknown_));
   }
@@ -67,9 +74,20 @@ class HpglReader {
   TCadImage& image_;
   std::string d_;
   std::size_t pos_ = 0;
-  long known_ = 0, unknown_ = 0;
+  long known_ = 0, unknown_ = 0, fills_ = 0;
   double x_ = 0, y_ = 0;  // plotter units
   bool down_ = false, relative_ = false;
+  // The pen went down here and has drawn nothing yet: lifted, it leaves a dot.
+  bool touch_ = false;
+  // User units to plotter units: plotter = origin + user × scale, set by SC
+  // onto the scaling points P1 and P2 (IP; without IP those of an A4 pen
+  // plotter, or the corners of the plot size PS).
+  std::vector<double> sc_;  // the last SC's arguments; empty: plotter units
+  double sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0;
+  bool ipSet_ = false;
+  double p1x_ = 0, p1y_ = 0, p2x_ = 10000, p2y_ = 7200;
+  double plotW_ = 10000, plotH_ = 7200;
+  int ro_ = 0;  // RO: the plot turned counter-clockwise, degrees
   int pen_ = 1;
   double charHeight_ = 3.75, runX_ = 1, runY_ = 0, weight_ = 0.35;
   std::vector<TCadVertex> run_;
@@ -110,11 +128,82 @@ class HpglReader {
     e.weightBy = TCadBy::Own;
     e.lineWeight = weight_;
     e.lineTypeBy = TCadBy::Own;
+    touch_ = false;
     return e;
   }
 
+  // A point of the plot (plotter units) on the drawing, in millimetres.
+  TCadVertex V(double x, double y, double bulge = 0) const {
+    switch (ro_) {
+      case 90: return {-y * kUnit, x * kUnit, 0, bulge};
+      case 180: return {-x * kUnit, -y * kUnit, 0, bulge};
+      case 270: return {y * kUnit, -x * kUnit, 0, bulge};
+      default: return {x * kUnit, y * kUnit, 0, bulge};
+    }
+  }
+  TCadPoint P(double x, double y) const {
+    const TCadVertex v = V(x, y);
+    return {v.x, v.y, 0};
+  }
+
+  // A position in the units the plot uses now: absolute or relative to the pen.
+  double UserX(double u, bool relative) const { return relative ? x_ + u * sx_ : ox_ + u * sx_; }
+  double UserY(double u, bool relative) const { return relative ? y_ + u * sy_ : oy_ + u * sy_; }
+  // A radius in user units; a sweep, which a mirroring scale turns the other way.
+  double UserLength(double r) const { return r * std::fabs(sx_); }
+  double UserSweep(double sweep) const { return sx_ * sy_ < 0 ? -sweep : sweep; }
+  double UserAngle(double deg) const {
+    const double a = deg * std::numbers::pi / 180.0;
+    return std::atan2(std::sin(a) * (sy_ < 0 ? -1 : 1), std::cos(a) * (sx_ < 0 ? -1 : 1)) * 180.0 /
+           std::numbers::pi;
+  }
+
+  // The scale of SC onto the scaling points: type 0 stretches the user
+  // window onto P1..P2, type 1 keeps it undistorted (placed by the left and
+  // bottom percentages), type 2 gives plotter units per user unit.
+  void Rescale() {
+    sx_ = sy_ = 1, ox_ = oy_ = 0;
+    if (!ipSet_) {
+      const bool turned = ro_ == 90 || ro_ == 270;
+      p1x_ = p1y_ = 0;
+      p2x_ = turned ? plotH_ : plotW_;
+      p2y_ = turned ? plotW_ : plotH_;
+    }
+    const std::vector<double>& a = sc_;
+    if (a.size() < 4) return;
+    const int type = a.size() >= 5 ? static_cast<int>(a[4]) : 0;
+    double sx = 0, sy = 0;
+    if (type == 2) {
+      sx = a[1], sy = a[3];
+    } else if (a[1] != a[0] && a[3] != a[2]) {
+      sx = (p2x_ - p1x_) / (a[1] - a[0]);
+      sy = (p2y_ - p1y_) / (a[3] - a[2]);
+    }
+    if (!(std::fabs(sx) > 0) || !(std::fabs(sy) > 0) || !std::isfinite(sx) || !std::isfinite(sy))
+      return;
+    double ox = p1x_ - a[0] * sx, oy = p1y_ - a[2] * sy;
+    if (type == 1) {
+      const double s = std::min(std::fabs(sx), std::fabs(sy));
+      sx = std::copysign(s, sx), sy = std::copysign(s, sy);
+      const double left = a.size() >= 7 ? std::clamp(a[5], 0.0, 100.0) : 50.0;
+      const double bottom = a.size() >= 7 ? std::clamp(a[6], 0.0, 100.0) : 50.0;
+      ox = p1x_ - a[0] * sx + (p2x_ - p1x_ - (a[1] - a[0]) * sx) * left / 100.0;
+      oy = p1y_ - a[2] * sy + (p2y_ - p1y_ - (a[3] - a[2]) * sy) * bottom / 100.0;
+    }
+    sx_ = sx, sy_ = sy, ox_ = ox, oy_ = oy;
+  }
+
+  // The pen goes up: where it went down and drew nothing, a dot stays.
+  void Lift() {
+    if (down_ && touch_) Add(kCadPoint).points = {P(x_, y_)};
+    touch_ = false;
+  }
+
   void EndRun() {
-    if (run_.size() >= 2) {
+    const bool still = std::all_of(run_.begin(), run_.end(), [&](const TCadVertex& v) {
+      return v.x == run_.front().x && v.y == run_.front().y;
+    });
+    if (run_.size() >= 2 && !still) {
       if (polygonMode_)
         polygon_.push_back(run_);
       else
@@ -142,8 +231,9 @@ class HpglReader {
 
   void MoveTo(double x, double y) {
     if (down_) {
-      if (run_.empty()) run_.push_back({x_ * kUnit, y_ * kUnit, 0, 0});
-      run_.push_back({x * kUnit, y * kUnit, 0, 0});
+      if (run_.empty()) run_.push_back(V(x_, y_));
+      run_.push_back(V(x, y));
+      if (x != x_ || y != y_) touch_ = false;
     }
     x_ = x, y_ = y;
   }
@@ -160,7 +250,7 @@ class HpglReader {
       for (int k = 1; k <= pieces; ++k) {
         const double a = (a1 + sweep * k / pieces) * std::numbers::pi / 180.0;
         if (down_) {
-          if (run_.empty()) run_.push_back({x_ * kUnit, y_ * kUnit, 0, 0});
+          if (run_.empty()) run_.push_back(V(x_, y_));
           run_.back().bulge = std::tan(sweep / pieces * std::numbers::pi / 720.0);
         }
         MoveTo(cx + r * std::cos(a), cy + r * std::sin(a));
@@ -170,10 +260,10 @@ class HpglReader {
     EndRun();
     if (down_) {
       TCadEntity& e = Add(std::fabs(sweep) >= 360 ? kCadCircle : kCadArc);
-      e.points = {{cx * kUnit, cy * kUnit, 0}};
+      e.points = {P(cx, cy)};
       e.Detail().radius = r * kUnit;
-      e.Detail().startAngle = sweep > 0 ? a1 : a2;
-      e.Detail().endAngle = sweep > 0 ? a2 : a1;
+      e.Detail().startAngle = (sweep > 0 ? a1 : a2) + ro_;
+      e.Detail().endAngle = (sweep > 0 ? a2 : a1) + ro_;
     }
     x_ = cx + r * std::cos(a2 * std::numbers::pi / 180.0);
     y_ = cy + r * std::sin(a2 * std::numbers::pi / 180.0);
@@ -183,8 +273,7 @@ class HpglReader {
     EndRun();
     TCadEntity& e = Add(kCadLwPolyline);
     e.flags = 1;
-    e.Detail().vertices = {{x_ * kUnit, y_ * kUnit, 0, 0}, {x * kUnit, y_ * kUnit, 0, 0},
-                           {x * kUnit, y * kUnit, 0, 0}, {x_ * kUnit, y * kUnit, 0, 0}};
+    e.Detail().vertices = {V(x_, y_), V(x, y_), V(x, y), V(x_, y)};
   }
 
   // A circle through the pen position, (xi, yi) and (xe, ye) (AT, RT).
@@ -230,17 +319,17 @@ class HpglReader {
     if (!(r > 0) || sweep == 0) return;
     if (std::fabs(sweep) >= 360) {
       TCadEntity& e = Add(kCadCircle);
-      e.points = {{x_ * kUnit, y_ * kUnit, 0}};
+      e.points = {P(x_, y_)};
       e.Detail().radius = r * kUnit;
       return;
     }
     auto at = [&](double deg, double bulge) {
-      return TCadVertex{(x_ + r * std::cos(deg * std::numbers::pi / 180.0)) * kUnit,
-                        (y_ + r * std::sin(deg * std::numbers::pi / 180.0)) * kUnit, 0, bulge};
+      return V(x_ + r * std::cos(deg * std::numbers::pi / 180.0),
+               y_ + r * std::sin(deg * std::numbers::pi / 180.0), bulge);
     };
     TCadEntity& e = Add(kCadLwPolyline);
     e.flags = 1;
-    e.Detail().vertices = {{x_ * kUnit, y_ * kUnit, 0, 0},
+    e.Detail().vertices = {V(x_, y_),
                            at(start, std::tan(sweep * std::numbers::pi / 720.0)),
                            at(start + sweep, 0)};
   }
@@ -309,9 +398,14 @@ class HpglReader {
         if (!number(x) || !number(y)) break;
         const double scale = std::ldexp(1.0, -fraction);
         x *= scale, y *= scale;
-        if (penUp) EndRun();
+        if (penUp) {
+          Lift();
+          EndRun();
+        } else if (!down_) {
+          touch_ = true;
+        }
         down_ = !penUp;
-        absolute ? MoveTo(x, y) : MoveTo(x_ + x, y_ + y);
+        MoveTo(UserX(x, !absolute), UserY(y, !absolute));
         penUp = absolute = false;
       } else {
         ++pos_;
@@ -332,20 +426,55 @@ class HpglReader {
     EndRun();
     if (text.empty()) return;
     TCadEntity& e = Add(kCadText);
-    e.points = {{x_ * kUnit, y_ * kUnit, 0}};
+    e.points = {P(x_, y_)};
     e.Detail().height = charHeight_;
-    e.Detail().rotation = std::atan2(runY_, runX_) * 180.0 / std::numbers::pi;
+    e.Detail().rotation = std::atan2(runY_, runX_) * 180.0 / std::numbers::pi + ro_;
     e.Detail().text = text;
   }
 
   void Command(const std::string& cmd, const std::vector<double>& a) {
     static const std::set<std::string> kIgnored = {
-        "IN", "DF", "IP", "SC", "RO", "PS", "VS", "FS", "LT", "WU", "NP", "PC", "BP",
+        "DF", "VS", "FS", "LT", "WU", "NP", "PC", "BP",
         "PG", "RP", "SS", "SA", "CS", "CA", "DT", "SL", "ES", "TD", "LO", "FT", "PT",
         "AC", "MC", "PP", "TR", "QL", "CR", "LA", "UL", "CT", "NR", "OP", "OW", "OE",
         "OI", "OS", "IW", "CF", "LM", "SD", "AD", "DR", "DV", "SB", "MG", "EC", "SM",
         "DL", "DS", "RF", "SV", "TL", "XT", "YT", "AF", "AH", "KY"};
-    if (cmd == "PM") {
+    if (cmd == "IN") {
+      ++known_;
+      Lift();
+      EndRun();
+      down_ = false;
+      sc_.clear();
+      ipSet_ = false;
+      ro_ = 0;
+      Rescale();
+    } else if (cmd == "PS") {
+      ++known_;
+      if (a.size() >= 1 && a[0] > 0 && a[0] < 1e7) plotW_ = a[0], plotH_ = a[0];
+      if (a.size() >= 2 && a[1] > 0 && a[1] < 1e7) plotH_ = a[1];
+      Rescale();
+    } else if (cmd == "IP") {
+      ++known_;
+      ipSet_ = a.size() >= 2;
+      if (ipSet_) {
+        // Given alone, P1 moves and P2 keeps its distance to it.
+        const double dx = p2x_ - p1x_, dy = p2y_ - p1y_;
+        p1x_ = a[0], p1y_ = a[1];
+        p2x_ = a.size() >= 4 ? a[2] : p1x_ + dx;
+        p2y_ = a.size() >= 4 ? a[3] : p1y_ + dy;
+      }
+      Rescale();
+    } else if (cmd == "SC") {
+      ++known_;
+      sc_ = a;
+      Rescale();
+    } else if (cmd == "RO") {
+      ++known_;
+      EndRun();
+      const int turn = a.empty() ? 0 : static_cast<int>(std::lround(a[0]));
+      ro_ = ((turn % 360 + 360) % 360) / 90 * 90;
+      Rescale();
+    } else if (cmd == "PM") {
       ++known_;
       const int mode = a.empty() ? 0 : static_cast<int>(a[0]);
       EndRun();
@@ -357,63 +486,72 @@ class HpglReader {
     } else if (cmd == "EP" || cmd == "FP") {
       ++known_;
       polygonMode_ = false;
+      if (cmd == "FP" && !polygonDrawn_) ++fills_;
       DrawPolygon();
     } else if (cmd == "BZ" || cmd == "BR") {
       ++known_;
-      for (std::size_t k = 0; k + 5 < a.size(); k += 6) {
-        const double ox = cmd == "BR" ? x_ : 0, oy = cmd == "BR" ? y_ : 0;
-        Bezier(ox + a[k], oy + a[k + 1], ox + a[k + 2], oy + a[k + 3], ox + a[k + 4],
-               oy + a[k + 5]);
-      }
+      const bool rel = cmd == "BR";
+      for (std::size_t k = 0; k + 5 < a.size(); k += 6)
+        Bezier(UserX(a[k], rel), UserY(a[k + 1], rel), UserX(a[k + 2], rel),
+               UserY(a[k + 3], rel), UserX(a[k + 4], rel), UserY(a[k + 5], rel));
     } else if (cmd == "AT" || cmd == "RT") {
       ++known_;
       if (a.size() < 4) return;
-      const double ox = cmd == "RT" ? x_ : 0, oy = cmd == "RT" ? y_ : 0;
-      ArcThrough(ox + a[0], oy + a[1], ox + a[2], oy + a[3]);
+      const bool rel = cmd == "RT";
+      ArcThrough(UserX(a[0], rel), UserY(a[1], rel), UserX(a[2], rel), UserY(a[3], rel));
     } else if (cmd == "EW" || cmd == "WG") {
       ++known_;
-      if (a.size() >= 3) Wedge(a[0], a[1], a[2]);
+      if (a.size() < 3) return;
+      if (cmd == "WG") ++fills_;
+      Wedge(UserLength(a[0]), UserAngle(a[1]), UserSweep(a[2]));
     } else if (cmd == "SP") {
       ++known_;
+      Lift();
       EndRun();
       pen_ = a.empty() ? 0 : static_cast<int>(std::clamp(a[0], 0.0, 255.0));
     } else if (cmd == "PU" || cmd == "PD" || cmd == "PA" || cmd == "PR") {
       ++known_;
       if (cmd == "PU") {
+        Lift();
         EndRun();
         down_ = false;
       } else if (cmd == "PD") {
+        if (!down_) touch_ = true;
         down_ = true;
       } else {
         relative_ = cmd == "PR";
       }
       for (std::size_t k = 0; k + 1 < a.size(); k += 2)
-        relative_ ? MoveTo(x_ + a[k], y_ + a[k + 1]) : MoveTo(a[k], a[k + 1]);
+        MoveTo(UserX(a[k], relative_), UserY(a[k + 1], relative_));
     } else if (cmd == "CI") {
       ++known_;
       if (a.empty() || !(std::fabs(a[0]) > 0)) return;
       EndRun();
-      const double r = std::fabs(a[0]);
+      const double r = UserLength(std::fabs(a[0]));
       if (polygonMode_) {  // an outline of its own: two half circles
-        polygon_.push_back(
-            {{(x_ + r) * kUnit, y_ * kUnit, 0, 1}, {(x_ - r) * kUnit, y_ * kUnit, 0, 1}});
+        polygon_.push_back({V(x_ + r, y_, 1), V(x_ - r, y_, 1)});
         return;
       }
       TCadEntity& e = Add(kCadCircle);
-      e.points = {{x_ * kUnit, y_ * kUnit, 0}};
-      e.Detail().radius = std::fabs(a[0]) * kUnit;
+      e.points = {P(x_, y_)};
+      e.Detail().radius = r * kUnit;
     } else if (cmd == "AA" || cmd == "AR") {
       ++known_;
       if (a.size() < 3) return;
       const bool wasDown = down_;
-      cmd == "AA" ? Arc(a[0], a[1], a[2]) : Arc(x_ + a[0], y_ + a[1], a[2]);
+      const bool rel = cmd == "AR";
+      Arc(UserX(a[0], rel), UserY(a[1], rel), UserSweep(a[2]));
       down_ = wasDown;
     } else if (cmd == "EA" || cmd == "RA") {
       ++known_;
-      if (a.size() >= 2) Rectangle(a[0], a[1]);
+      if (a.size() < 2) return;
+      if (cmd == "RA") ++fills_;
+      Rectangle(UserX(a[0], false), UserY(a[1], false));
     } else if (cmd == "ER" || cmd == "RR") {
       ++known_;
-      if (a.size() >= 2) Rectangle(x_ + a[0], y_ + a[1]);
+      if (a.size() < 2) return;
+      if (cmd == "RR") ++fills_;
+      Rectangle(UserX(a[0], true), UserY(a[1], true));
     } else if (cmd == "SI" || cmd == "SR") {
       ++known_;
       if (cmd == "SI" && a.size() >= 2 && a[1] > 0 && a[1] < 10000) charHeight_ = a[1] * 10.0;  // centimetres

@@ -27,6 +27,7 @@ struct Style {
   bool colourSet = false;
   double width = -1;
   double fontSize = 16;
+  bool filled = true;  // shapes are filled (black) unless the fill is "none"
 };
 
 std::vector<double> NumbersOf(const QString& s) {
@@ -237,7 +238,9 @@ class SvgReader {
           s.colour = c.red() | (c.green() << 8) | (c.blue() << 16);
           s.colourSet = key == "stroke";
         }
-      } else if (key == "stroke-width") {
+      }
+      if (key == "fill") s.filled = value.trimmed() != QLatin1String("none");
+      if (key == "stroke-width") {
         const auto v = NumbersOf(value);
         if (!v.empty()) s.width = v[0];
       } else if (key == "font-size") {
@@ -308,6 +311,9 @@ class SvgReader {
   }
 
   void Shape(const QString& name, const QXmlStreamAttributes& a) {
+    // The drawing takes a filled shape's outline; the fill is named as left out.
+    static const QStringList kFillable = {"rect", "circle", "ellipse", "polyline", "polygon", "path"};
+    if (style_.filled && kFillable.contains(name)) image_.report_.Skip("Füllung", "Füllungen");
     if (name == "line") {
       Add(kCadLine).points = {Map(Num(a, "x1"), Num(a, "y1")), Map(Num(a, "x2"), Num(a, "y2"))};
     } else if (name == "rect") {

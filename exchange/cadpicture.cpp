@@ -68,6 +68,9 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
     return out;
   };
   switch (e.kind) {
+    case kCadPoint:  // a dot of the pen's width
+      if (!e.points.empty()) p.drawPoint(map(it.Map(e.points[0])));
+      break;
     case kCadLine:
       if (e.points.size() >= 2) p.drawPolyline(mapped({e.points[0], e.points[1]}));
       break;
@@ -141,7 +144,7 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
       break;
     }
     default:
-      break;  // points, hatches, dimensions and viewports make no figure of their own
+      break;  // hatches, dimensions and viewports make no figure of their own
   }
 }
 

@@ -829,9 +829,17 @@ bool WmfToAsc(const std::string& source, const std::string& target, int, ImportR
     for (const platform::WmfLeftOut& e : left) leftOut->Skip(e.singular, e.plural, e.count);
   PrimList prims;
   const LayerNames names;  // every primitive on "0"
+  int fills = 0;
+  long foreign = 0;
   for (const platform::WmfPrimitive& w : wmf) {
     std::vector<double> v = w.xy;
     for (std::size_t k = 1; k < v.size(); k += 2) v[k] = -v[k];  // y upward as in DXF
+    // Figures keep their pen's colour, a fill without outline its brush's;
+    // the fill itself is not carried on this path and is named as left out
+    // unless it is the white of the default brush, which shows nothing on
+    // the sheet.
+    prims.SetColour(static_cast<int32_t>(w.stroked || !w.filled ? w.penColour : w.brushColour));
+    if (w.filled && (w.brushColour & 0xFFFFFF) != 0xFFFFFF) ++fills;
     switch (w.kind) {
       case platform::WmfPrimitive::Polyline:
         prims.Add(v.size() == 4 ? 'L' : 'P', 0, v.data(), v.size());
@@ -854,10 +862,24 @@ bool WmfToAsc(const std::string& source, const std::string& target, int, ImportR
       case platform::WmfPrimitive::Ellipse:
         prims.Add('E', 0, {(v[0] + v[2]) / 2, (v[1] + v[3]) / 2, std::fabs(v[2] - v[0]) / 2, std::fabs(v[3] - v[1]) / 2});
         break;
-      case platform::WmfPrimitive::Text:
+      case platform::WmfPrimitive::Text: {
+        // The intermediate file holds Windows-1252: what it lacks (Japanese,
+        // Cyrillic, ...) arrives as "?" and is named.
+        const std::string kept = platform::Utf8ToCp1252(w.text);
+        foreign += std::count(kept.begin(), kept.end(), '?') -
+                   std::count(w.text.begin(), w.text.end(), '?');
         prims.Add('T', 0, v.data(), v.size(), {{{w.text, ""}}, "", w.height, 0.0});
         break;
+      }
+      case platform::WmfPrimitive::Point:  // a line of no length, as points arrive elsewhere
+        if (v.size() >= 2) prims.Add('L', 0, {v[0], v[1], v[0], v[1]});
+        break;
     }
+  }
+  if (leftOut) {
+    leftOut->Skip("Füllung", "Füllungen", fills);
+    leftOut->Skip("Schriftzeichen außerhalb von Windows-1252",
+                  "Schriftzeichen außerhalb von Windows-1252", static_cast<int>(foreign));
   }
   return WritePrimitivesAsQzv(prims, names, {"0"}, target);
 }

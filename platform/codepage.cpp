@@ -1,6 +1,9 @@
 // Windows-1252 <-> UTF-8 and case folding over the code page's letters.
 #include "platform/codepage.h"
 
+#include <iconv.h>
+
+#include <cerrno>
 #include <cstdint>
 
 namespace platform {
@@ -90,6 +93,53 @@ std::string Cp1252ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 8);
   for (char c : cp1252) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+  return out;
+}
+
+int CodePageOfCharset(int charset) {
+  switch (charset) {
+    case 128: return 932;   // Shift-JIS
+    case 129: return 949;   // Hangul
+    case 130: return 1361;  // Johab
+    case 134: return 936;   // GB 2312
+    case 136: return 950;   // Big5
+    case 161: return 1253;  // Greek
+    case 162: return 1254;  // Turkish
+    case 163: return 1258;  // Vietnamese
+    case 177: return 1255;  // Hebrew
+    case 178: return 1256;  // Arabic
+    case 186: return 1257;  // Baltic
+    case 204: return 1251;  // Russian
+    case 222: return 874;   // Thai
+    case 238: return 1250;  // Central European
+    case 255: return 437;   // OEM
+    default: return 1252;
+  }
+}
+
+std::string CodePageToUtf8(std::string_view bytes, int codePage) {
+  if (codePage == 1252) return Cp1252ToUtf8(bytes);
+  const std::string name = "CP" + std::to_string(codePage);
+  iconv_t cd = iconv_open("UTF-8", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return Cp1252ToUtf8(bytes);
+  std::string out;
+  std::string in(bytes);
+  char* from = in.data();
+  std::size_t left = in.size();
+  char buffer[256];
+  while (left > 0) {
+    char* to = buffer;
+    std::size_t room = sizeof buffer;
+    const std::size_t done = iconv(cd, &from, &left, &to, &room);
+    out.append(buffer, static_cast<std::size_t>(to - buffer));
+    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      // A byte the code page does not hold, or a character cut off at the end.
+      out += '?';
+      ++from;
+      --left;
+    }
+  }
+  iconv_close(cd);
   return out;
 }
 

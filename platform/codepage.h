@@ -28,6 +28,16 @@ std::string Utf8ToCp1252(std::string_view utf8);
 // a character.
 std::string Utf8ToShortString(std::string_view utf8, size_t maxBytes = kShortStringMax);
 
+// The Windows code page of a font's character set (the charset byte of a
+// Windows font: 128 Shift-JIS is 932, 204 Russian 1251, 238 Central European
+// 1250, ...); 1252 for ANSI, the default set, symbols and unknown sets.
+int CodePageOfCharset(int charset);
+
+// Bytes of a Windows code page (932, 936, 949, 950, 1250..1258, 874, 437,
+// ...) -> UTF-8; 1252 and code pages the system cannot convert read as
+// Windows-1252. A byte sequence the code page does not hold becomes "?".
+std::string CodePageToUtf8(std::string_view bytes, int codePage);
+
 // The Unicode code point of a Windows-1252 byte.
 char32_t Cp1252ToCodePoint(unsigned char byte);
 

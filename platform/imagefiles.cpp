@@ -12,11 +12,13 @@ namespace platform {
 
 namespace {
 
-QImage ReadThroughGraphicsMagick(const std::string& path, const QString& ext) {
+QImage ReadThroughMagick(const std::string& path, const QString& ext) {
   static std::once_flag once;
   std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
   try {
     Magick::Image image;
+    // A warning (an unknown tag, say) does not make a picture unreadable.
+    image.quiet(true);
     // A layered file brings its merged picture first; a Photo CD holds
     // five sizes, of which the third is the base size (768 x 512).
     image.subImage(ext == "pcd" ? 3 : 0);
@@ -49,12 +51,16 @@ QImage ReadThroughGraphicsMagick(const std::string& path, const QString& ext) {
 
 }  // namespace
 
-QImage ReadPictureFile(const std::string& path) {
+QImage ReadPictureFile(const std::string& path, int* morePictures) {
+  if (morePictures) *morePictures = 0;
   const QString ext = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-  if (ext == "pcx" || ext == "psd" || ext == "pcd") return ReadThroughGraphicsMagick(path, ext);
+  if (ext == "pcx" || ext == "psd" || ext == "pcd") return ReadThroughMagick(path, ext);
   QImageReader reader(QString::fromStdString(path));
   reader.setAutoTransform(false);
-  return reader.read();
+  const int count = reader.imageCount();
+  QImage picture = reader.read();
+  if (morePictures && !picture.isNull() && count > 1) *morePictures = count - 1;
+  return picture;
 }
 
 }  // namespace platform

@@ -322,6 +322,9 @@ bool PlayMetafile(Canvas& canvas, const std::string& bytes, int left, int top, i
       case WmfPrimitive::Ellipse:
         if (pts.size() == 2) canvas.Ellipse(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
         break;
+      case WmfPrimitive::Point:
+        if (!pts.empty()) canvas.SetPixel(pts[0].x, pts[0].y, f.penColour);
+        break;
       case WmfPrimitive::Text: {
         if (pts.empty()) break;
         FontSpec font;

@@ -1,6 +1,8 @@
 // Windows metafile records that the exchange import takes over: lines,
 // polylines, polygons and polygons with holes, rectangles with square or
-// round corners, ellipses, arcs, pies, chords, texts and bitmaps.
+// round corners, ellipses, arcs, pies, chords, texts (in their font's
+// character set), bitmaps, boxes filled with the brush (PatBlt and the blits
+// without a bitmap) and single pixels.
 #include "platform/wmfreader.h"
 
 #include <algorithm>
@@ -152,10 +154,17 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
     enum { None, Pen, Brush, Font, Other } kind = None;
     bool on = true;
     uint32_t colour = 0;
-    double width = 0;  // a pen's width; a font's character height
+    double width = 0;    // a pen's width; a font's character height
+    int codePage = 1252;  // a font's character set
+    bool turned = false;  // a font's escapement: its texts run at an angle
+    bool pattern = false;  // a brush of a bitmap pattern, which a grey stands for
   };
   std::vector<Obj> objects;
   Obj pen{Obj::Pen, true, 0, 0}, brush{Obj::Brush, true, 0xFFFFFF, 0}, font{Obj::Font, false, 0, 0};
+  // A pattern brush fills with a grey; the pattern itself is named as left out.
+  auto patternUsed = [&](const WmfPrimitive& prim) {
+    if (prim.filled && brush.pattern) LeaveOut(leftOut, "Füllmuster", "Füllmuster");
+  };
   auto create = [&](const Obj& o) {
     for (Obj& slot : objects)
       if (slot.kind == Obj::None) {
@@ -170,7 +179,30 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
     prim.penWidth = pen.width;
     prim.filled = closed && brush.on;
     prim.brushColour = brush.colour;
+    patternUsed(prim);
     return prim;
+  };
+  // A box filled by a raster operation of the brush alone (PatBlt, a blit
+  // without a bitmap): the brush, black or white; an operation that mixes
+  // with what is drawn below cannot be taken over.
+  auto boxFill = [&](uint32_t rop, double x, double y, double w, double h) {
+    const uint32_t op = (rop >> 16) & 0xFF;
+    WmfPrimitive filledBox;
+    filledBox.kind = WmfPrimitive::Polygon;
+    filledBox.xy = {x, y, x + w, y, x + w, y + h, x, y + h};
+    filledBox.stroked = false;
+    if (op == 0xF0) {  // PATCOPY
+      filledBox.filled = brush.on;
+      filledBox.brushColour = brush.colour;
+      patternUsed(filledBox);
+    } else if (op == 0x00 || op == 0xFF) {  // BLACKNESS, WHITENESS
+      filledBox.filled = true;
+      filledBox.brushColour = op == 0 ? 0x000000 : 0xFFFFFF;
+    } else {
+      LeaveOut(leftOut, "Rasteroperation", "Rasteroperationen");
+      return;
+    }
+    if (filledBox.filled && w != 0 && h != 0) result.push_back(filledBox);
   };
   while (p + 6 <= d.size()) {
     const uint32_t words = b.U32(p);
@@ -219,14 +251,25 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         if (params < 3) return false;
         create({Obj::Brush, param(0) != 1, colourAt(1), 0});
         break;
-      case 0x02FB:  // CreateFontIndirect: height (negative: the character height), ...
+      case 0x02FB: {  // CreateFontIndirect: height (negative: the character height), width,
+                      // escapement, orientation, weight, italic, underline, strike-out and
+                      // character-set bytes, ...
         if (params < 1) return false;
-        create({Obj::Font, true, 0, std::abs(param(0)) * mm});
+        Obj f{Obj::Font, true, 0, std::abs(param(0)) * mm};
+        if (params >= 7) f.codePage = CodePageOfCharset(static_cast<uint8_t>(d[a + 13]));
+        f.turned = params >= 3 && param(2) % 3600 != 0;
+        create(f);
         break;
-      case 0x00F7:  // CreatePalette
+      }
       case 0x01F9:  // CreatePatternBrush
+      case 0x0142: {  // DibCreatePatternBrush
+        Obj pattern{Obj::Brush, true, 0x808080, 0};
+        pattern.pattern = true;
+        create(pattern);
+        break;
+      }
+      case 0x00F7:  // CreatePalette
       case 0x06FF:  // CreateRegion
-      case 0x0142:  // DibCreatePatternBrush
         create({Obj::Other, true, 0, 0});
         break;
       case 0x012D: {  // SelectObject
@@ -337,11 +380,14 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         if (n < 0 || 4 + clip + (static_cast<std::size_t>(n) + 1) / 2 > params) return false;
         WmfPrimitive t;
         t.kind = WmfPrimitive::Text;
-        t.text = Cp1252ToUtf8(
-            std::string_view(d).substr(a + 2 * (4 + clip), static_cast<std::size_t>(n)));
+        t.text = CodePageToUtf8(
+            std::string_view(d).substr(a + 2 * (4 + clip), static_cast<std::size_t>(n)),
+            font.on ? font.codePage : 1252);
         t.xy = {X(param(1)), Y(param(0))};
         t.height = font.on && font.width > 0 ? font.width : 2.5;
-        if (!t.text.empty()) result.push_back(t);
+        if (t.text.empty()) break;
+        if (font.on && font.turned) LeaveOut(leftOut, "Textdrehung", "Textdrehungen");
+        result.push_back(t);
         break;
       }
       case 0x0F43:  // StretchDIB: raster operation (2 words), usage, source box (4), target height,
@@ -351,9 +397,14 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
       case 0x0940: {  // DIBBitBlt: raster operation (2), source y, x, target height, width, y, x,
                       // bitmap
         const std::size_t first = fn == 0x0F43 ? 7 : fn == 0x0B41 ? 6 : 4;
+        if (fn != 0x0F43 && params == static_cast<std::size_t>(fn >> 8)) {
+          // No bitmap: the box (its last four words) filled by the operation.
+          boxFill(colourAt(0),
+                  X(param(params - 1)), Y(param(params - 2)), param(params - 3) * mm,
+                  param(params - 4) * mm);
+          break;
+        }
         if (params < first + 4) return false;
-        if (params == first + 4 + (fn == 0x0F43 ? 0 : 1))
-          break;  // no bitmap: a pattern fill of the box
         const double h = param(first) * mm, w = param(first + 1) * mm;
         const double y = Y(param(first + 2)), x = X(param(first + 3));
         WmfPrimitive bm;
@@ -370,9 +421,31 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
       }
       case 0x0922:  // BitBlt and StretchBlt with a device-dependent bitmap
       case 0x0B23:
+        if (params == static_cast<std::size_t>(fn >> 8)) {  // without one: as the DIB blits
+          boxFill(colourAt(0),
+                  X(param(params - 1)), Y(param(params - 2)), param(params - 3) * mm,
+                  param(params - 4) * mm);
+          break;
+        }
+        LeaveOut(leftOut, "Bild", "Bilder");
+        break;
       case 0x0D33:  // SetDIBitsToDevice
         LeaveOut(leftOut, "Bild", "Bilder");
         break;
+      case 0x061D:  // PatBlt: raster operation (2 words), height, width, y, x
+        if (params < 6) return false;
+        boxFill(colourAt(0),
+                X(param(5)), Y(param(4)), param(3) * mm, param(2) * mm);
+        break;
+      case 0x041F: {  // SetPixel: colour (2 words), y, x
+        if (params < 4) return false;
+        WmfPrimitive dot;
+        dot.kind = WmfPrimitive::Point;
+        dot.xy = {X(param(3)), Y(param(2))};
+        dot.penColour = colourAt(0);
+        result.push_back(dot);
+        break;
+      }
       case 0x0228:  // FillRegion, FrameRegion, PaintRegion, InvertRegion
       case 0x0429:
       case 0x012B:
@@ -390,10 +463,12 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         if (n < 0 || 1 + strWords + 2 > params) return false;
         WmfPrimitive t;
         t.kind = WmfPrimitive::Text;
-        t.text = Cp1252ToUtf8(std::string_view(d).substr(a + 2, static_cast<std::size_t>(n)));
+        t.text = CodePageToUtf8(std::string_view(d).substr(a + 2, static_cast<std::size_t>(n)),
+                                font.on ? font.codePage : 1252);
         t.xy = {X(param(1 + strWords + 1)), Y(param(1 + strWords))};
         // Without a font of its own a text is 2.5 mm high.
         t.height = font.on && font.width > 0 ? font.width : 2.5;
+        if (font.on && font.turned) LeaveOut(leftOut, "Textdrehung", "Textdrehungen");
         result.push_back(t);
         break;
       }

@@ -9,8 +9,9 @@
 namespace platform {
 
 struct WmfPrimitive {
-  enum Kind { Polyline, Polygon, Ellipse, Text, Bitmap } kind = Polyline;
-  // Points; an ellipse and a bitmap give their box x1 y1 x2 y2, a text its position.
+  enum Kind { Polyline, Polygon, Ellipse, Text, Bitmap, Point } kind = Polyline;
+  // Points; an ellipse and a bitmap give their box x1 y1 x2 y2, a text and
+  // a point (a pixel set, in the pen colour) their position.
   std::vector<double> xy;
   // A polygon of several outlines (holes): the point count of each; empty
   // for a polygon of one outline.

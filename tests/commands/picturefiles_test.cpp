@@ -1,5 +1,5 @@
 // TIFF, PCX, PSD and Photo CD pictures: written here by their own encoders
-// (Qt's TIFF plug-in, GraphicsMagick), read back and imported onto the sheet.
+// (Qt's TIFF plug-in, ImageMagick), read back and imported onto the sheet.
 #include <Magick++.h>
 
 #include <QTemporaryDir>
@@ -69,6 +69,38 @@ TEST_F(PictureFileTest, TiffPcxPsdAndPhotoCdPicturesAreReadAndImported) {
     ASSERT_TRUE(ImportPictureFile(c.path)) << c.path;
     EXPECT_EQ(gObjectCount, before + 1);
     EXPECT_EQ(gObjectKind[gObjectCount], kKindRaster) << c.path;
+  }
+}
+
+// Files of another program (tests/commands/data/README.md): the merged
+// picture of a layered, RLE-compressed PSD, and the first page of a TIFF of
+// two, the other page named as left out.
+TEST_F(PictureFileTest, PicturesWrittenByAnotherProgramAreReadAndWhatIsLeftIsNamed) {
+  struct Case {
+    const char* file;
+    QSize size;
+    QRgb left, right;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"layered.psd", {8, 4}, qRgb(220, 30, 30), qRgb(30, 30, 220), {}},
+      {"pages.tif",
+       {4, 4},
+       qRgb(220, 30, 30),
+       qRgb(220, 30, 30),
+       {"Nicht übernommen: 1 weiteres Bild der Datei."}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = std::string(KELVORA_SOURCE_DIR "/tests/commands/data/") + c.file;
+    const QImage read = platform::ReadPictureFile(path);
+    ASSERT_FALSE(read.isNull()) << c.file;
+    EXPECT_EQ(read.size(), c.size) << c.file;
+    EXPECT_EQ(read.pixel(0, 1), c.left) << c.file << " " << std::hex << read.pixel(0, 1);
+    EXPECT_EQ(read.pixel(read.width() - 1, 1), c.right) << c.file;
+    responder.Clear();
+    const int32_t before = gObjectCount;
+    ASSERT_TRUE(ImportPictureFile(path)) << c.file;
+    EXPECT_EQ(gObjectCount, before + 1);
+    EXPECT_EQ(responder.Texts(), c.messages) << c.file;
   }
 }
 

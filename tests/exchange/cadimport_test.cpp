@@ -656,9 +656,9 @@ TEST_F(CadImportTest, HpglSvgAndCgmArriveWithLinesArcsAndTexts) {
   Spit(Path("plot.plt"), "IN;SP1;PU0,0;PD400,0,400,400;PU;PA800,0;CI200;PU0,800;PD;AA0,0,90;PU40,40;SI0.5,0.5;LBPlan\x03;");
   Spit(Path("bild.svg"),
        "<svg xmlns='http://www.w3.org/2000/svg' width='100mm' height='100mm' viewBox='0 0 100 100'>"
-       "<g id='Rahmen' stroke='#ff0000'><line x1='0' y1='0' x2='10' y2='0'/>"
+       "<g id='Rahmen' stroke='#ff0000' fill='none'><line x1='0' y1='0' x2='10' y2='0'/>"
        "<path d='M 0 20 A 10 10 0 0 1 20 20'/></g>"
-       "<circle cx='50' cy='50' r='5'/><text x='5' y='90' font-size='4'>Titel</text></svg>");
+       "<circle cx='50' cy='50' r='5' fill='none'/><text x='5' y='90' font-size='4'>Titel</text></svg>");
   Spit(Path("clear.cgm"),
        "BEGMF 'x'; BEGPIC 'p'; BEGPICBODY; LINE (0,0) (10,0) (10,10); CIRCLE (50,50) 5;"
        " ARC3PT (0,0) (10,10) (20,0); CHARHEIGHT 3; TEXT (1,2) final 'Notiz'; ENDPIC; ENDMF;");
@@ -1019,6 +1019,37 @@ TEST_F(CadImportTest, EntitiesWithoutAColourToResolveAreBlack) {
   ASSERT_TRUE(ImportCadFile(Path("ohne.dxf")));
   EXPECT_EQ(Objects(before), std::vector<std::string>(
                                  {"0 0 L 0.00,0.00 5.00,0.00", "Plan 0 L 0.00,-1.00 5.00,-1.00"}));
+}
+
+// Plots of measuring instruments draw in user units onto the scaling
+// points; drill plots hold only dots. Both arrive at their size, without a
+// message.
+TEST_F(CadImportTest, HpglPlotsInUserUnitsAndPlotsOfDotsArriveAtTheirSize) {
+  struct Case {
+    const char* file;
+    double width, height;  // of the lines' extents, mm
+    int dots;              // lines of no length
+  } cases[] = {{"analyser.plt", 200, 150, 0}, {"drill-marks.plt", 20, 10, 4}};
+  for (const Case& c : cases) {
+    answers.Clear();
+    const int32_t before = gObjectCount;
+    ASSERT_TRUE(ImportCadFile(std::string(KELVORA_SOURCE_DIR "/tests/exchange/data/") + c.file));
+    gImportRunning = 0;
+    EXPECT_TRUE(answers.Messages().empty()) << c.file << ": " << answers.Texts().front();
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    int dots = 0;
+    for (int32_t i = before + 1; i <= gObjectCount; ++i) {
+      if (GetObjectKind(i) != kKindLine) continue;
+      double x1, y1, x2, y2;
+      GetLinePoints(i, x1, y1, x2, y2);
+      if (x1 == x2 && y1 == y2) ++dots;
+      left = std::min({left, x1, x2}), right = std::max({right, x1, x2});
+      top = std::min({top, y1, y2}), bottom = std::max({bottom, y1, y2});
+    }
+    EXPECT_NEAR((right - left) * gZoom, c.width, 0.01) << c.file;
+    EXPECT_NEAR((bottom - top) * gZoom, c.height, 0.01) << c.file;
+    EXPECT_EQ(dots, c.dots) << c.file;
+  }
 }
 
 }  // namespace

@@ -76,6 +76,25 @@ class CadReaderTest : public ExchangeTest {
     for (const std::string& x : v) s += x + "\n";
     return s;
   }
+  // Plots and the entities each should give.
+  struct PlotCase {
+    const char* what;
+    std::string plot;
+    std::vector<std::string> expected;
+  };
+  template <std::size_t N>
+  void ExpectPlots(const PlotCase (&cases)[N]) {
+    for (const PlotCase& c : cases) {
+      std::vector<std::string> got;
+      try {
+        got = Read("plot.plt", c.plot);
+      } catch (const TCadError& e) {
+        ADD_FAILURE() << c.what << ": " << e.what();
+        continue;
+      }
+      EXPECT_EQ(got, c.expected) << c.what << "\n" << Joined(got);
+    }
+  }
 };
 
 TEST_F(CadReaderTest, SvgDrawsWhatUseNamesAndNothingThatIsOnlyDefinedOrHidden) {
@@ -116,11 +135,7 @@ std::string Pe(long n) {
 }
 
 TEST_F(CadReaderTest, HpglReadsCommentsEncodedPolylinesCurvesWedgesAndPolygons) {
-  struct Case {
-    const char* what;
-    std::string plot;
-    std::vector<std::string> expected;
-  } cases[] = {
+  const PlotCase cases[] = {
       {"comment",
        "IN;CO \"Erzeugt von Zeichenprogramm, Version 2; Blatt A4\";SP1;PA0,0;PD400,0;PU;",
        {"open n2 0.00,0.00 10.00,0.00 10.00,0.00"}},
@@ -144,16 +159,37 @@ TEST_F(CadReaderTest, HpglReadsCommentsEncodedPolylinesCurvesWedgesAndPolygons) 
        "IN;PU400,400;PM0;CI200;PM2;EP;",
        {"closed n2 15.00,10.00~1.00 5.00,10.00~1.00 5.00,10.00~1.00"}},
   };
-  for (const Case& c : cases) {
-    std::vector<std::string> got;
-    try {
-      got = Read("plot.plt", c.plot);
-    } catch (const TCadError& e) {
-      ADD_FAILURE() << c.what << ": " << e.what();
-      continue;
-    }
-    EXPECT_EQ(got, c.expected) << c.what << "\n" << Joined(got);
-  }
+  ExpectPlots(cases);
+}
+
+// User units (SC onto the scaling points of IP, in its three types), the
+// turned plot (RO) and dots where the pen only touched the paper.
+TEST_F(CadReaderTest, HpglScalesUserUnitsTurnsThePlotAndKeepsDots) {
+  const PlotCase cases[] = {
+      {"stretched onto P1 and P2", "IN;IP0,0,4000,2000;SC0,100,0,100;PU0,0;PD100,100;PU;",
+       {"open n2 0.00,0.00 100.00,50.00 100.00,50.00"}},
+      {"undistorted, centred", "IN;IP0,0,4000,2000;SC0,100,0,100,1;PU0,0;PD100,100;PU;",
+       {"open n2 25.00,0.00 75.00,50.00 75.00,50.00"}},
+      {"undistorted, to the left", "IN;IP0,0,4000,2000;SC0,100,0,100,1,0,0;PU0,0;PD100,100;PU;",
+       {"open n2 0.00,0.00 50.00,50.00 50.00,50.00"}},
+      {"point factor from a moved P1", "IN;IP400,400;SC0,2,0,4,2;PU0,0;PD100,100;PU;",
+       {"open n2 10.00,10.00 15.00,20.00 15.00,20.00"}},
+      {"relative moves and radii in user units",
+       "IN;IP0,0,4000,4000;SC0,100,0,100;PU50,50;CI10;PR10,0;PD0,10;PU;",
+       {"circle r10.00 50.00,50.00", "open n2 60.00,50.00 60.00,60.00 60.00,60.00"}},
+      {"mirrored user window", "IN;IP0,0,4000,4000;SC0,100,100,0;PU0,0;PD10,0;PU;",
+       {"open n2 0.00,100.00 10.00,100.00 10.00,100.00"}},
+      {"scaling off again", "IN;IP0,0,4000,4000;SC0,100,0,100;SC;PU0,0;PD400,0;PU;",
+       {"open n2 0.00,0.00 10.00,0.00 10.00,0.00"}},
+      {"turned a quarter", "IN;RO90;PU0,0;PD400,0;AA0,0,90;PU;SI0.5,0.5;LBA\x03",
+       {"open n2 0.00,0.00 0.00,10.00 0.00,10.00", "arc r10.00 90.00..180.00 0.00,0.00",
+        "text 'A' -10.00,0.00"}},
+      {"dots", "IN;SP1;PU400,400;PD;PU;PU800,400;PD800,400;PU;PA1200,400;PD;PD;SP2;",
+       {"point 10.00,10.00", "point 20.00,10.00", "point 30.00,10.00"}},
+      {"a touch before a stroke is no dot", "IN;PU0,0;PD;PD400,0;PU;",
+       {"open n2 0.00,0.00 10.00,0.00 10.00,0.00"}},
+  };
+  ExpectPlots(cases);
 }
 
 // A binary metafile: BEGIN METAFILE, the elements, END METAFILE.
@@ -281,6 +317,18 @@ TEST_F(CadReaderTest, WhatAnImportLeavesOutIsNamedAndCountedOnce) {
       {"zelle.cgm",
        Cgm().E(4, 1, {0, 0, 10, 0}).E(4, 9, {0, 0, 1, 1, 1, 0, 1, 1, 8, 0}).E(4, 21, {0, 0}).End(),
        "Nicht übernommen: 1 Bild, 1 Kurve."},
+      // Fills arrive as their outlines.
+      {"flaechen.svg",
+       "<svg xmlns='http://www.w3.org/2000/svg'><rect x='0' y='0' width='9' height='9'/>"
+       "<circle cx='5' cy='5' r='2' style='fill:#ff0000'/><rect x='0' y='0' width='5' height='5' "
+       "fill='none'/><line x1='0' y1='0' x2='9' y2='9'/></svg>",
+       "Nicht übernommen: 2 Füllungen."},
+      {"flaechen.plt", "IN;PU0,0;RA400,400;PU;PM0;PD400,0,400,400;PM2;FP;EP;ER100,100;WG50,0,90;",
+       "Nicht übernommen: 3 Füllungen."},
+      {"flaechen.cgm",
+       "BEGMF 'x'; BEGPIC 'p'; BEGPICBODY; INTSTYLE solid; RECT (0,0) (10,5); CIRCLE (5,5) 2;"
+       " LINE (0,0) (9,9); INTSTYLE hollow; RECT (0,0) (2,2); ENDPIC; ENDMF;",
+       "Nicht übernommen: 2 Füllungen."},
   };
   for (const Case& c : cases) {
     Spit(Path(c.file), c.data);
@@ -290,6 +338,29 @@ TEST_F(CadReaderTest, WhatAnImportLeavesOutIsNamedAndCountedOnce) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.file;
     messages.Clear();
     EXPECT_TRUE(ImportCadPictureFile(Path(c.file))) << c.file;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.file;
+  }
+}
+
+// A plot that draws nothing, and a metafile in the character encoding of
+// CGM, are not taken in silence.
+TEST_F(CadReaderTest, AnEmptyPlotAndACharacterEncodedCgmAreNamed) {
+  struct Case {
+    std::string file, data, message;
+    bool imported;
+  } cases[] = {
+      {Path("leer.plt"), "IN;SP1;PU400,400;PU800,800;SP0;",
+       "Die HPGL-Datei enthält nichts, was gezeichnet wird.", true},
+      {KELVORA_SOURCE_DIR "/tests/exchange/data/character.cgm", "",
+       "Die CGM-Datei ist in der Zeichen-Codierung geschrieben; diese Codierung wird nicht gelesen "
+       "(nur binäre CGM-Dateien und CGM-Dateien im Klartext).",
+       false},
+  };
+  for (const Case& c : cases) {
+    if (!c.data.empty()) Spit(c.file, c.data);
+    messages.Clear();
+    EXPECT_EQ(ImportCadFile(c.file), c.imported) << c.file;
+    gImportRunning = 0;
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.file;
   }
 }

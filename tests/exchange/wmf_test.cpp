@@ -185,4 +185,72 @@ TEST_F(WmfTest, DamagedMetafilesLeaveTheDrawingAsItWas) {
   }
 }
 
+// A chart's bars filled by raster operations of the brush, pixels, and
+// texts in Japanese and Russian fonts, one turned (bars.wmf, made by
+// make-fixtures.py).
+TEST_F(WmfTest, FilledBarsPixelsAndTextsInTheirFontsCharacterSetArrive) {
+  const std::string file = KELVORA_SOURCE_DIR "/tests/exchange/data/bars.wmf";
+  std::vector<platform::WmfPrimitive> figures;
+  std::vector<platform::WmfLeftOut> left;
+  ASSERT_TRUE(platform::ReadWmfFile(file, figures, &left));
+  std::string kinds;
+  for (const auto& f : figures) kinds += "LPETBD"[f.kind];
+  ASSERT_EQ(kinds, "PPDDTT");
+  const double mm = 25.4 / 1440;
+  for (int k : {0, 1}) {
+    EXPECT_TRUE(figures[k].filled && !figures[k].stroked) << k;
+    EXPECT_EQ(figures[k].brushColour, 0x0000FFu) << k;
+  }
+  EXPECT_NEAR(figures[0].xy[0], 200 * mm, 1e-9);
+  EXPECT_NEAR(figures[0].xy[5], (100 + 567) * mm, 1e-9);
+  EXPECT_NEAR(figures[1].xy[0], 600 * mm, 1e-9);
+  EXPECT_NEAR(figures[1].xy[1], 384 * mm, 1e-9);
+  EXPECT_EQ(figures[2].xy, (std::vector<double>{2000 * mm, 1000 * mm}));
+  EXPECT_EQ(figures[2].penColour, 0x00FF00u);
+  EXPECT_EQ(figures[4].text, "日本");
+  EXPECT_EQ(figures[5].text, "Мир");
+  std::string leftOut;
+  for (const auto& e : left) leftOut += e.singular + " " + std::to_string(e.count) + ";";
+  EXPECT_EQ(leftOut, "Rasteroperation 1;Textdrehung 1;");
+
+  // As a picture the bars and pixels are drawn; the inverted box and the
+  // turned text are named.
+  messages.Clear();
+  ASSERT_TRUE(ImportPictureFile(file));
+  EXPECT_EQ(messages.Texts(),
+            std::vector<std::string>{"Nicht übernommen: 1 Rasteroperation, 1 Textdrehung."});
+  double c[6];
+  std::string stored;
+  GetMetafile(gObjectCount, c[0], c[1], c[2], c[3], c[4], c[5], stored);
+  QImage shown(288, 144, QImage::Format_RGB32);  // 0.1 pixel per unit
+  shown.fill(Qt::white);
+  {
+    platform::Canvas canvas(shown);
+    ASSERT_TRUE(platform::PlayMetafile(canvas, stored, 0, 0, 288, 144));
+  }
+  EXPECT_EQ(shown.pixel(30, 40), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(70, 50), qRgb(255, 0, 0));
+  EXPECT_EQ(shown.pixel(200, 100), qRgb(0, 255, 0));
+  EXPECT_EQ(shown.pixel(10, 5), qRgb(255, 255, 255));
+
+  // Through the converter the bars keep their outlines and the pixels come
+  // as points; what the intermediate file cannot hold is named.
+  ClearForOpen();
+  messages.Clear();
+  ImportWmf(file, false);
+  ASSERT_EQ(gLoadFailed, 0);
+  EXPECT_EQ(messages.Texts(),
+            std::vector<std::string>{"Nicht übernommen: 1 Rasteroperation, 1 Textdrehung, 2 "
+                                     "Füllungen, 5 Schriftzeichen außerhalb von Windows-1252."});
+  EXPECT_EQ(CountKind(kKindPolygon), 2);
+  EXPECT_EQ(CountKind(kKindFlowText), 2);
+  int points = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    double x1 = 0, y1 = 0, x2 = 1, y2 = 1;
+    if (GetObjectKind(i) == kKindLine) GetLinePoints(i, x1, y1, x2, y2);
+    if (x1 == x2 && y1 == y2) ++points;
+  }
+  EXPECT_EQ(points, 2);
+}
+
 }  // namespace

@@ -47,3 +47,21 @@ TEST(Codepage, CaseFoldingCoversUmlautsAndTheHighRange) {
   EXPECT_FALSE(SameTextNoCase("a×", "a÷"));  // × and ÷ are no letters
   EXPECT_EQ(FoldCase("Straße ÄÖÜ"), "straße äöü");
 }
+
+TEST(Codepage, TextsInAFontsCharacterSetAreDecodedByItsCodePage) {
+  const struct {
+    int charset;
+    std::string bytes, text;
+  } cases[] = {
+      {0, "Gr\xF6\xDF" "e", "Größe"},            // ANSI
+      {128, "\x93\xFA\x96\x7B", "日本"},          // Shift-JIS
+      {204, "\xCC\xE8\xF0", "Мир"},              // Russian
+      {238, "\x8A\xE8", "Šč"},                   // Central European
+      {161, "\xE1\xE2", "αβ"},                   // Greek
+      {136, "\xA4\xA4", "中"},                    // Big5
+      {128, "ab\x81", "ab?"},                    // a lead byte cut off at the end
+      {2, "\xE4", "ä"},                          // symbols read as Windows-1252
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CodePageToUtf8(c.bytes, CodePageOfCharset(c.charset)), c.text) << c.charset;
+}
