@@ -117,7 +117,9 @@ std::string FloatToTextFixed(double v, int decimals, char separator, int precisi
       else kept.insert(kept.begin(), '1');
     }
   }
-  if (kept.empty()) kept = "0";
+  // One character, not a copied string literal: GCC 12 takes the copy for an
+  // overflow it cannot rule out (-Wstringop-overflow) at -O3.
+  if (kept.empty()) kept.assign(1, '0');
   // Pad so that there is at least one digit before the separator.
   if (kept.size() < static_cast<size_t>(decimals) + 1)
     kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
