@@ -307,9 +307,9 @@ void ConvertSolid(const TCadEntityView& v) {
 bool ConvertUnevenCircle(const TCadEntityView& v, double a1, double a2) {
   const TCadEntity& e = v.entity;
   const double(&m)[4][3] = v.it.m;
-  const TCadPoint& x = e.Detail().extrusion;
-  if (DxfMapKeepsCircles(m[0][0], m[0][1], m[1][0], m[1][1]) || x.x != 0 || x.y != 0 || x.z != 1)
-    return false;
+  // Circles and arcs arrive in the drawing plane: the reader placed them
+  // through their own plane already.
+  if (DxfMapKeepsCircles(m[0][0], m[0][1], m[1][0], m[1][1])) return false;
   if (e.points.empty() || v.it.Degenerate()) return true;
   const DxfEllipse el =
       DxfCircleUnderMap(m[0][0], m[0][1], m[1][0], m[1][1], e.Detail().radius, a1, a2);
