@@ -62,7 +62,7 @@ TEST_F(StatusTest, SheetMillimetresShowInUserUnitsAtLayerScale) {
   w.koordinaten();
   EXPECT_EQ(gStatusField1, "X: 100.00 m");
   EXPECT_EQ(gStatusField2, "Y: 100.00 m");
-  EXPECT_EQ(StatusText(w), "  X: 100.00 m   Y: 100.00 m         ");
+  EXPECT_EQ(StatusText(w), "  X: 100.00 m   Y: 100.00 m            Ersten Punkt anklicken");
   // A layer scale of its own takes the place of the drawing scale.
   gLayerScale[1] = 50;
   w.koordinaten();
