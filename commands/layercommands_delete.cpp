@@ -26,9 +26,11 @@
 
 namespace {
 
+// The objects go for good: the question says so before the user answers.
 bool Confirmed(const std::string& what) {
   return platform::ShowMessage(platform::MsgType::Confirmation,
-                               gMsgAskDeleteStart + what + gMsgAskDeleteEnd,
+                               gMsgAskDeleteStart + what + gMsgAskDeleteEnd +
+                                   "\nDas Löschen kann nicht rückgängig gemacht werden.",
                                platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
 }
 

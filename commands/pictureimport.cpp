@@ -75,7 +75,8 @@ int PngDpi(const QByteArray& b) {
 void EndPlacement() {
   const int32_t object = gObjectCount;
   StampNewObject(object);
-  Host().objektzeichnen(object, 0);
+  // Drawn and shown at once: the picture is on the screen with its frame.
+  Host().objektzeichnen(object, 1);
   Host().pfeilaktiv();
   SetSelected(object, 1);
   gSelectionPresent = 1;

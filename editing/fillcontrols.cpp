@@ -14,6 +14,7 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "platform/numbers.h"
+#include "render/schraffur_dlg.h"
 #include "state/drawing.h"
 #include "state/drawingmodes.h"
 #include "state/view.h"
@@ -187,8 +188,16 @@ void TFillControls::RandInfoClick() {
 }
 
 void TFillControls::auswahlbuttonClick() {
-  // The hatch and texture catalogues choose the pattern; here the texture
-  // starts from the first one of the drawing.
+  if (Mode() == kFillHatch) {
+    // The hatch dialog starts from the shape's own hatch; the pattern it
+    // leaves current is the one OK gives the shape.
+    if (TQZSchraffur* pattern = GetCurrentHatchPattern(); pattern && !hatchName_.empty())
+      pattern->LoadFromTsc(hatchName_);
+    RunHatchDialog();
+    return;
+  }
+  // The texture catalogue chooses the texture; here it starts from the
+  // first one of the drawing.
   if (Mode() == kFillTexture && gInfoTexture == 0) {
     gInfoTexture = 1;
     gInfoTextureSize = 100;

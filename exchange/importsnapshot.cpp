@@ -17,6 +17,7 @@
 #include "state/pens.h"
 #include "state/settings.h"
 #include "state/sheets.h"
+#include "state/snap.h"
 #include "state/view.h"
 #include "state/window.h"
 
@@ -27,7 +28,7 @@ struct TImportSnapshot::Tables {
   double layerScale[65];
   uint8_t layerDisplayMode;
   int32_t sheetW, sheetH, sheetL, sheetT;
-  double viewX, viewY, userX, userY;
+  double viewX, viewY, userX, userY, gridX, gridY;
   uint8_t layer, sub, pen, unitIndex;
   int32_t colour;
   int16_t style;
@@ -62,6 +63,7 @@ void TImportSnapshot::Take() {
   s.sheetW = gSheetWidth, s.sheetH = gSheetHeight, s.sheetL = gSheetLeft, s.sheetT = gSheetTop;
   s.viewX = gViewOriginX, s.viewY = gViewOriginY;
   s.userX = gUserOriginX, s.userY = gUserOriginY;
+  s.gridX = gGridOriginX, s.gridY = gGridOriginY;
   s.layer = gCurrentLayer, s.sub = gCurrentSubLayer, s.pen = gCurrentPen, s.unitIndex = gUnitIndex;
   s.colour = gCurrentColour, s.style = gCurrentLineStyle;
   s.unitFactor = gUnitFactor, s.drawingScale = gDrawingScale, s.unitName = gUnitName;
@@ -97,6 +99,7 @@ void TImportSnapshot::RestoreAll() const {
   gSheetWidth = s.sheetW, gSheetHeight = s.sheetH, gSheetLeft = s.sheetL, gSheetTop = s.sheetT;
   gViewOriginX = s.viewX, gViewOriginY = s.viewY;
   gUserOriginX = s.userX, gUserOriginY = s.userY;
+  gGridOriginX = s.gridX, gGridOriginY = s.gridY;
   gCurrentLayer = s.layer, gCurrentSubLayer = s.sub, gUnitIndex = s.unitIndex;
   gUnitFactor = s.unitFactor, gDrawingScale = s.drawingScale, gUnitName = s.unitName;
   CurrentDimensionSettings = s.dim;
@@ -121,6 +124,8 @@ void TakeOverImportSheet(int32_t width, int32_t height) {
     gSheetTop = static_cast<int32_t>(std::nearbyint(gWorkspaceHeight / 2.0 - height / 2.0));
     gUserOriginX = gSheetLeft + 20;
     gUserOriginY = gSheetTop + gSheetHeight - 20;
+    gGridOriginX = gUserOriginX;
+    gGridOriginY = gUserOriginY;
   }
   gViewOriginX = gViewOriginY = 0.0;
 }

@@ -37,6 +37,7 @@
 #include "state/layers.h"
 #include "state/settings.h"
 #include "state/sheets.h"
+#include "state/snap.h"
 #include "state/view.h"
 #include "state/window.h"
 
@@ -633,9 +634,12 @@ void ReadQzvTextFile(const std::string& fileName) {
       gSheetHeight = static_cast<int32_t>(h);
       gSheetLeft = static_cast<int32_t>(std::nearbyint(gWorkspaceWidth / 2.0 - gSheetWidth / 2.0));
       gSheetTop = static_cast<int32_t>(std::nearbyint(gWorkspaceHeight / 2.0 - gSheetHeight / 2.0));
-      // The user origin at the new sheet's lower left corner.
+      // The user origin at the new sheet's lower left corner, the grid's
+      // nodes counted from it.
       gUserOriginX = gSheetLeft + 20;
       gUserOriginY = gSheetTop + gSheetHeight - 20;
+      gGridOriginX = gUserOriginX;
+      gGridOriginY = gUserOriginY;
     }
     in.Line();  // "Stifte"
     const long pens = in.Int() & 0xFF;

@@ -321,8 +321,16 @@ void WriteTextures(BinaryWriter& w) {
 }
 
 // Hatch definitions: the definition file of every hatch of the drawing's
-// list, size 0 when it is not found here.
+// list, size 0 when it is not found here. Every hatch a saved object uses
+// joins the list first, so the drawing carries its hatches from its first
+// save on and shows them where their files are missing.
 void WriteHatchDefinitions(BinaryWriter& w) {
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectIsSaved(i)) continue;
+    std::string used;
+    GetHatchName(i, used);
+    AddDrawingHatchName(used);
+  }
   for (const std::string& name : bildschraffurnamen) {
     w.WriteU8('=');
     WriteShortText(w, name);

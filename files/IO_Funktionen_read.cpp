@@ -979,6 +979,15 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
     gCurrentSubLayer = openSubLayer;
     Host().ClickLayerMenuItem(openLayer);
     Host().ClickSubLayerMenuItem(openSubLayer);
+    // What was added is seen beside it: showing only the current layer
+    // becomes showing the chosen layers, this one and the added ones.
+    if (gLayerDisplayMode == 0) {
+      gLayerDisplayMode = 2;
+      for (int l = 1; l <= 64; ++l) gLayerShown[l] = 0;
+      gLayerShown[openLayer] = 1;
+    }
+    for (int l = r.namedLayers + 1; l <= 64; ++l)
+      if (!gLayerNames[l].empty()) gLayerShown[l] = 1;
   }
   gWallBackgroundColour = noted.backgroundColour;
   gWallBackground = noted.background;

@@ -661,10 +661,11 @@ void CloseMacroFiles() {
 // The hooks the point input calls.
 void ResumeWaitingMacro() { MacroResume(); }
 void HandBackToWaitingMacro() {
-  // A macro run from the editor left the editor for the pick: the editor
-  // comes back, and its showing resumes the macro.
-  if (gMacroFile.empty() && MacroEditorMade() && !MacroEditor().isVisible())
-    MacroEditor().exec();
+  // A macro run from the editor in debug mode closed the editor for the
+  // pick: the editor comes back, and its showing resumes the macro. One the
+  // run keeps hidden stays so.
+  if (gMacroFile.empty() && MacroEditorMade() && !MacroEditor().isVisible() && !MacroEditorAside())
+    OpenMacroEditor();
   else
     MacroResume();
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -354,26 +355,35 @@ void TMakroeditor::PageControl1Change(int index) {
 }
 
 namespace {
-// The editor a run from its run button moved out of sight, and its left
-// position before (gMacroEditorLeft).
+// The editor a run from its run button put out of sight. It is hidden, not
+// only moved away: a modal editor left on the screen, even off its edge,
+// would keep every click and the closing of the main window from reaching
+// the running macro, and its abort button with them.
 QPointer<TMakroeditor> gEditorAside;
-int gMacroEditorLeft = 0;
 }  // namespace
 
 void BringMacroEditorBack() {
   if (!gEditorAside) return;
-  gEditorAside->move(gMacroEditorLeft, gEditorAside->y());
+  TMakroeditor* editor = gEditorAside;
   gEditorAside = nullptr;
+  editor->show();
+}
+
+bool MacroEditorAside() { return gEditorAside != nullptr; }
+
+void DismissMacroEditor() {
+  gEditorAside = nullptr;
+  if (MacroEditorMade()) MacroEditor().reject();
 }
 
 void TMakroeditor::RunClick() {
   const int64_t start = platform::TickCount();
   // Without the debug panel the editor steps aside for the run, so that the
-  // drawing it makes is seen; a macro waiting for a point only resumes.
-  if (!DebugMode->isChecked() && gDrawingMode != 39 && !gEditorAside) {
-    gMacroEditorLeft = x();
-    move(x() - 5000, y());
+  // drawing it makes is seen and the main window's "Abbrechen" can stop it;
+  // a macro waiting for a point only resumes.
+  if (!DebugMode->isChecked() && gDrawingMode != 39 && !gEditorAside && isVisible()) {
     gEditorAside = this;
+    hide();
     Host().pause(1);
   }
   RunMacroSource(SourceLines());
@@ -546,7 +556,19 @@ TMakroeditor& MacroEditor() {
 
 bool MacroEditorMade() { return gEditorWindow != nullptr; }
 
+void OpenMacroEditor() {
+  TMakroeditor& editor = MacroEditor();
+  // A loop of its own in place of exec(): a run hides the editor, and only
+  // closing it ends the loop.
+  QEventLoop loop;
+  const QMetaObject::Connection ended = QObject::connect(&editor, &QDialog::finished, &loop, &QEventLoop::quit);
+  editor.setWindowModality(Qt::ApplicationModal);
+  editor.show();
+  loop.exec(QEventLoop::DialogExec);
+  QObject::disconnect(ended);
+}
+
 void ShowMacroEditor() {
   gMacroFile.clear();
-  MacroEditor().exec();
+  OpenMacroEditor();
 }

@@ -129,8 +129,16 @@ class TMakroeditor : public QDialog {
 TMakroeditor& MacroEditor();
 // True once the editor window exists (it is never made just to ask).
 bool MacroEditorMade();
-// Puts the editor window that a run moved out of sight back at its place
-// (the end of every run calls it; nothing happens when none was moved).
+// Shows the editor window again that a run hid (the end of every run calls
+// it; nothing happens when none was hidden).
 void BringMacroEditorBack();
+// True while a run from the editor keeps the editor hidden.
+bool MacroEditorAside();
+// Closes the editor for good, also one a run hid: closing the main window
+// during a run ends the editor with it.
+void DismissMacroEditor();
+// The editor shown modally until it is closed; a run from it hides it
+// meanwhile without ending it.
+void OpenMacroEditor();
 // "&Editor...": the editor shown modally.
 void ShowMacroEditor();

@@ -29,6 +29,7 @@
 #include "kernel/texts.h"
 #include "macro/interpreter.h"
 #include "macro/macrostate.h"
+#include "macro/makroeditor.h"
 #include "mainwindow/attributecontrols.h"
 #include "mainwindow/commandicons.h"
 #include "mainwindow/dialogs.h"
@@ -224,6 +225,8 @@ void TFenster::closeEvent(QCloseEvent* event) {
   // lets the window handle its input).
   if (gMacroRunning) {
     MacroAbortClick();
+    // The editor the run came from does not come back for a closing window.
+    DismissMacroEditor();
     event->ignore();
     auto* later = findChild<QTimer*>("CloseAfterMacro");
     if (!later) {

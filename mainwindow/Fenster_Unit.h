@@ -234,6 +234,8 @@ class TFenster : public QMainWindow,
   void koordinaten() override;
   // Builds the coordinate status text from the slot of the click phase.
   void ShowCoordinateStatus();
+  // Names in the status line what the armed tool waits for.
+  void ShowClickPrompt();
 
   // ---- What the selection tool asks of the window (fenster_selectiontool.cpp)
   void ShowVertexGrips() override;

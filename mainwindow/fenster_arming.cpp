@@ -172,6 +172,7 @@ void TFenster::startparameter() {
   ShowHiddenObjectsOfTool(*this, mode);
   ShowFor(*this, "CheckBox16", false);
   ModifyBarStyleBoxes(*this);
+  ShowClickPrompt();
 }
 
 void TFenster::clr() {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <functional>
@@ -33,12 +35,37 @@
 #include "render/schraffur_dlg.h"
 #include "mainwindow/dialogs.h"
 #include "platform/filedialog.h"
+#include "platform/inifile.h"
 #include "platform/messages.h"
+#include "settings/settingsfile.h"
 #include "state/folders.h"
 #include "state/tools.h"
 #include "state/view.h"
 #include "tools/areatool.h"
 #include "tools/snap.h"
+
+namespace {
+
+// A hatch clicked in the catalogue becomes the current pattern, the one new
+// hatched areas get, and the hatch dialog's choice, kept in the settings.
+void ChooseCatalogueHatch(const std::string& name) {
+  if (TQZSchraffur* pattern = GetCurrentHatchPattern()) pattern->LoadFromTsc(name + "()" + gHatchCode);
+  if (!Schraffur_dlg) return;
+  QComboBox* names = Schraffur_dlg->bezeichnung_combo;
+  const int index = names->findText(QString::fromStdString(name));
+  if (index < 0) return;
+  {
+    const QSignalBlocker quiet(names);
+    names->setCurrentIndex(index);
+  }
+  const std::string file = SettingsFileName();
+  if (file.empty()) return;
+  platform::IniFile ini(file);
+  ini.WriteInteger("Schraffuren", "Standard", index);
+  ini.UpdateFile();
+}
+
+}  // namespace
 
 namespace {
 
@@ -373,6 +400,8 @@ void TFenster::BuildCatalogues() {
     connect(list, &QListWidget::currentTextChanged, this, [this](const QString& text) {
       if (!text.isEmpty()) SetStatusText(text.toStdString());
     });
+    connect(list, &QListWidget::itemClicked, this,
+            [](QListWidgetItem* item) { ChooseCatalogueHatch(item->text().toStdString()); });
   }
 
   // ---- Textures

@@ -292,7 +292,8 @@ void TFenster::LeftPress(QObject* Sender, int X, int Y) {
 void TFenster::RightPress(QObject* Sender, int X, int Y) {
   const int mode = gDrawingMode;
   if (ExpectedPoint() != 1) {
-    DispatchRightEnd(mode);
+    // A mode without an end routine of its own is cancelled as Esc does.
+    if (!DispatchRightEnd(mode)) EscapeKey();
     return;
   }
   clr();

@@ -40,6 +40,7 @@
 #include "state/pens.h"
 #include "settings/settingsfile.h"
 #include "state/settings.h"
+#include "state/snap.h"
 #include "tools/linetool.h"
 #include "tools/modifytool.h"
 #include "tools/snap.h"
@@ -405,6 +406,9 @@ void InitialiseMainWindow() {
     setblatt();
     gUserOriginX = gSheetLeft + 20;
     gUserOriginY = gSheetTop + gSheetHeight - 20;
+    // The grid's nodes lie at whole steps from the user origin.
+    gGridOriginX = gUserOriginX;
+    gGridOriginY = gUserOriginY;
     CheckSettingsItem("Layoutansicht1", gSheetFrameShown == 1);
     CheckSettingsItem("Normalansicht1", gSheetFrameShown != 1);
     if (w && w->GesamtesBlatt1) w->GesamtesBlatt1->setEnabled(gSheetFrameShown == 1);

@@ -258,6 +258,37 @@ void BuildSizeFieldsPhase4() {
   }
 }
 
+// What the armed tool waits for on the drawing area, for the status line;
+// empty for the selection tool, which takes any click.
+std::string ClickPrompt(int mode, int point) {
+  if (point < 1 || mode == kModeSelect) return {};
+  switch (mode) {
+    case kModeMirror:
+    case kModeMirrorCopy:
+      return point == 1 ? "Ersten Punkt der Spiegelachse anklicken" : "Zweiten Punkt der Spiegelachse anklicken";
+    case kModePickColour: return "Objekt anklicken, dessen Farbe übernommen wird";
+    case kModeDoor:
+      return point == 1 ? "Wandkante anklicken, an der die Tür beginnt" : "Richtung und Anschlag anklicken";
+    case kModeWindow:
+      return point == 1 ? "Wandkante anklicken, an der das Fenster beginnt" : "Richtung anklicken";
+    default: break;
+  }
+  if (IsModifyToolMode(mode)) return point == 1 ? "Objekt anklicken" : "Zweites Objekt anklicken";
+  static const char* const kPoints[] = {"Ersten", "Zweiten", "Dritten", "Vierten"};
+  if (point <= 4) return std::string(kPoints[point - 1]) + " Punkt anklicken";
+  return "Lage anklicken";
+}
+
+void TFenster::ShowClickPrompt() {
+  // A prompt shown before goes when the new tool has none; other texts stay.
+  static std::string shown;
+  const std::string prompt = ClickPrompt(gDrawingMode, ExpectedPoint());
+  auto* label = statusanzeige ? statusanzeige->findChild<QLabel*>("Statustext") : nullptr;
+  if (prompt.empty() && !(label && !shown.empty() && label->text().toStdString() == shown)) return;
+  SetStatusText(prompt);
+  shown = prompt;
+}
+
 void TFenster::ShowCoordinateStatus() {
   if (gCoordinateDisplayMode == 0 && gShowSizes == 0) return;
   for (std::string* f : {&gStatusField1, &gStatusField2, &gStatusField3, &gStatusField4,
@@ -277,8 +308,9 @@ void TFenster::ShowCoordinateStatus() {
   // The third click of a chain places its dimension line, not a further point.
   if (ExpectedPoint() == 3 && In(gDrawingMode, {kModeDimChain, kModeMultipleDimension}))
     SetField(gStatusField5, "Lage der Maßlinie");
+  const std::string prompt = ClickPrompt(gDrawingMode, ExpectedPoint());
   SetStatusText("  " + gStatusField1 + "   " + gStatusField2 + "   " + gStatusField3 + "   " +
-                gStatusField4 + "   " + gStatusField5);
+                gStatusField4 + "   " + gStatusField5 + (prompt.empty() ? "" : "   " + prompt));
   if (statusanzeige) statusanzeige->repaint();
   // The coordinate entry panel proposes the same point.
   RefreshCoordinateInput();

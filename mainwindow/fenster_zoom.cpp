@@ -173,8 +173,11 @@ void TFenster::ZoomOut() {
 
 namespace {
 
-// One wheel zoom step about the drawing point under the cursor; in: 1 zooms in.
-void ZoomAtCursor(TFenster& w, double factor, bool in) {
+// One zoom step about the drawing point under the cursor; in: 1 zooms in.
+// The keys and the zoom tool centre that point and the cursor with it; the
+// wheel (keepPointer) leaves the cursor where it is and keeps the point
+// under it, as near as the whole-unit view origin and the drawing space allow.
+void ZoomAtCursor(TFenster& w, double factor, bool in, bool keepPointer = false) {
   QWidget* area = w.Zeichenflaeche();
   const QPoint p = area->mapFromGlobal(QCursor::pos());
   gLastMouseX = p.x();
@@ -192,11 +195,16 @@ void ZoomAtCursor(TFenster& w, double factor, bool in) {
     LimitReduction(W, H);
   RescaleReference(in ? static_cast<float>(old / gZoom) : old / gZoom);
   gPartialRedraw = 0;
-  if (in || gZoom != old) w.zentriere(&w, cx, cy);
+  if (in || gZoom != old) {
+    if (keepPointer)
+      w.zentriere(&w, cx + (W / 2.0 - p.x()) * gZoom, cy + (H / 2.0 - p.y()) * gZoom);
+    else
+      w.zentriere(&w, cx, cy);
+  }
   CarryToolInputBack(carry);
   gLastMouseX = RoundInt((cx - gViewOriginX) / gZoom);
   gLastMouseY = RoundInt((cy - gViewOriginY) / gZoom);
-  QCursor::setPos(area->mapToGlobal(QPoint(RoundInt(W / 2.0), RoundInt(H / 2.0))));
+  if (!keepPointer) QCursor::setPos(area->mapToGlobal(QPoint(RoundInt(W / 2.0), RoundInt(H / 2.0))));
 }
 
 }  // namespace
@@ -246,10 +254,7 @@ void TFenster::WheelMessageHook(int delta, int64_t tick) {
   if (Mauszoom && Mauszoom->isChecked()) {
     gScrollBarsUpdating = 1;
     if (step) {
-      if (delta > 0)
-        ZoomInAtCursor(1.414);
-      else
-        ZoomOutAtCursor(1.414);
+      ZoomAtCursor(*this, 1.414, delta > 0, true);
     }
     gScrollBarsUpdating = 0;
   } else if (step) {

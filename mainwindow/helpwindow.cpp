@@ -158,7 +158,7 @@ struct TCommandView {
   QString shortcut;
   QString where;     // menu path or bar
   int topic = 0;
-  bool keyWorks = true;  // false for a hidden item: Qt gives its key to no one
+  bool keyWorks = true;  // false for an item the user does not see: hidden, or in a hidden menu
 };
 
 QString PanelTitle(QWidget& window, const QWidget* w) {
@@ -221,6 +221,19 @@ std::vector<QAction*> Items(QWidget& window) {
   return result;
 }
 
+// Whether the user meets the item: it is shown, and so is one menu that
+// holds it, up to the bar; an item held by no menu is a key of the window.
+bool ShownToUser(const QAction& a) {
+  if (!a.isVisible()) return false;
+  bool inMenu = false;
+  for (QObject* o : a.associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(o)) {
+      inMenu = true;
+      if (ShownToUser(*menu->menuAction())) return true;
+    }
+  return !inMenu;
+}
+
 std::vector<TCommandView> CommandViews(QWidget& window) {
   std::vector<TCommandView> views;
   for (QAbstractButton* b : Buttons(window)) {
@@ -239,7 +252,7 @@ std::vector<TCommandView> CommandViews(QWidget& window) {
     v.caption = PlainCaption(a->text());
     v.hint = a->statusTip().isEmpty() ? v.caption : a->statusTip();
     v.shortcut = Shortcut(*a);
-    v.keyWorks = a->isVisible();
+    v.keyWorks = ShownToUser(*a);
     auto it = paths.find(a);
     v.where = it != paths.end() ? QString::fromUtf8("Menü „%1“").arg(it->second)
                                 : QString::fromUtf8("nur über die Taste");

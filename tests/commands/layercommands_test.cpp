@@ -341,7 +341,7 @@ TEST_F(LayerDeletionTest, DeletingALayerTakesItsHiddenCopiesAndMovesLaterNumbers
 
   responder.Answer(platform::MsgResult::No);
   AktuellenPlanteillschen1Click(true);
-  EXPECT_EQ(responder.Texts(), std::vector<std::string>{"Wollen Sie die aktuelle Ebene wirklich löschen?"});
+  EXPECT_EQ(responder.Texts(), std::vector<std::string>{"Wollen Sie die aktuelle Ebene wirklich löschen?\nDas Löschen kann nicht rückgängig gemacht werden."});
   EXPECT_EQ(gLayerNames[3], "Elektro");
 
   AktuellenPlanteillschen1Click(false);
@@ -638,7 +638,7 @@ TEST_F(LayerDeletionTest, DeletingASubLayer) {
 
   responder.Answer(platform::MsgResult::Yes);
   AktuelleFolielschen1Click(true);
-  EXPECT_TRUE(responder.Saw("Wollen Sie die aktuelle Unterebene wirklich löschen?"));
+  EXPECT_TRUE(responder.Saw("Wollen Sie die aktuelle Unterebene wirklich löschen?\nDas Löschen kann nicht rückgängig gemacht werden."));
   EXPECT_EQ(gObjectCount, 3);
   EXPECT_EQ(GetSubLayer(one), 1);
   EXPECT_EQ(GetSubLayer(three), 2);

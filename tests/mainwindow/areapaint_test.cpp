@@ -1,12 +1,20 @@
 // Areas drawn with the area tools in the window as a user starts it: the
 // hatch dialog lives from before the first show, as the program's main block
 // makes it, and the user's hatch patterns are those the program brings.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
 
+#include "files/loaddialogs.h"
 #include "kernel/objectstore.h"
 #include "mainwindow/settingsdialogs.h"
+#include "platform/filedialog.h"
+#include "state/drawing.h"
+#include "state/folders.h"
 #include "render/schraffur_dlg.h"
 #include "state/attributes.h"
 #include "state/snap.h"
@@ -17,6 +25,7 @@ namespace {
 class AreaPaintTest : public MainWindowTest {
  protected:
   void TearDown() override {
+    platform::SetFileDialogResponder(nullptr);
     window.reset();
     delete Schraffur_dlg;
     gSettingsConfigFolderOverride.clear();
@@ -31,8 +40,9 @@ class AreaPaintTest : public MainWindowTest {
   void FirstStart() {
     const std::string shipped = TestProgramFolder() + "Schraffuren/Standard/";
     QDir().mkpath(QString::fromStdString(shipped));
-    QFile::copy(KELVORA_SOURCE_DIR "/resources/data/Schraffuren/Standard/Beton.TSC",
-                QString::fromStdString(shipped + "Beton.TSC"));
+    for (const char* file : {"Beton.TSC", "Holz.TSC"})
+      QFile::copy(QString(KELVORA_SOURCE_DIR "/resources/data/Schraffuren/Standard/") + file,
+                  QString::fromStdString(shipped + file));
     QDir(QString::fromStdString(Home())).removeRecursively();
     gSettingsConfigFolderOverride = Home();
     window = std::make_unique<TFenster>();
@@ -48,6 +58,30 @@ class AreaPaintTest : public MainWindowTest {
     window->ZeichenflaecheMouseMove(area, 0, x, y);
     window->ZeichenflaecheMouseDown(area, mbLeft, ssLeft, x, y);
     window->ZeichenflaecheMouseUp(area, mbLeft, 0, x, y);
+  }
+
+  // Runs the menu item with the file dialog answered by path; returns the
+  // names the "Fehlende Schraffuren" dialog listed, if it came up.
+  std::vector<std::string> RunWithFile(const char* item, const std::string& path) {
+    platform::SetFileDialogResponder([path](const platform::FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    });
+    std::vector<std::string> missing;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&missing] {
+      if (auto* dialog = dynamic_cast<Tschraffurfehler*>(QApplication::activeModalWidget())) {
+        for (int k = 0; k < dialog->ListBox1->count(); ++k)
+          missing.push_back(dialog->ListBox1->item(k)->text().toStdString());
+        dialog->reject();
+      }
+    });
+    closer.start();
+    gDrawingChanged = 0;
+    window->CheckedAction(item).trigger();
+    QApplication::processEvents();
+    return missing;
   }
 
   // Pixels of the screen image inside the box that are not white.
@@ -84,4 +118,79 @@ TEST_F(AreaPaintTest, AHatchedAreaOfTheFirstStartIsPaintedWithItsPattern) {
   EXPECT_GT(Ink(inside), 200);
   window->Figurzeichnen();
   EXPECT_TRUE(window->ScreenImage().copy(inside) == drawn);
+}
+
+// The first save of a drawing carries the definition of its hatch: another
+// user, who has no file of it, sees the area hatched without a message. A
+// drawing saved where the definition was missing says so when opened, and
+// keeps the hatch's name for the next save.
+TEST_F(AreaPaintTest, HatchesTravelWithTheDrawing) {
+  FirstStart();
+  window->Button("ToolButton63")->click();                                     // "Rechteck"
+  qobject_cast<QComboBox*>(window->Control("ComboBox1"))->setCurrentIndex(1);  // "mit Schraffur"
+  gSnapToGrid = 0;
+  Click(200, 150);
+  Click(400, 300);
+  ASSERT_EQ(gObjectCount, 1);
+  std::string hatch;
+  GetHatchName(1, hatch);
+  const std::string ownDefinition = gHatchStandardFolder + hatch + ".TSC";
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(ownDefinition)));
+  const std::string carried = TestProgramFolder() + "mit.krz";
+  RunWithFile("Sichernunter1", carried);
+
+  // Another user: another hatch code, no file of the hatch.
+  const std::string ownCode = gHatchCode;
+  gHatchCode = "87654321";
+  QDir(QString::fromStdString(gHatchDrawingFolder)).removeRecursively();
+  QDir().mkpath(QString::fromStdString(gHatchDrawingFolder));
+  QFile::rename(QString::fromStdString(ownDefinition), QString::fromStdString(ownDefinition + ".weg"));
+  const QRect inside(210, 160, 180, 130);
+  EXPECT_TRUE(RunWithFile("ffnen1", carried).empty());
+  std::string opened;
+  GetHatchName(1, opened);
+  EXPECT_EQ(opened, hatch);
+  window->Figurzeichnen();
+  EXPECT_GT(Ink(inside), 200);
+
+  // Saved by the first user while the definition was gone: the name stays.
+  gHatchCode = ownCode;
+  const std::string bare = TestProgramFolder() + "ohne.krz";
+  RunWithFile("Sichernunter1", bare);
+  gHatchCode = "87654321";
+  QDir(QString::fromStdString(gHatchDrawingFolder)).removeRecursively();
+  QDir().mkpath(QString::fromStdString(gHatchDrawingFolder));
+  EXPECT_EQ(RunWithFile("ffnen1", bare), std::vector<std::string>{"Beton"});
+  opened.clear();
+  GetHatchName(1, opened);
+  EXPECT_EQ(opened, hatch);
+  RunWithFile("Sichernunter1", bare);
+  EXPECT_EQ(RunWithFile("ffnen1", bare), std::vector<std::string>{"Beton"});
+  opened.clear();
+  GetHatchName(1, opened);
+  EXPECT_EQ(opened, hatch);
+  gHatchCode = ownCode;
+}
+
+// The hatch clicked in the catalogue is the one the next hatched area gets,
+// and the hatch dialog shows it as its choice.
+TEST_F(AreaPaintTest, TheCatalogueHatchIsTheOneNewAreasGet) {
+  FirstStart();
+  window->Button("ToolButton63")->click();                                     // "Rechteck"
+  qobject_cast<QComboBox*>(window->Control("ComboBox1"))->setCurrentIndex(1);  // "mit Schraffur"
+  QApplication::processEvents();
+  auto* list = qobject_cast<QListWidget*>(window->Control("schraffurlistbox"));
+  ASSERT_TRUE(list && list->isVisible());
+  const QList<QListWidgetItem*> found = list->findItems("Holz", Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  list->scrollToItem(found[0]);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
+  gSnapToGrid = 0;
+  Click(200, 150);
+  Click(400, 300);
+  ASSERT_EQ(gObjectCount, 1);
+  std::string hatch;
+  GetHatchName(1, hatch);
+  EXPECT_EQ(hatch, "Holz()" + gHatchCode);
+  EXPECT_EQ(Schraffur_dlg->bezeichnung_combo->currentText(), "Holz");
 }

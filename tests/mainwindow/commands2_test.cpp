@@ -99,7 +99,8 @@ TEST_F(CommandsIITest, TheDeleteButtonAsksBeforeTheLayerGoes) {
   messages.Answer(platform::MsgResult::No);
   w.Button("SpeedButton48")->click();
   ASSERT_EQ(messages.Messages().size(), 1u);
-  EXPECT_EQ(messages.Messages()[0].text, "Wollen Sie die aktuelle Ebene wirklich löschen?");
+  EXPECT_EQ(messages.Messages()[0].text, "Wollen Sie die aktuelle Ebene wirklich löschen?"
+            "\nDas Löschen kann nicht rückgängig gemacht werden.");
   EXPECT_EQ(gLayerNames[2], "Zweite");
   messages.Answer(platform::MsgResult::Yes);
   w.Button("SpeedButton48")->click();

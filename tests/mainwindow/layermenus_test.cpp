@@ -4,16 +4,20 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "commands/layercommands.h"
 #include "commands/sheets.h"
+#include "kernel/objectstore.h"
+#include "kernel/undo.h"
 #include "mainwindow_fixture.h"
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/layers.h"
+#include "state/snap.h"
 
 namespace {
 
@@ -131,6 +135,58 @@ TEST_F(LayerMenusTest, MenusStandInTheBarWithTheirItemsInOrder) {
     w.CheckedAction("Layoutansicht1").trigger();
     EXPECT_EQ(w.CheckedAction("Bltter1").isEnabled(), w.CheckedAction("Layoutansicht1").isChecked());
   }
+}
+
+// Deleting a layer says that it cannot be undone; the Ctrl+Z after it takes
+// back the step before and the picture shows what it took back.
+TEST_F(LayerMenusTest, DeletingALayerWarnsAndTheNextUndoShowsWhatItUndid) {
+  TFenster& w = Start();
+  gLayerNames[2] = "Zwei";
+  gSubLayerNames[2][1] = "Unterebene 1";
+  ebenenanzeige();
+  w.Button("SpeedButton76")->click();  // "Alle Ebenen sichtbar"
+  gSnapEnabled = 0;
+  QWidget* area = w.Zeichenflaeche();
+  const auto line = [&](int y) {
+    w.Button("ToolButton119")->click();  // "Linie "
+    for (const int x : {100, 400}) {
+      w.ZeichenflaecheMouseMove(area, 0, x, y);
+      w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, x, y);
+      w.ZeichenflaecheMouseUp(area, mbLeft, 0, x, y);
+    }
+  };
+  // Pixels drawn along the row between the ends of a line.
+  const auto ink = [&](int y) {
+    const QImage& screen = w.ScreenImage();
+    int n = 0;
+    for (int x = 150; x <= 350; ++x)
+      for (int dy = -1; dy <= 1; ++dy) n += (screen.pixel(x, y + dy) & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+  };
+  line(100);                                // layer 1
+  w.Action("NchsterPlanteil1")->trigger();
+  line(200);                                // layer 2, to be deleted
+  w.Action("VorherigerPlanteil1")->trigger();
+  line(300);                                // layer 1, the last step
+  w.Action("NchsterPlanteil1")->trigger();
+  ASSERT_EQ(gCurrentLayer, 2);
+  w.Figurzeichnen();
+  ASSERT_EQ(gObjectCount, 3);
+  ASSERT_GT(ink(300), 150) << ink(100) << " " << ink(200) << " " << w.Zeichenflaeche()->height();
+
+  messages.Answer(platform::MsgResult::Yes);
+  w.CheckedAction("AktuellenPlanteillschen1").setEnabled(true);  // as the status timer does
+  w.CheckedAction("AktuellenPlanteillschen1").trigger();
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find("nicht rückgängig"), std::string::npos) << messages.Texts()[0];
+  EXPECT_TRUE(gLayerNames[2].empty());
+  EXPECT_EQ(ink(200), 0);
+
+  w.dummy->setFocus();
+  QTest::keyClick(w.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(ink(300), 0);
+  EXPECT_GT(ink(100), 150);
 }
 
 }  // namespace

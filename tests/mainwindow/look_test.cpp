@@ -227,6 +227,30 @@ TEST_F(LookTest, IndexAndKeyPages) {
   EXPECT_TRUE(PageText().contains("Linie"));
 }
 
+// The key page lists the keys of the commands a user sees: an item of a
+// hidden menu, as a user menu is until it is made, is left out until its
+// menu shows, and a hidden item with it.
+TEST_F(LookTest, KeyPageListsOnlyVisibleCommands) {
+  QAction& menu = window->CheckedAction("M11");
+  ASSERT_FALSE(menu.isVisible());
+  QAction* item = menu.menu()->addAction("Treppe");
+  item->setObjectName("Treppe1");
+  item->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K));
+  const QString key = item->shortcut().toString(QKeySequence::NativeText);
+  struct Case {
+    bool menuShown, itemShown, listed;
+  } cases[] = {{false, true, false}, {true, true, true}, {true, false, false}};
+  for (const Case& c : cases) {
+    menu.setVisible(c.menuShown);
+    item->setVisible(c.itemShown);
+    window->CheckedAction("Tastenbelegung1").trigger();
+    ASSERT_EQ(HelpWindow()->Topic(), 2);
+    EXPECT_EQ(PageText().contains(key), c.listed) << c.menuShown << c.itemShown;
+  }
+  menu.setVisible(false);
+  delete item;
+}
+
 // In context-help mode a button shows its page instead of acting; F1 then
 // shows the page of the button pressed last.
 TEST_F(LookTest, ContextHelpShowsTheButtonsPage) {

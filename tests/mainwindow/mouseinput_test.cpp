@@ -51,7 +51,8 @@ class MouseInputTest : public MainWindowTest {
 }  // namespace
 
 // For each button, click state and mode, the routine the dispatch tables name
-// (an empty name: the press or move reaches no tool).
+// (an empty name: the press or move reaches no tool). A right press in a
+// mode without an end routine clears the tool as Esc does.
 TEST_F(MouseInputTest, PressesAndMovesReachTheRoutineOfModeAndClickState) {
   struct Case {
     char kind;  // 'L' left press, 'R' right press, 'M' move
@@ -78,7 +79,7 @@ TEST_F(MouseInputTest, PressesAndMovesReachTheRoutineOfModeAndClickState) {
       {'L', 3, 504, "TextToolThirdClick"},    {'L', 2, 703, "ArchitectureToolNextClick"},
       {'L', 1, 40, ""},                       {'L', 1, 0, ""},
       {'R', 2, 39, "EndLineTool"},            {'R', 3, 9, "AbortAreaTool"},
-      {'R', 2, 132, "EndSelectionTool"},      {'R', 2, 600, ""},
+      {'R', 2, 132, "EndSelectionTool"},      {'R', 2, 600, "ResetSelectionTool"},
       {'R', 2, 127, "EndModifyTool"},         {'R', 2, 205, "EndConstructionTool"},
       {'R', 5, 316, "EndMeasureTool"},        {'R', 2, 407, "EndGradientTool"},
       {'R', 3, 450, "EndImageTool"},          {'R', 2, 501, "EndTextTool"},

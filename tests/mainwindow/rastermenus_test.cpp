@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "commands/rastercommands.h"
+#include "platform/filedialog.h"
+#include "state/view.h"
 #include "commands/scanning.h"
 #include "kernel/images_store.h"
 #include "kernel/queries.h"
@@ -200,4 +202,34 @@ TEST_F(RasterMenusTest, ScanningSaysSoWithoutAScannerAndScansFromTheTestDevice) 
   EXPECT_GT(scanned.height(), 0);
   EXPECT_EQ(asked, 1);  // the chosen device is kept for the next scan
   EXPECT_TRUE(window->isEnabled());
+}
+
+// The first picture a drawing gets through "Grafiken..." shows at once, not
+// only its selection frame.
+TEST_F(MainWindowTest, AnImportedPictureIsDrawnAtOnce) {
+  TFenster& w = Start();
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/rot.png";
+  QImage red(240, 160, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(QString::fromStdString(path)));
+  platform::SetFileDialogResponder([&path](const platform::FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  });
+  w.CheckedAction("DXFDateien1").trigger();
+  platform::SetFileDialogResponder(nullptr);
+  ASSERT_EQ(gObjectCount, 1);
+  QApplication::processEvents();
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
+  GetRasterPlacement(1, x1, y1, x2, y2, x3, y3);
+  const QRect inside = QRect(QPoint(static_cast<int>((x1 - gViewOriginX) / gZoom) + 4, static_cast<int>((y1 - gViewOriginY) / gZoom) + 4),
+                             QPoint(static_cast<int>((x2 - gViewOriginX) / gZoom) - 4, static_cast<int>((y3 - gViewOriginY) / gZoom) - 4))
+                           .intersected(QRect(QPoint(0, 0), w.Zeichenflaeche()->size()));
+  ASSERT_GT(inside.width() * inside.height(), 100);
+  const QImage& screen = w.ScreenImage();
+  int reds = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) reds += (screen.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+  EXPECT_GT(reds, inside.width() * inside.height() * 9 / 10);
 }

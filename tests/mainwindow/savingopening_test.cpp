@@ -513,3 +513,21 @@ TEST_F(SavingOpeningTest, AddingADrawingKeepsTheViewUsable) {
   w.CheckedAction("Vergrern1").trigger();
   EXPECT_NE(gZoom, zoom);
 }
+
+// "Zuladen" while only the active layer is shown: the added drawing's
+// objects are drawn beside the layer worked on, which stays current.
+TEST_F(SavingOpeningTest, AddedObjectsAreDrawnWhileOnlyTheActiveLayerWasShown) {
+  TFenster& w = Start();
+  const std::string other = SavedDrawing(w, "zweite.krz");
+  w.CheckedAction("Neu1").trigger();
+  Line(30);
+  w.Button("SpeedButton74")->click();  // "Nur aktive Ebene sichtbar"
+  ASSERT_EQ(gLayerDisplayMode, 0);
+  AnswerFileDialogs({other});
+  w.CheckedAction("Zuladen1").trigger();
+  ASSERT_EQ(Existing(), 3);
+  EXPECT_EQ(gCurrentLayer, 1);
+  w.Figurzeichnen();
+  for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(gDrawnOnScreen[i], 1) << i;
+  EXPECT_TRUE(w.Button("SpeedButton75")->isChecked());  // "Ausgewählte Ebenen sichtbar"
+}

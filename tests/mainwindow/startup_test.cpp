@@ -15,6 +15,9 @@
 #include "state/display.h"
 #include "tools/snap.h"
 #include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "kernel/viewcoords.h"
+#include "state/snap.h"
 #include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
 #include "state/tools.h"
@@ -255,6 +258,42 @@ TEST_F(MainWindowTest, SnapAndVisibilityButtonsComeBackFromTheSettings) {
   EXPECT_EQ(gShowFills, 1);
   EXPECT_EQ(gShowHatches, 0);
   EXPECT_FALSE(window->Button("ToolButton15")->isChecked());
+}
+
+// Grid points lie at whole grid steps from the user origin after every
+// start, whatever the sheet and scale the settings give: a line drawn from
+// the origin over grid points keeps its direction.
+TEST_F(MainWindowTest, TheGridMeetsTheUserOriginAfterAStart) {
+  struct Sheet {
+    const char *width, *height, *scale;
+  } sheets[] = {{"297", "210", "100"}, {"420", "297", "50"}, {"841", "594", "20"}, {"210", "297", "50"}};
+  for (const Sheet& s : sheets) {
+    SCOPED_TRACE(std::string(s.width) + " x " + s.height + " 1:" + s.scale);
+    window.reset();
+    UseTestFolders();
+    WriteTestSetting("Projektoptionen", "varBlattformatBreite:", s.width);
+    WriteTestSetting("Projektoptionen", "varBlattformatHöhe:", s.height);
+    WriteTestSetting("Projektoptionen", "Maßstab", s.scale);
+    Start();
+    gSnapToGrid = 1;
+    window->Button("ToolButton119")->click();  // "Linie "
+    QWidget* area = window->Zeichenflaeche();
+    const int ox = static_cast<int>(WorldToPixelX(gUserOriginX)), oy = static_cast<int>(WorldToPixelY(gUserOriginY));
+    for (const QPoint p : {QPoint(ox + 1, oy - 1), QPoint(ox + 157, oy - 83)}) {
+      window->ZeichenflaecheMouseMove(area, 0, p.x(), p.y());
+      window->ZeichenflaecheMouseDown(area, mbLeft, ssLeft, p.x(), p.y());
+      window->ZeichenflaecheMouseUp(area, mbLeft, 0, p.x(), p.y());
+    }
+    ASSERT_EQ(gObjectCount, 1);
+    double x1, y1, x2, y2;
+    GetLinePoints(1, x1, y1, x2, y2);
+    EXPECT_NEAR(x1, gUserOriginX, 1e-6);
+    EXPECT_NEAR(y1, gUserOriginY, 1e-6);
+    const double stepsX = (x2 - gUserOriginX) / gGridSpacingX, stepsY = (y2 - gUserOriginY) / gGridSpacingY;
+    EXPECT_NEAR(stepsX, std::round(stepsX), 1e-6);
+    EXPECT_NEAR(stepsY, std::round(stepsY), 1e-6);
+    EXPECT_GT(std::fabs(stepsX), 0.5);
+  }
 }
 
 TEST(StartTables, PaletteAndHighLineStyles) {

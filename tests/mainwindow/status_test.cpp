@@ -1,8 +1,12 @@
 // The coordinate status display: user coordinates under scale, unit and
 // rotation, the size fields of a running tool, and the 20-character fields.
 #include <QLabel>
+#include <functional>
 
 #include "kernel/geometry.h"
+#include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "state/attributes.h"
@@ -58,7 +62,7 @@ TEST_F(StatusTest, SheetMillimetresShowInUserUnitsAtLayerScale) {
   w.koordinaten();
   EXPECT_EQ(gStatusField1, "X: 100.00 m");
   EXPECT_EQ(gStatusField2, "Y: 100.00 m");
-  EXPECT_EQ(StatusText(w), "  X: 100.00 m   Y: 100.00 m         ");
+  EXPECT_EQ(StatusText(w), "  X: 100.00 m   Y: 100.00 m            Ersten Punkt anklicken");
   // A layer scale of its own takes the place of the drawing scale.
   gLayerScale[1] = 50;
   w.koordinaten();
@@ -146,3 +150,37 @@ TEST_F(StatusTest, SideGripOfFlatSelectionShowsZeroPercent) {
 }
 
 }  // namespace
+
+// A tool that waits for clicks on the drawing area says in the status line
+// what to click, from the moment it is armed and after each click.
+TEST_F(StatusTest, ArmedToolsSayWhatToClick) {
+  TFenster& w = Start();
+  ASSERT_TRUE(AddLine(0, 100, 100, 200, 100));
+  StampNewObject(gObjectCount);
+  struct Arming {
+    const char* what;
+    std::function<void()> arm;
+    const char* prompt;
+  } armings[] = {
+      {"Spiegeln mit Kopie", [&] { w.CheckedAction("MitKopie1").trigger(); }, "Ersten Punkt der Spiegelachse anklicken"},
+      {"Spiegeln ohne Kopie", [&] { w.CheckedAction("OhneKopie1").trigger(); }, "Ersten Punkt der Spiegelachse anklicken"},
+      {"Farbe auswählen", [&] { w.CheckedAction("Farbesuchen1").trigger(); }, "Objekt anklicken, dessen Farbe übernommen wird"},
+      {"Tür", [&] { w.Button("ToolButton153")->click(); }, "Wandkante anklicken, an der die Tür beginnt"},
+      {"Fenster", [&] { w.Button("ToolButton168")->click(); }, "Wandkante anklicken, an der das Fenster beginnt"},
+      {"Linie", [&] { w.Button("ToolButton119")->click(); }, "Ersten Punkt anklicken"},
+  };
+  for (const Arming& a : armings) {
+    SelectAllObjects();
+    gSelectionPresent = 1;
+    ComputeSelectionExtents();
+    a.arm();
+    EXPECT_NE(StatusText(w).find(a.prompt), std::string::npos) << a.what << ": " << StatusText(w);
+  }
+  // After the line's first click the status line asks for its second point.
+  QWidget* area = w.Zeichenflaeche();
+  w.ZeichenflaecheMouseMove(area, 0, 300, 300);
+  w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 300, 300);
+  w.ZeichenflaecheMouseUp(area, mbLeft, 0, 300, 300);
+  w.ZeichenflaecheMouseMove(area, 0, 350, 320);
+  EXPECT_NE(StatusText(w).find("Zweiten Punkt anklicken"), std::string::npos) << StatusText(w);
+}

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -485,6 +486,36 @@ TEST_F(ZoomTest, PanningEndsWhenTheCursorLeavesTheDrawingArea) {
   EXPECT_TRUE(w.pantimer->isActive());
   gPanning = 0;
   w.pantimer->stop();
+}
+
+// The wheel zooms about the pointer and leaves it where it is: the drawing
+// point under it stays there, in and out, near every corner of the area.
+TEST_F(ZoomTest, TheWheelKeepsThePointUnderThePointer) {
+  TFenster& w = Start();
+  w.activateWindow();
+  w.dummy->setFocus();
+  QApplication::processEvents();
+  if (!w.dummy->hasFocus()) GTEST_SKIP() << "no focus on this platform";
+  QWidget* area = w.Zeichenflaeche();
+  for (const QPoint at : {QPoint(60, 50), QPoint(area->width() - 70, area->height() - 40),
+                          QPoint(area->width() / 2 + 33, 80)}) {
+    for (const int delta : {120, 120, -120}) {
+      const QPoint global = area->mapToGlobal(at);
+      QCursor::setPos(global);
+      if (QCursor::pos() != global) GTEST_SKIP() << "the cursor cannot be moved on this platform";
+      const double wx = at.x() * gZoom + gViewOriginX, wy = at.y() * gZoom + gViewOriginY;
+      const double before = gZoom;
+      gLastWheelTick = 0;
+      QWheelEvent wheel(QPointF(at), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(area, &wheel);
+      ASSERT_NE(gZoom, before) << at.x() << "," << at.y() << " " << delta;
+      EXPECT_EQ(QCursor::pos(), global);
+      // The view origin stands on whole units of the drawing.
+      EXPECT_NEAR((wx - gViewOriginX) / gZoom, at.x(), 0.5 / gZoom + 1) << at.x() << " " << delta;
+      EXPECT_NEAR((wy - gViewOriginY) / gZoom, at.y(), 0.5 / gZoom + 1) << at.y() << " " << delta;
+    }
+  }
 }
 
 }  // namespace
