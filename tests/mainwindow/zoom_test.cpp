@@ -78,6 +78,8 @@ TEST_F(ViewFitTest, ScrollStepsFollowAreaAndZoom) {
   gViewActivating = 1;
   UpdateScrollBars();
   EXPECT_EQ(host.redraws, 1);
+  // Left set, it would keep the next window's start from drawing.
+  gViewActivating = 0;
 }
 
 TEST_F(ViewFitTest, WideRectangleFillsWidthAndIsCentredVertically) {
