@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/gifwriter.h"
+#include "platform/messages.h"
 
 using namespace platform;
 
@@ -87,7 +88,13 @@ TEST(GifWriter, PicturesGifCannotHoldWriteNothing) {
   EXPECT_FALSE(WriteGifFile(QImage(), path));
   EXPECT_TRUE(EncodeGif(QImage(kGifMaxSide + 1, 1, QImage::Format_RGB32)).isEmpty());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
-  EXPECT_FALSE(WriteGifFile(Noise(4, 4, 3, 4), dir.filePath("kein/ordner.gif").toStdString()));
+  // A folder that does not exist: nothing is written, and the user is told.
+  {
+    platform::ScriptedResponder responder;
+    EXPECT_FALSE(WriteGifFile(Noise(4, 4, 3, 4), dir.filePath("kein/ordner.gif").toStdString()));
+    ASSERT_EQ(responder.Messages().size(), 1u);
+    EXPECT_NE(responder.Messages()[0].text.find("ordner.gif"), std::string::npos);
+  }
   ASSERT_TRUE(WriteGifFile(Noise(4, 4, 3, 4), path));
   EXPECT_EQ(QImage(QString::fromStdString(path)).size(), QSize(4, 4));
 }
