@@ -291,7 +291,6 @@ void TFenster::BuildViewSwitchCommands() {
   rulers->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   connectItem("Fadenkreuz1", "&Fadenkreuz                 F6", [this] { Fadenkreuz1Click(this); })
       ->setChecked(gCrosshairOption == 1);
-  connectItem("Nullpunkt1", "&Nullpunkt", [this] { ViewSwitchClick("Nullpunkt1"); });
   connectItem("Referenzpunkt1", "Referenzpunkt", [this] { Referenzpunkt1Click(this); })
       ->setChecked(gShowReferencePoint == 1);
   connectItem("kar1", "&Kartesisch", [this] { CoordinateDisplayClick(1); });

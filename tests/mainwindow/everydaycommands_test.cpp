@@ -93,15 +93,22 @@ TEST_F(EverydayCommandsTest, OriginItemShowsAndHidesTheMarker) {
   gUserOriginX = gViewOriginX + 200 * gZoom;
   gUserOriginY = gViewOriginY + 150 * gZoom;
   QAction& item = window->CheckedAction("Nullpunkt1");
+  // The marker with its two arrows fills a box of about 40 pixels beside the
+  // origin; each click turns it over once and the screen shows it.
+  const QRect marker(188, 112, 50, 50);
+  const bool before = gOriginMarkerShown == 1;
+  QImage images[2];
   for (int k = 0; k < 2; ++k) {
     item.trigger();
     ShowScreen();
-    const bool shown = gOriginMarkerShown == 1;
-    EXPECT_EQ(item.isChecked(), shown);
-    // The marker's horizontal stroke runs through its centre.
-    const QRgb stroke = window->ScreenImage().pixel(208, 150) & 0xFFFFFF;
-    EXPECT_EQ(stroke != 0xFFFFFF, shown) << "marker shown " << shown;
+    EXPECT_EQ(gOriginMarkerShown == 1, k == 0 ? !before : before);
+    EXPECT_EQ(item.isChecked(), gOriginMarkerShown == 1);
+    images[k] = window->ScreenImage().copy(marker);
   }
+  int changed = 0;
+  for (int y = 0; y < marker.height(); ++y)
+    for (int x = 0; x < marker.width(); ++x) changed += images[0].pixel(x, y) != images[1].pixel(x, y);
+  EXPECT_GT(changed, 40);
 }
 
 // "Duplizieren" puts the copy on the original; the copy is the selection and

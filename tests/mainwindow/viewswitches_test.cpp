@@ -117,3 +117,25 @@ TEST_F(ViewSwitchesTest, TheViewMenuCarriesEverySwitch) {
   EXPECT_EQ(window->Action("Raster3")->shortcut(), QKeySequence("Ctrl+R"));
   EXPECT_EQ(window->Action("Lineal1")->shortcut(), QKeySequence("Ctrl+L"));
 }
+
+// Switches of the menu alone: one trigger turns them over, and the picture
+// follows (the origin marker vanishes from the drawing area and comes back).
+TEST_F(ViewSwitchesTest, MenuOnlySwitchesTurnOverOnce) {
+  struct Case {
+    const char* item;
+    uint8_t* value;
+  } cases[] = {{"Nullpunkt1", &gOriginMarkerShown}, {"Transparenz1", &gShowTransparency}};
+  for (const Case& c : cases) {
+    QAction& item = window->CheckedAction(c.item);
+    const uint8_t before = *c.value;
+    const QImage shown = window->ScreenImage().copy();
+    item.trigger();
+    EXPECT_NE(*c.value, before) << c.item;
+    EXPECT_EQ(item.isChecked(), *c.value == 1) << c.item;
+    if (c.value == &gOriginMarkerShown) {
+      EXPECT_FALSE(window->ScreenImage() == shown);
+    }
+    item.trigger();
+    EXPECT_EQ(*c.value, before) << c.item;
+  }
+}
