@@ -24,7 +24,6 @@
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
 #include "platform/codepage.h"
-#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "render/textfonts.h"
 #include "state/attributes.h"
@@ -513,13 +512,8 @@ void ConvertText(const TCadEntityView& v) {
   // The clip rectangle holds the insertion points: tested before the move.
   if (!CadInViewport(p.x, p.y)) return;
   // The insertion point is the start of the baseline, which lies one
-  // ascent of the font (1.38 times the text height) below the top-left
-  // corner by which a flow text is placed.
-  static const double depth = [] {
-    platform::FontSpec arial;
-    arial.height = -1000;
-    return 1.38 * platform::GetTextMetrics(arial).ascent / 1000.0;
-  }();
+  // ascent of the font below the top-left corner by which a flow text is placed.
+  const double depth = DxfBaselineDepth("");
   const double ar = a * std::numbers::pi / 180.0;
   p.x -= std::sin(ar) * depth * h / gZoom;
   p.y -= std::cos(ar) * depth * h / gZoom;

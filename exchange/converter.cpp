@@ -39,7 +39,6 @@
 #include "kernel/selectionstate.h"
 #include "kernel/host.h"
 #include "platform/codepage.h"
-#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/safefile.h"
 #include "platform/wmfreader.h"
@@ -1061,30 +1060,13 @@ struct QzvDrawing {
   std::vector<QzvEntity> entities;
 };
 
-// The millimetres from the top of a text line's cell down to its baseline
-// per millimetre of text height: the painter draws a text in a font whose
-// character height is 1.38 times the text height and sets each line by the
-// top-left corner of its cell, so the letters stand one ascent of that font
-// below it. Measured once per face.
-double BaselineDepth(const std::string& face) {
-  static std::map<std::string, double> known;
-  const auto found = known.find(face);
-  if (found != known.end()) return found->second;
-  platform::FontSpec spec;
-  spec.face = face.empty() ? "Arial" : platform::Cp1252ToUtf8(face);
-  spec.height = -1000;
-  const double depth = 1.38 * platform::GetTextMetrics(spec).ascent / 1000.0;
-  known[face] = depth;
-  return depth;
-}
-
 // A text's position (the top-left corner of its first line, y downward) as
 // DXF places it, where the painter draws it: the start of line k's baseline,
 // the lines of a flow text 1.1 font heights apart. Turned texts turn about
 // that corner.
 void ToBaseline(QzvEntity& e, int line) {
   const double a = e.angle * std::numbers::pi / 180.0;
-  const double down = (BaselineDepth(e.font) + line * 1.1 * 1.38) * e.h;
+  const double down = (DxfBaselineDepth(platform::Cp1252ToUtf8(e.font)) + line * 1.1 * 1.38) * e.h;
   e.v[0] += std::sin(a) * down;
   e.v[1] += std::cos(a) * down;
 }

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numbers>
 
 #include "platform/codepage.h"
+#include "platform/fonts.h"
 
 namespace {
 
@@ -265,4 +267,16 @@ DxfEllipse DxfCircleUnderMap(double ux, double uy, double vx, double vy, double 
   if (out.start < 0) out.start += 360.0;
   out.end = out.start + (a2 - a1);
   return out;
+}
+
+double DxfBaselineDepth(const std::string& face) {
+  static std::map<std::string, double> known;
+  const auto found = known.find(face);
+  if (found != known.end()) return found->second;
+  platform::FontSpec font;
+  if (!face.empty()) font.face = face;
+  font.height = -1000;
+  const double depth = 1.38 * platform::GetTextMetrics(font).ascent / 1000.0;
+  known[face] = depth;
+  return depth;
 }

@@ -62,6 +62,15 @@ struct DxfEllipse {
 };
 DxfEllipse DxfCircleUnderMap(double ux, double uy, double vx, double vy, double r, double a1,
                              double a2);
+// The millimetres from the top of a text line's cell down to its baseline
+// per millimetre of text height, for the face (UTF-8; "" for Arial): the
+// painter draws a text in a font whose character height is 1.38 times the
+// text height and sets each line by the top-left corner of its cell, so the
+// letters stand one ascent of that font below it. The DXF import and export
+// place a text's insertion point, the start of its baseline, by it. Measured
+// once per face.
+double DxfBaselineDepth(const std::string& face);
+
 // Whether the map keeps circles circles: its two columns equally long and
 // at right angles.
 bool DxfMapKeepsCircles(double ux, double uy, double vx, double vy);

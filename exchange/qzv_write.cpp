@@ -764,7 +764,7 @@ const char* KindErrorText(TObjectKind kind) {
 }  // namespace
 
 bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
-  // The text is gathered in memory and written in one piece at the end, so
+  // The text is gathered in memory and written whole at the end, so
   // that a failed export never leaves a cut-off file.
   std::ostringstream f;
   gQzvStream = &f;

@@ -398,7 +398,7 @@ std::string WriteFailedText(const std::string& path, const std::string& reason) 
          "\n\nDie Datei und ihre Sicherheitskopie auf dem Datenträger sind unverändert.";
 }
 
-// The file is built in memory piece by piece and handed to the safe writer
+// The file is built in memory a stretch at a time and handed to the safe writer
 // whenever a megabyte has gathered; the new file takes the target's name
 // only when the whole drawing is in it and on the disk. So the file on disk
 // is never left cut off, and saving needs no memory of the file's size.

@@ -107,7 +107,7 @@ QImage RenderExportImage(const TBitmapExportOpt& options) {
 bool WriteExportImage(const QImage& picture, const std::string& path, const TBitmapExportOpt& options) {
   if (picture.isNull()) return false;
   const QString ext = QFileInfo(QString::fromStdString(path)).suffix().toUpper();
-  // The picture is encoded in memory and written in one piece.
+  // The picture is encoded in memory and written whole.
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, QByteArray());

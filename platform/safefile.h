@@ -79,7 +79,7 @@ class SafeFileWriter {
   std::string reason_;
 };
 
-// Writes bytes to path in one piece as above. On failure returns false and,
+// Writes bytes to path whole, as above. On failure returns false and,
 // when reason is given, says why (German).
 bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, std::string* reason = nullptr,
                      const std::string& backup = {});
