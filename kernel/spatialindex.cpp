@@ -11,9 +11,11 @@
 #include <unordered_map>
 
 #include "kernel/flagscan.h"
+#include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries_shapes.h"
 #include "kernel/stepbytes.h"
+#include "state/settings.h"
 #include "state/view.h"
 
 namespace {
@@ -65,9 +67,9 @@ struct TLevel {
   std::unordered_map<int64_t, std::vector<int32_t>> added;
 };
 
-// The levels of one kind of box. Dimensions have their own: their labels are
-// measured in pixels, so their reach grows by a number of pixels at the
-// zoom of the query.
+// The levels of one kind of box. Dimensions and flow texts have their own:
+// their labels and letters are drawn in whole pixels, so their reach grows
+// with the zoom of the query.
 struct TGrid {
   std::vector<TLevel> levels;
 };
@@ -82,6 +84,32 @@ struct TPiece {
 // the entries from start on.
 struct TPlace {
   int64_t id, start, length;
+};
+
+// What a dimension's label may add around its points, in heights of its
+// font: its characters (the value's digits counted apart, since the scales
+// and the unit of the drawing decide how many there are), the heights each
+// of them may take along the label, and the text height of its font.
+// Several dimensions' reaches merged are the reach of none wider than it.
+struct TLabelReach {
+  double perChar = 0.0;  // heights along the label per character
+  double chars = 0.0;    // characters besides the value's digits, each at most a height wide
+  double value = 0.0;    // the largest number the value is written from, before scaling
+  double decimals = 0.0;
+  bool unit = false;     // the unit's name follows the value
+  float height = 0.0f;   // text height (the larger of the value's and the tolerances')
+  void Merge(const TLabelReach& o) {
+    perChar = std::max(perChar, o.perChar);
+    chars = std::max(chars, o.chars);
+    value = std::max(value, o.value);
+    decimals = std::max(decimals, o.decimals);
+    unit = unit || o.unit;
+    height = std::max(height, o.height);
+  }
+  bool Holds(const TLabelReach& o) const {
+    return perChar >= o.perChar && chars >= o.chars && value >= o.value && decimals >= o.decimals &&
+           (unit || !o.unit) && height >= o.height;
+  }
 };
 
 struct TIndex {
@@ -118,12 +146,12 @@ struct TIndex {
   int32_t nx = 1, ny = 1;
   std::size_t addedCount = 0;  // entries put into the added lists since the build
   int32_t gridCount = 0;       // objects in the grids when they were built
-  // The pixels any box of the second grid may grow by at any zoom; those
-  // of the boxes whose growth does not follow the zoom; and the largest
-  // text height of the dimensions whose labels the zoom may leave out.
-  double dimensionPixels = 0.0;
-  double fixedPixels = 0.0;
-  double hidingTextHeight = 0.0;
+  // What the boxes of the second grid may grow by: the flow texts' pixels,
+  // the labels of the dimensions drawn at any zoom, and those of the
+  // dimensions whose labels the zoom may leave out.
+  double flowTextPixels = 0.0;
+  TLabelReach labels;
+  TLabelReach hidingLabels;
   int64_t builds = 0;
 };
 
@@ -161,23 +189,13 @@ struct TExtent {
 // box in pixels, besides its label.
 constexpr double kUnlabelledPixels = 16.0;
 
-// How many heights of its font a dimension's label, its offsets from the
-// dimension line and its cramped places reach: the value (at most 32
-// characters with its prefixes and unit) and the style's texts.
-double LabelHeights(const tmessdaten& r) {
-  const TDimensionStyle& w = r.Style;
-  const std::size_t chars = r.ValueText.size() + w.TextBefore.size() + w.TextAfter.size() +
-                            w.UpperTolerance.size() + w.LowerTolerance.size() + 32;
-  return 5.0 * static_cast<double>(chars) + 10.0;
-}
-
-// The reach of a dimension: its definition points, the manual text place,
-// the arcs of kinds 10, 11 and 14, widened by what its extension lines,
-// terminators, level symbol and label can add. The label's font is the
-// style's text height, at least one pixel, and its text the value with the
-// style's texts around it: no character of it is taken wider than two of
-// the font's heights. `pixels` receives what the label's rounding to pixels
-// and the smallest font can add on top, in pixels at the zoom of the query.
+// The reach of a dimension without its label: its definition points, the
+// manual text place, the arcs of kinds 10, 11 and 14, widened by what its
+// extension lines, terminators and level symbol (drawn 6 units wide when
+// its size is 0) can add, and by the unit that the gap in a dimension line
+// for a label on it is wider than the label. `pixels` receives the pens'
+// and the rounding's pixels on top; the label is added at the zoom of the
+// query (LabelReachAt).
 bool DimensionReach(int32_t slot, TExtent& e, double& pixels) {
   const tmessdaten* r = gDimensionPool.Find(slot);
   if (!r) return false;
@@ -200,13 +218,69 @@ bool DimensionReach(int32_t slot, TExtent& e, double& pixels) {
     e.AddCircle(arc.cx, arc.cy, arc.radius);
   }
   const TDimensionStyle& w = r->Style;
-  const double font = 1.38 * std::fabs(static_cast<double>(w.TextHeight));
-  e.Grow(2.0 * (std::fabs(w.TerminatorSize) + std::fabs(w.DimLineOverhang) +
-                std::fabs(w.ExtLineOverhang) + std::fabs(w.ExtLineLength) +
-                std::fabs(w.LevelSymbolSize)) +
-         LabelHeights(*r) * font);
-  pixels = LabelHeights(*r) + kUnlabelledPixels;
-  return e.Finite() && std::isfinite(pixels);
+  e.Grow(2.0 * (std::fabs(w.TerminatorSize) + std::fabs(w.DimLineOverhang) + std::fabs(w.ExtLineOverhang) +
+                std::fabs(w.ExtLineLength) + std::max(std::fabs(w.LevelSymbolSize), 6.0)) +
+         1.0);
+  pixels = kUnlabelledPixels;
+  return e.Finite();
+}
+
+// The reach of dimension r's label (see TLabelReach). Its characters: the
+// value's sign, digits, separator and decimals (ValueChars), the prefixes
+// and signs the style adds, the spaces between the texts, and the style's
+// texts and a typed value, whose letters are taken up to two heights wide;
+// a typed number written anew takes at most 22 characters. Along its line
+// the label reaches 1.1 widths from its place, 2.1 beside an angle symbol
+// (it may start a width away); across, with its tolerances, 5 heights.
+TLabelReach LabelReachOf(const tmessdaten& r) {
+  const TDimensionStyle& w = r.Style;
+  TLabelReach l;
+  l.perChar = r.DimKind == 10 ? 2.1 : 1.1;
+  const int signs = (w.ApproxSign != 0) + (w.PrefixM != 0) + (w.DiameterSymbol != 0) + (w.DiameterPrefixD != 0) +
+                    (w.RadiusPrefixR != 0) + (w.DegreeSign != 0) + (w.PlusMinusSign != 0);
+  const std::size_t texts =
+      w.TextBefore.size() + w.TextAfter.size() + w.UpperTolerance.size() + w.LowerTolerance.size();
+  l.chars = 3.0 + signs + 2.0 * static_cast<double>(texts);
+  if (!r.ValueText.empty()) l.chars += 2.0 * static_cast<double>(r.ValueText.size()) + 22.0;
+  if (r.DimKind == 10 || r.DimKind == 14) {
+    l.chars += 3.0;  // up to 360 degrees, whatever the scales
+  } else if (r.DimKind == 11) {
+    // The arc about the point where the two lines meet, or about the middle
+    // of their ends where they do not, and the distance of P1 and P2.
+    queries::DimensionArc arc;
+    arc.LoadArcLength(r.X1, r.Y1, r.X2, r.Y2, r.X3, r.Y3, r.X4, r.Y4);
+    l.value = 2.0 * 3.14159265358979323846 * (std::hypot(r.X1 - arc.cx, r.Y1 - arc.cy) + std::hypot(r.X3 - r.X1, r.Y3 - r.Y1)) +
+              std::hypot(r.X2 - r.X1, r.Y2 - r.Y1);
+  } else {
+    // A length, or a level from its reference.
+    l.value = std::hypot(r.X2 - r.X1, r.Y2 - r.Y1) + std::fabs(w.LevelReference);
+  }
+  l.decimals = w.Decimals;
+  l.unit = w.ShowUnit != 0;
+  l.height = std::max(std::fabs(w.TextHeight), std::fabs(w.ToleranceTextHeight));
+  return l;
+}
+
+// The most characters of a value written from a number up to l.value in
+// the drawing's unit at the largest of its scales: sign, digits (at most 20:
+// the value is rounded to a whole 64-bit number of ten-thousandths),
+// separator and decimals, the feet, inches and fraction of an imperial
+// length, and the unit's name.
+double ValueChars(const TLabelReach& l) {
+  double scale = std::max(1.0, std::fabs(gDrawingScale));
+  for (const double s : gLayerScale) scale = std::max(scale, std::fabs(s));
+  const double v = l.value * std::max(1.0, std::fabs(gUnitFactor)) * scale;
+  const double digits = v < 10.0 ? 1.0 : std::min(20.0, std::floor(std::log10(v)) + 1.0);
+  const double fraction = l.decimals == 4 || gUnitIndex >= 5 ? 12.0 : 0.0;
+  const double unit = l.unit ? static_cast<double>(gUnitName.size()) + 1.0 : 0.0;
+  return 2.0 + digits + std::min(l.decimals, 18.0) + fraction + unit;
+}
+
+// The world units label l reaches at u world units per pixel: its font is
+// DimensionFontPixels high, at least one pixel.
+double LabelReachAt(const TLabelReach& l, double u) {
+  if (l.perChar == 0.0) return 0.0;
+  return (l.perChar * (l.chars + ValueChars(l)) + 5.0) * DimensionFontPixels(l.height, u) * u;
 }
 
 // Whether a flow text's first line names a title-block field (every name
@@ -267,21 +341,23 @@ bool LabelMayHide(const tmessdaten& r) {
          r.Style.LowerTolerance.empty();
 }
 
-// The pixels the box of object i in the second grid grows by at the zoom
-// of the query (see DimensionReach and FlowTextReach).
-double GrowPixels(int32_t i) {
+// The world units the box of object i in the second grid grows by at the
+// zoom of the query (see DimensionReach and FlowTextReach).
+double Growth(int32_t i) {
+  const double u = std::fabs(gZoom);
   if (gObjectKind[i] == kKindFlowText) {
     const Tfliestextdaten* r = gFlowTextPool.Find(gRecordIndex[i]);
-    return r ? FlowTextPixels(*r) : 0.0;
+    return r ? FlowTextPixels(*r) * u : 0.0;
   }
   const tmessdaten* r = gDimensionPool.Find(gRecordIndex[i]);
   if (!r) return 0.0;
-  if (LabelMayHide(*r) && LinearLabelHidden(r->DimKind, r->Style, std::fabs(gZoom))) return kUnlabelledPixels;
-  return LabelHeights(*r) + kUnlabelledPixels;
+  const bool hidden = LabelMayHide(*r) && LinearLabelHidden(r->DimKind, r->Style, u);
+  return kUnlabelledPixels * u + (hidden ? 0.0 : LabelReachAt(LabelReachOf(*r), u));
 }
 
 // The box of object i; false when it has none known ahead. `pixels` is what
-// it grows by in pixels at the zoom of a query (dimensions only).
+// it grows by in pixels at the zoom of a query (dimensions and flow texts;
+// a dimension's label comes on top, see Growth).
 // A placed picture (raster image, fill or metafile record, or none): its
 // three stored corners and the fourth they imply.
 template <class TRecord>
@@ -424,23 +500,33 @@ uint8_t Classify(int32_t i, TBox& box, double& pixels) {
 }
 
 // Notes what the object at entry p of the second grid, measured to grow by
-// `pixels` at most, may grow by.
+// `pixels` (a flow text) or by its label, may grow by.
 void NoteGrowth(TIndex& x, int32_t p, double pixels) {
-  x.dimensionPixels = std::max(x.dimensionPixels, pixels);
-  const tmessdaten* r =
-      gObjectKind[p] == kKindDimension ? gDimensionPool.Find(gRecordIndex[p]) : nullptr;
-  if (r && LabelMayHide(*r))
-    x.hidingTextHeight = std::max(x.hidingTextHeight, std::fabs(static_cast<double>(r->Style.TextHeight)));
-  else
-    x.fixedPixels = std::max(x.fixedPixels, pixels);
+  if (gObjectKind[p] == kKindFlowText) {
+    x.flowTextPixels = std::max(x.flowTextPixels, pixels);
+    return;
+  }
+  if (const tmessdaten* r = gDimensionPool.Find(gRecordIndex[p]))
+    (LabelMayHide(*r) ? x.hidingLabels : x.labels).Merge(LabelReachOf(*r));
 }
 
-// The most pixels a box of the second grid grows by at the zoom of a query:
-// where no label that may be left out is drawn, those labels add nothing.
-double GrowPixelsAtZoom(const TIndex& x) {
+// Whether the growth of the object at entry p of the second grid is noted.
+bool GrowthNoted(const TIndex& x, int32_t p, double pixels) {
+  if (gObjectKind[p] == kKindFlowText) return pixels <= x.flowTextPixels;
+  const tmessdaten* r = gDimensionPool.Find(gRecordIndex[p]);
+  return !r || (LabelMayHide(*r) ? x.hidingLabels : x.labels).Holds(LabelReachOf(*r));
+}
+
+// The most world units a box of the second grid grows by at the zoom of a
+// query: where no label that may be left out is drawn, those labels add
+// nothing.
+double GrowthAtZoom(const TIndex& x) {
   const double u = std::fabs(gZoom);
-  const bool shown = x.hidingTextHeight > 0 && DimensionFontPixels(static_cast<float>(x.hidingTextHeight), u) > 3;
-  return std::max(x.fixedPixels, shown ? x.dimensionPixels : std::min(x.dimensionPixels, kUnlabelledPixels));
+  const bool dimensions = x.labels.perChar > 0.0 || x.hidingLabels.perChar > 0.0;
+  const double lines = dimensions ? kUnlabelledPixels * u : 0.0;
+  const bool shown = DimensionFontPixels(x.hidingLabels.height, u) > 3;
+  return std::max({x.flowTextPixels * u, lines + LabelReachAt(x.labels, u),
+                   lines + (shown ? LabelReachAt(x.hidingLabels, u) : 0.0)});
 }
 
 // Files the object of table entry p, index number id, measured into
@@ -657,9 +743,9 @@ void Remeasure(TIndex& x, int32_t id) {
     }
     return;
   }
-  // A dimension's pixels follow its style, which its box does not show.
+  // A dimension's label follows its style and value, which its box does not show.
   if (GridOf(gObjectKind[i]) == 1) NoteGrowth(x, i, pixels);
-  if (was != kEverywhere && SameBox(box, x.boxes[k]) && pixels <= x.dimensionPixels) return;
+  if (was != kEverywhere && SameBox(box, x.boxes[k])) return;
   x.boxes[k] = box;
   AddToCells(x, i, id, pixels);
 }
@@ -739,7 +825,8 @@ void Build(TIndex& x) {
   x.everywhereIds.clear();
   x.markers.clear();
   x.changed.clear();
-  x.dimensionPixels = x.fixedPixels = x.hidingTextHeight = 0.0;
+  x.flowTextPixels = 0.0;
+  x.labels = x.hidingLabels = TLabelReach{};
 
   // The boxes, and the extent of all of them.
   TExtent all;
@@ -937,7 +1024,7 @@ bool Verify(const TIndex& x) {
     const TBox& b = x.boxes[k];
     if (w == stored &&
         (w != kAdded || (b.minX <= box.minX && b.minY <= box.minY && b.maxX >= box.maxX &&
-                         b.maxY >= box.maxY && pixels <= x.dimensionPixels)))
+                         b.maxY >= box.maxY && (GridOf(gObjectKind[i]) != 1 || GrowthNoted(x, i, pixels)))))
       continue;
     std::fprintf(stderr, "spatial index out of step at object %d of %d (kind %d)\n", i,
                  x.knownTotal, gObjectKind[i]);
@@ -983,7 +1070,7 @@ bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double&
   TExtent e;
   double pixels = 0.0;
   if (!ComputeReach(i, e, pixels)) return false;
-  if (pixels > 0.0) e.Grow(GrowPixels(i) * std::fabs(gZoom));
+  if (pixels > 0.0) e.Grow(Growth(i));
   if (!e.Finite()) return false;
   minX = e.minX, minY = e.minY, maxX = e.maxX, maxY = e.maxY;
   return true;
@@ -995,7 +1082,7 @@ namespace {
 // flow text, grown by its pixels at the zoom of the query.
 bool BoxMeets(const TBox& b, int32_t i, const TBox& q) {
   if (GridOf(gObjectKind[i]) != 1) return Meets(b, q);
-  const double grow = GrowPixels(i) * std::fabs(gZoom);
+  const double grow = Growth(i);
   return FloatBelow(b.minX - grow) <= q.maxX && FloatAbove(b.maxX + grow) >= q.minX &&
          FloatBelow(b.minY - grow) <= q.maxY && FloatAbove(b.maxY + grow) >= q.minY;
 }
@@ -1075,8 +1162,8 @@ bool ObjectsInWorldBox(double minX, double minY, double maxX, double maxY,
   if (minX > maxX) std::swap(minX, maxX);
   if (minY > maxY) std::swap(minY, maxY);
   // Dimensions and flow texts are looked for in a box wider by the most
-  // pixels any of them grows by.
-  const double grow = GrowPixelsAtZoom(x) * std::fabs(gZoom);
+  // any of them grows by at this zoom.
+  const double grow = GrowthAtZoom(x);
   const TBox q{FloatBelow(minX), FloatBelow(minY), FloatAbove(maxX), FloatAbove(maxY)};
   const TBox qd{FloatBelow(minX - grow), FloatBelow(minY - grow), FloatAbove(maxX + grow),
                 FloatAbove(maxY + grow)};
