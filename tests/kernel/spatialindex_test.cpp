@@ -410,6 +410,77 @@ TEST_F(SpatialIndexTest, PickersAndAreaSelectionsFindWhatTheWholeWalkFinds) {
       100);
 }
 
+// Wherever a walk over the whole table grabs a dimension's label, a pick
+// through the index grabs it too: with the font large and a single pixel
+// high, with short and long labels (where only tolerances keep a linear
+// label drawn at one pixel). A linear label too small to be drawn is
+// grabbed nowhere.
+TEST_F(SpatialIndexTest, ALabelIsGrabbedThroughTheIndexWhereverTheWalkGrabsIt) {
+  struct TCase {
+    uint8_t kind;
+    bool longLabel;  // texts before and after, a tolerance, prefixes, the unit
+    double zoom;
+    bool grabbed;
+  };
+  std::vector<TCase> cases;
+  for (const uint8_t kind : {1, 5, 6, 12, 13})
+    for (const bool longLabel : {false, true})
+      for (const double zoom : {1.0, 100.0}) cases.push_back({kind, longLabel, zoom, kind > 6 || longLabel || zoom < 2});
+  auto grab = [](int32_t x, int32_t y, int32_t from) {
+    gSpatialIndexMinObjects = from;
+    int32_t object = 0;
+    PickObjectAt(x, y, object);
+    const bool grabbed = gDimensionLabelPicked != 0;
+    gMoveLayerMode = 0;
+    gDimensionLabelPicked = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = 0;
+    return grabbed;
+  };
+  for (const TCase& c : cases) {
+    const std::string what = "kind " + std::to_string(c.kind) + (c.longLabel ? " long" : " plain") + " at " +
+                             std::to_string(c.zoom);
+    CurrentDimensionSettings = TDimensionStyle{};
+    CurrentDimensionSettings.TextHeight = 20;  // 28 pixels at zoom 1, reaching far beyond the lines
+    if (c.longLabel) {
+      TDimensionStyle& w = CurrentDimensionSettings;
+      w.TextBefore = "ca. Länge";
+      w.TextAfter = "Rohbau";
+      w.UpperTolerance = "+0,2";
+      w.ShowUnit = w.ApproxSign = w.PrefixM = 1;
+    }
+    gZoom = c.zoom;
+    gDimValueText.clear();
+    ASSERT_TRUE(c.kind >= 12 ? AddDimension(c.kind, 0, 400, 400, 400, 330, 420, 330, 470, 320, 0, 0)
+                             : AddDimension(c.kind, 0, 400, 350, 440, 350, 400, 400, 440, 400, 0, 0))
+        << what;
+    StampNewObject(gObjectCount);
+    double p[8];
+    uint8_t kind = 0;
+    GetDimensionData(gObjectCount, gViewOriginX, gViewOriginY, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
+                     kind);
+    ComputeDimensionLabelBox(kind, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (int k = 1; k <= 4; ++k) {
+      minX = std::min(minX, gPointX[k] / c.zoom), maxX = std::max(maxX, gPointX[k] / c.zoom);
+      minY = std::min(minY, gPointY[k] / c.zoom), maxY = std::max(maxY, gPointY[k] / c.zoom);
+    }
+    // About 40 places along the outline and 10 across, with a pixel around.
+    const int stepX = std::max(1, static_cast<int>((maxX - minX) / 40)), stepY = std::max(1, static_cast<int>((maxY - minY) / 10));
+    int grabs = 0;
+    for (int y = static_cast<int>(std::floor(minY)) - 1; y <= static_cast<int>(std::ceil(maxY)) + 1; y += stepY) {
+      for (int x = static_cast<int>(std::floor(minX)) - 1; x <= static_cast<int>(std::ceil(maxX)) + 1; x += stepX) {
+        const bool walked = grab(x, y, INT_MAX);
+        EXPECT_EQ(grab(x, y, 0), walked) << what << " at " << x << "," << y;
+        grabs += walked;
+      }
+    }
+    EXPECT_EQ(grabs > 0, c.grabbed) << what;
+    ClearDrawing();
+  }
+  CurrentDimensionSettings = TDimensionStyle{};
+  gZoom = 1.0;
+}
+
 // Objects changed in place through the setters, moved through the edit
 // routines without an undo copy, and appended by a reader after the index
 // was built are all found where they now lie.

@@ -11,6 +11,9 @@
 #include "kernel/undo.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undostate.h"
 #include "state/attributes.h"
 #include "mainwindow/settingspass.h"
@@ -316,6 +319,124 @@ TEST_F(DimensionObjectTest, TypedTextThatIsNoNumberDoesNotHideTheDimension) {
   DrawObjects(canvas(), 0, gObjectCount, 0, 0, 480, 320, 0, 0, 480, 320, 0.5, 1.0);
   EXPECT_GT(InkIn(40, 159, 400, 162), 300);  // the dimension line
   EXPECT_GT(InkIn(80, 100, 360, 159), 30);   // and its text
+}
+
+// Everything a dimension paints, and the outlines its label is grabbed and
+// selected by, lie within the box the spatial index keeps for it at the zoom
+// of the view: for every kind, with plain labels, with long ones (texts
+// before and after, tolerances in a larger font, prefixes, the unit, text
+// on the line, cramped), and with typed values at a large scale or in feet
+// and inches, at zooms where the font is large, four pixels and one pixel
+// high.
+TEST_F(DimensionObjectTest, EverythingADimensionShowsLiesInItsIndexBox) {
+  struct TShape {
+    uint8_t kind;
+    double p[8];  // P1..P4 in pixels at the zoom (P4.x of kind 10: the legs' length)
+    double textX, textY;
+  };
+  const TShape shapes[] = {
+      {1, {400, 350, 520, 350, 400, 400, 520, 400}, 0, 0},
+      {1, {400, 350, 410, 350, 400, 400, 410, 400}, 0, 0},  // cramped
+      {5, {400, 350, 520, 380, 400, 400, 520, 430}, 0, 0},
+      {6, {400, 350, 412, 340, 400, 350, 412, 340}, 0, 0},
+      {7, {400, 400, 440, 400, 470, 330, 540, 330}, 0, 0},
+      {8, {400, 400, 440, 400, 470, 330, 400, 330}, 0, 0},
+      {9, {400, 400, 440, 400, 470, 330, 540, 330}, 0, 0},
+      {10, {400, 400, 500, 400, 400, 300, 30, 0}, 450, 350},
+      {11, {510, 350, 530, 350, 450, 290, 450, 270}, 0, 0},
+      {12, {400, 400, 400, 330, 420, 330, 470, 320}, 0, 0},
+      {13, {400, 300, 400, 330, 420, 330, 470, 340}, 0, 0},
+      {14, {400, 420, 560, 420, 400, 300, 500, 420}, 0, 0},
+      {12, {400, 400, 400, 330, 420, 330, 470, 320}, 300, 200},  // a moved label
+  };
+  struct TLabel {
+    const char* name;
+    void (*style)(TDimensionStyle&);
+    const char* typed;
+    double scale;
+    uint8_t unit;  // gUnitIndex: 1 mm, 6 feet
+  };
+  const TLabel labels[] = {
+      {"plain", [](TDimensionStyle&) {}, "", 1.0, 1},
+      {"long",
+       [](TDimensionStyle& w) {
+         w.TextBefore = "ca. Länge";
+         w.TextAfter = "Rohbau WW";
+         w.UpperTolerance = "+0,25";
+         w.LowerTolerance = "-0,1";
+         w.ToleranceTextHeight = 5.0f;
+         w.ShowUnit = w.ApproxSign = w.PrefixM = w.DiameterSymbol = w.RadiusPrefixR = w.DegreeSign = 1;
+         w.TextRightWhenCramped = 1;
+         w.TextPosition = 1;
+         w.TextFlags = 1;
+         w.Decimals = 3;
+       },
+       "", 1.0, 1},
+      {"typed", [](TDimensionStyle& w) { w.TextPosition = 2; }, "123456.789", 250.0, 1},
+      {"feet", [](TDimensionStyle& w) { w.Decimals = 4; w.FontName = "Times New Roman"; }, "", 50.0, 6},
+  };
+  const double zooms[] = {0.25, 1.2, 20.0};  // the 3.5 high font 19, 4 and 1 pixels high
+  NewImage(900, 700);
+  gHighlightEditedDimensions = 1;
+  for (const TLabel& label : labels) {
+    for (const TShape& shape : shapes) {
+      for (const double u : zooms) {
+        const std::string what = std::string(label.name) + " kind " + std::to_string(shape.kind) + " at " +
+                                 std::to_string(u) + " with P2 " + std::to_string(shape.p[2]);
+        CurrentDimensionSettings = TDimensionStyle{};
+        label.style(CurrentDimensionSettings);
+        gDrawingScale = label.scale;
+        gUnitIndex = label.unit;
+        gUnitFactor = label.unit == 6 ? 1.0 / 304.8 : 1.0;
+        gUnitName = label.unit == 6 ? "ft" : "mm";
+        gZoom = u;
+        SetScale(u);
+        const double* p = shape.p;
+        ASSERT_TRUE(AddDimension(shape.kind, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], shape.textX,
+                                 shape.textY))
+            << what;
+        const int32_t dim = gObjectCount;
+        SetCreatedStep(dim, 1);
+        gDimensionPool[gRecordIndex[dim]].ValueText = label.typed;
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        ASSERT_TRUE(ObjectReachBox(dim, minX, minY, maxX, maxY)) << what;
+        auto inBox = [&](double x, double y) { return x >= minX && x <= maxX && y >= minY && y <= maxY; };
+
+        NewImage(900, 700);
+        DrawObjects(canvas(), dim, dim, 0, 0, 900, 700, 0, 0, 900, 700, u, gDrawingScale);
+        int ink = 0, outside = 0;
+        for (int y = 0; y < 700; ++y) {
+          for (int x = 0; x < 900; ++x) {
+            if (!Ink(x, y)) continue;
+            ++ink;
+            // The pixel's square against the box.
+            if (!(x + 1 >= minX / u && x <= maxX / u && y + 1 >= minY / u && y <= maxY / u)) ++outside;
+          }
+        }
+        EXPECT_GT(ink, 0) << what;
+        EXPECT_EQ(outside, 0) << what;
+
+        // The outline a grab of the label tests, and the angle symbol's
+        // label box the area selections test.
+        double d[8] = {};
+        uint8_t kind = 0;
+        GetDimensionData(dim, gViewOriginX, gViewOriginY, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], kind);
+        if (kind == 10) {
+          gSelectionMinX = gSelectionMinY = 1e6;
+          gSelectionMaxX = gSelectionMaxY = -1e6;
+          AngleLabelBox(kind, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]);
+          EXPECT_TRUE(inBox(gSelectionMinX, gSelectionMinY) && inBox(gSelectionMaxX, gSelectionMaxY)) << what;
+        } else if (kind >= 1 && kind <= 13 && !(kind <= 6 && LinearLabelHidden(kind, DimensionWorkingSet, u))) {
+          ComputeDimensionLabelBox(kind, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]);
+          for (int k = 1; k <= 4; ++k) EXPECT_TRUE(inBox(gPointX[k], gPointY[k])) << what << " corner " << k;
+        }
+        ClearDrawing();
+      }
+    }
+  }
+  CurrentDimensionSettings = TDimensionStyle{};
+  gHighlightEditedDimensions = 0;
+  gDrawingScale = 1.0;
 }
 
 }  // namespace
