@@ -227,11 +227,12 @@ bool DimensionReach(int32_t slot, TExtent& e, double& pixels) {
 
 // The reach of dimension r's label (see TLabelReach). Its characters: the
 // value's sign, digits, separator and decimals (ValueChars), the prefixes
-// and signs the style adds, the spaces between the texts, and the style's
-// texts and a typed value, whose letters are taken up to two heights wide;
-// a typed number written anew takes at most 22 characters. Along its line
-// the label reaches 1.1 widths from its place, 2.1 beside an angle symbol
-// (it may start a width away); across, with its tolerances, 5 heights.
+// and signs the style adds and the spaces between the texts, none wider
+// than the font's height, and the style's texts and a typed value, whose
+// letters are taken up to two heights wide; a typed number written anew
+// takes at most 22 characters. Along its line the label reaches 1.1 widths
+// from its place, 2.1 beside an angle symbol (it may start a width away);
+// across, with its tolerances, 5 heights more.
 TLabelReach LabelReachOf(const tmessdaten& r) {
   const TDimensionStyle& w = r.Style;
   TLabelReach l;

@@ -18,12 +18,14 @@
 // through their points and flow texts that name a title-block field (whose
 // width follows the title block, the date or the cursor): those are taken
 // by every query. A text's box is the box the queries test, measured once; a
-// dimension's is a generous box around its points and arcs with room for
-// its label, and a flow text's a circle about its origin that holds its
-// lines at any angle. Both are drawn with positions rounded to pixels and
-// a dimension's label is at least a pixel high, so they grow by a number of
-// pixels: they have levels of their own, read with a box wider by those
-// pixels at the zoom of the query. A linear dimension whose label is too
+// dimension's holds its points, arcs, terminators and level symbol, and a
+// flow text's is a circle about its origin that holds its lines at any
+// angle. Both are drawn with positions rounded to pixels, and a dimension's
+// label in a font of whole pixels, at least one: they have levels of their
+// own, read with a box wider by what they grow by at the zoom of the query,
+// a number of pixels, and for a dimension its label counted from its
+// characters (the value's digits at the drawing's unit and largest scale)
+// in the font's height at that zoom. A linear dimension whose label is too
 // small to be drawn at that zoom grows by its pens' pixels only, so that a
 // view of the whole drawing does not take thousands of dimensions into
 // every pick. The exact tests stay with the callers.
