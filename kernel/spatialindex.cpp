@@ -146,10 +146,10 @@ struct TIndex {
   int32_t nx = 1, ny = 1;
   std::size_t addedCount = 0;  // entries put into the added lists since the build
   int32_t gridCount = 0;       // objects in the grids when they were built
-  // What the boxes of the second grid may grow by: the flow texts' pixels,
-  // the labels of the dimensions drawn at any zoom, and those of the
-  // dimensions whose labels the zoom may leave out.
-  double flowTextPixels = 0.0;
+  // What the boxes of the second grid may grow by: pixels (the flow texts'
+  // letters, the dimensions' pens), the labels of the dimensions drawn at
+  // any zoom, and those of the dimensions whose labels the zoom may leave out.
+  double pixels = 0.0;
   TLabelReach labels;
   TLabelReach hidingLabels;
   int64_t builds = 0;
@@ -189,13 +189,37 @@ struct TExtent {
 // box in pixels, besides its label.
 constexpr double kUnlabelledPixels = 16.0;
 
+// The pixels an arc-length dimension's arc may lie off the arc of its
+// stored points: the painter finds the centre where the two lines meet as
+// rounded to pixels, which turns each line by about two pixels over its
+// length and moves the point where they meet by that over the sine of their
+// angle, and the arc's radius with it. Infinite for lines near parallel,
+// whose rounded lines may meet anywhere.
+double ArcShiftPixels(const tmessdaten& r, const queries::DimensionArc& arc) {
+  const double ax = r.X2 - r.X1, ay = r.Y2 - r.Y1, bx = r.X4 - r.X3, by = r.Y4 - r.Y3;
+  const double l1 = std::hypot(ax, ay), l2 = std::hypot(bx, by);
+  const double sine = std::fabs(ax * by - ay * bx) / (l1 * l2);
+  const double shift = 2.0 * (2.0 + std::hypot(r.X1 - arc.cx, r.Y1 - arc.cy) / l1 +
+                              std::hypot(r.X3 - arc.cx, r.Y3 - arc.cy) / l2) / sine;
+  return 2.0 * shift <= 64.0 ? 2.0 * shift : std::numeric_limits<double>::infinity();
+}
+
+// The pixels dimension r's box grows by besides its label.
+double DimensionPixels(const tmessdaten& r) {
+  if (r.DimKind != 11) return kUnlabelledPixels;
+  queries::DimensionArc arc;
+  arc.LoadArcLength(r.X1, r.Y1, r.X2, r.Y2, r.X3, r.Y3, r.X4, r.Y4);
+  return kUnlabelledPixels + ArcShiftPixels(r, arc);
+}
+
 // The reach of a dimension without its label: its definition points, the
 // manual text place, the arcs of kinds 10, 11 and 14, widened by what its
 // extension lines, terminators and level symbol (drawn 6 units wide when
 // its size is 0) can add, and by the unit that the gap in a dimension line
 // for a label on it is wider than the label. `pixels` receives the pens'
-// and the rounding's pixels on top; the label is added at the zoom of the
-// query (LabelReachAt).
+// and the rounding's pixels on top (DimensionPixels); the label is added at
+// the zoom of the query (LabelReachAt). An arc-length dimension whose arc
+// may lie anywhere has no box.
 bool DimensionReach(int32_t slot, TExtent& e, double& pixels) {
   const tmessdaten* r = gDimensionPool.Find(slot);
   if (!r) return false;
@@ -221,8 +245,8 @@ bool DimensionReach(int32_t slot, TExtent& e, double& pixels) {
   e.Grow(2.0 * (std::fabs(w.TerminatorSize) + std::fabs(w.DimLineOverhang) + std::fabs(w.ExtLineOverhang) +
                 std::fabs(w.ExtLineLength) + std::max(std::fabs(w.LevelSymbolSize), 6.0)) +
          1.0);
-  pixels = kUnlabelledPixels;
-  return e.Finite();
+  pixels = DimensionPixels(*r);
+  return e.Finite() && std::isfinite(pixels);
 }
 
 // The reach of dimension r's label (see TLabelReach). Its characters: the
@@ -353,7 +377,7 @@ double Growth(int32_t i) {
   const tmessdaten* r = gDimensionPool.Find(gRecordIndex[i]);
   if (!r) return 0.0;
   const bool hidden = LabelMayHide(*r) && LinearLabelHidden(r->DimKind, r->Style, u);
-  return kUnlabelledPixels * u + (hidden ? 0.0 : LabelReachAt(LabelReachOf(*r), u));
+  return DimensionPixels(*r) * u + (hidden ? 0.0 : LabelReachAt(LabelReachOf(*r), u));
 }
 
 // The box of object i; false when it has none known ahead. `pixels` is what
@@ -501,20 +525,18 @@ uint8_t Classify(int32_t i, TBox& box, double& pixels) {
 }
 
 // Notes what the object at entry p of the second grid, measured to grow by
-// `pixels` (a flow text) or by its label, may grow by.
+// `pixels` and by its label (a dimension), may grow by.
 void NoteGrowth(TIndex& x, int32_t p, double pixels) {
-  if (gObjectKind[p] == kKindFlowText) {
-    x.flowTextPixels = std::max(x.flowTextPixels, pixels);
-    return;
-  }
+  x.pixels = std::max(x.pixels, pixels);
+  if (gObjectKind[p] != kKindDimension) return;
   if (const tmessdaten* r = gDimensionPool.Find(gRecordIndex[p]))
     (LabelMayHide(*r) ? x.hidingLabels : x.labels).Merge(LabelReachOf(*r));
 }
 
 // Whether the growth of the object at entry p of the second grid is noted.
 bool GrowthNoted(const TIndex& x, int32_t p, double pixels) {
-  if (gObjectKind[p] == kKindFlowText) return pixels <= x.flowTextPixels;
-  const tmessdaten* r = gDimensionPool.Find(gRecordIndex[p]);
+  if (pixels > x.pixels) return false;
+  const tmessdaten* r = gObjectKind[p] == kKindDimension ? gDimensionPool.Find(gRecordIndex[p]) : nullptr;
   return !r || (LabelMayHide(*r) ? x.hidingLabels : x.labels).Holds(LabelReachOf(*r));
 }
 
@@ -523,11 +545,8 @@ bool GrowthNoted(const TIndex& x, int32_t p, double pixels) {
 // nothing.
 double GrowthAtZoom(const TIndex& x) {
   const double u = std::fabs(gZoom);
-  const bool dimensions = x.labels.perChar > 0.0 || x.hidingLabels.perChar > 0.0;
-  const double lines = dimensions ? kUnlabelledPixels * u : 0.0;
   const bool shown = DimensionFontPixels(x.hidingLabels.height, u) > 3;
-  return std::max({x.flowTextPixels * u, lines + LabelReachAt(x.labels, u),
-                   lines + (shown ? LabelReachAt(x.hidingLabels, u) : 0.0)});
+  return x.pixels * u + std::max(LabelReachAt(x.labels, u), shown ? LabelReachAt(x.hidingLabels, u) : 0.0);
 }
 
 // Files the object of table entry p, index number id, measured into
@@ -826,7 +845,7 @@ void Build(TIndex& x) {
   x.everywhereIds.clear();
   x.markers.clear();
   x.changed.clear();
-  x.flowTextPixels = 0.0;
+  x.pixels = 0.0;
   x.labels = x.hidingLabels = TLabelReach{};
 
   // The boxes, and the extent of all of them.

@@ -1102,7 +1102,7 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
   // entries near the target.
   std::vector<int32_t> near;
   const bool culled = range && (onScreen || f.preview) &&
-                      EntriesNearTarget(f.originX, f.originY, f.upp, targetWidth, targetHeight,
+                      EntriesNearTarget(f.originX, f.originY, f.upp, f.drawingScale, targetWidth, targetHeight,
                                         std::max(first, 0), lastEntry, near);
   // A full redraw of the off-screen bitmap of a large drawing is shared out
   // among threads in bands; XOR overlays, printers, exports and previews

@@ -5,13 +5,15 @@
 #include <cmath>
 #include <iterator>
 
+#include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/spatialindex.h"
 #include "render/renderer.h"
 #include "state/view.h"
 
-bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, int32_t width,
-                       int32_t height, int32_t first, int32_t lastEntry, std::vector<int32_t>& order) {
+bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, double drawingScale,
+                       int32_t width, int32_t height, int32_t first, int32_t lastEntry,
+                       std::vector<int32_t>& order) {
   order.clear();
   if (!(unitsPerPixel > 0) || !std::isfinite(unitsPerPixel) || width <= 0 || height <= 0)
     return false;
@@ -24,12 +26,20 @@ bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, int
   int32_t widest = 1;
   for (int32_t w : gPenPixelWidths) widest = std::max(widest, w);
   // The boxes that grow by pixels (dimensions, flow texts) grow at the
-  // target's scale, which for the save's preview is not the view's.
-  struct TZoomFor {
-    double saved = gZoom;
-    explicit TZoomFor(double u) { gZoom = u; }
-    ~TZoomFor() { gZoom = saved; }
-  } zoomForTarget(unitsPerPixel);
+  // target's scale, which for the save's preview is not the view's, and a
+  // dimension's label holds the digits of its value at the scale the target
+  // is drawn at.
+  struct TViewFor {
+    double zoom = gZoom, scale = gDrawingScale;
+    TViewFor(double u, double s) {
+      gZoom = u;
+      gDrawingScale = s;
+    }
+    ~TViewFor() {
+      gZoom = zoom;
+      gDrawingScale = scale;
+    }
+  } viewForTarget(unitsPerPixel, drawingScale);
   auto query = [&](double marginPixels, std::vector<int32_t>& out) {
     const double margin = marginPixels * unitsPerPixel;
     const double minX = originX - margin, maxX = originX + width * unitsPerPixel + margin;

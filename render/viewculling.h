@@ -6,10 +6,13 @@
 
 // The entries first..lastEntry a draw onto a target of width x height pixels
 // with the world point (originX, originY) at its top left corner and
-// unitsPerPixel world units per pixel must visit, ascending: the objects
+// unitsPerPixel world units per pixel, drawn at drawingScale (the scale
+// dimensions without one of their layer write their values at), must visit,
+// ascending: the objects
 // whose box comes within the widest pen of the target, closed shapes that
 // come near it, every object without a box and the group markers. False when
 // the whole range is to be walked (a small drawing, or a scale that gives no
 // box).
-bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, int32_t width,
-                       int32_t height, int32_t first, int32_t lastEntry, std::vector<int32_t>& order);
+bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, double drawingScale,
+                       int32_t width, int32_t height, int32_t first, int32_t lastEntry,
+                       std::vector<int32_t>& order);

@@ -197,7 +197,7 @@ TEST_F(ViewCullingTest, TheViewVisitsTheObjectsWithinTheWidestPen) {
     Stamp();
   }
   std::vector<int32_t> order;
-  ASSERT_TRUE(EntriesNearTarget(0, 0, 0.1, 300, 200, 0, gObjectCount, order));
+  ASSERT_TRUE(EntriesNearTarget(0, 0, 0.1, gDrawingScale, 300, 200, 0, gObjectCount, order));
   for (int32_t i = 1; i <= gObjectCount; ++i) {
     const TCase& c = cases[i - 1];
     EXPECT_EQ(std::binary_search(order.begin(), order.end(), i), c.visited) << c.what;
