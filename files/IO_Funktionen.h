@@ -256,9 +256,23 @@ TRecordResult ReadObjectRecord(TDrawingReader& r, uint8_t tag);
 // (parts of ReadObjectRecord).
 TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag);
 TRecordResult ReadImageRecord(TDrawingReader& r, uint8_t tag);
-// An "L" record whose tag was just read, with the whole "L" records right
-// behind it that start before the position limit.
-TRecordResult ReadLineRun(TDrawingReader& r, size_t limit);
+// The attribute records that carry one value and no separator: the size of
+// the value behind the tag, 0 for every other tag.
+inline size_t AttributeSize(uint8_t tag) {
+  switch (tag) {
+    case 'C': return 4;
+    case 's': return 2;
+    case 'H':
+    case 'E':
+    case 'P':
+    case 'S': return 1;
+    default: return 0;
+  }
+}
+// A plain line or such an attribute record whose tag was just read, with the
+// whole records of these kinds right behind it that start before the
+// position limit.
+TRecordResult ReadPlainRun(TDrawingReader& r, uint8_t tag, size_t limit);
 // A group end; the record loop passes it only while a group is open.
 TRecordResult ReadGroupEnd(TDrawingReader& r);
 

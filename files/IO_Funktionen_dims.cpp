@@ -8,6 +8,7 @@
 // changes the current settings; the reader puts the ones the user works with
 // back afterwards (NoteDimensionSettings..., RestoreDimensionSettings).
 #include <cmath>
+#include <utility>
 
 #include "annotation/measuretool.h"
 #include "files/IO_Funktionen.h"
@@ -325,13 +326,12 @@ TRecordResult ReadDimension(TDrawingReader& r, bool full) {
     }
   }
   if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
-  CurrentDimensionSettings = d;
+  CurrentDimensionSettings = std::move(d);
 
   // A dimension of sub-kind 2 keeps a display byte of 1 (opening heights).
   const uint8_t savedOpening = gDimOpeningHeightPending;
   gDimOpeningHeightPending = full && d.LevelMarkStyle == 1 && kind == 2 ? 1 : 0;
-  const std::string savedValueText = gDimValueText;
-  gDimValueText = valueText;
+  std::string savedValueText = std::exchange(gDimValueText, valueText);
   gDimPendingOffset = 0.0;
   const auto sx = [&](double x) { return (x + r.offsetX) / gZoom; };
   const auto sy = [&](double y) { return (y + r.offsetY) / gZoom; };
@@ -342,11 +342,11 @@ TRecordResult ReadDimension(TDrawingReader& r, bool full) {
                            p5.y / gZoom);
   } catch (...) {
     gDimOpeningHeightPending = savedOpening;
-    gDimValueText = savedValueText;
+    gDimValueText = std::move(savedValueText);
     throw;
   }
   gDimOpeningHeightPending = savedOpening;
-  gDimValueText = savedValueText;
+  gDimValueText = std::move(savedValueText);
   if (created) {
     SetDimensionTexts(gObjectCount, r.heldTextBefore, r.heldTextAfter, true, true);
     r.heldTextBefore.clear();
@@ -420,11 +420,11 @@ TRecordResult ReadDimensionRecord(TDrawingReader& r, uint8_t tag) {
       return TRecordResult::Ok;
     }
     case 0xFC: {
-      const std::string before = r.in.ReadShortString();
-      const std::string after = r.in.ReadShortString();
+      std::string before = r.in.ReadShortString();
+      std::string after = r.in.ReadShortString();
       if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
-      r.heldTextBefore = before;
-      r.heldTextAfter = after;
+      r.heldTextBefore = std::move(before);
+      r.heldTextAfter = std::move(after);
       return TRecordResult::Ok;
     }
     case 0xE4:

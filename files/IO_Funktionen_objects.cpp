@@ -619,6 +619,53 @@ bool LineInBounds(double x, double y) {
   return x > -100000000.0 && x < 100000000.0 && y > -10000000.0 && y < 10000000.0;
 }
 
+// Takes the value of a one-value attribute record (AttributeSize(tag) bytes).
+void TakeAttribute(TDrawingReader& r, uint8_t tag, const uint8_t* value) {
+  switch (tag) {
+    case 'C': std::memcpy(&gCurrentColour, value, 4); return;
+    case 'H': {
+      // A layer outside 1..64 has no name: it becomes layer 1, and the
+      // object that follows stays.
+      const uint8_t layer = value[0];
+      const int32_t moved = layer >= 1 && layer <= 64 ? MovedLayer(r, layer) : 1;
+      gCurrentLayer = static_cast<uint8_t>(gLayerNames[moved].empty() ? 1 : moved);
+      return;
+    }
+    case 'E': {
+      const uint8_t sub = value[0];
+      const bool named = sub >= 1 && sub <= 64 && !gSubLayerNames[gCurrentLayer][sub].empty();
+      gCurrentSubLayer = named ? sub : 1;
+      return;
+    }
+    case 'P': {
+      uint8_t pen = value[0];
+      // Pen bytes 128 and above are the marks of special objects and pass;
+      // a pen beyond the 24 of the table becomes the last one.
+      if (pen > 24 && pen < 128) pen = 24;
+      if (r.adding && pen >= 1 && pen <= 24) pen = r.penMap[pen];
+      gCurrentPen = pen;
+      return;
+    }
+    case 'S':
+    case 's': {
+      int16_t wide = 0;
+      if (tag == 's') std::memcpy(&wide, value, 2);
+      int32_t style = tag == 'S' ? static_cast<int8_t>(value[0]) : wide;
+      if (r.format < 6) {
+        if (style >= 12 && style <= 32) style += 59;
+        else if (style >= -32 && style <= -12) style -= 59;
+      }
+      if (r.format < kFormatHighStyles) {
+        if (style == 99) style = 127;
+        else if (!r.oldFile && style > 90) style -= 100;
+      }
+      gCurrentLineStyle = static_cast<int16_t>(style);
+      return;
+    }
+    default: return;
+  }
+}
+
 // A plain line of the file's coordinates x1, y1, x2, y2 (world mm).
 void PlaceLine(TDrawingReader& r, const double* v) {
   const double x1 = ScreenX(r, v[0]), y1 = ScreenY(r, v[1]), x2 = ScreenX(r, v[2]),
@@ -662,27 +709,39 @@ TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
 
 }  // namespace
 
-// Plain lines are most of a drawing: the "L" records that follow one another
-// whole, each with its separator, go into the table in one pass, without a
-// dispatch and a check of the stream for each. The run stops before the
-// position limit, and before a record that is something else or not whole,
-// which the record loop then reads as usual. The tag of the first record was
-// read.
-TRecordResult ReadLineRun(TDrawingReader& r, size_t limit) {
+// Plain lines and the attribute records in front of each object are most of
+// a drawing: those that follow one another whole go into the table in one
+// pass, without the record loop's dispatch and checks for each. The run
+// stops before the position limit, and before a record that is something
+// else or not whole, which the record loop then reads as usual. The tag of
+// the first record was read.
+TRecordResult ReadPlainRun(TDrawingReader& r, uint8_t tag, size_t limit) {
   const std::span<const uint8_t> bytes = r.in.Bytes();
-  const size_t body = r.separators ? 32 + 3 : 32;
-  const auto whole = [&](size_t at) {
-    return at + body <= bytes.size() &&
-           (!r.separators || std::memcmp(bytes.data() + at + 32, kSeparator, 3) == 0);
+  const size_t line = r.separators ? 32 + 3 : 32;
+  // The size of the record at `at` (behind its tag) when it belongs to a run
+  // and is whole, else 0.
+  const auto whole = [&](uint8_t t, size_t at) -> size_t {
+    const size_t n = t == 'L' ? line : AttributeSize(t);
+    if (n == 0 || at + n > bytes.size()) return 0;
+    if (t == 'L' && r.separators && std::memcmp(bytes.data() + at + 32, kSeparator, 3) != 0) return 0;
+    return n;
   };
   size_t at = r.in.Position();
-  if (!whole(at)) return ReadLineRecord(r, 'L');
+  size_t n = whole(tag, at);
+  if (n == 0) return ReadObjectRecord(r, tag);
   for (;;) {
-    double v[4];
-    std::memcpy(v, bytes.data() + at, sizeof v);
-    PlaceLine(r, v);
-    at += body;
-    if (at >= limit || at >= bytes.size() || bytes[at] != 'L' || !whole(at + 1)) break;
+    if (tag == 'L') {
+      double v[4];
+      std::memcpy(v, bytes.data() + at, sizeof v);
+      PlaceLine(r, v);
+    } else {
+      TakeAttribute(r, tag, bytes.data() + at);
+    }
+    at += n;
+    if (at >= limit || at >= bytes.size()) break;
+    tag = bytes[at];
+    n = whole(tag, at + 1);
+    if (n == 0) break;
     ++at;
   }
   r.in.Seek(at);
@@ -842,51 +901,15 @@ TRecordResult ReadObjectRecord(TDrawingReader& r, uint8_t tag) {
       else r.in.Seek(r.in.Position() - 1);  // not a flag: the next tag
       return TRecordResult::Ok;
     }
-    case 'C': {
-      const int32_t colour = r.in.ReadI32();
-      if (!r.in.ok()) return TRecordResult::Damaged;
-      gCurrentColour = colour;
-      return TRecordResult::Ok;
-    }
-    case 'H': {
-      // A layer outside 1..64 has no name: it becomes layer 1, and the
-      // object that follows stays.
-      const uint8_t layer = r.in.ReadU8();
-      if (!r.in.ok()) return TRecordResult::Damaged;
-      const int32_t moved = layer >= 1 && layer <= 64 ? MovedLayer(r, layer) : 1;
-      gCurrentLayer = static_cast<uint8_t>(gLayerNames[moved].empty() ? 1 : moved);
-      return TRecordResult::Ok;
-    }
-    case 'E': {
-      const uint8_t sub = r.in.ReadU8();
-      if (!r.in.ok()) return TRecordResult::Damaged;
-      const bool named = sub >= 1 && sub <= 64 && !gSubLayerNames[gCurrentLayer][sub].empty();
-      gCurrentSubLayer = named ? sub : 1;
-      return TRecordResult::Ok;
-    }
-    case 'P': {
-      uint8_t pen = r.in.ReadU8();
-      if (!r.in.ok()) return TRecordResult::Damaged;
-      // Pen bytes 128 and above are the marks of special objects and pass;
-      // a pen beyond the 24 of the table becomes the last one.
-      if (pen > 24 && pen < 128) pen = 24;
-      if (r.adding && pen >= 1 && pen <= 24) pen = r.penMap[pen];
-      gCurrentPen = pen;
-      return TRecordResult::Ok;
-    }
+    case 'C':
+    case 'H':
+    case 'E':
+    case 'P':
     case 'S':
     case 's': {
-      int32_t style = tag == 'S' ? r.in.ReadI8() : r.in.ReadI16();
+      const std::span<const uint8_t> value = r.in.ReadBytes(AttributeSize(tag));
       if (!r.in.ok()) return TRecordResult::Damaged;
-      if (r.format < 6) {
-        if (style >= 12 && style <= 32) style += 59;
-        else if (style >= -32 && style <= -12) style -= 59;
-      }
-      if (r.format < kFormatHighStyles) {
-        if (style == 99) style = 127;
-        else if (!r.oldFile && style > 90) style -= 100;
-      }
-      gCurrentLineStyle = static_cast<int16_t>(style);
+      TakeAttribute(r, tag, value.data());
       return TRecordResult::Ok;
     }
     case 'q': {

@@ -559,9 +559,8 @@ TRecordResult ReadDrawingRecord(TDrawingReader& r, uint8_t tag) {
 void StampNewObjects(TDrawingReader& r) {
   if (r.lastStamped > gObjectCount) r.lastStamped = gObjectCount;
   for (int32_t i = r.lastStamped + 1; i <= gObjectCount; ++i) {
-    SetCreatedStep(i, gCurrentUndoStep);
-    SetDeletedStep(i, 0);
-    SetFixed(i, r.fixed);
+    StampNewObject(i);
+    gFixed[i] = r.fixed;
   }
   r.lastStamped = gObjectCount;
 }
@@ -603,9 +602,9 @@ uint8_t RecordLoop(TDrawingReader& r) {
     r.refused = false;
     TRecordResult result = TRecordResult::Ok;
     try {
-      if (tag == 'L' && gLoadStopRest != 1 && gLoadDiscardAll != 1) {
+      if ((tag == 'L' || AttributeSize(tag) != 0) && gLoadStopRest != 1 && gLoadDiscardAll != 1) {
         // The run ends where the progress is next looked at.
-        result = ReadLineRun(r, nextCheck);
+        result = ReadPlainRun(r, tag, nextCheck);
       } else if (tag == '{') {
         r.in.Skip(2);
         result = r.in.ok() ? TRecordResult::Ok : TRecordResult::Damaged;

@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -90,9 +91,15 @@ char32_t Cp1252ToCodePoint(unsigned char byte) {
 }
 
 std::string Cp1252ToUtf8(std::string_view cp1252) {
-  std::string out;
+  // The ASCII bytes in front are the same in both and are taken as they are;
+  // most texts of a drawing are ASCII throughout.
+  const auto high = std::find_if(cp1252.begin(), cp1252.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  const auto ascii = static_cast<size_t>(high - cp1252.begin());
+  std::string out(cp1252.substr(0, ascii));
+  if (ascii == cp1252.size()) return out;
   out.reserve(cp1252.size() + cp1252.size() / 8);
-  for (char c : cp1252) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+  for (char c : cp1252.substr(ascii)) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
   return out;
 }
 

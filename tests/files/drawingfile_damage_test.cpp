@@ -53,6 +53,14 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
     uint8_t failed;
   } cases[] = {
       {"cut before Z inside the third line", CutOff(threeLines, 20), 2, 0, Cut(2, 1), 0},
+      {"cut inside a colour behind lines and their layers and pens", CutOff(ZeiFile([](FileBuilder& b) {
+         b.U8('H'), b.U8(1), b.U8('P'), b.U8(2);
+         Lines(b, 1, 1);
+         b.U8('P'), b.U8(3);
+         Lines(b, 2, 1);
+         b.U8('C'), b.I32(0x102030);
+       }), 3),  // "Z" and two bytes of the colour
+       2, 0, Cut(2, 1), 0},
       {"cut right after the header", std::vector<uint8_t>(threeLines.begin(), threeLines.begin() + 11), 0, 0, Cut(0), 0},
       {"G without Y",
        ZeiFile([](FileBuilder& b) {

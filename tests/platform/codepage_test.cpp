@@ -10,6 +10,10 @@ TEST(Codepage, UmlautsAndEuroSurviveTheRoundTrip) {
   const std::string bytes = Utf8ToCp1252(text);
   EXPECT_EQ(bytes, std::string("Gr\xF6\xDF" "e \x80"));
   EXPECT_EQ(Cp1252ToUtf8(bytes), text);
+  // ASCII throughout, and a text whose first byte is already high.
+  EXPECT_EQ(Cp1252ToUtf8("Wand 12"), "Wand 12");
+  EXPECT_EQ(Cp1252ToUtf8("\xC4rmel"), "Ärmel");
+  EXPECT_EQ(Cp1252ToUtf8(""), "");
 }
 
 TEST(Codepage, EveryByteRoundTripsAndTheHighRangeMapsAsTheCodePageSays) {
