@@ -231,6 +231,20 @@ void ClearLayerNames() {
   }
 }
 
+// An added layer whose name another layer of the drawing has already takes
+// the name with the next free number in brackets ("Ebene 1 (2)"), so that
+// the layer lists tell the two apart.
+std::string AddedLayerName(const std::string& name, int layer) {
+  auto taken = [layer](const std::string& candidate) {
+    for (int l = 1; l <= 64; ++l)
+      if (l != layer && gLayerNames[l] == candidate) return true;
+    return false;
+  };
+  std::string result = name;
+  for (int k = 2; taken(result); ++k) result = name + " (" + std::to_string(k) + ")";
+  return result;
+}
+
 void ReadSection4(TDrawingReader& r) {
   r.sectionStart = r.in.Position();
   const uint8_t mode = r.in.ReadU8();
@@ -251,7 +265,7 @@ void ReadSection4(TDrawingReader& r) {
       return;
     }
     const int layer = MovedLayer(r, i);
-    gLayerNames[layer] = name;
+    gLayerNames[layer] = r.adding ? AddedLayerName(name, layer) : name;
     for (int j = 1; j <= 64; ++j) gSubLayerNames[layer][j].clear();
     gLayerShown[layer] = r.in.ReadU8();
     r.refused = false;

@@ -44,24 +44,27 @@ void TFenster::FormResize() {
   const int top = panel3->height() + kOptionBarHeight;
   if (optionRow) optionRow->setGeometry(0, panel3->height(), cw, kOptionBarHeight);
   statusanzeige->setGeometry(0, ch - kStatusHeight, cw, kStatusHeight);
-  // The coordinate entry sits on the status line, right of the function column.
+  // The snap column at the right edge (as wide as its tool bar) reaches down
+  // to the status line, so that its buttons keep their room when the
+  // coordinate entry shows.
+  int right = cw;
+  if (snapColumn) {
+    const int w = snapColumn->sizeHint().width();
+    right -= w;
+    snapColumn->setGeometry(right, top, w, statusanzeige->y() - top);
+  }
+  // The coordinate entry sits on the status line, between the function
+  // column and the snap column.
   int bottom = statusanzeige->y();
   if (entry) {
     coordinates->setGeometry(kFunctionColumnWidth, bottom - kCoordinateEntryHeight,
-                             cw - kFunctionColumnWidth, kCoordinateEntryHeight);
+                             right - kFunctionColumnWidth, kCoordinateEntryHeight);
     bottom = coordinates->y();
   }
   if (hauptmenue)
     hauptmenue->setGeometry(0, top, kFunctionColumnWidth, statusanzeige->y() - top);
 
-  // The snap column at the right edge (as wide as its tool bar), then the
-  // side panels that are shown, from the right.
-  int right = cw;
-  if (snapColumn) {
-    const int w = snapColumn->sizeHint().width();
-    right -= w;
-    snapColumn->setGeometry(right, top, w, bottom - top);
-  }
+  // The side panels that are shown, from the snap column leftwards.
   for (const char* name : {"Schraffurpanel", "Texturpanel", "Detailpanel"}) {
     QWidget* side = Control(name);
     if (!Shown(side)) continue;
@@ -120,9 +123,11 @@ void TFenster::FormResize() {
             "SpeedButton51"});
   }
 
-  // The spacers of the snap column only where the window is high enough.
+  // The spacers of the snap column only where the window is high enough;
+  // below that the bars stand close, so that all their buttons fit.
   for (const char* name : {"Panel2", "Panel14", "Panel4"})
     if (QWidget* spacer = Control(name)) spacer->setVisible(height() >= 800);
+  if (snapColumn && snapColumn->layout()) snapColumn->layout()->setSpacing(height() >= 800 ? 6 : 1);
 }
 
 void TFenster::versionslayout() {

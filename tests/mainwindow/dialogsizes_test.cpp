@@ -115,5 +115,15 @@ TEST_F(DialogSizeTest, MainWindowShowsItsCaptionsAndIconsWhole) {
     for (const QToolButton* b : w.findChildren<QToolButton*>())
       if (b->isVisible() && ShowsNothing(*b)) blank.push_back(b->objectName().toStdString());
     EXPECT_EQ(blank, std::vector<std::string>{});
+    // The snap column shows every button also beside the coordinate panel:
+    // a bar short of room hides its last buttons behind an extension arrow,
+    // a blank-looking button that does nothing outside a main window's
+    // tool bar area.
+    std::vector<std::string> overfull;
+    for (const char* name : {"ToolBar2", "ToolBar2_raster", "ToolBar5_fangen"})
+      if (const QWidget* more = w.Control(name)->findChild<QWidget*>("qt_toolbar_ext_button");
+          more && more->isVisible())
+        overfull.push_back(name);
+    EXPECT_EQ(overfull, std::vector<std::string>{});
   }
 }

@@ -531,3 +531,28 @@ TEST_F(SavingOpeningTest, AddedObjectsAreDrawnWhileOnlyTheActiveLayerWasShown) {
   for (int32_t i = 1; i <= 3; ++i) EXPECT_EQ(gDrawnOnScreen[i], 1) << i;
   EXPECT_TRUE(w.Button("SpeedButton75")->isChecked());  // "Ausgewählte Ebenen sichtbar"
 }
+
+// An added layer whose name the drawing uses already is told apart by a
+// number; a name of its own stays as it is.
+TEST_F(SavingOpeningTest, AnAddedLayerWithATakenNameGetsANumber) {
+  TFenster& w = Start();
+  const std::string plain = SavedDrawing(w, "ebene.krz");
+  const std::string walls = folder + "waende.krz";
+  w.CheckedAction("Neu1").trigger();
+  Line(10);
+  gLayerNames[1] = "Wände";
+  AnswerFileDialogs({walls});
+  w.CheckedAction("Sichernunter1").trigger();
+  gDrawingChanged = 0;
+  w.CheckedAction("Neu1").trigger();
+  Line(30);
+  for (const std::string& file : {plain, plain, walls, walls}) {
+    AnswerFileDialogs({file});
+    w.CheckedAction("Zuladen1").trigger();
+  }
+  const std::vector<std::string> names(gLayerNames + 1, gLayerNames + 6);
+  EXPECT_EQ(names, (std::vector<std::string>{"Ebene 1", "Ebene 1 (2)", "Ebene 1 (3)", "Wände", "Wände (2)"}));
+  auto* layers = qobject_cast<QComboBox*>(w.Control("ComboBox5"));
+  ASSERT_NE(layers, nullptr);
+  EXPECT_NE(layers->findText("Ebene 1 (3)"), -1);
+}

@@ -2,12 +2,16 @@
 // groups remember, the settings pass without and with a settings file, and
 // the first show with its one full redraw.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include "architecture/architecturetool.h"
 #include "commands/sheets.h"
@@ -293,6 +297,48 @@ TEST_F(MainWindowTest, TheGridMeetsTheUserOriginAfterAStart) {
     EXPECT_NEAR(stepsX, std::round(stepsX), 1e-6);
     EXPECT_NEAR(stepsY, std::round(stepsY), 1e-6);
     EXPECT_GT(std::fabs(stepsX), 0.5);
+  }
+}
+
+// Within one session too: after the sheet and the scale changed through
+// "Zeichnungsoptionen...", the grid snap puts a point near the user origin on
+// the origin and a point away from it whole grid steps away.
+TEST_F(MainWindowTest, TheGridMeetsTheUserOriginAfterTheSheetOrScaleChanged) {
+  TFenster& w = Start();
+  struct Change {
+    const char *format, *scale;
+  } changes[] = {{"RadioButton8", "RadioButton2"},    // A3 quer, 1:50
+                 {"RadioButton12", "RadioButton1"},   // A1 quer, 1:20
+                 {"RadioButton5", "RadioButton3"},    // A4 hoch, 1:100
+                 {"RadioButton19", "RadioButton22"}}; // A5 hoch, 1:200
+  for (const Change& c : changes) {
+    SCOPED_TRACE(std::string(c.format) + " " + c.scale);
+    const int32_t width = gSheetWidth;
+    const double scale = gDrawingScale;
+    QTimer::singleShot(0, [&c] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      dialog->findChild<QRadioButton*>(c.format)->click();
+      dialog->findChild<QRadioButton*>(c.scale)->click();
+      dialog->findChild<QPushButton*>("Button1")->click();
+    });
+    w.Action("Projektoptionen1")->trigger();
+    ASSERT_NE(gSheetWidth, width);
+    ASSERT_NE(gDrawingScale, scale);
+    gSnapToGrid = 1;
+    w.Button("ToolButton119")->click();  // "Linie "
+    const int ox = static_cast<int>(WorldToPixelX(gUserOriginX)), oy = static_cast<int>(WorldToPixelY(gUserOriginY));
+    double x, y;
+    SnapPoint(ox + 1, oy - 1, x, y);
+    EXPECT_NEAR(PixelToWorldX(x), gUserOriginX, 1e-6);
+    EXPECT_NEAR(PixelToWorldY(y), gUserOriginY, 1e-6);
+    SnapPoint(ox + 157, oy - 83, x, y);
+    const double stepsX = (PixelToWorldX(x) - gUserOriginX) / gGridSpacingX;
+    const double stepsY = (PixelToWorldY(y) - gUserOriginY) / gGridSpacingY;
+    EXPECT_NEAR(stepsX, std::round(stepsX), 1e-6);
+    EXPECT_NEAR(stepsY, std::round(stepsY), 1e-6);
+    EXPECT_GT(std::fabs(stepsX), 0.5);
+    w.EscapeKey();
   }
 }
 
