@@ -48,6 +48,7 @@ class ObjectStoreTest : public ::testing::Test {
     gSavingSymbol = 0;
     gFileTransferActive = 0;
     gDimensionLabelPicked = 0;
+    gMoveLayerMode = 0;  // a label grab leaves it on for the drag that follows
     gSelectionColourChoice = 0;
     gShowPenWidthsAndColours = 1;
     gShowTransparency = 1;
