@@ -2,6 +2,8 @@
 // bar and the side panels come and go, so the window places its regions
 // itself: FormResize derives every position from the client size and from
 // which regions are shown. The option bars are prepared once at start-up.
+#include <algorithm>
+
 #include <QAction>
 #include <QEvent>
 #include <QLineEdit>
@@ -41,18 +43,21 @@ void TFenster::FormResize() {
 
   // Rows along the top and the status line along the bottom.
   panel3->setGeometry(0, 0, cw, panel3->height());
-  const int top = panel3->height() + kOptionBarHeight;
-  if (optionRow) optionRow->setGeometry(0, panel3->height(), cw, kOptionBarHeight);
   statusanzeige->setGeometry(0, ch - kStatusHeight, cw, kStatusHeight);
-  // The snap column at the right edge (as wide as its tool bar) reaches down
-  // to the status line, so that its buttons keep their room when the
-  // coordinate entry shows.
+  // The snap column at the right edge (as wide as its tool bar) reaches from
+  // the tool bar row down to the status line, so that its buttons keep their
+  // room when the coordinate entry or a two-row option bar shows.
   int right = cw;
   if (snapColumn) {
     const int w = snapColumn->sizeHint().width();
     right -= w;
-    snapColumn->setGeometry(right, top, w, statusanzeige->y() - top);
+    snapColumn->setGeometry(right, panel3->height(), w, statusanzeige->y() - panel3->height());
   }
+  // The option row left of it is as high as the option bar it shows.
+  const int optionHeight =
+      optionRow ? std::max(kOptionBarHeight, optionRow->sizeHint().height()) : kOptionBarHeight;
+  const int top = panel3->height() + optionHeight;
+  if (optionRow) optionRow->setGeometry(0, panel3->height(), right, optionHeight);
   // The coordinate entry sits on the status line, between the function
   // column and the snap column.
   int bottom = statusanzeige->y();
@@ -131,14 +136,14 @@ void TFenster::FormResize() {
 }
 
 void TFenster::versionslayout() {
-  // Every option bar is one row of the option bar's height; at most one shows,
-  // chosen by the tool group.
+  // Every option bar is one row of the option bar's height, the architecture
+  // bar two; at most one shows, chosen by the tool group.
   for (const char* name :
        {"Freihandpanel", "Linienpanel", "Hilfslinienpanel", "Flaechen1panel",
         "Konstruieren1panel", "werkzeug1panel", "Messen1panel", "Nullpunktpanel", "Verlaufpanel",
-        "Bitmappanel", "pfeilpanel", "Textpanel", "Lupenpanel", "Makro1panel",
-        "Architekturpanel"})
+        "Bitmappanel", "pfeilpanel", "Textpanel", "Lupenpanel", "Makro1panel"})
     if (QWidget* panel = Control(name)) panel->setFixedHeight(kOptionBarHeight);
+  if (QWidget* panel = Control("Architekturpanel")) panel->setFixedHeight(2 * kOptionBarHeight);
   // The gradient bar is at least as wide as the form made it, and wider where
   // its preview, colour-space buttons and direction box need it.
   if (QWidget* panel = Control("Verlaufpanel")) panel->setMinimumWidth(219);

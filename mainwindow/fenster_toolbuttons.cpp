@@ -773,6 +773,8 @@ void TFenster::SetColourBoxes() {
 void TFenster::ShowOptionPanel(const std::string& panel, bool keepSidePanels) {
   for (const char* name : kOptionPanels)
     if (QWidget* w = Control(name)) w->setVisible(panel == name);
+  // The option bars differ in height.
+  FormResize();
   if (keepSidePanels) return;
   for (const char* name : {"Texturpanel", "Schraffurpanel"}) {
     QWidget* w = Control(name);

@@ -6,8 +6,8 @@
 // tool chosen.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -188,8 +188,33 @@ void Wndeberechnen1Click(TFenster&) {
 }
 
 void BuildArchitecturePanel(TFenster& w) {
+  // The bar is two rows high, as its controls are too many for one row of a
+  // common screen's width: the tool bar with the size, pen and style boxes,
+  // and below them the options of walls.
   QWidget* bar = w.Control("Architekturpanel");
-  auto* layout = static_cast<QHBoxLayout*>(bar->layout());
+  auto* rows = static_cast<QBoxLayout*>(bar->layout());
+  auto* toolRow = new QWidget(bar);
+  auto* layout = new QHBoxLayout(toolRow);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(rows->spacing());
+  // The tool bar and the boxes move into the first row, the closing stretch too.
+  while (QLayoutItem* item = rows->takeAt(0)) {
+    if (item->widget())
+      layout->addWidget(item->widget());
+    else
+      layout->addStretch(1);
+    delete item;
+  }
+  auto* wallRow = new QWidget(bar);
+  auto* walls = new QHBoxLayout(wallRow);
+  walls->setContentsMargins(0, 0, 0, 0);
+  walls->setSpacing(rows->spacing());
+  rows->setDirection(QBoxLayout::TopToBottom);
+  rows->setSpacing(0);
+  for (QWidget* row : {toolRow, wallRow}) {
+    row->setFixedHeight(TFenster::kOptionBarHeight);
+    rows->addWidget(row);
+  }
   auto insertBefore = [layout](QWidget* widget, QWidget* anchor) {
     const int at = anchor ? layout->indexOf(anchor) : -1;
     layout->insertWidget(at < 0 ? layout->count() - 1 : at, widget);
@@ -292,15 +317,15 @@ void BuildArchitecturePanel(TFenster& w) {
   QRadioButton* filled = radio(fill, fl, "RadioButton5", "gefüllt");
   QRadioButton* hatched = radio(fill, fl, "RadioButton6", "schraffiert");
   filled->setChecked(true);
-  layout->insertWidget(layout->count() - 1, fill);
+  walls->addWidget(fill);
   auto* background = new QCheckBox("Hintergrund", bar);
   background->setObjectName("CheckBox23");
   background->setEnabled(false);
-  layout->insertWidget(layout->count() - 1, background);
+  walls->addWidget(background);
   w.AddControl(background);
   auto* colour = new TColourField(bar, "HFpanel", "Hintergrundfarbe für Mauern");
   colour->SetColour(gWallBackgroundColour);
-  layout->insertWidget(layout->count() - 1, colour);
+  walls->addWidget(colour);
   w.AddControl(colour);
   QObject::connect(filled, &QRadioButton::clicked, bar, [background] { background->setEnabled(false); });
   QObject::connect(hatched, &QRadioButton::clicked, bar, [background] { background->setEnabled(true); });
@@ -310,16 +335,24 @@ void BuildArchitecturePanel(TFenster& w) {
     gWallBackgroundColour = colour->Colour();
   };
 
-  auto* side = new QGroupBox("Bezugspunkt", bar);
-  side->setObjectName("RadioGroup1");
-  auto* sl = new QHBoxLayout(side);
-  sl->setContentsMargins(2, 0, 2, 0);
+  // A radio group as one row: its caption, then its buttons, set apart from
+  // the control before it.
+  auto group = [&](const char* name, const char* caption) {
+    walls->addSpacing(8);
+    auto* g = new QWidget(wallRow);
+    g->setObjectName(name);
+    auto* l = new QHBoxLayout(g);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel(QString::fromUtf8(caption), g));
+    walls->addWidget(g);
+    w.AddControl(g);
+    return std::pair{g, l};
+  };
+  auto [side, sl] = group("RadioGroup1", "Bezugspunkt");
   QRadioButton* left = radio(side, sl, "RadioButton16", "Links");
   QRadioButton* centre = radio(side, sl, "RadioButton17", "Mitte");
   QRadioButton* right = radio(side, sl, "RadioButton18", "Rechts");
   centre->setChecked(true);
-  layout->insertWidget(layout->count() - 1, side);
-  w.AddControl(side);
   const std::pair<QRadioButton*, uint8_t> sides[] = {{left, 1}, {centre, 0}, {right, 2}};
   for (const auto& [button, value] : sides) {
     const uint8_t v = value;
@@ -328,10 +361,7 @@ void BuildArchitecturePanel(TFenster& w) {
     });
   }
 
-  auto* nominal = new QGroupBox("Mauer-Nennmaß", bar);
-  nominal->setObjectName("Richtmas");
-  auto* nl = new QHBoxLayout(nominal);
-  nl->setContentsMargins(2, 0, 2, 0);
+  auto [nominal, nl] = group("Richtmas", "Mauer-Nennmaß");
   const char* const kNominal[] = {"Außen", "Innen", "Anbau", "ohne"};
   for (int i = 0; i < 4; ++i) {
     const std::string name = "Richtmas" + std::to_string(i);
@@ -339,8 +369,7 @@ void BuildArchitecturePanel(TFenster& w) {
     r->setChecked(i == gRichtmasItemIndex);
     QObject::connect(r, &QRadioButton::clicked, bar, [i] { gRichtmasItemIndex = i; });
   }
-  layout->insertWidget(layout->count() - 1, nominal);
-  w.AddControl(nominal);
+  walls->addStretch(1);
 
   auto* catalogue = new QCheckBox("Schraffurkatalog ", bar);
   catalogue->setObjectName("CheckBox11");

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QToolBar>
 #include <QToolButton>
 #include <functional>
 
@@ -119,11 +120,41 @@ TEST_F(DialogSizeTest, MainWindowShowsItsCaptionsAndIconsWhole) {
     // a bar short of room hides its last buttons behind an extension arrow,
     // a blank-looking button that does nothing outside a main window's
     // tool bar area.
-    std::vector<std::string> overfull;
-    for (const char* name : {"ToolBar2", "ToolBar2_raster", "ToolBar5_fangen"})
-      if (const QWidget* more = w.Control(name)->findChild<QWidget*>("qt_toolbar_ext_button");
-          more && more->isVisible())
-        overfull.push_back(name);
-    EXPECT_EQ(overfull, std::vector<std::string>{});
+    auto overfullSnapBars = [&w] {
+      std::vector<std::string> overfull;
+      for (const char* name : {"ToolBar2", "ToolBar2_raster", "ToolBar5_fangen"})
+        if (const QWidget* more = w.Control(name)->findChild<QWidget*>("qt_toolbar_ext_button");
+            more && more->isVisible())
+          overfull.push_back(name);
+      return overfull;
+    };
+    EXPECT_EQ(overfullSnapBars(), std::vector<std::string>{});
+    // Every function group's option bar, as its button in the function
+    // column shows it, fits its row: its tool bar shows every button without
+    // an extension arrow, every caption is whole and every control lies
+    // inside the row; the snap column keeps its room beside it.
+    const QWidget* optionRow = w.Control("Optionsleiste");
+    for (const QToolButton* group : w.Control("Panel21")->findChildren<QToolButton*>()) {
+      const std::string name = group->objectName().toStdString();
+      SCOPED_TRACE(name);
+      w.GroupButtonClick(name);
+      QApplication::processEvents();
+      EXPECT_EQ(CutCaptions(w), std::vector<std::string>{});
+      std::vector<std::string> unreachable;
+      for (const QWidget* c : optionRow->findChildren<QWidget*>()) {
+        if (!c->isVisible()) continue;
+        if (const auto* bar = qobject_cast<const QToolBar*>(c)) {
+          const QWidget* more = bar->findChild<QWidget*>("qt_toolbar_ext_button");
+          if (more && more->isVisible() && !more->isHidden()) unreachable.push_back("extension arrow");
+          for (QAction* a : bar->actions())
+            if (const QWidget* b = bar->widgetForAction(a); b && a->isVisible() && !b->isVisible())
+              unreachable.push_back(b->objectName().toStdString());
+        }
+        if (!optionRow->rect().contains(QRect(c->mapTo(optionRow, QPoint(0, 0)), c->size())))
+          unreachable.push_back(c->objectName().toStdString());
+      }
+      EXPECT_EQ(unreachable, std::vector<std::string>{});
+      EXPECT_EQ(overfullSnapBars(), std::vector<std::string>{});
+    }
   }
 }
