@@ -277,10 +277,14 @@ void FillPath(platform::Canvas& canvas, const TArc& a, float start, float end, i
 
 }  // namespace
 
+// The point at parameter t (degrees) of the arc. Painting asks for many
+// points at angles that seldom repeat, so the angle's sine and cosine are
+// taken in double precision, which is far finer than a pixel; the turn of
+// the ellipse repeats for all its points and comes from the program's table.
 void ArcPoint(double cx, double cy, double r1, double r2, float rotation, double t, double& x, double& y) {
-  const float tf = static_cast<float>(t);
+  const double radians = static_cast<double>(static_cast<float>(t)) * (std::numbers::pi / 180.0);
   double sinT = 0, cosT = 0;
-  SinAndCosDeg(tf, sinT, cosT);
+  if (std::isfinite(radians)) sincos(radians, &sinT, &cosT);
   const double a = r1 * cosT, b = -r2 * sinT;
   const double cr = CosDeg(rotation), sr = SinDeg(rotation);
   x = cx + a * cr + b * sr;
