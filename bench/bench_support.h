@@ -7,8 +7,11 @@
 #include <chrono>
 #include <cstdint>
 
+#include "kernel/objectstore.h"
+#include "platform/canvas.h"
 #include "platform/inifile.h"
 #include "render/bandthreads.h"
+#include "render/renderer.h"
 #include "settings/settingsfile.h"
 #include "state/folders.h"
 
@@ -44,6 +47,16 @@ inline void UseTemporaryPatternFolders() {
   gHatchStandardFolder = folder.path().toStdString() + "/";
   gHatchDrawingFolder = gHatchStandardFolder;
   gHatchCode = "12345678";
+}
+
+// Draws every object onto the whole bitmap as the off-screen bitmap of a
+// view with that origin (world units) and units per pixel is drawn.
+inline void DrawView(QImage& bitmap, int32_t originX, int32_t originY, double unitsPerPixel) {
+  platform::Canvas canvas(bitmap);
+  gOffscreenCanvas = &canvas;
+  DrawObjects(canvas, 0, gObjectCount, originX, originY, bitmap.width(), bitmap.height(), 0, 0, bitmap.width(),
+              bitmap.height(), unitsPerPixel, 100);
+  gOffscreenCanvas = nullptr;
 }
 
 // The timed loop of a full redraw: the bitmap is whitened before each draw,

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_dxf.h"
 #include "exchange/cadimport.h"
 #include "exchange/converter.h"
 #include "kernel/objectstore.h"
@@ -78,42 +79,6 @@ struct ImportMemory {
   }
 };
 
-void Begin(DL_Dxf& dxf, DL_WriterA& dw) {
-  dxf.writeHeader(dw);
-  dw.sectionEnd();
-  dw.sectionTables();
-  dxf.writeVPort(dw);
-  dw.tableLinetypes(1);
-  dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
-  dw.tableEnd();
-  dw.tableLayers(2);
-  dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
-  dxf.writeLayer(dw, DL_LayerData("A", 0), DL_Attributes("", 1, -1, 100, "CONTINUOUS"));
-  dw.tableEnd();
-  dw.tableStyle(1);
-  dxf.writeStyle(dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
-  dw.tableEnd();
-  dxf.writeView(dw);
-  dxf.writeUcs(dw);
-  dw.tableAppid(1);
-  dxf.writeAppid(dw, "ACAD");
-  dw.tableEnd();
-  dxf.writeDimStyle(dw, 1, 1, 1, 1, 1);
-  dxf.writeBlockRecord(dw);
-  dxf.writeBlockRecord(dw, "INNER");
-  dxf.writeBlockRecord(dw, "OUTER");
-  dw.tableEnd();
-  dw.sectionEnd();
-}
-
-void End(DL_Dxf& dxf, DL_WriterA& dw) {
-  dw.sectionEnd();
-  dxf.writeObjects(dw);
-  dxf.writeObjectsEnd(dw);
-  dw.dxfEOF();
-  dw.close();
-}
-
 // The entities of the mixed file's model space and blocks.
 void WriteMixedEntity(DL_Dxf& dxf, DL_WriterA& dw, int i, const DL_Attributes& a) {
   const double x = (i % 300) * 3.0, y = (i / 300) * 3.0;
@@ -142,17 +107,9 @@ void WriteMixedEntity(DL_Dxf& dxf, DL_WriterA& dw, int i, const DL_Attributes& a
 // A file of count entities in model space, each written by entity at its place in a grid.
 template <typename Entity>
 void WriteModelSpaceFile(const std::string& path, int count, Entity entity) {
-  DL_Dxf dxf;
-  std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1015));
-  Begin(dxf, *dw);
-  dw->sectionBlocks();
-  dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0, 0, 0));
-  dxf.writeEndBlock(*dw, "*Model_Space");
-  dw->sectionEnd();
-  dw->sectionEntities();
-  const DL_Attributes a("A", 256, -1, -1, "BYLAYER");
-  for (int i = 0; i < count; ++i) entity(dxf, *dw, a, (i % 1000) * 0.4, (i / 1000) * 0.2);
-  End(dxf, *dw);
+  bench::WriteModelSpaceDxf(path, count, [&](DL_Dxf& dxf, DL_WriterA& dw, const DL_Attributes& a, int i) {
+    entity(dxf, dw, a, (i % 1000) * 0.4, (i / 1000) * 0.2);
+  });
 }
 
 void WriteLine(DL_Dxf& dxf, DL_WriterA& dw, const DL_Attributes& a, double x, double y) {
@@ -174,7 +131,7 @@ void WriteFiles() {
   {
     DL_Dxf dxf;
     std::unique_ptr<DL_WriterA> dw(dxf.out(MixedFile().c_str(), DL_Codes::AC1015));
-    Begin(dxf, *dw);
+    bench::BeginDxf(dxf, *dw);
     const DL_Attributes a("A", 256, -1, -1, "BYLAYER");
     dw->sectionBlocks();
     dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0, 0, 0));
@@ -195,7 +152,7 @@ void WriteFiles() {
       dxf.writeInsert(*dw, DL_InsertData("OUTER", (i % 40) * 1000.0, (i / 40) * 1000.0, 0, 1, 1, 1, i % 4 * 90.0, 1, 1,
                                          0, 0),
                       a);
-    End(dxf, *dw);
+    bench::EndDxf(dxf, *dw);
   }
 }
 
@@ -298,7 +255,7 @@ void BM_ExchangeDxflibWriteLines(benchmark::State& state) {
   for (auto _ : state) {
     DL_Dxf dxf;
     std::unique_ptr<DL_WriterA> dw(dxf.out(OutFile().c_str(), DL_Codes::AC1015));
-    Begin(dxf, *dw);
+    bench::BeginDxf(dxf, *dw);
     dw->sectionBlocks();
     dw->sectionEnd();
     dw->sectionEntities();
@@ -307,7 +264,7 @@ void BM_ExchangeDxflibWriteLines(benchmark::State& state) {
       const double x = (i % 1000) * 0.4, y = (i / 1000) * 0.2;
       dxf.writeLine(*dw, DL_LineData(x, y, 0, x + 0.3, y + 0.1, 0), a);
     }
-    End(dxf, *dw);
+    bench::EndDxf(dxf, *dw);
   }
 }
 

@@ -178,13 +178,7 @@ double WholeUpp(int32_t n) { return bench::RealSide(n) / kHeight; }
 
 void DrawAndTime(benchmark::State& state, int width, int height, double originX, double originY, double upp) {
   QImage bitmap(width, height, QImage::Format_RGB32);
-  auto draw = [&] {
-    platform::Canvas canvas(bitmap);
-    gOffscreenCanvas = &canvas;
-    DrawObjects(canvas, 0, gObjectCount, static_cast<int32_t>(originX), static_cast<int32_t>(originY), width,
-                height, 0, 0, width, height, upp, 100);
-    gOffscreenCanvas = nullptr;
-  };
+  auto draw = [&] { DrawView(bitmap, static_cast<int32_t>(originX), static_cast<int32_t>(originY), upp); };
   draw();  // before timing: the spatial index built, patterns and fonts loaded, memory touched
   TimeFullRedraws(state, bitmap, draw);
   state.counters["ink_permille"] = InkPerMille(bitmap);

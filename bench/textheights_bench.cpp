@@ -23,11 +23,11 @@
 #include <dxflib/dl_dxf.h>
 
 #include <cmath>
-#include <memory>
 #include <random>
 #include <string>
 
 #include "bench/bench_drawing.h"
+#include "bench/bench_dxf.h"
 #include "bench/bench_support.h"
 #include "exchange/cadimport.h"
 #include "kernel/objectstore.h"
@@ -89,12 +89,7 @@ void BM_TextHeights_FullView(benchmark::State& state) {
   const int32_t savedThreads = gRenderThreads;
   gRenderThreads = static_cast<int32_t>(state.range(1));
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
-  auto draw = [&] {
-    platform::Canvas canvas(bitmap);
-    gOffscreenCanvas = &canvas;
-    DrawObjects(canvas, 0, gObjectCount, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, kUpp, 100);
-    gOffscreenCanvas = nullptr;
-  };
+  auto draw = [&] { DrawView(bitmap, 0, 0, kUpp); };
   draw();  // before timing: the spatial index built, memory touched
   TimeFullRedraws(state, bitmap, draw);
   state.SetItemsProcessed(state.iterations() * (kTexts + kFlowTexts));
@@ -111,12 +106,7 @@ void BM_TextHeights_ZoomedView(benchmark::State& state) {
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
   const double upp = kUpp / 8;
   const auto originX = static_cast<int32_t>(kWidth * kUpp * 3 / 8), originY = static_cast<int32_t>(kHeight * kUpp * 3 / 8);
-  auto draw = [&] {
-    platform::Canvas canvas(bitmap);
-    gOffscreenCanvas = &canvas;
-    DrawObjects(canvas, 0, gObjectCount, originX, originY, kWidth, kHeight, 0, 0, kWidth, kHeight, upp, 100);
-    gOffscreenCanvas = nullptr;
-  };
+  auto draw = [&] { DrawView(bitmap, originX, originY, upp); };
   draw();
   TimeFullRedraws(state, bitmap, draw);
   state.counters["ink_permille"] = InkPerMille(bitmap);
@@ -132,10 +122,7 @@ void BM_TextHeights_FirstView(benchmark::State& state) {
   QImage bitmap(kWidth, kHeight, QImage::Format_RGB32);
   auto draw = [&] {
     ResetTextMeasurer();  // the index measures every box again
-    platform::Canvas canvas(bitmap);
-    gOffscreenCanvas = &canvas;
-    DrawObjects(canvas, 0, gObjectCount, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, kUpp, 100);
-    gOffscreenCanvas = nullptr;
+    DrawView(bitmap, 0, 0, kUpp);
   };
   draw();
   TimeFullRedraws(state, bitmap, draw);
@@ -162,51 +149,17 @@ std::string DxfTextsFile(bool manyHeights) {
 }
 
 void WriteDxfTexts(bool manyHeights) {
-  DL_Dxf dxf;
-  std::unique_ptr<DL_WriterA> dw(dxf.out(DxfTextsFile(manyHeights).c_str(), DL_Codes::AC1015));
-  dxf.writeHeader(*dw);
-  dw->sectionEnd();
-  dw->sectionTables();
-  dxf.writeVPort(*dw);
-  dw->tableLinetypes(1);
-  dxf.writeLinetype(*dw, DL_LinetypeData("CONTINUOUS", "Continuous", 0, 0, 0.0));
-  dw->tableEnd();
-  dw->tableLayers(1);
-  dxf.writeLayer(*dw, DL_LayerData("0", 0), DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
-  dw->tableEnd();
-  dw->tableStyle(1);
-  dxf.writeStyle(*dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
-  dw->tableEnd();
-  dxf.writeView(*dw);
-  dxf.writeUcs(*dw);
-  dw->tableAppid(1);
-  dxf.writeAppid(*dw, "ACAD");
-  dw->tableEnd();
-  dxf.writeDimStyle(*dw, 1, 1, 1, 1, 1);
-  dxf.writeBlockRecord(*dw);
-  dw->tableEnd();
-  dw->sectionEnd();
-  dw->sectionBlocks();
-  dxf.writeBlock(*dw, DL_BlockData("*Model_Space", 0, 0, 0, 0));
-  dxf.writeEndBlock(*dw, "*Model_Space");
-  dw->sectionEnd();
-  dw->sectionEntities();
-  const DL_Attributes a("0", 256, -1, -1, "BYLAYER");
   std::mt19937 rng(77);
   std::uniform_real_distribution<double> unit(0, 1);
   const char* const words[] = {"Raum 12", "Wand", "Fenster 1,26", "Flur 4,80"};
-  for (int i = 0; i < kDxfTexts; ++i) {
-    const double x = (i % 200) * 5.0, y = (i / 200) * 3.0, h = 0.5 + 2.0 * unit(rng);
-    dxf.writeText(*dw,
-                  DL_TextData(x, y, 0, x, y, 0, manyHeights ? h : 1.0, 1, 0, 0, 0, words[i % 4], "standard",
-                              i % 5 == 0 ? 30.0 : 0.0),
-                  a);
-  }
-  dw->sectionEnd();
-  dxf.writeObjects(*dw);
-  dxf.writeObjectsEnd(*dw);
-  dw->dxfEOF();
-  dw->close();
+  bench::WriteModelSpaceDxf(DxfTextsFile(manyHeights), kDxfTexts,
+                            [&](DL_Dxf& dxf, DL_WriterA& dw, const DL_Attributes& a, int i) {
+                              const double x = (i % 200) * 5.0, y = (i / 200) * 3.0, h = 0.5 + 2.0 * unit(rng);
+                              dxf.writeText(dw,
+                                            DL_TextData(x, y, 0, x, y, 0, manyHeights ? h : 1.0, 1, 0, 0, 0,
+                                                        words[i % 4], "standard", i % 5 == 0 ? 30.0 : 0.0),
+                                            a);
+                            });
 }
 
 void BM_TextHeights_CadImport(benchmark::State& state) {

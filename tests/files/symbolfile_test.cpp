@@ -86,6 +86,17 @@ class SymbolFileTest : public DrawingFileTest {
       if (ObjectExists(i) && GetObjectKind(i) == kind) ++n;
     return n;
   }
+  // Three selected lines saved as the symbol "teil.krs": three line records
+  // (33 bytes each) before its "Y" and "Z".
+  void SaveThreeLines() {
+    for (int k = 0; k < 3; ++k) {
+      ASSERT_TRUE(AddLine(0, k, 0, k + 5, 5));
+      StampNewObject(gObjectCount);
+      SetSelected(gObjectCount, 1);
+    }
+    gSymbolSaveFileName = Path("teil.krs");
+    ASSERT_TRUE(SaveSymbolFile());
+  }
   SymbolHost symbolHost;
 };
 
@@ -396,13 +407,7 @@ namespace {
 // Every prefix and every single flipped byte of a written symbol inserts
 // without overrunning and leaves the groups balanced.
 TEST_F(SymbolFileTest, CutAndFlippedFilesNeverOverrunOrUnbalanceGroups) {
-  for (int k = 0; k < 3; ++k) {
-    ASSERT_TRUE(AddLine(0, k, 0, k + 5, 5));
-    StampNewObject(gObjectCount);
-    SetSelected(gObjectCount, 1);
-  }
-  gSymbolSaveFileName = Path("teil.krs");
-  ASSERT_TRUE(SaveSymbolFile());
+  ASSERT_NO_FATAL_FAILURE(SaveThreeLines());
   const auto bytes = ReadAll(Path("teil.krs"));
   for (size_t cut = 0; cut < bytes.size(); cut += 7) {
     ClearDrawing();
@@ -424,13 +429,7 @@ TEST_F(SymbolFileTest, CutAndFlippedFilesNeverOverrunOrUnbalanceGroups) {
 // a file cut off, one whose damage reads as an early end record, and one
 // with bytes behind its end. A whole file says nothing.
 TEST_F(SymbolFileTest, ADamagedSymbolSaysSoAndKeepsWhatWasRead) {
-  for (int k = 0; k < 3; ++k) {
-    ASSERT_TRUE(AddLine(0, k, 0, k + 5, 5));
-    StampNewObject(gObjectCount);
-    SetSelected(gObjectCount, 1);
-  }
-  gSymbolSaveFileName = Path("teil.krs");
-  ASSERT_TRUE(SaveSymbolFile());
+  ASSERT_NO_FATAL_FAILURE(SaveThreeLines());
   const auto whole = ReadAll(Path("teil.krs"));
   // The file ends with the three line records (33 bytes each), "Y" and "Z".
   const size_t thirdLine = whole.size() - 2 - 33;

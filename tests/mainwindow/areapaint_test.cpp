@@ -141,9 +141,12 @@ TEST_F(AreaPaintTest, HatchesTravelWithTheDrawing) {
 
   // Another user: another hatch code, no file of the hatch.
   const std::string ownCode = gHatchCode;
-  gHatchCode = "87654321";
-  QDir(QString::fromStdString(gHatchDrawingFolder)).removeRecursively();
-  QDir().mkpath(QString::fromStdString(gHatchDrawingFolder));
+  const auto becomeAnotherUser = [] {
+    gHatchCode = "87654321";
+    QDir(QString::fromStdString(gHatchDrawingFolder)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(gHatchDrawingFolder));
+  };
+  becomeAnotherUser();
   QFile::rename(QString::fromStdString(ownDefinition), QString::fromStdString(ownDefinition + ".weg"));
   const QRect inside(210, 160, 180, 130);
   EXPECT_TRUE(RunWithFile("ffnen1", carried).empty());
@@ -157,9 +160,7 @@ TEST_F(AreaPaintTest, HatchesTravelWithTheDrawing) {
   gHatchCode = ownCode;
   const std::string bare = TestProgramFolder() + "ohne.krz";
   RunWithFile("Sichernunter1", bare);
-  gHatchCode = "87654321";
-  QDir(QString::fromStdString(gHatchDrawingFolder)).removeRecursively();
-  QDir().mkpath(QString::fromStdString(gHatchDrawingFolder));
+  becomeAnotherUser();
   EXPECT_EQ(RunWithFile("ffnen1", bare), std::vector<std::string>{"Beton"});
   opened.clear();
   GetHatchName(1, opened);
