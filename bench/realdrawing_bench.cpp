@@ -30,6 +30,7 @@
 #include "bench/bench_support.h"
 #include "exchange/cadimport.h"
 #include "exchange/converter.h"
+#include "files/IO_Funktionen.h"
 #include "files/drawingfile.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -94,6 +95,14 @@ void Save(benchmark::State& state, uint8_t emergency) {
 
 void BM_RealDrawingSave(benchmark::State& state) { Save(state, 0); }
 void BM_RealDrawingSaveWithoutPreview(benchmark::State& state) { Save(state, 1); }
+
+// The save's preview picture alone: what the save with it costs beyond the one without.
+void BM_RealDrawingPreview(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  SaveTo(DrawingPath());  // fonts, patterns and the spatial index made before timing
+  for (auto _ : state) benchmark::DoNotOptimize(DrawingPreviewBitmap());
+  Rates(state, FileSize(DrawingPath()));
+}
 
 // Baseline: the bytes of the saved file written safely as a save writes
 // them: into a temporary file beside the target, flushed to the disk, and
@@ -271,6 +280,12 @@ BENCHMARK(BM_RealDrawingSaveWithoutPreview)
     ->ComputeStatistics("min", Min)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_RealDrawingPreview)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_RealDrawingBaselineSafeWrite)
     ->Arg(100000)
     ->Arg(1000000)

@@ -112,6 +112,33 @@ struct TLabelReach {
   }
 };
 
+struct TExtent {
+  double minX = std::numeric_limits<double>::infinity();
+  double minY = std::numeric_limits<double>::infinity();
+  double maxX = -std::numeric_limits<double>::infinity();
+  double maxY = -std::numeric_limits<double>::infinity();
+  void Add(double x, double y) {
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  }
+  void Add(const TBox& b) {
+    Add(b.minX, b.minY);
+    Add(b.maxX, b.maxY);
+  }
+  void AddCircle(double cx, double cy, double r) {
+    Add(cx - r, cy - r);
+    Add(cx + r, cy + r);
+  }
+  void Grow(double d) {
+    minX -= d, minY -= d;
+    maxX += d, maxY += d;
+  }
+  // A box of finite numbers (a NaN point makes the whole box unknown).
+  bool Finite() const {
+    return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
+  }
+};
+
 struct TIndex {
   bool valid = false;
   // The objects the index knows by their index numbers 1..idCount: a box and
@@ -121,6 +148,7 @@ struct TIndex {
   int32_t knownTotal = 0;  // the table's entries at the last query
   std::vector<TBox> boxes;
   std::vector<uint8_t> where;
+  TExtent extent;  // holds every box of the first grid; grows until the next build
   TGrid grids[2];  // [0] every object with a box in world units, [1] dimensions and flow texts
   std::vector<int32_t> everywhereIds;  // may hold objects that have a box by now, or left
   std::vector<int32_t> markerIds;
@@ -161,29 +189,6 @@ TIndex& Index() {
 }
 
 int GridOf(TObjectKind k) { return k == kKindDimension || k == kKindFlowText ? 1 : 0; }
-
-struct TExtent {
-  double minX = std::numeric_limits<double>::infinity();
-  double minY = std::numeric_limits<double>::infinity();
-  double maxX = -std::numeric_limits<double>::infinity();
-  double maxY = -std::numeric_limits<double>::infinity();
-  void Add(double x, double y) {
-    minX = std::min(minX, x), maxX = std::max(maxX, x);
-    minY = std::min(minY, y), maxY = std::max(maxY, y);
-  }
-  void AddCircle(double cx, double cy, double r) {
-    Add(cx - r, cy - r);
-    Add(cx + r, cy + r);
-  }
-  void Grow(double d) {
-    minX -= d, minY -= d;
-    maxX += d, maxY += d;
-  }
-  // A box of finite numbers (a NaN point makes the whole box unknown).
-  bool Finite() const {
-    return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
-  }
-};
 
 // What the terminators' and lines' pens and rounding add to a dimension's
 // box in pixels, besides its label.
@@ -553,6 +558,7 @@ double GrowthAtZoom(const TIndex& x) {
 // boxes[id], in the added lists of its cells.
 void AddToCells(TIndex& x, int32_t p, int32_t id, double pixels) {
   const int gi = GridOf(gObjectKind[p]);
+  if (gi == 0) x.extent.Add(x.boxes[static_cast<std::size_t>(id)]);
   if (gi == 1) NoteGrowth(x, p, pixels);
   TGrid& g = x.grids[gi];
   TCells c{};
@@ -847,6 +853,7 @@ void Build(TIndex& x) {
   x.changed.clear();
   x.pixels = 0.0;
   x.labels = x.hidingLabels = TLabelReach{};
+  x.extent = TExtent{};
 
   // The boxes, and the extent of all of them.
   TExtent all;
@@ -861,7 +868,10 @@ void Build(TIndex& x) {
       x.boxes[k] = box;
       all.Add(box.minX, box.minY);
       all.Add(box.maxX, box.maxY);
-      if (GridOf(gObjectKind[i]) == 1) NoteGrowth(x, i, pixels);
+      if (GridOf(gObjectKind[i]) == 1)
+        NoteGrowth(x, i, pixels);
+      else
+        x.extent.Add(box);
       ++bounded;
     } else {
       x.where[k] = w;
@@ -1085,15 +1095,29 @@ void InTableOrder(std::vector<int32_t>& out, int32_t n) {
 
 }  // namespace
 
-bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY) {
+namespace {
+
+// Object i's box in world units; with `grown`, also what it grows by in
+// pixels at the current zoom.
+bool ObjectBox(int32_t i, bool grown, double& minX, double& minY, double& maxX, double& maxY) {
   if (i < 1 || i > gObjectTotal || IsGroupMarker(gObjectKind[i])) return false;
   TExtent e;
   double pixels = 0.0;
   if (!ComputeReach(i, e, pixels)) return false;
-  if (pixels > 0.0) e.Grow(Growth(i));
+  if (grown && pixels > 0.0) e.Grow(Growth(i));
   if (!e.Finite()) return false;
   minX = e.minX, minY = e.minY, maxX = e.maxX, maxY = e.maxY;
   return true;
+}
+
+}  // namespace
+
+bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY) {
+  return ObjectBox(i, true, minX, minY, maxX, maxY);
+}
+
+bool ObjectWorldBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY) {
+  return ObjectBox(i, false, minX, minY, maxX, maxY);
 }
 
 namespace {
@@ -1236,6 +1260,16 @@ bool EntriesInWorldBox(double minX, double minY, double maxX, double maxY,
   out.resize(objects.size() + static_cast<std::size_t>(last - markers.begin()));
   std::merge(objects.begin(), objects.end(), markers.begin(), last, out.begin());
   return true;
+}
+
+bool WorldBoxesInside(double minX, double minY, double maxX, double maxY) {
+  const int32_t from =
+      DeveloperChecks().from >= 0 ? DeveloperChecks().from : gSpatialIndexMinObjects;
+  if (gObjectCount < from || gObjectCount < 1) return false;
+  TIndex& x = Index();
+  Refresh(x);
+  const TExtent& e = x.extent;
+  return e.minX >= minX && e.maxX <= maxX && e.minY >= minY && e.maxY <= maxY;
 }
 
 bool IndexedBoxInside(int32_t i, double minX, double minY, double maxX, double maxY) {

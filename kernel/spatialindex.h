@@ -64,6 +64,10 @@ inline int32_t gSpatialIndexMinObjects = 4096;
 // snaps to at the current zoom. False when the object has no box known ahead (it is then taken
 // by every query) or is a group marker.
 bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY);
+// The same box without what grows by pixels at the zoom (a dimension's
+// pens, terminators and label, a flow text's letters): where the object's
+// points and its letters at their own size lie.
+bool ObjectWorldBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY);
 
 // The objects 1..gObjectCount whose box meets the world rectangle, and every
 // object without a box, in ascending table order; group markers are not
@@ -81,6 +85,12 @@ const std::vector<int32_t>& GroupMarkersInTable();
 // objects with their group nesting.
 bool EntriesInWorldBox(double minX, double minY, double maxX, double maxY,
                        std::vector<int32_t>& out);
+
+// Whether every box the index holds in world units (every object's but the
+// dimensions' and flow texts', which grow by pixels) lies inside the world
+// box, so that a query of it lists all those objects. False when the drawing
+// is below gSpatialIndexMinObjects.
+bool WorldBoxesInside(double minX, double minY, double maxX, double maxY);
 
 // Whether object i's box, as the index measured it, lies strictly inside the
 // world box: then every point of the object does. Known after a query of the

@@ -59,6 +59,7 @@ struct TFrame {
   double drawingScale;
   bool screen, printer, metafile;
   bool preview = false;  // the save's preview picture
+  bool thinPens = false;  // every pen is one pixel wide on this target
 
   double PX(double x) const { return (x - originX) / upp; }
   double PY(double y) const { return (y - originY) / upp; }
@@ -369,10 +370,41 @@ bool PaintUnreadableTextBox(const TFrame& f, int32_t i, TObjectKind kind) {
   return true;
 }
 
+// An object of the save's preview that lies within one pixel, drawn with
+// one-pixel pens, as that pixel in its colour: its painter would set the
+// same pixel or its neighbours, at the cost of laying out its letters,
+// terminators or chords for a picture of 168 pixels. False for larger
+// objects, pictures, gradients, hatch lines and objects without a box:
+// their painters draw them.
+bool PaintAsPixel(const TFrame& f, int32_t i, TObjectKind kind) {
+  switch (kind) {
+    case kKindLine:
+    case kKindWallLine:
+    case kKindArc:
+    case kKindPolygon:
+    case kKindBezier:
+    case kKindSpline:
+    case kKindDimension:
+    case kKindText:
+    case kKindFlowText: break;
+    default: return false;
+  }
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  if (!ObjectWorldBox(i, minX, minY, maxX, maxY) || maxX - minX > f.upp || maxY - minY > f.upp)
+    return false;
+  const double x = f.PX((minX + maxX) / 2), y = f.PY((minY + maxY) / 2);
+  if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return true;
+  f.canvas.SetPixel(static_cast<int>(platform::Round(x)), static_cast<int>(platform::Round(y)),
+                    static_cast<platform::ColourRef>(MainColour(f, i)));
+  return true;
+}
+
 // Paints one object by its kind. Kinds whose painters are not part of the
 // renderer yet are prepared (culling, colours, work values) and draw nothing.
 void PaintObject(const TFrame& f, int32_t i) {
   const TObjectKind kind = GetObjectKind(i);
+  if (kind == kKindFlowText && gTypingText && gEditedFlowText == i) return;  // the text editor shows it meanwhile
+  if (f.preview && f.thinPens && PaintAsPixel(f, i, kind)) return;
   switch (kind) {
     case kKindLine:
     case kKindWallLine:
@@ -389,7 +421,6 @@ void PaintObject(const TFrame& f, int32_t i) {
       PaintDimensionObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen);
       break;
     case kKindFlowText:
-      if (gTypingText && gEditedFlowText == i) break;  // the text editor shows it meanwhile
       if (f.preview && PaintUnreadableTextBox(f, i, kind)) break;
       PaintFlowTextObject(f.canvas, i, f.originX, f.originY, f.upp, f.screen);
       break;
@@ -1091,7 +1122,8 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
            IsScreenTarget(&canvas),
            IsPrinterTarget(&canvas),
            &canvas == gMetafileCanvas,
-           &canvas == gVorschauimageCanvas};
+           &canvas == gVorschauimageCanvas,
+           std::all_of(std::begin(gPenPixelWidths), std::end(gPenPixelWidths), [](int32_t w) { return w <= 1; })};
   const bool onScreen = f.screen;
   const bool offscreen = &canvas == gOffscreenCanvas;
   const int64_t stage = platform::Round((static_cast<double>(last) - first) / 5.0);

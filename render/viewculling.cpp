@@ -40,18 +40,23 @@ bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, dou
       gDrawingScale = scale;
     }
   } viewForTarget(unitsPerPixel, drawingScale);
-  auto query = [&](double marginPixels, std::vector<int32_t>& out) {
+  // holdsShapes tells whether the box also holds every closed shape's box.
+  auto query = [&](double marginPixels, std::vector<int32_t>& out, bool* holdsShapes = nullptr) {
     const double margin = marginPixels * unitsPerPixel;
     const double minX = originX - margin, maxX = originX + width * unitsPerPixel + margin;
     const double minY = originY - margin, maxY = originY + height * unitsPerPixel + margin;
     if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
-        !std::isfinite(maxY))
+        !std::isfinite(maxY) || !EntriesInWorldBox(minX, minY, maxX, maxY, out))
       return false;
-    return EntriesInWorldBox(minX, minY, maxX, maxY, out);
+    if (holdsShapes) *holdsShapes = WorldBoxesInside(minX, minY, maxX, maxY);
+    return true;
   };
-  if (!query(widest + 4.0, order)) return false;
+  bool shapesListed = false;
+  if (!query(widest + 4.0, order, &shapesListed)) return false;
+  // A target that holds them all (a view of the whole drawing, the save's
+  // preview) has listed them already.
   std::vector<int32_t> wide, shapes;
-  if (!query(8.0 * widest + 256.0, wide)) return false;
+  if (!shapesListed && !query(8.0 * widest + 256.0, wide)) return false;
   for (const int32_t i : wide) {
     const TObjectKind kind = GetObjectKind(i);
     if (kind == kKindPolygon || kind == kKindSpline) shapes.push_back(i);

@@ -1,11 +1,13 @@
 // The 168 x 168 preview a save puts into the file: the objects on the
-// sheet, found through the spatial index in a large drawing, and texts too
-// small to read on it shown as boxes in their colour.
+// sheet, found through the spatial index in a large drawing, texts too
+// small to read on it shown as boxes in their colour, and objects within a
+// pixel as that pixel.
 #include <QColor>
 #include <climits>
 #include <random>
 
 #include "drawingfile_fixture.h"
+#include "kernel/dimensions_store.h"
 #include "kernel/spatialindex.h"
 #include "platform/canvas.h"
 #include "state/sheets.h"
@@ -93,6 +95,32 @@ TEST_F(DrawingPreviewTest, TextsTooSmallToReadAreBoxesInTheirColour) {
   };
   EXPECT_GE(count(48, 62, red), 6) << "the text's box";
   EXPECT_GE(count(98, 122, blue), 10) << "the flow text's box";
+}
+
+TEST_F(DrawingPreviewTest, ObjectsWithinAPixelAreThatPixelInTheirColour) {
+  const QColor green(0, 255, 0), blue(0, 0, 255), red(255, 0, 0);
+  auto count = [](const std::vector<uint8_t>& bmp, int x0, int y0, int x1, int y1, const QColor& colour) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) n += Pixel(bmp, x, y) == colour;
+    return n;
+  };
+  // Ten units a pixel: a line of 0.45 pixels, a dimension of 0.6 pixels
+  // (its label too small to be drawn, its terminators and extension lines
+  // around it), and a line of 3 pixels, which its painter draws.
+  AddLine(0x00FF00, 305, 305, 309, 307);
+  Stamp();
+  AddDimension(0, 0xFF0000, 600, 600, 606, 600, 600, 603, 606, 603, 0, 0);
+  Stamp();
+  AddLine(0x0000FF, 1000, 1000, 1030, 1000);
+  Stamp();
+  const std::vector<uint8_t> bmp = DrawingPreviewBitmap();
+  ASSERT_EQ(bmp.size(), 54u + 168u * 504u);
+  EXPECT_EQ(Pixel(bmp, 31, 31), green);
+  EXPECT_EQ(count(bmp, 26, 26, 36, 36, green), 1);
+  EXPECT_EQ(Pixel(bmp, 60, 60), blue);
+  EXPECT_EQ(count(bmp, 55, 55, 65, 65, blue), 1);
+  EXPECT_GE(count(bmp, 99, 99, 104, 101, red), 3) << "the longer line, drawn by its painter";
 }
 
 }  // namespace

@@ -204,4 +204,37 @@ TEST_F(ViewCullingTest, TheViewVisitsTheObjectsWithinTheWidestPen) {
   }
 }
 
+// A view that holds every closed shape's box takes them from its own query;
+// once one has moved out beside the view (a change in place, an object
+// appended), the view looks for it further out again.
+TEST_F(ViewCullingTest, AViewOfTheWholeDrawingFindsAClosedShapeThatLeftIt) {
+  gSpatialIndexMinObjects = 0;
+  SetScale(0.1);
+  gCurrentLineStyle = 1;
+  auto square = [](double x, double y) {
+    gPointCount = 4;
+    gPointX[1] = x, gPointY[1] = y, gPointX[2] = x + 40, gPointY[2] = y;
+    gPointX[3] = x + 40, gPointY[3] = y + 5, gPointX[4] = x, gPointY[4] = y + 5;
+  };
+  EXPECT_TRUE(AddLine(0, 5, 5, 25, 15));
+  Stamp();
+  square(-5, 5);
+  EXPECT_TRUE(AddPolygon(0));
+  Stamp();
+  auto visited = [](int32_t i) {
+    std::vector<int32_t> order;
+    EXPECT_TRUE(EntriesNearTarget(-10, -10, 0.1, gDrawingScale, 600, 400, 0, gObjectCount, order));
+    return std::binary_search(order.begin(), order.end(), i);
+  };
+  ASSERT_TRUE(visited(2));
+  // 100 pixels above the view, across its width: its strokes may reach in.
+  square(-15, -25);
+  SetPolygonPoints(2, 4);
+  EXPECT_TRUE(visited(2)) << "moved in place";
+  square(-15, -25);
+  EXPECT_TRUE(AddPolygon(0));
+  Stamp();
+  EXPECT_TRUE(visited(3)) << "appended";
+}
+
 }  // namespace
