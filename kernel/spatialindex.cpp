@@ -1125,7 +1125,9 @@ namespace {
 // Whether the box b of the object at entry i meets q: for a dimension or
 // flow text, grown by its pixels at the zoom of the query.
 bool BoxMeets(const TBox& b, int32_t i, const TBox& q) {
-  if (GridOf(gObjectKind[i]) != 1) return Meets(b, q);
+  // Growing only widens the box: its growth is looked at only where it decides.
+  if (Meets(b, q)) return true;
+  if (GridOf(gObjectKind[i]) != 1) return false;
   const double grow = Growth(i);
   return FloatBelow(b.minX - grow) <= q.maxX && FloatAbove(b.maxX + grow) >= q.minX &&
          FloatBelow(b.minY - grow) <= q.maxY && FloatAbove(b.maxY + grow) >= q.minY;

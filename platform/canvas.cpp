@@ -1538,7 +1538,11 @@ void Canvas::SetPixel(int x, int y, ColourRef colour) {
   d_->FlushHeld();
   if (!IsActive()) return;
   if (d_->RealRop() && !d_->st.clip) {  // straight into a 32-bit image
-    if (d_->image->rect().contains(x, y)) d_->image->setPixel(x, y, ToQColor(colour).rgb());
+    if (!d_->image->rect().contains(x, y)) return;
+    if (d_->bits)
+      d_->WriteDirect(x, y, OpaqueRgb(colour), 0);
+    else
+      d_->image->setPixel(x, y, OpaqueRgb(colour));
     return;
   }
   d_->painter.fillRect(QRect(x, y, 1, 1), ToQColor(colour));
