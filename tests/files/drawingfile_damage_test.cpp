@@ -2,6 +2,8 @@
 // records are skipped to the next separator, sizes, counts and indexes out
 // of range are damage, and nothing reads out of bounds (the tests run under
 // AddressSanitizer).
+#include <QBuffer>
+#include <QImage>
 #include <cmath>
 
 #include "drawingfile_fixture.h"
@@ -278,6 +280,91 @@ TEST_F(DamageTest, RandomBytesAfterAValidHeaderNeverCrash) {
     WriteAll(Path("r.krz"), bytes);
     Load(Path("r.krz"));
     EXPECT_LE(CountKind(kKindLine), 5);
+  }
+}
+
+// The reader holds a large file a piece of about a megabyte at a time: what
+// crosses from one piece into the next (records, a preview, the search for a
+// separator, a picture whose bytes are used after its separator was read)
+// reads as in a small file, and a file cut at its end loses only the record
+// that was cut.
+TEST_F(DamageTest, FilesOfSeveralPiecesAsTable) {
+  constexpr int kLines = 100000;  // 3.6 MB
+  const size_t kBeyondPiece = size_t{3} << 19;  // 1.5 MiB
+  QImage noise(700, 600, QImage::Format_RGB32);
+  uint32_t seed = 99;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, seed = seed * 1103515245 + 12345);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  noise.save(&buffer, "PNG");
+  ASSERT_GT(static_cast<size_t>(png.size()), size_t{1} << 20);
+
+  const auto lines = ZeiFile([](FileBuilder& b) { Lines(b, 1, kLines); });
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int lines;
+    std::vector<std::string> texts;
+    int textures;
+  } cases[] = {
+      {"lines only", lines, kLines, {}, 0},
+      {"cut inside the last line", CutOff(lines, 20), kLines - 1, Cut(kLines - 1, 1), 0},
+      {"a record without its separator, the next one far behind", ZeiFile([&](FileBuilder& b) {
+         Lines(b, 1, 1000);
+         b.Line(0, 0, 1, 1);
+         for (size_t k = 0; k < kBeyondPiece; ++k) b.U8(0);
+         b.Sep();
+         Lines(b, 2000, 1000);
+       }),
+       2000, Lost(1), 0},
+      {"a picture larger than a piece", ZeiFile([&](FileBuilder& b) {
+         Lines(b, 1, 1000);
+         b.U8('X'), b.Str("rauschen.png"), b.U32(static_cast<uint32_t>(png.size()));
+         for (char c : png) b.U8(static_cast<uint8_t>(c));
+         b.Sep();
+         Lines(b, 2000, 1000);
+       }),
+       2000, {}, 1},
+      {"a preview larger than a piece", [&] {
+         FileBuilder b;
+         b.Tag("ZEI.01");
+         b.U16(8);
+         b.Section1(true);
+         b.U32(static_cast<uint32_t>(kBeyondPiece));
+         for (size_t k = 0; k < kBeyondPiece; ++k) b.U8(static_cast<uint8_t>(k));
+         b.Sep();
+         b.Section3();
+         b.Sep();
+         b.Section4();
+         b.Sep();
+         b.Section5(true, true);
+         b.Sep();
+         Lines(b, 1, 1000);
+         b.U8('Z');
+         return b.Bytes();
+       }(),
+       1000, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.Clear();
+    gTexturePictures.clear();
+    gTextureCount = 0;
+    WriteAll(Path("g.krz"), c.bytes);
+    Dispatch(Path("g.krz"));
+    EXPECT_EQ(CountKind(kKindLine), c.lines);
+    EXPECT_EQ(messages.Texts(), c.texts);
+    EXPECT_EQ(gLoadFailed, 0);
+    ASSERT_EQ(gTextureCount, c.textures);
+    if (c.textures == 1) {
+      EXPECT_EQ(gTexturePictures[0].convertToFormat(QImage::Format_RGB32), noise);
+    }
+    // The last line read is the file's last whole one.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    GetLinePoints(gObjectCount, x1, y1, x2, y2);
+    EXPECT_EQ(x1, c.lines == 2000 ? 2999 : c.lines);
   }
 }
 
