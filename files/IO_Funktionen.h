@@ -170,8 +170,9 @@ class TFileWindow : public platform::BinaryReader {
   void Slide();
 
   int fd_ = -1;
-  uint8_t* buffer_ = nullptr;
+  uint8_t* mapping_ = nullptr;  // the memory, of mapped_ bytes
   size_t mapped_ = 0;
+  uint8_t* buffer_ = nullptr;   // where the held bytes start in it
   size_t start_ = 0;  // the file position of buffer_[0]
   size_t held_ = 0;   // bytes in the buffer
   bool failed_ = false;

@@ -767,10 +767,11 @@ void SelectStoredPrinter(TDrawingReader& r) {
 
 // The buffer can hold the whole file but is not cleared: only the pages
 // that the pieces are read into are ever touched. It is a mapping of its own
-// that asks for transparent huge pages, as a fault for every 4 KiB page of
-// a piece would cost more than reading it. The pages go back to the system
-// with the buffer. (Sanitizer builds take the heap, so that a read past the
-// end is caught.)
+// that starts on a 2 MiB boundary and asks for transparent huge pages, so
+// that the pieces lie in one or two of them: a fault for every 4 KiB page
+// of a piece would cost more than reading it. The pages go back to the
+// system with the buffer. (Sanitizer builds take the heap, so that a read
+// past the end is caught.)
 bool TFileWindow::Open(const std::string& path) {
   Close();
   std::error_code ec;
@@ -780,17 +781,22 @@ bool TFileWindow::Open(const std::string& path) {
   struct stat st {};
   if (fstat(fd_, &st) != 0 || st.st_size < 0) return false;
   const auto size = static_cast<size_t>(st.st_size);
-  mapped_ = std::max<size_t>(size, 1);
 #ifdef KELVORA_FILE_BYTES_HEAP
+  mapped_ = std::max<size_t>(size, 1);
   buffer_ = new uint8_t[mapped_];
+  mapping_ = buffer_;
 #else
+  constexpr size_t kHugePage = size_t{2} << 20;
+  mapped_ = size + kHugePage;
   void* p = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) {
     mapped_ = 0;
     throw std::bad_alloc();
   }
+  mapping_ = static_cast<uint8_t*>(p);
+  const auto address = reinterpret_cast<uintptr_t>(p);
+  buffer_ = mapping_ + ((kHugePage - address % kHugePage) % kHugePage);
   madvise(p, mapped_, MADV_HUGEPAGE);  // a hint: without huge pages it reads as before
-  buffer_ = static_cast<uint8_t*>(p);
 #endif
   Hold({buffer_, 0}, 0, size);
   return Extend(std::min(size, kPiece)) && !failed_;
@@ -800,11 +806,11 @@ void TFileWindow::Close() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
 #ifdef KELVORA_FILE_BYTES_HEAP
-  delete[] buffer_;
+  delete[] mapping_;
 #else
-  if (buffer_) munmap(buffer_, mapped_);
+  if (mapping_) munmap(mapping_, mapped_);
 #endif
-  buffer_ = nullptr;
+  mapping_ = buffer_ = nullptr;
   mapped_ = 0;
   start_ = held_ = 0;
   failed_ = false;
@@ -812,8 +818,9 @@ void TFileWindow::Close() {
   Reset();
 }
 
-// Reads on up to `end` and a piece beyond; a file that ends sooner than it
-// said (or a read that fails) ends the data there.
+// Reads on up to `end` and a piece beyond. A file that ends sooner than it
+// said (or a read that fails) ends the data there, so that every search
+// for a separator ends too.
 bool TFileWindow::Extend(size_t end) {
   if (fd_ < 0 || failed_) return false;
   const size_t want = std::min(Size(), std::max(end, start_ + held_ + kPiece)) - start_;
@@ -826,7 +833,7 @@ bool TFileWindow::Extend(size_t end) {
     }
     held_ += static_cast<size_t>(n);
   }
-  Hold({buffer_, held_}, start_, Size());
+  Hold({buffer_, held_}, start_, failed_ ? start_ + held_ : Size());
   return start_ + held_ >= end;
 }
 

@@ -368,4 +368,18 @@ TEST_F(DamageTest, FilesOfSeveralPiecesAsTable) {
   }
 }
 
+// A file cut short by someone else while it is read (or a read that fails)
+// ends the load: it is reported as a file that cannot be read, as when it
+// cannot be read at all, and the reader does not search on for data that
+// is no longer there.
+TEST_F(DamageTest, AFileThatShrinksWhileItIsReadCannotBeRead) {
+  WriteAll(Path("s.krz"), ZeiFile([](FileBuilder& b) { Lines(b, 1, 100000); }));
+  host.onProgress = [this](int percent) {
+    if (percent == 10) std::filesystem::resize_file(Path("s.krz"), size_t{2} << 20);
+  };
+  Dispatch(Path("s.krz"));
+  EXPECT_EQ(gLoadFailed, 1);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{gMsgFileDefective});
+}
+
 }  // namespace
