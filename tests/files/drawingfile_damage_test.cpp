@@ -44,6 +44,29 @@ std::vector<uint8_t> CutOff(std::vector<uint8_t> bytes, size_t drop) {
   return bytes;
 }
 
+// A "ZEI.01" file with a preview: its stored length, then its bytes (each
+// from a function of the byte's number), the other sections and `lines`
+// lines.
+template <typename F>
+std::vector<uint8_t> PreviewFile(uint32_t length, size_t count, F&& byte, int lines) {
+  FileBuilder b;
+  b.Tag("ZEI.01");
+  b.U16(8);
+  b.Section1(true);
+  b.U32(length);
+  for (size_t k = 0; k < count; ++k) b.U8(byte(k));
+  b.Sep();
+  b.Section3();
+  b.Sep();
+  b.Section4();
+  b.Sep();
+  b.Section5(true, true);
+  b.Sep();
+  Lines(b, 1, lines);
+  b.U8('Z');
+  return b.Bytes();
+}
+
 TEST_F(DamageTest, DamagedFilesAsTable) {
   const auto threeLines = ZeiFile([](FileBuilder& b) { Lines(b, 1, 3); });
   struct Case {
@@ -221,22 +244,9 @@ TEST_F(DamageTest, AMissingOrUnreadableFileIsReportedByTheDispatch) {
 TEST_F(DamageTest, APreviewIsSkippedByItsLengthEvenWhenItHoldsSeparators) {
   // A preview of the usual size whose last bytes look like a separator: the
   // search for the separator alone would stop inside the picture.
-  FileBuilder b;
-  b.Tag("ZEI.01");
-  b.U16(8);
-  b.Section1(true);
-  b.U32(84726);
-  for (int k = 0; k < 84726; ++k) b.U8(k % 7 == 0 ? '{' : k % 7 == 1 ? '|' : k % 7 == 2 ? '}' : 0);
-  b.Sep();
-  b.Section3();
-  b.Sep();
-  b.Section4();
-  b.Sep();
-  b.Section5(true, true);
-  b.Sep();
-  Lines(b, 1, 2);
-  b.U8('Z');
-  WriteAll(Path("p.krz"), b.Bytes());
+  WriteAll(Path("p.krz"), PreviewFile(84726, 84726, [](size_t k) -> uint8_t {
+             return k % 7 == 0 ? '{' : k % 7 == 1 ? '|' : k % 7 == 2 ? '}' : 0;
+           }, 2));
   Dispatch(Path("p.krz"));
   EXPECT_EQ(CountKind(kKindLine), 2);
   EXPECT_DOUBLE_EQ(gFreehandOptions.relativeOverhang, 10.0);
@@ -246,23 +256,9 @@ TEST_F(DamageTest, APreviewIsSkippedByItsLengthEvenWhenItHoldsSeparators) {
 TEST_F(DamageTest, ADamagedPreviewLengthFallsBackToTheSearch) {
   // The stored length runs past the end: the reader searches the first
   // separator behind the usual preview, not the one inside the picture.
-  FileBuilder b;
-  b.Tag("ZEI.01");
-  b.U16(8);
-  b.Section1(true);
-  b.U32(0xFFFFFF);
-  b.Sep();
-  for (int k = 0; k < 84719; ++k) b.U8(0);
-  b.Sep();
-  b.Section3();
-  b.Sep();
-  b.Section4();
-  b.Sep();
-  b.Section5(true, true);
-  b.Sep();
-  Lines(b, 1, 2);
-  b.U8('Z');
-  WriteAll(Path("p.krz"), b.Bytes());
+  WriteAll(Path("p.krz"), PreviewFile(0xFFFFFF, 3 + 84719, [](size_t k) -> uint8_t {
+             return k < 3 ? kSeparator[k] : 0;
+           }, 2));
   Dispatch(Path("p.krz"));
   EXPECT_EQ(CountKind(kKindLine), 2);
 }
@@ -327,24 +323,9 @@ TEST_F(DamageTest, FilesOfSeveralPiecesAsTable) {
          Lines(b, 2000, 1000);
        }),
        2000, {}, 1},
-      {"a preview larger than a piece", [&] {
-         FileBuilder b;
-         b.Tag("ZEI.01");
-         b.U16(8);
-         b.Section1(true);
-         b.U32(static_cast<uint32_t>(kBeyondPiece));
-         for (size_t k = 0; k < kBeyondPiece; ++k) b.U8(static_cast<uint8_t>(k));
-         b.Sep();
-         b.Section3();
-         b.Sep();
-         b.Section4();
-         b.Sep();
-         b.Section5(true, true);
-         b.Sep();
-         Lines(b, 1, 1000);
-         b.U8('Z');
-         return b.Bytes();
-       }(),
+      {"a preview larger than a piece",
+       PreviewFile(static_cast<uint32_t>(kBeyondPiece), kBeyondPiece,
+                   [](size_t k) { return static_cast<uint8_t>(k); }, 1000),
        1000, {}, 0},
   };
   for (const Case& c : cases) {
