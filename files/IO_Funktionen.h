@@ -138,7 +138,7 @@ inline void WriteShortText(platform::BinaryWriter& w, std::string_view utf8) {
 // The drawing file as the reader sees it: all its bytes by position, read
 // piece by piece into one buffer. The record loop lets go of the bytes
 // behind the record it starts (NextRecord), so that a large file passes
-// through a few megabytes of memory that stay in use and in the cache,
+// through about a megabyte of memory that stays in use and in the cache,
 // instead of being copied whole into fresh pages first. Within a record
 // (and in the header sections) nothing held is let go or moved: spans read
 // stay valid, and seeking back to the record's start works. The buffer can
@@ -157,7 +157,8 @@ class TFileWindow : public platform::BinaryReader {
   void NextRecord() {
     if (start_ + held_ - Position() < kSlack && start_ + held_ < Size()) Slide();
   }
-  // True when a read of the file failed after it was opened.
+  // True when a read of the file failed after it was opened (or the file
+  // ended sooner than it said): the data then ends where reading stopped.
   bool ReadFailed() const { return failed_; }
   void Close();
 
