@@ -135,13 +135,57 @@ inline void WriteShortText(platform::BinaryWriter& w, std::string_view utf8) {
 // ---------------------------------------------------------------------------
 // Reader
 
+// The drawing file as the reader sees it: all its bytes by position, read
+// piece by piece into one buffer. The record loop lets go of the bytes
+// behind the record it starts (NextRecord), so that a large file passes
+// through about a megabyte of memory that stays in use and in the cache,
+// instead of being copied whole into fresh pages first. Within a record
+// (and in the header sections) nothing held is let go or moved: spans read
+// stay valid, and seeking back to the record's start works. The buffer can
+// hold the whole file, for a record or a search that reaches that far.
+class TFileWindow : public platform::BinaryReader {
+ public:
+  TFileWindow() = default;
+  TFileWindow(const TFileWindow&) = delete;
+  TFileWindow& operator=(const TFileWindow&) = delete;
+  ~TFileWindow() override { Close(); }
+
+  // False when the file cannot be opened or its first piece cannot be read.
+  bool Open(const std::string& path);
+  // At the start of a record: when little is held ahead, the bytes behind
+  // the position are let go and the next piece is read.
+  void NextRecord() {
+    if (start_ + held_ - Position() < kSlack && start_ + held_ < Size()) Slide();
+  }
+  // True when a read of the file failed after it was opened (or the file
+  // ended sooner than it said): the data then ends where reading stopped.
+  bool ReadFailed() const { return failed_; }
+  void Close();
+
+ protected:
+  bool Extend(size_t end) override;
+
+ private:
+  static constexpr size_t kPiece = size_t{1} << 20;
+  static constexpr size_t kSlack = size_t{64} << 10;
+  void Slide();
+
+  int fd_ = -1;
+  uint8_t* mapping_ = nullptr;  // the memory, of mapped_ bytes
+  size_t mapped_ = 0;
+  uint8_t* buffer_ = nullptr;   // where the held bytes start in it
+  size_t start_ = 0;  // the file position of buffer_[0]
+  size_t held_ = 0;   // bytes in the buffer
+  bool failed_ = false;
+};
+
 // Outcome of a record reader.
 // Refused: the record was read whole (the stream stands behind it), but a
 // value failed the plausibility limits; it creates nothing.
 enum class TRecordResult : uint8_t { Unknown, Ok, Damaged, Refused };
 
 struct TDrawingReader {
-  platform::BinaryReader in;
+  TFileWindow in;
   std::string path;
   std::string folder;  // the file's folder, with a trailing "/" ("" for none)
 

@@ -713,10 +713,11 @@ TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
 // a drawing: those that follow one another whole go into the table in one
 // pass, without the record loop's dispatch and checks for each. The run
 // stops before the position limit, and before a record that is something
-// else or not whole, which the record loop then reads as usual. The tag of
-// the first record was read.
+// else or not whole in the bytes held, which the record loop then reads as
+// usual. The tag of the first record was read.
 TRecordResult ReadPlainRun(TDrawingReader& r, uint8_t tag, size_t limit) {
-  const std::span<const uint8_t> bytes = r.in.Bytes();
+  const size_t start = r.in.Position();
+  const std::span<const uint8_t> bytes = r.in.Held();  // bytes[0] is at start
   const size_t line = r.separators ? 32 + 3 : 32;
   // The size of the record at `at` (behind its tag) when it belongs to a run
   // and is whole, else 0.
@@ -726,7 +727,7 @@ TRecordResult ReadPlainRun(TDrawingReader& r, uint8_t tag, size_t limit) {
     if (t == 'L' && r.separators && std::memcmp(bytes.data() + at + 32, kSeparator, 3) != 0) return 0;
     return n;
   };
-  size_t at = r.in.Position();
+  size_t at = 0;
   size_t n = whole(tag, at);
   if (n == 0) return ReadObjectRecord(r, tag);
   for (;;) {
@@ -738,13 +739,13 @@ TRecordResult ReadPlainRun(TDrawingReader& r, uint8_t tag, size_t limit) {
       TakeAttribute(r, tag, bytes.data() + at);
     }
     at += n;
-    if (at >= limit || at >= bytes.size()) break;
+    if (start + at >= limit || at >= bytes.size()) break;
     tag = bytes[at];
     n = whole(tag, at + 1);
     if (n == 0) break;
     ++at;
   }
-  r.in.Seek(at);
+  r.in.Seek(start + at);
   return TRecordResult::Ok;
 }
 

@@ -1,5 +1,5 @@
-// The drawing file reader: loads the whole file into memory, reads the header
-// sections one after the other, then the record stream, handing object
+// The drawing file reader: reads the file piece by piece (TFileWindow), the
+// header sections one after the other, then the record stream, handing object
 // records to their readers and reading the drawing-level records itself. It
 // opens a drawing or adds it to the current one, lets the user stop with
 // Escape, finds its way back after damage by the separators, repairs unclosed
@@ -604,6 +604,7 @@ uint8_t RecordLoop(TDrawingReader& r) {
   size_t nextCheck = 0;
   uint8_t tag = 0;
   for (;;) {
+    r.in.NextRecord();
     ShowProgress(r, lastPercent, nextCheck);
     if (r.in.AtEnd()) {
       r.end = true;
@@ -754,6 +755,8 @@ void SelectStoredPrinter(TDrawingReader& r) {
     if (printer.toStdString() == name) gActivePrinterName = name;
 }
 
+}  // namespace
+
 #if defined(__SANITIZE_ADDRESS__)
 #define KELVORA_FILE_BYTES_HEAP 1
 #elif defined(__has_feature)
@@ -762,79 +765,89 @@ void SelectStoredPrinter(TDrawingReader& r) {
 #endif
 #endif
 
-// The whole file in one buffer (not cleared first: the read fills it). The
-// buffer is a mapping of its own that asks for transparent huge pages: the
-// read is the first touch of those pages, and a fault for every 4 KiB page
-// of a file of many megabytes cost several times the read itself. The pages
-// go back to the system with the buffer. (Sanitizer builds take the heap, so
-// that a read past the end is caught.)
-class TFileBytes {
- public:
-  TFileBytes() = default;
-  TFileBytes(const TFileBytes&) = delete;
-  TFileBytes& operator=(const TFileBytes&) = delete;
-  ~TFileBytes() { Release(); }
-
-  const uint8_t* Data() const { return data_; }
-  size_t Size() const { return size_; }
-
-  // False when the file cannot be opened or read whole.
-  bool Load(const std::string& path) {
-    Release();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && st.st_size >= 0;
-    if (ok) {
-      Allocate(static_cast<size_t>(st.st_size));
-      size_t got = 0;
-      while (got < size_) {
-        const ssize_t n = read(fd, data_ + got, size_ - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-      }
-      ok = got == size_;
-    }
-    close(fd);
-    return ok;
-  }
-
-  void Release() {
+// The buffer can hold the whole file but is not cleared: only the pages
+// that the pieces are read into are ever touched. It is a mapping of its own
+// that starts on a 2 MiB boundary and asks for transparent huge pages, so
+// that the pieces lie in one or two of them: a fault for every 4 KiB page
+// of a piece would cost more than reading it. The pages go back to the
+// system with the buffer. (Sanitizer builds take the heap, so that a read
+// past the end is caught.)
+bool TFileWindow::Open(const std::string& path) {
+  Close();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  struct stat st {};
+  if (fstat(fd_, &st) != 0 || st.st_size < 0) return false;
+  const auto size = static_cast<size_t>(st.st_size);
 #ifdef KELVORA_FILE_BYTES_HEAP
-    delete[] data_;
+  mapped_ = std::max<size_t>(size, 1);
+  buffer_ = new uint8_t[mapped_];
+  mapping_ = buffer_;
 #else
-    if (data_) munmap(data_, mapped_);
-#endif
-    data_ = nullptr;
+  constexpr size_t kHugePage = size_t{2} << 20;
+  mapped_ = size + kHugePage;
+  void* p = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) {
     mapped_ = 0;
-    size_ = 0;
+    throw std::bad_alloc();
   }
-
- private:
-  // Throws std::bad_alloc when the memory cannot be had.
-  void Allocate(size_t size) {
-    mapped_ = std::max<size_t>(size, 1);
-#ifdef KELVORA_FILE_BYTES_HEAP
-    data_ = new uint8_t[mapped_];
-#else
-    void* p = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) {
-      mapped_ = 0;
-      throw std::bad_alloc();
-    }
-    madvise(p, mapped_, MADV_HUGEPAGE);  // a hint: without huge pages it reads as before
-    data_ = static_cast<uint8_t*>(p);
+  mapping_ = static_cast<uint8_t*>(p);
+  const auto address = reinterpret_cast<uintptr_t>(p);
+  buffer_ = mapping_ + ((kHugePage - address % kHugePage) % kHugePage);
+  madvise(p, mapped_, MADV_HUGEPAGE);  // a hint: without huge pages it reads as before
 #endif
-    size_ = size;
-  }
+  Hold({buffer_, 0}, 0, size);
+  return Extend(std::min(size, kPiece)) && !failed_;
+}
 
-  uint8_t* data_ = nullptr;
-  size_t mapped_ = 0;
-  size_t size_ = 0;
-};
+void TFileWindow::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+#ifdef KELVORA_FILE_BYTES_HEAP
+  delete[] mapping_;
+#else
+  if (mapping_) munmap(mapping_, mapped_);
+#endif
+  mapping_ = buffer_ = nullptr;
+  mapped_ = 0;
+  start_ = held_ = 0;
+  failed_ = false;
+  Hold({}, 0, 0);
+  Reset();
+}
+
+// Reads on up to `end` and a piece beyond. A file that ends sooner than it
+// said (or a read that fails) ends the data there, so that every search
+// for a separator ends too.
+bool TFileWindow::Extend(size_t end) {
+  if (fd_ < 0 || failed_) return false;
+  const size_t want = std::min(Size(), std::max(end, start_ + held_ + kPiece)) - start_;
+  while (held_ < want) {
+    const ssize_t n = pread(fd_, buffer_ + held_, want - held_, static_cast<off_t>(start_ + held_));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      break;
+    }
+    held_ += static_cast<size_t>(n);
+  }
+  Hold({buffer_, held_}, start_, failed_ ? start_ + held_ : Size());
+  return start_ + held_ >= end;
+}
+
+// The bytes from the position on move to the front of the buffer.
+void TFileWindow::Slide() {
+  const size_t from = Position() - start_;
+  std::memmove(buffer_, buffer_ + from, held_ - from);
+  held_ -= from;
+  start_ += from;
+  Hold({buffer_, held_}, start_, Size());
+  Extend(std::min(Size(), start_ + kPiece));
+}
+
+namespace {
 
 // The values a load changes and puts back.
 struct TNotedValues {
@@ -957,12 +970,11 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   // world coordinates come back exactly.
   gZoom = 1.0;
 
-  TFileBytes bytes;
   try {
-    if (!bytes.Load(path)) throw std::runtime_error("file cannot be read");
-    r.in = platform::BinaryReader(bytes.Data(), bytes.Size());
+    if (!r.in.Open(path)) throw std::runtime_error("file cannot be read");
     ReadDrawing(r, Sender, noted);
     CheckGroups(r);
+    if (r.in.ReadFailed()) gLoadFailed = 1;
   } catch (...) {
     gLoadFailed = 1;
   }
@@ -1012,7 +1024,7 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   gViewOriginY = noted.viewOriginY;
   gNewGroupName = noted.groupName;
   if (gObjectTotal > 0) std::memset(gSelected.data() + 1, 0, static_cast<size_t>(gObjectTotal));
-  bytes.Release();
+  r.in.Close();
 
   gSelectionPresent = 0;
   Host().SetStatusText("");

@@ -90,12 +90,18 @@ class BinaryWriter {
   size_t pos_ = 0;
 };
 
+// Reads bytes it holds in memory: all of them, or, for a subclass that reads
+// its data piece by piece, the piece around the position (positions count
+// from the start of all the data either way).
 class BinaryReader {
  public:
   BinaryReader() = default;
-  explicit BinaryReader(std::span<const uint8_t> bytes) : data_(bytes) {}
+  explicit BinaryReader(std::span<const uint8_t> bytes) : data_(bytes), size_(bytes.size()) {}
   BinaryReader(const void* data, size_t size)
-      : data_(static_cast<const uint8_t*>(data), size) {}
+      : data_(static_cast<const uint8_t*>(data), size), size_(size) {}
+  BinaryReader(const BinaryReader&) = default;
+  BinaryReader& operator=(const BinaryReader&) = default;
+  virtual ~BinaryReader() = default;
 
   uint8_t ReadU8() { return Get<uint8_t>(); }
   int8_t ReadI8() { return Get<int8_t>(); }
@@ -107,7 +113,7 @@ class BinaryReader {
   double ReadDouble() { return Get<double>(); }
 
   // The next n bytes, without copying (valid while the underlying bytes
-  // live); empty and a failure when fewer than n are left.
+  // live and stay held); empty and a failure when fewer than n are left.
   std::span<const uint8_t> ReadBytes(size_t n) {
     if (!Has(n)) return {};
     auto s = data_.subspan(pos_, n);
@@ -136,18 +142,21 @@ class BinaryReader {
     pos_ += n;
     return true;
   }
-  size_t Position() const { return pos_; }
-  // Seeks to pos (0..Size()); beyond the end is a failure and keeps the position.
+  size_t Position() const { return base_ + pos_; }
+  // Seeks to pos (0..Size(), not before the bytes held); else a failure
+  // that keeps the position.
   bool Seek(size_t pos) {
-    if (pos > data_.size()) return Fail();
-    pos_ = pos;
+    if (pos > size_ || pos < base_) return Fail();
+    if (pos - base_ > data_.size() && !Extend(pos)) return Fail();
+    pos_ = pos - base_;
     return true;
   }
-  size_t Size() const { return data_.size(); }
-  size_t Remaining() const { return data_.size() - pos_; }
-  // All the bytes, for readers that look at many records at once.
-  std::span<const uint8_t> Bytes() const { return data_; }
-  bool AtEnd() const { return pos_ >= data_.size(); }
+  size_t Size() const { return size_; }
+  size_t Remaining() const { return size_ - Position(); }
+  // The bytes held from the position on, for readers that look at many
+  // records at once (all that is left, for a reader over all its data).
+  std::span<const uint8_t> Held() const { return data_.subspan(pos_); }
+  bool AtEnd() const { return Position() >= size_; }
 
   // False once any read failed. Fail lets a caller mark bad content too.
   bool ok() const { return ok_; }
@@ -155,16 +164,33 @@ class BinaryReader {
     ok_ = false;
     return false;
   }
-  // Back to the start with the flag cleared.
+  // Back to the first byte held (the start, for a reader over all its data)
+  // with the flag cleared.
   void Reset() {
     pos_ = 0;
     ok_ = true;
   }
 
+ protected:
+  // For readers over data of `size` bytes that they hold in part: bytes
+  // are the ones from position base on; the position stays where it is.
+  void Hold(std::span<const uint8_t> bytes, size_t base, size_t size) {
+    const size_t position = Position();
+    data_ = bytes;
+    base_ = base;
+    size_ = size;
+    pos_ = position - base;
+  }
+  // Makes the bytes up to position end held (by Hold, from the same base and
+  // at the same address, so that spans given out stay valid); false when
+  // they cannot be had. A reader that holds all its data has nothing more.
+  virtual bool Extend(size_t end) { return false; }
+
  private:
   std::string ReadPrefixedString(size_t lengthBytes);
   bool Has(size_t n) {
     if (n <= data_.size() - pos_) return true;
+    if (n <= size_ - Position() && Extend(Position() + n) && n <= data_.size() - pos_) return true;
     ok_ = false;
     return false;
   }
@@ -178,7 +204,9 @@ class BinaryReader {
   }
 
   std::span<const uint8_t> data_;
-  size_t pos_ = 0;
+  size_t base_ = 0;  // the position of data_[0]
+  size_t size_ = 0;  // of all the data
+  size_t pos_ = 0;   // in data_
   bool ok_ = true;
 };
 

@@ -2,6 +2,8 @@
 // records are skipped to the next separator, sizes, counts and indexes out
 // of range are damage, and nothing reads out of bounds (the tests run under
 // AddressSanitizer).
+#include <QBuffer>
+#include <QImage>
 #include <cmath>
 
 #include "drawingfile_fixture.h"
@@ -40,6 +42,29 @@ void Lines(FileBuilder& b, int from, int count) {
 std::vector<uint8_t> CutOff(std::vector<uint8_t> bytes, size_t drop) {
   bytes.resize(bytes.size() - drop);
   return bytes;
+}
+
+// A "ZEI.01" file with a preview: its stored length, then its bytes (each
+// from a function of the byte's number), the other sections and `lines`
+// lines.
+template <typename F>
+std::vector<uint8_t> PreviewFile(uint32_t length, size_t count, F&& byte, int lines) {
+  FileBuilder b;
+  b.Tag("ZEI.01");
+  b.U16(8);
+  b.Section1(true);
+  b.U32(length);
+  for (size_t k = 0; k < count; ++k) b.U8(byte(k));
+  b.Sep();
+  b.Section3();
+  b.Sep();
+  b.Section4();
+  b.Sep();
+  b.Section5(true, true);
+  b.Sep();
+  Lines(b, 1, lines);
+  b.U8('Z');
+  return b.Bytes();
 }
 
 TEST_F(DamageTest, DamagedFilesAsTable) {
@@ -219,22 +244,9 @@ TEST_F(DamageTest, AMissingOrUnreadableFileIsReportedByTheDispatch) {
 TEST_F(DamageTest, APreviewIsSkippedByItsLengthEvenWhenItHoldsSeparators) {
   // A preview of the usual size whose last bytes look like a separator: the
   // search for the separator alone would stop inside the picture.
-  FileBuilder b;
-  b.Tag("ZEI.01");
-  b.U16(8);
-  b.Section1(true);
-  b.U32(84726);
-  for (int k = 0; k < 84726; ++k) b.U8(k % 7 == 0 ? '{' : k % 7 == 1 ? '|' : k % 7 == 2 ? '}' : 0);
-  b.Sep();
-  b.Section3();
-  b.Sep();
-  b.Section4();
-  b.Sep();
-  b.Section5(true, true);
-  b.Sep();
-  Lines(b, 1, 2);
-  b.U8('Z');
-  WriteAll(Path("p.krz"), b.Bytes());
+  WriteAll(Path("p.krz"), PreviewFile(84726, 84726, [](size_t k) -> uint8_t {
+             return k % 7 == 0 ? '{' : k % 7 == 1 ? '|' : k % 7 == 2 ? '}' : 0;
+           }, 2));
   Dispatch(Path("p.krz"));
   EXPECT_EQ(CountKind(kKindLine), 2);
   EXPECT_DOUBLE_EQ(gFreehandOptions.relativeOverhang, 10.0);
@@ -244,23 +256,9 @@ TEST_F(DamageTest, APreviewIsSkippedByItsLengthEvenWhenItHoldsSeparators) {
 TEST_F(DamageTest, ADamagedPreviewLengthFallsBackToTheSearch) {
   // The stored length runs past the end: the reader searches the first
   // separator behind the usual preview, not the one inside the picture.
-  FileBuilder b;
-  b.Tag("ZEI.01");
-  b.U16(8);
-  b.Section1(true);
-  b.U32(0xFFFFFF);
-  b.Sep();
-  for (int k = 0; k < 84719; ++k) b.U8(0);
-  b.Sep();
-  b.Section3();
-  b.Sep();
-  b.Section4();
-  b.Sep();
-  b.Section5(true, true);
-  b.Sep();
-  Lines(b, 1, 2);
-  b.U8('Z');
-  WriteAll(Path("p.krz"), b.Bytes());
+  WriteAll(Path("p.krz"), PreviewFile(0xFFFFFF, 3 + 84719, [](size_t k) -> uint8_t {
+             return k < 3 ? kSeparator[k] : 0;
+           }, 2));
   Dispatch(Path("p.krz"));
   EXPECT_EQ(CountKind(kKindLine), 2);
 }
@@ -279,6 +277,90 @@ TEST_F(DamageTest, RandomBytesAfterAValidHeaderNeverCrash) {
     Load(Path("r.krz"));
     EXPECT_LE(CountKind(kKindLine), 5);
   }
+}
+
+// The reader holds a large file a piece of about a megabyte at a time: what
+// crosses from one piece into the next (records, a preview, the search for a
+// separator, a picture whose bytes are used after its separator was read)
+// reads as in a small file, and a file cut at its end loses only the record
+// that was cut.
+TEST_F(DamageTest, FilesOfSeveralPiecesAsTable) {
+  constexpr int kLines = 100000;  // 3.6 MB
+  const size_t kBeyondPiece = size_t{3} << 19;  // 1.5 MiB
+  QImage noise(700, 600, QImage::Format_RGB32);
+  uint32_t seed = 99;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, seed = seed * 1103515245 + 12345);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  noise.save(&buffer, "PNG");
+  ASSERT_GT(static_cast<size_t>(png.size()), size_t{1} << 20);
+
+  const auto lines = ZeiFile([](FileBuilder& b) { Lines(b, 1, kLines); });
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int lines;
+    std::vector<std::string> texts;
+    int textures;
+  } cases[] = {
+      {"lines only", lines, kLines, {}, 0},
+      {"cut inside the last line", CutOff(lines, 20), kLines - 1, Cut(kLines - 1, 1), 0},
+      {"a record without its separator, the next one far behind", ZeiFile([&](FileBuilder& b) {
+         Lines(b, 1, 1000);
+         b.Line(0, 0, 1, 1);
+         for (size_t k = 0; k < kBeyondPiece; ++k) b.U8(0);
+         b.Sep();
+         Lines(b, 2000, 1000);
+       }),
+       2000, Lost(1), 0},
+      {"a picture larger than a piece", ZeiFile([&](FileBuilder& b) {
+         Lines(b, 1, 1000);
+         b.U8('X'), b.Str("rauschen.png"), b.U32(static_cast<uint32_t>(png.size()));
+         for (char c : png) b.U8(static_cast<uint8_t>(c));
+         b.Sep();
+         Lines(b, 2000, 1000);
+       }),
+       2000, {}, 1},
+      {"a preview larger than a piece",
+       PreviewFile(static_cast<uint32_t>(kBeyondPiece), kBeyondPiece,
+                   [](size_t k) { return static_cast<uint8_t>(k); }, 1000),
+       1000, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.Clear();
+    gTexturePictures.clear();
+    gTextureCount = 0;
+    WriteAll(Path("g.krz"), c.bytes);
+    Dispatch(Path("g.krz"));
+    EXPECT_EQ(CountKind(kKindLine), c.lines);
+    EXPECT_EQ(messages.Texts(), c.texts);
+    EXPECT_EQ(gLoadFailed, 0);
+    ASSERT_EQ(gTextureCount, c.textures);
+    if (c.textures == 1) {
+      EXPECT_EQ(gTexturePictures[0].convertToFormat(QImage::Format_RGB32), noise);
+    }
+    // The last line read is the file's last whole one.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    GetLinePoints(gObjectCount, x1, y1, x2, y2);
+    EXPECT_EQ(x1, c.lines == 2000 ? 2999 : c.lines);
+  }
+}
+
+// A file cut short by someone else while it is read (or a read that fails)
+// ends the load: it is reported as a file that cannot be read, as when it
+// cannot be read at all, and the reader does not search on for data that
+// is no longer there.
+TEST_F(DamageTest, AFileThatShrinksWhileItIsReadCannotBeRead) {
+  WriteAll(Path("s.krz"), ZeiFile([](FileBuilder& b) { Lines(b, 1, 100000); }));
+  host.onProgress = [this](int percent) {
+    if (percent == 10) std::filesystem::resize_file(Path("s.krz"), size_t{2} << 20);
+  };
+  Dispatch(Path("s.krz"));
+  EXPECT_EQ(gLoadFailed, 1);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{gMsgFileDefective});
 }
 
 }  // namespace

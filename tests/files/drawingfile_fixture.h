@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ class FileTestHost : public KernelHost {
  public:
   void AddUsedHatchName(const std::string& name) override { AddDrawingHatchName(name); }
   bool EscapeKeyDown() override { return escapeAtCall > 0 && ++progressCalls == escapeAtCall; }
+  void ShowFileProgress(int percent, int objects) override {
+    if (onProgress) onProgress(percent);
+  }
   int AskLoadAbort() override { return abortChoice; }
   void ShowMissingHatches(const std::string& label, const std::vector<std::string>& names) override {
     missingLabel = label;
@@ -85,6 +89,7 @@ class FileTestHost : public KernelHost {
   void RequestProgramEnd() override { ++programEndRequests; }
   std::string caption;
   int programEndRequests = 0;
+  std::function<void(int percent)> onProgress;
   int escapeAtCall = 0;
   int progressCalls = 0;
   int abortChoice = 0;
