@@ -374,8 +374,8 @@ bool PaintUnreadableTextBox(const TFrame& f, int32_t i, TObjectKind kind) {
 // one-pixel pens, as that pixel in its colour: its painter would set the
 // same pixel or its neighbours, at the cost of laying out its letters,
 // terminators or chords for a picture of 168 pixels. False for larger
-// objects, pictures, gradients, hatch lines and objects without a box:
-// their painters draw them.
+// objects, dimensions whose labels show, pictures, gradients, hatch lines
+// and objects without a box: their painters draw them.
 bool PaintAsPixel(const TFrame& f, int32_t i, TObjectKind kind) {
   switch (kind) {
     case kKindLine:
@@ -388,6 +388,12 @@ bool PaintAsPixel(const TFrame& f, int32_t i, TObjectKind kind) {
     case kKindText:
     case kKindFlowText: break;
     default: return false;
+  }
+  if (kind == kKindDimension) {
+    // A label shows beside the points at any size but a linear one's of 3
+    // pixels or less; its painter draws it.
+    const tmessdaten* r = gDimensionPool.Find(gRecordIndex[i]);
+    if (!r || !LinearLabelHidden(r->DimKind, r->Style, f.upp)) return false;
   }
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   if (!ObjectWorldBox(i, minX, minY, maxX, maxY) || maxX - minX > f.upp || maxY - minY > f.upp)

@@ -114,6 +114,12 @@ TEST_F(DrawingPreviewTest, ObjectsWithinAPixelAreThatPixelInTheirColour) {
   Stamp();
   AddLine(0x0000FF, 1000, 1000, 1030, 1000);
   Stamp();
+  // A dimension of the same size whose label, 50 high, shows in a font of 7 pixels.
+  const TDimensionStyle style = CurrentDimensionSettings;
+  CurrentDimensionSettings.TextHeight = 50;
+  AddDimension(0, 0x00FF00, 1300, 600, 1306, 600, 1300, 603, 1306, 603, 0, 0);
+  Stamp();
+  CurrentDimensionSettings = style;
   const std::vector<uint8_t> bmp = DrawingPreviewBitmap();
   ASSERT_EQ(bmp.size(), 54u + 168u * 504u);
   EXPECT_EQ(Pixel(bmp, 31, 31), green);
@@ -121,6 +127,8 @@ TEST_F(DrawingPreviewTest, ObjectsWithinAPixelAreThatPixelInTheirColour) {
   EXPECT_EQ(Pixel(bmp, 60, 60), blue);
   EXPECT_EQ(count(bmp, 55, 55, 65, 65, blue), 1);
   EXPECT_GE(count(bmp, 99, 99, 104, 101, red), 3) << "the longer line, drawn by its painter";
+  EXPECT_LT(count(bmp, 110, 45, 150, 75, QColor(255, 255, 255)), 41 * 31 - 5)
+      << "the dimension with its label, drawn by its painter";
 }
 
 }  // namespace
