@@ -866,8 +866,7 @@ void Build(TIndex& x) {
     if (w == kAdded) {
       x.where[k] = kInGrid;
       x.boxes[k] = box;
-      all.Add(box.minX, box.minY);
-      all.Add(box.maxX, box.maxY);
+      all.Add(box);
       if (GridOf(gObjectKind[i]) == 1)
         NoteGrowth(x, i, pixels);
       else
@@ -1042,6 +1041,13 @@ const TDeveloperChecks& DeveloperChecks() {
   return checks;
 }
 
+// Whether the drawing is large enough for the index (see gSpatialIndexMinObjects).
+bool IndexInUse() {
+  const int32_t from =
+      DeveloperChecks().from >= 0 ? DeveloperChecks().from : gSpatialIndexMinObjects;
+  return gObjectCount >= from && gObjectCount >= 1;
+}
+
 bool Verify(const TIndex& x) {
   for (int32_t i = 1; i <= x.knownTotal; ++i) {
     const auto k = static_cast<std::size_t>(IdAt(x, i));
@@ -1198,10 +1204,8 @@ void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach,
 bool ObjectsInWorldBox(double minX, double minY, double maxX, double maxY,
                        std::vector<int32_t>& out) {
   out.clear();
+  if (!IndexInUse()) return false;
   const int32_t n = gObjectCount;
-  const int32_t from =
-      DeveloperChecks().from >= 0 ? DeveloperChecks().from : gSpatialIndexMinObjects;
-  if (n < from || n < 1) return false;
   TIndex& x = Index();
   Refresh(x);
   if (DeveloperChecks().verify && !Verify(x)) Build(x);
@@ -1265,9 +1269,7 @@ bool EntriesInWorldBox(double minX, double minY, double maxX, double maxY,
 }
 
 bool WorldBoxesInside(double minX, double minY, double maxX, double maxY) {
-  const int32_t from =
-      DeveloperChecks().from >= 0 ? DeveloperChecks().from : gSpatialIndexMinObjects;
-  if (gObjectCount < from || gObjectCount < 1) return false;
+  if (!IndexInUse()) return false;
   TIndex& x = Index();
   Refresh(x);
   const TExtent& e = x.extent;

@@ -58,8 +58,8 @@ struct TFrame {
   int32_t clipLeft, clipTop, clipRight, clipBottom;
   double drawingScale;
   bool screen, printer, metafile;
-  bool preview = false;  // the save's preview picture
-  bool thinPens = false;  // every pen is one pixel wide on this target
+  bool preview = false;   // the save's preview picture
+  bool thinPens = false;  // on the preview: every pen is one pixel wide
 
   double PX(double x) const { return (x - originX) / upp; }
   double PY(double y) const { return (y - originY) / upp; }
@@ -410,7 +410,7 @@ bool PaintAsPixel(const TFrame& f, int32_t i, TObjectKind kind) {
 void PaintObject(const TFrame& f, int32_t i) {
   const TObjectKind kind = GetObjectKind(i);
   if (kind == kKindFlowText && gTypingText && gEditedFlowText == i) return;  // the text editor shows it meanwhile
-  if (f.preview && f.thinPens && PaintAsPixel(f, i, kind)) return;
+  if (f.thinPens && PaintAsPixel(f, i, kind)) return;
   switch (kind) {
     case kKindLine:
     case kKindWallLine:
@@ -1116,6 +1116,7 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
   gRenderGroupDepth = 0;
   gRenderGroupShown = false;
 
+  const bool preview = &canvas == gVorschauimageCanvas;
   TFrame f{canvas,
            static_cast<double>(originX),
            static_cast<double>(originY),
@@ -1128,8 +1129,9 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
            IsScreenTarget(&canvas),
            IsPrinterTarget(&canvas),
            &canvas == gMetafileCanvas,
-           &canvas == gVorschauimageCanvas,
-           std::all_of(std::begin(gPenPixelWidths), std::end(gPenPixelWidths), [](int32_t w) { return w <= 1; })};
+           preview,
+           preview && std::all_of(std::begin(gPenPixelWidths), std::end(gPenPixelWidths),
+                                  [](int32_t w) { return w <= 1; })};
   const bool onScreen = f.screen;
   const bool offscreen = &canvas == gOffscreenCanvas;
   const int64_t stage = platform::Round((static_cast<double>(last) - first) / 5.0);
