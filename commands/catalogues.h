@@ -13,8 +13,6 @@
 #include <vector>
 
 // The catalogue's folder buttons and choices that the window keeps.
-inline std::string gSymbolLibraryFolders[4];   // index 1..3: "Bibliothek_1" .. "Bibliothek_3"
-inline std::string gTextureLibraryFolders[4];  // index 1..3: "Texturen_1" .. "Texturen_3"
 inline std::string gCatalogueSymbolFile;       // the symbol chosen or dragged
 inline uint8_t gSymbolAdjustScale = 1;         // "Anpassen"
 // 1 while a hatch or texture dropped from a catalogue is being applied.

@@ -424,7 +424,10 @@ void TFenster::BuildCatalogues() {
                                    {"SpeedButton38", "Dritte Texturbibliothek"}};
     for (int k = 1; k <= 3; ++k) {
       TToolButton* b = button(panel, folders, libraries[k - 1][0], libraries[k - 1][1], std::to_string(k).c_str());
-      b->installEventFilter(new RightClick(b, [k] { gTextureLibraryFolders[k] = gTextureFolder; }));
+      b->installEventFilter(new RightClick(b, [b, k] {
+        gTextureLibraryFolders[k] = gTextureFolder;
+        b->setToolTip(QString::fromStdString(gTextureFolder));
+      }));
       connect(b, &QToolButton::clicked, this, [this, k] {
         if (gTextureLibraryFolders[k].empty()) return;
         gTextureFolder = gTextureLibraryFolders[k];

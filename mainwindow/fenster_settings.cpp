@@ -31,6 +31,7 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/display.h"
+#include "state/folders.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -174,6 +175,12 @@ void LoadStartupSettings() {
   if (LoadDefaultPaths(paths)) {
     gSymbolCatalogueFolder = paths.Symbols;
     gTextureFolder = paths.Textures;
+    const std::string* libraries[] = {&paths.Library1, &paths.Library2, &paths.Library3};
+    const std::string* textures[] = {&paths.Textures1, &paths.Textures2, &paths.Textures3};
+    for (int k = 1; k <= 3; ++k) {
+      gSymbolLibraryFolders[k] = *libraries[k - 1];
+      gTextureLibraryFolders[k] = *textures[k - 1];
+    }
   }
   // The library buttons of the catalogues take their paths as hints when the
   // catalogue panels exist.

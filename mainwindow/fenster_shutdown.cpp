@@ -255,6 +255,12 @@ void TFenster::Aufraeumen() {
   LoadDefaultPaths(paths);
   paths.Symbols = gSymbolCatalogueFolder;
   paths.Textures = gTextureFolder;
+  std::string* libraries[] = {&paths.Library1, &paths.Library2, &paths.Library3};
+  std::string* textures[] = {&paths.Textures1, &paths.Textures2, &paths.Textures3};
+  for (int k = 1; k <= 3; ++k) {
+    *libraries[k - 1] = gSymbolLibraryFolders[k];
+    *textures[k - 1] = gTextureLibraryFolders[k];
+  }
   SaveDefaultPaths(paths);
 
   SaveGreyDisplaySettings(gGreyInactiveSubLayers, gGreyInactiveLayers);

@@ -107,7 +107,7 @@ TTexturendialog::TTexturendialog(QWidget* parent) : QDialog(parent) {
     libraries[i]->setCheckable(true);
     libraries[i]->setAutoExclusive(true);
     libraries[i]->installEventFilter(this);
-    connect(libraries[i], &QToolButton::clicked, this, [this, i] { LibraryClick(i); });
+    connect(libraries[i], &QToolButton::clicked, this, [this, i] { LibraryClick(i + 1); });
   }
   for (QToolButton* b : {SpeedButton4, SpeedButton36, SpeedButton37, SpeedButton38}) side->addWidget(b);
   auto* factor = new QHBoxLayout;
@@ -152,7 +152,7 @@ bool TTexturendialog::eventFilter(QObject* watched, QEvent* event) {
     QToolButton* libraries[3] = {SpeedButton36, SpeedButton37, SpeedButton38};
     for (int i = 0; i < 3; ++i)
       if (watched == libraries[i] && mouse->button() == Qt::RightButton) {
-        LibraryRightClick(i);
+        LibraryRightClick(i + 1);
         return true;
       }
   }
@@ -225,14 +225,14 @@ void TTexturendialog::FolderClick() {
 }
 
 void TTexturendialog::LibraryClick(int library) {
-  if (library < 0 || library > 2 || gTextureLibraryFolders[library].empty()) return;
+  if (library < 1 || library > 3 || gTextureLibraryFolders[library].empty()) return;
   gTextureFolder = gTextureLibraryFolders[library];
   RefreshTextureCatalogue();
   FillGrid();
 }
 
 void TTexturendialog::LibraryRightClick(int library) {
-  if (library >= 0 && library <= 2) gTextureLibraryFolders[library] = gTextureFolder;
+  if (library >= 1 && library <= 3) gTextureLibraryFolders[library] = gTextureFolder;
 }
 
 void TTexturendialog::FactorEnter() {

@@ -28,9 +28,6 @@ inline constexpr int kTextureHelpTopic = 532;
 inline uint16_t gEditedTextureNumber = 0;
 inline uint8_t gEditedTextureSize = 100;
 
-// The three texture libraries ("Erste", "Zweite", "Dritte Texturbibliothek").
-inline std::string gTextureLibraryFolders[3];
-
 // The texture catalogue: the picture files of the current texture folder
 // (file names) and their pictures in the same order.
 inline std::vector<std::string> gTextureCatalogueNames;
@@ -54,6 +51,7 @@ class TTexturendialog : public QDialog {
   void FormShow();
   void ItemClick();
   void FolderClick();
+  // The library buttons 1..3 ("Erste", "Zweite", "Dritte Texturbibliothek").
   void LibraryClick(int library);       // left button
   void LibraryRightClick(int library);  // right button: the library takes the current folder
   void FactorEnter();

@@ -17,6 +17,11 @@ inline std::string gHatchStandardFolder;    // "Schraffuren/Standard/" (own hatc
 inline std::string gHatchDrawingFolder;     // "Schraffuren/Zeichnung/" (taken from drawings)
 inline std::string gTextureFolder;          // "Texturen/" unless a stored path replaces it
 inline std::string gSymbolCatalogueFolder;  // the folder the symbol catalogue shows first
+// The three folders of the symbol and texture library buttons, index 1..3
+// ("Bibliothek_1" .. "Bibliothek_3", "Texturen_1" .. "Texturen_3"): the
+// catalogues of the window and the texture dialog share them.
+inline std::string gSymbolLibraryFolders[4];
+inline std::string gTextureLibraryFolders[4];
 inline std::string gSymbolFolder;           // "Symbole/"
 inline std::string gMenuStructureFile;      // "standard.krm" (user macro menus)
 inline std::string gMenuSupplementFile;     // "standard.tme"

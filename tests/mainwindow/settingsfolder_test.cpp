@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QToolButton>
 #include <algorithm>
 
 #include "commands/catalogues.h"
@@ -155,6 +157,39 @@ TEST_F(SettingsFolderTest, SnapAndGridSettingsSurviveARestart) {
   Start();
   EXPECT_EQ(gSnapRadius, 9);
   EXPECT_DOUBLE_EQ(gGridSpacingX, spacing);
+}
+
+// A library button takes the catalogue's folder with a right click; the
+// folders of the three symbol and three texture libraries come back at the
+// next start, and a left click there shows them again.
+TEST_F(SettingsFolderTest, LibraryFoldersSurviveARestart) {
+  const std::string symbols = TestProgramFolder() + "Symbole/";
+  const std::string textures = TestProgramFolder() + "Texturen/";
+  Start();
+  auto press = [this](const char* name, Qt::MouseButton b) {
+    auto* button = qobject_cast<QToolButton*>(window->Control(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, b);
+  };
+  gSymbolCatalogueFolder = symbols;
+  press("SpeedButton35", Qt::RightButton);  // "Dritte Symbolbibliothek"
+  gTextureFolder = textures;
+  press("SpeedButton36", Qt::RightButton);  // "Erste Texturbibliothek"
+  ASSERT_EQ(gSymbolLibraryFolders[3], symbols);
+  ASSERT_EQ(gTextureLibraryFolders[1], textures);
+  Quit();
+  for (std::string* folders : {gSymbolLibraryFolders, gTextureLibraryFolders})
+    for (int k = 0; k < 4; ++k) folders[k].clear();
+  Start();
+  EXPECT_EQ(gSymbolLibraryFolders[3], symbols);
+  EXPECT_EQ(gTextureLibraryFolders[1], textures);
+  gSymbolCatalogueFolder = gTextureFolder = TestProgramFolder();
+  press("SpeedButton35", Qt::LeftButton);
+  press("SpeedButton36", Qt::LeftButton);
+  EXPECT_EQ(gSymbolCatalogueFolder, symbols);
+  EXPECT_EQ(gTextureFolder, textures);
+  for (std::string* folders : {gSymbolLibraryFolders, gTextureLibraryFolders})
+    for (int k = 0; k < 4; ++k) folders[k].clear();
 }
 
 // A settings file that cannot be written is reported once, however many

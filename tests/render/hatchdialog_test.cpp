@@ -394,27 +394,28 @@ TEST_F(TextureDialog, ObjectModeHandsTheChoiceBack) {
   gEditedTextureNumber = 0;
 }
 
+// The dialog's libraries 1..3 are the folders of the window's library
+// buttons ("Texturen_1" .. "Texturen_3"), which hold entries 1..3.
 TEST_F(TextureDialog, LibrariesSwitchTheFolder) {
   const std::string library = gProgramFolder + "Bibliothek/";
   std::filesystem::create_directories(library);
   QImage c(10, 10, QImage::Format_RGB32);
   c.fill(Qt::green);
   c.save(QString::fromStdString(library + "Gras.png"));
-  gTextureLibraryFolders[0] = library;
-  gTextureLibraryFolders[1].clear();
+  gTextureLibraryFolders[1] = library;
+  gTextureLibraryFolders[3].clear();
   TTexturendialog d;
   d.show();
-  d.LibraryClick(1);  // without a folder: nothing changes
+  d.LibraryClick(3);  // without a folder: nothing changes
   EXPECT_EQ(d.texturListBox->count(), 2);
-  d.LibraryClick(0);
+  d.LibraryClick(1);
   EXPECT_EQ(gTextureFolder, library);
   ASSERT_EQ(d.texturListBox->count(), 1);
   EXPECT_EQ(gTextureCatalogueNames[0], "Gras.png");
-  d.LibraryRightClick(1);  // the library takes the current folder
-  EXPECT_EQ(gTextureLibraryFolders[1], library);
+  d.LibraryRightClick(3);  // the library takes the current folder
+  EXPECT_EQ(gTextureLibraryFolders[3], library);
   d.reject();
-  gTextureLibraryFolders[0].clear();
-  gTextureLibraryFolders[1].clear();
+  for (std::string& folder : gTextureLibraryFolders) folder.clear();
 }
 
 }  // namespace
