@@ -23,8 +23,11 @@
 #include "commands/startupcommands.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/optionpanels.h"
 #include "state/attributes.h"
 #include "mainwindow/programfolders.h"
 #include "mainwindow/settingspass.h"
@@ -175,6 +178,8 @@ void LoadStartupSettings() {
   if (LoadDefaultPaths(paths)) {
     gSymbolCatalogueFolder = paths.Symbols;
     gTextureFolder = paths.Textures;
+    gMacroFolder = paths.MacroFolder;
+    gAutostartMacro = paths.Autostart;
     const std::string* libraries[] = {&paths.Library1, &paths.Library2, &paths.Library3};
     const std::string* textures[] = {&paths.Textures1, &paths.Textures2, &paths.Textures3};
     for (int k = 1; k <= 3; ++k) {
@@ -237,6 +242,11 @@ void LoadStartupSettings() {
     gSnapScopeActiveSubLayer = aids.SnapActiveSubLayer;
     gSnapScopeActiveLayer = aids.SnapActiveLayer;
     gSnapScopeAllLayers = aids.SnapAllLayers;
+    gSelectScopeActiveSubLayer = aids.SelectActiveSubLayer;
+    gSelectScopeActiveLayer = aids.SelectActiveLayer;
+    gSelectScopeAllLayers = aids.SelectAllLayers;
+    gActivateLayerOnPick = aids.SelectActivatesLayer;
+    gSelectScopeExemptSelectAll = aids.SelectScopeNotForBulk;
     gHighlightEditedDimensions = aids.EditedDimensions;
     gShowSymbols = aids.Groups;
     gSubstitutePlaceholders = aids.ProjectData ? 0 : 1;
@@ -252,6 +262,10 @@ void LoadStartupSettings() {
     gBlinkMode = tools.BlinkMode;
     gHighlightColour = tools.Colour;
   }
+  // The check box was made before the settings were read.
+  if (Fenster)
+    if (auto* adopt = qobject_cast<QAbstractButton*>(Fenster->Control("CheckBox15")))
+      adopt->setChecked(gAdoptProperties);
 
   static const int64_t kTextHeights[8] = {18000, 25000, 35000, 50000, 70000, 100000, 140000, 200000};
   std::copy(kTextHeights, kTextHeights + 8, gTextHeightSteps);
@@ -294,6 +308,15 @@ void LoadStartupSettings() {
 void InitFangenButtons() {
   const std::vector<QAbstractButton*> buttons = ButtonList(kFangenButtons, 9);
   LoadMainWindowSettings("FangenButtons", buttons, 9);
+  if (Fenster) {
+    if (Fenster->Mauszoom) Fenster->Mauszoom->setChecked(gZoomWithMouseWheel);
+    // The catalogue command shows the panel and fills it; it toggles, so the
+    // panel is first put the other way round.
+    if (QWidget* catalogue = Fenster->Control("Detailpanel")) {
+      catalogue->setVisible(!gSymbolCatalogueShown);
+      Fenster->Symbolmanager1Click();
+    }
+  }
   gSnapEndPoints = ButtonDown("ToolButton24");
   gSnapMidPoints = ButtonDown("ToolButton25");
   gSnapQuadrantPoints = ButtonDown("ToolButton26");
@@ -528,6 +551,12 @@ void InitialiseMainWindow() {
     CheckSettingsItem("Fadenkreuz1", gCrosshairOption == 1);
     CheckSettingsItem("Referenzpunkt1", gShowReferencePoint == 1);
     if (w) {
+      // The guide-line controls were made before the settings were read.
+      if (QComboBox* style = Combo("ComboBox2")) style->setCurrentIndex(std::clamp(gGuideStyle - 1, 0, 4));
+      if (auto* colour = dynamic_cast<TColourField*>(w->Control("hlfarbenpanel")))
+        colour->SetColour(gGuideColour);
+      if (auto* movable = qobject_cast<QAbstractButton*>(w->Control("Hilfsliniencheckbox")))
+        movable->setChecked(gGuideMovable != 0);
       if (auto* r = qobject_cast<QRadioButton*>(w->Control("RadioButton2")))
         r->setChecked(gGuideLineKind == 1);
       if (auto* r = qobject_cast<QRadioButton*>(w->Control("RadioButton1")))

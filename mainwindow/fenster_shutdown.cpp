@@ -4,6 +4,7 @@
 // save commands that the close query, the restart and the autosave run.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -17,6 +18,8 @@
 #include "architecture/architecturetool.h"
 #include "commands/filecommands.h"
 #include "commands/savedrawing.h"
+#include "kernel/queries.h"
+#include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
@@ -194,6 +197,8 @@ void TFenster::Menspeichern1Click(QObject*) {
 
 void TFenster::Aufraeumen() {
   DeleteTemporaryFiles();
+  if (Mauszoom) gZoomWithMouseWheel = Mauszoom->isChecked();
+  if (QWidget* catalogue = Control("Detailpanel")) gSymbolCatalogueShown = !catalogue->isHidden();
   SaveMainWindowSettings("FangenButtons", ButtonsOf(*this, kFangenButtons, 9), 9);
 
   TConstructionLineOpt guides;
@@ -204,7 +209,6 @@ void TFenster::Aufraeumen() {
   SaveConstructionLineOptions(guides);
 
   TToolOpt tools;
-  LoadToolSettings(tools);
   tools.FilletRadius = gFilletRadius;
   tools.ChamferLength = gChamferLength;
   tools.BlinkMode = gBlinkMode == 1;
@@ -219,7 +223,6 @@ void TFenster::Aufraeumen() {
   SaveRecentFiles(recent, 6);
 
   TDrawingAidsOpt aids;
-  LoadDrawingAids(aids);
   aids.CoordinatesIn = gCoordinateDisplayMode;
   aids.SizeDisplay = gShowSizes == 1;
   aids.Crosshair = gCrosshairOption == 1;
@@ -233,7 +236,8 @@ void TFenster::Aufraeumen() {
   aids.ProjectData = gSubstitutePlaceholders == 0;
   aids.PrimaryColour = gCurrentColour;
   aids.SecondaryColour = gFillColour;
-  // The grid and snap settings of their dialogs come back at the next start.
+  // The grid, snap and selection settings of their dialogs come back at the
+  // next start.
   aids.GridSpacing = gGridSpacingX;
   aids.GridSpacingY = gGridSpacingY;
   aids.GridAngle = gGridAngle;
@@ -247,14 +251,22 @@ void TFenster::Aufraeumen() {
   aids.SnapActiveSubLayer = gSnapScopeActiveSubLayer == 1;
   aids.SnapActiveLayer = gSnapScopeActiveLayer == 1;
   aids.SnapAllLayers = gSnapScopeAllLayers == 1;
+  aids.SelectActiveSubLayer = gSelectScopeActiveSubLayer == 1;
+  aids.SelectActiveLayer = gSelectScopeActiveLayer == 1;
+  aids.SelectAllLayers = gSelectScopeAllLayers == 1;
+  aids.SelectActivatesLayer = gActivateLayerOnPick == 1;
+  aids.SelectScopeNotForBulk = gSelectScopeExemptSelectAll == 1;
   // The program always starts without the orthogonal constraint.
   aids.Orthogonal = false;
   SaveDrawingAids(aids);
 
+  // The drawing, import and image folders are the file's; the rest is the run's.
   TDefaultPaths paths;
   LoadDefaultPaths(paths);
   paths.Symbols = gSymbolCatalogueFolder;
   paths.Textures = gTextureFolder;
+  paths.MacroFolder = gMacroFolder;
+  paths.Autostart = gAutostartMacro;
   std::string* libraries[] = {&paths.Library1, &paths.Library2, &paths.Library3};
   std::string* textures[] = {&paths.Textures1, &paths.Textures2, &paths.Textures3};
   for (int k = 1; k <= 3; ++k) {

@@ -19,9 +19,6 @@ inline constexpr int kSnapHelpTopic = 507;
 inline constexpr int kGridHelpTopic = 527;
 inline constexpr int kSelectionScopeHelpTopic = 539;
 
-// "Ebene / Unterebene aktivieren beim Anklicken eines Objektes" (key "a4").
-inline uint8_t gSelectActivatesLayer = 1;
-
 // The entry points: each shows its dialog modally; true when confirmed.
 // After the snap and grid dialogs the main window sets gRedrawPending and
 // updates its snap buttons and its "Winkelraster" button.

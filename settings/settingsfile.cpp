@@ -937,8 +937,8 @@ bool LoadDefaultPaths(TDefaultPaths& p) {
     p.Library1 = ini.ReadString(kPaths, "Bibliothek_1", "");
     p.Symbols = ini.ReadString(kPaths, "Standard_Symbole", program + "Symbole/Architektur/Bad/");
     p.Bitmaps = ini.ReadString(kPaths, "Standard_Bitmaps", current);
-    gMacroFolder = ini.ReadString(kPaths, "PSQ", "");
-    gAutostartMacro = ini.ReadString(kPaths, "Autostart", "");
+    p.MacroFolder = ini.ReadString(kPaths, "PSQ", "");
+    p.Autostart = ini.ReadString(kPaths, "Autostart", "");
   });
 }
 
@@ -955,8 +955,8 @@ bool SaveDefaultPaths(const TDefaultPaths& p) {
     ini.WriteString(kPaths, "Bibliothek_1", p.Library1);
     ini.WriteString(kPaths, "Standard_Symbole", p.Symbols);
     ini.WriteString(kPaths, "Standard_Bitmaps", p.Bitmaps);
-    ini.WriteString(kPaths, "PSQ", gMacroFolder);
-    ini.WriteString(kPaths, "Autostart", gAutostartMacro);
+    ini.WriteString(kPaths, "PSQ", p.MacroFolder);
+    ini.WriteString(kPaths, "Autostart", p.Autostart);
     ini.WriteInteger(kImport, "Importfilter", gImportFilterIndex);
   });
 }

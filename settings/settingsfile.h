@@ -202,8 +202,8 @@ bool SaveDrawingAids(const TDrawingAidsOpt& options);
 bool LoadImportScaling(TImportScalingOpt& options);
 bool SaveImportScaling(const TImportScalingOpt& options);
 
-// "Standardpfade"; the folders in this order, then "PSQ" and "Autostart"
-// (gMacroFolder, gAutostartMacro). The save also writes "Importfilter".
+// "Standardpfade"; the folders in this order, then "PSQ" and "Autostart".
+// The save also writes "Importfilter".
 struct TDefaultPaths {
   std::string Drawing;    // "Standard_Zeichnung"
   std::string Import;     // "Standard_Import"
@@ -216,6 +216,8 @@ struct TDefaultPaths {
   std::string Library1;   // "Bibliothek_1"
   std::string Symbols;    // "Standard_Symbole"
   std::string Bitmaps;    // "Standard_Bitmaps"
+  std::string MacroFolder;  // "PSQ": where the macro file dialogs start
+  std::string Autostart;    // "Autostart": the macro a new drawing runs
 };
 bool LoadDefaultPaths(TDefaultPaths& paths);
 bool SaveDefaultPaths(const TDefaultPaths& paths);

@@ -3,14 +3,19 @@
 // a first run that changes no default, settings of the dialogs that outlive
 // the run, and a settings file that cannot be written.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <tuple>
 
 #include "commands/catalogues.h"
 #include "kernel/geometry.h"
+#include "kernel/queries.h"
+#include "kernel/selectionstate.h"
+#include "macro/macromenus.h"
 #include "settings/aidsdialogs.h"
 #include "settings/spinfield.h"
 #include "state/attributes.h"
@@ -192,6 +197,100 @@ TEST_F(SettingsFolderTest, LibraryFoldersSurviveARestart) {
     for (int k = 0; k < 4; ++k) folders[k].clear();
 }
 
+// What the selection scope dialog sets comes back at the next start.
+TEST_F(SettingsFolderTest, SelectionScopeSurvivesARestart) {
+  Start();
+  TAuswahldialog scope;
+  scope.show();
+  // The order matters: layer activation is offered only while the wider
+  // scopes are off.
+  QAbstractButton* const boxes[] = {scope.Scope[0], scope.Scope[1], scope.CheckBox4,
+                                    scope.CheckBox5, scope.Scope[2]};
+  for (QAbstractButton* box : boxes) box->click();
+  scope.OKClick();
+  uint8_t* const stored[] = {&gSelectScopeActiveSubLayer, &gSelectScopeActiveLayer,
+                             &gActivateLayerOnPick, &gSelectScopeExemptSelectAll,
+                             &gSelectScopeAllLayers};
+  uint8_t expected[5];
+  for (int i = 0; i < 5; ++i) {
+    expected[i] = boxes[i]->isChecked() ? 1 : 0;
+    ASSERT_EQ(*stored[i], expected[i]) << i;
+  }
+  Quit();
+  // Whatever the new run holds before it reads the file.
+  for (int i = 0; i < 5; ++i) *stored[i] = 1 - expected[i];
+  Start();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(*stored[i], expected[i]) << i;
+}
+
+// The switches of the main window's panels, and whether the symbol catalogue
+// is shown, come back at the next start, in the controls as in the program.
+TEST_F(SettingsFolderTest, PanelSwitchesSurviveARestart) {
+  struct Switch {
+    const char* name;
+    bool (*stored)();
+  } const switches[] = {
+      {"Mauszoom", [] { return gZoomWithMouseWheel; }},                // "Zoomen über Mausrad"
+      {"Hilfsliniencheckbox", [] { return gGuideMovable != 0; }},      // "verschiebbare Hilfslinien"
+      {"CheckBox15", [] { return gAdoptProperties; }},                 // "Eigenschaften übernehmen"
+  };
+  auto box = [this](const std::string& name) -> QAbstractButton* {
+    return name == "Mauszoom" ? window->Mauszoom : qobject_cast<QAbstractButton*>(window->Control(name));
+  };
+  Start();
+  std::vector<bool> set;
+  for (const Switch& s : switches) {
+    QAbstractButton* b = box(s.name);
+    ASSERT_NE(b, nullptr) << s.name;
+    b->click();
+    set.push_back(b->isChecked());
+  }
+  auto* style = qobject_cast<QComboBox*>(window->Control("ComboBox2"));
+  ASSERT_NE(style, nullptr);
+  style->setCurrentIndex(1);
+  emit style->activated(1);
+  window->Action("Symbolmanager1")->trigger();  // "&Katalog..."
+  ASSERT_FALSE(window->Control("Detailpanel")->isHidden());
+  Quit();
+  // A new run starts with the program's own values until it reads the file.
+  gZoomWithMouseWheel = true;
+  gGuideMovable = 1;
+  gAdoptProperties = false;
+  gGuideStyle = 5;
+  gSymbolCatalogueShown = false;
+  Start();
+  for (size_t i = 0; i < std::size(switches); ++i) {
+    EXPECT_EQ(box(switches[i].name)->isChecked(), set[i]) << switches[i].name;
+    EXPECT_EQ(switches[i].stored(), set[i]) << switches[i].name;
+  }
+  EXPECT_EQ(gGuideStyle, 2);
+  EXPECT_EQ(qobject_cast<QComboBox*>(window->Control("ComboBox2"))->currentIndex(), 1);
+  EXPECT_FALSE(window->Control("Detailpanel")->isHidden());
+}
+
+// The autostart macro chosen in the macro menu comes back at the next start,
+// with the entry that removes it enabled.
+TEST_F(SettingsFolderTest, AutostartMacroSurvivesARestart) {
+  static std::string macro;
+  macro = TestProgramFolder() + "autostart.PSQ";
+  {
+    QFile f(QString::fromStdString(macro));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  gMacroMenuOpen = [](const std::string&, const std::string&) { return macro; };
+  Start();
+  window->CheckedAction("AutostartMakros1").trigger();  // "Autostart Makro..."
+  gMacroMenuOpen = DefaultMacroMenuOpen;
+  ASSERT_EQ(gAutostartMacro, macro);
+  Quit();
+  gAutostartMacro.clear();
+  Start();
+  EXPECT_EQ(gAutostartMacro, macro);
+  EXPECT_TRUE(window->CheckedAction("Autostartmakroentfernen1").isEnabled());
+  gAutostartMacro.clear();
+  QFile::remove(QString::fromStdString(macro));
+}
+
 // A settings file that cannot be written is reported once, however many
 // groups the end of the run writes.
 TEST_F(SettingsFolderTest, AnUnwritableSettingsFileIsReportedOnce) {
@@ -205,4 +304,62 @@ TEST_F(SettingsFolderTest, AnUnwritableSettingsFileIsReportedOnce) {
   for (const auto& m : messages.Messages())
     reports += m.text.find("Die Einstellungen können nicht gespeichert werden") == 0 ? 1 : 0;
   EXPECT_EQ(reports, 1);
+}
+
+// What the file holds goes into the program at the start and comes back out
+// unchanged at the end of a run in which the user changed nothing.
+TEST_F(SettingsFolderTest, StoredValuesOutliveARunUnchanged) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> keys = {
+      {"Zeichenhilfen", "Koordinaten in", "2"}, {"Zeichenhilfen", "Größenangaben", "0"},
+      {"Zeichenhilfen", "Fadenkreuz", "0"}, {"Zeichenhilfen", "Refpoint", "0"},
+      {"Zeichenhilfen", "Nullpunkt sichtbar", "0"}, {"Zeichenhilfen", "Blattrand", "0"},
+      {"Zeichenhilfen", "Heftrandlinks", "1"}, {"Zeichenhilfen", "Layoutmodus", "0"},
+      {"Zeichenhilfen", "Rasterabstand", "7"}, {"Zeichenhilfen", "YRasterabstand", "8"},
+      {"Zeichenhilfen", "Rasterwinkel", "3"}, {"Zeichenhilfen", "RasterMasstabsabhaengig", "1"},
+      {"Zeichenhilfen", "WinkelRaster", "1"}, {"Zeichenhilfen", "Schrittweite", "30"},
+      {"Zeichenhilfen", "ImmerBenutzen", "1"}, {"Zeichenhilfen", "LaengenRaster", "1"},
+      {"Zeichenhilfen", "Fangaktiv", "0"}, {"Zeichenhilfen", "Fangradius", "9"},
+      {"Zeichenhilfen", "Fangen_afap", "0"}, {"Zeichenhilfen", "Fangen_sfap", "0"},
+      {"Zeichenhilfen", "Fangen_sfsp", "0"}, {"Zeichenhilfen", "a1", "0"},
+      {"Zeichenhilfen", "a2", "0"}, {"Zeichenhilfen", "a3", "1"}, {"Zeichenhilfen", "a4", "0"},
+      {"Zeichenhilfen", "a5", "1"}, {"Zeichenhilfen", "EditierteVermassung", "0"},
+      {"Zeichenhilfen", "Gruppen", "0"}, {"Zeichenhilfen", "Projektdaten", "1"},
+      {"Zeichenhilfen", "Primärfarbe", "255"}, {"Zeichenhilfen", "Sekundärfarbe", "65280"},
+      {"Stifte", "Zeichenstift", "7"}, {"Stifte", "Freihandstift", "8"},
+      {"Stifte", "Freihandglätten", "1"}, {"Stifte", "Wandstift", "9"}, {"Stifte", "Wandstil", "2"},
+      {"Stifte", "Tuerstift", "10"}, {"Stifte", "Tuerstil", "3"}, {"Stifte", "Fensterstift", "11"},
+      {"Stifte", "Fensterstil", "4"}, {"Stifte", "Nischenstift", "12"}, {"Stifte", "Nischenstil", "5"},
+      {"Stifte", "Brüstungsstift", "13"}, {"Stifte", "Türbogenstift", "14"},
+      {"Stifte", "Hinweisstift", "15"}, {"Stifte", "Hinweisstil", "6"}, {"Stifte", "Hinweispfeil", "2"},
+      {"Stifte", "Hintergrundfarbe", "255"}, {"Stifte", "Hintergrund", "1"},
+      {"Werkzeugeinstellungen", "Abrundungsradius:", "7"}, {"Werkzeugeinstellungen", "Fasenlänge:", "8"},
+      {"Werkzeugeinstellungen", "Blinkmodus", "1"}, {"Werkzeugeinstellungen", "Farbe", "255"},
+      {"Werkzeugeinstellungen", "Übernehmen", "1"},
+      {"Texteinstellungen", "DefFontName", "Courier"}, {"Texteinstellungen", "DefTextHeigth", "5"},
+      {"Texteinstellungen", "Zeilenbreite", "120"}, {"Texteinstellungen", "Zeilenabstand", "90"},
+      {"Texteinstellungen", "Absatzformat", "2"}, {"Texteinstellungen", "Editorzoom", "3"},
+      {"Texteinstellungen", "Farbe1", "255"}, {"Texteinstellungen", "Farbe2", "65280"},
+      {"Symbolkatalog", "zeigen", "1"}, {"Gruppen", "mit Namen", "0"}, {"Zoom", "Mausrad", "0"},
+      {"Schutz", "nicht zeichnen", "1"}, {"Vermassung", "Fensterhoehe", "900"},
+      {"Vermassung", "Umfang", "1"}, {"Vermassung", "Putzan", "1"}, {"Vermassung", "Putz", "3"},
+      {"Drucken", "Keine Hilfslinien", "1"}, {"Drucken", "Hilfslinien", "1"},
+      {"FangenButtons", "Button0", "1"}, {"FangenButtons", "Button8", "1"},
+      {"SichtbarButtons", "Button0", "0"}, {"SichtbarButtons", "Button5", "0"},
+      {"SichtbarButtons", "Button10", "0"},
+      {"Standardpfade", "Standard_Zeichnung", "/nirgends/z/"}, {"Standardpfade", "Standard_Import", "/nirgends/i/"},
+      {"Standardpfade", "Standard_Bitmaps", "/nirgends/b/"}, {"Standardpfade", "Standard_Symbole", "/nirgends/s/"},
+      {"Standardpfade", "Texturen", "/nirgends/t/"}, {"Standardpfade", "Bibliothek_2", "/nirgends/b2/"},
+      {"Standardpfade", "Texturen_3", "/nirgends/t3/"}, {"Standardpfade", "PSQ", "/nirgends/psq/"},
+      {"Hilfslinien", "Art", "2"}, {"Hilfslinien", "verschiebbar", "0"}, {"Hilfslinien", "Farbe", "255"},
+      {"Hilfslinien", "Abstand", "2"}, {"Hilfslinien", "PAbstand", "3"}, {"Hilfslinien", "kwinkel", "30"},
+      {"Hilfslinien", "kteiler", "40"}, {"Graueinstellungen", "Planteile", "1"},
+      {"Graueinstellungen", "Folien", "1"}, {"Architektur", "Wand", "24"}, {"Architektur", "Tür", "88,5"},
+      {"Architektur", "Fenster", "100"}, {"Architektur", "Schraffur", "0"},
+  };
+  for (const auto& [s, k, v] : keys) WriteTestSetting(s, k, v);
+  Start();
+  Quit();
+  platform::IniFile ini(TestSettingsFile());
+  for (const auto& [s, k, v] : keys)
+    EXPECT_EQ(ini.ReadString(s, k, "<none>"), v) << s << " / " << k;
 }
