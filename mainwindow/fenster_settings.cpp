@@ -310,6 +310,8 @@ void InitFangenButtons() {
   LoadMainWindowSettings("FangenButtons", buttons, 9);
   if (Fenster) {
     if (Fenster->Mauszoom) Fenster->Mauszoom->setChecked(gZoomWithMouseWheel);
+    if (auto* names = qobject_cast<QAbstractButton*>(Fenster->Control("CheckBox18")))
+      names->setChecked(gGroupsWithNames);
     // The catalogue command shows the panel and fills it; it toggles, so the
     // panel is first put the other way round.
     if (QWidget* catalogue = Fenster->Control("Detailpanel")) {

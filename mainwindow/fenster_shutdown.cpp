@@ -198,6 +198,7 @@ void TFenster::Menspeichern1Click(QObject*) {
 void TFenster::Aufraeumen() {
   DeleteTemporaryFiles();
   if (Mauszoom) gZoomWithMouseWheel = Mauszoom->isChecked();
+  if (auto* names = qobject_cast<QAbstractButton*>(Control("CheckBox18"))) gGroupsWithNames = names->isChecked();
   if (QWidget* catalogue = Control("Detailpanel")) gSymbolCatalogueShown = !catalogue->isHidden();
   SaveMainWindowSettings("FangenButtons", ButtonsOf(*this, kFangenButtons, 9), 9);
 

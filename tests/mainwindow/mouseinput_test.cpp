@@ -12,6 +12,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "macro/macroinput.h"
+#include "macro/macrostate.h"
 #include "state/window.h"
 #include "state/attributes.h"
 #include "mainwindow_fixture.h"
@@ -328,11 +329,15 @@ TEST_F(MouseInputTest, MiddleButtonPansAndClicksResumeAWaitingMacro) {
   EXPECT_TRUE(ToolLog().empty());
   gRedrawPending = 0;
 
-  // Mode 39: a middle click within 2 pixels hands button 3 to the macro.
+  // Mode 39: a middle click within 2 pixels hands button 3 to the macro,
+  // one run from a file (a run from the editor would bring the editor back,
+  // and an editor an earlier test made would wait for its closing here).
+  gMacroFile = "wartet.PSQ";
   gDrawingMode = 39;
   SetClickState(2);
   Press(mbMiddle, 50, 50);
   Release(mbMiddle, 51, 50);
+  gMacroFile.clear();
   EXPECT_EQ(gMacroMouseButton, 3);
   EXPECT_EQ(gExpectPoint1, 1);
   EXPECT_EQ(gExpectPoint2, 0);

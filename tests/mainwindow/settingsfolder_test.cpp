@@ -233,6 +233,7 @@ TEST_F(SettingsFolderTest, PanelSwitchesSurviveARestart) {
       {"Mauszoom", [] { return gZoomWithMouseWheel; }},                // "Zoomen über Mausrad"
       {"Hilfsliniencheckbox", [] { return gGuideMovable != 0; }},      // "verschiebbare Hilfslinien"
       {"CheckBox15", [] { return gAdoptProperties; }},                 // "Eigenschaften übernehmen"
+      {"CheckBox18", [] { return gGroupsWithNames; }},                 // "Gruppen mit Namen"
   };
   auto box = [this](const std::string& name) -> QAbstractButton* {
     return name == "Mauszoom" ? window->Mauszoom : qobject_cast<QAbstractButton*>(window->Control(name));
@@ -256,6 +257,7 @@ TEST_F(SettingsFolderTest, PanelSwitchesSurviveARestart) {
   gZoomWithMouseWheel = true;
   gGuideMovable = 1;
   gAdoptProperties = false;
+  gGroupsWithNames = !set[3];
   gGuideStyle = 5;
   gSymbolCatalogueShown = false;
   Start();
