@@ -18,6 +18,7 @@
 
 #include "annotation/dimstyledialog.h"
 #include "kernel/dimensions_store.h"
+#include "platform/safefile.h"
 #include "platform/filedialog.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
@@ -223,12 +224,7 @@ bool TVermassung::speichern(const std::string& fileName) {
   line(Real(Edit("FSpinEdit3")));
   for (const char* name : kStyleLines) line(Bool(checked(name)));
 
-  std::ofstream file(std::filesystem::path(fileName), std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  const std::string text = out.str();
-  file.write(text.data(), static_cast<std::streamsize>(text.size()));
-  file.close();
-  return !file.fail();
+  return platform::WriteFileSafely(fileName, out.str());
 }
 
 bool TVermassung::laden(const std::string& fileName) {

@@ -28,6 +28,7 @@
 #include "annotation/flowtextstyles.h"
 #include "annotation/modal.h"
 #include "annotation/rtf.h"
+#include "platform/safefile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "render/renderer.h"
@@ -728,12 +729,10 @@ bool TfTextEditor::LoadFromFile(const std::string& fileName) {
 }
 
 bool TfTextEditor::SaveToFile(const std::string& fileName) const {
-  QFile file(Q(fileName));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const bool rich = QFileInfo(file).suffix().toUpper() == "RTF";
+  const bool rich = QFileInfo(Q(fileName)).suffix().toUpper() == "RTF";
   const QByteArray contents =
       rich ? DocumentToRtf(*RichEdit1->document()) : RichEdit1->toPlainText().toUtf8();
-  return file.write(contents) == contents.size();
+  return platform::WriteFileSafely(fileName, std::string_view(contents.constData(), contents.size()));
 }
 
 // ---------------------------------------------------------------------------

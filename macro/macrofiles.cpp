@@ -6,16 +6,18 @@
 
 #include "macro/translator.h"
 #include "platform/codepage.h"
+#include "platform/safefile.h"
 
 namespace {
 
-// Writes lines, each ended by CR LF, in the Windows code page.
-bool WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const std::string& line : lines) out << platform::Utf8ToCp1252(line) << "\r\n";
-  out.flush();
-  return bool(out);
+// Writes lines, each ended by CR LF, in the Windows code page, whole or not
+// at all; with a backup name the file that was there becomes the backup.
+bool WriteLines(const std::string& path, const std::vector<std::string>& lines, std::string* reason,
+                const std::string& backup = {}) {
+  std::string text;
+  for (const std::string& line : lines) text += platform::Utf8ToCp1252(line) + "\r\n";
+  return platform::WriteFileSafely(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
+                                   reason, backup);
 }
 
 }  // namespace
@@ -24,18 +26,12 @@ std::string MacroBackupName(const std::string& path) {
   return (path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string()) + ".PSB";
 }
 
-bool SaveMacroSource(const std::string& path, const std::vector<std::string>& lines) {
-  std::error_code error;
-  if (std::filesystem::exists(path, error)) {
-    const std::string backup = MacroBackupName(path);
-    std::filesystem::remove(backup, error);
-    std::filesystem::rename(path, backup, error);
-  }
-  return WriteLines(path, lines);
+bool SaveMacroSource(const std::string& path, const std::vector<std::string>& lines, std::string* reason) {
+  return WriteLines(path, lines, reason, MacroBackupName(path));
 }
 
-bool SaveCompiledMacro(const std::string& path, const std::vector<std::string>& program) {
-  return WriteLines(path, program);
+bool SaveCompiledMacro(const std::string& path, const std::vector<std::string>& program, std::string* reason) {
+  return WriteLines(path, program, reason);
 }
 
 bool ReadCompiledMacro(const std::string& path, std::vector<std::string>& program) {

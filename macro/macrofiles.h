@@ -10,12 +10,16 @@
 // replaced by ".PSB".
 std::string MacroBackupName(const std::string& path);
 
-// Saves source lines: an existing file first becomes the backup (an older
-// backup is deleted). False when the file cannot be written.
-bool SaveMacroSource(const std::string& path, const std::vector<std::string>& lines);
+// Saves source lines whole or not at all: an existing file becomes the
+// backup once the new one stands (an older backup is replaced). False, with
+// the reason in German, when the file cannot be written; the file and its
+// backup are then as they were.
+bool SaveMacroSource(const std::string& path, const std::vector<std::string>& lines,
+                     std::string* reason = nullptr);
 
-// Writes a program list (its end markers included) as a compiled macro.
-bool SaveCompiledMacro(const std::string& path, const std::vector<std::string>& program);
+// Writes a program list (its end markers included) as a compiled macro, as above.
+bool SaveCompiledMacro(const std::string& path, const std::vector<std::string>& program,
+                       std::string* reason = nullptr);
 
 // Reads a compiled macro's tokens, one a line, unvalidated. False when the
 // file cannot be read.

@@ -19,6 +19,7 @@
 #include "macro/makroeditor.h"
 #include "macro/runtimedialogs.h"
 #include "macro/translator.h"
+#include "platform/safefile.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
 #include "state/folders.h"
@@ -155,11 +156,9 @@ bool WriteMacroMenuStructure(const std::string& path) {
     }
     lines.emplace_back();
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const std::string& l : lines) out << platform::Utf8ToCp1252(l) << "\r\n";
-  out.flush();
-  return bool(out);
+  std::string text;
+  for (const std::string& l : lines) text += platform::Utf8ToCp1252(l) + "\r\n";
+  return platform::WriteFileSafely(path, text);
 }
 
 std::string MacroSupplementStampName(const std::string& path, const QDateTime& now) {

@@ -40,6 +40,7 @@
 #include "state/settings.h"
 #include "state/view.h"
 #include "settings/dialogkit.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -315,12 +316,19 @@ void TMakroeditor::spbSaveClick() {
   bool compiled = false;
   const std::string path = gMacroSaveDialog(start, proposed, compiled);
   if (path.empty()) return;
+  std::string reason;
+  bool saved = false;
   if (compiled) {
     gMacroProgram = TranslateMacroSource(SourceLines());
-    SaveCompiledMacro(path, gMacroProgram);
+    saved = SaveCompiledMacro(path, gMacroProgram, &reason);
   } else {
-    SaveMacroSource(path, SourceLines());
-    Tabs->setTabText(activeSource_ - 1, QFileInfo(Q(path)).fileName());
+    saved = SaveMacroSource(path, SourceLines(), &reason);
+    if (saved) Tabs->setTabText(activeSource_ - 1, QFileInfo(Q(path)).fileName());
+  }
+  if (!saved) {
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Datei " + path + " kann nicht geschrieben werden: " + reason);
+    return;
   }
   gMacroFolder = FolderOf(Q(path)).toStdString();
 }

@@ -16,6 +16,7 @@
 
 #include "kernel/hatchnames.h"
 #include "state/folders.h"
+#include "platform/safefile.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -154,12 +155,9 @@ bool TQZSchraffur::SaveToTsc() {
   Name = clrschraffurbezeichnung(Name);
   const std::string path = HatchPatternPath(Name, THatchFileUse::Write);
   if (path.empty()) throw std::runtime_error("Der Ordner der Schraffuren ist nicht bekannt.");
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const std::string text = HatchPatternText(*this);
-  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  if (out) out.close();
-  if (!out) throw std::runtime_error("Die Datei " + path + " kann nicht geschrieben werden: " +
-                                     std::strerror(errno));
+  std::string reason;
+  if (!platform::WriteFileSafely(path, HatchPatternText(*this), &reason))
+    throw std::runtime_error("Die Datei " + path + " kann nicht geschrieben werden: " + reason);
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "kernel/hatchnames.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
+#include "platform/safefile.h"
 #include "platform/canvas.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
@@ -536,10 +537,7 @@ void Tschraffur_dlg::reject() {
   }
   // Patterns saved while the dialog was open (when another one was chosen)
   // get their old files back, and the current one is read again.
-  for (const auto& [path, text] : originals_) {
-    QFile file(QString::fromStdString(path));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text.data(), static_cast<qint64>(text.size()));
-  }
+  for (const auto& [path, text] : originals_) platform::WriteFileSafely(path, text);
   originals_.clear();
   pattern_->LoadFromTsc(pattern_->Name);
   QDialog::reject();

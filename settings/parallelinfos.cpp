@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "kernel/geometry.h"
+#include "platform/safefile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "settings/dialogkit.h"
@@ -253,10 +254,7 @@ void TParallelInfos::SpeicherbuttonClick() {
   if (name.empty()) return;
   QDir().mkpath(QString::fromStdString(MultiLineFolder()));
   const QString path = StyleFilePath(name);
-  QFile file(path);
-  const std::string text = StyleFileText();
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+  if (!platform::WriteFileSafely(path.toStdString(), StyleFileText())) {
     platform::ShowMessage(platform::MsgType::Error,
                           "Die Datei " + path.toStdString() + " kann nicht geschrieben werden.");
     return;

@@ -13,6 +13,7 @@
 
 #include "macro/macrofiles.h"
 #include "macro/makroeditor.h"
+#include "tests/support/faultydisk.h"
 
 namespace {
 
@@ -59,6 +60,32 @@ TEST_F(MacroEditorTest, SavingTwiceKeepsTheFirstTextAsBackup) {
   EXPECT_EQ(ReadFile("treppe.PSQ"), "3 4 MUL\r\n");
   EXPECT_EQ(ReadFile("treppe.PSB"), "1 2 ADD\r\nzweite Zeile\r\n");
   EXPECT_EQ(gMacroFolder, folder_);
+}
+
+// A disk that runs full during a save leaves the macro and its backup as
+// they were and says so; the next save that fits goes on as usual.
+TEST_F(MacroEditorTest, ASaveOnAFullDiskKeepsTheMacroAndItsBackup) {
+  editor_.spbNewClick();
+  gSavePath = folder_ + "treppe.PSQ";
+  for (const char* text : {"1 2 ADD", "3 4 MUL"}) {
+    editor_.SetSourceText(text);
+    editor_.spbSaveClick();
+  }
+  messages_.Clear();
+  editor_.SetSourceText("5 6 SUB\nnoch eine Zeile");
+  {
+    FaultyDisk disk;
+    disk.spaceLeft = 4;
+    editor_.spbSaveClick();
+  }
+  EXPECT_EQ(ReadFile("treppe.PSQ"), "3 4 MUL\r\n");
+  EXPECT_EQ(ReadFile("treppe.PSB"), "1 2 ADD\r\n");
+  ASSERT_EQ(messages_.Messages().size(), 1u);
+  EXPECT_EQ(messages_.Messages()[0].text.rfind("Die Datei " + folder_ + "treppe.PSQ kann nicht geschrieben werden: ", 0), 0u)
+      << messages_.Messages()[0].text;
+  editor_.spbSaveClick();
+  EXPECT_EQ(ReadFile("treppe.PSQ"), "5 6 SUB\r\nnoch eine Zeile\r\n");
+  EXPECT_EQ(ReadFile("treppe.PSB"), "3 4 MUL\r\n");
 }
 
 TEST_F(MacroEditorTest, CompiledMacroReadsBackToTheSameTokens) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "hatch_fixture.h"
+#include "tests/support/faultydisk.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 
@@ -83,6 +84,27 @@ TEST_F(HatchPattern, CleanedNameOnSaveAndTheSameFileForReadAndDelete) {
   r.DeleteTsc("Beton 1.5/2");
   EXPECT_FALSE(fs::exists(file));
   r.DeleteTsc("Beton 1.5/2");  // nothing there: nothing happens
+}
+
+// A disk that runs full while a pattern is saved leaves the saved pattern
+// whole and says why in German.
+TEST_F(HatchPattern, ASaveOnAFullDiskKeepsTheSavedPattern) {
+  TQZSchraffur p = Pattern("Kies", 45, {{2.0, 0}});
+  ASSERT_TRUE(p.SaveToTsc());
+  p.SubPatterns[0].Angle = 30;
+  {
+    FaultyDisk disk;
+    disk.spaceLeft = 10;
+    try {
+      p.SaveToTsc();
+      ADD_FAILURE() << "the save reported success";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("kann nicht geschrieben werden: "), std::string::npos) << e.what();
+    }
+  }
+  TQZSchraffur q;
+  ASSERT_TRUE(q.LoadFromTsc("Kies"));
+  EXPECT_EQ(q.SubPatterns[0].Angle, 45);
 }
 
 TEST_F(HatchPattern, PathRules) {
