@@ -179,9 +179,7 @@ bool auspacken(int kind, const std::string& folder) {
     if (name.empty() || name == "." || name == "..") {
       whole = false;
     } else {
-      std::ofstream f(folder + "/" + name, std::ios::binary | std::ios::trunc);
-      f.write(library.data() + p, static_cast<std::streamsize>(take));
-      if (!f) whole = false;
+      if (!platform::WriteFileSafely(folder + "/" + name, std::string_view(library.data() + p, take))) whole = false;
     }
     p += take;
     Host().pause(1);

@@ -50,6 +50,7 @@
 #include "state/settings.h"
 #include "state/view.h"
 #include "state/display.h"
+#include "platform/safefile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
@@ -487,9 +488,9 @@ TRecordResult ReadHatchRecord(TDrawingReader& r) {
   const std::string path = folder + name + ".TSC";
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) return TRecordResult::Ok;
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(definition.data()), static_cast<std::streamsize>(definition.size()));
-  if (file.good()) r.hatchRecreated = true;  // a file that cannot be written is no failure
+  // Whole or not at all: a cut file would stand in the way of the next load.
+  // A file that cannot be written is no failure of the load.
+  if (platform::WriteFileSafely(path, definition)) r.hatchRecreated = true;
   return TRecordResult::Ok;
 }
 
