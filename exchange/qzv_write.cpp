@@ -1,5 +1,6 @@
 // The QZV writer: the open drawing, its active layer or its active sub-layer
 // as a QZV text file, coordinates relative to the sheet.
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -623,8 +625,8 @@ struct Writer {
         // The corner opposite corner 1, so that the image reads back unchanged.
         const double x2 = r.P2X + (r.P3X - r.P1X), y2 = r.P2Y + (r.P3Y - r.P1Y);
         const std::string png = imageBase + "qzv_" + std::to_string(imageCount++) + ".png";
-        std::ofstream pf(png, std::ios::binary);
-        pf.write(r.Image.data(), static_cast<std::streamsize>(r.Image.size()));
+        // A picture that cannot be written is reported, not left out unseen.
+        if (!platform::WriteFileSafely(png, r.Image)) throw std::runtime_error(png);
         out.Line("I");
         out.Point(r.P1X, r.P1Y);
         out.Point(x2, y2);
@@ -740,7 +742,12 @@ struct Writer {
       picture = box;
     }
     const std::string png = imageBase + "qzv_" + std::to_string(imageCount++) + ".png";
-    if (!picture.save(QString::fromStdString(png), "PNG")) return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG") ||
+        !platform::WriteFileSafely(png, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+      throw std::runtime_error(png);
     out.Line("I");
     out.Point(cx1, cy1);
     out.Point(cx2, cy2);
@@ -757,6 +764,7 @@ const char* KindErrorText(TObjectKind kind) {
     case kKindDimension: return "Fehler beim Exportieren von Vermaßungen aufgetreten!";
     case kKindText: return "Fehler beim Exportieren von Text aufgetreten!";
     case kKindFlowText: return "Fehler beim Exportieren von FliesText aufgetreten!";
+    case kKindRaster: return "Fehler beim Exportieren von Bildern aufgetreten!";
     default: return "Fehler beim Exportieren von Linien aufgetreten!";
   }
 }

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "exchange_fixture.h"
+#include "tests/support/faultydisk.h"
 
 namespace {
 
@@ -204,6 +205,33 @@ TEST_F(QzvTest, ImageRecordCarriesOppositeCorners) {
   ClearForOpen();
   ImportQzv(Path("img.qzv"), false);
   EXPECT_EQ(Describe(), before);
+}
+
+// A picture that cannot be written beside the export is reported, in the
+// program's own format as in DXF; the rest of the drawing is exported.
+TEST_F(QzvTest, APictureThatCannotBeWrittenIsReported) {
+  QImage img(4, 3, QImage::Format_RGB32);
+  img.fill(Qt::red);
+  ASSERT_TRUE(AddRasterImage(img, 0, 4900, 4950, 4940, 4950, 4900, 4980));
+  Stamp();
+  ASSERT_TRUE(AddLine(0, 4900, 4900, 4950, 4950));
+  Stamp();
+  for (const uint8_t dxf : {0, 1}) {
+    gDxfExportMode = dxf;
+    messages.Clear();
+    {
+      FaultyDisk disk;
+      disk.refusedFolder = Path(".imgqzv_");  // the pictures' new files, not the export's
+      EXPECT_TRUE(WriteQzvTextFile(Path("img.qzv"))) << int(dxf);
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Fehler beim Exportieren von Bildern aufgetreten!"})
+        << int(dxf);
+    EXPECT_FALSE(std::filesystem::exists(Path("imgqzv_0.png"))) << int(dxf);
+    const auto lines = QzvLines(Path("img.qzv"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "I"), 0) << int(dxf);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "L"), 1) << int(dxf);
+  }
+  gDxfExportMode = 0;
 }
 
 TEST_F(QzvTest, HeaderLayerBlockAndStateRecords) {
