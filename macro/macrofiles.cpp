@@ -1,9 +1,6 @@
 // Macro source, backup and compiled macro files.
 #include "macro/macrofiles.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "macro/translator.h"
 #include "platform/codepage.h"
 #include "platform/safefile.h"

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <filesystem>
-#include <fstream>
 
 #include "commands/filecommands.h"
 #include "commands/layercommands.h"
