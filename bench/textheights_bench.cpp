@@ -16,6 +16,15 @@
 //   - TextHeights_CadImport: the CAD import of 20,000 DXF texts of heights
 //     0.5-2.5 (argument 1) against 1.0 (argument 0); each text is measured
 //     for its box.
+//   - TextHeights_Print: printed into a PDF file at 300 dpi, the printer
+//     drawing (second argument 1) or in bands of the program (2): a sheet
+//     over the whole drawing fitted onto an A0 page (third argument 1; the
+//     texts are 1.8-7 mm tall on the paper, 21-84 pixels), or an A0 sheet
+//     of the drawing at its real size (0; a poster's texts, 350-1420
+//     pixels).
+//   - TextHeights_Metafile: the sheet exported as a metafile (32,000 units
+//     across, the texts 48-190 units tall).
+//   - TextHeights_Picture: the sheet exported as a picture 4,000 pixels wide.
 // The drawings replace the object store: run these on their own
 // (--benchmark_filter=TextHeights).
 #include <QImage>
@@ -30,15 +39,20 @@
 #include "bench/bench_dxf.h"
 #include "bench/bench_support.h"
 #include "exchange/cadimport.h"
+#include "files/imageexport.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
 #include "kernel/textmeasure.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
+#include "platform/printer.h"
 #include "platform/system.h"
+#include "render/printing.h"
 #include "render/renderer.h"
 #include "state/attributes.h"
 #include "state/display.h"
+#include "state/settings.h"
+#include "state/sheets.h"
 #include "state/view.h"
 
 namespace {
@@ -177,6 +191,49 @@ void BM_TextHeights_CadImport(benchmark::State& state) {
   state.counters["Objects"] = gObjectCount;
 }
 
+// The text drawing with a sheet over all of it, or with an A0 sheet at its
+// top left.
+void BuildTextSheet(bool manyHeights, bool whole = true) {
+  BuildTextDrawing(manyHeights);
+  gSheetLeft = gSheetTop = 0;
+  gSheetWidth = whole ? static_cast<int32_t>(kWidth * kUpp) : 1189;
+  gSheetHeight = whole ? static_cast<int32_t>(kHeight * kUpp) : 841;
+}
+
+void BM_TextHeights_Print(benchmark::State& state) {
+  const bool fit = state.range(2) != 0;
+  BuildTextSheet(state.range(0) != 0, fit);
+  auto printer = std::make_unique<platform::Printer>();
+  printer->SetPdfFile(platform::TempFolder() + "/kelvora_bench_textheights.pdf");
+  printer->SetPaperSize(841, 1189);
+  printer->SetMargins(0);
+  printer->SetResolution(300);
+  platform::SetProgramPrinter(std::move(printer));
+  platform::ScriptedResponder answers;  // every question answered Yes
+  gPrintFitToPage = fit ? 1 : 0;
+  gPrintMethod = static_cast<int32_t>(state.range(1));
+  gPrintBandSize = 2;
+  for (auto _ : state) PrintDrawing(1, 1);
+  gPrintFitToPage = 0;
+  platform::SetProgramPrinter(nullptr);
+}
+
+void BM_TextHeights_Metafile(benchmark::State& state) {
+  BuildTextSheet(state.range(0) != 0);
+  for (auto _ : state) ExportDrawingAsWmf(platform::TempFolder() + "/kelvora_bench_textheights.wmf");
+}
+
+void BM_TextHeights_Picture(benchmark::State& state) {
+  BuildTextSheet(state.range(0) != 0);
+  QImage picture(4000, 2250, QImage::Format_RGB32);
+  gZoom = 1.0;
+  gViewOriginX = gViewOriginY = 0;
+  const double upp = kWidth * kUpp / picture.width();
+  auto draw = [&] { DrawView(picture, 0, 0, upp); };
+  draw();
+  TimeFullRedraws(state, picture, draw);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TextHeights_FullView)
@@ -190,3 +247,16 @@ BENCHMARK(BM_TextHeights_ZoomedView)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchm
 BENCHMARK(BM_TextHeights_FirstView)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextHeights_Boxes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextHeights_CadImport)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextHeights_Print)
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 1})
+    ->Args({1, 2, 1})
+    ->Args({0, 2, 1})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 2, 0})
+    ->Args({0, 2, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_TextHeights_Metafile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextHeights_Picture)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);

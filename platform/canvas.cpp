@@ -349,6 +349,9 @@ struct Canvas::Impl {
   struct FontEntry {
     QFont font;
     std::unique_ptr<QFontMetrics> metrics;
+    // From the font's pixels to the device's: 1, or for large letters the
+    // scale of the one size they are drawn in.
+    double scale = 1.0;
     // The texts measured and laid out in this font: shaping a text takes a
     // lock all threads share, and a drawing shows the same values and words
     // again and again.
@@ -368,14 +371,31 @@ struct Canvas::Impl {
       return shape;
     }
     int Advance(const QString& text) const { return ShapeOf(text).advance; }
+    int Height() const { return metrics->ascent() + metrics->descent(); }
+    // Advance and height on the device.
+    int DeviceAdvance(const QString& text) const { return static_cast<int>(std::lround(Advance(text) * scale)); }
+    int DeviceHeight() const { return static_cast<int>(std::lround(Height() * scale)); }
   };
   mutable RecentlyUsed<FontSpec, FontEntry, FontHash, SameFont> fonts{256};
+  // Letters of this em size and above Qt draws as outlines, which scale
+  // exactly (it keeps pictures of letters only below it). Such texts are
+  // drawn in a font of their face and style at one size and scaled, so that
+  // texts in many large sizes (a print, a close zoom, a metafile) load one
+  // font per face and style, not one per size.
+  static constexpr int kOutlineEm = 64;
+  static constexpr int kScaledEm = 1000;
   const FontEntry& FontFor(const FontSpec& fontSpec) const {
     return fonts.Get(fontSpec, [&] {
       FontSpec key = fontSpec;
       key.escapement = 0;
+      double scale = 1.0;
+      const int em = MakeFont(key).pixelSize();
+      if (em >= kOutlineEm) {
+        scale = static_cast<double>(em) / kScaledEm;
+        key.height = -kScaledEm;
+      }
       const QFont font = DeviceFont(key, *device);
-      return FontEntry{font, std::make_unique<QFontMetrics>(font, device), {}};
+      return FontEntry{font, std::make_unique<QFontMetrics>(font, device), scale, {}};
     });
   }
 
@@ -1244,7 +1264,7 @@ struct Canvas::Impl {
     // made from the upright one, whose boxes leave out the thickening and
     // the lean: its letters keep the margin of a whole text.
     const bool upright = entry.font.weight() <= QFont::Normal && entry.font.style() == QFont::StyleNormal;
-    const double margin = upright ? kEdgePixels : LetterMargin(height);
+    const double margin = (upright ? kEdgePixels : LetterMargin(height)) / entry.scale;
     for (QGlyphRun run : shape.runs) {
       const QRawFont raw = run.rawFont();
       const QList<quint32> glyphs = run.glyphIndexes();
@@ -1562,7 +1582,7 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
   const QFont& font = entry.font;
   const QFontMetrics& m = *entry.metrics;
-  const int height = m.ascent() + m.descent();
+  const int height = entry.DeviceHeight();
   QPainter& p = d_->painter;
   if (d_->textsAsBoxes) {
     // The box a band tests the text against, less the edge pixels, which
@@ -1570,14 +1590,14 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawRect(d_->TextCellBox(x, y, entry.Advance(text), height, Impl::LeaningMargin(height)));
+    p.drawRect(d_->TextCellBox(x, y, entry.DeviceAdvance(text), height, Impl::LeaningMargin(height)));
     p.restore();
     return;
   }
   // On a band of a parallel draw, a text wholly beyond its rows is left
   // alone and the others drawn letter by letter: the letters beyond would
   // be rendered (turned ones anew each time) only to be clipped away.
-  if (d_->bandRows && d_->TextBeyondBand(x, y, entry.Advance(text), height)) return;
+  if (d_->bandRows && d_->TextBeyondBand(x, y, entry.DeviceAdvance(text), height)) return;
   p.save();
   // Qt smooths the line under or through turned letters differently while
   // the painter clips, even where the clip leaves it whole, and a band of a
@@ -1587,8 +1607,9 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
     p.setClipRect(d_->image->rect());
   p.translate(x, y);
   if (d_->st.font.escapement != 0) p.rotate(-d_->st.font.escapement / 10.0);
+  if (entry.scale != 1.0) p.scale(entry.scale, entry.scale);
   if (d_->st.bkMode == BkMode::Opaque)
-    p.fillRect(QRect(0, 0, entry.Advance(text), height), ToQColor(d_->st.bkColour));
+    p.fillRect(QRect(0, 0, entry.Advance(text), entry.Height()), ToQColor(d_->st.bkColour));
   p.setBackgroundMode(Qt::TransparentMode);
   p.setFont(font);
   p.setPen(ToQColor(d_->st.textColour));
@@ -1603,8 +1624,8 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
 
 TextSize Canvas::TextExtent(std::string_view utf8) const {
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
-  return {entry.Advance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
-          entry.metrics->ascent() + entry.metrics->descent()};
+  return {entry.DeviceAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
+          entry.DeviceHeight()};
 }
 
 void Canvas::DrawTextsAsBoxes() { d_->textsAsBoxes = true; }

@@ -385,6 +385,84 @@ TEST(Canvas, RowsLimitKeepsEveryFigureInItsRows) {
 // The line under or through turned letters is smoothed alike on a canvas
 // limited to rows and on an unlimited one where the rows hold the text
 // whole, at every angle.
+TEST(Canvas, LargeTextsDrawAndMeasureAsInAFontOfTheirOwnSize) {
+  // Texts from the size on where Qt draws letters as outlines: the canvas
+  // draws them in one font per face and style, scaled. Measured and drawn,
+  // they match a font of their own size, and on a canvas limited to rows
+  // they give the pixels of an unlimited one.
+  struct Case {
+    const char* face;
+    int height;  // as in a LOGFONT: below 0 the em size, above 0 the cell
+    int weight;
+    bool italic;
+    int escapement;
+  };
+  const Case cases[] = {
+      {"Arial", -64, 400, false, 0},
+      {"Arial", -97, 700, false, 0},
+      {"Times New Roman", -150, 400, true, 0},
+      {"Arial", 230, 400, false, 0},  // a cell height
+      {"Times New Roman", -333, 700, false, 300},
+      {"Arial", -700, 400, false, 2700},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(std::string(t.face) + " " + std::to_string(t.height) + " " + std::to_string(t.escapement));
+    FontSpec f;
+    f.face = t.face;
+    f.height = t.height;
+    f.weight = t.weight;
+    f.italic = t.italic;
+    f.escapement = t.escapement;
+    const QFont own = MakeFont(f);
+    const QFontMetrics m(own);
+    const int size = 5 * own.pixelSize() + 40;
+    const int x = size / 2 - (t.escapement == 2700 ? own.pixelSize() : 2 * own.pixelSize()), y = size / 3;
+    const char* const text = "Wand 12,5";
+
+    QImage drawn = Blank(size, size), limited = Blank(size, size), expected = Blank(size, size);
+    for (QImage* image : {&drawn, &limited}) {
+      Canvas c(*image);
+      if (image == &limited) c.LimitToRows(size / 3, size / 2);
+      c.SetFont(f);
+      c.SetTextColour(kBlack);
+      EXPECT_NEAR(c.TextExtent(text).cx, m.horizontalAdvance(text), 1);
+      EXPECT_NEAR(c.TextExtent(text).cy, m.ascent() + m.descent(), 1);
+      c.TextOut(x, y, text);
+    }
+    {
+      QPainter p(&expected);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.translate(x, y);
+      p.rotate(-t.escapement / 10.0);
+      p.setFont(own);
+      p.setPen(Qt::black);
+      p.drawText(QPoint(0, m.ascent()), text);
+    }
+    // Ink in one with no ink within a pixel in the other: the letters'
+    // edges may move by a pixel, the letters themselves not.
+    auto inkAt = [](const QImage& image, int px, int py) { return qGray(image.pixel(px, py)) < 128; };
+    auto inkNear = [&](const QImage& image, int px, int py) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (image.rect().contains(px + dx, py + dy) && inkAt(image, px + dx, py + dy)) return true;
+      return false;
+    };
+    int ink = 0, apart = 0;
+    for (int py = 0; py < size; ++py) {
+      for (int px = 0; px < size; ++px) {
+        ink += inkAt(expected, px, py);
+        apart += (inkAt(drawn, px, py) && !inkNear(expected, px, py)) ||
+                 (inkAt(expected, px, py) && !inkNear(drawn, px, py));
+        if (py >= size / 3 && py < size / 2) {
+          ASSERT_EQ(limited.pixel(px, py), drawn.pixel(px, py)) << px << "," << py;
+        }
+      }
+    }
+    EXPECT_GT(ink, own.pixelSize() * own.pixelSize() / 4);
+    EXPECT_LT(apart, ink / 1000 + 1) << apart << " of " << ink;
+  }
+}
+
 TEST(Canvas, TurnedLinedTextsWithinTheRowsGiveThePixelsOfAnUnlimitedCanvas) {
   for (const bool strikeOut : {false, true}) {
     for (int escapement = 37; escapement < 3600; escapement += 37) {
