@@ -159,6 +159,8 @@ class DxfCollector : public DxfEntityReader {
     bool dimension = false;  // the block draws a dimension
   };
   std::vector<Insert> modelInserts;
+  PrimList paper;  // the entities of the paper space, with their inserts
+  std::vector<Insert> paperInserts;
   std::map<std::string, std::vector<Insert>> blockInserts;
   std::vector<std::string> layers;
   std::map<std::string, int32_t> layerColours;
@@ -282,6 +284,14 @@ class DxfCollector : public DxfEntityReader {
   static constexpr std::size_t kMaxExpanded = 5'000'000;
   PrimList& Expanded() {
     Flush();
+    // The paper space holds the sheet's frame and title block around views
+    // of the model: it is brought in only when the model space is empty.
+    if (model.Size() == 0 && modelInserts.empty()) {
+      std::swap(model, paper);
+      std::swap(modelInserts, paperInserts);
+    } else {
+      report.Skip("Element des Papierbereichs", "Elemente des Papierbereichs", paperEntities_);
+    }
     for (const Insert& ins : modelInserts) Expand(ins, {}, model, 0, 0);
     blocks.clear();
     blockInserts.clear();
@@ -299,6 +309,7 @@ class DxfCollector : public DxfEntityReader {
   std::size_t expandedLeft_ = kMaxExpanded;
   bool tooMany_ = false;
   PrimList* target_ = &model;
+  int paperEntities_ = 0;
   // The polyline, leader or spline being read, with the layer and colour of
   // its own entity: the next entity's attributes may already be read when
   // its points are complete.
@@ -328,6 +339,7 @@ class DxfCollector : public DxfEntityReader {
   }
   void Add(char tag, std::initializer_list<double> v, PrimText text = {}) {
     Flush();
+    Aim();
     target_->SetColour(Colour());
     target_->Add(tag, Layer(), v, std::move(text));
   }
@@ -340,9 +352,12 @@ class DxfCollector : public DxfEntityReader {
   void AddInsert(const std::string& name, const Transform& t, bool dimension = false) {
     Flush();
     Insert ins{name, t, Layer(), Colour(), dimension};
-    if (block_.empty())
+    if (block_.empty() && attributes.isInPaperSpace()) {
+      ++paperEntities_;
+      paperInserts.push_back(ins);
+    } else if (block_.empty()) {
       modelInserts.push_back(ins);
-    else
+    } else
       blockInserts[block_].push_back(ins);
   }
   // A dimension is drawn by its block, placed in the drawing as it is.
@@ -359,12 +374,21 @@ class DxfCollector : public DxfEntityReader {
   // through points along it.
   void AddProjected(const std::vector<TCadPoint>& points) {
     Flush();
+    Aim();
     std::vector<double> xy;
     for (const TCadPoint& p : points) xy.insert(xy.end(), {p.x, p.y});
     target_->SetColour(Colour());
     target_->Add('P', Layer(), xy.data(), xy.size());
   }
+  // Outside the blocks, the entity being read goes to the model or the
+  // paper space.
+  void Aim() {
+    if (!block_.empty()) return;
+    target_ = attributes.isInPaperSpace() ? &paper : &model;
+    if (target_ == &paper) ++paperEntities_;
+  }
   void Open(decltype(open_) kind) {
+    Aim();
     open_ = kind;
     poly_.clear();
     polyPlane_ = DxfOcs(0, 0, 1);
@@ -494,16 +518,27 @@ class DxfCollector : public DxfEntityReader {
         return;
       }
       double* v = out.Add(h.tag, layer, values, h.count, text ? *text : PrimText{});
-      if (h.tag == 'B') {
+      if (h.tag == 'B' || h.tag == 'Q') {
+        // Turned by the direction the block's x axis takes; a mirroring
+        // insert (a door hinged on the other side) runs the angles the
+        // other way round.
         place(v[0], v[1]);
-        v[2] *= std::fabs(ins.t.sx * outer.sx);
-        v[3] += ins.t.rot + outer.rot;
-        v[4] += ins.t.rot + outer.rot;
-      } else if (h.tag == 'Q') {
-        place(v[0], v[1]);
-        v[2] *= std::fabs(ins.t.sx * outer.sx);
-        v[3] *= std::fabs(ins.t.sx * outer.sx);
-        v[6] += ins.t.rot + outer.rot;
+        const double scale = std::hypot(ux, uy), turn = std::atan2(uy, ux) * 180.0 / std::numbers::pi;
+        const bool mirrors = ux * vy - uy * vx < 0;
+        double& a1 = v[h.tag == 'B' ? 3 : 4];
+        double& a2 = v[h.tag == 'B' ? 4 : 5];
+        if (a2 - a1 < 360.0) {
+          if (mirrors) {
+            const double from = -a2, to = -a1;
+            a1 = from, a2 = to;
+          }
+          if (h.tag == 'B') a1 += turn, a2 += turn;
+        }
+        v[2] *= scale;
+        if (h.tag == 'Q') {
+          v[3] *= scale;
+          v[6] = turn + (mirrors ? -v[6] : v[6]);
+        }
       } else {
         for (std::size_t k = 0; k + 1 < h.count; k += 2) place(v[k], v[k + 1]);
         if (h.tag == 'T') {
@@ -522,6 +557,8 @@ class DxfCollector : public DxfEntityReader {
       place(x, y);
       t.ox = x;
       t.oy = y;
+      // Under a mirroring insert the inner one turns the other way.
+      if (ins.t.sx * ins.t.sy * outer.sx * outer.sy < 0) t.rot = -t.rot;
       t.sx *= ins.t.sx * outer.sx;
       t.sy *= ins.t.sy * outer.sy;
       t.rot += ins.t.rot + outer.rot;

@@ -40,6 +40,10 @@ bool DxfTextIsSound(const std::string& data, std::string& why, DxfDamage* damage
 // the answer false) when the file cannot be opened or read.
 bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable,
                     DxfDamage* damage = nullptr);
+// A binary DXF file, which begins with "AutoCAD Binary DXF", as the text
+// DXF it stands for: true with the text, false for any other file. A file
+// cut short gives the groups before the cut.
+bool DxfBinaryAsText(const std::string& path, std::string& text);
 // The base of the DXF readers on dxflib: the report of what was left out,
 // the decoder of the file's texts, and the name of the block a dimension is
 // drawn with.

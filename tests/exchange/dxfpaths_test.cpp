@@ -62,6 +62,8 @@ class DxfPathsTest : public ExchangeTest {
       if (GetObjectKind(i) == kKindLine) {
         double x1, y1, x2, y2;
         GetLinePoints(i, x1, y1, x2, y2);
+        // Ends in order of x, then y (up), whichever way the path drew them.
+        if (x2 < x1 || (x2 == x1 && y2 > y1)) std::swap(x1, x2), std::swap(y1, y2);
         if (first) x0 = x1, y0 = y1, first = false;
         out.push_back("L " + F(x1 - x0) + "," + F(y0 - y1) + " " + F(x2 - x0) + "," + F(y0 - y2));
       } else if (GetObjectKind(i) == kKindArc) {
@@ -71,7 +73,7 @@ class DxfPathsTest : public ExchangeTest {
         const double sweep = std::fmod(a2 - a1 + 720.0, 360.0);
         out.push_back("B " + F(cx - x0) + "," + F(y0 - cy) + " r" + F(r1) + "/" + F(r2) + " from " +
                       F(std::fmod(a1 + 360.0, 360.0)) + " sweep " + F(sweep == 0 ? 360 : sweep) +
-                      " rot " + F(rot));
+                      " rot " + F(std::fmod(rot + 360.0, 360.0)));
       }
     }
     return out;
@@ -168,6 +170,10 @@ TEST_F(DxfPathsTest, TextsArriveInTheirCodePageWithTheirCodesTurnedIntoCharacter
         "0: '30° Ø12 ±0,5 unten'/000000000000044444", "0: 'A B'/000 'C'/0",
         "0: 'Zeile eins'/0000000000 'fett und unter'/11110000044444 'drei'/0000"}},
       {"texts-1251.dxf", {"Стены: 'План'/0000"}},
+      {"texts-1252-binary.dxf",
+       {"Wände: 'Grundriß Erdgeschoß'/0000000000000000000", "0: 'Ω'/0",
+        "0: '30° Ø12 ±0,5 unten'/000000000000044444", "0: 'A B'/000 'C'/0",
+        "0: 'Zeile eins'/0000000000 'fett und unter'/11110000044444 'drei'/0000"}},
   };
   for (const Case& c : cases)
     for (const bool cad : {false, true}) {
@@ -199,9 +205,96 @@ TEST_F(DxfPathsTest, LeadersArraysAndUnevenlyScaledCirclesArriveAsDrawn) {
       "L 100.00,10.00 105.00,10.00", "L 120.00,10.00 125.00,10.00", "L 140.00,10.00 145.00,10.00",
       "B 200.00,100.00 r20.00/10.00 from 0.00 sweep 360.00 rot 0.00",
       "B 200.00,100.00 r10.00/5.00 from 0.00 sweep 90.00 rot 0.00"};
-  for (const bool cad : {false, true}) {
-    EXPECT_EQ(Import(Data("leader-minsert-scaled.dxf"), cad), std::vector<std::string>{});
-    EXPECT_EQ(Shapes(), shapes) << (cad ? "CAD import" : "converter");
+  for (const char* file : {"leader-minsert-scaled.dxf", "leader-minsert-scaled-binary.dxf"})
+    for (const bool cad : {false, true}) {
+      EXPECT_EQ(Import(Data(file), cad), std::vector<std::string>{}) << file;
+      EXPECT_EQ(Shapes(), shapes) << file << (cad ? " (CAD import)" : " (converter)");
+    }
+}
+
+// A door block inserted as drawn, mirrored and turned, mirrored the other
+// way, and turned inside a wall block inserted mirrored: the leaf, its
+// swing and an elliptic arc land where the file puts them, the arcs running
+// round the mirrored way. A slot's half circles, which reach beyond its
+// corners, are kept.
+TEST_F(DxfPathsTest, MirroredBlocksAndBulgesArriveAsDrawn) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> shapes;
+  } cases[] = {
+      {"mirrored-doors.dxf",
+       {"L 0.00,0.00 1.00,0.00",
+        "L 100.00,0.00 110.00,0.00", "B 100.00,0.00 r10.00/10.00 from 0.00 sweep 90.00 rot 0.00",
+        "B 100.00,0.00 r4.00/2.00 from 0.00 sweep 90.00 rot 0.00",
+        "L 191.34,-5.00 200.00,0.00", "B 200.00,0.00 r10.00/10.00 from 120.00 sweep 90.00 rot 0.00",
+        "B 200.00,0.00 r4.00/2.00 from 270.00 sweep 90.00 rot 210.00",
+        "L 300.00,0.00 310.00,0.00", "B 300.00,0.00 r10.00/10.00 from 270.00 sweep 90.00 rot 0.00",
+        "B 300.00,0.00 r4.00/2.00 from 270.00 sweep 90.00 rot 0.00",
+        "L 380.00,0.00 380.00,10.00", "B 380.00,0.00 r10.00/10.00 from 0.00 sweep 90.00 rot 0.00",
+        "B 380.00,0.00 r4.00/2.00 from 270.00 sweep 90.00 rot 90.00"}},
+      {"slot.dxf",
+       {"L 0.00,0.00 20.00,0.00", "B 20.00,5.00 r5.00/5.00 from 270.00 sweep 180.00 rot 0.00",
+        "L 0.00,10.00 20.00,10.00", "B 0.00,5.00 r5.00/5.00 from 90.00 sweep 180.00 rot 0.00"}},
+  };
+  for (const Case& c : cases)
+    for (const bool cad : {false, true}) {
+      EXPECT_EQ(Import(Data(c.file), cad), std::vector<std::string>{}) << c.file;
+      EXPECT_EQ(Shapes(), c.shapes) << c.file << (cad ? " (CAD import)" : " (converter)");
+    }
+}
+
+// The paper space (the sheet's frame and title block) does not fall onto
+// the model: the converter, which has no choice of layout, brings the model
+// space in and names what the paper space held, unless the drawing lies in
+// the paper space alone. The CAD import shows the layout chosen.
+TEST_F(DxfPathsTest, ThePaperSpaceStaysOffTheModel) {
+  struct Case {
+    const char* file;
+    bool cad;
+    std::vector<std::string> messages;
+    std::vector<std::string> shapes;
+  } cases[] = {
+      {"paper-space.dxf", false, {"Nicht übernommen: 2 Elemente des Papierbereichs."}, {"L 0.00,0.00 10.00,0.00"}},
+      {"paper-space.dxf", true, {}, {"L 0.00,0.00 10.00,0.00"}},
+      {"paper-space-only.dxf", false, {}, {"L 0.00,0.00 20.00,0.00"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Import(Data(c.file), c.cad), c.messages) << c.file << (c.cad ? " (CAD import)" : "");
+    EXPECT_EQ(Shapes(), c.shapes) << c.file << (c.cad ? " (CAD import)" : "");
+    EXPECT_EQ(Texts(c.cad), std::vector<std::string>{}) << c.file << (c.cad ? " (CAD import)" : "");
+  }
+}
+
+// Binary DXF files (of DXF 12, with group codes of one byte, and of later
+// versions) are read like text files, one cut short as far as it goes.
+TEST_F(DxfPathsTest, BinaryFilesAreReadLikeTextFiles) {
+  const std::string file = Slurp(Data("r12-binary.dxf"));
+  // Cut inside the text, the last entity.
+  const std::string cut = file.substr(0, file.rfind("Ma\xDF"));
+  ASSERT_LT(cut.size(), file.size());
+  const std::string noEndNote = "Die DXF-Datei " + Path("f.dxf") +
+                                " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie "
+                                "wurde bis zu ihrem Ende gelesen.";
+  struct Case {
+    const char* name;
+    std::string dxf;
+    std::vector<std::string> messages;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"whole", file, {}, {"Wände: 'Maß'/000"}},
+      {"cut in its text", cut, {noEndNote + "\nNicht übernommen: 1 Text."}, {}},
+  };
+  for (const Case& c : cases) {
+    Spit(Path("f.dxf"), c.dxf);
+    for (const bool cad : {false, true}) {
+      const char* path = cad ? " (CAD import)" : " (converter)";
+      EXPECT_EQ(Import(Path("f.dxf"), cad), c.messages) << c.name << path;
+      EXPECT_EQ(Shapes(), (std::vector<std::string>{
+                              "L 0.00,0.00 30.00,20.00",
+                              "B 0.00,0.00 r10.00/10.00 from 0.00 sweep 90.00 rot 0.00"}))
+          << c.name << path;
+      EXPECT_EQ(Texts(cad), c.texts) << c.name << path;
+    }
   }
 }
 

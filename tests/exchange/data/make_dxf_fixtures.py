@@ -2,6 +2,8 @@
 # Writes the small DXF fixtures of the DXF import tests with ezdxf
 # (python3-ezdxf 0.18.1 of Debian 12): run in this folder, /usr/bin/python3
 # make_dxf_fixtures.py. Each file is described in README.
+import math
+
 import ezdxf
 from ezdxf.render import mleader
 
@@ -69,3 +71,55 @@ ghost.add_line((0, 0), (1, 1))
 msp.add_blockref("Fehlt", (10, 10))
 doc.blocks.delete_block("Fehlt", safe=False)
 doc.saveas("left-out.dxf")
+
+# A door: a block of a leaf and its swing (an arc and an elliptic arc),
+# inserted as drawn, mirrored across y and turned, mirrored across x, and
+# nested turned inside a wall block that is itself inserted mirrored.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (1, 0))
+door = doc.blocks.new("Tuer")
+door.add_line((0, 0), (10, 0))
+door.add_arc((0, 0), 10, 0, 90)
+door.add_ellipse((0, 0), major_axis=(4, 0), ratio=0.5, start_param=0, end_param=math.pi / 2)
+msp.add_blockref("Tuer", (100, 0))
+msp.add_blockref("Tuer", (200, 0), dxfattribs={"xscale": -1, "rotation": 30})
+msp.add_blockref("Tuer", (300, 0), dxfattribs={"yscale": -1})
+wall = doc.blocks.new("Wand")
+wall.add_blockref("Tuer", (20, 0), dxfattribs={"rotation": 90})
+msp.add_blockref("Wand", (400, 0), dxfattribs={"xscale": -1})
+doc.saveas("mirrored-doors.dxf")
+
+# A closed slot: two straight sides and two half circles (bulge 1) that
+# reach beyond its corners.
+doc = ezdxf.new("R2000")
+doc.modelspace().add_lwpolyline([(0, 0, 0, 0, 0), (20, 0, 0, 0, 1), (20, 10, 0, 0, 0), (0, 10, 0, 0, 1)],
+                                format="xyseb", close=True)
+doc.saveas("slot.dxf")
+
+# A sheet: a line in the model space, a frame line and a title in the
+# paper space of the first layout; and a file whose drawing lies only in
+# the paper space.
+doc = ezdxf.new("R2000")
+doc.modelspace().add_line((0, 0), (10, 0), dxfattribs={"layer": "Modell"})
+sheet = doc.layout("Layout1")
+sheet.add_line((0, 0), (20, 0), dxfattribs={"layer": "Blatt"})
+sheet.add_text("Plan", dxfattribs={"layer": "Blatt", "height": 5}).set_placement((0, 10))
+doc.saveas("paper-space.dxf")
+doc = ezdxf.new("R2000")
+doc.layout("Layout1").add_line((0, 0), (20, 0), dxfattribs={"layer": "Blatt"})
+doc.saveas("paper-space-only.dxf")
+
+# Binary DXF: the leader, array and scaled circles above and the texts in
+# Windows-1252 in the binary form of DXF 2000, and a line, an arc and a
+# text in that of DXF 12, which gives its group codes in one byte.
+ezdxf.readfile("leader-minsert-scaled.dxf").saveas("leader-minsert-scaled-binary.dxf", fmt="bin")
+ezdxf.readfile("texts-1252.dxf").saveas("texts-1252-binary.dxf", fmt="bin")
+doc = ezdxf.new("R12")
+doc.header["$DWGCODEPAGE"] = "ANSI_1252"
+doc.layers.add("Wände")
+msp = doc.modelspace()
+msp.add_line((0, 0), (30, 20), dxfattribs={"layer": "Wände"})
+msp.add_arc((0, 0), 10, 0, 90, dxfattribs={"layer": "Wände"})
+msp.add_text("Maß", dxfattribs={"layer": "Wände", "height": 5}).set_placement((0, 30))
+doc.saveas("r12-binary.dxf", fmt="bin")
