@@ -249,10 +249,7 @@ class CadDxfCollector : public DxfEntityReader {
     e.flags = d.attachmentPoint;
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
-    // The direction of the text as a vector wins over its angle.
-    more.rotation = d.dirx != 0 || d.diry != 0
-                        ? std::atan2(d.diry, d.dirx) * 180.0 / std::numbers::pi
-                        : d.angle * 180.0 / std::numbers::pi;
+    more.rotation = ParagraphAngle(d);
     more.text = decoder.Decode(mtext_ + d.text);
     mtext_.clear();
   }
@@ -441,11 +438,16 @@ class CadDxfCollector : public DxfEntityReader {
     for (int k = 0; k < 4; ++k) e.points.push_back(plane.ToWorld(x[k], y[k], z[k]));
   }
 
+  // A single-line text by the point of its baseline its alignment places it
+  // by, and how its line lies on that point.
   void Text(TCadEntity& e, const DL_TextData& d) const {
-    e.points = {{d.ipx, d.ipy, d.ipz}};
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
     more.rotation = d.angle * 180.0 / std::numbers::pi;
+    const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
+                                             d.apy, d.height, more.rotation);
+    e.points = {{at.x, at.y, d.ipz}};
+    e.flags = at.column;
     more.text = decoder.Decode(d.text);
   }
 };

@@ -523,7 +523,7 @@ void ConvertText(const TCadEntityView& v) {
                     : std::vector<DxfTextLine>{{text, std::string(static_cast<std::size_t>(
                                                           QString::fromStdString(text).size()),
                                                       '0')}});
-  AddCadFlowText(p.x, p.y, h, a, count);
+  AddCadFlowText(p.x, p.y, h, a, count, std::clamp(v.entity.flags, 0, 2));
 }
 
 // The flow text of lines 1..count of the line buffers with its top left

@@ -70,7 +70,13 @@ struct PrimText {
   std::vector<DxfTextLine> lines;
   std::string font;
   double height = 0.0, angle = 0.0;
+  int align = 0;  // the lines start (0), are centred (1) or end (2) at the point
 };
+
+// The face a text style's name stands for.
+std::string FaceOfStyle(const std::string& style) {
+  return style.empty() || style == "STANDARD" || style == "Standard" ? "Arial" : style;
+}
 
 class PrimList {
  public:
@@ -244,13 +250,21 @@ class DxfCollector : public DxfEntityReader {
   }
   void endEntity() override { Flush(); }
   void endSequence() override { Flush(); }
-  void addText(const DL_TextData& d) override { Text(d, d.text, false); }
-  void addAttribute(const DL_AttributeData& d) override { Text(d, d.text, false); }
+  void addText(const DL_TextData& d) override { SingleLine(d); }
+  void addAttribute(const DL_AttributeData& d) override { SingleLine(d); }
   // A paragraph text comes in pieces of 250 characters and its last part.
+  // It stands at its attachment point: the rows top, middle and bottom of
+  // its lines (five thirds of its height apart), the columns left, centre
+  // and right.
   void addMTextChunk(const std::string& text) override { mtext_ += text; }
   void addMText(const DL_MTextData& d) override {
-    Text(d, mtext_ + d.text, true);
+    PrimText t = TextOf(d, mtext_ + d.text, true, ParagraphAngle(d));
     mtext_.clear();
+    const int attach = d.attachmentPoint >= 1 && d.attachmentPoint <= 9 ? d.attachmentPoint - 1 : 0;
+    t.align = attach % 3;
+    const double up = attach / 3 * (static_cast<double>(t.lines.size()) * 5.0 / 3.0 * d.height) / 2.0;
+    const double a = t.angle * std::numbers::pi / 180.0;
+    Add('T', {d.ipx - std::sin(a) * up, d.ipy + std::cos(a) * up}, std::move(t));
   }
   // An insert of rows and columns (MINSERT): one insert per cell, the cells
   // spaced along the insert's turned axes.
@@ -344,10 +358,20 @@ class DxfCollector : public DxfEntityReader {
     target_->Add(tag, Layer(), v, std::move(text));
   }
   template <typename D>
-  void Text(const D& d, const std::string& raw, bool paragraph) {
-    Add('T', {d.ipx, d.ipy},
-        {DxfTextLines(decoder.Decode(raw), paragraph), decoder.Decode(d.style), d.height,
-         d.angle * 180.0 / std::numbers::pi});
+  PrimText TextOf(const D& d, const std::string& raw, bool paragraph, double angle) const {
+    return {DxfTextLines(decoder.Decode(raw), paragraph), decoder.Decode(d.style), d.height, angle};
+  }
+  // A single-line text at the point of its baseline its alignment places it
+  // by; the flow text stands by the top of its line, one ascent of its face
+  // above the baseline.
+  void SingleLine(const DL_TextData& d) {
+    PrimText t = TextOf(d, d.text, false, d.angle * 180.0 / std::numbers::pi);
+    const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
+                                             d.apy, d.height, t.angle);
+    t.align = at.column;
+    const double up = DxfBaselineDepth(FaceOfStyle(t.font)) * d.height;
+    const double a = t.angle * std::numbers::pi / 180.0;
+    Add('T', {at.x - std::sin(a) * up, at.y + std::cos(a) * up}, std::move(t));
   }
   void AddInsert(const std::string& name, const Transform& t, bool dimension = false) {
     Flush();
@@ -795,8 +819,8 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         real(pt->height > 0 ? pt->height : 2.5);
         real(0);
         real(pt->angle);
-        text(pt->font.empty() || pt->font == "STANDARD" || pt->font == "Standard" ? "Arial" : pt->font);
-        line("4");
+        text(FaceOfStyle(pt->font));
+        line(pt->align == 0 ? "4" : std::to_string(pt->align));
         line(std::to_string(lines));
         for (std::size_t k = 0; k < lines; ++k) {
           const DxfTextLine& row = pt->lines[k];

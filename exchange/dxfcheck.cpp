@@ -4,6 +4,8 @@
 #include <dxflib/dl_dxf.h>
 
 #include <charconv>
+#include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <cstring>
 #include <cstdio>
@@ -361,6 +363,11 @@ bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable, D
 
 std::string DxfEntityReader::BlockName() const {
   return dxf_ ? dxf_->getStringValue(2, "") : std::string();
+}
+
+double DxfEntityReader::ParagraphAngle(const DL_MTextData& d) const {
+  if (d.dirx != 0 || d.diry != 0) return std::atan2(d.diry, d.dirx) * 180.0 / std::numbers::pi;
+  return dxf_ ? dxf_->getRealValue(50, 0.0) : 0.0;
 }
 
 bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& error,

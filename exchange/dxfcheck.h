@@ -88,6 +88,10 @@ class DxfEntityReader : public DL_CreationAdapter {
   // The block (group 2) of the entity being handed over: a dimension's
   // anonymous block.
   std::string BlockName() const;
+  // The angle (degrees) of the paragraph text being handed over: its
+  // direction, else its group 50. Files give that in degrees; dxflib hands
+  // it over as it stands, unless dxflib wrote the file, and calls it radians.
+  double ParagraphAngle(const DL_MTextData& d) const;
 
  private:
   friend bool ReadDxf(const std::string&, DxfEntityReader&, std::string&, std::string&);

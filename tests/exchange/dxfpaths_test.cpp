@@ -8,6 +8,7 @@
 #include "exchange/cadimport.h"
 #include "exchange_fixture.h"
 #include "kernel/geometry.h"
+#include "render/textfonts.h"
 
 namespace {
 
@@ -210,6 +211,65 @@ TEST_F(DxfPathsTest, LeadersArraysAndUnevenlyScaledCirclesArriveAsDrawn) {
       EXPECT_EQ(Import(Data(file), cad), std::vector<std::string>{}) << file;
       EXPECT_EQ(Shapes(), shapes) << file << (cad ? " (CAD import)" : " (converter)");
     }
+}
+
+// Single-line texts stand where their alignment puts them: at the
+// alignment point, started, centred or ended there, their baseline half the
+// height below the letters' middle or the height below their top; aligned
+// texts start at their first point. Paragraph texts stand at their
+// attachment point, turned by their angle, which files give in degrees.
+TEST_F(DxfPathsTest, TextsStandWhereTheirAlignmentPutsThem) {
+  const double depth = DxfBaselineDepth("") * 5, s30 = 0.5, c30 = std::sqrt(3.0) / 2;
+  // The point of the first line's baseline the file places the text by,
+  // its start, middle or end (column 0, 1, 2), y up; and its angle.
+  struct Case {
+    std::string layer;
+    int column;
+    double x, y, angle;
+  };
+  const std::vector<Case> cases = {
+      {"Links", 0, 50, 0, 0},           {"Mitte", 1, 50, 20, 0},
+      {"Rechts", 2, 50, 40, 0},         {"Zentrum", 1, 50, 57.5, 0},
+      {"ObenMitte", 1, 50, 75, 0},      {"MitteRechts", 2, 50, 97.5, 0},
+      {"Ausgerichtet", 0, 0, 120, 0},   {"Gedreht", 1, 102.5, 0, 90},
+      {"AbsatzUntenRechts", 2, 150, 25.0 / 3 - depth, 0},
+      {"AbsatzGedreht", 0, 150 + s30 * depth, 50 - c30 * depth, 30},
+  };
+  for (const bool cad : {false, true}) {
+    const char* path = cad ? " (CAD import)" : " (converter)";
+    EXPECT_EQ(Import(Data("text-alignment.dxf"), cad), std::vector<std::string>{});
+    double x0 = 0, y0 = 0, x1, y1;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindLine) {
+        GetLinePoints(i, x0, y0, x1, y1);
+        break;
+      }
+    std::size_t k = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindFlowText) continue;
+      ASSERT_LT(k, cases.size()) << path;
+      const Case& c = cases[k++];
+      const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+      EXPECT_EQ(LayerOf(i, cad), c.layer) << path;
+      // The drawn line: its width as the painter measures it, where it
+      // starts by the text's alignment in its box of no width, and its
+      // baseline one ascent below its top.
+      gFlowTextLines[1] = t.Lines.Line(1);
+      gFlowTextStyles[1] = t.Lines.Style(1);
+      const double w =
+          MeasureFlowTextLine(1, t.FontName, static_cast<int>(std::lround(1.38 * 100 * t.FontHeight))) / 100.0;
+      const double a = t.Angle * std::numbers::pi / 180, along = w * (c.column - (t.Alignment == 1   ? 1
+                                                                                  : t.Alignment == 2 ? 2
+                                                                                                     : 0)) / 2;
+      const double down = DxfBaselineDepth(t.FontName) * t.FontHeight;
+      const double x = t.X + std::cos(a) * along + std::sin(a) * down;
+      const double y = t.Y - std::sin(a) * along + std::cos(a) * down;
+      EXPECT_NEAR(x - x0, c.x, 0.01) << c.layer << path;
+      EXPECT_NEAR(y0 - y, c.y, 0.01) << c.layer << path;
+      EXPECT_NEAR(t.Angle, c.angle, 0.01) << c.layer << path;
+    }
+    EXPECT_EQ(k, cases.size()) << path;
+  }
 }
 
 // A door block inserted as drawn, mirrored and turned, mirrored the other

@@ -123,3 +123,28 @@ msp.add_line((0, 0), (30, 20), dxfattribs={"layer": "Wände"})
 msp.add_arc((0, 0), 10, 0, 90, dxfattribs={"layer": "Wände"})
 msp.add_text("Maß", dxfattribs={"layer": "Wände", "height": 5}).set_placement((0, 30))
 doc.saveas("r12-binary.dxf", fmt="bin")
+
+# Texts placed by their alignment, each on a layer named after it (height
+# 5): single-line texts left on their baseline at (50, 0), centred at
+# (50, 20), right at (50, 40), middle at (50, 60), top centre at (50, 80),
+# middle right at (50, 100), aligned from (0, 120) to (40, 120), middle
+# centre turned 90 degrees at (100, 0); paragraph texts attached bottom right
+# at (150, 0) and top left at (150, 50) turned 30 degrees.
+from ezdxf.enums import TextEntityAlignment as Align
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (1, 0))
+for layer, align, at in [("Links", Align.LEFT, (50, 0)), ("Mitte", Align.CENTER, (50, 20)),
+                         ("Rechts", Align.RIGHT, (50, 40)), ("Zentrum", Align.MIDDLE, (50, 60)),
+                         ("ObenMitte", Align.TOP_CENTER, (50, 80)),
+                         ("MitteRechts", Align.MIDDLE_RIGHT, (50, 100))]:
+    msp.add_text("Ab", dxfattribs={"layer": layer, "height": 5}).set_placement(at, align=align)
+msp.add_text("Ab", dxfattribs={"layer": "Ausgerichtet", "height": 5}).set_placement(
+    (0, 120), (40, 120), align=Align.ALIGNED)
+msp.add_text("Ab", dxfattribs={"layer": "Gedreht", "height": 5, "rotation": 90}).set_placement(
+    (100, 0), align=Align.MIDDLE_CENTER)
+msp.add_mtext("Ab", dxfattribs={"layer": "AbsatzUntenRechts", "char_height": 5, "insert": (150, 0),
+                                "attachment_point": 9})
+msp.add_mtext("Ab", dxfattribs={"layer": "AbsatzGedreht", "char_height": 5, "insert": (150, 50),
+                                "rotation": 30})
+doc.saveas("text-alignment.dxf")
