@@ -733,7 +733,11 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
       break;
     case kCadSpline:
       pen();
-      ConvertSpline(v);
+      // A spline of two points is a straight line.
+      if (e.points.size() == 2)
+        ConvertLine(v);
+      else
+        ConvertSpline(v);
       break;
     case kCadLeader:
       pen();

@@ -132,6 +132,7 @@ class DxfLook {
       damage_.keep = lastZero_;
       Cut();
     }
+    damage_.blank = tail_[2] == 0;
     if (damage) *damage = std::move(damage_);
     return true;
   }
@@ -386,6 +387,10 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
                      : "Die Datei " + path + " kann nicht geöffnet werden.";
     return false;
   }
+  if (damage.blank) {
+    error = "Die DXF-Datei " + path + " ist leer.";
+    return false;
+  }
   error = "Die DXF-Datei " + path + " kann nicht gelesen werden.";
   DL_Dxf dxf;
   reader.dxf_ = &dxf;
@@ -441,6 +446,7 @@ void ReportDxfEntity(ImportReport& report, const std::string& type, int count) {
       {"3DSOLID", {"3D-Körper", "3D-Körper"}},
       {"ACAD_TABLE", {"Tabelle", "Tabellen"}},
       {"ARC", {"Bogen", "Bögen"}},
+      {"ARC_DIMENSION", {"Bemaßung", "Bemaßungen"}},
       {"ATTDEF", {"Attribut", "Attribute"}},
       {"ATTRIB", {"Attribut", "Attribute"}},
       {"CIRCLE", {"Kreis", "Kreise"}},
@@ -450,6 +456,7 @@ void ReportDxfEntity(ImportReport& report, const std::string& type, int count) {
       {"HATCH", {"Schraffur", "Schraffuren"}},
       {"IMAGE", {"Bild", "Bilder"}},
       {"INSERT", {"Blockeinfügung", "Blockeinfügungen"}},
+      {"LARGE_RADIAL_DIMENSION", {"Bemaßung", "Bemaßungen"}},
       {"LEADER", {"Führungslinie", "Führungslinien"}},
       {"LINE", {"Linie", "Linien"}},
       {"LWPOLYLINE", {"Polylinie", "Polylinien"}},

@@ -27,6 +27,7 @@ struct DxfDamage {
   // damage falls between entities).
   std::map<std::string, long> kinds;
   std::string cut;
+  bool blank = false;  // nothing but blanks: an empty file
 };
 
 // True for a complete text DXF: no NUL bytes before its end marker "EOF"

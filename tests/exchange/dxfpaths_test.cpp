@@ -359,14 +359,40 @@ TEST_F(DxfPathsTest, BinaryFilesAreReadLikeTextFiles) {
 }
 
 // What neither import can show is named with its count in the one message:
-// a multiline, a ray, an insert of a block the file does not hold.
+// a multiline, a ray, an insert of a block the file does not hold, an arc
+// dimension (with the filled arrow of its block, which the converter does
+// not draw).
 TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
+  struct Case {
+    const char* file;
+    bool cad;
+    std::string message;
+  } cases[] = {
+      {"left-out.dxf", false, "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
+      {"left-out.dxf", true, "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
+      {"arc-dimension.dxf", false, "Nicht übernommen: 1 Bemaßung, 1 Füllfläche."},
+      {"arc-dimension.dxf", true, "Nicht übernommen: 1 Bemaßung."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Import(Data(c.file), c.cad), std::vector<std::string>{c.message})
+        << c.file << (c.cad ? " (CAD import)" : " (converter)");
+    EXPECT_EQ(CountKind(kKindLine), 1) << c.file << (c.cad ? " (CAD import)" : " (converter)");
+  }
+}
+
+// A file of nothing or blanks is called empty; a spline through two points
+// arrives (as a straight line where a spline needs more).
+TEST_F(DxfPathsTest, EmptyFilesAreCalledEmptyAndShortSplinesArrive) {
+  for (const std::string& blank : {std::string(), std::string("\r\n  \n")}) {
+    Spit(Path("f.dxf"), blank);
+    for (const bool cad : {false, true})
+      EXPECT_EQ(Import(Path("f.dxf"), cad),
+                std::vector<std::string>{"Die DXF-Datei " + Path("f.dxf") + " ist leer."})
+          << blank.size() << (cad ? " (CAD import)" : " (converter)");
+  }
   for (const bool cad : {false, true}) {
-    EXPECT_EQ(Import(Data("left-out.dxf"), cad),
-              std::vector<std::string>{
-                  "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."})
-        << (cad ? "CAD import" : "converter");
-    EXPECT_EQ(CountKind(kKindLine), 1);
+    EXPECT_EQ(Import(Data("spline-two-points.dxf"), cad), std::vector<std::string>{});
+    EXPECT_EQ(CountKind(kKindLine) + CountKind(kKindSpline), 1) << (cad ? "CAD import" : "converter");
   }
 }
 

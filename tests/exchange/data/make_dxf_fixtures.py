@@ -72,6 +72,18 @@ msp.add_blockref("Fehlt", (10, 10))
 doc.blocks.delete_block("Fehlt", safe=False)
 doc.saveas("left-out.dxf")
 
+# An arc dimension (ARC_DIMENSION, which neither import draws) beside a line.
+doc = ezdxf.new("R2000", setup=["dimstyles"])
+msp = doc.modelspace()
+msp.add_line((0, 0), (50, 50))
+msp.add_arc_dim_3p(base=(0, 30), center=(0, 0), p1=(20, 0), p2=(0, 20), dimstyle="EZ_CURVED").render()
+doc.saveas("arc-dimension.dxf")
+
+# A spline through two points only, a straight line.
+doc = ezdxf.new("R2000")
+doc.modelspace().add_spline(fit_points=[(0, 0), (10, 5)])
+doc.saveas("spline-two-points.dxf")
+
 # A door: a block of a leaf and its swing (an arc and an elliptic arc),
 # inserted as drawn, mirrored across y and turned, mirrored across x, and
 # nested turned inside a wall block that is itself inserted mirrored.
