@@ -109,7 +109,7 @@ class CadDxfCollector : public DxfEntityReader {
   void addLayer(const DL_LayerData& d) override {
     TCadLayer l;
     l.name = decoder.Decode(d.name);
-    l.colour = CadColourOfDxf(attributes.getColor(), attributes.getColor24());
+    l.colour = LayerColour();
     l.lineType = attributes.getLinetype();
     const int w = attributes.getWidth();
     l.lineWeight = w >= 0 ? w / 100.0 : 0.25;
@@ -184,6 +184,14 @@ class CadDxfCollector : public DxfEntityReader {
     more.ratio = d.ratio;
     more.startAngle = d.angle1 * 180.0 / std::numbers::pi;
     more.endAngle = d.angle2 * 180.0 / std::numbers::pi;
+    // Centre and axis are the world's; seen from below, the minor axis
+    // points the other way and the parameters run clockwise.
+    const DxfOcs ocs = Plane();
+    if (ocs.IsFlat() && !ocs.IsWorld()) {
+      const double start = -more.endAngle;
+      more.endAngle = -more.startAngle;
+      more.startAngle = start;
+    }
   }
   void addPolyline(const DL_PolylineData& d) override {
     TCadEntity& e = Add(kCadPolyline);

@@ -178,7 +178,7 @@ class DxfCollector : public DxfEntityReader {
 
   void addLayer(const DL_LayerData& d) override {
     layers.push_back(decoder.Decode(d.name));
-    layerColours[layers.back()] = CadColourOfDxf(attributes.getColor(), attributes.getColor24());
+    layerColours[layers.back()] = LayerColour();
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
@@ -207,11 +207,18 @@ class DxfCollector : public DxfEntityReader {
     const TCadPoint c = ocs.ToWorld(d.cx, d.cy, d.cz);
     Add('B', {c.x, c.y, d.radius, 0.0, 360.0});
   }
+  // Centre and axis are the world's; seen from below, the minor axis points
+  // the other way and the parameters run clockwise.
   void addEllipse(const DL_EllipseData& d) override {
     const double major = std::hypot(d.mx, d.my);
-    Add('Q',
-        {d.cx, d.cy, major, major * d.ratio, d.angle1 * 180.0 / std::numbers::pi,
-         d.angle2 * 180.0 / std::numbers::pi, std::atan2(d.my, d.mx) * 180.0 / std::numbers::pi});
+    double a1 = d.angle1 * 180.0 / std::numbers::pi, a2 = d.angle2 * 180.0 / std::numbers::pi;
+    const DxfOcs ocs = Plane();
+    if (ocs.IsFlat() && !ocs.IsWorld()) {
+      const double start = -a2;
+      a2 = -a1;
+      a1 = start;
+    }
+    Add('Q', {d.cx, d.cy, major, major * d.ratio, a1, a2, std::atan2(d.my, d.mx) * 180.0 / std::numbers::pi});
   }
   void addPolyline(const DL_PolylineData& d) override {
     Flush();

@@ -5,14 +5,16 @@
 
 #include <charconv>
 #include <cmath>
-#include <numbers>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string_view>
+
+#include "exchange/cadimage.h"
 
 namespace {
 
@@ -369,6 +371,13 @@ std::string DxfEntityReader::BlockName() const {
 double DxfEntityReader::ParagraphAngle(const DL_MTextData& d) const {
   if (d.dirx != 0 || d.diry != 0) return std::atan2(d.diry, d.dirx) * 180.0 / std::numbers::pi;
   return dxf_ ? dxf_->getRealValue(50, 0.0) : 0.0;
+}
+
+int32_t DxfEntityReader::LayerColour() const {
+  const int rgb = attributes.getColor24() >= 0 ? attributes.getColor24()
+                  : dxf_                      ? dxf_->getIntValue(420, -1)
+                                              : -1;
+  return CadColourOfDxf(attributes.getColor(), rgb);
 }
 
 bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& error,

@@ -5,6 +5,7 @@
 #include <dxflib/dl_creationadapter.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -93,6 +94,10 @@ class DxfEntityReader : public DL_CreationAdapter {
   // direction, else its group 50. Files give that in degrees; dxflib hands
   // it over as it stands, unless dxflib wrote the file, and calls it radians.
   double ParagraphAngle(const DL_MTextData& d) const;
+  // The colour (Windows colour) of the layer entry being handed over: its
+  // true colour (group 420, which dxflib reads for entities only) when it
+  // has one, else its colour index.
+  int32_t LayerColour() const;
 
  private:
   friend bool ReadDxf(const std::string&, DxfEntityReader&, std::string&, std::string&);

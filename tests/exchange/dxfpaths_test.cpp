@@ -42,6 +42,12 @@ class DxfPathsTest : public ExchangeTest {
     }
     return messages.Texts();
   }
+  // The note on the file f.dxf of the test's folder that ends without EOF.
+  std::string NoEndNote() {
+    return "Die DXF-Datei " + Path("f.dxf") +
+           " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie wurde bis zu "
+           "ihrem Ende gelesen.";
+  }
   // The layer of an object as the import named it: the converter's layer,
   // the CAD import's sub-layer.
   static std::string LayerOf(int32_t i, bool cad) {
@@ -106,9 +112,7 @@ TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
   const std::size_t second = file.find("\nLINE\n", file.find("\nLINE\n", file.find("ENTITIES")) + 1);
   const std::string cut = file.substr(0, second + 30);
   const std::string leftOut = "Nicht übernommen: 1 Führungslinie.";
-  const std::string noEndNote = "Die DXF-Datei " + Path("f.dxf") +
-                                " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie "
-                                "wurde bis zu ihrem Ende gelesen.";
+  const std::string noEndNote = NoEndNote();
   struct Case {
     const char* name;
     std::string dxf;
@@ -162,19 +166,17 @@ TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
 // Texts and layer names in the file's code page or escaped, the special
 // codes of single-line texts and the formatting of paragraph texts.
 TEST_F(DxfPathsTest, TextsArriveInTheirCodePageWithTheirCodesTurnedIntoCharacters) {
+  const std::vector<std::string> cp1252 = {
+      "Wände: 'Grundriß Erdgeschoß'/0000000000000000000", "0: 'Ω'/0",
+      "0: '30° Ø12 ±0,5 unten'/000000000000044444", "0: 'A B'/000 'C'/0",
+      "0: 'Zeile eins'/0000000000 'fett und unter'/11110000044444 'drei'/0000"};
   struct Case {
     const char* file;
     std::vector<std::string> texts;
   } cases[] = {
-      {"texts-1252.dxf",
-       {"Wände: 'Grundriß Erdgeschoß'/0000000000000000000", "0: 'Ω'/0",
-        "0: '30° Ø12 ±0,5 unten'/000000000000044444", "0: 'A B'/000 'C'/0",
-        "0: 'Zeile eins'/0000000000 'fett und unter'/11110000044444 'drei'/0000"}},
+      {"texts-1252.dxf", cp1252},
+      {"texts-1252-binary.dxf", cp1252},
       {"texts-1251.dxf", {"Стены: 'План'/0000"}},
-      {"texts-1252-binary.dxf",
-       {"Wände: 'Grundriß Erdgeschoß'/0000000000000000000", "0: 'Ω'/0",
-        "0: '30° Ø12 ±0,5 unten'/000000000000044444", "0: 'A B'/000 'C'/0",
-        "0: 'Zeile eins'/0000000000 'fett und unter'/11110000044444 'drei'/0000"}},
   };
   for (const Case& c : cases)
     for (const bool cad : {false, true}) {
@@ -272,11 +274,28 @@ TEST_F(DxfPathsTest, TextsStandWhereTheirAlignmentPutsThem) {
   }
 }
 
+// Lines drawn in their layer's colour take its true colour over its colour
+// index, also on a layer that is off.
+TEST_F(DxfPathsTest, LinesTakeTheTrueColourOfTheirLayer) {
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("layer-true-colours.dxf"), cad), std::vector<std::string>{});
+    std::vector<int32_t> colours;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindLine) continue;
+      int32_t colour = 0;
+      GetObjectColour(i, colour);
+      colours.push_back(colour);
+    }
+    EXPECT_EQ(colours, (std::vector<int32_t>{10 | 20 << 8 | 30 << 16, 200 | 100 << 8}))
+        << (cad ? "CAD import" : "converter");
+  }
+}
+
 // A door block inserted as drawn, mirrored and turned, mirrored the other
 // way, and turned inside a wall block inserted mirrored: the leaf, its
 // swing and an elliptic arc land where the file puts them, the arcs running
-// round the mirrored way. A slot's half circles, which reach beyond its
-// corners, are kept.
+// round the mirrored way; so does an elliptic arc seen from below. A slot's
+// half circles, which reach beyond its corners, are kept.
 TEST_F(DxfPathsTest, MirroredBlocksAndBulgesArriveAsDrawn) {
   struct Case {
     const char* file;
@@ -292,6 +311,8 @@ TEST_F(DxfPathsTest, MirroredBlocksAndBulgesArriveAsDrawn) {
         "B 300.00,0.00 r4.00/2.00 from 270.00 sweep 90.00 rot 0.00",
         "L 380.00,0.00 380.00,10.00", "B 380.00,0.00 r10.00/10.00 from 0.00 sweep 90.00 rot 0.00",
         "B 380.00,0.00 r4.00/2.00 from 270.00 sweep 90.00 rot 90.00"}},
+      {"ellipse-below.dxf",
+       {"L 0.00,0.00 1.00,0.00", "B 0.00,0.00 r10.00/5.00 from 270.00 sweep 90.00 rot 0.00"}},
       {"slot.dxf",
        {"L 0.00,0.00 20.00,0.00", "B 20.00,5.00 r5.00/5.00 from 270.00 sweep 180.00 rot 0.00",
         "L 0.00,10.00 20.00,10.00", "B 0.00,5.00 r5.00/5.00 from 90.00 sweep 180.00 rot 0.00"}},
@@ -332,9 +353,7 @@ TEST_F(DxfPathsTest, BinaryFilesAreReadLikeTextFiles) {
   // Cut inside the text, the last entity.
   const std::string cut = file.substr(0, file.rfind("Ma\xDF"));
   ASSERT_LT(cut.size(), file.size());
-  const std::string noEndNote = "Die DXF-Datei " + Path("f.dxf") +
-                                " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie "
-                                "wurde bis zu ihrem Ende gelesen.";
+  const std::string noEndNote = NoEndNote();
   struct Case {
     const char* name;
     std::string dxf;

@@ -109,6 +109,15 @@ doc.modelspace().add_lwpolyline([(0, 0, 0, 0, 0), (20, 0, 0, 0, 1), (20, 10, 0, 
                                 format="xyseb", close=True)
 doc.saveas("slot.dxf")
 
+# An elliptic arc seen from below (extrusion 0, 0, -1): centre and axis as
+# given, it runs from (10, 0) clockwise to (0, -5).
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (1, 0))
+msp.add_ellipse((0, 0), major_axis=(10, 0), ratio=0.5, start_param=0, end_param=math.pi / 2,
+                dxfattribs={"extrusion": (0, 0, -1)})
+doc.saveas("ellipse-below.dxf")
+
 # A sheet: a line in the model space, a frame line and a title in the
 # paper space of the first layout; and a file whose drawing lies only in
 # the paper space.
@@ -160,3 +169,16 @@ msp.add_mtext("Ab", dxfattribs={"layer": "AbsatzUntenRechts", "char_height": 5, 
 msp.add_mtext("Ab", dxfattribs={"layer": "AbsatzGedreht", "char_height": 5, "insert": (150, 50),
                                 "rotation": 30})
 doc.saveas("text-alignment.dxf")
+
+# Layers coloured by a true colour (group 420): "Farbe" (10, 20, 30) beside
+# its colour index 7, "Aus" (200, 100, 0) switched off; a line on each.
+# Layers have true colours from DXF 2004 on.
+doc = ezdxf.new("R2010")
+doc.layers.add("Farbe", color=7).rgb = (10, 20, 30)
+aus = doc.layers.add("Aus", color=1)
+aus.rgb = (200, 100, 0)
+aus.off()
+msp = doc.modelspace()
+msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Farbe"})
+msp.add_line((0, 10), (10, 10), dxfattribs={"layer": "Aus"})
+doc.saveas("layer-true-colours.dxf")
