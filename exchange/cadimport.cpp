@@ -495,9 +495,10 @@ bool TextPlacement(const TCadEntityView& v, P3& p, double& h, double& a) {
   p = ToScreen(v.it.Map(e.points[0]));
   Swap(p);
   if (!InRange(p)) return false;
-  double xs = std::fabs(v.it.XScale());
-  if (xs == 0) xs = 1;
-  h = more.height * xs;
+  // The height follows the insert's y scale, as the letters stand upright.
+  double ys = std::fabs(v.it.YScale());
+  if (ys == 0) ys = 1;
+  h = more.height * ys;
   a = std::fmod(more.rotation + v.it.Rotation(), 360.0);
   // A text higher than a hundred metres, or of no height at all that can be
   // measured, is damage, not drawing.

@@ -274,6 +274,19 @@ TEST_F(DxfPathsTest, TextsStandWhereTheirAlignmentPutsThem) {
   }
 }
 
+// A text in a block inserted three times as wide and one and a half times
+// as high stands as high as the y scale makes it.
+TEST_F(DxfPathsTest, TextsInUnevenlyScaledBlocksTakeTheYScaleAsHeight) {
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("text-scaled-block.dxf"), cad), std::vector<std::string>{});
+    std::vector<float> heights;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindFlowText)
+        heights.push_back(gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]].FontHeight);
+    EXPECT_EQ(heights, std::vector<float>{3.0f}) << (cad ? "CAD import" : "converter");
+  }
+}
+
 // Lines drawn in their layer's colour take its true colour over its colour
 // index, also on a layer that is off.
 TEST_F(DxfPathsTest, LinesTakeTheTrueColourOfTheirLayer) {

@@ -170,6 +170,14 @@ msp.add_mtext("Ab", dxfattribs={"layer": "AbsatzGedreht", "char_height": 5, "ins
                                 "rotation": 30})
 doc.saveas("text-alignment.dxf")
 
+# A text of height 2 in a block inserted three times as wide and one and a
+# half times as high: 3 high in the drawing.
+doc = ezdxf.new("R2000")
+block = doc.blocks.new("Schild")
+block.add_text("Ab", dxfattribs={"height": 2}).set_placement((0, 0))
+doc.modelspace().add_blockref("Schild", (10, 10), dxfattribs={"xscale": 3, "yscale": 1.5})
+doc.saveas("text-scaled-block.dxf")
+
 # Layers coloured by a true colour (group 420): "Farbe" (10, 20, 30) beside
 # its colour index 7, "Aus" (200, 100, 0) switched off; a line on each.
 # Layers have true colours from DXF 2004 on.
