@@ -227,6 +227,8 @@ class DxfCollector : public DxfEntityReader {
     // 3D polylines and meshes give world points, 2D ones points of their plane.
     if (!(d.flags & (8 | 16 | 64))) polyPlane_ = Plane();
     polyElevation_ = d.elevation;
+    if (d.flags & 16) meshM_ = d.m, meshN_ = d.n, meshClosedN_ = (d.flags & 32) != 0;
+    polyFace_ = (d.flags & 64) != 0;
   }
   void addVertex(const DL_VertexData& d) override {
     if (open_ == kPolyline) poly_.push_back({d.x, d.y, d.bulge});
@@ -339,6 +341,9 @@ class DxfCollector : public DxfEntityReader {
   std::vector<Vtx> poly_;
   DxfOcs polyPlane_{0, 0, 1};  // of the 2D polyline being read
   double polyElevation_ = 0;
+  std::size_t meshM_ = 0, meshN_ = 0;  // of the polygon mesh being read
+  bool meshClosedN_ = false;
+  bool polyFace_ = false;  // a polyface mesh is being read
   uint32_t openLayer_ = 0;
   int32_t openColour_ = 0;
 
@@ -421,6 +426,8 @@ class DxfCollector : public DxfEntityReader {
   void Open(decltype(open_) kind) {
     Aim();
     open_ = kind;
+    meshM_ = meshN_ = 0;
+    polyFace_ = false;
     poly_.clear();
     polyPlane_ = DxfOcs(0, 0, 1);
     openLayer_ = Layer();
@@ -445,6 +452,23 @@ class DxfCollector : public DxfEntityReader {
       std::vector<double> xy;
       for (const Vtx& v : pts) xy.insert(xy.end(), {v.x, v.y});
       target_->Add('A', openLayer_, xy.data(), xy.size());
+      return;
+    }
+    // The faces of a polyface mesh do not reach the reader, only its corners.
+    if (polyFace_) return report.Skip("Netz", "Netze");
+    // A polygon mesh of m rows of n vertices: its rows and its columns, each
+    // a run of lines, closed in n and in m by the flags 32 and 1.
+    if (meshM_ > 0 && meshN_ > 0 && meshM_ * meshN_ == pts.size()) {
+      const auto run = [&](std::size_t from, std::size_t step, std::size_t count, bool closed) {
+        std::vector<double> xy;
+        for (std::size_t k = 0; k < count + (closed ? 1 : 0); ++k) {
+          const Vtx& v = pts[from + step * (k % count)];
+          xy.insert(xy.end(), {v.x, v.y});
+        }
+        target_->Add('P', openLayer_, xy.data(), xy.size());
+      };
+      for (std::size_t i = 0; i < meshM_; ++i) run(i * meshN_, 1, meshN_, meshClosedN_);
+      for (std::size_t j = 0; j < meshN_; ++j) run(j, meshN_, meshM_, polyClosed_);
       return;
     }
     if (pts.size() < 2) return;

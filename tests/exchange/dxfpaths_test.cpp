@@ -337,6 +337,20 @@ TEST_F(DxfPathsTest, MirroredBlocksAndBulgesArriveAsDrawn) {
     }
 }
 
+// A polygon mesh arrives as its rows and columns; a polyface mesh, whose
+// faces do not reach the readers, is named as left out.
+TEST_F(DxfPathsTest, PolygonMeshesArriveAsTheirRowsAndColumns) {
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("meshes.dxf"), cad), std::vector<std::string>{"Nicht übernommen: 1 Netz."});
+    EXPECT_EQ(Shapes(), (std::vector<std::string>{
+                            "L 0.00,0.00 10.00,0.00", "L 10.00,0.00 20.00,0.00",
+                            "L 0.00,10.00 10.00,10.00", "L 10.00,10.00 20.00,10.00",
+                            "L 0.00,0.00 0.00,10.00", "L 10.00,0.00 10.00,10.00",
+                            "L 20.00,0.00 20.00,10.00"}))
+        << (cad ? "CAD import" : "converter");
+  }
+}
+
 // The paper space (the sheet's frame and title block) does not fall onto
 // the model: the converter, which has no choice of layout, brings the model
 // space in and names what the paper space held, unless the drawing lies in

@@ -190,3 +190,14 @@ msp = doc.modelspace()
 msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Farbe"})
 msp.add_line((0, 10), (10, 10), dxfattribs={"layer": "Aus"})
 doc.saveas("layer-true-colours.dxf")
+
+# A polygon mesh of 2 rows of 3 vertices, vertex (i, j) at (10 j, 10 i),
+# and a polyface mesh of one square face.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+mesh = msp.add_polymesh((2, 3))
+for i in range(2):
+    for j in range(3):
+        mesh.set_mesh_vertex((i, j), (10 * j, 10 * i, 0))
+msp.add_polyface().append_face([(40, 0, 0), (50, 0, 0), (50, 10, 0), (40, 10, 0)])
+doc.saveas("meshes.dxf")
