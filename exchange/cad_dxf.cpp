@@ -109,7 +109,7 @@ class CadDxfCollector : public DxfEntityReader {
   void addLayer(const DL_LayerData& d) override {
     TCadLayer l;
     l.name = decoder.Decode(d.name);
-    l.colour = CadColourOfDxf(attributes.getColor(), attributes.getColor24());
+    l.colour = LayerColour();
     l.lineType = attributes.getLinetype();
     const int w = attributes.getWidth();
     l.lineWeight = w >= 0 ? w / 100.0 : 0.25;
@@ -184,6 +184,14 @@ class CadDxfCollector : public DxfEntityReader {
     more.ratio = d.ratio;
     more.startAngle = d.angle1 * 180.0 / std::numbers::pi;
     more.endAngle = d.angle2 * 180.0 / std::numbers::pi;
+    // Centre and axis are the world's; seen from below, the minor axis
+    // points the other way and the parameters run clockwise.
+    const DxfOcs ocs = Plane();
+    if (ocs.IsFlat() && !ocs.IsWorld()) {
+      const double start = -more.endAngle;
+      more.endAngle = -more.startAngle;
+      more.startAngle = start;
+    }
   }
   void addPolyline(const DL_PolylineData& d) override {
     TCadEntity& e = Add(kCadPolyline);
@@ -192,6 +200,7 @@ class CadDxfCollector : public DxfEntityReader {
     // 3D polylines and meshes give world points, 2D ones points of their plane.
     polyPlane_ = d.flags & (8 | 16 | 64) ? DxfOcs(0, 0, 1) : Plane();
     polyElevation_ = d.elevation;
+    meshM_ = d.m, meshN_ = d.n;
   }
   void addVertex(const DL_VertexData& d) override {
     if (open_ == kCadPolyline) Last().Detail().vertices.push_back({d.x, d.y, d.z, d.bulge});
@@ -249,10 +258,7 @@ class CadDxfCollector : public DxfEntityReader {
     e.flags = d.attachmentPoint;
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
-    // The direction of the text as a vector wins over its angle.
-    more.rotation = d.dirx != 0 || d.diry != 0
-                        ? std::atan2(d.diry, d.dirx) * 180.0 / std::numbers::pi
-                        : d.angle * 180.0 / std::numbers::pi;
+    more.rotation = ParagraphAngle(d);
     more.text = decoder.Decode(mtext_ + d.text);
     mtext_.clear();
   }
@@ -356,6 +362,7 @@ class CadDxfCollector : public DxfEntityReader {
 
   DxfOcs polyPlane_{0, 0, 1}, hatchPlane_{0, 0, 1};
   double polyElevation_ = 0, hatchElevation_ = 0;
+  std::size_t meshM_ = 0, meshN_ = 0;  // of the polygon mesh being read
 
   TCadEntity& Last() { return last_->back(); }
 
@@ -369,7 +376,9 @@ class CadDxfCollector : public DxfEntityReader {
   }
   // The end of a polyline or hatch: its points from its plane into the drawing.
   void EndOpen() {
-    if (open_ == kCadPolyline && !polyPlane_.IsWorld()) {
+    if (open_ == kCadPolyline && (Last().flags & (16 | 64))) {
+      Mesh();
+    } else if (open_ == kCadPolyline && !polyPlane_.IsWorld()) {
       TCadEntity& e = Last();
       e.Detail().vertices = polyPlane_.PolylineToWorld(e.Detail().vertices, polyElevation_, e.flags & 1);
     } else if (open_ == kCadHatch && !hatchPlane_.IsWorld()) {
@@ -377,6 +386,32 @@ class CadDxfCollector : public DxfEntityReader {
         for (TCadPoint& p : loop) p = hatchPlane_.ToWorld(p.x, p.y, hatchElevation_);
     }
     open_ = 0;
+  }
+
+  // A polygon mesh of m rows of n vertices becomes its rows and its columns,
+  // each a polyline, closed in n and in m by the flags 32 and 1. The faces
+  // of a polyface mesh do not reach the reader, only its corners: it is
+  // left out.
+  void Mesh() {
+    TCadEntity& e = Last();
+    std::vector<TCadVertex> v = std::move(e.Detail().vertices);
+    e.Detail().vertices.clear();
+    if (e.flags & 64) return report.Skip("Netz", "Netze");
+    if (meshM_ == 0 || meshN_ == 0 || meshM_ * meshN_ != v.size()) {
+      e.Detail().vertices = std::move(v);
+      return;
+    }
+    const TCadEntity proto = e;
+    const int32_t flags = e.flags;
+    bool first = true;
+    const auto run = [&](std::size_t from, std::size_t step, std::size_t count, bool closed) {
+      TCadEntity& line = first ? e : last_->emplace_back(proto);
+      first = false;
+      line.flags = closed ? 1 : 0;
+      for (std::size_t k = 0; k < count; ++k) line.Detail().vertices.push_back(v[from + step * k]);
+    };
+    for (std::size_t i = 0; i < meshM_; ++i) run(i * meshN_, 1, meshN_, (flags & 32) != 0);
+    for (std::size_t j = 0; j < meshN_; ++j) run(j, meshN_, meshM_, (flags & 1) != 0);
   }
 
   // A dimension is drawn by its anonymous block, placed as it is.
@@ -441,11 +476,16 @@ class CadDxfCollector : public DxfEntityReader {
     for (int k = 0; k < 4; ++k) e.points.push_back(plane.ToWorld(x[k], y[k], z[k]));
   }
 
+  // A single-line text by the point of its baseline its alignment places it
+  // by, and how its line lies on that point.
   void Text(TCadEntity& e, const DL_TextData& d) const {
-    e.points = {{d.ipx, d.ipy, d.ipz}};
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
     more.rotation = d.angle * 180.0 / std::numbers::pi;
+    const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
+                                             d.apy, d.height, more.rotation);
+    e.points = {{at.x, at.y, d.ipz}};
+    e.flags = at.column;
     more.text = decoder.Decode(d.text);
   }
 };

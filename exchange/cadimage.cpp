@@ -212,7 +212,17 @@ bool TCadImage::Extents(double& left, double& top, double& right, double& bottom
             grow(q);
           }
         }
-        for (const TCadVertex& w : d.vertices) grow(v.it.Map({w.x, w.y, w.z}));
+        for (std::size_t k = 0; k < d.vertices.size(); ++k) {
+          const TCadVertex& w = d.vertices[k];
+          grow(v.it.Map({w.x, w.y, w.z}));
+          // A bulged segment reaches beyond its ends: its arc's middle, the
+          // chord's middle moved half the bulge times the chord to its right.
+          const bool last = k + 1 == d.vertices.size();
+          if (w.bulge == 0 || !std::isfinite(w.bulge) || (last && !(e.flags & 1))) continue;
+          const TCadVertex& n = d.vertices[last ? 0 : k + 1];
+          const double dx = n.x - w.x, dy = n.y - w.y;
+          grow(v.it.Map({(w.x + n.x) / 2 + w.bulge / 2 * dy, (w.y + n.y) / 2 - w.bulge / 2 * dx, w.z}));
+        }
         for (const auto& part : d.parts)
           for (const TCadPoint& p : part) grow(v.it.Map(p));
         return 0;

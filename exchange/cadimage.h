@@ -164,7 +164,8 @@ struct TCadEntityDetail {
 
 struct TCadEntity {
   int32_t colour = 0;  // Windows colour 0x00BBGGRR when colourBy is Own
-  int32_t flags = 0;  // polyline bit 0: closed; hatch bit 0: solid; paragraph text: attachment 1..9
+  int32_t flags = 0;  // polyline bit 0: closed; hatch bit 0: solid; paragraph text: attachment 1..9;
+                      // text: its line starts (0), is centred (1) or ends (2) at its point
   uint8_t kind = 0;
   TCadBy colourBy = TCadBy::Layer;
   TCadBy lineTypeBy = TCadBy::Layer;

@@ -495,9 +495,10 @@ bool TextPlacement(const TCadEntityView& v, P3& p, double& h, double& a) {
   p = ToScreen(v.it.Map(e.points[0]));
   Swap(p);
   if (!InRange(p)) return false;
-  double xs = std::fabs(v.it.XScale());
-  if (xs == 0) xs = 1;
-  h = more.height * xs;
+  // The height follows the insert's y scale, as the letters stand upright.
+  double ys = std::fabs(v.it.YScale());
+  if (ys == 0) ys = 1;
+  h = more.height * ys;
   a = std::fmod(more.rotation + v.it.Rotation(), 360.0);
   // A text higher than a hundred metres, or of no height at all that can be
   // measured, is damage, not drawing.
@@ -523,7 +524,7 @@ void ConvertText(const TCadEntityView& v) {
                     : std::vector<DxfTextLine>{{text, std::string(static_cast<std::size_t>(
                                                           QString::fromStdString(text).size()),
                                                       '0')}});
-  AddCadFlowText(p.x, p.y, h, a, count);
+  AddCadFlowText(p.x, p.y, h, a, count, std::clamp(v.entity.flags, 0, 2));
 }
 
 // The flow text of lines 1..count of the line buffers with its top left
@@ -733,7 +734,11 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
       break;
     case kCadSpline:
       pen();
-      ConvertSpline(v);
+      // A spline of two points is a straight line.
+      if (e.points.size() == 2)
+        ConvertLine(v);
+      else
+        ConvertSpline(v);
       break;
     case kCadLeader:
       pen();

@@ -70,7 +70,13 @@ struct PrimText {
   std::vector<DxfTextLine> lines;
   std::string font;
   double height = 0.0, angle = 0.0;
+  int align = 0;  // the lines start (0), are centred (1) or end (2) at the point
 };
+
+// The face a text style's name stands for.
+std::string FaceOfStyle(const std::string& style) {
+  return style.empty() || style == "STANDARD" || style == "Standard" ? "Arial" : style;
+}
 
 class PrimList {
  public:
@@ -159,6 +165,8 @@ class DxfCollector : public DxfEntityReader {
     bool dimension = false;  // the block draws a dimension
   };
   std::vector<Insert> modelInserts;
+  PrimList paper;  // the entities of the paper space, with their inserts
+  std::vector<Insert> paperInserts;
   std::map<std::string, std::vector<Insert>> blockInserts;
   std::vector<std::string> layers;
   std::map<std::string, int32_t> layerColours;
@@ -170,7 +178,7 @@ class DxfCollector : public DxfEntityReader {
 
   void addLayer(const DL_LayerData& d) override {
     layers.push_back(decoder.Decode(d.name));
-    layerColours[layers.back()] = CadColourOfDxf(attributes.getColor(), attributes.getColor24());
+    layerColours[layers.back()] = LayerColour();
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
@@ -199,11 +207,18 @@ class DxfCollector : public DxfEntityReader {
     const TCadPoint c = ocs.ToWorld(d.cx, d.cy, d.cz);
     Add('B', {c.x, c.y, d.radius, 0.0, 360.0});
   }
+  // Centre and axis are the world's; seen from below, the minor axis points
+  // the other way and the parameters run clockwise.
   void addEllipse(const DL_EllipseData& d) override {
     const double major = std::hypot(d.mx, d.my);
-    Add('Q',
-        {d.cx, d.cy, major, major * d.ratio, d.angle1 * 180.0 / std::numbers::pi,
-         d.angle2 * 180.0 / std::numbers::pi, std::atan2(d.my, d.mx) * 180.0 / std::numbers::pi});
+    double a1 = d.angle1 * 180.0 / std::numbers::pi, a2 = d.angle2 * 180.0 / std::numbers::pi;
+    const DxfOcs ocs = Plane();
+    if (ocs.IsFlat() && !ocs.IsWorld()) {
+      const double start = -a2;
+      a2 = -a1;
+      a1 = start;
+    }
+    Add('Q', {d.cx, d.cy, major, major * d.ratio, a1, a2, std::atan2(d.my, d.mx) * 180.0 / std::numbers::pi});
   }
   void addPolyline(const DL_PolylineData& d) override {
     Flush();
@@ -212,6 +227,8 @@ class DxfCollector : public DxfEntityReader {
     // 3D polylines and meshes give world points, 2D ones points of their plane.
     if (!(d.flags & (8 | 16 | 64))) polyPlane_ = Plane();
     polyElevation_ = d.elevation;
+    if (d.flags & 16) meshM_ = d.m, meshN_ = d.n, meshClosedN_ = (d.flags & 32) != 0;
+    polyFace_ = (d.flags & 64) != 0;
   }
   void addVertex(const DL_VertexData& d) override {
     if (open_ == kPolyline) poly_.push_back({d.x, d.y, d.bulge});
@@ -242,13 +259,21 @@ class DxfCollector : public DxfEntityReader {
   }
   void endEntity() override { Flush(); }
   void endSequence() override { Flush(); }
-  void addText(const DL_TextData& d) override { Text(d, d.text, false); }
-  void addAttribute(const DL_AttributeData& d) override { Text(d, d.text, false); }
+  void addText(const DL_TextData& d) override { SingleLine(d); }
+  void addAttribute(const DL_AttributeData& d) override { SingleLine(d); }
   // A paragraph text comes in pieces of 250 characters and its last part.
+  // It stands at its attachment point: the rows top, middle and bottom of
+  // its lines (five thirds of its height apart), the columns left, centre
+  // and right.
   void addMTextChunk(const std::string& text) override { mtext_ += text; }
   void addMText(const DL_MTextData& d) override {
-    Text(d, mtext_ + d.text, true);
+    PrimText t = TextOf(d, mtext_ + d.text, true, ParagraphAngle(d));
     mtext_.clear();
+    const int attach = d.attachmentPoint >= 1 && d.attachmentPoint <= 9 ? d.attachmentPoint - 1 : 0;
+    t.align = attach % 3;
+    const double up = attach / 3 * (static_cast<double>(t.lines.size()) * 5.0 / 3.0 * d.height) / 2.0;
+    const double a = t.angle * std::numbers::pi / 180.0;
+    Add('T', {d.ipx - std::sin(a) * up, d.ipy + std::cos(a) * up}, std::move(t));
   }
   // An insert of rows and columns (MINSERT): one insert per cell, the cells
   // spaced along the insert's turned axes.
@@ -282,6 +307,14 @@ class DxfCollector : public DxfEntityReader {
   static constexpr std::size_t kMaxExpanded = 5'000'000;
   PrimList& Expanded() {
     Flush();
+    // The paper space holds the sheet's frame and title block around views
+    // of the model: it is brought in only when the model space is empty.
+    if (model.Size() == 0 && modelInserts.empty()) {
+      std::swap(model, paper);
+      std::swap(modelInserts, paperInserts);
+    } else {
+      report.Skip("Element des Papierbereichs", "Elemente des Papierbereichs", paperEntities_);
+    }
     for (const Insert& ins : modelInserts) Expand(ins, {}, model, 0, 0);
     blocks.clear();
     blockInserts.clear();
@@ -299,6 +332,7 @@ class DxfCollector : public DxfEntityReader {
   std::size_t expandedLeft_ = kMaxExpanded;
   bool tooMany_ = false;
   PrimList* target_ = &model;
+  int paperEntities_ = 0;
   // The polyline, leader or spline being read, with the layer and colour of
   // its own entity: the next entity's attributes may already be read when
   // its points are complete.
@@ -307,6 +341,9 @@ class DxfCollector : public DxfEntityReader {
   std::vector<Vtx> poly_;
   DxfOcs polyPlane_{0, 0, 1};  // of the 2D polyline being read
   double polyElevation_ = 0;
+  std::size_t meshM_ = 0, meshN_ = 0;  // of the polygon mesh being read
+  bool meshClosedN_ = false;
+  bool polyFace_ = false;  // a polyface mesh is being read
   uint32_t openLayer_ = 0;
   int32_t openColour_ = 0;
 
@@ -328,21 +365,35 @@ class DxfCollector : public DxfEntityReader {
   }
   void Add(char tag, std::initializer_list<double> v, PrimText text = {}) {
     Flush();
+    Aim();
     target_->SetColour(Colour());
     target_->Add(tag, Layer(), v, std::move(text));
   }
   template <typename D>
-  void Text(const D& d, const std::string& raw, bool paragraph) {
-    Add('T', {d.ipx, d.ipy},
-        {DxfTextLines(decoder.Decode(raw), paragraph), decoder.Decode(d.style), d.height,
-         d.angle * 180.0 / std::numbers::pi});
+  PrimText TextOf(const D& d, const std::string& raw, bool paragraph, double angle) const {
+    return {DxfTextLines(decoder.Decode(raw), paragraph), decoder.Decode(d.style), d.height, angle};
+  }
+  // A single-line text at the point of its baseline its alignment places it
+  // by; the flow text stands by the top of its line, one ascent of its face
+  // above the baseline.
+  void SingleLine(const DL_TextData& d) {
+    PrimText t = TextOf(d, d.text, false, d.angle * 180.0 / std::numbers::pi);
+    const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
+                                             d.apy, d.height, t.angle);
+    t.align = at.column;
+    const double up = DxfBaselineDepth(FaceOfStyle(t.font)) * d.height;
+    const double a = t.angle * std::numbers::pi / 180.0;
+    Add('T', {at.x - std::sin(a) * up, at.y + std::cos(a) * up}, std::move(t));
   }
   void AddInsert(const std::string& name, const Transform& t, bool dimension = false) {
     Flush();
     Insert ins{name, t, Layer(), Colour(), dimension};
-    if (block_.empty())
+    if (block_.empty() && attributes.isInPaperSpace()) {
+      ++paperEntities_;
+      paperInserts.push_back(ins);
+    } else if (block_.empty()) {
       modelInserts.push_back(ins);
-    else
+    } else
       blockInserts[block_].push_back(ins);
   }
   // A dimension is drawn by its block, placed in the drawing as it is.
@@ -359,13 +410,24 @@ class DxfCollector : public DxfEntityReader {
   // through points along it.
   void AddProjected(const std::vector<TCadPoint>& points) {
     Flush();
+    Aim();
     std::vector<double> xy;
     for (const TCadPoint& p : points) xy.insert(xy.end(), {p.x, p.y});
     target_->SetColour(Colour());
     target_->Add('P', Layer(), xy.data(), xy.size());
   }
+  // Outside the blocks, the entity being read goes to the model or the
+  // paper space.
+  void Aim() {
+    if (!block_.empty()) return;
+    target_ = attributes.isInPaperSpace() ? &paper : &model;
+    if (target_ == &paper) ++paperEntities_;
+  }
   void Open(decltype(open_) kind) {
+    Aim();
     open_ = kind;
+    meshM_ = meshN_ = 0;
+    polyFace_ = false;
     poly_.clear();
     polyPlane_ = DxfOcs(0, 0, 1);
     openLayer_ = Layer();
@@ -390,6 +452,23 @@ class DxfCollector : public DxfEntityReader {
       std::vector<double> xy;
       for (const Vtx& v : pts) xy.insert(xy.end(), {v.x, v.y});
       target_->Add('A', openLayer_, xy.data(), xy.size());
+      return;
+    }
+    // The faces of a polyface mesh do not reach the reader, only its corners.
+    if (polyFace_) return report.Skip("Netz", "Netze");
+    // A polygon mesh of m rows of n vertices: its rows and its columns, each
+    // a run of lines, closed in n and in m by the flags 32 and 1.
+    if (meshM_ > 0 && meshN_ > 0 && meshM_ * meshN_ == pts.size()) {
+      const auto run = [&](std::size_t from, std::size_t step, std::size_t count, bool closed) {
+        std::vector<double> xy;
+        for (std::size_t k = 0; k < count + (closed ? 1 : 0); ++k) {
+          const Vtx& v = pts[from + step * (k % count)];
+          xy.insert(xy.end(), {v.x, v.y});
+        }
+        target_->Add('P', openLayer_, xy.data(), xy.size());
+      };
+      for (std::size_t i = 0; i < meshM_; ++i) run(i * meshN_, 1, meshN_, meshClosedN_);
+      for (std::size_t j = 0; j < meshN_; ++j) run(j, meshN_, meshM_, polyClosed_);
       return;
     }
     if (pts.size() < 2) return;
@@ -494,16 +573,27 @@ class DxfCollector : public DxfEntityReader {
         return;
       }
       double* v = out.Add(h.tag, layer, values, h.count, text ? *text : PrimText{});
-      if (h.tag == 'B') {
+      if (h.tag == 'B' || h.tag == 'Q') {
+        // Turned by the direction the block's x axis takes; a mirroring
+        // insert (a door hinged on the other side) runs the angles the
+        // other way round.
         place(v[0], v[1]);
-        v[2] *= std::fabs(ins.t.sx * outer.sx);
-        v[3] += ins.t.rot + outer.rot;
-        v[4] += ins.t.rot + outer.rot;
-      } else if (h.tag == 'Q') {
-        place(v[0], v[1]);
-        v[2] *= std::fabs(ins.t.sx * outer.sx);
-        v[3] *= std::fabs(ins.t.sx * outer.sx);
-        v[6] += ins.t.rot + outer.rot;
+        const double scale = std::hypot(ux, uy), turn = std::atan2(uy, ux) * 180.0 / std::numbers::pi;
+        const bool mirrors = ux * vy - uy * vx < 0;
+        double& a1 = v[h.tag == 'B' ? 3 : 4];
+        double& a2 = v[h.tag == 'B' ? 4 : 5];
+        if (a2 - a1 < 360.0) {
+          if (mirrors) {
+            const double from = -a2, to = -a1;
+            a1 = from, a2 = to;
+          }
+          if (h.tag == 'B') a1 += turn, a2 += turn;
+        }
+        v[2] *= scale;
+        if (h.tag == 'Q') {
+          v[3] *= scale;
+          v[6] = turn + (mirrors ? -v[6] : v[6]);
+        }
       } else {
         for (std::size_t k = 0; k + 1 < h.count; k += 2) place(v[k], v[k + 1]);
         if (h.tag == 'T') {
@@ -522,6 +612,8 @@ class DxfCollector : public DxfEntityReader {
       place(x, y);
       t.ox = x;
       t.oy = y;
+      // Under a mirroring insert the inner one turns the other way.
+      if (ins.t.sx * ins.t.sy * outer.sx * outer.sy < 0) t.rot = -t.rot;
       t.sx *= ins.t.sx * outer.sx;
       t.sy *= ins.t.sy * outer.sy;
       t.rot += ins.t.rot + outer.rot;
@@ -758,8 +850,8 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         real(pt->height > 0 ? pt->height : 2.5);
         real(0);
         real(pt->angle);
-        text(pt->font.empty() || pt->font == "STANDARD" || pt->font == "Standard" ? "Arial" : pt->font);
-        line("4");
+        text(FaceOfStyle(pt->font));
+        line(pt->align == 0 ? "4" : std::to_string(pt->align));
         line(std::to_string(lines));
         for (std::size_t k = 0; k < lines; ++k) {
           const DxfTextLine& row = pt->lines[k];

@@ -4,11 +4,17 @@
 #include <dxflib/dl_dxf.h>
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <sstream>
 #include <string_view>
+
+#include "exchange/cadimage.h"
 
 namespace {
 
@@ -128,6 +134,7 @@ class DxfLook {
       damage_.keep = lastZero_;
       Cut();
     }
+    damage_.blank = tail_[2] == 0;
     if (damage) *damage = std::move(damage_);
     return true;
   }
@@ -210,7 +217,129 @@ class DxfLook {
   }
 };
 
+// How a binary DXF file holds the value of a group code.
+enum class BinaryValue { kString, kDouble, kInt16, kInt32, kInt64, kBool, kChunk };
+
+BinaryValue BinaryValueOf(int code) {
+  const auto in = [code](int from, int to) { return code >= from && code <= to; };
+  if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059))
+    return BinaryValue::kDouble;
+  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) ||
+      in(1060, 1070))
+    return BinaryValue::kInt16;
+  if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071) return BinaryValue::kInt32;
+  if (in(160, 169)) return BinaryValue::kInt64;
+  if (in(290, 299)) return BinaryValue::kBool;
+  if (in(310, 319) || code == 1004) return BinaryValue::kChunk;
+  return BinaryValue::kString;
+}
+
 }  // namespace
+
+bool DxfBinaryAsText(const std::string& path, std::string& text) {
+  static constexpr std::string_view kSentinel("AutoCAD Binary DXF\r\n\x1A\0", 22);
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!f) return false;
+  char head[22];
+  if (std::fread(head, 1, sizeof head, f.get()) != sizeof head ||
+      std::string_view(head, sizeof head) != kSentinel)
+    return false;
+  std::string data;
+  char block[1 << 16];
+  for (std::size_t n; (n = std::fread(block, 1, sizeof block, f.get())) > 0;) data.append(block, n);
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(data[at]); };
+  // Numbers are little-endian. Files of DXF 12 give a group code in one
+  // byte (255 and two more for a larger one), later ones in two: the first
+  // group, 0 "SECTION", tells which.
+  const bool shortCodes = data.size() > 1 && data[1] != '\0';
+  const auto number = [&](std::size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int k = bytes - 1; k >= 0; --k) v = v << 8 | byte(at + static_cast<std::size_t>(k));
+    return v;
+  };
+  text.clear();
+  text.reserve(data.size() * 2);
+  char buf[40];
+  for (std::size_t at = 0; at < data.size();) {
+    int code = 0;
+    if (shortCodes) {
+      code = byte(at++);
+      if (code == 255) {
+        if (at + 2 > data.size()) break;
+        code = static_cast<int>(number(at, 2));
+        at += 2;
+      }
+    } else {
+      if (at + 2 > data.size()) break;
+      code = static_cast<int>(static_cast<int16_t>(number(at, 2)));
+      at += 2;
+    }
+    std::string value;
+    const auto fixed = [&](int bytes) {
+      if (at + static_cast<std::size_t>(bytes) > data.size()) return false;
+      const uint64_t v = number(at, bytes);
+      at += static_cast<std::size_t>(bytes);
+      long long n = 0;
+      if (bytes == 1) n = v != 0;
+      if (bytes == 2) n = static_cast<int16_t>(v);
+      if (bytes == 4) n = static_cast<int32_t>(v);
+      if (bytes == 8) n = static_cast<int64_t>(v);
+      value = std::to_string(n);
+      return true;
+    };
+    bool whole = true;
+    switch (BinaryValueOf(code)) {
+      case BinaryValue::kString: {
+        const std::size_t end = data.find('\0', at);
+        if (end == std::string::npos) {
+          whole = false;
+          break;
+        }
+        value.assign(data, at, end - at);
+        at = end + 1;
+        break;
+      }
+      case BinaryValue::kDouble: {
+        if (at + 8 > data.size()) {
+          whole = false;
+          break;
+        }
+        const uint64_t bits = number(at, 8);
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        at += 8;
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+        value.assign(buf, ec == std::errc() ? end : buf);
+        break;
+      }
+      case BinaryValue::kInt16: whole = fixed(2); break;
+      case BinaryValue::kInt32: whole = fixed(4); break;
+      case BinaryValue::kInt64: whole = fixed(8); break;
+      case BinaryValue::kBool: whole = fixed(1); break;
+      case BinaryValue::kChunk: {
+        // A length byte, then the bytes, written as hexadecimal digits.
+        const std::size_t n = at < data.size() ? byte(at) : 0;
+        if (at + 1 + n > data.size()) {
+          whole = false;
+          break;
+        }
+        static const char kHex[] = "0123456789ABCDEF";
+        for (std::size_t k = 0; k < n; ++k) {
+          value += kHex[byte(at + 1 + k) >> 4];
+          value += kHex[byte(at + 1 + k) & 15];
+        }
+        at += 1 + n;
+        break;
+      }
+    }
+    if (!whole) break;
+    text += std::to_string(code);
+    text += '\n';
+    text += value;
+    text += '\n';
+  }
+  return true;
+}
 
 bool DxfTextIsSound(const std::string& data, std::string& why, DxfDamage* damage) {
   DxfLook look(data.size());
@@ -239,14 +368,36 @@ std::string DxfEntityReader::BlockName() const {
   return dxf_ ? dxf_->getStringValue(2, "") : std::string();
 }
 
+double DxfEntityReader::ParagraphAngle(const DL_MTextData& d) const {
+  if (d.dirx != 0 || d.diry != 0) return std::atan2(d.diry, d.dirx) * 180.0 / std::numbers::pi;
+  return dxf_ ? dxf_->getRealValue(50, 0.0) : 0.0;
+}
+
+int32_t DxfEntityReader::LayerColour() const {
+  const int rgb = attributes.getColor24() >= 0 ? attributes.getColor24()
+                  : dxf_                      ? dxf_->getIntValue(420, -1)
+                                              : -1;
+  return CadColourOfDxf(attributes.getColor(), rgb);
+}
+
 bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& error,
              std::string& note) {
   std::string why;
   bool readable = false;
   DxfDamage damage;
-  if (!DxfFileIsSound(path, why, readable, &damage)) {
+  // A binary file is read as the text it stands for.
+  std::string binary;
+  const bool isBinary = DxfBinaryAsText(path, binary);
+  const bool sound =
+      isBinary ? DxfTextIsSound(binary, why, &damage) : DxfFileIsSound(path, why, readable, &damage);
+  readable = readable || isBinary;
+  if (!sound) {
     error = readable ? "Die DXF-Datei " + path + " ist fehlerhaft (" + why + ")."
                      : "Die Datei " + path + " kann nicht geöffnet werden.";
+    return false;
+  }
+  if (damage.blank) {
+    error = "Die DXF-Datei " + path + " ist leer.";
     return false;
   }
   error = "Die DXF-Datei " + path + " kann nicht gelesen werden.";
@@ -255,7 +406,17 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   bool read = false;
   try {
     if (damage.line == 0 && !damage.noEnd) {
-      read = dxf.in(path, &reader);
+      if (isBinary) {
+        std::istringstream in(binary);
+        read = dxf.in(in, &reader);
+      } else {
+        read = dxf.in(path, &reader);
+      }
+    } else if (isBinary) {
+      binary.resize(damage.keep);
+      binary += "  0\nENDSEC\n  0\nEOF\n";
+      std::istringstream in(binary);
+      read = dxf.in(in, &reader);
     } else {
       // The entries before the one the damage falls in, then the ends of
       // the section and of the file, so that the last whole entry is taken.
@@ -294,6 +455,7 @@ void ReportDxfEntity(ImportReport& report, const std::string& type, int count) {
       {"3DSOLID", {"3D-Körper", "3D-Körper"}},
       {"ACAD_TABLE", {"Tabelle", "Tabellen"}},
       {"ARC", {"Bogen", "Bögen"}},
+      {"ARC_DIMENSION", {"Bemaßung", "Bemaßungen"}},
       {"ATTDEF", {"Attribut", "Attribute"}},
       {"ATTRIB", {"Attribut", "Attribute"}},
       {"CIRCLE", {"Kreis", "Kreise"}},
@@ -303,6 +465,7 @@ void ReportDxfEntity(ImportReport& report, const std::string& type, int count) {
       {"HATCH", {"Schraffur", "Schraffuren"}},
       {"IMAGE", {"Bild", "Bilder"}},
       {"INSERT", {"Blockeinfügung", "Blockeinfügungen"}},
+      {"LARGE_RADIAL_DIMENSION", {"Bemaßung", "Bemaßungen"}},
       {"LEADER", {"Führungslinie", "Führungslinien"}},
       {"LINE", {"Linie", "Linien"}},
       {"LWPOLYLINE", {"Polylinie", "Polylinien"}},

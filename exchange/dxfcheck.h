@@ -5,6 +5,7 @@
 #include <dxflib/dl_creationadapter.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@ struct DxfDamage {
   // damage falls between entities).
   std::map<std::string, long> kinds;
   std::string cut;
+  bool blank = false;  // nothing but blanks: an empty file
 };
 
 // True for a complete text DXF: no NUL bytes before its end marker "EOF"
@@ -40,6 +42,10 @@ bool DxfTextIsSound(const std::string& data, std::string& why, DxfDamage* damage
 // the answer false) when the file cannot be opened or read.
 bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable,
                     DxfDamage* damage = nullptr);
+// A binary DXF file, which begins with "AutoCAD Binary DXF", as the text
+// DXF it stands for: true with the text, false for any other file. A file
+// cut short gives the groups before the cut.
+bool DxfBinaryAsText(const std::string& path, std::string& text);
 // The base of the DXF readers on dxflib: the report of what was left out,
 // the decoder of the file's texts, and the name of the block a dimension is
 // drawn with.
@@ -84,6 +90,14 @@ class DxfEntityReader : public DL_CreationAdapter {
   // The block (group 2) of the entity being handed over: a dimension's
   // anonymous block.
   std::string BlockName() const;
+  // The angle (degrees) of the paragraph text being handed over: its
+  // direction, else its group 50. Files give that in degrees; dxflib hands
+  // it over as it stands, unless dxflib wrote the file, and calls it radians.
+  double ParagraphAngle(const DL_MTextData& d) const;
+  // The colour (Windows colour) of the layer entry being handed over: its
+  // true colour (group 420, which dxflib reads for entities only) when it
+  // has one, else its colour index.
+  int32_t LayerColour() const;
 
  private:
   friend bool ReadDxf(const std::string&, DxfEntityReader&, std::string&, std::string&);

@@ -280,3 +280,24 @@ double DxfBaselineDepth(const std::string& face) {
   known[face] = depth;
   return depth;
 }
+
+DxfTextAnchor DxfTextAnchorOf(int halign, int valign, double px, double py, double qx, double qy,
+                              double height, double angle) {
+  if ((halign == 0 && valign == 0) || halign == 3 || halign == 5 || halign < 0 || halign > 5 ||
+      valign < 0 || valign > 3 || !std::isfinite(qx) || !std::isfinite(qy))
+    return {px, py, 0};
+  const int column = halign == 1 || halign == 4 ? 1 : halign == 2 ? 2 : 0;
+  // The baseline lies above the bottom of the descenders, half the height
+  // below the middle of the capitals and the height below their top.
+  static const double kDescent = [] {
+    platform::FontSpec font;
+    font.height = -1000;
+    return 1.38 * platform::GetTextMetrics(font).descent / 1000.0;
+  }();
+  const double up = halign == 4 || valign == 2 ? -height / 2
+                    : valign == 1            ? kDescent * height
+                    : valign == 3            ? -height
+                                             : 0.0;
+  const double a = angle * std::numbers::pi / 180.0;
+  return {qx - std::sin(a) * up, qy + std::cos(a) * up, column};
+}

@@ -71,6 +71,22 @@ DxfEllipse DxfCircleUnderMap(double ux, double uy, double vx, double vy, double 
 // once per face.
 double DxfBaselineDepth(const std::string& face);
 
+// Where a single-line text (TEXT, ATTRIB) stands, in the text's own
+// coordinates: a point of its baseline and how its line lies on it, 0
+// starting there, 1 centred on it, 2 ending there. The text's alignment
+// (group 72: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fitted;
+// group 73: 0 baseline, 1 bottom, 2 middle, 3 top) tells which of its
+// first point p and its alignment point q places it: a left-aligned text
+// on its baseline, an aligned and a fitted one start at p; the others
+// stand at q, moved up or down from the letters' bottom, middle or top to
+// the baseline. Height in drawing units, angle in degrees.
+struct DxfTextAnchor {
+  double x, y;
+  int column;
+};
+DxfTextAnchor DxfTextAnchorOf(int halign, int valign, double px, double py, double qx, double qy,
+                              double height, double angle);
+
 // Whether the map keeps circles circles: its two columns equally long and
 // at right angles.
 bool DxfMapKeepsCircles(double ux, double uy, double vx, double vy);

@@ -621,7 +621,8 @@ TEST_F(CadImportTest, ConversionRules) {
   TCadEntity spline;
   spline.kind = kCadSpline;
   spline.points = {{0, 0, 0}, {5, 5, 0}};
-  EXPECT_TRUE(convert(spline).empty());
+  // A spline of two points is the straight line between them.
+  EXPECT_EQ(convert(spline), std::vector<std::string>{"L 0 L 0.00,0.00 5.00,-5.00"});
 
   // Outside the clip rectangle nothing is made, unless the clip is ignored.
   TCadEntity far = line;

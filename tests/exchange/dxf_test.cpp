@@ -257,7 +257,9 @@ void WriteNestedBlocksDxf(const std::string& path) {
 // The converted text is compared byte for byte with the file the converter
 // wrote for this drawing when it still kept each primitive on its own: keeping
 // them compactly must not change a byte of the conversion. (The file has
-// since gained the colour records of the layers red and yellow.)
+// since gained the colour records of the layers red and yellow; the arcs of
+// the mirrored insert and the insert inside it have since turned the
+// mirrored way, and the texts stand one ascent higher, on their baseline.)
 TEST_F(DxfTest, NestedBlocksConvertToTheSameQzvText) {
   WriteNestedBlocksDxf(Path("nested.dxf"));
   ASSERT_TRUE(ConvertDxfToQzv(Path("nested.dxf"), Path("nested.qzv")));

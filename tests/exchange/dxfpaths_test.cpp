@@ -8,6 +8,7 @@
 #include "exchange/cadimport.h"
 #include "exchange_fixture.h"
 #include "kernel/geometry.h"
+#include "render/textfonts.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ class DxfPathsTest : public ExchangeTest {
     }
     return messages.Texts();
   }
+  // The note on the file f.dxf of the test's folder that ends without EOF.
+  std::string NoEndNote() {
+    return "Die DXF-Datei " + Path("f.dxf") +
+           " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie wurde bis zu "
+           "ihrem Ende gelesen.";
+  }
   // The layer of an object as the import named it: the converter's layer,
   // the CAD import's sub-layer.
   static std::string LayerOf(int32_t i, bool cad) {
@@ -62,6 +69,8 @@ class DxfPathsTest : public ExchangeTest {
       if (GetObjectKind(i) == kKindLine) {
         double x1, y1, x2, y2;
         GetLinePoints(i, x1, y1, x2, y2);
+        // Ends in order of x, then y (up), whichever way the path drew them.
+        if (x2 < x1 || (x2 == x1 && y2 > y1)) std::swap(x1, x2), std::swap(y1, y2);
         if (first) x0 = x1, y0 = y1, first = false;
         out.push_back("L " + F(x1 - x0) + "," + F(y0 - y1) + " " + F(x2 - x0) + "," + F(y0 - y2));
       } else if (GetObjectKind(i) == kKindArc) {
@@ -71,7 +80,7 @@ class DxfPathsTest : public ExchangeTest {
         const double sweep = std::fmod(a2 - a1 + 720.0, 360.0);
         out.push_back("B " + F(cx - x0) + "," + F(y0 - cy) + " r" + F(r1) + "/" + F(r2) + " from " +
                       F(std::fmod(a1 + 360.0, 360.0)) + " sweep " + F(sweep == 0 ? 360 : sweep) +
-                      " rot " + F(rot));
+                      " rot " + F(std::fmod(rot + 360.0, 360.0)));
       }
     }
     return out;
@@ -103,9 +112,7 @@ TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
   const std::size_t second = file.find("\nLINE\n", file.find("\nLINE\n", file.find("ENTITIES")) + 1);
   const std::string cut = file.substr(0, second + 30);
   const std::string leftOut = "Nicht übernommen: 1 Führungslinie.";
-  const std::string noEndNote = "Die DXF-Datei " + Path("f.dxf") +
-                                " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie "
-                                "wurde bis zu ihrem Ende gelesen.";
+  const std::string noEndNote = NoEndNote();
   struct Case {
     const char* name;
     std::string dxf;
@@ -159,14 +166,16 @@ TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
 // Texts and layer names in the file's code page or escaped, the special
 // codes of single-line texts and the formatting of paragraph texts.
 TEST_F(DxfPathsTest, TextsArriveInTheirCodePageWithTheirCodesTurnedIntoCharacters) {
+  const std::vector<std::string> cp1252 = {
+      "Wände: 'Grundriß Erdgeschoß'/0000000000000000000", "0: 'Ω'/0",
+      "0: '30° Ø12 ±0,5 unten'/000000000000044444", "0: 'A B'/000 'C'/0",
+      "0: 'Zeile eins'/0000000000 'fett und unter'/11110000044444 'drei'/0000"};
   struct Case {
     const char* file;
     std::vector<std::string> texts;
   } cases[] = {
-      {"texts-1252.dxf",
-       {"Wände: 'Grundriß Erdgeschoß'/0000000000000000000", "0: 'Ω'/0",
-        "0: '30° Ø12 ±0,5 unten'/000000000000044444", "0: 'A B'/000 'C'/0",
-        "0: 'Zeile eins'/0000000000 'fett und unter'/11110000044444 'drei'/0000"}},
+      {"texts-1252.dxf", cp1252},
+      {"texts-1252-binary.dxf", cp1252},
       {"texts-1251.dxf", {"Стены: 'План'/0000"}},
   };
   for (const Case& c : cases)
@@ -199,21 +208,237 @@ TEST_F(DxfPathsTest, LeadersArraysAndUnevenlyScaledCirclesArriveAsDrawn) {
       "L 100.00,10.00 105.00,10.00", "L 120.00,10.00 125.00,10.00", "L 140.00,10.00 145.00,10.00",
       "B 200.00,100.00 r20.00/10.00 from 0.00 sweep 360.00 rot 0.00",
       "B 200.00,100.00 r10.00/5.00 from 0.00 sweep 90.00 rot 0.00"};
+  for (const char* file : {"leader-minsert-scaled.dxf", "leader-minsert-scaled-binary.dxf"})
+    for (const bool cad : {false, true}) {
+      EXPECT_EQ(Import(Data(file), cad), std::vector<std::string>{}) << file;
+      EXPECT_EQ(Shapes(), shapes) << file << (cad ? " (CAD import)" : " (converter)");
+    }
+}
+
+// Single-line texts stand where their alignment puts them: at the
+// alignment point, started, centred or ended there, their baseline half the
+// height below the letters' middle or the height below their top; aligned
+// texts start at their first point. Paragraph texts stand at their
+// attachment point, turned by their angle, which files give in degrees.
+TEST_F(DxfPathsTest, TextsStandWhereTheirAlignmentPutsThem) {
+  const double depth = DxfBaselineDepth("") * 5, s30 = 0.5, c30 = std::sqrt(3.0) / 2;
+  // The point of the first line's baseline the file places the text by,
+  // its start, middle or end (column 0, 1, 2), y up; and its angle.
+  struct Case {
+    std::string layer;
+    int column;
+    double x, y, angle;
+  };
+  const std::vector<Case> cases = {
+      {"Links", 0, 50, 0, 0},           {"Mitte", 1, 50, 20, 0},
+      {"Rechts", 2, 50, 40, 0},         {"Zentrum", 1, 50, 57.5, 0},
+      {"ObenMitte", 1, 50, 75, 0},      {"MitteRechts", 2, 50, 97.5, 0},
+      {"Ausgerichtet", 0, 0, 120, 0},   {"Gedreht", 1, 102.5, 0, 90},
+      {"AbsatzUntenRechts", 2, 150, 25.0 / 3 - depth, 0},
+      {"AbsatzGedreht", 0, 150 + s30 * depth, 50 - c30 * depth, 30},
+  };
   for (const bool cad : {false, true}) {
-    EXPECT_EQ(Import(Data("leader-minsert-scaled.dxf"), cad), std::vector<std::string>{});
-    EXPECT_EQ(Shapes(), shapes) << (cad ? "CAD import" : "converter");
+    const char* path = cad ? " (CAD import)" : " (converter)";
+    EXPECT_EQ(Import(Data("text-alignment.dxf"), cad), std::vector<std::string>{});
+    double x0 = 0, y0 = 0, x1, y1;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindLine) {
+        GetLinePoints(i, x0, y0, x1, y1);
+        break;
+      }
+    std::size_t k = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindFlowText) continue;
+      ASSERT_LT(k, cases.size()) << path;
+      const Case& c = cases[k++];
+      const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+      EXPECT_EQ(LayerOf(i, cad), c.layer) << path;
+      // The drawn line: its width as the painter measures it, where it
+      // starts by the text's alignment in its box of no width, and its
+      // baseline one ascent below its top.
+      gFlowTextLines[1] = t.Lines.Line(1);
+      gFlowTextStyles[1] = t.Lines.Style(1);
+      const double w =
+          MeasureFlowTextLine(1, t.FontName, static_cast<int>(std::lround(1.38 * 100 * t.FontHeight))) / 100.0;
+      const double a = t.Angle * std::numbers::pi / 180, along = w * (c.column - (t.Alignment == 1   ? 1
+                                                                                  : t.Alignment == 2 ? 2
+                                                                                                     : 0)) / 2;
+      const double down = DxfBaselineDepth(t.FontName) * t.FontHeight;
+      const double x = t.X + std::cos(a) * along + std::sin(a) * down;
+      const double y = t.Y - std::sin(a) * along + std::cos(a) * down;
+      EXPECT_NEAR(x - x0, c.x, 0.01) << c.layer << path;
+      EXPECT_NEAR(y0 - y, c.y, 0.01) << c.layer << path;
+      EXPECT_NEAR(t.Angle, c.angle, 0.01) << c.layer << path;
+    }
+    EXPECT_EQ(k, cases.size()) << path;
+  }
+}
+
+// A text in a block inserted three times as wide and one and a half times
+// as high stands as high as the y scale makes it.
+TEST_F(DxfPathsTest, TextsInUnevenlyScaledBlocksTakeTheYScaleAsHeight) {
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("text-scaled-block.dxf"), cad), std::vector<std::string>{});
+    std::vector<float> heights;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindFlowText)
+        heights.push_back(gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]].FontHeight);
+    EXPECT_EQ(heights, std::vector<float>{3.0f}) << (cad ? "CAD import" : "converter");
+  }
+}
+
+// Lines drawn in their layer's colour take its true colour over its colour
+// index, also on a layer that is off.
+TEST_F(DxfPathsTest, LinesTakeTheTrueColourOfTheirLayer) {
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("layer-true-colours.dxf"), cad), std::vector<std::string>{});
+    std::vector<int32_t> colours;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindLine) continue;
+      int32_t colour = 0;
+      GetObjectColour(i, colour);
+      colours.push_back(colour);
+    }
+    EXPECT_EQ(colours, (std::vector<int32_t>{10 | 20 << 8 | 30 << 16, 200 | 100 << 8}))
+        << (cad ? "CAD import" : "converter");
+  }
+}
+
+// A door block inserted as drawn, mirrored and turned, mirrored the other
+// way, and turned inside a wall block inserted mirrored: the leaf, its
+// swing and an elliptic arc land where the file puts them, the arcs running
+// round the mirrored way; so does an elliptic arc seen from below. A slot's
+// half circles, which reach beyond its corners, are kept.
+TEST_F(DxfPathsTest, MirroredBlocksAndBulgesArriveAsDrawn) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> shapes;
+  } cases[] = {
+      {"mirrored-doors.dxf",
+       {"L 0.00,0.00 1.00,0.00",
+        "L 100.00,0.00 110.00,0.00", "B 100.00,0.00 r10.00/10.00 from 0.00 sweep 90.00 rot 0.00",
+        "B 100.00,0.00 r4.00/2.00 from 0.00 sweep 90.00 rot 0.00",
+        "L 191.34,-5.00 200.00,0.00", "B 200.00,0.00 r10.00/10.00 from 120.00 sweep 90.00 rot 0.00",
+        "B 200.00,0.00 r4.00/2.00 from 270.00 sweep 90.00 rot 210.00",
+        "L 300.00,0.00 310.00,0.00", "B 300.00,0.00 r10.00/10.00 from 270.00 sweep 90.00 rot 0.00",
+        "B 300.00,0.00 r4.00/2.00 from 270.00 sweep 90.00 rot 0.00",
+        "L 380.00,0.00 380.00,10.00", "B 380.00,0.00 r10.00/10.00 from 0.00 sweep 90.00 rot 0.00",
+        "B 380.00,0.00 r4.00/2.00 from 270.00 sweep 90.00 rot 90.00"}},
+      {"ellipse-below.dxf",
+       {"L 0.00,0.00 1.00,0.00", "B 0.00,0.00 r10.00/5.00 from 270.00 sweep 90.00 rot 0.00"}},
+      {"slot.dxf",
+       {"L 0.00,0.00 20.00,0.00", "B 20.00,5.00 r5.00/5.00 from 270.00 sweep 180.00 rot 0.00",
+        "L 0.00,10.00 20.00,10.00", "B 0.00,5.00 r5.00/5.00 from 90.00 sweep 180.00 rot 0.00"}},
+  };
+  for (const Case& c : cases)
+    for (const bool cad : {false, true}) {
+      EXPECT_EQ(Import(Data(c.file), cad), std::vector<std::string>{}) << c.file;
+      EXPECT_EQ(Shapes(), c.shapes) << c.file << (cad ? " (CAD import)" : " (converter)");
+    }
+}
+
+// A polygon mesh arrives as its rows and columns; a polyface mesh, whose
+// faces do not reach the readers, is named as left out.
+TEST_F(DxfPathsTest, PolygonMeshesArriveAsTheirRowsAndColumns) {
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("meshes.dxf"), cad), std::vector<std::string>{"Nicht übernommen: 1 Netz."});
+    EXPECT_EQ(Shapes(), (std::vector<std::string>{
+                            "L 0.00,0.00 10.00,0.00", "L 10.00,0.00 20.00,0.00",
+                            "L 0.00,10.00 10.00,10.00", "L 10.00,10.00 20.00,10.00",
+                            "L 0.00,0.00 0.00,10.00", "L 10.00,0.00 10.00,10.00",
+                            "L 20.00,0.00 20.00,10.00"}))
+        << (cad ? "CAD import" : "converter");
+  }
+}
+
+// The paper space (the sheet's frame and title block) does not fall onto
+// the model: the converter, which has no choice of layout, brings the model
+// space in and names what the paper space held, unless the drawing lies in
+// the paper space alone. The CAD import shows the layout chosen.
+TEST_F(DxfPathsTest, ThePaperSpaceStaysOffTheModel) {
+  struct Case {
+    const char* file;
+    bool cad;
+    std::vector<std::string> messages;
+    std::vector<std::string> shapes;
+  } cases[] = {
+      {"paper-space.dxf", false, {"Nicht übernommen: 2 Elemente des Papierbereichs."}, {"L 0.00,0.00 10.00,0.00"}},
+      {"paper-space.dxf", true, {}, {"L 0.00,0.00 10.00,0.00"}},
+      {"paper-space-only.dxf", false, {}, {"L 0.00,0.00 20.00,0.00"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Import(Data(c.file), c.cad), c.messages) << c.file << (c.cad ? " (CAD import)" : "");
+    EXPECT_EQ(Shapes(), c.shapes) << c.file << (c.cad ? " (CAD import)" : "");
+    EXPECT_EQ(Texts(c.cad), std::vector<std::string>{}) << c.file << (c.cad ? " (CAD import)" : "");
+  }
+}
+
+// Binary DXF files (of DXF 12, with group codes of one byte, and of later
+// versions) are read like text files, one cut short as far as it goes.
+TEST_F(DxfPathsTest, BinaryFilesAreReadLikeTextFiles) {
+  const std::string file = Slurp(Data("r12-binary.dxf"));
+  // Cut inside the text, the last entity.
+  const std::string cut = file.substr(0, file.rfind("Ma\xDF"));
+  ASSERT_LT(cut.size(), file.size());
+  const std::string noEndNote = NoEndNote();
+  struct Case {
+    const char* name;
+    std::string dxf;
+    std::vector<std::string> messages;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"whole", file, {}, {"Wände: 'Maß'/000"}},
+      {"cut in its text", cut, {noEndNote + "\nNicht übernommen: 1 Text."}, {}},
+  };
+  for (const Case& c : cases) {
+    Spit(Path("f.dxf"), c.dxf);
+    for (const bool cad : {false, true}) {
+      const char* path = cad ? " (CAD import)" : " (converter)";
+      EXPECT_EQ(Import(Path("f.dxf"), cad), c.messages) << c.name << path;
+      EXPECT_EQ(Shapes(), (std::vector<std::string>{
+                              "L 0.00,0.00 30.00,20.00",
+                              "B 0.00,0.00 r10.00/10.00 from 0.00 sweep 90.00 rot 0.00"}))
+          << c.name << path;
+      EXPECT_EQ(Texts(cad), c.texts) << c.name << path;
+    }
   }
 }
 
 // What neither import can show is named with its count in the one message:
-// a multiline, a ray, an insert of a block the file does not hold.
+// a multiline, a ray, an insert of a block the file does not hold, an arc
+// dimension (with the filled arrow of its block, which the converter does
+// not draw).
 TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
+  struct Case {
+    const char* file;
+    bool cad;
+    std::string message;
+  } cases[] = {
+      {"left-out.dxf", false, "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
+      {"left-out.dxf", true, "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
+      {"arc-dimension.dxf", false, "Nicht übernommen: 1 Bemaßung, 1 Füllfläche."},
+      {"arc-dimension.dxf", true, "Nicht übernommen: 1 Bemaßung."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Import(Data(c.file), c.cad), std::vector<std::string>{c.message})
+        << c.file << (c.cad ? " (CAD import)" : " (converter)");
+    EXPECT_EQ(CountKind(kKindLine), 1) << c.file << (c.cad ? " (CAD import)" : " (converter)");
+  }
+}
+
+// A file of nothing or blanks is called empty; a spline through two points
+// arrives (as a straight line where a spline needs more).
+TEST_F(DxfPathsTest, EmptyFilesAreCalledEmptyAndShortSplinesArrive) {
+  for (const std::string& blank : {std::string(), std::string("\r\n  \n")}) {
+    Spit(Path("f.dxf"), blank);
+    for (const bool cad : {false, true})
+      EXPECT_EQ(Import(Path("f.dxf"), cad),
+                std::vector<std::string>{"Die DXF-Datei " + Path("f.dxf") + " ist leer."})
+          << blank.size() << (cad ? " (CAD import)" : " (converter)");
+  }
   for (const bool cad : {false, true}) {
-    EXPECT_EQ(Import(Data("left-out.dxf"), cad),
-              std::vector<std::string>{
-                  "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."})
-        << (cad ? "CAD import" : "converter");
-    EXPECT_EQ(CountKind(kKindLine), 1);
+    EXPECT_EQ(Import(Data("spline-two-points.dxf"), cad), std::vector<std::string>{});
+    EXPECT_EQ(CountKind(kKindLine) + CountKind(kKindSpline), 1) << (cad ? "CAD import" : "converter");
   }
 }
 

@@ -2,6 +2,8 @@
 # Writes the small DXF fixtures of the DXF import tests with ezdxf
 # (python3-ezdxf 0.18.1 of Debian 12): run in this folder, /usr/bin/python3
 # make_dxf_fixtures.py. Each file is described in README.
+import math
+
 import ezdxf
 from ezdxf.render import mleader
 
@@ -69,3 +71,133 @@ ghost.add_line((0, 0), (1, 1))
 msp.add_blockref("Fehlt", (10, 10))
 doc.blocks.delete_block("Fehlt", safe=False)
 doc.saveas("left-out.dxf")
+
+# An arc dimension (ARC_DIMENSION, which neither import draws) beside a line.
+doc = ezdxf.new("R2000", setup=["dimstyles"])
+msp = doc.modelspace()
+msp.add_line((0, 0), (50, 50))
+msp.add_arc_dim_3p(base=(0, 30), center=(0, 0), p1=(20, 0), p2=(0, 20), dimstyle="EZ_CURVED").render()
+doc.saveas("arc-dimension.dxf")
+
+# A spline through two points only, a straight line.
+doc = ezdxf.new("R2000")
+doc.modelspace().add_spline(fit_points=[(0, 0), (10, 5)])
+doc.saveas("spline-two-points.dxf")
+
+# A door: a block of a leaf and its swing (an arc and an elliptic arc),
+# inserted as drawn, mirrored across y and turned, mirrored across x, and
+# nested turned inside a wall block that is itself inserted mirrored.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (1, 0))
+door = doc.blocks.new("Tuer")
+door.add_line((0, 0), (10, 0))
+door.add_arc((0, 0), 10, 0, 90)
+door.add_ellipse((0, 0), major_axis=(4, 0), ratio=0.5, start_param=0, end_param=math.pi / 2)
+msp.add_blockref("Tuer", (100, 0))
+msp.add_blockref("Tuer", (200, 0), dxfattribs={"xscale": -1, "rotation": 30})
+msp.add_blockref("Tuer", (300, 0), dxfattribs={"yscale": -1})
+wall = doc.blocks.new("Wand")
+wall.add_blockref("Tuer", (20, 0), dxfattribs={"rotation": 90})
+msp.add_blockref("Wand", (400, 0), dxfattribs={"xscale": -1})
+doc.saveas("mirrored-doors.dxf")
+
+# A closed slot: two straight sides and two half circles (bulge 1) that
+# reach beyond its corners.
+doc = ezdxf.new("R2000")
+doc.modelspace().add_lwpolyline([(0, 0, 0, 0, 0), (20, 0, 0, 0, 1), (20, 10, 0, 0, 0), (0, 10, 0, 0, 1)],
+                                format="xyseb", close=True)
+doc.saveas("slot.dxf")
+
+# An elliptic arc seen from below (extrusion 0, 0, -1): centre and axis as
+# given, it runs from (10, 0) clockwise to (0, -5).
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (1, 0))
+msp.add_ellipse((0, 0), major_axis=(10, 0), ratio=0.5, start_param=0, end_param=math.pi / 2,
+                dxfattribs={"extrusion": (0, 0, -1)})
+doc.saveas("ellipse-below.dxf")
+
+# A sheet: a line in the model space, a frame line and a title in the
+# paper space of the first layout; and a file whose drawing lies only in
+# the paper space.
+doc = ezdxf.new("R2000")
+doc.modelspace().add_line((0, 0), (10, 0), dxfattribs={"layer": "Modell"})
+sheet = doc.layout("Layout1")
+sheet.add_line((0, 0), (20, 0), dxfattribs={"layer": "Blatt"})
+sheet.add_text("Plan", dxfattribs={"layer": "Blatt", "height": 5}).set_placement((0, 10))
+doc.saveas("paper-space.dxf")
+doc = ezdxf.new("R2000")
+doc.layout("Layout1").add_line((0, 0), (20, 0), dxfattribs={"layer": "Blatt"})
+doc.saveas("paper-space-only.dxf")
+
+# Binary DXF: the leader, array and scaled circles above and the texts in
+# Windows-1252 in the binary form of DXF 2000, and a line, an arc and a
+# text in that of DXF 12, which gives its group codes in one byte.
+ezdxf.readfile("leader-minsert-scaled.dxf").saveas("leader-minsert-scaled-binary.dxf", fmt="bin")
+ezdxf.readfile("texts-1252.dxf").saveas("texts-1252-binary.dxf", fmt="bin")
+doc = ezdxf.new("R12")
+doc.header["$DWGCODEPAGE"] = "ANSI_1252"
+doc.layers.add("Wände")
+msp = doc.modelspace()
+msp.add_line((0, 0), (30, 20), dxfattribs={"layer": "Wände"})
+msp.add_arc((0, 0), 10, 0, 90, dxfattribs={"layer": "Wände"})
+msp.add_text("Maß", dxfattribs={"layer": "Wände", "height": 5}).set_placement((0, 30))
+doc.saveas("r12-binary.dxf", fmt="bin")
+
+# Texts placed by their alignment, each on a layer named after it (height
+# 5): single-line texts left on their baseline at (50, 0), centred at
+# (50, 20), right at (50, 40), middle at (50, 60), top centre at (50, 80),
+# middle right at (50, 100), aligned from (0, 120) to (40, 120), middle
+# centre turned 90 degrees at (100, 0); paragraph texts attached bottom right
+# at (150, 0) and top left at (150, 50) turned 30 degrees.
+from ezdxf.enums import TextEntityAlignment as Align
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (1, 0))
+for layer, align, at in [("Links", Align.LEFT, (50, 0)), ("Mitte", Align.CENTER, (50, 20)),
+                         ("Rechts", Align.RIGHT, (50, 40)), ("Zentrum", Align.MIDDLE, (50, 60)),
+                         ("ObenMitte", Align.TOP_CENTER, (50, 80)),
+                         ("MitteRechts", Align.MIDDLE_RIGHT, (50, 100))]:
+    msp.add_text("Ab", dxfattribs={"layer": layer, "height": 5}).set_placement(at, align=align)
+msp.add_text("Ab", dxfattribs={"layer": "Ausgerichtet", "height": 5}).set_placement(
+    (0, 120), (40, 120), align=Align.ALIGNED)
+msp.add_text("Ab", dxfattribs={"layer": "Gedreht", "height": 5, "rotation": 90}).set_placement(
+    (100, 0), align=Align.MIDDLE_CENTER)
+msp.add_mtext("Ab", dxfattribs={"layer": "AbsatzUntenRechts", "char_height": 5, "insert": (150, 0),
+                                "attachment_point": 9})
+msp.add_mtext("Ab", dxfattribs={"layer": "AbsatzGedreht", "char_height": 5, "insert": (150, 50),
+                                "rotation": 30})
+doc.saveas("text-alignment.dxf")
+
+# A text of height 2 in a block inserted three times as wide and one and a
+# half times as high: 3 high in the drawing.
+doc = ezdxf.new("R2000")
+block = doc.blocks.new("Schild")
+block.add_text("Ab", dxfattribs={"height": 2}).set_placement((0, 0))
+doc.modelspace().add_blockref("Schild", (10, 10), dxfattribs={"xscale": 3, "yscale": 1.5})
+doc.saveas("text-scaled-block.dxf")
+
+# Layers coloured by a true colour (group 420): "Farbe" (10, 20, 30) beside
+# its colour index 7, "Aus" (200, 100, 0) switched off; a line on each.
+# Layers have true colours from DXF 2004 on.
+doc = ezdxf.new("R2010")
+doc.layers.add("Farbe", color=7).rgb = (10, 20, 30)
+aus = doc.layers.add("Aus", color=1)
+aus.rgb = (200, 100, 0)
+aus.off()
+msp = doc.modelspace()
+msp.add_line((0, 0), (10, 0), dxfattribs={"layer": "Farbe"})
+msp.add_line((0, 10), (10, 10), dxfattribs={"layer": "Aus"})
+doc.saveas("layer-true-colours.dxf")
+
+# A polygon mesh of 2 rows of 3 vertices, vertex (i, j) at (10 j, 10 i),
+# and a polyface mesh of one square face.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+mesh = msp.add_polymesh((2, 3))
+for i in range(2):
+    for j in range(3):
+        mesh.set_mesh_vertex((i, j), (10 * j, 10 * i, 0))
+msp.add_polyface().append_face([(40, 0, 0), (50, 0, 0), (50, 10, 0), (40, 10, 0)])
+doc.saveas("meshes.dxf")
