@@ -164,7 +164,9 @@ struct TCadEntityDetail {
 
 struct TCadEntity {
   int32_t colour = 0;  // Windows colour 0x00BBGGRR when colourBy is Own
-  int32_t flags = 0;  // polyline bit 0: closed; hatch bit 0: solid; paragraph text: attachment 1..9
+  // Polyline bit 0: closed; hatch bit 0: solid; paragraph text: attachment 1..9; text: where
+  // the insertion point lies on the baseline, 0 at its start, 1 in its middle, 2 at its end.
+  int32_t flags = 0;
   uint8_t kind = 0;
   TCadBy colourBy = TCadBy::Layer;
   TCadBy lineTypeBy = TCadBy::Layer;

@@ -523,7 +523,9 @@ void ConvertText(const TCadEntityView& v) {
                     : std::vector<DxfTextLine>{{text, std::string(static_cast<std::size_t>(
                                                           QString::fromStdString(text).size()),
                                                       '0')}});
-  AddCadFlowText(p.x, p.y, h, a, count);
+  // A text centred or ending at its point is moved back half or all of its width.
+  const int column = v.entity.flags == 1 || v.entity.flags == 2 ? v.entity.flags : 0;
+  AddCadFlowText(p.x, p.y, h, a, count, column);
 }
 
 // The flow text of lines 1..count of the line buffers with its top left

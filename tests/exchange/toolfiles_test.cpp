@@ -1,0 +1,127 @@
+// Drawings as other programs write them (the files under data/, made by
+// those programs): what each element becomes, in millimetres where the file
+// gives its size, with its colour, layer, text height and anchor.
+#include <cmath>
+#include <cstdio>
+
+#include "exchange/cadimage.h"
+#include "exchange_fixture.h"
+
+namespace {
+
+class ToolFileTest : public ExchangeTest {
+ protected:
+  static std::string F(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
+    return b;
+  }
+  // One line per entity: kind, layer, colour as #rrggbb, the points; a
+  // polyline's first and last vertex and count; a text's height, anchor
+  // (0 start, 1 middle, 2 end) and characters.
+  static std::vector<std::string> Entities(const TCadImage& image) {
+    std::vector<std::string> out;
+    for (const TCadEntity& e : image.layouts_[0].entities) {
+      const TCadEntityDetail& d = e.Detail();
+      char colour[16];
+      std::snprintf(colour, sizeof colour, "#%02x%02x%02x", e.colour & 0xFF, (e.colour >> 8) & 0xFF,
+                    (e.colour >> 16) & 0xFF);
+      std::string s = std::string(e.kind == kCadText ? "text" : e.kind == kCadLwPolyline ? "poly" : "kind " + std::to_string(e.kind)) +
+                      " " + e.layer.str() + " " + colour;
+      for (const TCadPoint& p : e.points) s += " " + F(p.x) + "," + F(p.y);
+      if (e.kind == kCadLwPolyline && !d.vertices.empty())
+        s += " n" + std::to_string(d.vertices.size()) + " " + F(d.vertices.front().x) + "," +
+             F(d.vertices.front().y) + " " + F(d.vertices.back().x) + "," + F(d.vertices.back().y) +
+             ((e.flags & 1) ? " closed" : "");
+      if (e.kind == kCadText)
+        s += " h" + F(d.height) + " a" + std::to_string(e.flags) + " '" + d.text + "'";
+      out.push_back(s);
+    }
+    return out;
+  }
+  static std::vector<std::string> Read(const std::string& file, std::string* report = nullptr) {
+    const std::string path = KELVORA_SOURCE_DIR "/tests/exchange/data/" + file;
+    TCadImage::Format format;
+    EXPECT_TRUE(CadFormatOfFile(path, format)) << file;
+    TCadImage image(format);
+    image.LoadFromFile(path);
+    if (report) *report = image.report_.Text();
+    return Entities(image);
+  }
+  static std::string Joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += x + "\n";
+    return s;
+  }
+};
+
+// Sizes in inches, points and millimetres with their view boxes, CSS
+// classes under style attributes, colours as rgb() and currentColor,
+// the font shorthand, text anchors and the lines of a multi-line text.
+TEST_F(ToolFileTest, SvgFilesOfPlottingAndDrawingProgramsKeepSizesColoursAndTexts) {
+  const struct {
+    const char* file;
+    std::vector<std::string> expected;
+  } cases[] = {
+      // 8 inches onto a view box of 1 x 1, the content turned upright by its transform.
+      {"plotutils.svg",
+       {"poly 0 #ffffff n4 0.00,0.00 0.00,-203.20 closed",
+        "kind 2 content #000000 40.64,-162.56 162.56,-40.64"}},
+      // 72 x 36 points; 9 px in a view box of points is 9 points high.
+      {"matplotlib.svg",
+       {"poly line2d_1 #0000ff n2 0.00,-12.70 25.40,-6.35",
+        "text text_1 #000000 12.70,-6.35 h3.17 a1 'Mitte'",
+        "text text_2 #000000 24.13,-11.43 h3.17 a2 'Ende'"}},
+      // Pixels (no unit); the plus signs of the points take the colour of their <use>.
+      {"gnuplot.svg",
+       {"poly gnuplot_canvas #000000 n4 0.00,0.00 0.00,-60.00 closed",
+        "text gnuplot_canvas #000000 107.99,-33.25 h10.00 a2 'Rechts'",
+        "poly gnuplot_plot_1 #009e73 n2 -3.75,-60.00 3.75,-60.00",
+        "poly gnuplot_plot_1 #009e73 n2 0.00,-56.25 0.00,-63.75",
+        "poly gnuplot_plot_1 #009e73 n2 116.24,-0.01 123.74,-0.01",
+        "poly gnuplot_plot_1 #009e73 n2 119.99,3.74 119.99,-3.76"}},
+      // The class's stroke over the attribute, the style attribute's over
+      // the class; the second line of the text below the first, smaller.
+      {"inkscape.svg",
+       {"poly Ebene 1 #ff0000 n4 10.00,-10.00 10.00,-20.00 closed",
+        "poly Ebene 1 #0000ff n3 50.00,-10.00 60.00,-20.00 closed",
+        "text Ebene 1 #000000 50.00,-35.00 h4.23 a1 'Mitte'",
+        "text Ebene 1 #000000 50.00,-40.30 h2.82 a1 'zweite Zeile'"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    try {
+      got = Read(c.file);
+    } catch (const TCadError& e) {
+      ADD_FAILURE() << c.file << ": " << e.what();
+      continue;
+    }
+    EXPECT_EQ(got, c.expected) << c.file << "\n" << Joined(got);
+  }
+}
+
+// A text anchored at its middle or end is placed that far back in the
+// drawing: three equal texts at one point begin half and all of their
+// width apart.
+TEST_F(ToolFileTest, AnchoredTextsBeginHalfOrAllOfTheirWidthBeforeTheirPoint) {
+  Spit(Path("anker.svg"),
+       "<svg xmlns='http://www.w3.org/2000/svg'><g font-size='10'>"
+       "<text x='50' y='50'>Anker</text><text x='50' y='50' text-anchor='middle'>Anker</text>"
+       "<text x='50' y='50' style='text-anchor:end'>Anker</text></g></svg>");
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(Path("anker.svg")));
+  gImportRunning = 0;
+  std::vector<double> left;
+  for (int32_t i = before + 1; i <= gObjectCount; ++i) {
+    if (GetObjectKind(i) != kKindFlowText) continue;
+    double x = 0, y = 0;
+    uint8_t count = 0;
+    GetFlowTextLines(i, x, y, count);
+    left.push_back(x);
+  }
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_GT(left[0] - left[1], 0.5);
+  EXPECT_NEAR(left[0] - left[2], 2 * (left[0] - left[1]), 1e-6);
+}
+
+}  // namespace
