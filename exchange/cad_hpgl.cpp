@@ -56,6 +56,10 @@ class HpglReader {
         PolylineEncoded();
         continue;
       }
+      if (cmd == "DT") {
+        LabelTerminator();
+        continue;
+      }
       std::vector<double> args;
       Numbers(args);
       Command(cmd, args);
@@ -90,6 +94,10 @@ class HpglReader {
   int ro_ = 0;  // RO: the plot turned counter-clockwise, degrees
   int pen_ = 1;
   double charHeight_ = 3.75, runX_ = 1, runY_ = 0, weight_ = 0.35;
+  // SR: the character height in per cent of the distance of P1 and P2 in
+  // y (0: the absolute height of SI holds).
+  double relativeHeight_ = 0;
+  char terminator_ = '\x03';  // DT: the character that ends a label
   std::vector<TCadVertex> run_;
   // Polygon mode: the outlines are gathered, not drawn, until EP or FP
   // draws them (once, when a plot both fills and edges one polygon).
@@ -334,6 +342,20 @@ class HpglReader {
                            at(start + sweep, 0)};
   }
 
+  // DT t,mode: the character t ends the labels from here on; "DT;" brings
+  // back the end-of-text character.
+  void LabelTerminator() {
+    ++known_;
+    if (pos_ < d_.size() && d_[pos_] != ';') {
+      terminator_ = d_[pos_++];
+      std::vector<double> mode;
+      Numbers(mode);
+    } else {
+      terminator_ = '\x03';
+      if (pos_ < d_.size()) ++pos_;
+    }
+  }
+
   // CO "text": a comment, skipped whole.
   void Comment() {
     ++known_;
@@ -418,7 +440,7 @@ class HpglReader {
   void Label() {
     ++known_;
     std::string text;
-    while (pos_ < d_.size() && d_[pos_] != '\x03') {
+    while (pos_ < d_.size() && d_[pos_] != terminator_) {
       if (d_[pos_] != '\r' && d_[pos_] != '\n') text += d_[pos_];
       ++pos_;
     }
@@ -427,7 +449,8 @@ class HpglReader {
     if (text.empty()) return;
     TCadEntity& e = Add(kCadText);
     e.points = {P(x_, y_)};
-    e.Detail().height = charHeight_;
+    e.Detail().height =
+        relativeHeight_ > 0 ? relativeHeight_ / 100.0 * std::fabs(p2y_ - p1y_) * kUnit : charHeight_;
     e.Detail().rotation = std::atan2(runY_, runX_) * 180.0 / std::numbers::pi + ro_;
     e.Detail().text = text;
   }
@@ -435,12 +458,16 @@ class HpglReader {
   void Command(const std::string& cmd, const std::vector<double>& a) {
     static const std::set<std::string> kIgnored = {
         "DF", "VS", "FS", "LT", "WU", "NP", "PC", "BP",
-        "PG", "RP", "SS", "SA", "CS", "CA", "DT", "SL", "ES", "TD", "LO", "FT", "PT",
+        "PG", "RP", "SS", "SA", "CS", "CA", "SL", "ES", "TD", "LO", "FT", "PT",
         "AC", "MC", "PP", "TR", "QL", "CR", "LA", "UL", "CT", "NR", "OP", "OW", "OE",
         "OI", "OS", "IW", "CF", "LM", "SD", "AD", "DR", "DV", "SB", "MG", "EC", "SM",
         "DL", "DS", "RF", "SV", "TL", "XT", "YT", "AF", "AH", "KY"};
     if (cmd == "IN") {
       ++known_;
+      terminator_ = '\x03';
+      relativeHeight_ = 0;
+      charHeight_ = 3.75;
+      runX_ = 1, runY_ = 0;
       Lift();
       EndRun();
       down_ = false;
@@ -552,9 +579,14 @@ class HpglReader {
       if (a.size() < 2) return;
       if (cmd == "RR") ++fills_;
       Rectangle(UserX(a[0], true), UserY(a[1], true));
-    } else if (cmd == "SI" || cmd == "SR") {
+    } else if (cmd == "SI") {
       ++known_;
-      if (cmd == "SI" && a.size() >= 2 && a[1] > 0 && a[1] < 10000) charHeight_ = a[1] * 10.0;  // centimetres
+      relativeHeight_ = 0;
+      charHeight_ = 3.75;
+      if (a.size() >= 2 && a[1] > 0 && a[1] < 10000) charHeight_ = a[1] * 10.0;  // centimetres
+    } else if (cmd == "SR") {
+      ++known_;
+      relativeHeight_ = a.size() >= 2 && a[1] > 0 && a[1] < 1000 ? a[1] : 1.5;
     } else if (cmd == "DI") {
       ++known_;
       if (a.size() >= 2 && (a[0] != 0 || a[1] != 0)) runX_ = a[0], runY_ = a[1];

@@ -26,7 +26,9 @@ class ToolFileTest : public ExchangeTest {
       char colour[16];
       std::snprintf(colour, sizeof colour, "#%02x%02x%02x", e.colour & 0xFF, (e.colour >> 8) & 0xFF,
                     (e.colour >> 16) & 0xFF);
-      std::string s = std::string(e.kind == kCadText ? "text" : e.kind == kCadLwPolyline ? "poly" : "kind " + std::to_string(e.kind)) +
+      std::string s = std::string(e.kind == kCadText         ? "text"
+                                  : e.kind == kCadLwPolyline ? "poly"
+                                                             : "kind " + std::to_string(e.kind)) +
                       " " + e.layer.str() + " " + colour;
       for (const TCadPoint& p : e.points) s += " " + F(p.x) + "," + F(p.y);
       if (e.kind == kCadLwPolyline && !d.vertices.empty())
@@ -34,13 +36,15 @@ class ToolFileTest : public ExchangeTest {
              F(d.vertices.front().y) + " " + F(d.vertices.back().x) + "," + F(d.vertices.back().y) +
              ((e.flags & 1) ? " closed" : "");
       if (e.kind == kCadText)
-        s += " h" + F(d.height) + " a" + std::to_string(e.flags) + " '" + d.text + "'";
+        s += " h" + F(d.height) + " a" + std::to_string(e.flags) + " r" + F(d.rotation) + " '" +
+             d.text + "'";
       out.push_back(s);
     }
     return out;
   }
   static std::vector<std::string> Read(const std::string& file, std::string* report = nullptr) {
-    const std::string path = KELVORA_SOURCE_DIR "/tests/exchange/data/" + file;
+    const std::string path =
+        file.find('/') == std::string::npos ? KELVORA_SOURCE_DIR "/tests/exchange/data/" + file : file;
     TCadImage::Format format;
     EXPECT_TRUE(CadFormatOfFile(path, format)) << file;
     TCadImage image(format);
@@ -70,12 +74,12 @@ TEST_F(ToolFileTest, SvgFilesOfPlottingAndDrawingProgramsKeepSizesColoursAndText
       // 72 x 36 points; 9 px in a view box of points is 9 points high.
       {"matplotlib.svg",
        {"poly line2d_1 #0000ff n2 0.00,-12.70 25.40,-6.35",
-        "text text_1 #000000 12.70,-6.35 h3.17 a1 'Mitte'",
-        "text text_2 #000000 24.13,-11.43 h3.17 a2 'Ende'"}},
+        "text text_1 #000000 12.70,-6.35 h3.17 a1 r0.00 'Mitte'",
+        "text text_2 #000000 24.13,-11.43 h3.17 a2 r0.00 'Ende'"}},
       // Pixels (no unit); the plus signs of the points take the colour of their <use>.
       {"gnuplot.svg",
        {"poly gnuplot_canvas #000000 n4 0.00,0.00 0.00,-60.00 closed",
-        "text gnuplot_canvas #000000 107.99,-33.25 h10.00 a2 'Rechts'",
+        "text gnuplot_canvas #000000 107.99,-33.25 h10.00 a2 r0.00 'Rechts'",
         "poly gnuplot_plot_1 #009e73 n2 -3.75,-60.00 3.75,-60.00",
         "poly gnuplot_plot_1 #009e73 n2 0.00,-56.25 0.00,-63.75",
         "poly gnuplot_plot_1 #009e73 n2 116.24,-0.01 123.74,-0.01",
@@ -85,8 +89,40 @@ TEST_F(ToolFileTest, SvgFilesOfPlottingAndDrawingProgramsKeepSizesColoursAndText
       {"inkscape.svg",
        {"poly Ebene 1 #ff0000 n4 10.00,-10.00 10.00,-20.00 closed",
         "poly Ebene 1 #0000ff n3 50.00,-10.00 60.00,-20.00 closed",
-        "text Ebene 1 #000000 50.00,-35.00 h4.23 a1 'Mitte'",
-        "text Ebene 1 #000000 50.00,-40.30 h2.82 a1 'zweite Zeile'"}},
+        "text Ebene 1 #000000 50.00,-35.00 h4.23 a1 r0.00 'Mitte'",
+        "text Ebene 1 #000000 50.00,-40.30 h2.82 a1 r0.00 'zweite Zeile'"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    try {
+      got = Read(c.file);
+    } catch (const TCadError& e) {
+      ADD_FAILURE() << c.file << ": " << e.what();
+      continue;
+    }
+    EXPECT_EQ(got, c.expected) << c.file << "\n" << Joined(got);
+  }
+}
+
+// Label sizes relative to the scaling points (SR) and labels ended by a
+// character of the plot's choice (DT).
+TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeAndTheirOwnTerminator) {
+  Spit(Path("dt.plt"), "IN;SP1;DT@,1;PA400,400;LBerste@PA800,800;LBzweite@DT;PA0,0;LBdritte\x03"
+                       "PA0,0;PD400,0;PU;");
+  const struct {
+    std::string file;
+    std::vector<std::string> expected;
+  } cases[] = {
+      // 0.4 per cent of the 7200 units between the default scaling points.
+      {"gnuplot.plt",
+       {"text Stift 1 #000000 220.48,89.64 h0.72 a0 r0.00 'Rechts'",
+        "text Stift 1 #000000 25.38,90.00 h0.72 a0 r90.00 'Hoch'",
+        "poly Stift 3 #000000 n3 0.00,0.00 249.98,179.98"}},
+      {Path("dt.plt"),
+       {"text Stift 1 #000000 10.00,10.00 h3.75 a0 r0.00 'erste'",
+        "text Stift 1 #000000 20.00,20.00 h3.75 a0 r0.00 'zweite'",
+        "text Stift 1 #000000 0.00,0.00 h3.75 a0 r0.00 'dritte'",
+        "poly Stift 1 #000000 n2 0.00,0.00 10.00,0.00"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> got;
