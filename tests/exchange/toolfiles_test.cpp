@@ -2,6 +2,7 @@
 // those programs): what each element becomes, in millimetres where the file
 // gives its size, with its colour, layer, text height and anchor.
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 #include "exchange/cadimage.h"
@@ -133,6 +134,48 @@ TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeAndTheirOwnTerminator) {
       continue;
     }
     EXPECT_EQ(got, c.expected) << c.file << "\n" << Joined(got);
+  }
+}
+
+// Metric scaling (plotutils: millimetres per unit), direct colours of 16
+// bits with their extent, a colour table (gnuplot), texts turned by their
+// orientation and aligned; the same in the clear-text encoding.
+TEST_F(ToolFileTest, CgmFilesKeepMetricSizesTableColoursAndTurnedAlignedTexts) {
+  Spit(Path("klartext.cgm"),
+       "BEGMF 'x'; BEGPIC 'p'; SCALEMODE METRIC 0.5; BEGPICBODY; COLRTABLE 8 255 128 0;"
+       " LINECOLR 8; LINE (0,0) (10,0); CHARHEIGHT 2; CHARORI -1 0 0 1; TEXTALIGN RIGHT HALF 0 0;"
+       " TEXT (10,10) final 'Hoch'; ENDPIC; ENDMF;");
+  const struct {
+    std::string file;
+    std::vector<std::string> expected;  // entities the file must give, in their order
+  } cases[] = {
+      // 16382 units of 0.0124 mm: 8 inches; the title centred, the y label
+      // turned and centred on its half height, the tick labels right-aligned.
+      {"plotutils.cgm",
+       {"text 0 #000000 0.00,69.26 h6.13 a1 r0.00 'Titel'",
+        "text 0 #000000 -62.79,58.66 h4.60 a2 r0.00 '1'",
+        "text 0 #000000 -70.08,0.00 h4.60 a1 r90.00 'Hoch'",
+        "poly 0 #ff0000 n2 -60.96,-60.96 60.96,60.96"}},
+      // Colour index 47 of the file's table; the label right-aligned at half height.
+      {"gnuplot.cgm",
+       {"poly 0 #000000 n5 0.00,182.00 0.00,182.00 closed",
+        "text 0 #000000 29326.00,11621.00 h600.00 a2 r0.00 'Rechts'",
+        "poly 0 #2e8b57 n2 0.00,182.00 32584.00,23659.00"}},
+      {Path("klartext.cgm"),
+       {"poly 0 #ff8000 n2 0.00,0.00 5.00,0.00", "text 0 #000000 5.50,5.00 h1.00 a2 r90.00 'Hoch'"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> got;
+    try {
+      got = Read(c.file);
+    } catch (const TCadError& e) {
+      ADD_FAILURE() << c.file << ": " << e.what();
+      continue;
+    }
+    std::vector<std::string> found;
+    for (const std::string& line : got)
+      if (std::find(c.expected.begin(), c.expected.end(), line) != c.expected.end()) found.push_back(line);
+    EXPECT_EQ(found, c.expected) << c.file << "\n" << Joined(got);
   }
 }
 
