@@ -342,8 +342,8 @@ TEST_F(CadReaderTest, WhatAnImportLeavesOutIsNamedAndCountedOnce) {
   }
 }
 
-// A plot that draws nothing, and a metafile in the character encoding of
-// CGM, are not taken in silence.
+// A plot that draws nothing, a metafile in the character encoding of CGM
+// and a file of a type the import does not know are not taken in silence.
 TEST_F(CadReaderTest, AnEmptyPlotAndACharacterEncodedCgmAreNamed) {
   struct Case {
     std::string file, data, message;
@@ -355,6 +355,8 @@ TEST_F(CadReaderTest, AnEmptyPlotAndACharacterEncodedCgmAreNamed) {
        "Die CGM-Datei ist in der Zeichen-Codierung geschrieben; diese Codierung wird nicht gelesen "
        "(nur binäre CGM-Dateien und CGM-Dateien im Klartext).",
        false},
+      // A compressed SVG, or any name the import does not know.
+      {Path("plan.svgz"), "\x1F\x8B", "Dieser Dateityp kann nicht importiert werden.", false},
   };
   for (const Case& c : cases) {
     if (!c.data.empty()) Spit(c.file, c.data);
