@@ -300,6 +300,7 @@ class SvgReader {
     std::string layer;
     double width, height;  // the view port in user units, for lengths in per cent
     bool inSvg;            // below the outermost <svg>
+    bool inGroup = false;  // below a <g>
   };
   StyleSheet sheet_;
 
@@ -347,11 +348,20 @@ class SvgReader {
     if (attrs.hasAttribute("transform"))
       level.t = TransformOf(attrs.value("transform").toString()) * level.t;
     if (name == "g") {
-      QString layer;
-      for (const auto& a : attrs)
+      // A layer of a drawing program: a group marked as one (by its group
+      // mode), or a group outside every group. Plotting programs give each
+      // tick, text and curve a group with an id: those stay on the layer
+      // they stand in.
+      QString layer, mode;
+      for (const auto& a : attrs) {
         if (a.name() == QLatin1String("label")) layer = a.value().toString();
-      if (layer.isEmpty()) layer = attrs.value("id").toString();
-      if (!layer.isEmpty()) level.layer = layer.toStdString();
+        if (a.name() == QLatin1String("groupmode")) mode = a.value().toString();
+      }
+      if (mode == QLatin1String("layer") || !level.inGroup) {
+        if (layer.isEmpty()) layer = attrs.value("id").toString();
+        if (!layer.isEmpty()) level.layer = layer.toStdString();
+      }
+      level.inGroup = true;
     }
     t_ = level.t;
     style_ = level.style;

@@ -72,26 +72,30 @@ TEST_F(ToolFileTest, SvgFilesOfPlottingAndDrawingProgramsKeepSizesColoursAndText
       {"plotutils.svg",
        {"poly 0 #ffffff n4 0.00,0.00 0.00,-203.20 closed",
         "kind 2 content #000000 40.64,-162.56 162.56,-40.64"}},
-      // 72 x 36 points; 9 px in a view box of points is 9 points high.
+      // 72 x 36 points; 9 px in a view box of points is 9 points high. The
+      // groups of each line and text stay on the figure's layer.
       {"matplotlib.svg",
-       {"poly line2d_1 #0000ff n2 0.00,-12.70 25.40,-6.35",
-        "text text_1 #000000 12.70,-6.35 h3.17 a1 r0.00 'Mitte'",
-        "text text_2 #000000 24.13,-11.43 h3.17 a2 r0.00 'Ende'"}},
+       {"poly figure_1 #0000ff n2 0.00,-12.70 25.40,-6.35",
+        "text figure_1 #000000 12.70,-6.35 h3.17 a1 r0.00 'Mitte'",
+        "text figure_1 #000000 24.13,-11.43 h3.17 a2 r0.00 'Ende'"}},
       // Pixels (no unit); the plus signs of the points take the colour of their <use>.
       {"gnuplot.svg",
        {"poly gnuplot_canvas #000000 n4 0.00,0.00 0.00,-60.00 closed",
         "text gnuplot_canvas #000000 107.99,-33.25 h10.00 a2 r0.00 'Rechts'",
-        "poly gnuplot_plot_1 #009e73 n2 -3.75,-60.00 3.75,-60.00",
-        "poly gnuplot_plot_1 #009e73 n2 0.00,-56.25 0.00,-63.75",
-        "poly gnuplot_plot_1 #009e73 n2 116.24,-0.01 123.74,-0.01",
-        "poly gnuplot_plot_1 #009e73 n2 119.99,3.74 119.99,-3.76"}},
+        "poly gnuplot_canvas #009e73 n2 -3.75,-60.00 3.75,-60.00",
+        "poly gnuplot_canvas #009e73 n2 0.00,-56.25 0.00,-63.75",
+        "poly gnuplot_canvas #009e73 n2 116.24,-0.01 123.74,-0.01",
+        "poly gnuplot_canvas #009e73 n2 119.99,3.74 119.99,-3.76"}},
       // The class's stroke over the attribute, the style attribute's over
-      // the class; the second line of the text below the first, smaller.
+      // the class; the second line of the text below the first, smaller; a
+      // group in the layer stays on it, a layer in it is a layer.
       {"inkscape.svg",
        {"poly Ebene 1 #ff0000 n4 10.00,-10.00 10.00,-20.00 closed",
         "poly Ebene 1 #0000ff n3 50.00,-10.00 60.00,-20.00 closed",
         "text Ebene 1 #000000 50.00,-35.00 h4.23 a1 r0.00 'Mitte'",
-        "text Ebene 1 #000000 50.00,-40.30 h2.82 a1 r0.00 'zweite Zeile'"}},
+        "text Ebene 1 #000000 50.00,-40.30 h2.82 a1 r0.00 'zweite Zeile'",
+        "kind 2 Ebene 1 #000000 10.00,-25.00 20.00,-25.00",
+        "kind 2 Unterebene #000000 10.00,-30.00 20.00,-30.00"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> got;
