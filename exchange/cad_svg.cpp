@@ -637,17 +637,38 @@ class SvgReader {
       run.push_back({q.x, q.y, 0, 0});
       cx = x, cy = y;
     };
-    static const QRegularExpression kToken(R"(([MmLlHhVvCcSsQqTtAaZz])|([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?))");
+    static const QRegularExpression kNumber(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)");
+    static const QString kCommands = QStringLiteral("MmLlHhVvCcSsQqTtAaZz");
     std::vector<std::pair<QChar, std::vector<double>>> cmds;
-    auto it = kToken.globalMatch(d);
-    while (it.hasNext()) {
-      const auto m = it.next();
-      if (!m.captured(1).isEmpty()) {
-        cmds.push_back({m.captured(1)[0], {}});
-      } else if (!cmds.empty()) {
-        cmds.back().second.push_back(m.captured(2).toDouble());
+    for (qsizetype at = 0; at < d.size() && cmds.size() <= 1'000'000;) {
+      const QChar c = d[at];
+      if (kCommands.contains(c)) {
+        cmds.push_back({c, {}});
+        ++at;
+        continue;
       }
-      if (cmds.size() > 1'000'000) break;
+      if (cmds.empty() || c.isSpace() || c == ',') {
+        ++at;
+        continue;
+      }
+      std::vector<double>& v = cmds.back().second;
+      // An arc's two flags are single digits, often written without a
+      // separator ("a5 5 0 1010 0").
+      const std::size_t k = v.size() % 7;
+      if (cmds.back().first.toUpper() == 'A' && (k == 3 || k == 4) && (c == '0' || c == '1')) {
+        v.push_back(c == '1' ? 1 : 0);
+        ++at;
+        continue;
+      }
+      const auto m = kNumber.match(d, at, QRegularExpression::NormalMatch,
+                                   QRegularExpression::AnchorAtOffsetMatchOption);
+      if (!m.hasMatch()) {
+        ++at;
+        continue;
+      }
+      const double value = m.captured(0).toDouble();
+      v.push_back(std::isfinite(value) ? value : 0.0);
+      at += m.capturedLength(0);
     }
     auto cubic = [&](double x1, double y1, double x2, double y2, double x, double y) {
       const double x0 = cx, y0 = cy;

@@ -109,6 +109,34 @@ TEST_F(ToolFileTest, SvgFilesOfPlottingAndDrawingProgramsKeepSizesColoursAndText
   }
 }
 
+// Paths as minifiers write them: arc flags without separators, numbers
+// run together, repeated and implicit commands.
+TEST_F(ToolFileTest, SvgPathsWrittenTightlyAreReadAsWritten) {
+  const struct {
+    const char* d;
+    const char* expected;
+  } cases[] = {
+      {"M0,50a10,10 0 1010,0", "poly 0 #000000 n2 0.00,-50.00 10.00,-50.00 bulge 3.73"},
+      {"M0,50a10 10 0 0 1 10 0", "poly 0 #000000 n2 0.00,-50.00 10.00,-50.00 bulge 0.27"},
+      {"m10,10 20,0 0,20z", "poly 0 #000000 n3 10.00,-10.00 30.00,-30.00 closed"},
+      {"M1e1,1.5.5-2", "poly 0 #000000 n2 10.00,-1.50 0.50,2.00"},
+      {"M0 0h10v10H0z", "poly 0 #000000 n4 0.00,0.00 0.00,-10.00 closed"},
+  };
+  for (const auto& c : cases) {
+    Spit(Path("pfad.svg"), std::string("<svg xmlns='http://www.w3.org/2000/svg'><path fill='none' d='") +
+                               c.d + "'/></svg>");
+    const std::string path = Path("pfad.svg");
+    TCadImage image(TCadImage::Format::Svg);
+    image.LoadFromFile(path);
+    std::vector<std::string> got = Entities(image);
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      const auto& vs = image.layouts_[0].entities[k].Detail().vertices;
+      if (!vs.empty() && vs.front().bulge != 0) got[k] += " bulge " + F(std::fabs(vs.front().bulge));
+    }
+    EXPECT_EQ(got, std::vector<std::string>{c.expected}) << c.d;
+  }
+}
+
 // Label sizes relative to the scaling points (SR) and labels ended by a
 // character of the plot's choice (DT).
 TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeAndTheirOwnTerminator) {
