@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "commands/pictureimport.h"
 #include "exchange/cadimage.h"
 #include "exchange_fixture.h"
+#include "platform/canvas.h"
+#include "platform/metafile.h"
 
 namespace {
 
@@ -233,6 +236,32 @@ TEST_F(ToolFileTest, AnchoredTextsBeginHalfOrAllOfTheirWidthBeforeTheirPoint) {
   ASSERT_EQ(left.size(), 3u);
   EXPECT_GT(left[0] - left[1], 0.5);
   EXPECT_NEAR(left[0] - left[2], 2 * (left[0] - left[1]), 1e-6);
+
+  // As a picture: a text ending at the middle of a line lies left of it, one
+  // beginning there right of it.
+  for (const char* anchor : {"start", "end"}) {
+    Spit(Path("anker.svg"), std::string("<svg xmlns='http://www.w3.org/2000/svg'>"
+                                        "<line x1='0' y1='0' x2='100' y2='0' stroke='black'/>"
+                                        "<line x1='0' y1='40' x2='100' y2='40' stroke='black'/>"
+                                        "<text x='50' y='25' font-size='10' text-anchor='") +
+                                anchor + "'>MMM</text></svg>");
+    ASSERT_TRUE(ImportCadPictureFile(Path("anker.svg"))) << anchor;
+    double c[6];
+    std::string stored;
+    GetMetafile(gObjectCount, c[0], c[1], c[2], c[3], c[4], c[5], stored);
+    QImage shown(200, 80, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+      platform::Canvas canvas(shown);
+      ASSERT_TRUE(platform::PlayMetafile(canvas, stored, 0, 0, 200, 80)) << anchor;
+    }
+    int leftOfMiddle = 0, rightOfMiddle = 0;
+    for (int y = 10; y < 70; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (qGray(shown.pixel(x, y)) < 128) ++(x < 100 ? leftOfMiddle : rightOfMiddle);
+    EXPECT_GT(std::string(anchor) == "end" ? leftOfMiddle : rightOfMiddle, 20) << anchor;
+    EXPECT_EQ(std::string(anchor) == "end" ? rightOfMiddle : leftOfMiddle, 0) << anchor;
+  }
 }
 
 }  // namespace
