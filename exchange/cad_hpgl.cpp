@@ -2,8 +2,9 @@
 // polylines, lines, circles, arcs, wedges, Béziers, rectangles, polygons and
 // labels, in plotter units of 0.025 mm, or in user units where SC sets a
 // scale onto the scaling points of IP; RO turns the plot. A pen put down
-// and lifted again at one place leaves a point (drill marks). Comments are
-// skipped; fills arrive as their outlines and are named as left out.
+// and lifted again at one place leaves a point (drill marks). Comments, and
+// the printer job and escape sequences a plotter driver writes around the
+// plot, are skipped; fills arrive as their outlines and are named as left out.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -31,6 +32,12 @@ class HpglReader {
         ++pos_;
         while (pos_ < d_.size() && !std::isupper(static_cast<unsigned char>(d_[pos_]))) ++pos_;
         ++pos_;
+        continue;
+      }
+      if (c == '@' && d_.compare(pos_, 4, "@PJL") == 0) {
+        // A printer job line of the driver around the plot, to its end.
+        const std::size_t end = d_.find('\n', pos_);
+        pos_ = end == std::string::npos ? d_.size() : end + 1;
         continue;
       }
       if (!std::isalpha(c)) {

@@ -155,6 +155,11 @@ TEST_F(CadReaderTest, HpglReadsCommentsEncodedPolylinesCurvesWedgesAndPolygons) 
       {"polygon filled and edged",
        "IN;PU0,0;PM0;PD400,0,400,400,0,400,0,0;PM2;FP;EP;",
        {"closed n4 0.00,0.00 10.00,10.00 0.00,10.00"}},
+      {"wrapped in the printer job of a plotter driver",
+       "\x1b%-12345X@PJL JOB NAME=\"Plan A1\"\r\n@PJL ENTER LANGUAGE=HPGL2\r\n\x1b"
+       "E\x1b%0BBPIN;SP1;PU0,0;PD400,0;PU;\x1b%0A\x1b"
+       "E\x1b%-12345X@PJL EOJ NAME=\"Plan A1\"\r\n\x1b%-12345X",
+       {"open n2 0.00,0.00 10.00,0.00 10.00,0.00"}},
       {"polygon with a circle",
        "IN;PU400,400;PM0;CI200;PM2;EP;",
        {"closed n2 15.00,10.00~1.00 5.00,10.00~1.00 5.00,10.00~1.00"}},
