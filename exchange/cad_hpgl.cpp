@@ -467,7 +467,7 @@ class HpglReader {
         "DF", "VS", "FS", "LT", "WU", "NP", "PC", "BP",
         "PG", "RP", "SS", "SA", "CS", "CA", "SL", "ES", "TD", "LO", "FT", "PT",
         "AC", "MC", "PP", "TR", "QL", "CR", "LA", "UL", "CT", "NR", "OP", "OW", "OE",
-        "OI", "OS", "IW", "CF", "LM", "SD", "AD", "DR", "DV", "SB", "MG", "EC", "SM",
+        "OI", "OS", "IW", "CF", "LM", "SD", "AD", "DV", "SB", "MG", "EC", "SM",
         "DL", "DS", "RF", "SV", "TL", "XT", "YT", "AF", "AH", "KY"};
     if (cmd == "IN") {
       ++known_;
@@ -594,9 +594,11 @@ class HpglReader {
     } else if (cmd == "SR") {
       ++known_;
       relativeHeight_ = a.size() >= 2 && a[1] > 0 && a[1] < 1000 ? a[1] : 1.5;
-    } else if (cmd == "DI") {
+    } else if (cmd == "DI" || cmd == "DR") {
       ++known_;
-      if (a.size() >= 2 && (a[0] != 0 || a[1] != 0)) runX_ = a[0], runY_ = a[1];
+      // DR gives run and rise in per cent of the distances of P1 and P2.
+      const double fx = cmd == "DR" ? p2x_ - p1x_ : 1, fy = cmd == "DR" ? p2y_ - p1y_ : 1;
+      if (a.size() >= 2 && (a[0] != 0 || a[1] != 0)) runX_ = a[0] * fx, runY_ = a[1] * fy;
       else runX_ = 1, runY_ = 0;
     } else if (cmd == "PW") {
       ++known_;

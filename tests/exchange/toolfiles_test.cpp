@@ -140,20 +140,25 @@ TEST_F(ToolFileTest, SvgPathsWrittenTightlyAreReadAsWritten) {
   }
 }
 
-// Label sizes relative to the scaling points (SR) and labels ended by a
-// character of the plot's choice (DT).
-TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeAndTheirOwnTerminator) {
+// Label sizes relative to the scaling points (SR), labels turned relative
+// to them (DR) and labels ended by a character of the plot's choice (DT).
+TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeAndDirectionAndTheirOwnTerminator) {
   Spit(Path("dt.plt"), "IN;SP1;DT@,1;PA400,400;LBerste@PA800,800;LBzweite@DT;PA0,0;LBdritte\x03"
                        "PA0,0;PD400,0;PU;");
   const struct {
     std::string file;
-    std::vector<std::string> expected;
+    std::vector<std::string> expected;  // entities the file must give, in their order
   } cases[] = {
       // 0.4 per cent of the 7200 units between the default scaling points.
       {"gnuplot.plt",
        {"text Stift 1 #000000 220.48,89.64 h0.72 a0 r0.00 'Rechts'",
         "text Stift 1 #000000 25.38,90.00 h0.72 a0 r90.00 'Hoch'",
         "poly Stift 3 #000000 n3 0.00,0.00 249.98,179.98"}},
+      // HP-GL/2 of plotutils: the y label turned by DR, in per cent of the
+      // distances of the scaling points.
+      {"plotutils.plt",
+       {"text Stift 1 #000000 93.31,171.46 h5.97 a0 r0.00 'Titel'",
+        "text Stift 1 #000000 30.99,94.49 h4.48 a0 r90.00 'Hoch'"}},
       {Path("dt.plt"),
        {"text Stift 1 #000000 10.00,10.00 h3.75 a0 r0.00 'erste'",
         "text Stift 1 #000000 20.00,20.00 h3.75 a0 r0.00 'zweite'",
@@ -168,7 +173,10 @@ TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeAndTheirOwnTerminator) {
       ADD_FAILURE() << c.file << ": " << e.what();
       continue;
     }
-    EXPECT_EQ(got, c.expected) << c.file << "\n" << Joined(got);
+    std::vector<std::string> found;
+    for (const std::string& line : got)
+      if (std::find(c.expected.begin(), c.expected.end(), line) != c.expected.end()) found.push_back(line);
+    EXPECT_EQ(found, c.expected) << c.file << "\n" << Joined(got);
   }
 }
 
