@@ -118,8 +118,11 @@ Paint PaintOf(const QString& text) {
       *c[k] = static_cast<int>(std::lround(std::clamp(x, 0.0, 255.0)));
     }
   } else {
-    // url(#gradient) and the like, with a colour to fall back on after them.
-    const QColor colour(v.startsWith(QLatin1String("url(")) ? v.section(')', 1).trimmed() : v);
+    // A gradient or pattern (url(#...)) with the colour to fall back on after
+    // it, or black.
+    const bool url = v.startsWith(QLatin1String("url("));
+    const QColor colour(url ? v.section(')', 1).trimmed() : v);
+    if (url && !colour.isValid()) return {Paint::Colour, 0};
     if (!colour.isValid()) return {};
     if (colour.alpha() == 0) return {Paint::None, 0};  // "transparent"
     r = colour.red(), g = colour.green(), b = colour.blue();
@@ -427,7 +430,8 @@ class SvgReader {
   // then the style sheet's rules, then the style attribute.
   void ReadStyle(const QString& name, const QXmlStreamAttributes& attrs, Style& s) const {
     const double parentFont = s.fontSize;
-    auto apply = [&](const QString& key, const QString& value) {
+    auto apply = [&](const QString& key, QString value) {
+      value.remove(QLatin1String("!important"));
       if (key == "stroke" || key == "fill") {
         const Paint p = PaintOf(value);
         if (p.kind != Paint::Unset) (key == "stroke" ? s.stroke : s.fill) = p;
@@ -437,15 +441,18 @@ class SvgReader {
       } else if (key == "stroke-width") {
         const Length l = LengthOf(value);
         if (l.valid) s.width = UserUnits(l, parentFont, Diagonal());
-      } else if (key == "font-size" || key == "font") {
-        // The shorthand names the size before the family ("bold 10px sans-serif").
+      } else if (key == "font-size") {
+        const Length l = LengthOf(value);
+        if (l.valid && l.value > 0) s.fontSize = UserUnits(l, parentFont, parentFont);
+      } else if (key == "font") {
+        // The shorthand names the size, with its unit, before the family
+        // ("bold 10px sans-serif"); a number alone may be the weight.
         for (const QString& word : value.split(' ', Qt::SkipEmptyParts)) {
           const Length l = LengthOf(word.section('/', 0, 0));
-          if (l.valid && l.value > 0) {
+          if (l.valid && l.value > 0 && !l.unit.isEmpty()) {
             s.fontSize = UserUnits(l, parentFont, parentFont);
             break;
           }
-          if (key == "font-size") break;
         }
       } else if (key == "text-anchor") {
         const QString v = value.trimmed();

@@ -112,6 +112,35 @@ TEST_F(ToolFileTest, SvgFilesOfPlottingAndDrawingProgramsKeepSizesColoursAndText
   }
 }
 
+// Lengths with units: physical units in CSS pixels (96 to the inch), em by
+// the font size, per cents of the view port; a drawing sized in millimetres
+// without a view box draws in CSS pixels.
+TEST_F(ToolFileTest, SvgLengthsWithUnitsAreMeasuredInTheirUnits) {
+  const struct {
+    const char* svg;
+    const char* expected;
+  } cases[] = {
+      {"<svg width='200px' height='100px'><line x1='0' y1='0' x2='25.4mm' y2='1in'/></svg>",
+       "kind 2 0 #000000 0.00,0.00 96.00,-96.00"},
+      {"<svg width='200' height='100'><rect width='50%' height='10%' fill='none'/></svg>",
+       "poly 0 #000000 n4 0.00,0.00 0.00,-10.00 closed"},
+      {"<svg><g font-size='20'><text x='1em' y='10' font-size='0.5em'>A</text></g></svg>",
+       "text 0 #000000 10.00,-10.00 h10.00 a0 r0.00 'A'"},
+      {"<svg width='254mm' height='254mm'><line x1='0' y1='0' x2='960' y2='96'/></svg>",
+       "kind 2 0 #000000 0.00,0.00 254.00,-25.40"},
+      {"<svg><text x='0' y='0' style='font: bold 700 12pt serif'>B</text></svg>",
+       "text 0 #000000 0.00,0.00 h16.00 a0 r0.00 'B'"},
+  };
+  for (const auto& c : cases) {
+    std::string svg = c.svg;
+    svg.insert(4, " xmlns='http://www.w3.org/2000/svg'");
+    Spit(Path("laengen.svg"), svg);
+    TCadImage image(TCadImage::Format::Svg);
+    image.LoadFromFile(Path("laengen.svg"));
+    EXPECT_EQ(Entities(image), std::vector<std::string>{c.expected}) << c.svg;
+  }
+}
+
 // Paths as minifiers write them: arc flags without separators, numbers
 // run together, repeated and implicit commands.
 TEST_F(ToolFileTest, SvgPathsWrittenTightlyAreReadAsWritten) {
