@@ -15,11 +15,7 @@ class CadReaderTest : public ExchangeTest {
   // The entities of the file, one line each: kind, then the points (two
   // decimals), a polyline's vertices with their bulges, its closed flag, a
   // text's string.
-  static std::string F(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
-    return b;
-  }
+  static std::string F(double v) { return TwoDecimals(v); }
   std::vector<std::string> Read(const std::string& name, const std::string& data,
                                 std::string* warning = nullptr) {
     Spit(Path(name), data);

@@ -15,11 +15,7 @@ namespace {
 
 class ToolFileTest : public ExchangeTest {
  protected:
-  static std::string F(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
-    return b;
-  }
+  static std::string F(double v) { return TwoDecimals(v); }
   // One line per entity: kind, layer, colour as #rrggbb, the points; a
   // polyline's first and last vertex and count; a text's height, anchor
   // (0 start, 1 middle, 2 end) and characters.
@@ -61,16 +57,35 @@ class ToolFileTest : public ExchangeTest {
     for (const std::string& x : v) s += x + "\n";
     return s;
   }
+  // A file and the entities it must give in their order: all of them, or
+  // (some) among others.
+  struct FileCase {
+    std::string file;
+    std::vector<std::string> expected;
+  };
+  static void ExpectFiles(const std::vector<FileCase>& cases, bool some) {
+    for (const FileCase& c : cases) {
+      std::vector<std::string> got;
+      try {
+        got = Read(c.file);
+      } catch (const TCadError& e) {
+        ADD_FAILURE() << c.file << ": " << e.what();
+        continue;
+      }
+      std::vector<std::string> found;
+      for (const std::string& line : got)
+        if (!some || std::find(c.expected.begin(), c.expected.end(), line) != c.expected.end())
+          found.push_back(line);
+      EXPECT_EQ(found, c.expected) << c.file << "\n" << Joined(got);
+    }
+  }
 };
 
 // Sizes in inches, points and millimetres with their view boxes, CSS
 // classes under style attributes, colours as rgb() and currentColor,
 // the font shorthand, text anchors and the lines of a multi-line text.
 TEST_F(ToolFileTest, SvgFilesOfPlottingAndDrawingProgramsKeepSizesColoursAndTexts) {
-  const struct {
-    const char* file;
-    std::vector<std::string> expected;
-  } cases[] = {
+  const std::vector<FileCase> cases = {
       // 8 inches onto a view box of 1 x 1, the content turned upright by its transform.
       {"plotutils.svg",
        {"poly 0 #ffffff n4 0.00,0.00 0.00,-203.20 closed",
@@ -100,16 +115,7 @@ TEST_F(ToolFileTest, SvgFilesOfPlottingAndDrawingProgramsKeepSizesColoursAndText
         "kind 2 Ebene 1 #000000 10.00,-25.00 20.00,-25.00",
         "kind 2 Unterebene #000000 10.00,-30.00 20.00,-30.00"}},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> got;
-    try {
-      got = Read(c.file);
-    } catch (const TCadError& e) {
-      ADD_FAILURE() << c.file << ": " << e.what();
-      continue;
-    }
-    EXPECT_EQ(got, c.expected) << c.file << "\n" << Joined(got);
-  }
+  ExpectFiles(cases, false);
 }
 
 // Lengths with units: physical units in CSS pixels (96 to the inch), em by
@@ -174,10 +180,7 @@ TEST_F(ToolFileTest, SvgPathsWrittenTightlyAreReadAsWritten) {
 TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeAndDirectionAndTheirOwnTerminator) {
   Spit(Path("dt.plt"), "IN;SP1;DT@,1;PA400,400;LBerste@PA800,800;LBzweite@DT;PA0,0;LBdritte\x03"
                        "PA0,0;PD400,0;PU;");
-  const struct {
-    std::string file;
-    std::vector<std::string> expected;  // entities the file must give, in their order
-  } cases[] = {
+  const std::vector<FileCase> cases = {
       // 0.4 per cent of the 7200 units between the default scaling points.
       {"gnuplot.plt",
        {"text Stift 1 #000000 220.48,89.64 h0.72 a0 r0.00 'Rechts'",
@@ -194,19 +197,7 @@ TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeAndDirectionAndTheirOwnTermi
         "text Stift 1 #000000 0.00,0.00 h3.75 a0 r0.00 'dritte'",
         "poly Stift 1 #000000 n2 0.00,0.00 10.00,0.00"}},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> got;
-    try {
-      got = Read(c.file);
-    } catch (const TCadError& e) {
-      ADD_FAILURE() << c.file << ": " << e.what();
-      continue;
-    }
-    std::vector<std::string> found;
-    for (const std::string& line : got)
-      if (std::find(c.expected.begin(), c.expected.end(), line) != c.expected.end()) found.push_back(line);
-    EXPECT_EQ(found, c.expected) << c.file << "\n" << Joined(got);
-  }
+  ExpectFiles(cases, true);
 }
 
 // Metric scaling (plotutils: millimetres per unit), direct colours of 16
@@ -217,10 +208,7 @@ TEST_F(ToolFileTest, CgmFilesKeepMetricSizesTableColoursAndTurnedAlignedTexts) {
        "BEGMF 'x'; BEGPIC 'p'; SCALEMODE METRIC 0.5; BEGPICBODY; COLRTABLE 8 255 128 0;"
        " LINECOLR 8; LINE (0,0) (10,0); CHARHEIGHT 2; CHARORI -1 0 0 1; TEXTALIGN RIGHT HALF 0 0;"
        " TEXT (10,10) final 'Hoch'; ENDPIC; ENDMF;");
-  const struct {
-    std::string file;
-    std::vector<std::string> expected;  // entities the file must give, in their order
-  } cases[] = {
+  const std::vector<FileCase> cases = {
       // 16382 units of 0.0124 mm: 8 inches; the title centred, the y label
       // turned and centred on its half height, the tick labels right-aligned.
       {"plotutils.cgm",
@@ -236,19 +224,7 @@ TEST_F(ToolFileTest, CgmFilesKeepMetricSizesTableColoursAndTurnedAlignedTexts) {
       {Path("klartext.cgm"),
        {"poly 0 #ff8000 n2 0.00,0.00 5.00,0.00", "text 0 #000000 5.50,5.00 h1.00 a2 r90.00 'Hoch'"}},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> got;
-    try {
-      got = Read(c.file);
-    } catch (const TCadError& e) {
-      ADD_FAILURE() << c.file << ": " << e.what();
-      continue;
-    }
-    std::vector<std::string> found;
-    for (const std::string& line : got)
-      if (std::find(c.expected.begin(), c.expected.end(), line) != c.expected.end()) found.push_back(line);
-    EXPECT_EQ(found, c.expected) << c.file << "\n" << Joined(got);
-  }
+  ExpectFiles(cases, true);
 }
 
 // A text anchored at its middle or end is placed that far back in the
