@@ -105,6 +105,7 @@ class HpglReader {
   // y (0: the absolute height of SI holds).
   double relativeHeight_ = 0;
   char terminator_ = '\x03';  // DT: the character that ends a label
+  int labelOrigin_ = 1;        // LO
   std::vector<TCadVertex> run_;
   // Polygon mode: the outlines are gathered, not drawn, until EP or FP
   // draws them (once, when a plot both fills and edges one polygon).
@@ -454,24 +455,33 @@ class HpglReader {
     ++pos_;
     EndRun();
     if (text.empty()) return;
-    TCadEntity& e = Add(kCadText);
-    e.points = {P(x_, y_)};
-    e.Detail().height =
+    const double height =
         relativeHeight_ > 0 ? relativeHeight_ / 100.0 * std::fabs(p2y_ - p1y_) * kUnit : charHeight_;
-    e.Detail().rotation = std::atan2(runY_, runX_) * 180.0 / std::numbers::pi + ro_;
+    const double angle = std::atan2(runY_, runX_) * 180.0 / std::numbers::pi + ro_;
+    // LO: the label's left, middle or right end at the pen (1-3, 4-6, 7-9),
+    // its bottom, middle or top (in each three); the baseline lies that far below.
+    const int origin = (labelOrigin_ % 10) - 1;
+    const double down = (origin % 3) * 0.5 * height, a = angle * std::numbers::pi / 180.0;
+    TCadEntity& e = Add(kCadText);
+    const TCadPoint p = P(x_, y_);
+    e.points = {{p.x + std::sin(a) * down, p.y - std::cos(a) * down, 0}};
+    e.flags = origin / 3;
+    e.Detail().height = height;
+    e.Detail().rotation = angle;
     e.Detail().text = text;
   }
 
   void Command(const std::string& cmd, const std::vector<double>& a) {
     static const std::set<std::string> kIgnored = {
         "DF", "VS", "FS", "LT", "WU", "NP", "PC", "BP",
-        "PG", "RP", "SS", "SA", "CS", "CA", "SL", "ES", "TD", "LO", "FT", "PT",
+        "PG", "RP", "SS", "SA", "CS", "CA", "SL", "ES", "TD", "FT", "PT",
         "AC", "MC", "PP", "TR", "QL", "CR", "LA", "UL", "CT", "NR", "OP", "OW", "OE",
         "OI", "OS", "IW", "CF", "LM", "SD", "AD", "DV", "SB", "MG", "EC", "SM",
         "DL", "DS", "RF", "SV", "TL", "XT", "YT", "AF", "AH", "KY"};
     if (cmd == "IN") {
       ++known_;
       terminator_ = '\x03';
+      labelOrigin_ = 1;
       relativeHeight_ = 0;
       charHeight_ = 3.75;
       runX_ = 1, runY_ = 0;
@@ -594,6 +604,10 @@ class HpglReader {
     } else if (cmd == "SR") {
       ++known_;
       relativeHeight_ = a.size() >= 2 && a[1] > 0 && a[1] < 1000 ? a[1] : 1.5;
+    } else if (cmd == "LO") {
+      ++known_;
+      const int n = a.empty() ? 1 : static_cast<int>(a[0]);
+      labelOrigin_ = (n >= 1 && n <= 9) || (n >= 11 && n <= 19) ? n : 1;
     } else if (cmd == "DI" || cmd == "DR") {
       ++known_;
       // DR gives run and rise in per cent of the distances of P1 and P2.

@@ -176,10 +176,14 @@ TEST_F(ToolFileTest, SvgPathsWrittenTightlyAreReadAsWritten) {
 }
 
 // Label sizes relative to the scaling points (SR), labels turned relative
-// to them (DR) and labels ended by a character of the plot's choice (DT).
-TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeAndDirectionAndTheirOwnTerminator) {
+// to them (DR), placed by their origin (LO) and ended by a character of the
+// plot's choice (DT).
+TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeDirectionOriginAndTerminator) {
   Spit(Path("dt.plt"), "IN;SP1;DT@,1;PA400,400;LBerste@PA800,800;LBzweite@DT;PA0,0;LBdritte\x03"
                        "PA0,0;PD400,0;PU;");
+  Spit(Path("lo.plt"), "IN;SP1;LO5;PA400,400;LBMitte\x03LO19;PA800,800;LBoben\x03"
+                       "DI0,1;LO9;PA400,400;"
+                       "LBhoch\x03");
   const std::vector<FileCase> cases = {
       // 0.4 per cent of the 7200 units between the default scaling points.
       {"gnuplot.plt",
@@ -191,6 +195,12 @@ TEST_F(ToolFileTest, HpglLabelsTakeTheirRelativeSizeAndDirectionAndTheirOwnTermi
       {"plotutils.plt",
        {"text Stift 1 #000000 93.31,171.46 h5.97 a0 r0.00 'Titel'",
         "text Stift 1 #000000 30.99,94.49 h4.48 a0 r90.00 'Hoch'"}},
+      // Label origins: centred at the middle (5), right at the top (9),
+      // turned a quarter.
+      {Path("lo.plt"),
+       {"text Stift 1 #000000 10.00,8.12 h3.75 a1 r0.00 'Mitte'",
+        "text Stift 1 #000000 20.00,16.25 h3.75 a2 r0.00 'oben'",
+        "text Stift 1 #000000 13.75,10.00 h3.75 a2 r90.00 'hoch'"}},
       {Path("dt.plt"),
        {"text Stift 1 #000000 10.00,10.00 h3.75 a0 r0.00 'erste'",
         "text Stift 1 #000000 20.00,20.00 h3.75 a0 r0.00 'zweite'",
