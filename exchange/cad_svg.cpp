@@ -490,6 +490,7 @@ class SvgReader {
       if (sw <= 0) sw = sh > 0 ? sh * vb[2] / vb[3] : vb[2];
       if (sh <= 0) sh = sw * vb[3] / vb[2];
       double sx = sw / vb[2], sy = sh / vb[3];
+      if (!std::isfinite(sx) || !std::isfinite(sy)) sx = sy = 1;
       double dx = 0, dy = 0;
       if (!attrs.value("preserveAspectRatio").trimmed().startsWith(QLatin1String("none"))) {
         // Uniform, centred in the view port.
