@@ -1,8 +1,11 @@
 // The SVG reader of the CAD import component: lines, rectangles, circles,
 // ellipses, polylines, polygons, paths and texts with their transforms, and
-// the elements that <use> draws again elsewhere. What lies in definitions,
+// the elements that <use> draws again elsewhere, styled by presentation
+// attributes, <style> sheets and style attributes. What lies in definitions,
 // clip paths, masks, markers, patterns or under display:none is not drawn.
-// SVG's y axis points down; the drawing's points up, so y is turned over.
+// A drawing sized in a physical unit comes in millimetres, others in their
+// user units. SVG's y axis points down; the drawing's points up, so y is
+// turned over.
 #include <QColor>
 #include <QFile>
 #include <QHash>
