@@ -1,7 +1,9 @@
 // The CGM reader of the CAD import component, binary and clear-text
 // encoding: polylines, polygons and polygon sets, rectangles, Béziers,
 // markers, circles, circular and elliptic arcs (open and closed), ellipses
-// and texts. Coordinates are taken as drawing units.
+// and texts, turned and aligned as the file sets them, in the colours of its
+// colour table. Coordinates are taken as drawing units, or as millimetres
+// where the file scales them metrically.
 #include <QColor>
 #include <algorithm>
 #include <cctype>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 #include <numbers>
@@ -36,6 +39,41 @@ class CgmBuilder {
 
   double charHeight = 1.0;
   int32_t lineColour = 0, textColour = 0;
+  // CHARACTER ORIENTATION: the up vector, and the base vector's angle in degrees.
+  double upX = 0, upY = 1, textAngle = 0;
+  // TEXT ALIGNMENT: horizontal 0 normal, 1 left, 2 centre, 3 right; vertical
+  // 0 normal, 1 top, 2 cap, 3 half, 4 base, 5 bottom.
+  int alignH = 0, alignV = 0;
+  // SCALING MODE metric: millimetres per coordinate unit (0: abstract).
+  double millimetres = 0;
+  // The colours the colour table sets, by index.
+  std::map<long, int32_t> table;
+
+  // Colour index i: the colour table's colour, else the usual first eight.
+  int32_t Indexed(long i) const {
+    const auto it = table.find(i);
+    if (it != table.end()) return it->second;
+    static const int32_t kTable[8] = {0x000000, 0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+    return i >= 0 && i < 8 ? kTable[i] : 0;
+  }
+  void Orientation(double ux, double uy, double bx, double by) {
+    const double u = std::hypot(ux, uy);
+    if (!(u > 0) || !(std::hypot(bx, by) > 0)) return;
+    upX = ux / u, upY = uy / u;
+    textAngle = std::atan2(by, bx) * 180.0 / std::numbers::pi;
+  }
+  // A metric scale: every entity read so far from coordinate units to millimetres.
+  void ToMillimetres() {
+    const double f = millimetres;
+    if (!(f > 0) || !std::isfinite(f) || f == 1) return;
+    for (TCadEntity& e : image_.layouts_[0].entities) {
+      for (TCadPoint& p : e.points) p.x *= f, p.y *= f;
+      TCadEntityDetail& d = e.Detail();
+      for (TCadVertex& v : d.vertices) v.x *= f, v.y *= f;
+      d.radius *= f;
+      d.height *= f;
+    }
+  }
   // INTERIOR STYLE: 0 hollow and 4 empty leave shapes unfilled; solid,
   // pattern, hatch, geometric pattern and interpolated fills arrive as the
   // shape's outline and are named as left out.
@@ -178,9 +216,14 @@ class CgmBuilder {
   void Text(double x, double y, const std::string& text, bool final = true) {
     open_ = nullptr;
     if (final && text.empty()) return;
+    // The baseline lies below a top or half alignment, above a bottom one.
+    static const double kBaseline[6] = {0, -1.0, -1.0, -0.5, 0, 0.25};
+    const double shift = kBaseline[std::clamp(alignV, 0, 5)] * charHeight;
     TCadEntity& e = Add(kCadText, textColour);
-    e.points = {{x, y, 0}};
+    e.points = {{x + upX * shift, y + upY * shift, 0}};
+    e.flags = alignH == 2 ? 1 : alignH == 3 ? 2 : 0;
     e.Detail().height = charHeight;
+    e.Detail().rotation = textAngle;
     e.Detail().text = text;
     if (!final) open_ = &e;
   }
@@ -253,6 +296,8 @@ class CgmBinary {
   int realForm_ = 1, realBits_ = 32;  // fixed point 16.16 by default
   int colourSelection_ = 0;           // 0 indexed, 1 direct
   int colourIndexBits_ = 8, colourBits_ = 8;
+  // COLOUR VALUE EXTENT: the direct colour components' black and white.
+  double colourMin_[3] = {0, 0, 0}, colourMax_[3] = {255, 255, 255};
 
   bool Damaged(std::size_t at) {
     damagedAt = std::max<std::size_t>(at, 1);
@@ -331,15 +376,20 @@ class CgmBinary {
     in.p += n;
     return text;
   }
-  int32_t Colour(In& in) const {
-    if (colourSelection_ == 0) {
-      const long i = static_cast<long>(in.UInt(colourIndexBits_));
-      static const int32_t kTable[8] = {0x000000, 0x000000, 0x0000FF, 0x00FF00, 0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
-      return i >= 0 && i < 8 ? kTable[i] : 0;
+  // A direct colour, its components scaled from the colour value extent.
+  int32_t Direct(In& in) const {
+    int32_t c = 0;
+    for (int k = 0; k < 3; ++k) {
+      const double range = colourMax_[k] - colourMin_[k];
+      const double v = static_cast<double>(in.UInt(colourBits_)) - colourMin_[k];
+      const long byte = range > 0 ? std::lround(std::clamp(v / range, 0.0, 1.0) * 255.0) : 0;
+      c |= static_cast<int32_t>(byte) << (8 * k);
     }
-    const long r = static_cast<long>(in.UInt(colourBits_)), g = static_cast<long>(in.UInt(colourBits_)),
-               bl = static_cast<long>(in.UInt(colourBits_));
-    const int32_t c = static_cast<int32_t>(r | (g << 8) | (bl << 16));
+    return c;
+  }
+  int32_t Colour(In& in) const {
+    const int32_t c =
+        colourSelection_ == 0 ? b_.Indexed(static_cast<long>(in.UInt(colourIndexBits_))) : Direct(in);
     return c == 0xFFFFFF ? 0 : c;
   }
 
@@ -360,6 +410,34 @@ class CgmBinary {
       } else if (cls == 1 && id == 8) colourIndexBits_ = static_cast<int>(std::clamp(in.Int(16), 8L, 32L)) / 8 * 8;
       else if (cls == 1 && id == 7) colourBits_ = static_cast<int>(std::clamp(in.Int(16), 8L, 32L)) / 8 * 8;
       else if (cls == 2 && id == 2) colourSelection_ = static_cast<int>(in.Int(16));
+      else if (cls == 1 && id == 10) {  // COLOUR VALUE EXTENT
+        for (double& v : colourMin_) v = static_cast<double>(in.UInt(colourBits_));
+        for (double& v : colourMax_) v = static_cast<double>(in.UInt(colourBits_));
+      } else if (cls == 5 && id == 34) {  // COLOUR TABLE
+        long index = static_cast<long>(in.UInt(colourIndexBits_));
+        const std::size_t each = static_cast<std::size_t>(3 * colourBits_ / 8);
+        while (in.Has(each) && index < 65536) b_.table[index++] = Direct(in);
+      } else if (cls == 2 && id == 1) {  // SCALING MODE; the factor is always a floating-point real
+        const long mode = in.Int(16);
+        double factor = 0;
+        if (in.Has(8) && !in.Has(9)) {
+          const unsigned long long v = (static_cast<unsigned long long>(in.UInt(32)) << 32) | in.UInt(32);
+          std::memcpy(&factor, &v, sizeof factor);
+        } else if (in.Has(4)) {
+          const uint32_t v = static_cast<uint32_t>(in.UInt(32));
+          float f;
+          std::memcpy(&f, &v, sizeof f);
+          factor = f;
+        }
+        b_.millimetres = mode == 1 && std::isfinite(factor) && factor > 0 ? factor : 0;
+      } else if (cls == 5 && id == 16) {  // CHARACTER ORIENTATION
+        double v[4];
+        for (double& c : v) c = Vdc(in);
+        b_.Orientation(v[0], v[1], v[2], v[3]);
+      } else if (cls == 5 && id == 18) {  // TEXT ALIGNMENT
+        b_.alignH = static_cast<int>(in.Int(16));
+        b_.alignV = static_cast<int>(in.Int(16));
+      }
       else if (cls == 3 && id == 1) {
         const long bits = in.Int(16);
         intBits_ = bits == 32 ? 32 : bits == 24 ? 24 : 16;
@@ -513,6 +591,13 @@ class CgmClearText {
     return out;
   }
 
+  static int32_t Rgb(const std::vector<double>& v, std::size_t k) {
+    int32_t c = 0;
+    for (int i = 0; i < 3; ++i)
+      c |= static_cast<int32_t>(std::lround(std::clamp(v[k + static_cast<std::size_t>(i)], 0.0, 255.0))) << (8 * i);
+    return c;
+  }
+
   static std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -623,9 +708,28 @@ class CgmClearText {
       b_.skipped().Skip("Symbol", "Symbole");
     else if (name == "CHARHEIGHT" && !v.empty())
       b_.charHeight = std::fabs(v[0]);
-    else if (name == "LINECOLR" || name == "TEXTCOLR") {
-      int32_t c = 0;
-      if (v.size() >= 3) c = static_cast<int32_t>(v[0]) | (static_cast<int32_t>(v[1]) << 8) | (static_cast<int32_t>(v[2]) << 16);
+    else if (name == "CHARORI" && v.size() >= 4)
+      b_.Orientation(v[0], v[1], v[2], v[3]);
+    else if (name == "TEXTALIGN") {
+      const std::string words = Upper(rest);
+      auto word = [&](std::initializer_list<const char*> names) {
+        int k = 0;
+        for (const char* n : names) {
+          if (words.find(n) != std::string::npos) return k;
+          ++k;
+        }
+        return 0;
+      };
+      b_.alignH = word({"NORMHORIZ", "LEFT", "CTR", "RIGHT"});
+      b_.alignV = word({"NORMVERT", "TOP", "CAP", "HALF", "BASE", "BOTTOM"});
+    } else if (name == "SCALEMODE") {
+      b_.millimetres = Upper(rest).find("METRIC") != std::string::npos && !v.empty() && v[0] > 0 ? v[0] : 0;
+    } else if (name == "COLRTABLE" && !v.empty()) {
+      long index = static_cast<long>(v[0]);
+      for (std::size_t k = 1; k + 2 < v.size() && index < 65536; k += 3) b_.table[index++] = Rgb(v, k);
+    } else if (name == "LINECOLR" || name == "TEXTCOLR") {
+      // Three components are a direct colour, one number an index.
+      int32_t c = v.size() >= 3 ? Rgb(v, 0) : v.empty() ? 0 : b_.Indexed(static_cast<long>(v[0]));
       if (c == 0xFFFFFF) c = 0;
       (name == "LINECOLR" ? b_.lineColour : b_.textColour) = c;
     }
@@ -663,6 +767,7 @@ void ReadCadCgm(TCadImage& image, const std::string& path) {
     CgmBinary r(builder, data);
     complete = r.Run();
     if (r.damagedAt) {
+      builder.ToMillimetres();
       image.warning_ = "Die CGM-Datei ist ab Byte " + std::to_string(r.damagedAt) +
                        " beschädigt; gelesen wurde sie bis dahin.";
       return;
@@ -677,5 +782,6 @@ void ReadCadCgm(TCadImage& image, const std::string& path) {
   } else {
     throw TCadError("Die Datei ist keine CGM-Datei.");
   }
+  builder.ToMillimetres();
   if (!complete) image.warning_ = "Die CGM-Datei ist unvollständig und wurde nur teilweise gelesen.";
 }

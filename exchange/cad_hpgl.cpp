@@ -2,8 +2,9 @@
 // polylines, lines, circles, arcs, wedges, Béziers, rectangles, polygons and
 // labels, in plotter units of 0.025 mm, or in user units where SC sets a
 // scale onto the scaling points of IP; RO turns the plot. A pen put down
-// and lifted again at one place leaves a point (drill marks). Comments are
-// skipped; fills arrive as their outlines and are named as left out.
+// and lifted again at one place leaves a point (drill marks). Comments, and
+// the printer job and escape sequences a plotter driver writes around the
+// plot, are skipped; fills arrive as their outlines and are named as left out.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -33,6 +34,12 @@ class HpglReader {
         ++pos_;
         continue;
       }
+      if (c == '@' && d_.compare(pos_, 4, "@PJL") == 0) {
+        // A printer job line of the driver around the plot, to its end.
+        const std::size_t end = d_.find('\n', pos_);
+        pos_ = end == std::string::npos ? d_.size() : end + 1;
+        continue;
+      }
       if (!std::isalpha(c)) {
         ++pos_;
         continue;
@@ -54,6 +61,10 @@ class HpglReader {
       }
       if (cmd == "PE") {
         PolylineEncoded();
+        continue;
+      }
+      if (cmd == "DT") {
+        LabelTerminator();
         continue;
       }
       std::vector<double> args;
@@ -90,6 +101,11 @@ class HpglReader {
   int ro_ = 0;  // RO: the plot turned counter-clockwise, degrees
   int pen_ = 1;
   double charHeight_ = 3.75, runX_ = 1, runY_ = 0, weight_ = 0.35;
+  // SR: the character height in per cent of the distance of P1 and P2 in
+  // y (0: the absolute height of SI holds).
+  double relativeHeight_ = 0;
+  char terminator_ = '\x03';  // DT: the character that ends a label
+  int labelOrigin_ = 1;        // LO
   std::vector<TCadVertex> run_;
   // Polygon mode: the outlines are gathered, not drawn, until EP or FP
   // draws them (once, when a plot both fills and edges one polygon).
@@ -334,6 +350,20 @@ class HpglReader {
                            at(start + sweep, 0)};
   }
 
+  // DT t,mode: the character t ends the labels from here on; "DT;" brings
+  // back the end-of-text character.
+  void LabelTerminator() {
+    ++known_;
+    if (pos_ < d_.size() && d_[pos_] != ';') {
+      terminator_ = d_[pos_++];
+      std::vector<double> mode;
+      Numbers(mode);
+    } else {
+      terminator_ = '\x03';
+      if (pos_ < d_.size()) ++pos_;
+    }
+  }
+
   // CO "text": a comment, skipped whole.
   void Comment() {
     ++known_;
@@ -418,29 +448,43 @@ class HpglReader {
   void Label() {
     ++known_;
     std::string text;
-    while (pos_ < d_.size() && d_[pos_] != '\x03') {
+    while (pos_ < d_.size() && d_[pos_] != terminator_) {
       if (d_[pos_] != '\r' && d_[pos_] != '\n') text += d_[pos_];
       ++pos_;
     }
     ++pos_;
     EndRun();
     if (text.empty()) return;
+    const double height =
+        relativeHeight_ > 0 ? relativeHeight_ / 100.0 * std::fabs(p2y_ - p1y_) * kUnit : charHeight_;
+    const double angle = std::atan2(runY_, runX_) * 180.0 / std::numbers::pi + ro_;
+    // LO: the label's left, middle or right end at the pen (1-3, 4-6, 7-9),
+    // its bottom, middle or top (in each three); the baseline lies that far below.
+    const int origin = (labelOrigin_ % 10) - 1;
+    const double down = (origin % 3) * 0.5 * height, a = angle * std::numbers::pi / 180.0;
     TCadEntity& e = Add(kCadText);
-    e.points = {P(x_, y_)};
-    e.Detail().height = charHeight_;
-    e.Detail().rotation = std::atan2(runY_, runX_) * 180.0 / std::numbers::pi + ro_;
+    const TCadPoint p = P(x_, y_);
+    e.points = {{p.x + std::sin(a) * down, p.y - std::cos(a) * down, 0}};
+    e.flags = origin / 3;
+    e.Detail().height = height;
+    e.Detail().rotation = angle;
     e.Detail().text = text;
   }
 
   void Command(const std::string& cmd, const std::vector<double>& a) {
     static const std::set<std::string> kIgnored = {
         "DF", "VS", "FS", "LT", "WU", "NP", "PC", "BP",
-        "PG", "RP", "SS", "SA", "CS", "CA", "DT", "SL", "ES", "TD", "LO", "FT", "PT",
+        "PG", "RP", "SS", "SA", "CS", "CA", "SL", "ES", "TD", "FT", "PT",
         "AC", "MC", "PP", "TR", "QL", "CR", "LA", "UL", "CT", "NR", "OP", "OW", "OE",
-        "OI", "OS", "IW", "CF", "LM", "SD", "AD", "DR", "DV", "SB", "MG", "EC", "SM",
+        "OI", "OS", "IW", "CF", "LM", "SD", "AD", "DV", "SB", "MG", "EC", "SM",
         "DL", "DS", "RF", "SV", "TL", "XT", "YT", "AF", "AH", "KY"};
     if (cmd == "IN") {
       ++known_;
+      terminator_ = '\x03';
+      labelOrigin_ = 1;
+      relativeHeight_ = 0;
+      charHeight_ = 3.75;
+      runX_ = 1, runY_ = 0;
       Lift();
       EndRun();
       down_ = false;
@@ -552,12 +596,23 @@ class HpglReader {
       if (a.size() < 2) return;
       if (cmd == "RR") ++fills_;
       Rectangle(UserX(a[0], true), UserY(a[1], true));
-    } else if (cmd == "SI" || cmd == "SR") {
+    } else if (cmd == "SI") {
       ++known_;
-      if (cmd == "SI" && a.size() >= 2 && a[1] > 0 && a[1] < 10000) charHeight_ = a[1] * 10.0;  // centimetres
-    } else if (cmd == "DI") {
+      relativeHeight_ = 0;
+      charHeight_ = 3.75;
+      if (a.size() >= 2 && a[1] > 0 && a[1] < 10000) charHeight_ = a[1] * 10.0;  // centimetres
+    } else if (cmd == "SR") {
       ++known_;
-      if (a.size() >= 2 && (a[0] != 0 || a[1] != 0)) runX_ = a[0], runY_ = a[1];
+      relativeHeight_ = a.size() >= 2 && a[1] > 0 && a[1] < 1000 ? a[1] : 1.5;
+    } else if (cmd == "LO") {
+      ++known_;
+      const int n = a.empty() ? 1 : static_cast<int>(a[0]);
+      labelOrigin_ = (n >= 1 && n <= 9) || (n >= 11 && n <= 19) ? n : 1;
+    } else if (cmd == "DI" || cmd == "DR") {
+      ++known_;
+      // DR gives run and rise in per cent of the distances of P1 and P2.
+      const double fx = cmd == "DR" ? p2x_ - p1x_ : 1, fy = cmd == "DR" ? p2y_ - p1y_ : 1;
+      if (a.size() >= 2 && (a[0] != 0 || a[1] != 0)) runX_ = a[0] * fx, runY_ = a[1] * fy;
       else runX_ = 1, runY_ = 0;
     } else if (cmd == "PW") {
       ++known_;

@@ -1,8 +1,11 @@
 // The SVG reader of the CAD import component: lines, rectangles, circles,
 // ellipses, polylines, polygons, paths and texts with their transforms, and
-// the elements that <use> draws again elsewhere. What lies in definitions,
+// the elements that <use> draws again elsewhere, styled by presentation
+// attributes, <style> sheets and style attributes. What lies in definitions,
 // clip paths, masks, markers, patterns or under display:none is not drawn.
-// SVG's y axis points down; the drawing's points up, so y is turned over.
+// A drawing sized in a physical unit comes in millimetres, others in their
+// user units. SVG's y axis points down; the drawing's points up, so y is
+// turned over.
 #include <QColor>
 #include <QFile>
 #include <QHash>
@@ -22,12 +25,32 @@ namespace {
 
 constexpr int kMaxDepth = 256;
 
-struct Style {
+// A fill or stroke: not given (inherited), none, a colour, or the current
+// colour (the color property where it is used).
+struct Paint {
+  enum Kind { Unset, None, Colour, Current } kind = Unset;
   int32_t colour = 0;
-  bool colourSet = false;
+};
+
+struct Style {
+  Paint stroke, fill;
+  int32_t color = 0;  // the color property: what currentColor stands for
   double width = -1;
   double fontSize = 16;
-  bool filled = true;  // shapes are filled (black) unless the fill is "none"
+  int anchor = 0;  // text-anchor: 0 start, 1 middle, 2 end
+  // Shapes are filled (black) unless the fill is "none".
+  bool Filled() const { return fill.kind != Paint::None; }
+  static int32_t Of(const Paint& p, int32_t color) { return p.kind == Paint::Current ? color : p.colour; }
+  // Lines take the stroke's colour, else the fill's; texts the other way round.
+  int32_t LineColour() const {
+    if (stroke.kind == Paint::Colour || stroke.kind == Paint::Current) return Of(stroke, color);
+    if (fill.kind == Paint::Colour || fill.kind == Paint::Current) return Of(fill, color);
+    return 0;
+  }
+  int32_t TextColour() const {
+    if (fill.kind == Paint::Colour || fill.kind == Paint::Current) return Of(fill, color);
+    return LineColour();
+  }
 };
 
 std::vector<double> NumbersOf(const QString& s) {
@@ -39,6 +62,75 @@ std::vector<double> NumbersOf(const QString& s) {
     out.push_back(std::isfinite(v) ? v : 0.0);
   }
   return out;
+}
+
+// Millimetres per unit of a length with a physical unit; 0 for none, px and
+// the relative units.
+double MillimetresPer(const QString& unit) {
+  if (unit == QLatin1String("mm")) return 1.0;
+  if (unit == QLatin1String("cm")) return 10.0;
+  if (unit == QLatin1String("in")) return 25.4;
+  if (unit == QLatin1String("pt")) return 25.4 / 72.0;
+  if (unit == QLatin1String("pc")) return 25.4 / 6.0;
+  if (unit == QLatin1String("q")) return 0.25;
+  return 0.0;
+}
+
+// A length: its number and its unit ("" when none).
+struct Length {
+  double value = 0;
+  QString unit;
+  bool valid = false;
+};
+
+Length LengthOf(const QString& text) {
+  static const QRegularExpression kLength(
+      R"(^\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*([a-zA-Z%]*))");
+  const auto m = kLength.match(text);
+  if (!m.hasMatch()) return {};
+  const double v = m.captured(1).toDouble();
+  return {std::isfinite(v) ? v : 0.0, m.captured(2).toLower(), true};
+}
+
+// A length in user units (CSS pixels, 96 to the inch): physical units
+// converted, em and ex by the font size, per cent of `hundred`.
+double UserUnits(const Length& l, double fontSize, double hundred) {
+  if (l.unit == QLatin1String("em")) return l.value * fontSize;
+  if (l.unit == QLatin1String("ex")) return l.value * fontSize / 2;
+  if (l.unit == QLatin1String("%")) return l.value * hundred / 100.0;
+  const double mm = MillimetresPer(l.unit);
+  return mm > 0 ? l.value * mm * 96.0 / 25.4 : l.value;
+}
+
+// A colour of the file: a name, #rgb, #rrggbb or rgb() of numbers or per
+// cents; "none", "currentColor".
+Paint PaintOf(const QString& text) {
+  const QString v = text.trimmed();
+  if (v == QLatin1String("none")) return {Paint::None, 0};
+  if (v.compare(QLatin1String("currentColor"), Qt::CaseInsensitive) == 0) return {Paint::Current, 0};
+  int r = 0, g = 0, b = 0;
+  if (v.startsWith(QLatin1String("rgb"), Qt::CaseInsensitive)) {
+    const int open = v.indexOf('(');
+    const QStringList parts = v.mid(open + 1).section(')', 0, 0).split(',');
+    if (open < 0 || parts.size() < 3) return {};
+    int* c[3] = {&r, &g, &b};
+    for (int k = 0; k < 3; ++k) {
+      const Length l = LengthOf(parts[k]);
+      if (!l.valid) return {};
+      const double x = l.unit == QLatin1String("%") ? l.value * 2.55 : l.value;
+      *c[k] = static_cast<int>(std::lround(std::clamp(x, 0.0, 255.0)));
+    }
+  } else {
+    // A gradient or pattern (url(#...)) with the colour to fall back on after
+    // it, or black.
+    const bool url = v.startsWith(QLatin1String("url("));
+    const QColor colour(url ? v.section(')', 1).trimmed() : v);
+    if (url && !colour.isValid()) return {Paint::Colour, 0};
+    if (!colour.isValid()) return {};
+    if (colour.alpha() == 0) return {Paint::None, 0};  // "transparent"
+    r = colour.red(), g = colour.green(), b = colour.blue();
+  }
+  return {Paint::Colour, r | (g << 8) | (b << 16)};
 }
 
 QTransform TransformOf(const QString& text) {
@@ -71,13 +163,85 @@ QTransform TransformOf(const QString& text) {
   return t;
 }
 
-// One element of the file: its name, attributes, the text of a text
+// A line of a text: the characters up to the next piece placed on its own
+// (a <tspan> with x, y or dy, as multi-line texts are written), and the
+// attributes of the piece that began it (none for the text's first line).
+struct TextLine {
+  QXmlStreamAttributes attrs;
+  QString text;
+};
+
+// One element of the file: its name, attributes, the lines of a text
 // element and the elements inside it.
 struct Node {
   QString name;
   QXmlStreamAttributes attrs;
-  QString text;
+  std::vector<TextLine> lines;
   std::vector<std::unique_ptr<Node>> children;
+};
+
+// The rules of <style> sheets with simple selectors (a tag, classes, an id
+// or "*"); rules with combinators or pseudo-classes are passed over.
+class StyleSheet {
+ public:
+  void Add(QString css) {
+    static const QRegularExpression kComment(R"(/\*.*?\*/)",
+                                             QRegularExpression::DotMatchesEverythingOption);
+    css.remove(kComment);
+    for (const QString& block : css.split('}')) {
+      const int open = block.indexOf('{');
+      if (open < 0) continue;
+      std::vector<std::pair<QString, QString>> decls;
+      for (const QString& d : block.mid(open + 1).split(';')) {
+        const int colon = d.indexOf(':');
+        if (colon > 0) decls.push_back({d.left(colon).trimmed(), d.mid(colon + 1).trimmed()});
+      }
+      for (QString sel : block.left(open).split(',')) {
+        sel = sel.trimmed();
+        static const QRegularExpression kSimple(R"(^(\*|[A-Za-z][\w-]*)?((?:[.#][\w-]+)*)$)");
+        const auto m = kSimple.match(sel);
+        if (sel.isEmpty() || !m.hasMatch()) continue;
+        Rule r{m.captured(1) == "*" ? QString() : m.captured(1), {}, {}, 0, order_++, decls};
+        static const QRegularExpression kPart(R"(([.#])([\w-]+))");
+        auto it = kPart.globalMatch(m.captured(2));
+        while (it.hasNext()) {
+          const auto part = it.next();
+          if (part.captured(1) == ".") r.classes << part.captured(2), r.weight += 10;
+          else r.id = part.captured(2), r.weight += 100;
+        }
+        if (!r.tag.isEmpty()) r.weight += 1;
+        rules_.push_back(std::move(r));
+      }
+    }
+    std::stable_sort(rules_.begin(), rules_.end(),
+                     [](const Rule& a, const Rule& b) { return a.weight < b.weight; });
+  }
+  // The declarations for an element, the weakest first.
+  template <typename Apply>
+  void ForElement(const QString& name, const QXmlStreamAttributes& attrs, Apply apply) const {
+    if (rules_.empty()) return;
+    const QStringList classes = attrs.value("class").toString().split(' ', Qt::SkipEmptyParts);
+    const QString id = attrs.value("id").toString();
+    for (const Rule& r : rules_) {
+      if (!r.tag.isEmpty() && r.tag != name) continue;
+      if (!r.id.isEmpty() && r.id != id) continue;
+      if (!std::all_of(r.classes.begin(), r.classes.end(),
+                       [&](const QString& c) { return classes.contains(c); }))
+        continue;
+      for (const auto& [key, value] : r.decls) apply(key, value);
+    }
+  }
+
+ private:
+  struct Rule {
+    QString tag;
+    QStringList classes;
+    QString id;
+    int weight, order;
+    std::vector<std::pair<QString, QString>> decls;
+  };
+  std::vector<Rule> rules_;
+  int order_ = 0;
 };
 
 // Containers whose content is drawn only where something refers to it (a
@@ -121,8 +285,9 @@ class SvgReader {
       Node* added = open.back()->children.emplace_back(std::move(node)).get();
       if (!id.isEmpty() && !ids_.contains(id)) ids_.insert(id, added);
       if (added->name == "text") {
-        // The text's end element is read with it.
-        added->text = xml.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
+        ReadText(xml, *added);  // up to and with its end element
+      } else if (added->name == "style") {
+        sheet_.Add(xml.readElementText(QXmlStreamReader::IncludeChildElements));
       } else {
         open.push_back(added);
       }
@@ -130,7 +295,7 @@ class SvgReader {
     if (!sawSvg) throw TCadError("Die Datei ist keine SVG-Datei.");
     if (xml.hasError())
       image_.warning_ = "Die SVG-Datei ist fehlerhaft und wurde nur teilweise gelesen.";
-    const Level top{QTransform(), Style(), "0"};
+    const Level top{QTransform(), Style(), "0", 0, 0, false};
     for (const auto& child : root.children) Draw(*child, top, 0);
   }
 
@@ -139,7 +304,34 @@ class SvgReader {
     QTransform t;
     Style style;
     std::string layer;
+    double width, height;  // the view port in user units, for lengths in per cent
+    bool inSvg;            // below the outermost <svg>
+    bool inGroup = false;  // below a <g>
   };
+  StyleSheet sheet_;
+
+  // The characters of a text in lines; a <tspan> that is placed itself
+  // begins a new line, others continue the line they stand in.
+  static void ReadText(QXmlStreamReader& xml, Node& text) {
+    text.lines.push_back({});
+    for (int open = 1; open > 0 && !xml.atEnd();) {
+      const auto token = xml.readNext();
+      if (token == QXmlStreamReader::Characters) {
+        text.lines.back().text += xml.text();
+      } else if (token == QXmlStreamReader::EndElement) {
+        --open;
+      } else if (token == QXmlStreamReader::StartElement) {
+        ++open;
+        if (xml.name() != QLatin1String("tspan")) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        TextLine& last = text.lines.back();
+        if (a.hasAttribute("x") || a.hasAttribute("y") || a.hasAttribute("dy"))
+          text.lines.push_back({a, {}});
+        else if (last.text.trimmed().isEmpty() && last.attrs.isEmpty())
+          last.attrs = a;  // the style of a line's first piece is the line's
+      }
+    }
+  }
   QHash<QString, Node*> ids_;
   std::vector<const Node*> using_;  // the elements <use> is drawing, outermost first
   long drawn_ = 0;
@@ -155,30 +347,33 @@ class SvgReader {
     const QXmlStreamAttributes& attrs = node.attrs;
     if (NotDrawn(name) || Hidden(attrs)) return;
     Level level = parent;
-    if (name == "svg") {
-      // A size in millimetres with a view box gives the unit.
-      const QString w = attrs.value("width").toString();
-      const std::vector<double> vb = NumbersOf(attrs.value("viewBox").toString());
-      if (w.endsWith("mm") && vb.size() == 4 && vb[2] > 0) {
-        const double mm = NumbersOf(w).empty() ? 0 : NumbersOf(w)[0];
-        if (mm > 0) level.t = QTransform::fromScale(mm / vb[2], mm / vb[2]) * level.t;
-      }
-    }
+    style_ = parent.style;
+    width_ = parent.width, height_ = parent.height;
+    ReadStyle(name, attrs, level.style);
+    if (name == "svg") ViewPort(attrs, level);
     if (attrs.hasAttribute("transform"))
       level.t = TransformOf(attrs.value("transform").toString()) * level.t;
-    ReadStyle(attrs, level.style);
     if (name == "g") {
-      QString layer;
-      for (const auto& a : attrs)
+      // A layer of a drawing program: a group marked as one (by its group
+      // mode), or a group outside every group. Plotting programs give each
+      // tick, text and curve a group with an id: those stay on the layer
+      // they stand in.
+      QString layer, mode;
+      for (const auto& a : attrs) {
         if (a.name() == QLatin1String("label")) layer = a.value().toString();
-      if (layer.isEmpty()) layer = attrs.value("id").toString();
-      if (!layer.isEmpty()) level.layer = layer.toStdString();
+        if (a.name() == QLatin1String("groupmode")) mode = a.value().toString();
+      }
+      if (mode == QLatin1String("layer") || !level.inGroup) {
+        if (layer.isEmpty()) layer = attrs.value("id").toString();
+        if (!layer.isEmpty()) level.layer = layer.toStdString();
+      }
+      level.inGroup = true;
     }
     t_ = level.t;
     style_ = level.style;
     layer_ = level.layer;
     if (name == "text") {
-      Text(node.text, attrs);
+      Text(node, level);
     } else if (name == "use") {
       Use(attrs, level, depth);
     } else if (name == "image") {
@@ -204,6 +399,9 @@ class SvgReader {
   }
 
   void UseTarget(const Node& target, const QXmlStreamAttributes& attrs, Level level, int depth) {
+    t_ = level.t;
+    style_ = level.style;
+    width_ = level.width, height_ = level.height;
     level.t = QTransform::fromTranslate(Num(attrs, "x"), Num(attrs, "y")) * level.t;
     if (target.name != "symbol") {
       Draw(target, level, depth + 1);
@@ -220,7 +418,7 @@ class SvgReader {
     }
     if (target.attrs.hasAttribute("transform"))
       level.t = TransformOf(target.attrs.value("transform").toString()) * level.t;
-    ReadStyle(target.attrs, level.style);
+    ReadStyle(target.name, target.attrs, level.style);
     for (const auto& child : target.children) Draw(*child, level, depth + 1);
   }
 
@@ -229,32 +427,92 @@ class SvgReader {
   QTransform t_;
   Style style_;
   std::string layer_;
+  double width_ = 0, height_ = 0;  // the view port of the element being drawn
 
-  static void ReadStyle(const QXmlStreamAttributes& attrs, Style& s) {
-    auto apply = [&](const QString& key, const QString& value) {
-      if (key == "stroke" || (key == "fill" && !s.colourSet)) {
-        const QColor c(value.trimmed());
-        if (c.isValid()) {
-          s.colour = c.red() | (c.green() << 8) | (c.blue() << 16);
-          s.colourSet = key == "stroke";
-        }
-      }
-      if (key == "fill") s.filled = value.trimmed() != QLatin1String("none");
-      if (key == "stroke-width") {
-        const auto v = NumbersOf(value);
-        if (!v.empty()) s.width = v[0];
+  // The style of an element over its parent's: presentation attributes,
+  // then the style sheet's rules, then the style attribute.
+  void ReadStyle(const QString& name, const QXmlStreamAttributes& attrs, Style& s) const {
+    const double parentFont = s.fontSize;
+    auto apply = [&](const QString& key, QString value) {
+      value.remove(QLatin1String("!important"));
+      if (key == "stroke" || key == "fill") {
+        const Paint p = PaintOf(value);
+        if (p.kind != Paint::Unset) (key == "stroke" ? s.stroke : s.fill) = p;
+      } else if (key == "color") {
+        const Paint p = PaintOf(value);
+        if (p.kind == Paint::Colour) s.color = p.colour;
+      } else if (key == "stroke-width") {
+        const Length l = LengthOf(value);
+        if (l.valid) s.width = UserUnits(l, parentFont, Diagonal());
       } else if (key == "font-size") {
-        const auto v = NumbersOf(value);
-        if (!v.empty() && v[0] > 0) s.fontSize = v[0];
+        const Length l = LengthOf(value);
+        if (l.valid && l.value > 0) s.fontSize = UserUnits(l, parentFont, parentFont);
+      } else if (key == "font") {
+        // The shorthand names the size, with its unit, before the family
+        // ("bold 10px sans-serif"); a number alone may be the weight.
+        for (const QString& word : value.split(' ', Qt::SkipEmptyParts)) {
+          const Length l = LengthOf(word.section('/', 0, 0));
+          if (l.valid && l.value > 0 && !l.unit.isEmpty()) {
+            s.fontSize = UserUnits(l, parentFont, parentFont);
+            break;
+          }
+        }
+      } else if (key == "text-anchor") {
+        const QString v = value.trimmed();
+        s.anchor = v == QLatin1String("middle") ? 1 : v == QLatin1String("end") ? 2 : 0;
       }
     };
-    for (const char* key : {"fill", "stroke", "stroke-width", "font-size"})
+    for (const char* key : {"fill", "stroke", "color", "stroke-width", "font-size", "text-anchor"})
       if (attrs.hasAttribute(key)) apply(key, attrs.value(key).toString());
+    sheet_.ForElement(name, attrs, apply);
     for (const QString& part : attrs.value("style").toString().split(';')) {
       const int colon = part.indexOf(':');
       if (colon > 0) apply(part.left(colon).trimmed(), part.mid(colon + 1));
     }
   }
+
+  // An <svg> element's view port: its view box fitted into its width and
+  // height. A size in a physical unit makes millimetres of the drawing
+  // (without a view box the content is in CSS pixels, 96 to the inch);
+  // without one the user units are the drawing's units.
+  void ViewPort(const QXmlStreamAttributes& attrs, Level& level) const {
+    const Length w = LengthOf(attrs.value("width").toString());
+    const Length h = LengthOf(attrs.value("height").toString());
+    const std::vector<double> vb = NumbersOf(attrs.value("viewBox").toString());
+    const bool box = vb.size() == 4 && vb[2] > 0 && vb[3] > 0;
+    const double mmW = w.valid ? MillimetresPer(w.unit) : 0, mmH = h.valid ? MillimetresPer(h.unit) : 0;
+    // The size in the units it gives the drawing: millimetres or user units.
+    auto size = [&](const Length& l, double mm) {
+      if (!l.valid || l.value <= 0 || l.unit == QLatin1String("%")) return 0.0;
+      return mm > 0 && !level.inSvg ? l.value * mm : UserUnits(l, level.style.fontSize, 0);
+    };
+    double sw = size(w, mmW), sh = size(h, mmH);
+    const double x = level.inSvg ? Num(attrs, "x") : 0, y = level.inSvg ? Num(attrs, "y") : 0;
+    QTransform local = QTransform::fromTranslate(x, y);
+    if (box) {
+      if (sw <= 0) sw = sh > 0 ? sh * vb[2] / vb[3] : vb[2];
+      if (sh <= 0) sh = sw * vb[3] / vb[2];
+      double sx = sw / vb[2], sy = sh / vb[3];
+      if (!std::isfinite(sx) || !std::isfinite(sy)) sx = sy = 1;
+      double dx = 0, dy = 0;
+      if (!attrs.value("preserveAspectRatio").trimmed().startsWith(QLatin1String("none"))) {
+        // Uniform, centred in the view port.
+        const double s = std::min(sx, sy);
+        dx = (sw - vb[2] * s) / 2, dy = (sh - vb[3] * s) / 2;
+        sx = sy = s;
+      }
+      local = QTransform(sx, 0, 0, sy, dx - vb[0] * sx, dy - vb[1] * sy) * local;
+      level.width = vb[2], level.height = vb[3];
+    } else {
+      if (!level.inSvg && (mmW > 0 || mmH > 0)) local = QTransform::fromScale(25.4 / 96, 25.4 / 96) * local;
+      level.width = w.valid && w.unit != QLatin1String("%") ? UserUnits(w, level.style.fontSize, 0) : 0;
+      level.height = h.valid && h.unit != QLatin1String("%") ? UserUnits(h, level.style.fontSize, 0) : 0;
+    }
+    level.t = local * level.t;
+    level.inSvg = true;
+  }
+
+  double Diagonal() const { return std::hypot(width_, height_) / std::sqrt(2.0); }
 
   double Scale() const { return std::sqrt(std::fabs(t_.determinant())); }
 
@@ -268,16 +526,23 @@ class SvgReader {
     e.kind = kind;
     e.layer = layer_;
     e.colourBy = TCadBy::Own;
-    e.colour = style_.colour;
+    e.colour = kind == kCadText ? style_.TextColour() : style_.LineColour();
     e.weightBy = TCadBy::Own;
     e.lineWeight = style_.width >= 0 ? style_.width * Scale() : 0.25;
     e.lineTypeBy = TCadBy::Own;
     return e;
   }
 
-  static double Num(const QXmlStreamAttributes& a, const char* key) {
-    const auto v = NumbersOf(a.value(key).toString());
-    return v.empty() ? 0.0 : v[0];
+  // A length attribute in user units (0 when missing); per cents of the
+  // view port's width, height or diagonal as the attribute is measured.
+  double Num(const QXmlStreamAttributes& a, const char* key) const {
+    const Length l = LengthOf(a.value(key).toString());
+    if (!l.valid) return 0.0;
+    const QString k = QLatin1String(key);
+    const double hundred = k.contains('x') || k == "width" ? width_
+                           : k.contains('y') || k == "height" ? height_
+                                                              : Diagonal();
+    return UserUnits(l, style_.fontSize, hundred);
   }
 
   void Polyline(const std::vector<double>& v, bool closed) {
@@ -313,7 +578,7 @@ class SvgReader {
   void Shape(const QString& name, const QXmlStreamAttributes& a) {
     // The drawing takes a filled shape's outline; the fill is named as left out.
     static const QStringList kFillable = {"rect", "circle", "ellipse", "polyline", "polygon", "path"};
-    if (style_.filled && kFillable.contains(name)) image_.report_.Skip("Füllung", "Füllungen");
+    if (style_.Filled() && kFillable.contains(name)) image_.report_.Skip("Füllung", "Füllungen");
     if (name == "line") {
       Add(kCadLine).points = {Map(Num(a, "x1"), Num(a, "y1")), Map(Num(a, "x2"), Num(a, "y2"))};
     } else if (name == "rect") {
@@ -330,16 +595,30 @@ class SvgReader {
     }
   }
 
-  void Text(const QString& content, const QXmlStreamAttributes& a) {
-    const double x = Num(a, "x"), y = Num(a, "y");
-    const double size = style_.fontSize;
-    if (content.isEmpty()) return;
-    TCadEntity& e = Add(kCadText);
-    e.points = {Map(x, y)};
-    e.Detail().height = size * Scale();
-    const TCadPoint dir = Map(x + 1, y), o = Map(x, y);
-    e.Detail().rotation = std::atan2(dir.y - o.y, dir.x - o.x) * 180.0 / std::numbers::pi;
-    e.Detail().text = content.toStdString();
+  // A text line by line, each where its piece places it (or below the last
+  // by dy) in that piece's style, anchored at its start, middle or end.
+  void Text(const Node& node, const Level& level) {
+    double x = Num(node.attrs, "x"), y = Num(node.attrs, "y");
+    for (const TextLine& line : node.lines) {
+      style_ = level.style;
+      if (!line.attrs.isEmpty()) {
+        ReadStyle("tspan", line.attrs, style_);
+        if (line.attrs.hasAttribute("x")) x = Num(line.attrs, "x");
+        if (line.attrs.hasAttribute("y")) y = Num(line.attrs, "y");
+        x += Num(line.attrs, "dx");
+        y += Num(line.attrs, "dy");
+      }
+      const QString content = line.text.simplified();
+      if (content.isEmpty()) continue;
+      TCadEntity& e = Add(kCadText);
+      e.points = {Map(x, y)};
+      e.flags = style_.anchor;
+      e.Detail().height = style_.fontSize * Scale();
+      const TCadPoint dir = Map(x + 1, y), o = Map(x, y);
+      e.Detail().rotation = std::atan2(dir.y - o.y, dir.x - o.x) * 180.0 / std::numbers::pi;
+      e.Detail().text = content.toStdString();
+    }
+    style_ = level.style;
   }
 
   // A path: straight pieces and circular arcs become a polyline with bulges,
@@ -369,17 +648,38 @@ class SvgReader {
       run.push_back({q.x, q.y, 0, 0});
       cx = x, cy = y;
     };
-    static const QRegularExpression kToken(R"(([MmLlHhVvCcSsQqTtAaZz])|([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?))");
+    static const QRegularExpression kNumber(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)");
+    static const QString kCommands = QStringLiteral("MmLlHhVvCcSsQqTtAaZz");
     std::vector<std::pair<QChar, std::vector<double>>> cmds;
-    auto it = kToken.globalMatch(d);
-    while (it.hasNext()) {
-      const auto m = it.next();
-      if (!m.captured(1).isEmpty()) {
-        cmds.push_back({m.captured(1)[0], {}});
-      } else if (!cmds.empty()) {
-        cmds.back().second.push_back(m.captured(2).toDouble());
+    for (qsizetype at = 0; at < d.size() && cmds.size() <= 1'000'000;) {
+      const QChar c = d[at];
+      if (kCommands.contains(c)) {
+        cmds.push_back({c, {}});
+        ++at;
+        continue;
       }
-      if (cmds.size() > 1'000'000) break;
+      if (cmds.empty() || c.isSpace() || c == ',') {
+        ++at;
+        continue;
+      }
+      std::vector<double>& v = cmds.back().second;
+      // An arc's two flags are single digits, often written without a
+      // separator ("a5 5 0 1010 0").
+      const std::size_t k = v.size() % 7;
+      if (cmds.back().first.toUpper() == 'A' && (k == 3 || k == 4) && (c == '0' || c == '1')) {
+        v.push_back(c == '1' ? 1 : 0);
+        ++at;
+        continue;
+      }
+      const auto m = kNumber.match(d, at, QRegularExpression::NormalMatch,
+                                   QRegularExpression::AnchorAtOffsetMatchOption);
+      if (!m.hasMatch()) {
+        ++at;
+        continue;
+      }
+      const double value = m.captured(0).toDouble();
+      v.push_back(std::isfinite(value) ? value : 0.0);
+      at += m.capturedLength(0);
     }
     auto cubic = [&](double x1, double y1, double x2, double y2, double x, double y) {
       const double x0 = cx, y0 = cy;
@@ -396,7 +696,7 @@ class SvgReader {
       std::size_t need = C == 'M' || C == 'L' || C == 'T' ? 2 : C == 'H' || C == 'V' ? 1 : C == 'C' ? 6
                          : C == 'S' || C == 'Q' ? 4 : C == 'A' ? 7 : 0;
       if (C == 'Z') {
-        if (!run.empty()) to(sx, sy);
+        if (!run.empty() && (cx != sx || cy != sy)) to(sx, sy);
         flush(true);
         cx = sx, cy = sy;
         prev = C;

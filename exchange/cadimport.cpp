@@ -937,7 +937,10 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
 
 bool ImportCadFile(const std::string& path) {
   TCadImage::Format format;
-  if (!CadFormatOfFile(path, format)) return false;
+  if (!CadFormatOfFile(path, format)) {
+    platform::ShowMessage(platform::MsgType::Error, "Dieser Dateityp kann nicht importiert werden.");
+    return false;
+  }
   auto image = std::make_shared<TCadImage>(format);
   try {
     image->LoadFromFile(path);

@@ -4,6 +4,7 @@
 #include "exchange/cadpicture.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
@@ -139,7 +140,11 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
       p.setFont(font);
       p.translate(map(it.Map(e.points[0])));
       p.rotate(-angle);  // counter-clockwise in the drawing, y downward here
-      p.drawText(QPointF(0, 0), text);
+      // A text centred or ending at its point starts half or all of its width before it.
+      const double back = e.kind == kCadText && (e.flags == 1 || e.flags == 2)
+                              ? QFontMetricsF(font).horizontalAdvance(text) * e.flags / 2.0
+                              : 0.0;
+      p.drawText(QPointF(-back, 0), text);
       p.restore();
       break;
     }

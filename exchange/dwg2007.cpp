@@ -109,7 +109,10 @@ void TDWG2007Dialog::Button1Click() {
   if (!platform::AskFileName(req, chosen)) return;
   OpenFileName = chosen;
   TCadImage::Format format;
-  if (!CadFormatOfFile(chosen, format)) return;
+  if (!CadFormatOfFile(chosen, format)) {
+    platform::ShowMessage(platform::MsgType::Error, "Dieser Dateityp kann nicht importiert werden.");
+    return;
+  }
   auto image = std::make_shared<TCadImage>(format);
   try {
     image->LoadFromFile(chosen);

@@ -15,11 +15,7 @@ class CadReaderTest : public ExchangeTest {
   // The entities of the file, one line each: kind, then the points (two
   // decimals), a polyline's vertices with their bulges, its closed flag, a
   // text's string.
-  static std::string F(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
-    return b;
-  }
+  static std::string F(double v) { return TwoDecimals(v); }
   std::vector<std::string> Read(const std::string& name, const std::string& data,
                                 std::string* warning = nullptr) {
     Spit(Path(name), data);
@@ -155,6 +151,11 @@ TEST_F(CadReaderTest, HpglReadsCommentsEncodedPolylinesCurvesWedgesAndPolygons) 
       {"polygon filled and edged",
        "IN;PU0,0;PM0;PD400,0,400,400,0,400,0,0;PM2;FP;EP;",
        {"closed n4 0.00,0.00 10.00,10.00 0.00,10.00"}},
+      {"wrapped in the printer job of a plotter driver",
+       "\x1b%-12345X@PJL JOB NAME=\"Plan A1\"\r\n@PJL ENTER LANGUAGE=HPGL2\r\n\x1b"
+       "E\x1b%0BBPIN;SP1;PU0,0;PD400,0;PU;\x1b%0A\x1b"
+       "E\x1b%-12345X@PJL EOJ NAME=\"Plan A1\"\r\n\x1b%-12345X",
+       {"open n2 0.00,0.00 10.00,0.00 10.00,0.00"}},
       {"polygon with a circle",
        "IN;PU400,400;PM0;CI200;PM2;EP;",
        {"closed n2 15.00,10.00~1.00 5.00,10.00~1.00 5.00,10.00~1.00"}},
@@ -342,8 +343,8 @@ TEST_F(CadReaderTest, WhatAnImportLeavesOutIsNamedAndCountedOnce) {
   }
 }
 
-// A plot that draws nothing, and a metafile in the character encoding of
-// CGM, are not taken in silence.
+// A plot that draws nothing, a metafile in the character encoding of CGM
+// and a file of a type the import does not know are not taken in silence.
 TEST_F(CadReaderTest, AnEmptyPlotAndACharacterEncodedCgmAreNamed) {
   struct Case {
     std::string file, data, message;
@@ -355,6 +356,8 @@ TEST_F(CadReaderTest, AnEmptyPlotAndACharacterEncodedCgmAreNamed) {
        "Die CGM-Datei ist in der Zeichen-Codierung geschrieben; diese Codierung wird nicht gelesen "
        "(nur binäre CGM-Dateien und CGM-Dateien im Klartext).",
        false},
+      // A compressed SVG, or any name the import does not know.
+      {Path("plan.svgz"), "\x1F\x8B", "Dieser Dateityp kann nicht importiert werden.", false},
   };
   for (const Case& c : cases) {
     if (!c.data.empty()) Spit(c.file, c.data);

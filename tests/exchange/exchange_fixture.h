@@ -2,6 +2,7 @@
 // helpers that build objects of every kind and describe them for comparison.
 #pragma once
 #include <QImage>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -22,6 +23,14 @@ inline std::string EzdxfPython() {
   for (const char* p : {"/usr/bin/python3", "python3"})
     if (std::system((std::string(p) + " -c 'import ezdxf' >/dev/null 2>&1").c_str()) == 0) return p;
   return std::string();
+}
+
+// A number with two decimals, minus zero written as zero, for comparing
+// coordinates as text.
+inline std::string TwoDecimals(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
+  return b;
 }
 
 // A DXF text from its groups written "code~value~code~value~...", each
