@@ -238,7 +238,6 @@ void OpenCommand() {
   }
   StructureCheck();
   Host().pfeilaktiv();
-  Host().EnableUndoCommand(false);
   CommandWindow().fixstatus();
   CommandWindow().RefreshFileCommands();
   gPartialRedraw = 0;
@@ -248,14 +247,19 @@ void OpenCommand() {
 void OpenRecentFileCommand(int k) {
   if (k < 1 || k > static_cast<int>(gRecentFiles.size()) || gRecentFiles[k - 1].empty()) return;
   if (gFileTransferActive == 1) return;
-  if (AskAndSaveOrStop() == TSaveAnswer::Cancel) return;
   // The list moves when the file is opened: take the name first.
   const std::string file = gRecentFiles[k - 1];
+  // A file moved or deleted since leaves the drawing worked on as it is:
+  // opening it would only replace the drawing with an empty one.
+  if (!QFileInfo(QString::fromStdString(file)).isFile()) {
+    platform::ShowMessage(platform::MsgType::Error, "Die Datei \"" + file + "\" wurde nicht gefunden.");
+    return;
+  }
+  if (AskAndSaveOrStop() == TSaveAnswer::Cancel) return;
   DeleteAutosaveCopies();
   Host().clr();
   OpenDrawingByExtension(file);
   Host().pfeilaktiv();
-  Host().EnableUndoCommand(false);
   CommandWindow().fixstatus();
   CommandWindow().RefreshFileCommands();
   gPartialRedraw = 0;

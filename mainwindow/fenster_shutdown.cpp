@@ -17,6 +17,7 @@
 
 #include "architecture/architecturetool.h"
 #include "commands/filecommands.h"
+#include "commands/opendrawing.h"
 #include "commands/savedrawing.h"
 #include "kernel/queries.h"
 #include "kernel/selectionstate.h"
@@ -30,6 +31,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/system.h"
 #include "settings/settingsfile.h"
 #include "settings/viewfit.h"
 #include "state/attributes.h"
@@ -62,6 +64,22 @@ std::vector<QAbstractButton*> ButtonsOf(const TFenster& w, const int* numbers, i
 
 void RemoveIfExists(const std::string& path) {
   if (!path.empty()) QFile::remove(QString::fromStdString(path));
+}
+
+// The settings section that names the autosave copy an ended session left
+// and the drawing it belongs to ("" for a drawing without a name).
+constexpr const char* kKeptSection = "Wiederherstellen";
+
+void RememberKeptDrawing(const std::string& copy, const std::string& drawing) {
+  const std::string fileName = SettingsFileName();
+  if (fileName.empty()) return;
+  platform::IniFile ini(fileName);
+  ini.EraseSection(kKeptSection);
+  if (!copy.empty()) {
+    ini.WriteString(kKeptSection, "Kopie", copy);
+    ini.WriteString(kKeptSection, "Zeichnung", drawing);
+  }
+  WriteSettingsFile(ini, fileName);
 }
 
 }  // namespace
@@ -171,11 +189,70 @@ void TFenster::FormCloseQuery(QObject*, bool& CanClose) {
     RemoveIfExists(gLastAutosaveFile);
     RemoveIfExists(gLastAutosaveBackup);
   }
+  // The user has decided about the drawing: a copy kept when a session end
+  // was announced (and then called off) is not offered again.
+  RememberKeptDrawing("", "");
   try {
     Aufraeumen();
   } catch (...) {
   }
   Menspeichern1Click(this);
+}
+
+// ---------------------------------------------------------------------------
+// Session end and termination signals
+
+void TFenster::KeepUnsavedDrawing() {
+  // A file operation under way (the signal may arrive while it lets events
+  // through) finishes by itself; the copy must not cut into it.
+  if (gDrawingChanged != 1 || gEmergencySave == 1 || gBusy == 1) return;
+  gAutosaveRunning = 1;
+  const bool kept = Sichern1Click(this);
+  gAutosaveRunning = 0;
+  // The drawing itself is not saved: it still counts as changed.
+  gDrawingChanged = 1;
+  if (kept) RememberKeptDrawing(gLastAutosaveFile, gSaveDialogFileName);
+}
+
+void TFenster::EndBySignal() {
+  KeepUnsavedDrawing();
+  try {
+    Aufraeumen();
+    Menspeichern1Click(this);
+  } catch (...) {
+  }
+  // Ending here runs no close query; open dialogs end with the event loops.
+  gTerminateRequested = 1;
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+void TFenster::OfferKeptDrawing() {
+  const std::string fileName = SettingsFileName();
+  if (fileName.empty()) return;
+  const platform::IniFile ini(fileName);
+  const std::string copy = ini.ReadString(kKeptSection, "Kopie", "");
+  const std::string drawing = ini.ReadString(kKeptSection, "Zeichnung", "");
+  if (copy.empty()) return;
+  // Asked once: whatever the answer, the copy stays where it is.
+  RememberKeptDrawing("", "");
+  if (!QFileInfo(QString::fromStdString(copy)).isFile()) return;
+  const std::string question =
+      "Beim letzten Programmende war die Zeichnung" +
+      (drawing.empty() ? std::string() : " \"" + drawing + "\"") +
+      " nicht gespeichert. Ihr letzter Stand ist in \"" + copy + "\" gesichert.\n\nSoll er geöffnet werden?";
+  if (platform::ShowMessage(platform::MsgType::Confirmation, question, platform::MsgButtons::YesNo) !=
+      platform::MsgResult::Yes)
+    return;
+  if (!OpenDrawingByExtension(copy)) return;
+  // The drawing goes on under its own name, with changes still to be saved.
+  gSaveDialogFileName = drawing;
+  gSaveCommandEnabled = drawing.empty() ? 0 : 1;
+  SetWindowCaption(drawing.empty() ? (gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled)
+                                   : gTitleProgram + " - " + drawing);
+  gDrawingChanged = 1;
+  RefreshFileCommands();
+  gPartialRedraw = 0;
+  Figurzeichnen();
 }
 
 void TFenster::Beenden1Click(QObject*) {
