@@ -66,20 +66,11 @@ void RemoveIfExists(const std::string& path) {
   if (!path.empty()) QFile::remove(QString::fromStdString(path));
 }
 
-// The settings section that names the autosave copy an ended session left
-// and the drawing it belongs to ("" for a drawing without a name).
-constexpr const char* kKeptSection = "Wiederherstellen";
-
-void RememberKeptDrawing(const std::string& copy, const std::string& drawing) {
-  const std::string fileName = SettingsFileName();
-  if (fileName.empty()) return;
-  platform::IniFile ini(fileName);
-  ini.EraseSection(kKeptSection);
-  if (!copy.empty()) {
-    ini.WriteString(kKeptSection, "Kopie", copy);
-    ini.WriteString(kKeptSection, "Zeichnung", drawing);
-  }
-  WriteSettingsFile(ini, fileName);
+// A copy kept when a session end was announced (and then called off) is
+// not offered once the user has decided about the drawing.
+void ForgetKeptDrawing() {
+  std::string copy, drawing;
+  if (LoadKeptDrawing(copy, drawing) && !copy.empty()) SaveKeptDrawing("", "");
 }
 
 }  // namespace
@@ -189,9 +180,7 @@ void TFenster::FormCloseQuery(QObject*, bool& CanClose) {
     RemoveIfExists(gLastAutosaveFile);
     RemoveIfExists(gLastAutosaveBackup);
   }
-  // The user has decided about the drawing: a copy kept when a session end
-  // was announced (and then called off) is not offered again.
-  RememberKeptDrawing("", "");
+  ForgetKeptDrawing();
   try {
     Aufraeumen();
   } catch (...) {
@@ -211,7 +200,7 @@ void TFenster::KeepUnsavedDrawing() {
   gAutosaveRunning = 0;
   // The drawing itself is not saved: it still counts as changed.
   gDrawingChanged = 1;
-  if (kept) RememberKeptDrawing(gLastAutosaveFile, gSaveDialogFileName);
+  if (kept) SaveKeptDrawing(gLastAutosaveFile, gSaveDialogFileName);
 }
 
 void TFenster::EndBySignal() {
@@ -227,14 +216,10 @@ void TFenster::EndBySignal() {
 }
 
 void TFenster::OfferKeptDrawing() {
-  const std::string fileName = SettingsFileName();
-  if (fileName.empty()) return;
-  const platform::IniFile ini(fileName);
-  const std::string copy = ini.ReadString(kKeptSection, "Kopie", "");
-  const std::string drawing = ini.ReadString(kKeptSection, "Zeichnung", "");
-  if (copy.empty()) return;
+  std::string copy, drawing;
+  if (!LoadKeptDrawing(copy, drawing) || copy.empty()) return;
   // Asked once: whatever the answer, the copy stays where it is.
-  RememberKeptDrawing("", "");
+  SaveKeptDrawing("", "");
   if (!QFileInfo(QString::fromStdString(copy)).isFile()) return;
   const std::string question =
       "Beim letzten Programmende war die Zeichnung" +
