@@ -212,3 +212,20 @@ TEST_F(KeepingWorkTest, ATerminationSignalKeepsTheDrawingForTheNextStart) {
     gDrawingChanged = 0;
   }
 }
+
+// A logout announced and then called off: the copy written for it is not
+// offered once the user has closed the program and decided about the drawing.
+TEST_F(KeepingWorkTest, ACopyForACalledOffSessionEndIsNotOfferedAfterClosing) {
+  DrawLine(100);
+  window->KeepUnsavedDrawing();  // what the session manager's request runs
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "Zeichnung1_autosave.KRZ")));
+  EXPECT_EQ(gDrawingChanged, 1);
+  messages.Answer(platform::MsgResult::No);
+  ASSERT_TRUE(window->close());
+
+  window.reset();
+  messages.Clear();
+  Start();
+  window->FormActivate();
+  EXPECT_TRUE(messages.Texts().empty());
+}
