@@ -6,15 +6,22 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 
 #include "commands/filecommands.h"
 #include "commands/savedrawing.h"
+#include "files/projektdaten_unit.h"
 #include "kernel/objectstore.h"
+#include "mainwindow/projektmanager_unit.h"
 #include "mainwindow/settingspass.h"
 #include "mainwindow/shutdown.h"
 #include "platform/filedialog.h"
+#include "state/drawing.h"
 #include "state/files.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
@@ -228,4 +235,50 @@ TEST_F(KeepingWorkTest, ACopyForACalledOffSessionEndIsNotOfferedAfterClosing) {
   Start();
   window->FormActivate();
   EXPECT_TRUE(messages.Texts().empty());
+}
+
+// What the drawing file holds besides the objects: a sheet made, edited or
+// deleted, the drawing information and a stored view confirmed with "OK"
+// change the drawing, and closing asks before they are lost.
+TEST_F(KeepingWorkTest, SheetsDrawingInformationAndViewsAreChangesToSave) {
+  // Clicks the "OK" of the dialog the command opens, as soon as it waits.
+  const auto confirm = [] {
+    QTimer::singleShot(0, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text().remove('&') == "OK") return QTest::mouseClick(b, Qt::LeftButton);
+      FAIL() << "no OK in " << dialog->objectName().toStdString();
+    });
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"Neues Blatt", [&] { confirm(); window->CheckedAction("NeuesBlatt1").trigger(); }},
+      {"Aktuelles Blatt bearbeiten", [&] { confirm(); window->CheckedAction("AktuellesBlattbearbeiten1").trigger(); }},
+      {"Aktuelles Blatt löschen", [&] { window->CheckedAction("AktuellesBlattlschen1").trigger(); }},
+      {"Zeichnungsinformationen", [&] { confirm(); window->CheckedAction("Projektdatenbearbeiten1").trigger(); }},
+      {"Ansicht definieren",
+       [&] {
+         window->CheckedAction("Ansichtmerken1").trigger();
+         QApplication::processEvents();
+         QTest::mouseClick(Projektmanager->findChild<QRadioButton*>("RadioButton1"), Qt::LeftButton);
+         QTest::keyClicks(Projektmanager->findChild<QLineEdit*>("Edit1"), "Grundriss");
+         QTest::mouseClick(Projektmanager->findChild<QPushButton*>("Button25"), Qt::LeftButton);
+       }},
+  };
+  TProjektdaten information;  // lives for the whole run in the program
+  Projektdaten = &information;
+  for (const Case& c : cases) {
+    gDrawingChanged = 0;
+    c.change();
+    QApplication::processEvents();
+    EXPECT_EQ(gDrawingChanged, 1) << c.what;
+  }
+  Projektdaten = nullptr;
+  EXPECT_EQ(gViewNames[1], "Grundriss");
+  messages.Answer(platform::MsgResult::Cancel);
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(messages.Texts().size(), 1u);
 }
