@@ -3,7 +3,9 @@
 // save, a recent file that is gone replaces nothing, and a signal that ends
 // the program keeps the drawing for the next start. Driven by the keys and
 // clicks a user gives the real window.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <csignal>
 
 #include "commands/filecommands.h"
+#include "commands/palette.h"
 #include "commands/savedrawing.h"
 #include "files/projektdaten_unit.h"
 #include "kernel/objectstore.h"
@@ -238,8 +241,9 @@ TEST_F(KeepingWorkTest, ACopyForACalledOffSessionEndIsNotOfferedAfterClosing) {
 }
 
 // What the drawing file holds besides the objects: a sheet made, edited or
-// deleted, the drawing information and a stored view confirmed with "OK"
-// change the drawing, and closing asks before they are lost.
+// deleted, the drawing information and a stored view confirmed with "OK",
+// a palette colour edited and a palette loaded change the drawing, and
+// closing asks before they are lost.
 TEST_F(KeepingWorkTest, SheetsDrawingInformationAndViewsAreChangesToSave) {
   // Clicks the "OK" of the dialog the command opens, as soon as it waits.
   const auto confirm = [] {
@@ -251,10 +255,28 @@ TEST_F(KeepingWorkTest, SheetsDrawingInformationAndViewsAreChangesToSave) {
       FAIL() << "no OK in " << dialog->objectName().toStdString();
     });
   };
+  const std::string palette = folder + "farben.krp";
+  ASSERT_TRUE(SavePaletteFile(palette));
   struct Case {
     const char* what;
     std::function<void()> change;
   } cases[] = {
+      {"Palettenfarbe",
+       [&] {
+         QTimer::singleShot(0, [] {
+           auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+           ASSERT_NE(dialog, nullptr);
+           dialog->setCurrentColor(QColor(10, 20, 30));
+           dialog->accept();
+         });
+         QTest::mouseClick(window->Control("color5a"), Qt::RightButton);
+       }},
+      {"Farbpalette laden",
+       [&] {
+         fileAnswer = palette;
+         window->Button("SpeedButton1")->click();
+         fileAnswer.clear();
+       }},
       {"Neues Blatt", [&] { confirm(); window->CheckedAction("NeuesBlatt1").trigger(); }},
       {"Aktuelles Blatt bearbeiten", [&] { confirm(); window->CheckedAction("AktuellesBlattbearbeiten1").trigger(); }},
       {"Aktuelles Blatt löschen", [&] { window->CheckedAction("AktuellesBlattlschen1").trigger(); }},
