@@ -22,6 +22,7 @@
 #include "kernel/objectstore.h"
 #include "mainwindow/projektmanager_unit.h"
 #include "mainwindow/settingspass.h"
+#include "render/linien_form.h"
 #include "mainwindow/shutdown.h"
 #include "platform/filedialog.h"
 #include "state/drawing.h"
@@ -241,8 +242,9 @@ TEST_F(KeepingWorkTest, ACopyForACalledOffSessionEndIsNotOfferedAfterClosing) {
 }
 
 // What the drawing file holds besides the objects: a sheet made, edited or
-// deleted, the drawing information and a stored view confirmed with "OK",
-// a palette colour edited and a palette loaded change the drawing, and
+// deleted, the drawing information, a stored view and the own line styles
+// confirmed with "OK", a palette colour edited and a palette loaded change
+// the drawing, and
 // closing asks before they are lost.
 TEST_F(KeepingWorkTest, SheetsDrawingInformationAndViewsAreChangesToSave) {
   // Clicks the "OK" of the dialog the command opens, as soon as it waits.
@@ -276,6 +278,13 @@ TEST_F(KeepingWorkTest, SheetsDrawingInformationAndViewsAreChangesToSave) {
          fileAnswer = palette;
          window->Button("SpeedButton1")->click();
          fileAnswer.clear();
+       }},
+      {"Eigene Linienstile",
+       [&] {
+         window->CheckedAction("EigeneLinienstile1").trigger();
+         QApplication::processEvents();
+         ASSERT_TRUE(Linien_form && Linien_form->isVisible());
+         QTest::mouseClick(Linien_form->findChild<QPushButton*>("ok_button"), Qt::LeftButton);
        }},
       {"Neues Blatt", [&] { confirm(); window->CheckedAction("NeuesBlatt1").trigger(); }},
       {"Aktuelles Blatt bearbeiten", [&] { confirm(); window->CheckedAction("AktuellesBlattbearbeiten1").trigger(); }},
