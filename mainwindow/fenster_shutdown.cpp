@@ -1,7 +1,9 @@
 // Ending the program in order: the close query (save the drawing first or
 // not, delete the autosave copies), storing the working state in the
 // settings file, and the restart with the argument "RESET". Also the two
-// save commands that the close query, the restart and the autosave run.
+// save commands that the close query, the restart and the autosave run, and
+// the end no one can answer (logout, a termination signal), which keeps a
+// changed drawing in its autosave copy for the next start to offer.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -228,7 +230,11 @@ void TFenster::OfferKeptDrawing() {
   if (platform::ShowMessage(platform::MsgType::Confirmation, question, platform::MsgButtons::YesNo) !=
       platform::MsgResult::Yes)
     return;
-  if (!OpenDrawingByExtension(copy)) return;
+  // Opened under another name: the copy stays out of the recent-file list.
+  gOpeningTemplate = 1;
+  const bool opened = OpenDrawingByExtension(copy);
+  gOpeningTemplate = 0;
+  if (!opened) return;
   // The drawing goes on under its own name, with changes still to be saved.
   gSaveDialogFileName = drawing;
   gSaveCommandEnabled = drawing.empty() ? 0 : 1;

@@ -213,6 +213,7 @@ TEST_F(KeepingWorkTest, ATerminationSignalKeepsTheDrawingForTheNextStart) {
     EXPECT_EQ(Lines(), 2) << c.copy;
     EXPECT_EQ(gSaveDialogFileName, own) << c.copy;
     EXPECT_EQ(gDrawingChanged, 1) << c.copy;
+    for (const std::string& recent : gRecentFiles) EXPECT_NE(recent, folder + c.copy);
 
     window.reset();
     messages.Clear();
