@@ -493,7 +493,8 @@ class TFenster : public QMainWindow,
   // Ends the program after a termination signal: the drawing is kept as
   // above and the working state stored, without a question.
   void EndBySignal();
-  // At start-up: offers the autosave copy a session end left.
+  // At start-up: offers the autosave copy a session end, or a run that ended
+  // without its close query, left, unless the drawing was saved after it.
   void OfferKeptDrawing();
 
   // ---- Stored views (fenster_views.cpp)

@@ -222,7 +222,10 @@ void TFenster::OfferKeptDrawing() {
   if (!LoadKeptDrawing(copy, drawing) || copy.empty()) return;
   // Asked once: whatever the answer, the copy stays where it is.
   SaveKeptDrawing("", "");
-  if (!QFileInfo(QString::fromStdString(copy)).isFile()) return;
+  // A copy the user deleted, or one older than the drawing saved after it,
+  // holds nothing to win back.
+  const QFileInfo kept(QString::fromStdString(copy)), own(QString::fromStdString(drawing));
+  if (!kept.isFile() || (own.isFile() && own.lastModified() >= kept.lastModified())) return;
   const std::string question =
       "Beim letzten Programmende war die Zeichnung" +
       (drawing.empty() ? std::string() : " \"" + drawing + "\"") +

@@ -25,6 +25,7 @@
 #include "render/linien_form.h"
 #include "mainwindow/shutdown.h"
 #include "platform/filedialog.h"
+#include "platform/system.h"
 #include "state/drawing.h"
 #include "state/files.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
@@ -313,4 +314,33 @@ TEST_F(KeepingWorkTest, SheetsDrawingInformationAndViewsAreChangesToSave) {
   messages.Answer(platform::MsgResult::Cancel);
   EXPECT_FALSE(window->close());
   EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+// A run that ends without its close query (a crash, a lost display) leaves
+// the copy the autosave wrote on re-arming a tool; the next start offers it,
+// unless the drawing was saved after it.
+TEST_F(KeepingWorkTest, AnAutosaveCopyIsOfferedAfterARunEndedWithoutClosing) {
+  for (const bool savedAfter : {false, true}) {
+    gSaveDialogFileName = folder + "plan.krz";
+    gSaveCommandEnabled = 1;
+    DrawLine(100);
+    Key(Qt::Key_S);
+    DrawLine(200);
+    gAutosaveOn = 1;
+    gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
+    window->Button("ToolButton119")->click();  // arming a tool runs the due autosave
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "plan_autosave.KRZ")));
+    if (savedAfter) Key(Qt::Key_S);
+
+    window.reset();  // no close query
+    messages.Clear();
+    Start();
+    messages.Answer(platform::MsgResult::Yes);
+    window->FormActivate();
+    EXPECT_EQ(messages.Texts().size(), savedAfter ? 0u : 1u) << savedAfter;
+    EXPECT_EQ(Lines(), savedAfter ? 0 : 2) << savedAfter;
+    gAutosaveOn = 0;
+    gDrawingChanged = 0;
+    messages.Clear();
+  }
 }
