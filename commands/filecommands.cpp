@@ -52,6 +52,8 @@ std::string FolderOf(const std::string& path) {
 // The autosave copies are deleted when the save options say so, once the
 // drawing they belong to was saved or discarded.
 void DeleteAutosaveCopies() {
+  // Nor is the copy offered at the next start.
+  ForgetKeptDrawing();
   TSpeicherOptionen options;
   if (!LoadSaveOptions(options) || !options.DeleteAutosaveFile || gEmergencySave == 1) return;
   for (const std::string* file : {&gLastAutosaveFile, &gLastAutosaveBackup})
@@ -183,6 +185,7 @@ namespace {
 
 // A new, empty drawing without a name.
 void StartNewDrawing() {
+  ForgetKeptDrawing();
   NewDrawing();
   gSaveDialogFileName.clear();
   gDrawingChanged = 0;

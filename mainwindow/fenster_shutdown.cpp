@@ -68,13 +68,6 @@ void RemoveIfExists(const std::string& path) {
   if (!path.empty()) QFile::remove(QString::fromStdString(path));
 }
 
-// A copy kept when a session end was announced (and then called off) is
-// not offered once the user has decided about the drawing.
-void ForgetKeptDrawing() {
-  std::string copy, drawing;
-  if (LoadKeptDrawing(copy, drawing) && !copy.empty()) SaveKeptDrawing("", "");
-}
-
 }  // namespace
 
 void SetSaveFileChooser(TSaveFileChooser chooser) { Chooser() = std::move(chooser); }
@@ -182,6 +175,7 @@ void TFenster::FormCloseQuery(QObject*, bool& CanClose) {
     RemoveIfExists(gLastAutosaveFile);
     RemoveIfExists(gLastAutosaveBackup);
   }
+  // The user has decided about the drawing: its autosave copy is not offered.
   ForgetKeptDrawing();
   try {
     Aufraeumen();
@@ -384,6 +378,7 @@ void TFenster::Reset1Click(QObject*) {
       return;
     }
   }
+  ForgetKeptDrawing();
   try {
     Aufraeumen();
     Menspeichern1Click(this);

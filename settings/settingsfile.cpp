@@ -1116,6 +1116,11 @@ bool SaveKeptDrawing(const std::string& copy, const std::string& drawing) {
   });
 }
 
+void ForgetKeptDrawing() {
+  std::string copy, drawing;
+  if (LoadKeptDrawing(copy, drawing) && !copy.empty()) SaveKeptDrawing("", "");
+}
+
 bool LoadClipboardExportFormat() {
   return LoadGroup([](const IniFile& ini) {
     gClipboardExportFormat = ini.ReadInteger("Clipboard", "Clipboardexport", 0);

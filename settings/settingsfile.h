@@ -247,6 +247,9 @@ bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers);
 // be read.
 bool LoadKeptDrawing(std::string& copy, std::string& drawing);
 bool SaveKeptDrawing(const std::string& copy, const std::string& drawing);
+// Removes the section once the user has decided about the drawing (closed,
+// replaced or restarted it); the file is written only when a copy is named.
+void ForgetKeptDrawing();
 
 // "Clipboard".
 bool LoadClipboardExportFormat();

@@ -227,20 +227,30 @@ TEST_F(KeepingWorkTest, ATerminationSignalKeepsTheDrawingForTheNextStart) {
 }
 
 // A logout announced and then called off: the copy written for it is not
-// offered once the user has closed the program and decided about the drawing.
-TEST_F(KeepingWorkTest, ACopyForACalledOffSessionEndIsNotOfferedAfterClosing) {
-  DrawLine(100);
-  window->KeepUnsavedDrawing();  // what the session manager's request runs
-  ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "Zeichnung1_autosave.KRZ")));
-  EXPECT_EQ(gDrawingChanged, 1);
-  messages.Answer(platform::MsgResult::No);
-  ASSERT_TRUE(window->close());
+// offered once the user has decided about the drawing, by closing the
+// program or by starting a new drawing without saving it.
+TEST_F(KeepingWorkTest, ACopyForACalledOffSessionEndIsNotOfferedOnceDecided) {
+  struct Case {
+    const char* what;
+    std::function<void()> decide;
+  } cases[] = {
+      {"closing", [&] { ASSERT_TRUE(window->close()); }},
+      {"Ctrl+N", [&] { Key(Qt::Key_N); }},
+  };
+  for (const Case& c : cases) {
+    DrawLine(100);
+    window->KeepUnsavedDrawing();  // what the session manager's request runs
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "Zeichnung1_autosave.KRZ"))) << c.what;
+    EXPECT_EQ(gDrawingChanged, 1) << c.what;
+    messages.Answer(platform::MsgResult::No);
+    c.decide();
 
-  window.reset();
-  messages.Clear();
-  Start();
-  window->FormActivate();
-  EXPECT_TRUE(messages.Texts().empty());
+    window.reset();
+    messages.Clear();
+    Start();
+    window->FormActivate();
+    EXPECT_TRUE(messages.Texts().empty()) << c.what;
+  }
 }
 
 // What the drawing file holds besides the objects: a sheet made, edited or
