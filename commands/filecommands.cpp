@@ -52,6 +52,8 @@ std::string FolderOf(const std::string& path) {
 // The autosave copies are deleted when the save options say so, once the
 // drawing they belong to was saved or discarded.
 void DeleteAutosaveCopies() {
+  // Nor is the copy offered at the next start.
+  ForgetKeptDrawing();
   TSpeicherOptionen options;
   if (!LoadSaveOptions(options) || !options.DeleteAutosaveFile || gEmergencySave == 1) return;
   for (const std::string* file : {&gLastAutosaveFile, &gLastAutosaveBackup})
@@ -183,6 +185,7 @@ namespace {
 
 // A new, empty drawing without a name.
 void StartNewDrawing() {
+  ForgetKeptDrawing();
   NewDrawing();
   gSaveDialogFileName.clear();
   gDrawingChanged = 0;
@@ -238,7 +241,6 @@ void OpenCommand() {
   }
   StructureCheck();
   Host().pfeilaktiv();
-  Host().EnableUndoCommand(false);
   CommandWindow().fixstatus();
   CommandWindow().RefreshFileCommands();
   gPartialRedraw = 0;
@@ -248,14 +250,19 @@ void OpenCommand() {
 void OpenRecentFileCommand(int k) {
   if (k < 1 || k > static_cast<int>(gRecentFiles.size()) || gRecentFiles[k - 1].empty()) return;
   if (gFileTransferActive == 1) return;
-  if (AskAndSaveOrStop() == TSaveAnswer::Cancel) return;
   // The list moves when the file is opened: take the name first.
   const std::string file = gRecentFiles[k - 1];
+  // A file moved or deleted since leaves the drawing worked on as it is:
+  // opening it would only replace the drawing with an empty one.
+  if (!QFileInfo(QString::fromStdString(file)).isFile()) {
+    platform::ShowMessage(platform::MsgType::Error, "Die Datei \"" + file + "\" wurde nicht gefunden.");
+    return;
+  }
+  if (AskAndSaveOrStop() == TSaveAnswer::Cancel) return;
   DeleteAutosaveCopies();
   Host().clr();
   OpenDrawingByExtension(file);
   Host().pfeilaktiv();
-  Host().EnableUndoCommand(false);
   CommandWindow().fixstatus();
   CommandWindow().RefreshFileCommands();
   gPartialRedraw = 0;

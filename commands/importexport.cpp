@@ -222,8 +222,10 @@ void AktuelleFoliespeichern1Click() { ExportLayer(true); }
 
 void SpeedButton1Click() {
   std::string file;
-  if (Ask(false, "Farbpalette laden", gProgramFolder, "Kelvora Farbpaletten (*.KRP)|*.krp", file))
-    LoadPaletteFile(file);
+  // The palette is saved with the drawing.
+  if (Ask(false, "Farbpalette laden", gProgramFolder, "Kelvora Farbpaletten (*.KRP)|*.krp", file) &&
+      LoadPaletteFile(file) == TPaletteLoad::Loaded)
+    gDrawingChanged = 1;
 }
 
 void SpeedButton2Click() {

@@ -8,6 +8,7 @@
 #include "commands/filecommands.h"
 #include "files/drawingfile.h"
 #include "kernel/host.h"
+#include "settings/settingsfile.h"
 #include "state/drawing.h"
 #include "state/files.h"
 #include "state/settings.h"
@@ -64,6 +65,21 @@ std::string AutosaveName(const std::string& name, const std::string& folder) {
 
 std::string BackupName(const std::string& target) { return Stem(target) + ".BAK"; }
 
+namespace {
+
+// Where a drawing without a name is autosaved: the folder of the drawing
+// opened or saved last, else the drawings folder of the settings, else the
+// home folder; never the folder the program happened to be started in,
+// where the user would not look for it (or could not write).
+std::string UntitledDrawingFolder() {
+  if (!gDrawingFolder.empty()) return gDrawingFolder;
+  TDefaultPaths paths;
+  if (LoadDefaultPaths(paths) && QFileInfo(QString::fromStdString(paths.Drawing)).isDir()) return paths.Drawing;
+  return QDir::homePath().toStdString();
+}
+
+}  // namespace
+
 bool SaveDrawing() {
   const bool autosave = gAutosaveRunning == 1;
   // Only the autosave writes a drawing that has no name yet: as the first
@@ -72,7 +88,7 @@ bool SaveDrawing() {
   gBusy = 1;
   Host().ShowWaitCursor(true);
   const std::string name = gSaveDialogFileName.empty()
-                               ? QDir(QString::fromStdString(gDrawingFolder))
+                               ? QDir(QString::fromStdString(UntitledDrawingFolder()))
                                      .filePath(kUntitledDrawingName)
                                      .toStdString()
                                : DrawingSaveName(gSaveDialogFileName);

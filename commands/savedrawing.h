@@ -26,7 +26,8 @@ std::string BackupName(const std::string& target);
 // the same step in which the complete new file takes its name (a failed
 // save changes neither). While gAutosaveRunning the "_autosave" copy is written
 // (for a drawing without a name, that of kUntitledDrawingName in
-// gDrawingFolder) and the drawing keeps its name, caption and changed flag.
+// gDrawingFolder, or where that is not known yet in the drawings folder of
+// the settings or the home folder) and the drawing keeps its name, caption and changed flag.
 // Returns true when the drawing is on disk; then "Zeichnung &speichern" is
 // enabled, the caption names the file and the drawing counts as unchanged.
 // A drawing without a name is only autosaved.

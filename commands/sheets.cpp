@@ -24,6 +24,7 @@
 #include "state/snap.h"
 #include "state/tools.h"
 #include "state/view.h"
+#include "state/window.h"
 
 namespace {
 
@@ -209,6 +210,8 @@ void NeuesBlatt1Click() {
   gCurrentSheet = gSheetCount;
   setblatt();
   RefreshSheetMenuItems();
+  // The sheets are saved with the drawing.
+  gDrawingChanged = 1;
 }
 
 void AktuellesBlattbearbeiten1Click() {
@@ -219,6 +222,7 @@ void AktuellesBlattbearbeiten1Click() {
   gSheetNames[gCurrentSheet] = name;
   setblatt();
   RefreshSheetMenuItems();
+  gDrawingChanged = 1;
 }
 
 void AktuellesBlattlschen1Click() {
@@ -248,4 +252,5 @@ void AktuellesBlattlschen1Click() {
   if (gCurrentSheet > gSheetCount) gCurrentSheet = gSheetCount;
   RefreshSheetMenuItems();
   blattaktivierenClick(gCurrentSheet);
+  gDrawingChanged = 1;
 }

@@ -18,6 +18,7 @@
 #include "kernel/host.h"
 #include "kernel/texts_store.h"
 #include "state/display.h"
+#include "state/window.h"
 #include "render/titleblock.h"
 #include "settings/dialogkit.h"
 
@@ -277,6 +278,8 @@ void TProjektdaten::Button1Click() {
     gTitleBlockTable[nameRow + 1][1] = FieldText(nameRow + 1);
   }
   SyncGridFromTable();
+  // The drawing information is saved with the drawing.
+  gDrawingChanged = 1;
   if (gSubstitutePlaceholders == 1) Host().Figurzeichnen();
   accept();
 }

@@ -653,6 +653,8 @@ void UndoStep() {
       const int m = gCurrentUndoStep;
       gCurrentUndoStep = static_cast<int8_t>(m - 1);
       SwapStepBytes(m);
+      // The drawing now differs from what was saved or opened.
+      gDrawingChanged = 1;
     }
     if (gCurrentUndoStep <= gUndoBaseStep || (gCurrentUndoStep == 1 && gRedoTop > 1))
       Host().EnableUndoCommand(false);
@@ -668,6 +670,7 @@ void RedoStep() {
       const int m = gCurrentUndoStep + 1;
       gCurrentUndoStep = static_cast<int8_t>(m);
       SwapStepBytes(m);
+      gDrawingChanged = 1;
       Host().EnableUndoCommand(true);
     }
     if (gCurrentUndoStep == gRedoTop) Host().EnableRedoCommand(false);

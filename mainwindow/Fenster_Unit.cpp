@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSessionManager>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,6 +39,7 @@
 #include "mainwindow/optionpanels.h"
 #include "mainwindow/tooldispatch.h"
 #include "platform/canvas.h"
+#include "platform/system.h"
 #include "state/drawingmodes.h"
 #include "state/tools.h"
 #include "state/view.h"
@@ -136,13 +138,18 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   setMinimumSize(640, 453);
   resize(1024, 768);
   FormCreate();
+  platform::OnTerminationSignal([this] { EndBySignal(); });
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { KeepUnsavedDrawing(); });
 }
 
 TFenster::~TFenster() {
   FreeTransientDialog();
   ReleasePaintBoxCanvas();
   SetKernelHost(nullptr);
-  if (Fenster == this) Fenster = nullptr;
+  if (Fenster == this) {
+    Fenster = nullptr;
+    platform::OnTerminationSignal(nullptr);
+  }
   if (ToolWindow() == this) SetToolWindow(nullptr);
   if (&CommandWindow() == this) SetCommandWindow(nullptr);
 }

@@ -486,6 +486,16 @@ class TFenster : public QMainWindow,
   void Reset1Click(QObject* Sender);
   void Beenden1Click(QObject* Sender);
   void Menspeichern1Click(QObject* Sender);
+  // The session ends (logout, shutdown) or a signal ends the program: no one
+  // may be there to answer the save question, so a changed drawing is
+  // written to its autosave copy, which the next start offers to open.
+  void KeepUnsavedDrawing();
+  // Ends the program after a termination signal: the drawing is kept as
+  // above and the working state stored, without a question.
+  void EndBySignal();
+  // At start-up: offers the autosave copy a session end, or a run that ended
+  // without its close query, left, unless the drawing was saved after it.
+  void OfferKeptDrawing();
 
   // ---- Stored views (fenster_views.cpp)
   void BuildViewCommands();

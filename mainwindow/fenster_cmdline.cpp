@@ -281,6 +281,7 @@ void TFenster::FormActivate() {
     // The save item follows the drawing the command line opened.
     RefreshFileCommands();
   }
+  OfferKeptDrawing();
 }
 
 void TFenster::FirstActivation() {

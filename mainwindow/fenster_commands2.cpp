@@ -28,6 +28,7 @@
 #include "state/attributes.h"
 #include "state/settings.h"
 #include "state/tools.h"
+#include "state/window.h"
 
 namespace {
 
@@ -67,7 +68,11 @@ class PaletteCells : public QObject {
     if (mouse->button() == Qt::RightButton) {
       // The entry itself is edited; with a selection the edited colour is assigned at once.
       const QColor chosen = QColorDialog::getColor(ToQColor(gPaletteColours[n]), window_);
-      if (chosen.isValid()) gPaletteColours[n] = FromQColor(chosen);
+      if (chosen.isValid()) {
+        gPaletteColours[n] = FromQColor(chosen);
+        // The palette is saved with the drawing.
+        gDrawingChanged = 1;
+      }
       gPaletteRepaint = true;
       window_->refreshpalette();
       if (!picked) return true;

@@ -1,7 +1,9 @@
 // Ending the program in order: the close query (save the drawing first or
 // not, delete the autosave copies), storing the working state in the
 // settings file, and the restart with the argument "RESET". Also the two
-// save commands that the close query, the restart and the autosave run.
+// save commands that the close query, the restart and the autosave run, and
+// the end no one can answer (logout, a termination signal), which keeps a
+// changed drawing in its autosave copy for the next start to offer.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 
 #include "architecture/architecturetool.h"
 #include "commands/filecommands.h"
+#include "commands/opendrawing.h"
 #include "commands/savedrawing.h"
 #include "kernel/queries.h"
 #include "kernel/selectionstate.h"
@@ -30,6 +33,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/system.h"
 #include "settings/settingsfile.h"
 #include "settings/viewfit.h"
 #include "state/attributes.h"
@@ -171,11 +175,72 @@ void TFenster::FormCloseQuery(QObject*, bool& CanClose) {
     RemoveIfExists(gLastAutosaveFile);
     RemoveIfExists(gLastAutosaveBackup);
   }
+  // The user has decided about the drawing: its autosave copy is not offered.
+  ForgetKeptDrawing();
   try {
     Aufraeumen();
   } catch (...) {
   }
   Menspeichern1Click(this);
+}
+
+// ---------------------------------------------------------------------------
+// Session end and termination signals
+
+void TFenster::KeepUnsavedDrawing() {
+  // A file operation under way (the signal may arrive while it lets events
+  // through) finishes by itself; the copy must not cut into it.
+  if (gDrawingChanged != 1 || gEmergencySave == 1 || gBusy == 1) return;
+  gAutosaveRunning = 1;
+  const bool kept = Sichern1Click(this);
+  gAutosaveRunning = 0;
+  // The drawing itself is not saved: it still counts as changed.
+  gDrawingChanged = 1;
+  if (kept) SaveKeptDrawing(gLastAutosaveFile, gSaveDialogFileName);
+}
+
+void TFenster::EndBySignal() {
+  KeepUnsavedDrawing();
+  try {
+    Aufraeumen();
+    Menspeichern1Click(this);
+  } catch (...) {
+  }
+  // Ending here runs no close query; open dialogs end with the event loops.
+  gTerminateRequested = 1;
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+void TFenster::OfferKeptDrawing() {
+  std::string copy, drawing;
+  if (!LoadKeptDrawing(copy, drawing) || copy.empty()) return;
+  // Asked once: whatever the answer, the copy stays where it is.
+  SaveKeptDrawing("", "");
+  // A copy the user deleted, or one older than the drawing saved after it,
+  // holds nothing to win back.
+  const QFileInfo kept(QString::fromStdString(copy)), own(QString::fromStdString(drawing));
+  if (!kept.isFile() || (own.isFile() && own.lastModified() >= kept.lastModified())) return;
+  const std::string question =
+      "Beim letzten Programmende war die Zeichnung" +
+      (drawing.empty() ? std::string() : " \"" + drawing + "\"") +
+      " nicht gespeichert. Ihr letzter Stand ist in \"" + copy + "\" gesichert.\n\nSoll er geöffnet werden?";
+  if (platform::ShowMessage(platform::MsgType::Confirmation, question, platform::MsgButtons::YesNo) !=
+      platform::MsgResult::Yes)
+    return;
+  // Opened under another name: the copy stays out of the recent-file list.
+  gOpeningTemplate = 1;
+  const bool opened = OpenDrawingByExtension(copy);
+  gOpeningTemplate = 0;
+  if (!opened) return;
+  // The drawing goes on under its own name, with changes still to be saved.
+  gSaveDialogFileName = drawing;
+  gSaveCommandEnabled = drawing.empty() ? 0 : 1;
+  SetWindowCaption(drawing.empty() ? (gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled)
+                                   : gTitleProgram + " - " + drawing);
+  gDrawingChanged = 1;
+  RefreshFileCommands();
+  gPartialRedraw = 0;
+  Figurzeichnen();
 }
 
 void TFenster::Beenden1Click(QObject*) {
@@ -313,6 +378,7 @@ void TFenster::Reset1Click(QObject*) {
       return;
     }
   }
+  ForgetKeptDrawing();
   try {
     Aufraeumen();
     Menspeichern1Click(this);

@@ -22,6 +22,7 @@
 #include "mainwindow/statusrefresh.h"
 #include "platform/system.h"
 #include "render/renderer.h"
+#include "settings/settingsfile.h"
 #include "state/attributes.h"
 #include "state/commands.h"
 #include "state/display.h"
@@ -341,7 +342,9 @@ void TFenster::autosave() {
   const uint8_t changed = gDrawingChanged;
   // Never a dialog: a drawing without a name is autosaved under one of its own.
   setEnabled(false);
-  Sichern1Click(this);
+  // Should the program end without its close query (a crash, a lost
+  // display), the next start offers the copy.
+  if (Sichern1Click(this)) SaveKeptDrawing(gLastAutosaveFile, gSaveDialogFileName);
   setEnabled(true);
   // An autosave copy is no save of the drawing: it still counts as changed.
   gDrawingChanged = changed;

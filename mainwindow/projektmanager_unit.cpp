@@ -14,6 +14,7 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/storedviews.h"
 #include "state/drawing.h"
+#include "state/window.h"
 
 TProjektmanager::TProjektmanager(QWidget* parent) : QDialog(parent) {
   setObjectName("Projektmanager");
@@ -118,6 +119,8 @@ void TProjektmanager::Button25Click() {
   for (int n = 1; n <= kViewSlots; ++n) gViewNames[n] = Edit[n]->text().toStdString();
   RefreshViewTabs();
   if (const int row = CheckedRow()) StoreCurrentView(row);
+  // The stored views are saved with the drawing.
+  gDrawingChanged = 1;
   close();
 }
 

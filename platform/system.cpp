@@ -4,7 +4,10 @@
 #include "platform/system.h"
 
 #include <QDir>
+#include <QSocketNotifier>
 #include <chrono>
+#include <csignal>
+#include <sys/socket.h>
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -36,6 +39,51 @@ std::string UserName() {
   if (const char* u = std::getenv("USER"); u && *u) return u;
   if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
   return "";
+}
+
+namespace {
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// A signal handler may do next to nothing: it writes one byte into a socket
+// whose other end the event loop watches.
+int gTerminationSocket[2] = {-1, -1};
+
+extern "C" void NoteTerminationSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(gTerminationSocket[0], &byte, 1);
+  errno = saved;
+}
+
+std::function<void()>& TerminationHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+}  // namespace
+
+void OnTerminationSignal(std::function<void()> handler) {
+  TerminationHandler() = std::move(handler);
+  if (!TerminationHandler()) {
+    for (int s : kTerminationSignals) std::signal(s, SIG_DFL);
+    return;
+  }
+  if (gTerminationSocket[0] < 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, gTerminationSocket) != 0) return;
+    // Lives for the rest of the run, as the handler it calls may be set again.
+    static QSocketNotifier* notifier = new QSocketNotifier(gTerminationSocket[1], QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+      char bytes[16];
+      [[maybe_unused]] const ssize_t n = ::read(gTerminationSocket[1], bytes, sizeof bytes);
+      if (TerminationHandler()) TerminationHandler()();
+    });
+  }
+  struct sigaction action {};
+  action.sa_handler = NoteTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int s : kTerminationSignals) sigaction(s, &action, nullptr);
 }
 
 }  // namespace platform

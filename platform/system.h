@@ -1,7 +1,8 @@
 // Small services of the operating system: a monotonic millisecond clock,
-// the temporary folder and the user's name.
+// the temporary folder, the user's name and the signals that end the program.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -14,5 +15,11 @@ std::string TempFolder();
 
 // The name of the user running the program ("" when unknown).
 std::string UserName();
+
+// Runs handler in the event loop, as an ordinary event, when the program is
+// told to end by a signal (SIGTERM at shutdown or logout, SIGHUP when its
+// terminal goes, SIGINT); the signal no longer ends the program at once. An
+// empty handler gives the signals their default action back.
+void OnTerminationSignal(std::function<void()> handler);
 
 }  // namespace platform

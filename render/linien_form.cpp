@@ -28,6 +28,7 @@
 #include "settings/spinfield.h"
 #include "state/folders.h"
 #include "state/view.h"
+#include "state/window.h"
 
 using namespace dialogkit;
 
@@ -410,6 +411,8 @@ void Tlinien_form::StandardClick() {
 
 void Tlinien_form::OkClick() {
   closedByButton_ = true;
+  // The line patterns are saved with the drawing.
+  gDrawingChanged = 1;
   accept();
 }
 

@@ -1092,6 +1092,35 @@ bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers) {
   });
 }
 
+namespace {
+constexpr const char* kKept = "Wiederherstellen";
+}
+
+bool LoadKeptDrawing(std::string& copy, std::string& drawing) {
+  try {
+    return LoadGroup([&](const IniFile& ini) {
+      copy = ini.ReadString(kKept, "Kopie", "");
+      drawing = ini.ReadString(kKept, "Zeichnung", "");
+    });
+  } catch (...) {
+    return false;
+  }
+}
+
+bool SaveKeptDrawing(const std::string& copy, const std::string& drawing) {
+  return SaveGroup([&](IniFile& ini) {
+    ini.EraseSection(kKept);
+    if (copy.empty()) return;
+    ini.WriteString(kKept, "Kopie", copy);
+    ini.WriteString(kKept, "Zeichnung", drawing);
+  });
+}
+
+void ForgetKeptDrawing() {
+  std::string copy, drawing;
+  if (LoadKeptDrawing(copy, drawing) && !copy.empty()) SaveKeptDrawing("", "");
+}
+
 bool LoadClipboardExportFormat() {
   return LoadGroup([](const IniFile& ini) {
     gClipboardExportFormat = ini.ReadInteger("Clipboard", "Clipboardexport", 0);

@@ -241,6 +241,16 @@ bool SaveUndoStepCount(uint8_t count);
 bool LoadGreyDisplaySettings(uint8_t& subLayers, uint8_t& layers);
 bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers);
 
+// "Wiederherstellen": the autosave copy an ended session left ("Kopie") and
+// the drawing it belongs to ("Zeichnung", "" for one without a name). An
+// empty copy removes the section. The load is false when the file cannot
+// be read.
+bool LoadKeptDrawing(std::string& copy, std::string& drawing);
+bool SaveKeptDrawing(const std::string& copy, const std::string& drawing);
+// Removes the section once the user has decided about the drawing (closed,
+// replaced or restarted it); the file is written only when a copy is named.
+void ForgetKeptDrawing();
+
 // "Clipboard".
 bool LoadClipboardExportFormat();
 bool SaveClipboardExportFormat();

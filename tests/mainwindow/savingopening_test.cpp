@@ -26,6 +26,7 @@
 #include "platform/system.h"
 #include "state/attributes.h"
 #include "state/files.h"
+#include "state/layers.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 #include "tests/support/faultydisk.h"
 

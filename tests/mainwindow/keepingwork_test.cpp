@@ -1,0 +1,356 @@
+// The user's drawing is not lost behind his back: a cancelled question keeps
+// the drawing with its history, an undo after a save leaves something to
+// save, a recent file that is gone replaces nothing, and a signal that ends
+// the program keeps the drawing for the next start. Driven by the keys and
+// clicks a user gives the real window.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+
+#include "commands/filecommands.h"
+#include "commands/palette.h"
+#include "commands/savedrawing.h"
+#include "files/projektdaten_unit.h"
+#include "kernel/objectstore.h"
+#include "mainwindow/projektmanager_unit.h"
+#include "mainwindow/settingspass.h"
+#include "render/linien_form.h"
+#include "mainwindow/shutdown.h"
+#include "platform/filedialog.h"
+#include "platform/system.h"
+#include "state/drawing.h"
+#include "state/files.h"
+#include "tests/mainwindow/mainwindow_fixture.h"
+
+namespace {
+
+class KeepingWorkTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    folder = TestProgramFolder() + "arbeit/";
+    QDir(QString::fromStdString(folder)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(folder));
+    gDrawingFolder = folder;
+    gSaveDialogFileName.clear();
+    gSaveCommandEnabled = 0;
+    gSaveOptions.AtProgramEnd = kExitAsk;
+    platform::SetFileDialogResponder([this](const platform::FileDialogRequest&, std::string& chosen) {
+      ++fileDialogs;
+      chosen = fileAnswer;
+      return !chosen.empty();
+    });
+    SetSaveFileChooser([this](const std::string&) {
+      ++fileDialogs;
+      return fileAnswer;
+    });
+    Start();
+  }
+  void TearDown() override {
+    platform::SetFileDialogResponder(nullptr);
+    SetSaveFileChooser(nullptr);
+    gRecentFiles.clear();
+    gDrawingFolder.clear();
+    gSaveOptions = TSpeicherOptionen{};
+    gTerminateRequested = 0;
+    gDrawingChanged = 0;
+    MainWindowTest::TearDown();
+  }
+
+  // A line drawn with the line tool by two clicks, as the user draws it.
+  void DrawLine(int y) {
+    window->Button("ToolButton119")->click();
+    QWidget* area = window->Zeichenflaeche();
+    for (int x : {100, 400}) {
+      QTest::mouseMove(area, QPoint(x, y));
+      QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    }
+    QApplication::processEvents();
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+    QApplication::processEvents();
+  }
+  static int Lines() {
+    int n = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) n += ObjectExists(i) && gObjectKind[i] == kKindLine ? 1 : 0;
+    return n;
+  }
+
+  std::string folder;
+  std::string fileAnswer;
+  int fileDialogs = 0;
+};
+
+}  // namespace
+
+// Every way of leaving the drawing asks first; "Abbrechen" (or a cancelled
+// open dialog after "Nein") keeps the drawing, its name, its changed state
+// and its history: Ctrl+Z still takes back the last line.
+TEST_F(KeepingWorkTest, ACancelledQuestionKeepsTheDrawingAndItsHistory) {
+  const std::string other = folder + "andere.krz";
+  DrawLine(100);
+  DrawLine(200);
+  fileAnswer = folder + "plan.krz";
+  Key(Qt::Key_S);
+  ASSERT_EQ(gSaveDialogFileName, fileAnswer);
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(fileAnswer), QString::fromStdString(other)));
+  fileAnswer.clear();
+  gRecentFiles = {folder + "plan.krz", other};
+  window->ShowRecentFileItem(2, other);
+
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+    platform::MsgResult answer;
+  } cases[] = {
+      {"Ctrl+N", [&] { Key(Qt::Key_N); }, platform::MsgResult::Cancel},
+      {"Ctrl+O", [&] { Key(Qt::Key_O); }, platform::MsgResult::Cancel},
+      {"Ctrl+O, Nein, open dialog cancelled", [&] { Key(Qt::Key_O); }, platform::MsgResult::No},
+      {"recent file", [&] { window->CheckedAction("Datei21").trigger(); }, platform::MsgResult::Cancel},
+      {"title-bar close", [&] { window->windowHandle()->close(); }, platform::MsgResult::Cancel},
+      {"Alt+F4", [&] { Key(Qt::Key_F4, Qt::AltModifier); }, platform::MsgResult::Cancel},
+  };
+  for (const Case& c : cases) {
+    DrawLine(300);
+    ASSERT_EQ(Lines(), 3) << c.what;
+    messages.Clear();
+    messages.Answer(c.answer);
+    c.leave();
+    ASSERT_EQ(messages.Texts().size(), 1u) << c.what;
+    EXPECT_EQ(messages.Texts()[0].rfind("Wollen Sie die aktuelle Zeichnung", 0), 0u) << c.what;
+    EXPECT_TRUE(window->isVisible()) << c.what;
+    EXPECT_EQ(Lines(), 3) << c.what;
+    EXPECT_EQ(gDrawingChanged, 1) << c.what;
+    EXPECT_EQ(gSaveDialogFileName, folder + "plan.krz") << c.what;
+    Key(Qt::Key_Z);
+    EXPECT_EQ(Lines(), 2) << c.what << ": the last line cannot be taken back";
+  }
+}
+
+// The saved drawing is what the file holds: a step taken back or done again
+// after saving changes the drawing, and closing asks again.
+TEST_F(KeepingWorkTest, UndoAndRedoAfterASaveLeaveSomethingToSave) {
+  DrawLine(100);
+  DrawLine(200);
+  fileAnswer = folder + "plan.krz";
+  Key(Qt::Key_S);
+  ASSERT_EQ(gDrawingChanged, 0);
+  Key(Qt::Key_Z);
+  ASSERT_EQ(Lines(), 1);
+  EXPECT_EQ(gDrawingChanged, 1);
+  Key(Qt::Key_S);
+  ASSERT_EQ(gDrawingChanged, 0);
+  Key(Qt::Key_Y);
+  ASSERT_EQ(Lines(), 2);
+  EXPECT_EQ(gDrawingChanged, 1);
+  messages.Answer(platform::MsgResult::Cancel);
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+// A recent file moved or deleted since says so and replaces nothing: the
+// drawing stays, whatever the user would have answered about saving it.
+TEST_F(KeepingWorkTest, ARecentFileThatIsGoneReplacesNothing) {
+  const std::string gone = folder + "weg.krz";
+  gRecentFiles = {gone};
+  window->ShowRecentFileItem(1, gone);
+  DrawLine(100);
+  messages.Answer(platform::MsgResult::No);
+  window->CheckedAction("Datei11").trigger();
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find(gone), std::string::npos) << messages.Texts()[0];
+  EXPECT_NE(messages.Texts()[0].find("nicht gefunden"), std::string::npos) << messages.Texts()[0];
+  EXPECT_EQ(Lines(), 1);
+  EXPECT_EQ(gDrawingChanged, 1);
+}
+
+// SIGTERM (shutdown, logout) ends the program without a question nobody
+// could answer; the changed drawing goes to its autosave copy, and the next
+// start offers it: the drawing comes back under its own name, still to be
+// saved. A drawing without a name is kept in the drawings folder. Each copy
+// is offered once.
+TEST_F(KeepingWorkTest, ATerminationSignalKeepsTheDrawingForTheNextStart) {
+  struct Case {
+    const char* name;  // "" a drawing without a name
+    const char* copy;
+  } cases[] = {{"plan.krz", "plan_autosave.KRZ"}, {"", "Zeichnung1_autosave.KRZ"}};
+  for (const Case& c : cases) {
+    const std::string own = c.name[0] ? folder + c.name : std::string();
+    // A drawing without a name goes to the drawings folder of the settings
+    // while no drawing was opened or saved.
+    if (own.empty()) {
+      gDrawingFolder.clear();
+      WriteTestSetting("Standardpfade", "Standard_Zeichnung", folder);
+    }
+    gSaveDialogFileName = own;
+    gSaveCommandEnabled = own.empty() ? 0 : 1;
+    DrawLine(100);
+    DrawLine(200);
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    for (int i = 0; i < 10 && gTerminateRequested == 0; ++i) QApplication::processEvents();
+    ASSERT_EQ(gTerminateRequested, 1) << c.copy;
+    EXPECT_TRUE(messages.Texts().empty()) << c.copy;
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + c.copy))) << c.copy;
+    EXPECT_FALSE(!own.empty() && QFile::exists(QString::fromStdString(own))) << c.copy;
+
+    // The next start.
+    window.reset();
+    gTerminateRequested = 0;
+    gDrawingFolder.clear();
+    Start();
+    messages.Answer(platform::MsgResult::Yes);
+    window->FormActivate();
+    ASSERT_EQ(messages.Texts().size(), 1u) << c.copy;
+    EXPECT_NE(messages.Texts()[0].find(folder + c.copy), std::string::npos) << messages.Texts()[0];
+    EXPECT_EQ(Lines(), 2) << c.copy;
+    EXPECT_EQ(gSaveDialogFileName, own) << c.copy;
+    EXPECT_EQ(gDrawingChanged, 1) << c.copy;
+    for (const std::string& recent : gRecentFiles) EXPECT_NE(recent, folder + c.copy);
+
+    window.reset();
+    messages.Clear();
+    Start();
+    window->FormActivate();
+    EXPECT_TRUE(messages.Texts().empty()) << c.copy;
+    gDrawingFolder = folder;
+    gDrawingChanged = 0;
+  }
+}
+
+// A logout announced and then called off: the copy written for it is not
+// offered once the user has decided about the drawing, by closing the
+// program or by starting a new drawing without saving it.
+TEST_F(KeepingWorkTest, ACopyForACalledOffSessionEndIsNotOfferedOnceDecided) {
+  struct Case {
+    const char* what;
+    std::function<void()> decide;
+  } cases[] = {
+      {"closing", [&] { ASSERT_TRUE(window->close()); }},
+      {"Ctrl+N", [&] { Key(Qt::Key_N); }},
+  };
+  for (const Case& c : cases) {
+    DrawLine(100);
+    window->KeepUnsavedDrawing();  // what the session manager's request runs
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "Zeichnung1_autosave.KRZ"))) << c.what;
+    EXPECT_EQ(gDrawingChanged, 1) << c.what;
+    messages.Answer(platform::MsgResult::No);
+    c.decide();
+
+    window.reset();
+    messages.Clear();
+    Start();
+    window->FormActivate();
+    EXPECT_TRUE(messages.Texts().empty()) << c.what;
+  }
+}
+
+// What the drawing file holds besides the objects: a sheet made, edited or
+// deleted, the drawing information, a stored view and the own line styles
+// confirmed with "OK", a palette colour edited and a palette loaded change
+// the drawing, and
+// closing asks before they are lost.
+TEST_F(KeepingWorkTest, SheetsDrawingInformationAndViewsAreChangesToSave) {
+  // Clicks the "OK" of the dialog the command opens, as soon as it waits.
+  const auto confirm = [] {
+    QTimer::singleShot(0, [] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text().remove('&') == "OK") return QTest::mouseClick(b, Qt::LeftButton);
+      FAIL() << "no OK in " << dialog->objectName().toStdString();
+    });
+  };
+  const std::string palette = folder + "farben.krp";
+  ASSERT_TRUE(SavePaletteFile(palette));
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"Palettenfarbe",
+       [&] {
+         QTimer::singleShot(0, [] {
+           auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+           ASSERT_NE(dialog, nullptr);
+           dialog->setCurrentColor(QColor(10, 20, 30));
+           dialog->accept();
+         });
+         QTest::mouseClick(window->Control("color5a"), Qt::RightButton);
+       }},
+      {"Farbpalette laden",
+       [&] {
+         fileAnswer = palette;
+         window->Button("SpeedButton1")->click();
+         fileAnswer.clear();
+       }},
+      {"Eigene Linienstile",
+       [&] {
+         window->CheckedAction("EigeneLinienstile1").trigger();
+         QApplication::processEvents();
+         ASSERT_TRUE(Linien_form && Linien_form->isVisible());
+         QTest::mouseClick(Linien_form->findChild<QPushButton*>("ok_button"), Qt::LeftButton);
+       }},
+      {"Neues Blatt", [&] { confirm(); window->CheckedAction("NeuesBlatt1").trigger(); }},
+      {"Aktuelles Blatt bearbeiten", [&] { confirm(); window->CheckedAction("AktuellesBlattbearbeiten1").trigger(); }},
+      {"Aktuelles Blatt löschen", [&] { window->CheckedAction("AktuellesBlattlschen1").trigger(); }},
+      {"Zeichnungsinformationen", [&] { confirm(); window->CheckedAction("Projektdatenbearbeiten1").trigger(); }},
+      {"Ansicht definieren",
+       [&] {
+         window->CheckedAction("Ansichtmerken1").trigger();
+         QApplication::processEvents();
+         QTest::mouseClick(Projektmanager->findChild<QRadioButton*>("RadioButton1"), Qt::LeftButton);
+         QTest::keyClicks(Projektmanager->findChild<QLineEdit*>("Edit1"), "Grundriss");
+         QTest::mouseClick(Projektmanager->findChild<QPushButton*>("Button25"), Qt::LeftButton);
+       }},
+  };
+  TProjektdaten information;  // lives for the whole run in the program
+  Projektdaten = &information;
+  for (const Case& c : cases) {
+    gDrawingChanged = 0;
+    c.change();
+    QApplication::processEvents();
+    EXPECT_EQ(gDrawingChanged, 1) << c.what;
+  }
+  Projektdaten = nullptr;
+  EXPECT_EQ(gViewNames[1], "Grundriss");
+  messages.Answer(platform::MsgResult::Cancel);
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+// A run that ends without its close query (a crash, a lost display) leaves
+// the copy the autosave wrote on re-arming a tool; the next start offers it,
+// unless the drawing was saved after it.
+TEST_F(KeepingWorkTest, AnAutosaveCopyIsOfferedAfterARunEndedWithoutClosing) {
+  for (const bool savedAfter : {false, true}) {
+    gSaveDialogFileName = folder + "plan.krz";
+    gSaveCommandEnabled = 1;
+    DrawLine(100);
+    Key(Qt::Key_S);
+    DrawLine(200);
+    gAutosaveOn = 1;
+    gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
+    window->Button("ToolButton119")->click();  // arming a tool runs the due autosave
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "plan_autosave.KRZ")));
+    if (savedAfter) Key(Qt::Key_S);
+
+    window.reset();  // no close query
+    messages.Clear();
+    Start();
+    messages.Answer(platform::MsgResult::Yes);
+    window->FormActivate();
+    EXPECT_EQ(messages.Texts().size(), savedAfter ? 0u : 1u) << savedAfter;
+    EXPECT_EQ(Lines(), savedAfter ? 0 : 2) << savedAfter;
+    gAutosaveOn = 0;
+    gDrawingChanged = 0;
+    messages.Clear();
+  }
+}
