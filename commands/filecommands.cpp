@@ -305,6 +305,7 @@ void AddDrawingCommand() {
         Host().clr();
         AddDrawingByExtension(chosen);
         Host().ebenenanzeige();
+        gDrawingChanged = 1;
       }
       StructureCheck();
       Host().pfeilaktiv();
@@ -314,7 +315,6 @@ void AddDrawingCommand() {
   }
   gAddingDrawing = 0;
   CommandWindow().fixstatus();
-  gDrawingChanged = 1;
   gPartialRedraw = 0;
   Host().Figurzeichnen();
 }

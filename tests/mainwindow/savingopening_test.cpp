@@ -515,6 +515,22 @@ TEST_F(SavingOpeningTest, AddingADrawingKeepsTheViewUsable) {
   EXPECT_NE(gZoom, zoom);
 }
 
+// A "Zuladen" whose file dialog is cancelled leaves a saved drawing with
+// nothing to save; a drawing added changes it.
+TEST_F(SavingOpeningTest, OnlyAnAddedDrawingChangesTheDrawing) {
+  TFenster& w = Start();
+  const std::string other = SavedDrawing(w, "zweite.krz");
+  ASSERT_EQ(gDrawingChanged, 0);
+  AnswerFileDialogs({});
+  w.CheckedAction("Zuladen1").trigger();
+  EXPECT_EQ(Existing(), 2);
+  EXPECT_EQ(gDrawingChanged, 0);
+  AnswerFileDialogs({other});
+  w.CheckedAction("Zuladen1").trigger();
+  EXPECT_EQ(Existing(), 4);
+  EXPECT_EQ(gDrawingChanged, 1);
+}
+
 // "Zuladen" while only the active layer is shown: the added drawing's
 // objects are drawn beside the layer worked on, which stays current.
 TEST_F(SavingOpeningTest, AddedObjectsAreDrawnWhileOnlyTheActiveLayerWasShown) {
