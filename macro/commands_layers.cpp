@@ -21,6 +21,7 @@
 #include "state/settings.h"
 #include "state/sheets.h"
 #include "state/view.h"
+#include "state/window.h"
 
 // The predefined variables that describe the sheet and the scale, after a
 // change of layer or sheet.
@@ -84,6 +85,7 @@ void CreateLayer(const std::string& w) {
   gCurrentSubLayer = 1;
   gActiveSubLayer[slot] = 1;
   gLayerScale[slot] = scale;
+  gDrawingChanged = 1;  // the layer is kept in the drawing file
   MacroUpdateSheetVariables();
   ShowLayers();
 }
@@ -106,6 +108,7 @@ void CreateSubLayer(const std::string& w) {
       return;
     }
     names[found] = name.empty() ? "Unterebene " + std::to_string(found) : name;
+    gDrawingChanged = 1;
   }
   gCurrentSubLayer = static_cast<uint8_t>(found);
   gActiveSubLayer[gCurrentLayer] = gCurrentSubLayer;

@@ -54,6 +54,27 @@ TEST_F(MacroOrganisationTest, CreateLayerMakesOrActivatesALayer) {
   EXPECT_EQ(gCurrentLayer, 3);
 }
 
+// A layer or sub-layer the macro makes is kept in the drawing file, so the
+// drawing has changed; activating one that exists changes nothing to save.
+TEST_F(MacroOrganisationTest, AMadeLayerChangesTheDrawing) {
+  const struct {
+    const char* program;
+    int changed;
+  } cases[] = {
+      {"Möbel 50 CREATELAYER", 1},
+      {"Möbel 20 CREATELAYER", 0},
+      {"Tische CREATESUBLAYER", 1},
+      {"Tische CREATESUBLAYER", 0},
+      {"(Unterebene 1) CREATESUBLAYER", 0},
+  };
+  for (const auto& c : cases) {
+    gDrawingChanged = 0;
+    Run(c.program);
+    EXPECT_EQ(gDrawingChanged, c.changed) << c.program;
+  }
+  gDrawingChanged = 0;
+}
+
 TEST_F(MacroOrganisationTest, SetFormatCentresTheSheet) {
   Run("297 210 SETFORMAT paperleft paperright papertop paperbottom");
   EXPECT_EQ(gSheetWidth, 297);
