@@ -22,6 +22,7 @@
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/layers.h"
+#include "state/window.h"
 #include "settings/dialogkit.h"
 
 namespace {
@@ -410,6 +411,9 @@ void TformRodidozovureze::tvPlanteileEdited(QTreeWidgetItem* node, const std::st
   filling_ = true;
   node->setText(0, Q(name));
   filling_ = false;
+  // The names are kept in the drawing file.
+  std::string& stored = s == 0 ? gLayerNames[l] : gSubLayerNames[l][s];
+  if (stored != name) gDrawingChanged = 1;
   if (s == 0) {
     gLayerNames[l] = name;
     LayerMenuItem(l)->setText(Q(name));

@@ -10,6 +10,7 @@
 
 #include "commands/layermanager.h"
 #include "layers_fixture.h"
+#include "state/window.h"
 
 namespace {
 
@@ -174,6 +175,29 @@ TEST_F(LayerManagerTest, RenamingToAnEmptyTextGivesTheNumberedName) {
   EXPECT_EQ(SubLayerMenuItem(2)->text().toStdString(), "Unterebene 2");
   manager.tvPlanteileEdited(manager.tvPlanteile->topLevelItem(1)->child(1), "Stühle");
   EXPECT_EQ(gSubLayerNames[2][2], "Stühle");
+}
+
+// The names are kept in the drawing file: a name edited to another text
+// changes the drawing, an edit that keeps the name does not.
+TEST_F(LayerManagerTest, ARenameChangesTheDrawing) {
+  TformRodidozovureze manager;
+  manager.FillLayerTree();
+  QTreeWidgetItem* layer1 = manager.tvPlanteile->topLevelItem(0);
+  QTreeWidgetItem* sub1 = layer1->child(0);
+  const std::string layerName = gLayerNames[1], subName = gSubLayerNames[1][1];
+  const struct {
+    QTreeWidgetItem* node;
+    std::string text;
+    int changed;
+  } cases[] = {
+      {layer1, layerName, 0}, {layer1, "Wände", 1}, {sub1, subName, 0}, {sub1, "Türen", 1},
+  };
+  for (const auto& c : cases) {
+    gDrawingChanged = 0;
+    manager.tvPlanteileEdited(c.node, c.text);
+    EXPECT_EQ(gDrawingChanged, c.changed) << c.text;
+  }
+  gDrawingChanged = 0;
 }
 
 TEST_F(LayerManagerTest, SettingsArePerUserAndEachMissingValueTakesItsDefault) {
