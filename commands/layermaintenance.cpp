@@ -144,18 +144,32 @@ void EditCurrentSubLayer(const std::string& name, bool protect) {
   fixstatus();
 }
 
+// The display mode and the shown flags are kept in the drawing file: a
+// change of them changes the drawing.
 void ApplyShownLayers(uint8_t mode, const std::vector<bool>& shown, bool grey) {
-  for (std::size_t p = 0; p < shown.size() && p < 64; ++p) gLayerShown[p + 1] = shown[p] ? 1 : 0;
+  mode = mode > 2 ? 0 : mode;
+  bool changed = mode != gLayerDisplayMode;
+  for (std::size_t p = 0; p < shown.size() && p < 64; ++p) {
+    changed = changed || gLayerShown[p + 1] != (shown[p] ? 1 : 0);
+    gLayerShown[p + 1] = shown[p] ? 1 : 0;
+  }
   gGreyInactiveLayers = grey ? 1 : 0;
-  SetLayerDisplayMode(mode > 2 ? 0 : mode);
+  SetLayerDisplayMode(mode);
+  if (changed) gDrawingChanged = 1;
 }
 
 void ApplyShownSubLayers(uint8_t mode, const std::vector<bool>& shown, bool grey) {
   const int c = gCurrentLayer;
   if (c < 1 || c > 64) return;
-  for (std::size_t p = 0; p < shown.size() && p < 64; ++p) gSubLayerShown[c][p + 1] = shown[p] ? 1 : 0;
+  mode = mode > 2 ? 0 : mode;
+  bool changed = mode != gSubLayerDisplayMode[c];
+  for (std::size_t p = 0; p < shown.size() && p < 64; ++p) {
+    changed = changed || gSubLayerShown[c][p + 1] != (shown[p] ? 1 : 0);
+    gSubLayerShown[c][p + 1] = shown[p] ? 1 : 0;
+  }
   gGreyInactiveSubLayers = grey ? 1 : 0;
-  SetSubLayerDisplayMode(mode > 2 ? 0 : mode);
+  SetSubLayerDisplayMode(mode);
+  if (changed) gDrawingChanged = 1;
 }
 
 void MoveCurrentLayerCommand(bool subLayer) {

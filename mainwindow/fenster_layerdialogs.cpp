@@ -404,7 +404,6 @@ void TFenster::RunLayerDialog(const std::string& name) {
   dialog->exec();
   if (name == "planteilneu" || name == "planteilneu1" || name == "folieneu1") {
     if (name == "planteilneu") gSubLayerProtected[free][1] = 0;
-    gDrawingChanged = 1;
     fixstatus();
   }
 }

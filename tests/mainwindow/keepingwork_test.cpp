@@ -5,10 +5,13 @@
 // clicks a user gives the real window.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -19,15 +22,19 @@
 #include "commands/palette.h"
 #include "commands/savedrawing.h"
 #include "files/projektdaten_unit.h"
+#include "kernel/geometry.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
 #include "mainwindow/projektmanager_unit.h"
 #include "mainwindow/settingspass.h"
 #include "render/linien_form.h"
 #include "mainwindow/shutdown.h"
 #include "platform/filedialog.h"
 #include "platform/system.h"
+#include "state/display.h"
 #include "state/drawing.h"
 #include "state/files.h"
+#include "state/layers.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
 namespace {
@@ -352,5 +359,85 @@ TEST_F(KeepingWorkTest, AnAutosaveCopyIsOfferedAfterARunEndedWithoutClosing) {
     gAutosaveOn = 0;
     gDrawingChanged = 0;
     messages.Clear();
+  }
+}
+
+// The layer and sub-layer dialogs left by "Abbrechen", Escape or the title
+// bar leave the layer tables and the drawing as they were, whatever was
+// typed or ticked in them; "OK" in "Sichtbare Ebenen" and "Sichtbare
+// Unterebenen" changes the drawing when it changed what is shown.
+TEST_F(KeepingWorkTest, LayerDialogsChangeTheDrawingOnlyByOK) {
+  const auto tables = [] {
+    std::string all = std::to_string(gCurrentLayer) + "/" + std::to_string(gCurrentSubLayer) + "/" +
+                      std::to_string(gLayerDisplayMode) + "|";
+    for (int l = 1; l <= 64; ++l) {
+      all += gLayerNames[l] + ";" + std::to_string(gLayerShown[l]) + ";" + std::to_string(gLayerScale[l]) + ";" +
+             std::to_string(gLayerProtected[l]) + ";" + std::to_string(gSubLayerDisplayMode[l]) + ":";
+      for (int s = 1; s <= 64; ++s)
+        all += gSubLayerNames[l][s] + "," + std::to_string(gSubLayerShown[l][s]) + "," +
+               std::to_string(gSubLayerProtected[l][s]) + ",";
+    }
+    return all;
+  };
+  // Changes what the dialog shows before it is left: a name typed, every box
+  // ticked, the last display choice taken.
+  const auto fiddle = [](QDialog* dialog) {
+    for (QLineEdit* e : dialog->findChildren<QLineEdit*>()) e->setText("Geändert");
+    for (QCheckBox* b : dialog->findChildren<QCheckBox*>()) b->setChecked(!b->isChecked());
+    for (QListWidget* l : dialog->findChildren<QListWidget*>())
+      for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(!l->item(i)->isSelected());
+    if (auto* third = dialog->findChild<QRadioButton*>("RadioButton3")) third->setChecked(true);
+  };
+  struct Leave {
+    const char* what;
+    std::function<void(QDialog*)> leave;
+  } leaves[] = {
+      {"Abbrechen", [](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("Button2"), Qt::LeftButton); }},
+      {"Escape", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }},
+      {"title-bar close", [](QDialog* d) { d->close(); }},
+  };
+  const char* items[] = {"NeuerPlanteil1",   "SichtbarePlanteile1", "AktuellenPlanteilbearbeiten1",
+                         "NeueFolie1",       "SichtbareFolien1",    "AktuelleFoliebearbeiten1"};
+  const std::string before = tables();
+  for (const char* item : items)
+    for (const Leave& l : leaves) {
+      gDrawingChanged = 0;
+      bool seen = false;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << item;
+        seen = true;
+        fiddle(dialog);
+        l.leave(dialog);
+      });
+      window->CheckedAction(item).trigger();
+      QApplication::processEvents();
+      ASSERT_TRUE(seen) << item;
+      EXPECT_EQ(gDrawingChanged, 0) << item << ", " << l.what;
+      EXPECT_EQ(tables(), before) << item << ", " << l.what;
+    }
+
+  const auto ok = [](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("Button1"), Qt::LeftButton); };
+  struct Confirm {
+    const char* item;
+    std::function<void(QDialog*)> change;
+    int changed;
+  } confirms[] = {
+      {"SichtbarePlanteile1", [](QDialog*) {}, 0},
+      {"SichtbarePlanteile1", [](QDialog* d) { d->findChild<QRadioButton*>("RadioButton2")->setChecked(true); }, 1},
+      {"SichtbareFolien1", [](QDialog*) {}, 0},
+      {"SichtbareFolien1", [](QDialog* d) { d->findChild<QRadioButton*>("RadioButton2")->setChecked(true); }, 1},
+  };
+  for (const Confirm& c : confirms) {
+    gDrawingChanged = 0;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr) << c.item;
+      c.change(dialog);
+      ok(dialog);
+    });
+    window->CheckedAction(c.item).trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(gDrawingChanged, c.changed) << c.item;
   }
 }
