@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <string>
 
 #include "editing/objectinfo.h"
@@ -18,6 +19,7 @@
 #include "state/attributes.h"
 #include "state/pens.h"
 #include "state/settings.h"
+#include "state/window.h"
 #include "tools/toolwindow.h"
 
 namespace {
@@ -145,7 +147,11 @@ void TStifte::ReadBack() {
 }
 
 void TStifte::BitBtn2Click() {
+  int32_t before[25];
+  std::copy(gPenWidths, gPenWidths + 25, before);
   ReadBack();
+  // The pen widths are kept in the drawing file as well.
+  if (!std::equal(before, before + 25, gPenWidths)) gDrawingChanged = 1;
   gPenNormWidth = NormPens();
   try {
     SavePenWidths(gPenWidths, 24, gPenNormWidth, gPenColours);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include "annotation/flowtextstyles.h"
@@ -19,6 +20,7 @@
 #include "settings/spinfield.h"
 #include "state/pens.h"
 #include "state/settings.h"
+#include "state/window.h"
 
 namespace {
 
@@ -131,6 +133,38 @@ TEST_F(ObjectInfoTest, NormstifteShowsTheStandardWidthsAndTakesEffectOnlyOnOk) {
   EXPECT_TRUE(gPenNormWidth);
   EXPECT_EQ(gPenWidths[2], 2500);
   EXPECT_EQ(gPenWidths[8], 20000);
+}
+
+// The pen widths are kept in the drawing file: "OK" after a width was
+// changed changes the drawing; "OK" with the same widths, "Abbrechen",
+// Escape and the title bar leave it unchanged.
+TEST_F(ObjectInfoTest, OnlyANewPenWidthConfirmedChangesTheDrawing) {
+  const struct {
+    const char* what;
+    const char* width;  // typed into pen 3, nullptr none
+    std::function<void(TStifte&)> leave;
+    int changed;
+  } cases[] = {
+      {"OK unchanged", nullptr, [](TStifte& d) { d.BitBtn2->click(); }, 0},
+      {"Abbrechen", "0.7", [](TStifte& d) { d.BitBtn3->click(); }, 0},
+      {"Escape", "0.7", [](TStifte& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 0},
+      {"title-bar close", "0.7", [](TStifte& d) { d.close(); }, 0},
+      {"OK", "0.7", [](TStifte& d) { d.BitBtn2->click(); }, 1},
+  };
+  for (const auto& c : cases) {
+    StandardPens();
+    gPenNormWidth = false;
+    gDrawingChanged = 0;
+    auto ran = WhenShown<TStifte>([&](TStifte& d) {
+      if (c.width) d.Edit[3]->setText(c.width);
+      c.leave(d);
+    });
+    ShowPenTableDialog();
+    ASSERT_TRUE(*ran) << c.what;
+    EXPECT_EQ(gDrawingChanged, c.changed) << c.what;
+    EXPECT_EQ(gPenWidths[3], c.changed ? 7000 : 3500) << c.what;
+  }
+  gDrawingChanged = 0;
 }
 
 TEST_F(ObjectInfoTest, LeavingAPenWidthClampsItIntoZeroToTen) {
