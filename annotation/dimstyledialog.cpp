@@ -644,14 +644,17 @@ void TVermassung::Button1Click() {
   accept();
 }
 
-void TVermassung::CancelClick() {
-  if (objectMode_) {
-    CurrentDimensionSettings.Terminator = keptTerminator_;
-    CurrentDimensionSettings.TextPosition = keptTextPosition_;
-    CurrentDimensionSettings.TextRightWhenCramped = keptShiftRight_;
-  }
+void TVermassung::CancelClick() { reject(); }
+
+// "Abbrechen", Escape and the title bar: a terminator clicked changed the
+// current settings at once, and an object shown put its own in; the
+// settings as they were when the dialog showed come back.
+void TVermassung::reject() {
+  CurrentDimensionSettings.Terminator = keptTerminator_;
+  CurrentDimensionSettings.TextPosition = keptTextPosition_;
+  CurrentDimensionSettings.TextRightWhenCramped = keptShiftRight_;
   gRedrawPending = 1;
-  reject();
+  QDialog::reject();
 }
 
 bool ShowDimensionSettings() {

@@ -32,6 +32,7 @@ class TVermassung : public QDialog {
   void Button5Click();
   void Button3Click();
   void CancelClick();
+  void reject() override;
 
   QCheckBox* Check(const char* name) const;
   QRadioButton* Radio(const char* name) const;

@@ -2,7 +2,9 @@
 // in object mode.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "annotation/dimstyledialog.h"
 #include "annotation/measurestate.h"
@@ -135,6 +137,31 @@ TEST_F(DimStyleDialogTest, TransferChangesTheSelectionInOneUndoStepAndKeepsTheSe
   EXPECT_EQ(CurrentDimensionSettings.Decimals, before.Decimals);
   UndoStep();
   for (int32_t i : Existing()) EXPECT_EQ(Stored(i).Decimals, before.Decimals);
+}
+
+// A terminator clicked takes effect at once; "Abbrechen", Escape and the
+// title bar put the one the settings had back.
+TEST_F(DimStyleDialogTest, LeavingWithoutOKKeepsTheTerminator) {
+  const struct {
+    const char* what;
+    std::function<void(TVermassung&)> leave;
+  } cases[] = {
+      {"Abbrechen", [](TVermassung& d) { QTest::mouseClick(d.findChild<QPushButton*>("Button2"), Qt::LeftButton); }},
+      {"Escape", [](TVermassung& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+      {"title-bar close", [](TVermassung& d) { d.close(); }},
+  };
+  for (const auto& c : cases) {
+    CurrentDimensionSettings.Terminator = 0;
+    TVermassung d;
+    d.SetObjectMode(false, true);
+    d.PrepareShow();
+    d.show();
+    d.Radio("RadioButton3")->click();  // "Kreis"
+    ASSERT_EQ(CurrentDimensionSettings.Terminator, 2) << c.what;
+    c.leave(d);
+    EXPECT_FALSE(d.isVisible()) << c.what;
+    EXPECT_EQ(CurrentDimensionSettings.Terminator, 0) << c.what;
+  }
 }
 
 TEST_F(DimStyleDialogTest, ObjectModeShowsTheObjectAndCancelKeepsTheSettings) {
