@@ -439,14 +439,15 @@ TEST_F(MenuBarTest, TheSaveQuestionKeepsTheDrawingOnCancelAndOnACancelledSaveAs)
   gLastAutosaveFile.clear();
 }
 
-TEST_F(MenuBarTest, AddingMarksTheDrawingChangedEvenWhenCancelled) {
+// A cancelled "Zuladen" adds nothing and leaves the drawing unchanged.
+TEST_F(MenuBarTest, AddingAsksForADrawingAndACancelChangesNothing) {
   TFenster& w = Start();
   AnswerFileDialogs({""});
   w.CheckedAction("Zuladen1").trigger();
   ASSERT_EQ(fileRequests.size(), 1u);
   EXPECT_EQ(fileRequests[0].title, "Zuladen");
   EXPECT_EQ(fileRequests[0].filter, "Zeichnungen (*.KRZ)|*.KRZ");
-  EXPECT_EQ(gDrawingChanged, 1);
+  EXPECT_EQ(gDrawingChanged, 0);
   EXPECT_EQ(gAddingDrawing, 0);
 }
 
