@@ -161,9 +161,11 @@ void SnapSettingsCommand(TFenster& w) {
 
 void GridSettingsCommand(TFenster& w) {
   ConnectSettingsDialogHelp();
+  const float angle = gGridAngle;
   const bool ok = RunGridDialog();
   gRedrawPending = 1;
   if (!ok) return;
+  if (gGridAngle != angle) gDrawingChanged = 1;  // the grid angle is kept in the drawing file
   if (w.HasControl("ToolButton185"))
     if (TToolButton* b = w.Button("ToolButton185")) b->setChecked(gAngleGridOn != 0);
 }

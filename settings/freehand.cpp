@@ -14,6 +14,7 @@
 #include "platform/inifile.h"
 #include "platform/numbers.h"
 #include "settings/settingsfile.h"
+#include "state/window.h"
 
 namespace {
 
@@ -79,8 +80,17 @@ void AcceptStoredFreehandOptions() {
 
 bool ShowFreehandOptionsDialog() {
   if (!freihand_form) return false;
+  const TFreehandOptions before = gFreehandOptions;
+  const uint8_t fastBefore = gFreehandFastDisplay;
   freihand_form->ShowAccepted();
-  return freihand_form->exec() == QDialog::Accepted;
+  const bool ok = freihand_form->exec() == QDialog::Accepted;
+  // The options are kept in the drawing file.
+  const TFreehandOptions& now = gFreehandOptions;
+  if (ok && (now.relative != before.relative || now.relativeOverhang != before.relativeOverhang ||
+             now.absoluteOverhang != before.absoluteOverhang || now.deflections != before.deflections ||
+             now.factor != before.factor || gFreehandFastDisplay != fastBefore))
+    gDrawingChanged = 1;
+  return ok;
 }
 
 Tfreihand_form::Tfreihand_form(QWidget* parent) : QDialog(parent) {

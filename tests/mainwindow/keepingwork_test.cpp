@@ -28,6 +28,7 @@
 #include "mainwindow/projektmanager_unit.h"
 #include "mainwindow/settingspass.h"
 #include "render/linien_form.h"
+#include "settings/freehand.h"
 #include "mainwindow/shutdown.h"
 #include "platform/filedialog.h"
 #include "platform/system.h"
@@ -35,6 +36,7 @@
 #include "state/drawing.h"
 #include "state/files.h"
 #include "state/layers.h"
+#include "state/snap.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
 namespace {
@@ -440,4 +442,67 @@ TEST_F(KeepingWorkTest, LayerDialogsChangeTheDrawingOnlyByOK) {
     QApplication::processEvents();
     EXPECT_EQ(gDrawingChanged, c.changed) << c.item;
   }
+}
+
+// The grid angle and the freehand line options are kept in the drawing file:
+// "OK" after one was changed changes the drawing; "OK" with the same value,
+// "Abbrechen", Escape and the title bar leave the drawing and the value as
+// they were.
+TEST_F(KeepingWorkTest, GridAndFreehandOptionsChangeTheDrawingOnlyByOK) {
+  const auto button = [](QDialog* d, const char* text) {
+    for (QPushButton* b : d->findChildren<QPushButton*>())
+      if (b->text().remove('&') == text) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  struct Dialog {
+    const char* item;
+    const char* field;
+    std::function<double()> value;
+  } dialogs[] = {
+      {"Raster2", "edit1", [] { return double(gGridAngle); }},
+      {"Linienstilbearbeiten1", "faktor_val", [] { return gFreehandOptions.factor; }},
+  };
+  struct Leave {
+    const char* what;
+    bool typed;
+    std::function<void(QDialog*)> leave;
+    int changed;
+  } leaves[] = {
+      {"OK unchanged", false, [&](QDialog* d) { QTest::mouseClick(button(d, "OK"), Qt::LeftButton); }, 0},
+      {"Abbrechen", true, [&](QDialog* d) { QTest::mouseClick(button(d, "Abbrechen"), Qt::LeftButton); }, 0},
+      {"Escape", true, [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, 0},
+      {"title-bar close", true, [](QDialog* d) { d->close(); }, 0},
+      {"OK", true, [&](QDialog* d) { QTest::mouseClick(button(d, "OK"), Qt::LeftButton); }, 1},
+  };
+  // The freehand dialog is made with the program's lasting dialogs.
+  for (TPermanentDialog& d : PermanentDialogs())
+    if (std::string(d.className) == "Tfreihand_form" && d.Create) d.Create();
+  ASSERT_TRUE(freihand_form);
+  for (const Dialog& d : dialogs)
+    for (const Leave& l : leaves) {
+      gGridAngle = 0;
+      gFreehandOptions = TFreehandOptions{};
+      gDrawingChanged = 0;
+      const double before = d.value();
+      bool seen = false;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << d.item;
+        seen = true;
+        auto* field = dialog->findChild<QLineEdit*>(d.field);
+        ASSERT_NE(field, nullptr) << d.item;
+        if (l.typed) field->setText("7");
+        l.leave(dialog);
+      });
+      window->CheckedAction(d.item).trigger();
+      QApplication::processEvents();
+      ASSERT_TRUE(seen) << d.item;
+      EXPECT_EQ(gDrawingChanged, l.changed) << d.item << ", " << l.what;
+      EXPECT_EQ(d.value(), l.changed ? 7.0 : before) << d.item << ", " << l.what;
+    }
+  delete freihand_form;
+  gFreehandOptions = TFreehandOptions{};
+  gFreehandFastDisplay = 1;
+  gGridAngle = 0;
+  gDrawingChanged = 0;
 }
