@@ -287,6 +287,29 @@ TEST_F(DxfPathsTest, TextsInUnevenlyScaledBlocksTakeTheYScaleAsHeight) {
   }
 }
 
+// A text in a block inserted mirrored across y, and mirrored and turned,
+// stands readable at its mirrored place (measured from the text of the
+// insert as drawn), the same by both imports.
+TEST_F(DxfPathsTest, TextsInMirroredBlocksStayReadable) {
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("text-mirrored-block.dxf"), cad), std::vector<std::string>{});
+    std::vector<std::string> placed;
+    double x0 = 0, y0 = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindFlowText) continue;
+      const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+      if (placed.empty()) x0 = t.X, y0 = t.Y;
+      char s[64];
+      std::snprintf(s, sizeof s, "%.2f,%.2f a%.1f", t.X - x0, y0 - t.Y,
+                    std::fmod(t.Angle + 360.0, 360.0));
+      placed.push_back(s);
+    }
+    EXPECT_EQ(placed,
+              (std::vector<std::string>{"0.00,0.00 a0.0", "96.00,0.00 a0.0", "294.52,-1.47 a30.0"}))
+        << (cad ? "CAD import" : "converter");
+  }
+}
+
 // Lines drawn in their layer's colour take its true colour over its colour
 // index, also on a layer that is off.
 TEST_F(DxfPathsTest, LinesTakeTheTrueColourOfTheirLayer) {
