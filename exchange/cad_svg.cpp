@@ -2,7 +2,8 @@
 // ellipses, polylines, polygons, paths and texts with their transforms, and
 // the elements that <use> draws again elsewhere, styled by presentation
 // attributes, <style> sheets and style attributes. What lies in definitions,
-// clip paths, masks, markers, patterns or under display:none is not drawn.
+// clip paths, masks, markers, patterns, under display:none or
+// visibility:hidden is not drawn.
 // A drawing sized in a physical unit comes in millimetres, others in their
 // user units. SVG's y axis points down; the drawing's points up, so y is
 // turned over.
@@ -38,6 +39,11 @@ struct Style {
   double width = -1;
   double fontSize = 16;
   int anchor = 0;  // text-anchor: 0 start, 1 middle, 2 end
+  // display:none leaves out the element and all it holds; it is the
+  // element's own and not passed on. visibility:hidden is passed on, and an
+  // element below may show itself again with visibility:visible.
+  bool none = false;
+  bool invisible = false;
   // Shapes are filled (black) unless the fill is "none".
   bool Filled() const { return fill.kind != Paint::None; }
   static int32_t Of(const Paint& p, int32_t color) { return p.kind == Paint::Current ? color : p.colour; }
@@ -254,12 +260,6 @@ bool NotDrawn(const QString& name) {
   return kNames.contains(name);
 }
 
-bool Hidden(const QXmlStreamAttributes& attrs) {
-  if (attrs.value("display").trimmed() == QLatin1String("none")) return true;
-  static const QRegularExpression kNone(R"((^|;)\s*display\s*:\s*none\s*(;|$))");
-  return kNone.match(attrs.value("style").toString()).hasMatch();
-}
-
 class SvgReader {
  public:
   explicit SvgReader(TCadImage& image) : image_(image) {}
@@ -345,11 +345,12 @@ class SvgReader {
       throw TCadError("Die SVG-Datei enthält zu viele Elemente.");
     const QString& name = node.name;
     const QXmlStreamAttributes& attrs = node.attrs;
-    if (NotDrawn(name) || Hidden(attrs)) return;
+    if (NotDrawn(name)) return;
     Level level = parent;
     style_ = parent.style;
     width_ = parent.width, height_ = parent.height;
     ReadStyle(name, attrs, level.style);
+    if (level.style.none) return;
     if (name == "svg") ViewPort(attrs, level);
     if (attrs.hasAttribute("transform"))
       level.t = TransformOf(attrs.value("transform").toString()) * level.t;
@@ -372,10 +373,12 @@ class SvgReader {
     t_ = level.t;
     style_ = level.style;
     layer_ = level.layer;
-    if (name == "text") {
+    if (name == "use") {
+      Use(attrs, level, depth);  // what it draws may show itself again
+    } else if (level.style.invisible) {
+      // hidden, but its children may show themselves again
+    } else if (name == "text") {
       Text(node, level);
-    } else if (name == "use") {
-      Use(attrs, level, depth);
     } else if (name == "image") {
       image_.report_.Skip("Bild", "Bilder");
     } else {
@@ -407,7 +410,6 @@ class SvgReader {
       Draw(target, level, depth + 1);
       return;
     }
-    if (Hidden(target.attrs)) return;
     const std::vector<double> vb = NumbersOf(target.attrs.value("viewBox").toString());
     if (vb.size() == 4 && vb[2] > 0 && vb[3] > 0) {
       const double w = attrs.hasAttribute("width") ? Num(attrs, "width") : vb[2];
@@ -419,6 +421,7 @@ class SvgReader {
     if (target.attrs.hasAttribute("transform"))
       level.t = TransformOf(target.attrs.value("transform").toString()) * level.t;
     ReadStyle(target.name, target.attrs, level.style);
+    if (level.style.none) return;
     for (const auto& child : target.children) Draw(*child, level, depth + 1);
   }
 
@@ -433,6 +436,7 @@ class SvgReader {
   // then the style sheet's rules, then the style attribute.
   void ReadStyle(const QString& name, const QXmlStreamAttributes& attrs, Style& s) const {
     const double parentFont = s.fontSize;
+    s.none = false;
     auto apply = [&](const QString& key, QString value) {
       value.remove(QLatin1String("!important"));
       if (key == "stroke" || key == "fill") {
@@ -457,12 +461,19 @@ class SvgReader {
             break;
           }
         }
+      } else if (key == "display") {
+        s.none = value.trimmed() == QLatin1String("none");
+      } else if (key == "visibility") {
+        const QString v = value.trimmed();
+        if (v == QLatin1String("hidden") || v == QLatin1String("collapse")) s.invisible = true;
+        if (v == QLatin1String("visible")) s.invisible = false;
       } else if (key == "text-anchor") {
         const QString v = value.trimmed();
         s.anchor = v == QLatin1String("middle") ? 1 : v == QLatin1String("end") ? 2 : 0;
       }
     };
-    for (const char* key : {"fill", "stroke", "color", "stroke-width", "font-size", "text-anchor"})
+    for (const char* key : {"fill", "stroke", "color", "stroke-width", "font-size", "text-anchor",
+                            "display", "visibility"})
       if (attrs.hasAttribute(key)) apply(key, attrs.value(key).toString());
     sheet_.ForElement(name, attrs, apply);
     for (const QString& part : attrs.value("style").toString().split(';')) {

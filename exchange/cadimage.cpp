@@ -306,6 +306,7 @@ bool TCadImage::WalkList(const TCadEntityList& list, const std::function<int(con
         }
       next.insert = &e;
       next.depth = saved.depth + 1;
+      next.textTurn = saved.textTurn + (saved.Mirrors() ? -d.rotation : d.rotation);
       it = next;
       Frame frame{layer, colour, lineType, weight};
       chain.push_back(d.text);

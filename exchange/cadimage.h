@@ -231,6 +231,10 @@ struct TCadIteration {
   double m[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
   const TCadEntity* insert = nullptr;
   int depth = 0;
+  // The rotations of the inserts (degrees), each one run the other way
+  // under a mirroring frame: a text under a mirror is turned by this, so it
+  // stands readable at its mirrored place rather than upside down.
+  double textTurn = 0;
 
   void SetIdentity();
   TCadPoint Map(const TCadPoint& p) const;

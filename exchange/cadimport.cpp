@@ -499,7 +499,7 @@ bool TextPlacement(const TCadEntityView& v, P3& p, double& h, double& a) {
   double ys = std::fabs(v.it.YScale());
   if (ys == 0) ys = 1;
   h = more.height * ys;
-  a = std::fmod(more.rotation + v.it.Rotation(), 360.0);
+  a = std::fmod(more.rotation + (v.it.Mirrors() ? v.it.textTurn : v.it.Rotation()), 360.0);
   // A text higher than a hundred metres, or of no height at all that can be
   // measured, is damage, not drawing.
   return std::isfinite(h) && std::fabs(h) <= kMaxTextHeight && std::isfinite(a);

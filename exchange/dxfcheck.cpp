@@ -70,8 +70,13 @@ class DxfLook {
   explicit DxfLook(std::size_t size) : limit_(static_cast<long>(size / 4)) {}
 
   void Feed(std::string_view piece) {
-    const std::size_t at = fed_;
+    std::size_t at = fed_;
     fed_ += piece.size();
+    // A byte order mark before the text is no part of it.
+    if (at == 0 && piece.substr(0, 3) == "\xEF\xBB\xBF") {
+      piece.remove_prefix(3);
+      at = lineStart_ = 3;
+    }
     // The text ends at a NUL byte or a DOS end of file (Ctrl-Z); after the
     // end marker EOF either is no more than padding.
     if (stopped_ || ended_) return;
@@ -150,6 +155,7 @@ class DxfLook {
   std::string code_;
   bool haveCode_ = false;
   bool inGeometry_ = false;
+  bool inEntities_ = false;
   bool sectionName_ = false;  // the next group 2 names a section
   std::string entity_;        // the entity being read in the blocks or the drawing
   // Where the lines are: bytes fed so far, the start of the line being
@@ -173,8 +179,6 @@ class DxfLook {
     if (ended_ || damage_.line > 0) return true;
     std::string_view line = Trimmed(raw);
     if (!haveCode_) {
-      // A byte order mark before the first group code is no damage.
-      if (line_ == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line = Trimmed(line.substr(3));
       if (!IsGroupCode(line)) {
         // Lost or added bytes have shifted the pairs of code and value:
         // what follows cannot be read.
@@ -200,13 +204,15 @@ class DxfLook {
         inGeometry_ = false;
       } else if (inGeometry_ && value != "BLOCK" && value != "ENDBLK") {
         ++damage_.kinds[std::string(value)];
+        if (inEntities_ && value == "ATTDEF") ++damage_.looseAttdefs;
         entity_.assign(value);
       }
       return true;
     }
     if (code == "2" && sectionName_) {
       sectionName_ = false;
-      inGeometry_ = value == "ENTITIES" || value == "BLOCKS";
+      inEntities_ = value == "ENTITIES";
+      inGeometry_ = inEntities_ || value == "BLOCKS";
       return true;
     }
     if (!IsCountOf(entity_, code)) return true;
@@ -435,6 +441,10 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   reader.dxf_ = nullptr;
   if (!read) return false;
   error.clear();
+  // The readers take a block's attribute definitions with the block; loose
+  // ones are not drawn.
+  if (damage.looseAttdefs > 0)
+    ReportDxfEntity(reader.report, "ATTDEF", static_cast<int>(damage.looseAttdefs));
   for (const auto& [kind, count] : damage.kinds)
     if (!reader.handled_.count(kind)) ReportDxfEntity(reader.report, kind, static_cast<int>(count));
   if (damage.line > 0)

@@ -28,7 +28,10 @@ struct DxfDamage {
   // damage falls between entities).
   std::map<std::string, long> kinds;
   std::string cut;
-  bool blank = false;  // nothing but blanks: an empty file
+  // Attribute definitions outside every block: a block's ones are the
+  // patterns of its inserts' attributes, these stand for nothing drawn.
+  long looseAttdefs = 0;
+  bool blank = false;  // nothing but blanks (after a byte order mark): an empty file
 };
 
 // True for a complete text DXF: no NUL bytes before its end marker "EOF"

@@ -318,7 +318,8 @@ TEST_F(CadImportTest, AMixedDrawingArrivesAsRecorded) {
       "Mauern 0 L 295.00,-5.00 300.00,0.00 s1 p5",
       "0 ffff00 L 292.23,0.13 284.30,-2.13 s1 p2",
       "Achsen ff0000 B 287.77,-0.13 r2.00/1.00 sweep 360.00 from 0.00 s1 p2",
-      "0 0 D Innen h2.00 a195.00 s1 p1",
+      // Mirrored, the text stands readable at its mirrored place.
+      "0 0 D Innen h2.00 a15.00 s1 p1",
       "Mauern ff L 399.00,1.00 403.00,-1.00 s1 p5",
       "Achsen ff0000 B 401.00,-1.00 r1.00/1.00 sweep 360.00 from 0.00 s1 p2",
       "Mauern ff L 409.00,1.00 413.00,-1.00 s1 p5",

@@ -105,13 +105,22 @@ TEST_F(CadReaderTest, SvgDrawsWhatUseNamesAndNothingThatIsOnlyDefinedOrHidden) {
       "<pattern id='hatch'><line x1='0' y1='0' x2='5' y2='5'/></pattern>"
       "<line x1='0' y1='0' x2='50' y2='50' display='none'/>"
       "<g style='fill:red; display:none'><line x1='0' y1='0' x2='60' y2='60'/></g>"
+      // Hidden through a style sheet, an attribute or a style; an element
+      // below a hidden one may show itself again.
+      "<style>.off { display: none } .ghost { visibility: hidden }</style>"
+      "<line class='off' x1='0' y1='0' x2='61' y2='61'/>"
+      "<g class='off'><line x1='0' y1='0' x2='62' y2='62'/></g>"
+      "<use href='#dot' class='off' x='30'/><use href='#dot' visibility='hidden' x='31'/>"
+      "<rect class='ghost' width='9' height='9'/><text visibility='hidden'>Aus</text>"
+      "<g style='visibility:hidden'><line x1='0' y1='0' x2='63' y2='63'/>"
+      "<line style='visibility:visible' x1='0' y1='0' x2='3' y2='0'/></g>"
       "<use href='#dot' x='10' y='0'/><use xlink:href='#dot' x='20' y='5'/>"
       "<use href='#box' x='50' y='0' width='20' height='20'/>"
       "<g id='loop'><line x1='0' y1='0' x2='1' y2='0'/><use href='#loop' x='5'/></g>"
       "<use href='#missing'/></svg>";
   const auto got = Read("use.svg", svg);
   const std::vector<std::string> expected = {
-      "circle r2.00 10.00,0.00", "circle r2.00 20.00,-5.00",
+      "line 0.00,0.00 3.00,0.00", "circle r2.00 10.00,0.00", "circle r2.00 20.00,-5.00",
       "closed n4 50.00,0.00 70.00,-20.00 50.00,-20.00",
       // The group that uses itself is drawn, and once more by its own use.
       "line 0.00,0.00 1.00,0.00", "line 5.00,0.00 6.00,0.00"};

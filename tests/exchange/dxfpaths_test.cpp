@@ -287,6 +287,29 @@ TEST_F(DxfPathsTest, TextsInUnevenlyScaledBlocksTakeTheYScaleAsHeight) {
   }
 }
 
+// A text in a block inserted mirrored across y, and mirrored and turned,
+// stands readable at its mirrored place (measured from the text of the
+// insert as drawn), the same by both imports.
+TEST_F(DxfPathsTest, TextsInMirroredBlocksStayReadable) {
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("text-mirrored-block.dxf"), cad), std::vector<std::string>{});
+    std::vector<std::string> placed;
+    double x0 = 0, y0 = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindFlowText) continue;
+      const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+      if (placed.empty()) x0 = t.X, y0 = t.Y;
+      char s[64];
+      std::snprintf(s, sizeof s, "%.2f,%.2f a%.1f", t.X - x0, y0 - t.Y,
+                    std::fmod(t.Angle + 360.0, 360.0));
+      placed.push_back(s);
+    }
+    EXPECT_EQ(placed,
+              (std::vector<std::string>{"0.00,0.00 a0.0", "96.00,0.00 a0.0", "294.52,-1.47 a30.0"}))
+        << (cad ? "CAD import" : "converter");
+  }
+}
+
 // Lines drawn in their layer's colour take its true colour over its colour
 // index, also on a layer that is off.
 TEST_F(DxfPathsTest, LinesTakeTheTrueColourOfTheirLayer) {
@@ -418,6 +441,10 @@ TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
       {"left-out.dxf", true, "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
       {"arc-dimension.dxf", false, "Nicht übernommen: 1 Bemaßung, 1 Füllfläche."},
       {"arc-dimension.dxf", true, "Nicht übernommen: 1 Bemaßung."},
+      // The attribute definition outside every block; the one in the block is
+      // no loss, its insert's attribute arrives as a text.
+      {"attdef-loose.dxf", false, "Nicht übernommen: 1 Attribut."},
+      {"attdef-loose.dxf", true, "Nicht übernommen: 1 Attribut."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Import(Data(c.file), c.cad), std::vector<std::string>{c.message})
@@ -426,10 +453,13 @@ TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
   }
 }
 
-// A file of nothing or blanks is called empty; a spline through two points
-// arrives (as a straight line where a spline needs more).
+// A file of nothing or blanks, after a byte order mark or not, is called
+// empty; a spline through two points arrives (as a straight line where a
+// spline needs more).
 TEST_F(DxfPathsTest, EmptyFilesAreCalledEmptyAndShortSplinesArrive) {
-  for (const std::string& blank : {std::string(), std::string("\r\n  \n")}) {
+  for (const std::string& blank :
+       {std::string(), std::string("\r\n  \n"), std::string("\xEF\xBB\xBF"),
+        std::string("\xEF\xBB\xBF\r\n  \n")}) {
     Spit(Path("f.dxf"), blank);
     for (const bool cad : {false, true})
       EXPECT_EQ(Import(Path("f.dxf"), cad),
@@ -439,6 +469,19 @@ TEST_F(DxfPathsTest, EmptyFilesAreCalledEmptyAndShortSplinesArrive) {
   for (const bool cad : {false, true}) {
     EXPECT_EQ(Import(Data("spline-two-points.dxf"), cad), std::vector<std::string>{});
     EXPECT_EQ(CountKind(kKindLine) + CountKind(kKindSpline), 1) << (cad ? "CAD import" : "converter");
+  }
+}
+
+// A byte order mark before the text, as editors of UTF-8 write it, is
+// passed over by both imports.
+TEST_F(DxfPathsTest, AByteOrderMarkBeforeTheTextIsPassedOver) {
+  Spit(Path("bom.dxf"),
+       "\xEF\xBB\xBF  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n0\r\n"
+       " 20\r\n0\r\n 11\r\n5\r\n 21\r\n5\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Path("bom.dxf"), cad), std::vector<std::string>{})
+        << (cad ? "CAD import" : "converter");
+    EXPECT_EQ(CountKind(kKindLine), 1) << (cad ? "CAD import" : "converter");
   }
 }
 

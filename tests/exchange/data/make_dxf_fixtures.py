@@ -201,3 +201,27 @@ for i in range(2):
         mesh.set_mesh_vertex((i, j), (10 * j, 10 * i, 0))
 msp.add_polyface().append_face([(40, 0, 0), (50, 0, 0), (50, 10, 0), (40, 10, 0)])
 doc.saveas("meshes.dxf")
+
+# An attribute definition outside every block, which neither import draws,
+# beside a line and an insert whose block holds one (its attribute arrives
+# as a text, the definition with the block is no loss).
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (50, 50))
+tag = doc.blocks.new("Schild")
+tag.add_attdef("NR", (0, 0), dxfattribs={"height": 2.5}).dxf.text = "1"
+msp.add_blockref("Schild", (20, 0)).add_auto_attribs({"NR": "7"})
+msp.add_attdef("LOSE", (0, 30), dxfattribs={"height": 2.5}).dxf.text = "frei"
+doc.saveas("attdef-loose.dxf")
+
+# A text in a block inserted as drawn, mirrored across y (x scale -1), and
+# mirrored across y and turned 30 degrees: it stands readable at each
+# mirrored place.
+doc = ezdxf.new("R2000")
+door = doc.blocks.new("Tuer")
+door.add_text("Tür", dxfattribs={"height": 2}).set_placement((2, 1))
+msp = doc.modelspace()
+msp.add_blockref("Tuer", (0, 0))
+msp.add_blockref("Tuer", (100, 0), dxfattribs={"xscale": -1})
+msp.add_blockref("Tuer", (300, 0), dxfattribs={"xscale": -1, "rotation": 30})
+doc.saveas("text-mirrored-block.dxf")
