@@ -207,7 +207,7 @@ class StyleSheet {
         static const QRegularExpression kSimple(R"(^(\*|[A-Za-z][\w-]*)?((?:[.#][\w-]+)*)$)");
         const auto m = kSimple.match(sel);
         if (sel.isEmpty() || !m.hasMatch()) continue;
-        Rule r{m.captured(1) == "*" ? QString() : m.captured(1), {}, {}, 0, order_++, decls};
+        Rule r{m.captured(1) == "*" ? QString() : m.captured(1), {}, {}, 0, decls};
         static const QRegularExpression kPart(R"(([.#])([\w-]+))");
         auto it = kPart.globalMatch(m.captured(2));
         while (it.hasNext()) {
@@ -243,11 +243,10 @@ class StyleSheet {
     QString tag;
     QStringList classes;
     QString id;
-    int weight, order;
+    int weight;  // specificity; rules of equal weight apply in the sheet's order
     std::vector<std::pair<QString, QString>> decls;
   };
   std::vector<Rule> rules_;
-  int order_ = 0;
 };
 
 // Containers whose content is drawn only where something refers to it (a

@@ -1108,6 +1108,11 @@ bool LoadKeptDrawing(std::string& copy, std::string& drawing) {
 }
 
 bool SaveKeptDrawing(const std::string& copy, const std::string& drawing) {
+  // Every autosave names its copy again: the file is written only when the
+  // record changes.
+  std::string keptCopy, keptDrawing;
+  if (LoadKeptDrawing(keptCopy, keptDrawing) && keptCopy == copy && (copy.empty() || keptDrawing == drawing))
+    return true;
   return SaveGroup([&](IniFile& ini) {
     ini.EraseSection(kKept);
     if (copy.empty()) return;
@@ -1116,10 +1121,7 @@ bool SaveKeptDrawing(const std::string& copy, const std::string& drawing) {
   });
 }
 
-void ForgetKeptDrawing() {
-  std::string copy, drawing;
-  if (LoadKeptDrawing(copy, drawing) && !copy.empty()) SaveKeptDrawing("", "");
-}
+void ForgetKeptDrawing() { SaveKeptDrawing("", ""); }
 
 bool LoadClipboardExportFormat() {
   return LoadGroup([](const IniFile& ini) {
