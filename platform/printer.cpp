@@ -121,6 +121,7 @@ int Printer::PhysicalOffsetY() const {
 
 bool Printer::BeginDoc(const std::string& title) {
   if (canvas_) return false;
+  failure_.clear();
   printer_->setDocName(QString::fromStdString(title));
   // A grey print chosen in the print dialog stays with Qt's writer, which
   // turns the colours grey.
@@ -138,6 +139,7 @@ bool Printer::BeginDoc(const std::string& title) {
     geometry.height = printer_->height();
     pdf_ = std::make_unique<PdfDevice>(PdfFile(), geometry, title);
     if (!pdf_->IsOpen()) {
+      failure_ = pdf_->FailureReason();
       pdf_.reset();
       return false;
     }
@@ -166,6 +168,7 @@ bool Printer::EndDoc() {
   canvas_.reset();  // ends the painter: the document goes out
   if (!pdf_) return true;
   const bool written = pdf_->Finish();
+  failure_ = pdf_->FailureReason();
   pdf_.reset();
   return written;
 }
