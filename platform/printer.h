@@ -89,6 +89,12 @@ class Printer {
   std::unique_ptr<PdfDevice> pdf_;
   std::unique_ptr<Canvas> canvas_;
   std::string failure_;
+  // Qt's writer (a grey print) writes into a temporary file beside this
+  // one, which takes the name when the document is whole; "" otherwise.
+  std::string qtTarget_;
+  // Ends such a document: with keep, the whole file takes the target's name
+  // (false when it is not whole or cannot be written); the temporary file goes.
+  bool TakeQtPdf(bool keep);
 };
 
 // The program's printer, made on first use, which the print commands use.

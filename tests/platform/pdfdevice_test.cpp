@@ -359,7 +359,8 @@ TEST_F(PdfDeviceTest, FailedOrAbortedDocumentsLeaveNoFile) {
 
 // A print into a file that already exists, on a disk that fails while the
 // document is written, synced, closed or renamed: the print reports the
-// failure and why, and the old file stays whole, with no temporary file.
+// failure and why, and the old file stays whole, with no temporary file;
+// through our writer and through Qt's (a grey print) alike.
 TEST_F(PdfDeviceTest, AFailingDiskLeavesTheOldFileWhole) {
   const std::string file = Path("plan.pdf");
   struct Case {
@@ -375,25 +376,28 @@ TEST_F(PdfDeviceTest, AFailingDiskLeavesTheOldFileWhole) {
       {"busy", [](FaultyDisk& d, const std::string& f) { d.busy = f; },
        "Die Datei wird von einem anderen Programm benutzt."},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const QByteArray old = "%PDF-1.4 the old plan\n";
-    {
+  for (const auto mode : {QPrinter::Color, QPrinter::GrayScale}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (mode == QPrinter::Color ? "" : ", grey"));
+      const QByteArray old = "%PDF-1.4 the old plan\n";
+      {
+        QFile f(QString::fromStdString(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+      }
+      auto printer = PdfPrinter(file);
+      printer->Device().setColorMode(mode);
+      FaultyDisk disk;
+      c.arm(disk, file);
+      ASSERT_TRUE(printer->BeginDoc("x"));
+      printer->PageCanvas()->Rectangle(0, 0, 300, 300);
+      EXPECT_FALSE(printer->EndDoc());
+      EXPECT_EQ(printer->FailureReason(), c.reason);
       QFile f(QString::fromStdString(file));
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(old);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), old);
+      EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.pdf"});
     }
-    auto printer = PdfPrinter(file);
-    FaultyDisk disk;
-    c.arm(disk, file);
-    ASSERT_TRUE(printer->BeginDoc("x"));
-    printer->PageCanvas()->Rectangle(0, 0, 300, 300);
-    EXPECT_FALSE(printer->EndDoc());
-    EXPECT_EQ(printer->FailureReason(), c.reason);
-    QFile f(QString::fromStdString(file));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), old);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.pdf"});
   }
 }
 
