@@ -732,7 +732,7 @@ bool TfTextEditor::SaveToFile(const std::string& fileName) const {
   const bool rich = QFileInfo(Q(fileName)).suffix().toUpper() == "RTF";
   const QByteArray contents =
       rich ? DocumentToRtf(*RichEdit1->document()) : RichEdit1->toPlainText().toUtf8();
-  return platform::WriteFileSafely(fileName, std::string_view(contents.constData(), contents.size()));
+  return platform::WriteFileOrReport(fileName, std::string_view(contents.constData(), contents.size()));
 }
 
 // ---------------------------------------------------------------------------

@@ -65,6 +65,8 @@ class TfTextEditor : public QDialog {
   // with a warning when there are more). False when the file is missing or
   // cannot be read; the text is then left as it was.
   bool LoadFromFile(const std::string& fileName);
+  // Writes the text as RTF or plain text (by the extension); a failure is
+  // shown to the user, and an older file of that name stays as it was.
   bool SaveToFile(const std::string& fileName) const;
 
   // The two conversions: lines and style strings into formatted text, and back.

@@ -1647,9 +1647,13 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
     const QString name = targetInfo.completeBaseName() + "_Bild" + QString::number(images.size() + 1) + "." +
                          QFileInfo(picture).suffix();
     const QString path = targetInfo.dir().filePath(name);
-    QFile::remove(path);
     const QSize size = QImageReader(picture).size();
-    if (size.isEmpty() || !QFile::copy(picture, path)) {
+    // The copy replaces a picture of an earlier export only when it is whole.
+    QFile original(picture);
+    const QByteArray bytes = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
+    if (size.isEmpty() || bytes.isEmpty() ||
+        !platform::WriteFileSafely(path.toStdString(),
+                                   std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
       if (leftOut) leftOut->Skip("Bild", "Bilder");
       return;
     }
@@ -1867,6 +1871,15 @@ bool ExportDxf(const std::string& dxfFile, TQzvScope scope) {
   QFile result(QString::fromStdString(converted.Name()));
   if (!result.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = result.readAll();
+  // The converter's writer does not tell when the temporary folder ran full:
+  // a DXF file that lacks its end mark was cut, and replaces nothing.
+  if (!bytes.endsWith("\nEOF\n")) {
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Datei \"" + dxfFile +
+                              "\" konnte nicht gespeichert werden: Die Umwandlung ins DXF-Format brach ab, der "
+                              "Ordner für temporäre Dateien ist voll oder nicht beschreibbar.");
+    return false;
+  }
   if (!platform::WriteFileOrReport(dxfFile, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
     return false;
   if (!leftOut.Empty()) platform::ShowMessage(platform::MsgType::Warning, leftOut.Text());

@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/filedialog.h"
 #include "platform/messages.h"
+#include "platform/safefile.h"
 #include "state/view.h"
 
 namespace {
@@ -148,17 +149,14 @@ void TDWG2007Dialog::btnSaveAsTxtClick() {
   std::string target;
   if (!platform::AskFileName(req, target)) return;
   if (QFileInfo(QString::fromStdString(target)).suffix().isEmpty()) target += ".txt";
-  if (!WriteCadTextDump(dump, target))
-    platform::ShowMessage(platform::MsgType::Error, "Die Datei " + target + " kann nicht geschrieben werden.");
+  std::string reason;
+  if (!WriteCadTextDump(dump, target, &reason))
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Datei " + target + " kann nicht geschrieben werden.\n" + reason);
 }
 
-bool WriteCadTextDump(const std::vector<std::string>& dump, const std::string& file) {
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) return false;
-  bool ok = true;
-  for (const std::string& entry : dump) {
-    const std::string bytes = platform::Utf8ToCp1252(entry) + "\r\n";
-    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  }
-  return std::fclose(f) == 0 && ok;
+bool WriteCadTextDump(const std::vector<std::string>& dump, const std::string& file, std::string* reason) {
+  std::string bytes;
+  for (const std::string& entry : dump) bytes += platform::Utf8ToCp1252(entry) + "\r\n";
+  return platform::WriteFileSafely(file, bytes, reason);
 }

@@ -54,5 +54,7 @@ class TDWG2007Dialog : public QDialog {
 inline TDWG2007Dialog* DWG2007Dialog = nullptr;
 
 // The text of the dump, one entry per string, written each followed by a
-// line break in the Windows Western code page.
-bool WriteCadTextDump(const std::vector<std::string>& dump, const std::string& file);
+// line break in the Windows Western code page. The file takes its name only
+// when written whole; on failure reason (when given) says why (German).
+bool WriteCadTextDump(const std::vector<std::string>& dump, const std::string& file,
+                      std::string* reason = nullptr);

@@ -19,6 +19,7 @@
 #include "settings/options.h"
 #include "state/settings.h"
 #include "platform/codepage.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
 #include "settings/options.h"
@@ -205,10 +206,10 @@ std::string MacroPath(const std::string& name) {
 }
 
 bool OpenForWriting(const std::string& path) {
-  gMacroWriteFile.close();
-  gMacroWriteFile.clear();
-  gMacroWriteFile.open(path, std::ios::binary | std::ios::trunc);
-  gMacroWriteOpen = gMacroWriteFile.is_open();
+  gMacroWriteFile = std::make_unique<platform::SafeFileWriter>(path);
+  if (!gMacroWriteFile->ok()) gMacroWriteFile.reset();
+  gMacroWritePath = path;
+  gMacroWriteOpen = gMacroWriteFile != nullptr;
   return gMacroWriteOpen;
 }
 
@@ -270,8 +271,7 @@ void FileClose(const std::string& w) {
       MacroError(30, w);
       return;
     }
-    gMacroWriteFile.close();
-    gMacroWriteOpen = false;
+    CloseMacroWriteFile();
   }
 }
 
@@ -306,10 +306,20 @@ void FileWrite(const std::string& w) {
   }
   const std::string text = platform::Utf8ToCp1252(MacroTop());
   MacroPop();
-  gMacroWriteFile << text << "\r\n";
+  const std::string line = text + "\r\n";
+  gMacroWriteFile->Write(line.data(), line.size());
 }
 
 }  // namespace
+
+void CloseMacroWriteFile() {
+  gMacroWriteOpen = false;
+  if (!gMacroWriteFile) return;
+  const auto file = std::move(gMacroWriteFile);
+  if (!file->Commit())
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Datei \"" + gMacroWritePath + "\" konnte nicht gespeichert werden: " + file->Reason());
+}
 
 bool DefaultMacroFileDialog(bool reading, const std::string& title, const std::string& folder,
                             const std::string& name, const std::string& filter,

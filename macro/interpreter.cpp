@@ -21,6 +21,7 @@
 #include "macro/macroinput.h"
 #include "macro/makroeditor.h"
 #include "macro/runtimedialogs.h"
+#include "macro/textfiles.h"
 #include "macro/translator.h"
 #include "state/attributes.h"
 #include "state/folders.h"
@@ -651,11 +652,9 @@ void MacroAbortClick() {
 
 void CloseMacroFiles() {
   if (gMacroReadFile.is_open()) gMacroReadFile.close();
-  if (gMacroWriteFile.is_open()) gMacroWriteFile.close();
   gMacroReadFile.clear();
-  gMacroWriteFile.clear();
   gMacroReadOpen = false;
-  gMacroWriteOpen = false;
+  CloseMacroWriteFile();
 }
 
 // The hooks the point input calls.

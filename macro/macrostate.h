@@ -5,10 +5,13 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/safefile.h"
 
 // ---- Operand stack (the grid Stack): entry k is row k, the top is the back.
 // It grows as far as a macro pushes.
@@ -75,7 +78,10 @@ inline std::string gMacroRunTime;
 
 // ---- The two text files of a run.
 inline std::ifstream gMacroReadFile;
-inline std::ofstream gMacroWriteFile;
+// The file for writing is written beside its name and takes the name when it
+// is closed, so that a failing disk leaves an older file of that name whole.
+inline std::unique_ptr<platform::SafeFileWriter> gMacroWriteFile;
+inline std::string gMacroWritePath;
 inline bool gMacroReadOpen = false;
 inline bool gMacroWriteOpen = false;
 

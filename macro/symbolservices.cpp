@@ -7,6 +7,7 @@
 
 #include "files/billofmaterials.h"
 #include "files/symbolinfo.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ TInfoLines Lines(const std::vector<std::string>& texts) {
 
 bool SameName(const std::string& a, const std::string& b) {
   return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+// A macro command has no answer for a failed write: the user is told.
+void ReportUnwritten(bool written, const std::string& path) {
+  if (!written)
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Symbolinformationen konnten nicht gespeichert werden:\n" + path);
 }
 
 }  // namespace
@@ -39,7 +47,7 @@ void InstallMacroSymbolServices() {
     TSymbolInformation info = ReadSymbolInformation(key);
     info.Labels = ReadMaskLabels(mask);
     info.Mask = mask;
-    WriteSymbolInformation(key, info, false);
+    ReportUnwritten(WriteSymbolInformation(key, info, false), SymbolInfoPath(key));
   };
   s.ReadSymbolInfo = [](const std::string& file, std::vector<std::string>& labels,
                         std::vector<std::string>& values) {
@@ -54,7 +62,7 @@ void InstallMacroSymbolServices() {
     const std::string key = SymbolKey(file);
     TSymbolInformation info = ReadSymbolInformation(key);
     info.Values = Lines(values);
-    WriteSymbolInformation(key, info, true);
+    ReportUnwritten(WriteSymbolInformation(key, info, true), SymbolInfoPath(key));
   };
   s.MakeList = [](const std::string& kind) {
     const TBomSource source = SameName(kind, "Alle Symbole")             ? TBomSource::AllSymbols

@@ -11,3 +11,8 @@ bool DefaultMacroFileDialog(bool reading, const std::string& title, const std::s
                             const std::string& name, const std::string& filter,
                             std::string& chosen);
 inline TMacroFileDialog gMacroFileDialog = DefaultMacroFileDialog;
+
+// Closes the macro's file for writing, which only now takes its name; when
+// it could not be written whole the user is told why, and an older file of
+// that name stays as it was.
+void CloseMacroWriteFile();

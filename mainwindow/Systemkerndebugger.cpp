@@ -28,6 +28,7 @@
 #include "mainwindow/optionpanels.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/safefile.h"
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/export.h"
@@ -104,8 +105,7 @@ bool IsObjectDisplayed(int32_t i) {
 
 bool PatchTextFile(const std::string& from, const std::string& to) {
   QFile in(QString::fromStdString(from));
-  QFile out(QString::fromStdString(to));
-  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+  if (!in.open(QIODevice::ReadOnly)) {
     platform::ShowMessage(platform::MsgType::Error, "E/A-Fehler: " + from);
     return false;
   }
@@ -116,8 +116,11 @@ bool PatchTextFile(const std::string& from, const std::string& to) {
   QByteArray result = data;
   for (qsizetype p = 1; p + 1 < data.size(); p += 2)
     if (data[p] == '-' && data[p + 1] == '7') result[p] = ' ';
-  if (out.write(result) != result.size()) {
-    platform::ShowMessage(platform::MsgType::Error, "E/A-Fehler: " + to);
+  // The patched copy replaces an older one only when it was written whole.
+  std::string reason;
+  if (!platform::WriteFileSafely(to, std::string_view(result.constData(), static_cast<size_t>(result.size())),
+                                 &reason)) {
+    platform::ShowMessage(platform::MsgType::Error, "E/A-Fehler: " + to + "\n" + reason);
     return false;
   }
   return true;

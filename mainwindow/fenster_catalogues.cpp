@@ -62,7 +62,7 @@ void ChooseCatalogueHatch(const std::string& name) {
   if (file.empty()) return;
   platform::IniFile ini(file);
   ini.WriteInteger("Schraffuren", "Standard", index);
-  ini.UpdateFile();
+  WriteSettingsFile(ini, file);
 }
 
 }  // namespace

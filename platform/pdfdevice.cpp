@@ -40,6 +40,8 @@
 #include <vector>
 #include <zlib.h>
 
+#include "platform/safefile.h"
+
 namespace platform {
 
 namespace {
@@ -489,10 +491,16 @@ class BackgroundPacker {
 class PdfEngine : public QPaintEngine {
  public:
   PdfEngine(const std::string& fileName, const PdfPageGeometry& g, const std::string& title, int compression)
-      : QPaintEngine(Features()), fileName_(fileName), geometry_(g), title_(title), compression_(compression) {
-    file_ = std::fopen(fileName.c_str(), "wb");
-    if (!file_) return;
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+      : QPaintEngine(Features()), geometry_(g), title_(title), compression_(compression) {
+    // The document goes to a temporary file that takes the name only when
+    // it is whole: a full disk never leaves a cut PDF in place of the old one.
+    file_ = std::make_unique<SafeFileWriter>(fileName);
+    if (!file_->ok()) {
+      reason_ = file_->Reason();
+      file_.reset();
+      return;
+    }
+    buffer_.reserve(kBufferSize);
     Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     offsets_.assign(4, 0);  // 0 is the free head; 1, 2, 3 come at the end
     const double a = 72.0 / std::max(g.dpi, 1);
@@ -511,26 +519,24 @@ class PdfEngine : public QPaintEngine {
     if (!file_) return false;
     EndPage();
     StartPage();
-    return !std::ferror(file_) && !packFailed_;
+    return file_->ok() && !packFailed_;
   }
 
   bool Finish() {
     if (!file_) return false;
     EndPage();
     WriteTrailerObjects();
-    const bool ok = !std::ferror(file_) && !packFailed_;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!ok || !closed) std::remove(fileName_.c_str());
-    return ok && closed;
+    Flush();
+    const bool written = file_->ok() && !packFailed_ && file_->Commit();
+    if (!written) reason_ = file_->Reason();
+    file_.reset();
+    return written;
   }
 
-  void Abort() {
-    if (!file_) return;
-    std::fclose(file_);
-    file_ = nullptr;
-    std::remove(fileName_.c_str());
-  }
+  // The old file stays as it was; the temporary one goes.
+  void Abort() { file_.reset(); }
+
+  const std::string& Reason() const { return reason_; }
 
   // --- QPaintEngine ----------------------------------------------------------
   bool begin(QPaintDevice*) override { return file_ != nullptr; }
@@ -1022,8 +1028,20 @@ class PdfEngine : public QPaintEngine {
   // --- objects ---------------------------------------------------------------------
   void Write(std::string_view text) {
     if (!file_) return;
-    std::fwrite(text.data(), 1, text.size(), file_);
     written_ += static_cast<long long>(text.size());
+    if (buffer_.size() + text.size() > kBufferSize) {
+      Flush();
+      if (text.size() >= kBufferSize) {
+        file_->Write(text.data(), text.size());
+        return;
+      }
+    }
+    buffer_.append(text);
+  }
+
+  void Flush() {
+    if (!buffer_.empty()) file_->Write(buffer_.data(), buffer_.size());
+    buffer_.clear();
   }
 
   int NewObject() {
@@ -1512,14 +1530,16 @@ class PdfEngine : public QPaintEngine {
     Write(x);
   }
 
-  std::string fileName_;
   PdfPageGeometry geometry_;
   std::string title_;
   int compression_ = 1;
   Packer packer_{compression_};         // images, patterns
   BackgroundPacker contentPacker_{compression_};  // the page's content
   Packer runPacker_{compression_, true};  // picture samples, in runs
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<SafeFileWriter> file_;
+  static constexpr size_t kBufferSize = 1u << 20;
+  std::string buffer_;  // what goes to the file next, written a megabyte at a time
+  std::string reason_;  // why the file could not be written
   long long written_ = 0;
   std::vector<long long> offsets_;
   std::vector<int> pages_;
@@ -1572,6 +1592,7 @@ bool PdfDevice::IsOpen() const { return engine_->IsOpen(); }
 bool PdfDevice::NewPage() { return engine_->NewPage(); }
 bool PdfDevice::Finish() { return engine_->Finish(); }
 void PdfDevice::Abort() { engine_->Abort(); }
+const std::string& PdfDevice::FailureReason() const { return engine_->Reason(); }
 
 QPaintEngine* PdfDevice::paintEngine() const { return engine_.get(); }
 

@@ -45,11 +45,15 @@ class PdfDevice : public QPaintDevice {
   bool IsOpen() const;
   // Ends the page drawn so far and begins the next.
   bool NewPage();
-  // Ends the last page and completes the file; false when writing failed
-  // (the file is then removed). Painting must have ended.
+  // Ends the last page and completes the file; false when writing failed.
+  // The file takes its name only when it is whole: until then, and after a
+  // failure or an abort, a file of that name stays as it was. Painting must
+  // have ended.
   bool Finish();
-  // Ends unfinished: the file is removed.
+  // Ends unfinished: nothing is written.
   void Abort();
+  // Why the file could not be created or written (German), "" otherwise.
+  const std::string& FailureReason() const;
 
   QPaintEngine* paintEngine() const override;
 

@@ -2,14 +2,20 @@
 #include "platform/printer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "platform/pdfdevice.h"
+#include "platform/safefile.h"
 
 namespace platform {
 
@@ -121,6 +127,7 @@ int Printer::PhysicalOffsetY() const {
 
 bool Printer::BeginDoc(const std::string& title) {
   if (canvas_) return false;
+  failure_.clear();
   printer_->setDocName(QString::fromStdString(title));
   // A grey print chosen in the print dialog stays with Qt's writer, which
   // turns the colours grey.
@@ -138,20 +145,52 @@ bool Printer::BeginDoc(const std::string& title) {
     geometry.height = printer_->height();
     pdf_ = std::make_unique<PdfDevice>(PdfFile(), geometry, title);
     if (!pdf_->IsOpen()) {
+      failure_ = pdf_->FailureReason();
       pdf_.reset();
       return false;
     }
     canvas_ = std::make_unique<Canvas>(*pdf_);
   } else {
+    if (PrintsToPdf()) {
+      // Qt's writer writes its file as it goes and does not tell when the
+      // disk runs full: it writes beside the file, which keeps its old
+      // content until the whole document takes its place.
+      const QFileInfo target(printer_->outputFileName());
+      QTemporaryFile part(target.absolutePath() + "/.XXXXXX.pdf");
+      part.setAutoRemove(false);
+      if (!part.open()) {
+        failure_ = WriteFailureReason(target.absoluteDir().exists() ? EACCES : ENOENT);
+        return false;
+      }
+      qtTarget_ = printer_->outputFileName().toStdString();
+      printer_->setOutputFileName(part.fileName());
+    }
     canvas_ = std::make_unique<Canvas>(*printer_);
   }
   if (!canvas_->IsActive()) {
     canvas_.reset();
     if (pdf_) pdf_->Abort();
     pdf_.reset();
+    if (!qtTarget_.empty()) TakeQtPdf(false);
     return false;
   }
   return true;
+}
+
+bool Printer::TakeQtPdf(bool keep) {
+  const QString part = printer_->outputFileName();
+  printer_->setOutputFileName(QString::fromStdString(qtTarget_));
+  const std::string target = std::exchange(qtTarget_, std::string());
+  QByteArray bytes;
+  if (QFile file(part); keep && file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  QFile::remove(part);
+  if (!keep) return false;
+  // Every whole document ends with this mark; a cut one replaces nothing.
+  if (!bytes.trimmed().endsWith("%%EOF")) {
+    failure_ = "Die Datei wurde nicht vollständig geschrieben.";
+    return false;
+  }
+  return WriteFileSafely(target, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), &failure_);
 }
 
 Canvas* Printer::PageCanvas() { return canvas_.get(); }
@@ -164,8 +203,10 @@ bool Printer::NewPage() {
 bool Printer::EndDoc() {
   if (!canvas_) return false;
   canvas_.reset();  // ends the painter: the document goes out
+  if (!qtTarget_.empty()) return TakeQtPdf(true);
   if (!pdf_) return true;
   const bool written = pdf_->Finish();
+  failure_ = pdf_->FailureReason();
   pdf_.reset();
   return written;
 }
@@ -180,6 +221,7 @@ void Printer::Abort() {
   }
   printer_->abort();
   canvas_.reset();
+  if (!qtTarget_.empty()) TakeQtPdf(false);
 }
 
 bool Printer::Printing() const { return canvas_ != nullptr; }

@@ -75,6 +75,9 @@ class Printer {
   // Ends the document unprinted.
   void Abort();
   bool Printing() const;
+  // Why the last PDF file could not be begun or written (German), "" when
+  // it was or when the output is a printer.
+  const std::string& FailureReason() const { return failure_; }
 
   // The Qt printer underneath, for the print dialog.
   QPrinter& Device();
@@ -85,6 +88,13 @@ class Printer {
   // writer, far faster than going through the printer's); null otherwise.
   std::unique_ptr<PdfDevice> pdf_;
   std::unique_ptr<Canvas> canvas_;
+  std::string failure_;
+  // Qt's writer (a grey print) writes into a temporary file beside this
+  // one, which takes the name when the document is whole; "" otherwise.
+  std::string qtTarget_;
+  // Ends such a document: with keep, the whole file takes the target's name
+  // (false when it is not whole or cannot be written); the temporary file goes.
+  bool TakeQtPdf(bool keep);
 };
 
 // The program's printer, made on first use, which the print commands use.

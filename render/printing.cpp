@@ -231,11 +231,18 @@ bool AskQuestions(platform::Printer& printer, std::vector<TSheetJob>& jobs, bool
   return true;
 }
 
+// A print into a file says why the file could not be written; the old
+// file of that name is then unchanged.
+std::string WithReason(const std::string& text, const platform::Printer& printer) {
+  if (printer.FailureReason().empty()) return text;
+  return text + "\nDie Datei \"" + printer.PdfFile() + "\" konnte nicht gespeichert werden: " + printer.FailureReason();
+}
+
 void PrintJobs(platform::Printer& printer, std::vector<TSheetJob>& jobs) {
   printer.SetLandscape(jobs.front().layout.landscape);
   const std::string title = gSaveDialogFileName.empty() ? "Kelvora" : gSaveDialogFileName;
   if (!printer.BeginDoc(title)) {
-    platform::ShowMessage(platform::MsgType::Error, "Der Druck konnte nicht gestartet werden.");
+    platform::ShowMessage(platform::MsgType::Error, WithReason("Der Druck konnte nicht gestartet werden.", printer));
     return;
   }
   platform::Canvas* page = printer.PageCanvas();
@@ -268,7 +275,8 @@ void PrintJobs(platform::Printer& printer, std::vector<TSheetJob>& jobs) {
     }
   }
   gPrinterCanvas = nullptr;
-  if (!printer.EndDoc()) platform::ShowMessage(platform::MsgType::Error, "Der Druck konnte nicht beendet werden.");
+  if (!printer.EndDoc())
+    platform::ShowMessage(platform::MsgType::Error, WithReason("Der Druck konnte nicht beendet werden.", printer));
 }
 
 }  // namespace

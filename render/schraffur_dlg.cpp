@@ -537,7 +537,7 @@ void Tschraffur_dlg::reject() {
   }
   // Patterns saved while the dialog was open (when another one was chosen)
   // get their old files back, and the current one is read again.
-  for (const auto& [path, text] : originals_) platform::WriteFileSafely(path, text);
+  for (const auto& [path, text] : originals_) platform::WriteFileOrReport(path, text);
   originals_.clear();
   pattern_->LoadFromTsc(pattern_->Name);
   QDialog::reject();

@@ -214,7 +214,7 @@ bool WriteLinePatternFile(const std::string& path) {
     for (int i = 0; i < 12; ++i) add(platform::FloatToText(e.Dashes[i]));
   }
   const std::string bytes = platform::Utf8ToCp1252(text);
-  return platform::WriteFileSafely(path, std::string_view(bytes.data(), bytes.size()));
+  return platform::WriteFileOrReport(path, std::string_view(bytes.data(), bytes.size()));
 }
 
 int LineStyleOfListItem(int item) {

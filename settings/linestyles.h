@@ -71,7 +71,8 @@ bool LoadLineStyleFile();
 // patterns. False when it cannot be opened or its first line is not "TLM";
 // a faulty line ends the reading silently, what was read before stays.
 bool ReadLinePatternFile(const std::string& path);
-// Writes the 601 lines of a line-pattern file. False when it cannot be written.
+// Writes the 601 lines of a line-pattern file. False when it cannot be
+// written; the user is then told why and an older file stays as it was.
 bool WriteLinePatternFile(const std::string& path);
 
 // The style of an item of the main window's line-style lists (0..50):

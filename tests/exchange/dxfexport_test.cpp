@@ -3,7 +3,10 @@
 // the DXF file itself as other programs read it: code page, line types,
 // colours, fills and placeholders, checked in its groups and with ezdxf;
 // and the progress, status texts and abort of the exchange reader and writer.
+#include <sys/resource.h>
+
 #include <array>
+#include <csignal>
 #include <cstring>
 #include <numbers>
 #include <filesystem>
@@ -214,6 +217,34 @@ TEST_F(DxfExportTest, HatchedAreasWriteTheirHatchLines) {
   EXPECT_EQ(*(f + 3 + 2 * n), "-1");
   EXPECT_EQ(*(f + 4 + 2 * n), std::to_string(0x00FF00));
   EXPECT_EQ(Count(r, "L"), 0);
+}
+
+// The DXF text is made in the temporary folder before it takes the chosen
+// name. When that folder runs full (here: the largest file the process may
+// write is half the DXF file) the cut text replaces no older file: the
+// export says why and fails, and the older file stays as it was.
+TEST_F(DxfExportTest, AConversionCutShortReplacesNoOlderFile) {
+  Square(20, 0);
+  ASSERT_TRUE(ExportDxf(Path("alt.dxf")));
+  const auto old = ReadAll(Path("alt.dxf"));
+  ASSERT_GT(old.size(), 4000u);
+  Square(40, 0);
+  messages.Clear();
+  rlimit kept{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+  const auto keptSignal = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  rlimit small = kept;
+  small.rlim_cur = old.size() / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = ExportDxf(Path("alt.dxf"));
+  setrlimit(RLIMIT_FSIZE, &kept);
+  std::signal(SIGXFSZ, keptSignal);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadAll(Path("alt.dxf")), old);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(messages.Texts().front().rfind("Die Datei \"" + Path("alt.dxf") + "\" konnte nicht gespeichert werden: ", 0),
+            0u)
+      << messages.Texts().front();
 }
 
 // What other programs read of it: ezdxf's audit finds no error, the hatch

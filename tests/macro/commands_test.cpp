@@ -6,6 +6,7 @@
 
 #include "kernel/texts_store.h"
 #include "macro/textfiles.h"
+#include "support/faultydisk.h"
 
 namespace {
 
@@ -214,6 +215,45 @@ TEST_F(MacroCommandTest, TextFileErrors) {
       {". () 0 FILEOPEN", {"Error"}, ""},  // a folder is no file to read
   });
   EXPECT_FALSE(std::filesystem::exists(folder_ + "kein"));
+}
+
+// A file a macro writes takes its name only when it is closed whole: on a
+// disk that fails at writing, syncing or closing (FILECLOSE or the end of
+// the run), the user is told why and the older file stays as it was; a
+// folder that refuses new files gives "Error" at FILEOPEN.
+TEST_F(MacroCommandTest, TextFileOnAFailingDiskKeepsTheOldFile) {
+  const std::string path = folder_ + "alt.txt";
+  const std::string failed = "Die Datei \"" + path + "\" konnte nicht gespeichert werden: ";
+  struct DiskCase {
+    const char* source;
+    void (*arm)(FaultyDisk&, const std::string& folder);
+    Stack stack;
+    std::string message;
+  };
+  const DiskCase cases[] = {
+      {"alt.txt ( ) 1 FILEOPEN POP (neue Zeile) FILEWRITE 1 FILECLOSE",
+       [](FaultyDisk& d, const std::string&) { d.spaceLeft = 4; }, {}, failed + "Der Datenträger ist voll."},
+      {"alt.txt ( ) 1 FILEOPEN POP neu FILEWRITE",
+       [](FaultyDisk& d, const std::string&) { d.syncFails = true; }, {},
+       failed + "Der Datenträger meldet einen Schreibfehler."},
+      {"alt.txt ( ) 1 FILEOPEN POP neu FILEWRITE 1 FILECLOSE",
+       [](FaultyDisk& d, const std::string&) { d.closeFails = true; }, {}, failed + "Der Datenträger ist voll."},
+      {"alt.txt ( ) 1 FILEOPEN", [](FaultyDisk& d, const std::string& f) { d.refusedFolder = f; }, {"Error"}, ""},
+  };
+  for (const DiskCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    WriteFile("alt.txt", "alt\r\n");
+    messages_.Clear();
+    {
+      FaultyDisk disk;
+      c.arm(disk, folder_);
+      EXPECT_EQ(Run(c.source), c.stack);
+    }
+    const std::vector<std::string> texts = messages_.Texts();
+    EXPECT_EQ(texts.empty() ? "" : texts.front(), c.message);
+    EXPECT_EQ(ReadFile("alt.txt"), "alt\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+  }
 }
 
 // The file dialog answers from the test.

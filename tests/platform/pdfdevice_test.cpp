@@ -1,8 +1,8 @@
 // The PDF writer: a drawing printed into a PDF file through our own writer
 // reads back (pdftoppm) as the same drawing printed through Qt's PDF writer,
 // the file is sound for the reader, pages and paper come out as laid out, a
-// grey print stays grey, and a file that cannot be begun or is aborted leaves
-// nothing behind.
+// grey print stays grey, a file that cannot be begun or is aborted leaves
+// nothing behind, and a disk that fails leaves the old file as it was.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -22,6 +22,7 @@
 #include "platform/canvas.h"
 #include "platform/pdfdevice.h"
 #include "platform/printer.h"
+#include "support/faultydisk.h"
 #include "support/pdf_pages.h"
 
 using namespace platform;
@@ -345,6 +346,7 @@ TEST_F(PdfDeviceTest, FailedOrAbortedDocumentsLeaveNoFile) {
   auto missing = PdfPrinter(Path("fehlt/out.pdf"));
   EXPECT_FALSE(missing->BeginDoc("x"));
   EXPECT_FALSE(missing->Printing());
+  EXPECT_EQ(missing->FailureReason(), "Der Ordner existiert nicht.");
   // An aborted document leaves no half-written file behind.
   const std::string file = Path("aborted.pdf");
   auto printer = PdfPrinter(file);
@@ -353,6 +355,50 @@ TEST_F(PdfDeviceTest, FailedOrAbortedDocumentsLeaveNoFile) {
   printer->Abort();
   EXPECT_FALSE(printer->Printing());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+}
+
+// A print into a file that already exists, on a disk that fails while the
+// document is written, synced, closed or renamed: the print reports the
+// failure and why, and the old file stays whole, with no temporary file;
+// through our writer and through Qt's (a grey print) alike.
+TEST_F(PdfDeviceTest, AFailingDiskLeavesTheOldFileWhole) {
+  const std::string file = Path("plan.pdf");
+  struct Case {
+    const char* name;
+    void (*arm)(FaultyDisk&, const std::string& file);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"full", [](FaultyDisk& d, const std::string&) { d.spaceLeft = 300; }, "Der Datenträger ist voll."},
+      {"sync", [](FaultyDisk& d, const std::string&) { d.syncFails = true; },
+       "Der Datenträger meldet einen Schreibfehler."},
+      {"close", [](FaultyDisk& d, const std::string&) { d.closeFails = true; }, "Der Datenträger ist voll."},
+      {"busy", [](FaultyDisk& d, const std::string& f) { d.busy = f; },
+       "Die Datei wird von einem anderen Programm benutzt."},
+  };
+  for (const auto mode : {QPrinter::Color, QPrinter::GrayScale}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (mode == QPrinter::Color ? "" : ", grey"));
+      const QByteArray old = "%PDF-1.4 the old plan\n";
+      {
+        QFile f(QString::fromStdString(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+      }
+      auto printer = PdfPrinter(file);
+      printer->Device().setColorMode(mode);
+      FaultyDisk disk;
+      c.arm(disk, file);
+      ASSERT_TRUE(printer->BeginDoc("x"));
+      printer->PageCanvas()->Rectangle(0, 0, 300, 300);
+      EXPECT_FALSE(printer->EndDoc());
+      EXPECT_EQ(printer->FailureReason(), c.reason);
+      QFile f(QString::fromStdString(file));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll(), old);
+      EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.pdf"});
+    }
+  }
 }
 
 // Polygons on our writer are filled and framed in one call, one path filled

@@ -387,7 +387,9 @@ TEST_F(PrintingTest, FailedStartPutsTheViewValuesBack) {
   gWorkspaceWidth = 1234;
   gDrawingScale = 50;
   PrintDrawing(1, 1);
-  EXPECT_TRUE(messages_.Saw("Der Druck konnte nicht gestartet werden."));
+  // The message says which file could not be made, and why.
+  EXPECT_TRUE(messages_.Saw("Der Druck konnte nicht gestartet werden.\nDie Datei \"" + folder_ +
+                            "fehlt/out.pdf\" konnte nicht gespeichert werden: Der Ordner existiert nicht."));
   EXPECT_EQ(gWorkspaceWidth, 1234);
   EXPECT_EQ(gDrawingScale, 50);
   EXPECT_EQ(gPrintBusy, 0);

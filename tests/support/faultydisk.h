@@ -9,13 +9,16 @@
 #include "platform/safefile.h"
 
 // It runs full after some bytes (a write that crosses the limit takes what
-// fits, as a real disk does), refuses a folder, knows no links (as FAT), or
-// has a file held by another program. Installed while it lives.
+// fits, as a real disk does), refuses a folder, knows no links (as FAT), has
+// a file held by another program, or reports the data lost only when it is
+// synced or closed (as a full network share does). Installed while it lives.
 struct FaultyDisk {
   int64_t spaceLeft = -1;  // -1: no limit
   std::string refusedFolder;
   bool noLinks = false;
   std::string busy;
+  bool syncFails = false;
+  bool closeFails = false;
 
   FaultyDisk() {
     platform::FileSystemCalls c = platform::SystemFileCalls();
@@ -36,6 +39,21 @@ struct FaultyDisk {
       const ssize_t done = real.write(fd, data, std::min<size_t>(n, static_cast<size_t>(spaceLeft)));
       if (done > 0) spaceLeft -= done;
       return done;
+    };
+    c.fsync = [this, real](int fd) {
+      if (syncFails) {
+        errno = EIO;
+        return -1;
+      }
+      return real.fsync(fd);
+    };
+    c.close = [this, real](int fd) {
+      const int closed = real.close(fd);
+      if (closeFails) {
+        errno = ENOSPC;
+        return -1;
+      }
+      return closed;
     };
     c.link = [this, real](const char* from, const char* to) {
       if (noLinks) {
