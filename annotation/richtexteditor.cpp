@@ -353,10 +353,9 @@ void TfTextEditor::Build() {
     secondary_ = FromQColor(c);
     paint(sekundaerfarbe_, secondary_);
   });
+  // The panels' colours become the shared ones by "&OK" alone.
   connect(swap, &QPushButton::clicked, this, [this, paint] {
     std::swap(primary_, secondary_);
-    gTextPrimaryColour = primary_;
-    gTextSecondaryColour = secondary_;
     paint(primaerfarbe_, primary_);
     paint(sekundaerfarbe_, secondary_);
   });
@@ -803,19 +802,21 @@ void TfTextEditor::PrepareShow() {
   paint(sekundaerfarbe_, secondary_);
   SpinEdit1->setValue(gTextLineSpacing);
   SpinEdit2->setValue(gText3DDepth);
-  // The colour model is taken out of the gradient code; only the direction stays.
-  if (gTextGradient > 100) {
+  // The gradient code is the direction plus 50 for "HLS 1" or 100 for
+  // "HLS 2"; the shared code stays whole until "&OK" writes the new one.
+  int direction = gTextGradient;
+  if (direction > 100) {
     Radio("RadioButton17")->setChecked(true);
-    gTextGradient = static_cast<uint8_t>(gTextGradient - 100);
-  } else if (gTextGradient > 50) {
+    direction -= 100;
+  } else if (direction > 50) {
     Radio("RadioButton16")->setChecked(true);
-    gTextGradient = static_cast<uint8_t>(gTextGradient - 50);
+    direction -= 50;
   } else {
     Radio("RadioButton15")->setChecked(true);
   }
-  Radio(gTextGradient == 2   ? "RadioButton14"
-        : gTextGradient == 1 ? "RadioButton13"
-                             : "RadioButton12")
+  Radio(direction == 2   ? "RadioButton14"
+        : direction == 1 ? "RadioButton13"
+                         : "RadioButton12")
       ->setChecked(true);
   if (gText3DDirection <= 8) Radio(k3DButtons[gText3DDirection])->setChecked(true);
   UpdateEffectControls();
@@ -924,14 +925,17 @@ void TfTextEditor::OkClick() {
   accept();
 }
 
-void TfTextEditor::CancelClick() {
+void TfTextEditor::CancelClick() { reject(); }
+
+// "A&bbrechen", Escape and the title bar all cancel alike.
+void TfTextEditor::reject() {
   gTextEditorCancelled = 1;
   gCurrentColour = keptColour_;
   gFillColour = keptFillColour_;
   lines_.clear();
   styles_.clear();
   FinishClose();
-  reject();
+  QDialog::reject();
 }
 
 void TfTextEditor::FinishClose() {

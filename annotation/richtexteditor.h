@@ -94,6 +94,7 @@ class TfTextEditor : public QDialog {
   // "&OK" and "A&bbrechen".
   void OkClick();
   void CancelClick();
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -312,8 +312,11 @@ void ShowLayerAndSheetTables() {
   fixstatus();
 }
 
+// The display modes and the protections are kept in the drawing file: a
+// switch that changes one changes the drawing.
 void SetLayerDisplayMode(uint8_t mode) {
   if (mode > 2) return;
+  if (gLayerDisplayMode != mode) gDrawingChanged = 1;
   gLayerDisplayMode = mode;
   SetButtonDown(kLayerModeButtons[mode]);
   FullRedraw();
@@ -321,6 +324,7 @@ void SetLayerDisplayMode(uint8_t mode) {
 
 void SetSubLayerDisplayMode(uint8_t mode) {
   if (mode > 2 || !CurrentLayerValid()) return;
+  if (gSubLayerDisplayMode[gCurrentLayer] != mode) gDrawingChanged = 1;
   gSubLayerDisplayMode[gCurrentLayer] = mode;
   SetButtonDown(kSubLayerModeButtons[mode]);
   FullRedraw();
@@ -361,6 +365,7 @@ void AktuelleEbeneschtzen1Click() {
   if (!CurrentLayerValid()) return;
   uint8_t& flag = gLayerProtected[gCurrentLayer];
   flag = flag ? 0 : 1;
+  gDrawingChanged = 1;
   if (flag) DropSelectionOnProtection();
   RefreshLayerCombo();
   fixstatus();
@@ -370,6 +375,7 @@ void AktuelleUnterebeneschtzen1Click() {
   if (!CurrentLayerValid() || gCurrentSubLayer < 1 || gCurrentSubLayer > 64) return;
   uint8_t& flag = gSubLayerProtected[gCurrentLayer][gCurrentSubLayer];
   flag = flag ? 0 : 1;
+  gDrawingChanged = 1;
   if (flag) DropSelectionOnProtection();
   RefreshSubLayerCombo();
   fixstatus();

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <cctype>
+#include <memory>
 
 #include "commands/filecommands.h"
 #include "files/drawingfile.h"
@@ -78,6 +80,36 @@ std::string UntitledDrawingFolder() {
   return QDir::homePath().toStdString();
 }
 
+// The name a drawing without a name is autosaved as, in folder, when its
+// copy goes to copyFolder: "Zeichnung1", or "Zeichnung2" and so on while
+// other running copies of the program autosave drawings without a name into
+// the same folder, so that none overwrites another's copy. The number is
+// held by a lock file beside the copies for the rest of the run; a lock
+// left by a program that has ended is taken over.
+std::string UntitledDrawingName(const std::string& folder, const std::string& copyFolder) {
+  static std::unique_ptr<QLockFile> held;
+  static QString heldIn;
+  static int number = 1;
+  const QDir copies(QString::fromStdString(copyFolder));
+  if (copies.absolutePath() != heldIn) {
+    held.reset();
+    heldIn = copies.absolutePath();
+    number = 1;
+    for (int n = 1; n <= 99; ++n) {
+      auto lock = std::make_unique<QLockFile>(copies.filePath(QString(".Zeichnung%1_autosave.lock").arg(n)));
+      lock->setStaleLockTime(0);  // held as long as its program runs
+      if (lock->tryLock(0)) {
+        held = std::move(lock);
+        number = n;
+        break;
+      }
+      // Where no lock can be written, the copy keeps the first name.
+      if (lock->error() != QLockFile::LockFailedError) break;
+    }
+  }
+  return QDir(QString::fromStdString(folder)).filePath(QString("Zeichnung%1").arg(number)).toStdString();
+}
+
 }  // namespace
 
 bool SaveDrawing() {
@@ -87,16 +119,19 @@ bool SaveDrawing() {
   if (gSaveDialogFileName.empty() && !autosave) return false;
   gBusy = 1;
   Host().ShowWaitCursor(true);
-  const std::string name = gSaveDialogFileName.empty()
-                               ? QDir(QString::fromStdString(UntitledDrawingFolder()))
-                                     .filePath(kUntitledDrawingName)
-                                     .toStdString()
-                               : DrawingSaveName(gSaveDialogFileName);
+  const std::string copyFolder = gAutosaveToFolder == 1 ? gAutosaveFolder : std::string();
+  std::string name;
+  if (gSaveDialogFileName.empty()) {
+    const std::string folder = UntitledDrawingFolder();
+    name = UntitledDrawingName(folder, copyFolder.empty() ? folder : copyFolder);
+  } else {
+    name = DrawingSaveName(gSaveDialogFileName);
+  }
 
   // The autosave copy leaves the drawing's own name and file alone.
   std::string target = name;
   if (autosave) {
-    target = AutosaveName(name, gAutosaveToFolder == 1 ? gAutosaveFolder : std::string());
+    target = AutosaveName(name, copyFolder);
     gLastAutosaveFile = target;
   }
   // The old file becomes the backup only once the new one is whole on the

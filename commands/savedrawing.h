@@ -10,9 +10,6 @@
 // ...) is replaced by ".krz"; any other name gets ".krz" appended, dots and
 // all ("Plan 12.03.2026" becomes "Plan 12.03.2026.krz").
 std::string DrawingSaveName(const std::string& name);
-// The file name a drawing without a name is autosaved under (in the drawings
-// folder, as "<name>_autosave.KRZ").
-inline constexpr const char* kUntitledDrawingName = "Zeichnung1";
 // The proposal of "Speichern unter": a drawing extension replaced by ".krz".
 std::string SaveAsProposal(const std::string& name);
 // The autosave copy of a drawing saved as name (which ends in ".KRZ"):
@@ -25,9 +22,11 @@ std::string BackupName(const std::string& target);
 // name first). With gBackupOn an existing target becomes its backup, in
 // the same step in which the complete new file takes its name (a failed
 // save changes neither). While gAutosaveRunning the "_autosave" copy is written
-// (for a drawing without a name, that of kUntitledDrawingName in
-// gDrawingFolder, or where that is not known yet in the drawings folder of
-// the settings or the home folder) and the drawing keeps its name, caption and changed flag.
+// (for a drawing without a name, that of "Zeichnung1" in gDrawingFolder, or
+// where that is not known yet in the drawings folder of the settings or the
+// home folder; "Zeichnung2" and so on while other running copies of the
+// program autosave drawings without a name into the same folder) and the
+// drawing keeps its name, caption and changed flag.
 // Returns true when the drawing is on disk; then "Zeichnung &speichern" is
 // enabled, the caption names the file and the drawing counts as unchanged.
 // A drawing without a name is only autosaved.

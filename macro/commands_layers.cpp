@@ -1,6 +1,7 @@
 // The drawing organisation as a macro reaches it: layers and sub-layers, the
 // sheet size and the dimension profile. The commands drive the program's own
 // layer tables, menus and boxes, so their effects stay after the run.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -126,10 +127,14 @@ void SetFormat(const std::string& w) {
   const double sheetHeight = double(platform::Round(MacroWorldLength(height)));
   // A sheet must fit the workspace's numbers.
   if (!(std::fabs(sheetWidth) < 1e9 && std::fabs(sheetHeight) < 1e9)) MacroFail();
+  const int32_t before[4] = {gSheetWidth, gSheetHeight, gSheetLeft, gSheetTop};
   gSheetWidth = static_cast<int32_t>(sheetWidth);
   gSheetHeight = static_cast<int32_t>(sheetHeight);
   gSheetLeft = static_cast<int32_t>(platform::Round(gWorkspaceWidth / 2.0 - gSheetWidth / 2.0));
   gSheetTop = static_cast<int32_t>(platform::Round(gWorkspaceHeight / 2.0 - gSheetHeight / 2.0));
+  // The sheet is kept in the drawing file.
+  const int32_t after[4] = {gSheetWidth, gSheetHeight, gSheetLeft, gSheetTop};
+  if (!std::equal(before, before + 4, after)) gDrawingChanged = 1;
   setblatt();
   MacroUpdateSheetVariables();
   Host().Figurzeichnen();

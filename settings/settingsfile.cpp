@@ -26,6 +26,7 @@
 #include "platform/safefile.h"
 #include "platform/system.h"
 #include "state/display.h"
+#include "state/files.h"
 #include "state/settings.h"
 
 using platform::IniFile;
@@ -1121,7 +1122,13 @@ bool SaveKeptDrawing(const std::string& copy, const std::string& drawing) {
   });
 }
 
-void ForgetKeptDrawing() { SaveKeptDrawing("", ""); }
+void ForgetKeptDrawing() {
+  // The record may name the copy of another running copy of the program,
+  // which is still to be offered when that one does not end well.
+  std::string copy, drawing;
+  if (!LoadKeptDrawing(copy, drawing) || copy.empty() || copy != gLastAutosaveFile) return;
+  SaveKeptDrawing("", "");
+}
 
 bool LoadClipboardExportFormat() {
   return LoadGroup([](const IniFile& ini) {

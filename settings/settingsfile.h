@@ -248,7 +248,8 @@ bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers);
 bool LoadKeptDrawing(std::string& copy, std::string& drawing);
 bool SaveKeptDrawing(const std::string& copy, const std::string& drawing);
 // Removes the section once the user has decided about the drawing (closed,
-// replaced or restarted it); the file is written only when a copy is named.
+// replaced or restarted it) when it names this run's copy, gLastAutosaveFile;
+// the file is written only then.
 void ForgetKeptDrawing();
 
 // "Clipboard".

@@ -1,14 +1,18 @@
 // The rich-text editor: style strings through formatted text and back, the
 // line limit, placeholders and the effect settings.
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "annotation/flowtextstyles.h"
@@ -108,7 +112,7 @@ TEST_F(EditorTest, TheGradientCodeKeepsItsColourModel) {
   gTextGradient = 102;
   Load({{"a", "0"}});
   editor->CancelClick();
-  EXPECT_EQ(gTextGradient, 2);
+  EXPECT_EQ(gTextGradient, 102);
   gTextGradient = 102;
   Load({{"a", "0"}});
   editor->OkClick();
@@ -118,6 +122,49 @@ TEST_F(EditorTest, TheGradientCodeKeepsItsColourModel) {
   editor->OkClick();
   EXPECT_EQ(gTextGradient, 51);
   gTextGradient = 0;
+}
+
+// "A&bbrechen", Escape and the title bar leave the settings new flow texts
+// take as they were, whatever was clicked in the window; "&OK" takes them.
+TEST_F(EditorTest, OnlyOKChangesTheSettingsOfNewTexts) {
+  const auto click = [this](const char* name) {
+    QAbstractButton* b = editor->findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+  };
+  struct Leave {
+    const char* what;
+    std::function<void()> leave;
+    bool ok;
+  } leaves[] = {
+      {"Abbrechen", [&] { click("Button2"); }, false},
+      {"Escape", [&] { QTest::keyClick(editor.get(), Qt::Key_Escape); }, false},
+      {"title-bar close", [&] { editor->close(); }, false},
+      {"OK", [&] { click("Button1"); }, true},
+  };
+  const int32_t primary = gTextPrimaryColour, secondary = gTextSecondaryColour;
+  for (const Leave& l : leaves) {
+    gTextGradient = 102;  // vertical, "HLS 2"
+    gTextPrimaryColour = 0x0000FF;
+    gTextSecondaryColour = 0x00FF00;
+    Load({{"a", "0"}});
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      seen = true;
+      click("SpeedButton1");   // the colours swapped
+      click("RadioButton16");  // "HLS 1"
+      l.leave();
+    });
+    editor->exec();
+    ASSERT_TRUE(seen) << l.what;
+    EXPECT_EQ(gTextEditorCancelled, l.ok ? 0 : 1) << l.what;
+    EXPECT_EQ(gTextGradient, l.ok ? 52 : 102) << l.what;
+    EXPECT_EQ(gTextPrimaryColour, l.ok ? 0x00FF00 : 0x0000FF) << l.what;
+    EXPECT_EQ(gTextSecondaryColour, l.ok ? 0x0000FF : 0x00FF00) << l.what;
+  }
+  gTextGradient = 0;
+  gTextPrimaryColour = primary;
+  gTextSecondaryColour = secondary;
 }
 
 TEST_F(EditorTest, WordWrapOffReadsFormatFourAndSpinValuesAboveAByteAreHeld) {

@@ -54,9 +54,10 @@ TEST_F(MacroOrganisationTest, CreateLayerMakesOrActivatesALayer) {
   EXPECT_EQ(gCurrentLayer, 3);
 }
 
-// A layer or sub-layer the macro makes is kept in the drawing file, so the
-// drawing has changed; activating one that exists changes nothing to save.
-TEST_F(MacroOrganisationTest, AMadeLayerChangesTheDrawing) {
+// A layer or sub-layer the macro makes and the sheet format it sets are kept
+// in the drawing file, so the drawing has changed; activating a layer that
+// exists or setting the format it has changes nothing to save.
+TEST_F(MacroOrganisationTest, AMadeLayerOrSheetFormatChangesTheDrawing) {
   const struct {
     const char* program;
     int changed;
@@ -66,6 +67,8 @@ TEST_F(MacroOrganisationTest, AMadeLayerChangesTheDrawing) {
       {"Tische CREATESUBLAYER", 1},
       {"Tische CREATESUBLAYER", 0},
       {"(Unterebene 1) CREATESUBLAYER", 0},
+      {"420 297 SETFORMAT", 1},
+      {"420 297 SETFORMAT", 0},
   };
   for (const auto& c : cases) {
     gDrawingChanged = 0;

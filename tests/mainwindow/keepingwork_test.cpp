@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "mainwindow/projektmanager_unit.h"
 #include "mainwindow/settingspass.h"
 #include "render/linien_form.h"
+#include "settings/settingsfile.h"
 #include "settings/freehand.h"
 #include "mainwindow/shutdown.h"
 #include "platform/filedialog.h"
@@ -504,5 +506,90 @@ TEST_F(KeepingWorkTest, GridAndFreehandOptionsChangeTheDrawingOnlyByOK) {
   gFreehandOptions = TFreehandOptions{};
   gFreehandFastDisplay = 1;
   gGridAngle = 0;
+  gDrawingChanged = 0;
+}
+
+// The display modes of the layers and sub-layers and their protections are
+// kept in the drawing file: a button of the layer bar or a key that changes
+// one changes the drawing; a click on the mode already shown does not.
+TEST_F(KeepingWorkTest, LayerSwitchesChangeTheDrawing) {
+  const auto click = [this](const char* button) {
+    return [this, button] { QTest::mouseClick(window->Button(button), Qt::LeftButton); };
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+    int changed;
+  } cases[] = {
+      {"Alle Ebenen sichtbar", click("SpeedButton76"), 1},
+      {"Alle Ebenen sichtbar again", click("SpeedButton76"), 0},
+      {"Ctrl+H", [&] { Key(Qt::Key_H); }, 1},
+      {"Alle Unterebenen sichtbar", click("SpeedButton79"), 1},
+      {"Alle Unterebenen sichtbar again", click("SpeedButton79"), 0},
+      {"Ctrl+J", [&] { Key(Qt::Key_J); }, 1},
+      {"Ctrl+Alt+E", [&] { Key(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier); }, 1},
+      {"Ctrl+Alt+E again", [&] { Key(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier); }, 1},
+      {"Ctrl+Alt+U", [&] { Key(Qt::Key_U, Qt::ControlModifier | Qt::AltModifier); }, 1},
+      {"Ctrl+Alt+U again", [&] { Key(Qt::Key_U, Qt::ControlModifier | Qt::AltModifier); }, 1},
+  };
+  ASSERT_EQ(gCurrentLayer, 1);
+  ASSERT_EQ(gCurrentSubLayer, 1);
+  gLayerDisplayMode = 0;
+  gSubLayerDisplayMode[1] = 0;
+  const std::string protections[] = {"0/0", "0/0", "0/0", "0/0", "0/0", "0/0", "1/0", "0/0", "0/1", "0/0"};
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    gDrawingChanged = 0;
+    c.press();
+    EXPECT_EQ(gDrawingChanged, c.changed) << c.what;
+    EXPECT_EQ(std::to_string(gLayerProtected[1]) + "/" + std::to_string(gSubLayerProtected[1][1]), protections[k])
+        << c.what;
+  }
+  EXPECT_EQ(gLayerDisplayMode, 2);
+  EXPECT_EQ(gSubLayerDisplayMode[1], 2);
+  gDrawingChanged = 0;
+}
+
+// Two running copies of the program with drawings without a name: each
+// autosaves into a copy of its own, and the one that is closed leaves the
+// other's copy named in the settings, to be offered at the next start.
+TEST_F(KeepingWorkTest, TwoRunningCopiesKeepTheirOwnAutosaveCopies) {
+  // A folder of this test's own: a copy keeps the number it took there.
+  const std::string shared = folder + "zwei/";
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(shared)));
+  gDrawingFolder = shared;
+  gAutosaveToFolder = 0;
+  // The other copy runs, holds the first name and has written its copy.
+  QLockFile other(QString::fromStdString(shared + ".Zeichnung1_autosave.lock"));
+  ASSERT_TRUE(other.tryLock(0));
+  const QString otherCopy = QString::fromStdString(shared + "Zeichnung1_autosave.KRZ");
+  QFile file(otherCopy);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("die andere");
+  file.close();
+
+  DrawLine(100);
+  gAutosaveOn = 1;
+  gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
+  window->Button("ToolButton119")->click();  // arming a tool runs the due autosave
+  gAutosaveOn = 0;
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(shared + "Zeichnung2_autosave.KRZ")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "die andere");
+  file.close();
+
+  // The other copy autosaves after this one, which is then closed.
+  ASSERT_TRUE(SaveKeptDrawing(otherCopy.toStdString(), ""));
+  messages.Answer(platform::MsgResult::No);
+  ASSERT_TRUE(window->close());
+  other.unlock();
+
+  window.reset();  // the other copy ends without its close query
+  messages.Clear();
+  messages.Answer(platform::MsgResult::No);
+  Start();
+  window->FormActivate();
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find(otherCopy.toStdString()), std::string::npos) << messages.Texts()[0];
   gDrawingChanged = 0;
 }
