@@ -139,4 +139,28 @@ TEST_F(DxfToolsTest, FilesOfOtherProgramsArriveWhole) {
   }
 }
 
+// A spline given by its fit points alone, as simple writers give it, runs
+// through them, one of control points by them, by both imports (the
+// converter's intermediate file has no word for it).
+TEST_F(DxfToolsTest, SplinesRunThroughTheirFitPointsOrByTheirControlPoints) {
+  Spit(Path("f.dxf"),
+       DxfOf("0~SECTION~2~ENTITIES~"
+             "0~SPLINE~8~0~70~8~71~3~72~8~73~4~40~0~40~0~40~0~40~0~40~1~40~1~40~1~40~1~"
+             "10~0~20~0~30~0~10~10~20~10~30~0~10~20~20~0~30~0~10~30~20~10~30~0~"
+             "0~SPLINE~8~0~70~8~71~3~72~0~73~0~74~4~"
+             "11~0~21~20~31~0~11~10~21~30~31~0~11~20~21~20~31~0~11~30~21~30~31~0~"
+             "0~ENDSEC~0~EOF"));
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Path("f.dxf"), cad), std::vector<std::string>{});
+    std::vector<int> modes;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindSpline) {
+        uint8_t mode = 9;
+        GetSplineMode(i, mode);
+        modes.push_back(mode);
+      }
+    EXPECT_EQ(modes, (std::vector<int>{0, 1})) << (cad ? "CAD import" : "converter");
+  }
+}
+
 }  // namespace
