@@ -670,8 +670,21 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
       grow(v[0] - v[2], v[1] - v[2]);
       grow(v[0] + v[2], v[1] + v[2]);
     } else if (h.tag == 'B') {
-      grow(v[0] - v[2], v[1] - v[2]);
-      grow(v[0] + v[2], v[1] + v[2]);
+      // The arc's ends and the quarter points it passes, counterclockwise
+      // from a1 to a2: the bulges of traced outlines are arcs of large
+      // radius, whose whole circles would stretch the sheet far beyond the
+      // drawing, or beyond any sheet.
+      const double a1 = NormAngle(v[3]);
+      double sweep = NormAngle(v[4]) - a1;
+      if (sweep <= 0) sweep += 360.0;
+      const auto at = [&](double a) {
+        const double t = a * std::numbers::pi / 180.0;
+        grow(v[0] + v[2] * std::cos(t), v[1] + v[2] * std::sin(t));
+      };
+      at(a1);
+      at(a1 + sweep);
+      for (const double quarter : {0.0, 90.0, 180.0, 270.0})
+        if (NormAngle(quarter - a1) < sweep) at(quarter);
     } else {
       for (std::size_t k = 0; k + 1 < h.count; k += 2) grow(v[k], v[k + 1]);
     }

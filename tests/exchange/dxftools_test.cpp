@@ -163,4 +163,26 @@ TEST_F(DxfToolsTest, SplinesRunThroughTheirFitPointsOrByTheirControlPoints) {
   }
 }
 
+// The sheet of a converted drawing holds what its arcs cover, not their
+// whole circles: the bulges of traced outlines are arcs of large radius,
+// and a nearly straight one made the drawing larger than any sheet.
+TEST_F(DxfToolsTest, ArcsOfLargeRadiusDoNotStretchTheSheet) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string sheet;
+    int arcs;
+  } cases[] = {
+      {"traced", KELVORA_SOURCE_DIR "/tests/exchange/data/potrace.dxf", "23 x 14", 32},
+      {"nearly straight", Path("f.dxf"), "10 x 1", 1},
+  };
+  Spit(Path("f.dxf"), DxfOf("0~SECTION~2~ENTITIES~0~LWPOLYLINE~8~0~90~2~70~0~10~0~20~0~42~0.00001~"
+                            "10~10~20~0~0~ENDSEC~0~EOF"));
+  for (const Case& c : cases) {
+    EXPECT_EQ(Import(c.file, false), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(std::to_string(gSheetWidth) + " x " + std::to_string(gSheetHeight), c.sheet) << c.name;
+    EXPECT_EQ(CountKind(kKindArc), c.arcs) << c.name;
+  }
+}
+
 }  // namespace
