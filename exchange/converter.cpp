@@ -63,7 +63,8 @@ namespace {
 // four values and twelve bytes instead of a separate object and allocation.
 //   'L' line: x1 y1 x2 y2          'B' arc: cx cy r a1 a2
 //   'E' ellipse: cx cy rx ry       'T' text: x y
-//   'F' polygon (closed), 'P' open polyline, 'A' spline: x y ...
+//   'F' polygon (closed), 'P' open polyline, 'A' spline of control
+//       points, 'S' spline through its points: x y ...
 //   'Q' elliptic arc: cx cy major minor a1 a2 rotation (degrees; the
 //       angles are parameters measured from the major axis)
 struct PrimText {
@@ -451,7 +452,7 @@ class DxfCollector : public DxfEntityReader {
       if (pts.size() < 2) return;
       std::vector<double> xy;
       for (const Vtx& v : pts) xy.insert(xy.end(), {v.x, v.y});
-      target_->Add('A', openLayer_, xy.data(), xy.size());
+      target_->Add(splineFit_ ? 'S' : 'A', openLayer_, xy.data(), xy.size());
       return;
     }
     // The faces of a polyface mesh do not reach the reader, only its corners.
@@ -640,11 +641,14 @@ constexpr long kMaxSheet = 100000;
 // them, each in the colour colourOf gives (its own colour without it).
 // False, with the size in why when the drawing is larger than any sheet.
 // With escapes, a character of a text that Windows-1252 cannot hold goes as
-// "\U+XXXX", which the QZV reader decodes in a DXF import.
+// "\U+XXXX", which the QZV reader decodes in a DXF import. QZV has no word
+// for how a spline runs: throughPoints, when given, gets one entry per
+// spline written, 1 for one through its points, 0 for control points.
 bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
                           const std::vector<std::string>& tableLayers, const std::string& target,
                           const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
-                          std::string* why = nullptr, bool escapes = false) {
+                          std::string* why = nullptr, bool escapes = false,
+                          std::vector<uint8_t>* throughPoints = nullptr) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -666,8 +670,21 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
       grow(v[0] - v[2], v[1] - v[2]);
       grow(v[0] + v[2], v[1] + v[2]);
     } else if (h.tag == 'B') {
-      grow(v[0] - v[2], v[1] - v[2]);
-      grow(v[0] + v[2], v[1] + v[2]);
+      // The arc's ends and the quarter points it passes, counterclockwise
+      // from a1 to a2: the bulges of traced outlines are arcs of large
+      // radius, whose whole circles would stretch the sheet far beyond the
+      // drawing, or beyond any sheet.
+      const double a1 = NormAngle(v[3]);
+      double sweep = NormAngle(v[4]) - a1;
+      if (sweep <= 0) sweep += 360.0;
+      const auto at = [&](double a) {
+        const double t = a * std::numbers::pi / 180.0;
+        grow(v[0] + v[2] * std::cos(t), v[1] + v[2] * std::sin(t));
+      };
+      at(a1);
+      at(a1 + sweep);
+      for (const double quarter : {0.0, 90.0, 180.0, 270.0})
+        if (NormAngle(quarter - a1) < sweep) at(quarter);
     } else {
       for (std::size_t k = 0; k + 1 < h.count; k += 2) grow(v[k], v[k + 1]);
     }
@@ -819,8 +836,10 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         real(a1), real(a2), real(NormAngle(v[6]));
         break;
       }
-      case 'A': {
+      case 'A':
+      case 'S': {
         const std::size_t n = std::min<std::size_t>(h.count / 2, 31999);
+        if (throughPoints) throughPoints->push_back(h.tag == 'S');
         line("A");
         line(std::to_string(n));
         for (std::size_t k = 0; k < n; ++k) px(v[2 * k]), py(v[2 * k + 1]);
@@ -877,9 +896,10 @@ namespace {
 
 // DXF file to QZV text file, with what was left out and, for a file read
 // only up to damage in it, the note about it; false with the user's message
-// in error when the file cannot be converted.
+// in error when the file cannot be converted. throughPoints as for
+// WritePrimitivesAsQzv.
 bool DxfToQzv(const std::string& source, const std::string& target, ImportReport& report,
-              std::string& note, std::string& error) {
+              std::string& note, std::string& error, std::vector<uint8_t>* throughPoints = nullptr) {
   DxfCollector c;
   if (!ReadDxf(source, c, error, note)) return false;
   PrimList& prims = c.Expanded();
@@ -897,7 +917,8 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
   report = c.report;
   std::string why;
   if (WritePrimitivesAsQzv(prims, c.names, c.layers, target,
-                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why, true))
+                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why, true,
+                           throughPoints))
     return true;
   error = "Die DXF-Datei " + source + " kann nicht gelesen werden. " +
           (why.empty() ? "Die Zwischendatei " + target + " kann nicht geschrieben werden." : why);
@@ -1904,8 +1925,10 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
   std::string note, error;
-  const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report)
-                                              : DxfToQzv(file, temp.Name(), report, note, error));
+  std::vector<uint8_t> throughPoints;
+  const bool converted =
+      temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report)
+                           : DxfToQzv(file, temp.Name(), report, note, error, &throughPoints));
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
   if (!converted) {
@@ -1919,7 +1942,15 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   (wmf ? gWmfImportMode : gDxfImportMode) = 1;
   gImportRunning = insert ? 1 : 0;
   gImportFileName = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
+  const int32_t before = gObjectCount;
   ReadQzvTextFile(temp.Name());
+  // The splines read, in the order written, run through their points or
+  // by their control points as the DXF file has them.
+  std::vector<int32_t> splines;
+  for (int32_t i = before + 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i) && GetObjectKind(i) == kKindSpline) splines.push_back(i);
+  if (splines.size() == throughPoints.size())
+    for (std::size_t k = 0; k < splines.size(); ++k) SetSplineMode(splines[k], throughPoints[k]);
   gImportRunning = 0;
   gDxfImportMode = 0;
   gWmfImportMode = 0;

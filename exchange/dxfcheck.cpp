@@ -3,6 +3,7 @@
 
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -347,6 +348,24 @@ bool DxfBinaryAsText(const std::string& path, std::string& text) {
   return true;
 }
 
+bool DxfCrLinesAsText(const std::string& path, std::string& text) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!f) return false;
+  // The first lines tell: a line feed in them, or no carriage return, is
+  // a file for the look over pieces.
+  char head[4096];
+  const std::size_t n = std::fread(head, 1, sizeof head, f.get());
+  const std::string_view start(head, n);
+  if (start.find('\n') != std::string_view::npos || start.find('\r') == std::string_view::npos)
+    return false;
+  text.assign(start);
+  char block[1 << 16];
+  for (std::size_t m; (m = std::fread(block, 1, sizeof block, f.get())) > 0;) text.append(block, m);
+  if (text.find('\n') != std::string::npos) return false;
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return true;
+}
+
 bool DxfTextIsSound(const std::string& data, std::string& why, DxfDamage* damage) {
   DxfLook look(data.size());
   look.Feed(data);
@@ -391,9 +410,10 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   std::string why;
   bool readable = false;
   DxfDamage damage;
-  // A binary file is read as the text it stands for.
+  // A binary file is read as the text it stands for, a file of carriage
+  // returns alone as the text with line feeds.
   std::string binary;
-  const bool isBinary = DxfBinaryAsText(path, binary);
+  const bool isBinary = DxfBinaryAsText(path, binary) || DxfCrLinesAsText(path, binary);
   const bool sound =
       isBinary ? DxfTextIsSound(binary, why, &damage) : DxfFileIsSound(path, why, readable, &damage);
   readable = readable || isBinary;

@@ -49,6 +49,10 @@ bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable,
 // DXF it stands for: true with the text, false for any other file. A file
 // cut short gives the groups before the cut.
 bool DxfBinaryAsText(const std::string& path, std::string& text);
+// A text DXF file whose lines end in a carriage return alone (as old Mac
+// programs write them) as the same text with line feeds: true with the
+// text, false for a file with line feeds or none at all.
+bool DxfCrLinesAsText(const std::string& path, std::string& text);
 // The base of the DXF readers on dxflib: the report of what was left out,
 // the decoder of the file's texts, and the name of the block a dimension is
 // drawn with.

@@ -259,7 +259,9 @@ void WriteNestedBlocksDxf(const std::string& path) {
 // them compactly must not change a byte of the conversion. (The file has
 // since gained the colour records of the layers red and yellow; the arcs of
 // the mirrored insert and the insert inside it have since turned the
-// mirrored way, and the texts stand one ascent higher, on their baseline.)
+// mirrored way, the texts stand one ascent higher, on their baseline, and
+// the sheet is as high as the arcs reach, not their whole circles, one
+// millimetre lower.)
 TEST_F(DxfTest, NestedBlocksConvertToTheSameQzvText) {
   WriteNestedBlocksDxf(Path("nested.dxf"));
   ASSERT_TRUE(ConvertDxfToQzv(Path("nested.dxf"), Path("nested.qzv")));

@@ -3,6 +3,7 @@
 // wrote (data/README): valid files arrive whole, texts in their code page
 // with their codes turned into characters, leaders, arrays and unevenly
 // scaled circles as drawn, and what cannot arrive is named.
+#include <algorithm>
 #include <cmath>
 
 #include "exchange/cadimport.h"
@@ -102,7 +103,8 @@ class DxfPathsTest : public ExchangeTest {
 // Group 90 is a count only where DXF makes it one: a viewport's status
 // 819232 and a multileader's colours in a file of 17 kB refused it whole.
 // A file without its end marker, or with a DOS end of file or NUL bytes
-// after it, is read as far as it goes.
+// after it, is read as far as it goes; one whose lines end in carriage
+// returns alone (old Mac programs) is read whole.
 TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
   const std::string file = Slurp(Data("viewport-flags.dxf"));
   const std::string end = "  0\nEOF\n";
@@ -112,6 +114,8 @@ TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
   const std::size_t second = file.find("\nLINE\n", file.find("\nLINE\n", file.find("ENTITIES")) + 1);
   const std::string cut = file.substr(0, second + 30);
   const std::string leftOut = "Nicht übernommen: 1 Führungslinie.";
+  std::string macLines = file;
+  std::replace(macLines.begin(), macLines.end(), '\n', '\r');
   const std::string noEndNote = NoEndNote();
   struct Case {
     const char* name;
@@ -122,6 +126,7 @@ TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
       {"as written", file, 2, leftOut},
       {"a DOS end of file after the end", file + "\x1A", 2, leftOut},
       {"NUL bytes after the end", file + std::string(40, '\0'), 2, leftOut},
+      {"carriage returns alone", macLines, 2, leftOut},
       {"no end marker", noEnd, 2, noEndNote + "\n" + leftOut},
       {"cut in its second line", cut, 1, noEndNote + "\nNicht übernommen: 1 Linie."},
   };
