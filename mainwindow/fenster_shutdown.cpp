@@ -44,6 +44,7 @@
 #include "state/settings.h"
 #include "state/snap.h"
 #include "state/tools.h"
+#include "state/view.h"
 #include "state/window.h"
 
 namespace {
