@@ -25,24 +25,48 @@
 //   - TextHeights_Metafile: the sheet exported as a metafile (32,000 units
 //     across, the texts 48-190 units tall).
 //   - TextHeights_Picture: the sheet exported as a picture 4,000 pixels wide.
+//   - TextHeights_DxfExport: the drawing exported as DXF.
+//   - TextHeights_Clipboard: every object copied to the clipboard in the
+//     program's own format (argument 2: 0; a symbol file with its preview),
+//     as SVG (1) or as a picture (2) at 10 units per pixel.
+//   - TextHeights_Select: a window (argument 2: 0), crossing window (1) or
+//     fence (2) over the middle quarter of the drawing; the boxes known.
+//   - TextHeights_Edit: every object moved (argument 2: 0), turned (1) or
+//     scaled (2) with its undo copy, and the step undone.
+//   - TextHeights_AddDrawing: the saved drawing added to an empty one
+//     ("Zuladen").
+//   - TextHeights_Macro: a macro writing 2,000 texts and measuring 2,000
+//     more; heights 2-8 (argument 1) against 5 (0).
 // The drawings replace the object store: run these on their own
 // (--benchmark_filter=TextHeights).
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <dxflib/dl_dxf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/bench_drawing.h"
 #include "bench/bench_dxf.h"
 #include "bench/bench_support.h"
 #include "exchange/cadimport.h"
+#include "exchange/converter.h"
+#include "files/drawingfile.h"
 #include "files/imageexport.h"
+#include "kernel/editing.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undo.h"
+#include "kernel/undostate.h"
 #include "kernel/texts_store.h"
 #include "kernel/textmeasure.h"
+#include "macro/interpreter.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
 #include "platform/printer.h"
@@ -51,6 +75,7 @@
 #include "render/renderer.h"
 #include "state/attributes.h"
 #include "state/display.h"
+#include "state/files.h"
 #include "state/settings.h"
 #include "state/sheets.h"
 #include "state/view.h"
@@ -234,6 +259,142 @@ void BM_TextHeights_Picture(benchmark::State& state) {
   TimeFullRedraws(state, picture, draw);
 }
 
+void BM_TextHeights_DxfExport(benchmark::State& state) {
+  BuildTextSheet(state.range(0) != 0);
+  platform::ScriptedResponder answers;
+  const std::string path = platform::TempFolder() + "/kelvora_bench_textheights_out.dxf";
+  ExportDxf(path);  // before timing: the boxes measured, memory touched
+  for (auto _ : state) ExportDxf(path);
+  std::remove(path.c_str());
+}
+
+// Every object of the text drawing selected, its extents known.
+void SelectEverything() {
+  gSelectionPresent = 0;
+  SelectAllObjects();
+  ComputeSelectionExtents();
+}
+
+void BM_TextHeights_Clipboard(benchmark::State& state) {
+  BuildTextSheet(state.range(0) != 0);
+  platform::ScriptedResponder answers;
+  gZoom = 10.0;  // a picture of 2,000 x 1,125 pixels
+  SelectEverything();
+  const auto format = static_cast<int>(state.range(1));
+  CopySelectionToClipboard(format);
+  for (auto _ : state) benchmark::DoNotOptimize(CopySelectionToClipboard(format));
+  DeselectAll();
+  gZoom = 1.0;
+}
+
+void ClearSelectionFlags() {
+  std::fill(gSelected.data() + 1, gSelected.data() + 1 + gObjectCount, uint8_t{0});
+  std::fill(gMarked.data() + 1, gMarked.data() + 1 + gObjectCount, uint8_t{0});
+  gSelectionPresent = 0;
+}
+
+void BM_TextHeights_Select(benchmark::State& state) {
+  BuildTextDrawing(state.range(0) != 0);
+  const double l = kWidth * kUpp / 4, t = kHeight * kUpp / 4, r = 3 * l, b = 3 * t;
+  const auto kind = state.range(1);
+  auto select = [&] {
+    if (kind == 0) {
+      WindowSelect(l, t, r, b);
+    } else if (kind == 1) {
+      CrossingSelect(r, t, l, b);
+    } else {
+      // An eight-cornered fence within the window.
+      const double cx = (l + r) / 2, cy = (t + b) / 2;
+      gPointCount = 9;
+      for (int k = 1; k <= 9; ++k) {
+        gPointX[k] = cx + (r - l) / 2 * std::cos(2 * M_PI * (k - 1) / 8);
+        gPointY[k] = cy + (b - t) / 2 * std::sin(2 * M_PI * (k - 1) / 8);
+      }
+      FenceSelect(gPointX[1], gPointY[1], gPointX[2], gPointY[2]);
+    }
+  };
+  select();  // before timing: the spatial index built and the boxes measured
+  int64_t selected = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearSelectionFlags();
+    state.ResumeTiming();
+    select();
+  }
+  for (int32_t i = 1; i <= gObjectCount; ++i) selected += gSelected[i] == 1;
+  state.counters["selected"] = static_cast<double>(selected);
+  ClearSelectionFlags();
+}
+
+void BM_TextHeights_Edit(benchmark::State& state) {
+  BuildTextDrawing(state.range(0) != 0);
+  const double cx = kWidth * kUpp / 2, cy = kHeight * kUpp / 2;
+  const auto kind = state.range(1);
+  auto edit = [&] {
+    SelectEverything();
+    gUndoCopyMode = -1;
+    CopySelectionForUndo();
+    if (kind == 0)
+      MoveSelection(70, 30);
+    else if (kind == 1)
+      RotateSelection(false, cx, cy, 30);
+    else
+      ScaleSelection(1.5, 1.5);
+    ComputeSelectionExtents();
+    UndoStep();
+    DeselectAll();
+  };
+  edit();  // before timing: the table grown to hold the undo copies
+  for (auto _ : state) edit();
+  state.counters["table"] = gObjectTotal;
+}
+
+void BM_TextHeights_AddDrawing(benchmark::State& state) {
+  BuildTextSheet(state.range(0) != 0);
+  const std::string path = platform::TempFolder() + "/kelvora_bench_textheights.krz";
+  platform::ScriptedResponder answers;  // every question answered Yes
+  gSaveDialogFileName = path;
+  SaveDrawingFile();
+  auto add = [&] {
+    gAddingDrawing = 1;
+    LoadDrawingFile(nullptr, path);
+    gAddingDrawing = 0;
+  };
+  bench::StartDrawing();
+  add();  // before timing: the file read once, memory touched
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench::StartDrawing();
+    state.ResumeTiming();
+    add();
+  }
+  state.counters["objects"] = gObjectCount;
+  state.counters["failed"] = gLoadFailed;
+  std::remove(path.c_str());
+}
+
+void BM_TextHeights_Macro(benchmark::State& state) {
+  const bool manyHeights = state.range(0) != 0;
+  std::mt19937 rng(99);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<std::string> source;
+  const char* const words[] = {"Wand", "(Fenster 1,26)", "Tür", "(Raum 12)"};
+  for (int i = 0; i < 2000; ++i) {
+    const double h = manyHeights ? 2 + 6 * unit(rng) : 5.0;
+    const std::string height = std::to_string(h);
+    source.push_back(height + " SCALEFONT " + std::to_string(i % 40 * 10) + " " + std::to_string(i / 40 * 10) +
+                     " MOVETO " + words[i % 4] + " SHOW " + words[(i + 1) % 4] + " TEXTWIDTH POP");
+  }
+  platform::ScriptedResponder answers;
+  auto run = [&] {
+    bench::StartDrawing();
+    RunMacroSource(source);
+  };
+  run();
+  for (auto _ : state) run();
+  state.counters["objects"] = gObjectCount;
+}
+
 }  // namespace
 
 BENCHMARK(BM_TextHeights_FullView)
@@ -260,3 +421,30 @@ BENCHMARK(BM_TextHeights_Print)
     ->Iterations(3);
 BENCHMARK(BM_TextHeights_Metafile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TextHeights_Picture)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_DxfExport)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TextHeights_Clipboard)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 2})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_Select)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 2})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_Edit)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 2})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_AddDrawing)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TextHeights_Macro)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
