@@ -37,6 +37,7 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/undo.h"
 #include "kernel/host.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
