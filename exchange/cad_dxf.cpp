@@ -16,6 +16,7 @@
 #include "exchange/cadimage.h"
 #include "exchange/dxfcheck.h"
 #include "exchange/dxfocs.h"
+#include "exchange/dxfspline.h"
 
 namespace {
 
@@ -205,21 +206,27 @@ class CadDxfCollector : public DxfEntityReader {
   void addVertex(const DL_VertexData& d) override {
     if (open_ == kCadPolyline) Last().Detail().vertices.push_back({d.x, d.y, d.z, d.bulge});
   }
+  // A spline given by control points follows the curve they, its knots and
+  // its weights define (EndOpen); one of fit points alone runs through them.
   void addSpline(const DL_SplineData& d) override {
     TCadEntity& e = Add(kCadSpline);
     e.flags = d.flags;
+    e.fitPoints = true;
     open_ = kCadSpline;
+    spline_ = DxfSpline{};
+    spline_.degree = static_cast<int>(d.degree);
+    spline_.closed = (d.flags & 3) != 0;
   }
   void addControlPoint(const DL_ControlPointData& d) override {
-    if (open_ == kCadSpline && !Last().fitPoints) Last().points.push_back({d.x, d.y, d.z});
+    if (open_ != kCadSpline) return;
+    spline_.control.push_back({d.x, d.y, d.z});
+    spline_.weights.push_back(d.w);
+  }
+  void addKnot(const DL_KnotData& d) override {
+    if (open_ == kCadSpline) spline_.knots.push_back(d.k);
   }
   void addFitPoint(const DL_FitPointData& d) override {
-    if (open_ != kCadSpline) return;
-    TCadEntity& e = Last();
-    // Fit points take the place of the control points.
-    if (!e.fitPoints) e.points.clear();
-    e.fitPoints = true;
-    e.points.push_back({d.x, d.y, d.z});
+    if (open_ == kCadSpline) Last().points.push_back({d.x, d.y, d.z});
   }
   void addLeader(const DL_LeaderData&) override {
     Add(kCadLeader);
@@ -320,10 +327,21 @@ class CadDxfCollector : public DxfEntityReader {
         break;
       }
       case 4: {
-        // A spline edge: the points it passes through, else its control points.
-        const auto& points = d.fitPoints.empty() ? d.controlPoints : d.fitPoints;
-        for (const std::vector<double>& p : points)
-          if (p.size() >= 2) AppendPoint(loop, p[0], p[1]);
+        // A spline edge: points along the curve of its control points, else
+        // the points it passes through.
+        DxfSpline spline;
+        spline.degree = static_cast<int>(d.degree);
+        spline.closed = d.periodic;
+        spline.knots = d.knots;
+        if (d.rational) spline.weights = d.weights;
+        for (const std::vector<double>& p : d.controlPoints)
+          if (p.size() >= 2) spline.control.push_back({p[0], p[1], 0});
+        if (spline.control.size() >= 2) {
+          for (const TCadPoint& p : spline.CurvePoints()) AppendPoint(loop, p.x, p.y);
+        } else {
+          for (const std::vector<double>& p : d.fitPoints)
+            if (p.size() >= 2) AppendPoint(loop, p[0], p[1]);
+        }
         break;
       }
       default:
@@ -360,6 +378,7 @@ class CadDxfCollector : public DxfEntityReader {
   std::string layerRead_, lineTypeRead_;
   TCadName layer_, lineTypeName_;
 
+  DxfSpline spline_;  // of the spline being read
   DxfOcs polyPlane_{0, 0, 1}, hatchPlane_{0, 0, 1};
   double polyElevation_ = 0, hatchElevation_ = 0;
   std::size_t meshM_ = 0, meshN_ = 0;  // of the polygon mesh being read
@@ -376,6 +395,21 @@ class CadDxfCollector : public DxfEntityReader {
   }
   // The end of a polyline or hatch: its points from its plane into the drawing.
   void EndOpen() {
+    if (open_ == kCadSpline && spline_.control.size() >= 2) {
+      TCadEntity& e = Last();
+      const std::vector<TCadPoint> curve = spline_.CurvePoints();
+      if (spline_.Straight()) {
+        // Degree 1: the polyline of its control points.
+        e.kind = kCadPolyline;
+        e.flags = curve.size() > 2 && curve.front().x == curve.back().x &&
+                  curve.front().y == curve.back().y && curve.front().z == curve.back().z;
+        for (std::size_t k = 0; k + (e.flags ? 1 : 0) < curve.size(); ++k)
+          e.Detail().vertices.push_back({curve[k].x, curve[k].y, curve[k].z, 0});
+      } else {
+        e.points.clear();
+        for (const TCadPoint& p : curve) e.points.push_back(p);
+      }
+    }
     if (open_ == kCadPolyline && (Last().flags & (16 | 64))) {
       Mesh();
     } else if (open_ == kCadPolyline && !polyPlane_.IsWorld()) {

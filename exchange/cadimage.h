@@ -170,7 +170,7 @@ struct TCadEntity {
   TCadBy colourBy = TCadBy::Layer;
   TCadBy lineTypeBy = TCadBy::Layer;
   TCadBy weightBy = TCadBy::Layer;
-  bool fitPoints = false;  // spline defined by fit points
+  bool fitPoints = false;  // the curve runs through its points (splines), not by them (leaders)
   TCadName layer;
   TCadName lineType;
   double lineWeight = 0.25;  // mm

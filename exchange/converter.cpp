@@ -31,6 +31,7 @@
 #include "exchange/dxfcheck.h"
 #include "exchange/dxfocs.h"
 #include "exchange/dxfshared.h"
+#include "exchange/dxfspline.h"
 #include "exchange/importadjust.h"
 #include "kernel/editing.h"
 #include "kernel/objectstore.h"
@@ -235,21 +236,25 @@ class DxfCollector : public DxfEntityReader {
   void addVertex(const DL_VertexData& d) override {
     if (open_ == kPolyline) poly_.push_back({d.x, d.y, d.bulge});
   }
-  // A spline keeps the points it is drawn through when it has them, else
-  // its control points.
-  void addSpline(const DL_SplineData&) override {
+  // A spline given by control points follows the curve they, its knots and
+  // its weights define; one of fit points alone runs through them.
+  void addSpline(const DL_SplineData& d) override {
     Flush();
     Open(kSpline);
-    splineFit_ = false;
+    spline_ = DxfSpline{};
+    spline_.degree = static_cast<int>(d.degree);
+    spline_.closed = (d.flags & 3) != 0;
   }
   void addControlPoint(const DL_ControlPointData& d) override {
-    if (open_ == kSpline && !splineFit_) poly_.push_back({d.x, d.y, 0});
+    if (open_ != kSpline) return;
+    spline_.control.push_back({d.x, d.y, 0});
+    spline_.weights.push_back(d.w);
+  }
+  void addKnot(const DL_KnotData& d) override {
+    if (open_ == kSpline) spline_.knots.push_back(d.k);
   }
   void addFitPoint(const DL_FitPointData& d) override {
-    if (open_ != kSpline) return;
-    if (!splineFit_) poly_.clear();
-    splineFit_ = true;
-    poly_.push_back({d.x, d.y, 0});
+    if (open_ == kSpline) poly_.push_back({d.x, d.y, 0});
   }
   void addLeader(const DL_LeaderData&) override {
     Flush();
@@ -339,7 +344,8 @@ class DxfCollector : public DxfEntityReader {
   // its own entity: the next entity's attributes may already be read when
   // its points are complete.
   enum { kNone, kPolyline, kSpline } open_ = kNone;
-  bool polyClosed_ = false, splineFit_ = false;
+  bool polyClosed_ = false;
+  DxfSpline spline_;  // of the spline being read
   std::vector<Vtx> poly_;
   DxfOcs polyPlane_{0, 0, 1};  // of the 2D polyline being read
   double polyElevation_ = 0;
@@ -450,10 +456,19 @@ class DxfCollector : public DxfEntityReader {
     }
     target_->SetColour(openColour_);
     if (kind == kSpline) {
+      // Its curve, or for degree 1 the polyline of its control points.
+      const bool straight = spline_.control.size() >= 2 && spline_.Straight();
+      if (spline_.control.size() >= 2) {
+        pts.clear();
+        for (const TCadPoint& p : spline_.CurvePoints()) pts.push_back({p.x, p.y, 0});
+      }
+      const bool closed = straight && pts.size() > 2 && pts.front().x == pts.back().x &&
+                          pts.front().y == pts.back().y;
+      if (closed) pts.pop_back();  // the polygon closes itself
       if (pts.size() < 2) return;
       std::vector<double> xy;
       for (const Vtx& v : pts) xy.insert(xy.end(), {v.x, v.y});
-      target_->Add(splineFit_ ? 'S' : 'A', openLayer_, xy.data(), xy.size());
+      target_->Add(straight ? (closed ? 'F' : 'P') : 'S', openLayer_, xy.data(), xy.size());
       return;
     }
     // The faces of a polyface mesh do not reach the reader, only its corners.

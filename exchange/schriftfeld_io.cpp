@@ -43,7 +43,7 @@ void Split(const std::string& list) {
   }
 }
 
-int StrictInt(const std::string& text) {
+int StrictFieldInt(const std::string& text) {
   std::string s = text;
   while (!s.empty() && s.front() == ' ') s.erase(s.begin());
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -55,7 +55,7 @@ int StrictInt(const std::string& text) {
 
 int IntOr0(const std::string& s) {
   try {
-    return StrictInt(s);
+    return StrictFieldInt(s);
   } catch (const std::exception&) {
     return 0;
   }
@@ -129,11 +129,11 @@ bool ImportOrlekTitleBlock(const std::string& path) {
     Split(ini.ReadString(section, "Style", "Ende"));
     if (kind == 0) {
       gCurrentPen = NearestPenIndex(RealOr0(gFields[2]) / 100.0);
-      gCurrentColour = StrictInt(gFields[3]);
+      gCurrentColour = StrictFieldInt(gFields[3]);
       gCurrentLineStyle = IntOr0(gFields[5]) != 0 ? DashStyle() : 1;
       if (AddLine(gCurrentColour, X(x1), Y(y1), X(x2), Y(y2))) stamp();
     } else if (kind == 1) {
-      const int32_t a = StrictInt(gFields[3]), b = StrictInt(gFields[4]);
+      const int32_t a = StrictFieldInt(gFields[3]), b = StrictFieldInt(gFields[4]);
       gCurrentPen = NearestPenIndex(RealOr0(gFields[2]) / 100.0);
       gCurrentColour = b;
       gCurrentLineStyle = -1;
@@ -158,7 +158,7 @@ bool ImportOrlekTitleBlock(const std::string& path) {
       if (AddRasterImage(image, 0, X(x1), Y(y2), X(x2), Y(y2), X(x1), Y(y1))) stamp();
     } else {
       const std::string text = ini.ReadString(section, "text", "");
-      const int r = StrictInt(gFields[2]);
+      const int r = StrictFieldInt(gFields[2]);
       if (r < 1 || r > 255) return;
       const auto& row = gFormatliste[static_cast<size_t>(r)];
       const int32_t colour = IntOr0(row[0]);
@@ -189,7 +189,7 @@ bool ImportOrlekTitleBlock(const std::string& path) {
         Split(ini.ReadString(section, "Style", "Ende"));
         int entryLevel = 0;
         try {
-          entryLevel = StrictInt(gFields[1]);
+          entryLevel = StrictFieldInt(gFields[1]);
         } catch (const std::exception&) {
           break;  // a bad entry ends its kind for this pass
         }

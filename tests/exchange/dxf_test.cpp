@@ -420,11 +420,11 @@ TEST_F(DxfTest, EllipsesPointsSplinesAndColoursArrive) {
   } cases[] = {
       {"without a layer table",
        DxfOf(entities + "0~ENDSEC~0~EOF"),
-       {"2 000000 r20.0/10.0 sweep 360 rot 0", "1 000000 point", "5 000000 n4", "1 000000 line",
+       {"2 000000 r20.0/10.0 sweep 360 rot 0", "1 000000 point", "5 000000 n42", "1 000000 line",
         "1 00ff00 line", "1 808080 line"}},
       {"with layers and a block",
        DxfOf(table + blocks + entities + "0~INSERT~8~0~62~5~2~B~10~0~20~0~30~0~0~ENDSEC~0~EOF"),
-       {"2 000000 r20.0/10.0 sweep 360 rot 0", "1 000000 point", "5 000000 n4", "1 0000ff line",
+       {"2 000000 r20.0/10.0 sweep 360 rot 0", "1 000000 point", "5 000000 n42", "1 0000ff line",
         "1 00ff00 line", "1 808080 line", "1 ff0000 line"}},
   };
   for (const Case& c : cases) {

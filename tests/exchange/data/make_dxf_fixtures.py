@@ -225,3 +225,24 @@ msp.add_blockref("Tuer", (0, 0))
 msp.add_blockref("Tuer", (100, 0), dxfattribs={"xscale": -1})
 msp.add_blockref("Tuer", (300, 0), dxfattribs={"xscale": -1, "rotation": 30})
 doc.saveas("text-mirrored-block.dxf")
+
+# Splines of control points as CAD programs write them, each with the knots
+# and weights that define its curve, and a line from (0, 0) to (100, 50)
+# that shows where the drawing lands: a cubic clamped at its ends, a
+# quarter circle and a full circle with weights (degree 2), a quadratic,
+# a closed cubic on uniform knots running on over its first control points,
+# and a polyline of degree 1.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 50))
+msp.add_open_spline([(0, 0), (10, 20), (20, -10), (30, 10), (40, 0)], degree=3)
+msp.add_rational_spline([(70, 0), (70, 10), (60, 10)], weights=[1, math.sqrt(0.5), 1], degree=2)
+msp.add_spline().apply_construction_tool(
+    ezdxf.math.rational_bspline_from_arc(center=(90, 10), radius=10, start_angle=0, end_angle=360))
+msp.add_open_spline([(0, 30), (10, 50), (20, 30), (30, 50)], degree=2)
+closed = msp.add_spline()
+closed.apply_construction_tool(
+    ezdxf.math.closed_uniform_bspline([(50, 30), (70, 30), (70, 50), (50, 50)], order=4))
+closed.closed = True
+msp.add_open_spline([(80, 30), (90, 50), (100, 30)], degree=1)
+doc.saveas("spline-curves.dxf")
