@@ -17,32 +17,8 @@ std::string Data(const std::string& name) {
   return KELVORA_SOURCE_DIR "/tests/exchange/data/" + name;
 }
 
-class DxfPathsTest : public ExchangeTest {
+class DxfPathsTest : public DxfImportTest {
  protected:
-  void SetUp() override {
-    ExchangeTest::SetUp();
-    gCadIgnoreClip = gCadKeepZ = gCadSwapYZ = 0;
-    gSymbolConversionRunning = 0;
-    SetCadLayoutChooser([](const std::vector<std::string>&) { return 0; });
-  }
-  void TearDown() override {
-    SetCadLayoutChooser(nullptr);
-    ExchangeTest::TearDown();
-  }
-
-  // Reads the file into an empty drawing through the converter (cad false)
-  // or the CAD import; the messages shown.
-  std::vector<std::string> Import(const std::string& file, bool cad) {
-    ClearForOpen();
-    messages.Clear();
-    if (cad) {
-      ImportCadFile(file);
-      gImportRunning = 0;
-    } else {
-      ImportDxf(file, false);
-    }
-    return messages.Texts();
-  }
   // The note on the file f.dxf of the test's folder that ends without EOF.
   std::string NoEndNote() {
     return "Die DXF-Datei " + Path("f.dxf") +

@@ -16,27 +16,8 @@
 
 namespace {
 
-class DxfToolsTest : public ExchangeTest {
+class DxfToolsTest : public DxfImportTest {
  protected:
-  void SetUp() override {
-    ExchangeTest::SetUp();
-    SetCadLayoutChooser([](const std::vector<std::string>&) { return 0; });
-  }
-  void TearDown() override {
-    SetCadLayoutChooser(nullptr);
-    ExchangeTest::TearDown();
-  }
-  std::vector<std::string> Import(const std::string& file, bool cad) {
-    ClearForOpen();
-    messages.Clear();
-    if (cad) {
-      ImportCadFile(file);
-      gImportRunning = 0;
-    } else {
-      ImportDxf(file, false);
-    }
-    return messages.Texts();
-  }
   // What arrived: "count kind layer colour" per kind, layer and colour
   // (the converter's layer, the CAD import's sub-layer; colours as the
   // program keeps them, 0xBBGGRR), the texts with their height, and the

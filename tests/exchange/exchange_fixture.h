@@ -181,3 +181,31 @@ class ExchangeTest : public DrawingFileTest {
     return out;
   }
 };
+
+// Both DXF imports as the user reaches them: the converter ("Datei > Öffnen",
+// "Import alt") and the CAD import ("Importieren > DXF/DWG"), whose layout
+// dialog takes the model.
+class DxfImportTest : public ExchangeTest {
+ protected:
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    SetCadLayoutChooser([](const std::vector<std::string>&) { return 0; });
+  }
+  void TearDown() override {
+    SetCadLayoutChooser(nullptr);
+    ExchangeTest::TearDown();
+  }
+  // Reads the file into an empty drawing through the converter (cad false)
+  // or the CAD import; the messages shown.
+  std::vector<std::string> Import(const std::string& file, bool cad) {
+    ClearForOpen();
+    messages.Clear();
+    if (cad) {
+      ImportCadFile(file);
+      gImportRunning = 0;
+    } else {
+      ImportDxf(file, false);
+    }
+    return messages.Texts();
+  }
+};
