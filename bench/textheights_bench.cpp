@@ -397,6 +397,11 @@ void BM_TextHeights_Macro(benchmark::State& state) {
 
 }  // namespace
 
+// Many heights (1) and one height (0), each in the three ways (0, 1, 2) a
+// case compares.
+static void ManyAndOneHeightInThreeWays(benchmark::internal::Benchmark* b) {
+  for (int way = 0; way < 3; ++way) b->Args({1, way})->Args({0, way});
+}
 BENCHMARK(BM_TextHeights_FullView)
     ->Args({1, 1})
     ->Args({0, 1})
@@ -422,29 +427,8 @@ BENCHMARK(BM_TextHeights_Print)
 BENCHMARK(BM_TextHeights_Metafile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TextHeights_Picture)->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextHeights_DxfExport)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TextHeights_Clipboard)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 2})
-    ->Args({0, 2})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextHeights_Select)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 2})
-    ->Args({0, 2})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextHeights_Edit)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({1, 2})
-    ->Args({0, 2})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_Clipboard)->Apply(ManyAndOneHeightInThreeWays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_Select)->Apply(ManyAndOneHeightInThreeWays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextHeights_Edit)->Apply(ManyAndOneHeightInThreeWays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextHeights_AddDrawing)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_TextHeights_Macro)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
