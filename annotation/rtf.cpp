@@ -52,10 +52,9 @@ void AppendText(std::string& out, const QString& text) {
 // The character a control word of typography stands for, 0 for other words.
 char16_t SymbolWord(const std::string& word) {
   static const std::pair<const char*, char16_t> kSymbols[] = {
-      {"emdash", 0x2014},    {"endash", 0x2013},    {"bullet", 0x2022},
-      {"lquote", 0x2018},    {"rquote", 0x2019},    {"ldblquote", 0x201C},
-      {"rdblquote", 0x201D}, {"emspace", 0x2003},   {"enspace", 0x2002},
-      {"qmspace", 0x2005}};
+      {"emdash", 0x2014},  {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+      {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
+      {"enspace", 0x2002}, {"qmspace", 0x2005}};
   for (const auto& [name, symbol] : kSymbols)
     if (word == name) return symbol;
   return 0;
@@ -212,8 +211,9 @@ void RtfToDocument(const QByteArray& data, QTextDocument& document) {
       ++i;
       while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
       // Parameters are at most 32-bit; a longer digit run of a damaged file is clamped.
-      param = static_cast<int>(std::clamp(std::strtoll(s.substr(start, i - start).c_str(), nullptr, 10),
-                                          -2147483647LL, 2147483647LL));
+      param =
+          static_cast<int>(std::clamp(std::strtoll(s.substr(start, i - start).c_str(), nullptr, 10),
+                                      -2147483647LL, 2147483647LL));
       hasParam = true;
     }
     if (i < s.size() && s[i] == ' ') ++i;
@@ -221,7 +221,7 @@ void RtfToDocument(const QByteArray& data, QTextDocument& document) {
     const bool on = !hasParam || param != 0;
     if (word == "bin") {
       // Binary data (of a picture) that follows as raw bytes, which may hold braces.
-      i += static_cast<size_t>(std::clamp(param, 0, static_cast<int>(s.size() - i)));
+      i += std::min(static_cast<size_t>(std::max(param, 0)), s.size() - i);
     } else if (word == "fonttbl" || word == "stylesheet" || word == "info" || word == "pict" ||
                word == "header" || word == "headerl" || word == "headerr" || word == "headerf" ||
                word == "footer" || word == "footerl" || word == "footerr" || word == "footerf" ||

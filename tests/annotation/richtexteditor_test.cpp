@@ -235,8 +235,7 @@ QString U8(const char* text) { return QString::fromUtf8(text); }
 // word processors (made as tests/annotation/data/README.md tells).
 TEST_F(EditorTest, TextAndRtfFilesOfOtherProgramsArriveWhole) {
   const QString lines = U8("Größe und Maße: 5 €\u2029Zweite Zeile\u2029");
-  const QString prose =
-      U8("Die Größe und die Maße: 5 € – „Zitat“ mit fett, kursiv und a\u2028");
+  const QString prose = U8("Die Größe und die Maße: 5 € – „Zitat“ mit fett, kursiv und a\u2028");
   const struct {
     const char* file;
     QString text;  // blocks joined by U+2029, as the document holds them
@@ -254,8 +253,8 @@ TEST_F(EditorTest, TextAndRtfFilesOfOtherProgramsArriveWhole) {
   for (const auto& c : cases) {
     Load({});
     platform::ScriptedResponder responder;
-    ASSERT_TRUE(editor->LoadFromFile(KELVORA_SOURCE_DIR "/tests/annotation/data/" +
-                                     std::string(c.file)))
+    ASSERT_TRUE(
+        editor->LoadFromFile(KELVORA_SOURCE_DIR "/tests/annotation/data/" + std::string(c.file)))
         << c.file;
     EXPECT_EQ(editor->RichEdit1->document()->toRawText().toStdString(), c.text.toStdString())
         << c.file;
