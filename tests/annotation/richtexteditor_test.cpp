@@ -229,13 +229,14 @@ TEST_F(EditorTest, RtfFilesKeepTheFormattingAndTextFilesThePlainText) {
   }
 }
 
-QString U8(const char* text) { return QString::fromUtf8(text); }
+QString ExpectedText(const char* text) { return QString::fromUtf8(text); }
 
 // Files other programs wrote: plain text in the usual encodings and RTF from
 // word processors (made as tests/annotation/data/README.md tells).
 TEST_F(EditorTest, TextAndRtfFilesOfOtherProgramsArriveWhole) {
-  const QString lines = U8("Größe und Maße: 5 €\u2029Zweite Zeile\u2029");
-  const QString prose = U8("Die Größe und die Maße: 5 € – „Zitat“ mit fett, kursiv und a\u2028");
+  const QString lines = ExpectedText("Größe und Maße: 5 €\u2029Zweite Zeile\u2029");
+  const QString prose =
+      ExpectedText("Die Größe und die Maße: 5 € – „Zitat“ mit fett, kursiv und a\u2028");
   const struct {
     const char* file;
     QString text;  // blocks joined by U+2029, as the document holds them
@@ -244,11 +245,12 @@ TEST_F(EditorTest, TextAndRtfFilesOfOtherProgramsArriveWhole) {
       {"utf16le.txt", lines},
       {"utf16be.txt", lines},
       {"utf8bom.txt", lines},
-      {"pandoc.rtf", U8("Überschrift\u2029") + prose + U8("b.\u2029Zweiter Absatz: Straße.\u2029")},
-      {"abiword.rtf", U8("T\u2029Überschrift\u2029") + prose +
-                          U8(" b.\u2029Zweiter Absatz: Straße.\u2029\u2029\u2029")},
-      {"wordpad.rtf", U8("Größe rot schwarz fett 5\u00A0€ Trennung—Ende\u2029"
-                         "Zwei€ €null\u2028neuTab\u2029Verweis\u2029Drei\u2029")},
+      {"pandoc.rtf", ExpectedText("Überschrift\u2029") + prose +
+                         ExpectedText("b.\u2029Zweiter Absatz: Straße.\u2029")},
+      {"abiword.rtf", ExpectedText("T\u2029Überschrift\u2029") + prose +
+                          ExpectedText(" b.\u2029Zweiter Absatz: Straße.\u2029\u2029\u2029")},
+      {"wordpad.rtf", ExpectedText("Größe rot schwarz fett 5\u00A0€ Trennung—Ende\u2029"
+                                   "Zwei€ €null\u2028neuTab\u2029Verweis\u2029Drei\u2029")},
   };
   for (const auto& c : cases) {
     Load({});
