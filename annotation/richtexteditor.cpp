@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -24,10 +25,12 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "annotation/flowtextstyles.h"
 #include "annotation/modal.h"
 #include "annotation/rtf.h"
+#include "platform/codepage.h"
 #include "platform/safefile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -40,6 +43,24 @@
 #include "settings/dialogkit.h"
 
 namespace {
+
+// A plain text file as users bring it: UTF-16 when it starts with its byte
+// order mark (the "Unicode" of Windows editors), UTF-8 when it is valid UTF-8,
+// otherwise Windows-1252, the code page of older Windows editors (the caller
+// has removed a UTF-8 byte order mark). Nothing when bytes other than UTF-16
+// hold a NUL: then it is no text file.
+std::optional<QString> DecodePlainText(const QByteArray& bytes) {
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    QStringDecoder utf16(bytes[0] == '\xFF' ? QStringConverter::Utf16LE
+                                            : QStringConverter::Utf16BE);
+    return QString(utf16(bytes.sliced(2)));
+  }
+  if (bytes.contains('\0')) return std::nullopt;
+  QStringDecoder utf8(QStringConverter::Utf8);
+  const QString text = utf8(bytes);
+  if (!utf8.hasError()) return text;
+  return QString::fromStdString(platform::Cp1252ToUtf8(bytes.toStdString()));
+}
 
 const QColor kSilver(192, 192, 192);
 const QColor kRed(255, 0, 0);
@@ -693,16 +714,26 @@ void TfTextEditor::TrimLines() {
 
 bool TfTextEditor::LoadFromFile(const std::string& fileName) {
   QFile file(Q(fileName));
-  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
+  const auto refuse = [&fileName](const std::string& why) {
+    platform::ShowMessage(platform::MsgType::Error,
+                          "Die Datei " + fileName + " kann nicht gelesen werden" + why + ".");
+    return false;
+  };
+  if (!file.exists() || !file.open(QIODevice::ReadOnly)) return refuse({});
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return refuse({});
   QTextDocument loaded;
-  const QString text = QString::fromUtf8(bytes);
-  if (IsRtf(bytes))
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  if (IsRtf(bytes)) {
     RtfToDocument(bytes, loaded);
-  else if (Qt::mightBeRichText(text))
-    loaded.setHtml(text);
-  else
-    loaded.setPlainText(text);
+  } else {
+    const std::optional<QString> text = DecodePlainText(bytes);
+    if (!text) return refuse(", sie ist keine Textdatei");
+    if (Qt::mightBeRichText(*text))
+      loaded.setHtml(*text);
+    else
+      loaded.setPlainText(*text);
+  }
   QTextCursor pick(&loaded);
   if (loaded.blockCount() > maxLines_) {
     platform::ShowMessage(platform::MsgType::Warning,

@@ -5,9 +5,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -45,6 +47,17 @@ void AppendText(std::string& out, const QString& text) {
       }
     }
   }
+}
+
+// The character a control word of typography stands for, 0 for other words.
+char16_t SymbolWord(const std::string& word) {
+  static const std::pair<const char*, char16_t> kSymbols[] = {
+      {"emdash", 0x2014},  {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+      {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
+      {"enspace", 0x2002}, {"qmspace", 0x2005}};
+  for (const auto& [name, symbol] : kSymbols)
+    if (word == name) return symbol;
+  return 0;
 }
 
 }  // namespace
@@ -117,6 +130,18 @@ void RtfToDocument(const QByteArray& data, QTextDocument& document) {
     }
     pendingText += t;
   };
+  auto paragraph = [&] {
+    flush();
+    if (firstBlock) {
+      QTextBlockFormat b;
+      b.setAlignment(alignment);
+      cursor.setBlockFormat(b);
+    }
+    QTextBlockFormat b;
+    b.setAlignment(alignment);
+    cursor.insertBlock(b);
+    firstBlock = false;
+  };
   const std::string s = data.toStdString();
   size_t i = 0;
   while (i < s.size()) {
@@ -167,6 +192,14 @@ void RtfToDocument(const QByteArray& data, QTextDocument& document) {
     }
     if (!std::isalpha(static_cast<unsigned char>(d))) {
       ++i;
+      if (d == '~') {
+        text(QString(QChar(0x00A0)));
+      } else if (d == '_') {
+        text(QString(QChar(0x2011)));
+      } else if ((d == '\n' || d == '\r') && !stack.back().skip) {
+        // A backslash before a line end is a paragraph end.
+        paragraph();
+      }
       continue;
     }
     std::string word;
@@ -177,14 +210,22 @@ void RtfToDocument(const QByteArray& data, QTextDocument& document) {
     if (i < s.size() && (s[i] == '-' || std::isdigit(static_cast<unsigned char>(s[i])))) {
       ++i;
       while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-      param = std::atoi(s.substr(start, i - start).c_str());
+      // Parameters are at most 32-bit; a longer digit run of a damaged file is clamped.
+      param =
+          static_cast<int>(std::clamp(std::strtoll(s.substr(start, i - start).c_str(), nullptr, 10),
+                                      -2147483647LL, 2147483647LL));
       hasParam = true;
     }
     if (i < s.size() && s[i] == ' ') ++i;
     TState& st = stack.back();
     const bool on = !hasParam || param != 0;
-    if (word == "fonttbl" || word == "stylesheet" || word == "info" || word == "pict" ||
-        word == "header" || word == "footer") {
+    if (word == "bin") {
+      // Binary data (of a picture) that follows as raw bytes, which may hold braces.
+      i += std::min(static_cast<size_t>(std::max(param, 0)), s.size() - i);
+    } else if (word == "fonttbl" || word == "stylesheet" || word == "info" || word == "pict" ||
+               word == "header" || word == "headerl" || word == "headerr" || word == "headerf" ||
+               word == "footer" || word == "footerl" || word == "footerr" || word == "footerf" ||
+               word == "fldinst" || word == "object" || word == "footnote") {
       st.skip = true;
     } else if (word == "colortbl") {
       st.skip = true;
@@ -194,16 +235,7 @@ void RtfToDocument(const QByteArray& data, QTextDocument& document) {
     } else if (st.skip) {
       continue;
     } else if (word == "par") {
-      flush();
-      if (firstBlock) {
-        QTextBlockFormat b;
-        b.setAlignment(alignment);
-        cursor.setBlockFormat(b);
-      }
-      QTextBlockFormat b;
-      b.setAlignment(alignment);
-      cursor.insertBlock(b);
-      firstBlock = false;
+      paragraph();
     } else if (word == "pard") {
       alignment = Qt::AlignLeft;
     } else if (word == "ql" || word == "qc" || word == "qr" || word == "qj") {
@@ -216,6 +248,8 @@ void RtfToDocument(const QByteArray& data, QTextDocument& document) {
       text(QString(QChar(0x2028)));
     } else if (word == "tab") {
       text("\t");
+    } else if (const char16_t symbol = SymbolWord(word)) {
+      text(QString(QChar(symbol)));
     } else if (word == "uc") {
       st.ucSkip = param;
     } else if (word == "u") {
@@ -233,11 +267,15 @@ void RtfToDocument(const QByteArray& data, QTextDocument& document) {
       else if (word == "sub") f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
       else if (word == "nosupersub") f.setVerticalAlignment(QTextCharFormat::AlignNormal);
       else if (word == "plain") f = QTextCharFormat();
-      else if (word == "cf" && param >= 0 && static_cast<size_t>(param) < colours.size() && param > 0)
+      else if (word == "cf" && param > 0 && static_cast<size_t>(param) < colours.size())
         f.setForeground(colours[static_cast<size_t>(param)]);
+      else if (word == "cf" && param == 0)  // back to the automatic colour
+        f.clearForeground();
       else if ((word == "highlight" || word == "cb") && param > 0 &&
                static_cast<size_t>(param) < colours.size())
         f.setBackground(colours[static_cast<size_t>(param)]);
+      else if ((word == "highlight" || word == "cb") && param == 0)
+        f.clearBackground();
     }
   }
   flush();

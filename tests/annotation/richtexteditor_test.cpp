@@ -229,4 +229,74 @@ TEST_F(EditorTest, RtfFilesKeepTheFormattingAndTextFilesThePlainText) {
   }
 }
 
+QString ExpectedText(const char* text) { return QString::fromUtf8(text); }
+
+// Files other programs wrote: plain text in the usual encodings and RTF from
+// word processors (made as tests/annotation/data/README.md tells).
+TEST_F(EditorTest, TextAndRtfFilesOfOtherProgramsArriveWhole) {
+  const QString lines = ExpectedText("Größe und Maße: 5 €\u2029Zweite Zeile\u2029");
+  const QString prose =
+      ExpectedText("Die Größe und die Maße: 5 € – „Zitat“ mit fett, kursiv und a\u2028");
+  const struct {
+    const char* file;
+    QString text;  // blocks joined by U+2029, as the document holds them
+  } cases[] = {
+      {"cp1252.txt", lines},
+      {"utf16le.txt", lines},
+      {"utf16be.txt", lines},
+      {"utf8bom.txt", lines},
+      {"pandoc.rtf", ExpectedText("Überschrift\u2029") + prose +
+                         ExpectedText("b.\u2029Zweiter Absatz: Straße.\u2029")},
+      {"abiword.rtf", ExpectedText("T\u2029Überschrift\u2029") + prose +
+                          ExpectedText(" b.\u2029Zweiter Absatz: Straße.\u2029\u2029\u2029")},
+      {"wordpad.rtf", ExpectedText("Größe rot schwarz fett 5\u00A0€ Trennung—Ende\u2029"
+                                   "Zwei€ €null\u2028neuTab\u2029Verweis\u2029Drei\u2029")},
+  };
+  for (const auto& c : cases) {
+    Load({});
+    platform::ScriptedResponder responder;
+    ASSERT_TRUE(
+        editor->LoadFromFile(KELVORA_SOURCE_DIR "/tests/annotation/data/" + std::string(c.file)))
+        << c.file;
+    EXPECT_EQ(editor->RichEdit1->document()->toRawText().toStdString(), c.text.toStdString())
+        << c.file;
+    EXPECT_TRUE(responder.Messages().empty()) << c.file;
+  }
+  // The colour table's automatic colour ends the red; bold stays where it was set.
+  QTextCursor at(editor->RichEdit1->document());
+  const auto formatAt = [&at](int position) {
+    at.setPosition(position);
+    return at.charFormat();
+  };
+  EXPECT_EQ(formatAt(8).foreground().color(), QColor(255, 0, 0)) << "rot";
+  EXPECT_FALSE(formatAt(12).hasProperty(QTextFormat::ForegroundBrush)) << "schwarz";
+  EXPECT_TRUE(formatAt(20).fontWeight() >= QFont::Bold) << "fett";
+  EXPECT_FALSE(formatAt(24).fontWeight() >= QFont::Bold) << "5";
+}
+
+TEST_F(EditorTest, AFileThatCannotBeReadIsReportedAndLeavesTheTextAlone) {
+  QTemporaryDir dir;
+  const QString binary = dir.filePath("zeichnung.txt");
+  QFile f(binary);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray("AC1015\0\0\x01", 9));
+  f.close();
+  const struct {
+    QString file;
+    std::string message;
+  } cases[] = {
+      {dir.filePath("fehlt.txt"), " kann nicht gelesen werden."},
+      {dir.path(), " kann nicht gelesen werden."},
+      {binary, " kann nicht gelesen werden, sie ist keine Textdatei."},
+  };
+  for (const auto& c : cases) {
+    Load({{"Bleibt", "000000"}});
+    platform::ScriptedResponder responder;
+    EXPECT_FALSE(editor->LoadFromFile(c.file.toStdString())) << c.file.toStdString();
+    EXPECT_TRUE(responder.Saw("Die Datei " + c.file.toStdString() + c.message))
+        << c.file.toStdString();
+    EXPECT_EQ(editor->RichEdit1->document()->toPlainText(), "Bleibt");
+  }
+}
+
 }  // namespace
