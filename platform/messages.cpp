@@ -43,7 +43,12 @@ MsgResult ShowMessage(MsgType type, const std::string& text, MsgButtons buttons,
     case MsgType::Information: icon = QMessageBox::Information; if (title.isEmpty()) title = "Information"; break;
     case MsgType::Confirmation: icon = QMessageBox::Question; if (title.isEmpty()) title = "Bestätigen"; break;
   }
-  QMessageBox box(icon, title, QString::fromStdString(text));
+  // The box belongs to the window the user works in (a dialog, the text
+  // editor): a window kept on top would otherwise cover it, and the program
+  // would seem to hang while the box waits behind it.
+  QWidget* over = QApplication::activeModalWidget();
+  if (!over) over = QApplication::activeWindow();
+  QMessageBox box(icon, title, QString::fromStdString(text), QMessageBox::NoButton, over);
   switch (buttons) {
     case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
