@@ -31,6 +31,10 @@ std::vector<TSheetLine> ScreenSheetBorderLines(int32_t left, int32_t top, int32_
   const bool marginLeft = FilingMarginOnLeft(width, height, filingMarginLeft);
   const double fl = marginLeft ? l + 20 : l + 5;
   const double ft = marginLeft ? t + 5 : t + 20;
+  // A sheet smaller than its margins (a traced or plotted drawing of a few
+  // millimetres) has no room for a frame, which would lie outside it; such a
+  // sheet is too small for folding marks as well.
+  if (!(fl < r - 5 && ft < b - 5)) return lines;
   lines.push_back({fl, ft, fl, b - 5});
   lines.push_back({fl, b - 5, r - 5, b - 5});
   lines.push_back({r - 5, b - 5, r - 5, ft});

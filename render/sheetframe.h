@@ -40,6 +40,7 @@ struct TSheetLine {
 // by a quarter (marks from the left and right edges by its height, then from
 // the top (20 mm) and bottom edges at R - 297, ... when wider than 300 mm).
 // Marks are 5 mm long unless said otherwise. A square sheet has no marks.
+// A sheet too small to hold the frame within its margins has no lines.
 std::vector<TSheetLine> ScreenSheetBorderLines(int32_t left, int32_t top, int32_t width,
                                                int32_t height, uint8_t filingMarginLeft);
 

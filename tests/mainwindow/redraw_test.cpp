@@ -80,6 +80,17 @@ TEST(SheetBorder, FilingMarginSide) {
   }
 }
 
+// A sheet of a few millimetres (a traced or plotted drawing) cannot hold the
+// frame within its margins: the frame would stand outside the sheet.
+TEST(SheetBorder, ASheetTooSmallForItsFrameHasNone) {
+  struct Case {
+    int32_t w, h;
+    size_t lines;
+  } cases[] = {{23, 14, 0}, {25, 30, 0}, {30, 25, 0}, {26, 26, 4}, {297, 210, 4}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ScreenSheetBorderLines(0, 0, c.w, c.h, 0).size(), c.lines) << c.w << "x" << c.h;
+}
+
 // An empty drawing: grey around the sheet, the sheet with its shadow, the
 // frame 5 mm inside with the filing margin at the top, the frame of the area.
 TEST_F(RedrawTest, EmptyDrawingShowsSheetAndBorderWhereThePartPutsThem) {
