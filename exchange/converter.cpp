@@ -65,8 +65,8 @@ namespace {
 // four values and twelve bytes instead of a separate object and allocation.
 //   'L' line: x1 y1 x2 y2          'B' arc: cx cy r a1 a2
 //   'E' ellipse: cx cy rx ry       'T' text: x y
-//   'F' polygon (closed), 'P' open polyline, 'A' spline of control
-//       points, 'S' spline through its points: x y ...
+//   'F' polygon (closed), 'P' open polyline, 'S' spline through its
+//       points: x y ...
 //   'Q' elliptic arc: cx cy major minor a1 a2 rotation (degrees; the
 //       angles are parameters measured from the major axis)
 struct PrimText {
@@ -657,14 +657,11 @@ constexpr long kMaxSheet = 100000;
 // them, each in the colour colourOf gives (its own colour without it).
 // False, with the size in why when the drawing is larger than any sheet.
 // With escapes, a character of a text that Windows-1252 cannot hold goes as
-// "\U+XXXX", which the QZV reader decodes in a DXF import. QZV has no word
-// for how a spline runs: throughPoints, when given, gets one entry per
-// spline written, 1 for one through its points, 0 for control points.
+// "\U+XXXX", which the QZV reader decodes in a DXF import.
 bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
                           const std::vector<std::string>& tableLayers, const std::string& target,
                           const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
-                          std::string* why = nullptr, bool escapes = false,
-                          std::vector<uint8_t>* throughPoints = nullptr) {
+                          std::string* why = nullptr, bool escapes = false) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -852,10 +849,8 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         real(a1), real(a2), real(NormAngle(v[6]));
         break;
       }
-      case 'A':
       case 'S': {
         const std::size_t n = std::min<std::size_t>(h.count / 2, 31999);
-        if (throughPoints) throughPoints->push_back(h.tag == 'S');
         line("A");
         line(std::to_string(n));
         for (std::size_t k = 0; k < n; ++k) px(v[2 * k]), py(v[2 * k + 1]);
@@ -912,10 +907,9 @@ namespace {
 
 // DXF file to QZV text file, with what was left out and, for a file read
 // only up to damage in it, the note about it; false with the user's message
-// in error when the file cannot be converted. throughPoints as for
-// WritePrimitivesAsQzv.
+// in error when the file cannot be converted.
 bool DxfToQzv(const std::string& source, const std::string& target, ImportReport& report,
-              std::string& note, std::string& error, std::vector<uint8_t>* throughPoints = nullptr) {
+              std::string& note, std::string& error) {
   DxfCollector c;
   if (!ReadDxf(source, c, error, note)) return false;
   PrimList& prims = c.Expanded();
@@ -933,8 +927,7 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
   report = c.report;
   std::string why;
   if (WritePrimitivesAsQzv(prims, c.names, c.layers, target,
-                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why, true,
-                           throughPoints))
+                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why, true))
     return true;
   error = "Die DXF-Datei " + source + " kann nicht gelesen werden. " +
           (why.empty() ? "Die Zwischendatei " + target + " kann nicht geschrieben werden." : why);
@@ -1941,10 +1934,8 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
   std::string note, error;
-  std::vector<uint8_t> throughPoints;
-  const bool converted =
-      temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report)
-                           : DxfToQzv(file, temp.Name(), report, note, error, &throughPoints));
+  const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report)
+                                              : DxfToQzv(file, temp.Name(), report, note, error));
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
   if (!converted) {
@@ -1960,13 +1951,11 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   gImportFileName = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
   const int32_t before = gObjectCount;
   ReadQzvTextFile(temp.Name());
-  // The splines read, in the order written, run through their points or
-  // by their control points as the DXF file has them.
-  std::vector<int32_t> splines;
-  for (int32_t i = before + 1; i <= gObjectCount; ++i)
-    if (ObjectExists(i) && GetObjectKind(i) == kKindSpline) splines.push_back(i);
-  if (splines.size() == throughPoints.size())
-    for (std::size_t k = 0; k < splines.size(); ++k) SetSplineMode(splines[k], throughPoints[k]);
+  // QZV has no word for how a spline runs: every spline of a DXF file runs
+  // through its points (its fit points, or points of its true curve).
+  if (!wmf)
+    for (int32_t i = before + 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindSpline) SetSplineMode(i, 1);
   gImportRunning = 0;
   gDxfImportMode = 0;
   gWmfImportMode = 0;
