@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "exchange/cadimport.h"
+#include "exchange/dxfshared.h"
 #include "exchange_fixture.h"
 #include "kernel/geometry.h"
 #include "render/textfonts.h"

@@ -34,6 +34,7 @@
 #include "mainwindow/shutdown.h"
 #include "platform/filedialog.h"
 #include "platform/system.h"
+#include "state/attributes.h"
 #include "state/display.h"
 #include "state/drawing.h"
 #include "state/files.h"

@@ -10,6 +10,7 @@
 
 #include "annotation/texttool.h"
 #include "kernel/dimensions_store.h"
+#include "kernel/geometry.h"
 #include "kernel/texts_store.h"
 #include "render/viewculling.h"
 #include "view_fixture.h"
