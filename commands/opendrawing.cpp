@@ -75,8 +75,9 @@ bool OpenDrawingByExtension(const std::string& path) {
     ImportRudDrawing(path);
   else
     ReadHrxFile(path);
-  // The converter and the foreign readers report their own failures.
-  if (gLoadFailed != 0 && gLoadDiscardAll == 0 && !converted && !foreign)
+  // The QZV reader, the converter and the foreign readers report their own
+  // failures: one message per file.
+  if (gLoadFailed != 0 && gLoadDiscardAll == 0 && native)
     platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
   const bool ok = gLoadFailed == 0;
   if (ok) {

@@ -10,6 +10,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "platform/counts.h"
 #include "platform/messages.h"
 #include "platform/safefile.h"
 #include "state/attributes.h"
@@ -92,8 +93,8 @@ TPaletteLoad LoadPaletteFile(const std::string& path) {
                           "Die Farbpalette \"" + path + "\" ist beschädigt: Die Datei hat " +
                               std::to_string(in.size()) + " Bytes statt der " +
                               std::to_string(kPaletteFileHeaderSize + 4 * stated) + ", die sie für " +
-                              std::to_string(stated) + " Farben haben müsste. Gelesen wurden " +
-                              std::to_string(count) + " Farben.");
+                              platform::Counted(stated, "Farbe", "Farben") + " haben müsste. " +
+                              platform::ReadCount(count, "Farbe", "Farben") + ".");
   return TPaletteLoad::Loaded;
 }
 

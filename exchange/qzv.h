@@ -59,7 +59,8 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope = TQzvScope::
 // import is rolled back, the drawing stays as it was, gLoadFailed is set and
 // a message names the last tag read. A file that ends before its end record
 // "Z" keeps every record read whole and says up to which line it was read.
-// A file whose first line is not "QZ" changes nothing and shows nothing.
+// A file whose first line is not "QZ" changes nothing, sets gLoadFailed and
+// says that it is no usable exchange file.
 void ReadQzvTextFile(const std::string& fileName);
 // Name (without folder) of the file that insert mode imports.
 inline std::string gImportFileName;

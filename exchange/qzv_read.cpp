@@ -30,6 +30,7 @@
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
 #include "platform/codepage.h"
+#include "platform/counts.h"
 #include "platform/messages.h"
 #include "state/attributes.h"
 #include "state/display.h"
@@ -116,7 +117,11 @@ class QzvIn {
   }
   double Real() {
     double v = 0.0;
-    if (!ParseQzvReal(LineView(), v)) throw std::invalid_argument("no real");
+    const std::string_view line = LineView();
+    // An empty line reads as 0, as ever; no writer leaves a number empty,
+    // so it tells of lines run together by damage.
+    if (line.empty()) ++emptyNumbers_;
+    if (!ParseQzvReal(line, v)) throw std::invalid_argument("no real");
     if (std::fabs(v) > 1e12) throw std::invalid_argument("real out of range");
     return v;
   }
@@ -128,6 +133,8 @@ class QzvIn {
   // The line read last ended with the file and had no line end: it may have
   // lost its end.
   bool LastLineCut() const { return lastLineCut_; }
+  // Empty lines read as numbers.
+  int32_t EmptyNumbers() const { return emptyNumbers_; }
 
  private:
   // Drops the lines read and appends the next piece of the file.
@@ -154,6 +161,7 @@ class QzvIn {
   bool ended_ = false;
   long lineNumber_ = 0;
   bool lastLineCut_ = false;
+  int32_t emptyNumbers_ = 0;
 };
 
 // Everything the reader changes outside the object table, kept for a roll
@@ -187,6 +195,10 @@ struct Snapshot {
 bool IsFlagLine(const std::string& s) { return s == "0" || s == "1" || s == "-1"; }
 
 uint8_t ClampByte(long v, long lo, long hi) { return static_cast<uint8_t>(std::clamp(v, lo, hi)); }
+
+// No writer numbers a layer or sub-layer outside 1..256 (the longest lists
+// a file holds): such a number is lines run together by damage.
+bool LayerNumberFits(long v) { return v >= 1 && v <= 256; }
 
 // The header's dimension block: unit code and factor, three dimension
 // switches, the drawing scale and six more switches.
@@ -572,10 +584,11 @@ void ReadColourRecord(QzvIn& in) {
 std::string QzvDamageMessage(const std::string& file, int32_t unknownLines, int openGroups, bool linesAfterEnd,
                              int32_t read) {
   std::string text = "Die Datei \"" + file + "\" ist beschädigt: ";
-  if (unknownLines > 0) text += std::to_string(unknownLines) + " Zeilen konnten nicht gelesen werden. ";
-  if (openGroups > 0) text += std::to_string(openGroups) + " Gruppen sind nicht abgeschlossen. ";
+  if (unknownLines > 0) text += platform::UnreadCount(unknownLines, "Zeile", "Zeilen") + ". ";
+  if (openGroups > 0)
+    text += platform::Counted(openGroups, "Gruppe ist", "Gruppen sind") + " nicht abgeschlossen. ";
   if (linesAfterEnd) text += "Hinter dem Endezeichen folgen Daten, die nicht gelesen wurden. ";
-  return text + "Gelesen wurden " + std::to_string(read) + " Objekte.";
+  return text + platform::ReadCount(read, "Objekt", "Objekte") + ".";
 }
 
 void ShowLoadError(const std::string& tag) {
@@ -620,7 +633,14 @@ void ReadQzvTextFile(const std::string& fileName) {
   gQzvHatchAngle = 0;
   if (insert) gImportStartCount = gObjectCount;
   try {
-    if (!in.StartsWithMagic()) return;
+    // A file that does not begin like an exchange file is none (or it lost
+    // its first bytes): it is refused, so that no empty drawing opens in
+    // its place without a word.
+    if (!in.StartsWithMagic()) {
+      gLoadFailed = 1;
+      platform::ShowMessage(platform::MsgType::Error, kQzvDamagedText);
+      return;
+    }
     in.Line();
     gQzvVersion = in.Line();
     in.Line();  // "Blattformat"
@@ -759,8 +779,10 @@ void ReadQzvTextFile(const std::string& fileName) {
         } else if (tag == "E") {
           const long v = in.Int();
           if (!insert) gCurrentSubLayer = ClampByte(v, 1, 64);
+          if (!LayerNumberFits(v)) ++r.unknownLines;
         } else if (tag == "H") {
           const long v = in.Int();
+          if (!LayerNumberFits(v)) ++r.unknownLines;
           if (insert)
             gCurrentSubLayer = ClampByte(v, 1, 64);
           else
@@ -792,6 +814,7 @@ void ReadQzvTextFile(const std::string& fileName) {
     if (ended && gLoadStopRest == 0)
       while (!linesAfterEnd && !in.AtEnd()) linesAfterEnd = !in.Line().empty();
     const int groupsLeftOpen = ended && gLoadStopRest == 0 ? r.openGroups : 0;
+    r.unknownLines += in.EmptyNumbers();
     gCurrentLayer = rememberedLayer;
     gCurrentSubLayer = rememberedSub;
     gViewOriginX = 0.0;

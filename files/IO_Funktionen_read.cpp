@@ -51,6 +51,7 @@
 #include "state/view.h"
 #include "state/display.h"
 #include "platform/safefile.h"
+#include "platform/counts.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
@@ -599,6 +600,26 @@ void ShowProgress(TDrawingReader& r, int& lastPercent, size_t& nextCheck) {
   }
 }
 
+// "Z" ends the records; nothing follows it but the printer name, if even
+// that. Where a separator still follows, a damaged byte read as "Z" (a file
+// of separators has no other): the records go on behind that separator.
+// Otherwise the position stays behind the "Z".
+bool IsTrueEndRecord(TDrawingReader& r) {
+  if (!r.separators) return true;
+  const size_t afterTag = r.in.Position();
+  r.in.ReadShortString();
+  if (r.in.ok() && r.in.AtEnd()) {
+    r.in.Seek(afterTag);
+    return true;
+  }
+  r.ClearFailure();
+  r.in.Seek(afterTag);
+  const bool more = SkipToSeparator(r);
+  r.in.Seek(afterTag);
+  r.end = false;
+  return !more;
+}
+
 // Returns the last tag read.
 uint8_t RecordLoop(TDrawingReader& r) {
   int lastPercent = 0;
@@ -625,7 +646,7 @@ uint8_t RecordLoop(TDrawingReader& r) {
         r.in.Skip(2);
         result = r.in.ok() ? TRecordResult::Ok : TRecordResult::Damaged;
       } else if (tag == 'Z') {
-        result = TRecordResult::Ok;
+        result = IsTrueEndRecord(r) ? TRecordResult::Ok : TRecordResult::Damaged;
       } else if (tag == 'Y') {
         // A group end without an open group is ignored (its separator, if
         // any, is read as a record of its own).
@@ -921,12 +942,12 @@ void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
 }  // namespace
 
 std::string TruncatedDrawingMessage(int32_t read) {
-  return "Die Zeichnung ist unvollständig: Die Datei endet vorzeitig. Gelesen wurden " +
-         std::to_string(read) + " Objekte, alle weiteren fehlen.";
+  return "Die Zeichnung ist unvollständig: Die Datei endet vorzeitig. " +
+         platform::ReadCount(read, "Objekt", "Objekte") + ", alle weiteren fehlen.";
 }
 
 std::string DamagedDrawingMessage(int32_t records) {
-  return "Die Zeichnung ist beschädigt: " + std::to_string(records) + " Objekte konnten nicht gelesen werden.";
+  return "Die Zeichnung ist beschädigt: " + platform::UnreadCount(records, "Objekt", "Objekte") + ".";
 }
 
 void LoadDrawingFile(QObject* Sender, const std::string& path) {

@@ -26,6 +26,7 @@
 #include "kernel/undo.h"
 #include "platform/binstream.h"
 #include "platform/canvas.h"
+#include "platform/counts.h"
 #include "platform/messages.h"
 #include "platform/safefile.h"
 #include "render/renderer.h"
@@ -81,6 +82,8 @@ struct TSymbolReader {
   int32_t ownFrom = 0;
   // Picture records whose object could not be made from their data.
   int32_t damagedRecords = 0;
+  // Bytes where a record should begin that begin none.
+  bool skippedBytes = false;
 
   void Check() {
     if (!in.ok()) throw TCutOff{};
@@ -552,6 +555,48 @@ void ReadFlowTextRecord(TSymbolReader& r) {
   gFlowTextLineCount = keptCount;
 }
 
+// Whether the pen table, the line patterns (from rank 3 on) and the scale
+// could begin at `at` behind the preview's content-flags byte: a flags byte
+// of 0 or 1, at least one pen, widths of 0 to 100 mm of which one is not 0,
+// and a scale of 0 (read as 100) or above. Such bytes hardly occur by chance
+// in a picture of white and a few lines.
+bool SymbolHeadFits(std::span<const uint8_t> bytes, size_t at, int rank) {
+  if (at + 2 > bytes.size() || bytes[at] > 1 || bytes[at + 1] == 0) return false;
+  platform::BinaryReader in(bytes.data(), bytes.size());
+  in.Seek(at + 2);
+  bool drawn = false;
+  for (int p = 0; p < bytes[at + 1]; ++p) {
+    const double width = in.ReadDouble();
+    if (!in.ok() || !(width >= 0 && width <= 100)) return false;
+    drawn = drawn || width > 0;
+  }
+  if (rank >= 3) in.Skip(20 * 12);
+  const double scale = in.ReadDouble();
+  return drawn && in.ok() && scale >= 0 && scale < 1e7;
+}
+
+// Where the pen table begins when the preview's stated length does not lead
+// to it: behind the picture by the length its bitmap header gives (the
+// stated length damaged), else the flags byte nearest to the stated place,
+// a few kilobytes at most away, that a pen table follows (a block of the
+// picture lost or doubled). 0 when there is none.
+size_t FindSymbolHead(std::span<const uint8_t> bytes, size_t previewStart, size_t stated, int rank) {
+  if (previewStart + 6 <= bytes.size() && bytes[previewStart] == 'B' && bytes[previewStart + 1] == 'M') {
+    platform::BinaryReader in(bytes.data(), bytes.size());
+    in.Seek(previewStart + 2);
+    const size_t own = previewStart + in.ReadU32();
+    if (SymbolHeadFits(bytes, own, rank)) return own;
+  }
+  constexpr size_t kReach = 8192;
+  stated = std::clamp(stated, previewStart, bytes.size());
+  const size_t back = std::min(stated - previewStart, kReach), ahead = std::min(bytes.size() - stated, kReach);
+  for (size_t d = 0; d <= std::max(back, ahead); ++d) {
+    if (d <= back && SymbolHeadFits(bytes, stated - d, rank)) return stated - d;
+    if (d > 0 && d < ahead && SymbolHeadFits(bytes, stated + d, rank)) return stated + d;
+  }
+  return 0;
+}
+
 // Reads one record; false at the end record "Z".
 bool ReadRecord(TSymbolReader& r) {
   const uint8_t tag = r.in.ReadU8();
@@ -608,7 +653,12 @@ bool ReadRecord(TSymbolReader& r) {
         throw TCutOff{};
       }
       break;
-    default: break;  // separators and unknown bytes
+    case '{': case '|': case '}': break;  // the separators some records end with
+    default:
+      // No record begins with this byte: the reading lost its way. It goes
+      // on byte by byte, as ever, but the symbol is not whole.
+      r.skippedBytes = true;
+      break;
   }
   r.Check();
   return true;
@@ -680,7 +730,20 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
       if (header->preview) {
         const uint32_t n = r.in.ReadU32();
         r.Check();
-        if (!r.in.Skip(static_cast<size_t>(n) + 1)) throw TCutOff{};
+        // The picture is skipped by its length; where that does not lead to
+        // the pen table, the pen table is searched, so that a damaged
+        // picture does not cost the symbol.
+        const size_t previewStart = r.in.Position();
+        const size_t stated = previewStart + n;
+        if (!SymbolHeadFits(bytes, stated, r.rank)) {
+          // Nothing found: read on from the stated place, as the reader did.
+          const size_t found = FindSymbolHead(bytes, previewStart, stated, r.rank);
+          r.skippedBytes = found != 0;
+          if (!r.in.Seek(found != 0 ? found : stated)) throw TCutOff{};
+        } else {
+          r.in.Seek(stated);
+        }
+        if (!r.in.Skip(1)) throw TCutOff{};
       }
       r.penCount = r.in.ReadU8();
       r.Check();
@@ -716,6 +779,7 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
       gSymbolDamage.cut = true;
     }
     gSymbolDamage.records = r.damagedRecords;
+    gSymbolDamage.skipped = r.skippedBytes;
     StampAndSelect(r);
     while (gSymbolOpenGroups > 0) CloseGroup(r);
   }
@@ -738,10 +802,10 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
 
 std::string SymbolDamageMessage(const std::string& file, int32_t read) {
   std::string text = "Die Symboldatei \"" + file + "\" ist beschädigt: ";
-  if (gSymbolDamage.records > 0)
-    text += std::to_string(gSymbolDamage.records) + " Objekte konnten nicht gelesen werden. ";
+  if (gSymbolDamage.records > 0) text += platform::UnreadCount(gSymbolDamage.records, "Objekt", "Objekte") + ". ";
+  if (gSymbolDamage.skipped) text += "Unlesbare Stellen wurden übersprungen. ";
   if (gSymbolDamage.cut) text += "Die Datei endet vorzeitig oder ist ab einer Stelle unlesbar. ";
-  return text + "Gelesen wurden " + std::to_string(read) + " Objekte" +
+  return text + platform::ReadCount(read, "Objekt", "Objekte") +
          (gSymbolDamage.cut ? ", alle weiteren fehlen." : ".");
 }
 
@@ -752,7 +816,7 @@ int32_t LoadSymbolFile() {
   const auto* p = reinterpret_cast<const uint8_t*>(data.constData());
   const int32_t read = LoadSymbolBytes({p, static_cast<size_t>(data.size())}, UpperExtension(gSymbolOpenFileName));
   // What was read stays; the user learns that the symbol is not whole.
-  if (gSymbolDamage.cut || gSymbolDamage.records > 0)
+  if (gSymbolDamage.Any())
     platform::ShowMessage(platform::MsgType::Warning, SymbolDamageMessage(gSymbolOpenFileName, read));
   return read;
 }

@@ -52,11 +52,14 @@ int32_t LoadSymbolFile();
 int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& extension);
 
 // What the last read found wrong: the file did not end with its end record
-// as its last byte (cut off, or its damage derailed the reading), or picture
+// as its last byte (cut off, or its damage derailed the reading), bytes
+// where a record should begin began none (they were skipped), or picture
 // records held data no object could be made of.
 struct TSymbolDamage {
   bool cut = false;
+  bool skipped = false;
   int32_t records = 0;
+  bool Any() const { return cut || skipped || records > 0; }
 };
 inline TSymbolDamage gSymbolDamage;
 // The warning for a damaged symbol file of which read objects were read.

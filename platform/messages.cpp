@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/counts.h"
+
 namespace platform {
 
 namespace {
@@ -16,6 +18,19 @@ MessageResponder& InstalledMessageResponder() {
   return responder;
 }
 }  // namespace
+
+// The counts of platform/counts.h.
+std::string Counted(long long n, const std::string& singular, const std::string& plural) {
+  return std::to_string(n) + " " + (n == 1 ? singular : plural);
+}
+
+std::string ReadCount(long long n, const std::string& singular, const std::string& plural) {
+  return (n == 1 ? "Gelesen wurde " : "Gelesen wurden ") + Counted(n, singular, plural);
+}
+
+std::string UnreadCount(long long n, const std::string& singular, const std::string& plural) {
+  return Counted(n, singular, plural) + (n == 1 ? " konnte" : " konnten") + " nicht gelesen werden";
+}
 
 MsgResult ShowMessage(MsgType type, const std::string& text, MsgButtons buttons,
                       const std::string& caption) {

@@ -90,6 +90,7 @@ TEST_F(PaletteTest, AFileNotOfItsCountsSizeSaysItIsDamaged) {
     int read;  // colours taken over
   } cases[] = {
       {"count10.krp", Palette(10, 45), 10},
+      {"count1.krp", Palette(1, 45), 1},
       {"count50.krp", Palette(50, 45), 45},
       {"more.krp", Palette(45, 45) + QByteArray("xy"), 45},
   };
@@ -103,12 +104,13 @@ TEST_F(PaletteTest, AFileNotOfItsCountsSizeSaysItIsDamaged) {
       EXPECT_EQ(gPaletteColours[c.read + 1], c.read + 1) << c.name;
     }
     const int stated = static_cast<uint8_t>(c.bytes[8]);
+    const std::string counts = stated == 1 ? "1 Farbe haben müsste. Gelesen wurde 1 Farbe."
+                                           : std::to_string(stated) + " Farben haben müsste. Gelesen wurden " +
+                                                 std::to_string(c.read) + " Farben.";
     EXPECT_EQ(responder.Texts(),
               std::vector<std::string>{"Die Farbpalette \"" + path + "\" ist beschädigt: Die Datei hat " +
                                        std::to_string(c.bytes.size()) + " Bytes statt der " +
-                                       std::to_string(9 + 4 * stated) + ", die sie für " + std::to_string(stated) +
-                                       " Farben haben müsste. Gelesen wurden " + std::to_string(c.read) +
-                                       " Farben."})
+                                       std::to_string(9 + 4 * stated) + ", die sie für " + counts})
         << c.name;
   }
 }

@@ -327,13 +327,18 @@ TEST_F(QzvTest, DamagedFilesLeaveTheDrawingAsItWas) {
       EXPECT_TRUE(gLayerNames[3].empty()) << c.name;
     }
   }
-  // Random bytes without the magic line: nothing happens and nothing is said.
-  messages.Clear();
-  Spit(Path("bad.qzv"), random);
-  ImportQzv(Path("bad.qzv"), false);
-  EXPECT_EQ(gLoadFailed, 0);
-  EXPECT_TRUE(messages.Texts().empty());
-  EXPECT_EQ(Describe(), before);
+  // Without the magic line (random bytes, a first byte changed, a file of
+  // one byte) nothing is read and the user is told.
+  std::string firstByte = good;
+  firstByte[0] = 'P';
+  for (const std::string& data : {random, firstByte, std::string("Q"), std::string()}) {
+    messages.Clear();
+    Spit(Path("bad.qzv"), data);
+    ImportQzv(Path("bad.qzv"), false);
+    EXPECT_EQ(gLoadFailed, 1);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{kQzvDamagedText});
+    EXPECT_EQ(Describe(), before);
+  }
 }
 
 // The reader takes a file a piece at a time: whatever the piece size, so
@@ -462,7 +467,7 @@ TEST_F(QzvTest, ADamagedFileSaysSoAndKeepsWhatWasRead) {
       {"early end", line + "Z\r\n10\r\n10\r\n20\r\n20\r\n" + line + "Z\r\n", 1,
        "Hinter dem Endezeichen folgen Daten, die nicht gelesen wurden. "},
       {"group left open", "G\r\n0\r\n0\r\n1\r\n1\r\nTür\r\n" + line + "Z\r\n", 3,
-       "1 Gruppen sind nicht abgeschlossen. "},
+       "1 Gruppe ist nicht abgeschlossen. "},
   };
   for (const auto& c : cases) {
     Spit(Path("d.qzv"), QzvText(c.records));
@@ -475,9 +480,10 @@ TEST_F(QzvTest, ADamagedFileSaysSoAndKeepsWhatWasRead) {
       EXPECT_TRUE(messages.Texts().empty()) << c.name;
       continue;
     }
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Datei \"" + Path("d.qzv") + "\" ist beschädigt: " +
-                                                         c.damage + "Gelesen wurden " +
-                                                         std::to_string(c.objects) + " Objekte."})
+    const std::string read = c.objects == 1 ? "Gelesen wurde 1 Objekt."
+                                            : "Gelesen wurden " + std::to_string(c.objects) + " Objekte.";
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Datei \"" + Path("d.qzv") +
+                                                         "\" ist beschädigt: " + c.damage + read})
         << c.name;
   }
 }

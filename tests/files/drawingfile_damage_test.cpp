@@ -13,7 +13,8 @@ namespace {
 
 // The message after a load that lost records.
 std::vector<std::string> Lost(int n) {
-  return {"Die Zeichnung ist beschädigt: " + std::to_string(n) + " Objekte konnten nicht gelesen werden."};
+  const std::string count = n == 1 ? "1 Objekt konnte" : std::to_string(n) + " Objekte konnten";
+  return {"Die Zeichnung ist beschädigt: " + count + " nicht gelesen werden."};
 }
 // The message after a load whose file ended early, having read `read`
 // objects (and lost `lost` damaged records before the end).
@@ -112,6 +113,22 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
          Lines(b, 2, 1);
        }),
        2, 0, Lost(1), 0},
+      // A damaged byte that reads as the end record: records still follow.
+      {"end record amid the records", ZeiFile([](FileBuilder& b) {
+         Lines(b, 1, 1);
+         b.U8('Z'), b.U8('x');
+         b.Sep();
+         Lines(b, 2, 2);
+       }),
+       3, 0, Lost(1), 0},
+      // Behind the true end only the printer name may follow; a damaged
+      // name loses nothing.
+      {"end record and a damaged printer name", [] {
+         auto bytes = ZeiFile([](FileBuilder& b) { Lines(b, 1, 2); });
+         for (int c : {200, int('H'), int('P')}) bytes.push_back(static_cast<uint8_t>(c));
+         return bytes;
+       }(),
+       2, 0, {}, 0},
       {"record without its separator", ZeiFile([](FileBuilder& b) {
          b.Line(1, 1, 2, 2);
          b.U8('x'), b.U8('x'), b.U8('x');

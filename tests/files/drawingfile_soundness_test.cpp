@@ -12,7 +12,8 @@
 namespace {
 
 std::string Damaged(int n) {
-  return "Die Zeichnung ist beschädigt: " + std::to_string(n) + " Objekte konnten nicht gelesen werden.";
+  const std::string count = n == 1 ? "1 Objekt konnte" : std::to_string(n) + " Objekte konnten";
+  return "Die Zeichnung ist beschädigt: " + count + " nicht gelesen werden.";
 }
 // After a file that ended early, having read `read` objects and lost one
 // damaged record before the end when `lost`.

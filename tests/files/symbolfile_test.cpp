@@ -471,6 +471,45 @@ TEST_F(SymbolFileTest, ADamagedSymbolSaysSoAndKeepsWhatWasRead) {
   }
 }
 
+// The preview picture is most of a symbol file, so most damage lands in it:
+// a picture that lost or doubled a block, or whose stated length is
+// damaged, costs no object; bytes where a record should begin are skipped.
+// Each says that the file is damaged and how much was read.
+TEST_F(SymbolFileTest, ADamagedPictureOrAStrayByteCostsNoObject) {
+  ASSERT_NO_FATAL_FAILURE(SaveThreeLines());
+  const auto whole = ReadAll(Path("teil.krs"));
+  const size_t picture = 14 + 4;  // behind the header and the picture's length
+  ASSERT_EQ(whole[picture], 'B');
+  auto lost = whole;
+  lost.erase(lost.begin() + 2000, lost.begin() + 2064);
+  auto doubled = whole;
+  doubled.insert(doubled.begin() + 5000, whole.begin() + 5000, whole.begin() + 5020);
+  auto length = whole;
+  length[17] ^= 0x40;  // the highest byte of the picture's length
+  auto stray = whole;
+  stray.insert(stray.end() - 2 - 33, 0x01);  // before the third line
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {{"64 bytes lost inside the picture", lost},
+               {"20 bytes doubled inside the picture", doubled},
+               {"the picture's length damaged", length},
+               {"a stray byte between records", stray}};
+  for (const auto& c : cases) {
+    ClearDrawing();
+    ClearUndoHistory();
+    WriteAll(Path("lesen.krs"), c.bytes);
+    gSymbolOpenFileName = Path("lesen.krs");
+    messages.Clear();
+    EXPECT_EQ(LoadSymbolFile(), 5) << c.what;
+    EXPECT_EQ(Existing(kKindLine), 3) << c.what;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Symboldatei \"" + Path("lesen.krs") +
+                                                         "\" ist beschädigt: Unlesbare Stellen wurden übersprungen. "
+                                                         "Gelesen wurden 5 Objekte."})
+        << c.what;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -487,10 +487,9 @@ TEST_F(SavingOpeningTest, ACutOffDrawingSaysHowManyObjectsItKept) {
     EXPECT_LT(kept, 40) << cut;
     ASSERT_FALSE(messages.Messages().empty()) << cut;
     const std::string& text = messages.Messages().back().text;
-    EXPECT_NE(
-        text.find("Gelesen wurden " + std::to_string(kept) + " Objekte, alle weiteren fehlen."),
-        std::string::npos)
-        << text;
+    const std::string read =
+        kept == 1 ? "Gelesen wurde 1 Objekt" : "Gelesen wurden " + std::to_string(kept) + " Objekte";
+    EXPECT_NE(text.find(read + ", alle weiteren fehlen."), std::string::npos) << text;
   }
 }
 
