@@ -44,22 +44,93 @@
 
 namespace {
 
-// A plain text file as users bring it: UTF-16 when it starts with its byte
-// order mark (the "Unicode" of Windows editors), UTF-8 when it is valid UTF-8,
-// otherwise Windows-1252, the code page of older Windows editors (the caller
-// has removed a UTF-8 byte order mark). Nothing when bytes other than UTF-16
-// hold a NUL: then it is no text file.
-std::optional<QString> DecodePlainText(const QByteArray& bytes) {
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder utf16(bytes[0] == '\xFF' ? QStringConverter::Utf16LE
-                                            : QStringConverter::Utf16BE);
-    return QString(utf16(bytes.sliced(2)));
+// Whether decoded text holds what no text file does: NUL and other control
+// characters, unpaired surrogates, non-characters, or code points of the
+// unassigned planes.
+bool HoldsNonText(const QString& text) {
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    const QChar c = text[k];
+    if (c.isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
+      const char32_t u = QChar::surrogateToUcs4(c, text[++k]);
+      if (u >= 0x40000 && u < 0xE0000) return true;
+      continue;
+    }
+    const char16_t u = c.unicode();
+    if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF) return true;
+    if (u < 0x20 && u != '\t' && u != '\n' && u != '\r' && u != '\f' && u != '\v' && u != 0x1A)
+      return true;
   }
-  if (bytes.contains('\0')) return std::nullopt;
+  return false;
+}
+
+// UTF-32 in either byte order; nothing when a unit is no code point.
+std::optional<QString> DecodeUtf32(QByteArrayView bytes, bool bigEndian) {
+  if (bytes.size() % 4 != 0) return std::nullopt;
+  std::u32string units;
+  for (qsizetype k = 0; k < bytes.size(); k += 4) {
+    char32_t u = 0;
+    for (int b = 0; b < 4; ++b)
+      u |= static_cast<char32_t>(static_cast<unsigned char>(bytes[k + b])) << (bigEndian ? 24 - 8 * b : 8 * b);
+    if (u > 0x10FFFF || (u >= 0xD800 && u < 0xE000)) return std::nullopt;
+    units += u;
+  }
+  return QString::fromUcs4(units.data(), static_cast<qsizetype>(units.size()));
+}
+
+// A plain text file as users bring it: UTF-32 or UTF-16 by its byte order
+// mark, or without one by its content (the NUL bytes of the high bytes of
+// letters, digits, blanks and line ends); UTF-8 when it is valid UTF-8,
+// otherwise Windows-1252, the code page of older Windows editors (the caller
+// has removed a UTF-8 byte order mark). Nothing when it holds NUL bytes
+// and is no UTF-16 or UTF-32 text: then it is no text file.
+std::optional<QString> DecodePlainText(const QByteArray& bytes) {
+  const auto utf16 = [](QByteArrayView data, bool bigEndian) {
+    QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+    return QString(decoder(data));
+  };
+  if (bytes.startsWith(QByteArray("\xFF\xFE\0\0", 4))) return DecodeUtf32(bytes.sliced(4), false);
+  if (bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4))) return DecodeUtf32(bytes.sliced(4), true);
+  if (bytes.startsWith("\xFF\xFE")) return utf16(bytes.sliced(2), false);
+  if (bytes.startsWith("\xFE\xFF")) return utf16(bytes.sliced(2), true);
+  if (bytes.contains('\0')) {
+    // Latin text in UTF-16 has its NUL bytes at odd places when little-endian.
+    qsizetype odd = 0, even = 0;
+    for (qsizetype k = 0; k < bytes.size(); ++k)
+      if (bytes[k] == '\0') ++(k % 2 ? odd : even);
+    std::optional<QString> text;
+    for (const bool bigEndian : {false, true})
+      if (!text) text = DecodeUtf32(bytes, bigEndian);
+    if (bytes.size() % 2 == 0)
+      for (const bool bigEndian : {even > odd, even <= odd})
+        if (!text || HoldsNonText(*text)) text = utf16(bytes, bigEndian);
+    if (!text || HoldsNonText(*text)) return std::nullopt;
+    return text;
+  }
   QStringDecoder utf8(QStringConverter::Utf8);
   const QString text = utf8(bytes);
   if (!utf8.hasError()) return text;
   return QString::fromStdString(platform::Cp1252ToUtf8(bytes.toStdString()));
+}
+
+// The one message of an RTF load: what could not come into the text, and
+// how far a cut or damaged file was read.
+std::string RtfLoadNote(const RtfReadReport& report, const std::string& fileName,
+                        qsizetype characters) {
+  std::string note;
+  const std::string read = std::to_string(characters) + " Zeichen";
+  if (report.cut)
+    note = "Die Datei " + fileName + " endet vorzeitig; gelesen wurde der Text bis dahin (" + read + ").";
+  else if (report.damaged)
+    note = "Die Datei " + fileName + " ist beschädigt; gelesen wurde, was lesbar war (" + read + ").";
+  std::string left;
+  const auto count = [&left](int n, const char* one, const char* many) {
+    if (n <= 0) return;
+    left += (left.empty() ? "" : ", ") + std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  count(report.pictures, "Bild", "Bilder");
+  count(report.objects, "eingebettetes Objekt", "eingebettete Objekte");
+  if (!left.empty()) note += (note.empty() ? "" : "\n") + std::string("Nicht übernommen: ") + left + ".";
+  return note;
 }
 
 const QColor kSilver(192, 192, 192);
@@ -380,7 +451,16 @@ void TfTextEditor::Build() {
     paint(primaerfarbe_, primary_);
     paint(sekundaerfarbe_, secondary_);
   });
-  connect(newButton_, &QAbstractButton::clicked, this, [this] { RichEdit1->clear(); });
+  connect(newButton_, &QAbstractButton::clicked, this, [this] {
+    RichEdit1->clear();
+    // The new text starts in the editor's format, not in that of the text before.
+    QTextCharFormat f = StyleFormat();
+    f.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    f.setForeground(ToQColor(textFarbe_));
+    f.setProperty(QTextFormat::FontPixelSize,
+                  std::max(1, static_cast<int>(platform::Round(displaySize_ * gEditorZoomFactor))));
+    RichEdit1->setCurrentCharFormat(f);
+  });
   connect(openButton_, &QAbstractButton::clicked, this, [this] {
     const QString file = QFileDialog::getOpenFileName(
         this, {}, Q(gProgramFolder),
@@ -483,13 +563,7 @@ bool TfTextEditor::ApplyStylesToRichEdit() {
   QStringList paragraphs;
   for (const std::string& line : lines_) paragraphs << Q(line);
   RichEdit1->setPlainText(paragraphs.join('\n'));
-  QTextCharFormat base;
-  const int style = static_cast<int>(textStyle_);
-  const bool styled = textStyle_ == static_cast<float>(style) && style >= 1 && style <= 15;
-  base.setFontWeight(styled && (style & 1) ? QFont::Bold : QFont::Normal);
-  base.setFontItalic(styled && (style & 2));
-  base.setFontUnderline(styled && (style & 4));
-  base.setFontStrikeOut(styled && (style & 8));
+  const QTextCharFormat base = StyleFormat();
   QTextCursor all(RichEdit1->document());
   all.select(QTextCursor::Document);
   all.mergeCharFormat(base);
@@ -550,6 +624,17 @@ bool TfTextEditor::ApplyStylesToRichEdit() {
   SetBusy(false);
   connected_ = true;
   return connected_;
+}
+
+QTextCharFormat TfTextEditor::StyleFormat() const {
+  QTextCharFormat base;
+  const int style = static_cast<int>(textStyle_);
+  const bool styled = textStyle_ == static_cast<float>(style) && style >= 1 && style <= 15;
+  base.setFontWeight(styled && (style & 1) ? QFont::Bold : QFont::Normal);
+  base.setFontItalic(styled && (style & 2));
+  base.setFontUnderline(styled && (style & 4));
+  base.setFontStrikeOut(styled && (style & 8));
+  return base;
 }
 
 int TfTextEditor::SelectionCode(const QTextCharFormat& f) const {
@@ -724,8 +809,13 @@ bool TfTextEditor::LoadFromFile(const std::string& fileName) {
   if (file.error() != QFileDevice::NoError) return refuse({});
   QTextDocument loaded;
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  if (IsRtf(bytes)) {
-    RtfToDocument(bytes, loaded);
+  std::string note;
+  // An RTF file cut within its first bytes is still one, that ends too early.
+  const bool cutRtf = !bytes.isEmpty() && QByteArray("{\\rtf").startsWith(bytes) &&
+                      QFileInfo(file).suffix().compare("rtf", Qt::CaseInsensitive) == 0;
+  if (IsRtf(bytes) || cutRtf) {
+    const RtfReadReport report = RtfToDocument(bytes, loaded);
+    note = RtfLoadNote(report, fileName, loaded.characterCount() - 1);
   } else {
     const std::optional<QString> text = DecodePlainText(bytes);
     if (!text) return refuse(", sie ist keine Textdatei");
@@ -749,12 +839,14 @@ bool TfTextEditor::LoadFromFile(const std::string& fileName) {
   SetBusy(true);
   RichEdit1->clear();
   RichEdit1->textCursor().insertFragment(fragment);
-  // Tabs are removed from every line.
+  // A flow text holds no tabs; each becomes a blank, so that the words
+  // on either side stay apart.
   QTextDocument* doc = RichEdit1->document();
   for (QTextCursor found = doc->find("\t"); !found.isNull(); found = doc->find("\t", found))
-    found.removeSelectedText();
+    found.insertText(" ");
   SetAlignment(alignment_);
   SetBusy(false);
+  if (!note.empty()) platform::ShowMessage(platform::MsgType::Warning, note);
   return true;
 }
 

@@ -115,6 +115,8 @@ class TfTextEditor : public QDialog {
   QRadioButton* Radio(const char* name) const;
   void CharacterHeight(int pixels);
   int SelectionCode(const class QTextCharFormat& format) const;
+  // The character format of the text's style (TextStyle): bold, italic, ...
+  QTextCharFormat StyleFormat() const;
 
   bool connected_ = false;
   bool busy_ = false;

@@ -119,6 +119,7 @@ int CodePageOfCharset(int charset) {
     case 204: return 1251;  // Russian
     case 222: return 874;   // Thai
     case 238: return 1250;  // Central European
+    case 77: return 10000;  // Mac Roman
     case 255: return 437;   // OEM
     default: return 1252;
   }
@@ -126,7 +127,8 @@ int CodePageOfCharset(int charset) {
 
 std::string CodePageToUtf8(std::string_view bytes, int codePage) {
   if (codePage == 1252) return Cp1252ToUtf8(bytes);
-  const std::string name = "CP" + std::to_string(codePage);
+  // 10000 is Mac Roman, which iconv knows by its name only.
+  const std::string name = codePage == 10000 ? "MACINTOSH" : "CP" + std::to_string(codePage);
   iconv_t cd = iconv_open("UTF-8", name.c_str());
   if (cd == reinterpret_cast<iconv_t>(-1)) return Cp1252ToUtf8(bytes);
   std::string out;

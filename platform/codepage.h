@@ -30,11 +30,11 @@ std::string Utf8ToShortString(std::string_view utf8, size_t maxBytes = kShortStr
 
 // The Windows code page of a font's character set (the charset byte of a
 // Windows font: 128 Shift-JIS is 932, 204 Russian 1251, 238 Central European
-// 1250, ...); 1252 for ANSI, the default set, symbols and unknown sets.
+// 1250, 77 Mac 10000, ...); 1252 for ANSI, the default set, symbols and unknown sets.
 int CodePageOfCharset(int charset);
 
 // Bytes of a Windows code page (932, 936, 949, 950, 1250..1258, 874, 437,
-// ...) -> UTF-8; 1252 and code pages the system cannot convert read as
+// 850, 10000 Mac Roman, ...) -> UTF-8; 1252 and code pages the system cannot convert read as
 // Windows-1252. A byte sequence the code page does not hold becomes "?".
 std::string CodePageToUtf8(std::string_view bytes, int codePage);
 

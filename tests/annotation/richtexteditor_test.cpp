@@ -19,6 +19,7 @@
 #include "annotation/richtexteditor.h"
 #include "platform/messages.h"
 #include "state/settings.h"
+#include "tests/support/mutator.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(EditorTest, AtMost255LinesFromAFileAndFromTyping) {
   EXPECT_TRUE(editor->LoadFromFile(file.toStdString()));
   EXPECT_TRUE(responder.Saw("Achtung: Es werden nur bis zu 255 Zeilen unterstützt."));
   EXPECT_EQ(editor->RichEdit1->document()->blockCount(), 255);
-  EXPECT_EQ(editor->RichEdit1->document()->findBlockByNumber(254).text(), "Zeile255");
+  EXPECT_EQ(editor->RichEdit1->document()->findBlockByNumber(254).text(), "Zeile 255");
   EXPECT_FALSE(editor->LoadFromFile(dir.filePath("fehlt.txt").toStdString()))
       << "a missing file is reported";
 
@@ -184,17 +185,22 @@ TEST_F(EditorTest, WordWrapOffReadsFormatFourAndSpinValuesAboveAByteAreHeld) {
 
 namespace {
 
+// A file of the given bytes in the folder; its path.
+QString WriteTestFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+  return path;
+}
+
 TEST_F(EditorTest, LoadingLeavesTheUsersClipboardAlone) {
   QTemporaryDir dir;
-  const QString file = dir.filePath("kurz.txt");
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("eins\tzwei\ndrei\n");
-  f.close();
+  const QString file = WriteTestFile(dir, "kurz.txt", "eins\tzwei\ndrei\n");
   QGuiApplication::clipboard()->setText("Eigenes");
   Load({});
   EXPECT_TRUE(editor->LoadFromFile(file.toStdString()));
-  EXPECT_EQ(editor->RichEdit1->document()->firstBlock().text(), "einszwei");
+  EXPECT_EQ(editor->RichEdit1->document()->firstBlock().text(), "eins zwei");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "Eigenes");
 }
 
@@ -232,36 +238,87 @@ TEST_F(EditorTest, RtfFilesKeepTheFormattingAndTextFilesThePlainText) {
 QString ExpectedText(const char* text) { return QString::fromUtf8(text); }
 
 // Files other programs wrote: plain text in the usual encodings and RTF from
-// word processors (made as tests/annotation/data/README.md tells).
+// word processors (made as tests/annotation/data/README.md tells), with the
+// one message a load gives.
 TEST_F(EditorTest, TextAndRtfFilesOfOtherProgramsArriveWhole) {
   const QString lines = ExpectedText("Größe und Maße: 5 €\u2029Zweite Zeile\u2029");
   const QString prose =
       ExpectedText("Die Größe und die Maße: 5 € – „Zitat“ mit fett, kursiv und a\u2028");
+  const QString table = ExpectedText("Header A Header B Header C\u2029A1 B1 C1\u2029A2 B2 C2\u2029");
+  const std::string onePicture = "Nicht übernommen: 1 Bild.";
+  const std::string data = KELVORA_SOURCE_DIR "/tests/annotation/data/";
+  const QString menu = ExpectedText("Speiseplan Woche 12\u2029Suppe: M 1 Gemüserostbraten");
   const struct {
     const char* file;
     QString text;  // blocks joined by U+2029, as the document holds them
+    std::string message;
   } cases[] = {
-      {"cp1252.txt", lines},
-      {"utf16le.txt", lines},
-      {"utf16be.txt", lines},
-      {"utf8bom.txt", lines},
+      {"cp1252.txt", lines, ""},
+      {"utf16le.txt", lines, ""},
+      {"utf16be.txt", lines, ""},
+      {"utf16le-nomark.txt", lines, ""},
+      {"utf16be-nomark.txt", lines, ""},
+      {"utf32le.txt", lines, ""},
+      {"utf32be-nomark.txt", lines, ""},
+      {"utf8bom.txt", lines, ""},
+      {"tabs.txt", ExpectedText("Spalte1 Spalte2\u2029" "600g double cream\u2029"), ""},
       {"pandoc.rtf", ExpectedText("Überschrift\u2029") + prose +
-                         ExpectedText("b.\u2029Zweiter Absatz: Straße.\u2029")},
+                         ExpectedText("b.\u2029Zweiter Absatz: Straße.\u2029"), ""},
       {"abiword.rtf", ExpectedText("T\u2029Überschrift\u2029") + prose +
-                          ExpectedText(" b.\u2029Zweiter Absatz: Straße.\u2029\u2029\u2029")},
+                          ExpectedText(" b.\u2029Zweiter Absatz: Straße.\u2029\u2029\u2029"), ""},
       {"wordpad.rtf", ExpectedText("Größe rot schwarz fett 5\u00A0€ Trennung—Ende\u2029"
-                                   "Zwei€ €null\u2028neuTab\u2029Verweis\u2029Drei\u2029")},
+                                   "Zwei€ €null\u2028neu Tab\u2029Verweis\u2029Drei\u2029"),
+       onePicture},
+      // The footnote follows the text; the empty paragraphs are the files'.
+      {"pandoc-table.rtf", table + ExpectedText("\u2029Text mit Fußnote1 und Bild  am Ende.\u2029"
+                                                "1\u00A0Die Fußnote mit Text."),
+       onePicture},
+      {"libreoffice-table.rtf",
+       "\u2029" + table + ExpectedText("Text mit Fußnote1 und Bild  am Ende.\u2029"
+                                        "1 Die Fußnote mit Text."),
+       onePicture},
+      {"abiword-table.rtf",
+       "\u2029" + table + ExpectedText("\u2029Text mit Fußnote1 und Bild  am Ende.\u2029"
+                                        "1 Die Fußnote mit Text."),
+       onePicture},
+      {"word-table.rtf",
+       menu + ExpectedText("\u2029Dessert: M 2 Profiteroles\u2029mit Schokolade\u2029"
+                           "600g double cream1\u2029\u2029" "1 Frisch geschlagen."),
+       "Nicht übernommen: 1 Bild, 1 eingebettetes Objekt."},
+      // Damaged copies of it: cut in the table, and a brace lost in the header.
+      {"cut.rtf", menu,
+       "Die Datei " + data + "cut.rtf endet vorzeitig; gelesen wurde der Text bis dahin (47 Zeichen)."},
+      {"lostbrace.rtf",
+       "Microsoft Word 11.0.8134;" + menu +
+           ExpectedText("\u2029Dessert: M 2 Profiteroles\u2029mit Schokolade\u2029"
+                        "600g double cream1\u2029\u2029" "1 Frisch geschlagen."),
+       "Die Datei " + data +
+           "lostbrace.rtf ist beschädigt; gelesen wurde, was lesbar war (154 Zeichen).\n"
+           "Nicht übernommen: 1 Bild, 1 eingebettetes Objekt."},
+      {"picture.rtf", ExpectedText("\u2029"), onePicture},
+      {"word-codepages.rtf",
+       ExpectedText("Článek týdne, Łódź Č\u2029Привет\u2029日本\u2029Größe αβ\u2029"), ""},
+      {"cp936.rtf", ExpectedText("中文\u2029"), ""},
+      {"mac.rtf", ExpectedText("Größe\u2029"), ""},
+      {"pc.rtf", ExpectedText("Größe\u2029"), ""},
+      {"pca.rtf", ExpectedText("Größe Ø\u2029"), ""},
   };
   for (const auto& c : cases) {
     Load({});
     platform::ScriptedResponder responder;
-    ASSERT_TRUE(
-        editor->LoadFromFile(KELVORA_SOURCE_DIR "/tests/annotation/data/" + std::string(c.file)))
-        << c.file;
+    ASSERT_TRUE(editor->LoadFromFile(data + c.file)) << c.file;
     EXPECT_EQ(editor->RichEdit1->document()->toRawText().toStdString(), c.text.toStdString())
         << c.file;
-    EXPECT_TRUE(responder.Messages().empty()) << c.file;
+    EXPECT_EQ(responder.Texts(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        << c.file;
   }
+}
+
+TEST_F(EditorTest, RtfFormatsArriveWhereTheFileSetsThem) {
+  Load({});
+  platform::ScriptedResponder responder;
+  ASSERT_TRUE(editor->LoadFromFile(KELVORA_SOURCE_DIR "/tests/annotation/data/wordpad.rtf"));
   // The colour table's automatic colour ends the red; bold stays where it was set.
   QTextCursor at(editor->RichEdit1->document());
   const auto formatAt = [&at](int position) {
@@ -272,6 +329,52 @@ TEST_F(EditorTest, TextAndRtfFilesOfOtherProgramsArriveWhole) {
   EXPECT_FALSE(formatAt(12).hasProperty(QTextFormat::ForegroundBrush)) << "schwarz";
   EXPECT_TRUE(formatAt(20).fontWeight() >= QFont::Bold) << "fett";
   EXPECT_FALSE(formatAt(24).fontWeight() >= QFont::Bold) << "5";
+  // The footnote's number stays superscript in the text.
+  ASSERT_TRUE(editor->LoadFromFile(KELVORA_SOURCE_DIR "/tests/annotation/data/word-table.rtf"));
+  const QTextBlock line = editor->RichEdit1->document()->findBlockByNumber(4);
+  ASSERT_EQ(line.text(), "600g double cream1");
+  EXPECT_EQ(formatAt(line.position() + 18).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+  EXPECT_EQ(formatAt(line.position() + 17).verticalAlignment(), QTextCharFormat::AlignNormal);
+}
+
+// Damaged copies of RTF files, as downloads and disks leave them: whatever
+// the damage, the load ends, and text that goes missing is announced.
+TEST_F(EditorTest, DamagedRtfFilesAreReadAsFarAsTheyGoAndSaySo) {
+  QTemporaryDir dir;
+  const std::string copyPath = dir.filePath("kopie.rtf").toStdString();
+  int said = 0, copies = 0;
+  for (const char* name : {"word-table.rtf", "libreoffice-table.rtf", "pandoc.rtf", "wordpad.rtf"}) {
+    QFile good(QString(KELVORA_SOURCE_DIR "/tests/annotation/data/") + name);
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const std::string bytes = good.readAll().toStdString();
+    Load({});
+    {
+      platform::ScriptedResponder responder;  // the pictures left out
+      ASSERT_TRUE(editor->LoadFromFile(good.fileName().toStdString()));
+    }
+    const qsizetype whole = editor->RichEdit1->document()->characterCount();
+    const size_t closing = bytes.rfind('}');
+    for (uint32_t seed = 0; seed < 80; ++seed) {
+      const DamagedCopy copy = MakeDamagedCopy(bytes, seed);
+      WriteTestFile(dir, "kopie.rtf", QByteArray::fromStdString(copy.bytes));
+      platform::ScriptedResponder responder;
+      editor->LoadFromFile(copyPath);
+      // A message that names the file; the pictures left out name none.
+      bool message = false;
+      for (const std::string& text : responder.Texts())
+        message = message || text.find(copyPath) != std::string::npos;
+      const qsizetype got = editor->RichEdit1->document()->characterCount();
+      ++copies;
+      said += message;
+      const std::string what = std::string(name) + " copy " + std::to_string(seed) + " (" +
+                               DamageName(copy.damage) + " at " + std::to_string(copy.at) + ")";
+      // A cut before the closing brace is always told; without a message no
+      // more is missing than the damaged bytes held.
+      EXPECT_TRUE(message || copy.damage != Damage::kCut || copy.at > closing) << what;
+      EXPECT_TRUE(message || got + 64 >= whole) << what << ": " << got << " of " << whole;
+    }
+  }
+  EXPECT_GT(said, copies / 5) << "cuts alone are a fifth of the copies";
 }
 
 TEST_F(EditorTest, AFileThatCannotBeReadIsReportedAndLeavesTheTextAlone) {
@@ -288,6 +391,9 @@ TEST_F(EditorTest, AFileThatCannotBeReadIsReportedAndLeavesTheTextAlone) {
       {dir.filePath("fehlt.txt"), " kann nicht gelesen werden."},
       {dir.path(), " kann nicht gelesen werden."},
       {binary, " kann nicht gelesen werden, sie ist keine Textdatei."},
+      // A picture is no UTF-16 or UTF-32 text either.
+      {KELVORA_SOURCE_DIR "/tests/annotation/data/pixel.png",
+       " kann nicht gelesen werden, sie ist keine Textdatei."},
   };
   for (const auto& c : cases) {
     Load({{"Bleibt", "000000"}});
@@ -297,6 +403,44 @@ TEST_F(EditorTest, AFileThatCannotBeReadIsReportedAndLeavesTheTextAlone) {
         << c.file.toStdString();
     EXPECT_EQ(editor->RichEdit1->document()->toPlainText(), "Bleibt");
   }
+}
+
+// "Neu" after a text that ends in italics: what the user types next is in
+// the editor's format, and saved as RTF and opened again it is exactly what
+// was typed.
+TEST_F(EditorTest, NewTextIsTypedInTheEditorsFormatAndComesBackFromRtfAsTyped) {
+  QTemporaryDir dir;
+  const QString italic =
+      WriteTestFile(dir, "kursiv.rtf", "{\\rtf1\\ansi Normal {\\b fett} \\i kursiv}");
+  Load({});
+  editor->show();
+  ASSERT_TRUE(editor->LoadFromFile(italic.toStdString()));
+  editor->findChild<QAbstractButton*>("btnNew")->click();
+  editor->RichEdit1->setFocus();
+  const QString typed = ExpectedText("Größe {a} \\b 5 € → ");
+  // Typed key by key, as a keyboard layout hands in each character.
+  for (const QChar c : typed)
+    QTest::sendKeyEvent(QTest::Click, editor->RichEdit1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  QTest::keyClick(editor->RichEdit1, Qt::Key_Return);
+  QTest::keyClicks(editor->RichEdit1, "2");
+  QTextCursor at(editor->RichEdit1->document());
+  at.setPosition(2);
+  EXPECT_FALSE(at.charFormat().fontItalic());
+  EXPECT_EQ(at.charFormat().fontWeight(), QFont::Normal);
+
+  // Typed, and as plain text without any format.
+  const std::string saved = dir.filePath("getippt.rtf").toStdString();
+  auto other = std::make_unique<TfTextEditor>();
+  other->PrepareShow();
+  for (const bool plain : {false, true}) {
+    if (plain) editor->RichEdit1->setPlainText(typed + "\n2");
+    ASSERT_TRUE(editor->SaveToFile(saved));
+    platform::ScriptedResponder responder;
+    ASSERT_TRUE(other->LoadFromFile(saved));
+    EXPECT_EQ(other->RichEdit1->toPlainText(), typed + "\n2") << plain;
+    EXPECT_TRUE(responder.Messages().empty());
+  }
+  editor->hide();
 }
 
 }  // namespace

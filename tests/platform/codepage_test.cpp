@@ -65,6 +65,7 @@ TEST(Codepage, TextsInAFontsCharacterSetAreDecodedByItsCodePage) {
       {136, "\xA4\xA4", "中"},                    // Big5
       {128, "ab\x81", "ab?"},                    // a lead byte cut off at the end
       {2, "\xE4", "ä"},                          // symbols read as Windows-1252
+      {77, "Gr\x9A\xA7" "e", "Größe"},            // Mac Roman
   };
   for (const auto& c : cases)
     EXPECT_EQ(CodePageToUtf8(c.bytes, CodePageOfCharset(c.charset)), c.text) << c.charset;
