@@ -6,6 +6,8 @@
 //     fdatasync, rename): goal within 3x;
 //   - opening it beside a warm read of the same bytes into a buffer read
 //     into before: goal within 4x;
+//   - the first open of a session, in a process started fresh for it, beside
+//     a second open of the same file in that process: goal within 2x;
 //   - importing it as DXF (the program's own export of the drawing);
 //   - the full view of the whole drawing on 1920 x 1080 pixels and the view
 //     of 1 % of it on 1000 x 1000 pixels;
@@ -21,6 +23,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -28,6 +31,7 @@
 
 #include "bench/bench_drawing.h"
 #include "bench/bench_support.h"
+#include "commands/opendrawing.h"
 #include "exchange/cadimport.h"
 #include "exchange/converter.h"
 #include "files/IO_Funktionen.h"
@@ -147,6 +151,57 @@ void BM_RealDrawingOpen(benchmark::State& state) {
   gBuiltObjects = 0;  // the store now holds the opened drawing
 }
 
+// The first open of a session: the user starts the program and opens the
+// drawing, so nothing of the table, the pools or the heap has been grown or
+// touched before. The benchmark starts this program afresh for it (with
+// --fresh-open FILE, on the cores it runs on), which opens the file as the
+// "Öffnen" command does, then opens it a second time, and prints both times.
+// The time reported is the first open's; second_ms and the ratio beside it
+// come from the same process.
+void BM_RealDrawingFirstOpen(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  SaveTo(DrawingPath());
+  char self[4096] = {};
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) {
+    state.SkipWithError("the program's own path is not known");
+    return;
+  }
+  const std::string command = "'" + std::string(self) + "' --fresh-open '" + DrawingPath() + "'";
+  double first = 0, second = 0, objects = 0;
+  for (auto _ : state) {
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child || std::fscanf(child, "%lf %lf %lf", &first, &second, &objects) != 3) {
+      if (child) ::pclose(child);
+      state.SkipWithError("the fresh process did not report its opens");
+      return;
+    }
+    ::pclose(child);
+    state.SetIterationTime(first / 1000.0);
+  }
+  state.counters["second_ms"] = second;
+  state.counters["first_per_second"] = second > 0 ? first / second : 0;
+  state.counters["ObjectsRead"] = objects;
+  Rates(state, FileSize(DrawingPath()));
+}
+
+// The child of BM_RealDrawingFirstOpen: opens the file twice as the
+// command does and prints both times in milliseconds and the objects read.
+int FreshOpen(const char* path) {
+  platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Ok; });
+  bench::SaveRealHatchPattern();
+  bench::StartDrawing();  // the empty drawing the program starts with
+  auto open = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    OpenDrawingByExtension(path);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double first = open();
+  const double second = open();
+  std::printf("%.3f %.3f %d\n", first, second, gObjectCount);
+  return 0;
+}
+
 // Baseline: the file's bytes read into a buffer they were read into before.
 void BM_RealDrawingBaselineWarmRead(benchmark::State& state) {
   EnsureDrawing(Objects(state));
@@ -235,9 +290,9 @@ void BM_RealDrawingPickWholeView(benchmark::State& state) {
   gZoom = 1.0;
 }
 
-void BM_RealDrawingSnapWholeView(benchmark::State& state) {
-  int x, y;
-  WholeDrawingInView(state, x, y);
+// The line tool waiting for its first point, every snap switch on, the
+// pointer held still.
+void ArmSnapping() {
   gDrawingMode = kModeLine;
   gExpectPoint1 = 1;
   gSnapEnabled = 1;
@@ -249,8 +304,52 @@ void BM_RealDrawingSnapWholeView(benchmark::State& state) {
   gReferencePointX = gReferencePointY = 1e9;
   gUserOriginX = gUserOriginY = -1e9;
   SnapWatch().cursor = [](int32_t& cx, int32_t& cy) { cx = cy = 0; };
+}
+
+void BM_RealDrawingSnapWholeView(benchmark::State& state) {
+  int x, y;
+  WholeDrawingInView(state, x, y);
+  ArmSnapping();
   double X = 0, Y = 0;
   SnapPoint(x, y, X, Y);
+  for (auto _ : state) {
+    SnapPoint(x, y, X, Y);
+    benchmark::DoNotOptimize(X);
+  }
+  state.counters["snapped"] = gSnapped;
+  ResetSnapWatch();
+  gZoom = 1.0;
+}
+
+// Snapping with the whole drawing in view and the pointer where the user
+// meets the costly cases (second argument): 0 on a line's end point, 1 on a
+// text's insertion point, 2 on an arc's ring, 3 on a dimension's first
+// point; each of the object of that kind in the middle of the table, among
+// the lines, arcs, texts and dimensions around it.
+void BM_RealDrawingSnapOn(benchmark::State& state) {
+  int x, y;
+  WholeDrawingInView(state, x, y);
+  const TObjectKind kinds[] = {kKindLine, kKindText, kKindArc, kKindDimension};
+  const TObjectKind kind = kinds[state.range(1)];
+  int32_t i = gObjectCount / 2;
+  while (gObjectKind[i] != kind) ++i;
+  const int32_t slot = gRecordIndex[i];
+  double px = 0, py = 0;
+  if (kind == kKindLine) {
+    px = gLinePool[slot].X1, py = gLinePool[slot].Y1;
+  } else if (kind == kKindText) {
+    px = gTextPool[slot].X, py = gTextPool[slot].Y;
+  } else if (kind == kKindArc) {
+    const tbogendaten& a = gArcPool[slot];
+    px = a.CentreX + a.Radius1, py = a.CentreY;
+  } else {
+    px = gDimensionPool[slot].X1, py = gDimensionPool[slot].Y1;
+  }
+  x = static_cast<int>(px / gZoom);
+  y = static_cast<int>(py / gZoom);
+  ArmSnapping();
+  double X = 0, Y = 0;
+  SnapPoint(x, y, X, Y);  // the spatial index built and the texts measured before timing
   for (auto _ : state) {
     SnapPoint(x, y, X, Y);
     benchmark::DoNotOptimize(X);
@@ -271,6 +370,10 @@ BENCHMARK(BM_RealDrawingPickWholeView)
 BENCHMARK(BM_RealDrawingSnapWholeView)
     ->Arg(100000)
     ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealDrawingSnapOn)
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2, 3}})
     ->ComputeStatistics("min", Min)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RealDrawingSave)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", Min)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -310,6 +413,13 @@ BENCHMARK(BM_RealDrawingViewOfOnePercent)
     ->Arg(1000000)
     ->ComputeStatistics("min", Min)
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_RealDrawingFirstOpen)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 // These replace the drawing in the store.

@@ -885,6 +885,30 @@ struct TNotedValues {
   std::string groupName;  // the name the next group of the user gets
 };
 
+// Room for the objects a file of this size can hold, made before the first
+// record is read: the table grows once, and each pool reserves the chunks
+// for as many records of its kind as the file could hold by the smallest
+// such record (an address range whose pages are used only as records fill
+// them). Growing object by object, a large drawing's first open spent most
+// of its time growing and touching memory a piece at a time. Too little is
+// no fault: beyond the room made the table and pools grow as before.
+void ReserveForFile(size_t bytes) {
+  const auto most = [bytes](size_t smallestRecord) {
+    return static_cast<int32_t>(std::min<size_t>(bytes / smallestRecord, 1u << 30));
+  };
+  ReserveObjectTable(most(33));  // a line, the smallest object that stands alone
+  gLinePool.Reserve(most(33));
+  gArcPool.Reserve(most(45));
+  gBezierPool.Reserve(most(65));
+  gPolygonPool.Reserve(most(20));
+  gTextPool.Reserve(most(20));
+  gDimensionPool.Reserve(most(60));
+  gGroupPool.Reserve(most(33));
+  gFlowTextPool.Reserve(most(30));
+  gRasterPool.Reserve(most(50));
+  gMetafilePool.Reserve(most(50));
+}
+
 void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
   Host().SetStatusText(gStatusOpening);
   Host().ShowFileProgress(0, 0);
@@ -994,6 +1018,7 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
 
   try {
     if (!r.in.Open(path)) throw std::runtime_error("file cannot be read");
+    ReserveForFile(r.in.Size());
     ReadDrawing(r, Sender, noted);
     CheckGroups(r);
     if (r.in.ReadFailed()) gLoadFailed = 1;

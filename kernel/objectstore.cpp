@@ -149,6 +149,8 @@ void* GrowPodMemory(void* data, std::size_t oldBytes, std::size_t newBytes) {
     p = mremap(data, oldMapped, newMapped, MREMAP_MAYMOVE);
   }
   if (p == MAP_FAILED) throw std::bad_alloc();
+  // A hint, as for the pools' reservations: large arrays fault in whole huge pages.
+  if (newMapped >= (std::size_t{2} << 20)) madvise(p, newMapped, MADV_HUGEPAGE);
   const std::size_t clearEnd = std::min(newBytes, oldMapped);
   if (clearEnd > oldBytes) std::memset(static_cast<char*>(p) + oldBytes, 0, clearEnd - oldBytes);
   return p;
@@ -161,6 +163,45 @@ void FreePodMemory(void* data, std::size_t bytes) {
 #else
   munmap(data, MappedSize(bytes));
 #endif
+}
+
+#ifndef KELVORA_POD_REALLOC
+namespace {
+// Blocks of this size or more are mappings of their own in huge pages.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kMappedBlock = 2 * kHugePage;
+}  // namespace
+#endif
+
+void* AllocateChunkMemory(std::size_t bytes) {
+#ifndef KELVORA_POD_REALLOC
+  if (bytes >= kMappedBlock) {
+    // Aligned to a huge page, so that the whole block can be held in them;
+    // not counted against the memory until touched, as the heap's blocks are not.
+    const std::size_t size = MappedSize(bytes);
+    void* p = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                   -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    auto* start = static_cast<char*>(p);
+    const std::size_t head = (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
+    if (head > 0) munmap(start, head);
+    munmap(start + head + size, kHugePage - head);
+    madvise(start + head, size, MADV_HUGEPAGE);  // a hint: without huge pages it works as before
+    return start + head;
+  }
+#endif
+  return ::operator new(bytes);
+}
+
+void FreeChunkMemory(void* data, std::size_t bytes) {
+#ifndef KELVORA_POD_REALLOC
+  if (bytes >= kMappedBlock) {
+    munmap(data, MappedSize(bytes));
+    return;
+  }
+#endif
+  (void)bytes;
+  ::operator delete(data);
 }
 
 // ---------------------------------------------------------------------------
@@ -198,8 +239,21 @@ void SetSnapCandidate(int32_t i, uint8_t value) { gSnapCandidate[i] = value; }
 // ---------------------------------------------------------------------------
 // Growth
 
-void GrowObjectTable() {
-  const int64_t newCapacity = int64_t{gObjectCapacity} + kObjectTableStep;
+void GrowObjectTable() { GrowObjectTableTo(int64_t{gObjectCapacity} + kObjectTableStep); }
+
+void ReserveObjectTable(int32_t objects) {
+  const int64_t wanted = int64_t{gObjectTotal} + std::max(objects, 0) + 1;
+  if (wanted < gObjectCapacity) return;
+  const int64_t steps = (wanted - gObjectCapacity) / kObjectTableStep + 1;
+  try {
+    GrowObjectTableTo(gObjectCapacity + steps * kObjectTableStep);
+  } catch (const std::bad_alloc&) {
+    // The table then grows step by step as the objects come.
+  }
+}
+
+void GrowObjectTableTo(int64_t newCapacity) {
+  if (newCapacity <= gObjectCapacity) return;
   if (newCapacity >= std::numeric_limits<int32_t>::max()) throw std::bad_alloc();
   const auto size = static_cast<std::size_t>(newCapacity) + 1;
   gObjectKind.Resize(size);

@@ -300,12 +300,27 @@ class PodArray {
   std::size_t size_ = 0;
 };
 
+// Memory of the record pools' chunks, uninitialised. A block of a few
+// megabytes or more is a mapping of its own, which costs nothing until its
+// pages are touched and asks for transparent huge pages: a large drawing's
+// records then fill memory in 2 MiB pages instead of 4 KiB ones, which
+// costs a fraction to fault in, and a walk over the records of objects near
+// each other in the drawing (which lie far apart in the pools) misses the
+// address cache far less. Smaller blocks come from the heap (so do all in
+// sanitizer builds, so that overruns are caught). AllocateChunkMemory
+// throws std::bad_alloc; FreeChunkMemory gives a block back.
+void* AllocateChunkMemory(std::size_t bytes);
+void FreeChunkMemory(void* data, std::size_t bytes);
+
 // A pool of records of one kind with stable slot numbers 1..Capacity() (slot 0
 // is never used). The capacity grows by a fixed step; records are held in
 // chunks that never move, so growth copies nothing. Freed slots are kept in a
 // heap and reused lowest first; slots above the high-water mark have never been
 // used since the pool was emptied. Finding a free slot is thus O(log n) at
-// worst and O(1) while the pool only fills.
+// worst and O(1) while the pool only fills. The chunks are allocated ahead of
+// the capacity, as many more as the pool has at a time, or for a whole
+// drawing about to be read (Reserve); the records in them are made only as
+// the capacity grows over them.
 template <typename Rec>
 class RecordPool {
  public:
@@ -313,6 +328,7 @@ class RecordPool {
       : step_(step), chunkBits_(std::bit_width(static_cast<uint32_t>(step))) {}
   RecordPool(const RecordPool&) = delete;
   RecordPool& operator=(const RecordPool&) = delete;
+  ~RecordPool() { Reset(); }
 
   int32_t Step() const { return step_; }
   int32_t Capacity() const { return capacity_; }
@@ -332,14 +348,33 @@ class RecordPool {
   // Grows the capacity by one step; the new slots are empty.
   void Grow() {
     const int32_t newCapacity = capacity_ + step_;
-    const std::size_t chunkSize = std::size_t{1} << chunkBits_;
-    while ((chunks_.size() << chunkBits_) <= static_cast<std::size_t>(newCapacity)) {
-      std::unique_ptr<Rec[]> chunk(new Rec[chunkSize]());
-      chunks_.push_back(std::move(chunk));
+    const std::size_t need = (static_cast<std::size_t>(newCapacity) >> chunkBits_) + 1;
+    if (chunks_.size() < need) {
+      try {
+        AddChunks(std::max(need - chunks_.size(), chunks_.size()));
+      } catch (const std::bad_alloc&) {
+        AddChunks(need - chunks_.size());  // no room ahead: only what this step needs
+      }
     }
     used_.resize(static_cast<std::size_t>(newCapacity) + 1, 0);
+    // Slot 0 is made with the first step, like every slot of a chunk in use.
+    for (int32_t s = capacity_ == 0 ? 0 : capacity_ + 1; s <= newCapacity; ++s) new (&(*this)[s]) Rec();
     capacity_ = newCapacity;
   }
+  // Makes room ahead for `records` more records than the pool has held since
+  // it was emptied, in one block. Nothing happens when the room is there or
+  // the memory cannot be had (growth then allocates as it goes).
+  void Reserve(int32_t records) {
+    const std::size_t last = static_cast<std::size_t>(highWater_) + static_cast<std::size_t>(std::max(records, 0));
+    const std::size_t need = (last >> chunkBits_) + 1;
+    if (chunks_.size() >= need) return;
+    try {
+      AddChunks(need - chunks_.size());
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  // Takes the lowest free slot, growing the pool when every slot is in use.
+  // The record in it is blank.
   // Takes the lowest free slot, growing the pool when every slot is in use.
   // The record in it is blank.
   int32_t Acquire() {
@@ -377,6 +412,10 @@ class RecordPool {
   }
   // Frees everything and sets the capacity to zero.
   void Reset() {
+    if (capacity_ > 0)
+      for (int32_t s = 0; s <= capacity_; ++s) (*this)[s].~Rec();
+    for (const TBlock& b : blocks_) FreeChunkMemory(b.data, b.bytes);
+    blocks_.clear();
     chunks_.clear();
     used_.clear();
     used_.shrink_to_fit();
@@ -387,12 +426,29 @@ class RecordPool {
   }
 
  private:
+  // A piece of chunk memory the pool owns, holding one chunk or several.
+  struct TBlock {
+    void* data;
+    std::size_t bytes;
+  };
+  // Allocates `count` more chunks in one block; the records in them are not made.
+  void AddChunks(std::size_t count) {
+    const std::size_t chunkSize = std::size_t{1} << chunkBits_;
+    const std::size_t bytes = count * chunkSize * sizeof(Rec);
+    chunks_.reserve(chunks_.size() + count);
+    blocks_.reserve(blocks_.size() + 1);
+    auto* block = static_cast<Rec*>(AllocateChunkMemory(bytes));
+    blocks_.push_back({block, bytes});
+    for (std::size_t k = 0; k < count; ++k) chunks_.push_back(block + k * chunkSize);
+  }
   int32_t step_;
   int chunkBits_;
   int32_t capacity_ = 0;
   int32_t highWater_ = 0;
   int32_t usedCount_ = 0;
-  std::vector<std::unique_ptr<Rec[]>> chunks_;
+  // The chunks in slot order; records 0..capacity_ in them are made.
+  std::vector<Rec*> chunks_;
+  std::vector<TBlock> blocks_;
   std::vector<uint8_t> used_;
   // Freed slots as a min-heap (std::push_heap/pop_heap with std::greater).
   std::vector<int32_t> freed_;
@@ -535,6 +591,11 @@ void ClearDrawing();
 void InitObjectStore();
 // Growth by one step; throw std::bad_alloc when the memory cannot be had.
 void GrowObjectTable();
+// Growth to the given capacity at once (a smaller one changes nothing).
+void GrowObjectTableTo(int64_t capacity);
+// Makes room ahead for `objects` more entries in one growth, for a drawing
+// about to be read; nothing happens when the memory cannot be had.
+void ReserveObjectTable(int32_t objects);
 void GrowLinePool();
 void GrowArcPool();
 void GrowBezierPool();

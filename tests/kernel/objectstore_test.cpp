@@ -3,6 +3,7 @@
 // stores (pixel to world conversion, arc angles, closing of filled polygons).
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "kernel/host.h"
@@ -195,6 +196,65 @@ TEST_F(ObjectStoreTest, FullPoolGrowsAndFreedSlotsAreReused) {
   RemoveObject(10);
   ASSERT_TRUE(AddArc(0, 1, 1, 5, 5, 0, 360, 0));
   EXPECT_EQ(gRecordIndex[gObjectCount], 10);
+}
+
+// Room made ahead (none, within the records filled, beyond them) changes
+// nothing of what the pool holds: records owning heap memory stay in place
+// through growth over many chunks, freed and emptied slots come back blank.
+TEST(RecordPoolTest, ChunksAllocatedAheadHoldRecordsAsGrowthDoes) {
+  struct TRec {
+    std::string text;
+    int32_t n = 0;
+  };
+  for (const int32_t reserved : {0, 100, 5000}) {
+    SCOPED_TRACE(reserved);
+    RecordPool<TRec> pool(15);  // chunks of 16 records
+    pool.Reserve(reserved);
+    EXPECT_EQ(pool.Capacity(), 0);
+    std::vector<TRec*> places;
+    for (int32_t k = 1; k <= 3000; ++k) {
+      const int32_t slot = pool.Acquire();
+      ASSERT_EQ(slot, k);
+      TRec& r = pool[slot];
+      ASSERT_TRUE(r.text.empty());
+      r.text = std::string(40, static_cast<char>('a' + k % 26));  // held on the heap
+      r.n = k;
+      places.push_back(&r);
+    }
+    EXPECT_EQ(pool.Capacity(), 3000);
+    for (int32_t k = 1; k <= 3000; ++k) {
+      ASSERT_EQ(&pool[k], places[static_cast<std::size_t>(k - 1)]);
+      ASSERT_EQ(pool[k].n, k);
+      ASSERT_EQ(pool[k].text, std::string(40, static_cast<char>('a' + k % 26)));
+    }
+    pool.Release(7);
+    EXPECT_EQ(pool.Acquire(), 7);
+    EXPECT_TRUE(pool[7].text.empty());
+    pool.Empty();
+    EXPECT_EQ(pool.Capacity(), 3000);
+    EXPECT_EQ(pool.Acquire(), 1);
+    EXPECT_TRUE(pool[1].text.empty());
+    pool.Reset();
+    EXPECT_EQ(pool.Capacity(), 0);
+    EXPECT_EQ(pool.Acquire(), 1);
+    EXPECT_EQ(pool.Capacity(), 15);
+  }
+}
+
+// A drawing about to be read makes room for its objects in one growth; the
+// entries there keep their bytes, and less room asked for changes nothing.
+TEST_F(ObjectStoreTest, RoomMadeAheadKeepsTheEntries) {
+  for (int i = 1; i <= 3; ++i) Line(i);
+  SetSelected(2, 1);
+  ReserveObjectTable(200000);
+  EXPECT_EQ(gObjectCapacity, 4 * 65535);
+  ReserveObjectTable(10);
+  EXPECT_EQ(gObjectCapacity, 4 * 65535);
+  EXPECT_EQ(LineX1(3), 3);
+  EXPECT_EQ(GetSelected(2), 1);
+  EXPECT_EQ(GetSelected(200000), 0);
+  ASSERT_TRUE(AddLine(0, 9, 9, 10, 10));
+  EXPECT_EQ(gObjectCount, 4);
 }
 
 TEST_F(ObjectStoreTest, ClearDrawingFreesRecordsAndKeepsCapacities) {
