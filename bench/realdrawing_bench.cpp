@@ -6,7 +6,8 @@
 //     fdatasync, rename): goal within 3x;
 //   - opening it beside a warm read of the same bytes into a buffer read
 //     into before: goal within 4x;
-//   - importing it as DXF (the program's own export of the drawing);
+//   - importing it as DXF (the program's own export of the drawing, all
+//     four layers of it, though only the first is shown);
 //   - the full view of the whole drawing on 1920 x 1080 pixels and the view
 //     of 1 % of it on 1000 x 1000 pixels;
 //   - picking and snapping with the whole drawing in view: goal under 1 ms.
@@ -144,6 +145,7 @@ void BM_RealDrawingOpen(benchmark::State& state) {
   Rates(state, FileSize(DrawingPath()));
   state.counters["LoadFailed"] = gLoadFailed;
   state.counters["ObjectsRead"] = gObjectCount;
+  state.counters["ObjectsDrawn"] = Objects(state);
   gBuiltObjects = 0;  // the store now holds the opened drawing
 }
 
@@ -176,6 +178,7 @@ void BM_RealDrawingDxfImport(benchmark::State& state) {
     gImportRunning = 0;
   }
   state.counters["ObjectsRead"] = gObjectCount;
+  state.counters["ObjectsDrawn"] = Objects(state);
   state.counters["FileMB"] = static_cast<double>(FileSize(DxfPath())) / 1e6;
   gBuiltObjects = 0;
   std::remove(DxfPath().c_str());
