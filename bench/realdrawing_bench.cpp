@@ -8,7 +8,8 @@
 //     into before: goal within 4x;
 //   - the first open of a session, in a process started fresh for it, beside
 //     a second open of the same file in that process: goal within 2x;
-//   - importing it as DXF (the program's own export of the drawing);
+//   - importing it as DXF (the program's own export of the drawing, all
+//     four layers of it, though only the first is shown);
 //   - the full view of the whole drawing on 1920 x 1080 pixels and the view
 //     of 1 % of it on 1000 x 1000 pixels;
 //   - picking and snapping with the whole drawing in view: goal under 1 ms.
@@ -148,6 +149,7 @@ void BM_RealDrawingOpen(benchmark::State& state) {
   Rates(state, FileSize(DrawingPath()));
   state.counters["LoadFailed"] = gLoadFailed;
   state.counters["ObjectsRead"] = gObjectCount;
+  state.counters["ObjectsDrawn"] = Objects(state);
   gBuiltObjects = 0;  // the store now holds the opened drawing
 }
 
@@ -231,6 +233,7 @@ void BM_RealDrawingDxfImport(benchmark::State& state) {
     gImportRunning = 0;
   }
   state.counters["ObjectsRead"] = gObjectCount;
+  state.counters["ObjectsDrawn"] = Objects(state);
   state.counters["FileMB"] = static_cast<double>(FileSize(DxfPath())) / 1e6;
   gBuiltObjects = 0;
   std::remove(DxfPath().c_str());

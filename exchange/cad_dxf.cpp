@@ -25,28 +25,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// Points along an arc of the circle or ellipse around c (major axis m,
-// minor / major ratio) from parameter a1 to a2 in radians, counter-clockwise
-// or clockwise; the first point is left out, so that arcs chain.
-void AppendArc(std::vector<TCadPoint>& out, TCadPoint c, double mx, double my, double ratio,
-               double a1, double a2, bool ccw) {
-  if (ccw) {
-    while (a2 <= a1) a2 += 2 * std::numbers::pi;
-  } else {
-    while (a2 >= a1) a2 -= 2 * std::numbers::pi;
-  }
-  const int steps =
-      std::clamp(static_cast<int>(std::ceil(std::fabs(a2 - a1) / (std::numbers::pi / 36))), 1, 144);
-  for (int k = 1; k <= steps; ++k) {
-    const double t = a1 + (a2 - a1) * k / steps, u = std::cos(t), w = std::sin(t) * ratio;
-    out.push_back({c.x + u * mx - w * my, c.y + u * my + w * mx, 0});
-  }
-}
-
-void AppendPoint(std::vector<TCadPoint>& out, double x, double y) {
-  if (out.empty() || out.back().x != x || out.back().y != y) out.push_back({x, y, 0});
-}
-
 // The picture an image names, beside the drawing: the name as it stands when
 // it is relative, else its last part (a path of the drawing's own machine).
 std::string ImageBeside(const std::string& drawing, const std::string& file) {
@@ -276,6 +254,7 @@ class CadDxfCollector : public DxfEntityReader {
     e.flags = d.solid ? 1 : 0;
     e.Detail().text = d.pattern;
     e.Detail().rotation = d.angle;
+    e.Detail().opacity = Opacity();
     open_ = kCadHatch;
     hatchPlane_ = Plane();
     hatchElevation_ = getExtrusion() ? getExtrusion()->getElevation() : 0.0;
@@ -285,68 +264,7 @@ class CadDxfCollector : public DxfEntityReader {
   }
   void addHatchEdge(const DL_HatchEdgeData& d) override {
     if (open_ != kCadHatch || Last().Detail().parts.empty()) return;
-    std::vector<TCadPoint>& loop = Last().Detail().parts.back();
-    switch (d.type) {
-      case 0:  // a polyline: x, y, bulge per vertex
-        // A polyline loop is this one edge. The reader hands the hatch's
-        // seed points (inside points, no corners) over as a second one.
-        if (!loop.empty()) break;
-        for (std::size_t k = 0; k < d.vertices.size(); ++k) {
-          const std::vector<double>& v = d.vertices[k];
-          if (v.size() < 2) continue;
-          AppendPoint(loop, v[0], v[1]);
-          const std::vector<double>& w = d.vertices[(k + 1) % d.vertices.size()];
-          const double b = v.size() > 2 ? v[2] : 0;
-          if (b == 0 || w.size() < 2 || !std::isfinite(b)) continue;
-          // The arc of the bulge: centre and radius from the chord.
-          const double dx = w[0] - v[0], dy = w[1] - v[1];
-          if (dx == 0 && dy == 0) continue;
-          const double f = (1.0 / b - b) / 2.0;
-          const TCadPoint c{(v[0] + w[0] - f * dy) / 2.0, (v[1] + w[1] + f * dx) / 2.0, 0};
-          const double r = std::hypot(v[0] - c.x, v[1] - c.y);
-          AppendArc(loop, c, r, 0, 1, std::atan2(v[1] - c.y, v[0] - c.x),
-                    std::atan2(w[1] - c.y, w[0] - c.x), b > 0);
-        }
-        break;
-      case 1:
-        AppendPoint(loop, d.x1, d.y1);
-        AppendPoint(loop, d.x2, d.y2);
-        break;
-      case 2: {
-        // Clockwise arcs give their angles mirrored.
-        const double s = d.ccw ? d.angle1 : -d.angle1, e = d.ccw ? d.angle2 : -d.angle2;
-        AppendPoint(loop, d.cx + d.radius * std::cos(s), d.cy + d.radius * std::sin(s));
-        AppendArc(loop, {d.cx, d.cy, 0}, d.radius, 0, 1, s, e, d.ccw);
-        break;
-      }
-      case 3: {
-        const double s = d.ccw ? d.angle1 : -d.angle1, e = d.ccw ? d.angle2 : -d.angle2;
-        AppendPoint(loop, d.cx + std::cos(s) * d.mx - std::sin(s) * d.ratio * d.my,
-                    d.cy + std::cos(s) * d.my + std::sin(s) * d.ratio * d.mx);
-        AppendArc(loop, {d.cx, d.cy, 0}, d.mx, d.my, d.ratio, s, e, d.ccw);
-        break;
-      }
-      case 4: {
-        // A spline edge: points along the curve of its control points, else
-        // the points it passes through.
-        DxfSpline spline;
-        spline.degree = static_cast<int>(d.degree);
-        spline.closed = d.periodic;
-        spline.knots = d.knots;
-        if (d.rational) spline.weights = d.weights;
-        for (const std::vector<double>& p : d.controlPoints)
-          if (p.size() >= 2) spline.control.push_back({p[0], p[1], 0});
-        if (spline.control.size() >= 2) {
-          for (const TCadPoint& p : spline.CurvePoints()) AppendPoint(loop, p.x, p.y);
-        } else {
-          for (const std::vector<double>& p : d.fitPoints)
-            if (p.size() >= 2) AppendPoint(loop, p[0], p[1]);
-        }
-        break;
-      }
-      default:
-        break;
-    }
+    AppendDxfHatchEdge(Last().Detail().parts.back(), d);
   }
   // An image: its corner and the steps of one pixel until its picture is
   // found (Finish).

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
 
@@ -579,34 +580,9 @@ void ConvertMText(const TCadEntityView& v) {
   AddCadFlowText(p.x - sn * up, p.y - c * up, h, a, count, column);
 }
 
-// The catalogue pattern nearest to a hatch pattern of the file.
-std::string CataloguePattern(const std::string& pattern) {
-  static const char* const kCatalogue[] = {"Windows-Standard 1",
-                                           "Windows-Standard 2",
-                                           "Windows-Standard 3",
-                                           "Windows-Standard 4",
-                                           "Windows-Standard 5",
-                                           "Windows-Standard 6",
-                                           "Beton",
-                                           "Fliesen 30",
-                                           "Holz",
-                                           "Mauerwerk",
-                                           "Stahlbeton"};
-  static const std::pair<const char*, const char*> kNearest[] = {
-      {"ANSI31", "Windows-Standard 4"}, {"ANSI32", "Stahlbeton"},
-      {"ANSI33", "Windows-Standard 4"}, {"ANSI37", "Windows-Standard 6"},
-      {"ANSI38", "Windows-Standard 6"}, {"NET", "Windows-Standard 5"},
-      {"LINE", "Windows-Standard 1"},   {"AR-CONC", "Beton"},
-      {"AR-BRSTD", "Mauerwerk"},        {"BRICK", "Mauerwerk"},
-      {"AR-B816", "Mauerwerk"},         {"WOOD", "Holz"},
-      {"SQUARE", "Windows-Standard 5"}, {"CROSS", "Windows-Standard 5"}};
-  const QString name = QString::fromStdString(pattern).trimmed();
-  for (const char* c : kCatalogue)
-    if (name.compare(QString::fromUtf8(c), Qt::CaseInsensitive) == 0) return c;
-  for (const auto& [dxf, ours] : kNearest)
-    if (name.compare(QString::fromUtf8(dxf), Qt::CaseInsensitive) == 0) return ours;
-  return "Windows-Standard 1";
-}
+// The hatch patterns of the file the catalogue has nothing near to, by
+// name, with the number of hatches drawn in "Windows-Standard 1" instead.
+std::map<std::string, int> gCadUnknownPatterns;
 
 // A hatch: one filled polygon of its boundary loops. Loops after the first
 // are reached from the first loop's start and left again on the same line,
@@ -644,8 +620,14 @@ void ConvertHatch(const TCadEntityView& v) {
   gPointCount = static_cast<uint16_t>(n);
   if (AddPolygon(gCurrentColour)) {
     PlainFill();
+    SetTransparency(gObjectCount, static_cast<uint8_t>(more.opacity));
     if (!(e.flags & 1)) {
-      SetHatchName(gObjectCount, CataloguePattern(more.text));
+      std::string pattern = DxfCataloguePattern(more.text);
+      if (pattern.empty()) {
+        ++gCadUnknownPatterns[more.text];
+        pattern = "Windows-Standard 1";
+      }
+      SetHatchName(gObjectCount, pattern);
       SetHatchAngle(gObjectCount,
                     static_cast<float>(std::fmod(more.rotation + v.it.Rotation(), 360.0)));
     }
@@ -973,6 +955,7 @@ bool ImportCadFile(const std::string& path) {
   SetCadClipFromImage(*image);
 
   BeginUndoStep();
+  gCadUnknownPatterns.clear();
   const bool complete = ConvertCadImage(*image, nullptr);
   if (gLoadDiscardAll) {
     snap.Restore();
@@ -989,6 +972,8 @@ bool ImportCadFile(const std::string& path) {
   else if (!complete && !stopped)
     note +=
         std::string(note.empty() ? "" : "\n") + "Die Zeichnung wurde nicht vollständig importiert.";
+  if (!gCadUnknownPatterns.empty())
+    note += std::string(note.empty() ? "" : "\n") + DxfUnknownPatternsNote(gCadUnknownPatterns);
   ShowImportReport(note, image->report_);
   return true;
 }

@@ -34,6 +34,7 @@
 #include "exchange/dxfspline.h"
 #include "exchange/importadjust.h"
 #include "kernel/editing.h"
+#include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
@@ -69,11 +70,14 @@ namespace {
 //       points: x y ...
 //   'Q' elliptic arc: cx cy major minor a1 a2 rotation (degrees; the
 //       angles are parameters measured from the major axis)
+//   'H' hatch, its boundary loops joined: x y ... (its pattern and
+//       opacity in its text)
 struct PrimText {
   std::vector<DxfTextLine> lines;
-  std::string font;
+  std::string font;  // a hatch: its pattern, "" for a solid one
   double height = 0.0, angle = 0.0;
   int align = 0;  // the lines start (0), are centred (1) or end (2) at the point
+  int opacity = 0;  // a hatch: 1..254 half transparent, 0 opaque
 };
 
 // The face a text style's name stands for.
@@ -98,21 +102,31 @@ class PrimList {
     heads_.push_back({static_cast<uint32_t>(n), layer, colour_, tag});
     const std::size_t at = values_.size();
     values_.insert(values_.end(), v, v + n);
-    if (tag == 'T') texts_.push_back(std::move(text));
+    if (tag == 'T' || tag == 'H') texts_.push_back(std::move(text));
     return values_.data() + at;
   }
   double* Add(char tag, uint32_t layer, std::initializer_list<double> v, PrimText text = {}) {
     return Add(tag, layer, v.begin(), v.size(), std::move(text));
   }
   PrimText& LastText() { return texts_.back(); }
+  // Every length times k: points, radii and axes, text heights; angles stay.
+  void Scale(double k) {
+    double* v = values_.data();
+    for (const Head& h : heads_) {
+      const uint32_t lengths = h.tag == 'B' ? 3 : h.tag == 'Q' ? 4 : h.count;
+      for (uint32_t j = 0; j < lengths && j < h.count; ++j) v[j] *= k;
+      v += h.count;
+    }
+    for (PrimText& t : texts_) t.height *= k;
+  }
   std::size_t Size() const { return heads_.size(); }
-  // f(head, values, text) for each primitive in order; text is null but for 'T'.
+  // f(head, values, text) for each primitive in order; text is null but for 'T' and 'H'.
   template <typename F>
   void ForEach(F&& f) const {
     const double* v = values_.data();
     std::size_t t = 0;
     for (const Head& h : heads_) {
-      f(h, v, h.tag == 'T' ? &texts_[t++] : nullptr);
+      f(h, v, h.tag == 'T' || h.tag == 'H' ? &texts_[t++] : nullptr);
       v += h.count;
     }
   }
@@ -173,11 +187,13 @@ class DxfCollector : public DxfEntityReader {
   std::map<std::string, std::vector<Insert>> blockInserts;
   std::vector<std::string> layers;
   std::map<std::string, int32_t> layerColours;
+  int insUnits = 0;      // $INSUNITS: 4 millimetres
+  double dimScale = 0;   // $DIMSCALE: the scale the drawing is made for
 
   DxfCollector()
       : DxfEntityReader({"LINE", "ARC", "CIRCLE", "ELLIPSE", "POINT", "SPLINE", "POLYLINE",
                          "LWPOLYLINE", "VERTEX", "SEQEND", "TEXT", "MTEXT", "INSERT", "ATTRIB",
-                         "ATTDEF", "DIMENSION", "LEADER", "VIEWPORT"}) {}
+                         "ATTDEF", "DIMENSION", "LEADER", "VIEWPORT", "HATCH"}) {}
 
   void addLayer(const DL_LayerData& d) override {
     layers.push_back(decoder.Decode(d.name));
@@ -264,6 +280,23 @@ class DxfCollector : public DxfEntityReader {
   void addLeaderVertex(const DL_LeaderVertexData& d) override {
     if (open_ == kPolyline) poly_.push_back({d.x, d.y, 0});
   }
+  // A hatch: its boundary loops as points, with its pattern and opacity.
+  void addHatch(const DL_HatchData& d) override {
+    Open(kHatch);
+    polyPlane_ = Plane();
+    polyElevation_ = getExtrusion() ? getExtrusion()->getElevation() : 0.0;
+    hatchLoops_.clear();
+    hatch_ = PrimText{};
+    hatch_.font = d.solid ? std::string() : decoder.Decode(d.pattern);
+    hatch_.angle = d.angle;
+    hatch_.opacity = Opacity();
+  }
+  void addHatchLoop(const DL_HatchLoopData&) override {
+    if (open_ == kHatch) hatchLoops_.emplace_back();
+  }
+  void addHatchEdge(const DL_HatchEdgeData& d) override {
+    if (open_ == kHatch && !hatchLoops_.empty()) AppendDxfHatchEdge(hatchLoops_.back(), d);
+  }
   void endEntity() override { Flush(); }
   void endSequence() override { Flush(); }
   void addText(const DL_TextData& d) override { SingleLine(d); }
@@ -343,7 +376,9 @@ class DxfCollector : public DxfEntityReader {
   // The polyline, leader or spline being read, with the layer and colour of
   // its own entity: the next entity's attributes may already be read when
   // its points are complete.
-  enum { kNone, kPolyline, kSpline } open_ = kNone;
+  enum { kNone, kPolyline, kSpline, kHatch } open_ = kNone;
+  std::vector<std::vector<TCadPoint>> hatchLoops_;  // of the hatch being read
+  PrimText hatch_;
   bool polyClosed_ = false;
   DxfSpline spline_;  // of the spline being read
   std::vector<Vtx> poly_;
@@ -404,6 +439,12 @@ class DxfCollector : public DxfEntityReader {
     } else
       blockInserts[block_].push_back(ins);
   }
+  void setVariableInt(const std::string& key, int value, int) override {
+    if (key == "$INSUNITS") insUnits = value;
+  }
+  void setVariableDouble(const std::string& key, double value, int) override {
+    if (key == "$DIMSCALE") dimScale = value;
+  }
   // A dimension is drawn by its block, placed in the drawing as it is.
   void DimensionByBlock() override {
     const std::string name = BlockName();
@@ -441,10 +482,36 @@ class DxfCollector : public DxfEntityReader {
     openLayer_ = Layer();
     openColour_ = Colour();
   }
+  // The hatch read: one area of its loops, those after the first reached
+  // from the first loop's start and left again on the same line, so that
+  // the way in and out encloses nothing and the islands stay holes.
+  void FlushHatch() {
+    std::vector<double> xy;
+    double startX = 0, startY = 0;
+    for (const std::vector<TCadPoint>& loop : hatchLoops_) {
+      if (loop.size() < 3) continue;
+      const bool first = xy.empty();
+      for (const TCadPoint& p : loop) {
+        const TCadPoint w = polyPlane_.IsWorld() ? p : polyPlane_.ToWorld(p.x, p.y, polyElevation_);
+        if (!std::isfinite(w.x) || !std::isfinite(w.y)) return report.Skip("Schraffur", "Schraffuren");
+        xy.insert(xy.end(), {w.x, w.y});
+      }
+      xy.insert(xy.end(), {xy[xy.size() - 2 * loop.size()], xy[xy.size() - 2 * loop.size() + 1]});
+      if (first) {
+        startX = xy[0], startY = xy[1];
+      } else {
+        xy.insert(xy.end(), {startX, startY});
+      }
+    }
+    if (xy.size() < 8) return report.Skip("Schraffur", "Schraffuren");
+    target_->SetColour(openColour_);
+    target_->Add('H', openLayer_, xy.data(), xy.size(), std::move(hatch_));
+  }
   void Flush() {
     const auto kind = open_;
     if (kind == kNone) return;
     open_ = kNone;
+    if (kind == kHatch) return FlushHatch();
     std::vector<Vtx> pts;
     pts.swap(poly_);
     if (!polyPlane_.IsWorld()) {
@@ -657,11 +724,12 @@ constexpr long kMaxSheet = 100000;
 // them, each in the colour colourOf gives (its own colour without it).
 // False, with the size in why when the drawing is larger than any sheet.
 // With escapes, a character of a text that Windows-1252 cannot hold goes as
-// "\U+XXXX", which the QZV reader decodes in a DXF import.
+// "\U+XXXX", which the QZV reader decodes in a DXF import. The file gives
+// the drawing the scale (1:n as n) an opened drawing takes.
 bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
                           const std::vector<std::string>& tableLayers, const std::string& target,
                           const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
-                          std::string* why = nullptr, bool escapes = false) {
+                          std::string* why = nullptr, bool escapes = false, double scale = 1.0) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -796,7 +864,7 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
   line("1");
   line("1");
   for (int k = 0; k < 3; ++k) line("0");
-  line("1");
+  real(scale);
   for (int k = 0; k < 6; ++k) line("0");
   line("***Daten***");
   line("C");
@@ -873,6 +941,26 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         px(v[0]), py(v[1]);
         break;
       }
+      case 'H': {
+        // A filled area: the catalogue's pattern nearest to the hatch's (its
+        // angle first), or a solid fill with its opacity; no border.
+        const long angle = std::lround(NormAngle(pt->angle));
+        line("C");
+        line(std::to_string(angle == 0 || angle == 360 ? -360 : -angle));
+        const std::size_t n = std::min<std::size_t>(h.count / 2, 31999);
+        line("f");
+        line(std::to_string(n));
+        for (std::size_t k = 0; k < n; ++k) px(v[2 * k]), py(v[2 * k + 1]);
+        if (!pt->font.empty()) {
+          const std::string ours = DxfCataloguePattern(pt->font);
+          text(ours.empty() ? "Windows-Standard 1" : ours);
+        } else {
+          line(pt->opacity > 0 ? "Alpha" + std::to_string(pt->opacity) : "");
+        }
+        line("0");
+        line(std::to_string(colour));
+        break;
+      }
       case 'T': {
         const std::size_t lines = std::min<std::size_t>(pt->lines.size(), 255);
         line("D");
@@ -907,9 +995,13 @@ namespace {
 
 // DXF file to QZV text file, with what was left out and, for a file read
 // only up to damage in it, the note about it; false with the user's message
-// in error when the file cannot be converted.
+// in error when the file cannot be converted. A file in millimetres holds
+// real sizes: added to a drawing (drawingScale, 1:n as n) it is drawn at that
+// drawing's scale; opened (drawingScale 0) the drawing takes the scale the
+// file was made for ($DIMSCALE). Files of other units, or none, give a sheet
+// millimetre to each unit, as the CAD import before it is adjusted.
 bool DxfToQzv(const std::string& source, const std::string& target, ImportReport& report,
-              std::string& note, std::string& error) {
+              std::string& note, std::string& error, double drawingScale = 0) {
   DxfCollector c;
   if (!ReadDxf(source, c, error, note)) return false;
   PrimList& prims = c.Expanded();
@@ -925,9 +1017,20 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
     return false;
   }
   report = c.report;
+  // Patterns the catalogue has nothing near to are named in the note.
+  std::map<std::string, int> unknown;
+  prims.ForEach([&](const PrimList::Head& h, const double*, const PrimText* t) {
+    if (h.tag == 'H' && !t->font.empty() && DxfCataloguePattern(t->font).empty()) ++unknown[t->font];
+  });
+  if (!unknown.empty()) note += (note.empty() ? "" : "\n") + DxfUnknownPatternsNote(unknown);
+  double scale = 1.0;
+  if (c.insUnits == 4) {
+    scale = drawingScale > 0 ? drawingScale : c.dimScale > 0 && std::isfinite(c.dimScale) ? c.dimScale : 1.0;
+    if (scale != 1.0) prims.Scale(1.0 / scale);
+  }
   std::string why;
   if (WritePrimitivesAsQzv(prims, c.names, c.layers, target,
-                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why, true))
+                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why, true, scale))
     return true;
   error = "Die DXF-Datei " + source + " kann nicht gelesen werden. " +
           (why.empty() ? "Die Zwischendatei " + target + " kann nicht geschrieben werden." : why);
@@ -1038,9 +1141,11 @@ struct AciPalette {
 };
 
 // A Windows colour 0x00BBGGRR as the DXF colour index and true colour
-// (0xRRGGBB). Black and white become 7, which each program shows in its
-// contrast colour, without a true colour; any other colour gets the
-// nearest index (never 7) beside its exact value.
+// (0xRRGGBB). Black becomes 7, which each program shows in its contrast
+// colour, without a true colour; any other colour gets the nearest index
+// (never 7) beside its exact value. White is the sheet's colour, with which
+// the program covers what lies below (the wall hatch under a window): 255
+// and white, not the contrast colour, which would show black on white.
 struct DxfColour {
   int aci = 7;
   int trueColour = -1;
@@ -1049,8 +1154,7 @@ struct DxfColour {
 DxfColour ToDxfColour(int32_t colour) {
   const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
   if (colour < 0) return {};
-  if ((colour & 0xFFFFFF) == 0 || (colour & 0xFFFFFF) == 0xFFFFFF)
-    return {7, -1, (r << 16) | (g << 8) | b};
+  if ((colour & 0xFFFFFF) == 0) return {7, -1, 0};
   static const AciPalette palette;
   DxfColour out;
   long bestD = -1;
@@ -1178,6 +1282,8 @@ struct QzvDrawing {
   double sheetHeight = 0;
   std::vector<double> penWidths;
   std::vector<std::string> layers;
+  std::vector<double> layerScales;  // per layer, its scale (1:n as n)
+  double drawingScale = 1;
   std::vector<std::vector<std::string>> subLayers;  // per layer, as numbered by "E"
   std::vector<QzvEntity> entities;
 };
@@ -1191,6 +1297,36 @@ void ToBaseline(QzvEntity& e, int line) {
   const double down = (DxfBaselineDepth(platform::Cp1252ToUtf8(e.font)) + line * 1.1 * 1.38) * e.h;
   e.v[0] += std::sin(a) * down;
   e.v[1] += std::cos(a) * down;
+}
+
+// The scale of a layer's objects (1:n as n): its own, else the drawing's.
+double LayerScaleOf(const QzvDrawing& d, int layer) {
+  const double s = layer >= 1 && layer <= static_cast<int>(d.layerScales.size())
+                       ? d.layerScales[static_cast<std::size_t>(layer - 1)]
+                       : d.drawingScale;
+  return s > 0 && std::isfinite(s) ? s : (d.drawingScale > 0 ? d.drawingScale : 1.0);
+}
+
+// The DXF holds the drawing at its real size in millimetres: each entity's
+// sheet millimetres times its layer's scale, about the sheet's lower-left
+// corner (the DXF origin), so that another program measures a wall of
+// 6.00 m as 6000 mm whatever scale the sheet shows it at.
+void ToRealSize(QzvDrawing& d) {
+  const double h = d.sheetHeight;
+  for (QzvEntity& e : d.entities) {
+    const double f = LayerScaleOf(d, e.layer);
+    if (f == 1.0) continue;
+    // Points: x grows from the left edge, y stays measured down from the
+    // top, so that the writer's flip about the sheet height stays as it is.
+    const std::size_t points = e.tag == 'B' ? 2 : e.v.size();
+    for (std::size_t k = 0; k + 1 < points; k += 2) {
+      e.v[k] *= f;
+      e.v[k + 1] = h - (h - e.v[k + 1]) * f;
+    }
+    if (e.tag == 'B') e.v[2] *= f, e.v[3] *= f;
+    e.h *= f;
+    e.boxWidth *= f;
+  }
 }
 
 // Reads the QZV file of a DXF export: 0, or the converter's error code.
@@ -1215,7 +1351,10 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
       if (name.empty()) break;
       d.layers.push_back(name);
       d.subLayers.emplace_back();
-      for (int k = 0; k < 4; ++k) in.Line();
+      in.Line();
+      d.layerScales.push_back(in.Real());
+      in.Line();
+      in.Line();
       for (int j = 1; j <= 64; ++j) {
         const std::string sub = in.Line();
         if (sub.empty()) break;
@@ -1224,6 +1363,10 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
         if (flag.empty()) break;  // an entry without its flag line at the list end
       }
     }
+    while (in.Line() != "Bemassung") {
+    }
+    for (int k = 0; k < 5; ++k) in.Line();  // unit, its factor and three switches
+    d.drawingScale = in.Real();
     while (in.Line() != "***Daten***") {
     }
     int layer = 1, sub = 0, pen = 1, style = 1;
@@ -1370,6 +1513,7 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
     return 2;
   }
   if (d.layers.empty()) d.layers.push_back("0");
+  ToRealSize(d);
   return 0;
 }
 
@@ -1575,6 +1719,14 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
   // The texts and names are Windows-1252, as in the QZV file.
   dw->dxfString(9, "$DWGCODEPAGE");
   dw->dxfString(3, "ANSI_1252");
+  // Real sizes in millimetres, and the scale the sheet shows them at (as
+  // the dimension scale, by which other programs size what they add).
+  dw->dxfString(9, "$INSUNITS");
+  dw->dxfInt(70, 4);
+  dw->dxfString(9, "$MEASUREMENT");
+  dw->dxfInt(70, 1);
+  dw->dxfString(9, "$DIMSCALE");
+  dw->dxfReal(40, d.drawingScale > 0 ? d.drawingScale : 1.0);
   dw->sectionEnd();
   dw->sectionTables();
   dxf.writeVPort(*dw);
@@ -1646,7 +1798,10 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
     const int weight = e.pen >= 1 && e.pen <= static_cast<int>(d.penWidths.size())
                            ? DxfLineWeight(d.penWidths[static_cast<std::size_t>(e.pen - 1)])
                            : -1;
-    return DL_Attributes(entityLayer(e), c.aci, c.trueColour, weight, type);
+    DL_Attributes a(entityLayer(e), c.aci, c.trueColour, weight, type);
+    // Dashes are given in sheet millimetres: at real size they grow by the scale.
+    a.setLinetypeScale(LayerScaleOf(d, e.layer));
+    return a;
   };
   auto polyline = [&](const std::vector<double>& v, const DL_Attributes& attr) {
     const int n = static_cast<int>(v.size() / 2);
@@ -1935,7 +2090,8 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   Host().ShowWaitCursor(true);
   std::string note, error;
   const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report)
-                                              : DxfToQzv(file, temp.Name(), report, note, error));
+                                              : DxfToQzv(file, temp.Name(), report, note, error,
+                                                         insert ? gDrawingScale : 0.0));
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
   if (!converted) {

@@ -1,15 +1,14 @@
-// Linear, radius and diameter dimensions of a DXF export as plain lines,
-// circles and texts.
+// The dimensions of a DXF export as plain lines, circles and texts, each
+// with its value as the program shows it.
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "exchange/qzv.h"
 #include "kernel/dimensions_store.h"
-#include "kernel/dimformat.h"
 #include "kernel/geometry.h"
 #include "kernel/textmeasure.h"
-#include "state/settings.h"
+#include "render/dimensions.h"
 
 namespace {
 
@@ -42,32 +41,10 @@ void TextBox(const std::string& text, const std::string& font, int height, doubl
   h = size.cy / 100.0;
 }
 
-std::string FormatValue(double length, uint8_t subKind, const TDimensionStyle& s) {
-  const int64_t v = static_cast<int64_t>(std::nearbyint(length * gUnitFactor * gDrawingScale * 10000.0));
-  std::string text;
-  if ((gUnitIndex >= 1 && gUnitIndex <= 4) || s.ImperialDecimal) {
-    if (s.Decimals <= 3) {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(s.Decimals), static_cast<double>(v) / 10000.0);
-      text = buf;
-      for (char& c : text)
-        if (c == ',') c = '.';
-    }
-  } else {
-    text = FormatLengthFraction(v);
-  }
-  if (subKind == 6 && s.RadiusPrefixR) text = "R" + text;
-  if (subKind == 5 && s.DiameterPrefixD) text = "D" + text;
-  if (subKind == 5 && s.DiameterSymbol) text = "Ø" + text;
-  if (s.ApproxSign) text = "~" + text;
-  if (s.ShowUnit) text += " " + gUnitName;
-  return text;
-}
-
 }  // namespace
 
 void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
-                                 double y3, double x4, double y4, const std::string& valueText,
+                                 double y3, double x4, double y4, const std::string& shownText,
                                  const TDimensionStyle& s, double textX, double textY) {
   const V p1{x1, y1}, p2{x2, y2}, p3{x3, y3}, p4{x4, y4};
   const double S = std::hypot(x2 - x1, y2 - y1);
@@ -81,7 +58,7 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
   const bool manual = !(textX == 0.0 && textY == 0.0);
   const V T{textX, textY};
 
-  const std::string text = !valueText.empty() ? valueText : FormatValue(std::hypot(x4 - x3, y4 - y3), subKind, s);
+  const std::string& text = shownText;
   double O, P;
   TextBox(text, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.57 * 100)), A, O, P);
   const bool inside = !s.TextRightWhenCramped || (s.Terminator == 0 && S - 3 * J > O) ||
@@ -183,63 +160,10 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
   extensionLines();
 }
 
-void ExportLevelMarkAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                                 double y4, const std::string& valueText, const TDimensionStyle& s) {
+void ExportLevelMarkAsPrimitives(double x3, double y3, double x4, double y4, const std::string& shownText,
+                                 const TDimensionStyle& s) {
   const uint8_t pen = gQzvObjPen;
-  std::string t;
-  int decimals = s.Decimals;
-  auto fixed = [](double v, int d) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", d, v);
-    std::string r = buf;
-    for (char& c : r)
-      if (c == ',') c = '.';
-    return r;
-  };
-  if (!valueText.empty()) {
-    t = valueText;
-    if (const auto m = t.find('-'); m != std::string::npos) t = t.substr(m + 1);
-    if (const auto p = t.find('+'); p != std::string::npos) t = t.substr(p + 1);
-    double n = std::nearbyint(StrToFloatAnySeparator(t) * 10000);
-    if (decimals <= 3) {
-      if (s.NoTrailingZeros) {
-        const double f = std::pow(10.0, decimals);
-        n = std::nearbyint(std::nearbyint(n / 10000 * f) / f * 10000);
-        t = QzvRealText(n / 10000);
-      } else {
-        t = fixed(n / 10000, decimals);
-      }
-    }
-    if (y2 > y1)
-      t = "-" + t;
-    else if (y2 < y1)
-      t = "+" + t;
-    else
-      t = decimals == 0 ? "±0" : decimals == 1 ? "±0.0" : decimals == 3 ? "±0.000" : "±0.00";
-  } else {
-    // A decimals setting above 4 stands for centimetres; the drawing's own
-    // unit stays as it is (an export changes nothing in the drawing).
-    double factor = gUnitFactor;
-    int unit = gUnitIndex;
-    if (decimals > 4) {
-      decimals -= 5;
-      factor = 0.1;
-      unit = 2;
-    }
-    const double length = std::hypot(x2 - x1, y2 - y1);
-    const int64_t v = static_cast<int64_t>(std::nearbyint(
-        s.LevelReference * factor * 10000 + std::nearbyint(length * factor * gDrawingScale * 10000)));
-    if ((unit >= 1 && unit <= 4) || s.ImperialDecimal)
-      t = decimals <= 3 ? fixed(static_cast<double>(v) / 10000, decimals) : std::string();
-    else
-      t = FormatLengthFraction(v);
-    if (y2 > y1)
-      t = "-" + t;
-    else if (y2 < y1)
-      t = "+" + t;
-    else
-      t = "±0.00";
-  }
+  const std::string& t = shownText;
   double tw, th;
   TextBox(t, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.38)), 0, tw, th);
   tw *= 100, th *= 100;  // this box is taken in millimetres as measured
@@ -293,22 +217,9 @@ void ExportLevelMarkAsPrimitives(double x1, double y1, double x2, double y2, dou
 
 namespace {
 
-std::string AngleNumber(int64_t t, const TDimensionStyle& s, bool trimZeros) {
-  if (s.Decimals > 3) return std::string();
-  const double v = static_cast<double>(t) / 10000.0;
-  if (trimZeros) {
-    const double f = std::pow(10.0, s.Decimals);
-    return QzvRealText(std::nearbyint(v * f) / f);
-  }
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(s.Decimals), v);
-  std::string r = buf;
-  for (char& c : r)
-    if (c == ',') c = '.';
-  return r;
-}
-
-void WriteQzvDimensionTerminator(uint8_t kind, double J, double c, V tip) {
+// A terminator at tip pointing into the direction c (degrees); a leader's
+// arrow is open.
+void WriteQzvDimensionTerminator(uint8_t kind, double J, double c, V tip, bool open = false) {
   const uint8_t pen = gQzvObjPen;
   auto line = [&](V a, V b) { WriteQzvDimensionLine(pen, a.x, a.y, b.x, b.y); };
   if (kind == 0) {
@@ -316,7 +227,7 @@ void WriteQzvDimensionTerminator(uint8_t kind, double J, double c, V tip) {
     const V F = C + (0.25 * J) * Dir(c + 90), H = C + (0.25 * J) * Dir(c + 270);
     line(F, tip);
     line(tip, H);
-    line(H, F);
+    if (!open) line(H, F);
   } else if (kind == 1) {
     line(tip + (J / 2) * Dir(c - 135), tip - (J / 2) * Dir(c - 135));
   } else if (kind == 2) {
@@ -327,7 +238,7 @@ void WriteQzvDimensionTerminator(uint8_t kind, double J, double c, V tip) {
 }  // namespace
 
 void ExportAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double size,
-                                      double vertexX, double vertexY, const std::string& valueText,
+                                      double vertexX, double vertexY, const std::string& shownText,
                                       const TDimensionStyle& s) {
   const V p1{x1, y1}, T{vertexX, vertexY};
   double a1 = Angle(p1, {x2, y2}), a2 = Angle(p1, {x3, y3});
@@ -345,12 +256,7 @@ void ExportAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2
     WriteQzvArc(pen, 0, T.x, T.y, size / 2, size / 2, e, a1 + 360, 0.0f, "", 0);
   else
     WriteQzvArc(pen, 0, T.x, T.y, size / 2, size / 2, a1, e, 0.0f, "", 0);
-  std::string text = valueText;
-  if (text.empty()) {
-    text = AngleNumber(t, s, false);
-    if (s.DegreeSign) text += "º";
-    if (s.ApproxSign) text = "~" + text;
-  }
+  const std::string& text = shownText;
   if (gHorizontalAngleText && (a2 == 0 || a2 == 180 || a2 == 360 || a2 == 540) && a1 != 0 && a1 != 180)
     std::swap(a1, a2);
   const bool turned = (a1 >= 90 && a1 <= 270) || a1 >= 540;
@@ -473,24 +379,16 @@ void WriteArcDimension(V c, double a1, double a2, float q, const std::string& te
 }  // namespace
 
 void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                                         double y4, const std::string& valueText, const TDimensionStyle& s) {
+                                         double y4, const std::string& shownText, const TDimensionStyle& s) {
   const V p1{x1, y1};
   double a1 = Angle(p1, {x2, y2}), a2 = Angle(p1, {x3, y3});
   if (a2 < a1) a2 += 360;
-  const int64_t t = static_cast<int64_t>(std::nearbyint((a2 - a1) * 10000));
-  std::string number = valueText;
-  if (number.empty() && ((gUnitIndex >= 1 && gUnitIndex <= 4) || s.ImperialDecimal))
-    number = AngleNumber(t, s, s.NoTrailingZeros);
-  std::string text = number;
-  if (s.ApproxSign) text = "~" + text;
-  if (!s.TextBefore.empty()) text = s.TextBefore + " " + text;
-  if (s.DegreeSign) text += "º";
-  text += " " + s.TextAfter;
+  const std::string& text = shownText;
   WriteArcDimension(p1, a1, a2, static_cast<float>(std::hypot(x4 - x1, y4 - y1)), text, s, ArcLayout{});
 }
 
 void ExportArcLengthDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                                          double y4, const std::string& valueText, const TDimensionStyle& s) {
+                                          double y4, const std::string& shownText, const TDimensionStyle& s) {
   double cx = 0, cy = 0;
   IntersectLines(cx, cy, x1, y1, x2, y2, x3, y3, x4, y4);
   if (cx == 0 && cy == 0) {  // parallel legs or a crossing out of range
@@ -501,22 +399,7 @@ void ExportArcLengthDimensionAsPrimitives(double x1, double y1, double x2, doubl
   double a1 = Angle(c, {x1, y1}), a2 = Angle(c, {x3, y3});
   if (a2 < a1) a2 += 360;
   const float r = static_cast<float>(std::hypot(x1 - cx, y1 - cy));
-  const int64_t v = static_cast<int64_t>(std::nearbyint((a2 - a1) * (2 * 3.14159265358979323846 * r / 360) *
-                                                        gUnitFactor * gDrawingScale * 10000));
-  std::string text = valueText;
-  if (text.empty()) {
-    if ((gUnitIndex >= 1 && gUnitIndex <= 4) || s.ImperialDecimal) {
-      if (s.NoTrailingZeros)
-        text = QzvRealText(static_cast<double>(v) / 10000);
-      else if (s.Decimals <= 3)
-        text = AngleNumber(v, s, false);
-    } else {
-      text = FormatLengthFraction(v);
-    }
-    if (s.ApproxSign) text = "~" + text;
-    if (s.PrefixM) text = "M" + text;
-    if (!s.TextBefore.empty()) text = s.TextBefore + " " + text;
-  }
+  const std::string& text = shownText;
   WriteArcDimension(c, a1, a2, r, text, s, ArcLayout{true});
   const uint8_t pen = gQzvObjPen;
   auto round = [](V p) { return V{std::nearbyint(p.x), std::nearbyint(p.y)}; };
@@ -528,4 +411,65 @@ void ExportArcLengthDimensionAsPrimitives(double x1, double y1, double x2, doubl
     const V a = round(to + s.ExtLineOverhang * u), b = round(to - s.ExtLineLength * u);
     WriteQzvDimensionLine(pen, a.x, a.y, b.x, b.y);
   }
+}
+
+void ExportLeaderDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
+                                       double y3, double x4, double y4, const std::string& shownText,
+                                       const TDimensionStyle& s) {
+  const V p1{x1, y1}, p2{x2, y2}, p3{x3, y3}, p4{x4, y4};
+  const uint8_t pen = gQzvObjPen;
+  auto line = [&](V a, V b) { WriteQzvDimensionLine(pen, a.x, a.y, b.x, b.y); };
+  // The text on the shoulder P3 P4, ending at P4 when the shoulder runs right.
+  double O, P;
+  TextBox(shownText, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.57 * 100)), 0, O, P);
+  const bool above = s.TextPosition == 0;
+  const double x = p3.x < p4.x ? p4.x - O : p4.x;
+  const double y = above ? p3.y - 1.1 * P : p3.y - 0.5 * P;
+  WriteQzvDimensionText(shownText, s.FontName, x, y, s.TextHeight, 0);
+  // The leader from the arrow point (the middle of P1 P2 for a length) to the knee.
+  V a = subKind == 7 ? 0.5 * (p1 + p2) : p2;
+  const double b = Angle(a, p3);
+  a = a + gDimLeaderGap * Dir(b);
+  line(a, p3);
+  // The shoulder, broken for a text on it.
+  if (s.TextPosition != 1) {
+    line(p3, p4);
+  } else if (p3.x < p4.x) {
+    line(p3, {x > p3.x && x < p4.x ? x : p4.x, p3.y});
+  } else if (p4.x < p3.x) {
+    const double end = x + O;
+    line(p3, {end > p4.x && end < p3.x ? end : p4.x, p3.y});
+  }
+  WriteQzvDimensionTerminator(s.Terminator, s.TerminatorSize, b, a, true);
+}
+
+std::string DimensionTextAsShown(int32_t i, double scale) {
+  TDimensionCall call;
+  call.u = 1.0;
+  call.scale = scale;
+  uint8_t kind = 0;
+  GetDimensionData(i, 0.0, 0.0, call.x[0], call.y[0], call.x[1], call.y[1], call.x[2], call.y[2], call.x[3],
+                   call.y[3], kind);
+  call.subKind = kind;
+  std::string text;
+  // The unit and the text after, which the painters write behind the value
+  // (the angles have their text after in the value).
+  bool closing = true;
+  if (kind <= kDimRadius) {
+    text = LinearDimensionText(call);
+  } else if (kind <= kDimLeaderDiameter) {
+    text = LeaderDimensionText(call);
+  } else if (kind == kDimAngleSymbol || kind == kDimAngleArc) {
+    text = AngleDimensionText(call);
+    closing = false;
+  } else if (kind == kDimArcLength) {
+    closing = gDimValueText.empty();
+    text = ArcLengthDimensionText(call);
+  } else {
+    text = LevelMarkValueText(call);
+  }
+  if (closing) text += DimensionClosingText();
+  // Blanks at the end draw nothing.
+  text.erase(std::find_if(text.rbegin(), text.rend(), [](char c) { return c != ' '; }).base(), text.end());
+  return text;
 }

@@ -405,6 +405,13 @@ int32_t DxfEntityReader::LayerColour() const {
   return CadColourOfDxf(attributes.getColor(), rgb);
 }
 
+int DxfEntityReader::Opacity() const {
+  const int t = dxf_ ? dxf_->getIntValue(440, 0) : 0;
+  if (!(t & 0x02000000)) return 0;  // by layer or by block
+  const int alpha = t & 0xFF;
+  return alpha >= 255 ? 0 : std::max(alpha, 1);
+}
+
 bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& error,
              std::string& note) {
   std::string why;

@@ -105,6 +105,9 @@ class DxfEntityReader : public DL_CreationAdapter {
   // true colour (group 420, which dxflib reads for entities only) when it
   // has one, else its colour index.
   int32_t LayerColour() const;
+  // The opacity of the entity being handed over, as its transparency (group
+  // 440) gives it: 1..254, or 0 for an opaque one and one by layer or block.
+  int Opacity() const;
 
  private:
   friend bool ReadDxf(const std::string&, DxfEntityReader&, std::string&, std::string&);

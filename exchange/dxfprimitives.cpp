@@ -78,8 +78,6 @@ void WriteQzvDimensionText(const std::string& text, const std::string& fontName,
                            double height, double angle) {
   std::string t = platform::Utf8ToCp1252(text);
   std::string style(t.size(), '0');
-  x += std::sin(angle * kRadPerDeg) * height;
-  y -= std::sin(angle / 2 * kRadPerDeg) * (std::sin(angle / 2 * kRadPerDeg) + 1) * height;
   Line("D");
   Real4(x);
   Real4(y);

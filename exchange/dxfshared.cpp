@@ -301,3 +301,40 @@ DxfTextAnchor DxfTextAnchorOf(int halign, int valign, double px, double py, doub
   const double a = angle * std::numbers::pi / 180.0;
   return {qx - std::sin(a) * up, qy + std::cos(a) * up, column};
 }
+
+std::string DxfCataloguePattern(const std::string& pattern) {
+  static const char* const kCatalogue[] = {"Windows-Standard 1",
+                                           "Windows-Standard 2",
+                                           "Windows-Standard 3",
+                                           "Windows-Standard 4",
+                                           "Windows-Standard 5",
+                                           "Windows-Standard 6",
+                                           "Beton",
+                                           "Fliesen 30",
+                                           "Holz",
+                                           "Mauerwerk",
+                                           "Stahlbeton"};
+  static const std::pair<const char*, const char*> kNearest[] = {
+      {"ANSI31", "Windows-Standard 4"}, {"ANSI32", "Stahlbeton"},
+      {"ANSI33", "Windows-Standard 4"}, {"ANSI37", "Windows-Standard 6"},
+      {"ANSI38", "Windows-Standard 6"}, {"NET", "Windows-Standard 5"},
+      {"LINE", "Windows-Standard 1"},   {"AR-CONC", "Beton"},
+      {"AR-BRSTD", "Mauerwerk"},        {"BRICK", "Mauerwerk"},
+      {"AR-B816", "Mauerwerk"},         {"WOOD", "Holz"},
+      {"SQUARE", "Windows-Standard 5"}, {"CROSS", "Windows-Standard 5"}};
+  const QString name = QString::fromStdString(pattern).trimmed();
+  for (const char* c : kCatalogue)
+    if (name.compare(QString::fromUtf8(c), Qt::CaseInsensitive) == 0) return c;
+  for (const auto& [dxf, ours] : kNearest)
+    if (name.compare(QString::fromUtf8(dxf), Qt::CaseInsensitive) == 0) return ours;
+  return std::string();
+}
+
+std::string DxfUnknownPatternsNote(const std::map<std::string, int>& unknown) {
+  std::string list;
+  for (const auto& [name, count] : unknown)
+    list += (list.empty() ? "" : ", ") + (name.empty() ? std::string("(ohne Namen)") : name) + " (" +
+            std::to_string(count) + (count == 1 ? " Schraffur)" : " Schraffuren)");
+  if (list.empty()) return list;
+  return "Schraffurmuster, die das Programm nicht kennt, sind als „Windows-Standard 1“ übernommen: " + list + ".";
+}

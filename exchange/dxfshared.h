@@ -4,6 +4,7 @@
 #pragma once
 #include <QByteArray>
 #include <QStringDecoder>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,3 +91,12 @@ DxfTextAnchor DxfTextAnchorOf(int halign, int valign, double px, double py, doub
 // Whether the map keeps circles circles: its two columns equally long and
 // at right angles.
 bool DxfMapKeepsCircles(double ux, double uy, double vx, double vy);
+
+// The hatch pattern of the program's catalogue nearest to a DXF hatch
+// pattern (by the name other programs give it), or "" for one the catalogue
+// has nothing near to.
+std::string DxfCataloguePattern(const std::string& pattern);
+// The note after an import about the patterns without a counterpart, drawn
+// in "Windows-Standard 1": each name with the number of its hatches; "" for
+// none.
+std::string DxfUnknownPatternsNote(const std::map<std::string, int>& unknown);

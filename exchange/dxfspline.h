@@ -6,6 +6,8 @@
 // curve, close enough together that the program's spline through them
 // follows the curve within a small part of its size.
 #pragma once
+#include <dxflib/dl_entities.h>
+
 #include <vector>
 
 #include "exchange/cadimage.h"
@@ -27,3 +29,10 @@ struct DxfSpline {
   // ends, or running on over the first control points for a closed spline.
   std::vector<TCadPoint> CurvePoints() const;
 };
+
+// The points of one edge of a hatch's boundary loop (DXF coordinates)
+// added to the loop: a polyline with its bulges, a line, a circular or
+// elliptic arc, a spline. A polyline edge is a whole loop: one handed over
+// when the loop has points already (dxflib hands the hatch's seed points,
+// inside points, over so) is left out.
+void AppendDxfHatchEdge(std::vector<TCadPoint>& loop, const DL_HatchEdgeData& d);

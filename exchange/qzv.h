@@ -96,22 +96,33 @@ void ExportLineEndMarkers(uint8_t startCode, uint8_t endCode, double x1, double 
                           uint8_t pen);
 
 struct TDimensionStyle;
-// A dimension of sub-kind 0..6 (5 diameter, 6 radius, else linear) as plain
-// records: points in sheet coordinates, the dimension's value text (empty to
-// format the measured length here), its style and manual text position.
+// The dimensions as plain records: points in sheet coordinates, the text as
+// the program shows it (DimensionTextAsShown), the dimension's style.
+// Sub-kind 0..6 (5 diameter, 6 radius, else linear), with the manual text
+// position (0, 0 for none).
 void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
-                                 double y3, double x4, double y4, const std::string& valueText,
+                                 double y3, double x4, double y4, const std::string& shownText,
                                  const TDimensionStyle& style, double textX, double textY);
-// A level mark (sub-kinds 12 and 13) as plain records; points in sheet coordinates.
-void ExportLevelMarkAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                                 double y4, const std::string& valueText, const TDimensionStyle& style);
+// A level mark (sub-kinds 12 and 13) from its points P3 and P4.
+void ExportLevelMarkAsPrimitives(double x3, double y3, double x4, double y4, const std::string& shownText,
+                                 const TDimensionStyle& style);
 // Angle dimensions: sub-kind 10 (legs and a small arc at the vertex T, size
 // s) and sub-kind 14 (the dimension arc around P1 with radius |P1P4|).
 void ExportAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double size,
-                                      double vertexX, double vertexY, const std::string& valueText,
+                                      double vertexX, double vertexY, const std::string& shownText,
                                       const TDimensionStyle& style);
 void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                                         double y4, const std::string& valueText, const TDimensionStyle& style);
+                                         double y4, const std::string& shownText, const TDimensionStyle& style);
 // An arc-length dimension (sub-kind 11): legs P1P2 and P3P4 around their crossing.
 void ExportArcLengthDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                                          double y4, const std::string& valueText, const TDimensionStyle& style);
+                                          double y4, const std::string& shownText, const TDimensionStyle& style);
+// A leader dimension (sub-kinds 7 length, 8 radius, 9 diameter): the arrow
+// at the middle of P1 P2 (7) or at P2, the leader to the knee P3, the
+// shoulder to P4 with the text on it.
+void ExportLeaderDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
+                                       double y3, double x4, double y4, const std::string& shownText,
+                                       const TDimensionStyle& style);
+// The value text of dimension i as the painter writes it, with its unit and
+// text after, measured at the scale given (1:n as n). Loads the dimension
+// into the working set (see GetDimensionData).
+std::string DimensionTextAsShown(int32_t i, double scale);

@@ -450,7 +450,7 @@ struct Writer {
         const tmessdaten& d = gDimensionPool[gRecordIndex[static_cast<std::size_t>(i)]];
         if (dxf) {
           // The converter gets dimensions as primitives only.
-          if (d.DimKind > 6 && d.DimKind != 10 && d.DimKind != 11 && d.DimKind != 12 && d.DimKind != 13 && d.DimKind != 14) return;
+          if (d.DimKind > 14) return;
           TDimensionStyle dimStyle;
           dimStyle.UpperTolerance = d.Style.UpperTolerance;
           dimStyle.LowerTolerance = d.Style.LowerTolerance;
@@ -489,34 +489,47 @@ struct Writer {
           gQzvObjPen = d.Style.DimLinePen;
           gQzvObjLineStyle = 1;
           const bool manual = !(d.TextX == 0.0 && d.TextY == 0.0);
+          // The value as the painter writes it; the working set it loads
+          // for that is put back.
+          const TDimensionStyle savedWorkingSet = DimensionWorkingSet;
+          const std::string savedValueText = gDimValueText;
+          auto restore = [&] {
+            DimensionWorkingSet = savedWorkingSet;
+            gDimValueText = savedValueText;
+            gDrawingScale = savedScale;
+          };
           try {
+            const std::string shown = DimensionTextAsShown(i, gDrawingScale);
             if (d.DimKind == 10)
               // Point 4's x is the symbol size; the text position field holds the vertex.
               ExportAngleDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4,
-                                               d.TextX - gSheetLeft, d.TextY - gSheetTop, d.ValueText, dimStyle);
+                                               d.TextX - gSheetLeft, d.TextY - gSheetTop, shown, dimStyle);
             else if (d.DimKind == 11)
               ExportArcLengthDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                    d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop,
-                                                   d.X4 - gSheetLeft, d.Y4 - gSheetTop, d.ValueText, dimStyle);
+                                                   d.X4 - gSheetLeft, d.Y4 - gSheetTop, shown, dimStyle);
             else if (d.DimKind == 14)
               ExportArcAngleDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                   d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop,
-                                                  d.X4 - gSheetLeft, d.Y4 - gSheetTop, d.ValueText, dimStyle);
+                                                  d.X4 - gSheetLeft, d.Y4 - gSheetTop, shown, dimStyle);
             else if (d.DimKind == 12 || d.DimKind == 13)
-              ExportLevelMarkAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft, d.Y2 - gSheetTop,
-                                          d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft, d.Y4 - gSheetTop,
-                                          d.ValueText, dimStyle);
+              ExportLevelMarkAsPrimitives(d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft, d.Y4 - gSheetTop,
+                                          shown, dimStyle);
+            else if (d.DimKind >= 7 && d.DimKind <= 9)
+              ExportLeaderDimensionAsPrimitives(d.DimKind, d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
+                                                d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop,
+                                                d.X4 - gSheetLeft, d.Y4 - gSheetTop, shown, dimStyle);
             else
               ExportDimensionAsPrimitives(d.DimKind, d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                           d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft,
-                                          d.Y4 - gSheetTop, d.ValueText, dimStyle,
+                                          d.Y4 - gSheetTop, shown, dimStyle,
                                           manual ? d.TextX - gSheetLeft : 0.0, manual ? d.TextY - gSheetTop : 0.0);
           } catch (...) {
-            gDrawingScale = savedScale;
+            restore();
             throw;
           }
-          gDrawingScale = savedScale;
+          restore();
           return;
         }
         out.Line("M");
@@ -895,13 +908,10 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   Host().SetStatusText("  Exportieren...");
   Host().ShowFileProgress(0, 0);
   int lastPercent = 0;
-  // The export filter asks the renderer with the selection out of play.
+  // The drawing routines the export calls (hatch lines) work with the
+  // selection out of play.
   const uint8_t savedSelectionPresent = gSelectionPresent;
-  const int32_t savedGroupDepth = gRenderGroupDepth;
-  const bool savedGroupShown = gRenderGroupShown;
   gSelectionPresent = 0;
-  gRenderGroupDepth = 0;
-  gRenderGroupShown = true;
   int lastLayer = 0, lastSub = 0;
   // The object colour: kinds without a colour of their own (groups, raster
   // images) keep the one of the object before them.
@@ -914,11 +924,9 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
       Host().ProcessPendingMessages();
     }
     if (!ObjectExists(i)) continue;
+    // The whole drawing whatever the view shows: hidden layers, sub-layers
+    // and object kinds are part of it; only the scope limits the export.
     const TObjectKind kind = GetObjectKind(i);
-    if (dxf && !gDxfExportHidden) {
-      uint8_t drawnLayer = 0;
-      if (!ShouldDrawObject(i, nullptr, drawnLayer)) continue;
-    }
     const bool groupEnd = kind == kKindGroupEnd;
     if (!groupEnd) {
       lastLayer = GetLayer(i);
@@ -948,8 +956,6 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
     }
   }
   gSelectionPresent = savedSelectionPresent;
-  gRenderGroupDepth = savedGroupDepth;
-  gRenderGroupShown = savedGroupShown;
   Host().SetStatusText("");
   Host().HideFileProgress();
   out.Line("Z");

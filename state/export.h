@@ -9,7 +9,6 @@ inline uint8_t gDxfExportMode = 0;
 // DXF export switches of the save options.
 inline uint8_t gDxfExportHatches = 1;       // "Mit Schraffuren exportieren"
 inline uint8_t gDxfExportConstruction = 0;  // "Mit Hilfslinien exportieren"
-inline uint8_t gDxfExportHidden = 0;        // "Mit ausgeblendeten  Objekten exportieren"
 inline uint8_t gDxfExportFineArcs = 0;      // "Bögen mit hoher Auflösung exportieren"
 
 // Switches of the system-kernel debugger window that the CAD import reads:

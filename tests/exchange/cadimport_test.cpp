@@ -1033,6 +1033,39 @@ TEST_F(CadImportTest, WhatIsLeftOutIsNamedOnce) {
             std::vector<std::string>{"Nicht übernommen: 2 3D-Körper, 1 Bild, 1 Bemaßung."});
 }
 
+// Pattern hatches whose names the program's table lacks are named with their
+// count in the import's message (they are drawn in "Windows-Standard 1"), a
+// known one takes its nearest pattern, and a half-transparent solid hatch
+// (group 440, as ezdxf and the program's own export write it) keeps its
+// opacity: through the CAD import and through the converter.
+TEST_F(CadImportTest, UnknownHatchPatternsAreNamedAndTransparencyIsKept) {
+  const std::string file = KELVORA_SOURCE_DIR "/tests/exchange/data/hatch-patterns.dxf";
+  for (const bool converter : {false, true}) {
+    SCOPED_TRACE(converter ? "converter" : "CAD import");
+    answers.Clear();
+    const int32_t before = gObjectCount;
+    if (converter)
+      ImportDxf(file, true);
+    else
+      ASSERT_TRUE(ImportCadFile(file));
+    EXPECT_EQ(answers.Texts(), std::vector<std::string>{
+                                   "Schraffurmuster, die das Programm nicht kennt, sind als „Windows-Standard 1“ "
+                                   "übernommen: ESCHER (2 Schraffuren), HONEY (1 Schraffur)."});
+    std::vector<std::string> hatches;
+    std::vector<int> opacities;
+    for (int32_t i = before + 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindPolygon) continue;
+      std::string name;
+      GetHatchName(i, name);
+      hatches.push_back(name);
+      opacities.push_back(GetTransparency(i));
+    }
+    EXPECT_EQ(hatches, (std::vector<std::string>{"Windows-Standard 1", "Windows-Standard 1", "Windows-Standard 1",
+                                                 "Windows-Standard 4", ""}));
+    EXPECT_EQ(opacities, (std::vector<int>{0, 0, 0, 0, 127}));
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -51,6 +51,7 @@ class DxfCount : public DL_CreationAdapter {
 class DxfTest : public ExchangeTest {};
 
 TEST_F(DxfTest, ExportWritesPrimitivesThatDxflibReadsBack) {
+  gDrawingScale = 1;  // real millimetres are the sheet's
   gLayerNames[1] = "Grundriß/Süd";
   Line(4852 + 10, 4895 + 20, 4852 + 110, 4895 + 20);  // sheet (10, 20) .. (110, 20)
   gCurrentLineStyle = 70;                              // construction line: left out
@@ -463,7 +464,7 @@ TEST_F(DxfTest, SemicirclesOfAClosedTwoVertexPolylineKeepTheirArcs) {
 }
 
 // Kinds the converter has no object for are named with their count once the
-// drawing is read.
+// drawing is read; solid hatches come in as filled areas.
 TEST_F(DxfTest, WhatTheConverterLeavesOutIsNamedOnce) {
   Spit(Path("rest.dxf"), DxfOf("0~SECTION~2~ENTITIES~0~LINE~8~0~10~0~20~0~11~9~21~9~"
                                "0~HATCH~8~0~10~0~20~0~30~0~2~SOLID~70~1~71~0~91~1~92~2~72~0~73~1~"
@@ -477,7 +478,8 @@ TEST_F(DxfTest, WhatTheConverterLeavesOutIsNamedOnce) {
   ClearForOpen();
   ImportDxf(Path("rest.dxf"), false);
   EXPECT_EQ(CountKind(kKindLine), 1);
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Nicht übernommen: 2 Schraffuren, 1 Bild."});
+  EXPECT_EQ(CountKind(kKindPolygon), 2);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Nicht übernommen: 1 Bild."});
 }
 
 // A DXF whose pairs of group code and value are shifted by lost bytes is read

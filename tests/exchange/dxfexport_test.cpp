@@ -13,14 +13,21 @@
 #include <functional>
 #include <map>
 
+#include <QPushButton>
+
+#include "annotation/modal.h"
+#include "architecture/wallmodel.h"
 #include "exchange/cadimport.h"
+#include "exchange/importadjust.h"
 #include "exchange_fixture.h"
+#include "kernel/dimensions_store.h"
 #include "files/imageexport.h"
 #include "kernel/images_store.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
 #include "platform/wmfreader.h"
 #include "render/paintannotations.h"
+#include "render/renderer.h"
 #include "kernel/curves.h"
 #include "kernel/texts_store.h"
 #include "platform/codepage.h"
@@ -86,9 +93,11 @@ class DxfExportTest : public ExchangeTest {
   void SetUp() override {
     ExchangeTest::SetUp();
     SetKernelHost(&status);
+    // At 1:1 the DXF's real millimetres are the sheet's, which most of these
+    // tests compare; the tests of the scale set theirs.
+    gDrawingScale = 1;
     gDxfExportHatches = 1;
     gDxfExportConstruction = 0;
-    gDxfExportHidden = 0;
     gDxfSplineMode = 1;
     std::memcpy(savedDashes, gDashTable, sizeof savedDashes);
   }
@@ -329,15 +338,16 @@ TEST_F(DxfExportTest, DashedStylesBecomeLineTypes) {
   }
 }
 
-// Every colour but black and white goes with its exact value beside the
-// nearest colour index; greys stay grey.
+// Every colour but black goes with its exact value beside the nearest
+// colour index; greys stay grey, and white stays white (the sheet's colour,
+// not the contrast colour 7).
 TEST_F(DxfExportTest, ColoursKeepTheirValues) {
   struct Case {
     int32_t colour;  // 0x00BBGGRR
     int aci;
     std::string trueColour;
   } cases[] = {{0x808080, 8, "8421504"},   {0xC0C0C0, 9, "12632256"}, {0x0000FF, 1, "16711680"},
-               {0x0080FF, 30, "16744448"}, {0x000000, 7, ""},         {0xFFFFFF, 7, ""}};
+               {0x0080FF, 30, "16744448"}, {0x000000, 7, ""},         {0xFFFFFF, 255, "16777215"}};
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     gCurrentColour = cases[k].colour;
     Line(X(0), Y(10.0 * k), X(100), Y(10.0 * k));
@@ -443,6 +453,7 @@ TEST_F(DxfExportTest, FillsAndGradientsBecomeHatches) {
 
 // A title-block placeholder is written as the text the drawing shows.
 TEST_F(DxfExportTest, PlaceholdersAreWrittenAsShown) {
+  gDrawingScale = 100;
   FlowText("$MaszStab", 10, 10);
   FlowText("Maßstab nach Plan", 10, 20);
   std::vector<std::string> texts;
@@ -460,7 +471,7 @@ TEST_F(DxfExportTest, RoundTripThroughEzdxfAndTheCadImport) {
   gDashTable[12] = {7.5, 2, {5, 2.5}};
   gLayerNames[1] = "Wände";
   gLayerNames[2] = "Schraffur";
-  gLayerDisplayMode = 1;  // all layers shown, so all are exported
+  gDrawingScale = 100;
   gSubLayerNames[2][1] = "Unterebene 1";
   FlowText("Grundriß 20 °C – Maße", 10, 10);
   FlowText("$MaszStab", 10, 20);
@@ -562,7 +573,6 @@ TEST_F(DxfExportTest, FlowTextsOfEveryShapeComeBackThroughTheCadImport) {
 // its opacity, the sub-layers of a layer stay apart as layers
 // "<Ebene>-<Unterebene>", and every entity carries its pen's line weight.
 TEST_F(DxfExportTest, PicturesTransparencySubLayersAndLineWeightsReachEzdxf) {
-  gDxfExportHidden = 1;
   gLayerNames[1] = "Wände";
   gSubLayerNames[1][1] = "Tragend";
   gSubLayerNames[1][2] = "Nichttragend";
@@ -605,6 +615,13 @@ TEST_F(DxfExportTest, PicturesTransparencySubLayersAndLineWeightsReachEzdxf) {
   EXPECT_EQ(first.pixel(0, 0), qRgb(0, 0, 255));
   EXPECT_EQ(first.pixel(3, 1), qRgb(255, 0, 0));
   EXPECT_EQ(QImage(QString::fromStdString(Path("t_Bild2.png"))).size(), QSize(2, 4));
+  // The program's own CAD import reads the opacity back.
+  ClearDrawing();
+  ASSERT_TRUE(ImportCadFile(Path("t.dxf")));
+  std::vector<int> opacities;
+  for (int32_t i = 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i) && GetObjectKind(i) == kKindPolygon) opacities.push_back(GetTransparency(i));
+  EXPECT_EQ(opacities, std::vector<int>{128});
 }
 
 // A turned text lands where the program draws it: ezdxf reads its
@@ -718,22 +735,214 @@ TEST_F(DxfExportTest, ConstructionLinesOfStyles60To69EndAtTheSheet) {
   EXPECT_EQ(lines[1], "-1000 50 1000 50");
 }
 
-TEST_F(DxfExportTest, HiddenObjectsStayOutUnlessAsked) {
+// Every kind of dimension the program draws reaches the DXF with its value
+// as the painter writes it (unit, text after and centimetre decimals
+// included), and the text stands at its dimension, where the program draws
+// it: read by ezdxf as another program reads it, at real size (1:100, metres).
+TEST_F(DxfExportTest, EveryKindOfDimensionArrivesWithItsValueAtItsPlace) {
+  struct Kind {
+    uint8_t kind;
+    std::initializer_list<double> points;  // P1..P4 and the manual text position (sheet mm)
+    std::string text;
+    double left, top, right, bottom;  // where the text stands (sheet mm)
+  };
+  // A sheet height of 210: DXF y = (210 - y) * 100 mm.
+  const Kind kinds[] = {
+      {0, {10, 30, 70, 30, 10, 40, 70, 40, 0, 0}, "6.00", 30, 20, 50, 30},           // linear
+      {3, {10, 60, 10, 100, 20, 60, 20, 100, 0, 0}, "4.00", 0, 70, 10, 90},           // vertical
+      {5, {100, 30, 140, 30, 100, 30, 140, 30, 0, 0}, "4.00", 110, 20, 130, 30},      // diameter
+      {6, {200, 30, 230, 30, 200, 30, 230, 30, 0, 0}, "3.00", 205, 20, 240, 30},      // radius
+      {7, {30, 130, 60, 130, 70, 120, 90, 120, 0, 0}, "3.00", 75, 110, 90, 120},      // leader, length
+      {8, {120, 130, 150, 130, 160, 120, 180, 120, 0, 0}, "3.00", 165, 110, 180, 120},  // leader, radius
+      {9, {200, 130, 230, 130, 240, 120, 260, 120, 0, 0}, "3.00", 245, 110, 260, 120},  // leader, diameter
+      {10, {40, 180, 60, 180, 40, 160, 10, 0, 40, 180}, "90.00", 40, 165, 50, 180},  // angle with symbol
+      {11, {120, 180, 140, 180, 100, 160, 100, 180, 0, 0}, "3.14", 100, 140, 135, 175},  // arc length
+      {12, {150, 100, 150, 80, 150, 80, 170, 75, 0, 0}, "+2.00", 165, 60, 185, 80},  // level mark
+      {14, {200, 180, 240, 180, 200, 140, 230, 180, 0, 0}, "60.00", 215, 140, 245, 170},  // angle with arc
+  };
+  gDrawingScale = 100;
+  CurrentDimensionSettings.TextHeight = 2.5f;
+  for (const Kind& k : kinds) {
+    std::vector<double> p(k.points);
+    if (k.kind == 14) p[4] = 200 + 40 * std::cos(60 * std::numbers::pi / 180), p[5] = 180 - 40 * std::sin(60 * std::numbers::pi / 180);
+    for (std::size_t j = 0; j < p.size(); j += 2)
+      if (!(k.kind == 10 && j == 6) && !(j == 8 && p[8] == 0 && p[9] == 0)) p[j] = X(p[j]), p[j + 1] = Y(p[j + 1]);
+    ASSERT_TRUE(AddDimension(k.kind, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9]))
+        << int(k.kind);
+    Stamp();
+  }
+  // A value in centimetres with the unit after it, and a typed value.
+  CurrentDimensionSettings.Decimals = 7;
+  CurrentDimensionSettings.ShowUnit = 1;
+  ASSERT_TRUE(AddDimension(0, 0, X(10), Y(200), X(70), Y(200), X(10), Y(205), X(70), Y(205), 0, 0));
+  Stamp();
+  ASSERT_TRUE(ExportDxf(Path("dims.dxf")));
+  const auto read = ReadWithEzdxf(Path("dims.dxf"));
+  struct Text {
+    std::string text;
+    double x, y;
+  };
+  std::vector<Text> texts;
+  for (std::size_t k = 0; k + 1 < read.size(); ++k)
+    if (read[k].rfind("text ", 0) == 0) {
+      std::istringstream at(read[k + 1].substr(3));
+      Text t{read[k].substr(5), 0, 0};
+      at >> t.x >> t.y;
+      texts.push_back(t);
+    }
+  ASSERT_EQ(texts.size(), std::size(kinds) + 1);
+  for (std::size_t k = 0; k < std::size(kinds); ++k) {
+    const Kind& d = kinds[k];
+    EXPECT_EQ(texts[k].text, d.text) << "kind " << int(d.kind);
+    // The start of the baseline lies in the box the painter puts the text in.
+    EXPECT_GE(texts[k].x, d.left * 100 - 100) << "kind " << int(d.kind);
+    EXPECT_LE(texts[k].x, d.right * 100 + 100) << "kind " << int(d.kind);
+    EXPECT_GE(texts[k].y, (210 - d.bottom) * 100 - 100) << "kind " << int(d.kind);
+    EXPECT_LE(texts[k].y, (210 - d.top) * 100 + 100) << "kind " << int(d.kind);
+  }
+  EXPECT_EQ(texts.back().text, "600.00 m");
+  EXPECT_EQ(std::count(read.begin(), read.end(), "audit 0 0"), 1);
+}
+
+// The DXF says its size: real millimetres ($INSUNITS 4) and the scale the
+// sheet shows them at ($DIMSCALE). A wall of 17 m drawn at 1:50 and at 1:100
+// measures 17,000 mm in ezdxf, opens at its own scale and sheet size, and
+// comes into a drawing of 1:100 at 170 mm of sheet through both imports.
+TEST_F(DxfExportTest, TheDxfHoldsRealSizesAndTheImportsBringThemBackAtTheirScale) {
+  auto wallLength = [&](int32_t from) {
+    double length = 0;
+    for (int32_t i = from + 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindLine) {
+        double x1, y1, x2, y2;
+        GetLinePoints(i, x1, y1, x2, y2);
+        length = std::max(length, std::hypot(x2 - x1, y2 - y1));
+      }
+    return length;
+  };
+  for (const double scale : {50.0, 100.0}) {
+    SCOPED_TRACE(scale);
+    ClearDrawing();
+    gDrawingScale = scale;
+    gLayerScale[1] = 0;
+    Line(X(10), Y(100), X(10 + 17000 / scale), Y(100));
+    const std::string file = Path("wall" + std::to_string(static_cast<int>(scale)) + ".dxf");
+    ASSERT_TRUE(ExportDxf(file));
+    const auto read = ReadWithEzdxf(file);
+    char units[64], line[128];
+    std::snprintf(units, sizeof units, "units 4 %g", scale);
+    const double y = (gSheetHeight - 100) * scale;  // up from the sheet's lower edge
+    std::snprintf(line, sizeof line, "line %.3f %.3f %.3f %.3f", 10 * scale, y, 10 * scale + 17000, y);
+    EXPECT_NE(std::find(read.begin(), read.end(), units), read.end());
+    EXPECT_NE(std::find(read.begin(), read.end(), line), read.end());
+
+    // Opened, the drawing takes the scale it was made at.
+    ClearForOpen();
+    gDrawingScale = 1;
+    ImportDxf(file, false);
+    EXPECT_DOUBLE_EQ(gDrawingScale, scale);
+    EXPECT_NEAR(wallLength(0), 17000 / scale, 1e-6);
+
+    // Added to a drawing of 1:100, through the converter and the CAD import.
+    ClearForOpen();
+    gDrawingScale = 100;
+    ImportDxf(file, true);
+    EXPECT_NEAR(wallLength(0), 170, 1e-6);
+    SetModalRunner([](QDialog& d) {
+      static_cast<Timportformat&>(d).BitBtn1->click();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    const int32_t before = gObjectCount;
+    ASSERT_TRUE(ImportCad(file));
+    SetModalRunner(nullptr);
+    EXPECT_NEAR(wallLength(before), 170, 1e-3);
+  }
+}
+
+// A window in a hatched wall looks in other programs and in the program's
+// own import as in the program: its mask covers the wall's hatch lines and
+// lies under the window's lines, in white (the sheet's colour), not in the
+// contrast colour 7, which shows black on a white sheet.
+TEST_F(DxfExportTest, AWindowsMaskIsWhiteAndLiesUnderTheWindow) {
+  const std::string hatch = OneLineHatch();
+  BeginUndoStep();
+  gCurrentColour = 0x0000FF;
+  CreateWallSegment(ComputeWallGeometry({X(20), Y(50)}, {X(120), Y(50)}, 5, 0));
+  for (int32_t i = 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i) && GetObjectKind(i) == kKindPolygon) SetHatchName(i, hatch);
+  gCurrentColour = 0;
+  TOpeningFrame f;
+  f.u = {0, -1};  // face A at y = 45, face B below it
+  f.e = {1, 0};
+  f.thickness = 10;
+  CreateWindowGroup(f, {X(50), Y(45)}, 30);
+  ASSERT_TRUE(ExportDxf(Path("window.dxf")));
+
+  // The entities in file order: the white fill after the wall's hatch lines
+  // and before the window's black lines.
+  std::vector<std::string> order;
+  for (const std::string& line : ReadWithEzdxf(Path("window.dxf")))
+    if (line.rfind("LINE ", 0) == 0 || line.rfind("HATCH ", 0) == 0 || line.rfind("POLYLINE ", 0) == 0)
+      order.push_back(line.substr(0, line.find(' ')) + " " + line.substr(line.rfind(' ') + 1));
+  const auto mask = std::find(order.begin(), order.end(), "HATCH FFFFFF");
+  ASSERT_NE(mask, order.end());
+  EXPECT_EQ(std::find(order.begin(), order.end(), "HATCH -"), order.end()) << "no fill in colour 7";
+  EXPECT_GE(std::count(order.begin(), mask, "LINE FF0000"), 3) << "the wall's hatch lines lie below";
+  EXPECT_GE(std::count(mask, order.end(), "LINE -"), 6) << "the window's lines lie above";
+  EXPECT_EQ(std::count(mask, order.end(), "LINE FF0000"), 0);
+
+  // The program's own imports bring the mask back white, before the window's lines.
+  for (const bool converter : {false, true}) {
+    SCOPED_TRACE(converter ? "converter" : "CAD import");
+    ClearForOpen();
+    if (converter)
+      ImportDxf(Path("window.dxf"), false);
+    else
+      ASSERT_TRUE(ImportCadFile(Path("window.dxf")));
+    int32_t white = 0, lastBlackLine = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i)) continue;
+      int32_t colour = -1;
+      GetObjectColour(i, colour);
+      if (GetObjectKind(i) == kKindPolygon && colour == 0xFFFFFF) white = i;
+      if (GetObjectKind(i) == kKindLine && colour == 0) lastBlackLine = i;
+    }
+    ASSERT_GT(white, 0);
+    EXPECT_GT(lastBlackLine, white);
+  }
+}
+
+// The export writes the whole drawing whatever the view shows: a hidden
+// layer, a hidden sub-layer, a hidden object kind; only the commands that
+// name the active layer or sub-layer limit it.
+TEST_F(DxfExportTest, HiddenObjectsAreExportedAndOnlyTheScopeLimits) {
   Line(X(0), Y(0), X(10), Y(0));
+  gCurrentSubLayer = 2;
+  Line(X(0), Y(2), X(10), Y(2));
+  gCurrentSubLayer = 1;
   gCurrentLayer = 2;
   gLayerNames[2] = "Aus";
   Line(X(0), Y(5), X(10), Y(5));
+  FlowText("Notiz", 0, 10);
   gCurrentLayer = 1;
   gLayerDisplayMode = 0;
-  EXPECT_EQ(Count(DxfRecords(), "L"), 1);
-  gDxfExportHidden = 1;
-  EXPECT_EQ(Count(DxfRecords(), "L"), 2);
-  // A selected object does not count as shown.
-  gDxfExportHidden = 0;
-  SelectAllObjects();
-  gSelectionPresent = 1;
-  EXPECT_EQ(Count(DxfRecords(), "L"), 1);
-  EXPECT_EQ(gSelectionPresent, 1);
+  gSubLayerDisplayMode[1] = 0;
+  gActiveSubLayer[1] = 1;
+  gShowTexts = 0;
+  uint8_t layer = 0;
+  ASSERT_FALSE(ShouldDrawObject(3, nullptr, layer)) << "the layer is hidden";
+  const auto all = DxfRecords();
+  EXPECT_EQ(Count(all, "L"), 3);
+  EXPECT_EQ(Count(all, "D"), 1);
+  const auto groups = Exported();
+  EXPECT_EQ(groups.Records("LINE").size(), 3u);
+  EXPECT_EQ(groups.Records("TEXT").size(), 1u);
+  gShowTexts = 1;
+  gDxfExportMode = 1;
+  ASSERT_TRUE(WriteQzvTextFile(Path("l.qzv"), TQzvScope::ActiveLayer));
+  gDxfExportMode = 0;
+  const auto layerOnly = QzvLines(Path("l.qzv"));
+  EXPECT_EQ(Count(layerOnly, "L"), 2);
+  EXPECT_EQ(Count(layerOnly, "D"), 0);
 }
 
 TEST_F(DxfExportTest, StatusTextsOfExportAndImport) {

@@ -2,9 +2,11 @@
 # arrived, one fact a line (UTF-8), for the DXF export tests to compare:
 #   audit <errors> <fixes>
 #   codepage <$DWGCODEPAGE>
+#   units <$INSUNITS> <$DIMSCALE>
 #   layer <name>
 #   ltype <name> <dash lengths, rounded to 4 decimals>
 #   <entity type> <layer> <line type> <colour index> <true colour as RRGGBB or ->
+#   line <x1 y1 x2 y2>                (of a LINE)
 #   text <text>
 #   at <insertion x y> <rotation> <horizontal alignment> <alignment point x y>
 #   hatch <solid|gradient> [<first RRGGBB> <second RRGGBB> <angle>]
@@ -21,6 +23,7 @@ auditor = doc.audit()
 lines = [
     "audit %d %d" % (len(auditor.errors), len(auditor.fixes)),
     "codepage %s" % doc.header.get("$DWGCODEPAGE", ""),
+    "units %d %g" % (doc.header.get("$INSUNITS", 0), doc.header.get("$DIMSCALE", 1)),
 ]
 lines += ["layer " + layer.dxf.name for layer in doc.layers]
 for lt in doc.linetypes:
@@ -39,6 +42,8 @@ for e in doc.modelspace():
     lines.append("weight %s %d" % (e.dxftype(), e.dxf.lineweight))
     if e.dxf.hasattr("transparency"):
         lines.append("transparency %d" % (e.dxf.transparency & 0xFF))
+    if e.dxftype() == "LINE":
+        lines.append("line %.3f %.3f %.3f %.3f" % (e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))
     if e.dxftype() == "TEXT":
         lines.append("text " + e.dxf.text)
         align = e.dxf.align_point if e.dxf.hasattr("align_point") else e.dxf.insert

@@ -246,3 +246,17 @@ closed.apply_construction_tool(
 closed.closed = True
 msp.add_open_spline([(80, 30), (90, 50), (100, 30)], degree=1)
 doc.saveas("spline-curves.dxf")
+
+# Pattern hatches whose names the program's table lacks (ESCHER twice, HONEY
+# once) beside one it knows (ANSI31), and a solid hatch that is half
+# transparent (group 440, which DXF 2004 and later keep).
+doc = ezdxf.new("R2010")
+msp = doc.modelspace()
+for k, name in enumerate(["ESCHER", "HONEY", "ESCHER", "ANSI31"]):
+    hatch = msp.add_hatch(color=1)
+    hatch.set_pattern_fill(name, scale=0.5)
+    hatch.paths.add_polyline_path([(20 * k, 0), (20 * k + 10, 0), (20 * k + 10, 10), (20 * k, 10)])
+hatch = msp.add_hatch(color=5)
+hatch.paths.add_polyline_path([(100, 0), (110, 0), (110, 10), (100, 10)])
+hatch.transparency = 0.5
+doc.saveas("hatch-patterns.dxf")
