@@ -925,8 +925,13 @@ std::string TruncatedDrawingMessage(int32_t read) {
          std::to_string(read) + " Objekte, alle weiteren fehlen.";
 }
 
+std::string UnreadObjectsText(int32_t records) {
+  return std::to_string(records) +
+         (records == 1 ? " Objekt konnte" : " Objekte konnten") + " nicht gelesen werden.";
+}
+
 std::string DamagedDrawingMessage(int32_t records) {
-  return "Die Zeichnung ist beschädigt: " + std::to_string(records) + " Objekte konnten nicht gelesen werden.";
+  return "Die Zeichnung ist beschädigt: " + UnreadObjectsText(records);
 }
 
 void LoadDrawingFile(QObject* Sender, const std::string& path) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "files/IO_Funktionen.h"
 #include "files/penmatch.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -739,7 +740,7 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
 std::string SymbolDamageMessage(const std::string& file, int32_t read) {
   std::string text = "Die Symboldatei \"" + file + "\" ist beschädigt: ";
   if (gSymbolDamage.records > 0)
-    text += std::to_string(gSymbolDamage.records) + " Objekte konnten nicht gelesen werden. ";
+    text += UnreadObjectsText(gSymbolDamage.records) + " ";
   if (gSymbolDamage.cut) text += "Die Datei endet vorzeitig oder ist ab einer Stelle unlesbar. ";
   return text + "Gelesen wurden " + std::to_string(read) + " Objekte" +
          (gSymbolDamage.cut ? ", alle weiteren fehlen." : ".");

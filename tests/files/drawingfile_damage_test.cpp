@@ -11,8 +11,9 @@
 
 namespace {
 
-// The message after a load that lost records.
+// The message after a load that lost records (number and noun agree).
 std::vector<std::string> Lost(int n) {
+  if (n == 1) return {"Die Zeichnung ist beschädigt: 1 Objekt konnte nicht gelesen werden."};
   return {"Die Zeichnung ist beschädigt: " + std::to_string(n) + " Objekte konnten nicht gelesen werden."};
 }
 // The message after a load whose file ended early, having read `read`

@@ -12,6 +12,7 @@
 namespace {
 
 std::string Damaged(int n) {
+  if (n == 1) return "Die Zeichnung ist beschädigt: 1 Objekt konnte nicht gelesen werden.";
   return "Die Zeichnung ist beschädigt: " + std::to_string(n) + " Objekte konnten nicht gelesen werden.";
 }
 // After a file that ended early, having read `read` objects and lost one

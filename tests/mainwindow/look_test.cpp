@@ -218,8 +218,12 @@ TEST_F(LookTest, IndexAndKeyPages) {
     ASSERT_FALSE(key.isEmpty()) << name;
     EXPECT_TRUE(keys.contains(key)) << name;
   }
-  for (const char* text : {"Esc", "Leertaste", "Bild auf, Bild ab"})
+  for (const char* text : {"Esc", "Leertaste", "Bild auf, Bild ab", "Nächste Ebene"})
     EXPECT_TRUE(keys.contains(QString::fromUtf8(text))) << text;
+  EXPECT_FALSE(keys.contains(QString::fromUtf8("Nächster"))) << "the layer is feminine";
+  // Every key of the command table names its command: F8 of the move drag,
+  // which has none of its own, is told once, among the drawing area's keys.
+  EXPECT_EQ(keys.count("F8"), 1);
 
   // The links between the pages lead to the page of their topic.
   emit HelpWindow()->Browser()->anchorClicked(QUrl("topic:1301"));
@@ -336,3 +340,4 @@ TEST_F(LookTest, ContextHelpCoversButtonsWithoutOwnHelpTest) {
   clickWithMouse();
   EXPECT_NE(keep->isChecked(), before);
 }
+
