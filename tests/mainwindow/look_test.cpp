@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QRawFont>
 #include <QSvgRenderer>
 #include <QTabBar>
 #include <QTextBrowser>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <set>
 
+#include "annotation/richtexteditor.h"
 #include "mainwindow/commandicons.h"
 #include "macro/translator.h"
 #include "mainwindow/helpwindow.h"
@@ -341,3 +343,35 @@ TEST_F(LookTest, ContextHelpCoversButtonsWithoutOwnHelpTest) {
   EXPECT_NE(keep->isChecked(), before);
 }
 
+// The text editor's buttons show something on a real display: a caption only
+// of characters that DejaVu Sans (which the program requires, and which the
+// desktop's sans-serif face is) has, or the picture of the main window's
+// command of the same name. The offscreen platform draws a missing character
+// as it draws any other, so the test asks the font itself.
+TEST_F(LookTest, TextEditorButtonsShowCharactersOfTheFontOrPictures) {
+  FreeTextEditorForm();
+  TfTextEditor& editor = TextEditorForm();
+  const QRawFont font = QRawFont::fromFont(QFont("DejaVu Sans"));
+  ASSERT_TRUE(font.isValid());
+  ASSERT_EQ(font.familyName(), "DejaVu Sans");
+  int pictures = 0;
+  for (QToolButton* b : editor.findChildren<QToolButton*>()) {
+    const std::string name = b->objectName().toStdString();
+    if (name.empty() || name.rfind("qt_", 0) == 0) continue;
+    if (!b->icon().isNull()) {
+      EXPECT_TRUE(HasIconImage(CommandIconName(name))) << name << " has the stand-in picture";
+      EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+      ++pictures;
+      continue;
+    }
+    for (const char32_t c : b->text().toUcs4())
+      EXPECT_TRUE(font.supportsCharacter(c)) << name << ": U+" << std::hex << static_cast<uint32_t>(c);
+  }
+  for (const char* name : {"btnCut", "btnCopy", "btnPaste", "btnUndo"}) {
+    auto* b = editor.findChild<QToolButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_FALSE(b->icon().isNull()) << name;
+    EXPECT_FALSE(b->toolTip().isEmpty()) << name;
+  }
+  EXPECT_EQ(pictures, 4);
+}
