@@ -220,10 +220,11 @@ void TfTextEditor::Build() {
   newButton_ = tool("btnNew", "Neu", "Neu", false);
   openButton_ = tool("btnOpen", "Öffnen", "Öffnen", false);
   QToolButton* save = tool("btnSave", "Speichern", "Speichern", false);
-  tool("btnCut", "✂", "Ausschneiden", false);
-  tool("btnCopy", "⎘", "Kopieren", false);
-  tool("btnPaste", "📋", "Einfügen", false);
-  tool("btnUndo", "↶", "Rückgängig", false);
+  for (QToolButton* b : {tool("btnCut", "Ausschneiden", "Ausschneiden", false),
+                         tool("btnCopy", "Kopieren", "Kopieren", false),
+                         tool("btnPaste", "Einfügen", "Einfügen", false),
+                         tool("btnUndo", "Rückgängig", "Rückgängig", false)})
+    if (gTextEditorButtonIcon) b->setIcon(gTextEditorButtonIcon(b->objectName().toStdString()));
   cbFontName = new QComboBox(this);
   cbFontName->setObjectName("cbFontName");
   cbFontName->setEditable(true);

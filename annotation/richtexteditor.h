@@ -7,8 +7,10 @@
 // controls' states between uses.
 #pragma once
 #include <QDialog>
+#include <QIcon>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,11 @@ inline int32_t gPlaceholderIndex = 0;
 inline double gEditorZoomFactor = 1.0;
 // The colour model of the gradient preview: RGB (0, 0), HLS 1 (1, 0), HLS 2 (1, 1).
 inline uint8_t gGradientHlsReverse = 0;
+// The picture of a button by its object name, which the main window
+// installs: the editor's cut, copy, paste and undo buttons show the pictures
+// of the main window's commands of the same names (no font the program
+// requires has a clipboard character).
+inline std::function<QIcon(const std::string& objectName)> gTextEditorButtonIcon;
 
 class TfTextEditor : public QDialog {
  public:

@@ -53,7 +53,7 @@ inline constexpr const char* kMsgDefectiveGroups = "Es sind defekte Gruppen enth
 inline constexpr const char* kMsgCount = "Anzahl: ";
 inline constexpr const char* kMsgRepairing = "Es wird versucht, die Zeichnung zu reparieren!";
 // After a load that lost records: "Die Zeichnung ist beschädigt: N Objekte
-// konnten nicht gelesen werden."
+// konnten nicht gelesen werden." (one: "1 Objekt konnte").
 std::string DamagedDrawingMessage(int32_t records);
 // After a load whose file ended before its end record: how many objects were
 // read; what followed them is gone, and nobody can count it.

@@ -518,7 +518,9 @@ void MacroInterpreter() {
 namespace {
 
 // Makes the program list of a new run: the editor's source, or the lines of
-// the macro file (a source file is translated). False when the file cannot
+// the macro file. A source file is translated, and so is a file that was
+// never translated (a source saved under a compiled macro's name): a
+// translated program ends with its two end marks. False when the file cannot
 // be read.
 bool MakeProgramList() {
   if (gMacroFile.empty()) {
@@ -531,7 +533,9 @@ bool MakeProgramList() {
       !ReadMacroTextLines(gMacroFile, lines))
     return false;
   const std::string extension = MacroUpper(std::filesystem::path(gMacroFile).extension().string());
-  gMacroProgram = extension == ".PSQ" ? TranslateMacroSource(lines) : lines;
+  const size_t n = lines.size();
+  const bool translated = extension != ".PSQ" && n >= 2 && lines[n - 2] == "#" && lines[n - 1] == "#";
+  gMacroProgram = translated ? lines : TranslateMacroSource(lines);
   return true;
 }
 

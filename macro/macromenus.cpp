@@ -291,7 +291,9 @@ std::string DefaultMacroMenuAsk(const std::string& caption, const std::string& q
 }
 
 std::string DefaultMacroMenuOpen(const std::string& title, const std::string& folder) {
-  return QFileDialog::getOpenFileName(nullptr, Q(title), Q(folder), "Makros (*.mak)")
+  // Sources are listed too: a run translates them first.
+  return QFileDialog::getOpenFileName(nullptr, Q(title), Q(folder),
+                                      "Makros und Quelltexte (*.MAK *.mak *.PSQ *.psq)")
       .toStdString();
 }
 
@@ -301,8 +303,9 @@ std::string DefaultMacroMenuOpen(const std::string& title, const std::string& fo
 void Editor1Click() { ShowMacroEditor(); }
 
 void Makroausfhren1Click() {
+  // A name typed for a file that is not there is reported by the run.
   const std::string file = gMacroMenuOpen("Makro einbinden", StartFolder());
-  if (FileExists(file)) RunMacroFile(file);
+  if (!file.empty()) RunMacroFile(file);
 }
 
 void NewDrawingWithAutostart() {

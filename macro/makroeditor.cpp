@@ -72,11 +72,14 @@ std::string DefaultMacroSaveDialog(const std::string& folder, const std::string&
       "Quelltext (*.PSQ *.psq);;Compiliertes Makro (*.MAK *.mak)", &selected);
   compiled = selected.contains("MAK");
   if (path.isEmpty()) return "";
-  // The chosen type decides the extension.
-  QFileInfo info(path);
-  const QString extension = compiled ? ".MAK" : ".PSQ";
-  if (info.suffix().isEmpty()) return (path + extension).toStdString();
-  return (info.path() + "/" + info.completeBaseName() + extension).toStdString();
+  // A name typed with the extension of either type keeps it, and that
+  // extension decides the type; any other name gets the chosen type's.
+  const QString suffix = QFileInfo(path).suffix().toUpper();
+  if (suffix == "MAK" || suffix == "PSQ") {
+    compiled = suffix == "MAK";
+    return path.toStdString();
+  }
+  return (path + (compiled ? ".MAK" : ".PSQ")).toStdString();
 }
 
 TMakroeditor::TMakroeditor(QWidget* parent) : QDialog(parent) {

@@ -262,6 +262,11 @@ const std::map<std::string, const char*>& IconTable() {
       {"ToolButton138", "cut"},
       {"ToolButton139", "copy"},
       {"ToolButton140", "paste"},
+      // The edit buttons of the text editor.
+      {"btnCut", "cut"},
+      {"btnCopy", "copy"},
+      {"btnPaste", "paste"},
+      {"btnUndo", "undo"},
       {"ToolButton50", "context-help"},
       {"ToolButton83", "numeric-input"},
 

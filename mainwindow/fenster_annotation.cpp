@@ -4,13 +4,16 @@
 #include "annotation/flowtextedit.h"
 #include "annotation/flowtextreflow.h"
 #include "annotation/modal.h"
+#include "annotation/richtexteditor.h"
 #include "editing/objectinfo.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/commandicons.h"
 #include "mainwindow/dialogs.h"
 
 void InstallAnnotationCommands() {
   gEditFlowText = EditFlowText;
   gShowAnnotationHelp = ShowHelpTopic;
+  gTextEditorButtonIcon = CommandIcon;
 }
 
 void TFenster::ReflowTypedText(int16_t fontHeight, const std::string& fontName) {

@@ -336,8 +336,10 @@ void TFenster::BuildCatalogues() {
       group->addButton(b);
       connect(b, &QToolButton::clicked, this, [k] { gInsertionPoint = static_cast<TInsertionPoint>(k); });
     }
-    // Below the quick buttons: the information and the deletion of the chosen entry.
-    auto* entryButtons = new QHBoxLayout;
+    // Below the quick buttons: the information and the deletion of the
+    // chosen entry, one above the other, so that the narrow panel shows
+    // their captions whole.
+    auto* entryButtons = new QVBoxLayout;
     layout->addLayout(entryButtons);
     auto* info = new QPushButton(QString::fromUtf8("Informationen"), panel);
     info->setObjectName("Button1");

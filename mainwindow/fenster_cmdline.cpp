@@ -24,7 +24,9 @@
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "commands/filecommands.h"
+#include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
+#include "state/display.h"
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/window.h"
@@ -278,8 +280,11 @@ void TFenster::FormActivate() {
     runningCommandLine_ = true;
     RunCommandLine();
     runningCommandLine_ = false;
-    // The save item follows the drawing the command line opened.
+    // The save item follows the drawing the command line opened. The reader
+    // zoomed to its sheet while the program was busy, when the rulers are
+    // left alone: they show the drawing's scale now, as after "Öffnen".
     RefreshFileCommands();
+    if (gRulersShown == 1) DrawRulers();
   }
   OfferKeptDrawing();
 }

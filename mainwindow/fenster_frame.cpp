@@ -82,9 +82,13 @@ void FrameFigure(Canvas& c) {
   c.SetPenMode(PenMode::NotXor);
   const int f = Px(gSelectionMinX), g = Py(gSelectionMinY);
   const int m = Px(gSelectionMaxX), l = Py(gSelectionMaxY);
+  // The edges run outside the selected objects' extents, along the outer
+  // sides of the grips: a selected line on an edge of the extents stays
+  // visible under the frame instead of being inverted dot by dot.
+  constexpr int out = 3;
   if (gBoldSelectionFrame == 1) {
     c.SetPenWidth(3);
-    c.Rectangle(f - 1, g - 1, m + 2, l + 2);
+    c.Rectangle(f - out, g - out, m + out + 1, l + out + 1);
     c.SetPenWidth(1);
     return;
   }
@@ -98,14 +102,14 @@ void FrameFigure(Canvas& c) {
     Grip(c, f, l);
     Grip(c, m, l);
     c.SetPenStyle(PenStyle::Dot);
-    Line(c, f + 4, g, cx - 3, g);
-    Line(c, cx + 4, g, m - 3, g);
-    Line(c, f + 4, l, cx - 3, l);
-    Line(c, cx + 4, l, m - 3, l);
-    Line(c, f, g + 4, f, cy - 3);
-    Line(c, f, cy + 4, f, l - 3);
-    Line(c, m, g + 4, m, cy - 3);
-    Line(c, m, cy + 4, m, l - 3);
+    Line(c, f + 4, g - out, cx - 3, g - out);
+    Line(c, cx + 4, g - out, m - 3, g - out);
+    Line(c, f + 4, l + out, cx - 3, l + out);
+    Line(c, cx + 4, l + out, m - 3, l + out);
+    Line(c, f - out, g + 4, f - out, cy - 3);
+    Line(c, f - out, cy + 4, f - out, l - 3);
+    Line(c, m + out, g + 4, m + out, cy - 3);
+    Line(c, m + out, cy + 4, m + out, l - 3);
     c.SetPenStyle(PenStyle::Solid);
     Line(c, cx - 5, cy, cx + 6, cy);
     Line(c, cx, cy - 5, cx, cy + 6);

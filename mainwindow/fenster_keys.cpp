@@ -268,6 +268,8 @@ void TFenster::EscapeKey() {
       }
       break;
   }
+  // The status line asks for what the tool now waits for, or for nothing.
+  ShowClickPrompt();
 }
 
 void TFenster::FormKeyUp(QObject* /*Sender*/, int /*Key*/, TShiftState Shift) {

@@ -13,10 +13,36 @@
 
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "platform/numbers.h"
+#include "settings/viewfit.h"
+#include "state/view.h"
 
 namespace {
 
 bool Shown(const QWidget* w) { return w && !w->isHidden(); }
+
+// Moves the drawing area to `area` (central-widget pixels). Once the window
+// is shown the drawing stays where it is on the screen: a region that comes
+// or goes above or left of the area (a two-row option bar, the rulers, the
+// tool bar row) moves the view origin with the area, and the running tool's
+// input with it, instead of moving the drawing under the pointer.
+void PlaceDrawingArea(TFenster& w, QWidget& canvas, const QRect& area, bool shown) {
+  const QPoint shift = area.topLeft() - canvas.pos();
+  const bool moved = shown && !shift.isNull();
+  if (moved) {
+    const TToolInputCarry carry = CarryToolInputToWorld();
+    gViewOriginX += platform::Round(shift.x() * gZoom);
+    gViewOriginY += platform::Round(shift.y() * gZoom);
+    CarryToolInputBack(carry);
+    // The bars follow at once; the redraw follows the new size below.
+    const TScrollSteps h = ScrollStepsFor(area.width(), gZoom), v = ScrollStepsFor(area.height(), gZoom);
+    w.SetScrollBars(h.Page, h.Large, h.Small, static_cast<int>(gViewOriginX), v.Page, v.Large, v.Small,
+                    static_cast<int>(gViewOriginY));
+  }
+  const bool resized = area.size() != canvas.size();
+  canvas.setGeometry(area);
+  if (moved && !resized) w.Figurzeichnen();
+}
 
 }  // namespace
 
@@ -97,7 +123,8 @@ void TFenster::FormResize() {
   }
   vpanel->setGeometry(v);
   hpanel->setGeometry(h);
-  zeichenflaeche_->setGeometry(h.left(), v.top(), h.width(), v.height());
+  PlaceDrawingArea(*this, *zeichenflaeche_, QRect(h.left(), v.top(), h.width(), v.height()),
+                   firstShowDrawn_);
   if (rulers) {
     topRuler->setGeometry(kFunctionColumnWidth, top, h.width() + vw + kRulerSize, kRulerSize);
     leftRuler->setGeometry(kFunctionColumnWidth, top + kRulerSize, kRulerSize,

@@ -403,7 +403,7 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Ebenensortieren1", "Ebenen s&ortieren...", "", 10305, [](TFenster&) { Ebenensortieren1Click(); },
          "", 0},
-        {1, "NchsterPlanteil1", "Nächster Ebene", "PgUp", 1, [](TFenster&) { NchsterPlanteil1Click(); }, "",
+        {1, "NchsterPlanteil1", "Nächste Ebene", "PgUp", 1, [](TFenster&) { NchsterPlanteil1Click(); }, "",
          kKeyOnly},
         {1, "VorherigerPlanteil1", "Vorherige Ebene", "PgDown", 1, [](TFenster&) { VorherigerPlanteil1Click(); },
          "", kKeyOnly},

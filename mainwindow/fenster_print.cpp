@@ -2,12 +2,15 @@
 #include "mainwindow/fenster_print.h"
 
 #include <QAbstractPrintDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <cstdlib>
 
+#include "commands/filecommands.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
@@ -19,6 +22,7 @@
 #include "render/renderer.h"
 #include "settings/settingsfile.h"
 #include "state/display.h"
+#include "state/files.h"
 #include "state/settings.h"
 #include "state/sheets.h"
 
@@ -53,14 +57,16 @@ void StoreActivePrinter(const platform::Printer& printer) {
 }
 
 // The paper the user chose in an earlier set-up, also after a restart; before
-// any choice the set-up proposes the sheet's paper when the sheet is one of
-// the ISO A sizes, so that an A3 drawing is not set up on A4.
-void ApplyChosenPaper(platform::Printer& printer, bool proposeSheet) {
+// any choice the set-up and the print propose the sheet's paper when the
+// sheet is one of the ISO A sizes, so that an A3 drawing is not set up or
+// printed on A4. Both start in the sheet's orientation unless the sheet
+// follows the page.
+void ProposePaper(platform::Printer& printer) {
+  if (!gSheetIsPrintablePage) printer.SetLandscape(gSheetHeight < gSheetWidth);
   if (gPrinterPaperWidth > 0 && gPrinterPaperHeight > 0) {
     printer.SetPaperSize(gPrinterPaperWidth, gPrinterPaperHeight);
     return;
   }
-  if (!proposeSheet) return;
   static constexpr int kSizesA[][2] = {{841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}};
   const int shortSide = std::min(gSheetWidth, gSheetHeight), longSide = std::max(gSheetWidth, gSheetHeight);
   for (const auto& a : kSizesA) {
@@ -69,6 +75,18 @@ void ApplyChosenPaper(platform::Printer& printer, bool proposeSheet) {
       return;
     }
   }
+}
+
+// The PDF file a print proposes: beside the drawing and named after it; for
+// a drawing without a name "Zeichnung1.pdf" in the folder of the drawing
+// opened last, or in the home folder.
+std::string ProposedPdfFile() {
+  if (!gSaveDialogFileName.empty()) {
+    const QFileInfo drawing(QString::fromStdString(gSaveDialogFileName));
+    return QDir(drawing.absolutePath()).filePath(drawing.completeBaseName() + ".pdf").toStdString();
+  }
+  const QString folder = gDrawingFolder.empty() ? QDir::homePath() : QString::fromStdString(gDrawingFolder);
+  return QDir(folder).filePath("Zeichnung1.pdf").toStdString();
 }
 
 bool SystemPrintDialog(platform::Printer& printer, TPrintChoice& choice) {
@@ -105,9 +123,7 @@ void SetPrinterSetupRunner(TPrinterSetupRunner runner) { SetupRunner() = std::mo
 
 void TFenster::DruckerInstallation1Click() {
   platform::Printer& printer = platform::ProgramPrinter();
-  ApplyChosenPaper(printer, true);
-  // The set-up starts in the sheet's orientation unless the sheet follows the page.
-  if (!gSheetIsPrintablePage) printer.SetLandscape(gSheetHeight < gSheetWidth);
+  ProposePaper(printer);
   bool accepted = false;
   if (SetupRunner()) {
     accepted = SetupRunner()(printer);
@@ -130,7 +146,8 @@ void TFenster::Drucken1Click(bool fitted) {
     return;
   }
   platform::Printer& printer = platform::ProgramPrinter();
-  ApplyChosenPaper(printer, false);
+  ProposePaper(printer);
+  if (printer.PrintsToPdf()) printer.SetPdfFile(ProposedPdfFile());
   TPrintChoice choice;
   if (gSelectionPresent) {
     choice.selectionOffered = true;

@@ -258,6 +258,15 @@ void BuildSizeFieldsPhase4() {
   }
 }
 
+// The click prompt the status line shows last, alone or at the end of the
+// coordinate line: a tool left without one takes it away.
+namespace {
+std::string& ShownClickPrompt() {
+  static std::string shown;
+  return shown;
+}
+}  // namespace
+
 // What the armed tool waits for on the drawing area, for the status line;
 // empty for the selection tool, which takes any click.
 std::string ClickPrompt(int mode, int point) {
@@ -280,12 +289,20 @@ std::string ClickPrompt(int mode, int point) {
 }
 
 void TFenster::ShowClickPrompt() {
-  // A prompt shown before goes when the new tool has none; other texts stay.
-  static std::string shown;
+  // A prompt shown before goes when the new tool has none, also from the end
+  // of the coordinate line, which carries it; other texts stay.
+  std::string& shown = ShownClickPrompt();
   const std::string prompt = ClickPrompt(gDrawingMode, ExpectedPoint());
   auto* label = statusanzeige ? statusanzeige->findChild<QLabel*>("Statustext") : nullptr;
-  if (prompt.empty() && !(label && !shown.empty() && label->text().toStdString() == shown)) return;
-  SetStatusText(prompt);
+  if (!prompt.empty()) {
+    SetStatusText(prompt);
+  } else {
+    const std::string text = label ? label->text().toStdString() : std::string();
+    if (shown.empty() || !text.ends_with(shown)) return;
+    std::string rest = text.substr(0, text.size() - shown.size());
+    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    SetStatusText(rest);
+  }
   shown = prompt;
 }
 
@@ -309,6 +326,7 @@ void TFenster::ShowCoordinateStatus() {
   if (ExpectedPoint() == 3 && In(gDrawingMode, {kModeDimChain, kModeMultipleDimension}))
     SetField(gStatusField5, "Lage der Maßlinie");
   const std::string prompt = ClickPrompt(gDrawingMode, ExpectedPoint());
+  ShownClickPrompt() = prompt;
   SetStatusText("  " + gStatusField1 + "   " + gStatusField2 + "   " + gStatusField3 + "   " +
                 gStatusField4 + "   " + gStatusField5 + (prompt.empty() ? "" : "   " + prompt));
   if (statusanzeige) statusanzeige->repaint();

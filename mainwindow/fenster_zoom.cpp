@@ -45,10 +45,32 @@ void LimitMagnification() {
   if (gWorkspaceHeight / gZoom > kZoomLimitPixels) gZoom = gWorkspaceHeight / kZoomLimitPixels;
 }
 
-// The drawing space stays at least as large as the drawing area.
-void LimitReduction(int W, int H) {
+// The drawing space stays at least as large as the drawing area, unless the
+// view at zoom `old` before the step out was larger than the space already (a
+// large drawing shown whole): the step out then goes on unlimited, and never
+// magnifies.
+void LimitReduction(int W, int H, double old) {
+  if ((W > 0 && gWorkspaceWidth / old < W) || (H > 0 && gWorkspaceHeight / old < H)) return;
   if (W > 0 && gWorkspaceWidth / gZoom < W) gZoom = static_cast<double>(gWorkspaceWidth) / W;
   if (H > 0 && gWorkspaceHeight / gZoom < H) gZoom = static_cast<double>(gWorkspaceHeight) / H;
+}
+
+// Puts the view's top-left pixel on the drawing point (x, y), in whole units.
+// On an axis where `keepInside` is set and the view is no larger than the
+// drawing space, the view stays within the space; a view larger than the
+// space (a large drawing shown whole) stands where it is put, since no place
+// keeps it inside.
+void PlaceView(double x, double y, int W, int H, bool keepInsideX, bool keepInsideY) {
+  auto place = [](double at, double viewSize, int32_t space, bool keepInside) {
+    double origin = RoundInt(at);
+    if (keepInside && viewSize <= space) {
+      if (origin < 0) origin = 0;
+      if (origin > space - viewSize) origin = RoundInt(space - viewSize);
+    }
+    return origin;
+  };
+  gViewOriginX = place(x, W * gZoom, gWorkspaceWidth, keepInsideX);
+  gViewOriginY = place(y, H * gZoom, gWorkspaceHeight, keepInsideY);
 }
 
 // The reference point and the vertex grips follow a zoom by the ratio r.
@@ -125,14 +147,7 @@ void TFenster::SetScrollBars(int hPage, int hLarge, int hSmall, int hPos, int vP
 void TFenster::zentriere(QObject*, double x, double y) {
   int W = 0, H = 0;
   DrawingAreaSize(W, H);
-  double ox = RoundInt(x - W * gZoom / 2);
-  if (ox < 0) ox = 0;
-  if (ox > gWorkspaceWidth - W * gZoom) ox = RoundInt(gWorkspaceWidth - W * gZoom);
-  double oy = RoundInt(y - H * gZoom / 2);
-  if (oy < 0) oy = 0;
-  if (oy > gWorkspaceHeight - H * gZoom) oy = RoundInt(gWorkspaceHeight - H * gZoom);
-  gViewOriginX = ox;
-  gViewOriginY = oy;
+  PlaceView(x - W * gZoom / 2, y - H * gZoom / 2, W, H, true, true);
   UpdateScrollBars();
 }
 
@@ -161,7 +176,7 @@ void TFenster::ZoomOut() {
   const double old = gZoom;
   gZoom = gZoom * 1.414;
   SelectViewTab(0);
-  LimitReduction(W, H);
+  LimitReduction(W, H, old);
   const double r = old / gZoom;
   RescaleReference(r);
   gLastMouseX = RoundInt(gLastMouseX * r);
@@ -176,7 +191,8 @@ namespace {
 // One zoom step about the drawing point under the cursor; in: 1 zooms in.
 // The keys and the zoom tool centre that point and the cursor with it; the
 // wheel (keepPointer) leaves the cursor where it is and keeps the point
-// under it, as near as the whole-unit view origin and the drawing space allow.
+// under it, as near as the whole-unit view origin allows, and within the
+// drawing space where the view lay within it before.
 void ZoomAtCursor(TFenster& w, double factor, bool in, bool keepPointer = false) {
   QWidget* area = w.Zeichenflaeche();
   const QPoint p = area->mapFromGlobal(QCursor::pos());
@@ -187,19 +203,23 @@ void ZoomAtCursor(TFenster& w, double factor, bool in, bool keepPointer = false)
   w.DrawingAreaSize(W, H);
   const TToolInputCarry carry = CarryToolInputToWorld();
   const double old = gZoom;
+  const bool insideX = gViewOriginX >= 0 && gViewOriginX + W * old <= gWorkspaceWidth;
+  const bool insideY = gViewOriginY >= 0 && gViewOriginY + H * old <= gWorkspaceHeight;
   gZoom = in ? gZoom / factor : gZoom * factor;
   w.SelectViewTab(0);
   if (in)
     LimitMagnification();
   else
-    LimitReduction(W, H);
+    LimitReduction(W, H, old);
   RescaleReference(in ? static_cast<float>(old / gZoom) : old / gZoom);
   gPartialRedraw = 0;
   if (in || gZoom != old) {
-    if (keepPointer)
-      w.zentriere(&w, cx + (W / 2.0 - p.x()) * gZoom, cy + (H / 2.0 - p.y()) * gZoom);
-    else
+    if (keepPointer) {
+      PlaceView(cx - p.x() * gZoom, cy - p.y() * gZoom, W, H, insideX, insideY);
+      UpdateScrollBars();
+    } else {
       w.zentriere(&w, cx, cy);
+    }
   }
   CarryToolInputBack(carry);
   gLastMouseX = RoundInt((cx - gViewOriginX) / gZoom);

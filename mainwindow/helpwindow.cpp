@@ -390,9 +390,11 @@ QString KeysPage(QWidget& window) {
   html += QString::fromUtf8("<tr><th align=\"left\">Taste</th><th align=\"left\">Befehl</th>"
                             "<th align=\"left\">Zu finden</th></tr>");
   std::vector<TCommandView> keyed;
-  // Only the keys that reach their command now: the table is made when it is shown.
+  // Only the keys that reach their command now: the table is made when it is
+  // shown. A key without a named command (F8 of the move drag) is told below
+  // among the keys of the drawing area.
   for (const TCommandView& v : CommandViews(window))
-    if (!v.shortcut.isEmpty() && v.keyWorks) keyed.push_back(v);
+    if (!v.shortcut.isEmpty() && v.keyWorks && !v.caption.isEmpty()) keyed.push_back(v);
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const TCommandView& a, const TCommandView& b) { return a.shortcut < b.shortcut; });
   for (const TCommandView& v : keyed)

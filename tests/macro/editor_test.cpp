@@ -1,7 +1,12 @@
 // The macro editor window and the macro files it writes.
 #include "macro_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +17,7 @@
 #include <QToolButton>
 
 #include "macro/macrofiles.h"
+#include "macro/macromenus.h"
 #include "macro/makroeditor.h"
 #include "tests/support/faultydisk.h"
 
@@ -29,6 +35,8 @@ std::string AnswerSave(const std::string&, const std::string& name, bool& compil
   return gSavePath;
 }
 std::string AnswerOpen(const std::string&) { return gOpenPath; }
+// The name "Makro ausführen..." is given for a file that is not there.
+std::string gMissingMacro;
 
 class MacroEditorTest : public MacroTest {
  protected:
@@ -109,6 +117,71 @@ TEST_F(MacroEditorTest, CompiledMacroReadsBackToTheSameTokens) {
   EXPECT_EQ(ReadFile("summe.MAK"), "1\r\n2\r\nADD\r\n#\r\n#\r\n");
   RunMacroFile(folder_ + "summe.MAK");
   EXPECT_TRUE(messages_.Texts().empty());
+}
+
+// Types a name into the file dialog that shows next and presses Enter, as a
+// user does; `typed` tells whether a dialog showed.
+void TypeIntoNextFileDialog(const std::string& name, std::shared_ptr<bool> typed) {
+  QTimer::singleShot(0, [name, typed] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+    if (!edit) return;
+    // The name goes in whole (typed key by key, the completion list of the
+    // file names would take the keys), then Return.
+    edit->setText(QString::fromStdString(name));
+    QTest::keyClick(edit, Qt::Key_Return);
+    *typed = !dialog->isVisible();
+    if (dialog->isVisible()) dialog->reject();
+  });
+}
+
+// In the save dialog, whose type is "Quelltext" unless chosen otherwise, a
+// name typed with the extension of a compiled macro is kept and saves a
+// compiled macro; one typed with a source's extension saves the source; a
+// name without either gets the type's extension. "Makro ausführen..." lists
+// the sources and runs one translated.
+TEST_F(MacroEditorTest, TypedNamesKeepTheirExtensionAndSourcesRunFromTheMenu) {
+  gMacroSaveDialog = DefaultMacroSaveDialog;
+  struct TypedName {
+    const char* typed;
+    const char* written;
+    bool compiled;
+  } cases[] = {{"endlos2.MAK", "endlos2.MAK", true},
+               {"Endlos3.psq", "Endlos3.psq", false},
+               {"endlos4", "endlos4.PSQ", false},
+               {"plan.v2", "plan.v2.PSQ", false}};
+  for (const TypedName& c : cases) {
+    editor_.spbNewClick();
+    editor_.SetSourceText("(fertig) ALERT");
+    auto typed = std::make_shared<bool>(false);
+    TypeIntoNextFileDialog(folder_ + c.typed, typed);
+    editor_.spbSaveClick();
+    ASSERT_TRUE(*typed) << c.typed;
+    const std::string bytes = ReadFile(c.written);
+    if (c.compiled)
+      EXPECT_TRUE(bytes.ends_with("ALERT\r\n#\r\n#\r\n")) << c.typed << ": " << bytes;
+    else
+      EXPECT_EQ(bytes, "(fertig) ALERT\r\n") << c.typed;
+  }
+  const QStringList files = QDir(QString::fromStdString(folder_)).entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(files, (QStringList{"Endlos3.psq", "endlos2.MAK", "endlos4.PSQ", "plan.v2.PSQ"}));
+
+  // Both a compiled macro and a source run through the real dialog; a
+  // missing file is named.
+  messages_.Clear();
+  for (const char* name : {"endlos2.MAK", "Endlos3.psq"}) {
+    auto typed = std::make_shared<bool>(false);
+    TypeIntoNextFileDialog(folder_ + name, typed);
+    Makroausfhren1Click();
+    EXPECT_TRUE(*typed) << name;
+  }
+  gMissingMacro = folder_ + "fehlt.MAK";
+  gMacroMenuOpen = [](const std::string&, const std::string&) { return gMissingMacro; };
+  Makroausfhren1Click();
+  gMacroMenuOpen = DefaultMacroMenuOpen;
+  EXPECT_EQ(messages_.Texts(),
+            (std::vector<std::string>{"fertig", "fertig", "Fehlende Datei: " + folder_ + "fehlt.MAK"}));
 }
 
 TEST_F(MacroEditorTest, TenTabsDisableNewAndOpen) {

@@ -161,12 +161,16 @@ TEST_F(MacroTest, MacroFileRunKeepsTheEditorsProgramAndFolder) {
   EXPECT_FALSE(gMacroWriteOpen);  // closed at the end of the run
 }
 
+// A source runs translated, also one saved under a compiled macro's name
+// (it lacks the end marks of a translated program); a missing file is named.
 TEST_F(MacroTest, SourceFileIsTranslatedAndAMissingFileReported) {
   WriteFile("quelle.psq", "(hallo) ALERT\r\n");
+  WriteFile("quelle2.MAK", "(hallo) ALERT (du) ALERT\r\n");
   RunMacroFile(folder_ + "quelle.psq");
+  RunMacroFile(folder_ + "quelle2.MAK");
   RunMacroFile(folder_ + "fehlt.mak");
   EXPECT_EQ(messages_.Texts(),
-            (std::vector<std::string>{"hallo", "Fehlende Datei: " + folder_ + "fehlt.mak"}));
+            (std::vector<std::string>{"hallo", "hallo", "du", "Fehlende Datei: " + folder_ + "fehlt.mak"}));
   EXPECT_EQ(host_.Locks, host_.Unlocks);
 }
 

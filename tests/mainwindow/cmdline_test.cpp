@@ -1,10 +1,14 @@
 // The command line at the first activation: drawings opened by extension,
 // "-a" with a target and a template, missing files that end the program.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include "commands/sheets.h"
 #include "files/drawingfile.h"
+#include "kernel/geometry.h"
+#include "state/display.h"
 #include "state/files.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -25,6 +29,7 @@ class CommandLineTest : public MainWindowTest {
   void TearDown() override {
     gCommandLine.clear();
     gTerminateRequested = 0;
+    gDrawingScale = 1.0;
     MainWindowTest::TearDown();
   }
   // A drawing with two lines saved under name in the test folder.
@@ -70,6 +75,31 @@ TEST_F(CommandLineTest, DrawingFileOpensWhateverTheCaseOfItsExtension) {
   EXPECT_EQ(w.IsInCommandLine("kelvora"), 0);
   EXPECT_EQ(w.IsInCommandLine(path), 1);
   EXPECT_EQ(w.IsInCommandLine("fehlt"), -1);
+}
+
+// A drawing of another scale opened from the command line (a file manager's
+// double click) shows the rulers of its own scale at once, as after "Öffnen":
+// F5 changes nothing on them.
+TEST_F(CommandLineTest, RulersShowTheOpenedDrawingsScale) {
+  Start();
+  gDrawingScale = 50;
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, gSheetLeft + 10, gSheetTop + 10, gSheetLeft + 100, gSheetTop + 50));
+  StampNewObject(gObjectCount);
+  const std::string path = TestProgramFolder() + "massstab50.krz";
+  gSaveDialogFileName = path;
+  ASSERT_TRUE(SaveDrawingFile());
+  window.reset();
+  TFenster& w = StartWith({path});
+  ASSERT_EQ(gDrawingScale, 50);
+  ASSERT_EQ(gRulersShown, 1) << "the rulers show at start";
+  QApplication::processEvents();
+  const QImage top = w.Linealoben->Image.copy(), left = w.Lineallinks->Image.copy();
+  w.dummy->setFocus();
+  QTest::keyClick(w.dummy, Qt::Key_F5);
+  QApplication::processEvents();
+  EXPECT_EQ(w.Linealoben->Image, top);
+  EXPECT_EQ(w.Lineallinks->Image, left);
 }
 
 TEST_F(CommandLineTest, MissingFileEndsTheProgramWithItsName) {

@@ -32,7 +32,7 @@ TEST_F(LayerMenusTest, ItemsCarryTheirCaptionsAndKeys) {
   };
   const Row rows[] = {
       {"Ebenensortieren1", "Ebenen s&ortieren...", ""},
-      {"NchsterPlanteil1", "Nächster Ebene", "PgUp"},
+      {"NchsterPlanteil1", "Nächste Ebene", "PgUp"},
       {"VorherigerPlanteil1", "Vorherige Ebene", "PgDown"},
       {"Sichtbarkeitwechseln2", "Sichtbarkeit wechseln", "Ctrl+H"},
       {"AktuelleEbeneschtzen1", "Aktuelle Ebene schützen", "Ctrl+Alt+E"},

@@ -3,7 +3,10 @@
 // size limits.
 #include <QAction>
 #include <QScrollBar>
+#include <QTest>
+#include <vector>
 
+#include "state/view.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
 namespace {
@@ -145,3 +148,38 @@ TEST_F(LayoutTest, OptionBarsArePreparedHidden) {
 }
 
 }  // namespace
+
+// Arming a tool whose option bar has two rows (walls) or that shows a side
+// panel (filled areas with a hatch, the symbol catalogue) moves or narrows
+// the drawing area; the drawing stays where it is on the screen, under the
+// pointer. Leaving the tool moves the area back without a jump either.
+TEST_F(LayoutTest, ArmingAToolLeavesTheDrawingWhereItIsOnTheScreen) {
+  TFenster& w = *window;
+  QWidget* area = w.Zeichenflaeche();
+  // The drawing point shown at a screen point, where the area shows it.
+  auto world = [&](QPoint global) {
+    const QPoint p = area->mapFromGlobal(global);
+    return QPointF(p.x() * gZoom + gViewOriginX, p.y() * gZoom + gViewOriginY);
+  };
+  const QPoint topLeft = area->mapToGlobal(QPoint(0, 0));
+  std::vector<QPoint> spots;
+  for (const QPoint p : {QPoint(120, 90), QPoint(400, 300), QPoint(600, 200)})
+    spots.push_back(area->mapToGlobal(p));
+  const double zoom = gZoom;
+  bool movedOnce = false;
+  for (const char* button : {"Toolbutton76", "ToolButton135", "Toolbutton163", "ToolButton63", "Toolbutton158",
+                             "Toolbutton76", "Toolbutton161"}) {
+    std::vector<QPointF> before;
+    for (const QPoint s : spots) before.push_back(world(s));
+    QTest::mouseClick(w.Button(button), Qt::LeftButton);
+    QApplication::processEvents();
+    movedOnce = movedOnce || area->mapToGlobal(QPoint(0, 0)) != topLeft;
+    EXPECT_EQ(gZoom, zoom) << button;
+    for (size_t k = 0; k < spots.size(); ++k) {
+      const QPointF after = world(spots[k]);
+      EXPECT_NEAR(after.x(), before[k].x(), gZoom) << button << " " << k;
+      EXPECT_NEAR(after.y(), before[k].y(), gZoom) << button << " " << k;
+    }
+  }
+  EXPECT_TRUE(movedOnce) << "no option bar moved the drawing area";
+}

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QRawFont>
 #include <QSvgRenderer>
 #include <QTabBar>
 #include <QTextBrowser>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <set>
 
+#include "annotation/richtexteditor.h"
 #include "mainwindow/commandicons.h"
 #include "macro/translator.h"
 #include "mainwindow/helpwindow.h"
@@ -218,8 +220,12 @@ TEST_F(LookTest, IndexAndKeyPages) {
     ASSERT_FALSE(key.isEmpty()) << name;
     EXPECT_TRUE(keys.contains(key)) << name;
   }
-  for (const char* text : {"Esc", "Leertaste", "Bild auf, Bild ab"})
+  for (const char* text : {"Esc", "Leertaste", "Bild auf, Bild ab", "Nächste Ebene"})
     EXPECT_TRUE(keys.contains(QString::fromUtf8(text))) << text;
+  EXPECT_FALSE(keys.contains(QString::fromUtf8("Nächster"))) << "the layer is feminine";
+  // Every key of the command table names its command: F8 of the move drag,
+  // which has none of its own, is told once, among the drawing area's keys.
+  EXPECT_EQ(keys.count("F8"), 1);
 
   // The links between the pages lead to the page of their topic.
   emit HelpWindow()->Browser()->anchorClicked(QUrl("topic:1301"));
@@ -335,4 +341,37 @@ TEST_F(LookTest, ContextHelpCoversButtonsWithoutOwnHelpTest) {
   keep->show();
   clickWithMouse();
   EXPECT_NE(keep->isChecked(), before);
+}
+
+// The text editor's buttons show something on a real display: a caption only
+// of characters that DejaVu Sans (which the program requires, and which the
+// desktop's sans-serif face is) has, or the picture of the main window's
+// command of the same name. The offscreen platform draws a missing character
+// as it draws any other, so the test asks the font itself.
+TEST_F(LookTest, TextEditorButtonsShowCharactersOfTheFontOrPictures) {
+  FreeTextEditorForm();
+  TfTextEditor& editor = TextEditorForm();
+  const QRawFont font = QRawFont::fromFont(QFont("DejaVu Sans"));
+  ASSERT_TRUE(font.isValid());
+  ASSERT_EQ(font.familyName(), "DejaVu Sans");
+  int pictures = 0;
+  for (QToolButton* b : editor.findChildren<QToolButton*>()) {
+    const std::string name = b->objectName().toStdString();
+    if (name.empty() || name.rfind("qt_", 0) == 0) continue;
+    if (!b->icon().isNull()) {
+      EXPECT_TRUE(HasIconImage(CommandIconName(name))) << name << " has the stand-in picture";
+      EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+      ++pictures;
+      continue;
+    }
+    for (const char32_t c : b->text().toUcs4())
+      EXPECT_TRUE(font.supportsCharacter(c)) << name << ": U+" << std::hex << static_cast<uint32_t>(c);
+  }
+  for (const char* name : {"btnCut", "btnCopy", "btnPaste", "btnUndo"}) {
+    auto* b = editor.findChild<QToolButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_FALSE(b->icon().isNull()) << name;
+    EXPECT_FALSE(b->toolTip().isEmpty()) << name;
+  }
+  EXPECT_EQ(pictures, 4);
 }

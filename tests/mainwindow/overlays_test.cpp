@@ -1,7 +1,10 @@
 // The figures drawn with inverting pens onto the screen image: the selection
 // frame and its grips, vertex grips, marker, crosshair and reference-point
 // cross; the cursor hidden for the crosshair; the blinking of a tool's object.
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
+#include <cstdlib>
 
 #include "platform/canvas.h"
 #include "redraw_fixture.h"
@@ -76,20 +79,69 @@ TEST_F(OverlayTest, FrameHasSevenPixelGripsEdgesAndCentreCross) {
     EXPECT_EQ(Screen(x, y), kBlackPixel) << x << "," << y;
   for (auto [x, y] : {std::pair{98, 98}, {96, 96}, {104, 104}, {150, 160}})
     EXPECT_EQ(Screen(x, y), kWhitePixel) << x << "," << y;
-  // The edges are dotted: some pixels of the top edge between the grips are
-  // inverted, some not.
+  // The edges are dotted, along the outer sides of the grips: some pixels
+  // of the top edge between the grips are inverted, some not; the edge of
+  // the extents itself is left alone.
   int inverted = 0;
-  for (int x = 104; x < 147; ++x) inverted += Screen(x, 100) == kBlackPixel;
+  for (int x = 104; x < 147; ++x) {
+    inverted += Screen(x, 97) == kBlackPixel;
+    EXPECT_EQ(Screen(x, 100), kWhitePixel) << x;
+  }
   EXPECT_GT(inverted, 10);
   EXPECT_LT(inverted, 43);
   window->rahmenloeschen();
 
   gBoldSelectionFrame = 1;
   window->rahmenzeichnen();
-  EXPECT_EQ(Screen(99, 140), kBlackPixel);
+  EXPECT_EQ(Screen(97, 140), kBlackPixel);
+  EXPECT_EQ(Screen(100, 140), kWhitePixel);
   EXPECT_EQ(Screen(145, 140), kWhitePixel);  // no centre cross
-  EXPECT_EQ(Screen(97, 97), kWhitePixel);    // no grips
+  EXPECT_EQ(Screen(103, 103), kWhitePixel);  // no grips
   window->rahmenloeschen();
+}
+
+// Two perpendicular lines drawn with the line tool and selected with Ctrl+A
+// lie on the edges of the selection's extents: under the frame they keep
+// their pixels but where a grip crosses them, also while "Drehen" waits for
+// its centre.
+TEST_F(OverlayTest, LinesOnTheEdgesOfTheFrameStayVisible) {
+  QWidget* area = window->Zeichenflaeche();
+  for (auto [a, b] : {std::pair{QPoint(100, 100), QPoint(100, 180)}, {QPoint(100, 180), QPoint(220, 180)}}) {
+    QTest::mouseClick(window->Button("ToolButton119"), Qt::LeftButton);
+    for (const QPoint p : {a, b}) {
+      QTest::mouseMove(area, p);
+      QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, p);
+    }
+    QTest::keyClick(window->dummy, Qt::Key_Escape);
+  }
+  QTest::keyClick(window->dummy, Qt::Key_Escape);
+  window->dummy->setFocus();
+  QTest::keyClick(window->dummy, Qt::Key_A, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(gSelectionPresent, 1);
+  ASSERT_EQ(gSelectionMinX, 100);
+  ASSERT_EQ(gSelectionMaxY, 180);
+  // Every pixel of both lines away from the grips shows as drawn.
+  auto linesShown = [&](const char* when) {
+    ASSERT_EQ(gSelectionFrameShown, 1) << when;
+    int checked = 0;
+    for (int y = 105; y <= 175; ++y) {
+      if (std::abs(y - 140) <= 4) continue;  // the edge grip
+      EXPECT_EQ(Screen(100, y), Offscreen(100, y)) << when << " 100," << y;
+      ++checked;
+    }
+    for (int x = 105; x <= 215; ++x) {
+      if (std::abs(x - 160) <= 4) continue;
+      EXPECT_EQ(Screen(x, 180), Offscreen(x, 180)) << when << " " << x << ",180";
+      ++checked;
+    }
+    EXPECT_GT(checked, 150);
+    EXPECT_NE(Offscreen(100, 120), kWhitePixel) << "the line is drawn";
+  };
+  linesShown("selected");
+  window->Button("Toolbutton77")->click();
+  QApplication::processEvents();
+  linesShown("Drehen");
 }
 
 // A horizontal line's selection gets only the grips at the middles of its

@@ -2,16 +2,23 @@
 // set-up from its item and from the right button, the print button, the
 // print settings dialog from the options menu and from the hidden test item,
 // and the freehand options from the options menu and at start-up.
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
+#include "commands/filecommands.h"
+#include "kernel/objectstore.h"
+#include "kernel/undo.h"
 #include "mainwindow/fenster_print.h"
 #include "platform/printer.h"
 #include "render/druckeinstellungen_unit.h"
 #include "settings/freehand.h"
 #include "settings/settingsfile.h"
 #include "state/display.h"
+#include "state/files.h"
 #include "state/settings.h"
 #include "state/sheets.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
@@ -108,6 +115,60 @@ TEST_F(PrintMenusTest, PrinterSetUpProposesTheSheetsPaperAndKeepsTheChoice) {
   setUp.trigger();
   EXPECT_NEAR(seenWidth, 420, 0.5);
   EXPECT_NEAR(seenHeight, 594, 0.5);
+}
+
+// Ctrl+P on an A3 sheet proposes the A3 paper as the set-up does, without the
+// set-up opened first, and prints one page, not four A4 pages; a print into
+// a PDF file proposes the file beside the drawing, named after it (for a
+// drawing without a name, in the folder of the drawing opened last).
+TEST_F(PrintMenusTest, PrintingProposesTheSheetsPaperAndAPdfFileBesideTheDrawing) {
+  WriteTestSetting("Drucken", "Funktion", "0");  // without a settings file nothing is printed
+  TFenster& w = Start();
+  ASSERT_TRUE(platform::ProgramPrinter().PrintsToPdf()) << "the test machine has no printer";
+  const std::string folder = TestProgramFolder() + "drucken/";
+  QDir().mkpath(QString::fromStdString(folder));
+  QFile::remove(QString::fromStdString(folder + "Plan A3.pdf"));
+  gSheetWidth = 420;
+  gSheetHeight = 297;
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, gSheetLeft + 20, gSheetTop + 20, gSheetLeft + 400, gSheetTop + 270));
+  StampNewObject(gObjectCount);
+  gSaveDialogFileName = folder + "Plan A3.krz";
+  double paperWidth = 0, paperHeight = 0;
+  bool landscape = false;
+  std::string pdf;
+  bool print = false;
+  SetPrintDialogRunner([&](platform::Printer& printer, TPrintChoice&) {
+    printer.PaperSize(paperWidth, paperHeight);
+    landscape = printer.Landscape();
+    pdf = printer.PdfFile();
+    return print;
+  });
+  auto ctrlP = [&] {
+    w.dummy->setFocus();
+    QTest::keyClick(w.dummy, Qt::Key_P, Qt::ControlModifier);
+  };
+  ctrlP();
+  EXPECT_NEAR(paperWidth, 297, 0.5);
+  EXPECT_NEAR(paperHeight, 420, 0.5);
+  EXPECT_TRUE(landscape);
+  EXPECT_EQ(pdf, folder + "Plan A3.pdf");
+
+  print = true;
+  messages.Clear();
+  ctrlP();
+  EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();
+  QFile file(QString::fromStdString(folder + "Plan A3.pdf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().count("/Type /Page /Parent"), 1);
+
+  // A drawing without a name.
+  print = false;
+  gSaveDialogFileName.clear();
+  gDrawingFolder = folder;
+  ctrlP();
+  EXPECT_EQ(pdf, folder + "Zeichnung1.pdf");
+  gDrawingFolder.clear();
 }
 
 TEST_F(PrintMenusTest, PrinterSetUpFromItemAndRightButtonNamesThePrinterAlsoOnCancel) {

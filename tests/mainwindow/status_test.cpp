@@ -1,6 +1,7 @@
 // The coordinate status display: user coordinates under scale, unit and
 // rotation, the size fields of a running tool, and the 20-character fields.
 #include <QLabel>
+#include <QTest>
 #include <functional>
 
 #include "kernel/geometry.h"
@@ -183,4 +184,14 @@ TEST_F(StatusTest, ArmedToolsSayWhatToClick) {
   w.ZeichenflaecheMouseUp(area, mbLeft, 0, 300, 300);
   w.ZeichenflaecheMouseMove(area, 0, 350, 320);
   EXPECT_NE(StatusText(w).find("Zweiten Punkt anklicken"), std::string::npos) << StatusText(w);
+  // Esc drops the started line: the tool asks for its first point again.
+  // A second Esc leaves the tool for the selection tool, which asks for
+  // nothing: the prompt goes at once, before the pointer moves again.
+  w.dummy->setFocus();
+  QTest::keyClick(w.dummy, Qt::Key_Escape);
+  EXPECT_NE(StatusText(w).find("Ersten Punkt anklicken"), std::string::npos) << StatusText(w);
+  EXPECT_EQ(StatusText(w).find("Zweiten"), std::string::npos) << StatusText(w);
+  QTest::keyClick(w.dummy, Qt::Key_Escape);
+  EXPECT_EQ(gDrawingMode, kModeSelect);
+  EXPECT_EQ(StatusText(w).find("anklicken"), std::string::npos) << StatusText(w);
 }

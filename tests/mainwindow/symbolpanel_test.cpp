@@ -1,5 +1,9 @@
 // The quick turn and mirror buttons of the symbol panel: where they show,
-// what they do to the selection, and that each is one undo step.
+// what they do to the selection, and that each is one undo step; the
+// captions of the catalogue entry's buttons.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "kernel/objectstore.h"
@@ -154,4 +158,19 @@ TEST_F(SymbolPanelTest, WithoutASelectionTheButtonsDoNothing) {
   for (const char* name : kQuickButtons) window->CheckedButton(name).click();
   EXPECT_EQ(gCurrentUndoStep, steps);
   ExpectSegment(TheLine(), {0, 0, 10, 0}, "untouched");
+}
+
+// F12 shows the symbol catalogue, whose panel is narrow: the buttons of the
+// chosen entry show their captions whole ("Informationen" was cut).
+TEST_F(SymbolPanelTest, EntryButtonsShowTheirCaptionsWhole) {
+  window->dummy->setFocus();
+  QTest::keyClick(window->dummy, Qt::Key_F12);
+  QApplication::processEvents();
+  for (const char* name : {"Button1", "SpeedButton60"}) {
+    auto* b = qobject_cast<QPushButton*>(window->Control(name));
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isVisible()) << name;
+    EXPECT_GE(b->width(), b->sizeHint().width()) << name << ": " << b->text().toStdString();
+    EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 6) << name;
+  }
 }

@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QScrollBar>
 #include <QTimer>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -490,34 +491,82 @@ TEST_F(ZoomTest, PanningEndsWhenTheCursorLeavesTheDrawingArea) {
   w.pantimer->stop();
 }
 
-// The wheel zooms about the pointer and leaves it where it is: the drawing
-// point under it stays there, in and out, near every corner of the area.
-TEST_F(ZoomTest, TheWheelKeepsThePointUnderThePointer) {
-  TFenster& w = Start();
-  w.activateWindow();
-  w.dummy->setFocus();
-  QApplication::processEvents();
-  if (!w.dummy->hasFocus()) GTEST_SKIP() << "no focus on this platform";
-  QWidget* area = w.Zeichenflaeche();
-  for (const QPoint at : {QPoint(60, 50), QPoint(area->width() - 70, area->height() - 40),
-                          QPoint(area->width() / 2 + 33, 80)}) {
-    for (const int delta : {120, 120, -120}) {
-      const QPoint global = area->mapToGlobal(at);
-      QCursor::setPos(global);
-      if (QCursor::pos() != global) GTEST_SKIP() << "the cursor cannot be moved on this platform";
-      const double wx = at.x() * gZoom + gViewOriginX, wy = at.y() * gZoom + gViewOriginY;
-      const double before = gZoom;
-      gLastWheelTick = 0;
-      QWheelEvent wheel(QPointF(at), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton,
-                        Qt::NoModifier, Qt::NoScrollPhase, false);
-      QApplication::sendEvent(area, &wheel);
-      ASSERT_NE(gZoom, before) << at.x() << "," << at.y() << " " << delta;
-      EXPECT_EQ(QCursor::pos(), global);
-      // The view origin stands on whole units of the drawing.
-      EXPECT_NEAR((wx - gViewOriginX) / gZoom, at.x(), 0.5 / gZoom + 1) << at.x() << " " << delta;
-      EXPECT_NEAR((wy - gViewOriginY) / gZoom, at.y(), 0.5 / gZoom + 1) << at.y() << " " << delta;
+class WheelTest : public ZoomTest {
+ protected:
+  // The window with the keyboard focus on its drawing area; false where the
+  // platform gives no focus.
+  bool Focused(TFenster& w) {
+    w.activateWindow();
+    w.dummy->setFocus();
+    QApplication::processEvents();
+    return w.dummy->hasFocus();
+  }
+  // One wheel step (delta 120 in, -120 out) with the pointer on area pixel
+  // `at`; false where the platform cannot move the pointer.
+  bool Wheel(QWidget* area, QPoint at, int delta) {
+    const QPoint global = area->mapToGlobal(at);
+    QCursor::setPos(global);
+    if (QCursor::pos() != global) return false;
+    gLastWheelTick = 0;
+    QWheelEvent wheel(QPointF(at), QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(area, &wheel);
+    EXPECT_EQ(QCursor::pos(), global);
+    return true;
+  }
+  // Wheel steps at points near every corner of the area: each keeps the
+  // drawing point under the pointer (the view origin stands on whole units
+  // of the drawing), in and out; a step out never magnifies.
+  void StepsKeepThePointUnderThePointer(TFenster& w, std::initializer_list<int> deltas) {
+    QWidget* area = w.Zeichenflaeche();
+    for (const QPoint at : {QPoint(60, 50), QPoint(area->width() - 70, area->height() - 40),
+                            QPoint(area->width() / 2 + 33, 80)}) {
+      for (const int delta : deltas) {
+        const double wx = at.x() * gZoom + gViewOriginX, wy = at.y() * gZoom + gViewOriginY;
+        const double before = gZoom;
+        if (!Wheel(area, at, delta)) GTEST_SKIP() << "the cursor cannot be moved on this platform";
+        if (delta > 0) EXPECT_LT(gZoom, before) << at.x() << "," << at.y();
+        else EXPECT_GE(gZoom, before) << at.x() << "," << at.y();
+        EXPECT_NEAR((wx - gViewOriginX) / gZoom, at.x(), 0.5 / gZoom + 1) << at.x() << " " << delta;
+        EXPECT_NEAR((wy - gViewOriginY) / gZoom, at.y(), 0.5 / gZoom + 1) << at.y() << " " << delta;
+      }
     }
   }
+};
+
+// The wheel zooms about the pointer and leaves it where it is: the drawing
+// point under it stays there, in and out, near every corner of the area.
+TEST_F(WheelTest, TheWheelKeepsThePointUnderThePointer) {
+  TFenster& w = Start();
+  if (!Focused(w)) GTEST_SKIP() << "no focus on this platform";
+  StepsKeepThePointUnderThePointer(w, {120, 120, -120});
+}
+
+// A drawing larger than the drawing space shown whole ("Alles zeigen", as
+// after opening a site plan): the view is larger than the space. A step in
+// keeps the point under the pointer instead of jumping to a corner of the
+// space, and a step out goes further out instead of magnifying; stepped in
+// within the space the wheel goes on as before.
+TEST_F(WheelTest, TheWheelKeepsThePointUnderThePointerOnADrawingLargerThanTheSpace) {
+  TFenster& w = Start();
+  if (!Focused(w)) GTEST_SKIP() << "no focus on this platform";
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, -30000, -12000, 45000, 26000));
+  StampNewObject(gObjectCount);
+  w.dummy->setFocus();
+  QTest::keyClick(w.dummy, Qt::Key_Home, Qt::ControlModifier);
+  int W = 0, H = 0;
+  w.DrawingAreaSize(W, H);
+  ASSERT_GT(W * gZoom, 3 * gWorkspaceWidth) << "the whole drawing is shown";
+  QWidget* area = w.Zeichenflaeche();
+  StepsKeepThePointUnderThePointer(w, {-120, 120, 120, -120, 120});
+  ASSERT_GT(W * gZoom, gWorkspaceWidth) << "still larger than the space";
+  const double before = gZoom;
+  if (!Wheel(area, QPoint(40, 40), -120)) GTEST_SKIP() << "the cursor cannot be moved on this platform";
+  EXPECT_NEAR(gZoom, before * 1.414, 1e-9 * before) << "a step out reduces";
+  // Stepped in far enough, the view lies within the space and stays there.
+  for (int i = 0; i < 8; ++i) Wheel(area, QPoint(W / 2, H / 2), 120);
+  StepsKeepThePointUnderThePointer(w, {120, -120});
 }
 
 }  // namespace
