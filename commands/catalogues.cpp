@@ -21,6 +21,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "platform/imagefiles.h"
 #include "state/attributes.h"
 #include "state/drawingmodes.h"
 #include "state/editing.h"
@@ -224,7 +225,10 @@ void FillTextureCatalogue(const std::string& folder) {
   for (const QString& name : files) {
     // The size comes from the picture's header; the picture itself is read
     // when its entry is drawn or used.
-    QImageReader reader(dir.filePath(name));
+    const std::string path = dir.filePath(name).toStdString();
+    // Read as the format its name says, never as an SVG or whatever its content looks like.
+    QImageReader reader(QString::fromStdString(path), platform::QtPictureFormat(path));
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() < kTextureMinWidth || size.width() > kTextureMaxWidth) continue;
     gTextureCatalogue.push_back({dir.filePath(name).toStdString(), QImage()});
@@ -236,7 +240,7 @@ const QImage& TexturePicture(int32_t index) {
   static const QImage none;
   if (index < 0 || index >= static_cast<int32_t>(gTextureCatalogue.size())) return none;
   TTextureCatalogueEntry& entry = gTextureCatalogue[static_cast<std::size_t>(index)];
-  if (entry.picture.isNull()) entry.picture.load(QString::fromStdString(entry.file));
+  if (entry.picture.isNull()) entry.picture = platform::ReadPictureFile(entry.file).picture;
   return entry.picture;
 }
 

@@ -95,8 +95,28 @@ void Corners(double width, double height, double c[6]) {
   c[5] = (t + height) / z;
 }
 
-void Refuse(const char* text) {
+void Refuse(const std::string& text) {
   platform::ShowMessage(platform::MsgType::Error, text, platform::MsgButtons::Ok);
+}
+
+// Why a picture file was not read, naming the file and its format.
+std::string PictureRefusal(const std::string& path, const platform::PictureRead& read) {
+  const QFileInfo info(QString::fromStdString(path));
+  const std::string name = info.fileName().toStdString();
+  QString kind = info.suffix().toUpper();
+  if (kind == "JPG") kind = "JPEG";
+  if (kind == "TIF") kind = "TIFF";
+  switch (read.fault) {
+    case platform::PictureFault::kOtherKind:
+      return "Die Datei " + name + " ist keine " + kind.toStdString() + "-Grafik.";
+    case platform::PictureFault::kTooLarge:
+      if (read.size.isValid())
+        return "Die Grafik der Datei " + name + " ist mit " + std::to_string(read.size.width()) +
+               " × " + std::to_string(read.size.height()) + " Bildpunkten zu groß.";
+      return "Die Grafik der Datei " + name + " ist zu groß.";
+    default:
+      return kMsgPictureUnreadable;
+  }
 }
 
 }  // namespace
@@ -204,12 +224,13 @@ bool ImportPictureFile(const std::string& path) {
     return true;
   }
   // The file is read whole before anything is added to the drawing.
-  int morePictures = 0;
-  QImage picture = platform::ReadPictureFile(path, &morePictures);
-  if (picture.isNull()) {
-    Refuse(kMsgPictureUnreadable);
+  platform::PictureRead read = platform::ReadPictureFile(path);
+  if (read.picture.isNull()) {
+    Refuse(PictureRefusal(path, read));
     return false;
   }
+  const QImage& picture = read.picture;
+  const int morePictures = read.morePictures;
   const int dpi = PictureFileDpi(path, picture);
   double w = 0, h = 0;
   PictureSizeMm(picture.width(), picture.height(), dpi, gSheetWidth, gSheetHeight, w, h);

@@ -3,7 +3,10 @@
 // the elements that <use> draws again elsewhere, styled by presentation
 // attributes, <style> sheets and style attributes. What lies in definitions,
 // clip paths, masks, markers, patterns, under display:none or
-// visibility:hidden is not drawn.
+// visibility:hidden is not drawn. What is left out (pictures, fills,
+// elements the reader does not know, shapes without size, references without
+// target) is counted for the import's message, and path data or points that
+// break their grammar are read as far as they go and make the file damaged.
 // A drawing sized in a physical unit comes in millimetres, others in their
 // user units. SVG's y axis points down; the drawing's points up, so y is
 // turned over.
@@ -14,6 +17,8 @@
 #include <QTransform>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -59,13 +64,57 @@ struct Style {
   }
 };
 
-std::vector<double> NumbersOf(const QString& s) {
-  static const QRegularExpression kNumber(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)");
+// The number that begins at `at` in the characters of a list or of path
+// data: a sign, digits with a decimal point, an exponent. Gives how many
+// characters it takes, 0 when no number begins there. A number out of range
+// counts as 0.
+std::size_t SvgNumberAt(const QByteArray& s, std::size_t at, double& value) {
+  const std::size_t n = static_cast<std::size_t>(s.size());
+  const auto digit = [&](std::size_t k) { return k < n && s[k] >= '0' && s[k] <= '9'; };
+  std::size_t k = at;
+  if (k < n && (s[k] == '-' || s[k] == '+')) ++k;
+  const std::size_t integer = k;
+  while (digit(k)) ++k;
+  if (k < n && s[k] == '.' && (k > integer || digit(k + 1))) {
+    ++k;
+    while (digit(k)) ++k;
+  }
+  if (k == integer) return 0;
+  if (k < n && (s[k] == 'e' || s[k] == 'E')) {
+    std::size_t e = k + 1;
+    if (e < n && (s[e] == '-' || s[e] == '+')) ++e;
+    if (digit(e)) {
+      while (digit(e)) ++e;
+      k = e;
+    }
+  }
+  // from_chars takes no plus sign and reads the same in every locale.
+  const char* first = s.constData() + at + (s[at] == '+' ? 1 : 0);
+  value = 0;
+  const auto [end, error] = std::from_chars(first, s.constData() + k, value);
+  if (error != std::errc() || end != s.constData() + k || !std::isfinite(value)) value = 0;
+  return k - at;
+}
+
+bool SvgSeparator(char c) {
+  return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// The numbers in a text (points, a view box, the arguments of a transform),
+// whatever stands between them; `junk` gets whether something other than
+// white space and commas did.
+std::vector<double> NumbersOf(const QString& text, bool* junk = nullptr) {
+  const QByteArray s = text.toLatin1();
   std::vector<double> out;
-  auto it = kNumber.globalMatch(s);
-  while (it.hasNext()) {
-    const double v = it.next().captured(0).toDouble();
-    out.push_back(std::isfinite(v) ? v : 0.0);
+  for (std::size_t at = 0; at < static_cast<std::size_t>(s.size());) {
+    double v = 0;
+    if (const std::size_t taken = SvgNumberAt(s, at, v)) {
+      out.push_back(v);
+      at += taken;
+      continue;
+    }
+    if (junk && !SvgSeparator(s[at])) *junk = true;
+    ++at;
   }
   return out;
 }
@@ -181,6 +230,7 @@ struct TextLine {
 // element and the elements inside it.
 struct Node {
   QString name;
+  bool svg = true;  // SVG's own element (or of no namespace), not another program's
   QXmlStreamAttributes attrs;
   std::vector<TextLine> lines;
   std::vector<std::unique_ptr<Node>> children;
@@ -259,6 +309,32 @@ bool NotDrawn(const QString& name) {
   return kNames.contains(name);
 }
 
+// SVG's elements that draw nothing themselves: containers whose children
+// are drawn, the pieces of texts, animations, fonts and paint servers.
+bool HoldsNoShape(const QString& name) {
+  static const QStringList kNames = {
+      // containers and the pieces of texts
+      "svg", "g", "a", "switch", "tspan", "textPath", "tref", "altGlyph", "altGlyphDef", "altGlyphItem",
+      "glyphRef",
+      // animations, views and cursors
+      "animate", "animateMotion", "animateTransform", "animateColor", "set", "mpath", "discard", "view",
+      "cursor",
+      // fonts
+      "font", "font-face", "font-face-src", "font-face-uri", "font-face-format", "font-face-name", "glyph",
+      "missing-glyph", "hkern", "vkern",
+      // paint servers and their parts
+      "stop", "color-profile", "solidcolor", "meshgradient", "meshrow", "meshpatch", "hatch", "hatchpath"};
+  // and the filter primitives (feBlend, feGaussianBlur, ...)
+  return kNames.contains(name) ||
+         (name.startsWith(QLatin1String("fe")) && name.size() > 2 && name[2].isUpper());
+}
+
+bool IsShape(const QString& name) {
+  static const QStringList kNames = {"line",     "rect",    "circle", "ellipse",
+                                     "polyline", "polygon", "path"};
+  return kNames.contains(name);
+}
+
 class SvgReader {
  public:
   explicit SvgReader(TCadImage& image) : image_(image) {}
@@ -278,6 +354,8 @@ class SvgReader {
       if (open.size() > kMaxDepth) throw TCadError("Die SVG-Datei ist zu tief verschachtelt.");
       auto node = std::make_unique<Node>();
       node->name = xml.name().toString();
+      node->svg = xml.namespaceUri().isEmpty() ||
+                  xml.namespaceUri() == QLatin1String("http://www.w3.org/2000/svg");
       node->attrs = xml.attributes();
       if (node->name == "svg") sawSvg = true;
       const QString id = node->attrs.value("id").toString();
@@ -292,10 +370,17 @@ class SvgReader {
       }
     }
     if (!sawSvg) throw TCadError("Die Datei ist keine SVG-Datei.");
-    if (xml.hasError())
-      image_.warning_ = "Die SVG-Datei ist fehlerhaft und wurde nur teilweise gelesen.";
     const Level top{QTransform(), Style(), "0", 0, 0, false};
     for (const auto& child : root.children) Draw(*child, top, 0);
+    // A file that gives nothing says why: damaged, or what was left out, or
+    // that it holds nothing to draw.
+    const bool nothing = image_.layouts_[0].entities.empty();
+    if (xml.hasError() || damaged_)
+      image_.warning_ =
+          nothing ? "Die SVG-Datei ist fehlerhaft; sie enthält nichts, was gezeichnet werden kann."
+                  : "Die SVG-Datei ist fehlerhaft und wurde nur teilweise gelesen.";
+    else if (nothing && image_.report_.Empty())
+      image_.warning_ = "Die SVG-Datei enthält nichts, was gezeichnet wird.";
   }
 
  private:
@@ -306,6 +391,7 @@ class SvgReader {
     double width, height;  // the view port in user units, for lengths in per cent
     bool inSvg;            // below the outermost <svg>
     bool inGroup = false;  // below a <g>
+    bool inUnknown = false;  // below an element named as left out, whose own content is not counted
   };
   StyleSheet sheet_;
 
@@ -334,6 +420,7 @@ class SvgReader {
   QHash<QString, Node*> ids_;
   std::vector<const Node*> using_;  // the elements <use> is drawing, outermost first
   long drawn_ = 0;
+  bool damaged_ = false;  // path data or points that break their grammar
 
   // Draws an element and what it holds, under the transform, style and
   // layer of its parent; depth counts the elements and references passed.
@@ -380,8 +467,17 @@ class SvgReader {
       Text(node, level);
     } else if (name == "image") {
       image_.report_.Skip("Bild", "Bilder");
-    } else {
+    } else if (IsShape(name)) {
       Shape(name, attrs);
+    } else if (node.svg && !level.inUnknown && !HoldsNoShape(name)) {
+      // Content of another kind (HTML in a foreignObject), or an element
+      // the reader does not know (a damaged name, a newer version's): its
+      // children are still drawn where they are shapes.
+      if (name == "foreignObject")
+        image_.report_.Skip("eingebettetes Objekt", "eingebettete Objekte");
+      else
+        image_.report_.Skip("unbekanntes Element", "unbekannte Elemente");
+      level.inUnknown = true;
     }
     for (const auto& child : node.children) Draw(*child, level, depth + 1);
   }
@@ -392,9 +488,14 @@ class SvgReader {
     QString ref;
     for (const auto& a : attrs)
       if (a.name() == QLatin1String("href")) ref = a.value().toString();
+    // Only elements of this file: a reference into another file is not followed.
     const Node* target = ref.startsWith('#') ? ids_.value(ref.mid(1)) : nullptr;
+    if (!target) {
+      image_.report_.Skip("Verweis ohne Ziel", "Verweise ohne Ziel");
+      return;
+    }
     // An element that uses itself, directly or through others, is drawn once.
-    if (!target || std::find(using_.begin(), using_.end(), target) != using_.end()) return;
+    if (std::find(using_.begin(), using_.end(), target) != using_.end()) return;
     using_.push_back(target);
     UseTarget(*target, attrs, level, depth);
     using_.pop_back();
@@ -586,9 +687,7 @@ class SvgReader {
   }
 
   void Shape(const QString& name, const QXmlStreamAttributes& a) {
-    // The drawing takes a filled shape's outline; the fill is named as left out.
-    static const QStringList kFillable = {"rect", "circle", "ellipse", "polyline", "polygon", "path"};
-    if (style_.Filled() && kFillable.contains(name)) image_.report_.Skip("Füllung", "Füllungen");
+    const std::size_t before = image_.layouts_[0].entities.size();
     if (name == "line") {
       Add(kCadLine).points = {Map(Num(a, "x1"), Num(a, "y1")), Map(Num(a, "x2"), Num(a, "y2"))};
     } else if (name == "rect") {
@@ -599,10 +698,22 @@ class SvgReader {
     } else if (name == "ellipse") {
       Ellipse(Num(a, "cx"), Num(a, "cy"), Num(a, "rx"), Num(a, "ry"));
     } else if (name == "polyline" || name == "polygon") {
-      Polyline(NumbersOf(a.value("points").toString()), name == "polygon");
+      // Characters of no number, or a number without its pair: read as far
+      // as the pairs go, and the file is damaged.
+      bool junk = false;
+      const std::vector<double> v = NumbersOf(a.value("points").toString(), &junk);
+      if (junk || v.size() % 2 != 0) damaged_ = true;
+      Polyline(v, name == "polygon");
     } else if (name == "path") {
       Path(a.value("d").toString());
     }
+    // A shape of no size, or whose points or path data are missing.
+    if (image_.layouts_[0].entities.size() == before) {
+      image_.report_.Skip("leere Form", "leere Formen");
+      return;
+    }
+    // The drawing takes a filled shape's outline; the fill is named as left out.
+    if (style_.Filled() && name != "line") image_.report_.Skip("Füllung", "Füllungen");
   }
 
   // A text line by line, each where its piece places it (or below the last
@@ -636,12 +747,12 @@ class SvgReader {
   void Path(const QString& d) {
     std::vector<TCadVertex> run;
     double cx = 0, cy = 0, sx = 0, sy = 0, lastCtrlX = 0, lastCtrlY = 0;
-    QChar prev;
+    char prev = 0;
     const bool flips = t_.determinant() > 0;  // with the turned-over y axis, arcs turn the other way
     auto flush = [&](bool closed) {
       if (run.size() >= 2) {
         TCadEntity& e = Add(kCadLwPolyline);
-        e.Detail().vertices = run;
+        e.Detail().vertices = std::move(run);
         e.flags = closed ? 1 : 0;
         if (closed && e.Detail().vertices.size() > 2) {
           const TCadVertex& f = e.Detail().vertices.front();
@@ -658,39 +769,51 @@ class SvgReader {
       run.push_back({q.x, q.y, 0, 0});
       cx = x, cy = y;
     };
-    static const QRegularExpression kNumber(R"([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)");
-    static const QString kCommands = QStringLiteral("MmLlHhVvCcSsQqTtAaZz");
-    std::vector<std::pair<QChar, std::vector<double>>> cmds;
-    for (qsizetype at = 0; at < d.size() && cmds.size() <= 1'000'000;) {
-      const QChar c = d[at];
-      if (kCommands.contains(c)) {
-        cmds.push_back({c, {}});
+    // The commands with their numbers, all numbers in one list. Path data
+    // that breaks the grammar (a character of no number or command,
+    // numbers before the first command or short of a command's count) is
+    // read as far as it goes and marks the file as damaged.
+    struct Command {
+      char c;
+      std::size_t first, count;  // its numbers in `numbers`
+    };
+    std::vector<Command> cmds;
+    std::vector<double> numbers;
+    const QByteArray s = d.toLatin1();
+    bool damaged = false;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(s.size());) {
+      const char c = s[at];
+      if (c != '\0' && std::strchr("MmLlHhVvCcSsQqTtAaZz", c)) {
+        cmds.push_back({c, numbers.size(), 0});
         ++at;
         continue;
       }
-      if (cmds.empty() || c.isSpace() || c == ',') {
+      if (SvgSeparator(c)) {
         ++at;
         continue;
       }
-      std::vector<double>& v = cmds.back().second;
+      double value = 0;
+      std::size_t taken = 0;
       // An arc's two flags are single digits, often written without a
       // separator ("a5 5 0 1010 0").
-      const std::size_t k = v.size() % 7;
-      if (cmds.back().first.toUpper() == 'A' && (k == 3 || k == 4) && (c == '0' || c == '1')) {
-        v.push_back(c == '1' ? 1 : 0);
-        ++at;
+      const std::size_t k = cmds.empty() ? 0 : cmds.back().count % 7;
+      if (!cmds.empty() && (cmds.back().c == 'A' || cmds.back().c == 'a') && (k == 3 || k == 4) &&
+          (c == '0' || c == '1')) {
+        value = c == '1' ? 1 : 0;
+        taken = 1;
+      } else {
+        taken = SvgNumberAt(s, at, value);
+      }
+      if (taken == 0 || cmds.empty()) {
+        damaged = true;
+        at += std::max<std::size_t>(taken, 1);
         continue;
       }
-      const auto m = kNumber.match(d, at, QRegularExpression::NormalMatch,
-                                   QRegularExpression::AnchorAtOffsetMatchOption);
-      if (!m.hasMatch()) {
-        ++at;
-        continue;
-      }
-      const double value = m.captured(0).toDouble();
-      v.push_back(std::isfinite(value) ? value : 0.0);
-      at += m.capturedLength(0);
+      numbers.push_back(value);
+      ++cmds.back().count;
+      at += taken;
     }
+    if (!cmds.empty() && cmds.front().c != 'M' && cmds.front().c != 'm') damaged = true;
     auto cubic = [&](double x1, double y1, double x2, double y2, double x, double y) {
       const double x0 = cx, y0 = cy;
       for (int k = 1; k <= 16; ++k) {
@@ -700,11 +823,12 @@ class SvgReader {
       }
       lastCtrlX = x2, lastCtrlY = y2;
     };
-    for (auto& [c, v] : cmds) {
-      const bool rel = c.isLower();
-      const QChar C = c.toUpper();
+    for (const Command& cmd : cmds) {
+      const bool rel = cmd.c >= 'a';
+      const char C = static_cast<char>(rel ? cmd.c - ('a' - 'A') : cmd.c);
       std::size_t need = C == 'M' || C == 'L' || C == 'T' ? 2 : C == 'H' || C == 'V' ? 1 : C == 'C' ? 6
                          : C == 'S' || C == 'Q' ? 4 : C == 'A' ? 7 : 0;
+      if (need == 0 ? cmd.count > 0 : cmd.count == 0 || cmd.count % need != 0) damaged = true;
       if (C == 'Z') {
         if (!run.empty() && (cx != sx || cy != sy)) to(sx, sy);
         flush(true);
@@ -712,9 +836,9 @@ class SvgReader {
         prev = C;
         continue;
       }
-      for (std::size_t k = 0; need > 0 && k + need <= v.size(); k += need) {
+      for (std::size_t k = 0; need > 0 && k + need <= cmd.count; k += need) {
         const double ox = rel ? cx : 0, oy = rel ? cy : 0;
-        const double* p = &v[k];
+        const double* p = &numbers[cmd.first + k];
         if (C == 'M') {
           if (k == 0) {
             flush(false);
@@ -755,6 +879,7 @@ class SvgReader {
       if (need == 0) prev = C;
     }
     flush(false);
+    if (damaged) damaged_ = true;
   }
 
   // An elliptic arc of the path from (cx, cy) to (x, y). A circular one under

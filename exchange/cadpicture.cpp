@@ -172,18 +172,20 @@ bool CadFileToMetafile(const std::string& path, std::string& bytes, double& widt
     error = e.what();
     return false;
   }
-  if (!image.Extents(left, top, right, bottom)) {
-    error = "Die Datei enthält nichts, was gezeichnet werden kann.";
+  // Nothing to draw: the reader's word on why (a damaged file, what it left
+  // out), else that the file holds nothing.
+  const auto nothing = [&] {
+    error = image.warning_.empty() ? "Die Datei enthält nichts, was gezeichnet werden kann."
+                                   : image.warning_;
+    if (!image.report_.Empty()) error += "\n" + image.report_.Text();
     return false;
-  }
+  };
+  if (!image.Extents(left, top, right, bottom)) return nothing();
   width = right - left;
   height = top - bottom;
   // A drawing of one straight line still makes a picture of some height.
   const double longer = std::max(width, height);
-  if (!(longer > 0) || !std::isfinite(longer)) {
-    error = "Die Datei enthält nichts, was gezeichnet werden kann.";
-    return false;
-  }
+  if (!(longer > 0) || !std::isfinite(longer)) return nothing();
   width = std::max(width, longer / 1000.0);
   height = std::max(height, longer / 1000.0);
   TPictureMap map{left, top, kCadPictureUnits / longer};

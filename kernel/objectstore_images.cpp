@@ -60,14 +60,28 @@ bool EndsComplete(const std::string& data) {
   return true;  // other formats: their decoders tell
 }
 
+// The format of picture data by its first bytes, null for none of the
+// raster formats: never Qt's guess, which takes an SVG too and lets it
+// fetch the files it names.
+const char* RasterFormatOf(const std::string& data) {
+  if (data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0) return "PNG";
+  if (data.compare(0, 2, "\xFF\xD8") == 0) return "JPG";
+  if (data.compare(0, 2, "BM") == 0) return "BMP";
+  if (data.compare(0, 4, "GIF8") == 0) return "GIF";
+  if (data.compare(0, 4, std::string("II*\0", 4)) == 0 || data.compare(0, 4, std::string("MM\0*", 4)) == 0)
+    return "TIFF";
+  return nullptr;
+}
+
 // The decoded picture of a raster record, from the cache or decoded once and
 // kept. Undecodable data raise RasterDecodeError.
 std::shared_ptr<const QImage> DecodedPicture(TRasterRecord& r) {
   if (r.DecodedValid == 1 && r.Decoded) return r.Decoded;
   QImage image;
-  const bool ok = !r.Image.empty() && EndsComplete(r.Image) &&
+  const char* format = RasterFormatOf(r.Image);
+  const bool ok = format && EndsComplete(r.Image) &&
                   image.loadFromData(reinterpret_cast<const uchar*>(r.Image.data()),
-                                     static_cast<int>(r.Image.size()));
+                                     static_cast<int>(r.Image.size()), format);
   if (!ok) throw RasterDecodeError("Das Bild kann nicht gelesen werden.");
   auto picture = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_RGB888));
   if (!picture->isNull()) {

@@ -2,38 +2,137 @@
 
 #include <Magick++.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <cmath>
-#include <cstring>
-#include <mutex>
+#include <cstdint>
 
 namespace platform {
 
 namespace {
 
-QImage ReadThroughMagick(const std::string& path, const QString& ext) {
-  static std::once_flag once;
-  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+// The largest picture ImageMagick reads, as the system's policy sets it on
+// Debian: no side over 16,384 pixels and no more than 128 million pixels.
+constexpr std::int64_t kMagickMaxSide = 16384;
+constexpr std::int64_t kMagickMaxArea = 128'000'000;
+
+// ImageMagick may use its PSD, PCX and Photo CD readers and nothing else:
+// no other coder (SVG, MVG, MSL, TEXT, EPHEMERAL, URL, ...), no delegate
+// (another program it would run) and no file list read through "@file". The
+// rules come after those of the system's policy files, and of two rules on
+// the same thing the later one holds.
+constexpr const char* kMagickPolicy = R"(<policymap>
+  <policy domain="delegate" rights="none" pattern="*"/>
+  <policy domain="path" rights="none" pattern="@*"/>
+  <policy domain="coder" rights="none" pattern="*"/>
+  <policy domain="coder" rights="read" pattern="{PSD,PCX,PCD}"/>
+</policymap>)";
+
+// Starts ImageMagick under the program's policy, once, before its first
+// use; false when the policy could not be set, and then ImageMagick reads
+// nothing.
+bool StartMagick() {
+  static const bool started = [] {
+    Magick::InitializeMagick(nullptr);
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::SetMagickSecurityPolicy(kMagickPolicy, exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    Magick::ResourceLimits::width(kMagickMaxSide);
+    Magick::ResourceLimits::height(kMagickMaxSide);
+    Magick::ResourceLimits::area(kMagickMaxArea);
+    using namespace MagickCore;
+    return IsRightsAuthorized(CoderPolicyDomain, ReadPolicyRights, "SVG") == MagickFalse &&
+           IsRightsAuthorized(CoderPolicyDomain, ReadPolicyRights, "PSD") == MagickTrue;
+  }();
+  return started;
+}
+
+std::int64_t BigEndianAt(const QByteArray& b, int at, int n) {
+  std::int64_t v = 0;
+  for (int k = 0; k < n; ++k) v = (v << 8) | static_cast<std::uint8_t>(b[at + k]);
+  return v;
+}
+
+std::int64_t LittleEndianAt(const QByteArray& b, int at, int n) {
+  std::int64_t v = 0;
+  for (int k = n - 1; k >= 0; --k) v = (v << 8) | static_cast<std::uint8_t>(b[at + k]);
+  return v;
+}
+
+// True when the file begins as one of the format `ext` does (the marks
+// ImageMagick's readers look for); `size` gets the picture's size from the
+// header, empty for Photo CD, whose sizes are fixed.
+bool IsMagickKind(const QByteArray& b, const QString& ext, QSize& size) {
+  if (ext == "psd") {
+    if (b.size() < 26 || !b.startsWith("8BPS")) return false;
+    size = QSize(static_cast<int>(std::min<std::int64_t>(BigEndianAt(b, 18, 4), INT32_MAX)),
+                 static_cast<int>(std::min<std::int64_t>(BigEndianAt(b, 14, 4), INT32_MAX)));
+    return true;
+  }
+  if (ext == "pcx") {
+    const int version = b.size() > 1 ? static_cast<std::uint8_t>(b[1]) : -1;
+    if (b.size() < 128 || static_cast<std::uint8_t>(b[0]) != 0x0A || version > 5 || version == 1)
+      return false;
+    size = QSize(static_cast<int>(LittleEndianAt(b, 8, 2) - LittleEndianAt(b, 4, 2) + 1),
+                 static_cast<int>(LittleEndianAt(b, 10, 2) - LittleEndianAt(b, 6, 2) + 1));
+    return true;
+  }
+  // Photo CD: an image pack, or an overview pack of a whole disc.
+  return b.mid(2048, 7) == "PCD_IPI" || b.startsWith("PCD_OPA");
+}
+
+PictureRead ReadThroughMagick(const QString& path, const QString& ext) {
+  PictureRead r;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    r.fault = PictureFault::kUnreadable;
+    return r;
+  }
+  const QByteArray bytes = file.readAll();
+  if (!IsMagickKind(bytes, ext, r.size)) {
+    r.fault = PictureFault::kOtherKind;
+    return r;
+  }
+  if (r.size.width() > kMagickMaxSide || r.size.height() > kMagickMaxSide ||
+      static_cast<std::int64_t>(r.size.width()) * r.size.height() > kMagickMaxArea) {
+    r.fault = PictureFault::kTooLarge;
+    return r;
+  }
+  if (!StartMagick()) {
+    r.fault = PictureFault::kUnreadable;
+    return r;
+  }
   try {
     Magick::Image image;
     // A warning (an unknown tag, say) does not make a picture unreadable.
     image.quiet(true);
+    // The coder is named, so ImageMagick never picks one by the content.
+    image.magick(ext.toUpper().toStdString());
     // A layered file brings its merged picture first; a Photo CD holds
     // five sizes, of which the third is the base size (768 x 512).
     image.subImage(ext == "pcd" ? 3 : 0);
     image.subRange(1);
-    image.read(path);
-    const unsigned w = image.columns(), h = image.rows();
-    if (w == 0 || h == 0 || static_cast<double>(w) * h > 1e9) return {};
-    Magick::Blob blob;
-    image.write(&blob, "RGB", 8);
-    if (blob.length() < static_cast<std::size_t>(w) * h * 3) return {};
+    // Read from memory: no file name for ImageMagick to interpret, and no
+    // link or copy of the file in the temporary folder.
+    image.read(Magick::Blob(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // A Photo CD picture comes in its own colour space (YCC), a PSD may come
+    // in CMYK: the pixels are taken as RGB.
+    if (image.colorSpace() != Magick::sRGBColorspace) image.colorSpace(Magick::sRGBColorspace);
+    const std::size_t w = image.columns(), h = image.rows();
+    r.size = QSize(static_cast<int>(w), static_cast<int>(h));
+    if (w == 0 || h == 0) {
+      r.fault = PictureFault::kUnreadable;
+      return r;
+    }
     QImage out(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB888);
-    if (out.isNull()) return {};
-    const auto* data = static_cast<const uchar*>(blob.data());
-    for (unsigned y = 0; y < h; ++y)
-      std::memcpy(out.scanLine(static_cast<int>(y)), data + std::size_t{y} * w * 3, w * 3);
+    if (out.isNull()) {
+      r.fault = PictureFault::kTooLarge;
+      return r;
+    }
+    for (std::size_t y = 0; y < h; ++y)
+      image.write(0, static_cast<ssize_t>(y), w, 1, "RGB", Magick::CharPixel,
+                  out.scanLine(static_cast<int>(y)));
     double perMetre = 0;
     if (image.resolutionUnits() == Magick::PixelsPerInchResolution)
       perMetre = image.xResolution() / 0.0254;
@@ -43,24 +142,84 @@ QImage ReadThroughMagick(const std::string& path, const QString& ext) {
       out.setDotsPerMeterX(static_cast<int>(std::lround(perMetre)));
       out.setDotsPerMeterY(static_cast<int>(std::lround(perMetre)));
     }
-    return out;
+    r.picture = out;
+  } catch (const Magick::ErrorResourceLimit&) {
+    r.fault = PictureFault::kTooLarge;
+  } catch (const Magick::ErrorCache&) {
+    // The pixel cache could not be had: more memory than ImageMagick may take.
+    r.fault = PictureFault::kTooLarge;
   } catch (const std::exception&) {
-    return {};
+    r.fault = PictureFault::kUnreadable;
   }
+  return r;
+}
+
+// True when Qt's reader would refuse the picture for its size: more bytes
+// than its allocation limit (counted as Qt counts them, rows padded to 32 bits).
+bool TooLargeForQt(QSize size, QImage::Format format) {
+  const std::int64_t limit = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024;
+  if (limit <= 0 || !size.isValid()) return false;
+  const int depth =
+      format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+  const std::int64_t row = (std::int64_t{size.width()} * depth + 31) / 32 * 4;
+  return row * size.height() > limit;
+}
+
+PictureRead ReadThroughQt(const QString& path, const QByteArray& format) {
+  PictureRead r;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    r.fault = PictureFault::kUnreadable;
+    return r;
+  }
+  QImageReader reader(&file, format);
+  // The format named and no other: no guess from the content, which would
+  // hand an SVG to Qt's SVG reader and let it fetch the files it names.
+  reader.setAutoDetectImageFormat(false);
+  reader.setDecideFormatFromContent(false);
+  reader.setAutoTransform(false);
+  if (!reader.canRead()) {
+    r.fault = PictureFault::kOtherKind;
+    return r;
+  }
+  // The pages are counted before the size is asked: Qt's TIFF reader
+  // counts none after it.
+  const int count = reader.imageCount();
+  r.size = reader.size();
+  if (TooLargeForQt(r.size, reader.imageFormat())) {
+    r.fault = PictureFault::kTooLarge;
+    return r;
+  }
+  r.picture = reader.read();
+  if (r.picture.isNull()) {
+    r.fault = PictureFault::kUnreadable;
+    return r;
+  }
+  if (count > 1) r.morePictures = count - 1;
+  return r;
 }
 
 }  // namespace
 
-QImage ReadPictureFile(const std::string& path, int* morePictures) {
-  if (morePictures) *morePictures = 0;
+QByteArray QtPictureFormat(const std::string& path) {
   const QString ext = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-  if (ext == "pcx" || ext == "psd" || ext == "pcd") return ReadThroughMagick(path, ext);
-  QImageReader reader(QString::fromStdString(path));
-  reader.setAutoTransform(false);
-  const int count = reader.imageCount();
-  QImage picture = reader.read();
-  if (morePictures && !picture.isNull() && count > 1) *morePictures = count - 1;
-  return picture;
+  if (ext == "bmp" || ext == "gif" || ext == "png") return ext.toLatin1();
+  if (ext == "jpg" || ext == "jpeg") return "jpeg";
+  if (ext == "tif" || ext == "tiff") return "tiff";
+  return {};
+}
+
+PictureRead ReadPictureFile(const std::string& path) {
+  const QString file = QString::fromStdString(path);
+  const QString ext = QFileInfo(file).suffix().toLower();
+  if (ext == "pcx" || ext == "psd" || ext == "pcd") return ReadThroughMagick(file, ext);
+  const QByteArray format = QtPictureFormat(path);
+  if (format.isEmpty()) {
+    PictureRead r;
+    r.fault = PictureFault::kOtherKind;
+    return r;
+  }
+  return ReadThroughQt(file, format);
 }
 
 }  // namespace platform

@@ -2,16 +2,43 @@
 // JPEG and PNG, and TIFF through its image-formats plug-in; PCX, PSD (the
 // merged picture of all layers) and Photo CD pictures are read through
 // ImageMagick, whose readers cover the many variants of these formats.
+// A file is read only as the format its name says: a file of another kind is
+// refused, never read as whatever its content looks like (an SVG named .png
+// would otherwise be drawn, with the other files its <image> elements name).
 #pragma once
+#include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <string>
 
 namespace platform {
 
-// The picture in the file with its resolution, if the file names one (else
-// the resolution of a new QImage); a null picture when the file cannot be
-// read. A file of several pages or frames (TIFF, GIF) gives its first;
-// `morePictures` gets how many follow it.
-QImage ReadPictureFile(const std::string& path, int* morePictures = nullptr);
+// Why a picture file was not read.
+enum class PictureFault {
+  kNone,
+  kOtherKind,   // the file is not of the format its name says, or the name says none we read
+  kTooLarge,    // the picture would need more memory than a picture may take
+  kUnreadable,  // damaged or cut short
+};
+
+struct PictureRead {
+  // The picture with its resolution, if the file names one (else the
+  // resolution of a new QImage); null when the file was refused.
+  QImage picture;
+  // A file of several pages or frames (TIFF, GIF) gives its first; how many follow.
+  int morePictures = 0;
+  PictureFault fault = PictureFault::kNone;
+  // The size the file names, for a picture refused as too large.
+  QSize size;
+};
+
+// The picture in the file, read as the format of its extension (bmp, gif,
+// jpg, jpeg, png, tif, tiff, pcx, psd, pcd).
+PictureRead ReadPictureFile(const std::string& path);
+
+// The format of Qt's reader for a file of this name ("png", "jpeg", ...);
+// empty for a name of another format. A reader given it must have its
+// guessing from the content turned off (setAutoDetectImageFormat(false)).
+QByteArray QtPictureFormat(const std::string& path);
 
 }  // namespace platform

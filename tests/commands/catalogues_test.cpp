@@ -167,6 +167,10 @@ TEST_F(CatalogueTest, TexturesBetweenEightAndTenTwentyFourPixelsWideAreListed) {
     ASSERT_TRUE(image.save(dir_.filePath(QString("t%1.png").arg(w))));
   }
   Write("broken.jpg", "not a picture");
+  // A drawing under a picture's name is no texture (its <image> would fetch other files).
+  Write("zeichnung.png",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'><rect width='64' "
+        "height='64'/></svg>");
   FillTextureCatalogue(dir_.path().toStdString());
   std::vector<std::string> names;
   for (const auto& e : gTextureCatalogue) {

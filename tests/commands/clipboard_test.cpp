@@ -224,7 +224,7 @@ TEST_F(PasteTest, AnUnknownOrUnreadablePictureIsRefusedWithAMessage) {
   f.close();
   const std::pair<std::string, const char*> cases[] = {
       {dir_.filePath("drawing.xyz").toStdString(), kMsgPictureTypeUnknown},
-      {f.fileName().toStdString(), kMsgPictureUnreadable}};
+      {f.fileName().toStdString(), "Die Datei broken.png ist keine PNG-Grafik."}};
   for (const auto& [path, text] : cases) {
     responder.Clear();
     const int8_t step = gCurrentUndoStep;

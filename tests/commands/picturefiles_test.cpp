@@ -1,23 +1,26 @@
-// TIFF, PCX, PSD and Photo CD pictures: written here by their own encoders
-// (Qt's TIFF plug-in, ImageMagick), read back and imported onto the sheet.
+// TIFF, PCX, PSD and Photo CD pictures, files of other programs
+// (tests/commands/data/README.md), read and imported onto the sheet; files
+// of another kind than their name says, and pictures too large, refused.
 #include <Magick++.h>
 
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "commands/pictureimport.h"
 #include "kernel/images_store.h"
+#include "kernel/undo.h"
 #include "layers_fixture.h"
 #include "platform/imagefiles.h"
 
 namespace {
 
+std::string PictureData(const char* file) {
+  return std::string(KELVORA_SOURCE_DIR "/tests/commands/data/") + file;
+}
+
 class PictureFileTest : public LayerCommandsTest {
  protected:
-  // The library starts once for the whole run; a second start does nothing.
-  void SetUp() override {
-    LayerCommandsTest::SetUp();
-    Magick::InitializeMagick(nullptr);
-  }
   // A red left half and a blue right half, at 300 dpi where the format
   // keeps a resolution.
   static QImage Pattern(int w = 64, int h = 32) {
@@ -29,15 +32,23 @@ class PictureFileTest : public LayerCommandsTest {
     image.setDotsPerMeterY(11811);
     return image;
   }
-  std::string WriteWithMagick(const std::string& name, int w = 64, int h = 32) {
-    const QImage p = Pattern(w, h);
-    Magick::Image image(static_cast<unsigned>(p.width()), static_cast<unsigned>(p.height()), "RGB",
-                        Magick::CharPixel, p.constBits());
-    image.resolutionUnits(Magick::PixelsPerInchResolution);
-    image.density(Magick::Geometry(300, 300));
-    const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
-    image.write(path);
-    return path;
+  // A copy of a file of the data folder under another name in the test's folder.
+  std::string CopyAs(const char* file, const QString& name) {
+    const QString to = dir_.filePath(name);
+    QFile::remove(to);
+    EXPECT_TRUE(QFile::copy(QString::fromStdString(PictureData(file)), to)) << file;
+    return to.toStdString();
+  }
+  // Imports the file, which must be refused with one message, adding nothing; the message.
+  std::string Refusal(const std::string& path) {
+    responder.Clear();
+    const int8_t step = gCurrentUndoStep;
+    EXPECT_FALSE(ImportPictureFile(path)) << path;
+    EXPECT_EQ(gObjectCount, 0) << path;
+    EXPECT_EQ(gCurrentUndoStep, step) << path;
+    const std::vector<std::string> texts = responder.Texts();
+    EXPECT_EQ(texts.size(), 1u) << path;
+    return texts.empty() ? std::string() : texts[0];
   }
   QTemporaryDir dir_;
   static bool Near(QRgb a, QRgb b) {
@@ -49,20 +60,27 @@ class PictureFileTest : public LayerCommandsTest {
 TEST_F(PictureFileTest, TiffPcxPsdAndPhotoCdPicturesAreReadAndImported) {
   const std::string tiff = dir_.filePath("bild.tif").toStdString();
   ASSERT_TRUE(Pattern().save(QString::fromStdString(tiff), "TIFF"));
+  // A Photo CD picture is too large to keep among the data files: ImageMagick
+  // writes it here.
+  const QString pcd = dir_.filePath("bild.pcd");
+  ASSERT_EQ(QProcess::execute("convert", {"-size", "768x512", "xc:rgb(30,30,220)", "-fill",
+                                          "rgb(220,30,30)", "-draw", "rectangle 0,0 383,511", pcd}),
+            0);
   struct Case {
     std::string path;
     QSize size;
   } cases[] = {{tiff, {64, 32}},
-               {WriteWithMagick("bild.pcx"), {64, 32}},
-               {WriteWithMagick("bild.psd"), {64, 32}},
+               {PictureData("pattern.pcx"), {64, 32}},
+               {PictureData("pattern.psd"), {64, 32}},
                // A Photo CD holds fixed sizes, of which 768 x 512 is the base.
-               {WriteWithMagick("bild.pcd", 768, 512), {768, 512}}};
+               {pcd.toStdString(), {768, 512}}};
   for (const Case& c : cases) {
-    const QImage read = platform::ReadPictureFile(c.path);
-    ASSERT_FALSE(read.isNull()) << c.path;
-    EXPECT_EQ(read.size(), c.size) << c.path;
-    const QRgb left = read.pixel(read.width() / 4, read.height() / 2);
-    const QRgb right = read.pixel(read.width() * 3 / 4, read.height() / 2);
+    const platform::PictureRead read = platform::ReadPictureFile(c.path);
+    ASSERT_FALSE(read.picture.isNull()) << c.path;
+    EXPECT_EQ(read.fault, platform::PictureFault::kNone);
+    EXPECT_EQ(read.picture.size(), c.size) << c.path;
+    const QRgb left = read.picture.pixel(read.picture.width() / 4, read.picture.height() / 2);
+    const QRgb right = read.picture.pixel(read.picture.width() * 3 / 4, read.picture.height() / 2);
     EXPECT_TRUE(Near(left, qRgb(220, 30, 30))) << c.path << " " << std::hex << left;
     EXPECT_TRUE(Near(right, qRgb(30, 30, 220))) << c.path << " " << std::hex << right;
     const int32_t before = gObjectCount;
@@ -72,9 +90,8 @@ TEST_F(PictureFileTest, TiffPcxPsdAndPhotoCdPicturesAreReadAndImported) {
   }
 }
 
-// Files of another program (tests/commands/data/README.md): the merged
-// picture of a layered, RLE-compressed PSD, and the first page of a TIFF of
-// two, the other page named as left out.
+// The merged picture of a layered, RLE-compressed PSD, and the first page of
+// a TIFF of two, the other page named as left out.
 TEST_F(PictureFileTest, PicturesWrittenByAnotherProgramAreReadAndWhatIsLeftIsNamed) {
   struct Case {
     const char* file;
@@ -90,8 +107,8 @@ TEST_F(PictureFileTest, PicturesWrittenByAnotherProgramAreReadAndWhatIsLeftIsNam
        {"Nicht übernommen: 1 weiteres Bild der Datei."}},
   };
   for (const Case& c : cases) {
-    const std::string path = std::string(KELVORA_SOURCE_DIR "/tests/commands/data/") + c.file;
-    const QImage read = platform::ReadPictureFile(path);
+    const std::string path = PictureData(c.file);
+    const QImage read = platform::ReadPictureFile(path).picture;
     ASSERT_FALSE(read.isNull()) << c.file;
     EXPECT_EQ(read.size(), c.size) << c.file;
     EXPECT_EQ(read.pixel(0, 1), c.left) << c.file << " " << std::hex << read.pixel(0, 1);
@@ -104,18 +121,105 @@ TEST_F(PictureFileTest, PicturesWrittenByAnotherProgramAreReadAndWhatIsLeftIsNam
   }
 }
 
-TEST_F(PictureFileTest, ADamagedPcxOrPsdIsRefused) {
-  for (const char* name : {"kaputt.pcx", "kaputt.psd", "kaputt.pcd"}) {
-    QFile f(dir_.filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("\x0A\x05\x01\x08kein Bild", 13));
-    f.close();
-    responder.Clear();
-    EXPECT_TRUE(platform::ReadPictureFile(f.fileName().toStdString()).isNull()) << name;
-    EXPECT_FALSE(ImportPictureFile(f.fileName().toStdString())) << name;
-    EXPECT_EQ(gObjectCount, 0);
-    EXPECT_EQ(responder.Messages().size(), 1u) << name;
+// A file is read only as the format its name says. An SVG under a picture's
+// name was drawn, with the picture its <image> names pulled from the disk;
+// a picture of one format under another's name was read all the same.
+TEST_F(PictureFileTest, AFileOfAnotherKindThanItsNameSaysIsRefused) {
+  struct Case {
+    const char* file;
+    const char* name;
+    const char* kind;
+  } cases[] = {{"linked.svg", "linked.tif", "TIFF"}, {"linked.svg", "linked.tiff", "TIFF"},
+               {"linked.svg", "linked.jpg", "JPEG"}, {"linked.svg", "linked.jpeg", "JPEG"},
+               {"linked.svg", "linked.png", "PNG"},  {"linked.svg", "linked.bmp", "BMP"},
+               {"linked.svg", "linked.gif", "GIF"},  {"linked.svg", "linked.psd", "PSD"},
+               {"linked.svg", "linked.pcx", "PCX"},  {"linked.svg", "linked.pcd", "PCD"},
+               {"pages.tif", "seiten.png", "PNG"},   {"pattern.psd", "muster.pcx", "PCX"},
+               {"pattern.pcx", "muster.psd", "PSD"}, {"layered.psd", "ebenen.jpg", "JPEG"},
+               {"pattern.pcx", "muster.PCD", "PCD"}};
+  for (const Case& c : cases) {
+    const std::string path = CopyAs(c.file, c.name);
+    EXPECT_EQ(platform::ReadPictureFile(path).fault, platform::PictureFault::kOtherKind) << c.name;
+    EXPECT_EQ(Refusal(path),
+              std::string("Die Datei ") + c.name + " ist keine " + c.kind + "-Grafik.");
   }
+}
+
+// Pictures whose header names a size no picture may have are refused before
+// their data is read, and the message says why.
+TEST_F(PictureFileTest, APictureTooLargeIsRefusedAsTooLarge) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"bomb.png", "Die Grafik der Datei bomb.png ist mit 30000 × 30000 Bildpunkten zu groß."},
+      {"bomb.psd", "Die Grafik der Datei bomb.psd ist mit 20000 × 20000 Bildpunkten zu groß."},
+      {"bomb-area.psd",
+       "Die Grafik der Datei bomb-area.psd ist mit 12000 × 12000 Bildpunkten zu groß."},
+      {"bomb.pcx", "Die Grafik der Datei bomb.pcx ist mit 20000 × 20000 Bildpunkten zu groß."}};
+  for (const auto& [file, text] : cases) {
+    EXPECT_EQ(platform::ReadPictureFile(PictureData(file)).fault, platform::PictureFault::kTooLarge)
+        << file;
+    EXPECT_EQ(Refusal(PictureData(file)), text);
+  }
+}
+
+TEST_F(PictureFileTest, ADamagedPictureIsRefusedAsUnreadable) {
+  for (const char* file : {"pattern.pcx", "pattern.psd"}) {
+    QFile good(QString::fromStdString(PictureData(file)));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    QFile cut(dir_.filePath(QString("kaputt-") + file));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(good.read(200));
+    cut.close();
+    EXPECT_EQ(platform::ReadPictureFile(cut.fileName().toStdString()).fault,
+              platform::PictureFault::kUnreadable)
+        << file;
+    EXPECT_EQ(Refusal(cut.fileName().toStdString()), kMsgPictureUnreadable) << file;
+  }
+}
+
+// ImageMagick runs under the program's policy: its three readers and
+// nothing else, not even when a coder is named outright, and it leaves
+// nothing in the temporary folder (a link to each file it read was left).
+TEST_F(PictureFileTest, ImageMagickReadsOnlyItsThreeFormatsAndLeavesNoFileBehind) {
+  QTemporaryDir temporary;
+  const bool hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
+  const QByteArray savedTemporary = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temporary.path().toLocal8Bit());
+  for (const char* file : {"pattern.pcx", "pattern.psd", "layered.psd"})
+    EXPECT_FALSE(platform::ReadPictureFile(PictureData(file)).picture.isNull()) << file;
+  for (const char* name : {"linked.psd", "linked.pcx", "linked.pcd"})
+    EXPECT_TRUE(platform::ReadPictureFile(CopyAs("linked.svg", name)).picture.isNull()) << name;
+  for (const char* coder : {"SVG", "MSVG", "RSVG", "MVG", "MSL", "TEXT", "TXT", "EPHEMERAL", "URL",
+                            "HTTP", "PNG", "INLINE", "PS", "PDF", "PNM"}) {
+    EXPECT_FALSE(MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain,
+                                                MagickCore::ReadPolicyRights, coder))
+        << coder;
+    EXPECT_FALSE(MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain,
+                                                MagickCore::WritePolicyRights, coder))
+        << coder;
+  }
+  for (const char* coder : {"PSD", "PCX", "PCD"})
+    EXPECT_TRUE(MagickCore::IsRightsAuthorized(MagickCore::CoderPolicyDomain,
+                                               MagickCore::ReadPolicyRights, coder))
+        << coder;
+  EXPECT_FALSE(MagickCore::IsRightsAuthorized(MagickCore::DelegatePolicyDomain,
+                                              MagickCore::ExecutePolicyRights, "svg:decode"));
+  EXPECT_FALSE(MagickCore::IsRightsAuthorized(MagickCore::PathPolicyDomain,
+                                              MagickCore::ReadPolicyRights, "@/etc/passwd"));
+  // Named outright, the SVG coder still refuses.
+  QFile svg(QString::fromStdString(PictureData("linked.svg")));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  const QByteArray bytes = svg.readAll();
+  Magick::Image image;
+  image.magick("SVG");
+  EXPECT_THROW(image.read(Magick::Blob(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
+               Magick::Exception);
+  EXPECT_EQ(
+      QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+      QStringList());
+  if (hadTemporary)
+    qputenv("TMPDIR", savedTemporary);
+  else
+    qunsetenv("TMPDIR");
 }
 
 }  // namespace

@@ -120,6 +120,11 @@ TEST_F(RasterTest, ThePictureIsDecodedOnceAndAgainAfterAChange) {
   // Data that are no picture raise an error to the caller.
   ASSERT_TRUE(AddRasterImageFromStream("no picture", 0, 0, 0, 1, 0, 0, 1));
   EXPECT_THROW(GetRasterImageBitmap(2, transparency, picture), RasterDecodeError);
+  // Nor is a drawing, which Qt's guess would draw with the files it names.
+  ASSERT_TRUE(AddRasterImageFromStream(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4'/></svg>", 0, 0, 0,
+      1, 0, 0, 1));
+  EXPECT_THROW(GetRasterImageBitmap(3, transparency, picture), RasterDecodeError);
 }
 
 TEST_F(RasterTest, MasksSetAndClearTheFlagsOfTheirObjectOnly) {
