@@ -113,17 +113,18 @@ void LeaveOut(std::vector<WmfLeftOut>* leftOut, const char* singular, const char
 }  // namespace
 
 bool ReadWmfFile(const std::string& fileName, std::vector<WmfPrimitive>& out,
-                 std::vector<WmfLeftOut>* leftOut) {
+                 std::vector<WmfLeftOut>* leftOut, WmfDamage* damage) {
   out.clear();
   std::ifstream f(fileName, std::ios::binary);
   if (!f) return false;
   const std::string d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return ReadWmfBytes(d, out, nullptr, leftOut);
+  return ReadWmfBytes(d, out, nullptr, leftOut, damage);
 }
 
 bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame* frame,
-                  std::vector<WmfLeftOut>* leftOut) {
+                  std::vector<WmfLeftOut>* leftOut, WmfDamage* damage) {
   out.clear();
+  if (damage) *damage = WmfDamage{};
   if (frame) *frame = WmfFrame{};
   if (leftOut) leftOut->clear();
   TWmfBytes b{d};
@@ -204,28 +205,35 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
     }
     if (filledBox.filled && w != 0 && h != 0) result.push_back(filledBox);
   };
+  // The frame and the figures read, at the end record or where a damaged
+  // file's reading ends.
+  auto finish = [&] {
+    if (frame) frame->originX = orgX, frame->originY = orgY;
+    if (frame && extent && extX != 0 && extY != 0) {
+      frame->known = true;
+      frame->left = std::min(0.0, extX * mm);
+      frame->right = std::max(0.0, extX * mm);
+      frame->top = std::min(0.0, extY * mm);
+      frame->bottom = std::max(0.0, extY * mm);
+    } else if (frame && placeable && box[2] != box[0] && box[3] != box[1]) {
+      frame->known = true;
+      frame->left = X(std::min(box[0], box[2]));
+      frame->right = X(std::max(box[0], box[2]));
+      frame->top = Y(std::min(box[1], box[3]));
+      frame->bottom = Y(std::max(box[1], box[3]));
+    }
+    out.swap(result);
+    return true;
+  };
   while (p + 6 <= d.size()) {
     const uint32_t words = b.U32(p);
     const uint16_t fn = b.U16(p + 4);
-    if (fn == 0) {
-      if (frame) frame->originX = orgX, frame->originY = orgY;
-      if (frame && extent && extX != 0 && extY != 0) {
-        frame->known = true;
-        frame->left = std::min(0.0, extX * mm);
-        frame->right = std::max(0.0, extX * mm);
-        frame->top = std::min(0.0, extY * mm);
-        frame->bottom = std::max(0.0, extY * mm);
-      } else if (frame && placeable && box[2] != box[0] && box[3] != box[1]) {
-        frame->known = true;
-        frame->left = X(std::min(box[0], box[2]));
-        frame->right = X(std::max(box[0], box[2]));
-        frame->top = Y(std::min(box[1], box[3]));
-        frame->bottom = Y(std::max(box[1], box[3]));
-      }
-      out.swap(result);
-      return true;
+    if (fn == 0) return finish();
+    if (words < 3 || words > (d.size() - p) / 2) {
+      if (!damage) return false;
+      damage->stoppedAt = p;
+      return finish();
     }
-    if (words < 3 || words > (d.size() - p) / 2) return false;
     const std::size_t a = p + 6, end = p + 2 * static_cast<std::size_t>(words);
     const std::size_t params = (end - a) / 2;
     auto param = [&](std::size_t k) { return b.I16(a + 2 * k); };
@@ -233,6 +241,8 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
       return static_cast<uint32_t>(static_cast<uint16_t>(param(k))) |
              (static_cast<uint32_t>(static_cast<uint16_t>(param(k + 1))) << 16 & 0xFF0000u);
     };
+    // False for a record whose parameters do not fit it.
+    const bool fits = [&]() -> bool {
     switch (fn) {
       case 0x020B:  // SetWindowOrg: y, x
         if (params < 2) return false;
@@ -475,9 +485,18 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
       default:
         break;
     }
+    return true;
+    }();
+    if (!fits) {
+      if (!damage) return false;
+      ++damage->skipped;
+    }
     p = end;
   }
-  return false;  // no end record: the file is cut off
+  // No end record: the file is cut off.
+  if (!damage) return false;
+  damage->noEnd = true;
+  return finish();
 }
 
 WmfFrame FiguresFrame(const std::vector<WmfPrimitive>& figures) {
