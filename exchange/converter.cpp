@@ -1860,8 +1860,8 @@ bool ConvertDxfToQzv(const std::string& dxfFile, const std::string& qzvFile) {
   return DxfToAsc(dxfFile, qzvFile, 0);
 }
 
-bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile,
-                     ImportReport* leftOut, std::string* note) {
+bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile, ImportReport* leftOut,
+                     std::string* note) {
   return WmfToAsc(wmfFile, qzvFile, 0, leftOut, note);
 }
 

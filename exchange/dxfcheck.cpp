@@ -62,8 +62,7 @@ BinaryValue BinaryValueOf(int code) {
   const auto in = [code](int from, int to) { return code >= from && code <= to; };
   if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059))
     return BinaryValue::kDouble;
-  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) ||
-      in(1060, 1070))
+  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
     return BinaryValue::kInt16;
   if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071) return BinaryValue::kInt32;
   if (in(160, 169)) return BinaryValue::kInt64;
@@ -103,9 +102,9 @@ bool IsDxfNumber(std::string_view v) {
 // where bytes lost joined two entities into one.
 constexpr int kDxfSingleCodes[] = {6, 8, 10, 11, 20, 21, 30, 31, 40, 41, 42, 50, 51, 62};
 bool HasSingleGroups(std::string_view entity) {
-  static constexpr std::string_view kKinds[] = {"LINE",   "POINT",  "CIRCLE", "ARC",    "TEXT",
-                                                "INSERT", "VERTEX", "SOLID",  "TRACE",  "3DFACE",
-                                                "ELLIPSE", "POLYLINE"};
+  static constexpr std::string_view kKinds[] = {"LINE",  "POINT",  "CIRCLE",  "ARC",
+                                                "TEXT",  "INSERT", "VERTEX",  "SOLID",
+                                                "TRACE", "3DFACE", "ELLIPSE", "POLYLINE"};
   return std::find(std::begin(kKinds), std::end(kKinds), entity) != std::end(kKinds);
 }
 
@@ -640,11 +639,13 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   std::vector<std::string> notes;
   if (damage.line > 0)
     notes.push_back("Die DXF-Datei " + path + " ist beschädigt und ab Zeile " +
-                    std::to_string(damage.line) + " nicht lesbar. Nur der Teil davor wurde übernommen.");
+                    std::to_string(damage.line) +
+                    " nicht lesbar. Nur der Teil davor wurde übernommen.");
   else if (damage.noEnd)
-    notes.push_back("Die DXF-Datei " + path +
-                    " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie wurde bis zu "
-                    "ihrem Ende gelesen.");
+    notes.push_back(
+        "Die DXF-Datei " + path +
+        " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie wurde bis zu "
+        "ihrem Ende gelesen.");
   // Kinds the reader does not take are counted with the rest above.
   if (reader.handled_.count(damage.cut)) ReportDxfEntity(reader.report, damage.cut);
   long bad = 0;

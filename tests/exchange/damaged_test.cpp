@@ -82,7 +82,8 @@ class DamagedFileTest : public DxfImportTest {
 std::vector<std::size_t> CgmElementStarts(const std::string& d) {
   std::vector<std::size_t> starts;
   const auto word = [&](std::size_t p) {
-    return static_cast<std::size_t>(static_cast<unsigned char>(d[p]) << 8 | static_cast<unsigned char>(d[p + 1]));
+    return static_cast<std::size_t>(static_cast<unsigned char>(d[p]) << 8 |
+                                    static_cast<unsigned char>(d[p + 1]));
   };
   for (std::size_t p = 0; p + 2 <= d.size();) {
     starts.push_back(p);
@@ -105,7 +106,8 @@ std::vector<std::size_t> CgmElementStarts(const std::string& d) {
 // binary CGM file as long as whole elements, which leave the elements after
 // them in step.
 bool CannotTell(const std::string& file, const std::string& good, const DamagedCopy& copy) {
-  if (file.ends_with(".plt")) return copy.damage == Damage::kCut || copy.damage == Damage::kLostBlock;
+  if (file.ends_with(".plt"))
+    return copy.damage == Damage::kCut || copy.damage == Damage::kLostBlock;
   if (copy.damage != Damage::kLostBlock) return false;
   const std::size_t lost = good.size() - copy.bytes.size();
   if (file.ends_with(".dxf")) {
@@ -129,23 +131,18 @@ TEST_F(DamagedFileTest, NoCopyLosesAnObjectWithoutAMessage) {
     DamagedRoute route;
     uint32_t copies;
   } sources[] = {
-      {"bars.wmf", DamagedRoute::kOpen, 100},
-      {"bars.wmf", DamagedRoute::kImportOld, 30},
-      {"inkscape-r12.dxf", DamagedRoute::kOpen, 30},
-      {"gnuplot.dxf", DamagedRoute::kOpen, 30},
-      {"pstoedit.dxf", DamagedRoute::kOpen, 30},
-      {"inkscape-r12.dxf", DamagedRoute::kCad, 40},
-      {"gnuplot.dxf", DamagedRoute::kCad, 40},
-      {"potrace.dxf", DamagedRoute::kCad, 40},
-      {"gnuplot.plt", DamagedRoute::kCad, 100},
-      {"analyser.plt", DamagedRoute::kCad, 100},
-      {"drill-marks.plt", DamagedRoute::kCad, 100},
-      {"plotutils.cgm", DamagedRoute::kCad, 120},
+      {"bars.wmf", DamagedRoute::kOpen, 100},        {"bars.wmf", DamagedRoute::kImportOld, 30},
+      {"inkscape-r12.dxf", DamagedRoute::kOpen, 30}, {"gnuplot.dxf", DamagedRoute::kOpen, 30},
+      {"pstoedit.dxf", DamagedRoute::kOpen, 30},     {"inkscape-r12.dxf", DamagedRoute::kCad, 40},
+      {"gnuplot.dxf", DamagedRoute::kCad, 40},       {"potrace.dxf", DamagedRoute::kCad, 40},
+      {"gnuplot.plt", DamagedRoute::kCad, 100},      {"analyser.plt", DamagedRoute::kCad, 100},
+      {"drill-marks.plt", DamagedRoute::kCad, 100},  {"plotutils.cgm", DamagedRoute::kCad, 120},
       {"gnuplot.cgm", DamagedRoute::kCad, 120},
   };
   int failures = 0;
   for (const Source& s : sources) {
-    const std::string good = Slurp(KELVORA_SOURCE_DIR "/tests/exchange/data/" + std::string(s.fixture));
+    const std::string good =
+        Slurp(KELVORA_SOURCE_DIR "/tests/exchange/data/" + std::string(s.fixture));
     ASSERT_FALSE(good.empty()) << s.fixture;
     const std::string name = Path(std::string("copy") + (std::strrchr(s.fixture, '.')));
     Spit(name, good);

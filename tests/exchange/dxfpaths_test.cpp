@@ -417,8 +417,10 @@ TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
     bool cad;
     std::string message;
   } cases[] = {
-      {"left-out.dxf", false, "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
-      {"left-out.dxf", true, "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
+      {"left-out.dxf", false,
+       "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
+      {"left-out.dxf", true,
+       "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
       {"arc-dimension.dxf", false, "Nicht übernommen: 1 Bemaßung."},
       {"arc-dimension.dxf", true, "Nicht übernommen: 1 Bemaßung."},
       // The attribute definition outside every block; the one in the block is
