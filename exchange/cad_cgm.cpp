@@ -278,6 +278,9 @@ class CgmBinary {
         params.assign(d_, pos, len);
         pos += len + (len & 1);
       }
+      // BEGIN PICTURE BODY and END PICTURE have no parameters: with some,
+      // a damaged length swallowed the elements that followed.
+      if (cls == 0 && (id == 4 || id == 5) && !params.empty()) return Damaged(start);
       if (cls == 0 && id == 2) {  // END METAFILE; after it nothing but padding
         for (std::size_t k = pos; k < d_.size(); ++k)
           if (d_[k] != '\0') return Damaged(start);

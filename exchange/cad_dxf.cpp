@@ -469,4 +469,6 @@ void ReadCadDxf(TCadImage& image, const std::string& path) {
   if (!image.warning_.empty() && empty) throw TCadError(image.warning_);
   c.Finish(path);
   image.report_ = c.report;
+  if (empty && image.report_.Empty())
+    image.warning_ = "Die DXF-Datei " + path + " enthält nichts, was gezeichnet wird.";
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -30,8 +31,12 @@ class HpglReader {
       const unsigned char c = static_cast<unsigned char>(d_[pos_]);
       if (c == 0x1B) {  // a PCL escape sequence around the HPGL/2 part
         ++pos_;
+        const bool device = pos_ < d_.size() && d_[pos_] == '.';
         while (pos_ < d_.size() && !std::isupper(static_cast<unsigned char>(d_[pos_]))) ++pos_;
         ++pos_;
+        // A device control instruction (ESC . letter) with its parameters up to ':'.
+        const std::size_t end = d_.find_first_not_of("0123456789;", pos_);
+        if (device && end != std::string::npos && d_[end] == ':') pos_ = end + 1;
         continue;
       }
       if (c == '@' && d_.compare(pos_, 4, "@PJL") == 0) {
@@ -41,6 +46,9 @@ class HpglReader {
         continue;
       }
       if (!std::isalpha(c)) {
+        // Between the commands only separators stand; anything else is
+        // damage (a changed byte breaks a command's numbers off there).
+        if (!std::strchr(" \t\r\n,;", c) && c != 0x1A) Stray(pos_);
         ++pos_;
         continue;
       }
@@ -74,7 +82,10 @@ class HpglReader {
     Lift();
     EndRun();
     if (known_ == 0 || unknown_ > known_) throw TCadError("Die Datei ist keine HPGL-Datei.");
-    if (image_.layouts_[0].entities.empty())
+    if (strayAt_ != std::string::npos)
+      image_.warning_ = "Die HPGL-Datei ist beschädigt (zuerst bei Byte " +
+                        std::to_string(strayAt_) + "); übernommen wurde, was sich lesen ließ.";
+    else if (image_.layouts_[0].entities.empty())
       image_.warning_ = "Die HPGL-Datei enthält nichts, was gezeichnet wird.";
     image_.report_.Skip("Füllung", "Füllungen", static_cast<int>(fills_));
     image_.report_.Skip("unbekannter HPGL-Befehl", "unbekannte HPGL-Befehle",
@@ -86,6 +97,10 @@ class HpglReader {
   std::string d_;
   std::size_t pos_ = 0;
   long known_ = 0, unknown_ = 0, fills_ = 0;
+  // The first byte that stands where no command can (npos: none).
+  std::size_t strayAt_ = std::string::npos;
+
+  void Stray(std::size_t at) { strayAt_ = std::min(strayAt_, at); }
   double x_ = 0, y_ = 0;  // plotter units
   bool down_ = false, relative_ = false;
   // The pen went down here and has drawn nothing yet: lifted, it leaves a dot.
@@ -125,6 +140,7 @@ class HpglReader {
       try {
         v = std::stod(d_.substr(pos_, 32), &used);
       } catch (const std::exception&) {
+        Stray(pos_);
         ++pos_;
         continue;
       }

@@ -993,6 +993,26 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
 
 namespace {
 
+// What the user is told of a damaged metafile: what was skipped, and where
+// the reading stopped; "" for a sound one.
+std::string WmfDamageNote(const std::string& file, const platform::WmfDamage& damage) {
+  std::string note;
+  const auto add = [&](const std::string& line) { note += (note.empty() ? "" : "\n") + line; };
+  if (damage.skipped == 1)
+    add("Die WMF-Datei " + file + " enthält einen beschädigten Datensatz; er wurde übersprungen.");
+  else if (damage.skipped > 1)
+    add("Die WMF-Datei " + file + " enthält " + std::to_string(damage.skipped) +
+        " beschädigte Datensätze; sie wurden übersprungen.");
+  if (damage.stoppedAt > 0)
+    add("Die WMF-Datei " + file + " ist ab Byte " + std::to_string(damage.stoppedAt) +
+        " beschädigt oder abgeschnitten; gelesen wurde sie bis dahin.");
+  else if (damage.noEnd)
+    add("Die WMF-Datei " + file +
+        " endet ohne ihren Schlussdatensatz, vielleicht ist sie abgeschnitten. Sie wurde bis zu "
+        "ihrem Ende gelesen.");
+  return note;
+}
+
 // DXF file to QZV text file, with what was left out and, for a file read
 // only up to damage in it, the note about it; false with the user's message
 // in error when the file cannot be converted. A file in millimetres holds
@@ -1017,6 +1037,8 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
     return false;
   }
   report = c.report;
+  if (prims.Size() == 0 && report.Empty())
+    note = "Die DXF-Datei " + source + " enthält nichts, was gezeichnet wird.";
   // Patterns the catalogue has nothing near to are named in the note.
   std::map<std::string, int> unknown;
   prims.ForEach([&](const PrimList::Head& h, const double*, const PrimText* t) {
@@ -1045,10 +1067,19 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
   return DxfToQzv(source, target, report, note, error);
 }
 
-bool WmfToAsc(const std::string& source, const std::string& target, int, ImportReport* leftOut) {
+bool WmfToAsc(const std::string& source, const std::string& target, int, ImportReport* leftOut,
+              std::string* note) {
   std::vector<platform::WmfPrimitive> wmf;
   std::vector<platform::WmfLeftOut> left;
-  if (!platform::ReadWmfFile(source, wmf, &left)) return false;
+  platform::WmfDamage damage;
+  if (!platform::ReadWmfFile(source, wmf, &left, note ? &damage : nullptr)) return false;
+  if (note) {
+    *note = WmfDamageNote(source, damage);
+    // Damage before the first figure leaves nothing to convert.
+    if (wmf.empty() && damage.Any()) return false;
+    if (wmf.empty() && left.empty())
+      *note = "Die WMF-Datei " + source + " enthält nichts, was gezeichnet wird.";
+  }
   if (leftOut)
     for (const platform::WmfLeftOut& e : left) leftOut->Skip(e.singular, e.plural, e.count);
   PrimList prims;
@@ -1984,9 +2015,9 @@ bool ConvertDxfToQzv(const std::string& dxfFile, const std::string& qzvFile) {
   return DxfToAsc(dxfFile, qzvFile, 0);
 }
 
-bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile,
-                     ImportReport* leftOut) {
-  return WmfToAsc(wmfFile, qzvFile, 0, leftOut);
+bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile, ImportReport* leftOut,
+                     std::string* note) {
+  return WmfToAsc(wmfFile, qzvFile, 0, leftOut, note);
 }
 
 int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile, ImportReport* leftOut,
@@ -2089,9 +2120,10 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
   std::string note, error;
-  const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report)
+  const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report, &note)
                                               : DxfToQzv(file, temp.Name(), report, note, error,
                                                          insert ? gDrawingScale : 0.0));
+  if (!converted && error.empty()) error = note;
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
   if (!converted) {

@@ -4,14 +4,18 @@
 #include <dxflib/dl_dxf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -51,17 +55,63 @@ bool IsGroupCode(std::string_view code) {
   return ec == std::errc() && end == code.data() + code.size() && value >= -5 && value <= 1071;
 }
 
+// How a binary DXF file holds the value of a group code.
+enum class BinaryValue { kString, kDouble, kInt16, kInt32, kInt64, kBool, kChunk };
+
+BinaryValue BinaryValueOf(int code) {
+  const auto in = [code](int from, int to) { return code >= from && code <= to; };
+  if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059))
+    return BinaryValue::kDouble;
+  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) || in(1060, 1070))
+    return BinaryValue::kInt16;
+  if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071) return BinaryValue::kInt32;
+  if (in(160, 169)) return BinaryValue::kInt64;
+  if (in(290, 299)) return BinaryValue::kBool;
+  if (in(310, 319) || code == 1004) return BinaryValue::kChunk;
+  return BinaryValue::kString;
+}
+
 // The counts dxflib allocates for, each in the one entity where DXF makes
-// the group a count: vertices of a light-weight polyline (90), knots,
-// control and fit points of a spline (72, 73, 74), leader vertices (76),
-// hatch loops and edges (91, 93). Elsewhere the same codes hold flags and
+// the group a count, with the group of the items it counts: vertices of a
+// light-weight polyline (90), knots, control and fit points of a spline
+// (72, 73, 74), leader vertices (76), hatch loops and edges (91, 93, whose
+// items the look does not follow). Elsewhere the same codes hold flags and
 // colours (a viewport's status 819232, a multileader's colours).
-bool IsCountOf(std::string_view entity, std::string_view code) {
-  if (entity == "LWPOLYLINE") return code == "90";
-  if (entity == "SPLINE") return code == "72" || code == "73" || code == "74";
-  if (entity == "LEADER") return code == "76";
-  if (entity == "HATCH") return code == "91" || code == "93";
-  return false;
+struct DxfCountGroup {
+  std::string_view entity, count, item;
+};
+constexpr DxfCountGroup kDxfCountGroups[] = {
+    {"LWPOLYLINE", "90", "10"}, {"SPLINE", "72", "40"}, {"SPLINE", "73", "10"},
+    {"SPLINE", "74", "11"},     {"LEADER", "76", "10"}, {"HATCH", "91", ""},
+    {"HATCH", "93", ""},
+};
+constexpr std::size_t kDxfCountGroupCount = std::size(kDxfCountGroups);
+
+// A value a number must stand in: blanks around digits, a sign (also
+// "+"), a point and an exponent as strtod reads them.
+bool IsDxfNumber(std::string_view v) {
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  if (v.empty()) return false;
+  double d = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+  return end == v.data() + v.size() && ec != std::errc::invalid_argument;
+}
+
+// The groups that an entity of these kinds has once at most (layer, line
+// type, colour, points, measures, bulge and angles): one given twice is
+// where bytes lost joined two entities into one.
+constexpr int kDxfSingleCodes[] = {6, 8, 10, 11, 20, 21, 30, 31, 40, 41, 42, 50, 51, 62};
+bool HasSingleGroups(std::string_view entity) {
+  static constexpr std::string_view kKinds[] = {"LINE",  "POINT",  "CIRCLE",  "ARC",
+                                                "TEXT",  "INSERT", "VERTEX",  "SOLID",
+                                                "TRACE", "3DFACE", "ELLIPSE", "POLYLINE"};
+  return std::find(std::begin(kKinds), std::end(kKinds), entity) != std::end(kKinds);
+}
+
+std::string UpperBlockName(std::string_view name) {
+  std::string s(name);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
 }
 
 // The look over the text, fed in pieces: the lines are taken as they come,
@@ -129,7 +179,7 @@ class DxfLook {
     const bool complete = ended_ || (damage_.line > 0 && std::string_view(tail_, 3) == "EOF");
     if (nul_ && !complete) return why = "keine Textdatei", false;
     if (!complete && !damage) return why = "unvollständig", false;
-    if (failed_) return why = why_, false;
+    if (!damage && !damage_.badEntities.empty()) return why = "unmögliche Anzahl", false;
     if (damage_.line > 0) {
       if (!damage)
         return why = "fehlerhafter Gruppencode in Zeile " + std::to_string(damage_.line), false;
@@ -140,6 +190,7 @@ class DxfLook {
       damage_.keep = lastZero_;
       Cut();
     }
+    CountDrawnKinds();
     damage_.blank = tail_[2] == 0;
     if (damage) *damage = std::move(damage_);
     return true;
@@ -147,8 +198,6 @@ class DxfLook {
 
  private:
   long limit_;
-  bool failed_ = false;
-  std::string why_;
   bool stopped_ = false, nul_ = false;  // a NUL or Ctrl-Z ended the text; which
   char tail_[3] = {0, 0, 0};
   char last_[2] = {0, 0};
@@ -165,19 +214,91 @@ class DxfLook {
   long line_ = 0;
   bool ended_ = false;  // the group 0 "EOF" was read
   DxfDamage damage_;
+  // The count groups of the entity being read (rows of kDxfCountGroups),
+  // each count as given (-1: not given) and the items that followed.
+  std::size_t countRow_ = 0, countRows_ = 0;
+  long counted_[kDxfCountGroupCount] = {};
+  long items_[kDxfCountGroupCount] = {};
+  bool badCount_ = false;
+  // The groups of kDxfSingleCodes the entity has given (bits), where it has
+  // them once at most; the code of the group being read, as a number.
+  bool single_ = false;
+  unsigned seen_ = 0;
+  int codeNumber_ = 0;
+  bool inSection_ = false;
+  // The blocks: the one being read ("" outside), the kinds of the entities
+  // in each and in the drawing (under ""), and the blocks each inserts.
+  bool blockName_ = false;  // the next group 2 names the block
+  std::string block_;
+  std::map<std::string, std::map<std::string, long>> blockKinds_;
+  std::map<std::string, std::set<std::string>> inserts_;
 
   // The entity the text breaks off in is left out.
   void Cut() { damage_.cut = entity_; }
 
-  bool Fail(const char* why) {
-    if (!failed_) why_ = why;
-    failed_ = true;
-    return false;
+  // The entity just read ends: one whose counts cannot be is left out.
+  void EndEntity(std::size_t end) {
+    for (std::size_t r = countRow_; r < countRow_ + countRows_; ++r)
+      if (!kDxfCountGroups[r].item.empty() && counted_[r] >= 0 && counted_[r] != items_[r])
+        badCount_ = true;
+    if (badCount_) damage_.badEntities.push_back({lastZero_, end, entity_});
+    badCount_ = false;
+    countRows_ = 0;
+  }
+
+  // A group that cannot stand where it does: damage the reading goes past.
+  void Garbled() {
+    if (damage_.garbled++ > 0) return;
+    damage_.firstGarbledLine = line_;
+    damage_.firstGarbledAt = lineStart_;
+  }
+
+  void BeginEntity() {
+    single_ = HasSingleGroups(entity_);
+    seen_ = 0;
+    countRows_ = 0;
+    for (std::size_t r = 0; r < kDxfCountGroupCount; ++r)
+      if (kDxfCountGroups[r].entity == entity_) {
+        if (countRows_ == 0) countRow_ = r;
+        counted_[r] = -1;
+        items_[r] = 0;
+        ++countRows_;
+      }
+  }
+
+  // The kinds of the drawing's entities and of those of the blocks it
+  // inserts, through any depth of blocks; the model and paper layouts'
+  // own blocks count as drawn.
+  void CountDrawnKinds() {
+    std::set<std::string> drawn;
+    std::vector<std::string> open = {""};
+    for (const auto& [name, kinds] : blockKinds_)
+      if (name == "*MODEL_SPACE" || name.rfind("*PAPER_SPACE", 0) == 0) open.push_back(name);
+    while (!open.empty()) {
+      const std::string name = std::move(open.back());
+      open.pop_back();
+      if (!drawn.insert(name).second) continue;
+      const auto used = inserts_.find(name);
+      if (used != inserts_.end())
+        for (const std::string& inner : used->second) open.push_back(inner);
+    }
+    for (const std::string& name : drawn) {
+      const auto kinds = blockKinds_.find(name);
+      if (kinds == blockKinds_.end()) continue;
+      for (const auto& [kind, count] : kinds->second) damage_.kinds[kind] += count;
+    }
   }
 
   bool TakeLine(std::string_view raw) {
     ++line_;
     if (ended_ || damage_.line > 0) return true;
+    if (raw.size() >= kDxfLongLine) {
+      damage_.longLines.emplace_back(lineStart_, raw.size());
+      // A comment cut short loses nothing of the drawing.
+      if (haveCode_ && code_ != "999" && raw.find_last_not_of(" \t\r") >= kDxfLongLine - 1) {
+        if (damage_.cutValues++ == 0) damage_.firstLongLine = line_;
+      }
+    }
     std::string_view line = Trimmed(raw);
     if (!haveCode_) {
       if (!IsGroupCode(line)) {
@@ -189,24 +310,37 @@ class DxfLook {
         return true;
       }
       code_.assign(line);
+      std::from_chars(line.data(), line.data() + line.size(), codeNumber_);
       codeStart_ = lineStart_;
       haveCode_ = true;
       return true;
     }
     haveCode_ = false;
     const std::string_view code = code_, value = line;
+    const BinaryValue kind = BinaryValueOf(codeNumber_);
+    if (kind != BinaryValue::kString && kind != BinaryValue::kChunk && !IsDxfNumber(value))
+      Garbled();
     if (code == "0") {
+      // Between the sections only a section or the end may begin.
+      if (!inSection_ && value != "SECTION" && value != "EOF") Garbled();
+      inSection_ = (inSection_ || value == "SECTION") && value != "ENDSEC";
+      if (!entity_.empty()) EndEntity(codeStart_);
+      single_ = false;
       // The entities of the blocks and the drawing, by kind.
       lastZero_ = codeStart_;
       entity_.clear();
       sectionName_ = value == "SECTION";
+      blockName_ = inGeometry_ && value == "BLOCK";
+      if (value == "ENDBLK") block_.clear();
       if (value == "EOF" || value == "ENDSEC") {
         ended_ = value == "EOF";
         inGeometry_ = false;
+        block_.clear();
       } else if (inGeometry_ && value != "BLOCK" && value != "ENDBLK") {
-        ++damage_.kinds[std::string(value)];
+        ++blockKinds_[block_][std::string(value)];
         if (inEntities_ && value == "ATTDEF") ++damage_.looseAttdefs;
         entity_.assign(value);
+        BeginEntity();
       }
       return true;
     }
@@ -216,29 +350,67 @@ class DxfLook {
       inGeometry_ = inEntities_ || value == "BLOCKS";
       return true;
     }
-    if (!IsCountOf(entity_, code)) return true;
-    // Each counted item takes at least two lines of the file.
-    const long v = CountValue(value);
-    if (v > limit_ || v < -limit_) return Fail("unmögliche Anzahl");
+    if (code == "2" && blockName_) {
+      blockName_ = false;
+      block_ = UpperBlockName(value);
+      return true;
+    }
+    if (code == "2" && (entity_ == "INSERT" || entity_ == "DIMENSION")) {
+      inserts_[block_].insert(UpperBlockName(value));
+      return true;
+    }
+    if (single_)
+      for (std::size_t k = 0; k < std::size(kDxfSingleCodes); ++k)
+        if (kDxfSingleCodes[k] == codeNumber_) {
+          if (seen_ & (1u << k)) Garbled();
+          seen_ |= 1u << k;
+        }
+    for (std::size_t r = countRow_; r < countRow_ + countRows_; ++r) {
+      const DxfCountGroup& g = kDxfCountGroups[r];
+      if (code == g.item) ++items_[r];
+      if (code != g.count) continue;
+      // Each counted item takes at least two lines of the file.
+      const long v = CountValue(value);
+      if (v < 0 || v > limit_) badCount_ = true;
+      counted_[r] = v;
+    }
     return true;
   }
 };
 
-// How a binary DXF file holds the value of a group code.
-enum class BinaryValue { kString, kDouble, kInt16, kInt32, kInt64, kBool, kChunk };
-
-BinaryValue BinaryValueOf(int code) {
-  const auto in = [code](int from, int to) { return code >= from && code <= to; };
-  if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059))
-    return BinaryValue::kDouble;
-  if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) ||
-      in(1060, 1070))
-    return BinaryValue::kInt16;
-  if (in(90, 99) || in(420, 429) || in(440, 459) || code == 1071) return BinaryValue::kInt32;
-  if (in(160, 169)) return BinaryValue::kInt64;
-  if (in(290, 299)) return BinaryValue::kBool;
-  if (in(310, 319) || code == 1004) return BinaryValue::kChunk;
-  return BinaryValue::kString;
+// The text dxflib is given of a damaged file: up to the entry the damage
+// falls in (then the ends of the section and of the file, so that the last
+// whole entry is taken), without the entities whose counts cannot be, and
+// every line cut to what dxflib reads (at a character's start).
+std::string RepairedDxfText(const std::string& text, const DxfDamage& damage) {
+  std::size_t end = text.size();
+  if (damage.line > 0 || damage.noEnd) end = std::min(damage.keep, end);
+  struct Gap {
+    std::size_t from, to;
+  };
+  std::vector<Gap> gaps;
+  for (const DxfDamage::Entity& e : damage.badEntities) gaps.push_back({e.from, e.to});
+  for (const auto& [start, length] : damage.longLines) {
+    std::size_t keep = start + kDxfLongLine - 1;
+    while (keep > start && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+    gaps.push_back({keep, start + length});
+  }
+  std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.from < b.from; });
+  std::string out;
+  out.reserve(end + 32);
+  std::size_t at = 0;
+  for (const Gap& g : gaps) {
+    if (g.from >= end) break;
+    if (g.from < at) continue;  // a long line in an entity left out
+    out.append(text, at, g.from - at);
+    at = std::min(g.to, end);
+  }
+  if (at < end) out.append(text, at, end - at);
+  if (damage.line > 0 || damage.noEnd) {
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    out += "  0\nENDSEC\n  0\nEOF\n";
+  }
+  return out;
 }
 
 }  // namespace
@@ -381,7 +553,7 @@ bool DxfFileIsSound(const std::string& path, std::string& why, bool& readable, D
   std::rewind(f.get());
   DxfLook look(size > 0 ? static_cast<std::size_t>(size) : 0);
   // A piece at a time: the text is never held whole.
-  std::string block(std::size_t{1} << 20, '\0');
+  std::string block(static_cast<std::size_t>(std::clamp(size, 1L, 1L << 20)), '\0');
   for (std::size_t n; (n = std::fread(block.data(), 1, block.size(), f.get())) > 0;)
     look.Feed(std::string_view(block.data(), n));
   if (std::ferror(f.get())) return false;
@@ -434,31 +606,28 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
     return false;
   }
   error = "Die DXF-Datei " + path + " kann nicht gelesen werden.";
+  const bool cut = damage.line > 0 || damage.noEnd;
   DL_Dxf dxf;
   reader.dxf_ = &dxf;
   bool read = false;
   try {
-    if (damage.line == 0 && !damage.noEnd) {
+    if (!cut && damage.longLines.empty() && damage.badEntities.empty()) {
       if (isBinary) {
         std::istringstream in(binary);
         read = dxf.in(in, &reader);
       } else {
         read = dxf.in(path, &reader);
       }
-    } else if (isBinary) {
-      binary.resize(damage.keep);
-      binary += "  0\nENDSEC\n  0\nEOF\n";
-      std::istringstream in(binary);
-      read = dxf.in(in, &reader);
     } else {
-      // The entries before the one the damage falls in, then the ends of
-      // the section and of the file, so that the last whole entry is taken.
-      std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-      std::string text(damage.keep, '\0');
-      if (f && std::fread(text.data(), 1, text.size(), f.get()) == text.size()) {
-        if (!text.empty() && text.back() != '\n') text += '\n';
-        text += "  0\nENDSEC\n  0\nEOF\n";
-        std::istringstream in(text);
+      std::string text;
+      if (isBinary) {
+        text = std::move(binary);
+      } else {
+        std::ifstream f(path, std::ios::binary);
+        if (f) text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+      }
+      if (!text.empty()) {
+        std::istringstream in(RepairedDxfText(text, damage));
         read = dxf.in(in, &reader);
       }
     }
@@ -474,15 +643,48 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
     ReportDxfEntity(reader.report, "ATTDEF", static_cast<int>(damage.looseAttdefs));
   for (const auto& [kind, count] : damage.kinds)
     if (!reader.handled_.count(kind)) ReportDxfEntity(reader.report, kind, static_cast<int>(count));
+  std::vector<std::string> notes;
   if (damage.line > 0)
-    note = "Die DXF-Datei " + path + " ist beschädigt und ab Zeile " + std::to_string(damage.line) +
-           " nicht lesbar. Nur der Teil davor wurde übernommen.";
+    notes.push_back("Die DXF-Datei " + path + " ist beschädigt und ab Zeile " +
+                    std::to_string(damage.line) +
+                    " nicht lesbar. Nur der Teil davor wurde übernommen.");
   else if (damage.noEnd)
-    note = "Die DXF-Datei " + path +
-           " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie wurde bis zu ihrem "
-           "Ende gelesen.";
+    notes.push_back(
+        "Die DXF-Datei " + path +
+        " endet ohne die Endmarke EOF, vielleicht ist sie abgeschnitten. Sie wurde bis zu "
+        "ihrem Ende gelesen.");
   // Kinds the reader does not take are counted with the rest above.
   if (reader.handled_.count(damage.cut)) ReportDxfEntity(reader.report, damage.cut);
+  long bad = 0;
+  for (const DxfDamage::Entity& e : damage.badEntities) {
+    if (cut && e.from >= damage.keep) continue;
+    ++bad;
+    if (reader.handled_.count(e.kind)) ReportDxfEntity(reader.report, e.kind);
+  }
+  if (bad == 1)
+    notes.push_back("In der DXF-Datei " + path +
+                    " ist 1 Element beschädigt (eine Anzahl darin kann nicht stimmen); es wurde "
+                    "ausgelassen.");
+  else if (bad > 1)
+    notes.push_back("In der DXF-Datei " + path + " sind " + std::to_string(bad) +
+                    " Elemente beschädigt (eine Anzahl darin kann nicht stimmen); sie wurden "
+                    "ausgelassen.");
+  // Damage in the entry the reading breaks off in is told with the break.
+  if (damage.garbled > 0 && !(cut && damage.firstGarbledAt >= damage.keep))
+    notes.push_back("Die DXF-Datei " + path + " ist beschädigt (zuerst in Zeile " +
+                    std::to_string(damage.firstGarbledLine) +
+                    "); übernommen wurde, was sich lesen ließ.");
+  const std::string most = std::to_string(kDxfLongLine - 1);
+  if (damage.cutValues == 1)
+    notes.push_back("In der DXF-Datei " + path + " ist Zeile " +
+                    std::to_string(damage.firstLongLine) + " länger als " + most +
+                    " Zeichen; sie wurde nach " + most + " Zeichen abgeschnitten.");
+  else if (damage.cutValues > 1)
+    notes.push_back("In der DXF-Datei " + path + " sind " + std::to_string(damage.cutValues) +
+                    " Zeilen länger als " + most + " Zeichen (die erste ist Zeile " +
+                    std::to_string(damage.firstLongLine) + "); sie wurden nach " + most +
+                    " Zeichen abgeschnitten.");
+  for (const std::string& n : notes) note += (note.empty() ? "" : "\n") + n;
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "exchange/dxfshared.h"
 #include "exchange/importreport.h"
@@ -23,23 +25,53 @@ struct DxfDamage {
   long line = 0;         // line of the bad group code, 1 for the first; 0: none
   bool noEnd = false;    // no bad group code, but no end marker either
   std::size_t keep = 0;  // bytes before the group 0 that opened the entry it (or the end) falls in
-  // The entities of the blocks and the drawing before the damage, by kind
-  // (the one it breaks off in too), and the kind of that one ("" when the
-  // damage falls between entities).
+  // The entities of the drawing and of the blocks it inserts (directly or
+  // through other blocks) before the damage, by kind (the one it breaks off
+  // in too), and the kind of that one ("" when the damage falls between
+  // entities). A block nothing inserts, as the arrowheads a dimension style
+  // defines for dimensions the drawing does not have, draws nothing.
   std::map<std::string, long> kinds;
   std::string cut;
   // Attribute definitions outside every block: a block's ones are the
   // patterns of its inserts' attributes, these stand for nothing drawn.
   long looseAttdefs = 0;
   bool blank = false;  // nothing but blanks (after a byte order mark): an empty file
+  // Entities with a count no entity can have (below 0, more than the file
+  // could hold, or other than the items the entity gives): dxflib would
+  // read them wrong, so they are left out. Their bytes, from their group 0
+  // to the next, and their kind.
+  struct Entity {
+    std::size_t from = 0, to = 0;
+    std::string kind;
+  };
+  std::vector<Entity> badEntities;
+  // Lines of kDxfLongLine bytes or more, which dxflib does not read whole:
+  // where each begins and how long it is. They reach dxflib cut short.
+  std::vector<std::pair<std::size_t, std::size_t>> longLines;
+  long firstLongLine = 0;  // the line number of the first whose value was cut
+  long cutValues = 0;      // how many values (not comments) were cut
+  // Groups that cannot stand where they do, though their codes are in
+  // step: a value no number where a number belongs, a group given twice in
+  // an entity that has it once (bytes lost joined two entities), an entry
+  // between the sections. dxflib reads past them; the user is told.
+  long garbled = 0;
+  long firstGarbledLine = 0;
+  std::size_t firstGarbledAt = 0;  // the byte its line begins at
 };
+
+// dxflib reads a line into 1024 bytes with its end: a line of this many
+// bytes or more comes apart, and every later pair of code and value is out
+// of step.
+inline constexpr std::size_t kDxfLongLine = 1023;
 
 // True for a complete text DXF: no NUL bytes before its end marker "EOF"
 // (a DOS end of file, Ctrl-Z, ends the text as well), and every count in
 // the entities and blocks no larger than the file could hold. Otherwise
 // false with a short reason in why. A file whose group codes break off, or
 // that ends without "EOF", is sound up to there: with damage given it is
-// true and damage tells where; without, it is false.
+// true and damage tells where; without, it is false. With damage given, an
+// entity with an impossible count is named there (and left out by
+// ReadDxf), as are lines too long for dxflib.
 bool DxfTextIsSound(const std::string& data, std::string& why, DxfDamage* damage = nullptr);
 // The same look over a file, read a piece at a time. readable is false (and
 // the answer false) when the file cannot be opened or read.

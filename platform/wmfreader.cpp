@@ -113,17 +113,18 @@ void LeaveOut(std::vector<WmfLeftOut>* leftOut, const char* singular, const char
 }  // namespace
 
 bool ReadWmfFile(const std::string& fileName, std::vector<WmfPrimitive>& out,
-                 std::vector<WmfLeftOut>* leftOut) {
+                 std::vector<WmfLeftOut>* leftOut, WmfDamage* damage) {
   out.clear();
   std::ifstream f(fileName, std::ios::binary);
   if (!f) return false;
   const std::string d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return ReadWmfBytes(d, out, nullptr, leftOut);
+  return ReadWmfBytes(d, out, nullptr, leftOut, damage);
 }
 
 bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame* frame,
-                  std::vector<WmfLeftOut>* leftOut) {
+                  std::vector<WmfLeftOut>* leftOut, WmfDamage* damage) {
   out.clear();
+  if (damage) *damage = WmfDamage{};
   if (frame) *frame = WmfFrame{};
   if (leftOut) leftOut->clear();
   TWmfBytes b{d};
@@ -204,28 +205,35 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
     }
     if (filledBox.filled && w != 0 && h != 0) result.push_back(filledBox);
   };
+  // The frame and the figures read, at the end record or where a damaged
+  // file's reading ends.
+  auto finish = [&] {
+    if (frame) frame->originX = orgX, frame->originY = orgY;
+    if (frame && extent && extX != 0 && extY != 0) {
+      frame->known = true;
+      frame->left = std::min(0.0, extX * mm);
+      frame->right = std::max(0.0, extX * mm);
+      frame->top = std::min(0.0, extY * mm);
+      frame->bottom = std::max(0.0, extY * mm);
+    } else if (frame && placeable && box[2] != box[0] && box[3] != box[1]) {
+      frame->known = true;
+      frame->left = X(std::min(box[0], box[2]));
+      frame->right = X(std::max(box[0], box[2]));
+      frame->top = Y(std::min(box[1], box[3]));
+      frame->bottom = Y(std::max(box[1], box[3]));
+    }
+    out.swap(result);
+    return true;
+  };
   while (p + 6 <= d.size()) {
     const uint32_t words = b.U32(p);
     const uint16_t fn = b.U16(p + 4);
-    if (fn == 0) {
-      if (frame) frame->originX = orgX, frame->originY = orgY;
-      if (frame && extent && extX != 0 && extY != 0) {
-        frame->known = true;
-        frame->left = std::min(0.0, extX * mm);
-        frame->right = std::max(0.0, extX * mm);
-        frame->top = std::min(0.0, extY * mm);
-        frame->bottom = std::max(0.0, extY * mm);
-      } else if (frame && placeable && box[2] != box[0] && box[3] != box[1]) {
-        frame->known = true;
-        frame->left = X(std::min(box[0], box[2]));
-        frame->right = X(std::max(box[0], box[2]));
-        frame->top = Y(std::min(box[1], box[3]));
-        frame->bottom = Y(std::max(box[1], box[3]));
-      }
-      out.swap(result);
-      return true;
+    if (fn == 0) return finish();
+    if (words < 3 || words > (d.size() - p) / 2) {
+      if (!damage) return false;
+      damage->stoppedAt = p;
+      return finish();
     }
-    if (words < 3 || words > (d.size() - p) / 2) return false;
     const std::size_t a = p + 6, end = p + 2 * static_cast<std::size_t>(words);
     const std::size_t params = (end - a) / 2;
     auto param = [&](std::size_t k) { return b.I16(a + 2 * k); };
@@ -233,251 +241,262 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
       return static_cast<uint32_t>(static_cast<uint16_t>(param(k))) |
              (static_cast<uint32_t>(static_cast<uint16_t>(param(k + 1))) << 16 & 0xFF0000u);
     };
-    switch (fn) {
-      case 0x020B:  // SetWindowOrg: y, x
-        if (params < 2) return false;
-        orgY = param(0), orgX = param(1);
-        break;
-      case 0x020C:  // SetWindowExt: y, x
-        if (params < 2) return false;
-        extY = param(0), extX = param(1);
-        extent = true;
-        break;
-      case 0x02FA:  // CreatePenIndirect: style, width (x, y), colour
-        if (params < 5) return false;
-        create({Obj::Pen, (param(0) & 0xF) != 5, colourAt(3), std::abs(param(1)) * mm});
-        break;
-      case 0x02FC:  // CreateBrushIndirect: style, colour, hatch
-        if (params < 3) return false;
-        create({Obj::Brush, param(0) != 1, colourAt(1), 0});
-        break;
-      case 0x02FB: {  // CreateFontIndirect: height (negative: the character height), width,
-                      // escapement, orientation, weight, italic, underline, strike-out and
-                      // character-set bytes, ...
-        if (params < 1) return false;
-        Obj f{Obj::Font, true, 0, std::abs(param(0)) * mm};
-        if (params >= 7) f.codePage = CodePageOfCharset(static_cast<uint8_t>(d[a + 13]));
-        f.turned = params >= 3 && param(2) % 3600 != 0;
-        create(f);
-        break;
-      }
-      case 0x01F9:  // CreatePatternBrush
-      case 0x0142: {  // DibCreatePatternBrush
-        Obj pattern{Obj::Brush, true, 0x808080, 0};
-        pattern.pattern = true;
-        create(pattern);
-        break;
-      }
-      case 0x00F7:  // CreatePalette
-      case 0x06FF:  // CreateRegion
-        create({Obj::Other, true, 0, 0});
-        break;
-      case 0x012D: {  // SelectObject
-        if (params < 1) return false;
-        const std::size_t k = static_cast<uint16_t>(param(0));
-        if (k < objects.size()) {
-          if (objects[k].kind == Obj::Pen) pen = objects[k];
-          else if (objects[k].kind == Obj::Brush) brush = objects[k];
-          else if (objects[k].kind == Obj::Font) font = objects[k];
-        }
-        break;
-      }
-      case 0x01F0: {  // DeleteObject
-        if (params < 1) return false;
-        const std::size_t k = static_cast<uint16_t>(param(0));
-        if (k < objects.size()) objects[k] = Obj{};
-        break;
-      }
-      case 0x0214:  // MoveTo: y, x
-        if (params < 2) return false;
-        curY = param(0), curX = param(1);
-        break;
-      case 0x0213: {  // LineTo: y, x
-        if (params < 2) return false;
-        WmfPrimitive l;
-        l.xy = {X(static_cast<int>(curX)), Y(static_cast<int>(curY)), X(param(1)), Y(param(0))};
-        result.push_back(styled(l, false));
-        curY = param(0), curX = param(1);
-        break;
-      }
-      case 0x0325:    // Polyline
-      case 0x0324: {  // Polygon
-        if (params < 1) return false;
-        const int n = param(0);
-        if (n < 0 || static_cast<std::size_t>(1 + 2 * n) > params || n > 32000) return false;
-        WmfPrimitive l;
-        l.kind = fn == 0x0324 ? WmfPrimitive::Polygon : WmfPrimitive::Polyline;
-        for (int k = 0; k < n; ++k) {
-          l.xy.push_back(X(param(1 + 2 * k)));
-          l.xy.push_back(Y(param(2 + 2 * k)));
-        }
-        if (n >= 2) result.push_back(styled(l, fn == 0x0324));
-        break;
-      }
-      case 0x041B:    // Rectangle: bottom, right, top, left
-      case 0x0418: {  // Ellipse: the same box
-        if (params < 4) return false;
-        const double x1 = X(param(3)), y1 = Y(param(2)), x2 = X(param(1)), y2 = Y(param(0));
-        WmfPrimitive l;
-        if (fn == 0x0418) {
-          l.kind = WmfPrimitive::Ellipse;
-          l.xy = {x1, y1, x2, y2};
-        } else {
-          l.kind = WmfPrimitive::Polygon;
-          l.xy = {x1, y1, x2, y1, x2, y2, x1, y2};
-        }
-        result.push_back(styled(l, true));
-        break;
-      }
-      case 0x0538: {  // PolyPolygon: polygon count, their point counts, the points
-        if (params < 1) return false;
-        const int polys = param(0);
-        if (polys < 0 || static_cast<std::size_t>(1 + polys) > params) return false;
-        WmfPrimitive l;
-        l.kind = WmfPrimitive::Polygon;
-        std::size_t at = 1 + static_cast<std::size_t>(polys);
-        for (int k = 0; k < polys; ++k) {
-          const int n = param(1 + static_cast<std::size_t>(k));
-          if (n < 0 || at + 2 * static_cast<std::size_t>(n) > params) return false;
-          for (int j = 0; j < n; ++j, at += 2) {
-            l.xy.push_back(X(param(at)));
-            l.xy.push_back(Y(param(at + 1)));
-          }
-          l.rings.push_back(n);
-        }
-        if (l.rings.size() == 1) l.rings.clear();
-        if (l.xy.size() >= 4) result.push_back(styled(l, true));
-        break;
-      }
-      case 0x061C: {  // RoundRect: corner height, corner width, bottom, right, top, left
-        if (params < 6) return false;
-        WmfPrimitive l;
-        l.kind = WmfPrimitive::Polygon;
-        l.xy = RoundRectPoints(X(param(5)), Y(param(4)), X(param(3)), Y(param(2)), param(1) * mm,
-                               param(0) * mm);
-        result.push_back(styled(l, true));
-        break;
-      }
-      case 0x0817:    // Arc: end y, x; start y, x; bottom, right, top, left
-      case 0x081A:    // Pie: the same
-      case 0x0830: {  // Chord: the same
-        if (params < 8) return false;
-        const double l = X(param(7)), t = Y(param(6)), r = X(param(5)), bt = Y(param(4));
-        WmfPrimitive arc;
-        arc.xy = ArcPoints(l, t, r, bt, X(param(3)), Y(param(2)), X(param(1)), Y(param(0)));
-        if (arc.xy.empty()) break;
-        if (fn != 0x0817) {
-          arc.kind = WmfPrimitive::Polygon;
-          if (fn == 0x081A) arc.xy.insert(arc.xy.end(), {(l + r) / 2, (t + bt) / 2});
-        }
-        result.push_back(styled(arc, fn != 0x0817));
-        break;
-      }
-      case 0x0A32: {  // ExtTextOut: y, x, count, options, [clip box], string (padded to words)
-        if (params < 4) return false;
-        const int n = param(2);
-        const std::size_t clip = (param(3) & 0x0006) != 0 ? 4 : 0;
-        if (n < 0 || 4 + clip + (static_cast<std::size_t>(n) + 1) / 2 > params) return false;
-        WmfPrimitive t;
-        t.kind = WmfPrimitive::Text;
-        t.text = CodePageToUtf8(
-            std::string_view(d).substr(a + 2 * (4 + clip), static_cast<std::size_t>(n)),
-            font.on ? font.codePage : 1252);
-        t.xy = {X(param(1)), Y(param(0))};
-        t.height = font.on && font.width > 0 ? font.width : 2.5;
-        if (t.text.empty()) break;
-        if (font.on && font.turned) LeaveOut(leftOut, "Textdrehung", "Textdrehungen");
-        result.push_back(t);
-        break;
-      }
-      case 0x0F43:  // StretchDIB: raster operation (2 words), usage, source box (4), target height,
-                    // width, y, x, bitmap
-      case 0x0B41:  // DIBStretchBlt: raster operation (2), source box (4), target height, width, y,
-                    // x, bitmap
-      case 0x0940: {  // DIBBitBlt: raster operation (2), source y, x, target height, width, y, x,
-                      // bitmap
-        const std::size_t first = fn == 0x0F43 ? 7 : fn == 0x0B41 ? 6 : 4;
-        if (fn != 0x0F43 && params == static_cast<std::size_t>(fn >> 8)) {
-          // No bitmap: the box (its last four words) filled by the operation.
-          boxFill(colourAt(0),
-                  X(param(params - 1)), Y(param(params - 2)), param(params - 3) * mm,
-                  param(params - 4) * mm);
+    // False for a record whose parameters do not fit it.
+    const bool fits = [&]() -> bool {
+      switch (fn) {
+        case 0x020B:  // SetWindowOrg: y, x
+          if (params < 2) return false;
+          orgY = param(0), orgX = param(1);
+          break;
+        case 0x020C:  // SetWindowExt: y, x
+          if (params < 2) return false;
+          extY = param(0), extX = param(1);
+          extent = true;
+          break;
+        case 0x02FA:  // CreatePenIndirect: style, width (x, y), colour
+          if (params < 5) return false;
+          create({Obj::Pen, (param(0) & 0xF) != 5, colourAt(3), std::abs(param(1)) * mm});
+          break;
+        case 0x02FC:  // CreateBrushIndirect: style, colour, hatch
+          if (params < 3) return false;
+          create({Obj::Brush, param(0) != 1, colourAt(1), 0});
+          break;
+        case 0x02FB: {  // CreateFontIndirect: height (negative: the character height), width,
+                        // escapement, orientation, weight, italic, underline, strike-out and
+                        // character-set bytes, ...
+          if (params < 1) return false;
+          Obj f{Obj::Font, true, 0, std::abs(param(0)) * mm};
+          if (params >= 7) f.codePage = CodePageOfCharset(static_cast<uint8_t>(d[a + 13]));
+          f.turned = params >= 3 && param(2) % 3600 != 0;
+          create(f);
           break;
         }
-        if (params < first + 4) return false;
-        const double h = param(first) * mm, w = param(first + 1) * mm;
-        const double y = Y(param(first + 2)), x = X(param(first + 3));
-        WmfPrimitive bm;
-        bm.kind = WmfPrimitive::Bitmap;
-        bm.image =
-            DibImage(std::string_view(d).substr(a + 2 * (first + 4), end - a - 2 * (first + 4)));
-        if (bm.image.isNull()) {
+        case 0x01F9:    // CreatePatternBrush
+        case 0x0142: {  // DibCreatePatternBrush
+          Obj pattern{Obj::Brush, true, 0x808080, 0};
+          pattern.pattern = true;
+          create(pattern);
+          break;
+        }
+        case 0x00F7:  // CreatePalette
+        case 0x06FF:  // CreateRegion
+          create({Obj::Other, true, 0, 0});
+          break;
+        case 0x012D: {  // SelectObject
+          if (params < 1) return false;
+          const std::size_t k = static_cast<uint16_t>(param(0));
+          if (k < objects.size()) {
+            if (objects[k].kind == Obj::Pen)
+              pen = objects[k];
+            else if (objects[k].kind == Obj::Brush)
+              brush = objects[k];
+            else if (objects[k].kind == Obj::Font)
+              font = objects[k];
+          }
+          break;
+        }
+        case 0x01F0: {  // DeleteObject
+          if (params < 1) return false;
+          const std::size_t k = static_cast<uint16_t>(param(0));
+          if (k < objects.size()) objects[k] = Obj{};
+          break;
+        }
+        case 0x0214:  // MoveTo: y, x
+          if (params < 2) return false;
+          curY = param(0), curX = param(1);
+          break;
+        case 0x0213: {  // LineTo: y, x
+          if (params < 2) return false;
+          WmfPrimitive l;
+          l.xy = {X(static_cast<int>(curX)), Y(static_cast<int>(curY)), X(param(1)), Y(param(0))};
+          result.push_back(styled(l, false));
+          curY = param(0), curX = param(1);
+          break;
+        }
+        case 0x0325:    // Polyline
+        case 0x0324: {  // Polygon
+          if (params < 1) return false;
+          const int n = param(0);
+          if (n < 0 || static_cast<std::size_t>(1 + 2 * n) > params || n > 32000) return false;
+          WmfPrimitive l;
+          l.kind = fn == 0x0324 ? WmfPrimitive::Polygon : WmfPrimitive::Polyline;
+          for (int k = 0; k < n; ++k) {
+            l.xy.push_back(X(param(1 + 2 * k)));
+            l.xy.push_back(Y(param(2 + 2 * k)));
+          }
+          if (n >= 2) result.push_back(styled(l, fn == 0x0324));
+          break;
+        }
+        case 0x041B:    // Rectangle: bottom, right, top, left
+        case 0x0418: {  // Ellipse: the same box
+          if (params < 4) return false;
+          const double x1 = X(param(3)), y1 = Y(param(2)), x2 = X(param(1)), y2 = Y(param(0));
+          WmfPrimitive l;
+          if (fn == 0x0418) {
+            l.kind = WmfPrimitive::Ellipse;
+            l.xy = {x1, y1, x2, y2};
+          } else {
+            l.kind = WmfPrimitive::Polygon;
+            l.xy = {x1, y1, x2, y1, x2, y2, x1, y2};
+          }
+          result.push_back(styled(l, true));
+          break;
+        }
+        case 0x0538: {  // PolyPolygon: polygon count, their point counts, the points
+          if (params < 1) return false;
+          const int polys = param(0);
+          if (polys < 0 || static_cast<std::size_t>(1 + polys) > params) return false;
+          WmfPrimitive l;
+          l.kind = WmfPrimitive::Polygon;
+          std::size_t at = 1 + static_cast<std::size_t>(polys);
+          for (int k = 0; k < polys; ++k) {
+            const int n = param(1 + static_cast<std::size_t>(k));
+            if (n < 0 || at + 2 * static_cast<std::size_t>(n) > params) return false;
+            for (int j = 0; j < n; ++j, at += 2) {
+              l.xy.push_back(X(param(at)));
+              l.xy.push_back(Y(param(at + 1)));
+            }
+            l.rings.push_back(n);
+          }
+          if (l.rings.size() == 1) l.rings.clear();
+          if (l.xy.size() >= 4) result.push_back(styled(l, true));
+          break;
+        }
+        case 0x061C: {  // RoundRect: corner height, corner width, bottom, right, top, left
+          if (params < 6) return false;
+          WmfPrimitive l;
+          l.kind = WmfPrimitive::Polygon;
+          l.xy = RoundRectPoints(X(param(5)), Y(param(4)), X(param(3)), Y(param(2)), param(1) * mm,
+                                 param(0) * mm);
+          result.push_back(styled(l, true));
+          break;
+        }
+        case 0x0817:    // Arc: end y, x; start y, x; bottom, right, top, left
+        case 0x081A:    // Pie: the same
+        case 0x0830: {  // Chord: the same
+          if (params < 8) return false;
+          const double l = X(param(7)), t = Y(param(6)), r = X(param(5)), bt = Y(param(4));
+          WmfPrimitive arc;
+          arc.xy = ArcPoints(l, t, r, bt, X(param(3)), Y(param(2)), X(param(1)), Y(param(0)));
+          if (arc.xy.empty()) break;
+          if (fn != 0x0817) {
+            arc.kind = WmfPrimitive::Polygon;
+            if (fn == 0x081A) arc.xy.insert(arc.xy.end(), {(l + r) / 2, (t + bt) / 2});
+          }
+          result.push_back(styled(arc, fn != 0x0817));
+          break;
+        }
+        case 0x0A32: {  // ExtTextOut: y, x, count, options, [clip box], string (padded to words)
+          if (params < 4) return false;
+          const int n = param(2);
+          const std::size_t clip = (param(3) & 0x0006) != 0 ? 4 : 0;
+          if (n < 0 || 4 + clip + (static_cast<std::size_t>(n) + 1) / 2 > params) return false;
+          WmfPrimitive t;
+          t.kind = WmfPrimitive::Text;
+          t.text = CodePageToUtf8(
+              std::string_view(d).substr(a + 2 * (4 + clip), static_cast<std::size_t>(n)),
+              font.on ? font.codePage : 1252);
+          t.xy = {X(param(1)), Y(param(0))};
+          t.height = font.on && font.width > 0 ? font.width : 2.5;
+          if (t.text.empty()) break;
+          if (font.on && font.turned) LeaveOut(leftOut, "Textdrehung", "Textdrehungen");
+          result.push_back(t);
+          break;
+        }
+        case 0x0F43:  // StretchDIB: raster operation (2 words), usage, source box (4), target
+                      // height, width, y, x, bitmap
+        case 0x0B41:  // DIBStretchBlt: raster operation (2), source box (4), target height, width,
+                      // y, x, bitmap
+        case 0x0940: {  // DIBBitBlt: raster operation (2), source y, x, target height, width, y, x,
+                        // bitmap
+          const std::size_t first = fn == 0x0F43 ? 7 : fn == 0x0B41 ? 6 : 4;
+          if (fn != 0x0F43 && params == static_cast<std::size_t>(fn >> 8)) {
+            // No bitmap: the box (its last four words) filled by the operation.
+            boxFill(colourAt(0), X(param(params - 1)), Y(param(params - 2)), param(params - 3) * mm,
+                    param(params - 4) * mm);
+            break;
+          }
+          if (params < first + 4) return false;
+          const double h = param(first) * mm, w = param(first + 1) * mm;
+          const double y = Y(param(first + 2)), x = X(param(first + 3));
+          WmfPrimitive bm;
+          bm.kind = WmfPrimitive::Bitmap;
+          bm.image =
+              DibImage(std::string_view(d).substr(a + 2 * (first + 4), end - a - 2 * (first + 4)));
+          if (bm.image.isNull()) {
+            LeaveOut(leftOut, "Bild", "Bilder");
+            break;
+          }
+          bm.xy = {x, y, x + w, y + h};
+          result.push_back(bm);
+          break;
+        }
+        case 0x0922:  // BitBlt and StretchBlt with a device-dependent bitmap
+        case 0x0B23:
+          if (params == static_cast<std::size_t>(fn >> 8)) {  // without one: as the DIB blits
+            boxFill(colourAt(0), X(param(params - 1)), Y(param(params - 2)), param(params - 3) * mm,
+                    param(params - 4) * mm);
+            break;
+          }
           LeaveOut(leftOut, "Bild", "Bilder");
           break;
-        }
-        bm.xy = {x, y, x + w, y + h};
-        result.push_back(bm);
-        break;
-      }
-      case 0x0922:  // BitBlt and StretchBlt with a device-dependent bitmap
-      case 0x0B23:
-        if (params == static_cast<std::size_t>(fn >> 8)) {  // without one: as the DIB blits
-          boxFill(colourAt(0),
-                  X(param(params - 1)), Y(param(params - 2)), param(params - 3) * mm,
-                  param(params - 4) * mm);
+        case 0x0D33:  // SetDIBitsToDevice
+          LeaveOut(leftOut, "Bild", "Bilder");
+          break;
+        case 0x061D:  // PatBlt: raster operation (2 words), height, width, y, x
+          if (params < 6) return false;
+          boxFill(colourAt(0), X(param(5)), Y(param(4)), param(3) * mm, param(2) * mm);
+          break;
+        case 0x041F: {  // SetPixel: colour (2 words), y, x
+          if (params < 4) return false;
+          WmfPrimitive dot;
+          dot.kind = WmfPrimitive::Point;
+          dot.xy = {X(param(3)), Y(param(2))};
+          dot.penColour = colourAt(0);
+          result.push_back(dot);
           break;
         }
-        LeaveOut(leftOut, "Bild", "Bilder");
-        break;
-      case 0x0D33:  // SetDIBitsToDevice
-        LeaveOut(leftOut, "Bild", "Bilder");
-        break;
-      case 0x061D:  // PatBlt: raster operation (2 words), height, width, y, x
-        if (params < 6) return false;
-        boxFill(colourAt(0),
-                X(param(5)), Y(param(4)), param(3) * mm, param(2) * mm);
-        break;
-      case 0x041F: {  // SetPixel: colour (2 words), y, x
-        if (params < 4) return false;
-        WmfPrimitive dot;
-        dot.kind = WmfPrimitive::Point;
-        dot.xy = {X(param(3)), Y(param(2))};
-        dot.penColour = colourAt(0);
-        result.push_back(dot);
-        break;
+        case 0x0228:  // FillRegion, FrameRegion, PaintRegion, InvertRegion
+        case 0x0429:
+        case 0x012B:
+        case 0x012A:
+          LeaveOut(leftOut, "Fläche aus Regionen", "Flächen aus Regionen");
+          break;
+        case 0x0419:  // FloodFill, ExtFloodFill
+        case 0x0548:
+          LeaveOut(leftOut, "Flutfüllung", "Flutfüllungen");
+          break;
+        case 0x0521: {  // TextOut: count, string (padded to words), y, x
+          if (params < 1) return false;
+          const int n = param(0);
+          const std::size_t strWords = (static_cast<std::size_t>(n) + 1) / 2;
+          if (n < 0 || 1 + strWords + 2 > params) return false;
+          WmfPrimitive t;
+          t.kind = WmfPrimitive::Text;
+          t.text = CodePageToUtf8(std::string_view(d).substr(a + 2, static_cast<std::size_t>(n)),
+                                  font.on ? font.codePage : 1252);
+          t.xy = {X(param(1 + strWords + 1)), Y(param(1 + strWords))};
+          // Without a font of its own a text is 2.5 mm high.
+          t.height = font.on && font.width > 0 ? font.width : 2.5;
+          if (font.on && font.turned) LeaveOut(leftOut, "Textdrehung", "Textdrehungen");
+          result.push_back(t);
+          break;
+        }
+        default:
+          break;
       }
-      case 0x0228:  // FillRegion, FrameRegion, PaintRegion, InvertRegion
-      case 0x0429:
-      case 0x012B:
-      case 0x012A:
-        LeaveOut(leftOut, "Fläche aus Regionen", "Flächen aus Regionen");
-        break;
-      case 0x0419:  // FloodFill, ExtFloodFill
-      case 0x0548:
-        LeaveOut(leftOut, "Flutfüllung", "Flutfüllungen");
-        break;
-      case 0x0521: {  // TextOut: count, string (padded to words), y, x
-        if (params < 1) return false;
-        const int n = param(0);
-        const std::size_t strWords = (static_cast<std::size_t>(n) + 1) / 2;
-        if (n < 0 || 1 + strWords + 2 > params) return false;
-        WmfPrimitive t;
-        t.kind = WmfPrimitive::Text;
-        t.text = CodePageToUtf8(std::string_view(d).substr(a + 2, static_cast<std::size_t>(n)),
-                                font.on ? font.codePage : 1252);
-        t.xy = {X(param(1 + strWords + 1)), Y(param(1 + strWords))};
-        // Without a font of its own a text is 2.5 mm high.
-        t.height = font.on && font.width > 0 ? font.width : 2.5;
-        if (font.on && font.turned) LeaveOut(leftOut, "Textdrehung", "Textdrehungen");
-        result.push_back(t);
-        break;
-      }
-      default:
-        break;
+      return true;
+    }();
+    if (!fits) {
+      if (!damage) return false;
+      ++damage->skipped;
     }
     p = end;
   }
-  return false;  // no end record: the file is cut off
+  // No end record: the file is cut off.
+  if (!damage) return false;
+  damage->noEnd = true;
+  return finish();
 }
 
 WmfFrame FiguresFrame(const std::vector<WmfPrimitive>& figures) {

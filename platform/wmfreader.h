@@ -2,6 +2,7 @@
 // that carry geometry, as primitives in millimetres with y growing downward.
 #pragma once
 #include <QImage>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,13 +44,27 @@ struct WmfLeftOut {
   int count = 0;
 };
 
+// Where a damaged metafile's records went wrong. A record whose parameters
+// do not fit its size is skipped and the next read; a record whose size
+// cannot be (below three words, or past the end of the file) ends the
+// reading there, as does the end of a file without its end record.
+struct WmfDamage {
+  int skipped = 0;            // records skipped
+  std::size_t stoppedAt = 0;  // the byte of the record that ended the reading; 0: none did
+  bool noEnd = false;         // the file ends without its end record
+  bool Any() const { return skipped > 0 || stoppedAt > 0 || noEnd; }
+};
+
 // Reads the file; returns false with an empty result for a file that is not
-// a metafile or whose records are damaged.
+// a metafile or whose records are damaged. With damage given, a damaged
+// file gives the figures of its readable records, and damage says what was
+// not read.
 bool ReadWmfFile(const std::string& fileName, std::vector<WmfPrimitive>& out,
-                 std::vector<WmfLeftOut>* leftOut = nullptr);
+                 std::vector<WmfLeftOut>* leftOut = nullptr, WmfDamage* damage = nullptr);
 // The same for metafile bytes held in memory.
 bool ReadWmfBytes(const std::string& bytes, std::vector<WmfPrimitive>& out,
-                  WmfFrame* frame = nullptr, std::vector<WmfLeftOut>* leftOut = nullptr);
+                  WmfFrame* frame = nullptr, std::vector<WmfLeftOut>* leftOut = nullptr,
+                  WmfDamage* damage = nullptr);
 
 // The box around the figures' points; not known when there are none.
 WmfFrame FiguresFrame(const std::vector<WmfPrimitive>& figures);

@@ -166,22 +166,61 @@ TEST_F(WmfTest, ImportGivesLinesPolygonEllipseAndText) {
   EXPECT_NE(all.find("'Hi'"), std::string::npos) << all;
 }
 
-TEST_F(WmfTest, DamagedMetafilesLeaveTheDrawingAsItWas) {
+// A record whose parameters do not fit it is skipped and the rest read; a
+// record whose size cannot be, or a file cut short, gives what came before;
+// each says so. A file that is no metafile, or whose damage leaves nothing,
+// leaves the drawing as it was, with a message.
+TEST_F(WmfTest, DamagedMetafilesBringWhatTheirRecordsHoldAndSaySo) {
   Line(4900, 4950, 5000, 5000);
-  const auto before = Describe();
   const std::string good = Sample();
+  // The records: the polyline at byte 40 (two lines), the rectangle at 60,
+  // the ellipse at 74, the text at 88, the end at 102.
+  const auto changed = [&](std::size_t at, char to) {
+    std::string s = good;
+    s[at] = to;
+    return s;
+  };
   std::mt19937 rng(5);
   std::string random(2000, '\0');
   for (char& c : random) c = static_cast<char>(rng());
-  std::string badCount = good;
-  badCount[22 + 18 + 6] = 0x7F;  // a polyline count beyond its record
-  for (const std::string& data : {good.substr(0, good.size() - 8), random, badCount, std::string()}) {
-    Spit(Path("bad.wmf"), data);
+  const std::string file = Path("bad.wmf");
+  const std::string unreadable = "Die WMF-Datei " + file + " kann nicht gelesen werden.";
+  struct Case {
+    const char* what;
+    std::string data;
+    int added;
+    std::string message;
+  } cases[] = {
+      {"a polyline count beyond its record", changed(40 + 6, 0x7F), 3,
+       "Die WMF-Datei " + file + " enthält einen beschädigten Datensatz; er wurde übersprungen."},
+      {"a record of one word", changed(74, 1), 3,
+       "Die WMF-Datei " + file +
+           " ist ab Byte 74 beschädigt oder abgeschnitten; gelesen wurde sie bis dahin."},
+      {"cut in the text", good.substr(0, good.size() - 8), 4,
+       "Die WMF-Datei " + file +
+           " ist ab Byte 88 beschädigt oder abgeschnitten; gelesen wurde sie bis dahin."},
+      {"cut before the end record", good.substr(0, 102), 5,
+       "Die WMF-Datei " + file +
+           " endet ohne ihren Schlussdatensatz, vielleicht ist sie abgeschnitten. Sie wurde bis "
+           "zu ihrem Ende gelesen."},
+      {"damaged in the first record", changed(40, 1), 0,
+       "Die WMF-Datei " + file +
+           " ist ab Byte 40 beschädigt oder abgeschnitten; gelesen wurde sie bis dahin."},
+      {"no metafile", random, 0, unreadable},
+      {"empty", std::string(), 0, unreadable},
+  };
+  for (const Case& c : cases) {
+    const int32_t start = gObjectCount;
+    const auto was = Describe();
+    Spit(file, c.data);
     messages.Clear();
-    ImportWmf(Path("bad.wmf"), false);
-    EXPECT_EQ(gLoadFailed, 1);
-    EXPECT_EQ(messages.Texts().size(), 1u);
-    EXPECT_EQ(Describe(), before);
+    ImportWmf(file, false);
+    EXPECT_EQ(gObjectCount - start, c.added) << c.what;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_EQ(gLoadFailed, c.added == 0 ? 1 : 0) << c.what;
+    if (c.added == 0) {
+      EXPECT_EQ(Describe(), was) << c.what;
+    }
   }
 }
 

@@ -260,3 +260,25 @@ hatch = msp.add_hatch(color=5)
 hatch.paths.add_polyline_path([(100, 0), (110, 0), (110, 10), (100, 10)])
 hatch.transparency = 0.5
 doc.saveas("hatch-patterns.dxf")
+
+# Two lines in a drawing set up with ezdxf's standard styles: its BLOCKS
+# section holds the arrowhead blocks of its dimension style, which nothing
+# inserts.
+doc = ezdxf.new("R2010", setup=True)
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 0))
+msp.add_line((0, 0), (0, 50))
+doc.saveas("arrowheads.dxf")
+
+# 80 objects, one a text of 1,500 characters on one line, longer than
+# dxflib reads a line, and one a spline whose counts the tests damage:
+# 40 lines, the text, the spline and 38 circles.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+for k in range(40):
+    msp.add_line((0, k), (100, k))
+msp.add_text("Lang " * 300, dxfattribs={"height": 2.5}).set_pos((0, -10))
+msp.add_open_spline([(0, 0), (30, 40), (60, -20), (100, 10)])
+for k in range(38):
+    msp.add_circle((200, k * 3), 1)
+doc.saveas("long-line.dxf")
