@@ -3,7 +3,7 @@
 // at 100,000 and 1,000,000 objects (the argument), as a user meets it:
 //   - saving it (with its preview, and as the emergency save writes it
 //     without one) beside a safe write of the same bytes (a temporary file,
-//     fdatasync, rename): goal within 3x;
+//     flushed, renamed, the folder flushed): goal within 3x;
 //   - opening it beside a warm read of the same bytes into a buffer read
 //     into before: goal within 4x;
 //   - the first open of a session, in a process started fresh for it, beside
@@ -42,6 +42,7 @@
 #include "kernel/undo.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
+#include "platform/safefile.h"
 #include "platform/system.h"
 #include "render/renderer.h"
 #include "state/display.h"
@@ -109,9 +110,39 @@ void BM_RealDrawingPreview(benchmark::State& state) {
 }
 
 // Baseline: the bytes of the saved file written safely as a save writes
-// them: into a temporary file beside the target, flushed to the disk, and
-// renamed over the target.
+// them, through the program's safe writer: into a temporary file beside the
+// target, flushed to the disk, renamed over the target, and the rename made
+// durable by flushing the folder.
 void BM_RealDrawingBaselineSafeWrite(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  SaveTo(DrawingPath());
+  const std::string bytes(FileSize(DrawingPath()), 'x');
+  const std::string target = DrawingPath() + ".baseline";
+  for (auto _ : state) benchmark::DoNotOptimize(platform::WriteFileSafely(target, std::string_view(bytes)));
+  std::remove(target.c_str());
+  Rates(state, bytes.size());
+}
+
+void BM_RealDrawingOpen(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  SaveTo(DrawingPath());
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearDrawing();
+    ClearUndoHistory();
+    state.ResumeTiming();
+    gAddingDrawing = 0;
+    LoadDrawingFile(nullptr, DrawingPath());
+  }
+  Rates(state, FileSize(DrawingPath()));
+  state.counters["LoadFailed"] = gLoadFailed;
+  state.counters["ObjectsRead"] = gObjectCount;
+  gBuiltObjects = 0;  // the store now holds the opened drawing
+}
+
+// The same bytes written as the safe write does but for the folder's flush:
+// what the durable rename adds to both.
+void BM_RealDrawingBaselineWriteWithoutFolderSync(benchmark::State& state) {
   EnsureDrawing(Objects(state));
   SaveTo(DrawingPath());
   const std::vector<char> bytes(FileSize(DrawingPath()), 'x');
@@ -132,23 +163,6 @@ void BM_RealDrawingBaselineSafeWrite(benchmark::State& state) {
   }
   std::remove(target.c_str());
   Rates(state, bytes.size());
-}
-
-void BM_RealDrawingOpen(benchmark::State& state) {
-  EnsureDrawing(Objects(state));
-  SaveTo(DrawingPath());
-  for (auto _ : state) {
-    state.PauseTiming();
-    ClearDrawing();
-    ClearUndoHistory();
-    state.ResumeTiming();
-    gAddingDrawing = 0;
-    LoadDrawingFile(nullptr, DrawingPath());
-  }
-  Rates(state, FileSize(DrawingPath()));
-  state.counters["LoadFailed"] = gLoadFailed;
-  state.counters["ObjectsRead"] = gObjectCount;
-  gBuiltObjects = 0;  // the store now holds the opened drawing
 }
 
 // The first open of a session: the user starts the program and opens the
@@ -390,6 +404,12 @@ BENCHMARK(BM_RealDrawingPreview)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_RealDrawingBaselineSafeWrite)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_RealDrawingBaselineWriteWithoutFolderSync)
     ->Arg(100000)
     ->Arg(1000000)
     ->ComputeStatistics("min", Min)
