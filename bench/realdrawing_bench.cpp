@@ -320,9 +320,9 @@ void ArmSnapping() {
   SnapWatch().cursor = [](int32_t& cx, int32_t& cy) { cx = cy = 0; };
 }
 
-void BM_RealDrawingSnapWholeView(benchmark::State& state) {
-  int x, y;
-  WholeDrawingInView(state, x, y);
+// Times SnapPoint at the pixel (x, y) with snapping armed; the spatial index
+// is built and the texts are measured by a first call before timing.
+void TimeSnapping(benchmark::State& state, int x, int y) {
   ArmSnapping();
   double X = 0, Y = 0;
   SnapPoint(x, y, X, Y);
@@ -333,6 +333,12 @@ void BM_RealDrawingSnapWholeView(benchmark::State& state) {
   state.counters["snapped"] = gSnapped;
   ResetSnapWatch();
   gZoom = 1.0;
+}
+
+void BM_RealDrawingSnapWholeView(benchmark::State& state) {
+  int x, y;
+  WholeDrawingInView(state, x, y);
+  TimeSnapping(state, x, y);
 }
 
 // Snapping with the whole drawing in view and the pointer where the user
@@ -361,16 +367,7 @@ void BM_RealDrawingSnapOn(benchmark::State& state) {
   }
   x = static_cast<int>(px / gZoom);
   y = static_cast<int>(py / gZoom);
-  ArmSnapping();
-  double X = 0, Y = 0;
-  SnapPoint(x, y, X, Y);  // the spatial index built and the texts measured before timing
-  for (auto _ : state) {
-    SnapPoint(x, y, X, Y);
-    benchmark::DoNotOptimize(X);
-  }
-  state.counters["snapped"] = gSnapped;
-  ResetSnapWatch();
-  gZoom = 1.0;
+  TimeSnapping(state, x, y);
 }
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
