@@ -3,7 +3,7 @@
 // at 100,000 and 1,000,000 objects (the argument), as a user meets it:
 //   - saving it (with its preview, and as the emergency save writes it
 //     without one) beside a safe write of the same bytes (a temporary file,
-//     fdatasync, rename): goal within 3x;
+//     flushed, renamed, the folder flushed): goal within 3x;
 //   - opening it beside a warm read of the same bytes into a buffer read
 //     into before: goal within 4x;
 //   - the first open of a session, in a process started fresh for it, beside
@@ -43,6 +43,7 @@
 #include "kernel/undo.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
+#include "platform/safefile.h"
 #include "platform/system.h"
 #include "render/renderer.h"
 #include "state/display.h"
@@ -110,27 +111,15 @@ void BM_RealDrawingPreview(benchmark::State& state) {
 }
 
 // Baseline: the bytes of the saved file written safely as a save writes
-// them: into a temporary file beside the target, flushed to the disk, and
-// renamed over the target.
+// them, through the program's safe writer: into a temporary file beside the
+// target, flushed to the disk, renamed over the target, and the rename made
+// durable by flushing the folder.
 void BM_RealDrawingBaselineSafeWrite(benchmark::State& state) {
   EnsureDrawing(Objects(state));
   SaveTo(DrawingPath());
-  const std::vector<char> bytes(FileSize(DrawingPath()), 'x');
-  const std::string target = DrawingPath() + ".baseline", temporary = target + ".tmp";
-  for (auto _ : state) {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    size_t done = 0;
-    while (fd >= 0 && done < bytes.size()) {
-      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (w <= 0) break;
-      done += static_cast<size_t>(w);
-    }
-    if (fd >= 0) {
-      ::fdatasync(fd);
-      ::close(fd);
-    }
-    std::rename(temporary.c_str(), target.c_str());
-  }
+  const std::string bytes(FileSize(DrawingPath()), 'x');
+  const std::string target = DrawingPath() + ".baseline";
+  for (auto _ : state) benchmark::DoNotOptimize(platform::WriteFileSafely(target, std::string_view(bytes)));
   std::remove(target.c_str());
   Rates(state, bytes.size());
 }
@@ -151,6 +140,31 @@ void BM_RealDrawingOpen(benchmark::State& state) {
   state.counters["ObjectsRead"] = gObjectCount;
   state.counters["ObjectsDrawn"] = Objects(state);
   gBuiltObjects = 0;  // the store now holds the opened drawing
+}
+
+// The same bytes written as the safe write does but for the folder's flush:
+// what the durable rename adds to both.
+void BM_RealDrawingBaselineWriteWithoutFolderSync(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  SaveTo(DrawingPath());
+  const std::vector<char> bytes(FileSize(DrawingPath()), 'x');
+  const std::string target = DrawingPath() + ".baseline", temporary = target + ".tmp";
+  for (auto _ : state) {
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    size_t done = 0;
+    while (fd >= 0 && done < bytes.size()) {
+      const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (w <= 0) break;
+      done += static_cast<size_t>(w);
+    }
+    if (fd >= 0) {
+      ::fdatasync(fd);
+      ::close(fd);
+    }
+    std::rename(temporary.c_str(), target.c_str());
+  }
+  std::remove(target.c_str());
+  Rates(state, bytes.size());
 }
 
 // The first open of a session: the user starts the program and opens the
@@ -309,9 +323,9 @@ void ArmSnapping() {
   SnapWatch().cursor = [](int32_t& cx, int32_t& cy) { cx = cy = 0; };
 }
 
-void BM_RealDrawingSnapWholeView(benchmark::State& state) {
-  int x, y;
-  WholeDrawingInView(state, x, y);
+// Times SnapPoint at the pixel (x, y) with snapping armed; the spatial index
+// is built and the texts are measured by a first call before timing.
+void TimeSnapping(benchmark::State& state, int x, int y) {
   ArmSnapping();
   double X = 0, Y = 0;
   SnapPoint(x, y, X, Y);
@@ -322,6 +336,12 @@ void BM_RealDrawingSnapWholeView(benchmark::State& state) {
   state.counters["snapped"] = gSnapped;
   ResetSnapWatch();
   gZoom = 1.0;
+}
+
+void BM_RealDrawingSnapWholeView(benchmark::State& state) {
+  int x, y;
+  WholeDrawingInView(state, x, y);
+  TimeSnapping(state, x, y);
 }
 
 // Snapping with the whole drawing in view and the pointer where the user
@@ -350,16 +370,7 @@ void BM_RealDrawingSnapOn(benchmark::State& state) {
   }
   x = static_cast<int>(px / gZoom);
   y = static_cast<int>(py / gZoom);
-  ArmSnapping();
-  double X = 0, Y = 0;
-  SnapPoint(x, y, X, Y);  // the spatial index built and the texts measured before timing
-  for (auto _ : state) {
-    SnapPoint(x, y, X, Y);
-    benchmark::DoNotOptimize(X);
-  }
-  state.counters["snapped"] = gSnapped;
-  ResetSnapWatch();
-  gZoom = 1.0;
+  TimeSnapping(state, x, y);
 }
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -393,6 +404,12 @@ BENCHMARK(BM_RealDrawingPreview)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_RealDrawingBaselineSafeWrite)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_RealDrawingBaselineWriteWithoutFolderSync)
     ->Arg(100000)
     ->Arg(1000000)
     ->ComputeStatistics("min", Min)

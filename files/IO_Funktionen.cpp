@@ -402,10 +402,40 @@ std::string WriteFailedText(const std::string& path, const std::string& reason) 
 // whenever a megabyte has gathered; the new file takes the target's name
 // only when the whole drawing is in it and on the disk. So the file on disk
 // is never left cut off, and saving needs no memory of the file's size.
+// The stretch's memory is kept from one save to the next: fresh memory for
+// it at every save cost more than writing the objects of a drawing of
+// 100,000 into it (each page faulted in anew).
 class TFileSink {
  public:
-  TFileSink(const std::string& path, const std::string& backup) : file_(path, backup) {}
-  BinaryWriter w;
+  TFileSink(const std::string& path, const std::string& backup)
+      : kept_(!KeptStreamInUse()), w(kept_ ? KeptStream() : own_), file_(path, backup) {
+    if (kept_) {
+      KeptStreamInUse() = true;
+      w.Clear();
+    }
+  }
+  ~TFileSink() {
+    if (kept_) KeptStreamInUse() = false;
+  }
+  TFileSink(const TFileSink&) = delete;
+  TFileSink& operator=(const TFileSink&) = delete;
+
+ private:
+  // A save started while another is writing (an autosave from the pending
+  // messages) takes a stream of its own.
+  static BinaryWriter& KeptStream() {
+    static BinaryWriter stream;
+    return stream;
+  }
+  static bool& KeptStreamInUse() {
+    static bool inUse = false;
+    return inUse;
+  }
+  BinaryWriter own_;
+  bool kept_;
+
+ public:
+  BinaryWriter& w;
   bool ok() const { return file_.ok(); }
   const std::string& Reason() const { return file_.Reason(); }
   // Between objects and sections: hands a full buffer to the file.

@@ -58,11 +58,18 @@ void DrawLinearDimension(const TDimensionCall& call) {
 
   const double L = Rd(Dist(P1, P2));
   const double a = Angle(P1, P2);
-  const std::string value = LinearValueText(call, scope);
   const std::string closing = DimensionClosingText();
 
   const double t = a > 91.0 && a < 271.0 ? a + 180.0 : a;
   const TextSize font = pt.Font(w.TextHeight, t);
+  // The value is written and measured only where it is drawn (in a font of
+  // more than 3 pixels) or where its size places what is drawn: the gap of
+  // a text on the line, a cramped text moved out, the tolerances beside it.
+  // A whole view or the save's preview of a large plan thus lays out none of
+  // the thousands of labels too small to be seen.
+  const bool sizeUsed = font.w > 3 || w.TextPosition == 1 || w.TextRightWhenCramped == 1 ||
+                        !w.UpperTolerance.empty() || !w.LowerTolerance.empty();
+  const std::string value = sizeUsed ? LinearValueText(call, scope) : std::string();
   const TextSize size = pt.Measure(value);
   const double tw0 = size.w, h = size.h;
 

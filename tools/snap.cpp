@@ -250,12 +250,42 @@ struct TArc {
   double cosRot = 1, sinRot = 0;
 };
 
-// The world point of the arc at angle a (degrees).
-void ArcPoint(const TArc& arc, float a, double& x, double& y) {
-  const double u = arc.r1 * CosDeg(a);
-  const double v = -arc.r2 * SinDeg(a);
+// The world point of the arc at angle a (degrees), its sine and cosine given.
+void ArcPointOf(const TArc& arc, double sine, double cosine, double& x, double& y) {
+  const double u = arc.r1 * cosine;
+  const double v = -arc.r2 * sine;
   x = arc.cx + u * arc.cosRot + v * arc.sinRot;
   y = arc.cy + v * arc.cosRot - u * arc.sinRot;
+}
+
+// The world point of the arc at angle a (degrees).
+void ArcPoint(const TArc& arc, float a, double& x, double& y) {
+  double sine = 0, cosine = 0;
+  SinAndCosDeg(a, sine, cosine);
+  ArcPointOf(arc, sine, cosine, x, y);
+}
+
+// SinDeg and CosDeg of the whole degrees an arc's points are walked at
+// (from its start, below 360, up to two turns on), worked out once: the
+// extended-precision values cost more than all else of an arc near the
+// pointer, where its 360 points are offered one after the other. The
+// values are the very ones SinDeg and CosDeg give.
+constexpr int32_t kWholeDegrees = 1080;
+struct TWholeDegreeTable {
+  double sine[kWholeDegrees + 1], cosine[kWholeDegrees + 1];
+  TWholeDegreeTable() {
+    for (int32_t k = 0; k <= kWholeDegrees; ++k) SinAndCosDeg(static_cast<float>(k), sine[k], cosine[k]);
+  }
+};
+
+// The world point of the arc at the whole degree k.
+void ArcPointAtDegree(const TArc& arc, int32_t k, double& x, double& y) {
+  static const TWholeDegreeTable table;
+  if (k < 0 || k > kWholeDegrees) {
+    ArcPoint(arc, static_cast<float>(k), x, y);
+    return;
+  }
+  ArcPointOf(arc, table.sine[k], table.cosine[k], x, y);
 }
 
 // --- Candidates of one object --------------------------------------------
@@ -305,7 +335,7 @@ void ArcCandidates(TCandidates& c, const tbogendaten& r, double wx, double wy) {
     // Whole degrees; a corrupt span is walked for two turns at most.
     const int32_t stop = std::min(last, first + 720);
     for (int32_t k = first; k < stop; ++k) {
-      ArcPoint(arc, static_cast<float>(k), x, y);
+      ArcPointAtDegree(arc, k, x, y);
       c.Weak(WorldToPixelX(x), WorldToPixelY(y));
     }
   }
@@ -320,7 +350,7 @@ void ArcCandidates(TCandidates& c, const tbogendaten& r, double wx, double wy) {
     int32_t k = first;
     int guard = 0;
     do {
-      ArcPoint(arc, static_cast<float>(k), x, y);
+      ArcPointAtDegree(arc, k, x, y);
       c.Point(WorldToPixelX(x), WorldToPixelY(y));
       k += 90;
     } while (k < last && ++guard < 8);

@@ -274,8 +274,10 @@ class TArcPoints {
   explicit TArcPoints(const TArcData& a)
       : a_(a), c_(CosDeg(a.rotation)), s_(SinDeg(a.rotation)) {}
   void At(double angle, double& x, double& y) const {
-    const double u = a_.r1 * CosDeg(static_cast<float>(angle));
-    const double v = -a_.r2 * SinDeg(static_cast<float>(angle));
+    double sine = 0, cosine = 0;
+    SinAndCosDeg(static_cast<float>(angle), sine, cosine);
+    const double u = a_.r1 * cosine;
+    const double v = -a_.r2 * sine;
     x = a_.cx + u * c_ + v * s_;
     y = a_.cy + v * c_ - u * s_;
   }
@@ -285,13 +287,59 @@ class TArcPoints {
   double c_, s_;
 };
 
+// Where the pieces of another object can meet an arc's chord in a crossing
+// that counts: a line's crossings with an arc lie on the line's segment
+// itself (inside its box and on its carrier), another arc's chords lie in a
+// ring about its centre. Each is held a little wider than it is, so that
+// rounding never leaves a crossing out.
+struct TPartner {
+  bool ring = false;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the segment, or the centre in x1, y1
+  double inner = 0, outer = 0;          // the ring's radii
+  double slack = 0;
+  TBox box;                             // the box of either, widened by slack
+
+  // Whether the partner comes into the box.
+  bool Meets(const TBox& b) const {
+    if (!Overlap(box, b)) return false;
+    const TBox w{b.x0 - slack, b.y0 - slack, b.x1 + slack, b.y1 + slack};
+    if (ring) {
+      // The nearest and the farthest point of the box from the centre.
+      const double nx = std::clamp(x1, w.x0, w.x1) - x1, ny = std::clamp(y1, w.y0, w.y1) - y1;
+      const double fx = std::max(std::fabs(w.x0 - x1), std::fabs(w.x1 - x1));
+      const double fy = std::max(std::fabs(w.y0 - y1), std::fabs(w.y1 - y1));
+      return std::hypot(nx, ny) <= outer && std::hypot(fx, fy) >= inner;
+    }
+    // The segment clipped to the box (Liang-Barsky).
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - w.x0, w.x1 - x1, y1 - w.y0, w.y1 - y1};
+    for (int k = 0; k < 4; ++k) {
+      if (p[k] == 0.0) {
+        if (q[k] < 0.0) return false;
+        continue;
+      }
+      const double t = q[k] / p[k];
+      if (p[k] < 0.0) t0 = std::max(t0, t);
+      else t1 = std::min(t1, t);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+};
+
 // The 0.1-degree flattening of the arc: points at start + 0.1 k up to and
 // including the first angle that reaches or passes the end. Only the chords
 // that reach the window are kept as pieces; `count` is the number of chords
 // of the whole flattening. They are found through 10-degree steps first: a
 // 0.1-degree chord lies within the box of its 10-degree chord widened by the
-// arc's deviation from that chord (at most R x step^2 / 8).
-void ArcPieces(const TArcData& a, int32_t item, std::vector<TPiece>& pieces, int32_t& count) {
+// arc's deviation from that chord (at most R x step^2 / 8). A crossing lies
+// where another object's pieces can take part in it too (`partners`): the
+// 0.1-degree chords of a 10-degree chord that meets none of them can cross
+// nothing that counts and are left out.
+void ArcPieces(const TArcData& a, int32_t item, const std::vector<TPartner>& partners,
+               std::vector<TPiece>& pieces, int32_t& count) {
   count = 0;
   const double span = static_cast<double>(a.end) - static_cast<double>(a.start);
   if (!std::isfinite(span)) return;
@@ -314,7 +362,10 @@ void ArcPieces(const TArcData& a, int32_t item, std::vector<TPiece>& pieces, int
     const int32_t k1 = std::min(k0 + kCoarse, steps);
     double qx = 0, qy = 0;
     points.At(angleOf(k1), qx, qy);
-    if (Overlap(BoxOf(px, py, qx, qy), window)) {
+    const TBox coarse = BoxOf(px, py, qx, qy);
+    const TBox reach{coarse.x0 - deviation, coarse.y0 - deviation, coarse.x1 + deviation, coarse.y1 + deviation};
+    if (Overlap(coarse, window) &&
+        std::any_of(partners.begin(), partners.end(), [&](const TPartner& b) { return b.Meets(reach); })) {
       double ax = px, ay = py;
       for (int32_t k = k0 + 1; k <= k1; ++k) {
         double bx = qx, by = qy;
@@ -533,13 +584,39 @@ void SnapToLineArcIntersections(double& X, double& Y, double cursorX, double cur
 
   // The pieces near the window.
   std::vector<TPiece> pieces;
+  std::vector<TPartner> partners;
+  // Each arc item's data in `arcs` (its count of pieces replaces the index below).
+  std::vector<int32_t> arcOf(items.size(), -1);
+  for (std::size_t k = 0; k < items.size(); ++k)
+    if (items[k].kind == TItemKind::Arc) arcOf[k] = items[k].pieces;
   for (std::size_t k = 0; k < items.size(); ++k) {
     if (clock.Stop()) break;
     TItem& it = items[k];
     const int32_t item = static_cast<int32_t>(k);
     if (it.kind == TItemKind::Arc) {
+      partners.clear();
+      for (std::size_t j = 0; j < items.size(); ++j) {
+        if (j == k || !Overlap(items[j].box, it.box)) continue;
+        const TItem& o = items[j];
+        TPartner q;
+        q.slack = 1e-6 * (1.0 + std::fabs(o.box.x0) + std::fabs(o.box.y0) + std::fabs(o.box.x1) + std::fabs(o.box.y1));
+        if (o.kind == TItemKind::Arc) {
+          const TArcData& b = arcs[static_cast<std::size_t>(arcOf[j])];
+          const double small = std::min(std::fabs(b.r1), std::fabs(b.r2));
+          const double large = std::max(std::fabs(b.r1), std::fabs(b.r2));
+          q.ring = true;
+          q.x1 = b.cx, q.y1 = b.cy;
+          // Its chords lie inside its curve by less than a millionth of its larger radius.
+          q.inner = small - 1e-6 * large - q.slack;
+          q.outer = large + q.slack;
+        } else {
+          q.x1 = o.x1, q.y1 = o.y1, q.x2 = o.x2, q.y2 = o.y2;
+        }
+        q.box = {o.box.x0 - q.slack, o.box.y0 - q.slack, o.box.x1 + q.slack, o.box.y1 + q.slack};
+        partners.push_back(q);
+      }
       int32_t count = 0;
-      ArcPieces(arcs[static_cast<std::size_t>(it.pieces)], item, pieces, count);
+      ArcPieces(arcs[static_cast<std::size_t>(arcOf[k])], item, partners, pieces, count);
       it.pieces = count;
     } else {
       double ax, ay, bx, by;
