@@ -33,6 +33,7 @@
 #include "exchange/dxfshared.h"
 #include "exchange/dxfspline.h"
 #include "exchange/importadjust.h"
+#include "exchange/importsnapshot.h"
 #include "kernel/editing.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -650,18 +651,21 @@ double NormAngle(double a) {
 
 namespace {
 
-// The largest sheet, in millimetres each way.
+// The largest drawing the converter takes, in millimetres each way; one
+// larger than the drawing file's largest sheet is placed on that sheet.
 constexpr long kMaxSheet = 100000;
 
 // Writes the primitives (y growing upward) as a QZV file whose sheet holds
 // them, each in the colour colourOf gives (its own colour without it).
-// False, with the size in why when the drawing is larger than any sheet.
-// With escapes, a character of a text that Windows-1252 cannot hold goes as
+// False, with the size in why when the drawing is larger than the converter
+// takes; sheetNote tells where the sheet was limited to the largest. With
+// escapes, a character of a text that Windows-1252 cannot hold goes as
 // "\U+XXXX", which the QZV reader decodes in a DXF import.
 bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
                           const std::vector<std::string>& tableLayers, const std::string& target,
                           const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
-                          std::string* why = nullptr, bool escapes = false) {
+                          std::string* why = nullptr, bool escapes = false,
+                          std::string* sheetNote = nullptr) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -715,6 +719,9 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
              std::to_string(kMaxSheet) + " mm.";
     return false;
   }
+  long sheetWidth = width, sheetHeight = height;
+  const std::string limited = LimitImportSheet(sheetWidth, sheetHeight);
+  if (sheetNote) *sheetNote = limited;
 
   // Layers in their order; entities of unknown layers add theirs.
   std::vector<std::string> layers;
@@ -768,12 +775,13 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
     out.append("\r\n");
   };
   auto px = [&](double x) { real(x + offX); };
-  auto py = [&](double y) { real(static_cast<double>(height) - (y + offY)); };
+  // The drawing's lower left corner at the sheet's.
+  auto py = [&](double y) { real(static_cast<double>(sheetHeight) - (y + offY)); };
   line("QZ");
   line("V 2.00");
   line("Blattformat");
-  line(std::to_string(width));
-  line(std::to_string(height));
+  line(std::to_string(sheetWidth));
+  line(std::to_string(sheetHeight));
   line("Stifte");
   line("24");
   for (int k = 1; k <= 24; ++k) real(0.1 * k);
@@ -925,10 +933,13 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
     return false;
   }
   report = c.report;
-  std::string why;
-  if (WritePrimitivesAsQzv(prims, c.names, c.layers, target,
-                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why, true))
+  std::string why, sheetNote;
+  if (WritePrimitivesAsQzv(
+          prims, c.names, c.layers, target, [&](const PrimList::Head& h) { return c.Resolved(h); },
+          &why, true, &sheetNote)) {
+    if (!sheetNote.empty()) note += (note.empty() ? "" : "\n") + sheetNote;
     return true;
+  }
   error = "Die DXF-Datei " + source + " kann nicht gelesen werden. " +
           (why.empty() ? "Die Zwischendatei " + target + " kann nicht geschrieben werden." : why);
   return false;
@@ -942,7 +953,8 @@ bool DxfToAsc(const std::string& source, const std::string& target, int) {
   return DxfToQzv(source, target, report, note, error);
 }
 
-bool WmfToAsc(const std::string& source, const std::string& target, int, ImportReport* leftOut) {
+bool WmfToAsc(const std::string& source, const std::string& target, int, ImportReport* leftOut,
+              std::string* sheetNote) {
   std::vector<platform::WmfPrimitive> wmf;
   std::vector<platform::WmfLeftOut> left;
   if (!platform::ReadWmfFile(source, wmf, &left)) return false;
@@ -1002,7 +1014,7 @@ bool WmfToAsc(const std::string& source, const std::string& target, int, ImportR
     leftOut->Skip("Schriftzeichen außerhalb von Windows-1252",
                   "Schriftzeichen außerhalb von Windows-1252", static_cast<int>(foreign));
   }
-  return WritePrimitivesAsQzv(prims, names, {"0"}, target);
+  return WritePrimitivesAsQzv(prims, names, {"0"}, target, nullptr, nullptr, false, sheetNote);
 }
 
 namespace {
@@ -1829,9 +1841,9 @@ bool ConvertDxfToQzv(const std::string& dxfFile, const std::string& qzvFile) {
   return DxfToAsc(dxfFile, qzvFile, 0);
 }
 
-bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile,
-                     ImportReport* leftOut) {
-  return WmfToAsc(wmfFile, qzvFile, 0, leftOut);
+bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile, ImportReport* leftOut,
+                     std::string* sheetNote) {
+  return WmfToAsc(wmfFile, qzvFile, 0, leftOut, sheetNote);
 }
 
 int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile, ImportReport* leftOut,
@@ -1934,7 +1946,7 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
   std::string note, error;
-  const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report)
+  const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report, &note)
                                               : DxfToQzv(file, temp.Name(), report, note, error));
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");

@@ -11,9 +11,10 @@
 // file cannot be read.
 bool DxfToAsc(const std::string& source, const std::string& target, int mode);
 // Windows metafile to QZV text file; false for a file that is no metafile.
-// What cannot be converted (bitmaps, regions) is counted in leftOut.
+// What cannot be converted (bitmaps, regions) is counted in leftOut; a
+// picture larger than the largest sheet is placed on it, and sheetNote says so.
 bool WmfToAsc(const std::string& source, const std::string& target, int mode,
-              ImportReport* leftOut = nullptr);
+              ImportReport* leftOut = nullptr, std::string* sheetNote = nullptr);
 // QZV text file to DXF file: 0 on success, 1 when the QZV file cannot be
 // read, 2 when it is damaged, 3 when the DXF file cannot be written. The
 // pictures of "I" records are copied beside the DXF file (beside finalName
@@ -24,7 +25,7 @@ int AscToDxf(const std::string& source, const std::string& target, int mode,
 
 bool ConvertDxfToQzv(const std::string& dxfFile, const std::string& qzvFile);
 bool ConvertWmfToQzv(const std::string& wmfFile, const std::string& qzvFile,
-                     ImportReport* leftOut = nullptr);
+                     ImportReport* leftOut = nullptr, std::string* sheetNote = nullptr);
 // Shows "DXF-Export-Error " followed by the code, once, when the converter
 // fails; what it could not take over goes to leftOut.
 int ConvertQzvToDxf(const std::string& qzvFile, const std::string& dxfFile,

@@ -619,13 +619,15 @@ void ReadQzvTextFile(const std::string& fileName) {
   r.folder = QFileInfo(QString::fromStdString(fileName)).absolutePath().toStdString();
   gQzvHatchAngle = 0;
   if (insert) gImportStartCount = gObjectCount;
+  std::string sheetNote;
   try {
     if (!in.StartsWithMagic()) return;
     in.Line();
     gQzvVersion = in.Line();
     in.Line();  // "Blattformat"
-    const long w = in.Int(), h = in.Int();
+    long w = in.Int(), h = in.Int();
     if (w <= 0 || h <= 0 || w > 100000 || h > 100000) throw std::invalid_argument("sheet size");
+    sheetNote = LimitImportSheet(w, h);
     if (insert) {
       gSheetWidth = std::max<int32_t>(gSheetWidth, static_cast<int32_t>(w));
       gSheetHeight = std::max<int32_t>(gSheetHeight, static_cast<int32_t>(h));
@@ -805,6 +807,7 @@ void ReadQzvTextFile(const std::string& fileName) {
     gDrawingChanged = insert ? 1 : 0;
     Host().SetStatusText("");
     Host().HideFileProgress();
+    if (!sheetNote.empty()) platform::ShowMessage(platform::MsgType::Warning, sheetNote);
     // A file that ends without its end record lost its last lines: what was
     // read stays, and the user learns how far the file reached.
     if (!ended)
@@ -848,13 +851,14 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
   gQzvHatchAngle = 0;
   gImportStartCount = gObjectCount;
   gLoadFailed = 0;
-  std::string lastTag;
+  std::string lastTag, sheetNote;
   try {
     in.Line();
     gQzvVersion = in.Line();
     in.Line();  // "Blattformat"
-    const long w = in.Int(), h = in.Int();
+    long w = in.Int(), h = in.Int();
     if (w <= 0 || h <= 0 || w > 100000 || h > 100000) throw std::invalid_argument("sheet size");
+    if (!gQzvIgnoreSheetFormat) sheetNote = LimitImportSheet(w, h);
     if (!gQzvIgnoreSheetFormat) {
       gSheetWidth = std::max<int32_t>(gSheetWidth, static_cast<int32_t>(w));
       gSheetHeight = std::max<int32_t>(gSheetHeight, static_cast<int32_t>(h));
@@ -970,6 +974,7 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
     }
     gDrawingChanged = 1;
     Host().HideFileProgress();
+    if (!sheetNote.empty()) platform::ShowMessage(platform::MsgType::Warning, sheetNote);
     return true;
   } catch (const QzvDiscarded&) {
     snap.RestoreAll();

@@ -227,6 +227,48 @@ TEST_F(SafeSaveTest, AWriterKilledBetweenItsStepsLeavesAWholeDrawing) {
   }
 }
 
+// A site plan of another program wider than the largest sheet the drawing
+// file keeps (each side in 16 bits) opens on the largest sheet, whole, and
+// says so; saved and opened again it has the same sheet and objects, and
+// nothing is said. A plan that fits keeps its sheet without a word.
+TEST_F(DispatchTest, ASitePlanKeepsItsSheetThroughSaveAndOpen) {
+  const struct {
+    const char* file;
+    int32_t width;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"site-plan-70m.dxf",
+       65535,
+       {"Die Zeichnung ist 70000 × 30000 mm groß, ein Blatt höchstens 65535 × 65535 mm. Sie steht "
+        "auf einem "
+        "Blatt von 65535 × 30000 mm und reicht darüber hinaus."}},
+      {"site-plan-60m.dxf", 60000, {}},
+  };
+  for (const auto& c : cases) {
+    messages.Clear();
+    NewDrawing();
+    ASSERT_TRUE(
+        OpenDrawingByExtension(KELVORA_SOURCE_DIR "/tests/files/data/" + std::string(c.file)))
+        << c.file;
+    EXPECT_EQ(messages.Texts(), c.said) << c.file;
+    EXPECT_EQ(gSheetWidth, c.width) << c.file;
+    EXPECT_EQ(gSheetHeight, 30000) << c.file;
+    const int32_t objects = gObjectCount;
+    EXPECT_GE(objects, 6) << c.file;
+
+    messages.Clear();
+    gSaveDialogFileName = Path("lageplan.krz");
+    ASSERT_TRUE(SaveDrawing()) << c.file;
+    gSheetWidth = 297;  // another drawing's sheet in between
+    gSheetHeight = 210;
+    ASSERT_TRUE(OpenDrawingByExtension(Path("lageplan.krz"))) << c.file;
+    EXPECT_TRUE(messages.Texts().empty()) << c.file;
+    EXPECT_EQ(gSheetWidth, c.width) << c.file;
+    EXPECT_EQ(gSheetHeight, 30000) << c.file;
+    EXPECT_EQ(gObjectCount, objects) << c.file;
+  }
+}
+
 TEST_F(DispatchTest, AutosaveWritesACopyAndTheDrawingKeepsItsName) {
   OneLine();
   std::filesystem::create_directories(Path("auto"));
