@@ -186,6 +186,7 @@ namespace {
 // A new, empty drawing without a name.
 void StartNewDrawing() {
   ForgetKeptDrawing();
+  ReleaseDrawingAutosaveCopy();
   NewDrawing();
   gSaveDialogFileName.clear();
   gDrawingChanged = 0;

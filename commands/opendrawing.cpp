@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "commands/filecommands.h"
+#include "commands/savedrawing.h"
 #include "exchange/converter.h"
 #include "files/projektdaten_unit.h"
 #include "exchange/hrx.h"
@@ -86,6 +87,15 @@ bool OpenDrawingByExtension(const std::string& path) {
     // The opened drawing is where its history starts: nothing to undo.
     StartHistoryAtDrawing();
     ringspeicher(path);
+    // The same drawing in another running copy of the program: each keeps
+    // its own autosave copy, and the user learns that their saves meet.
+    if (gOpeningTemplate == 0 && HoldDrawingAutosaveCopy(gSaveDialogFileName))
+      platform::ShowMessage(
+          platform::MsgType::Warning,
+          "Die Zeichnung \"" + gSaveDialogFileName +
+              "\" ist bereits in einem anderen laufenden Programmfenster geöffnet. Beide "
+              "sichern ihren Stand automatisch getrennt; wird sie in beiden gespeichert, "
+              "ersetzt das spätere Speichern das frühere.");
     Host().ebenenanzeige();
     Host().ZoomToSheet();
     // A backup is never saved over itself, and a converted metafile is no

@@ -1,6 +1,7 @@
 // Saving under the drawing's name, with backup and autosave copies.
 #include "commands/savedrawing.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -10,6 +11,7 @@
 #include "commands/filecommands.h"
 #include "files/drawingfile.h"
 #include "kernel/host.h"
+#include "platform/system.h"
 #include "settings/settingsfile.h"
 #include "state/drawing.h"
 #include "state/files.h"
@@ -80,37 +82,102 @@ std::string UntitledDrawingFolder() {
   return QDir::homePath().toStdString();
 }
 
-// The name a drawing without a name is autosaved as, in folder, when its
-// copy goes to copyFolder: "Zeichnung1", or "Zeichnung2" and so on while
-// other running copies of the program autosave drawings without a name into
-// the same folder, so that none overwrites another's copy. The number is
-// held by a lock file beside the copies for the rest of the run; a lock
-// left by a program that has ended is taken over.
-std::string UntitledDrawingName(const std::string& folder, const std::string& copyFolder) {
-  static std::unique_ptr<QLockFile> held;
-  static QString heldIn;
-  static int number = 1;
-  const QDir copies(QString::fromStdString(copyFolder));
-  if (copies.absolutePath() != heldIn) {
-    held.reset();
-    heldIn = copies.absolutePath();
-    number = 1;
-    for (int n = 1; n <= 99; ++n) {
-      auto lock = std::make_unique<QLockFile>(copies.filePath(QString(".Zeichnung%1_autosave.lock").arg(n)));
-      lock->setStaleLockTime(0);  // held as long as its program runs
-      if (lock->tryLock(0)) {
-        held = std::move(lock);
-        number = n;
-        break;
-      }
-      // Where no lock can be written, the copy keeps the first name.
-      if (lock->error() != QLockFile::LockFailedError) break;
+// The lock file that holds an autosave copy for one running copy of the
+// program: in the user's runtime folder (else the temporary folder), named
+// after the copy's full name, so that the drawings' folders stay as they are.
+QString AutosaveLockFile(const std::string& copy) {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  const QByteArray id =
+      QCryptographicHash::hash(QFileInfo(QString::fromStdString(copy)).absoluteFilePath().toUtf8(),
+                               QCryptographicHash::Sha1)
+          .toHex();
+  return QDir(runtime.isEmpty() || !QFileInfo(runtime).isDir() ? QDir::tempPath() : runtime)
+      .filePath("kelvora-autosave-" + QString::fromLatin1(id) + ".lock");
+}
+
+// The autosave copy this run holds: the drawing it is for (its name, or
+// for a drawing without one the folder it would go to), the copy, and the
+// lock file that keeps other running copies of the program off it for the
+// rest of the run (a lock left by a program that has ended is taken over).
+struct THeldAutosave {
+  std::string key;
+  std::string copy;
+  std::string untitled;  // the name a drawing without one is saved as
+  bool shared = false;   // another running copy has the same drawing
+  std::unique_ptr<QLockFile> lock;
+};
+
+THeldAutosave& HeldAutosave() {
+  static THeldAutosave held;
+  return held;
+}
+
+// Whether copy is named as the unsaved work of another run, one still
+// running or one that ended badly and whose copy was not offered yet.
+bool KeptForAnotherRun(const std::string& copy) {
+  for (const TKeptDrawing& k : LoadKeptDrawings())
+    if (k.process != platform::ProcessNumber() &&
+        QFileInfo(QString::fromStdString(k.copy)) == QFileInfo(QString::fromStdString(copy)))
+      return true;
+  return false;
+}
+
+// Takes the autosave copy of the drawing name ("" for one without a name,
+// saved in folder) whose copies go to copyFolder ("" beside the drawing):
+// "<stem>_autosave.KRZ", or "<stem>_autosave2.KRZ" and so on while other
+// running copies of the program have the same drawing open; for a drawing
+// without a name "Zeichnung1_autosave.KRZ", "Zeichnung2_autosave.KRZ", ...
+// A copy that holds the unsaved work of a run that ended badly is not
+// taken before it was offered.
+const THeldAutosave& HoldAutosaveCopy(const std::string& name, const std::string& folder,
+                                      const std::string& copyFolder) {
+  THeldAutosave& held = HeldAutosave();
+  const std::string key = (name.empty() ? "\n" + folder : name) + "\n" + copyFolder;
+  if (held.key == key && held.lock) return held;
+  held.lock.reset();
+  held.key = key;
+  held.shared = false;
+  for (int n = 1; n <= 99; ++n) {
+    const QString untitled =
+        QDir(QString::fromStdString(folder)).filePath(QString("Zeichnung%1").arg(n));
+    std::string copy = AutosaveName(name.empty() ? untitled.toStdString() : name, copyFolder);
+    if (!name.empty() && n > 1) copy.insert(copy.size() - 4, std::to_string(n));
+    held.copy = copy;
+    held.untitled = untitled.toStdString();
+    auto lock = std::make_unique<QLockFile>(AutosaveLockFile(copy));
+    lock->setStaleLockTime(0);  // held as long as its program runs
+    if (lock->tryLock(0)) {
+      if (KeptForAnotherRun(copy)) continue;
+      held.lock = std::move(lock);
+      return held;
     }
+    // Where no lock can be written, the copy keeps the first name.
+    if (lock->error() != QLockFile::LockFailedError) break;
+    held.shared = true;
   }
-  return QDir(QString::fromStdString(folder)).filePath(QString("Zeichnung%1").arg(number)).toStdString();
+  // No lock: the first name, as a single copy of the program has it.
+  held.copy = AutosaveName(
+      name.empty() ? QDir(QString::fromStdString(folder)).filePath("Zeichnung1").toStdString()
+                   : name,
+      copyFolder);
+  held.untitled = QDir(QString::fromStdString(folder)).filePath("Zeichnung1").toStdString();
+  held.shared = false;
+  return held;
 }
 
 }  // namespace
+
+bool HoldDrawingAutosaveCopy(const std::string& name) {
+  const std::string copyFolder = gAutosaveToFolder == 1 ? gAutosaveFolder : std::string();
+  const std::string own = name.empty() ? std::string() : DrawingSaveName(name);
+  const std::string folder = own.empty() ? UntitledDrawingFolder() : std::string();
+  return HoldAutosaveCopy(own, folder, copyFolder).shared;
+}
+
+void ReleaseDrawingAutosaveCopy() {
+  HeldAutosave().lock.reset();
+  HeldAutosave().key.clear();
+}
 
 bool SaveDrawing() {
   const bool autosave = gAutosaveRunning == 1;
@@ -120,18 +187,15 @@ bool SaveDrawing() {
   gBusy = 1;
   Host().ShowWaitCursor(true);
   const std::string copyFolder = gAutosaveToFolder == 1 ? gAutosaveFolder : std::string();
-  std::string name;
-  if (gSaveDialogFileName.empty()) {
-    const std::string folder = UntitledDrawingFolder();
-    name = UntitledDrawingName(folder, copyFolder.empty() ? folder : copyFolder);
-  } else {
-    name = DrawingSaveName(gSaveDialogFileName);
-  }
-
+  std::string name =
+      gSaveDialogFileName.empty() ? std::string() : DrawingSaveName(gSaveDialogFileName);
   // The autosave copy leaves the drawing's own name and file alone.
   std::string target = name;
   if (autosave) {
-    target = AutosaveName(name, copyFolder);
+    const THeldAutosave& held =
+        HoldAutosaveCopy(name, name.empty() ? UntitledDrawingFolder() : std::string(), copyFolder);
+    if (name.empty()) name = held.untitled;
+    target = held.copy;
     gLastAutosaveFile = target;
   }
   // The old file becomes the backup only once the new one is whole on the
@@ -145,6 +209,8 @@ bool SaveDrawing() {
   gSaveDialogFileName = autosave ? own : name;
   if (autosave) ++gAutosaveCount;
   if (saved && !autosave) {
+    // The drawing has this name now: its autosave copy goes with it.
+    HoldDrawingAutosaveCopy(name);
     // The caption names the file only once it exists.
     Host().SetWindowCaption(gTitleProgram + " - " + name);
     ringspeicher(name);

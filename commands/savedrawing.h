@@ -18,15 +18,27 @@ std::string AutosaveName(const std::string& name, const std::string& folder);
 // The backup name of a target: its extension replaced by ".BAK".
 std::string BackupName(const std::string& target);
 
+// Takes this run's autosave copy for the drawing of that name ("" for one
+// without a name) and keeps it for the run while the drawing has that
+// name: "<stem>_autosave.KRZ", or "<stem>_autosave2.KRZ" and so on while
+// other running copies of the program have the same drawing open, each copy
+// held by a lock file in the user's runtime folder. A copy that holds the unsaved work of a run
+// that ended badly is not taken before it was offered. True when another
+// running copy of the program has the same drawing open.
+bool HoldDrawingAutosaveCopy(const std::string& name);
+// Lets the copy go when the run no longer has the drawing (a new drawing).
+void ReleaseDrawingAutosaveCopy();
+
 // Saves the drawing under the name in gSaveDialogFileName (made a ".krz"
 // name first). With gBackupOn an existing target becomes its backup, in
 // the same step in which the complete new file takes its name (a failed
-// save changes neither). While gAutosaveRunning the "_autosave" copy is written
-// (for a drawing without a name, that of "Zeichnung1" in gDrawingFolder, or
-// where that is not known yet in the drawings folder of the settings or the
-// home folder; "Zeichnung2" and so on while other running copies of the
-// program autosave drawings without a name into the same folder) and the
-// drawing keeps its name, caption and changed flag.
+// save changes neither). While gAutosaveRunning the "_autosave" copy this
+// run holds for the drawing is written (see HoldDrawingAutosaveCopy; for a
+// drawing without a name, that of "Zeichnung1" in gDrawingFolder, or where
+// that is not known yet in the drawings folder of the settings or the home
+// folder; "Zeichnung2" and so on while other running copies of the program
+// autosave drawings without a name into the same folder) and the drawing
+// keeps its name, caption and changed flag.
 // Returns true when the drawing is on disk; then "Zeichnung &speichern" is
 // enabled, the caption names the file and the drawing counts as unchanged.
 // A drawing without a name is only autosaved.

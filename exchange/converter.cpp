@@ -33,6 +33,7 @@
 #include "exchange/dxfshared.h"
 #include "exchange/dxfspline.h"
 #include "exchange/importadjust.h"
+#include "exchange/importsnapshot.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -717,19 +718,22 @@ double NormAngle(double a) {
 
 namespace {
 
-// The largest sheet, in millimetres each way.
+// The largest drawing the converter takes, in millimetres each way; one
+// larger than the drawing file's largest sheet is placed on that sheet.
 constexpr long kMaxSheet = 100000;
 
 // Writes the primitives (y growing upward) as a QZV file whose sheet holds
 // them, each in the colour colourOf gives (its own colour without it).
-// False, with the size in why when the drawing is larger than any sheet.
-// With escapes, a character of a text that Windows-1252 cannot hold goes as
+// False, with the size in why when the drawing is larger than the converter
+// takes; sheetNote tells where the sheet was limited to the largest. With
+// escapes, a character of a text that Windows-1252 cannot hold goes as
 // "\U+XXXX", which the QZV reader decodes in a DXF import. The file gives
 // the drawing the scale (1:n as n) an opened drawing takes.
 bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
                           const std::vector<std::string>& tableLayers, const std::string& target,
                           const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
-                          std::string* why = nullptr, bool escapes = false, double scale = 1.0) {
+                          std::string* why = nullptr, bool escapes = false, double scale = 1.0,
+                          std::string* sheetNote = nullptr) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -783,6 +787,9 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
              std::to_string(kMaxSheet) + " mm.";
     return false;
   }
+  long sheetWidth = width, sheetHeight = height;
+  const std::string limited = LimitImportSheet(sheetWidth, sheetHeight);
+  if (sheetNote) *sheetNote = limited;
 
   // Layers in their order; entities of unknown layers add theirs.
   std::vector<std::string> layers;
@@ -836,12 +843,13 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
     out.append("\r\n");
   };
   auto px = [&](double x) { real(x + offX); };
-  auto py = [&](double y) { real(static_cast<double>(height) - (y + offY)); };
+  // The drawing's lower left corner at the sheet's.
+  auto py = [&](double y) { real(static_cast<double>(sheetHeight) - (y + offY)); };
   line("QZ");
   line("V 2.00");
   line("Blattformat");
-  line(std::to_string(width));
-  line(std::to_string(height));
+  line(std::to_string(sheetWidth));
+  line(std::to_string(sheetHeight));
   line("Stifte");
   line("24");
   for (int k = 1; k <= 24; ++k) real(0.1 * k);
@@ -1050,10 +1058,13 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
     scale = drawingScale > 0 ? drawingScale : c.dimScale > 0 && std::isfinite(c.dimScale) ? c.dimScale : 1.0;
     if (scale != 1.0) prims.Scale(1.0 / scale);
   }
-  std::string why;
-  if (WritePrimitivesAsQzv(prims, c.names, c.layers, target,
-                           [&](const PrimList::Head& h) { return c.Resolved(h); }, &why, true, scale))
+  std::string why, sheetNote;
+  if (WritePrimitivesAsQzv(
+          prims, c.names, c.layers, target, [&](const PrimList::Head& h) { return c.Resolved(h); },
+          &why, true, scale, &sheetNote)) {
+    if (!sheetNote.empty()) note += (note.empty() ? "" : "\n") + sheetNote;
     return true;
+  }
   error = "Die DXF-Datei " + source + " kann nicht gelesen werden. " +
           (why.empty() ? "Die Zwischendatei " + target + " kann nicht geschrieben werden." : why);
   return false;
@@ -1136,7 +1147,11 @@ bool WmfToAsc(const std::string& source, const std::string& target, int, ImportR
     leftOut->Skip("Schriftzeichen außerhalb von Windows-1252",
                   "Schriftzeichen außerhalb von Windows-1252", static_cast<int>(foreign));
   }
-  return WritePrimitivesAsQzv(prims, names, {"0"}, target);
+  std::string sheetNote;
+  if (!WritePrimitivesAsQzv(prims, names, {"0"}, target, nullptr, nullptr, false, 1.0, &sheetNote))
+    return false;
+  if (note && !sheetNote.empty()) *note += (note->empty() ? "" : "\n") + sheetNote;
+  return true;
 }
 
 namespace {

@@ -14,7 +14,8 @@ bool DxfToAsc(const std::string& source, const std::string& target, int mode);
 // What cannot be converted (bitmaps, regions) is counted in leftOut. A
 // damaged metafile gives what its readable records draw, and note says
 // what was not read (or, for a file that draws nothing, why); false, with
-// that in note, when damage leaves nothing.
+// that in note, when damage leaves nothing. A picture larger than the
+// largest sheet is placed on it, and note says so too.
 bool WmfToAsc(const std::string& source, const std::string& target, int mode,
               ImportReport* leftOut = nullptr, std::string* note = nullptr);
 // QZV text file to DXF file: 0 on success, 1 when the QZV file cannot be

@@ -10,6 +10,7 @@
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/undostate.h"
+#include "platform/messages.h"
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/files.h"
@@ -113,7 +114,23 @@ int32_t MeasureImportTextWidth(const std::string& text, const std::string& font,
   return static_cast<int32_t>(std::lround(w / 100.0));
 }
 
+std::string LimitImportSheet(long& width, long& height) {
+  if (width <= kLargestSheetMm && height <= kLargestSheetMm) return {};
+  const std::string size = std::to_string(width) + " × " + std::to_string(height);
+  width = std::min<long>(width, kLargestSheetMm);
+  height = std::min<long>(height, kLargestSheetMm);
+  const std::string largest = std::to_string(kLargestSheetMm);
+  return "Die Zeichnung ist " + size + " mm groß, ein Blatt höchstens " + largest + " × " +
+         largest + " mm. Sie steht auf einem Blatt von " + std::to_string(width) + " × " +
+         std::to_string(height) + " mm und reicht darüber hinaus.";
+}
+
 void TakeOverImportSheet(int32_t width, int32_t height) {
+  long w = width, h = height;
+  if (const std::string note = LimitImportSheet(w, h); !note.empty())
+    platform::ShowMessage(platform::MsgType::Warning, note);
+  width = static_cast<int32_t>(w);
+  height = static_cast<int32_t>(h);
   if (gAddingDrawing == 1) {
     gSheetWidth = std::max(gSheetWidth, width);
     gSheetHeight = std::max(gSheetHeight, height);

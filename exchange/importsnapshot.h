@@ -30,7 +30,12 @@ struct TImportSnapshot {
 // Added ("Zuladen"), the open drawing's sheet keeps its place and its user
 // origin and only grows to the file's size where that is larger, so the
 // objects the drawing had stay on it.
+// A sheet larger than the drawing file keeps becomes the largest sheet, and
+// the user is told that the drawing reaches beyond it.
 void TakeOverImportSheet(int32_t width, int32_t height);
+// Limits the sheet of a foreign drawing to the largest the drawing file
+// keeps: the note for the user where it was larger ("" where it fits).
+std::string LimitImportSheet(long& width, long& height);
 // Names layer l after a foreign drawing's layer with the first sub-layer
 // "Unterebene 1", shown. A layer the open drawing already names keeps its
 // name and sub-layers when a file is added to it.

@@ -632,6 +632,7 @@ void ReadQzvTextFile(const std::string& fileName) {
   r.folder = QFileInfo(QString::fromStdString(fileName)).absolutePath().toStdString();
   gQzvHatchAngle = 0;
   if (insert) gImportStartCount = gObjectCount;
+  std::string sheetNote;
   try {
     // A file that does not begin like an exchange file is none (or it lost
     // its first bytes): it is refused, so that no empty drawing opens in
@@ -644,8 +645,9 @@ void ReadQzvTextFile(const std::string& fileName) {
     in.Line();
     gQzvVersion = in.Line();
     in.Line();  // "Blattformat"
-    const long w = in.Int(), h = in.Int();
+    long w = in.Int(), h = in.Int();
     if (w <= 0 || h <= 0 || w > 100000 || h > 100000) throw std::invalid_argument("sheet size");
+    sheetNote = LimitImportSheet(w, h);
     if (insert) {
       gSheetWidth = std::max<int32_t>(gSheetWidth, static_cast<int32_t>(w));
       gSheetHeight = std::max<int32_t>(gSheetHeight, static_cast<int32_t>(h));
@@ -828,6 +830,7 @@ void ReadQzvTextFile(const std::string& fileName) {
     gDrawingChanged = insert ? 1 : 0;
     Host().SetStatusText("");
     Host().HideFileProgress();
+    if (!sheetNote.empty()) platform::ShowMessage(platform::MsgType::Warning, sheetNote);
     // A file that ends without its end record lost its last lines: what was
     // read stays, and the user learns how far the file reached.
     if (!ended)
@@ -871,13 +874,14 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
   gQzvHatchAngle = 0;
   gImportStartCount = gObjectCount;
   gLoadFailed = 0;
-  std::string lastTag;
+  std::string lastTag, sheetNote;
   try {
     in.Line();
     gQzvVersion = in.Line();
     in.Line();  // "Blattformat"
-    const long w = in.Int(), h = in.Int();
+    long w = in.Int(), h = in.Int();
     if (w <= 0 || h <= 0 || w > 100000 || h > 100000) throw std::invalid_argument("sheet size");
+    if (!gQzvIgnoreSheetFormat) sheetNote = LimitImportSheet(w, h);
     if (!gQzvIgnoreSheetFormat) {
       gSheetWidth = std::max<int32_t>(gSheetWidth, static_cast<int32_t>(w));
       gSheetHeight = std::max<int32_t>(gSheetHeight, static_cast<int32_t>(h));
@@ -993,6 +997,7 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
     }
     gDrawingChanged = 1;
     Host().HideFileProgress();
+    if (!sheetNote.empty()) platform::ShowMessage(platform::MsgType::Warning, sheetNote);
     return true;
   } catch (const QzvDiscarded&) {
     snap.RestoreAll();

@@ -127,6 +127,12 @@ void SetFormat(const std::string& w) {
   const double sheetHeight = double(platform::Round(MacroWorldLength(height)));
   // A sheet must fit the workspace's numbers.
   if (!(std::fabs(sheetWidth) < 1e9 && std::fabs(sheetHeight) < 1e9)) MacroFail();
+  // The drawing file keeps each side in 16 bits: a larger sheet is refused.
+  if (sheetWidth < 1 || sheetHeight < 1 || sheetWidth > kLargestSheetMm ||
+      sheetHeight > kLargestSheetMm) {
+    MacroError(5, w);
+    return;
+  }
   const int32_t before[4] = {gSheetWidth, gSheetHeight, gSheetLeft, gSheetTop};
   gSheetWidth = static_cast<int32_t>(sheetWidth);
   gSheetHeight = static_cast<int32_t>(sheetHeight);

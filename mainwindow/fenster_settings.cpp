@@ -38,6 +38,7 @@
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/safefile.h"
 #include "state/display.h"
 #include "render/styledlines.h"
 #include "settings/linestyles.h"
@@ -214,6 +215,11 @@ void LoadStartupSettings() {
   for (const std::string& file : recent)
     if (!file.empty() && QFileInfo::exists(QString::fromStdString(file)))
       gRecentFiles.push_back(file);
+  // Saves that a crash or a kill cut short left their temporary files beside
+  // the drawings the user works on.
+  for (const std::string& file : gRecentFiles)
+    platform::RemoveAbandonedTemporaries(
+        QFileInfo(QString::fromStdString(file)).path().toStdString());
 
   LoadPenSettings(gPenWidths, 24, gPenNormWidth, gPenColours);
 

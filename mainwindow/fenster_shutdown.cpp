@@ -213,35 +213,55 @@ void TFenster::EndBySignal() {
 }
 
 void TFenster::OfferKeptDrawing() {
-  std::string copy, drawing;
-  if (!LoadKeptDrawing(copy, drawing) || copy.empty()) return;
-  // Asked once: whatever the answer, the copy stays where it is.
-  SaveKeptDrawing("", "");
-  // A copy the user deleted, or one older than the drawing saved after it,
-  // holds nothing to win back.
-  const QFileInfo kept(QString::fromStdString(copy)), own(QString::fromStdString(drawing));
-  if (!kept.isFile() || (own.isFile() && own.lastModified() >= kept.lastModified())) return;
-  const std::string question =
-      "Beim letzten Programmende war die Zeichnung" +
-      (drawing.empty() ? std::string() : " \"" + drawing + "\"") +
-      " nicht gespeichert. Ihr letzter Stand ist in \"" + copy + "\" gesichert.\n\nSoll er geöffnet werden?";
-  if (platform::ShowMessage(platform::MsgType::Confirmation, question, platform::MsgButtons::YesNo) !=
-      platform::MsgResult::Yes)
+  // The copies of runs that ended without closing; those of copies of the
+  // program that still run are theirs.
+  std::vector<TKeptDrawing> ended;
+  for (const TKeptDrawing& k : LoadKeptDrawings(true)) {
+    const QFileInfo kept(QString::fromStdString(k.copy));
+    if (k.process != 0 && kept.isFile() &&
+        platform::ProcessMayStillWrite(k.process, kept.lastModified().toSecsSinceEpoch()))
+      continue;
+    ended.push_back(k);
+  }
+  for (size_t i = 0; i < ended.size(); ++i) {
+    const std::string& copy = ended[i].copy;
+    const std::string& drawing = ended[i].drawing;
+    // Asked once: whatever the answer, the copy stays where it is.
+    ForgetKeptCopy(copy);
+    // A copy the user deleted, or one older than the drawing saved after it,
+    // holds nothing to win back.
+    const QFileInfo kept(QString::fromStdString(copy)), own(QString::fromStdString(drawing));
+    if (!kept.isFile() || (own.isFile() && own.lastModified() >= kept.lastModified())) continue;
+    const size_t more = ended.size() - i - 1;
+    const std::string question =
+        "Beim letzten Programmende war die Zeichnung" +
+        (drawing.empty() ? std::string() : " \"" + drawing + "\"") +
+        " nicht gespeichert. Ihr letzter Stand ist in \"" + copy +
+        "\" gesichert.\n\nSoll er geöffnet werden?" +
+        (more == 0
+             ? std::string()
+             : "\n\nWeitere gesicherte Stände: " + std::to_string(more) +
+                   ". Wird dieser geöffnet, werden sie beim nächsten Programmstart angeboten.");
+    if (platform::ShowMessage(platform::MsgType::Confirmation, question,
+                              platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+      continue;
+    // Opened under another name: the copy stays out of the recent-file list.
+    gOpeningTemplate = 1;
+    const bool opened = OpenDrawingByExtension(copy);
+    gOpeningTemplate = 0;
+    if (!opened) continue;
+    // The drawing goes on under its own name, with changes still to be saved.
+    gSaveDialogFileName = drawing;
+    gSaveCommandEnabled = drawing.empty() ? 0 : 1;
+    SetWindowCaption(drawing.empty() ? (gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled)
+                                     : gTitleProgram + " - " + drawing);
+    gDrawingChanged = 1;
+    RefreshFileCommands();
+    gPartialRedraw = 0;
+    Figurzeichnen();
+    // One drawing at a time: the other copies stay recorded for the next start.
     return;
-  // Opened under another name: the copy stays out of the recent-file list.
-  gOpeningTemplate = 1;
-  const bool opened = OpenDrawingByExtension(copy);
-  gOpeningTemplate = 0;
-  if (!opened) return;
-  // The drawing goes on under its own name, with changes still to be saved.
-  gSaveDialogFileName = drawing;
-  gSaveCommandEnabled = drawing.empty() ? 0 : 1;
-  SetWindowCaption(drawing.empty() ? (gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled)
-                                   : gTitleProgram + " - " + drawing);
-  gDrawingChanged = 1;
-  RefreshFileCommands();
-  gPartialRedraw = 0;
-  Figurzeichnen();
+  }
 }
 
 void TFenster::Beenden1Click(QObject*) {

@@ -114,6 +114,7 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   modified_ = true;
   const std::string v = NoLineBreaks(TrimView(value));
+  changes_.push_back({std::string(section), std::string(key), v});
   Section* s = Find(section);
   if (!s) {
     // A new section at the end of the file, after a blank line.
@@ -192,6 +193,7 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(std:
 }
 
 void IniFile::EraseSection(std::string_view section) {
+  changes_.push_back({std::string(section), {}, std::nullopt});
   const std::string f = Fold(section);
   for (size_t i = sections_.size(); i-- > 0;) {
     if (sections_[i].hasHeader && sections_[i].folded == f) {
@@ -202,6 +204,7 @@ void IniFile::EraseSection(std::string_view section) {
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
+  changes_.push_back({std::string(section), std::string(key), std::nullopt});
   Section* s = Find(section);
   if (!s) return;
   const std::string f = Fold(key);
@@ -225,6 +228,7 @@ bool IniFile::UpdateFile() {
   if (!WriteFileSafely(path_, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, &failure_))
     return false;
   modified_ = false;
+  changes_.clear();
   return true;
 }
 

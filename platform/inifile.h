@@ -15,6 +15,7 @@
 //    they are and are no keys.
 // Text in the API is UTF-8.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,16 @@ class IniFile {
   // True when something was written since the file was read or saved.
   bool Modified() const { return modified_; }
 
+  // What the writes, deletions and erasures since the file was read did, in
+  // their order, so that they can be made again on the file as another
+  // program left it in the meantime (key empty: the section was erased;
+  // no value: the key was deleted).
+  struct Change {
+    std::string section, key;
+    std::optional<std::string> value;
+  };
+  const std::vector<Change>& Changes() const { return changes_; }
+
  private:
   struct Line {
     std::string text;    // the line as it stands (for key lines rebuilt on write)
@@ -89,6 +100,7 @@ class IniFile {
   std::string path_;
   std::vector<Section> sections_;
   bool modified_ = false;
+  std::vector<Change> changes_;
   std::string failure_;
 };
 

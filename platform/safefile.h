@@ -79,6 +79,14 @@ class SafeFileWriter {
   std::string reason_;
 };
 
+// Removes what saves into folder left when their program ended before they
+// finished (a crash, a kill, a power cut): the hidden temporary files the
+// writer names ".<name>.tmp<process>-<n>", once the process that wrote one
+// no longer runs. The file of a program still running (another copy of the
+// program saving at this moment) stays. Every SafeFileWriter does this for
+// its folder before it starts its own file.
+void RemoveAbandonedTemporaries(const std::string& folder);
+
 // Writes bytes to path whole, as above. On failure returns false and,
 // when reason is given, says why (German).
 bool WriteFileSafely(const std::string& path, std::span<const uint8_t> bytes, std::string* reason = nullptr,

@@ -12,11 +12,16 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+
+#include <dirent.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "platform/messages.h"
@@ -86,6 +91,64 @@ void OnTerminationSignal(std::function<void()> handler) {
   for (int s : kTerminationSignals) sigaction(s, &action, nullptr);
 }
 
+namespace {
+
+// When the process started (seconds since 1970), from the system's process
+// table; 0 when it cannot be told.
+time_t ProcessStartTime(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  const auto close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  // After the name: the state, then the fields up to the start time, the
+  // 22nd field of the line, in clock ticks since the system started.
+  std::istringstream fields(line.substr(close + 1));
+  std::string field;
+  for (int k = 3; k <= 22 && fields >> field; ++k) {
+  }
+  if (!fields) return 0;
+  std::ifstream system("/proc/stat");
+  std::string key;
+  long long booted = 0;
+  while (system >> key)
+    if (key == "btime" && system >> booted) break;
+  const long ticks = ::sysconf(_SC_CLK_TCK);
+  if (booted <= 0 || ticks <= 0) return 0;
+  return static_cast<time_t>(booted + std::stoll(field) / ticks);
+}
+
+}  // namespace
+
+int64_t ProcessNumber() { return ::getpid(); }
+
+bool ProcessMayStillWrite(int64_t process, int64_t changed) {
+  if (process == ::getpid()) return true;
+  if (process <= 0 || process > INT32_MAX) return false;
+  const auto pid = static_cast<pid_t>(process);
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+  const time_t started = ProcessStartTime(pid);
+  // A minute's leeway for a clock set between the two.
+  return started == 0 || started <= changed + 60;
+}
+
+FileLock::FileLock(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return;
+  for (int wait = 0; wait < 500; ++wait) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      held_ = true;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return;
+    ::usleep(10000);
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);  // releases the lock
+}
+
 }  // namespace platform
 
 // ---------------------------------------------------------------------------
@@ -113,6 +176,21 @@ std::string TemporaryNameBeside(const std::string& path) {
   const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
   return FolderOfPath(path) + "." + file + ".tmp" + std::to_string(::getpid()) + "-" +
          std::to_string(counter.fetch_add(1));
+}
+
+// The process number in a temporary name the writer made
+// (".<name>.tmp<process>-<n>"); 0 for any other name.
+pid_t WriterOfTemporaryName(const char* name) {
+  if (name[0] != '.') return 0;
+  const std::string_view n(name);
+  const auto tmp = n.rfind(".tmp");
+  if (tmp == std::string_view::npos || tmp == 0) return 0;
+  const auto dash = n.find('-', tmp);
+  if (dash == std::string_view::npos || dash == tmp + 4 || dash + 1 == n.size()) return 0;
+  for (size_t k = tmp + 4; k < n.size(); ++k)
+    if (k != dash && (n[k] < '0' || n[k] > '9')) return 0;
+  if (dash - tmp - 4 > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(n.substr(tmp + 4, dash - tmp - 4))));
 }
 
 // Opens a new file that did not exist, under a fresh temporary name.
@@ -208,6 +286,21 @@ std::string WriteFailureReason(int error) {
   }
 }
 
+void RemoveAbandonedTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t writer = WriterOfTemporaryName(entry->d_name);
+    if (writer <= 0) continue;
+    const std::string path = prefix + entry->d_name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!ProcessMayStillWrite(writer, st.st_mtime)) InstalledCalls().unlink(path.c_str());
+  }
+  ::closedir(dir);
+}
+
 SafeFileWriter::SafeFileWriter(std::string path, std::string backup)
     : path_(std::move(path)), backup_(std::move(backup)) {
   if (path_.empty()) {
@@ -237,6 +330,7 @@ SafeFileWriter::SafeFileWriter(std::string path, std::string backup)
     Fail(EISDIR, backup_);
     return;
   }
+  RemoveAbandonedTemporaries(FolderOfPath(path_));
   int error = 0;
   fd_ = OpenTemporaryBeside(path_, temp_, error);
   if (fd_ < 0) {

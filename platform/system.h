@@ -1,5 +1,7 @@
 // Small services of the operating system: a monotonic millisecond clock,
-// the temporary folder, the user's name and the signals that end the program.
+// the temporary folder, the user's name, the signals that end the program,
+// whether another process still runs, and a lock that running copies of the
+// program take in turn.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -21,5 +23,31 @@ std::string UserName();
 // terminal goes, SIGINT); the signal no longer ends the program at once. An
 // empty handler gives the signals their default action back.
 void OnTerminationSignal(std::function<void()> handler);
+
+// This process's number.
+int64_t ProcessNumber();
+
+// Whether the process of that number may still be the one that last wrote a
+// file at changed (seconds since 1970): it runs, and did not start after
+// that (a process that did holds a number given again, after a restart of
+// the system, say). Where that cannot be told, it may. True for this process.
+bool ProcessMayStillWrite(int64_t process, int64_t changed);
+
+// An exclusive lock on a lock file (made when missing), held while the
+// object lives, released by the system when the process ends however it
+// ends. Waits while another process holds it, a few seconds at the most;
+// then goes on without it rather than hang behind a process that stopped.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <type_traits>
 #include <variant>
@@ -74,12 +75,48 @@ void WriteIntText(IniFile& ini, std::string_view section, std::string_view key, 
   ini.WriteString(section, key, std::to_string(v));
 }
 
+// What this run knows the settings file holds: the file as the run first
+// read it, with what the run wrote since. A value the run writes as it
+// knows it was not changed by the run, and must not undo what another
+// running copy of the program wrote meanwhile.
+struct TKnownSettings {
+  std::string name;
+  std::unique_ptr<IniFile> ini;
+};
+TKnownSettings& KnownSettingsStore() {
+  static TKnownSettings known;
+  return known;
+}
+IniFile& KnownSettings(const std::string& name) {
+  TKnownSettings& known = KnownSettingsStore();
+  if (!known.ini || known.name != name) {
+    known.name = name;
+    try {
+      known.ini = std::make_unique<IniFile>(name);
+    } catch (...) {
+      // A file that cannot be read (a folder under its name) is known empty.
+      known.ini = std::make_unique<IniFile>(std::string());
+    }
+  }
+  return *known.ini;
+}
+
+void ApplySettingsChange(IniFile& ini, const IniFile::Change& c) {
+  if (c.key.empty())
+    ini.EraseSection(c.section);
+  else if (c.value)
+    ini.WriteString(c.section, c.key, *c.value);
+  else
+    ini.DeleteKey(c.section, c.key);
+}
+
 // Opens the settings file for one load; false when there is no file name.
 // Conversion errors leave the routine through an exception.
 template <typename Body>
 bool LoadGroup(Body body) {
   const std::string name = SettingsFileName();
   if (name.empty()) return false;
+  KnownSettings(name);
   const IniFile ini(name);
   body(ini);
   return true;
@@ -256,6 +293,7 @@ void ResetSettingsStore() {
   gSettingsUserNameOverride.clear();
   gSettingsConfigFolderOverride.clear();
   gSettingsWriteFailureReported = false;
+  KnownSettingsStore().ini.reset();
 }
 
 std::string ProgramFilePath() {
@@ -342,10 +380,40 @@ std::string SettingsFileName() {
   return name;
 }
 
+bool UpdateSettingsFile(const std::string& name, const std::function<void(IniFile&)>& change) {
+  const platform::FileLock lock(name + ".lock");
+  std::vector<IniFile::Change> changes;
+  try {
+    IniFile disk(name);
+    change(disk);
+    if (!disk.Modified()) return true;
+    changes = disk.Changes();
+    if (!disk.UpdateFile()) {
+      ReportSettingsWriteFailure(name, disk.WriteFailure());
+      return false;
+    }
+  } catch (...) {
+    // The program goes on; the file keeps what it held.
+    ReportSettingsWriteFailure(name);
+    return false;
+  }
+  IniFile& known = KnownSettings(name);
+  for (const IniFile::Change& c : changes) ApplySettingsChange(known, c);
+  return true;
+}
+
 bool WriteSettingsFile(platform::IniFile& ini, const std::string& name) {
-  if (ini.UpdateFile()) return true;
-  ReportSettingsWriteFailure(name, ini.WriteFailure());
-  return false;
+  const IniFile& known = KnownSettings(name);
+  std::vector<IniFile::Change> changed;
+  for (const IniFile::Change& c : ini.Changes()) {
+    if (c.value && !c.key.empty() && known.ValueExists(c.section, c.key) &&
+        known.ReadString(c.section, c.key, "") == *c.value)
+      continue;
+    changed.push_back(c);
+  }
+  return UpdateSettingsFile(name, [&](IniFile& disk) {
+    for (const IniFile::Change& c : changed) ApplySettingsChange(disk, c);
+  });
 }
 
 std::string SettingsFolderPath() {
@@ -825,9 +893,51 @@ bool LoadRecentFiles(std::span<std::string> files, int count) {
 }
 
 bool SaveRecentFiles(std::span<const std::string> files, int count) {
-  return SaveGroup([&](IniFile& ini) {
-    const size_t n = std::min(files.size(), static_cast<size_t>(std::max(count, 0)));
-    for (size_t i = 0; i < n; ++i) ini.WriteString("Dateien", "Datei" + std::to_string(i), files[i]);
+  const std::string name = SettingsFileName();
+  if (name.empty()) return false;
+  const std::vector<std::string> mine(
+      files.begin(), files.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                         files.size(), static_cast<size_t>(std::max(count, 0)))));
+  const auto has = [](const std::vector<std::string>& list, const std::string& f) {
+    return std::find(list.begin(), list.end(), f) != list.end();
+  };
+  const auto listed = [&mine](const IniFile& ini) {
+    std::vector<std::string> list;
+    for (size_t i = 0; i < mine.size(); ++i)
+      if (std::string f = ini.ReadString("Dateien", "Datei" + std::to_string(i), ""); !f.empty())
+        list.push_back(std::move(f));
+    return list;
+  };
+  // The list as the run read it, without the files it no longer lists.
+  std::vector<std::string> read;
+  for (std::string& f : listed(KnownSettings(name)))
+    if (has(mine, f)) read.push_back(std::move(f));
+  const std::vector<std::string> known = listed(KnownSettings(name));
+  return UpdateSettingsFile(name, [&](IniFile& ini) {
+    // What other running copies put into the list since this run read it.
+    std::vector<std::string> others;
+    for (std::string& f : listed(ini))
+      if (!has(known, f) && !has(mine, f)) others.push_back(std::move(f));
+    std::vector<std::string> merged = mine;
+    if (!others.empty()) {
+      // This run's own files first (new in its list, or higher in it than
+      // in the list it read), then the others', then the rest of its list.
+      merged.clear();
+      for (size_t i = 0; i < mine.size(); ++i) {
+        const auto at = std::find(read.begin(), read.end(), mine[i]);
+        if (!mine[i].empty() && (at == read.end() || static_cast<size_t>(at - read.begin()) > i))
+          merged.push_back(mine[i]);
+      }
+      merged.insert(merged.end(), others.begin(), others.end());
+      for (const std::string& f : mine)
+        if (!f.empty() && !has(merged, f)) merged.push_back(f);
+    }
+    merged.resize(mine.size());
+    for (size_t i = 0; i < merged.size(); ++i) {
+      const std::string key = "Datei" + std::to_string(i);
+      if (ini.ReadString("Dateien", key, "") != merged[i])
+        ini.WriteString("Dateien", key, merged[i]);
+    }
   });
 }
 
@@ -1094,40 +1204,84 @@ bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers) {
 }
 
 namespace {
+
 constexpr const char* kKept = "Wiederherstellen";
+
+// The records of the section with the number their keys end in ("" for
+// the one record of older versions).
+std::vector<std::pair<std::string, TKeptDrawing>> KeptRecords(const IniFile& ini) {
+  std::vector<std::pair<std::string, TKeptDrawing>> records;
+  for (const auto& [key, value] : ini.ReadSectionValues(kKept)) {
+    if (key.rfind("Kopie", 0) != 0 || value.empty()) continue;
+    const std::string n = key.substr(5);
+    TKeptDrawing kept{value, ini.ReadString(kKept, "Zeichnung" + n, ""), 0};
+    int64_t process = 0;
+    if (platform::TryStrToInt(ini.ReadString(kKept, "Prozess" + n, ""), process))
+      kept.process = process;
+    records.emplace_back(n, kept);
+  }
+  return records;
 }
 
-bool LoadKeptDrawing(std::string& copy, std::string& drawing) {
-  try {
-    return LoadGroup([&](const IniFile& ini) {
-      copy = ini.ReadString(kKept, "Kopie", "");
-      drawing = ini.ReadString(kKept, "Zeichnung", "");
-    });
-  } catch (...) {
-    return false;
-  }
+void EraseKeptRecord(IniFile& ini, const std::string& n) {
+  for (const char* key : {"Kopie", "Zeichnung", "Prozess"}) ini.DeleteKey(kKept, key + n);
+}
+
+}  // namespace
+
+std::vector<TKeptDrawing> LoadKeptDrawings(bool atStart) {
+  const std::string name = SettingsFileName();
+  std::vector<TKeptDrawing> kept;
+  if (name.empty()) return kept;
+  UpdateSettingsFile(name, [&](IniFile& ini) {
+    for (auto& [n, record] : KeptRecords(ini)) {
+      if (atStart && record.process == platform::ProcessNumber()) {
+        ini.WriteString(kKept, "Prozess" + n, "0");
+        record.process = 0;
+      }
+      kept.push_back(record);
+    }
+  });
+  return kept;
 }
 
 bool SaveKeptDrawing(const std::string& copy, const std::string& drawing) {
-  // Every autosave names its copy again: the file is written only when the
-  // record changes.
-  std::string keptCopy, keptDrawing;
-  if (LoadKeptDrawing(keptCopy, keptDrawing) && keptCopy == copy && (copy.empty() || keptDrawing == drawing))
-    return true;
-  return SaveGroup([&](IniFile& ini) {
-    ini.EraseSection(kKept);
-    if (copy.empty()) return;
-    ini.WriteString(kKept, "Kopie", copy);
-    ini.WriteString(kKept, "Zeichnung", drawing);
+  const std::string name = SettingsFileName();
+  if (name.empty()) return false;
+  const int64_t me = platform::ProcessNumber();
+  return UpdateSettingsFile(name, [&](IniFile& ini) {
+    std::string mine;
+    std::vector<std::string> used;
+    for (const auto& [n, record] : KeptRecords(ini)) {
+      used.push_back(n);
+      if (record.process == me) mine = n;
+    }
+    if (copy.empty()) {
+      if (!mine.empty()) EraseKeptRecord(ini, mine);
+      return;
+    }
+    for (int k = 1; mine.empty(); ++k)
+      if (std::find(used.begin(), used.end(), std::to_string(k)) == used.end())
+        mine = std::to_string(k);
+    if (ini.ReadString(kKept, "Kopie" + mine, "") == copy &&
+        ini.ReadString(kKept, "Zeichnung" + mine, "") == drawing &&
+        ini.ValueExists(kKept, "Prozess" + mine))
+      return;
+    ini.WriteString(kKept, "Kopie" + mine, copy);
+    ini.WriteString(kKept, "Zeichnung" + mine, drawing);
+    ini.WriteString(kKept, "Prozess" + mine, std::to_string(me));
   });
 }
 
-void ForgetKeptDrawing() {
-  // The record may name the copy of another running copy of the program,
-  // which is still to be offered when that one does not end well.
-  std::string copy, drawing;
-  if (!LoadKeptDrawing(copy, drawing) || copy.empty() || copy != gLastAutosaveFile) return;
-  SaveKeptDrawing("", "");
+void ForgetKeptDrawing() { SaveKeptDrawing("", ""); }
+
+void ForgetKeptCopy(const std::string& copy) {
+  const std::string name = SettingsFileName();
+  if (name.empty()) return;
+  UpdateSettingsFile(name, [&](IniFile& ini) {
+    for (const auto& [n, record] : KeptRecords(ini))
+      if (record.copy == copy) EraseKeptRecord(ini, n);
+  });
 }
 
 bool LoadClipboardExportFormat() {

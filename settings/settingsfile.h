@@ -1,6 +1,7 @@
 // The settings store: the per-user settings file and one load and one save
 // routine per settings group. Each routine opens the file, reads or writes
-// the keys of its group and closes it again; nothing is cached between calls.
+// the keys of its group and closes it again; besides the file as this run
+// read it (to tell what the run changed), nothing is cached between calls.
 // Beside the store: a codec for ";"-separated value lists, the real reader
 // that accepts "." and "," alike, and the version check of ini files.
 //
@@ -12,6 +13,7 @@
 #pragma once
 #include <QAbstractButton>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -87,9 +89,18 @@ void TakeSettingsFolderArgument(const std::vector<std::string>& arguments);
 // The first call takes "-i" from the command line.
 std::string SettingsFileName();
 
-// Writes ini, the settings file of that name; the first failure of a run
-// is reported to the user. True when the file was written.
+// Writes what was changed in ini (read from the settings file of that name)
+// into the file as it is on the disk now: other running copies of the
+// program write the same file, and what they wrote since stays. A value
+// written as this run read it or wrote it last counts as unchanged and is
+// not written. The first failure of a run is reported to the user. True
+// when the file holds the changes.
 bool WriteSettingsFile(platform::IniFile& ini, const std::string& name);
+// Changes the settings file of that name as it is on the disk: reads it,
+// lets change work on it and writes it when anything changed, all under a
+// lock that the running copies of the program take in turn.
+bool UpdateSettingsFile(const std::string& name,
+                        const std::function<void(platform::IniFile&)>& change);
 
 // The folder of the settings file, ending in "/" ("" when there is none).
 std::string SettingsFolderPath();
@@ -189,7 +200,10 @@ bool SaveMainWindowSettings(const std::string& section, const std::vector<QAbstr
 bool LoadToolbarButtonStates(const std::string& section, const std::vector<QAbstractButton*>& buttons,
                              int count);
 
-// "Dateien": "Datei0" ... for count entries.
+// "Dateien": "Datei0" ... for count entries. The save puts the files this
+// run opened or saved (those new in its list or higher in it than in the
+// list the run read) before the list as it is on the disk, so that what
+// another running copy of the program put there stays in it.
 bool LoadRecentFiles(std::span<std::string> files, int count);
 bool SaveRecentFiles(std::span<const std::string> files, int count);
 
@@ -241,16 +255,28 @@ bool SaveUndoStepCount(uint8_t count);
 bool LoadGreyDisplaySettings(uint8_t& subLayers, uint8_t& layers);
 bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers);
 
-// "Wiederherstellen": the autosave copy an ended session left ("Kopie") and
-// the drawing it belongs to ("Zeichnung", "" for one without a name). An
-// empty copy removes the section. The load is false when the file cannot
-// be read.
-bool LoadKeptDrawing(std::string& copy, std::string& drawing);
+// "Wiederherstellen": the autosave copies that running copies of the program
+// keep of their unsaved drawings, one record each: the copy ("Kopie1"), the
+// drawing it belongs to ("Zeichnung1", "" for one without a name) and the
+// process that wrote it ("Prozess1"); "Kopie2" and so on for the next. A
+// record whose process has ended is the work of a run that ended badly.
+// (Older versions kept one record, "Kopie" and "Zeichnung", read as ended.)
+struct TKeptDrawing {
+  std::string copy, drawing;
+  int64_t process = 0;  // 0 when it has ended
+};
+// The records; at start (before this run wrote its own) a record of this
+// process is one of an earlier run that had the same number, and is marked
+// ended.
+std::vector<TKeptDrawing> LoadKeptDrawings(bool atStart = false);
+// Records this run's copy in place of its earlier record; an empty copy
+// removes it. The file is written only when the record changes.
 bool SaveKeptDrawing(const std::string& copy, const std::string& drawing);
-// Removes the section once the user has decided about the drawing (closed,
-// replaced or restarted it) when it names this run's copy, gLastAutosaveFile;
-// the file is written only then.
+// Removes this run's record once the user has decided about the drawing
+// (closed, replaced or restarted it); records of other runs stay.
 void ForgetKeptDrawing();
+// Removes the record of that copy, once it was offered.
+void ForgetKeptCopy(const std::string& copy);
 
 // "Clipboard".
 bool LoadClipboardExportFormat();

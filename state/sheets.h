@@ -13,6 +13,9 @@ struct TSheetRecord {
 };
 
 inline constexpr int kSheetTableSize = 128;
+// The largest side of a sheet (mm): the drawing file keeps the active
+// sheet's width and height in 16 bits each.
+inline constexpr int32_t kLargestSheetMm = 65535;
 // The sheet table, index 1..128.
 inline TSheetRecord gSheets[kSheetTableSize + 1];
 // The sheet names, index 1..128.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
@@ -224,6 +226,111 @@ TEST_F(SafeSaveTest, AWriterKilledBetweenItsStepsLeavesAWholeDrawing) {
       EXPECT_GT(step, 5);  // open, write, sync, close, link and two renames were each cut
       break;
     }
+  }
+}
+
+// A save killed half way leaves its temporary file beside the drawing; the
+// next save into the folder removes it, and the file of one that never ran
+// to its end (a number no process has any more) too. The file of a program
+// still running (another copy saving at this moment) stays; so does a file
+// under another name. A process that started only after the file was last
+// written has its number again and cannot be its writer.
+TEST_F(SafeSaveTest, TheNextSaveRemovesWhatKilledSavesLeft) {
+  const auto temporaries = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : Files())
+      if (name.find(".tmp") != std::string::npos) names.push_back(name);
+    return names;
+  };
+  // A save of plan.krz killed after its first bytes.
+  const pid_t killed = fork();
+  ASSERT_GE(killed, 0);
+  if (killed == 0) {
+    auto calls = platform::SystemFileCalls();
+    const auto real = calls.write;
+    calls.write = [real](int fd, const void* d, size_t n) {
+      real(fd, d, std::min<size_t>(n, 100));
+      ::kill(::getpid(), SIGKILL);
+      return ssize_t{-1};
+    };
+    platform::SetFileSystemCalls(calls);
+    platform::WriteFileSafely(Path("plan.krz"), fresh, nullptr, Path("plan.BAK"));
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(killed, &status, 0), killed);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  // Named after the process, with the count of saves it inherited.
+  ASSERT_EQ(temporaries().size(), 1u);
+  EXPECT_EQ(temporaries()[0].rfind(".plan.krz.tmp" + std::to_string(killed) + "-", 0), 0u);
+
+  // Another copy of the program, running.
+  const pid_t running = fork();
+  ASSERT_GE(running, 0);
+  if (running == 0) {
+    ::pause();
+    _exit(0);
+  }
+  const std::string ofRunning = ".plan.krz.tmp" + std::to_string(running) + "-3";
+  const std::string reused = ".andere.krz.tmp" + std::to_string(running) + "-7";
+  WriteAll(Path(ofRunning), {'l', 'a', 'e', 'u', 'f', 't'});
+  WriteAll(Path(reused), {'a', 'l', 't'});
+  std::filesystem::last_write_time(
+      Path(reused), std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  WriteAll(Path(".plan.krz.tmpl-1"), {'x'});
+  // One that ended before: its number is free.
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, &status, 0), ended);
+  WriteAll(Path(".andere.krz.tmp" + std::to_string(ended) + "-0"), {'x'});
+
+  ASSERT_TRUE(SaveDrawing());
+  EXPECT_EQ(ReadAll(Path("plan.krz")), fresh);
+  EXPECT_EQ(temporaries(), (std::vector<std::string>{ofRunning, ".plan.krz.tmpl-1"}));
+  ::kill(running, SIGKILL);
+  ASSERT_EQ(waitpid(running, &status, 0), running);
+}
+
+// A site plan of another program wider than the largest sheet the drawing
+// file keeps (each side in 16 bits) opens on the largest sheet, whole, and
+// says so; saved and opened again it has the same sheet and objects, and
+// nothing is said. A plan that fits keeps its sheet without a word.
+TEST_F(DispatchTest, ASitePlanKeepsItsSheetThroughSaveAndOpen) {
+  const struct {
+    const char* file;
+    int32_t width;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"site-plan-70m.dxf",
+       65535,
+       {"Die Zeichnung ist 70000 × 30000 mm groß, ein Blatt höchstens 65535 × 65535 mm. Sie steht "
+        "auf einem "
+        "Blatt von 65535 × 30000 mm und reicht darüber hinaus."}},
+      {"site-plan-60m.dxf", 60000, {}},
+  };
+  for (const auto& c : cases) {
+    messages.Clear();
+    NewDrawing();
+    ASSERT_TRUE(
+        OpenDrawingByExtension(KELVORA_SOURCE_DIR "/tests/files/data/" + std::string(c.file)))
+        << c.file;
+    EXPECT_EQ(messages.Texts(), c.said) << c.file;
+    EXPECT_EQ(gSheetWidth, c.width) << c.file;
+    EXPECT_EQ(gSheetHeight, 30000) << c.file;
+    const int32_t objects = gObjectCount;
+    EXPECT_GE(objects, 6) << c.file;
+
+    messages.Clear();
+    gSaveDialogFileName = Path("lageplan.krz");
+    ASSERT_TRUE(SaveDrawing()) << c.file;
+    gSheetWidth = 297;  // another drawing's sheet in between
+    gSheetHeight = 210;
+    ASSERT_TRUE(OpenDrawingByExtension(Path("lageplan.krz"))) << c.file;
+    EXPECT_TRUE(messages.Texts().empty()) << c.file;
+    EXPECT_EQ(gSheetWidth, c.width) << c.file;
+    EXPECT_EQ(gSheetHeight, 30000) << c.file;
+    EXPECT_EQ(gObjectCount, objects) << c.file;
   }
 }
 

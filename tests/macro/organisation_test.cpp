@@ -88,6 +88,20 @@ TEST_F(MacroOrganisationTest, SetFormatCentresTheSheet) {
   Run("x 210 SETFORMAT");  // not a number: nothing changes, nothing is said
   EXPECT_EQ(gSheetWidth, 297);
   EXPECT_TRUE(messages_.Texts().empty());
+  // A sheet the drawing file cannot keep (each side in 16 bits: 70000 would
+  // come back as 4464) is refused with the error of a wrong parameter.
+  for (const char* program : {"70000 30000 SETFORMAT", "420 65536 SETFORMAT", "0 210 SETFORMAT"}) {
+    messages_.Clear();
+    Run(program);
+    EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Ungültiger Parameter bei SETFORMAT"})
+        << program;
+    EXPECT_EQ(gSheetWidth, 297) << program;
+    EXPECT_EQ(gSheetHeight, 210) << program;
+  }
+  messages_.Clear();
+  Run("65535 30000 SETFORMAT");
+  EXPECT_TRUE(messages_.Texts().empty());
+  EXPECT_EQ(gSheetWidth, 65535);
 }
 
 TEST_F(MacroOrganisationTest, MissingDimensionProfile) {

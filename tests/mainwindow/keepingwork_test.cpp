@@ -13,13 +13,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLockFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "commands/filecommands.h"
+#include "commands/opendrawing.h"
 #include "commands/palette.h"
 #include "commands/savedrawing.h"
 #include "files/projektdaten_unit.h"
@@ -43,6 +48,55 @@
 #include "tests/mainwindow/mainwindow_fixture.h"
 
 namespace {
+
+// A line drawn with the line tool by two clicks, as the user draws it.
+void DrawLineIn(TFenster& window, int y) {
+  window.Button("ToolButton119")->click();
+  QWidget* area = window.Zeichenflaeche();
+  for (int x : {100, 400}) {
+    QTest::mouseMove(area, QPoint(x, y));
+    QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  }
+  QApplication::processEvents();
+}
+
+QByteArray ReadBytes(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Another running copy of the program: this test program again, as a
+// second process that runs KeepingWorkOtherCopy on this test folder; killed
+// (SIGKILL, as a crash ends it) by Kill or at the end of its scope.
+class OtherCopy {
+ public:
+  OtherCopy(const std::string& drawing, int lines) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KELVORA_OTHER_COPY", QString::fromStdString(TestProgramFolder()));
+    environment.insert("KELVORA_OTHER_COPY_DRAWING", QString::fromStdString(drawing));
+    environment.insert("KELVORA_OTHER_COPY_LINES", QString::number(lines));
+    // The test program runs whole in the other process, not a shard of it.
+    for (const char* shard : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
+      environment.remove(shard);
+    process_.setProcessEnvironment(environment);
+    process_.start(QCoreApplication::applicationFilePath(),
+                   {"--gtest_filter=KeepingWorkOtherCopy.*"});
+    while (!Ready() && process_.waitForReadyRead(120000))
+      output += process_.readAllStandardOutput().toStdString();
+  }
+  ~OtherCopy() { Kill(); }
+  bool Ready() const { return output.find("bereit\n") != std::string::npos; }
+  void Kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
+    process_.waitForFinished();
+  }
+
+  std::string output;
+
+ private:
+  QProcess process_;
+};
 
 class KeepingWorkTest : public MainWindowTest {
  protected:
@@ -75,18 +129,10 @@ class KeepingWorkTest : public MainWindowTest {
     gTerminateRequested = 0;
     gDrawingChanged = 0;
     MainWindowTest::TearDown();
+    ReleaseDrawingAutosaveCopy();
   }
 
-  // A line drawn with the line tool by two clicks, as the user draws it.
-  void DrawLine(int y) {
-    window->Button("ToolButton119")->click();
-    QWidget* area = window->Zeichenflaeche();
-    for (int x : {100, 400}) {
-      QTest::mouseMove(area, QPoint(x, y));
-      QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-    }
-    QApplication::processEvents();
-  }
+  void DrawLine(int y) { DrawLineIn(*window, y); }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
     QTest::keyClick(window->windowHandle(), key, modifiers);
     QApplication::processEvents();
@@ -551,46 +597,194 @@ TEST_F(KeepingWorkTest, LayerSwitchesChangeTheDrawing) {
   gDrawingChanged = 0;
 }
 
-// Two running copies of the program with drawings without a name: each
-// autosaves into a copy of its own, and the one that is closed leaves the
-// other's copy named in the settings, to be offered at the next start.
-TEST_F(KeepingWorkTest, TwoRunningCopiesKeepTheirOwnAutosaveCopies) {
-  // A folder of this test's own: a copy keeps the number it took there.
-  const std::string shared = folder + "zwei/";
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(shared)));
-  gDrawingFolder = shared;
-  gAutosaveToFolder = 0;
-  // The other copy runs, holds the first name and has written its copy.
-  QLockFile other(QString::fromStdString(shared + ".Zeichnung1_autosave.lock"));
-  ASSERT_TRUE(other.tryLock(0));
-  const QString otherCopy = QString::fromStdString(shared + "Zeichnung1_autosave.KRZ");
-  QFile file(otherCopy);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("die andere");
-  file.close();
-
+// A save that a crash or a kill cut short left its temporary file beside a
+// drawing of the recent-file list: the next start removes it. The file of a
+// save that another running copy of the program makes at this moment stays.
+TEST_F(KeepingWorkTest, AStartRemovesWhatKilledSavesLeftBesideRecentDrawings) {
+  const std::string plan = folder + "plan.krz";
   DrawLine(100);
+  fileAnswer = plan;
+  Key(Qt::Key_S);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(plan)));
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const pid_t running = fork();
+  ASSERT_GE(running, 0);
+  if (running == 0)
+    for (;;) ::pause();
+  const std::string left = folder + ".plan.krz.tmp" + std::to_string(ended) + "-0";
+  const std::string saving = folder + ".plan.krz.tmp" + std::to_string(running) + "-0";
+  for (const std::string& file : {left, saving}) {
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("halb");
+  }
+
+  window.reset();
+  WriteTestSetting("Dateien", "Datei0", plan);
+  Start();
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(left)));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(saving)));
+  ::kill(running, SIGKILL);
+  ASSERT_EQ(waitpid(running, nullptr, 0), running);
+}
+
+// Every copy of a run that ended badly is offered at the next start, one
+// after the other (opened, one waits for the start after), and none is
+// overwritten before it was offered: two copies of the program with new
+// drawings, killed after their autosaves, as real processes.
+TEST_F(KeepingWorkTest, EveryCopyOfRunsThatEndedBadlyIsOffered) {
+  gAutosaveToFolder = 0;
+  const std::string copies[] = {folder + "Zeichnung1_autosave.KRZ",
+                                folder + "Zeichnung2_autosave.KRZ"};
+  {
+    OtherCopy first("", 1);
+    OtherCopy second("", 2);
+    ASSERT_TRUE(first.Ready() && second.Ready()) << first.output << second.output;
+  }  // both killed
+  for (const std::string& copy : copies)
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(copy))) << copy;
+  const QByteArray secondBytes = ReadBytes(copies[1]);
+
+  // "Ja" to the first: it opens; the second waits for the next start.
+  window.reset();
+  messages.Clear();
+  messages.Answer(platform::MsgResult::Yes);
+  Start();
+  window->FormActivate();
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find(copies[0]), std::string::npos) << messages.Texts()[0];
+  EXPECT_NE(messages.Texts()[0].find(
+                "\n\nWeitere gesicherte Stände: 1. Wird dieser geöffnet, werden sie beim "
+                "nächsten Programmstart angeboten."),
+            std::string::npos)
+      << messages.Texts()[0];
+  EXPECT_EQ(Lines(), 1);
+  // This run's autosave does not take the copy not offered yet.
+  DrawLine(300);
   gAutosaveOn = 1;
   gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
-  window->Button("ToolButton119")->click();  // arming a tool runs the due autosave
+  window->Button("ToolButton119")->click();
   gAutosaveOn = 0;
-  EXPECT_TRUE(QFile::exists(QString::fromStdString(shared + "Zeichnung2_autosave.KRZ")));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), "die andere");
-  file.close();
-
-  // The other copy autosaves after this one, which is then closed.
-  ASSERT_TRUE(SaveKeptDrawing(otherCopy.toStdString(), ""));
+  EXPECT_EQ(ReadBytes(copies[1]), secondBytes);
   messages.Answer(platform::MsgResult::No);
   ASSERT_TRUE(window->close());
-  other.unlock();
 
-  window.reset();  // the other copy ends without its close query
+  // The next start offers the second; "Nein" keeps it where it is.
+  window.reset();
   messages.Clear();
   messages.Answer(platform::MsgResult::No);
   Start();
   window->FormActivate();
   ASSERT_EQ(messages.Texts().size(), 1u);
-  EXPECT_NE(messages.Texts()[0].find(otherCopy.toStdString()), std::string::npos) << messages.Texts()[0];
+  EXPECT_NE(messages.Texts()[0].find(copies[1]), std::string::npos) << messages.Texts()[0];
+  EXPECT_EQ(ReadBytes(copies[1]), secondBytes);
+
+  window.reset();
+  messages.Clear();
+  Start();
+  window->FormActivate();
+  EXPECT_TRUE(messages.Texts().empty());
   gDrawingChanged = 0;
+}
+
+// A drawing another running copy of the program has open: opening it says
+// so, the two autosave into copies of their own, a start while the other
+// copy runs offers nothing of it, and once it was killed its copy is
+// offered and opens its drawing, not this one's.
+TEST_F(KeepingWorkTest, ADrawingOpenInAnotherCopySaysSoAndAutosavesApart) {
+  gAutosaveToFolder = 0;
+  const std::string plan = folder + "plan.krz";
+  DrawLine(100);
+  fileAnswer = plan;
+  Key(Qt::Key_S);
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(plan)));
+  Key(Qt::Key_N);  // this copy lets the drawing go
+
+  OtherCopy other(plan, 2);  // opens it, draws two lines more, autosaves
+  ASSERT_TRUE(other.Ready()) << other.output;
+  EXPECT_EQ(other.output.find("bereits"), std::string::npos) << other.output;
+  const QByteArray othersCopy = ReadBytes(folder + "plan_autosave.KRZ");
+  ASSERT_FALSE(othersCopy.isEmpty());
+
+  messages.Clear();
+  Key(Qt::Key_O);
+  ASSERT_EQ(gSaveDialogFileName, plan);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(messages.Texts()[0],
+            "Die Zeichnung \"" + plan +
+                "\" ist bereits in einem anderen laufenden Programmfenster geöffnet. Beide "
+                "sichern ihren Stand automatisch getrennt; wird sie in beiden gespeichert, "
+                "ersetzt das spätere Speichern das frühere.");
+  DrawLine(200);
+  gAutosaveOn = 1;
+  gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
+  window->Button("ToolButton119")->click();
+  gAutosaveOn = 0;
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "plan_autosave2.KRZ")));
+  EXPECT_EQ(ReadBytes(folder + "plan_autosave.KRZ"), othersCopy);
+
+  // A start while the other copy runs: its copy is its own.
+  messages.Clear();
+  messages.Answer(platform::MsgResult::No);
+  ASSERT_TRUE(window->close());
+  window.reset();
+  messages.Clear();
+  Start();
+  window->FormActivate();
+  EXPECT_TRUE(messages.Texts().empty());
+
+  other.Kill();
+  window.reset();
+  messages.Clear();
+  messages.Answer(platform::MsgResult::Yes);
+  Start();
+  window->FormActivate();
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find(folder + "plan_autosave.KRZ"), std::string::npos)
+      << messages.Texts()[0];
+  EXPECT_EQ(Lines(), 3);
+  EXPECT_EQ(gSaveDialogFileName, plan);
+  gDrawingChanged = 0;
+}
+
+// Not a test of its own: the other running copy of the program for the
+// tests above, this test program started again as a second process on the
+// test folder of the first (KELVORA_OTHER_COPY). It opens the drawing named
+// in KELVORA_OTHER_COPY_DRAWING (none: it keeps a new drawing), draws
+// KELVORA_OTHER_COPY_LINES lines, runs the autosave as arming a tool runs
+// it, writes "bereit" after the messages it was shown, and runs until it is
+// killed.
+TEST(KeepingWorkOtherCopy, RunsUntilKilled) {
+  const QByteArray shared = qgetenv("KELVORA_OTHER_COPY");
+  if (shared.isEmpty()) GTEST_SKIP() << "started by the tests of two running copies";
+  TestProgramFolder() = shared.toStdString();
+  gProgramFolder = TestProgramFolder();
+  gProgramFile = TestProgramFolder() + "kelvora";
+  ResetSettingsStore();
+  gSettingsUserNameOverridden = true;
+  gSettingsUserNameOverride = "test";
+  gSettingsConfigFolderOverride = TestProgramFolder();
+  platform::SetRegistryFile(TestRegistryFile());
+  platform::SetDecimalSeparator(',');
+  platform::ScriptedResponder messages;
+  TFenster window;
+  window.resize(900, 700);
+  window.show();
+  QApplication::processEvents();
+  gDrawingFolder = TestProgramFolder() + "arbeit/";
+  gAutosaveToFolder = 0;
+  if (const QByteArray drawing = qgetenv("KELVORA_OTHER_COPY_DRAWING"); !drawing.isEmpty())
+    OpenDrawingByExtension(drawing.toStdString());
+  for (int k = 0; k < qEnvironmentVariableIntValue("KELVORA_OTHER_COPY_LINES"); ++k)
+    DrawLineIn(window, 100 + 50 * k);
+  gAutosaveOn = 1;
+  gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
+  window.Button("ToolButton119")->click();
+  for (const std::string& text : messages.Texts()) std::printf("%s\n", text.c_str());
+  std::printf("bereit\n");
+  std::fflush(stdout);
+  for (;;) ::pause();
 }

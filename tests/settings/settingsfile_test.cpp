@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "state/attributes.h"
 #include "state/folders.h"
@@ -412,6 +414,67 @@ TEST_F(SettingsStore, SmallGroupsRoundTrip) {
   EXPECT_EQ(sub, 1);
   EXPECT_EQ(layers, 0);
   gSelectionColourChoice = 0;
+}
+
+// Another running copy of the program writes the same settings file: what
+// this run writes goes into the file as it is on the disk, and a value the
+// run writes as it read it (not changed by the run) leaves what the other
+// copy wrote. The recent files the run opened come first in the list, then
+// the other's, then the rest.
+TEST_F(SettingsStore, ARunWritesOnlyWhatItChanged) {
+  WriteIni(
+      "[Clipboard]\nClipboardexport=1\n[Ebene "
+      "aktivieren]\nObjekttransfer=0\nanpassen=1\nkopieren=1\n"
+      "[Dateien]\nDatei0=/a/alt.krz\n");
+  ASSERT_TRUE(LoadClipboardExportFormat());
+  ASSERT_TRUE(LoadLayerActivationOptions());
+  {
+    platform::IniFile other(IniPath());
+    other.WriteString("Clipboard", "Clipboardexport", "2");
+    other.WriteString("Ebene aktivieren", "Objekttransfer", "3");
+    other.WriteString("Dateien", "Datei0", "/b/anderes.krz");
+    other.WriteString("Dateien", "Datei1", "/a/alt.krz");
+    ASSERT_TRUE(other.UpdateFile());
+  }
+  gLayerActivationCopy = false;
+  ASSERT_TRUE(SaveClipboardExportFormat());
+  ASSERT_TRUE(SaveLayerActivationOptions());
+  const std::string mine[6] = {"/a/neu.krz", "/a/alt.krz"};
+  ASSERT_TRUE(SaveRecentFiles(mine, 6));
+  EXPECT_EQ(Value("Clipboard", "Clipboardexport"), "2");
+  EXPECT_EQ(Value("Ebene aktivieren", "Objekttransfer"), "3");
+  EXPECT_EQ(Value("Ebene aktivieren", "kopieren"), "0");
+  EXPECT_EQ(Value("Ebene aktivieren", "anpassen"), "1");
+  std::string recent[6];
+  ASSERT_TRUE(LoadRecentFiles(recent, 6));
+  EXPECT_EQ(std::vector<std::string>(recent, recent + 4),
+            (std::vector<std::string>{"/a/neu.krz", "/b/anderes.krz", "/a/alt.krz", ""}));
+  // A value the run changes is written over the other's.
+  gClipboardExportFormat = 4;
+  ASSERT_TRUE(SaveClipboardExportFormat());
+  EXPECT_EQ(Value("Clipboard", "Clipboardexport"), "4");
+}
+
+// Two running copies write their groups at the same moments, as real
+// processes: each write reads the file, merges and writes it under a lock
+// they take in turn, so that neither loses the other's group.
+TEST_F(SettingsStore, ConcurrentWritesOfTwoCopiesLoseNothing) {
+  constexpr int kWrites = 60;
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    for (int i = 1; i <= kWrites; ++i) {
+      gClipboardExportFormat = i;
+      SaveClipboardExportFormat();
+    }
+    _exit(0);
+  }
+  for (int i = 1; i <= kWrites; ++i) SaveUndoStepCount(static_cast<uint8_t>(i));
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Value("Clipboard", "Clipboardexport"), std::to_string(kWrites));
+  EXPECT_EQ(Value("Undoschritte", "Anzahl"), std::to_string(kWrites));
 }
 
 // ---------------------------------------------------------------------------
