@@ -56,6 +56,9 @@ bool OpenDrawingByExtension(const std::string& path) {
     return false;
   }
   gLoadFailed = 0;
+  // Only the drawing-file reader reports damage this way: what an earlier
+  // damaged drawing left must not mark an exchange file opened now.
+  gLoadDamaged = 0;
   Host().ClearStoredViews();
   ResetSheets();
   gSaveDialogFileName = path;
