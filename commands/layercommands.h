@@ -63,7 +63,7 @@ double EffectiveLayerScale(int layer);
 void PlanteilaktivierenClick(int layer, bool skipRedraw = false);
 // Activating a sub-layer of the current layer (the sub-layer item's click).
 void folieaktivierenClick(int subLayer);
-// "Nächster Ebene" (Page Up) and "Vorherige Ebene" (Page Down).
+// "Nächste Ebene" (Page Up) and "Vorherige Ebene" (Page Down).
 void NchsterPlanteil1Click();
 void VorherigerPlanteil1Click();
 

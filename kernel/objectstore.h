@@ -375,8 +375,6 @@ class RecordPool {
   }
   // Takes the lowest free slot, growing the pool when every slot is in use.
   // The record in it is blank.
-  // Takes the lowest free slot, growing the pool when every slot is in use.
-  // The record in it is blank.
   int32_t Acquire() {
     int32_t slot;
     if (!freed_.empty()) {

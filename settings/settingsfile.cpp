@@ -908,11 +908,11 @@ bool SaveRecentFiles(std::span<const std::string> files, int count) {
         list.push_back(std::move(f));
     return list;
   };
+  const std::vector<std::string> known = listed(KnownSettings(name));
   // The list as the run read it, without the files it no longer lists.
   std::vector<std::string> read;
-  for (std::string& f : listed(KnownSettings(name)))
-    if (has(mine, f)) read.push_back(std::move(f));
-  const std::vector<std::string> known = listed(KnownSettings(name));
+  for (const std::string& f : known)
+    if (has(mine, f)) read.push_back(f);
   return UpdateSettingsFile(name, [&](IniFile& ini) {
     // What other running copies put into the list since this run read it.
     std::vector<std::string> others;

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,15 @@ class KeepingWorkTest : public MainWindowTest {
   }
 
   void DrawLine(int y) { DrawLineIn(*window, y); }
+  // A new start of the program after this one ended (without its close
+  // query), with the answer to the first question it asks, if any.
+  void Restart(std::optional<platform::MsgResult> answer = std::nullopt) {
+    window.reset();
+    messages.Clear();
+    if (answer) messages.Answer(*answer);
+    Start();
+    window->FormActivate();
+  }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
     QTest::keyClick(window->windowHandle(), key, modifiers);
     QApplication::processEvents();
@@ -635,9 +645,7 @@ TEST_F(KeepingWorkTest, AStartRemovesWhatKilledSavesLeftBesideRecentDrawings) {
 // after the other (opened, one waits for the start after), and none is
 // overwritten before it was offered: two copies of the program with new
 // drawings, killed after their autosaves, as real processes.
-// Off until its autosave names are its own: another shard of the test program
-// running at the same time can take the number it expects ("Zeichnung2").
-TEST_F(KeepingWorkTest, DISABLED_EveryCopyOfRunsThatEndedBadlyIsOffered) {
+TEST_F(KeepingWorkTest, EveryCopyOfRunsThatEndedBadlyIsOffered) {
   gAutosaveToFolder = 0;
   const std::string copies[] = {folder + "Zeichnung1_autosave.KRZ",
                                 folder + "Zeichnung2_autosave.KRZ"};
@@ -651,11 +659,7 @@ TEST_F(KeepingWorkTest, DISABLED_EveryCopyOfRunsThatEndedBadlyIsOffered) {
   const QByteArray secondBytes = ReadBytes(copies[1]);
 
   // "Ja" to the first: it opens; the second waits for the next start.
-  window.reset();
-  messages.Clear();
-  messages.Answer(platform::MsgResult::Yes);
-  Start();
-  window->FormActivate();
+  Restart(platform::MsgResult::Yes);
   ASSERT_EQ(messages.Texts().size(), 1u);
   EXPECT_NE(messages.Texts()[0].find(copies[0]), std::string::npos) << messages.Texts()[0];
   EXPECT_NE(messages.Texts()[0].find(
@@ -675,19 +679,12 @@ TEST_F(KeepingWorkTest, DISABLED_EveryCopyOfRunsThatEndedBadlyIsOffered) {
   ASSERT_TRUE(window->close());
 
   // The next start offers the second; "Nein" keeps it where it is.
-  window.reset();
-  messages.Clear();
-  messages.Answer(platform::MsgResult::No);
-  Start();
-  window->FormActivate();
+  Restart(platform::MsgResult::No);
   ASSERT_EQ(messages.Texts().size(), 1u);
   EXPECT_NE(messages.Texts()[0].find(copies[1]), std::string::npos) << messages.Texts()[0];
   EXPECT_EQ(ReadBytes(copies[1]), secondBytes);
 
-  window.reset();
-  messages.Clear();
-  Start();
-  window->FormActivate();
+  Restart();
   EXPECT_TRUE(messages.Texts().empty());
   gDrawingChanged = 0;
 }
@@ -732,18 +729,11 @@ TEST_F(KeepingWorkTest, ADrawingOpenInAnotherCopySaysSoAndAutosavesApart) {
   messages.Clear();
   messages.Answer(platform::MsgResult::No);
   ASSERT_TRUE(window->close());
-  window.reset();
-  messages.Clear();
-  Start();
-  window->FormActivate();
+  Restart();
   EXPECT_TRUE(messages.Texts().empty());
 
   other.Kill();
-  window.reset();
-  messages.Clear();
-  messages.Answer(platform::MsgResult::Yes);
-  Start();
-  window->FormActivate();
+  Restart(platform::MsgResult::Yes);
   ASSERT_EQ(messages.Texts().size(), 1u);
   EXPECT_NE(messages.Texts()[0].find(folder + "plan_autosave.KRZ"), std::string::npos)
       << messages.Texts()[0];
@@ -763,19 +753,11 @@ TEST(KeepingWorkOtherCopy, RunsUntilKilled) {
   const QByteArray shared = qgetenv("KELVORA_OTHER_COPY");
   if (shared.isEmpty()) GTEST_SKIP() << "started by the tests of two running copies";
   TestProgramFolder() = shared.toStdString();
-  gProgramFolder = TestProgramFolder();
-  gProgramFile = TestProgramFolder() + "kelvora";
-  ResetSettingsStore();
-  gSettingsUserNameOverridden = true;
-  gSettingsUserNameOverride = "test";
-  gSettingsConfigFolderOverride = TestProgramFolder();
-  platform::SetRegistryFile(TestRegistryFile());
+  PointAtTestFolders();
   platform::SetDecimalSeparator(',');
   platform::ScriptedResponder messages;
   TFenster window;
-  window.resize(900, 700);
-  window.show();
-  QApplication::processEvents();
+  ShowTestWindow(window);
   gDrawingFolder = TestProgramFolder() + "arbeit/";
   gAutosaveToFolder = 0;
   if (const QByteArray drawing = qgetenv("KELVORA_OTHER_COPY_DRAWING"); !drawing.isEmpty())

@@ -39,9 +39,8 @@ inline std::string& TestProgramFolder() {
 inline std::string TestSettingsFile() { return TestProgramFolder() + "kelvora_test.ini"; }
 inline std::string TestRegistryFile() { return TestProgramFolder() + "registry.ini"; }
 
-// Points the program, the settings file and the registry at the test folder
-// and removes what an earlier test left there.
-inline void UseTestFolders() {
+// Points the program, the settings file and the registry at the test folder.
+inline void PointAtTestFolders() {
   gProgramFolder = TestProgramFolder();
   gProgramFile = TestProgramFolder() + "kelvora";
   ResetSettingsStore();
@@ -49,6 +48,11 @@ inline void UseTestFolders() {
   gSettingsUserNameOverride = "test";
   gSettingsConfigFolderOverride = TestProgramFolder();
   platform::SetRegistryFile(TestRegistryFile());
+}
+
+// The same, and removes what an earlier test left there.
+inline void UseTestFolders() {
+  PointAtTestFolders();
   QFile::remove(QString::fromStdString(TestSettingsFile()));
   QFile::remove(QString::fromStdString(TestRegistryFile()));
   // A drawing an earlier test changed would make closing the window ask.
@@ -61,6 +65,16 @@ inline void WriteTestSetting(const std::string& section, const std::string& key,
   platform::IniFile ini(TestSettingsFile());
   ini.WriteString(section, key, value);
   ASSERT_TRUE(ini.UpdateFile());
+}
+
+// Shows a main window as a user's start does, ready for the first click.
+inline void ShowTestWindow(TFenster& window) {
+  window.resize(900, 700);
+  window.show();
+  QApplication::processEvents();
+  // Gaining the focus asks for a redraw before the next click; the 500 ms
+  // timer would clear that request before a user could click.
+  gRedrawPending = 0;
 }
 
 // A main window after start-up and first show, destroyed with the fixture.
@@ -86,12 +100,7 @@ class MainWindowTest : public ::testing::Test {
   // Creates and shows the window.
   TFenster& Start() {
     window = std::make_unique<TFenster>();
-    window->resize(900, 700);
-    window->show();
-    QApplication::processEvents();
-    // Gaining the focus asks for a redraw before the next click; the 500 ms
-    // timer would clear that request before a user could click.
-    gRedrawPending = 0;
+    ShowTestWindow(*window);
     return *window;
   }
 
