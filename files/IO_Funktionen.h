@@ -212,6 +212,9 @@ struct TDrawingReader {
   // whether the data ended before its end record.
   int32_t damagedRecords = 0;
   bool stoppedEarly = false;
+  // What the damage message says of sheets of the sheet table whose size
+  // lay beyond what a sheet can be and was limited (one sentence each).
+  std::vector<std::string> limitedSheets;
   // A value of the current record or section failed the plausibility limits.
   bool refused = false;
   // Objects of this load: the table held objectsBefore objects when the load

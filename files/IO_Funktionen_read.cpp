@@ -409,6 +409,20 @@ TRecordResult ReadSheetsRecord(TDrawingReader& r) {
   const uint32_t current = r.in.ReadU32();
   if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
   if (!r.adding && (current < 1 || current > count)) return TRecordResult::Damaged;
+  // The sheet that becomes the active one is saved in 16 bits a side: a size
+  // beyond that is damage, limited here so that the next save keeps it.
+  for (uint32_t s = 0; s < count; ++s) {
+    TSheetRecord& sheet = sheets[s];
+    const int32_t width = std::clamp(sheet.Width, 1, kLargestSheetMm);
+    const int32_t height = std::clamp(sheet.Height, 1, kLargestSheetMm);
+    if (width == sheet.Width && height == sheet.Height) continue;
+    r.limitedSheets.push_back("Das Blatt \"" + names[s] + "\" war " + std::to_string(sheet.Width) +
+                              " × " + std::to_string(sheet.Height) + " mm groß, ein Blatt misst 1 bis " +
+                              std::to_string(kLargestSheetMm) + " mm je Seite: Es ist jetzt " +
+                              std::to_string(width) + " × " + std::to_string(height) + " mm groß.");
+    sheet.Width = width;
+    sheet.Height = height;
+  }
   for (uint32_t s = 0; s < count; ++s) {
     gSheetNames[r.sheetBase + s] = names[s];
     gSheets[r.sheetBase + s] = sheets[s];
@@ -1028,13 +1042,16 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   // A load that lost records is never presented as a good one.
   gLoadDamaged = 0;
   const bool stopped = gLoadStopRest == 1 || gLoadDiscardAll == 1;
-  if (gLoadFailed == 0 && !stopped && (r.damagedRecords > 0 || r.stoppedEarly)) {
+  const bool lost = r.damagedRecords > 0 || r.stoppedEarly;
+  if (gLoadFailed == 0 && !stopped && (lost || !r.limitedSheets.empty())) {
     gLoadDamaged = 1;
     // Damaged records are counted; a file cut off tells only how far it goes.
-    std::string text =
-        r.damagedRecords > 0 || !r.end ? DamagedDrawingMessage(std::max(r.damagedRecords, 1)) : "";
-    if (r.end)
+    std::string text = lost && (r.damagedRecords > 0 || !r.end)
+                           ? DamagedDrawingMessage(std::max(r.damagedRecords, 1))
+                           : "";
+    if (lost && r.end)
       text += (text.empty() ? "" : "\n") + TruncatedDrawingMessage(gObjectCount - r.objectsBefore);
+    for (const std::string& sheet : r.limitedSheets) text += (text.empty() ? "" : "\n") + sheet;
     platform::ShowMessage(platform::MsgType::Warning, text);
   }
 

@@ -4,8 +4,12 @@
 // AddressSanitizer).
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
+#include "commands/sheets.h"
 #include "drawingfile_fixture.h"
 #include "kernel/texts.h"
 
@@ -246,6 +250,48 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
     EXPECT_LE(gCurrentLayer, 64);
     EXPECT_TRUE(gViewNames[1].empty());
   }
+}
+
+// A sheet of the sheet table whose size a damaged file gives beyond what a
+// sheet can be (the active sheet is saved in 16 bits a side) is limited on
+// opening and named in the damage message; made the active sheet, it
+// survives the next save.
+TEST_F(DamageTest, SheetSizesBeyondWhatASheetCanBeAreLimited) {
+  gSheetCount = 3;
+  gSheetNames[2] = "Lageplan";
+  gSheets[2] = {100, 200, 420, 297};
+  gSheetNames[3] = "Detail";
+  gSheets[3] = {100, 200, 594, 841};
+  auto bytes = Save();
+  // The damage: the first sheet 70000 mm wide, the second -3 mm high.
+  const auto damage = [&bytes](std::array<int32_t, 2> from, std::array<int32_t, 2> to) {
+    const auto* f = reinterpret_cast<const uint8_t*>(from.data());
+    const auto at = std::search(bytes.begin(), bytes.end(), f, f + sizeof from);
+    ASSERT_NE(at, bytes.end());
+    std::memcpy(&*at, to.data(), sizeof to);
+  };
+  damage({420, 297}, {70000, 297});
+  damage({594, 841}, {594, -3});
+  WriteAll(Path("d.krz"), bytes);
+  Load(Path("d.krz"));
+  EXPECT_EQ(messages.Texts(),
+            std::vector<std::string>{
+                "Das Blatt \"Lageplan\" war 70000 × 297 mm groß, ein Blatt misst 1 bis 65535 mm je Seite: Es ist "
+                "jetzt 65535 × 297 mm groß.\nDas Blatt \"Detail\" war 594 × -3 mm groß, ein Blatt misst 1 bis 65535 "
+                "mm je Seite: Es ist jetzt 594 × 1 mm groß."});
+  EXPECT_EQ(gLoadDamaged, 1);
+  ASSERT_EQ(gSheetCount, 3);
+  EXPECT_EQ(gSheets[2].Width, 65535);
+  EXPECT_EQ(gSheets[2].Height, 297);
+  EXPECT_EQ(gSheets[3].Width, 594);
+  EXPECT_EQ(gSheets[3].Height, 1);
+
+  gCurrentSheet = 2;
+  getblatt();
+  Save("b.krz");
+  Load(Path("b.krz"));
+  EXPECT_EQ(gSheetWidth, 65535);
+  EXPECT_EQ(gSheetHeight, 297);
 }
 
 TEST_F(DamageTest, AMissingOrUnreadableFileIsReportedByTheDispatch) {
