@@ -908,10 +908,14 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   Host().SetStatusText("  Exportieren...");
   Host().ShowFileProgress(0, 0);
   int lastPercent = 0;
-  // The drawing routines the export calls (hatch lines) work with the
-  // selection out of play.
+  // The drawing routines the export calls (hatch lines) and the filter of
+  // what is shown work with the selection out of play.
   const uint8_t savedSelectionPresent = gSelectionPresent;
+  const int32_t savedGroupDepth = gRenderGroupDepth;
+  const bool savedGroupShown = gRenderGroupShown;
   gSelectionPresent = 0;
+  gRenderGroupDepth = 0;
+  gRenderGroupShown = true;
   int lastLayer = 0, lastSub = 0;
   // The object colour: kinds without a colour of their own (groups, raster
   // images) keep the one of the object before them.
@@ -924,9 +928,14 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
       Host().ProcessPendingMessages();
     }
     if (!ObjectExists(i)) continue;
-    // The whole drawing whatever the view shows: hidden layers, sub-layers
-    // and object kinds are part of it; only the scope limits the export.
+    // With "Mit ausgeblendeten  Objekten exportieren" (the default) the DXF
+    // holds the whole drawing whatever the view shows; off, only what the
+    // main window draws. The scope limits it either way.
     const TObjectKind kind = GetObjectKind(i);
+    if (dxf && !gDxfExportHidden) {
+      uint8_t drawnLayer = 0;
+      if (!ShouldDrawObject(i, nullptr, drawnLayer)) continue;
+    }
     const bool groupEnd = kind == kKindGroupEnd;
     if (!groupEnd) {
       lastLayer = GetLayer(i);
@@ -956,6 +965,8 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
     }
   }
   gSelectionPresent = savedSelectionPresent;
+  gRenderGroupDepth = savedGroupDepth;
+  gRenderGroupShown = savedGroupShown;
   Host().SetStatusText("");
   Host().HideFileProgress();
   out.Line("Z");

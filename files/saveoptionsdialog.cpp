@@ -150,7 +150,7 @@ void TSpeicherung::FormShow() {
   Backup->setChecked(gBackupOn == 1);
   DxfHatches->setChecked(gDxfExportHatches == 1);
   DxfConstruction->setChecked(gDxfExportConstruction == 1);
-  DxfHidden->setChecked(stored.DxfHiddenObjects);
+  DxfHidden->setChecked(gDxfExportHidden == 1);
   SplineMode[std::clamp<int>(gDxfSplineMode, 0, 2)]->setChecked(true);
   FineArcs->setChecked(gDxfExportFineArcs == 1);
   AutosaveClick();
@@ -195,6 +195,7 @@ void TSpeicherung::OkClick() {
   gBackupOn = Backup->isChecked() ? 1 : 0;
   gDxfExportHatches = DxfHatches->isChecked() ? 1 : 0;
   gDxfExportConstruction = DxfConstruction->isChecked() ? 1 : 0;
+  gDxfExportHidden = DxfHidden->isChecked() ? 1 : 0;
   gAutosaveToFolder = OtherFolder->isChecked() ? 1 : 0;
   gDxfExportFineArcs = FineArcs->isChecked() ? 1 : 0;
   int spline = 0, atEnd = 0;
@@ -213,7 +214,7 @@ void TSpeicherung::OkClick() {
   options.DxfSplineMode = spline;
   options.DxfHatches = gDxfExportHatches == 1;
   options.DxfConstructionLines = gDxfExportConstruction == 1;
-  options.DxfHiddenObjects = DxfHidden->isChecked();
+  options.DxfHiddenObjects = gDxfExportHidden == 1;
   options.OtherAutosaveFolder = gAutosaveToFolder == 1;
   options.AutosaveFolder = gAutosaveFolder;
   options.HighResolutionArcs = gDxfExportFineArcs == 1;

@@ -34,6 +34,7 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/display.h"
+#include "state/export.h"
 #include "state/folders.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
@@ -427,6 +428,7 @@ void InitialiseMainWindow() {
       gBackupOn = gSaveOptions.BackupCopy;
       gAutosaveToFolder = gSaveOptions.OtherAutosaveFolder ? 1 : 0;
       gAutosaveFolder = gSaveOptions.AutosaveFolder;
+      gDxfExportHidden = gSaveOptions.DxfHiddenObjects ? 1 : 0;
     }
   } catch (...) {
   }

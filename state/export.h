@@ -9,6 +9,9 @@ inline uint8_t gDxfExportMode = 0;
 // DXF export switches of the save options.
 inline uint8_t gDxfExportHatches = 1;       // "Mit Schraffuren exportieren"
 inline uint8_t gDxfExportConstruction = 0;  // "Mit Hilfslinien exportieren"
+// "Mit ausgeblendeten  Objekten exportieren", kept as "DXFunsichtbar": off,
+// the DXF holds only what the main window shows.
+inline uint8_t gDxfExportHidden = 1;
 inline uint8_t gDxfExportFineArcs = 0;      // "Bögen mit hoher Auflösung exportieren"
 
 // Switches of the system-kernel debugger window that the CAD import reads:

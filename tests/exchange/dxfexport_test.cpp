@@ -17,6 +17,7 @@
 
 #include "annotation/modal.h"
 #include "architecture/wallmodel.h"
+#include "commands/layermaintenance.h"
 #include "exchange/cadimport.h"
 #include "exchange/importadjust.h"
 #include "exchange_fixture.h"
@@ -98,11 +99,13 @@ class DxfExportTest : public ExchangeTest {
     gDrawingScale = 1;
     gDxfExportHatches = 1;
     gDxfExportConstruction = 0;
+    gDxfExportHidden = 1;
     gDxfSplineMode = 1;
     std::memcpy(savedDashes, gDashTable, sizeof savedDashes);
   }
   void TearDown() override {
     gDxfExportMode = 0;
+    gDxfExportHidden = 1;
     gDxfSplineMode = 1;
     std::memcpy(gDashTable, savedDashes, sizeof savedDashes);
     ExchangeTest::TearDown();
@@ -911,10 +914,12 @@ TEST_F(DxfExportTest, AWindowsMaskIsWhiteAndLiesUnderTheWindow) {
   }
 }
 
-// The export writes the whole drawing whatever the view shows: a hidden
-// layer, a hidden sub-layer, a hidden object kind; only the commands that
-// name the active layer or sub-layer limit it.
-TEST_F(DxfExportTest, HiddenObjectsAreExportedAndOnlyTheScopeLimits) {
+// "Mit ausgeblendeten  Objekten exportieren" on (as it starts) writes the
+// whole drawing whatever the view shows: a hidden layer, a hidden sub-layer, a
+// hidden object kind; off, only what the window draws, where a selection
+// shows nothing more. The command that names the active layer limits it
+// either way.
+TEST_F(DxfExportTest, HiddenObjectsFollowTheirSwitchAndTheScopeLimits) {
   Line(X(0), Y(0), X(10), Y(0));
   gCurrentSubLayer = 2;
   Line(X(0), Y(2), X(10), Y(2));
@@ -930,19 +935,24 @@ TEST_F(DxfExportTest, HiddenObjectsAreExportedAndOnlyTheScopeLimits) {
   gShowTexts = 0;
   uint8_t layer = 0;
   ASSERT_FALSE(ShouldDrawObject(3, nullptr, layer)) << "the layer is hidden";
+  SetSelected(3, 1);
+  gSelectionPresent = 1;
   const auto all = DxfRecords();
   EXPECT_EQ(Count(all, "L"), 3);
   EXPECT_EQ(Count(all, "D"), 1);
-  const auto groups = Exported();
-  EXPECT_EQ(groups.Records("LINE").size(), 3u);
-  EXPECT_EQ(groups.Records("TEXT").size(), 1u);
-  gShowTexts = 1;
-  gDxfExportMode = 1;
-  ASSERT_TRUE(WriteQzvTextFile(Path("l.qzv"), TQzvScope::ActiveLayer));
-  gDxfExportMode = 0;
-  const auto layerOnly = QzvLines(Path("l.qzv"));
-  EXPECT_EQ(Count(layerOnly, "L"), 2);
-  EXPECT_EQ(Count(layerOnly, "D"), 0);
+  struct Case {
+    uint8_t hidden;
+    std::size_t lines, texts, layerLines;
+  } cases[] = {{1, 3, 1, 2}, {0, 1, 0, 2}};
+  for (const Case& c : cases) {
+    gDxfExportHidden = c.hidden;
+    const auto groups = Exported();
+    EXPECT_EQ(groups.Records("LINE").size(), c.lines) << int(c.hidden);
+    EXPECT_EQ(groups.Records("TEXT").size(), c.texts) << int(c.hidden);
+    ASSERT_TRUE(ExportCurrentLayerCommand(false, Path("l.dxf")));
+    EXPECT_EQ(DxfGroups(Slurp(Path("l.dxf"))).Records("LINE").size(), c.layerLines) << int(c.hidden);
+  }
+  EXPECT_EQ(gSelectionPresent, 1);
 }
 
 TEST_F(DxfExportTest, StatusTextsOfExportAndImport) {

@@ -29,6 +29,7 @@
 #include "platform/system.h"
 #include "settings/settingsfile.h"
 #include "settings/spinfield.h"
+#include "state/export.h"
 #include "state/folders.h"
 #include "state/tools.h"
 #include "tests/files/drawingfile_fixture.h"
@@ -152,6 +153,7 @@ class SettingsDialogTest : public ::testing::Test {
     gProgramFile.clear();
     gProgramFolder.clear();
     gAskAutosaveFolder = nullptr;
+    gDxfExportHidden = 1;
     platform::SetFileDialogResponder(nullptr);
   }
   QTemporaryDir dir_;
@@ -181,8 +183,10 @@ TEST_F(SettingsDialogTest, SaveOptionsTakeAndStoreEverySwitch) {
   gAutosaveToFolder = 0;
   gAutosaveFolder.clear();
   gLastAutosaveTime = -5;
+  gDxfExportHidden = 1;
   TSpeicherung dialog;
   dialog.FormShow();
+  EXPECT_TRUE(dialog.DxfHidden->isChecked());
   EXPECT_TRUE(dialog.edit1->isEnabled());
   EXPECT_FALSE(dialog.Edit2->isEnabled());
   EXPECT_FALSE(dialog.SpeedButton1->isEnabled());
@@ -212,12 +216,14 @@ TEST_F(SettingsDialogTest, SaveOptionsTakeAndStoreEverySwitch) {
   dialog.SplineMode[2]->click();
   dialog.AtEnd[2]->click();
   dialog.FineArcs->click();
+  dialog.DxfHidden->click();
   dialog.OkClick();
 
   EXPECT_EQ(gAutosaveOn, 0);
   EXPECT_EQ(gBackupOn, 0);
   EXPECT_EQ(gAutosaveToFolder, 1);
   EXPECT_EQ(gDxfSplineMode, 2);
+  EXPECT_EQ(gDxfExportHidden, 0);  // the export reads the switch from here
   EXPECT_GE(gLastAutosaveTime, 0);  // OK restarts the autosave interval
   EXPECT_EQ(gRedrawPending, 1);
   TSpeicherOptionen options;
@@ -230,6 +236,7 @@ TEST_F(SettingsDialogTest, SaveOptionsTakeAndStoreEverySwitch) {
   EXPECT_TRUE(options.OtherAutosaveFolder);
   EXPECT_EQ(options.AutosaveFolder, chosen);
   EXPECT_TRUE(options.HighResolutionArcs);
+  EXPECT_FALSE(options.DxfHiddenObjects);
 
   // Shown again, the dialog takes what was stored; Cancel changes nothing.
   TSpeicherung again;
@@ -237,6 +244,7 @@ TEST_F(SettingsDialogTest, SaveOptionsTakeAndStoreEverySwitch) {
   EXPECT_TRUE(again.AtEnd[2]->isChecked());
   EXPECT_TRUE(again.DeleteOnClose->isChecked());
   EXPECT_FALSE(again.Aktiv->isChecked());
+  EXPECT_FALSE(again.DxfHidden->isChecked());
   again.Backup->click();
   again.CancelButton->click();
   EXPECT_EQ(gBackupOn, 0);
