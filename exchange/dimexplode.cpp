@@ -60,7 +60,7 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
 
   const std::string& text = shownText;
   double O, P;
-  TextBox(text, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.57 * 100)), A, O, P);
+  TextBox(text, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.38 * 100)), A, O, P);
   const bool inside = !s.TextRightWhenCramped || (s.Terminator == 0 && S - 3 * J > O) ||
                       (s.Terminator != 0 && S - 1.5 * J > O);
   V D;
@@ -93,24 +93,18 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
 
   double Q = 0.0, R = 0.0;
   if (!s.UpperTolerance.empty() || !s.LowerTolerance.empty()) {
-    TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.57)) * 100, A,
+    TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38 * 100)), A,
             Q, R);
-    V Dt;
-    if (manual)
-      Dt = T + (1.15 * O) * dirA;
-    else if (!inside && subKind == 6 && a3 > 90 && a3 < 271)
-      Dt = D;
-    else if (!inside)
-      Dt = mid + ((4 * J + S) / 2) * dirA + O * dirA;
-    else
-      Dt = mid + (0.65 * O) * dirA;
+    // Right behind the value, as the painter sets them.
+    const V Dt = (manual ? T : D) + O * dirA;
+    const bool raised = !s.LowerTolerance.empty() || !s.ToleranceNotRaised;
     if (!s.UpperTolerance.empty()) {
       std::string upper = s.UpperTolerance;
       if (s.LowerTolerance.empty() && s.PlusMinusSign) upper = "±" + upper;
       V Fu;
       if (manual)
-        Fu = Dt + (0.25 * R) * n;
-      else if (!s.LowerTolerance.empty() || !s.ToleranceNotRaised)
+        Fu = raised ? Dt + (0.3 * R) * n : Dt;
+      else if (raised)
         Fu = s.TextPosition == 1   ? Dt + (0.75 * R) * n
              : s.TextPosition == 2 ? Dt - (0.6 * P) * n + (0.75 * R) * n
                                    : Dt + (0.7 * P) * n + (0.75 * R) * n;
@@ -119,7 +113,10 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
       WriteQzvDimensionText(upper, s.FontName, Fu.x, Fu.y, s.ToleranceTextHeight, textAngle);
     }
     if (!s.LowerTolerance.empty()) {
-      const V Fl = s.TextPosition == 1 ? Dt : s.TextPosition == 2 ? Dt - (0.6 * P) * n : Dt + (0.7 * P) * n;
+      const V Fl = manual                ? Dt - (0.3 * P) * n
+                   : s.TextPosition == 1 ? Dt
+                   : s.TextPosition == 2 ? Dt - (0.6 * P) * n
+                                         : Dt + (0.7 * P) * n;
       WriteQzvDimensionText(s.LowerTolerance, s.FontName, Fl.x, Fl.y, s.ToleranceTextHeight, textAngle);
     }
   }
@@ -421,11 +418,28 @@ void ExportLeaderDimensionAsPrimitives(uint8_t subKind, double x1, double y1, do
   auto line = [&](V a, V b) { WriteQzvDimensionLine(pen, a.x, a.y, b.x, b.y); };
   // The text on the shoulder P3 P4, ending at P4 when the shoulder runs right.
   double O, P;
-  TextBox(shownText, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.57 * 100)), 0, O, P);
+  TextBox(shownText, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.38 * 100)), 0, O, P);
   const bool above = s.TextPosition == 0;
   const double x = p3.x < p4.x ? p4.x - O : p4.x;
   const double y = above ? p3.y - 1.1 * P : p3.y - 0.5 * P;
   WriteQzvDimensionText(shownText, s.FontName, x, y, s.TextHeight, 0);
+  // The tolerances behind the value, as the painter sets them.
+  if (!s.UpperTolerance.empty() || !s.LowerTolerance.empty()) {
+    double Q, R;
+    TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38 * 100)), 0,
+            Q, R);
+    if (!s.UpperTolerance.empty()) {
+      std::string upper = s.UpperTolerance;
+      if (s.LowerTolerance.empty() && s.PlusMinusSign) upper = "±" + upper;
+      const bool raised = !s.LowerTolerance.empty() || !s.ToleranceNotRaised;
+      const double uy = raised ? (above ? p3.y - 0.7 * P - 0.9 * R : p3.y - 0.9 * R)
+                               : (above ? p3.y - 1.1 * P : p3.y - 0.7 * P);
+      WriteQzvDimensionText(upper, s.FontName, x + O, uy, s.ToleranceTextHeight, 0);
+    }
+    if (!s.LowerTolerance.empty())
+      WriteQzvDimensionText(s.LowerTolerance, s.FontName, x + O, above ? p3.y - 0.7 * P : p3.y,
+                            s.ToleranceTextHeight, 0);
+  }
   // The leader from the arrow point (the middle of P1 P2 for a length) to the knee.
   V a = subKind == 7 ? 0.5 * (p1 + p2) : p2;
   const double b = Angle(a, p3);

@@ -500,6 +500,11 @@ struct Writer {
           };
           try {
             const std::string shown = DimensionTextAsShown(i, gDrawingScale);
+            // The tolerances as the painter draws them: the architectural
+            // style writes its half centimetre there, a small "5" after the
+            // value.
+            dimStyle.UpperTolerance = DimensionWorkingSet.UpperTolerance;
+            dimStyle.ToleranceTextHeight = DimensionWorkingSet.ToleranceTextHeight;
             if (d.DimKind == 10)
               // Point 4's x is the symbol size; the text position field holds the vertex.
               ExportAngleDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,

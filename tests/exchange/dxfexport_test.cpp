@@ -179,6 +179,22 @@ class DxfExportTest : public ExchangeTest {
     EXPECT_EQ(std::system(command.c_str()), 0);
     return QzvLines(Path("read.txt"));
   }
+  // The TEXT entities of a DXF file as ezdxf reads them, in file order.
+  struct DxfText {
+    std::string text;
+    double x, y, height;
+  };
+  std::vector<DxfText> TextsReadByEzdxf(const std::string& dxf) {
+    const auto read = ReadWithEzdxf(dxf);
+    std::vector<DxfText> texts;
+    for (std::size_t k = 0; k + 1 < read.size(); ++k)
+      if (read[k].rfind("text ", 0) == 0) {
+        DxfText t{read[k].substr(5), 0, 0, 0};
+        std::sscanf(read[k + 1].c_str(), "at %lf %lf %*f %*d %*f %*f %lf", &t.x, &t.y, &t.height);
+        texts.push_back(t);
+      }
+    return texts;
+  }
   // A picture of 4 x 2 pixels, red with a blue top-left pixel, at the
   // corners P1 (top left), P2 (top right), P3 (bottom left).
   int32_t Picture(double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -780,19 +796,7 @@ TEST_F(DxfExportTest, EveryKindOfDimensionArrivesWithItsValueAtItsPlace) {
   ASSERT_TRUE(AddDimension(0, 0, X(10), Y(200), X(70), Y(200), X(10), Y(205), X(70), Y(205), 0, 0));
   Stamp();
   ASSERT_TRUE(ExportDxf(Path("dims.dxf")));
-  const auto read = ReadWithEzdxf(Path("dims.dxf"));
-  struct Text {
-    std::string text;
-    double x, y;
-  };
-  std::vector<Text> texts;
-  for (std::size_t k = 0; k + 1 < read.size(); ++k)
-    if (read[k].rfind("text ", 0) == 0) {
-      std::istringstream at(read[k + 1].substr(3));
-      Text t{read[k].substr(5), 0, 0};
-      at >> t.x >> t.y;
-      texts.push_back(t);
-    }
+  const auto texts = TextsReadByEzdxf(Path("dims.dxf"));
   ASSERT_EQ(texts.size(), std::size(kinds) + 1);
   for (std::size_t k = 0; k < std::size(kinds); ++k) {
     const Kind& d = kinds[k];
@@ -804,7 +808,56 @@ TEST_F(DxfExportTest, EveryKindOfDimensionArrivesWithItsValueAtItsPlace) {
     EXPECT_LE(texts[k].y, (210 - d.top) * 100 + 100) << "kind " << int(d.kind);
   }
   EXPECT_EQ(texts.back().text, "600.00 m");
+  const auto read = ReadWithEzdxf(Path("dims.dxf"));
   EXPECT_EQ(std::count(read.begin(), read.end(), "audit 0 0"), 1);
+}
+
+// The architectural style shows a half centimetre as a small raised "5"
+// behind the value ("2.91" and "5" for 2.915 m). It reaches the DXF as a
+// second text where the painter draws it: three quarters of the value's
+// height, starting where the value ends, reaching above the value's top and
+// standing beside the value, not above it.
+TEST_F(DxfExportTest, TheArchitecturalHalfCentimetreFollowsItsValue) {
+  const double r = 29.15 * 2 / std::numbers::pi;  // a quarter arc of 29.15 mm
+  const double d = r * std::numbers::sqrt2 / 2;
+  struct Case {
+    uint8_t kind;
+    std::array<double, 8> points;  // P1..P4 (sheet mm)
+    std::string value;
+  } cases[] = {
+      {0, {10, 30, 39.15, 30, 10, 40, 39.15, 40}, "2.91"},                          // linear
+      {7, {30, 130, 59.15, 130, 70, 120, 110, 120}, "2.91"},                        // leader, length
+      {11, {100 + d, 180 - d, 100 + 2 * d, 180 - 2 * d, 100 - d, 180 - d, 100 - 2 * d, 180 - 2 * d},
+       "2.91"},                                                                     // arc length
+  };
+  gDrawingScale = 100;
+  CurrentDimensionSettings.TextHeight = 5;
+  CurrentDimensionSettings.Decimals = 4;
+  for (const Case& c : cases) {
+    auto p = c.points;
+    for (std::size_t j = 0; j < p.size(); j += 2) p[j] = X(p[j]), p[j + 1] = Y(p[j + 1]);
+    ASSERT_TRUE(AddDimension(c.kind, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], 0, 0)) << int(c.kind);
+    Stamp();
+  }
+  ASSERT_TRUE(ExportDxf(Path("arch.dxf")));
+  const auto texts = TextsReadByEzdxf(Path("arch.dxf"));
+  ASSERT_EQ(texts.size(), 2 * std::size(cases));
+  platform::FontSpec font;
+  font.face = CurrentDimensionSettings.FontName;
+  font.height = static_cast<int>(std::lround(5 * 1.38 * 100));  // the painter's font, in hundredths
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(int(cases[k].kind));
+    const DxfText& value = texts[2 * k];
+    const DxfText& digit = texts[2 * k + 1];
+    EXPECT_EQ(value.text, cases[k].value);
+    EXPECT_EQ(digit.text, "5");
+    EXPECT_NEAR(digit.height, 0.75 * value.height, 0.01);
+    // Hundredths of a sheet millimetre, at 1:100 the DXF's millimetres.
+    const double width = MeasureText(font, value.text).cx;
+    EXPECT_NEAR(digit.x - value.x, width, 100);
+    EXPECT_GT(digit.y + digit.height, value.y + value.height);
+    EXPECT_LT(digit.y, value.y + value.height);
+  }
 }
 
 // The DXF says its size: real millimetres ($INSUNITS 4) and the scale the

@@ -8,7 +8,7 @@
 #   <entity type> <layer> <line type> <colour index> <true colour as RRGGBB or ->
 #   line <x1 y1 x2 y2>                (of a LINE)
 #   text <text>
-#   at <insertion x y> <rotation> <horizontal alignment> <alignment point x y>
+#   at <insertion x y> <rotation> <horizontal alignment> <alignment point x y> <height>
 #   hatch <solid|gradient> [<first RRGGBB> <second RRGGBB> <angle>]
 #   weight <entity type> <line weight>
 #   transparency <opacity 0..255>     (only where the entity has one)
@@ -47,8 +47,8 @@ for e in doc.modelspace():
     if e.dxftype() == "TEXT":
         lines.append("text " + e.dxf.text)
         align = e.dxf.align_point if e.dxf.hasattr("align_point") else e.dxf.insert
-        lines.append("at %.3f %.3f %.3f %d %.3f %.3f" % (e.dxf.insert.x, e.dxf.insert.y, e.dxf.rotation,
-                                                       e.dxf.halign, align.x, align.y))
+        lines.append("at %.3f %.3f %.3f %d %.3f %.3f %.3f" % (e.dxf.insert.x, e.dxf.insert.y, e.dxf.rotation,
+                                                            e.dxf.halign, align.x, align.y, e.dxf.height))
     if e.dxftype() == "IMAGE":
         d = e.image_def
         lines.append("image %s %d %d %.3f %.3f %.5f %.5f %.5f %.5f" % (
