@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -578,8 +579,14 @@ bool DrawingOptionsStored() {
 
 bool LoadDrawingOptions(TProjektopt& o) {
   return LoadGroup([&](const IniFile& ini) {
-    o.SheetWidth = static_cast<int16_t>(ReadTextInt(ini, kProjekt, "varBlattformatBreite:", "390"));
-    o.SheetHeight = static_cast<int16_t>(ReadTextInt(ini, kProjekt, "varBlattformatHöhe:", "270"));
+    // A side the record cannot keep (a damaged file) gives the standard
+    // sheet's, where it was cut to 16 bits and could turn negative.
+    const auto side = [&ini](std::string_view key, int16_t standard) {
+      const int64_t mm = ReadTextInt(ini, kProjekt, key, std::to_string(standard));
+      return mm >= 1 && mm <= INT16_MAX ? static_cast<int16_t>(mm) : standard;
+    };
+    o.SheetWidth = side("varBlattformatBreite:", 390);
+    o.SheetHeight = side("varBlattformatHöhe:", 270);
     o.UnitName = ini.ReadString(kProjekt, "Einheitenname", "m");
     TLengthUnit unit = static_cast<TLengthUnit>(ReadTextInt(ini, kProjekt, "Einheit", "3"));
     if (unit >= 9 && unit <= 127) {

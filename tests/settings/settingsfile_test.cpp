@@ -240,6 +240,23 @@ TEST_F(SettingsStore, DrawingOptionsRepairUnitAndFactor) {
   }
 }
 
+// A sheet side of a damaged file that the record cannot keep gives the
+// standard sheet's instead of a cut or negative one.
+TEST_F(SettingsStore, DrawingOptionsTakeOnlySheetSidesASheetCanHave) {
+  const struct {
+    const char *width, *height;
+    int16_t expWidth, expHeight;
+  } cases[] = {{"640", "450", 640, 450}, {"40000", "-5", 390, 270}, {"70000", "0", 390, 270}};
+  for (const auto& c : cases) {
+    WriteIni(std::string("[Projektoptionen]\nvarBlattformatBreite:=") + c.width + "\nvarBlattformatHöhe:=" +
+             c.height + "\n");
+    TProjektopt o;
+    ASSERT_TRUE(LoadDrawingOptions(o));
+    EXPECT_EQ(o.SheetWidth, c.expWidth) << c.width;
+    EXPECT_EQ(o.SheetHeight, c.expHeight) << c.height;
+  }
+}
+
 TEST(LengthUnits, FactorsAreExactAndCodesKept) {
   EXPECT_DOUBLE_EQ(1 / LengthUnitFactor(kUnitMiles), 1609344.0);  // a statute mile, not a nautical one
   EXPECT_DOUBLE_EQ(1 / LengthUnitFactor(kUnitInch), 25.4);
