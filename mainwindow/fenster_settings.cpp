@@ -21,6 +21,7 @@
 #include "commands/sheets.h"
 #include "commands/filecommands.h"
 #include "commands/startupcommands.h"
+#include "kernel/curves.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -428,7 +429,13 @@ void InitialiseMainWindow() {
       gBackupOn = gSaveOptions.BackupCopy;
       gAutosaveToFolder = gSaveOptions.OtherAutosaveFolder ? 1 : 0;
       gAutosaveFolder = gSaveOptions.AutosaveFolder;
+      // The DXF switches as the user left them: the save options dialog
+      // shows these and writes them back on OK.
+      gDxfExportHatches = gSaveOptions.DxfHatches ? 1 : 0;
+      gDxfExportConstruction = gSaveOptions.DxfConstructionLines ? 1 : 0;
       gDxfExportHidden = gSaveOptions.DxfHiddenObjects ? 1 : 0;
+      gDxfExportFineArcs = gSaveOptions.HighResolutionArcs ? 1 : 0;
+      gDxfSplineMode = static_cast<uint8_t>(std::clamp(gSaveOptions.DxfSplineMode, 0, 2));
     }
   } catch (...) {
   }

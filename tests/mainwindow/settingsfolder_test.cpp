@@ -6,12 +6,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "commands/catalogues.h"
+#include "files/saveoptionsdialog.h"
+#include "kernel/curves.h"
 #include "kernel/geometry.h"
 #include "kernel/queries.h"
 #include "kernel/selectionstate.h"
@@ -19,6 +24,7 @@
 #include "settings/aidsdialogs.h"
 #include "settings/spinfield.h"
 #include "state/attributes.h"
+#include "state/export.h"
 #include "state/folders.h"
 #include "state/sheets.h"
 #include "state/snap.h"
@@ -364,4 +370,32 @@ TEST_F(SettingsFolderTest, StoredValuesOutliveARunUnchanged) {
   platform::IniFile ini(TestSettingsFile());
   for (const auto& [s, k, v] : keys)
     EXPECT_EQ(ini.ReadString(s, k, "<none>"), v) << s << " / " << k;
+}
+
+// The DXF switches of "Speichern" come back at the next start as the user
+// left them, so the dialog shows them and its OK keeps them.
+TEST_F(SettingsFolderTest, DxfExportSwitchesSurviveARestartAndTheDialog) {
+  const std::vector<std::pair<std::string, std::string>> keys = {
+      {"DXFSchraffur", "0"}, {"DXFHilfslinien", "0"}, {"DXFunsichtbar", "0"},
+      {"Bogen360", "1"}, {"DXFSplinemodus", "2"}};
+  for (const auto& [k, v] : keys) WriteTestSetting("Speichern", k, v);
+  Start();
+  EXPECT_EQ(gDxfExportHatches, 0);
+  EXPECT_EQ(gDxfExportConstruction, 0);
+  EXPECT_EQ(gDxfExportHidden, 0);
+  EXPECT_EQ(gDxfExportFineArcs, 1);
+  EXPECT_EQ(gDxfSplineMode, 2);
+  {
+    TSpeicherung dialog;
+    dialog.show();
+    EXPECT_FALSE(dialog.DxfConstruction->isChecked());
+    EXPECT_TRUE(dialog.SplineMode[2]->isChecked());
+    dialog.OkClick();
+  }
+  Quit();
+  platform::IniFile ini(TestSettingsFile());
+  for (const auto& [k, v] : keys) EXPECT_EQ(ini.ReadString("Speichern", k, "<none>"), v) << k;
+  gDxfExportHatches = gDxfExportHidden = 1;
+  gDxfExportConstruction = gDxfExportFineArcs = 0;
+  gDxfSplineMode = 1;
 }
