@@ -488,6 +488,28 @@ TEST_F(QzvTest, ADamagedFileSaysSoAndKeepsWhatWasRead) {
   }
 }
 
+// A picture record whose file is of another kind than its name says (an SVG
+// named .png, whose <image> names another file) brings no picture: the
+// import's one message names the file, and the lines around it arrive.
+TEST_F(QzvTest, APictureOfAnotherKindThanItsNameIsNamedAndNotDrawn) {
+  const std::string line = "L\r\n10\r\n10\r\n20\r\n20\r\n";
+  Spit(Path("bild.qzv"), QzvText(line +
+                                 "I\r\n0\r\n0\r\n40\r\n20\r\n" KELVORA_SOURCE_DIR
+                                 "/tests/exchange/data/svg-named.png\r\n" +
+                                 line + "Z\r\n"));
+  for (bool insert : {false, true}) {
+    ClearForOpen();
+    messages.Clear();
+    ImportQzv(Path("bild.qzv"), insert);
+    EXPECT_EQ(gLoadFailed, 0);
+    const std::vector<std::string> got = Describe();
+    EXPECT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+    for (int32_t i = 1; i <= gObjectCount; ++i) EXPECT_NE(GetObjectKind(i), kKindRaster);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Die Datei svg-named.png ist keine PNG-Grafik."});
+  }
+}
+
 TEST_F(QzvTest, InsertModePutsFileLayersIntoSubLayersOfANewLayer) {
   BuildEveryKind();
   ASSERT_TRUE(WriteQzvTextFile(Path("ins.qzv")));
