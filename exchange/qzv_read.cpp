@@ -96,8 +96,8 @@ class QzvIn {
     pos_ = e + 1;
     ++lineNumber_;
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-    // A NUL byte never belongs to a text file: the file is binary.
-    if (s.find('\0') != std::string_view::npos) throw std::invalid_argument("binary data");
+    // A NUL byte never belongs to a text file: the file is binary, and not read.
+    if (s.find('\0') != std::string_view::npos) throw std::runtime_error("binary data");
     return s;
   }
   std::string Line() { return std::string(LineView()); }
@@ -254,6 +254,9 @@ struct Reader {
   std::string folder;  // folder of the file being read, for picture files
   // Lines in tag position that are no tag: skipped, one at a time.
   int32_t unknownLines = 0;
+  // Records left out for a value that cannot be read, and the line of the first.
+  int32_t badRecords = 0;
+  long firstBadLine = 0;
   // What the user is told of picture files not read whole.
   std::vector<std::string> pictureNotes;
 
@@ -587,10 +590,14 @@ void ReadColourRecord(QzvIn& in) {
     gQzvHatchAngle = v == -360 ? 0 : static_cast<int32_t>(-v);
 }
 
-std::string QzvDamageMessage(const std::string& file, int32_t unknownLines, int openGroups, bool linesAfterEnd,
-                             int32_t read) {
+std::string QzvDamageMessage(const std::string& file, const Reader& r, int openGroups,
+                             bool linesAfterEnd, int32_t read) {
   std::string text = "Die Datei \"" + file + "\" ist beschädigt: ";
-  if (unknownLines > 0) text += platform::UnreadCount(unknownLines, "Zeile", "Zeilen") + ". ";
+  if (r.badRecords > 0)
+    text += platform::Counted(r.badRecords, "Datensatz wurde", "Datensätze wurden") +
+            " ausgelassen, weil ein Wert darin unlesbar ist (zuerst in Zeile " +
+            std::to_string(r.firstBadLine) + "). ";
+  if (r.unknownLines > 0) text += platform::UnreadCount(r.unknownLines, "Zeile", "Zeilen") + ". ";
   if (openGroups > 0)
     text += platform::Counted(openGroups, "Gruppe ist", "Gruppen sind") + " nicht abgeschlossen. ";
   if (linesAfterEnd) text += "Hinter dem Endezeichen folgen Daten, die nicht gelesen wurden. ";
@@ -811,6 +818,12 @@ void ReadQzvTextFile(const std::string& fileName) {
         whole = !in.LastLineCut();
       } catch (const QzvEnd&) {
         whole = false;
+      } catch (const std::logic_error&) {
+        // A value that is no number, or a count no file holds: the record is
+        // left out, and the reading goes on with the next line in tag position.
+        while (gObjectCount > countBefore) RemoveObject(gObjectCount);
+        r.openGroups = groupsBefore;
+        if (r.badRecords++ == 0) r.firstBadLine = in.LineNumber();
       }
       if (!whole) {
         // The file ends inside this record: it is not taken.
@@ -848,8 +861,8 @@ void ReadQzvTextFile(const std::string& fileName) {
       AddMessageLine(message, "Die Datei ist unvollständig; gelesen wurde bis Zeile " +
                                   std::to_string(wholeLines) + ".");
     // A damaged file keeps what was read whole, and says so.
-    else if (r.unknownLines > 0 || linesAfterEnd || groupsLeftOpen > 0)
-      AddMessageLine(message, QzvDamageMessage(fileName, r.unknownLines, groupsLeftOpen, linesAfterEnd,
+    else if (r.unknownLines > 0 || r.badRecords > 0 || linesAfterEnd || groupsLeftOpen > 0)
+      AddMessageLine(message, QzvDamageMessage(fileName, r, groupsLeftOpen, linesAfterEnd,
                                                gObjectCount - snap.ObjectCount()));
     for (const std::string& note : r.pictureNotes) AddMessageLine(message, note);
     if (!message.empty()) platform::ShowMessage(platform::MsgType::Warning, message);
