@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -122,8 +121,8 @@ QImage SymbolPreview(const std::string& path) {
       static_cast<qint64>(length) > file.size() - 18)
     return {};
   const QByteArray bytes = file.read(length);
-  QImage bitmap;
-  if (bytes.size() != static_cast<int>(length) || !bitmap.loadFromData(bytes, "BMP")) return {};
+  const QImage bitmap = platform::ReadPictureBytes(bytes, "bmp").picture;
+  if (bytes.size() != static_cast<int>(length) || bitmap.isNull()) return {};
   QPainter painter(&preview);
   painter.drawImage(QPoint(0, 0), bitmap.size().width() <= 64 && bitmap.height() <= 64
                                       ? bitmap
@@ -227,9 +226,7 @@ void FillTextureCatalogue(const std::string& folder) {
     // when its entry is drawn or used.
     const std::string path = dir.filePath(name).toStdString();
     // Read as the format its name says, never as an SVG or whatever its content looks like.
-    QImageReader reader(QString::fromStdString(path), platform::QtPictureFormat(path));
-    reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
+    const QSize size = platform::PictureFileSize(path);
     if (!size.isValid() || size.width() < kTextureMinWidth || size.width() > kTextureMaxWidth) continue;
     gTextureCatalogue.push_back({dir.filePath(name).toStdString(), QImage()});
   }

@@ -101,22 +101,8 @@ void Refuse(const std::string& text) {
 
 // Why a picture file was not read, naming the file and its format.
 std::string PictureRefusal(const std::string& path, const platform::PictureRead& read) {
-  const QFileInfo info(QString::fromStdString(path));
-  const std::string name = info.fileName().toStdString();
-  QString kind = info.suffix().toUpper();
-  if (kind == "JPG") kind = "JPEG";
-  if (kind == "TIF") kind = "TIFF";
-  switch (read.fault) {
-    case platform::PictureFault::kOtherKind:
-      return "Die Datei " + name + " ist keine " + kind.toStdString() + "-Grafik.";
-    case platform::PictureFault::kTooLarge:
-      if (read.size.isValid())
-        return "Die Grafik der Datei " + name + " ist mit " + std::to_string(read.size.width()) +
-               " × " + std::to_string(read.size.height()) + " Bildpunkten zu groß.";
-      return "Die Grafik der Datei " + name + " ist zu groß.";
-    default:
-      return kMsgPictureUnreadable;
-  }
+  if (read.fault == platform::PictureFault::kUnreadable) return kMsgPictureUnreadable;
+  return platform::PictureNote(path, read);
 }
 
 }  // namespace
@@ -253,7 +239,9 @@ bool ImportPictureFile(const std::string& path) {
   if (!mask.isNull()) SetRasterMask(gObjectCount, &mask);
   ImportReport report;
   report.Skip("weiteres Bild der Datei", "weitere Bilder der Datei", morePictures);
-  if (!report.Empty()) platform::ShowMessage(platform::MsgType::Warning, report.Text());
+  std::string note = platform::PictureNote(path, read);
+  if (!report.Empty()) note += (note.empty() ? "" : "\n") + report.Text();
+  if (!note.empty()) platform::ShowMessage(platform::MsgType::Warning, note);
   return true;
 }
 

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -17,6 +16,7 @@
 #include "exchange/dxfcheck.h"
 #include "exchange/dxfocs.h"
 #include "exchange/dxfspline.h"
+#include "platform/imagefiles.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ class CadDxfCollector : public DxfEntityReader {
       }
       // The corners from the steps of one pixel; a file that does not give
       // the size in pixels has the picture's own.
-      const QSize size = QImageReader(QString::fromStdString(more.text)).size();
+      const QSize size = platform::PictureFileSize(more.text);
       const double w = more.scaleX > 0 ? more.scaleX : size.width();
       const double h = more.scaleY > 0 ? more.scaleY : size.height();
       const TCadPoint o = e->points[0], u = e->points[1], v = e->points[2];

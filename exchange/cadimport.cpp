@@ -25,6 +25,7 @@
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
 #include "platform/codepage.h"
+#include "platform/imagefiles.h"
 #include "platform/messages.h"
 #include "render/textfonts.h"
 #include "state/attributes.h"
@@ -44,6 +45,10 @@ ImportReport* gConvertReport = nullptr;
 void SkipInReport(const char* singular, const char* plural) {
   if (gConvertReport) gConvertReport->Skip(singular, plural);
 }
+
+// What the conversion running now tells of picture files not read whole,
+// each once however often its image is drawn.
+std::vector<std::string> gConvertPictureNotes;
 
 TCadLayoutChooser& Chooser() {
   static TCadLayoutChooser chooser;
@@ -642,8 +647,13 @@ void ConvertImage(const TCadEntityView& v) {
   const TCadEntity& e = v.entity;
   const TCadEntityDetail& more = e.Detail();
   if (more.text.empty() || e.points.size() < 3) return;  // the reader has reported it
-  const QImage picture(QString::fromStdString(more.text));
-  if (picture.isNull()) return SkipInReport("Bild", "Bilder");
+  const platform::PictureRead read = platform::ReadPictureFile(more.text);
+  const std::string note = platform::PictureNote(more.text, read);
+  if (!note.empty() && std::find(gConvertPictureNotes.begin(), gConvertPictureNotes.end(), note) ==
+                           gConvertPictureNotes.end())
+    gConvertPictureNotes.push_back(note);
+  if (read.picture.isNull()) return SkipInReport("Bild", "Bilder");
+  const QImage& picture = read.picture;
   // Corners top left, top right and bottom left, as the raster image takes them.
   const TCadPoint o = e.points[0], r = e.points[1], t = e.points[2];
   const P3 a = ToScreen(v.it.Map(t)),
@@ -881,6 +891,7 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   gCadViewportTest = CadInViewport;
   image.stopRequested = [&] { return gLoadStopRest != 0 || gLoadDiscardAll != 0; };
   gConvertReport = &image.report_;
+  gConvertPictureNotes.clear();
   gDxfTextCodes = image.GetFormat() == TCadImage::Format::Dxf || image.GetFormat() == TCadImage::Format::Dwg;
   TCadIteration it;
   it.SetIdentity();
@@ -910,6 +921,8 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   }
   image.stopRequested = nullptr;
   gConvertReport = nullptr;
+  for (const std::string& note : gConvertPictureNotes)
+    image.warning_ += (image.warning_.empty() ? "" : "\n") + note;
   gDxfTextCodes = false;
   gCadViewportTest = savedViewportTest;
   Host().SetStatusText("");

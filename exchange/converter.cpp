@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QTemporaryFile>
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
@@ -43,6 +42,7 @@
 #include "kernel/undo.h"
 #include "kernel/host.h"
 #include "platform/codepage.h"
+#include "platform/imagefiles.h"
 #include "platform/messages.h"
 #include "platform/safefile.h"
 #include "platform/wmfreader.h"
@@ -1878,7 +1878,10 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
     const QString name = targetInfo.completeBaseName() + "_Bild" + QString::number(images.size() + 1) + "." +
                          QFileInfo(picture).suffix();
     const QString path = targetInfo.dir().filePath(name);
-    const QSize size = QImageReader(picture).size();
+    // Read as the format its name says; the picture tells its size and
+    // whether it has transparency.
+    const QImage read = platform::ReadPictureFile(picture.toStdString()).picture;
+    const QSize size = read.size();
     // The copy replaces a picture of an earlier export only when it is whole.
     QFile original(picture);
     const QByteArray bytes = original.open(QIODevice::ReadOnly) ? original.readAll() : QByteArray();
@@ -1893,7 +1896,6 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
     // places a picture by its lower-left corner and the steps of one pixel
     // along its rows and up its columns.
     const double x1 = e.v[0], y1 = e.v[1], x2 = e.v[2], y2 = e.v[3];
-    const QImage alphaProbe(picture);
     dw->entity("IMAGE");
     dw->dxfString(100, "AcDbEntity");
     dw->entityAttributes(attr);
@@ -1906,7 +1908,7 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
     dw->dxfReal(23, size.height());
     const unsigned long handle = dw->handle(340);
     // Shown, also turned; with a transparent background where the picture has one.
-    dw->dxfInt(70, 3 | (alphaProbe.hasAlphaChannel() ? 8 : 0));
+    dw->dxfInt(70, 3 | (read.hasAlphaChannel() ? 8 : 0));
     dw->dxfInt(280, 0);
     dw->dxfInt(281, 50);
     dw->dxfInt(282, 50);

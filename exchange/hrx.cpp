@@ -25,6 +25,7 @@
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
 #include "platform/binstream.h"
+#include "platform/imagefiles.h"
 #include "platform/messages.h"
 #include "state/attributes.h"
 #include "state/files.h"
@@ -334,9 +335,9 @@ bool ReadHrxFile(const std::string& path) {
             // The size must fit the bytes left; a larger one is damage.
             if (size < 0 || static_cast<std::size_t>(size) > in.Remaining()) throw HrxDamaged();
             const std::string png = in.Bytes(static_cast<std::size_t>(size));
-            image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
+            image = platform::ReadPictureBytes(png, "png").picture;
           } else {
-            image.load(QString::fromStdString(folder + "/" + name), "PNG");
+            image = platform::ReadPictureFile(folder + "/" + name).picture;
           }
           if (!image.isNull())
             AddRasterImage(image, 0, X(x1), Y(y1), X(x2), Y(y1), X(x1), Y(y2));

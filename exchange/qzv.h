@@ -55,7 +55,9 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope = TQzvScope::
 
 // Reads a QZV file into the open drawing: replace mode (gImportRunning clear)
 // takes over the file's sheet, layers and dimension block; insert mode puts
-// the file into one new layer named gImportFileName. On a damaged file the
+// the file into one new layer named gImportFileName. A record with a value
+// that cannot be read is left out, and the one message after the import
+// counts it with the line of the first; on a file damaged elsewhere the
 // import is rolled back, the drawing stays as it was, gLoadFailed is set and
 // a message names the last tag read. A file that ends before its end record
 // "Z" keeps every record read whole and says up to which line it was read.

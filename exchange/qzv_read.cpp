@@ -31,6 +31,7 @@
 #include "kernel/undostate.h"
 #include "platform/codepage.h"
 #include "platform/counts.h"
+#include "platform/imagefiles.h"
 #include "platform/messages.h"
 #include "state/attributes.h"
 #include "state/display.h"
@@ -95,8 +96,8 @@ class QzvIn {
     pos_ = e + 1;
     ++lineNumber_;
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-    // A NUL byte never belongs to a text file: the file is binary.
-    if (s.find('\0') != std::string_view::npos) throw std::invalid_argument("binary data");
+    // A NUL byte never belongs to a text file: the file is binary, and not read.
+    if (s.find('\0') != std::string_view::npos) throw std::runtime_error("binary data");
     return s;
   }
   std::string Line() { return std::string(LineView()); }
@@ -253,6 +254,11 @@ struct Reader {
   std::string folder;  // folder of the file being read, for picture files
   // Lines in tag position that are no tag: skipped, one at a time.
   int32_t unknownLines = 0;
+  // Records left out for a value that cannot be read, and the line of the first.
+  int32_t badRecords = 0;
+  long firstBadLine = 0;
+  // What the user is told of picture files not read whole.
+  std::vector<std::string> pictureNotes;
 
   // Points are file millimetres relative to the sheet; the view origin is the
   // sheet's corner while the records are read, so pixel = value / zoom.
@@ -521,8 +527,11 @@ struct Reader {
                                     (cut == std::string::npos ? name : name.substr(cut + 1)));
     }
     if (!QFileInfo::exists(path)) return;
-    QImage image;
-    if (!image.load(path, path.endsWith(".png", Qt::CaseInsensitive) ? "PNG" : "BMP")) return;
+    const platform::PictureRead read = platform::ReadPictureFile(path.toStdString());
+    const std::string note = platform::PictureNote(path.toStdString(), read);
+    if (!note.empty()) pictureNotes.push_back(note);
+    if (read.picture.isNull()) return;
+    const QImage& image = read.picture;
     // Images are placed as world / zoom, without the view origin.
     const double l = gSheetLeft, t = gSheetTop;
     if (!AddRasterImage(image, 0, (x1 + l) / gZoom, (y1 + t) / gZoom, (x2 + l) / gZoom, (y1 + t) / gZoom,
@@ -581,14 +590,23 @@ void ReadColourRecord(QzvIn& in) {
     gQzvHatchAngle = v == -360 ? 0 : static_cast<int32_t>(-v);
 }
 
-std::string QzvDamageMessage(const std::string& file, int32_t unknownLines, int openGroups, bool linesAfterEnd,
-                             int32_t read) {
+std::string QzvDamageMessage(const std::string& file, const Reader& r, int openGroups,
+                             bool linesAfterEnd, int32_t read) {
   std::string text = "Die Datei \"" + file + "\" ist beschädigt: ";
-  if (unknownLines > 0) text += platform::UnreadCount(unknownLines, "Zeile", "Zeilen") + ". ";
+  if (r.badRecords > 0)
+    text += platform::Counted(r.badRecords, "Datensatz wurde", "Datensätze wurden") +
+            " ausgelassen, weil ein Wert darin unlesbar ist (zuerst in Zeile " +
+            std::to_string(r.firstBadLine) + "). ";
+  if (r.unknownLines > 0) text += platform::UnreadCount(r.unknownLines, "Zeile", "Zeilen") + ". ";
   if (openGroups > 0)
     text += platform::Counted(openGroups, "Gruppe ist", "Gruppen sind") + " nicht abgeschlossen. ";
   if (linesAfterEnd) text += "Hinter dem Endezeichen folgen Daten, die nicht gelesen wurden. ";
   return text + platform::ReadCount(read, "Objekt", "Objekte") + ".";
+}
+
+// Adds a line to a message of several, one under the other.
+void AddMessageLine(std::string& text, const std::string& line) {
+  if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
 }
 
 void ShowLoadError(const std::string& tag) {
@@ -800,6 +818,12 @@ void ReadQzvTextFile(const std::string& fileName) {
         whole = !in.LastLineCut();
       } catch (const QzvEnd&) {
         whole = false;
+      } catch (const std::logic_error&) {
+        // A value that is no number, or a count no file holds: the record is
+        // left out, and the reading goes on with the next line in tag position.
+        while (gObjectCount > countBefore) RemoveObject(gObjectCount);
+        r.openGroups = groupsBefore;
+        if (r.badRecords++ == 0) r.firstBadLine = in.LineNumber();
       }
       if (!whole) {
         // The file ends inside this record: it is not taken.
@@ -830,18 +854,18 @@ void ReadQzvTextFile(const std::string& fileName) {
     gDrawingChanged = insert ? 1 : 0;
     Host().SetStatusText("");
     Host().HideFileProgress();
-    if (!sheetNote.empty()) platform::ShowMessage(platform::MsgType::Warning, sheetNote);
+    std::string message = sheetNote;
     // A file that ends without its end record lost its last lines: what was
     // read stays, and the user learns how far the file reached.
     if (!ended)
-      platform::ShowMessage(platform::MsgType::Warning,
-                            "Die Datei ist unvollständig; gelesen wurde bis Zeile " +
-                                std::to_string(wholeLines) + ".");
+      AddMessageLine(message, "Die Datei ist unvollständig; gelesen wurde bis Zeile " +
+                                  std::to_string(wholeLines) + ".");
     // A damaged file keeps what was read whole, and says so.
-    else if (r.unknownLines > 0 || linesAfterEnd || groupsLeftOpen > 0)
-      platform::ShowMessage(platform::MsgType::Warning,
-                            QzvDamageMessage(fileName, r.unknownLines, groupsLeftOpen, linesAfterEnd,
-                                             gObjectCount - snap.ObjectCount()));
+    else if (r.unknownLines > 0 || r.badRecords > 0 || linesAfterEnd || groupsLeftOpen > 0)
+      AddMessageLine(message, QzvDamageMessage(fileName, r, groupsLeftOpen, linesAfterEnd,
+                                               gObjectCount - snap.ObjectCount()));
+    for (const std::string& note : r.pictureNotes) AddMessageLine(message, note);
+    if (!message.empty()) platform::ShowMessage(platform::MsgType::Warning, message);
   } catch (const QzvDiscarded&) {
     // "Alles verwerfen": the import goes, the drawing stays as it was.
     snap.RestoreAll();
@@ -997,6 +1021,7 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
     }
     gDrawingChanged = 1;
     Host().HideFileProgress();
+    for (const std::string& note : r.pictureNotes) AddMessageLine(sheetNote, note);
     if (!sheetNote.empty()) platform::ShowMessage(platform::MsgType::Warning, sheetNote);
     return true;
   } catch (const QzvDiscarded&) {

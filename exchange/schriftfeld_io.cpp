@@ -16,6 +16,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
+#include "platform/imagefiles.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
 #include "state/attributes.h"
@@ -153,8 +154,8 @@ bool ImportOrlekTitleBlock(const std::string& path) {
     } else if (kind == 2) {
       const QString file = QString::fromStdString(folder + "/" + ini.ReadString(section, "file", ""));
       if (!QFileInfo(file).isFile() || QFileInfo(file).suffix().toUpper() != "BMP") return;
-      QImage image;
-      if (!image.load(file, "BMP")) return;
+      const QImage image = platform::ReadPictureFile(file.toStdString()).picture;
+      if (image.isNull()) return;
       if (AddRasterImage(image, 0, X(x1), Y(y2), X(x2), Y(y2), X(x1), Y(y1))) stamp();
     } else {
       const std::string text = ini.ReadString(section, "text", "");

@@ -12,6 +12,7 @@
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
+#include "platform/imagefiles.h"
 #include "state/view.h"
 
 namespace {
@@ -76,7 +77,8 @@ TRecordResult ReadImageBlock(TDrawingReader& r, bool compact) {
 }
 
 // "I" of the older generations: a PNG file beside the drawing, named by its
-// file name only (a path in the name is not followed).
+// file name only (a path in the name is not followed). A missing file leaves
+// the image out; a file that is not such a picture counts as a refused record.
 TRecordResult ReadImageFile(TDrawingReader& r) {
   const TCorners c = ReadPlacement(r, true);
   std::string name = r.in.ReadShortString();
@@ -88,8 +90,8 @@ TRecordResult ReadImageFile(TDrawingReader& r) {
   const std::string path = r.folder + name;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return TRecordResult::Ok;
-  QImage picture;
-  if (!picture.load(QString::fromStdString(path), "PNG")) return TRecordResult::Ok;
+  const QImage picture = platform::ReadPictureFile(path).picture;
+  if (picture.isNull()) return TRecordResult::Refused;
   gNextRasterIsFill = 0;
   RememberRaster(r, AddRasterImage(picture, 0, c.p1x, c.p1y, c.p2x, c.p2y, c.p3x, c.p3y));
   return TRecordResult::Ok;
@@ -132,9 +134,8 @@ TRecordResult ReadMask(TDrawingReader& r) {
   if (size < 54 || !r.in.Seek(start)) return TRecordResult::Damaged;
   auto bitmap = r.in.ReadBytes(size);
   if (!r.in.ok() || !r.ReadSeparator()) return TRecordResult::Damaged;
-  QImage mask;
-  if (!mask.loadFromData(bitmap.data(), static_cast<int>(bitmap.size()), "BMP"))
-    return TRecordResult::Damaged;
+  QImage mask = platform::ReadPictureBytes(bitmap, "bmp").picture;
+  if (mask.isNull()) return TRecordResult::Damaged;
   if (r.lastRaster >= 1 && r.lastRaster <= gObjectCount) SetRasterMask(r.lastRaster, &mask);
   return TRecordResult::Ok;
 }

@@ -52,6 +52,7 @@
 #include "state/display.h"
 #include "platform/safefile.h"
 #include "platform/counts.h"
+#include "platform/imagefiles.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
@@ -475,9 +476,8 @@ TRecordResult ReadTextureRecord(TDrawingReader& r, uint8_t tag) {
   const uint32_t size = r.in.ReadU32();
   auto bytes = r.in.ReadBytes(size);
   if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
-  QImage picture;
-  if (!picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), tag == 'x' ? "JPG" : "PNG"))
-    return TRecordResult::Damaged;
+  const QImage picture = platform::ReadPictureBytes(bytes, tag == 'x' ? "jpeg" : "png").picture;
+  if (picture.isNull()) return TRecordResult::Damaged;
   if (tag == 'X') name = (name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string()) + ".PNG";
   bildtexturnamen.push_back(name);
   gTexturePictures.push_back(picture);

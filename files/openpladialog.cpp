@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "platform/binstream.h"
+#include "platform/imagefiles.h"
 #include "platform/messages.h"
 
 namespace {
@@ -78,8 +79,8 @@ bool ReadDrawingPreview(const std::string& fileName, QImage& picture) {
   // A preview that ends before its size is not shown.
   const std::span<const uint8_t> bytes = in.ReadBytes(size);
   if (!in.ok() || size == 0) return false;
-  QImage image;
-  if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) return false;
+  const QImage image = platform::ReadPictureBytes(bytes, "bmp").picture;
+  if (image.isNull()) return false;
   picture = image;
   return true;
 }

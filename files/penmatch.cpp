@@ -11,6 +11,7 @@
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "platform/binstream.h"
+#include "platform/imagefiles.h"
 #include "settings/linestyles.h"
 #include "state/pens.h"
 
@@ -44,9 +45,8 @@ void ReadEmbeddedTexture(platform::BinaryReader& in, uint8_t tag) {
   const uint32_t size = in.ReadU32();
   auto bytes = in.ReadBytes(size);
   if (!in.ok()) throw std::runtime_error("texture record cut off");
-  QImage picture;
-  if (!picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), tag == 'x' ? "JPG" : "PNG"))
-    throw std::runtime_error("texture picture cannot be decoded");
+  const QImage picture = platform::ReadPictureBytes(bytes, tag == 'x' ? "jpeg" : "png").picture;
+  if (picture.isNull()) throw std::runtime_error("texture picture cannot be decoded");
   if (picture.width() < 8 || picture.width() > 1024) return;
   if (tag != 'x') name = (name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string()) + ".PNG";
 
@@ -160,8 +160,8 @@ void ReadSymbolRasterMask(platform::BinaryReader& in) {
   const uint32_t size = in.ReadU32();
   auto bytes = in.ReadBytes(size);
   if (!in.ok()) return;
-  QImage mask;
-  if (!mask.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP")) return;
+  QImage mask = platform::ReadPictureBytes(bytes, "bmp").picture;
+  if (mask.isNull()) return;
   if (gLastSymbolRaster < 1 || gLastSymbolRaster > gObjectCount) return;
   const TObjectKind kind = GetObjectKind(gLastSymbolRaster);
   if (kind == kKindRaster || kind == kKindFill) SetRasterMask(gLastSymbolRaster, &mask);

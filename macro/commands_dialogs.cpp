@@ -22,6 +22,7 @@
 #include "macro/interpreter.h"
 #include "macro/macrohooks.h"
 #include "macro/runtimedialogs.h"
+#include "platform/imagefiles.h"
 #include "platform/numbers.h"
 #include "state/settings.h"
 #include "settings/dialogkit.h"
@@ -282,7 +283,7 @@ void Picture(const std::string& w, bool button) {
   const std::string path = gMacroFolder + file;
   const bool exists = QFileInfo(Q(path)).isFile();
   QPixmap picture;
-  if (exists) picture.load(Q(path));
+  if (exists) picture = QPixmap::fromImage(platform::ReadPictureFile(path).picture);
   if (stretch == "1" && !picture.isNull())
     picture = picture.scaled(std::max(width, 1), std::max(height, 1));
   if (button) {

@@ -2,6 +2,7 @@
 
 #include <Magick++.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -165,20 +166,30 @@ bool TooLargeForQt(QSize size, QImage::Format format) {
   return row * size.height() > limit;
 }
 
-PictureRead ReadThroughQt(const QString& path, const QByteArray& format) {
+// A JPEG ends with its end marker after the data of its last scan; a file
+// cut short lacks it, and Qt's reader then fills the rest of the picture
+// grey without a word. (The marker's bytes never occur inside scan data.)
+bool JpegHasItsEnd(const QByteArray& b) {
+  const qsizetype lastScan = b.lastIndexOf("\xFF\xDA");
+  return lastScan >= 0 && b.indexOf("\xFF\xD9", lastScan) >= 0;
+}
+
+}  // namespace
+
+PictureRead ReadPictureBytes(QByteArrayView view, const QByteArray& qtFormat) {
   PictureRead r;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    r.fault = PictureFault::kUnreadable;
-    return r;
-  }
-  QImageReader reader(&file, format);
+  // The bytes are read where they are, not copied.
+  const QByteArray bytes = QByteArray::fromRawData(view.data(), view.size());
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, qtFormat);
   // The format named and no other: no guess from the content, which would
   // hand an SVG to Qt's SVG reader and let it fetch the files it names.
   reader.setAutoDetectImageFormat(false);
   reader.setDecideFormatFromContent(false);
   reader.setAutoTransform(false);
-  if (!reader.canRead()) {
+  if (qtFormat.isEmpty() || !reader.canRead()) {
     r.fault = PictureFault::kOtherKind;
     return r;
   }
@@ -196,10 +207,9 @@ PictureRead ReadThroughQt(const QString& path, const QByteArray& format) {
     return r;
   }
   if (count > 1) r.morePictures = count - 1;
+  r.incomplete = qtFormat == "jpeg" && !JpegHasItsEnd(bytes);
   return r;
 }
-
-}  // namespace
 
 QByteArray QtPictureFormat(const std::string& path) {
   const QString ext = QFileInfo(QString::fromStdString(path)).suffix().toLower();
@@ -214,12 +224,46 @@ PictureRead ReadPictureFile(const std::string& path) {
   const QString ext = QFileInfo(file).suffix().toLower();
   if (ext == "pcx" || ext == "psd" || ext == "pcd") return ReadThroughMagick(file, ext);
   const QByteArray format = QtPictureFormat(path);
-  if (format.isEmpty()) {
+  QFile in(file);
+  if (!format.isEmpty() && !in.open(QIODevice::ReadOnly)) {
     PictureRead r;
-    r.fault = PictureFault::kOtherKind;
+    r.fault = PictureFault::kUnreadable;
     return r;
   }
-  return ReadThroughQt(file, format);
+  return ReadPictureBytes(in.isOpen() ? in.readAll() : QByteArray(), format);
+}
+
+QSize PictureFileSize(const std::string& path) {
+  const QByteArray format = QtPictureFormat(path);
+  if (format.isEmpty()) return ReadPictureFile(path).picture.size();
+  QImageReader reader(QString::fromStdString(path), format);
+  reader.setAutoDetectImageFormat(false);
+  reader.setDecideFormatFromContent(false);
+  return reader.canRead() ? reader.size() : QSize();
+}
+
+std::string PictureNote(const std::string& path, const PictureRead& read) {
+  const QFileInfo info(QString::fromStdString(path));
+  const std::string name = info.fileName().toStdString();
+  std::string kind = info.suffix().toUpper().toStdString();
+  if (kind == "JPG") kind = "JPEG";
+  if (kind == "TIF") kind = "TIFF";
+  switch (read.fault) {
+    case PictureFault::kOtherKind:
+      return "Die Datei " + name + " ist keine " + kind + "-Grafik.";
+    case PictureFault::kTooLarge:
+      if (read.size.isValid())
+        return "Die Grafik der Datei " + name + " ist mit " + std::to_string(read.size.width()) +
+               " × " + std::to_string(read.size.height()) + " Bildpunkten zu groß.";
+      return "Die Grafik der Datei " + name + " ist zu groß.";
+    case PictureFault::kUnreadable:
+      return "Die Grafikdatei " + name + " kann nicht gelesen werden.";
+    case PictureFault::kNone:
+      break;
+  }
+  if (read.incomplete)
+    return "Die Datei " + name + " ist unvollständig; der fehlende Teil des Bildes bleibt grau.";
+  return {};
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 // would otherwise be drawn, with the other files its <image> elements name).
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <string>
@@ -30,11 +31,27 @@ struct PictureRead {
   PictureFault fault = PictureFault::kNone;
   // The size the file names, for a picture refused as too large.
   QSize size;
+  // The file ends before the picture does (a JPEG without its end): the
+  // picture is what could be read, the rest of it grey.
+  bool incomplete = false;
 };
 
 // The picture in the file, read as the format of its extension (bmp, gif,
 // jpg, jpeg, png, tif, tiff, pcx, psd, pcd).
 PictureRead ReadPictureFile(const std::string& path);
+
+// The same for a picture held in memory, in the format of Qt's reader named
+// (as QtPictureFormat gives it).
+PictureRead ReadPictureBytes(QByteArrayView bytes, const QByteArray& qtFormat);
+
+// The size in pixels of the picture in the file, read from its header as the
+// format of its extension; empty when the file is of another kind or cannot
+// be read.
+QSize PictureFileSize(const std::string& path);
+
+// What the user is told of a picture file read for a drawing: why it was
+// refused, or that it is incomplete, naming the file; "" for a whole picture.
+std::string PictureNote(const std::string& path, const PictureRead& read);
 
 // The format of Qt's reader for a file of this name ("png", "jpeg", ...);
 // empty for a name of another format. A reader given it must have its

@@ -14,6 +14,7 @@
 #include <numbers>
 
 #include "platform/codepage.h"
+#include "platform/imagefiles.h"
 
 namespace platform {
 
@@ -94,10 +95,7 @@ QImage DibImage(std::string_view dib) {
   for (uint32_t v : {total, 0u, static_cast<uint32_t>(offset)})
     for (int k = 0; k < 4; ++k) file += static_cast<char>((v >> (8 * k)) & 0xFF);
   file.append(dib);
-  QImage image;
-  image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()),
-                     "BMP");
-  return image;
+  return ReadPictureBytes(file, "bmp").picture;
 }
 
 void LeaveOut(std::vector<WmfLeftOut>* leftOut, const char* singular, const char* plural) {

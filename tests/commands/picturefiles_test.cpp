@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "commands/pictureimport.h"
 #include "kernel/images_store.h"
@@ -173,6 +174,68 @@ TEST_F(PictureFileTest, ADamagedPictureIsRefusedAsUnreadable) {
               platform::PictureFault::kUnreadable)
         << file;
     EXPECT_EQ(Refusal(cut.fileName().toStdString()), kMsgPictureUnreadable) << file;
+  }
+}
+
+// A picture file that ends early: Qt's JPEG reader fills the missing part
+// grey without a word, so the picture is kept as read and the import says
+// the file is incomplete; Qt's PNG reader reads no cut PNG, which is refused.
+// A whole file says nothing.
+TEST_F(PictureFileTest, ACutPictureIsKeptAsReadAndNamedIncompleteOrRefused) {
+  // Bytes kept of the file: all of it, the half of what follows the first
+  // scan's start (the picture data), or all but the last n bytes.
+  const auto whole = [](const QByteArray& b) { return b.size(); };
+  const auto halfData = [](const QByteArray& b) {
+    const qsizetype scan = std::max(b.indexOf("\xFF\xDA"), b.indexOf("IDAT"));
+    return scan + (b.size() - scan) / 2;
+  };
+  const auto allBut = [](qsizetype n) { return [n](const QByteArray& b) { return b.size() - n; }; };
+  const std::string incomplete =
+      "Die Datei kurz.jpg ist unvollständig; der fehlende Teil des Bildes bleibt grau.";
+  struct Case {
+    const char* file;
+    const char* name;
+    std::function<qsizetype(const QByteArray&)> keep;
+    std::string message;  // of the import; "" for none
+    bool refused;
+  } cases[] = {
+      // First the refused ones: a refusal is checked on an empty drawing.
+      {"pattern.png", "kurz.png", halfData, kMsgPictureUnreadable, true},
+      {"pattern.png", "kurz.png", allBut(12), kMsgPictureUnreadable, true},  // the IEND chunk lost
+      {"swirl.jpg", "kurz.jpg", whole, "", false},
+      {"swirl-progressive.jpg", "kurz.jpg", whole, "", false},
+      {"pattern.png", "kurz.png", whole, "", false},
+      {"swirl.jpg", "kurz.jpg", halfData, incomplete, false},
+      {"swirl-progressive.jpg", "kurz.jpg", halfData, incomplete, false},
+      {"swirl.jpg", "kurz.jpg", allBut(2), incomplete, false},  // only the end marker lost
+  };
+  for (const Case& c : cases) {
+    QFile good(QString::fromStdString(PictureData(c.file)));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    const QString path = dir_.filePath(c.name);
+    QFile cut(path);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(bytes.left(c.keep(bytes)));
+    cut.close();
+    SCOPED_TRACE(std::string(c.file) + ", " + std::to_string(cut.size()) + " of " +
+                 std::to_string(bytes.size()) + " bytes");
+    if (c.refused) {
+      EXPECT_EQ(Refusal(path.toStdString()), c.message);
+      continue;
+    }
+    const platform::PictureRead read = platform::ReadPictureFile(path.toStdString());
+    ASSERT_FALSE(read.picture.isNull());
+    EXPECT_EQ(read.incomplete, !c.message.empty());
+    // The top left corner was read in every copy.
+    EXPECT_TRUE(Near(read.picture.pixel(0, 0), qRgb(220, 30, 30)))
+        << std::hex << read.picture.pixel(0, 0);
+    responder.Clear();
+    const int32_t before = gObjectCount;
+    ASSERT_TRUE(ImportPictureFile(path.toStdString()));
+    EXPECT_EQ(gObjectCount, before + 1);
+    EXPECT_EQ(responder.Texts(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
   }
 }
 

@@ -1033,6 +1033,21 @@ TEST_F(CadImportTest, WhatIsLeftOutIsNamedOnce) {
             std::vector<std::string>{"Nicht übernommen: 2 3D-Körper, 1 Bild, 1 Bemaßung."});
 }
 
+// An image whose picture file is of another kind than its name says (an SVG
+// named .png, whose <image> names another file) is not drawn: the import's
+// one message names the file, and the line and the circle arrive.
+TEST_F(CadImportTest, APictureOfAnotherKindThanItsNameIsNamedAndNotDrawn) {
+  const int32_t before = gObjectCount;
+  ASSERT_TRUE(ImportCadFile(KELVORA_SOURCE_DIR "/tests/exchange/data/image-svg-named.dxf"));
+  const auto got = Objects(before);
+  ASSERT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+  EXPECT_NE(got[0].find(" L 0.00,0.00 100.00,0.00"), std::string::npos) << got[0];
+  EXPECT_NE(got[1].find(" B 50.00,-50.00 r20.00/20.00 sweep 360.00"), std::string::npos) << got[1];
+  EXPECT_EQ(answers.Texts(),
+            std::vector<std::string>{"Die Datei svg-named.png ist keine PNG-Grafik.\n"
+                                     "Nicht übernommen: 1 Bild."});
+}
+
 // Pattern hatches whose names the program's table lacks are named with their
 // count in the import's message (they are drawn in "Windows-Standard 1"), a
 // known one takes its nearest pattern, and a half-transparent solid hatch

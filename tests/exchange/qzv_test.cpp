@@ -302,15 +302,12 @@ TEST_F(QzvTest, DamagedFilesLeaveTheDrawingAsItWas) {
   for (char& c : random) c = static_cast<char>(rng());
   std::string binary = good;
   binary[good.size() / 2] = '\0';
-  std::string badNumber = good;
-  badNumber.replace(badNumber.find("\r\nL\r\n") + 5, 2, "x9");
   struct Case {
     const char* name;
     std::string data;
   } cases[] = {
       {"cut in the header", good.substr(0, good.find("Planteile"))},
       {"binary", binary},
-      {"number", badNumber},
       {"random", "QZ\r\n" + random},
   };
   for (bool insert : {false, true}) {
@@ -468,6 +465,13 @@ TEST_F(QzvTest, ADamagedFileSaysSoAndKeepsWhatWasRead) {
        "Hinter dem Endezeichen folgen Daten, die nicht gelesen wurden. "},
       {"group left open", "G\r\n0\r\n0\r\n1\r\n1\r\nTür\r\n" + line + "Z\r\n", 3,
        "1 Gruppe ist nicht abgeschlossen. "},
+      // The records begin in line 35; the rest of a record left out is read
+      // line by line as tags.
+      {"a value no number", line + "L\r\n10\r\nzehn\r\n20\r\n20\r\n" + line + "Z\r\n", 2,
+       "1 Datensatz wurde ausgelassen, weil ein Wert darin unlesbar ist (zuerst in Zeile 42). "
+       "2 Zeilen konnten nicht gelesen werden. "},
+      {"two values no number", "C\r\nrot\r\n" + line + "P\r\n1,5\r\n" + line + "Z\r\n", 2,
+       "2 Datensätze wurden ausgelassen, weil ein Wert darin unlesbar ist (zuerst in Zeile 36). "},
   };
   for (const auto& c : cases) {
     Spit(Path("d.qzv"), QzvText(c.records));
@@ -485,6 +489,53 @@ TEST_F(QzvTest, ADamagedFileSaysSoAndKeepsWhatWasRead) {
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Datei \"" + Path("d.qzv") +
                                                          "\" ist beschädigt: " + c.damage + read})
         << c.name;
+  }
+}
+
+// A value damaged into no number loses only its own record, opened or
+// added: the rest of the file arrives, and the message counts the record
+// with its line.
+TEST_F(QzvTest, AValueNoNumberLosesOnlyItsRecord) {
+  const std::string damaged = KELVORA_SOURCE_DIR "/tests/exchange/data/value-not-number.qzv";
+  for (bool insert : {false, true}) {
+    ClearForOpen();
+    ImportQzv(KELVORA_SOURCE_DIR "/tests/exchange/data/nested-blocks.qzv", insert);
+    ASSERT_EQ(gLoadFailed, 0);
+    const std::size_t whole = Describe().size();
+    ClearForOpen();
+    messages.Clear();
+    ImportQzv(damaged, insert);
+    EXPECT_EQ(gLoadFailed, 0);
+    EXPECT_EQ(Describe().size(), whole - 1);
+    EXPECT_EQ(
+        messages.Texts(),
+        std::vector<std::string>{
+            "Die Datei \"" + damaged +
+            "\" ist beschädigt: 1 Datensatz wurde ausgelassen, weil ein Wert darin unlesbar ist "
+            "(zuerst in Zeile 128). 2 Zeilen konnten nicht gelesen werden. Gelesen wurden " +
+            std::to_string(whole - 1) + " Objekte."});
+  }
+}
+
+// A picture record whose file is of another kind than its name says (an SVG
+// named .png, whose <image> names another file) brings no picture: the
+// import's one message names the file, and the lines around it arrive.
+TEST_F(QzvTest, APictureOfAnotherKindThanItsNameIsNamedAndNotDrawn) {
+  const std::string line = "L\r\n10\r\n10\r\n20\r\n20\r\n";
+  Spit(Path("bild.qzv"), QzvText(line +
+                                 "I\r\n0\r\n0\r\n40\r\n20\r\n" KELVORA_SOURCE_DIR
+                                 "/tests/exchange/data/svg-named.png\r\n" +
+                                 line + "Z\r\n"));
+  for (bool insert : {false, true}) {
+    ClearForOpen();
+    messages.Clear();
+    ImportQzv(Path("bild.qzv"), insert);
+    EXPECT_EQ(gLoadFailed, 0);
+    const std::vector<std::string> got = Describe();
+    EXPECT_EQ(got.size(), 2u) << ::testing::PrintToString(got);
+    for (int32_t i = 1; i <= gObjectCount; ++i) EXPECT_NE(GetObjectKind(i), kKindRaster);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Die Datei svg-named.png ist keine PNG-Grafik."});
   }
 }
 

@@ -282,3 +282,14 @@ msp.add_open_spline([(0, 0), (30, 40), (60, -20), (100, 10)])
 for k in range(38):
     msp.add_circle((200, k * 3), 1)
 doc.saveas("long-line.dxf")
+
+# A line, a circle and an image whose picture file is an SVG drawing under a
+# PNG's name (svg-named.png, written by hand): the picture is refused, the
+# rest arrives.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 0))
+msp.add_circle((50, 50), 20)
+image_def = doc.add_image_def(filename="svg-named.png", size_in_pixel=(4, 2))
+msp.add_image(image_def, insert=(200, 0), size_in_units=(2, 1))
+doc.saveas("image-svg-named.dxf")
