@@ -12,7 +12,10 @@
 //     four layers of it, though only the first is shown);
 //   - the full view of the whole drawing on 1920 x 1080 pixels and the view
 //     of 1 % of it on 1000 x 1000 pixels;
-//   - picking and snapping with the whole drawing in view: goal under 1 ms.
+//   - picking and snapping with the whole drawing in view: goal under 1 ms;
+//   - the window selection of 1 % of the objects through the spatial index
+//     beside the same selection by the walk over every object (second
+//     argument 0): goal within 5 % of the walk.
 // The drawing lies on a sheet that holds it whole, so that the preview
 // shows every object. Slow cases run one iteration: take min and median
 // with --benchmark_repetitions.
@@ -25,7 +28,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -40,6 +45,7 @@
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
@@ -373,6 +379,37 @@ void BM_RealDrawingSnapOn(benchmark::State& state) {
   TimeSnapping(state, x, y);
 }
 
+// A window over a tenth of the side in the middle of the drawing, at zoom
+// 1: 1 % of the objects. Second argument: through the spatial index (1) or
+// by the walk over the whole table (0), which judges every object as the
+// index's candidates are judged. The selection and the marks are cleared
+// between the runs outside the timing.
+void BM_RealDrawingWindowSelect(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  gSpatialIndexMinObjects = state.range(1) != 0 ? 4096 : INT_MAX;
+  gZoom = 1.0;
+  gViewOriginX = gViewOriginY = 0.0;
+  gDrawingMode = kModeSelect;
+  const double side = bench::RealSide(Objects(state)), x0 = side * 0.45, x1 = side * 0.55;
+  const auto clear = [] {
+    std::memset(gSelected.data(), 0, static_cast<std::size_t>(gObjectCount) + 1);
+    std::memset(gMarked.data(), 0, static_cast<std::size_t>(gObjectCount) + 1);
+  };
+  WindowSelect(x0, x0, x1, x1);  // the index built and the memory touched before timing
+  int64_t selected = 0, marked = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    clear();
+    state.ResumeTiming();
+    WindowSelect(x0, x0, x1, x1);
+  }
+  for (int32_t i = 1; i <= gObjectCount; ++i) selected += gSelected[i], marked += gMarked[i];
+  clear();
+  state.counters["selected"] = static_cast<double>(selected);
+  state.counters["marked"] = static_cast<double>(marked);
+  gSpatialIndexMinObjects = 4096;
+}
+
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 
@@ -388,6 +425,10 @@ BENCHMARK(BM_RealDrawingSnapWholeView)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RealDrawingSnapOn)
     ->ArgsProduct({{100000, 1000000}, {0, 1, 2, 3}})
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealDrawingWindowSelect)
+    ->ArgsProduct({{100000, 1000000}, {1, 0}})
     ->ComputeStatistics("min", Min)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RealDrawingSave)->Arg(100000)->Arg(1000000)->ComputeStatistics("min", Min)->Unit(benchmark::kMillisecond)->Iterations(1);
