@@ -7,7 +7,9 @@
 //   - opening it beside a warm read of the same bytes into a buffer read
 //     into before: goal within 4x;
 //   - the first open of a session, in a process started fresh for it, beside
-//     a second open of the same file in that process: goal within 2x;
+//     a second open of the same file in that process: goal within 2x; and
+//     beside it the time to touch as much fresh memory as the first open
+//     took, which no reader can go below;
 //   - importing it as DXF (the program's own export of the drawing, all
 //     four layers of it, though only the first is shown);
 //   - the full view of the whole drawing on 1920 x 1080 pixels and the view
@@ -25,6 +27,8 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -179,7 +183,12 @@ void BM_RealDrawingBaselineWriteWithoutFolderSync(benchmark::State& state) {
 // --fresh-open FILE, on the cores it runs on), which opens the file as the
 // "Öffnen" command does, then opens it a second time, and prints both times.
 // The time reported is the first open's; second_ms and the ratio beside it
-// come from the same process.
+// come from the same process. fresh_memory_ms is the time that process then
+// takes to write as many bytes of memory it never used before as the first
+// open's growth (fresh_memory_MB), in huge pages as the pools hold them: the
+// system clears fresh pages on their first write (on a virtual machine its
+// host may also have to supply them), which the first open pays and the
+// second, reusing the same memory, does not.
 void BM_RealDrawingFirstOpen(benchmark::State& state) {
   EnsureDrawing(Objects(state));
   SaveTo(DrawingPath());
@@ -190,10 +199,10 @@ void BM_RealDrawingFirstOpen(benchmark::State& state) {
     return;
   }
   const std::string command = "'" + std::string(self) + "' --fresh-open '" + DrawingPath() + "'";
-  double first = 0, second = 0, objects = 0;
+  double first = 0, second = 0, objects = 0, freshMs = 0, freshMb = 0;
   for (auto _ : state) {
     FILE* child = ::popen(command.c_str(), "r");
-    if (!child || std::fscanf(child, "%lf %lf %lf", &first, &second, &objects) != 3) {
+    if (!child || std::fscanf(child, "%lf %lf %lf %lf %lf", &first, &second, &objects, &freshMs, &freshMb) != 5) {
       if (child) ::pclose(child);
       state.SkipWithError("the fresh process did not report its opens");
       return;
@@ -204,11 +213,39 @@ void BM_RealDrawingFirstOpen(benchmark::State& state) {
   state.counters["second_ms"] = second;
   state.counters["first_per_second"] = second > 0 ? first / second : 0;
   state.counters["ObjectsRead"] = objects;
+  state.counters["fresh_memory_ms"] = freshMs;
+  state.counters["fresh_memory_MB"] = freshMb;
   Rates(state, FileSize(DrawingPath()));
 }
 
+// The peak of the memory the process holds, in bytes.
+size_t PeakMemory() {
+  struct rusage usage = {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+// Milliseconds to write `bytes` of memory the process never used, in huge
+// pages where the system gives them.
+double TouchFreshMemory(size_t bytes) {
+  constexpr size_t kHuge = size_t{2} << 20;
+  const size_t size = (bytes + kHuge - 1) / kHuge * kHuge;
+  if (size == 0) return 0;
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return 0;
+  ::madvise(p, size, MADV_HUGEPAGE);
+  const auto start = std::chrono::steady_clock::now();
+  std::memset(p, 1, size);
+  benchmark::ClobberMemory();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ::munmap(p, size);
+  return ms;
+}
+
 // The child of BM_RealDrawingFirstOpen: opens the file twice as the
-// command does and prints both times in milliseconds and the objects read.
+// command does and prints both times in milliseconds, the objects read, and
+// the time to touch as much fresh memory as the first open took, with its
+// megabytes.
 int FreshOpen(const char* path) {
   platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Ok; });
   bench::SaveRealHatchPattern();
@@ -218,9 +255,12 @@ int FreshOpen(const char* path) {
     OpenDrawingByExtension(path);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
+  const size_t before = PeakMemory();
   const double first = open();
+  const size_t grown = PeakMemory() - before;
   const double second = open();
-  std::printf("%.3f %.3f %d\n", first, second, gObjectCount);
+  const double fresh = TouchFreshMemory(grown);
+  std::printf("%.3f %.3f %d %.3f %.1f\n", first, second, gObjectCount, fresh, static_cast<double>(grown) / 1e6);
   return 0;
 }
 
