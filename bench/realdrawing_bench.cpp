@@ -302,6 +302,7 @@ TFenster& WholeViewWindow(int32_t n) {
     w->resize(1920 + w->width() - w->Zeichenflaeche()->width(), 1080 + w->height() - w->Zeichenflaeche()->height());
     w->activateWindow();
     QApplication::processEvents();
+    gBuiltObjects = 0;  // the drawing is made anew under the window's settings, whatever ran before
     return w;
   }();
   EnsureDrawing(n);
