@@ -18,12 +18,19 @@
 //   - the window selection of 1 % of the objects through the spatial index
 //     beside the same selection by the walk over every object (second
 //     argument 0): goal within 5 % of the walk.
+//   - the main window's whole view: Ctrl+Home ("Alles zeigen"), Ctrl+A
+//     ("Alles" selected, with its selection drawn) and Ctrl+E ("Auswahl
+//     aufheben") as key presses on the window: goal within 1 s.
 // The drawing lies on a sheet that holds it whole, so that the preview
 // shows every object. Slow cases run one iteration: take min and median
 // with --benchmark_repetitions.
 //
 //   kelvora_bench --benchmark_filter=RealDrawing --benchmark_repetitions=3
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -50,7 +57,10 @@
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/spatialindex.h"
+#include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
 #include "platform/canvas.h"
 #include "platform/messages.h"
 #include "platform/safefile.h"
@@ -324,6 +334,68 @@ void BM_RealDrawingViewOfOnePercent(benchmark::State& state) {
   DrawAndTime(state, 1000, 1000, side * 0.45, side * 0.45, side * 0.1 / 1000);
 }
 
+// The main window of the program's start, shown with a drawing area of
+// about 1920 x 1080 pixels, working in a temporary program folder (made once;
+// it lives until the program ends), with the real drawing of n objects.
+TFenster& WholeViewWindow(int32_t n) {
+  static TFenster* window = [] {
+    static QTemporaryDir dir;
+    static platform::ScriptedResponder messages;
+    UseBenchProgramFolder(dir);
+    auto* w = new TFenster;
+    CreatePermanentDialogs();
+    w->show();
+    w->resize(1920 + w->width() - w->Zeichenflaeche()->width(), 1080 + w->height() - w->Zeichenflaeche()->height());
+    w->activateWindow();
+    QApplication::processEvents();
+    gBuiltObjects = 0;  // the drawing is made anew under the window's settings, whatever ran before
+    return w;
+  }();
+  EnsureDrawing(n);
+  SetKernelHost(window);
+  return *window;
+}
+
+// Presses the key on the window as the user does and lets the window show
+// what it drew.
+void PressKey(TFenster& window, Qt::Key key) {
+  window.dummy->setFocus();
+  QTest::keyClick(window.dummy, key, Qt::ControlModifier);
+  QApplication::processEvents();
+}
+
+// Times the key on the window; `before` runs before each press, untimed.
+template <class Before>
+void TimeWindowKey(benchmark::State& state, Qt::Key key, const Before& before) {
+  TFenster& window = WholeViewWindow(Objects(state));
+  PressKey(window, Qt::Key_Home);  // the whole drawing in view
+  before(window);
+  PressKey(window, key);  // before timing: the spatial index built, patterns and fonts loaded, memory touched
+  for (auto _ : state) {
+    state.PauseTiming();
+    before(window);
+    state.ResumeTiming();
+    PressKey(window, key);
+  }
+  state.counters["ink_permille"] = InkPerMille(window.ScreenImage());
+  state.counters["selected"] = gSelectionPresent;
+  state.counters["area_width"] = window.Zeichenflaeche()->width();
+  state.counters["area_height"] = window.Zeichenflaeche()->height();
+  SetKernelHost(nullptr);  // the other benchmarks work without the window
+}
+
+void BM_RealDrawingWindowShowAll(benchmark::State& state) {
+  TimeWindowKey(state, Qt::Key_Home, [](TFenster&) {});
+}
+
+void BM_RealDrawingWindowSelectAll(benchmark::State& state) {
+  TimeWindowKey(state, Qt::Key_A, [](TFenster& window) { PressKey(window, Qt::Key_E); });
+}
+
+void BM_RealDrawingWindowDeselect(benchmark::State& state) {
+  TimeWindowKey(state, Qt::Key_E, [](TFenster& window) { PressKey(window, Qt::Key_A); });
+}
+
 // The whole drawing in view; the pointer on the first end point of a line
 // in the middle of the table.
 void WholeDrawingInView(benchmark::State& state, int& x, int& y) {
@@ -516,6 +588,13 @@ BENCHMARK(BM_RealDrawingViewOfOnePercent)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+// The keys on the window: one press each, by the wall clock.
+void KeyOnWindow(benchmark::internal::Benchmark* b) {
+  b->Arg(100000)->Arg(1000000)->ComputeStatistics("min", Min)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+BENCHMARK(BM_RealDrawingWindowShowAll)->Apply(KeyOnWindow);
+BENCHMARK(BM_RealDrawingWindowSelectAll)->Apply(KeyOnWindow);
+BENCHMARK(BM_RealDrawingWindowDeselect)->Apply(KeyOnWindow);
 BENCHMARK(BM_RealDrawingFirstOpen)
     ->Arg(100000)
     ->Arg(1000000)

@@ -190,7 +190,12 @@ void AddObjectPoints(int32_t i, Rules rules) {
     case kKindArc: {
       ArcShape arc;
       arc.Load(i);
-      AddArcSamples(arc, rules == Rules::Selection, false, AddSelectionPoint);
+      // An arc whose circle lies inside the extents found so far cannot
+      // widen them: a selection of a whole large drawing skips sampling most.
+      const double reach = arc.Reach() * (1 + 1e-9) + 1e-9;
+      if (!(arc.cx - reach > gSelectionMinX && arc.cx + reach < gSelectionMaxX && arc.cy - reach > gSelectionMinY &&
+            arc.cy + reach < gSelectionMaxY))
+        AddArcSamples(arc, rules == Rules::Selection, false, AddSelectionPoint);
       if (GetLineStyle(i) < 0) {
         AddSelectionPoint(arc.cx, arc.cy);
         if (flags) gFilledShapeSelected = 1;

@@ -1276,7 +1276,7 @@ bool WorldBoxesInside(double minX, double minY, double maxX, double maxY) {
   return e.minX >= minX && e.maxX <= maxX && e.minY >= minY && e.maxY <= maxY;
 }
 
-bool IndexedBoxInside(int32_t i, double minX, double minY, double maxX, double maxY) {
+bool IndexedBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY) {
   const TIndex& x = Index();
   if (!x.valid || x.moved || x.materialized || !x.changed.empty() || i < 1 || i > x.knownTotal ||
       x.knownTotal != gObjectTotal || GridOf(gObjectKind[i]) != 0)
@@ -1284,7 +1284,14 @@ bool IndexedBoxInside(int32_t i, double minX, double minY, double maxX, double m
   const auto k = static_cast<std::size_t>(IdAt(x, i));
   if (x.where[k] != kInGrid && x.where[k] != kAdded) return false;
   const TBox& b = x.boxes[k];
-  return b.minX > minX && b.maxX < maxX && b.minY > minY && b.maxY < maxY;
+  minX = b.minX, minY = b.minY, maxX = b.maxX, maxY = b.maxY;
+  return true;
+}
+
+bool IndexedBoxInside(int32_t i, double minX, double minY, double maxX, double maxY) {
+  double bMinX = 0, bMinY = 0, bMaxX = 0, bMaxY = 0;
+  return IndexedBox(i, bMinX, bMinY, bMaxX, bMaxY) && bMinX > minX && bMaxX < maxX && bMinY > minY &&
+         bMaxY < maxY;
 }
 
 bool PixelReachToWorldBox(double x, double y, double reach, double& minX, double& minY,

@@ -99,6 +99,11 @@ bool WorldBoxesInside(double minX, double minY, double maxX, double maxY);
 // once the table has changed since the query.
 bool IndexedBoxInside(int32_t i, double minX, double minY, double maxX, double maxY);
 
+// Object i's box as the index measured it (world units), for objects whose
+// box is in world units; false where IndexedBoxInside is. Lets a whole view
+// find the objects that lie within a pixel without measuring them again.
+bool IndexedBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY);
+
 // The world box of a square of `reach` pixels on each side of the pixel
 // (x, y) of the drawing area, for the queries of the pickers and the snap
 // engine. False when the zoom gives no box (the caller walks the table).

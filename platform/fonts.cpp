@@ -35,7 +35,14 @@ constexpr int kReferencePixels = 1000;
 struct ReferenceFace {
   std::unique_ptr<QFontMetricsF> metrics;
   double cellPerEm = 1.15;  // ascent + descent per pixel of em size
+  // The advances of the texts measured so far, at the reference size: a
+  // whole view of a large drawing measures the same room names and
+  // dimension values again and again (each measure shapes the text anew).
+  std::unordered_map<std::string, double> advances;
 };
+
+// Beyond this many texts a face forgets its advances and starts again.
+constexpr std::size_t kAdvancesKept = 1 << 16;
 
 // Kept per thread (texts are measured on the band threads of a full redraw
 // too); the main thread's go before the font system does.
@@ -43,7 +50,7 @@ thread_local std::unordered_map<std::string, ReferenceFace> tReferenceFaces;
 
 void ForgetMainThreadFaces() { tReferenceFaces.clear(); }
 
-const ReferenceFace& ReferenceOf(const QFont& font) {
+ReferenceFace& ReferenceOf(const QFont& font) {
   std::string key = font.family().toStdString();
   key += '|';
   key += std::to_string(font.weight());
@@ -116,10 +123,16 @@ TextMetrics GetTextMetrics(const FontSpec& fs) {
 
 TextSizeF ScaledTextExtent(const FontSpec& fs, std::string_view utf8) {
   const QFont font = MakeFont(fs);
-  const ReferenceFace& ref = ReferenceOf(font);
+  ReferenceFace& ref = ReferenceOf(font);
   const double em = font.pixelSize();
-  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  return {ref.metrics->horizontalAdvance(text) * em / kReferencePixels, ref.cellPerEm * em};
+  auto& advances = ref.advances;
+  auto known = advances.find(std::string(utf8));
+  if (known == advances.end()) {
+    if (advances.size() >= kAdvancesKept) advances.clear();
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    known = advances.emplace(std::string(utf8), ref.metrics->horizontalAdvance(text)).first;
+  }
+  return {known->second * em / kReferencePixels, ref.cellPerEm * em};
 }
 
 int ReferenceFacesKept() { return static_cast<int>(tReferenceFaces.size()); }

@@ -58,8 +58,11 @@ struct TFrame {
   int32_t clipLeft, clipTop, clipRight, clipBottom;
   double drawingScale;
   bool screen, printer, metafile;
-  bool preview = false;   // the save's preview picture
-  bool thinPens = false;  // on the preview: every pen is one pixel wide
+  bool preview = false;  // the save's preview picture
+  // Objects within one pixel are drawn as that pixel (see PaintAsPixel):
+  // on the save's preview and in full draws of the off-screen bitmap, while
+  // every pen is one pixel wide.
+  bool pixelDots = false;
 
   double PX(double x) const { return (x - originX) / upp; }
   double PY(double y) const { return (y - originY) / upp; }
@@ -370,11 +373,21 @@ bool PaintUnreadableTextBox(const TFrame& f, int32_t i, TObjectKind kind) {
   return true;
 }
 
-// An object of the save's preview that lies within one pixel, drawn with
-// one-pixel pens, as that pixel in its colour: its painter would set the
-// same pixel or its neighbours, at the cost of laying out its letters,
-// terminators or chords for a picture of 168 pixels. False for larger
-// objects, dimensions whose labels show, pictures, gradients, hatch lines
+// Line styles whose painter draws nothing (0, 33 to 40, 43 to 49, from 125
+// on) or runs across the whole target (60 to 69): not one pixel of theirs.
+bool StyleNotAPixel(int style) {
+  return style == 0 || (style >= 33 && style <= 40) || (style >= 43 && style <= 49) || style >= 125 ||
+         (style >= 60 && style <= 69);
+}
+
+// An object that lies within one pixel, drawn with one-pixel pens, as that
+// pixel in its colour: its painter would set the same pixel or its
+// neighbours, at the cost of laying out its letters, terminators or chords
+// (a whole view of a large drawing holds hundreds of thousands of such
+// objects, the save's preview nearly all). The box is the spatial index's;
+// the preview measures objects the index holds no box for. False for
+// larger objects, dimensions whose labels show, pictures, gradients, hatch
+// lines, lines with end markers, styles that draw no pixel of their own
 // and objects without a box: their painters draw them.
 bool PaintAsPixel(const TFrame& f, int32_t i, TObjectKind kind) {
   switch (kind) {
@@ -396,8 +409,16 @@ bool PaintAsPixel(const TFrame& f, int32_t i, TObjectKind kind) {
     if (!r || !LinearLabelHidden(r->DimKind, r->Style, f.upp)) return false;
   }
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
-  if (!ObjectWorldBox(i, minX, minY, maxX, maxY) || maxX - minX > f.upp || maxY - minY > f.upp)
+  if (!(IndexedBox(i, minX, minY, maxX, maxY) || (f.preview && ObjectWorldBox(i, minX, minY, maxX, maxY))) ||
+      maxX - minX > f.upp || maxY - minY > f.upp)
     return false;
+  if (IsLineKind(kind) || kind == kKindArc || kind == kKindPolygon || kind == kKindBezier || kind == kKindSpline) {
+    if (StyleNotAPixel(GetLineStyle(i))) return false;
+    if (IsLineKind(kind)) {
+      const TLineRecord* r = gLinePool.Find(gRecordIndex[i]);
+      if (r && (r->LineStart != 0 || r->LineEnd != 0)) return false;
+    }
+  }
   const double x = f.PX((minX + maxX) / 2), y = f.PY((minY + maxY) / 2);
   if (!(std::fabs(x) < 1e6 && std::fabs(y) < 1e6)) return true;
   f.canvas.SetPixel(static_cast<int>(platform::Round(x)), static_cast<int>(platform::Round(y)),
@@ -410,7 +431,7 @@ bool PaintAsPixel(const TFrame& f, int32_t i, TObjectKind kind) {
 void PaintObject(const TFrame& f, int32_t i) {
   const TObjectKind kind = GetObjectKind(i);
   if (kind == kKindFlowText && gTypingText && gEditedFlowText == i) return;  // the text editor shows it meanwhile
-  if (f.thinPens && PaintAsPixel(f, i, kind)) return;
+  if (f.pixelDots && PaintAsPixel(f, i, kind)) return;
   switch (kind) {
     case kKindLine:
     case kKindWallLine:
@@ -775,8 +796,9 @@ class TBandStandIn {
 bool NotedRows(const TFrame& f, TPaintedRows& rows, const platform::Canvas& target, int32_t i, double& top,
                double& bottom) {
   rows.Clear();
-  const TFrame fr{rows.Canvas(), f.originX,      f.originY, f.upp,     f.clipLeft, f.clipTop,
-                  f.clipRight,   f.clipBottom,   f.drawingScale, f.screen, f.printer, f.metafile};
+  const TFrame fr{rows.Canvas(), f.originX, f.originY,      f.upp,      f.clipLeft,  f.clipTop,
+                  f.clipRight,   f.clipBottom, f.drawingScale, f.screen, f.printer, f.metafile,
+                  false,         f.pixelDots};
   try {
     const TBandStandIn standIn(rows.Canvas(), target);
     PaintObject(fr, i);
@@ -996,7 +1018,8 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
 std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform::Canvas& target,
                         const std::vector<int32_t>& entries, const TBandPlan& plan, int b, int32_t last) {
   const TFrame fb{band,        f.originX,    f.originY,      f.upp,    f.clipLeft, f.clipTop,
-                  f.clipRight, f.clipBottom, f.drawingScale, f.screen, f.printer,  f.metafile};
+                  f.clipRight, f.clipBottom, f.drawingScale, f.screen, f.printer,  f.metafile,
+                  false,       f.pixelDots};
   int lastProgress = -1;
   std::ptrdiff_t painted = -1;
   // The stand-in holds while an object is painted, not while the window
@@ -1117,6 +1140,9 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
   gRenderGroupShown = false;
 
   const bool preview = &canvas == gVorschauimageCanvas;
+  const bool offscreen = &canvas == gOffscreenCanvas;
+  const bool thinPens =
+      std::all_of(std::begin(gPenPixelWidths), std::end(gPenPixelWidths), [](int32_t w) { return w <= 1; });
   TFrame f{canvas,
            static_cast<double>(originX),
            static_cast<double>(originY),
@@ -1130,10 +1156,8 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
            IsPrinterTarget(&canvas),
            &canvas == gMetafileCanvas,
            preview,
-           preview && std::all_of(std::begin(gPenPixelWidths), std::end(gPenPixelWidths),
-                                  [](int32_t w) { return w <= 1; })};
+           thinPens && (preview || (range && offscreen && !gEraseObjects))};
   const bool onScreen = f.screen;
-  const bool offscreen = &canvas == gOffscreenCanvas;
   const int64_t stage = platform::Round((static_cast<double>(last) - first) / 5.0);
   int64_t painted = 0;
   int lastProgress = -1;

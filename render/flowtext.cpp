@@ -142,15 +142,21 @@ QRect LettersInMask(const QImage& mask) {
 // they are.
 void PaintGradientLetters(platform::Canvas& canvas, const QImage& mask, TPixelPoint a, TPixelPoint b,
                           TPixelPoint c, int32_t c1, int32_t c2) {
-  const QRect letters = LettersInMask(mask);
+  QRect letters = LettersInMask(mask);
   if (letters.isEmpty()) return;
-  QImage fill(mask.size(), QImage::Format_ARGB32_Premultiplied);
+  // The gradient is painted over the letters' rectangle alone, its points
+  // moved with it by an even number of pixels, which leaves their rounding
+  // (halves to even) as it was.
+  letters.setTopLeft(QPoint(letters.left() & ~1, letters.top() & ~1));
+  const double dx = letters.left(), dy = letters.top();
+  QImage fill(letters.size(), QImage::Format_ARGB32_Premultiplied);
   fill.fill(Qt::transparent);
   {
     platform::Canvas fillCanvas(fill);
     fillCanvas.SetPen(static_cast<platform::ColourRef>(c1), 1, platform::PenStyle::Clear);
     const double saved[6] = {gPointX[1], gPointY[1], gPointX[2], gPointY[2], gPointX[3], gPointY[3]};
-    gPointX[1] = a.x, gPointY[1] = a.y, gPointX[2] = b.x, gPointY[2] = b.y, gPointX[3] = c.x, gPointY[3] = c.y;
+    gPointX[1] = a.x - dx, gPointY[1] = a.y - dy, gPointX[2] = b.x - dx, gPointY[2] = b.y - dy;
+    gPointX[3] = c.x - dx, gPointY[3] = c.y - dy;
     DrawLinearGradient(fillCanvas, 3, c1, c2);
     gPointX[1] = saved[0], gPointY[1] = saved[1], gPointX[2] = saved[2], gPointY[2] = saved[3];
     gPointX[3] = saved[4], gPointY[3] = saved[5];
@@ -158,10 +164,22 @@ void PaintGradientLetters(platform::Canvas& canvas, const QImage& mask, TPixelPo
   {
     QPainter p(&fill);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawImage(0, 0, mask);
+    p.drawImage(QPoint(0, 0), mask, letters);
   }
-  canvas.DrawImageAlpha(letters.left(), letters.top(), letters.right() + 1, letters.bottom() + 1, fill.copy(letters),
-                        255, true);
+  canvas.DrawImageAlpha(letters.left(), letters.top(), letters.right() + 1, letters.bottom() + 1, fill, 255, true);
+}
+
+// The mask of a gradient text's letters over a target of width x height
+// pixels, transparent: its memory is kept by the thread for the next
+// gradient text, so that a view of many fills it again instead of asking
+// the system for fresh pages each time.
+QImage GradientLettersMask(int width, int height) {
+  thread_local QImage kept;
+  if (kept.width() < width || kept.height() < height)
+    kept = QImage(std::max(width, kept.width()), std::max(height, kept.height()), QImage::Format_ARGB32_Premultiplied);
+  QImage mask(kept.bits(), width, height, kept.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+  mask.fill(Qt::transparent);
+  return mask;
 }
 
 }  // namespace
@@ -184,8 +202,7 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
   std::unique_ptr<QImage> mask;
   std::unique_ptr<platform::Canvas> maskCanvas;
   if (gradientMode != 0 && canvas.Width() > 0 && canvas.Height() > 0) {
-    mask = std::make_unique<QImage>(canvas.Width(), canvas.Height(), QImage::Format_ARGB32_Premultiplied);
-    mask->fill(Qt::transparent);
+    mask = std::make_unique<QImage>(GradientLettersMask(canvas.Width(), canvas.Height()));
     maskCanvas = std::make_unique<platform::Canvas>(*mask);
   }
   platform::Canvas& c = maskCanvas ? *maskCanvas : canvas;

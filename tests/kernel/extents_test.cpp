@@ -2,7 +2,9 @@
 // the counts and kinds of the selection, the command enabling, the preview
 // decision, marked objects, infinite construction lines and group extents.
 #include <QImage>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kernel/images_store.h"
 #include "kernel/texts_store.h"
@@ -36,6 +38,35 @@ TEST_F(ExtentsTest, AFullCircleIsSampledEveryTenDegrees) {
   const double h = 100 * std::cos(5 * M_PI / 180);
   ExpectExtents(500 - h, 500 - h, 500 + h, 500 + h, 1e-6);
   EXPECT_EQ(gFilledShapeSelected, 0);
+}
+
+// The extents of many arcs together are those of each arc's samples: arcs
+// whose circles lie inside the extents found before them add nothing.
+TEST_F(ExtentsTest, ManyArcsTogetherHaveTheExtentsOfTheirSamples) {
+  // A large circle, then small ones just beyond it on each side, then arcs
+  // of every kind within and across it.
+  std::vector<int32_t> arcs = {AddArcW(500, 500, 300, 0, 360), AddArcW(753, 500, 50, 0, 360),
+                               AddArcW(247, 500, 50, 0, 360), AddArcW(500, 753, 50, 0, 360),
+                               AddArcW(500, 247, 50, 0, 360)};
+  for (int k = 0; k < 60; ++k) {
+    const double r = 5 + (k * 37) % 90;
+    ASSERT_TRUE(AddArc(0, 500 + (k * 53) % 400 - 200, 500 + (k * 71) % 300 - 150, r, r * (0.5 + (k % 3) * 0.25),
+                       static_cast<float>((k * 29) % 360), static_cast<float>(40 + (k * 13) % 320),
+                       static_cast<float>((k * 7) % 90)));
+    arcs.push_back(gObjectCount);
+    StampNewObject(gObjectCount);
+  }
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (const int32_t a : arcs) {
+    SetSelected(a, 1);
+    ComputeSelectionExtents();
+    minX = std::min(minX, gSelectionMinX), minY = std::min(minY, gSelectionMinY);
+    maxX = std::max(maxX, gSelectionMaxX), maxY = std::max(maxY, gSelectionMaxY);
+    SetSelected(a, 0);
+  }
+  for (const int32_t a : arcs) SetSelected(a, 1);
+  ComputeSelectionExtents();
+  ExpectExtents(minX, minY, maxX, maxY, 0.0);
 }
 
 TEST_F(ExtentsTest, CoordinatesFromTenBillionOnAreDroppedWhole) {

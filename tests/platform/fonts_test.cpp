@@ -69,6 +69,19 @@ TEST(Fonts, ScaledExtentsMatchTheFontOfTheTextsOwnSize) {
       EXPECT_NEAR(scaled.cy, own.cy, 1.0) << c.face << " " << c.height << " " << text;
     }
   }
+  // A text measured again in the same face and style, or in another, takes
+  // its own advance: each face keeps the advances of the texts it measured.
+  FontSpec arial, bold, courier;
+  arial.height = bold.height = courier.height = -20;
+  bold.weight = 700;
+  courier.face = "Courier New";
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* text : {"Wand", "Wandstärke", "Wand "}) {
+      EXPECT_NEAR(ScaledTextExtent(arial, text).cx, TextExtent(arial, text).cx, 1.0) << text;
+      EXPECT_NEAR(ScaledTextExtent(bold, text).cx, TextExtent(bold, text).cx, 1.0) << text;
+      EXPECT_NEAR(ScaledTextExtent(courier, text).cx, TextExtent(courier, text).cx, 1.0) << text;
+    }
+  }
   // Lines under or through the letters and the escapement change nothing,
   // and each face and style is loaded once whatever the heights.
   ForgetReferenceFaces();

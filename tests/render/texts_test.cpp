@@ -265,6 +265,24 @@ TEST_F(TextsTest, GradientModesBlendInRgbOrInHlsEitherWayRound) {
   gGradientHls = gGradientCounterClockwise = 0;
 }
 
+// The letters' mask of gradient texts is kept from one text to the next:
+// a text draws the same after texts on larger and smaller targets.
+TEST_F(TextsTest, AGradientTextDrawsTheSameAfterOthers) {
+  auto draw = [&](int width, int height, int x) {
+    NewImage(width, height);
+    gFlowTextLines[1] = "Wand 24,5";
+    gFlowTextStyles[1] = "000011111";
+    const TPixelPoint box[4] = {{double(x), 5}, {x + 150.0, 5}, {x + 150.0, 40}, {double(x), 40}};
+    DrawTextObject(canvas(), 1, x, 5, box, 150, 0, "Arial", 25, 0, 0x0000FF, 0xFF0000, 1);
+    return image_.copy();
+  };
+  const QImage first = draw(200, 50, 10);
+  EXPECT_GT(InkCount(), 100);
+  draw(600, 300, 300);
+  draw(120, 30, 0);
+  EXPECT_TRUE(draw(200, 50, 10) == first);
+}
+
 class TextObjectTest : public TextsTest {
  protected:
   void SetUp() override {

@@ -239,3 +239,116 @@ TEST_F(ViewCullingTest, AViewOfTheWholeDrawingFindsAClosedShapeThatLeftIt) {
 }
 
 }  // namespace
+
+// With every pen one pixel wide, a full redraw of the off-screen bitmap
+// draws an object that lies within one pixel (by the index's box) as that
+// pixel in its colour: the picture differs from its painter's only within
+// a pixel of such objects (whose painters set a pixel or two beside it, or
+// none). Larger objects, lines with end markers and
+// construction lines across the view keep their painters.
+TEST_F(ViewCullingTest, ObjectsWithinAPixelAreDrawnAsThatPixel) {
+  const double upp = 10.0;
+  std::mt19937 rng(31);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  struct TTiny {
+    double x, y;  // the centre of its box, world units
+    bool dot;     // drawn as its pixel
+  };
+  std::vector<TTiny> tiny;
+  // Tiny objects 5 pixels apart over the left half, larger ones on the right.
+  for (int row = 0; row < 35; ++row) {
+    for (int column = 0; column < 25; ++column) {
+      const double x = 50.0 + 50 * column, y = 50.0 + 50 * row;
+      const int kind = (row * 25 + column) % 6;
+      gCurrentLineStyle = kind == 4 ? -1 : 1;
+      gCurrentColour = static_cast<int32_t>(0x100000 * (1 + kind));
+      switch (kind) {
+        case 0:
+        case 1: {
+          const double dx = uniform(-4, 4), dy = uniform(-4, 4);
+          EXPECT_TRUE(AddLine(gCurrentColour, x - dx, y - dy, x + dx, y + dy));
+          break;
+        }
+        case 2:
+          EXPECT_TRUE(AddArc(gCurrentColour, x, y, 3, 2, 0.0f, 360.0f, 0.0f));
+          break;
+        case 3:
+          EXPECT_TRUE(AddArc(gCurrentColour, x, y, 4, 4, 30.0f, 200.0f, 0.0f));
+          break;
+        case 4:
+          gPointCount = 4;
+          gPointX[1] = x - 3, gPointY[1] = y - 3, gPointX[2] = x + 3, gPointY[2] = y - 3;
+          gPointX[3] = x + 3, gPointY[3] = y + 3, gPointX[4] = x - 3, gPointY[4] = y - 3;
+          EXPECT_TRUE(AddPolygon(gCurrentColour));
+          break;
+        default:
+          EXPECT_TRUE(AddText("W", "Arial", x - 2, y + 1, 2.0f, 0, 0, 0, 0, 0, 0, 0, 0, gCurrentColour));
+          break;
+      }
+      Stamp();
+      double minX = 0, minY = 0, maxX = 0, maxY = 0;
+      ASSERT_TRUE(ObjectWorldBox(gObjectCount, minX, minY, maxX, maxY));
+      ASSERT_LE(std::max(maxX - minX, maxY - minY), upp) << "object " << gObjectCount;
+      tiny.push_back({(minX + maxX) / 2, (minY + maxY) / 2, true});
+    }
+  }
+  // Kept by their painters: a short line with an arrow, one of a style that
+  // draws nothing and a construction line across the view.
+  gCurrentLineStyle = 1;
+  EXPECT_TRUE(AddLine(0, 1500, 1800, 1503, 1801));
+  Stamp();
+  SetLineEnds(gObjectCount, 1, 0);
+  tiny.push_back({1501.5, 1800.5, false});
+  gCurrentLineStyle = 0;
+  EXPECT_TRUE(AddLine(0, 1500, 1850, 1503, 1851));
+  Stamp();
+  tiny.push_back({1501.5, 1850.5, false});
+  gCurrentLineStyle = 60;
+  EXPECT_TRUE(AddLine(0, 1500, 1900, 1503, 1900));
+  Stamp();
+  tiny.push_back({1501.5, 1900, false});
+  gCurrentLineStyle = 1;
+  for (int k = 0; k < 400; ++k) {
+    const double x = uniform(1600, 2900), y = uniform(0, 1700);
+    EXPECT_TRUE(AddLine(0, x, y, x + uniform(20, 200), y + uniform(-200, 200)));
+    Stamp();
+    EXPECT_TRUE(AddArc(0x0000C0, x, y, uniform(12, 80), uniform(12, 80), 0.0f, 360.0f, 0.0f));
+    Stamp();
+  }
+
+  const QImage painted = Draw(INT_MAX, 0, 0, upp);  // no index: every object by its painter
+  ASSERT_TRUE(std::all_of(std::begin(gPenPixelWidths), std::end(gPenPixelWidths), [](int32_t w) { return w <= 1; }));
+  const QImage dotted = Draw(0, 0, 0, upp);
+  auto ink = [](const QImage& image, int x, int y) { return image.pixel(x, y) != QColor(Qt::white).rgb(); };
+  // Each tiny object's neighbourhood: its dot alone, or what its painter
+  // drew; only the neighbourhoods of the dots may differ.
+  std::vector<bool> near(300 * 200, false);
+  for (const TTiny& t : tiny) {
+    const int cx = static_cast<int>(std::lround(t.x / upp)), cy = static_cast<int>(std::lround(t.y / upp));
+    int dottedInk = 0, paintedInk = 0;
+    for (int y = cy - 2; y <= cy + 2; ++y)
+      for (int x = cx - 2; x <= cx + 2; ++x) {
+        if (t.dot) near[static_cast<std::size_t>(y * 300 + x)] = true;
+        dottedInk += ink(dotted, x, y);
+        paintedInk += ink(painted, x, y);
+      }
+    // Painters draw some of them as nothing at all (arcs, areas and texts
+    // this small); their dots show where they are.
+    if (t.dot) {
+      EXPECT_EQ(dottedInk, 1) << "at " << t.x << ", " << t.y;
+      EXPECT_TRUE(ink(dotted, cx, cy)) << "at " << t.x << ", " << t.y;
+    } else {
+      EXPECT_GE(paintedInk, 1) << "at " << t.x << ", " << t.y;
+    }
+  }
+  EXPECT_TRUE(ink(dotted, 10, 190) && ink(dotted, 290, 190)) << "the construction line runs across the view";
+  int differing = 0, farOff = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      if (painted.pixel(x, y) == dotted.pixel(x, y)) continue;
+      ++differing;
+      farOff += !near[static_cast<std::size_t>(y * 300 + x)];
+    }
+  EXPECT_EQ(farOff, 0) << "pixels changed away from the objects within a pixel";
+  EXPECT_GT(differing, 0) << "the tiny objects were drawn as dots";
+}
