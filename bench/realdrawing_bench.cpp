@@ -17,7 +17,7 @@
 //   - picking and snapping with the whole drawing in view: goal under 1 ms;
 //   - the window selection of 1 % of the objects through the spatial index
 //     beside the same selection by the walk over every object (second
-//     argument 0): goal within 5 % of the walk.
+//     argument 0): goal within 5 % of the walk;
 //   - the main window's whole view: Ctrl+Home ("Alles zeigen"), Ctrl+A
 //     ("Alles" selected, with its selection drawn) and Ctrl+E ("Auswahl
 //     aufheben") as key presses on the window: goal within 1 s.
@@ -56,8 +56,8 @@
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
-#include "kernel/spatialindex.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
