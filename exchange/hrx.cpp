@@ -108,6 +108,8 @@ bool ReadHrxFile(const std::string& path) {
   const std::string folder = QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
   In in(data);
   int openGroups = 0;
+  // What the user is told of pictures not taken whole.
+  std::vector<std::string> pictureNotes;
   try {
     in.Skip(9);
     in.Str();  // description
@@ -330,17 +332,21 @@ bool ReadHrxFile(const std::string& path) {
           const double x1 = in.F64(), y1 = in.F64(), x2 = in.F64(), y2 = in.F64();
           const std::string name = in.Str();
           const int32_t size = in.I32();
-          QImage image;
+          platform::PictureRead read;
           if (name.empty()) {
             // The size must fit the bytes left; a larger one is damage.
             if (size < 0 || static_cast<std::size_t>(size) > in.Remaining()) throw HrxDamaged();
             const std::string png = in.Bytes(static_cast<std::size_t>(size));
-            image = platform::ReadPictureBytes(png, "png").picture;
+            read = platform::ReadPictureBytes(png, "png");
+            if (read.picture.isNull())
+              pictureNotes.push_back("Ein in der Datei gespeichertes Bild kann nicht gelesen werden.");
           } else {
-            image = platform::ReadPictureFile(folder + "/" + name).picture;
+            read = platform::ReadPictureFile(folder + "/" + name);
+            if (const std::string note = platform::PictureNote(folder + "/" + name, read); !note.empty())
+              pictureNotes.push_back(note);
           }
-          if (!image.isNull())
-            AddRasterImage(image, 0, X(x1), Y(y1), X(x2), Y(y1), X(x1), Y(y2));
+          if (!read.picture.isNull())
+            AddRasterImage(read.picture, 0, X(x1), Y(y1), X(x2), Y(y1), X(x1), Y(y2));
           break;
         }
         default:
@@ -365,6 +371,10 @@ bool ReadHrxFile(const std::string& path) {
     SelectionChanged();
     Host().SetStatusText("");
     Host().HideFileProgress();
+    // Pictures not taken whole, each named, in one message.
+    std::string notes;
+    for (const std::string& note : pictureNotes) notes += (notes.empty() ? "" : "\n") + note;
+    if (!notes.empty()) platform::ShowMessage(platform::MsgType::Warning, notes);
     return true;
   } catch (const std::exception&) {
     snap.RestoreAll();

@@ -122,6 +122,8 @@ bool ImportOrlekTitleBlock(const std::string& path) {
   const std::string fontBefore = gFlowTextFontName;
   const uint16_t heightBefore = gTextFontHeight;
   int alignment = 0;
+  // What the user is told of pictures not taken whole, one line each.
+  std::string pictureNotes;
   auto stamp = [] { StampNewObject(gObjectCount); };
   auto draw = [&](int kind, const std::string& section) {
     Split(ini.ReadString(section, "pos", "Ende"));
@@ -154,9 +156,11 @@ bool ImportOrlekTitleBlock(const std::string& path) {
     } else if (kind == 2) {
       const QString file = QString::fromStdString(folder + "/" + ini.ReadString(section, "file", ""));
       if (!QFileInfo(file).isFile() || QFileInfo(file).suffix().toUpper() != "BMP") return;
-      const QImage image = platform::ReadPictureFile(file.toStdString()).picture;
-      if (image.isNull()) return;
-      if (AddRasterImage(image, 0, X(x1), Y(y2), X(x2), Y(y2), X(x1), Y(y1))) stamp();
+      const platform::PictureRead read = platform::ReadPictureFile(file.toStdString());
+      if (const std::string note = platform::PictureNote(file.toStdString(), read); !note.empty())
+        pictureNotes += (pictureNotes.empty() ? "" : "\n") + note;
+      if (read.picture.isNull()) return;
+      if (AddRasterImage(read.picture, 0, X(x1), Y(y2), X(x2), Y(y2), X(x1), Y(y1))) stamp();
     } else {
       const std::string text = ini.ReadString(section, "text", "");
       const int r = StrictFieldInt(gFields[2]);
@@ -211,5 +215,6 @@ bool ImportOrlekTitleBlock(const std::string& path) {
   gFlowTextFontName = fontBefore;
   gTextFontHeight = heightBefore;
   Host().ShowWaitCursor(false);
+  if (!pictureNotes.empty()) platform::ShowMessage(platform::MsgType::Warning, pictureNotes);
   return true;
 }

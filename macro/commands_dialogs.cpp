@@ -23,6 +23,7 @@
 #include "macro/macrohooks.h"
 #include "macro/runtimedialogs.h"
 #include "platform/imagefiles.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "state/settings.h"
 #include "settings/dialogkit.h"
@@ -282,8 +283,9 @@ void Picture(const std::string& w, bool button) {
   MacroPop(6);
   const std::string path = gMacroFolder + file;
   const bool exists = QFileInfo(Q(path)).isFile();
-  QPixmap picture;
-  if (exists) picture = QPixmap::fromImage(platform::ReadPictureFile(path).picture);
+  platform::PictureRead read;
+  if (exists) read = platform::ReadPictureFile(path);
+  QPixmap picture = QPixmap::fromImage(read.picture);
   if (stretch == "1" && !picture.isNull())
     picture = picture.scaled(std::max(width, 1), std::max(height, 1));
   if (button) {
@@ -300,7 +302,11 @@ void Picture(const std::string& w, bool button) {
     image->setPixmap(picture);
     d->Images.push_back(image);
   }
-  if (!exists) MacroError(6, path);
+  if (!exists)
+    MacroError(6, path);
+  else if (const std::string note = platform::PictureNote(path, read); !note.empty())
+    // The control shows what was read, or stays empty.
+    platform::ShowMessage(platform::MsgType::Warning, note);
 }
 void Image(const std::string& w) { Picture(w, false); }
 void ImageButton(const std::string& w) { Picture(w, true); }

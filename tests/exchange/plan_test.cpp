@@ -97,8 +97,10 @@ TEST_F(HrxTest, HeaderLayersAndRecordsAreRead) {
   GetLinePoints(3, x1, y1, x2, y2);
   EXPECT_DOUBLE_EQ(x1, gSheetLeft + 5.0);
   EXPECT_DOUBLE_EQ(y2, gSheetTop + 8.0);
+  // The picture's bytes are no PNG: that is said, after the groups.
   EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Es sind defekte Gruppen enthalten!\nAnzahl: 1",
-                                                        "Es wird versucht, die Zeichnung zu reparieren!"}));
+                                                        "Es wird versucht, die Zeichnung zu reparieren!",
+                                                        "Ein in der Datei gespeichertes Bild kann nicht gelesen werden."}));
   EXPECT_EQ(CountKind(kKindGroupBegin), 2);
   EXPECT_EQ(CountKind(kKindGroupEnd), 2);
   EXPECT_EQ(gLoadFailed, 0);

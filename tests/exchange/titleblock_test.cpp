@@ -78,6 +78,21 @@ TEST_F(TitleBlockTest, BlockLiesAtTheLowerRightCornerByLevels) {
   EXPECT_EQ(gCurrentUndoStep, step + 2);
 }
 
+// A picture of the block is read only as the BMP its name says: an SVG
+// under that name is not drawn (nor the files it names), and the message
+// names it; the rest of the block comes.
+TEST_F(TitleBlockTest, APictureOfAnotherKindIsNamedAndNotDrawn) {
+  Spit(Path("logo.bmp"),
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"10\" "
+       "height=\"10\"><image xlink:href=\"other.png\" width=\"10\" height=\"10\"/></svg>");
+  ASSERT_TRUE(ImportOrlekTitleBlock(Ini("[Common]\r\nName=X\r\nSize=18,5\r\n"
+                                        "[Line1]\r\npos=0,0,18,0\r\nStyle=0,35,0,0,0\r\n"
+                                        "[Grafic1]\r\npos=1,1,3,3\r\nStyle=0,0\r\nfile=logo.bmp\r\n")));
+  EXPECT_EQ(CountKind(kKindLine), 1);
+  EXPECT_EQ(CountKind(kKindRaster), 0);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Datei logo.bmp ist keine BMP-Grafik."});
+}
+
 TEST_F(TitleBlockTest, InvalidFilesDrawNothing) {
   Line(4900, 4900, 4950, 4950);
   const auto before = Describe();

@@ -120,6 +120,10 @@ TEST_F(MacroInteractionTest, DialogErrors) {
   EXPECT_EQ(gMacroDialog, nullptr);
   Run("ENDDIALOG");
   EXPECT_EQ(messages_.Texts().back(), "ENDDIALOG außerhalb von Dialogdefintionen nicht erlaubt");
+  // A picture of another kind than its name says stays out, with a word.
+  WriteFile("logo.png", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>");
+  Run("A 100 100 BEGINDIALOG logo.png 0 0 10 10 0 IMAGE");
+  EXPECT_EQ(messages_.Texts().back(), "Die Datei logo.png ist keine PNG-Grafik.");
 }
 
 }  // namespace
