@@ -860,9 +860,10 @@ void ReadQzvTextFile(const std::string& fileName) {
     if (!ended)
       AddMessageLine(message, "Die Datei ist unvollständig; gelesen wurde bis Zeile " +
                                   std::to_string(wholeLines) + ".");
-    // A damaged file keeps what was read whole, and says so.
-    else if (r.unknownLines > 0 || r.badRecords > 0 || linesAfterEnd || groupsLeftOpen > 0)
-      AddMessageLine(message, QzvDamageMessage(fileName, r, groupsLeftOpen, linesAfterEnd,
+    // A damaged file keeps what was read whole, and says so; a file cut off
+    // also says what it lost before its end (its open groups are the cut's).
+    if (r.unknownLines > 0 || r.badRecords > 0 || (ended && (linesAfterEnd || groupsLeftOpen > 0)))
+      AddMessageLine(message, QzvDamageMessage(fileName, r, ended ? groupsLeftOpen : 0, linesAfterEnd,
                                                gObjectCount - snap.ObjectCount()));
     for (const std::string& note : r.pictureNotes) AddMessageLine(message, note);
     if (!message.empty()) platform::ShowMessage(platform::MsgType::Warning, message);

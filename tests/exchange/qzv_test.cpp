@@ -492,6 +492,25 @@ TEST_F(QzvTest, ADamagedFileSaysSoAndKeepsWhatWasRead) {
   }
 }
 
+// A file cut off says how far it was read and what it lost before that.
+TEST_F(QzvTest, ACutFileAlsoSaysWhatItLostBeforeItsEnd) {
+  const std::string line = "L\r\n10\r\n10\r\n20\r\n20\r\n";
+  Spit(Path("d.qzv"), QzvText(line + "L\r\n10\r\nzehn\r\n20\r\n20\r\n" + line));
+  ClearForOpen();
+  messages.Clear();
+  ImportQzv(Path("d.qzv"), false);
+  EXPECT_EQ(gLoadFailed, 0);
+  EXPECT_EQ(Describe().size(), 2u);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  const std::string text = messages.Texts()[0];
+  EXPECT_EQ(text.rfind("Die Datei ist unvollständig; gelesen wurde bis Zeile ", 0), 0u) << text;
+  EXPECT_NE(text.find("\nDie Datei \"" + Path("d.qzv") +
+                      "\" ist beschädigt: 1 Datensatz wurde ausgelassen, weil ein Wert darin unlesbar ist "
+                      "(zuerst in Zeile 42). "),
+            std::string::npos)
+      << text;
+}
+
 // A value damaged into no number loses only its own record, opened or
 // added: the rest of the file arrives, and the message counts the record
 // with its line.
