@@ -129,7 +129,7 @@ std::string RtfLoadNote(const RtfReadReport& report, const std::string& fileName
   };
   count(report.pictures, "Bild", "Bilder");
   count(report.objects, "eingebettetes Objekt", "eingebettete Objekte");
-  if (!left.empty()) note += (note.empty() ? "" : "\n") + std::string("Nicht übernommen: ") + left + ".";
+  if (!left.empty()) platform::AddMessageLine(note, "Nicht übernommen: " + left + ".");
   return note;
 }
 

@@ -240,7 +240,7 @@ bool ImportPictureFile(const std::string& path) {
   ImportReport report;
   report.Skip("weiteres Bild der Datei", "weitere Bilder der Datei", morePictures);
   std::string note = platform::PictureNote(path, read);
-  if (!report.Empty()) note += (note.empty() ? "" : "\n") + report.Text();
+  if (!report.Empty()) platform::AddMessageLine(note, report.Text());
   if (!note.empty()) platform::ShowMessage(platform::MsgType::Warning, note);
   return true;
 }

@@ -922,7 +922,7 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   image.stopRequested = nullptr;
   gConvertReport = nullptr;
   for (const std::string& note : gConvertPictureNotes)
-    image.warning_ += (image.warning_.empty() ? "" : "\n") + note;
+    platform::AddMessageLine(image.warning_, note);
   gDxfTextCodes = false;
   gCadViewportTest = savedViewportTest;
   Host().SetStatusText("");
@@ -980,19 +980,19 @@ bool ImportCadFile(const std::string& path) {
   gLoadStopRest = 0;
   std::string note = image->warning_;
   if (image->RefusedInsert())
-    note += std::string(note.empty() ? "" : "\n") +
-            "Ein Block, der sich selbst einfügt oder zu tief verschachtelt ist, wurde ausgelassen.";
+    platform::AddMessageLine(
+        note,
+        "Ein Block, der sich selbst einfügt oder zu tief verschachtelt ist, wurde ausgelassen.");
   else if (!complete && !stopped)
-    note +=
-        std::string(note.empty() ? "" : "\n") + "Die Zeichnung wurde nicht vollständig importiert.";
+    platform::AddMessageLine(note, "Die Zeichnung wurde nicht vollständig importiert.");
   if (!gCadUnknownPatterns.empty())
-    note += std::string(note.empty() ? "" : "\n") + DxfUnknownPatternsNote(gCadUnknownPatterns);
+    platform::AddMessageLine(note, DxfUnknownPatternsNote(gCadUnknownPatterns));
   ShowImportReport(note, image->report_);
   return true;
 }
 
 void ShowImportReport(const std::string& note, const ImportReport& report) {
   std::string text = note;
-  if (!report.Empty()) text += (text.empty() ? "" : "\n") + report.Text();
+  if (!report.Empty()) platform::AddMessageLine(text, report.Text());
   if (!text.empty()) platform::ShowMessage(platform::MsgType::Warning, text);
 }

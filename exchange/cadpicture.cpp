@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "exchange/cadimage.h"
+#include "platform/messages.h"
 #include "platform/wmfwriter.h"
 
 namespace {
@@ -205,7 +206,7 @@ bool CadFileToMetafile(const std::string& path, std::string& bytes, double& widt
   bytes = picture.Bytes();
   if (note) {
     *note = image.warning_;
-    if (!image.report_.Empty()) *note += (note->empty() ? "" : "\n") + image.report_.Text();
+    if (!image.report_.Empty()) platform::AddMessageLine(*note, image.report_.Text());
   }
   return true;
 }

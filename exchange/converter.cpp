@@ -1005,7 +1005,7 @@ namespace {
 // the reading stopped; "" for a sound one.
 std::string WmfDamageNote(const std::string& file, const platform::WmfDamage& damage) {
   std::string note;
-  const auto add = [&](const std::string& line) { note += (note.empty() ? "" : "\n") + line; };
+  const auto add = [&](const std::string& line) { platform::AddMessageLine(note, line); };
   if (damage.skipped == 1)
     add("Die WMF-Datei " + file + " enthält einen beschädigten Datensatz; er wurde übersprungen.");
   else if (damage.skipped > 1)
@@ -1052,7 +1052,7 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
   prims.ForEach([&](const PrimList::Head& h, const double*, const PrimText* t) {
     if (h.tag == 'H' && !t->font.empty() && DxfCataloguePattern(t->font).empty()) ++unknown[t->font];
   });
-  if (!unknown.empty()) note += (note.empty() ? "" : "\n") + DxfUnknownPatternsNote(unknown);
+  if (!unknown.empty()) platform::AddMessageLine(note, DxfUnknownPatternsNote(unknown));
   double scale = 1.0;
   if (c.insUnits == 4) {
     scale = drawingScale > 0 ? drawingScale : c.dimScale > 0 && std::isfinite(c.dimScale) ? c.dimScale : 1.0;
@@ -1062,7 +1062,7 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
   if (WritePrimitivesAsQzv(
           prims, c.names, c.layers, target, [&](const PrimList::Head& h) { return c.Resolved(h); },
           &why, true, scale, &sheetNote)) {
-    if (!sheetNote.empty()) note += (note.empty() ? "" : "\n") + sheetNote;
+    platform::AddMessageLine(note, sheetNote);
     return true;
   }
   error = "Die DXF-Datei " + source + " kann nicht gelesen werden. " +
@@ -1150,7 +1150,7 @@ bool WmfToAsc(const std::string& source, const std::string& target, int, ImportR
   std::string sheetNote;
   if (!WritePrimitivesAsQzv(prims, names, {"0"}, target, nullptr, nullptr, false, 1.0, &sheetNote))
     return false;
-  if (note && !sheetNote.empty()) *note += (note->empty() ? "" : "\n") + sheetNote;
+  if (note) platform::AddMessageLine(*note, sheetNote);
   return true;
 }
 

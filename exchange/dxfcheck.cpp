@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "exchange/cadimage.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -684,7 +685,7 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
                     " Zeilen länger als " + most + " Zeichen (die erste ist Zeile " +
                     std::to_string(damage.firstLongLine) + "); sie wurden nach " + most +
                     " Zeichen abgeschnitten.");
-  for (const std::string& n : notes) note += (note.empty() ? "" : "\n") + n;
+  for (const std::string& n : notes) platform::AddMessageLine(note, n);
   return true;
 }
 

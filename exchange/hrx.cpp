@@ -373,7 +373,7 @@ bool ReadHrxFile(const std::string& path) {
     Host().HideFileProgress();
     // Pictures not taken whole, each named, in one message.
     std::string notes;
-    for (const std::string& note : pictureNotes) notes += (notes.empty() ? "" : "\n") + note;
+    for (const std::string& note : pictureNotes) platform::AddMessageLine(notes, note);
     if (!notes.empty()) platform::ShowMessage(platform::MsgType::Warning, notes);
     return true;
   } catch (const std::exception&) {

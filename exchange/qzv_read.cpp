@@ -604,11 +604,6 @@ std::string QzvDamageMessage(const std::string& file, const Reader& r, int openG
   return text + platform::ReadCount(read, "Objekt", "Objekte") + ".";
 }
 
-// Adds a line to a message of several, one under the other.
-void AddMessageLine(std::string& text, const std::string& line) {
-  if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
-}
-
 void ShowLoadError(const std::string& tag) {
   platform::ShowMessage(platform::MsgType::Error, std::string(kQzvDamagedText) + " CodeFeld: " + tag);
 }
@@ -858,14 +853,14 @@ void ReadQzvTextFile(const std::string& fileName) {
     // A file that ends without its end record lost its last lines: what was
     // read stays, and the user learns how far the file reached.
     if (!ended)
-      AddMessageLine(message, "Die Datei ist unvollständig; gelesen wurde bis Zeile " +
+      platform::AddMessageLine(message, "Die Datei ist unvollständig; gelesen wurde bis Zeile " +
                                   std::to_string(wholeLines) + ".");
     // A damaged file keeps what was read whole, and says so; a file cut off
     // also says what it lost before its end (its open groups are the cut's).
     if (r.unknownLines > 0 || r.badRecords > 0 || (ended && (linesAfterEnd || groupsLeftOpen > 0)))
-      AddMessageLine(message, QzvDamageMessage(fileName, r, ended ? groupsLeftOpen : 0, linesAfterEnd,
+      platform::AddMessageLine(message, QzvDamageMessage(fileName, r, ended ? groupsLeftOpen : 0, linesAfterEnd,
                                                gObjectCount - snap.ObjectCount()));
-    for (const std::string& note : r.pictureNotes) AddMessageLine(message, note);
+    for (const std::string& note : r.pictureNotes) platform::AddMessageLine(message, note);
     if (!message.empty()) platform::ShowMessage(platform::MsgType::Warning, message);
   } catch (const QzvDiscarded&) {
     // "Alles verwerfen": the import goes, the drawing stays as it was.
@@ -1022,7 +1017,7 @@ bool ReadQzvStream(const std::string& stream, const std::string& pictureFolder) 
     }
     gDrawingChanged = 1;
     Host().HideFileProgress();
-    for (const std::string& note : r.pictureNotes) AddMessageLine(sheetNote, note);
+    for (const std::string& note : r.pictureNotes) platform::AddMessageLine(sheetNote, note);
     if (!sheetNote.empty()) platform::ShowMessage(platform::MsgType::Warning, sheetNote);
     return true;
   } catch (const QzvDiscarded&) {

@@ -157,8 +157,7 @@ bool ImportOrlekTitleBlock(const std::string& path) {
       const QString file = QString::fromStdString(folder + "/" + ini.ReadString(section, "file", ""));
       if (!QFileInfo(file).isFile() || QFileInfo(file).suffix().toUpper() != "BMP") return;
       const platform::PictureRead read = platform::ReadPictureFile(file.toStdString());
-      if (const std::string note = platform::PictureNote(file.toStdString(), read); !note.empty())
-        pictureNotes += (pictureNotes.empty() ? "" : "\n") + note;
+      platform::AddMessageLine(pictureNotes, platform::PictureNote(file.toStdString(), read));
       if (read.picture.isNull()) return;
       if (AddRasterImage(read.picture, 0, X(x1), Y(y2), X(x2), Y(y2), X(x1), Y(y1))) stamp();
     } else {

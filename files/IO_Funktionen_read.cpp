@@ -1050,8 +1050,8 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
                            ? DamagedDrawingMessage(std::max(r.damagedRecords, 1))
                            : "";
     if (lost && r.end)
-      text += (text.empty() ? "" : "\n") + TruncatedDrawingMessage(gObjectCount - r.objectsBefore);
-    for (const std::string& sheet : r.limitedSheets) text += (text.empty() ? "" : "\n") + sheet;
+      platform::AddMessageLine(text, TruncatedDrawingMessage(gObjectCount - r.objectsBefore));
+    for (const std::string& sheet : r.limitedSheets) platform::AddMessageLine(text, sheet);
     platform::ShowMessage(platform::MsgType::Warning, text);
   }
 

@@ -29,6 +29,12 @@ MsgResult ShowMessage(MsgType type, const std::string& text,
                       MsgButtons buttons = MsgButtons::Ok,
                       const std::string& caption = "");
 
+// Adds a line under the lines of a message made of several (one message per
+// import: what was skipped, limited, refused); an empty line adds nothing.
+inline void AddMessageLine(std::string& text, const std::string& line) {
+  if (!line.empty()) text += (text.empty() ? "" : "\n") + line;
+}
+
 // Installs a responder in place of the message boxes; an empty one restores them.
 void SetMessageResponder(MessageResponder responder);
 

@@ -177,17 +177,9 @@ bool ReadEmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
       }
       case 0x2A: case 0x2B: {  // Ellipse, Rectangle
         if (!need(24)) return false;
-        const double x1 = m.X(r.I32(a + 8)), y1 = m.Y(r.I32(a + 12));
-        const double x2 = m.X(r.I32(a + 16)), y2 = m.Y(r.I32(a + 20));
-        WmfPrimitive l;
-        if (type == 0x2A) {
-          l.kind = WmfPrimitive::Ellipse;
-          l.xy = {x1, y1, x2, y2};
-        } else {
-          l.kind = WmfPrimitive::Polygon;
-          l.xy = {x1, y1, x2, y1, x2, y2, x1, y2};
-        }
-        result.push_back(styled(l, true));
+        result.push_back(styled(BoxPrimitive(type == 0x2A, m.X(r.I32(a + 8)), m.Y(r.I32(a + 12)),
+                                             m.X(r.I32(a + 16)), m.Y(r.I32(a + 20))),
+                                true));
         break;
       }
       case 0x26:  // CreatePen: index, style, width (x, y), colour

@@ -328,16 +328,8 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         case 0x041B:    // Rectangle: bottom, right, top, left
         case 0x0418: {  // Ellipse: the same box
           if (params < 4) return false;
-          const double x1 = X(param(3)), y1 = Y(param(2)), x2 = X(param(1)), y2 = Y(param(0));
-          WmfPrimitive l;
-          if (fn == 0x0418) {
-            l.kind = WmfPrimitive::Ellipse;
-            l.xy = {x1, y1, x2, y2};
-          } else {
-            l.kind = WmfPrimitive::Polygon;
-            l.xy = {x1, y1, x2, y1, x2, y2, x1, y2};
-          }
-          result.push_back(styled(l, true));
+          result.push_back(styled(
+              BoxPrimitive(fn == 0x0418, X(param(3)), Y(param(2)), X(param(1)), Y(param(0))), true));
           break;
         }
         case 0x0538: {  // PolyPolygon: polygon count, their point counts, the points

@@ -29,6 +29,20 @@ struct WmfPrimitive {
   uint32_t brushColour = 0xFFFFFF;
 };
 
+// A rectangle (as a polygon of its four corners) or an ellipse, given by two
+// corners of its box; both metafile formats draw them so.
+inline WmfPrimitive BoxPrimitive(bool ellipse, double x1, double y1, double x2, double y2) {
+  WmfPrimitive l;
+  if (ellipse) {
+    l.kind = WmfPrimitive::Ellipse;
+    l.xy = {x1, y1, x2, y2};
+  } else {
+    l.kind = WmfPrimitive::Polygon;
+    l.xy = {x1, y1, x2, y1, x2, y2, x1, y2};
+  }
+  return l;
+}
+
 // The picture's frame in the primitives' coordinates (the placeable header's
 // box or the window's extent); known is false when the file names neither.
 struct WmfFrame {

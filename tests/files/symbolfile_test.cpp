@@ -80,6 +80,16 @@ class SymbolFileTest : public DrawingFileTest {
     KeepForFuzzing(bytes);
     return LoadSymbolBytes({bytes.data(), bytes.size()}, ext);
   }
+  // Opens the bytes as the symbol file lesen.krs into an empty drawing, as
+  // "Symbole › Laden" does; the objects read.
+  int32_t LoadAsSymbolFile(const std::vector<uint8_t>& bytes) {
+    ClearDrawing();
+    ClearUndoHistory();
+    WriteAll(Path("lesen.krs"), bytes);
+    gSymbolOpenFileName = Path("lesen.krs");
+    messages.Clear();
+    return LoadSymbolFile();
+  }
   int Existing(TObjectKind kind) const {
     int n = 0;
     for (int32_t i = 1; i <= gObjectCount; ++i)
@@ -449,12 +459,7 @@ TEST_F(SymbolFileTest, ADamagedSymbolSaysSoAndKeepsWhatWasRead) {
       {"bytes behind the end", trailing, true},
   };
   for (const auto& c : cases) {
-    ClearDrawing();
-    ClearUndoHistory();
-    WriteAll(Path("lesen.krs"), c.bytes);
-    gSymbolOpenFileName = Path("lesen.krs");
-    messages.Clear();
-    const int32_t read = LoadSymbolFile();
+    const int32_t read = LoadAsSymbolFile(c.bytes);
     EXPECT_EQ(read, gObjectCount) << c.what;
     if (!c.damaged) {
       EXPECT_TRUE(messages.Texts().empty()) << c.what;
@@ -496,12 +501,7 @@ TEST_F(SymbolFileTest, ADamagedPictureOrAStrayByteCostsNoObject) {
                {"the picture's length damaged", length},
                {"a stray byte between records", stray}};
   for (const auto& c : cases) {
-    ClearDrawing();
-    ClearUndoHistory();
-    WriteAll(Path("lesen.krs"), c.bytes);
-    gSymbolOpenFileName = Path("lesen.krs");
-    messages.Clear();
-    EXPECT_EQ(LoadSymbolFile(), 5) << c.what;
+    EXPECT_EQ(LoadAsSymbolFile(c.bytes), 5) << c.what;
     EXPECT_EQ(Existing(kKindLine), 3) << c.what;
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Die Symboldatei \"" + Path("lesen.krs") +
                                                          "\" ist beschädigt: Unlesbare Stellen wurden übersprungen. "
