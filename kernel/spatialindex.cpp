@@ -15,6 +15,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/queries_shapes.h"
 #include "kernel/stepbytes.h"
+#include "kernel/trig.h"
 #include "state/settings.h"
 #include "state/view.h"
 
@@ -340,14 +341,19 @@ std::size_t LongestLine(const Tfliestextdaten& r) {
 // pixels.
 double FlowTextPixels(const Tfliestextdaten& r) { return static_cast<double>(LongestLine(r)) + 8.0; }
 
-// The reach of a flow text that names no field: a circle about its origin
-// that holds every line at any angle. A line starts up to its own length
-// before the origin (right or centred in a box narrower than the line) and
-// ends at most that length or the box width beyond it; no letter is taken
-// wider than two letter heights (1.38 times the font height), the lines
-// follow each other at 1.1 heights times the spacing, and raised or lowered
-// letters and descenders reach two heights below the last line; a shadow
-// moves the letters by the font height times its depth in percent.
+// The reach of a flow text that names no field: the box of a rectangle
+// about its origin, turned by the text's angle, that holds every line. A line
+// starts up to its own length before the origin (right or centred in a box
+// narrower than the line) and ends at most that length or the box width
+// beyond it; no letter is taken wider than two letter heights (1.38 times
+// the font height), the lines follow each other at 1.1 heights times the
+// spacing, and raised or lowered letters and descenders reach two heights
+// below the last line; the rectangle reaches as far on the other side of
+// the origin, both along and across the lines. A shadow moves the letters by
+// the font height times its depth in percent, in any direction. (A box about
+// the circle through the rectangle's corners, as before, made a short text's
+// box many times larger than the text: a window selection judged every flow
+// text for a long way around it.)
 bool FlowTextReach(int32_t slot, TExtent& e, double& pixels) {
   const Tfliestextdaten* r = gFlowTextPool.Find(slot);
   if (!r || NamesField(*r)) return false;
@@ -357,7 +363,17 @@ bool FlowTextReach(int32_t slot, TExtent& e, double& pixels) {
                                 2.0 * h * static_cast<double>(LongestLine(*r)));
   const double across = (1.1 * r->LineCount * spacing / 100.0 + 2.0) * h;
   const double shadow = std::fabs(static_cast<double>(r->FontHeight)) * r->Depth3D / 100.0;
-  e.AddCircle(r->X, r->Y, along + across + shadow);
+  double sine = 0, cosine = 0;
+  SinAndCosDeg(r->Angle, sine, cosine);
+  if (sine == 0 && cosine == 0) {
+    // An angle that is no number: at any angle.
+    e.AddCircle(r->X, r->Y, along + across + shadow);
+  } else {
+    const double s = std::fabs(sine), c = std::fabs(cosine);
+    const double halfX = along * c + across * s + shadow, halfY = along * s + across * c + shadow;
+    e.Add(r->X - halfX, r->Y - halfY);
+    e.Add(r->X + halfX, r->Y + halfY);
+  }
   pixels = FlowTextPixels(*r);
   return e.Finite() && std::isfinite(pixels);
 }
