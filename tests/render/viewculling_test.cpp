@@ -10,6 +10,7 @@
 
 #include "annotation/texttool.h"
 #include "kernel/dimensions_store.h"
+#include "kernel/editing.h"
 #include "kernel/geometry.h"
 #include "kernel/texts_store.h"
 #include "render/viewculling.h"
@@ -120,12 +121,24 @@ TEST_F(ViewCullingTest, FlowTextsDrawnThroughTheIndexAreTheFlowTextsDrawnWhole) 
     int32_t ox, oy;
     double upp;
   } views[] = {{0, 0, 10.0}, {700, 900, 1.0}, {1500, 300, 0.25}, {-200, 1000, 2.0}};
-  for (const TView& v : views) {
-    const QImage whole = Draw(INT_MAX, v.ox, v.oy, v.upp);
-    const QImage culled = Draw(0, v.ox, v.oy, v.upp);
-    EXPECT_TRUE(whole == culled) << "view at " << v.ox << ", " << v.oy << " scale " << v.upp;
-    EXPECT_GT(InkCount(), 100) << "the view shows something";
+  auto compareViews = [&](const char* when) {
+    for (const TView& v : views) {
+      const QImage whole = Draw(INT_MAX, v.ox, v.oy, v.upp);
+      const QImage culled = Draw(0, v.ox, v.oy, v.upp);
+      EXPECT_TRUE(whole == culled) << when << ": view at " << v.ox << ", " << v.oy << " scale " << v.upp;
+      EXPECT_GT(InkCount(), 100) << "the view shows something";
+    }
+  };
+  compareViews("as made");
+  // A flow text's box follows its angle: turned about their own origins,
+  // which stay where they are, they are found where their letters reach now.
+  for (int32_t i = 1; i <= gObjectCount; i += 2) {
+    const Tfliestextdaten& r = gFlowTextPool[gRecordIndex[i]];
+    gSelected[i] = 1;
+    RotateSelection(false, r.X, r.Y, 70.0 + i % 40);
+    gSelected[i] = 0;
   }
+  compareViews("turned");
 }
 
 // Dimensions of every kind, with their texts above, on and below the line,
