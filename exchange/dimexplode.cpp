@@ -41,11 +41,28 @@ void TextBox(const std::string& text, const std::string& font, int height, doubl
   h = size.cy / 100.0;
 }
 
+// The upper tolerance as the painter writes it: with a plus-minus sign where
+// it stands alone and the style asks for one.
+std::string UpperToleranceShown(const TDimensionStyle& s) {
+  return s.LowerTolerance.empty() && s.PlusMinusSign ? "±" + s.UpperTolerance : s.UpperTolerance;
+}
+
+// The width in sheet millimetres the tolerances take behind the value, the
+// wider of the two, measured in the painter's font size as the value.
+double ToleranceWidth(const TDimensionStyle& s, double angle) {
+  const int height = static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38 * 100));
+  double upper, lower, h;
+  TextBox(UpperToleranceShown(s), s.FontName, height, angle, upper, h);
+  TextBox(s.LowerTolerance, s.FontName, height, angle, lower, h);
+  return std::max(upper, lower);
+}
+
 }  // namespace
 
 void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
                                  double y3, double x4, double y4, const std::string& shownText,
-                                 const TDimensionStyle& s, double textX, double textY) {
+                                 const TDimensionStyle& s, double textX, double textY,
+                                 const std::string& closingText) {
   const V p1{x1, y1}, p2{x2, y2}, p3{x3, y3}, p4{x4, y4};
   const double S = std::hypot(x2 - x1, y2 - y1);
   const double a3 = Angle(p1, p2);
@@ -58,7 +75,10 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
   const bool manual = !(textX == 0.0 && textY == 0.0);
   const V T{textX, textY};
 
-  const std::string& text = shownText;
+  // The unit and text after follow the value in its text; behind
+  // tolerances they are a text of their own, as the painter sets them.
+  const bool tolerances = !s.UpperTolerance.empty() || !s.LowerTolerance.empty();
+  const std::string text = tolerances ? shownText : shownText + closingText;
   double O, P;
   TextBox(text, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.38 * 100)), A, O, P);
   const bool inside = !s.TextRightWhenCramped || (s.Terminator == 0 && S - 3 * J > O) ||
@@ -92,15 +112,13 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
   WriteQzvDimensionText(text, s.FontName, F.x, F.y, s.TextHeight, textAngle);
 
   double Q = 0.0, R = 0.0;
-  if (!s.UpperTolerance.empty() || !s.LowerTolerance.empty()) {
+  if (tolerances) {
     TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38 * 100)), A,
             Q, R);
     // Right behind the value, as the painter sets them.
     const V Dt = (manual ? T : D) + O * dirA;
     const bool raised = !s.LowerTolerance.empty() || !s.ToleranceNotRaised;
     if (!s.UpperTolerance.empty()) {
-      std::string upper = s.UpperTolerance;
-      if (s.LowerTolerance.empty() && s.PlusMinusSign) upper = "±" + upper;
       V Fu;
       if (manual)
         Fu = raised ? Dt + (0.3 * R) * n : Dt;
@@ -110,7 +128,7 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
                                    : Dt + (0.7 * P) * n + (0.75 * R) * n;
       else
         Fu = s.TextPosition == 1 ? Dt + (0.5 * P) * n : s.TextPosition == 2 ? Dt - (0.1 * P) * n : Dt + (1.1 * P) * n;
-      WriteQzvDimensionText(upper, s.FontName, Fu.x, Fu.y, s.ToleranceTextHeight, textAngle);
+      WriteQzvDimensionText(UpperToleranceShown(s), s.FontName, Fu.x, Fu.y, s.ToleranceTextHeight, textAngle);
     }
     if (!s.LowerTolerance.empty()) {
       const V Fl = manual                ? Dt - (0.3 * P) * n
@@ -118,6 +136,10 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
                    : s.TextPosition == 2 ? Dt - (0.6 * P) * n
                                          : Dt + (0.7 * P) * n;
       WriteQzvDimensionText(s.LowerTolerance, s.FontName, Fl.x, Fl.y, s.ToleranceTextHeight, textAngle);
+    }
+    if (!closingText.empty()) {
+      const V Fc = F + (O + ToleranceWidth(s, A)) * dirA;
+      WriteQzvDimensionText(closingText, s.FontName, Fc.x, Fc.y, s.TextHeight, textAngle);
     }
   }
   if (manual) return;
@@ -158,9 +180,12 @@ void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x
 }
 
 void ExportLevelMarkAsPrimitives(double x3, double y3, double x4, double y4, const std::string& shownText,
-                                 const TDimensionStyle& s) {
+                                 const TDimensionStyle& s, const std::string& closingText) {
   const uint8_t pen = gQzvObjPen;
-  const std::string& t = shownText;
+  // The unit and text after behind tolerances as a text of their own (see
+  // ExportDimensionAsPrimitives).
+  const bool tolerances = !s.UpperTolerance.empty() || !s.LowerTolerance.empty();
+  const std::string t = tolerances ? shownText : shownText + closingText;
   double tw, th;
   TextBox(t, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.38)), 0, tw, th);
   tw *= 100, th *= 100;  // this box is taken in millimetres as measured
@@ -194,21 +219,21 @@ void ExportLevelMarkAsPrimitives(double x3, double y3, double x4, double y4, con
   }
   const V S = p4.y > p3.y ? V{N.x, std::nearbyint(N.y + 0.1 * th)} : V{K.x, std::nearbyint(K.y - 1.1 * th)};
   WriteQzvDimensionText(t, s.FontName, S.x, S.y, s.TextHeight, 0);
-  if (!s.UpperTolerance.empty() || !s.LowerTolerance.empty()) {
+  if (tolerances) {
     double rw, rt;
     TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38)), 0, rw, rt);
     rt *= 100;
     const double x = S.x + tw;
     if (!s.UpperTolerance.empty()) {
-      std::string upper = s.UpperTolerance;
-      if (s.LowerTolerance.empty() && s.PlusMinusSign) upper = "±" + upper;
       const double y = (!s.LowerTolerance.empty() || !s.ToleranceNotRaised) ? std::nearbyint(S.y + 0.5 * th - 0.9 * rt)
                                                                             : S.y;
-      WriteQzvDimensionText(upper, s.FontName, x, y, s.ToleranceTextHeight, 0);
+      WriteQzvDimensionText(UpperToleranceShown(s), s.FontName, x, y, s.ToleranceTextHeight, 0);
     }
     if (!s.LowerTolerance.empty())
       WriteQzvDimensionText(s.LowerTolerance, s.FontName, x, std::nearbyint(S.y + 0.5 * th - 0.1 * rt),
                             s.ToleranceTextHeight, 0);
+    if (!closingText.empty())
+      WriteQzvDimensionText(closingText, s.FontName, x + ToleranceWidth(s, 0), S.y, s.TextHeight, 0);
   }
 }
 
@@ -412,33 +437,37 @@ void ExportArcLengthDimensionAsPrimitives(double x1, double y1, double x2, doubl
 
 void ExportLeaderDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
                                        double y3, double x4, double y4, const std::string& shownText,
-                                       const TDimensionStyle& s) {
+                                       const TDimensionStyle& s, const std::string& closingText) {
   const V p1{x1, y1}, p2{x2, y2}, p3{x3, y3}, p4{x4, y4};
   const uint8_t pen = gQzvObjPen;
   auto line = [&](V a, V b) { WriteQzvDimensionLine(pen, a.x, a.y, b.x, b.y); };
-  // The text on the shoulder P3 P4, ending at P4 when the shoulder runs right.
+  // The text on the shoulder P3 P4, ending at P4 when the shoulder runs right;
+  // the unit and text after behind tolerances as a text of their own (see
+  // ExportDimensionAsPrimitives).
+  const bool tolerances = !s.UpperTolerance.empty() || !s.LowerTolerance.empty();
+  const std::string text = tolerances ? shownText : shownText + closingText;
   double O, P;
-  TextBox(shownText, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.38 * 100)), 0, O, P);
+  TextBox(text, s.FontName, static_cast<int>(std::nearbyint(s.TextHeight * 1.38 * 100)), 0, O, P);
   const bool above = s.TextPosition == 0;
   const double x = p3.x < p4.x ? p4.x - O : p4.x;
   const double y = above ? p3.y - 1.1 * P : p3.y - 0.5 * P;
-  WriteQzvDimensionText(shownText, s.FontName, x, y, s.TextHeight, 0);
+  WriteQzvDimensionText(text, s.FontName, x, y, s.TextHeight, 0);
   // The tolerances behind the value, as the painter sets them.
-  if (!s.UpperTolerance.empty() || !s.LowerTolerance.empty()) {
+  if (tolerances) {
     double Q, R;
     TextBox(s.UpperTolerance, s.FontName, static_cast<int>(std::nearbyint(s.ToleranceTextHeight * 1.38 * 100)), 0,
             Q, R);
     if (!s.UpperTolerance.empty()) {
-      std::string upper = s.UpperTolerance;
-      if (s.LowerTolerance.empty() && s.PlusMinusSign) upper = "±" + upper;
       const bool raised = !s.LowerTolerance.empty() || !s.ToleranceNotRaised;
       const double uy = raised ? (above ? p3.y - 0.7 * P - 0.9 * R : p3.y - 0.9 * R)
                                : (above ? p3.y - 1.1 * P : p3.y - 0.7 * P);
-      WriteQzvDimensionText(upper, s.FontName, x + O, uy, s.ToleranceTextHeight, 0);
+      WriteQzvDimensionText(UpperToleranceShown(s), s.FontName, x + O, uy, s.ToleranceTextHeight, 0);
     }
     if (!s.LowerTolerance.empty())
       WriteQzvDimensionText(s.LowerTolerance, s.FontName, x + O, above ? p3.y - 0.7 * P : p3.y,
                             s.ToleranceTextHeight, 0);
+    if (!closingText.empty())
+      WriteQzvDimensionText(closingText, s.FontName, x + O + ToleranceWidth(s, 0), y, s.TextHeight, 0);
   }
   // The leader from the arrow point (the middle of P1 P2 for a length) to the knee.
   V a = subKind == 7 ? 0.5 * (p1 + p2) : p2;
@@ -457,7 +486,7 @@ void ExportLeaderDimensionAsPrimitives(uint8_t subKind, double x1, double y1, do
   WriteQzvDimensionTerminator(s.Terminator, s.TerminatorSize, b, a, true);
 }
 
-std::string DimensionTextAsShown(int32_t i, double scale) {
+TDimensionShownText DimensionTextAsShown(int32_t i, double scale) {
   TDimensionCall call;
   call.u = 1.0;
   call.scale = scale;
@@ -467,7 +496,7 @@ std::string DimensionTextAsShown(int32_t i, double scale) {
   call.subKind = kind;
   std::string text;
   // The unit and the text after, which the painters write behind the value
-  // (the angles have their text after in the value).
+  // and its tolerances (the angles have their text after in the value).
   bool closing = true;
   if (kind <= kDimRadius) {
     text = LinearDimensionText(call);
@@ -482,8 +511,12 @@ std::string DimensionTextAsShown(int32_t i, double scale) {
   } else {
     text = LevelMarkValueText(call);
   }
-  if (closing) text += DimensionClosingText();
+  TDimensionShownText shown{text, closing ? DimensionClosingText() : std::string()};
   // Blanks at the end draw nothing.
-  text.erase(std::find_if(text.rbegin(), text.rend(), [](char c) { return c != ' '; }).base(), text.end());
-  return text;
+  auto trimEnd = [](std::string& t) {
+    t.erase(std::find_if(t.rbegin(), t.rend(), [](char c) { return c != ' '; }).base(), t.end());
+  };
+  trimEnd(shown.closing);
+  if (shown.closing.empty()) trimEnd(shown.value);
+  return shown;
 }

@@ -98,16 +98,18 @@ void ExportLineEndMarkers(uint8_t startCode, uint8_t endCode, double x1, double 
                           uint8_t pen);
 
 struct TDimensionStyle;
-// The dimensions as plain records: points in sheet coordinates, the text as
-// the program shows it (DimensionTextAsShown), the dimension's style.
+// The dimensions as plain records: points in sheet coordinates, the value as
+// the program shows it and the unit and text after it writes behind the
+// value (DimensionTextAsShown), the dimension's style.
 // Sub-kind 0..6 (5 diameter, 6 radius, else linear), with the manual text
 // position (0, 0 for none).
 void ExportDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
                                  double y3, double x4, double y4, const std::string& shownText,
-                                 const TDimensionStyle& style, double textX, double textY);
+                                 const TDimensionStyle& style, double textX, double textY,
+                                 const std::string& closingText = std::string());
 // A level mark (sub-kinds 12 and 13) from its points P3 and P4.
 void ExportLevelMarkAsPrimitives(double x3, double y3, double x4, double y4, const std::string& shownText,
-                                 const TDimensionStyle& style);
+                                 const TDimensionStyle& style, const std::string& closingText = std::string());
 // Angle dimensions: sub-kind 10 (legs and a small arc at the vertex T, size
 // s) and sub-kind 14 (the dimension arc around P1 with radius |P1P4|).
 void ExportAngleDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double size,
@@ -123,8 +125,13 @@ void ExportArcLengthDimensionAsPrimitives(double x1, double y1, double x2, doubl
 // shoulder to P4 with the text on it.
 void ExportLeaderDimensionAsPrimitives(uint8_t subKind, double x1, double y1, double x2, double y2, double x3,
                                        double y3, double x4, double y4, const std::string& shownText,
-                                       const TDimensionStyle& style);
-// The value text of dimension i as the painter writes it, with its unit and
-// text after, measured at the scale given (1:n as n). Loads the dimension
-// into the working set (see GetDimensionData).
-std::string DimensionTextAsShown(int32_t i, double scale);
+                                       const TDimensionStyle& style, const std::string& closingText = std::string());
+// The texts of dimension i as the painter writes them, measured at the scale
+// given (1:n as n): the value, and the unit and text after it writes behind
+// the value and its tolerances (empty where none is drawn). Loads the
+// dimension into the working set (see GetDimensionData).
+struct TDimensionShownText {
+  std::string value;
+  std::string closing;
+};
+TDimensionShownText DimensionTextAsShown(int32_t i, double scale);

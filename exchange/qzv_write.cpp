@@ -499,7 +499,9 @@ struct Writer {
             gDrawingScale = savedScale;
           };
           try {
-            const std::string shown = DimensionTextAsShown(i, gDrawingScale);
+            const TDimensionShownText shown = DimensionTextAsShown(i, gDrawingScale);
+            // The angle and arc dimensions write their text after in the value's text.
+            const std::string whole = shown.value + shown.closing;
             // The tolerances as the painter draws them: the architectural
             // style writes its half centimetre there, a small "5" after the
             // value.
@@ -509,27 +511,29 @@ struct Writer {
               // Point 4's x is the symbol size; the text position field holds the vertex.
               ExportAngleDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4,
-                                               d.TextX - gSheetLeft, d.TextY - gSheetTop, shown, dimStyle);
+                                               d.TextX - gSheetLeft, d.TextY - gSheetTop, whole, dimStyle);
             else if (d.DimKind == 11)
               ExportArcLengthDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                    d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop,
-                                                   d.X4 - gSheetLeft, d.Y4 - gSheetTop, shown, dimStyle);
+                                                   d.X4 - gSheetLeft, d.Y4 - gSheetTop, whole, dimStyle);
             else if (d.DimKind == 14)
               ExportArcAngleDimensionAsPrimitives(d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                   d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop,
-                                                  d.X4 - gSheetLeft, d.Y4 - gSheetTop, shown, dimStyle);
+                                                  d.X4 - gSheetLeft, d.Y4 - gSheetTop, whole, dimStyle);
             else if (d.DimKind == 12 || d.DimKind == 13)
               ExportLevelMarkAsPrimitives(d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft, d.Y4 - gSheetTop,
-                                          shown, dimStyle);
+                                          shown.value, dimStyle, shown.closing);
             else if (d.DimKind >= 7 && d.DimKind <= 9)
               ExportLeaderDimensionAsPrimitives(d.DimKind, d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                                 d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop,
-                                                d.X4 - gSheetLeft, d.Y4 - gSheetTop, shown, dimStyle);
+                                                d.X4 - gSheetLeft, d.Y4 - gSheetTop, shown.value, dimStyle,
+                                                shown.closing);
             else
               ExportDimensionAsPrimitives(d.DimKind, d.X1 - gSheetLeft, d.Y1 - gSheetTop, d.X2 - gSheetLeft,
                                           d.Y2 - gSheetTop, d.X3 - gSheetLeft, d.Y3 - gSheetTop, d.X4 - gSheetLeft,
-                                          d.Y4 - gSheetTop, shown, dimStyle,
-                                          manual ? d.TextX - gSheetLeft : 0.0, manual ? d.TextY - gSheetTop : 0.0);
+                                          d.Y4 - gSheetTop, shown.value, dimStyle,
+                                          manual ? d.TextX - gSheetLeft : 0.0, manual ? d.TextY - gSheetTop : 0.0,
+                                          shown.closing);
           } catch (...) {
             restore();
             throw;

@@ -81,12 +81,15 @@ void MakeArchitecturalValueText(const tmessdaten& r, double scale, bool showEdit
       // Below point 1 on the sheet is below the reference level.
       v = r.Y2 > r.Y1 ? w.LevelReference * 0.001 - v : w.LevelReference * 0.001 + v;
     }
-    const double cm = v * 100.0;
+    // The centimetres of the amount, the sign set after: a level below zero
+    // shows its half centimetre and rounds as one above it.
+    const double cm = std::fabs(v) * 100.0;
     const double f = cm - std::trunc(cm);
-    double value = cm > 0.0 ? std::trunc(cm) / 100.0 : -std::trunc(std::fabs(cm) + 0.000000001) / 100.0;
-    value += 0.0;  // no "-0"
+    double value = std::trunc(cm) / 100.0;
     w.UpperTolerance = f >= 0.25 && f < 0.75 ? "5" : "";
-    if (f >= 0.75 && f < 1.0) value += 0.01;
+    if (f >= 0.75) value += 0.01;
+    if (v < 0.0) value = -value;
+    value += 0.0;  // no "-0"
     text = platform::FloatToText(value);
     const std::size_t at = text.find(separator);
     if (at == std::string::npos)

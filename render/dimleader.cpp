@@ -22,6 +22,8 @@ int LeaderPenWidth(double u) {
 // The level text against the reference level, with its sign, the locale's
 // separator and the text before. Measured from the points as given, not as
 // rounded to pixels for drawing, so that the value does not change with the zoom.
+// The architectural style's text (decimals setting 4) comes complete from
+// GetDimensionData, reference and sign included, and stands as it is.
 std::string LevelText(const TDimensionCall& call, const DecimalsScope& scope) {
   const V P1{call.x[0], call.y[0]}, P2{call.x[1], call.y[1]};
   const int decimals = scope.decimals;
@@ -30,8 +32,8 @@ std::string LevelText(const TDimensionCall& call, const DecimalsScope& scope) {
   int64_t d = platform::Round(Dist(P1, P2) * call.u * scope.unitFactor * call.scale * 10000.0);
   const int64_t reference = platform::Round(w.LevelReference * scope.unitFactor * 10000.0);
   std::string text;
-  bool asItStands = false;
-  if (!gDimValueText.empty()) {
+  bool asItStands = !gDimValueText.empty() && w.Decimals == 4;
+  if (!gDimValueText.empty() && !asItStands) {
     std::string rest = gDimValueText;
     if (const size_t plus = rest.find('+'); plus != std::string::npos) rest = rest.substr(plus + 1);
     double v = 0.0;

@@ -816,7 +816,9 @@ TEST_F(DxfExportTest, EveryKindOfDimensionArrivesWithItsValueAtItsPlace) {
 // behind the value ("2.91" and "5" for 2.915 m). It reaches the DXF as a
 // second text where the painter draws it: three quarters of the value's
 // height, starting where the value ends, reaching above the value's top and
-// standing beside the value, not above it.
+// standing beside the value, not above it. A text after the value follows
+// the "5" as in the window, on the value's line and in its height; a level
+// mark shows its height as the other dimensions do.
 TEST_F(DxfExportTest, TheArchitecturalHalfCentimetreFollowsItsValue) {
   const double r = 29.15 * 2 / std::numbers::pi;  // a quarter arc of 29.15 mm
   const double d = r * std::numbers::sqrt2 / 2;
@@ -824,11 +826,16 @@ TEST_F(DxfExportTest, TheArchitecturalHalfCentimetreFollowsItsValue) {
     uint8_t kind;
     std::array<double, 8> points;  // P1..P4 (sheet mm)
     std::string value;
+    std::string after;  // the style's text after the value
   } cases[] = {
-      {0, {10, 30, 39.15, 30, 10, 40, 39.15, 40}, "2.91"},                          // linear
-      {7, {30, 130, 59.15, 130, 70, 120, 110, 120}, "2.91"},                        // leader, length
+      {0, {10, 30, 39.15, 30, 10, 40, 39.15, 40}, "2.91", ""},                      // linear
+      {7, {30, 130, 59.15, 130, 70, 120, 110, 120}, "2.91", ""},                    // leader, length
       {11, {100 + d, 180 - d, 100 + 2 * d, 180 - 2 * d, 100 - d, 180 - d, 100 - 2 * d, 180 - 2 * d},
-       "2.91"},                                                                     // arc length
+       "2.91", ""},                                                                 // arc length
+      {0, {10, 60, 39.15, 60, 10, 70, 39.15, 70}, "2.91", "Rohbau"},                // linear
+      {7, {30, 160, 59.15, 160, 70, 150, 110, 150}, "2.91", "Rohbau"},              // leader, length
+      {12, {150, 100, 150, 70.85, 150, 70.85, 170, 65}, "+2.91", ""},               // level mark
+      {12, {200, 100, 200, 70.85, 200, 70.85, 220, 65}, "+2.91", "Rohbau"},
   };
   gDrawingScale = 100;
   CurrentDimensionSettings.TextHeight = 5;
@@ -837,19 +844,23 @@ TEST_F(DxfExportTest, TheArchitecturalHalfCentimetreFollowsItsValue) {
     auto p = c.points;
     for (std::size_t j = 0; j < p.size(); j += 2) p[j] = X(p[j]), p[j + 1] = Y(p[j + 1]);
     ASSERT_TRUE(AddDimension(c.kind, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], 0, 0)) << int(c.kind);
+    SetDimensionTexts(gObjectCount, "", c.after, false, !c.after.empty());
     Stamp();
   }
   ASSERT_TRUE(ExportDxf(Path("arch.dxf")));
   const auto texts = TextsReadByEzdxf(Path("arch.dxf"));
-  ASSERT_EQ(texts.size(), 2 * std::size(cases));
   platform::FontSpec font;
   font.face = CurrentDimensionSettings.FontName;
   font.height = static_cast<int>(std::lround(5 * 1.38 * 100));  // the painter's font, in hundredths
-  for (std::size_t k = 0; k < std::size(cases); ++k) {
-    SCOPED_TRACE(int(cases[k].kind));
-    const DxfText& value = texts[2 * k];
-    const DxfText& digit = texts[2 * k + 1];
-    EXPECT_EQ(value.text, cases[k].value);
+  platform::FontSpec small = font;
+  small.height = static_cast<int>(std::lround(3.75 * 1.38 * 100));
+  std::size_t k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    ASSERT_LE(k + (c.after.empty() ? 2 : 3), texts.size());
+    const DxfText& value = texts[k++];
+    const DxfText& digit = texts[k++];
+    EXPECT_EQ(value.text, c.value);
     EXPECT_EQ(digit.text, "5");
     EXPECT_NEAR(digit.height, 0.75 * value.height, 0.01);
     // Hundredths of a sheet millimetre, at 1:100 the DXF's millimetres.
@@ -857,7 +868,15 @@ TEST_F(DxfExportTest, TheArchitecturalHalfCentimetreFollowsItsValue) {
     EXPECT_NEAR(digit.x - value.x, width, 100);
     EXPECT_GT(digit.y + digit.height, value.y + value.height);
     EXPECT_LT(digit.y, value.y + value.height);
+    if (c.after.empty()) continue;
+    // Behind the "5", on the value's line, as the window writes it.
+    const DxfText& after = texts[k++];
+    EXPECT_EQ(after.text, " " + c.after);
+    EXPECT_NEAR(after.x - value.x, width + MeasureText(small, "5").cx, 100);
+    EXPECT_NEAR(after.y, value.y, 1);
+    EXPECT_EQ(after.height, value.height);
   }
+  EXPECT_EQ(k, texts.size());
 }
 
 // The DXF says its size: real millimetres ($INSUNITS 4) and the scale the

@@ -1,6 +1,7 @@
 // Dimensions: the creator, the reader with its working set and the
 // architectural value text, and the setters of the tools and the dialog.
 #include "annotation/measuretool.h"
+#include "render/dimensions.h"
 #include "store_items_fixture.h"
 
 namespace {
@@ -211,6 +212,38 @@ TEST_F(DimensionTest, ArchitecturalValuesShowCentimetresWithARaisedFive) {
   DimRecord(below).Style.LevelReference = 1000;
   Read(below);
   EXPECT_EQ(gDimValueText, "+0.75");
+}
+
+// A level mark in the architectural style shows its height as the other
+// dimensions of that style do: metres with two decimals and a raised "5" for
+// the half centimetre, against its reference and with its sign, below zero
+// too. The painter writes that text, not the value again in four decimals.
+TEST_F(DimensionTest, ALevelMarkShowsItsArchitecturalValue) {
+  CurrentDimensionSettings.Decimals = 4;
+  const struct {
+    double rise;       // mm of point 2 above point 1
+    double reference;  // mm
+    const char* text;
+    const char* raised;
+  } cases[] = {
+      {2915, 0, "+2.91", "5"},    {-2915, 0, "-2.91", "5"},   {-2938, 0, "-2.94", ""},
+      {-2930, 0, "-2.93", ""},    {250, 1000, "+1.25", ""},   {-1234, 1000, "-0.23", "5"},
+  };
+  for (const auto& c : cases) {
+    gDimValueText.clear();
+    const int32_t d = Dimension(12, 0, -c.rise);
+    DimRecord(d).Style.LevelReference = c.reference;
+    const DimPoints p = Read(d);
+    TDimensionCall call;
+    call.subKind = p.kind;
+    call.u = 1;
+    call.scale = 1;
+    const double xs[] = {p.x1, p.x2, p.x3, p.x4}, ys[] = {p.y1, p.y2, p.y3, p.y4};
+    std::copy(std::begin(xs), std::end(xs), call.x);
+    std::copy(std::begin(ys), std::end(ys), call.y);
+    EXPECT_EQ(LevelMarkValueText(call), c.text) << c.rise;
+    EXPECT_EQ(DimensionWorkingSet.UpperTolerance, c.raised) << c.rise;
+  }
 }
 
 TEST_F(DimensionTest, ArchitecturalValuesOfTypedArcAndAngleDimensions) {
