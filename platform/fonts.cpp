@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/codepage.h"
 
@@ -48,7 +50,25 @@ constexpr std::size_t kAdvancesKept = 1 << 16;
 // too); the main thread's go before the font system does.
 thread_local std::unordered_map<std::string, ReferenceFace> tReferenceFaces;
 
-void ForgetMainThreadFaces() { tReferenceFaces.clear(); }
+// The faces met last on this thread by the spec's face, weight and italic,
+// so that measuring a text does not build a font to find its face: a whole
+// view of a large drawing measures hundreds of thousands of labels in a few
+// faces. Emptied with the faces they point to.
+struct TKnownFace {
+  std::string face;
+  int weight = 0;
+  bool italic = false;
+  ReferenceFace* reference = nullptr;
+};
+constexpr std::size_t kKnownFacesKept = 16;
+thread_local std::vector<TKnownFace> tKnownFaces;
+
+void ForgetFaces() {
+  tKnownFaces.clear();
+  tReferenceFaces.clear();
+}
+
+void ForgetMainThreadFaces() { ForgetFaces(); }
 
 ReferenceFace& ReferenceOf(const QFont& font) {
   std::string key = font.family().toStdString();
@@ -73,6 +93,14 @@ ReferenceFace& ReferenceOf(const QFont& font) {
   return tReferenceFaces.emplace(std::move(key), std::move(face)).first->second;
 }
 
+// The pixel size of the em of the spec: its height negated, or its cell
+// height (16 when 0) over the face's cell per em; at least 1.
+int EmPixels(const FontSpec& fs, double cellPerEm) {
+  if (fs.height < 0) return std::max(1, -fs.height);
+  const int cell = fs.height == 0 ? kDefaultCellHeight : fs.height;
+  return std::max(1, static_cast<int>(std::lround(cell / cellPerEm)));
+}
+
 }  // namespace
 
 std::string MapFontFace(std::string_view face) {
@@ -90,14 +118,7 @@ QFont MakeFont(const FontSpec& fs) {
   font.setUnderline(fs.underline);
   font.setStrikeOut(fs.strikeOut);
   font.setKerning(false);  // GDI's TextOut does not kern
-  int em;
-  if (fs.height < 0) {
-    em = -fs.height;
-  } else {
-    const int cell = fs.height == 0 ? kDefaultCellHeight : fs.height;
-    em = static_cast<int>(std::lround(cell / ReferenceOf(font).cellPerEm));
-  }
-  font.setPixelSize(std::max(1, em));
+  font.setPixelSize(fs.height < 0 ? EmPixels(fs, 0) : EmPixels(fs, ReferenceOf(font).cellPerEm));
   return font;
 }
 
@@ -122,21 +143,27 @@ TextMetrics GetTextMetrics(const FontSpec& fs) {
 }
 
 TextSizeF ScaledTextExtent(const FontSpec& fs, std::string_view utf8) {
-  const QFont font = MakeFont(fs);
-  ReferenceFace& ref = ReferenceOf(font);
-  const double em = font.pixelSize();
+  auto known = std::find_if(tKnownFaces.begin(), tKnownFaces.end(), [&](const TKnownFace& k) {
+    return k.weight == fs.weight && k.italic == fs.italic && k.face == fs.face;
+  });
+  if (known == tKnownFaces.end()) {
+    if (tKnownFaces.size() >= kKnownFacesKept) tKnownFaces.clear();
+    known = tKnownFaces.insert(tKnownFaces.end(), {fs.face, fs.weight, fs.italic, &ReferenceOf(MakeFont(fs))});
+  }
+  ReferenceFace& ref = *known->reference;
+  const double em = EmPixels(fs, ref.cellPerEm);
   auto& advances = ref.advances;
-  auto known = advances.find(std::string(utf8));
-  if (known == advances.end()) {
+  auto advance = advances.find(std::string(utf8));
+  if (advance == advances.end()) {
     if (advances.size() >= kAdvancesKept) advances.clear();
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    known = advances.emplace(std::string(utf8), ref.metrics->horizontalAdvance(text)).first;
+    advance = advances.emplace(std::string(utf8), ref.metrics->horizontalAdvance(text)).first;
   }
-  return {known->second * em / kReferencePixels, ref.cellPerEm * em};
+  return {advance->second * em / kReferencePixels, ref.cellPerEm * em};
 }
 
 int ReferenceFacesKept() { return static_cast<int>(tReferenceFaces.size()); }
 
-void ForgetReferenceFaces() { tReferenceFaces.clear(); }
+void ForgetReferenceFaces() { ForgetFaces(); }
 
 }  // namespace platform

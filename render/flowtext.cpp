@@ -121,11 +121,16 @@ platform::ColourRef Rgb(int r, int g, int b) {
 }
 
 // The smallest rectangle holding every pixel of the mask that is not wholly
-// transparent; empty when there is none.
+// transparent; empty when there is none. The mask is as large as the view
+// and the letters cover a few of its rows: a row of zeros is passed over in
+// one sweep.
 QRect LettersInMask(const QImage& mask) {
   int top = mask.height(), bottom = -1, left = mask.width(), right = -1;
   for (int y = 0; y < mask.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+    QRgb any = 0;
+    for (int x = 0; x < mask.width(); ++x) any |= row[x];
+    if (any == 0) continue;
     for (int x = 0; x < mask.width(); ++x) {
       if (qAlpha(row[x]) == 0) continue;
       top = std::min(top, y), bottom = y;

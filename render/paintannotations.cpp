@@ -3,6 +3,7 @@
 #include "render/paintannotations.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "kernel/dimensions_store.h"
@@ -23,33 +24,37 @@ constexpr int32_t kPaperWhite = 0xFFFFFF;
 
 // The text tool's buffer is the painters' buffer too: while text is typed
 // on the drawing, what the painters load is put back afterwards. Band
-// threads paint from buffers of their own.
+// threads paint from buffers of their own. The copy is made only then: a
+// whole view paints hundreds of thousands of texts.
 class TypedTextGuard {
  public:
-  TypedTextGuard() : active_(gTypingText != 0 && !gBandCanvas) {
-    if (!active_) return;
+  TypedTextGuard() {
+    if (gTypingText == 0 || gBandCanvas) return;
+    kept_ = std::make_unique<TKept>();
     for (int k = 0; k < 256; ++k) {
-      lines_[k] = gFlowTextLines[k];
-      styles_[k] = gFlowTextStyles[k];
+      kept_->lines[k] = gFlowTextLines[k];
+      kept_->styles[k] = gFlowTextStyles[k];
     }
-    count_ = gFlowTextLineCount;
+    kept_->count = gFlowTextLineCount;
   }
   ~TypedTextGuard() {
-    if (!active_) return;
+    if (!kept_) return;
     for (int k = 0; k < 256; ++k) {
-      gFlowTextLines[k] = std::move(lines_[k]);
-      gFlowTextStyles[k] = std::move(styles_[k]);
+      gFlowTextLines[k] = std::move(kept_->lines[k]);
+      gFlowTextStyles[k] = std::move(kept_->styles[k]);
     }
-    gFlowTextLineCount = count_;
+    gFlowTextLineCount = kept_->count;
   }
   TypedTextGuard(const TypedTextGuard&) = delete;
   TypedTextGuard& operator=(const TypedTextGuard&) = delete;
 
  private:
-  bool active_;
-  std::array<std::string, 256> lines_;
-  std::array<std::string, 256> styles_;
-  uint8_t count_ = 0;
+  struct TKept {
+    std::array<std::string, 256> lines;
+    std::array<std::string, 256> styles;
+    uint8_t count = 0;
+  };
+  std::unique_ptr<TKept> kept_;
 };
 
 void ToPixels(TPixelPoint box[4], const double xs[4], const double ys[4], double ox, double oy, double upp) {

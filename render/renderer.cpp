@@ -229,6 +229,10 @@ bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer)
     // A walk that starts inside a group treats the rest as top level.
     if (gRenderGroupDepth > 0) --gRenderGroupDepth;
   }
+  // 10. A selected object shows while there is a selection, whatever 6 to 9
+  // say; they are not asked then (a whole drawing selected would ask them
+  // for every object).
+  if (gSelectionPresent && GetSelected(i) == 1) return true;
   bool visible = true;
   // 6. Members of a hidden group.
   if (gRenderGroupDepth != 0 && !gRenderGroupShown) {
@@ -249,7 +253,5 @@ bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer)
     // 9. Kind switches.
     if (visible) visible = KindSwitchesShow(i, kind);
   }
-  // 10. A selected object shows while there is a selection.
-  if (!visible && gSelectionPresent && GetSelected(i) == 1) visible = true;
   return visible;
 }

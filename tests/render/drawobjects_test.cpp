@@ -143,7 +143,7 @@ TEST_F(DrawObjectsTest, SymbolGroupsHideWhileSymbolsAreOff) {
 }
 
 TEST_F(DrawObjectsTest, GroupOutsideTheOffscreenBitmapHidesItsMembers) {
-  GroupBegin("aussen", 100, 100, 120, 120);  // far right of a 20 x 6 mm target
+  const int32_t outer = GroupBegin("aussen", 100, 100, 120, 120);  // far right of a 20 x 6 mm target
   const int32_t nested = GroupBegin("innen", 1, 1, 5, 2);
   const int32_t member = Line(1, 1, 5, 1);
   GroupEnd();
@@ -161,8 +161,15 @@ TEST_F(DrawObjectsTest, GroupOutsideTheOffscreenBitmapHidesItsMembers) {
   DrawAll();
   EXPECT_TRUE(Ink(30, 10));
   (void)nested;
-  // On any other target the group's position does not matter.
+  // A selected group begin still opens its group: a member not selected stays hidden.
   SetSelected(member, 0);
+  SetSelected(outer, 1);
+  NewImage(200, 60);
+  gOffscreenCanvas = &canvas();
+  DrawAll();
+  EXPECT_FALSE(Ink(30, 10));
+  // On any other target the group's position does not matter.
+  SetSelected(outer, 0);
   gSelectionPresent = 0;
   NewImage(200, 60);
   gOffscreenCanvas = nullptr;
