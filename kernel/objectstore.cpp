@@ -6,9 +6,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "state/walls.h"
 #include "state/commands.h"
@@ -124,9 +127,32 @@ bool PointCountFits(int32_t n) {
 
 #ifndef KELVORA_POD_REALLOC
 namespace {
-std::size_t MappedSize(std::size_t bytes) {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::size_t SystemPageSize() {
   static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  return (bytes + page - 1) / page * page;
+  return page;
+}
+
+// An array of a megabyte or more is mapped in whole 2 MiB pages, which the system
+// places on a 2 MiB boundary: a large drawing's table, one byte per object in
+// most arrays, then faults in a few huge pages instead of hundreds of 4 KiB
+// pages per array (each fault costs far more than clearing its page).
+std::size_t MappedSize(std::size_t bytes) {
+  const std::size_t unit = bytes >= (std::size_t{1} << 20) ? kHugePage : SystemPageSize();
+  return (bytes + unit - 1) / unit * unit;
+}
+
+// Copies `bytes` of a mapping into a fresh one, only the pages it holds: the
+// pages never written are zero in both, and reading each would be a fault.
+void CopyHeldPages(void* to, void* from, std::size_t bytes) {
+  const std::size_t page = SystemPageSize();
+  std::vector<unsigned char> held((bytes + page - 1) / page, 1);
+  mincore(from, bytes, held.data());  // on failure every page is copied
+  for (std::size_t i = 0; i < held.size(); ++i)
+    if (held[i] & 1)
+      std::memcpy(static_cast<char*>(to) + i * page, static_cast<char*>(from) + i * page,
+                  std::min(page, bytes - i * page));
 }
 }  // namespace
 #endif
@@ -142,15 +168,24 @@ void* GrowPodMemory(void* data, std::size_t oldBytes, std::size_t newBytes) {
   // last page may need clearing.
   const std::size_t oldMapped = data ? MappedSize(oldBytes) : 0;
   const std::size_t newMapped = MappedSize(newBytes);
+  // Into huge pages an array moves to a fresh mapping: remapped, its 4 KiB
+  // pages would keep the first 2 MiB out of a huge page for good, each later
+  // page there a fault of its own.
+  const bool intoHugePages = oldMapped % kHugePage != 0 && newMapped % kHugePage == 0;
   void* p = data;
-  if (!data) {
+  if (!data || intoHugePages) {
     p = mmap(nullptr, newMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   } else if (newMapped != oldMapped) {
     p = mremap(data, oldMapped, newMapped, MREMAP_MAYMOVE);
   }
   if (p == MAP_FAILED) throw std::bad_alloc();
   // A hint, as for the pools' reservations: large arrays fault in whole huge pages.
-  if (newMapped >= (std::size_t{2} << 20)) madvise(p, newMapped, MADV_HUGEPAGE);
+  if (newMapped >= kHugePage) madvise(p, newMapped, MADV_HUGEPAGE);
+  if (data && intoHugePages) {
+    CopyHeldPages(p, data, oldBytes);
+    munmap(data, oldMapped);
+    return p;
+  }
   const std::size_t clearEnd = std::min(newBytes, oldMapped);
   if (clearEnd > oldBytes) std::memset(static_cast<char*>(p) + oldBytes, 0, clearEnd - oldBytes);
   return p;
@@ -168,7 +203,6 @@ void FreePodMemory(void* data, std::size_t bytes) {
 #ifndef KELVORA_POD_REALLOC
 namespace {
 // Blocks of this size or more are mappings of their own in huge pages.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMappedBlock = 2 * kHugePage;
 }  // namespace
 #endif

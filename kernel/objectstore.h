@@ -356,7 +356,7 @@ class RecordPool {
         AddChunks(need - chunks_.size());  // no room ahead: only what this step needs
       }
     }
-    used_.resize(static_cast<std::size_t>(newCapacity) + 1, 0);
+    used_.Resize(static_cast<std::size_t>(newCapacity) + 1);
     // Slot 0 is made with the first step, like every slot of a chunk in use.
     for (int32_t s = capacity_ == 0 ? 0 : capacity_ + 1; s <= newCapacity; ++s) new (&(*this)[s]) Rec();
     capacity_ = newCapacity;
@@ -403,7 +403,7 @@ class RecordPool {
   void Empty() {
     for (int32_t s = 1; s <= highWater_; ++s)
       if (used_[static_cast<std::size_t>(s)]) (*this)[s] = Rec{};
-    std::fill(used_.begin(), used_.end(), 0);
+    std::fill_n(used_.data(), used_.size(), uint8_t{0});
     freed_.clear();
     highWater_ = 0;
     usedCount_ = 0;
@@ -415,8 +415,7 @@ class RecordPool {
     for (const TBlock& b : blocks_) FreeChunkMemory(b.data, b.bytes);
     blocks_.clear();
     chunks_.clear();
-    used_.clear();
-    used_.shrink_to_fit();
+    used_.Release();
     freed_ = {};
     capacity_ = 0;
     highWater_ = 0;
@@ -447,7 +446,9 @@ class RecordPool {
   // The chunks in slot order; records 0..capacity_ in them are made.
   std::vector<Rec*> chunks_;
   std::vector<TBlock> blocks_;
-  std::vector<uint8_t> used_;
+  // One byte per slot, 1 while it holds a record; grows without copying, as
+  // the table's arrays do.
+  PodArray<uint8_t> used_;
   // Freed slots as a min-heap (std::push_heap/pop_heap with std::greater).
   std::vector<int32_t> freed_;
 };

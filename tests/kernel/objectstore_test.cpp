@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kernel/host.h"
@@ -241,20 +242,43 @@ TEST(RecordPoolTest, ChunksAllocatedAheadHoldRecordsAsGrowthDoes) {
   }
 }
 
+// A pool's slot flags that grow past a megabyte move into huge pages: the
+// slots held before stay held, the ones never used stay free.
+TEST(RecordPoolTest, SlotsStayHeldWhenTheFlagsGrowPastAMegabyte) {
+  RecordPool<int32_t> pool(600000);
+  for (int32_t k = 1; k <= 600001; ++k) ASSERT_EQ(pool.Acquire(), k);
+  EXPECT_EQ(pool.Capacity(), 1200000);
+  for (int32_t k = 1; k <= 600001; ++k) ASSERT_TRUE(pool.Holds(k)) << k;
+  for (const int32_t slot : {600002, 1200000}) EXPECT_FALSE(pool.Holds(slot));
+  pool.Release(5);
+  EXPECT_FALSE(pool.Holds(5));
+  EXPECT_EQ(pool.Acquire(), 5);
+}
+
 // A drawing about to be read makes room for its objects in one growth; the
 // entries there keep their bytes, and less room asked for changes nothing.
+// Room for two million objects takes the table past a megabyte per array,
+// where it moves into huge pages.
 TEST_F(ObjectStoreTest, RoomMadeAheadKeepsTheEntries) {
-  for (int i = 1; i <= 3; ++i) Line(i);
-  SetSelected(2, 1);
-  ReserveObjectTable(200000);
-  EXPECT_EQ(gObjectCapacity, 4 * 65535);
-  ReserveObjectTable(10);
-  EXPECT_EQ(gObjectCapacity, 4 * 65535);
-  EXPECT_EQ(LineX1(3), 3);
-  EXPECT_EQ(GetSelected(2), 1);
-  EXPECT_EQ(GetSelected(200000), 0);
-  ASSERT_TRUE(AddLine(0, 9, 9, 10, 10));
-  EXPECT_EQ(gObjectCount, 4);
+  for (const auto& [objects, capacity] : {std::pair{200000, 4 * 65535}, std::pair{2000000, 31 * 65535}}) {
+    SCOPED_TRACE(objects);
+    ClearDrawing();
+    for (int i = 1; i <= 3; ++i) Line(i);
+    SetSelected(2, 1);
+    SetFixed(3, 1);
+    ReserveObjectTable(objects);
+    EXPECT_EQ(gObjectCapacity, capacity);
+    ReserveObjectTable(10);
+    EXPECT_EQ(gObjectCapacity, capacity);
+    EXPECT_EQ(LineX1(3), 3);
+    EXPECT_EQ(GetObjectKind(1), kKindLine);
+    EXPECT_EQ(GetSelected(2), 1);
+    EXPECT_EQ(GetFixed(3), 1);
+    EXPECT_EQ(GetSelected(objects), 0);
+    ASSERT_TRUE(AddLine(0, 9, 9, 10, 10));
+    EXPECT_EQ(gObjectCount, 4);
+    EXPECT_EQ(GetSelected(4), 0);
+  }
 }
 
 TEST_F(ObjectStoreTest, ClearDrawingFreesRecordsAndKeepsCapacities) {
