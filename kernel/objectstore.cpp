@@ -143,17 +143,6 @@ std::size_t MappedSize(std::size_t bytes) {
   return (bytes + unit - 1) / unit * unit;
 }
 
-// Copies `bytes` of a mapping into a fresh one, only the pages it holds: the
-// pages never written are zero in both, and reading each would be a fault.
-void CopyHeldPages(void* to, void* from, std::size_t bytes) {
-  const std::size_t page = SystemPageSize();
-  std::vector<unsigned char> held((bytes + page - 1) / page, 1);
-  mincore(from, bytes, held.data());  // on failure every page is copied
-  for (std::size_t i = 0; i < held.size(); ++i)
-    if (held[i] & 1)
-      std::memcpy(static_cast<char*>(to) + i * page, static_cast<char*>(from) + i * page,
-                  std::min(page, bytes - i * page));
-}
 }  // namespace
 #endif
 
@@ -182,7 +171,7 @@ void* GrowPodMemory(void* data, std::size_t oldBytes, std::size_t newBytes) {
   // A hint, as for the pools' reservations: large arrays fault in whole huge pages.
   if (newMapped >= kHugePage) madvise(p, newMapped, MADV_HUGEPAGE);
   if (data && intoHugePages) {
-    CopyHeldPages(p, data, oldBytes);
+    std::memcpy(p, data, oldBytes);
     munmap(data, oldMapped);
     return p;
   }
