@@ -24,6 +24,7 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
+#include "kernel/spatialindex.h"
 #include "kernel/texts.h"
 #include "kernel/texts_store.h"
 #include "kernel/undostate.h"
@@ -63,6 +64,8 @@ std::string FileTagName(TFileTag tag) {
 namespace {
 
 inline constexpr int kPreviewSize = 168;
+// How far ahead of the object being read the walks fetch records.
+inline constexpr int32_t kRecordsAhead = 8;
 
 // The objects the file holds: those that exist at the current undo step;
 // during an emergency save at step 0 every entry.
@@ -167,17 +170,27 @@ void WriteSection3(BinaryWriter& w) {
 }
 
 // What one pass over the objects to be written tells the sections: whether
-// format 9 is needed, and the highest layer and sub-layers in use.
+// format 9 is needed, the highest layer and sub-layers in use, and the
+// hatches the objects use, each once, in the order of their first use.
 struct TSaveScan {
   bool highStyles = false;
   int highestLayer = 1;
   int highestSub[65] = {};
+  std::vector<std::string> hatches;
 };
 
 TSaveScan ScanSavedObjects() {
   TSaveScan scan;
+  std::string hatch;
   for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (i + kRecordsAhead <= gObjectCount) PrefetchRecord(i + kRecordsAhead);
     if (!ObjectIsSaved(i)) continue;
+    hatch.clear();
+    GetHatchName(i, hatch);
+    // Most shapes of a drawing share a hatch with the one before.
+    if (!hatch.empty() && (scan.hatches.empty() || hatch != scan.hatches.back()) &&
+        std::find(scan.hatches.begin(), scan.hatches.end(), hatch) == scan.hatches.end())
+      scan.hatches.push_back(hatch);
     TObjectAttributes a;
     if (!GatherAttributes(i, a)) continue;
     if (a.hasLineStyle) {
@@ -324,13 +337,8 @@ void WriteTextures(BinaryWriter& w) {
 // list, size 0 when it is not found here. Every hatch a saved object uses
 // joins the list first, so the drawing carries its hatches from its first
 // save on and shows them where their files are missing.
-void WriteHatchDefinitions(BinaryWriter& w) {
-  for (int32_t i = 1; i <= gObjectCount; ++i) {
-    if (!ObjectIsSaved(i)) continue;
-    std::string used;
-    GetHatchName(i, used);
-    AddDrawingHatchName(used);
-  }
+void WriteHatchDefinitions(BinaryWriter& w, const TSaveScan& scan) {
+  for (const std::string& used : scan.hatches) AddDrawingHatchName(used);
   for (const std::string& name : bildschraffurnamen) {
     w.WriteU8('=');
     WriteShortText(w, name);
@@ -502,7 +510,7 @@ bool BuildDrawingFile(TFileSink& sink, const TSaveScan& scan, uint16_t format, i
     sink.FlushWhenFull();
     WriteTextures(w);
     sink.FlushWhenFull();
-    WriteHatchDefinitions(w);
+    WriteHatchDefinitions(w, scan);
     WriteCoordinates(w);
     WriteLinePatterns(w);
 
@@ -524,6 +532,7 @@ bool BuildDrawingFile(TFileSink& sink, const TSaveScan& scan, uint16_t format, i
           Host().ProcessPendingMessages();
         }
       }
+      if (i + kRecordsAhead <= count) PrefetchRecord(i + kRecordsAhead);
       if (!ObjectIsSaved(i)) continue;
       // A failing object leaves nothing behind: the stream and the memory of
       // the attributes written go back to where the object began.

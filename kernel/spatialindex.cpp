@@ -1330,6 +1330,8 @@ void PrefetchIn(RecordPool<Rec>& pool, int32_t slot) {
   __builtin_prefetch(&pool[slot].Layer);
 }
 
+}  // namespace
+
 void PrefetchRecord(int32_t i) {
   const int32_t slot = gRecordIndex[i];
   const TObjectKind kind = gObjectKind[i];
@@ -1345,8 +1347,6 @@ void PrefetchRecord(int32_t i) {
     PrefetchIn(gDimensionPool, slot);
   }
 }
-
-}  // namespace
 
 void PrefetchEntries(const std::vector<int32_t>& entries) {
   const int32_t* recordSlots = gRecordIndex.data();

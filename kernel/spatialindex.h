@@ -120,6 +120,10 @@ void PrefetchEntries(const std::vector<int32_t>& entries);
 // `next`, the one about to be judged, so that they arrive while the walk
 // works on the ones before them.
 void PrefetchAhead(const std::vector<int32_t>& entries, std::size_t next);
+// Asks the memory for the record of entry i (1..gObjectTotal), its start and
+// its layer: a walk over the table calls it a few entries ahead of the one
+// it reads, whose record lies apart from its neighbours' in the pools.
+void PrefetchRecord(int32_t i);
 
 // Object i's geometry or line style changed in place.
 void NoteObjectGeometryChanged(int32_t i);

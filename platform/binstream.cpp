@@ -1,17 +1,39 @@
 // The string fields of the binary streams: Windows-1252 with a length prefix.
 #include "platform/binstream.h"
 
+#include <algorithm>
+
 #include "platform/codepage.h"
 
 namespace platform {
 
+namespace {
+// Plain ASCII reads the same in Windows-1252: most names and texts of a
+// drawing go into the stream as they are, without a converted copy.
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+}  // namespace
+
 void BinaryWriter::WriteShortString(std::string_view utf8) {
+  if (IsAscii(utf8)) {
+    const size_t n = std::min(utf8.size(), kShortStringMax);
+    WriteU8(static_cast<uint8_t>(n));
+    Put(utf8.data(), n);
+    return;
+  }
   const std::string bytes = Utf8ToShortString(utf8, kShortStringMax);
   WriteU8(static_cast<uint8_t>(bytes.size()));
   Put(bytes.data(), bytes.size());
 }
 
 void BinaryWriter::WriteLongString(std::string_view utf8) {
+  if (IsAscii(utf8)) {
+    const size_t n = std::min<size_t>(utf8.size(), 0xFFFF);
+    WriteU16(static_cast<uint16_t>(n));
+    Put(utf8.data(), n);
+    return;
+  }
   const std::string bytes = Utf8ToShortString(utf8, 0xFFFF);
   WriteU16(static_cast<uint16_t>(bytes.size()));
   Put(bytes.data(), bytes.size());

@@ -30,16 +30,17 @@ class BinaryWriter {
   BinaryWriter() = default;
   explicit BinaryWriter(size_t reserve) { buf_.resize(reserve); }
 
-  void WriteU8(uint8_t v) { Put(&v, 1); }
-  void WriteI8(int8_t v) { Put(&v, 1); }
-  void WriteU16(uint16_t v) { Put(&v, 2); }
-  void WriteI16(int16_t v) { Put(&v, 2); }
-  void WriteU32(uint32_t v) { Put(&v, 4); }
-  void WriteI32(int32_t v) { Put(&v, 4); }
-  void WriteFloat(float v) { Put(&v, 4); }
-  void WriteDouble(double v) { Put(&v, 8); }
-  void WriteBytes(const void* data, size_t n) { Put(data, n); }
-  void WriteBytes(std::span<const uint8_t> bytes) { Put(bytes.data(), bytes.size()); }
+  // Inline everywhere: a file of many objects is written a few bytes at a time.
+  [[gnu::always_inline]] void WriteU8(uint8_t v) { Put(&v, 1); }
+  [[gnu::always_inline]] void WriteI8(int8_t v) { Put(&v, 1); }
+  [[gnu::always_inline]] void WriteU16(uint16_t v) { Put(&v, 2); }
+  [[gnu::always_inline]] void WriteI16(int16_t v) { Put(&v, 2); }
+  [[gnu::always_inline]] void WriteU32(uint32_t v) { Put(&v, 4); }
+  [[gnu::always_inline]] void WriteI32(int32_t v) { Put(&v, 4); }
+  [[gnu::always_inline]] void WriteFloat(float v) { Put(&v, 4); }
+  [[gnu::always_inline]] void WriteDouble(double v) { Put(&v, 8); }
+  [[gnu::always_inline]] void WriteBytes(const void* data, size_t n) { Put(data, n); }
+  [[gnu::always_inline]] void WriteBytes(std::span<const uint8_t> bytes) { Put(bytes.data(), bytes.size()); }
 
   // One length byte and the text in Windows-1252, cut to 255 bytes.
   void WriteShortString(std::string_view utf8);
@@ -73,11 +74,14 @@ class BinaryWriter {
 
  private:
   // The vector is kept at its capacity; size_ counts the bytes in use, so a
-  // write is a bounds check and a memcpy.
+  // write is a bounds check and a memcpy. The growth stays out of line, so
+  // that a write of a few bytes compiles to a compare and a move where it is
+  // called.
   void Reserve(size_t n) {
-    if (n > buf_.size()) buf_.resize(std::max(n, buf_.size() * 2 + 256));
+    if (n > buf_.size()) Grow(n);
   }
-  void Put(const void* p, size_t n) {
+  [[gnu::noinline]] void Grow(size_t n) { buf_.resize(std::max(n, buf_.size() * 2 + 256)); }
+  [[gnu::always_inline]] void Put(const void* p, size_t n) {
     if (n == 0) return;
     Reserve(pos_ + n);
     std::memcpy(buf_.data() + pos_, p, n);

@@ -360,16 +360,16 @@ bool PaintUnreadableTextBox(const TFrame& f, int32_t i, TObjectKind kind) {
   if (!(1.38 * std::fabs(static_cast<double>(height)) / f.upp <= 3.0)) return false;
   double x[4], y[4];
   queries::TextBoxCorners(i, x, y);
-  std::vector<platform::Point> corners;
+  platform::Point corners[4];
   for (int k = 0; k < 4; ++k) {
     const double px = f.PX(x[k]), py = f.PY(y[k]);
     if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > 1e6 || std::fabs(py) > 1e6) return true;
-    corners.push_back({static_cast<int>(platform::Round(px)), static_cast<int>(platform::Round(py))});
+    corners[k] = {static_cast<int>(platform::Round(px)), static_cast<int>(platform::Round(py))};
   }
   const auto colour = static_cast<platform::ColourRef>(MainColour(f, i));
   f.canvas.SetPen(colour, 1);
   f.canvas.SetBrushSolid(colour);
-  f.canvas.Polygon(corners);
+  f.canvas.Polygon(corners, 4);
   return true;
 }
 
@@ -1161,11 +1161,18 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
   const int64_t stage = platform::Round((static_cast<double>(last) - first) / 5.0);
   int64_t painted = 0;
   int lastProgress = -1;
+  // The percent is looked at every thousandth of the range and at the last
+  // entry, not with a division at every entry of a large drawing.
+  const int32_t progressStep = std::max<int32_t>(1, last / 1000);
+  int32_t nextProgress = 0;
 
   // A full draw of the screen or of the save's preview visits only the
-  // entries near the target.
+  // entries near the target; a preview that holds the whole drawing walks
+  // the table.
   std::vector<int32_t> near;
-  const bool culled = range && (onScreen || f.preview) &&
+  const bool culled = range &&
+                      (onScreen || (f.preview && !TargetHoldsWorldBoxes(f.originX, f.originY, f.upp,
+                                                                        targetWidth, targetHeight))) &&
                       EntriesNearTarget(f.originX, f.originY, f.upp, f.drawingScale, targetWidth, targetHeight,
                                         std::max(first, 0), lastEntry, near);
   // A full redraw of the off-screen bitmap of a large drawing is shared out
@@ -1180,8 +1187,13 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
       inBands ? 0 : culled ? static_cast<int32_t>(near.size()) : lastEntry - std::max(first, 0) + 1;
   for (int32_t k = 0; k < steps; ++k) {
     const int32_t i = culled ? near[static_cast<std::size_t>(k)] : std::max(first, 0) + k;
+    constexpr int32_t kAhead = 8;  // records fetched ahead of the walk
+    if (k + kAhead < steps) PrefetchRecord(culled ? near[static_cast<std::size_t>(k + kAhead)] : i + kAhead);
     try {
-      if (range && last > 0) ShowProgress(i, last, lastProgress);
+      if (range && last > 0 && (i >= nextProgress || k == steps - 1)) {
+        nextProgress = i + progressStep;
+        ShowProgress(i, last, lastProgress);
+      }
       uint8_t layer = 0;
       if (ShouldDrawObject(i, &canvas, layer)) {
         ++painted;

@@ -11,6 +11,14 @@
 #include "render/renderer.h"
 #include "state/view.h"
 
+namespace {
+int32_t WidestPenPixels() {
+  int32_t widest = 1;
+  for (int32_t w : gPenPixelWidths) widest = std::max(widest, w);
+  return widest;
+}
+}  // namespace
+
 bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, double drawingScale,
                        int32_t width, int32_t height, int32_t first, int32_t lastEntry,
                        std::vector<int32_t>& order) {
@@ -23,8 +31,7 @@ bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, dou
   // the view needs. Closed shapes are painted when their points lie on both
   // sides of the target, and their strokes and glyph patterns may reach in
   // from further away: they are taken up to a wide margin.
-  int32_t widest = 1;
-  for (int32_t w : gPenPixelWidths) widest = std::max(widest, w);
+  const int32_t widest = WidestPenPixels();
   // The boxes that grow by pixels (dimensions, flow texts) grow at the
   // target's scale, which for the save's preview is not the view's, and a
   // dimension's label holds the digits of its value at the scale the target
@@ -75,4 +82,14 @@ bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, dou
   while (!order.empty() && order.back() > lastEntry) order.pop_back();
   for (int32_t i = std::max(gObjectCount + 1, first); i <= lastEntry; ++i) order.push_back(i);
   return true;
+}
+
+bool TargetHoldsWorldBoxes(double originX, double originY, double unitsPerPixel, int32_t width,
+                           int32_t height) {
+  // The margin of the query that EntriesNearTarget makes first.
+  const double margin = (WidestPenPixels() + 4.0) * unitsPerPixel;
+  const double minX = originX - margin, maxX = originX + width * unitsPerPixel + margin;
+  const double minY = originY - margin, maxY = originY + height * unitsPerPixel + margin;
+  return unitsPerPixel > 0 && std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) &&
+         std::isfinite(maxY) && WorldBoxesInside(minX, minY, maxX, maxY);
 }

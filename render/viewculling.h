@@ -16,3 +16,12 @@
 bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, double drawingScale,
                        int32_t width, int32_t height, int32_t first, int32_t lastEntry,
                        std::vector<int32_t>& order);
+// Whether every box the spatial index holds in world units (every object's
+// but the dimensions' and flow texts', which grow by pixels) lies on such a
+// target or within the margin of the widest pen that the culling gives it:
+// the save's preview of a drawing on its sheet. A walk over the whole table
+// then visits what the culling would list, and besides it only dimensions
+// and flow texts off the target that paint nothing on it, without the
+// query. False when the drawing is too small for the index.
+bool TargetHoldsWorldBoxes(double originX, double originY, double unitsPerPixel, int32_t width,
+                           int32_t height);

@@ -653,4 +653,40 @@ TEST_F(DimensionBytesTest, TheWrittenBytesAreThoseOfTheEarlierWriter) {
   EXPECT_EQ(ObjectTable(), objects);
 }
 
+// The whole file of a drawing with every kind and every table, a stretch of
+// lines, arcs and hatched areas whose attributes change from one object to
+// the next, and texts beyond 255 letters (ASCII, with umlauts and with a
+// character Windows-1252 lacks): byte for byte what the earlier writer gave.
+TEST_F(RoundTripTest, TheWrittenBytesAreThoseOfTheEarlierWriter) {
+  gStartTables.PutBack();
+  BuildDrawing();
+  for (int k = 0; k < 60; ++k) {
+    gCurrentLayer = static_cast<uint8_t>(1 + k % 4);
+    gCurrentPen = static_cast<uint8_t>(1 + k % 5);
+    gCurrentLineStyle = static_cast<int16_t>(k % 3 == 0 ? -1 : 1 + k % 7);
+    const double x = 10.0 * k;
+    switch (k % 3) {
+      case 0:
+        Points({{x, 0}, {x + 5, 0}, {x + 5, 5}, {x, 0}});
+        AddPolygon(0x010101 * k), Stamp();
+        SetHatchName(gObjectCount, k % 2 ? "Holz()87654321" : "Kies()11111111");
+        break;
+      case 1: AddArc(0x020202 * k, x, 50, 3, 3, 0, k % 2 ? 90.0f : 0.0f, 0), Stamp(); break;
+      default: AddLine(0x030303 * k, x, 100, x + 7, 104), Stamp(); break;
+    }
+  }
+  for (const std::string& text : {std::string(300, 'L'), std::string(150, 'a') + "\xC3\xA4" + std::string(150, 'b'),
+                                  std::string("Preis 5 \xE2\x82\xAC, Pfeil \xE2\x86\x92")})
+    AddText(text, "Arial", 10, 20, 3.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0x0000FF), Stamp();
+  gEmergencySave = 1;  // no preview: its pixels depend on the fonts of the machine
+  const auto written = Save("e.krz");
+  const std::string fixture = KELVORA_SOURCE_DIR "/tests/files/data/every-kind.krz";
+  const auto kept = ReadAll(fixture);
+  ASSERT_FALSE(kept.empty()) << fixture;
+  EXPECT_EQ(written.size(), kept.size());
+  EXPECT_TRUE(written == kept) << "first difference at byte "
+                               << std::mismatch(written.begin(), written.end(), kept.begin(), kept.end()).first -
+                                      written.begin();
+}
+
 }  // namespace

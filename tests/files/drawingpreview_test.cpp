@@ -10,6 +10,7 @@
 #include "kernel/dimensions_store.h"
 #include "kernel/spatialindex.h"
 #include "platform/canvas.h"
+#include "render/viewculling.h"
 #include "state/sheets.h"
 
 namespace {
@@ -38,42 +39,54 @@ class DrawingPreviewTest : public DrawingFileTest {
 };
 
 TEST_F(DrawingPreviewTest, ThePreviewThroughTheIndexIsThePreviewDrawnWhole) {
-  std::mt19937 rng(11);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  // Objects over three times the sheet's size, many of them across its edges.
-  for (int k = 0; k < 3000; ++k) {
-    const double x = uniform(-1700, 3400), y = uniform(-1000, 2000);
-    gCurrentPen = static_cast<uint8_t>(1 + k % 5);
-    gCurrentColour = 0x100000 * (k % 15) + k;
-    switch (k % 5) {
-      case 0:
-      case 1:
-        AddLine(gCurrentColour, x, y, x + uniform(-300, 300), y + uniform(-300, 300));
-        break;
-      case 2:
-        AddArc(gCurrentColour, x, y, uniform(5, 200), uniform(5, 200), 10.0f, 300.0f, 0.0f);
-        break;
-      case 3:
-        // Texts from 1 to 40 units high: up to 5.5 pixels.
-        AddText("Raum " + std::to_string(k), k % 2 ? "Arial" : "Times New Roman", x, y,
-                static_cast<float>(uniform(1, 40)), 0, static_cast<float>(k % 3 == 0 ? uniform(0, 360) : 0), 0, 0,
-                0, 0, 0, 0, gCurrentColour);
-        break;
-      default:
-        gFlowTextLines[1] = "Wohnen";
-        gFlowTextStyles[1] = "000000";
-        AddFlowText("Arial", 1, x, y, static_cast<float>(uniform(50, 300)), static_cast<float>(uniform(1, 40)),
-                    static_cast<float>(k % 3 == 0 ? uniform(0, 360) : 0), 0, gCurrentColour, 0xFFFFFF, 0, 0, 0, 100);
-        break;
+  // Objects over three times the sheet's size, many of them across its
+  // edges, which the index culls; and objects that all lie on the sheet,
+  // whose preview walks the table while the index is in use.
+  struct TSpread {
+    double minX, maxX, minY, maxY, size;
+    bool onSheet;
+  };
+  for (const TSpread& spread : {TSpread{-1700, 3400, -1000, 2000, 300, false}, TSpread{300, 1380, 300, 700, 250, true}}) {
+    SCOPED_TRACE(spread.onSheet ? "on the sheet" : "across the sheet's edges");
+    ClearDrawing();
+    std::mt19937 rng(11);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const double size = spread.size;
+    for (int k = 0; k < 3000; ++k) {
+      const double x = uniform(spread.minX, spread.maxX), y = uniform(spread.minY, spread.maxY);
+      gCurrentPen = static_cast<uint8_t>(1 + k % 5);
+      gCurrentColour = 0x100000 * (k % 15) + k;
+      switch (k % 5) {
+        case 0:
+        case 1:
+          AddLine(gCurrentColour, x, y, x + uniform(-size, size), y + uniform(-size, size));
+          break;
+        case 2:
+          AddArc(gCurrentColour, x, y, uniform(5, 200), uniform(5, 200), 10.0f, 300.0f, 0.0f);
+          break;
+        case 3:
+          // Texts from 1 to 40 units high: up to 5.5 pixels.
+          AddText("Raum " + std::to_string(k), k % 2 ? "Arial" : "Times New Roman", x, y,
+                  static_cast<float>(uniform(1, 40)), 0, static_cast<float>(k % 3 == 0 ? uniform(0, 360) : 0), 0, 0,
+                  0, 0, 0, 0, gCurrentColour);
+          break;
+        default:
+          gFlowTextLines[1] = "Wohnen";
+          gFlowTextStyles[1] = "000000";
+          AddFlowText("Arial", 1, x, y, static_cast<float>(uniform(50, size)), static_cast<float>(uniform(1, 40)),
+                      static_cast<float>(k % 3 == 0 ? uniform(0, 360) : 0), 0, gCurrentColour, 0xFFFFFF, 0, 0, 0, 100);
+          break;
+      }
+      Stamp();
     }
-    Stamp();
+    gSpatialIndexMinObjects = INT_MAX;
+    const std::vector<uint8_t> whole = DrawingPreviewBitmap();
+    gSpatialIndexMinObjects = 0;
+    const std::vector<uint8_t> throughIndex = DrawingPreviewBitmap();
+    EXPECT_EQ(TargetHoldsWorldBoxes(0, 0, 10, 168, 168), spread.onSheet);
+    ASSERT_EQ(whole.size(), 54u + 168u * 504u);
+    EXPECT_TRUE(whole == throughIndex);
   }
-  gSpatialIndexMinObjects = INT_MAX;
-  const std::vector<uint8_t> whole = DrawingPreviewBitmap();
-  gSpatialIndexMinObjects = 0;
-  const std::vector<uint8_t> culled = DrawingPreviewBitmap();
-  ASSERT_EQ(whole.size(), 54u + 168u * 504u);
-  EXPECT_TRUE(whole == culled);
 }
 
 TEST_F(DrawingPreviewTest, TextsTooSmallToReadAreBoxesInTheirColour) {
