@@ -30,7 +30,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -360,7 +360,10 @@ TFenster& WholeViewWindow(int32_t n) {
 // what it drew.
 void PressKey(TFenster& window, Qt::Key key) {
   window.dummy->setFocus();
-  QTest::keyClick(window.dummy, key, Qt::ControlModifier);
+  QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+  QApplication::sendEvent(window.dummy, &press);
+  QApplication::sendEvent(window.dummy, &release);
   QApplication::processEvents();
 }
 

@@ -50,7 +50,7 @@ constexpr std::size_t kAdvancesKept = 1 << 16;
 // too); the main thread's go before the font system does.
 thread_local std::unordered_map<std::string, ReferenceFace> tReferenceFaces;
 
-// The faces met last on this thread by the spec's face, weight and italic,
+// The faces met last on this thread by the requested face name, weight and italic,
 // so that measuring a text does not build a font to find its face: a whole
 // view of a large drawing measures hundreds of thousands of labels in a few
 // faces. Emptied with the faces they point to.
@@ -93,7 +93,7 @@ ReferenceFace& ReferenceOf(const QFont& font) {
   return tReferenceFaces.emplace(std::move(key), std::move(face)).first->second;
 }
 
-// The pixel size of the em of the spec: its height negated, or its cell
+// The pixel size of the em of a requested font: its height negated, or its cell
 // height (16 when 0) over the face's cell per em; at least 1.
 int EmPixels(const FontSpec& fs, double cellPerEm) {
   if (fs.height < 0) return std::max(1, -fs.height);
