@@ -18,6 +18,8 @@
 //   - the window selection of 1 % of the objects through the spatial index
 //     beside the same selection by the walk over every object (second
 //     argument 0): goal within 5 % of the walk;
+//   - the extents of the whole drawing selected (what Ctrl+A computes
+//     before it draws);
 //   - the main window's whole view: Ctrl+Home ("Alles zeigen"), Ctrl+A
 //     ("Alles" selected, with its selection drawn) and Ctrl+E ("Auswahl
 //     aufheben") as key presses on the window: goal within 1 s.
@@ -334,6 +336,24 @@ void BM_RealDrawingViewOfOnePercent(benchmark::State& state) {
   DrawAndTime(state, 1000, 1000, side * 0.45, side * 0.45, side * 0.1 / 1000);
 }
 
+// The extents of a selection of the whole drawing, as Ctrl+A computes them
+// before it draws, with the whole drawing in view; the counters give them.
+void BM_RealDrawingSelectionExtents(benchmark::State& state) {
+  EnsureDrawing(Objects(state));
+  gZoom = WholeUpp(Objects(state));
+  gViewOriginX = gViewOriginY = 0.0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = ObjectExists(i) ? 1 : 0;
+  ComputeSelectionExtents();  // fonts loaded and memory touched before timing
+  for (auto _ : state) ComputeSelectionExtents();
+  state.counters["minX"] = gSelectionMinX;
+  state.counters["minY"] = gSelectionMinY;
+  state.counters["maxX"] = gSelectionMaxX;
+  state.counters["maxY"] = gSelectionMaxY;
+  std::memset(gSelected.data(), 0, static_cast<std::size_t>(gObjectCount) + 1);
+  gSelectionPresent = 0;
+  gZoom = 1.0;
+}
+
 // The main window of the program's start, shown with a drawing area of
 // about 1920 x 1080 pixels, working in a temporary program folder (made once;
 // it lives until the program ends), with the real drawing of n objects.
@@ -595,6 +615,11 @@ BENCHMARK(BM_RealDrawingViewOfOnePercent)
 void KeyOnWindow(benchmark::internal::Benchmark* b) {
   b->Arg(100000)->Arg(1000000)->ComputeStatistics("min", Min)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
+BENCHMARK(BM_RealDrawingSelectionExtents)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ComputeStatistics("min", Min)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealDrawingWindowShowAll)->Apply(KeyOnWindow);
 BENCHMARK(BM_RealDrawingWindowSelectAll)->Apply(KeyOnWindow);
 BENCHMARK(BM_RealDrawingWindowDeselect)->Apply(KeyOnWindow);

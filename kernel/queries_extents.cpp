@@ -13,6 +13,7 @@
 #include "kernel/queries.h"
 #include "kernel/queries_shapes.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "state/view.h"
 #include "state/window.h"
@@ -103,6 +104,18 @@ void AddCurvePointsButLast(Add add) {
 
 void AddSelectionPoint(double x, double y) { AddPointToSelectionExtents(x, y); }
 
+// Whether the box lies strictly inside the selection's extents found so far:
+// nothing within it can widen them, so a selection of a whole large drawing
+// need not measure most of its objects exactly.
+bool InsideSelectionExtents(double minX, double minY, double maxX, double maxY) {
+  return minX > gSelectionMinX && maxX < gSelectionMaxX && minY > gSelectionMinY &&
+         maxY < gSelectionMaxY;
+}
+
+// A selected dimension the selection walk left unmeasured because its box lay
+// inside the extents, when no dimension was measured after it (0: none).
+int32_t gLastDimensionUnmeasured = 0;
+
 // The points of a dimension (kind 7) by its DimKind.
 void AddDimensionPoints(int32_t i, Rules rules) {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
@@ -190,11 +203,9 @@ void AddObjectPoints(int32_t i, Rules rules) {
     case kKindArc: {
       ArcShape arc;
       arc.Load(i);
-      // An arc whose circle lies inside the extents found so far cannot
-      // widen them: a selection of a whole large drawing skips sampling most.
+      // The circle with room for the rounding of the samples.
       const double reach = arc.Reach() * (1 + 1e-9) + 1e-9;
-      if (!(arc.cx - reach > gSelectionMinX && arc.cx + reach < gSelectionMaxX && arc.cy - reach > gSelectionMinY &&
-            arc.cy + reach < gSelectionMaxY))
+      if (!InsideSelectionExtents(arc.cx - reach, arc.cy - reach, arc.cx + reach, arc.cy + reach))
         AddArcSamples(arc, rules == Rules::Selection, false, AddSelectionPoint);
       if (GetLineStyle(i) < 0) {
         AddSelectionPoint(arc.cx, arc.cy);
@@ -235,6 +246,17 @@ void AddObjectPoints(int32_t i, Rules rules) {
       if (flags && GetLineStyle(i) < 0) gFilledShapeSelected = 1;
       return;
     case kKindDimension:
+      if (rules == Rules::Selection) {
+        // Its label is measured only where the box that holds it with the
+        // lines may reach beyond the extents.
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        if (DimensionExtentsBox(i, minX, minY, maxX, maxY) &&
+            InsideSelectionExtents(minX, minY, maxX, maxY)) {
+          gLastDimensionUnmeasured = i;
+          return;
+        }
+        gLastDimensionUnmeasured = 0;
+      }
       AddDimensionPoints(i, rules);
       return;
     case kKindRaster:
@@ -343,6 +365,7 @@ void ComputeSelectionExtentsWithin(int32_t from, int32_t to) {
   int32_t selectedCount = 0;
   int32_t topLevelCount = 0;
   int32_t firstSelected = 0;
+  gLastDimensionUnmeasured = 0;
   {
     CurvePointsOnlyScope curvesOnly;
     int32_t depth = 0;
@@ -374,6 +397,15 @@ void ComputeSelectionExtentsWithin(int32_t from, int32_t to) {
       }
     }
     gLastFlaggedSpan = span;
+    // The last dimension loaded stays loaded (its style, value text and
+    // label place), as when every dimension is measured; its points lie
+    // inside the extents.
+    if (gLastDimensionUnmeasured != 0) {
+      try {
+        AddDimensionPoints(gLastDimensionUnmeasured, Rules::Selection);
+      } catch (const std::exception&) {
+      }
+    }
   }
   gSelectedTopLevelCount = topLevelCount;
   gCurrentObject = firstSelected;

@@ -1138,6 +1138,24 @@ bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double&
   return ObjectBox(i, true, minX, minY, maxX, maxY);
 }
 
+bool DimensionExtentsBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY) {
+  const double u = gZoom;
+  if (i < 1 || i > gObjectTotal || gObjectKind[i] != kKindDimension || !(u > 0.0) ||
+      !std::isfinite(u))
+    return false;
+  TExtent e;
+  double pixels = 0.0;
+  if (!DimensionReach(gRecordIndex[i], e, pixels)) return false;
+  const tmessdaten& r = *gDimensionPool.Find(gRecordIndex[i]);
+  const TLabelReach l = LabelReachOf(r);
+  // The extents measure a level mark's label in a font of whole millimetres.
+  const bool levelMark = r.DimKind == 12 || r.DimKind == 13;
+  e.Grow(pixels * u + std::max(LabelReachAt(l, u), levelMark ? LabelReachAt(l, 1.0) : 0.0));
+  if (!e.Finite()) return false;
+  minX = e.minX, minY = e.minY, maxX = e.maxX, maxY = e.maxY;
+  return true;
+}
+
 bool ObjectWorldBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY) {
   return ObjectBox(i, false, minX, minY, maxX, maxY);
 }

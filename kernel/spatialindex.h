@@ -69,6 +69,13 @@ bool ObjectReachBox(int32_t i, double& minX, double& minY, double& maxX, double&
 // points and its letters at their own size lie.
 bool ObjectWorldBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY);
 
+// For a dimension: a box that holds every point the selection's extents
+// take of it at the current zoom, its label among them, which they measure
+// even where the zoom leaves it out (ObjectReachBox's box then holds the
+// lines only), a level mark's in a font of whole millimetres. False for
+// other objects and where ObjectReachBox has no box.
+bool DimensionExtentsBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY);
+
 // The objects 1..gObjectCount whose box meets the world rectangle, and every
 // object without a box, in ascending table order; group markers are not
 // listed. Returns false, leaving `out` empty, when the drawing is below
