@@ -223,9 +223,12 @@ void AddObjectPoints(int32_t i, Rules rules) {
         gFilledShapeSelected = 1;
       } else if (rules == Rules::Selection && GetLineStyle(i) < 0) {
         gFilledShapeSelected = 1;
-        std::string hatch;
-        GetHatchName(i, hatch);
-        if (!hatch.empty()) gHatchedPolygonSelected = 1;
+        // One hatched area found is enough.
+        if (gHatchedPolygonSelected == 0) {
+          std::string hatch;
+          GetHatchName(i, hatch);
+          if (!hatch.empty()) gHatchedPolygonSelected = 1;
+        }
       }
       return;
     }

@@ -363,11 +363,21 @@ void SelectAllObjects() {
     SelectionChanged();
     Host().rahmenloeschen();
   }
-  for (int32_t i = 1; i <= gObjectCount; ++i) {
-    if (!ObjectExists(i)) continue;
-    gSelected[i] = 1;
-    gSelectionPresent = 1;
+  // One pass without branches over the step bytes and the flags, which the
+  // compiler turns into wide loads and stores: ObjectExists's rule with the
+  // step and the count read once (a flag written through a byte pointer
+  // could otherwise change them, for all the compiler knows).
+  const int8_t* created = gCreatedStep.data();
+  uint8_t* selected = gSelected.data();
+  const int8_t step = gCurrentUndoStep;
+  const int32_t n = gObjectCount;
+  uint8_t any = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const uint8_t exists = created[i] >= 1 && created[i] <= step ? 1 : 0;
+    selected[i] = exists != 0 ? 1 : selected[i];
+    any |= exists;
   }
+  if (any != 0) gSelectionPresent = 1;
 }
 
 void SelectSubLayerObjects(uint8_t s) {

@@ -142,6 +142,32 @@ TEST_F(SelectionTest, DissolvingTakesOffTheOuterMarkersAndUnmakesWallGroups) {
   EXPECT_EQ(ExistingKinds(), (std::vector<int>{1, 1, 1, 1}));
 }
 
+// "Alles" selects the entries that exist in the current step, over a table
+// longer than a few wide blocks.
+TEST_F(SelectionTest, SelectingAllTakesTheEntriesOfTheCurrentStepOnly) {
+  gCurrentUndoStep = 3;
+  gRedoTop = 4;
+  // Created in step 1..4 (4 undone), 0 never stamped, -2 deleted in step 2.
+  const int8_t steps[] = {1, 3, 4, 0, -2, 2};
+  for (int k = 0; k < 100; ++k) {
+    AddLineW(k, 0, k, 10);
+    SetCreatedStep(gObjectCount, steps[k % 6]);
+  }
+  SelectAllObjects();
+  EXPECT_EQ(gSelectionPresent, 1);
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    const int8_t step = steps[(i - 1) % 6];
+    EXPECT_EQ(gSelected[i], step >= 1 && step <= 3 ? 1 : 0) << "entry " << i;
+  }
+
+  // Nothing existing: no selection.
+  DeselectAll();
+  gCurrentUndoStep = 0;
+  SelectAllObjects();
+  EXPECT_EQ(gSelectionPresent, 0);
+  EXPECT_EQ(SelectedObjects(), std::vector<int32_t>{});
+}
+
 TEST_F(SelectionTest, ClearingRedrawsTheOldSelectionOnlyWhenItWasShownInColour) {
   const int32_t line = AddLineW(100, 200, 300, 400);
   gZoom = 2;
