@@ -898,7 +898,9 @@ std::vector<int> KeepWholeEntries(const std::vector<int>& tops, const std::vecto
 }
 
 // Texts, flow texts and dimensions: the kinds that show letters, whose
-// rows are noted ahead by running their painters.
+// rows are found from their letters' cell (a level text), from their boxes
+// at the target's scale (dimensions, flow texts) or by running their
+// painters.
 bool ShowsLetters(TObjectKind kind) {
   return kind == kKindText || kind == kKindFlowText || kind == kKindDimension;
 }
@@ -942,6 +944,7 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
     sliceOf(t, from, to);
     // Made when the slice meets the first entry whose rows it must note.
     std::unique_ptr<TPaintedRows> noted;
+    const double margin = CullingMarginPixels();
     for (std::size_t k = from; k < to; ++k) {
       const int32_t i = entries[k];
       // An entry not in the current step (an undo copy, a deleted object)
@@ -954,13 +957,23 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
       TRows r{0, height - 1};
       const TObjectKind kind = GetObjectKind(i);
       if (ShowsLetters(kind)) {
+        // One that must stay whole in a band keeps the rows it paints on
+        // free of borders: they are noted exactly.
+        const bool whole = MustNotBeCut(i, kind);
         if (kind == kKindText && LevelTextRows(f, i, top, bottom)) {
           r = {rowOf(top), rowOf(bottom)};
+        } else if (kind != kKindText && !whole && ObjectReachBox(i, minX, minY, maxX, maxY)) {
+          // A dimension's or flow text's box grows by the pixels of its
+          // letters at the target's scale: what it paints lies within it
+          // and the culling's margin. A turned text's box was measured at
+          // the scale of its first measuring and may fall short.
+          top = f.PY(minY), bottom = f.PY(maxY);
+          r = {rowOf(std::min(top, bottom) - margin), rowOf(std::max(top, bottom) + margin)};
         } else {
           if (!noted) noted = std::make_unique<TPaintedRows>(f.canvas.Width(), height);
           if (NotedRows(f, *noted, target, i, top, bottom)) r = {rowOf(top), rowOf(bottom)};
         }
-        if (MustNotBeCut(i, kind)) {
+        if (whole) {
           ++slice.wholeTopCount[static_cast<std::size_t>(r.top) + 1];
           ++slice.wholeEndCount[static_cast<std::size_t>(r.bottom) + 1];
         }
@@ -1061,22 +1074,19 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   // Whether the view is shared out is decided from its entries before any
   // work is: one entry whose painter must run on one thread keeps the whole
   // view there, at the cost of this walk over the entries alone.
-  // Texts and dimensions cost the bands more than one thread: their rows
-  // are found ahead (a dimension's and a turned text's by running its
-  // painter), and each band renders anew the letters it shows. Each takes
-  // about fifty times the time of a line; a view whose time goes mostly to
-  // them is shared out only among three threads or more, where that pays.
   TPatternsReady patterns;
-  std::size_t annotations = 0;
   for (const int32_t i : entries) {
     if (!ObjectExists(i)) continue;  // entries not in the current step are not painted
     if (!BandSafe(i, patterns)) return false;
-    annotations += ShowsLetters(GetObjectKind(i));
   }
-  if (threads < 3 && 50 * annotations > entries.size()) return false;
   TBandStart start;
   start.Take();
-  PlanBands(f, canvas, entries, height, threads, start, plan);
+  {
+    // The boxes of dimensions and flow texts grow by pixels at the scale
+    // the rows are found for.
+    const TTargetScale targetScale(f.upp, f.drawingScale);
+    PlanBands(f, canvas, entries, height, threads, start, plan);
+  }
   // Entries that must stay whole in one band may leave no border to cut
   // at: the view is then walked on this thread as it would be anyway.
   if (plan.bands < 2) return false;

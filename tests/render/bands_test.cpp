@@ -423,15 +423,15 @@ TEST_F(BandsTest, EntriesNotPaintedKeepNoBorder) {
   EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 4);
 }
 
-// On two threads a view whose time goes mostly to texts and dimensions
-// stays on one thread; lines alone are shared out.
-TEST_F(BandsTest, TwoThreadsShareOutLinesButNotMostlyTexts) {
+// Two threads share out a view whose time goes mostly to texts and
+// dimensions as well as one of lines, and paint the picture of one.
+TEST_F(BandsTest, TwoThreadsShareOutTextsAndDimensions) {
   std::mt19937 rng(59);
   AddBandObjects(rng, 300);
   EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 2);
-  AddAnnotatedObjects(rng, 300, true);
-  EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 1);
-  EXPECT_GT(Draw(3, 0, 0, 2.0).bands, 1);
+  AddAnnotatedObjects(rng, 1200, true);
+  AddFlowTexts(rng, 30);
+  ExpectSharedOut(5, {kViews[0], kViews[2], kViews[4]}, {2});
 }
 
 // Printing, selected-only draws and small views stay on one thread.
