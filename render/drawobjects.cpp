@@ -852,7 +852,7 @@ struct TBandPlan {
   std::vector<TSlice> slices;
 };
 
-// The rows entry k of the view may paint on.
+// The rows entry k of the view may paint on; -1 for an entry no band walks.
 struct TRows {
   int32_t top, bottom;
 };
@@ -947,15 +947,19 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
     const double margin = CullingMarginPixels();
     for (std::size_t k = from; k < to; ++k) {
       const int32_t i = entries[k];
-      // An entry not in the current step (an undo copy, a deleted object)
-      // is not painted: it adds no work and keeps no border from its rows.
-      if (!ObjectExists(i)) {
-        rows[k] = {0, 0};
+      // An entry not in the current step (an undo copy, a deleted object),
+      // or one that no selection shows and the layer rules hide (its group
+      // could only hide it as well), is refused by the walk: no band walks
+      // it, it adds no work and keeps no border.
+      const TObjectKind kind = GetObjectKind(i);
+      uint8_t layer = 0;
+      if (!ObjectExists(i) || (!IsGroupMarker(kind) && !(gSelectionPresent && GetSelected(i) == 1) &&
+                               !LayerRulesShow(i, layer))) {
+        rows[k] = {-1, -1};
         continue;
       }
       double minX = 0, minY = 0, maxX = 0, maxY = 0, top = 0, bottom = 0;
       TRows r{0, height - 1};
-      const TObjectKind kind = GetObjectKind(i);
       if (ShowsLetters(kind)) {
         // One that must stay whole in a band keeps the rows it paints on
         // free of borders: they are noted exactly.
@@ -1016,6 +1020,7 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
     std::size_t from = 0, to = 0;
     sliceOf(t, from, to);
     for (std::size_t k = from; k < to; ++k) {
+      if (rows[k].top < 0) continue;  // not walked
       const uint8_t first = bandOfRow[static_cast<std::size_t>(rows[k].top)];
       const uint8_t last = bandOfRow[static_cast<std::size_t>(rows[k].bottom)];
       plan.first[k] = first;
