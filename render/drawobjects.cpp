@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QTextItem>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -1031,8 +1032,9 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
 
 // Walks the entries that may reach band b, painting them on the band's
 // canvas; `target` is the canvas the draw was asked for, by which the
-// visibility rules tell the targets apart. Returns the position of the last
-// entry painted, -1 when none.
+// visibility rules tell the targets apart. With `last` above 0 (only on the
+// calling thread) the window shows how far it has come. Returns the
+// position of the last entry painted, -1 when none.
 std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform::Canvas& target,
                         const std::vector<int32_t>& entries, const TBandPlan& plan, int b, int32_t last) {
   const TFrame fb{band,        f.originX,    f.originY,      f.upp,    f.clipLeft, f.clipTop,
@@ -1046,8 +1048,7 @@ std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform:
     for (const uint32_t k : slice.bands[static_cast<std::size_t>(b)]) {
       const int32_t i = entries[k];
       try {
-        // Only the calling thread talks to the window.
-        if (b == 0 && last > 0) ShowProgress(i, last, lastProgress);
+        if (last > 0) ShowProgress(i, last, lastProgress);
         uint8_t layer = 0;
         if (ShouldDrawObject(i, &target, layer)) {
           // The first band an entry reaches notes it as drawn (a note that
@@ -1074,7 +1075,7 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   if (!image || image->isNull() || image->depth() != 32) return false;
   const int height = image->height();
   TBandPlan plan;
-  plan.bands = std::min({threads, height, 255});
+  plan.bands = std::min({threads * kBandsPerThread, height, 255});
   if (plan.bands < 2) return false;
   // Whether the view is shared out is decided from its entries before any
   // work is: one entry whose painter must run on one thread keeps the whole
@@ -1108,17 +1109,22 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
     std::ptrdiff_t lastPainted = -1;
   };
   std::vector<TBand> bands(static_cast<std::size_t>(plan.bands));
-  RunBandJobs(plan.bands, [&](int b) {
-    TBand& band = bands[static_cast<std::size_t>(b)];
-    start.Give();
-    try {
-      band.rows = std::make_unique<QImage>(bits, width, height, bytesPerLine, format);
-      band.canvas = std::make_unique<platform::Canvas>(*band.rows);
-      band.canvas->LimitToRows(plan.tops[static_cast<std::size_t>(b)], plan.tops[static_cast<std::size_t>(b) + 1]);
-      band.canvas->TakeStateOf(canvas, true);
-      band.lastPainted = WalkBand(f, *band.canvas, canvas, entries, plan, b, last);
-    } catch (...) {
-      // A band that cannot be drawn stays as it is; the others go on.
+  std::atomic<int> nextBand{0};
+  RunBandJobs(std::min(threads, plan.bands), [&](int t) {
+    // Only the calling thread talks to the window, while its first band.
+    bool progress = t == 0;
+    for (int b = 0; (b = nextBand.fetch_add(1)) < plan.bands; progress = false) {
+      TBand& band = bands[static_cast<std::size_t>(b)];
+      start.Give();
+      try {
+        band.rows = std::make_unique<QImage>(bits, width, height, bytesPerLine, format);
+        band.canvas = std::make_unique<platform::Canvas>(*band.rows);
+        band.canvas->LimitToRows(plan.tops[static_cast<std::size_t>(b)], plan.tops[static_cast<std::size_t>(b) + 1]);
+        band.canvas->TakeStateOf(canvas, true);
+        band.lastPainted = WalkBand(f, *band.canvas, canvas, entries, plan, b, progress ? last : 0);
+      } catch (...) {
+        // A band that cannot be drawn stays as it is; the others go on.
+      }
     }
   });
   const auto latest = std::max_element(bands.begin(), bands.end(), [](const TBand& a, const TBand& b) {

@@ -258,7 +258,7 @@ TEST_F(BandsTest, BandsPaintThePictureOfOneThread) {
     for (int threads : {4, 7}) {
       const TPicture shared = Draw(threads, v.ox, v.oy, v.upp);
       EXPECT_GT(shared.bands, 1) << "the view is shared out";
-      EXPECT_LE(shared.bands, threads);
+      EXPECT_LE(shared.bands, threads * kBandsPerThread);
       EXPECT_TRUE(shared.image == one.image)
           << threads << " threads, view at " << v.ox << ", " << v.oy << " scale " << v.upp;
       EXPECT_EQ(shared.drawn, one.drawn) << "the same objects are noted as drawn";
@@ -275,7 +275,7 @@ TEST_F(BandsTest, AHundredThousandObjectsOnEightThreadsPaintThePictureOfOne) {
   const TPicture one = Draw(1, -20, -20, 1.4, 640, 460);
   const TPicture shared = Draw(8, -20, -20, 1.4, 640, 460);
   EXPECT_EQ(one.bands, 1);
-  EXPECT_EQ(shared.bands, 8);
+  EXPECT_EQ(shared.bands, 8 * kBandsPerThread);
   EXPECT_TRUE(shared.image == one.image);
   EXPECT_EQ(shared.drawn, one.drawn);
 }
@@ -413,14 +413,14 @@ TEST_F(BandsTest, TurnedTextsKeepTheirFarEnds) {
 TEST_F(BandsTest, EntriesNotPaintedKeepNoBorder) {
   std::mt19937 rng(83);
   AddBandObjects(rng, 300);
-  ASSERT_EQ(Draw(4, 0, 0, 2.0).bands, 4);
+  ASSERT_EQ(Draw(4, 0, 0, 2.0).bands, 4 * kBandsPerThread);
   for (int k = 0; k < 40; ++k) {
     ASSERT_TRUE(
         AddText("Unterzug", "Arial", 10 * k, 10 * k, 30, 0, 45, 0, 0, 1, 0, 0, 0, 0x000080));
     Stamp();
     SetCreatedStep(gObjectCount, 0);
   }
-  EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 4);
+  EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 4 * kBandsPerThread);
 }
 
 // Two threads share out a view whose time goes mostly to texts and
@@ -428,7 +428,7 @@ TEST_F(BandsTest, EntriesNotPaintedKeepNoBorder) {
 TEST_F(BandsTest, TwoThreadsShareOutTextsAndDimensions) {
   std::mt19937 rng(59);
   AddBandObjects(rng, 300);
-  EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 2);
+  EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 2 * kBandsPerThread);
   AddAnnotatedObjects(rng, 1200, true);
   AddFlowTexts(rng, 30);
   ExpectSharedOut(5, {kViews[0], kViews[2], kViews[4]}, {2});
@@ -438,7 +438,7 @@ TEST_F(BandsTest, TwoThreadsShareOutTextsAndDimensions) {
 TEST_F(BandsTest, OnlyLargeFullRedrawsOfTheScreenAreSharedOut) {
   std::mt19937 rng(39);
   AddBandObjects(rng, 300);
-  EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 4);
+  EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 4 * kBandsPerThread);
   gRenderBandMinEntries = gObjectCount + 1;
   EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 1) << "too few entries in view";
   gRenderBandMinEntries = 0;
