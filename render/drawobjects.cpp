@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "state/commands.h"
+#include "state/view.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -946,6 +947,9 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
     // Made when the slice meets the first entry whose rows it must note.
     std::unique_ptr<TPaintedRows> noted;
     const double margin = CullingMarginPixels();
+    // The boxes of dimensions and flow texts grow by pixels at the view's
+    // scale, which the screen is drawn at.
+    const bool boxesAtScale = f.upp == gZoom && f.drawingScale == gDrawingScale;
     for (std::size_t k = from; k < to; ++k) {
       const int32_t i = entries[k];
       // An entry not in the current step (an undo copy, a deleted object),
@@ -967,7 +971,7 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
         const bool whole = MustNotBeCut(i, kind);
         if (kind == kKindText && LevelTextRows(f, i, top, bottom)) {
           r = {rowOf(top), rowOf(bottom)};
-        } else if (kind != kKindText && !whole && ObjectReachBox(i, minX, minY, maxX, maxY)) {
+        } else if (kind != kKindText && !whole && boxesAtScale && ObjectReachBox(i, minX, minY, maxX, maxY)) {
           // A dimension's or flow text's box grows by the pixels of its
           // letters at the target's scale: what it paints lies within it
           // and the culling's margin. A turned text's box was measured at
@@ -1087,12 +1091,7 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   }
   TBandStart start;
   start.Take();
-  {
-    // The boxes of dimensions and flow texts grow by pixels at the scale
-    // the rows are found for.
-    const TTargetScale targetScale(f.upp, f.drawingScale);
-    PlanBands(f, canvas, entries, height, threads, start, plan);
-  }
+  PlanBands(f, canvas, entries, height, threads, start, plan);
   // Entries that must stay whole in one band may leave no border to cut
   // at: the view is then walked on this thread as it would be anyway.
   if (plan.bands < 2) return false;

@@ -21,16 +21,6 @@ int32_t WidestPenPixels() {
 
 double CullingMarginPixels() { return WidestPenPixels() + 4.0; }
 
-TTargetScale::TTargetScale(double unitsPerPixel, double drawingScale) : zoom_(gZoom), scale_(gDrawingScale) {
-  gZoom = unitsPerPixel;
-  gDrawingScale = drawingScale;
-}
-
-TTargetScale::~TTargetScale() {
-  gZoom = zoom_;
-  gDrawingScale = scale_;
-}
-
 bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, double drawingScale,
                        int32_t width, int32_t height, int32_t first, int32_t lastEntry,
                        std::vector<int32_t>& order) {
@@ -45,8 +35,20 @@ bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, dou
   // from further away: they are taken up to a wide margin.
   const int32_t widest = WidestPenPixels();
   // The boxes that grow by pixels (dimensions, flow texts) grow at the
-  // target's scale, which for the save's preview is not the view's.
-  const TTargetScale targetScale(unitsPerPixel, drawingScale);
+  // target's scale, which for the save's preview is not the view's, and a
+  // dimension's label holds the digits of its value at the scale the target
+  // is drawn at.
+  struct TViewFor {
+    double zoom = gZoom, scale = gDrawingScale;
+    TViewFor(double u, double s) {
+      gZoom = u;
+      gDrawingScale = s;
+    }
+    ~TViewFor() {
+      gZoom = zoom;
+      gDrawingScale = scale;
+    }
+  } viewForTarget(unitsPerPixel, drawingScale);
   // holdsShapes tells whether the box also holds every closed shape's box.
   auto query = [&](double marginPixels, std::vector<int32_t>& out, bool* holdsShapes = nullptr) {
     const double margin = marginPixels * unitsPerPixel;
@@ -87,7 +89,7 @@ bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, dou
 bool TargetHoldsWorldBoxes(double originX, double originY, double unitsPerPixel, int32_t width,
                            int32_t height) {
   // The margin of the query that EntriesNearTarget makes first.
-  const double margin = (WidestPenPixels() + 4.0) * unitsPerPixel;
+  const double margin = CullingMarginPixels() * unitsPerPixel;
   const double minX = originX - margin, maxX = originX + width * unitsPerPixel + margin;
   const double minY = originY - margin, maxY = originY + height * unitsPerPixel + margin;
   return unitsPerPixel > 0 && std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) &&

@@ -4,25 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-// The pixels around an object's box at a target's scale (ObjectReachBox
-// while a TTargetScale stands) within which it paints all it paints there:
-// the margin the culling gives every object, the widest pen included.
+// The pixels around an object's box at the view's scale (ObjectReachBox)
+// within which it paints all it paints on a target drawn at that scale: the
+// margin the culling gives every object, the widest pen included.
 double CullingMarginPixels();
-
-// Sets the view's scale to a target's while it stands: the boxes that grow
-// by pixels (dimensions, flow texts) grow at the target's scale, which for
-// the save's preview is not the view's, and a dimension's label holds the
-// digits of its value at the scale the target is drawn at.
-class TTargetScale {
- public:
-  TTargetScale(double unitsPerPixel, double drawingScale);
-  ~TTargetScale();
-  TTargetScale(const TTargetScale&) = delete;
-  TTargetScale& operator=(const TTargetScale&) = delete;
-
- private:
-  double zoom_, scale_;
-};
 
 // The entries first..lastEntry a draw onto a target of width x height pixels
 // with the world point (originX, originY) at its top left corner and

@@ -42,7 +42,13 @@ class BandsTest : public ViewFixture {
     ViewFixture::SetUp();
     gSpatialIndexMinObjects = 0;
     gRenderBandMinEntries = 0;
+    savedDrawingScale_ = gDrawingScale;
   }
+  void TearDown() override {
+    gDrawingScale = savedDrawingScale_;
+    ViewFixture::TearDown();
+  }
+  double savedDrawingScale_ = 1.0;
 
   struct TPicture {
     QImage image;
@@ -50,15 +56,21 @@ class BandsTest : public ViewFixture {
     int bands = 0;
   };
   // The view at (ox, oy), upp world units per pixel, drawn as the full
-  // redraw draws it on `threads` threads.
+  // redraw draws it on `threads` threads: the view's scale is the target's.
   TPicture Draw(int threads, int32_t ox, int32_t oy, double upp, int width = 300, int height = 203) {
     gRenderThreads = threads;
     NewImage(width, height);
     SetScale(upp);
+    // Objects are added at the zoom of 1 (their coordinates are taken as
+    // world / zoom): the view's zoom holds for the draw only.
+    const double zoom = gZoom;
+    gZoom = upp;
+    gDrawingScale = 100;
     for (int32_t i = 1; i <= gObjectCount; ++i) SetDrawnOnScreen(i, 0);
     gOffscreenCanvas = &canvas();
     DrawObjects(canvas(), 0, gObjectCount, ox, oy, width, height, 0, 0, width, height, upp, 100);
     gOffscreenCanvas = nullptr;
+    gZoom = zoom;
     TPicture p{image_.copy(), {}, gRenderBandsUsed};
     for (int32_t i = 1; i <= gObjectCount; ++i) p.drawn.push_back(gDrawnOnScreen[i]);
     return p;
