@@ -452,8 +452,9 @@ void GetGradientDisplayColours(int32_t i, int32_t& colour1, int32_t& colour2) {
 void UpdateTransparencyNeeded(const std::function<bool(int32_t)>& shouldDraw) {
   gTransparencyNeeded = 0;
   if (gShowTransparency != 1) return;
+  // Few objects are transparent: that is asked first, and only of those
+  // whether they are drawn.
   for (int32_t i = 1; i <= gObjectCount; ++i) {
-    if (!shouldDraw(i)) continue;
     const TObjectKind kind = gObjectKind[i];
     bool transparent = false;
     if (kind == kKindRaster || kind == kKindFill) {
@@ -461,7 +462,7 @@ void UpdateTransparencyNeeded(const std::function<bool(int32_t)>& shouldDraw) {
     } else {
       transparent = GetTransparency(i) != 0;
     }
-    if (transparent) {
+    if (transparent && shouldDraw(i)) {
       gTransparencyNeeded = 1;
       return;
     }

@@ -16,6 +16,11 @@ int HardwareBandThreads();
 // HardwareBandThreads().
 int RenderThreadCount();
 
+// The bands a draw is cut into per thread: a thread takes the next band
+// left when it has painted one, so that one the system runs less often (on
+// a busy machine) paints fewer of them and the others do not wait for it.
+inline constexpr int kBandsPerThread = 2;
+
 // Runs job(0) .. job(n - 1) at the same time, job(0) on the calling thread,
 // and returns when all have ended. The jobs must not throw. Called again from
 // inside a job (job(0) may let window messages run, and a redraw with them),

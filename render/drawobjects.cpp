@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QTextItem>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "state/commands.h"
+#include "state/view.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -852,7 +854,7 @@ struct TBandPlan {
   std::vector<TSlice> slices;
 };
 
-// The rows entry k of the view may paint on.
+// The rows entry k of the view may paint on; -1 for an entry no band walks.
 struct TRows {
   int32_t top, bottom;
 };
@@ -898,7 +900,9 @@ std::vector<int> KeepWholeEntries(const std::vector<int>& tops, const std::vecto
 }
 
 // Texts, flow texts and dimensions: the kinds that show letters, whose
-// rows are noted ahead by running their painters.
+// rows are found from their letters' cell (a level text), from their boxes
+// at the target's scale (dimensions, flow texts) or by running their
+// painters.
 bool ShowsLetters(TObjectKind kind) {
   return kind == kKindText || kind == kKindFlowText || kind == kKindDimension;
 }
@@ -942,25 +946,43 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
     sliceOf(t, from, to);
     // Made when the slice meets the first entry whose rows it must note.
     std::unique_ptr<TPaintedRows> noted;
+    const double margin = CullingMarginPixels();
+    // The boxes of dimensions and flow texts grow by pixels at the view's
+    // scale, which the screen is drawn at.
+    const bool boxesAtScale = f.upp == gZoom && f.drawingScale == gDrawingScale;
     for (std::size_t k = from; k < to; ++k) {
       const int32_t i = entries[k];
-      // An entry not in the current step (an undo copy, a deleted object)
-      // is not painted: it adds no work and keeps no border from its rows.
-      if (!ObjectExists(i)) {
-        rows[k] = {0, 0};
+      // An entry not in the current step (an undo copy, a deleted object),
+      // or one that no selection shows and the layer rules hide (its group
+      // could only hide it as well), is refused by the walk: no band walks
+      // it, it adds no work and keeps no border.
+      const TObjectKind kind = GetObjectKind(i);
+      uint8_t layer = 0;
+      if (!ObjectExists(i) || (!IsGroupMarker(kind) && !(gSelectionPresent && GetSelected(i) == 1) &&
+                               !LayerRulesShow(i, layer))) {
+        rows[k] = {-1, -1};
         continue;
       }
       double minX = 0, minY = 0, maxX = 0, maxY = 0, top = 0, bottom = 0;
       TRows r{0, height - 1};
-      const TObjectKind kind = GetObjectKind(i);
       if (ShowsLetters(kind)) {
+        // One that must stay whole in a band keeps the rows it paints on
+        // free of borders: they are noted exactly.
+        const bool whole = MustNotBeCut(i, kind);
         if (kind == kKindText && LevelTextRows(f, i, top, bottom)) {
           r = {rowOf(top), rowOf(bottom)};
+        } else if (kind != kKindText && !whole && boxesAtScale && ObjectReachBox(i, minX, minY, maxX, maxY)) {
+          // A dimension's or flow text's box grows by the pixels of its
+          // letters at the target's scale: what it paints lies within it
+          // and the culling's margin. A turned text's box was measured at
+          // the scale of its first measuring and may fall short.
+          top = f.PY(minY), bottom = f.PY(maxY);
+          r = {rowOf(std::min(top, bottom) - margin), rowOf(std::max(top, bottom) + margin)};
         } else {
           if (!noted) noted = std::make_unique<TPaintedRows>(f.canvas.Width(), height);
           if (NotedRows(f, *noted, target, i, top, bottom)) r = {rowOf(top), rowOf(bottom)};
         }
-        if (MustNotBeCut(i, kind)) {
+        if (whole) {
           ++slice.wholeTopCount[static_cast<std::size_t>(r.top) + 1];
           ++slice.wholeEndCount[static_cast<std::size_t>(r.bottom) + 1];
         }
@@ -1003,6 +1025,7 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
     std::size_t from = 0, to = 0;
     sliceOf(t, from, to);
     for (std::size_t k = from; k < to; ++k) {
+      if (rows[k].top < 0) continue;  // not walked
       const uint8_t first = bandOfRow[static_cast<std::size_t>(rows[k].top)];
       const uint8_t last = bandOfRow[static_cast<std::size_t>(rows[k].bottom)];
       plan.first[k] = first;
@@ -1013,8 +1036,9 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
 
 // Walks the entries that may reach band b, painting them on the band's
 // canvas; `target` is the canvas the draw was asked for, by which the
-// visibility rules tell the targets apart. Returns the position of the last
-// entry painted, -1 when none.
+// visibility rules tell the targets apart. With `last` above 0 (only on the
+// calling thread) the window shows how far it has come. Returns the
+// position of the last entry painted, -1 when none.
 std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform::Canvas& target,
                         const std::vector<int32_t>& entries, const TBandPlan& plan, int b, int32_t last) {
   const TFrame fb{band,        f.originX,    f.originY,      f.upp,    f.clipLeft, f.clipTop,
@@ -1028,8 +1052,7 @@ std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform:
     for (const uint32_t k : slice.bands[static_cast<std::size_t>(b)]) {
       const int32_t i = entries[k];
       try {
-        // Only the calling thread talks to the window.
-        if (b == 0 && last > 0) ShowProgress(i, last, lastProgress);
+        if (last > 0) ShowProgress(i, last, lastProgress);
         uint8_t layer = 0;
         if (ShouldDrawObject(i, &target, layer)) {
           // The first band an entry reaches notes it as drawn (a note that
@@ -1056,24 +1079,16 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
   if (!image || image->isNull() || image->depth() != 32) return false;
   const int height = image->height();
   TBandPlan plan;
-  plan.bands = std::min({threads, height, 255});
+  plan.bands = std::min({threads * kBandsPerThread, height, 255});
   if (plan.bands < 2) return false;
   // Whether the view is shared out is decided from its entries before any
   // work is: one entry whose painter must run on one thread keeps the whole
   // view there, at the cost of this walk over the entries alone.
-  // Texts and dimensions cost the bands more than one thread: their rows
-  // are found ahead (a dimension's and a turned text's by running its
-  // painter), and each band renders anew the letters it shows. Each takes
-  // about fifty times the time of a line; a view whose time goes mostly to
-  // them is shared out only among three threads or more, where that pays.
   TPatternsReady patterns;
-  std::size_t annotations = 0;
   for (const int32_t i : entries) {
     if (!ObjectExists(i)) continue;  // entries not in the current step are not painted
     if (!BandSafe(i, patterns)) return false;
-    annotations += ShowsLetters(GetObjectKind(i));
   }
-  if (threads < 3 && 50 * annotations > entries.size()) return false;
   TBandStart start;
   start.Take();
   PlanBands(f, canvas, entries, height, threads, start, plan);
@@ -1093,17 +1108,22 @@ bool DrawInBands(const TFrame& f, platform::Canvas& canvas, const std::vector<in
     std::ptrdiff_t lastPainted = -1;
   };
   std::vector<TBand> bands(static_cast<std::size_t>(plan.bands));
-  RunBandJobs(plan.bands, [&](int b) {
-    TBand& band = bands[static_cast<std::size_t>(b)];
-    start.Give();
-    try {
-      band.rows = std::make_unique<QImage>(bits, width, height, bytesPerLine, format);
-      band.canvas = std::make_unique<platform::Canvas>(*band.rows);
-      band.canvas->LimitToRows(plan.tops[static_cast<std::size_t>(b)], plan.tops[static_cast<std::size_t>(b) + 1]);
-      band.canvas->TakeStateOf(canvas, true);
-      band.lastPainted = WalkBand(f, *band.canvas, canvas, entries, plan, b, last);
-    } catch (...) {
-      // A band that cannot be drawn stays as it is; the others go on.
+  std::atomic<int> nextBand{0};
+  RunBandJobs(std::min(threads, plan.bands), [&](int t) {
+    // Only the calling thread talks to the window, while its first band.
+    bool progress = t == 0;
+    for (int b = 0; (b = nextBand.fetch_add(1)) < plan.bands; progress = false) {
+      TBand& band = bands[static_cast<std::size_t>(b)];
+      start.Give();
+      try {
+        band.rows = std::make_unique<QImage>(bits, width, height, bytesPerLine, format);
+        band.canvas = std::make_unique<platform::Canvas>(*band.rows);
+        band.canvas->LimitToRows(plan.tops[static_cast<std::size_t>(b)], plan.tops[static_cast<std::size_t>(b) + 1]);
+        band.canvas->TakeStateOf(canvas, true);
+        band.lastPainted = WalkBand(f, *band.canvas, canvas, entries, plan, b, progress ? last : 0);
+      } catch (...) {
+        // A band that cannot be drawn stays as it is; the others go on.
+      }
     }
   });
   const auto latest = std::max_element(bands.begin(), bands.end(), [](const TBand& a, const TBand& b) {

@@ -233,31 +233,30 @@ bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer)
   // say; they are not asked then (a whole drawing selected would ask them
   // for every object).
   if (gSelectionPresent && GetSelected(i) == 1) return true;
-  bool visible = true;
   // 6. Members of a hidden group.
-  if (gRenderGroupDepth != 0 && !gRenderGroupShown) {
-    visible = false;
-  } else {
-    // 7. Layer.
-    layer = GetLayer(i);
-    // Construction lines show on every layer and sub-layer; the style is
-    // looked up only where the layer rules leave it open.
-    int construction = -1;
-    const auto isConstruction = [&] {
-      if (construction < 0) construction = IsConstructionLineStyle(i) ? 1 : 0;
-      return construction == 1;
-    };
-    const int l = std::clamp<int>(layer, 0, 64);
-    visible = layer == gCurrentLayer || gShowAllLayers || gLayerDisplayMode == 1 ||
-              (gLayerDisplayMode == 2 && gLayerShown[l] == 1) || (!gConstructionLinesOnLayers && isConstruction());
-    // 8. Sub-layer.
-    if (visible) {
-      const int sub = std::clamp<int>(GetSubLayer(i), 0, 64);
-      visible = sub == gActiveSubLayer[l] || gShowAllLayers || gSubLayerDisplayMode[l] == 1 ||
-                (gSubLayerDisplayMode[l] == 2 && gSubLayerShown[l][sub] == 1) || isConstruction();
-    }
-    // 9. Kind switches.
-    if (visible) visible = KindSwitchesShow(i, kind);
+  if (gRenderGroupDepth != 0 && !gRenderGroupShown) return false;
+  return LayerRulesShow(i, layer);
+}
+
+bool LayerRulesShow(int32_t i, uint8_t& layer) {
+  // 7. Layer.
+  layer = GetLayer(i);
+  // Construction lines show on every layer and sub-layer; the style is
+  // looked up only where the layer rules leave it open.
+  int construction = -1;
+  const auto isConstruction = [&] {
+    if (construction < 0) construction = IsConstructionLineStyle(i) ? 1 : 0;
+    return construction == 1;
+  };
+  const int l = std::clamp<int>(layer, 0, 64);
+  bool visible = layer == gCurrentLayer || gShowAllLayers || gLayerDisplayMode == 1 ||
+                 (gLayerDisplayMode == 2 && gLayerShown[l] == 1) || (!gConstructionLinesOnLayers && isConstruction());
+  // 8. Sub-layer.
+  if (visible) {
+    const int sub = std::clamp<int>(GetSubLayer(i), 0, 64);
+    visible = sub == gActiveSubLayer[l] || gShowAllLayers || gSubLayerDisplayMode[l] == 1 ||
+              (gSubLayerDisplayMode[l] == 2 && gSubLayerShown[l][sub] == 1) || isConstruction();
   }
-  return visible;
+  // 9. Kind switches.
+  return visible && KindSwitchesShow(i, GetObjectKind(i));
 }

@@ -124,13 +124,16 @@ void ReplacePlaceholders(bool values, uint8_t& lineCount) {
   std::string* const lines = PainterLines();
   std::string* const styles = PainterStyles();
   std::string& line = lines[1];
+  // Every field's name begins with "$": a line that does not names none
+  // (nearly every text of a drawing).
+  const bool mayName = !line.empty() && line[0] == '$';
   if (!values) {
-    for (int row = 0; row < kTitleBlockDrawingRows; ++row)
+    for (int row = 0; mayName && row < kTitleBlockDrawingRows; ++row)
       if (line == kTitleBlockNames[row]) line = std::string("$") + kTitleBlockMeanings[row] + "$";
     LengthenStyle(line, styles[1]);
     return;
   }
-  for (int row = 0; row < kTitleBlockRows; ++row) {
+  for (int row = 0; mayName && row < kTitleBlockRows; ++row) {
     if (line != kTitleBlockNames[row]) continue;
     if (row >= kRowXCoordinate) {
       double x = 0, y = 0;

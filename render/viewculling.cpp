@@ -19,6 +19,8 @@ int32_t WidestPenPixels() {
 }
 }  // namespace
 
+double CullingMarginPixels() { return WidestPenPixels() + 4.0; }
+
 bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, double drawingScale,
                        int32_t width, int32_t height, int32_t first, int32_t lastEntry,
                        std::vector<int32_t>& order) {
@@ -59,7 +61,7 @@ bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, dou
     return true;
   };
   bool shapesListed = false;
-  if (!query(widest + 4.0, order, &shapesListed)) return false;
+  if (!query(CullingMarginPixels(), order, &shapesListed)) return false;
   // A target that holds them all (a view of the whole drawing, the save's
   // preview) has listed them already.
   std::vector<int32_t> wide, shapes;
@@ -87,7 +89,7 @@ bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, dou
 bool TargetHoldsWorldBoxes(double originX, double originY, double unitsPerPixel, int32_t width,
                            int32_t height) {
   // The margin of the query that EntriesNearTarget makes first.
-  const double margin = (WidestPenPixels() + 4.0) * unitsPerPixel;
+  const double margin = CullingMarginPixels() * unitsPerPixel;
   const double minX = originX - margin, maxX = originX + width * unitsPerPixel + margin;
   const double minY = originY - margin, maxY = originY + height * unitsPerPixel + margin;
   return unitsPerPixel > 0 && std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) &&

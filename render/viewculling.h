@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+// The pixels around an object's box at the view's scale (ObjectReachBox)
+// within which it paints all it paints on a target drawn at that scale: the
+// margin the culling gives every object, the widest pen included.
+double CullingMarginPixels();
+
 // The entries first..lastEntry a draw onto a target of width x height pixels
 // with the world point (originX, originY) at its top left corner and
 // unitsPerPixel world units per pixel, drawn at drawingScale (the scale

@@ -499,6 +499,7 @@ TEST_F(ObjectStoreTest, TransparencyNeedOnlyForDrawnTransparentObjects) {
   auto all = [&](int32_t) { ++calls; return true; };
   UpdateTransparencyNeeded(all);
   EXPECT_EQ(gTransparencyNeeded, 0);
+  EXPECT_EQ(calls, 0) << "only transparent objects are asked whether they are drawn";
   raster.Transparency = 1;
   UpdateTransparencyNeeded(all);
   EXPECT_EQ(gTransparencyNeeded, 1);

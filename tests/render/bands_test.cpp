@@ -42,7 +42,13 @@ class BandsTest : public ViewFixture {
     ViewFixture::SetUp();
     gSpatialIndexMinObjects = 0;
     gRenderBandMinEntries = 0;
+    savedDrawingScale_ = gDrawingScale;
   }
+  void TearDown() override {
+    gDrawingScale = savedDrawingScale_;
+    ViewFixture::TearDown();
+  }
+  double savedDrawingScale_ = 1.0;
 
   struct TPicture {
     QImage image;
@@ -50,15 +56,21 @@ class BandsTest : public ViewFixture {
     int bands = 0;
   };
   // The view at (ox, oy), upp world units per pixel, drawn as the full
-  // redraw draws it on `threads` threads.
+  // redraw draws it on `threads` threads: the view's scale is the target's.
   TPicture Draw(int threads, int32_t ox, int32_t oy, double upp, int width = 300, int height = 203) {
     gRenderThreads = threads;
     NewImage(width, height);
     SetScale(upp);
+    // Objects are added at the zoom of 1 (their coordinates are taken as
+    // world / zoom): the view's zoom holds for the draw only.
+    const double zoom = gZoom;
+    gZoom = upp;
+    gDrawingScale = 100;
     for (int32_t i = 1; i <= gObjectCount; ++i) SetDrawnOnScreen(i, 0);
     gOffscreenCanvas = &canvas();
     DrawObjects(canvas(), 0, gObjectCount, ox, oy, width, height, 0, 0, width, height, upp, 100);
     gOffscreenCanvas = nullptr;
+    gZoom = zoom;
     TPicture p{image_.copy(), {}, gRenderBandsUsed};
     for (int32_t i = 1; i <= gObjectCount; ++i) p.drawn.push_back(gDrawnOnScreen[i]);
     return p;
@@ -258,7 +270,7 @@ TEST_F(BandsTest, BandsPaintThePictureOfOneThread) {
     for (int threads : {4, 7}) {
       const TPicture shared = Draw(threads, v.ox, v.oy, v.upp);
       EXPECT_GT(shared.bands, 1) << "the view is shared out";
-      EXPECT_LE(shared.bands, threads);
+      EXPECT_LE(shared.bands, threads * kBandsPerThread);
       EXPECT_TRUE(shared.image == one.image)
           << threads << " threads, view at " << v.ox << ", " << v.oy << " scale " << v.upp;
       EXPECT_EQ(shared.drawn, one.drawn) << "the same objects are noted as drawn";
@@ -275,7 +287,7 @@ TEST_F(BandsTest, AHundredThousandObjectsOnEightThreadsPaintThePictureOfOne) {
   const TPicture one = Draw(1, -20, -20, 1.4, 640, 460);
   const TPicture shared = Draw(8, -20, -20, 1.4, 640, 460);
   EXPECT_EQ(one.bands, 1);
-  EXPECT_EQ(shared.bands, 8);
+  EXPECT_EQ(shared.bands, 8 * kBandsPerThread);
   EXPECT_TRUE(shared.image == one.image);
   EXPECT_EQ(shared.drawn, one.drawn);
 }
@@ -413,32 +425,32 @@ TEST_F(BandsTest, TurnedTextsKeepTheirFarEnds) {
 TEST_F(BandsTest, EntriesNotPaintedKeepNoBorder) {
   std::mt19937 rng(83);
   AddBandObjects(rng, 300);
-  ASSERT_EQ(Draw(4, 0, 0, 2.0).bands, 4);
+  ASSERT_EQ(Draw(4, 0, 0, 2.0).bands, 4 * kBandsPerThread);
   for (int k = 0; k < 40; ++k) {
     ASSERT_TRUE(
         AddText("Unterzug", "Arial", 10 * k, 10 * k, 30, 0, 45, 0, 0, 1, 0, 0, 0, 0x000080));
     Stamp();
     SetCreatedStep(gObjectCount, 0);
   }
-  EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 4);
+  EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 4 * kBandsPerThread);
 }
 
-// On two threads a view whose time goes mostly to texts and dimensions
-// stays on one thread; lines alone are shared out.
-TEST_F(BandsTest, TwoThreadsShareOutLinesButNotMostlyTexts) {
+// Two threads share out a view whose time goes mostly to texts and
+// dimensions as well as one of lines, and paint the picture of one.
+TEST_F(BandsTest, TwoThreadsShareOutTextsAndDimensions) {
   std::mt19937 rng(59);
   AddBandObjects(rng, 300);
-  EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 2);
-  AddAnnotatedObjects(rng, 300, true);
-  EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 1);
-  EXPECT_GT(Draw(3, 0, 0, 2.0).bands, 1);
+  EXPECT_EQ(Draw(2, 0, 0, 2.0).bands, 2 * kBandsPerThread);
+  AddAnnotatedObjects(rng, 1200, true);
+  AddFlowTexts(rng, 30);
+  ExpectSharedOut(5, {kViews[0], kViews[2], kViews[4]}, {2});
 }
 
 // Printing, selected-only draws and small views stay on one thread.
 TEST_F(BandsTest, OnlyLargeFullRedrawsOfTheScreenAreSharedOut) {
   std::mt19937 rng(39);
   AddBandObjects(rng, 300);
-  EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 4);
+  EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 4 * kBandsPerThread);
   gRenderBandMinEntries = gObjectCount + 1;
   EXPECT_EQ(Draw(4, 0, 0, 2.0).bands, 1) << "too few entries in view";
   gRenderBandMinEntries = 0;
