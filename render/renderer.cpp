@@ -229,13 +229,13 @@ bool KindSwitchesShow(int32_t i, TObjectKind kind, int style) {
 bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer) {
   if (i < 1 || i >= static_cast<int32_t>(gObjectKind.size())) return false;
   // 1. It exists in the current undo step.
-  const int8_t created = GetCreatedStep(i);
+  const int8_t created = gCreatedStep[i];
   if (created < 1 || created > gCurrentUndoStep) return false;
   // 2. Surfaces that take the selection only.
   if ((canvas && canvas == gSymbolimageCanvas) || gDrawSelectedOnly ||
       (gPrintSelectedOnly && canvas &&
        (canvas == gPrinterCanvas || (gPrinting && canvas == gPMultiImage1Canvas)))) {
-    return GetSelected(i) == 1;
+    return gSelected[i] == 1;
   }
   // 3. An export of the active layer or sub-layer only.
   if (gExportRunning && (gExportLayerOnly || gExportSubLayerOnly)) {
@@ -243,7 +243,7 @@ bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer)
     if (gExportLayerOnly) return layer == gCurrentLayer;
     return layer == gCurrentLayer && GetSubLayer(i) == gCurrentSubLayer;
   }
-  const TObjectKind kind = GetObjectKind(i);
+  const TObjectKind kind = gObjectKind[i];
   // 4. and 5. Group nesting: the outermost group decides for all its members.
   if (kind == kKindGroupBegin) {
     ++gRenderGroupDepth;
@@ -265,7 +265,7 @@ bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer)
   // 10. A selected object shows while there is a selection, whatever 6 to 9
   // say; they are not asked then (a whole drawing selected would ask them
   // for every object).
-  if (gSelectionPresent && GetSelected(i) == 1) return true;
+  if (gSelectionPresent && gSelected[i] == 1) return true;
   bool visible = true;
   // 6. Members of a hidden group.
   if (gRenderGroupDepth != 0 && !gRenderGroupShown) {
