@@ -96,10 +96,10 @@ bool TargetHoldsMostWorldBoxes(double originX, double originY, double unitsPerPi
   if (WorldBoxesInside(minX, minY, maxX, maxY)) return true;
   double eMinX = 0, eMinY = 0, eMaxX = 0, eMaxY = 0;
   if (!WorldBoxesExtent(eMinX, eMinY, eMaxX, eMaxY)) return false;
-  // The query would look at every box to leave out about a quarter of the
-  // objects at most, which the walk refuses one by one.
+  // The query would look at every box to leave out about a tenth of the
+  // objects at most, which the walk refuses one by one at about that cost.
   const double area = (eMaxX - eMinX) * (eMaxY - eMinY);
   const double w = std::min(maxX, eMaxX) - std::max(minX, eMinX);
   const double h = std::min(maxY, eMaxY) - std::max(minY, eMinY);
-  return std::isfinite(area) && area > 0 && w > 0 && h > 0 && 4 * w * h >= 3 * area;
+  return std::isfinite(area) && area > 0 && w > 0 && h > 0 && 10 * w * h >= 9 * area;
 }

@@ -16,8 +16,8 @@
 bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, double drawingScale,
                        int32_t width, int32_t height, int32_t first, int32_t lastEntry,
                        std::vector<int32_t>& order);
-// Whether such a target holds most of the drawing: three quarters or more
-// of the smallest box that holds every box the spatial index holds in world
+// Whether such a target holds most of the drawing: nine tenths or more of
+// the smallest box that holds every box the spatial index holds in world
 // units (every object's but the dimensions' and flow texts', which grow by
 // pixels) lie on it or within the margin of the widest pen that the culling
 // gives it. So it is for the save's preview of a drawing on its sheet, even

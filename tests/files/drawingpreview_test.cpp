@@ -42,8 +42,9 @@ class DrawingPreviewTest : public DrawingFileTest {
 TEST_F(DrawingPreviewTest, ThePreviewThroughTheIndexIsThePreviewDrawnWhole) {
   // Objects over three times the sheet's size, many of them across its
   // edges, which the index culls, and objects beside the sheet; objects
-  // that all lie on the sheet and objects on the whole sheet, some reaching
-  // past its edges, whose previews walk the table while the index is in use.
+  // that all lie on the sheet, and objects on the sheet some of whose texts
+  // reach past its edge, whose previews walk the table while the index is in
+  // use.
   struct TSpread {
     const char* name;
     double minX, maxX, minY, maxY, size;
@@ -53,7 +54,7 @@ TEST_F(DrawingPreviewTest, ThePreviewThroughTheIndexIsThePreviewDrawnWhole) {
   for (const TSpread& spread : {TSpread{"across the sheet's edges", -1700, 3400, -1000, 2000, 300, false, false},
                                 TSpread{"beside the sheet", 2000, 3000, 0, 1000, 100, false, false},
                                 TSpread{"on the sheet", 300, 1380, 300, 700, 250, true, true},
-                                TSpread{"on the whole sheet and past its edges", 0, 1680, 0, 1000, 100, true, false}}) {
+                                TSpread{"on the sheet and some texts past its edge", 200, 1480, 200, 880, 60, true, false}}) {
     SCOPED_TRACE(spread.name);
     ClearDrawing();
     std::mt19937 rng(11);
