@@ -1310,6 +1310,16 @@ bool WorldBoxesInside(double minX, double minY, double maxX, double maxY) {
   return e.minX >= minX && e.maxX <= maxX && e.minY >= minY && e.maxY <= maxY;
 }
 
+bool WorldBoxesExtent(double& minX, double& minY, double& maxX, double& maxY) {
+  if (!IndexInUse()) return false;
+  TIndex& x = Index();
+  Refresh(x);
+  const TExtent& e = x.extent;
+  if (!(e.minX <= e.maxX && e.minY <= e.maxY)) return false;
+  minX = e.minX, minY = e.minY, maxX = e.maxX, maxY = e.maxY;
+  return true;
+}
+
 bool IndexedBox(int32_t i, double& minX, double& minY, double& maxX, double& maxY) {
   const TIndex& x = Index();
   if (!x.valid || x.moved || x.materialized || !x.changed.empty() || i < 1 || i > x.knownTotal ||

@@ -98,6 +98,10 @@ bool EntriesInWorldBox(double minX, double minY, double maxX, double maxY,
 // box, so that a query of it lists all those objects. False when the drawing
 // is below gSpatialIndexMinObjects.
 bool WorldBoxesInside(double minX, double minY, double maxX, double maxY);
+// The smallest box that holds every box the index holds in world units (the
+// boxes WorldBoxesInside looks at). False when the drawing is below
+// gSpatialIndexMinObjects or no object has such a box.
+bool WorldBoxesExtent(double& minX, double& minY, double& maxX, double& maxY);
 
 // Whether object i's box, as the index measured it, lies strictly inside the
 // world box: then every point of the object does. Known after a query of the

@@ -1187,12 +1187,12 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
   int32_t nextProgress = 0;
 
   // A full draw of the screen or of the save's preview visits only the
-  // entries near the target; a preview that holds the whole drawing walks
+  // entries near the target; a preview that holds most of the drawing walks
   // the table.
   std::vector<int32_t> near;
   const bool culled = range &&
-                      (onScreen || (f.preview && !TargetHoldsWorldBoxes(f.originX, f.originY, f.upp,
-                                                                        targetWidth, targetHeight))) &&
+                      (onScreen || (f.preview && !TargetHoldsMostWorldBoxes(f.originX, f.originY, f.upp,
+                                                                            targetWidth, targetHeight))) &&
                       EntriesNearTarget(f.originX, f.originY, f.upp, f.drawingScale, targetWidth, targetHeight,
                                         std::max(first, 0), lastEntry, near);
   // A full redraw of the off-screen bitmap of a large drawing is shared out

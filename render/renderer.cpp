@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "state/layers.h"
 #include "state/export.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
+#include "kernel/recordvisit.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "state/attributes.h"
@@ -151,7 +153,39 @@ bool GroupRecordOf(int32_t i, double& x1, double& y1, double& x2, double& y2, st
 
 bool IsConstructionStyle(int style) { return style >= 50 && style <= 69; }
 
-bool KindSwitchesShow(int32_t i, TObjectKind kind) {
+// What the layer rules and the kind switches read of an object's record,
+// from one look at it: the layer and sub-layer as GetLayer and GetSubLayer
+// give them, and the line style as GetLineStyle gives it (1 for kinds
+// without one).
+struct TVisibilityFields {
+  uint8_t layer = 1;
+  uint8_t subLayer = 1;
+  int16_t style = 1;
+};
+
+TVisibilityFields VisibilityFieldsOf(int32_t i, TObjectKind kind) {
+  uint8_t layer = gCurrentLayer, subLayer = gCurrentSubLayer;
+  int16_t style = 1;
+  VisitRecord(i, [&](const auto& r) {
+    using R = std::decay_t<decltype(r)>;
+    layer = r.Layer;
+    subLayer = r.SubLayer;
+    if constexpr (std::is_same_v<R, TLineRecord> || std::is_same_v<R, tbogendaten> ||
+                  std::is_same_v<R, Tbezierdaten>) {
+      style = r.LineStyle;
+    } else if constexpr (std::is_same_v<R, Tpolygondaten>) {
+      if (kind != kKindGradient) style = r.LineStyle;  // gradient areas have no line style
+    }
+  });
+  TVisibilityFields v;
+  v.layer = layer == 0 ? 1 : layer;
+  v.subLayer = subLayer == 0 ? 1 : subLayer;
+  v.style = LineStyleAsListed(style, LineStylesRenumbered());
+  return v;
+}
+
+// `style` is the object's line style as listed (VisibilityFieldsOf).
+bool KindSwitchesShow(int32_t i, TObjectKind kind, int style) {
   switch (kind) {
     case kKindDimension: return gShowDimensions;
     case kKindBezier:
@@ -171,7 +205,6 @@ bool KindSwitchesShow(int32_t i, TObjectKind kind) {
   const bool lineOrArc = IsLineKind(kind) || kind == kKindArc;
   const bool closedShape = kind == kKindArc || kind == kKindPolygon || kind == kKindBezier || kind == kKindSpline;
   if (!lineOrArc && !closedShape) return visible;
-  const int style = GetLineStyle(i);
   if (lineOrArc) {
     if (IsConstructionStyle(style))
       visible = gShowConstructionLines && !(gPrinting && gHideConstructionLinesInPrint);
@@ -196,13 +229,13 @@ bool KindSwitchesShow(int32_t i, TObjectKind kind) {
 bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer) {
   if (i < 1 || i >= static_cast<int32_t>(gObjectKind.size())) return false;
   // 1. It exists in the current undo step.
-  const int8_t created = GetCreatedStep(i);
+  const int8_t created = gCreatedStep[i];
   if (created < 1 || created > gCurrentUndoStep) return false;
   // 2. Surfaces that take the selection only.
   if ((canvas && canvas == gSymbolimageCanvas) || gDrawSelectedOnly ||
       (gPrintSelectedOnly && canvas &&
        (canvas == gPrinterCanvas || (gPrinting && canvas == gPMultiImage1Canvas)))) {
-    return GetSelected(i) == 1;
+    return gSelected[i] == 1;
   }
   // 3. An export of the active layer or sub-layer only.
   if (gExportRunning && (gExportLayerOnly || gExportSubLayerOnly)) {
@@ -210,7 +243,7 @@ bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer)
     if (gExportLayerOnly) return layer == gCurrentLayer;
     return layer == gCurrentLayer && GetSubLayer(i) == gCurrentSubLayer;
   }
-  const TObjectKind kind = GetObjectKind(i);
+  const TObjectKind kind = gObjectKind[i];
   // 4. and 5. Group nesting: the outermost group decides for all its members.
   if (kind == kKindGroupBegin) {
     ++gRenderGroupDepth;
@@ -232,31 +265,29 @@ bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer)
   // 10. A selected object shows while there is a selection, whatever 6 to 9
   // say; they are not asked then (a whole drawing selected would ask them
   // for every object).
-  if (gSelectionPresent && GetSelected(i) == 1) return true;
+  if (gSelectionPresent && gSelected[i] == 1) return true;
   // 6. Members of a hidden group.
   if (gRenderGroupDepth != 0 && !gRenderGroupShown) return false;
   return LayerRulesShow(i, layer);
 }
 
 bool LayerRulesShow(int32_t i, uint8_t& layer) {
-  // 7. Layer.
-  layer = GetLayer(i);
-  // Construction lines show on every layer and sub-layer; the style is
-  // looked up only where the layer rules leave it open.
-  int construction = -1;
-  const auto isConstruction = [&] {
-    if (construction < 0) construction = IsConstructionLineStyle(i) ? 1 : 0;
-    return construction == 1;
-  };
+  const TObjectKind kind = gObjectKind[i];
+  // 7. Layer. Most objects of a large drawing are refused here, on hidden
+  // layers: the record is looked at once, for all that 7 to 9 need.
+  const TVisibilityFields v = VisibilityFieldsOf(i, kind);
+  layer = v.layer;
+  // Construction lines show on every layer and sub-layer.
+  const bool construction = IsConstructionStyle(v.style);
   const int l = std::clamp<int>(layer, 0, 64);
   bool visible = layer == gCurrentLayer || gShowAllLayers || gLayerDisplayMode == 1 ||
-                 (gLayerDisplayMode == 2 && gLayerShown[l] == 1) || (!gConstructionLinesOnLayers && isConstruction());
+                 (gLayerDisplayMode == 2 && gLayerShown[l] == 1) || (!gConstructionLinesOnLayers && construction);
   // 8. Sub-layer.
   if (visible) {
-    const int sub = std::clamp<int>(GetSubLayer(i), 0, 64);
+    const int sub = std::clamp<int>(v.subLayer, 0, 64);
     visible = sub == gActiveSubLayer[l] || gShowAllLayers || gSubLayerDisplayMode[l] == 1 ||
-              (gSubLayerDisplayMode[l] == 2 && gSubLayerShown[l][sub] == 1) || isConstruction();
+              (gSubLayerDisplayMode[l] == 2 && gSubLayerShown[l][sub] == 1) || construction;
   }
   // 9. Kind switches.
-  return visible && KindSwitchesShow(i, GetObjectKind(i));
+  return visible && KindSwitchesShow(i, kind, v.style);
 }

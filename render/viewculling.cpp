@@ -86,12 +86,22 @@ bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, dou
   return true;
 }
 
-bool TargetHoldsWorldBoxes(double originX, double originY, double unitsPerPixel, int32_t width,
-                           int32_t height) {
+bool TargetHoldsMostWorldBoxes(double originX, double originY, double unitsPerPixel, int32_t width,
+                               int32_t height) {
   // The margin of the query that EntriesNearTarget makes first.
   const double margin = CullingMarginPixels() * unitsPerPixel;
   const double minX = originX - margin, maxX = originX + width * unitsPerPixel + margin;
   const double minY = originY - margin, maxY = originY + height * unitsPerPixel + margin;
-  return unitsPerPixel > 0 && std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) &&
-         std::isfinite(maxY) && WorldBoxesInside(minX, minY, maxX, maxY);
+  if (!(unitsPerPixel > 0) || !std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) ||
+      !std::isfinite(maxY))
+    return false;
+  if (WorldBoxesInside(minX, minY, maxX, maxY)) return true;
+  double eMinX = 0, eMinY = 0, eMaxX = 0, eMaxY = 0;
+  if (!WorldBoxesExtent(eMinX, eMinY, eMaxX, eMaxY)) return false;
+  // The query would look at every box to leave out about a tenth of the
+  // objects at most, which the walk refuses one by one at about that cost.
+  const double area = (eMaxX - eMinX) * (eMaxY - eMinY);
+  const double w = std::min(maxX, eMaxX) - std::max(minX, eMinX);
+  const double h = std::min(maxY, eMaxY) - std::max(minY, eMinY);
+  return std::isfinite(area) && area > 0 && w > 0 && h > 0 && 10 * w * h >= 9 * area;
 }

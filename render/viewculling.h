@@ -21,12 +21,15 @@ double CullingMarginPixels();
 bool EntriesNearTarget(double originX, double originY, double unitsPerPixel, double drawingScale,
                        int32_t width, int32_t height, int32_t first, int32_t lastEntry,
                        std::vector<int32_t>& order);
-// Whether every box the spatial index holds in world units (every object's
-// but the dimensions' and flow texts', which grow by pixels) lies on such a
-// target or within the margin of the widest pen that the culling gives it:
-// the save's preview of a drawing on its sheet. A walk over the whole table
-// then visits what the culling would list, and besides it only dimensions
-// and flow texts off the target that paint nothing on it, without the
-// query. False when the drawing is too small for the index.
-bool TargetHoldsWorldBoxes(double originX, double originY, double unitsPerPixel, int32_t width,
-                           int32_t height);
+// Whether such a target holds most of the drawing: nine tenths or more of
+// the smallest box that holds every box the spatial index holds in world
+// units (every object's but the dimensions' and flow texts', which grow by
+// pixels) lie on it or within the margin of the widest pen that the culling
+// gives it. So it is for the save's preview of a drawing on its sheet, even
+// where some of its texts and dimensions reach past the sheet's edges. A walk
+// over the whole table then paints what a walk over the culling's list would
+// (the painters leave out what misses the target), without the query, which
+// looks at every box to leave out a few objects. False when the drawing is
+// too small for the index.
+bool TargetHoldsMostWorldBoxes(double originX, double originY, double unitsPerPixel, int32_t width,
+                               int32_t height);

@@ -283,6 +283,33 @@ TEST_F(HatchAndTextureTest, DefinitionsAreRecreatedAndMissingOnesListed) {
   EXPECT_EQ(bildschraffurnamen.size(), 3u);
 }
 
+// Every closed shape's hatch joins the drawing's list at the save, in the
+// order of first use: arcs, splines and Bézier curves as well as polygons.
+TEST_F(HatchAndTextureTest, TheHatchesOfEveryClosedShapeAreCarried) {
+  gCurrentLineStyle = -1;
+  AddArc(0, 10, 10, 5, 5, 0, 0, 0);
+  StampNewObject(gObjectCount);
+  SetHatchName(gObjectCount, "Kreis()12345678");
+  HatchedPolygon("Beton()12345678");
+  gCurrentLineStyle = -1;
+  gPointCount = 4;
+  for (int k = 1; k <= 4; ++k) gPointX[k] = 5.0 * k, gPointY[k] = k % 2 ? 0.0 : 5.0;
+  AddSpline(0);
+  StampNewObject(gObjectCount);
+  SetHatchName(gObjectCount, "Holz()12345678");
+  AddBezier(0, 0, 0, 1, 2, 3, 4, 5, 0);
+  StampNewObject(gObjectCount);
+  SetHatchName(gObjectCount, "Kies()12345678");
+  // As after opening a drawing whose file lists no hatches.
+  bildschraffurnamen.clear();
+  Save();
+  const std::vector<std::string> all{"Kreis()12345678", "Beton()12345678", "Holz()12345678", "Kies()12345678"};
+  EXPECT_EQ(bildschraffurnamen, all);
+  ClearForOpen();
+  Load(Path("z.krz"));
+  EXPECT_EQ(bildschraffurnamen, all);
+}
+
 TEST_F(HatchAndTextureTest, AForeignHatchFallsBackToTheUsersOwnPattern) {
   HatchedPolygon("Kies()87654321");
   Save();

@@ -3,6 +3,7 @@
 // small to read on it shown as boxes in their colour, and objects within a
 // pixel as that pixel.
 #include <QColor>
+#include <algorithm>
 #include <climits>
 #include <random>
 
@@ -40,14 +41,21 @@ class DrawingPreviewTest : public DrawingFileTest {
 
 TEST_F(DrawingPreviewTest, ThePreviewThroughTheIndexIsThePreviewDrawnWhole) {
   // Objects over three times the sheet's size, many of them across its
-  // edges, which the index culls; and objects that all lie on the sheet,
-  // whose preview walks the table while the index is in use.
+  // edges, which the index culls, and objects beside the sheet; objects
+  // that all lie on the sheet, and objects on the sheet some of whose texts
+  // reach past its edge, whose previews walk the table while the index is in
+  // use.
   struct TSpread {
+    const char* name;
     double minX, maxX, minY, maxY, size;
-    bool onSheet;
+    bool walksTable;  // the preview walks the table instead of the query's list
+    bool within;   // every box the index holds in world units lies on the sheet
   };
-  for (const TSpread& spread : {TSpread{-1700, 3400, -1000, 2000, 300, false}, TSpread{300, 1380, 300, 700, 250, true}}) {
-    SCOPED_TRACE(spread.onSheet ? "on the sheet" : "across the sheet's edges");
+  for (const TSpread& spread : {TSpread{"across the sheet's edges", -1700, 3400, -1000, 2000, 300, false, false},
+                                TSpread{"beside the sheet", 2000, 3000, 0, 1000, 100, false, false},
+                                TSpread{"on the sheet", 300, 1380, 300, 700, 250, true, true},
+                                TSpread{"on the sheet and some texts past its edge", 200, 1480, 200, 880, 60, true, false}}) {
+    SCOPED_TRACE(spread.name);
     ClearDrawing();
     std::mt19937 rng(11);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
@@ -62,7 +70,8 @@ TEST_F(DrawingPreviewTest, ThePreviewThroughTheIndexIsThePreviewDrawnWhole) {
           AddLine(gCurrentColour, x, y, x + uniform(-size, size), y + uniform(-size, size));
           break;
         case 2:
-          AddArc(gCurrentColour, x, y, uniform(5, 200), uniform(5, 200), 10.0f, 300.0f, 0.0f);
+          AddArc(gCurrentColour, x, y, uniform(5, std::min(size, 200.0)), uniform(5, std::min(size, 200.0)), 10.0f,
+                 300.0f, 0.0f);
           break;
         case 3:
           // Texts from 1 to 40 units high: up to 5.5 pixels.
@@ -83,7 +92,8 @@ TEST_F(DrawingPreviewTest, ThePreviewThroughTheIndexIsThePreviewDrawnWhole) {
     const std::vector<uint8_t> whole = DrawingPreviewBitmap();
     gSpatialIndexMinObjects = 0;
     const std::vector<uint8_t> throughIndex = DrawingPreviewBitmap();
-    EXPECT_EQ(TargetHoldsWorldBoxes(0, 0, 10, 168, 168), spread.onSheet);
+    EXPECT_EQ(TargetHoldsMostWorldBoxes(0, 0, 10, 168, 168), spread.walksTable);
+    EXPECT_EQ(WorldBoxesInside(0, 0, 1680, 1000), spread.within);
     ASSERT_EQ(whole.size(), 54u + 168u * 504u);
     EXPECT_TRUE(whole == throughIndex);
   }

@@ -2,14 +2,20 @@
 // small drawing painted into a real image.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "annotation/texttool.h"
 #include "state/layers.h"
 #include "state/export.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
+#include "kernel/texts_store.h"
 #include "kernel/undostate.h"
 #include "state/attributes.h"
+#include "state/display.h"
+#include "state/editing.h"
 #include "state/settings.h"
 #include "render_fixture.h"
 
@@ -228,6 +234,81 @@ TEST_F(DrawObjectsTest, LayerRules) {
   NewImage(200, 60);
   DrawAll();
   EXPECT_FALSE(Ink(30, 40));
+}
+
+// The layer, sub-layer and line style the rules read of each kind's record:
+// construction lines (styles 50 to 69) show on every layer and sub-layer,
+// gradient areas have no line style, selected objects show on hidden layers,
+// a stored layer 0 counts as layer 1, and the kind switches judge the style.
+TEST_F(DrawObjectsTest, VisibilityOfEachKindOnLayersAndSubLayers) {
+  struct TCase {
+    const char* name;
+    TObjectKind kind;
+    uint8_t layer, subLayer;
+    int16_t style;  // stored in the record
+    bool selected;
+    bool shown;
+    bool linesOn = true;  // the switch "&Linien"
+  };
+  const TCase cases[] = {
+      {"line on a hidden layer", kKindLine, 2, 1, 1, false, false},
+      {"construction line on a hidden layer", kKindLine, 2, 1, 55, false, true},
+      {"line on a hidden sub-layer", kKindLine, 1, 3, 1, false, false},
+      {"construction line on a hidden sub-layer", kKindLine, 1, 3, 60, false, true},
+      {"line stored on layer 0", kKindLine, 0, 0, 1, false, true},
+      {"selected line on a hidden layer", kKindLine, 2, 3, 1, true, true},
+      {"arc on a hidden layer", kKindArc, 2, 1, 1, false, false},
+      {"construction arc on a hidden layer", kKindArc, 2, 1, 51, false, true},
+      {"polygon of construction style on a hidden layer", kKindPolygon, 2, 1, 69, false, true},
+      {"gradient with a construction style in its record", kKindGradient, 2, 1, 55, false, false},
+      {"gradient on the shown layer", kKindGradient, 1, 1, 55, false, true},
+      {"text on a hidden layer", kKindText, 2, 1, 1, false, false},
+      {"text on the shown layer", kKindText, 1, 1, 1, false, true},
+      {"hatched polygon while hatches are off", kKindPolygon, 1, 1, -1, false, false},
+      {"outlined polygon while lines are off", kKindPolygon, 1, 1, 2, false, false, false},
+      {"filled polygon while lines are off", kKindPolygon, 1, 1, 0, false, true, false},
+  };
+  Points({{1, 1}, {5, 1}, {5, 5}, {1, 1}});
+  std::vector<int32_t> objects;
+  for (const TCase& c : cases) {
+    switch (c.kind) {
+      case kKindLine: Line(1, 1, 5, 1); break;
+      case kKindArc: AddArc(0, 3, 3, 2, 2, 0, 360, 0); break;
+      case kKindPolygon: AddPolygon(0); break;
+      case kKindGradient: AddGradient(1, 0, 0xFFFFFF, 0, 0); break;
+      default: AddText("Raum", "Arial", 10, 10, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0); break;
+    }
+    const int32_t i = Stamp();
+    ASSERT_EQ(GetObjectKind(i), c.kind) << c.name;
+    SetLayer(i, c.layer);
+    SetObjectSubLayer(i, c.subLayer);
+    if (c.kind == kKindPolygon && c.style < 0) SetHatchName(i, "Kreuz");
+    if (c.kind == kKindLine) gLinePool[gRecordIndex[i]].LineStyle = c.style;
+    if (c.kind == kKindArc) gArcPool[gRecordIndex[i]].LineStyle = c.style;
+    if (c.kind == kKindPolygon || c.kind == kKindGradient) gPolygonPool[gRecordIndex[i]].LineStyle = c.style;
+    if (c.selected) SetSelected(i, 1);
+    objects.push_back(i);
+  }
+  gSelectionPresent = 1;
+  gShowHatches = 0;
+  auto judge = [&](const TCase& c, int32_t i) {
+    uint8_t layer = 0;
+    gRenderGroupDepth = 0;
+    gShowLines = c.linesOn ? 1 : 0;
+    return ShouldDrawObject(i, &canvas(), layer);
+  };
+  for (std::size_t k = 0; k < std::size(cases); ++k)
+    EXPECT_EQ(judge(cases[k], objects[k]), cases[k].shown) << cases[k].name;
+  // While a property dialog renumbers the styles outside a draw, a line
+  // stored with style 90 is listed as 51: a construction line.
+  gLinePool[gRecordIndex[objects[0]]].LineStyle = 90;
+  EXPECT_FALSE(judge(cases[0], objects[0]));
+  gUndoCopyMade = 1;
+  EXPECT_TRUE(judge(cases[0], objects[0]));
+  gUndoCopyMade = 0;
+  gShowHatches = 1;
+  gShowLines = 1;
+  gSelectionPresent = 0;
 }
 
 TEST_F(DrawObjectsTest, KindAndStyleSwitches) {
