@@ -182,6 +182,10 @@ struct TIndex {
   TLabelReach labels;
   TLabelReach hidingLabels;
   int64_t builds = 0;
+  // Whether every number in the cell lists of the build still stands for an
+  // object filed there as the grid was built (none measured anew, none gone),
+  // so that a query takes the cells wholly inside it without reading where[].
+  bool cellsCurrent = false;
 };
 
 TIndex& Index() {
@@ -583,6 +587,7 @@ void AddToCells(TIndex& x, int32_t p, int32_t id, double pixels) {
   for (int32_t cy = c.y0; cy <= c.y1; ++cy)
     for (int32_t cx = c.x0; cx <= c.x1; ++cx)
       level.added[int64_t{cy} * level.nx + cx].push_back(id);
+  if (x.where[static_cast<std::size_t>(id)] == kInGrid) x.cellsCurrent = false;
   x.where[static_cast<std::size_t>(id)] = kAdded;
   ++x.addedCount;
 }
@@ -780,6 +785,7 @@ void Remeasure(TIndex& x, int32_t id) {
   }
   if (now == kEverywhere) {
     if (was != kEverywhere) {
+      if (was == kInGrid) x.cellsCurrent = false;
       x.where[k] = kEverywhere;
       x.everywhereIds.push_back(id);
     }
@@ -904,6 +910,7 @@ void Build(TIndex& x) {
   x.addedCount = 0;
   ++x.builds;
   x.valid = true;
+  x.cellsCurrent = true;
 }
 
 // Renumbers the whole index by the entry-by-entry map: the boxes and
@@ -944,8 +951,11 @@ void RenumberAll(TIndex& x) {
   }
   x.boxes.swap(boxes);
   x.where.swap(where);
-  auto follow = [&](std::vector<int32_t>& items) {
-    for (int32_t& i : items) i = renumber[static_cast<std::size_t>(i)];
+  auto follow = [&](auto& items) {
+    for (int32_t& i : items) {
+      i = renumber[static_cast<std::size_t>(i)];
+      if (i == 0) x.cellsCurrent = false;  // an object that left the table
+    }
   };
   for (TGrid& g : x.grids) {
     for (TLevel& l : g.levels) {
@@ -1191,6 +1201,10 @@ void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach,
           // coordinates, so every box filed in it meets the query. The boxes
           // stay unread; an object met in several cells is reported more
           // than once, and the caller's sort drops the repeats.
+          if (x.cellsCurrent) {
+            out.insert(out.end(), it, end);
+            it = end;
+          }
           for (; it != end; ++it)
             if (where[*it] == kInGrid) out.push_back(*it);
         }
