@@ -1180,10 +1180,11 @@ void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach,
     auto take = [&](int32_t i, int32_t cx, int32_t cy) {
       const TBox& b = boxes[i];
       if (!Meets(b, reach)) return;
-      if (cx != c.x0 || cy != c.y0) {
-        const TCells own = AtLevel(CellsOf(x, b), static_cast<int>(level));
-        if ((cx != c.x0 && own.x0 < cx) || (cy != c.y0 && own.y0 < cy)) return;
-      }
+      // Of the object's own cells only the first column and row matter.
+      const int shift = kLevelShift * static_cast<int>(level);
+      if ((cx != c.x0 && (CellX(x, b.minX) >> shift) < cx) ||
+          (cy != c.y0 && (CellY(x, b.minY) >> shift) < cy))
+        return;
       if (&reach == &q) {
         out.push_back(i);
       } else {
@@ -1374,16 +1375,16 @@ void PrefetchEntries(const std::vector<int32_t>& entries) {
 
 void PrefetchAhead(const std::vector<int32_t>& entries, std::size_t next) {
   // The flags first, the record (which needs the slot) when they are there.
+  // Only the flags every judgement reads: the selection flags are written
+  // for the few objects chosen and the deletion step is not read; asking
+  // for them took room in the memory's queue from the lines that are.
   constexpr std::size_t kFlagsAhead = 48, kRecordAhead = 24;
   if (next + kFlagsAhead < entries.size()) {
     const int32_t i = entries[next + kFlagsAhead];
     __builtin_prefetch(gObjectKind.data() + i);
     __builtin_prefetch(gRecordIndex.data() + i);
     __builtin_prefetch(gCreatedStep.data() + i);
-    __builtin_prefetch(gDeletedStep.data() + i);
     __builtin_prefetch(gFixed.data() + i);
-    __builtin_prefetch(gSelected.data() + i, 1);
-    __builtin_prefetch(gMarked.data() + i, 1);
   }
   if (next + kRecordAhead < entries.size()) {
     const int32_t i = entries[next + kRecordAhead];
