@@ -1173,9 +1173,11 @@ void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach,
   const uint8_t* where = x.where.data();
   const TBox* boxes = x.boxes.data();
   const TCells fine = CellsOf(x, reach);
+  const TCells fineInQuery = CellsOf(x, q);
   for (std::size_t level = 0; level < g.levels.size(); ++level) {
     const TLevel& l = g.levels[level];
     const TCells c = AtLevel(fine, static_cast<int>(level));
+    const TCells inner = AtLevel(fineInQuery, static_cast<int>(level));
     // An object in several cells is reported by the first of them the query reads.
     auto take = [&](int32_t i, int32_t cx, int32_t cy) {
       const TBox& b = boxes[i];
@@ -1197,11 +1199,12 @@ void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach,
         const auto cell = static_cast<std::size_t>(cy) * l.nx + cx;
         const int32_t* it = l.cellItems.data() + l.cellStart[cell];
         const int32_t* end = l.cellItems.data() + l.cellStart[cell + 1];
-        if (&reach == &q && cx > c.x0 && cx < c.x1 && cy > c.y0 && cy < c.y1) {
+        if (cx > inner.x0 && cx < inner.x1 && cy > inner.y0 && cy < inner.y1) {
           // A cell between the query's border cells: the cells grow with the
-          // coordinates, so every box filed in it meets the query. The boxes
-          // stay unread; an object met in several cells is reported more
-          // than once, and the caller's sort drops the repeats.
+          // coordinates, so every box filed in it meets the query, without
+          // what a dimension's or flow text's box grows by. The boxes stay
+          // unread; an object met in several cells is reported more than
+          // once, and the caller's sort drops the repeats.
           if (x.cellsCurrent) {
             out.insert(out.end(), it, end);
             it = end;
