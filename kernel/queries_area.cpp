@@ -625,20 +625,6 @@ bool AreaEntries(double minX, double minY, double maxX, double maxY, bool withSe
   return true;
 }
 
-// Where ReadLayersAhead leaves what it read, so that the reads are kept.
-volatile uint8_t gLayersReadAhead = 0;
-
-// Reads the layer of every entry before a walk judges them one by one. The
-// entries of a small area lie far apart in the table, so each one's record
-// is a miss of the caches; the walk, busy judging, waits for each on its
-// own, and asking for them ahead came too late, while this short loop of
-// independent reads has many under way at once.
-void ReadLayersAhead(const std::vector<int32_t>& entries) {
-  uint8_t layers = 0;
-  for (const int32_t i : entries) layers |= GetLayer(i);
-  gLayersReadAhead = layers;
-}
-
 }  // namespace
 
 void WindowSelect(double x1, double y1, double x2, double y2) {
@@ -651,7 +637,6 @@ void WindowSelect(double x1, double y1, double x2, double y2) {
   std::vector<int32_t> order;
   const bool indexed = AreaEntries(rect.xmin, rect.ymin, rect.xmax, rect.ymax, false, order);
   const int32_t steps = indexed ? static_cast<int32_t>(order.size()) : gObjectCount;
-  if (indexed) ReadLayersAhead(order);
   for (int32_t k = 1; k <= steps; ++k) {
     if (indexed) PrefetchAhead(order, static_cast<std::size_t>(k - 1));
     const int32_t i = indexed ? order[static_cast<std::size_t>(k - 1)] : k;

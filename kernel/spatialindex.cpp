@@ -182,6 +182,10 @@ struct TIndex {
   TLabelReach labels;
   TLabelReach hidingLabels;
   int64_t builds = 0;
+  // Whether every number in the cell lists of the build still stands for an
+  // object filed there as the grid was built (none measured anew, none gone),
+  // so that a query takes the cells wholly inside it without reading where[].
+  bool cellsCurrent = false;
 };
 
 TIndex& Index() {
@@ -583,6 +587,7 @@ void AddToCells(TIndex& x, int32_t p, int32_t id, double pixels) {
   for (int32_t cy = c.y0; cy <= c.y1; ++cy)
     for (int32_t cx = c.x0; cx <= c.x1; ++cx)
       level.added[int64_t{cy} * level.nx + cx].push_back(id);
+  if (x.where[static_cast<std::size_t>(id)] == kInGrid) x.cellsCurrent = false;
   x.where[static_cast<std::size_t>(id)] = kAdded;
   ++x.addedCount;
 }
@@ -780,6 +785,7 @@ void Remeasure(TIndex& x, int32_t id) {
   }
   if (now == kEverywhere) {
     if (was != kEverywhere) {
+      if (was == kInGrid) x.cellsCurrent = false;
       x.where[k] = kEverywhere;
       x.everywhereIds.push_back(id);
     }
@@ -904,6 +910,7 @@ void Build(TIndex& x) {
   x.addedCount = 0;
   ++x.builds;
   x.valid = true;
+  x.cellsCurrent = true;
 }
 
 // Renumbers the whole index by the entry-by-entry map: the boxes and
@@ -944,8 +951,11 @@ void RenumberAll(TIndex& x) {
   }
   x.boxes.swap(boxes);
   x.where.swap(where);
-  auto follow = [&](std::vector<int32_t>& items) {
-    for (int32_t& i : items) i = renumber[static_cast<std::size_t>(i)];
+  auto follow = [&](auto& items) {
+    for (int32_t& i : items) {
+      i = renumber[static_cast<std::size_t>(i)];
+      if (i == 0) x.cellsCurrent = false;  // an object that left the table
+    }
   };
   for (TGrid& g : x.grids) {
     for (TLevel& l : g.levels) {
@@ -1181,17 +1191,20 @@ void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach,
   const uint8_t* where = x.where.data();
   const TBox* boxes = x.boxes.data();
   const TCells fine = CellsOf(x, reach);
+  const TCells fineInQuery = CellsOf(x, q);
   for (std::size_t level = 0; level < g.levels.size(); ++level) {
     const TLevel& l = g.levels[level];
     const TCells c = AtLevel(fine, static_cast<int>(level));
+    const TCells inner = AtLevel(fineInQuery, static_cast<int>(level));
     // An object in several cells is reported by the first of them the query reads.
     auto take = [&](int32_t i, int32_t cx, int32_t cy) {
       const TBox& b = boxes[i];
       if (!Meets(b, reach)) return;
-      if (cx != c.x0 || cy != c.y0) {
-        const TCells own = AtLevel(CellsOf(x, b), static_cast<int>(level));
-        if ((cx != c.x0 && own.x0 < cx) || (cy != c.y0 && own.y0 < cy)) return;
-      }
+      // Of the object's own cells only the first column and row matter.
+      const int shift = kLevelShift * static_cast<int>(level);
+      if ((cx != c.x0 && (CellX(x, b.minX) >> shift) < cx) ||
+          (cy != c.y0 && (CellY(x, b.minY) >> shift) < cy))
+        return;
       if (&reach == &q) {
         out.push_back(i);
       } else {
@@ -1204,11 +1217,16 @@ void Collect(const TIndex& x, const TGrid& g, const TBox& q, const TBox& reach,
         const auto cell = static_cast<std::size_t>(cy) * l.nx + cx;
         const int32_t* it = l.cellItems.data() + l.cellStart[cell];
         const int32_t* end = l.cellItems.data() + l.cellStart[cell + 1];
-        if (&reach == &q && cx > c.x0 && cx < c.x1 && cy > c.y0 && cy < c.y1) {
+        if (cx > inner.x0 && cx < inner.x1 && cy > inner.y0 && cy < inner.y1) {
           // A cell between the query's border cells: the cells grow with the
-          // coordinates, so every box filed in it meets the query. The boxes
-          // stay unread; an object met in several cells is reported more
-          // than once, and the caller's sort drops the repeats.
+          // coordinates, so every box filed in it meets the query, without
+          // what a dimension's or flow text's box grows by. The boxes stay
+          // unread; an object met in several cells is reported more than
+          // once, and the caller's sort drops the repeats.
+          if (x.cellsCurrent) {
+            out.insert(out.end(), it, end);
+            it = end;
+          }
           for (; it != end; ++it)
             if (where[*it] == kInGrid) out.push_back(*it);
         }
@@ -1388,16 +1406,16 @@ void PrefetchEntries(const std::vector<int32_t>& entries) {
 
 void PrefetchAhead(const std::vector<int32_t>& entries, std::size_t next) {
   // The flags first, the record (which needs the slot) when they are there.
+  // Only the flags every judgement reads: the selection flags are written
+  // for the few objects chosen and the deletion step is not read; asking
+  // for them took room in the memory's queue from the lines that are.
   constexpr std::size_t kFlagsAhead = 48, kRecordAhead = 24;
   if (next + kFlagsAhead < entries.size()) {
     const int32_t i = entries[next + kFlagsAhead];
     __builtin_prefetch(gObjectKind.data() + i);
     __builtin_prefetch(gRecordIndex.data() + i);
     __builtin_prefetch(gCreatedStep.data() + i);
-    __builtin_prefetch(gDeletedStep.data() + i);
     __builtin_prefetch(gFixed.data() + i);
-    __builtin_prefetch(gSelected.data() + i, 1);
-    __builtin_prefetch(gMarked.data() + i, 1);
   }
   if (next + kRecordAhead < entries.size()) {
     const int32_t i = entries[next + kRecordAhead];

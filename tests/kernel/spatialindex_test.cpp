@@ -358,6 +358,27 @@ TEST_F(SpatialIndexTest, PickersAndAreaSelectionsFindWhatTheWholeWalkFinds) {
         break;
     }
   }
+  // Among them the kinds whose boxes the index measures its own way: texts
+  // and flow texts at any angle, dimensions of every kind (some with a text
+  // place); and a quarter of all objects on a layer the selection does not
+  // reach, so that the candidates the index hands over are judged whole.
+  for (int k = 0; k < 180; ++k) {
+    const double x = uniform(0, 600), y = uniform(0, 600);
+    if (k % 3 == 0) {
+      AddTextW(x, y, static_cast<float>(uniform(1, 8)), static_cast<float>(uniform(0, 360)));
+    } else if (k % 3 == 1) {
+      AddFlowTextW(x, y, static_cast<float>(uniform(20, 80)), static_cast<float>(uniform(0, 360)));
+    } else {
+      const auto kind = static_cast<uint8_t>(k / 3 % 15);
+      const double l = uniform(5, 80);
+      const int32_t d = AddDimensionW(kind, x, y, x + l, y + uniform(-9, 9), x + uniform(-9, 9),
+                                      y + l, x + l, y + l + uniform(1, 9));
+      if (kind == 10 || k % 2 == 0) DimRec(d).TextX = x + 4, DimRec(d).TextY = y + 4;
+      if (kind == 10) DimRec(d).X4 = uniform(5, 40);
+    }
+  }
+  for (int32_t i = 1; i <= gObjectCount; i += 4)
+    if (!IsGroupMarker(gObjectKind[i])) SetLayer(i, 3);
   struct TResult {
     std::vector<int32_t> picks;
     std::vector<uint8_t> selected, marked;
@@ -393,8 +414,10 @@ TEST_F(SpatialIndexTest, PickersAndAreaSelectionsFindWhatTheWholeWalkFinds) {
         WindowSelect(x, y, x + w, y + w);
       else
         CrossingSelect(x + w, y + w, x, y);
-      r.selected.assign(gSelected.data() + 1, gSelected.data() + gObjectCount + 1);
-      r.marked.assign(gMarked.data() + 1, gMarked.data() + gObjectCount + 1);
+      // The flags after every selection, not only after the last.
+      r.selected.insert(r.selected.end(), gSelected.data() + 1,
+                        gSelected.data() + gObjectCount + 1);
+      r.marked.insert(r.marked.end(), gMarked.data() + 1, gMarked.data() + gObjectCount + 1);
     }
     for (int32_t i = 1; i <= gObjectCount; ++i) gSelected[i] = gMarked[i] = 0;
     return r;
@@ -408,6 +431,13 @@ TEST_F(SpatialIndexTest, PickersAndAreaSelectionsFindWhatTheWholeWalkFinds) {
   EXPECT_GT(
       std::count_if(walked.picks.begin(), walked.picks.end(), [](int32_t o) { return o != 0; }),
       100);
+  // The area selections took texts, flow texts, dimensions, arcs and polygons too.
+  std::vector<int> selectedOfKind(256);
+  for (std::size_t k = 0; k < walked.selected.size(); ++k)
+    if (walked.selected[k] != 0)
+      ++selectedOfKind[gObjectKind[static_cast<int32_t>(k % gObjectCount) + 1]];
+  for (const TObjectKind kind : {kKindText, kKindFlowText, kKindDimension, kKindArc, kKindPolygon})
+    EXPECT_GT(selectedOfKind[kind], 0) << "kind " << int{kind};
 }
 
 // Wherever a walk over the whole table grabs a dimension's label, a pick
