@@ -14,8 +14,10 @@
 #include "render/bandthreads.h"
 
 #include "kernel/dimensions_store.h"
+#include "kernel/geometry.h"
 #include "kernel/images_store.h"
 #include "kernel/texts_store.h"
+#include "state/view.h"
 #include "view_fixture.h"
 
 namespace {
