@@ -16,6 +16,7 @@
 #include "kernel/queries_shapes.h"
 #include "kernel/stepbytes.h"
 #include "kernel/trig.h"
+#include "platform/numbers.h"
 #include "state/settings.h"
 #include "state/view.h"
 
@@ -481,10 +482,18 @@ bool ComputeReach(int32_t i, TExtent& e, double& pixels) {
       if (!r) return false;
       // The box the queries test, measured once and kept, and the height of
       // the text around it for the glyphs that reach beyond it when drawn.
+      // That box is measured in a font of the letters' cell rounded to whole
+      // units (ComputeTextBox), the letters are drawn at the cell itself: a
+      // small text is drawn up to half a unit of cell larger, and the box
+      // grows by that share of its sides.
+      const double cell = std::fabs(static_cast<double>(r->Height) * 1.38);
+      const double measured = std::fabs(static_cast<double>(platform::Round(static_cast<double>(r->Height) * 1.38)));
+      if (!(measured > 0)) return false;  // measured in no font of its own
       double x[4], y[4];
       queries::TextBoxCorners(i, x, y);
       for (int k = 0; k < 4; ++k) e.Add(x[k], y[k]);
-      e.Grow(std::fabs(static_cast<double>(r->Height)));
+      const double side = std::max(std::hypot(x[1] - x[0], y[1] - y[0]), std::hypot(x[2] - x[1], y[2] - y[1]));
+      e.Grow(std::fabs(static_cast<double>(r->Height)) + side * std::max(0.0, cell / measured - 1.0));
       return e.Finite();
     }
     case kKindDimension:

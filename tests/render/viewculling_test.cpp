@@ -14,6 +14,7 @@
 #include "kernel/geometry.h"
 #include "kernel/texts_store.h"
 #include "render/viewculling.h"
+#include "state/pens.h"
 #include "view_fixture.h"
 
 namespace {
@@ -94,6 +95,32 @@ TEST_F(ViewCullingTest, AViewDrawnThroughTheIndexIsTheViewDrawnWhole) {
     EXPECT_TRUE(whole == culled) << "view at " << v.ox << ", " << v.oy << " scale " << v.upp;
     EXPECT_GT(InkCount(), 100) << "the view shows something";
   }
+}
+
+// Small turned texts whose letters reach into the view from outside it
+// keep every letter pixel with one-pixel pens: their boxes were measured in
+// a font of the cell height rounded to whole units, shorter than the
+// letters drawn.
+TEST_F(ViewCullingTest, TurnedTextsReachingIntoTheViewKeepTheirLetters) {
+  std::mt19937 rng(71);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  const char* const words[] = {"Flur 4,80 m²", "Fenster 1,26", "Wand"};
+  for (int k = 0; k < 600; ++k) {
+    EXPECT_TRUE(AddText(words[k % 3], k % 2 ? "Arial" : "Times New Roman", uniform(0, 30), uniform(0, 20),
+                        static_cast<float>(uniform(0.8, 2.0)), 0, static_cast<float>(uniform(0, 360)), 0, 0, 0, 0, 0,
+                        0, 0x000080));
+    Stamp();
+  }
+  int32_t pens[std::size(gPenWidths)];
+  std::copy(std::begin(gPenWidths), std::end(gPenWidths), pens);
+  std::fill(std::begin(gPenWidths), std::end(gPenWidths), 1);
+  for (int ox = -10; ox <= 30; ox += 6)
+    for (int oy : {-10, 0, 15}) {
+      const QImage whole = Draw(INT_MAX, ox, oy, 0.1);
+      const QImage culled = Draw(0, ox, oy, 0.1);
+      EXPECT_TRUE(whole == culled) << "view at " << ox << ", " << oy;
+    }
+  std::copy(std::begin(pens), std::end(pens), gPenWidths);
 }
 
 // Flow texts have boxes in the index: each is found wherever its letters
