@@ -403,15 +403,7 @@ TEST_F(BandsTest, UnderlinedTurnedTextsKeepThePictureOfOneThread) {
 // letters were measured in for picking may fall short of the letters drawn
 // at the view's scale, and a band would lose the text's far end.
 TEST_F(BandsTest, TurnedTextsKeepTheirFarEnds) {
-  std::mt19937 rng(71);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  const char* const words[] = {"Flur 4,80 m²", "Fenster 1,26", "Wand"};
-  for (int k = 0; k < 600; ++k) {
-    EXPECT_TRUE(AddText(words[k % 3], k % 2 ? "Arial" : "Times New Roman", uniform(0, 30), uniform(0, 20),
-                        static_cast<float>(uniform(0.8, 2.0)), 0, static_cast<float>(uniform(0, 360)), 0, 0, 0, 0, 0,
-                        0, 0x000080));
-    Stamp();
-  }
+  AddSmallTurnedTexts();
   const TPicture one = Draw(1, 0, 0, 0.1);
   for (int threads : {3, 8}) {
     const TPicture shared = Draw(threads, 0, 0, 0.1);

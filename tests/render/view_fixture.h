@@ -3,10 +3,15 @@
 // hatch pattern folders of the hatch fixture. The spatial index's threshold
 // and the current attributes are put back after.
 #pragma once
+#include <gtest/gtest.h>
+
+#include <random>
+
 #include "kernel/objectstore.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/spatialindex.h"
+#include "kernel/texts_store.h"
 #include "kernel/undostate.h"
 #include "hatch_fixture.h"
 #include "state/attributes.h"
@@ -40,6 +45,20 @@ class ViewFixture : public HatchFixture {
   static void Stamp() {
     SetCreatedStep(gObjectCount, 1);
     SetDeletedStep(gObjectCount, 0);
+  }
+  // 600 one-line texts 0.8 to 2 units high at any angle over 0..30 x 0..20,
+  // whose boxes, measured for picking, fall short of the letters drawn at a
+  // tenth of a unit per pixel.
+  static void AddSmallTurnedTexts() {
+    std::mt19937 rng(71);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const char* const words[] = {"Flur 4,80 m²", "Fenster 1,26", "Wand"};
+    for (int k = 0; k < 600; ++k) {
+      EXPECT_TRUE(AddText(words[k % 3], k % 2 ? "Arial" : "Times New Roman", uniform(0, 30), uniform(0, 20),
+                          static_cast<float>(uniform(0.8, 2.0)), 0, static_cast<float>(uniform(0, 360)), 0, 0, 0, 0,
+                          0, 0, 0x000080));
+      Stamp();
+    }
   }
   int32_t savedFrom_ = 0;
 };

@@ -102,15 +102,7 @@ TEST_F(ViewCullingTest, AViewDrawnThroughTheIndexIsTheViewDrawnWhole) {
 // a font of the cell height rounded to whole units, shorter than the
 // letters drawn.
 TEST_F(ViewCullingTest, TurnedTextsReachingIntoTheViewKeepTheirLetters) {
-  std::mt19937 rng(71);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-  const char* const words[] = {"Flur 4,80 m²", "Fenster 1,26", "Wand"};
-  for (int k = 0; k < 600; ++k) {
-    EXPECT_TRUE(AddText(words[k % 3], k % 2 ? "Arial" : "Times New Roman", uniform(0, 30), uniform(0, 20),
-                        static_cast<float>(uniform(0.8, 2.0)), 0, static_cast<float>(uniform(0, 360)), 0, 0, 0, 0, 0,
-                        0, 0x000080));
-    Stamp();
-  }
+  AddSmallTurnedTexts();
   int32_t pens[std::size(gPenWidths)];
   std::copy(std::begin(gPenWidths), std::end(gPenWidths), pens);
   std::fill(std::begin(gPenWidths), std::end(gPenWidths), 1);
