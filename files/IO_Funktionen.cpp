@@ -185,16 +185,12 @@ TSaveScan ScanSavedObjects() {
   for (int32_t i = 1; i <= gObjectCount; ++i) {
     if (i + kRecordsAhead <= gObjectCount) PrefetchRecord(i + kRecordsAhead);
     if (!ObjectIsSaved(i)) continue;
-    // Only closed shapes carry a hatch; the others are not asked.
-    const TObjectKind kind = GetObjectKind(i);
-    if (kind == kKindPolygon || kind == kKindSpline || kind == kKindArc || kind == kKindBezier) {
-      hatch.clear();
-      GetHatchName(i, hatch);
-      // Most shapes of a drawing share a hatch with the one before.
-      if (!hatch.empty() && (scan.hatches.empty() || hatch != scan.hatches.back()) &&
-          std::find(scan.hatches.begin(), scan.hatches.end(), hatch) == scan.hatches.end())
-        scan.hatches.push_back(hatch);
-    }
+    hatch.clear();
+    GetHatchName(i, hatch);
+    // Most shapes of a drawing share a hatch with the one before.
+    if (!hatch.empty() && (scan.hatches.empty() || hatch != scan.hatches.back()) &&
+        std::find(scan.hatches.begin(), scan.hatches.end(), hatch) == scan.hatches.end())
+      scan.hatches.push_back(hatch);
     TObjectAttributes a;
     if (!GatherAttributes(i, a)) continue;
     if (a.hasLineStyle) {

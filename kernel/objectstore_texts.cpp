@@ -394,6 +394,10 @@ void GetFlowTextAttributes(int32_t i, std::string& fontName, float& fontHeight, 
 // ---------------------------------------------------------------------------
 // Boxes
 
+double TextBoxMeasuringCell(float height) {
+  return static_cast<double>(platform::Round(static_cast<double>(height) * 1.38));
+}
+
 void ComputeTextBox(int32_t i, double& x1, double& y1, double& x2, double& y2, double& x3,
                     double& y3, double& x4, double& y4) {
   Ttextdaten* r = Text(i);
@@ -402,7 +406,7 @@ void ComputeTextBox(int32_t i, double& x1, double& y1, double& x2, double& y2, d
   // their proportions; the cell is 1.38 times the character height.
   platform::FontSpec font;
   font.face = r->FontName;
-  font.height = static_cast<int>(platform::Round(static_cast<double>(r->Height) * 1.38)) * 10;
+  font.height = static_cast<int>(TextBoxMeasuringCell(r->Height)) * 10;
   font.weight = r->Bold == 1 ? 700 : 400;
   font.italic = r->Italic == 1;
   font.underline = r->Underline == 1;

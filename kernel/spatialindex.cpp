@@ -15,8 +15,8 @@
 #include "kernel/objectstore.h"
 #include "kernel/queries_shapes.h"
 #include "kernel/stepbytes.h"
+#include "kernel/texts_store.h"
 #include "kernel/trig.h"
-#include "platform/numbers.h"
 #include "state/settings.h"
 #include "state/view.h"
 
@@ -487,7 +487,7 @@ bool ComputeReach(int32_t i, TExtent& e, double& pixels) {
       // small text is drawn up to half a unit of cell larger, and the box
       // grows by that share of its sides.
       const double cell = std::fabs(static_cast<double>(r->Height) * 1.38);
-      const double measured = std::fabs(static_cast<double>(platform::Round(static_cast<double>(r->Height) * 1.38)));
+      const double measured = std::fabs(TextBoxMeasuringCell(r->Height));
       if (!(measured > 0)) return false;  // measured in no font of its own
       double x[4], y[4];
       queries::TextBoxCorners(i, x, y);

@@ -84,6 +84,9 @@ void GetFlowTextAttributes(int32_t i, std::string& fontName, float& fontHeight, 
                            float& angle, uint8_t& alignment, uint8_t& gradient,
                            uint8_t& direction3D, uint8_t& depth3D, uint8_t& lineSpacing);
 
+// The cell height (1.38 times the character height, rounded to whole units)
+// whose font ComputeTextBox measures a text of that height in.
+double TextBoxMeasuringCell(float height);
 // The four corners of a text's box, measured with its font: the position, the
 // end of the base line, and the two corners a text height further on.
 void ComputeTextBox(int32_t i, double& x1, double& y1, double& x2, double& y2, double& x3,

@@ -952,17 +952,14 @@ void PlanBands(const TFrame& f, const platform::Canvas& target, const std::vecto
     const bool boxesAtScale = f.upp == gZoom && f.drawingScale == gDrawingScale;
     for (std::size_t k = from; k < to; ++k) {
       const int32_t i = entries[k];
-      // An entry not in the current step (an undo copy, a deleted object),
-      // or one that no selection shows and the layer rules hide (its group
-      // could only hide it as well), is refused by the walk: no band walks
-      // it, it adds no work and keeps no border.
-      const TObjectKind kind = GetObjectKind(i);
-      uint8_t layer = 0;
-      if (!ObjectExists(i) || (!IsGroupMarker(kind) && !(gSelectionPresent && GetSelected(i) == 1) &&
-                               !LayerRulesShow(i, layer))) {
+      // An entry the walk refuses whatever its group (an undo copy, a
+      // deleted object, one on a hidden layer) is walked by no band: it adds
+      // no work and keeps no border.
+      if (RefusedWhateverTheGroup(i)) {
         rows[k] = {-1, -1};
         continue;
       }
+      const TObjectKind kind = GetObjectKind(i);
       double minX = 0, minY = 0, maxX = 0, maxY = 0, top = 0, bottom = 0;
       TRows r{0, height - 1};
       if (ShowsLetters(kind)) {

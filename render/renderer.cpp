@@ -14,6 +14,7 @@
 #include "kernel/queries.h"
 #include "kernel/recordvisit.h"
 #include "kernel/selectionstate.h"
+#include "kernel/undo.h"
 #include "kernel/undostate.h"
 #include "state/attributes.h"
 #include "state/settings.h"
@@ -224,6 +225,28 @@ bool KindSwitchesShow(int32_t i, TObjectKind kind, int style) {
   return visible;
 }
 
+// Rules 7 to 9 of ShouldDrawObject, which ask the object alone.
+bool LayerRulesShow(int32_t i, uint8_t& layer) {
+  const TObjectKind kind = gObjectKind[i];
+  // 7. Layer. Most objects of a large drawing are refused here, on hidden
+  // layers: the record is looked at once, for all that 7 to 9 need.
+  const TVisibilityFields v = VisibilityFieldsOf(i, kind);
+  layer = v.layer;
+  // Construction lines show on every layer and sub-layer.
+  const bool construction = IsConstructionStyle(v.style);
+  const int l = std::clamp<int>(layer, 0, 64);
+  bool visible = layer == gCurrentLayer || gShowAllLayers || gLayerDisplayMode == 1 ||
+                 (gLayerDisplayMode == 2 && gLayerShown[l] == 1) || (!gConstructionLinesOnLayers && construction);
+  // 8. Sub-layer.
+  if (visible) {
+    const int sub = std::clamp<int>(v.subLayer, 0, 64);
+    visible = sub == gActiveSubLayer[l] || gShowAllLayers || gSubLayerDisplayMode[l] == 1 ||
+              (gSubLayerDisplayMode[l] == 2 && gSubLayerShown[l][sub] == 1) || construction;
+  }
+  // 9. Kind switches.
+  return visible && KindSwitchesShow(i, kind, v.style);
+}
+
 }  // namespace
 
 bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer) {
@@ -271,23 +294,9 @@ bool ShouldDrawObject(int32_t i, const platform::Canvas* canvas, uint8_t& layer)
   return LayerRulesShow(i, layer);
 }
 
-bool LayerRulesShow(int32_t i, uint8_t& layer) {
-  const TObjectKind kind = gObjectKind[i];
-  // 7. Layer. Most objects of a large drawing are refused here, on hidden
-  // layers: the record is looked at once, for all that 7 to 9 need.
-  const TVisibilityFields v = VisibilityFieldsOf(i, kind);
-  layer = v.layer;
-  // Construction lines show on every layer and sub-layer.
-  const bool construction = IsConstructionStyle(v.style);
-  const int l = std::clamp<int>(layer, 0, 64);
-  bool visible = layer == gCurrentLayer || gShowAllLayers || gLayerDisplayMode == 1 ||
-                 (gLayerDisplayMode == 2 && gLayerShown[l] == 1) || (!gConstructionLinesOnLayers && construction);
-  // 8. Sub-layer.
-  if (visible) {
-    const int sub = std::clamp<int>(v.subLayer, 0, 64);
-    visible = sub == gActiveSubLayer[l] || gShowAllLayers || gSubLayerDisplayMode[l] == 1 ||
-              (gSubLayerDisplayMode[l] == 2 && gSubLayerShown[l][sub] == 1) || construction;
-  }
-  // 9. Kind switches.
-  return visible && KindSwitchesShow(i, kind, v.style);
+bool RefusedWhateverTheGroup(int32_t i) {
+  if (i < 1 || i >= static_cast<int32_t>(gObjectKind.size()) || !ObjectExists(i)) return true;
+  if (IsGroupMarker(gObjectKind[i]) || (gSelectionPresent && gSelected[i] == 1)) return false;
+  uint8_t layer = 0;
+  return !LayerRulesShow(i, layer);
 }

@@ -134,10 +134,11 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
 // selected object always is while a selection is present. Sets layer to the
 // object's layer when it reads it. Counts group depth across calls in table order.
 bool ShouldDrawObject(int32_t object, const platform::Canvas* canvas, uint8_t& layer);
-// The part of that test that asks the object alone, whatever its group: its
-// layer and sub-layer are shown (or it is a construction line shown on
-// every layer) and its kind is switched on. Sets layer to the object's layer.
-bool LayerRulesShow(int32_t object, uint8_t& layer);
+// Whether ShouldDrawObject refuses the object whatever group it lies in, on
+// a target that is not limited to the selection or an exported layer (the
+// screen): it does not exist in the current step, or it is no group marker,
+// no selection shows it and its layer, sub-layer or kind is hidden.
+bool RefusedWhateverTheGroup(int32_t object);
 
 // Puts the renderer state, its switches and the target canvases back to their
 // start values.
