@@ -611,9 +611,10 @@ BENCHMARK(BM_RealDrawingViewOfOnePercent)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-// The keys on the window: one press each, by the wall clock.
+// The keys on the window: one press each, by the wall clock; the processor
+// time is that of all the program's threads.
 void KeyOnWindow(benchmark::internal::Benchmark* b) {
-  b->Arg(100000)->Arg(1000000)->ComputeStatistics("min", Min)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  b->Arg(100000)->Arg(1000000)->ComputeStatistics("min", Min)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 BENCHMARK(BM_RealDrawingSelectionExtents)
     ->Arg(100000)

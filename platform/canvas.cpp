@@ -1557,8 +1557,13 @@ void Canvas::FillRect(int left, int top, int right, int bottom, ColourRef colour
 void Canvas::SetPixel(int x, int y, ColourRef colour) {
   d_->FlushHeld();
   if (!IsActive()) return;
-  if (d_->RealRop() && !d_->st.clip) {  // straight into a 32-bit image
-    if (!d_->image->rect().contains(x, y)) return;
+  // Straight into a 32-bit image, within a clip of one rectangle (a band of
+  // a parallel draw is one): a view of a large drawing sets hundreds of
+  // thousands of single pixels for objects smaller than one.
+  if (d_->RealRop() && (!d_->st.clip || d_->st.clip->rectCount() <= 1)) {
+    QRect area = d_->image->rect();
+    if (d_->st.clip) area &= d_->st.clip->boundingRect();
+    if (!area.contains(x, y)) return;
     if (d_->bits)
       d_->WriteDirect(x, y, OpaqueRgb(colour), 0);
     else

@@ -309,6 +309,15 @@ TEST(Canvas, ClipSaveRestoreAndPixels) {
   c.Rectangle(0, 0, 40, 40);
   EXPECT_EQ(CountNot(img, kWhite), 100);  // only the clip rectangle changed
   EXPECT_EQ(c.GetPixel(5, 5), kInvalidColour);  // outside the clip
+  // Single pixels keep to the clip: its corners inside, its edges beyond.
+  const ColourRef green = MakeColour(0, 200, 0);
+  c.SetPixel(10, 10, green);
+  c.SetPixel(19, 19, green);
+  const int beyond[][2] = {{9, 12}, {12, 9}, {20, 12}, {12, 20}};
+  for (const auto& p : beyond) c.SetPixel(p[0], p[1], green);
+  EXPECT_EQ(At(img, 10, 10), green);
+  EXPECT_EQ(At(img, 19, 19), green);
+  EXPECT_EQ(CountNot(img, kWhite), 100);
   c.Restore();
   EXPECT_FALSE(c.HasClip());
   c.SetPenMode(PenMode::Copy);
