@@ -1046,8 +1046,12 @@ std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform:
   // The stand-in holds while an object is painted, not while the window
   // shows the progress, which may let messages run.
   for (const TBandPlan::TSlice& slice : plan.slices) {
-    for (const uint32_t k : slice.bands[static_cast<std::size_t>(b)]) {
+    const std::vector<uint32_t>& list = slice.bands[static_cast<std::size_t>(b)];
+    for (std::size_t j = 0; j < list.size(); ++j) {
+      const uint32_t k = list[j];
       const int32_t i = entries[k];
+      constexpr std::size_t kAhead = 8;  // records fetched ahead of the walk
+      if (j + kAhead < list.size()) PrefetchRecord(entries[list[j + kAhead]]);
       try {
         if (last > 0) ShowProgress(i, last, lastProgress);
         uint8_t layer = 0;
