@@ -43,6 +43,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -401,6 +402,11 @@ void TimeWindowKey(benchmark::State& state, Qt::Key key, const Before& before) {
     PressKey(window, key);
   }
   state.counters["ink_permille"] = InkPerMille(window.ScreenImage());
+  // With KELVORA_BENCH_PICTURES naming a folder, the picture is kept there,
+  // so that two builds can be compared pixel for pixel.
+  if (const char* folder = std::getenv("KELVORA_BENCH_PICTURES"))
+    window.ScreenImage().save(
+        QStringLiteral("%1/key%2_%3.png").arg(QString::fromUtf8(folder)).arg(int{key}).arg(Objects(state)));
   state.counters["selected"] = gSelectionPresent;
   state.counters["area_width"] = window.Zeichenflaeche()->width();
   state.counters["area_height"] = window.Zeichenflaeche()->height();
