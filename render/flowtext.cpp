@@ -40,9 +40,9 @@ struct TRunState {
   int H;
   double Hf;
   int escapement;
-  float angle;
   bool outline;
   double bx = 0, by = 0;  // a pixel along the lines
+  double dx = 0, dy = 0;  // a pixel across them, downwards
   int code = -1;          // style code of the font in the canvas; none yet
   int pass = 1;
   bool backgroundDrawn = false;
@@ -103,11 +103,11 @@ void DrawRun(TRunState& s, std::string_view text) {
   }
   double tx = s.px, ty = s.py;
   if (s.code & kStyleSuperscript) {
-    tx = FlowRd(s.px - SinDeg(s.angle) * 0.2 * s.H);
-    ty = FlowRd(s.py - CosDeg(s.angle) * 0.2 * s.H);
+    tx = FlowRd(s.px - s.dx * 0.2 * s.H);
+    ty = FlowRd(s.py - s.dy * 0.2 * s.H);
   } else if (s.code & kStyleSubscript) {
-    tx = FlowRd(s.px + SinDeg(s.angle) * 0.5 * s.H);
-    ty = FlowRd(s.py + CosDeg(s.angle) * 0.5 * s.H);
+    tx = FlowRd(s.px + s.dx * 0.5 * s.H);
+    ty = FlowRd(s.py + s.dy * 0.5 * s.H);
   }
   const platform::TextSize cell = s.canvas.TextExtent(text);
   if (s.reach) *s.reach |= LetterReach(tx, ty, cell, s.escapement);
@@ -125,8 +125,8 @@ void DrawLine(TRunState& s, int k, double startX, double startY, double boxWidth
     const int w = MeasureFlowTextLine(k, s.faceName, s.H);
     double shift = boxWidth - static_cast<double>(w) / s.H * s.Hf;
     if (alignment == 1) shift /= 2.0;
-    s.px = FlowRd(s.px + SinDeg(s.angle + 90.0f) * shift);
-    s.py = FlowRd(s.py + CosDeg(s.angle + 90.0f) * shift);
+    s.px = FlowRd(s.px + s.bx * shift);
+    s.py = FlowRd(s.py + s.by * shift);
   }
   TStyledRuns runs(PainterLines()[k], PainterStyles()[k]);
   for (bool first = true; runs.Next(); first = false) {
@@ -229,6 +229,7 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
   const int H = outline ? 20 : static_cast<int>(platform::Round(Hf));
   const int escapement = static_cast<int>(platform::Round(angle * 10.0));
   const double alongX = SinDeg(angle + 90.0f), alongY = CosDeg(angle + 90.0f);
+  const double downX = SinDeg(angle), downY = CosDeg(angle);
 
   // Every line of every shadow step, drawn on s's canvas (into a mask in the
   // letters' colour 0), or only measured when s.reach is set.
@@ -267,7 +268,7 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
       for (s.pass = 1; s.pass <= 2; ++s.pass) {
         for (int k = 1; k <= lineCount; ++k) {
           const double pitch = (k - 1) * 1.1 * Hf / 100.0 * spacing;
-          DrawLine(s, k, ox + FlowRd(SinDeg(angle) * pitch), oy + FlowRd(CosDeg(angle) * pitch),
+          DrawLine(s, k, ox + FlowRd(downX * pitch), oy + FlowRd(downY * pitch),
                    boxWidth, alignment, colour);
         }
         if (!s.backgroundDrawn) break;
@@ -284,7 +285,7 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
 
   try {
     if (gradientMode == 0 || canvas.Width() <= 0 || canvas.Height() <= 0) {
-      TRunState s{canvas, faceName, H, Hf, escapement, angle, outline, alongX, alongY};
+      TRunState s{canvas, faceName, H, Hf, escapement, outline, alongX, alongY, downX, downY};
       paintLetters(s, false);
     } else {
       // With a gradient the letters are drawn into a mask first, and the
@@ -296,7 +297,7 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
       {
         QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
         platform::Canvas measure(probe);
-        TRunState m{measure, faceName, H, Hf, escapement, angle, outline, alongX, alongY};
+        TRunState m{measure, faceName, H, Hf, escapement, outline, alongX, alongY, downX, downY};
         m.reach = &reach;
         paintLetters(m, true);
       }
@@ -315,7 +316,7 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
         QImage mask = GradientLettersMask(area.width(), area.height());
         {
           platform::Canvas maskCanvas(mask);
-          TRunState s{maskCanvas, faceName, H, Hf, escapement, angle, outline, alongX, alongY};
+          TRunState s{maskCanvas, faceName, H, Hf, escapement, outline, alongX, alongY, downX, downY};
           s.originX = area.left();
           s.originY = area.top();
           paintLetters(s, true);
