@@ -6,8 +6,10 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,7 +42,11 @@ struct ReferenceFace {
   // The advances of the texts measured so far, at the reference size: a
   // whole view of a large drawing measures the same room names and
   // dimension values again and again (each measure shapes the text anew).
-  std::unordered_map<std::string, double> advances;
+  struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, double, TTextHash, std::equal_to<>> advances;
 };
 
 // Beyond this many texts a face forgets its advances and starts again.
@@ -153,7 +159,7 @@ TextSizeF ScaledTextExtent(const FontSpec& fs, std::string_view utf8) {
   ReferenceFace& ref = *known->reference;
   const double em = EmPixels(fs, ref.cellPerEm);
   auto& advances = ref.advances;
-  auto advance = advances.find(std::string(utf8));
+  auto advance = advances.find(utf8);
   if (advance == advances.end()) {
     if (advances.size() >= kAdvancesKept) advances.clear();
     const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));

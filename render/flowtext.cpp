@@ -3,9 +3,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
+#include <QRectF>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 #include "kernel/host.h"
 #include "kernel/texts_store.h"
@@ -35,13 +40,18 @@ struct TRunState {
   int H;
   double Hf;
   int escapement;
-  float angle;
   bool outline;
-  int code = -1;  // style code of the font in the canvas; none yet
+  double bx = 0, by = 0;  // a pixel along the lines
+  double dx = 0, dy = 0;  // a pixel across them, downwards
+  int code = -1;          // style code of the font in the canvas; none yet
   int pass = 1;
   bool backgroundDrawn = false;
   double px = 0, py = 0;  // current position
-  std::u32string run;
+  // The canvas pixel at the target's top left (a gradient text's mask
+  // covers a part of the canvas).
+  int originX = 0, originY = 0;
+  // While set, nothing is drawn: where the letters can reach is added to it.
+  QRectF* reach = nullptr;
 };
 
 void SelectFont(TRunState& s, int code) {
@@ -53,18 +63,34 @@ void SelectFont(TRunState& s, int code) {
   s.code = code;
 }
 
-void Flush(TRunState& s) {
-  if (s.run.empty()) return;
-  const std::string text = FromCodePoints(s.run);
-  s.run.clear();
-  const double bx = SinDeg(s.angle + 90.0f), by = CosDeg(s.angle + 90.0f);
+// Where the letters of a text cell of the given size with its top left at
+// (x, y), turned by the escapement (tenths of a degree), can reach: the cell
+// grown by a quarter of its height on every side for the letters that lean
+// or reach beyond it, and by their smoothed edge pixels (the reach the bands
+// of a parallel draw allow letters too).
+QRectF LetterReach(double x, double y, platform::TextSize cell, int escapement) {
+  const double grow = 0.25 * cell.cy + 3.0;
+  QTransform turn;
+  turn.translate(x, y);
+  if (escapement != 0) turn.rotate(-escapement / 10.0);
+  return turn.mapRect(QRectF(-grow, -grow, cell.cx + 2 * grow, cell.cy + 2 * grow));
+}
+
+// Draws a run of one style at the current position and moves past it.
+void DrawRun(TRunState& s, std::string_view text) {
+  if (text.empty()) return;
+  const double bx = s.bx, by = s.by;
   if (s.outline) {
     // Too small to read: a line as long as the letters, measured without
     // loading a font for them.
     const double length = platform::ScaledTextExtent(s.canvas.Font(), text).cx / s.H * s.Hf;
     const double ex = FlowRd(s.px + bx * length), ey = FlowRd(s.py + by * length);
-    s.canvas.MoveTo(static_cast<int>(s.px), static_cast<int>(s.py));
-    s.canvas.LineTo(static_cast<int>(ex), static_cast<int>(ey));
+    if (s.reach) {
+      *s.reach |= QRectF(QPointF(s.px, s.py), QPointF(ex, ey)).normalized().adjusted(-2, -2, 2, 2);
+    } else {
+      s.canvas.MoveTo(static_cast<int>(s.px) - s.originX, static_cast<int>(s.py) - s.originY);
+      s.canvas.LineTo(static_cast<int>(ex) - s.originX, static_cast<int>(ey) - s.originY);
+    }
     s.px = ex;
     s.py = ey;
     return;
@@ -77,14 +103,16 @@ void Flush(TRunState& s) {
   }
   double tx = s.px, ty = s.py;
   if (s.code & kStyleSuperscript) {
-    tx = FlowRd(s.px - SinDeg(s.angle) * 0.2 * s.H);
-    ty = FlowRd(s.py - CosDeg(s.angle) * 0.2 * s.H);
+    tx = FlowRd(s.px - s.dx * 0.2 * s.H);
+    ty = FlowRd(s.py - s.dy * 0.2 * s.H);
   } else if (s.code & kStyleSubscript) {
-    tx = FlowRd(s.px + SinDeg(s.angle) * 0.5 * s.H);
-    ty = FlowRd(s.py + CosDeg(s.angle) * 0.5 * s.H);
+    tx = FlowRd(s.px + s.dx * 0.5 * s.H);
+    ty = FlowRd(s.py + s.dy * 0.5 * s.H);
   }
-  s.canvas.TextOut(static_cast<int>(tx), static_cast<int>(ty), text);
-  const int width = s.canvas.TextExtent(text).cx;
+  const platform::TextSize cell = s.canvas.TextExtent(text);
+  if (s.reach) *s.reach |= LetterReach(tx, ty, cell, s.escapement);
+  else s.canvas.TextOut(static_cast<int>(tx) - s.originX, static_cast<int>(ty) - s.originY, text);
+  const int width = cell.cx;
   s.px = FlowRd(s.px + bx * width);
   s.py = FlowRd(s.py + by * width);
 }
@@ -97,21 +125,15 @@ void DrawLine(TRunState& s, int k, double startX, double startY, double boxWidth
     const int w = MeasureFlowTextLine(k, s.faceName, s.H);
     double shift = boxWidth - static_cast<double>(w) / s.H * s.Hf;
     if (alignment == 1) shift /= 2.0;
-    s.px = FlowRd(s.px + SinDeg(s.angle + 90.0f) * shift);
-    s.py = FlowRd(s.py + CosDeg(s.angle + 90.0f) * shift);
+    s.px = FlowRd(s.px + s.bx * shift);
+    s.py = FlowRd(s.py + s.by * shift);
   }
-  const std::u32string text = ToCodePoints(PainterLines()[k]);
-  const std::u32string styles = ToCodePoints(PainterStyles()[k]);
-  for (size_t c = 0; c < text.size(); ++c) {
-    const int code = StyleCodeAt(styles, c);
-    if (code != s.code) {
-      Flush(s);
-      SelectFont(s, code);
-    }
-    s.canvas.SetTextColour(static_cast<platform::ColourRef>(colour));
-    if (text[c] != U'\r') s.run += text[c];
+  TStyledRuns runs(PainterLines()[k], PainterStyles()[k]);
+  for (bool first = true; runs.Next(); first = false) {
+    if (first) s.canvas.SetTextColour(static_cast<platform::ColourRef>(colour));
+    if (runs.Code() != s.code) SelectFont(s, runs.Code());
+    DrawRun(s, runs.Text());
   }
-  Flush(s);
 }
 
 platform::ColourRef Rgb(int r, int g, int b) {
@@ -121,8 +143,7 @@ platform::ColourRef Rgb(int r, int g, int b) {
 }
 
 // The smallest rectangle holding every pixel of the mask that is not wholly
-// transparent; empty when there is none. The mask is as large as the view
-// and the letters cover a few of its rows: a row of zeros is passed over in
+// transparent; empty when there is none. A row of zeros is passed over in
 // one sweep.
 QRect LettersInMask(const QImage& mask) {
   int top = mask.height(), bottom = -1, left = mask.width(), right = -1;
@@ -140,18 +161,19 @@ QRect LettersInMask(const QImage& mask) {
   return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// Paints the letters drawn black into mask with the linear gradient painter
-// from the edge through a (colour c1) to the far edge through b, c (colour c2)
-// onto the canvas. Only the letters' rectangle is handed to the canvas, so
-// that a band of a parallel draw (and the noting of its rows) sees where
-// they are.
-void PaintGradientLetters(platform::Canvas& canvas, const QImage& mask, TPixelPoint a, TPixelPoint b,
-                          TPixelPoint c, int32_t c1, int32_t c2) {
-  QRect letters = LettersInMask(mask);
+// Paints the letters drawn black into mask, whose top left lies at the
+// canvas pixel origin, with the linear gradient painter from the edge
+// through a (colour c1) to the far edge through b, c (colour c2) onto the
+// canvas. Only the letters' rectangle is handed to the canvas, so that a
+// band of a parallel draw (and the noting of its rows) sees where they are.
+void PaintGradientLetters(platform::Canvas& canvas, const QImage& mask, QPoint origin, TPixelPoint a,
+                          TPixelPoint b, TPixelPoint c, int32_t c1, int32_t c2) {
+  QRect letters = LettersInMask(mask).translated(origin);
   if (letters.isEmpty()) return;
   // The gradient is painted over the letters' rectangle alone, its points
   // moved with it by an even number of pixels, which leaves their rounding
-  // (halves to even) as it was.
+  // (halves to even) as it was. The mask's origin is even too, so the
+  // rectangle stays within it.
   letters.setTopLeft(QPoint(letters.left() & ~1, letters.top() & ~1));
   const double dx = letters.left(), dy = letters.top();
   QImage fill(letters.size(), QImage::Format_ARGB32_Premultiplied);
@@ -169,13 +191,13 @@ void PaintGradientLetters(platform::Canvas& canvas, const QImage& mask, TPixelPo
   {
     QPainter p(&fill);
     p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawImage(QPoint(0, 0), mask, letters);
+    p.drawImage(QPoint(0, 0), mask, letters.translated(-origin));
   }
   canvas.DrawImageAlpha(letters.left(), letters.top(), letters.right() + 1, letters.bottom() + 1, fill, 255, true);
 }
 
-// The mask of a gradient text's letters over a target of width x height
-// pixels, transparent: its memory is kept by the thread for the next
+// The mask of a gradient text's letters, width x height pixels,
+// transparent: its memory is kept by the thread for the next
 // gradient text, so that a view of many fills it again instead of asking
 // the system for fresh pages each time.
 QImage GradientLettersMask(int width, int height) {
@@ -202,21 +224,17 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
   const bool values = gSubstitutePlaceholders == 1 || TargetOf(&canvas) != gOffscreenCanvas;
   ReplacePlaceholders(values, lineCount);
 
-  // With a gradient the letters are drawn into a mask first, and the mask
-  // is painted with the gradient afterwards.
-  std::unique_ptr<QImage> mask;
-  std::unique_ptr<platform::Canvas> maskCanvas;
-  if (gradientMode != 0 && canvas.Width() > 0 && canvas.Height() > 0) {
-    mask = std::make_unique<QImage>(GradientLettersMask(canvas.Width(), canvas.Height()));
-    maskCanvas = std::make_unique<platform::Canvas>(*mask);
-  }
-  platform::Canvas& c = maskCanvas ? *maskCanvas : canvas;
-
   const double Hf = height * 1.38;
   const bool outline = Hf <= 6.0;
-  TRunState s{c, faceName, outline ? 20 : static_cast<int>(platform::Round(Hf)), Hf,
-              static_cast<int>(platform::Round(angle * 10.0)), angle, outline, -1, 1, false, 0, 0, {}};
-  try {
+  const int H = outline ? 20 : static_cast<int>(platform::Round(Hf));
+  const int escapement = static_cast<int>(platform::Round(angle * 10.0));
+  const double alongX = SinDeg(angle + 90.0f), alongY = CosDeg(angle + 90.0f);
+  const double downX = SinDeg(angle), downY = CosDeg(angle);
+
+  // Every line of every shadow step, drawn on s's canvas (into a mask in the
+  // letters' colour 0), or only measured when s.reach is set.
+  const auto paintLetters = [&](TRunState& s, bool toMask) {
+    platform::Canvas& c = s.canvas;
     double ox = FlowRd(x), oy = FlowRd(y);
     if (outline) c.SetPen(static_cast<platform::ColourRef>(colourA), 1);
     c.SetBrushClear();
@@ -245,12 +263,12 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
         colour = static_cast<int32_t>(Rgb(static_cast<int>(platform::Round(r)), static_cast<int>(platform::Round(g)),
                                           static_cast<int>(platform::Round(b))));
       if (outline) c.SetPenColour(static_cast<platform::ColourRef>(colour));
-      if (maskCanvas) colour = 0;  // the mask only needs the letters
+      if (toMask) colour = 0;  // the mask only needs the letters
       s.backgroundDrawn = false;
       for (s.pass = 1; s.pass <= 2; ++s.pass) {
         for (int k = 1; k <= lineCount; ++k) {
           const double pitch = (k - 1) * 1.1 * Hf / 100.0 * spacing;
-          DrawLine(s, k, ox + FlowRd(SinDeg(angle) * pitch), oy + FlowRd(CosDeg(angle) * pitch),
+          DrawLine(s, k, ox + FlowRd(downX * pitch), oy + FlowRd(downY * pitch),
                    boxWidth, alignment, colour);
         }
         if (!s.backgroundDrawn) break;
@@ -263,8 +281,28 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
         b += db;
       }
     }
-    if (mask) {
-      maskCanvas.reset();
+  };
+
+  try {
+    if (gradientMode == 0 || canvas.Width() <= 0 || canvas.Height() <= 0) {
+      TRunState s{canvas, faceName, H, Hf, escapement, outline, alongX, alongY, downX, downY};
+      paintLetters(s, false);
+    } else {
+      // With a gradient the letters are drawn into a mask first, and the
+      // mask is painted with the gradient afterwards. The mask covers what
+      // the letters can reach on the canvas, measured first on a canvas of
+      // the mask's kind, not the whole canvas: a view fills and scans it
+      // for every gradient text.
+      QRectF reach;
+      {
+        QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+        platform::Canvas measure(probe);
+        TRunState m{measure, faceName, H, Hf, escapement, outline, alongX, alongY, downX, downY};
+        m.reach = &reach;
+        paintLetters(m, true);
+      }
+      QRect area = reach.toAlignedRect() & QRect(0, 0, canvas.Width(), canvas.Height());
+      area.setTopLeft(QPoint(area.left() & ~1, area.top() & ~1));
       uint8_t mode = gradientMode;
       gGradientHls = gGradientCounterClockwise = 0;
       if (mode > 100) {
@@ -274,14 +312,24 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
         mode = static_cast<uint8_t>(mode - 50);
         gGradientHls = 1;
       }
-      // Along the lines (P1, P2, P3), or from the top edge to the bottom (P1, P4, P3).
-      PaintGradientLetters(canvas, *mask, box[0], mode == 1 ? box[1] : box[3], box[2], startColour, endColour);
+      if (!area.isEmpty()) {
+        QImage mask = GradientLettersMask(area.width(), area.height());
+        {
+          platform::Canvas maskCanvas(mask);
+          TRunState s{maskCanvas, faceName, H, Hf, escapement, outline, alongX, alongY, downX, downY};
+          s.originX = area.left();
+          s.originY = area.top();
+          paintLetters(s, true);
+        }
+        // Along the lines (P1, P2, P3), or from the top edge to the bottom (P1, P4, P3).
+        PaintGradientLetters(canvas, mask, area.topLeft(), box[0], mode == 1 ? box[1] : box[3], box[2],
+                             startColour, endColour);
+      }
     }
   } catch (...) {
     Host().SetStatusText("Fehler in Bereich 3");
     Host().pause(1);
   }
-  maskCanvas.reset();
   canvas.SetFont(replacedFont);
   canvas.SetBkMode(platform::BkMode::Transparent);
   canvas.SetBrushSolid(0xFFFFFF);

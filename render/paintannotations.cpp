@@ -93,7 +93,9 @@ void PaintTextObject(platform::Canvas& canvas, int32_t i, double originX, double
                      bool screen) {
   TypedTextGuard guard;
   double x = 0, y = 0;
-  std::string text, face;
+  std::string face;
+  std::string& text = PainterLines()[1];
+  text.clear();
   GetTextContent(i, x, y, text);
   float height = 0, second = 0, angle = 0;
   uint8_t bold = 0, italic = 0, underline = 0, s4 = 0, s5 = 0, s6 = 0;
@@ -107,8 +109,7 @@ void PaintTextObject(platform::Canvas& canvas, int32_t i, double originX, double
   // One line in one style: the text's bold, italic and underline bits.
   const int code = (bold == 1 ? kStyleBold : 0) | (italic == 1 ? kStyleItalic : 0) |
                    (underline == 1 ? kStyleUnderline : 0);
-  PainterLines()[1] = text;
-  PainterStyles()[1] = std::string(ToCodePoints(text).size(), static_cast<char>('0' + code));
+  PainterStyles()[1].assign(CodePointCount(text), static_cast<char>('0' + code));
   gFlowTextLineSpacing = 100;
   gFlowTextShadowDirection = 0;
   gFlowTextShadowDepth = 0;

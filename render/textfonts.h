@@ -57,6 +57,41 @@ std::string FromCodePoints(std::u32string_view text);
 // points; a style string too short for the line counts as "0" there.
 int StyleCodeAt(const std::u32string& styles, size_t k);
 
+// Whether a text is well-formed UTF-8 (no stray, overlong or cut sequence,
+// no surrogate, nothing beyond U+10FFFF) that does not begin with a byte
+// order mark (which ToCodePoints drops): its bytes are then what
+// FromCodePoints(ToCodePoints(text)) gives, and each byte that is no
+// continuation byte starts a character.
+bool IsPlainUtf8(std::string_view utf8);
+// The number of characters of a UTF-8 text, as ToCodePoints counts them.
+size_t CodePointCount(std::string_view utf8);
+
+// The runs of one style code along a styled line, in order, without
+// converting the line: the text painters walk hundreds of thousands of
+// lines at a whole view. A line or style string that is not plain UTF-8
+// (IsPlainUtf8) is read as ToCodePoints reads it. The texts read must outlive it.
+class TStyledRuns {
+ public:
+  TStyledRuns(std::string_view line, std::string_view styles);
+  TStyledRuns(const TStyledRuns&) = delete;
+  TStyledRuns& operator=(const TStyledRuns&) = delete;
+  // Moves to the next run; false after the last.
+  bool Next();
+  // The run's style code (StyleCodeAt of its characters).
+  int Code() const { return code_; }
+  // The run's characters as UTF-8 without carriage returns, as
+  // FromCodePoints gives them (may be empty).
+  std::string_view Text() const { return text_; }
+
+ private:
+  int CodeHere() const;
+  std::string_view line_, styles_;
+  size_t at_ = 0, styleAt_ = 0;
+  int code_ = 0;
+  std::string_view text_;
+  std::string ownLine_, ownStyles_, withoutReturns_;
+};
+
 // The lines 0..255 the text painters draw and their style strings: the text
 // tool's buffer gFlowTextLines and gFlowTextStyles, except on a band thread
 // of a full redraw while it paints an object, which has buffers of its own.

@@ -111,6 +111,8 @@ std::string ValueOf(int row) {
 // Lengthens a style string with its first character ("0" when it is empty)
 // to the length of its line.
 void LengthenStyle(const std::string& line, std::string& style) {
+  // Nearly always the style is as long as its line already.
+  if (IsPlainUtf8(style) && CodePointCount(style) >= CodePointCount(line)) return;
   std::u32string s = ToCodePoints(style);
   const size_t length = ToCodePoints(line).size();
   const char32_t fill = s.empty() ? U'0' : s.front();

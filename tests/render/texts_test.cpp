@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "state/layers.h"
 #include "kernel/geometry.h"
@@ -78,6 +79,53 @@ TEST_F(TextsTest, StyleCodeCharacters) {
     int code;
   } cases[] = {{U'0', 0}, {U'9', 9}, {U'A', 10}, {U'a', 42}, {U'!', 0}, {U'\u00B7', 128}, {U'\u00B8', 0}};
   for (const auto& c : cases) EXPECT_EQ(DecodeStyleCodeChar(c.c), c.code) << static_cast<int>(c.c);
+}
+
+// The painters read plain UTF-8 as it stands and any other text as its
+// code points: both must give the characters and runs the code points give.
+TEST_F(TextsTest, StyledRunsReadTheCharactersOfTheCodePoints) {
+  const struct {
+    const char* line;
+    const char* styles;
+    bool plain;
+  } cases[] = {
+      {"", "", true},
+      {"Wand 24,5", "000011111", true},
+      {"H\xC3\xB6he \xF0\x9D\x84\x9E \xE2\x82\xAC", "0123GW0w1", true},  // beyond the BMP
+      {"\xEF\xBB\xBF" "abc", "1w0G", false},  // a byte order mark, which the code points drop
+      {"a\xEF\xBB\xBF" "b", "012", true},     // one inside stays, but not at the start of a run
+      {"a\xEF\xBB\xBF" "b", "002", true},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "ab", "0011", false},
+      {"a\rb\r\r", "0101", true},
+      {"\xEF\xBF\xBF\xF4\x8F\xBF\xBFx", "\xC2\xB7\xC2\xB7" "1", true},  // U+FFFF, U+10FFFF; code 128
+      {"ab\xFF" "c", "0101", false},
+      {"\xC3(d", "11", false},            // a cut sequence
+      {"\xE2\x82", "1", false},          // cut at the end
+      {"\xC0\xAFy", "012", false},       // overlong
+      {"\xED\xA0\x80x", "0123", false},  // a surrogate
+      {"\xF4\x90\x80\x80z", "01", false},  // beyond U+10FFFF
+      {"Tr\xC3\xA4ger", "1\xFF" "2W", true},  // styles not well-formed
+      {"xyz", "\xEF\xBB\xBF" "12", true},     // styles beginning with a byte order mark
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(IsPlainUtf8(c.line), c.plain);
+    const std::u32string line = ToCodePoints(c.line), styles = ToCodePoints(c.styles);
+    EXPECT_EQ(CodePointCount(c.line), line.size());
+    // The runs as the code points give them.
+    std::vector<std::pair<int, std::u32string>> runsOfCodePoints;
+    for (size_t k = 0; k < line.size(); ++k) {
+      const int code = StyleCodeAt(styles, k);
+      if (runsOfCodePoints.empty() || runsOfCodePoints.back().first != code) runsOfCodePoints.emplace_back(code, U"");
+      if (line[k] != U'\r') runsOfCodePoints.back().second += line[k];
+    }
+    std::vector<std::pair<int, std::string>> expected;
+    for (const auto& [code, run] : runsOfCodePoints) expected.emplace_back(code, FromCodePoints(run));
+    std::vector<std::pair<int, std::string>> read;
+    TStyledRuns runs(c.line, c.styles);
+    while (runs.Next()) read.emplace_back(runs.Code(), std::string(runs.Text()));
+    EXPECT_EQ(read, expected);
+  }
 }
 
 TEST_F(TextsTest, MeasuringStyledLines) {
@@ -281,6 +329,39 @@ TEST_F(TextsTest, AGradientTextDrawsTheSameAfterOthers) {
   draw(600, 300, 300);
   draw(120, 30, 0);
   EXPECT_TRUE(draw(200, 50, 10) == first);
+}
+
+// A gradient only colours the letters: they cover the pixels the same text
+// covers in one colour, turned and cut off by the canvas's edges too.
+TEST_F(TextsTest, AGradientTextCoversThePixelsOfThePlainText) {
+  const struct {
+    double x, y;
+    float angle;
+    const char* line;
+    const char* styles;
+  } cases[] = {{150, 80, 30, "Wand 24,5", "00004GGW1"}, {40, 20, 200, "Wand 24,5", "00004GGW1"},
+               {95, 60, 0, "Wand 24,5", "00004GGW1"}, {60, 100, 30, "Wand 24,5", "222222222"},
+               {30, 40, 0, "jfff", "0222"}};  // letters beyond their cells
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.angle);
+    std::string ink[2];
+    for (uint8_t mode : {0, 2}) {
+      NewImage(200, 120);
+      gFlowTextLines[1] = c.line;
+      gFlowTextStyles[1] = c.styles;
+      gFlowTextLines[2] = "Flur";
+      gFlowTextStyles[2] = "wwww";
+      // The gradient runs from the top of the box to its bottom and colours
+      // the box alone: it is larger than the canvas.
+      const TPixelPoint box[4] = {{-50, -50}, {250, -50}, {250, 170}, {-50, 170}};
+      DrawTextObject(canvas(), 2, c.x, c.y, box, 120, 0, "Arial", 22, c.angle, 0x0000FF, 0xFF0000, mode);
+      for (int y = 0; y < 120; ++y) ink[mode != 0] += Row(y, 0, 200);
+    }
+    EXPECT_GT(std::count(ink[0].begin(), ink[0].end(), '#'), 200);
+    int differing = 0;
+    for (size_t k = 0; k < ink[0].size(); ++k) differing += ink[0][k] != ink[1][k];
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 class TextObjectTest : public TextsTest {
