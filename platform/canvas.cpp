@@ -349,6 +349,9 @@ struct Canvas::Impl {
   struct FontEntry {
     QFont font;
     std::unique_ptr<QFontMetrics> metrics;
+    // The metrics' ascent and descent, which Qt finds anew on every call.
+    int ascent = 0;
+    int descent = 0;
     // From the font's pixels to the device's: 1, or for large letters the
     // scale of the one size they are drawn in.
     double scale = 1.0;
@@ -371,7 +374,7 @@ struct Canvas::Impl {
       return shape;
     }
     int Advance(const QString& text) const { return ShapeOf(text).advance; }
-    int Height() const { return metrics->ascent() + metrics->descent(); }
+    int Height() const { return ascent + descent; }
     // Advance and height on the device.
     int DeviceAdvance(const QString& text) const { return static_cast<int>(std::lround(Advance(text) * scale)); }
     int DeviceHeight() const { return static_cast<int>(std::lround(Height() * scale)); }
@@ -395,7 +398,9 @@ struct Canvas::Impl {
         key.height = -kScaledEm;
       }
       const QFont font = DeviceFont(key, *device);
-      return FontEntry{font, std::make_unique<QFontMetrics>(font, device), scale, {}};
+      auto metrics = std::make_unique<QFontMetrics>(font, device);
+      const int ascent = metrics->ascent(), descent = metrics->descent();
+      return FontEntry{font, std::move(metrics), ascent, descent, scale, {}};
     });
   }
 
@@ -1269,19 +1274,27 @@ struct Canvas::Impl {
       const QRawFont raw = run.rawFont();
       const QList<quint32> glyphs = run.glyphIndexes();
       const QList<QPointF> positions = run.positions();
-      QList<quint32> keptGlyphs;
-      QList<QPointF> keptPositions;
-      for (qsizetype k = 0; k < glyphs.size() && k < positions.size(); ++k) {
-        const QRectF box = toDevice.mapRect(raw.boundingRect(glyphs[k])
-                                                .translated(origin + positions[k])
-                                                .adjusted(-margin, -margin, margin, margin));
-        if (BeyondBandRows(box)) continue;
-        keptGlyphs.push_back(glyphs[k]);
-        keptPositions.push_back(positions[k]);
+      const qsizetype count = std::min(glyphs.size(), positions.size());
+      auto beyond = [&](qsizetype k) {
+        return BeyondBandRows(toDevice.mapRect(
+            raw.boundingRect(glyphs[k]).translated(origin + positions[k]).adjusted(-margin, -margin, margin, margin)));
+      };
+      // A run whose letters all reach the rows is drawn as it is; the
+      // others are copied without the letters left out.
+      qsizetype k = 0;
+      while (k < count && !beyond(k)) ++k;
+      if (k < glyphs.size() || k < positions.size()) {
+        QList<quint32> keptGlyphs = glyphs.first(k);
+        QList<QPointF> keptPositions = positions.first(k);
+        for (++k; k < count; ++k) {
+          if (beyond(k)) continue;
+          keptGlyphs.push_back(glyphs[k]);
+          keptPositions.push_back(positions[k]);
+        }
+        if (keptGlyphs.isEmpty()) continue;
+        run.setGlyphIndexes(keptGlyphs);
+        run.setPositions(keptPositions);
       }
-      if (keptGlyphs.isEmpty()) continue;
-      run.setGlyphIndexes(keptGlyphs);
-      run.setPositions(keptPositions);
       painter.drawGlyphRun(origin, run);
     }
   }
@@ -1581,7 +1594,6 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
   const QFont& font = entry.font;
-  const QFontMetrics& m = *entry.metrics;
   const int height = entry.DeviceHeight();
   QPainter& p = d_->painter;
   if (d_->textsAsBoxes) {
@@ -1598,13 +1610,18 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   // alone and the others drawn letter by letter: the letters beyond would
   // be rendered (turned ones anew each time) only to be clipped away.
   if (d_->bandRows && d_->TextBeyondBand(x, y, entry.DeviceAdvance(text), height)) return;
-  p.save();
   // Qt smooths the line under or through turned letters differently while
   // the painter clips, even where the clip leaves it whole, and a band of a
   // parallel draw always clips: on a bitmap such a line is drawn clipped to
   // the bitmap, so that every canvas on one draws it alike.
-  if ((font.underline() || font.strikeOut()) && d_->st.font.escapement != 0 && d_->Raster() && !p.hasClipping())
-    p.setClipRect(d_->image->rect());
+  const bool clipToBitmap =
+      (font.underline() || font.strikeOut()) && d_->st.font.escapement != 0 && d_->Raster() && !p.hasClipping();
+  // Only the placement and the clip are put back afterwards: every figure
+  // sets the pen, brush and background it draws with, and saving the
+  // painter's whole state for each of many small texts costs more than
+  // drawing them.
+  const QTransform placement = p.worldTransform();
+  if (clipToBitmap) p.setClipRect(d_->image->rect());
   p.translate(x, y);
   if (d_->st.font.escapement != 0) p.rotate(-d_->st.font.escapement / 10.0);
   if (entry.scale != 1.0) p.scale(entry.scale, entry.scale);
@@ -1616,10 +1633,11 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
 
   // Underline and strike-out run under the whole text: drawn whole.
   if (d_->bandRows && !font.underline() && !font.strikeOut())
-    d_->DrawLettersInBand(text, entry, m.ascent(), height);
+    d_->DrawLettersInBand(text, entry, entry.ascent, height);
   else
-    p.drawText(QPoint(0, m.ascent()), text);
-  p.restore();
+    p.drawText(QPoint(0, entry.ascent), text);
+  p.setWorldTransform(placement);
+  if (clipToBitmap) p.setClipping(false);
 }
 
 TextSize Canvas::TextExtent(std::string_view utf8) const {
