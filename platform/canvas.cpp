@@ -41,6 +41,10 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/pdfdevice.h"
@@ -316,6 +320,40 @@ QFont DeviceFont(const FontSpec& font, const QPaintDevice& device) {
   return tDeviceFonts.Get({font, device.logicalDpiY()}, [&] { return QFont(MakeFont(font), &device); });
 }
 
+// The advances of the texts measured in one font on devices of one
+// resolution. A drawing's views show the same values and words redraw after
+// redraw, each redraw through canvases of its own: a text measured once is
+// not shaped again for its width. The texts are kept and found as the UTF-8
+// they come in, without being converted. The lock is for a canvas that goes
+// on on another thread than the one it measured on first.
+struct KnownAdvances {
+  static constexpr size_t kMost = 16384;  // beyond, the texts known are forgotten
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view utf8) const { return std::hash<std::string_view>()(utf8); }
+  };
+  std::mutex lock;
+  std::unordered_map<std::string, int, Hash, std::equal_to<>> byText;
+  int Of(std::string_view utf8, const QFontMetrics& metrics) {
+    const std::lock_guard<std::mutex> hold(lock);
+    const auto known = byText.find(utf8);
+    if (known != byText.end()) return known->second;
+    if (byText.size() >= kMost) byText.clear();
+    const int advance =
+        metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    byText.emplace(utf8, advance);
+    return advance;
+  }
+};
+
+// The advances this thread measured, for the fonts it measured in last.
+thread_local RecentlyUsed<DeviceFontKey, std::shared_ptr<KnownAdvances>, DeviceFontHash, SameDeviceFont>
+    tKnownAdvances{8};
+
+std::shared_ptr<KnownAdvances> AdvancesOf(const FontSpec& font, const QPaintDevice& device) {
+  return tKnownAdvances.Get({font, device.logicalDpiY()}, [] { return std::make_shared<KnownAdvances>(); });
+}
+
 }  // namespace
 
 struct Canvas::Impl {
@@ -352,14 +390,14 @@ struct Canvas::Impl {
     // The metrics' ascent and descent, which Qt finds anew on every call.
     int ascent = 0;
     int descent = 0;
+    std::shared_ptr<KnownAdvances> advances;  // this thread's, when the font was made
     // From the font's pixels to the device's: 1, or for large letters the
     // scale of the one size they are drawn in.
     double scale = 1.0;
-    // The texts measured and laid out in this font: shaping a text takes a
-    // lock all threads share, and a drawing shows the same values and words
-    // again and again.
+    // The texts laid out in this font: shaping a text takes a lock all
+    // threads share, and a drawing shows the same values and words again
+    // and again.
     struct Shape {
-      int advance = 0;
       bool laidOut = false;
       QList<QGlyphRun> runs;  // with the line's ascent, once laid out
       double ascent = 0;
@@ -369,14 +407,12 @@ struct Canvas::Impl {
       const auto known = shapes.find(text);
       if (known != shapes.end()) return known->second;
       if (shapes.size() >= 4096) shapes.clear();
-      Shape& shape = shapes[text];
-      shape.advance = metrics->horizontalAdvance(text);
-      return shape;
+      return shapes[text];
     }
-    int Advance(const QString& text) const { return ShapeOf(text).advance; }
+    int Advance(std::string_view utf8) const { return advances->Of(utf8, *metrics); }
     int Height() const { return ascent + descent; }
     // Advance and height on the device.
-    int DeviceAdvance(const QString& text) const { return static_cast<int>(std::lround(Advance(text) * scale)); }
+    int DeviceAdvance(std::string_view utf8) const { return static_cast<int>(std::lround(Advance(utf8) * scale)); }
     int DeviceHeight() const { return static_cast<int>(std::lround(Height() * scale)); }
   };
   mutable RecentlyUsed<FontSpec, FontEntry, FontHash, SameFont> fonts{256};
@@ -400,7 +436,7 @@ struct Canvas::Impl {
       const QFont font = DeviceFont(key, *device);
       auto metrics = std::make_unique<QFontMetrics>(font, device);
       const int ascent = metrics->ascent(), descent = metrics->descent();
-      return FontEntry{font, std::move(metrics), ascent, descent, scale, {}};
+      return FontEntry{font, std::move(metrics), ascent, descent, AdvancesOf(key, *device), scale, {}};
     });
   }
 
@@ -1602,14 +1638,14 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawRect(d_->TextCellBox(x, y, entry.DeviceAdvance(text), height, Impl::LeaningMargin(height)));
+    p.drawRect(d_->TextCellBox(x, y, entry.DeviceAdvance(utf8), height, Impl::LeaningMargin(height)));
     p.restore();
     return;
   }
   // On a band of a parallel draw, a text wholly beyond its rows is left
   // alone and the others drawn letter by letter: the letters beyond would
   // be rendered (turned ones anew each time) only to be clipped away.
-  if (d_->bandRows && d_->TextBeyondBand(x, y, entry.DeviceAdvance(text), height)) return;
+  if (d_->bandRows && d_->TextBeyondBand(x, y, entry.DeviceAdvance(utf8), height)) return;
   // Qt smooths the line under or through turned letters differently while
   // the painter clips, even where the clip leaves it whole, and a band of a
   // parallel draw always clips: on a bitmap such a line is drawn clipped to
@@ -1626,7 +1662,7 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   if (d_->st.font.escapement != 0) p.rotate(-d_->st.font.escapement / 10.0);
   if (entry.scale != 1.0) p.scale(entry.scale, entry.scale);
   if (d_->st.bkMode == BkMode::Opaque)
-    p.fillRect(QRect(0, 0, entry.Advance(text), entry.Height()), ToQColor(d_->st.bkColour));
+    p.fillRect(QRect(0, 0, entry.Advance(utf8), entry.Height()), ToQColor(d_->st.bkColour));
   p.setBackgroundMode(Qt::TransparentMode);
   p.setFont(font);
   p.setPen(ToQColor(d_->st.textColour));
@@ -1642,8 +1678,7 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
 
 TextSize Canvas::TextExtent(std::string_view utf8) const {
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
-  return {entry.DeviceAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
-          entry.DeviceHeight()};
+  return {entry.DeviceAdvance(utf8), entry.DeviceHeight()};
 }
 
 void Canvas::DrawTextsAsBoxes() { d_->textsAsBoxes = true; }

@@ -385,6 +385,39 @@ TEST(Canvas, RowsLimitKeepsEveryFigureInItsRows) {
 // The line under or through turned letters is smoothed alike on a canvas
 // limited to rows and on an unlimited one where the rows hold the text
 // whole, at every angle.
+TEST(Canvas, TextsMeasureAsInTheirFontWhateverWasMeasuredBefore) {
+  // The widths of texts measured are kept for the canvases that come after
+  // on the thread. Fonts that differ in one trait each, met in turn by
+  // fresh canvases and again: every width is its own font's.
+  const FontSpec fonts[] = {
+      {.face = "Arial", .height = -11},
+      {.face = "Arial", .height = -12},
+      {.face = "Arial", .height = 12},
+      {.face = "Arial", .height = -11, .weight = 700},
+      {.face = "Arial", .height = -11, .italic = true},
+      {.face = "Arial", .height = -11, .underline = true},
+      {.face = "Arial", .height = -11, .escapement = 900},
+      {.face = "Times New Roman", .height = -11},
+      {.face = "Courier New", .height = -3},
+  };
+  const char* const texts[] = {"12.50", "Ø 8", "±0.00", "Wand 2,40 m", " mm "};
+  QImage img = Blank(60, 60);
+  for (int round = 0; round < 2; ++round) {
+    for (const FontSpec& f : fonts) {
+      Canvas c(img);
+      c.SetFont(f);
+      FontSpec upright = f;
+      upright.escapement = 0;
+      const QFontMetrics metrics(QFont(MakeFont(upright), &img), &img);
+      for (const char* text : texts) {
+        EXPECT_EQ(c.TextExtent(text).cx, metrics.horizontalAdvance(QString::fromUtf8(text)))
+            << f.face << " " << f.height << " " << f.weight << " " << f.italic << f.underline << " "
+            << f.escapement << " '" << text << "'";
+      }
+    }
+  }
+}
+
 TEST(Canvas, LargeTextsDrawAndMeasureAsInAFontOfTheirOwnSize) {
   // Texts from the size on where Qt draws letters as outlines: the canvas
   // draws them in one font per face and style, scaled. Measured and drawn,
