@@ -1664,14 +1664,16 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   if (d_->st.bkMode == BkMode::Opaque)
     p.fillRect(QRect(0, 0, entry.Advance(utf8), entry.Height()), ToQColor(d_->st.bkColour));
   p.setBackgroundMode(Qt::TransparentMode);
-  p.setFont(font);
   p.setPen(ToQColor(d_->st.textColour));
 
-  // Underline and strike-out run under the whole text: drawn whole.
-  if (d_->bandRows && !font.underline() && !font.strikeOut())
+  // Underline and strike-out run under the whole text: drawn whole. Glyph
+  // runs carry their font; the painter's is for drawText.
+  if (d_->bandRows && !font.underline() && !font.strikeOut()) {
     d_->DrawLettersInBand(text, entry, entry.ascent, height);
-  else
+  } else {
+    p.setFont(font);
     p.drawText(QPoint(0, entry.ascent), text);
+  }
   p.setWorldTransform(placement);
   if (clipToBitmap) p.setClipping(false);
 }
