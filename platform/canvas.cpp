@@ -380,6 +380,9 @@ struct Canvas::Impl {
   mutable int penWidthMade = 0;
   mutable PenStyle penStyleMade = PenStyle::Solid;
   mutable QBrush bkBrush;
+  // The pen texts are drawn with, kept so that a run of texts in one colour
+  // hands the painter the pen it already holds.
+  QPen textPen{QColor(Qt::black)};
   mutable ColourRef bkColourMade = kInvalidColour;
   // The fonts of the texts drawn so far, with their metrics on this device,
   // so that a drawing full of texts builds each font once; a drawing of
@@ -1664,7 +1667,9 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   if (d_->st.bkMode == BkMode::Opaque)
     p.fillRect(QRect(0, 0, entry.Advance(utf8), entry.Height()), ToQColor(d_->st.bkColour));
   p.setBackgroundMode(Qt::TransparentMode);
-  p.setPen(ToQColor(d_->st.textColour));
+  const QColor textColour = ToQColor(d_->st.textColour);
+  if (d_->textPen.color() != textColour) d_->textPen.setColor(textColour);
+  p.setPen(d_->textPen);
 
   // Underline and strike-out run under the whole text: drawn whole. Glyph
   // runs carry their font; the painter's is for drawText.

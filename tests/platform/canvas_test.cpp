@@ -268,6 +268,43 @@ TEST(Canvas, TextOutWithFontEscapementAndBackground) {
   EXPECT_EQ(right, 0);
 }
 
+TEST(Canvas, TextsTakeTheirColourBetweenFiguresAndOtherTexts) {
+  // Texts in one colour, then after a figure in another pen, then in
+  // another colour: each in its own, on a canvas and on a band of one.
+  for (const bool band : {false, true}) {
+    QImage img = Blank(200, 40);
+    Canvas c(img);
+    if (band) c.LimitToRows(0, 40);
+    FontSpec f;
+    f.height = -30;
+    f.weight = 700;
+    c.SetFont(f);
+    const struct {
+      ColourRef colour;
+      bool figureBefore;
+    } texts[] = {{kRed, false}, {kRed, false}, {kRed, true}, {kBlue, false}, {kRed, false}};
+    for (int k = 0; k < 5; ++k) {
+      if (texts[k].figureBefore) {
+        c.SetPen(kBlue, 1);
+        c.SetBrushClear();
+        c.Ellipse(0, 0, 5, 5);
+      }
+      c.SetTextColour(texts[k].colour);
+      c.TextOut(5 + 40 * k, 2, "H");
+      int own = 0, other = 0;
+      for (int y = 0; y < 40; ++y) {
+        for (int x = 5 + 40 * k; x < 40 + 40 * k; ++x) {
+          const ColourRef at = At(img, x, y);
+          own += at == texts[k].colour;
+          other += at == (texts[k].colour == kRed ? kBlue : kRed);
+        }
+      }
+      EXPECT_GT(own, 20) << k << (band ? " on a band" : "");
+      EXPECT_EQ(other, 0) << k << (band ? " on a band" : "");
+    }
+  }
+}
+
 TEST(Canvas, TextsOfMoreSizesThanItKeepsFontsForMeasureAndDrawAsOnAFreshCanvas) {
   // One canvas meets 600 font sizes, faces and styles, more than it keeps,
   // in a mixed order with sizes met again; every text measures and draws as
