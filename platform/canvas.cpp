@@ -41,6 +41,10 @@
 #include <cstring>
 #include <functional>
 #include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/pdfdevice.h"
@@ -316,6 +320,40 @@ QFont DeviceFont(const FontSpec& font, const QPaintDevice& device) {
   return tDeviceFonts.Get({font, device.logicalDpiY()}, [&] { return QFont(MakeFont(font), &device); });
 }
 
+// The advances of the texts measured in one font on devices of one
+// resolution. A drawing's views show the same values and words redraw after
+// redraw, each redraw through canvases of its own: a text measured once is
+// not shaped again for its width. The texts are kept and found as the UTF-8
+// they come in, without being converted. The lock is for a canvas that goes
+// on on another thread than the one it measured on first.
+struct KnownAdvances {
+  static constexpr size_t kMost = 16384;  // beyond, the texts known are forgotten
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view utf8) const { return std::hash<std::string_view>()(utf8); }
+  };
+  std::mutex lock;
+  std::unordered_map<std::string, int, Hash, std::equal_to<>> byText;
+  int Of(std::string_view utf8, const QFontMetrics& metrics) {
+    const std::lock_guard<std::mutex> hold(lock);
+    const auto known = byText.find(utf8);
+    if (known != byText.end()) return known->second;
+    if (byText.size() >= kMost) byText.clear();
+    const int advance =
+        metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    byText.emplace(utf8, advance);
+    return advance;
+  }
+};
+
+// The advances this thread measured, for the fonts it measured in last.
+thread_local RecentlyUsed<DeviceFontKey, std::shared_ptr<KnownAdvances>, DeviceFontHash, SameDeviceFont>
+    tKnownAdvances{8};
+
+std::shared_ptr<KnownAdvances> AdvancesOf(const FontSpec& font, const QPaintDevice& device) {
+  return tKnownAdvances.Get({font, device.logicalDpiY()}, [] { return std::make_shared<KnownAdvances>(); });
+}
+
 }  // namespace
 
 struct Canvas::Impl {
@@ -342,6 +380,9 @@ struct Canvas::Impl {
   mutable int penWidthMade = 0;
   mutable PenStyle penStyleMade = PenStyle::Solid;
   mutable QBrush bkBrush;
+  // The pen texts are drawn with, kept so that a run of texts in one colour
+  // hands the painter the pen it already holds.
+  QPen textPen{QColor(Qt::black)};
   mutable ColourRef bkColourMade = kInvalidColour;
   // The fonts of the texts drawn so far, with their metrics on this device,
   // so that a drawing full of texts builds each font once; a drawing of
@@ -349,14 +390,17 @@ struct Canvas::Impl {
   struct FontEntry {
     QFont font;
     std::unique_ptr<QFontMetrics> metrics;
+    // The metrics' ascent and descent, which Qt finds anew on every call.
+    int ascent = 0;
+    int descent = 0;
+    std::shared_ptr<KnownAdvances> advances;  // this thread's, when the font was made
     // From the font's pixels to the device's: 1, or for large letters the
     // scale of the one size they are drawn in.
     double scale = 1.0;
-    // The texts measured and laid out in this font: shaping a text takes a
-    // lock all threads share, and a drawing shows the same values and words
-    // again and again.
+    // The texts laid out in this font: shaping a text takes a lock all
+    // threads share, and a drawing shows the same values and words again
+    // and again.
     struct Shape {
-      int advance = 0;
       bool laidOut = false;
       QList<QGlyphRun> runs;  // with the line's ascent, once laid out
       double ascent = 0;
@@ -366,14 +410,12 @@ struct Canvas::Impl {
       const auto known = shapes.find(text);
       if (known != shapes.end()) return known->second;
       if (shapes.size() >= 4096) shapes.clear();
-      Shape& shape = shapes[text];
-      shape.advance = metrics->horizontalAdvance(text);
-      return shape;
+      return shapes[text];
     }
-    int Advance(const QString& text) const { return ShapeOf(text).advance; }
-    int Height() const { return metrics->ascent() + metrics->descent(); }
+    int Advance(std::string_view utf8) const { return advances->Of(utf8, *metrics); }
+    int Height() const { return ascent + descent; }
     // Advance and height on the device.
-    int DeviceAdvance(const QString& text) const { return static_cast<int>(std::lround(Advance(text) * scale)); }
+    int DeviceAdvance(std::string_view utf8) const { return static_cast<int>(std::lround(Advance(utf8) * scale)); }
     int DeviceHeight() const { return static_cast<int>(std::lround(Height() * scale)); }
   };
   mutable RecentlyUsed<FontSpec, FontEntry, FontHash, SameFont> fonts{256};
@@ -395,7 +437,9 @@ struct Canvas::Impl {
         key.height = -kScaledEm;
       }
       const QFont font = DeviceFont(key, *device);
-      return FontEntry{font, std::make_unique<QFontMetrics>(font, device), scale, {}};
+      auto metrics = std::make_unique<QFontMetrics>(font, device);
+      const int ascent = metrics->ascent(), descent = metrics->descent();
+      return FontEntry{font, std::move(metrics), ascent, descent, AdvancesOf(key, *device), scale, {}};
     });
   }
 
@@ -1269,19 +1313,27 @@ struct Canvas::Impl {
       const QRawFont raw = run.rawFont();
       const QList<quint32> glyphs = run.glyphIndexes();
       const QList<QPointF> positions = run.positions();
-      QList<quint32> keptGlyphs;
-      QList<QPointF> keptPositions;
-      for (qsizetype k = 0; k < glyphs.size() && k < positions.size(); ++k) {
-        const QRectF box = toDevice.mapRect(raw.boundingRect(glyphs[k])
-                                                .translated(origin + positions[k])
-                                                .adjusted(-margin, -margin, margin, margin));
-        if (BeyondBandRows(box)) continue;
-        keptGlyphs.push_back(glyphs[k]);
-        keptPositions.push_back(positions[k]);
+      const qsizetype count = std::min(glyphs.size(), positions.size());
+      auto beyond = [&](qsizetype k) {
+        return BeyondBandRows(toDevice.mapRect(
+            raw.boundingRect(glyphs[k]).translated(origin + positions[k]).adjusted(-margin, -margin, margin, margin)));
+      };
+      // A run whose letters all reach the rows is drawn as it is; the
+      // others are copied without the letters left out.
+      qsizetype k = 0;
+      while (k < count && !beyond(k)) ++k;
+      if (k < glyphs.size() || k < positions.size()) {
+        QList<quint32> keptGlyphs = glyphs.first(k);
+        QList<QPointF> keptPositions = positions.first(k);
+        for (++k; k < count; ++k) {
+          if (beyond(k)) continue;
+          keptGlyphs.push_back(glyphs[k]);
+          keptPositions.push_back(positions[k]);
+        }
+        if (keptGlyphs.isEmpty()) continue;
+        run.setGlyphIndexes(keptGlyphs);
+        run.setPositions(keptPositions);
       }
-      if (keptGlyphs.isEmpty()) continue;
-      run.setGlyphIndexes(keptGlyphs);
-      run.setPositions(keptPositions);
       painter.drawGlyphRun(origin, run);
     }
   }
@@ -1586,7 +1638,6 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
   const QFont& font = entry.font;
-  const QFontMetrics& m = *entry.metrics;
   const int height = entry.DeviceHeight();
   QPainter& p = d_->painter;
   if (d_->textsAsBoxes) {
@@ -1595,42 +1646,51 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
-    p.drawRect(d_->TextCellBox(x, y, entry.DeviceAdvance(text), height, Impl::LeaningMargin(height)));
+    p.drawRect(d_->TextCellBox(x, y, entry.DeviceAdvance(utf8), height, Impl::LeaningMargin(height)));
     p.restore();
     return;
   }
   // On a band of a parallel draw, a text wholly beyond its rows is left
   // alone and the others drawn letter by letter: the letters beyond would
   // be rendered (turned ones anew each time) only to be clipped away.
-  if (d_->bandRows && d_->TextBeyondBand(x, y, entry.DeviceAdvance(text), height)) return;
-  p.save();
+  if (d_->bandRows && d_->TextBeyondBand(x, y, entry.DeviceAdvance(utf8), height)) return;
   // Qt smooths the line under or through turned letters differently while
   // the painter clips, even where the clip leaves it whole, and a band of a
   // parallel draw always clips: on a bitmap such a line is drawn clipped to
   // the bitmap, so that every canvas on one draws it alike.
-  if ((font.underline() || font.strikeOut()) && d_->st.font.escapement != 0 && d_->Raster() && !p.hasClipping())
-    p.setClipRect(d_->image->rect());
+  const bool clipToBitmap =
+      (font.underline() || font.strikeOut()) && d_->st.font.escapement != 0 && d_->Raster() && !p.hasClipping();
+  // Only the placement and the clip are put back afterwards: every figure
+  // sets the pen, brush and background it draws with, and saving the
+  // painter's whole state for each of many small texts costs more than
+  // drawing them.
+  const QTransform placement = p.worldTransform();
+  if (clipToBitmap) p.setClipRect(d_->image->rect());
   p.translate(x, y);
   if (d_->st.font.escapement != 0) p.rotate(-d_->st.font.escapement / 10.0);
   if (entry.scale != 1.0) p.scale(entry.scale, entry.scale);
   if (d_->st.bkMode == BkMode::Opaque)
-    p.fillRect(QRect(0, 0, entry.Advance(text), entry.Height()), ToQColor(d_->st.bkColour));
+    p.fillRect(QRect(0, 0, entry.Advance(utf8), entry.Height()), ToQColor(d_->st.bkColour));
   p.setBackgroundMode(Qt::TransparentMode);
-  p.setFont(font);
-  p.setPen(ToQColor(d_->st.textColour));
+  const QColor textColour = ToQColor(d_->st.textColour);
+  if (d_->textPen.color() != textColour) d_->textPen.setColor(textColour);
+  p.setPen(d_->textPen);
 
-  // Underline and strike-out run under the whole text: drawn whole.
-  if (d_->bandRows && !font.underline() && !font.strikeOut())
-    d_->DrawLettersInBand(text, entry, m.ascent(), height);
-  else
-    p.drawText(QPoint(0, m.ascent()), text);
-  p.restore();
+  // Underline and strike-out run under the whole text: drawn whole. Glyph
+  // runs carry their font; the painter's is for drawText.
+  if (d_->bandRows && !font.underline() && !font.strikeOut()) {
+    d_->DrawLettersInBand(text, entry, entry.ascent, height);
+  } else {
+    p.setFont(font);
+    p.drawText(QPoint(0, entry.ascent), text);
+  }
+  p.setWorldTransform(placement);
+  if (clipToBitmap) p.setClipping(false);
 }
 
 TextSize Canvas::TextExtent(std::string_view utf8) const {
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
-  return {entry.DeviceAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))),
-          entry.DeviceHeight()};
+  return {entry.DeviceAdvance(utf8), entry.DeviceHeight()};
 }
 
 void Canvas::DrawTextsAsBoxes() { d_->textsAsBoxes = true; }

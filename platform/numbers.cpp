@@ -3,7 +3,10 @@
 #include "platform/numbers.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,6 +40,31 @@ Digits SignificantDigits(double v, int precision) {
   return d;
 }
 
+// The text of a value of whole ten-thousandths (as lengths are kept), as
+// FloatToText writes it, made from the integer; false for other values. The
+// double nearest to a decimal of at most 15 digits gives that decimal back
+// at 15 significant digits, and below 10^11 such a value is written without
+// an exponent.
+bool TenThousandthsText(double v, char sep, std::string& out) {
+  if (!(std::fabs(v) < 1e11)) return false;
+  const double scaled = std::nearbyint(v * 10000.0);
+  if (scaled / 10000.0 != v) return false;
+  const auto units = static_cast<int64_t>(std::fabs(scaled));
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, units).ptr;
+  std::string all(static_cast<size_t>(std::max<std::ptrdiff_t>(5 - (end - digits), 0)), '0');
+  all.append(digits, end);  // at least one digit before the four decimals
+  size_t last = all.size();
+  while (last > all.size() - 4 && all[last - 1] == '0') --last;
+  out = scaled < 0 ? "-" : "";
+  out.append(all, 0, all.size() - 4);
+  if (last > all.size() - 4) {
+    out += sep;
+    out.append(all, all.size() - 4, last - (all.size() - 4));
+  }
+  return true;
+}
+
 bool AllZero(const std::string& s) { return s.find_first_not_of('0') == std::string::npos; }
 
 std::string Trim(std::string_view t) {
@@ -68,6 +96,8 @@ std::string FloatToText(double v, char separator) {
   if (std::isinf(v)) return v < 0 ? "-INF" : "INF";
   if (v == 0) return "0";
   const char sep = Sep(separator);
+  std::string tenThousandths;
+  if (TenThousandthsText(v, sep, tenThousandths)) return tenThousandths;
   Digits d = SignificantDigits(v, 15);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   std::string out = d.negative ? "-" : "";

@@ -268,6 +268,43 @@ TEST(Canvas, TextOutWithFontEscapementAndBackground) {
   EXPECT_EQ(right, 0);
 }
 
+TEST(Canvas, TextsTakeTheirColourBetweenFiguresAndOtherTexts) {
+  // Texts in one colour, then after a figure in another pen, then in
+  // another colour: each in its own, on a canvas and on a band of one.
+  for (const bool band : {false, true}) {
+    QImage img = Blank(200, 40);
+    Canvas c(img);
+    if (band) c.LimitToRows(0, 40);
+    FontSpec f;
+    f.height = -30;
+    f.weight = 700;
+    c.SetFont(f);
+    const struct {
+      ColourRef colour;
+      bool figureBefore;
+    } texts[] = {{kRed, false}, {kRed, false}, {kRed, true}, {kBlue, false}, {kRed, false}};
+    for (int k = 0; k < 5; ++k) {
+      if (texts[k].figureBefore) {
+        c.SetPen(kBlue, 1);
+        c.SetBrushClear();
+        c.Ellipse(0, 0, 5, 5);
+      }
+      c.SetTextColour(texts[k].colour);
+      c.TextOut(5 + 40 * k, 2, "H");
+      int own = 0, other = 0;
+      for (int y = 0; y < 40; ++y) {
+        for (int x = 5 + 40 * k; x < 40 + 40 * k; ++x) {
+          const ColourRef at = At(img, x, y);
+          own += at == texts[k].colour;
+          other += at == (texts[k].colour == kRed ? kBlue : kRed);
+        }
+      }
+      EXPECT_GT(own, 20) << k << (band ? " on a band" : "");
+      EXPECT_EQ(other, 0) << k << (band ? " on a band" : "");
+    }
+  }
+}
+
 TEST(Canvas, TextsOfMoreSizesThanItKeepsFontsForMeasureAndDrawAsOnAFreshCanvas) {
   // One canvas meets 600 font sizes, faces and styles, more than it keeps,
   // in a mixed order with sizes met again; every text measures and draws as
@@ -394,6 +431,39 @@ TEST(Canvas, RowsLimitKeepsEveryFigureInItsRows) {
 // The line under or through turned letters is smoothed alike on a canvas
 // limited to rows and on an unlimited one where the rows hold the text
 // whole, at every angle.
+TEST(Canvas, TextsMeasureAsInTheirFontWhateverWasMeasuredBefore) {
+  // The widths of texts measured are kept for the canvases that come after
+  // on the thread. Fonts that differ in one trait each, met in turn by
+  // fresh canvases and again: every width is its own font's.
+  const FontSpec fonts[] = {
+      {.face = "Arial", .height = -11},
+      {.face = "Arial", .height = -12},
+      {.face = "Arial", .height = 12},
+      {.face = "Arial", .height = -11, .weight = 700},
+      {.face = "Arial", .height = -11, .italic = true},
+      {.face = "Arial", .height = -11, .underline = true},
+      {.face = "Arial", .height = -11, .escapement = 900},
+      {.face = "Times New Roman", .height = -11},
+      {.face = "Courier New", .height = -3},
+  };
+  const char* const texts[] = {"12.50", "Ø 8", "±0.00", "Wand 2,40 m", " mm "};
+  QImage img = Blank(60, 60);
+  for (int round = 0; round < 2; ++round) {
+    for (const FontSpec& f : fonts) {
+      Canvas c(img);
+      c.SetFont(f);
+      FontSpec upright = f;
+      upright.escapement = 0;
+      const QFontMetrics metrics(QFont(MakeFont(upright), &img), &img);
+      for (const char* text : texts) {
+        EXPECT_EQ(c.TextExtent(text).cx, metrics.horizontalAdvance(QString::fromUtf8(text)))
+            << f.face << " " << f.height << " " << f.weight << " " << f.italic << f.underline << " "
+            << f.escapement << " '" << text << "'";
+      }
+    }
+  }
+}
+
 TEST(Canvas, LargeTextsDrawAndMeasureAsInAFontOfTheirOwnSize) {
   // Texts from the size on where Qt draws letters as outlines: the canvas
   // draws them in one font per face and style, scaled. Measured and drawn,

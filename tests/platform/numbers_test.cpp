@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "platform/numbers.h"
 
@@ -65,6 +69,30 @@ TEST_F(NumbersTest, GeneralTextIsShortestWithFifteenDigitsAndSystemSeparator) {
       {1.5e20, "1,5E20"}, {0.00001, "0,00001"}, {0.000001, "1E-6"}, {0, "0"}};
   for (const auto& c : cases) EXPECT_EQ(FloatToText(c.v), c.text) << c.v;
   EXPECT_EQ(FloatToText(2.5, '.'), "2.5");
+}
+
+TEST_F(NumbersTest, GeneralTextIsTheCLibrarysFifteenDigitsForLengthsAndOtherValues) {
+  // Lengths are kept in ten-thousandths and written from the integer; they
+  // and the values between them must read as the C library writes 15
+  // significant digits (which for 10^-4 <= |v| < 10^15 has no exponent).
+  std::mt19937_64 rng(29);
+  std::vector<double> values = {0.0001, 0.0005, 1, 10, 0.1 + 0.2, 2.675, 1234.5, 99999999999.9999,
+                                100000000000.0, 123456789.00015, 0.00011, 1e14 + 0.5};
+  for (int64_t scale = 1; scale <= 100000000000000; scale *= 10) {
+    for (int k = 0; k < 200; ++k) {
+      const auto units = static_cast<int64_t>(rng() % static_cast<uint64_t>(scale)) + 1;
+      values.push_back(static_cast<double>(units) / 10000.0);
+      values.push_back(-static_cast<double>(units) / 10000.0);
+      values.push_back(static_cast<double>(units) / 10000.0 * (1 + 1e-9 * static_cast<double>(k % 7)));
+      values.push_back(static_cast<double>(units) / 3.0);
+    }
+  }
+  for (const double v : values) {
+    if (std::fabs(v) < 0.0001 || std::fabs(v) >= 1e15) continue;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.15g", v);
+    EXPECT_EQ(FloatToText(v, '.'), expected) << std::hexfloat << v;
+  }
 }
 
 TEST_F(NumbersTest, FixedTextRoundsHalvesAwayAfterFifteenDigits) {
