@@ -428,9 +428,6 @@ TEST(Canvas, RowsLimitKeepsEveryFigureInItsRows) {
   }
 }
 
-// The line under or through turned letters is smoothed alike on a canvas
-// limited to rows and on an unlimited one where the rows hold the text
-// whole, at every angle.
 TEST(Canvas, TextsMeasureAsInTheirFontWhateverWasMeasuredBefore) {
   // The widths of texts measured are kept for the canvases that come after
   // on the thread. Fonts that differ in one trait each, met in turn by
@@ -542,6 +539,9 @@ TEST(Canvas, LargeTextsDrawAndMeasureAsInAFontOfTheirOwnSize) {
   }
 }
 
+// The line under or through turned letters is smoothed alike on a canvas
+// limited to rows and on an unlimited one where the rows hold the text
+// whole, at every angle.
 TEST(Canvas, TurnedLinedTextsWithinTheRowsGiveThePixelsOfAnUnlimitedCanvas) {
   for (const bool strikeOut : {false, true}) {
     for (int escapement = 37; escapement < 3600; escapement += 37) {
