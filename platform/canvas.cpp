@@ -328,12 +328,8 @@ QFont DeviceFont(const FontSpec& font, const QPaintDevice& device) {
 // on on another thread than the one it measured on first.
 struct KnownAdvances {
   static constexpr size_t kMost = 16384;  // beyond, the texts known are forgotten
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view utf8) const { return std::hash<std::string_view>()(utf8); }
-  };
   std::mutex lock;
-  std::unordered_map<std::string, int, Hash, std::equal_to<>> byText;
+  TextAdvances<int> byText;
   int Of(std::string_view utf8, const QFontMetrics& metrics) {
     const std::lock_guard<std::mutex> hold(lock);
     const auto known = byText.find(utf8);
@@ -1691,6 +1687,12 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
 TextSize Canvas::TextExtent(std::string_view utf8) const {
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
   return {entry.DeviceAdvance(utf8), entry.DeviceHeight()};
+}
+
+QRectF Canvas::TextReach(int x, int y, std::string_view utf8) const {
+  const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
+  const int height = entry.DeviceHeight();
+  return d_->TextCellBox(x, y, entry.DeviceAdvance(utf8), height, Impl::LetterMargin(height));
 }
 
 void Canvas::DrawTextsAsBoxes() { d_->textsAsBoxes = true; }

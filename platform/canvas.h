@@ -35,6 +35,7 @@
 // near QPainter's round-capped strokes as makes no difference.
 #pragma once
 #include <QImage>
+#include <QRectF>
 #include <QRegion>
 #include <cstdint>
 #include <memory>
@@ -153,6 +154,9 @@ class Canvas {
   // (x, y) is the top left of the text cell, turned by the escapement.
   void TextOut(int x, int y, std::string_view utf8);
   TextSize TextExtent(std::string_view utf8) const;
+  // Where the letters of TextOut(x, y, utf8) can reach on the device: the
+  // turned cell grown by what leaning letters and their smoothed edges add.
+  QRectF TextReach(int x, int y, std::string_view utf8) const;
   // From now on draws each text as the box its letters may reach, less the
   // edge pixels of the letters, filled without an outline: for a device that
   // only notes where the drawing lands, and spares the letters' shaping.

@@ -38,6 +38,16 @@ int CodePageOfCharset(int charset);
 // Windows-1252. A byte sequence the code page does not hold becomes "?".
 std::string CodePageToUtf8(std::string_view bytes, int codePage);
 
+// Appends the UTF-8 of a code point.
+void AppendUtf8(std::string& out, char32_t cp);
+
+// What NextCodePoint gives for malformed UTF-8.
+inline constexpr char32_t kInvalidCodePoint = 0xFFFFFFFF;
+// Decodes the code point at s[i] and moves i past it. Malformed UTF-8 (a bad
+// lead byte, a missing continuation, an overlong form, a surrogate, beyond
+// U+10FFFF) moves i past one byte and gives kInvalidCodePoint.
+char32_t NextCodePoint(std::string_view s, size_t& i);
+
 // The Unicode code point of a Windows-1252 byte.
 char32_t Cp1252ToCodePoint(unsigned char byte);
 

@@ -39,14 +39,9 @@ constexpr int kReferencePixels = 1000;
 struct ReferenceFace {
   std::unique_ptr<QFontMetricsF> metrics;
   double cellPerEm = 1.15;  // ascent + descent per pixel of em size
-  // The advances of the texts measured so far, at the reference size: a
-  // whole view of a large drawing measures the same room names and
-  // dimension values again and again (each measure shapes the text anew).
-  struct TTextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-  };
-  std::unordered_map<std::string, double, TTextHash, std::equal_to<>> advances;
+  // The advances of the texts measured so far, at the reference size (each
+  // measure shapes the text anew).
+  TextAdvances<double> advances;
 };
 
 // Beyond this many texts a face forgets its advances and starts again.

@@ -12,10 +12,22 @@
 // Needs a QGuiApplication (the font database lives there).
 #pragma once
 #include <QFont>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace platform {
+
+// The advances of texts measured in one font, found by the UTF-8 they come
+// in without copying it: a view of a large drawing measures the same room
+// names and dimension values again and again.
+struct TextKeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+template <class Advance>
+using TextAdvances = std::unordered_map<std::string, Advance, TextKeyHash, std::equal_to<>>;
 
 struct FontSpec {
   std::string face = "Arial";

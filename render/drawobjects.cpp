@@ -53,6 +53,9 @@ namespace {
 
 constexpr int32_t kWhite = 0xFFFFFF;
 
+// How many entries ahead of a walk their records are fetched from memory.
+constexpr int32_t kRecordsAhead = 8;
+
 // What one DrawObjects call paints onto.
 struct TFrame {
   platform::Canvas& canvas;
@@ -1050,8 +1053,7 @@ std::ptrdiff_t WalkBand(const TFrame& f, platform::Canvas& band, const platform:
     for (std::size_t j = 0; j < list.size(); ++j) {
       const uint32_t k = list[j];
       const int32_t i = entries[k];
-      constexpr std::size_t kAhead = 8;  // records fetched ahead of the walk
-      if (j + kAhead < list.size()) PrefetchRecord(entries[list[j + kAhead]]);
+      if (const std::size_t ahead = j + kRecordsAhead; ahead < list.size()) PrefetchRecord(entries[list[ahead]]);
       try {
         if (last > 0) ShowProgress(i, last, lastProgress);
         uint8_t layer = 0;
@@ -1208,8 +1210,8 @@ void DrawObjects(platform::Canvas& canvas, int32_t first, int32_t last, int32_t 
       inBands ? 0 : culled ? static_cast<int32_t>(near.size()) : lastEntry - std::max(first, 0) + 1;
   for (int32_t k = 0; k < steps; ++k) {
     const int32_t i = culled ? near[static_cast<std::size_t>(k)] : std::max(first, 0) + k;
-    constexpr int32_t kAhead = 8;  // records fetched ahead of the walk
-    if (k + kAhead < steps) PrefetchRecord(culled ? near[static_cast<std::size_t>(k + kAhead)] : i + kAhead);
+    if (k + kRecordsAhead < steps)
+      PrefetchRecord(culled ? near[static_cast<std::size_t>(k + kRecordsAhead)] : i + kRecordsAhead);
     try {
       if (range && last > 0 && (i >= nextProgress || k == steps - 1)) {
         nextProgress = i + progressStep;

@@ -6,7 +6,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
-#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -63,19 +62,6 @@ void SelectFont(TRunState& s, int code) {
   s.code = code;
 }
 
-// Where the letters of a text cell of the given size with its top left at
-// (x, y), turned by the escapement (tenths of a degree), can reach: the cell
-// grown by a quarter of its height on every side for the letters that lean
-// or reach beyond it, and by their smoothed edge pixels (the reach the bands
-// of a parallel draw allow letters too).
-QRectF LetterReach(double x, double y, platform::TextSize cell, int escapement) {
-  const double grow = 0.25 * cell.cy + 3.0;
-  QTransform turn;
-  turn.translate(x, y);
-  if (escapement != 0) turn.rotate(-escapement / 10.0);
-  return turn.mapRect(QRectF(-grow, -grow, cell.cx + 2 * grow, cell.cy + 2 * grow));
-}
-
 // Draws a run of one style at the current position and moves past it.
 void DrawRun(TRunState& s, std::string_view text) {
   if (text.empty()) return;
@@ -109,10 +95,9 @@ void DrawRun(TRunState& s, std::string_view text) {
     tx = FlowRd(s.px + s.dx * 0.5 * s.H);
     ty = FlowRd(s.py + s.dy * 0.5 * s.H);
   }
-  const platform::TextSize cell = s.canvas.TextExtent(text);
-  if (s.reach) *s.reach |= LetterReach(tx, ty, cell, s.escapement);
+  if (s.reach) *s.reach |= s.canvas.TextReach(static_cast<int>(tx), static_cast<int>(ty), text);
   else s.canvas.TextOut(static_cast<int>(tx) - s.originX, static_cast<int>(ty) - s.originY, text);
-  const int width = cell.cx;
+  const int width = s.canvas.TextExtent(text).cx;
   s.px = FlowRd(s.px + bx * width);
   s.py = FlowRd(s.py + by * width);
 }

@@ -8,6 +8,7 @@
 
 #include "kernel/objectstore.h"
 #include "kernel/texts_store.h"
+#include "platform/codepage.h"
 #include "platform/numbers.h"
 #include "render/bandthreads.h"
 
@@ -69,40 +70,11 @@ int StyleCodeAt(const std::u32string& styles, size_t k) {
 
 namespace {
 
-// The byte length of the UTF-8 character that starts with byte b.
-size_t Utf8CharLength(char b) {
-  const auto u = static_cast<unsigned char>(b);
-  return u < 0x80 ? 1 : u < 0xE0 ? 2 : u < 0xF0 ? 3 : 4;
-}
-
-// The character of well-formed UTF-8 that starts at byte k.
-char32_t Utf8CharAt(std::string_view s, size_t k) {
-  const auto byte = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
-  switch (Utf8CharLength(s[k])) {
-    case 1: return byte(k);
-    case 2: return (byte(k) & 0x1F) << 6 | (byte(k + 1) & 0x3F);
-    case 3: return (byte(k) & 0x0F) << 12 | (byte(k + 1) & 0x3F) << 6 | (byte(k + 2) & 0x3F);
-    default:
-      return (byte(k) & 0x07) << 18 | (byte(k + 1) & 0x3F) << 12 | (byte(k + 2) & 0x3F) << 6 | (byte(k + 3) & 0x3F);
-  }
-}
-
 // The UTF-8 of code points, each kept (FromCodePoints drops a leading
 // byte order mark).
 std::string CodePointsAsUtf8(std::u32string_view text) {
   std::string utf8;
-  for (const char32_t c : text) {
-    const auto byte = [&](char32_t v) { utf8 += static_cast<char>(v); };
-    if (c < 0x80) {
-      byte(c);
-    } else if (c < 0x800) {
-      byte(0xC0 | c >> 6), byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      byte(0xE0 | c >> 12), byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F));
-    } else {
-      byte(0xF0 | c >> 18), byte(0x80 | (c >> 12 & 0x3F)), byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F));
-    }
-  }
+  for (const char32_t c : text) platform::AppendUtf8(utf8, c);
   return utf8;
 }
 
@@ -111,32 +83,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 bool IsPlainUtf8(std::string_view utf8) {
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-  const size_t n = utf8.size();
   if (utf8.starts_with(kByteOrderMark)) return false;
-  for (size_t k = 0; k < n;) {
-    const unsigned char b = s[k];
-    if (b < 0x80) {
-      ++k;
-      continue;
-    }
-    // The lead byte gives the length and the range of the second byte, which
-    // shuts out overlong forms, surrogates and code points beyond U+10FFFF.
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) length = 2;
-    else if (b == 0xE0) length = 3, low = 0xA0;
-    else if (b == 0xED) length = 3, high = 0x9F;
-    else if (b >= 0xE1 && b <= 0xEF) length = 3;
-    else if (b == 0xF0) length = 4, low = 0x90;
-    else if (b == 0xF4) length = 4, high = 0x8F;
-    else if (b >= 0xF1 && b <= 0xF3) length = 4;
-    else return false;
-    if (n - k < length || s[k + 1] < low || s[k + 1] > high) return false;
-    for (size_t i = 2; i < length; ++i)
-      if ((s[k + i] & 0xC0) != 0x80) return false;
-    k += length;
-  }
+  for (size_t k = 0; k < utf8.size();)
+    if (platform::NextCodePoint(utf8, k) == platform::kInvalidCodePoint) return false;
   return true;
 }
 
@@ -152,7 +101,8 @@ TStyledRuns::TStyledRuns(std::string_view line, std::string_view styles) : line_
 }
 
 int TStyledRuns::CodeHere() const {
-  return styleAt_ < styles_.size() ? DecodeStyleCodeChar(Utf8CharAt(styles_, styleAt_)) : 0;
+  size_t k = styleAt_;
+  return k < styles_.size() ? DecodeStyleCodeChar(platform::NextCodePoint(styles_, k)) : 0;
 }
 
 bool TStyledRuns::Next() {
@@ -160,8 +110,8 @@ bool TStyledRuns::Next() {
   code_ = CodeHere();
   const size_t start = at_;
   do {
-    at_ += Utf8CharLength(line_[at_]);
-    if (styleAt_ < styles_.size()) styleAt_ += Utf8CharLength(styles_[styleAt_]);
+    platform::NextCodePoint(line_, at_);
+    if (styleAt_ < styles_.size()) platform::NextCodePoint(styles_, styleAt_);
   } while (at_ < line_.size() && CodeHere() == code_);
   text_ = line_.substr(start, at_ - start);
   // A carriage return is one byte of its own in UTF-8.
