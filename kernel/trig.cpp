@@ -4,7 +4,9 @@
 #include <cmath>
 #include <math.h>  // sincosl
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -22,21 +24,24 @@ bool Reducible(long double radians) {
 }
 
 // The extended-precision sine and cosine are slow beyond 45 degrees, and the
-// painters ask for the same few angles again and again (a dimension line's
-// direction, its normal, the turned-back direction, text angles), mostly
-// both the sine and the cosine of one angle. The last values are kept per
-// angle, by the angle's bits, in a small table per thread, both at once:
-// sincosl reduces the argument once and then runs the very kernels of sinl
-// and cosl, so a value from the table is the very value either gives.
+// painters ask for the same angles again and again (a dimension line's
+// direction, its normal, the turned-back direction, text angles, redraw
+// after redraw), mostly both the sine and the cosine of one angle. The values
+// are kept per angle, by the angle's bits, in a table per thread, both at
+// once: sincosl reduces the argument once and then runs the very kernels of
+// sinl and cosl, so a value from the table is the very value either gives.
+// The table holds the angles of a large drawing's turned texts and
+// dimensions; it is made on a thread's first call.
 struct TAngleSlot {
   uint32_t key = 0;
   bool used = false;
   double sin = 0, cos = 0;
 };
-constexpr int kSlotBits = 8;
-thread_local TAngleSlot gAngleMemo[1 << kSlotBits];
+constexpr int kSlotBits = 14;
+thread_local std::unique_ptr<TAngleSlot[]> gAngleMemo;
 
 const TAngleSlot& SlotOf(float angle) {
+  if (!gAngleMemo) gAngleMemo = std::make_unique<TAngleSlot[]>(std::size_t{1} << kSlotBits);
   uint32_t bits = 0;
   std::memcpy(&bits, &angle, sizeof bits);
   TAngleSlot& slot = gAngleMemo[(bits * 2654435761u) >> (32 - kSlotBits)];

@@ -302,14 +302,74 @@ struct SameDeviceFont {
   }
 };
 
+// What this thread learned of the texts in one font on devices of one
+// resolution: their advances and their letters laid out as glyph runs. A
+// drawing's views show the same values and words redraw after redraw, each
+// redraw through canvases of its own: a text measured or laid out once is
+// not shaped again (shaping takes a lock all threads share). The texts are kept and found as the UTF-8 they come in,
+// without being converted. The lock is for a canvas that goes on on another
+// thread than the one it measured on first.
+struct KnownTexts {
+  static constexpr size_t kMost = 16384;  // of each; beyond, the texts known are forgotten
+  struct Shape {
+    QList<QGlyphRun> runs;  // with the line's ascent
+    double ascent = 0;
+  };
+  std::mutex lock;
+  TextAdvances<int> advances;
+  TextAdvances<Shape> shapes;
+  int AdvanceOf(std::string_view utf8, const QFontMetrics& metrics) {
+    const std::lock_guard<std::mutex> hold(lock);
+    const auto known = advances.find(utf8);
+    if (known != advances.end()) return known->second;
+    if (advances.size() >= kMost) advances.clear();
+    const int advance =
+        metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    advances.emplace(utf8, advance);
+    return advance;
+  }
+  // The one-line text laid out in the font as drawText lays it out.
+  Shape ShapeOf(std::string_view utf8, const QString& text, const QFont& font, QPaintDevice* device) {
+    const std::lock_guard<std::mutex> hold(lock);
+    const auto known = shapes.find(utf8);
+    if (known != shapes.end()) return known->second;
+    if (shapes.size() >= kMost) shapes.clear();
+    Shape shape;
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);  // as drawText
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid()) {
+      shape.runs = layout.glyphRuns();
+      shape.ascent = line.ascent();
+    }
+    return shapes.emplace(utf8, std::move(shape)).first->second;
+  }
+};
+
+// The texts this thread measured and laid out, for the fonts it did so in last.
+thread_local RecentlyUsed<DeviceFontKey, std::shared_ptr<KnownTexts>, DeviceFontHash, SameDeviceFont> tKnownTexts{8};
+
+std::shared_ptr<KnownTexts> KnownTextsOf(const FontSpec& font, const QPaintDevice& device) {
+  return tKnownTexts.Get({font, device.logicalDpiY()}, [] { return std::make_shared<KnownTexts>(); });
+}
+
 // The fonts this thread drew with last, made for devices of their
 // resolution. Every redraw paints through a canvas of its own; a font kept
 // here keeps what Qt built for it (its font engine, found by a costly search
 // through the system's fonts), so that the next canvas finds it ready.
 thread_local RecentlyUsed<DeviceFontKey, QFont, DeviceFontHash, SameDeviceFont> tDeviceFonts{512};
 
-// The main thread's kept fonts go before the font system does.
-void ForgetMainThreadFonts() { tDeviceFonts.Clear(); }
+// The main thread's kept fonts and laid-out texts go before the font system
+// does.
+void ForgetMainThreadFonts() {
+  tKnownTexts.Clear();
+  tDeviceFonts.Clear();
+}
 
 QFont DeviceFont(const FontSpec& font, const QPaintDevice& device) {
   static const bool registered = [] {
@@ -318,36 +378,6 @@ QFont DeviceFont(const FontSpec& font, const QPaintDevice& device) {
   }();
   (void)registered;
   return tDeviceFonts.Get({font, device.logicalDpiY()}, [&] { return QFont(MakeFont(font), &device); });
-}
-
-// The advances of the texts measured in one font on devices of one
-// resolution. A drawing's views show the same values and words redraw after
-// redraw, each redraw through canvases of its own: a text measured once is
-// not shaped again for its width. The texts are kept and found as the UTF-8
-// they come in, without being converted. The lock is for a canvas that goes
-// on on another thread than the one it measured on first.
-struct KnownAdvances {
-  static constexpr size_t kMost = 16384;  // beyond, the texts known are forgotten
-  std::mutex lock;
-  TextAdvances<int> byText;
-  int Of(std::string_view utf8, const QFontMetrics& metrics) {
-    const std::lock_guard<std::mutex> hold(lock);
-    const auto known = byText.find(utf8);
-    if (known != byText.end()) return known->second;
-    if (byText.size() >= kMost) byText.clear();
-    const int advance =
-        metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    byText.emplace(utf8, advance);
-    return advance;
-  }
-};
-
-// The advances this thread measured, for the fonts it measured in last.
-thread_local RecentlyUsed<DeviceFontKey, std::shared_ptr<KnownAdvances>, DeviceFontHash, SameDeviceFont>
-    tKnownAdvances{8};
-
-std::shared_ptr<KnownAdvances> AdvancesOf(const FontSpec& font, const QPaintDevice& device) {
-  return tKnownAdvances.Get({font, device.logicalDpiY()}, [] { return std::make_shared<KnownAdvances>(); });
 }
 
 }  // namespace
@@ -389,26 +419,11 @@ struct Canvas::Impl {
     // The metrics' ascent and descent, which Qt finds anew on every call.
     int ascent = 0;
     int descent = 0;
-    std::shared_ptr<KnownAdvances> advances;  // this thread's, when the font was made
+    std::shared_ptr<KnownTexts> known;  // this thread's, when the font was made
     // From the font's pixels to the device's: 1, or for large letters the
     // scale of the one size they are drawn in.
     double scale = 1.0;
-    // The texts laid out in this font: shaping a text takes a lock all
-    // threads share, and a drawing shows the same values and words again
-    // and again.
-    struct Shape {
-      bool laidOut = false;
-      QList<QGlyphRun> runs;  // with the line's ascent, once laid out
-      double ascent = 0;
-    };
-    mutable std::unordered_map<QString, Shape> shapes;
-    Shape& ShapeOf(const QString& text) const {
-      const auto known = shapes.find(text);
-      if (known != shapes.end()) return known->second;
-      if (shapes.size() >= 4096) shapes.clear();
-      return shapes[text];
-    }
-    int Advance(std::string_view utf8) const { return advances->Of(utf8, *metrics); }
+    int Advance(std::string_view utf8) const { return known->AdvanceOf(utf8, *metrics); }
     int Height() const { return ascent + descent; }
     // Advance and height on the device.
     int DeviceAdvance(std::string_view utf8) const { return static_cast<int>(std::lround(Advance(utf8) * scale)); }
@@ -435,7 +450,7 @@ struct Canvas::Impl {
       const QFont font = DeviceFont(key, *device);
       auto metrics = std::make_unique<QFontMetrics>(font, device);
       const int ascent = metrics->ascent(), descent = metrics->descent();
-      return FontEntry{font, std::move(metrics), ascent, descent, AdvancesOf(key, *device), scale, {}};
+      return FontEntry{font, std::move(metrics), ascent, descent, KnownTextsOf(key, *device), scale};
     });
   }
 
@@ -1278,25 +1293,11 @@ struct Canvas::Impl {
   // their base line at row `baseline` of the painter's (turned) system: as
   // glyph runs, which put each letter on the pixels drawText gives it,
   // leaving out the letters wholly beyond the rows (grown as for a whole
-  // text) instead of rendering them to be clipped away. The runs are laid
-  // out once per text and font.
-  void DrawLettersInBand(const QString& text, const FontEntry& entry, int baseline, int height) {
-    FontEntry::Shape& shape = entry.ShapeOf(text);
-    if (!shape.laidOut) {
-      QTextLayout layout(text, entry.font, device);
-      QTextOption option;
-      option.setWrapMode(QTextOption::NoWrap);
-      option.setTextDirection(Qt::LeftToRight);  // as drawText
-      layout.setTextOption(option);
-      layout.beginLayout();
-      QTextLine line = layout.createLine();
-      layout.endLayout();
-      if (line.isValid()) {
-        shape.runs = layout.glyphRuns();
-        shape.ascent = line.ascent();
-      }
-      shape.laidOut = true;
-    }
+  // text) instead of rendering them to be clipped away. Each thread lays
+  // the runs out once per text and font.
+  void DrawLettersInBand(std::string_view utf8, const QString& text, const FontEntry& entry, int baseline,
+                         int height) {
+    const KnownTexts::Shape shape = entry.known->ShapeOf(utf8, text, entry.font, device);
     const QPointF origin(0, baseline - shape.ascent);
     const QTransform toDevice = painter.deviceTransform();
     // A letter's own box holds its accents, and the letter reaches beyond
@@ -1675,7 +1676,7 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   // Underline and strike-out run under the whole text: drawn whole. Glyph
   // runs carry their font; the painter's is for drawText.
   if (d_->bandRows && !font.underline() && !font.strikeOut()) {
-    d_->DrawLettersInBand(text, entry, entry.ascent, height);
+    d_->DrawLettersInBand(utf8, text, entry, entry.ascent, height);
   } else {
     p.setFont(font);
     p.drawText(QPoint(0, entry.ascent), text);

@@ -47,7 +47,7 @@ TEST(DegreeTrigonometry, RepeatedAndCollidingAnglesGiveTheComputedValues) {
   std::mt19937 rng(5);
   std::uniform_real_distribution<float> any(-1000.0f, 1000.0f);
   std::vector<float> angles = {0.0f, 90.0f, 180.0f, 270.0f, -0.0f, 45.5f, 1e30f};
-  for (int i = 0; i < 400; ++i) angles.push_back(any(rng));
+  for (int i = 0; i < 40000; ++i) angles.push_back(any(rng));  // more than the table holds
   for (int pass = 0; pass < 3; ++pass)
     for (const float a : angles) {
       const long double r = static_cast<long double>(a) * 3.141592653589793238462643383279502884L / 180.0L;

@@ -428,25 +428,27 @@ TEST(Canvas, RowsLimitKeepsEveryFigureInItsRows) {
   }
 }
 
+// Fonts that differ in one trait each, for the texts a thread keeps.
+const FontSpec kFontsOfOneTraitEach[] = {
+    {.face = "Arial", .height = -11},
+    {.face = "Arial", .height = -12},
+    {.face = "Arial", .height = 12},
+    {.face = "Arial", .height = -11, .weight = 700},
+    {.face = "Arial", .height = -11, .italic = true},
+    {.face = "Arial", .height = -11, .underline = true},
+    {.face = "Arial", .height = -11, .escapement = 900},
+    {.face = "Times New Roman", .height = -11},
+    {.face = "Courier New", .height = -3},
+};
+
 TEST(Canvas, TextsMeasureAsInTheirFontWhateverWasMeasuredBefore) {
   // The widths of texts measured are kept for the canvases that come after
   // on the thread. Fonts that differ in one trait each, met in turn by
   // fresh canvases and again: every width is its own font's.
-  const FontSpec fonts[] = {
-      {.face = "Arial", .height = -11},
-      {.face = "Arial", .height = -12},
-      {.face = "Arial", .height = 12},
-      {.face = "Arial", .height = -11, .weight = 700},
-      {.face = "Arial", .height = -11, .italic = true},
-      {.face = "Arial", .height = -11, .underline = true},
-      {.face = "Arial", .height = -11, .escapement = 900},
-      {.face = "Times New Roman", .height = -11},
-      {.face = "Courier New", .height = -3},
-  };
   const char* const texts[] = {"12.50", "Ø 8", "±0.00", "Wand 2,40 m", " mm "};
   QImage img = Blank(60, 60);
   for (int round = 0; round < 2; ++round) {
-    for (const FontSpec& f : fonts) {
+    for (const FontSpec& f : kFontsOfOneTraitEach) {
       Canvas c(img);
       c.SetFont(f);
       FontSpec upright = f;
@@ -456,6 +458,29 @@ TEST(Canvas, TextsMeasureAsInTheirFontWhateverWasMeasuredBefore) {
         EXPECT_EQ(c.TextExtent(text).cx, metrics.horizontalAdvance(QString::fromUtf8(text)))
             << f.face << " " << f.height << " " << f.weight << " " << f.italic << f.underline << " "
             << f.escapement << " '" << text << "'";
+      }
+    }
+  }
+}
+
+TEST(Canvas, TextsOnBandsDrawInTheirFontWhateverWasDrawnBefore) {
+  // The letters of texts drawn on a band are laid out once and kept for the
+  // canvases that come after on the thread. Fonts that differ in one trait
+  // each, met in turn by fresh canvases and again: every text shows the
+  // pixels of its own font, as on a canvas without bands.
+  const char* const texts[] = {"12.50", "Ø 8", "Wand 2,40 m"};
+  for (int round = 0; round < 2; ++round) {
+    for (const FontSpec& f : kFontsOfOneTraitEach) {
+      for (const char* text : texts) {
+        QImage whole = Blank(90, 90), band = Blank(90, 90);
+        for (QImage* image : {&whole, &band}) {
+          Canvas c(*image);
+          if (image == &band) c.LimitToRows(0, 90);
+          c.SetFont(f);
+          c.TextOut(5, 45, text);
+        }
+        ASSERT_EQ(band, whole) << f.face << " " << f.height << " " << f.weight << " " << f.italic << " "
+                               << f.escapement << " '" << text << "' round " << round;
       }
     }
   }
