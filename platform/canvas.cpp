@@ -310,7 +310,10 @@ struct SameDeviceFont {
 // without being converted. The lock is for a canvas that goes on on another
 // thread than the one it measured on first.
 struct KnownTexts {
-  static constexpr size_t kMost = 16384;  // of each; beyond, the texts known are forgotten
+  // Beyond these, the texts known are forgotten. A label laid out takes
+  // about 600 bytes, its advance a tenth of that: a thread keeps a few
+  // megabytes per font, as many as the drawing's labels need.
+  static constexpr size_t kMostAdvances = 16384, kMostShapes = 4096;
   struct Shape {
     QList<QGlyphRun> runs;  // with the line's ascent
     double ascent = 0;
@@ -322,7 +325,7 @@ struct KnownTexts {
     const std::lock_guard<std::mutex> hold(lock);
     const auto known = advances.find(utf8);
     if (known != advances.end()) return known->second;
-    if (advances.size() >= kMost) advances.clear();
+    if (advances.size() >= kMostAdvances) advances.clear();
     const int advance =
         metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     advances.emplace(utf8, advance);
@@ -333,7 +336,7 @@ struct KnownTexts {
     const std::lock_guard<std::mutex> hold(lock);
     const auto known = shapes.find(utf8);
     if (known != shapes.end()) return known->second;
-    if (shapes.size() >= kMost) shapes.clear();
+    if (shapes.size() >= kMostShapes) shapes.clear();
     Shape shape;
     QTextLayout layout(text, font, device);
     QTextOption option;
