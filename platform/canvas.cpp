@@ -306,9 +306,8 @@ struct SameDeviceFont {
 // resolution: their advances and their letters laid out as glyph runs. A
 // drawing's views show the same values and words redraw after redraw, each
 // redraw through canvases of its own: a text measured or laid out once is
-// not shaped again (shaping takes a lock all threads share). The texts are kept and found as the UTF-8 they come in,
-// without being converted. The lock is for a canvas that goes on on another
-// thread than the one it measured on first.
+// not shaped again (shaping takes a lock all threads share). The lock is for
+// a canvas that goes on on another thread than the one it measured on first.
 struct KnownTexts {
   // Beyond these, the texts known are forgotten. A label laid out takes
   // about 600 bytes, its advance a tenth of that: a thread keeps a few
@@ -319,38 +318,32 @@ struct KnownTexts {
     double ascent = 0;
   };
   std::mutex lock;
-  TextAdvances<int> advances;
-  TextAdvances<Shape> shapes;
+  ByText<int> advances;
+  ByText<Shape> shapes;
   int AdvanceOf(std::string_view utf8, const QFontMetrics& metrics) {
     const std::lock_guard<std::mutex> hold(lock);
-    const auto known = advances.find(utf8);
-    if (known != advances.end()) return known->second;
-    if (advances.size() >= kMostAdvances) advances.clear();
-    const int advance =
-        metrics.horizontalAdvance(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-    advances.emplace(utf8, advance);
-    return advance;
+    return KnownOrMeasured(advances, kMostAdvances, utf8,
+                           [&] { return metrics.horizontalAdvance(QString::fromUtf8(utf8)); });
   }
   // The one-line text laid out in the font as drawText lays it out.
-  Shape ShapeOf(std::string_view utf8, const QString& text, const QFont& font, QPaintDevice* device) {
+  Shape ShapeOf(std::string_view utf8, const QFont& font, QPaintDevice* device) {
     const std::lock_guard<std::mutex> hold(lock);
-    const auto known = shapes.find(utf8);
-    if (known != shapes.end()) return known->second;
-    if (shapes.size() >= kMostShapes) shapes.clear();
-    Shape shape;
-    QTextLayout layout(text, font, device);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);  // as drawText
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (line.isValid()) {
-      shape.runs = layout.glyphRuns();
-      shape.ascent = line.ascent();
-    }
-    return shapes.emplace(utf8, std::move(shape)).first->second;
+    return KnownOrMeasured(shapes, kMostShapes, utf8, [&] {
+      Shape shape;
+      QTextLayout layout(QString::fromUtf8(utf8), font, device);
+      QTextOption option;
+      option.setWrapMode(QTextOption::NoWrap);
+      option.setTextDirection(Qt::LeftToRight);  // as drawText
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      layout.endLayout();
+      if (line.isValid()) {
+        shape.runs = layout.glyphRuns();
+        shape.ascent = line.ascent();
+      }
+      return shape;
+    });
   }
 };
 
@@ -1298,9 +1291,8 @@ struct Canvas::Impl {
   // leaving out the letters wholly beyond the rows (grown as for a whole
   // text) instead of rendering them to be clipped away. Each thread lays
   // the runs out once per text and font.
-  void DrawLettersInBand(std::string_view utf8, const QString& text, const FontEntry& entry, int baseline,
-                         int height) {
-    const KnownTexts::Shape shape = entry.known->ShapeOf(utf8, text, entry.font, device);
+  void DrawLettersInBand(std::string_view utf8, const FontEntry& entry, int baseline, int height) {
+    const KnownTexts::Shape shape = entry.known->ShapeOf(utf8, entry.font, device);
     const QPointF origin(0, baseline - shape.ascent);
     const QTransform toDevice = painter.deviceTransform();
     // A letter's own box holds its accents, and the letter reaches beyond
@@ -1635,7 +1627,6 @@ ColourRef Canvas::GetPixel(int x, int y) const {
 void Canvas::TextOut(int x, int y, std::string_view utf8) {
   d_->FlushHeld();
   if (!IsActive() || utf8.empty()) return;
-  const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
   const Impl::FontEntry& entry = d_->FontFor(d_->st.font);
   const QFont& font = entry.font;
   const int height = entry.DeviceHeight();
@@ -1679,10 +1670,10 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
   // Underline and strike-out run under the whole text: drawn whole. Glyph
   // runs carry their font; the painter's is for drawText.
   if (d_->bandRows && !font.underline() && !font.strikeOut()) {
-    d_->DrawLettersInBand(utf8, text, entry, entry.ascent, height);
+    d_->DrawLettersInBand(utf8, entry, entry.ascent, height);
   } else {
     p.setFont(font);
-    p.drawText(QPoint(0, entry.ascent), text);
+    p.drawText(QPoint(0, entry.ascent), QString::fromUtf8(utf8));
   }
   p.setWorldTransform(placement);
   if (clipToBitmap) p.setClipping(false);

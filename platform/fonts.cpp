@@ -41,7 +41,7 @@ struct ReferenceFace {
   double cellPerEm = 1.15;  // ascent + descent per pixel of em size
   // The advances of the texts measured so far, at the reference size (each
   // measure shapes the text anew).
-  TextAdvances<double> advances;
+  ByText<double> advances;
 };
 
 // Beyond this many texts a face forgets its advances and starts again.
@@ -153,14 +153,10 @@ TextSizeF ScaledTextExtent(const FontSpec& fs, std::string_view utf8) {
   }
   ReferenceFace& ref = *known->reference;
   const double em = EmPixels(fs, ref.cellPerEm);
-  auto& advances = ref.advances;
-  auto advance = advances.find(utf8);
-  if (advance == advances.end()) {
-    if (advances.size() >= kAdvancesKept) advances.clear();
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    advance = advances.emplace(std::string(utf8), ref.metrics->horizontalAdvance(text)).first;
-  }
-  return {advance->second * em / kReferencePixels, ref.cellPerEm * em};
+  const double advance = KnownOrMeasured(ref.advances, kAdvancesKept, utf8, [&] {
+    return ref.metrics->horizontalAdvance(QString::fromUtf8(utf8));
+  });
+  return {advance * em / kReferencePixels, ref.cellPerEm * em};
 }
 
 int ReferenceFacesKept() { return static_cast<int>(tReferenceFaces.size()); }

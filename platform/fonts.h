@@ -19,15 +19,26 @@
 
 namespace platform {
 
-// The advances of texts measured in one font, found by the UTF-8 they come
-// in without copying it: a view of a large drawing measures the same room
-// names and dimension values again and again.
+// What is known of texts in one font (their advances, their letters laid
+// out), found by the UTF-8 they come in without copying it: a view of a
+// large drawing measures the same room names and dimension values again and
+// again.
 struct TextKeyHash {
   using is_transparent = void;
   size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
-template <class Advance>
-using TextAdvances = std::unordered_map<std::string, Advance, TextKeyHash, std::equal_to<>>;
+template <class Value>
+using ByText = std::unordered_map<std::string, Value, TextKeyHash, std::equal_to<>>;
+
+// The value known for the text, or the one measure() gives, known from now
+// on; beyond `most` texts all known are forgotten and the map starts again.
+template <class Value, class Measure>
+const Value& KnownOrMeasured(ByText<Value>& known, size_t most, std::string_view text,
+                             const Measure& measure) {
+  if (const auto found = known.find(text); found != known.end()) return found->second;
+  if (known.size() >= most) known.clear();
+  return known.emplace(text, measure()).first->second;
+}
 
 struct FontSpec {
   std::string face = "Arial";
