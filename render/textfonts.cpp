@@ -83,19 +83,34 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 bool IsPlainUtf8(std::string_view utf8) {
+  // ASCII, as most texts are, at a byte's cost (a byte order mark is not).
+  if (std::all_of(utf8.begin(), utf8.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return true;
   if (utf8.starts_with(kByteOrderMark)) return false;
   for (size_t k = 0; k < utf8.size();)
     if (platform::NextCodePoint(utf8, k) == platform::kInvalidCodePoint) return false;
   return true;
 }
 
-size_t CodePointCount(std::string_view utf8) {
-  if (!IsPlainUtf8(utf8)) return ToCodePoints(utf8).size();
-  return static_cast<size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+namespace {
+
+// The code points of valid UTF-8: its bytes that start one.
+size_t LeadBytes(std::string_view utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
-TStyledRuns::TStyledRuns(std::string_view line, std::string_view styles) : line_(line), styles_(styles) {
+}  // namespace
+
+size_t CodePointCount(std::string_view utf8) {
+  if (!IsPlainUtf8(utf8)) return ToCodePoints(utf8).size();
+  return LeadBytes(utf8);
+}
+
+TStyledRuns::TStyledRuns(std::string_view line, std::string_view styles)
+    : line_(line), styles_(styles) {
   if (!IsPlainUtf8(line_)) line_ = ownLine_ = CodePointsAsUtf8(ToCodePoints(line));
   if (!IsPlainUtf8(styles_)) styles_ = ownStyles_ = CodePointsAsUtf8(ToCodePoints(styles));
 }
@@ -109,10 +124,20 @@ bool TStyledRuns::Next() {
   if (at_ >= line_.size()) return false;
   code_ = CodeHere();
   const size_t start = at_;
-  do {
-    platform::NextCodePoint(line_, at_);
-    if (styleAt_ < styles_.size()) platform::NextCodePoint(styles_, styleAt_);
-  } while (at_ < line_.size() && CodeHere() == code_);
+  // Most lines have one style for all their letters (a text always): with
+  // one single-byte code left for every letter left of the line, the rest
+  // of the line is the run, found without stepping through its letters.
+  if (styleAt_ < styles_.size() && static_cast<unsigned char>(styles_[styleAt_]) < 0x80 &&
+      styles_.find_first_not_of(styles_[styleAt_], styleAt_) == std::string_view::npos &&
+      styles_.size() - styleAt_ >= LeadBytes(line_.substr(at_))) {
+    at_ = line_.size();
+    styleAt_ = styles_.size();
+  } else {
+    do {
+      platform::NextCodePoint(line_, at_);
+      if (styleAt_ < styles_.size()) platform::NextCodePoint(styles_, styleAt_);
+    } while (at_ < line_.size() && CodeHere() == code_);
+  }
   text_ = line_.substr(start, at_ - start);
   // A carriage return is one byte of its own in UTF-8.
   if (text_.find('\r') != std::string_view::npos) {

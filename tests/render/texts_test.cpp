@@ -106,6 +106,14 @@ TEST_F(TextsTest, StyledRunsReadTheCharactersOfTheCodePoints) {
       {"\xF4\x90\x80\x80z", "01", false},  // beyond U+10FFFF
       {"Tr\xC3\xA4ger", "1\xFF" "2W", true},  // styles not well-formed
       {"xyz", "\xEF\xBB\xBF" "12", true},     // styles beginning with a byte order mark
+      // One style for the rest of the line, with letters of two bytes: as
+      // many codes as letters, fewer (the last letters then have code 0),
+      // more, and a style of its own at the start.
+      {"T\xC3\xBCr m\xC2\xB2", "GGGGG", true},
+      {"T\xC3\xBCr m\xC2\xB2", "GGGG", true},
+      {"K\xC3\xBC" "che", "1111", true},
+      {"K\xC3\xBC" "che", "00000000", true},
+      {"K\xC3\xBC" "che", "W11111", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
