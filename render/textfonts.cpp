@@ -80,6 +80,13 @@ std::string CodePointsAsUtf8(std::u32string_view text) {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The code points of valid UTF-8: its bytes that start one.
+size_t LeadBytes(std::string_view utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 }  // namespace
 
 bool IsPlainUtf8(std::string_view utf8) {
@@ -92,17 +99,6 @@ bool IsPlainUtf8(std::string_view utf8) {
     if (platform::NextCodePoint(utf8, k) == platform::kInvalidCodePoint) return false;
   return true;
 }
-
-namespace {
-
-// The code points of valid UTF-8: its bytes that start one.
-size_t LeadBytes(std::string_view utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
-
-}  // namespace
 
 size_t CodePointCount(std::string_view utf8) {
   if (!IsPlainUtf8(utf8)) return ToCodePoints(utf8).size();
