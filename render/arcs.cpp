@@ -28,12 +28,30 @@ constexpr int kMaxSteps = 1 << 20;
 
 int R(double v) { return static_cast<int>(std::clamp<int64_t>(platform::Round(v), -(1 << 28), 1 << 28)); }
 
+// The point at parameter t (degrees) of an arc turned by the angle of
+// cosine cr and sine sr. Painting asks for many points at angles that
+// seldom repeat, so the angle's sine and cosine are taken in double
+// precision, which is far finer than a pixel.
+void TurnedArcPoint(double cx, double cy, double r1, double r2, double cr, double sr, double t, double& x,
+                    double& y) {
+  const double radians = static_cast<double>(static_cast<float>(t)) * (std::numbers::pi / 180.0);
+  double sinT = 0, cosT = 0;
+  if (std::isfinite(radians)) sincos(radians, &sinT, &cosT);
+  const double a = r1 * cosT, b = -r2 * sinT;
+  x = cx + a * cr + b * sr;
+  y = cy + b * cr - a * sr;
+}
+
 struct TArc {
   double cx, cy, r1, r2;
   float rotation;
+  // The turn's cosine and sine from the program's table, looked up once for
+  // all the points of the arc.
+  double cr = CosDeg(rotation), sr = SinDeg(rotation);
+  void Point(double t, double& x, double& y) const { TurnedArcPoint(cx, cy, r1, r2, cr, sr, t, x, y); }
   void At(double t, int& x, int& y) const {
     double px = 0, py = 0;
-    ArcPoint(cx, cy, r1, r2, rotation, t, px, py);
+    Point(t, px, py);
     x = R(px);
     y = R(py);
   }
@@ -178,12 +196,12 @@ void DashPath(platform::Canvas& canvas, const TArc& a, float start, float end, i
   int index = 1;
   double run = 0;
   double prevX = 0, prevY = 0;
-  ArcPoint(a.cx, a.cy, a.r1, a.r2, a.rotation, start, prevX, prevY);
+  a.Point(start, prevX, prevY);
   double t = start;
   for (int n = 0; n < kMaxSteps; ++n) {
     t += step;
     double x = 0, y = 0;
-    ArcPoint(a.cx, a.cy, a.r1, a.r2, a.rotation, t, x, y);
+    a.Point(t, x, y);
     run += std::hypot(x - prevX, y - prevY);
     if (down) canvas.LineTo(R(x), R(y));
     else canvas.MoveTo(R(x), R(y));
@@ -237,8 +255,8 @@ void GlyphPath(platform::Canvas& canvas, const TArc& a, float start, float end, 
       k = 12;  // the cycle restarts at code 1 without a gap
     } else {
       double px = 0, py = 0, qx = 0, qy = 0;
-      ArcPoint(a.cx, a.cy, a.r1, a.r2, a.rotation, t, px, py);
-      ArcPoint(a.cx, a.cy, a.r1, a.r2, a.rotation, t + step, qx, qy);
+      a.Point(t, px, py);
+      a.Point(t + step, qx, qy);
       float A = 0;
       SegmentAngleUnrotated(A, px, py, qx, qy);
       const double fx = CosDeg(A), fy = -SinDeg(A);
@@ -277,18 +295,10 @@ void FillPath(platform::Canvas& canvas, const TArc& a, float start, float end, i
 
 }  // namespace
 
-// The point at parameter t (degrees) of the arc. Painting asks for many
-// points at angles that seldom repeat, so the angle's sine and cosine are
-// taken in double precision, which is far finer than a pixel; the turn of
-// the ellipse repeats for all its points and comes from the program's table.
+// The point at parameter t (degrees) of the arc; the turn of the ellipse
+// comes from the program's table.
 void ArcPoint(double cx, double cy, double r1, double r2, float rotation, double t, double& x, double& y) {
-  const double radians = static_cast<double>(static_cast<float>(t)) * (std::numbers::pi / 180.0);
-  double sinT = 0, cosT = 0;
-  if (std::isfinite(radians)) sincos(radians, &sinT, &cosT);
-  const double a = r1 * cosT, b = -r2 * sinT;
-  const double cr = CosDeg(rotation), sr = SinDeg(rotation);
-  x = cx + a * cr + b * sr;
-  y = cy + b * cr - a * sr;
+  TurnedArcPoint(cx, cy, r1, r2, CosDeg(rotation), SinDeg(rotation), t, x, y);
 }
 
 double ArcStep(TArcPath path, double C, double unitsPerPixel, double unit) {
@@ -338,17 +348,18 @@ int ArcOutlineToPointBuffer(double cx, double cy, double r1, double r2, float st
     gPointY[n] = y;
   };
   if (!full) put(cx, cy);
+  const TArc a{cx, cy, r1, r2, rotation};
   double x = 0, y = 0;
-  ArcPoint(cx, cy, r1, r2, rotation, start, x, y);
+  a.Point(start, x, y);
   put(x, y);
   if (std::fabs(static_cast<double>(start) - end) > 1) {
     double t = start + step;
     for (int k = 0; k < kMaxSteps && end - step > t; ++k, t += step) {
-      ArcPoint(cx, cy, r1, r2, rotation, t, x, y);
+      a.Point(t, x, y);
       put(x, y);
     }
   }
-  ArcPoint(cx, cy, r1, r2, rotation, end, x, y);
+  a.Point(end, x, y);
   put(x, y);
   if (full) put(gPointX[1], gPointY[1]);
   else put(cx, cy);

@@ -213,8 +213,9 @@ void DrawTextObject(platform::Canvas& canvas, uint8_t lineCount, double x, doubl
   const bool outline = Hf <= 6.0;
   const int H = outline ? 20 : static_cast<int>(platform::Round(Hf));
   const int escapement = static_cast<int>(platform::Round(angle * 10.0));
-  const double alongX = SinDeg(angle + 90.0f), alongY = CosDeg(angle + 90.0f);
-  const double downX = SinDeg(angle), downY = CosDeg(angle);
+  double alongX = 0, alongY = 0, downX = 0, downY = 0;
+  SinAndCosDeg(angle + 90.0f, alongX, alongY);
+  SinAndCosDeg(angle, downX, downY);
 
   // Every line of every shadow step, drawn on s's canvas (into a mask in the
   // letters' colour 0), or only measured when s.reach is set.
