@@ -108,6 +108,7 @@ const std::vector<PlainDimension>& DimensionDrawing() {
   for (int i = 0; i < 10000; ++i) {
     const double x = px(Rng()), y = py(Rng()), l = len(Rng());
     const uint8_t k = kinds[i % 8];
+    gDimValueText.clear();  // measured, as drawn with the tool
     AddDimension(k, 0, x, y, x + l, y, x, y + 5, x + l, k == 14 ? y - l : y + 5, 0, 0);
     SetCreatedStep(gObjectCount, 1);
     plain.push_back({x / kUpp, y / kUpp, (x + l) / kUpp, y / kUpp, std::to_string(static_cast<int>(l * 100))});

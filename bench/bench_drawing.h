@@ -162,6 +162,7 @@ inline void BuildRealDrawing(int32_t n) {
       const double l = 100 + 500 * unit(rng), a = unit(rng) < 0.7 ? 0.0 : 2 * std::numbers::pi * unit(rng);
       const double x2 = x + l * std::cos(a), y2 = y + l * std::sin(a);
       const uint8_t kind = dimensionKinds[i % 6];
+      gDimValueText.clear();  // measured, as drawn with the tool
       AddDimension(kind, 0, x, y, x2, y2, x, y - 40, x2, y2 - 40, 0, 0);
     } else if (p < 18) {
       gCurrentLineStyle = -1;

@@ -75,6 +75,7 @@ void BuildDrawing() {
         AddText("Raum " + std::to_string(i), "Arial", x, y, 3.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0), stamp();
         break;
       case 18:
+        gDimValueText.clear();  // measured, as drawn with the tool
         AddDimension(2, 0, x, y, x + 5, y, x, y - 1, x + 5, y - 1, 0, 0), stamp();
         break;
       case 19:

@@ -88,6 +88,7 @@ void Build() {
       const double l = len(rng), a = angle(rng);
       const uint8_t kind = dimensionKinds[i % 6];
       const double x2 = x + l * std::cos(a), y2 = y + l * std::sin(a);
+      gDimValueText.clear();  // measured, as drawn with the tool
       AddDimension(kind, 0, x, y, x2, y2, x + 1, y - 1, x2 + 1, y2 - 1, 0, 0);
     } else {
       gCurrentLineStyle = -1;

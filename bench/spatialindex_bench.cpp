@@ -66,6 +66,7 @@ void AddMixedObjects(std::mt19937& rng, int32_t n) {
               static_cast<float>(i % 4 * 30), 0, 0, 0, 0, 0, 0, 0);
     } else if (i % 20 == 5) {
       const double l = 20 + 80 * unit(rng);
+      gDimValueText.clear();  // measured, as drawn with the tool
       AddDimension(1, 0, x, y, x + l, y, x, y - 10, x + l, y - 10, 0, 0);
     } else {
       const double a = 2 * std::numbers::pi * unit(rng), l = 20 + 80 * unit(rng);

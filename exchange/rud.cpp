@@ -213,8 +213,13 @@ struct RudReader {
     }
     const double l = x4 * 1000;
     const double ox = l * std::sin(a * M_PI / 180), oy = l * std::cos(a * M_PI / 180);
+    // The file holds no typed values: the working text (the value of the
+    // last dimension loaded) is none of these dimensions'.
     auto add = [&](uint8_t kind, double ax, double ay, double bx, double by, double cx, double cy, double ex,
-                   double ey) { AddDimension(kind, gCurrentColour, ax, ay, bx, by, cx, cy, ex, ey, 0.0, 0.0); };
+                   double ey) {
+      gDimValueText.clear();
+      AddDimension(kind, gCurrentColour, ax, ay, bx, by, cx, cy, ex, ey, 0.0, 0.0);
+    };
     switch (k) {
       case 0: add(1, x1 - ox, y1 - oy, x2 - ox, y2 - oy, x1, y1, x2, y2); break;
       case 1: add(1, x1 + ox, y1 + oy, x2 + ox, y2 + oy, x1, y1, x2, y2); break;

@@ -281,6 +281,9 @@ void MeasureLine(const std::string& w) {
   PerpendicularFoot(fx, fy, x1, y1, x2, y2, x3, y3);
   const double d1x = x1 - fx, d1y = y1 - fy, d2x = x2 - fx, d2y = y2 - fy;
   MacroOpenUndo();
+  // A measured dimension: the working text holds the value of the last
+  // dimension loaded, which is no typed value of this one.
+  gDimValueText.clear();
   if (!AddDimension(2, gCurrentColour, MacroPixelX(x3 + d1x), MacroPixelY(y3 + d1y),
                     MacroPixelX(x3 + d2x), MacroPixelY(y3 + d2y), MacroPixelX(x1),
                     MacroPixelY(y1), MacroPixelX(x2), MacroPixelY(y2), 0, 0))

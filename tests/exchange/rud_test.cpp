@@ -1,8 +1,11 @@
 // RUD drawings and symbols of the older drawing program.
+#include <utility>
+
 #include "exchange/rud.h"
 #include "exchange_fixture.h"
 #include "commands/opendrawing.h"
 #include "files/symbolfile.h"
+#include "kernel/dimensions_store.h"
 
 namespace {
 
@@ -186,6 +189,37 @@ TEST_F(RudTest, AddingMovesOnlyTheNewObjects) {
   GetLinePoints(2, x1, y1, x2, y2);
   EXPECT_DOUBLE_EQ(x1, gSheetLeft);
   EXPECT_DOUBLE_EQ(y2, gSheetTop + 1.0);
+}
+
+// Dimensions come in measured: the value the last dimension loaded left
+// as the working text (a drawing shown in the architectural notation) is
+// no typed value of theirs.
+TEST_F(RudTest, DimensionsMeasureTheirOwnLength) {
+  const uint8_t decimals = std::exchange(CurrentDimensionSettings.Decimals, uint8_t{4});
+  gDimValueText.clear();
+  ASSERT_TRUE(AddDimension(1, 0, 0, 0, 100, 0, 0, 10, 100, 10, 0, 0));
+  double x[4], y[4];
+  uint8_t kind = 0;
+  GetDimensionData(1, 0, 0, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], kind);
+  ASSERT_FALSE(gDimValueText.empty());
+  Header();
+  for (const int32_t length : {3000, 7000}) {
+    Byte(0x4D);
+    Point(0, 0);
+    Point(length, 0);
+    Byte(0), Byte(0), Byte(0);  // aligned, offset to one side
+    Point(0, 0);
+    Coord(5000);
+  }
+  gAddingDrawing = 1;
+  ASSERT_TRUE(ImportRudDrawing(File()));
+  gAddingDrawing = 0;
+  CurrentDimensionSettings.Decimals = decimals;
+  ASSERT_EQ(gObjectCount, 3);
+  for (int32_t i = 2; i <= 3; ++i) {
+    ASSERT_EQ(GetObjectKind(i), kKindDimension) << i;
+    EXPECT_EQ(gDimensionPool[gRecordIndex[i]].ValueText, "") << i;
+  }
 }
 
 // "Zuladen" of a RUD drawing names only the layers the drawing has not

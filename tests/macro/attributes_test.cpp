@@ -1,6 +1,9 @@
 // Drawing attributes, colours, texts, measuring, groups and undo steps.
+#include <utility>
+
 #include "drawing_fixture.h"
 
+#include "kernel/dimensions_store.h"
 #include "kernel/texts_store.h"
 
 namespace {
@@ -117,8 +120,22 @@ TEST_F(MacroAttributeTest, MeasuringAreasAndLines) {
   EXPECT_EQ(messages_.Texts().back(), "Zuwenig Parameter für MEASURE");
 
   ClearDrawing();
+  // In the architectural notation of building plans, loading a dimension
+  // leaves its value as the working text.
+  const uint8_t decimals = std::exchange(CurrentDimensionSettings.Decimals, uint8_t{4});
   Run("0 0 1 0 0.5 0.5 MEASURELINE");
   ASSERT_EQ(Kinds(), std::vector<TObjectKind>{kKindDimension});
+  // The window shows the first (painting loads it on this thread); the next
+  // one still measures its own length instead of taking that value over as
+  // a typed value.
+  double x[4], y[4];
+  uint8_t kind = 0;
+  GetDimensionData(Objects()[0], 0, 0, x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], kind);
+  ASSERT_FALSE(gDimValueText.empty());
+  Run("0 0 3 0 1.5 1.5 MEASURELINE");
+  ASSERT_EQ(Objects().size(), 2u);
+  for (const int32_t i : Objects()) EXPECT_EQ(gDimensionPool[gRecordIndex[i]].ValueText, "") << i;
+  CurrentDimensionSettings.Decimals = decimals;
 }
 
 TEST_F(MacroAttributeTest, GroupsCollectTheObjectsOfTheRun) {
