@@ -102,8 +102,10 @@ void ResetDimensionState();
 // origin; point 4 of an angle dimension, kind 10, without the origin);
 // (x5, y5) is the manual text position, (0, 0) for none. Creates nothing and
 // returns false when point 1 equals point 2, except for a level mark (kinds
-// 12, 13) whose point 4 lies beside point 1. The caller stamps the step
-// bytes of a created dimension.
+// 12, 13) whose point 4 lies beside point 1. gDimValueText becomes the
+// dimension's typed value: a caller adding a measured dimension clears it,
+// since loading any dimension leaves that one's value there. The caller
+// stamps the step bytes of a created dimension.
 bool AddDimension(uint8_t kind, int32_t colour, double x1, double y1, double x2, double y2,
                   double x3, double y3, double x4, double y4, double x5, double y5);
 // The definition points and kind of a dimension, and its style loaded into
