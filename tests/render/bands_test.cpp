@@ -399,6 +399,41 @@ TEST_F(BandsTest, UnderlinedTurnedTextsKeepThePictureOfOneThread) {
   EXPECT_TRUE(shared.image == one.image) << DifferingPixels(shared.image, one.image) << " pixels differ";
 }
 
+// The turned box behind letters on a background (a flow text's background
+// style, a dimension's label on white) gets the same pixels whether a band
+// border cuts it or not.
+TEST_F(BandsTest, TurnedTextsOnABackgroundKeepThePictureOfOneThread) {
+  std::mt19937 rng(53);
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  AddBandObjects(rng, 300);
+  for (int k = 0; k < 300; ++k) {
+    gFlowTextLines[1] = "Erdgeschoss", gFlowTextStyles[1] = "GGGGGGGGGGG";
+    gFlowTextLines[2] = "Höhe 2,50 m", gFlowTextStyles[2] = "0GGGG000000";
+    EXPECT_TRUE(AddFlowText("Arial", 2, uniform(0, 600), uniform(0, 400), 80.0f,
+                            static_cast<float>(uniform(6, 16)), static_cast<float>(uniform(0, 360)),
+                            0, 0x800000 + k, 0x00C0FF, 0, 0, 0, 100));
+    Stamp();
+  }
+  CurrentDimensionSettings.TextFlags = 16;  // the label on white
+  for (int k = 0; k < 300; ++k) {
+    const double x = uniform(0, 600), y = uniform(0, 400), dx = uniform(-80, 80),
+                 dy = uniform(-80, 80);
+    EXPECT_TRUE(AddDimension(1, 0x000080, x, y, x + dx, y + dy, x + dy / 3, y - dx / 3,
+                             x + dx + dy / 3, y + dy - dx / 3, 0, 0));
+    Stamp();
+  }
+  CurrentDimensionSettings = TDimensionStyle{};
+  const TPicture one = Draw(1, 0, 0, 1.0, 600, 400);
+  for (int threads : {3, 5, 7}) {
+    const TPicture shared = Draw(threads, 0, 0, 1.0, 600, 400);
+    EXPECT_GT(shared.bands, 1);
+    EXPECT_TRUE(shared.image == one.image)
+        << threads << " threads: " << DifferingPixels(shared.image, one.image) << " pixels differ";
+  }
+}
+
 // A turned text reaches the bands its painter paints on: the box its
 // letters were measured in for picking may fall short of the letters drawn
 // at the view's scale, and a band would lose the text's far end.
