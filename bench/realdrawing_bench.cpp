@@ -148,6 +148,9 @@ void BM_RealDrawingBaselineSafeWrite(benchmark::State& state) {
 }
 
 void BM_RealDrawingOpen(benchmark::State& state) {
+  // The sheet of so large a drawing is announced when it opens: answered,
+  // so that the benchmark does not wait for a click when it runs alone.
+  platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Ok; });
   EnsureDrawing(Objects(state));
   SaveTo(DrawingPath());
   for (auto _ : state) {
