@@ -1330,39 +1330,28 @@ struct Canvas::Impl {
     }
   }
 
-  // The box (in the painter's turned system) filled row by row on the
-  // bitmap, each pixel whose centre lies inside: the same pixels whatever
-  // the clip. Qt's rasteriser fills a turned box from the top of the clip
-  // when that cuts it, and a band of a parallel draw always clips.
+  // The box (in the painter's turned system) filled on the bitmap as the
+  // polygon of its corners, rounded to pixels: the rows a polygon fill
+  // covers do not depend on the clip. Qt's rasteriser fills a turned box
+  // from the top of the clip when that cuts it, and a band of a parallel
+  // draw always clips.
   void FillTurnedBox(const QRect& box, const QColor& colour) {
     const QTransform placement = painter.worldTransform();
-    const double left = box.x(), top = box.y(), right = left + box.width(),
-                 bottom = top + box.height();
-    const QPointF c[4] = {placement.map(QPointF(left, top)), placement.map(QPointF(right, top)),
-                          placement.map(QPointF(right, bottom)),
-                          placement.map(QPointF(left, bottom))};
-    double minY = c[0].y(), maxY = c[0].y();
-    for (const QPointF& q : c) minY = std::min(minY, q.y()), maxY = std::max(maxY, q.y());
-    if (!std::isfinite(minY) || !std::isfinite(maxY)) return;
-    const int first = static_cast<int>(std::max(0.0, std::ceil(minY - 0.5)));
-    const int last =
-        static_cast<int>(std::min<double>(image->height() - 1, std::ceil(maxY - 0.5) - 1));
-    painter.resetTransform();
-    for (int y = first; y <= last; ++y) {
-      const double centre = y + 0.5;
-      double from = INFINITY, to = -INFINITY;
-      for (int k = 0; k < 4; ++k) {
-        const QPointF a = c[k], b = c[(k + 1) % 4];
-        if ((a.y() <= centre) == (b.y() <= centre)) continue;  // the edge does not cross the row
-        const double x = a.x() + (centre - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
-        from = std::min(from, x), to = std::max(to, x);
-      }
-      // The pixels whose centres lie in [from, to), within the bitmap.
-      const double x0 = std::max(0.0, std::ceil(from - 0.5)),
-                   x1 = std::min<double>(image->width(), std::ceil(to - 0.5));
-      if (x1 > x0)
-        painter.fillRect(QRect(static_cast<int>(x0), y, static_cast<int>(x1 - x0), 1), colour);
+    const QPointF corners[4] = {QPointF(box.left(), box.top()),
+                                QPointF(box.x() + box.width(), box.top()),
+                                QPointF(box.x() + box.width(), box.y() + box.height()),
+                                QPointF(box.left(), box.y() + box.height())};
+    Point pts[4];
+    for (int k = 0; k < 4; ++k) {
+      const QPointF c = placement.map(corners[k]);
+      if (!(std::fabs(c.x()) < kRegionCoordLimit && std::fabs(c.y()) < kRegionCoordLimit)) return;
+      pts[k] = {static_cast<int>(std::lround(c.x())), static_cast<int>(std::lround(c.y()))};
     }
+    DirectFillRows(pts, 4, FillMode::Alternate, fillRows);  // within the bitmap and the clip's box
+    painter.resetTransform();
+    for (int y = fillRows.top; y < fillRows.bottom; ++y)
+      for (const PolygonRows::Span *s = fillRows.RowBegin(y), *e = fillRows.RowEnd(y); s != e; ++s)
+        if (s->right > s->left) painter.fillRect(QRect(s->left, y, s->right - s->left, 1), colour);
     painter.setWorldTransform(placement);
   }
 
