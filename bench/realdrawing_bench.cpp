@@ -56,6 +56,7 @@
 #include "exchange/converter.h"
 #include "files/IO_Funktionen.h"
 #include "files/drawingfile.h"
+#include "files/newdrawing.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -93,6 +94,7 @@ void EnsureDrawing(int32_t n) {
   const auto side = static_cast<int32_t>(std::ceil(bench::RealSide(n)));
   gSheetLeft = gSheetTop = 0;
   gSheetWidth = gSheetHeight = side;
+  ResetSheets();  // the sheet table holds that sheet, as in a drawing the program made
   gBuiltObjects = n;
 }
 
@@ -148,8 +150,8 @@ void BM_RealDrawingBaselineSafeWrite(benchmark::State& state) {
 }
 
 void BM_RealDrawingOpen(benchmark::State& state) {
-  // The sheet of so large a drawing is announced when it opens: answered,
-  // so that the benchmark does not wait for a click when it runs alone.
+  // A message the open shows is answered, so that the benchmark never
+  // waits for a click when it runs alone.
   platform::SetMessageResponder([](const platform::MessageRecord&) { return platform::MsgResult::Ok; });
   EnsureDrawing(Objects(state));
   SaveTo(DrawingPath());
