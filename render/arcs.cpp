@@ -28,27 +28,23 @@ constexpr int kMaxSteps = 1 << 20;
 
 int R(double v) { return static_cast<int>(std::clamp<int64_t>(platform::Round(v), -(1 << 28), 1 << 28)); }
 
-// The point at parameter t (degrees) of an arc turned by the angle of
-// cosine cr and sine sr. Painting asks for many points at angles that
-// seldom repeat, so the angle's sine and cosine are taken in double
-// precision, which is far finer than a pixel.
-void TurnedArcPoint(double cx, double cy, double r1, double r2, double cr, double sr, double t, double& x,
-                    double& y) {
-  const double radians = static_cast<double>(static_cast<float>(t)) * (std::numbers::pi / 180.0);
-  double sinT = 0, cosT = 0;
-  if (std::isfinite(radians)) sincos(radians, &sinT, &cosT);
-  const double a = r1 * cosT, b = -r2 * sinT;
-  x = cx + a * cr + b * sr;
-  y = cy + b * cr - a * sr;
-}
-
 struct TArc {
   double cx, cy, r1, r2;
   float rotation;
   // The turn's cosine and sine from the program's table, looked up once for
   // all the points of the arc.
   double cr = CosDeg(rotation), sr = SinDeg(rotation);
-  void Point(double t, double& x, double& y) const { TurnedArcPoint(cx, cy, r1, r2, cr, sr, t, x, y); }
+  // The point at parameter t (degrees). Painting asks for many points at
+  // angles that seldom repeat, so the angle's sine and cosine are taken in
+  // double precision, which is far finer than a pixel.
+  void Point(double t, double& x, double& y) const {
+    const double radians = static_cast<double>(static_cast<float>(t)) * (std::numbers::pi / 180.0);
+    double sinT = 0, cosT = 0;
+    if (std::isfinite(radians)) sincos(radians, &sinT, &cosT);
+    const double a = r1 * cosT, b = -r2 * sinT;
+    x = cx + a * cr + b * sr;
+    y = cy + b * cr - a * sr;
+  }
   void At(double t, int& x, int& y) const {
     double px = 0, py = 0;
     Point(t, px, py);
@@ -298,7 +294,7 @@ void FillPath(platform::Canvas& canvas, const TArc& a, float start, float end, i
 // The point at parameter t (degrees) of the arc; the turn of the ellipse
 // comes from the program's table.
 void ArcPoint(double cx, double cy, double r1, double r2, float rotation, double t, double& x, double& y) {
-  TurnedArcPoint(cx, cy, r1, r2, CosDeg(rotation), SinDeg(rotation), t, x, y);
+  TArc{cx, cy, r1, r2, rotation}.Point(t, x, y);
 }
 
 double ArcStep(TArcPath path, double C, double unitsPerPixel, double unit) {
