@@ -88,22 +88,35 @@ const IniFile::Line* IniFile::FindKey(const Section& s, const std::string& folde
   return nullptr;
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+const std::string* IniFile::Value(std::string_view section, std::string_view key) const {
   if (const Section* s = Find(section))
-    if (const Line* l = FindKey(*s, Fold(key))) return l->value;
+    if (const Line* l = FindKey(*s, Fold(key))) return &l->value;
+  return nullptr;
+}
+
+void IniFile::TookDefault(std::string_view section, std::string_view key, std::string text) const {
+  defaults_.push_back({std::string(section), std::string(key), std::move(text)});
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
+  if (const std::string* v = Value(section, key)) return *v;
+  TookDefault(section, key, NoLineBreaks(TrimView(def)));
   return std::string(def);
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
+  const std::string* t = Value(section, key);
+  if (!t) TookDefault(section, key, std::to_string(def));
   int64_t v = 0;
-  if (!TryStrToInt(ReadString(section, key, ""), v) || v < INT32_MIN || v > INT32_MAX) return def;
+  if (!t || !TryStrToInt(*t, v) || v < INT32_MIN || v > INT32_MAX) return def;
   return static_cast<int>(v);
 }
 
 double IniFile::ReadFloat(std::string_view section, std::string_view key, double def) const {
-  const std::string t = ReadString(section, key, "");
+  const std::string* t = Value(section, key);
+  if (!t) TookDefault(section, key, FloatToText(def));
   double v = 0;
-  if (t.empty() || !TryStrToFloatAnySeparator(t, v)) return def;
+  if (!t || t->empty() || !TryStrToFloatAnySeparator(*t, v)) return def;
   return v;
 }
 

@@ -77,6 +77,10 @@ class IniFile {
     std::optional<std::string> value;
   };
   const std::vector<Change>& Changes() const { return changes_; }
+  // The keys the reads asked for that the file does not hold, in their
+  // order, each with the default the reader took, as the matching write
+  // would write it: what a caller holds that the file did not give it.
+  const std::vector<Change>& DefaultsTaken() const { return defaults_; }
 
  private:
   struct Line {
@@ -96,11 +100,15 @@ class IniFile {
   Section* Find(std::string_view section);
   const Section* Find(std::string_view section) const;
   static const Line* FindKey(const Section& s, const std::string& foldedKey);
+  // The value of the key; nullptr when the file does not hold it.
+  const std::string* Value(std::string_view section, std::string_view key) const;
+  void TookDefault(std::string_view section, std::string_view key, std::string text) const;
 
   std::string path_;
   std::vector<Section> sections_;
   bool modified_ = false;
   std::vector<Change> changes_;
+  mutable std::vector<Change> defaults_;
   std::string failure_;
 };
 

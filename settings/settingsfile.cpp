@@ -77,9 +77,10 @@ void WriteIntText(IniFile& ini, std::string_view section, std::string_view key, 
 }
 
 // What this run knows the settings file holds: the file as the run first
-// read it, with what the run wrote since. A value the run writes as it
-// knows it was not changed by the run, and must not undo what another
-// running copy of the program wrote meanwhile.
+// read it, the default the run took for a key the file did not hold when
+// the run first read it, and what the run wrote since. A value the run
+// writes as it knows it was not changed by the run, and must not undo what
+// another running copy of the program wrote meanwhile.
 struct TKnownSettings {
   std::string name;
   std::unique_ptr<IniFile> ini;
@@ -102,6 +103,22 @@ IniFile& KnownSettings(const std::string& name) {
   return *known.ini;
 }
 
+// The defaults a read of the settings file took for keys it did not hold:
+// the run holds them as read, unless it knew the key before.
+void TakeDefaultsRead(IniFile& known, const IniFile& read) {
+  for (const IniFile::Change& c : read.DefaultsTaken())
+    if (c.value && !known.ValueExists(c.section, c.key)) known.WriteString(c.section, c.key, *c.value);
+}
+
+// Whether two texts of the settings file hold the same value: the same
+// text, or the same number ("0.001" and "0,001", "1.0" and "1").
+bool SameSettingsValue(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  double x = 0, y = 0;
+  return !a.empty() && !b.empty() && platform::TryStrToFloatAnySeparator(a, x) &&
+         platform::TryStrToFloatAnySeparator(b, y) && x == y;
+}
+
 void ApplySettingsChange(IniFile& ini, const IniFile::Change& c) {
   if (c.key.empty())
     ini.EraseSection(c.section);
@@ -117,9 +134,10 @@ template <typename Body>
 bool LoadGroup(Body body) {
   const std::string name = SettingsFileName();
   if (name.empty()) return false;
-  KnownSettings(name);
+  IniFile& known = KnownSettings(name);
   const IniFile ini(name);
   body(ini);
+  TakeDefaultsRead(known, ini);
   return true;
 }
 
@@ -404,16 +422,21 @@ bool UpdateSettingsFile(const std::string& name, const std::function<void(IniFil
 }
 
 bool WriteSettingsFile(platform::IniFile& ini, const std::string& name) {
-  const IniFile& known = KnownSettings(name);
-  std::vector<IniFile::Change> changed;
+  IniFile& known = KnownSettings(name);
+  TakeDefaultsRead(known, ini);
+  // A value the run writes as it knows it is no change of this run; it is
+  // written only where the file on the disk lacks the key.
+  std::vector<IniFile::Change> changes;
+  std::vector<bool> unchanged;
   for (const IniFile::Change& c : ini.Changes()) {
-    if (c.value && !c.key.empty() && known.ValueExists(c.section, c.key) &&
-        known.ReadString(c.section, c.key, "") == *c.value)
-      continue;
-    changed.push_back(c);
+    changes.push_back(c);
+    unchanged.push_back(c.value && !c.key.empty() && known.ValueExists(c.section, c.key) &&
+                        SameSettingsValue(known.ReadString(c.section, c.key, ""), *c.value));
   }
   return UpdateSettingsFile(name, [&](IniFile& disk) {
-    for (const IniFile::Change& c : changed) ApplySettingsChange(disk, c);
+    for (size_t i = 0; i < changes.size(); ++i)
+      if (!unchanged[i] || !disk.ValueExists(changes[i].section, changes[i].key))
+        ApplySettingsChange(disk, changes[i]);
   });
 }
 

@@ -92,9 +92,11 @@ std::string SettingsFileName();
 // Writes what was changed in ini (read from the settings file of that name)
 // into the file as it is on the disk now: other running copies of the
 // program write the same file, and what they wrote since stays. A value
-// written as this run read it or wrote it last counts as unchanged and is
-// not written. The first failure of a run is reported to the user. True
-// when the file holds the changes.
+// written as this run read it (the default it took, where the file did not
+// hold the key when the run first read it) or wrote it last counts as
+// unchanged and is written only where the file on the disk lacks the key.
+// The first failure of a run is reported to the user. True when the file
+// holds the changes.
 bool WriteSettingsFile(platform::IniFile& ini, const std::string& name);
 // Changes the settings file of that name as it is on the disk: reads it,
 // lets change work on it and writes it when anything changed, all under a

@@ -372,6 +372,28 @@ TEST_F(SettingsFolderTest, StoredValuesOutliveARunUnchanged) {
     EXPECT_EQ(ini.ReadString(s, k, "<none>"), v) << s << " / " << k;
 }
 
+// Another running copy of the program unticks "Gruppen mit Namen" while
+// this one runs, started when there was no settings file yet: this run's
+// end leaves the other's choice. A settings file removed while the program
+// runs gets the keys of this run's end back, unchanged ones included.
+TEST_F(SettingsFolderTest, TheEndOfARunKeepsWhatAnotherCopyChanged) {
+  Start();
+  WriteTestSetting("Gruppen", "mit Namen", "0");
+  Quit();
+  EXPECT_EQ(platform::IniFile(TestSettingsFile()).ReadString("Gruppen", "mit Namen", ""), "0");
+
+  PointAtTestFolders();  // a new run
+  Start();
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(TestSettingsFile())));
+  Quit();
+  const platform::IniFile ini(TestSettingsFile());
+  const std::pair<const char*, const char*> keys[] = {
+      {"Gruppen", "mit Namen"}, {"Zoom", "Mausrad"}, {"Hilfslinien", "Art"},
+      {"Zeichenhilfen", "Rasterabstand"}, {"Architektur", "Wand"}};
+  for (const auto& [section, key] : keys) EXPECT_TRUE(ini.ValueExists(section, key)) << section << " / " << key;
+  EXPECT_EQ(ini.ReadString("Gruppen", "mit Namen", ""), "0");
+}
+
 // The DXF switches of "Speichern" come back at the next start as the user
 // left them, so the dialog shows them and its OK keeps them.
 TEST_F(SettingsFolderTest, DxfExportSwitchesSurviveARestartAndTheDialog) {

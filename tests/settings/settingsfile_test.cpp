@@ -472,6 +472,43 @@ TEST_F(SettingsStore, ARunWritesOnlyWhatItChanged) {
   EXPECT_EQ(Value("Clipboard", "Clipboardexport"), "4");
 }
 
+// A run writes what it changed, not what differs from what it read: for a
+// key the file did not hold when the run read it, the run holds the default
+// it took, and what another copy wrote there stays (also a number the run
+// writes with the other decimal separator). A key the file on the disk
+// lacks, because it was removed while the program ran, is written with the
+// next save of its record, changed by the run or not.
+TEST_F(SettingsStore, ARunWritesWhatItChangedAndWhatTheFileLacks) {
+  platform::SetDecimalSeparator(',');
+  // Started while there was no settings file.
+  ASSERT_TRUE(LoadMainWindowSettings("FangenButtons", {}, 0));
+  TProjektopt drawing;
+  ASSERT_TRUE(LoadDrawingOptions(drawing));
+  ASSERT_TRUE(gGroupsWithNames);
+  {
+    // Another copy unticks "Gruppen mit Namen" and changes the unit.
+    platform::IniFile other(IniPath());
+    other.WriteString("Gruppen", "mit Namen", "0");
+    other.WriteString("Projektoptionen", "Einheit", "2");
+    other.WriteString("Projektoptionen", "Faktor", "0.1");
+    ASSERT_TRUE(other.UpdateFile());
+  }
+  ASSERT_TRUE(SaveMainWindowSettings("FangenButtons", {}, 0));
+  ASSERT_TRUE(SaveDrawingOptions(drawing));
+  EXPECT_EQ(Value("Gruppen", "mit Namen"), "0");
+  EXPECT_EQ(Value("Projektoptionen", "Einheit"), "2");
+  EXPECT_EQ(Value("Projektoptionen", "Faktor"), "0.1");
+  EXPECT_EQ(Value("Zoom", "Mausrad"), "1");
+  EXPECT_EQ(Value("Projektoptionen", "Maßstab"), "100");
+
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(IniPath())));
+  ASSERT_TRUE(SaveDrawingOptions(drawing));
+  const std::pair<const char*, const char*> keys[] = {
+      {"varBlattformatBreite:", "390"}, {"varBlattformatHöhe:", "270"}, {"Einheitenname", "m"},
+      {"Einheit", "3"}, {"Faktor", "0,001"}, {"Maßstab", "100"}};
+  for (const auto& [key, value] : keys) EXPECT_EQ(Value("Projektoptionen", key), value) << key;
+}
+
 // Two running copies write their groups at the same moments, as real
 // processes: each write reads the file, merges and writes it under a lock
 // they take in turn, so that neither loses the other's group.
