@@ -124,6 +124,8 @@ bool OpenDrawingByExtension(const std::string& path) {
   gBusy = 0;
   gLoadFailed = 0;
   CheckDrawingStructure();
+  // A run that ended badly may have left newer work on this drawing.
+  if (ok && gOpeningTemplate == 0) OfferNewerKeptCopy(gSaveDialogFileName);
   return ok;
 }
 

@@ -4,7 +4,9 @@
 
 // Opens the named file as the new drawing; after a good load the sheet is
 // shown. Failures are reported to the user; gLoadFailed is cleared at the end.
-// Returns true when the file was read without failure.
+// Returns true when the file was read without failure. An autosave copy of
+// the drawing newer than its file, left by a run that ended badly, is then
+// offered in its place (OfferNewerKeptCopy), unless gOpeningTemplate is set.
 bool OpenDrawingByExtension(const std::string& path);
 // Adds the named file to the open drawing ("Zuladen", gAddingDrawing set by
 // the caller): native drawings and backups through the drawing-file reader,

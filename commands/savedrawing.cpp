@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "commands/filecommands.h"
+#include "commands/opendrawing.h"
 #include "files/drawingfile.h"
 #include "kernel/host.h"
+#include "platform/messages.h"
 #include "platform/system.h"
 #include "settings/settingsfile.h"
 #include "state/drawing.h"
@@ -112,12 +114,14 @@ THeldAutosave& HeldAutosave() {
   return held;
 }
 
-// Whether copy is named as the unsaved work of another run, one still
-// running or one that ended badly and whose copy was not offered yet.
+// Whether copy is named as the unsaved work of another run: one still
+// running, one that ended badly and whose copy waits for the user's
+// decision, or one whose copy the user declined and keeps.
 bool KeptForAnotherRun(const std::string& copy) {
+  const QFileInfo file(QString::fromStdString(copy));
   for (const TKeptDrawing& k : LoadKeptDrawings())
-    if (k.process != platform::ProcessNumber() &&
-        QFileInfo(QString::fromStdString(k.copy)) == QFileInfo(QString::fromStdString(copy)))
+    if (k.process != platform::ProcessNumber() && QFileInfo(QString::fromStdString(k.copy)) == file &&
+        (!k.declined || file.isFile()))
       return true;
   return false;
 }
@@ -128,7 +132,8 @@ bool KeptForAnotherRun(const std::string& copy) {
 // running copies of the program have the same drawing open; for a drawing
 // without a name "Zeichnung1_autosave.KRZ", "Zeichnung2_autosave.KRZ", ...
 // A copy that holds the unsaved work of a run that ended badly is not
-// taken before it was offered.
+// taken while it waits for the user's decision, nor while the user keeps
+// it after declining to open it.
 const THeldAutosave& HoldAutosaveCopy(const std::string& name, const std::string& folder,
                                       const std::string& copyFolder) {
   THeldAutosave& held = HeldAutosave();
@@ -209,8 +214,10 @@ bool SaveDrawing() {
   gSaveDialogFileName = autosave ? own : name;
   if (autosave) ++gAutosaveCount;
   if (saved && !autosave) {
-    // The drawing has this name now: its autosave copy goes with it.
+    // The drawing has this name now: its autosave copy goes with it. What
+    // that copy held is in the drawing now; not to be offered after a crash.
     HoldDrawingAutosaveCopy(name);
+    ForgetKeptDrawing();
     // The caption names the file only once it exists.
     Host().SetWindowCaption(gTitleProgram + " - " + name);
     ringspeicher(name);
@@ -224,4 +231,70 @@ bool SaveDrawing() {
   Host().ShowWaitCursor(false);
   Host().ebenenanzeige();
   return saved;
+}
+
+std::vector<TKeptDrawing> UndecidedKeptCopies(bool atStart) {
+  std::vector<TKeptDrawing> undecided;
+  for (const TKeptDrawing& k : LoadKeptDrawings(atStart)) {
+    const QFileInfo kept(QString::fromStdString(k.copy));
+    // Those of copies of the program that still run are theirs.
+    if (k.process != 0 && kept.isFile() &&
+        platform::ProcessMayStillWrite(k.process, kept.lastModified().toSecsSinceEpoch()))
+      continue;
+    // A copy the user deleted holds nothing to win back, and its name is free.
+    if (!kept.isFile()) {
+      ForgetKeptCopy(k.copy);
+      continue;
+    }
+    if (!k.declined) undecided.push_back(k);
+  }
+  return undecided;
+}
+
+std::string DeclinedCopyNote(const std::string& copy) {
+  return "Bei \"Nein\" bleibt er in \"" + copy +
+         "\" erhalten; keine spätere automatische Sicherung überschreibt ihn.";
+}
+
+bool OfferKeptCopy(const TKeptDrawing& kept, const std::string& question) {
+  if (platform::ShowMessage(platform::MsgType::Confirmation, question,
+                            platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
+    DeclineKeptCopy(kept.copy);
+    return false;
+  }
+  // Opened under another name: the copy stays out of the recent-file list.
+  gOpeningTemplate = 1;
+  const bool opened = OpenDrawingByExtension(kept.copy);
+  gOpeningTemplate = 0;
+  // A copy that cannot be read (the reader said so) stays as declined.
+  if (!opened) {
+    DeclineKeptCopy(kept.copy);
+    return false;
+  }
+  ForgetKeptCopy(kept.copy);
+  // The drawing goes on under its own name, with changes still to be saved.
+  gSaveDialogFileName = kept.drawing;
+  gSaveCommandEnabled = kept.drawing.empty() ? 0 : 1;
+  Host().SetWindowCaption(kept.drawing.empty()
+                              ? (gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled)
+                              : gTitleProgram + " - " + kept.drawing);
+  gDrawingChanged = 1;
+  return true;
+}
+
+void OfferNewerKeptCopy(const std::string& drawing) {
+  const QFileInfo own(QString::fromStdString(drawing));
+  for (const TKeptDrawing& k : UndecidedKeptCopies()) {
+    const QFileInfo kept(QString::fromStdString(k.copy));
+    if (k.drawing.empty() || QFileInfo(QString::fromStdString(k.drawing)) != own ||
+        kept.lastModified() <= own.lastModified())
+      continue;
+    const std::string question =
+        "Von der Zeichnung \"" + k.drawing +
+        "\" gibt es einen neueren, nicht gespeicherten Stand aus einem Programmfenster, das nicht "
+        "ordnungsgemäß beendet wurde. Er ist in \"" + k.copy +
+        "\" gesichert.\n\nSoll er statt der gespeicherten Zeichnung geöffnet werden?\n\n" +
+        DeclinedCopyNote(k.copy);
+    if (OfferKeptCopy(k, question)) return;
+  }
 }

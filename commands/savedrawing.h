@@ -4,6 +4,9 @@
 // autosave folder) while the drawing keeps its own name.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "settings/settingsfile.h"
 
 // The name a drawing is saved under: a name ending in ".krz" in any case
 // stays as it is; the extension of another drawing format (".dxf", ".bak",
@@ -22,8 +25,10 @@ std::string BackupName(const std::string& target);
 // without a name) and keeps it for the run while the drawing has that
 // name: "<stem>_autosave.KRZ", or "<stem>_autosave2.KRZ" and so on while
 // other running copies of the program have the same drawing open, each copy
-// held by a lock file in the user's runtime folder. A copy that holds the unsaved work of a run
-// that ended badly is not taken before it was offered. True when another
+// held by a lock file in the user's runtime folder. A copy that holds the
+// unsaved work of a run that ended badly is not taken while it waits for
+// the user's decision, nor one the user declined to open while it exists.
+// True when another
 // running copy of the program has the same drawing open.
 bool HoldDrawingAutosaveCopy(const std::string& name);
 // Lets the copy go when the run no longer has the drawing (a new drawing).
@@ -43,3 +48,19 @@ void ReleaseDrawingAutosaveCopy();
 // enabled, the caption names the file and the drawing counts as unchanged.
 // A drawing without a name is only autosaved.
 bool SaveDrawing();
+
+// The autosave copies of runs that ended badly that wait for the user's
+// decision: neither declined nor of a copy of the program that still runs.
+// The record of a copy that is gone is dropped. atStart as LoadKeptDrawings.
+std::vector<TKeptDrawing> UndecidedKeptCopies(bool atStart = false);
+// The sentence of a question about a kept copy that says what "Nein" does.
+std::string DeclinedCopyNote(const std::string& copy);
+// Asks the question about the kept copy. "Ja" opens the copy in place of the
+// drawing, under the drawing's name and with changes to save, and its record
+// goes; "Nein" (or a copy that cannot be read) leaves it where it is,
+// recorded as declined: never offered again, never taken by an autosave.
+// True when the copy was opened.
+bool OfferKeptCopy(const TKeptDrawing& kept, const std::string& question);
+// After the drawing was opened: a copy of a run that ended badly newer than
+// the drawing's file is named and offered (see OfferKeptCopy).
+void OfferNewerKeptCopy(const std::string& drawing);

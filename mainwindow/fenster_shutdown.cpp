@@ -213,49 +213,24 @@ void TFenster::EndBySignal() {
 }
 
 void TFenster::OfferKeptDrawing() {
-  // The copies of runs that ended without closing; those of copies of the
-  // program that still run are theirs.
-  std::vector<TKeptDrawing> ended;
-  for (const TKeptDrawing& k : LoadKeptDrawings(true)) {
-    const QFileInfo kept(QString::fromStdString(k.copy));
-    if (k.process != 0 && kept.isFile() &&
-        platform::ProcessMayStillWrite(k.process, kept.lastModified().toSecsSinceEpoch()))
-      continue;
-    ended.push_back(k);
-  }
+  // The copies of runs that ended without closing, offered until the user
+  // has decided about each: a later save of the drawing is no decision, the
+  // copy may hold work the saved file lacks.
+  const std::vector<TKeptDrawing> ended = UndecidedKeptCopies(true);
   for (size_t i = 0; i < ended.size(); ++i) {
     const std::string& copy = ended[i].copy;
     const std::string& drawing = ended[i].drawing;
-    // Asked once: whatever the answer, the copy stays where it is.
-    ForgetKeptCopy(copy);
-    // A copy the user deleted, or one older than the drawing saved after it,
-    // holds nothing to win back.
-    const QFileInfo kept(QString::fromStdString(copy)), own(QString::fromStdString(drawing));
-    if (!kept.isFile() || (own.isFile() && own.lastModified() >= kept.lastModified())) continue;
     const size_t more = ended.size() - i - 1;
     const std::string question =
         "Beim letzten Programmende war die Zeichnung" +
         (drawing.empty() ? std::string() : " \"" + drawing + "\"") +
         " nicht gespeichert. Ihr letzter Stand ist in \"" + copy +
-        "\" gesichert.\n\nSoll er geöffnet werden?" +
+        "\" gesichert.\n\nSoll er geöffnet werden?\n\n" + DeclinedCopyNote(copy) +
         (more == 0
              ? std::string()
              : "\n\nWeitere gesicherte Stände: " + std::to_string(more) +
                    ". Wird dieser geöffnet, werden sie beim nächsten Programmstart angeboten.");
-    if (platform::ShowMessage(platform::MsgType::Confirmation, question,
-                              platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
-      continue;
-    // Opened under another name: the copy stays out of the recent-file list.
-    gOpeningTemplate = 1;
-    const bool opened = OpenDrawingByExtension(copy);
-    gOpeningTemplate = 0;
-    if (!opened) continue;
-    // The drawing goes on under its own name, with changes still to be saved.
-    gSaveDialogFileName = drawing;
-    gSaveCommandEnabled = drawing.empty() ? 0 : 1;
-    SetWindowCaption(drawing.empty() ? (gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled)
-                                     : gTitleProgram + " - " + drawing);
-    gDrawingChanged = 1;
+    if (!OfferKeptCopy(ended[i], question)) continue;
     RefreshFileCommands();
     gPartialRedraw = 0;
     Figurzeichnen();

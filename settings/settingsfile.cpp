@@ -1244,9 +1244,10 @@ std::vector<std::pair<std::string, TKeptDrawing>> KeptRecords(const IniFile& ini
   for (const auto& [key, value] : ini.ReadSectionValues(kKept)) {
     if (key.rfind("Kopie", 0) != 0 || value.empty()) continue;
     const std::string n = key.substr(5);
-    TKeptDrawing kept{value, ini.ReadString(kKept, "Zeichnung" + n, ""), 0};
+    TKeptDrawing kept{value, ini.ReadString(kKept, "Zeichnung" + n, ""), 0,
+                      ini.ReadBool(kKept, "Abgelehnt" + n, false)};
     int64_t process = 0;
-    if (platform::TryStrToInt(ini.ReadString(kKept, "Prozess" + n, ""), process))
+    if (!kept.declined && platform::TryStrToInt(ini.ReadString(kKept, "Prozess" + n, ""), process))
       kept.process = process;
     records.emplace_back(n, kept);
   }
@@ -1254,7 +1255,7 @@ std::vector<std::pair<std::string, TKeptDrawing>> KeptRecords(const IniFile& ini
 }
 
 void EraseKeptRecord(IniFile& ini, const std::string& n) {
-  for (const char* key : {"Kopie", "Zeichnung", "Prozess"}) ini.DeleteKey(kKept, key + n);
+  for (const char* key : {"Kopie", "Zeichnung", "Prozess", "Abgelehnt"}) ini.DeleteKey(kKept, key + n);
 }
 
 }  // namespace
@@ -1311,6 +1312,18 @@ void ForgetKeptCopy(const std::string& copy) {
   UpdateSettingsFile(name, [&](IniFile& ini) {
     for (const auto& [n, record] : KeptRecords(ini))
       if (record.copy == copy) EraseKeptRecord(ini, n);
+  });
+}
+
+void DeclineKeptCopy(const std::string& copy) {
+  const std::string name = SettingsFileName();
+  if (name.empty()) return;
+  UpdateSettingsFile(name, [&](IniFile& ini) {
+    for (const auto& [n, record] : KeptRecords(ini))
+      if (record.copy == copy && !record.declined) {
+        ini.WriteString(kKept, "Prozess" + n, "0");
+        ini.WriteString(kKept, "Abgelehnt" + n, "1");
+      }
   });
 }
 

@@ -262,10 +262,13 @@ bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers);
 // drawing it belongs to ("Zeichnung1", "" for one without a name) and the
 // process that wrote it ("Prozess1"); "Kopie2" and so on for the next. A
 // record whose process has ended is the work of a run that ended badly.
+// A copy the user declined to open stays recorded ("Abgelehnt1=1") while
+// it exists, so that no autosave takes its name.
 // (Older versions kept one record, "Kopie" and "Zeichnung", read as ended.)
 struct TKeptDrawing {
   std::string copy, drawing;
   int64_t process = 0;  // 0 when it has ended
+  bool declined = false;
 };
 // The records; at start (before this run wrote its own) a record of this
 // process is one of an earlier run that had the same number, and is marked
@@ -277,8 +280,11 @@ bool SaveKeptDrawing(const std::string& copy, const std::string& drawing);
 // Removes this run's record once the user has decided about the drawing
 // (closed, replaced or restarted it); records of other runs stay.
 void ForgetKeptDrawing();
-// Removes the record of that copy, once it was offered.
+// Removes the record of that copy: it was opened, or it is gone.
 void ForgetKeptCopy(const std::string& copy);
+// Marks the record of that copy declined: it is not offered again, and it
+// keeps its name from the autosaves while the file exists.
+void DeclineKeptCopy(const std::string& copy);
 
 // "Clipboard".
 bool LoadClipboardExportFormat();

@@ -134,6 +134,18 @@ class KeepingWorkTest : public MainWindowTest {
   }
 
   void DrawLine(int y) { DrawLineIn(*window, y); }
+  // The autosave falls due, and arming a tool runs it.
+  void Autosave() {
+    gAutosaveOn = 1;
+    gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
+    window->Button("ToolButton119")->click();
+    gAutosaveOn = 0;
+  }
+  // This run ends badly: no close query, its autosave copy no longer held.
+  void Crash() {
+    window.reset();
+    ReleaseDrawingAutosaveCopy();
+  }
   // A new start of the program after this one ended (without its close
   // query), with the answer to the first question it asks, if any.
   void Restart(std::optional<platform::MsgResult> answer = std::nullopt) {
@@ -739,6 +751,128 @@ TEST_F(KeepingWorkTest, ADrawingOpenInAnotherCopySaysSoAndAutosavesApart) {
       << messages.Texts()[0];
   EXPECT_EQ(Lines(), 3);
   EXPECT_EQ(gSaveDialogFileName, plan);
+  gDrawingChanged = 0;
+}
+
+// The copies of two running copies of the program with the same drawing,
+// both killed after their autosaves, are each offered until the user has
+// decided about them: the drawing saved after the first was opened does not
+// drop the second, which the next start offers.
+TEST_F(KeepingWorkTest, ASaveOfTheDrawingDropsNoCopyOfAnEndedRun) {
+  gAutosaveToFolder = 0;
+  const std::string plan = folder + "plan.krz";
+  const std::string copies[] = {folder + "plan_autosave.KRZ", folder + "plan_autosave2.KRZ"};
+  DrawLine(100);
+  fileAnswer = plan;
+  Key(Qt::Key_S);
+  Key(Qt::Key_N);
+  {
+    OtherCopy first(plan, 1);
+    OtherCopy second(plan, 2);
+    ASSERT_TRUE(first.Ready() && second.Ready()) << first.output << second.output;
+  }  // both killed
+  const QByteArray secondBytes = ReadBytes(copies[1]);
+  ASSERT_FALSE(secondBytes.isEmpty());
+
+  Restart(platform::MsgResult::Yes);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find(copies[0]), std::string::npos) << messages.Texts()[0];
+  EXPECT_NE(messages.Texts()[0].find("Weitere gesicherte Stände: 1."), std::string::npos);
+  EXPECT_EQ(Lines(), 2);
+  Key(Qt::Key_S);  // the drawing's file is newer than both copies now
+  ASSERT_EQ(gDrawingChanged, 0);
+  ASSERT_TRUE(window->close());
+
+  Restart(platform::MsgResult::No);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find(copies[1]), std::string::npos) << messages.Texts()[0];
+  EXPECT_EQ(ReadBytes(copies[1]), secondBytes);
+  Restart();
+  EXPECT_TRUE(messages.Texts().empty());
+}
+
+// Another running copy with the same drawing crashed after its autosave:
+// opening the drawing again in this copy says that newer states exist and
+// offers them, "Nein" keeps one where it is, "Ja" opens it in place of the
+// drawing, under the drawing's name and with changes to save. Decided, they
+// are not offered again.
+TEST_F(KeepingWorkTest, OpeningADrawingOffersNewerCopiesOfEndedRuns) {
+  gAutosaveToFolder = 0;
+  const std::string plan = folder + "plan.krz";
+  const std::string copies[] = {folder + "plan_autosave2.KRZ", folder + "plan_autosave3.KRZ"};
+  DrawLine(100);
+  fileAnswer = plan;
+  Key(Qt::Key_S);  // this copy keeps the drawing open
+  {
+    OtherCopy first(plan, 1);
+    OtherCopy second(plan, 2);
+    ASSERT_TRUE(first.Ready() && second.Ready()) << first.output << second.output;
+  }  // both killed
+  const QByteArray firstBytes = ReadBytes(copies[0]);
+  ASSERT_FALSE(firstBytes.isEmpty());
+
+  messages.Clear();
+  messages.Answer(platform::MsgResult::No);
+  messages.Answer(platform::MsgResult::Yes);
+  Key(Qt::Key_O);
+  ASSERT_EQ(messages.Texts().size(), 2u);
+  EXPECT_EQ(messages.Texts()[0],
+            "Von der Zeichnung \"" + plan +
+                "\" gibt es einen neueren, nicht gespeicherten Stand aus einem Programmfenster, das "
+                "nicht ordnungsgemäß beendet wurde. Er ist in \"" + copies[0] +
+                "\" gesichert.\n\nSoll er statt der gespeicherten Zeichnung geöffnet werden?\n\n"
+                "Bei \"Nein\" bleibt er in \"" + copies[0] +
+                "\" erhalten; keine spätere automatische Sicherung überschreibt ihn.");
+  EXPECT_NE(messages.Texts()[1].find(copies[1]), std::string::npos) << messages.Texts()[1];
+  EXPECT_EQ(Lines(), 3);
+  EXPECT_EQ(gSaveDialogFileName, plan);
+  EXPECT_EQ(gDrawingChanged, 1);
+
+  Key(Qt::Key_S);
+  ASSERT_TRUE(window->close());
+  Restart();
+  EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(ReadBytes(copies[0]), firstBytes);
+}
+
+// "Nein" to the copy of a run that ended badly keeps it where the question
+// says, under its name: no autosave of a new drawing takes it or turns it
+// into a backup, in this run or a later one, until the user deletes it.
+TEST_F(KeepingWorkTest, ADeclinedCopyStaysWhereTheQuestionSays) {
+  gAutosaveToFolder = 0;
+  const std::string copy = folder + "Zeichnung1_autosave.KRZ";
+  DrawLine(100);
+  Autosave();
+  const QByteArray kept = ReadBytes(copy);
+  ASSERT_FALSE(kept.isEmpty());
+  Crash();
+
+  Restart(platform::MsgResult::No);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(messages.Texts()[0],
+            "Beim letzten Programmende war die Zeichnung nicht gespeichert. Ihr letzter Stand ist "
+            "in \"" + copy + "\" gesichert.\n\nSoll er geöffnet werden?\n\nBei \"Nein\" bleibt er "
+            "in \"" + copy + "\" erhalten; keine spätere automatische Sicherung überschreibt ihn.");
+  EXPECT_EQ(Lines(), 0);
+  for (int run = 1; run <= 2; ++run) {
+    DrawLine(200);
+    Autosave();
+    DrawLine(300);
+    Autosave();  // the second autosave keeps the first as the backup
+    EXPECT_EQ(ReadBytes(copy), kept) << run;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder + "Zeichnung1_autosave.BAK"))) << run;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "Zeichnung2_autosave.KRZ"))) << run;
+    messages.Answer(platform::MsgResult::No);
+    ASSERT_TRUE(window->close());
+    ReleaseDrawingAutosaveCopy();
+    Restart();
+    EXPECT_TRUE(messages.Texts().empty()) << run;
+  }
+  // Deleted by the user, its name is free again.
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(copy)));
+  DrawLine(200);
+  Autosave();
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(copy)));
   gDrawingChanged = 0;
 }
 
