@@ -409,6 +409,22 @@ TEST_F(DxfPathsTest, BinaryFilesAreReadLikeTextFiles) {
   }
 }
 
+// A line break in a text of a binary file, which stands there as it is
+// (not as "^J" or "\\P"), breaks the text's line and lets the rest of the
+// file arrive: the lines and the circle after the texts.
+TEST_F(DxfPathsTest, LineBreaksInTextsOfBinaryFilesBreakTheirLines) {
+  for (const bool cad : {false, true}) {
+    const char* path = cad ? " (CAD import)" : " (converter)";
+    EXPECT_EQ(Import(Data("notes-binary.dxf"), cad), std::vector<std::string>{}) << path;
+    EXPECT_EQ(Texts(cad), (std::vector<std::string>{
+                              "0: 'Erste Zeile'/00000000000 'zweite Zeile'/000000000000",
+                              "0: 'Absatz eins'/00000000000 'Absatz zwei'/00000000000"}))
+        << path;
+    EXPECT_EQ(CountKind(kKindLine), 3) << path;
+    EXPECT_EQ(CountKind(kKindArc), 1) << path;
+  }
+}
+
 // What neither import can show is named with its count in the one message:
 // a multiline, a ray, an insert of a block the file does not hold, an arc
 // dimension (the filled arrow of its block is part of it, not named apart).
