@@ -252,44 +252,26 @@ void ConvertLine(const TCadEntityView& v) {
   }
 }
 
-// Whether the segments p1p2 and p3p4 cross inside both.
-bool SegmentsCross(const P3& p1, const P3& p2, const P3& p3, const P3& p4) {
-  auto side = [](const P3& a, const P3& b, const P3& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
-  const double d1 = side(p3, p4, p1), d2 = side(p3, p4, p2), d3 = side(p1, p2, p3), d4 = side(p1, p2, p4);
-  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-// Whether the points lie at one height, but for rounding.
-bool AtOneHeight(const P3* p, int n) {
-  double size = 1.0;
-  for (int k = 0; k < n; ++k) size = std::max({size, std::fabs(p[k].x), std::fabs(p[k].y), std::fabs(p[k].z)});
-  for (int k = 1; k < n; ++k)
-    if (std::fabs(p[k].z - p[0].z) > 1e-9 * size) return false;
-  return true;
-}
-
+// A solid, trace or flat 3D face is filled in its plane; a 3D face whose
+// corners stand at different heights is a surface in space, shown by its
+// edges as they project onto the drawing.
 void ConvertSolid(const TCadEntityView& v) {
   if (v.entity.points.size() < 4) return;
-  static const int kOrder[4] = {0, 1, 3, 2};
+  TCadPoint mapped[4], outline[4];
+  for (std::size_t k = 0; k < 4; ++k) mapped[k] = v.it.Map(v.entity.points[k]);
+  const bool filled = DxfFillOutline(mapped, v.entity.kind == kCad3dFace, outline);
   P3 c[4];
   for (int k = 0; k < 4; ++k) {
-    c[k] = ToScreen(v.it.Map(v.entity.points[static_cast<std::size_t>(kOrder[k])]));
+    c[k] = ToScreen(outline[k]);
     if (!InRange(c[k])) return;
   }
-  // A solid is filled in its plane. A 3D face whose corners stand at
-  // different heights is a surface in space: the drawing shows its edges as
-  // they project onto it (the face's corners run around its outline).
-  if (v.entity.kind == kCad3dFace && !AtOneHeight(c, 4)) {
-    const P3 outline[4] = {c[0], c[1], c[3], c[2]};
+  if (!filled) {
     for (int k = 0; k < 4; ++k) {
-      const P3 &a = outline[k], &b = outline[(k + 1) % 4];
+      const P3 &a = c[k], &b = c[(k + 1) % 4];
       if ((a.x != b.x || a.y != b.y) && CadInViewport(a.x, a.y) && CadInViewport(b.x, b.y)) Line(a.x, a.y, b.x, b.y);
     }
     return;
   }
-  // Corners given in outline order make a bow tie in the solid's order:
-  // its second and fourth edge then cross, and corners 3 and 4 change places.
-  if (SegmentsCross(c[1], c[2], c[3], c[0])) std::swap(c[2], c[3]);
   if (!CadInViewport(c[0].x, c[0].y)) return;
   const int16_t style = gCurrentLineStyle;
   gCurrentLineStyle = -1;

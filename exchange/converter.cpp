@@ -194,7 +194,8 @@ class DxfCollector : public DxfEntityReader {
   DxfCollector()
       : DxfEntityReader({"LINE", "ARC", "CIRCLE", "ELLIPSE", "POINT", "SPLINE", "POLYLINE",
                          "LWPOLYLINE", "VERTEX", "SEQEND", "TEXT", "MTEXT", "INSERT", "ATTRIB",
-                         "ATTDEF", "DIMENSION", "LEADER", "VIEWPORT", "HATCH"}) {}
+                         "ATTDEF", "DIMENSION", "LEADER", "VIEWPORT", "HATCH", "SOLID", "TRACE",
+                         "3DFACE"}) {}
 
   void addLayer(const DL_LayerData& d) override {
     layers.push_back(decoder.Decode(d.name));
@@ -298,6 +299,11 @@ class DxfCollector : public DxfEntityReader {
   void addHatchEdge(const DL_HatchEdgeData& d) override {
     if (open_ == kHatch && !hatchLoops_.empty()) AppendDxfHatchEdge(hatchLoops_.back(), d);
   }
+  // Solids and traces give their corners in their own plane, 3D faces in
+  // the world.
+  void addSolid(const DL_SolidData& d) override { Fill(d.x, d.y, d.z, Plane(), false); }
+  void addTrace(const DL_TraceData& d) override { Fill(d.x, d.y, d.z, Plane(), false); }
+  void add3dFace(const DL_3dFaceData& d) override { Fill(d.x, d.y, d.z, DxfOcs(0, 0, 1), true); }
   void endEntity() override { Flush(); }
   void endSequence() override { Flush(); }
   void addText(const DL_TextData& d) override { SingleLine(d); }
@@ -465,6 +471,19 @@ class DxfCollector : public DxfEntityReader {
     for (const TCadPoint& p : points) xy.insert(xy.end(), {p.x, p.y});
     target_->SetColour(Colour());
     target_->Add('P', Layer(), xy.data(), xy.size());
+  }
+  // A filled solid, trace or 3D face as a solid hatch of its outline; a 3D
+  // face standing in space as its edges.
+  void Fill(const double* x, const double* y, const double* z, const DxfOcs& plane, bool face) {
+    TCadPoint corners[4], outline[4];
+    for (int k = 0; k < 4; ++k) corners[k] = plane.ToWorld(x[k], y[k], z[k]);
+    const bool filled = DxfFillOutline(corners, face, outline);
+    double xy[10];
+    for (int k = 0; k < 5; ++k) xy[2 * k] = outline[k % 4].x, xy[2 * k + 1] = outline[k % 4].y;
+    Flush();
+    Aim();
+    target_->SetColour(Colour());
+    target_->Add(filled ? 'H' : 'P', Layer(), xy, 10);
   }
   // Outside the blocks, the entity being read goes to the model or the
   // paper space.

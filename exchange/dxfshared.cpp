@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <numbers>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/fonts.h"
@@ -241,6 +243,42 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph) {
   for (std::size_t k = 0; k < texts.size(); ++k)
     lines.push_back({texts[k].toStdString(), styles[k].toStdString()});
   return lines;
+}
+
+namespace {
+
+// Whether the segments p1p2 and p3p4 cross inside both (in the drawing's plane).
+bool FillEdgesCross(const TCadPoint& p1, const TCadPoint& p2, const TCadPoint& p3,
+                    const TCadPoint& p4) {
+  const auto side = [](const TCadPoint& a, const TCadPoint& b, const TCadPoint& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  };
+  const double d1 = side(p3, p4, p1), d2 = side(p3, p4, p2), d3 = side(p1, p2, p3),
+               d4 = side(p1, p2, p4);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// Whether the corners lie at one height, but for rounding.
+bool FillAtOneHeight(const TCadPoint (&c)[4]) {
+  double size = 1.0;
+  for (const TCadPoint& p : c) size = std::max({size, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  for (const TCadPoint& p : c)
+    if (std::fabs(p.z - c[0].z) > 1e-9 * size) return false;
+  return true;
+}
+
+}  // namespace
+
+bool DxfFillOutline(const TCadPoint (&corners)[4], bool face, TCadPoint (&outline)[4]) {
+  if (face && !FillAtOneHeight(corners)) {
+    std::copy(std::begin(corners), std::end(corners), outline);
+    return false;
+  }
+  outline[0] = corners[0], outline[1] = corners[1], outline[2] = corners[3], outline[3] = corners[2];
+  // Corners given around the outline make a bow tie in this order: its
+  // second and fourth edge cross.
+  if (FillEdgesCross(outline[1], outline[2], outline[3], outline[0])) std::swap(outline[2], outline[3]);
+  return true;
 }
 
 bool DxfMapKeepsCircles(double ux, double uy, double vx, double vy) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/cadimage.h"
+
 // The texts of a DXF file as UTF-8. Files of DXF 2007 (AC1021) and later are
 // UTF-8; older ones are in the code page their header names ($DWGCODEPAGE,
 // Windows-1252 when it names none or one unknown here), though a text that is
@@ -87,6 +89,16 @@ struct DxfTextAnchor {
 };
 DxfTextAnchor DxfTextAnchorOf(int halign, int valign, double px, double py, double qx, double qy,
                               double height, double angle);
+
+// A filled SOLID, TRACE or 3DFACE from its four corners as the file gives
+// them (a triangle repeats its last one): the corners in their order around
+// the outline, for one filled polygon. Solids and traces give their third
+// and fourth corner across from each other, 3D faces theirs around, and
+// files of either kind are found written the other way: corners that
+// would make a bow tie are taken in the other order. False for a 3D face
+// whose corners stand at different heights, a surface in space, which the
+// drawing shows by its edges (outline then holds its corners around).
+bool DxfFillOutline(const TCadPoint (&corners)[4], bool face, TCadPoint (&outline)[4]);
 
 // Whether the map keeps circles circles: its two columns equally long and
 // at right angles.

@@ -425,6 +425,45 @@ TEST_F(DxfPathsTest, LineBreaksInTextsOfBinaryFilesBreakTheirLines) {
   }
 }
 
+// Solid fills (arrowheads, dots, boxes) arrive on both paths as filled
+// areas without border, their corners around their outline whichever order
+// the file gives them in: a square and a triangular solid, a trace, a flat
+// 3D face; a 3D face standing in space arrives as its four edges.
+TEST_F(DxfPathsTest, SolidsTracesAndFacesArriveFilled) {
+  for (const bool cad : {false, true}) {
+    const char* path = cad ? " (CAD import)" : " (converter)";
+    EXPECT_EQ(Import(Data("fills.dxf"), cad), std::vector<std::string>{}) << path;
+    EXPECT_EQ(Shapes(), (std::vector<std::string>{
+                            "L 0.00,0.00 10.00,0.00", "L 10.00,0.00 10.00,10.00",
+                            "L 0.00,10.00 10.00,10.00", "L 0.00,0.00 0.00,10.00"}))
+        << path;
+    // The areas, their corners relative to the first edge's start (80, 0).
+    double x0 = 0, y0 = 0, unused = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindLine) {
+        GetLinePoints(i, x0, y0, unused, unused);
+        break;
+      }
+    std::vector<std::string> areas;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindPolygon) continue;
+      const Tpolygondaten& p = gPolygonPool[gRecordIndex[static_cast<std::size_t>(i)]];
+      int32_t colour = 0;
+      GetObjectColour(i, colour);
+      std::string s = "c" + std::to_string(colour) + " o" + std::to_string(p.Fill.Outline) + " h'" +
+                      p.Fill.HatchName + "'";
+      for (int q = 0; q < p.PointCount; ++q) s += " " + F(p.X[q] - x0 + 80) + "," + F(y0 - p.Y[q]);
+      areas.push_back(s);
+    }
+    EXPECT_EQ(areas, (std::vector<std::string>{
+                         "c255 o0 h'' 0.00,0.00 10.00,0.00 10.00,10.00 0.00,10.00 0.00,0.00",
+                         "c65535 o0 h'' 20.00,0.00 30.00,0.00 25.00,10.00 25.00,10.00 20.00,0.00",
+                         "c65280 o0 h'' 40.00,0.00 50.00,0.00 50.00,2.00 40.00,2.00 40.00,0.00",
+                         "c16776960 o0 h'' 60.00,0.00 70.00,0.00 70.00,10.00 60.00,10.00 60.00,0.00"}))
+        << path;
+  }
+}
+
 // What neither import can show is named with its count in the one message:
 // a multiline, a ray, an insert of a block the file does not hold, an arc
 // dimension (the filled arrow of its block is part of it, not named apart).
