@@ -215,6 +215,7 @@ struct TCadLayer {
   int32_t colour = 0;
   std::string lineType;
   double lineWeight = 0.25;
+  bool off = false;  // switched off or frozen: its entities are not shown
 };
 
 struct TCadBlock {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 
 #include "annotation/modal.h"
 #include "exchange/dwg2007.h"
@@ -912,6 +913,41 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   return complete;
 }
 
+namespace {
+
+// The CAD layers that are off arrive as hidden sub-layers: a layer of the
+// import that holds one shows the sub-layers marked, and its active
+// sub-layer, which always shows, is one that is on where it has one.
+void HideCadLayersOff(const TCadImage& image) {
+  if (gSymbolConversionRunning || gImportLayer < 1 || gImportLayer > 64) return;
+  std::set<std::string> off;
+  for (const auto& [name, layer] : image.layers_)
+    if (layer.off) off.insert(CadText(name));
+  if (off.empty()) return;
+  // The import layer and the layers it went on to when its sub-layers ran out.
+  for (int L = gImportLayer; L <= 64; ++L) {
+    if (L > gImportLayer && gLayerNames[L] != gLayerNames[gImportLayer] + std::to_string(L - gImportLayer))
+      break;
+    bool any = false;
+    for (int s = 1; s <= 64; ++s) any = any || (!gSubLayerNames[L][s].empty() && off.count(gSubLayerNames[L][s]));
+    if (!any) continue;
+    gSubLayerDisplayMode[L] = 2;
+    int firstShown = 0;
+    for (int s = 1; s <= 64; ++s) {
+      const bool shown = !gSubLayerNames[L][s].empty() && !off.count(gSubLayerNames[L][s]);
+      gSubLayerShown[L][s] = shown ? 1 : 0;
+      if (shown && firstShown == 0) firstShown = s;
+    }
+    if (firstShown > 0 && !gSubLayerShown[L][gActiveSubLayer[L]]) {
+      gActiveSubLayer[L] = static_cast<uint8_t>(firstShown);
+      if (gCurrentLayer == L) gCurrentSubLayer = static_cast<uint8_t>(firstShown);
+    }
+  }
+  Host().ebenenanzeige();
+}
+
+}  // namespace
+
 bool ImportCadFile(const std::string& path) {
   TCadImage::Format format;
   if (!CadFormatOfFile(path, format)) {
@@ -960,6 +996,7 @@ bool ImportCadFile(const std::string& path) {
   }
   const bool stopped = gLoadStopRest != 0;
   gLoadStopRest = 0;
+  HideCadLayersOff(*image);
   std::string note = image->warning_;
   if (image->RefusedInsert())
     platform::AddMessageLine(

@@ -188,6 +188,7 @@ class DxfCollector : public DxfEntityReader {
   std::map<std::string, std::vector<Insert>> blockInserts;
   std::vector<std::string> layers;
   std::map<std::string, int32_t> layerColours;
+  std::set<std::string> layersOff;
   int insUnits = 0;      // $INSUNITS: 4 millimetres
   double dimScale = 0;   // $DIMSCALE: the scale the drawing is made for
 
@@ -197,9 +198,11 @@ class DxfCollector : public DxfEntityReader {
                          "ATTDEF", "DIMENSION", "LEADER", "VIEWPORT", "HATCH", "SOLID", "TRACE",
                          "3DFACE"}) {}
 
+  // A layer that is off (its colour negative) or frozen arrives hidden.
   void addLayer(const DL_LayerData& d) override {
     layers.push_back(decoder.Decode(d.name));
     layerColours[layers.back()] = LayerColour();
+    if (attributes.getColor() < 0 || (d.flags & 1)) layersOff.insert(layers.back());
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
@@ -747,12 +750,14 @@ constexpr long kMaxSheet = 100000;
 // takes; sheetNote tells where the sheet was limited to the largest. With
 // escapes, a character of a text that Windows-1252 cannot hold goes as
 // "\U+XXXX", which the QZV reader decodes in a DXF import. The file gives
-// the drawing the scale (1:n as n) an opened drawing takes.
+// the drawing the scale (1:n as n) an opened drawing takes. The layers of
+// hiddenLayers are hidden in it, and the first other one is current.
 bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
                           const std::vector<std::string>& tableLayers, const std::string& target,
                           const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
                           std::string* why = nullptr, bool escapes = false, double scale = 1.0,
-                          std::string* sheetNote = nullptr) {
+                          std::string* sheetNote = nullptr,
+                          const std::set<std::string>& hiddenLayers = {}) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -872,20 +877,24 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
   line("Stifte");
   line("24");
   for (int k = 1; k <= 24; ++k) real(0.1 * k);
+  // All layers shown, or, when some are hidden, those marked.
   line("Planteile");
-  line("1");
-  for (const std::string& l : layers) {
-    text(l);
-    line("-1");
+  line(hiddenLayers.empty() ? "1" : "2");
+  std::size_t current = 0;
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    const bool shown = hiddenLayers.count(layers[k]) == 0;
+    if (shown && current == 0) current = k + 1;
+    text(layers[k]);
+    line(BoolToQzvText(shown));
     line("0");
     line("1");
     line("1");
-    text(l);
+    text(layers[k]);
     line("-1");
     line("");
   }
   line("");
-  line("1");
+  line(std::to_string(current == 0 ? 1 : current));
   line("1");
   line("Bemassung");
   line("1");
@@ -1080,7 +1089,7 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
   std::string why, sheetNote;
   if (WritePrimitivesAsQzv(
           prims, c.names, c.layers, target, [&](const PrimList::Head& h) { return c.Resolved(h); },
-          &why, true, scale, &sheetNote)) {
+          &why, true, scale, &sheetNote, c.layersOff)) {
     platform::AddMessageLine(note, sheetNote);
     return true;
   }
@@ -1350,6 +1359,9 @@ struct QzvDrawing {
   std::vector<double> layerScales;  // per layer, its scale (1:n as n)
   double drawingScale = 1;
   std::vector<std::vector<std::string>> subLayers;  // per layer, as numbered by "E"
+  // Per layer whether it is shown, and per sub-layer (numbered as above).
+  std::vector<bool> layerShown;
+  std::vector<std::vector<bool>> subLayerShown;
   std::vector<QzvEntity> entities;
 };
 
@@ -1416,7 +1428,8 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
       if (name.empty()) break;
       d.layers.push_back(name);
       d.subLayers.emplace_back();
-      in.Line();
+      d.subLayerShown.emplace_back();
+      d.layerShown.push_back(in.Line() != BoolToQzvText(false));
       d.layerScales.push_back(in.Real());
       in.Line();
       in.Line();
@@ -1425,6 +1438,7 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
         if (sub.empty()) break;
         d.subLayers.back().push_back(sub);
         const std::string flag = in.Line();
+        d.subLayerShown.back().push_back(flag != BoolToQzvText(false));
         if (flag.empty()) break;  // an entry without its flag line at the list end
       }
     }
@@ -1753,10 +1767,19 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
     if (subsUsed[l].size() < 2 || e.sub < 1 || e.sub > static_cast<int>(subs.size())) return layers[l];
     return layers[l] + "-" + subs[static_cast<std::size_t>(e.sub - 1)];
   };
+  // A DXF layer is off when its layer is hidden, or the sub-layer it
+  // stands for (or, for a layer of one sub-layer in use, that one).
+  const auto subShown = [&](std::size_t l, int sub) {
+    const std::vector<bool>& shown = d.subLayerShown[l];
+    return sub < 1 || sub > static_cast<int>(shown.size()) || shown[static_cast<std::size_t>(sub - 1)];
+  };
   std::vector<std::string> layerTable;
+  std::set<std::string> layersOff;
   for (std::size_t l = 0; l < layers.size(); ++l) {
     if (subsUsed[l].size() < 2) {
       layerTable.push_back(layers[l]);
+      if (!d.layerShown[l] || (subsUsed[l].size() == 1 && !subShown(l, *subsUsed[l].begin())))
+        layersOff.insert(layers[l]);
       continue;
     }
     for (const int sub : subsUsed[l]) {
@@ -1764,6 +1787,7 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
       probe.layer = static_cast<int>(l + 1);
       probe.sub = sub;
       layerTable.push_back(entityLayer(probe));
+      if (!d.layerShown[l] || !subShown(l, sub)) layersOff.insert(layerTable.back());
     }
   }
 
@@ -1816,19 +1840,20 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
   }
   dw->tableEnd();
   // Each name once: DXF layer names do not tell case apart.
-  std::vector<std::string> written;
+  // A layer that is off has its colour negative.
+  std::vector<std::pair<std::string, bool>> written;
   for (const std::string& l : layerTable) {
     const std::string name = platform::Cp1252ToUtf8(l);
     if (std::none_of(written.begin(), written.end(),
-                     [&](const std::string& w) { return platform::SameTextNoCase(w, name); }))
-      written.push_back(name);
+                     [&](const auto& w) { return platform::SameTextNoCase(w.first, name); }))
+      written.emplace_back(name, layersOff.count(l) > 0);
   }
-  if (std::none_of(written.begin(), written.end(), [](const std::string& w) { return w == "0"; }))
-    written.insert(written.begin(), "0");
+  if (std::none_of(written.begin(), written.end(), [](const auto& w) { return w.first == "0"; }))
+    written.insert(written.begin(), {"0", false});
   dw->tableLayers(static_cast<int>(written.size()));
-  for (const std::string& l : written)
+  for (const auto& [l, off] : written)
     dxf.writeLayer(*dw, DL_LayerData(platform::Utf8ToCp1252(l), 0),
-                   DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
+                   DL_Attributes("", off ? -7 : 7, -1, 100, "CONTINUOUS"));
   dw->tableEnd();
   dw->tableStyle(1);
   dxf.writeStyle(*dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
