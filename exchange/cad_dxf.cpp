@@ -244,6 +244,7 @@ class CadDxfCollector : public DxfEntityReader {
     e.flags = d.attachmentPoint;
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
+    more.width = std::isfinite(d.width) ? d.width : 0;
     more.rotation = ParagraphAngle(d);
     more.text = decoder.Decode(mtext_ + d.text);
     mtext_.clear();

@@ -472,7 +472,7 @@ void ConvertSpline(const TCadEntityView& v) {
   }
 }
 
-void AddCadFlowText(double x, double y, double h, double a, int count, int column = 0);
+void AddCadFlowText(double x, double y, double h, double a, int count, int column, double box);
 
 // The insertion point of a text entity (mapped and swapped), its height and
 // its angle; false for a text without point or characters, or one that
@@ -513,13 +513,14 @@ void ConvertText(const TCadEntityView& v) {
                     : std::vector<DxfTextLine>{{text, std::string(static_cast<std::size_t>(
                                                           QString::fromStdString(text).size()),
                                                       '0')}});
-  AddCadFlowText(p.x, p.y, h, a, count, std::clamp(v.entity.flags, 0, 2));
+  AddCadFlowText(p.x, p.y, h, a, count, std::clamp(v.entity.flags, 0, 2), 0);
 }
 
 // The flow text of lines 1..count of the line buffers with its top left
 // corner at the screen point, or, for column 1 or 2, the middle or the end of
-// its longest line there; its box just holds the longest line.
-void AddCadFlowText(double x, double y, double h, double a, int count, int column) {
+// its longest line there; its box just holds the longest line, or is the
+// column box wide (drawing units) the lines were wrapped into.
+void AddCadFlowText(double x, double y, double h, double a, int count, int column, double box) {
   const auto add = [&](double px, double py) {
     const bool added =
         AddFlowText("", static_cast<uint8_t>(count), px, py, 1.0f, static_cast<float>(h),
@@ -547,7 +548,7 @@ void AddCadFlowText(double x, double y, double h, double a, int count, int colum
     i = gObjectCount;
   }
   const long N = std::lround(widest + 1.38 * 50 * h);
-  SetFlowTextWidth(i, static_cast<int32_t>(std::lround(N / 100.0) + 1));
+  SetFlowTextWidth(i, static_cast<int32_t>(box > 0 ? std::lround(box) : std::lround(N / 100.0) + 1));
 }
 
 // A paragraph text: a flow text of its lines, placed by its attachment
@@ -558,14 +559,18 @@ void ConvertMText(const TCadEntityView& v) {
   P3 p{0, 0, 0};
   double h = 0, a = 0;
   if (!TextPlacement(v, p, h, a)) return;
-  const int count = ToLineBuffers(DxfTextLines(CadText(more.text), true));
+  // A text wrapped into a column keeps it: its lines are broken as the
+  // program breaks a flow text of that width, which it becomes.
+  const double box = more.width * std::fabs(v.it.XScale());
+  const int count = ToLineBuffers(
+      DxfWrappedLines(DxfTextLines(CadText(more.text), true), "Arial", more.height, more.width));
   if (!CadInViewport(p.x, p.y)) return;
   const int attach = e.flags >= 1 && e.flags <= 9 ? e.flags - 1 : 0;
   const int row = attach / 3, column = attach % 3;
   const double ar = a * std::numbers::pi / 180.0, c = std::cos(ar), sn = std::sin(ar);
   // Five thirds of the text height from line to line.
   const double up = row * (count * 5.0 / 3.0 * h) / 2.0 / gZoom;
-  AddCadFlowText(p.x - sn * up, p.y - c * up, h, a, count, column);
+  AddCadFlowText(p.x - sn * up, p.y - c * up, h, a, count, column, std::isfinite(box) ? box : 0);
 }
 
 // The hatch patterns of the file the catalogue has nothing near to, by

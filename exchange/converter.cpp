@@ -79,6 +79,7 @@ struct PrimText {
   double height = 0.0, angle = 0.0;
   int align = 0;  // the lines start (0), are centred (1) or end (2) at the point
   int opacity = 0;  // a hatch: 1..254 half transparent, 0 opaque
+  double width = 0.0;  // a paragraph text: the column its lines are wrapped into, 0 none
 };
 
 // The face a text style's name stands for.
@@ -118,7 +119,7 @@ class PrimList {
       for (uint32_t j = 0; j < lengths && j < h.count; ++j) v[j] *= k;
       v += h.count;
     }
-    for (PrimText& t : texts_) t.height *= k;
+    for (PrimText& t : texts_) t.height *= k, t.width *= k;
   }
   std::size_t Size() const { return heads_.size(); }
   // f(head, values, text) for each primitive in order; text is null but for 'T' and 'H'.
@@ -316,9 +317,15 @@ class DxfCollector : public DxfEntityReader {
   // its lines (five thirds of its height apart), the columns left, centre
   // and right.
   void addMTextChunk(const std::string& text) override { mtext_ += text; }
+  // A text wrapped into a column keeps it: its lines are broken as the
+  // program breaks a flow text of that width, which it becomes.
   void addMText(const DL_MTextData& d) override {
     PrimText t = TextOf(d, mtext_ + d.text, true, ParagraphAngle(d));
     mtext_.clear();
+    if (d.width > 0 && std::isfinite(d.width)) {
+      t.lines = DxfWrappedLines(t.lines, FaceOfStyle(t.font), d.height, d.width);
+      t.width = d.width;
+    }
     const int attach = d.attachmentPoint >= 1 && d.attachmentPoint <= 9 ? d.attachmentPoint - 1 : 0;
     t.align = attach % 3;
     const double up = attach / 3 * (static_cast<double>(t.lines.size()) * 5.0 / 3.0 * d.height) / 2.0;
@@ -706,6 +713,7 @@ class DxfCollector : public DxfEntityReader {
         if (h.tag == 'T') {
           PrimText& t = out.LastText();
           t.height *= std::fabs(ins.t.sy * outer.sy);
+          t.width *= std::fabs(ins.t.sx * outer.sx);
           t.angle += ins.t.rot + outer.rot;
         }
       }
@@ -1002,7 +1010,7 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         line("D");
         px(v[0]), py(v[1]);
         real(pt->height > 0 ? pt->height : 2.5);
-        real(0);
+        real(pt->width);
         real(pt->angle);
         text(FaceOfStyle(pt->font));
         line(pt->align == 0 ? "4" : std::to_string(pt->align));

@@ -10,6 +10,9 @@
 #include <numbers>
 #include <utility>
 
+#include "annotation/flowtextreflow.h"
+#include "annotation/flowtextstyles.h"
+#include "kernel/texts_store.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 
@@ -279,6 +282,50 @@ bool DxfFillOutline(const TCadPoint (&corners)[4], bool face, TCadPoint (&outlin
   // second and fourth edge cross.
   if (FillEdgesCross(outline[1], outline[2], outline[3], outline[0])) std::swap(outline[2], outline[3]);
   return true;
+}
+
+std::vector<DxfTextLine> DxfWrappedLines(const std::vector<DxfTextLine>& lines,
+                                         const std::string& face, double height, double width) {
+  // Measured with the letters 138 pixels high; a column wider than that
+  // can hold is no column.
+  const double pixels = width / height * 100.0;
+  if (!(height > 0) || !(width > 0) || !std::isfinite(pixels) || pixels > 1e8 || lines.empty())
+    return lines;
+  // The reflow works on the text tool's buffers and font: they are given back.
+  const uint8_t savedCount = gFlowTextLineCount;
+  const int32_t savedWidth = gFlowTextWidth;
+  const uint16_t savedHeight = gTextFontHeight;
+  const std::string savedFace = gTypedTextFaceName;
+  std::vector<std::string> savedLines(std::begin(gFlowTextLines), std::end(gFlowTextLines));
+  std::vector<std::string> savedStyles(std::begin(gFlowTextStyles), std::end(gFlowTextStyles));
+  const std::size_t count = std::min<std::size_t>(lines.size(), 255);
+  for (std::size_t k = 0; k < count; ++k) {
+    // A carriage return ends each paragraph but the last.
+    gFlowTextLines[k + 1] = lines[k].text + (k + 1 < count ? "\r" : "");
+    gFlowTextStyles[k + 1] = lines[k].styles;
+  }
+  gFlowTextLineCount = static_cast<uint8_t>(count);
+  gFlowTextWidth = static_cast<int32_t>(std::lround(pixels));
+  ReflowTypedText(138, face);
+  std::vector<DxfTextLine> wrapped;
+  for (int k = 1; k <= gFlowTextLineCount; ++k) {
+    DxfTextLine line{gFlowTextLines[k], gFlowTextStyles[k]};
+    // A paragraph's carriage return ends its last line, with its style.
+    if (!line.text.empty() && line.text.back() == '\r') {
+      line.text.pop_back();
+      QString styles = QString::fromStdString(line.styles);
+      styles.chop(1);
+      line.styles = styles.toStdString();
+    }
+    wrapped.push_back(std::move(line));
+  }
+  std::copy(savedLines.begin(), savedLines.end(), gFlowTextLines);
+  std::copy(savedStyles.begin(), savedStyles.end(), gFlowTextStyles);
+  gFlowTextLineCount = savedCount;
+  gFlowTextWidth = savedWidth;
+  gTextFontHeight = savedHeight;
+  gTypedTextFaceName = savedFace;
+  return wrapped;
 }
 
 bool DxfMapKeepsCircles(double ux, double uy, double vx, double vy) {

@@ -54,6 +54,15 @@ struct DxfTextLine {
 // written on one line.
 std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph);
 
+// The lines of a paragraph text (DxfTextLines) wrapped into its column
+// (group 41) as the program breaks a flow text of that box width: each
+// line given (a break in the text) starts a paragraph, filled word by word
+// into lines narrower than the column, a word alone on its line however
+// wide. Height and width in one unit; the face as the flow text draws it.
+// Without a column (width 0) the lines stay as they are.
+std::vector<DxfTextLine> DxfWrappedLines(const std::vector<DxfTextLine>& lines,
+                                         const std::string& face, double height, double width);
+
 // A circle or circular arc of radius r from angle a1 to a2 (degrees,
 // counter-clockwise) under the linear map (x, y) -> x·(ux, uy) + y·(vx, vy):
 // an ellipse or elliptic arc with radius r1 along the direction rotation

@@ -8,6 +8,7 @@
 
 #include "exchange/cadimport.h"
 #include "exchange/dxfshared.h"
+#include "exchange/importsnapshot.h"
 #include "exchange_fixture.h"
 #include "kernel/geometry.h"
 #include "render/textfonts.h"
@@ -461,6 +462,41 @@ TEST_F(DxfPathsTest, SolidsTracesAndFacesArriveFilled) {
                          "c65280 o0 h'' 40.00,0.00 50.00,0.00 50.00,2.00 40.00,2.00 40.00,0.00",
                          "c16776960 o0 h'' 60.00,0.00 70.00,0.00 70.00,10.00 60.00,10.00 60.00,0.00"}))
         << path;
+  }
+}
+
+// A paragraph text wrapped into a column 40 wide keeps it on both paths: a
+// flow text 40 wide whose lines are broken as the program breaks a flow
+// text of that width, each narrower than the column, the words in their
+// order and the text's own line break kept; not one line of 190.
+TEST_F(DxfPathsTest, ParagraphTextsKeepTheirColumn) {
+  const std::string words =
+      "Die Stütze wird bauseits gestellt und vor dem Betonieren lotrecht ausgerichtet und "
+      "gesichert.";
+  std::vector<std::string> first;
+  for (const bool cad : {false, true}) {
+    const char* path = cad ? " (CAD import)" : " (converter)";
+    EXPECT_EQ(Import(Data("note-40.dxf"), cad), std::vector<std::string>{}) << path;
+    ASSERT_EQ(CountKind(kKindFlowText), 1) << path;
+    int32_t i = 1;
+    while (!ObjectExists(i) || GetObjectKind(i) != kKindFlowText) ++i;
+    const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+    EXPECT_EQ(t.BoxWidth, 40) << path;
+    std::vector<std::string> lines;
+    std::string joined;
+    for (int q = 1; q <= t.LineCount; ++q) {
+      lines.push_back(t.Lines.Line(q));
+      if (q < t.LineCount) joined += t.Lines.Line(q);
+      EXPECT_LT(MeasureImportTextWidth(t.Lines.Line(q), t.FontName.empty() ? "Arial" : t.FontName, 2.5), 40)
+          << path << " '" << t.Lines.Line(q) << "'";
+    }
+    EXPECT_GE(lines.size(), 6u) << path;
+    EXPECT_EQ(joined, words) << path;
+    EXPECT_EQ(lines.back(), "Ende") << path;
+    if (cad) {
+      EXPECT_EQ(lines, first);
+    }
+    first = lines;
   }
 }
 
