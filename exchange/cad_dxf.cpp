@@ -92,6 +92,7 @@ class CadDxfCollector : public DxfEntityReader {
     l.lineType = attributes.getLinetype();
     const int w = attributes.getWidth();
     l.lineWeight = w >= 0 ? w / 100.0 : 0.25;
+    l.off = attributes.getColor() < 0 || (d.flags & 1);
     image_.layers_[l.name] = l;
   }
   // The reader hands over a line type's dashes while it reads the entry and
@@ -243,6 +244,7 @@ class CadDxfCollector : public DxfEntityReader {
     e.flags = d.attachmentPoint;
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
+    more.width = std::isfinite(d.width) ? d.width : 0;
     more.rotation = ParagraphAngle(d);
     more.text = decoder.Decode(mtext_ + d.text);
     mtext_.clear();

@@ -156,6 +156,7 @@ struct TCadEntityDetail {
   double ratio = 1;                     // ellipse minor / major
   double height = 0, rotation = 0;      // texts; inserts and hatches: rotation
   double scaleX = 1, scaleY = 1;        // inserts; images: size in pixels
+  double width = 0;                     // paragraph texts: their column (group 41), 0 none
   int opacity = 0;                      // hatches: 1..254 (half transparent), 0 opaque
   std::string text;                           // texts; inserts: the block name; hatches:
                                               // the pattern; images: the picture file
@@ -215,6 +216,7 @@ struct TCadLayer {
   int32_t colour = 0;
   std::string lineType;
   double lineWeight = 0.25;
+  bool off = false;  // switched off or frozen: its entities are not shown
 };
 
 struct TCadBlock {

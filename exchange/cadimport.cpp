@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 
 #include "annotation/modal.h"
 #include "exchange/dwg2007.h"
@@ -252,44 +253,26 @@ void ConvertLine(const TCadEntityView& v) {
   }
 }
 
-// Whether the segments p1p2 and p3p4 cross inside both.
-bool SegmentsCross(const P3& p1, const P3& p2, const P3& p3, const P3& p4) {
-  auto side = [](const P3& a, const P3& b, const P3& c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
-  const double d1 = side(p3, p4, p1), d2 = side(p3, p4, p2), d3 = side(p1, p2, p3), d4 = side(p1, p2, p4);
-  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-
-// Whether the points lie at one height, but for rounding.
-bool AtOneHeight(const P3* p, int n) {
-  double size = 1.0;
-  for (int k = 0; k < n; ++k) size = std::max({size, std::fabs(p[k].x), std::fabs(p[k].y), std::fabs(p[k].z)});
-  for (int k = 1; k < n; ++k)
-    if (std::fabs(p[k].z - p[0].z) > 1e-9 * size) return false;
-  return true;
-}
-
+// A solid, trace or flat 3D face is filled in its plane; a 3D face whose
+// corners stand at different heights is a surface in space, shown by its
+// edges as they project onto the drawing.
 void ConvertSolid(const TCadEntityView& v) {
   if (v.entity.points.size() < 4) return;
-  static const int kOrder[4] = {0, 1, 3, 2};
+  TCadPoint mapped[4], outline[4];
+  for (std::size_t k = 0; k < 4; ++k) mapped[k] = v.it.Map(v.entity.points[k]);
+  const bool filled = DxfFillOutline(mapped, v.entity.kind == kCad3dFace, outline);
   P3 c[4];
   for (int k = 0; k < 4; ++k) {
-    c[k] = ToScreen(v.it.Map(v.entity.points[static_cast<std::size_t>(kOrder[k])]));
+    c[k] = ToScreen(outline[k]);
     if (!InRange(c[k])) return;
   }
-  // A solid is filled in its plane. A 3D face whose corners stand at
-  // different heights is a surface in space: the drawing shows its edges as
-  // they project onto it (the face's corners run around its outline).
-  if (v.entity.kind == kCad3dFace && !AtOneHeight(c, 4)) {
-    const P3 outline[4] = {c[0], c[1], c[3], c[2]};
+  if (!filled) {
     for (int k = 0; k < 4; ++k) {
-      const P3 &a = outline[k], &b = outline[(k + 1) % 4];
+      const P3 &a = c[k], &b = c[(k + 1) % 4];
       if ((a.x != b.x || a.y != b.y) && CadInViewport(a.x, a.y) && CadInViewport(b.x, b.y)) Line(a.x, a.y, b.x, b.y);
     }
     return;
   }
-  // Corners given in outline order make a bow tie in the solid's order:
-  // its second and fourth edge then cross, and corners 3 and 4 change places.
-  if (SegmentsCross(c[1], c[2], c[3], c[0])) std::swap(c[2], c[3]);
   if (!CadInViewport(c[0].x, c[0].y)) return;
   const int16_t style = gCurrentLineStyle;
   gCurrentLineStyle = -1;
@@ -489,7 +472,7 @@ void ConvertSpline(const TCadEntityView& v) {
   }
 }
 
-void AddCadFlowText(double x, double y, double h, double a, int count, int column = 0);
+void AddCadFlowText(double x, double y, double h, double a, int count, int column, double box);
 
 // The insertion point of a text entity (mapped and swapped), its height and
 // its angle; false for a text without point or characters, or one that
@@ -530,13 +513,14 @@ void ConvertText(const TCadEntityView& v) {
                     : std::vector<DxfTextLine>{{text, std::string(static_cast<std::size_t>(
                                                           QString::fromStdString(text).size()),
                                                       '0')}});
-  AddCadFlowText(p.x, p.y, h, a, count, std::clamp(v.entity.flags, 0, 2));
+  AddCadFlowText(p.x, p.y, h, a, count, std::clamp(v.entity.flags, 0, 2), 0);
 }
 
 // The flow text of lines 1..count of the line buffers with its top left
 // corner at the screen point, or, for column 1 or 2, the middle or the end of
-// its longest line there; its box just holds the longest line.
-void AddCadFlowText(double x, double y, double h, double a, int count, int column) {
+// its longest line there; its box just holds the longest line, or is the
+// column box wide (drawing units) the lines were wrapped into.
+void AddCadFlowText(double x, double y, double h, double a, int count, int column, double box) {
   const auto add = [&](double px, double py) {
     const bool added =
         AddFlowText("", static_cast<uint8_t>(count), px, py, 1.0f, static_cast<float>(h),
@@ -564,7 +548,7 @@ void AddCadFlowText(double x, double y, double h, double a, int count, int colum
     i = gObjectCount;
   }
   const long N = std::lround(widest + 1.38 * 50 * h);
-  SetFlowTextWidth(i, static_cast<int32_t>(std::lround(N / 100.0) + 1));
+  SetFlowTextWidth(i, static_cast<int32_t>(box > 0 ? std::lround(box) : std::lround(N / 100.0) + 1));
 }
 
 // A paragraph text: a flow text of its lines, placed by its attachment
@@ -575,14 +559,18 @@ void ConvertMText(const TCadEntityView& v) {
   P3 p{0, 0, 0};
   double h = 0, a = 0;
   if (!TextPlacement(v, p, h, a)) return;
-  const int count = ToLineBuffers(DxfTextLines(CadText(more.text), true));
+  // A text wrapped into a column keeps it: its lines are broken as the
+  // program breaks a flow text of that width, which it becomes.
+  const double box = more.width * std::fabs(v.it.XScale());
+  const int count = ToLineBuffers(
+      DxfWrappedLines(DxfTextLines(CadText(more.text), true), "Arial", more.height, more.width));
   if (!CadInViewport(p.x, p.y)) return;
   const int attach = e.flags >= 1 && e.flags <= 9 ? e.flags - 1 : 0;
   const int row = attach / 3, column = attach % 3;
   const double ar = a * std::numbers::pi / 180.0, c = std::cos(ar), sn = std::sin(ar);
   // Five thirds of the text height from line to line.
   const double up = row * (count * 5.0 / 3.0 * h) / 2.0 / gZoom;
-  AddCadFlowText(p.x - sn * up, p.y - c * up, h, a, count, column);
+  AddCadFlowText(p.x - sn * up, p.y - c * up, h, a, count, column, std::isfinite(box) ? box : 0);
 }
 
 // The hatch patterns of the file the catalogue has nothing near to, by
@@ -930,6 +918,41 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   return complete;
 }
 
+namespace {
+
+// The CAD layers that are off arrive as hidden sub-layers: a layer of the
+// import that holds one shows the sub-layers marked, and its active
+// sub-layer, which always shows, is one that is on where it has one.
+void HideCadLayersOff(const TCadImage& image) {
+  if (gSymbolConversionRunning || gImportLayer < 1 || gImportLayer > 64) return;
+  std::set<std::string> off;
+  for (const auto& [name, layer] : image.layers_)
+    if (layer.off) off.insert(CadText(name));
+  if (off.empty()) return;
+  // The import layer and the layers it went on to when its sub-layers ran out.
+  for (int L = gImportLayer; L <= 64; ++L) {
+    if (L > gImportLayer && gLayerNames[L] != gLayerNames[gImportLayer] + std::to_string(L - gImportLayer))
+      break;
+    bool any = false;
+    for (int s = 1; s <= 64; ++s) any = any || (!gSubLayerNames[L][s].empty() && off.count(gSubLayerNames[L][s]));
+    if (!any) continue;
+    gSubLayerDisplayMode[L] = 2;
+    int firstShown = 0;
+    for (int s = 1; s <= 64; ++s) {
+      const bool shown = !gSubLayerNames[L][s].empty() && !off.count(gSubLayerNames[L][s]);
+      gSubLayerShown[L][s] = shown ? 1 : 0;
+      if (shown && firstShown == 0) firstShown = s;
+    }
+    if (firstShown > 0 && !gSubLayerShown[L][gActiveSubLayer[L]]) {
+      gActiveSubLayer[L] = static_cast<uint8_t>(firstShown);
+      if (gCurrentLayer == L) gCurrentSubLayer = static_cast<uint8_t>(firstShown);
+    }
+  }
+  Host().ebenenanzeige();
+}
+
+}  // namespace
+
 bool ImportCadFile(const std::string& path) {
   TCadImage::Format format;
   if (!CadFormatOfFile(path, format)) {
@@ -978,6 +1001,7 @@ bool ImportCadFile(const std::string& path) {
   }
   const bool stopped = gLoadStopRest != 0;
   gLoadStopRest = 0;
+  HideCadLayersOff(*image);
   std::string note = image->warning_;
   if (image->RefusedInsert())
     platform::AddMessageLine(

@@ -79,6 +79,7 @@ struct PrimText {
   double height = 0.0, angle = 0.0;
   int align = 0;  // the lines start (0), are centred (1) or end (2) at the point
   int opacity = 0;  // a hatch: 1..254 half transparent, 0 opaque
+  double width = 0.0;  // a paragraph text: the column its lines are wrapped into, 0 none
 };
 
 // The face a text style's name stands for.
@@ -118,7 +119,7 @@ class PrimList {
       for (uint32_t j = 0; j < lengths && j < h.count; ++j) v[j] *= k;
       v += h.count;
     }
-    for (PrimText& t : texts_) t.height *= k;
+    for (PrimText& t : texts_) t.height *= k, t.width *= k;
   }
   std::size_t Size() const { return heads_.size(); }
   // f(head, values, text) for each primitive in order; text is null but for 'T' and 'H'.
@@ -188,17 +189,21 @@ class DxfCollector : public DxfEntityReader {
   std::map<std::string, std::vector<Insert>> blockInserts;
   std::vector<std::string> layers;
   std::map<std::string, int32_t> layerColours;
+  std::set<std::string> layersOff;
   int insUnits = 0;      // $INSUNITS: 4 millimetres
   double dimScale = 0;   // $DIMSCALE: the scale the drawing is made for
 
   DxfCollector()
       : DxfEntityReader({"LINE", "ARC", "CIRCLE", "ELLIPSE", "POINT", "SPLINE", "POLYLINE",
                          "LWPOLYLINE", "VERTEX", "SEQEND", "TEXT", "MTEXT", "INSERT", "ATTRIB",
-                         "ATTDEF", "DIMENSION", "LEADER", "VIEWPORT", "HATCH"}) {}
+                         "ATTDEF", "DIMENSION", "LEADER", "VIEWPORT", "HATCH", "SOLID", "TRACE",
+                         "3DFACE"}) {}
 
+  // A layer that is off (its colour negative) or frozen arrives hidden.
   void addLayer(const DL_LayerData& d) override {
     layers.push_back(decoder.Decode(d.name));
     layerColours[layers.back()] = LayerColour();
+    if (attributes.getColor() < 0 || (d.flags & 1)) layersOff.insert(layers.back());
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
@@ -298,6 +303,11 @@ class DxfCollector : public DxfEntityReader {
   void addHatchEdge(const DL_HatchEdgeData& d) override {
     if (open_ == kHatch && !hatchLoops_.empty()) AppendDxfHatchEdge(hatchLoops_.back(), d);
   }
+  // Solids and traces give their corners in their own plane, 3D faces in
+  // the world.
+  void addSolid(const DL_SolidData& d) override { Fill(d.x, d.y, d.z, Plane(), false); }
+  void addTrace(const DL_TraceData& d) override { Fill(d.x, d.y, d.z, Plane(), false); }
+  void add3dFace(const DL_3dFaceData& d) override { Fill(d.x, d.y, d.z, DxfOcs(0, 0, 1), true); }
   void endEntity() override { Flush(); }
   void endSequence() override { Flush(); }
   void addText(const DL_TextData& d) override { SingleLine(d); }
@@ -307,9 +317,15 @@ class DxfCollector : public DxfEntityReader {
   // its lines (five thirds of its height apart), the columns left, centre
   // and right.
   void addMTextChunk(const std::string& text) override { mtext_ += text; }
+  // A text wrapped into a column keeps it: its lines are broken as the
+  // program breaks a flow text of that width, which it becomes.
   void addMText(const DL_MTextData& d) override {
     PrimText t = TextOf(d, mtext_ + d.text, true, ParagraphAngle(d));
     mtext_.clear();
+    if (d.width > 0 && std::isfinite(d.width)) {
+      t.lines = DxfWrappedLines(t.lines, FaceOfStyle(t.font), d.height, d.width);
+      t.width = d.width;
+    }
     const int attach = d.attachmentPoint >= 1 && d.attachmentPoint <= 9 ? d.attachmentPoint - 1 : 0;
     t.align = attach % 3;
     const double up = attach / 3 * (static_cast<double>(t.lines.size()) * 5.0 / 3.0 * d.height) / 2.0;
@@ -465,6 +481,19 @@ class DxfCollector : public DxfEntityReader {
     for (const TCadPoint& p : points) xy.insert(xy.end(), {p.x, p.y});
     target_->SetColour(Colour());
     target_->Add('P', Layer(), xy.data(), xy.size());
+  }
+  // A filled solid, trace or 3D face as a solid hatch of its outline; a 3D
+  // face standing in space as its edges.
+  void Fill(const double* x, const double* y, const double* z, const DxfOcs& plane, bool face) {
+    TCadPoint corners[4], outline[4];
+    for (int k = 0; k < 4; ++k) corners[k] = plane.ToWorld(x[k], y[k], z[k]);
+    const bool filled = DxfFillOutline(corners, face, outline);
+    double xy[10];
+    for (int k = 0; k < 5; ++k) xy[2 * k] = outline[k % 4].x, xy[2 * k + 1] = outline[k % 4].y;
+    Flush();
+    Aim();
+    target_->SetColour(Colour());
+    target_->Add(filled ? 'H' : 'P', Layer(), xy, 10);
   }
   // Outside the blocks, the entity being read goes to the model or the
   // paper space.
@@ -684,6 +713,7 @@ class DxfCollector : public DxfEntityReader {
         if (h.tag == 'T') {
           PrimText& t = out.LastText();
           t.height *= std::fabs(ins.t.sy * outer.sy);
+          t.width *= std::fabs(ins.t.sx * outer.sx);
           t.angle += ins.t.rot + outer.rot;
         }
       }
@@ -728,12 +758,14 @@ constexpr long kMaxSheet = 100000;
 // takes; sheetNote tells where the sheet was limited to the largest. With
 // escapes, a character of a text that Windows-1252 cannot hold goes as
 // "\U+XXXX", which the QZV reader decodes in a DXF import. The file gives
-// the drawing the scale (1:n as n) an opened drawing takes.
+// the drawing the scale (1:n as n) an opened drawing takes. The layers of
+// hiddenLayers are hidden in it, and the first other one is current.
 bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
                           const std::vector<std::string>& tableLayers, const std::string& target,
                           const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
                           std::string* why = nullptr, bool escapes = false, double scale = 1.0,
-                          std::string* sheetNote = nullptr) {
+                          std::string* sheetNote = nullptr,
+                          const std::set<std::string>& hiddenLayers = {}) {
   // Extents, so that the sheet holds the drawing.
   double minX = 0, minY = 0, maxX = 1, maxY = 1;
   bool first = true;
@@ -853,20 +885,24 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
   line("Stifte");
   line("24");
   for (int k = 1; k <= 24; ++k) real(0.1 * k);
+  // All layers shown, or, when some are hidden, those marked.
   line("Planteile");
-  line("1");
-  for (const std::string& l : layers) {
-    text(l);
-    line("-1");
+  line(hiddenLayers.empty() ? "1" : "2");
+  std::size_t current = 0;
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    const bool shown = hiddenLayers.count(layers[k]) == 0;
+    if (shown && current == 0) current = k + 1;
+    text(layers[k]);
+    line(BoolToQzvText(shown));
     line("0");
     line("1");
     line("1");
-    text(l);
+    text(layers[k]);
     line("-1");
     line("");
   }
   line("");
-  line("1");
+  line(std::to_string(current == 0 ? 1 : current));
   line("1");
   line("Bemassung");
   line("1");
@@ -974,7 +1010,7 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         line("D");
         px(v[0]), py(v[1]);
         real(pt->height > 0 ? pt->height : 2.5);
-        real(0);
+        real(pt->width);
         real(pt->angle);
         text(FaceOfStyle(pt->font));
         line(pt->align == 0 ? "4" : std::to_string(pt->align));
@@ -1061,7 +1097,7 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
   std::string why, sheetNote;
   if (WritePrimitivesAsQzv(
           prims, c.names, c.layers, target, [&](const PrimList::Head& h) { return c.Resolved(h); },
-          &why, true, scale, &sheetNote)) {
+          &why, true, scale, &sheetNote, c.layersOff)) {
     platform::AddMessageLine(note, sheetNote);
     return true;
   }
@@ -1331,6 +1367,9 @@ struct QzvDrawing {
   std::vector<double> layerScales;  // per layer, its scale (1:n as n)
   double drawingScale = 1;
   std::vector<std::vector<std::string>> subLayers;  // per layer, as numbered by "E"
+  // Per layer whether it is shown, and per sub-layer (numbered as above).
+  std::vector<bool> layerShown;
+  std::vector<std::vector<bool>> subLayerShown;
   std::vector<QzvEntity> entities;
 };
 
@@ -1397,7 +1436,8 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
       if (name.empty()) break;
       d.layers.push_back(name);
       d.subLayers.emplace_back();
-      in.Line();
+      d.subLayerShown.emplace_back();
+      d.layerShown.push_back(in.Line() != BoolToQzvText(false));
       d.layerScales.push_back(in.Real());
       in.Line();
       in.Line();
@@ -1406,6 +1446,7 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
         if (sub.empty()) break;
         d.subLayers.back().push_back(sub);
         const std::string flag = in.Line();
+        d.subLayerShown.back().push_back(flag != BoolToQzvText(false));
         if (flag.empty()) break;  // an entry without its flag line at the list end
       }
     }
@@ -1734,10 +1775,19 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
     if (subsUsed[l].size() < 2 || e.sub < 1 || e.sub > static_cast<int>(subs.size())) return layers[l];
     return layers[l] + "-" + subs[static_cast<std::size_t>(e.sub - 1)];
   };
+  // A DXF layer is off when its layer is hidden, or the sub-layer it
+  // stands for (or, for a layer of one sub-layer in use, that one).
+  const auto subShown = [&](std::size_t l, int sub) {
+    const std::vector<bool>& shown = d.subLayerShown[l];
+    return sub < 1 || sub > static_cast<int>(shown.size()) || shown[static_cast<std::size_t>(sub - 1)];
+  };
   std::vector<std::string> layerTable;
+  std::set<std::string> layersOff;
   for (std::size_t l = 0; l < layers.size(); ++l) {
     if (subsUsed[l].size() < 2) {
       layerTable.push_back(layers[l]);
+      if (!d.layerShown[l] || (subsUsed[l].size() == 1 && !subShown(l, *subsUsed[l].begin())))
+        layersOff.insert(layers[l]);
       continue;
     }
     for (const int sub : subsUsed[l]) {
@@ -1745,6 +1795,7 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
       probe.layer = static_cast<int>(l + 1);
       probe.sub = sub;
       layerTable.push_back(entityLayer(probe));
+      if (!d.layerShown[l] || !subShown(l, sub)) layersOff.insert(layerTable.back());
     }
   }
 
@@ -1797,19 +1848,20 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
   }
   dw->tableEnd();
   // Each name once: DXF layer names do not tell case apart.
-  std::vector<std::string> written;
+  // A layer that is off has its colour negative.
+  std::vector<std::pair<std::string, bool>> written;
   for (const std::string& l : layerTable) {
     const std::string name = platform::Cp1252ToUtf8(l);
     if (std::none_of(written.begin(), written.end(),
-                     [&](const std::string& w) { return platform::SameTextNoCase(w, name); }))
-      written.push_back(name);
+                     [&](const auto& w) { return platform::SameTextNoCase(w.first, name); }))
+      written.emplace_back(name, layersOff.count(l) > 0);
   }
-  if (std::none_of(written.begin(), written.end(), [](const std::string& w) { return w == "0"; }))
-    written.insert(written.begin(), "0");
+  if (std::none_of(written.begin(), written.end(), [](const auto& w) { return w.first == "0"; }))
+    written.insert(written.begin(), {"0", false});
   dw->tableLayers(static_cast<int>(written.size()));
-  for (const std::string& l : written)
+  for (const auto& [l, off] : written)
     dxf.writeLayer(*dw, DL_LayerData(platform::Utf8ToCp1252(l), 0),
-                   DL_Attributes("", 7, -1, 100, "CONTINUOUS"));
+                   DL_Attributes("", off ? -7 : 7, -1, 100, "CONTINUOUS"));
   dw->tableEnd();
   dw->tableStyle(1);
   dxf.writeStyle(*dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));

@@ -475,7 +475,17 @@ bool DxfBinaryAsText(const std::string& path, std::string& text) {
           whole = false;
           break;
         }
-        value.assign(data, at, end - at);
+        // A line break in a text stands in the binary file as it is; the
+        // text it becomes writes it "^J", as a text DXF does, so that it
+        // does not end the value's line.
+        for (std::size_t k = at; k < end; ++k) {
+          const char c = data[k];
+          if (c != '\r' && c != '\n') {
+            value += c;
+          } else if (c == '\n' || k + 1 == end || data[k + 1] != '\n') {
+            value += "^J";
+          }
+        }
         at = end + 1;
         break;
       }

@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <numbers>
+#include <utility>
 
+#include "annotation/flowtextreflow.h"
+#include "annotation/flowtextstyles.h"
+#include "kernel/texts_store.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
 
@@ -241,6 +246,86 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph) {
   for (std::size_t k = 0; k < texts.size(); ++k)
     lines.push_back({texts[k].toStdString(), styles[k].toStdString()});
   return lines;
+}
+
+namespace {
+
+// Whether the segments p1p2 and p3p4 cross inside both (in the drawing's plane).
+bool FillEdgesCross(const TCadPoint& p1, const TCadPoint& p2, const TCadPoint& p3,
+                    const TCadPoint& p4) {
+  const auto side = [](const TCadPoint& a, const TCadPoint& b, const TCadPoint& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  };
+  const double d1 = side(p3, p4, p1), d2 = side(p3, p4, p2), d3 = side(p1, p2, p3),
+               d4 = side(p1, p2, p4);
+  return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// Whether the corners lie at one height, but for rounding.
+bool FillAtOneHeight(const TCadPoint (&c)[4]) {
+  double size = 1.0;
+  for (const TCadPoint& p : c) size = std::max({size, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  for (const TCadPoint& p : c)
+    if (std::fabs(p.z - c[0].z) > 1e-9 * size) return false;
+  return true;
+}
+
+}  // namespace
+
+bool DxfFillOutline(const TCadPoint (&corners)[4], bool face, TCadPoint (&outline)[4]) {
+  if (face && !FillAtOneHeight(corners)) {
+    std::copy(std::begin(corners), std::end(corners), outline);
+    return false;
+  }
+  outline[0] = corners[0], outline[1] = corners[1], outline[2] = corners[3], outline[3] = corners[2];
+  // Corners given around the outline make a bow tie in this order: its
+  // second and fourth edge cross.
+  if (FillEdgesCross(outline[1], outline[2], outline[3], outline[0])) std::swap(outline[2], outline[3]);
+  return true;
+}
+
+std::vector<DxfTextLine> DxfWrappedLines(const std::vector<DxfTextLine>& lines,
+                                         const std::string& face, double height, double width) {
+  // Measured with the letters 138 pixels high; a column wider than that
+  // can hold is no column.
+  const double pixels = width / height * 100.0;
+  if (!(height > 0) || !(width > 0) || !std::isfinite(pixels) || pixels > 1e8 || lines.empty())
+    return lines;
+  // The reflow works on the text tool's buffers and font: they are given back.
+  const uint8_t savedCount = gFlowTextLineCount;
+  const int32_t savedWidth = gFlowTextWidth;
+  const uint16_t savedHeight = gTextFontHeight;
+  const std::string savedFace = gTypedTextFaceName;
+  std::vector<std::string> savedLines(std::begin(gFlowTextLines), std::end(gFlowTextLines));
+  std::vector<std::string> savedStyles(std::begin(gFlowTextStyles), std::end(gFlowTextStyles));
+  const std::size_t count = std::min<std::size_t>(lines.size(), 255);
+  for (std::size_t k = 0; k < count; ++k) {
+    // A carriage return ends each paragraph but the last.
+    gFlowTextLines[k + 1] = lines[k].text + (k + 1 < count ? "\r" : "");
+    gFlowTextStyles[k + 1] = lines[k].styles;
+  }
+  gFlowTextLineCount = static_cast<uint8_t>(count);
+  gFlowTextWidth = static_cast<int32_t>(std::lround(pixels));
+  ReflowTypedText(138, face);
+  std::vector<DxfTextLine> wrapped;
+  for (int k = 1; k <= gFlowTextLineCount; ++k) {
+    DxfTextLine line{gFlowTextLines[k], gFlowTextStyles[k]};
+    // A paragraph's carriage return ends its last line, with its style.
+    if (!line.text.empty() && line.text.back() == '\r') {
+      line.text.pop_back();
+      QString styles = QString::fromStdString(line.styles);
+      styles.chop(1);
+      line.styles = styles.toStdString();
+    }
+    wrapped.push_back(std::move(line));
+  }
+  std::copy(savedLines.begin(), savedLines.end(), gFlowTextLines);
+  std::copy(savedStyles.begin(), savedStyles.end(), gFlowTextStyles);
+  gFlowTextLineCount = savedCount;
+  gFlowTextWidth = savedWidth;
+  gTextFontHeight = savedHeight;
+  gTypedTextFaceName = savedFace;
+  return wrapped;
 }
 
 bool DxfMapKeepsCircles(double ux, double uy, double vx, double vy) {

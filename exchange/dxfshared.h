@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/cadimage.h"
+
 // The texts of a DXF file as UTF-8. Files of DXF 2007 (AC1021) and later are
 // UTF-8; older ones are in the code page their header names ($DWGCODEPAGE,
 // Windows-1252 when it names none or one unknown here), though a text that is
@@ -52,6 +54,15 @@ struct DxfTextLine {
 // written on one line.
 std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph);
 
+// The lines of a paragraph text (DxfTextLines) wrapped into its column
+// (group 41) as the program breaks a flow text of that box width: each
+// line given (a break in the text) starts a paragraph, filled word by word
+// into lines narrower than the column, a word alone on its line however
+// wide. Height and width in one unit; the face as the flow text draws it.
+// Without a column (width 0) the lines stay as they are.
+std::vector<DxfTextLine> DxfWrappedLines(const std::vector<DxfTextLine>& lines,
+                                         const std::string& face, double height, double width);
+
 // A circle or circular arc of radius r from angle a1 to a2 (degrees,
 // counter-clockwise) under the linear map (x, y) -> x·(ux, uy) + y·(vx, vy):
 // an ellipse or elliptic arc with radius r1 along the direction rotation
@@ -87,6 +98,16 @@ struct DxfTextAnchor {
 };
 DxfTextAnchor DxfTextAnchorOf(int halign, int valign, double px, double py, double qx, double qy,
                               double height, double angle);
+
+// A filled SOLID, TRACE or 3DFACE from its four corners as the file gives
+// them (a triangle repeats its last one): the corners in their order around
+// the outline, for one filled polygon. Solids and traces give their third
+// and fourth corner across from each other, 3D faces theirs around, and
+// files of either kind are found written the other way: corners that
+// would make a bow tie are taken in the other order. False for a 3D face
+// whose corners stand at different heights, a surface in space, which the
+// drawing shows by its edges (outline then holds its corners around).
+bool DxfFillOutline(const TCadPoint (&corners)[4], bool face, TCadPoint (&outline)[4]);
 
 // Whether the map keeps circles circles: its two columns equally long and
 // at right angles.

@@ -828,6 +828,19 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   }
   auto layerName = [&](const std::string& n) { return dxf ? DxfLayerName(n) : n; };
   auto scaleOf = [&](int l) { return gLayerScale[l] == 0.0 && (dxf || scope != TQzvScope::Drawing) ? gDrawingScale : gLayerScale[l]; };
+  // The DXF export marks a layer and a sub-layer shown as the view shows
+  // them (the current layer and each layer's active sub-layer always), so
+  // that what the user has hidden is written switched off.
+  auto layerShown = [&](int l) {
+    if (!dxf) return gLayerShown[l] != 0;
+    return l == gCurrentLayer || gShowAllLayers != 0 || gLayerDisplayMode == 1 ||
+           (gLayerDisplayMode == 2 && gLayerShown[l] != 0);
+  };
+  auto subLayerShown = [&](int l, int sub) {
+    if (!dxf) return gSubLayerShown[l][sub] != 0;
+    return sub == gActiveSubLayer[l] || gShowAllLayers != 0 || gSubLayerDisplayMode[l] == 1 ||
+           (gSubLayerDisplayMode[l] == 2 && gSubLayerShown[l][sub] != 0);
+  };
   int layerNumber[65] = {}, subNumber[65][65] = {};
   // The sub-layer list of layer l: every sub-layer up to the last named (or
   // used) one, unnamed gaps under a name of their own; with usedOnly, only
@@ -842,7 +855,7 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
       numbers[sub] = ++n;
       out.Text(layerName(gSubLayerNames[l][sub].empty() ? "Unterebene " + std::to_string(sub)
                                                          : gSubLayerNames[l][sub]));
-      out.Bool(gSubLayerShown[l][sub] != 0);
+      out.Bool(subLayerShown(l, sub));
     }
     out.Line("");
   };
@@ -852,7 +865,7 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
   if (scope != TQzvScope::Drawing) {
     const int l = gCurrentLayer;
     out.Text(layerName(gLayerNames[l].empty() ? "Ebene " + std::to_string(l) : gLayerNames[l]));
-    out.Bool(gLayerShown[l] != 0);
+    out.Bool(layerShown(l));
     out.Real(scaleOf(l));
     out.Int(gSubLayerDisplayMode[l]);
     out.Int(gActiveSubLayer[l]);
@@ -860,7 +873,7 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
       const int sub = gCurrentSubLayer;
       out.Text(layerName(gSubLayerNames[l][sub].empty() ? "Unterebene " + std::to_string(sub)
                                                         : gSubLayerNames[l][sub]));
-      out.Bool(gSubLayerShown[l][sub] != 0);
+      out.Bool(subLayerShown(l, sub));
       out.Line("");
     } else {
       int numbers[65] = {};
@@ -878,7 +891,7 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope) {
       if (dxf && !layerUsed[l]) continue;
       layerNumber[l] = ++written;
       out.Text(layerName(gLayerNames[l].empty() ? "Ebene " + std::to_string(l) : gLayerNames[l]));
-      out.Bool(gLayerShown[l] != 0);
+      out.Bool(layerShown(l));
       out.Real(scaleOf(l));
       out.Int(gSubLayerDisplayMode[l]);
       out.Line("1");

@@ -137,7 +137,9 @@ TEST_F(DamagedFileTest, NoCopyLosesAnObjectWithoutAMessage) {
       {"gnuplot.dxf", DamagedRoute::kCad, 40},       {"potrace.dxf", DamagedRoute::kCad, 40},
       {"gnuplot.plt", DamagedRoute::kCad, 100},      {"analyser.plt", DamagedRoute::kCad, 100},
       {"drill-marks.plt", DamagedRoute::kCad, 100},  {"plotutils.cgm", DamagedRoute::kCad, 120},
-      {"gnuplot.cgm", DamagedRoute::kCad, 120},
+      {"gnuplot.cgm", DamagedRoute::kCad, 120},      {"notes-binary.dxf", DamagedRoute::kOpen, 40},
+      {"notes-binary.dxf", DamagedRoute::kCad, 40},  {"fills.dxf", DamagedRoute::kOpen, 30},
+      {"fills.dxf", DamagedRoute::kCad, 30},
   };
   int failures = 0;
   for (const Source& s : sources) {

@@ -1027,6 +1027,64 @@ TEST_F(DxfExportTest, HiddenObjectsFollowTheirSwitchAndTheScopeLimits) {
   EXPECT_EQ(gSelectionPresent, 1);
 }
 
+// A layer the drawing hides, and a hidden sub-layer written as a layer of
+// its own, are written switched off (their colour negative); the current
+// layer shows whatever its mark. Opened and imported, they come back hidden.
+TEST_F(DxfExportTest, HiddenLayersAreWrittenOffAndComeBackHidden) {
+  const struct {
+    int layer, sub;
+    const char* name;  // of the layer, or of the sub-layer
+  } parts[] = {{1, 1, "Waende"}, {2, 1, "Moebel"}, {3, 1, "Sichtbar"}, {3, 2, "Verborgen"}};
+  for (const auto& p : parts) {
+    gCurrentLayer = static_cast<uint8_t>(p.layer);
+    gCurrentSubLayer = static_cast<uint8_t>(p.sub);
+    (p.layer == 3 ? gSubLayerNames[3][p.sub] : gLayerNames[p.layer]) = p.name;
+    Line(X(0), Y(10 * p.layer + p.sub), X(50), Y(10 * p.layer + p.sub));
+  }
+  gLayerNames[3] = "Text";
+  gCurrentLayer = 1;
+  gCurrentSubLayer = 1;
+  gLayerDisplayMode = 2;
+  gLayerShown[1] = 0;  // current: shown all the same
+  gLayerShown[2] = 0;
+  gLayerShown[3] = 1;
+  gSubLayerDisplayMode[3] = 2;
+  gActiveSubLayer[3] = 1;
+  gSubLayerShown[3][1] = 1;
+  gSubLayerShown[3][2] = 0;
+  std::map<std::string, std::string> colours;
+  for (const auto& r : Exported().Records("LAYER")) colours[DxfGroups::Get(r, 2)] = DxfGroups::Get(r, 62);
+  EXPECT_EQ(colours, (std::map<std::string, std::string>{{"0", "7"},
+                                                         {"Waende", "7"},
+                                                         {"Moebel", "-7"},
+                                                         {"Text-Sichtbar", "7"},
+                                                         {"Text-Verborgen", "-7"}}));
+  SetCadLayoutChooser([](const std::vector<std::string>&) { return 0; });
+  for (const bool cad : {false, true}) {
+    ClearForOpen();
+    if (cad)
+      ImportCadFile(Path("t.dxf"));
+    else
+      ImportDxf(Path("t.dxf"), false);
+    gImportRunning = 0;
+    // Each line by its layer's name (the CAD import's sub-layer), and
+    // whether the view draws it.
+    std::map<std::string, bool> drawn;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindLine) continue;
+      uint8_t layer = 0;
+      drawn[cad ? gSubLayerNames[GetLayer(i)][GetSubLayer(i)] : gLayerNames[GetLayer(i)]] =
+          ShouldDrawObject(i, nullptr, layer);
+    }
+    EXPECT_EQ(drawn, (std::map<std::string, bool>{{"Waende", true},
+                                                  {"Moebel", false},
+                                                  {"Text-Sichtbar", true},
+                                                  {"Text-Verborgen", false}}))
+        << (cad ? "CAD import" : "converter");
+  }
+  SetCadLayoutChooser(nullptr);
+}
+
 TEST_F(DxfExportTest, StatusTextsOfExportAndImport) {
   Line(X(0), Y(0), X(10), Y(0));
   ASSERT_TRUE(ExportDxf(Path("s.dxf")));

@@ -8,6 +8,7 @@
 
 #include "exchange/cadimport.h"
 #include "exchange/dxfshared.h"
+#include "exchange/importsnapshot.h"
 #include "exchange_fixture.h"
 #include "kernel/geometry.h"
 #include "render/textfonts.h"
@@ -406,6 +407,96 @@ TEST_F(DxfPathsTest, BinaryFilesAreReadLikeTextFiles) {
           << c.name << path;
       EXPECT_EQ(Texts(cad), c.texts) << c.name << path;
     }
+  }
+}
+
+// A line break in a text of a binary file, which stands there as it is
+// (not as "^J" or "\\P"), breaks the text's line and lets the rest of the
+// file arrive: the lines and the circle after the texts.
+TEST_F(DxfPathsTest, LineBreaksInTextsOfBinaryFilesBreakTheirLines) {
+  for (const bool cad : {false, true}) {
+    const char* path = cad ? " (CAD import)" : " (converter)";
+    EXPECT_EQ(Import(Data("notes-binary.dxf"), cad), std::vector<std::string>{}) << path;
+    EXPECT_EQ(Texts(cad), (std::vector<std::string>{
+                              "0: 'Erste Zeile'/00000000000 'zweite Zeile'/000000000000",
+                              "0: 'Absatz eins'/00000000000 'Absatz zwei'/00000000000"}))
+        << path;
+    EXPECT_EQ(CountKind(kKindLine), 3) << path;
+    EXPECT_EQ(CountKind(kKindArc), 1) << path;
+  }
+}
+
+// Solid fills (arrowheads, dots, boxes) arrive on both paths as filled
+// areas without border, their corners around their outline whichever order
+// the file gives them in: a square and a triangular solid, a trace, a flat
+// 3D face; a 3D face standing in space arrives as its four edges.
+TEST_F(DxfPathsTest, SolidsTracesAndFacesArriveFilled) {
+  for (const bool cad : {false, true}) {
+    const char* path = cad ? " (CAD import)" : " (converter)";
+    EXPECT_EQ(Import(Data("fills.dxf"), cad), std::vector<std::string>{}) << path;
+    EXPECT_EQ(Shapes(), (std::vector<std::string>{
+                            "L 0.00,0.00 10.00,0.00", "L 10.00,0.00 10.00,10.00",
+                            "L 0.00,10.00 10.00,10.00", "L 0.00,0.00 0.00,10.00"}))
+        << path;
+    // The areas, their corners relative to the first edge's start (80, 0).
+    double x0 = 0, y0 = 0, unused = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindLine) {
+        GetLinePoints(i, x0, y0, unused, unused);
+        break;
+      }
+    std::vector<std::string> areas;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindPolygon) continue;
+      const Tpolygondaten& p = gPolygonPool[gRecordIndex[static_cast<std::size_t>(i)]];
+      int32_t colour = 0;
+      GetObjectColour(i, colour);
+      std::string s = "c" + std::to_string(colour) + " o" + std::to_string(p.Fill.Outline) + " h'" +
+                      p.Fill.HatchName + "'";
+      for (int q = 0; q < p.PointCount; ++q) s += " " + F(p.X[q] - x0 + 80) + "," + F(y0 - p.Y[q]);
+      areas.push_back(s);
+    }
+    EXPECT_EQ(areas, (std::vector<std::string>{
+                         "c255 o0 h'' 0.00,0.00 10.00,0.00 10.00,10.00 0.00,10.00 0.00,0.00",
+                         "c65535 o0 h'' 20.00,0.00 30.00,0.00 25.00,10.00 25.00,10.00 20.00,0.00",
+                         "c65280 o0 h'' 40.00,0.00 50.00,0.00 50.00,2.00 40.00,2.00 40.00,0.00",
+                         "c16776960 o0 h'' 60.00,0.00 70.00,0.00 70.00,10.00 60.00,10.00 60.00,0.00"}))
+        << path;
+  }
+}
+
+// A paragraph text wrapped into a column 40 wide keeps it on both paths: a
+// flow text 40 wide whose lines are broken as the program breaks a flow
+// text of that width, each narrower than the column, the words in their
+// order and the text's own line break kept; not one line of 190.
+TEST_F(DxfPathsTest, ParagraphTextsKeepTheirColumn) {
+  const std::string words =
+      "Die Stütze wird bauseits gestellt und vor dem Betonieren lotrecht ausgerichtet und "
+      "gesichert.";
+  std::vector<std::string> first;
+  for (const bool cad : {false, true}) {
+    const char* path = cad ? " (CAD import)" : " (converter)";
+    EXPECT_EQ(Import(Data("note-40.dxf"), cad), std::vector<std::string>{}) << path;
+    ASSERT_EQ(CountKind(kKindFlowText), 1) << path;
+    int32_t i = 1;
+    while (!ObjectExists(i) || GetObjectKind(i) != kKindFlowText) ++i;
+    const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+    EXPECT_EQ(t.BoxWidth, 40) << path;
+    std::vector<std::string> lines;
+    std::string joined;
+    for (int q = 1; q <= t.LineCount; ++q) {
+      lines.push_back(t.Lines.Line(q));
+      if (q < t.LineCount) joined += t.Lines.Line(q);
+      EXPECT_LT(MeasureImportTextWidth(t.Lines.Line(q), t.FontName.empty() ? "Arial" : t.FontName, 2.5), 40)
+          << path << " '" << t.Lines.Line(q) << "'";
+    }
+    EXPECT_GE(lines.size(), 6u) << path;
+    EXPECT_EQ(joined, words) << path;
+    EXPECT_EQ(lines.back(), "Ende") << path;
+    if (cad) {
+      EXPECT_EQ(lines, first);
+    }
+    first = lines;
   }
 }
 

@@ -135,30 +135,21 @@ TEST_F(DxfPlacementTest, EntitiesOfTheirOwnPlaneLandAtTheirPlace) {
 
 // Lines and polyline segments whose z values differ by rounding arrive, and
 // so do true 3D lines and polylines, projected onto the drawing. A 3D face
-// out of the drawing plane arrives as its projected edges through the CAD
-// import; the converter names it.
+// out of the drawing plane arrives as its projected edges through both
+// imports.
 TEST_F(DxfPlacementTest, ZValuesNeverMakeGeometryVanish) {
-  const struct {
-    Route path;
-    Items face;
-    std::vector<std::string> messages;
-  } cases[] = {
-      {Route::Cad,
-       {"L 0.00,20.00 0.00,30.00", "L 0.00,20.00 10.00,20.00", "L 0.00,30.00 10.00,30.00",
-        "L 10.00,20.00 10.00,30.00"},
-       {}},
-      {Route::Converter, {}, {"Nicht übernommen: 1 3D-Fläche."}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path == Route::Cad ? "CAD import" : "converter");
-    Read(c.path, "z-3d.dxf");
-    auto got = Arrived(c.path);
+  for (const Route path : {Route::Cad, Route::Converter}) {
+    SCOPED_TRACE(path == Route::Cad ? "CAD import" : "converter");
+    Read(path, "z-3d.dxf");
+    auto got = Arrived(path);
     EXPECT_EQ(got["Rund"],
               (Items{"L 0.00,10.00 10.00,10.00", "L 0.00,5.00 10.00,5.00", "L 10.00,10.00 10.00,15.00"}));
     EXPECT_EQ(got["Raum"],
               (Items{"L 20.00,5.00 30.00,5.00", "L 30.00,5.00 30.00,15.00", "L 40.00,5.00 50.00,15.00"}));
-    EXPECT_EQ(got["Flaeche"], c.face);
-    EXPECT_EQ(messages.Texts(), c.messages);
+    EXPECT_EQ(got["Flaeche"],
+              (Items{"L 0.00,20.00 0.00,30.00", "L 0.00,20.00 10.00,20.00", "L 0.00,30.00 10.00,30.00",
+                     "L 10.00,20.00 10.00,30.00"}));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
   }
 }
 
