@@ -24,6 +24,8 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
+#include "kernel/undo.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "state/attributes.h"
 #include "mainwindow/dialogs.h"
@@ -128,17 +130,57 @@ void TFenster::BuildZoomControls() {
   connect(vscrollbar, &QScrollBar::valueChanged, this, [this] { vScrollBarChange(); });
 }
 
+namespace {
+
+// The box that holds the drawing's objects (world units); false for an
+// empty drawing. A large drawing asks the spatial index, which keeps it; a
+// small one is measured object by object.
+bool DrawingExtentForScrolling(double& minX, double& minY, double& maxX, double& maxY) {
+  if (WorldBoxesExtent(minX, minY, maxX, maxY)) return true;
+  bool found = false;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!ObjectExists(i) || !ObjectWorldBox(i, x1, y1, x2, y2)) continue;
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) continue;
+    minX = found ? std::min(minX, x1) : x1;
+    minY = found ? std::min(minY, y1) : y1;
+    maxX = found ? std::max(maxX, x2) : x2;
+    maxY = found ? std::max(maxY, y2) : y2;
+    found = true;
+  }
+  return found;
+}
+
+// The scroll positions (view origins) of one axis with a page of `page`
+// units: those that keep the view within the drawing space, those that show
+// any part of the drawing, wherever it lies (a drawing read from another
+// program may lie far outside the space), and the present one.
+void SetScrollRange(QScrollBar& bar, int32_t space, int page, int pos, bool drawn, double drawMin,
+                    double drawMax) {
+  constexpr double kLimit = 1e9;  // keeps every position an int
+  double low = std::min(0, pos), high = std::max(std::max(0, space - page), pos);
+  if (drawn) {
+    low = std::min(low, drawMin);
+    high = std::max(high, drawMax - page);
+  }
+  bar.setRange(RoundInt(std::clamp(low, -kLimit, kLimit)), RoundInt(std::clamp(high, -kLimit, kLimit)));
+}
+
+}  // namespace
+
 void TFenster::SetScrollBars(int hPage, int hLarge, int hSmall, int hPos, int vPage, int vLarge,
                              int vSmall, int vPos) {
   if (!hscrollbar || !vscrollbar) return;
   // The view already stands where the bars are put: their change events have
   // nothing to move.
   const QSignalBlocker hb(hscrollbar), vb(vscrollbar);
-  hscrollbar->setRange(0, std::max(0, gWorkspaceWidth - hPage));
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+  const bool drawn = DrawingExtentForScrolling(minX, minY, maxX, maxY);
+  SetScrollRange(*hscrollbar, gWorkspaceWidth, hPage, hPos, drawn, minX, maxX);
   hscrollbar->setPageStep(std::max(1, hLarge));
   hscrollbar->setSingleStep(std::max(1, hSmall));
   hscrollbar->setValue(hPos);
-  vscrollbar->setRange(0, std::max(0, gWorkspaceHeight - vPage));
+  SetScrollRange(*vscrollbar, gWorkspaceHeight, vPage, vPos, drawn, minY, maxY);
   vscrollbar->setPageStep(std::max(1, vLarge));
   vscrollbar->setSingleStep(std::max(1, vSmall));
   vscrollbar->setValue(vPos);
@@ -240,16 +282,14 @@ void TFenster::ZoomToSheet() {
 namespace {
 
 void ScrollBarChange(TFenster& w, bool horizontal) {
-  int W = 0, H = 0;
-  w.DrawingAreaSize(W, H);
   QScrollBar* bar = horizontal ? w.hscrollbar : w.vscrollbar;
   double& origin = horizontal ? gViewOriginX : gViewOriginY;
   const int32_t oldOffset = RoundInt(origin / gZoom);
   const uint16_t count = gPointCount;
   const TAxisCarry carry = AxisToWorld(horizontal);
+  // The bar's range holds the drawing space and the drawing: the view goes
+  // wherever the bar goes.
   origin = bar->value();
-  const double far = 10000 - (horizontal ? W : H) * gZoom;
-  if (origin > far) origin = RoundInt(far);
   AxisBack(horizontal, carry);
   gPointCount = count;
   if (gScrollBarsUpdating) return;

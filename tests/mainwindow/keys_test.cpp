@@ -6,10 +6,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <array>
 #include <vector>
 
 #include "mainwindow_fixture.h"
 #include "recorder.h"
+#include "settings/viewfit.h"
 #include "state/drawingmodes.h"
 
 namespace {
@@ -26,8 +28,10 @@ class KeysTest : public MainWindowTest {
   void SendKey(Qt::Key key, bool keypad) {
     window->dummy->setFocus();
     QKeyEvent press(QEvent::KeyPress, key, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    press.setTimestamp(++keyTime_);  // a key of its own, as a user's keys are
     QApplication::sendEvent(window->dummy, &press);
   }
+  quint64 keyTime_ = 0;
 };
 
 }  // namespace
@@ -164,4 +168,53 @@ TEST_F(KeysTest, NumericPadPlusAndMinusZoom) {
   EXPECT_EQ(VirtualKeyOf(Qt::Key_Plus, false), 0);  // the main keyboard's + is no zoom key
   EXPECT_EQ(VirtualKeyOf(Qt::Key_Asterisk, true), 106);
   EXPECT_EQ(VirtualKeyOf(Qt::Key_7, true), 103);
+}
+
+// A drawing that lies far outside the drawing space (a site plan read from
+// another program): once the view shows part of it, the arrow keys and the
+// scroll bars move the view over the whole drawing, up to its edges, as the
+// wheel does. An empty drawing keeps the view within the space.
+TEST_F(KeysTest, ArrowKeysAndScrollBarsReachEveryPartOfTheDrawing) {
+  BeginUndoStep();
+  // 70 x 30 m, right of and below the space's far corner (the creators
+  // take pixels: at zoom 1 from the origin they are world units).
+  gZoom = 1;
+  gViewOriginX = gViewOriginY = 0;
+  for (const auto& l : {std::array<double, 4>{20000, 20000, 90000, 50000},
+                        std::array<double, 4>{20000, 50000, 90000, 20000}}) {
+    ASSERT_TRUE(AddLine(0, l[0], l[1], l[2], l[3]));
+    StampNewObject(gObjectCount);
+  }
+  ZoomToRectangle(46000, 30000, 50000, 33000);
+  int W = 0, H = 0;
+  window->DrawingAreaSize(W, H);
+  const double hStep = platform::Round(W * gZoom / 8), vStep = platform::Round(H * gZoom / 8);
+  const double x0 = gViewOriginX, y0 = gViewOriginY;
+  ASSERT_GT(x0, 10000);
+  struct Case {
+    Qt::Key key;
+    double dx, dy;  // the view's origin afterwards, against where it started
+  } cases[] = {{Qt::Key_Right, hStep, 0}, {Qt::Key_Left, 0, 0}, {Qt::Key_Left, -hStep, 0},
+               {Qt::Key_Down, -hStep, vStep}, {Qt::Key_Up, -hStep, 0}};
+  for (const Case& c : cases) {
+    SendKey(c.key, false);
+    EXPECT_EQ(gViewOriginX, x0 + c.dx) << c.key;
+    EXPECT_EQ(gViewOriginY, y0 + c.dy) << c.key;
+  }
+
+  // The bar goes as far as the drawing's right edge, and no further.
+  for (int k = 0; k < 2000 && gViewOriginX + W * gZoom < 90000; ++k) SendKey(Qt::Key_Right, false);
+  EXPECT_NEAR(gViewOriginX + W * gZoom, 90000, 1.0);
+  window->hscrollbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_NEAR(gViewOriginX + W * gZoom, 90000, 1.0);
+  window->hscrollbar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_NEAR(gViewOriginX + W * gZoom, 90000 - window->hscrollbar->pageStep(), 1.0);
+
+  // Without objects the bars keep the view within the space.
+  ClearDrawing();
+  window->zentriere(window.get(), 10000, 10000);
+  const double right = gViewOriginX;
+  EXPECT_EQ(right, platform::Round(10000 - W * gZoom));
+  SendKey(Qt::Key_Right, false);
+  EXPECT_EQ(gViewOriginX, right);
 }
