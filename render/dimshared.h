@@ -89,6 +89,10 @@ class Painter {
   // Selects the dimension font of a text height at a text angle; returns the
   // font height in pixels in w.
   TextSize Font(float heightMm, double angle);
+  // A text in the font selected last: its size, and drawing it with its top
+  // left corner at `corner`. On the save's preview, letters of 3 pixels or
+  // less are a box in the text's colour, as the preview shows small texts:
+  // sized by its characters, so that no letter is laid out for them.
   TextSize Measure(const std::string& text);
   void Text(V corner, const std::string& text, int32_t colour);
   // The colour of value and tolerance texts.
@@ -102,7 +106,10 @@ class Painter {
   int dimPen = 1, extPen = 1, termPen = 1;
 
  private:
+  bool LettersAsBox() const;
   platform::FontSpec replacedFont;
+  int fontPixels = 0;
+  double fontAngle = 0.0;
 };
 
 }  // namespace dim

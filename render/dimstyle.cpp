@@ -82,6 +82,8 @@ TextSize Painter::Font(float heightMm, double angle) {
   PrepareLogFont(px, 0, static_cast<int>(platform::Round(angle * 10.0)), bits & 1 ? 1 : 0,
                  bits & 2 ? 1 : 0, bits & 4 ? 1 : 0, 0, DimensionWorkingSet.FontName);
   c.SetFont(FontFromLogFont(gLogFont));
+  fontPixels = px;
+  fontAngle = angle;
   if (bits & 16) {
     c.SetBkColour(0xFFFFFF);
     c.SetBkMode(platform::BkMode::Opaque);
@@ -99,14 +101,36 @@ int32_t Painter::ValueColour(bool keepPainterColour) const {
   return !print || gDimEditedPrint == 1 ? gDimEditedColour : call.colour;
 }
 
+bool Painter::LettersAsBox() const { return fontPixels <= 3 && &c == gVorschauimageCanvas; }
+
 void Painter::Text(V corner, const std::string& text, int32_t colour) {
   if (text.empty()) return;
+  if (LettersAsBox()) {
+    // The box along the text's direction, its height downwards from the
+    // corner: the polygon's outline takes the last row and column.
+    const TextSize s = Measure(text);
+    const V along = D(fontAngle) * std::max(0, s.w - 1), down = D(fontAngle - 90.0) * std::max(0, s.h - 1);
+    const V corners[4] = {corner, corner + along, corner + along + down, corner + down};
+    platform::Point box[4];
+    for (int k = 0; k < 4; ++k) box[k] = {static_cast<int>(Rd(corners[k].x)), static_cast<int>(Rd(corners[k].y))};
+    c.SetPen(static_cast<platform::ColourRef>(colour), 1);
+    c.SetBrushSolid(static_cast<platform::ColourRef>(colour));
+    c.Polygon(box, 4);
+    return;
+  }
   c.SetTextColour(static_cast<platform::ColourRef>(colour));
   c.TextOut(static_cast<int>(Rd(corner.x)), static_cast<int>(Rd(corner.y)), text);
 }
 
 TextSize Painter::Measure(const std::string& text) {
   if (text.empty()) return {0, 0};
+  if (LettersAsBox()) {
+    // Most of a label's characters are digits, a little over half the font's
+    // height wide; the box is as high as the font.
+    std::size_t chars = 0;
+    for (const unsigned char ch : text) chars += (ch & 0xC0) != 0x80;
+    return {static_cast<int>(Rd(0.55 * fontPixels * static_cast<double>(chars))), fontPixels};
+  }
   const platform::TextSize s = c.TextExtent(text);
   return {s.cx, s.cy};
 }

@@ -1,7 +1,7 @@
 // The 168 x 168 preview a save puts into the file: the objects on the
-// sheet, found through the spatial index in a large drawing, texts too
-// small to read on it shown as boxes in their colour, and objects within a
-// pixel as that pixel.
+// sheet, found through the spatial index in a large drawing, texts and
+// dimension labels too small to read on it shown as boxes in their colour,
+// and objects within a pixel as that pixel.
 #include <QColor>
 #include <algorithm>
 #include <climits>
@@ -118,6 +118,58 @@ TEST_F(DrawingPreviewTest, TextsTooSmallToReadAreBoxesInTheirColour) {
   };
   EXPECT_GE(count(48, 62, red), 6) << "the text's box";
   EXPECT_GE(count(98, 122, blue), 10) << "the flow text's box";
+}
+
+TEST_F(DrawingPreviewTest, LevelMarkAndLeaderLabelsTooSmallToReadAreBoxesInTheirColour) {
+  // Labels 20 units high: a font of 3 pixels; 50 units: 7 pixels, drawn as
+  // letters. Each stands above the level line or the shoulder on row 50: a
+  // level mark's from its symbol at column 60 to the right, a leader's up to
+  // the shoulder's end at column 130.
+  struct TCase {
+    const char* name;
+    uint8_t kind;
+    float height;
+    bool box;
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+    int from, to;  // the columns the label may take
+  };
+  const QColor red(255, 0, 0), white(255, 255, 255);
+  for (const TCase& c :
+       {TCase{"level mark", 12, 20, true, 400, 500, 400, 300, 400, 500, 600, 400, 58, 90},
+        TCase{"filled level mark", 13, 20, true, 400, 500, 400, 300, 400, 500, 600, 400, 58, 90},
+        TCase{"leader", 7, 20, true, 800, 800, 900, 800, 1100, 500, 1300, 500, 95, 132},
+        TCase{"leader to a radius", 8, 20, true, 800, 800, 900, 800, 1100, 500, 1300, 500, 95, 132},
+        TCase{"leader to a diameter", 9, 20, true, 800, 800, 900, 800, 1100, 500, 1300, 500, 95, 132},
+        TCase{"readable level mark", 12, 50, false, 400, 500, 400, 300, 400, 500, 600, 400, 58, 90},
+        TCase{"readable leader", 7, 50, false, 800, 800, 900, 800, 1100, 500, 1300, 500, 95, 132}}) {
+    SCOPED_TRACE(c.name);
+    ClearDrawing();
+    const TDimensionStyle style = CurrentDimensionSettings;
+    CurrentDimensionSettings.TextHeight = c.height;
+    gDimValueText.clear();
+    AddDimension(c.kind, 0x0000FF, c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4, 0, 0);
+    Stamp();
+    CurrentDimensionSettings = style;
+    const std::vector<uint8_t> bmp = DrawingPreviewBitmap();
+    ASSERT_EQ(bmp.size(), 54u + 168u * 504u);
+    // A box is rows of the label's colour without a gap between letters.
+    int longestRun = 0, inColour = 0, inked = 0;
+    for (int y = 44; y <= 49; ++y) {
+      for (int x = c.from, run = 0; x <= c.to; ++x) {
+        run = Pixel(bmp, x, y) == red ? run + 1 : 0;
+        inColour += run > 0;
+        inked += Pixel(bmp, x, y) != white;
+        longestRun = std::max(longestRun, run);
+      }
+    }
+    if (c.box) {
+      EXPECT_GE(longestRun, 8);
+      EXPECT_GE(inColour, 16);
+    } else {
+      EXPECT_LT(longestRun, 8);
+      EXPECT_GE(inked, 16) << "the letters";
+    }
+  }
 }
 
 TEST_F(DrawingPreviewTest, ObjectsWithinAPixelAreThatPixelInTheirColour) {
