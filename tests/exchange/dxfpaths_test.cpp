@@ -146,6 +146,49 @@ TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
   }
 }
 
+// "Öffnen" of a drawing that names its unit gives it its true size: its
+// millimetres on the sheet times the drawing's scale. A drawing of
+// kilometres takes the first round scale at which the largest sheet holds
+// it. Added to a drawing of 1:100 (the converter's "Import alt") it is
+// drawn at that scale. Made with ezdxf (data/make_insunits.py) but for the
+// kilometres.
+TEST_F(DxfPathsTest, DrawingsThatNameTheirUnitOpenAtTheirSize) {
+  Spit(Path("km.dxf"), DxfOf("0~SECTION~2~HEADER~9~$INSUNITS~70~6~0~ENDSEC~0~SECTION~2~ENTITIES~"
+                             "0~LINE~8~0~10~0~20~0~11~2000~21~1000~0~ENDSEC~0~EOF"));
+  const struct {
+    std::string file;
+    bool add;
+    double width, height;  // of the lines on the sheet, mm
+    double scale;
+  } cases[] = {
+      {Data("insunits_m.dxf"), false, 10000, 8000, 1},
+      {Data("insunits_cm.dxf"), false, 5000, 4000, 1},
+      {Data("insunits_in.dxf"), false, 2540, 1270, 1},
+      {Data("insunits_mm.dxf"), false, 40000, 30000, 1},
+      {Path("km.dxf"), false, 40000, 20000, 50},
+      {Data("insunits_m.dxf"), true, 100, 80, 100},
+  };
+  for (const auto& c : cases) {
+    ClearForOpen();
+    messages.Clear();
+    gDrawingScale = c.add ? 100 : 1;
+    ImportDxf(c.file, c.add);
+    gImportRunning = 0;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{}) << c.file;
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindLine) continue;
+      double x1, y1, x2, y2;
+      GetLinePoints(i, x1, y1, x2, y2);
+      minX = std::min({minX, x1, x2}), maxX = std::max({maxX, x1, x2});
+      minY = std::min({minY, y1, y2}), maxY = std::max({maxY, y1, y2});
+    }
+    EXPECT_NEAR(maxX - minX, c.width, 1e-6) << c.file;
+    EXPECT_NEAR(maxY - minY, c.height, 1e-6) << c.file;
+    EXPECT_EQ(gDrawingScale, c.scale) << c.file;
+  }
+}
+
 // Texts and layer names in the file's code page or escaped, the special
 // codes of single-line texts and the formatting of paragraph texts.
 TEST_F(DxfPathsTest, TextsArriveInTheirCodePageWithTheirCodesTurnedIntoCharacters) {
