@@ -2226,7 +2226,7 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   gImportRunning = insert ? 1 : 0;
   gImportFileName = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
   const int32_t before = gObjectCount;
-  ReadQzvTextFile(temp.Name());
+  ReadQzvTextFile(temp.Name(), file);
   // QZV has no word for how a spline runs: every spline of a DXF file runs
   // through its points (its fit points, or points of its true curve).
   if (!wmf)

@@ -189,6 +189,32 @@ TEST_F(DxfPathsTest, DrawingsThatNameTheirUnitOpenAtTheirSize) {
   }
 }
 
+// Coordinates beyond what a drawing holds, and values that are no numbers
+// of a size (nan, inf), cannot place their object: it is left out and named
+// on both paths, the rest arrives, and the file is not called damaged.
+TEST_F(DxfPathsTest, CoordinatesBeyondTheDrawingLeaveOutTheirObjectAndSaySo) {
+  const auto lines = [](const std::string& x) {
+    return DxfOf("0~SECTION~2~ENTITIES~0~LINE~8~0~10~0~20~0~11~100~21~50~0~LINE~8~0~10~" + x +
+                 "~20~0~11~10~21~10~0~CIRCLE~8~0~10~5~20~5~40~" + x + "~0~ENDSEC~0~EOF");
+  };
+  const std::string said = "In der DXF-Datei " + Path("f.dxf") +
+                           " liegen 2 Elemente außerhalb dessen, was eine Zeichnung fassen kann "
+                           "(eine Koordinate über 10^15 oder keine Zahl); sie wurden ausgelassen.\n"
+                           "Nicht übernommen: 1 Linie, 1 Kreis.";
+  for (const std::string x : {"1e18", "-1e18", "nan", "inf", "-inf", "1e400"}) {
+    Spit(Path("f.dxf"), lines(x));
+    for (const bool cad : {false, true}) {
+      const char* path = cad ? " (CAD import)" : " (converter)";
+      EXPECT_EQ(Import(Path("f.dxf"), cad), std::vector<std::string>{said}) << x << path;
+      EXPECT_EQ(Shapes(), std::vector<std::string>{"L 0.00,0.00 100.00,50.00"}) << x << path;
+    }
+  }
+  // Far from the origin within what a drawing holds is no loss (survey
+  // coordinates of a whole country, in millimetres).
+  Spit(Path("f.dxf"), lines("1e12"));
+  EXPECT_EQ(Import(Path("f.dxf"), true), std::vector<std::string>{});
+}
+
 // Texts and layer names in the file's code page or escaped, the special
 // codes of single-line texts and the formatting of paragraph texts.
 TEST_F(DxfPathsTest, TextsArriveInTheirCodePageWithTheirCodesTurnedIntoCharacters) {
