@@ -92,6 +92,13 @@ std::size_t SvgNumberAt(const QByteArray& s, std::size_t at, double& value) {
   const char* first = s.constData() + at + (s[at] == '+' ? 1 : 0);
   value = 0;
   const auto [end, error] = std::from_chars(first, s.constData() + k, value);
+  if (error == std::errc::result_out_of_range && end == s.constData() + k) {
+    // Too large for a double lies beyond every drawing (and its object is
+    // left out and named), not at 0; too small is 0.
+    const char* e = std::find_if(first, end, [](char c) { return c == 'e' || c == 'E'; });
+    if (e == end || e[1] != '-') value = s[at] == '-' ? -HUGE_VAL : HUGE_VAL;
+    return k - at;
+  }
   if (error != std::errc() || end != s.constData() + k || !std::isfinite(value)) value = 0;
   return k - at;
 }

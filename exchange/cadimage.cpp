@@ -134,6 +134,29 @@ bool CadFormatOfFile(const std::string& path, TCadImage::Format& format) {
   return false;
 }
 
+namespace {
+
+// Whether an entity's points and measures are numbers a drawing can hold:
+// finite and within 10^15, beyond which a double no longer tells a tenth of
+// a millimetre from the next.
+bool CadEntityHoldable(const TCadEntity& e) {
+  constexpr double kFarthest = 1e15;
+  const auto ok = [&](double v) { return std::isfinite(v) && std::fabs(v) <= kFarthest; };
+  const auto point = [&](const TCadPoint& p) { return ok(p.x) && ok(p.y) && ok(p.z); };
+  for (const TCadPoint& p : e.points)
+    if (!point(p)) return false;
+  const TCadEntityDetail& d = e.Detail();
+  if (!ok(d.radius) || !ok(d.height) || !ok(d.width)) return false;
+  for (const TCadVertex& v : d.vertices)
+    if (!ok(v.x) || !ok(v.y) || !ok(v.z)) return false;
+  for (const std::vector<TCadPoint>& part : d.parts)
+    for (const TCadPoint& p : part)
+      if (!point(p)) return false;
+  return true;
+}
+
+}  // namespace
+
 void TCadImage::LoadFromFile(const std::string& path) {
   layouts_.clear();
   layers_.clear();
@@ -160,6 +183,18 @@ void TCadImage::LoadFromFile(const std::string& path) {
       break;
   }
   if (layouts_.empty()) layouts_.push_back({"Model", {}});
+  // An entity the drawing cannot hold is left out and named, so that it
+  // neither stretches the drawing's extents nor vanishes without a word.
+  const auto drop = [&](TCadEntityList& list) {
+    const std::size_t before = list.size();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const TCadEntity& e) { return !CadEntityHoldable(e); }),
+               list.end());
+    if (list.size() < before)
+      report_.Skip("Element außerhalb der Zeichnung", "Elemente außerhalb der Zeichnung",
+                   static_cast<int>(before - list.size()));
+  };
+  for (TCadLayout& l : layouts_) drop(l.entities);
+  for (auto& [name, block] : blocks_) drop(block.entities);
 }
 
 void TCadImage::SetCurrentLayout(int i) {

@@ -181,9 +181,15 @@ void Swap(P3& p) {
   if (gCadSwapYZ) p = {p.x, -p.z, -p.y};
 }
 
+// Set when a point of the entity being converted lies beyond what the
+// drawing holds: the entity, or the part of it, is left out and named.
+bool gCadPointOutOfRange = false;
+
 bool InRange(const P3& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::fabs(p.x) <= kRange &&
-         std::fabs(p.y) <= kRange && std::fabs(p.z) <= kRange;
+  const bool in = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+                  std::fabs(p.x) <= kRange && std::fabs(p.y) <= kRange && std::fabs(p.z) <= kRange;
+  if (!in) gCadPointOutOfRange = true;
+  return in;
 }
 
 void Stamp() { StampNewObject(gObjectCount); }
@@ -681,6 +687,7 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
   // a block): the drawing's default colour, black on the white sheet.
   gCurrentColour = v.colour == kCadNoColour ? 0 : v.colour;
   const auto pen = [&] { gCurrentPen = NearestPenIndex(v.lineWeight); };
+  gCadPointOutOfRange = false;
   switch (e.kind) {
     case kCadPoint:
       ConvertPoint(v, pointDisplayMode);
@@ -745,6 +752,9 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
     default:
       break;  // kinds without a converter pass silently
   }
+  // A hatch names itself.
+  if (gCadPointOutOfRange && e.kind != kCadHatch)
+    SkipInReport("Element außerhalb der Zeichnung", "Elemente außerhalb der Zeichnung");
   return 0;
 }
 

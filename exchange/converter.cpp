@@ -752,22 +752,9 @@ namespace {
 // larger than the drawing file's largest sheet is placed on that sheet.
 constexpr long kMaxSheet = 100000;
 
-// Writes the primitives (y growing upward) as a QZV file whose sheet holds
-// them, each in the colour colourOf gives (its own colour without it).
-// False, with the size in why when the drawing is larger than the converter
-// takes; sheetNote tells where the sheet was limited to the largest. With
-// escapes, a character of a text that Windows-1252 cannot hold goes as
-// "\U+XXXX", which the QZV reader decodes in a DXF import. The file gives
-// the drawing the scale (1:n as n) an opened drawing takes. The layers of
-// hiddenLayers are hidden in it, and the first other one is current.
-bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
-                          const std::vector<std::string>& tableLayers, const std::string& target,
-                          const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
-                          std::string* why = nullptr, bool escapes = false, double scale = 1.0,
-                          std::string* sheetNote = nullptr,
-                          const std::set<std::string>& hiddenLayers = {}) {
-  // Extents, so that the sheet holds the drawing.
-  double minX = 0, minY = 0, maxX = 1, maxY = 1;
+// The extents of the primitives: of arcs the ends and the quarter points
+// they pass, of the others their points; left as they are for none.
+void PrimExtents(const PrimList& prims, double& minX, double& minY, double& maxX, double& maxY) {
   bool first = true;
   auto grow = [&](double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
@@ -806,6 +793,25 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
       for (std::size_t k = 0; k + 1 < h.count; k += 2) grow(v[k], v[k + 1]);
     }
   });
+}
+
+// Writes the primitives (y growing upward) as a QZV file whose sheet holds
+// them, each in the colour colourOf gives (its own colour without it).
+// False, with the size in why when the drawing is larger than the converter
+// takes; sheetNote tells where the sheet was limited to the largest. With
+// escapes, a character of a text that Windows-1252 cannot hold goes as
+// "\U+XXXX", which the QZV reader decodes in a DXF import. The file gives
+// the drawing the scale (1:n as n) an opened drawing takes. The layers of
+// hiddenLayers are hidden in it, and the first other one is current.
+bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
+                          const std::vector<std::string>& tableLayers, const std::string& target,
+                          const std::function<int32_t(const PrimList::Head&)>& colourOf = nullptr,
+                          std::string* why = nullptr, bool escapes = false, double scale = 1.0,
+                          std::string* sheetNote = nullptr,
+                          const std::set<std::string>& hiddenLayers = {}) {
+  // Extents, so that the sheet holds the drawing.
+  double minX = 0, minY = 0, maxX = 1, maxY = 1;
+  PrimExtents(prims, minX, minY, maxX, maxY);
   // The sheet reaches from the origin, unless the drawing lies below it or
   // so far from it (survey coordinates) that no sheet would reach it.
   const double offX = minX < 0 || maxX > kMaxSheet ? -minX : 0;
@@ -1059,11 +1065,12 @@ std::string WmfDamageNote(const std::string& file, const platform::WmfDamage& da
 
 // DXF file to QZV text file, with what was left out and, for a file read
 // only up to damage in it, the note about it; false with the user's message
-// in error when the file cannot be converted. A file in millimetres holds
-// real sizes: added to a drawing (drawingScale, 1:n as n) it is drawn at that
-// drawing's scale; opened (drawingScale 0) the drawing takes the scale the
-// file was made for ($DIMSCALE). Files of other units, or none, give a sheet
-// millimetre to each unit, as the CAD import before it is adjusted.
+// in error when the file cannot be converted. A file that names its unit
+// ($INSUNITS: millimetres, metres, inches, ...) holds real sizes: added to
+// a drawing (drawingScale, 1:n as n) it is drawn at that drawing's scale;
+// opened (drawingScale 0) the drawing takes the scale the file was made for
+// ($DIMSCALE). Files without a unit give a sheet millimetre to each unit,
+// as the CAD import before it is adjusted.
 bool DxfToQzv(const std::string& source, const std::string& target, ImportReport& report,
               std::string& note, std::string& error, double drawingScale = 0) {
   DxfCollector c;
@@ -1090,9 +1097,21 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
   });
   if (!unknown.empty()) platform::AddMessageLine(note, DxfUnknownPatternsNote(unknown));
   double scale = 1.0;
-  if (c.insUnits == 4) {
+  const double unit = MillimetresPerDxfUnit(c.insUnits);
+  if (unit > 0) {
     scale = drawingScale > 0 ? drawingScale : c.dimScale > 0 && std::isfinite(c.dimScale) ? c.dimScale : 1.0;
-    if (scale != 1.0) prims.Scale(1.0 / scale);
+    // Opened, a drawing larger than the converter takes at that scale (a
+    // site plan of kilometres) takes the first round scale (1:2, 1:5,
+    // 1:10, ...) at which the largest sheet holds it.
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    PrimExtents(prims, minX, minY, maxX, maxY);
+    const double span = std::max(maxX - minX, maxY - minY) * unit;
+    if (drawingScale <= 0 && span / scale > kMaxSheet) {
+      for (double decade = 1; decade <= 1e6 && span / scale > kLargestSheetMm; decade *= 10)
+        for (const double step : {1.0, 2.0, 5.0})
+          if (span / scale > kLargestSheetMm && step * decade > scale) scale = step * decade;
+    }
+    if (unit / scale != 1.0) prims.Scale(unit / scale);
   }
   std::string why, sheetNote;
   if (WritePrimitivesAsQzv(
@@ -2207,7 +2226,7 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   gImportRunning = insert ? 1 : 0;
   gImportFileName = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
   const int32_t before = gObjectCount;
-  ReadQzvTextFile(temp.Name());
+  ReadQzvTextFile(temp.Name(), file);
   // QZV has no word for how a spline runs: every spline of a DXF file runs
   // through its points (its fit points, or points of its true curve).
   if (!wmf)

@@ -98,6 +98,21 @@ bool IsDxfNumber(std::string_view v) {
   return end == v.data() + v.size() && ec != std::errc::invalid_argument;
 }
 
+// A value of a real group that no drawing can hold: no number of a size
+// (nan, inf), or one beyond kDxfFarthest (also one too large for a double).
+bool IsFarOut(std::string_view v) {
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  double d = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+  (void)end;
+  if (ec == std::errc::result_out_of_range) {
+    // Too small for a double is as good as 0.
+    const std::size_t e = v.find_first_of("eE");
+    return e == std::string_view::npos || e + 1 >= v.size() || v[e + 1] != '-';
+  }
+  return ec == std::errc() && (!std::isfinite(d) || std::fabs(d) > kDxfFarthest);
+}
+
 // The groups that an entity of these kinds has once at most (layer, line
 // type, colour, points, measures, bulge and angles): one given twice is
 // where bytes lost joined two entities into one.
@@ -221,6 +236,7 @@ class DxfLook {
   long counted_[kDxfCountGroupCount] = {};
   long items_[kDxfCountGroupCount] = {};
   bool badCount_ = false;
+  bool farOut_ = false;  // the entity has a value no drawing can hold
   // The groups of kDxfSingleCodes the entity has given (bits), where it has
   // them once at most; the code of the group being read, as a number.
   bool single_ = false;
@@ -243,7 +259,8 @@ class DxfLook {
       if (!kDxfCountGroups[r].item.empty() && counted_[r] >= 0 && counted_[r] != items_[r])
         badCount_ = true;
     if (badCount_) damage_.badEntities.push_back({lastZero_, end, entity_});
-    badCount_ = false;
+    if (farOut_) damage_.farEntities.push_back({lastZero_, end, entity_});
+    badCount_ = farOut_ = false;
     countRows_ = 0;
   }
 
@@ -321,6 +338,9 @@ class DxfLook {
     const BinaryValue kind = BinaryValueOf(codeNumber_);
     if (kind != BinaryValue::kString && kind != BinaryValue::kChunk && !IsDxfNumber(value))
       Garbled();
+    // Extended data (from 1000 on) is no geometry of the entity's.
+    if (kind == BinaryValue::kDouble && codeNumber_ < 1000 && !entity_.empty() && IsFarOut(value))
+      farOut_ = true;
     if (code == "0") {
       // Between the sections only a section or the end may begin.
       if (!inSection_ && value != "SECTION" && value != "EOF") Garbled();
@@ -391,6 +411,7 @@ std::string RepairedDxfText(const std::string& text, const DxfDamage& damage) {
   };
   std::vector<Gap> gaps;
   for (const DxfDamage::Entity& e : damage.badEntities) gaps.push_back({e.from, e.to});
+  for (const DxfDamage::Entity& e : damage.farEntities) gaps.push_back({e.from, e.to});
   for (const auto& [start, length] : damage.longLines) {
     std::size_t keep = start + kDxfLongLine - 1;
     while (keep > start && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
@@ -622,7 +643,8 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   reader.dxf_ = &dxf;
   bool read = false;
   try {
-    if (!cut && damage.longLines.empty() && damage.badEntities.empty()) {
+    if (!cut && damage.longLines.empty() && damage.badEntities.empty() &&
+        damage.farEntities.empty()) {
       if (isBinary) {
         std::istringstream in(binary);
         read = dxf.in(in, &reader);
@@ -680,6 +702,20 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
     notes.push_back("In der DXF-Datei " + path + " sind " + std::to_string(bad) +
                     " Elemente beschädigt (eine Anzahl darin kann nicht stimmen); sie wurden "
                     "ausgelassen.");
+  long far = 0;
+  for (const DxfDamage::Entity& e : damage.farEntities) {
+    if (cut && e.from >= damage.keep) continue;
+    ++far;
+    if (reader.handled_.count(e.kind)) ReportDxfEntity(reader.report, e.kind);
+  }
+  if (far == 1)
+    notes.push_back("In der DXF-Datei " + path +
+                    " liegt 1 Element außerhalb dessen, was eine Zeichnung fassen kann (eine "
+                    "Koordinate über 10^15 oder keine Zahl); es wurde ausgelassen.");
+  else if (far > 1)
+    notes.push_back("In der DXF-Datei " + path + " liegen " + std::to_string(far) +
+                    " Elemente außerhalb dessen, was eine Zeichnung fassen kann (eine Koordinate "
+                    "über 10^15 oder keine Zahl); sie wurden ausgelassen.");
   // Damage in the entry the reading breaks off in is told with the break.
   if (damage.garbled > 0 && !(cut && damage.firstGarbledAt >= damage.keep))
     notes.push_back("Die DXF-Datei " + path + " ist beschädigt (zuerst in Zeile " +

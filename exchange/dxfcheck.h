@@ -45,6 +45,10 @@ struct DxfDamage {
     std::string kind;
   };
   std::vector<Entity> badEntities;
+  // Entities with a coordinate or measure no drawing can hold (no number of
+  // a size, as nan and inf, or beyond kDxfFarthest): dxflib would take them
+  // as 0, so they are left out.
+  std::vector<Entity> farEntities;
   // Lines of kDxfLongLine bytes or more, which dxflib does not read whole:
   // where each begins and how long it is. They reach dxflib cut short.
   std::vector<std::pair<std::size_t, std::size_t>> longLines;
@@ -59,6 +63,10 @@ struct DxfDamage {
   std::size_t firstGarbledAt = 0;  // the byte its line begins at
 };
 
+// The largest coordinate or measure an entity may have: beyond it a double
+// no longer tells a tenth of a millimetre from the next.
+inline constexpr double kDxfFarthest = 1e15;
+
 // dxflib reads a line into 1024 bytes with its end: a line of this many
 // bytes or more comes apart, and every later pair of code and value is out
 // of step.
@@ -71,7 +79,8 @@ inline constexpr std::size_t kDxfLongLine = 1023;
 // that ends without "EOF", is sound up to there: with damage given it is
 // true and damage tells where; without, it is false. With damage given, an
 // entity with an impossible count is named there (and left out by
-// ReadDxf), as are lines too long for dxflib.
+// ReadDxf), as are one with a value no drawing can hold and lines too long
+// for dxflib.
 bool DxfTextIsSound(const std::string& data, std::string& why, DxfDamage* damage = nullptr);
 // The same look over a file, read a piece at a time. readable is false (and
 // the answer false) when the file cannot be opened or read.

@@ -62,8 +62,9 @@ bool WriteQzvTextFile(const std::string& fileName, TQzvScope scope = TQzvScope::
 // a message names the last tag read. A file that ends before its end record
 // "Z" keeps every record read whole and says up to which line it was read.
 // A file whose first line is not "QZ" changes nothing, sets gLoadFailed and
-// says that it is no usable exchange file.
-void ReadQzvTextFile(const std::string& fileName);
+// says that it is no usable exchange file. The messages name shownName when
+// given: the user's own file, of which fileName is the converted copy.
+void ReadQzvTextFile(const std::string& fileName, const std::string& shownName = "");
 // Name (without folder) of the file that insert mode imports.
 inline std::string gImportFileName;
 // The message of a damaged exchange file.

@@ -622,7 +622,8 @@ void BeginRecordImport() {
 
 }  // namespace
 
-void ReadQzvTextFile(const std::string& fileName) {
+void ReadQzvTextFile(const std::string& fileName, const std::string& shownName) {
+  const std::string& named = shownName.empty() ? fileName : shownName;
   gLoadFailed = 0;
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(fileName.c_str(), "rb"), std::fclose);
   std::unique_ptr<QzvIn> opened;
@@ -634,7 +635,7 @@ void ReadQzvTextFile(const std::string& fileName) {
   if (!opened) {
     gLoadFailed = 1;
     platform::ShowMessage(platform::MsgType::Error,
-                          "Die Datei " + fileName + " kann nicht geöffnet werden.");
+                          "Die Datei " + named + " kann nicht geöffnet werden.");
     return;
   }
   QzvIn& in = *opened;
@@ -858,7 +859,7 @@ void ReadQzvTextFile(const std::string& fileName) {
     // A damaged file keeps what was read whole, and says so; a file cut off
     // also says what it lost before its end (its open groups are the cut's).
     if (r.unknownLines > 0 || r.badRecords > 0 || (ended && (linesAfterEnd || groupsLeftOpen > 0)))
-      platform::AddMessageLine(message, QzvDamageMessage(fileName, r, ended ? groupsLeftOpen : 0, linesAfterEnd,
+      platform::AddMessageLine(message, QzvDamageMessage(named, r, ended ? groupsLeftOpen : 0, linesAfterEnd,
                                                gObjectCount - snap.ObjectCount()));
     for (const std::string& note : r.pictureNotes) platform::AddMessageLine(message, note);
     if (!message.empty()) platform::ShowMessage(platform::MsgType::Warning, message);

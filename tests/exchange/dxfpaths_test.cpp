@@ -146,6 +146,75 @@ TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
   }
 }
 
+// "Öffnen" of a drawing that names its unit gives it its true size: its
+// millimetres on the sheet times the drawing's scale. A drawing of
+// kilometres takes the first round scale at which the largest sheet holds
+// it. Added to a drawing of 1:100 (the converter's "Import alt") it is
+// drawn at that scale. Made with ezdxf (data/make_insunits.py) but for the
+// kilometres.
+TEST_F(DxfPathsTest, DrawingsThatNameTheirUnitOpenAtTheirSize) {
+  Spit(Path("km.dxf"), DxfOf("0~SECTION~2~HEADER~9~$INSUNITS~70~6~0~ENDSEC~0~SECTION~2~ENTITIES~"
+                             "0~LINE~8~0~10~0~20~0~11~2000~21~1000~0~ENDSEC~0~EOF"));
+  const struct {
+    std::string file;
+    bool add;
+    double width, height;  // of the lines on the sheet, mm
+    double scale;
+  } cases[] = {
+      {Data("insunits_m.dxf"), false, 10000, 8000, 1},
+      {Data("insunits_cm.dxf"), false, 5000, 4000, 1},
+      {Data("insunits_in.dxf"), false, 2540, 1270, 1},
+      {Data("insunits_mm.dxf"), false, 40000, 30000, 1},
+      {Path("km.dxf"), false, 40000, 20000, 50},
+      {Data("insunits_m.dxf"), true, 100, 80, 100},
+  };
+  for (const auto& c : cases) {
+    ClearForOpen();
+    messages.Clear();
+    gDrawingScale = c.add ? 100 : 1;
+    ImportDxf(c.file, c.add);
+    gImportRunning = 0;
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{}) << c.file;
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindLine) continue;
+      double x1, y1, x2, y2;
+      GetLinePoints(i, x1, y1, x2, y2);
+      minX = std::min({minX, x1, x2}), maxX = std::max({maxX, x1, x2});
+      minY = std::min({minY, y1, y2}), maxY = std::max({maxY, y1, y2});
+    }
+    EXPECT_NEAR(maxX - minX, c.width, 1e-6) << c.file;
+    EXPECT_NEAR(maxY - minY, c.height, 1e-6) << c.file;
+    EXPECT_EQ(gDrawingScale, c.scale) << c.file;
+  }
+}
+
+// Coordinates beyond what a drawing holds, and values that are no numbers
+// of a size (nan, inf), cannot place their object: it is left out and named
+// on both paths, the rest arrives, and the file is not called damaged.
+TEST_F(DxfPathsTest, CoordinatesBeyondTheDrawingLeaveOutTheirObjectAndSaySo) {
+  const auto lines = [](const std::string& x) {
+    return DxfOf("0~SECTION~2~ENTITIES~0~LINE~8~0~10~0~20~0~11~100~21~50~0~LINE~8~0~10~" + x +
+                 "~20~0~11~10~21~10~0~CIRCLE~8~0~10~5~20~5~40~" + x + "~0~ENDSEC~0~EOF");
+  };
+  const std::string said = "In der DXF-Datei " + Path("f.dxf") +
+                           " liegen 2 Elemente außerhalb dessen, was eine Zeichnung fassen kann "
+                           "(eine Koordinate über 10^15 oder keine Zahl); sie wurden ausgelassen.\n"
+                           "Nicht übernommen: 1 Linie, 1 Kreis.";
+  for (const std::string x : {"1e18", "-1e18", "nan", "inf", "-inf", "1e400"}) {
+    Spit(Path("f.dxf"), lines(x));
+    for (const bool cad : {false, true}) {
+      const char* path = cad ? " (CAD import)" : " (converter)";
+      EXPECT_EQ(Import(Path("f.dxf"), cad), std::vector<std::string>{said}) << x << path;
+      EXPECT_EQ(Shapes(), std::vector<std::string>{"L 0.00,0.00 100.00,50.00"}) << x << path;
+    }
+  }
+  // Far from the origin within what a drawing holds is no loss (survey
+  // coordinates of a whole country, in millimetres).
+  Spit(Path("f.dxf"), lines("1e12"));
+  EXPECT_EQ(Import(Path("f.dxf"), true), std::vector<std::string>{});
+}
+
 // Texts and layer names in the file's code page or escaped, the special
 // codes of single-line texts and the formatting of paragraph texts.
 TEST_F(DxfPathsTest, TextsArriveInTheirCodePageWithTheirCodesTurnedIntoCharacters) {

@@ -534,6 +534,14 @@ TEST_F(QzvTest, AValueNoNumberLosesOnlyItsRecord) {
             "(zuerst in Zeile 128). 2 Zeilen konnten nicht gelesen werden. Gelesen wurden " +
             std::to_string(whole - 1) + " Objekte."});
   }
+  // Read as the converted copy of the user's file, it names that file, not
+  // the copy the user never saw.
+  ClearForOpen();
+  messages.Clear();
+  ReadQzvTextFile(damaged, "/home/planer/lageplan.dxf");
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(messages.Texts()[0].rfind("Die Datei \"/home/planer/lageplan.dxf\" ist beschädigt: ", 0), 0u)
+      << messages.Texts()[0];
 }
 
 // A picture record whose file is of another kind than its name says (an SVG

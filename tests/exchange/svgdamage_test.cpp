@@ -55,6 +55,10 @@ TEST_F(SvgDamageTest, WhatTheReaderSkipsOrReadsInPartIsSaidOnBothPaths) {
       {"points with a stray character", Svg("<polyline points='0 0 9 9 5 #5' fill='none'/>"),
        partly},
       {"a file cut short", CutSvg(line + line, 10), partly},
+      // Not placed at 0 nor left out without a word.
+      {"coordinates beyond what a drawing holds",
+       Svg(line + "<line x1='1e18' y1='0' x2='9' y2='9'/><path d='M0 0 L1e400 5' fill='none'/>"),
+       "Nicht übernommen: 2 Elemente außerhalb der Zeichnung."},
       // Another program's elements are its own business.
       {"elements of another program",
        "<svg xmlns='http://www.w3.org/2000/svg' "

@@ -5,6 +5,19 @@
 import ezdxf
 from ezdxf.math import OCS
 
+# The drawings are drawn in millimetres and say so ($INSUNITS 4): ezdxf's
+# own new drawing names metres.
+_new_drawing = ezdxf.new
+
+
+def new_in_millimetres(*args, **kwargs):
+    doc = _new_drawing(*args, **kwargs)
+    doc.header["$INSUNITS"] = 4
+    return doc
+
+
+ezdxf.new = new_in_millimetres
+
 def new():
     doc = ezdxf.new('R2000')
     doc.modelspace().add_line((0, 0), (60, 40), dxfattribs={'layer': 'Rahmen'})
