@@ -1,5 +1,6 @@
 // The real drawing (bench::BuildRealDrawing: texts of many heights, some
-// turned, 2,000 flow texts, 5 % dimensions, hatched areas, arcs and lines)
+// turned, 2,000 flow texts, 5 % dimensions with leader dimensions and level
+// marks among them, hatched areas, arcs and lines)
 // at 100,000 and 1,000,000 objects (the argument), as a user meets it:
 //   - saving it (with its preview, and as the emergency save writes it
 //     without one) beside a safe write of the same bytes (a temporary file,
