@@ -24,6 +24,7 @@
 #include "kernel/dimensions_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/selection.h"
+#include "kernel/spatialindex.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
 #include "state/attributes.h"
@@ -128,9 +129,12 @@ void Save(benchmark::State& state, uint8_t emergency) {
   gSaveDialogFileName = FilePath();
   gEmergencySave = emergency;
   SaveDrawingFile();  // fonts, the spatial index and the stream's memory made before timing
+  const int64_t builds = SpatialIndexBuilds();
   for (auto _ : state) benchmark::DoNotOptimize(SaveDrawingFile());
   gEmergencySave = 0;
   Rates(state, FileSize());
+  // Nothing changed between the saves: the index stays as it was built.
+  state.counters["index_builds"] = static_cast<double>(SpatialIndexBuilds() - builds);
 }
 
 // With --benchmark_repetitions the minimum beside the mean and the median.

@@ -120,9 +120,12 @@ void Save(benchmark::State& state, uint8_t emergency) {
   EnsureDrawing(Objects(state));
   gEmergencySave = emergency;
   SaveTo(DrawingPath());  // fonts, patterns and the spatial index made before timing
+  const int64_t builds = SpatialIndexBuilds();
   for (auto _ : state) SaveTo(DrawingPath());
   gEmergencySave = 0;
   Rates(state, FileSize(DrawingPath()));
+  // Nothing changed between the saves: the index stays as it was built.
+  state.counters["index_builds"] = static_cast<double>(SpatialIndexBuilds() - builds);
 }
 
 void BM_RealDrawingSave(benchmark::State& state) { Save(state, 0); }
