@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <string>
@@ -120,7 +121,8 @@ inline void SaveRealHatchPattern() {
 
 // A fresh drawing of n objects over the square of side RealSide(n) from the
 // origin: 10 % one-line texts of heights 30 to 120 units (a quarter of them
-// turned), 5 % dimensions (linear, aligned, level, radius, diameter and level
+// turned), 5 % dimensions (linear, aligned, level, radius, diameter, leader
+// dimensions of a length, radius and diameter, and open and filled level
 // marks), 3 % hatched areas, 12 % arcs and circles, the rest lines of
 // several styles and pens; and, among them, 2,000 flow texts of two styled
 // lines with heights 40 to 120 (some turned, shadowed, underlined or naming
@@ -133,9 +135,9 @@ inline void BuildRealDrawing(int32_t n) {
   const double side = RealSide(n);
   const char* const words[] = {"Wand", "Fenster 1,26", "Tür", "Raum 12", "Bad", "Flur 4,80 m²",
                                "Küche", "Schlafen 14,2 m²"};
-  const uint8_t dimensionKinds[] = {0, 1, 2, 5, 6, 12};
+  const uint8_t dimensionKinds[] = {0, 1, 2, 5, 6, 7, 8, 9, 12, 13};
   const int32_t flowEvery = n / kRealFlowTexts;
-  int32_t flowTexts = 0;
+  int32_t flowTexts = 0, dimensions = 0;
   for (int32_t i = 1; gObjectCount < n; ++i) {
     const double x = side * unit(rng), y = side * unit(rng);
     gCurrentPen = static_cast<uint8_t>(1 + i % 5);
@@ -161,9 +163,12 @@ inline void BuildRealDrawing(int32_t n) {
     } else if (p < 15) {
       const double l = 100 + 500 * unit(rng), a = unit(rng) < 0.7 ? 0.0 : 2 * std::numbers::pi * unit(rng);
       const double x2 = x + l * std::cos(a), y2 = y + l * std::sin(a);
-      const uint8_t kind = dimensionKinds[i % 6];
+      const uint8_t kind = dimensionKinds[dimensions++ % std::size(dimensionKinds)];
       gDimValueText.clear();  // measured, as drawn with the tool
-      AddDimension(kind, 0, x, y, x2, y2, x, y - 40, x2, y2 - 40, 0, 0);
+      if (kind >= 7 && kind <= 9)  // a leader up to a horizontal shoulder
+        AddDimension(kind, 0, x, y, x2, y2, x2 + 60, y2 - 60, x2 + 160, y2 - 60, 0, 0);
+      else
+        AddDimension(kind, 0, x, y, x2, y2, x, y - 40, x2, y2 - 40, 0, 0);
     } else if (p < 18) {
       gCurrentLineStyle = -1;
       const double r = 50 + 150 * unit(rng);

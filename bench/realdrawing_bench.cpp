@@ -1,5 +1,6 @@
 // The real drawing (bench::BuildRealDrawing: texts of many heights, some
-// turned, 2,000 flow texts, 5 % dimensions, hatched areas, arcs and lines)
+// turned, 2,000 flow texts, 5 % dimensions with leader dimensions and level
+// marks among them, hatched areas, arcs and lines)
 // at 100,000 and 1,000,000 objects (the argument), as a user meets it:
 //   - saving it (with its preview, and as the emergency save writes it
 //     without one) beside a safe write of the same bytes (a temporary file,
@@ -119,9 +120,12 @@ void Save(benchmark::State& state, uint8_t emergency) {
   EnsureDrawing(Objects(state));
   gEmergencySave = emergency;
   SaveTo(DrawingPath());  // fonts, patterns and the spatial index made before timing
+  const int64_t builds = SpatialIndexBuilds();
   for (auto _ : state) SaveTo(DrawingPath());
   gEmergencySave = 0;
   Rates(state, FileSize(DrawingPath()));
+  // Nothing changed between the saves: the index stays as it was built.
+  state.counters["index_builds"] = static_cast<double>(SpatialIndexBuilds() - builds);
 }
 
 void BM_RealDrawingSave(benchmark::State& state) { Save(state, 0); }

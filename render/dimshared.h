@@ -1,6 +1,7 @@
 // Helpers shared by the dimension painters' files: pixel vectors, the
 // directions d(angle), the decimals scope and one painter call's canvas work.
 #pragma once
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -108,7 +109,7 @@ class Painter {
  private:
   bool LettersAsBox() const;
   platform::FontSpec replacedFont;
-  int fontPixels = 0;
+  int fontPixels = INT_MAX;  // until Font() selects one: the canvas's font, drawn as it is
   double fontAngle = 0.0;
 };
 

@@ -120,6 +120,36 @@ TEST_F(DrawingPreviewTest, TextsTooSmallToReadAreBoxesInTheirColour) {
   EXPECT_GE(count(98, 122, blue), 10) << "the flow text's box";
 }
 
+TEST_F(DrawingPreviewTest, ATextsBoxFollowsEveryEditOfItsRecord) {
+  // The box of a small text is measured once and kept: after its record
+  // changed, the next preview shows the box of the text as it now is, the
+  // same as a drawing made with that text from the start.
+  struct TEdit {
+    const char* name;
+    void (*edit)(Ttextdaten&);
+  };
+  for (const TEdit& e : {TEdit{"longer", [](Ttextdaten& r) { r.Text = "Raum 12345678"; }},
+                         TEdit{"moved", [](Ttextdaten& r) { r.X += 300; }},
+                         TEdit{"turned", [](Ttextdaten& r) { r.Angle = 90; }},
+                         TEdit{"higher", [](Ttextdaten& r) { r.Height = 15; }},
+                         TEdit{"another font", [](Ttextdaten& r) { r.FontName = "Courier New"; }}}) {
+    SCOPED_TRACE(e.name);
+    ClearDrawing();
+    AddText("Raum", "Arial", 500, 500, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0x0000FF);
+    Stamp();
+    const std::vector<uint8_t> before = DrawingPreviewBitmap();
+    Ttextdaten& r = *gTextPool.Find(gRecordIndex[gObjectCount]);
+    e.edit(r);
+    const std::vector<uint8_t> edited = DrawingPreviewBitmap();
+    const Ttextdaten t = r;
+    ClearDrawing();
+    AddText(t.Text, t.FontName, t.X, t.Y, t.Height, 0, t.Angle, t.Bold, 0, 0, 0, 0, 0, 0x0000FF);
+    Stamp();
+    EXPECT_FALSE(edited == before);
+    EXPECT_TRUE(edited == DrawingPreviewBitmap());
+  }
+}
+
 TEST_F(DrawingPreviewTest, LevelMarkAndLeaderLabelsTooSmallToReadAreBoxesInTheirColour) {
   // Labels 20 units high: a font of 3 pixels; 50 units: 7 pixels, drawn as
   // letters. Each stands above the level line or the shoulder on row 50: a
