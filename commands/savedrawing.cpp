@@ -237,9 +237,11 @@ std::vector<TKeptDrawing> UndecidedKeptCopies(bool atStart) {
   std::vector<TKeptDrawing> undecided;
   for (const TKeptDrawing& k : LoadKeptDrawings(atStart)) {
     const QFileInfo kept(QString::fromStdString(k.copy));
-    // Those of copies of the program that still run are theirs.
-    if (k.process != 0 && kept.isFile() &&
-        platform::ProcessMayStillWrite(k.process, kept.lastModified().toSecsSinceEpoch()))
+    // This run's own copy, and those of copies of the program that still
+    // run, are theirs.
+    if (k.process == platform::ProcessNumber() ||
+        (k.process != 0 && kept.isFile() &&
+         platform::ProcessMayStillWrite(k.process, kept.lastModified().toSecsSinceEpoch())))
       continue;
     // A copy the user deleted holds nothing to win back, and its name is free.
     if (!kept.isFile()) {
@@ -282,7 +284,9 @@ bool OfferKeptCopy(const TKeptDrawing& kept, const std::string& question) {
   return true;
 }
 
-void OfferNewerKeptCopy(const std::string& drawing) {
+void OfferNewerKeptCopy(std::string drawing) {
+  // By value: the opens below change the drawing's name, which the caller
+  // may have passed.
   const QFileInfo own(QString::fromStdString(drawing));
   for (const TKeptDrawing& k : UndecidedKeptCopies()) {
     const QFileInfo kept(QString::fromStdString(k.copy));
@@ -296,5 +300,13 @@ void OfferNewerKeptCopy(const std::string& drawing) {
         "\" gesichert.\n\nSoll er statt der gespeicherten Zeichnung geöffnet werden?\n\n" +
         DeclinedCopyNote(k.copy);
     if (OfferKeptCopy(k, question)) return;
+    // A copy that could not be read left an empty drawing: the drawing the
+    // user opened comes back.
+    if (gSaveDialogFileName != drawing) {
+      gOpeningTemplate = 1;
+      OpenDrawingByExtension(drawing);
+      gOpeningTemplate = 0;
+      return;
+    }
   }
 }

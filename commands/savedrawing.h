@@ -63,4 +63,4 @@ std::string DeclinedCopyNote(const std::string& copy);
 bool OfferKeptCopy(const TKeptDrawing& kept, const std::string& question);
 // After the drawing was opened: a copy of a run that ended badly newer than
 // the drawing's file is named and offered (see OfferKeptCopy).
-void OfferNewerKeptCopy(const std::string& drawing);
+void OfferNewerKeptCopy(std::string drawing);

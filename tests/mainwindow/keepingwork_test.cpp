@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -833,6 +834,45 @@ TEST_F(KeepingWorkTest, OpeningADrawingOffersNewerCopiesOfEndedRuns) {
   Restart();
   EXPECT_TRUE(messages.Texts().empty());
   EXPECT_EQ(ReadBytes(copies[0]), firstBytes);
+}
+
+// A newer copy of an ended run that cannot be read: "Ja" says so, and the
+// drawing the user opened comes back; the copy stays as it is and is not
+// offered again.
+TEST_F(KeepingWorkTest, AnUnreadableNewerCopyLeavesTheOpenedDrawing) {
+  const std::string plan = folder + "plan.krz";
+  const std::string copy = folder + "plan_autosave.KRZ";
+  DrawLine(100);
+  fileAnswer = plan;
+  Key(Qt::Key_S);
+  Key(Qt::Key_N);
+  {
+    QFile damaged(QString::fromStdString(copy));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("kaputt");
+    ASSERT_TRUE(damaged.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                    QFileDevice::FileModificationTime));
+  }
+  // The record of a run whose process has ended.
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  WriteTestSetting("Wiederherstellen", "Kopie1", copy);
+  WriteTestSetting("Wiederherstellen", "Zeichnung1", plan);
+  WriteTestSetting("Wiederherstellen", "Prozess1", std::to_string(ended));
+
+  messages.Clear();
+  messages.Answer(platform::MsgResult::Yes);
+  Key(Qt::Key_O);
+  ASSERT_GE(messages.Texts().size(), 2u);
+  EXPECT_NE(messages.Texts()[0].find(copy), std::string::npos) << messages.Texts()[0];
+  EXPECT_EQ(Lines(), 1);
+  EXPECT_EQ(gSaveDialogFileName, plan);
+  EXPECT_EQ(gDrawingChanged, 0);
+  EXPECT_EQ(ReadBytes(copy), QByteArray("kaputt"));
+  Restart();
+  EXPECT_TRUE(messages.Texts().empty());
 }
 
 // "Nein" to the copy of a run that ended badly keeps it where the question
