@@ -22,6 +22,7 @@
 #include "settings/numberinput.h"
 #include "settings/settingsfile.h"
 #include "settings/spinfield.h"
+#include "state/folders.h"
 #include "state/sheets.h"
 #include "state/window.h"
 
@@ -93,6 +94,8 @@ bool ExportImage(bool saveSheet, int colourChoice, int qualityChoice) {
   if (!gImageExportFileName.empty()) {
     request.folder = last.path().toStdString();
     request.fileName = last.fileName().section('.', 0, 0).toStdString();
+  } else {
+    request.folder = UserFilesFolder();  // beside the drawing
   }
   request.filter = kFormatFilter[format];
   std::string chosen;

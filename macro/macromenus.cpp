@@ -41,7 +41,9 @@ std::string FolderWithSlash(const std::string& path) {
   return folder;
 }
 
-std::string StartFolder() { return gMacroFolder.empty() ? gProgramFolder : gMacroFolder; }
+// Where the macro file dialogs start: the folder of the macros used last,
+// else where the user's drawings are.
+std::string StartFolder() { return gMacroFolder.empty() ? UserFilesFolder() : gMacroFolder; }
 
 // The next line of a menu file, false at its end.
 struct TLineReader {
