@@ -81,6 +81,10 @@ QAction* MenuAction(const std::string& name) {
 std::string MacroMenuFile() {
   return gMenuStructureFile.empty() ? gProgramFolder + "standard.krm" : gMenuStructureFile;
 }
+std::string MacroMenuFileToRead() {
+  const std::string own = MacroMenuFile();
+  return FileExists(own) ? own : gProgramFolder + "standard.krm";
+}
 std::string MacroSupplementFile() {
   return gMenuSupplementFile.empty() ? gProgramFolder + "standard.tme" : gMenuSupplementFile;
 }
@@ -384,7 +388,7 @@ void Menstrukturladen1Click() {
   if (QAction* remove = MenuAction("Autostartmakroentfernen1"))
     remove->setEnabled(!gAutostartMacro.empty());
   gMacroMenus.clear();
-  ReadMacroMenuStructure(MacroMenuFile());
+  ReadMacroMenuStructure(MacroMenuFileToRead());
   RefreshMacroMenus();
 }
 
