@@ -6,7 +6,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -37,6 +36,7 @@
 #include "render/renderer.h"
 #include "render/textfonts.h"
 #include "render/titleblock.h"
+#include "platform/filedialog.h"
 #include "state/attributes.h"
 #include "state/folders.h"
 #include "state/settings.h"
@@ -176,6 +176,29 @@ double ScreenPixelsPerMm() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
   return static_cast<double>(platform::Round(dpi * 0.039370078740157480314));
+}
+
+// The folder of the text file opened or saved last in this run; the file
+// dialogs start there, before the first one where the user's drawings are.
+std::string& LastTextFileFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void KeepTextFileFolder(const std::string& file) {
+  LastTextFileFolder() = QFileInfo(QString::fromStdString(file)).absolutePath().toStdString() + "/";
+}
+
+// The open or save dialog of the text files.
+bool AskTextFileName(bool save, std::string& chosen) {
+  platform::FileDialogRequest request;
+  request.save = save;
+  request.folder = LastTextFileFolder().empty() ? UserFilesFolder() : LastTextFileFolder();
+  request.filter = save ? "Alle unterstützten Formate|*.rtf;*.txt|TextFiles|*.txt|RichTextFormat|*.rtf|"
+                          "Alle Dateien|*.*"
+                        : "Alle unterstützten Formate|*.txt;*.rtf|TextFiles|*.txt|RichTextFormat|*.rtf|"
+                          "Alle Dateien|*.*";
+  return platform::AskFileName(request, chosen);
 }
 
 }  // namespace
@@ -463,20 +486,16 @@ void TfTextEditor::Build() {
     RichEdit1->setCurrentCharFormat(f);
   });
   connect(openButton_, &QAbstractButton::clicked, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(
-        this, {}, Q(gProgramFolder),
-        "Alle unterstützten Formate (*.txt *.rtf *.TXT *.RTF);;TextFiles (*.txt "
-        "*.TXT);;RichTextFormat (*.rtf *.RTF);;Alle "
-        "Dateien (*.*)");
-    if (!file.isEmpty()) LoadFromFile(file.toStdString());
+    std::string file;
+    if (!AskTextFileName(false, file)) return;
+    KeepTextFileFolder(file);
+    LoadFromFile(file);
   });
   connect(save, &QAbstractButton::clicked, this, [this] {
-    const QString file = QFileDialog::getSaveFileName(
-        this, {}, Q(gProgramFolder),
-        "Alle unterstützten Formate (*.rtf *.txt *.RTF *.TXT);;TextFiles (*.txt "
-        "*.TXT);;RichTextFormat (*.rtf *.RTF);;Alle "
-        "Dateien (*.*)");
-    if (!file.isEmpty()) SaveToFile(file.toStdString());
+    std::string file;
+    if (!AskTextFileName(true, file)) return;
+    KeepTextFileFolder(file);
+    SaveToFile(file);
   });
   connect(findChild<QToolButton*>("btnCut"), &QToolButton::clicked, RichEdit1, &QTextEdit::cut);
   connect(findChild<QToolButton*>("btnCopy"), &QToolButton::clicked, RichEdit1, &QTextEdit::copy);

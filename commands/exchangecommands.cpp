@@ -12,6 +12,7 @@
 #include "platform/filedialog.h"
 #include "state/files.h"
 #include "state/tools.h"
+#include "state/folders.h"
 #include "state/view.h"
 #include "state/window.h"
 
@@ -23,6 +24,7 @@ std::string gPlanFileName;
 
 void OrlekSchriftfeld1Click() {
   platform::FileDialogRequest req;
+  req.folder = UserFilesFolder();
   req.filter = kTitleBlockFilter;
   std::string file;
   if (!platform::AskFileName(req, file)) return;
@@ -36,6 +38,8 @@ void Pla1Click() {
   platform::FileDialogRequest req;
   req.save = true;
   req.title = "Als Plan exportieren";
+  // Beside the drawing, until a plan was exported in this run.
+  if (gPlanFileName.empty()) req.folder = UserFilesFolder();
   req.filter = std::string("Varnex Plan (*.PLA)|*.pla|") + kHrxFilter + "|*.hrx";
   req.fileName = gPlanFileName.size() > 4 ? gPlanFileName.substr(0, gPlanFileName.size() - 4) : gPlanFileName;
   gBusy = 1;

@@ -71,7 +71,9 @@ void StructureCheck() {
 bool AskDrawingToOpen(const std::string& title, const std::string& filter, std::string& chosen) {
   platform::FileDialogRequest request;
   request.title = title;
-  request.folder = gDrawingFolder;
+  // The folder of the drawing opened last, after a restart that of the
+  // first drawing of the recent list.
+  request.folder = gDrawingFolder.empty() ? UserFilesFolder() : gDrawingFolder;
   request.filter = filter;
   request.makeDialog = MakeOpenPLADialog;
   return platform::AskFileName(request, chosen);

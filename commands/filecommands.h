@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <string>
 
-// The folder the open dialog starts in: that of the drawing opened last.
-inline std::string gDrawingFolder;
+#include "state/folders.h"  // gDrawingFolder, where the open dialog starts
 // Set when the save-as dialog was cancelled under the save question's "Yes".
 inline uint8_t gSaveAsCancelled = 0;
 // Set while a template is opened under another name: it stays out of the

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <map>
+
 #include "commands/catalogues.h"
 #include "commands/commandwindow.h"
 #include "commands/layercommands.h"
@@ -35,15 +37,32 @@
 
 namespace {
 
+// The folder of the file last imported in this run, by the dialog's filter
+// (its kind of file).
+std::map<std::string, std::string>& LastImportFolders() {
+  static std::map<std::string, std::string> folders;
+  return folders;
+}
+
+// The file dialog. Without a folder of its own an export starts beside the
+// drawing, and an import where the last file of its kind came from, else
+// there as well.
 bool Ask(bool save, const std::string& title, const std::string& folder, const std::string& filter,
          std::string& chosen, const std::string& proposed = "") {
   platform::FileDialogRequest r;
   r.save = save;
   r.title = title;
   r.folder = folder;
+  if (r.folder.empty()) {
+    const auto last = LastImportFolders().find(filter);
+    r.folder = !save && last != LastImportFolders().end() ? last->second : UserFilesFolder();
+  }
   r.filter = filter;
   r.fileName = proposed;
-  return platform::AskFileName(r, chosen);
+  if (!platform::AskFileName(r, chosen)) return false;
+  if (!save && folder.empty())
+    LastImportFolders()[filter] = QFileInfo(QString::fromStdString(chosen)).absolutePath().toStdString() + "/";
+  return true;
 }
 
 std::string FolderPrefix(const std::string& path) {

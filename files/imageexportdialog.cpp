@@ -10,8 +10,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <cmath>
@@ -22,6 +24,7 @@
 #include "settings/numberinput.h"
 #include "settings/settingsfile.h"
 #include "settings/spinfield.h"
+#include "state/folders.h"
 #include "state/sheets.h"
 #include "state/window.h"
 
@@ -93,6 +96,8 @@ bool ExportImage(bool saveSheet, int colourChoice, int qualityChoice) {
   if (!gImageExportFileName.empty()) {
     request.folder = last.path().toStdString();
     request.fileName = last.fileName().section('.', 0, 0).toStdString();
+  } else {
+    request.folder = UserFilesFolder();  // beside the drawing
   }
   request.filter = kFormatFilter[format];
   std::string chosen;
@@ -207,12 +212,15 @@ TBilddialog::TBilddialog(QWidget* parent) : QDialog(parent) {
   connect(StandardButton, &QPushButton::clicked, this, [this] { StoreDefaults(); });
 
   // The two previews side by side, each with its size below.
-  auto addPreview = [&](const char* caption, QLabel*& imageLabel, QLabel*& sizeLabel) {
+  // The pictures are shown whole, made smaller to fit where they are larger.
+  auto addPreview = [&](const char* caption, QLabel*& imageLabel, QLabel*& sizeLabel, QScrollArea*& area) {
     auto* column = new QVBoxLayout;
     column->addWidget(new QLabel(caption, this));
     auto* scroll = new QScrollArea(this);
+    area = scroll;
     imageLabel = new QLabel;
     scroll->setWidget(imageLabel);
+    scroll->setAlignment(Qt::AlignCenter);
     scroll->setMinimumSize(260, 260);
     column->addWidget(scroll, 1);
     auto* line = new QHBoxLayout;
@@ -222,8 +230,8 @@ TBilddialog::TBilddialog(QWidget* parent) : QDialog(parent) {
     column->addLayout(line);
     top->addLayout(column, 1);
   };
-  addPreview("Original", Pmultiimage1, Label7);
-  addPreview("Gespeichert", Pmultiimage2, Label8);
+  addPreview("Original", Pmultiimage1, Label7, originalArea_);
+  addPreview("Gespeichert", Pmultiimage2, Label8, writtenArea_);
 }
 
 QRadioButton* TBilddialog::SizeButton(int code) const {
@@ -371,9 +379,8 @@ void TBilddialog::vorschau() {
     Picture = RenderExportImage(o);
     Host().ShowWaitCursor(false);
     if (!Picture.isNull()) {
-      Pmultiimage1->setPixmap(QPixmap::fromImage(Picture));
-      Pmultiimage1->resize(Picture.size());
-      Pmultiimage2->resize(Picture.size());
+      written_ = QImage();
+      ShowPreviewPictures();
       vorschau2();
     }
   } catch (...) {
@@ -394,16 +401,34 @@ void TBilddialog::vorschau2() {
   o.QualityChoice = static_cast<uint8_t>(std::max(ComboBox3->currentIndex(), 0));
   try {
     if (!WriteExportImage(Picture, file, o)) return;
-    QImage written;
-    if (written.load(QString::fromStdString(file))) {
-      Pmultiimage2->setPixmap(QPixmap::fromImage(written));
-      Pmultiimage2->resize(written.size());
-    }
+    if (written_.load(QString::fromStdString(file))) ShowPreviewPictures();
     Label7->setText(KByte(double(Picture.width()) * Picture.height() * 3));
     Label8->setText(KByte(static_cast<double>(QFileInfo(QString::fromStdString(file)).size())));
   } catch (...) {
   }
   QFile::remove(QString::fromStdString(file));
+}
+
+void TBilddialog::ShowPreviewPictures() {
+  const auto show = [](QLabel* label, const QScrollArea* area, const QImage& image) {
+    if (image.isNull()) {
+      label->clear();
+      return;
+    }
+    const QSize room = area->viewport()->size();
+    const bool larger = image.width() > room.width() || image.height() > room.height();
+    const QImage shown =
+        larger && !room.isEmpty() ? image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image;
+    label->setPixmap(QPixmap::fromImage(shown));
+    label->resize(shown.size());
+  };
+  show(Pmultiimage1, originalArea_, Picture);
+  show(Pmultiimage2, writtenArea_, written_);
+}
+
+void TBilddialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  ShowPreviewPictures();
 }
 
 void TBilddialog::StoreDefaults() {

@@ -18,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class TFSpinEdit;
 
 // The size of the picture (0 x 0: the drawing area's size) and its format
@@ -97,8 +98,11 @@ class TBilddialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Shows both pictures whole in their preview areas.
+  void ShowPreviewPictures();
   void StoreDefaults();
   void EnableSizeFields(bool enabled);
   void ApplyFieldSize();
@@ -106,4 +110,8 @@ class TBilddialog : public QDialog {
   int32_t shownHeight_ = 0;
   bool showing_ = false;
   QRadioButton* sizeButtons_[15] = {};
+  // The picture as the file holds it, read back by the format preview.
+  QImage written_;
+  QScrollArea* originalArea_ = nullptr;
+  QScrollArea* writtenArea_ = nullptr;
 };

@@ -41,7 +41,9 @@ std::string FolderWithSlash(const std::string& path) {
   return folder;
 }
 
-std::string StartFolder() { return gMacroFolder.empty() ? gProgramFolder : gMacroFolder; }
+// Where the macro file dialogs start: the folder of the macros used last,
+// else where the user's drawings are.
+std::string StartFolder() { return gMacroFolder.empty() ? UserFilesFolder() : gMacroFolder; }
 
 // The next line of a menu file, false at its end.
 struct TLineReader {
@@ -78,6 +80,10 @@ QAction* MenuAction(const std::string& name) {
 
 std::string MacroMenuFile() {
   return gMenuStructureFile.empty() ? gProgramFolder + "standard.krm" : gMenuStructureFile;
+}
+std::string MacroMenuFileToRead() {
+  const std::string own = MacroMenuFile();
+  return FileExists(own) ? own : gProgramFolder + "standard.krm";
 }
 std::string MacroSupplementFile() {
   return gMenuSupplementFile.empty() ? gProgramFolder + "standard.tme" : gMenuSupplementFile;
@@ -382,7 +388,7 @@ void Menstrukturladen1Click() {
   if (QAction* remove = MenuAction("Autostartmakroentfernen1"))
     remove->setEnabled(!gAutostartMacro.empty());
   gMacroMenus.clear();
-  ReadMacroMenuStructure(MacroMenuFile());
+  ReadMacroMenuStructure(MacroMenuFileToRead());
   RefreshMacroMenus();
 }
 

@@ -35,9 +35,14 @@ struct TMacroMenu {
 // The user menus in the order of creation (gMacroMenuCount of them).
 inline std::vector<TMacroMenu> gMacroMenus;
 
-// The structure file and the supplement in the program folder.
+// The user's structure file (gMenuStructureFile: in the settings folder,
+// where the program keeps the user's own files) and the supplement in the
+// program folder.
 std::string MacroMenuFile();
 std::string MacroSupplementFile();
+// The structure file the menus are read from: the user's, or before the
+// user has one the program folder's, which holds the menus a new user starts with.
+std::string MacroMenuFileToRead();
 
 // ---- The model (no windows)
 // Each returns the new item's number (1-based), 0 when the limit is reached.

@@ -50,6 +50,10 @@ using dialogkit::Q;
 const QColor kCommentColour(0xC0, 0xC0, 0xC0);
 const QColor kStringColour(0x00, 0x00, 0xFF);
 
+// Where the editor's file dialogs start: the folder of the macros used
+// last, else where the user's drawings are (not the program's folder).
+std::string MacroDialogFolder() { return gMacroFolder.empty() ? UserFilesFolder() : gMacroFolder; }
+
 QString FolderOf(const QString& path) {
   QString folder = QFileInfo(path).path();
   if (!folder.endsWith('/')) folder += '/';
@@ -291,7 +295,7 @@ void TMakroeditor::spbOpenClick() {
   const bool checking = CheckSource->isChecked();
   CheckSource->setChecked(false);
   CheckSourceClick();
-  const std::string start = gMacroFolder.empty() ? gMacroDefaultFolder : gMacroFolder;
+  const std::string start = MacroDialogFolder();
   const std::string chosen = gMacroOpenDialog(start);
   std::error_code error;
   std::vector<std::string> lines;
@@ -312,7 +316,7 @@ void TMakroeditor::spbOpenClick() {
 
 void TMakroeditor::spbSaveClick() {
   if (openSources_ == 0) return;
-  const std::string start = gMacroFolder.empty() ? gMacroDefaultFolder : gMacroFolder;
+  const std::string start = MacroDialogFolder();
   const QString caption = Tabs->tabText(activeSource_ - 1);
   const std::string proposed =
       caption.isEmpty() || caption == kNewSourceCaption ? "" : QFileInfo(caption).completeBaseName().toStdString();

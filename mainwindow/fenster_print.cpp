@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "commands/filecommands.h"
 #include "kernel/selectionstate.h"
@@ -49,6 +50,9 @@ void StoreActivePrinter(const platform::Printer& printer) {
     if (gPrinterPaperWidth > 0 && gPrinterPaperHeight > 0) {
       ini.WriteFloat("Druckereinstellungen", "Papierbreite", gPrinterPaperWidth);
       ini.WriteFloat("Druckereinstellungen", "Papierhöhe", gPrinterPaperHeight);
+      ini.WriteString("Druckereinstellungen", "Papier für Zeichnung", gPrinterPaperDrawing);
+      ini.WriteString("Druckereinstellungen", "Papier für Blattbreite", std::to_string(gPrinterPaperSheetWidth));
+      ini.WriteString("Druckereinstellungen", "Papier für Blatthöhe", std::to_string(gPrinterPaperSheetHeight));
     }
     WriteSettingsFile(ini, settings);
   } catch (...) {
@@ -56,14 +60,21 @@ void StoreActivePrinter(const platform::Printer& printer) {
   }
 }
 
-// The paper the user chose in an earlier set-up, also after a restart; before
-// any choice the set-up and the print propose the sheet's paper when the
-// sheet is one of the ISO A sizes, so that an A3 drawing is not set up or
-// printed on A4. Both start in the sheet's orientation unless the sheet
-// follows the page.
+// Whether the paper of the last set-up was chosen for this drawing on this sheet.
+bool PaperChosenForThisDrawing() {
+  return gPrinterPaperWidth > 0 && gPrinterPaperHeight > 0 &&
+         gPrinterPaperDrawing == gSaveDialogFileName &&
+         gPrinterPaperSheetWidth == gSheetWidth && gPrinterPaperSheetHeight == gSheetHeight;
+}
+
+// The paper the user chose in a set-up for this drawing, also after a
+// restart; otherwise the set-up and the print propose the sheet's paper when
+// the sheet is one of the ISO A sizes, so that an A3 drawing is not set up
+// or printed on A4, nor on the paper chosen for another drawing. Both start
+// in the sheet's orientation unless the sheet follows the page.
 void ProposePaper(platform::Printer& printer) {
   if (!gSheetIsPrintablePage) printer.SetLandscape(gSheetHeight < gSheetWidth);
-  if (gPrinterPaperWidth > 0 && gPrinterPaperHeight > 0) {
+  if (PaperChosenForThisDrawing()) {
     printer.SetPaperSize(gPrinterPaperWidth, gPrinterPaperHeight);
     return;
   }
@@ -131,8 +142,14 @@ void TFenster::DruckerInstallation1Click() {
     QPageSetupDialog dialog(&printer.Device(), this);
     accepted = dialog.exec() == QDialog::Accepted;
   }
-  // The paper chosen stays for the next set-up and print, also after a restart.
-  if (accepted) printer.PaperSize(gPrinterPaperWidth, gPrinterPaperHeight);
+  // The paper chosen stays for this drawing's next set-up and print, also
+  // after a restart.
+  if (accepted) {
+    printer.PaperSize(gPrinterPaperWidth, gPrinterPaperHeight);
+    gPrinterPaperDrawing = gSaveDialogFileName;
+    gPrinterPaperSheetWidth = gSheetWidth;
+    gPrinterPaperSheetHeight = gSheetHeight;
+  }
   ReadPrinterPageGeometry();
   if (gSheetFrameShown == 1) Figurzeichnen();
   // The printer is named in the settings also when the dialog was cancelled.

@@ -157,7 +157,10 @@ void TFenster::FormCreate() {
     gTextureFolder = gProgramFolder + "Texturen/";
     gSymbolCatalogueFolder = gProgramFolder + "Symbole/Architektur/Bad/";
     gSymbolFolder = gProgramFolder + "Symbole/";
-    gMenuStructureFile = gProgramFolder + "standard.krm";
+    // The user's macro menus are written at every close: they are the
+    // user's own file (the program folder's is what a new user starts with).
+    const std::string settings = SettingsFolderPath();
+    gMenuStructureFile = (settings.empty() ? gProgramFolder : settings) + "standard.krm";
     gMenuSupplementFile = gProgramFolder + "standard.tme";
     gDimensionProfileFile = gProgramFolder + "standard.krb";
     gLinePatternFile = gProgramFolder + "standard.tlm";

@@ -624,6 +624,11 @@ bool LoadDrawingOptions(TProjektopt& o) {
     SelectStoredPrinter(ini.ReadString("Druckereinstellungen", "Aktiver Drucker)", ""));
     gPrinterPaperWidth = ReadReal(ini, "Druckereinstellungen", "Papierbreite", "0");
     gPrinterPaperHeight = ReadReal(ini, "Druckereinstellungen", "Papierhöhe", "0");
+    gPrinterPaperDrawing = ini.ReadString("Druckereinstellungen", "Papier für Zeichnung", "");
+    gPrinterPaperSheetWidth =
+        static_cast<int32_t>(ReadTextInt(ini, "Druckereinstellungen", "Papier für Blattbreite", "0"));
+    gPrinterPaperSheetHeight =
+        static_cast<int32_t>(ReadTextInt(ini, "Druckereinstellungen", "Papier für Blatthöhe", "0"));
   });
 }
 
@@ -1424,6 +1429,8 @@ void ResetSettingsValues() {
   gPrintStretch0 = false; gPrintStretch1 = false; gPlaExportVisible = false;
   gActivePrinterName.clear();
   gPrinterPaperWidth = gPrinterPaperHeight = 0.0;
+  gPrinterPaperDrawing.clear();
+  gPrinterPaperSheetWidth = gPrinterPaperSheetHeight = 0;
   gUpdateCheckOn = false;
   gMacroFolder.clear(); gAutostartMacro.clear();
   gImportFilterIndex = 1;

@@ -5,6 +5,9 @@
 #pragma once
 #include <string>
 
+#include "state/files.h"
+#include "state/settings.h"
+
 // The program folder, ending in "/" (empty until set).
 inline std::string gProgramFolder;
 // The full path of the program file (empty until set).
@@ -47,3 +50,23 @@ inline std::string gHatchCode;
 // The registry place of the hatch code.
 inline constexpr const char* kHatchCodeKey = "Kelvora\\Schraffur";
 inline constexpr const char* kHatchCodeValue = "Kennzahl";
+
+// The folder of the drawing opened or saved last, where the open dialog starts.
+inline std::string gDrawingFolder;
+
+// Where a file dialog for the user's own files starts when it has no folder
+// of its own kind yet: the current drawing's folder, else that of the drawing
+// opened or saved last in this run, else that of the first drawing of the
+// recent list (after a restart), else "" (the home folder). Never the
+// program's folder, which holds none of the user's files.
+inline std::string UserFilesFolder() {
+  auto folderOf = [](const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  };
+  if (!gSaveDialogFileName.empty()) return folderOf(gSaveDialogFileName);
+  if (!gDrawingFolder.empty()) return gDrawingFolder;
+  for (const std::string& recent : gRecentFiles)
+    if (!recent.empty()) return folderOf(recent);
+  return "";
+}

@@ -73,6 +73,13 @@ inline std::string gActivePrinterName;
 // "Papierhöhe"; 0 while none was chosen, when the set-up proposes the sheet's).
 inline double gPrinterPaperWidth = 0.0;
 inline double gPrinterPaperHeight = 0.0;
+// The drawing that paper was chosen for: its file ("" for a drawing without a
+// name) and its sheet in millimetres ("Papier für Zeichnung", "Papier für
+// Blattbreite", "Papier für Blatthöhe"). Another drawing, or the same drawing
+// on another sheet, is proposed its own sheet's paper.
+inline std::string gPrinterPaperDrawing;
+inline int32_t gPrinterPaperSheetWidth = 0;
+inline int32_t gPrinterPaperSheetHeight = 0;
 
 // --- "Zeichenhilfen" / "Updates" --------------------------------------------
 inline bool gUpdateCheckOn = false;         // "automatisch"

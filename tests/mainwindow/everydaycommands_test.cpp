@@ -4,15 +4,21 @@
 // or Esc, the rulers of a new drawing, creating and protecting layers, and
 // the redraw and sub-layer keys.
 #include <algorithm>
+#include <functional>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QKeySequence>
 #include <QMenu>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 
 #include "commands/layercommands.h"
+#include "files/imageexportdialog.h"
 #include "kernel/editing.h"
 #include "kernel/queries.h"
 #include "mainwindow/helpwindow.h"
@@ -215,4 +221,53 @@ TEST_F(EverydayCommandsTest, KeyTableListsTheKeysThatWork) {
   window->ScreenImage().fill(Qt::black);
   refresh.trigger();
   EXPECT_EQ(window->ScreenImage(), drawn);
+}
+
+// "Als Bild oder für's Web speichern": both previews show the drawing as the
+// file will hold it, whole within their areas, for a picture of the view as
+// for the sheet at a resolution that makes it larger than the screen.
+TEST_F(EverydayCommandsTest, TheImageExportsPreviewsShowTheDrawing) {
+  // A line across the middle of the sheet ("Gesamtes Blatt" shows it).
+  window->CheckedButton("ToolButton8").click();
+  int W = 0, H = 0;
+  window->DrawingAreaSize(W, H);
+  DrawLine(W / 2 - 60, H / 2 - 40, W / 2 + 60, H / 2 + 40);
+  // The drawn pixels of a preview that lie within its area.
+  auto inkShown = [](QLabel* label) {
+    const auto* scroll = qobject_cast<QScrollArea*>(label->parentWidget()->parentWidget());
+    if (!scroll || label->pixmap().isNull()) return int64_t{-1};
+    const QRect shown =
+        QRect(label->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size()) & label->rect();
+    const QImage image = label->pixmap().toImage();
+    int64_t ink = 0;
+    for (int y = shown.top(); y <= shown.bottom() && y < image.height(); ++y)
+      for (int x = shown.left(); x <= shown.right() && x < image.width(); ++x)
+        ink += (image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return ink;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(TBilddialog&)> choose;
+  } cases[] = {
+      {"1024*768", [](TBilddialog& d) { d.SizeButton(4)->click(); }},
+      {"sheet at 150 dpi", [](TBilddialog& d) {
+         if (!d.CheckBox1->isChecked()) d.CheckBox1->click();
+         d.Dpi[2]->click();
+       }},
+  };
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<TBilddialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    shown = true;
+    for (const Case& c : cases) {
+      c.choose(*dialog);
+      EXPECT_GT(inkShown(dialog->Pmultiimage1), 0) << c.what;
+      EXPECT_GT(inkShown(dialog->Pmultiimage2), 0) << c.what;
+      EXPECT_LE(dialog->Pmultiimage1->width(), dialog->Pmultiimage1->parentWidget()->width()) << c.what;
+    }
+    dialog->CancelButton->click();
+  });
+  window->CheckedAction("AlsBildSpeichern1").trigger();
+  EXPECT_TRUE(shown);
 }

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "commands/filecommands.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
@@ -169,6 +171,67 @@ TEST_F(PrintMenusTest, PrintingProposesTheSheetsPaperAndAPdfFileBesideTheDrawing
   ctrlP();
   EXPECT_EQ(pdf, folder + "Zeichnung1.pdf");
   gDrawingFolder.clear();
+}
+
+// A set-up made for one drawing leaves the others on their own sheet's
+// paper: the A4 drawing set up on A4, then the A3 plan's Ctrl+P and set-up
+// propose A3, also after a restart; a paper chosen for the plan stays with
+// the plan, and with its sheet.
+TEST_F(PrintMenusTest, APaperChosenForOneDrawingIsNotProposedForAnother) {
+  TFenster& w = Start();
+  double seenWidth = 0, seenHeight = 0, chooseWidth = 0, chooseHeight = 0;
+  SetPrinterSetupRunner([&](platform::Printer& printer) {
+    printer.PaperSize(seenWidth, seenHeight);
+    if (chooseWidth == 0) return false;  // cancelled
+    printer.SetPaperSize(chooseWidth, chooseHeight);
+    return true;
+  });
+  SetPrintDialogRunner([&](platform::Printer& printer, TPrintChoice&) {
+    printer.PaperSize(seenWidth, seenHeight);
+    return false;
+  });
+  const std::string floorPlan = TestProgramFolder() + "Grundriss.krz", sitePlan = TestProgramFolder() + "Lageplan.krz";
+  auto use = [](const std::string& drawing, int width, int height) {
+    gSaveDialogFileName = drawing;
+    gSheetWidth = width;
+    gSheetHeight = height;
+  };
+  auto setUp = [&](double width, double height) {
+    chooseWidth = width, chooseHeight = height;
+    w.CheckedAction("DruckerInstallation1").trigger();
+  };
+  auto ctrlP = [&] {
+    w.dummy->setFocus();
+    QTest::keyClick(w.dummy, Qt::Key_P, Qt::ControlModifier);
+  };
+  auto restart = [] {
+    platform::SetProgramPrinter(std::make_unique<platform::Printer>());
+    gPrinterPaperWidth = gPrinterPaperHeight = 0;
+    gPrinterPaperDrawing.clear();
+    TProjektopt options;
+    ASSERT_TRUE(LoadDrawingOptions(options));
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    double width, height;  // the paper proposed
+  } steps[] = {
+      {"A4 drawing set up on A4", [&] { use(floorPlan, 210, 297); setUp(210, 297); }, 210, 297},
+      {"A3 plan printed", [&] { use(sitePlan, 420, 297); ctrlP(); }, 297, 420},
+      {"A3 plan set up", [&] { setUp(0, 0); }, 297, 420},
+      {"A3 plan set up after a restart", [&] { restart(); setUp(0, 0); }, 297, 420},
+      {"A3 plan set up on A2", [&] { setUp(420, 594); }, 297, 420},
+      {"A3 plan printed after a restart", [&] { restart(); ctrlP(); }, 420, 594},
+      {"A4 drawing printed", [&] { use(floorPlan, 210, 297); ctrlP(); }, 210, 297},
+      {"A3 plan on an A1 sheet printed", [&] { use(sitePlan, 841, 594); ctrlP(); }, 594, 841},
+  };
+  for (const Step& s : steps) {
+    seenWidth = seenHeight = 0;
+    s.act();
+    EXPECT_NEAR(seenWidth, s.width, 0.5) << s.what;
+    EXPECT_NEAR(seenHeight, s.height, 0.5) << s.what;
+  }
+  gSaveDialogFileName.clear();
 }
 
 TEST_F(PrintMenusTest, PrinterSetUpFromItemAndRightButtonNamesThePrinterAlsoOnCancel) {

@@ -12,15 +12,21 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QAbstractButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "annotation/richtexteditor.h"
 #include "commands/filecommands.h"
 #include "commands/savedrawing.h"
 #include "kernel/queries.h"
 #include "kernel/texts.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "macro/macromenus.h"
+#include "macro/macrostate.h"
+#include "macro/makroeditor.h"
 #include "mainwindow/shutdown.h"
 #include "platform/filedialog.h"
 #include "platform/system.h"
@@ -571,4 +577,77 @@ TEST_F(SavingOpeningTest, AnAddedLayerWithATakenNameGetsANumber) {
   auto* layers = qobject_cast<QComboBox*>(w.Control("ComboBox5"));
   ASSERT_NE(layers, nullptr);
   EXPECT_NE(layers->findText("Ebene 1 (3)"), -1);
+}
+
+namespace {
+// The folders the macro dialogs were shown in.
+std::vector<std::string>& MacroDialogFolders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+}  // namespace
+
+// The file dialogs start where the user's files are, never in the program's
+// folder: after a restart the open dialog in the folder of the first drawing
+// of the recent list; the exports, the text editor's and the macros' dialogs
+// beside the drawing, the text editor's then where its last file was.
+TEST_F(SavingOpeningTest, FileDialogsStartWhereTheUsersFilesAre) {
+  const std::string house = folder + "Haus.krz", office = folder + "buero/", notes = folder + "notizen/";
+  for (const std::string& f : {office, notes}) QDir().mkpath(QString::fromStdString(f));
+  {
+    QFile f(QString::fromStdString(house));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  WriteTestSetting("Dateien", "Datei0", house);
+  gDrawingFolder.clear();
+  gMacroFolder.clear();
+  TFenster& w = Start();
+  gMacroMenuOpen = [](const std::string&, const std::string& start) {
+    MacroDialogFolders().push_back(start);
+    return std::string();
+  };
+  gMacroOpenDialog = [](const std::string& start) {
+    MacroDialogFolders().push_back(start);
+    return std::string();
+  };
+  TfTextEditor texts;
+  TMakroeditor macros;
+  auto shownIn = [&](const std::function<void()>& act) {
+    fileRequests.clear();
+    MacroDialogFolders().clear();
+    act();
+    if (!MacroDialogFolders().empty()) return MacroDialogFolders().back();
+    return fileRequests.empty() ? std::string("<none>") : fileRequests.back().folder;
+  };
+  auto click = [](QWidget& parent, const char* name) {
+    auto* button = parent.findChild<QAbstractButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::string folder;
+  } cases[] = {
+      {"Ctrl+O after a restart", [&] {
+         w.dummy->setFocus();
+         QTest::keyClick(w.dummy, Qt::Key_O, Qt::ControlModifier);
+       }, folder},
+      {"DXF export", [&] {
+         gSaveDialogFileName = office + "Plan.krz";
+         w.CheckedAction("DXF2").trigger();
+       }, office},
+      {"Makro ausführen", [&] { w.CheckedAction("Makroausfhren1").trigger(); }, office},
+      {"macro editor's Öffnen", [&] { macros.OpenButton->click(); }, office},
+      {"text editor's Öffnen", [&] { click(texts, "btnOpen"); }, office},
+      {"text editor's Speichern", [&] {
+         AnswerFileDialogs({notes + "Notiz.txt"});
+         click(texts, "btnSave");
+       }, office},
+      {"text editor's Öffnen after a save", [&] { click(texts, "btnOpen"); }, notes},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shownIn(c.act), c.folder) << c.what;
+  gMacroMenuOpen = DefaultMacroMenuOpen;
+  gMacroOpenDialog = DefaultMacroOpenDialog;
+  gSaveDialogFileName.clear();
 }

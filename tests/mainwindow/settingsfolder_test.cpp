@@ -145,6 +145,43 @@ TEST_F(SettingsFolderTest, EveryUserGetsTheProgramsDataOnTheFirstStart) {
   platform::SetRegistryFile(TestRegistryFile());
 }
 
+// The user's macro menus are the user's own file: a first start shows the
+// menus of the program folder's file, the end writes them into the user's
+// folder and leaves the program folder as it was, and the next start reads
+// the user's file.
+TEST_F(SettingsFolderTest, TheUsersMacroMenusAreKeptInTheUsersFolder) {
+  const std::string config = Home() + "meier/", shipped = TestProgramFolder() + "standard.krm";
+  const QByteArray brought = "KRM\r\nFirma\r\nTreppen\r\nWendel\r\nwendel.mak\r\n\r\n\r\n";
+  {
+    QFile f(QString::fromStdString(shipped));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(brought);
+  }
+  gSettingsConfigFolderOverride = config;
+  platform::SetRegistryFile(config + "registry.ini");
+  auto captions = [] {
+    std::vector<std::string> c;
+    for (const TMacroMenu& m : gMacroMenus) c.push_back(m.Caption);
+    return c;
+  };
+  Start();
+  EXPECT_EQ(captions(), std::vector<std::string>{"Firma"});
+  AddMacroMenu("Eigene");
+  Quit();
+  auto read = [](const std::string& file) {
+    QFile f(QString::fromStdString(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  EXPECT_EQ(read(shipped), brought);
+  EXPECT_TRUE(read(config + "standard.krm").contains("\r\nEigene\r\n"));
+  gMacroMenus.clear();
+  Start();
+  EXPECT_EQ(captions(), (std::vector<std::string>{"Firma", "Eigene"}));
+  Quit();
+  QFile::remove(QString::fromStdString(shipped));
+  platform::SetRegistryFile(TestRegistryFile());
+}
+
 // What the snap and grid dialogs set comes back at the next start.
 TEST_F(SettingsFolderTest, SnapAndGridSettingsSurviveARestart) {
   Start();
