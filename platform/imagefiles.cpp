@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -155,15 +158,18 @@ PictureRead ReadThroughMagick(const QString& path, const QString& ext) {
   return r;
 }
 
-// True when Qt's reader would refuse the picture for its size: more bytes
-// than its allocation limit (counted as Qt counts them, rows padded to 32 bits).
-bool TooLargeForQt(QSize size, QImage::Format format) {
-  const std::int64_t limit = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024;
-  if (limit <= 0 || !size.isValid()) return false;
-  const int depth =
-      format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-  const std::int64_t row = (std::int64_t{size.width()} * depth + 31) / 32 * 4;
-  return row * size.height() > limit;
+// True when the picture has more pixels than a picture read through Qt may have.
+bool TooLargeForQt(QSize size) {
+  return size.isValid() && std::int64_t{size.width()} * size.height() > PictureMaxPixels();
+}
+
+// The limits named to the user when a picture of the file is too large.
+std::string PictureLimitText(const QString& ext) {
+  if (ext == "pcx" || ext == "psd" || ext == "pcd")
+    return "Grafiken dieses Formats werden bis " + std::to_string(kMagickMaxArea / 1'000'000) +
+           " Megapixel und " + std::to_string(kMagickMaxSide) + " Bildpunkte je Seite gelesen.";
+  return "Grafiken werden bis " + std::to_string(PictureMaxPixels() / 1'000'000) +
+         " Megapixel gelesen.";
 }
 
 // A JPEG ends with its end marker after the data of its last scan; a file
@@ -175,6 +181,20 @@ bool JpegHasItsEnd(const QByteArray& b) {
 }
 
 }  // namespace
+
+std::int64_t PictureMaxPixels() {
+  static const std::int64_t most = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    const std::int64_t memory = pages > 0 && pageSize > 0 ? std::int64_t{pages} * pageSize : 0;
+    return std::clamp<std::int64_t>(memory / 8 / 4, 128'000'000, 512'000'000);
+  }();
+  return most;
+}
+
+void AllowLargePictures() {
+  const std::int64_t megabytes = PictureMaxPixels() * 8 / (1024 * 1024) + 1;
+  QImageReader::setAllocationLimit(static_cast<int>(megabytes));
+}
 
 PictureRead ReadPictureBytes(QByteArrayView view, const QByteArray& qtFormat) {
   PictureRead r;
@@ -197,7 +217,7 @@ PictureRead ReadPictureBytes(QByteArrayView view, const QByteArray& qtFormat) {
   // counts none after it.
   const int count = reader.imageCount();
   r.size = reader.size();
-  if (TooLargeForQt(r.size, reader.imageFormat())) {
+  if (TooLargeForQt(r.size)) {
     r.fault = PictureFault::kTooLarge;
     return r;
   }
@@ -254,8 +274,10 @@ std::string PictureNote(const std::string& path, const PictureRead& read) {
     case PictureFault::kTooLarge:
       if (read.size.isValid())
         return "Die Grafik der Datei " + name + " ist mit " + std::to_string(read.size.width()) +
-               " × " + std::to_string(read.size.height()) + " Bildpunkten zu groß.";
-      return "Die Grafik der Datei " + name + " ist zu groß.";
+               " × " + std::to_string(read.size.height()) + " Bildpunkten zu groß. " +
+               PictureLimitText(info.suffix().toLower());
+      return "Die Grafik der Datei " + name + " ist zu groß. " +
+             PictureLimitText(info.suffix().toLower());
     case PictureFault::kUnreadable:
       return "Die Grafikdatei " + name + " kann nicht gelesen werden.";
     case PictureFault::kNone:

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QImage>
 #include <QSize>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -35,6 +36,19 @@ struct PictureRead {
   // picture is what could be read, the rest of it grey.
   bool incomplete = false;
 };
+
+// The most pixels a picture read through Qt may have: what the machine's
+// memory allows (pictures of four bytes a pixel taking an eighth of it,
+// since placing one makes a few copies), at least 128 and at most 512
+// megapixels. PCX, PSD and Photo CD pictures are read up to 128 megapixels
+// and 16,384 pixels a side, the most the system lets ImageMagick read.
+std::int64_t PictureMaxPixels();
+
+// Lets Qt's picture readers (those of placed pictures and of the pictures
+// stored in drawings) read pictures up to PictureMaxPixels, of up to eight
+// bytes a pixel: their own limit of 128 MB refused a 35-megapixel scan.
+// Called once at start, before any picture is read.
+void AllowLargePictures();
 
 // The picture in the file, read as the format of its extension (bmp, gif,
 // jpg, jpeg, png, tif, tiff, pcx, psd, pcd).
