@@ -1,6 +1,8 @@
 // Inputs that once kept the window waiting for minutes: the text editor's
 // "OK" after a rich text of one long paragraph was loaded, read at several
-// lengths (the time must grow with the length, not with its square).
+// lengths (the time must grow with the length, not with its square), and a
+// JPEG of 1024 x 768 pixels with one scan repeated 2,000 times, read as a
+// picture file is, beside what decoding it all takes.
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -8,6 +10,8 @@
 #include <string>
 
 #include "annotation/richtexteditor.h"
+#include "platform/imagefiles.h"
+#include "tests/support/repeated_scans.h"
 
 namespace {
 
@@ -41,5 +45,27 @@ BENCHMARK(BM_TextEditorReadsOneLongParagraph)
     ->Arg(100'000)
     ->Arg(300'000)
     ->Unit(benchmark::kMillisecond);
+
+const QByteArray& ManyScanJpeg() {
+  static const QByteArray bytes = JpegWithRepeatedScan({1024, 768}, 2000);
+  return bytes;
+}
+
+void BM_ManyScanJpegDecodedWhole(benchmark::State& state) {
+  for (auto _ : state) {
+    QImage picture;
+    picture.loadFromData(ManyScanJpeg(), "jpeg");
+    benchmark::DoNotOptimize(picture.width());
+  }
+}
+BENCHMARK(BM_ManyScanJpegDecodedWhole)->Unit(benchmark::kMillisecond);
+
+void BM_ManyScanJpegReadAsPicture(benchmark::State& state) {
+  for (auto _ : state) {
+    const platform::PictureRead read = platform::ReadPictureBytes(ManyScanJpeg(), "jpeg");
+    benchmark::DoNotOptimize(read.fault);
+  }
+}
+BENCHMARK(BM_ManyScanJpegReadAsPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace

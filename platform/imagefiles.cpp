@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -182,6 +183,57 @@ bool JpegHasItsEnd(const QByteArray& b) {
 
 }  // namespace
 
+JpegScans CountJpegScans(QByteArrayView b) {
+  JpegScans scans;
+  const auto byte = [&](qsizetype at) { return static_cast<int>(static_cast<std::uint8_t>(b[at])); };
+  // For each component (by its number) and coefficient the last bit it got; -1: none yet.
+  std::array<std::array<std::int8_t, 64>, 256> got;
+  for (auto& component : got) component.fill(-1);
+  bool progressive = false;
+  qsizetype at = 2;
+  while (at + 1 < b.size()) {
+    // Between the segments lies the data of the scans, in which a marker
+    // byte is followed by 0 (a data byte) or a restart number.
+    const int marker = byte(at) == 0xFF ? byte(at + 1) : -1;
+    if (marker < 0 || marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || at + 4 > b.size()) break;  // the end of the picture
+    const qsizetype segment = at + 4, end = at + 2 + (byte(at + 2) << 8 | byte(at + 3));
+    if (end < segment || end > b.size()) break;
+    if (marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE) progressive = true;
+    if (marker == 0xDA) {
+      const int count = segment < end ? byte(segment) : 0;
+      const qsizetype tail = segment + 1 + 2 * qsizetype{count};
+      if (tail + 3 > end) break;
+      // A sequential scan sends its components' coefficients whole.
+      const int first = progressive ? byte(tail) : 0;
+      const int last = progressive ? std::min(byte(tail + 1), 63) : 63;
+      const int high = progressive ? byte(tail + 2) >> 4 : 0, low = progressive ? byte(tail + 2) & 0xF : 0;
+      bool adds = false;
+      for (int c = 0; c < count; ++c) {
+        auto& component = got[static_cast<std::size_t>(byte(segment + 1 + 2 * c))];
+        for (int k = first; k <= last; ++k) {
+          std::int8_t& had = component[static_cast<std::size_t>(k)];
+          if ((high == 0 && had < 0) || (high > 0 && had == high && low < high)) {
+            had = static_cast<std::int8_t>(low);
+            adds = true;
+          }
+        }
+      }
+      ++scans.all;
+      if (adds) ++scans.needed;
+    }
+    at = end;
+  }
+  return scans;
+}
+
 std::int64_t PictureMaxPixels() {
   static const std::int64_t most = [] {
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
@@ -220,6 +272,15 @@ PictureRead ReadPictureBytes(QByteArrayView view, const QByteArray& qtFormat) {
   if (TooLargeForQt(r.size)) {
     r.fault = PictureFault::kTooLarge;
     return r;
+  }
+  if (qtFormat == "jpeg") {
+    const JpegScans scans = CountJpegScans(view);
+    if (scans.all > scans.needed) {
+      r.fault = PictureFault::kNeedlessScans;
+      r.scans = scans.all;
+      r.neededScans = scans.needed;
+      return r;
+    }
   }
   r.picture = reader.read();
   if (r.picture.isNull()) {
@@ -280,6 +341,11 @@ std::string PictureNote(const std::string& path, const PictureRead& read) {
              PictureLimitText(info.suffix().toLower());
     case PictureFault::kUnreadable:
       return "Die Grafikdatei " + name + " kann nicht gelesen werden.";
+    case PictureFault::kNeedlessScans:
+      return "Die JPEG-Datei " + name + " ist beschädigt: Sie bringt ihr Bild in " +
+             std::to_string(read.scans) + " Durchläufen, von denen " +
+             std::to_string(read.scans - read.neededScans) +
+             " nichts hinzufügen. Sie wird nicht gelesen.";
     case PictureFault::kNone:
       break;
   }

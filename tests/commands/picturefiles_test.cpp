@@ -13,6 +13,7 @@
 #include "kernel/undo.h"
 #include "layers_fixture.h"
 #include "platform/imagefiles.h"
+#include "tests/support/repeated_scans.h"
 
 namespace {
 
@@ -197,6 +198,49 @@ TEST_F(PictureFileTest, AnA2ColourScanIsPlacedAtItsSize) {
   GetRasterPlacement(1, p1x, p1y, p2x, p2y, p3x, p3y);
   EXPECT_NEAR(p2x - p1x, 594.0, 0.1);
   EXPECT_NEAR(p3y - p1y, 420.0, 0.1);
+}
+
+// A JPEG whose scans send a part of the picture again is refused before it
+// is decoded, on every path that reads one: a file placed, and a picture
+// stored in a drawing. (A file of 20,000 such scans took minutes.) Whole
+// JPEGs, progressive or not, are read.
+TEST_F(PictureFileTest, AJpegThatRepeatsAScanIsRefusedBeforeItIsDecoded) {
+  struct Case {
+    int repeats;
+    bool progressive;
+  } cases[] = {{0, true}, {0, false}, {1, true}, {1, false}, {2000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.repeats) + (c.progressive ? " progressive" : " sequential"));
+    const QByteArray bytes = JpegWithRepeatedScan({48, 32}, c.repeats, c.progressive);
+    const platform::JpegScans whole =
+        platform::CountJpegScans(JpegWithRepeatedScan({48, 32}, 0, c.progressive));
+    EXPECT_EQ(whole.needed, whole.all);
+    EXPECT_EQ(whole.all, c.progressive ? 10 : 1);
+    const platform::JpegScans scans = platform::CountJpegScans(bytes);
+    EXPECT_EQ(scans.all, whole.all + c.repeats);
+    EXPECT_EQ(scans.needed, whole.all);
+    const QString file = dir_.filePath("bild.jpg");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+    if (c.repeats == 0) {
+      EXPECT_EQ(platform::ReadPictureFile(file.toStdString()).picture.size(), QSize(48, 32));
+      continue;
+    }
+    EXPECT_EQ(platform::ReadPictureBytes(bytes, "jpeg").fault,
+              platform::PictureFault::kNeedlessScans);
+    EXPECT_EQ(Refusal(file.toStdString()),
+              "Die JPEG-Datei bild.jpg ist beschädigt: Sie bringt ihr Bild in " +
+                  std::to_string(scans.all) + " Durchläufen, von denen " +
+                  std::to_string(c.repeats) + " nichts hinzufügen. Sie wird nicht gelesen.");
+    // The same picture stored in a drawing is not decoded.
+    ASSERT_TRUE(AddRasterImageFromStream(bytes.toStdString(), 0, 0, 0, 10, 0, 0, 10));
+    QImage picture;
+    uint8_t transparency = 0;
+    EXPECT_THROW(GetRasterImageBitmap(gObjectCount, transparency, picture), RasterDecodeError);
+    ClearDrawing();
+  }
 }
 
 TEST_F(PictureFileTest, ADamagedPictureIsRefusedAsUnreadable) {
