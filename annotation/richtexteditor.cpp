@@ -20,8 +20,10 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextFragment>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -682,6 +684,19 @@ bool TfTextEditor::ReadStylesFromRichEdit() {
     // One entry per line as the control shows it: wrapped paragraphs give
     // several lines.
     const QString text = block.text();
+    // The style code of each character, taken once for each run of equally
+    // formatted characters (a cursor set on every character costs a look
+    // through the whole paragraph each, which a long paragraph made slow).
+    std::vector<uint8_t> codes(static_cast<size_t>(text.size()), 0);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid()) continue;
+      const auto code = static_cast<uint8_t>(SelectionCode(fragment.charFormat()));
+      const int from = std::max(0, fragment.position() - block.position());
+      const int to = std::min(static_cast<int>(text.size()),
+                              fragment.position() - block.position() + fragment.length());
+      for (int i = from; i < to; ++i) codes[static_cast<size_t>(i)] = code;
+    }
     std::vector<std::pair<int, int>> spans;
     const QTextLayout* layout = block.layout();
     if (spbWordWrap->isChecked() && layout && layout->lineCount() > 1) {
@@ -692,11 +707,8 @@ bool TfTextEditor::ReadStylesFromRichEdit() {
     }
     for (const auto& [from, count] : spans) {
       std::string styles;
-      for (int i = from; i < from + count; ++i) {
-        QTextCursor c(doc);
-        c.setPosition(block.position() + i + 1);
-        styles += EncodeStyleCodeChar(static_cast<uint8_t>(SelectionCode(c.charFormat())));
-      }
+      for (int i = from; i < from + count; ++i)
+        styles += EncodeStyleCodeChar(codes[static_cast<size_t>(i)]);
       lines_.push_back(text.mid(from, count).toStdString());
       styles_.push_back(styles);
     }

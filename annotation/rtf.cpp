@@ -263,12 +263,17 @@ void RtfReader::EndGroup() {
 }
 
 RtfReadReport RtfReader::Read() {
+  // Text is inserted as one edit: outside of one, every insertion lays out
+  // its whole paragraph again, which made a long paragraph slow to load.
+  main_.cursor.beginEditBlock();
+  notes_.cursor.beginEditBlock();
   while (i_ < s_.size()) Token();
   Flush();
   report_.cut = groups_.size() > 1;
   if (out_ == &notes_) notes_.parPending = false;
   out_ = &main_;
   ResolvePar();
+  notes_.cursor.endEditBlock();
   if (!notesDocument_.isEmpty()) {
     if (main_.cursor.block().length() > 1) Paragraph();
     main_.cursor.insertFragment(QTextDocumentFragment(&notesDocument_));
@@ -278,6 +283,7 @@ RtfReadReport RtfReader::Read() {
     b.setAlignment(alignment_);
     main_.cursor.setBlockFormat(b);
   }
+  main_.cursor.endEditBlock();
   return report_;
 }
 

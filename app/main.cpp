@@ -1,6 +1,6 @@
-// The program's main block: the application, the program texts, the main
-// window (whose creation runs the start-up), the dialogs that live for the
-// whole run, then the event loop.
+// The program's main block: the application, the program texts, the limit
+// of the pictures it reads, the main window (whose creation runs the
+// start-up), the dialogs that live for the whole run, then the event loop.
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,6 +9,7 @@
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "platform/imagefiles.h"
 #include "platform/printer.h"
 #include "state/window.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&qtTexts);
   LoadSystemTexts();
+  platform::AllowLargePictures();
   for (const QString& a : QCoreApplication::arguments()) gCommandLine.push_back(a.toStdString());
   int rc = 0;
   {

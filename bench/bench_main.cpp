@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kernel/texts.h"
+#include "platform/imagefiles.h"
 
 namespace realdrawing {
 int FreshOpen(const char* path);  // realdrawing_bench.cpp
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   LoadSystemTexts();
+  platform::AllowLargePictures();
   // A process started afresh by a benchmark for the first open of a session.
   if (argc == 3 && std::string_view(argv[1]) == "--fresh-open") return realdrawing::FreshOpen(argv[2]);
   benchmark::Initialize(&argc, argv);

@@ -78,6 +78,18 @@ class HpglReader {
       std::vector<double> args;
       Numbers(args);
       Command(cmd, args);
+      // The numbers of a command are taken a million at a time: the points
+      // of a longer pen move follow in further batches, the last batch's
+      // unpaired x first.
+      const bool penMove = cmd == "PU" || cmd == "PD" || cmd == "PA" || cmd == "PR";
+      while (penMove && args.size() > 1'000'000) {
+        std::vector<double> rest;
+        if (args.size() % 2 == 1) rest.push_back(args.back());
+        Numbers(rest);
+        --known_;  // one command, however many batches
+        Command(cmd, rest);
+        args.swap(rest);
+      }
     }
     Lift();
     EndRun();

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "state/files.h"
@@ -14,6 +15,7 @@
 #include "state/attributes.h"
 #include "state/view.h"
 #include "state/window.h"
+#include "platform/imagefiles.h"
 #include "platform/messages.h"
 #include "state/drawingmodes.h"
 
@@ -73,13 +75,22 @@ const char* RasterFormatOf(const std::string& data) {
   return nullptr;
 }
 
+// False for a JPEG with scans that add nothing to its picture, which only
+// cost the decoder a pass over the picture each.
+bool ScansAllNeeded(const std::string& data) {
+  const platform::JpegScans scans = platform::CountJpegScans(
+      QByteArrayView(data.data(), static_cast<qsizetype>(data.size())));
+  return scans.all == scans.needed;
+}
+
 // The decoded picture of a raster record, from the cache or decoded once and
 // kept. Undecodable data raise RasterDecodeError.
 std::shared_ptr<const QImage> DecodedPicture(TRasterRecord& r) {
   if (r.DecodedValid == 1 && r.Decoded) return r.Decoded;
   QImage image;
   const char* format = RasterFormatOf(r.Image);
-  const bool ok = format && EndsComplete(r.Image) &&
+  const bool jpeg = format && std::string_view(format) == "JPG";
+  const bool ok = format && EndsComplete(r.Image) && (!jpeg || ScansAllNeeded(r.Image)) &&
                   image.loadFromData(reinterpret_cast<const uchar*>(r.Image.data()),
                                      static_cast<int>(r.Image.size()), format);
   if (!ok) throw RasterDecodeError("Das Bild kann nicht gelesen werden.");

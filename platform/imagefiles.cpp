@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -155,15 +159,18 @@ PictureRead ReadThroughMagick(const QString& path, const QString& ext) {
   return r;
 }
 
-// True when Qt's reader would refuse the picture for its size: more bytes
-// than its allocation limit (counted as Qt counts them, rows padded to 32 bits).
-bool TooLargeForQt(QSize size, QImage::Format format) {
-  const std::int64_t limit = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024;
-  if (limit <= 0 || !size.isValid()) return false;
-  const int depth =
-      format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-  const std::int64_t row = (std::int64_t{size.width()} * depth + 31) / 32 * 4;
-  return row * size.height() > limit;
+// True when the picture has more pixels than a picture read through Qt may have.
+bool TooLargeForQt(QSize size) {
+  return size.isValid() && std::int64_t{size.width()} * size.height() > PictureMaxPixels();
+}
+
+// The limits named to the user when a picture of the file is too large.
+std::string PictureLimitText(const QString& ext) {
+  if (ext == "pcx" || ext == "psd" || ext == "pcd")
+    return "Grafiken dieses Formats werden bis " + std::to_string(kMagickMaxArea / 1'000'000) +
+           " Megapixel und " + std::to_string(kMagickMaxSide) + " Bildpunkte je Seite gelesen.";
+  return "Grafiken werden bis " + std::to_string(PictureMaxPixels() / 1'000'000) +
+         " Megapixel gelesen.";
 }
 
 // A JPEG ends with its end marker after the data of its last scan; a file
@@ -175,6 +182,71 @@ bool JpegHasItsEnd(const QByteArray& b) {
 }
 
 }  // namespace
+
+JpegScans CountJpegScans(QByteArrayView b) {
+  JpegScans scans;
+  const auto byte = [&](qsizetype at) { return static_cast<int>(static_cast<std::uint8_t>(b[at])); };
+  // For each component (by its number) and coefficient the last bit it got; -1: none yet.
+  std::array<std::array<std::int8_t, 64>, 256> got;
+  for (auto& component : got) component.fill(-1);
+  bool progressive = false;
+  qsizetype at = 2;
+  while (at + 1 < b.size()) {
+    // Between the segments lies the data of the scans, in which a marker
+    // byte is followed by 0 (a data byte) or a restart number.
+    const int marker = byte(at) == 0xFF ? byte(at + 1) : -1;
+    if (marker < 0 || marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+      at += 2;
+      continue;
+    }
+    if (marker == 0xD9 || at + 4 > b.size()) break;  // the end of the picture
+    const qsizetype segment = at + 4, end = at + 2 + (byte(at + 2) << 8 | byte(at + 3));
+    if (end < segment || end > b.size()) break;
+    if (marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE) progressive = true;
+    if (marker == 0xDA) {
+      const int count = segment < end ? byte(segment) : 0;
+      const qsizetype tail = segment + 1 + 2 * qsizetype{count};
+      if (tail + 3 > end) break;
+      // A sequential scan sends its components' coefficients whole.
+      const int first = progressive ? byte(tail) : 0;
+      const int last = progressive ? std::min(byte(tail + 1), 63) : 63;
+      const int high = progressive ? byte(tail + 2) >> 4 : 0, low = progressive ? byte(tail + 2) & 0xF : 0;
+      bool adds = false;
+      for (int c = 0; c < count; ++c) {
+        auto& component = got[static_cast<std::size_t>(byte(segment + 1 + 2 * c))];
+        for (int k = first; k <= last; ++k) {
+          std::int8_t& had = component[static_cast<std::size_t>(k)];
+          if ((high == 0 && had < 0) || (high > 0 && had == high && low < high)) {
+            had = static_cast<std::int8_t>(low);
+            adds = true;
+          }
+        }
+      }
+      ++scans.all;
+      if (adds) ++scans.needed;
+    }
+    at = end;
+  }
+  return scans;
+}
+
+std::int64_t PictureMaxPixels() {
+  static const std::int64_t most = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    const std::int64_t memory = pages > 0 && pageSize > 0 ? std::int64_t{pages} * pageSize : 0;
+    return std::clamp<std::int64_t>(memory / 8 / 4, 128'000'000, 512'000'000);
+  }();
+  return most;
+}
+
+void AllowLargePictures() {
+  const std::int64_t megabytes = PictureMaxPixels() * 8 / (1024 * 1024) + 1;
+  QImageReader::setAllocationLimit(static_cast<int>(megabytes));
+}
 
 PictureRead ReadPictureBytes(QByteArrayView view, const QByteArray& qtFormat) {
   PictureRead r;
@@ -197,9 +269,18 @@ PictureRead ReadPictureBytes(QByteArrayView view, const QByteArray& qtFormat) {
   // counts none after it.
   const int count = reader.imageCount();
   r.size = reader.size();
-  if (TooLargeForQt(r.size, reader.imageFormat())) {
+  if (TooLargeForQt(r.size)) {
     r.fault = PictureFault::kTooLarge;
     return r;
+  }
+  if (qtFormat == "jpeg") {
+    const JpegScans scans = CountJpegScans(view);
+    if (scans.all > scans.needed) {
+      r.fault = PictureFault::kNeedlessScans;
+      r.scans = scans.all;
+      r.neededScans = scans.needed;
+      return r;
+    }
   }
   r.picture = reader.read();
   if (r.picture.isNull()) {
@@ -254,10 +335,17 @@ std::string PictureNote(const std::string& path, const PictureRead& read) {
     case PictureFault::kTooLarge:
       if (read.size.isValid())
         return "Die Grafik der Datei " + name + " ist mit " + std::to_string(read.size.width()) +
-               " × " + std::to_string(read.size.height()) + " Bildpunkten zu groß.";
-      return "Die Grafik der Datei " + name + " ist zu groß.";
+               " × " + std::to_string(read.size.height()) + " Bildpunkten zu groß. " +
+               PictureLimitText(info.suffix().toLower());
+      return "Die Grafik der Datei " + name + " ist zu groß. " +
+             PictureLimitText(info.suffix().toLower());
     case PictureFault::kUnreadable:
       return "Die Grafikdatei " + name + " kann nicht gelesen werden.";
+    case PictureFault::kNeedlessScans:
+      return "Die JPEG-Datei " + name + " ist beschädigt: Sie bringt ihr Bild in " +
+             std::to_string(read.scans) + " Durchläufen, von denen " +
+             std::to_string(read.scans - read.neededScans) +
+             " nichts hinzufügen. Sie wird nicht gelesen.";
     case PictureFault::kNone:
       break;
   }

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QImage>
 #include <QSize>
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -20,6 +21,7 @@ enum class PictureFault {
   kOtherKind,   // the file is not of the format its name says, or the name says none we read
   kTooLarge,    // the picture would need more memory than a picture may take
   kUnreadable,  // damaged or cut short
+  kNeedlessScans,  // a JPEG that sends parts of its picture again (JpegScans)
 };
 
 struct PictureRead {
@@ -31,10 +33,36 @@ struct PictureRead {
   PictureFault fault = PictureFault::kNone;
   // The size the file names, for a picture refused as too large.
   QSize size;
+  // For a JPEG refused for its scans: how many it has, and how many add to its picture.
+  int scans = 0, neededScans = 0;
   // The file ends before the picture does (a JPEG without its end): the
   // picture is what could be read, the rest of it grey.
   bool incomplete = false;
 };
+
+// The most pixels a picture read through Qt may have: what the machine's
+// memory allows (pictures of four bytes a pixel taking an eighth of it,
+// since placing one makes a few copies), at least 128 and at most 512
+// megapixels. PCX, PSD and Photo CD pictures are read up to 128 megapixels
+// and 16,384 pixels a side, the most the system lets ImageMagick read.
+std::int64_t PictureMaxPixels();
+
+// Lets Qt's picture readers (those of placed pictures and of the pictures
+// stored in drawings) read pictures up to PictureMaxPixels, of up to eight
+// bytes a pixel: their own limit of 128 MB refused a 35-megapixel scan.
+// Called once at start, before any picture is read.
+void AllowLargePictures();
+
+// The scans of a JPEG: all it has, and those that add to its picture. A
+// progressive JPEG sends each coefficient of each colour component once,
+// then refines it bit by bit; a scan that brings none of its coefficients a
+// bit they lack adds nothing, and only costs the reader a pass over the whole
+// picture (a file of thousands of repeated scans kept the window waiting for
+// minutes). In a sequential JPEG each component comes once.
+struct JpegScans {
+  int all = 0, needed = 0;
+};
+JpegScans CountJpegScans(QByteArrayView bytes);
 
 // The picture in the file, read as the format of its extension (bmp, gif,
 // jpg, jpeg, png, tif, tiff, pcx, psd, pcd).

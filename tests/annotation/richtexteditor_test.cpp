@@ -1,6 +1,7 @@
 // The rich-text editor: style strings through formatted text and back, the
 // line limit, placeholders and the effect settings.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -166,6 +167,36 @@ TEST_F(EditorTest, OnlyOKChangesTheSettingsOfNewTexts) {
   gTextGradient = 0;
   gTextPrimaryColour = primary;
   gTextSecondaryColour = secondary;
+}
+
+// A wrapped paragraph comes back as the lines the window shows, each with
+// the codes of its own characters: together they are the paragraph and its
+// style string, whatever runs of formatting the wraps cut.
+TEST_F(EditorTest, AWrappedParagraphComesBackLineByLineWithItsCharactersCodes) {
+  std::string text, styles;
+  for (int n = 0; n < 40; ++n) {
+    const std::string word = "wort" + std::to_string(n) + " ";
+    text += word;
+    // Bold, then plain or italic letters.
+    styles += "11" + std::string(word.size() - 2, n % 2 ? '2' : '0');
+  }
+  gFlowTextFormat = 0;
+  editor->SetTextFormat(0);
+  Load({{text, styles}});
+  editor->SpinEdit3->setValue(40);
+  editor->show();
+  QApplication::processEvents();
+  editor->OkClick();
+  ASSERT_GT(editor->LineCount(), 2);
+  std::string lines, codes;
+  for (int k = 0; k < editor->LineCount(); ++k) {
+    EXPECT_EQ(editor->Line(k).size(), editor->Style(k).size()) << k;
+    lines += editor->Line(k);
+    codes += editor->Style(k);
+  }
+  EXPECT_EQ(lines, text);
+  EXPECT_EQ(codes, styles);
+  gFlowTextFormat = 1;
 }
 
 TEST_F(EditorTest, WordWrapOffReadsFormatFourAndSpinValuesAboveAByteAreHeld) {

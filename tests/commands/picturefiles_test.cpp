@@ -13,6 +13,7 @@
 #include "kernel/undo.h"
 #include "layers_fixture.h"
 #include "platform/imagefiles.h"
+#include "tests/support/repeated_scans.h"
 
 namespace {
 
@@ -147,18 +148,98 @@ TEST_F(PictureFileTest, AFileOfAnotherKindThanItsNameSaysIsRefused) {
 }
 
 // Pictures whose header names a size no picture may have are refused before
-// their data is read, and the message says why.
+// their data is read, and the message says why and up to which size
+// pictures are read.
 TEST_F(PictureFileTest, APictureTooLargeIsRefusedAsTooLarge) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"bomb.png", "Die Grafik der Datei bomb.png ist mit 30000 × 30000 Bildpunkten zu groß."},
-      {"bomb.psd", "Die Grafik der Datei bomb.psd ist mit 20000 × 20000 Bildpunkten zu groß."},
+  const std::string qtLimit = " Grafiken werden bis " +
+                              std::to_string(platform::PictureMaxPixels() / 1'000'000) +
+                              " Megapixel gelesen.";
+  const std::string magickLimit =
+      " Grafiken dieses Formats werden bis 128 Megapixel und 16384 Bildpunkte je Seite gelesen.";
+  const std::pair<const char*, std::string> cases[] = {
+      {"bomb.png",
+       "Die Grafik der Datei bomb.png ist mit 30000 × 30000 Bildpunkten zu groß." + qtLimit},
+      {"bomb.psd",
+       "Die Grafik der Datei bomb.psd ist mit 20000 × 20000 Bildpunkten zu groß." + magickLimit},
       {"bomb-area.psd",
-       "Die Grafik der Datei bomb-area.psd ist mit 12000 × 12000 Bildpunkten zu groß."},
-      {"bomb.pcx", "Die Grafik der Datei bomb.pcx ist mit 20000 × 20000 Bildpunkten zu groß."}};
+       "Die Grafik der Datei bomb-area.psd ist mit 12000 × 12000 Bildpunkten zu groß." +
+           magickLimit},
+      {"bomb.pcx",
+       "Die Grafik der Datei bomb.pcx ist mit 20000 × 20000 Bildpunkten zu groß." + magickLimit}};
   for (const auto& [file, text] : cases) {
     EXPECT_EQ(platform::ReadPictureFile(PictureData(file)).fault, platform::PictureFault::kTooLarge)
         << file;
     EXPECT_EQ(Refusal(PictureData(file)), text);
+  }
+}
+
+// A colour scan of an A2 sheet at 300 dpi (35 megapixels, more than Qt's
+// readers take by default) is placed at its size; the program reads
+// pictures of at least 128 megapixels (an A1 scan has 70) on any machine.
+TEST_F(PictureFileTest, AnA2ColourScanIsPlacedAtItsSize) {
+  EXPECT_GE(platform::PictureMaxPixels(), 128'000'000);
+  const QString scan = dir_.filePath("plan-a2.jpg");
+  {
+    QImage page(7016, 4961, QImage::Format_RGB888);
+    page.fill(qRgb(255, 255, 240));
+    page.setDotsPerMeterX(11811);
+    page.setDotsPerMeterY(11811);
+    ASSERT_TRUE(page.save(scan, "JPEG", 10));
+  }
+  responder.Clear();
+  ASSERT_TRUE(ImportPictureFile(scan.toStdString()));
+  EXPECT_TRUE(responder.Texts().empty()) << responder.Texts()[0];
+  ASSERT_EQ(gObjectCount, 1);
+  QImage placed;
+  uint8_t transparency = 0;
+  GetRasterImageBitmap(1, transparency, placed);
+  EXPECT_EQ(placed.size(), QSize(7016, 4961));
+  double p1x = 0, p1y = 0, p2x = 0, p2y = 0, p3x = 0, p3y = 0;
+  GetRasterPlacement(1, p1x, p1y, p2x, p2y, p3x, p3y);
+  EXPECT_NEAR(p2x - p1x, 594.0, 0.1);
+  EXPECT_NEAR(p3y - p1y, 420.0, 0.1);
+}
+
+// A JPEG whose scans send a part of the picture again is refused before it
+// is decoded, on every path that reads one: a file placed, and a picture
+// stored in a drawing. (A file of 20,000 such scans took minutes.) Whole
+// JPEGs, progressive or not, are read.
+TEST_F(PictureFileTest, AJpegThatRepeatsAScanIsRefusedBeforeItIsDecoded) {
+  struct Case {
+    int repeats;
+    bool progressive;
+  } cases[] = {{0, true}, {0, false}, {1, true}, {1, false}, {2000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.repeats) + (c.progressive ? " progressive" : " sequential"));
+    const QByteArray bytes = JpegWithRepeatedScan({48, 32}, c.repeats, c.progressive);
+    const platform::JpegScans whole =
+        platform::CountJpegScans(JpegWithRepeatedScan({48, 32}, 0, c.progressive));
+    EXPECT_EQ(whole.needed, whole.all);
+    EXPECT_EQ(whole.all, c.progressive ? 10 : 1);
+    const platform::JpegScans scans = platform::CountJpegScans(bytes);
+    EXPECT_EQ(scans.all, whole.all + c.repeats);
+    EXPECT_EQ(scans.needed, whole.all);
+    const QString file = dir_.filePath("bild.jpg");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+    if (c.repeats == 0) {
+      EXPECT_EQ(platform::ReadPictureFile(file.toStdString()).picture.size(), QSize(48, 32));
+      continue;
+    }
+    EXPECT_EQ(platform::ReadPictureBytes(bytes, "jpeg").fault,
+              platform::PictureFault::kNeedlessScans);
+    EXPECT_EQ(Refusal(file.toStdString()),
+              "Die JPEG-Datei bild.jpg ist beschädigt: Sie bringt ihr Bild in " +
+                  std::to_string(scans.all) + " Durchläufen, von denen " +
+                  std::to_string(c.repeats) + " nichts hinzufügen. Sie wird nicht gelesen.");
+    // The same picture stored in a drawing is not decoded.
+    ASSERT_TRUE(AddRasterImageFromStream(bytes.toStdString(), 0, 0, 0, 10, 0, 0, 10));
+    QImage picture;
+    uint8_t transparency = 0;
+    EXPECT_THROW(GetRasterImageBitmap(gObjectCount, transparency, picture), RasterDecodeError);
+    ClearDrawing();
   }
 }
 

@@ -172,6 +172,30 @@ TEST_F(CadReaderTest, HpglReadsCommentsEncodedPolylinesCurvesWedgesAndPolygons) 
   ExpectPlots(cases);
 }
 
+// A pen move of more points than one batch of numbers holds (a million) is
+// read whole, as one polyline, and not reported as damaged; so is the
+// move after it.
+TEST_F(CadReaderTest, HpglPenMovesOfAMillionPointsAreReadWhole) {
+  struct Case {
+    int points;
+    const char* expected;
+  } cases[] = {{1'000'000, "open n1000001 0.00,0.00 12500.00,0.00 25000.00,0.00"},
+               {500'001, "open n500002 0.00,0.00 6250.03,0.10 12500.03,0.10"}};
+  for (const Case& c : cases) {
+    std::string plot = "IN;SP1;PU0,0;PD";
+    for (int k = 1; k <= c.points; ++k)
+      plot += std::to_string(k) + (k % 2 ? ",4," : ",0,");
+    plot.back() = ';';
+    plot += "PU0,400;PD400,400;PU;";
+    std::string warning;
+    const std::vector<std::string> got = Read("lang.plt", plot, &warning);
+    EXPECT_EQ(warning, "") << c.points;
+    ASSERT_EQ(got.size(), 2u) << c.points << "\n" << Joined(got);
+    EXPECT_EQ(got[0], c.expected);
+    EXPECT_EQ(got[1], "open n2 0.00,10.00 10.00,10.00 10.00,10.00");
+  }
+}
+
 // User units (SC onto the scaling points of IP, in its three types), the
 // turned plot (RO) and dots where the pen only touched the paper.
 TEST_F(CadReaderTest, HpglScalesUserUnitsTurnsThePlotAndKeepsDots) {
