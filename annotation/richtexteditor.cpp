@@ -108,10 +108,7 @@ std::optional<QString> DecodePlainText(const QByteArray& bytes) {
     if (!text || HoldsNonText(*text)) return std::nullopt;
     return text;
   }
-  QStringDecoder utf8(QStringConverter::Utf8);
-  const QString text = utf8(bytes);
-  if (!utf8.hasError()) return text;
-  return QString::fromStdString(platform::Cp1252ToUtf8(bytes.toStdString()));
+  return QString::fromStdString(platform::Utf8OrCp1252ToUtf8(bytes.toStdString()));
 }
 
 // The one message of an RTF load: what could not come into the text, and

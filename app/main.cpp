@@ -10,11 +10,15 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
 #include "platform/imagefiles.h"
+#include "platform/numbers.h"
 #include "platform/printer.h"
 #include "state/window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The application has set the C library's locale from the environment;
+  // its numbers go back to "C" (with a point) for the whole run.
+  platform::SetProgramLocale();
   // Qt's own dialogs (files, printing, page set-up, colours) speak German
   // like the rest of the program; without the translations they stay English.
   QTranslator qtTexts;

@@ -13,11 +13,13 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <numbers>
 #include <set>
 
 #include "exchange/cadimage.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -579,13 +581,9 @@ class CgmClearText {
     while (p < s.size()) {
       const char c = s[p];
       if (std::isdigit(static_cast<unsigned char>(c)) || ((c == '-' || c == '+' || c == '.') && p + 1 < s.size())) {
-        std::size_t used = 0;
-        try {
-          const double v = std::stod(s.substr(p, 40), &used);
-          if (std::isfinite(v)) out.push_back(v);
-        } catch (const std::exception&) {
-          used = 1;
-        }
+        double v = 0;
+        const std::size_t used = platform::ReadLeadingNumber(std::string_view(s).substr(p, 40), v);
+        if (used > 0) out.push_back(v);
         p += std::max<std::size_t>(used, 1);
       } else {
         ++p;

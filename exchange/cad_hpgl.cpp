@@ -13,9 +13,11 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <numbers>
 
 #include "exchange/cadimage.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -147,11 +149,9 @@ class HpglReader {
       if (pos_ >= d_.size()) return;
       const char c = d_[pos_];
       if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.')) break;
-      std::size_t used = 0;
       double v = 0;
-      try {
-        v = std::stod(d_.substr(pos_, 32), &used);
-      } catch (const std::exception&) {
+      const std::size_t used = platform::ReadLeadingNumber(std::string_view(d_).substr(pos_, 32), v);
+      if (used == 0) {
         Stray(pos_);
         ++pos_;
         continue;

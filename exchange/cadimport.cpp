@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
-#include <QLocale>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -28,6 +27,7 @@
 #include "platform/codepage.h"
 #include "platform/imagefiles.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "render/textfonts.h"
 #include "state/attributes.h"
 #include "state/display.h"
@@ -768,10 +768,9 @@ std::string DumpNumber(double v) {
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
   (void)ec;
   std::string s(buf, end);
-  const std::string point = QLocale::system().decimalPoint().toStdString();
   std::string out;
   for (const char c : s) {
-    if (c == '.') out += point;
+    if (c == '.') out += platform::DecimalSeparator();
     else out += c == 'e' ? 'E' : c;
   }
   return out;

@@ -21,6 +21,7 @@
 
 #include "exchange/cadimage.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -649,6 +650,9 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
         std::istringstream in(binary);
         read = dxf.in(in, &reader);
       } else {
+        // dxflib reading a file by name sets the C library's locale to "C"
+        // and leaves it so.
+        const platform::KeepCLocale keep;
         read = dxf.in(path, &reader);
       }
     } else {

@@ -5,7 +5,6 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <set>
 #include <stdexcept>
 
@@ -165,14 +164,7 @@ struct Box {
   }
 };
 
-std::string Fixed3(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.3f", v);
-  std::string s = b;
-  for (char& c : s)
-    if (c == '.') c = platform::DecimalSeparator();
-  return s;
-}
+std::string Fixed3(double v) { return platform::FloatToTextFixed(v, 3); }
 
 double Num(const std::string& s) { return TqzvObject::astrtoreal(s); }
 int Int(const std::string& s) { return static_cast<int>(std::lround(Num(s))); }

@@ -16,6 +16,7 @@
 #include "annotation/modal.h"
 #include "kernel/geometry.h"
 #include "kernel/selectionstate.h"
+#include "platform/numbers.h"
 #include "settings/numberinput.h"
 #include "settings/spinfield.h"
 #include "state/attributes.h"
@@ -41,7 +42,7 @@ class PreviewBox : public QWidget {
   Timportformat* form_;
 };
 
-QString Fixed3Text(double v) { return QString::number(v, 'f', 3); }
+QString Fixed3Text(double v) { return QString::fromStdString(platform::FloatToTextFixed(v, 3)); }
 
 }  // namespace
 

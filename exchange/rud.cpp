@@ -24,6 +24,7 @@
 #include "kernel/undostate.h"
 #include "platform/codepage.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "state/attributes.h"
 #include "state/files.h"
 #include "state/layers.h"
@@ -69,16 +70,9 @@ class RudIn {
   }
   double Number() {
     const std::string s = String();
-    std::size_t used = 0;
     double v = 0;
-    try {
-      v = std::stod(s, &used);
-    } catch (const std::exception&) {
-      throw RudBad();
-    }
-    if (s.find(',') != std::string::npos || !std::isfinite(v) || std::fabs(v) > 1e12) throw RudBad();
-    while (used < s.size() && s[used] == ' ') ++used;
-    if (used != s.size()) throw RudBad();
+    const std::size_t used = platform::ReadLeadingNumber(s, v);
+    if (used == 0 || std::fabs(v) > 1e12 || s.find_first_not_of(' ', used) != std::string::npos) throw RudBad();
     return v;
   }
   long Rounded() { return std::lround(Number()); }

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "kernel/curves.h"
+#include "platform/numbers.h"
 #include "platform/system.h"
 #include "settings/numberinput.h"
 #include "settings/options.h"
@@ -144,7 +145,7 @@ void TSpeicherung::FormShow() {
   LoadSaveOptions(stored);
   AtEnd[std::clamp(stored.AtProgramEnd, 0, 2)]->setChecked(true);
   Aktiv->setChecked(gAutosaveOn == 1);
-  edit1->setText(QString::number(gAutosaveInterval / 60000.0, 'g', 15));
+  edit1->setText(QString::fromStdString(platform::FloatToText(gAutosaveInterval / 60000.0)));
   OtherFolder->setChecked(gAutosaveToFolder == 1);
   DeleteOnClose->setChecked(stored.DeleteAutosaveFile);
   Backup->setChecked(gBackupOn == 1);

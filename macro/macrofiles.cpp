@@ -1,6 +1,8 @@
 // Macro source, backup and compiled macro files.
 #include "macro/macrofiles.h"
 
+#include <algorithm>
+
 #include "macro/translator.h"
 #include "platform/codepage.h"
 #include "platform/safefile.h"
@@ -8,11 +10,15 @@
 namespace {
 
 // Writes lines, each ended by CR LF, in the Windows code page, whole or not
-// at all; with a backup name the file that was there becomes the backup.
+// at all; with a backup name the file that was there becomes the backup. A
+// text with characters the code page does not hold (from a UTF-8 source) is
+// written in UTF-8, which the reader tells apart, rather than with "?".
 bool WriteLines(const std::string& path, const std::vector<std::string>& lines, std::string* reason,
                 const std::string& backup = {}) {
+  const bool cp1252 =
+      std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return platform::FitsCp1252(line); });
   std::string text;
-  for (const std::string& line : lines) text += platform::Utf8ToCp1252(line) + "\r\n";
+  for (const std::string& line : lines) text += (cp1252 ? platform::Utf8ToCp1252(line) : line) + "\r\n";
   return platform::WriteFileSafely(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
                                    reason, backup);
 }

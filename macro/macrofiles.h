@@ -1,7 +1,8 @@
 // The three macro file formats: the source (.PSQ, the editor's lines), its
 // backup (.PSB, the source as it stood before it was last saved over) and
 // the compiled macro (.MAK, the program list, one token per line). All are
-// text in the Windows code page with lines ended by CR LF.
+// text in the Windows code page with lines ended by CR LF; a text that holds
+// characters beyond the code page is written in UTF-8, and UTF-8 is read.
 #pragma once
 #include <string>
 #include <vector>

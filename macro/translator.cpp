@@ -183,6 +183,10 @@ bool ReadMacroTextLines(const std::string& path, std::vector<std::string>& lines
   if (!in) return false;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
-  lines = SplitMacroTextLines(platform::Cp1252ToUtf8(bytes));
+  // Sources come from any editor: UTF-8 when valid, else the Windows code
+  // page the program writes.
+  std::string_view text = bytes;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  lines = SplitMacroTextLines(platform::Utf8OrCp1252ToUtf8(text));
   return true;
 }

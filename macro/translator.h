@@ -53,8 +53,9 @@ std::vector<std::string> TranslateMacroSource(const std::vector<std::string>& li
                                               void (*progress)(int percent) = nullptr,
                                               std::vector<int32_t>* tokenLines = nullptr);
 
-// Reads a text file's lines (Windows-1252, lines ended by CR LF or LF; a
-// final line end adds no line). False when the file cannot be read.
+// Reads a text file's lines (UTF-8 when it is valid UTF-8, a byte order mark
+// dropped, else Windows-1252; lines ended by CR LF or LF; a final line end
+// adds no line). False when the file cannot be read.
 bool ReadMacroTextLines(const std::string& path, std::vector<std::string>& lines);
 // Splits a text into lines the same way.
 std::vector<std::string> SplitMacroTextLines(std::string_view text);

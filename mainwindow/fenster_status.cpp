@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "kernel/dimformat.h"
@@ -47,24 +46,13 @@ double LayerScale() {
   return s == 0 ? gDrawingScale : s;
 }
 
-std::string Fixed(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string s = buf;
-  if (s == "-0" || s.rfind("-0.", 0) == 0) {
-    // A value that rounds to zero shows no minus sign.
-    bool zero = true;
-    for (char c : s)
-      if (c >= '1' && c <= '9') zero = false;
-    if (zero) s.erase(0, 1);
-  }
-  return s;
-}
+// A value that rounds to zero shows no minus sign.
+std::string Fixed(double v, int decimals) { return platform::FloatToTextFixed(v, decimals); }
 
 int Decimals() { return DimensionWorkingSet.Decimals <= 3 ? DimensionWorkingSet.Decimals : 2; }
 
 // A user length as the status shows it: fractions for imperial units unless
-// decimal notation is chosen, else fixed-point with a point.
+// decimal notation is chosen, else fixed-point with the system's separator.
 std::string LengthText(double v) {
   if (gUnitIndex >= 5 && DimensionWorkingSet.ImperialDecimal == 0)
     return FormatLengthFraction(static_cast<int64_t>(platform::Round(v * 10000)));

@@ -319,9 +319,9 @@ void BuildConstructionPanels(TFenster& w) {
                                   "FSpinEdit5", gUnitName.c_str(), -10000, 10000,
                                   static_cast<float>(gConstructionDistance), 4);
   QObject::connect(distance, &QLineEdit::textChanged, distance, [distance] {
-    bool ok = false;
-    const double v = distance->text().replace(',', '.').toDouble(&ok);
-    if (!ok) return;  // a text that is no number changes nothing
+    double v = 0;
+    // A text that is no number changes nothing.
+    if (!platform::TryStrToFloat(distance->text().replace(',', '.').toStdString(), v, '.')) return;
     gConstructionDistance = v;
     gConstructionDistanceWorld = v / gUnitFactor / CurrentLayerScale();
   });

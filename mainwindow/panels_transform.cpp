@@ -246,8 +246,8 @@ void RotateAngleChanged(TFenster& w, bool fromTrackBar) {
   gDrawingMode = kModeRotatePanel;
   TFSpinEdit* field = TransformField(w, "FSpinEdit11");
   if (!field) return;
-  bool ok = false;
-  const double v = field->text().replace(',', '.').toDouble(&ok);
+  double v = 0;
+  const bool ok = platform::TryStrToFloat(field->text().replace(',', '.').toStdString(), v, '.');
   if (!ok && !field->text().trimmed().isEmpty()) return;  // the angle stays as it was
   if (!fromTrackBar) {
     if (auto* bar = Find<QSlider>(w, "TrackBar4")) {

@@ -162,6 +162,20 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   return out;
 }
 
+std::string Utf8OrCp1252ToUtf8(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();)
+    if (NextCodePoint(bytes, i) == kInvalidCodePoint) return Cp1252ToUtf8(bytes);
+  return std::string(bytes);
+}
+
+bool FitsCp1252(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    const char32_t cp = NextCodePoint(utf8, i);
+    if (cp == kInvalidCodePoint || CodePointToCp1252(cp) < 0) return false;
+  }
+  return true;
+}
+
 std::string Utf8ToShortString(std::string_view utf8, size_t maxBytes) {
   std::string out = Utf8ToCp1252(utf8);
   if (out.size() > maxBytes) out.resize(maxBytes);

@@ -23,6 +23,15 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // UTF-8 -> Windows-1252 bytes ("?" for what the code page cannot hold).
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// The bytes of a plain text file (its UTF-8 byte order mark removed) as
+// UTF-8: as they are when they are valid UTF-8, which Linux editors write,
+// else read as Windows-1252, the code page of older Windows editors.
+std::string Utf8OrCp1252ToUtf8(std::string_view bytes);
+
+// True when Windows-1252 holds every character of a UTF-8 text, so that
+// Utf8ToCp1252 writes it without a "?".
+bool FitsCp1252(std::string_view utf8);
+
 // UTF-8 -> the Windows-1252 bytes of a short string: converted first, then
 // cut to `maxBytes` (255). One byte per character, so the cut never splits
 // a character.

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -90,6 +91,17 @@ void SetDecimalSeparator(char separator) {
 }
 
 void ResetNumbers() { gSeparatorOverride = 0; }
+
+void SetProgramLocale() { std::setlocale(LC_NUMERIC, "C"); }
+
+KeepCLocale::KeepCLocale() {
+  const char* now = std::setlocale(LC_ALL, nullptr);
+  saved_ = now ? now : "";
+}
+
+KeepCLocale::~KeepCLocale() {
+  if (!saved_.empty()) std::setlocale(LC_ALL, saved_.c_str());
+}
 
 std::string FloatToText(double v, char separator) {
   if (std::isnan(v)) return "NAN";
@@ -200,6 +212,23 @@ bool TryStrToFloat(std::string_view text, double& value, char separator) {
   if (res.ec != std::errc() || res.ptr != c.data() + c.size() || !std::isfinite(v)) return false;
   value = v;
   return true;
+}
+
+size_t ReadLeadingNumber(std::string_view text, double& value) {
+  const auto digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  const size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  // A digit, or a point and a digit, must follow: from_chars would also
+  // take "inf" and "nan", and "+-1" is no number.
+  if (!digit(i) && !(i < text.size() && text[i] == '.' && digit(i + 1))) return 0;
+  const size_t from = text[start] == '+' ? start + 1 : start;
+  double v = 0;
+  const auto res = std::from_chars(text.data() + from, text.data() + text.size(), v, std::chars_format::general);
+  if (res.ec != std::errc() || !std::isfinite(v)) return 0;
+  value = v;
+  return static_cast<size_t>(res.ptr - text.data());
 }
 
 bool TryStrToFloatAnySeparator(std::string_view text, double& value) {

@@ -7,6 +7,7 @@
 // a comma): they use std::to_chars / std::from_chars and the separator below.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,27 @@ void SetDecimalSeparator(char separator);
 // Resets the module: the system's separator applies again.
 void ResetNumbers();
 
+// Sets the C library's numbers to the "C" locale, once at start after the
+// application object has set the C library's locale from the environment:
+// then no library reads or writes a decimal comma on a German desktop. What
+// the user sees keeps the system's separator (DecimalSeparator asks Qt's
+// system locale, which follows the environment, not the C library).
+void SetProgramLocale();
+
+// Restores the C library's locale, as it was when made, when it goes: for
+// calls into libraries that set it and leave it so (the DXF reader sets it
+// all to "C").
+class KeepCLocale {
+ public:
+  KeepCLocale();
+  ~KeepCLocale();
+  KeepCLocale(const KeepCLocale&) = delete;
+  KeepCLocale& operator=(const KeepCLocale&) = delete;
+
+ private:
+  std::string saved_;
+};
+
 // The shortest general text of v with at most 15 significant digits and the
 // given separator (0: the system's): 12, 2.5, 0.001, 1E20, 1E-6. Fixed
 // notation while v has at most 15 digits before the separator and |v| is at
@@ -66,6 +88,13 @@ std::string FloatToTextFixed(double v, int decimals, char separator = 0, int pre
 // separator, an optional exponent. No thousands separators, no "inf"/"nan".
 // Returns false (value untouched) for a text that is no number or out of range.
 bool TryStrToFloat(std::string_view text, double& value, char separator = 0);
+
+// Reads the number a text starts with, as files write it: optional white
+// space, a sign, digits with at most one point, an optional exponent (what
+// strtod reads in the "C" locale, without its hexadecimal, "inf" and "nan"
+// forms). Returns how many characters it read; 0 (value untouched) when the
+// text starts with no number or the number is out of range.
+size_t ReadLeadingNumber(std::string_view text, double& value);
 
 // Reads a number with "." or "," as decimal separator: the first occurrence
 // of the separator that is not the system's is replaced by the system's, an

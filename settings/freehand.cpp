@@ -26,9 +26,8 @@ double ReadNumber(const platform::IniFile& ini, const char* key, const char* def
 
 // A field's whole number within its range; text that is no number keeps the fallback.
 double FieldValue(const QLineEdit* field, double lo, double hi, double fallback) {
-  bool ok = false;
-  const double v = field->text().trimmed().replace(',', '.').toDouble(&ok);
-  if (!ok) return fallback;
+  double v = 0;
+  if (!platform::TryStrToFloat(field->text().trimmed().replace(',', '.').toStdString(), v, '.')) return fallback;
   return std::clamp(static_cast<double>(platform::Round(v)), lo, hi);
 }
 

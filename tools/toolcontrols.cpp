@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "kernel/geometry.h"
+#include "platform/numbers.h"
 #include "settings/spinfield.h"
 #include "state/attributes.h"
 #include "state/tools.h"
@@ -17,9 +18,8 @@ double OptionFieldValue(const char* name, double fallback) {
   QWidget* w = ToolWindow()->Control(name);
   if (auto* spin = qobject_cast<TFSpinEdit*>(w)) return spin->Value();
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-    bool ok = false;
-    const double v = edit->text().replace(',', '.').toDouble(&ok);
-    return ok ? v : fallback;
+    double v = 0;
+    return platform::TryStrToFloat(edit->text().replace(',', '.').toStdString(), v, '.') ? v : fallback;
   }
   return fallback;
 }

@@ -19,13 +19,21 @@
 #include "exchange_fixture.h"
 #include "kernel/geometry.h"
 #include "platform/filedialog.h"
+#include "platform/numbers.h"
 #include "settings/spinfield.h"
 
 namespace {
 
 class CadImportTest : public ExchangeTest {
  protected:
+  // The dialogs show numbers with a point here, whatever the desktop's
+  // separator; the German one has its own test.
+  void SetUp() override {
+    ExchangeTest::SetUp();
+    platform::SetDecimalSeparator('.');
+  }
   void TearDown() override {
+    platform::SetDecimalSeparator(0);
     SetModalRunner(nullptr);
     SetCadLayoutChooser(nullptr);
     ExchangeTest::TearDown();
@@ -42,9 +50,7 @@ class CadImportTest : public ExchangeTest {
   // The objects added since `from`: "kind sub-layer-name colour" and the
   // figures that matter, rounded to 0.01.
   static std::string F(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
-    return b;
+    return CFixed(std::fabs(v) < 0.005 ? 0.0 : v, 2);
   }
   std::vector<std::string> Objects(int32_t from) {
     std::vector<std::string> out;
@@ -810,11 +816,8 @@ TEST_F(CadImportTest, AdjustmentShowsTheSizesAndScalesAndPlacesTheImport) {
     ASSERT_TRUE(ImportCad(Path("plot.plt")));
     if (c.button >= 0) {
       // 100 mm in metres (unit factor 0.001), times the factor, times the scale 1:100.
-      char b[32];
-      std::snprintf(b, sizeof b, "%.3f", 0.1 * c.factor);
-      EXPECT_EQ(sheetWidth, b);
-      std::snprintf(b, sizeof b, "%.3f", 0.1 * c.factor * 100);
-      EXPECT_EQ(realWidth, b);
+      EXPECT_EQ(sheetWidth, CFixed(0.1 * c.factor, 3));
+      EXPECT_EQ(realWidth, CFixed(0.1 * c.factor * 100, 3));
     }
     // The import's lower-left corner lies on the sheet's, scaled by the factor.
     double minX = 1e300, maxX = -1e300, maxY = -1e300;
@@ -883,6 +886,30 @@ TEST_F(CadImportTest, AdjustmentProposesTheFactorOfTheFilesUnit) {
 
 // Every caption of "Import anpassen" is whole in the window's fixed size:
 // each label and button gets the room its text asks for, inside the window.
+// On a German desktop the factor and the sizes show one separator, the
+// system's, whatever the C library's locale.
+TEST_F(CadImportTest, AdjustmentShowsEveryNumberWithTheSystemsSeparator) {
+  platform::SetDecimalSeparator(',');
+  gSelectionMinX = gSelectionMinY = 0;
+  gSelectionMaxX = 11807;
+  gSelectionMaxY = 11391;
+  gUnitFactor = 0.001;
+  gUnitName = "m";
+  gDrawingScale = 100;
+  for (const char* name : kTestCLocales) {
+    ScopedCLocale locale(name);
+    if (name != std::string("C") && !GermanCLocaleReady(locale)) continue;
+    Timportformat form;
+    form.FormShow(1);  // a drawing unit of 1 mm at 1:100: the factor 0.01
+    EXPECT_EQ(form.edit2->text().toStdString(), "0,0100") << name;
+    EXPECT_EQ(form.Edit3->text().toStdString(), "0,118") << name;
+    EXPECT_EQ(form.RealWidth->text().toStdString(), "11,807") << name;
+    EXPECT_EQ(form.RealHeight->text().toStdString(), "11,391") << name;
+  }
+  gUnitFactor = 1;
+  gDrawingScale = 1;
+}
+
 TEST_F(CadImportTest, AdjustmentCaptionsAreWhole) {
   gUnitName = "mm";
   Timportformat form;

@@ -19,9 +19,7 @@ class DxfCount : public DL_CreationAdapter {
   std::map<std::string, int> n;
   std::vector<std::string> items;
   std::string F(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.3f", v);
-    return b;
+    return CFixed(v, 3);
   }
   void addLine(const DL_LineData& d) override {
     ++n["LINE"];
@@ -375,12 +373,9 @@ std::vector<std::string> KindsAndColours(int32_t from = 0) {
     std::string s = b;
     if (GetObjectKind(i) == kKindArc) {
       const tbogendaten& a = gArcPool[gRecordIndex[static_cast<std::size_t>(i)]];
-      std::snprintf(b, sizeof b, " r%.1f/%.1f sweep %.0f rot %.0f", a.Radius1, a.Radius2,
-                    std::fmod(a.EndAngle - a.StartAngle + 720.0, 360.0) == 0
-                        ? 360.0
-                        : std::fmod(a.EndAngle - a.StartAngle + 720.0, 360.0),
-                    a.Rotation);
-      s += b;
+      const double sweep = std::fmod(a.EndAngle - a.StartAngle + 720.0, 360.0);
+      s += " r" + CFixed(a.Radius1, 1) + "/" + CFixed(a.Radius2, 1) + " sweep " +
+           CFixed(sweep == 0 ? 360.0 : sweep, 0) + " rot " + CFixed(a.Rotation, 0);
     } else if (GetObjectKind(i) == kKindSpline) {
       s +=
           " n" + std::to_string(gPolygonPool[gRecordIndex[static_cast<std::size_t>(i)]].PointCount);
@@ -452,10 +447,8 @@ TEST_F(DxfTest, SemicirclesOfAClosedTwoVertexPolylineKeepTheirArcs) {
   for (int32_t i = 1; i <= gObjectCount; ++i) {
     if (!ObjectExists(i) || GetObjectKind(i) != kKindArc) continue;
     const tbogendaten& a = gArcPool[gRecordIndex[static_cast<std::size_t>(i)]];
-    char b[64];
-    std::snprintf(b, sizeof b, "r%.3f sweep %.3f", a.Radius1,
-                  std::fmod(a.EndAngle - a.StartAngle + 720.0, 360.0));
-    got.push_back(b);
+    got.push_back("r" + CFixed(a.Radius1, 3) + " sweep " +
+                  CFixed(std::fmod(a.EndAngle - a.StartAngle + 720.0, 360.0), 3));
     starts.push_back(std::fmod(a.StartAngle + 360.0, 360.0));
   }
   EXPECT_EQ(got, std::vector<std::string>({"r10.000 sweep 180.000", "r10.000 sweep 180.000"}));

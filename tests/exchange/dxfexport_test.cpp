@@ -18,6 +18,7 @@
 #include "annotation/modal.h"
 #include "architecture/wallmodel.h"
 #include "commands/layermaintenance.h"
+#include "platform/numbers.h"
 #include "exchange/cadimport.h"
 #include "exchange/importadjust.h"
 #include "exchange_fixture.h"
@@ -75,7 +76,7 @@ class DxfGroups {
   static std::vector<double> Reals(const Record& r, int code) {
     std::vector<double> out;
     for (const auto& g : r)
-      if (g.first == code) out.push_back(std::stod(g.second));
+      if (g.first == code) out.push_back(CNumber(g.second));
     return out;
   }
 
@@ -102,8 +103,11 @@ class DxfExportTest : public ExchangeTest {
     gDxfExportHidden = 1;
     gDxfSplineMode = 1;
     std::memcpy(savedDashes, gDashTable, sizeof savedDashes);
+    // Dimension values show the system's separator; here a point.
+    platform::SetDecimalSeparator('.');
   }
   void TearDown() override {
+    platform::SetDecimalSeparator(0);
     gDxfExportMode = 0;
     gDxfExportHidden = 1;
     gDxfSplineMode = 1;
@@ -190,7 +194,9 @@ class DxfExportTest : public ExchangeTest {
     for (std::size_t k = 0; k + 1 < read.size(); ++k)
       if (read[k].rfind("text ", 0) == 0) {
         DxfText t{read[k].substr(5), 0, 0, 0};
-        std::sscanf(read[k + 1].c_str(), "at %lf %lf %*f %*d %*f %*f %lf", &t.x, &t.y, &t.height);
+        // "at x y rotation alignment width oblique height"
+        const std::vector<double> n = CNumbers(read[k + 1]);
+        if (n.size() >= 7) t.x = n[0], t.y = n[1], t.height = n[6];
         texts.push_back(t);
       }
     return texts;
@@ -224,7 +230,7 @@ TEST_F(DxfExportTest, HatchedAreasWriteTheirHatchLines) {
   EXPECT_EQ(Count(r, "F"), 0);
   int hatchLines = 0;
   for (std::size_t k = 0; k + 4 < r.size(); ++k)
-    if (r[k] == "L" && std::fabs(std::stod(r[k + 3]) - std::stod(r[k + 1])) > 19.9 && r[k + 2] == r[k + 4]) ++hatchLines;
+    if (r[k] == "L" && std::fabs(CNumber(r[k + 3]) - CNumber(r[k + 1])) > 19.9 && r[k + 2] == r[k + 4]) ++hatchLines;
   EXPECT_GE(hatchLines, 3);
   EXPECT_LE(hatchLines, 4);
   EXPECT_NE(std::find(r.begin(), r.end(), "P"), r.end());
@@ -615,11 +621,10 @@ TEST_F(DxfExportTest, PicturesTransparencySubLayersAndLineWeightsReachEzdxf) {
 
   const std::vector<std::string> read = ReadWithEzdxf(Path("t.dxf"));
   auto has = [&](const std::string& line) { return std::find(read.begin(), read.end(), line) != read.end(); };
-  char upright[128], turned[128];
-  std::snprintf(upright, sizeof upright, "image t_Bild1.png 4 2 50.000 %.3f 10.00000 0.00000 0.00000 10.00000",
-                gSheetHeight - 80.0);
-  std::snprintf(turned, sizeof turned, "image t_Bild2.png 2 4 150.000 %.3f 10.00000 0.00000 0.00000 10.00000",
-                gSheetHeight - 100.0);
+  const std::string upright = "image t_Bild1.png 4 2 50.000 " + CFixed(gSheetHeight - 80.0, 3) +
+                              " 10.00000 0.00000 0.00000 10.00000";
+  const std::string turned = "image t_Bild2.png 2 4 150.000 " + CFixed(gSheetHeight - 100.0, 3) +
+                             " 10.00000 0.00000 0.00000 10.00000";
   for (const std::string& line :
        {std::string("audit 0 0"), std::string("layer Wände-Tragend"), std::string("layer Wände-Nichttragend"),
         std::string("layer Text"), std::string("LINE Wände-Tragend CONTINUOUS 7 -"),
@@ -660,8 +665,8 @@ TEST_F(DxfExportTest, TurnedTextsLandWhereTheProgramDrawsThem) {
   ASSERT_TRUE(ExportDxf(Path("turned.dxf")));
   std::vector<std::array<double, 3>> read;  // x, y, rotation
   for (const std::string& line : ReadWithEzdxf(Path("turned.dxf"))) {
-    double x, y, r;
-    if (std::sscanf(line.c_str(), "at %lf %lf %lf", &x, &y, &r) == 3) read.push_back({x, y, r});
+    const std::vector<double> n = CNumbers(line);
+    if (line.rfind("at ", 0) == 0 && n.size() >= 3) read.push_back({n[0], n[1], n[2]});
   }
   ASSERT_EQ(read.size(), texts.size());
   const double upp = 0.1;  // millimetres per pixel
@@ -731,7 +736,7 @@ TEST_F(DxfExportTest, SplineModesWriteTheComputedCurve) {
     const std::size_t n = std::stoul(*(at + 1));
     counts[c.mode] = n;
     // The curve ends on the last definition point.
-    EXPECT_EQ(std::stod(*(at + 2 * n)), 20.0) << int(c.mode);
+    EXPECT_EQ(CNumber(*(at + 2 * n)), 20.0) << int(c.mode);
   }
   EXPECT_EQ(counts[0], 3u);
   EXPECT_GT(counts[1], 3u);
@@ -903,10 +908,10 @@ TEST_F(DxfExportTest, TheDxfHoldsRealSizesAndTheImportsBringThemBackAtTheirScale
     const std::string file = Path("wall" + std::to_string(static_cast<int>(scale)) + ".dxf");
     ASSERT_TRUE(ExportDxf(file));
     const auto read = ReadWithEzdxf(file);
-    char units[64], line[128];
-    std::snprintf(units, sizeof units, "units 4 %g", scale);
+    const std::string units = "units 4 " + CGeneral(scale);
     const double y = (gSheetHeight - 100) * scale;  // up from the sheet's lower edge
-    std::snprintf(line, sizeof line, "line %.3f %.3f %.3f %.3f", 10 * scale, y, 10 * scale + 17000, y);
+    const std::string line = "line " + CFixed(10 * scale, 3) + " " + CFixed(y, 3) + " " +
+                             CFixed(10 * scale + 17000, 3) + " " + CFixed(y, 3);
     EXPECT_NE(std::find(read.begin(), read.end(), units), read.end());
     EXPECT_NE(std::find(read.begin(), read.end(), line), read.end());
 

@@ -33,9 +33,7 @@ class DxfPathsTest : public DxfImportTest {
     return cad ? gSubLayerNames[GetLayer(i)][GetSubLayer(i)] : gLayerNames[GetLayer(i)];
   }
   static std::string F(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
-    return b;
+    return CFixed(std::fabs(v) < 0.005 ? 0.0 : v, 2);
   }
   // Lines and arcs with their points relative to the first point of the
   // first line, y up as in the file, so that both paths compare.
@@ -351,10 +349,8 @@ TEST_F(DxfPathsTest, TextsInMirroredBlocksStayReadable) {
       if (!ObjectExists(i) || GetObjectKind(i) != kKindFlowText) continue;
       const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
       if (placed.empty()) x0 = t.X, y0 = t.Y;
-      char s[64];
-      std::snprintf(s, sizeof s, "%.2f,%.2f a%.1f", t.X - x0, y0 - t.Y,
-                    std::fmod(t.Angle + 360.0, 360.0));
-      placed.push_back(s);
+      placed.push_back(CFixed(t.X - x0, 2) + "," + CFixed(y0 - t.Y, 2) + " a" +
+                       CFixed(std::fmod(t.Angle + 360.0, 360.0), 1));
     }
     EXPECT_EQ(placed,
               (std::vector<std::string>{"0.00,0.00 a0.0", "96.00,0.00 a0.0", "294.52,-1.47 a30.0"}))

@@ -40,9 +40,7 @@ class DxfPlacementTest : public ExchangeTest {
   }
 
   static std::string N(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
-    return b;
+    return CFixed(std::fabs(v) < 0.005 ? 0.0 : v, 2);
   }
 
   // What arrived, by DXF layer, in the file's own coordinates: the line
@@ -116,11 +114,12 @@ TEST_F(DxfPlacementTest, EntitiesOfTheirOwnPlaneLandAtTheirPlace) {
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     std::map<std::string, int> ends;
     for (const std::string& l : tilted) {
-      double x1, y1, x2, y2;
-      if (std::sscanf(l.c_str(), "L %lf,%lf %lf,%lf", &x1, &y1, &x2, &y2) != 4) {
+      const std::vector<double> n = CNumbers(l);
+      if (l.rfind("L ", 0) != 0 || n.size() != 4) {
         ADD_FAILURE() << "no line: " << l;
         continue;
       }
+      const double x1 = n[0], y1 = n[1], x2 = n[2], y2 = n[3];
       minX = std::min({minX, x1, x2}), maxX = std::max({maxX, x1, x2});
       minY = std::min({minY, y1, y2}), maxY = std::max({maxY, y1, y2});
       ++ends[l.substr(2, l.find(' ', 2) - 2)];

@@ -11,6 +11,7 @@
 #include "exchange/converter.h"
 #include "exchange/qzv.h"
 #include "state/export.h"
+#include "support/clocale.h"
 #include "files/drawingfile_fixture.h"
 #include "kernel/images_store.h"
 #include "kernel/selection.h"
@@ -28,9 +29,7 @@ inline std::string EzdxfPython() {
 // A number with two decimals, minus zero written as zero, for comparing
 // coordinates as text.
 inline std::string TwoDecimals(double v) {
-  char b[32];
-  std::snprintf(b, sizeof b, "%.2f", std::fabs(v) < 0.005 ? 0.0 : v);
-  return b;
+  return CFixed(std::fabs(v) < 0.005 ? 0.0 : v, 2);
 }
 
 // A DXF text from its groups written "code~value~code~value~...", each
@@ -100,9 +99,7 @@ class ExchangeTest : public DrawingFileTest {
 
   // One line per existing object with everything a QZV file carries of it.
   static std::string R(double v) {
-    char b[32];
-    std::snprintf(b, sizeof b, "%.6f", v);
-    return b;
+    return CFixed(v, 6);
   }
   std::vector<std::string> Describe() {
     std::vector<std::string> out;

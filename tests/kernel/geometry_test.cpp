@@ -8,6 +8,7 @@
 
 #include "geometry_fixture.h"
 #include "kernel/trig.h"
+#include "support/clocale.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ class PreviewRecorder : public KernelHost {
                     std::to_string(r) + " " + std::to_string(b));
   }
   void DrawPreviewArc(double cx, double cy, double radius, float start, float end) override {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "arc %g %g %g %g %g", cx, cy, radius, start, end);
-    calls.emplace_back(buf);
+    calls.push_back("arc " + CGeneral(cx) + " " + CGeneral(cy) + " " + CGeneral(radius) + " " + CGeneral(start) +
+                    " " + CGeneral(end));
   }
   void DrawPreviewPolyline(const std::vector<std::pair<int, int>>& points) override {
     std::string s = "polyline";

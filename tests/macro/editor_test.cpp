@@ -119,6 +119,28 @@ TEST_F(MacroEditorTest, CompiledMacroReadsBackToTheSameTokens) {
   EXPECT_TRUE(messages_.Texts().empty());
 }
 
+// A source the Windows code page holds is saved in it, as before; one with
+// characters beyond it (opened from a UTF-8 file) is saved in UTF-8 rather
+// than losing them, and both open again as they were.
+TEST_F(MacroEditorTest, SourcesKeepEveryCharacterThroughSaveAndOpen) {
+  const struct {
+    const char* name;
+    std::string text, bytes;
+  } cases[] = {{"gruss.PSQ", "(Grüße €) ALERT", "(Gr\xFC\xDF" "e \x80) ALERT\r\n"},
+               {"pfeil.PSQ", "(Grüße → Ω) ALERT", "(Grüße → Ω) ALERT\r\n"}};
+  for (const auto& c : cases) {
+    editor_.spbNewClick();
+    editor_.SetSourceText(QString::fromStdString(c.text));
+    gSaveCompiled = false;
+    gSavePath = folder_ + c.name;
+    editor_.spbSaveClick();
+    EXPECT_EQ(ReadFile(c.name), c.bytes) << c.name;
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadMacroTextLines(folder_ + c.name, lines));
+    EXPECT_EQ(lines, std::vector<std::string>{c.text}) << c.name;
+  }
+}
+
 // Types a name into the file dialog that shows next and presses Enter, as a
 // user does; `typed` tells whether a dialog showed.
 void TypeIntoNextFileDialog(const std::string& name, std::shared_ptr<bool> typed) {

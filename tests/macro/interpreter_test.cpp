@@ -174,6 +174,22 @@ TEST_F(MacroTest, SourceFileIsTranslatedAndAMissingFileReported) {
   EXPECT_EQ(host_.Locks, host_.Unlocks);
 }
 
+// Sources come from any editor: UTF-8 (with or without a byte order mark)
+// as Linux editors write it, or the Windows code page the program writes.
+TEST_F(MacroTest, SourceFilesInUtf8OrTheWindowsCodePageShowTheirLetters) {
+  const struct {
+    const char* file;
+    std::string bytes;
+  } cases[] = {{"utf8.psq", "(Gr\xC3\xBC\xC3\x9F" "e aus dem Makro) ALERT\n"},
+               {"bom.psq", "\xEF\xBB\xBF(Gr\xC3\xBC\xC3\x9F" "e aus dem Makro) ALERT\r\n"},
+               {"cp1252.psq", "(Gr\xFC\xDF" "e aus dem Makro) ALERT\r\n"}};
+  for (const auto& c : cases) {
+    WriteFile(c.file, c.bytes);
+    RunMacroFile(folder_ + c.file);
+  }
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>(3, "Grüße aus dem Makro"));
+}
+
 TEST_F(MacroTest, ProgramWithoutEndMarkerEndsQuietly) {
   WriteFile("kaputt.mak", "1\r\n2\r\nADD");
   RunMacroFile(folder_ + "kaputt.mak");

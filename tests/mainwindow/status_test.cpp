@@ -15,6 +15,7 @@
 #include "state/display.h"
 #include "state/drawingmodes.h"
 #include "state/window.h"
+#include "support/clocale.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 
 namespace {
@@ -61,14 +62,33 @@ TEST_F(StatusTest, SheetMillimetresShowInUserUnitsAtLayerScale) {
   gPoint1X = 2000;
   gPoint1Y = 0;
   w.koordinaten();
-  EXPECT_EQ(gStatusField1, "X: 100.00 m");
-  EXPECT_EQ(gStatusField2, "Y: 100.00 m");
-  EXPECT_EQ(StatusText(w), "  X: 100.00 m   Y: 100.00 m            Ersten Punkt anklicken");
+  EXPECT_EQ(gStatusField1, "X: 100,00 m");
+  EXPECT_EQ(gStatusField2, "Y: 100,00 m");
+  EXPECT_EQ(StatusText(w), "  X: 100,00 m   Y: 100,00 m            Ersten Punkt anklicken");
   // A layer scale of its own takes the place of the drawing scale.
   gLayerScale[1] = 50;
   w.koordinaten();
-  EXPECT_EQ(gStatusField1, "X: 50.00 m");
+  EXPECT_EQ(gStatusField1, "X: 50,00 m");
   gLayerScale[1] = 0;
+}
+
+// The status shows the system's separator (here a comma) whatever the C
+// library's locale, and a value that rounds to zero without a sign.
+TEST_F(StatusTest, NumbersShowTheSystemsSeparatorUnderEveryLocaleAndNoMinusZero) {
+  TFenster& w = Ready();
+  for (const char* name : kTestCLocales) {
+    ScopedCLocale locale(name);
+    if (name != std::string("C") && !GermanCLocaleReady(locale)) continue;
+    // 0.04 mm on the sheet left of and below the origin: -0.004 m.
+    gPoint1X = 1000 - 0.04;
+    gPoint1Y = 1000 + 0.04;
+    w.koordinaten();
+    EXPECT_EQ(gStatusField1, "X: 0,00 m") << name;
+    EXPECT_EQ(gStatusField2, "Y: 0,00 m") << name;
+    gPoint1X = 1000 - 60;
+    w.koordinaten();
+    EXPECT_EQ(gStatusField1, "X: -6,00 m") << name;
+  }
 }
 
 TEST_F(StatusTest, RotatedSystemTurnsThePointAboutTheUserOrigin) {
@@ -77,8 +97,8 @@ TEST_F(StatusTest, RotatedSystemTurnsThePointAboutTheUserOrigin) {
   gPoint1X = 1000;
   gPoint1Y = 500;  // straight above the origin on the sheet
   w.koordinaten();
-  EXPECT_EQ(gStatusField1, "X: 50.00 m");
-  EXPECT_EQ(gStatusField2, "Y: 0.00 m");
+  EXPECT_EQ(gStatusField1, "X: 50,00 m");
+  EXPECT_EQ(gStatusField2, "Y: 0,00 m");
 }
 
 TEST_F(StatusTest, NoDisplayLeavesTheTextAlone) {
@@ -100,13 +120,13 @@ TEST_F(StatusTest, LineInputShowsLengthAndAngle) {
   gPoint2X = 1000;
   gPoint2Y = 990;  // 10 mm straight up
   w.koordinaten();
-  EXPECT_EQ(gStatusField3, gLabelLength + "1.00 m");
-  EXPECT_EQ(gStatusField4, gLabelAngle + "90.00°");
+  EXPECT_EQ(gStatusField3, gLabelLength + "1,00 m");
+  EXPECT_EQ(gStatusField4, gLabelAngle + "90,00°");
   // Polar display: distance and direction from the user origin.
   gCoordinateDisplayMode = 2;
   w.koordinaten();
-  EXPECT_EQ(gStatusField1, gLabelDistance + "1.00 m");
-  EXPECT_EQ(gStatusField2, gLabelAngle + "90.00°");
+  EXPECT_EQ(gStatusField1, gLabelDistance + "1,00 m");
+  EXPECT_EQ(gStatusField2, gLabelAngle + "90,00°");
 }
 
 // After its two points a chain waits for its dimension line: the status line
@@ -133,7 +153,7 @@ TEST_F(StatusTest, FieldsAreCutAfterTwentyCharacters) {
   gUnitName = "Meterangabe";
   gPoint1X = 2000;
   w.koordinaten();
-  EXPECT_EQ(gStatusField1, "X: 100.00 Meterangab");
+  EXPECT_EQ(gStatusField1, "X: 100,00 Meterangab");
   gUnitName = "m";
 }
 
@@ -147,7 +167,7 @@ TEST_F(StatusTest, SideGripOfFlatSelectionShowsZeroPercent) {
   gSelectionMaxY = 300;
   gPoint2X = 600;
   w.koordinaten();
-  EXPECT_EQ(gStatusField5, "Größe: 0.00%");
+  EXPECT_EQ(gStatusField5, "Größe: 0,00%");
 }
 
 }  // namespace

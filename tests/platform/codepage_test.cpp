@@ -70,3 +70,24 @@ TEST(Codepage, TextsInAFontsCharacterSetAreDecodedByItsCodePage) {
   for (const auto& c : cases)
     EXPECT_EQ(CodePageToUtf8(c.bytes, CodePageOfCharset(c.charset)), c.text) << c.charset;
 }
+
+// A text file from an editor: UTF-8 when its bytes are valid UTF-8, else the
+// Windows code page; and whether the code page can hold a text.
+TEST(Codepage, TextBytesAreUtf8WhenValidElseWindows1252) {
+  const struct {
+    std::string bytes, utf8;
+  } cases[] = {
+      {"Gr\xC3\xBC\xC3\x9F" "e", "Grüße"},             // UTF-8
+      {"Gr\xFC\xDF" "e \x80", "Grüße €"},              // Windows-1252
+      {"\xC3\xBC und \xFC", "Ã¼ und ü"},               // one bad byte: all of it is 1252
+      {"Ende \xC3", "Ende Ã"},                          // a character cut off at the end
+      {"\xED\xA0\x80", "í\xC2\xA0€"},                   // a surrogate is no UTF-8
+      {"Wand 12", "Wand 12"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8OrCp1252ToUtf8(c.bytes), c.utf8) << c.bytes;
+  EXPECT_TRUE(FitsCp1252("Grüße € Œ"));
+  EXPECT_TRUE(FitsCp1252(""));
+  EXPECT_FALSE(FitsCp1252("Grüße → Ω"));
+  EXPECT_FALSE(FitsCp1252("bad \xFF"));
+}

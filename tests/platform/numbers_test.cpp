@@ -2,6 +2,7 @@
 // accept either separator.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/numbers.h"
+#include "support/clocale.h"
 
 using namespace platform;
 
@@ -116,4 +118,42 @@ TEST(Numbers, IntegerReader) {
     EXPECT_FALSE(TryStrToInt(bad, v)) << bad;
     EXPECT_EQ(v, 9);
   }
+}
+
+// The numbers of plots and metafiles: a point, whatever the C library's
+// locale, and the comma after a number is the next number's separator.
+TEST(Numbers, LeadingNumberReadsAPointUnderEveryLocale) {
+  const struct { const char* text; size_t used; double v; } cases[] = {
+      {"4000,0", 4, 4000},     {"-12.5;", 5, -12.5}, {"+.5)", 3, 0.5},   {"  7e2,", 5, 700},
+      {"1.5e", 3, 1.5},        {"2.", 2, 2},         {"0x10", 1, 0},     {"1e999", 0, 9},
+      {"inf", 0, 9},           {"-nan", 0, 9},       {"+-3", 0, 9},      {".", 0, 9},
+      {"-.e1", 0, 9},          {"", 0, 9},           {"1,5", 1, 1},      {"\t\r\n3", 4, 3}};
+  for (const char* name : kTestCLocales) {
+    ScopedCLocale locale(name);
+    if (name != std::string("C") && !GermanCLocaleReady(locale)) continue;
+    for (const auto& c : cases) {
+      double v = 9;
+      EXPECT_EQ(ReadLeadingNumber(c.text, v), c.used) << c.text << " under " << name;
+      EXPECT_EQ(v, c.v) << c.text << " under " << name;
+    }
+  }
+}
+
+// At start the program sets the C library's numbers to "C" and keeps the
+// system's separator for what the user sees; a library that sets the C
+// locale is undone by KeepCLocale.
+TEST_F(NumbersTest, ProgramLocaleKeepsTheSystemsSeparatorAndCNumbers) {
+  ScopedCLocale locale("de_DE.UTF-8");
+  if (!GermanCLocaleReady(locale)) return;
+  const char separator = DecimalSeparator();
+  SetProgramLocale();
+  EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+  EXPECT_STRNE(std::setlocale(LC_CTYPE, nullptr), "C");
+  EXPECT_EQ(DecimalSeparator(), separator);
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  {
+    const KeepCLocale keep;
+    std::setlocale(LC_ALL, "C");
+  }
+  EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
 }

@@ -11,6 +11,7 @@
 
 #include "hatch_fixture.h"
 #include "kernel/geometry.h"
+#include "platform/numbers.h"
 #include "platform/pdfdevice.h"
 #include "render/arcs.h"
 #include "support/pdf_pages.h"
@@ -391,9 +392,8 @@ TEST_F(PdfArcTest, CurvesFollowTheTrueArc) {
         beziers.push_back(b);
         lastX = b[6], lastY = b[7];
       }
-      char* endp = nullptr;
-      const double d = std::strtod(word.c_str(), &endp);
-      if (endp && *endp == 0 && !word.empty()) v.push_back(d);
+      double d = 0;
+      if (platform::TryStrToFloat(word, d, '.')) v.push_back(d);
       else v.clear();
     }
     ASSERT_GE(beziers.size(), 1u);
