@@ -124,7 +124,7 @@ TEST_F(QzvTest, ValueHelpers) {
   EXPECT_EQ(QzvRealText(0.1), "0.1");
   EXPECT_EQ(QzvRealText(100.0), "100");
   EXPECT_EQ(QzvRealText(-2.5), "-2.5");
-  EXPECT_DOUBLE_EQ(StrToFloatAnySeparator(QzvRealText(1.0 / 3.0)), std::stod("0.333333333333333"));
+  EXPECT_DOUBLE_EQ(StrToFloatAnySeparator(QzvRealText(1.0 / 3.0)), CNumber("0.333333333333333"));
 }
 
 TEST_F(QzvTest, RoundTripKeepsEveryKindAndAttribute) {

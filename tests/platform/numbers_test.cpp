@@ -91,9 +91,7 @@ TEST_F(NumbersTest, GeneralTextIsTheCLibrarysFifteenDigitsForLengthsAndOtherValu
   }
   for (const double v : values) {
     if (std::fabs(v) < 0.0001 || std::fabs(v) >= 1e15) continue;
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "%.15g", v);
-    EXPECT_EQ(FloatToText(v, '.'), expected) << std::hexfloat << v;
+    EXPECT_EQ(FloatToText(v, '.'), CGeneral(v, 15)) << std::hexfloat << v;
   }
 }
 
