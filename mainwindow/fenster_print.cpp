@@ -70,7 +70,8 @@ bool PaperChosenForThisDrawing() {
 // The paper the user chose in a set-up for this drawing, also after a
 // restart; otherwise the set-up and the print propose the sheet's paper when
 // the sheet is one of the ISO A sizes, so that an A3 drawing is not set up
-// or printed on A4, nor on the paper chosen for another drawing. Both start
+// or printed on A4, and else the printer's own paper, never the paper chosen
+// for another drawing. Both start
 // in the sheet's orientation unless the sheet follows the page.
 void ProposePaper(platform::Printer& printer) {
   if (!gSheetIsPrintablePage) printer.SetLandscape(gSheetHeight < gSheetWidth);
@@ -86,6 +87,8 @@ void ProposePaper(platform::Printer& printer) {
       return;
     }
   }
+  // Another sheet: the printer's own paper, not one chosen for another drawing.
+  printer.SetDefaultPaperSize();
 }
 
 // The PDF file a print proposes: beside the drawing and named after it; for

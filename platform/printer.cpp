@@ -100,6 +100,12 @@ void Printer::PaperSize(double& widthMm, double& heightMm) const {
   heightMm = size.height();
 }
 
+void Printer::SetDefaultPaperSize() {
+  const QPrinterInfo info(*printer_);
+  const QPageSize size = info.isNull() ? QPageSize() : info.defaultPageSize();
+  printer_->setPageSize(size.isValid() ? size : QPageSize(QPageSize::A4));
+}
+
 void Printer::SetMargins(double mm) {
   printer_->setPageMargins(QMarginsF(mm, mm, mm, mm), QPageLayout::Millimeter);
 }

@@ -51,6 +51,8 @@ class Printer {
   // The paper size in millimetres (A4 by default), upright.
   void SetPaperSize(double widthMm, double heightMm);
   void PaperSize(double& widthMm, double& heightMm) const;
+  // The printer's own default paper (A4 for a PDF file).
+  void SetDefaultPaperSize();
   // The unprintable margin on every side, in millimetres.
   void SetMargins(double mm);
 

@@ -176,7 +176,8 @@ TEST_F(PrintMenusTest, PrintingProposesTheSheetsPaperAndAPdfFileBesideTheDrawing
 // A set-up made for one drawing leaves the others on their own sheet's
 // paper: the A4 drawing set up on A4, then the A3 plan's Ctrl+P and set-up
 // propose A3, also after a restart; a paper chosen for the plan stays with
-// the plan, and with its sheet.
+// the plan, and with its sheet; a sheet of no A size gets the printer's own
+// paper, not the one chosen for another drawing.
 TEST_F(PrintMenusTest, APaperChosenForOneDrawingIsNotProposedForAnother) {
   TFenster& w = Start();
   double seenWidth = 0, seenHeight = 0, chooseWidth = 0, chooseHeight = 0;
@@ -190,7 +191,8 @@ TEST_F(PrintMenusTest, APaperChosenForOneDrawingIsNotProposedForAnother) {
     printer.PaperSize(seenWidth, seenHeight);
     return false;
   });
-  const std::string floorPlan = TestProgramFolder() + "Grundriss.krz", sitePlan = TestProgramFolder() + "Lageplan.krz";
+  const std::string floorPlan = TestProgramFolder() + "Grundriss.krz", sitePlan = TestProgramFolder() + "Lageplan.krz",
+                    sketch = TestProgramFolder() + "Skizze.krz";
   auto use = [](const std::string& drawing, int width, int height) {
     gSaveDialogFileName = drawing;
     gSheetWidth = width;
@@ -222,6 +224,7 @@ TEST_F(PrintMenusTest, APaperChosenForOneDrawingIsNotProposedForAnother) {
       {"A3 plan set up after a restart", [&] { restart(); setUp(0, 0); }, 297, 420},
       {"A3 plan set up on A2", [&] { setUp(420, 594); }, 297, 420},
       {"A3 plan printed after a restart", [&] { restart(); ctrlP(); }, 420, 594},
+      {"sketch on a sheet of no A size printed", [&] { use(sketch, 390, 270); ctrlP(); }, 210, 297},
       {"A4 drawing printed", [&] { use(floorPlan, 210, 297); ctrlP(); }, 210, 297},
       {"A3 plan on an A1 sheet printed", [&] { use(sitePlan, 841, 594); ctrlP(); }, 594, 841},
   };
