@@ -98,6 +98,36 @@ QImage DibImage(std::string_view dib) {
   return ReadPictureBytes(file, "bmp").picture;
 }
 
+// The size in words that a record of this function has by its kind (and,
+// for polylines and polygons, by its point counts); 0 for a record whose
+// size only its own size field tells. It lets the reading go on past a
+// record whose size field is damaged.
+std::size_t WordsOfKind(const TWmfBytes& b, std::size_t p, uint16_t fn) {
+  static constexpr std::pair<uint16_t, std::size_t> kFixed[] = {
+      {0x001E, 3},                                                     // SaveDC
+      {0x0102, 4}, {0x0103, 4}, {0x0104, 4}, {0x0106, 4}, {0x0107, 4},  // modes
+      {0x0127, 4}, {0x012D, 4}, {0x012E, 4}, {0x01F0, 4},  // RestoreDC, Select-, DeleteObject
+      {0x0201, 5}, {0x0209, 5},                            // colours
+      {0x020B, 5}, {0x020C, 5}, {0x020D, 5}, {0x020E, 5},  // window and viewport
+      {0x0213, 5}, {0x0214, 5},                            // LineTo, MoveTo
+      {0x02FA, 8}, {0x02FC, 7},                            // CreatePen-, CreateBrushIndirect
+      {0x041B, 7}, {0x0418, 7}, {0x041F, 7}, {0x061C, 9},  // boxes, SetPixel
+      {0x0817, 11}, {0x081A, 11}, {0x0830, 11},            // Arc, Pie, Chord
+  };
+  for (const auto& [kind, words] : kFixed)
+    if (kind == fn) return words;
+  if (p + 8 > b.d.size()) return 0;
+  // Polygon, Polyline: a count, then the points.
+  if (fn == 0x0324 || fn == 0x0325) return 4 + 2 * std::size_t{b.U16(p + 6)};
+  if (fn != 0x0538) return 0;
+  // PolyPolygon: the outlines' count, their point counts, the points.
+  const std::size_t outlines = b.U16(p + 6);
+  if (p + 8 + 2 * outlines > b.d.size()) return 0;
+  std::size_t words = 4 + outlines;
+  for (std::size_t k = 0; k < outlines; ++k) words += 2 * std::size_t{b.U16(p + 8 + 2 * k)};
+  return words;
+}
+
 void LeaveOut(std::vector<WmfLeftOut>* leftOut, const char* singular, const char* plural) {
   if (!leftOut) return;
   for (WmfLeftOut& e : *leftOut)
@@ -140,6 +170,8 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
   if (d.size() < p + 18) return false;
   const uint16_t type = b.U16(p), headerWords = b.U16(p + 2);
   if ((type != 1 && type != 2) || headerWords != 9) return false;
+  // Where the records end by the header's count of the file's words.
+  const std::size_t declaredEnd = p + 2 * std::size_t{b.U32(p + 6)};
   p += 18;
   const double mm = 25.4 / unitsPerInch;
   double orgX = 0, orgY = 0, curX = 0, curY = 0, extX = 0, extY = 0;
@@ -226,9 +258,31 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
   while (p + 6 <= d.size()) {
     const uint32_t words = b.U32(p);
     const uint16_t fn = b.U16(p + 4);
-    if (fn == 0) return finish();
+    if (fn == 0 && words >= 3) {
+      // The end record. One that stands where the header says more records
+      // follow, and they do (not only zeros), came into the file by damage:
+      // the reading goes on behind it.
+      const bool more = damage && declaredEnd > p + 6 && declaredEnd <= d.size() &&
+                        d.find_first_not_of('\0', p + 6) < declaredEnd;
+      if (!more) return finish();
+      if (words != 3) {
+        damage->stoppedAt = p;
+        return finish();
+      }
+      ++damage->skipped;
+      p += 6;
+      continue;
+    }
     if (words < 3 || words > (d.size() - p) / 2) {
       if (!damage) return false;
+      // A record whose kind tells its size is skipped; at any other the
+      // reading ends.
+      const std::size_t known = WordsOfKind(b, p, fn);
+      if (known >= 3 && known <= (d.size() - p) / 2) {
+        ++damage->skipped;
+        p += 2 * known;
+        continue;
+      }
       damage->stoppedAt = p;
       return finish();
     }

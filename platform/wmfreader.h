@@ -59,9 +59,11 @@ struct WmfLeftOut {
 };
 
 // Where a damaged metafile's records went wrong. A record whose parameters
-// do not fit its size is skipped and the next read; a record whose size
-// cannot be (below three words, or past the end of the file) ends the
-// reading there, as does the end of a file without its end record.
+// do not fit its size is skipped and the next read, as is a record whose
+// size cannot be (below three words, or past the end of the file) when its
+// kind tells its size, and an end record where the header's size says more
+// records follow; a record of a size that cannot be and of no such kind
+// ends the reading there, as does the end of a file without its end record.
 struct WmfDamage {
   int skipped = 0;            // records skipped
   std::size_t stoppedAt = 0;  // the byte of the record that ended the reading; 0: none did

@@ -166,10 +166,12 @@ TEST_F(WmfTest, ImportGivesLinesPolygonEllipseAndText) {
   EXPECT_NE(all.find("'Hi'"), std::string::npos) << all;
 }
 
-// A record whose parameters do not fit it is skipped and the rest read; a
-// record whose size cannot be, or a file cut short, gives what came before;
-// each says so. A file that is no metafile, or whose damage leaves nothing,
-// leaves the drawing as it was, with a message.
+// A record whose parameters do not fit it is skipped and the rest read, as
+// is one whose size cannot be when its kind tells its size, and an end
+// record amid the records the header counts; a record of no size and no
+// kind, or a file cut short, gives what came before; each says so. A file
+// that is no metafile, or whose damage leaves nothing, leaves the drawing
+// as it was, with a message.
 TEST_F(WmfTest, DamagedMetafilesBringWhatTheirRecordsHoldAndSaySo) {
   Line(4900, 4950, 5000, 5000);
   const std::string good = Sample();
@@ -180,11 +182,19 @@ TEST_F(WmfTest, DamagedMetafilesBringWhatTheirRecordsHoldAndSaySo) {
     s[at] = to;
     return s;
   };
+  // Six bytes from `at` zeroed: a record of size 0 and no function.
+  const auto zeroed = [&](std::size_t at) { return good.substr(0, at) + std::string(6, '\0') + good.substr(at + 6); };
+  // An end record put in before the ellipse, the header counting the file's words.
+  std::string endAmid = good.substr(0, 74) + std::string("\x03\0\0\0\0\0", 6) + good.substr(74);
+  const auto words = static_cast<uint32_t>((endAmid.size() - 22) / 2);
+  for (int k = 0; k < 4; ++k) endAmid[22 + 6 + k] = static_cast<char>(words >> (8 * k));
   std::mt19937 rng(5);
   std::string random(2000, '\0');
   for (char& c : random) c = static_cast<char>(rng());
   const std::string file = Path("bad.wmf");
   const std::string unreadable = "Die WMF-Datei " + file + " kann nicht gelesen werden.";
+  const std::string skippedOne =
+      "Die WMF-Datei " + file + " enthält einen beschädigten Datensatz; er wurde übersprungen.";
   struct Case {
     const char* what;
     std::string data;
@@ -193,7 +203,10 @@ TEST_F(WmfTest, DamagedMetafilesBringWhatTheirRecordsHoldAndSaySo) {
   } cases[] = {
       {"a polyline count beyond its record", changed(40 + 6, 0x7F), 3,
        "Die WMF-Datei " + file + " enthält einen beschädigten Datensatz; er wurde übersprungen."},
-      {"a record of one word", changed(74, 1), 3,
+      {"a record of one word", changed(74, 1), 4, skippedOne},
+      {"a polyline of one word", changed(40, 1), 3, skippedOne},
+      {"an end record amid the records", endAmid, 5, skippedOne},
+      {"a record of size 0", zeroed(74), 3,
        "Die WMF-Datei " + file +
            " ist ab Byte 74 beschädigt oder abgeschnitten; gelesen wurde sie bis dahin."},
       {"cut in the text", good.substr(0, good.size() - 8), 4,
@@ -203,7 +216,7 @@ TEST_F(WmfTest, DamagedMetafilesBringWhatTheirRecordsHoldAndSaySo) {
        "Die WMF-Datei " + file +
            " endet ohne ihren Schlussdatensatz, vielleicht ist sie abgeschnitten. Sie wurde bis "
            "zu ihrem Ende gelesen."},
-      {"damaged in the first record", changed(40, 1), 0,
+      {"damaged in the first record", zeroed(40), 0,
        "Die WMF-Datei " + file +
            " ist ab Byte 40 beschädigt oder abgeschnitten; gelesen wurde sie bis dahin."},
       {"no metafile", random, 0, unreadable},
