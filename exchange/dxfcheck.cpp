@@ -692,12 +692,18 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
         "ihrem Ende gelesen.");
   // Kinds the reader does not take are counted with the rest above.
   if (reader.handled_.count(damage.cut)) ReportDxfEntity(reader.report, damage.cut);
-  long bad = 0;
-  for (const DxfDamage::Entity& e : damage.badEntities) {
-    if (cut && e.from >= damage.keep) continue;
-    ++bad;
-    if (reader.handled_.count(e.kind)) ReportDxfEntity(reader.report, e.kind);
-  }
+  // Counts the entities left out before the break, naming the kinds the
+  // reader takes in its report.
+  const auto leftOut = [&](const std::vector<DxfDamage::Entity>& entities) {
+    long n = 0;
+    for (const DxfDamage::Entity& e : entities) {
+      if (cut && e.from >= damage.keep) continue;
+      ++n;
+      if (reader.handled_.count(e.kind)) ReportDxfEntity(reader.report, e.kind);
+    }
+    return n;
+  };
+  const long bad = leftOut(damage.badEntities);
   if (bad == 1)
     notes.push_back("In der DXF-Datei " + path +
                     " ist 1 Element beschädigt (eine Anzahl darin kann nicht stimmen); es wurde "
@@ -706,12 +712,7 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
     notes.push_back("In der DXF-Datei " + path + " sind " + std::to_string(bad) +
                     " Elemente beschädigt (eine Anzahl darin kann nicht stimmen); sie wurden "
                     "ausgelassen.");
-  long far = 0;
-  for (const DxfDamage::Entity& e : damage.farEntities) {
-    if (cut && e.from >= damage.keep) continue;
-    ++far;
-    if (reader.handled_.count(e.kind)) ReportDxfEntity(reader.report, e.kind);
-  }
+  const long far = leftOut(damage.farEntities);
   if (far == 1)
     notes.push_back("In der DXF-Datei " + path +
                     " liegt 1 Element außerhalb dessen, was eine Zeichnung fassen kann (eine "

@@ -5,18 +5,7 @@
 import ezdxf
 from ezdxf.math import OCS
 
-# The drawings are drawn in millimetres and say so ($INSUNITS 4): ezdxf's
-# own new drawing names metres.
-_new_drawing = ezdxf.new
-
-
-def new_in_millimetres(*args, **kwargs):
-    doc = _new_drawing(*args, **kwargs)
-    doc.header["$INSUNITS"] = 4
-    return doc
-
-
-ezdxf.new = new_in_millimetres
+import ezdxf_millimetres  # noqa: F401 (drawings in millimetres)
 
 def new():
     doc = ezdxf.new('R2000')

@@ -153,18 +153,7 @@ doc.saveas("r12-binary.dxf", fmt="bin")
 # at (150, 0) and top left at (150, 50) turned 30 degrees.
 from ezdxf.enums import TextEntityAlignment as Align
 
-# The drawings are drawn in millimetres and say so ($INSUNITS 4): ezdxf's
-# own new drawing names metres.
-_new_drawing = ezdxf.new
-
-
-def new_in_millimetres(*args, **kwargs):
-    doc = _new_drawing(*args, **kwargs)
-    doc.header["$INSUNITS"] = 4
-    return doc
-
-
-ezdxf.new = new_in_millimetres
+import ezdxf_millimetres  # noqa: F401 (drawings in millimetres)
 doc = ezdxf.new("R2000")
 msp = doc.modelspace()
 msp.add_line((0, 0), (1, 0))
