@@ -293,7 +293,8 @@ bool ExportPlaFile(const std::string& path) {
   for (int k = 1; k <= 31; ++k) {
     w.WriteDouble(gDashTable[k].TotalLength);
     w.WriteDouble(gDashTable[k].DashCount);
-    for (double d : gDashTable[k].Dashes) w.WriteDouble(d);
+    // The format keeps the first six of the twelve dash lengths.
+    for (int d = 0; d < 6; ++d) w.WriteDouble(gDashTable[k].Dashes[d]);
   }
   Separator(w);
   for (int k = 1; k <= 20; ++k) w.WriteShortString(UserStyleNames[k]);

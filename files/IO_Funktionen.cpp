@@ -61,6 +61,12 @@ std::string FileTagName(TFileTag tag) {
   }
 }
 
+std::string StoredLayerName(const std::string& name, const std::string& prefix,
+                            const char* fallbackPrefix, int number) {
+  if (!name.empty()) return name;
+  return (prefix.empty() ? std::string(fallbackPrefix) : prefix) + std::to_string(number);
+}
+
 namespace {
 
 inline constexpr int kPreviewSize = 168;
@@ -142,15 +148,6 @@ void GuardedSection(F&& section) {
     section();
   } catch (...) {
   }
-}
-
-// The name a layer or sub-layer is stored under: its own, or the default
-// name the layer commands give, for a slot without a name that must keep
-// its number.
-std::string StoredLayerName(const std::string& name, const std::string& prefix,
-                            const char* fallbackPrefix, int number) {
-  if (!name.empty()) return name;
-  return (prefix.empty() ? std::string(fallbackPrefix) : prefix) + std::to_string(number);
 }
 
 void WriteSection1(BinaryWriter& w) {

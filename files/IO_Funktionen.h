@@ -52,16 +52,24 @@ inline constexpr const char* kMsgSaveError = "Fehler beim Speichern aufgetreten!
 inline constexpr const char* kMsgDefectiveGroups = "Es sind defekte Gruppen enthalten!";
 inline constexpr const char* kMsgCount = "Anzahl: ";
 inline constexpr const char* kMsgRepairing = "Es wird versucht, die Zeichnung zu reparieren!";
-// After a load that lost records: "Die Zeichnung ist beschädigt: N Objekte
-// konnten nicht gelesen werden." (one: "1 Objekt konnte").
-std::string DamagedDrawingMessage(int32_t records);
+// After a load that lost records or header sections: "Die Zeichnung "<file>"
+// ist beschädigt: N Objekte konnten nicht gelesen werden." (one: "1 Objekt
+// konnte"), then "Nicht vollständig gelesen: " and the sections' names, if any.
+std::string DamagedDrawingMessage(const std::string& file, int32_t records,
+                                  const std::vector<std::string>& sections = {});
 // After a load whose file ended before its end record: how many objects were
-// read; what followed them is gone, and nobody can count it.
-std::string TruncatedDrawingMessage(int32_t read);
+// read; what followed them is gone, and nobody can count it. Without a file
+// name the sentence follows one that named it ("Sie ist unvollständig").
+std::string TruncatedDrawingMessage(const std::string& file, int32_t read);
 
 // The name of the stored tag: 6 characters behind a length byte, then two
 // padding bytes.
 std::string FileTagName(TFileTag tag);
+// The name a layer or sub-layer is stored under: its own, or the default
+// name the layer commands give, for a slot without a name that must keep
+// its number.
+std::string StoredLayerName(const std::string& name, const std::string& prefix,
+                            const char* fallbackPrefix, int number);
 
 // ---------------------------------------------------------------------------
 // Writer
@@ -212,6 +220,9 @@ struct TDrawingReader {
   // whether the data ended before its end record.
   int32_t damagedRecords = 0;
   bool stoppedEarly = false;
+  // The header sections that could not be read, by the names the message
+  // gives them.
+  std::vector<std::string> damagedSections;
   // What the damage message says of sheets of the sheet table whose size
   // lay beyond what a sheet can be and was limited (one sentence each).
   std::vector<std::string> limitedSheets;

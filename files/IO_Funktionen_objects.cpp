@@ -666,13 +666,16 @@ void TakeAttribute(TDrawingReader& r, uint8_t tag, const uint8_t* value) {
   }
 }
 
-// A plain line of the file's coordinates x1, y1, x2, y2 (world mm).
-void PlaceLine(TDrawingReader& r, const double* v) {
+// A plain line of the file's coordinates x1, y1, x2, y2 (world mm). False
+// when an end lies beyond the workspace (or is no number): the line is left
+// out, and the load counts it among the records it could not read.
+bool PlaceLine(TDrawingReader& r, const double* v) {
   const double x1 = ScreenX(r, v[0]), y1 = ScreenY(r, v[1]), x2 = ScreenX(r, v[2]),
                y2 = ScreenY(r, v[3]);
-  if (!LineInBounds(x1, y1) || !LineInBounds(x2, y2)) return;
+  if (!LineInBounds(x1, y1) || !LineInBounds(x2, y2)) return false;
   AddLine(gCurrentColour, x1, y1, x2, y2);
   if (r.lineStart != 0 || r.lineEnd != 0) SetLineEnds(gObjectCount, r.lineStart, r.lineEnd);
+  return true;
 }
 
 TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
@@ -682,10 +685,7 @@ TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
   for (int k = 0; k < (withHeights ? 6 : 4); ++k)
     v[k] = withHeights && (k == 2 || k == 5) ? r.ReadCoordinate() : r.in.ReadDouble();
   if (const TRecordResult e = r.Finish(); e != TRecordResult::Ok) return e;
-  if (tag == 'L') {
-    PlaceLine(r, v);
-    return TRecordResult::Ok;
-  }
+  if (tag == 'L') return PlaceLine(r, v) ? TRecordResult::Ok : TRecordResult::Refused;
   double x1, y1, z1 = 0, x2, y2, z2 = 0;
   if (withHeights) {
     x1 = v[0], y1 = v[1], z1 = v[2], x2 = v[3], y2 = v[4], z2 = v[5];
@@ -693,7 +693,7 @@ TRecordResult ReadLineRecord(TDrawingReader& r, uint8_t tag) {
     x1 = v[0], y1 = v[1], x2 = v[2], y2 = v[3];
   }
   x1 = ScreenX(r, x1), y1 = ScreenY(r, y1), x2 = ScreenX(r, x2), y2 = ScreenY(r, y2);
-  if (!LineInBounds(x1, y1) || !LineInBounds(x2, y2)) return TRecordResult::Ok;
+  if (!LineInBounds(x1, y1) || !LineInBounds(x2, y2)) return TRecordResult::Refused;
   const bool created = withHeights ? AddLine3D(gCurrentColour, x1, y1, ScreenLength(z1), x2, y2,
                                                ScreenLength(z2))
                                    : AddLine(gCurrentColour, x1, y1, x2, y2);
@@ -734,7 +734,7 @@ TRecordResult ReadPlainRun(TDrawingReader& r, uint8_t tag, size_t limit) {
     if (tag == 'L') {
       double v[4];
       std::memcpy(v, bytes.data() + at, sizeof v);
-      PlaceLine(r, v);
+      if (!PlaceLine(r, v)) ++r.damagedRecords;
     } else {
       TakeAttribute(r, tag, bytes.data() + at);
     }

@@ -126,7 +126,8 @@ TFileTag ReadHeaderTag(TDrawingReader& r) {
   return TFileTag::None;
 }
 
-void ReadSection1(TDrawingReader& r, QObject* Sender) {
+// False when the sheet and the pens could not be read.
+bool ReadSection1(TDrawingReader& r, QObject* Sender) {
   r.sectionStart = r.in.Position();
   if (r.tag != TFileTag::Dorvik) {
     const uint8_t shown = r.in.ReadU8();
@@ -167,19 +168,20 @@ void ReadSection1(TDrawingReader& r, QObject* Sender) {
   }
   if (!r.in.ok()) {
     r.error = true;
-    return;
+    return false;
   }
-  if (!r.separators) return;
+  if (!r.separators) return true;
   // The preview picture sits between the pens and the separator; it is
   // skipped by its stored length, and only when that does not lead to a
   // separator by a search.
   const size_t afterPens = r.in.Position();
-  if (r.ReadSeparator()) return;
+  if (r.ReadSeparator()) return true;
   r.ClearFailure();
   r.in.Seek(afterPens);
   const uint32_t previewSize = r.in.ReadU32();
-  if (r.in.ok() && r.in.Skip(previewSize) && r.ReadSeparator()) return;
-  r.error = true;
+  if (r.in.ok() && r.in.Skip(previewSize) && r.ReadSeparator()) return true;
+  r.error = true;  // the preview is made anew on saving: nothing is lost
+  return true;
 }
 
 void ReadSection3(TDrawingReader& r) {
@@ -338,14 +340,23 @@ void ReadSection5(TDrawingReader& r) {
   NoteDimensionSettingsAfterSection5();
 }
 
+// A header section that could not be read whole is named in the load's
+// message, unless nothing could be read behind it: the message that the
+// file ends early then says what is lost.
+void NoteDamagedSection(TDrawingReader& r, const char* name) {
+  if (!r.end) r.damagedSections.push_back(name);
+}
+
 // Runs a header section and finds the way to the next one when it failed.
 template <typename F>
-void Section(TDrawingReader& r, F&& read) {
+void Section(TDrawingReader& r, const char* name, F&& read) {
   if (r.end) return;
   r.error = false;
   r.refused = false;
   read();
-  if (r.error || !r.in.ok()) ResyncSection(r);
+  if (!r.error && r.in.ok()) return;
+  ResyncSection(r);
+  NoteDamagedSection(r, name);
 }
 
 // ---------------------------------------------------------------------------
@@ -614,24 +625,25 @@ void ShowProgress(TDrawingReader& r, int& lastPercent, size_t& nextCheck) {
   }
 }
 
-// "Z" ends the records; nothing follows it but the printer name, if even
-// that. Where a separator still follows, a damaged byte read as "Z" (a file
-// of separators has no other): the records go on behind that separator.
-// Otherwise the position stays behind the "Z".
+// "Z" ends the records; nothing follows it but the printer name (a short
+// string, which a cut file may end inside), if even that. Where a separator
+// still follows, or more than a printer name, it is a damaged byte read as
+// "Z" (a file of separators has no other): the records go on behind the
+// next separator, and where none follows, the rest of the file is lost, and
+// said to be. The position stays behind the "Z".
 bool IsTrueEndRecord(TDrawingReader& r) {
-  if (!r.separators) return true;
+  if (!r.separators || r.in.AtEnd()) return true;
   const size_t afterTag = r.in.Position();
-  r.in.ReadShortString();
-  if (r.in.ok() && r.in.AtEnd()) {
+  const size_t nameLength = r.in.ReadU8();
+  if (r.in.Size() - afterTag == 1 + nameLength) {
     r.in.Seek(afterTag);
     return true;
   }
-  r.ClearFailure();
   r.in.Seek(afterTag);
   const bool more = SkipToSeparator(r);
-  r.in.Seek(afterTag);
   r.end = false;
-  return !more;
+  r.in.Seek(afterTag);
+  return !more && r.in.Size() - afterTag < 1 + nameLength;
 }
 
 // Returns the last tag read.
@@ -781,6 +793,32 @@ void CheckHatchList(const TDrawingReader& r) {
     Host().ShowMissingHatches("Zur fehlerfreien Darstellung dieser Zeichnung fehlen " +
                                   std::to_string(missing.size()) + " Schraffurdefinitionen:",
                               missing);
+}
+
+// Objects whose layer or sub-layer the file does not name lie on layer 1,
+// sub-layer 1. A file whose layer section was lost names none: layer 1
+// then gets the name the writer gives it, and a current layer the file
+// did not name gives way to it, so that the drawing has a layer to show
+// its objects on and to draw on, as a new drawing has.
+void KeepLayerOneNamed() {
+  if (gLayerNames[1].empty()) {
+    gLayerNames[1] = StoredLayerName("", gLabelLayerPrefix, "Ebene ", 1);
+    gLayerShown[1] = 1;
+  }
+  if (gSubLayerNames[1][1].empty()) {
+    gSubLayerNames[1][1] = StoredLayerName("", gLabelSubLayerPrefix, "Unterebene ", 1);
+    gSubLayerShown[1][1] = 1;
+  }
+  const auto named = [](int layer, int sub) {
+    return layer >= 1 && layer <= 64 && sub >= 1 && sub <= 64 && !gLayerNames[layer].empty() &&
+           !gSubLayerNames[layer][sub].empty();
+  };
+  if (!named(1, gActiveSubLayer[1])) gActiveSubLayer[1] = 1;
+  if (named(gCurrentLayer, gCurrentSubLayer)) return;
+  gCurrentLayer = 1;
+  gCurrentSubLayer = gActiveSubLayer[1];
+  Host().ClickLayerMenuItem(gCurrentLayer);
+  Host().ClickSubLayerMenuItem(gCurrentSubLayer);
 }
 
 // The printer the drawing was saved with, when it is installed here.
@@ -946,17 +984,19 @@ void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
 
   // Section 1 has its own way back: behind the preview picture.
   r.error = false;
-  ReadSection1(r, Sender);
+  const bool sheetRead = ReadSection1(r, Sender);
   if (r.error || !r.in.ok()) ResyncAfterPreview(r);
+  if (!sheetRead) NoteDamagedSection(r, "Blattgröße und Stiftbreiten");
   if (r.Older()) {
     // These files measure from the sheet's top-left corner.
     r.offsetX = gSheetLeft;
     r.offsetY = gSheetTop;
   }
-  if (r.format >= 1) Section(r, [&] { ReadSection3(r); });
-  if (r.format == 1 || r.format == 2) Section(r, [&] { ReadSection3b(r); });
-  Section(r, [&] { ReadSection4(r); });
-  Section(r, [&] { ReadSection5(r); });
+  if (r.format >= 1) Section(r, "Freihandoptionen und Linienarten", [&] { ReadSection3(r); });
+  if (r.format == 1 || r.format == 2)
+    Section(r, "Namen der Linienarten", [&] { ReadSection3b(r); });
+  Section(r, "Ebenen", [&] { ReadSection4(r); });
+  Section(r, "Einheit, Maßstab und Bemaßung", [&] { ReadSection5(r); });
 
   noted.layer = gCurrentLayer;
   noted.subLayer = gCurrentSubLayer;
@@ -979,13 +1019,20 @@ void ReadDrawing(TDrawingReader& r, QObject* Sender, TNotedValues& noted) {
 
 }  // namespace
 
-std::string TruncatedDrawingMessage(int32_t read) {
-  return "Die Zeichnung ist unvollständig: Die Datei endet vorzeitig. " +
+std::string TruncatedDrawingMessage(const std::string& file, int32_t read) {
+  return (file.empty() ? std::string("Sie") : "Die Zeichnung \"" + file + "\"") +
+         " ist unvollständig: Die Datei endet vorzeitig. " +
          platform::ReadCount(read, "Objekt", "Objekte") + ", alle weiteren fehlen.";
 }
 
-std::string DamagedDrawingMessage(int32_t records) {
-  return "Die Zeichnung ist beschädigt: " + platform::UnreadCount(records, "Objekt", "Objekte") + ".";
+std::string DamagedDrawingMessage(const std::string& file, int32_t records,
+                                  const std::vector<std::string>& sections) {
+  std::string text = "Die Zeichnung \"" + file + "\" ist beschädigt";
+  text += records > 0 ? ": " + platform::UnreadCount(records, "Objekt", "Objekte") + "." : ".";
+  for (size_t k = 0; k < sections.size(); ++k)
+    text += (k == 0 ? " Nicht vollständig gelesen: " : "; ") + sections[k];
+  if (!sections.empty()) text += ".";
+  return text;
 }
 
 void LoadDrawingFile(QObject* Sender, const std::string& path) {
@@ -1042,15 +1089,19 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   // A load that lost records is never presented as a good one.
   gLoadDamaged = 0;
   const bool stopped = gLoadStopRest == 1 || gLoadDiscardAll == 1;
-  const bool lost = r.damagedRecords > 0 || r.stoppedEarly;
+  const bool lost = r.damagedRecords > 0 || r.stoppedEarly || !r.damagedSections.empty();
   if (gLoadFailed == 0 && !stopped && (lost || !r.limitedSheets.empty())) {
     gLoadDamaged = 1;
     // Damaged records are counted; a file cut off tells only how far it goes.
-    std::string text = lost && (r.damagedRecords > 0 || !r.end)
-                           ? DamagedDrawingMessage(std::max(r.damagedRecords, 1))
+    const bool cut = r.stoppedEarly && r.end;
+    const int32_t records =
+        r.damagedRecords > 0 || (r.stoppedEarly && !r.end) ? std::max(r.damagedRecords, 1) : 0;
+    std::string text = records > 0 || !r.damagedSections.empty()
+                           ? DamagedDrawingMessage(path, records, r.damagedSections)
                            : "";
-    if (lost && r.end)
-      platform::AddMessageLine(text, TruncatedDrawingMessage(gObjectCount - r.objectsBefore));
+    if (cut)
+      platform::AddMessageLine(
+          text, TruncatedDrawingMessage(text.empty() ? path : "", gObjectCount - r.objectsBefore));
     for (const std::string& sheet : r.limitedSheets) platform::AddMessageLine(text, sheet);
     platform::ShowMessage(platform::MsgType::Warning, text);
   }
@@ -1061,6 +1112,7 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   gCurrentPen = noted.pen;
   gCurrentLayer = noted.layer;
   gCurrentSubLayer = noted.subLayer;
+  if (!r.adding) KeepLayerOneNamed();
   // An added drawing leaves the layer the user works on current: with only
   // the current layer shown, its own objects would vanish otherwise.
   if (r.adding && openLayer >= 1 && openLayer <= 64 && !gLayerNames[openLayer].empty()) {

@@ -1,6 +1,7 @@
 // HRX drawing files and the plan export (".PLA").
 #include "exchange/hrx.h"
 #include "exchange/plaexport.h"
+#include "settings/linestyles.h"
 #include "commands/opendrawing.h"
 #include "exchange_fixture.h"
 
@@ -251,6 +252,8 @@ TEST_F(HrxTest, AddingKeepsTheDrawingsLayersSheetAndName) {
 class PlaExportTest : public ExchangeTest {};
 
 TEST_F(PlaExportTest, DrawingWrittenAndReadBack) {
+  // A user dash pattern: the format keeps six of its lengths.
+  gDashTable[12] = {10, 4, {4, 1, 2, 1, 0, 0, 7, 7, 7, 7, 7, 7}};
   gLayerNames[3] = "Dritte";
   gSubLayerNames[3][1] = "U";
   gSubLayerNames[3][2] = "V";
@@ -305,6 +308,8 @@ TEST_F(PlaExportTest, DrawingWrittenAndReadBack) {
   EXPECT_EQ(Describe(), before);
   EXPECT_EQ(gLayerNames[2], "Dritte");
   EXPECT_EQ(gSubLayerNames[2][2], "V");
+  EXPECT_EQ(gDashTable[12].TotalLength, 10);
+  EXPECT_EQ(gDashTable[12].Dashes[2], 2);
   // Every object number has its separator, the undone one too: the file
   // ends with two of them before "Z".
   EXPECT_EQ(bytes.substr(bytes.size() - 7), "{|}{|}Z");

@@ -15,15 +15,16 @@
 
 namespace {
 
-// The message after a load that lost records.
-std::vector<std::string> Lost(int n) {
+// The message after a load of the file that lost records.
+std::vector<std::string> Lost(int n, const std::string& file = "d.krz") {
   const std::string count = n == 1 ? "1 Objekt konnte" : std::to_string(n) + " Objekte konnten";
-  return {"Die Zeichnung ist beschädigt: " + count + " nicht gelesen werden."};
+  return {"Die Zeichnung \"" + file + "\" ist beschädigt: " + count + " nicht gelesen werden."};
 }
 // The message after a load whose file ended early, having read `read`
 // objects (and lost `lost` damaged records before the end).
-std::vector<std::string> Cut(int read, int lost = 0) {
-  return {(lost > 0 ? Lost(lost)[0] + "\n" : std::string()) + TruncatedDrawingMessage(read)};
+std::vector<std::string> Cut(int read, int lost = 0, const std::string& file = "d.krz") {
+  return {lost > 0 ? Lost(lost, file)[0] + "\n" + TruncatedDrawingMessage("", read)
+                   : TruncatedDrawingMessage(file, read)};
 }
 
 class DamageTest : public DrawingFileTest {
@@ -232,7 +233,7 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
          b.U8('Z');
          return b.Bytes();
        }(),
-       1, 0, {}, 0},
+       1, 0, {"Die Zeichnung \"d.krz\" ist beschädigt. Nicht vollständig gelesen: Ebenen."}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,7 +243,7 @@ TEST_F(DamageTest, DamagedFilesAsTable) {
     EXPECT_EQ(CountKind(kKindLine), c.lines);
     EXPECT_EQ(CountKind(kKindArc) + CountKind(kKindText) + CountKind(kKindBezier), 0);
     EXPECT_EQ(CountKind(kKindGroupEnd), c.groupEnds);
-    EXPECT_EQ(messages.Texts(), c.texts);
+    EXPECT_EQ(Said(), c.texts);
     EXPECT_EQ(gLoadFailed, c.failed);
     // Out-of-range values took no effect.
     EXPECT_EQ(gSheetCount, 1);
@@ -369,7 +370,7 @@ TEST_F(DamageTest, FilesOfSeveralPiecesAsTable) {
     int textures;
   } cases[] = {
       {"lines only", lines, kLines, {}, 0},
-      {"cut inside the last line", CutOff(lines, 20), kLines - 1, Cut(kLines - 1, 1), 0},
+      {"cut inside the last line", CutOff(lines, 20), kLines - 1, Cut(kLines - 1, 1, "g.krz"), 0},
       {"a record without its separator, the next one far behind", ZeiFile([&](FileBuilder& b) {
          Lines(b, 1, 1000);
          b.Line(0, 0, 1, 1);
@@ -377,7 +378,7 @@ TEST_F(DamageTest, FilesOfSeveralPiecesAsTable) {
          b.Sep();
          Lines(b, 2000, 1000);
        }),
-       2000, Lost(1), 0},
+       2000, Lost(1, "g.krz"), 0},
       {"a picture larger than a piece", ZeiFile([&](FileBuilder& b) {
          Lines(b, 1, 1000);
          b.U8('X'), b.Str("rauschen.png"), b.U32(static_cast<uint32_t>(png.size()));
@@ -399,7 +400,7 @@ TEST_F(DamageTest, FilesOfSeveralPiecesAsTable) {
     WriteAll(Path("g.krz"), c.bytes);
     Dispatch(Path("g.krz"));
     EXPECT_EQ(CountKind(kKindLine), c.lines);
-    EXPECT_EQ(messages.Texts(), c.texts);
+    EXPECT_EQ(Said(), c.texts);
     EXPECT_EQ(gLoadFailed, 0);
     ASSERT_EQ(gTextureCount, c.textures);
     if (c.textures == 1) {

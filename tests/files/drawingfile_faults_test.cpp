@@ -231,7 +231,9 @@ TEST_F(LoadControlTest, EscapeStopsTheRestOrDiscardsAll) {
   EXPECT_EQ(gLoadFailed, 1);
 }
 
-TEST_F(LoadControlTest, LinesFarOutsideAreDroppedQuietly) {
+// A line beyond the workspace cannot be kept: it is left out, and the
+// message counts it.
+TEST_F(LoadControlTest, LinesFarOutsideAreLeftOutAndCounted) {
   const auto bytes = ZeiFile([](FileBuilder& b) {
     b.U8('q'), b.U8(3), b.U8(4);
     b.Sep();
@@ -246,7 +248,7 @@ TEST_F(LoadControlTest, LinesFarOutsideAreDroppedQuietly) {
   Load(Path("o.krz"));
   ASSERT_EQ(gObjectCount, 1);
   EXPECT_EQ(gLinePool[gRecordIndex[1]].LineEnd, 4);
-  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(Said(), std::vector<std::string>{DamagedDrawingMessage("o.krz", 2)});
 }
 
 class HatchAndTextureTest : public DrawingFileTest {

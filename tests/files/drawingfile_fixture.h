@@ -182,6 +182,15 @@ class DrawingFileTest : public ::testing::Test {
   void TearDown() override { SetKernelHost(nullptr); }
 
   std::string Path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+  // The messages shown, with the test's folder left out of the file names
+  // they give, so that the expected texts can name "d.krz".
+  std::vector<std::string> Said() const {
+    std::vector<std::string> texts = messages.Texts();
+    const std::string folder = Path("");
+    for (std::string& t : texts)
+      for (size_t at; (at = t.find(folder)) != std::string::npos;) t.erase(at, folder.size());
+    return texts;
+  }
 
   // Saves the drawing under the name and returns the file's bytes.
   std::vector<uint8_t> Save(const std::string& name = "z.krz") {

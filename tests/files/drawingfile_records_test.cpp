@@ -115,7 +115,7 @@ TEST_F(RecordsTest, LinesInARunKeepWhatTheRecordsBetweenThemSay) {
     b.Line(0, 0, 1, 1), b.Sep();
     b.U8('q'), b.U8(1), b.U8(2), b.Sep();
     b.Line(1, 1, 2, 2), b.Sep();
-    b.Line(1e9, 0, 1, 1), b.Sep();  // beyond the bounds: dropped without a word
+    b.Line(1e9, 0, 1, 1), b.Sep();  // beyond the bounds: left out and counted
     b.Line(2, 2, 3, 3), b.Sep();
     b.U8('N'), b.U8(1);
     b.Line(3, 3, 4, 4), b.Sep();
@@ -142,7 +142,7 @@ TEST_F(RecordsTest, LinesInARunKeepWhatTheRecordsBetweenThemSay) {
     EXPECT_EQ(GetCreatedStep(i), gCurrentUndoStep);
     EXPECT_EQ(GetDeletedStep(i), 0);
   }
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{DamagedDrawingMessage(1)});
+  EXPECT_EQ(Said(), std::vector<std::string>{DamagedDrawingMessage("r.krz", 2)});
 }
 
 TEST_F(RecordsTest, FlowTextSpacingZeroIsWrittenAsHundred) {

@@ -11,14 +11,15 @@
 
 namespace {
 
-std::string Damaged(int n) {
+std::string Damaged(int n, const std::string& file = "d.krz") {
   const std::string count = n == 1 ? "1 Objekt konnte" : std::to_string(n) + " Objekte konnten";
-  return "Die Zeichnung ist beschädigt: " + count + " nicht gelesen werden.";
+  return "Die Zeichnung \"" + file + "\" ist beschädigt: " + count + " nicht gelesen werden.";
 }
 // After a file that ended early, having read `read` objects and lost one
 // damaged record before the end when `lost`.
-std::string Cut(int read, bool lost) {
-  return (lost ? Damaged(1) + "\n" : std::string()) + TruncatedDrawingMessage(read);
+std::string Cut(int read, bool lost, const std::string& file = "d.krz") {
+  return lost ? Damaged(1, file) + "\n" + TruncatedDrawingMessage("", read)
+              : TruncatedDrawingMessage(file, read);
 }
 const std::string kGroups3 = "Es sind defekte Gruppen enthalten!\rAnzahl: 3";
 const std::string kRepairing = "Es wird versucht, die Zeichnung zu reparieren!";
@@ -188,7 +189,7 @@ TEST_F(SoundnessTest, DamagedFilesKeepWhatTheRulesKeep) {
     EXPECT_EQ(CountKind(kKindPolygon) + CountKind(kKindBezier) + CountKind(kKindText), 0);
     EXPECT_EQ(CountKind(kKindGroupBegin), c.groups);
     EXPECT_EQ(CountKind(kKindGroupEnd), c.groups);
-    EXPECT_EQ(messages.Texts(), c.texts);
+    EXPECT_EQ(Said(), c.texts);
     EXPECT_EQ(gLoadDamaged, c.texts.empty() ? 0 : 1);
     if (const int32_t line = FirstLine()) {
       EXPECT_EQ(GetLayer(line), c.layer);
@@ -222,7 +223,7 @@ TEST_F(SoundnessTest, TheDispatchMarksDamagedDrawingsAndForgetsFailedNames) {
   WriteAll(Path("keine.krz"), {'k', 'e', 'i', 'n', 'e'});
 
   EXPECT_TRUE(OpenDrawingByExtension(Path("kaputt.krz")));
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{Cut(0, true)});
+  EXPECT_EQ(Said(), std::vector<std::string>{Cut(0, true, "kaputt.krz")});
   EXPECT_EQ(gDrawingChanged, 1);
   EXPECT_EQ(gSaveNeedsName, 1);
   EXPECT_EQ(gSaveDialogFileName, Path("kaputt.krz"));
@@ -291,7 +292,7 @@ TEST_F(SoundnessTest, AFortyThousandPointPolygonIsLeftOutOfTheSavedDrawing) {
            }));
   WriteAll(Path("l.krz"), ZeiFile(lineAfter));
   Load(Path("p.krz"));
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{Damaged(1)});
+  EXPECT_EQ(Said(), std::vector<std::string>{Damaged(1, "p.krz")});
   const auto fromPolygonFile = Save("p2.krz");
   Load(Path("l.krz"));
   const auto fromLineFile = Save("l2.krz");
