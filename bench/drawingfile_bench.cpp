@@ -158,6 +158,7 @@ void BM_DrawingFileBaselineSafeWrite(benchmark::State& state) {
   SaveDrawingFile();
   const std::string bytes(FileSize(), 'x');
   const std::string path = FilePath() + ".baseline";
+  platform::WriteFileSafely(path, std::string_view(bytes));  // the target exists, as the save's does
   for (auto _ : state) benchmark::DoNotOptimize(platform::WriteFileSafely(path, std::string_view(bytes)));
   std::remove(path.c_str());
   Rates(state, bytes.size());

@@ -52,17 +52,19 @@ const QByteArray& ManyScanJpeg() {
 }
 
 void BM_ManyScanJpegDecodedWhole(benchmark::State& state) {
+  const QByteArray& jpeg = ManyScanJpeg();  // made before the timing
   for (auto _ : state) {
     QImage picture;
-    picture.loadFromData(ManyScanJpeg(), "jpeg");
+    picture.loadFromData(jpeg, "jpeg");
     benchmark::DoNotOptimize(picture.width());
   }
 }
 BENCHMARK(BM_ManyScanJpegDecodedWhole)->Unit(benchmark::kMillisecond);
 
 void BM_ManyScanJpegReadAsPicture(benchmark::State& state) {
+  const QByteArray& jpeg = ManyScanJpeg();  // made before the timing
   for (auto _ : state) {
-    const platform::PictureRead read = platform::ReadPictureBytes(ManyScanJpeg(), "jpeg");
+    const platform::PictureRead read = platform::ReadPictureBytes(jpeg, "jpeg");
     benchmark::DoNotOptimize(read.fault);
   }
 }

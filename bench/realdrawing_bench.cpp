@@ -148,6 +148,7 @@ void BM_RealDrawingBaselineSafeWrite(benchmark::State& state) {
   SaveTo(DrawingPath());
   const std::string bytes(FileSize(DrawingPath()), 'x');
   const std::string target = DrawingPath() + ".baseline";
+  platform::WriteFileSafely(target, std::string_view(bytes));  // the target exists, as the save's does
   for (auto _ : state) benchmark::DoNotOptimize(platform::WriteFileSafely(target, std::string_view(bytes)));
   std::remove(target.c_str());
   Rates(state, bytes.size());

@@ -44,6 +44,10 @@ std::map<std::string, std::string>& LastImportFolders() {
   return folders;
 }
 
+std::string FolderPrefix(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
+}
+
 // The file dialog. Without a folder of its own an export starts beside the
 // drawing, and an import where the last file of its kind came from, else
 // there as well.
@@ -60,13 +64,8 @@ bool Ask(bool save, const std::string& title, const std::string& folder, const s
   r.filter = filter;
   r.fileName = proposed;
   if (!platform::AskFileName(r, chosen)) return false;
-  if (!save && folder.empty())
-    LastImportFolders()[filter] = QFileInfo(QString::fromStdString(chosen)).absolutePath().toStdString() + "/";
+  if (!save && folder.empty()) LastImportFolders()[filter] = FolderPrefix(chosen);
   return true;
-}
-
-std::string FolderPrefix(const std::string& path) {
-  return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString() + "/";
 }
 
 std::string DrawingStem() {

@@ -92,7 +92,7 @@ class CadDxfCollector : public DxfEntityReader {
     l.lineType = attributes.getLinetype();
     const int w = attributes.getWidth();
     l.lineWeight = w >= 0 ? w / 100.0 : 0.25;
-    l.off = attributes.getColor() < 0 || (d.flags & 1);
+    l.off = LayerOff(d);
     image_.layers_[l.name] = l;
   }
   // The reader hands over a line type's dashes while it reads the entry and

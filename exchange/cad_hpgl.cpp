@@ -156,8 +156,8 @@ class HpglReader {
         ++pos_;
         continue;
       }
-      pos_ += std::max<std::size_t>(used, 1);
-      if (std::isfinite(v) && std::fabs(v) < 1e12) out.push_back(v);
+      pos_ += used;
+      if (std::fabs(v) < 1e12) out.push_back(v);
       if (out.size() > 1'000'000) break;
     }
     if (pos_ < d_.size() && d_[pos_] == ';') ++pos_;

@@ -137,18 +137,16 @@ bool CadFormatOfFile(const std::string& path, TCadImage::Format& format) {
 namespace {
 
 // Whether an entity's points and measures are numbers a drawing can hold:
-// finite and within 10^15, beyond which a double no longer tells a tenth of
-// a millimetre from the next.
+// finite and within kDxfFarthest.
 bool CadEntityHoldable(const TCadEntity& e) {
-  constexpr double kFarthest = 1e15;
-  const auto ok = [&](double v) { return std::isfinite(v) && std::fabs(v) <= kFarthest; };
-  const auto point = [&](const TCadPoint& p) { return ok(p.x) && ok(p.y) && ok(p.z); };
+  const auto ok = [&](double v) { return std::isfinite(v) && std::fabs(v) <= kDxfFarthest; };
+  const auto point = [&](const auto& p) { return ok(p.x) && ok(p.y) && ok(p.z); };
   for (const TCadPoint& p : e.points)
     if (!point(p)) return false;
   const TCadEntityDetail& d = e.Detail();
   if (!ok(d.radius) || !ok(d.height) || !ok(d.width)) return false;
   for (const TCadVertex& v : d.vertices)
-    if (!ok(v.x) || !ok(v.y) || !ok(v.z)) return false;
+    if (!point(v)) return false;
   for (const std::vector<TCadPoint>& part : d.parts)
     for (const TCadPoint& p : part)
       if (!point(p)) return false;

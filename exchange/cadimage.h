@@ -50,6 +50,9 @@ struct TCadError : std::runtime_error {
 
 // The colour that nothing resolves to.
 inline constexpr int32_t kCadNoColour = 0x1FFFFFFF;
+// The largest coordinate or measure an entity may have: beyond it a double
+// no longer tells a tenth of a millimetre from the next.
+inline constexpr double kDxfFarthest = 1e15;
 
 struct TCadPoint {
   double x = 0, y = 0, z = 0;

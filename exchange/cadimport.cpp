@@ -564,13 +564,12 @@ void ConvertMText(const TCadEntityView& v) {
   const TCadEntityDetail& more = e.Detail();
   P3 p{0, 0, 0};
   double h = 0, a = 0;
-  if (!TextPlacement(v, p, h, a)) return;
+  if (!TextPlacement(v, p, h, a) || !CadInViewport(p.x, p.y)) return;
   // A text wrapped into a column keeps it: its lines are broken as the
   // program breaks a flow text of that width, which it becomes.
   const double box = more.width * std::fabs(v.it.XScale());
   const int count = ToLineBuffers(
       DxfWrappedLines(DxfTextLines(CadText(more.text), true), "Arial", more.height, more.width));
-  if (!CadInViewport(p.x, p.y)) return;
   const int attach = e.flags >= 1 && e.flags <= 9 ? e.flags - 1 : 0;
   const int row = attach / 3, column = attach % 3;
   const double ar = a * std::numbers::pi / 180.0, c = std::cos(ar), sn = std::sin(ar);

@@ -203,7 +203,7 @@ class DxfCollector : public DxfEntityReader {
   void addLayer(const DL_LayerData& d) override {
     layers.push_back(decoder.Decode(d.name));
     layerColours[layers.back()] = LayerColour();
-    if (attributes.getColor() < 0 || (d.flags & 1)) layersOff.insert(layers.back());
+    if (LayerOff(d)) layersOff.insert(layers.back());
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
@@ -488,12 +488,9 @@ class DxfCollector : public DxfEntityReader {
     TCadPoint corners[4], outline[4];
     for (int k = 0; k < 4; ++k) corners[k] = plane.ToWorld(x[k], y[k], z[k]);
     const bool filled = DxfFillOutline(corners, face, outline);
-    double xy[10];
-    for (int k = 0; k < 5; ++k) xy[2 * k] = outline[k % 4].x, xy[2 * k + 1] = outline[k % 4].y;
-    Flush();
-    Aim();
-    target_->SetColour(Colour());
-    target_->Add(filled ? 'H' : 'P', Layer(), xy, 10);
+    const TCadPoint* o = outline;
+    Add(filled ? 'H' : 'P',
+        {o[0].x, o[0].y, o[1].x, o[1].y, o[2].x, o[2].y, o[3].x, o[3].y, o[0].x, o[0].y});
   }
   // Outside the blocks, the entity being read goes to the model or the
   // paper space.
@@ -1103,13 +1100,14 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
     // Opened, a drawing larger than the converter takes at that scale (a
     // site plan of kilometres) takes the first round scale (1:2, 1:5,
     // 1:10, ...) at which the largest sheet holds it.
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    PrimExtents(prims, minX, minY, maxX, maxY);
-    const double span = std::max(maxX - minX, maxY - minY) * unit;
-    if (drawingScale <= 0 && span / scale > kMaxSheet) {
-      for (double decade = 1; decade <= 1e6 && span / scale > kLargestSheetMm; decade *= 10)
-        for (const double step : {1.0, 2.0, 5.0})
-          if (span / scale > kLargestSheetMm && step * decade > scale) scale = step * decade;
+    if (drawingScale <= 0) {
+      double minX = 0, minY = 0, maxX = 0, maxY = 0;
+      PrimExtents(prims, minX, minY, maxX, maxY);
+      const double span = std::max(maxX - minX, maxY - minY) * unit;
+      if (span / scale > kMaxSheet)
+        for (double decade = 1; decade <= 1e6 && span / scale > kLargestSheetMm; decade *= 10)
+          for (const double step : {1.0, 2.0, 5.0})
+            if (span / scale > kLargestSheetMm && step * decade > scale) scale = step * decade;
     }
     if (unit / scale != 1.0) prims.Scale(unit / scale);
   }

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "exchange/cadimage.h"
+#include "platform/counts.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -89,29 +90,30 @@ constexpr DxfCountGroup kDxfCountGroups[] = {
 };
 constexpr std::size_t kDxfCountGroupCount = std::size(kDxfCountGroups);
 
-// A value a number must stand in: blanks around digits, a sign (also
-// "+"), a point and an exponent as strtod reads them.
-bool IsDxfNumber(std::string_view v) {
+// How the value of a numeric group reads, in one pass over it.
+struct TDxfNumberValue {
+  // It is a number: blanks around digits, a sign (also "+"), a point and
+  // an exponent as strtod reads them.
+  bool number = false;
+  // No drawing can hold it: no number of a size (nan, inf), or one beyond
+  // kDxfFarthest (also one too large for a double).
+  bool farOut = false;
+};
+TDxfNumberValue ReadDxfNumberValue(std::string_view v) {
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  if (v.empty()) return false;
+  TDxfNumberValue r;
+  if (v.empty()) return r;
   double d = 0;
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-  return end == v.data() + v.size() && ec != std::errc::invalid_argument;
-}
-
-// A value of a real group that no drawing can hold: no number of a size
-// (nan, inf), or one beyond kDxfFarthest (also one too large for a double).
-bool IsFarOut(std::string_view v) {
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  double d = 0;
-  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
-  (void)end;
+  r.number = end == v.data() + v.size() && ec != std::errc::invalid_argument;
   if (ec == std::errc::result_out_of_range) {
     // Too small for a double is as good as 0.
     const std::size_t e = v.find_first_of("eE");
-    return e == std::string_view::npos || e + 1 >= v.size() || v[e + 1] != '-';
+    r.farOut = e == std::string_view::npos || e + 1 >= v.size() || v[e + 1] != '-';
+  } else {
+    r.farOut = ec == std::errc() && (!std::isfinite(d) || std::fabs(d) > kDxfFarthest);
   }
-  return ec == std::errc() && (!std::isfinite(d) || std::fabs(d) > kDxfFarthest);
+  return r;
 }
 
 // The groups that an entity of these kinds has once at most (layer, line
@@ -337,11 +339,13 @@ class DxfLook {
     haveCode_ = false;
     const std::string_view code = code_, value = line;
     const BinaryValue kind = BinaryValueOf(codeNumber_);
-    if (kind != BinaryValue::kString && kind != BinaryValue::kChunk && !IsDxfNumber(value))
-      Garbled();
-    // Extended data (from 1000 on) is no geometry of the entity's.
-    if (kind == BinaryValue::kDouble && codeNumber_ < 1000 && !entity_.empty() && IsFarOut(value))
-      farOut_ = true;
+    if (kind != BinaryValue::kString && kind != BinaryValue::kChunk) {
+      const TDxfNumberValue number = ReadDxfNumberValue(value);
+      if (!number.number) Garbled();
+      // Extended data (from 1000 on) is no geometry of the entity's.
+      if (kind == BinaryValue::kDouble && codeNumber_ < 1000 && !entity_.empty() && number.farOut)
+        farOut_ = true;
+    }
     if (code == "0") {
       // Between the sections only a section or the end may begin.
       if (!inSection_ && value != "SECTION" && value != "EOF") Garbled();
@@ -693,34 +697,24 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   // Kinds the reader does not take are counted with the rest above.
   if (reader.handled_.count(damage.cut)) ReportDxfEntity(reader.report, damage.cut);
   // Counts the entities left out before the break, naming the kinds the
-  // reader takes in its report.
-  const auto leftOut = [&](const std::vector<DxfDamage::Entity>& entities) {
+  // reader takes in its report, and says why they were left out.
+  const auto leftOut = [&](const std::vector<DxfDamage::Entity>& entities, const char* is,
+                           const char* are, const std::string& reason) {
     long n = 0;
     for (const DxfDamage::Entity& e : entities) {
       if (cut && e.from >= damage.keep) continue;
       ++n;
       if (reader.handled_.count(e.kind)) ReportDxfEntity(reader.report, e.kind);
     }
-    return n;
+    if (n > 0)
+      notes.push_back("In der DXF-Datei " + path + " " + (n == 1 ? is : are) + " " +
+                      platform::Counted(n, "Element", "Elemente") + " " + reason +
+                      (n == 1 ? "; es wurde" : "; sie wurden") + " ausgelassen.");
   };
-  const long bad = leftOut(damage.badEntities);
-  if (bad == 1)
-    notes.push_back("In der DXF-Datei " + path +
-                    " ist 1 Element beschädigt (eine Anzahl darin kann nicht stimmen); es wurde "
-                    "ausgelassen.");
-  else if (bad > 1)
-    notes.push_back("In der DXF-Datei " + path + " sind " + std::to_string(bad) +
-                    " Elemente beschädigt (eine Anzahl darin kann nicht stimmen); sie wurden "
-                    "ausgelassen.");
-  const long far = leftOut(damage.farEntities);
-  if (far == 1)
-    notes.push_back("In der DXF-Datei " + path +
-                    " liegt 1 Element außerhalb dessen, was eine Zeichnung fassen kann (eine "
-                    "Koordinate über 10^15 oder keine Zahl); es wurde ausgelassen.");
-  else if (far > 1)
-    notes.push_back("In der DXF-Datei " + path + " liegen " + std::to_string(far) +
-                    " Elemente außerhalb dessen, was eine Zeichnung fassen kann (eine Koordinate "
-                    "über 10^15 oder keine Zahl); sie wurden ausgelassen.");
+  leftOut(damage.badEntities, "ist", "sind", "beschädigt (eine Anzahl darin kann nicht stimmen)");
+  leftOut(damage.farEntities, "liegt", "liegen",
+          "außerhalb dessen, was eine Zeichnung fassen kann (eine Koordinate über 10^15 oder "
+          "keine Zahl)");
   // Damage in the entry the reading breaks off in is told with the break.
   if (damage.garbled > 0 && !(cut && damage.firstGarbledAt >= damage.keep))
     notes.push_back("Die DXF-Datei " + path + " ist beschädigt (zuerst in Zeile " +

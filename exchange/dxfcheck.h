@@ -63,9 +63,6 @@ struct DxfDamage {
   std::size_t firstGarbledAt = 0;  // the byte its line begins at
 };
 
-// The largest coordinate or measure an entity may have: beyond it a double
-// no longer tells a tenth of a millimetre from the next.
-inline constexpr double kDxfFarthest = 1e15;
 
 // dxflib reads a line into 1024 bytes with its end: a line of this many
 // bytes or more comes apart, and every later pair of code and value is out
@@ -146,6 +143,9 @@ class DxfEntityReader : public DL_CreationAdapter {
   // true colour (group 420, which dxflib reads for entities only) when it
   // has one, else its colour index.
   int32_t LayerColour() const;
+  // Whether the layer entry being handed over is off (its colour negative)
+  // or frozen.
+  bool LayerOff(const DL_LayerData& d) const { return attributes.getColor() < 0 || (d.flags & 1); }
   // The opacity of the entity being handed over, as its transparency (group
   // 440) gives it: 1..254, or 0 for an opaque one and one by layer or block.
   int Opacity() const;

@@ -634,16 +634,15 @@ void ShowProgress(TDrawingReader& r, int& lastPercent, size_t& nextCheck) {
 bool IsTrueEndRecord(TDrawingReader& r) {
   if (!r.separators || r.in.AtEnd()) return true;
   const size_t afterTag = r.in.Position();
-  const size_t nameLength = r.in.ReadU8();
-  if (r.in.Size() - afterTag == 1 + nameLength) {
-    r.in.Seek(afterTag);
-    return true;
-  }
+  const size_t name = 1 + size_t{r.in.ReadU8()};  // the length byte and the text
+  const size_t rest = r.in.Size() - afterTag;
   r.in.Seek(afterTag);
+  if (rest >= name) return rest == name;
+  // A cut name, unless a separator follows in what there is.
   const bool more = SkipToSeparator(r);
   r.end = false;
   r.in.Seek(afterTag);
-  return !more && r.in.Size() - afterTag < 1 + nameLength;
+  return !more;
 }
 
 // Returns the last tag read.

@@ -64,6 +64,20 @@ void SetItems(QComboBox* box, const QStringList& items) {
 
 QString KByte(double bytes) { return QString::number(std::lround(bytes / 1024.0)) + " KByte"; }
 
+// A preview picture, scaled down to the room its area has.
+void ShowFittedPicture(QLabel* label, const QScrollArea* area, const QImage& image) {
+  if (image.isNull()) {
+    label->clear();
+    return;
+  }
+  const QSize room = area->viewport()->size();
+  const bool larger = image.width() > room.width() || image.height() > room.height();
+  const QImage shown =
+      larger && !room.isEmpty() ? image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image;
+  label->setPixmap(QPixmap::fromImage(shown));
+  label->resize(shown.size());
+}
+
 }  // namespace
 
 bool SizeChoicePixels(int code, int32_t& width, int32_t& height) {
@@ -401,7 +415,7 @@ void TBilddialog::vorschau2() {
   o.QualityChoice = static_cast<uint8_t>(std::max(ComboBox3->currentIndex(), 0));
   try {
     if (!WriteExportImage(Picture, file, o)) return;
-    if (written_.load(QString::fromStdString(file))) ShowPreviewPictures();
+    if (written_.load(QString::fromStdString(file))) ShowFittedPicture(Pmultiimage2, writtenArea_, written_);
     Label7->setText(KByte(double(Picture.width()) * Picture.height() * 3));
     Label8->setText(KByte(static_cast<double>(QFileInfo(QString::fromStdString(file)).size())));
   } catch (...) {
@@ -410,20 +424,8 @@ void TBilddialog::vorschau2() {
 }
 
 void TBilddialog::ShowPreviewPictures() {
-  const auto show = [](QLabel* label, const QScrollArea* area, const QImage& image) {
-    if (image.isNull()) {
-      label->clear();
-      return;
-    }
-    const QSize room = area->viewport()->size();
-    const bool larger = image.width() > room.width() || image.height() > room.height();
-    const QImage shown =
-        larger && !room.isEmpty() ? image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation) : image;
-    label->setPixmap(QPixmap::fromImage(shown));
-    label->resize(shown.size());
-  };
-  show(Pmultiimage1, originalArea_, Picture);
-  show(Pmultiimage2, writtenArea_, written_);
+  ShowFittedPicture(Pmultiimage1, originalArea_, Picture);
+  ShowFittedPicture(Pmultiimage2, writtenArea_, written_);
 }
 
 void TBilddialog::resizeEvent(QResizeEvent* event) {

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 
+#include "macro/macrostate.h"
 #include "macro/translator.h"
 #include "platform/codepage.h"
 #include "platform/safefile.h"
+#include "state/folders.h"
+
+std::string MacroDialogFolder() { return gMacroFolder.empty() ? UserFilesFolder() : gMacroFolder; }
 
 namespace {
 

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// Where the macro file dialogs start: the folder of the macros used last,
+// else where the user's drawings are (not the program's folder).
+std::string MacroDialogFolder();
+
 // The backup name of a source file: its name with the last four characters
 // replaced by ".PSB".
 std::string MacroBackupName(const std::string& path);

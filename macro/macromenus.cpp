@@ -15,6 +15,7 @@
 #include "commands/filecommands.h"
 #include "commands/layercommands.h"
 #include "macro/interpreter.h"
+#include "macro/macrofiles.h"
 #include "macro/makroeditor.h"
 #include "macro/runtimedialogs.h"
 #include "macro/translator.h"
@@ -40,10 +41,6 @@ std::string FolderWithSlash(const std::string& path) {
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
 }
-
-// Where the macro file dialogs start: the folder of the macros used last,
-// else where the user's drawings are.
-std::string StartFolder() { return gMacroFolder.empty() ? UserFilesFolder() : gMacroFolder; }
 
 // The next line of a menu file, false at its end.
 struct TLineReader {
@@ -310,7 +307,7 @@ void Editor1Click() { ShowMacroEditor(); }
 
 void Makroausfhren1Click() {
   // A name typed for a file that is not there is reported by the run.
-  const std::string file = gMacroMenuOpen("Makro einbinden", StartFolder());
+  const std::string file = gMacroMenuOpen("Makro einbinden", MacroDialogFolder());
   if (!file.empty()) RunMacroFile(file);
 }
 
@@ -323,7 +320,7 @@ void NewDrawingWithAutostart() {
 void AutostartMakros1Click() {
   const std::string kept = gMacroFolder;
   const std::string folder =
-      gAutostartMacro.empty() ? StartFolder() : FolderWithSlash(gAutostartMacro);
+      gAutostartMacro.empty() ? MacroDialogFolder() : FolderWithSlash(gAutostartMacro);
   const std::string file = gMacroMenuOpen("Makro einbinden", folder);
   gAutostartMacro = FileExists(file) ? file : std::string();
   if (QAction* remove = MenuAction("Autostartmakroentfernen1"))
@@ -358,7 +355,7 @@ void NeuesmakroClick(int menu, int submenu) {
   const std::string name =
       gMacroMenuAsk("Neues Makro einbinden", "Bitte geben Sie den Namen für das Makro ein");
   if (name.empty()) return;
-  const std::string file = gMacroMenuOpen("Makro einbinden", StartFolder());
+  const std::string file = gMacroMenuOpen("Makro einbinden", MacroDialogFolder());
   if (!FileExists(file) || !AddMacroEntry(menu, submenu, name, file)) return;
   RefreshMacroMenus();
 }

@@ -50,10 +50,6 @@ using dialogkit::Q;
 const QColor kCommentColour(0xC0, 0xC0, 0xC0);
 const QColor kStringColour(0x00, 0x00, 0xFF);
 
-// Where the editor's file dialogs start: the folder of the macros used
-// last, else where the user's drawings are (not the program's folder).
-std::string MacroDialogFolder() { return gMacroFolder.empty() ? UserFilesFolder() : gMacroFolder; }
-
 QString FolderOf(const QString& path) {
   QString folder = QFileInfo(path).path();
   if (!folder.endsWith('/')) folder += '/';

@@ -51,8 +51,8 @@ void StoreActivePrinter(const platform::Printer& printer) {
       ini.WriteFloat("Druckereinstellungen", "Papierbreite", gPrinterPaperWidth);
       ini.WriteFloat("Druckereinstellungen", "Papierhöhe", gPrinterPaperHeight);
       ini.WriteString("Druckereinstellungen", "Papier für Zeichnung", gPrinterPaperDrawing);
-      ini.WriteString("Druckereinstellungen", "Papier für Blattbreite", std::to_string(gPrinterPaperSheetWidth));
-      ini.WriteString("Druckereinstellungen", "Papier für Blatthöhe", std::to_string(gPrinterPaperSheetHeight));
+      ini.WriteInteger("Druckereinstellungen", "Papier für Blattbreite", gPrinterPaperSheetWidth);
+      ini.WriteInteger("Druckereinstellungen", "Papier für Blatthöhe", gPrinterPaperSheetHeight);
     }
     WriteSettingsFile(ini, settings);
   } catch (...) {

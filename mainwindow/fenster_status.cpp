@@ -46,9 +46,6 @@ double LayerScale() {
   return s == 0 ? gDrawingScale : s;
 }
 
-// A value that rounds to zero shows no minus sign.
-std::string Fixed(double v, int decimals) { return platform::FloatToTextFixed(v, decimals); }
-
 int Decimals() { return DimensionWorkingSet.Decimals <= 3 ? DimensionWorkingSet.Decimals : 2; }
 
 // A user length as the status shows it: fractions for imperial units unless
@@ -56,9 +53,9 @@ int Decimals() { return DimensionWorkingSet.Decimals <= 3 ? DimensionWorkingSet.
 std::string LengthText(double v) {
   if (gUnitIndex >= 5 && DimensionWorkingSet.ImperialDecimal == 0)
     return FormatLengthFraction(static_cast<int64_t>(platform::Round(v * 10000)));
-  return Fixed(v, Decimals());
+  return platform::FloatToTextFixed(v, Decimals());
 }
-std::string AngleText(double a) { return Fixed(a, Decimals()) + "°"; }
+std::string AngleText(double a) { return platform::FloatToTextFixed(a, Decimals()) + "°"; }
 
 double ScreenLength(double l) { return l * gZoom * LayerScale() * gUnitFactor; }
 double WorldLength(double l) { return l * LayerScale() * gUnitFactor; }
@@ -144,7 +141,7 @@ void BuildSizeFieldsPhase2() {
   const double P1x = gPoint1X, P1y = gPoint1Y, P2x = gPoint2X, P2y = gPoint2Y;
   const double Rx = (gIntersectionX - gViewOriginX) / gZoom, Ry = (gIntersectionY - gViewOriginY) / gZoom;
   if (m == kModeMeasureArcLength) {
-    SetField(gStatusField3, gLabelDistance + Fixed(gCircleRadius, Decimals()) + " mm");
+    SetField(gStatusField3, gLabelDistance + platform::FloatToTextFixed(gCircleRadius, Decimals()) + " mm");
     gStatusField1.clear();
     gStatusField2.clear();
   } else if (In(m, {kModeLine, kModeLineOrthogonal, kModePolyline, kModeAreaPolygon, kModeSpare29,
@@ -186,7 +183,7 @@ void BuildSizeFieldsPhase2() {
       f = (P2x - xL) / (xR - xL);
     if (m == kModeGripTopMiddle && yB != yT) f = (yB - P2y) / (yB - yT);
     if (m == kModeGripBottomMiddle && yB != yT) f = (P2y - yT) / (yB - yT);
-    SetField(gStatusField5, "Größe: " + Fixed(f * 100, Decimals()) + "%");
+    SetField(gStatusField5, "Größe: " + platform::FloatToTextFixed(f * 100, Decimals()) + "%");
   } else if (In(m, {kModeCircle, kModeArcCcw, kModeArcCw, kModeAreaCircle, kModeAreaArc,
                     kModeSpare20, kModeAreaRing, kModeAreaRingSegment, kModeCircleTwoPoints,
                     kModeConcentric, kModeGradientCircle, kModeGuideCircle})) {
@@ -222,7 +219,7 @@ void BuildSizeFieldsPhase3() {
     SetField(gStatusField3, gLabelLength + Len(Dist(gPoint3X, gPoint3Y, gPoint4X, gPoint4Y)));
   } else if (In(m, {kModeMeasureLength, kModeDimChain, kModeMultipleDimension, kModeAutoChain,
                     kModeChainToReference})) {
-    SetField(gStatusField3, gLabelDistance + Fixed(gCircleRadius, Decimals()) + " mm");
+    SetField(gStatusField3, gLabelDistance + platform::FloatToTextFixed(gCircleRadius, Decimals()) + " mm");
     gStatusField1.clear();
     gStatusField2.clear();
   } else if (In(m, {kModeAreaRing, kModeAreaRingSegment, kModeSpare29, kModeSpare33})) {

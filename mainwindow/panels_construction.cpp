@@ -321,7 +321,7 @@ void BuildConstructionPanels(TFenster& w) {
   QObject::connect(distance, &QLineEdit::textChanged, distance, [distance] {
     double v = 0;
     // A text that is no number changes nothing.
-    if (!platform::TryStrToFloat(distance->text().replace(',', '.').toStdString(), v, '.')) return;
+    if (!platform::TryStrToFloatPointOrComma(distance->text().toStdString(), v)) return;
     gConstructionDistance = v;
     gConstructionDistanceWorld = v / gUnitFactor / CurrentLayerScale();
   });

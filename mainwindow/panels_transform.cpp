@@ -247,7 +247,7 @@ void RotateAngleChanged(TFenster& w, bool fromTrackBar) {
   TFSpinEdit* field = TransformField(w, "FSpinEdit11");
   if (!field) return;
   double v = 0;
-  const bool ok = platform::TryStrToFloat(field->text().replace(',', '.').toStdString(), v, '.');
+  const bool ok = platform::TryStrToFloatPointOrComma(field->text().toStdString(), v);
   if (!ok && !field->text().trimmed().isEmpty()) return;  // the angle stays as it was
   if (!fromTrackBar) {
     if (auto* bar = Find<QSlider>(w, "TrackBar4")) {

@@ -231,6 +231,11 @@ size_t ReadLeadingNumber(std::string_view text, double& value) {
   return static_cast<size_t>(res.ptr - text.data());
 }
 
+bool TryStrToFloatPointOrComma(std::string text, double& value) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  return TryStrToFloat(text, value, '.');
+}
+
 bool TryStrToFloatAnySeparator(std::string_view text, double& value) {
   const char sep = DecimalSeparator();
   const char other = sep == '.' ? ',' : '.';

@@ -88,6 +88,9 @@ std::string FloatToTextFixed(double v, int decimals, char separator = 0, int pre
 // separator, an optional exponent. No thousands separators, no "inf"/"nan".
 // Returns false (value untouched) for a text that is no number or out of range.
 bool TryStrToFloat(std::string_view text, double& value, char separator = 0);
+// The same for a typed field, whose user may write "," or "." as decimal
+// separator whatever the system's is.
+bool TryStrToFloatPointOrComma(std::string text, double& value);
 
 // Reads the number a text starts with, as files write it: optional white
 // space, a sign, digits with at most one point, an optional exponent (what

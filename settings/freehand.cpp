@@ -27,7 +27,7 @@ double ReadNumber(const platform::IniFile& ini, const char* key, const char* def
 // A field's whole number within its range; text that is no number keeps the fallback.
 double FieldValue(const QLineEdit* field, double lo, double hi, double fallback) {
   double v = 0;
-  if (!platform::TryStrToFloat(field->text().trimmed().replace(',', '.').toStdString(), v, '.')) return fallback;
+  if (!platform::TryStrToFloatPointOrComma(field->text().trimmed().toStdString(), v)) return fallback;
   return std::clamp(static_cast<double>(platform::Round(v)), lo, hi);
 }
 

@@ -426,17 +426,12 @@ bool WriteSettingsFile(platform::IniFile& ini, const std::string& name) {
   TakeDefaultsRead(known, ini);
   // A value the run writes as it knows it is no change of this run; it is
   // written only where the file on the disk lacks the key.
-  std::vector<IniFile::Change> changes;
-  std::vector<bool> unchanged;
-  for (const IniFile::Change& c : ini.Changes()) {
-    changes.push_back(c);
-    unchanged.push_back(c.value && !c.key.empty() && known.ValueExists(c.section, c.key) &&
-                        SameSettingsValue(known.ReadString(c.section, c.key, ""), *c.value));
-  }
   return UpdateSettingsFile(name, [&](IniFile& disk) {
-    for (size_t i = 0; i < changes.size(); ++i)
-      if (!unchanged[i] || !disk.ValueExists(changes[i].section, changes[i].key))
-        ApplySettingsChange(disk, changes[i]);
+    for (const IniFile::Change& c : ini.Changes()) {
+      const bool unchanged = c.value && !c.key.empty() && known.ValueExists(c.section, c.key) &&
+                             SameSettingsValue(known.ReadString(c.section, c.key, ""), *c.value);
+      if (!unchanged || !disk.ValueExists(c.section, c.key)) ApplySettingsChange(disk, c);
+    }
   });
 }
 
@@ -1327,7 +1322,7 @@ void DeclineKeptCopy(const std::string& copy) {
     for (const auto& [n, record] : KeptRecords(ini))
       if (record.copy == copy && !record.declined) {
         ini.WriteString(kKept, "Prozess" + n, "0");
-        ini.WriteString(kKept, "Abgelehnt" + n, "1");
+        ini.WriteBool(kKept, "Abgelehnt" + n, true);
       }
   });
 }

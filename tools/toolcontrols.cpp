@@ -19,7 +19,7 @@ double OptionFieldValue(const char* name, double fallback) {
   if (auto* spin = qobject_cast<TFSpinEdit*>(w)) return spin->Value();
   if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     double v = 0;
-    return platform::TryStrToFloat(edit->text().replace(',', '.').toStdString(), v, '.') ? v : fallback;
+    return platform::TryStrToFloatPointOrComma(edit->text().toStdString(), v) ? v : fallback;
   }
   return fallback;
 }

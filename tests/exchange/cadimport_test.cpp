@@ -49,9 +49,7 @@ class CadImportTest : public ExchangeTest {
 
   // The objects added since `from`: "kind sub-layer-name colour" and the
   // figures that matter, rounded to 0.01.
-  static std::string F(double v) {
-    return CFixed(std::fabs(v) < 0.005 ? 0.0 : v, 2);
-  }
+  static std::string F(double v) { return TwoDecimals(v); }
   std::vector<std::string> Objects(int32_t from) {
     std::vector<std::string> out;
     for (int32_t i = from + 1; i <= gObjectCount; ++i) {
@@ -884,10 +882,8 @@ TEST_F(CadImportTest, AdjustmentProposesTheFactorOfTheFilesUnit) {
   }
 }
 
-// Every caption of "Import anpassen" is whole in the window's fixed size:
-// each label and button gets the room its text asks for, inside the window.
-// On a German desktop the factor and the sizes show one separator, the
-// system's, whatever the C library's locale.
+// On a German desktop the factor and the sizes of "Import anpassen" show
+// one separator, the system's, whatever the C library's locale.
 TEST_F(CadImportTest, AdjustmentShowsEveryNumberWithTheSystemsSeparator) {
   platform::SetDecimalSeparator(',');
   gSelectionMinX = gSelectionMinY = 0;
@@ -910,6 +906,8 @@ TEST_F(CadImportTest, AdjustmentShowsEveryNumberWithTheSystemsSeparator) {
   gDrawingScale = 1;
 }
 
+// Every caption of "Import anpassen" is whole in the window's fixed size:
+// each label and button gets the room its text asks for, inside the window.
 TEST_F(CadImportTest, AdjustmentCaptionsAreWhole) {
   gUnitName = "mm";
   Timportformat form;

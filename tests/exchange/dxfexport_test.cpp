@@ -1066,12 +1066,7 @@ TEST_F(DxfExportTest, HiddenLayersAreWrittenOffAndComeBackHidden) {
                                                          {"Text-Verborgen", "-7"}}));
   SetCadLayoutChooser([](const std::vector<std::string>&) { return 0; });
   for (const bool cad : {false, true}) {
-    ClearForOpen();
-    if (cad)
-      ImportCadFile(Path("t.dxf"));
-    else
-      ImportDxf(Path("t.dxf"), false);
-    gImportRunning = 0;
+    Import(Path("t.dxf"), cad);
     // Each line by its layer's name (the CAD import's sub-layer), and
     // whether the view draws it.
     std::map<std::string, bool> drawn;

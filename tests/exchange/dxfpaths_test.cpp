@@ -32,9 +32,7 @@ class DxfPathsTest : public DxfImportTest {
   static std::string LayerOf(int32_t i, bool cad) {
     return cad ? gSubLayerNames[GetLayer(i)][GetSubLayer(i)] : gLayerNames[GetLayer(i)];
   }
-  static std::string F(double v) {
-    return CFixed(std::fabs(v) < 0.005 ? 0.0 : v, 2);
-  }
+  static std::string F(double v) { return TwoDecimals(v); }
   // Lines and arcs with their points relative to the first point of the
   // first line, y up as in the file, so that both paths compare.
   static std::vector<std::string> Shapes() {

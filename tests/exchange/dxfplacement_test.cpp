@@ -39,9 +39,7 @@ class DxfPlacementTest : public ExchangeTest {
     return path == Route::Cad ? gSubLayerNames[GetLayer(i)][GetSubLayer(i)] : gLayerNames[GetLayer(i)];
   }
 
-  static std::string N(double v) {
-    return CFixed(std::fabs(v) < 0.005 ? 0.0 : v, 2);
-  }
+  static std::string N(double v) { return TwoDecimals(v); }
 
   // What arrived, by DXF layer, in the file's own coordinates: the line
   // "Rahmen" from (0, 0) to (60, 40) of every fixture gives the way back.

@@ -177,6 +177,19 @@ class ExchangeTest : public DrawingFileTest {
     }
     return out;
   }
+  // Reads the file into an empty drawing through the converter (cad false)
+  // or the CAD import; the messages shown.
+  std::vector<std::string> Import(const std::string& file, bool cad) {
+    ClearForOpen();
+    messages.Clear();
+    if (cad) {
+      ImportCadFile(file);
+      gImportRunning = 0;
+    } else {
+      ImportDxf(file, false);
+    }
+    return messages.Texts();
+  }
 };
 
 // Both DXF imports as the user reaches them: the converter ("Datei > Öffnen",
@@ -191,18 +204,5 @@ class DxfImportTest : public ExchangeTest {
   void TearDown() override {
     SetCadLayoutChooser(nullptr);
     ExchangeTest::TearDown();
-  }
-  // Reads the file into an empty drawing through the converter (cad false)
-  // or the CAD import; the messages shown.
-  std::vector<std::string> Import(const std::string& file, bool cad) {
-    ClearForOpen();
-    messages.Clear();
-    if (cad) {
-      ImportCadFile(file);
-      gImportRunning = 0;
-    } else {
-      ImportDxf(file, false);
-    }
-    return messages.Texts();
   }
 };

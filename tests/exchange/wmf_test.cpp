@@ -201,8 +201,7 @@ TEST_F(WmfTest, DamagedMetafilesBringWhatTheirRecordsHoldAndSaySo) {
     int added;
     std::string message;
   } cases[] = {
-      {"a polyline count beyond its record", changed(40 + 6, 0x7F), 3,
-       "Die WMF-Datei " + file + " enthält einen beschädigten Datensatz; er wurde übersprungen."},
+      {"a polyline count beyond its record", changed(40 + 6, 0x7F), 3, skippedOne},
       {"a record of one word", changed(74, 1), 4, skippedOne},
       {"a polyline of one word", changed(40, 1), 3, skippedOne},
       {"an end record amid the records", endAmid, 5, skippedOne},

@@ -121,7 +121,8 @@ class DamagedCopiesTest : public DrawingFileTest {
         return t.find("\"" + path + "\"") != std::string::npos;
       });
       if (got < whole && said && fileNamed && !named && ++unnamed <= 5)
-        ADD_FAILURE() << copy.what << ": no message names the file: " << texts[0];
+        ADD_FAILURE() << copy.what << ": no message names the file: "
+                      << (texts.empty() ? canvasHost.canvasText : texts[0]);
       if (got >= whole || said || (lines && OnlyValuesLostOrRunTogether(good, copy.bytes)))
         continue;
       if (++silent <= 5)

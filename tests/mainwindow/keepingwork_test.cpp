@@ -683,10 +683,7 @@ TEST_F(KeepingWorkTest, EveryCopyOfRunsThatEndedBadlyIsOffered) {
   EXPECT_EQ(Lines(), 1);
   // This run's autosave does not take the copy not offered yet.
   DrawLine(300);
-  gAutosaveOn = 1;
-  gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
-  window->Button("ToolButton119")->click();
-  gAutosaveOn = 0;
+  Autosave();
   EXPECT_EQ(ReadBytes(copies[1]), secondBytes);
   messages.Answer(platform::MsgResult::No);
   ASSERT_TRUE(window->close());
@@ -731,10 +728,7 @@ TEST_F(KeepingWorkTest, ADrawingOpenInAnotherCopySaysSoAndAutosavesApart) {
                 "sichern ihren Stand automatisch getrennt; wird sie in beiden gespeichert, "
                 "ersetzt das spätere Speichern das frühere.");
   DrawLine(200);
-  gAutosaveOn = 1;
-  gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
-  window->Button("ToolButton119")->click();
-  gAutosaveOn = 0;
+  Autosave();
   EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "plan_autosave2.KRZ")));
   EXPECT_EQ(ReadBytes(folder + "plan_autosave.KRZ"), othersCopy);
 
