@@ -209,6 +209,9 @@ class DxfLook {
       damage_.keep = lastZero_;
       Cut();
     }
+    // A hidden run or an embedded object the text ends in goes with it.
+    if (runFrom_ != kNone) damage_.passedOver.push_back({runFrom_, fed_});
+    if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, fed_});
     CountDrawnKinds();
     damage_.blank = tail_[2] == 0;
     if (damage) *damage = std::move(damage_);
@@ -252,6 +255,15 @@ class DxfLook {
   std::string block_;
   std::map<std::string, std::map<std::string, long>> blockKinds_;
   std::map<std::string, std::set<std::string>> inserts_;
+  std::string insertOf_;  // the block the entity being read inserts
+  // Whether the entity being read is marked invisible: group 60 among its
+  // common groups, before a subclass marker other than "AcDbEntity" (later
+  // groups 60 have other meanings). Where its embedded object began, and
+  // where an invisible polyline or insert began whose vertices, attributes
+  // and end of sequence go with it.
+  static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  bool common_ = true, hidden_ = false;
+  std::size_t embeddedFrom_ = kNone, runFrom_ = kNone;
 
   // The entity the text breaks off in is left out.
   void Cut() { damage_.cut = entity_; }
@@ -265,6 +277,30 @@ class DxfLook {
     if (farOut_) damage_.farEntities.push_back({lastZero_, end, entity_});
     badCount_ = farOut_ = false;
     countRows_ = 0;
+    if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, end});
+    embeddedFrom_ = kNone;
+    const bool inRun = runFrom_ != kNone;
+    const bool part = entity_ == "VERTEX" || entity_ == "SEQEND";
+    if (hidden_ && !inRun && !part) {
+      if (entity_ == "POLYLINE" || entity_ == "INSERT")
+        runFrom_ = lastZero_;
+      else
+        damage_.passedOver.push_back({lastZero_, end});
+    }
+    // What is not drawn is neither counted nor left out.
+    if ((hidden_ && !part) || inRun) {
+      --blockKinds_[block_][entity_];
+      if (inEntities_ && entity_ == "ATTDEF") --damage_.looseAttdefs;
+    } else if (!insertOf_.empty()) {
+      inserts_[block_].insert(insertOf_);
+    }
+    if (inRun && entity_ == "SEQEND") {
+      damage_.passedOver.push_back({runFrom_, end});
+      runFrom_ = kNone;
+    }
+    insertOf_.clear();
+    common_ = true;
+    hidden_ = false;
   }
 
   // A group that cannot stand where it does: damage the reading goes past.
@@ -351,6 +387,11 @@ class DxfLook {
       if (!inSection_ && value != "SECTION" && value != "EOF") Garbled();
       inSection_ = (inSection_ || value == "SECTION") && value != "ENDSEC";
       if (!entity_.empty()) EndEntity(codeStart_);
+      // An invisible polyline's or insert's run ends before anything else.
+      if (runFrom_ != kNone && value != "VERTEX" && value != "ATTRIB" && value != "SEQEND") {
+        damage_.passedOver.push_back({runFrom_, codeStart_});
+        runFrom_ = kNone;
+      }
       single_ = false;
       // The entities of the blocks and the drawing, by kind.
       lastZero_ = codeStart_;
@@ -382,8 +423,18 @@ class DxfLook {
       return true;
     }
     if (code == "2" && (entity_ == "INSERT" || entity_ == "DIMENSION")) {
-      inserts_[block_].insert(UpperBlockName(value));
+      insertOf_ = UpperBlockName(value);
       return true;
+    }
+    if (!entity_.empty()) {
+      if (codeNumber_ == 100 && value != "AcDbEntity") common_ = false;
+      if (codeNumber_ == 60 && common_) hidden_ = CountValue(value) != 0;
+      if (codeNumber_ == 101 && value == "Embedded Object" && embeddedFrom_ == kNone)
+        embeddedFrom_ = codeStart_;
+      if (codeNumber_ >= 1000 && embeddedFrom_ != kNone) {
+        damage_.passedOver.push_back({embeddedFrom_, codeStart_});
+        embeddedFrom_ = kNone;
+      }
     }
     if (single_)
       for (std::size_t k = 0; k < std::size(kDxfSingleCodes); ++k)
@@ -404,10 +455,11 @@ class DxfLook {
   }
 };
 
-// The text dxflib is given of a damaged file: up to the entry the damage
-// falls in (then the ends of the section and of the file, so that the last
-// whole entry is taken), without the entities whose counts cannot be, and
-// every line cut to what dxflib reads (at a character's start).
+// The text dxflib is given of a damaged file, or of one with parts it is
+// not given: up to the entry the damage falls in (then the ends of the
+// section and of the file, so that the last whole entry is taken), without
+// the entities whose counts cannot be and the parts passed over, and every
+// line cut to what dxflib reads (at a character's start).
 std::string RepairedDxfText(const std::string& text, const DxfDamage& damage) {
   std::size_t end = text.size();
   if (damage.line > 0 || damage.noEnd) end = std::min(damage.keep, end);
@@ -417,6 +469,7 @@ std::string RepairedDxfText(const std::string& text, const DxfDamage& damage) {
   std::vector<Gap> gaps;
   for (const DxfDamage::Entity& e : damage.badEntities) gaps.push_back({e.from, e.to});
   for (const DxfDamage::Entity& e : damage.farEntities) gaps.push_back({e.from, e.to});
+  for (const DxfDamage::Span& s : damage.passedOver) gaps.push_back({s.from, s.to});
   for (const auto& [start, length] : damage.longLines) {
     std::size_t keep = start + kDxfLongLine - 1;
     while (keep > start && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
@@ -428,9 +481,10 @@ std::string RepairedDxfText(const std::string& text, const DxfDamage& damage) {
   std::size_t at = 0;
   for (const Gap& g : gaps) {
     if (g.from >= end) break;
-    if (g.from < at) continue;  // a long line in an entity left out
-    out.append(text, at, g.from - at);
-    at = std::min(g.to, end);
+    // Gaps within or overlapping others (a long line in an entity left
+    // out, a hidden polyline of a value no drawing holds) join them.
+    if (g.from > at) out.append(text, at, g.from - at);
+    at = std::max(at, std::min(g.to, end));
   }
   if (at < end) out.append(text, at, end - at);
   if (damage.line > 0 || damage.noEnd) {
@@ -649,7 +703,7 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   bool read = false;
   try {
     if (!cut && damage.longLines.empty() && damage.badEntities.empty() &&
-        damage.farEntities.empty()) {
+        damage.farEntities.empty() && damage.passedOver.empty()) {
       if (isBinary) {
         std::istringstream in(binary);
         read = dxf.in(in, &reader);

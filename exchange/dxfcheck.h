@@ -49,6 +49,18 @@ struct DxfDamage {
   // a size, as nan and inf, or beyond kDxfFarthest): dxflib would take them
   // as 0, so they are left out.
   std::vector<Entity> farEntities;
+  // Bytes dxflib is not given of a sound file, from a group to the next
+  // group 0 or extended data. Entities the file marks invisible (group 60
+  // not 0), a polyline or insert with the vertices or attributes that
+  // follow it: CAD programs keep the other states of a dynamic block so.
+  // And an entity's embedded object (from group 101 "Embedded Object"),
+  // in which a paragraph text of DXF 2018 and later gives its columns with
+  // the entity's own codes in other meanings; dxflib keeps the last value
+  // of each code.
+  struct Span {
+    std::size_t from = 0, to = 0;
+  };
+  std::vector<Span> passedOver;
   // Lines of kDxfLongLine bytes or more, which dxflib does not read whole:
   // where each begins and how long it is. They reach dxflib cut short.
   std::vector<std::pair<std::size_t, std::size_t>> longLines;

@@ -563,6 +563,62 @@ TEST_F(DxfPathsTest, ParagraphTextsKeepTheirColumn) {
   }
 }
 
+// A paragraph text of DXF 2018 and later gives its columns in an embedded
+// object after group 101, whose codes repeat the text's own in other
+// meanings (10/20 its direction, 11/21 its insertion point, 40 the column
+// width, 41 0). On both paths, from a text and a binary file, the note
+// arrives as the same note written without it: 2.5 high, upright, in its
+// column 40 wide, at (5, 55) from the line's start, on several lines.
+TEST_F(DxfPathsTest, AnEmbeddedObjectLeavesTheNoteItsPlaceSizeAndDirection) {
+  for (const bool cad : {false, true}) {
+    std::vector<std::string> plain;
+    for (const char* file : {"note-plain.dxf", "note-embedded.dxf", "note-embedded-binary.dxf"}) {
+      const std::string at = std::string(file) + (cad ? " (CAD import)" : " (converter)");
+      EXPECT_EQ(Import(Data(file), cad), std::vector<std::string>{}) << at;
+      ASSERT_EQ(CountKind(kKindFlowText), 1) << at;
+      ASSERT_EQ(CountKind(kKindLine), 1) << at;
+      double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      const Tfliestextdaten* t = nullptr;
+      for (int32_t i = 1; i <= gObjectCount; ++i) {
+        if (!ObjectExists(i)) continue;
+        if (GetObjectKind(i) == kKindLine) GetLinePoints(i, x0, y0, x1, y1);
+        if (GetObjectKind(i) == kKindFlowText) t = &gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+      }
+      ASSERT_NE(t, nullptr) << at;
+      std::vector<std::string> note = {"at " + F(t->X - std::min(x0, x1)) + "," + F(y0 - t->Y),
+                                       "height " + F(t->FontHeight), "width " + F(t->BoxWidth),
+                                       "angle " + F(t->Angle)};
+      for (int q = 1; q <= t->LineCount; ++q) note.push_back(t->Lines.Line(q));
+      EXPECT_GE(t->LineCount, 2) << at;
+      EXPECT_EQ(note[1], "height 2.50") << at;
+      EXPECT_EQ(note[2], "width 40.00") << at;
+      EXPECT_EQ(note[3], "angle 0.00") << at;
+      if (plain.empty())
+        plain = note;
+      else
+        EXPECT_EQ(note, plain) << at;
+    }
+  }
+}
+
+// Objects a file marks invisible (group 60 = 1) are not drawn on either
+// path, in a block or outside it, and are not named as left out: of a door
+// block whose shut state CAD programs keep invisible beside its open one,
+// the leaf at right angles and its swing arrive; an invisible circle and an
+// invisible polyline of vertices do not.
+TEST_F(DxfPathsTest, ObjectsMarkedInvisibleAreNotDrawn) {
+  for (const bool cad : {false, true}) {
+    const char* path = cad ? " (CAD import)" : " (converter)";
+    EXPECT_EQ(Import(Data("hidden-states.dxf"), cad), std::vector<std::string>{}) << path;
+    std::vector<std::string> shapes = Shapes();
+    std::sort(shapes.begin(), shapes.end());
+    EXPECT_EQ(shapes, (std::vector<std::string>{"B 50.00,0.00 r10.00/10.00 from 0.00 sweep 90.00 rot 0.00",
+                                                "L 0.00,0.00 100.00,0.00", "L 50.00,0.00 50.00,10.00"}))
+        << path;
+    EXPECT_EQ(CountKind(kKindPolygon) + CountKind(kKindSpline), 0) << path;
+  }
+}
+
 // What neither import can show is named with its count in the one message:
 // a multiline, a ray, an insert of a block the file does not hold, an arc
 // dimension (the filled arrow of its block is part of it, not named apart).
