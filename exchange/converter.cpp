@@ -811,8 +811,8 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
   PrimExtents(prims, minX, minY, maxX, maxY);
   // The sheet reaches from the origin, unless the drawing lies below it or
   // so far from it (survey coordinates) that no sheet would reach it.
-  const double offX = minX < 0 || maxX > kMaxSheet ? -minX : 0;
-  const double offY = minY < 0 || maxY > kMaxSheet ? -minY : 0;
+  const double offX = minX < 0 || maxX > kLargestSheetMm ? -minX : 0;
+  const double offY = minY < 0 || maxY > kLargestSheetMm ? -minY : 0;
   const long width = std::max(1L, static_cast<long>(std::ceil(maxX + offX)));
   const long height = std::max(1L, static_cast<long>(std::ceil(maxY + offY)));
   if (width > kMaxSheet || height > kMaxSheet) {
@@ -1097,17 +1097,17 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
   const double unit = MillimetresPerDxfUnit(c.insUnits);
   if (unit > 0) {
     scale = drawingScale > 0 ? drawingScale : c.dimScale > 0 && std::isfinite(c.dimScale) ? c.dimScale : 1.0;
-    // Opened, a drawing larger than the converter takes at that scale (a
-    // site plan of kilometres) takes the first round scale (1:2, 1:5,
-    // 1:10, ...) at which the largest sheet holds it.
+    // Opened, a drawing larger than the largest sheet at that scale (a
+    // site plan of 70 m, or of kilometres) takes the first round scale
+    // (1:2, 1:5, 1:10, ...) at which that sheet holds it.
     if (drawingScale <= 0) {
       double minX = 0, minY = 0, maxX = 0, maxY = 0;
       PrimExtents(prims, minX, minY, maxX, maxY);
       const double span = std::max(maxX - minX, maxY - minY) * unit;
-      if (span / scale > kMaxSheet)
-        for (double decade = 1; decade <= 1e6 && span / scale > kLargestSheetMm; decade *= 10)
-          for (const double step : {1.0, 2.0, 5.0})
-            if (span / scale > kLargestSheetMm && step * decade > scale) scale = step * decade;
+      const auto tooLarge = [&] { return std::ceil(span / scale) > kLargestSheetMm; };
+      for (double decade = 1; tooLarge(); decade *= 10)
+        for (const double step : {1.0, 2.0, 5.0})
+          if (tooLarge() && step * decade > scale) scale = step * decade;
     }
     if (unit / scale != 1.0) prims.Scale(unit / scale);
   }

@@ -619,6 +619,27 @@ TEST_F(DxfPathsTest, ObjectsMarkedInvisibleAreNotDrawn) {
   }
 }
 
+// A site plan in metres that the largest sheet (65,535 mm) holds at 1:1
+// opens at 1:1 on a sheet of its size; a larger one opens at the first
+// round scale at which that sheet holds it; neither says a word.
+TEST_F(DxfPathsTest, ASitePlanTooLargeForTheLargestSheetOpensAtARoundScale) {
+  const struct {
+    const char* file;
+    double scale;
+    int32_t width, height;
+  } cases[] = {
+      {"site-plan-65.5m.dxf", 1, 65500, 30000},
+      {"site-plan-99m.dxf", 2, 49500, 15000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Import(Data(c.file), false), std::vector<std::string>{}) << c.file;
+    EXPECT_EQ(gDrawingScale, c.scale) << c.file;
+    EXPECT_EQ(gSheetWidth, c.width) << c.file;
+    EXPECT_EQ(gSheetHeight, c.height) << c.file;
+    EXPECT_EQ(CountKind(kKindLine) + CountKind(kKindPolygon), 3) << c.file;
+  }
+}
+
 // What neither import can show is named with its count in the one message:
 // a multiline, a ray, an insert of a block the file does not hold, an arc
 // dimension (the filled arrow of its block is part of it, not named apart).

@@ -293,21 +293,17 @@ TEST_F(SafeSaveTest, TheNextSaveRemovesWhatKilledSavesLeft) {
 }
 
 // A site plan of another program wider than the largest sheet the drawing
-// file keeps (each side in 16 bits) opens on the largest sheet, whole, and
-// says so; saved and opened again it has the same sheet and objects, and
-// nothing is said. A plan that fits keeps its sheet without a word.
+// file keeps (each side in 16 bits) at 1:1 opens at 1:2 on a sheet that
+// holds it, without a word; saved and opened again it has the same sheet,
+// scale and objects. A plan that fits keeps its sheet at 1:1.
 TEST_F(DispatchTest, ASitePlanKeepsItsSheetThroughSaveAndOpen) {
   const struct {
     const char* file;
-    int32_t width;
-    std::vector<std::string> said;
+    int32_t width, height;
+    double scale;
   } cases[] = {
-      {"site-plan-70m.dxf",
-       65535,
-       {"Die Zeichnung ist 70000 × 30000 mm groß, ein Blatt höchstens 65535 × 65535 mm. Sie steht "
-        "auf einem "
-        "Blatt von 65535 × 30000 mm und reicht darüber hinaus."}},
-      {"site-plan-60m.dxf", 60000, {}},
+      {"site-plan-70m.dxf", 35000, 15000, 2},
+      {"site-plan-60m.dxf", 60000, 30000, 1},
   };
   for (const auto& c : cases) {
     messages.Clear();
@@ -315,9 +311,10 @@ TEST_F(DispatchTest, ASitePlanKeepsItsSheetThroughSaveAndOpen) {
     ASSERT_TRUE(
         OpenDrawingByExtension(KELVORA_SOURCE_DIR "/tests/files/data/" + std::string(c.file)))
         << c.file;
-    EXPECT_EQ(messages.Texts(), c.said) << c.file;
+    EXPECT_TRUE(messages.Texts().empty()) << c.file;
     EXPECT_EQ(gSheetWidth, c.width) << c.file;
-    EXPECT_EQ(gSheetHeight, 30000) << c.file;
+    EXPECT_EQ(gSheetHeight, c.height) << c.file;
+    EXPECT_EQ(gDrawingScale, c.scale) << c.file;
     const int32_t objects = gObjectCount;
     EXPECT_GE(objects, 6) << c.file;
 
@@ -326,10 +323,12 @@ TEST_F(DispatchTest, ASitePlanKeepsItsSheetThroughSaveAndOpen) {
     ASSERT_TRUE(SaveDrawing()) << c.file;
     gSheetWidth = 297;  // another drawing's sheet in between
     gSheetHeight = 210;
+    gDrawingScale = 100;
     ASSERT_TRUE(OpenDrawingByExtension(Path("lageplan.krz"))) << c.file;
     EXPECT_TRUE(messages.Texts().empty()) << c.file;
     EXPECT_EQ(gSheetWidth, c.width) << c.file;
-    EXPECT_EQ(gSheetHeight, 30000) << c.file;
+    EXPECT_EQ(gSheetHeight, c.height) << c.file;
+    EXPECT_EQ(gDrawingScale, c.scale) << c.file;
     EXPECT_EQ(gObjectCount, objects) << c.file;
   }
 }
