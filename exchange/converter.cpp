@@ -1616,7 +1616,15 @@ int ReadQzvForDxf(const std::string& source, QzvDrawing& d) {
   } catch (const std::exception&) {
     return 2;
   }
-  if (d.layers.empty()) d.layers.push_back("0");
+  // A drawing without objects (its export lists no layer) has the layer
+  // "0", shown, as DXF always does.
+  if (d.layers.empty()) {
+    d.layers.push_back("0");
+    d.layerShown.push_back(true);
+    d.layerScales.push_back(0);
+    d.subLayers.emplace_back();
+    d.subLayerShown.emplace_back();
+  }
   ToRealSize(d);
   return 0;
 }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include <QPushButton>
 
@@ -20,6 +22,8 @@
 #include "commands/layermaintenance.h"
 #include "platform/numbers.h"
 #include "exchange/cadimport.h"
+#include "exchange/hrx.h"
+#include "exchange/plaexport.h"
 #include "exchange/importadjust.h"
 #include "exchange_fixture.h"
 #include "kernel/dimensions_store.h"
@@ -1122,6 +1126,77 @@ TEST_F(DxfExportTest, AbortDuringAQzvImport) {
     } else {
       EXPECT_EQ(Describe(), empty);
       EXPECT_EQ(gLoadFailed, 1);
+    }
+  }
+}
+
+// A drawing without objects, new or opened from a DXF file of which
+// nothing could be drawn, exports in every format "Exportieren als" offers
+// (and as its active layer's DXF and QZV) without a word, and each file is
+// read back by its readers: a DXF by both imports, which find nothing to
+// draw in it, and by ezdxf, whose audit finds no error.
+TEST_F(DxfExportTest, ADrawingWithoutObjectsExportsInEveryFormat) {
+  Spit(Path("nothing.dxf"), DxfOf("0~SECTION~2~ENTITIES~0~ENDSEC~0~EOF"));
+  const auto dxfRead = [&](const std::string& file) {
+    EXPECT_EQ(ReadWithEzdxf(file).at(0), "audit 0 0") << file;
+    for (const bool cad : {false, true}) {
+      const std::vector<std::string> said = Import(file, cad);
+      EXPECT_EQ(said, std::vector<std::string>{"Die DXF-Datei " + file +
+                                               " enthält nichts, was gezeichnet wird."})
+          << file << (cad ? " (CAD import)" : "");
+      EXPECT_EQ(gObjectCount, 0) << file;
+    }
+  };
+  const auto readBack = [&](const std::function<bool(const std::string&)>& read) {
+    return [this, read](const std::string& file) {
+      ClearForOpen();
+      messages.Clear();
+      EXPECT_TRUE(read(file)) << file;
+      EXPECT_EQ(messages.Texts(), std::vector<std::string>{}) << file;
+      EXPECT_EQ(gObjectCount, 0) << file;
+    };
+  };
+  const struct {
+    const char* file;
+    std::function<bool(const std::string&)> write;
+    std::function<void(const std::string&)> read;
+  } cases[] = {
+      {"e.dxf", [](const std::string& f) { return ExportDxf(f); }, dxfRead},
+      {"layer.dxf", [](const std::string& f) { return ExportDxf(f, TQzvScope::ActiveLayer); }, dxfRead},
+      {"sub.dxf", [](const std::string& f) { return ExportDxf(f, TQzvScope::ActiveSubLayer); }, dxfRead},
+      {"e.wmf", ExportDrawingAsWmf, readBack([](const std::string& f) {
+         std::vector<platform::WmfPrimitive> figures;
+         return platform::ReadWmfFile(f, figures) && figures.empty();
+       })},
+      {"e.qzv", [](const std::string& f) { return ExportQzv(f); }, readBack([](const std::string& f) {
+         ImportQzv(f, false);
+         return gLoadFailed == 0;
+       })},
+      {"layer.qzv", [](const std::string& f) { return ExportQzv(f, TQzvScope::ActiveLayer); },
+       readBack([](const std::string& f) {
+         ImportQzv(f, false);
+         return gLoadFailed == 0;
+       })},
+      {"e.pla", ExportPlaFile, readBack([this](const std::string& f) {
+         Load(f);
+         return gLoadFailed == 0;
+       })},
+      {"e.hrx", WriteHrxFile, readBack(ReadHrxFile)},
+  };
+  for (const bool opened : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string file = Path(c.file);
+      ClearForOpen();
+      if (opened) {
+        EXPECT_EQ(Import(Path("nothing.dxf"), false),
+                  std::vector<std::string>{"Die DXF-Datei " + Path("nothing.dxf") +
+                                           " enthält nichts, was gezeichnet wird."});
+      }
+      ASSERT_EQ(gObjectCount, 0);
+      messages.Clear();
+      EXPECT_TRUE(c.write(file)) << c.file << (opened ? " (opened)" : "");
+      EXPECT_EQ(messages.Texts(), std::vector<std::string>{}) << c.file << (opened ? " (opened)" : "");
+      c.read(file);
     }
   }
 }
