@@ -1889,7 +1889,10 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
                    DL_Attributes("", off ? -7 : 7, -1, 100, "CONTINUOUS"));
   dw->tableEnd();
   dw->tableStyle(1);
-  dxf.writeStyle(*dw, DL_StyleData("standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
+  // The texts' style under the name DXF gives it: dxflib takes that style's
+  // handle for the dimension style's text style (group 340), and leaves
+  // that reference unset for any other name.
+  dxf.writeStyle(*dw, DL_StyleData("Standard", 0, 2.5, 1.0, 0.0, 0, 2.5, "txt", ""));
   dw->tableEnd();
   dxf.writeView(*dw);
   dxf.writeUcs(*dw);
@@ -2060,7 +2063,7 @@ int AscToDxf(const std::string& source, const std::string& target, int, ImportRe
         const double ax = e.v[0] + std::cos(a) * along, ay = e.v[1] - std::sin(a) * along;
         dxf.writeText(*dw,
                       DL_TextData(e.v[0], Y(e.v[1]), 0, ax, Y(ay), 0, e.h > 0 ? e.h : 2.5, 1.0, 0,
-                                  justify, 0, e.text, "standard", a),
+                                  justify, 0, e.text, "Standard", a),
                       attr);
         break;
       }

@@ -1201,4 +1201,29 @@ TEST_F(DxfExportTest, ADrawingWithoutObjectsExportsInEveryFormat) {
   }
 }
 
+// Every handle the DXF export refers to is one of an entry it writes (the
+// dimension style's text style among them, and a picture's definition), so
+// two exports of the same drawing are the same bytes.
+TEST_F(DxfExportTest, TheDxfRefersOnlyToItsOwnEntriesAndTwoExportsAreEqual) {
+  Line(X(10), Y(10), X(50), Y(10));
+  FlowText("Maß", 20, 20);
+  Picture(50, 60, 90, 60, 50, 80);
+  ASSERT_TRUE(ExportDxf(Path("a.dxf")));
+  const std::string a = Slurp(Path("a.dxf"));
+  ASSERT_TRUE(ExportDxf(Path("a.dxf")));
+  EXPECT_TRUE(a == Slurp(Path("a.dxf")));
+  std::istringstream in(a);
+  std::set<std::string> handles;
+  std::vector<std::pair<int, std::string>> references;
+  for (std::string code, value; std::getline(in, code) && std::getline(in, value);) {
+    const int c = std::stoi(code);
+    if (c == 5 || c == 105) handles.insert(value);
+    if ((c >= 320 && c <= 369) || (c >= 390 && c <= 399) || (c >= 480 && c <= 481))
+      references.emplace_back(c, value);
+  }
+  EXPECT_FALSE(references.empty());
+  for (const auto& [c, value] : references)
+    EXPECT_TRUE(value == "0" || handles.count(value)) << "group " << c << " names " << value;
+}
+
 }  // namespace
