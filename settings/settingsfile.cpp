@@ -1216,6 +1216,12 @@ bool SaveUndoStepCount(uint8_t count) {
   return SaveGroup([&](IniFile& ini) { ini.WriteInteger("Undoschritte", "Anzahl", count); });
 }
 
+bool LoadUndoStepCount(uint8_t& count) {
+  return LoadGroup([&](const IniFile& ini) {
+    count = static_cast<uint8_t>(ini.ReadInteger("Undoschritte", "Anzahl", count));
+  });
+}
+
 bool LoadGreyDisplaySettings(uint8_t& subLayers, uint8_t& layers) {
   return LoadGroup([&](const IniFile& ini) {
     layers = ini.ReadBool("Graueinstellungen", "Planteile", false) ? 1 : 0;
