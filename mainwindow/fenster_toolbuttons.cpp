@@ -999,6 +999,12 @@ void TFenster::ToolButtonRightClick(const std::string& name) {
     DruckerInstallation1Click();
     return;
   }
+  // The right button on "Neue Zeichnung" and "Speichern" opens the options
+  // that belong to them: the drawing options and the save options.
+  if (name == "ToolButton1" || name == "toolbutton3") {
+    CheckedAction(name == "ToolButton1" ? "Projektoptionen1" : "Speichern1").trigger();
+    return;
+  }
   if (name == "ToolButton20" || name == "ToolButton49" || name == "ToolButton123") {
     if (CreateDialogByName("parallelinfos") && TransientDialog) {
       TransientDialog->setWindowModality(Qt::ApplicationModal);
