@@ -18,6 +18,7 @@
 #include "annotation/texttool.h"
 #include "state/commands.h"
 #include "commands/editcommands.h"
+#include "commands/scanning.h"
 #include "commands/startupcommands.h"
 #include "state/export.h"
 #include "files/newdrawing.h"
@@ -123,7 +124,7 @@ void TFenster::FormCreate() {
   }
 
   RunGuardedStep(word, 1, [] {
-    gScannerSource = -1;
+    gTwainSource = -1;
     gIsWindowsNT = IsWindowsNT() ? 1 : 0;
     if (!gIsWindowsNT)
       platform::ShowMessage(
