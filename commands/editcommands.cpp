@@ -15,6 +15,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "kernel/viewcoords.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "state/drawingmodes.h"
 #include "state/files.h"
@@ -184,3 +185,25 @@ void FixCommand() {
 }
 
 void ReleaseFixingsCommand() { ReleaseAllFixings(); }
+
+void CompactUndoCommand() {
+  if (gCurrentUndoStep <= 10) return;
+  if (platform::ShowMessage(platform::MsgType::Warning,
+                            "Sollen Undoschritte gelöscht und der Speicher freigegeben werden?",
+                            platform::MsgButtons::YesNo) == platform::MsgResult::Yes)
+    CompactUndoHistory();
+}
+
+namespace {
+constexpr int8_t kUndoDepths[3] = {100, 50, 10};
+}  // namespace
+
+void SetUndoDepthCommand(int position) {
+  if (position >= 1 && position <= 3) gUndoLimit = kUndoDepths[position - 1];
+}
+
+int UndoDepthPosition() {
+  for (int i = 0; i < 3; ++i)
+    if (gUndoLimit == kUndoDepths[i]) return i + 1;
+  return 1;
+}

@@ -32,3 +32,12 @@ void UngroupCommand(bool subgroups);
 // "&Fixieren" and "Fixierung auf&heben".
 void FixCommand();
 void ReleaseFixingsCommand();
+
+// A click on the undo or redo counter: with more than 10 undo steps, asks
+// whether to drop the older ones and keeps only the last 10 on Yes.
+void CompactUndoCommand();
+// The slider "Undospeichereinstellung": position 1 keeps 100 undo steps,
+// 2 keeps 50 and 3 keeps 10.
+void SetUndoDepthCommand(int position);
+// The slider position that shows the undo limit (1 when it is none of the three).
+int UndoDepthPosition();

@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <string>
 
-// The scanner chosen for scanning (-1: none).
-inline int32_t gScannerSource = -1;
-
 // Loads the hatch patterns; may raise.
 void schraffuren_init();
 // Loads the user macro menus from gMenuStructureFile and merges

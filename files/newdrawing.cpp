@@ -46,5 +46,7 @@ void NewDrawing() {
   gSubLayerShown[1][1] = 1;
   gCurrentLayer = 1;
   gCurrentSubLayer = 1;
+  // The views stored for the old drawing do not belong to the new one.
+  Host().ClearStoredViews();
   ResetSheets();
 }

@@ -311,6 +311,9 @@ void TFenster::BuildControls() {
   coloursLayout->setSpacing(2);
   for (const char* name : {"Primaerfarbe", "Sekundaerfarbe"}) {
     auto* field = static_cast<QFrame*>(make(new QFrame(colours), name));
+    // The line colour's hint has two blanks in it, as the program always showed it.
+    field->setToolTip(QString::fromUtf8(name[0] == 'P' ? "Aktuelle Zeichenfarbe für  Linien"
+                                                       : "Aktuelle Zeichenfarbe für Flächen"));
     field->setFrameShape(QFrame::Panel);
     field->setFrameShadow(QFrame::Sunken);
     field->setFixedSize(24, 18);

@@ -1,7 +1,7 @@
-// The option bars of the area and gradient tools: the border check box and
-// the transparency slider beside the fill box, the corner-count fields of
-// the regular shapes, and the colour space, direction and transparency of
-// new gradients. The controls write the option values the tools read when
+// The option bars of the line, area and gradient tools: the corner-count
+// fields of the regular shapes, "Erzeugen als" of the line bar, the border
+// check box and the transparency slider beside the fill box, and the colour
+// space, direction and transparency of new gradients. The controls write the option values the tools read when
 // they make a shape.
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +88,40 @@ class TGradientPreview : public QWidget {
 }  // namespace
 
 void TFenster::BuildAreaGradientOptions() {
+  // Line bar: the corners of "Vieleck mit n Ecken " and how rectangles,
+  // regular polygons and polylines are made.
+  if (QWidget* lines = Control("Linienpanel")) {
+    auto* lineLayout = static_cast<QHBoxLayout*>(lines->layout());
+    QWidget* corners = nullptr;
+    TFSpinEdit* field = AddCornerField(lines, lineLayout, "Eckenpanel1", "FSpinEdit16", corners);
+    controls_["Eckenpanel1"] = corners;
+    controls_["FSpinEdit16"] = field;
+    connect(field, &QLineEdit::textChanged, this,
+            [field](const QString&) { gPolygonCornerInput = field->Value(); });
+
+    auto* createAs = new QWidget(lines);
+    createAs->setObjectName("RadioGroup2");
+    auto* cl = new QHBoxLayout(createAs);
+    cl->setContentsMargins(0, 0, 0, 0);
+    cl->addWidget(new QLabel("Erzeugen als", createAs));
+    int item = 0;
+    for (const char* caption : {"Liniengruppe", "Polygonzug", "Linien"}) {
+      auto* radio = new QRadioButton(caption, createAs);
+      radio->setObjectName(QString("RadioGroup2Item%1").arg(item));
+      radio->setFocusPolicy(Qt::ClickFocus);
+      radio->setChecked(item == gCreateLinesAs);
+      cl->addWidget(radio);
+      controls_[radio->objectName().toStdString()] = radio;
+      connect(radio, &QRadioButton::toggled, this, [item](bool on) {
+        if (on) gCreateLinesAs = item;
+      });
+      ++item;
+    }
+    lineLayout->addWidget(createAs);
+    controls_["RadioGroup2"] = createAs;
+    createAs->hide();
+  }
+
   // Area bar.
   QWidget* area = Control("Flaechen1panel");
   auto* areaLayout = area ? qobject_cast<QHBoxLayout*>(area->layout()) : nullptr;

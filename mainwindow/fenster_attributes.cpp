@@ -2,6 +2,7 @@
 // the option bars (all boxes of one attribute show the same choice), the two
 // boxes of the selection tool that give the selection a pen or a style, the
 // style-set switches, and the layer and sub-layer boxes with the scale display.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -184,6 +185,9 @@ void TFenster::BuildAttributeControls() {
     connect(own, &QToolButton::clicked, this, [this, own] { SpeedButton62Click(own); });
     connect(orlek, &QToolButton::clicked, this, [this, orlek] { SpeedButton63Click(orlek); });
   }
+  // The outline's pen and style controls of the area bar wait for "Rand".
+  for (const char* name : {"ComboBox3", "ComboBox20", "SpeedButton64", "SpeedButton65"})
+    if (QWidget* w = Control(name)) w->hide();
 
   // The layer and sub-layer boxes on the tool bar row (placed by FormResize)
   // and the scale display of the status line.
@@ -321,15 +325,21 @@ void TFenster::ComboBox22Change(QObject* Sender) {
   SelectAll(*this, kOrlekStyleBoxes + 1, std::size(kOrlekStyleBoxes) - 1, item);
 }
 
+namespace {
+
+// "Rand" of the area bar: new areas get an outline.
+bool AreaOutlineChecked(const TFenster& w) {
+  auto* rand = qobject_cast<QCheckBox*>(w.Control("Randcheckbox"));
+  return rand && rand->isChecked();
+}
+
+}  // namespace
+
 void TFenster::SpeedButton62Click(QObject*) {
   SetShown(*this, "ComboBox22", false);
   SetShown(*this, "ComboBox6", true);
   // The area bar shows a style box only for areas with an outline ("Rand").
-  const bool outline = [this] {
-    QWidget* rand = Control("CheckBox2");
-    QVariant check = rand ? rand->property("checked") : QVariant();
-    return check.isValid() ? check.toBool() : Shown(*this, "ComboBox23");
-  }();
+  const bool outline = AreaOutlineChecked(*this);
   SetShown(*this, "ComboBox23", false);
   SetShown(*this, "ComboBox20", outline);
   SetShown(*this, "ComboBox24", false);
@@ -343,11 +353,7 @@ void TFenster::SpeedButton62Click(QObject*) {
 }
 
 void TFenster::SpeedButton63Click(QObject*) {
-  const bool outline = [this] {
-    QWidget* rand = Control("CheckBox2");
-    QVariant check = rand ? rand->property("checked") : QVariant();
-    return check.isValid() ? check.toBool() : Shown(*this, "ComboBox20");
-  }();
+  const bool outline = AreaOutlineChecked(*this);
   const bool modifyPens = Shown(*this, "ComboBox10");
   SetShown(*this, "ComboBox22", true);
   SetShown(*this, "ComboBox24", true);

@@ -2,12 +2,16 @@
 #include "mainwindow/fenster_editoptions.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "editing/objectinfo.h"
+#include "settings/dialogkit.h"
 #include "kernel/editing.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
@@ -84,7 +88,71 @@ void AddTransparencyPanel(TFenster& w, QToolBar* bar) {
   w.AddControl(assign);
 }
 
+// "Mit Hintergrund" and "Hintergrundfarbe" for the selected hatched polygons.
+// They stand on the edit panel beside its tool bar, which would fold them
+// into its overflow menu on a narrow screen.
+void AddHatchBackgroundControls(TFenster& w, QToolBar* bar) {
+  if (w.HasControl("CheckBox24")) return;
+  QWidget* panel = bar->parentWidget();
+  auto* panelRow = panel ? qobject_cast<QHBoxLayout*>(panel->layout()) : nullptr;
+  if (!panelRow) return;
+  auto* holder = new QWidget(panel);
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* box = new QCheckBox(QString::fromUtf8("Mit Hintergrund"), holder);
+  box->setObjectName("CheckBox24");
+  box->setToolTip(QString::fromUtf8("Hintergrund bei schraffierten Polygonen "));
+  box->setFocusPolicy(Qt::NoFocus);
+  row->addWidget(box);
+  auto* colour = new QPushButton("X", holder);
+  colour->setObjectName("hfpanel2");
+  colour->setToolTip(QString::fromUtf8("Hintergrundfarbe"));
+  colour->setFocusPolicy(Qt::NoFocus);
+  colour->setFixedSize(22, 22);
+  row->addWidget(colour);
+  // Before the stretch that closes the panel's row.
+  panelRow->insertWidget(std::max(0, panelRow->count() - 1), holder);
+  box->hide();
+  colour->hide();
+  w.AddControl(box);
+  w.AddControl(colour);
+  QObject::connect(box, &QCheckBox::clicked, &w, [&w, box] {
+    // Once the user has chosen, the box no longer offers "undecided".
+    box->setTristate(false);
+    ApplyHatchBackgroundToSelection(box->isChecked() ? 1 : 0);
+    w.Figurzeichnen();
+  });
+  QObject::connect(colour, &QPushButton::clicked, &w, [&w, colour] {
+    const QVariant chosen = colour->property("Colour");
+    int32_t c = chosen.isValid() ? chosen.toInt() : 0xFFFFFF;
+    if (!ChooseColour(c, &w)) return;
+    dialogkit::PaintPanel(colour, c);
+    colour->setText("");
+    ApplyHatchBackgroundColourToSelection(c);
+    w.Figurzeichnen();
+  });
+}
+
 }  // namespace
+
+void FollowSelectionWithHatchBackground(TFenster& w, bool areaShown, bool noSelection) {
+  if (!w.HasControl("CheckBox24")) return;
+  auto* box = qobject_cast<QCheckBox*>(&w.CheckedControl("CheckBox24"));
+  QWidget& colour = w.CheckedControl("hfpanel2");
+  if (noSelection) {
+    box->hide();
+    colour.hide();
+    return;
+  }
+  if (!areaShown || gHatchedPolygonSelected != 1) return;
+  box->setTristate(true);
+  box->setCheckState(Qt::PartiallyChecked);
+  box->show();
+  colour.setProperty("Colour", QVariant());
+  colour.setStyleSheet(QString());
+  if (auto* b = qobject_cast<QPushButton*>(&colour)) b->setText("X");
+  colour.show();
+}
 
 void AddEditPanelOptionBoxes(TFenster& w, QToolBar* bar) {
   if (!bar) return;
@@ -103,6 +171,7 @@ void AddEditPanelOptionBoxes(TFenster& w, QToolBar* bar) {
     w.AddControl(box);
   }
   AddTransparencyPanel(w, bar);
+  AddHatchBackgroundControls(w, bar);
 }
 
 void FollowSelectionWithTransparencyPanel(TFenster& w, bool selectionShown, bool single) {

@@ -19,3 +19,10 @@ void AddEditPanelOptionBoxes(TFenster& w, QToolBar* bar);
 // while it is present; single says it is one picked object), otherwise left
 // as it is; whenever a selection shows, its value starts again at 0.
 void FollowSelectionWithTransparencyPanel(TFenster& w, bool selectionShown, bool single);
+
+// "Mit Hintergrund" (CheckBox24, three states) and "Hintergrundfarbe"
+// (hfpanel2, "X" until a colour is chosen) give the selected hatched polygons
+// a background or its colour. They show with an area selection that holds a
+// hatched polygon, undecided and without colour, and hide without a selection
+// (areaShown false); a single picked object leaves them as they are.
+void FollowSelectionWithHatchBackground(TFenster& w, bool areaShown, bool noSelection);

@@ -944,6 +944,8 @@ void ApplyRules(TFenster& w, TSelectionState state) {
   for (const char* name : kEditPanelButtons)
     if (w.HasControl(name)) w.CheckedButton(name).setEnabled(buttonsOn);
   FollowSelectionWithTransparencyPanel(w, buttonsOn, state == kStateSingle);
+  FollowSelectionWithHatchBackground(w, state == kStateArea || state == kStateFrame,
+                                     state == kStateNone);
   // The symbol panel offers the quick turns for a selection it can turn and
   // the insertion points otherwise; the two rows share their place.
   const bool turns = state == kStateArea || state == kStateSingle;

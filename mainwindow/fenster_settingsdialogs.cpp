@@ -90,6 +90,7 @@ void InstallSettingsDialogs() {
   Register("lineardialog", [] { return static_cast<QWidget*>(new TLineardialog); });
   Register("matrixdialog", [] { return static_cast<QWidget*>(new Tmatrixdialog); });
   Register("zirkulardialog", [] { return static_cast<QWidget*>(new Tzirkulardialog); });
+  Register("parallelinfos", [] { return static_cast<QWidget*>(new TParallelInfos); });
 }
 
 void RescaleLayersForScaleChange(double oldScale, double newScale) {

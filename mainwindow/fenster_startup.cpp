@@ -5,6 +5,7 @@
 // or broken.
 #include <QAction>
 #include <QComboBox>
+#include <QSlider>
 #include <QTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +17,8 @@
 
 #include "annotation/texttool.h"
 #include "state/commands.h"
+#include "commands/editcommands.h"
+#include "commands/scanning.h"
 #include "commands/startupcommands.h"
 #include "state/export.h"
 #include "files/newdrawing.h"
@@ -121,7 +124,7 @@ void TFenster::FormCreate() {
   }
 
   RunGuardedStep(word, 1, [] {
-    gScannerSource = -1;
+    gTwainSource = -1;
     gIsWindowsNT = IsWindowsNT() ? 1 : 0;
     if (!gIsWindowsNT)
       platform::ShowMessage(
@@ -290,7 +293,16 @@ void TFenster::FirstShow() {
   // A new drawing shows its sheet.
   ZoomToSheet();
 
+  // The undo depth chosen in the last run, when it is one the slider offers.
   gUndoLimit = 100;
+  uint8_t undoSteps = 100;
+  try {
+    LoadUndoStepCount(undoSteps);
+  } catch (const std::exception&) {
+    // A damaged value keeps the default depth.
+  }
+  if (undoSteps == 50 || undoSteps == 10) gUndoLimit = static_cast<int8_t>(undoSteps);
+  if (auto* depth = qobject_cast<QSlider*>(Control("TrackBar2"))) depth->setValue(UndoDepthPosition());
   // The first activation (command line included) must not depend on the
   // window manager handing the focus to the new window: when no activation
   // has come by the time the show is done, it runs anyway.

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QTimer>
 #include <cstring>
 
@@ -17,7 +19,9 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "commands/clipboard.h"
+#include "commands/editcommands.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
 #include "mainwindow/settingspass.h"
 #include "mainwindow/statusrefresh.h"
 #include "platform/system.h"
@@ -190,6 +194,25 @@ void SetEnabledIfDiffers(QAction* a, bool enabled) {
   if (a && a->isEnabled() != enabled) a->setEnabled(enabled);
 }
 
+// The help topic of the undo depth slider: the undo topic.
+constexpr int kUndoDepthHelp = 10201;
+
+// A left click on the undo or redo counter.
+class TUndoCounterClicks : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      CompactUndoCommand();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 void TFenster::BuildTimers() {
@@ -207,17 +230,39 @@ void TFenster::BuildTimers() {
   Timer8->start();
   Timer6->start();
 
-  // The undo and redo counters of the status line.
+  // The undo and redo counters of the status line; a click on either offers
+  // to drop the older undo steps. Beside them the slider of the undo depth.
   if (auto* statusLayout = qobject_cast<QHBoxLayout*>(statusanzeige->layout())) {
+    auto* counterClicks = new TUndoCounterClicks(this);
     for (const char* name : {"Panel_undoanzeige", "Panel_redoanzeige"}) {
       auto* label = new QLabel(statusanzeige);
       label->setObjectName(name);
       label->setMinimumWidth(24);
       label->setAlignment(Qt::AlignCenter);
-      label->setToolTip(QString::fromUtf8(name[6] == 'u' ? "Undo" : "Redo"));
+      label->setToolTip(QString::fromUtf8(name[6] == 'u' ? "Verfügbare Undoschritte" : "Verfügbare Redoschritte"));
+      label->installEventFilter(counterClicks);
       controls_[name] = label;
       statusLayout->addWidget(label);
     }
+    auto* depth = new QSlider(Qt::Vertical, statusanzeige);
+    depth->setObjectName("TrackBar2");
+    depth->setRange(1, 3);
+    depth->setPageStep(1);
+    depth->setInvertedAppearance(true);  // position 1, the most steps, at the top
+    depth->setValue(1);
+    depth->setProperty("Tag", kUndoDepthHelp);
+    depth->setToolTip(QStringLiteral("Undospeichereinstellung"));
+    depth->setFixedSize(16, kStatusHeight - 4);
+    controls_["TrackBar2"] = depth;
+    statusLayout->addWidget(depth);
+    connect(depth, &QSlider::valueChanged, this, [](int position) {
+      gHelpContext = kUndoDepthHelp;
+      if (IsContextHelpMode()) {
+        ShowHelpTopic(kUndoDepthHelp);
+        return;
+      }
+      SetUndoDepthCommand(position);
+    });
   }
 }
 

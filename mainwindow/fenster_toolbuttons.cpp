@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -488,9 +489,13 @@ const TGroupDef* FindGroupButton(const std::string& name) {
 // Shows the group's extra controls after its button armed the tool.
 void ModeButtonExtras(const TModeButtonDef& b) {
   switch (b.group) {
-    case kDrawing:
+    case kDrawing: {
       Show("Eckenpanel1", b.mode == kModeRegularPolygon);
+      // "Erzeugen als" belongs to the rectangle, the plain polyline and the regular polygon.
+      const std::string n = b.name;
+      Show("RadioGroup2", n == "ToolButton125" || n == "ToolButton122" || n == "ToolButton48");
       break;
+    }
     case kArea:
       Show("Eckenpanel2", b.mode == kModeAreaRegularPolygon);
       break;
@@ -529,7 +534,10 @@ void ModeButtonExtras(const TModeButtonDef& b) {
       if (b.mode == kModeRotateCoordinates)
         if (QWidget* field = W()->Control("FSpinEdit4"))
           field->setToolTip(gRotateGridToo ? "Koordinaten- und Rasterwinkel" : "Koordinatenwinkel");
-      // The coordinate entry panel is laid out anew for the mode when it is shown.
+      // The coordinate entry panel is laid out anew for the mode when it is
+      // shown: the buttons that arm before they set the mode laid it out for
+      // the previous tool.
+      W()->LayoutCoordinateInput();
       break;
     default:
       break;
@@ -999,12 +1007,25 @@ void TFenster::ToolButtonRightClick(const std::string& name) {
     DruckerInstallation1Click();
     return;
   }
-  if (name == "ToolButton20" || name == "ToolButton49" || name == "ToolButton123") {
-    if (CreateDialogByName("parallelinfos") && TransientDialog) {
-      TransientDialog->setWindowModality(Qt::ApplicationModal);
-      TransientDialog->show();
-    }
+  // The right button on "Neue Zeichnung" and "Speichern" opens the options
+  // that belong to them: the drawing options and the save options.
+  if (name == "ToolButton1" || name == "toolbutton3") {
+    CheckedAction(name == "ToolButton1" ? "Projektoptionen1" : "Speichern1").trigger();
+    return;
   }
-  // The grid, snap, selection and dimension settings dialogs of the right
-  // button come with the settings dialogs.
+  if (name == "ToolButton20" || name == "ToolButton49" || name == "ToolButton123") {
+    if (CreateDialogByName("parallelinfos"))
+      if (auto* dialog = qobject_cast<QDialog*>(TransientDialog)) dialog->exec();
+    return;
+  }
+  // The grid, snap, selection and dimension buttons open the settings of
+  // their menu items.
+  const char* item = nullptr;
+  if (name == "ToolButton11" || name == "ToolButton185") item = "Raster2";
+  else if (name == "Toolbutton158" || name == "Toolbutton9") item = "Auswahl2";
+  else if (name == "Toolbutton167") item = "Vermaung2";
+  for (const TSnapButtonDef& d : kSnapButtons)
+    if (name == d.name) item = "Fangen2";
+  if (item)
+    if (QAction* action = Action(item)) action->trigger();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QString;
 class TFenster;
 class TFSpinEdit;
 
@@ -120,3 +121,6 @@ void BuildStatusLights(TFenster& w);
 void Debugger1Click(TFenster& w);
 // The hint of the image-mask slider at a position.
 std::string ImageMaskHint(int position);
+// A profile chosen in "Bemaßungsprofile" of the measuring bar becomes the
+// dimension settings; a profile whose file is gone changes nothing.
+void ChooseDimensionProfile(TFenster& w, const QString& name);

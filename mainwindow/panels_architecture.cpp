@@ -182,9 +182,12 @@ void Mauerseitewechsell1Click(TFenster& w) {
 }
 
 // "Wände berechnen": the walls of every layer are merged again.
-void Wndeberechnen1Click(TFenster&) {
+void Wndeberechnen1Click(TFenster& w) {
   for (int layer = 1; layer <= 64; ++layer) gWallsChanged[layer] = 1;
   RecalculateWalls();
+  // The walls just rebuilt are shown at once.
+  gPartialRedraw = 0;
+  w.Figurzeichnen();
 }
 
 void BuildArchitecturePanel(TFenster& w) {

@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
 
+#include "annotation/dimstyledialog.h"
 #include "kernel/geometry.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/optionpanels.h"
@@ -75,6 +77,24 @@ void Winkelraster1Click(TFenster& w) {
   if (TToolButton* b = w.Button("ToolButton185")) b->setChecked(gAngleGridOn != 0);
 }
 
+void ChooseDimensionProfile(TFenster& w, const QString& name) {
+  try {
+    if (name.isEmpty()) return;
+    const std::string path = DimensionProfilePath(name.toStdString());
+    if (!QFile::exists(QString::fromStdString(path))) return;
+    // The dimension dialog reads the profile and takes it over as its "&OK"
+    // does, without showing itself.
+    TVermassung dialog(&w);
+    dialog.SetObjectMode(false, true);
+    dialog.PrepareShow();
+    if (QComboBox* own = dialog.Combo("ComboBox2")) own->setCurrentIndex(own->findText(name));
+    if (!dialog.laden(path)) return;
+    dialog.Button1Click();
+  } catch (...) {
+  }
+  w.setdummyfocus();
+}
+
 std::string ImageMaskHint(int position) { return "Alphatransparenz " + std::to_string(5 * position) + "%"; }
 
 void BuildOriginAndToolControls(TFenster& w) {
@@ -126,6 +146,21 @@ void BuildOriginAndToolControls(TFenster& w) {
   profiles->setFocusPolicy(Qt::ClickFocus);
   ml->insertWidget(ml->count() - 1, profiles);
   w.AddControl(profiles);
+  QObject::connect(profiles, &QComboBox::activated, profiles,
+                   [&w, profiles] { ChooseDimensionProfile(w, profiles->currentText()); });
+  // The running total of "Maße addieren", shown while that tool is armed.
+  auto* sumLabel = new QLabel(QString::fromUtf8("Gesamtmaß:"), measure);
+  sumLabel->setObjectName("maslabel");
+  sumLabel->hide();
+  ml->insertWidget(ml->count() - 1, sumLabel);
+  w.AddControl(sumLabel);
+  auto* sum = new QLineEdit("0", measure);
+  sum->setObjectName("Masanzeige");
+  sum->setFixedWidth(90);
+  sum->setFocusPolicy(Qt::ClickFocus);
+  sum->hide();
+  ml->insertWidget(ml->count() - 1, sum);
+  w.AddControl(sum);
 
   // The level marks' controls of the measuring bar, shown while mode 314 or
   // 315 is armed: the reference-size box "Bezugsgröße" (in the drawing's

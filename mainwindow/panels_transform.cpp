@@ -535,7 +535,7 @@ void OpenTransformPanel(TFenster& w, TTransformPanel which) {
     gCrosshairX = gCrosshairY = -1;
   }
   PanelModeOn(w);
-  for (const char* name : {"Parameterpanel", "CheckBox18", "Pfeiltransparenzpanel", "CheckBox16", "hfpanel2"})
+  for (const char* name : {"Parameterpanel", "CheckBox18", "Pfeiltransparenzpanel", "CheckBox16", "CheckBox24", "hfpanel2"})
     if (w.HasControl(name)) w.Control(name)->hide();
   switch (which) {
     case TTransformPanel::Rotate: {

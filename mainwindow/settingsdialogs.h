@@ -26,7 +26,8 @@ QWidget* NewLineStyleDialog();
 // Installs the dialogs' help (the main window's help topics).
 void ConnectSettingsDialogHelp();
 // Registers the dialogs created by name ("projektoptionen", the three
-// multiple-copy dialogs) and connects their help; called by the window.
+// multiple-copy dialogs, "parallelinfos") and connects their help; called by
+// the window.
 void InstallSettingsDialogs();
 
 // The drawing options after a changed scale: on every layer that uses the

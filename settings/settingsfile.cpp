@@ -30,6 +30,7 @@
 #include "state/display.h"
 #include "state/files.h"
 #include "state/settings.h"
+#include "state/walls.h"
 
 using platform::IniFile;
 
@@ -685,8 +686,8 @@ bool LoadPenSettings(std::span<int32_t> penWidths, int lastPen, bool& normWidth,
     gNotePen = static_cast<uint8_t>(ini.ReadInteger(kPens, "Hinweisstift", 3));
     gNoteStyle = static_cast<int16_t>(ini.ReadInteger(kPens, "Hinweisstil", 0));
     gNoteArrow = static_cast<uint8_t>(ini.ReadInteger(kPens, "Hinweispfeil", 4));
-    gHatchBackgroundColour = ini.ReadInteger(kPens, "Hintergrundfarbe", 16776960);
-    gHatchBackground = ini.ReadBool(kPens, "Hintergrund", false);
+    gWallBackgroundColour = ini.ReadInteger(kPens, "Hintergrundfarbe", 16776960);
+    gWallBackground = ini.ReadBool(kPens, "Hintergrund", false) ? 1 : 0;
   });
 }
 
@@ -725,8 +726,8 @@ bool SavePenAssignments(const std::string& section, const std::vector<QAbstractB
     ini.WriteInteger(kPens, "Nischenstil", gNicheStyle);
     ini.WriteInteger(kPens, "Tuerstil", gDoorStyle);
     ini.WriteInteger(kPens, "Fensterstil", gWindowStyle);
-    ini.WriteInteger(kPens, "Hintergrundfarbe", gHatchBackgroundColour);
-    ini.WriteBool(kPens, "Hintergrund", gHatchBackground);
+    ini.WriteInteger(kPens, "Hintergrundfarbe", gWallBackgroundColour);
+    ini.WriteBool(kPens, "Hintergrund", gWallBackground != 0);
   });
 }
 
@@ -1215,6 +1216,12 @@ bool SaveUndoStepCount(uint8_t count) {
   return SaveGroup([&](IniFile& ini) { ini.WriteInteger("Undoschritte", "Anzahl", count); });
 }
 
+bool LoadUndoStepCount(uint8_t& count) {
+  return LoadGroup([&](const IniFile& ini) {
+    count = static_cast<uint8_t>(ini.ReadInteger("Undoschritte", "Anzahl", count));
+  });
+}
+
 bool LoadGreyDisplaySettings(uint8_t& subLayers, uint8_t& layers) {
   return LoadGroup([&](const IniFile& ini) {
     layers = ini.ReadBool("Graueinstellungen", "Planteile", false) ? 1 : 0;
@@ -1407,7 +1414,7 @@ void ResetSettingsValues() {
   gNichePen = 3; gNicheStyle = 1;
   gSillPen = 3; gDoorSwingPen = 0;
   gNotePen = 3; gNoteStyle = 0; gNoteArrow = 4;
-  gHatchBackgroundColour = 16776960; gHatchBackground = false;
+  gWallBackgroundColour = 16776960; gWallBackground = 0;
   gAdoptProperties = false;
   gDimUseForMeasuring = false; gMeasureTextPixels = 16;
   gDimTextBeforeOn = false; gDimTextAfterOn = false;

@@ -250,8 +250,9 @@ bool SaveConstructionLineOptions(const TConstructionLineOpt& options);
 bool LoadBitmapExportOptions(TBitmapExportOpt& options);
 bool SaveBitmapExportOptions(const TBitmapExportOpt& options);
 
-// "Undoschritte": "Anzahl".
+// "Undoschritte": "Anzahl"; the load leaves count as it is when the key is missing.
 bool SaveUndoStepCount(uint8_t count);
+bool LoadUndoStepCount(uint8_t& count);
 
 // "Graueinstellungen", and (load only) the four construction-line spacings.
 bool LoadGreyDisplaySettings(uint8_t& subLayers, uint8_t& layers);

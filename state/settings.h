@@ -22,8 +22,9 @@ inline uint8_t gDoorSwingPen = 0;           // "Türbogenstift"
 inline uint8_t gNotePen = 3;                // "Hinweisstift": pen of note texts
 inline int16_t gNoteStyle = 0;              // "Hinweisstil": their line style
 inline uint8_t gNoteArrow = 4;              // "Hinweispfeil": their leader-end kind
-inline int32_t gHatchBackgroundColour = 16776960;  // "Hintergrundfarbe" behind hatches of new shapes
-inline bool gHatchBackground = false;       // "Hintergrund": new filled shapes get it
+// "Hintergrundfarbe" and "Hintergrund" of this group are the wall panel's
+// background behind hatched walls: gWallBackgroundColour and gWallBackground
+// in state/walls.h.
 
 // --- "Werkzeugeinstellungen" ------------------------------------------------
 inline bool gAdoptProperties = false;       // "Übernehmen": "Eigenschaften übernehmen"

@@ -19,6 +19,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts_store.h"
+#include "kernel/undo.h"
 #include "mainwindow/Systemkerndebugger.h"
 #include "mainwindow/info_Unit.h"
 #include "mainwindow/optionpanels.h"
@@ -566,6 +567,25 @@ TEST_F(OptionPanelsTest, ArchitectureSizesStylesAndReferenceSide) {
   EXPECT_EQ(gWallBackground, 1);
   Click("CheckBox23");
   gUnitFactor = 1.0;
+}
+
+// "Wände berechnen" shows the drawing as the calculation left it: the whole
+// drawing area is painted again, also what changed since the last picture.
+TEST_F(OptionPanelsTest, WallCalculationRepaintsTheDrawing) {
+  window->Figurzeichnen();
+  const QImage& image = window->OffscreenBitmap();
+  const int px = 150, py = 60;
+  ASSERT_TRUE(image.rect().contains(px, py));
+  BeginUndoStep();
+  AddLine(255, 50, py, 250, py);  // red, added without a redraw
+  StampNewObject(gObjectCount);
+  const auto red = [&] {
+    const QColor c = image.pixelColor(px, py);
+    return c.red() > 200 && c.green() < 80 && c.blue() < 80;
+  };
+  EXPECT_FALSE(red());
+  window->CheckedAction("Wndeberechnen1").trigger();
+  EXPECT_TRUE(red());
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // and the rescaling of the layers after the drawing scale has changed.
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include "kernel/geometry.h"
 #include "kernel/selection.h"
@@ -92,3 +94,24 @@ TEST_F(SettingsDialogCommands, ScaleChangeKeepsRealSizesAboutTheUserOrigin) {
 }
 
 }  // namespace
+
+// The right button on the tool buttons "Neue Zeichnung" and "Speichern"
+// opens the drawing options and the save options; the left button keeps its
+// own command.
+TEST_F(SettingsDialogCommands, RightButtonOnNewAndSaveOpensTheirOptions) {
+  TFenster& w = Start();
+  for (auto [button, title] : {std::pair{"ToolButton1", "Zeichnungsoptionen"}, std::pair{"toolbutton3", "Speichern"}}) {
+    std::string seen;
+    QTimer::singleShot(0, [&seen] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      seen = dialog->windowTitle().toStdString();
+      dialog->close();
+    });
+    TToolButton& b = w.CheckedButton(button);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 5), b.mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(&b, &right);
+    EXPECT_EQ(seen, title) << button;
+  }
+}

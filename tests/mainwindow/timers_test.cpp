@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSlider>
+#include <QTest>
 
 #include "commands/savedrawing.h"
 #include "kernel/objectstore.h"
@@ -158,4 +160,50 @@ TEST_F(AutosaveTest, SavesACopyOnlyWhenDue) {
     }
   }
   gDragging = 0;
+}
+
+// A click on either counter offers to drop all but the last 10 undo steps;
+// the objects of the dropped steps stay in the drawing.
+TEST_F(TimersTest, ClickOnAnUndoCounterCompactsTheHistoryOnYes) {
+  auto* undo = window->Control("Panel_undoanzeige");
+  auto* redo = window->Control("Panel_redoanzeige");
+  for (int i = 0; i < 10; ++i) AddStyledLine(1);
+  QTest::mouseClick(undo, Qt::LeftButton);
+  EXPECT_TRUE(messages.Messages().empty());  // 10 steps: nothing to drop
+
+  for (int i = 0; i < 5; ++i) AddStyledLine(1);
+  messages.Answer(platform::MsgResult::No);
+  QTest::mouseClick(redo, Qt::LeftButton);
+  EXPECT_TRUE(messages.Saw("Sollen Undoschritte gelöscht und der Speicher freigegeben werden?"));
+  EXPECT_EQ(gCurrentUndoStep, 15);
+
+  messages.Answer(platform::MsgResult::Yes);
+  QTest::mouseClick(undo, Qt::LeftButton);
+  EXPECT_EQ(gCurrentUndoStep, 10);
+  for (int32_t i = 1; i <= 15; ++i) EXPECT_TRUE(ObjectExists(i)) << i;
+  EXPECT_EQ(qobject_cast<QLabel*>(undo)->toolTip().toStdString(), "Verfügbare Undoschritte");
+  gCurrentUndoStep = gRedoTop = 0;
+}
+
+// The slider sets how many undo steps are kept; the choice is stored at the
+// end and comes back at the next start.
+TEST_F(TimersTest, UndoDepthSliderSetsTheLimitAndIsKept) {
+  auto* depth = qobject_cast<QSlider*>(window->Control("TrackBar2"));
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->value(), 1);
+  EXPECT_EQ(gUndoLimit, 100);
+  const int8_t limits[] = {100, 50, 10};
+  for (int position : {3, 2, 1, 3}) {
+    depth->setValue(position);
+    EXPECT_EQ(gUndoLimit, limits[position - 1]) << position;
+  }
+  bool canClose = false;
+  window->FormCloseQuery(window.get(), canClose);
+  ASSERT_TRUE(canClose);
+  window.reset();
+  gUndoLimit = 100;
+  Start();
+  EXPECT_EQ(gUndoLimit, 10);
+  EXPECT_EQ(qobject_cast<QSlider*>(window->Control("TrackBar2"))->value(), 3);
+  gUndoLimit = 100;
 }

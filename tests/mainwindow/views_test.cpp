@@ -179,3 +179,29 @@ TEST_F(ViewsTest, ViewSurvivesSavingAndOpening) {
   EXPECT_EQ(window->ansichtencontrol->tabText(1).toStdString(), "Ansicht Süd");
   EXPECT_TRUE(window->Action("Ansicht1aufrufen1")->isVisible());
 }
+
+// A new drawing (Ctrl+N) starts without the old drawing's views: no tabs, no
+// menu items, no Shift+F1, and its next save writes none.
+TEST_F(ViewsTest, NewDrawingStartsWithoutStoredViews) {
+  gZoom = 0.5;
+  gViewOriginX = 1200;
+  DefineWithDialog(1, "Grundriss");
+  ASSERT_FALSE(Panel()->isHidden());
+  gDrawingChanged = 0;  // nothing to ask before the new drawing
+  window->CheckedAction("Neu1").trigger();
+  EXPECT_TRUE(gViewNames[1].empty());
+  EXPECT_TRUE(Panel()->isHidden());
+  EXPECT_EQ(window->ansichtencontrol->count(), 1);
+  QAction* item = window->Action("Ansicht1aufrufen1");
+  EXPECT_FALSE(item->isVisible());
+  gZoom = 2;
+  item->trigger();  // what Shift+F1 runs
+  EXPECT_DOUBLE_EQ(gZoom, 2);
+
+  const QString path = QDir(QString::fromStdString(TestProgramFolder())).filePath("noviews.KRZ");
+  gSaveDialogFileName = path.toStdString();
+  ASSERT_TRUE(SaveDrawing());
+  ASSERT_TRUE(OpenDrawingByExtension(path.toStdString()));
+  EXPECT_TRUE(gViewNames[1].empty());
+  EXPECT_TRUE(Panel()->isHidden());
+}

@@ -20,6 +20,7 @@
 #include "state/display.h"
 #include "settings/settingsfile.h"
 #include "state/settings.h"
+#include "state/walls.h"
 
 namespace {
 
@@ -331,6 +332,26 @@ TEST_F(SettingsStore, PenTableAndAssignments) {
 
   WriteIni("[Stiftbreiten]\nStiftFarbe9=rot\n");
   EXPECT_THROW(LoadPenSettings(widths, 24, norm, colours), std::exception);
+}
+
+// The wall panel's "Hintergrund" and its colour are kept in "Stifte" and
+// come back at the next start.
+TEST_F(SettingsStore, WallHatchBackgroundIsKept) {
+  int32_t widths[25], colours[25];
+  bool norm = false;
+  WriteIni("[Stifte]\nHintergrund=1\nHintergrundfarbe=255\n");
+  ASSERT_TRUE(LoadPenSettings(widths, 24, norm, colours));
+  EXPECT_EQ(gWallBackground, 1);
+  EXPECT_EQ(gWallBackgroundColour, 255);
+  gWallBackground = 0;
+  gWallBackgroundColour = 65280;
+  ASSERT_TRUE(SavePenAssignments("SichtbarButtons", {}, 0));
+  EXPECT_EQ(Value("Stifte", "Hintergrund"), "0");
+  EXPECT_EQ(Value("Stifte", "Hintergrundfarbe"), "65280");
+  WriteIni("");
+  ASSERT_TRUE(LoadPenSettings(widths, 24, norm, colours));
+  EXPECT_EQ(gWallBackground, 0);
+  EXPECT_EQ(gWallBackgroundColour, 16776960);
 }
 
 TEST_F(SettingsStore, NoteStyleAboveNinetyIsNotWritten) {

@@ -1,0 +1,284 @@
+// The option bars' controls as the user meets them: the corner count and
+// "Erzeugen als" of the line bar, the running total of "Maße addieren", the
+// right button on tool buttons, the coordinate entry panel after the origin
+// buttons, and the outline controls of the area bar. Buttons, fields and
+// radio buttons get real mouse and key events.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "annotation/dimstyledialog.h"
+#include "kernel/dimensions_store.h"
+#include "kernel/editing_records.h"
+#include "settings/dialogkit.h"
+#include "annotation/measuretool.h"
+#include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "settings/spinfield.h"
+#include "state/drawingmodes.h"
+#include "tests/annotation/measure_fixture.h"
+
+namespace {
+
+class ToolBarOptionsTest : public MeasureTest {
+ protected:
+  void SetUp() override {
+    MeasureTest::SetUp();
+    // Room for every option bar, so that no tool button moves into a bar's
+    // overflow menu.
+    window->resize(1600, 1000);
+    ShowScreen();
+  }
+  void Press(const char* name) {
+    QWidget* b = window->Control(name);
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isVisible()) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  bool Visible(const char* name) { return window->Control(name)->isVisible(); }
+  // Types a whole new value into a numeric option field and leaves it.
+  void Type(const char* name, const char* text) {
+    auto* field = qobject_cast<QLineEdit*>(window->Control(name));
+    ASSERT_NE(field, nullptr) << name;
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    window->setdummyfocus();
+  }
+};
+
+}  // namespace
+
+// "Vieleck mit n Ecken " draws as many corners as the line bar's field says,
+// and the rectangle, the polyline and the regular polygon are made as
+// "Erzeugen als" says.
+TEST_F(ToolBarOptionsTest, CornerCountAndCreateAsOfTheLineBar) {
+  Press("Toolbutton161");
+  Press("ToolButton48");
+  EXPECT_TRUE(Visible("Eckenpanel1"));
+  EXPECT_TRUE(Visible("RadioGroup2"));
+  Type("FSpinEdit16", "5");
+  Press("RadioGroup2Item1");  // "Polygonzug"
+  Click(100, 100);
+  Click(160, 70);
+  ASSERT_EQ(ExistingKinds(), std::vector<TObjectKind>{kKindPolygon});
+  uint16_t n = 0;
+  PolygonToPointBuffer(gObjectCount, n);
+  EXPECT_EQ(n, 6) << "five corners and the first again";
+
+  struct Case {
+    const char* button;
+    const char* createAs;
+    bool corners;
+    std::vector<TObjectKind> kinds;
+  } cases[] = {
+      {"ToolButton48", "RadioGroup2Item0", true,
+       {kKindGroupBegin, kKindLine, kKindLine, kKindLine, kKindLine, kKindLine, kKindGroupEnd}},
+      {"ToolButton125", "RadioGroup2Item2", false, {kKindLine, kKindLine, kKindLine, kKindLine}},
+      {"ToolButton125", "RadioGroup2Item1", false, {kKindPolygon}},
+      {"ToolButton122", "RadioGroup2Item1", false, {kKindPolygon}},
+  };
+  for (const Case& c : cases) {
+    ClearDrawing();
+    Press(c.button);
+    EXPECT_EQ(Visible("Eckenpanel1"), c.corners) << c.button;
+    Press(c.createAs);
+    Click(100, 100);
+    Click(160, 70);
+    if (std::string(c.button) == "ToolButton122") {
+      Click(200, 150);
+      RightPress(200, 150);
+    }
+    EXPECT_EQ(ExistingKinds(), c.kinds) << c.button << " " << c.createAs;
+  }
+
+  // The other line buttons hide both.
+  for (const char* other : {"ToolButton119", "ToolButton20", "ToolButton123", "ToolButton28"}) {
+    Press("ToolButton48");
+    Press(other);
+    EXPECT_FALSE(Visible("Eckenpanel1")) << other;
+    EXPECT_FALSE(Visible("RadioGroup2")) << other;
+  }
+}
+
+// "Maße addieren" shows "Gesamtmaß:" with the running total of the picked
+// dimensions; the other dimension buttons hide it.
+TEST_F(ToolBarOptionsTest, AddingUpDimensionsShowsTheTotal) {
+  BeginUndoStep();
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_TRUE(AddDimension(2, 0, 100, 100 + 200.0 * k, 300 + 100.0 * k, 100 + 200.0 * k, 100,
+                             150 + 200.0 * k, 300 + 100.0 * k, 150 + 200.0 * k, 0, 0));
+    StampNewObject(gObjectCount);
+  }
+  Press("Toolbutton167");
+  EXPECT_FALSE(Visible("Masanzeige"));
+  Press("ToolButton198");
+  ASSERT_TRUE(Visible("maslabel"));
+  EXPECT_EQ(qobject_cast<QLabel*>(window->Control("maslabel"))->text().toStdString(), "Gesamtmaß:");
+  auto* sum = qobject_cast<QLineEdit*>(window->Control("Masanzeige"));
+  ASSERT_NE(sum, nullptr);
+  EXPECT_TRUE(sum->isVisible());
+  Move(500, 700);
+  Click(200, 100);
+  EXPECT_EQ(sum->text().toStdString(), "20");
+  Click(200, 300);
+  EXPECT_EQ(sum->text().toStdString(), "50");
+  Press("ToolButton92");
+  EXPECT_FALSE(Visible("maslabel"));
+  EXPECT_FALSE(Visible("Masanzeige"));
+}
+
+// The right button on the grid, snap, selection and dimension buttons opens
+// the settings of their menu items; on the multiple-line buttons the
+// multiple-line settings. The left button's work is not done.
+TEST_F(ToolBarOptionsTest, RightButtonOnToolButtonsOpensTheirSettings) {
+  struct Case {
+    const char* button;
+    const char* group;  // the group button that shows it, or nullptr
+  } cases[] = {{"ToolButton11", nullptr},  {"ToolButton185", nullptr},
+               {"ToolButton24", nullptr},  {"ToolButton47", nullptr},
+               {"Toolbutton158", nullptr}, {"Toolbutton9", "Toolbutton158"},
+               {"Toolbutton167", nullptr}, {"ToolButton20", "Toolbutton161"},
+               {"ToolButton49", "Toolbutton161"}};
+  for (const Case& c : cases) {
+    if (c.group) Press(c.group);
+    const uint16_t mode = gDrawingMode;
+    const uint8_t grid = gSnapToGrid, snap = gSnapEndPoints;
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      opened = modal->objectName() + "|" + modal->windowTitle();
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      else modal->close();
+    });
+    QTest::mouseClick(window->Control(c.button), Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened.isEmpty()) << c.button;
+    EXPECT_EQ(gDrawingMode, mode) << c.button;
+    EXPECT_EQ(gSnapToGrid, grid) << c.button;
+    EXPECT_EQ(gSnapEndPoints, snap) << c.button;
+    if (QWidget* left = QApplication::activeModalWidget()) left->close();
+  }
+}
+
+// The origin buttons that arm before they set their mode lay the shown
+// coordinate entry panel out for their own mode.
+TEST_F(ToolBarOptionsTest, OriginButtonsLayTheCoordinateEntryOutForTheirMode) {
+  Press("ToolButton83");
+  QWidget* panel = window->Control("Koordinateneingabe");
+  ASSERT_FALSE(panel->isHidden());
+  auto* first = qobject_cast<QGroupBox*>(window->Control("GroupBox1"));
+  ASSERT_NE(first, nullptr);
+  struct Case {
+    const char* button;
+    const char* caption;
+  } cases[] = {{"ToolButton106", "Rasternullpunkt"},
+               {"ToolButton108", "Nullpunkt"},
+               {"ToolButton109", "Referenzpunkt"},
+               {"ToolButton105", "Koordinatennullpunkt"}};
+  for (const Case& c : cases) {
+    Press("Toolbutton158");  // the selection tool lays the panel out for itself
+    Press("Toolbutton159");
+    Press(c.button);
+    EXPECT_EQ(first->title().toStdString(), c.caption) << c.button;
+  }
+}
+
+// The outline's pen and style controls of the area bar show only with "Rand".
+TEST_F(ToolBarOptionsTest, AreaBarShowsOutlineControlsOnlyWithRand) {
+  Press("Toolbutton163");
+  const char* outline[] = {"ComboBox3", "SpeedButton64", "SpeedButton65"};
+  for (const char* name : outline) EXPECT_FALSE(Visible(name)) << name;
+  EXPECT_FALSE(Visible("ComboBox20"));
+  Press("Randcheckbox");
+  for (const char* name : outline) EXPECT_TRUE(Visible(name)) << name;
+  EXPECT_TRUE(Visible("ComboBox20"));
+  Press("Randcheckbox");
+  for (const char* name : outline) EXPECT_FALSE(Visible(name)) << name;
+  // The style-set switch of another bar does not show the area's style box.
+  Press("Toolbutton161");
+  Press("SpeedButton63");
+  Press("SpeedButton62");
+  Press("Toolbutton163");
+  EXPECT_FALSE(Visible("ComboBox20"));
+  EXPECT_FALSE(Visible("ComboBox23"));
+}
+
+// A profile chosen in "Bemaßungsprofile" of the measuring bar becomes the
+// dimension settings; a profile whose file is gone changes nothing.
+TEST_F(ToolBarOptionsTest, ChoosingADimensionProfileLoadsIt) {
+  {
+    TVermassung dialog;
+    dialog.SetObjectMode(false, true);
+    dialog.PrepareShow();
+    dialog.Edit("Edit7")->setText("+0,5");
+    ASSERT_TRUE(dialog.speichern(gProgramFolder + "Toleranz.krb"));
+  }
+  CurrentDimensionSettings.UpperTolerance = "";
+  auto* profiles = qobject_cast<QComboBox*>(window->Control("ComboBox21"));
+  ASSERT_NE(profiles, nullptr);
+  profiles->clear();
+  profiles->addItems({"Fehlt", "Toleranz"});
+  profiles->setCurrentIndex(0);
+  Press("Toolbutton167");
+  profiles->setFocus();
+  QTest::keyClick(profiles, Qt::Key_Down);
+  EXPECT_EQ(CurrentDimensionSettings.UpperTolerance, "+0,5");
+  EXPECT_EQ(profiles->currentText().toStdString(), "Toleranz");
+
+  CurrentDimensionSettings.UpperTolerance = "x";
+  QTest::keyClick(profiles, Qt::Key_Up);  // "Fehlt" has no file
+  EXPECT_EQ(CurrentDimensionSettings.UpperTolerance, "x");
+  EXPECT_TRUE(messages.Texts().empty());
+  QFile::remove(QString::fromStdString(gProgramFolder + "Toleranz.krb"));
+}
+
+// With a hatched polygon among the selected objects the edit panel offers
+// "Mit Hintergrund", undecided, and its colour field "X"; ticking the box
+// and choosing a colour give the hatched polygon its background.
+TEST_F(ToolBarOptionsTest, HatchBackgroundOfTheSelection) {
+  auto* fill = qobject_cast<QComboBox*>(window->Control("ComboBox1"));
+  fill->setCurrentIndex(1);  // "mit Schraffur"
+  Press("Toolbutton163");
+  Press("ToolButton63");
+  Click(100, 100);
+  Click(200, 160);
+  ASSERT_EQ(ExistingKinds(), std::vector<TObjectKind>{kKindPolygon});
+  const int32_t polygon = gObjectCount;
+  SetHatchName(polygon, "Beton");  // as a hatch of the user's catalogue gives it
+  Press("Toolbutton158");
+  window->CheckedAction("Alles1").trigger();
+  auto* box = qobject_cast<QCheckBox*>(window->Control("CheckBox24"));
+  auto* colour = qobject_cast<QPushButton*>(window->Control("hfpanel2"));
+  ASSERT_TRUE(box && colour);
+  ASSERT_TRUE(box->isVisible());
+  EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+  EXPECT_EQ(colour->text().toStdString(), "X");
+  EXPECT_EQ(box->toolTip().toStdString(), "Hintergrund bei schraffierten Polygonen ");
+
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(box->checkState(), Qt::Checked);
+  EXPECT_EQ(editing_records::Area(polygon)->Background, 1);
+  SetColourChooser([](int32_t& c) {
+    c = 0x00FF00;
+    return true;
+  });
+  QTest::mouseClick(colour, Qt::LeftButton);
+  SetColourChooser(nullptr);
+  EXPECT_EQ(editing_records::Area(polygon)->BackgroundColour, 0x00FF00);
+  EXPECT_TRUE(colour->text().isEmpty());
+
+  // Without a selection both are hidden.
+  window->CheckedAction("Auswahlaufheben1").trigger();
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_FALSE(colour->isVisible());
+}
