@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QComboBox>
+
 #include "state/sheets.h"
 #include "editing/selectiontool_internal.h"
 #include "editing/transformpreview.h"
@@ -23,6 +25,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
+#include "kernel/texts_store.h"
 #include "platform/numbers.h"
 #include "state/attributes.h"
 #include "state/commands.h"
@@ -33,6 +36,8 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "tools/snap.h"
+#include "tools/toolcontrols.h"
+#include "tools/toolwindow.h"
 #include "tools/toolsurface.h"
 
 namespace selectiontool {
@@ -285,7 +290,40 @@ void PressTakeColour(int X, int Y) {
   BackToPointOne();
 }
 
-// Mode 131: the properties of the object under the pointer become the current ones.
+// The main window's list of the given name, when there is a window.
+QComboBox* MainWindowList(const char* name) {
+  TToolWindow* w = ToolWindow();
+  return w ? qobject_cast<QComboBox*>(w->Control(name)) : nullptr;
+}
+
+// The text panel shows a picked text's font, height and angle.
+void ShowTextSettings(const std::string& font, float height, const float* angle) {
+  if (QComboBox* fonts = MainWindowList("FontlistCL")) {
+    const int item = fonts->findText(QString::fromStdString(font));
+    if (item >= 0) fonts->setCurrentIndex(item);
+  }
+  if (QComboBox* heights = MainWindowList("TexthoeheCL"))
+    heights->setCurrentText(QString::fromStdString(platform::FloatToText(height)));
+  if (angle)
+    if (QComboBox* angles = MainWindowList("TextwinkelCL"))
+      angles->setCurrentText(QString::fromStdString(platform::FloatToText(*angle)));
+}
+
+// The current pen and line style shown in the main window's boxes of them.
+void ShowCurrentPenAndStyle() {
+  for (const char* name : {"ComboBox9", "ComboBox3", "ComboBox4", "ComboBox10"})
+    if (QComboBox* box = MainWindowList(name)) box->setCurrentIndex(gCurrentPen);
+  // The boxes list styles 1..31 and, after them, the styles from 72 on.
+  const int style = gCurrentLineStyle;
+  const int item = style >= 1 && style <= 31 ? style - 1 : style >= 72 ? style - 40 : -1;
+  for (const char* name : {"ComboBox6", "ComboBox11", "ComboBox20"})
+    if (QComboBox* box = MainWindowList(name); box && item >= 0 && item < box->count())
+      box->setCurrentIndex(item);
+}
+
+// Mode 131: the properties of the object under the pointer become the current
+// ones: of a text its font, height and angle, of a flow text its font and
+// height, of the other kinds (but pictures) sub-layer, line style and pen.
 void PressTakeProperties(int X, int Y) {
   int32_t object = 0;
   PickObjectAt(X, Y, object);
@@ -294,11 +332,27 @@ void PressTakeProperties(int X, int Y) {
     GetObjectColour(object, colour);
     gCurrentColour = colour;
     const TObjectKind kind = GetObjectKind(object);
-    if (kind != kKindText && kind != kKindFlowText && kind != kKindRaster) {
+    if (kind == kKindText) {
+      std::string font;
+      float height = 0, second = 0, angle = 0;
+      uint8_t bold = 0, italic = 0, underline = 0, s4 = 0, s5 = 0, s6 = 0;
+      GetTextAttributes(object, font, height, second, angle, bold, italic, underline, s4, s5, s6);
+      ShowTextSettings(font, height, &angle);
+    } else if (kind == kKindFlowText) {
+      std::string font;
+      float height = 0, width = 0, angle = 0;
+      uint8_t alignment = 0, gradient = 0, direction = 0, depth = 0, spacing = 0;
+      GetFlowTextAttributes(object, font, height, width, angle, alignment, gradient, direction,
+                            depth, spacing);
+      ShowTextSettings(font, height, nullptr);
+    } else if (kind != kKindRaster) {
       gCurrentSubLayer = GetSubLayer(object);
-      gCurrentLineStyle = GetLineStyle(object);
+      // A filled shape stores its style negated; the tools take the style
+      // itself (the area tools negate it when they fill).
+      gCurrentLineStyle = static_cast<int16_t>(std::abs(GetLineStyle(object)));
       gCurrentPen = GetPen(object);
       Host().ebenenanzeige();
+      ShowCurrentPenAndStyle();
     }
     Host().ColourPanelsChanged();
   }
@@ -370,15 +424,19 @@ void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
       PixelFloodFill(X, Y);
       break;
     case kModeTransferAttributes: {
-      BackToPointOne();
+      // The pick finds nothing in this mode while the click state waits for
+      // point 1 (a click that only ends the tool): the source is picked in
+      // the press's own state, before the state goes back.
       int32_t object = 0;
       PickObjectAt(X, Y, object);
+      BackToPointOne();
       if (object > 0) {
         SetSelected(object, 0);
         PickUpAttributes(object);
         gExpectPoint1 = 0;
         gExpectPoint2 = 1;  // the target object follows
       }
+      if (gShowPipetteLoaded) gShowPipetteLoaded(object > 0);
       break;
     }
     case kModeSetOrigin:
@@ -392,7 +450,9 @@ void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
       if (object < 1) {
         BackToPointOne();
       } else {
-        gBlinkStop = 0;  // the picked line blinks until the second one is picked
+        // The picked line blinks until the second one is picked.
+        gBlinkStop = 0;
+        StartBlinking();
       }
       break;
     }

@@ -10,6 +10,7 @@
 // the sheet. Every completion that changes the drawing is one undo step.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "state/drawingmodes.h"
 
@@ -36,6 +37,11 @@ inline int16_t gGripPolygonLineStyle = 0;
 inline double gPreviousZoom = 1.0;
 inline int32_t gPreviousHScroll = 0;
 inline int32_t gPreviousVScroll = 0;
+
+// Shows whether the attribute transfer (mode 140) holds the attributes of
+// a picked object: the main window gives its button "Eigenschaften
+// übertragen" the picture of the full or of the empty pipette.
+inline std::function<void(bool loaded)> gShowPipetteLoaded;
 
 // Press in click state 1: grip, frame, sheet-border and vertex hit tests,
 // marking, origin and reference-point picks; in mode 120 picks the object under

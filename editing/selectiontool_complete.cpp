@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QWidget>
+
 #include "state/sheets.h"
 #include "editing/selectiontool.h"
 #include "editing/selectiontool_internal.h"
@@ -30,6 +32,7 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "tools/toolsurface.h"
+#include "tools/toolwindow.h"
 
 using namespace selectiontool;
 
@@ -328,6 +331,8 @@ void CompleteMove() {
 }
 
 void CompleteVertexDrag() {
+  // A typed end point has not been tracked: the vertex goes there now.
+  if (gTypedPointApplying == 1) UpdateVertexDrag(gPoint2X, gPoint2Y, true);
   const int32_t object = gCurrentObject;
   if (object < 1 || object > gObjectCount) {
     gDrawingMode = kModeSelect;
@@ -453,6 +458,10 @@ void CompleteFencePoint() {
 }
 
 void CompleteAttributeTransfer(int X, int Y) {
+  // The pipette stays loaded for further targets: point 2 stays expected,
+  // and the pick finds a target in this mode only while it is.
+  gExpectPoint1 = 0;
+  gExpectPoint2 = 1;
   int32_t object = 0;
   PickObjectAt(X, Y, object);
   if (object > 0) {
@@ -469,8 +478,6 @@ void CompleteAttributeTransfer(int X, int Y) {
     gPartialRedraw = 0;
     Host().Figurzeichnen();
   }
-  gExpectPoint1 = 0;
-  gExpectPoint2 = 1;  // the pipette stays loaded for further targets
 }
 
 void CompleteParallelRotation(int X, int Y) {
@@ -483,10 +490,32 @@ void CompleteParallelRotation(int X, int Y) {
   BackToPointOne();
 }
 
+// True while the coordinate-entry panel is shown: a move or vertex drag
+// then waits for its end point to be typed.
+bool CoordinateEntryShown() {
+  TToolWindow* w = ToolWindow();
+  QWidget* panel = w ? w->Control("Koordinateneingabe") : nullptr;
+  return panel && !panel->isHidden();
+}
+
 }  // namespace
 
 void SelectionToolSecondClick(QObject* Sender, int X, int Y) {
   const int mode = gDrawingMode;
+  // With the coordinate entry shown the mouse only proposes the end of a
+  // move or vertex drag: the reference point goes there and the end point
+  // field takes the focus; the typed point completes the drag.
+  if ((mode == kModeMoveSelection || mode == kModeVertexDrag) && gTypedPointApplying == 0 &&
+      CoordinateEntryShown()) {
+    Host().ToggleReferencePointMarker();
+    gReferencePointX = gPoint2X + gViewOriginX / gZoom;
+    gReferencePointY = gPoint2Y + gViewOriginY / gZoom;
+    Host().ToggleReferencePointMarker();
+    ShowToolCoordinates();
+    Host().LayoutCoordinateInput();
+    if (QWidget* field = ToolWindow()->Control("x2eingabe")) field->setFocus();
+    return;
+  }
   // A zoom rectangle whose first click was released in place waits for a
   // second click instead of zooming onto a single pixel.
   if (mode == kModeZoom && !gZoomAwaitsSecondClick && std::abs(X - gPressX) < 2 &&

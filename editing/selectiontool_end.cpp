@@ -83,6 +83,7 @@ void EndSelectionTool() {
   if (mode == kModeTransferAttributes) {
     // The pipette is empty again; the mode stays.
     BackToPointOne();
+    if (gShowPipetteLoaded) gShowPipetteLoaded(false);
   } else if (mode == kModeFenceSelect) {
     CompleteFence();
   } else if (mode != kModeSelect) {

@@ -47,6 +47,11 @@ class TRedrawArea {
 inline double WorldX(double px) { return px * gZoom + gViewOriginX; }
 inline double WorldY(double py) { return py * gZoom + gViewOriginY; }
 
+// Moves the dragged vertex of a vertex drag to the pixel (cx, cy) and the
+// vertices that depend on it; exact keeps a dimension line's distance
+// unrounded.
+void UpdateVertexDrag(double cx, double cy, bool exact);
+
 // Click state 1 again.
 void BackToPointOne();
 

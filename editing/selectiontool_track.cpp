@@ -4,6 +4,7 @@
 // the moved selection and the dragged vertex), and the F8 cycling of the base
 // point of a move. Every figure is drawn in XOR at the figure position and
 // erased by drawing it again before anything it depends on changes.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,9 +22,11 @@
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "state/drawingmodes.h"
+#include "state/settings.h"
 #include "state/tools.h"
 #include "state/view.h"
 #include "tools/snap.h"
+#include "tools/toolcontrols.h"
 #include "tools/toolsurface.h"
 
 using namespace selectiontool;
@@ -141,61 +144,6 @@ void VertexFigure(platform::Canvas& c, double cx, double cy) {
   FigurePolyline(c, xs, ys);
 }
 
-// Moves the dragged vertex to the cursor and the vertices that depend on it.
-void UpdateVertexDrag(double cx, double cy, bool exact) {
-  const int32_t object = gCurrentObject;
-  const int k = gVertexDragIndex, n = gInputPointCount;
-  if (object < 1 || object > gObjectCount || k < 1 || k > kPointBufferSize) return;
-  gInputPointX[k] = cx + gViewOriginX / gZoom;
-  gInputPointY[k] = cy + gViewOriginY / gZoom;
-  const TObjectKind kind = GetObjectKind(object);
-  if ((kind == kKindRaster || kind == kKindFill || kind == kKindMetafile) && n >= 4) {
-    if (k == 4) {
-      gInputPointX[1] = gInputPointX[2] + gInputPointX[3] - gInputPointX[4];
-      gInputPointY[1] = gInputPointY[2] + gInputPointY[3] - gInputPointY[4];
-    } else {
-      gInputPointX[4] = gInputPointX[2] + gInputPointX[3] - gInputPointX[1];
-      gInputPointY[4] = gInputPointY[2] + gInputPointY[3] - gInputPointY[1];
-    }
-    return;
-  }
-  if (kind != kKindDimension) return;
-  const uint8_t dimKind = GetDimensionKind(object);
-  if (dimKind <= 6) {
-    const double ox = gViewOriginX / gZoom, oy = gViewOriginY / gZoom;
-    if (k == 1 || k == 2) {
-      float a = 0;
-      SegmentAngleUnrotated(a, gInputPointX[1], gInputPointY[1], gInputPointX[2], gInputPointY[2]);
-      const float b = a + gGripDimensionOffset;
-      const double ux = gGripDimensionDistance * CosDeg(b), uy = -gGripDimensionDistance * SinDeg(b);
-      gInputPointX[3] = platform::Round(gInputPointX[1] + ux - ox) + ox;
-      gInputPointY[3] = platform::Round(gInputPointY[1] + uy - oy) + oy;
-      gInputPointX[4] = platform::Round(gInputPointX[2] + ux - ox) + ox;
-      gInputPointY[4] = platform::Round(gInputPointY[2] + uy - oy) + oy;
-    } else if (k == 3) {
-      double fx = 0, fy = 0;
-      PerpendicularFoot(fx, fy, gInputPointX[1], gInputPointY[1], gInputPointX[2], gInputPointY[2],
-                        gInputPointX[3], gInputPointY[3]);
-      const double dx = gInputPointX[3] - fx, dy = gInputPointY[3] - fy;
-      const double d = std::hypot(dx, dy);
-      const double e = exact ? d : platform::Round(d);
-      const double px = d > 0 ? fx + e * dx / d : fx, py = d > 0 ? fy + e * dy / d : fy;
-      auto whole = [](double v, double o) { return platform::Round(v - o) + o; };
-      gInputPointX[3] = whole(px + gInputPointX[1] - fx, ox);
-      gInputPointY[3] = whole(py + gInputPointY[1] - fy, oy);
-      gInputPointX[4] = whole(px + gInputPointX[2] - fx, ox);
-      gInputPointY[4] = whole(py + gInputPointY[2] - fy, oy);
-    }
-  } else if (dimKind <= 9) {
-    if (k == 1) {
-      gInputPointX[2] = gInputPointX[1] + gGripDimensionOffset;
-      gInputPointY[2] = gInputPointY[1];
-    } else if (k == 2) {
-      gInputPointY[1] = gInputPointY[2];
-    }
-  }
-}
-
 // F8 during a move drag: the next frame point (or vertex) becomes the base point.
 void CycleMoveBase() {
   gCycleMoveBase = 0;
@@ -262,6 +210,60 @@ void UpdateForCursor(int mode, double cx, double cy) {
 
 }  // namespace
 
+void selectiontool::UpdateVertexDrag(double cx, double cy, bool exact) {
+  const int32_t object = gCurrentObject;
+  const int k = gVertexDragIndex, n = gInputPointCount;
+  if (object < 1 || object > gObjectCount || k < 1 || k > kPointBufferSize) return;
+  gInputPointX[k] = cx + gViewOriginX / gZoom;
+  gInputPointY[k] = cy + gViewOriginY / gZoom;
+  const TObjectKind kind = GetObjectKind(object);
+  if ((kind == kKindRaster || kind == kKindFill || kind == kKindMetafile) && n >= 4) {
+    if (k == 4) {
+      gInputPointX[1] = gInputPointX[2] + gInputPointX[3] - gInputPointX[4];
+      gInputPointY[1] = gInputPointY[2] + gInputPointY[3] - gInputPointY[4];
+    } else {
+      gInputPointX[4] = gInputPointX[2] + gInputPointX[3] - gInputPointX[1];
+      gInputPointY[4] = gInputPointY[2] + gInputPointY[3] - gInputPointY[1];
+    }
+    return;
+  }
+  if (kind != kKindDimension) return;
+  const uint8_t dimKind = GetDimensionKind(object);
+  if (dimKind <= 6) {
+    const double ox = gViewOriginX / gZoom, oy = gViewOriginY / gZoom;
+    if (k == 1 || k == 2) {
+      float a = 0;
+      SegmentAngleUnrotated(a, gInputPointX[1], gInputPointY[1], gInputPointX[2], gInputPointY[2]);
+      const float b = a + gGripDimensionOffset;
+      const double ux = gGripDimensionDistance * CosDeg(b), uy = -gGripDimensionDistance * SinDeg(b);
+      gInputPointX[3] = platform::Round(gInputPointX[1] + ux - ox) + ox;
+      gInputPointY[3] = platform::Round(gInputPointY[1] + uy - oy) + oy;
+      gInputPointX[4] = platform::Round(gInputPointX[2] + ux - ox) + ox;
+      gInputPointY[4] = platform::Round(gInputPointY[2] + uy - oy) + oy;
+    } else if (k == 3) {
+      double fx = 0, fy = 0;
+      PerpendicularFoot(fx, fy, gInputPointX[1], gInputPointY[1], gInputPointX[2], gInputPointY[2],
+                        gInputPointX[3], gInputPointY[3]);
+      const double dx = gInputPointX[3] - fx, dy = gInputPointY[3] - fy;
+      const double d = std::hypot(dx, dy);
+      const double e = exact ? d : platform::Round(d);
+      const double px = d > 0 ? fx + e * dx / d : fx, py = d > 0 ? fy + e * dy / d : fy;
+      auto whole = [](double v, double o) { return platform::Round(v - o) + o; };
+      gInputPointX[3] = whole(px + gInputPointX[1] - fx, ox);
+      gInputPointY[3] = whole(py + gInputPointY[1] - fy, oy);
+      gInputPointX[4] = whole(px + gInputPointX[2] - fx, ox);
+      gInputPointY[4] = whole(py + gInputPointY[2] - fy, oy);
+    }
+  } else if (dimKind <= 9) {
+    if (k == 1) {
+      gInputPointX[2] = gInputPointX[1] + gGripDimensionOffset;
+      gInputPointY[2] = gInputPointY[1];
+    } else if (k == 2) {
+      gInputPointY[1] = gInputPointY[2];
+    }
+  }
+}
+
 void SelectionToolMouseMove(QObject* Sender, int X, int Y) {
   if (gPointTyped != 1) SnapPoint(X, Y, gPoint1X, gPoint1Y);
   DrawPickMarker();
@@ -285,6 +287,9 @@ void DrawPickMarker() {
   if (mode != kModeSetOrigin && mode != kModeSetReferencePoint) return;
   const int X = Px(x), Y = Px(y);
   const int arm = mode == kModeSetOrigin ? 10 : 7, ring = mode == kModeSetOrigin ? 6 : 3;
+  // The markers take the colour chosen for drawing objects.
+  const uint32_t figureColour = gToolFigureColour;
+  gToolFigureColour = ObjectPreviewColour(gObjectColourChoice);
   PaintToolFigure([&](platform::Canvas& c) {
     c.MoveTo(X - arm, Y);
     c.LineTo(X + arm + 1, Y);
@@ -292,6 +297,7 @@ void DrawPickMarker() {
     c.LineTo(X, Y + arm + 1);
     c.Ellipse(X - ring, Y - ring, X + ring + 1, Y + ring + 1);
   });
+  gToolFigureColour = figureColour;
 }
 
 void SelectionToolTrackSecondPoint(QObject* Sender, int X, int Y) {

@@ -27,6 +27,7 @@
 
 #include "commands/layercommands.h"
 #include "commands/sheets.h"
+#include "editing/selectiontool.h"
 #include "kernel/texts.h"
 #include "macro/interpreter.h"
 #include "macro/macrostate.h"
@@ -133,6 +134,11 @@ TFenster::TFenster(QWidget* parent) : QMainWindow(parent) {
   InstallObjectInformation();
   InstallSettingsDialogs();
   InstallAnnotationCommands();
+  gShowPipetteLoaded = [](bool loaded) {
+    if (Fenster && Fenster->HasControl("SpeedButton45"))
+      Fenster->Button("SpeedButton45")
+          ->setIcon(IconImage(loaded ? "transfer-properties-loaded" : "transfer-properties"));
+  };
   setWindowTitle(QString::fromStdString(gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled));
   BuildControls();
   setMinimumSize(640, 453);

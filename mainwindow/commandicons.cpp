@@ -404,6 +404,7 @@ const std::map<std::string, const char*>& IconTable() {
       {"Fixieren1", "fix"},
       {"Fixierunglsen1", "unfix"},
       {"Farbesuchen1", "pick-colour"},
+      {"Eigenschaftenauswhlen1", "pick-properties"},
       {"Eigenschaftenersetzen1", "transfer-properties"},
 
       // ---- Selection menu

@@ -158,6 +158,14 @@ void UngroupFromMenu(TFenster& w, bool subgroups) {
   w.pfeilaktiv();
 }
 
+// "Farbe auswählen" and "Eigenschaften auswählen": the current tool ends and
+// the selection tool waits for the object to take over from.
+void ArmTakeOverMode(TFenster& w, uint16_t mode) {
+  w.funktionaus();
+  gDrawingMode = mode;
+  w.startparameter();
+}
+
 void RecentFile(int k) { OpenRecentFileCommand(k); }
 
 // The table, in the order of the bar. The view menu gets its items from
@@ -292,12 +300,9 @@ const std::vector<TMenuRow>& MenuRows() {
          "", 0},
         // Colour
         {1, "Farbesuchen1", "Farbe aus&wählen", "", 10215,
-         [](TFenster& w) {
-           w.funktionaus();
-           gDrawingMode = kModePickColour;
-           w.startparameter();
-         },
-         "", 0},
+         [](TFenster& w) { ArmTakeOverMode(w, kModePickColour); }, "", 0},
+        {1, "Eigenschaftenauswhlen1", "&Eigenschaften auswählen ", "", 10218,
+         [](TFenster& w) { ArmTakeOverMode(w, kModePickProperties); }, "", 0},
         // Colour steps of the selection
         {1, "Farben1", "Farben bearbeiten", "", 10804, nullptr, "110--", 0},
         {2, "Helligkeit1", "Helligkeit", "", 0, nullptr, "", 0},

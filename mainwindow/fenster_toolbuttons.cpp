@@ -19,6 +19,7 @@
 #include "annotation/measuretool.h"
 #include "commands/layercommands.h"
 #include "commands/startupcommands.h"
+#include "editing/selectiontool.h"
 #include "state/commands.h"
 #include "kernel/objectstore.h"
 #include "mainwindow/Fenster_Unit.h"
@@ -927,6 +928,7 @@ void TFenster::ToolButtonClick(const std::string& name) {
     clr();
     gDrawingMode = kModeTransferAttributes;
     startparameter();
+    if (gShowPipetteLoaded) gShowPipetteLoaded(false);  // a new source is picked first
     Show("CheckBox16", false);
     return;
   }

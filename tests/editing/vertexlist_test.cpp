@@ -1,5 +1,8 @@
 // The vertex list of the single picked object: which points become grips,
 // how they follow a zoom, and what a vertex drag writes back.
+#include <QImage>
+
+#include "kernel/images_store.h"
 #include "selection_fixture.h"
 
 namespace {
@@ -113,4 +116,58 @@ TEST_F(VertexListTest, ABezierKeepsItsControlPointsWhenAnEndIsDragged) {
   EXPECT_DOUBLE_EQ(px(x[2]), 170);
   EXPECT_DOUBLE_EQ(px(x[3]), 220);
   EXPECT_DOUBLE_EQ(py(y[3]), 110);
+}
+
+// A filled polygon stays closed after a vertex drag: one closed by its stored
+// points keeps its count, an open one gets its first point as closing point.
+TEST_F(VertexListTest, AFilledPolygonStaysClosedAfterAVertexDrag) {
+  struct Case {
+    bool storedClosed;
+    uint16_t countAfter;
+  } cases[] = {{true, 5}, {false, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.storedClosed ? "closed by its points" : "open");
+    ClearDrawing();
+    std::vector<std::pair<double, double>> points = {{100, 100}, {200, 100}, {200, 160}, {100, 160}};
+    if (c.storedClosed) points.push_back({100, 100});
+    NewPolygon(points, -2);
+    Redraw();
+    Pick(150, 130);
+    ASSERT_EQ(gSingleObjectMode, 1);
+    Drag(200, 160, 230, 190);
+    const int32_t polygon = Existing().front();
+    uint16_t count = 0;
+    PolygonToPointBuffer(polygon, count);
+    ASSERT_EQ(count, c.countAfter);
+    EXPECT_DOUBLE_EQ((gPointX[3] - gViewOriginX) / gZoom, 230);
+    EXPECT_DOUBLE_EQ((gPointY[3] - gViewOriginY) / gZoom, 190);
+    EXPECT_DOUBLE_EQ(gPointX[count], gPointX[1]);
+    EXPECT_DOUBLE_EQ(gPointY[count], gPointY[1]);
+  }
+}
+
+// The fourth corner of an image is no corner of its own: dragging it moves
+// the first corner, so that the picture stays a parallelogram.
+TEST_F(VertexListTest, DraggingTheFourthCornerOfAnImageMovesTheFirst) {
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const double ox = gViewOriginX / gZoom, oy = gViewOriginY / gZoom;
+  BeginUndoStep();
+  ASSERT_TRUE(AddRasterImage(picture, 0, 100 + ox, 100 + oy, 200 + ox, 100 + oy, 100 + ox, 160 + oy));
+  StampNewObject(gObjectCount);
+  Redraw();
+  Pick(150, 130);
+  ASSERT_EQ(gSingleObjectMode, 1);
+  ASSERT_EQ(gInputPointCount, 4);
+  Drag(200, 160, 220, 170);
+  double x[3], y[3];
+  GetRasterPlacement(Existing().front(), x[0], y[0], x[1], y[1], x[2], y[2]);
+  auto px = [](double v) { return (v - gViewOriginX) / gZoom; };
+  auto py = [](double v) { return (v - gViewOriginY) / gZoom; };
+  EXPECT_DOUBLE_EQ(px(x[0]), 80);  // V1 = V2 + V3 - V4
+  EXPECT_DOUBLE_EQ(py(y[0]), 90);
+  EXPECT_DOUBLE_EQ(px(x[1]), 200);
+  EXPECT_DOUBLE_EQ(py(y[1]), 100);
+  EXPECT_DOUBLE_EQ(px(x[2]), 100);
+  EXPECT_DOUBLE_EQ(py(y[2]), 160);
 }

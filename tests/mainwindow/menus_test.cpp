@@ -127,6 +127,7 @@ std::vector<ItemExpectation> Expectations() {
       {"Fixieren1", "&Fixieren", "", "011", true},
       {"Fixierunglsen1", "Fixierung auf&heben", "", "111", true},
       {"Farbesuchen1", "Farbe aus&wählen", "", "111", true},
+      {"Eigenschaftenauswhlen1", "&Eigenschaften auswählen ", "", "111", true},
       {"Farben1", "Farben bearbeiten", "", "011", true},
       {"Helligkeit1", "Helligkeit", "", "111", true},
       {"N103", "-10%", "", "111", true},
