@@ -160,15 +160,38 @@ void AddEditPanelOptionBoxes(TFenster& w, QToolBar* bar) {
     const char* name;
     const char* caption;
   } boxes[] = {{"CheckBox18", "Gruppen mit Namen"}, {"CheckBox16", "Füllen mit doppelter Genauigkeit"}};
+  // The boxes stand on the panel right after its tool bar: a tool bar would
+  // show a widget of its own again whenever it lays itself out.
+  QWidget* panel = bar->parentWidget();
+  auto* panelRow = panel ? qobject_cast<QHBoxLayout*>(panel->layout()) : nullptr;
+  int at = panelRow ? panelRow->indexOf(bar) + 1 : 0;
   for (const auto& b : boxes) {
-    if (w.HasControl(b.name)) continue;
-    auto* box = new QCheckBox(QString::fromUtf8(b.caption), bar);
+    if (w.HasControl(b.name) || !panelRow) continue;
+    auto* box = new QCheckBox(QString::fromUtf8(b.caption), panel);
     box->setObjectName(b.name);
     box->setFocusPolicy(Qt::NoFocus);
-    // The panel shows and hides the box itself.
-    bar->addWidget(box);
+    panelRow->insertWidget(at++, box);
     box->setVisible(false);
     w.AddControl(box);
+  }
+  // "Zeichenstift ändern" and "Linienstil ändern" stand together on
+  // Parameterpanel, which shows while there is a selection to change.
+  if (panelRow && !w.HasControl("Parameterpanel")) {
+    auto* parameters = new QWidget(panel);
+    parameters->setObjectName("Parameterpanel");
+    auto* row = new QHBoxLayout(parameters);
+    row->setContentsMargins(0, 0, 0, 0);
+    int place = -1;
+    for (const char* name : {"ComboBox12", "ComboBox13"}) {
+      if (!w.HasControl(name)) continue;
+      QWidget* box = w.Control(name);
+      if (place < 0) place = panelRow->indexOf(box);
+      panelRow->removeWidget(box);
+      row->addWidget(box);
+    }
+    panelRow->insertWidget(place < 0 ? at : place, parameters);
+    parameters->setVisible(false);
+    w.AddControl(parameters);
   }
   AddTransparencyPanel(w, bar);
   AddHatchBackgroundControls(w, bar);

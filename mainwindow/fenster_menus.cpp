@@ -949,6 +949,9 @@ void ApplyRules(TFenster& w, TSelectionState state) {
   for (const char* name : kEditPanelButtons)
     if (w.HasControl(name)) w.CheckedButton(name).setEnabled(buttonsOn);
   FollowSelectionWithTransparencyPanel(w, buttonsOn, state == kStateSingle);
+  // The selection's pen, style and group-name options show with a selection.
+  for (const char* name : {"Parameterpanel", "CheckBox18"})
+    if (w.HasControl(name)) w.CheckedControl(name).setVisible(buttonsOn);
   FollowSelectionWithHatchBackground(w, state == kStateArea || state == kStateFrame,
                                      state == kStateNone);
   // The symbol panel offers the quick turns for a selection it can turn and

@@ -441,6 +441,10 @@ TEST_F(KeepingWorkTest, AnAutosaveCopyIsOfferedAfterARunEndedWithoutClosing) {
 // typed or ticked in them; "OK" in "Sichtbare Ebenen" and "Sichtbare
 // Unterebenen" changes the drawing when it changed what is shown.
 TEST_F(KeepingWorkTest, LayerDialogsChangeTheDrawingOnlyByOK) {
+  // The display modes outlive a drawing (and an earlier test): "aller Ebenen"
+  // below must be a change.
+  gLayerDisplayMode = 0;
+  gSubLayerDisplayMode[gCurrentLayer] = 0;
   const auto tables = [] {
     std::string all = std::to_string(gCurrentLayer) + "/" + std::to_string(gCurrentSubLayer) + "/" +
                       std::to_string(gLayerDisplayMode) + "|";

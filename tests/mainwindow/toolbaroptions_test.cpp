@@ -282,3 +282,24 @@ TEST_F(ToolBarOptionsTest, HatchBackgroundOfTheSelection) {
   EXPECT_FALSE(box->isVisible());
   EXPECT_FALSE(colour->isVisible());
 }
+
+// The edit panel's options for a selection ("Zeichenstift ändern",
+// "Linienstil ändern", "Gruppen mit Namen") show only while something is
+// selected; "Füllen mit doppelter Genauigkeit" only with the fill tool.
+TEST_F(ToolBarOptionsTest, EditPanelOptionsFollowTheSelection) {
+  Press("Toolbutton158");
+  for (const char* name : {"Parameterpanel", "ComboBox12", "CheckBox18", "CheckBox16"})
+    EXPECT_FALSE(Visible(name)) << name;
+  Press("Toolbutton161");
+  Press("ToolButton119");
+  Click(100, 100);
+  Click(200, 160);
+  window->EscapeKey();
+  Press("Toolbutton158");
+  window->CheckedAction("Alles1").trigger();
+  for (const char* name : {"Parameterpanel", "ComboBox12", "ComboBox13", "CheckBox18"})
+    EXPECT_TRUE(Visible(name)) << name;
+  EXPECT_FALSE(Visible("CheckBox16"));
+  window->CheckedAction("Auswahlaufheben1").trigger();
+  for (const char* name : {"Parameterpanel", "CheckBox18"}) EXPECT_FALSE(Visible(name)) << name;
+}
