@@ -1,5 +1,9 @@
 // What the main window does for the library as a user meets it: the drawing
-// information names the day a drawing was started and the file it was saved as.
+// information names the day a drawing was started and the file it was saved
+// as, a symbol file of the wrong format says so on the drawing area, a save
+// while a text is typed brings the text panel into range, a macro's run
+// leaves its hint hidden and the fill colour it found, and a transfer by name
+// shows the sub-layer it made.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +39,10 @@
 #include "tests/mainwindow/mainwindow_fixture.h"
 
 namespace {
+
+// The macro file the next "Makro ausführen..." and "Makro hinzufügen..." choose.
+std::string gChosenMacro;
+std::string ChooseMacro(const std::string&, const std::string&) { return gChosenMacro; }
 
 class WindowServicesTest : public MainWindowTest {
  protected:
@@ -199,4 +207,106 @@ TEST_F(WindowServicesTest, OnlyASaveThatWritesTheFileNamesIt) {
   TFenster& again = Begin();
   Open(again, folder + "ende.krz");
   EXPECT_EQ(ShownInformation(again).file, "ende.krz");
+}
+
+// "Symbole" > "&Laden..." with a file of no symbol format: nothing is made,
+// and the drawing area says "Falsches Dateiformat" at its top left.
+TEST_F(WindowServicesTest, ASymbolFileOfTheWrongFormatSaysSoOnTheDrawingArea) {
+  TFenster& w = Begin();
+  const std::string file = folder + "tisch.krs";
+  WriteServiceTestFile(file, "Kein Symbol, nur Text in einer Datei.");
+  w.Figurzeichnen();
+  auto darkPixels = [&] {
+    const QImage& screen = w.ScreenImage();
+    int dark = 0;
+    for (int y = 10; y < 30 && y < screen.height(); ++y)
+      for (int x = 10; x < 160 && x < screen.width(); ++x) dark += qGray(screen.pixel(x, y)) < 100 ? 1 : 0;
+    return dark;
+  };
+  const int before = darkPixels();
+  const int32_t objects = gObjectCount;
+  fileAnswers = {file};
+  w.CheckedAction("Laden1").trigger();
+  EXPECT_EQ(gObjectCount, objects);
+  EXPECT_GT(darkPixels(), before + 50);
+}
+
+// An autosave while a flow text is edited: the text panel's height and angle
+// are brought into their ranges as when the user leaves them.
+TEST_F(WindowServicesTest, ASaveWhileATextIsEditedBringsTheTextPanelIntoRange) {
+  TFenster& w = Begin();
+  gFlowTextLines[1] = "Erdgeschoss";
+  gFlowTextStyles[1] = std::string(11, '0');
+  ASSERT_TRUE(AddFlowText("Arial", 1, 20, 20, 60, 5, 0, 0, 0, 0, 0, 0, 0, 100));
+  gDrawingChanged = 1;
+  SaveAs(w, folder + "text.krz");
+  gDrawingChanged = 1;
+  gAutosaveOn = 1;
+  gAutosaveInterval = 600000;
+  gAutosaveToFolder = 0;
+  std::string height, angle;
+  SetModalRunner([&](QDialog&) {
+    w.TexthoeheCL->setCurrentText("500");
+    auto* angles = qobject_cast<QComboBox*>(w.Control("TextwinkelCL"));
+    angles->setCurrentText("-400");
+    gLastAutosaveTime = platform::TickCount() - 700000;
+    w.autosave();
+    height = w.TexthoeheCL->currentText().toStdString();
+    angle = angles->currentText().toStdString();
+    return int(QDialog::Rejected);
+  });
+  gEditedFlowText = gObjectCount;
+  EditFlowText();
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "text_autosave.KRZ")));
+  EXPECT_EQ(height, "100");
+  EXPECT_EQ(angle, "-360");
+}
+
+// A macro that shows a hint and sets the colours: once it has ended the hint
+// is gone and the fill colour panel shows the fill colour from before the run.
+TEST_F(WindowServicesTest, AMacroLeavesNoHintAndTheFillColourItFound) {
+  TFenster& w = Begin();
+  const std::string macro = folder + "farbe.PSQ";
+  WriteServiceTestFile(macro, "(Farbe wird gesetzt) SHOWHINT\r\n255 0 0 RGBCOLOR\r\n");
+  gFillColour = 0x00FF00;
+  w.ColourPanelsChanged();
+  gChosenMacro = macro;
+  gMacroMenuOpen = ChooseMacro;
+  w.CheckedAction("Makroausfhren1").trigger();
+  EXPECT_FALSE(w.Control("Hintpanel")->isVisible());
+  auto shown = [&](const char* panel) { return w.Control(panel)->palette().color(QPalette::Window); };
+  EXPECT_EQ(shown("Primaerfarbe"), QColor(255, 0, 0)) << "the drawing colour stays as the macro set it";
+  EXPECT_EQ(gFillColour, 0x00FF00);
+  EXPECT_EQ(shown("Sekundaerfarbe"), QColor(0, 255, 0));
+}
+
+// Activating another layer with the selection taken along by sub-layer name:
+// a sub-layer the target lacks is made and shows in "&Aktuelle Unterebene".
+TEST_F(WindowServicesTest, ATransferByNameShowsTheSubLayerItMade) {
+  TFenster& w = Begin();
+  gLayerNames[2] = "Ebene 2";
+  gSubLayerNames[2][1] = "Unterebene 1";
+  gSubLayerNames[1][2] = "Möbel";
+  w.ebenenanzeige();
+  Line();
+  SetObjectSubLayer(gObjectCount, 2);
+  SetSelected(gObjectCount, 1);
+  gSelectionPresent = 1;
+  const int32_t chair = gObjectCount;
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<TPlanteilaktivieren*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->RadioButtons[1]->setChecked(true);  // by sub-layer name
+    dialog->CheckBox1->setChecked(false);
+    dialog->CheckBox2->setChecked(false);
+    dialog->Button2->click();
+  });
+  LayerMenuItem(2)->trigger();
+  EXPECT_EQ(gCurrentLayer, 2);
+  EXPECT_EQ(GetLayer(chair), 2);
+  EXPECT_EQ(GetSubLayer(chair), 2);
+  QAction* item = SubLayerMenuItem(2);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->isVisible());
+  EXPECT_EQ(item->text().toStdString(), "Möbel");
 }
