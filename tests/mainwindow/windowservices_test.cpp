@@ -2,8 +2,9 @@
 // information names the day a drawing was started and the file it was saved
 // as, a symbol file of the wrong format says so on the drawing area, a save
 // while a text is typed brings the text panel into range, a macro's run
-// leaves its hint hidden and the fill colour it found, and a transfer by name
-// shows the sub-layer it made.
+// leaves its hint hidden and the fill colour it found, a transfer by name
+// shows the sub-layer it made, and the macro menus keep every character of
+// their captions over a restart.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -43,6 +44,14 @@ namespace {
 // The macro file the next "Makro ausführen..." and "Makro hinzufügen..." choose.
 std::string gChosenMacro;
 std::string ChooseMacro(const std::string&, const std::string&) { return gChosenMacro; }
+// The names the next questions for a menu, submenu or macro name get.
+std::vector<std::string> gTypedNames;
+std::string TypeName(const std::string&, const std::string&) {
+  if (gTypedNames.empty()) return "";
+  std::string name = gTypedNames.front();
+  gTypedNames.erase(gTypedNames.begin());
+  return name;
+}
 
 class WindowServicesTest : public MainWindowTest {
  protected:
@@ -309,4 +318,57 @@ TEST_F(WindowServicesTest, ATransferByNameShowsTheSubLayerItMade) {
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->isVisible());
   EXPECT_EQ(item->text().toStdString(), "Möbel");
+}
+
+// Captions with characters beyond the Windows code page come back whole
+// after a restart; a menu file of an older version in the code page reads right.
+TEST_F(WindowServicesTest, MacroMenuCaptionsKeepEveryCharacterOverARestart) {
+  const std::string own = TestProgramFolder() + "standard.krm";
+  const std::string macro = folder + "mass.mak";
+  WriteServiceTestFile(macro, "#\r\n#\r\n");
+  // Written by an older version: "Maße", "Straße" and "€" in Windows-1252.
+  WriteServiceTestFile(own, QByteArray("KRM\r\nMa\xDF" "e\r\nStra\xDF" "e\r\nBreite \x80\r\n") +
+                                QByteArray::fromStdString(macro) + "\r\n\r\n\r\n");
+  auto menuCaptions = [](TFenster& w) {
+    std::vector<std::string> captions;
+    for (int m = 1; m <= kMacroMenuLimit; ++m) {
+      QAction& top = w.CheckedAction("M" + std::to_string(m) + "1");
+      if (top.isVisible()) captions.push_back(top.text().toStdString());
+    }
+    return captions;
+  };
+  TFenster& w = Begin();
+  EXPECT_EQ(menuCaptions(w), std::vector<std::string>{"Maße"});
+  ASSERT_EQ(gMacroMenus.size(), 1u);
+  EXPECT_EQ(gMacroMenus[0].Submenus[0].Caption, "Straße");
+  EXPECT_EQ(gMacroMenus[0].Submenus[0].Entries[0].Caption, "Breite €");
+
+  // Made through the menus, with "≤" and "≥", which the code page lacks.
+  gMacroMenuAsk = TypeName;
+  gMacroMenuOpen = ChooseMacro;
+  gChosenMacro = macro;
+  gTypedNames = {"Maße ≤ 5 m", "Größen ≥ 2", "Ø 10 €"};
+  w.CheckedAction("NeuesMenerstellen1").trigger();
+  w.CheckedAction("NeueGruppeerstellen2").trigger();
+  ASSERT_EQ(gMacroMenus.size(), 2u);
+  ASSERT_EQ(gMacroMenus[1].Submenus.size(), 1u);
+  NeuesmakroClick(2, 1);  // "Makro hinzufügen..." of the new submenu
+  gDrawingChanged = 0;
+  w.CheckedAction("Beenden1").trigger();
+  End();
+  gMacroMenus.clear();
+
+  TFenster& again = Begin();
+  EXPECT_EQ(menuCaptions(again), (std::vector<std::string>{"Maße", "Maße ≤ 5 m"}));
+  ASSERT_EQ(gMacroMenus.size(), 2u);
+  ASSERT_EQ(gMacroMenus[1].Submenus.size(), 1u);
+  EXPECT_EQ(gMacroMenus[1].Submenus[0].Caption, "Größen ≥ 2");
+  ASSERT_EQ(gMacroMenus[1].Submenus[0].Entries.size(), 1u);
+  EXPECT_EQ(gMacroMenus[1].Submenus[0].Entries[0].Caption, "Ø 10 €");
+  EXPECT_EQ(gMacroMenus[0].Submenus[0].Entries[0].Caption, "Breite €");
+  gDrawingChanged = 0;
+  again.CheckedAction("Beenden1").trigger();
+  End();
+  QFile::remove(QString::fromStdString(own));
+  QFile::remove(QString::fromStdString(MacroMenuFile()));
 }
