@@ -15,12 +15,10 @@
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
-#include "kernel/texts_store.h"
 #include "kernel/undo.h"
 #include "platform/filedialog.h"
 #include "platform/messages.h"
 #include "platform/system.h"
-#include "render/titleblock.h"
 #include "settings/options.h"
 #include "settings/settingsfile.h"
 #include "state/attributes.h"
@@ -32,9 +30,6 @@
 #include "state/window.h"
 
 namespace {
-
-// The row of "$ProjDatum" in the drawing information.
-constexpr int kProjectDateRow = 10;
 
 // File names that differ only in the case of A to Z name the same file.
 bool SameFileName(const std::string& a, const std::string& b) {
@@ -162,16 +157,13 @@ bool SaveAsCommand() {
     gSaveAsCancelled = 1;
     return false;
   }
-  gSaveDialogFileName = chosen;
   gDrawingFolder = FolderOf(chosen);
-  const bool saved = SaveDrawing();
+  const bool saved = SaveDrawingUnder(chosen);
   CommandWindow().RefreshFileCommands();
   gPartialRedraw = 0;
   Host().Figurzeichnen();
   return saved;
 }
-
-void WriteProjectDate() { gTitleBlockTable[kProjectDateRow][1] = TitleBlockDateText(TitleBlockToday()); }
 
 void ReloadSaveOptions() {
   TSpeicherOptionen options;
@@ -211,7 +203,6 @@ bool NewDrawingCommand() {
       started = true;
     }
   } else if (answer == TSaveAnswer::No) {
-    WriteProjectDate();
     StartNewDrawing();
     started = true;
   }
@@ -290,7 +281,6 @@ void CloseCommand() {
     ResetDrawingGlobals();
     CommandWindow().funktionaus();
     gSaveAsCancelled = 0;
-    WriteProjectDate();
     StartNewDrawing();
   }
   ReloadSaveOptions();

@@ -60,5 +60,3 @@ void AddDrawingCommand();
 
 // Reads the save options again into the autosave switches.
 void ReloadSaveOptions();
-// Writes today's date into "$ProjDatum" of the drawing information.
-void WriteProjectDate();

@@ -12,8 +12,10 @@
 #include "commands/opendrawing.h"
 #include "files/drawingfile.h"
 #include "kernel/host.h"
+#include "kernel/texts_store.h"
 #include "platform/messages.h"
 #include "platform/system.h"
+#include "render/titleblock.h"
 #include "settings/settingsfile.h"
 #include "state/drawing.h"
 #include "state/files.h"
@@ -230,6 +232,22 @@ bool SaveDrawing() {
   gBusy = 0;
   Host().ShowWaitCursor(false);
   Host().ebenenanzeige();
+  return saved;
+}
+
+bool SaveDrawingUnder(const std::string& name) {
+  const int row = gTitleBlockTable[kRowProjectFileName][1].empty() ? kRowProjectFileName : kRowFileName;
+  const std::string previousEntry = gTitleBlockTable[row][1];
+  const std::string previousName = gSaveDialogFileName;
+  // Before the save, so that the file holds its own name.
+  gTitleBlockTable[row][1] = QFileInfo(QString::fromStdString(name)).fileName().toStdString();
+  gSaveDialogFileName = name;
+  const bool saved = SaveDrawing();
+  // The writer has reported the failure; nothing was written under the new name.
+  if (!saved) {
+    gTitleBlockTable[row][1] = previousEntry;
+    gSaveDialogFileName = previousName;
+  }
   return saved;
 }
 

@@ -48,6 +48,13 @@ void ReleaseDrawingAutosaveCopy();
 // A drawing without a name is only autosaved.
 bool SaveDrawing();
 
+// "Speichern unter" once the name is chosen: the drawing is saved under
+// name (as SaveDrawing does) and its drawing information names the file,
+// without its folder: "$ProjDateiName" keeps the name of the first save,
+// "$DateiName" takes every later one. A failed save leaves the drawing's
+// name and its drawing information as they were.
+bool SaveDrawingUnder(const std::string& name);
+
 // The autosave copies of runs that ended badly that wait for the user's
 // decision: neither declined nor of a copy of the program that still runs.
 // The record of a copy that is gone is dropped. atStart as LoadKeptDrawings.

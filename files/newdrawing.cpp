@@ -1,14 +1,18 @@
 // A new, empty drawing: the store emptied, one layer with one sub-layer,
-// both current and shown. The rest of the new-drawing work (sheets, drawing
-// information, zoom to the sheet) joins as its subsystems land.
+// both current and shown, one sheet, and drawing information that holds
+// only the day the drawing was started.
 #include "files/newdrawing.h"
+
+#include "files/projektdaten_unit.h"
 
 #include "state/layers.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts.h"
+#include "kernel/texts_store.h"
 #include "kernel/undo.h"
+#include "render/titleblock.h"
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/sheets.h"
@@ -49,4 +53,8 @@ void NewDrawing() {
   // The views stored for the old drawing do not belong to the new one.
   Host().ClearStoredViews();
   ResetSheets();
+  // The title block of the new drawing knows the day it was started and
+  // nothing of the drawing before it.
+  ClearTitleBlock();
+  gTitleBlockTable[kRowProjectDate][1] = TitleBlockDateText(TitleBlockToday());
 }

@@ -7,7 +7,6 @@
 #include "state/layers.h"
 #include "kernel/editing.h"
 #include "kernel/editing_records.h"
-#include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "state/attributes.h"
 
@@ -46,7 +45,6 @@ uint8_t MappedSubLayer(int32_t i, int L0, int s, int T) {
   // Created in the first empty slot, so that the next object of that name finds it.
   const int j = k + 1;
   gSubLayerNames[T][j] = oldName;
-  Host().ShowSubLayerMenuItem(j, oldName);
   return static_cast<uint8_t>(j);
 }
 

@@ -37,9 +37,6 @@ class KernelHost {
   virtual void SetStatusText(const std::string& text) {}
   // Clears the descriptions of all stored views and refreshes the view tabs.
   virtual void ClearStoredViews() {}
-  // Adds a hatch name to the main window's list of hatch names the drawing
-  // uses, unless the list already holds it.
-  virtual void AddUsedHatchName(const std::string& name) {}
 
   // Rubber-band previews of the three-point circle tools, drawn onto the
   // drawing area in the pen mode the tool has set (XOR: drawing the same
@@ -176,9 +173,6 @@ class KernelHost {
   virtual bool CurrentHatchPatternName(std::string& name) { return false; }
   // The main window's text panel as the text-format command reads it.
   virtual TTextPanelState TextPanel() { return {}; }
-  // Sub-layer menu item k (1..64) of the current layer gets the caption and is
-  // shown (gSubLayerMenuItems), for a sub-layer just created.
-  virtual void ShowSubLayerMenuItem(int subLayer, const std::string& caption) {}
   // The duplicate search: the gauge Fortschrittsanzeige shown at percent,
   // Label16 emptied and shown; and the gauge hidden again (Label16 stays).
   virtual void ShowSearchProgress(int percent) {}
@@ -198,12 +192,8 @@ class KernelHost {
   // other controls of the main window; and the reverse.
   virtual void panelmodusein() {}
   virtual void panelmodusaus() {}
-  // Hides the hint panel Hintpanel.
-  virtual void HideHintPanel() {}
   // Re-arms the current tool for its first input point.
   virtual void startparameter() {}
-  // Shows gFillColour in the secondary-colour panel.
-  virtual void ShowSecondaryColour() {}
 };
 
 // The current host; a silent default until one is installed.

@@ -10,7 +10,6 @@
 #include "state/editing.h"
 #include "state/export.h"
 #include "state/files.h"
-#include "kernel/host.h"
 #include "kernel/spatialindex.h"
 #include "kernel/objectstore.h"
 #include "kernel/recordvisit.h"
@@ -18,6 +17,7 @@
 #include "state/view.h"
 #include "state/window.h"
 #include "state/display.h"
+#include "state/drawing.h"
 #include "state/pens.h"
 #include "state/drawingmodes.h"
 
@@ -278,7 +278,7 @@ void SetHatchName(int32_t i, const std::string& name) {
   TFillBlock* fill = FillBlock(i);
   if (!fill) return;
   fill->HatchName = clrschraffurbezeichnung(name);
-  Host().AddUsedHatchName(fill->HatchName);
+  AddDrawingHatchName(fill->HatchName);
 }
 
 void GetHatchName(int32_t i, std::string& name) {

@@ -67,7 +67,6 @@ void ShowHint(const std::string& w) {
 }
 
 void HideHint(const std::string&) {
-  Host().HideHintPanel();
   if (gMacroHideHint) gMacroHideHint();
 }
 

@@ -449,7 +449,6 @@ void EndRun() {
   // A dialog the run began and never showed goes with it.
   DestroyMacroDialog();
   gMacroDialogOpen = false;
-  Host().HideHintPanel();
   if (gMacroHideHint) gMacroHideHint();
   Host().panelmodusaus();
   if (gMacroShowMacroPanel) gMacroShowMacroPanel(false);
@@ -512,7 +511,7 @@ void MacroInterpreter() {
   }
   if (ended) EndRun();
   gFillColour = gMacroSavedFillColour;
-  Host().ShowSecondaryColour();
+  Host().ColourPanelsChanged();
 }
 
 namespace {

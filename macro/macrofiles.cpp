@@ -11,14 +11,8 @@
 
 std::string MacroDialogFolder() { return gMacroFolder.empty() ? UserFilesFolder() : gMacroFolder; }
 
-namespace {
-
-// Writes lines, each ended by CR LF, in the Windows code page, whole or not
-// at all; with a backup name the file that was there becomes the backup. A
-// text with characters the code page does not hold (from a UTF-8 source) is
-// written in UTF-8, which the reader tells apart, rather than with "?".
-bool WriteLines(const std::string& path, const std::vector<std::string>& lines, std::string* reason,
-                const std::string& backup = {}) {
+bool WriteMacroTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* reason,
+                         const std::string& backup) {
   const bool cp1252 =
       std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return platform::FitsCp1252(line); });
   std::string text;
@@ -27,18 +21,16 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines, 
                                    reason, backup);
 }
 
-}  // namespace
-
 std::string MacroBackupName(const std::string& path) {
   return (path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string()) + ".PSB";
 }
 
 bool SaveMacroSource(const std::string& path, const std::vector<std::string>& lines, std::string* reason) {
-  return WriteLines(path, lines, reason, MacroBackupName(path));
+  return WriteMacroTextLines(path, lines, reason, MacroBackupName(path));
 }
 
 bool SaveCompiledMacro(const std::string& path, const std::vector<std::string>& program, std::string* reason) {
-  return WriteLines(path, program, reason);
+  return WriteMacroTextLines(path, program, reason);
 }
 
 bool ReadCompiledMacro(const std::string& path, std::vector<std::string>& program) {

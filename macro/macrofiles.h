@@ -11,6 +11,13 @@
 // else where the user's drawings are (not the program's folder).
 std::string MacroDialogFolder();
 
+// Writes lines, each ended by CR LF, in the Windows code page, whole or not
+// at all; with a backup name the file that was there becomes the backup. A
+// text with characters the code page does not hold is written in UTF-8,
+// which the reader (ReadMacroTextLines) tells apart, rather than with "?".
+bool WriteMacroTextLines(const std::string& path, const std::vector<std::string>& lines,
+                         std::string* reason = nullptr, const std::string& backup = {});
+
 // The backup name of a source file: its name with the last four characters
 // replaced by ".PSB".
 std::string MacroBackupName(const std::string& path);

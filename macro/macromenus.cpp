@@ -19,8 +19,6 @@
 #include "macro/makroeditor.h"
 #include "macro/runtimedialogs.h"
 #include "macro/translator.h"
-#include "platform/safefile.h"
-#include "platform/codepage.h"
 #include "platform/messages.h"
 #include "state/folders.h"
 #include "state/settings.h"
@@ -158,9 +156,7 @@ bool WriteMacroMenuStructure(const std::string& path) {
     }
     lines.emplace_back();
   }
-  std::string text;
-  for (const std::string& l : lines) text += platform::Utf8ToCp1252(l) + "\r\n";
-  return platform::WriteFileSafely(path, text);
+  return WriteMacroTextLines(path, lines);
 }
 
 std::string MacroSupplementStampName(const std::string& path, const QDateTime& now) {

@@ -54,7 +54,8 @@ std::string MacroMenuFilePath(const std::string& line);
 // Reads the structure file: nothing happens when it is missing or does not
 // begin with "KRM".
 void ReadMacroMenuStructure(const std::string& path);
-// Writes the structure file; marked menus are left out.
+// Writes the structure file; marked menus are left out. Captions the
+// Windows code page cannot hold make it a UTF-8 file, which reads back whole.
 bool WriteMacroMenuStructure(const std::string& path);
 // Merges the supplement, when there is one, and renames it with the stamp of
 // now; the new name, "" when there was no supplement.

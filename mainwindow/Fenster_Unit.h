@@ -199,6 +199,7 @@ class TFenster : public QMainWindow,
   void DrawPreviewArc(double centreX, double centreY, double radius, float startAngle,
                       float endAngle) override;
   void DrawPreviewPolyline(const std::vector<std::pair<int, int>>& points) override;
+  void DrawCanvasText(int x, int y, const std::string& text) override;
 
   // ---- Start-up
   // The creation's guarded steps ("Startfehler 1" to "11"); run by the constructor.
@@ -213,6 +214,7 @@ class TFenster : public QMainWindow,
   void clr() override;
   // The flow-text reflow (annotation/flowtextreflow.h) for the kernel.
   void ReflowTypedText(int16_t fontHeight, const std::string& fontName) override;
+  void DrawingFileSaved() override;
   void toolboxcursor();
   void funktionsabbruch();
   void pfeilaktiv() override;

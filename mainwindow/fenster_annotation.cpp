@@ -9,6 +9,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/commandicons.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/optionpanels.h"
 
 void InstallAnnotationCommands() {
   gEditFlowText = EditFlowText;
@@ -19,3 +20,7 @@ void InstallAnnotationCommands() {
 void TFenster::ReflowTypedText(int16_t fontHeight, const std::string& fontName) {
   ::ReflowTypedText(fontHeight, fontName);
 }
+
+// A save while a text is typed: the text panel's height and angle are
+// brought into their ranges and the typed text takes the panel's font.
+void TFenster::DrawingFileSaved() { ReformatTypedText(*this); }

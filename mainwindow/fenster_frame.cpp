@@ -455,3 +455,14 @@ void TFenster::DrawPreviewPolyline(const std::vector<std::pair<int, int>>& point
   for (const auto& [x, y] : points) p.push_back({x, y});
   PaintBoxCanvas().Polyline(p);
 }
+
+void TFenster::DrawCanvasText(int x, int y, const std::string& text) {
+  // Black on white in the default font, readable over any drawing; the next
+  // redraw takes it away.
+  platform::Canvas& c = PaintBoxCanvas();
+  c.SetFont(platform::FontSpec{});
+  c.SetTextColour(0x000000);
+  c.SetBkColour(0xFFFFFF);
+  c.SetBkMode(platform::BkMode::Opaque);
+  c.TextOut(x, y, text);
+}

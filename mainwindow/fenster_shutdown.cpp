@@ -107,13 +107,7 @@ bool TFenster::Sichernunter1Click(QObject*) {
     gSaveCancelled = 1;
     return false;
   }
-  const std::string previous = gSaveDialogFileName;
-  gSaveDialogFileName = name;
-  const bool saved = SaveDrawing();
-  // The writer has reported the failure; the drawing keeps its old name,
-  // since it has not been written under the new one.
-  if (!saved && gAutosaveRunning == 0) gSaveDialogFileName = previous;
-  return saved;
+  return SaveDrawingUnder(name);
 }
 
 // ---------------------------------------------------------------------------

@@ -31,16 +31,9 @@ namespace {
 
 constexpr platform::ColourRef kPrintBlack = 0, kPrintWhite = 0xFFFFFF;
 
-std::function<void(int32_t)>& SheetActivation() {
-  static std::function<void(int32_t)> activate;
-  return activate;
-}
-
+// Sheet i becomes the active one for its pages: its place and size come
+// from the sheet table, where the objects drawn on it lie.
 void ActivateSheet(int32_t i) {
-  if (SheetActivation()) {
-    SheetActivation()(i);
-    return;
-  }
   if (i < 1 || i > kSheetTableSize) return;
   gCurrentSheet = i;
   gSheetLeft = gSheets[i].Left;
@@ -355,12 +348,8 @@ void PrintDrawing(int32_t first, int32_t last) {
   }
   gPrinterCanvas = nullptr;
   if (gCurrentSheet != savedSheet) {
-    if (SheetActivation()) {
-      ActivateSheet(savedSheet);
-    } else {
-      gCurrentSheet = savedSheet;
-      gSheetLeft = savedLeft, gSheetTop = savedTop, gSheetWidth = savedWidth, gSheetHeight = savedHeight;
-    }
+    gCurrentSheet = savedSheet;
+    gSheetLeft = savedLeft, gSheetTop = savedTop, gSheetWidth = savedWidth, gSheetHeight = savedHeight;
   }
   gWorkspaceWidth = savedWorkspaceWidth;
   gWorkspaceHeight = savedWorkspaceHeight;
@@ -425,8 +414,6 @@ void PrintSheetFrame(platform::Canvas& canvas) {
   }
 }
 
-void SetPrintSheetActivation(std::function<void(int32_t)> activate) { SheetActivation() = std::move(activate); }
-
 void ResetPrintState() {
   gPrintFitToPage = gPrintTileMarks = 0;
   gPrintBusy = gPrintRasterInProgram = 0;
@@ -436,5 +423,4 @@ void ResetPrintState() {
   gPrintOriginX = gPrintOriginY = 0.0;
   gPrintPaperHeightMm = 0.0;
   gPrintBandBytes = gPrintBandCount = 0;
-  SheetActivation() = nullptr;
 }

@@ -7,7 +7,6 @@
 // their corners.
 #pragma once
 #include <cstdint>
-#include <functional>
 
 namespace platform {
 class Canvas;
@@ -72,11 +71,6 @@ void PrintDrawing(int32_t first, int32_t last);
 // Draws the parts of the sheet's border, frame and folding marks that fall on
 // the current page (nothing while the sheet border is switched off).
 void PrintSheetFrame(platform::Canvas& canvas);
-
-// Makes sheet i the active one for its pages (the main window installs its
-// sheet activation; by default the sheet's place and size are taken from the
-// sheet table).
-void SetPrintSheetActivation(std::function<void(int32_t)> activate);
 
 // Puts the print state back to its start values.
 void ResetPrintState();

@@ -71,7 +71,6 @@ inline uint8_t BufferFlowTextShape(const TFlowTextShape& shape) {
 
 class FileTestHost : public KernelHost {
  public:
-  void AddUsedHatchName(const std::string& name) override { AddDrawingHatchName(name); }
   bool EscapeKeyDown() override { return escapeAtCall > 0 && ++progressCalls == escapeAtCall; }
   void ShowFileProgress(int percent, int objects) override {
     if (onProgress) onProgress(percent);

@@ -32,7 +32,6 @@ class EditingHost : public KernelHost {
   int fullRedraws = 0;
   std::vector<int> drawnObjects;
   std::vector<int> pauses;
-  std::vector<std::pair<int, std::string>> shownSubLayerItems;
   std::vector<std::string> statusTexts;
   std::vector<std::pair<int16_t, std::string>> reflows;
   bool hasPattern = false;
@@ -43,9 +42,6 @@ class EditingHost : public KernelHost {
   void Figurzeichnen() override { ++fullRedraws; }
   void objektzeichnen(int object, int) override { drawnObjects.push_back(object); }
   void pause(int32_t ms) override { pauses.push_back(ms); }
-  void ShowSubLayerMenuItem(int subLayer, const std::string& caption) override {
-    shownSubLayerItems.emplace_back(subLayer, caption);
-  }
   void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
   bool CurrentHatchPatternName(std::string& name) override {
     if (hasPattern) name = pattern;

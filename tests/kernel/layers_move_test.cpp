@@ -31,7 +31,7 @@ TEST_F(LayersMoveTest, SameNameInSameSlotKeepsTheNumber) {
   MoveSelectionToCurrentLayer(1);
   EXPECT_EQ(GetLayer(poly), 5);
   EXPECT_EQ(GetSubLayer(poly), 3);
-  EXPECT_TRUE(host.shownSubLayerItems.empty());
+  EXPECT_TRUE(gSubLayerNames[5][4].empty()) << "no sub-layer made";
 }
 
 TEST_F(LayersMoveTest, LinesFindTheirNameWithoutRegardToCaseOthersCreateIt) {
@@ -53,8 +53,7 @@ TEST_F(LayersMoveTest, LinesFindTheirNameWithoutRegardToCaseOthersCreateIt) {
   EXPECT_EQ(GetSubLayer(poly), 8) << "created in the first empty slot";
   EXPECT_EQ(GetSubLayer(arc), 8) << "the second object finds the sub-layer the first created";
   EXPECT_EQ(gSubLayerNames[5][8], "MÖBEL");
-  ASSERT_EQ(host.shownSubLayerItems.size(), 1u);
-  EXPECT_EQ(host.shownSubLayerItems[0], std::make_pair(8, std::string("MÖBEL")));
+  EXPECT_TRUE(gSubLayerNames[5][9].empty()) << "made once";
   for (int32_t i : {line, poly, arc, wall}) EXPECT_EQ(GetLayer(i), 5);
 }
 

@@ -6,6 +6,7 @@
 
 #include "kernel/host.h"
 #include "objectstore_test_fixture.h"
+#include "state/drawing.h"
 
 namespace {
 
@@ -325,22 +326,23 @@ TEST_F(ObjectStoreTest, GradientTypeDecoding) {
   EXPECT_EQ(gPolygonPool[gRecordIndex[1]].GradientType, 152);
 }
 
-TEST_F(ObjectStoreTest, HatchNamesAreCleanedAndReported) {
-  struct Recorder : KernelHost {
-    std::vector<std::string> names;
-    void AddUsedHatchName(const std::string& name) override { names.push_back(name); }
-  } host;
-  SetKernelHost(&host);
+// A hatch name is cleaned for use as a file name and joins the drawing's
+// list of hatches in use, once.
+TEST_F(ObjectStoreTest, HatchNamesAreCleanedAndListed) {
+  ClearDrawingLists();
   Points({{0, 0}, {1, 0}, {1, 1}});
   ASSERT_TRUE(AddPolygon(0));
   ASSERT_TRUE(AddLine(0, 0, 0, 1, 1));
+  Points({{0, 0}, {1, 0}, {1, 1}});
+  ASSERT_TRUE(AddPolygon(0));
   SetHatchName(1, "Beton 1/2.5*?(12345678).TSC");
   SetHatchName(2, "Holz.TSC");  // a line has no hatch
-  SetKernelHost(nullptr);
+  SetHatchName(3, "Beton 1/2.5*?(12345678).TSC");
   std::string name;
   GetHatchName(1, name);
   EXPECT_EQ(name, "Beton 1-2_5x-(12345678).TSC");
-  EXPECT_EQ(host.names, std::vector<std::string>{"Beton 1-2_5x-(12345678).TSC"});
+  EXPECT_EQ(bildschraffurnamen, std::vector<std::string>{"Beton 1-2_5x-(12345678).TSC"});
+  ClearDrawingLists();
   // Exports drop the bracketed user code and the extension.
   gExportRunning = 1;
   GetHatchName(1, name);
