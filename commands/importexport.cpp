@@ -115,6 +115,9 @@ void Bitmap2Click() {
   std::string file;
   if (Ask(false, "Grafik importieren", gGraphicsFolder, kPictureFilter, file)) {
     Host().ShowWaitCursor(true);
+    // The dialog leaves the screen and the wait cursor shows before a large
+    // picture keeps the window busy.
+    Host().ProcessPendingMessages();
     gGraphicsFolder = FolderPrefix(file);
     gDrawingMode = savedMode;
     if (!ImportPictureFile(file)) gDrawingMode = savedMode;

@@ -17,6 +17,7 @@
 #include "state/window.h"
 #include "platform/imagefiles.h"
 #include "platform/messages.h"
+#include "platform/pngbands.h"
 #include "state/drawingmodes.h"
 
 namespace {
@@ -87,12 +88,15 @@ bool ScansAllNeeded(const std::string& data) {
 // kept. Undecodable data raise RasterDecodeError.
 std::shared_ptr<const QImage> DecodedPicture(TRasterRecord& r) {
   if (r.DecodedValid == 1 && r.Decoded) return r.Decoded;
-  QImage image;
   const char* format = RasterFormatOf(r.Image);
   const bool jpeg = format && std::string_view(format) == "JPG";
-  const bool ok = format && EndsComplete(r.Image) && (!jpeg || ScansAllNeeded(r.Image)) &&
-                  image.loadFromData(reinterpret_cast<const uchar*>(r.Image.data()),
-                                     static_cast<int>(r.Image.size()), format);
+  // Data this program wrote are read in bands on several threads; any
+  // other data, and damaged data, through the ordinary reader.
+  QImage image = format && std::string_view(format) == "PNG" ? platform::DecodeBandedPng(r.Image) : QImage();
+  const bool ok = !image.isNull() ||
+                  (format && EndsComplete(r.Image) && (!jpeg || ScansAllNeeded(r.Image)) &&
+                   image.loadFromData(reinterpret_cast<const uchar*>(r.Image.data()),
+                                      static_cast<int>(r.Image.size()), format));
   if (!ok) throw RasterDecodeError("Das Bild kann nicht gelesen werden.");
   auto picture = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_RGB888));
   if (!picture->isNull()) {
@@ -105,10 +109,11 @@ std::shared_ptr<const QImage> DecodedPicture(TRasterRecord& r) {
   return picture;
 }
 
-// A new raster entry of the given kind with the picture data; corners given
-// as world / gZoom.
+// A new raster entry of the given kind with the picture data and, when
+// known, the picture they decode to; corners given as world / gZoom.
 bool AddRasterRecord(TObjectKind kind, std::string image, uint8_t transparency, double p1x,
-                     double p1y, double p2x, double p2y, double p3x, double p3y) {
+                     double p1y, double p2x, double p2y, double p3x, double p3y,
+                     std::shared_ptr<const QImage> decoded = nullptr) {
   TRasterRecord& r = InsertRecordEntry(gRasterPool, kind);
   r.P1X = p1x * gZoom;
   r.P1Y = p1y * gZoom;
@@ -117,8 +122,8 @@ bool AddRasterRecord(TObjectKind kind, std::string image, uint8_t transparency, 
   r.P3X = p3x * gZoom;
   r.P3Y = p3y * gZoom;
   r.Image = std::move(image);
-  r.Decoded.reset();
-  r.DecodedValid = 0;
+  r.DecodedValid = decoded ? 1 : 0;
+  r.Decoded = std::move(decoded);
   r.Mask.clear();
   r.MaskFlag = 0;
   r.SubLayer = gCurrentSubLayer;
@@ -137,10 +142,17 @@ bool AddRasterImage(const QImage& bitmap, uint8_t transparency, double p1x, doub
                     double p2x, double p2y, double p3x, double p3y) {
   const bool fill = gDrawingMode == kModePixelFill || gNextRasterIsFill == 1;
   gNextRasterIsFill = 0;
-  std::string png = Encode(bitmap, "PNG", 1);
+  // A picture of 24 or 32 bits without transparency is stored in 24 bits,
+  // as it reads back, written on several threads (a photo of tens of
+  // megapixels took seconds on one), and kept as the decoded picture that
+  // reading the data would give.
+  std::shared_ptr<const QImage> picture;
+  if (!bitmap.isNull() && !bitmap.hasAlphaChannel() && (bitmap.depth() == 24 || bitmap.depth() == 32))
+    picture = std::make_shared<const QImage>(bitmap.convertToFormat(QImage::Format_RGB888));
+  std::string png = picture ? platform::EncodeBandedPng(*picture) : Encode(bitmap, "PNG", 1);
   if (png.empty()) return false;
   return AddRasterRecord(fill ? kKindFill : kKindRaster, std::move(png), transparency, p1x, p1y,
-                         p2x, p2y, p3x, p3y);
+                         p2x, p2y, p3x, p3y, std::move(picture));
 }
 
 bool AddRasterImageFromStream(std::string stream, uint8_t transparency, double p1x, double p1y,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <iomanip>
+#include <random>
 #include <sstream>
 
 #include "drawingfile_fixture.h"
@@ -475,6 +476,34 @@ TEST_F(RoundTripTest, EveryKindAndEveryTableComesBack) {
   EXPECT_EQ(host.loadedCalls, 1);
   // The metafile opened a step of its own.
   EXPECT_EQ(gCurrentUndoStep, 2);
+}
+
+// A placed picture of several megapixels, noisy as a photo, comes back with
+// the same data and the same pixels.
+TEST_F(RoundTripTest, APlacedLargePictureComesBackIdentical) {
+  QImage photo(1900, 1300, QImage::Format_RGB888);
+  std::mt19937 random(5);
+  for (int y = 0; y < photo.height(); ++y) {
+    uchar* row = photo.scanLine(y);
+    for (int x = 0; x < 3 * photo.width(); ++x) row[x] = static_cast<uchar>(x / 30 + y / 20 + random() % 24);
+  }
+  ASSERT_TRUE(AddRasterImage(photo, 1, 500, 500, 690, 500, 500, 630));
+  StampNewObject(gObjectCount);
+  double p[6];
+  uint8_t transparency = 0;
+  std::string stored, again;
+  GetRasterImageStream(1, p[0], p[1], p[2], p[3], p[4], p[5], transparency, stored);
+  Save();
+  Load(Path("z.krz"));
+  EXPECT_TRUE(messages.Messages().empty());
+  ASSERT_EQ(CountKind(kKindRaster), 1);
+  const int32_t i = gObjectCount;
+  GetRasterImageStream(i, p[0], p[1], p[2], p[3], p[4], p[5], transparency, again);
+  EXPECT_EQ(again, stored);
+  EXPECT_EQ(transparency, 1);
+  QImage picture;
+  GetRasterImageBitmap(i, transparency, picture);
+  EXPECT_EQ(picture, photo);
 }
 
 // Flow texts of every shape (one line, several, styled, empty, long) keep

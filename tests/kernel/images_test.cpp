@@ -2,6 +2,7 @@
 // data and its decoded-picture cache, masks, and the copies.
 #include <QColor>
 #include <QImage>
+#include <random>
 
 #include "platform/messages.h"
 #include "store_items_fixture.h"
@@ -125,6 +126,52 @@ TEST_F(RasterTest, ThePictureIsDecodedOnceAndAgainAfterAChange) {
       "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4'/></svg>", 0, 0, 0,
       1, 0, 0, 1));
   EXPECT_THROW(GetRasterImageBitmap(3, transparency, picture), RasterDecodeError);
+}
+
+namespace {
+
+// A photo-like picture of several megapixels (noise in every channel, so
+// that its data cannot shrink to nothing), in 32 bits as pictures arrive.
+QImage NoisyPhoto(int w, int h) {
+  QImage p(w, h, QImage::Format_RGB32);
+  std::mt19937 random(11);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      p.setPixel(x, y, qRgb(x * 255 / w, y * 255 / h, static_cast<int>(random() % 256)));
+  return p;
+}
+
+}  // namespace
+
+// A large picture is stored as data that the ordinary reader and the
+// store itself read back identical, and the picture is at hand at once;
+// the same data damaged still raise the error, whichever reader tried.
+TEST_F(RasterTest, ALargePictureReadsBackIdenticalAndItsDamageIsTold) {
+  const QImage photo = NoisyPhoto(2100, 1500);
+  const QImage expected = photo.convertToFormat(QImage::Format_RGB888);
+  ASSERT_TRUE(AddRasterImage(photo, 0, 0, 0, 1, 0, 0, 1));
+  EXPECT_EQ(RasterOf(1).DecodedValid, 1);
+  std::string stream;
+  double x1, y1, x2, y2, x3, y3;
+  uint8_t transparency = 0;
+  GetRasterImageStream(1, x1, y1, x2, y2, x3, y3, transparency, stream);
+  QImage ordinary;
+  ASSERT_TRUE(ordinary.loadFromData(reinterpret_cast<const uchar*>(stream.data()),
+                                    static_cast<int>(stream.size()), "PNG"));
+  EXPECT_EQ(ordinary.convertToFormat(QImage::Format_RGB888), expected);
+
+  // The data as a reader takes them over from a drawing file.
+  ASSERT_TRUE(AddRasterImageFromStream(stream, 0, 0, 0, 1, 0, 0, 1));
+  QImage picture;
+  GetRasterImageBitmap(2, transparency, picture);
+  EXPECT_EQ(picture, expected);
+
+  std::string flipped = stream;
+  flipped[stream.size() / 2] = static_cast<char>(flipped[stream.size() / 2] ^ 0x40);
+  for (const std::string& damaged : {stream.substr(0, stream.size() / 2), flipped}) {
+    ASSERT_TRUE(AddRasterImageFromStream(damaged, 0, 0, 0, 1, 0, 0, 1));
+    EXPECT_THROW(GetRasterImageBitmap(gObjectCount, transparency, picture), RasterDecodeError);
+  }
 }
 
 TEST_F(RasterTest, MasksSetAndClearTheFlagsOfTheirObjectOnly) {

@@ -1,0 +1,187 @@
+// Placing a 45-megapixel photo (8256 x 5504, a JPEG of gradients with
+// noise in every channel, as a camera's pictures have it: hardly two
+// neighbours alike) through the picture import command of the main window,
+// from the chosen file to the picture drawn and selected on the screen; and
+// opening a drawing that holds it, up to its first view of the whole picture. Each beside its
+// baseline: the JPEG decoded alone, and the drawing file's bytes read.
+// The goal for both: 2 s.
+//
+//   kelvora_bench --benchmark_filter=PlacePicture
+//
+// Wall time (the picture data are written and read on several threads);
+// five runs each, of which min and median count. One run of each is made
+// before timing, so that the memory of the pictures has been touched once.
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "commands/opendrawing.h"
+#include "files/drawingfile.h"
+#include "kernel/host.h"
+#include "kernel/images_store.h"
+#include "kernel/objectstore.h"
+#include "kernel/undo.h"
+#include "mainwindow/Fenster_Unit.h"
+#include "platform/filedialog.h"
+#include "platform/imagefiles.h"
+#include "platform/messages.h"
+#include "state/files.h"
+#include "state/view.h"
+
+namespace {
+
+constexpr int kPhotoWidth = 8256, kPhotoHeight = 5504;
+
+struct TPictureBench {
+  QTemporaryDir dir;
+  platform::ScriptedResponder messages;
+  TFenster* window = nullptr;
+  std::string photo, drawing;
+};
+
+// The photo file, the drawing that holds it and the main window, made once.
+TPictureBench& Bench() {
+  static TPictureBench* b = [] {
+    auto* s = new TPictureBench;
+    UseBenchProgramFolder(s->dir);
+    s->photo = s->dir.path().toStdString() + "/photo.jpg";
+    s->drawing = s->dir.path().toStdString() + "/photo.krz";
+    QImage photo(kPhotoWidth, kPhotoHeight, QImage::Format_RGB888);
+    std::mt19937 random(45);
+    for (int y = 0; y < kPhotoHeight; ++y) {
+      uint8_t* row = photo.scanLine(y);
+      for (int x = 0; x < kPhotoWidth; ++x) {
+        const int smooth[3] = {x * 240 / kPhotoWidth, y * 240 / kPhotoHeight,
+                               (x + y) * 240 / (kPhotoWidth + kPhotoHeight)};
+        for (int c = 0; c < 3; ++c) row[3 * x + c] = static_cast<uint8_t>(smooth[c] + random() % 16);
+      }
+    }
+    QImageWriter writer(QString::fromStdString(s->photo), "jpeg");
+    writer.setQuality(90);
+    if (!writer.write(photo)) std::fprintf(stderr, "photo not written\n");
+    s->window = new TFenster;
+    s->window->Zeichenflaeche()->resize(1280, 800);
+    return s;
+  }();
+  return *b;
+}
+
+void ResetPictureDrawing() {
+  InitObjectStore();
+  ResetUndoState();
+  gZoom = 1.0;
+  gViewOriginX = gViewOriginY = 0;
+}
+
+// The picture placed as the user places it: the command, the file dialog
+// answered with the photo.
+void PlacePhoto(TPictureBench& b) {
+  platform::SetFileDialogResponder([&](const platform::FileDialogRequest&, std::string& chosen) {
+    chosen = b.photo;
+    return true;
+  });
+  b.window->RunMenuItem("Bitmap2");
+  platform::SetFileDialogResponder({});
+}
+
+void Runs(benchmark::internal::Benchmark* bm) {
+  bm->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+void BM_PlacePicture(benchmark::State& state) {
+  TPictureBench& b = Bench();
+  SetKernelHost(b.window);
+  ResetPictureDrawing();
+  PlacePhoto(b);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetPictureDrawing();
+    state.ResumeTiming();
+    PlacePhoto(b);
+  }
+  state.counters["objects"] = gObjectCount;
+  SetKernelHost(nullptr);
+}
+BENCHMARK(BM_PlacePicture)->Apply(Runs);
+
+// Baseline: the photo file read and decoded.
+void BM_PlacePictureBaselineDecode(benchmark::State& state) {
+  TPictureBench& b = Bench();
+  benchmark::DoNotOptimize(platform::ReadPictureFile(b.photo).picture.width());
+  for (auto _ : state) benchmark::DoNotOptimize(platform::ReadPictureFile(b.photo).picture.width());
+}
+BENCHMARK(BM_PlacePictureBaselineDecode)->Apply(Runs);
+
+// The drawing with the placed photo, saved once.
+void SaveDrawingWithPhoto(TPictureBench& b) {
+  static bool saved = false;
+  if (saved) return;
+  ResetPictureDrawing();
+  PlacePhoto(b);
+  gSaveDialogFileName = b.drawing;
+  saved = SaveDrawingFile();
+}
+
+void BM_PlacePictureReopen(benchmark::State& state) {
+  TPictureBench& b = Bench();
+  SetKernelHost(b.window);
+  SaveDrawingWithPhoto(b);
+  QImage view(1280, 800, QImage::Format_RGB32);
+  const auto open = [&] {
+    OpenDrawingByExtension(b.drawing);
+    // The view that shows the whole picture, drawn.
+    double c[6];
+    GetRasterPlacement(1, c[0], c[1], c[2], c[3], c[4], c[5]);
+    const double unitsPerPixel = std::max((c[2] - c[0]) / 1200, (c[5] - c[1]) / 760);
+    view.fill(Qt::white);
+    DrawView(view, static_cast<int32_t>(c[0] - 40 * unitsPerPixel),
+             static_cast<int32_t>(c[1] - 20 * unitsPerPixel), unitsPerPixel);
+  };
+  ResetPictureDrawing();
+  open();
+  for (auto _ : state) {
+    state.PauseTiming();
+    ResetPictureDrawing();
+    state.ResumeTiming();
+    open();
+  }
+  state.counters["objects"] = gObjectCount;
+  // 1 when the first view drew the picture (it was decoded for it).
+  state.counters["drawn"] = gObjectCount == 1 ? gRasterPool[gRecordIndex[1]].DecodedValid : 0;
+  state.counters["ink_permille"] = InkPerMille(view);
+  SetKernelHost(nullptr);
+}
+BENCHMARK(BM_PlacePictureReopen)->Apply(Runs);
+
+// Baseline: the drawing file's bytes read into a buffer they were read into before.
+void BM_PlacePictureReopenBaselineRead(benchmark::State& state) {
+  TPictureBench& b = Bench();
+  SetKernelHost(b.window);
+  SaveDrawingWithPhoto(b);
+  SetKernelHost(nullptr);
+  std::vector<char> bytes;
+  const auto read = [&] {
+    FILE* f = std::fopen(b.drawing.c_str(), "rb");
+    if (!f) return;
+    std::fseek(f, 0, SEEK_END);
+    bytes.resize(static_cast<std::size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+  };
+  read();
+  for (auto _ : state) read();
+  state.counters["FileMB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_PlacePictureReopenBaselineRead)->Apply(Runs);
+
+}  // namespace
