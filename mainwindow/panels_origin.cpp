@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "annotation/dimstyledialog.h"
 #include "kernel/geometry.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/optionpanels.h"
@@ -126,6 +127,16 @@ void BuildOriginAndToolControls(TFenster& w) {
   profiles->setFocusPolicy(Qt::ClickFocus);
   ml->insertWidget(ml->count() - 1, profiles);
   w.AddControl(profiles);
+  // Choosing a profile makes it the current dimension style; a profile whose
+  // file is gone changes nothing.
+  QObject::connect(profiles, &QComboBox::activated, profiles, [&w, profiles](int index) {
+    if (index < 0) return;
+    try {
+      ApplyDimensionProfile(DimensionProfilePath(profiles->itemText(index).toStdString()));
+    } catch (...) {
+    }
+    w.Zeichenflaeche()->setFocus();
+  });
 
   // The level marks' controls of the measuring bar, shown while mode 314 or
   // 315 is armed: the reference-size box "Bezugsgröße" (in the drawing's
