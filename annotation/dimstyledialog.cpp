@@ -383,6 +383,9 @@ void TVermassung::Build() {
     buttons->addWidget(b);
   }
   layout->addLayout(buttons);
+  // Enter in any box confirms the dialog, never saves a profile.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  findChild<QPushButton*>("Button1")->setDefault(true);
   findChild<QPushButton*>("Button3")->hide();
   connect(findChild<QPushButton*>("Button1"), &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(findChild<QPushButton*>("Button5"), &QPushButton::clicked, this, [this] { Button5Click(); });

@@ -92,9 +92,12 @@ TEST_F(DimensionStyleTest, SettingsModeShowsTheBoxesAsTheUserSetThem) {
     d.findChild<QPushButton*>("Button4")->click();  // "&Hilfe"
     EXPECT_EQ(gLastHelpTopic, 534);
     EXPECT_EQ(Text(d, "mastexthoehe"), Fixed(3.46, 2));
-    d.findChild<QPushButton*>("Button1")->click();
+    d.Combo("ComboBox2")->setEditText("Bau");  // "Speichern" enabled
+    QTest::keyClick(d.Edit("mastexthoehe"), Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible()) << "Enter confirms the dialog";
   }));
   EXPECT_FLOAT_EQ(CurrentDimensionSettings.TextHeight, 3.46f) << "opening and OK keep it";
+  EXPECT_FALSE(std::filesystem::exists(TestProgramFolder() + "Bau.krb")) << "no profile saved";
 }
 
 // A profile saved in the dialog appears in the main window's box; choosing
