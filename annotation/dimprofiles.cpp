@@ -166,19 +166,11 @@ void TVermassung::BuildProfileControls(QBoxLayout* layout) {
   row->addWidget(label);
   row->addWidget(box, 1);
   row->addWidget(save);
-  for (const char* name : {"Shape1", "Shape2"}) {
-    auto* shape = new QFrame(this);
-    shape->setObjectName(name);
-    shape->setFixedSize(16, 16);
-    shape->setFrameShape(QFrame::Box);
-    row->addWidget(shape);
-  }
   layout->addLayout(row);
   connect(box, &QComboBox::editTextChanged, save,
           [save](const QString& text) { save->setEnabled(!text.isEmpty()); });
   connect(box, &QComboBox::activated, this, [this] { ComboBox2Click(); });
   connect(save, &QPushButton::clicked, this, [this] { SpeicherbuttonClick(); });
-  SetShapeColour("Shape2", gDimEditedColour);
   // The file buttons exist but are not shown in the dialog.
   auto* loadFile = new QPushButton("Laden...", this);
   loadFile->setToolTip("Einstellungen laden");
@@ -353,6 +345,24 @@ void TVermassung::ComboBox2Click() {
   if (auto* w = ToolWindow())
     if (auto* main = qobject_cast<QComboBox*>(w->Control("ComboBox21")))
       if (box->currentIndex() < main->count()) main->setCurrentIndex(box->currentIndex());
+}
+
+bool ApplyDimensionProfile(const std::string& fileName) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::path(fileName), error)) return false;
+  // The dialog does the work unseen: it reads the profile into its controls
+  // and its "&OK" makes them the current settings and the user's defaults.
+  TVermassung dialog;
+  dialog.SetObjectMode(false, true);
+  dialog.SetProfileDriven();
+  dialog.PrepareShow();
+  const std::string name = std::filesystem::path(fileName).stem().string();
+  QComboBox* box = dialog.Combo("ComboBox2");
+  for (int i = 0; i < box->count(); ++i)
+    if (platform::SameTextNoCase(box->itemText(i).toStdString(), name)) box->setCurrentIndex(i);
+  if (!dialog.laden(fileName)) return false;
+  dialog.Button1Click();
+  return true;
 }
 
 void TVermassung::MarkProfileDecided() {

@@ -5,8 +5,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,19 +24,24 @@
 #include "annotation/measurestate.h"
 #include "annotation/modal.h"
 #include "kernel/dimensions_store.h"
+#include "kernel/editing.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
+#include "kernel/objectstore.h"
 #include "kernel/queries.h"
+#include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "platform/numbers.h"
 #include "render/dimensions.h"
+#include "settings/dialogkit.h"
 #include "settings/settingsfile.h"
 #include "state/attributes.h"
 #include "state/drawing.h"
 #include "tools/toolwindow.h"
 #include "state/settings.h"
 #include "state/tools.h"
+#include "state/view.h"
 
 namespace {
 
@@ -91,20 +98,21 @@ struct TStyleNumber {
   float TDimensionStyle::*field;
   bool TDimensionDialogState::*decided;
   double minimum, maximum;
+  int decimals;  // shown; the text heights show a second one they were stored with
 };
 const TStyleNumber kStyleNumbers[] = {
     {"edit1", "Überstand der Maßlinien:", &TDimensionStyle::DimLineOverhang,
-     &TDimensionDialogState::DimLineOverhang, 0, 25},
+     &TDimensionDialogState::DimLineOverhang, 0, 25, 1},
     {"edit2", "Länge der Maßhilfslinien:", &TDimensionStyle::ExtLineLength,
-     &TDimensionDialogState::ExtLineLength, 0, 25},
+     &TDimensionDialogState::ExtLineLength, 0, 25, 1},
     {"edit3", "Überstand der Maßhilfslinien:", &TDimensionStyle::ExtLineOverhang,
-     &TDimensionDialogState::ExtLineOverhang, 0, 25},
+     &TDimensionDialogState::ExtLineOverhang, 0, 25, 1},
     {"edit4", "Größe:", &TDimensionStyle::TerminatorSize, &TDimensionDialogState::TerminatorSize,
-     0, 25},
+     0, 25, 3},
     {"mastexthoehe", "Maßtexthöhe:", &TDimensionStyle::TextHeight,
-     &TDimensionDialogState::TextHeight, 1, 25},
+     &TDimensionDialogState::TextHeight, 1, 25, 1},
     {"toleranztexthoehe", "Toleranztexthöhe:", &TDimensionStyle::ToleranceTextHeight,
-     &TDimensionDialogState::ToleranceTextHeight, 1, 25},
+     &TDimensionDialogState::ToleranceTextHeight, 1, 25, 1},
 };
 
 struct TStylePen {
@@ -134,6 +142,16 @@ double Number(const QLineEdit* edit) {
 }
 
 QString NumberText(double v) { return QString::fromStdString(platform::FloatToText(v)); }
+
+// A single-precision setting as its number box shows it: with the box's
+// decimals and without the digits single precision adds (1.414 stays
+// "1,414", not "1,41400003433228"). A one-decimal value stored with a second
+// decimal (text heights are stored to two) shows it: opening the dialog and
+// pressing "&OK" must not round 3.46 to 3.5.
+QString BoxText(double v, int decimals) {
+  if (decimals == 1 && platform::Round(v * 10.0) * 10 != platform::Round(v * 100.0)) decimals = 2;
+  return QString::fromStdString(platform::FloatToTextFixed(v, decimals, 0, 7));
+}
 
 double Round2(double v) { return static_cast<double>(platform::Round(v * 100.0)) / 100.0; }
 
@@ -203,6 +221,37 @@ void TVermassung::Build() {
                                     {"RadioButton7", "unterhalb der Maßlinie"},
                                     {"RadioButton8", "manuell positioniert"}});
   position->setObjectName("GroupBox4");
+  // A number box with its caption before and its unit label after it, in a
+  // row that hides as a whole.
+  auto unitRow = [this](QWidget* owner, const char* rowName, const char* caption,
+                        const char* name, const char* unitName) {
+    auto* row = new QWidget(owner);
+    row->setObjectName(rowName);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel(QString::fromUtf8(caption), row));
+    auto* e = new QLineEdit(row);
+    e->setObjectName(name);
+    l->addWidget(e);
+    auto* unit = new QLabel(QString::fromStdString(gUnitName), row);
+    unit->setObjectName(unitName);
+    l->addWidget(unit);
+    connect(e, &QLineEdit::textEdited, this, [this, e] { SetUndecided(e, false); });
+    return row;
+  };
+  {
+    auto* manual = new QWidget(position);
+    manual->setObjectName("Verschiebungpanel");
+    auto* l = new QVBoxLayout(manual);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel("Manuelle Position:", manual));
+    l->addWidget(unitRow(manual, "HorVerschiebungrow", "horizontal:", "HorVerschiebung_edit",
+                         "HorVerschiebungeinheit"));
+    l->addWidget(unitRow(manual, "VertVerschiebungrow", "vertikal:", "VertVerschiebung_edit",
+                         "VertVerschiebungeinheit"));
+    position->layout()->addWidget(manual);
+  }
+  basicLayout->insertWidget(0, unitRow(basic, "Wertpanel", "Wert:", "Edit6", "Werteinheit"));
   radioGroup(basic, basicLayout, "Maßbegrenzungen",
              {{"RadioButton1", "Pfeil"}, {"RadioButton2", "Schrägstrich"},
               {"RadioButton3", "Kreis"}, {"RadioButton4", "ohne"}});
@@ -217,7 +266,15 @@ void TVermassung::Build() {
     into->addWidget(box);
     return box;
   };
-  check(basic, basicRight, "CheckBox3", "drucken");
+  // The colour of edited values, with its switch for printing.
+  auto* editedRow = new QHBoxLayout;
+  auto* editedLabel = new QLabel(QString::fromUtf8("Farbe : "), basic);
+  editedLabel->setObjectName("Shape2Label");
+  editedRow->addWidget(editedLabel);
+  editedRow->addWidget(NewShape(basic, "Shape2", "Farbe für editierte Maßzahlen"));
+  check(basic, editedRow, "CheckBox3", "drucken");
+  editedRow->addStretch();
+  basicRight->addLayout(editedRow);
   check(basic, basicRight, "CheckBox4", "Texthöhen maßstabsabhängig");
   check(basic, basicRight, "CheckBox15", "auch beim Messen verwenden");
   auto* angle = new QGroupBox(" Winkelbemaßung ", basic);
@@ -225,6 +282,17 @@ void TVermassung::Build() {
   auto* angleLayout = new QVBoxLayout(angle);
   check(angle, angleLayout, "CheckBox19", "waagerechte Maßzahl wenn möglich");
   basicRight->addWidget(angle);
+  // The shown dimension's own colour and sub-layer (object mode only).
+  auto* properties = new QGroupBox(" Eigenschaften ", basic);
+  properties->setObjectName("Eigenschaftengroupbox");
+  auto* propertiesLayout = new QFormLayout(properties);
+  auto* colourLabel = new QLabel(QString::fromUtf8("Farbe : "), properties);
+  colourLabel->setObjectName("Shape1Label");
+  propertiesLayout->addRow(colourLabel, NewShape(properties, "Shape1", "Farbe"));
+  auto* subLayers = new QComboBox(properties);
+  subLayers->setObjectName("EbenenBox");
+  propertiesLayout->addRow(QString::fromUtf8("Unterebene: "), subLayers);
+  basicRight->addWidget(properties);
   basicLayout->addStretch();
   basicRight->addStretch();
 
@@ -239,13 +307,8 @@ void TVermassung::Build() {
   edit("edit5", "Größe des Winkelsymbols:");
   edit("FSpinEdit1", "Messtexte:");
   edit("FSpinEdit2", "Abstand der Maßlinien bei Mehrfachbemaßungen:");
-  edit("FSpinEdit3", "Bezugsgröße:");
-  edit("FSpinEdit4", "Größe des Symbols:");
-  edit("Edit6", "Wert:");
   edit("Edit7", "obere Toleranzangabe:");
   edit("Edit8", "untere Toleranzangabe:");
-  edit("HorVerschiebung_edit", "horizontal:");
-  edit("VertVerschiebung_edit", "vertikal:");
   auto* textRow = new QHBoxLayout;
   for (const auto& [box, text, hint] :
        {std::tuple{"CheckBox16", "Edit9", "Text vor der Maßzahl"},
@@ -276,7 +339,10 @@ void TVermassung::Build() {
     for (int i = 0; i <= 24; ++i) pen->addItem(i == 0 ? QString("Haarlinie") : QString::number(i));
     extendedRight->addRow(QString::fromUtf8(p.caption), pen);
   }
-  auto* levels = new QGroupBox("Darstellung", extended);
+  auto* koten = new QGroupBox("Koten", extended);
+  koten->setObjectName("Kotengroupbox");
+  auto* kotenLayout = new QFormLayout(koten);
+  auto* levels = new QGroupBox("Darstellung", koten);
   levels->setObjectName("RadioGroup2");
   auto* levelsLayout = new QVBoxLayout(levels);
   auto* levelsGroup = new QButtonGroup(levels);
@@ -287,7 +353,25 @@ void TVermassung::Build() {
     levelsGroup->addButton(r);
     levelsLayout->addWidget(r);
   }
-  extendedRight->addRow(levels);
+  kotenLayout->addRow(levels);
+  auto* symbolSize = new QLineEdit(koten);
+  symbolSize->setObjectName("FSpinEdit4");
+  auto* symbolRow = new QHBoxLayout;
+  symbolRow->addWidget(symbolSize);
+  symbolRow->addWidget(new QLabel("mm", koten));
+  kotenLayout->addRow(QString::fromUtf8("Größe des Symbols:"), symbolRow);
+  auto* reference = new QLineEdit(koten);
+  reference->setObjectName("FSpinEdit3");
+  auto* referenceUnit = new QLabel(QString::fromStdString(gUnitName), koten);
+  referenceUnit->setObjectName("Label46");
+  auto* referenceRow = new QHBoxLayout;
+  referenceRow->addWidget(reference);
+  referenceRow->addWidget(referenceUnit);
+  kotenLayout->addRow(QString::fromUtf8("Bezugsgröße:"), referenceRow);
+  // Decided once entered (the symbol size) or changed (the reference).
+  for (QLineEdit* e : {symbolSize, reference})
+    connect(e, &QLineEdit::textEdited, this, [this, e] { SetUndecided(e, false); });
+  extendedRight->addRow(koten);
 
   auto* buttons = new QHBoxLayout;
   for (const auto& [name, caption] :
@@ -299,11 +383,17 @@ void TVermassung::Build() {
     buttons->addWidget(b);
   }
   layout->addLayout(buttons);
+  // Enter in any box confirms the dialog, never saves a profile.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  findChild<QPushButton*>("Button1")->setDefault(true);
   findChild<QPushButton*>("Button3")->hide();
   connect(findChild<QPushButton*>("Button1"), &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(findChild<QPushButton*>("Button5"), &QPushButton::clicked, this, [this] { Button5Click(); });
   connect(findChild<QPushButton*>("Button3"), &QPushButton::clicked, this, [this] { Button3Click(); });
   connect(findChild<QPushButton*>("Button2"), &QPushButton::clicked, this, [this] { CancelClick(); });
+  connect(findChild<QPushButton*>("Button4"), &QPushButton::clicked, this, [] {
+    if (gShowAnnotationHelp) gShowAnnotationHelp(534);
+  });
 
   // Leaving a number box normalises its text and keeps it in range.
   const std::pair<const char*, std::pair<double, double>> ranges[] = {
@@ -319,6 +409,17 @@ void TVermassung::Build() {
       e->setText(QString::fromStdString(NormaliseNumberText(e->text().toStdString(), lo, hi)));
     });
   }
+  // The offset boxes reach twice the workspace at the drawing's scale.
+  for (const auto& [name, extent] : {std::pair{"HorVerschiebung_edit", &gWorkspaceWidth},
+                                     std::pair{"VertVerschiebung_edit", &gWorkspaceHeight}}) {
+    QLineEdit* e = Edit(name);
+    const int32_t* size = extent;
+    connect(e, &QLineEdit::editingFinished, this, [e, size] {
+      const double limit = *size * gUnitFactor * 2.0 * gDrawingScale;
+      e->setText(QString::fromStdString(NormaliseNumberText(e->text().toStdString(), -limit, limit)));
+    });
+  }
+  SetShapeColour("Shape2", gDimEditedColour);
   // A greyed box is decided by the click that sets it.
   for (QCheckBox* box : findChildren<QCheckBox*>())
     connect(box, &QCheckBox::clicked, this, [box] { box->setTristate(false); });
@@ -330,6 +431,31 @@ void TVermassung::Build() {
   connect(Radio("RadioButton8"), &QRadioButton::toggled, this, [this] { ManualPositionChanged(); });
   for (const char* name : kDecimals)
     connect(Radio(name), &QRadioButton::toggled, this, [this] { DecimalsChanged(); });
+}
+
+QFrame* TVermassung::NewShape(QWidget* parent, const char* name, const char* hint) {
+  auto* shape = new QFrame(parent);
+  shape->setObjectName(name);
+  shape->setFixedSize(24, 16);
+  shape->setFrameShape(QFrame::Box);
+  shape->setToolTip(QString::fromUtf8(hint));
+  shape->installEventFilter(this);
+  return shape;
+}
+
+// A press on a colour shape opens the colour dialog set to its colour; a
+// chosen colour fills the shape.
+bool TVermassung::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    for (const char* name : {"Shape1", "Shape2"}) {
+      auto* shape = findChild<QFrame*>(name);
+      if (watched != shape || !shape->isEnabled()) continue;
+      int32_t colour = name == std::string("Shape1") ? shape1Colour_ : shape2Colour_;
+      if (ChooseColour(colour, this)) SetShapeColour(name, colour);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TVermassung::SetObjectMode(bool objectMode, bool angleFlag) {
@@ -394,9 +520,8 @@ void TVermassung::PrepareShow() {
     s.TextRightWhenCramped = DimensionWorkingSet.TextRightWhenCramped;
     s.Terminator = DimensionWorkingSet.Terminator;
   }
-  undecidedShow_ = !objectMode_ && gSelectionPresent == 1;
+  undecidedShow_ = !objectMode_ && SelectionTakesSettings();
   FillProfileBox();
-  SetShapeColour("Shape1", gCurrentColour);
   SetShapeColour("Shape2", gDimEditedColour);
 
   for (QCheckBox* box : findChildren<QCheckBox*>()) box->setTristate(false);
@@ -410,14 +535,33 @@ void TVermassung::PrepareShow() {
   Radio("RadioButton8")->setEnabled(!(objectMode_ && angleFlag_));
   findChild<QPushButton*>("Button5")->setVisible(!objectMode_);
   findChild<QPushButton*>("Button5")->setEnabled(!objectMode_ && gSelectionPresent == 1);
-  Edit("Edit6")->setVisible(objectMode_);
-  Check("CheckBox3")->setEnabled(!objectMode_);
+  // What belongs to one dimension shows in object mode only: its value
+  // text, its manual text position, its colour and sub-layer.
+  for (const char* name : {"Wertpanel", "Verschiebungpanel", "Eigenschaftengroupbox"})
+    findChild<QWidget*>(name)->setVisible(objectMode_);
+  // The level-mark group: always in settings mode; in object mode the opener
+  // shows it for level marks.
+  if (!objectMode_) findChild<QWidget*>("Kotengroupbox")->setVisible(true);
+  for (const char* name : {"HorVerschiebungeinheit", "VertVerschiebungeinheit", "Label46"})
+    findChild<QLabel*>(name)->setText(QString::fromStdString(gUnitName));
+  findChild<QLabel*>("Werteinheit")
+      ->setText(objectMode_ && angleFlag_ ? QString("Grad") : QString::fromStdString(gUnitName));
+  for (const char* name : {"Shape2", "Shape2Label", "CheckBox3"})
+    findChild<QWidget*>(name)->setEnabled(!objectMode_);
 
   for (const TStyleCheck& c : kStyleChecks) Check(c.name)->setChecked(shown.*c.field == 1);
-  for (const TStyleNumber& n : kStyleNumbers) Edit(n.name)->setText(NumberText(shown.*n.field));
+  for (const TStyleNumber& n : kStyleNumbers)
+    Edit(n.name)->setText(BoxText(shown.*n.field, n.decimals));
+  // The pen boxes list the main window's pens as it names them.
+  TToolWindow* window = ToolWindow();
+  if (auto* pens = window ? qobject_cast<QComboBox*>(window->Control("ComboBox9")) : nullptr;
+      pens && pens->count() == 25)
+    for (const TStylePen& p : kStylePens)
+      for (int i = 0; i < pens->count(); ++i) Combo(p.name)->setItemText(i, pens->itemText(i));
   for (const TStylePen& p : kStylePens) Combo(p.name)->setCurrentIndex(std::min<int>(shown.*p.field, 24));
-  Edit("edit5")->setText(NumberText(gDimAngleSymbolSize));
-  Edit("FSpinEdit2")->setText(NumberText(gDimMultipleSpacing));
+  // The symbol size of an angle dimension is its own: the opener gave it.
+  if (!objectMode_) Edit("edit5")->setText(NumberText(gDimAngleSymbolSize));
+  Edit("FSpinEdit2")->setText(BoxText(gDimMultipleSpacing, 1));
   Edit("FSpinEdit3")->setText(NumberText(shown.LevelReference * gUnitFactor));
   // New level marks take the measuring bar's reference while it shows.
   if (QLineEdit* box = objectMode_ ? nullptr : ShownReferenceBox()) Edit("FSpinEdit3")->setText(box->text());
@@ -442,7 +586,10 @@ void TVermassung::PrepareShow() {
     else
       Check(flags[k])->setChecked(shown.TextFlags & bits[k]);
   }
-  if (gDimManualPosition == 1)
+  // A shown dimension is manually placed when it has a text position of its
+  // own (the opener then enabled the offset boxes), whatever the setting for
+  // new dimensions says.
+  if (objectMode_ ? Edit("HorVerschiebung_edit")->isEnabled() : gDimManualPosition == 1)
     Radio("RadioButton8")->setChecked(true);
   else if (s.TextPosition < 3)
     Radio(kPositions[s.TextPosition])->setChecked(true);
@@ -516,6 +663,10 @@ void TVermassung::StoreDimensionSettings() {
   gDimTextBefore = Edit("Edit9")->text().toStdString();
   gDimTextAfter = Edit("Edit10")->text().toStdString();
   s.LevelSymbolSize = Number(Edit("FSpinEdit4"));
+  s.TextFlags = 0;
+  for (const auto& [name, bit] : {std::pair{"CheckBox20", 1}, std::pair{"CheckBox21", 2},
+                                  std::pair{"CheckBox22", 4}, std::pair{"CheckBox23", 16}})
+    if (Check(name)->checkState() == Qt::Checked) s.TextFlags = static_cast<uint8_t>(s.TextFlags | bit);
   if (Decided("FSpinEdit3") && gUnitFactor != 0) s.LevelReference = Number(Edit("FSpinEdit3")) / gUnitFactor;
 }
 
@@ -548,7 +699,11 @@ struct TSettingsCopy {
   uint8_t scaled = gDimTextScaleDependent;
   bool beforeOn = gDimTextBeforeOn, afterOn = gDimTextAfterOn;
   std::string before = gDimTextBefore, after = gDimTextAfter;
+  int32_t colour = gCurrentColour;
+  uint8_t subLayer = gCurrentSubLayer;
   void Restore() const {
+    gCurrentColour = colour;
+    gCurrentSubLayer = subLayer;
     CurrentDimensionSettings = style;
     gDimManualPosition = manual;
     gDimMultipleSpacing = spacing;
@@ -582,12 +737,6 @@ void TransferToSelection(TVermassung& d) {
   gDimManualPosOff = d.Radio("RadioButton8")->isChecked() ? 0 : 1;
   ApplyDimensionStyleToSelection(position, decimals, terminator);
   ApplyDimensionTextsToSelection();
-  const int bits[4] = {1, 2, 4, 16};
-  const char* const flags[4] = {"CheckBox20", "CheckBox21", "CheckBox22", "CheckBox23"};
-  uint8_t textFlags = 0;
-  for (int k = 0; k < 4; ++k)
-    if (d.Check(flags[k])->checkState() == Qt::Checked) textFlags = static_cast<uint8_t>(textFlags | bits[k]);
-  CurrentDimensionSettings.TextFlags = textFlags;
   ApplyDimensionTextFlagsToSelection(decided("CheckBox20"), decided("CheckBox21"),
                                      decided("CheckBox22"), decided("CheckBox23"));
   if (decided("FSpinEdit3")) ApplyLevelMarkReferenceToSelection();
@@ -620,20 +769,29 @@ void TVermassung::Button1Click() {
   const TSettingsCopy kept;
   gDimUseForMeasuring = Check("CheckBox15")->isChecked();
   gHorizontalAngleText = Check("CheckBox19")->isChecked() ? 1 : 0;
-  const bool selection = gSelectionPresent == 1 || gSingleObjectMode == 1;
-  if (objectMode_ || selection) CopySelectionForUndo();
+  if (objectMode_) {
+    // The property dialog changes the one dimension it shows: that one alone
+    // is selected, so that the transfer below reaches it and nothing else.
+    SelectionChanged();
+    SetSelected(object_, 1);
+    gCurrentObject = object_;
+  }
+  const bool selection = objectMode_ || (!profileDriven_ && (gSelectionPresent == 1 || gSingleObjectMode == 1));
+  if (selection) CopySelectionForUndo();
   if (selection) TransferToSelection(*this);
   StoreDimensionSettings();
+  if (objectMode_) WriteShownDimension();
   if (!objectMode_) {
+    gDimEditedColour = shape2Colour_;
     gDimEditedPrint = Check("CheckBox3")->isChecked() ? 1 : 0;
-    if (gSelectionPresent != 1) {
+    if (!SelectionTakesSettings()) {
       Button3Click();
       // The measuring bar's reference box follows the dialog.
       if (QLineEdit* box = ShownReferenceBox()) box->setText(Edit("FSpinEdit3")->text());
     }
   }
   DimensionWorkingSet.ShowUnit = Check("CheckBox10")->checkState() == Qt::Checked ? 1 : 0;
-  if (objectMode_ || gSelectionPresent == 1) {
+  if (objectMode_ || SelectionTakesSettings()) {
     // Only the objects changed: the current settings are put back.
     kept.Restore();
     CurrentDimensionSettings.Terminator = keptTerminator_;
@@ -642,6 +800,52 @@ void TVermassung::Button1Click() {
   }
   gRedrawPending = 1;
   accept();
+}
+
+void TVermassung::WriteShownDimension() {
+  // The undo copy moved the objects; gCurrentObject still names this one.
+  const int32_t object = gCurrentObject;
+  if (!findChild<QWidget*>("Kotengroupbox")->isHidden()) {
+    if (gUnitFactor != 0) SetLevelMarkReference(object, Number(Edit("FSpinEdit3")) / gUnitFactor);
+    SetLevelMarkSymbolSize(object, Number(Edit("FSpinEdit4")));
+  }
+  SetDimensionTextFlags(object, CurrentDimensionSettings.TextFlags);
+  if (QComboBox* subLayers = Combo("EbenenBox"); subLayers->currentIndex() >= 0) {
+    gCurrentSubLayer = static_cast<uint8_t>(subLayers->currentIndex() + 1);
+    ApplySubLayerToSelection();
+  }
+  gCurrentColour = shape1Colour_;
+  ApplyColourToSelection();
+  // The text position the dimension has (world). The boxes show it to three
+  // decimals of the user's unit: boxes that still show it keep it exactly,
+  // and a position that is no number keeps it too.
+  double x1, y1, x2, y2, x3, y3, x4, y4;
+  uint8_t kind = 0;
+  try {
+    GetDimensionData(object, 0, 0, x1, y1, x2, y2, x3, y3, x4, y4, kind);
+  } catch (const platform::NumberFormatError&) {
+  }
+  const double storedX = gDimPendingTextX, storedY = gDimPendingTextY;
+  gDimPendingTextX = gDimPendingTextY = 0.0;
+  if (Radio("RadioButton8")->isChecked()) {
+    const std::string typedX = Edit("HorVerschiebung_edit")->text().toStdString();
+    const std::string typedY = Edit("VertVerschiebung_edit")->text().toStdString();
+    std::string shownX, shownY;
+    if (storedX != 0.0 || storedY != 0.0) FormatPointForInput(shownX, shownY, storedX, storedY);
+    gDimPendingTextX = storedX;
+    gDimPendingTextY = storedY;
+    if (typedX != shownX || typedY != shownY) {
+      try {
+        ParsePointInput(typedX, typedY, gDimPendingTextX, gDimPendingTextY);
+      } catch (const platform::NumberFormatError&) {
+      }
+    }
+  }
+  gDimTypedValue = Edit("Edit6")->text().trimmed().toStdString();
+  ApplyDimensionDialogToObject(object);
+  SetDimensionTexts(object, Edit("Edit9")->text().toStdString(), Edit("Edit10")->text().toStdString(),
+                    Check("CheckBox16")->checkState() == Qt::Checked,
+                    Check("CheckBox17")->checkState() == Qt::Checked);
 }
 
 void TVermassung::CancelClick() { reject(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kernel/selectionstate.h"
 #include "settings/options.h"
 
 class QCheckBox;
@@ -20,9 +21,15 @@ class TVermassung : public QDialog {
   explicit TVermassung(QWidget* parent = nullptr);
 
   // Settings mode (false) or object mode (true); the angle flag shows the
-  // group of angle dimensions.
+  // group of angle dimensions. In object mode the opener has filled what
+  // only it knows before PrepareShow: the value text Edit6, the offset boxes
+  // (enabled when the dimension has a manual text position), edit5, Shape1,
+  // EbenenBox and whether the "Koten" group shows.
   void SetObjectMode(bool objectMode, bool angleFlag);
   bool ObjectMode() const { return objectMode_; }
+  // Driven by a profile choice outside the dialog: "&OK" makes the controls
+  // the current settings and the user's defaults, whatever is selected.
+  void SetProfileDriven() { profileDriven_ = true; }
   // Fills the controls as the dialog shows itself.
   void PrepareShow();
   // Copies the controls into the current dimension settings.
@@ -54,23 +61,34 @@ class TVermassung : public QDialog {
   // The buttons lie outside the dialog's visible area.
   void LoadProfileFileClick();
   void SaveProfileFileClick();
-  // The colours of Shape1 (the shown dimension) and Shape2 (edited values).
+  // The colours of Shape1 (the shown dimension) and Shape2 (edited values);
+  // a press on either shape opens the colour dialog.
   int32_t Shape1Colour() const { return shape1Colour_; }
   int32_t Shape2Colour() const { return shape2Colour_; }
+  void SetShapeColour(const char* name, int32_t colour);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Build();
   void BuildProfileControls(class QBoxLayout* layout);
-  void SetShapeColour(const char* name, int32_t colour);
-  void SetUndecided(QLineEdit* edit, bool undecided);
+  class QFrame* NewShape(QWidget* parent, const char* name, const char* hint);
   // After a profile was read: the values count as decided.
   void MarkProfileDecided();
+  // Object mode, "&OK": the shown dimension's own values go into it.
+  void WriteShownDimension();
+  void SetUndecided(QLineEdit* edit, bool undecided);
   bool Decided(const char* name) const;
   void UncheckGroup(const std::initializer_list<const char*>& names);
   void ManualPositionChanged();
   void DecimalsChanged();
 
+  // Settings mode with dimensions selected: the decided controls go to them.
+  bool SelectionTakesSettings() const { return !profileDriven_ && gSelectionPresent == 1; }
+
   bool objectMode_ = false;
+  bool profileDriven_ = false;
   bool angleFlag_ = true;
   int32_t object_ = 0;
   uint8_t keptTerminator_ = 0;
@@ -87,6 +105,12 @@ bool ShowDimensionSettings();
 // The path of the profile named N: the program folder's file N + ".krb",
 // matched without regard to case when one exists.
 std::string DimensionProfilePath(const std::string& name);
+// Reads a profile file into an unseen dimension dialog and runs its "&OK",
+// as choosing the profile in the main window's box or a macro does: the
+// profile becomes the current dimension settings and the user's defaults,
+// whatever is selected. False (nothing changed) for a missing or unreadable
+// file.
+bool ApplyDimensionProfile(const std::string& fileName);
 // The current dimension settings from the user's saved defaults, and back.
 void ApplyDimensionOptions(const TVermassOpt& options);
 TVermassOpt PackDimensionOptions();

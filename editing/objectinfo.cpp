@@ -4,6 +4,7 @@
 // the routine that opens the dialog of the object's kind.
 #include "editing/objectinfo.h"
 
+#include "annotation/dimstyledialog.h"
 #include "editing/arcinfo.h"
 #include "editing/bezierinfo.h"
 #include "editing/bitmapinfo.h"
@@ -430,6 +431,7 @@ QDialog* NewInformationDialog(const std::string& name) {
   if (name == "texteigenschaften") return new TTextEigenschaften;
   if (name == "gruppendialog") return new TGruppendialog;
   if (name == "gruppenauswahl") return new Tgruppenauswahl;
+  if (name == "vermassung") return new TVermassung;
   return nullptr;
 }
 
@@ -559,19 +561,6 @@ std::string DimensionInformationCaption(int subKind) {
       if (subKind >= 3 && subKind <= 9) return LoadStringById(30101 + subKind - 3);
       return LoadStringById(30100);
   }
-}
-
-void ShowDimensionInformation() {
-  const int32_t object = gCurrentObject;
-  if (object <= 0 || GetObjectKind(object) != kKindDimension) return;
-  const std::string caption = DimensionInformationCaption(GetDimensionKind(object));
-  if (!gDimensionPropertyDialog) return;
-  gUndoCopyMade = 1;
-  if (TToolWindow* w = ToolWindow()) w->cursorclip(false);
-  gDimensionPropertyDialog(object, caption);
-  SelectionChanged();
-  Host().Figurzeichnen();
-  gUndoCopyMade = 0;
 }
 
 void EditTextObject() {

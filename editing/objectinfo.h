@@ -179,14 +179,11 @@ void ShowBezierInformation();
 void ShowPolygonInformation();
 void ShowGroupInformation();
 void ShowGradientInformation();
-// Kind 7: the dimension style dialog serves as the dimension's property
-// dialog; until it is there, only its caption is chosen.
+// Kind 7: the dimension style dialog "vermassung" in object mode serves as
+// the dimension's property dialog; its "&OK" writes into the dimension.
 void ShowDimensionInformation();
 // The caption of the dimension property dialog for a dimension sub-kind.
 std::string DimensionInformationCaption(int subKind);
-// The property dialog of a dimension, installed by the dimension style
-// dialog: it gets the dimension's number and the caption to show.
-inline std::function<void(int32_t, const std::string&)> gDimensionPropertyDialog;
 // The symbol information of a name, installed by the symbol information dialog.
 inline std::function<void(const std::string&)> gShowSymbolInformation;
 // Kind 17: the flow-text editor on gEditedFlowText, installed by its owner.
@@ -195,7 +192,7 @@ inline std::function<void()> gEditFlowText;
 
 // A fresh form of a lower-case form name: the information forms
 // ("linieninformation", "bogeninfo", "polygoninfo", "bezierinfo",
-// "gruppeninfo", "bitmapinfo") and the other editing dialogs made on demand
+// "gruppeninfo", "bitmapinfo", "vermassung") and the other editing dialogs made on demand
 // ("stifte", "texteigenschaften", "gruppendialog", "gruppenauswahl"), or
 // nullptr.
 QDialog* NewInformationDialog(const std::string& name);

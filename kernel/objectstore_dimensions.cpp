@@ -310,11 +310,14 @@ void ApplyDimensionDialogToObject(int32_t index) {
   ScaleScope scope(index);
   r->TextX = gDimPendingTextX;
   r->TextY = gDimPendingTextY;
-  if (!gDimTypedValue.empty() && gDimTypedValue != "0") {
-    const double typed = ParseFloatAnySeparator(gDimTypedValue);
+  double typed = 0.0;
+  if (gDimTypedValue.empty() || gDimTypedValue == "0") {
+    r->ValueText.clear();
+  } else if (platform::TryStrToFloatAnySeparator(gDimTypedValue, typed)) {
     r->ValueText = platform::FloatToText(typed / gUnitFactor / gDrawingScale);
   } else {
-    r->ValueText.clear();
+    // A value text that is no number is shown as it was typed.
+    r->ValueText = gDimTypedValue;
   }
   r->Style.UpperTolerance = CurrentDimensionSettings.UpperTolerance;
   r->Style.LowerTolerance = CurrentDimensionSettings.LowerTolerance;

@@ -160,10 +160,7 @@ void SetMasProfile(const std::string& w) {
   }
   // The dimension-style dialog loads the profile and stores it as the
   // current dimension settings and the default, unseen.
-  TVermassung dialog;
-  dialog.SetObjectMode(false, true);
-  dialog.PrepareShow();
-  if (dialog.laden(found.front())) dialog.Button1Click();
+  ApplyDimensionProfile(found.front());
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ void TFenster::BuildContextMenuEntries() {
   Action("Zusatzinformationen1")->setVisible(false);
   // "Information..." opens the information dialog of the object under the menu.
   connect(Action("Information1"), &QAction::triggered, this, [] { ShowObjectInformation(); });
+  // "Text editieren" opens the flow text under the menu in the text editor.
+  connect(Action("Texteditieren1"), &QAction::triggered, this, [] {
+    gEditedFlowText = gCurrentObject;
+    EditTextObject();
+  });
 }
 
 void TFenster::BuildObjectContextMenu() {

@@ -32,6 +32,9 @@ void RegisterInformationForm(const std::string& name) {
 
 void InstallObjectInformation() {
   gShowInfoHelp = ShowHelpTopic;
+  // The dimension dialog is made by name from the first show on (it lists
+  // the dimension profiles).
+  RegisterInformationForm("vermassung");
   gCreateInformationDialog = [](const std::string& name) -> QDialog* {
     // Registered when first needed, so that the table holds the class even
     // after a reset of the registered classes.

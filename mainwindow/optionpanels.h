@@ -121,6 +121,3 @@ void BuildStatusLights(TFenster& w);
 void Debugger1Click(TFenster& w);
 // The hint of the image-mask slider at a position.
 std::string ImageMaskHint(int position);
-// A profile chosen in "Bemaßungsprofile" of the measuring bar becomes the
-// dimension settings; a profile whose file is gone changes nothing.
-void ChooseDimensionProfile(TFenster& w, const QString& name);

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,24 +76,6 @@ void Winkelraster1Click(TFenster& w) {
   if (TToolButton* b = w.Button("ToolButton185")) b->setChecked(gAngleGridOn != 0);
 }
 
-void ChooseDimensionProfile(TFenster& w, const QString& name) {
-  try {
-    if (name.isEmpty()) return;
-    const std::string path = DimensionProfilePath(name.toStdString());
-    if (!QFile::exists(QString::fromStdString(path))) return;
-    // The dimension dialog reads the profile and takes it over as its "&OK"
-    // does, without showing itself.
-    TVermassung dialog(&w);
-    dialog.SetObjectMode(false, true);
-    dialog.PrepareShow();
-    if (QComboBox* own = dialog.Combo("ComboBox2")) own->setCurrentIndex(own->findText(name));
-    if (!dialog.laden(path)) return;
-    dialog.Button1Click();
-  } catch (...) {
-  }
-  w.setdummyfocus();
-}
-
 std::string ImageMaskHint(int position) { return "Alphatransparenz " + std::to_string(5 * position) + "%"; }
 
 void BuildOriginAndToolControls(TFenster& w) {
@@ -146,8 +127,16 @@ void BuildOriginAndToolControls(TFenster& w) {
   profiles->setFocusPolicy(Qt::ClickFocus);
   ml->insertWidget(ml->count() - 1, profiles);
   w.AddControl(profiles);
-  QObject::connect(profiles, &QComboBox::activated, profiles,
-                   [&w, profiles] { ChooseDimensionProfile(w, profiles->currentText()); });
+  // Choosing a profile makes it the current dimension style; a profile whose
+  // file is gone changes nothing.
+  QObject::connect(profiles, &QComboBox::activated, profiles, [&w, profiles](int index) {
+    if (index < 0) return;
+    try {
+      ApplyDimensionProfile(DimensionProfilePath(profiles->itemText(index).toStdString()));
+    } catch (...) {
+    }
+    w.Zeichenflaeche()->setFocus();
+  });
   // The running total of "Maße addieren", shown while that tool is armed.
   auto* sumLabel = new QLabel(QString::fromUtf8("Gesamtmaß:"), measure);
   sumLabel->setObjectName("maslabel");
