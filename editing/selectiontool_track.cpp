@@ -33,7 +33,7 @@ using namespace selectiontool;
 
 namespace {
 
-int Px(double v) {
+int ScreenPx(double v) {
   if (!std::isfinite(v)) return 0;
   return static_cast<int>(platform::Round(std::clamp(v, -1.0e8, 1.0e8)));
 }
@@ -47,8 +47,8 @@ void Outline(platform::Canvas& c, double x1, double y1, double x2, double y2) {
 }
 
 void Rect(platform::Canvas& c, double x1, double y1, double x2, double y2) {
-  c.Rectangle(Px(std::min(x1, x2)), Px(std::min(y1, y2)), Px(std::max(x1, x2)),
-              Px(std::max(y1, y2)));
+  c.Rectangle(ScreenPx(std::min(x1, x2)), ScreenPx(std::min(y1, y2)), ScreenPx(std::max(x1, x2)),
+              ScreenPx(std::max(y1, y2)));
 }
 
 // The fixed and the dragged corner of a corner grip, in pixels.
@@ -285,7 +285,7 @@ void DrawPickMarker() {
   const double x = gCrosshairX, y = gCrosshairY;
   if (mode != kModePickColour && mode != kModeSetOrigin && mode != kModeSetReferencePoint) DrawCrosshairAt(x, y);
   if (mode != kModeSetOrigin && mode != kModeSetReferencePoint) return;
-  const int X = Px(x), Y = Px(y);
+  const int X = ScreenPx(x), Y = ScreenPx(y);
   const int arm = mode == kModeSetOrigin ? 10 : 7, ring = mode == kModeSetOrigin ? 6 : 3;
   // The markers take the colour chosen for drawing objects.
   const uint32_t figureColour = gToolFigureColour;
