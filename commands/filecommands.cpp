@@ -93,7 +93,7 @@ void ringspeicher(const std::string& name) {
   if (gOpeningTemplate == 1) return;
   // The name may be an entry of the list itself, which the resize and the
   // rotation below move: work on a copy.
-  const std::string fileName = name;
+  const std::string fileName = AbsoluteFileName(name);
   gRecentFiles.resize(kRecentFileCount);
   auto found = std::find_if(gRecentFiles.begin(), gRecentFiles.end(),
                             [&](const std::string& entry) { return SameFileName(entry, fileName); });

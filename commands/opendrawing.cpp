@@ -23,6 +23,7 @@
 #include "kernel/undobase.h"
 #include "state/window.h"
 #include "platform/messages.h"
+#include "settings/settingsfile.h"
 
 std::string FormatNotReadableMessage(const std::string& extension) {
   return "Dateien im Format " + extension + " können noch nicht gelesen werden.";
@@ -33,7 +34,11 @@ bool IsExchangeExtension(const std::string& extension) {
          extension == "WMF";
 }
 
-bool OpenDrawingByExtension(const std::string& path) {
+bool OpenDrawingByExtension(const std::string& given) {
+  // The drawing's name goes into the caption, the recent files and the
+  // records of its autosave copies: absolute, so that it names the same
+  // file at the next start from any folder.
+  const std::string path = AbsoluteFileName(given);
   const std::string ext = QFileInfo(QString::fromStdString(path)).suffix().toUpper().toStdString();
   const bool native = ext == "ZEI" || ext == "KRZ" || ext == "PLA" || ext == "BAK";
   const bool qzv = ext == "QZV";

@@ -2,7 +2,9 @@
 #include "commands/savedrawing.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <cctype>
@@ -261,9 +263,14 @@ std::vector<TKeptDrawing> UndecidedKeptCopies(bool atStart) {
         (k.process != 0 && kept.isFile() &&
          platform::ProcessMayStillWrite(k.process, kept.lastModified().toSecsSinceEpoch())))
       continue;
-    // A copy the user deleted holds nothing to win back, and its name is free.
-    if (!kept.isFile()) {
-      ForgetKeptCopy(k.copy);
+    if (!kept.isFile() || !kept.isReadable()) {
+      // A copy the user deleted holds nothing to win back, and its name is
+      // free. One whose folder is not there (a stick not plugged in, a share
+      // not mounted yet, a folder renamed for the moment), or whose folder is
+      // not known (a relative name of an older version), stays recorded for
+      // a start at which it can be read.
+      if (!kept.exists() && kept.isAbsolute() && kept.absoluteDir().exists())
+        ForgetKeptCopy(k.copy);
       continue;
     }
     if (!k.declined) undecided.push_back(k);
@@ -291,13 +298,25 @@ bool OfferKeptCopy(const TKeptDrawing& kept, const std::string& question) {
     DeclineKeptCopy(kept.copy);
     return false;
   }
-  ForgetKeptCopy(kept.copy);
-  // The drawing goes on under its own name, with changes still to be saved.
-  gSaveDialogFileName = kept.drawing;
-  gSaveCommandEnabled = kept.drawing.empty() ? 0 : 1;
-  Host().SetWindowCaption(kept.drawing.empty()
+  // The copy stays recorded, as this run's, until the drawing is saved or
+  // its own autosave has written a newer copy: should this run end badly
+  // too, the next start offers it again, and no autosave takes its name.
+  // Its time says that this run holds it now (another running copy of the
+  // program would take the record for one of an ended run).
+  AdoptKeptCopy(kept.copy);
+  QFile held(QString::fromStdString(kept.copy));
+  if (held.open(QIODevice::Append))
+    held.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+  // The drawing goes on under its own name, with changes still to be saved;
+  // a relative name of an older version names no folder: the drawing goes
+  // on without a name.
+  const std::string drawing =
+      QFileInfo(QString::fromStdString(kept.drawing)).isAbsolute() ? kept.drawing : std::string();
+  gSaveDialogFileName = drawing;
+  gSaveCommandEnabled = drawing.empty() ? 0 : 1;
+  Host().SetWindowCaption(drawing.empty()
                               ? (gTitleUntitled.empty() ? gTitleProgram : gTitleUntitled)
-                              : gTitleProgram + " - " + kept.drawing);
+                              : gTitleProgram + " - " + drawing);
   gDrawingChanged = 1;
   return true;
 }
@@ -306,6 +325,7 @@ void OfferNewerKeptCopy(std::string drawing) {
   // By value: the opens below change the drawing's name, which the caller
   // may have passed.
   const QFileInfo own(QString::fromStdString(drawing));
+  ResolveKeptNamesOf(own.absoluteFilePath().toStdString());
   for (const TKeptDrawing& k : UndecidedKeptCopies()) {
     const QFileInfo kept(QString::fromStdString(k.copy));
     if (k.drawing.empty() || QFileInfo(QString::fromStdString(k.drawing)) != own ||

@@ -376,7 +376,7 @@ void TFenster::RunCommandLine() {
   const std::string lower = Lower(a1);
   if (lower == "-i") return;
   if (lower == "-a") {
-    const std::string target = arg(2), templ = arg(3);
+    const std::string target = AbsoluteFileName(arg(2)), templ = AbsoluteFileName(arg(3));
     const QString folder = QFileInfo(QString::fromStdString(target)).absolutePath();
     if (!target.empty() && QDir(folder).exists() && !templ.empty() && Exists(templ)) {
       if (Exists(target)) {
@@ -407,6 +407,9 @@ void TFenster::RunCommandLine() {
     return;
   }
   const std::string ext = QFileInfo(QString::fromStdString(a1)).suffix().toUpper().toStdString();
-  if (ext == "KRZ" || ext == "PLA" || ext == "VIZ" || ext == "BAK") OpenDrawingByExtension(a1);
+  // A name typed in the drawing's folder is taken from there, now: the
+  // drawing keeps that name wherever the next start is.
+  if (ext == "KRZ" || ext == "PLA" || ext == "VIZ" || ext == "BAK")
+    OpenDrawingByExtension(AbsoluteFileName(a1));
   // ".QZV" starts the exchange import once it exists; other extensions are ignored.
 }

@@ -919,7 +919,10 @@ bool LoadToolbarButtonStates(const std::string& section, const std::vector<QAbst
 bool LoadRecentFiles(std::span<std::string> files, int count) {
   return LoadGroup([&](const IniFile& ini) {
     const size_t n = std::min(files.size(), static_cast<size_t>(std::max(count, 0)));
-    for (size_t i = 0; i < n; ++i) files[i] = ini.ReadString("Dateien", "Datei" + std::to_string(i), "");
+    for (size_t i = 0; i < n; ++i) {
+      files[i] = ini.ReadString("Dateien", "Datei" + std::to_string(i), "");
+      if (QFileInfo(QString::fromStdString(files[i])).isRelative()) files[i].clear();
+    }
   });
 }
 
@@ -1240,9 +1243,30 @@ bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers) {
   });
 }
 
+std::string AbsoluteFileName(const std::string& name) {
+  if (name.empty()) return name;
+  return QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(name)))
+      .toStdString();
+}
+
 namespace {
 
 constexpr const char* kKept = "Wiederherstellen";
+
+bool IsRelativeName(const std::string& name) {
+  return !name.empty() && QFileInfo(QString::fromStdString(name)).isRelative();
+}
+
+// Rewrites record n with its relative names taken from folder.
+void MakeKeptNamesAbsolute(IniFile& ini, const std::string& n, TKeptDrawing& record,
+                           const QDir& folder) {
+  for (auto [key, name] :
+       {std::pair{"Kopie", &record.copy}, std::pair{"Zeichnung", &record.drawing}}) {
+    if (!IsRelativeName(*name)) continue;
+    *name = QDir::cleanPath(folder.absoluteFilePath(QString::fromStdString(*name))).toStdString();
+    ini.WriteString(kKept, key + n, *name);
+  }
+}
 
 // The records of the section with the number their keys end in ("" for
 // the one record of older versions).
@@ -1277,13 +1301,37 @@ std::vector<TKeptDrawing> LoadKeptDrawings(bool atStart) {
         ini.WriteString(kKept, "Prozess" + n, "0");
         record.process = 0;
       }
+      if (atStart && IsRelativeName(record.copy) &&
+          QFileInfo(QString::fromStdString(record.copy)).isFile())
+        MakeKeptNamesAbsolute(ini, n, record, QDir::current());
       kept.push_back(record);
     }
   });
   return kept;
 }
 
-bool SaveKeptDrawing(const std::string& copy, const std::string& drawing) {
+void ResolveKeptNamesOf(const std::string& drawing) {
+  const std::string name = SettingsFileName();
+  if (name.empty() || drawing.empty()) return;
+  UpdateSettingsFile(name, [&](IniFile& ini) {
+    for (auto& [n, record] : KeptRecords(ini)) {
+      const std::string tail = "/" + record.drawing;
+      if (!IsRelativeName(record.drawing) || drawing.size() <= tail.size() ||
+          drawing.compare(drawing.size() - tail.size(), tail.size(), tail) != 0)
+        continue;
+      const QDir folder(
+          QString::fromStdString(drawing.substr(0, drawing.size() - tail.size() + 1)));
+      // Another drawing of the same name elsewhere has no copy there.
+      if (IsRelativeName(record.copy) &&
+          !QFileInfo(folder, QString::fromStdString(record.copy)).isFile())
+        continue;
+      MakeKeptNamesAbsolute(ini, n, record, folder);
+    }
+  });
+}
+
+bool SaveKeptDrawing(const std::string& givenCopy, const std::string& givenDrawing) {
+  const std::string copy = AbsoluteFileName(givenCopy), drawing = AbsoluteFileName(givenDrawing);
   const std::string name = SettingsFileName();
   if (name.empty()) return false;
   const int64_t me = platform::ProcessNumber();
@@ -1319,6 +1367,22 @@ void ForgetKeptCopy(const std::string& copy) {
   UpdateSettingsFile(name, [&](IniFile& ini) {
     for (const auto& [n, record] : KeptRecords(ini))
       if (record.copy == copy) EraseKeptRecord(ini, n);
+  });
+}
+
+void AdoptKeptCopy(const std::string& copy) {
+  const std::string name = SettingsFileName();
+  if (name.empty()) return;
+  const std::string me = std::to_string(platform::ProcessNumber());
+  UpdateSettingsFile(name, [&](IniFile& ini) {
+    for (const auto& [n, record] : KeptRecords(ini)) {
+      if (record.copy == copy) {
+        ini.WriteString(kKept, "Prozess" + n, me);
+        ini.DeleteKey(kKept, "Abgelehnt" + n);
+      } else if (record.process == platform::ProcessNumber()) {
+        EraseKeptRecord(ini, n);
+      }
+    }
   });
 }
 

@@ -205,7 +205,9 @@ bool LoadToolbarButtonStates(const std::string& section, const std::vector<QAbst
 // "Dateien": "Datei0" ... for count entries. The save puts the files this
 // run opened or saved (those new in its list or higher in it than in the
 // list the run read) before the list as it is on the disk, so that what
-// another running copy of the program put there stays in it.
+// another running copy of the program put there stays in it. A relative
+// name (written by older versions) is not read: it was relative to the
+// folder that run was started in, and would open another drawing now.
 bool LoadRecentFiles(std::span<std::string> files, int count);
 bool SaveRecentFiles(std::span<const std::string> files, int count);
 
@@ -258,14 +260,21 @@ bool LoadUndoStepCount(uint8_t& count);
 bool LoadGreyDisplaySettings(uint8_t& subLayers, uint8_t& layers);
 bool SaveGreyDisplaySettings(uint8_t subLayers, uint8_t layers);
 
+// A file name as the program records it: absolute, a relative name taken
+// from the folder the program was started in (the program never changes
+// its working folder); "" stays "".
+std::string AbsoluteFileName(const std::string& name);
+
 // "Wiederherstellen": the autosave copies that running copies of the program
 // keep of their unsaved drawings, one record each: the copy ("Kopie1"), the
 // drawing it belongs to ("Zeichnung1", "" for one without a name) and the
 // process that wrote it ("Prozess1"); "Kopie2" and so on for the next. A
 // record whose process has ended is the work of a run that ended badly.
 // A copy the user declined to open stays recorded ("Abgelehnt1=1") while
-// it exists, so that no autosave takes its name.
-// (Older versions kept one record, "Kopie" and "Zeichnung", read as ended.)
+// it exists, so that no autosave takes its name. The names are absolute.
+// (Older versions kept one record, "Kopie" and "Zeichnung", read as ended,
+// and named a drawing opened by a relative name relative to the folder
+// their run was started in.)
 struct TKeptDrawing {
   std::string copy, drawing;
   int64_t process = 0;  // 0 when it has ended
@@ -273,16 +282,26 @@ struct TKeptDrawing {
 };
 // The records; at start (before this run wrote its own) a record of this
 // process is one of an earlier run that had the same number, and is marked
-// ended.
+// ended, and a record with relative names whose copy lies in the folder
+// this run was started in is rewritten with absolute names from there.
 std::vector<TKeptDrawing> LoadKeptDrawings(bool atStart = false);
-// Records this run's copy in place of its earlier record; an empty copy
-// removes it. The file is written only when the record changes.
+// Rewrites records with relative names whose drawing is the drawing just
+// opened (absolute): the names were relative to the folder before the
+// record's drawing name, where the copy is found.
+void ResolveKeptNamesOf(const std::string& drawing);
+// Records this run's copy (made absolute) in place of its earlier record;
+// an empty copy removes it. The file is written only when the record changes.
 bool SaveKeptDrawing(const std::string& copy, const std::string& drawing);
 // Removes this run's record once the user has decided about the drawing
 // (closed, replaced or restarted it); records of other runs stay.
 void ForgetKeptDrawing();
-// Removes the record of that copy: it was opened, or it is gone.
+// Removes the record of that copy: it is gone.
 void ForgetKeptCopy(const std::string& copy);
+// This run goes on with the drawing in that copy (opened with "Ja"): the
+// record becomes this run's own, in place of its earlier one, and goes as
+// it does (the drawing saved, its own autosave recorded, the user's
+// decision about it).
+void AdoptKeptCopy(const std::string& copy);
 // Marks the record of that copy declined: it is not offered again, and it
 // keeps its name from the autosaves while the file exists.
 void DeclineKeptCopy(const std::string& copy);

@@ -67,16 +67,29 @@ QByteArray ReadBytes(const std::string& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// How the other copy below is started: from startFolder ("" this test's
+// folder) with drawing on its command line instead of opening it, and
+// answering "Ja" to the first question of its start.
+struct TOtherStart {
+  std::string startFolder;
+  bool commandLine = false;
+  bool yes = false;
+};
+
 // Another running copy of the program: this test program again, as a
 // second process that runs KeepingWorkOtherCopy on this test folder; killed
 // (SIGKILL, as a crash ends it) by Kill or at the end of its scope.
 class OtherCopy {
  public:
-  OtherCopy(const std::string& drawing, int lines) {
+  OtherCopy(const std::string& drawing, int lines, const TOtherStart& start = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("KELVORA_OTHER_COPY", QString::fromStdString(TestProgramFolder()));
     environment.insert("KELVORA_OTHER_COPY_DRAWING", QString::fromStdString(drawing));
     environment.insert("KELVORA_OTHER_COPY_LINES", QString::number(lines));
+    if (start.commandLine) environment.insert("KELVORA_OTHER_COPY_COMMAND_LINE", "1");
+    if (start.yes) environment.insert("KELVORA_OTHER_COPY_YES", "1");
+    if (!start.startFolder.empty())
+      process_.setWorkingDirectory(QString::fromStdString(start.startFolder));
     // The test program runs whole in the other process, not a shard of it.
     for (const char* shard : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
       environment.remove(shard);
@@ -258,7 +271,7 @@ TEST_F(KeepingWorkTest, ARecentFileThatIsGoneReplacesNothing) {
 // could answer; the changed drawing goes to its autosave copy, and the next
 // start offers it: the drawing comes back under its own name, still to be
 // saved. A drawing without a name is kept in the drawings folder. Each copy
-// is offered once.
+// is offered until the user has decided about it.
 TEST_F(KeepingWorkTest, ATerminationSignalKeepsTheDrawingForTheNextStart) {
   struct Case {
     const char* name;  // "" a drawing without a name
@@ -297,6 +310,10 @@ TEST_F(KeepingWorkTest, ATerminationSignalKeepsTheDrawingForTheNextStart) {
     EXPECT_EQ(gDrawingChanged, 1) << c.copy;
     for (const std::string& recent : gRecentFiles) EXPECT_NE(recent, folder + c.copy);
 
+    // Decided (closed without saving), it is not offered again.
+    messages.Clear();
+    messages.Answer(platform::MsgResult::No);
+    ASSERT_TRUE(window->close()) << c.copy;
     window.reset();
     messages.Clear();
     Start();
@@ -914,13 +931,251 @@ TEST_F(KeepingWorkTest, ADeclinedCopyStaysWhereTheQuestionSays) {
   gDrawingChanged = 0;
 }
 
+// The folder the program is started in, for a scope: the desktop menu
+// starts it in the home folder, a shell in the folder the user is in.
+class StartFolder {
+ public:
+  explicit StartFolder(const std::string& folder) : before_(QDir::currentPath()) {
+    QDir().mkpath(QString::fromStdString(folder));
+    QDir::setCurrent(QString::fromStdString(folder));
+  }
+  ~StartFolder() { QDir::setCurrent(before_); }
+  StartFolder(const StartFolder&) = delete;
+  StartFolder& operator=(const StartFolder&) = delete;
+
+ private:
+  QString before_;
+};
+
+bool Rename(const std::string& from, const std::string& to) {
+  return QDir().rename(QString::fromStdString(from), QString::fromStdString(to));
+}
+
+// `kelvora plan.krz` typed in the drawing's folder, the program killed after
+// its autosave: the next start from another folder finds the copy. While
+// the drawing's folder is away (a stick not plugged in, a share not
+// mounted) the copy is not offered and its record stays; once the folder
+// is back the question names it, and "Ja" brings the work back under the
+// drawing's whole name. A copy the user deleted from its folder is dropped.
+TEST_F(KeepingWorkTest, ACopyOfADrawingNamedRelativelyIsOfferedFromAnyStartFolder) {
+  gAutosaveToFolder = 0;
+  const std::string plan = folder + "plan.krz", copy = folder + "plan_autosave.KRZ";
+  const std::string drawings = folder.substr(0, folder.size() - 1),
+                    away = TestProgramFolder() + "weg";
+  const StartFolder home(TestProgramFolder() + "home/");
+  DrawLine(100);
+  fileAnswer = plan;
+  Key(Qt::Key_S);
+  Key(Qt::Key_N);
+  {
+    OtherCopy other("plan.krz", 2, {folder, true, false});
+    ASSERT_TRUE(other.Ready()) << other.output;
+    EXPECT_NE(other.output.find("Titel: " + gTitleProgram + " - " + plan + "\n"), std::string::npos)
+        << other.output;
+  }  // killed
+  const QByteArray crashed = ReadBytes(copy);
+  ASSERT_FALSE(crashed.isEmpty());
+
+  for (int start = 1; start <= 2; ++start) {
+    ASSERT_TRUE(Rename(drawings, away));
+    Restart();
+    EXPECT_TRUE(messages.Texts().empty()) << start;
+    ASSERT_TRUE(Rename(away, drawings));
+  }
+  Restart(platform::MsgResult::Yes);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find("\"" + plan + "\""), std::string::npos) << messages.Texts()[0];
+  EXPECT_NE(messages.Texts()[0].find("\"" + copy + "\""), std::string::npos) << messages.Texts()[0];
+  EXPECT_EQ(Lines(), 3);
+  EXPECT_EQ(gSaveDialogFileName, plan);
+  EXPECT_EQ(window->windowTitle().toStdString(), gTitleProgram + " - " + plan);
+  EXPECT_EQ(gDrawingChanged, 1);
+
+  // Killed again before its first autosave, the copy is offered again; deleted
+  // by the user from its folder, it is not, even when a file of that name
+  // comes back.
+  Crash();
+  Restart(platform::MsgResult::Yes);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(Lines(), 3);
+  EXPECT_EQ(ReadBytes(copy), crashed);
+  Crash();
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(copy)));
+  Restart();
+  EXPECT_TRUE(messages.Texts().empty());
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(plan), QString::fromStdString(copy)));
+  Restart();
+  EXPECT_TRUE(messages.Texts().empty());
+  gDrawingChanged = 0;
+}
+
+// A drawing opened by a relative name on the command line goes into the
+// recent files, the caption and the save under its whole name; a relative
+// name an older version put into the recent files is not listed: it opened
+// the drawing of that name in whatever folder the program was started in.
+TEST_F(KeepingWorkTest, ADrawingNamedRelativelyIsRecordedByItsWholeName) {
+  const std::string plan = folder + "plan.krz";
+  DrawLine(100);
+  fileAnswer = plan;
+  Key(Qt::Key_S);
+  const StartFolder home(TestProgramFolder() + "home/");
+  const std::string other = TestProgramFolder() + "home/plan.krz";  // another drawing of that name
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(plan), QString::fromStdString(other)));
+  const QByteArray othersBytes = ReadBytes(other);
+  window.reset();
+  WriteTestSetting("Dateien", "Datei0", "plan.krz");
+  WriteTestSetting("Dateien", "Datei1", plan);
+  Start();
+  ASSERT_FALSE(gRecentFiles.empty());
+  EXPECT_EQ(gRecentFiles.front(), plan);
+  for (const std::string& recent : gRecentFiles) EXPECT_NE(recent, "plan.krz");
+
+  window.reset();
+  {
+    const StartFolder drawings(folder);
+    gCommandLine = {"kelvora", "plan.krz"};
+    Start();
+    window->FormActivate();
+    gCommandLine.clear();
+  }
+  EXPECT_EQ(gSaveDialogFileName, plan);
+  EXPECT_EQ(window->windowTitle().toStdString(), gTitleProgram + " - " + plan);
+  ASSERT_FALSE(gRecentFiles.empty());
+  EXPECT_EQ(gRecentFiles.front(), plan);
+  DrawLine(200);
+  Key(Qt::Key_S);
+  EXPECT_EQ(gDrawingChanged, 0);
+  ASSERT_TRUE(window->close());
+  // The list written at the end names the drawing by its whole name too.
+  window.reset();
+  Start();
+  ASSERT_FALSE(gRecentFiles.empty());
+  EXPECT_EQ(gRecentFiles.front(), plan);
+  window->CheckedAction("Datei11").trigger();
+  EXPECT_EQ(gSaveDialogFileName, plan);
+  EXPECT_EQ(Lines(), 2);
+  EXPECT_EQ(ReadBytes(other), othersBytes);
+}
+
+// The copy a start opened with "Ja" stays recorded until the drawing is
+// saved or its own autosave wrote a newer copy: killed before that, as real
+// processes, the next start offers the work again, and no autosave of a new
+// drawing takes the copy's name meanwhile.
+TEST_F(KeepingWorkTest, ACopyOpenedWithJaStaysUntilSavedOrAutosavedAgain) {
+  gAutosaveToFolder = 0;
+  const std::string copy = folder + "Zeichnung1_autosave.KRZ";
+  {
+    OtherCopy first("", 3);
+    ASSERT_TRUE(first.Ready()) << first.output;
+  }  // killed after its autosave
+  const QByteArray crashed = ReadBytes(copy);
+  ASSERT_FALSE(crashed.isEmpty());
+  {
+    OtherCopy second("", 0, {"", false, true});  // "Ja" at its start
+    ASSERT_TRUE(second.Ready()) << second.output;
+    EXPECT_NE(second.output.find("\"" + copy + "\""), std::string::npos) << second.output;
+    // While it runs, a start here does not offer the work it holds.
+    Restart();
+    EXPECT_TRUE(messages.Texts().empty());
+  }  // killed before its first autosave
+  // A new drawing autosaves beside the copy, not over it.
+  for (int k = 1; k <= 2; ++k) {
+    DrawLine(100 * k);
+    Autosave();
+  }
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "Zeichnung2_autosave.KRZ")));
+  EXPECT_EQ(ReadBytes(copy), crashed);
+  messages.Answer(platform::MsgResult::No);
+  ASSERT_TRUE(window->close());
+
+  // The next start offers the work again, and after one more crash before
+  // its own autosave, again.
+  for (int start = 1; start <= 2; ++start) {
+    Restart(platform::MsgResult::Yes);
+    ASSERT_EQ(messages.Texts().size(), 1u) << start;
+    EXPECT_NE(messages.Texts()[0].find("\"" + copy + "\""), std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_EQ(Lines(), 3) << start;
+    EXPECT_EQ(gDrawingChanged, 1) << start;
+    Crash();
+  }
+  // Its own autosave wrote a newer copy: that one is offered.
+  Restart(platform::MsgResult::Yes);
+  DrawLine(400);
+  Autosave();
+  Crash();
+  Restart(platform::MsgResult::Yes);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(Lines(), 4);
+  // Saved, nothing is offered any more.
+  fileAnswer = folder + "gerettet.krz";
+  Key(Qt::Key_S);
+  ASSERT_EQ(gDrawingChanged, 0);
+  Crash();
+  Restart();
+  EXPECT_TRUE(messages.Texts().empty());
+}
+
+// The record an older version wrote for a drawing opened by a relative name
+// names the files relative to the folder that run was started in: a start
+// there offers the copy by its whole name; a start elsewhere keeps the
+// record, and opening the drawing offers the copy as its newer state.
+TEST_F(KeepingWorkTest, ARelativeRecordOfAnOlderVersionIsFoundAgain) {
+  gAutosaveToFolder = 0;
+  const std::string plan = folder + "plan.krz", copy = folder + "plan_autosave.KRZ";
+  DrawLine(100);
+  fileAnswer = plan;
+  Key(Qt::Key_S);
+  DrawLine(200);
+  Autosave();
+  messages.Answer(platform::MsgResult::No);
+  Key(Qt::Key_N);
+  const pid_t ended = fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  for (const bool inDrawingFolder : {true, false}) {
+    {
+      QFile newer(QString::fromStdString(copy));
+      ASSERT_TRUE(newer.open(QIODevice::Append));
+      ASSERT_TRUE(newer.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                    QFileDevice::FileModificationTime));
+    }
+    WriteTestSetting("Wiederherstellen", "Kopie1", "plan_autosave.KRZ");
+    WriteTestSetting("Wiederherstellen", "Zeichnung1", "plan.krz");
+    WriteTestSetting("Wiederherstellen", "Prozess1", std::to_string(ended));
+    {
+      const StartFolder start(inDrawingFolder ? folder : TestProgramFolder() + "home/");
+      Restart(platform::MsgResult::Yes);
+      if (!inDrawingFolder) {
+        EXPECT_TRUE(messages.Texts().empty());
+        messages.Clear();
+        messages.Answer(platform::MsgResult::Yes);
+        fileAnswer = plan;
+        Key(Qt::Key_O);
+      }
+    }
+    ASSERT_EQ(messages.Texts().size(), 1u) << inDrawingFolder;
+    EXPECT_NE(messages.Texts()[0].find("\"" + copy + "\""), std::string::npos)
+        << messages.Texts()[0];
+    EXPECT_EQ(Lines(), 2) << inDrawingFolder;
+    EXPECT_EQ(gSaveDialogFileName, plan) << inDrawingFolder;
+    messages.Clear();
+    messages.Answer(platform::MsgResult::No);
+    ASSERT_TRUE(window->close());
+    gDrawingChanged = 0;
+  }
+}
+
 // Not a test of its own: the other running copy of the program for the
 // tests above, this test program started again as a second process on the
 // test folder of the first (KELVORA_OTHER_COPY). It opens the drawing named
 // in KELVORA_OTHER_COPY_DRAWING (none: it keeps a new drawing), draws
 // KELVORA_OTHER_COPY_LINES lines, runs the autosave as arming a tool runs
-// it, writes "bereit" after the messages it was shown, and runs until it is
-// killed.
+// it, writes "bereit" after the messages it was shown and its title, and
+// runs until it is killed. KELVORA_OTHER_COPY_COMMAND_LINE: the drawing is
+// the argument of its command line, read from the folder it was started in;
+// KELVORA_OTHER_COPY_YES: "Ja" to the first question at its start.
 TEST(KeepingWorkOtherCopy, RunsUntilKilled) {
   const QByteArray shared = qgetenv("KELVORA_OTHER_COPY");
   if (shared.isEmpty()) GTEST_SKIP() << "started by the tests of two running copies";
@@ -928,18 +1183,30 @@ TEST(KeepingWorkOtherCopy, RunsUntilKilled) {
   PointAtTestFolders();
   platform::SetDecimalSeparator(',');
   platform::ScriptedResponder messages;
-  TFenster window;
-  ShowTestWindow(window);
   gDrawingFolder = TestProgramFolder() + "arbeit/";
   gAutosaveToFolder = 0;
-  if (const QByteArray drawing = qgetenv("KELVORA_OTHER_COPY_DRAWING"); !drawing.isEmpty())
-    OpenDrawingByExtension(drawing.toStdString());
-  for (int k = 0; k < qEnvironmentVariableIntValue("KELVORA_OTHER_COPY_LINES"); ++k)
-    DrawLineIn(window, 100 + 50 * k);
-  gAutosaveOn = 1;
-  gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
-  window.Button("ToolButton119")->click();
+  const std::string drawing = qgetenv("KELVORA_OTHER_COPY_DRAWING").toStdString();
+  const bool commandLine = qEnvironmentVariableIsSet("KELVORA_OTHER_COPY_COMMAND_LINE");
+  const bool yes = qEnvironmentVariableIsSet("KELVORA_OTHER_COPY_YES");
+  if (yes) messages.Answer(platform::MsgResult::Yes);
+  if (commandLine) gCommandLine = {"kelvora", drawing};
+  TFenster window;
+  ShowTestWindow(window);
+  // The first activation: the command line, then the copies of ended runs.
+  if (commandLine || yes)
+    window.FormActivate();
+  else if (!drawing.empty())
+    OpenDrawingByExtension(drawing);
+  const int lines = qEnvironmentVariableIntValue("KELVORA_OTHER_COPY_LINES");
+  for (int k = 0; k < lines; ++k) DrawLineIn(window, 100 + 50 * k);
+  // Without lines of its own it ends before its first autosave.
+  if (lines > 0) {
+    gAutosaveOn = 1;
+    gLastAutosaveTime = platform::TickCount() - gAutosaveInterval - 1000;
+    window.Button("ToolButton119")->click();
+  }
   for (const std::string& text : messages.Texts()) std::printf("%s\n", text.c_str());
+  std::printf("Titel: %s\n", window.windowTitle().toStdString().c_str());
   std::printf("bereit\n");
   std::fflush(stdout);
   for (;;) ::pause();

@@ -455,16 +455,16 @@ TEST_F(MenuBarTest, AddingAsksForADrawingAndACancelChangesNothing) {
 TEST_F(MenuBarTest, RecentListTakesTheNewSpellingAndShowsItsItems) {
   TFenster& w = Start();
   using List = std::vector<std::string>;
-  gRecentFiles = {"a", "B.KRZ", "c", "", "", ""};
-  ringspeicher("b.krz");
-  EXPECT_EQ(gRecentFiles, (List{"b.krz", "a", "c", "", "", ""}));
-  for (const char* name : {"d", "e", "f", "g"}) ringspeicher(name);
-  EXPECT_EQ(gRecentFiles, (List{"g", "f", "e", "d", "b.krz", "a"}));
+  gRecentFiles = {"/p/a", "/p/B.KRZ", "/p/c", "", "", ""};
+  ringspeicher("/p/b.krz");
+  EXPECT_EQ(gRecentFiles, (List{"/p/b.krz", "/p/a", "/p/c", "", "", ""}));
+  for (const char* name : {"/p/d", "/p/e", "/p/f", "/p/g"}) ringspeicher(name);
+  EXPECT_EQ(gRecentFiles, (List{"/p/g", "/p/f", "/p/e", "/p/d", "/p/b.krz", "/p/a"}));
   // Case differences outside A to Z make another name.
-  ringspeicher("\xc3\x84.krz");
-  ringspeicher("\xc3\xa4.krz");
-  EXPECT_EQ(gRecentFiles[0], "\xc3\xa4.krz");
-  EXPECT_EQ(gRecentFiles[1], "\xc3\x84.krz");
+  ringspeicher("/p/\xc3\x84.krz");
+  ringspeicher("/p/\xc3\xa4.krz");
+  EXPECT_EQ(gRecentFiles[0], "/p/\xc3\xa4.krz");
+  EXPECT_EQ(gRecentFiles[1], "/p/\xc3\x84.krz");
   for (int k = 1; k <= 6; ++k) {
     QAction& item = w.CheckedAction("Datei" + std::to_string(k) + "1");
     EXPECT_TRUE(item.isVisible()) << k;

@@ -25,16 +25,16 @@ class RecentFilesTest : public MainWindowTest {
 
 TEST_F(RecentFilesTest, NameGoesFirstAndSixAreKept) {
   using List = std::vector<std::string>;
-  const List start = {"/a/eins.krz", "zwei", "drei", "vier", "fuenf", "sechs"};
+  const List start = {"/a/eins.krz", "/a/zwei", "/a/drei", "/a/vier", "/a/fuenf", "/a/sechs"};
   struct Case {
     const char* entered;
     List expected;
   } cases[] = {
       // Equal to the first entry but for the case: the list does not change.
       {"/a/EINS.krz", start},
-      {"drei", {"drei", "/a/eins.krz", "zwei", "vier", "fuenf", "sechs"}},
-      {"sechs", {"sechs", "/a/eins.krz", "zwei", "drei", "vier", "fuenf"}},
-      {"neu", {"neu", "/a/eins.krz", "zwei", "drei", "vier", "fuenf"}},
+      {"/a/drei", {"/a/drei", "/a/eins.krz", "/a/zwei", "/a/vier", "/a/fuenf", "/a/sechs"}},
+      {"/a/sechs", {"/a/sechs", "/a/eins.krz", "/a/zwei", "/a/drei", "/a/vier", "/a/fuenf"}},
+      {"/a/neu", {"/a/neu", "/a/eins.krz", "/a/zwei", "/a/drei", "/a/vier", "/a/fuenf"}},
   };
   for (const Case& c : cases) {
     gRecentFiles = start;
@@ -42,8 +42,8 @@ TEST_F(RecentFilesTest, NameGoesFirstAndSixAreKept) {
     EXPECT_EQ(gRecentFiles, c.expected) << c.entered;
   }
   gRecentFiles.clear();
-  ringspeicher("x");
-  EXPECT_EQ(gRecentFiles, (List{"x", "", "", "", "", ""}));
+  ringspeicher("/a/x");
+  EXPECT_EQ(gRecentFiles, (List{"/a/x", "", "", "", "", ""}));
 }
 
 // The start-up pass enters the stored names again by passing entries of the
