@@ -32,6 +32,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "render/dimensions.h"
 #include "settings/dialogkit.h"
@@ -763,6 +764,17 @@ void TVermassung::Button3Click() {
 }
 
 void TVermassung::Button1Click() {
+  if (objectMode_) {
+    // The dimension shows its value as a number: a typed text that is none
+    // is refused before anything changes, so the dialog keeps what was typed.
+    const std::string typed = Edit("Edit6")->text().trimmed().toStdString();
+    double value = 0.0;
+    if (!typed.empty() && typed != "0" && !platform::TryStrToFloatAnySeparator(typed, value)) {
+      platform::ShowMessage(platform::MsgType::Warning, "\"" + typed + "\" ist keine gültige Zahl.");
+      Edit("Edit6")->setFocus();
+      return;
+    }
+  }
   double pixels = Number(Edit("FSpinEdit1"));
   gMeasureTextPixels = static_cast<int16_t>(std::clamp<int64_t>(platform::Round(pixels), 6, 36));
   gCurrentObject = object_;

@@ -15,6 +15,7 @@
 #include "render/titleblock.h"
 #include "state/attributes.h"
 #include "state/display.h"
+#include "state/drawing.h"
 #include "state/sheets.h"
 
 void ResetSheets() {
@@ -50,8 +51,10 @@ void NewDrawing() {
   gSubLayerShown[1][1] = 1;
   gCurrentLayer = 1;
   gCurrentSubLayer = 1;
-  // The views stored for the old drawing do not belong to the new one.
+  // The views, textures and hatch names of the old drawing do not belong to
+  // the new one: the next save would write them into it.
   Host().ClearStoredViews();
+  ClearDrawingLists();
   ResetSheets();
   // The title block of the new drawing knows the day it was started and
   // nothing of the drawing before it.

@@ -310,14 +310,11 @@ void ApplyDimensionDialogToObject(int32_t index) {
   ScaleScope scope(index);
   r->TextX = gDimPendingTextX;
   r->TextY = gDimPendingTextY;
-  double typed = 0.0;
-  if (gDimTypedValue.empty() || gDimTypedValue == "0") {
-    r->ValueText.clear();
-  } else if (platform::TryStrToFloatAnySeparator(gDimTypedValue, typed)) {
+  if (!gDimTypedValue.empty() && gDimTypedValue != "0") {
+    const double typed = ParseFloatAnySeparator(gDimTypedValue);
     r->ValueText = platform::FloatToText(typed / gUnitFactor / gDrawingScale);
   } else {
-    // A value text that is no number is shown as it was typed.
-    r->ValueText = gDimTypedValue;
+    r->ValueText.clear();
   }
   r->Style.UpperTolerance = CurrentDimensionSettings.UpperTolerance;
   r->Style.LowerTolerance = CurrentDimensionSettings.LowerTolerance;

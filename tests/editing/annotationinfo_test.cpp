@@ -198,6 +198,30 @@ TEST_F(AnnotationInfoTest, OkWritesIntoTheDimensionAndKeepsTheSettings) {
   EXPECT_EQ(c, 0x0000FF);
 }
 
+// A value that is no number is refused with a word: the dialog stays open
+// with what was typed, and the dimension changes only with a number.
+TEST_F(AnnotationInfoTest, AValueThatIsNoNumberIsRefusedAndTheDialogStays) {
+  Dim(2, {100, 200, 300, 200, 100, 200, 300, 200});
+  const int8_t step = gCurrentUndoStep;
+  bool stayed = false;
+  auto shown = WhenShown<TVermassung>([&](TVermassung& d) {
+    Find<QLineEdit>(d, "Edit6")->setText("zwölf");
+    Find<QPushButton>(d, "Button1")->click();
+    stayed = d.isVisible();
+    EXPECT_EQ(Text(d, "Edit6"), "zwölf");
+    EXPECT_EQ(gCurrentUndoStep, step) << "nothing changed yet";
+    Find<QLineEdit>(d, "Edit6")->setText("12");
+    Find<QPushButton>(d, "Button1")->click();
+  });
+  DoubleClickEvents(200, 200);
+  ASSERT_TRUE(*shown);
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(messages.Saw("\"zwölf\" ist keine gültige Zahl."));
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+  Stored(OnlyDimension());
+  EXPECT_EQ(gDimValueTextRaw, platform::FloatToText(12000.0)) << "12 m typed, millimetres stored";
+}
+
 // "Information..." of the context menu on a level mark: the "Koten" group
 // shows the reference in the user's unit and "&OK" stores it back in
 // millimetres. Opening and confirming a dimension with a manual text

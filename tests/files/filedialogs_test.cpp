@@ -29,6 +29,7 @@
 #include "platform/system.h"
 #include "settings/settingsfile.h"
 #include "settings/spinfield.h"
+#include "state/drawing.h"
 #include "state/export.h"
 #include "state/folders.h"
 #include "state/tools.h"
@@ -394,6 +395,10 @@ TEST(LoadDialogs, MissingHatchesListsTheNamesUnderTheCount) {
 // A new drawing
 
 TEST_F(OpenDialogTest, NewDrawingHasOneLayerOneSubLayerAndOneSheet) {
+  bildtexturnamen = {"Holz"};
+  gTexturePictures = {QImage(4, 4, QImage::Format_RGB32)};
+  gTextureCount = 1;
+  AddDrawingHatchName("Beton");
   gSheetCount = 3;
   gCurrentSheet = 2;
   gSheetNames[2] = "Ansicht";
@@ -408,6 +413,11 @@ TEST_F(OpenDialogTest, NewDrawingHasOneLayerOneSubLayerAndOneSheet) {
   EXPECT_TRUE(gSheetNames[2].empty());
   EXPECT_EQ(SheetCaption(1), "Blatt 1     297 * 210");
   EXPECT_EQ(gSheets[1].Width, 297);
+  // The old drawing's textures and hatch names are not saved into the new one.
+  EXPECT_TRUE(bildtexturnamen.empty());
+  EXPECT_TRUE(gTexturePictures.empty());
+  EXPECT_EQ(gTextureCount, 0);
+  EXPECT_TRUE(bildschraffurnamen.empty());
 }
 
 }  // namespace
