@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QThread>
 #include <QTimer>
 
@@ -23,6 +24,7 @@
 #include "files/projektdaten_unit.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/attributecontrols.h"
 #include "commands/filecommands.h"
 #include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
@@ -224,7 +226,16 @@ void FillPictureBoxes(TFenster& w) {
   SetItems(LineCombo(w, "ComboBox18"), ownItems, -1, kStylePictureWidth);
   SetItems(LineCombo(w, "ComboBox30"), ownItems, gNoteStyle - 1, kStylePictureWidth);
   Select(LineCombo(w, "ComboBox29"), gNotePen);
-  Select(LineCombo(w, "ComboBox31"), gNoteArrow);
+  // The stored leader start of note texts is the marker item plus the offset
+  // of its size: the marker box and the size bar show both parts.
+  if (QComboBox* marker = LineCombo(w, "ComboBox31"))
+    for (int position = -2; position <= 2; ++position) {
+      const int item = gNoteArrow - MarkerSizeOffset(position);
+      if (item < 0 || item >= 32) continue;
+      Select(marker, item < marker->count() ? item : -1);
+      if (auto* size = qobject_cast<QSlider*>(w.Control("TrackBar6"))) size->setValue(position);
+      break;
+    }
 
   // Both sets in one list, for changing the style of the selection.
   std::vector<TPicture> both = ownItems;

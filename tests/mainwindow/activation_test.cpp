@@ -2,6 +2,7 @@
 // picture boxes of the attribute bars) and the timers kept across leaving the
 // program and coming back.
 #include <QComboBox>
+#include <QSlider>
 #include <QTimer>
 
 #include "commands/sheets.h"
@@ -101,6 +102,34 @@ TEST_F(ActivationTest, FirstActivationFillsThePictureBoxesOnce) {
   EXPECT_EQ(w.ActivationCount(), count + 1);
   EXPECT_EQ(lineBar->count(), 40);
   EXPECT_EQ(own->count(), 50);
+}
+
+// The stored leader start of note texts is the marker item plus the offset
+// of its size; a new start shows both in the text panel again.
+TEST_F(ActivationTest, NoteLeaderStartComesBackIntoMarkerBoxAndSizeBar) {
+  struct Case {
+    const char* stored;
+    int item, position;
+    const char* hint;
+  };
+  const Case cases[] = {{"67", 3, -1, "Größe des Endsymbols 75%"},
+                        {"5", 5, 0, nullptr},
+                        {"140", 12, 2, "Größe des Endsymbols 200%"}};
+  for (const Case& c : cases) {
+    window.reset();
+    WriteTestSetting("Stifte", "Hinweispfeil", c.stored);
+    TFenster& w = StartWithPage(false, 0, 0);
+    auto* size = qobject_cast<QSlider*>(w.Control("TrackBar6"));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(Combo("ComboBox31")->currentIndex(), c.item) << c.stored;
+    EXPECT_EQ(size->value(), c.position) << c.stored;
+    if (c.hint) {
+      EXPECT_EQ(size->toolTip().toStdString(), c.hint) << c.stored;
+    }
+    // The size bar changes only the size of the marker shown.
+    size->setValue(0);
+    EXPECT_EQ(gNoteArrow, c.item) << c.stored;
+  }
 }
 
 TEST_F(ActivationTest, ComingBackRestoresTheTimersOfTheLastDeactivation) {
