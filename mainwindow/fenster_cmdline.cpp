@@ -5,6 +5,7 @@
 // folder ("-s") or ends the program when a named file does not exist. Leaving
 // the window or the program and coming back keeps the drawing area's state
 // and the timers consistent.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -224,7 +225,22 @@ void FillPictureBoxes(TFenster& w) {
   for (const char* name : {"ComboBox7", "ComboBox11", "ComboBox20"})
     SetItems(LineCombo(w, name), ownItems, ownIndex, kStylePictureWidth);
   SetItems(LineCombo(w, "ComboBox18"), ownItems, -1, kStylePictureWidth);
-  SetItems(LineCombo(w, "ComboBox30"), ownItems, gNoteStyle - 1, kStylePictureWidth);
+  SetItems(LineCombo(w, "ComboBox30"), ownItems, -1, kStylePictureWidth);
+  // The note leader's style shows in the box of its set.
+  QComboBox* noteOwn = LineCombo(w, "ComboBox30");
+  QComboBox* noteOrlek = LineCombo(w, "ComboBox32");
+  if (noteOwn && noteOrlek) {
+    for (int i = 0; i < noteOwn->count(); ++i)
+      if (OwnSetStyle(i) == gNoteStyle) Select(noteOwn, i);
+    for (int i = 0; noteOwn->currentIndex() < 0 && i < noteOrlek->count(); ++i)
+      if (OrlekSetStyle(i) == gNoteStyle) {
+        Select(noteOrlek, i);
+        noteOwn->hide();
+        noteOrlek->show();
+        if (auto* orlekSwitch = qobject_cast<QAbstractButton*>(w.Control("SpeedButton71")))
+          orlekSwitch->setChecked(true);
+      }
+  }
   Select(LineCombo(w, "ComboBox29"), gNotePen);
   // The stored leader start of note texts is the marker item plus the offset
   // of its size: the marker box and the size bar show both parts.

@@ -132,6 +132,25 @@ TEST_F(ActivationTest, NoteLeaderStartComesBackIntoMarkerBoxAndSizeBar) {
   }
 }
 
+// The stored leader style of note texts shows in the box of its own set.
+TEST_F(ActivationTest, NoteLeaderStyleComesBackIntoTheBoxOfItsSet) {
+  struct Case {
+    const char* stored;
+    const char* box;
+    int item;
+  };
+  const Case cases[] = {{"5", "ComboBox30", 4}, {"75", "ComboBox30", 35}, {"41", "ComboBox32", 34}};
+  for (const Case& c : cases) {
+    window.reset();
+    WriteTestSetting("Stifte", "Hinweisstil", c.stored);
+    StartWithPage(false, 0, 0);
+    const bool orlek = std::string(c.box) == "ComboBox32";
+    EXPECT_EQ(Combo(c.box)->currentIndex(), c.item) << c.stored;
+    EXPECT_EQ(!Combo("ComboBox32")->isHidden(), orlek) << c.stored;
+    EXPECT_EQ(!Combo("ComboBox30")->isHidden(), !orlek) << c.stored;
+  }
+}
+
 TEST_F(ActivationTest, ComingBackRestoresTheTimersOfTheLastDeactivation) {
   TFenster& w = StartWithPage(false, 0, 0);
   // Before the window was ever deactivated the timers stay as they are.
