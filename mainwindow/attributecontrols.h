@@ -12,6 +12,8 @@ int16_t OwnSetStyle(int item);
 int16_t OrlekSetStyle(int item);
 // The selection tool's style box (ComboBox13): both sets in one list.
 int16_t SelectionBoxStyle(int item);
+// The item of that box that shows a style (the inverse of SelectionBoxStyle).
+int SelectionBoxItem(int16_t style);
 // The size offset of the line-end markers by the track bar position -2..2.
 uint8_t MarkerSizeOffset(int position);
 // The hint of the track bar "Größe der Linienenden" at a position.

@@ -54,6 +54,14 @@ int16_t SelectionBoxStyle(int item) {
   return static_cast<int16_t>(item + 38);
 }
 
+int SelectionBoxItem(int16_t style) {
+  if (style < 32) return style - 1;
+  if (style == 41) return 80;
+  if (style == 42) return 81;
+  if (style < 120) return style - 40;
+  return style - 38;
+}
+
 uint8_t MarkerSizeOffset(int position) {
   switch (position) {
     case -2: return 32;

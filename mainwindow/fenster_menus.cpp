@@ -5,6 +5,8 @@
 // buttons of the tool bars, the checked lookups by name and what the
 // commands ask of the window.
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
@@ -43,6 +45,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/attributecontrols.h"
 #include "mainwindow/optionpanels.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_editoptions.h"
@@ -948,6 +951,30 @@ void ApplyRules(TFenster& w, TSelectionState state) {
   // The buttons come after the menus when the window is built.
   for (const char* name : kEditPanelButtons)
     if (w.HasControl(name)) w.CheckedButton(name).setEnabled(buttonsOn);
+  // The clipboard buttons of the file tool bar cut and copy as "&Ausschneiden" does.
+  const bool cutOn = w.CheckedAction("Ausschneiden1").isEnabled();
+  for (const char* name : {"ToolButton138", "ToolButton139"})
+    if (w.HasControl(name)) w.CheckedButton(name).setEnabled(cutOn);
+  if (state == kStateArea) {
+    // A metafile or partly marked objects turn only by the rotate panel's own
+    // angle: the quick angles are off and the angle field is read-only.
+    const bool quickTurns = gMetafileSelected != 1 && gMovePartlyMarked != 1;
+    for (const char* name : {"SpeedButton16", "SpeedButton17", "SpeedButton18", "SpeedButton19"})
+      if (QWidget* b = w.Control(name)) b->setEnabled(quickTurns);
+    if (auto* angle = qobject_cast<QLineEdit*>(w.Control("FSpinEdit11"))) angle->setReadOnly(!quickTurns);
+  }
+  // The pen and style boxes show nothing for an area, and the object's own
+  // pen and style for one object worked on alone.
+  auto* penBox = qobject_cast<QComboBox*>(w.Control("ComboBox12"));
+  auto* styleBox = qobject_cast<QComboBox*>(w.Control("ComboBox13"));
+  if (penBox && styleBox && (state == kStateArea || state == kStateFrame)) {
+    penBox->setCurrentIndex(-1);
+    styleBox->setCurrentIndex(-1);
+  }
+  if (penBox && styleBox && state == kStateSingle && gCurrentObject >= 1 && gCurrentObject <= gObjectTotal) {
+    penBox->setCurrentIndex(GetPen(gCurrentObject));
+    styleBox->setCurrentIndex(SelectionBoxItem(GetLineStyle(gCurrentObject)));
+  }
   FollowSelectionWithTransparencyPanel(w, buttonsOn, state == kStateSingle);
   // The selection's pen, style and group-name options show with a selection.
   for (const char* name : {"Parameterpanel", "CheckBox18"})

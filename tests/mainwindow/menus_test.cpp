@@ -2,7 +2,9 @@
 // the selection states, the file commands run from their items (new, save as,
 // close, open from the recent list), the save question, undo and redo from
 // items, buttons and keys, and the checked lookups by name.
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <algorithm>
 #include <functional>
 #include <QMenu>
@@ -14,6 +16,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts_store.h"
+#include "mainwindow/attributecontrols.h"
 #include "platform/filedialog.h"
 #include "render/titleblock.h"
 #include "state/attributes.h"
@@ -356,6 +359,76 @@ TEST_F(MenuBarTest, TheFrameOfALayerMoveLeavesDeleteAmongTheEditCommands) {
     EXPECT_FALSE(w.CheckedAction(name).isEnabled()) << name;
   EXPECT_TRUE(w.CheckedAction("Drehen1").isEnabled());
   gMovePartlyMarked = 0;
+}
+
+TEST_F(MenuBarTest, ClipboardButtonsAngleButtonsAndStyleBoxesFollowTheSelection) {
+  TFenster& w = Start();
+  auto enabled = [&w](const char* name) { return w.Control(name)->isEnabled(); };
+  auto* angle = qobject_cast<QLineEdit*>(w.Control("FSpinEdit11"));
+  auto* penBox = qobject_cast<QComboBox*>(w.Control("ComboBox12"));
+  auto* styleBox = qobject_cast<QComboBox*>(w.Control("ComboBox13"));
+  ASSERT_TRUE(angle && penBox && styleBox);
+  // Nothing selected: the file tool bar's cut and copy buttons are off.
+  EXPECT_FALSE(enabled("ToolButton138"));
+  EXPECT_FALSE(enabled("ToolButton139"));
+
+  gCurrentPen = 3;
+  gCurrentLineStyle = 71;
+  const int32_t a = Line(0, 0, 100, 0);
+  gCurrentPen = 1;
+  gCurrentLineStyle = 1;
+  const int32_t b = Line(0, 50, 100, 50);
+  SetSelected(a, 1);
+  SetSelected(b, 1);
+  gSelectionPresent = 1;
+  penBox->setCurrentIndex(2);
+  ComputeSelectionExtents();
+  EXPECT_TRUE(enabled("ToolButton138"));
+  EXPECT_TRUE(enabled("ToolButton139"));
+  EXPECT_TRUE(enabled("SpeedButton16"));
+  EXPECT_FALSE(angle->isReadOnly());
+  // An area shows no pen or style of its own.
+  EXPECT_EQ(penBox->currentIndex(), -1);
+  EXPECT_EQ(styleBox->currentIndex(), -1);
+
+  // A metafile among the selection, or partly marked objects moving along:
+  // no clipboard buttons and no quick angles, the angle field read-only.
+  for (uint8_t* flag : {&gMetafileSelected, &gMovePartlyMarked}) {
+    *flag = 1;
+    w.bereichsfunktionen_aktiv();
+    for (const char* name : {"ToolButton138", "ToolButton139", "SpeedButton16", "SpeedButton17",
+                             "SpeedButton18", "SpeedButton19"})
+      EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_TRUE(angle->isReadOnly());
+    EXPECT_TRUE(w.CheckedAction("Drehen1").isEnabled());
+    *flag = 0;
+    w.bereichsfunktionen_aktiv();
+    EXPECT_TRUE(enabled("ToolButton138"));
+    EXPECT_TRUE(enabled("SpeedButton19"));
+    EXPECT_FALSE(angle->isReadOnly());
+  }
+
+  // The frame of a layer move keeps cut and copy on the buttons too.
+  gMoveLayerMode = 1;
+  w.bereichsfunktionen_aktiv();
+  EXPECT_TRUE(enabled("ToolButton138"));
+  EXPECT_TRUE(enabled("ToolButton139"));
+  gMoveLayerMode = 0;
+
+  // One object alone: the boxes show its pen and its style; a metafile keeps
+  // it from being cut by the buttons.
+  gCurrentObject = a;
+  w.einzelelementfunktionen_aktiv();
+  EXPECT_EQ(penBox->currentIndex(), 3);
+  EXPECT_EQ(SelectionBoxStyle(styleBox->currentIndex()), 71);
+  EXPECT_TRUE(enabled("ToolButton138"));
+  gMetafileSelected = 1;
+  w.einzelelementfunktionen_aktiv();
+  EXPECT_FALSE(enabled("ToolButton138"));
+  EXPECT_FALSE(enabled("ToolButton139"));
+  gMetafileSelected = 0;
+  w.einzelelementfunktionen_inaktiv();
+  EXPECT_FALSE(enabled("ToolButton138"));
 }
 
 TEST_F(MenuBarTest, NewDrawSaveAsCloseAndOpenFromTheRecentList) {
