@@ -24,6 +24,7 @@
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "commands/filecommands.h"
+#include "commands/importexport.h"
 #include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
 #include "state/display.h"
@@ -411,5 +412,8 @@ void TFenster::RunCommandLine() {
   // drawing keeps that name wherever the next start is.
   if (ext == "KRZ" || ext == "PLA" || ext == "VIZ" || ext == "BAK")
     OpenDrawingByExtension(AbsoluteFileName(a1));
-  // ".QZV" starts the exchange import once it exists; other extensions are ignored.
+  // A layer exchange file starts its import as the menu does; other
+  // extensions are ignored.
+  else if (ext == "QZV")
+    OrlekQZVFormat1Click();
 }
