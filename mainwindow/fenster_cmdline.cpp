@@ -27,6 +27,7 @@
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/attributecontrols.h"
 #include "commands/filecommands.h"
+#include "commands/importexport.h"
 #include "mainwindow/redraw.h"
 #include "mainwindow/settingspass.h"
 #include "state/display.h"
@@ -438,5 +439,8 @@ void TFenster::RunCommandLine() {
   // drawing keeps that name wherever the next start is.
   if (ext == "KRZ" || ext == "PLA" || ext == "VIZ" || ext == "BAK")
     OpenDrawingByExtension(AbsoluteFileName(a1));
-  // ".QZV" starts the exchange import once it exists; other extensions are ignored.
+  // A layer exchange file starts its import as the menu does; other
+  // extensions are ignored.
+  else if (ext == "QZV")
+    OrlekQZVFormat1Click();
 }

@@ -635,10 +635,12 @@ void TFenster::FreehandFinish(int X, int Y) {
 // Helpers of the handlers
 
 bool TFenster::RefusedOnProtectedLayer() const {
-  // With "nicht zeichnen" (gProtectedNoDrawing) set, input on a protected
-  // active layer or sub-layer is refused; the protection tables come with the
-  // layer commands, until then no layer is protected.
-  return false;
+  // With "nicht zeichnen" set, input on a protected active layer or active
+  // sub-layer is refused.
+  if (!gProtectedNoDrawing || gCurrentLayer < 1 || gCurrentLayer > 64) return false;
+  if (gLayerProtected[gCurrentLayer] != 0) return true;
+  return gCurrentSubLayer >= 1 && gCurrentSubLayer <= 64 &&
+         gSubLayerProtected[gCurrentLayer][gCurrentSubLayer] != 0;
 }
 
 bool TFenster::ProgressShown() const {

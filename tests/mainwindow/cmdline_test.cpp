@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QTest>
 
 #include "commands/sheets.h"
@@ -119,6 +120,30 @@ TEST_F(CommandLineTest, OtherExtensionsAreIgnored) {
   f.close();
   StartWith({path});
   EXPECT_TRUE(messages.Texts().empty());
+  EXPECT_EQ(gTerminateRequested, 0);
+  EXPECT_EQ(LiveObjects(), 0);
+}
+
+// A layer exchange file on the command line opens the import dialog, as the
+// menu item does; cancelling it leaves the new drawing as it was.
+TEST_F(CommandLineTest, ExchangeFileStartsItsImport) {
+  const std::string path = TestProgramFolder() + "ebenen.qzv";
+  QFile f(QString::fromStdString(path));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  QString shown;
+  // Owned here, so that it cannot fire after the test when no dialog opened.
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&shown] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      shown = dialog->windowTitle();
+      dialog->close();
+    }
+  });
+  closer.start(200);
+  StartWith({path});
+  EXPECT_EQ(shown, "QZV-Datei importieren");
   EXPECT_EQ(gTerminateRequested, 0);
   EXPECT_EQ(LiveObjects(), 0);
 }

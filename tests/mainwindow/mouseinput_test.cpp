@@ -9,6 +9,7 @@
 #include "annotation/measuretool.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
 #include "macro/macroinput.h"
@@ -181,6 +182,35 @@ TEST_F(MouseInputTest, PressesAreRefusedWhileTheProgramIsNotReady) {
   EXPECT_EQ(gShiftDown, 0);
   EXPECT_EQ(gCtrlDown, 0);
   EXPECT_EQ(ToolLog().size(), 2u);
+}
+
+// With "nicht zeichnen" set, presses and moves on a protected active layer or
+// active sub-layer reach no tool, and the press leaves the modifier flags
+// alone; a free layer, or the switch off, lets them through again.
+TEST_F(MouseInputTest, ProtectedLayerRefusesInputOnlyWithNoDrawingSet) {
+  gDrawingMode = 1;
+  SetClickState(1);
+  gCurrentLayer = 2;
+  gCurrentSubLayer = 3;
+  gProtectedNoDrawing = true;
+  gShiftDown = 1;
+  for (int which = 0; which < 2; ++which) {
+    gLayerProtected[2] = which == 0 ? 1 : 0;
+    gSubLayerProtected[2][3] = which == 1 ? 1 : 0;
+    Press(mbLeft, 10, 10);
+    Move(12, 12);
+    EXPECT_TRUE(ToolLog().empty()) << which;
+    EXPECT_EQ(gShiftDown, 1) << which;
+  }
+  gSubLayerProtected[2][3] = 0;
+  gCurrentSubLayer = 4;
+  Press(mbLeft, 10, 10);
+  EXPECT_EQ(ToolLog().size(), 1u);
+  gSubLayerProtected[2][4] = 1;
+  gProtectedNoDrawing = false;
+  Move(12, 12);
+  EXPECT_EQ(ToolLog().size(), 2u);
+  gSubLayerProtected[2][4] = 0;
 }
 
 // Two presses in mode 100 within the waits are a double click: the selection
