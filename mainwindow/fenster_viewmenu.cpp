@@ -39,6 +39,11 @@ void TFenster::PlaceViewMenu() {
   add(view, {"Vergrern1", "Verkleinern1", "GesamtesBlatt1", "GesamteZeichnung2", "Alleszeigen2",
              "AllesZeigen1"});
   view->addSeparator();
+  // The redraw commands. "Langsamer Refresh" (painting without the off-screen
+  // bitmap) is a hidden item, reached by its key alone: it stays out of the
+  // menu, since a hidden action's key does not work.
+  add(view, {"Bildschirmrefresh1", "SchnellerRefresh1"});
+  view->addSeparator();
   add(view, {"Ansichtmerken1", "Ansichtaufrufen1", "GesamterPlan1"});
   view->addSeparator();
   QMenu* elements = HelpSubmenu(view, "Elemente1", "Sichtbare &Elemente", 10708);

@@ -4,8 +4,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <string>
 
 #include "kernel/host.h"
 #include "redraw_fixture.h"
@@ -309,4 +312,41 @@ TEST_F(RedrawTest, RefreshCommandsAndHostServices) {
   int w = 0, h = 0;
   Host().DrawingAreaSize(w, h);
   EXPECT_EQ(std::pair(w, h), std::pair(W(), H()));
+}
+
+// The redraw commands stand in the view menu ("Langsamer Refresh" only as
+// its key) and their keys work: Ctrl+Shift+F6 paints straight onto the drawing area
+// and colours the corner panel blue, Ctrl+Shift+F5 goes back to the
+// off-screen bitmap, F5 paints the picture anew.
+TEST_F(RedrawTest, RefreshItemsStandInTheViewMenuAndTheirKeysWork) {
+  QMenu* view = window->CheckedAction("Anzeige1").menu();
+  ASSERT_NE(view, nullptr);
+  for (const char* name : {"Bildschirmrefresh1", "SchnellerRefresh1", "LangsamerRefresh1"}) {
+    QAction& item = window->CheckedAction(name);
+    EXPECT_EQ(view->actions().contains(&item), std::string(name) != "LangsamerRefresh1") << name;
+  }
+  QWidget* corner = window->Control("Eckpanel");
+  ASSERT_NE(corner, nullptr);
+  auto key = [this](Qt::Key k, Qt::KeyboardModifiers m) {
+    window->ScreenImage().fill(Qt::black);
+    QTest::keyClick(window->windowHandle(), k, m);
+    QApplication::processEvents();
+  };
+  const QImage picture = ScreenCopy();
+
+  key(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(gDoubleBuffered, 0);
+  EXPECT_EQ(corner->palette().color(QPalette::Window), QColor(0, 0, 255));
+  EXPECT_EQ(ScreenCopy(), picture);
+
+  key(Qt::Key_F5, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(gDoubleBuffered, 1);
+  EXPECT_EQ(corner->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(ScreenCopy(), picture);
+
+  key(Qt::Key_F5, Qt::NoModifier);
+  EXPECT_EQ(ScreenCopy(), picture);
+  window->ScreenImage().fill(Qt::black);
+  window->CheckedAction("Bildschirmrefresh1").trigger();
+  EXPECT_EQ(ScreenCopy(), picture);
 }
