@@ -3,8 +3,11 @@
 // on top of the picture; the paint handler and the repaint timer.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -349,4 +352,49 @@ TEST_F(RedrawTest, RefreshItemsStandInTheViewMenuAndTheirKeysWork) {
   window->ScreenImage().fill(Qt::black);
   window->CheckedAction("Bildschirmrefresh1").trigger();
   EXPECT_EQ(ScreenCopy(), picture);
+}
+
+// The layer display as the redraw paints it, chosen in "Sichtbare Ebenen..."
+// (Ctrl+B): all layers with the inactive ones grey, then the current layer
+// alone; the current layer's line stays black throughout.
+TEST_F(RedrawTest, LayerDisplayChosenInItsDialogShowsInThePicture) {
+  gLayerNames[1] = "Ebene 1";
+  gLayerNames[2] = "Ebene 2";
+  gSubLayerNames[2][1] = "Unterebene 1";
+  gActiveSubLayer[2] = 1;
+  Line(60, 80, 200, 80);  // on the current layer 1
+  gCurrentLayer = 2;
+  Line(60, 150, 200, 150);
+  gCurrentLayer = 1;
+  auto choose = [this](const char* mode, bool grey) {
+    // Answers the dialog once it shows (the key opens it modally).
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&answer, mode, grey] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      answer.stop();
+      EXPECT_EQ(d->objectName(), "planteile");
+      d->findChild<QRadioButton*>(mode)->setChecked(true);
+      d->findChild<QCheckBox*>("CheckBox1")->setChecked(grey);
+      d->accept();
+    });
+    answer.start();
+    window->activateWindow();  // back from the last dialog
+    QApplication::processEvents();
+    QTest::keyClick(window->windowHandle(), Qt::Key_B, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(answer.isActive()) << "no dialog";
+  };
+  choose("RadioButton2", true);  // "aller Ebenen", inactive layers grey
+  EXPECT_EQ(Screen(130, 80), kBlackPixel);
+  EXPECT_EQ(Screen(130, 150), static_cast<QRgb>(kGreyColour));
+  choose("RadioButton2", false);
+  EXPECT_EQ(Screen(130, 150), kBlackPixel);
+  choose("RadioButton1", true);  // "nur der aktuellen Ebene"
+  EXPECT_EQ(Screen(130, 80), kBlackPixel);
+  EXPECT_EQ(Screen(130, 150), kWhitePixel);
+  gGreyInactiveLayers = 0;
+  gLayerNames[2].clear();
+  gSubLayerNames[2][1].clear();
 }
