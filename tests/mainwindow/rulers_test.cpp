@@ -25,6 +25,24 @@ class RulerTest : public RedrawTest {
     gDrawingScale = scale;
   }
   QRgb RulerPixel(TRulerBox* ruler, int x, int y) const { return ruler->Image.pixel(x, y) & 0xFFFFFF; }
+  // The length of the tick of the top ruler at drawing-area pixel x, and of
+  // the left ruler at drawing-area pixel y.
+  int TopTick(int x) const {
+    TRulerBox* top = window->Linealoben;
+    const int ox = window->Zeichenflaeche()->mapToGlobal(QPoint(0, 0)).x() - top->mapToGlobal(QPoint(0, 0)).x();
+    const int hr = top->Image.height();
+    int n = 0;
+    while (n < hr && RulerPixel(top, ox + x, hr - 1 - n) == kBlackPixel) ++n;
+    return n;
+  }
+  int LeftTick(int y) const {
+    TRulerBox* left = window->Lineallinks;
+    const int oy = window->Zeichenflaeche()->mapToGlobal(QPoint(0, 0)).y() - left->mapToGlobal(QPoint(0, 0)).y();
+    const int wl = left->Image.width();
+    int n = 0;
+    while (n < wl && RulerPixel(left, wl - 1 - n, oy + y) == kBlackPixel) ++n;
+    return n;
+  }
   static constexpr QRgb kRulerPaper = 0xEEFFFF;
 };
 
@@ -122,18 +140,9 @@ TEST_F(RulerTest, TicksCountFromTheUserOrigin) {
   QWidget* area = window->Zeichenflaeche();
   // The ruler position of drawing-area pixel x.
   const int ox = area->mapToGlobal(QPoint(0, 0)).x() - top->mapToGlobal(QPoint(0, 0)).x();
-  const int oy = area->mapToGlobal(QPoint(0, 0)).y() - left->mapToGlobal(QPoint(0, 0)).y();
-  const int hr = top->Image.height(), wl = left->Image.width();
-  auto topTick = [&](int x) {  // the length of the tick at area pixel x
-    int n = 0;
-    while (n < hr && RulerPixel(top, ox + x, hr - 1 - n) == kBlackPixel) ++n;
-    return n;
-  };
-  auto leftTick = [&](int y) {
-    int n = 0;
-    while (n < wl && RulerPixel(left, wl - 1 - n, oy + y) == kBlackPixel) ++n;
-    return n;
-  };
+  const int hr = top->Image.height();
+  auto topTick = [this](int x) { return TopTick(x); };
+  auto leftTick = [this](int y) { return LeftTick(y); };
   EXPECT_EQ(topTick(50), 12);  // world 0: labelled
   EXPECT_EQ(topTick(60), 4);
   EXPECT_EQ(topTick(100), 8);
@@ -214,4 +223,32 @@ TEST_F(RulerTest, OriginMarkerArrowsFollowTheCoordinateRotation) {
   EXPECT_EQ(Offscreen(125, 150), kBlackPixel);  // y arrow: left
   EXPECT_EQ(Offscreen(175, 150), kWhitePixel);
   gCoordinateRotation = 0;
+}
+
+// Shown with "Randlineale": inch in decimals at 1:1 and zoom 1 would put the
+// small ticks 2.54 pixels apart, so the ruler shows only the middle and the
+// labelled ticks; zoomed in once (small ticks 3.6 pixels apart) it shows them.
+TEST_F(RulerTest, SmallTicksCloserThanThreePixelsAreLeftOut) {
+  Unit(5, 1 / 25.4, 1);
+  DimensionWorkingSet.ImperialDecimal = 1;
+  window->Button("ToolButton10")->click();
+  QApplication::processEvents();
+  ASSERT_EQ(gRulersShown, 1);
+  gViewOriginX = gViewOriginY = -50;
+  gUserOriginX = gUserOriginY = 0;
+  window->Figurzeichnen();
+  EXPECT_EQ(TopTick(50), 12);  // world 0
+  EXPECT_EQ(TopTick(53), 0);   // no small tick at 52.54
+  EXPECT_EQ(TopTick(63), 8);   // the middle tick at 62.7
+  EXPECT_EQ(TopTick(75), 12);  // 1 inch
+  EXPECT_EQ(LeftTick(53), 0);
+  EXPECT_EQ(LeftTick(63), 8);
+
+  gZoom = 1 / 1.414;
+  gViewOriginX = gViewOriginY = -50 * gZoom;
+  window->Figurzeichnen();
+  EXPECT_EQ(TopTick(50), 12);
+  EXPECT_EQ(TopTick(54), 4);  // 50 + 3.59
+  EXPECT_EQ(LeftTick(54), 4);
+  window->Button("ToolButton10")->click();
 }
