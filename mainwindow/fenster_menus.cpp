@@ -89,7 +89,7 @@ struct TMenuRow {
 };
 
 // Flags of a row.
-constexpr unsigned kHidden = 1;        // not shown (its shortcut still works)
+constexpr unsigned kHidden = 1;        // not shown, and so without a working key: use kKeyOnly for a key
 constexpr unsigned kKeepHelpMode = 2;  // the help test leaves the help mode on
 constexpr unsigned kKeyOnly = 8;       // an item (or submenu) on the window only: keys, no menu entry
 constexpr unsigned kItemList = 16;     // a submenu whose items are made at run time (ListItems)
