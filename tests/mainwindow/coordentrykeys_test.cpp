@@ -224,3 +224,81 @@ TEST_F(CoordinateKeysTest, EnterConfirmsTheProposalWhereTheCursorIs) {
   EXPECT_NEAR(gReferencePointX * gZoom, mx, 0.02);
   EXPECT_NEAR(gReferencePointY * gZoom, my, 0.02);
 }
+
+// While the coordinate system is turned with the mouse, its angle box shows
+// the rotation the second click gives, without turning anything yet; after
+// the right button the box shows the rotation in force again.
+TEST_F(CoordinateKeysTest, RotationBoxFollowsTheTurnBeingDrawn) {
+  Arm("ToolButton107", false);
+  auto* box = qobject_cast<TFSpinEdit*>(window->Control("FSpinEdit4"));
+  ASSERT_NE(box, nullptr);
+  struct Case {
+    int dx, dy;  // second point from the first, in pixels
+    float shown;
+  } cases[] = {{100, -100, 45}, {-100, 0, 180}, {0, 100, -90}};
+  for (const Case& c : cases) {
+    ClickOnArea(300, 300);
+    ASSERT_EQ(gExpectPoint2, 1);
+    MoveOnArea(300 + c.dx / 2, 300 + c.dy / 2);
+    MoveOnArea(300 + c.dx, 300 + c.dy);
+    EXPECT_NEAR(box->Value(), c.shown, 0.01) << c.dx << " " << c.dy;
+    EXPECT_EQ(gCoordinateRotation, 0.0f);
+    ClickOnArea(300 + c.dx, 300 + c.dy, Qt::RightButton);
+    MoveOnArea(250, 250);
+    EXPECT_EQ(box->Value(), 0.0f);
+  }
+  // The second click turns the system; the box stays with it.
+  ClickOnArea(300, 300);
+  ClickOnArea(400, 200);
+  EXPECT_NEAR(gCoordinateRotation, 45, 0.01);
+  MoveOnArea(250, 250);
+  EXPECT_NEAR(box->Value(), 45, 0.01);
+}
+
+// Enter applies an option field that has the focus and hands the keys back
+// to the drawing area; without such a field it leaves the focus alone.
+TEST_F(CoordinateKeysTest, EnterAppliesTheFocusedOptionField) {
+  for (char separator : {',', '.'}) {
+    platform::SetDecimalSeparator(separator);
+    window->Button("Toolbutton160")->click();  // the guide-line functions
+    Arm("ToolButton51", false);
+    auto* field = qobject_cast<TFSpinEdit*>(window->Control("FSpinEdit1"));
+    ASSERT_TRUE(field->isVisible());
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_EQ(FocusedName(), "FSpinEdit1");
+    const std::string typed = std::string("30+3") + separator + "5";
+    TypeThen(typed.c_str(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(gGuideAngle, 33.5) << separator;
+    EXPECT_EQ(field->text().toStdString(), separator == ',' ? "33,50" : "33.50");
+    EXPECT_EQ(QApplication::focusWidget(), window->dummy);
+    QTest::keyClick(window->dummy, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window->dummy);
+    EXPECT_DOUBLE_EQ(gGuideAngle, 33.5);
+  }
+}
+
+// The cancel button ends a polyline typed so far as the right button does.
+TEST_F(CoordinateKeysTest, CancelEndsThePolylineAsTheRightButton) {
+  std::vector<int32_t> made;
+  for (bool cancelButton : {true, false}) {
+    Arm("ToolButton122");
+    const int32_t before = gObjectCount;
+    QTest::mouseClick(EntryField("x1eingabe"), Qt::LeftButton);
+    TypeThen("5", Qt::Key_Tab);
+    TypeThen("7", Qt::Key_Return);
+    TypeThen("10", Qt::Key_Tab);
+    TypeThen("0", Qt::Key_Return);
+    TypeThen("0", Qt::Key_Tab);
+    TypeThen("10", Qt::Key_Return);
+    ASSERT_EQ(gExpectPoint2, 1);
+    if (cancelButton)
+      QTest::mouseClick(qobject_cast<QPushButton*>(window->Control("BitBtn2")), Qt::LeftButton);
+    else
+      ClickOnArea(100, 100, Qt::RightButton);
+    made.push_back(gObjectCount - before);
+    EXPECT_EQ(gExpectPoint1, 1) << cancelButton;
+    EXPECT_EQ(gClickInProgress2, 0) << cancelButton;
+  }
+  EXPECT_GT(made[0], 0);
+  EXPECT_EQ(made[0], made[1]);
+}
