@@ -19,3 +19,7 @@ void CoordinatePointOfPhase(double& x, double& y);
 // perpendicular and of the centre lines (modes 200, 211, 808), the tangent
 // point (202), else the foot of the point on the reference line.
 void ConstructionReferencePoint(int mode, double x, double y, double& rx, double& ry);
+// The start and end angle (degrees) of the arc being drawn, as the status
+// and the entry panel show them: the typed ones while an angle field of the
+// panel has the focus, else the tool's own, which follow the cursor.
+void ShownArcAngles(float& start, float& end);

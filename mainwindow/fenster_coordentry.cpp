@@ -542,13 +542,13 @@ void TFenster::RefreshCoordinateInput() {
   if (phase == 2 && IsCircleMode(m)) {
     t1 = length(m == 206 ? gCircleRadius : gCircleRadius * gZoom);
     haveT2 = false;
-  } else if (phase == 3 && IsArcMode(m)) {
-    t1 = platform::FloatToTextFixed(gEntryArcStartAngle, decimals, '.');
-  } else if (phase == 4 && IsArcMode(m)) {
-    t1 = platform::FloatToTextFixed(gEntryArcStartAngle, decimals, '.');
-    double e = gEntryArcEndAngle;
-    if (e > 360) e -= 360;
-    t2 = platform::FloatToTextFixed(e, decimals, '.');
+  } else if (phase >= 3 && phase <= 4 && IsArcMode(m)) {
+    float start = 0, end = 0;
+    ShownArcAngles(start, end);
+    t1 = platform::FloatToTextFixed(start, decimals, '.');
+    if (end > 360) end -= 360;
+    if (end < 0) end += 360;
+    t2 = phase == 4 ? platform::FloatToTextFixed(end, decimals, '.') : std::string();
   } else if (phase == 2 && IsEllipseMode(m)) {
     t1 = length(gRadius1 * gZoom);
     t2 = length(gRadius2 * gZoom);

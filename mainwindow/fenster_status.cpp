@@ -2,6 +2,7 @@
 // the cursor in the user's coordinate system and the size of the object being
 // drawn. Every tool's move handler stores the snapped cursor in the slot of
 // its click phase and calls TFenster::koordinaten.
+#include <QApplication>
 #include <QLabel>
 #include <QString>
 
@@ -73,6 +74,14 @@ float ShownAngle(double x1, double y1, double x2, double y2) {
 }
 
 }  // namespace
+
+void ShownArcAngles(float& start, float& end) {
+  const QWidget* focus = QApplication::focusWidget();
+  const bool typing =
+      focus && (focus->objectName() == "x3eingabe" || focus->objectName() == "y3eingabe");
+  start = typing ? gEntryArcStartAngle : gArcStartAngle;
+  end = typing ? gEntryArcEndAngle : gArcEndAngle;
+}
 
 void CoordinatePointOfPhase(double& x, double& y) {
   const int phase = ExpectedPoint();
@@ -226,7 +235,9 @@ void BuildSizeFieldsPhase3() {
   const int m = gDrawingMode;
   if (In(m, {kModeArcCcw, kModeEllipseArcCcw, kModeArcCw, kModeEllipseArcCw, kModeAreaArc,
              kModeSpare20, kModeAreaEllipseArc, kModeSpare22})) {
-    SetField(gStatusField3, gLabelStartAngle + AngleText(gEntryArcStartAngle));
+    float start = 0, end = 0;
+    ShownArcAngles(start, end);
+    SetField(gStatusField3, gLabelStartAngle + AngleText(start));
   } else if (m == kModeGuideParallel || m == kModeGuideParallelAtDistance) {
     SetField(gStatusField3, gLabelLength + Len(Dist(gPoint3X, gPoint3Y, gPoint4X, gPoint4Y)));
   } else if (In(m, {kModeMeasureLength, kModeDimChain, kModeMultipleDimension, kModeAutoChain,
@@ -245,8 +256,9 @@ void BuildSizeFieldsPhase4() {
   const int m = gDrawingMode;
   if (In(m, {kModeArcCcw, kModeEllipseArcCcw, kModeArcCw, kModeEllipseArcCw, kModeAreaArc,
              kModeSpare20, kModeAreaEllipseArc, kModeSpare22, kModeAreaRingSegment})) {
-    SetField(gStatusField3, gLabelStartAngle + AngleText(gEntryArcStartAngle));
-    float e = gEntryArcEndAngle;
+    float start = 0, e = 0;
+    ShownArcAngles(start, e);
+    SetField(gStatusField3, gLabelStartAngle + AngleText(start));
     if (e < 0) e += 360;
     if (e > 360) e -= 360;
     SetField(gStatusField4, gLabelEndAngle + AngleText(e));

@@ -120,8 +120,9 @@ TEST_F(CoordinateKeysTest, LineTypedWithTabAndEnterInEitherNotation) {
 }
 
 // An arc typed as centre, radius, start and end angle: while an angle is
-// typed the preview and the status follow it; 300 to 30 runs over 0.
-TEST_F(CoordinateKeysTest, ArcAnglesArePreviewedWhileTyped) {
+// typed the preview and the status follow it; 300 to 30 runs over 0. With
+// the cursor the angles offered are the cursor's.
+TEST_F(CoordinateKeysTest, ArcAnglesTypedOrTakenFromTheCursor) {
   Arm("ToolButton33");
   QTest::mouseClick(EntryField("x1eingabe"), Qt::LeftButton);
   TypeThen("5", Qt::Key_Tab);
@@ -151,6 +152,27 @@ TEST_F(CoordinateKeysTest, ArcAnglesArePreviewedWhileTyped) {
   EXPECT_NEAR(r1, 20, 1e-6);
   EXPECT_NEAR(start, 300, 1e-3);
   EXPECT_NEAR(std::fmod(end, 360.0f), 30, 1e-3);
+
+  // With the cursor instead: the angles offered are the cursor's, and Enter
+  // takes them.
+  TypeThen("5", Qt::Key_Tab);
+  TypeThen("7", Qt::Key_Return);
+  TypeThen("2", Qt::Key_Return);
+  const int cx0 = static_cast<int>(std::lround(gPoint1X)), cy0 = static_cast<int>(std::lround(gPoint1Y));
+  MoveOnArea(cx0 + 50, cy0 - 70);
+  MoveOnArea(cx0 + 60, cy0 - 60);
+  EXPECT_NE(FocusedName(), "x3eingabe");
+  EXPECT_NEAR(EntryField("x3eingabe")->text().toDouble(), 45, 1);
+  EXPECT_EQ(gStatusField3.rfind("Anfangswinkel: 4", 0), 0u) << gStatusField3;  // 44.x or 45.x
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  MoveOnArea(cx0 - 50, cy0 - 70);
+  MoveOnArea(cx0 - 60, cy0 - 60);
+  EXPECT_NEAR(EntryField("y3eingabe")->text().toDouble(), 135, 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(gObjectCount, before + 2);
+  GetArcData(gObjectCount, cx, cy, r1, r2, start, end, rotation);
+  EXPECT_NEAR(start, 45, 1);
+  EXPECT_NEAR(end, 135, 1);
 }
 
 // With the cursor on the drawing area the panel proposes the cursor's point
