@@ -14,6 +14,10 @@
 
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
+#include "kernel/selection.h"
+#include "kernel/selectionstate.h"
+#include "kernel/undo.h"
 #include "mainwindow_fixture.h"
 #include "settings/spinfield.h"
 #include "state/attributes.h"
@@ -297,6 +301,21 @@ TEST_F(CoordinateKeysTest, EnterAppliesTheFocusedOptionField) {
     EXPECT_EQ(QApplication::focusWidget(), window->dummy);
     EXPECT_DOUBLE_EQ(gGuideAngle, 33.5);
   }
+  // In the rotate panel's angle field Enter runs "Drehung ausführen".
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, 100, 100, 200, 100));
+  const int32_t line = gObjectCount;
+  StampNewObject(line);
+  SelectAllObjects();
+  ComputeSelectionExtents();
+  window->ToolButtonClick("Toolbutton77");
+  ASSERT_FALSE(window->Control("Drehpanel")->isHidden());
+  QTest::mouseClick(window->Control("FSpinEdit11"), Qt::LeftButton);
+  TypeThen("90", Qt::Key_Return);
+  EXPECT_TRUE(window->Control("Drehpanel")->isHidden());
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetLinePoints(line, x1, y1, x2, y2);
+  EXPECT_NEAR(x1, x2, 1e-6);  // the line stands upright now
 }
 
 // The cancel button ends a polyline typed so far as the right button does.
