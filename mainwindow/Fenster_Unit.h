@@ -543,6 +543,8 @@ class TFenster : public QMainWindow,
   void LayoutCoordinateInput() override;
   // Proposes the cursor position in the fields of the phase.
   void RefreshCoordinateInput();
+  // The angle box of the coordinate rotation follows the turn being drawn.
+  void ShowTurnInRotationBox();
   // OK: the typed point goes to the tool as a click of the phase.
   void ApplyCoordinateInput(QObject* Sender);
   void Button2Click(QObject* Sender);

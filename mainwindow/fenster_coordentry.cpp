@@ -62,8 +62,8 @@ bool IsEllipseMode(int m) { return In(m, {4, 6, 12, 18, 21}); }
 bool TypedConstructionPoint(int mode, double d, double& x, double& y) {
   const construction::TState& st = construction::gState;
   const double cx = st.click2.x, cy = st.click2.y;
-  double fx = st.base.x, fy = st.base.y;
-  if (mode != 200) PerpendicularFoot(fx, fy, st.ref1.x, st.ref1.y, st.ref2.x, st.ref2.y, cx, cy);
+  double fx = 0, fy = 0;
+  ConstructionReferencePoint(mode, cx, cy, fx, fy);
   gIntersectionX = fx;
   gIntersectionY = fy;
   float a = 0;
@@ -76,6 +76,31 @@ bool TypedConstructionPoint(int mode, double d, double& x, double& y) {
   return true;
 }
 bool IsArcMode(int m) { return In(m, {5, 6, 11, 12, 19, 21}); }
+
+// The point at the given angle (degrees, user system) on the ellipse about
+// point 1 with the tool's radii, in screen pixels: where a typed start or
+// end angle puts the arc's end.
+void ArcPointAtAngle(double angle, double& px, double& py) {
+  const double ex = gRadius1 * std::cos(DegToRad(angle));
+  const double ey = -gRadius2 * std::sin(DegToRad(angle));
+  const double r = DegToRad(gCoordinateRotation);
+  px = gPoint1X + ex * std::cos(r) + ey * std::sin(r);
+  py = gPoint1Y + ey * std::cos(r) - ex * std::sin(r);
+}
+
+// The corner across from point 1 of a box w wide along the user's x axis and
+// h high towards the sheet's bottom in the turned system, in screen pixels
+// (a turned rectangle's far corner, an ellipse's radii); (p3x, p3y) is the
+// corner after the width.
+void TurnedCorner(double w, double h, double& px, double& py, double* p3x = nullptr,
+                  double* p3y = nullptr) {
+  const double r = DegToRad(gCoordinateRotation);
+  const double ax = gPoint1X + w * std::cos(r), ay = gPoint1Y - w * std::sin(r);
+  if (p3x) *p3x = ax;
+  if (p3y) *p3y = ay;
+  px = ax + h * std::sin(r);
+  py = ay + h * std::cos(r);
+}
 
 double* SlotX(int k) {
   static double* table[] = {nullptr, &gPoint1X, &gPoint2X, &gPoint3X, &gPoint4X};
@@ -90,6 +115,18 @@ double* SlotY(int k) {
 
 // ---------------------------------------------------------------------------
 // Typed point
+
+void ConstructionReferencePoint(int mode, double x, double y, double& rx, double& ry) {
+  const construction::TState& st = construction::gState;
+  rx = st.base.x;
+  ry = st.base.y;
+  if (mode == 202) {
+    rx = st.tangentValid ? st.tangent.x : x;
+    ry = st.tangentValid ? st.tangent.y : y;
+  } else if (!In(mode, {200, 211, 808})) {
+    PerpendicularFoot(rx, ry, st.ref1.x, st.ref1.y, st.ref2.x, st.ref2.y, x, y);
+  }
+}
 
 void ParseTypedPoint(const std::string& xText, const std::string& yText, bool relative, bool polar,
                      double& x, double& y) {
@@ -348,7 +385,9 @@ void TFenster::LayoutCoordinateInput() {
   } else if (m == 202 || m == 204) {
     captions(m == 202 ? "1.) Kreis wählen" : "1.) Linie wählen", "2.) Punkt setzen", nullptr);
     MouseOnly(g[1]);
-  } else if (m == 200 || m == 209) {
+  } else if (In(m, {200, 201, 209, 805})) {
+    // The parallels (201, 805) take their typed distance as the
+    // perpendicular takes its length.
     captions("1.) Linie wählen", "Länge bestimmen", nullptr);
     MouseOnly(g[1]);
     SingleField(g[2], "L: ");
@@ -503,27 +542,41 @@ void TFenster::RefreshCoordinateInput() {
   if (phase == 2 && IsCircleMode(m)) {
     t1 = length(m == 206 ? gCircleRadius : gCircleRadius * gZoom);
     haveT2 = false;
-  } else if (phase == 3 && IsArcMode(m)) {
-    t1 = platform::FloatToTextFixed(gEntryArcStartAngle, decimals, '.');
-  } else if (phase == 4 && IsArcMode(m)) {
-    t1 = platform::FloatToTextFixed(gEntryArcStartAngle, decimals, '.');
-    double e = gEntryArcEndAngle;
-    if (e > 360) e -= 360;
-    t2 = platform::FloatToTextFixed(e, decimals, '.');
+  } else if (phase >= 3 && phase <= 4 && IsArcMode(m)) {
+    float start = 0, end = 0;
+    ShownArcAngles(start, end);
+    t1 = platform::FloatToTextFixed(start, decimals, '.');
+    if (end > 360) end -= 360;
+    if (end < 0) end += 360;
+    t2 = phase == 4 ? platform::FloatToTextFixed(end, decimals, '.') : std::string();
   } else if (phase == 2 && IsEllipseMode(m)) {
     t1 = length(gRadius1 * gZoom);
     t2 = length(gRadius2 * gZoom);
+  } else if (phase == 2 && In(m, {3, 16, 28}) && Group(*this, 2).relative->isChecked() &&
+             !Group(*this, 2).polar->isChecked() && gCoordinateRotation != 0) {
+    // The turned rectangle's sides along the user's axes, signed as OK takes
+    // them, so that confirming the proposal gives the corner shown.
+    const double r = gCoordinateRotation;
+    const double dx = gPoint2X - gPoint1X, dy = gPoint2Y - gPoint1Y;
+    t1 = length((dx * std::cos(DegToRad(-r)) + dy * std::sin(DegToRad(-r))) * gZoom);
+    t2 = length((dx * std::cos(DegToRad(90 - r)) + dy * std::sin(DegToRad(90 - r))) * gZoom);
+  } else if (phase == 2 && In(m, {200, 201, 805})) {
+    // The distance from the construction's reference point, as OK takes it.
+    const double px = gPoint2X * gZoom + gViewOriginX, py = gPoint2Y * gZoom + gViewOriginY;
+    double fx = 0, fy = 0;
+    ConstructionReferencePoint(m, px, py, fx, fy);
+    t1 = length(std::hypot(px - fx, py - fy));
+    haveT2 = false;
   } else if (phase >= 1 && phase <= 4) {
     const int group = phase >= 3 ? 3 : phase;
     const TGroupControls c = Group(*this, group);
-    const bool rel = phase <= 3 && c.relative->isChecked();
-    const bool pol = phase <= 3 && c.polar->isChecked();
+    // The group's own boxes in every phase: OK reads the proposal with them.
+    const bool rel = c.relative->isChecked();
+    const bool pol = c.polar->isChecked();
     double px = 0, py = 0;
-    if (IsMeasureMode(m)) {
-      return;
-    }
-    px = *SlotX(phase) * gZoom + gViewOriginX;
-    py = *SlotY(phase) * gZoom + gViewOriginY;
+    CoordinatePointOfPhase(px, py);
+    px = px * gZoom + gViewOriginX;
+    py = py * gZoom + gViewOriginY;
     const double bx = rel ? gReferencePointX * gZoom : gUserOriginX;
     const double by = rel ? gReferencePointY * gZoom : gUserOriginY;
     if (pol) {
@@ -602,13 +655,6 @@ void TFenster::ApplyCoordinateInput(QObject* Sender) {
                   static_cast<int>(platform::Round(y)));
     gTypedPointApplying = 0;
   };
-  auto arcPoint = [&](double angle, double& px, double& py) {
-    const double ex = gRadius1 * std::cos(DegToRad(angle));
-    const double ey = -gRadius2 * std::sin(DegToRad(angle));
-    const double r = DegToRad(gCoordinateRotation);
-    px = platform::Round(gPoint1X + ex * std::cos(r) + ey * std::sin(r));
-    py = platform::Round(gPoint1Y + ey * std::cos(r) - ex * std::sin(r));
-  };
 
   switch (phase) {
     case 1:
@@ -624,11 +670,15 @@ void TFenster::ApplyCoordinateInput(QObject* Sender) {
         const double radius = platform::StrToFloatAnySeparator(c.x->text().toStdString()) / gUnitFactor / s;
         gRadius1 = gRadius2 = radius / gZoom;
         if (m == 206) gCircleRadius = radius;
+        // The tools take the radius from point 2: exactly the typed one.
+        gPoint2X = gPoint1X + gRadius1;
+        gPoint2Y = gPoint1Y;
       } else if (IsEllipseMode(m)) {
         NormaliseEditNumber(c.x, -range, range);
         NormaliseEditNumber(c.y, -range, range);
         gRadius1 = platform::StrToFloatAnySeparator(c.x->text().toStdString()) / gUnitFactor / s / gZoom;
         gRadius2 = platform::StrToFloatAnySeparator(c.y->text().toStdString()) / gUnitFactor / s / gZoom;
+        TurnedCorner(gRadius1, gRadius2, gPoint2X, gPoint2Y);
       } else if (In(m, {3, 16, 28}) && c.relative->isChecked() && !c.polar->isChecked() &&
                  gCoordinateRotation != 0) {
         // A rectangle in a turned system: width and height run along the
@@ -637,11 +687,8 @@ void TFenster::ApplyCoordinateInput(QObject* Sender) {
         NormaliseEditNumber(c.y, -range, range);
         const double w = platform::StrToFloatAnySeparator(c.x->text().toStdString()) / gUnitFactor / s / gZoom;
         const double h = platform::StrToFloatAnySeparator(c.y->text().toStdString()) / gUnitFactor / s / gZoom;
-        const double r = gCoordinateRotation;
-        const double p3x = gPoint1X + w * std::cos(DegToRad(-r));
-        const double p3y = gPoint1Y + w * std::sin(DegToRad(-r));
-        gPoint2X = p3x + h * std::cos(DegToRad(90 - r));
-        gPoint2Y = p3y + h * std::sin(DegToRad(90 - r));
+        double p3x = 0, p3y = 0;
+        TurnedCorner(w, h, gPoint2X, gPoint2Y, &p3x, &p3y);
         ToggleReferencePointMarker();
         gReferencePointX = gPoint2X + gViewOriginX / gZoom;
         gReferencePointY = gPoint2Y + gViewOriginY / gZoom;
@@ -678,9 +725,8 @@ void TFenster::ApplyCoordinateInput(QObject* Sender) {
         gEntryArcStartAngle = sAngle;
         gEntryArcEndAngle = eAngle;
         if (eAngle < sAngle) eAngle += 360;
-        double px = 0, py = 0;
-        arcPoint(phase == 3 ? sAngle : eAngle, px, py);
-        click(phase, px, py);
+        ArcPointAtAngle(phase == 3 ? sAngle : eAngle, *SlotX(phase), *SlotY(phase));
+        click(phase, *SlotX(phase), *SlotY(phase));
       } else {
         typedPoint(phase);
         if (phase == 3 && In(m, {14, 15, 30, 31, 400, 38})) {
@@ -723,16 +769,25 @@ void TFenster::x1eingabeChange(QObject* Sender) {
   auto* field = qobject_cast<QLineEdit*>(Sender);
   if (!field || !field->hasFocus()) return;
   const int phase = ExpectedPoint();
-  if (phase < 1 || phase > 2) return;
-  const TGroupControls c = Group(*this, phase);
-  if (c.x->text().isEmpty() || (!c.y->isHidden() && c.y->text().isEmpty())) return;
+  if (phase < 1 || phase > 4) return;
+  const int m = gDrawingMode;
+  const bool arc = phase >= 3 && IsArcMode(m);
+  const TGroupControls c = Group(*this, std::min(phase, 3));
+  // Nothing moves while a field of the point is empty; a hidden field, and
+  // the end angle while the start angle is typed, do not count.
+  if (c.x->text().isEmpty() || (!c.y->isHidden() && !(arc && phase == 3) && c.y->text().isEmpty())) return;
   const double s = CurrentScale();
   const double range = 10000 * gUnitFactor * s;
   const double a = ReadEditNumber(c.x, -range, range);
   const double b = c.y->isHidden() ? 0 : ReadEditNumber(c.y, -range, range);
-  const int m = gDrawingMode;
   double px = 0, py = 0;
-  if (phase == 2 && IsCircleMode(m)) {
+  if (arc) {
+    // The start angle, and in the fourth phase the end angle, on the arc's
+    // ellipse; the end runs on to a full turn while only the start is known.
+    gEntryArcStartAngle = static_cast<float>(ReadEditNumber(c.x, -360, 360));
+    gEntryArcEndAngle = phase == 3 ? 360.0f : static_cast<float>(ReadEditNumber(c.y, -360, 360));
+    ArcPointAtAngle(phase == 3 ? gEntryArcStartAngle : gEntryArcEndAngle, px, py);
+  } else if (phase == 2 && IsCircleMode(m)) {
     gRadius1 = a / gUnitFactor / s / gZoom;
     gRadius2 = 0;
     px = gPoint1X + gRadius1;
@@ -740,15 +795,11 @@ void TFenster::x1eingabeChange(QObject* Sender) {
   } else if (phase == 2 && IsEllipseMode(m)) {
     gRadius1 = a / gUnitFactor / s / gZoom;
     gRadius2 = b / gUnitFactor / s / gZoom;
-    px = gPoint1X + gRadius1;
-    py = gPoint1Y + gRadius2;
+    TurnedCorner(gRadius1, gRadius2, px, py);
   } else if (phase == 2 && In(m, {3, 16, 28}) && c.relative->isChecked() && !c.polar->isChecked() &&
              gCoordinateRotation != 0) {
     // The far corner of the turned rectangle, as OK finds it.
-    const double w = a / gUnitFactor / s / gZoom, h = b / gUnitFactor / s / gZoom;
-    const double r = gCoordinateRotation;
-    px = gPoint1X + w * std::cos(DegToRad(-r)) + h * std::cos(DegToRad(90 - r));
-    py = gPoint1Y + w * std::sin(DegToRad(-r)) + h * std::sin(DegToRad(90 - r));
+    TurnedCorner(a / gUnitFactor / s / gZoom, b / gUnitFactor / s / gZoom, px, py);
   } else if (phase == 2 && In(m, {200, 201, 805})) {
     double wx = 0, wy = 0;
     if (!TypedConstructionPoint(m, a / gUnitFactor / s, wx, wy)) return;

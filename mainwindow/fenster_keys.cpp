@@ -5,6 +5,7 @@
 // scrolls, zooms and changes layers with the cursor and numeric-pad keys
 // while the hidden focus holder has the focus.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -147,7 +148,11 @@ void TFenster::FormKeyDown(QObject* /*Sender*/, int Key, TShiftState Shift) {
     return;
   }
   if (Key == 13) {
-    if (gDrawingMode != kModeTextTyping && Shown(*this, "Koordinateneingabe")) Button2Click(this);
+    // Enter is the window's command "Tastatur" (OK of the entry panel, the
+    // shown transform panel, a focused option field) while text input has
+    // not taken its shortcut.
+    if (gDrawingMode != kModeTextTyping && Tastatur1 && !Tastatur1->shortcut().isEmpty())
+      Tastatur1Click(this);
     return;
   }
   if (Key == 32) {

@@ -2,6 +2,7 @@
 // the cursor in the user's coordinate system and the size of the object being
 // drawn. Every tool's move handler stores the snapped cursor in the slot of
 // its click phase and calls TFenster::koordinaten.
+#include <QApplication>
 #include <QLabel>
 #include <QString>
 
@@ -15,6 +16,9 @@
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/coordentry.h"
+#include "mainwindow/optionpanels.h"
+#include "settings/spinfield.h"
 #include "state/attributes.h"
 #include "mainwindow/settingspass.h"
 #include "state/tools.h"
@@ -69,8 +73,17 @@ float ShownAngle(double x1, double y1, double x2, double y2) {
   return a;
 }
 
-// The cursor of the current phase in screen pixels.
-void CurrentPoint(double& x, double& y) {
+}  // namespace
+
+void ShownArcAngles(float& start, float& end) {
+  const QWidget* focus = QApplication::focusWidget();
+  const bool typing =
+      focus && (focus->objectName() == "x3eingabe" || focus->objectName() == "y3eingabe");
+  start = typing ? gEntryArcStartAngle : gArcStartAngle;
+  end = typing ? gEntryArcEndAngle : gArcEndAngle;
+}
+
+void CoordinatePointOfPhase(double& x, double& y) {
   const int phase = ExpectedPoint();
   if (IsMeasureMode(gDrawingMode)) {
     const TMeasurePoint* measure[5] = {&gMeasurePoint1, &gMeasurePoint2, &gMeasurePoint3,
@@ -94,6 +107,8 @@ void CurrentPoint(double& x, double& y) {
   }
 }
 
+namespace {
+
 bool In(int mode, std::initializer_list<int> modes) {
   for (int m : modes)
     if (m == mode) return true;
@@ -105,7 +120,7 @@ bool In(int mode, std::initializer_list<int> modes) {
 void BuildCartesianFields() {
   DimensionWorkingSet.Decimals = gDimDecimalsSetting <= 3 ? gDimDecimalsSetting : 2;
   double px = 0, py = 0;
-  CurrentPoint(px, py);
+  CoordinatePointOfPhase(px, py);
   double wx = px * gZoom + gViewOriginX, wy = py * gZoom + gViewOriginY;
   const double ox = gUserOriginX, oy = gUserOriginY;
   if (gCoordinateRotation != 0) {
@@ -123,7 +138,7 @@ void BuildCartesianFields() {
 void BuildPolarFields() {
   DimensionWorkingSet.Decimals = gDimDecimalsSetting <= 3 ? gDimDecimalsSetting : 2;
   double px = 0, py = 0;
-  CurrentPoint(px, py);
+  CoordinatePointOfPhase(px, py);
   const double wx = px * gZoom + gViewOriginX, wy = py * gZoom + gViewOriginY;
   SetField(gStatusField1, gLabelDistance + WLen(Dist(gUserOriginX, gUserOriginY, wx, wy)));
   SetField(gStatusField2, gLabelAngle + AngleText(ShownAngle(gUserOriginX, gUserOriginY, wx, wy)));
@@ -139,7 +154,13 @@ void BuildSizeFieldsPhase1() {
 void BuildSizeFieldsPhase2() {
   const int m = gDrawingMode;
   const double P1x = gPoint1X, P1y = gPoint1Y, P2x = gPoint2X, P2y = gPoint2Y;
-  const double Rx = (gIntersectionX - gViewOriginX) / gZoom, Ry = (gIntersectionY - gViewOriginY) / gZoom;
+  // The construction tools measure from their own reference point.
+  double Rx = 0, Ry = 0;
+  if (IsConstructionToolMode(m)) {
+    ConstructionReferencePoint(m, P2x * gZoom + gViewOriginX, P2y * gZoom + gViewOriginY, Rx, Ry);
+    Rx = (Rx - gViewOriginX) / gZoom;
+    Ry = (Ry - gViewOriginY) / gZoom;
+  }
   if (m == kModeMeasureArcLength) {
     SetField(gStatusField3, gLabelDistance + platform::FloatToTextFixed(gCircleRadius, Decimals()) + " mm");
     gStatusField1.clear();
@@ -214,7 +235,9 @@ void BuildSizeFieldsPhase3() {
   const int m = gDrawingMode;
   if (In(m, {kModeArcCcw, kModeEllipseArcCcw, kModeArcCw, kModeEllipseArcCw, kModeAreaArc,
              kModeSpare20, kModeAreaEllipseArc, kModeSpare22})) {
-    SetField(gStatusField3, gLabelStartAngle + AngleText(gEntryArcStartAngle));
+    float start = 0, end = 0;
+    ShownArcAngles(start, end);
+    SetField(gStatusField3, gLabelStartAngle + AngleText(start));
   } else if (m == kModeGuideParallel || m == kModeGuideParallelAtDistance) {
     SetField(gStatusField3, gLabelLength + Len(Dist(gPoint3X, gPoint3Y, gPoint4X, gPoint4Y)));
   } else if (In(m, {kModeMeasureLength, kModeDimChain, kModeMultipleDimension, kModeAutoChain,
@@ -233,8 +256,9 @@ void BuildSizeFieldsPhase4() {
   const int m = gDrawingMode;
   if (In(m, {kModeArcCcw, kModeEllipseArcCcw, kModeArcCw, kModeEllipseArcCw, kModeAreaArc,
              kModeSpare20, kModeAreaEllipseArc, kModeSpare22, kModeAreaRingSegment})) {
-    SetField(gStatusField3, gLabelStartAngle + AngleText(gEntryArcStartAngle));
-    float e = gEntryArcEndAngle;
+    float start = 0, e = 0;
+    ShownArcAngles(start, e);
+    SetField(gStatusField3, gLabelStartAngle + AngleText(start));
     if (e < 0) e += 360;
     if (e > 360) e -= 360;
     SetField(gStatusField4, gLabelEndAngle + AngleText(e));
@@ -291,6 +315,21 @@ void TFenster::ShowClickPrompt() {
   shown = prompt;
 }
 
+// While the coordinate system is being turned, its angle box shows the
+// rotation the second click will give (within -180 to 180), and before that
+// the rotation in force; the box's change handler leaves both alone.
+void TFenster::ShowTurnInRotationBox() {
+  auto* box = qobject_cast<TFSpinEdit*>(Control("FSpinEdit4"));
+  if (!box || box->hasFocus()) return;
+  float a = gCoordinateRotation;
+  if (ExpectedPoint() == 2) a += ShownAngle(gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);
+  while (a > 180) a -= 360;
+  while (a <= -180) a += 360;
+  gOriginRotationGuard = 1;
+  box->SetValue(a);
+  gOriginRotationGuard = 0;
+}
+
 void TFenster::ShowCoordinateStatus() {
   if (gCoordinateDisplayMode == 0 && gShowSizes == 0) return;
   for (std::string* f : {&gStatusField1, &gStatusField2, &gStatusField3, &gStatusField4,
@@ -307,6 +346,7 @@ void TFenster::ShowCoordinateStatus() {
       default: break;
     }
   }
+  if (gShowSizes && gDrawingMode == kModeRotateCoordinates) ShowTurnInRotationBox();
   // The third click of a chain places its dimension line, not a further point.
   if (ExpectedPoint() == 3 && In(gDrawingMode, {kModeDimChain, kModeMultipleDimension}))
     SetField(gStatusField5, "Lage der Maßlinie");
