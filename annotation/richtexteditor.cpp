@@ -576,6 +576,7 @@ void TfTextEditor::Build() {
   // Enter in the number boxes goes on to the text instead of closing the window.
   for (QWidget* w : std::initializer_list<QWidget*>{textwinkel, SpinEdit1, SpinEdit2, SpinEdit3})
     w->installEventFilter(this);
+  cbFontSize->installEventFilter(this);
   connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
 }
@@ -640,6 +641,12 @@ void TfTextEditor::UpdateEditButtons() {
 }
 
 bool TfTextEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cbFontSize) {
+    // A size box left empty shows the size in effect again.
+    if (event->type() == QEvent::FocusOut && cbFontSize->currentText().isEmpty())
+      cbFontSize->setEditText(Q(lastFontSizeText_));
+    return QDialog::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

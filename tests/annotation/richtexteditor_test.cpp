@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QRadioButton>
@@ -326,6 +327,26 @@ TEST_F(EditorTest, EnterInANumberBoxGoesOnToTheText) {
   }
   editor->CancelClick();
   gText3DDirection = 0;
+}
+
+// A size box emptied and left shows the size in effect again, and "&OK"
+// hands that size on.
+TEST_F(EditorTest, AnEmptiedSizeBoxShowsTheSizeInEffectAgain) {
+  Load({{"a", "0"}});
+  editor->show();
+  QApplication::setActiveWindow(editor.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+  QComboBox* size = editor->cbFontSize;
+  size->setFocus();
+  size->lineEdit()->selectAll();
+  QTest::keyClicks(size, "7");
+  QTest::keyClick(size, Qt::Key_Backspace);
+  ASSERT_EQ(size->currentText(), "");
+  editor->RichEdit1->setFocus();
+  EXPECT_EQ(size->currentText(), "7");
+  editor->OkClick();
+  EXPECT_EQ(DefaultTextHeightText, "7");
+  EXPECT_FLOAT_EQ(editor->TextHoehe(), 7.0f);
 }
 
 // Cut and copy, on the tool bar and in the context menu, are offered only
