@@ -340,11 +340,22 @@ void TVermassung::SpeicherbuttonClick() {
 void TVermassung::ComboBox2Click() {
   QComboBox* box = Combo("ComboBox2");
   if (box->currentText().isEmpty()) return;
-  laden(DimensionProfilePath(box->currentText().toStdString()));
+  // A missing file is passed over; a damaged one is named, and the controls
+  // keep their values.
+  const std::string file = DimensionProfilePath(box->currentText().toStdString());
+  std::error_code error;
+  if (!laden(file) && std::filesystem::exists(std::filesystem::path(file), error)) {
+    platform::ShowMessage(platform::MsgType::Error, DimensionProfileReadError(file));
+    return;
+  }
   MarkProfileDecided();
   if (auto* w = ToolWindow())
     if (auto* main = qobject_cast<QComboBox*>(w->Control("ComboBox21")))
       if (box->currentIndex() < main->count()) main->setCurrentIndex(box->currentIndex());
+}
+
+std::string DimensionProfileReadError(const std::string& fileName) {
+  return "Die Bemaßungseinstellungen \"" + fileName + "\" konnten nicht gelesen werden.";
 }
 
 bool ApplyDimensionProfile(const std::string& fileName) {
@@ -394,8 +405,7 @@ void TVermassung::LoadProfileFileClick() {
   if (!platform::AskFileName(ProfileFileRequest(false), chosen)) return;
   if (std::filesystem::path(chosen).extension().empty()) chosen += ".KRB";
   if (!laden(chosen)) {
-    platform::ShowMessage(platform::MsgType::Error,
-                          "Die Bemaßungseinstellungen \"" + chosen + "\" konnten nicht gelesen werden.");
+    platform::ShowMessage(platform::MsgType::Error, DimensionProfileReadError(chosen));
     return;
   }
   MarkProfileDecided();

@@ -111,6 +111,8 @@ std::string DimensionProfilePath(const std::string& name);
 // whatever is selected. False (nothing changed) for a missing or unreadable
 // file.
 bool ApplyDimensionProfile(const std::string& fileName);
+// The message for a profile file that exists but cannot be read.
+std::string DimensionProfileReadError(const std::string& fileName);
 // The current dimension settings from the user's saved defaults, and back.
 void ApplyDimensionOptions(const TVermassOpt& options);
 TVermassOpt PackDimensionOptions();

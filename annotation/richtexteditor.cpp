@@ -10,7 +10,10 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -35,6 +38,7 @@
 #include "platform/safefile.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "render/hls.h"
 #include "render/renderer.h"
 #include "render/textfonts.h"
 #include "render/titleblock.h"
@@ -164,6 +168,19 @@ const char* const k3DButtons[9] = {"RadioButton7",  "RadioButton10", "RadioButto
                                    "RadioButton5",  "RadioButton8",  "RadioButton11"};
 const char* const k3DCaptions[9] = {"ohne", "0°",   "45°",  "90°", "135°",
                                     "180°", "225°", "270°", "315°"};
+
+// The gradient preview's paint box; the editor paints it.
+class TTextGradientBox : public QWidget {
+ public:
+  using QWidget::QWidget;
+  std::function<void(QPainter&, int, int)> paint;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    if (paint) paint(p, width(), height());
+  }
+};
 
 std::unique_ptr<TfTextEditor>& Form() {
   static std::unique_ptr<TfTextEditor> form;
@@ -318,6 +335,21 @@ void TfTextEditor::Build() {
   radio(model, ml, "RadioButton16", "HLS 1");
   radio(model, ml, "RadioButton17", "HLS 2");
   gl->addWidget(model);
+  gradientPanel_ = new QFrame(gradient);
+  gradientPanel_->setObjectName("Verlaufspanel");
+  gradientPanel_->setToolTip("Verlaufsvorschau");
+  gradientPanel_->setFixedSize(65, 24);
+  // The group keeps the preview's place while it is hidden, so that the
+  // option panel, sized once, still holds it when it appears.
+  QSizePolicy keepPlace = gradientPanel_->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  gradientPanel_->setSizePolicy(keepPlace);
+  auto* previewBox = new TTextGradientBox(gradientPanel_);
+  previewBox->setObjectName("verlaufpaintbox");
+  previewBox->setGeometry(0, 0, 65, 24);
+  previewBox->paint = [this](QPainter& p, int width, int height) { PaintGradientPreview(p, width, height); };
+  gradientBox_ = previewBox;
+  gl->addWidget(gradientPanel_);
   options->addWidget(gradient);
   options->addStretch(1);
   auto* effect = new QGroupBox("3D-Effekt", optionPanel_);
@@ -352,6 +384,32 @@ void TfTextEditor::Build() {
   RichEdit1->setObjectName("RichEdit1");
   RichEdit1->setAcceptRichText(true);
   middle->addWidget(RichEdit1, 1);
+  RichEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
+  contextMenu_ = new QMenu(this);
+  contextMenu_->setObjectName("PopupMenu1");
+  const auto menuItem = [this](const char* name, const char* caption, auto action) {
+    QAction* a = contextMenu_->addAction(QString::fromUtf8(caption));
+    a->setObjectName(name);
+    connect(a, &QAction::triggered, this, action);
+  };
+  menuItem("Ausschneiden1", "&Ausschneiden", [this] { RichEdit1->cut(); });
+  menuItem("Kopieren1", "&Kopieren", [this] { RichEdit1->copy(); });
+  menuItem("Einfuegen1", "&Einfügen", [this] { RichEdit1->paste(); });
+  menuItem("Loeschen1", "&Löschen", [this] {
+    if (!RichEdit1->isReadOnly()) RichEdit1->textCursor().removeSelectedText();
+  });
+  // Only the window's look: the text keeps its colours.
+  menuItem("Hintergrundfarbe1", "&Hintergrundfarbe ändern...", [this] {
+    const QColor c = QColorDialog::getColor(RichEdit1->palette().color(QPalette::Base), this);
+    if (!c.isValid()) return;
+    QPalette palette = RichEdit1->palette();
+    palette.setColor(QPalette::Base, c);
+    RichEdit1->setPalette(palette);
+  });
+  connect(RichEdit1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    UpdateEditButtons();
+    contextMenu_->popup(RichEdit1->viewport()->mapToGlobal(at));
+  });
   auto* specials = new QVBoxLayout;
   for (int k = 0; k < 18; ++k) {
     auto* b = new QToolButton(this);
@@ -446,6 +504,7 @@ void TfTextEditor::Build() {
       const std::string n = name;
       gGradientHls = n == "RadioButton15" ? 0 : 1;
       gGradientHlsReverse = n == "RadioButton17" ? 1 : 0;
+      gradientBox_->update();
     });
   auto paint = [](QWidget* w, int32_t colour) {
     w->setStyleSheet(QString("background-color: %1").arg(ToQColor(colour).name()));
@@ -461,18 +520,21 @@ void TfTextEditor::Build() {
     QTextCharFormat f;
     f.setForeground(c);
     all.mergeCharFormat(f);
+    gradientBox_->update();
   });
   connect(secondary, &QPushButton::clicked, this, [this, paint] {
     const QColor c = QColorDialog::getColor(ToQColor(secondary_), this);
     if (!c.isValid()) return;
     secondary_ = FromQColor(c);
     paint(sekundaerfarbe_, secondary_);
+    gradientBox_->update();
   });
   // The panels' colours become the shared ones by "&OK" alone.
   connect(swap, &QPushButton::clicked, this, [this, paint] {
     std::swap(primary_, secondary_);
     paint(primaerfarbe_, primary_);
     paint(sekundaerfarbe_, secondary_);
+    gradientBox_->update();
   });
   connect(newButton_, &QAbstractButton::clicked, this, [this] {
     RichEdit1->clear();
@@ -501,6 +563,20 @@ void TfTextEditor::Build() {
   connect(findChild<QToolButton*>("btnPaste"), &QToolButton::clicked, RichEdit1,
           &QTextEdit::paste);
   connect(findChild<QToolButton*>("btnUndo"), &QToolButton::clicked, RichEdit1, &QTextEdit::undo);
+  connect(RichEdit1, &QTextEdit::selectionChanged, this, [this] {
+    if (!busy_) UpdateEditButtons();
+  });
+  connect(RichEdit1, &QTextEdit::undoAvailable, this, [this] {
+    if (!busy_) UpdateEditButtons();
+  });
+  // A new line width wraps the text at once.
+  connect(SpinEdit3, &QSpinBox::valueChanged, this, [this] {
+    if (!busy_) ApplyWrap();
+  });
+  // Enter in the number boxes goes on to the text instead of closing the window.
+  for (QWidget* w : std::initializer_list<QWidget*>{textwinkel, SpinEdit1, SpinEdit2, SpinEdit3})
+    w->installEventFilter(this);
+  cbFontSize->installEventFilter(this);
   connect(ok, &QPushButton::clicked, this, [this] { OkClick(); });
   connect(cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
 }
@@ -542,6 +618,44 @@ void TfTextEditor::SetTextStyle(float style) {
 void TfTextEditor::SetBusy(bool busy) {
   busy_ = busy;
   for (QWidget* w : findChildren<QToolButton*>()) w->setEnabled(!busy);
+  if (!busy) UpdateEditButtons();
+}
+
+void TfTextEditor::UpdateEditButtons() {
+  const bool selected = RichEdit1->textCursor().hasSelection();
+  const bool paste = RichEdit1->canPaste() && !RadioButton2->isChecked();
+  const bool undo = RichEdit1->document()->isUndoAvailable();
+  const struct {
+    const char* button;
+    const char* item;
+    bool on;
+  } commands[] = {{"btnCut", "Ausschneiden1", selected},
+                  {"btnCopy", "Kopieren1", selected},
+                  {"btnPaste", "Einfuegen1", paste},
+                  {"btnUndo", nullptr, undo},
+                  {nullptr, "Loeschen1", selected}};
+  for (const auto& c : commands) {
+    if (c.button) findChild<QToolButton*>(c.button)->setEnabled(c.on && !busy_);
+    if (c.item) contextMenu_->findChild<QAction*>(c.item)->setEnabled(c.on);
+  }
+}
+
+bool TfTextEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cbFontSize) {
+    // A size box left empty shows the size in effect again.
+    if (event->type() == QEvent::FocusOut && cbFontSize->currentText().isEmpty())
+      cbFontSize->setEditText(Q(lastFontSizeText_));
+    return QDialog::eventFilter(watched, event);
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (auto* box = qobject_cast<QSpinBox*>(watched)) box->interpretText();
+      RichEdit1->setFocus();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 std::string TfTextEditor::Line(int n) const {
@@ -634,6 +748,14 @@ bool TfTextEditor::ApplyStylesToRichEdit() {
       }
     }
   }
+  // The buttons show the style where the cursor stands; the offsets and the
+  // background start up.
+  const QTextCharFormat atCursor = RichEdit1->textCursor().charFormat();
+  bold_->setChecked(atCursor.fontWeight() >= QFont::Bold);
+  italic_->setChecked(atCursor.fontItalic());
+  underline_->setChecked(atCursor.fontUnderline());
+  strike_->setChecked(atCursor.fontStrikeOut());
+  for (QToolButton* b : {super_, sub_, background_}) b->setChecked(false);
   QTextCharFormat whole;
   whole.setForeground(ToQColor(textFarbe_));
   if (displaySize_ > 0) whole.setFontPointSize(displaySize_);
@@ -915,6 +1037,7 @@ void TfTextEditor::PlaceholderClick(bool placeholder) {
   optionPanel_->setFixedHeight(placeholder ? 0 : OptionPanelHeight());
   optionPanel_->setVisible(!placeholder);
   if (placeholder) SetPlaceholderLine();
+  UpdateEditButtons();
 }
 
 // The option panel's two rows as high as their controls need in the desktop's
@@ -924,15 +1047,32 @@ int TfTextEditor::OptionPanelHeight() const { return optionPanel_->layout()->siz
 
 void TfTextEditor::UpdateEffectControls() {
   const bool no3D = Radio("RadioButton7")->isChecked();
+  // A 3D effect and a gradient exclude each other: the effect wins.
+  if (!no3D) Radio("RadioButton12")->setChecked(true);
   const bool noGradient = Radio("RadioButton12")->isChecked();
   if (QWidget* g = findChild<QWidget*>("GroupBox1")) g->setEnabled(no3D);
   if (QWidget* g = findChild<QWidget*>("GroupBox2")) g->setEnabled(noGradient);
-  if (!no3D) Radio("RadioButton12")->setChecked(true);
+  gradientPanel_->setVisible(!noGradient);
+  gradientBox_->update();
   swap_->setVisible(!no3D || !noGradient);
   sekundaerfarbe_->setVisible(!no3D || !noGradient || background_->isChecked());
   background_->setVisible(noGradient || !no3D);
   for (const char* name : {"SpinEdit2Label", "SpinEdit2", "SpinEdit2Unit"})
     if (QWidget* w = findChild<QWidget*>(name)) w->setVisible(!no3D);
+}
+
+void TfTextEditor::PaintGradientPreview(QPainter& p, int width, int height) const {
+  const bool vertical = Radio("RadioButton14")->isChecked();
+  const int steps = vertical ? height : width;
+  const std::vector<int32_t> colours = GradientPreviewColumns(
+      primary_, secondary_, !Radio("RadioButton15")->isChecked(), Radio("RadioButton17")->isChecked(), steps);
+  for (int k = 0; k < static_cast<int>(colours.size()); ++k) {
+    p.setPen(ToQColor(colours[static_cast<size_t>(k)]));
+    if (vertical)
+      p.drawLine(0, k, width, k);
+    else
+      p.drawLine(k, 0, k, height);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -1020,6 +1160,9 @@ void TfTextEditor::PrepareShow() {
   f.setForeground(ToQColor(gTextPrimaryColour));
   all.mergeCharFormat(f);
   ApplyZoom();
+  // Undo takes back the user's edits, not the formatting the text came with.
+  RichEdit1->document()->clearUndoRedoStacks();
+  UpdateEditButtons();
   RichEdit1->setFocus();
 }
 
@@ -1035,7 +1178,10 @@ void TfTextEditor::PrepareEditor() {
   cbFontName->clear();
   ApplyStylesToRichEdit();
   SetBusy(true);
-  cbFontName->addItems(QFontDatabase::families());
+  const QStringList families = QFontDatabase::families();
+  cbFontName->addItems(families);
+  // The list shows each name in its own face.
+  for (int i = 0; i < families.size(); ++i) cbFontName->setItemData(i, QFont(families[i], 8), Qt::FontRole);
   cbFontName->setCurrentIndex(cbFontName->findText(Q(textName_)));
   if (cbFontName->currentIndex() < 0) cbFontName->setEditText(Q(textName_));
   SetBusy(false);

@@ -17,6 +17,8 @@
 class QAbstractButton;
 class QComboBox;
 class QLabel;
+class QMenu;
+class QPainter;
 class QRadioButton;
 class QSpinBox;
 class QTextEdit;
@@ -105,6 +107,7 @@ class TfTextEditor : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Build();
@@ -117,6 +120,12 @@ class TfTextEditor : public QDialog {
   void PlaceholderClick(bool placeholder);
   void SetPlaceholderLine();
   void UpdateEffectControls();
+  // The colour run of the text's gradient from the first to the second
+  // colour, left to right, or top to bottom for "Vertikal".
+  void PaintGradientPreview(QPainter& p, int width, int height) const;
+  // Cut, copy, paste and undo, on the tool bar and in the context menu,
+  // offered when they can act.
+  void UpdateEditButtons();
   int OptionPanelHeight() const;
   void FinishClose();
   QRadioButton* Radio(const char* name) const;
@@ -152,6 +161,9 @@ class TfTextEditor : public QDialog {
   QWidget* sekundaerfarbe_ = nullptr;
   QWidget* swap_ = nullptr;
   QWidget* optionPanel_ = nullptr;
+  QWidget* gradientPanel_ = nullptr;  // Verlaufspanel
+  QWidget* gradientBox_ = nullptr;    // verlaufpaintbox
+  QMenu* contextMenu_ = nullptr;
   QAbstractButton* newButton_ = nullptr;
   QAbstractButton* openButton_ = nullptr;
   int32_t primary_ = 0;

@@ -159,8 +159,9 @@ void SetMasProfile(const std::string& w) {
     return;
   }
   // The dimension-style dialog loads the profile and stores it as the
-  // current dimension settings and the default, unseen.
-  ApplyDimensionProfile(found.front());
+  // current dimension settings and the default, unseen; a file it cannot
+  // read changes nothing and stops the macro.
+  if (!ApplyDimensionProfile(found.front())) MacroError(32, found.front());
 }
 
 }  // namespace

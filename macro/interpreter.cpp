@@ -10,6 +10,7 @@
 #include <numbers>
 #include <random>
 
+#include "annotation/dimstyledialog.h"
 #include "state/sheets.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -197,6 +198,7 @@ std::string MacroErrorText(int number, const std::string& a) {
     case 29: return "Es ist keine Datei zum Laden geöffnet.";
     case 30: return "Es ist keine Datei zum Speichern geöffnet.";
     case 31: return "Das Bemaßungsprofil " + a + " konnte nicht gefunden werden.";
+    case 32: return DimensionProfileReadError(a);
     default: return "";
   }
 }

@@ -296,43 +296,6 @@ void TFenster::RandcheckboxClick() {
     }
 }
 
-std::vector<int32_t> GradientPreviewColumns(int32_t start, int32_t end, bool hls, bool counterClockwise,
-                                            int width) {
-  std::vector<int32_t> columns;
-  if (width <= 0) return columns;
-  const double w = width;
-  const uint8_t r1 = start & 0xFF, g1 = (start >> 8) & 0xFF, b1 = (start >> 16) & 0xFF;
-  const uint8_t r2 = end & 0xFF, g2 = (end >> 8) & 0xFF, b2 = (end >> 16) & 0xFF;
-  auto byte = [](double v) { return static_cast<uint8_t>(std::clamp<int64_t>(platform::Round(v), 0, 255)); };
-  if (!hls) {
-    double r = r1, g = g1, b = b1;
-    for (int x = 0; x < width; ++x) {
-      columns.push_back(platform::MakeColour(byte(r), byte(g), byte(b)));
-      r += (r2 - r1) / w, g += (g2 - g1) / w, b += (b2 - b1) / w;
-    }
-    return columns;
-  }
-  uint16_t h1 = 0, h2 = 0;
-  uint8_t l1 = 0, s1 = 0, l2 = 0, s2 = 0;
-  RgbToHls(r1, g1, b1, h1, l1, s1);
-  RgbToHls(r2, g2, b2, h2, l2, s2);
-  double hueStart = h1, hueEnd = h2;
-  if (counterClockwise) {
-    if (hueEnd < hueStart) hueEnd += 360;
-    else hueStart += 360;
-  }
-  double h = h1, l = l1, sat = s1;
-  for (int x = 0; x < width; ++x) {
-    uint8_t r = 0, g = 0, b = 0;
-    HlsToRgb(static_cast<uint16_t>(std::clamp<int64_t>(platform::Round(h), 0, 360)), byte(l), byte(sat), r, g, b);
-    columns.push_back(platform::MakeColour(r, g, b));
-    h += (hueEnd - hueStart) / w, l += (l2 - l1) / w, sat += (s2 - s1) / w;
-    if (h < 0) h = 360;
-    if (h > 360) h = 0;
-  }
-  return columns;
-}
-
 void TFenster::verlaufberechnen() {
   if (auto* box = Control("verlaufpaintbox")) box->update();
 }

@@ -74,12 +74,6 @@ void TextAngleExit(TFenster& w);
 // The start marker of note leaders by the marker item and the size position (-2..2).
 uint8_t LineStartOf(int item, int sizePosition);
 
-// ---- Gradient preview
-// The colours of the preview strip's columns (Windows colours) from start to
-// end, in RGB or HLS, in HLS optionally the other way round the colour wheel.
-std::vector<int32_t> GradientPreviewColumns(int32_t start, int32_t end, bool hls, bool counterClockwise,
-                                            int width);
-
 // ---- Numeric fields of the guide-line, construction and modify panels
 // Entering a field: its value is kept for Esc, the Delete key edits the field.
 void OptionFieldEnter(TFenster& w, TFSpinEdit* field);

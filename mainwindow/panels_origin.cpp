@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
+#include <filesystem>
 
 #include "annotation/dimstyledialog.h"
 #include "kernel/geometry.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/optionpanels.h"
 #include "mainwindow/settingspass.h"
+#include "platform/messages.h"
 #include "settings/spinfield.h"
 #include "state/display.h"
 #include "state/folders.h"
@@ -128,13 +130,19 @@ void BuildOriginAndToolControls(TFenster& w) {
   ml->insertWidget(ml->count() - 1, profiles);
   w.AddControl(profiles);
   // Choosing a profile makes it the current dimension style; a profile whose
-  // file is gone changes nothing.
+  // file is gone changes nothing, and one whose file cannot be read changes
+  // nothing either and names the file.
   QObject::connect(profiles, &QComboBox::activated, profiles, [&w, profiles](int index) {
     if (index < 0) return;
+    const std::string file = DimensionProfilePath(profiles->itemText(index).toStdString());
+    bool applied = false;
     try {
-      ApplyDimensionProfile(DimensionProfilePath(profiles->itemText(index).toStdString()));
-    } catch (...) {
+      applied = ApplyDimensionProfile(file);
+    } catch (const std::exception&) {
     }
+    std::error_code error;
+    if (!applied && std::filesystem::exists(std::filesystem::path(file), error))
+      platform::ShowMessage(platform::MsgType::Error, DimensionProfileReadError(file));
     w.Zeichenflaeche()->setFocus();
   });
   // The running total of "Maße addieren", shown while that tool is armed.

@@ -4,6 +4,7 @@
 // macro interpreter share these two routines, so their rounding is fixed.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 void RgbToHls(uint8_t r, uint8_t g, uint8_t b, uint16_t& hue, uint8_t& lightness, uint8_t& saturation);
 void HlsToRgb(uint16_t hue, uint8_t lightness, uint8_t saturation, uint8_t& r, uint8_t& g, uint8_t& b);
@@ -24,3 +25,8 @@ constexpr int HlsChannelIndex(int h) {
 // The 62 channel values of a lightness and saturation, exactly as HlsToRgb
 // gives them: HlsToRgb's red at hue h is values[HlsChannelIndex(h)].
 void HlsChannelValues(uint8_t lightness, uint8_t saturation, uint8_t (&values)[kHlsChannelValues]);
+
+// The colours of a gradient preview's columns (Windows colours) from start to
+// end, in RGB or HLS, in HLS optionally the other way round the colour wheel.
+std::vector<int32_t> GradientPreviewColumns(int32_t start, int32_t end, bool hls, bool counterClockwise,
+                                            int width);

@@ -1,10 +1,15 @@
 // The rich-text editor: style strings through formatted text and back, the
-// line limit, placeholders and the effect settings.
+// line limit, placeholders, the effect settings and their preview, and the
+// editing commands.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -13,6 +18,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -197,6 +205,198 @@ TEST_F(EditorTest, AWrappedParagraphComesBackLineByLineWithItsCharactersCodes) {
   EXPECT_EQ(lines, text);
   EXPECT_EQ(codes, styles);
   gFlowTextFormat = 1;
+}
+
+// The preview in "Farbverlauf" shows the run from the first colour to the
+// second while a gradient is chosen: left to right for "Horizontal", top to
+// bottom for "Vertikal", round the colour circle one way or the other for
+// "HLS 1" and "HLS 2", and it follows swapped colours. With "Ohne" or a 3D
+// effect it is hidden.
+TEST_F(EditorTest, TheGradientPreviewShowsTheRunOfTheTwoColours) {
+  const auto click = [this](const char* name) {
+    QAbstractButton* b = editor->findChild<QAbstractButton*>(name);
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
+  };
+  const int32_t primary = gTextPrimaryColour, secondary = gTextSecondaryColour;
+  gTextPrimaryColour = 0x0000FF;    // red
+  gTextSecondaryColour = 0xFF0000;  // blue
+  gText3DDirection = 0;
+  gTextGradient = 1;  // horizontal, RGB
+  Load({{"a", "0"}});
+  editor->show();
+  QApplication::processEvents();
+  QWidget* panel = editor->findChild<QWidget*>("Verlaufspanel");
+  QWidget* box = editor->findChild<QWidget*>("verlaufpaintbox");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  const auto at = [box](int x, int y) { return box->grab().toImage().pixelColor(x, y); };
+  const int right = box->width() - 1, bottom = box->height() - 1;
+  const auto isRed = [](const QColor& c) { return c.red() > 240 && c.green() < 15 && c.blue() < 15; };
+  const auto isBlue = [](const QColor& c) { return c.blue() > 230 && c.green() < 15 && c.red() < 25; };
+  EXPECT_TRUE(isRed(at(0, 0)));
+  EXPECT_TRUE(isRed(at(0, bottom)));
+  EXPECT_TRUE(isBlue(at(right, 0))) << at(right, 0).name().toStdString();
+  const QColor mix = at(right / 2, bottom / 2);
+  EXPECT_NEAR(mix.red(), 128, 6);
+  EXPECT_EQ(mix.green(), 0);
+  EXPECT_NEAR(mix.blue(), 128, 6);
+
+  click("RadioButton14");  // "Vertikal"
+  EXPECT_TRUE(isRed(at(right, 0)));
+  EXPECT_GT(at(0, bottom).blue(), 200);
+  EXPECT_EQ(at(0, bottom / 2), at(right, bottom / 2));
+
+  click("RadioButton13");  // "Horizontal"
+  click("RadioButton16");  // "HLS 1"
+  const QColor one = at(right / 2, 0);
+  click("RadioButton17");  // "HLS 2"
+  const QColor other = at(right / 2, 0);
+  // Full colours, not the dull RGB mix: one way passes green, the other not.
+  const auto greenest = [](const QColor& c) { return c.green() > c.red() && c.green() > c.blue(); };
+  EXPECT_GT(std::max({one.red(), one.green(), one.blue()}), 200) << one.name().toStdString();
+  EXPECT_GT(std::max({other.red(), other.green(), other.blue()}), 200) << other.name().toStdString();
+  EXPECT_NE(greenest(one), greenest(other)) << one.name().toStdString() << " " << other.name().toStdString();
+
+  click("SpeedButton1");  // the colours swapped
+  click("RadioButton15");  // "RGB"
+  EXPECT_TRUE(isBlue(at(0, 0)));
+  EXPECT_TRUE(isRed(at(right, 0))) << at(right, 0).name().toStdString();
+
+  click("RadioButton12");  // "Ohne"
+  EXPECT_FALSE(panel->isVisible());
+  click("RadioButton14");
+  EXPECT_TRUE(panel->isVisible());
+  editor->CancelClick();
+  // A 3D effect leaves no gradient to show.
+  gText3DDirection = 3;
+  Load({{"a", "0"}});
+  editor->show();
+  EXPECT_FALSE(panel->isVisible());
+  editor->CancelClick();
+  gText3DDirection = 0;
+  gTextGradient = 0;
+  gTextPrimaryColour = primary;
+  gTextSecondaryColour = secondary;
+}
+
+// The opened font list shows every name in its own face, at 8 points.
+TEST_F(EditorTest, TheFontListShowsEachNameInItsOwnFace) {
+  Load({{"a", "0"}});
+  editor->show();
+  QComboBox* fonts = editor->cbFontName;
+  ASSERT_GT(fonts->count(), 1);
+  fonts->showPopup();
+  const QAbstractItemModel* shown = fonts->view()->model();
+  for (int i = 0; i < fonts->count(); ++i) {
+    const QFont face = shown->data(shown->index(i, 0), Qt::FontRole).value<QFont>();
+    EXPECT_EQ(face.family(), fonts->itemText(i));
+    EXPECT_EQ(face.pointSize(), 8) << fonts->itemText(i).toStdString();
+  }
+  fonts->hidePopup();
+  editor->CancelClick();
+}
+
+// Enter in the angle, spacing, depth and width boxes takes the typed value
+// and goes on to the text; it presses no button, and the window stays open.
+TEST_F(EditorTest, EnterInANumberBoxGoesOnToTheText) {
+  gText3DDirection = 1;  // the depth box shown
+  Load({{"a", "0"}});
+  editor->show();
+  QApplication::processEvents();
+  for (QSpinBox* box : {editor->textwinkel, editor->SpinEdit1, editor->SpinEdit2, editor->SpinEdit3}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "42");
+    // A window that Enter opened is closed again, so that the test goes on.
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* other = QApplication::activeModalWidget()) {
+        opened = true;
+        other->close();
+      }
+    });
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(box->value(), 42);
+    EXPECT_EQ(editor->focusWidget(), editor->RichEdit1);
+  }
+  editor->CancelClick();
+  gText3DDirection = 0;
+}
+
+// A size box emptied and left shows the size in effect again, and "&OK"
+// hands that size on.
+TEST_F(EditorTest, AnEmptiedSizeBoxShowsTheSizeInEffectAgain) {
+  Load({{"a", "0"}});
+  editor->show();
+  QApplication::setActiveWindow(editor.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+  QComboBox* size = editor->cbFontSize;
+  size->setFocus();
+  size->lineEdit()->selectAll();
+  QTest::keyClicks(size, "7");
+  QTest::keyClick(size, Qt::Key_Backspace);
+  ASSERT_EQ(size->currentText(), "");
+  editor->RichEdit1->setFocus();
+  EXPECT_EQ(size->currentText(), "7");
+  editor->OkClick();
+  EXPECT_EQ(DefaultTextHeightText, "7");
+  EXPECT_FLOAT_EQ(editor->TextHoehe(), 7.0f);
+}
+
+// Cut and copy, on the tool bar and in the context menu, are offered only
+// with a selection, undo once the user changed something (not for the
+// formatting the text came with), paste never for a placeholder. A right click on the text opens the context menu, whose
+// "&Löschen" deletes the selection.
+TEST_F(EditorTest, EditCommandsFollowTheSelectionAndTheContextMenuActs) {
+  QGuiApplication::clipboard()->setText("Ablage");
+  Load({{"Hallo Welt", "0000000000"}});
+  editor->show();
+  QApplication::processEvents();
+  const auto button = [this](const char* name) { return editor->findChild<QToolButton*>(name); };
+  QMenu* menu = editor->findChild<QMenu*>("PopupMenu1");
+  ASSERT_NE(menu, nullptr);
+  const auto item = [menu](const char* name) { return menu->findChild<QAction*>(name); };
+  EXPECT_FALSE(button("btnCut")->isEnabled());
+  EXPECT_FALSE(button("btnCopy")->isEnabled());
+  EXPECT_FALSE(button("btnUndo")->isEnabled());
+  EXPECT_TRUE(button("btnPaste")->isEnabled());
+
+  QTextEdit* text = editor->RichEdit1;
+  text->setFocus();
+  QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+  for (int k = 0; k < 5; ++k) QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_TRUE(button("btnCut")->isEnabled());
+  EXPECT_TRUE(button("btnCopy")->isEnabled());
+
+  const QPoint on = text->viewport()->mapTo(editor.get(), text->cursorRect().center());
+  QTest::mouseClick(editor->windowHandle(), Qt::RightButton, {}, on);
+  ASSERT_TRUE(menu->isVisible());
+  QStringList captions;
+  for (const QAction* a : menu->actions()) captions << a->text();
+  EXPECT_EQ(captions, QStringList({"&Ausschneiden", "&Kopieren", "&Einfügen", "&Löschen",
+                                   "&Hintergrundfarbe ändern..."}));
+  EXPECT_TRUE(item("Ausschneiden1")->isEnabled());
+  EXPECT_TRUE(item("Kopieren1")->isEnabled());
+  ASSERT_TRUE(item("Loeschen1")->isEnabled());
+  item("Loeschen1")->trigger();
+  menu->hide();
+  EXPECT_EQ(text->toPlainText(), " Welt");
+  EXPECT_FALSE(button("btnCut")->isEnabled());
+  EXPECT_FALSE(item("Kopieren1")->isEnabled());
+  ASSERT_TRUE(button("btnUndo")->isEnabled());
+  QTest::mouseClick(button("btnUndo"), Qt::LeftButton);
+  EXPECT_EQ(text->toPlainText(), "Hallo Welt");
+
+  QTest::mouseClick(editor->RadioButton2, Qt::LeftButton);  // "Platzhalter"
+  EXPECT_FALSE(button("btnPaste")->isEnabled());
+  EXPECT_FALSE(item("Einfuegen1")->isEnabled());
+  editor->CancelClick();
 }
 
 TEST_F(EditorTest, WordWrapOffReadsFormatFourAndSpinValuesAboveAByteAreHeld) {

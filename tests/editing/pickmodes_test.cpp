@@ -14,6 +14,7 @@
 #include "kernel/texts_store.h"
 #include "mainwindow/commandicons.h"
 #include "selection_fixture.h"
+#include "tools/linetool_internal.h"
 #include "state/settings.h"
 
 namespace {
@@ -27,17 +28,12 @@ class PickModesTest : public SelectionToolTest {
     GetObjectColour(i, c);
     return c;
   }
-  // A line in its own colour and pen.
-  int32_t ColouredLine(double x1, double y1, double x2, double y2, int32_t colour, uint8_t pen,
-                       int16_t style = 2) {
-    const int32_t savedColour = gCurrentColour;
-    const uint8_t savedPen = gCurrentPen;
-    gCurrentColour = colour;
-    gCurrentPen = pen;
-    const int32_t i = NewLine(x1, y1, x2, y2, style);
-    gCurrentColour = savedColour;
-    gCurrentPen = savedPen;
-    return i;
+  // A line in its own colour, pen and style, in its own undo step, made as
+  // the line tool makes it.
+  static int32_t ColouredLine(double x1, double y1, double x2, double y2, int32_t colour, uint8_t pen,
+                              int16_t style = 2) {
+    BeginUndoStep();
+    return linetool::NewLine(pen, style, colour, x1, y1, x2, y2);
   }
   // Clicks the fence's corners and ends it with the right button.
   void Fence(std::initializer_list<std::pair<int, int>> corners) {

@@ -132,7 +132,8 @@ TEST_F(MacroTest, ErrorTexts) {
       {29, "Es ist keine Datei zum Laden geöffnet."},
       {30, "Es ist keine Datei zum Speichern geöffnet."},
       {31, "Das Bemaßungsprofil X konnte nicht gefunden werden."},
-      {32, ""},
+      {32, "Die Bemaßungseinstellungen \"X\" konnten nicht gelesen werden."},
+      {33, ""},
   };
   for (const auto& [number, text] : cases) EXPECT_EQ(MacroErrorText(number, "X"), text) << number;
 }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "files/symbolfile.h"
+#include "kernel/dimensions_store.h"
 #include "kernel/selection.h"
 #include "macro/executor.h"
 #include "macro/symbolservices.h"
@@ -108,6 +109,22 @@ TEST_F(MacroOrganisationTest, MissingDimensionProfile) {
   Run("gibtsnicht SETMASPROFILE");
   EXPECT_EQ(messages_.Texts(), std::vector<std::string>{
                                    "Das Bemaßungsprofil gibtsnicht.KRB konnte nicht gefunden werden."});
+}
+
+// A profile file that is found but cannot be read (cut after its markers, as
+// a copy broken off leaves it) stops the macro with a message naming the file,
+// as the macro's other errors do; the dimension settings stay as they were.
+TEST_F(MacroOrganisationTest, DamagedDimensionProfileIsReportedAndChangesNothing) {
+  WriteFile("Kaputt.KRB", "-1\r\n0\r\n0\r\n0\r\n-1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n-1\r\n");
+  const TDimensionStyle before = CurrentDimensionSettings;
+  CurrentDimensionSettings.Terminator = 3;
+  Run("kaputt SETMASPROFILE 1 2 ADD");
+  EXPECT_EQ(messages_.Texts(), std::vector<std::string>{"Die Bemaßungseinstellungen \"" + folder_ +
+                                                        "Kaputt.KRB\" konnten nicht gelesen werden."});
+  EXPECT_TRUE(gMacroStack.empty()) << "the macro stops there";
+  EXPECT_EQ(CurrentDimensionSettings.Terminator, 3);
+  EXPECT_EQ(CurrentDimensionSettings.Decimals, before.Decimals);
+  CurrentDimensionSettings = before;
 }
 
 TEST_F(MacroOrganisationTest, LoadSymPlacesTheSymbolAtTheCurrentPoint) {

@@ -2,6 +2,7 @@
 // command "Bemaßung..." in settings mode, and the measuring bar's profile
 // box "Bemaßungsprofile", whose choice makes a profile the current style.
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +34,7 @@ class DimensionStyleTest : public MainWindowTest {
   }
   void TearDown() override {
     ResetDimensionState();
-    for (const char* name : {"Bau.krb", "Alt.krb"})
+    for (const char* name : {"Bau.krb", "Alt.krb", "Kurz.krb", "Wirr.krb", "Zahl.krb"})
       std::filesystem::remove(TestProgramFolder() + name);
     MainWindowTest::TearDown();
   }
@@ -149,4 +150,85 @@ TEST_F(DimensionStyleTest, ChoosingAProfileInTheMainWindowLoadsIt) {
   EXPECT_EQ(CurrentDimensionSettings.Decimals, before.Decimals);
   EXPECT_EQ(CurrentDimensionSettings.Terminator, before.Terminator);
   EXPECT_TRUE(messages.Texts().empty());
+}
+
+// A profile whose file cannot be read (cut short, a number line spoilt, or
+// no profile at all) is named in a message where the user chooses it, in the
+// measuring bar's box and in the dialog's own box; the dimension settings,
+// the user's saved defaults and the dialog's controls stay as they were.
+TEST_F(DimensionStyleTest, ADamagedProfileIsNamedAndChangesNothing) {
+  ASSERT_TRUE(OpenSettings([&](TVermassung& d) {
+    d.Radio("RadioButton9")->click();  // no decimals
+    d.Edit("mastexthoehe")->setText(Fixed(5, 1));
+    d.Combo("ComboBox2")->setEditText("Bau");
+    d.findChild<QPushButton*>("Speicherbutton")->click();
+    d.findChild<QPushButton*>("Button2")->click();
+  }));
+  QFile good(QString::fromStdString(TestProgramFolder() + "Bau.krb"));
+  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = good.readAll().split('\n');
+  ASSERT_GE(lines.size(), 56);
+  QByteArray spoilt;
+  for (int k = 0; k < 56; ++k) spoilt += (k == 29 ? QByteArray("zwei\r") : lines[k]) + '\n';
+  const std::pair<const char*, QByteArray> damaged[] = {
+      {"Kurz", lines.mid(0, 20).join('\n')},
+      {"Wirr", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + QByteArray(300, '\xC3')},
+      {"Zahl", spoilt}};
+  for (const auto& [name, bytes] : damaged) {
+    QFile f(QString::fromStdString(TestProgramFolder() + name + ".krb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  const auto named = [](const char* name) {
+    return "Die Bemaßungseinstellungen \"" + TestProgramFolder() + name + ".krb\" konnten nicht gelesen werden.";
+  };
+
+  ResetDimensionState();
+  const TDimensionStyle before = CurrentDimensionSettings;
+  TVermassOpt savedBefore;
+  const bool hadSaved = LoadDimensionOptions(savedBefore);
+  auto* box = qobject_cast<QComboBox*>(window->Control("ComboBox21"));
+  ASSERT_NE(box, nullptr);
+  box->clear();
+  box->addItems({"Bau", "Kurz", "Wirr", "Zahl"});
+  box->setCurrentIndex(0);
+  box->setFocus();
+  for (const auto& [name, bytes] : damaged) {
+    SCOPED_TRACE(name);
+    messages.Clear();
+    QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(box->currentText().toStdString(), name);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{named(name)});
+    EXPECT_EQ(CurrentDimensionSettings.Decimals, before.Decimals);
+    EXPECT_FLOAT_EQ(CurrentDimensionSettings.TextHeight, before.TextHeight);
+    TVermassOpt saved;
+    EXPECT_EQ(LoadDimensionOptions(saved), hadSaved);
+    EXPECT_EQ(saved.ArchitectDisplay, savedBefore.ArchitectDisplay);
+  }
+
+  // The dialog's box: after "Bau", a damaged profile leaves the controls alone.
+  messages.Clear();
+  ASSERT_TRUE(OpenSettings([&](TVermassung& d) {
+    QComboBox* profiles = d.Combo("ComboBox2");
+    // Each profile is reached by the arrow key from the entry above it.
+    const auto choose = [profiles](const char* name) {
+      profiles->setCurrentIndex(profiles->findText(name) - 1);
+      profiles->setFocus();
+      QTest::keyClick(profiles, Qt::Key_Down);
+    };
+    choose("Bau");
+    ASSERT_EQ(profiles->currentText(), "Bau");
+    d.Edit("Edit7")->setText("+0,1");
+    const QString height = Text(d, "mastexthoehe");
+    for (const auto& [name, bytes] : damaged) {
+      SCOPED_TRACE(name);
+      messages.Clear();
+      choose(name);
+      ASSERT_EQ(profiles->currentText().toStdString(), name);
+      EXPECT_EQ(messages.Texts(), std::vector<std::string>{named(name)});
+      EXPECT_EQ(Text(d, "Edit7"), "+0,1");
+      EXPECT_EQ(Text(d, "mastexthoehe"), height);
+    }
+    d.findChild<QPushButton*>("Button2")->click();
+  }));
 }

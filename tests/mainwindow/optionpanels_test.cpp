@@ -23,6 +23,7 @@
 #include "mainwindow/Systemkerndebugger.h"
 #include "mainwindow/info_Unit.h"
 #include "mainwindow/optionpanels.h"
+#include "render/hls.h"
 #include "mainwindow_fixture.h"
 #include "settings/spinfield.h"
 #include "state/attributes.h"
