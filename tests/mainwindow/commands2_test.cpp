@@ -26,6 +26,7 @@
 #include "commands/exchangecommands.h"
 #include "commands/importexport.h"
 #include "commands/layercommands.h"
+#include "commands/layersort.h"
 #include "exchange/folienimport_dialog.h"
 #include "mainwindow_fixture.h"
 #include "kernel/geometry.h"
@@ -438,6 +439,24 @@ TEST_F(CommandsIITest, TheQzvLayerImportActivatesTheNewLayer) {
   for (int k = 1; k <= used + 1; ++k) EXPECT_EQ(LayerMenuItem(k)->isChecked(), k == used + 1) << k;
   EXPECT_EQ(SubLayerMenuItem(1)->text().toStdString(), "U1");
   EXPECT_EQ(qobject_cast<QComboBox*>(&w.CheckedControl("ComboBox5"))->currentIndex(), used);
+}
+
+// The list choice "Unterebene" is made by its name; "&OK" hands back the
+// chosen position from 1, and drawing-area clicks wait for the next redraw.
+TEST_F(CommandsIITest, TheListChoiceDialogIsMadeByItsNameAndGivesThePosition) {
+  TFenster& w = Start();
+  ASSERT_TRUE(CreateDialogByName("ebenendialog"));
+  auto* dialog = qobject_cast<TEbenendialog*>(w.TransientDialog.data());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle().toStdString(), "Unterebene");
+  dialog->ListBox1->addItems({"Erste", "Zweite", "Dritte"});
+  dialog->ListBox1->setCurrentRow(1);
+  gRedrawPending = 0;
+  dialog->show();
+  dialog->BitBtn1->click();
+  EXPECT_EQ(gListChoice, 2);
+  EXPECT_EQ(gRedrawPending, 1);
+  FreeTransientDialog();
 }
 
 }  // namespace
