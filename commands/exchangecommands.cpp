@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "commands/commandwindow.h"
+#include "commands/filecommands.h"
 #include "exchange/hrx.h"
 #include "exchange/plaexport.h"
 #include "exchange/schriftfeld_io.h"
@@ -46,6 +47,8 @@ void Pla1Click() {
   std::string file;
   int filter = 1;
   req.chosenFilter = &filter;
+  // The name is completed below: the question comes then, for the file written.
+  req.askOverwrite = false;
   if (!platform::AskFileName(req, file)) {
     gBusy = 0;
     return;
@@ -56,6 +59,10 @@ void Pla1Click() {
   if (suffix.toUpper() != "PLA" && suffix.toUpper() != "HRX") {
     if (!suffix.isEmpty()) file.resize(file.size() - suffix.toStdString().size() - 1);
     file += filter == 2 ? ".HRX" : ".PLA";
+  }
+  if (!MayReplaceFile(file)) {
+    gBusy = 0;
+    return;
   }
   gPlanFileName = file;
   if (QFileInfo(QString::fromStdString(file)).suffix().toUpper() == "HRX")

@@ -98,6 +98,12 @@ std::string OverwriteQuestion(const std::string& path) {
   return "Die Datei \"" + path + "\" existiert bereits.\nSoll sie ersetzt werden?";
 }
 
+bool MayReplaceFile(const std::string& path) {
+  return !QFileInfo(QString::fromStdString(path)).isFile() ||
+         platform::ShowMessage(platform::MsgType::Confirmation, OverwriteQuestion(path),
+                               platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
+}
+
 void ringspeicher(const std::string& name) {
   // A template opened under another name stays out of the list.
   if (gOpeningTemplate == 1) return;
@@ -161,9 +167,7 @@ bool SaveAsCommand() {
   // The question names the file that will be replaced, also when the typed
   // name lacked the extension the save adds.
   chosen = DrawingSaveName(chosen);
-  if (QFileInfo(QString::fromStdString(chosen)).isFile() &&
-      platform::ShowMessage(platform::MsgType::Confirmation, OverwriteQuestion(chosen),
-                            platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
+  if (!MayReplaceFile(chosen)) {
     gSaveAsCancelled = 1;
     return false;
   }

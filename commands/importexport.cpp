@@ -8,6 +8,7 @@
 
 #include "commands/catalogues.h"
 #include "commands/commandwindow.h"
+#include "commands/filecommands.h"
 #include "commands/layercommands.h"
 #include "commands/layermaintenance.h"
 #include "commands/palette.h"
@@ -56,6 +57,8 @@ bool Ask(bool save, const std::string& title, const std::string& folder, const s
          std::string& chosen, const std::string& proposed = "", int* filterIndex = nullptr) {
   platform::FileDialogRequest r;
   r.save = save;
+  // A save whose name the command completes asks itself, for the name it writes.
+  if (filterIndex) r.askOverwrite = false;
   r.title = title;
   r.folder = folder;
   if (r.folder.empty()) {
@@ -211,6 +214,7 @@ void ExportDrawingAs(int filter) {
     ext = filter == 2 ? "WMF" : filter == 3 ? "QZV" : "DXF";
     file += "." + ext;
   }
+  if (!MayReplaceFile(file)) return;
   gBusy = 1;
   Host().ShowWaitCursor(true);
   if (ext == "DXF")

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -55,6 +56,19 @@ void SheetLine() {
   SetLinePoints(gObjectCount, gSheetLeft + 10, gSheetTop + 20, gSheetLeft + 110, gSheetTop + 20);
   StampNewObject(gObjectCount);
 }
+
+// The exports: the window with a drawing of one line, and a folder to write into.
+class ExportCommandsTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Start();
+    SheetLine();
+    folder = dir.path() + "/";
+  }
+  QTemporaryDir dir;
+  QString folder;
+};
 
 TEST_F(CommandsIITest, ItemsCarryTheirCaptionsAndKeys) {
   TFenster& w = Start();
@@ -331,11 +345,8 @@ TEST_F(CommandsIITest, RightButtonOnTheClipboardButtonsOpensTheClipboardSettings
 // "&DXF..." and "&Windows Metafile..." share one export dialog that starts
 // with their format; the format of the filter the user confirms with is
 // written, and a typed extension of one of the three formats wins over it.
-TEST_F(CommandsIITest, TheExportDialogStartsWithTheItemsFormatAndWritesTheChosenOne) {
-  TFenster& w = Start();
-  SheetLine();
-  QTemporaryDir dir;
-  const QString folder = dir.path() + "/";
+TEST_F(ExportCommandsTest, TheExportDialogStartsWithTheItemsFormatAndWritesTheChosenOne) {
+  TFenster& w = *window;
   struct Case {
     const char* item;
     int start;
@@ -368,13 +379,7 @@ TEST_F(CommandsIITest, TheExportDialogStartsWithTheItemsFormatAndWritesTheChosen
 // "Als Plan exportieren": a name with neither ".PLA" nor ".HRX" loses its
 // own extension and gets the one of the filter confirmed with; a typed
 // ".HRX" writes that format whatever the filter.
-TEST_F(CommandsIITest, ThePlanExportNamesTheFileByTheChosenFilter) {
-  Start();
-  BeginUndoStep();
-  ASSERT_TRUE(AddLine(0x000000, 10, 10, 100, 10));
-  StampNewObject(gObjectCount);
-  QTemporaryDir dir;
-  const QString folder = dir.path() + "/";
+TEST_F(ExportCommandsTest, ThePlanExportNamesTheFileByTheChosenFilter) {
   const struct {
     const char* typed;
     int picked;
@@ -397,6 +402,40 @@ TEST_F(CommandsIITest, ThePlanExportNamesTheFileByTheChosenFilter) {
       EXPECT_EQ(f.read(4) == QByteArray("\x03HRX", 4), c.hrx) << c.typed;
     }
     for (const QString& f : files) QFile::remove(folder + f);
+  }
+}
+
+// A name the export completes with its extension is checked again: an
+// existing file of the completed name is replaced only after the question.
+TEST_F(ExportCommandsTest, ACompletedExportNameIsReplacedOnlyAfterTheQuestion) {
+  TFenster& w = *window;
+  const struct {
+    std::function<void()> run;
+    const char* typed;
+    const char* written;
+  } cases[] = {{[&w] { w.CheckedAction("DXF2").trigger(); }, "g", "g.DXF"}, {Pla1Click, "h", "h.PLA"}};
+  for (const auto& c : cases) {
+    QFile file(folder + c.written);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("alt");
+    file.close();
+    platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r, std::string& chosen) {
+      EXPECT_FALSE(r.askOverwrite) << c.typed;  // the command asks, for the name it writes
+      chosen = (folder + c.typed).toStdString();
+      return true;
+    });
+    for (const platform::MsgResult answer : {platform::MsgResult::No, platform::MsgResult::Yes}) {
+      messages.Clear();
+      messages.Answer(answer);
+      c.run();
+      ASSERT_EQ(messages.Messages().size(), 1u) << c.typed;
+      EXPECT_EQ(messages.Messages()[0].text, "Die Datei \"" + (folder + c.written).toStdString() +
+                                                 "\" existiert bereits.\nSoll sie ersetzt werden?");
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll() == "alt", answer == platform::MsgResult::No) << c.typed;
+      file.close();
+    }
+    platform::SetFileDialogResponder(nullptr);
   }
 }
 
