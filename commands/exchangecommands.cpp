@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "commands/commandwindow.h"
+#include "commands/filecommands.h"
 #include "exchange/hrx.h"
 #include "exchange/plaexport.h"
 #include "exchange/schriftfeld_io.h"
@@ -44,12 +45,25 @@ void Pla1Click() {
   req.fileName = gPlanFileName.size() > 4 ? gPlanFileName.substr(0, gPlanFileName.size() - 4) : gPlanFileName;
   gBusy = 1;
   std::string file;
+  int filter = 1;
+  req.chosenFilter = &filter;
+  // The name is completed below: the question comes then, for the file written.
+  req.askOverwrite = false;
   if (!platform::AskFileName(req, file)) {
     gBusy = 0;
     return;
   }
-  const QString suffix = QFileInfo(QString::fromStdString(file)).suffix().toUpper();
-  if (suffix != "PLA" && suffix != "HRX") file += ".PLA";
+  // A name with neither extension loses its own and gets the one of the
+  // filter confirmed with.
+  const QString suffix = QFileInfo(QString::fromStdString(file)).suffix();
+  if (suffix.toUpper() != "PLA" && suffix.toUpper() != "HRX") {
+    if (!suffix.isEmpty()) file.resize(file.size() - suffix.toStdString().size() - 1);
+    file += filter == 2 ? ".HRX" : ".PLA";
+  }
+  if (!MayReplaceFile(file)) {
+    gBusy = 0;
+    return;
+  }
   gPlanFileName = file;
   if (QFileInfo(QString::fromStdString(file)).suffix().toUpper() == "HRX")
     WriteHrxFile(file);

@@ -62,8 +62,11 @@ void StructureCheck() {
   gLastStructureCheckTick = platform::TickCount();
 }
 
-// The open dialog; true and the chosen file when confirmed.
-bool AskDrawingToOpen(const std::string& title, const std::string& filter, std::string& chosen) {
+// The open dialog; true and the chosen file when confirmed. With a filter
+// index the dialog starts with that filter and hands back the one the user
+// confirmed with.
+bool AskDrawingToOpen(const std::string& title, const std::string& filter, std::string& chosen,
+                      int32_t* filterIndex = nullptr) {
   platform::FileDialogRequest request;
   request.title = title;
   // The folder of the drawing opened last, after a restart that of the
@@ -71,7 +74,14 @@ bool AskDrawingToOpen(const std::string& title, const std::string& filter, std::
   request.folder = gDrawingFolder.empty() ? UserFilesFolder() : gDrawingFolder;
   request.filter = filter;
   request.makeDialog = MakeOpenPLADialog;
-  return platform::AskFileName(request, chosen);
+  int chosenFilter = 0;
+  if (filterIndex) {
+    request.startFilter = *filterIndex;
+    request.chosenFilter = &chosenFilter;
+  }
+  if (!platform::AskFileName(request, chosen)) return false;
+  if (filterIndex && chosenFilter >= 1) *filterIndex = chosenFilter;
+  return true;
 }
 
 // The save question; a Yes whose save did not write the drawing counts as
@@ -86,6 +96,12 @@ TSaveAnswer AskAndSaveOrStop() {
 
 std::string OverwriteQuestion(const std::string& path) {
   return "Die Datei \"" + path + "\" existiert bereits.\nSoll sie ersetzt werden?";
+}
+
+bool MayReplaceFile(const std::string& path) {
+  return !QFileInfo(QString::fromStdString(path)).isFile() ||
+         platform::ShowMessage(platform::MsgType::Confirmation, OverwriteQuestion(path),
+                               platform::MsgButtons::YesNo) == platform::MsgResult::Yes;
 }
 
 void ringspeicher(const std::string& name) {
@@ -151,9 +167,7 @@ bool SaveAsCommand() {
   // The question names the file that will be replaced, also when the typed
   // name lacked the extension the save adds.
   chosen = DrawingSaveName(chosen);
-  if (QFileInfo(QString::fromStdString(chosen)).isFile() &&
-      platform::ShowMessage(platform::MsgType::Confirmation, OverwriteQuestion(chosen),
-                            platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
+  if (!MayReplaceFile(chosen)) {
     gSaveAsCancelled = 1;
     return false;
   }
@@ -223,7 +237,8 @@ void OpenCommand() {
         gSingleObjectMode = 0;
       }
       std::string chosen;
-      const bool confirmed = AskDrawingToOpen("", kOpenDrawingFilter, chosen);
+      // The filter of the last open, kept in the settings as "Importfilter".
+      const bool confirmed = AskDrawingToOpen("", kOpenDrawingFilter, chosen, &gImportFilterIndex);
       // The autosave copies belong to the drawing just saved or replaced.
       if (answer == TSaveAnswer::Yes || confirmed) DeleteAutosaveCopies();
       if (confirmed) {

@@ -45,6 +45,9 @@ bool SaveCommand();
 bool SaveAsCommand();
 // The question before a file is replaced.
 std::string OverwriteQuestion(const std::string& path);
+// True when no file of that name exists or the user agrees to replace it
+// (OverwriteQuestion): for a name the command completed after its dialog.
+bool MayReplaceFile(const std::string& path);
 // "&Neue Zeichnung " without the autostart macro (NewDrawingWithAutostart
 // adds it). Returns true when a new drawing was started: a cancelled save
 // question keeps the drawing.

@@ -8,6 +8,7 @@
 
 #include "commands/catalogues.h"
 #include "commands/commandwindow.h"
+#include "commands/filecommands.h"
 #include "commands/layercommands.h"
 #include "commands/layermaintenance.h"
 #include "commands/palette.h"
@@ -50,11 +51,14 @@ std::string FolderPrefix(const std::string& path) {
 
 // The file dialog. Without a folder of its own an export starts beside the
 // drawing, and an import where the last file of its kind came from, else
-// there as well.
+// there as well. With a filter index the dialog starts with that filter and
+// hands back the one the user confirmed with.
 bool Ask(bool save, const std::string& title, const std::string& folder, const std::string& filter,
-         std::string& chosen, const std::string& proposed = "") {
+         std::string& chosen, const std::string& proposed = "", int* filterIndex = nullptr) {
   platform::FileDialogRequest r;
   r.save = save;
+  // A save whose name the command completes asks itself, for the name it writes.
+  if (filterIndex) r.askOverwrite = false;
   r.title = title;
   r.folder = folder;
   if (r.folder.empty()) {
@@ -63,6 +67,10 @@ bool Ask(bool save, const std::string& title, const std::string& folder, const s
   }
   r.filter = filter;
   r.fileName = proposed;
+  if (filterIndex) {
+    r.startFilter = *filterIndex;
+    r.chosenFilter = filterIndex;
+  }
   if (!platform::AskFileName(r, chosen)) return false;
   if (!save && folder.empty()) LastImportFolders()[filter] = FolderPrefix(chosen);
   return true;
@@ -178,53 +186,60 @@ void OrlekQZVFormat1Click() {
   // The layer import dialog picks the file and the layers; its stream
   // becomes new layers of the drawing.
   const int32_t before = gObjectCount;
+  const bool drawingShown = gCurrentLayer != 0;
   RunOrlekLayerImport(nullptr);
+  // The reader makes the first new layer the current one: its menu item
+  // activates it, so that the menus and the sub-layer box follow; a drawing
+  // that only now begins gets its workspace.
+  if (gCurrentLayer != 0) {
+    Host().ClickLayerMenuItem(gCurrentLayer);
+    if (!drawingShown) Host().DrawingFileLoaded(false);
+  }
   FinishImport(before);
 }
 
-void DXF2Click() {
-  std::string file;
-  if (!Ask(true, "Zeichnung exportieren", "", "Autocad (*.DXF)|*.DXF", file, DrawingStem())) return;
-  if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".DXF";
-  ExportDxf(file);
-  FullRedraw();
-}
+namespace {
 
-void WMF3Click() {
+// The export dialog "Zeichnung exportieren" starts with the filter the
+// command presets (1 DXF, 2 WMF, 3 QZV); the user may pick another. A name
+// with none of the three extensions loses its own and gets the one of the
+// filter confirmed with.
+void ExportDrawingAs(int filter) {
   std::string file;
-  if (!Ask(true, "Zeichnung exportieren", "", "Windows-Metafile (*.WMF)|*.WMF", file, DrawingStem())) return;
-  // A name typed with the extension of another export format is written in
-  // that format; any other extension gives way to ".WMF".
+  if (!Ask(true, "Zeichnung exportieren", "", kExportDrawingFilter, file, DrawingStem(), &filter)) return;
   const QFileInfo info(QString::fromStdString(file));
-  const std::string ext = info.suffix().toUpper().toStdString();
+  std::string ext = info.suffix().toUpper().toStdString();
+  if (ext != "DXF" && ext != "WMF" && ext != "QZV") {
+    if (!ext.empty()) file.resize(file.size() - info.suffix().toStdString().size() - 1);
+    ext = filter == 2 ? "WMF" : filter == 3 ? "QZV" : "DXF";
+    file += "." + ext;
+  }
+  if (!MayReplaceFile(file)) return;
   gBusy = 1;
   Host().ShowWaitCursor(true);
-  if (ext == "DXF") {
+  if (ext == "DXF")
     ExportDxf(file);
-  } else if (ext == "QZV") {
+  else if (ext == "QZV")
     ExportQzv(file);
-  } else {
-    if (ext != "WMF") {
-      if (!ext.empty()) file.resize(file.size() - info.suffix().toStdString().size() - 1);
-      file += ".WMF";
-    }
+  else
     ExportDrawingAsWmf(file);
-  }
   Host().ShowWaitCursor(false);
   gBusy = 0;
   FullRedraw();
 }
+
+}  // namespace
+
+void DXF2Click() { ExportDrawingAs(1); }
+
+void WMF3Click() { ExportDrawingAs(2); }
 
 void QzvexportClick() {
   if (DrawingHasGradientsOrMetafiles() &&
       platform::ShowMessage(platform::MsgType::Warning, kMsgQzvUnsupported, platform::MsgButtons::OkCancel) !=
           platform::MsgResult::Ok)
     return;
-  std::string file;
-  if (!Ask(true, "Zeichnung exportieren", "", "QZV-Format (*.QZV)|*.QZV", file, DrawingStem())) return;
-  if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".QZV";
-  ExportQzv(file);
-  FullRedraw();
+  ExportDrawingAs(3);
 }
 
 namespace {

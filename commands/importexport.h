@@ -12,6 +12,9 @@ inline constexpr const char* kPictureFilter =
     "PCX-Dateien (*.pcx)|*.pcx|PCD-Dateien (*.pcd)|*.pcd|PNG-Dateien (*.png)|*.png|PSD-Dateien "
     "(*.psd)|*.psd|TIFF-Dateien (*.tif)|*.tif;*.tiff|Metafiles (*.wmf)|*.wmf|Alle "
     "Grafikdateien|*.bmp;*.jpg;*.jpeg;*.pcx;*.pcd;*.png;*.psd;*.tif;*.tiff;*.wmf;*.gif";
+// The filters of the export dialog "Zeichnung exportieren", in this order.
+inline constexpr const char* kExportDrawingFilter =
+    "Autocad (*.DXF)|*.DXF|Windows-Metafile (*.WMF)|*.WMF|QZV-Format (*.QZV)|*.QZV";
 inline constexpr const char* kMsgQzvUnsupported =
     "Die Zeichnung enthält Objekte, die vom qzv-Format nicht unterstützt werden.";
 
@@ -33,13 +36,14 @@ void DXFDWG1Click();
 void Importalt1Click();
 // "&Orlek (QZV-Format)...": a QZV file is added to the drawing.
 void OrlekQZVFormat1Click();
-// "&DXF..." of "E&xportieren als" and "QZV..." (which warns first when the
-// drawing holds gradient areas or metafiles).
+// "&DXF...", "&Windows Metafile..." and "QZV..." of "E&xportieren als": the
+// export dialog starts with their format, the format of the filter the user
+// confirms with is written (a WMF file is the whole drawing at the active
+// sheet's size). "QZV..." warns first when the drawing holds gradient areas
+// or metafiles.
 void DXF2Click();
-void QzvexportClick();
-// "&Windows Metafile..." of "E&xportieren als": the whole drawing at the
-// active sheet's size (ExportDrawingAsWmf).
 void WMF3Click();
+void QzvexportClick();
 // "Aktuelle Ebene e&xportieren..." and "Aktuelle Unterebene exportieren...".
 void AktuellenPlanteilspeichern1Click();
 void AktuelleFoliespeichern1Click();

@@ -171,6 +171,11 @@ void Tgruppenauswahl::BitBtn2Click() {
   reject();
 }
 
+void Tgruppenauswahl::done(int result) {
+  gRedrawPending = 1;
+  QDialog::done(result);
+}
+
 // ---------------------------------------------------------------------------
 // The commands
 

@@ -59,6 +59,10 @@ class Tgruppenauswahl : public QDialog {
   void FormShow();
   void BitBtn1Click();
   void BitBtn2Click();
+
+ protected:
+  // Drawing-area clicks wait for the next redraw, however the dialog closes.
+  void done(int result) override;
 };
 
 // The names of the visible top-level groups of the drawing in the order of

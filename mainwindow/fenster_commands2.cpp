@@ -196,6 +196,7 @@ void TFenster::BuildCommandsII() {
       b->setMinimumSize(26, 26);
       buttons_[d.name] = b;
       main->addWidget(b);
+      b->installEventFilter(this);  // the right button (ToolButtonRightClick)
       const auto run = d.run;
       connect(b, &QAbstractButton::clicked, this, [b, run] {
         gHelpContext = b->Tag;
@@ -263,13 +264,16 @@ void TFenster::BuildCommandsII() {
   // The clipboard entries of the drawing area's context menu end with the
   // selection tool.
   const std::pair<const char*, void (*)()> contextEntries[] = {
-      {"Ausschneiden4", Ausschneiden1Click}, {"Kopieren4", Kopieren1Click}, {"AlsBildkopieren1", AlsBildKopieren1Click}};
+      {"Ausschneiden4", Ausschneiden1Click}, {"Kopieren4", Kopieren1Click}, {"AlsBildKopieren1", AlsBildKopieren1Click}};
   for (const auto& [name, run] : contextEntries)
     if (QAction* a = Action(name))
       connect(a, &QAction::triggered, this, [this, run = run] {
         run();
         pfeilaktiv();
       });
+  // The paste of the menu without a selection: a pasted object ends with the
+  // selection tool by itself.
+  if (QAction* a = Action("Einfgen4")) connect(a, &QAction::triggered, this, [] { Einfgen1Click(); });
 
   BuildCatalogues();
   BuildTextureTurnField(*this);

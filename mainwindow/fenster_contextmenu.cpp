@@ -28,7 +28,7 @@ void TFenster::BuildContextMenuEntries() {
   };
   static const TEntry kEntries[] = {
       {"Ausschneiden4", "Ausschneiden"}, {"Kopieren4", "Kopieren"},
-      {"AlsBildkopieren1", "Als Bild kopieren"}, {"Einfgen2", "Einfügen"},
+      {"AlsBildKopieren1", "Als Bild kopieren"}, {"Einfgen2", "Einfügen"},
       {nullptr, nullptr},
       {"Drehen3", "Drehen"}, {"SpiegelnmitKopie1", "Spiegeln mit Kopie"},
       {"SpiegelnohneKopie1", "Spiegeln ohne Kopie"}, {"Duplizieren2", "Duplizieren"},
@@ -54,6 +54,9 @@ void TFenster::BuildContextMenuEntries() {
     Kontextmenu->addAction(a);
   }
   Action("Einfgen2")->setVisible(false);
+  // Without an object under the pointer and without a selection the menu
+  // offers only the paste.
+  Kontextmenu2->addAction(AddAction("Einfgen4", QString::fromUtf8("Einfügen")));
   Action("Zusatzinformationen1")->setVisible(false);
   // "Information..." opens the information dialog of the object under the menu.
   connect(Action("Information1"), &QAction::triggered, this, [] { ShowObjectInformation(); });

@@ -20,6 +20,7 @@
 
 #include "commands/layercommands.h"
 #include "commands/layermaintenance.h"
+#include "commands/layersort.h"
 #include "kernel/geometry.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
@@ -372,6 +373,7 @@ void RegisterLayerDialogs() {
   Register("folieneu1", [] { return new Tfolieneu(true); });
   Register("planteile", [] { return new TPlanteile(false); });
   Register("folien", [] { return new TPlanteile(true); });
+  Register("ebenendialog", [] { return new TEbenendialog; });
 }
 
 }  // namespace

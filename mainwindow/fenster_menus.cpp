@@ -128,7 +128,8 @@ std::vector<TMenuRow> KindRows(int which) {
         rows.push_back({2, name, kind.keepOnlyCaption, "", 0, nullptr, "", 0});
         break;
       default:
-        rows.push_back({2, name, kind.deleteCaption, k == 0 ? "Ctrl+Q" : "", 0, nullptr, "", 0});
+        // In help mode the delete shows the help's contents instead of deleting.
+        rows.push_back({2, name, kind.deleteCaption, k == 0 ? "Ctrl+Q" : "", 1, nullptr, "", 0});
         break;
     }
   }

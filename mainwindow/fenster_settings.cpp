@@ -176,6 +176,10 @@ void FillHighLineStyleTable() {
 
 void LoadStartupSettings() {
   gClipboardExportFormat = 0;
+  // The import scaling's group also keeps the filter the drawing open dialog
+  // starts with ("Importfilter").
+  TImportScalingOpt importScaling;
+  LoadImportScaling(importScaling);
 
   TDefaultPaths paths;
   if (LoadDefaultPaths(paths)) {

@@ -1015,6 +1015,11 @@ void TFenster::ToolButtonRightClick(const std::string& name) {
     CheckedAction(name == "ToolButton1" ? "Projektoptionen1" : "Speichern1").trigger();
     return;
   }
+  // The right button on a clipboard button opens the clipboard settings.
+  if (name == "ToolButton138" || name == "ToolButton139" || name == "ToolButton140") {
+    CheckedAction("Zwischenablage1").trigger();
+    return;
+  }
   if (name == "ToolButton20" || name == "ToolButton49" || name == "ToolButton123") {
     if (CreateDialogByName("parallelinfos"))
       if (auto* dialog = qobject_cast<QDialog*>(TransientDialog)) dialog->exec();

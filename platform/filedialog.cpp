@@ -46,13 +46,24 @@ bool AskFileName(const FileDialogRequest& request, std::string& chosen) {
   if (!request.askOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.title.empty()) dialog.setWindowTitle(QString::fromStdString(request.title));
   if (!request.folder.empty()) dialog.setDirectory(QString::fromStdString(request.folder));
-  if (!request.filter.empty())
-    dialog.setNameFilters(QString::fromStdString(QtFileFilter(request.filter)).split(";;"));
+  if (!request.filter.empty()) {
+    const QStringList filters = QString::fromStdString(QtFileFilter(request.filter)).split(";;");
+    dialog.setNameFilters(filters);
+    if (request.startFilter >= 1 && request.startFilter <= filters.size())
+      dialog.selectNameFilter(filters[request.startFilter - 1]);
+  }
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   chosen = dialog.selectedFiles().front().toStdString();
-  if (request.chosenFilter)
-    *request.chosenFilter = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+  if (request.chosenFilter) {
+    // With the details hidden the dialog names the chosen filter by its text alone.
+    const QString picked = dialog.selectedNameFilter();
+    qsizetype index = dialog.nameFilters().indexOf(picked);
+    const QStringList parts = QString::fromStdString(request.filter).split('|');
+    for (qsizetype i = 0; index < 0 && i < parts.size(); i += 2)
+      if (parts[i] == picked) index = i / 2;
+    *request.chosenFilter = static_cast<int>(index) + 1;
+  }
   return true;
 }
 

@@ -20,6 +20,9 @@ struct FileDialogRequest {
   // Makes the dialog when it is one of the program's own (the open dialog
   // with the drawing preview); empty for the plain file dialog.
   std::function<std::unique_ptr<QFileDialog>(QWidget*)> makeDialog;
+  // The 1-based position in `filter` of the filter the dialog starts with;
+  // 0 (or a position past the end): the first.
+  int startFilter = 0;
   // When set: receives the 1-based position in `filter` of the filter the
   // user chose (a responder sets it as the user would).
   int* chosenFilter = nullptr;

@@ -91,7 +91,7 @@ inline std::string gAutostartMacro;         // "Autostart": the menu entry that 
                                             // is enabled exactly while this is not empty
 
 // --- "Skalierungs-Maßstab oder Blattformat einstellen" ----------------------
-inline int32_t gImportFilterIndex = 1;      // "Importfilter": filter of the import dialog
+inline int32_t gImportFilterIndex = 1;      // "Importfilter": filter the drawing open dialog starts with
 
 // --- "Hilfslinien": the four spacings of the construction-line panel --------
 inline double gConstructionLineSpacing = 1.0;          // "Abstand"

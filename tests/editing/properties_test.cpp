@@ -540,11 +540,17 @@ TEST_F(GroupChoiceTest, ListsVisibleTopLevelNamesOnceAndSelectsTheChosenOnes) {
   EXPECT_EQ(SelectedLines().size(), 3u);  // the three wall groups
 
   DeselectAll();
-  Choose([](Tgruppenauswahl& d) {
+  // However the dialog closes, a click on the drawing waits for the redraw
+  // (which follows at once and clears the wait).
+  gRedrawPending = 0;
+  uint8_t pendingAtClose = 0;
+  Choose([&pendingAtClose](Tgruppenauswahl& d) {
+    QObject::connect(&d, &QDialog::finished, [&pendingAtClose] { pendingAtClose = gRedrawPending; });
     Row(d, "Treppe");
     d.BitBtn2->click();
   });
   EXPECT_TRUE(SelectedLines().empty());
+  EXPECT_EQ(pendingAtClose, 1);
 }
 
 TEST_F(GroupChoiceTest, OkWithoutARowChoosesNothingEvenAfterAnEarlierChoice) {

@@ -5,8 +5,17 @@
 #include <QAction>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,8 +24,11 @@
 #include <QTimer>
 
 #include "commands/catalogues.h"
+#include "commands/exchangecommands.h"
 #include "commands/importexport.h"
 #include "commands/layercommands.h"
+#include "commands/layersort.h"
+#include "exchange/folienimport_dialog.h"
 #include "mainwindow_fixture.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -35,6 +47,28 @@
 namespace {
 
 using CommandsIITest = MainWindowTest;
+
+// A line from (10, 20) to (110, 20) mm on the sheet.
+void SheetLine() {
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0x000000, 0, 0, 1, 1));
+  // AddLine takes view positions: the line is put at its sheet place in world units.
+  SetLinePoints(gObjectCount, gSheetLeft + 10, gSheetTop + 20, gSheetLeft + 110, gSheetTop + 20);
+  StampNewObject(gObjectCount);
+}
+
+// The exports: the window with a drawing of one line, and a folder to write into.
+class ExportCommandsTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Start();
+    SheetLine();
+    folder = dir.path() + "/";
+  }
+  QTemporaryDir dir;
+  QString folder;
+};
 
 TEST_F(CommandsIITest, ItemsCarryTheirCaptionsAndKeys) {
   TFenster& w = Start();
@@ -155,11 +189,7 @@ TEST_F(CommandsIITest, F12ShowsTheCatalogueFilledFromItsFolder) {
 // either, so what keeps the renderer from drawing it is still to be found.
 TEST_F(CommandsIITest, WindowsMetafileExportWritesTheDrawingAtTheSheetSize) {
   TFenster& w = Start();
-  BeginUndoStep();
-  ASSERT_TRUE(AddLine(0x000000, 0, 0, 1, 1));
-  // AddLine takes view positions: the line is put at its sheet place in world units.
-  SetLinePoints(gObjectCount, gSheetLeft + 10, gSheetTop + 20, gSheetLeft + 110, gSheetTop + 20);
-  StampNewObject(gObjectCount);
+  SheetLine();
   const uint8_t allShown = gShowAllLayers;
   gShowAllLayers = 1;
   QTemporaryDir dir;
@@ -173,7 +203,7 @@ TEST_F(CommandsIITest, WindowsMetafileExportWritesTheDrawingAtTheSheetSize) {
     });
     w.Action("WMF3")->trigger();
     platform::SetFileDialogResponder(nullptr);
-    EXPECT_EQ(asked, "Windows-Metafile (*.WMF)|*.WMF");
+    EXPECT_EQ(asked, kExportDrawingFilter);
     QFile file(QString::fromStdString(folder + "plan.WMF"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << typed;
     const QByteArray bytes = file.readAll();
@@ -258,6 +288,214 @@ TEST_F(CommandsIITest, NewTransparencyGoesToTheSelectedAreas) {
   EXPECT_NE(gCurrentUndoStep, step);
   w.bereichsfunktionen_inaktiv();
   EXPECT_TRUE(panel.isHidden());
+}
+
+// The right button on an empty spot of the drawing opens the menu that
+// offers only "Einfügen"; a picture on the clipboard comes in selected.
+TEST_F(CommandsIITest, RightClickOnAnEmptySpotOffersThePaste) {
+  TFenster& w = Start();
+  ASSERT_GT(gCurrentLayer, 0);
+  QImage picture(30, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(picture);
+  w.Timer6Timer();  // the paste items follow the clipboard
+  const int32_t before = gObjectCount;
+  QTest::mousePress(w.Zeichenflaeche(), Qt::RightButton, Qt::NoModifier, QPoint(300, 300));
+  QMenu* menu = w.Kontextmenu2;
+  // The selection tool waits a moment for a second press first.
+  ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+  QAction* paste = w.Action("Einfgen4");
+  ASSERT_NE(paste, nullptr);
+  EXPECT_EQ(menu->actions(), QList<QAction*>{paste});
+  EXPECT_EQ(paste->text().toStdString(), "Einfügen");
+  EXPECT_TRUE(paste->isEnabled());
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+  QApplication::processEvents();
+  EXPECT_FALSE(menu->isVisible());
+  ASSERT_EQ(gObjectCount, before + 1);
+  EXPECT_EQ(gObjectKind[gObjectCount], kKindRaster);
+  EXPECT_EQ(gSelected[gObjectCount], 1);
+
+  // An empty clipboard: the item is offered disabled.
+  QGuiApplication::clipboard()->clear();
+  w.Timer6Timer();
+  EXPECT_FALSE(paste->isEnabled());
+}
+
+// The right button on the clipboard buttons of the tool bar opens the
+// clipboard settings, as "Zwischen&ablage..." does; nothing is cut or pasted.
+TEST_F(CommandsIITest, RightButtonOnTheClipboardButtonsOpensTheClipboardSettings) {
+  TFenster& w = Start();
+  for (const char* name : {"ToolButton138", "ToolButton139", "ToolButton140"}) {
+    const int32_t before = gObjectCount;
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        opened = dialog->objectName();
+        dialog->reject();
+      }
+    });
+    QTest::mouseClick(&w.CheckedControl(name), Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_EQ(opened.toStdString(), "zwischenablage") << name;
+    EXPECT_EQ(gObjectCount, before) << name;
+  }
+}
+
+// "&DXF..." and "&Windows Metafile..." share one export dialog that starts
+// with their format; the format of the filter the user confirms with is
+// written, and a typed extension of one of the three formats wins over it.
+TEST_F(ExportCommandsTest, TheExportDialogStartsWithTheItemsFormatAndWritesTheChosenOne) {
+  TFenster& w = *window;
+  struct Case {
+    const char* item;
+    int start;
+    int picked;
+    const char* typed;
+    const char* written;
+  } cases[] = {{"DXF2", 1, 1, "a", "a.DXF"},       {"DXF2", 1, 3, "b.txt", "b.QZV"},
+               {"WMF3", 2, 2, "c", "c.WMF"},       {"WMF3", 2, 1, "d.bild", "d.DXF"},
+               {"WMF3", 2, 2, "e.qzv", "e.qzv"},   {"DXF2", 1, 2, "f.DXF", "f.DXF"}};
+  for (const Case& c : cases) {
+    int started = 0;
+    std::string filter;
+    platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r, std::string& chosen) {
+      filter = r.filter;
+      started = r.startFilter;
+      if (r.chosenFilter) *r.chosenFilter = c.picked;
+      chosen = (folder + c.typed).toStdString();
+      return true;
+    });
+    w.CheckedAction(c.item).trigger();
+    platform::SetFileDialogResponder(nullptr);
+    EXPECT_EQ(filter, "Autocad (*.DXF)|*.DXF|Windows-Metafile (*.WMF)|*.WMF|QZV-Format (*.QZV)|*.QZV");
+    EXPECT_EQ(started, c.start) << c.item;
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList{c.written}) << c.item << " " << c.typed;
+    for (const QString& f : files) QFile::remove(folder + f);
+  }
+}
+
+// "Als Plan exportieren": a name with neither ".PLA" nor ".HRX" loses its
+// own extension and gets the one of the filter confirmed with; a typed
+// ".HRX" writes that format whatever the filter.
+TEST_F(ExportCommandsTest, ThePlanExportNamesTheFileByTheChosenFilter) {
+  const struct {
+    const char* typed;
+    int picked;
+    const char* written;
+    bool hrx;  // written as an HRX file
+  } cases[] = {{"plan.txt", 1, "plan.PLA", false}, {"zwei", 2, "zwei.HRX", true}, {"drei.hrx", 1, "drei.hrx", true}};
+  for (const auto& c : cases) {
+    platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r, std::string& chosen) {
+      if (r.chosenFilter) *r.chosenFilter = c.picked;
+      chosen = (folder + c.typed).toStdString();
+      return true;
+    });
+    Pla1Click();
+    platform::SetFileDialogResponder(nullptr);
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList{c.written}) << c.typed;
+    if (!files.isEmpty()) {
+      QFile f(folder + files.front());
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.read(4) == QByteArray("\x03HRX", 4), c.hrx) << c.typed;
+    }
+    for (const QString& f : files) QFile::remove(folder + f);
+  }
+}
+
+// A name the export completes with its extension is checked again: an
+// existing file of the completed name is replaced only after the question.
+TEST_F(ExportCommandsTest, ACompletedExportNameIsReplacedOnlyAfterTheQuestion) {
+  TFenster& w = *window;
+  const struct {
+    std::function<void()> run;
+    const char* typed;
+    const char* written;
+  } cases[] = {{[&w] { w.CheckedAction("DXF2").trigger(); }, "g", "g.DXF"}, {Pla1Click, "h", "h.PLA"}};
+  for (const auto& c : cases) {
+    QFile file(folder + c.written);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("alt");
+    file.close();
+    platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r, std::string& chosen) {
+      EXPECT_FALSE(r.askOverwrite) << c.typed;  // the command asks, for the name it writes
+      chosen = (folder + c.typed).toStdString();
+      return true;
+    });
+    for (const platform::MsgResult answer : {platform::MsgResult::No, platform::MsgResult::Yes}) {
+      messages.Clear();
+      messages.Answer(answer);
+      c.run();
+      ASSERT_EQ(messages.Messages().size(), 1u) << c.typed;
+      EXPECT_EQ(messages.Messages()[0].text, "Die Datei \"" + (folder + c.written).toStdString() +
+                                                 "\" existiert bereits.\nSoll sie ersetzt werden?");
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(file.readAll() == "alt", answer == platform::MsgResult::No) << c.typed;
+      file.close();
+    }
+    platform::SetFileDialogResponder(nullptr);
+  }
+}
+
+// "&Orlek (QZV-Format)...": the layer chosen in the dialog comes in as a new
+// layer, which becomes the current one through its menu item: the layer
+// menu, the layer box and the sub-layer menu show it.
+TEST_F(CommandsIITest, TheQzvLayerImportActivatesTheNewLayer) {
+  TFenster& w = Start();
+  int used = 0;
+  while (used < 64 && !gLayerNames[used + 1].empty()) ++used;
+  ASSERT_GT(used, 0);
+  QTemporaryDir dir;
+  const QString path = dir.filePath("orlek.qzv");
+  {
+    // An Orlek file: layer "A" with sub-layers "U1" and "U2", layer "B" with "U1".
+    const char* lines[] = {"QZ", "V 2.00", "Blattformat", "420", "297", "Stifte", "1", "0.25", "Planteile", "1",
+                           "A", "-1", "0", "1", "1", "U1", "-1", "U2", "0", "", "B", "-1", "50", "1", "1", "U1",
+                           "-1", "", "", "1", "1", "Bemassung", "3", "0,001", "0", "0", "0", "100", "0", "0", "0",
+                           "0", "0", "0", "***Daten***", "H", "1", "E", "1", "L", "0", "0", "10", "0", "H", "2",
+                           "E", "1", "L", "1", "2", "3", "4", "Z", "Z"};
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const char* line : lines) f.write(QByteArray(line) + "\r\n");
+  }
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TFolienimport*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown = true;
+    ASSERT_TRUE(dialog->LoadProjectFile(path.toStdString()));
+    dialog->SetNodeTick(1, -1, true);  // layer "B"
+    dialog->OKButtonClickNew();
+  });
+  const int32_t before = gObjectCount;
+  OrlekQZVFormat1Click();
+  ASSERT_TRUE(shown);
+  EXPECT_GT(gObjectCount, before);
+  ASSERT_EQ(gCurrentLayer, used + 1);
+  EXPECT_EQ(gLayerNames[gCurrentLayer], "B");
+  for (int k = 1; k <= used + 1; ++k) EXPECT_EQ(LayerMenuItem(k)->isChecked(), k == used + 1) << k;
+  EXPECT_EQ(SubLayerMenuItem(1)->text().toStdString(), "U1");
+  EXPECT_EQ(qobject_cast<QComboBox*>(&w.CheckedControl("ComboBox5"))->currentIndex(), used);
+}
+
+// The list choice "Unterebene" is made by its name; "&OK" hands back the
+// chosen position from 1, and drawing-area clicks wait for the next redraw.
+TEST_F(CommandsIITest, TheListChoiceDialogIsMadeByItsNameAndGivesThePosition) {
+  TFenster& w = Start();
+  ASSERT_TRUE(CreateDialogByName("ebenendialog"));
+  auto* dialog = qobject_cast<TEbenendialog*>(w.TransientDialog.data());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle().toStdString(), "Unterebene");
+  dialog->ListBox1->addItems({"Erste", "Zweite", "Dritte"});
+  dialog->ListBox1->setCurrentRow(1);
+  gRedrawPending = 0;
+  dialog->show();
+  dialog->BitBtn1->click();
+  EXPECT_EQ(gListChoice, 2);
+  EXPECT_EQ(gRedrawPending, 1);
+  FreeTransientDialog();
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
+#include <set>
 
 #include "commands/sheets.h"
 #include "files/newdrawing.h"
@@ -89,6 +91,36 @@ TEST_F(EditMenuTest, NewAndEditSheetOpenTheSheetOptionsAndFollowTheSheetCount) {
   EXPECT_EQ(gSheetNames[2], "Ansichten");
   EXPECT_EQ(gSheetCount, 2);
   ResetSheets();
+}
+
+// F9 walks through the objects under the pointer of the last press: three
+// lines crossing there come in turn, each selected alone, and round again;
+// under a single object F9 changes nothing.
+TEST_F(EditMenuTest, F9WalksThroughTheObjectsUnderThePointer) {
+  TFenster& w = Start();
+  ASSERT_EQ(gDrawingMode, kModeSelect);
+  const int32_t a = Line(100, 200, 300, 200);
+  const int32_t b = Line(200, 100, 200, 300);
+  const int32_t c = Line(100, 100, 300, 300);
+  Line(450, 400, 550, 400);
+  const auto pressAt = [&w](int x, int y) {
+    QTest::mouseClick(w.Zeichenflaeche(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.DoubleClickPending(); }, 2000));
+  };
+  pressAt(200, 200);
+  std::vector<int32_t> seen;
+  for (int k = 0; k < 4; ++k) {
+    QTest::keyClick(w.dummy, Qt::Key_F9);
+    seen.push_back(gCurrentObject);
+    for (int32_t i : {a, b, c}) EXPECT_EQ(gSelected[i], i == gCurrentObject ? 1 : 0) << k;
+  }
+  EXPECT_EQ(std::set<int32_t>(seen.begin(), seen.begin() + 3), (std::set<int32_t>{a, b, c}));
+  EXPECT_EQ(seen[3], seen[0]);
+
+  pressAt(500, 400);
+  const int32_t current = gCurrentObject;
+  QTest::keyClick(w.dummy, Qt::Key_F9);
+  EXPECT_EQ(gCurrentObject, current);
 }
 
 // Ctrl+F4 shows the dragged frame, Ctrl+F5 cuts along it: the line is split

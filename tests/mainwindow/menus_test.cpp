@@ -361,6 +361,22 @@ TEST_F(MenuBarTest, TheFrameOfALayerMoveLeavesDeleteAmongTheEditCommands) {
   gMovePartlyMarked = 0;
 }
 
+// In help mode an item of "Löschen aller sichtbaren" shows the help's
+// contents and deletes nothing; afterwards it deletes as always.
+TEST_F(MenuBarTest, DeletingAllVisibleOfAKindShowsTheHelpInHelpMode) {
+  TFenster& w = Start();
+  const int32_t line = Line(0, 0, 100, 0);
+  gLastHelpTopic = 0;
+  w.CheckedButton("ToolButton50").click();  // "Kontextsensitive Hilfe"
+  ASSERT_TRUE(IsContextHelpMode());
+  w.CheckedAction("LoeschenLinien1").trigger();
+  EXPECT_EQ(gLastHelpTopic, 1);
+  EXPECT_FALSE(IsContextHelpMode());
+  EXPECT_TRUE(ObjectExists(line));
+  w.CheckedAction("LoeschenLinien1").trigger();
+  EXPECT_FALSE(ObjectExists(line));
+}
+
 TEST_F(MenuBarTest, ClipboardButtonsAngleButtonsAndStyleBoxesFollowTheSelection) {
   TFenster& w = Start();
   auto enabled = [&w](const char* name) { return w.Control(name)->isEnabled(); };

@@ -468,6 +468,48 @@ TEST_F(SavingOpeningTest, TheOpenDialogsAllFilterShowsEveryReadableFormat) {
   EXPECT_EQ(shown, readable);
 }
 
+// The open dialog starts with the filter the settings keep ("Importfilter")
+// and keeps the one a drawing was opened with, for the next time and, in the
+// settings, for the next run. The drawing comes from another program.
+TEST_F(SavingOpeningTest, TheOpenDialogStartsWithTheFilterUsedLast) {
+  const char* group = "Skalierungs-Maßstab oder Blattformat einstellen";
+  WriteTestSetting(group, "Importfilter", "3");
+  TFenster& w = Start();
+  platform::SetFileDialogResponder(nullptr);
+  const QString dxf = QString(KELVORA_SOURCE_DIR) + "/tests/exchange/data/inkscape-r12.dxf";
+  QString started;
+  const auto answer = [&started, &dxf](bool open) {
+    QTimer::singleShot(0, [&started, &dxf, open] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      started = dialog->selectedNameFilter();
+      if (!open) return dialog->reject();
+      dialog->selectNameFilter(dialog->nameFilters().last());  // "Alle geeigneten Dateien"
+      dialog->selectFile(dxf);
+      QMetaObject::invokeMethod(dialog, "accept");  // as the "Open" button does
+    });
+  };
+  answer(false);
+  w.CheckedAction("ffnen1").trigger();
+  EXPECT_TRUE(started.startsWith("QZV-Dateien")) << started.toStdString();
+  EXPECT_EQ(gImportFilterIndex, 3);  // a cancelled dialog keeps it
+
+  const int32_t before = gObjectCount;
+  answer(true);
+  w.CheckedAction("ffnen1").trigger();
+  EXPECT_GT(gObjectCount, before);
+  EXPECT_EQ(gImportFilterIndex, 7);
+  answer(false);
+  w.CheckedAction("ffnen1").trigger();
+  EXPECT_TRUE(started.startsWith("Alle geeigneten Dateien")) << started.toStdString();
+
+  gDrawingChanged = 0;
+  bool canClose = false;
+  w.FormCloseQuery(&w, canClose);
+  ASSERT_TRUE(canClose);
+  EXPECT_EQ(platform::IniFile(TestSettingsFile()).ReadInteger(group, "Importfilter", 0), 7);
+}
+
 // A drawing cut off anywhere says how many objects it kept, which are the
 // ones it shows, instead of claiming that one object was lost.
 TEST_F(SavingOpeningTest, ACutOffDrawingSaysHowManyObjectsItKept) {

@@ -51,6 +51,8 @@ class ViewsTest : public MainWindowTest {
   void TearDown() override {
     ClearStoredViews();
     gDrawingChanged = 0;
+    // A drawing a test saved and opened must not name the next test's drawing.
+    gSaveDialogFileName.clear();
     MainWindowTest::TearDown();
   }
   QWidget* Panel() { return window->Control("Ansichtenpanel"); }
