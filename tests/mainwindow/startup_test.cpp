@@ -306,6 +306,29 @@ TEST_F(MainWindowTest, GuideAngleAndRatioComeBackAfterARestart) {
   EXPECT_FLOAT_EQ(field("FSpinEdit1").Value(), 360.0f);
 }
 
+// The recent-file list drops a drawing that is gone and keeps the order of
+// the others, the first on top.
+TEST_F(MainWindowTest, RecentFilesThatAreGoneAreDroppedAtStart) {
+  const std::string first = TestProgramFolder() + "eins.KRZ";
+  const std::string gone = TestProgramFolder() + "weg.KRZ";
+  const std::string third = TestProgramFolder() + "drei.KRZ";
+  for (const std::string& f : {first, third}) {
+    QFile file(QString::fromStdString(f));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  QFile::remove(QString::fromStdString(gone));
+  WriteTestSetting("Dateien", "Datei0", first);
+  WriteTestSetting("Dateien", "Datei1", gone);
+  WriteTestSetting("Dateien", "Datei2", third);
+  Start();
+  EXPECT_TRUE(window->CheckedAction("Datei11").isVisible());
+  EXPECT_EQ(window->CheckedAction("Datei11").text().toStdString(), first);
+  EXPECT_TRUE(window->CheckedAction("Datei21").isVisible());
+  EXPECT_EQ(window->CheckedAction("Datei21").text().toStdString(), third);
+  EXPECT_FALSE(window->CheckedAction("Datei31").isVisible());
+  for (const std::string& f : {first, third}) QFile::remove(QString::fromStdString(f));
+}
+
 // The sheet menu can be used only while the sheet is shown, from the start on.
 TEST_F(MainWindowTest, SheetMenuFollowsTheStoredSheetView) {
   for (const char* stored : {"0", "1"}) {
