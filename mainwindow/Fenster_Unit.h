@@ -523,6 +523,11 @@ class TFenster : public QMainWindow,
   void Normalansicht1Click(QObject* Sender);
   // Sheet view on or off with its menu items and the Home shortcut.
   void SheetView(bool on, bool fromNormalItem);
+  // What follows the sheet view without a redraw: "Gesamtes Blatt" (item and
+  // button) and the sheet menu only in the sheet view, "Gesamte Zeichnung"
+  // only outside it, and the Home key on the one that can be used.
+  void SheetViewItems(bool on);
+  void SheetViewHomeKey(bool on);
   void Blattrand1Click(QObject* Sender);
   void HeftrandClick(QObject* Sender);
   void Raster3Click(QObject* Sender);

@@ -63,5 +63,9 @@ bool IsContextHelpMode();
 void EndContextHelpMode();
 // Opens help topic n (a page of the help folder where one exists).
 void ShowHelpTopic(int topic);
+// A tool-bar button in context-help mode shows its topic; the mode stays on.
+// False outside the mode (the button then runs its command).
+class TToolButton;
+bool ButtonHelpShown(TToolButton* button);
 // The topic shown last (0: none yet), for tests and the help key.
 inline int gLastHelpTopic = 0;

@@ -293,8 +293,9 @@ void TFenster::BuildCoordinateEntry() {
     buttons_["ToolButton83"] = button;
     bar->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this, button] {
-      // The handler sets the button's state from the panel's.
-      button->setChecked(!button->isChecked());
+      // The handler sets the button's state from the panel's; in context-help
+      // mode the click did not toggle it and it stays as the panel is.
+      if (!IsContextHelpMode()) button->setChecked(!button->isChecked());
       ToolButton83Click(button);
     });
   }

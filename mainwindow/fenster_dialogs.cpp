@@ -24,6 +24,7 @@
 #include "kernel/undo.h"
 #include "mainwindow/programfolders.h"
 #include "mainwindow/settingsdialogs.h"
+#include "state/display.h"
 #include "state/tools.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -193,6 +194,13 @@ void ShowHelpTopic(int topic) {
   OpenHelpWindow(topic);
 }
 
+bool ButtonHelpShown(TToolButton* button) {
+  if (!IsContextHelpMode()) return false;
+  gHelpContext = button ? button->Tag : 0;
+  ShowHelpTopic(gHelpContext);
+  return true;
+}
+
 void TFenster::ToolButton50Click() {
   // The button has already toggled: it is down exactly when the mode was off before.
   setCursor(IsContextHelpMode() ? Qt::WhatsThisCursor : Qt::ArrowCursor);
@@ -241,11 +249,15 @@ void TFenster::menuaus() {
 }
 
 void TFenster::menuein() {
-  for (QAction* a : {MarkiertenBereich1, Tastatur1, GesamtesBlatt1}) {
+  for (QAction* a : {MarkiertenBereich1, Tastatur1}) {
     if (!a) continue;
     auto it = storedShortcuts_.find(a->objectName().toStdString());
     if (it != storedShortcuts_.end()) a->setShortcut(QKeySequence(it->second));
   }
+  // Home goes back to "Gesamtes Blatt" in the sheet view and to "Gesamte
+  // Zeichnung" outside it; the text of the first show would leave the key on
+  // a disabled item outside the sheet view.
+  SheetViewHomeKey(gSheetFrameShown == 1);
 }
 
 void TFenster::shortcutsaus() {
@@ -254,7 +266,9 @@ void TFenster::shortcutsaus() {
 
 void TFenster::shortcutsein() {
   if (MarkiertenBereich1) MarkiertenBereich1->setShortcut(QKeySequence(Qt::Key_Delete));
-  // The keyboard-state flag of the key handler comes with the keyboard input.
+  // No option field is being edited any more: Esc and the scroll keys act on
+  // the drawing again.
+  gOptionFieldEditing = 0;
 }
 
 // ---------------------------------------------------------------------------

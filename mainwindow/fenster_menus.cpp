@@ -237,7 +237,7 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Datei51", "Datei5", "", 18000, [](TFenster&) { RecentFile(5); }, "", kHidden},
         {1, "Datei61", "Datei6", "", 18000, [](TFenster&) { RecentFile(6); }, "", kHidden},
         {1, "N14", nullptr, "", 0, nullptr, "", kHidden},
-        {1, "Beenden1", "&Beenden", "Alt+F4", 0, [](TFenster& w) { w.close(); }, "", 0},
+        {1, "Beenden1", "&Beenden", "Alt+F4", 0, [](TFenster& w) { w.Beenden1Click(&w); }, "", 0},
 
         // ---- Edit
         {0, "Bearbeiten1", "&Bearbeiten", "", 0, nullptr, "", 0},

@@ -82,7 +82,9 @@ void TFenster::BuildOverviewCommands() {
       b->installEventFilter(this);
       buttons_["ToolButton143"] = b;
       bar->addWidget(b);
-      connect(b, &QToolButton::clicked, this, [this] { ToolButton143Click(); });
+      connect(b, &QToolButton::clicked, this, [this, b] {
+        if (!ButtonHelpShown(b)) ToolButton143Click();
+      });
     }
   }
 }

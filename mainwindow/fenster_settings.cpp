@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QRadioButton>
 #include <algorithm>
+#include <cmath>
 
 #include "annotation/dimstyledialog.h"
 #include "architecture/architecturetool.h"
@@ -46,8 +47,10 @@
 #include "settings/linestyles.h"
 #include "state/pens.h"
 #include "settings/settingsfile.h"
+#include "settings/spinfield.h"
 #include "state/settings.h"
 #include "state/snap.h"
+#include "tools/constructiontool.h"
 #include "tools/linetool.h"
 #include "tools/modifytool.h"
 #include "tools/snap.h"
@@ -97,6 +100,14 @@ QIcon LineStylePicture(int style) {
   p.setPen(pen);
   p.drawLine(4, 6, 108, 6);
   return QIcon(QPixmap::fromImage(image));
+}
+
+// Shows a value in a spin field of the option bars (made before the settings
+// were read), clamped to the field's range.
+void ShowInSpinField(const char* name, double value) {
+  if (!Fenster || !Fenster->HasControl(name)) return;
+  if (auto* field = qobject_cast<TFSpinEdit*>(Fenster->Control(name)))
+    field->SetValue(static_cast<float>(value));
 }
 
 void CopyItems(QComboBox* from, QComboBox* to) {
@@ -283,14 +294,25 @@ void LoadStartupSettings() {
   std::copy(kTextHeights, kTextHeights + 8, gTextHeightSteps);
   gReplaceTextHeight = 35000;
 
+  // The guide tools' angle and ratio come back as the user left them; the
+  // construction tools start at 45 degrees and the middle.
   TConstructionLineOpt guides;
   if (LoadConstructionLineOptions(guides)) {
     gGuideStyle = guides.Kind;
     gGuideMovable = guides.Movable;
     gGuideColour = guides.Colour;
+    // A value beyond what the fields take (a file edited by hand) comes into
+    // their range, as leaving the field would bring it.
+    gGuideAngle = std::isfinite(guides.Angle) ? std::clamp(guides.Angle, -360.0, 360.0) : 45.0;
+    gGuideDivision =
+        std::isfinite(guides.Division) ? std::clamp(guides.Division, 0.0, 100000.0) : 50.0;
   }
-  gGuideAngle = 45;
-  gGuideDivision = 50;
+  gConstructionAngle = 45;
+  gConstructionDivision = 50;
+  ShowInSpinField("FSpinEdit1", gGuideAngle);
+  ShowInSpinField("FSpinEdit2", gGuideDivision);
+  ShowInSpinField("FSpinEdit6", gConstructionAngle);
+  ShowInSpinField("FSpinEdit7", gConstructionDivision);
 
   LoadMultiLineSettings();
 
@@ -462,7 +484,8 @@ void InitialiseMainWindow() {
     gGridOriginY = gUserOriginY;
     CheckSettingsItem("Layoutansicht1", gSheetFrameShown == 1);
     CheckSettingsItem("Normalansicht1", gSheetFrameShown != 1);
-    if (w && w->GesamtesBlatt1) w->GesamtesBlatt1->setEnabled(gSheetFrameShown == 1);
+    // "Gesamtes Blatt", the sheet menu and the Home key as the sheet view has them.
+    if (w) w->SheetViewItems(gSheetFrameShown == 1);
     gZoom = 1.0;
     gCurrentSubLayer = 1;
     if (w) {

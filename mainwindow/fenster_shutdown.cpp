@@ -262,6 +262,8 @@ void TFenster::Aufraeumen() {
   guides.Kind = gGuideStyle;
   guides.Movable = gGuideMovable == 1;
   guides.Colour = gGuideColour;
+  guides.Angle = gGuideAngle;
+  guides.Division = gGuideDivision;
   SaveConstructionLineOptions(guides);
 
   TToolOpt tools;

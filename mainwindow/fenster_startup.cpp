@@ -286,7 +286,7 @@ void TFenster::FirstShow() {
 
   gToolAborting = gKeepToolOnRelease = gArmingZoomTool = gArmingOriginTool =
       gTypedPointApplying = 0;
-  for (QAction* a : {MarkiertenBereich1, Tastatur1, GesamtesBlatt1})
+  for (QAction* a : {MarkiertenBereich1, Tastatur1})
     if (a) storedShortcuts_[a->objectName().toStdString()] = a->shortcut().toString();
   NewDrawing();
   ebenenanzeige();

@@ -122,38 +122,25 @@ void TFenster::Projektdaten1Click(QObject*) {
 
 void TFenster::SheetView(bool on, bool fromNormalItem) {
   gSheetFrameShown = on ? 1 : 0;
-  QAction* sheet = Action("GesamtesBlatt1");
-  QAction* drawing = Action("GesamteZeichnung2");
-  // The Home shortcut shows the sheet in the sheet view and the drawing outside it.
+  SetViewCheck("Layoutansicht1", on);
+  if (!on && fromNormalItem) SetViewCheck("Normalansicht1", true);
+  SheetViewItems(on);
+  Figurzeichnen();
+}
+
+void TFenster::SheetViewItems(bool on) {
+  if (QAction* sheet = Action("GesamtesBlatt1")) sheet->setEnabled(on);
+  if (QAction* drawing = Action("GesamteZeichnung2")) drawing->setEnabled(!on);
+  if (TToolButton* b = Button("ToolButton8")) b->setEnabled(on);
+  if (QAction* sheets = Action("Bltter1")) sheets->setEnabled(on);
+  SheetViewHomeKey(on);
+}
+
+void TFenster::SheetViewHomeKey(bool on) {
+  // The Home key shows the sheet in the sheet view and the drawing outside it.
   const QKeySequence home(Qt::Key_Home);
-  if (on) {
-    SetViewCheck("Layoutansicht1", true);
-    if (sheet) sheet->setEnabled(true);
-    if (TToolButton* b = Button("ToolButton8")) b->setEnabled(true);
-    Figurzeichnen();
-    if (drawing) {
-      drawing->setEnabled(false);
-      drawing->setShortcut(QKeySequence());
-    }
-    if (sheet) sheet->setShortcut(home);
-  } else {
-    SetViewCheck("Layoutansicht1", false);
-    if (fromNormalItem) SetViewCheck("Normalansicht1", true);
-    if (sheet) {
-      sheet->setEnabled(false);
-      sheet->setShortcut(QKeySequence());
-    }
-    if (drawing) {
-      drawing->setEnabled(true);
-      drawing->setShortcut(home);
-    }
-    Figurzeichnen();
-    if (TToolButton* b = Button("ToolButton8")) b->setEnabled(false);
-  }
-  if (QAction* sheets = Action("Bltter1")) {
-    QAction* layout = Action("Layoutansicht1");
-    sheets->setEnabled(layout && layout->isChecked());
-  }
+  if (QAction* sheet = Action("GesamtesBlatt1")) sheet->setShortcut(on ? home : QKeySequence());
+  if (QAction* drawing = Action("GesamteZeichnung2")) drawing->setShortcut(on ? QKeySequence() : home);
 }
 
 void TFenster::Layoutansicht1Click(QObject*) {

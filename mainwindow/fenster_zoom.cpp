@@ -396,14 +396,6 @@ bool MenuHelpShown(int topic) {
   return true;
 }
 
-// A tool-bar button in context-help mode shows its topic; the mode stays on.
-bool ButtonHelpShown(TToolButton* button) {
-  if (!IsContextHelpMode()) return false;
-  gHelpContext = button ? button->Tag : 0;
-  ShowHelpTopic(gHelpContext);
-  return true;
-}
-
 // "Alles zeigen" and its kin: the sheet when the drawing is empty.
 void ShowAllOrSheet(TFenster& w, QObject* sender) {
   if (gObjectCount == 0) {

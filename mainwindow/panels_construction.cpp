@@ -235,6 +235,19 @@ void BuildConstructionPanels(TFenster& w) {
   QWidget* guides = w.Control("Hilfslinienpanel");
   auto* gl = static_cast<QHBoxLayout*>(guides->layout());
   auto insert = [](QHBoxLayout* l, QWidget* widget) { l->insertWidget(l->count() - 1, widget); };
+  // From the tool bar rightwards: the kind of guide, its style and colour,
+  // the two switches, then the number fields of the chosen tool.
+  auto* segments = new QRadioButton("Hilfstrecken", guides);
+  segments->setObjectName("RadioButton1");
+  auto* lines = new QRadioButton("Hilfsgeraden", guides);
+  lines->setObjectName("RadioButton2");
+  (gGuideLineKind == 1 ? lines : segments)->setChecked(true);
+  insert(gl, segments);
+  insert(gl, lines);
+  w.AddControl(segments);
+  w.AddControl(lines);
+  QObject::connect(segments, &QRadioButton::clicked, guides, [] { gGuideLineKind = 0; });
+  QObject::connect(lines, &QRadioButton::clicked, guides, [] { gGuideLineKind = 1; });
   auto* style = new QComboBox(guides);
   style->setObjectName("ComboBox2");
   style->setToolTip("Hilfslinienstil");
@@ -258,17 +271,6 @@ void BuildConstructionPanels(TFenster& w) {
     gGuideColour = colour->Colour();
     style->update();
   };
-  auto* segments = new QRadioButton("Hilfstrecken", guides);
-  segments->setObjectName("RadioButton1");
-  auto* lines = new QRadioButton("Hilfsgeraden", guides);
-  lines->setObjectName("RadioButton2");
-  (gGuideLineKind == 1 ? lines : segments)->setChecked(true);
-  insert(gl, segments);
-  insert(gl, lines);
-  w.AddControl(segments);
-  w.AddControl(lines);
-  QObject::connect(segments, &QRadioButton::clicked, guides, [] { gGuideLineKind = 0; });
-  QObject::connect(lines, &QRadioButton::clicked, guides, [] { gGuideLineKind = 1; });
   auto* movable = new QCheckBox("verschiebbare Hilfslinien", guides);
   movable->setObjectName("Hilfsliniencheckbox");
   movable->setChecked(gGuideMovable != 0);

@@ -1,6 +1,10 @@
 // Dialogs created by name, the permanent dialogs behind their form
 // variables, the pause, and the menu shortcuts of text input.
 #include <QAction>
+#include <QLineEdit>
+#include <QApplication>
+#include <QTest>
+#include <QSignalSpy>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -154,4 +158,39 @@ TEST_F(MainWindowTest, TextInputTakesTheMenuShortcutsAndGivesThemBack) {
   EXPECT_TRUE(window->MarkiertenBereich1->shortcut().isEmpty());
   window->shortcutsein();
   EXPECT_EQ(window->MarkiertenBereich1->shortcut(), QKeySequence(Qt::Key_Delete));
+}
+
+// Home shows the sheet in the sheet view and the whole drawing outside it,
+// from the start on and again after text input gave the menu keys back.
+TEST_F(MainWindowTest, HomeKeyFollowsTheSheetViewAfterTextInput) {
+  for (const char* stored : {"0", "1"}) {
+    SCOPED_TRACE(stored);
+    WriteTestSetting("Zeichenhilfen", "Layoutmodus", stored);
+    Start();
+    const std::vector<std::string> expected = {std::string(stored) == "1" ? "GesamtesBlatt1"
+                                                                          : "GesamteZeichnung2"};
+    // The items the key can run.
+    auto homeItems = [this] {
+      std::vector<std::string> names;
+      for (QAction* a : window->findChildren<QAction*>())
+        if (a->isEnabled() && a->shortcut() == QKeySequence(Qt::Key_Home))
+          names.push_back(a->objectName().toStdString());
+      return names;
+    };
+    EXPECT_EQ(homeItems(), expected);
+    window->menuaus();
+    EXPECT_TRUE(homeItems().empty());
+    window->menuein();
+    EXPECT_EQ(homeItems(), expected);
+    // Where the window can take the focus, the key itself runs the item.
+    window->activateWindow();
+    window->dummy->setFocus();
+    QApplication::processEvents();
+    if (window->dummy->hasFocus()) {
+      QSignalSpy ran(window->Action(expected[0]), &QAction::triggered);
+      QTest::keyClick(window->dummy, Qt::Key_Home);
+      EXPECT_EQ(ran.count(), 1);
+    }
+    window.reset();
+  }
 }

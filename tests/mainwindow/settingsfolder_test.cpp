@@ -231,6 +231,10 @@ TEST_F(SettingsFolderTest, LibraryFoldersSurviveARestart) {
   Start();
   EXPECT_EQ(gSymbolLibraryFolders[3], symbols);
   EXPECT_EQ(gTextureLibraryFolders[1], textures);
+  // Their buttons name the folders; a library without one keeps its own hint.
+  EXPECT_EQ(window->Control("SpeedButton35")->toolTip().toStdString(), symbols);
+  EXPECT_EQ(window->Control("SpeedButton36")->toolTip().toStdString(), textures);
+  EXPECT_EQ(window->Control("SpeedButton37")->toolTip(), "Zweite Texturbibliothek");
   gSymbolCatalogueFolder = gTextureFolder = TestProgramFolder();
   press("SpeedButton35", Qt::LeftButton);
   press("SpeedButton36", Qt::LeftButton);

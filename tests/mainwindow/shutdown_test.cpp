@@ -7,6 +7,7 @@
 #include "commands/savedrawing.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
+#include "mainwindow/dialogs.h"
 #include "mainwindow/settingspass.h"
 #include "mainwindow/shutdown.h"
 #include "mainwindow_fixture.h"
@@ -102,6 +103,18 @@ TEST_F(ShutdownTest, CloseAsksWithYesNoCancelAndHelp) {
   EXPECT_FALSE(window->close());
   EXPECT_EQ(messages.Messages().size(), 2u);
   EXPECT_EQ(gLastHelpTopic, 1001);
+}
+
+// In context-help mode "&Beenden" shows its topic and ends the mode; the
+// program runs on and asks nothing.
+TEST_F(ShutdownTest, ContextHelpModeShowsTheTopicOfEndInsteadOfClosing) {
+  window->CheckedButton("ToolButton50").click();
+  ASSERT_TRUE(IsContextHelpMode());
+  window->CheckedAction("Beenden1").trigger();
+  EXPECT_EQ(gLastHelpTopic, 10114);
+  EXPECT_FALSE(IsContextHelpMode());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 // What the close leads to, answer by answer; the autosave copies go only when

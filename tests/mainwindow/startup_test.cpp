@@ -30,6 +30,7 @@
 #include "render/styledlines.h"
 #include "state/pens.h"
 #include "settings/settingsfile.h"
+#include "settings/spinfield.h"
 
 namespace {
 
@@ -262,6 +263,86 @@ TEST_F(MainWindowTest, SnapAndVisibilityButtonsComeBackFromTheSettings) {
   EXPECT_EQ(gShowFills, 1);
   EXPECT_EQ(gShowHatches, 0);
   EXPECT_FALSE(window->Button("ToolButton15")->isChecked());
+}
+
+// The guide tools' angle and ratio come back after a restart as the user
+// left them, a value written by hand beyond the field's range inside it; the
+// construction tools start at 45 degrees and half way.
+TEST_F(MainWindowTest, GuideAngleAndRatioComeBackAfterARestart) {
+  WriteTestSetting("Hilfslinien", "Winkel", "30.5");
+  WriteTestSetting("Hilfslinien", "Teilung", "25,5");
+  Start();
+  auto field = [this](const char* name) -> TFSpinEdit& {
+    return *qobject_cast<TFSpinEdit*>(&window->CheckedControl(name));
+  };
+  EXPECT_FLOAT_EQ(field("FSpinEdit1").Value(), 30.5f);
+  EXPECT_FLOAT_EQ(field("FSpinEdit2").Value(), 25.5f);
+  EXPECT_DOUBLE_EQ(gGuideAngle, 30.5);
+  EXPECT_DOUBLE_EQ(gGuideDivision, 25.5);
+  EXPECT_FLOAT_EQ(field("FSpinEdit6").Value(), 45.0f);
+  EXPECT_FLOAT_EQ(field("FSpinEdit7").Value(), 50.0f);
+
+  // The user types new values and leaves the fields, then ends the program.
+  for (const auto& [name, typed] : {std::pair{"FSpinEdit1", "-12,25"}, std::pair{"FSpinEdit2", "75"}}) {
+    TFSpinEdit& f = field(name);
+    f.setText(typed);
+    if (f.OnExit) f.OnExit(&f);
+  }
+  bool canClose = false;
+  window->FormCloseQuery(window.get(), canClose);
+  ASSERT_TRUE(canClose);
+  window.reset();
+  gGuideAngle = 45;
+  gGuideDivision = 50;
+  Start();
+  EXPECT_FLOAT_EQ(field("FSpinEdit1").Value(), -12.25f);
+  EXPECT_DOUBLE_EQ(gGuideAngle, -12.25);
+  EXPECT_FLOAT_EQ(field("FSpinEdit2").Value(), 75.0f);
+
+  window.reset();
+  WriteTestSetting("Hilfslinien", "Winkel", "720");
+  Start();
+  EXPECT_DOUBLE_EQ(gGuideAngle, 360);
+  EXPECT_FLOAT_EQ(field("FSpinEdit1").Value(), 360.0f);
+}
+
+// The recent-file list drops a drawing that is gone and keeps the order of
+// the others, the first on top.
+TEST_F(MainWindowTest, RecentFilesThatAreGoneAreDroppedAtStart) {
+  const std::string first = TestProgramFolder() + "eins.KRZ";
+  const std::string gone = TestProgramFolder() + "weg.KRZ";
+  const std::string third = TestProgramFolder() + "drei.KRZ";
+  for (const std::string& f : {first, third}) {
+    QFile file(QString::fromStdString(f));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  QFile::remove(QString::fromStdString(gone));
+  WriteTestSetting("Dateien", "Datei0", first);
+  WriteTestSetting("Dateien", "Datei1", gone);
+  WriteTestSetting("Dateien", "Datei2", third);
+  Start();
+  EXPECT_TRUE(window->CheckedAction("Datei11").isVisible());
+  EXPECT_EQ(window->CheckedAction("Datei11").text().toStdString(), first);
+  EXPECT_TRUE(window->CheckedAction("Datei21").isVisible());
+  EXPECT_EQ(window->CheckedAction("Datei21").text().toStdString(), third);
+  EXPECT_FALSE(window->CheckedAction("Datei31").isVisible());
+  for (const std::string& f : {first, third}) QFile::remove(QString::fromStdString(f));
+}
+
+// The sheet menu can be used only while the sheet is shown, from the start on.
+TEST_F(MainWindowTest, SheetMenuFollowsTheStoredSheetView) {
+  for (const char* stored : {"0", "1"}) {
+    SCOPED_TRACE(stored);
+    WriteTestSetting("Zeichenhilfen", "Layoutmodus", stored);
+    Start();
+    const bool sheetShown = std::string(stored) == "1";
+    EXPECT_EQ(window->CheckedAction("Layoutansicht1").isChecked(), sheetShown);
+    EXPECT_EQ(window->CheckedAction("Bltter1").isEnabled(), sheetShown);
+    EXPECT_EQ(window->CheckedAction("GesamtesBlatt1").isEnabled(), sheetShown);
+    window->CheckedAction("Layoutansicht1").trigger();
+    EXPECT_EQ(window->CheckedAction("Bltter1").isEnabled(), !sheetShown);
+    window.reset();
+  }
 }
 
 // Grid points lie at whole grid steps from the user origin after every

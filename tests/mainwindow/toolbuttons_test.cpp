@@ -1,4 +1,7 @@
 // Tool buttons, group buttons, and arming, clearing and aborting tools.
+#include <QApplication>
+#include <QTimer>
+
 #include "annotation/measuretool.h"
 #include "annotation/texttool.h"
 #include "state/attributes.h"
@@ -151,6 +154,48 @@ TEST_F(ToolButtonTest, ContextHelpModeShowsTopicsInsteadOfActing) {
   window->Zeichnungsstatistik1Click();
   EXPECT_EQ(gLastHelpTopic, 546);
   EXPECT_FALSE(IsContextHelpMode());
+}
+
+// Every button with a help number, wherever it sits, shows that topic in
+// context-help mode and neither arms a tool, nor changes its own state, nor
+// opens a window other than the help.
+TEST_F(ToolButtonTest, EveryButtonWithAHelpNumberShowsItInContextHelpMode) {
+  std::vector<std::string> opened;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&opened] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened.push_back(modal->objectName().toStdString());
+      modal->close();
+    }
+  });
+  closer.start(20);
+  TToolButton& help = *window->Button("ToolButton50");
+  int walked = 0;
+  for (TToolButton* b : window->findChildren<TToolButton*>()) {
+    if (b == &help || b->Tag == 0 || !b->isEnabled()) continue;
+    SCOPED_TRACE(b->objectName().toStdString());
+    help.setChecked(true);
+    gLastHelpTopic = 0;
+    const uint16_t mode = gDrawingMode;
+    const bool down = b->isChecked();
+    auto shownWindows = [] {
+      QList<QWidget*> shown;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() != "Hilfefenster") shown.push_back(w);
+      return shown;
+    };
+    const QList<QWidget*> windows = shownWindows();
+    b->click();
+    QApplication::processEvents();
+    EXPECT_EQ(gLastHelpTopic, b->Tag);
+    EXPECT_EQ(gDrawingMode, mode);
+    EXPECT_EQ(b->isChecked(), down);
+    for (QWidget* w : shownWindows()) EXPECT_TRUE(windows.contains(w)) << w->objectName().toStdString();
+    ++walked;
+  }
+  EXPECT_TRUE(opened.empty());
+  EXPECT_GT(walked, 100);
+  help.setChecked(false);
 }
 
 TEST_F(ToolButtonTest, ZoomSnapAndGridButtons) {

@@ -371,6 +371,8 @@ TEST_F(ZoomToObjectsTest, InfiniteConstructionLinesCountWithTheirOwnPoints) {
 
 TEST_F(ZoomToObjectsTest, NothingToFitShowsTheSheet) {
   TFenster& w = StartDrawing();
+  // "Gesamte Zeichnung" can be chosen outside the sheet view.
+  w.Action("Layoutansicht1")->trigger();
   w.ZoomToSheet();
   const double zoom = gZoom, ox = gViewOriginX, oy = gViewOriginY;
   auto expectSheet = [&](const std::string& what) {
@@ -441,6 +443,8 @@ TEST_F(ZoomTest, ZoomItemsCarryTheirShortcutsOnTheWindow) {
 
 TEST_F(ZoomTest, ContextHelpShowsTopicsInsteadOfZooming) {
   TFenster& w = Start();
+  // "Gesamte Zeichnung" can be chosen outside the sheet view.
+  w.Action("Layoutansicht1")->trigger();
   w.ZoomToSheet();
   const double z = gZoom;
   // A menu item shows its topic and ends the mode.
@@ -454,7 +458,9 @@ TEST_F(ZoomTest, ContextHelpShowsTopicsInsteadOfZooming) {
     EXPECT_FALSE(IsContextHelpMode()) << name;
     EXPECT_DOUBLE_EQ(gZoom, z) << name;
   }
-  // A tool-bar button shows the topic of its Tag and leaves the mode on.
+  // A tool-bar button shows the topic of its Tag and leaves the mode on
+  // ("Gesamtes Blatt" works in the sheet view).
+  w.Action("Layoutansicht1")->trigger();
   for (const auto& [name, topic] : {std::pair{"ToolButton8", 10706}, {"ToolButton75", 10705}}) {
     w.Button("ToolButton50")->setChecked(true);
     w.ZoomIn();
