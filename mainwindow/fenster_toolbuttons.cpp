@@ -809,13 +809,18 @@ void TFenster::GroupButtonClick(const std::string& name) {
     case kEdit: {
       // Selection parameters: the pen list of the attribute bar, the note pen
       // and the freehand pen.
+      // With a selection (a paste arms the tool after marking) the pen box
+      // keeps what the selection rules gave it: none for an area, the
+      // object's own pen for one object.
+      auto* selectionPen = qobject_cast<QComboBox*>(Control("ComboBox12"));
+      const int shownPen = selectionPen && gSelectionPresent == 1 ? selectionPen->currentIndex() : gCurrentPen;
       for (const char* box : {"ComboBox12", "ComboBox29", "ComboBox34"}) {
         auto* target = qobject_cast<QComboBox*>(Control(box));
         if (!target || !ComboBox9) continue;
         target->clear();
         for (int i = 0; i < ComboBox9->count(); ++i) target->addItem(ComboBox9->itemText(i));
       }
-      if (auto* c = qobject_cast<QComboBox*>(Control("ComboBox12"))) c->setCurrentIndex(gCurrentPen);
+      if (selectionPen) selectionPen->setCurrentIndex(shownPen);
       if (auto* c = qobject_cast<QComboBox*>(Control("ComboBox29"))) c->setCurrentIndex(gNotePen);
       if (auto* c = qobject_cast<QComboBox*>(Control("ComboBox34")))
         c->setCurrentIndex(gFreehandPen);

@@ -403,9 +403,12 @@ TEST_F(MenuBarTest, ClipboardButtonsAngleButtonsAndStyleBoxesFollowTheSelection)
   EXPECT_TRUE(enabled("ToolButton139"));
   EXPECT_TRUE(enabled("SpeedButton16"));
   EXPECT_FALSE(angle->isReadOnly());
-  // An area shows no pen or style of its own.
+  // An area shows no pen or style of its own, also once the selection tool
+  // is armed after the marking, as a paste does.
   EXPECT_EQ(penBox->currentIndex(), -1);
   EXPECT_EQ(styleBox->currentIndex(), -1);
+  w.pfeilaktiv();
+  EXPECT_EQ(penBox->currentIndex(), -1);
 
   // A metafile among the selection, or partly marked objects moving along:
   // no clipboard buttons and no quick angles, the angle field read-only.
@@ -437,6 +440,8 @@ TEST_F(MenuBarTest, ClipboardButtonsAngleButtonsAndStyleBoxesFollowTheSelection)
   w.einzelelementfunktionen_aktiv();
   EXPECT_EQ(penBox->currentIndex(), 3);
   EXPECT_EQ(SelectionBoxStyle(styleBox->currentIndex()), 71);
+  w.pfeilaktiv();
+  EXPECT_EQ(penBox->currentIndex(), 3);
   EXPECT_TRUE(enabled("ToolButton138"));
   gMetafileSelected = 1;
   w.einzelelementfunktionen_aktiv();
