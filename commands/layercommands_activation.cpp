@@ -40,6 +40,7 @@
 #include "state/view.h"
 #include "state/walls.h"
 #include "state/window.h"
+#include "tools/constructiontool.h"
 #include "tools/toolwindow.h"
 
 namespace {
@@ -113,14 +114,16 @@ void ClearSelection() {
 QColor FromWindowsColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // Lengths the user enters as real lengths keep their real size when the
-// effective scale changes.
+// effective scale changes. These are held in drawing units; the distance
+// fields of the construction bars hold real lengths in the length unit and
+// need nothing.
 void KeepRealLengths(double oldScale, double newScale) {
   if (oldScale == newScale || newScale == 0.0) return;
   const double f = oldScale / newScale;
   gFilletRadius *= f;
   gChamferLength *= f;
-  gConstructionLineSpacing *= f;
-  gConstructionLineParallelSpacing *= f;
+  gParallelDistance *= f;
+  gParallelPanelDistance *= f;
 }
 
 }  // namespace

@@ -110,6 +110,22 @@ void ShowInSpinField(const char* name, double value) {
     field->SetValue(static_cast<float>(value));
 }
 
+// The two distances, the angle and the ratio of the construction bars as the
+// user left them (read with the grey display switches). A value beyond a
+// field's range (a file edited by hand) comes into it, as leaving the field
+// would bring it; the tools take what the fields then show.
+void ShowConstructionBarValues() {
+  auto within = [](double v, double low, double high, double otherwise) {
+    return std::isfinite(v) ? std::clamp(v, low, high) : otherwise;
+  };
+  gConstructionAngle = within(gConstructionLineAngle, -360, 360, 45);
+  gConstructionDivision = within(gConstructionLineDivision, 0, 100, 50);
+  ShowInSpinField("FSpinEdit3", within(gConstructionLineSpacing, -100000, 100000, 1));
+  ShowInSpinField("FSpinEdit5", within(gConstructionLineParallelSpacing, -10000, 10000, 1));
+  ShowInSpinField("FSpinEdit6", gConstructionAngle);
+  ShowInSpinField("FSpinEdit7", gConstructionDivision);
+}
+
 void CopyItems(QComboBox* from, QComboBox* to) {
   if (!from || !to) return;
   to->clear();
@@ -294,8 +310,7 @@ void LoadStartupSettings() {
   std::copy(kTextHeights, kTextHeights + 8, gTextHeightSteps);
   gReplaceTextHeight = 35000;
 
-  // The guide tools' angle and ratio come back as the user left them; the
-  // construction tools start at 45 degrees and the middle.
+  // The guide tools' angle and ratio come back as the user left them.
   TConstructionLineOpt guides;
   if (LoadConstructionLineOptions(guides)) {
     gGuideStyle = guides.Kind;
@@ -307,12 +322,8 @@ void LoadStartupSettings() {
     gGuideDivision =
         std::isfinite(guides.Division) ? std::clamp(guides.Division, 0.0, 100000.0) : 50.0;
   }
-  gConstructionAngle = 45;
-  gConstructionDivision = 50;
   ShowInSpinField("FSpinEdit1", gGuideAngle);
   ShowInSpinField("FSpinEdit2", gGuideDivision);
-  ShowInSpinField("FSpinEdit6", gConstructionAngle);
-  ShowInSpinField("FSpinEdit7", gConstructionDivision);
 
   LoadMultiLineSettings();
 
@@ -471,6 +482,7 @@ void InitialiseMainWindow() {
 
   RunGuardedStep(word, 4, [w] {
     LoadGreyDisplaySettings(gGreyInactiveSubLayers, gGreyInactiveLayers);
+    ShowConstructionBarValues();
     gSheetLeft = static_cast<int32_t>(platform::Round(10000 / 2.0 - gSheetWidth / 2.0));
     gSheetTop = static_cast<int32_t>(platform::Round(10000 / 2.0 - gSheetHeight / 2.0));
     gSheetCount = 1;

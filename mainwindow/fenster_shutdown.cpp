@@ -46,6 +46,7 @@
 #include "state/tools.h"
 #include "state/view.h"
 #include "state/window.h"
+#include "tools/constructiontool.h"
 
 namespace {
 
@@ -264,6 +265,10 @@ void TFenster::Aufraeumen() {
   guides.Colour = gGuideColour;
   guides.Angle = gGuideAngle;
   guides.Division = gGuideDivision;
+  gConstructionLineSpacing = gGuideDistance;
+  gConstructionLineParallelSpacing = gConstructionDistance;
+  gConstructionLineAngle = gConstructionAngle;
+  gConstructionLineDivision = gConstructionDivision;
   SaveConstructionLineOptions(guides);
 
   TToolOpt tools;

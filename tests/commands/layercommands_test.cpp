@@ -187,6 +187,10 @@ TEST_F(LayerActivationTest, ScaleChangeKeepsRealLengths) {
   gCurrentLayer = 1;
   gFilletRadius = 5;
   gChamferLength = 3;
+  gParallelDistance = 2;
+  gParallelPanelDistance = 4;
+  // The construction bars' distance fields hold real lengths already: the
+  // copies kept for the settings file stay as they are.
   gConstructionLineSpacing = 2;
   gConstructionLineParallelSpacing = 4;
   PlanteilaktivierenClick(2);
@@ -194,8 +198,10 @@ TEST_F(LayerActivationTest, ScaleChangeKeepsRealLengths) {
   EXPECT_DOUBLE_EQ(gGridSpacingY, 20);
   EXPECT_DOUBLE_EQ(gFilletRadius, 10);
   EXPECT_DOUBLE_EQ(gChamferLength, 6);
-  EXPECT_DOUBLE_EQ(gConstructionLineSpacing, 4);
-  EXPECT_DOUBLE_EQ(gConstructionLineParallelSpacing, 8);
+  EXPECT_DOUBLE_EQ(gParallelDistance, 4);
+  EXPECT_DOUBLE_EQ(gParallelPanelDistance, 8);
+  EXPECT_DOUBLE_EQ(gConstructionLineSpacing, 2);
+  EXPECT_DOUBLE_EQ(gConstructionLineParallelSpacing, 4);
 
   gGridFixedSize = 1;  // sheet millimetres: the grid stays
   PlanteilaktivierenClick(3);  // drawing scale 100

@@ -25,6 +25,7 @@
 #include "state/settings.h"
 #include "state/sheets.h"
 #include "state/snap.h"
+#include "tools/constructiontool.h"
 
 class LayerCommandsTest : public AttributeEditTest {
  protected:
@@ -57,6 +58,7 @@ class LayerCommandsTest : public AttributeEditTest {
     gGridOriginX = gGridOriginY = 0;
     gUserOriginX = gUserOriginY = 0;
     gConstructionLineSpacing = gConstructionLineParallelSpacing = 1.0;
+    gParallelDistance = gParallelPanelDistance = 0.0;
     gLayerActivationTransfer = 0;
     gLayerActivationRescale = false;
     gLayerActivationCopy = false;

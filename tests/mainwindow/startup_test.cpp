@@ -10,13 +10,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <cmath>
+#include <initializer_list>
 
 #include "architecture/architecturetool.h"
 #include "commands/sheets.h"
 #include "state/attributes.h"
 #include "state/display.h"
+#include "tools/constructiontool.h"
 #include "tools/snap.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -266,8 +270,7 @@ TEST_F(MainWindowTest, SnapAndVisibilityButtonsComeBackFromTheSettings) {
 }
 
 // The guide tools' angle and ratio come back after a restart as the user
-// left them, a value written by hand beyond the field's range inside it; the
-// construction tools start at 45 degrees and half way.
+// left them, a value written by hand beyond the field's range inside it.
 TEST_F(MainWindowTest, GuideAngleAndRatioComeBackAfterARestart) {
   WriteTestSetting("Hilfslinien", "Winkel", "30.5");
   WriteTestSetting("Hilfslinien", "Teilung", "25,5");
@@ -304,6 +307,100 @@ TEST_F(MainWindowTest, GuideAngleAndRatioComeBackAfterARestart) {
   Start();
   EXPECT_DOUBLE_EQ(gGuideAngle, 360);
   EXPECT_FLOAT_EQ(field("FSpinEdit1").Value(), 360.0f);
+}
+
+// The distances, the angle and the ratio of the guide and construction bars
+// come back after a restart as the user typed them (either decimal
+// separator), and the tools work with them: the parallel at a fixed distance
+// lies that real length away. A value written by hand beyond a field's range
+// comes inside it.
+TEST_F(MainWindowTest, ConstructionBarValuesComeBackAfterARestart) {
+  WriteTestSetting("Hilfslinien", "Abstand", "2,5");
+  WriteTestSetting("Hilfslinien", "PAbstand", "3.75");
+  WriteTestSetting("Hilfslinien", "kwinkel", "30");
+  WriteTestSetting("Hilfslinien", "kteiler", "25,5");
+  Start();
+  auto field = [this](const char* name) -> TFSpinEdit& {
+    return *qobject_cast<TFSpinEdit*>(&window->CheckedControl(name));
+  };
+  struct Shown {
+    const char* field;
+    double* value;
+    double expected;
+  };
+  auto expectShown = [&field](std::initializer_list<Shown> shown) {
+    for (const Shown& c : shown) {
+      SCOPED_TRACE(c.field);
+      EXPECT_FLOAT_EQ(field(c.field).Value(), static_cast<float>(c.expected));
+      EXPECT_DOUBLE_EQ(*c.value, c.expected);
+    }
+  };
+  expectShown({{"FSpinEdit3", &gGuideDistance, 2.5},
+               {"FSpinEdit5", &gConstructionDistance, 3.75},
+               {"FSpinEdit6", &gConstructionAngle, 30},
+               {"FSpinEdit7", &gConstructionDivision, 25.5}});
+
+  // The user arms each tool, types into its field and leaves it, then ends
+  // the program.
+  window->resize(1600, 1000);  // room for every field of the bars
+  window->activateWindow();
+  const struct {
+    const char *bar, *button, *field, *typed;
+  } typing[] = {{"Toolbutton160", "ToolButton42", "FSpinEdit3", "12,5"},
+                {"Toolbutton165", "ToolButton55", "FSpinEdit5", "0.125"},
+                {"Toolbutton165", "ToolButton121", "FSpinEdit6", "-15.5"},
+                {"Toolbutton165", "ToolButton120", "FSpinEdit7", "62,5"}};
+  for (const auto& t : typing) {
+    window->Button(t.bar)->click();
+    window->Button(t.button)->click();
+    TFSpinEdit& f = field(t.field);
+    ASSERT_TRUE(f.isVisible()) << t.field;
+    f.setFocus();
+    f.selectAll();
+    QTest::keyClicks(&f, t.typed);
+    window->setdummyfocus();
+  }
+  bool canClose = false;
+  window->FormCloseQuery(window.get(), canClose);
+  ASSERT_TRUE(canClose);
+  window.reset();
+  ResetConstructionToolState();
+  ResetSettingsValues();
+  Start();
+  expectShown({{"FSpinEdit3", &gGuideDistance, 12.5},
+               {"FSpinEdit5", &gConstructionDistance, 0.125},
+               {"FSpinEdit6", &gConstructionAngle, -15.5},
+               {"FSpinEdit7", &gConstructionDivision, 62.5}});
+
+  // "Parallele zu einer Linie (Abstand fest)": 0.125 of the length unit at
+  // the drawing's scale.
+  QWidget* area = window->Zeichenflaeche();
+  auto click = [&](int x, int y) {
+    window->ZeichenflaecheMouseMove(area, 0, x, y);
+    window->ZeichenflaecheMouseDown(area, mbLeft, ssLeft, x, y);
+    window->ZeichenflaecheMouseUp(area, mbLeft, 0, x, y);
+  };
+  window->Button("ToolButton119")->click();  // "Linie "
+  click(300, 300);
+  click(500, 300);
+  ASSERT_EQ(gObjectCount, 1);
+  double x1, y1, x2, y2, px1, py1, px2, py2;
+  GetLinePoints(1, x1, y1, x2, y2);
+  window->Button("Toolbutton165")->click();
+  window->Button("ToolButton55")->click();
+  const int mx = static_cast<int>(WorldToPixelX((x1 + x2) / 2)), my = static_cast<int>(WorldToPixelY(y1));
+  click(mx, my);
+  click(mx + 20, my - 50);
+  ASSERT_EQ(gObjectCount, 2);
+  GetLinePoints(2, px1, py1, px2, py2);
+  EXPECT_NEAR(std::fabs(py1 - y1), 0.125 / gUnitFactor / gDrawingScale, 1e-9);
+  EXPECT_NEAR(py2, py1, 1e-9);
+
+  window.reset();
+  WriteTestSetting("Hilfslinien", "kwinkel", "-720");
+  WriteTestSetting("Hilfslinien", "kteiler", "250");
+  Start();
+  expectShown({{"FSpinEdit6", &gConstructionAngle, -360}, {"FSpinEdit7", &gConstructionDivision, 100}});
 }
 
 // The recent-file list drops a drawing that is gone and keeps the order of
