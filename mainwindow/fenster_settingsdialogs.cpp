@@ -60,6 +60,10 @@ void Register(const std::string& name, std::function<QWidget*()> create) {
 void ConnectDrawingOptions(TProjektoptionen& d) {
   d.OnStoreSheet = [] { setblatt(); };
   d.OnScaleChanged = RescaleLayersForScaleChange;
+  // "Drucker einrichten..." runs the set-up of "Drucker &einrichten...".
+  d.OnPrinterSetup = [] {
+    if (Fenster) Fenster->DruckerInstallation1Click();
+  };
   d.OnConfirmed = [] {
     ReadPrinterPageGeometry();
     RefreshLayerCombo();

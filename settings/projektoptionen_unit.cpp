@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QVBoxLayout>
 
@@ -14,6 +13,7 @@
 #include "kernel/host.h"
 #include "kernel/lengthunits.h"
 #include "platform/numbers.h"
+#include "platform/printer.h"
 #include "settings/dialogkit.h"
 #include "settings/numberinput.h"
 #include "settings/options.h"
@@ -79,13 +79,14 @@ bool PrinterPageSizeMm(int32_t& width, int32_t& height) {
   if (PageSource()) return PageSource()(width, height);
   try {
     if (QPrinterInfo::availablePrinters().isEmpty()) return false;
-    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
-    const int dpi = printer.logicalDpiX();
+    // The program's printer, with the paper and orientation chosen in
+    // "Drucker einrichten...", not the system's default as it stands.
+    platform::Printer& printer = platform::ProgramPrinter();
+    const int dpi = printer.DpiX();
     if (dpi <= 0) return false;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     // The horizontal resolution serves for both axes.
-    width = RoundMm(page.width() / static_cast<double>(dpi) * 25.4) - 2;
-    height = RoundMm(page.height() / static_cast<double>(dpi) * 25.4) - 2;
+    width = RoundMm(printer.PageWidth() / static_cast<double>(dpi) * 25.4) - 2;
+    height = RoundMm(printer.PageHeight() / static_cast<double>(dpi) * 25.4) - 2;
     return true;
   } catch (...) {
     return false;

@@ -18,6 +18,7 @@
 #include "platform/printer.h"
 #include "render/druckeinstellungen_unit.h"
 #include "settings/freehand.h"
+#include "settings/projektoptionen_unit.h"
 #include "settings/settingsfile.h"
 #include "state/display.h"
 #include "state/files.h"
@@ -82,6 +83,38 @@ TEST_F(PrintMenusTest, PrinterSetUpStartsInTheSheetsOrientation) {
     ASSERT_FALSE(landscape.empty());
     EXPECT_EQ(landscape.back(), c.expected) << c.width << "*" << c.height;
   }
+}
+
+// "Drucker einrichten..." in "&Zeichnungsoptionen..." runs the printer set-up,
+// and with "vom Drucker vorgegeben" the sheet takes the page read after it.
+// (The page of an installed printer cannot be had here: the test's page
+// source reads the program printer's paper instead.)
+TEST_F(PrintMenusTest, TheDrawingOptionsButtonRunsThePrinterSetUp) {
+  TFenster& w = Start();
+  SetPrinterPageSource([](int32_t& width, int32_t& height) {
+    double pw = 0, ph = 0;
+    platform::ProgramPrinter().PaperSize(pw, ph);
+    width = static_cast<int32_t>(pw), height = static_cast<int32_t>(ph);
+    return true;
+  });
+  int setups = 0;
+  SetPrinterSetupRunner([&setups](platform::Printer& printer) {
+    ++setups;
+    printer.SetLandscape(false);
+    printer.SetPaperSize(420, 594);  // A2
+    return true;
+  });
+  QTimer::singleShot(0, [] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    if (auto* fromPrinter = dialog->findChild<QAbstractButton*>("RadioButton13")) fromPrinter->click();
+    if (auto* button = dialog->findChild<QAbstractButton*>("Button5")) button->click();
+    if (auto* ok = dialog->findChild<QAbstractButton*>("Button1")) ok->click();
+  });
+  w.CheckedAction("Projektoptionen1").trigger();
+  SetPrinterPageSource({});
+  EXPECT_EQ(setups, 1);
+  EXPECT_EQ(std::pair(gSheetWidth, gSheetHeight), std::pair(420, 594));
 }
 
 // An A3 drawing is set up on A3 paper, not on the printer's A4; the paper the
