@@ -278,6 +278,8 @@ class TFenster : public QMainWindow,
   // Fill the catalogues from their folders.
   void refreshkatalog();
   void refreshschraffuren();
+  // The hatch catalogue with the given names, the name at index chosen (-1: none).
+  void ShowHatchCatalogue(const std::vector<std::string>& names, int index);
   void refreshtexturen();
   // The palette cells follow the active function group.
   void refreshpalette();

@@ -483,7 +483,9 @@ void TFenster::refreshkatalog() {
   }
 }
 
-void TFenster::refreshschraffuren() {
+void TFenster::refreshschraffuren() { ShowHatchCatalogue(ListHatchCatalogue(gHatchStandardFolder, gHatchCode), -1); }
+
+void TFenster::ShowHatchCatalogue(const std::vector<std::string>& names, int index) {
   auto* list = qobject_cast<QListWidget*>(Control("schraffurlistbox"));
   if (!list) return;
   list->clear();
@@ -492,10 +494,12 @@ void TFenster::refreshschraffuren() {
     list->setItemDelegate(new CatalogueDelegate(CatalogueDelegate::Hatches, list));
     delegate->deleteLater();
   }
-  for (const std::string& name : ListHatchCatalogue(gHatchStandardFolder, gHatchCode)) {
+  for (const std::string& name : names) {
     auto* item = new QListWidgetItem(QString::fromStdString(name), list);
     item->setData(kPathRole, QString::fromStdString(name));
   }
+  if (index >= 0 && index < list->count()) list->setCurrentRow(index);
+  list->viewport()->update();
 }
 
 void TFenster::refreshtexturen() {

@@ -18,6 +18,7 @@
 #include "mainwindow/optionpanels.h"
 #include "render/printerpage.h"
 #include "render/schraffur_dlg.h"
+#include "state/editing.h"
 #include "render/texturendialog.h"
 #include "settings/copydialogs.h"
 #include "render/linien_form.h"
@@ -202,6 +203,12 @@ QWidget* NewHatchDialog() {
   d->OnRestart = [] {
     if (Fenster) Fenster->Reset1Click(nullptr);
   };
+  // The catalogue lists the dialog's names with its choice; opened from an
+  // object's information, the pattern goes to the object by that dialog's OK.
+  d->OnCatalogue = [](const std::vector<std::string>& names, int index) {
+    if (Fenster) Fenster->ShowHatchCatalogue(names, index);
+  };
+  d->IsObjectInfoOpen = [] { return gUndoCopyMade == 1; };
   return d;
 }
 

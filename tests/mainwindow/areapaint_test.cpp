@@ -11,9 +11,11 @@
 
 #include "files/loaddialogs.h"
 #include "kernel/objectstore.h"
+#include "kernel/selectionstate.h"
 #include "mainwindow/settingsdialogs.h"
 #include "platform/filedialog.h"
 #include "state/drawing.h"
+#include "state/editing.h"
 #include "state/folders.h"
 #include "render/schraffur_dlg.h"
 #include "state/attributes.h"
@@ -194,4 +196,49 @@ TEST_F(AreaPaintTest, TheCatalogueHatchIsTheOneNewAreasGet) {
   GetHatchName(1, hatch);
   EXPECT_EQ(hatch, "Holz()" + gHatchCode);
   EXPECT_EQ(Schraffur_dlg->bezeichnung_combo->currentText(), "Holz");
+}
+
+// "&OK" of the hatch dialog lists its patterns in the catalogue with its
+// choice, and gives the choice to the selection, unless an object's
+// information dialog opened it: that dialog's own OK gives it then.
+TEST_F(AreaPaintTest, TheHatchDialogsChoiceShowsInTheCatalogueAndReachesTheSelection) {
+  FirstStart();
+  window->Button("ToolButton63")->click();                                     // "Rechteck"
+  qobject_cast<QComboBox*>(window->Control("ComboBox1"))->setCurrentIndex(1);  // "mit Schraffur"
+  QApplication::processEvents();
+  auto* list = qobject_cast<QListWidget*>(window->Control("schraffurlistbox"));
+  ASSERT_TRUE(list && list->isVisible());
+  const QList<QListWidgetItem*> holz = list->findItems("Holz", Qt::MatchExactly);
+  ASSERT_EQ(holz.size(), 1);
+  list->scrollToItem(holz[0]);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(holz[0]).center());
+  gSnapToGrid = 0;
+  Click(200, 150);
+  Click(400, 300);
+  ASSERT_EQ(gObjectCount, 1);
+  SetSelected(1, 1);
+  gSelectionPresent = 1;
+
+  auto chooseBeton = [] {
+    QTimer::singleShot(0, [] {
+      QComboBox* names = Schraffur_dlg->bezeichnung_combo;
+      names->setCurrentIndex(names->findText("Beton"));
+      emit names->activated(names->currentIndex());
+      Schraffur_dlg->ok_button->click();
+    });
+  };
+  std::string hatch;
+  gUndoCopyMade = 1;  // an object's information dialog is open
+  chooseBeton();
+  window->CheckedAction("Schraffur1").trigger();
+  gUndoCopyMade = 0;
+  GetHatchName(1, hatch);
+  EXPECT_EQ(hatch, "Holz()" + gHatchCode);
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text(), "Beton");
+
+  chooseBeton();
+  window->CheckedAction("Schraffur1").trigger();
+  GetHatchName(1, hatch);
+  EXPECT_EQ(hatch, "Beton()" + gHatchCode);
 }
