@@ -55,6 +55,25 @@ class AreaPaintTest : public MainWindowTest {
     gRedrawPending = 0;
   }
 
+  // At the first start: a rectangle drawn with two clicks, its hatch clicked
+  // in the catalogue before.
+  void DrawRectangleWithCatalogueHatch(const char* name) {
+    FirstStart();
+    window->Button("ToolButton63")->click();                                     // "Rechteck"
+    qobject_cast<QComboBox*>(window->Control("ComboBox1"))->setCurrentIndex(1);  // "mit Schraffur"
+    QApplication::processEvents();
+    auto* list = qobject_cast<QListWidget*>(window->Control("schraffurlistbox"));
+    ASSERT_TRUE(list && list->isVisible());
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    list->scrollToItem(found[0]);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
+    gSnapToGrid = 0;
+    Click(200, 150);
+    Click(400, 300);
+    ASSERT_EQ(gObjectCount, 1);
+  }
+
   void Click(int x, int y) {
     QWidget* area = window->Zeichenflaeche();
     window->ZeichenflaecheMouseMove(area, 0, x, y);
@@ -178,20 +197,7 @@ TEST_F(AreaPaintTest, HatchesTravelWithTheDrawing) {
 // The hatch clicked in the catalogue is the one the next hatched area gets,
 // and the hatch dialog shows it as its choice.
 TEST_F(AreaPaintTest, TheCatalogueHatchIsTheOneNewAreasGet) {
-  FirstStart();
-  window->Button("ToolButton63")->click();                                     // "Rechteck"
-  qobject_cast<QComboBox*>(window->Control("ComboBox1"))->setCurrentIndex(1);  // "mit Schraffur"
-  QApplication::processEvents();
-  auto* list = qobject_cast<QListWidget*>(window->Control("schraffurlistbox"));
-  ASSERT_TRUE(list && list->isVisible());
-  const QList<QListWidgetItem*> found = list->findItems("Holz", Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1);
-  list->scrollToItem(found[0]);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
-  gSnapToGrid = 0;
-  Click(200, 150);
-  Click(400, 300);
-  ASSERT_EQ(gObjectCount, 1);
+  ASSERT_NO_FATAL_FAILURE(DrawRectangleWithCatalogueHatch("Holz"));
   std::string hatch;
   GetHatchName(1, hatch);
   EXPECT_EQ(hatch, "Holz()" + gHatchCode);
@@ -202,20 +208,8 @@ TEST_F(AreaPaintTest, TheCatalogueHatchIsTheOneNewAreasGet) {
 // choice, and gives the choice to the selection, unless an object's
 // information dialog opened it: that dialog's own OK gives it then.
 TEST_F(AreaPaintTest, TheHatchDialogsChoiceShowsInTheCatalogueAndReachesTheSelection) {
-  FirstStart();
-  window->Button("ToolButton63")->click();                                     // "Rechteck"
-  qobject_cast<QComboBox*>(window->Control("ComboBox1"))->setCurrentIndex(1);  // "mit Schraffur"
-  QApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(DrawRectangleWithCatalogueHatch("Holz"));
   auto* list = qobject_cast<QListWidget*>(window->Control("schraffurlistbox"));
-  ASSERT_TRUE(list && list->isVisible());
-  const QList<QListWidgetItem*> holz = list->findItems("Holz", Qt::MatchExactly);
-  ASSERT_EQ(holz.size(), 1);
-  list->scrollToItem(holz[0]);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(holz[0]).center());
-  gSnapToGrid = 0;
-  Click(200, 150);
-  Click(400, 300);
-  ASSERT_EQ(gObjectCount, 1);
   SetSelected(1, 1);
   gSelectionPresent = 1;
 
