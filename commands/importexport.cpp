@@ -87,6 +87,14 @@ bool DrawingHasGradientsOrMetafiles() {
   return false;
 }
 
+// The QZV format holds no gradients or metafiles: the user is told before
+// such a drawing is written in it and may stop.
+bool QzvExportAccepted() {
+  return !DrawingHasGradientsOrMetafiles() ||
+         platform::ShowMessage(platform::MsgType::Warning, kMsgQzvUnsupported, platform::MsgButtons::OkCancel) ==
+             platform::MsgResult::Ok;
+}
+
 // DXF files and metafiles by the older route of "Import alt", through the
 // QZV converter.
 enum class TOldImport { Dxf, Wmf };
@@ -205,6 +213,8 @@ namespace {
 // with none of the three extensions loses its own and gets the one of the
 // filter confirmed with.
 void ExportDrawingAs(int filter) {
+  // The QZV item has warned before its dialog; another item warns when QZV is chosen in it.
+  const bool qzvWarned = filter == 3;
   std::string file;
   if (!Ask(true, "Zeichnung exportieren", "", kExportDrawingFilter, file, DrawingStem(), &filter)) return;
   const QFileInfo info(QString::fromStdString(file));
@@ -214,6 +224,7 @@ void ExportDrawingAs(int filter) {
     ext = filter == 2 ? "WMF" : filter == 3 ? "QZV" : "DXF";
     file += "." + ext;
   }
+  if (ext == "QZV" && !qzvWarned && !QzvExportAccepted()) return;
   if (!MayReplaceFile(file)) return;
   gBusy = 1;
   Host().ShowWaitCursor(true);
@@ -235,11 +246,7 @@ void DXF2Click() { ExportDrawingAs(1); }
 void WMF3Click() { ExportDrawingAs(2); }
 
 void QzvexportClick() {
-  if (DrawingHasGradientsOrMetafiles() &&
-      platform::ShowMessage(platform::MsgType::Warning, kMsgQzvUnsupported, platform::MsgButtons::OkCancel) !=
-          platform::MsgResult::Ok)
-    return;
-  ExportDrawingAs(3);
+  if (QzvExportAccepted()) ExportDrawingAs(3);
 }
 
 namespace {

@@ -37,6 +37,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "platform/filedialog.h"
+#include "platform/messages.h"
 #include "platform/wmfreader.h"
 #include "state/sheets.h"
 #include "state/attributes.h"
@@ -374,6 +375,28 @@ TEST_F(ExportCommandsTest, TheExportDialogStartsWithTheItemsFormatAndWritesTheCh
     EXPECT_EQ(files, QStringList{c.written}) << c.item << " " << c.typed;
     for (const QString& f : files) QFile::remove(folder + f);
   }
+}
+
+// A drawing with a gradient is written as QZV only after the warning, also
+// when QZV is chosen in the dialog of another export item; "Abbrechen"
+// writes nothing.
+TEST_F(ExportCommandsTest, QzvChosenInAnyExportDialogWarnsOfGradientsFirst) {
+  const TObjectKind kind = gObjectKind[1];
+  gObjectKind[1] = kKindGradient;  // stands for a gradient area: only the kind is asked
+  platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r, std::string& chosen) {
+    if (r.chosenFilter) *r.chosenFilter = 3;
+    chosen = (folder + "g").toStdString();
+    return true;
+  });
+  for (const char* item : {"DXF2", "WMF3", "Qzvexport"}) {
+    platform::ScriptedResponder said;
+    said.Answer(platform::MsgResult::Cancel);
+    window->CheckedAction(item).trigger();
+    EXPECT_TRUE(said.Saw(kMsgQzvUnsupported)) << item;
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << item;
+  }
+  platform::SetFileDialogResponder(nullptr);
+  gObjectKind[1] = kind;
 }
 
 // "Als Plan exportieren": a name with neither ".PLA" nor ".HRX" loses its
