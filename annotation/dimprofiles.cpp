@@ -343,11 +343,7 @@ void TVermassung::ComboBox2Click() {
   // A missing file is passed over; a damaged one is named, and the controls
   // keep their values.
   const std::string file = DimensionProfilePath(box->currentText().toStdString());
-  std::error_code error;
-  if (!laden(file) && std::filesystem::exists(std::filesystem::path(file), error)) {
-    platform::ShowMessage(platform::MsgType::Error, DimensionProfileReadError(file));
-    return;
-  }
+  if (!laden(file) && ReportUnreadableProfile(file)) return;
   MarkProfileDecided();
   if (auto* w = ToolWindow())
     if (auto* main = qobject_cast<QComboBox*>(w->Control("ComboBox21")))
@@ -356,6 +352,13 @@ void TVermassung::ComboBox2Click() {
 
 std::string DimensionProfileReadError(const std::string& fileName) {
   return "Die Bemaßungseinstellungen \"" + fileName + "\" konnten nicht gelesen werden.";
+}
+
+bool ReportUnreadableProfile(const std::string& fileName) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::path(fileName), error)) return false;
+  platform::ShowMessage(platform::MsgType::Error, DimensionProfileReadError(fileName));
+  return true;
 }
 
 bool ApplyDimensionProfile(const std::string& fileName) {

@@ -113,6 +113,9 @@ std::string DimensionProfilePath(const std::string& name);
 bool ApplyDimensionProfile(const std::string& fileName);
 // The message for a profile file that exists but cannot be read.
 std::string DimensionProfileReadError(const std::string& fileName);
+// After a profile could not be loaded: a file that exists (and so is damaged)
+// is named in that message, true; a missing one is passed over, false.
+bool ReportUnreadableProfile(const std::string& fileName);
 // The current dimension settings from the user's saved defaults, and back.
 void ApplyDimensionOptions(const TVermassOpt& options);
 TVermassOpt PackDimensionOptions();

@@ -1062,17 +1062,8 @@ void TfTextEditor::UpdateEffectControls() {
 }
 
 void TfTextEditor::PaintGradientPreview(QPainter& p, int width, int height) const {
-  const bool vertical = Radio("RadioButton14")->isChecked();
-  const int steps = vertical ? height : width;
-  const std::vector<int32_t> colours = GradientPreviewColumns(
-      primary_, secondary_, !Radio("RadioButton15")->isChecked(), Radio("RadioButton17")->isChecked(), steps);
-  for (int k = 0; k < static_cast<int>(colours.size()); ++k) {
-    p.setPen(ToQColor(colours[static_cast<size_t>(k)]));
-    if (vertical)
-      p.drawLine(0, k, width, k);
-    else
-      p.drawLine(k, 0, k, height);
-  }
+  PaintGradientStrip(p, primary_, secondary_, !Radio("RadioButton15")->isChecked(),
+                     Radio("RadioButton17")->isChecked(), width, height, Radio("RadioButton14")->isChecked());
 }
 
 // ---------------------------------------------------------------------------

@@ -75,13 +75,8 @@ class TGradientPreview : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    const std::vector<int32_t> columns = GradientPreviewColumns(
-        gCurrentColour, gFillColour, gNewGradientHls != 0, gNewGradientCounterClockwise != 0, width());
-    for (int x = 0; x < static_cast<int>(columns.size()); ++x) {
-      const int32_t c = columns[static_cast<std::size_t>(x)];
-      p.setPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-      p.drawLine(x, 0, x, height());
-    }
+    PaintGradientStrip(p, gCurrentColour, gFillColour, gNewGradientHls != 0, gNewGradientCounterClockwise != 0,
+                       width(), height());
   }
 };
 

@@ -273,7 +273,7 @@ void TFenster::BuildCommandsII() {
       });
   // The paste of the menu without a selection: a pasted object ends with the
   // selection tool by itself.
-  if (QAction* a = Action("Einfgen4")) connect(a, &QAction::triggered, this, [] { Einfgen1Click(); });
+  if (QAction* a = Action("Einfgen4")) connect(a, &QAction::triggered, this, Einfgen1Click);
 
   BuildCatalogues();
   BuildTextureTurnField(*this);

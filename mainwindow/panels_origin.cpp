@@ -11,14 +11,12 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
-#include <filesystem>
 
 #include "annotation/dimstyledialog.h"
 #include "kernel/geometry.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/optionpanels.h"
 #include "mainwindow/settingspass.h"
-#include "platform/messages.h"
 #include "settings/spinfield.h"
 #include "state/display.h"
 #include "state/folders.h"
@@ -135,14 +133,7 @@ void BuildOriginAndToolControls(TFenster& w) {
   QObject::connect(profiles, &QComboBox::activated, profiles, [&w, profiles](int index) {
     if (index < 0) return;
     const std::string file = DimensionProfilePath(profiles->itemText(index).toStdString());
-    bool applied = false;
-    try {
-      applied = ApplyDimensionProfile(file);
-    } catch (const std::exception&) {
-    }
-    std::error_code error;
-    if (!applied && std::filesystem::exists(std::filesystem::path(file), error))
-      platform::ShowMessage(platform::MsgType::Error, DimensionProfileReadError(file));
+    if (!ApplyDimensionProfile(file)) ReportUnreadableProfile(file);
     w.Zeichenflaeche()->setFocus();
   });
   // The running total of "Maße addieren", shown while that tool is armed.

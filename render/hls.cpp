@@ -1,6 +1,8 @@
 // RGB <-> HLS with the program's hue orientation and rounding.
 #include "render/hls.h"
 
+#include <QColor>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -110,4 +112,18 @@ std::vector<int32_t> GradientPreviewColumns(int32_t start, int32_t end, bool hls
     if (h > 360) h = 0;
   }
   return columns;
+}
+
+void PaintGradientStrip(QPainter& painter, int32_t start, int32_t end, bool hls, bool counterClockwise,
+                        int width, int height, bool vertical) {
+  const std::vector<int32_t> colours =
+      GradientPreviewColumns(start, end, hls, counterClockwise, vertical ? height : width);
+  for (int k = 0; k < static_cast<int>(colours.size()); ++k) {
+    const int32_t c = colours[static_cast<std::size_t>(k)];
+    painter.setPen(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    if (vertical)
+      painter.drawLine(0, k, width, k);
+    else
+      painter.drawLine(k, 0, k, height);
+  }
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+class QPainter;
+
 void RgbToHls(uint8_t r, uint8_t g, uint8_t b, uint16_t& hue, uint8_t& lightness, uint8_t& saturation);
 void HlsToRgb(uint16_t hue, uint8_t lightness, uint8_t saturation, uint8_t& r, uint8_t& g, uint8_t& b);
 
@@ -30,3 +32,7 @@ void HlsChannelValues(uint8_t lightness, uint8_t saturation, uint8_t (&values)[k
 // end, in RGB or HLS, in HLS optionally the other way round the colour wheel.
 std::vector<int32_t> GradientPreviewColumns(int32_t start, int32_t end, bool hls, bool counterClockwise,
                                             int width);
+// Paints that run on a width x height strip: one column per pixel from left
+// to right, or one row per pixel from top to bottom when vertical.
+void PaintGradientStrip(QPainter& painter, int32_t start, int32_t end, bool hls, bool counterClockwise,
+                        int width, int height, bool vertical = false);
