@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "exchange/cadimage.h"
+#include "exchange/dxfocs.h"
 #include "platform/counts.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -212,6 +213,11 @@ class DxfLook {
     // A hidden run or an embedded object the text ends in goes with it.
     if (runFrom_ != kNone) damage_.passedOver.push_back({runFrom_, fed_});
     if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, fed_});
+    if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, fed_});
+    // Attributes in the entry the reading breaks off in, or after it, are
+    // not read.
+    if (damage_.line > 0 || damage_.noEnd)
+      std::erase_if(damage_.attributes, [&](const DxfAttributeExtra& a) { return a.at >= damage_.keep; });
     CountDrawnKinds();
     damage_.blank = tail_[2] == 0;
     if (damage) *damage = std::move(damage_);
@@ -264,6 +270,53 @@ class DxfLook {
   static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
   bool common_ = true, hidden_ = false;
   std::size_t embeddedFrom_ = kNone, runFrom_ = kNone;
+  // The attribute being read (ATTRIB), while in its attribute data (after
+  // "100 AcDbAttribute"), and where the record data AutoCAD puts into a
+  // multi-line attribute began (group 100 "AcDbXrecord"): its groups 2, 10
+  // and 40 would stand for the attribute's own in dxflib's reading.
+  bool attribute_ = false, attributeData_ = false, flagsRead_ = false;
+  DxfAttributeExtra extra_;
+  std::string mtextParts_, mtextLast_;
+  std::size_t xrecordFrom_ = kNone;
+
+  // A group of the attribute being read, or of its embedded object.
+  void TakeAttributeGroup(std::string_view value) {
+    const auto real = [&] {
+      double v = 0;
+      std::from_chars(value.data(), value.data() + value.size(), v);
+      return std::isfinite(v) ? v : 0.0;
+    };
+    if (codeNumber_ == 100 || codeNumber_ == 101) {
+      if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, codeStart_});
+      xrecordFrom_ = codeNumber_ == 100 && value == "AcDbXrecord" && embeddedFrom_ == kNone ? codeStart_ : kNone;
+      attributeData_ = codeNumber_ == 100 && value == "AcDbAttribute";
+      if (codeNumber_ == 101 && value == "Embedded Object") extra_.multiLine = true;
+      return;
+    }
+    if (embeddedFrom_ != kNone) {
+      switch (codeNumber_) {
+        case 10: extra_.x = real(); break;
+        case 20: extra_.y = real(); break;
+        case 30: extra_.z = real(); break;
+        case 40: extra_.height = real(); break;
+        case 41: extra_.width = real(); break;
+        case 11: extra_.dirX = real(); break;
+        case 21: extra_.dirY = real(); break;
+        case 50: extra_.angle = real(); break;
+        case 71: extra_.attachment = static_cast<int>(CountValue(value)); break;
+        case 3: mtextParts_.append(value); break;
+        case 1: mtextLast_.assign(value); break;
+        default: break;
+      }
+      return;
+    }
+    if (!attributeData_) return;
+    if (codeNumber_ == 2) extra_.tag.assign(value);
+    if (codeNumber_ == 70 && !flagsRead_) {
+      extra_.flags = static_cast<int>(CountValue(value));
+      flagsRead_ = true;
+    }
+  }
 
   // The entity the text breaks off in is left out.
   void Cut() { damage_.cut = entity_; }
@@ -273,6 +326,15 @@ class DxfLook {
     for (std::size_t r = countRow_; r < countRow_ + countRows_; ++r)
       if (!kDxfCountGroups[r].item.empty() && counted_[r] >= 0 && counted_[r] != items_[r])
         badCount_ = true;
+    if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, end});
+    xrecordFrom_ = kNone;
+    // An attribute that reaches dxflib: what dxflib does not read of it.
+    if (attribute_ && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
+      extra_.at = lastZero_;
+      extra_.text = mtextParts_ + mtextLast_;
+      damage_.attributes.push_back(std::move(extra_));
+    }
+    attribute_ = attributeData_ = flagsRead_ = false;
     if (badCount_) damage_.badEntities.push_back({lastZero_, end, entity_});
     if (farOut_) damage_.farEntities.push_back({lastZero_, end, entity_});
     badCount_ = farOut_ = false;
@@ -408,6 +470,12 @@ class DxfLook {
         if (inEntities_ && value == "ATTDEF") ++damage_.looseAttdefs;
         entity_.assign(value);
         BeginEntity();
+        if (value == "ATTRIB") {
+          attribute_ = true;
+          extra_ = DxfAttributeExtra{};
+          mtextParts_.clear();
+          mtextLast_.clear();
+        }
       }
       return true;
     }
@@ -429,11 +497,12 @@ class DxfLook {
     if (!entity_.empty()) {
       if (codeNumber_ == 100 && value != "AcDbEntity") common_ = false;
       if (codeNumber_ == 60 && common_) hidden_ = CountValue(value) != 0;
+      if (attribute_ && codeNumber_ < 1000) TakeAttributeGroup(value);
       if (codeNumber_ == 101 && value == "Embedded Object" && embeddedFrom_ == kNone)
         embeddedFrom_ = codeStart_;
-      if (codeNumber_ >= 1000 && embeddedFrom_ != kNone) {
-        damage_.passedOver.push_back({embeddedFrom_, codeStart_});
-        embeddedFrom_ = kNone;
+      if (codeNumber_ >= 1000 && (embeddedFrom_ != kNone || xrecordFrom_ != kNone)) {
+        damage_.passedOver.push_back({std::min(embeddedFrom_, xrecordFrom_), codeStart_});
+        embeddedFrom_ = xrecordFrom_ = kNone;
       }
     }
     if (single_)
@@ -656,6 +725,87 @@ std::string DxfEntityReader::BlockName() const {
   return dxf_ ? dxf_->getStringValue(2, "") : std::string();
 }
 
+void DxfEntityReader::setVariableInt(const std::string& key, int value, int) {
+  if (key == "$ATTMODE") attMode = value;
+  if (key == "$DIMDEC") dimensionHeader.decimals = value;
+  if (key == "$DIMTAD") dimensionHeader.textAbove = value;
+}
+
+void DxfEntityReader::setVariableDouble(const std::string& key, double value, int) {
+  if (!std::isfinite(value) || value < 0) return;
+  DimensionHeader& h = dimensionHeader;
+  if (key == "$DIMSCALE") h.scale = value;
+  if (key == "$DIMTXT") h.textHeight = value;
+  if (key == "$DIMASZ") h.arrowSize = value;
+  if (key == "$DIMEXE") h.extBeyond = value;
+  if (key == "$DIMDLE") h.dimBeyond = value;
+  if (key == "$DIMEXO") h.extOffset = value;
+}
+
+DxfDimensionStyle DxfEntityReader::DimensionStyle(const DxfDimensionPoints& d) const {
+  const DimensionHeader& h = dimensionHeader;
+  const double k = h.scale > 0 ? h.scale : 1.0;
+  DxfDimensionStyle s;
+  s.textHeight = h.textHeight * k;
+  s.arrow = h.arrowSize * k;
+  s.dimBeyond = h.dimBeyond * k;
+  s.decimals = h.decimals < 0 ? -1 : std::min(h.decimals, 3);
+  s.textPosition = h.textAbove < 0 ? -1 : h.textAbove == 0 ? 1 : 0;
+  const TCadPoint* p = d.p;
+  if (d.kind == 2 || d.kind == 3) {
+    // The extension lines reach from beyond the dimension line to the
+    // offset before the nearer measured point.
+    s.extBeyond = h.extBeyond * k;
+    const double reach = std::min(std::hypot(p[2].x - p[0].x, p[2].y - p[0].y),
+                                  std::hypot(p[3].x - p[1].x, p[3].y - p[1].y));
+    s.extLength = std::max(0.0, reach - h.extOffset * k);
+  } else if (d.kind == 14) {
+    s.extBeyond = h.extBeyond * k;
+  }
+  return s;
+}
+
+DxfDimensionDefinition DxfEntityReader::DimensionDefinition() const {
+  DxfDimensionDefinition d;
+  if (!dxf_) return d;
+  const auto point = [&](int code) {
+    return TCadPoint{dxf_->getRealValue(code, 0.0), dxf_->getRealValue(code + 10, 0.0), dxf_->getRealValue(code + 20, 0.0)};
+  };
+  d.type = dxf_->getIntValue(70, 0);
+  d.d10 = point(10), d.d13 = point(13), d.d14 = point(14), d.d15 = point(15), d.d16 = point(16);
+  d.angle = dxf_->getRealValue(50, 0.0);
+  return d;
+}
+
+std::string DxfEntityReader::DimensionText() const {
+  return dxf_ ? decoder.Decode(dxf_->getStringValue(1, "")) : std::string();
+}
+
+double DxfEntityReader::DimensionMeasurement() const {
+  return dxf_ ? dxf_->getRealValue(42, 0.0) : 0.0;
+}
+
+TCadPoint DxfEntityReader::DimensionShift() {
+  if (!dxf_) return {};
+  const TCadPoint p{dxf_->getRealValue(12, 0.0), dxf_->getRealValue(22, 0.0), dxf_->getRealValue(32, 0.0)};
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return {};
+  return DxfOcsOf(getExtrusion()).ToWorld(p.x, p.y, p.z);
+}
+
+const DxfAttributeExtra* DxfEntityReader::AttributeExtra() {
+  if (nextAttribute_ >= attributes_.size()) return nullptr;
+  const DxfAttributeExtra& extra = attributes_[nextAttribute_++];
+  // The look and dxflib read the same text: a record of another tag would
+  // mean they went apart, and it is not used.
+  if (dxf_ && extra.tag != Trimmed(dxf_->getStringValue(2, ""))) return nullptr;
+  return &extra;
+}
+
+bool DxfEntityReader::AttributeShown(const DxfAttributeExtra* extra) const {
+  if (attMode == 0) return false;
+  return attMode == 2 || !extra || !(extra->flags & 1);
+}
+
 double DxfEntityReader::ParagraphAngle(const DL_MTextData& d) const {
   if (d.dirx != 0 || d.diry != 0) return std::atan2(d.diry, d.dirx) * 180.0 / std::numbers::pi;
   return dxf_ ? dxf_->getRealValue(50, 0.0) : 0.0;
@@ -700,6 +850,8 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   const bool cut = damage.line > 0 || damage.noEnd;
   DL_Dxf dxf;
   reader.dxf_ = &dxf;
+  reader.attributes_ = std::move(damage.attributes);
+  reader.nextAttribute_ = 0;
   bool read = false;
   try {
     if (!cut && damage.longLines.empty() && damage.badEntities.empty() &&

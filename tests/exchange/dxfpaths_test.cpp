@@ -115,7 +115,8 @@ TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
 }
 
 // The converter names the reason when it cannot read a file; a drawing far
-// from the origin (survey coordinates) is read.
+// from the origin (survey coordinates) is read, and one without a unit
+// larger than any sheet at 1:1 opens at a round scale.
 TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
   const auto lines = [](const std::string& coordinates) {
     return DxfOf("0~SECTION~2~ENTITIES~0~LINE~8~0~" + coordinates + "~0~ENDSEC~0~EOF");
@@ -127,10 +128,7 @@ TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
   } cases[] = {
       {"binary", std::string("  0\nSECTION\n  2\nENTITIES\n\0\0\0\n  0\nEOF\n", 37),
        "Die DXF-Datei " + Path("f.dxf") + " ist fehlerhaft (keine Textdatei)."},
-      {"larger than a sheet", lines("10~0~20~0~11~200000~21~0"),
-       "Die DXF-Datei " + Path("f.dxf") +
-           " kann nicht gelesen werden. Die Zeichnung ist 200000 × 1 mm groß, ein Blatt höchstens "
-           "100000 × 100000 mm."},
+      {"larger than a sheet", lines("10~0~20~0~11~200000~21~0"), ""},
       {"survey coordinates", lines("10~3500000~20~5600000~11~3500100~21~5600050"), ""},
   };
   for (const Case& c : cases) {

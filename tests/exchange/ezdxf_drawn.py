@@ -1,0 +1,52 @@
+# Reads a DXF file with ezdxf and prints what it draws of the model space,
+# one fact a line (UTF-8), for the import tests to compare:
+#   text <line>|<line>...        a visible text, attribute or paragraph text
+#                                (attributes flagged invisible are not drawn;
+#                                a multi-line one by its embedded text)
+#   dimension <type> <measurement>   a dimension (type: group 70 and 7)
+#   extents <x1> <y1> <x2> <y2>  of the lines drawn, inserts and dimension
+#                                blocks exploded (blocks placed with their
+#                                shift)
+# Numbers are rounded to 3 decimals.
+import sys
+
+import ezdxf
+from ezdxf.tools.text import plain_mtext
+
+doc = ezdxf.readfile(sys.argv[1])
+attmode = doc.header.get("$ATTMODE", 1)
+lines = []
+xs, ys = [], []
+
+
+def attribute_text(attrib):
+    if attrib.has_embedded_mtext_entity:
+        return attrib.plain_mtext().replace("\n", "|")
+    return attrib.dxf.text
+
+
+def walk(entities):
+    for e in entities:
+        kind = e.dxftype()
+        if kind == "LINE":
+            for p in (e.dxf.start, e.dxf.end):
+                xs.append(p.x)
+                ys.append(p.y)
+        elif kind == "TEXT":
+            lines.append("text " + e.dxf.text)
+        elif kind == "MTEXT":
+            lines.append("text " + "|".join(plain_mtext(e.text, split=True)))
+        elif kind == "INSERT":
+            for attrib in e.attribs:
+                if attmode == 2 or (attmode == 1 and not attrib.is_invisible):
+                    lines.append("text " + attribute_text(attrib))
+            walk(e.virtual_entities())
+        elif kind == "DIMENSION":
+            lines.append("dimension %d %.3f" % (e.dimtype & 7, e.get_measurement()))
+            walk(e.virtual_entities())
+
+
+walk(doc.modelspace())
+if xs:
+    lines.append("extents %.3f %.3f %.3f %.3f" % (min(xs), min(ys), max(xs), max(ys)))
+sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))
