@@ -211,9 +211,9 @@ class DxfLook {
       Cut();
     }
     // A hidden run or an embedded object the text ends in goes with it.
-    if (runFrom_ != kNone) damage_.passedOver.push_back({runFrom_, fed_});
-    if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, fed_});
-    if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, fed_});
+    if (runFrom_ != kNone) damage_.passedOver.push_back({runFrom_, fed_, {}});
+    if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, fed_, {}});
+    if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, fed_, {}});
     // Attributes in the entry the reading breaks off in, or after it, are
     // not read.
     if (damage_.line > 0 || damage_.noEnd)
@@ -279,6 +279,45 @@ class DxfLook {
   std::string mtextParts_, mtextLast_;
   std::size_t xrecordFrom_ = kNone;
 
+  // An entity drawn by its block that dxflib does not read (arc-length and
+  // jogged-radius dimensions, tables): its common groups as they stand, its
+  // block, and the point its block is inserted at (a dimension's shift, group
+  // 12, a table's point, group 10) with its plane, for the insert that stands
+  // for it.
+  bool byBlock_ = false, dimensionByBlock_ = false;
+  std::string byBlockCommon_, byBlockName_;
+  double byBlockPoint_[3] = {0, 0, 0}, byBlockPlane_[3] = {0, 0, 1};
+  bool byBlockPointRead_[3] = {false, false, false};
+
+  void TakeByBlockGroup(std::string_view value) {
+    const int c = codeNumber_;
+    if (common_ && (c == 6 || c == 8 || c == 48 || c == 62 || c == 67 || c == 370 || c == 420 || c == 440)) {
+      byBlockCommon_ += std::to_string(c) + "\n" + std::string(value) + "\n";
+      return;
+    }
+    if (c == 2 && byBlockName_.empty()) byBlockName_.assign(value);
+    const int point = dimensionByBlock_ ? 12 : 10;
+    for (int k = 0; k < 3; ++k) {
+      double v = 0;
+      std::from_chars(value.data(), value.data() + value.size(), v);
+      if (c == point + 10 * k && !byBlockPointRead_[k]) byBlockPoint_[k] = v, byBlockPointRead_[k] = true;
+      if (dimensionByBlock_ && c == 210 + 10 * k) byBlockPlane_[k] = v;
+    }
+  }
+  // The insert that stands for the entity just read.
+  std::string ByBlockInsert() const {
+    std::string out = "0\nINSERT\n" + byBlockCommon_ + "100\nAcDbBlockReference\n2\n" + byBlockName_ + "\n";
+    // Written as the C locale writes numbers, whatever the program's locale.
+    const auto group = [&](int code, double v) {
+      char number[64];
+      const auto [end, ec] = std::to_chars(number, number + sizeof number, v);
+      out += std::to_string(code) + "\n" + std::string(number, ec == std::errc() ? end : number) + "\n";
+    };
+    for (int k = 0; k < 3; ++k) group(10 + 10 * k, byBlockPoint_[k]);
+    for (int k = 0; k < 3; ++k) group(210 + 10 * k, byBlockPlane_[k]);
+    return out;
+  }
+
   // A group of the attribute being read, or of its embedded object.
   void TakeAttributeGroup(std::string_view value) {
     const auto real = [&] {
@@ -287,7 +326,7 @@ class DxfLook {
       return std::isfinite(v) ? v : 0.0;
     };
     if (codeNumber_ == 100 || codeNumber_ == 101) {
-      if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, codeStart_});
+      if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, codeStart_, {}});
       xrecordFrom_ = codeNumber_ == 100 && value == "AcDbXrecord" && embeddedFrom_ == kNone ? codeStart_ : kNone;
       attributeData_ = codeNumber_ == 100 && value == "AcDbAttribute";
       if (codeNumber_ == 101 && value == "Embedded Object") extra_.multiLine = true;
@@ -326,7 +365,7 @@ class DxfLook {
     for (std::size_t r = countRow_; r < countRow_ + countRows_; ++r)
       if (!kDxfCountGroups[r].item.empty() && counted_[r] >= 0 && counted_[r] != items_[r])
         badCount_ = true;
-    if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, end});
+    if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, end, {}});
     xrecordFrom_ = kNone;
     // An attribute that reaches dxflib: what dxflib does not read of it.
     if (attribute_ && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
@@ -335,11 +374,19 @@ class DxfLook {
       damage_.attributes.push_back(std::move(extra_));
     }
     attribute_ = attributeData_ = flagsRead_ = false;
+    // An entity drawn by its block: the insert of its block stands for it.
+    if (byBlock_ && !byBlockName_.empty() && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
+      damage_.passedOver.push_back({lastZero_, end, ByBlockInsert()});
+      --blockKinds_[block_][entity_];
+      ++blockKinds_[block_]["INSERT"];
+      insertOf_ = UpperBlockName(byBlockName_);
+    }
+    byBlock_ = false;
     if (badCount_) damage_.badEntities.push_back({lastZero_, end, entity_});
     if (farOut_) damage_.farEntities.push_back({lastZero_, end, entity_});
     badCount_ = farOut_ = false;
     countRows_ = 0;
-    if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, end});
+    if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, end, {}});
     embeddedFrom_ = kNone;
     const bool inRun = runFrom_ != kNone;
     const bool part = entity_ == "VERTEX" || entity_ == "SEQEND";
@@ -347,7 +394,7 @@ class DxfLook {
       if (entity_ == "POLYLINE" || entity_ == "INSERT")
         runFrom_ = lastZero_;
       else
-        damage_.passedOver.push_back({lastZero_, end});
+        damage_.passedOver.push_back({lastZero_, end, {}});
     }
     // What is not drawn is neither counted nor left out.
     if ((hidden_ && !part) || inRun) {
@@ -357,7 +404,7 @@ class DxfLook {
       inserts_[block_].insert(insertOf_);
     }
     if (inRun && entity_ == "SEQEND") {
-      damage_.passedOver.push_back({runFrom_, end});
+      damage_.passedOver.push_back({runFrom_, end, {}});
       runFrom_ = kNone;
     }
     insertOf_.clear();
@@ -451,7 +498,7 @@ class DxfLook {
       if (!entity_.empty()) EndEntity(codeStart_);
       // An invisible polyline's or insert's run ends before anything else.
       if (runFrom_ != kNone && value != "VERTEX" && value != "ATTRIB" && value != "SEQEND") {
-        damage_.passedOver.push_back({runFrom_, codeStart_});
+        damage_.passedOver.push_back({runFrom_, codeStart_, {}});
         runFrom_ = kNone;
       }
       single_ = false;
@@ -470,6 +517,13 @@ class DxfLook {
         if (inEntities_ && value == "ATTDEF") ++damage_.looseAttdefs;
         entity_.assign(value);
         BeginEntity();
+        if (value == "ARC_DIMENSION" || value == "LARGE_RADIAL_DIMENSION" || value == "ACAD_TABLE") {
+          byBlock_ = true;
+          dimensionByBlock_ = value != "ACAD_TABLE";
+          byBlockCommon_.clear();
+          byBlockName_.clear();
+          for (int k = 0; k < 3; ++k) byBlockPoint_[k] = 0, byBlockPlane_[k] = k == 2 ? 1 : 0, byBlockPointRead_[k] = false;
+        }
         if (value == "ATTRIB") {
           attribute_ = true;
           extra_ = DxfAttributeExtra{};
@@ -498,10 +552,11 @@ class DxfLook {
       if (codeNumber_ == 100 && value != "AcDbEntity") common_ = false;
       if (codeNumber_ == 60 && common_) hidden_ = CountValue(value) != 0;
       if (attribute_ && codeNumber_ < 1000) TakeAttributeGroup(value);
+      if (byBlock_ && codeNumber_ < 1000) TakeByBlockGroup(value);
       if (codeNumber_ == 101 && value == "Embedded Object" && embeddedFrom_ == kNone)
         embeddedFrom_ = codeStart_;
       if (codeNumber_ >= 1000 && (embeddedFrom_ != kNone || xrecordFrom_ != kNone)) {
-        damage_.passedOver.push_back({std::min(embeddedFrom_, xrecordFrom_), codeStart_});
+        damage_.passedOver.push_back({std::min(embeddedFrom_, xrecordFrom_), codeStart_, {}});
         embeddedFrom_ = xrecordFrom_ = kNone;
       }
     }
@@ -534,15 +589,17 @@ std::string RepairedDxfText(const std::string& text, const DxfDamage& damage) {
   if (damage.line > 0 || damage.noEnd) end = std::min(damage.keep, end);
   struct Gap {
     std::size_t from, to;
+    const std::string* replacement;
   };
   std::vector<Gap> gaps;
-  for (const DxfDamage::Entity& e : damage.badEntities) gaps.push_back({e.from, e.to});
-  for (const DxfDamage::Entity& e : damage.farEntities) gaps.push_back({e.from, e.to});
-  for (const DxfDamage::Span& s : damage.passedOver) gaps.push_back({s.from, s.to});
+  for (const DxfDamage::Entity& e : damage.badEntities) gaps.push_back({e.from, e.to, nullptr});
+  for (const DxfDamage::Entity& e : damage.farEntities) gaps.push_back({e.from, e.to, nullptr});
+  for (const DxfDamage::Span& s : damage.passedOver)
+    gaps.push_back({s.from, s.to, s.replacement.empty() ? nullptr : &s.replacement});
   for (const auto& [start, length] : damage.longLines) {
     std::size_t keep = start + kDxfLongLine - 1;
     while (keep > start && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
-    gaps.push_back({keep, start + length});
+    gaps.push_back({keep, start + length, nullptr});
   }
   std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.from < b.from; });
   std::string out;
@@ -553,6 +610,8 @@ std::string RepairedDxfText(const std::string& text, const DxfDamage& damage) {
     // Gaps within or overlapping others (a long line in an entity left
     // out, a hidden polyline of a value no drawing holds) join them.
     if (g.from > at) out.append(text, at, g.from - at);
+    // A replaced entity within a gap goes with the gap.
+    if (g.replacement && g.from >= at) out += *g.replacement;
     at = std::max(at, std::min(g.to, end));
   }
   if (at < end) out.append(text, at, end - at);

@@ -71,8 +71,14 @@ struct DxfDamage {
   // in which a paragraph text of DXF 2018 and later gives its columns with
   // the entity's own codes in other meanings; dxflib keeps the last value
   // of each code.
+  // An arc-length or jogged-radius dimension (ARC_DIMENSION,
+  // LARGE_RADIAL_DIMENSION) and a table (ACAD_TABLE), which dxflib does not
+  // read, reach it as the insert of their block that draws them (shifted
+  // like a dimension's, or at the table's point): the span of such an
+  // entity holds the text of the insert that stands for it.
   struct Span {
     std::size_t from = 0, to = 0;
+    std::string replacement;
   };
   std::vector<Span> passedOver;
   // Every attribute (ATTRIB) dxflib is given, in the order it is given:

@@ -160,6 +160,28 @@ TEST_F(CadProgramsTest, APastedDimensionLandsWhereItWasMovedTo) {
   }
 }
 
+// Arc-length and jogged-radius dimensions and tables, which the imports
+// cannot build themselves, are drawn by their blocks (the arc dimension of
+// data/arc-dimension.dxf too): the lines and texts arrive where ezdxf draws
+// them, and nothing is named as left out.
+TEST_F(CadProgramsTest, ArcAndJoggedDimensionsAndTablesAreDrawnByTheirBlocks) {
+  for (const char* file : {"drawn-by-blocks.dxf", "arc-dimension.dxf"}) {
+    const std::vector<std::string> drawn = DrawnByEzdxf(Data(file));
+    std::vector<std::string> texts = Starting(drawn, "text");
+    std::sort(texts.begin(), texts.end());
+    const std::vector<double> e = CNumbers(Starting(drawn, "extents").at(0));
+    for (const bool cad : {false, true}) {
+      EXPECT_EQ(Import(Data(file), cad), std::vector<std::string>{}) << file << PathName(cad);
+      const Box b = LineExtents();
+      EXPECT_NEAR(b.x2 - b.x1, e[2] - e[0], 0.01) << file << PathName(cad);
+      EXPECT_NEAR(b.y2 - b.y1, e[3] - e[1], 0.01) << file << PathName(cad);
+      std::vector<std::string> arrived = FlowTexts();
+      std::sort(arrived.begin(), arrived.end());
+      EXPECT_EQ(arrived, texts) << file << PathName(cad);
+    }
+  }
+}
+
 // A plan that names no unit (every DXF 12 file) counts its units as
 // millimetres: one too large for the largest sheet at 1:1 takes the first
 // round scale at which that sheet holds it, on "Öffnen" (the drawing's

@@ -639,8 +639,7 @@ TEST_F(DxfPathsTest, ASitePlanTooLargeForTheLargestSheetOpensAtARoundScale) {
 }
 
 // What neither import can show is named with its count in the one message:
-// a multiline, a ray, an insert of a block the file does not hold, an arc
-// dimension (the filled arrow of its block is part of it, not named apart).
+// a multiline, a ray, an insert of a block the file does not hold.
 TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
   struct Case {
     const char* file;
@@ -651,8 +650,6 @@ TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
        "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
       {"left-out.dxf", true,
        "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
-      {"arc-dimension.dxf", false, "Nicht übernommen: 1 Bemaßung."},
-      {"arc-dimension.dxf", true, "Nicht übernommen: 1 Bemaßung."},
       // The attribute definition outside every block; the one in the block is
       // no loss, its insert's attribute arrives as a text.
       {"attdef-loose.dxf", false, "Nicht übernommen: 1 Attribut."},

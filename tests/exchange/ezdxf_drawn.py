@@ -4,6 +4,8 @@
 #                                (attributes flagged invisible are not drawn;
 #                                a multi-line one by its embedded text)
 #   dimension <type> <measurement>   a dimension (type: group 70 and 7)
+#   block of <kind>              an entity drawn by its block (arc-length and
+#                                jogged-radius dimensions, tables)
 #   extents <x1> <y1> <x2> <y2>  of the lines drawn, inserts and dimension
 #                                blocks exploded (blocks placed with their
 #                                shift)
@@ -43,6 +45,9 @@ def walk(entities):
             walk(e.virtual_entities())
         elif kind == "DIMENSION":
             lines.append("dimension %d %.3f" % (e.dimtype & 7, e.get_measurement()))
+            walk(e.virtual_entities())
+        elif kind in ("ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "ACAD_TABLE"):
+            lines.append("block of " + kind)
             walk(e.virtual_entities())
 
 

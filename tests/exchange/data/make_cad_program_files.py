@@ -141,3 +141,37 @@ def site_plan(name, width):
 
 site_plan("site-plan-r12-70m.dxf", 70000)
 site_plan("site-plan-r12-120m.dxf", 120000)
+
+
+# AutoCAD's arc-length and jogged-radius dimensions and its table, each
+# drawn by its block (group 2): an arc-length dimension of the arc of
+# radius 20 around (0, 0) from 0 to 90 degrees, a jogged radius of the
+# circle of radius 30 around (200, 0) (a radius dimension with its block,
+# the entity renamed LARGE_RADIAL_DIMENSION), and a table of 2 x 2 cells
+# at (100, -100) drawn by its block "*T1" (its grid and texts): ezdxf
+# writes no table, so the ACAD_TABLE entity is put into the bytes.
+doc = ezdxf.new("R2010")
+msp = doc.modelspace()
+msp.add_arc((0, 0), 20, 0, 90)
+msp.add_circle((200, 0), 30)
+msp.add_arc_dim_3p(base=(0, 30), center=(0, 0), p1=(20, 0), p2=(0, 20)).render()
+msp.add_radius_dim(center=(200, 0), radius=30, angle=45).render()
+table = doc.blocks.new_anonymous_block("T")
+for y in (0, -10, -20):
+    table.add_line((0, y), (60, y))
+for x in (0, 30, 60):
+    table.add_line((x, 0), (x, -20))
+table.add_text("Raum", dxfattribs={"height": 2.5, "insert": (2, -7)})
+table.add_text("Fläche", dxfattribs={"height": 2.5, "insert": (32, -7)})
+doc.saveas("drawn-by-blocks.dxf")
+data = open("drawn-by-blocks.dxf", "rb").read()
+entities = data.index(b"\nENTITIES\n")
+radius = data.index(b"\n  0\nDIMENSION\n", entities)
+data = data[:radius] + b"\n  0\nLARGE_RADIAL_DIMENSION\n" + data[radius + len(b"\n  0\nDIMENSION\n"):]
+owner = doc.modelspace().block_record_handle.encode()
+acad_table = (b"  0\nACAD_TABLE\n  5\nFFF0\n330\n" + owner + b"\n100\nAcDbEntity\n  8\n0\n"
+              b"100\nAcDbBlockReference\n  2\n" + table.name.encode() + b"\n 10\n100.0\n 20\n-100.0\n 30\n0.0\n"
+              b"100\nAcDbTable\n280\n0\n 11\n1.0\n 21\n0.0\n 31\n0.0\n 90\n22\n 91\n2\n 92\n2\n")
+end = data.index(b"  0\nENDSEC\n", entities)
+data = data[:end] + acad_table + data[end:]
+open("drawn-by-blocks.dxf", "wb").write(data)
