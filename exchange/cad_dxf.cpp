@@ -249,9 +249,21 @@ class CadDxfCollector : public DxfEntityReader {
   }
   // A paragraph text comes in pieces of 250 characters and its last part.
   void addMTextChunk(const std::string& text) override { mtext_ += text; }
+  // A text set in columns: each column a paragraph text of its own, at
+  // its distance along the text's direction.
   void addMText(const DL_MTextData& d) override {
-    Paragraph(d, mtext_ + d.text);
+    const std::string raw = mtext_ + d.text;
     mtext_.clear();
+    const DxfColumns columns = ParagraphColumns();
+    if (columns.type < 1) return Paragraph(d, raw);
+    const double a = ParagraphAngle(d) * std::numbers::pi / 180.0;
+    for (const DxfColumnPart& part : DxfParagraphColumns(decoder.Decode(raw), columns, "Arial", d.height)) {
+      DL_MTextData column = d;
+      column.ipx += part.offset * std::cos(a);
+      column.ipy += part.offset * std::sin(a);
+      column.width = columns.width;
+      Paragraph(column, part.text);
+    }
   }
   void Paragraph(const DL_MTextData& d, const std::string& raw) {
     TCadEntity& e = Add(kCadMText);
@@ -469,11 +481,13 @@ class CadDxfCollector : public DxfEntityReader {
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
     more.rotation = d.angle * 180.0 / std::numbers::pi;
+    more.text = decoder.Decode(d.text);
+    DxfFitText(d.hJustification, d.ipx, d.ipy, d.apx, d.apy, DxfTextLines(more.text, false), "", more.height,
+               more.rotation);
     const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
-                                             d.apy, d.height, more.rotation);
+                                             d.apy, more.height, more.rotation);
     e.points = {{at.x, at.y, d.ipz}};
     e.flags = at.column;
-    more.text = decoder.Decode(d.text);
   }
 };
 

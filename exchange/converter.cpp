@@ -336,9 +336,21 @@ class DxfCollector : public DxfEntityReader {
   }
   // A paragraph text comes in pieces of 250 characters and its last part.
   void addMTextChunk(const std::string& text) override { mtext_ += text; }
+  // A text set in columns: each column a paragraph text of its own, at
+  // its distance along the text's direction.
   void addMText(const DL_MTextData& d) override {
-    Paragraph(d, mtext_ + d.text);
+    const std::string raw = mtext_ + d.text;
     mtext_.clear();
+    const DxfColumns columns = ParagraphColumns();
+    if (columns.type < 1) return Paragraph(d, raw);
+    const double a = ParagraphAngle(d) * std::numbers::pi / 180.0;
+    for (const DxfColumnPart& part : DxfParagraphColumns(decoder.Decode(raw), columns, FaceOfStyle(decoder.Decode(d.style)), d.height)) {
+      DL_MTextData column = d;
+      column.ipx += part.offset * std::cos(a);
+      column.ipy += part.offset * std::sin(a);
+      column.width = columns.width;
+      Paragraph(column, part.text);
+    }
   }
   // A paragraph text stands at its attachment point: the rows top, middle
   // and bottom of its lines (five thirds of its height apart), the columns
@@ -465,10 +477,11 @@ class DxfCollector : public DxfEntityReader {
   // above the baseline.
   void SingleLine(const DL_TextData& d) {
     PrimText t = TextOf(d, d.text, false, d.angle * 180.0 / std::numbers::pi);
+    DxfFitText(d.hJustification, d.ipx, d.ipy, d.apx, d.apy, t.lines, FaceOfStyle(t.font), t.height, t.angle);
     const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
-                                             d.apy, d.height, t.angle);
+                                             d.apy, t.height, t.angle);
     t.align = at.column;
-    const double up = DxfBaselineDepth(FaceOfStyle(t.font)) * d.height;
+    const double up = DxfBaselineDepth(FaceOfStyle(t.font)) * t.height;
     const double a = t.angle * std::numbers::pi / 180.0;
     Add('T', {at.x - std::sin(a) * up, at.y + std::cos(a) * up}, std::move(t));
   }

@@ -216,8 +216,13 @@ class DxfLook {
     if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, fed_, {}});
     // Attributes in the entry the reading breaks off in, or after it, are
     // not read.
-    if (damage_.line > 0 || damage_.noEnd)
+    if (damage_.line > 0 || damage_.noEnd) {
       std::erase_if(damage_.attributes, [&](const DxfAttributeExtra& a) { return a.at >= damage_.keep; });
+      while (!paragraphAt_.empty() && paragraphAt_.back() >= damage_.keep) {
+        paragraphAt_.pop_back();
+        damage_.paragraphs.pop_back();
+      }
+    }
     CountDrawnKinds();
     damage_.blank = tail_[2] == 0;
     if (damage) *damage = std::move(damage_);
@@ -318,6 +323,29 @@ class DxfLook {
     return out;
   }
 
+  // The paragraph text being read (MTEXT), with its columns as its
+  // embedded object gives them.
+  bool paragraph_ = false;
+  DxfColumns columns_;
+  std::vector<std::size_t> paragraphAt_;  // where each of damage_.paragraphs begins
+  void TakeColumnGroup(std::string_view value) {
+    if (embeddedFrom_ == kNone) return;
+    double v = 0;
+    std::from_chars(value.data(), value.data() + value.size(), v);
+    if (!std::isfinite(v)) v = 0;
+    switch (codeNumber_) {
+      case 71: columns_.type = static_cast<int>(CountValue(value)); break;
+      case 72: columns_.count = static_cast<int>(std::clamp(CountValue(value), 0L, 1000L)); break;
+      case 44: columns_.width = v; break;
+      case 45: columns_.gutter = v; break;
+      case 41: columns_.height = v; break;
+      case 46:
+        if (columns_.heights.size() < 1000) columns_.heights.push_back(v);
+        break;
+      default: break;
+    }
+  }
+
   // A group of the attribute being read, or of its embedded object.
   void TakeAttributeGroup(std::string_view value) {
     const auto real = [&] {
@@ -374,6 +402,12 @@ class DxfLook {
       damage_.attributes.push_back(std::move(extra_));
     }
     attribute_ = attributeData_ = flagsRead_ = false;
+    if (paragraph_ && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
+      columns_.heights.resize(std::min<std::size_t>(columns_.heights.size(), 1000));
+      damage_.paragraphs.push_back(std::move(columns_));
+      paragraphAt_.push_back(lastZero_);
+    }
+    paragraph_ = false;
     // An entity drawn by its block: the insert of its block stands for it.
     if (byBlock_ && !byBlockName_.empty() && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
       damage_.passedOver.push_back({lastZero_, end, ByBlockInsert()});
@@ -524,6 +558,10 @@ class DxfLook {
           byBlockName_.clear();
           for (int k = 0; k < 3; ++k) byBlockPoint_[k] = 0, byBlockPlane_[k] = k == 2 ? 1 : 0, byBlockPointRead_[k] = false;
         }
+        if (value == "MTEXT") {
+          paragraph_ = true;
+          columns_ = DxfColumns{};
+        }
         if (value == "ATTRIB") {
           attribute_ = true;
           extra_ = DxfAttributeExtra{};
@@ -552,6 +590,7 @@ class DxfLook {
       if (codeNumber_ == 100 && value != "AcDbEntity") common_ = false;
       if (codeNumber_ == 60 && common_) hidden_ = CountValue(value) != 0;
       if (attribute_ && codeNumber_ < 1000) TakeAttributeGroup(value);
+      if (paragraph_ && codeNumber_ < 1000) TakeColumnGroup(value);
       if (byBlock_ && codeNumber_ < 1000) TakeByBlockGroup(value);
       if (codeNumber_ == 101 && value == "Embedded Object" && embeddedFrom_ == kNone)
         embeddedFrom_ = codeStart_;
@@ -851,6 +890,10 @@ TCadPoint DxfEntityReader::DimensionShift() {
   return DxfOcsOf(getExtrusion()).ToWorld(p.x, p.y, p.z);
 }
 
+DxfColumns DxfEntityReader::ParagraphColumns() {
+  return nextParagraph_ < paragraphs_.size() ? paragraphs_[nextParagraph_++] : DxfColumns{};
+}
+
 const DxfAttributeExtra* DxfEntityReader::AttributeExtra() {
   if (nextAttribute_ >= attributes_.size()) return nullptr;
   const DxfAttributeExtra& extra = attributes_[nextAttribute_++];
@@ -911,6 +954,8 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   reader.dxf_ = &dxf;
   reader.attributes_ = std::move(damage.attributes);
   reader.nextAttribute_ = 0;
+  reader.paragraphs_ = std::move(damage.paragraphs);
+  reader.nextParagraph_ = 0;
   bool read = false;
   try {
     if (!cut && damage.longLines.empty() && damage.badEntities.empty() &&

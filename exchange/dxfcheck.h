@@ -86,6 +86,10 @@ struct DxfDamage {
   // for a multi-line attribute of DXF 2018 and later, the paragraph text of
   // its embedded object, which the look passes over with the object.
   std::vector<DxfAttributeExtra> attributes;
+  // Every paragraph text (MTEXT) dxflib is given, in order: its columns as
+  // the embedded object of DXF 2018 and later gives them (none for a text
+  // without).
+  std::vector<DxfColumns> paragraphs;
   // Lines of kDxfLongLine bytes or more, which dxflib does not read whole:
   // where each begins and how long it is. They reach dxflib cut short.
   std::vector<std::pair<std::size_t, std::size_t>> longLines;
@@ -195,6 +199,9 @@ class DxfEntityReader : public DL_CreationAdapter {
   std::string DimensionText() const;
   double DimensionMeasurement() const;
   TCadPoint DimensionShift();
+  // The columns of the paragraph text (MTEXT) being handed over; each is
+  // asked for once, in order.
+  DxfColumns ParagraphColumns();
   // The attribute (ATTRIB) being handed over: what the look kept of it, or
   // null where the look's record does not match it. Each is asked for once,
   // in order.
@@ -223,6 +230,8 @@ class DxfEntityReader : public DL_CreationAdapter {
   DL_Dxf* dxf_ = nullptr;
   std::vector<DxfAttributeExtra> attributes_;
   std::size_t nextAttribute_ = 0;
+  std::vector<DxfColumns> paragraphs_;
+  std::size_t nextParagraph_ = 0;
 };
 
 // Looks over the file and lets dxflib read it into reader: the whole file,

@@ -571,3 +571,59 @@ double DxfDimensionMeasured(const DxfDimensionPoints& d, double given) {
   if (d.kind == 5 || d.kind == 6) return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
   return std::hypot(p[3].x - p[2].x, p[3].y - p[2].y);
 }
+
+bool DxfFitText(int halign, double px, double py, double qx, double qy, const std::vector<DxfTextLine>& lines,
+                const std::string& face, double& height, double& angle) {
+  if (halign != 3 && halign != 5) return false;
+  const double length = std::hypot(qx - px, qy - py);
+  if (!(length > 0) || !std::isfinite(length) || !(height > 0)) return false;
+  // Measured with the letters 138 pixels high, as DxfWrappedLines does.
+  platform::FontSpec font;
+  if (!face.empty()) font.face = face;
+  font.height = -138;
+  double widest = 0;
+  for (const DxfTextLine& line : lines) widest = std::max(widest, platform::ScaledTextExtent(font, line.text).cx);
+  if (!(widest > 0)) return false;
+  const double fitted = length / (widest / 100.0);
+  height = halign == 3 ? fitted : std::min(height, fitted);
+  angle = std::atan2(qy - py, qx - px) * 180.0 / std::numbers::pi;
+  return true;
+}
+
+std::vector<DxfColumnPart> DxfParagraphColumns(const std::string& text, const DxfColumns& columns,
+                                               const std::string& face, double height) {
+  if (columns.type < 1 || !(columns.width > 0) || !std::isfinite(columns.width)) return {{text, 0}};
+  const double step = columns.width + (std::isfinite(columns.gutter) ? std::max(0.0, columns.gutter) : 0.0);
+  std::vector<DxfColumnPart> parts;
+  // The column breaks "\N" (a backslash before them escapes it).
+  std::size_t from = 0;
+  for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+    if (text[k] == '\\' && text[k + 1] == '\\') {
+      ++k;
+    } else if (text[k] == '\\' && text[k + 1] == 'N') {
+      parts.push_back({text.substr(from, k - from), step * static_cast<double>(parts.size())});
+      from = k + 2;
+      ++k;
+    }
+  }
+  parts.push_back({text.substr(from), step * static_cast<double>(parts.size())});
+  if (parts.size() > 1 || columns.count < 2 || !(height > 0)) return parts;
+  // No breaks: the wrapped lines flow from column to column.
+  const std::vector<DxfTextLine> lines =
+      DxfWrappedLines(DxfTextLines(text, true), face, height, columns.width);
+  const double pitch = 5.0 / 3.0 * height;
+  parts.clear();
+  std::size_t line = 0;
+  for (int c = 0; c < columns.count && line < lines.size(); ++c) {
+    const double h = c < static_cast<int>(columns.heights.size()) ? columns.heights[static_cast<std::size_t>(c)]
+                                                                   : columns.height;
+    std::size_t fits = lines.size() - line;
+    if (c + 1 < columns.count && h > 0 && std::isfinite(h))
+      fits = std::min(fits, std::max<std::size_t>(1, static_cast<std::size_t>(h / pitch + 1e-9)));
+    std::string part;
+    for (std::size_t k = 0; k < fits; ++k) part += (k ? "\\P" : "") + lines[line + k].text;
+    parts.push_back({part, step * c});
+    line += fits;
+  }
+  return parts;
+}

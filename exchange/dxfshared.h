@@ -163,3 +163,35 @@ struct DxfDimensionStyle {
   double textHeight = 0, arrow = 0, dimBeyond = 0, extBeyond = 0, extLength = 0;
   int decimals = -1, textPosition = -1;
 };
+// A single-line text aligned (group 72 = 3) or fitted (5) between its first
+// point p and its second q: its angle along p to q, and its height so that
+// its widest line (as the flow text draws it in the face) reaches from p to
+// q. An aligned text takes that height, as CAD programs scale it; a fitted
+// one, which they stretch along its line alone (a flow text cannot), keeps
+// its own height unless that would run past q. False, with nothing
+// changed, for other alignments and for p and q in one place.
+bool DxfFitText(int halign, double px, double py, double qx, double qy, const std::vector<DxfTextLine>& lines,
+                const std::string& face, double& height, double& angle);
+// The columns of a paragraph text as the embedded object of DXF 2018 and
+// later gives them: their kind (group 71: 0 none, 1 static, 2 dynamic),
+// count (72), width (44), gap (45) and heights (46 each, or the text's own
+// height, 41, for all).
+struct DxfColumns {
+  int type = 0, count = 0;
+  double width = 0, gutter = 0, height = 0;
+  std::vector<double> heights;
+};
+// A paragraph text (already decoded) set in its columns as ezdxf lays them
+// out: one part per column, each with its text (lines broken by "\P") and
+// its distance from the text's point along its direction (the column
+// widths and gaps before it). Static columns end at a column break ("\N");
+// dynamic ones are filled with the text's lines, wrapped into the column
+// width, as many as each column's height holds (five thirds of the text
+// height from line to line), the last taking the rest. A text without
+// columns is one part at distance 0.
+struct DxfColumnPart {
+  std::string text;
+  double offset = 0;
+};
+std::vector<DxfColumnPart> DxfParagraphColumns(const std::string& text, const DxfColumns& columns,
+                                               const std::string& face, double height);

@@ -7,11 +7,13 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "annotation/modal.h"
 #include "exchange/importadjust.h"
 #include "exchange_fixture.h"
 #include "kernel/dimensions_store.h"
+#include "platform/fonts.h"
 #include "platform/numbers.h"
 #include "state/sheets.h"
 
@@ -179,6 +181,76 @@ TEST_F(CadProgramsTest, ArcAndJoggedDimensionsAndTablesAreDrawnByTheirBlocks) {
       std::sort(arrived.begin(), arrived.end());
       EXPECT_EQ(arrived, texts) << file << PathName(cad);
     }
+  }
+}
+
+// A text aligned between two points reaches from the first to the second,
+// as CAD programs and ezdxf's layout draw it (its height made to fit); a
+// fitted one, which they stretch along its line, keeps its height where
+// that stays short of its second point and is made smaller where it would
+// run past; both lie along the line of their points. A note set in columns
+// arrives as one flow text per column, each starting where ezdxf's layout
+// starts the column: at a column break of static columns, or where the
+// first column's height is full.
+TEST_F(CadProgramsTest, PlacedTextsAndColumnsStandWhereEzdxfLaysThemOut) {
+  const std::vector<std::string> drawn = DrawnByEzdxf(Data("texts-placed-columns.dxf"));
+  const std::vector<std::string> placed = Starting(drawn, "placed"), words = Starting(drawn, "word");
+  ASSERT_EQ(placed.size(), 3u);
+  const std::vector<std::string> placedTexts = {"Wandaufbau", "Dämmung 120 mm", "Stahlbetondecke C25/30"};
+  // The x of each word of ezdxf's layout on the top line of its note.
+  const auto wordAt = [&](const std::string& word) {
+    for (const std::string& w : words)
+      if (w.substr(w.rfind(' ') + 1) == word) return CNumbers(w)[0];
+    return -1e9;
+  };
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("texts-placed-columns.dxf"), cad), std::vector<std::string>{}) << PathName(cad);
+    const Box line = LineExtents();
+    std::vector<double> dynamicColumns, dynamicTops;
+    int staticColumns = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (!ObjectExists(i) || GetObjectKind(i) != kKindFlowText) continue;
+      const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+      const std::string first = t.Lines.Line(1);
+      const double x = t.X - line.x1;
+      const auto at = std::find(placedTexts.begin(), placedTexts.end(), first);
+      if (at != placedTexts.end()) {
+        const std::vector<double> p = CNumbers(placed[static_cast<std::size_t>(at - placedTexts.begin())]);
+        const double length = std::hypot(p[3] - p[1], p[4] - p[2]);
+        platform::FontSpec font;
+        font.face = t.FontName.empty() ? "Arial" : t.FontName;
+        font.height = -138;
+        const double width = platform::ScaledTextExtent(font, first).cx / 100.0 * t.FontHeight;
+        const std::string what = first + PathName(cad);
+        EXPECT_NEAR(t.Angle, std::atan2(p[4] - p[2], p[3] - p[1]) * 180.0 / std::numbers::pi, 0.01) << what;
+        const bool aligned = p[0] == 3, ownHeight = std::fabs(t.FontHeight - 2.5f) < 1e-4f;
+        if (aligned || !ownHeight) {
+          EXPECT_NEAR(width, length, 0.01 * length) << what;
+        } else {
+          EXPECT_LE(width, length) << what;
+        }
+        if (!aligned) {
+          EXPECT_LE(t.FontHeight, 2.5f + 1e-4f) << what;
+        }
+        if (p[2] == 0) {
+          EXPECT_NEAR(x, p[1], 0.01) << what;
+        }
+      } else if (first.rfind("Erste", 0) == 0 || first.rfind("Zweite", 0) == 0) {
+        EXPECT_NEAR(x, wordAt(first.substr(0, first.find(' '))), 0.01) << first << PathName(cad);
+        ++staticColumns;
+      } else if (first.find("Die") != std::string::npos || first.find("Wand") != std::string::npos ||
+                 first.find("verputzt") != std::string::npos) {
+        dynamicColumns.push_back(x);
+        dynamicTops.push_back(t.Y);
+      }
+    }
+    EXPECT_EQ(staticColumns, 2) << PathName(cad);
+    // ezdxf starts the second column at 34 (30 wide, 4 apart).
+    std::sort(dynamicColumns.begin(), dynamicColumns.end());
+    ASSERT_EQ(dynamicColumns.size(), 2u) << PathName(cad);
+    EXPECT_NEAR(dynamicColumns[0], wordAt("Die"), 0.01) << PathName(cad);
+    EXPECT_NEAR(dynamicColumns[1], 34, 0.01) << PathName(cad);
+    EXPECT_NEAR(dynamicTops[0], dynamicTops[1], 0.01) << PathName(cad);
   }
 }
 

@@ -6,6 +6,10 @@
 #   dimension <type> <measurement>   a dimension (type: group 70 and 7)
 #   block of <kind>              an entity drawn by its block (arc-length and
 #                                jogged-radius dimensions, tables)
+#   placed <alignment> <x1> <y1> <x2> <y2>  a text aligned (3) or fitted (5)
+#                                between two points
+#   word <x> <y> <word>          a word of a note set in columns, where
+#                                ezdxf's layout puts its baseline's start
 #   extents <x1> <y1> <x2> <y2>  of the lines drawn, inserts and dimension
 #                                blocks exploded (blocks placed with their
 #                                shift)
@@ -36,6 +40,9 @@ def walk(entities):
                 ys.append(p.y)
         elif kind == "TEXT":
             lines.append("text " + e.dxf.text)
+            if e.dxf.halign in (3, 5):
+                p1, p2 = e.dxf.insert, e.dxf.align_point
+                lines.append("placed %d %.3f %.3f %.3f %.3f" % (e.dxf.halign, p1.x, p1.y, p2.x, p2.y))
         elif kind == "MTEXT":
             lines.append("text " + "|".join(plain_mtext(e.text, split=True)))
         elif kind == "INSERT":
@@ -52,6 +59,18 @@ def walk(entities):
 
 
 walk(doc.modelspace())
+# The words of the notes set in columns, where ezdxf's own layout puts them
+# (exploded into texts, each word at the start of its baseline).
+columns = [e for e in doc.modelspace().query("MTEXT") if e.has_columns]
+if columns:
+    from ezdxf.addons import MTextExplode
+
+    with MTextExplode(doc.modelspace()) as explode:
+        for note in columns:
+            explode.explode(note)
+    for e in doc.modelspace().query("TEXT"):
+        if e.dxf.halign == 0:
+            lines.append("word %.3f %.3f %s" % (e.dxf.insert.x, e.dxf.insert.y, e.dxf.text))
 if xs:
     lines.append("extents %.3f %.3f %.3f %.3f" % (min(xs), min(ys), max(xs), max(ys)))
 sys.stdout.buffer.write(("\n".join(lines) + "\n").encode("utf-8"))

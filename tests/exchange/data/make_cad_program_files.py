@@ -175,3 +175,29 @@ acad_table = (b"  0\nACAD_TABLE\n  5\nFFF0\n330\n" + owner + b"\n100\nAcDbEntity
 end = data.index(b"  0\nENDSEC\n", entities)
 data = data[:end] + acad_table + data[end:]
 open("drawn-by-blocks.dxf", "wb").write(data)
+
+
+# Texts placed by two points and notes set in columns (DXF 2018): a text
+# aligned between (0, 0) and (60, 0) (ezdxf gives it the height 2.5, which
+# CAD programs change so that it reaches from one point to the other),
+# fitted texts between (0, -20) and (40, -10), which holds it at its height
+# 2.5, and between (0, -40) and (20, -40), which does not; a note of two
+# static columns 40 wide 5 apart at (0, 100), and one of two columns 30
+# wide 4 apart, the first 10 high, at (0, 50), its text flowing from one
+# into the other. A line from (0, 0) to (100, 0) shows where the drawing
+# lands.
+from ezdxf.enums import TextEntityAlignment  # noqa: E402
+
+doc = ezdxf.new("R2018")
+msp = doc.modelspace()
+msp.add_line((0, 0), (100, 0))
+placed = [("Wandaufbau", (0, 0), (60, 0), TextEntityAlignment.ALIGNED),
+          ("Dämmung 120 mm", (0, -20), (40, -10), TextEntityAlignment.FIT),
+          ("Stahlbetondecke C25/30", (0, -40), (20, -40), TextEntityAlignment.FIT)]
+for text, p1, p2, align in placed:
+    msp.add_text(text, dxfattribs={"height": 2.5}).set_placement(p1, p2, align=align)
+msp.add_mtext_static_columns(["Erste Spalte mit Text", "Zweite Spalte"], width=40, gutter_width=5, height=30,
+                             dxfattribs={"char_height": 2.5, "insert": (0, 100)})
+msp.add_mtext_dynamic_manual_height_columns("Die Wand wird verputzt. " * 6, width=30, gutter_width=4,
+                                            heights=[10, 10], dxfattribs={"char_height": 2.5, "insert": (0, 50)})
+doc.saveas("texts-placed-columns.dxf")
