@@ -323,6 +323,104 @@ class DxfLook {
     return out;
   }
 
+  // The multileader being read (MULTILEADER), which dxflib does not read:
+  // its leaders (each the vertices of its lines, its last point, its
+  // dogleg's direction and length, and whether it attaches sideways), its
+  // text and where that stands, as ezdxf draws them: lines and a paragraph
+  // text stand for it.
+  struct LeaderOfMultileader {
+    std::vector<std::vector<TCadPoint>> lines;
+    TCadPoint last, dogleg;
+    double doglegLength = 0;
+    bool sideways = true;
+  };
+  bool multileader_ = false;
+  int multileaderLevel_ = 0;  // 0 entity, 1 context, 2 leader, 3 leader line
+  std::vector<LeaderOfMultileader> leaders_;
+  std::string multileaderText_;
+  TCadPoint multileaderAt_, multileaderDirection_{1, 0, 0};
+  double multileaderHeight_ = 0, multileaderWidth_ = 0, multileaderScale_ = 1;
+  int multileaderAttachment_ = 1, multileaderLineType_ = 1;
+  bool multileaderHasText_ = false, multileaderDogleg_ = true;
+
+  void TakeMultileaderGroup(std::string_view value) {
+    double v = 0;
+    std::from_chars(value.data(), value.data() + value.size(), v);
+    if (!std::isfinite(v)) v = 0;
+    const int c = codeNumber_;
+    const auto coordinate = [&](TCadPoint& p, int base) {
+      if (c == base) p.x = v;
+      if (c == base + 10) p.y = v;
+      if (c == base + 20) p.z = v;
+    };
+    if (c == 300 && value == "CONTEXT_DATA{") multileaderLevel_ = 1;
+    else if (c == 302 && value == "LEADER{") multileaderLevel_ = 2, leaders_.emplace_back();
+    else if (c == 304 && value == "LEADER_LINE{" && !leaders_.empty()) multileaderLevel_ = 3, leaders_.back().lines.emplace_back();
+    else if (c == 305 && multileaderLevel_ == 3) multileaderLevel_ = 2;
+    else if (c == 303 && multileaderLevel_ == 2) multileaderLevel_ = 1;
+    else if (c == 301 && multileaderLevel_ == 1) multileaderLevel_ = 0;
+    else if (multileaderLevel_ == 3 && c == 10 && leaders_.back().lines.back().size() < 10000)
+      leaders_.back().lines.back().push_back({v, 0, 0});
+    else if (multileaderLevel_ == 3 && (c == 20 || c == 30) && !leaders_.back().lines.back().empty())
+      (c == 20 ? leaders_.back().lines.back().back().y : leaders_.back().lines.back().back().z) = v;
+    else if (multileaderLevel_ == 2) {
+      LeaderOfMultileader& l = leaders_.back();
+      coordinate(l.last, 10);
+      coordinate(l.dogleg, 11);
+      if (c == 40) l.doglegLength = v;
+      if (c == 271) l.sideways = CountValue(value) == 0;
+    } else if (multileaderLevel_ == 1) {
+      coordinate(multileaderAt_, 12);
+      coordinate(multileaderDirection_, 13);
+      if (c == 40) multileaderScale_ = v;
+      if (c == 41) multileaderHeight_ = v;
+      if (c == 43) multileaderWidth_ = v;
+      if (c == 171) multileaderAttachment_ = static_cast<int>(CountValue(value));
+      if (c == 290) multileaderHasText_ = CountValue(value) != 0;
+      if (c == 304) multileaderText_.assign(value);
+    } else if (multileaderLevel_ == 0) {
+      if (c == 170) multileaderLineType_ = static_cast<int>(CountValue(value));
+      if (c == 291) multileaderDogleg_ = CountValue(value) != 0;
+    }
+  }
+  // The lines and the paragraph text that stand for the multileader just
+  // read, with its common groups.
+  std::string MultileaderEntities() const {
+    std::string out;
+    const auto number = [](double v) {
+      char text[64];
+      const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+      return std::string(text, ec == std::errc() ? end : text);
+    };
+    const auto point = [&](int code, const TCadPoint& p) {
+      return std::to_string(code) + "\n" + number(p.x) + "\n" + std::to_string(code + 10) + "\n" + number(p.y) +
+             "\n" + std::to_string(code + 20) + "\n" + number(p.z) + "\n";
+    };
+    if (multileaderLineType_ != 0)
+      for (const LeaderOfMultileader& l : leaders_) {
+        const double length = std::hypot(l.dogleg.x, l.dogleg.y, l.dogleg.z);
+        for (std::vector<TCadPoint> line : l.lines) {
+          line.push_back(l.last);
+          if (l.sideways && length > 0 && multileaderDogleg_)
+            line.push_back({l.last.x + l.dogleg.x / length * l.doglegLength,
+                            l.last.y + l.dogleg.y / length * l.doglegLength,
+                            l.last.z + l.dogleg.z / length * l.doglegLength});
+          for (std::size_t k = 1; k < line.size(); ++k)
+            out += "0\nLINE\n" + byBlockCommon_ + "100\nAcDbLine\n" + point(10, line[k - 1]) + point(11, line[k]);
+        }
+      }
+    if (multileaderHasText_ && !multileaderText_.empty()) {
+      out += "0\nMTEXT\n" + byBlockCommon_ + "100\nAcDbMText\n" + point(10, multileaderAt_) + "40\n" +
+             number(multileaderHeight_) + "\n41\n" + number(multileaderWidth_ * multileaderScale_) + "\n71\n" +
+             std::to_string(std::clamp(multileaderAttachment_, 1, 9)) + "\n" + point(11, multileaderDirection_);
+      // dxflib reads a text in pieces of 250 characters and its last part.
+      std::size_t at = 0;
+      for (; multileaderText_.size() - at > 250; at += 250) out += "3\n" + multileaderText_.substr(at, 250) + "\n";
+      out += "1\n" + multileaderText_.substr(at) + "\n";
+    }
+    return out;
+  }
+
   // The paragraph text being read (MTEXT), with its columns as its
   // embedded object gives them.
   bool paragraph_ = false;
@@ -416,6 +514,14 @@ class DxfLook {
       insertOf_ = UpperBlockName(byBlockName_);
     }
     byBlock_ = false;
+    if (multileader_ && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
+      const std::string entities = MultileaderEntities();
+      if (!entities.empty()) {
+        damage_.passedOver.push_back({lastZero_, end, entities});
+        --blockKinds_[block_][entity_];
+      }
+    }
+    multileader_ = false;
     if (badCount_) damage_.badEntities.push_back({lastZero_, end, entity_});
     if (farOut_) damage_.farEntities.push_back({lastZero_, end, entity_});
     badCount_ = farOut_ = false;
@@ -558,6 +664,20 @@ class DxfLook {
           byBlockName_.clear();
           for (int k = 0; k < 3; ++k) byBlockPoint_[k] = 0, byBlockPlane_[k] = k == 2 ? 1 : 0, byBlockPointRead_[k] = false;
         }
+        if (value == "MULTILEADER") {
+          multileader_ = true;
+          multileaderLevel_ = 0;
+          leaders_.clear();
+          multileaderText_.clear();
+          multileaderAt_ = {};
+          multileaderDirection_ = {1, 0, 0};
+          multileaderHeight_ = multileaderWidth_ = 0;
+          multileaderScale_ = 1;
+          multileaderAttachment_ = multileaderLineType_ = 1;
+          multileaderHasText_ = false;
+          multileaderDogleg_ = true;
+          byBlockCommon_.clear();
+        }
         if (value == "MTEXT") {
           paragraph_ = true;
           columns_ = DxfColumns{};
@@ -592,6 +712,10 @@ class DxfLook {
       if (attribute_ && codeNumber_ < 1000) TakeAttributeGroup(value);
       if (paragraph_ && codeNumber_ < 1000) TakeColumnGroup(value);
       if (byBlock_ && codeNumber_ < 1000) TakeByBlockGroup(value);
+      if (multileader_ && codeNumber_ < 1000) {
+        if (common_) TakeByBlockGroup(value);
+        else TakeMultileaderGroup(value);
+      }
       if (codeNumber_ == 101 && value == "Embedded Object" && embeddedFrom_ == kNone)
         embeddedFrom_ = codeStart_;
       if (codeNumber_ >= 1000 && (embeddedFrom_ != kNone || xrecordFrom_ != kNone)) {

@@ -184,6 +184,21 @@ TEST_F(CadProgramsTest, ArcAndJoggedDimensionsAndTablesAreDrawnByTheirBlocks) {
   }
 }
 
+// A multileader arrives as ezdxf draws it: its leader line with its dogleg
+// (the arrowhead left out) and its text.
+TEST_F(CadProgramsTest, AMultileaderArrivesAsItsLeaderAndText) {
+  const std::vector<std::string> drawn = DrawnByEzdxf(Data("viewport-flags.dxf"));
+  const std::vector<double> e = CNumbers(Starting(drawn, "extents").at(0));
+  for (const bool cad : {false, true}) {
+    EXPECT_EQ(Import(Data("viewport-flags.dxf"), cad), std::vector<std::string>{}) << PathName(cad);
+    EXPECT_EQ(FlowTexts(), Starting(drawn, "text")) << PathName(cad);
+    // The two lines of the drawing from (0, 0) set the left and lower edge.
+    const Box b = LineExtents();
+    EXPECT_NEAR(b.x2 - b.x1, e[2] - e[0], 0.01) << PathName(cad);
+    EXPECT_NEAR(b.y2 - b.y1, e[3] - e[1], 0.01) << PathName(cad);
+  }
+}
+
 // A text aligned between two points reaches from the first to the second,
 // as CAD programs and ezdxf's layout draw it (its height made to fit); a
 // fitted one, which they stretch along its line, keeps its height where

@@ -76,6 +76,8 @@ class DxfPathsTest : public DxfImportTest {
 
 // Group 90 is a count only where DXF makes it one: a viewport's status
 // 819232 and a multileader's colours in a file of 17 kB refused it whole.
+// The multileader arrives as its leader line and dogleg (two lines) and its
+// text.
 // A file without its end marker, or with a DOS end of file or NUL bytes
 // after it, is read as far as it goes; one whose lines end in carriage
 // returns alone (old Mac programs) is read whole.
@@ -87,7 +89,6 @@ TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
   // Cut inside the second line of the drawing.
   const std::size_t second = file.find("\nLINE\n", file.find("\nLINE\n", file.find("ENTITIES")) + 1);
   const std::string cut = file.substr(0, second + 30);
-  const std::string leftOut = "Nicht übernommen: 1 Führungslinie.";
   std::string macLines = file;
   std::replace(macLines.begin(), macLines.end(), '\n', '\r');
   const std::string noEndNote = NoEndNote();
@@ -97,18 +98,20 @@ TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
     int lines;
     std::string message;
   } cases[] = {
-      {"as written", file, 2, leftOut},
-      {"a DOS end of file after the end", file + "\x1A", 2, leftOut},
-      {"NUL bytes after the end", file + std::string(40, '\0'), 2, leftOut},
-      {"carriage returns alone", macLines, 2, leftOut},
-      {"no end marker", noEnd, 2, noEndNote + "\n" + leftOut},
+      {"as written", file, 4, ""},
+      {"a DOS end of file after the end", file + "\x1A", 4, ""},
+      {"NUL bytes after the end", file + std::string(40, '\0'), 4, ""},
+      {"carriage returns alone", macLines, 4, ""},
+      {"no end marker", noEnd, 4, noEndNote},
       {"cut in its second line", cut, 1, noEndNote + "\nNicht übernommen: 1 Linie."},
   };
   for (const Case& c : cases) {
     Spit(Path("f.dxf"), c.dxf);
     for (const bool cad : {false, true}) {
-      EXPECT_EQ(Import(Path("f.dxf"), cad), std::vector<std::string>{c.message})
+      EXPECT_EQ(Import(Path("f.dxf"), cad),
+                c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
           << c.name << (cad ? " (CAD import)" : "");
+      EXPECT_EQ(CountKind(kKindFlowText), c.lines == 4 ? 1 : 0) << c.name << (cad ? " (CAD import)" : "");
       EXPECT_EQ(CountKind(kKindLine), c.lines) << c.name << (cad ? " (CAD import)" : "");
     }
   }

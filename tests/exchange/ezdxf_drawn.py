@@ -4,8 +4,9 @@
 #                                (attributes flagged invisible are not drawn;
 #                                a multi-line one by its embedded text)
 #   dimension <type> <measurement>   a dimension (type: group 70 and 7)
-#   block of <kind>              an entity drawn by its block (arc-length and
-#                                jogged-radius dimensions, tables)
+#   block of <kind>              an entity drawn by its block or parts (arc-
+#                                length and jogged-radius dimensions, tables,
+#                                multileaders)
 #   placed <alignment> <x1> <y1> <x2> <y2>  a text aligned (3) or fitted (5)
 #                                between two points
 #   word <x> <y> <word>          a word of a note set in columns, where
@@ -53,7 +54,7 @@ def walk(entities):
         elif kind == "DIMENSION":
             lines.append("dimension %d %.3f" % (e.dimtype & 7, e.get_measurement()))
             walk(e.virtual_entities())
-        elif kind in ("ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "ACAD_TABLE"):
+        elif kind in ("ARC_DIMENSION", "LARGE_RADIAL_DIMENSION", "ACAD_TABLE", "MULTILEADER"):
             lines.append("block of " + kind)
             walk(e.virtual_entities())
 
