@@ -240,32 +240,10 @@ class CadDxfCollector : public DxfEntityReader {
   // paragraph text of its embedded object.
   void addAttribute(const DL_AttributeData& d) override {
     const DxfAttributeExtra* extra = AttributeExtra();
-    if (!AttributeShown(extra)) return;
-    if (!extra || !extra->multiLine || extra->text.empty()) return Text(Add(kCadAttrib), d);
-    const DL_MTextData m(extra->x, extra->y, extra->z, extra->dirX, extra->dirY, 0,
-                         extra->height > 0 ? extra->height : d.height, extra->width, extra->attachment, 1, 1,
-                         1.0, "", d.style, extra->angle);
-    Paragraph(m, extra->text);
+    if (AttributeShown(extra) && !MultiLineAttribute(d, extra)) Text(Add(kCadAttrib), d);
   }
-  // A paragraph text comes in pieces of 250 characters and its last part.
-  void addMTextChunk(const std::string& text) override { mtext_ += text; }
-  // A text set in columns: each column a paragraph text of its own, at
-  // its distance along the text's direction.
-  void addMText(const DL_MTextData& d) override {
-    const std::string raw = mtext_ + d.text;
-    mtext_.clear();
-    const DxfColumns columns = ParagraphColumns();
-    if (columns.type < 1) return Paragraph(d, raw);
-    const double a = ParagraphAngle(d) * std::numbers::pi / 180.0;
-    for (const DxfColumnPart& part : DxfParagraphColumns(decoder.Decode(raw), columns, "Arial", d.height)) {
-      DL_MTextData column = d;
-      column.ipx += part.offset * std::cos(a);
-      column.ipy += part.offset * std::sin(a);
-      column.width = columns.width;
-      Paragraph(column, part.text);
-    }
-  }
-  void Paragraph(const DL_MTextData& d, const std::string& raw) {
+  std::string ParagraphFace(const DL_MTextData&) const override { return "Arial"; }
+  void Paragraph(const DL_MTextData& d, const std::string& raw) override {
     TCadEntity& e = Add(kCadMText);
     e.points = {{d.ipx, d.ipy, d.ipz}};
     e.flags = d.attachmentPoint;
@@ -311,7 +289,7 @@ class CadDxfCollector : public DxfEntityReader {
 
  private:
   TCadImage& image_;
-  std::string block_, lineType_, mtext_;
+  std::string block_, lineType_;
   std::vector<TCadEntity*> images_;                // their picture named by reference
   std::map<std::string, std::string> imageFiles_;  // reference to file
   std::vector<std::string> dimensions_;            // the blocks they are drawn with

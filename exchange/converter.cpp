@@ -328,36 +328,15 @@ class DxfCollector : public DxfEntityReader {
   // paragraph text of its embedded object.
   void addAttribute(const DL_AttributeData& d) override {
     const DxfAttributeExtra* extra = AttributeExtra();
-    if (!AttributeShown(extra)) return;
-    if (!extra || !extra->multiLine || extra->text.empty()) return SingleLine(d);
-    DL_MTextData m(extra->x, extra->y, extra->z, extra->dirX, extra->dirY, 0, extra->height > 0 ? extra->height : d.height,
-                   extra->width, extra->attachment, 1, 1, 1.0, "", d.style, extra->angle);
-    Paragraph(m, extra->text);
+    if (AttributeShown(extra) && !MultiLineAttribute(d, extra)) SingleLine(d);
   }
-  // A paragraph text comes in pieces of 250 characters and its last part.
-  void addMTextChunk(const std::string& text) override { mtext_ += text; }
-  // A text set in columns: each column a paragraph text of its own, at
-  // its distance along the text's direction.
-  void addMText(const DL_MTextData& d) override {
-    const std::string raw = mtext_ + d.text;
-    mtext_.clear();
-    const DxfColumns columns = ParagraphColumns();
-    if (columns.type < 1) return Paragraph(d, raw);
-    const double a = ParagraphAngle(d) * std::numbers::pi / 180.0;
-    for (const DxfColumnPart& part : DxfParagraphColumns(decoder.Decode(raw), columns, FaceOfStyle(decoder.Decode(d.style)), d.height)) {
-      DL_MTextData column = d;
-      column.ipx += part.offset * std::cos(a);
-      column.ipy += part.offset * std::sin(a);
-      column.width = columns.width;
-      Paragraph(column, part.text);
-    }
-  }
+  std::string ParagraphFace(const DL_MTextData& d) const override { return FaceOfStyle(decoder.Decode(d.style)); }
   // A paragraph text stands at its attachment point: the rows top, middle
   // and bottom of its lines (five thirds of its height apart), the columns
   // left, centre and right. A text wrapped into a column keeps it: its lines
   // are broken as the program breaks a flow text of that width, which it
   // becomes.
-  void Paragraph(const DL_MTextData& d, const std::string& raw) {
+  void Paragraph(const DL_MTextData& d, const std::string& raw) override {
     PrimText t = TextOf(d, raw, true, ParagraphAngle(d));
     if (d.width > 0 && std::isfinite(d.width)) {
       t.lines = DxfWrappedLines(t.lines, FaceOfStyle(t.font), d.height, d.width);
@@ -422,7 +401,7 @@ class DxfCollector : public DxfEntityReader {
   struct Vtx {
     double x, y, bulge;
   };
-  std::string block_, mtext_, layerRead_;
+  std::string block_, layerRead_;
   bool layerKnown_ = false;
   uint32_t layer_ = 0;
   std::size_t expandedLeft_ = kMaxExpanded;

@@ -1014,6 +1014,30 @@ TCadPoint DxfEntityReader::DimensionShift() {
   return DxfOcsOf(getExtrusion()).ToWorld(p.x, p.y, p.z);
 }
 
+void DxfEntityReader::addMText(const DL_MTextData& d) {
+  const std::string raw = mtext_ + d.text;
+  mtext_.clear();
+  const DxfColumns columns = ParagraphColumns();
+  if (columns.type < 1) return Paragraph(d, raw);
+  const double a = ParagraphAngle(d) * std::numbers::pi / 180.0;
+  for (const DxfColumnPart& part : DxfParagraphColumns(decoder.Decode(raw), columns, ParagraphFace(d), d.height)) {
+    DL_MTextData column = d;
+    column.ipx += part.offset * std::cos(a);
+    column.ipy += part.offset * std::sin(a);
+    column.width = columns.width;
+    Paragraph(column, part.text);
+  }
+}
+
+bool DxfEntityReader::MultiLineAttribute(const DL_AttributeData& d, const DxfAttributeExtra* extra) {
+  if (!extra || !extra->multiLine || extra->text.empty()) return false;
+  const DL_MTextData m(extra->x, extra->y, extra->z, extra->dirX, extra->dirY, 0,
+                       extra->height > 0 ? extra->height : d.height, extra->width, extra->attachment, 1, 1, 1.0,
+                       "", d.style, extra->angle);
+  Paragraph(m, extra->text);
+  return true;
+}
+
 DxfColumns DxfEntityReader::ParagraphColumns() {
   return nextParagraph_ < paragraphs_.size() ? paragraphs_[nextParagraph_++] : DxfColumns{};
 }

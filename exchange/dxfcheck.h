@@ -162,6 +162,12 @@ class DxfEntityReader : public DL_CreationAdapter {
   // $ATTMODE: 0 no attribute is shown, 1 those not flagged invisible, 2 all.
   int attMode = 1;
 
+  // A paragraph text comes in pieces of 250 characters and its last part.
+  // One set in columns becomes one paragraph text per column, each at its
+  // distance along the text's direction.
+  void addMTextChunk(const std::string& text) override { mtext_ += text; }
+  void addMText(const DL_MTextData& d) override;
+
   // Every kind of dimension comes to DimensionByBlock, which draws it by its
   // block (BlockName gives its name).
   void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override {
@@ -188,6 +194,13 @@ class DxfEntityReader : public DL_CreationAdapter {
 
  protected:
   virtual void DimensionByBlock() = 0;
+  // One paragraph text, its text as the file gives it; and the face its
+  // lines are measured in.
+  virtual void Paragraph(const DL_MTextData& d, const std::string& raw) = 0;
+  virtual std::string ParagraphFace(const DL_MTextData& d) const = 0;
+  // A multi-line attribute becomes the paragraph text of its embedded
+  // object; false, with nothing done, for any other.
+  bool MultiLineAttribute(const DL_AttributeData& d, const DxfAttributeExtra* extra);
   // The block (group 2) of the entity being handed over: a dimension's
   // anonymous block.
   std::string BlockName() const;
@@ -232,6 +245,7 @@ class DxfEntityReader : public DL_CreationAdapter {
   std::size_t nextAttribute_ = 0;
   std::vector<DxfColumns> paragraphs_;
   std::size_t nextParagraph_ = 0;
+  std::string mtext_;  // the pieces of the paragraph text being read
 };
 
 // Looks over the file and lets dxflib read it into reader: the whole file,

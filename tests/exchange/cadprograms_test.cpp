@@ -4,9 +4,10 @@
 // default-colour layers on the white sheet, multi-line and invisible
 // attributes, dimensions without their block or with a shifted one, and
 // plans too large for the largest sheet.
-#include <QCoreApplication>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "annotation/modal.h"
@@ -15,6 +16,7 @@
 #include "kernel/dimensions_store.h"
 #include "platform/fonts.h"
 #include "platform/numbers.h"
+#include "settings/spinfield.h"
 #include "state/sheets.h"
 
 namespace {
