@@ -126,7 +126,8 @@ class CadDxfCollector : public DxfEntityReader {
     b.entities.clear();
   }
   void endBlock() override { block_.clear(); }
-  void setVariableInt(const std::string& key, int value, int) override {
+  void setVariableInt(const std::string& key, int value, int code) override {
+    DxfEntityReader::setVariableInt(key, value, code);
     if (key == "$PDMODE") image_.pdmode_ = value;
     if (key == "$INSUNITS") image_.insUnits_ = value;
   }
@@ -235,10 +236,14 @@ class CadDxfCollector : public DxfEntityReader {
   void addSolid(const DL_SolidData& d) override { Corners(Add(kCadSolid), d.x, d.y, d.z, Plane()); }
   void add3dFace(const DL_3dFaceData& d) override { Corners(Add(kCad3dFace), d.x, d.y, d.z, DxfOcs(0, 0, 1)); }
   void addText(const DL_TextData& d) override { Text(Add(kCadText), d); }
-  void addAttribute(const DL_AttributeData& d) override { Text(Add(kCadAttrib), d); }
-  // A paragraph text comes in pieces of 250 characters and its last part.
-  void addMTextChunk(const std::string& text) override { mtext_ += text; }
-  void addMText(const DL_MTextData& d) override {
+  // An attribute flagged invisible is not drawn; a multi-line one is the
+  // paragraph text of its embedded object.
+  void addAttribute(const DL_AttributeData& d) override {
+    const DxfAttributeExtra* extra = AttributeExtra();
+    if (AttributeShown(extra) && !MultiLineAttribute(d, extra)) Text(Add(kCadAttrib), d);
+  }
+  std::string ParagraphFace(const DL_MTextData&) const override { return "Arial"; }
+  void Paragraph(const DL_MTextData& d, const std::string& raw) override {
     TCadEntity& e = Add(kCadMText);
     e.points = {{d.ipx, d.ipy, d.ipz}};
     e.flags = d.attachmentPoint;
@@ -246,8 +251,7 @@ class CadDxfCollector : public DxfEntityReader {
     more.height = d.height;
     more.width = std::isfinite(d.width) ? d.width : 0;
     more.rotation = ParagraphAngle(d);
-    more.text = decoder.Decode(mtext_ + d.text);
-    mtext_.clear();
+    more.text = decoder.Decode(raw);
   }
   // A hatch: its pattern, angle and boundary loops, each loop a closed
   // outline of points (arcs, ellipses and bulges as short segments).
@@ -285,7 +289,7 @@ class CadDxfCollector : public DxfEntityReader {
 
  private:
   TCadImage& image_;
-  std::string block_, lineType_, mtext_;
+  std::string block_, lineType_;
   std::vector<TCadEntity*> images_;                // their picture named by reference
   std::map<std::string, std::string> imageFiles_;  // reference to file
   std::vector<std::string> dimensions_;            // the blocks they are drawn with
@@ -368,17 +372,36 @@ class CadDxfCollector : public DxfEntityReader {
     for (std::size_t j = 0; j < meshN_; ++j) run(j, meshN_, meshM_, (flags & 1) != 0);
   }
 
-  // A dimension is drawn by its anonymous block, placed as it is.
+  // A dimension is drawn by its anonymous block, moved by the shift the
+  // file gives it; one without a block (as QCAD writes them) becomes the
+  // program's own dimension of its definition points.
   void DimensionByBlock() override {
     const std::string name = BlockName();
-    if (name.empty() || name == block_) {
+    if (name.empty()) return DefinedDimension();
+    if (name == block_) {
       report.Skip("Bemaßung", "Bemaßungen");
       return;
     }
     dimensions_.push_back(name);
     TCadEntity& e = Add(kCadInsert);
-    e.points = {{0, 0, 0}};
+    e.points = {DimensionShift()};
     e.Detail().text = name;
+  }
+  void DefinedDimension() {
+    DxfDimensionPoints dim;
+    if (!DxfDimensionOfDefinition(DimensionDefinition(), dim)) return report.Skip("Bemaßung", "Bemaßungen");
+    TCadEntity& e = Add(kCadDimension);
+    e.points = {dim.p[0], dim.p[1]};
+    e.points.push_back(dim.p[2]);
+    e.points.push_back(dim.p[3]);
+    e.flags = dim.kind;
+    const DxfDimensionStyle style = DimensionStyle(dim);
+    TCadEntityDetail& more = e.Detail();
+    more.text = DxfDimensionValueText(DimensionText(), DxfDimensionMeasured(dim, DimensionMeasurement()),
+                                      dimensionHeader.decimals >= 0 ? dimensionHeader.decimals : 2);
+    more.height = style.textHeight, more.arrow = style.arrow, more.dimBeyond = style.dimBeyond;
+    more.extBeyond = style.extBeyond, more.extLength = style.extLength;
+    more.decimals = style.decimals, more.textPosition = style.textPosition;
   }
 
   TCadEntity& Add(int kind) {
@@ -436,11 +459,13 @@ class CadDxfCollector : public DxfEntityReader {
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
     more.rotation = d.angle * 180.0 / std::numbers::pi;
+    more.text = decoder.Decode(d.text);
+    DxfFitText(d.hJustification, d.ipx, d.ipy, d.apx, d.apy, DxfTextLines(more.text, false), "", more.height,
+               more.rotation);
     const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
-                                             d.apy, d.height, more.rotation);
+                                             d.apy, more.height, more.rotation);
     e.points = {{at.x, at.y, d.ipz}};
     e.flags = at.column;
-    more.text = decoder.Decode(d.text);
   }
 };
 
@@ -456,10 +481,15 @@ int32_t CadColourOfAci(int aci) {
 }
 
 int32_t CadColourOfDxf(int aci, int rgb) {
+  // QCAD writes its default colour as 7 with the true colour white: 7 is
+  // the colour that stands out from the background, black on our sheet.
+  if ((aci == 7 || aci == -7) && (rgb < 0 || (rgb & 0xFFFFFF) == 0xFFFFFF)) return 0;
   if (rgb >= 0) return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
   const int32_t colour = CadColourOfAci(aci);
   return colour == kCadNoColour ? 0 : colour;
 }
+
+int32_t CadStrokeColour(int32_t colour) { return colour == kCadSheetWhite ? 0 : colour; }
 
 void ReadCadDxf(TCadImage& image, const std::string& path) {
   CadDxfCollector c(image);

@@ -161,6 +161,13 @@ struct TCadEntityDetail {
   double scaleX = 1, scaleY = 1;        // inserts; images: size in pixels
   double width = 0;                     // paragraph texts: their column (group 41), 0 none
   int opacity = 0;                      // hatches: 1..254 (half transparent), 0 opaque
+  // Dimensions of the program's own (points: its four definition points;
+  // flags: its sub-kind; text: its value text; height: the value's): the
+  // sizes of the terminators, the overhangs of the dimension and extension
+  // lines and the extension lines' length; its decimals and text position
+  // (-1: the program's own).
+  double arrow = 0, dimBeyond = 0, extBeyond = 0, extLength = 0;
+  int decimals = -1, textPosition = -1;
   std::string text;                           // texts; inserts: the block name; hatches:
                                               // the pattern; images: the picture file
   std::vector<TCadVertex> vertices;           // polylines
@@ -350,5 +357,12 @@ void ReadCadCgm(TCadImage& image, const std::string& path);
 // Windows colour of a DXF colour number (1..255); 7 is black on our white sheet.
 int32_t CadColourOfAci(int aci);
 // Windows colour of an entity's or layer's colour number and true colour
-// (-1: none); black where neither gives one.
+// (-1: none); black where neither gives one, and for 7 with the true colour
+// white.
 int32_t CadColourOfDxf(int aci, int rgb);
+// The sheet's white, in which a fill is a mask (it covers what lies below).
+inline constexpr int32_t kCadSheetWhite = 0xFFFFFF;
+// The colour a line, curve or text of that colour is drawn in: white, which
+// would vanish on the white sheet, as black, the colour that stands out
+// from it as white does on a CAD program's dark screen.
+int32_t CadStrokeColour(int32_t colour);

@@ -17,6 +17,7 @@
 #include "exchange/dxfshared.h"
 #include "exchange/qzv.h"
 #include "files/penmatch.h"
+#include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
 #include "kernel/images_store.h"
@@ -81,6 +82,10 @@ std::string CadText(const std::string& raw) {
 // Whether the texts being converted carry the codes of DXF texts ("%%d",
 // "^J"); the other formats' texts stand as they are.
 bool gDxfTextCodes = false;
+// Whether the drawing comes from a CAD program's dark screen (DXF, DWG),
+// whose white strokes stand out as black ones do on the sheet; the other
+// formats are drawn on paper already.
+bool gCadDarkScreen = false;
 
 // The lines of a text in the flow-text line buffers (at most 255); their count.
 int ToLineBuffers(const std::vector<DxfTextLine>& lines) {
@@ -273,6 +278,7 @@ void ConvertSolid(const TCadEntityView& v) {
     if (!InRange(c[k])) return;
   }
   if (!filled) {
+    if (gCadDarkScreen) gCurrentColour = CadStrokeColour(gCurrentColour);
     for (int k = 0; k < 4; ++k) {
       const P3 &a = c[k], &b = c[(k + 1) % 4];
       if ((a.x != b.x || a.y != b.y) && CadInViewport(a.x, a.y) && CadInViewport(b.x, b.y)) Line(a.x, a.y, b.x, b.y);
@@ -578,6 +584,37 @@ void ConvertMText(const TCadEntityView& v) {
   AddCadFlowText(p.x - sn * up, p.y - c * up, h, a, count, column, std::isfinite(box) ? box : 0);
 }
 
+// A dimension of the program's own (one the file gives by its definition
+// points alone), in the look the file gives it where it gives one, else in
+// the program's settings, which are the user's again afterwards.
+void ConvertDimension(const TCadEntityView& v) {
+  const TCadEntity& e = v.entity;
+  const TCadEntityDetail& more = e.Detail();
+  if (e.points.size() < 4 || v.it.Degenerate()) return;
+  P3 p[4];
+  for (std::size_t k = 0; k < 4; ++k) {
+    p[k] = ToScreen(v.it.Map(e.points[k]));
+    if (!InRange(p[k])) return;
+  }
+  if (!CadInViewport(p[0].x, p[0].y)) return;
+  const double scale = std::fabs(v.it.YScale()) > 0 ? std::fabs(v.it.YScale()) : 1.0;
+  TDimensionStyle& style = CurrentDimensionSettings;
+  const TDimensionStyle own = style;
+  if (more.height > 0) style.TextHeight = static_cast<float>(more.height * scale);
+  if (more.arrow > 0) style.TerminatorSize = static_cast<float>(more.arrow * scale);
+  style.DimLineOverhang = static_cast<float>(more.dimBeyond * scale);
+  style.ExtLineOverhang = static_cast<float>(more.extBeyond * scale);
+  style.ExtLineLength = static_cast<float>(more.extLength * scale);
+  if (more.decimals >= 0) style.Decimals = static_cast<uint8_t>(more.decimals);
+  if (more.textPosition >= 0) style.TextPosition = static_cast<uint8_t>(more.textPosition);
+  gDimValueText = more.text;
+  const bool made = AddDimension(static_cast<uint8_t>(e.flags), gCurrentColour, p[0].x, p[0].y, p[1].x, p[1].y,
+                                 p[2].x, p[2].y, p[3].x, p[3].y, 0.0, 0.0);
+  gDimValueText.clear();
+  style = own;
+  if (made) Stamp();
+}
+
 // The hatch patterns of the file the catalogue has nothing near to, by
 // name, with the number of hatches drawn in "Windows-Standard 1" instead.
 std::map<std::string, int> gCadUnknownPatterns;
@@ -684,7 +721,10 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
   gCurrentLineStyle = kStyles[std::clamp(v.lineTypeClass, 0, 3)];
   // Nothing to resolve the colour from (no layer table, "by block" outside
   // a block): the drawing's default colour, black on the white sheet.
-  gCurrentColour = v.colour == kCadNoColour ? 0 : v.colour;
+  // Lines, curves and texts in white are drawn black; fills in white stay
+  // masks.
+  const bool fill = e.kind == kCadHatch || e.kind == kCadSolid || e.kind == kCadTrace || e.kind == kCad3dFace;
+  gCurrentColour = v.colour == kCadNoColour ? 0 : fill || !gCadDarkScreen ? v.colour : CadStrokeColour(v.colour);
   const auto pen = [&] { gCurrentPen = NearestPenIndex(v.lineWeight); };
   gCadPointOutOfRange = false;
   switch (e.kind) {
@@ -747,6 +787,9 @@ int ConvertCadEntity(const TCadEntityView& v, int pointDisplayMode) {
       break;
     case kCadImage:
       ConvertImage(v);
+      break;
+    case kCadDimension:
+      ConvertDimension(v);
       break;
     default:
       break;  // kinds without a converter pass silently
@@ -889,6 +932,7 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   gConvertReport = &image.report_;
   gConvertPictureNotes.clear();
   gDxfTextCodes = image.GetFormat() == TCadImage::Format::Dxf || image.GetFormat() == TCadImage::Format::Dwg;
+  gCadDarkScreen = gDxfTextCodes;
   TCadIteration it;
   it.SetIdentity();
   const int mode = image.PointDisplayMode();
@@ -919,7 +963,7 @@ bool ConvertCadImage(TCadImage& image, std::vector<std::string>* dump) {
   gConvertReport = nullptr;
   for (const std::string& note : gConvertPictureNotes)
     platform::AddMessageLine(image.warning_, note);
-  gDxfTextCodes = false;
+  gDxfTextCodes = gCadDarkScreen = false;
   gCadViewportTest = savedViewportTest;
   Host().SetStatusText("");
   gLastCadLayerValid = false;

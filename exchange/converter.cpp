@@ -33,6 +33,7 @@
 #include "exchange/dxfspline.h"
 #include "exchange/importadjust.h"
 #include "exchange/importsnapshot.h"
+#include "kernel/dimensions_store.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -73,13 +74,21 @@ namespace {
 //       angles are parameters measured from the major axis)
 //   'H' hatch, its boundary loops joined: x y ... (its pattern and
 //       opacity in its text)
+//   'M' dimension of the program's own: its four definition points (its
+//       sub-kind, value text and style in its text)
 struct PrimText {
   std::vector<DxfTextLine> lines;
   std::string font;  // a hatch: its pattern, "" for a solid one
   double height = 0.0, angle = 0.0;
-  int align = 0;  // the lines start (0), are centred (1) or end (2) at the point
+  int align = 0;  // the lines start (0), are centred (1) or end (2) at the point;
+                  // a dimension: its sub-kind
   int opacity = 0;  // a hatch: 1..254 half transparent, 0 opaque
   double width = 0.0;  // a paragraph text: the column its lines are wrapped into, 0 none
+  // A dimension: the sizes of its terminators, of the overhangs of its
+  // dimension and extension lines and of its extension lines; its decimals
+  // and text position (-1: the program's own).
+  double arrow = 0.0, dimBeyond = 0.0, extBeyond = 0.0, extLength = 0.0;
+  int decimals = -1, textPosition = -1;
 };
 
 // The face a text style's name stands for.
@@ -104,7 +113,7 @@ class PrimList {
     heads_.push_back({static_cast<uint32_t>(n), layer, colour_, tag});
     const std::size_t at = values_.size();
     values_.insert(values_.end(), v, v + n);
-    if (tag == 'T' || tag == 'H') texts_.push_back(std::move(text));
+    if (HasText(tag)) texts_.push_back(std::move(text));
     return values_.data() + at;
   }
   double* Add(char tag, uint32_t layer, std::initializer_list<double> v, PrimText text = {}) {
@@ -119,16 +128,20 @@ class PrimList {
       for (uint32_t j = 0; j < lengths && j < h.count; ++j) v[j] *= k;
       v += h.count;
     }
-    for (PrimText& t : texts_) t.height *= k, t.width *= k;
+    for (PrimText& t : texts_) {
+      t.height *= k, t.width *= k;
+      t.arrow *= k, t.dimBeyond *= k, t.extBeyond *= k, t.extLength *= k;
+    }
   }
+  static bool HasText(char tag) { return tag == 'T' || tag == 'H' || tag == 'M'; }
   std::size_t Size() const { return heads_.size(); }
-  // f(head, values, text) for each primitive in order; text is null but for 'T' and 'H'.
+  // f(head, values, text) for each primitive in order; text is null but for 'T', 'H' and 'M'.
   template <typename F>
   void ForEach(F&& f) const {
     const double* v = values_.data();
     std::size_t t = 0;
     for (const Head& h : heads_) {
-      f(h, v, h.tag == 'T' || h.tag == 'H' ? &texts_[t++] : nullptr);
+      f(h, v, HasText(h.tag) ? &texts_[t++] : nullptr);
       v += h.count;
     }
   }
@@ -311,17 +324,20 @@ class DxfCollector : public DxfEntityReader {
   void endEntity() override { Flush(); }
   void endSequence() override { Flush(); }
   void addText(const DL_TextData& d) override { SingleLine(d); }
-  void addAttribute(const DL_AttributeData& d) override { SingleLine(d); }
-  // A paragraph text comes in pieces of 250 characters and its last part.
-  // It stands at its attachment point: the rows top, middle and bottom of
-  // its lines (five thirds of its height apart), the columns left, centre
-  // and right.
-  void addMTextChunk(const std::string& text) override { mtext_ += text; }
-  // A text wrapped into a column keeps it: its lines are broken as the
-  // program breaks a flow text of that width, which it becomes.
-  void addMText(const DL_MTextData& d) override {
-    PrimText t = TextOf(d, mtext_ + d.text, true, ParagraphAngle(d));
-    mtext_.clear();
+  // An attribute flagged invisible is not drawn; a multi-line one is the
+  // paragraph text of its embedded object.
+  void addAttribute(const DL_AttributeData& d) override {
+    const DxfAttributeExtra* extra = AttributeExtra();
+    if (AttributeShown(extra) && !MultiLineAttribute(d, extra)) SingleLine(d);
+  }
+  std::string ParagraphFace(const DL_MTextData& d) const override { return FaceOfStyle(decoder.Decode(d.style)); }
+  // A paragraph text stands at its attachment point: the rows top, middle
+  // and bottom of its lines (five thirds of its height apart), the columns
+  // left, centre and right. A text wrapped into a column keeps it: its lines
+  // are broken as the program breaks a flow text of that width, which it
+  // becomes.
+  void Paragraph(const DL_MTextData& d, const std::string& raw) override {
+    PrimText t = TextOf(d, raw, true, ParagraphAngle(d));
     if (d.width > 0 && std::isfinite(d.width)) {
       t.lines = DxfWrappedLines(t.lines, FaceOfStyle(t.font), d.height, d.width);
       t.width = d.width;
@@ -348,11 +364,13 @@ class DxfCollector : public DxfEntityReader {
 
   // The colour a primitive is drawn in: its own, or its layer's (black for a
   // layer the table does not list, and for "by block" outside any block).
+  // Lines, curves and texts in white are drawn black; fills in white stay
+  // masks.
   int32_t Resolved(const PrimList::Head& h) const {
-    if (h.colour >= 0) return h.colour;
+    if (h.colour >= 0) return h.tag == 'H' ? h.colour : CadStrokeColour(h.colour);
     if (h.colour == PrimList::kByBlock) return 0;
     const auto it = layerColours.find(names.Name(h.layer));
-    return it == layerColours.end() ? 0 : it->second;
+    return it == layerColours.end() ? 0 : h.tag == 'H' ? it->second : CadStrokeColour(it->second);
   }
 
   // Every primitive of the model space with the inserts expanded (nested
@@ -383,7 +401,7 @@ class DxfCollector : public DxfEntityReader {
   struct Vtx {
     double x, y, bulge;
   };
-  std::string block_, mtext_, layerRead_;
+  std::string block_, layerRead_;
   bool layerKnown_ = false;
   uint32_t layer_ = 0;
   std::size_t expandedLeft_ = kMaxExpanded;
@@ -438,10 +456,11 @@ class DxfCollector : public DxfEntityReader {
   // above the baseline.
   void SingleLine(const DL_TextData& d) {
     PrimText t = TextOf(d, d.text, false, d.angle * 180.0 / std::numbers::pi);
+    DxfFitText(d.hJustification, d.ipx, d.ipy, d.apx, d.apy, t.lines, FaceOfStyle(t.font), t.height, t.angle);
     const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
-                                             d.apy, d.height, t.angle);
+                                             d.apy, t.height, t.angle);
     t.align = at.column;
-    const double up = DxfBaselineDepth(FaceOfStyle(t.font)) * d.height;
+    const double up = DxfBaselineDepth(FaceOfStyle(t.font)) * t.height;
     const double a = t.angle * std::numbers::pi / 180.0;
     Add('T', {at.x - std::sin(a) * up, at.y + std::cos(a) * up}, std::move(t));
   }
@@ -456,19 +475,36 @@ class DxfCollector : public DxfEntityReader {
     } else
       blockInserts[block_].push_back(ins);
   }
-  void setVariableInt(const std::string& key, int value, int) override {
+  void setVariableInt(const std::string& key, int value, int code) override {
+    DxfEntityReader::setVariableInt(key, value, code);
     if (key == "$INSUNITS") insUnits = value;
   }
-  void setVariableDouble(const std::string& key, double value, int) override {
+  void setVariableDouble(const std::string& key, double value, int code) override {
+    DxfEntityReader::setVariableDouble(key, value, code);
     if (key == "$DIMSCALE") dimScale = value;
   }
-  // A dimension is drawn by its block, placed in the drawing as it is.
+  // A dimension is drawn by its block, moved by the shift the file gives
+  // it; one without a block (as QCAD writes them) becomes the program's own
+  // dimension of its definition points.
   void DimensionByBlock() override {
     const std::string name = BlockName();
-    if (name.empty())
-      report.Skip("Bemaßung", "Bemaßungen");
-    else
-      AddInsert(name, {}, true);
+    if (!name.empty()) {
+      const TCadPoint shift = DimensionShift();
+      return AddInsert(name, {shift.x, shift.y, 1, 1, 0}, true);
+    }
+    DxfDimensionPoints dim;
+    if (!DxfDimensionOfDefinition(DimensionDefinition(), dim)) return report.Skip("Bemaßung", "Bemaßungen");
+    const DxfDimensionStyle style = DimensionStyle(dim);
+    PrimText t;
+    t.align = dim.kind;
+    t.height = style.textHeight, t.arrow = style.arrow, t.dimBeyond = style.dimBeyond;
+    t.extBeyond = style.extBeyond, t.extLength = style.extLength;
+    t.decimals = style.decimals, t.textPosition = style.textPosition;
+    t.lines = {{DxfDimensionValueText(DimensionText(), DxfDimensionMeasured(dim, DimensionMeasurement()),
+                                      dimensionHeader.decimals >= 0 ? dimensionHeader.decimals : 2),
+                std::string()}};
+    const TCadPoint* p = dim.p;
+    Add('M', {p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y}, std::move(t));
   }
   // The plane of the entity being read.
   DxfOcs Plane() { return DxfOcsOf(getExtrusion()); }
@@ -712,6 +748,10 @@ class DxfCollector : public DxfEntityReader {
           t.height *= std::fabs(ins.t.sy * outer.sy);
           t.width *= std::fabs(ins.t.sx * outer.sx);
           t.angle += ins.t.rot + outer.rot;
+        } else if (h.tag == 'M') {
+          PrimText& t = out.LastText();
+          const double k = std::fabs(ins.t.sy * outer.sy);
+          t.height *= k, t.arrow *= k, t.dimBeyond *= k, t.extBeyond *= k, t.extLength *= k;
         }
       }
     });
@@ -1027,6 +1067,27 @@ bool WritePrimitivesAsQzv(const PrimList& prims, const LayerNames& names,
         }
         break;
       }
+      case 'M': {
+        // A dimension of the program's own, in its style; the converter's
+        // record has one line for the text position (placed automatically).
+        const TDimensionStyle& own = CurrentDimensionSettings;
+        line("M");
+        for (int k = 0; k < 4; ++k) px(v[2 * k]), py(v[2 * k + 1]);
+        line(std::to_string(pt->align));
+        line("0");
+        text(pt->lines.empty() ? std::string() : pt->lines[0].text);
+        line(std::to_string(own.Terminator));
+        line(std::to_string(pt->textPosition >= 0 ? pt->textPosition : own.TextPosition));
+        text(own.FontName);
+        real(pt->height > 0 ? pt->height : own.TextHeight);
+        line(std::to_string(pt->decimals >= 0 ? pt->decimals : own.Decimals));
+        real(pt->arrow > 0 ? pt->arrow : own.TerminatorSize);
+        line(std::to_string(own.TerminatorPen));
+        real(pt->dimBeyond);
+        real(pt->extBeyond);
+        real(pt->extLength);
+        break;
+      }
       default:
         break;
     }
@@ -1067,7 +1128,8 @@ std::string WmfDamageNote(const std::string& file, const platform::WmfDamage& da
 // a drawing (drawingScale, 1:n as n) it is drawn at that drawing's scale;
 // opened (drawingScale 0) the drawing takes the scale the file was made for
 // ($DIMSCALE). Files without a unit give a sheet millimetre to each unit,
-// as the CAD import before it is adjusted.
+// as the CAD import before it is adjusted, unless the largest sheet cannot
+// hold them so.
 bool DxfToQzv(const std::string& source, const std::string& target, ImportReport& report,
               std::string& note, std::string& error, double drawingScale = 0) {
   DxfCollector c;
@@ -1093,24 +1155,22 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
     if (h.tag == 'H' && !t->font.empty() && DxfCataloguePattern(t->font).empty()) ++unknown[t->font];
   });
   if (!unknown.empty()) platform::AddMessageLine(note, DxfUnknownPatternsNote(unknown));
+  // Opened, a drawing larger than the largest sheet at its scale (a site
+  // plan of 70 m, or of kilometres) takes the first round scale (1:2, 1:5,
+  // 1:10, ...) at which that sheet holds it; one that names no unit counts
+  // its units as millimetres then.
   double scale = 1.0;
-  const double unit = MillimetresPerDxfUnit(c.insUnits);
-  if (unit > 0) {
+  const double named = MillimetresPerDxfUnit(c.insUnits);
+  const double unit = named > 0 ? named : 1.0;
+  if (named > 0)
     scale = drawingScale > 0 ? drawingScale : c.dimScale > 0 && std::isfinite(c.dimScale) ? c.dimScale : 1.0;
-    // Opened, a drawing larger than the largest sheet at that scale (a
-    // site plan of 70 m, or of kilometres) takes the first round scale
-    // (1:2, 1:5, 1:10, ...) at which that sheet holds it.
-    if (drawingScale <= 0) {
-      double minX = 0, minY = 0, maxX = 0, maxY = 0;
-      PrimExtents(prims, minX, minY, maxX, maxY);
-      const double span = std::max(maxX - minX, maxY - minY) * unit;
-      const auto tooLarge = [&] { return std::ceil(span / scale) > kLargestSheetMm; };
-      for (double decade = 1; tooLarge(); decade *= 10)
-        for (const double step : {1.0, 2.0, 5.0})
-          if (tooLarge() && step * decade > scale) scale = step * decade;
-    }
-    if (unit / scale != 1.0) prims.Scale(unit / scale);
+  if (drawingScale <= 0) {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    PrimExtents(prims, minX, minY, maxX, maxY);
+    scale = RoundScaleHolding(std::max(maxX - minX, maxY - minY) * unit, scale);
   }
+  if (named > 0 || drawingScale <= 0)
+    if (unit / scale != 1.0) prims.Scale(unit / scale);
   std::string why, sheetNote;
   if (WritePrimitivesAsQzv(
           prims, c.names, c.layers, target, [&](const PrimList::Head& h) { return c.Resolved(h); },

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "exchange/cadimage.h"
+#include "exchange/dxfocs.h"
 #include "platform/counts.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -210,8 +211,18 @@ class DxfLook {
       Cut();
     }
     // A hidden run or an embedded object the text ends in goes with it.
-    if (runFrom_ != kNone) damage_.passedOver.push_back({runFrom_, fed_});
-    if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, fed_});
+    if (runFrom_ != kNone) damage_.passedOver.push_back({runFrom_, fed_, {}});
+    if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, fed_, {}});
+    if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, fed_, {}});
+    // Attributes in the entry the reading breaks off in, or after it, are
+    // not read.
+    if (damage_.line > 0 || damage_.noEnd) {
+      std::erase_if(damage_.attributes, [&](const DxfAttributeExtra& a) { return a.at >= damage_.keep; });
+      while (!paragraphAt_.empty() && paragraphAt_.back() >= damage_.keep) {
+        paragraphAt_.pop_back();
+        damage_.paragraphs.pop_back();
+      }
+    }
     CountDrawnKinds();
     damage_.blank = tail_[2] == 0;
     if (damage) *damage = std::move(damage_);
@@ -264,6 +275,213 @@ class DxfLook {
   static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
   bool common_ = true, hidden_ = false;
   std::size_t embeddedFrom_ = kNone, runFrom_ = kNone;
+  // The attribute being read (ATTRIB), while in its attribute data (after
+  // "100 AcDbAttribute"), and where the record data AutoCAD puts into a
+  // multi-line attribute began (group 100 "AcDbXrecord"): its groups 2, 10
+  // and 40 would stand for the attribute's own in dxflib's reading.
+  bool attribute_ = false, attributeData_ = false, flagsRead_ = false;
+  DxfAttributeExtra extra_;
+  std::string mtextParts_, mtextLast_;
+  std::size_t xrecordFrom_ = kNone;
+
+  // An entity drawn by its block that dxflib does not read (arc-length and
+  // jogged-radius dimensions, tables): its common groups as they stand, its
+  // block, and the point its block is inserted at (a dimension's shift, group
+  // 12, a table's point, group 10) with its plane, for the insert that stands
+  // for it.
+  bool byBlock_ = false, dimensionByBlock_ = false;
+  std::string byBlockCommon_, byBlockName_;
+  double byBlockPoint_[3] = {0, 0, 0}, byBlockPlane_[3] = {0, 0, 1};
+  bool byBlockPointRead_[3] = {false, false, false};
+
+  void TakeByBlockGroup(std::string_view value) {
+    const int c = codeNumber_;
+    if (common_ && (c == 6 || c == 8 || c == 48 || c == 62 || c == 67 || c == 370 || c == 420 || c == 440)) {
+      byBlockCommon_ += std::to_string(c) + "\n" + std::string(value) + "\n";
+      return;
+    }
+    if (c == 2 && byBlockName_.empty()) byBlockName_.assign(value);
+    const int point = dimensionByBlock_ ? 12 : 10;
+    for (int k = 0; k < 3; ++k) {
+      double v = 0;
+      std::from_chars(value.data(), value.data() + value.size(), v);
+      if (c == point + 10 * k && !byBlockPointRead_[k]) byBlockPoint_[k] = v, byBlockPointRead_[k] = true;
+      if (dimensionByBlock_ && c == 210 + 10 * k) byBlockPlane_[k] = v;
+    }
+  }
+  // The insert that stands for the entity just read.
+  std::string ByBlockInsert() const {
+    std::string out = "0\nINSERT\n" + byBlockCommon_ + "100\nAcDbBlockReference\n2\n" + byBlockName_ + "\n";
+    // Written as the C locale writes numbers, whatever the program's locale.
+    const auto group = [&](int code, double v) {
+      char number[64];
+      const auto [end, ec] = std::to_chars(number, number + sizeof number, v);
+      out += std::to_string(code) + "\n" + std::string(number, ec == std::errc() ? end : number) + "\n";
+    };
+    for (int k = 0; k < 3; ++k) group(10 + 10 * k, byBlockPoint_[k]);
+    for (int k = 0; k < 3; ++k) group(210 + 10 * k, byBlockPlane_[k]);
+    return out;
+  }
+
+  // The multileader being read (MULTILEADER), which dxflib does not read:
+  // its leaders (each the vertices of its lines, its last point, its
+  // dogleg's direction and length, and whether it attaches sideways), its
+  // text and where that stands, as ezdxf draws them: lines and a paragraph
+  // text stand for it.
+  struct LeaderOfMultileader {
+    std::vector<std::vector<TCadPoint>> lines;
+    TCadPoint last, dogleg;
+    double doglegLength = 0;
+    bool sideways = true;
+  };
+  bool multileader_ = false;
+  int multileaderLevel_ = 0;  // 0 entity, 1 context, 2 leader, 3 leader line
+  std::vector<LeaderOfMultileader> leaders_;
+  std::string multileaderText_;
+  TCadPoint multileaderAt_, multileaderDirection_{1, 0, 0};
+  double multileaderHeight_ = 0, multileaderWidth_ = 0, multileaderScale_ = 1;
+  int multileaderAttachment_ = 1, multileaderLineType_ = 1;
+  bool multileaderHasText_ = false, multileaderDogleg_ = true;
+
+  void TakeMultileaderGroup(std::string_view value) {
+    double v = 0;
+    std::from_chars(value.data(), value.data() + value.size(), v);
+    if (!std::isfinite(v)) v = 0;
+    const int c = codeNumber_;
+    const auto coordinate = [&](TCadPoint& p, int base) {
+      if (c == base) p.x = v;
+      if (c == base + 10) p.y = v;
+      if (c == base + 20) p.z = v;
+    };
+    if (c == 300 && value == "CONTEXT_DATA{") multileaderLevel_ = 1;
+    else if (c == 302 && value == "LEADER{") multileaderLevel_ = 2, leaders_.emplace_back();
+    else if (c == 304 && value == "LEADER_LINE{" && !leaders_.empty()) multileaderLevel_ = 3, leaders_.back().lines.emplace_back();
+    else if (c == 305 && multileaderLevel_ == 3) multileaderLevel_ = 2;
+    else if (c == 303 && multileaderLevel_ == 2) multileaderLevel_ = 1;
+    else if (c == 301 && multileaderLevel_ == 1) multileaderLevel_ = 0;
+    else if (multileaderLevel_ == 3 && c == 10 && leaders_.back().lines.back().size() < 10000)
+      leaders_.back().lines.back().push_back({v, 0, 0});
+    else if (multileaderLevel_ == 3 && (c == 20 || c == 30) && !leaders_.back().lines.back().empty())
+      (c == 20 ? leaders_.back().lines.back().back().y : leaders_.back().lines.back().back().z) = v;
+    else if (multileaderLevel_ == 2) {
+      LeaderOfMultileader& l = leaders_.back();
+      coordinate(l.last, 10);
+      coordinate(l.dogleg, 11);
+      if (c == 40) l.doglegLength = v;
+      if (c == 271) l.sideways = CountValue(value) == 0;
+    } else if (multileaderLevel_ == 1) {
+      coordinate(multileaderAt_, 12);
+      coordinate(multileaderDirection_, 13);
+      if (c == 40) multileaderScale_ = v;
+      if (c == 41) multileaderHeight_ = v;
+      if (c == 43) multileaderWidth_ = v;
+      if (c == 171) multileaderAttachment_ = static_cast<int>(CountValue(value));
+      if (c == 290) multileaderHasText_ = CountValue(value) != 0;
+      if (c == 304) multileaderText_.assign(value);
+    } else if (multileaderLevel_ == 0) {
+      if (c == 170) multileaderLineType_ = static_cast<int>(CountValue(value));
+      if (c == 291) multileaderDogleg_ = CountValue(value) != 0;
+    }
+  }
+  // The lines and the paragraph text that stand for the multileader just
+  // read, with its common groups.
+  std::string MultileaderEntities() const {
+    std::string out;
+    const auto number = [](double v) {
+      char text[64];
+      const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+      return std::string(text, ec == std::errc() ? end : text);
+    };
+    const auto point = [&](int code, const TCadPoint& p) {
+      return std::to_string(code) + "\n" + number(p.x) + "\n" + std::to_string(code + 10) + "\n" + number(p.y) +
+             "\n" + std::to_string(code + 20) + "\n" + number(p.z) + "\n";
+    };
+    if (multileaderLineType_ != 0)
+      for (const LeaderOfMultileader& l : leaders_) {
+        const double length = std::hypot(l.dogleg.x, l.dogleg.y, l.dogleg.z);
+        for (std::vector<TCadPoint> line : l.lines) {
+          line.push_back(l.last);
+          if (l.sideways && length > 0 && multileaderDogleg_)
+            line.push_back({l.last.x + l.dogleg.x / length * l.doglegLength,
+                            l.last.y + l.dogleg.y / length * l.doglegLength,
+                            l.last.z + l.dogleg.z / length * l.doglegLength});
+          for (std::size_t k = 1; k < line.size(); ++k)
+            out += "0\nLINE\n" + byBlockCommon_ + "100\nAcDbLine\n" + point(10, line[k - 1]) + point(11, line[k]);
+        }
+      }
+    if (multileaderHasText_ && !multileaderText_.empty()) {
+      out += "0\nMTEXT\n" + byBlockCommon_ + "100\nAcDbMText\n" + point(10, multileaderAt_) + "40\n" +
+             number(multileaderHeight_) + "\n41\n" + number(multileaderWidth_ * multileaderScale_) + "\n71\n" +
+             std::to_string(std::clamp(multileaderAttachment_, 1, 9)) + "\n" + point(11, multileaderDirection_);
+      // dxflib reads a text in pieces of 250 characters and its last part.
+      std::size_t at = 0;
+      for (; multileaderText_.size() - at > 250; at += 250) out += "3\n" + multileaderText_.substr(at, 250) + "\n";
+      out += "1\n" + multileaderText_.substr(at) + "\n";
+    }
+    return out;
+  }
+
+  // The paragraph text being read (MTEXT), with its columns as its
+  // embedded object gives them.
+  bool paragraph_ = false;
+  DxfColumns columns_;
+  std::vector<std::size_t> paragraphAt_;  // where each of damage_.paragraphs begins
+  void TakeColumnGroup(std::string_view value) {
+    if (embeddedFrom_ == kNone) return;
+    double v = 0;
+    std::from_chars(value.data(), value.data() + value.size(), v);
+    if (!std::isfinite(v)) v = 0;
+    switch (codeNumber_) {
+      case 71: columns_.type = static_cast<int>(CountValue(value)); break;
+      case 72: columns_.count = static_cast<int>(std::clamp(CountValue(value), 0L, 1000L)); break;
+      case 44: columns_.width = v; break;
+      case 45: columns_.gutter = v; break;
+      case 41: columns_.height = v; break;
+      case 46:
+        if (columns_.heights.size() < 1000) columns_.heights.push_back(v);
+        break;
+      default: break;
+    }
+  }
+
+  // A group of the attribute being read, or of its embedded object.
+  void TakeAttributeGroup(std::string_view value) {
+    const auto real = [&] {
+      double v = 0;
+      std::from_chars(value.data(), value.data() + value.size(), v);
+      return std::isfinite(v) ? v : 0.0;
+    };
+    if (codeNumber_ == 100 || codeNumber_ == 101) {
+      if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, codeStart_, {}});
+      xrecordFrom_ = codeNumber_ == 100 && value == "AcDbXrecord" && embeddedFrom_ == kNone ? codeStart_ : kNone;
+      attributeData_ = codeNumber_ == 100 && value == "AcDbAttribute";
+      if (codeNumber_ == 101 && value == "Embedded Object") extra_.multiLine = true;
+      return;
+    }
+    if (embeddedFrom_ != kNone) {
+      switch (codeNumber_) {
+        case 10: extra_.x = real(); break;
+        case 20: extra_.y = real(); break;
+        case 30: extra_.z = real(); break;
+        case 40: extra_.height = real(); break;
+        case 41: extra_.width = real(); break;
+        case 11: extra_.dirX = real(); break;
+        case 21: extra_.dirY = real(); break;
+        case 50: extra_.angle = real(); break;
+        case 71: extra_.attachment = static_cast<int>(CountValue(value)); break;
+        case 3: mtextParts_.append(value); break;
+        case 1: mtextLast_.assign(value); break;
+        default: break;
+      }
+      return;
+    }
+    if (!attributeData_) return;
+    if (codeNumber_ == 2) extra_.tag.assign(value);
+    if (codeNumber_ == 70 && !flagsRead_) {
+      extra_.flags = static_cast<int>(CountValue(value));
+      flagsRead_ = true;
+    }
+  }
 
   // The entity the text breaks off in is left out.
   void Cut() { damage_.cut = entity_; }
@@ -273,11 +491,42 @@ class DxfLook {
     for (std::size_t r = countRow_; r < countRow_ + countRows_; ++r)
       if (!kDxfCountGroups[r].item.empty() && counted_[r] >= 0 && counted_[r] != items_[r])
         badCount_ = true;
+    if (xrecordFrom_ != kNone) damage_.passedOver.push_back({xrecordFrom_, end, {}});
+    xrecordFrom_ = kNone;
+    // An attribute that reaches dxflib: what dxflib does not read of it.
+    if (attribute_ && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
+      extra_.at = lastZero_;
+      extra_.text = mtextParts_ + mtextLast_;
+      damage_.attributes.push_back(std::move(extra_));
+    }
+    attribute_ = attributeData_ = flagsRead_ = false;
+    if (paragraph_ && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
+      columns_.heights.resize(std::min<std::size_t>(columns_.heights.size(), 1000));
+      damage_.paragraphs.push_back(std::move(columns_));
+      paragraphAt_.push_back(lastZero_);
+    }
+    paragraph_ = false;
+    // An entity drawn by its block: the insert of its block stands for it.
+    if (byBlock_ && !byBlockName_.empty() && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
+      damage_.passedOver.push_back({lastZero_, end, ByBlockInsert()});
+      --blockKinds_[block_][entity_];
+      ++blockKinds_[block_]["INSERT"];
+      insertOf_ = UpperBlockName(byBlockName_);
+    }
+    byBlock_ = false;
+    if (multileader_ && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
+      const std::string entities = MultileaderEntities();
+      if (!entities.empty()) {
+        damage_.passedOver.push_back({lastZero_, end, entities});
+        --blockKinds_[block_][entity_];
+      }
+    }
+    multileader_ = false;
     if (badCount_) damage_.badEntities.push_back({lastZero_, end, entity_});
     if (farOut_) damage_.farEntities.push_back({lastZero_, end, entity_});
     badCount_ = farOut_ = false;
     countRows_ = 0;
-    if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, end});
+    if (embeddedFrom_ != kNone) damage_.passedOver.push_back({embeddedFrom_, end, {}});
     embeddedFrom_ = kNone;
     const bool inRun = runFrom_ != kNone;
     const bool part = entity_ == "VERTEX" || entity_ == "SEQEND";
@@ -285,7 +534,7 @@ class DxfLook {
       if (entity_ == "POLYLINE" || entity_ == "INSERT")
         runFrom_ = lastZero_;
       else
-        damage_.passedOver.push_back({lastZero_, end});
+        damage_.passedOver.push_back({lastZero_, end, {}});
     }
     // What is not drawn is neither counted nor left out.
     if ((hidden_ && !part) || inRun) {
@@ -295,7 +544,7 @@ class DxfLook {
       inserts_[block_].insert(insertOf_);
     }
     if (inRun && entity_ == "SEQEND") {
-      damage_.passedOver.push_back({runFrom_, end});
+      damage_.passedOver.push_back({runFrom_, end, {}});
       runFrom_ = kNone;
     }
     insertOf_.clear();
@@ -389,7 +638,7 @@ class DxfLook {
       if (!entity_.empty()) EndEntity(codeStart_);
       // An invisible polyline's or insert's run ends before anything else.
       if (runFrom_ != kNone && value != "VERTEX" && value != "ATTRIB" && value != "SEQEND") {
-        damage_.passedOver.push_back({runFrom_, codeStart_});
+        damage_.passedOver.push_back({runFrom_, codeStart_, {}});
         runFrom_ = kNone;
       }
       single_ = false;
@@ -408,6 +657,37 @@ class DxfLook {
         if (inEntities_ && value == "ATTDEF") ++damage_.looseAttdefs;
         entity_.assign(value);
         BeginEntity();
+        if (value == "ARC_DIMENSION" || value == "LARGE_RADIAL_DIMENSION" || value == "ACAD_TABLE") {
+          byBlock_ = true;
+          dimensionByBlock_ = value != "ACAD_TABLE";
+          byBlockCommon_.clear();
+          byBlockName_.clear();
+          for (int k = 0; k < 3; ++k) byBlockPoint_[k] = 0, byBlockPlane_[k] = k == 2 ? 1 : 0, byBlockPointRead_[k] = false;
+        }
+        if (value == "MULTILEADER") {
+          multileader_ = true;
+          multileaderLevel_ = 0;
+          leaders_.clear();
+          multileaderText_.clear();
+          multileaderAt_ = {};
+          multileaderDirection_ = {1, 0, 0};
+          multileaderHeight_ = multileaderWidth_ = 0;
+          multileaderScale_ = 1;
+          multileaderAttachment_ = multileaderLineType_ = 1;
+          multileaderHasText_ = false;
+          multileaderDogleg_ = true;
+          byBlockCommon_.clear();
+        }
+        if (value == "MTEXT") {
+          paragraph_ = true;
+          columns_ = DxfColumns{};
+        }
+        if (value == "ATTRIB") {
+          attribute_ = true;
+          extra_ = DxfAttributeExtra{};
+          mtextParts_.clear();
+          mtextLast_.clear();
+        }
       }
       return true;
     }
@@ -429,11 +709,18 @@ class DxfLook {
     if (!entity_.empty()) {
       if (codeNumber_ == 100 && value != "AcDbEntity") common_ = false;
       if (codeNumber_ == 60 && common_) hidden_ = CountValue(value) != 0;
+      if (attribute_ && codeNumber_ < 1000) TakeAttributeGroup(value);
+      if (paragraph_ && codeNumber_ < 1000) TakeColumnGroup(value);
+      if (byBlock_ && codeNumber_ < 1000) TakeByBlockGroup(value);
+      if (multileader_ && codeNumber_ < 1000) {
+        if (common_) TakeByBlockGroup(value);
+        else TakeMultileaderGroup(value);
+      }
       if (codeNumber_ == 101 && value == "Embedded Object" && embeddedFrom_ == kNone)
         embeddedFrom_ = codeStart_;
-      if (codeNumber_ >= 1000 && embeddedFrom_ != kNone) {
-        damage_.passedOver.push_back({embeddedFrom_, codeStart_});
-        embeddedFrom_ = kNone;
+      if (codeNumber_ >= 1000 && (embeddedFrom_ != kNone || xrecordFrom_ != kNone)) {
+        damage_.passedOver.push_back({std::min(embeddedFrom_, xrecordFrom_), codeStart_, {}});
+        embeddedFrom_ = xrecordFrom_ = kNone;
       }
     }
     if (single_)
@@ -465,15 +752,17 @@ std::string RepairedDxfText(const std::string& text, const DxfDamage& damage) {
   if (damage.line > 0 || damage.noEnd) end = std::min(damage.keep, end);
   struct Gap {
     std::size_t from, to;
+    const std::string* replacement;
   };
   std::vector<Gap> gaps;
-  for (const DxfDamage::Entity& e : damage.badEntities) gaps.push_back({e.from, e.to});
-  for (const DxfDamage::Entity& e : damage.farEntities) gaps.push_back({e.from, e.to});
-  for (const DxfDamage::Span& s : damage.passedOver) gaps.push_back({s.from, s.to});
+  for (const DxfDamage::Entity& e : damage.badEntities) gaps.push_back({e.from, e.to, nullptr});
+  for (const DxfDamage::Entity& e : damage.farEntities) gaps.push_back({e.from, e.to, nullptr});
+  for (const DxfDamage::Span& s : damage.passedOver)
+    gaps.push_back({s.from, s.to, s.replacement.empty() ? nullptr : &s.replacement});
   for (const auto& [start, length] : damage.longLines) {
     std::size_t keep = start + kDxfLongLine - 1;
     while (keep > start && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
-    gaps.push_back({keep, start + length});
+    gaps.push_back({keep, start + length, nullptr});
   }
   std::sort(gaps.begin(), gaps.end(), [](const Gap& a, const Gap& b) { return a.from < b.from; });
   std::string out;
@@ -484,6 +773,8 @@ std::string RepairedDxfText(const std::string& text, const DxfDamage& damage) {
     // Gaps within or overlapping others (a long line in an entity left
     // out, a hidden polyline of a value no drawing holds) join them.
     if (g.from > at) out.append(text, at, g.from - at);
+    // A replaced entity within a gap goes with the gap.
+    if (g.replacement && g.from >= at) out += *g.replacement;
     at = std::max(at, std::min(g.to, end));
   }
   if (at < end) out.append(text, at, end - at);
@@ -656,6 +947,115 @@ std::string DxfEntityReader::BlockName() const {
   return dxf_ ? dxf_->getStringValue(2, "") : std::string();
 }
 
+void DxfEntityReader::setVariableInt(const std::string& key, int value, int) {
+  if (key == "$ATTMODE") attMode = value;
+  if (key == "$DIMDEC") dimensionHeader.decimals = value;
+  if (key == "$DIMTAD") dimensionHeader.textAbove = value;
+}
+
+void DxfEntityReader::setVariableDouble(const std::string& key, double value, int) {
+  if (!std::isfinite(value) || value < 0) return;
+  DimensionHeader& h = dimensionHeader;
+  if (key == "$DIMSCALE") h.scale = value;
+  if (key == "$DIMTXT") h.textHeight = value;
+  if (key == "$DIMASZ") h.arrowSize = value;
+  if (key == "$DIMEXE") h.extBeyond = value;
+  if (key == "$DIMDLE") h.dimBeyond = value;
+  if (key == "$DIMEXO") h.extOffset = value;
+}
+
+DxfDimensionStyle DxfEntityReader::DimensionStyle(const DxfDimensionPoints& d) const {
+  const DimensionHeader& h = dimensionHeader;
+  const double k = h.scale > 0 ? h.scale : 1.0;
+  DxfDimensionStyle s;
+  s.textHeight = h.textHeight * k;
+  s.arrow = h.arrowSize * k;
+  s.dimBeyond = h.dimBeyond * k;
+  s.decimals = h.decimals < 0 ? -1 : std::min(h.decimals, 3);
+  s.textPosition = h.textAbove < 0 ? -1 : h.textAbove == 0 ? 1 : 0;
+  const TCadPoint* p = d.p;
+  if (d.kind == 2 || d.kind == 3) {
+    // The extension lines reach from beyond the dimension line to the
+    // offset before the nearer measured point.
+    s.extBeyond = h.extBeyond * k;
+    const double reach = std::min(std::hypot(p[2].x - p[0].x, p[2].y - p[0].y),
+                                  std::hypot(p[3].x - p[1].x, p[3].y - p[1].y));
+    s.extLength = std::max(0.0, reach - h.extOffset * k);
+  } else if (d.kind == 14) {
+    s.extBeyond = h.extBeyond * k;
+  }
+  return s;
+}
+
+DxfDimensionDefinition DxfEntityReader::DimensionDefinition() const {
+  DxfDimensionDefinition d;
+  if (!dxf_) return d;
+  const auto point = [&](int code) {
+    return TCadPoint{dxf_->getRealValue(code, 0.0), dxf_->getRealValue(code + 10, 0.0), dxf_->getRealValue(code + 20, 0.0)};
+  };
+  d.type = dxf_->getIntValue(70, 0);
+  d.d10 = point(10), d.d13 = point(13), d.d14 = point(14), d.d15 = point(15), d.d16 = point(16);
+  d.angle = dxf_->getRealValue(50, 0.0);
+  return d;
+}
+
+std::string DxfEntityReader::DimensionText() const {
+  return dxf_ ? decoder.Decode(dxf_->getStringValue(1, "")) : std::string();
+}
+
+double DxfEntityReader::DimensionMeasurement() const {
+  return dxf_ ? dxf_->getRealValue(42, 0.0) : 0.0;
+}
+
+TCadPoint DxfEntityReader::DimensionShift() {
+  if (!dxf_) return {};
+  const TCadPoint p{dxf_->getRealValue(12, 0.0), dxf_->getRealValue(22, 0.0), dxf_->getRealValue(32, 0.0)};
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return {};
+  return DxfOcsOf(getExtrusion()).ToWorld(p.x, p.y, p.z);
+}
+
+void DxfEntityReader::addMText(const DL_MTextData& d) {
+  const std::string raw = mtext_ + d.text;
+  mtext_.clear();
+  const DxfColumns columns = ParagraphColumns();
+  if (columns.type < 1) return Paragraph(d, raw);
+  const double a = ParagraphAngle(d) * std::numbers::pi / 180.0;
+  for (const DxfColumnPart& part : DxfParagraphColumns(decoder.Decode(raw), columns, ParagraphFace(d), d.height)) {
+    DL_MTextData column = d;
+    column.ipx += part.offset * std::cos(a);
+    column.ipy += part.offset * std::sin(a);
+    column.width = columns.width;
+    Paragraph(column, part.text);
+  }
+}
+
+bool DxfEntityReader::MultiLineAttribute(const DL_AttributeData& d, const DxfAttributeExtra* extra) {
+  if (!extra || !extra->multiLine || extra->text.empty()) return false;
+  const DL_MTextData m(extra->x, extra->y, extra->z, extra->dirX, extra->dirY, 0,
+                       extra->height > 0 ? extra->height : d.height, extra->width, extra->attachment, 1, 1, 1.0,
+                       "", d.style, extra->angle);
+  Paragraph(m, extra->text);
+  return true;
+}
+
+DxfColumns DxfEntityReader::ParagraphColumns() {
+  return nextParagraph_ < paragraphs_.size() ? paragraphs_[nextParagraph_++] : DxfColumns{};
+}
+
+const DxfAttributeExtra* DxfEntityReader::AttributeExtra() {
+  if (nextAttribute_ >= attributes_.size()) return nullptr;
+  const DxfAttributeExtra& extra = attributes_[nextAttribute_++];
+  // The look and dxflib read the same text: a record of another tag would
+  // mean they went apart, and it is not used.
+  if (dxf_ && extra.tag != Trimmed(dxf_->getStringValue(2, ""))) return nullptr;
+  return &extra;
+}
+
+bool DxfEntityReader::AttributeShown(const DxfAttributeExtra* extra) const {
+  if (attMode == 0) return false;
+  return attMode == 2 || !extra || !(extra->flags & 1);
+}
+
 double DxfEntityReader::ParagraphAngle(const DL_MTextData& d) const {
   if (d.dirx != 0 || d.diry != 0) return std::atan2(d.diry, d.dirx) * 180.0 / std::numbers::pi;
   return dxf_ ? dxf_->getRealValue(50, 0.0) : 0.0;
@@ -700,6 +1100,10 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   const bool cut = damage.line > 0 || damage.noEnd;
   DL_Dxf dxf;
   reader.dxf_ = &dxf;
+  reader.attributes_ = std::move(damage.attributes);
+  reader.nextAttribute_ = 0;
+  reader.paragraphs_ = std::move(damage.paragraphs);
+  reader.nextParagraph_ = 0;
   bool read = false;
   try {
     if (!cut && damage.longLines.empty() && damage.badEntities.empty() &&

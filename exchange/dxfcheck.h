@@ -17,6 +17,20 @@
 
 class DL_Dxf;
 
+// What the look over the text keeps of an attribute (ATTRIB) for the
+// readers: dxflib reads neither its flags nor its embedded paragraph text.
+struct DxfAttributeExtra {
+  std::size_t at = 0;  // the byte its group 0 begins at
+  std::string tag;     // group 2, as the file gives it
+  int flags = 0;       // group 70 of the attribute data
+  // A multi-line attribute: its text (groups 3 and 1 of the embedded object,
+  // in their order) and where the object places it, as a paragraph text.
+  bool multiLine = false;
+  std::string text;
+  double x = 0, y = 0, z = 0, height = 0, width = 0, dirX = 0, dirY = 0, angle = 0;
+  int attachment = 1;
+};
+
 // Where a text DXF stops being readable: the first group code that is no
 // whole number. A few bytes lost or added shift every later pair of code
 // and value, so nothing after it can be trusted. Or the text ends without
@@ -57,10 +71,25 @@ struct DxfDamage {
   // in which a paragraph text of DXF 2018 and later gives its columns with
   // the entity's own codes in other meanings; dxflib keeps the last value
   // of each code.
+  // An arc-length or jogged-radius dimension (ARC_DIMENSION,
+  // LARGE_RADIAL_DIMENSION) and a table (ACAD_TABLE), which dxflib does not
+  // read, reach it as the insert of their block that draws them (shifted
+  // like a dimension's, or at the table's point): the span of such an
+  // entity holds the text of the insert that stands for it.
   struct Span {
     std::size_t from = 0, to = 0;
+    std::string replacement;
   };
   std::vector<Span> passedOver;
+  // Every attribute (ATTRIB) dxflib is given, in the order it is given:
+  // its tag, its flags (group 70 of its attribute data; 1 invisible) and,
+  // for a multi-line attribute of DXF 2018 and later, the paragraph text of
+  // its embedded object, which the look passes over with the object.
+  std::vector<DxfAttributeExtra> attributes;
+  // Every paragraph text (MTEXT) dxflib is given, in order: its columns as
+  // the embedded object of DXF 2018 and later gives them (none for a text
+  // without).
+  std::vector<DxfColumns> paragraphs;
   // Lines of kDxfLongLine bytes or more, which dxflib does not read whole:
   // where each begins and how long it is. They reach dxflib cut short.
   std::vector<std::pair<std::size_t, std::size_t>> longLines;
@@ -117,6 +146,27 @@ class DxfEntityReader : public DL_CreationAdapter {
   void setVariableString(const std::string& key, const std::string& value, int) override {
     decoder.SetVariable(key, value);
   }
+  // The header's dimension variables and $ATTMODE; a reader that takes
+  // other variables passes these on here.
+  void setVariableInt(const std::string& key, int value, int code) override;
+  void setVariableDouble(const std::string& key, double value, int code) override;
+
+  // The dimension settings of the header ($DIMTXT, $DIMASZ, ... times
+  // $DIMSCALE where it is above 0); 0 or -1 where the header does not say.
+  struct DimensionHeader {
+    double scale = 0, textHeight = 0, arrowSize = 0, extBeyond = 0, dimBeyond = 0, extOffset = 0;
+    int decimals = -1, textAbove = -1;
+  } dimensionHeader;
+  // The look of a dimension of these definition points by the header.
+  DxfDimensionStyle DimensionStyle(const DxfDimensionPoints& d) const;
+  // $ATTMODE: 0 no attribute is shown, 1 those not flagged invisible, 2 all.
+  int attMode = 1;
+
+  // A paragraph text comes in pieces of 250 characters and its last part.
+  // One set in columns becomes one paragraph text per column, each at its
+  // distance along the text's direction.
+  void addMTextChunk(const std::string& text) override { mtext_ += text; }
+  void addMText(const DL_MTextData& d) override;
 
   // Every kind of dimension comes to DimensionByBlock, which draws it by its
   // block (BlockName gives its name).
@@ -144,9 +194,34 @@ class DxfEntityReader : public DL_CreationAdapter {
 
  protected:
   virtual void DimensionByBlock() = 0;
+  // One paragraph text, its text as the file gives it; and the face its
+  // lines are measured in.
+  virtual void Paragraph(const DL_MTextData& d, const std::string& raw) = 0;
+  virtual std::string ParagraphFace(const DL_MTextData& d) const = 0;
+  // A multi-line attribute becomes the paragraph text of its embedded
+  // object; false, with nothing done, for any other.
+  bool MultiLineAttribute(const DL_AttributeData& d, const DxfAttributeExtra* extra);
   // The block (group 2) of the entity being handed over: a dimension's
   // anonymous block.
   std::string BlockName() const;
+  // The dimension being handed over: its definition, its text (group 1,
+  // decoded) and measurement (group 42), and the shift of its block (group
+  // 12, in its plane): AutoCAD keeps a pasted dimension's block where it was
+  // made and gives the move here.
+  DxfDimensionDefinition DimensionDefinition() const;
+  std::string DimensionText() const;
+  double DimensionMeasurement() const;
+  TCadPoint DimensionShift();
+  // The columns of the paragraph text (MTEXT) being handed over; each is
+  // asked for once, in order.
+  DxfColumns ParagraphColumns();
+  // The attribute (ATTRIB) being handed over: what the look kept of it, or
+  // null where the look's record does not match it. Each is asked for once,
+  // in order.
+  const DxfAttributeExtra* AttributeExtra();
+  // Whether the attribute being handed over is shown: not when it is
+  // flagged invisible (unless $ATTMODE shows all), nor any with $ATTMODE 0.
+  bool AttributeShown(const DxfAttributeExtra* extra) const;
   // The angle (degrees) of the paragraph text being handed over: its
   // direction, else its group 50. Files give that in degrees; dxflib hands
   // it over as it stands, unless dxflib wrote the file, and calls it radians.
@@ -166,6 +241,11 @@ class DxfEntityReader : public DL_CreationAdapter {
   friend bool ReadDxf(const std::string&, DxfEntityReader&, std::string&, std::string&);
   std::set<std::string> handled_;
   DL_Dxf* dxf_ = nullptr;
+  std::vector<DxfAttributeExtra> attributes_;
+  std::size_t nextAttribute_ = 0;
+  std::vector<DxfColumns> paragraphs_;
+  std::size_t nextParagraph_ = 0;
+  std::string mtext_;  // the pieces of the paragraph text being read
 };
 
 // Looks over the file and lets dxflib read it into reader: the whole file,

@@ -423,3 +423,207 @@ std::string DxfUnknownPatternsNote(const std::map<std::string, int>& unknown) {
   if (list.empty()) return list;
   return "Schraffurmuster, die das Programm nicht kennt, sind als „Windows-Standard 1“ übernommen: " + list + ".";
 }
+
+namespace {
+
+// The foot of p on the line through a in direction (ux, uy) (a unit vector).
+TCadPoint DimensionFoot(const TCadPoint& p, const TCadPoint& a, double ux, double uy) {
+  const double t = (p.x - a.x) * ux + (p.y - a.y) * uy;
+  return {a.x + t * ux, a.y + t * uy, 0};
+}
+
+// Counter-clockwise angle of the direction (x, y), 0..360 degrees.
+double DimensionDirection(double x, double y) {
+  double a = std::atan2(y, x) * 180.0 / std::numbers::pi;
+  if (a < 0) a += 360.0;
+  return a;
+}
+
+}  // namespace
+
+bool DxfDimensionOfDefinition(const DxfDimensionDefinition& d, DxfDimensionPoints& out) {
+  const auto finite = [](const TCadPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  const auto same = [](const TCadPoint& a, const TCadPoint& b) { return a.x == b.x && a.y == b.y; };
+  if (!finite(d.d10) || !finite(d.d13) || !finite(d.d14) || !finite(d.d15) || !finite(d.d16))
+    return false;
+  switch (d.type & 7) {
+    case 0:
+    case 1: {
+      // The dimension line runs through point 10: along the angle of a
+      // rotated dimension, along the measured points of an aligned one.
+      double ux = 0, uy = 0;
+      if ((d.type & 7) == 0) {
+        const double a = d.angle * std::numbers::pi / 180.0;
+        ux = std::cos(a), uy = std::sin(a);
+      } else {
+        const double l = std::hypot(d.d14.x - d.d13.x, d.d14.y - d.d13.y);
+        if (!(l > 0)) return false;
+        ux = (d.d14.x - d.d13.x) / l, uy = (d.d14.y - d.d13.y) / l;
+      }
+      if (!std::isfinite(ux) || !std::isfinite(uy)) return false;
+      const TCadPoint e1 = DimensionFoot(d.d13, d.d10, ux, uy), e2 = DimensionFoot(d.d14, d.d10, ux, uy);
+      if (same(e1, e2)) return false;
+      // The second measured point where the first lies, moved by the
+      // measured distance: the value is the distance along the line.
+      const double along = (d.d14.x - d.d13.x) * ux + (d.d14.y - d.d13.y) * uy;
+      const bool axis = std::fmod(std::fabs(d.angle), 90.0) == 0.0 && (d.type & 7) == 0;
+      out.kind = axis ? 3 : 2;
+      out.p[0] = e1, out.p[1] = e2, out.p[2] = d.d13;
+      out.p[3] = {d.d13.x + along * ux, d.d13.y + along * uy, 0};
+      return true;
+    }
+    case 3:  // diameter: point 15 on the circle, point 10 across from it
+      if (same(d.d10, d.d15)) return false;
+      out.kind = 5;
+      out.p[0] = out.p[2] = d.d15;
+      out.p[1] = out.p[3] = d.d10;
+      return true;
+    case 4:  // radius: point 10 the centre, point 15 on the circle
+      if (same(d.d10, d.d15)) return false;
+      out.kind = 6;
+      out.p[0] = out.p[2] = d.d10;
+      out.p[1] = out.p[3] = d.d15;
+      return true;
+    case 2:
+    case 5: {
+      // Two lines (13-14 and 15-10, their crossing the vertex, 16 the arc's
+      // point) or three points (15 the vertex, 13 and 14 on the legs, 10
+      // the arc's point).
+      TCadPoint vertex = d.d15, leg1 = d.d13, leg2 = d.d14, arc = d.d10;
+      if ((d.type & 7) == 2) {
+        const double ax = d.d14.x - d.d13.x, ay = d.d14.y - d.d13.y;
+        const double bx = d.d10.x - d.d15.x, by = d.d10.y - d.d15.y;
+        const double den = ax * by - ay * bx;
+        if (den == 0 || !std::isfinite(den)) return false;
+        const double t = ((d.d15.x - d.d13.x) * by - (d.d15.y - d.d13.y) * bx) / den;
+        vertex = {d.d13.x + t * ax, d.d13.y + t * ay, 0};
+        // Each leg by whichever end of its line lies off the vertex.
+        const auto off = [&](const TCadPoint& a, const TCadPoint& b) {
+          return std::hypot(a.x - vertex.x, a.y - vertex.y) >= std::hypot(b.x - vertex.x, b.y - vertex.y) ? a : b;
+        };
+        leg1 = off(d.d13, d.d14), leg2 = off(d.d15, d.d10), arc = d.d16;
+      }
+      if (same(vertex, leg1) || same(vertex, leg2) || same(vertex, arc) || !std::isfinite(vertex.x) ||
+          !std::isfinite(vertex.y))
+        return false;
+      // Of the legs' rays (each way along its line), the two that enclose
+      // the arc's point in less than half a turn, counter-clockwise.
+      const double at = DimensionDirection(arc.x - vertex.x, arc.y - vertex.y);
+      const double l1 = DimensionDirection(leg1.x - vertex.x, leg1.y - vertex.y);
+      const double l2 = DimensionDirection(leg2.x - vertex.x, leg2.y - vertex.y);
+      const auto ccw = [](double from, double to) { return std::fmod(to - from + 720.0, 360.0); };
+      double from = 0, to = 0;
+      bool found = false;
+      for (const double a : {l1, l1 + 180.0})
+        for (const double b : {l2, l2 + 180.0}) {
+          for (const auto& [s, e] : {std::pair{a, b}, std::pair{b, a}}) {
+            const double sweep = ccw(s, e);
+            if (!found && sweep > 0 && sweep < 180.0 && ccw(s, at) <= sweep) from = s, to = e, found = true;
+          }
+        }
+      if (!found) return false;
+      const double r1 = std::hypot(leg1.x - vertex.x, leg1.y - vertex.y);
+      const double r2 = std::hypot(leg2.x - vertex.x, leg2.y - vertex.y);
+      const auto ray = [&](double a, double r) {
+        const double t = a * std::numbers::pi / 180.0;
+        return TCadPoint{vertex.x + r * std::cos(t), vertex.y + r * std::sin(t), 0};
+      };
+      out.kind = 14;
+      out.p[0] = vertex;
+      out.p[1] = ray(from, std::fabs(ccw(l1, from)) < 1 ? r1 : r2);
+      out.p[2] = ray(to, std::fabs(ccw(l2, to)) < 1 ? r2 : r1);
+      out.p[3] = arc;
+      return true;
+    }
+    default:
+      return false;  // ordinate
+  }
+}
+
+std::string DxfDimensionValueText(const std::string& text, double measurement, int decimals) {
+  if (text.empty() || text == "<>") return std::string();
+  std::string joined;
+  for (const DxfTextLine& line : DxfTextLines(text, true))
+    joined += (joined.empty() ? "" : " ") + line.text;
+  const std::size_t at = joined.find("<>");
+  if (at == std::string::npos) return joined;
+  char number[64] = "";
+  if (std::isfinite(measurement)) {
+    std::snprintf(number, sizeof number, "%.*f", std::clamp(decimals, 0, 8), measurement);
+    std::string n(number);
+    if (n.find('.') != std::string::npos) {
+      while (n.back() == '0') n.pop_back();
+      if (n.back() == '.') n.pop_back();
+    }
+    std::snprintf(number, sizeof number, "%s", n.c_str());
+  }
+  return joined.replace(at, 2, number);
+}
+
+double DxfDimensionMeasured(const DxfDimensionPoints& d, double given) {
+  if (std::isfinite(given) && given > 0) return given;
+  const TCadPoint* p = d.p;
+  if (d.kind == 14) {
+    const double a = DimensionDirection(p[1].x - p[0].x, p[1].y - p[0].y);
+    const double b = DimensionDirection(p[2].x - p[0].x, p[2].y - p[0].y);
+    return std::fmod(b - a + 360.0, 360.0);
+  }
+  if (d.kind == 5 || d.kind == 6) return std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
+  return std::hypot(p[3].x - p[2].x, p[3].y - p[2].y);
+}
+
+bool DxfFitText(int halign, double px, double py, double qx, double qy, const std::vector<DxfTextLine>& lines,
+                const std::string& face, double& height, double& angle) {
+  if (halign != 3 && halign != 5) return false;
+  const double length = std::hypot(qx - px, qy - py);
+  if (!(length > 0) || !std::isfinite(length) || !(height > 0)) return false;
+  // Measured with the letters 138 pixels high, as DxfWrappedLines does.
+  platform::FontSpec font;
+  if (!face.empty()) font.face = face;
+  font.height = -138;
+  double widest = 0;
+  for (const DxfTextLine& line : lines) widest = std::max(widest, platform::ScaledTextExtent(font, line.text).cx);
+  if (!(widest > 0)) return false;
+  const double fitted = length / (widest / 100.0);
+  height = halign == 3 ? fitted : std::min(height, fitted);
+  angle = std::atan2(qy - py, qx - px) * 180.0 / std::numbers::pi;
+  return true;
+}
+
+std::vector<DxfColumnPart> DxfParagraphColumns(const std::string& text, const DxfColumns& columns,
+                                               const std::string& face, double height) {
+  if (columns.type < 1 || !(columns.width > 0) || !std::isfinite(columns.width)) return {{text, 0}};
+  const double step = columns.width + (std::isfinite(columns.gutter) ? std::max(0.0, columns.gutter) : 0.0);
+  std::vector<DxfColumnPart> parts;
+  // The column breaks "\N" (a backslash before them escapes it).
+  std::size_t from = 0;
+  for (std::size_t k = 0; k + 1 < text.size(); ++k) {
+    if (text[k] == '\\' && text[k + 1] == '\\') {
+      ++k;
+    } else if (text[k] == '\\' && text[k + 1] == 'N') {
+      parts.push_back({text.substr(from, k - from), step * static_cast<double>(parts.size())});
+      from = k + 2;
+      ++k;
+    }
+  }
+  parts.push_back({text.substr(from), step * static_cast<double>(parts.size())});
+  if (parts.size() > 1 || columns.count < 2 || !(height > 0)) return parts;
+  // No breaks: the wrapped lines flow from column to column.
+  const std::vector<DxfTextLine> lines =
+      DxfWrappedLines(DxfTextLines(text, true), face, height, columns.width);
+  const double pitch = 5.0 / 3.0 * height;
+  parts.clear();
+  std::size_t line = 0;
+  for (int c = 0; c < columns.count && line < lines.size(); ++c) {
+    const double h = c < static_cast<int>(columns.heights.size()) ? columns.heights[static_cast<std::size_t>(c)]
+                                                                   : columns.height;
+    std::size_t fits = lines.size() - line;
+    if (c + 1 < columns.count && h > 0 && std::isfinite(h))
+      fits = std::min(fits, std::max<std::size_t>(1, static_cast<std::size_t>(h / pitch + 1e-9)));
+    std::string part;
+    for (std::size_t k = 0; k < fits; ++k) part += (k ? "\\P" : "") + lines[line + k].text;
+    parts.push_back({part, step * c});
+    line += fits;
+  }
+  return parts;
+}

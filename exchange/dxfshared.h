@@ -121,3 +121,77 @@ std::string DxfCataloguePattern(const std::string& pattern);
 // in "Windows-Standard 1": each name with the number of its hatches; "" for
 // none.
 std::string DxfUnknownPatternsNote(const std::map<std::string, int>& unknown);
+
+// A DXF dimension given by its definition points alone (QCAD writes no
+// block for it) as the program's own dimension: its sub-kind and the four
+// definition points of that sub-kind, in the drawing's coordinates (y up).
+// The raw values are the dimension's: its type (group 70), the points of
+// groups 10, 13, 14, 15 and 16, the angle of a rotated linear dimension
+// (group 50, degrees). Linear (rotated, horizontal, vertical) and aligned
+// dimensions give the ends of the dimension line and the measured points
+// at the distance the file measured, radius and diameter dimensions their
+// centre or far point and the point on the circle, angle dimensions (of
+// two lines or three points) the vertex, a point on each leg, counter-
+// clockwise from the first to the second around the arc's point, and that
+// point. False for an ordinate dimension and for points that make none.
+struct DxfDimensionPoints {
+  uint8_t kind = 0;
+  TCadPoint p[4];
+};
+struct DxfDimensionDefinition {
+  int type = 0;
+  TCadPoint d10, d13, d14, d15, d16;
+  double angle = 0;
+};
+bool DxfDimensionOfDefinition(const DxfDimensionDefinition& d, DxfDimensionPoints& out);
+// The value text of an imported dimension from its text (group 1, already
+// decoded): empty for the measured value ("" or "<>"); else the text with
+// its codes turned into characters, its lines joined by blanks, and "<>"
+// replaced by the measurement (in drawing units) rounded to the given
+// decimals, trailing zeros dropped.
+std::string DxfDimensionValueText(const std::string& text, double measurement, int decimals);
+// The measurement of such a dimension: the file's own (group 42) where it
+// gives one, else its length (linear kinds: between the measured points;
+// radius and diameter: along the dimension line) or angle in degrees.
+double DxfDimensionMeasured(const DxfDimensionPoints& d, double given);
+// The look of an imported dimension, in drawing units: its value's height,
+// its terminators, the overhangs of its dimension and extension lines, its
+// extension lines' length (from the dimension line to the offset before the
+// measured points); its decimals and text position (0 above the line, 1 on
+// it); 0 or -1 where the program's own settings stand.
+struct DxfDimensionStyle {
+  double textHeight = 0, arrow = 0, dimBeyond = 0, extBeyond = 0, extLength = 0;
+  int decimals = -1, textPosition = -1;
+};
+// A single-line text aligned (group 72 = 3) or fitted (5) between its first
+// point p and its second q: its angle along p to q, and its height so that
+// its widest line (as the flow text draws it in the face) reaches from p to
+// q. An aligned text takes that height, as CAD programs scale it; a fitted
+// one, which they stretch along its line alone (a flow text cannot), keeps
+// its own height unless that would run past q. False, with nothing
+// changed, for other alignments and for p and q in one place.
+bool DxfFitText(int halign, double px, double py, double qx, double qy, const std::vector<DxfTextLine>& lines,
+                const std::string& face, double& height, double& angle);
+// The columns of a paragraph text as the embedded object of DXF 2018 and
+// later gives them: their kind (group 71: 0 none, 1 static, 2 dynamic),
+// count (72), width (44), gap (45) and heights (46 each, or the text's own
+// height, 41, for all).
+struct DxfColumns {
+  int type = 0, count = 0;
+  double width = 0, gutter = 0, height = 0;
+  std::vector<double> heights;
+};
+// A paragraph text (already decoded) set in its columns as ezdxf lays them
+// out: one part per column, each with its text (lines broken by "\P") and
+// its distance from the text's point along its direction (the column
+// widths and gaps before it). Static columns end at a column break ("\N");
+// dynamic ones are filled with the text's lines, wrapped into the column
+// width, as many as each column's height holds (five thirds of the text
+// height from line to line), the last taking the rest. A text without
+// columns is one part at distance 0.
+struct DxfColumnPart {
+  std::string text;
+  double offset = 0;
+};
+std::vector<DxfColumnPart> DxfParagraphColumns(const std::string& text, const DxfColumns& columns,
+                                               const std::string& face, double height);

@@ -46,6 +46,16 @@ QString Fixed3Text(double v) { return QString::fromStdString(platform::FloatToTe
 
 }  // namespace
 
+double RoundScaleHolding(double span, double from) {
+  double scale = from > 0 && std::isfinite(from) ? from : 1.0;
+  if (!std::isfinite(span)) return scale;
+  const auto tooLarge = [&] { return std::ceil(span / scale) > kLargestSheetMm; };
+  for (double decade = 1; tooLarge() && decade < 1e12; decade *= 10)
+    for (const double step : {1.0, 2.0, 5.0})
+      if (tooLarge() && step * decade > scale) scale = step * decade;
+  return scale;
+}
+
 bool ComputeImportPreview(double width, double height, double factor, double sheetWidth, double sheetHeight,
                           int boxHeight, TImportPreview& out) {
   double S = std::max(sheetWidth, sheetHeight);
@@ -184,7 +194,18 @@ void Timportformat::FormShow(double unitMillimetres) {
   // sheet (a drawing in metres at 1:100: factor 10); the button of that
   // factor is checked, "Eigener" for any other. A file without a unit keeps
   // the buttons as they were, and the field starts at 1 all the same.
-  const double scale = Planmass->Value();
+  // A drawing too large for the largest sheet at that scale (a site plan of
+  // hundreds of metres) takes the first round scale at which that sheet
+  // holds it; one without a unit then counts its units as millimetres.
+  double scale = Planmass->Value();
+  const double span = std::max(W, H);
+  const bool tooLarge = span * (unitMillimetres > 0 && scale > 0 ? unitMillimetres / scale : 1.0) > kLargestSheetMm;
+  if (tooLarge) {
+    const double unit = unitMillimetres > 0 ? unitMillimetres : 1.0;
+    scale = RoundScaleHolding(span * unit, unitMillimetres > 0 ? scale : 1.0);
+    Planmass->SetValue(static_cast<float>(scale));
+    unitMillimetres = unit;
+  }
   if (unitMillimetres > 0 && scale > 0) {
     f = std::clamp(unitMillimetres / scale, 0.0001, 100000.0);
     int button = 7;

@@ -17,6 +17,11 @@ class TFSpinEdit;
 // The factor chosen in the dialog (1 after Cancel), read by the import command.
 inline double gImportScaleFactor = 1.0;
 
+// The first round scale (1:1, 1:2, 1:5, 1:10, 1:20, ...), not below from,
+// at which the largest sheet holds a drawing of span millimetres in
+// reality; from itself when that sheet holds it already.
+double RoundScaleHolding(double span, double from);
+
 // The preview's two figures in box pixels: the sheet and the import's
 // outline (whose diagonals are drawn too). False when no scale can be had.
 struct TImportPreview {

@@ -76,6 +76,8 @@ class DxfPathsTest : public DxfImportTest {
 
 // Group 90 is a count only where DXF makes it one: a viewport's status
 // 819232 and a multileader's colours in a file of 17 kB refused it whole.
+// The multileader arrives as its leader line and dogleg (two lines) and its
+// text.
 // A file without its end marker, or with a DOS end of file or NUL bytes
 // after it, is read as far as it goes; one whose lines end in carriage
 // returns alone (old Mac programs) is read whole.
@@ -87,7 +89,6 @@ TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
   // Cut inside the second line of the drawing.
   const std::size_t second = file.find("\nLINE\n", file.find("\nLINE\n", file.find("ENTITIES")) + 1);
   const std::string cut = file.substr(0, second + 30);
-  const std::string leftOut = "Nicht übernommen: 1 Führungslinie.";
   std::string macLines = file;
   std::replace(macLines.begin(), macLines.end(), '\n', '\r');
   const std::string noEndNote = NoEndNote();
@@ -97,25 +98,28 @@ TEST_F(DxfPathsTest, ValidFilesAreReadAsFarAsTheyGo) {
     int lines;
     std::string message;
   } cases[] = {
-      {"as written", file, 2, leftOut},
-      {"a DOS end of file after the end", file + "\x1A", 2, leftOut},
-      {"NUL bytes after the end", file + std::string(40, '\0'), 2, leftOut},
-      {"carriage returns alone", macLines, 2, leftOut},
-      {"no end marker", noEnd, 2, noEndNote + "\n" + leftOut},
+      {"as written", file, 4, ""},
+      {"a DOS end of file after the end", file + "\x1A", 4, ""},
+      {"NUL bytes after the end", file + std::string(40, '\0'), 4, ""},
+      {"carriage returns alone", macLines, 4, ""},
+      {"no end marker", noEnd, 4, noEndNote},
       {"cut in its second line", cut, 1, noEndNote + "\nNicht übernommen: 1 Linie."},
   };
   for (const Case& c : cases) {
     Spit(Path("f.dxf"), c.dxf);
     for (const bool cad : {false, true}) {
-      EXPECT_EQ(Import(Path("f.dxf"), cad), std::vector<std::string>{c.message})
+      EXPECT_EQ(Import(Path("f.dxf"), cad),
+                c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
           << c.name << (cad ? " (CAD import)" : "");
+      EXPECT_EQ(CountKind(kKindFlowText), c.lines == 4 ? 1 : 0) << c.name << (cad ? " (CAD import)" : "");
       EXPECT_EQ(CountKind(kKindLine), c.lines) << c.name << (cad ? " (CAD import)" : "");
     }
   }
 }
 
 // The converter names the reason when it cannot read a file; a drawing far
-// from the origin (survey coordinates) is read.
+// from the origin (survey coordinates) is read, and one without a unit
+// larger than any sheet at 1:1 opens at a round scale.
 TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
   const auto lines = [](const std::string& coordinates) {
     return DxfOf("0~SECTION~2~ENTITIES~0~LINE~8~0~" + coordinates + "~0~ENDSEC~0~EOF");
@@ -127,10 +131,7 @@ TEST_F(DxfPathsTest, TheConverterSaysWhyItRefuses) {
   } cases[] = {
       {"binary", std::string("  0\nSECTION\n  2\nENTITIES\n\0\0\0\n  0\nEOF\n", 37),
        "Die DXF-Datei " + Path("f.dxf") + " ist fehlerhaft (keine Textdatei)."},
-      {"larger than a sheet", lines("10~0~20~0~11~200000~21~0"),
-       "Die DXF-Datei " + Path("f.dxf") +
-           " kann nicht gelesen werden. Die Zeichnung ist 200000 × 1 mm groß, ein Blatt höchstens "
-           "100000 × 100000 mm."},
+      {"larger than a sheet", lines("10~0~20~0~11~200000~21~0"), ""},
       {"survey coordinates", lines("10~3500000~20~5600000~11~3500100~21~5600050"), ""},
   };
   for (const Case& c : cases) {
@@ -641,8 +642,7 @@ TEST_F(DxfPathsTest, ASitePlanTooLargeForTheLargestSheetOpensAtARoundScale) {
 }
 
 // What neither import can show is named with its count in the one message:
-// a multiline, a ray, an insert of a block the file does not hold, an arc
-// dimension (the filled arrow of its block is part of it, not named apart).
+// a multiline, a ray, an insert of a block the file does not hold.
 TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
   struct Case {
     const char* file;
@@ -653,8 +653,6 @@ TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
        "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
       {"left-out.dxf", true,
        "Nicht übernommen: 1 Mehrfachlinie, 1 Konstruktionslinie, 1 Blockeinfügung."},
-      {"arc-dimension.dxf", false, "Nicht übernommen: 1 Bemaßung."},
-      {"arc-dimension.dxf", true, "Nicht übernommen: 1 Bemaßung."},
       // The attribute definition outside every block; the one in the block is
       // no loss, its insert's attribute arrives as a text.
       {"attdef-loose.dxf", false, "Nicht übernommen: 1 Attribut."},
