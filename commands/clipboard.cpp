@@ -22,6 +22,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "kernel/viewcoords.h"
 #include "platform/messages.h"
 #include "state/attributes.h"
 #include "state/files.h"
@@ -107,13 +108,16 @@ bool PasteMetafile(const std::string& bytes, double w, double h) {
   return AddMetafile(bytes, x, y, x + w / z, y, x, y + h / z);
 }
 
+// The pasted picture is drawn and shown at once: a paste the user cannot see
+// would be pasted again.
 void SelectNewObject() {
   const int32_t object = gObjectCount;
   StampNewObject(object);
-  Host().objektzeichnen(object, 0);
+  Host().objektzeichnen(object, 1);
   SetSelected(object, 1);
   gSelectionPresent = 1;
   ComputeSelectionExtents();
+  MarkSelectionExtents();
   Host().rahmenzeichnen();
   Host().pfeilaktiv();
 }
@@ -146,6 +150,7 @@ bool PasteOwnFile(const std::string& path) {
   else
     MoveSelection(gSheetLeft, gSheetTop);
   ComputeSelectionExtents();
+  MarkSelectionExtents();
   gSelectionPresent = 1;
   gRedrawRect = {static_cast<int32_t>(std::floor(gSelectionMinX / gZoom)) - 10,
                  static_cast<int32_t>(std::floor(gSelectionMinY / gZoom)) - 10,

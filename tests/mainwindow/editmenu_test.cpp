@@ -1,7 +1,9 @@
 // The sheet items, the frame cut-out with its switch, the duplicate search
 // and the group choice as a user reaches them: through the menu items and
 // their keys, the dialogs answered as they show.
+#include <QAbstractButton>
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +54,16 @@ class EditMenuTest : public MainWindowTest {
     int32_t n = 0;
     for (int32_t i = 1; i <= gObjectCount; ++i) n += ObjectExists(i) ? 1 : 0;
     return n;
+  }
+  // The picture a button shows holds red (the select button's red arrow).
+  static bool ShowsRed(const QAbstractButton& b) {
+    const QImage picture = b.icon().pixmap(20, 20).toImage();
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        if (c.alpha() > 128 && c.red() > 180 && c.green() < 100 && c.blue() < 100) return true;
+      }
+    return false;
   }
   // Runs `answer` on the modal dialog as soon as it shows.
   static void WhenShown(std::function<void(QWidget&)> answer) {
@@ -142,6 +154,7 @@ TEST_F(EditMenuTest, FrameCutOutSplitsAlongTheDraggedFrameAndEndsTheSwitch) {
   EXPECT_EQ(gPartialMarking, 1);
   EXPECT_TRUE(toggle->isChecked());
   EXPECT_EQ(w.Button("Toolbutton9")->property("glyph").toString(), "pfeilrot");
+  EXPECT_TRUE(ShowsRed(*w.Button("Toolbutton9")));
   ASSERT_TRUE(frame->isEnabled());
   // The frame as the selection tool leaves it after a drag (world units),
   // across the middle of the line.
@@ -162,6 +175,7 @@ TEST_F(EditMenuTest, FrameCutOutSplitsAlongTheDraggedFrameAndEndsTheSwitch) {
   EXPECT_EQ(gPartialMarking, 0);
   EXPECT_FALSE(toggle->isChecked());
   EXPECT_EQ(w.Button("Toolbutton9")->property("glyph").toString(), "pfeilblau");
+  EXPECT_FALSE(ShowsRed(*w.Button("Toolbutton9")));
   UndoStep();
   EXPECT_TRUE(ObjectExists(line));
   EXPECT_EQ(Existing(), 1);
@@ -170,6 +184,37 @@ TEST_F(EditMenuTest, FrameCutOutSplitsAlongTheDraggedFrameAndEndsTheSwitch) {
   std::vector<std::string> popup;
   for (QAction* a : w.bereichpopup->actions()) popup.push_back(a->objectName().toStdString());
   EXPECT_EQ(popup, (std::vector<std::string>{"Ausschneiden3", "Kopieren3"}));
+}
+
+// A right click while the dragged frame can be cut out opens the frame's own
+// menu and nothing else: the ordinary context menu would cover it, and it
+// came back by itself after a choice in the frame's menu.
+TEST_F(EditMenuTest, ARightClickInTheFrameOpensOnlyTheFramesMenu) {
+  TFenster& w = Start();
+  const int32_t line = Line(0, 10, 100, 10);
+  SetSelected(line, 1);
+  gSelectionPresent = 1;
+  w.Action("VerschiebenteilmarkierterObjekte1")->trigger();
+  ASSERT_TRUE(w.Action("Rahmenheraustrennen1")->isEnabled());
+  const TLineRecord& r = gLinePool[gRecordIndex[line]];
+  gMarkRectX1 = r.X1 + 0.2 * (r.X2 - r.X1), gMarkRectX2 = r.X1 + 0.6 * (r.X2 - r.X1);
+  gMarkRectY1 = r.Y1 - 10, gMarkRectY2 = r.Y1 + 10;
+
+  QTest::mousePress(w.Zeichenflaeche(), Qt::RightButton, Qt::NoModifier, QPoint(40, 10));
+  ASSERT_TRUE(QTest::qWaitFor([&w] { return w.bereichpopup->isVisible(); }, 2000));
+  // Longer than the selection tool waits for a second press.
+  QTest::qWait(600);
+  EXPECT_FALSE(w.Kontextmenu->isVisible());
+  EXPECT_FALSE(w.Kontextmenu2->isVisible());
+  QAction* copy = w.Action("Kopieren3");
+  QTest::mouseClick(w.bereichpopup, Qt::LeftButton, Qt::NoModifier, w.bereichpopup->actionGeometry(copy).center());
+  QTest::qWait(600);
+  EXPECT_FALSE(w.bereichpopup->isVisible());
+  EXPECT_FALSE(w.Kontextmenu->isVisible());
+  EXPECT_FALSE(w.Kontextmenu2->isVisible());
+  EXPECT_TRUE(ObjectExists(line));
+  EXPECT_EQ(Existing(), 2);  // the line and the copy of its part inside the frame
+  EXPECT_EQ(gMovePartlyMarked, 0);
 }
 
 TEST_F(EditMenuTest, DuplicateLinesAreFoundAfterTheScopeDialogAndDeletedOnYes) {
