@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -19,11 +20,15 @@
 
 #include "commands/sheets.h"
 #include "files/newdrawing.h"
+#include "files/symbolfile.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/undo.h"
+#include "kernel/viewcoords.h"
+#include "mainwindow/dialogs.h"
 #include "mainwindow_fixture.h"
 #include "settings/smalldialogs.h"
 #include "settings/spinfield.h"
@@ -167,6 +172,13 @@ TEST_F(EditMenuTest, FrameCutOutSplitsAlongTheDraggedFrameAndEndsTheSwitch) {
   QAction* cut = w.Action("Ausschneiden2");
   EXPECT_EQ(cut->shortcut().toString(QKeySequence::PortableText).toStdString(), "Ctrl+F5");
   EXPECT_EQ(w.Action("Kopieren2")->shortcut().toString(QKeySequence::PortableText).toStdString(), "Ctrl+F6");
+  // In context-help mode the key shows the switch's page and cuts nothing.
+  w.CheckedButton("ToolButton50").click();
+  ASSERT_TRUE(IsContextHelpMode());
+  cut->trigger();
+  EXPECT_EQ(gLastHelpTopic, 30300);
+  EXPECT_FALSE(IsContextHelpMode());
+  EXPECT_EQ(Existing(), 1);
   cut->trigger();
   EXPECT_EQ(gCurrentUndoStep, step + 1);
   EXPECT_FALSE(ObjectExists(line));
@@ -206,7 +218,8 @@ TEST_F(EditMenuTest, ARightClickInTheFrameOpensOnlyTheFramesMenu) {
   QTest::qWait(600);
   EXPECT_FALSE(w.Kontextmenu->isVisible());
   EXPECT_FALSE(w.Kontextmenu2->isVisible());
-  QAction* copy = w.Action("Kopieren3");
+  auto* copy = w.bereichpopup->findChild<QAction*>("Kopieren3");
+  ASSERT_NE(copy, nullptr);
   QTest::mouseClick(w.bereichpopup, Qt::LeftButton, Qt::NoModifier, w.bereichpopup->actionGeometry(copy).center());
   QTest::qWait(600);
   EXPECT_FALSE(w.bereichpopup->isVisible());
@@ -215,6 +228,45 @@ TEST_F(EditMenuTest, ARightClickInTheFrameOpensOnlyTheFramesMenu) {
   EXPECT_TRUE(ObjectExists(line));
   EXPECT_EQ(Existing(), 2);  // the line and the copy of its part inside the frame
   EXPECT_EQ(gMovePartlyMarked, 0);
+}
+
+// A symbol dragged in while "Verschieben teilmarkierter Objekte" is on is
+// placed whole where the press puts it, framed where it lies, and one undo
+// takes it away: the marking rectangle of an earlier drag plays no part.
+TEST_F(EditMenuTest, ASymbolDraggedInWhilePartlyMarkedIsPlacedWholeAndFramed) {
+  TFenster& w = Start();
+  QTemporaryDir dir;
+  SetSelected(Line(100, 100, 140, 100), 1);
+  SetSelected(Line(100, 100, 100, 120), 1);
+  gSelectionPresent = 1;
+  gSymbolSaveFileName = dir.filePath("Winkel.KRS").toStdString();
+  ASSERT_TRUE(SaveSymbolFile());
+  SelectionChanged();
+  const int32_t before = Existing();
+  w.Action("VerschiebenteilmarkierterObjekte1")->trigger();
+  ASSERT_EQ(gMovePartlyMarked, 1);
+  gMarkRectX1 = gMarkRectY1 = 0;  // a frame left from an earlier drag
+  gMarkRectX2 = gMarkRectY2 = 1;
+  gSymbolInsertPoint = 1;  // the centre follows the pointer
+  gDragSymbolFile = gSymbolSaveFileName;
+  QWidget* area = w.Zeichenflaeche();
+  w.ZeichenflaecheMouseMove(area, ssLeft, 300, 200);
+  ASSERT_EQ(gDrawingMode, kModeMoveSelection);
+  w.ZeichenflaecheMouseMove(area, 0, 350, 260);
+  w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 350, 260);
+  w.ZeichenflaecheMouseUp(area, mbLeft, 0, 350, 260);
+  ASSERT_GT(Existing(), before);
+  // Its centre lies on the press point (as the snap put it).
+  ComputeSelectionExtents();
+  EXPECT_NEAR(WorldToPixelX((gSelectionMinX + gSelectionMaxX) / 2), gPoint2X, 0.5);
+  EXPECT_NEAR(WorldToPixelY((gSelectionMinY + gSelectionMaxY) / 2), gPoint2Y, 0.5);
+  EXPECT_NEAR(gPoint2X, 350, 30);
+  EXPECT_NEAR(gSelectionMaxX - gSelectionMinX, 40 * gZoom, 0.01);  // whole, not stretched
+  EXPECT_DOUBLE_EQ(gMarkRectX1, gSelectionMinX);
+  EXPECT_DOUBLE_EQ(gMarkRectY2, gSelectionMaxY);
+  UndoStep();
+  EXPECT_EQ(Existing(), before);
+  gSymbolSaveFileName.clear();
 }
 
 TEST_F(EditMenuTest, DuplicateLinesAreFoundAfterTheScopeDialogAndDeletedOnYes) {
