@@ -112,8 +112,6 @@ bool PasteMetafile(const std::string& bytes, double w, double h) {
   return AddMetafile(bytes, x, y, x + w / z, y, x, y + h / z);
 }
 
-// The pasted picture is drawn and shown at once: a paste the user cannot see
-// would be pasted again.
 // A picture in SVG becomes a Windows metafile, as "SVG..." brings one in:
 // the metafile player draws no SVG, and a pasted picture must show.
 bool SvgAsMetafile(std::string& bytes) {
@@ -128,6 +126,8 @@ bool SvgAsMetafile(std::string& bytes) {
   return true;
 }
 
+// The pasted picture is drawn and shown at once: a paste the user cannot see
+// would be pasted again.
 void SelectNewObject() {
   const int32_t object = gObjectCount;
   StampNewObject(object);
