@@ -3,15 +3,19 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <utility>
 
 #include "commands/layercommands.h"
 #include "commands/pictureimport.h"
+#include "exchange/cadpicture.h"
 #include "files/imageexport.h"
 #include "files/symbolfile.h"
 #include "kernel/editing.h"
@@ -22,6 +26,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "kernel/viewcoords.h"
 #include "platform/messages.h"
 #include "state/attributes.h"
 #include "state/files.h"
@@ -107,13 +112,30 @@ bool PasteMetafile(const std::string& bytes, double w, double h) {
   return AddMetafile(bytes, x, y, x + w / z, y, x, y + h / z);
 }
 
+// A picture in SVG becomes a Windows metafile, as "SVG..." brings one in:
+// the metafile player draws no SVG, and a pasted picture must show.
+bool SvgAsMetafile(std::string& bytes) {
+  QTemporaryFile file(QDir::tempPath() + "/kelvora-paste-XXXXXX.svg");
+  if (!file.open() || file.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size()))
+    return false;
+  file.close();
+  std::string metafile, error;
+  double width = 0, height = 0;
+  if (!CadFileToMetafile(file.fileName().toStdString(), metafile, width, height, error)) return false;
+  bytes = std::move(metafile);
+  return true;
+}
+
+// The pasted picture is drawn and shown at once: a paste the user cannot see
+// would be pasted again.
 void SelectNewObject() {
   const int32_t object = gObjectCount;
   StampNewObject(object);
-  Host().objektzeichnen(object, 0);
+  Host().objektzeichnen(object, 1);
   SetSelected(object, 1);
   gSelectionPresent = 1;
   ComputeSelectionExtents();
+  MarkSelectionExtents();
   Host().rahmenzeichnen();
   Host().pfeilaktiv();
 }
@@ -146,6 +168,7 @@ bool PasteOwnFile(const std::string& path) {
   else
     MoveSelection(gSheetLeft, gSheetTop);
   ComputeSelectionExtents();
+  MarkSelectionExtents();
   gSelectionPresent = 1;
   gRedrawRect = {static_cast<int32_t>(std::floor(gSelectionMinX / gZoom)) - 10,
                  static_cast<int32_t>(std::floor(gSelectionMinY / gZoom)) - 10,
@@ -227,10 +250,12 @@ bool PasteContent(const TClipboardContent& content) {
       if (pasted) SelectNewObject();
     } else if (!content.metafile.empty()) {
       double w = 0, h = 0;
-      if (!MetafileSizeMm(content.metafile, content.metafileIsSvg, w, h)) {
+      std::string picture = content.metafile;
+      if (!MetafileSizeMm(picture, content.metafileIsSvg, w, h) ||
+          (content.metafileIsSvg && !SvgAsMetafile(picture))) {
         RefusePaste();
       } else {
-        pasted = PasteMetafile(content.metafile, w, h);
+        pasted = PasteMetafile(picture, w, h);
         if (pasted) SelectNewObject();
       }
     } else if (!content.ownFile.empty()) {

@@ -190,12 +190,12 @@ void Importalt1Click() {
     ImportAndFit(file, TOldImport::Wmf);
 }
 
-void OrlekQZVFormat1Click() {
+void OrlekQZVFormat1Click(const std::string& commandLineFile) {
   // The layer import dialog picks the file and the layers; its stream
   // becomes new layers of the drawing.
   const int32_t before = gObjectCount;
   const bool drawingShown = gCurrentLayer != 0;
-  RunOrlekLayerImport(nullptr);
+  RunOrlekLayerImport(nullptr, commandLineFile);
   // The reader makes the first new layer the current one: its menu item
   // activates it, so that the menus and the sub-layer box follow; a drawing
   // that only now begins gets its workspace.

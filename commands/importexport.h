@@ -34,8 +34,9 @@ void DXFDWGalsBild1Click();
 void DXFDWG1Click();
 // "Import alt": a DXF file or a metafile is added through the QZV converter.
 void Importalt1Click();
-// "&Orlek (QZV-Format)...": a QZV file is added to the drawing.
-void OrlekQZVFormat1Click();
+// "&Orlek (QZV-Format)...": a QZV file is added to the drawing. A file given
+// on the command line is loaded into the dialog at once, without asking.
+void OrlekQZVFormat1Click(const std::string& commandLineFile = std::string());
 // "&DXF...", "&Windows Metafile..." and "QZV..." of "E&xportieren als": the
 // export dialog starts with their format, the format of the filter the user
 // confirms with is written (a WMF file is the whole drawing at the active

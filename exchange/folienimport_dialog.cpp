@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <utility>
 
 #include "exchange/converter.h"
 #include "exchange/qzvstream.h"
@@ -205,6 +206,8 @@ TFolienimport::TFolienimport(QWidget* parent) : QDialog(parent) {
 
 void TFolienimport::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  // The reset clears the file named on the command line: it is kept for the load.
+  const std::string commandLineFile = CommandLineFile;
   ClearLayerTree();
   fileLabel->clear();
   applyBox->setChecked(false);
@@ -212,6 +215,7 @@ void TFolienimport::showEvent(QShowEvent* e) {
   ImportReady = false;
   ResetImportDialog();
   okButton->setFocus();
+  CommandLineFile = commandLineFile;
   if (!CommandLineFile.empty()) Button1Click();
 }
 
@@ -380,7 +384,8 @@ void TFolienimport::Button1Click() {
     qzvObject_Src.ClearAll();
     ClearLayerTree();
   }
-  std::string file = CommandLineFile;
+  // The command line's file is loaded once; "&Durchsuchen..." asks after that.
+  std::string file = std::exchange(CommandLineFile, std::string());
   if (file.empty()) {
     platform::FileDialogRequest req;
     req.title = "QZV-Datei öffnen";

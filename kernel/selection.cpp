@@ -1091,6 +1091,13 @@ void ResetSelectionState() {
   queries::ResetQueryMemos();
 }
 
+void MarkSelectionExtents() {
+  gMarkRectX1 = gSelectionMinX;
+  gMarkRectY1 = gSelectionMinY;
+  gMarkRectX2 = gSelectionMaxX;
+  gMarkRectY2 = gSelectionMaxY;
+}
+
 void SetRedrawRectToSelection() {
   gRedrawRect.Left = RoundPixel(gSelectionMinX / gZoom) - 10;
   gRedrawRect.Top = RoundPixel(gSelectionMinY / gZoom) - 10;

@@ -30,3 +30,8 @@ inline double PixelToWorldY(double pixel) { return pixel * gZoom + gViewOriginY;
 // Sets gRedrawRect to the selection's extents (kept relative to the view
 // origin) in pixels, widened by 10 pixels on every side for its grips.
 void SetRedrawRectToSelection();
+// The marking rectangle becomes the selection's extents. A selection made
+// without a marking drag (a paste, a dropped symbol) is so framed where it
+// lies also while the frame shows the marking rectangle ("Verschieben
+// teilmarkierter Objekte"), and the frame cut-out works on it.
+void MarkSelectionExtents();

@@ -22,3 +22,7 @@ inline std::function<void(bool)> gMacroEnableAbortButton;
 // abort button); it is shown before the window's controls are locked for a
 // run and hidden after they are unlocked.
 inline std::function<void(bool)> gMacroShowMacroPanel;
+
+// In context-help mode a command of the user macro menus shows its help
+// topic and ends the mode instead of running: true when it did so.
+inline std::function<bool(int)> gMacroMenuHelpShown;

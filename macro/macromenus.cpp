@@ -16,6 +16,7 @@
 #include "commands/layercommands.h"
 #include "macro/interpreter.h"
 #include "macro/macrofiles.h"
+#include "macro/macrohooks.h"
 #include "macro/makroeditor.h"
 #include "macro/runtimedialogs.h"
 #include "macro/translator.h"
@@ -33,6 +34,8 @@ bool FileExists(const std::string& path) {
   std::error_code error;
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
+
+bool MacroMenuHelpShown(int topic) { return gMacroMenuHelpShown && gMacroMenuHelpShown(topic); }
 
 std::string FolderWithSlash(const std::string& path) {
   std::string folder = std::filesystem::path(path).parent_path().string();
@@ -348,6 +351,7 @@ void NeueGruppeerstellenClick(int menu) {
 }
 
 void NeuesmakroClick(int menu, int submenu) {
+  if (MacroMenuHelpShown(19998)) return;
   const std::string name =
       gMacroMenuAsk("Neues Makro einbinden", "Bitte geben Sie den Namen für das Makro ein");
   if (name.empty()) return;
@@ -357,6 +361,7 @@ void NeuesmakroClick(int menu, int submenu) {
 }
 
 void MakroexecuteClick(int menu, int submenu, int entry) {
+  if (MacroMenuHelpShown(19997)) return;
   if (menu < 1 || menu > int(gMacroMenus.size())) return;
   const auto& submenus = gMacroMenus[menu - 1].Submenus;
   if (submenu < 1 || submenu > int(submenus.size())) return;

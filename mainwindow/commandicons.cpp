@@ -779,15 +779,25 @@ QString PlainCaption(QString caption) {
   return caption.trimmed();
 }
 
-// The line button shows its second picture while Space switched the line
-// tool to its right-angle variant (its "ImageIndex" property is then 21).
-class LineButtonImage : public QObject {
+// Buttons whose picture shows a state kept in one of their properties: the
+// line button its second picture while Space switched the line tool to its
+// right-angle variant ("ImageIndex" 21), the select button the red arrow
+// while partly marked objects move along ("glyph" "pfeilrot"). "" for the
+// other buttons.
+QString StateImage(const QAbstractButton& b) {
+  if (b.objectName() == "ToolButton119") return b.property("ImageIndex").toInt() != 0 ? "line-ortho" : "line";
+  if (b.objectName() == "Toolbutton9")
+    return b.property("glyph").toString() == "pfeilrot" ? "select-partly" : "select";
+  return {};
+}
+
+// Puts the picture of the state on such a button whenever a property changes.
+class StateButtonImage : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::DynamicPropertyChange)
-      if (auto* b = qobject_cast<QAbstractButton*>(watched))
-        b->setIcon(IconImage(b->property("ImageIndex").toInt() != 0 ? "line-ortho" : "line"));
+      if (auto* b = qobject_cast<QAbstractButton*>(watched)) b->setIcon(IconImage(StateImage(*b)));
     return false;
   }
 };
@@ -894,9 +904,12 @@ void ApplyCommandIcons(QWidget& window) {
       tool->setIconSize(QSize(iconSide, iconSide));
     }
     if (b->statusTip().isEmpty()) b->setStatusTip(b->toolTip());
-    if (name == "ToolButton119" && !b->property("LineImageWatched").toBool()) {
-      b->setProperty("LineImageWatched", true);
-      b->installEventFilter(new LineButtonImage(b));
+    if (const QString state = StateImage(*b); !state.isEmpty()) {
+      b->setIcon(IconImage(state));
+      if (!b->property("StateImageWatched").toBool()) {
+        b->setProperty("StateImageWatched", true);
+        b->installEventFilter(new StateButtonImage(b));
+      }
     }
   }
   std::set<QAction*> barMenus;

@@ -31,6 +31,7 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/viewcoords.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "render/schraffur_dlg.h"
 #include "mainwindow/dialogs.h"
@@ -235,6 +236,7 @@ class CatalogueDrops : public QObject {
       gPoint1X = x;
       gPoint1Y = y;
       if (InsertCatalogueSymbol(entry, x * gZoom + gViewOriginX, y * gZoom + gViewOriginY, gInsertionPoint)) {
+        MarkSelectionExtents();
         window_->pfeilaktiv();
         window_->rahmenzeichnen();
         window_->bereichsfunktionen_aktiv();

@@ -442,5 +442,5 @@ void TFenster::RunCommandLine() {
   // A layer exchange file starts its import as the menu does; other
   // extensions are ignored.
   else if (ext == "QZV")
-    OrlekQZVFormat1Click();
+    OrlekQZVFormat1Click(AbsoluteFileName(a1));
 }

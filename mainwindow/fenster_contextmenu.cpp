@@ -13,10 +13,12 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/viewcoords.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "platform/canvas.h"
 #include "state/attributes.h"
 #include "state/drawingmodes.h"
+#include "state/editing.h"
 #include "state/settings.h"
 #include "state/tools.h"
 #include "state/view.h"
@@ -170,6 +172,11 @@ void TFenster::BeginSymbolDragInsert(QObject*) {
     gPoint1X = hx;
     gPoint1Y = hy;
   }
+  // The symbol is placed by the move that follows: it takes no second undo
+  // copy and is moved whole, also while partly marked objects are stretched;
+  // its frame (the marking rectangle) moves with it.
+  gSymbolPlacementPending = 1;
+  MarkSelectionExtents();
   platform::Canvas& canvas = PaintBoxCanvas();
   canvas.SetPenMode(platform::PenMode::Xor);
   canvas.SetBrushClear();

@@ -19,11 +19,9 @@ void ShowPartlyMarkedState(TFenster& w) {
                           ? w.Action("VerschiebenteilmarkierterObjekte1")
                           : nullptr)
     item->setChecked(on);
+  // The button's picture follows the property (commandicons.cpp).
   if (w.HasControl("Toolbutton9"))
-    if (TToolButton* arrow = w.Button("Toolbutton9")) {
-      arrow->setProperty("glyph", on ? "pfeilrot" : "pfeilblau");
-      arrow->setStyleSheet(on ? "color: red;" : "");
-    }
+    if (TToolButton* arrow = w.Button("Toolbutton9")) arrow->setProperty("glyph", on ? "pfeilrot" : "pfeilblau");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "macro/interpreter.h"
 #include "macro/macrohooks.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_macro.h"
 
 #include "macro/symbolservices.h"
@@ -75,6 +76,12 @@ void InstallMacroHooks(TFenster& fenster) {
     if (!window) return;
     TFenster& w = *window;
     if (w.HasControl("Hintpanel")) w.Control("Hintpanel")->hide();
+  };
+  gMacroMenuHelpShown = [](int topic) {
+    if (!IsContextHelpMode()) return false;
+    ShowHelpTopic(topic);
+    EndContextHelpMode();
+    return true;
   };
   gMacroShowCurrentPen = [window] {
     if (!window) return;

@@ -135,8 +135,12 @@ void TFenster::ZeichenflaecheMouseDown(QObject* Sender, TMouseButton Button, TSh
     if (Button == mbRight) {
       QAction* separate = Action("Rahmenheraustrennen1");
       if (separate && separate->isEnabled()) {
+        // The frame's own menu is the only menu of this click: the ordinary
+        // context menu would open over it.
         toolboxcursor();
+        gSkipNextClick = 1;
         PopupDrawingMenu(bereichpopup, X, Y);
+        return;
       }
       if (gTypingText) {
         const bool selected = HasTextSelection();

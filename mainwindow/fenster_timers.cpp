@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
+#include <QToolTip>
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/objectstore.h"
@@ -206,10 +210,34 @@ class TUndoCounterClicks : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      CompactUndoCommand();
+      // In context-help mode the counters show the page of undo and redo,
+      // as the buttons beside them do, and drop nothing.
+      if (IsContextHelpMode())
+        ShowHelpTopic(watched->objectName() == "Panel_redoanzeige" ? 10202 : 10201);
+      else
+        CompactUndoCommand();
       return true;
     }
     return QObject::eventFilter(watched, event);
+  }
+};
+
+// The undo-depth slider names the depth of the position under the pointer:
+// the most undo steps at the top, the fewest at the bottom.
+class TUndoDepthHints : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* slider = qobject_cast<QSlider*>(watched);
+    if (event->type() != QEvent::ToolTip || !slider) return QObject::eventFilter(watched, event);
+    static const char* const hints[3] = {"Viele mögliche Undoschritte", "mehr mögliche Undoschritte",
+                                         "wenige mögliche Undoschritte"};
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int third = std::clamp(help->pos().y() * 3 / std::max(slider->height(), 1), 0, 2);
+    QToolTip::showText(help->globalPos(), QString::fromUtf8(hints[third]), slider);
+    return true;
   }
 };
 
@@ -253,11 +281,15 @@ void TFenster::BuildTimers() {
     depth->setProperty("Tag", kUndoDepthHelp);
     depth->setToolTip(QStringLiteral("Undospeichereinstellung"));
     depth->setFixedSize(16, kStatusHeight - 4);
+    depth->installEventFilter(new TUndoDepthHints(depth));
     controls_["TrackBar2"] = depth;
     statusLayout->addWidget(depth);
-    connect(depth, &QSlider::valueChanged, this, [](int position) {
+    connect(depth, &QSlider::valueChanged, this, [depth](int position) {
       gHelpContext = kUndoDepthHelp;
       if (IsContextHelpMode()) {
+        // Help changes nothing: the slider goes back to the depth in force.
+        const QSignalBlocker quiet(depth);
+        depth->setValue(UndoDepthPosition());
         ShowHelpTopic(kUndoDepthHelp);
         return;
       }

@@ -66,6 +66,7 @@ const std::map<std::string, int>& FixedItemTopics() {
       {"Layoutansicht1", 10702},
       {"Normalansicht1", 1},
       {"Blattrand1", 10717},
+      {"Symbolleiste1", 10715},
       {"Raster3", 11},
       {"Lineal1", 10},
       {"Fadenkreuz1", 14000},

@@ -1,7 +1,9 @@
 // The drawing statistics (see statistics.h).
 #include "settings/statistics.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -70,8 +72,9 @@ TZeichnungsstatistik::TZeichnungsstatistik(QWidget* parent) : QDialog(parent) {
   anzeige->setObjectName("anzeige");
   anzeige->horizontalHeader()->hide();
   anzeige->verticalHeader()->hide();
-  anzeige->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  anzeige->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Scroll bars appear only where the window is too small for the table.
+  anzeige->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  anzeige->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   anzeige->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (int c = 0; c < 4; ++c) anzeige->setColumnWidth(c, 128);
   const char* const headings[3] = {"Zeichnung", "Undo-/Redospeicher", "Gesamt"};
@@ -79,7 +82,17 @@ TZeichnungsstatistik::TZeichnungsstatistik(QWidget* parent) : QDialog(parent) {
   for (int r = 0; r < kStatisticsRows; ++r)
     anzeige->setItem(r + 1, 0, new QTableWidgetItem(QString::fromUtf8(kStatisticsRowNames[r])));
   main->addWidget(anzeige);
-  setMinimumSize(4 * 128 + 24, 15 * 24 + 24);
+  // The window opens large enough for every row, "Gesamt" included, at the
+  // row height of the style in use, but no larger than the screen.
+  const int frame = 2 * anzeige->frameWidth();
+  int tableWidth = frame, tableHeight = frame;
+  for (int c = 0; c < anzeige->columnCount(); ++c) tableWidth += anzeige->columnWidth(c);
+  for (int r = 0; r < anzeige->rowCount(); ++r) tableHeight += anzeige->rowHeight(r);
+  const QMargins m = main->contentsMargins();
+  QSize size(tableWidth + m.left() + m.right(), tableHeight + m.top() + m.bottom());
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableSize() - QSize(16, 48));
+  resize(size);
 }
 
 void TZeichnungsstatistik::showEvent(QShowEvent* event) {

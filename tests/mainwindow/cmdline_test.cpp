@@ -3,10 +3,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QTest>
 
+#include "commands/importexport.h"
 #include "commands/sheets.h"
+#include "exchange/folienimport_dialog.h"
+#include "platform/filedialog.h"
 #include "files/drawingfile.h"
 #include "kernel/geometry.h"
 #include "state/display.h"
@@ -125,27 +131,65 @@ TEST_F(CommandLineTest, OtherExtensionsAreIgnored) {
 }
 
 // A layer exchange file on the command line opens the import dialog, as the
-// menu item does; cancelling it leaves the new drawing as it was.
-TEST_F(CommandLineTest, ExchangeFileStartsItsImport) {
+// menu item does, with that file loaded: its name beside "Projekt :" and its
+// layers in the tree. Cancelling it leaves the new drawing as it was, and
+// the next import started from the menu asks for its file again.
+TEST_F(CommandLineTest, ExchangeFileStartsItsImportWithTheFileLoaded) {
   const std::string path = TestProgramFolder() + "ebenen.qzv";
-  QFile f(QString::fromStdString(path));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.close();
-  QString shown;
+  {
+    // An Orlek file: layer "A" with sub-layers "U1" and "U2", layer "B" with "U1".
+    const char* lines[] = {"QZ", "V 2.00", "Blattformat", "420", "297", "Stifte", "1", "0.25", "Planteile", "1",
+                           "A", "-1", "0", "1", "1", "U1", "-1", "U2", "0", "", "B", "-1", "50", "1", "1", "U1",
+                           "-1", "", "", "1", "1", "Bemassung", "3", "0,001", "0", "0", "0", "100", "0", "0", "0",
+                           "0", "0", "0", "***Daten***", "H", "1", "E", "1", "L", "0", "0", "10", "0", "H", "2",
+                           "E", "1", "L", "1", "2", "3", "4", "Z", "Z"};
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const char* line : lines) f.write(QByteArray(line) + "\r\n");
+  }
+  QString shown, project;
+  int layers = -1;
   // Owned here, so that it cannot fire after the test when no dialog opened.
   QTimer closer;
-  closer.setSingleShot(true);
-  QObject::connect(&closer, &QTimer::timeout, [&shown] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) {
-      shown = dialog->windowTitle();
-      dialog->close();
-    }
+  closer.setInterval(50);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<TFolienimport*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    closer.stop();
+    shown = dialog->windowTitle();
+    project = dialog->findChild<QLabel*>("FileLabel")->text();
+    layers = dialog->Tree()->topLevelItemCount();
+    dialog->close();
   });
-  closer.start(200);
+  closer.start();
   StartWith({path});
   EXPECT_EQ(shown, "QZV-Datei importieren");
+  EXPECT_EQ(project, "ebenen.qzv");
+  EXPECT_EQ(layers, 2);
   EXPECT_EQ(gTerminateRequested, 0);
   EXPECT_EQ(LiveObjects(), 0);
+
+  // From the menu: the dialog starts empty and "&Durchsuchen..." asks.
+  bool asked = false;
+  platform::SetFileDialogResponder([&asked](const platform::FileDialogRequest&, std::string&) {
+    asked = true;
+    return false;
+  });
+  project = "-";
+  layers = -1;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TFolienimport*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    project = dialog->findChild<QLabel*>("FileLabel")->text();
+    layers = dialog->Tree()->topLevelItemCount();
+    dialog->findChild<QPushButton*>("Button1")->click();
+    dialog->close();
+  });
+  OrlekQZVFormat1Click();
+  platform::SetFileDialogResponder(nullptr);
+  EXPECT_EQ(project, "");
+  EXPECT_EQ(layers, 0);
+  EXPECT_TRUE(asked);
 }
 
 TEST_F(CommandLineTest, UpperCaseAOpensTemplateUnderTargetName) {

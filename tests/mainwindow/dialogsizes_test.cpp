@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
@@ -12,6 +14,7 @@
 #include "annotation/dimstyledialog.h"
 #include "annotation/richtexteditor.h"
 #include "macro/makroeditor.h"
+#include "settings/statistics.h"
 #include "mainwindow_fixture.h"
 
 namespace {
@@ -95,6 +98,25 @@ TEST_F(DialogSizeTest, LargeWindowsFitTheScreenAndShowTheirCaptions) {
     EXPECT_LE(d->frameGeometry().height() + kTitleBar, 800);
     EXPECT_EQ(CutCaptions(*d), std::vector<std::string>{});
   }
+}
+
+// "Zeichnungsstatistik..." opens with every row in view, down to "Gesamt";
+// made smaller, it scrolls.
+TEST_F(DialogSizeTest, DrawingStatisticsShowsEveryRowAndScrollsWhenSmaller) {
+  Start();
+  TZeichnungsstatistik d;
+  d.show();
+  QApplication::processEvents();
+  const QRect view = d.anzeige->viewport()->rect();
+  for (int r = 0; r < d.anzeige->rowCount(); ++r)
+    for (int c = 0; c < d.anzeige->columnCount(); ++c)
+      EXPECT_TRUE(view.contains(d.anzeige->visualRect(d.anzeige->model()->index(r, c))))
+          << d.anzeige->item(r, 0)->text().toStdString() << " " << c;
+  EXPECT_LE(d.frameGeometry().height() + kTitleBar, 800);
+  d.resize(d.width() / 2, d.height() / 2);
+  QApplication::processEvents();
+  EXPECT_TRUE(d.anzeige->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(d.anzeige->horizontalScrollBar()->isVisible());
 }
 
 // The main window at the common screen sizes: every caption whole, also on

@@ -1,7 +1,9 @@
 // The sheet items, the frame cut-out with its switch, the duplicate search
 // and the group choice as a user reaches them: through the menu items and
 // their keys, the dialogs answered as they show.
+#include <QAbstractButton>
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -17,11 +20,15 @@
 
 #include "commands/sheets.h"
 #include "files/newdrawing.h"
+#include "files/symbolfile.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/undo.h"
+#include "kernel/viewcoords.h"
+#include "mainwindow/dialogs.h"
 #include "mainwindow_fixture.h"
 #include "settings/smalldialogs.h"
 #include "settings/spinfield.h"
@@ -52,6 +59,16 @@ class EditMenuTest : public MainWindowTest {
     int32_t n = 0;
     for (int32_t i = 1; i <= gObjectCount; ++i) n += ObjectExists(i) ? 1 : 0;
     return n;
+  }
+  // The picture a button shows holds red (the select button's red arrow).
+  static bool ShowsRed(const QAbstractButton& b) {
+    const QImage picture = b.icon().pixmap(20, 20).toImage();
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        if (c.alpha() > 128 && c.red() > 180 && c.green() < 100 && c.blue() < 100) return true;
+      }
+    return false;
   }
   // Runs `answer` on the modal dialog as soon as it shows.
   static void WhenShown(std::function<void(QWidget&)> answer) {
@@ -142,6 +159,7 @@ TEST_F(EditMenuTest, FrameCutOutSplitsAlongTheDraggedFrameAndEndsTheSwitch) {
   EXPECT_EQ(gPartialMarking, 1);
   EXPECT_TRUE(toggle->isChecked());
   EXPECT_EQ(w.Button("Toolbutton9")->property("glyph").toString(), "pfeilrot");
+  EXPECT_TRUE(ShowsRed(*w.Button("Toolbutton9")));
   ASSERT_TRUE(frame->isEnabled());
   // The frame as the selection tool leaves it after a drag (world units),
   // across the middle of the line.
@@ -154,6 +172,13 @@ TEST_F(EditMenuTest, FrameCutOutSplitsAlongTheDraggedFrameAndEndsTheSwitch) {
   QAction* cut = w.Action("Ausschneiden2");
   EXPECT_EQ(cut->shortcut().toString(QKeySequence::PortableText).toStdString(), "Ctrl+F5");
   EXPECT_EQ(w.Action("Kopieren2")->shortcut().toString(QKeySequence::PortableText).toStdString(), "Ctrl+F6");
+  // In context-help mode the key shows the switch's page and cuts nothing.
+  w.CheckedButton("ToolButton50").click();
+  ASSERT_TRUE(IsContextHelpMode());
+  cut->trigger();
+  EXPECT_EQ(gLastHelpTopic, 30300);
+  EXPECT_FALSE(IsContextHelpMode());
+  EXPECT_EQ(Existing(), 1);
   cut->trigger();
   EXPECT_EQ(gCurrentUndoStep, step + 1);
   EXPECT_FALSE(ObjectExists(line));
@@ -162,6 +187,7 @@ TEST_F(EditMenuTest, FrameCutOutSplitsAlongTheDraggedFrameAndEndsTheSwitch) {
   EXPECT_EQ(gPartialMarking, 0);
   EXPECT_FALSE(toggle->isChecked());
   EXPECT_EQ(w.Button("Toolbutton9")->property("glyph").toString(), "pfeilblau");
+  EXPECT_FALSE(ShowsRed(*w.Button("Toolbutton9")));
   UndoStep();
   EXPECT_TRUE(ObjectExists(line));
   EXPECT_EQ(Existing(), 1);
@@ -170,6 +196,77 @@ TEST_F(EditMenuTest, FrameCutOutSplitsAlongTheDraggedFrameAndEndsTheSwitch) {
   std::vector<std::string> popup;
   for (QAction* a : w.bereichpopup->actions()) popup.push_back(a->objectName().toStdString());
   EXPECT_EQ(popup, (std::vector<std::string>{"Ausschneiden3", "Kopieren3"}));
+}
+
+// A right click while the dragged frame can be cut out opens the frame's own
+// menu and nothing else: the ordinary context menu would cover it, and it
+// came back by itself after a choice in the frame's menu.
+TEST_F(EditMenuTest, ARightClickInTheFrameOpensOnlyTheFramesMenu) {
+  TFenster& w = Start();
+  const int32_t line = Line(0, 10, 100, 10);
+  SetSelected(line, 1);
+  gSelectionPresent = 1;
+  w.Action("VerschiebenteilmarkierterObjekte1")->trigger();
+  ASSERT_TRUE(w.Action("Rahmenheraustrennen1")->isEnabled());
+  const TLineRecord& r = gLinePool[gRecordIndex[line]];
+  gMarkRectX1 = r.X1 + 0.2 * (r.X2 - r.X1), gMarkRectX2 = r.X1 + 0.6 * (r.X2 - r.X1);
+  gMarkRectY1 = r.Y1 - 10, gMarkRectY2 = r.Y1 + 10;
+
+  QTest::mousePress(w.Zeichenflaeche(), Qt::RightButton, Qt::NoModifier, QPoint(40, 10));
+  ASSERT_TRUE(QTest::qWaitFor([&w] { return w.bereichpopup->isVisible(); }, 2000));
+  // Longer than the selection tool waits for a second press.
+  QTest::qWait(600);
+  EXPECT_FALSE(w.Kontextmenu->isVisible());
+  EXPECT_FALSE(w.Kontextmenu2->isVisible());
+  auto* copy = w.bereichpopup->findChild<QAction*>("Kopieren3");
+  ASSERT_NE(copy, nullptr);
+  QTest::mouseClick(w.bereichpopup, Qt::LeftButton, Qt::NoModifier, w.bereichpopup->actionGeometry(copy).center());
+  QTest::qWait(600);
+  EXPECT_FALSE(w.bereichpopup->isVisible());
+  EXPECT_FALSE(w.Kontextmenu->isVisible());
+  EXPECT_FALSE(w.Kontextmenu2->isVisible());
+  EXPECT_TRUE(ObjectExists(line));
+  EXPECT_EQ(Existing(), 2);  // the line and the copy of its part inside the frame
+  EXPECT_EQ(gMovePartlyMarked, 0);
+}
+
+// A symbol dragged in while "Verschieben teilmarkierter Objekte" is on is
+// placed whole where the press puts it, framed where it lies, and one undo
+// takes it away: the marking rectangle of an earlier drag plays no part.
+TEST_F(EditMenuTest, ASymbolDraggedInWhilePartlyMarkedIsPlacedWholeAndFramed) {
+  TFenster& w = Start();
+  QTemporaryDir dir;
+  SetSelected(Line(100, 100, 140, 100), 1);
+  SetSelected(Line(100, 100, 100, 120), 1);
+  gSelectionPresent = 1;
+  gSymbolSaveFileName = dir.filePath("Winkel.KRS").toStdString();
+  ASSERT_TRUE(SaveSymbolFile());
+  SelectionChanged();
+  const int32_t before = Existing();
+  w.Action("VerschiebenteilmarkierterObjekte1")->trigger();
+  ASSERT_EQ(gMovePartlyMarked, 1);
+  gMarkRectX1 = gMarkRectY1 = 0;  // a frame left from an earlier drag
+  gMarkRectX2 = gMarkRectY2 = 1;
+  gSymbolInsertPoint = 1;  // the centre follows the pointer
+  gDragSymbolFile = gSymbolSaveFileName;
+  QWidget* area = w.Zeichenflaeche();
+  w.ZeichenflaecheMouseMove(area, ssLeft, 300, 200);
+  ASSERT_EQ(gDrawingMode, kModeMoveSelection);
+  w.ZeichenflaecheMouseMove(area, 0, 350, 260);
+  w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 350, 260);
+  w.ZeichenflaecheMouseUp(area, mbLeft, 0, 350, 260);
+  ASSERT_GT(Existing(), before);
+  // Its centre lies on the press point (as the snap put it).
+  ComputeSelectionExtents();
+  EXPECT_NEAR(WorldToPixelX((gSelectionMinX + gSelectionMaxX) / 2), gPoint2X, 0.5);
+  EXPECT_NEAR(WorldToPixelY((gSelectionMinY + gSelectionMaxY) / 2), gPoint2Y, 0.5);
+  EXPECT_NEAR(gPoint2X, 350, 30);
+  EXPECT_NEAR(gSelectionMaxX - gSelectionMinX, 40 * gZoom, 0.01);  // whole, not stretched
+  EXPECT_DOUBLE_EQ(gMarkRectX1, gSelectionMinX);
+  EXPECT_DOUBLE_EQ(gMarkRectY2, gSelectionMaxY);
+  UndoStep();
+  EXPECT_EQ(Existing(), before);
+  gSymbolSaveFileName.clear();
 }
 
 TEST_F(EditMenuTest, DuplicateLinesAreFoundAfterTheScopeDialogAndDeletedOnYes) {

@@ -61,6 +61,11 @@ class LookTest : public MainWindowTest {
   }
 
   QString PageText() { return HelpWindow()->Browser()->toPlainText(); }
+  // The help window shows a page of a topic with a written text.
+  static bool HelpWindowShows(int topic) {
+    ShowHelpTopic(topic);
+    return HelpWindow() && HelpWindow()->ShowTopic(topic) && !HelpTopicText(topic).isEmpty();
+  }
 };
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -185,6 +190,16 @@ TEST_F(LookTest, EveryCarriedHelpNumberOpensItsPage) {
   }
   EXPECT_EQ(Joined(noPage), "");
   EXPECT_EQ(Joined(noText), "");
+}
+
+// The topics that handlers show by a number of their own (the help button of
+// the close question, "Symbolleiste" and the help menu in context-help mode,
+// the entries of the user macro menus) open pages with a written text too.
+TEST_F(LookTest, TopicsNamedByHandlersOpenTheirPages) {
+  std::vector<std::string> noPage;
+  for (int topic : {1001, 10715, 546, 10114, 10904, 19997, 19998, 10112, 10115, 10701, 10707, 10716, 525})
+    if (!HelpWindowShows(topic)) noPage.push_back(std::to_string(topic));
+  EXPECT_EQ(Joined(noPage), "");
 }
 
 // A command's page names its caption, hint, key and where to find it.

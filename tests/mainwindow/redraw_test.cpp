@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QClipboard>
 #include <QMenu>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -397,4 +399,47 @@ TEST_F(RedrawTest, LayerDisplayChosenInItsDialogShowsInThePicture) {
   gGreyInactiveLayers = 0;
   gLayerNames[2].clear();
   gSubLayerNames[2][1].clear();
+}
+
+// A pasted bitmap or metafile is on the screen as soon as the paste is done,
+// not only after the next full redraw (which would make users paste again).
+TEST_F(RedrawTest, PastedPicturesShowAtOnce) {
+  struct TCase {
+    const char* what;
+    void (*put)(QMimeData&);
+  };
+  const TCase cases[] = {
+      {"bitmap",
+       [](QMimeData& data) {
+         QImage picture(30, 20, QImage::Format_RGB32);
+         picture.fill(Qt::red);
+         data.setImageData(picture);
+       }},
+      {"metafile",
+       [](QMimeData& data) {
+         data.setData("image/svg+xml",
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30mm\" height=\"20mm\" "
+                      "viewBox=\"0 0 30 20\"><g stroke=\"#ff0000\" stroke-width=\"2\" fill=\"none\">"
+                      "<rect width=\"30\" height=\"20\"/><line x1=\"0\" y1=\"0\" x2=\"30\" y2=\"20\"/>"
+                      "<line x1=\"0\" y1=\"20\" x2=\"30\" y2=\"0\"/></g></svg>");
+       }},
+  };
+  for (const TCase& c : cases) {
+    auto* data = new QMimeData;
+    c.put(*data);
+    QGuiApplication::clipboard()->setMimeData(data);
+    window->Timer6Timer();  // the paste items follow the clipboard
+    const int32_t before = gObjectCount;
+    window->Action("Einfgen1")->trigger();
+    ASSERT_EQ(gObjectCount, before + 1) << c.what;
+    // The picture's top-left corner is the sheet's, one pixel per millimetre
+    // here; a pixel of its red (on a diagonal of the metafile's cross),
+    // clear of the selection frame's marks.
+    EXPECT_GT(qRed(Screen(26, 34)), qGreen(Screen(26, 34)) + 100) << c.what;
+    EXPECT_EQ(gSelected[gObjectCount], 1) << c.what;
+    // Gone again before the next case.
+    window->Action("MarkiertenBereich1")->trigger();
+    ASSERT_EQ(Screen(26, 34), kWhitePixel) << c.what;
+  }
+  QGuiApplication::clipboard()->clear();
 }

@@ -4,13 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QSlider>
+#include <QToolTip>
 #include <QTest>
 
 #include "commands/savedrawing.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
 #include "kernel/undostate.h"
+#include "mainwindow/dialogs.h"
 #include "mainwindow/statusrefresh.h"
 #include "mainwindow_fixture.h"
 #include "platform/system.h"
@@ -177,6 +181,16 @@ TEST_F(TimersTest, ClickOnAnUndoCounterCompactsTheHistoryOnYes) {
   EXPECT_TRUE(messages.Saw("Sollen Undoschritte gelöscht und der Speicher freigegeben werden?"));
   EXPECT_EQ(gCurrentUndoStep, 15);
 
+  // In context-help mode a counter shows its page and asks nothing.
+  messages.Clear();
+  window->CheckedButton("ToolButton50").click();
+  ASSERT_TRUE(IsContextHelpMode());
+  QTest::mouseClick(redo, Qt::LeftButton);
+  EXPECT_EQ(gLastHelpTopic, 10202);
+  EXPECT_TRUE(messages.Messages().empty());
+  EXPECT_EQ(gCurrentUndoStep, 15);
+  window->CheckedButton("ToolButton50").click();
+
   messages.Answer(platform::MsgResult::Yes);
   QTest::mouseClick(undo, Qt::LeftButton);
   EXPECT_EQ(gCurrentUndoStep, 10);
@@ -197,6 +211,24 @@ TEST_F(TimersTest, UndoDepthSliderSetsTheLimitAndIsKept) {
     depth->setValue(position);
     EXPECT_EQ(gUndoLimit, limits[position - 1]) << position;
   }
+  // The pointer over the top, middle and bottom of the slider names the depth there.
+  const char* const hints[] = {"Viele mögliche Undoschritte", "mehr mögliche Undoschritte",
+                               "wenige mögliche Undoschritte"};
+  for (int third = 0; third < 3; ++third) {
+    const QPoint at(depth->width() / 2, depth->height() * (2 * third + 1) / 6);
+    QHelpEvent hover(QEvent::ToolTip, at, depth->mapToGlobal(at));
+    QApplication::sendEvent(depth, &hover);
+    EXPECT_EQ(QToolTip::text().toStdString(), hints[third]) << third;
+  }
+  QToolTip::hideText();
+  // In context-help mode the slider shows its help and keeps the depth.
+  window->CheckedButton("ToolButton50").click();
+  ASSERT_TRUE(IsContextHelpMode());
+  depth->setValue(1);
+  EXPECT_EQ(gUndoLimit, 10);
+  EXPECT_EQ(depth->value(), 3);
+  EXPECT_EQ(gLastHelpTopic, 10201);
+  window->CheckedButton("ToolButton50").click();
   bool canClose = false;
   window->FormCloseQuery(window.get(), canClose);
   ASSERT_TRUE(canClose);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,7 +29,10 @@
 #include "kernel/selection.h"
 #include "kernel/texts.h"
 #include "kernel/texts_store.h"
+#include "macro/macrostate.h"
 #include "macro/macromenus.h"
+#include "mainwindow/dialogs.h"
+#include "mainwindow/helpwindow.h"
 #include "mainwindow/shutdown.h"
 #include "platform/filedialog.h"
 #include "platform/system.h"
@@ -368,6 +372,64 @@ TEST_F(WindowServicesTest, MacroMenuCaptionsKeepEveryCharacterOverARestart) {
   EXPECT_EQ(gMacroMenus[0].Submenus[0].Entries[0].Caption, "Breite €");
   gDrawingChanged = 0;
   again.CheckedAction("Beenden1").trigger();
+  End();
+  QFile::remove(QString::fromStdString(own));
+  QFile::remove(QString::fromStdString(MacroMenuFile()));
+}
+
+// In context-help mode an entry of a user macro menu and "Makro hinzufügen..."
+// show their help and end the mode: the macro does not run, nothing is asked
+// and the menu stays as it was.
+TEST_F(WindowServicesTest, UserMacroMenusShowHelpInContextHelpMode) {
+  const std::string own = TestProgramFolder() + "standard.krm";
+  const std::string macro = folder + "breite.mak";
+  WriteServiceTestFile(macro, "#\r\n#\r\n");
+  WriteServiceTestFile(own, QByteArray("KRM\r\nMakros\r\nWände\r\nBreite\r\n") +
+                                QByteArray::fromStdString(macro) + "\r\n\r\n\r\n");
+  TFenster& w = Begin();
+  QMenu* top = w.CheckedAction("M11").menu();
+  ASSERT_NE(top, nullptr);
+  QMenu* submenu = nullptr;
+  for (QAction* a : top->actions())
+    if (a->menu() && a->text() == QString::fromUtf8("Wände")) submenu = a->menu();
+  ASSERT_NE(submenu, nullptr);
+  QAction* add = nullptr;
+  QAction* entry = nullptr;
+  for (QAction* a : submenu->actions()) {
+    if (a->text() == QString::fromUtf8("Makro hinzufügen...")) add = a;
+    if (a->text() == "Breite") entry = a;
+  }
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(entry, nullptr);
+  int asked = 0;
+  static int* askedCount = nullptr;
+  askedCount = &asked;
+  gMacroMenuAsk = [](const std::string&, const std::string&) {
+    ++*askedCount;
+    return std::string("Neu");
+  };
+  struct TCase {
+    QAction* item;
+    int topic;
+  };
+  for (const TCase& c : {TCase{entry, 19997}, TCase{add, 19998}}) {
+    gMacroFile.clear();
+    w.CheckedButton("ToolButton50").click();
+    ASSERT_TRUE(IsContextHelpMode());
+    c.item->trigger();
+    EXPECT_FALSE(IsContextHelpMode()) << c.topic;
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_EQ(HelpWindow()->Topic(), c.topic);
+    EXPECT_TRUE(gMacroFile.empty()) << c.topic;
+  }
+  EXPECT_EQ(asked, 0);
+  ASSERT_EQ(gMacroMenus.size(), 1u);
+  EXPECT_EQ(gMacroMenus[0].Submenus[0].Entries.size(), 1u);
+  // Outside the mode the entry runs its macro.
+  entry->trigger();
+  EXPECT_EQ(gMacroFile, macro);
+  gDrawingChanged = 0;
+  w.CheckedAction("Beenden1").trigger();
   End();
   QFile::remove(QString::fromStdString(own));
   QFile::remove(QString::fromStdString(MacroMenuFile()));
