@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 
