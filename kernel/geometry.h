@@ -29,6 +29,10 @@ inline float gCoordinateRotation = 0.0f;
 inline double gCircleCentreX = 0.0;
 inline double gCircleCentreY = 0.0;
 inline double gCircleRadius = 0.0;
+// Second radius of the ring and the ring segment the area tool draws (whole
+// pixels; gCircleRadius is the first), called gCircleRadius2 in the status
+// display's description.
+inline double gMinorRadius = 0.0;
 
 // While 1, PolygonArea returns the signed, unrounded sum (normally 0).
 inline uint8_t gSignedArea = 0;

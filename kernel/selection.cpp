@@ -45,12 +45,21 @@ const char* const kSplitGroupsQuestion =
 // The most points the pixel polygon of IsPointInBufferPolygon takes.
 constexpr int32_t kPixelPolygonLimit = 32768;
 
+// With the flags gone no selection is present, and the counts of the last
+// extents walk no longer describe one: the context menu and the menu rules
+// read them before the next walk.
+void ForgetSelectionCounts() {
+  gSelectionPresent = 0;
+  gMarkedObjectsPresent = 0;
+  gSelectedTopLevelCount = 0;
+  gSelectedGroupCount = 0;
+}
+
 void ClearSelectionFlags() {
   // Most entries of a large drawing carry neither flag: only blocks that
   // hold one are written.
   if (gObjectCapacity > 0) ClearNonZeroPair(gSelected.data(), gMarked.data(), 1, gObjectCapacity);
-  gSelectionPresent = 0;
-  gMarkedObjectsPresent = 0;
+  ForgetSelectionCounts();
 }
 
 // ClearSelectionFlags right after ComputeSelectionExtents: the flags lie
@@ -62,8 +71,7 @@ void ClearSelectionFlagsAfterWalk() {
     ClearNonZeroPair(gSelected.data(), gMarked.data(), span.first, span.last);
     ClearNonZeroPair(gSelected.data(), gMarked.data(), std::max(span.walked, 0) + 1, gObjectCapacity);
   }
-  gSelectionPresent = 0;
-  gMarkedObjectsPresent = 0;
+  ForgetSelectionCounts();
 }
 
 void HideGrips() {

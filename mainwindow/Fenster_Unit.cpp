@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -553,6 +554,12 @@ bool TFenster::eventFilter(QObject* watched, QEvent* event) {
         }
       }
     }
+  }
+  // Tab leaves the drawing for the entry panel's point fields; a click
+  // elsewhere (an option field) keeps the focus where it was clicked.
+  if (watched == dummy && event->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) dummyExit();
   }
   if (watched == dummy && event->type() == QEvent::ShortcutOverride) {
     event->ignore();

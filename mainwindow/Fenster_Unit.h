@@ -303,6 +303,9 @@ class TFenster : public QMainWindow,
   void pause(int32_t ms) override;
   void Helprefresh(QToolButton* button);
   void setdummyfocus();
+  // Tab out of the drawing while the coordinate entry panel is shown goes to
+  // its point fields rather than to the next button of the window.
+  void dummyExit();
   // The one dialog created on demand by its name (none at start).
   QPointer<QWidget> TransientDialog;
 

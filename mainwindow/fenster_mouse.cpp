@@ -668,3 +668,17 @@ void TFenster::FocusDetour() {
 void TFenster::setdummyfocus() {
   if (dummy) dummy->setFocus();
 }
+
+void TFenster::dummyExit() {
+  QWidget* panel = HasControl("Koordinateneingabe") ? Control("Koordinateneingabe") : nullptr;
+  if (!panel || !panel->isVisible()) return;
+  // Each field of the points the panel asks for, in order; the last one that
+  // can take input keeps the focus.
+  const std::pair<const char*, const char*> fields[] = {
+      {"x1eingabe", "GroupBox1"}, {"x2eingabe", "GroupBox2"}, {"x3eingabe", "GroupBox3"}};
+  for (const auto& [field, group] : fields) {
+    QWidget* edit = HasControl(field) ? Control(field) : nullptr;
+    QWidget* box = HasControl(group) ? Control(group) : nullptr;
+    if (edit && edit->isEnabled() && edit->isVisible() && (!box || box->isVisible())) edit->setFocus();
+  }
+}

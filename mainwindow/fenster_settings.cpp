@@ -613,6 +613,8 @@ void InitialiseMainWindow() {
         colour->SetColour(gGuideColour);
       if (auto* movable = qobject_cast<QAbstractButton*>(w->Control("Hilfsliniencheckbox")))
         movable->setChecked(gGuideMovable != 0);
+      if (auto* smooth = qobject_cast<QAbstractButton*>(w->Control("CheckBox25")))
+        smooth->setChecked(gFreehandSmoothing);
       if (auto* r = qobject_cast<QRadioButton*>(w->Control("RadioButton2")))
         r->setChecked(gGuideLineKind == 1);
       if (auto* r = qobject_cast<QRadioButton*>(w->Control("RadioButton1")))

@@ -109,6 +109,13 @@ void CoordinatePointOfPhase(double& x, double& y) {
 
 namespace {
 
+// The coordinates show the decimals chosen for dimensions ("Bemaßung..."),
+// the architectural style with two.
+uint8_t CoordinateDecimals() {
+  const uint8_t chosen = CurrentDimensionSettings.Decimals;
+  return chosen <= 3 ? chosen : 2;
+}
+
 bool In(int mode, std::initializer_list<int> modes) {
   for (int m : modes)
     if (m == mode) return true;
@@ -118,7 +125,7 @@ bool In(int mode, std::initializer_list<int> modes) {
 }  // namespace
 
 void BuildCartesianFields() {
-  DimensionWorkingSet.Decimals = gDimDecimalsSetting <= 3 ? gDimDecimalsSetting : 2;
+  DimensionWorkingSet.Decimals = CoordinateDecimals();
   double px = 0, py = 0;
   CoordinatePointOfPhase(px, py);
   double wx = px * gZoom + gViewOriginX, wy = py * gZoom + gViewOriginY;
@@ -136,7 +143,7 @@ void BuildCartesianFields() {
 }
 
 void BuildPolarFields() {
-  DimensionWorkingSet.Decimals = gDimDecimalsSetting <= 3 ? gDimDecimalsSetting : 2;
+  DimensionWorkingSet.Decimals = CoordinateDecimals();
   double px = 0, py = 0;
   CoordinatePointOfPhase(px, py);
   const double wx = px * gZoom + gViewOriginX, wy = py * gZoom + gViewOriginY;
@@ -247,8 +254,12 @@ void BuildSizeFieldsPhase3() {
     gStatusField2.clear();
   } else if (In(m, {kModeAreaRing, kModeAreaRingSegment, kModeSpare29, kModeSpare33})) {
     SetField(gStatusField3, "X-" + gLabelRadius + Len(gCircleRadius));
-    if (m == kModeAreaRingSegment)
-      SetField(gStatusField5, gLabelStartAngle + AngleText(gEntryArcStartAngle));
+    SetField(gStatusField4, "Y-" + gLabelRadius + Len(gMinorRadius));
+    if (m == kModeAreaRingSegment) {
+      float start = 0, end = 0;
+      ShownArcAngles(start, end);
+      SetField(gStatusField5, gLabelStartAngle + AngleText(start));
+    }
   }
 }
 

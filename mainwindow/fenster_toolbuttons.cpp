@@ -6,6 +6,7 @@
 // tool and its Tag is its help number.
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -678,6 +679,16 @@ void TFenster::BuildToolButtons() {
   addCombo("Architekturpanel", "ComboBox18", "Wandstil", 130);
   addCombo("Architekturpanel", "ComboBox19", "Aktueller Zeichenstift", 150);
   addCombo("Freihandpanel", "ComboBox34", "Freihandstift", 150);
+  {
+    // "glätten": a freehand stroke becomes a spline through its points
+    // instead of a polygon; the switch is kept in the settings file.
+    auto* smooth = new QCheckBox(QStringLiteral("glätten"), controls_["Freihandpanel"]);
+    smooth->setObjectName("CheckBox25");
+    smooth->setChecked(gFreehandSmoothing);
+    controls_["CheckBox25"] = smooth;
+    static_cast<QHBoxLayout*>(controls_["Freihandpanel"]->layout())->addWidget(smooth);
+    connect(smooth, &QCheckBox::toggled, this, [](bool on) { gFreehandSmoothing = on; });
+  }
   FontlistCL = addCombo("Textpanel", "FontlistCL", "Schriftart", 160);
   TexthoeheCL = addCombo("Textpanel", "TexthoeheCL", "Texthöhe", 70);
   TexthoeheCL->setEditable(true);

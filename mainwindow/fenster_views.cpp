@@ -117,6 +117,9 @@ void ActivateView(uint8_t n) {
     gViewActivating = 0;
     return;
   }
+  // A tool in the middle of its input keeps its points where they lie in the
+  // drawing, as on every other change of view.
+  const TToolInputCarry carry = CarryToolInputToWorld();
   try {
     const TViewRecord& v = gViews[n];
     if (Fenster && Fenster->ansichtencontrol)
@@ -193,6 +196,7 @@ void ActivateView(uint8_t n) {
 
     RefreshLayerCombo();
     RefreshSubLayerCombo();
+    CarryToolInputBack(carry);
     // The scroll bars follow the view's origin before the one redraw.
     UpdateScrollBars();
     if (Fenster) Fenster->Figurzeichnen();

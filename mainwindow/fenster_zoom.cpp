@@ -83,37 +83,6 @@ void RescaleReference(double r) {
   if (gSingleObjectMode == 1) RescaleVertexGrips(static_cast<float>(r));
 }
 
-// The slots of one axis in world units while the origin of that axis moves.
-struct TAxisCarry {
-  bool keep = false;
-  uint16_t count = 0;
-  double p3 = 0, p4 = 0;
-};
-
-TAxisCarry AxisToWorld(bool horizontal) {
-  TAxisCarry c;
-  if (gDrawingMode == kModeDimAngleSymbol) {
-    c.keep = true;
-    return c;
-  }
-  const double origin = horizontal ? gViewOriginX : gViewOriginY;
-  double* list = horizontal ? gPointX : gPointY;
-  c.count = gPointCount < kPointBufferSize ? static_cast<uint16_t>(gPointCount + 1) : gPointCount;
-  for (int i = 1; i <= c.count; ++i) list[i] = list[i] * gZoom + origin;
-  c.p3 = (horizontal ? gPoint3X : gPoint3Y) * gZoom + origin;
-  c.p4 = (horizontal ? gPoint4X : gPoint4Y) * gZoom + origin;
-  return c;
-}
-
-void AxisBack(bool horizontal, const TAxisCarry& c) {
-  if (c.keep) return;
-  const double origin = horizontal ? gViewOriginX : gViewOriginY;
-  double* list = horizontal ? gPointX : gPointY;
-  for (int i = 1; i <= c.count; ++i) list[i] = (list[i] - origin) / gZoom;
-  (horizontal ? gPoint3X : gPoint3Y) = (c.p3 - origin) / gZoom;
-  (horizontal ? gPoint4X : gPoint4Y) = (c.p4 - origin) / gZoom;
-}
-
 }  // namespace
 
 void TZeichenflaeche::wheelEvent(QWheelEvent* event) {
@@ -286,11 +255,11 @@ void ScrollBarChange(TFenster& w, bool horizontal) {
   double& origin = horizontal ? gViewOriginX : gViewOriginY;
   const int32_t oldOffset = RoundInt(origin / gZoom);
   const uint16_t count = gPointCount;
-  const TAxisCarry carry = AxisToWorld(horizontal);
+  const TAxisCarry carry = CarryAxisToWorld(horizontal);
   // The bar's range holds the drawing space and the drawing: the view goes
   // wherever the bar goes.
   origin = bar->value();
-  AxisBack(horizontal, carry);
+  CarryAxisBack(horizontal, carry);
   gPointCount = count;
   if (gScrollBarsUpdating) return;
   w.SelectViewTab(0);

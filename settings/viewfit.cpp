@@ -30,21 +30,49 @@ uint16_t CarriedPointCount() {
 
 }  // namespace
 
+namespace {
+
+// The point slots gPoint1 .. gPoint4 of the running tool, x and y.
+double* const kToolPointSlots[4][2] = {
+    {&gPoint1X, &gPoint1Y}, {&gPoint2X, &gPoint2Y}, {&gPoint3X, &gPoint3Y}, {&gPoint4X, &gPoint4Y}};
+
+// The dimension chain and the multiple dimension keep a length of their own
+// in gCircleRadius, which no change of view touches.
+bool CircleRadiusIsPixels() {
+  return gDrawingMode != kModeDimChain && gDrawingMode != kModeMultipleDimension;
+}
+
+// The image tool's masking and crop polygon stands in for the point list.
+bool UsesImagePolygon() {
+  return gDrawingMode == kModeImageMask || gDrawingMode == kModeImageCropPolygon;
+}
+
+}  // namespace
+
 TToolInputCarry CarryToolInputToWorld() {
   TToolInputCarry c;
   if (gDrawingMode == kModeDimAngleSymbol) {
     c.keep = true;
     return c;
   }
-  c.count = CarriedPointCount();
-  for (int i = 1; i <= c.count; ++i) {
-    gPointX[i] = gPointX[i] * gZoom + gViewOriginX;
-    gPointY[i] = gPointY[i] * gZoom + gViewOriginY;
+  if (UsesImagePolygon()) {
+    for (std::size_t i = 0; i < gImagePolygonX.size() && i < gImagePolygonY.size(); ++i) {
+      gImagePolygonX[i] = gImagePolygonX[i] * gZoom + gViewOriginX;
+      gImagePolygonY[i] = gImagePolygonY[i] * gZoom + gViewOriginY;
+    }
+  } else {
+    c.count = CarriedPointCount();
+    for (int i = 1; i <= c.count; ++i) {
+      gPointX[i] = gPointX[i] * gZoom + gViewOriginX;
+      gPointY[i] = gPointY[i] * gZoom + gViewOriginY;
+    }
   }
-  c.p3x = gPoint3X * gZoom + gViewOriginX;
-  c.p3y = gPoint3Y * gZoom + gViewOriginY;
-  c.p4x = gPoint4X * gZoom + gViewOriginX;
-  c.p4y = gPoint4Y * gZoom + gViewOriginY;
+  for (int k = 0; k < 4; ++k) {
+    c.points[k][0] = *kToolPointSlots[k][0] * gZoom + gViewOriginX;
+    c.points[k][1] = *kToolPointSlots[k][1] * gZoom + gViewOriginY;
+  }
+  c.circle = gCircleRadius * gZoom;
+  c.minor = gMinorRadius * gZoom;
   c.r1 = gRadius1 * gZoom;
   c.r2 = gRadius2 * gZoom;
   return c;
@@ -52,16 +80,58 @@ TToolInputCarry CarryToolInputToWorld() {
 
 void CarryToolInputBack(const TToolInputCarry& c) {
   if (c.keep) return;
-  for (int i = 1; i <= c.count; ++i) {
-    gPointX[i] = (gPointX[i] - gViewOriginX) / gZoom;
-    gPointY[i] = (gPointY[i] - gViewOriginY) / gZoom;
+  if (UsesImagePolygon()) {
+    for (std::size_t i = 0; i < gImagePolygonX.size() && i < gImagePolygonY.size(); ++i) {
+      gImagePolygonX[i] = (gImagePolygonX[i] - gViewOriginX) / gZoom;
+      gImagePolygonY[i] = (gImagePolygonY[i] - gViewOriginY) / gZoom;
+    }
+  } else {
+    for (int i = 1; i <= c.count; ++i) {
+      gPointX[i] = (gPointX[i] - gViewOriginX) / gZoom;
+      gPointY[i] = (gPointY[i] - gViewOriginY) / gZoom;
+    }
   }
-  gPoint3X = (c.p3x - gViewOriginX) / gZoom;
-  gPoint3Y = (c.p3y - gViewOriginY) / gZoom;
-  gPoint4X = (c.p4x - gViewOriginX) / gZoom;
-  gPoint4Y = (c.p4y - gViewOriginY) / gZoom;
+  for (int k = 0; k < 4; ++k) {
+    *kToolPointSlots[k][0] = (c.points[k][0] - gViewOriginX) / gZoom;
+    *kToolPointSlots[k][1] = (c.points[k][1] - gViewOriginY) / gZoom;
+  }
+  if (CircleRadiusIsPixels()) gCircleRadius = c.circle / gZoom;
+  gMinorRadius = c.minor / gZoom;
   gRadius1 = c.r1 / gZoom;
   gRadius2 = c.r2 / gZoom;
+}
+
+TAxisCarry CarryAxisToWorld(bool horizontal) {
+  TAxisCarry c;
+  const double origin = horizontal ? gViewOriginX : gViewOriginY;
+  // The angle dimension keeps its first and third point and its radius on a
+  // scroll: they stand where the dimension is built, not on the screen.
+  c.keepMeasured = gDrawingMode == kModeDimAngleSymbol;
+  if (UsesImagePolygon()) {
+    std::vector<double>& polygon = horizontal ? gImagePolygonX : gImagePolygonY;
+    for (double& v : polygon) v = v * gZoom + origin;
+  } else {
+    double* list = horizontal ? gPointX : gPointY;
+    c.count = CarriedPointCount();
+    for (int i = 1; i <= c.count; ++i) list[i] = list[i] * gZoom + origin;
+  }
+  for (int k = 0; k < 4; ++k) c.points[k] = *kToolPointSlots[k][horizontal ? 0 : 1] * gZoom + origin;
+  return c;
+}
+
+void CarryAxisBack(bool horizontal, const TAxisCarry& c) {
+  const double origin = horizontal ? gViewOriginX : gViewOriginY;
+  if (UsesImagePolygon()) {
+    std::vector<double>& polygon = horizontal ? gImagePolygonX : gImagePolygonY;
+    for (double& v : polygon) v = (v - origin) / gZoom;
+  } else {
+    double* list = horizontal ? gPointX : gPointY;
+    for (int i = 1; i <= c.count; ++i) list[i] = (list[i] - origin) / gZoom;
+  }
+  for (int k = 0; k < 4; ++k) {
+    if (c.keepMeasured && (k == 0 || k == 2)) continue;
+    *kToolPointSlots[k][horizontal ? 0 : 1] = (c.points[k] - origin) / gZoom;
+  }
 }
 
 TScrollSteps ScrollStepsFor(int32_t pixels, double zoom) {

@@ -37,12 +37,29 @@ TScrollSteps ScrollStepsFor(int32_t pixels, double zoom);
 
 // The running tool's screen points in world units, so that they survive a
 // change of zoom and origin (mode 310 keeps them as they are).
+// Carried: the point slots gPoint1 .. gPoint4, the point list with its
+// running rubber-band point (the image tool's polygon in its polygon modes),
+// gCircleRadius (not in the dimension chain modes, which keep a length of
+// their own there), the ring's second radius gMinorRadius, gRadius1 and
+// gRadius2.
 struct TToolInputCarry {
   bool keep = false;
   uint16_t count = 0;
-  double p3x = 0, p3y = 0, p4x = 0, p4y = 0, r1 = 0, r2 = 0;
+  double points[4][2] = {};
+  double circle = 0, minor = 0, r1 = 0, r2 = 0;
 };
 // Converts the tool input to world units with the current view.
 TToolInputCarry CarryToolInputToWorld();
 // Converts it back to pixels with the (new) current view.
 void CarryToolInputBack(const TToolInputCarry& carry);
+
+// The same for a scroll along one axis: only that axis's coordinates of the
+// points and the list move; lengths stay. The angle dimension keeps its first
+// and third point where they are.
+struct TAxisCarry {
+  bool keepMeasured = false;
+  uint16_t count = 0;
+  double points[4] = {};
+};
+TAxisCarry CarryAxisToWorld(bool horizontal);
+void CarryAxisBack(bool horizontal, const TAxisCarry& carry);

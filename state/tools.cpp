@@ -21,6 +21,8 @@ void ResetRememberedTools() {
 }
 
 void ResetToolState() {
+  gImagePolygonX.clear();
+  gImagePolygonY.clear();
   gExpectPoint1 = gExpectPoint2 = gExpectPoint3 = gExpectPoint4 = gExpectPoint5 = 0;
   ResetRememberedTools();
   gZoomToolKind = 0;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "state/drawingmodes.h"
 
@@ -257,6 +258,12 @@ inline uint8_t gMeasureManualHeight = 0;
 inline uint8_t gMacroMouseButton = 0;
 // The macro asked for an object rather than a point.
 inline uint8_t gMacroObjectRequest = 0;
+
+// The polygon the image tool's masking and polygonal crop modes (455, 456)
+// collect, in drawing-area pixels in the order clicked; a change of view
+// carries it as it carries the point list of the other tools.
+inline std::vector<double> gImagePolygonX;
+inline std::vector<double> gImagePolygonY;
 
 // Puts every value above back to its start value.
 void ResetToolState();

@@ -20,8 +20,6 @@ inline int32_t gToolHighlightColour = 0;
 // The five fields of the coordinate status text (at most 20 characters each):
 // 1 and 2 the cursor's user coordinates, 3 to 5 the size of the object drawn.
 inline std::string gStatusField1, gStatusField2, gStatusField3, gStatusField4, gStatusField5;
-// Decimals of the coordinate display: 0 to 3, 4 architectural (shown with 2).
-inline uint8_t gDimDecimalsSetting = 2;
 
 // The program's command line: entry 0 the program path, then the arguments.
 // The main block fills it; tests set it before the first activation.

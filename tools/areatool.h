@@ -25,8 +25,6 @@ inline uint8_t gAreaBorder = 0;
 inline int32_t gAreaTransparencyPosition = 10;
 inline double gAreaCornerInput = 6.0;
 inline double gAreaHatchAngleInput = 0.0;
-// Second radius of the ring and the ring segment (whole pixels).
-inline double gMinorRadius = 0.0;
 
 // The texture catalogue of the texture panel (texturListBox): file names and
 // pictures in list order, the chosen entry (-1: none), and the factor in

@@ -26,9 +26,6 @@ void EndImageTool();
 inline int32_t gCurrentMetafile = 0;
 // The picked object's corners P1, P2, P3 (world) read at the first click.
 inline double gImagePlacement[6] = {0, 0, 0, 0, 0, 0};
-// The polygon of modes 455 and 456 in drawing-area pixels, in the order clicked.
-inline std::vector<double> gImagePolygonX;
-inline std::vector<double> gImagePolygonY;
 // The polygon holds at most this many points; further clicks add none.
 inline constexpr std::size_t kImagePolygonLimit = 32768;
 

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <functional>
 
+#include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -35,7 +36,7 @@ class StatusTest : public MainWindowTest {
     gUnitFactor = 0.001;
     gUnitIndex = 3;
     gUnitName = "m";
-    gDimDecimalsSetting = 2;
+    CurrentDimensionSettings.Decimals = 2;
     gCoordinateDisplayMode = 1;
     gShowSizes = 1;
     gExpectPoint1 = 1;
