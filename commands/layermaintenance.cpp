@@ -174,6 +174,7 @@ void ApplyShownSubLayers(uint8_t mode, const std::vector<bool>& shown, bool grey
 
 void MoveCurrentLayerCommand(bool subLayer) {
   gMovePartlyMarked = 0;
+  gPartialMarking = 0;
   Host().clr();
   gCrosshairX = gCrosshairY = -1;
   SelectionChanged();

@@ -12,6 +12,10 @@ void FrameCutOutFromMenu(TFenster& w, bool cut);
 // "&Verschieben teilmarkierter Objekte" (Ctrl+F4): the check mark, the select
 // button's arrow and "&Rahmen heraustrennen" follow the switch.
 void PartlyMarkedFromMenu(TFenster& w);
+// "Aktuelle Ebene verschieben" / "Aktuelle Unterebene verschieben": the layer
+// moves as a whole, which ends the partly-marked switch, and its check mark
+// and arrow with it.
+void MoveCurrentLayerFromMenu(TFenster& w, bool subLayer);
 // "Löschen aller doppelten" > "&Linien...", "&Kreise && Ellipsen...", "&Polygone...".
 void DuplicatesFromMenu(TFenster& w, TDuplicateKind kind);
 // "&Gruppe..." and "Eigenschaften ersetzen...".

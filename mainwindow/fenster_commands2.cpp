@@ -17,6 +17,7 @@
 #include "commands/importexport.h"
 #include "commands/layercommands.h"
 #include "commands/layermaintenance.h"
+#include "mainwindow/editmenu.h"
 #include "commands/palette.h"
 #include "kernel/geometry.h"
 #include "kernel/selectionstate.h"
@@ -151,9 +152,9 @@ void TFenster::BuildCommandsII() {
     std::function<void()> run;
   };
   const TLayerButton layerButtons[] = {
-      {"SpeedButton47", "Aktuelle Ebene verschieben", "V", 10303, [] { MoveCurrentLayerCommand(false); }},
+      {"SpeedButton47", "Aktuelle Ebene verschieben", "V", 10303, [this] { MoveCurrentLayerFromMenu(*this, false); }},
       {"SpeedButton48", "Aktuelle Ebene löschen", "X", 10302, [] { AktuellenPlanteillschen1Click(true); }},
-      {"SpeedButton50", "Aktuelle Unterebene verschieben", "V", 10403, [] { MoveCurrentLayerCommand(true); }},
+      {"SpeedButton50", "Aktuelle Unterebene verschieben", "V", 10403, [this] { MoveCurrentLayerFromMenu(*this, true); }},
       {"SpeedButton51", "Aktuelle Unterebene löschen", "X", 10402, [] { AktuelleFolielschen1Click(true); }}};
   for (const TLayerButton& d : layerButtons) {
     TToolButton* b = Button(d.name);

@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "commands/framecommands.h"
+#include "commands/layermaintenance.h"
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/editmenu.h"
@@ -39,6 +40,11 @@ void PartlyMarkedFromMenu(TFenster& w) {
   ShowPartlyMarkedState(w);
   if (w.HasAction("Rahmenheraustrennen1"))
     w.Action("Rahmenheraustrennen1")->setEnabled(gSelectionPresent == 1 && gPartialMarking == 1);
+}
+
+void MoveCurrentLayerFromMenu(TFenster& w, bool subLayer) {
+  MoveCurrentLayerCommand(subLayer);
+  ShowPartlyMarkedState(w);
 }
 
 void DuplicatesFromMenu(TFenster& w, TDuplicateKind kind) {

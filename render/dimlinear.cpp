@@ -28,13 +28,14 @@ std::string LinearValueText(const TDimensionCall& call, const DecimalsScope& sco
     // An own text is written again with 0 to 3 decimals; from 4 on (the
     // architectural style and the centimetre settings) it stays as typed.
     double v = 0.0;
-    // A typed text that is no number is shown as it stands.
-    text = platform::TryStrToFloat(gDimValueText, v) ? platform::FloatToTextFixed(v, decimals)
-                                                      : gDimValueText;
+    // A typed text that is no number is shown as it stands, its points and
+    // commas too ("ca. 100" is no decimal number to localise).
+    const bool number = platform::TryStrToFloat(gDimValueText, v);
+    text = number ? ApplyDecimalSeparator(platform::FloatToTextFixed(v, decimals)) : gDimValueText;
   } else {
-    text = gDimValueText;
+    text = ApplyDecimalSeparator(gDimValueText);
   }
-  text = ApplyDecimalSeparator(text);
+  if (gDimValueText.empty()) text = ApplyDecimalSeparator(text);
   TDimPrefixes which;
   which.radius = k == kDimRadius;
   which.diameter = k == kDimDiameter;

@@ -442,3 +442,24 @@ TEST_F(EditMenuTest, TextureTurnFieldTakesQuarterTurns) {
 }
 
 }  // namespace
+
+// Moving the current layer as a whole ends the partly-marked switch: its
+// check mark and the red arrow go with it, from the menu and the layer bar.
+TEST_F(EditMenuTest, MovingTheLayerEndsThePartlyMarkedSwitchItShows) {
+  TFenster& w = Start();
+  Line(0, 10, 100, 10);
+  QAction* toggle = w.Action("VerschiebenteilmarkierterObjekte1");
+  for (const char* command : {"menu", "SpeedButton47"}) {
+    toggle->trigger();
+    ASSERT_TRUE(toggle->isChecked()) << command;
+    if (std::string(command) == "menu")
+      w.Action("AktuellenPlanteilverschieben1")->trigger();
+    else
+      w.Button(command)->click();
+    EXPECT_EQ(gMovePartlyMarked, 0) << command;
+    EXPECT_EQ(gPartialMarking, 0) << command;
+    EXPECT_FALSE(toggle->isChecked()) << command;
+    EXPECT_FALSE(ShowsRed(*w.Button("Toolbutton9"))) << command;
+    w.EscapeKey();
+  }
+}

@@ -127,8 +127,16 @@ TEST_F(DimensionsTest, PrefixOrder) {
 }
 
 TEST_F(DimensionsTest, TypedValueThatIsNoNumberStandsAsItIs) {
-  gDimValueText = "siehe Plan";
   W().TextHeight = 8;
+  // Its points and commas stay too, whatever the system's separator.
+  for (const char separator : {',', '.'}) {
+    platform::SetDecimalSeparator(separator);
+    for (const char* typed : {"ca. 100", "1,5 x 2,5 m"}) {
+      gDimValueText = typed;
+      EXPECT_EQ(LinearDimensionText(Call(0, {0, 0, 12, 0, 0, 0, 12, 0})), typed) << separator;
+    }
+  }
+  gDimValueText = "siehe Plan";
   EXPECT_EQ(LinearDimensionText(Call(0, {0, 0, 12, 0, 0, 0, 12, 0})), "siehe Plan");
   DrawLinearDimension(Call(0, {40, 80, 200, 80, 40, 120, 200, 120}));
   EXPECT_GT(InkIn(60, 40, 180, 80), 30);  // the text above the line
