@@ -159,10 +159,9 @@ TEST_F(FlowTextEditTest, CancelTouchesNothingAndEmptyOkKeepsTheLines) {
 // first line (the editor opens it as normal text, not in the placeholder
 // mode of the edit before).
 TEST_F(FlowTextEditTest, AnEditKeepsTheAngleAndAPlaceholderModeTouchesNoOtherText) {
-  gFlowTextLineCount = 1;
+  BeginUndoStep();
   gFlowTextLines[1] = "$BauhName";
   gFlowTextStyles[1] = "000000000";
-  BeginUndoStep();
   ASSERT_TRUE(AddFlowText("Arial", 1, 300, 80, 40.0f, 3.5f, 0.0f, 4, 0, 0, 0, 0, 10, 100));
   const int32_t placeholder = gObjectCount;
   StampNewObject(placeholder);

@@ -164,8 +164,12 @@ TEST_F(TextToolTest, TheEditorsColourShowsAtOnce) {
       return int(QDialog::Accepted);
     });
     const size_t before = OfKind(kKindFlowText).size();
-    gRedrawPending = 0;  // the redraw after the last text has run
+    // The redraw after the last text has run, and the window is active again
+    // after the colour dialog.
+    gRedrawPending = 0;
+    gAppReady = 1;
     Click(200, 150);
+    EXPECT_EQ(gDrawingMode, kModeFlowText);
     EXPECT_EQ(whileOpen, chosen);
     EXPECT_EQ(typed, chosen);
     EXPECT_EQ(panel(), ok ? chosen : QColor(0, 0, 0));

@@ -79,6 +79,19 @@ class OptionPanelsTest : public MainWindowTest {
     TFSpinEdit& f = Field(name);
     if (f.OnExit) f.OnExit(&f);
   }
+  // A single-line text "Kelvora" (object 1) and a flow text "eins zwei" with
+  // these style codes (object 2), both in the font, both selected.
+  void SelectTwoTexts(const char* font, float height, uint8_t bold, uint8_t underline, const char* flowStyles) {
+    BeginUndoStep();
+    ASSERT_TRUE(AddText("Kelvora", font, 10, 10, height, 0, 0, bold, 0, underline, 0, 0, 0, 0));
+    StampNewObject(gObjectCount);
+    gFlowTextLines[1] = "eins zwei";
+    gFlowTextStyles[1] = flowStyles;
+    ASSERT_TRUE(AddFlowText(font, 1, 10, 50, 80, 5, 0, 0, 0, 0, 0, 0, 0, 100));
+    StampNewObject(gObjectCount);
+    SelectAllObjects();
+    ComputeSelectionExtents();
+  }
   // Types a height into the text panel's height box and leaves it.
   void TypeTextHeight(const char* height) {
     QLineEdit* edit = window->TexthoeheCL->lineEdit();
@@ -297,15 +310,7 @@ TEST_F(OptionPanelsTest, OpeningAnotherPanelCancelsTheOpenOne) {
 // Text panel
 
 TEST_F(OptionPanelsTest, TextPanelAppliesToTheSelectedTextsInOneUndoStep) {
-  BeginUndoStep();
-  ASSERT_TRUE(AddText("Kelvora", "Arial", 10, 10, 3.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0));
-  StampNewObject(gObjectCount);
-  gFlowTextLines[1] = "eins zwei";
-  gFlowTextStyles[1] = "000000000";
-  ASSERT_TRUE(AddFlowText("Arial", 1, 10, 50, 80, 5, 0, 0, 0, 0, 0, 0, 0, 100));
-  StampNewObject(gObjectCount);
-  SelectAllObjects();
-  ComputeSelectionExtents();
+  SelectTwoTexts("Arial", 3.5f, 0, 0, "000000000");
   const int32_t text = 1, flow = 2;
 
   // Height: 150 is clamped to 100 on leaving and reaches the texts.
@@ -349,15 +354,7 @@ TEST_F(OptionPanelsTest, TextPanelAppliesToTheSelectedTextsInOneUndoStep) {
 // its font is not installed and the font box is empty, and after saving
 // and opening again.
 TEST_F(OptionPanelsTest, TextPanelWritesOnlyWhatTheUserChanged) {
-  BeginUndoStep();
-  ASSERT_TRUE(AddText("Kelvora", "Schrift ohne Datei", 10, 10, 7, 0, 0, 1, 0, 1, 0, 0, 0, 0));
-  StampNewObject(gObjectCount);
-  gFlowTextLines[1] = "eins zwei";
-  gFlowTextStyles[1] = "100000000";
-  ASSERT_TRUE(AddFlowText("Schrift ohne Datei", 1, 10, 50, 80, 5, 0, 0, 0, 0, 0, 0, 0, 100));
-  StampNewObject(gObjectCount);
-  SelectAllObjects();
-  ComputeSelectionExtents();
+  SelectTwoTexts("Schrift ohne Datei", 7, 1, 1, "100000000");
   QComboBox& fonts = *window->FontlistCL;
   ASSERT_EQ(fonts.findText("Schrift ohne Datei"), -1);
   fonts.setCurrentIndex(-1);
@@ -452,8 +449,9 @@ TEST_F(OptionPanelsTest, TextPanelShowsHelpInContextHelpMode) {
     EXPECT_EQ(HelpWindow()->Topic(), c.topic);
     EXPECT_EQ(IsContextHelpMode(), !c.endsMode);
     EXPECT_EQ(gCurrentUndoStep, step);
-    if (auto* box = qobject_cast<QComboBox*>(&window->CheckedControl(c.control)))
+    if (auto* box = qobject_cast<QComboBox*>(&window->CheckedControl(c.control))) {
       EXPECT_FALSE(box->view()->isVisible()) << "no list opened";
+    }
     window->CheckedButton("ToolButton50").setChecked(false);
     HelpWindow()->ShowTopic(1);
   }
