@@ -2,6 +2,7 @@
 // the flow-text buffers into the editor and back.
 #include "annotation/flowtextedit.h"
 
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
@@ -121,7 +122,7 @@ void EditFlowText() {
     editor.SetTextHoehe(height);
     editor.SetTextFormat(gFlowTextFormat);
     editor.SetTextFarbe(gTextPrimaryColour);
-    editor.textwinkel->setValue(static_cast<int>(platform::Round(angle)));
+    editor.textwinkel->setValue(angle);
     editor.clear();
     for (int k = 1; k <= gFlowTextLineCount; ++k) {
       editor.SetLine(k - 1, gFlowTextLines[k]);
@@ -149,4 +150,6 @@ void EditFlowText() {
   }
   Host().ShowWaitCursor(false);
   kept.Restore();
+  // The colour panels show the text colours of new texts again.
+  Host().ColourPanelsChanged();
 }

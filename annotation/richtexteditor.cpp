@@ -3,8 +3,10 @@
 #include "annotation/richtexteditor.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -30,10 +32,12 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 #include "annotation/flowtextstyles.h"
 #include "annotation/modal.h"
 #include "annotation/rtf.h"
+#include "kernel/host.h"
 #include "platform/codepage.h"
 #include "platform/safefile.h"
 #include "platform/messages.h"
@@ -182,6 +186,17 @@ class TTextGradientBox : public QWidget {
   }
 };
 
+// The angle box shows its degrees without trailing zeros ("45", "33,69").
+class TTextAngleBox : public QDoubleSpinBox {
+ public:
+  using QDoubleSpinBox::QDoubleSpinBox;
+
+ protected:
+  QString textFromValue(double value) const override {
+    return locale().toString(value, 'f', QLocale::FloatingPointShortest);
+  }
+};
+
 std::unique_ptr<TfTextEditor>& Form() {
   static std::unique_ptr<TfTextEditor> form;
   return form;
@@ -283,8 +298,9 @@ void TfTextEditor::Build() {
   alignButtons_[0] = tool("btnAlignLeft", "≡", "Linksbündig", true);
   alignButtons_[1] = tool("btnAlignCenter", "≡", "Zentriert", true);
   alignButtons_[2] = tool("btnAlignRight", "≡", "Rechtsbündig", true);
-  textwinkel = new QSpinBox(this);
+  textwinkel = new TTextAngleBox(this);
   textwinkel->setObjectName("textwinkel");
+  textwinkel->setDecimals(4);
   textwinkel->setRange(-360, 360);
   bar->addWidget(textwinkel);
   bar->addWidget(new QLabel("°", this));
@@ -325,15 +341,19 @@ void TfTextEditor::Build() {
     l->addWidget(r);
     return r;
   };
-  radio(gradient, gl, "RadioButton12", "Ohne");
-  radio(gradient, gl, "RadioButton13", "Horizontal");
-  radio(gradient, gl, "RadioButton14", "Vertikal");
+  // Each set of radio buttons is a group of its own: buttons grouped only
+  // by their parent widget would also exclude those of the widgets inside it.
+  const auto exclusive = [this](std::initializer_list<QRadioButton*> buttons) {
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* b : buttons) group->addButton(b);
+  };
+  exclusive({radio(gradient, gl, "RadioButton12", "Ohne"), radio(gradient, gl, "RadioButton13", "Horizontal"),
+             radio(gradient, gl, "RadioButton14", "Vertikal")});
   auto* model = new QWidget(gradient);
   model->setObjectName("Panel3");
   auto* ml = new QHBoxLayout(model);
-  radio(model, ml, "RadioButton15", "RGB");
-  radio(model, ml, "RadioButton16", "HLS 1");
-  radio(model, ml, "RadioButton17", "HLS 2");
+  exclusive({radio(model, ml, "RadioButton15", "RGB"), radio(model, ml, "RadioButton16", "HLS 1"),
+             radio(model, ml, "RadioButton17", "HLS 2")});
   gl->addWidget(model);
   gradientPanel_ = new QFrame(gradient);
   gradientPanel_->setObjectName("Verlaufspanel");
@@ -355,7 +375,9 @@ void TfTextEditor::Build() {
   auto* effect = new QGroupBox("3D-Effekt", optionPanel_);
   effect->setObjectName("GroupBox2");
   auto* el = new QHBoxLayout(effect);
-  for (int k = 0; k < 9; ++k) radio(effect, el, k3DButtons[k], QString::fromUtf8(k3DCaptions[k]));
+  auto* directions = new QButtonGroup(this);
+  for (int k = 0; k < 9; ++k)
+    directions->addButton(radio(effect, el, k3DButtons[k], QString::fromUtf8(k3DCaptions[k])));
   lower->addWidget(effect);
   auto spin = [&](const char* name, const char* label, const char* unit, int lo, int hi) {
     auto* caption = new QLabel(label, optionPanel_);
@@ -429,6 +451,7 @@ void TfTextEditor::Build() {
   RadioButton1->setChecked(true);
   RadioButton2 = new QRadioButton("Platzhalter", this);
   RadioButton2->setObjectName("RadioButton2");
+  exclusive({RadioButton1, RadioButton2});
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox2 = new QComboBox(this);
@@ -509,32 +532,30 @@ void TfTextEditor::Build() {
   auto paint = [](QWidget* w, int32_t colour) {
     w->setStyleSheet(QString("background-color: %1").arg(ToQColor(colour).name()));
   };
+  // A chosen colour is the text colour at once: the shared value and the
+  // main window's colour panels take it while the editor is still open.
   connect(primary, &QPushButton::clicked, this, [this, paint] {
     const QColor c = QColorDialog::getColor(ToQColor(primary_), this);
     if (!c.isValid()) return;
     primary_ = FromQColor(c);
     textFarbe_ = primary_;
     paint(primaerfarbe_, primary_);
-    QTextCursor all(RichEdit1->document());
-    all.select(QTextCursor::Document);
-    QTextCharFormat f;
-    f.setForeground(c);
-    all.mergeCharFormat(f);
-    gradientBox_->update();
+    ColourText(primary_);
+    TextColoursChosen();
   });
   connect(secondary, &QPushButton::clicked, this, [this, paint] {
     const QColor c = QColorDialog::getColor(ToQColor(secondary_), this);
     if (!c.isValid()) return;
     secondary_ = FromQColor(c);
     paint(sekundaerfarbe_, secondary_);
-    gradientBox_->update();
+    TextColoursChosen();
   });
-  // The panels' colours become the shared ones by "&OK" alone.
+  // The text keeps its colour; the shared colours swap.
   connect(swap, &QPushButton::clicked, this, [this, paint] {
     std::swap(primary_, secondary_);
     paint(primaerfarbe_, primary_);
     paint(sekundaerfarbe_, secondary_);
-    gradientBox_->update();
+    TextColoursChosen();
   });
   connect(newButton_, &QAbstractButton::clicked, this, [this] {
     RichEdit1->clear();
@@ -650,7 +671,7 @@ bool TfTextEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (auto* box = qobject_cast<QSpinBox*>(watched)) box->interpretText();
+      if (auto* box = qobject_cast<QAbstractSpinBox*>(watched)) box->interpretText();
       RichEdit1->setFocus();
       return true;
     }
@@ -1024,18 +1045,22 @@ void TfTextEditor::SetPlaceholderLine() {
   busy_ = kept;
 }
 
-void TfTextEditor::PlaceholderClick(bool placeholder) {
+void TfTextEditor::ShowPlaceholderMode(bool placeholder) {
   ComboBox1->setVisible(placeholder);
   ComboBox1->setEnabled(placeholder);
   RichEdit1->setReadOnly(placeholder);
-  const bool kept = busy_;
-  busy_ = true;
-  RichEdit1->clear();
-  busy_ = kept;
   newButton_->setEnabled(!placeholder);
   openButton_->setEnabled(!placeholder);
   optionPanel_->setFixedHeight(placeholder ? 0 : OptionPanelHeight());
   optionPanel_->setVisible(!placeholder);
+}
+
+void TfTextEditor::PlaceholderClick(bool placeholder) {
+  ShowPlaceholderMode(placeholder);
+  const bool kept = busy_;
+  busy_ = true;
+  RichEdit1->clear();
+  busy_ = kept;
   if (placeholder) SetPlaceholderLine();
   UpdateEditButtons();
 }
@@ -1061,6 +1086,23 @@ void TfTextEditor::UpdateEffectControls() {
     if (QWidget* w = findChild<QWidget*>(name)) w->setVisible(!no3D);
 }
 
+void TfTextEditor::ColourText(int32_t colour) {
+  QTextCharFormat f;
+  f.setForeground(ToQColor(colour));
+  QTextCursor all(RichEdit1->document());
+  all.select(QTextCursor::Document);
+  all.mergeCharFormat(f);
+  // What is typed next, also into an empty text, shows in the colour too.
+  RichEdit1->mergeCurrentCharFormat(f);
+}
+
+void TfTextEditor::TextColoursChosen() {
+  gTextPrimaryColour = primary_;
+  gTextSecondaryColour = secondary_;
+  gradientBox_->update();
+  Host().ColourPanelsChanged();
+}
+
 void TfTextEditor::PaintGradientPreview(QPainter& p, int width, int height) const {
   PaintGradientStrip(p, primary_, secondary_, !Radio("RadioButton15")->isChecked(),
                      Radio("RadioButton17")->isChecked(), width, height, Radio("RadioButton14")->isChecked());
@@ -1076,6 +1118,7 @@ void TfTextEditor::showEvent(QShowEvent* event) {
 void TfTextEditor::PrepareShow() {
   keptColour_ = gCurrentColour;
   keptFillColour_ = gFillColour;
+  keptTextColours_ = {gTextPrimaryColour, gTextSecondaryColour};
   primary_ = gTextPrimaryColour;
   secondary_ = gTextSecondaryColour;
   auto paint = [](QWidget* w, int32_t colour) {
@@ -1108,48 +1151,30 @@ void TfTextEditor::PrepareShow() {
   spbWordWrap->setChecked(gFlowTextFormat != 4);
   ApplyWrap();
 
+  // The mode the last use ended in, which a new text starts in.
+  const bool placeholderBefore = RadioButton2->isChecked();
   const bool kept = busy_;
   busy_ = true;
   ComboBox1->clear();
   for (int row = 0; row < kTitleBlockRows; ++row)
     ComboBox1->addItem(QString::fromUtf8(kTitleBlockMeanings[row]));
-  ComboBox1->setCurrentIndex(0);
-  busy_ = kept;
-  RadioButton1->setChecked(true);
-  ComboBox1->setVisible(false);
-  ComboBox1->setEnabled(false);
-  RichEdit1->setReadOnly(false);
-  newButton_->setEnabled(true);
-  openButton_->setEnabled(true);
-  optionPanel_->setVisible(true);
-  optionPanel_->setFixedHeight(OptionPanelHeight());
-
-  // A first line that names a title-block variable of the drawing shows as
-  // that placeholder.
-  if (!lines_.empty()) {
-    for (int row = 0; row < kTitleBlockDrawingRows; ++row) {
-      if (lines_[0] != kTitleBlockNames[row]) continue;
-      busy_ = true;
-      ComboBox1->setCurrentIndex(row);
-      busy_ = kept;
-      RadioButton2->setChecked(true);
-      ComboBox1->setVisible(true);
-      ComboBox1->setEnabled(true);
-      RichEdit1->setReadOnly(true);
-      newButton_->setEnabled(false);
-      openButton_->setEnabled(false);
-      optionPanel_->setFixedHeight(0);
-      optionPanel_->setVisible(false);
-      SetPlaceholderLine();
-      break;
-    }
+  // A new text after a placeholder is that placeholder again. A text handed
+  // in shows as a placeholder only when its first line names a variable of
+  // the drawing; any other text opens as normal text and keeps its lines.
+  int row = -1;
+  if (lines_.empty()) {
+    if (placeholderBefore) row = std::clamp(gPlaceholderIndex, 0, kTitleBlockRows - 1);
+  } else {
+    for (int r = 0; r < kTitleBlockDrawingRows && row < 0; ++r)
+      if (lines_[0] == kTitleBlockNames[r]) row = r;
   }
+  ComboBox1->setCurrentIndex(std::max(row, 0));
+  busy_ = kept;
+  (row >= 0 ? RadioButton2 : RadioButton1)->setChecked(true);
+  ShowPlaceholderMode(row >= 0);
+  if (row >= 0) SetPlaceholderLine();
   textFarbe_ = primary_;
-  QTextCursor all(RichEdit1->document());
-  all.select(QTextCursor::Document);
-  QTextCharFormat f;
-  f.setForeground(ToQColor(gTextPrimaryColour));
-  all.mergeCharFormat(f);
+  ColourText(gTextPrimaryColour);
   ApplyZoom();
   // Undo takes back the user's edits, not the formatting the text came with.
   RichEdit1->document()->clearUndoRedoStacks();
@@ -1221,6 +1246,11 @@ void TfTextEditor::reject() {
   gTextEditorCancelled = 1;
   gCurrentColour = keptColour_;
   gFillColour = keptFillColour_;
+  // The colours chosen meanwhile are taken back, in the main window too.
+  if (keptTextColours_ != std::pair{gTextPrimaryColour, gTextSecondaryColour}) {
+    std::tie(gTextPrimaryColour, gTextSecondaryColour) = keptTextColours_;
+    Host().ColourPanelsChanged();
+  }
   lines_.clear();
   styles_.clear();
   FinishClose();

@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -83,7 +85,9 @@ class TfTextEditor : public QDialog {
   bool ReadStylesFromRichEdit();
 
   // The controls the callers set and read directly.
-  QSpinBox* textwinkel = nullptr;
+  // The text angle in degrees, with up to four decimals: a turned text
+  // keeps its angle through an edit.
+  QDoubleSpinBox* textwinkel = nullptr;
   QSpinBox* SpinEdit1 = nullptr;  // line spacing, percent
   QSpinBox* SpinEdit2 = nullptr;  // 3D depth, percent
   QSpinBox* SpinEdit3 = nullptr;  // line width, mm
@@ -117,9 +121,16 @@ class TfTextEditor : public QDialog {
   void ApplyWrap();
   void SetAlignment(int code);
   void TrimLines();
+  // The controls of normal-text or placeholder mode; the text stays as it is.
+  void ShowPlaceholderMode(bool placeholder);
   void PlaceholderClick(bool placeholder);
   void SetPlaceholderLine();
   void UpdateEffectControls();
+  // The whole text and what is typed next take the colour.
+  void ColourText(int32_t colour);
+  // The panels' colours become the shared text colours, shown at once in the
+  // gradient preview and the main window's colour panels.
+  void TextColoursChosen();
   // The colour run of the text's gradient from the first to the second
   // colour, left to right, or top to bottom for "Vertikal".
   void PaintGradientPreview(QPainter& p, int width, int height) const;
@@ -147,6 +158,7 @@ class TfTextEditor : public QDialog {
   std::string lastFontSizeText_ = "3,5";
   int32_t keptColour_ = 0;
   int32_t keptFillColour_ = 0;
+  std::pair<int32_t, int32_t> keptTextColours_{0, 0};
   std::vector<std::string> lines_;
   std::vector<std::string> styles_;
   QToolButton* bold_ = nullptr;

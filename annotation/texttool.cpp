@@ -6,6 +6,7 @@
 #include "annotation/texttool.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QWidget>
@@ -131,7 +132,7 @@ TEditorResult RunEditor(float angle, bool storeFormat) {
   TEditorResult result;
   TfTextEditor& editor = TextEditorForm();
   editor.SetTextSizeFaktor(2.76);
-  editor.textwinkel->setValue(static_cast<int>(platform::Round(angle)));
+  editor.textwinkel->setValue(angle);
   const std::string fontName =
       Combo("FontlistCL") && !Combo("FontlistCL")->currentText().isEmpty()
           ? Combo("FontlistCL")->currentText().toStdString()

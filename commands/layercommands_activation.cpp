@@ -26,9 +26,11 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/texts.h"
+#include "kernel/texts_store.h"
 #include "kernel/undo.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "render/titleblock.h"
 #include "state/attributes.h"
 #include "state/commands.h"
 #include "state/display.h"
@@ -476,8 +478,21 @@ void FillSubLayerCombo(QComboBox& box) {
   box.setCurrentIndex(gCurrentSubLayer - 1 < box.count() ? gCurrentSubLayer - 1 : -1);
 }
 
+namespace {
+
+// The title-block variables "$LayerNr" and "$SubLayerNr" follow the current
+// layer and sub-layer.
+void WriteLayerNumbersToTitleBlock() {
+  if (gCurrentLayer < 1) return;
+  gTitleBlockTable[kRowLayerNumber][1] = std::to_string(gCurrentLayer);
+  gTitleBlockTable[kRowSubLayerNumber][1] = std::to_string(gCurrentSubLayer);
+}
+
+}  // namespace
+
 void RefreshLayerCombo() {
   if (auto* box = qobject_cast<QComboBox*>(WindowControl("ComboBox5"))) FillLayerCombo(*box);
+  WriteLayerNumbersToTitleBlock();
   if (auto* label = qobject_cast<QLabel*>(WindowControl("Panel1")))
     label->setText(QString::fromStdString("M 1:" + platform::FloatToText(EffectiveLayerScale(gCurrentLayer))));
 }
@@ -486,6 +501,7 @@ void RefreshSubLayerCombo() {
   if (auto* box = qobject_cast<QComboBox*>(WindowControl("ComboBox8"))) FillSubLayerCombo(*box);
   if (CurrentLayerValid() && !gSubLayerNames[gCurrentLayer][2].empty()) unterebenen_ein();
   else unterebenen_aus();
+  WriteLayerNumbersToTitleBlock();
 }
 
 void ComboBox5Change(int position) {

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QComboBox>
 
 #include "state/sheets.h"
@@ -309,6 +311,15 @@ void ShowTextSettings(const std::string& font, float height, const float* angle)
       angles->setCurrentText(QString::fromStdString(platform::FloatToText(*angle)));
 }
 
+// The text panel's bold, italic and underline buttons show a picked text's style.
+void ShowTextStyle(bool bold, bool italic, bool underline) {
+  TToolWindow* w = ToolWindow();
+  if (!w) return;
+  for (const auto& [name, on] : {std::pair{"fettcl", bold}, std::pair{"kursivcl", italic},
+                                 std::pair{"underlinecl", underline}})
+    if (auto* b = qobject_cast<QAbstractButton*>(w->Control(name))) b->setChecked(on);
+}
+
 // The current pen and line style shown in the main window's boxes of them.
 void ShowCurrentPenAndStyle() {
   for (const char* name : {"ComboBox9", "ComboBox3", "ComboBox4", "ComboBox10"})
@@ -338,6 +349,7 @@ void PressTakeProperties(int X, int Y) {
       uint8_t bold = 0, italic = 0, underline = 0, s4 = 0, s5 = 0, s6 = 0;
       GetTextAttributes(object, font, height, second, angle, bold, italic, underline, s4, s5, s6);
       ShowTextSettings(font, height, &angle);
+      ShowTextStyle(bold == 1, italic == 1, underline == 1);
     } else if (kind == kKindFlowText) {
       std::string font;
       float height = 0, width = 0, angle = 0;

@@ -125,10 +125,12 @@ void ResetTransformState();
 // extents widened by 10 pixels) with gPartialRedraw; the caller redraws.
 
 // Set by the main window's text-panel handlers around their call of
-// ApplyTextFormatToSelection: which setting the user changed.
+// ApplyTextFormatToSelection: which setting the user changed. The style
+// holds the bits of the switches changed: 1 bold, 2 italic, 4 underline.
 inline uint8_t gApplyFontName = 0;
 inline uint8_t gApplyTextHeight = 0;
 inline uint8_t gApplyTextAngle = 0;
+inline uint8_t gApplyTextStyle = 0;
 // The alignment the main window's alignment commands chose for flow texts:
 // 0 left, 1 centred, 2 right.
 inline uint8_t gFlowTextAlignment = 0;
@@ -154,7 +156,11 @@ void ApplyColourToSelection();
 void ApplyPaletteColourToSelection(int32_t colour);
 // Exchanges colour and fill colour of outlined shapes and the two colours of gradients.
 void SwapColoursOfSelection();
-// The main window's text panel into texts and flow texts (flow texts re-wrapped).
+// The settings of the main window's text panel that gApplyFontName,
+// gApplyTextHeight, gApplyTextAngle and gApplyTextStyle name into the selected
+// texts and flow texts (texts take no angle, flow texts no style); flow texts
+// are re-wrapped with their font and height. An empty font name or a height
+// or angle that is no number changes nothing.
 void ApplyTextFormatToSelection();
 // gFlowTextAlignment and a line spacing into selected flow texts (always a new copy).
 void ApplyTextAlignmentToSelection();

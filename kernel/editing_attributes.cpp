@@ -74,11 +74,14 @@ bool PanelNumber(const std::string& text, double& value) {
 }
 
 // The text panel into one flow text, which is then re-wrapped in its box.
+// Only the setting the user changed is written; the lines are wrapped with
+// the font and height the text has afterwards, since those are what it is
+// drawn with.
 void ApplyTextPanelToFlowText(int32_t i, const TTextPanelState& panel, bool haveHeight,
                               double height, bool haveAngle, double angle) {
   Tfliestextdaten* r = FlowTextOf(i);
   if (!r) return;
-  if (gApplyFontName == 1) r->FontName = panel.FontName;
+  if (gApplyFontName == 1 && !panel.FontName.empty()) r->FontName = panel.FontName;
   if (gApplyTextHeight == 1 && haveHeight) r->FontHeight = static_cast<float>(height);
   if (gApplyTextAngle == 1 && haveAngle) r->Angle = static_cast<float>(angle);
 
@@ -91,12 +94,10 @@ void ApplyTextPanelToFlowText(int32_t i, const TTextPanelState& panel, bool have
   gTypedTextX = RoundPixel(gPoint1X / gZoom);
   gTypedTextY = RoundPixel(gPoint1Y / gZoom);
   gFlowTextWidth = RoundPixel(boxWidth / gZoom);
-  // The reflow always uses the font the panel shows, whichever setting changed.
-  const double h = haveHeight ? height : fontHeight;
   // Zoomed far in, the pixel height is held at the largest a font takes.
   Host().ReflowTypedText(
-      static_cast<int16_t>(std::clamp<int64_t>(platform::Round(h * 1.38 / gZoom), -32768, 32767)),
-      panel.FontName);
+      static_cast<int16_t>(std::clamp<int64_t>(platform::Round(fontHeight * 1.38 / gZoom), -32768, 32767)),
+      fontName);
 
   r = FlowTextOf(i);  // the host may have touched the store
   if (!r) return;
@@ -267,11 +268,13 @@ void ApplyTextFormatToSelection() {
   const bool haveAngle = PanelNumber(panel.AngleText, angle);
   ForEachSelected([&](int32_t i) {
     if (Ttextdaten* t = TextOf(i)) {
-      t->Bold = panel.Bold ? 1 : 0;
-      t->Italic = panel.Italic ? 1 : 0;
-      t->Underline = panel.Underline ? 1 : 0;
-      t->FontName = panel.FontName;
-      if (haveHeight) t->Height = static_cast<float>(height);
+      // Only the setting the user changed: a text keeps its own style, font
+      // and height otherwise, and an empty font box names no font.
+      if (gApplyTextStyle & 1) t->Bold = panel.Bold ? 1 : 0;
+      if (gApplyTextStyle & 2) t->Italic = panel.Italic ? 1 : 0;
+      if (gApplyTextStyle & 4) t->Underline = panel.Underline ? 1 : 0;
+      if (gApplyFontName == 1 && !panel.FontName.empty()) t->FontName = panel.FontName;
+      if (gApplyTextHeight == 1 && haveHeight) t->Height = static_cast<float>(height);
     } else if (gObjectKind[i] == kKindFlowText) {
       ApplyTextPanelToFlowText(i, panel, haveHeight, height, haveAngle, angle);
     }

@@ -281,8 +281,10 @@ class TFenster : public QMainWindow,
   // The hatch catalogue with the given names, the name at index chosen (-1: none).
   void ShowHatchCatalogue(const std::vector<std::string>& names, int index);
   void refreshtexturen();
-  // The palette cells follow the active function group.
-  void refreshpalette();
+  // The palette cells and the two colour panels follow the active function
+  // group; they are painted when the group or its colours' use changed, or
+  // always when forced (a colour itself changed).
+  void refreshpalette(bool force = false);
   // ---- The dialogs of the drawing readers (fenster_filedialogs.cpp)
   bool EscapeKeyDown() override;
   int AskLoadAbort() override;

@@ -300,6 +300,11 @@ const std::map<std::string, const char*>& IconTable() {
       {"SpeedButton30", "cancel"},
       {"SpeedButton31", "keep-proportions"},
 
+      // ---- Text bar
+      {"fettcl", "text-bold"},
+      {"kursivcl", "text-italic"},
+      {"underlinecl", "text-underline"},
+
       // ---- Line-style sets of the option bars
       {"SpeedButton62", "line-styles-own"},
       {"SpeedButton64", "line-styles-own"},

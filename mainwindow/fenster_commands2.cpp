@@ -96,7 +96,7 @@ class PaletteCells : public QObject {
 
 }  // namespace
 
-void TFenster::refreshpalette() {
+void TFenster::refreshpalette(bool force) {
   static const char* const kGroups[] = {"Toolbutton158", "Toolbutton23",  "Toolbutton159", "Toolbutton160",
                                         "Toolbutton161", "SpeedButton59", "Toolbutton163", "Toolbutton165",
                                         "Toolbutton166", "Toolbutton164", "Toolbutton35",  "Toolbutton162",
@@ -113,7 +113,7 @@ void TFenster::refreshpalette() {
     PaletteStateForGroup(name, border && border->isChecked(), texture, state);
     break;
   }
-  if (!first && !gPaletteRepaint && state.line == last.line && state.fill == last.fill && state.group == last.group)
+  if (!first && !force && !gPaletteRepaint && state.line == last.line && state.fill == last.fill && state.group == last.group)
     return;
   first = false;
   gPaletteRepaint = false;

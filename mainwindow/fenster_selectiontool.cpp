@@ -46,16 +46,9 @@ int32_t TFenster::ScreenPixelColour(int x, int y) {
 }
 
 void TFenster::ColourPanelsChanged() {
-  for (auto [name, colour] : {std::pair{"Primaerfarbe", gCurrentColour},
-                              std::pair{"Sekundaerfarbe", gFillColour}}) {
-    QWidget* panel = Control(name);
-    if (!panel) continue;
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, platform::ToQColor(static_cast<platform::ColourRef>(colour)));
-    panel->setPalette(palette);
-    panel->setAutoFillBackground(true);
-    panel->update();
-  }
+  // The panels show the colours of the active function group: the text and
+  // the dimension groups have colours of their own.
+  refreshpalette(true);
   // The gradient bar previews the two colours.
   verlaufberechnen();
 }

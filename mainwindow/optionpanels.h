@@ -64,8 +64,8 @@ void PanelModeOff(TFenster& w);
 // ---- Text panel
 // Reformats the text being typed (height and angle boxes normalised first).
 void ReformatTypedText(TFenster& w);
-// Applies one setting of the text panel (1 font, 2 height, 3 angle) to the
-// selected texts and flow texts as one undo step.
+// Applies one setting of the text panel (1 font, 2 height, 3 angle, 4 bold,
+// 5 italic, 6 underline) to the selected texts and flow texts as one undo step.
 void ApplyTextPanelToSelection(TFenster& w, int setting);
 // Leaving the height box (normalised to 0.5..100, applied to the selection
 // and the typed text) and the angle box (normalised to -360..360).

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <tuple>
 
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
@@ -17,6 +18,7 @@
 #include "kernel/selectionstate.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/attributecontrols.h"
+#include "mainwindow/dialogs.h"
 #include "mainwindow/optionpanels.h"
 #include "mainwindow/settingspass.h"
 #include "platform/numbers.h"
@@ -54,6 +56,49 @@ void WatchFocus(QWidget* w, std::function<void()> enter, std::function<void()> e
   if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
     combo->lineEdit()->installEventFilter(handler);
 }
+
+// The help pages of the panel: the text settings, and the leader of note texts.
+constexpr int kTextPanelHelpTopic = 1600;
+constexpr int kNoteLeaderHelpTopic = 1604;
+
+// In context-help mode a press on a box of the text panel shows the panel's
+// help page and ends the mode, as the boxes of the other bars do; the press
+// opens no list and moves no slider, and keys and the wheel change no box
+// meanwhile, so the selected texts stay as they are.
+class TTextPanelHelpGuard : public QObject {
+ public:
+  TTextPanelHelpGuard(QObject* parent, int topic) : QObject(parent), topic_(topic) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick && type != QEvent::Wheel && type != QEvent::KeyPress)
+      return false;
+    if (!IsContextHelpMode()) return false;
+    if (type == QEvent::MouseButtonRelease) {
+      ShowHelpTopic(topic_);
+      EndContextHelpMode();
+    }
+    return true;
+  }
+
+ private:
+  int topic_;
+};
+
+// The box's help page; the buttons of the panel show theirs through the
+// window's guard of buttons without a help test of their own.
+void GuardTextPanelBox(QWidget* box, int topic) {
+  box->setProperty("HelpContext", topic);
+  auto* guard = new TTextPanelHelpGuard(box, topic);
+  box->installEventFilter(guard);
+  if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+    combo->lineEdit()->installEventFilter(guard);
+}
+
+// Set on the height box when the user types into it or chooses a height.
+constexpr const char* kHeightEdited = "HeightEdited";
 
 void NormaliseBoxes(TFenster& w) {
   if (QComboBox* h = TextCombo(w, "TexthoeheCL")) NormaliseComboNumber(h, 0.5, 100);
@@ -100,21 +145,30 @@ void ReformatTypedText(TFenster& w) {
 
 void ApplyTextPanelToSelection(TFenster& w, int setting) {
   if (gSelectionPresent != 1) return;
-  uint8_t& flag = setting == 1 ? gApplyFontName : setting == 2 ? gApplyTextHeight : gApplyTextAngle;
-  flag = 1;
+  if (setting >= 4) {
+    gApplyTextStyle = static_cast<uint8_t>(1 << (setting - 4));
+  } else {
+    (setting == 1 ? gApplyFontName : setting == 2 ? gApplyTextHeight : gApplyTextAngle) = 1;
+  }
   ApplyTextFormatToSelection();
   ComputeSelectionExtents();
   gPartialRedraw = 0;
   w.Figurzeichnen();
-  flag = 0;
+  gApplyFontName = gApplyTextHeight = gApplyTextAngle = gApplyTextStyle = 0;
 }
 
 // The height box loses the focus: the menu keys come back, the height is
-// normalised and applied to the selection; while typing the typed text takes it.
+// normalised and, when the user typed or chose one, applied to the selection
+// (clicking into the box and out again changes no text); while typing the
+// typed text takes it.
 void TextHeightExit(TFenster& w) {
   w.menuein();
-  if (QComboBox* h = TextCombo(w, "TexthoeheCL")) NormaliseComboNumber(h, 0.5, 100);
-  ApplyTextPanelToSelection(w, 2);
+  QComboBox* h = TextCombo(w, "TexthoeheCL");
+  if (h) NormaliseComboNumber(h, 0.5, 100);
+  if (h && h->property(kHeightEdited).toBool()) {
+    h->setProperty(kHeightEdited, false);
+    ApplyTextPanelToSelection(w, 2);
+  }
   if (gTypingText == 1) {
     ReformatTypedText(w);
     w.menuaus();
@@ -156,6 +210,26 @@ void BuildTextPanel(TFenster& w) {
   angles->setFocusPolicy(Qt::ClickFocus);
   layout->insertWidget(layout->indexOf(heights) + 1, angles);
   w.AddControl(angles);
+  // Bold, italic and underline of single-line texts: the down state is the
+  // setting, a click gives it to the selected texts.
+  int at = layout->indexOf(angles);
+  for (const auto& [name, hint, caption, setting] : {std::tuple{"fettcl", "Fett", "F", 4},
+                                                     std::tuple{"kursivcl", "Kursiv", "K", 5},
+                                                     std::tuple{"underlinecl", "Unterstrichen", "U", 6}}) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    b->setText(caption);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setProperty("HelpContext", kTextPanelHelpTopic);
+    layout->insertWidget(++at, b);
+    w.AddControl(b);
+    QObject::connect(b, &QToolButton::clicked, bar, [&w, setting] { ApplyTextPanelToSelection(w, setting); });
+  }
+  for (QWidget* box : std::initializer_list<QWidget*>{fonts, heights, angles})
+    GuardTextPanelBox(box, kTextPanelHelpTopic);
 
   // The fonts: a change applies to the selection; a click reformats the typed text.
   QObject::connect(fonts, &QComboBox::activated, bar, [&w] {
@@ -164,10 +238,14 @@ void BuildTextPanel(TFenster& w) {
   });
   // The height: a choice from the list reformats the typed text; leaving the
   // box normalises it and applies it to the selection.
-  QObject::connect(heights, &QComboBox::activated, bar, [&w] {
+  QObject::connect(heights, &QComboBox::activated, bar, [&w, heights] {
+    heights->setProperty(kHeightEdited, true);
     ReformatTypedText(w);
     if (gTypingText == 1) w.menuaus();
   });
+  if (heights->lineEdit())
+    QObject::connect(heights->lineEdit(), &QLineEdit::textEdited, bar,
+                     [heights] { heights->setProperty(kHeightEdited, true); });
   WatchFocus(heights, [&w] { if (WindowAlive(w)) w.shortcutsaus(); },
              [&w] { if (WindowAlive(w)) TextHeightExit(w); });
   // The angle: a choice reformats the typed text and applies to the selection.
@@ -227,6 +305,9 @@ void BuildTextPanel(TFenster& w) {
   size->setToolTip("Größe der Linienenden");
   l->addWidget(size);
   w.AddControl(size);
+  for (QWidget* box : std::initializer_list<QWidget*>{pen, own, orlek, marker, size})
+    GuardTextPanelBox(box, kNoteLeaderHelpTopic);
+  for (QToolButton* b : {ownSwitch, orlekSwitch}) b->setProperty("HelpContext", kNoteLeaderHelpTopic);
 
   // A box without a chosen item writes nothing.
   QObject::connect(pen, &QComboBox::activated, leader, [pen] {

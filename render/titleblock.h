@@ -20,6 +20,9 @@ inline constexpr int kRowScale = 30;
 inline constexpr int kRowFreeText = 31;
 inline constexpr int kRowMacroVersion = 32;
 inline constexpr int kRowLastChangeDate = 34;
+// The numbers of the current layer and sub-layer, which the layer boxes write.
+inline constexpr int kRowLayerNumber = 47;
+inline constexpr int kRowSubLayerNumber = 48;
 inline constexpr int kRowXCoordinate = 49;
 inline constexpr int kRowYCoordinate = 50;
 inline constexpr int kRowCoordinates = 51;

@@ -1,6 +1,7 @@
 // Editing a placed flow text: the editor is answered by a runner in place of
 // the user; the object, its position, the undo history and the settings of
 // new flow texts are read back.
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QToolButton>
@@ -151,6 +152,41 @@ TEST_F(FlowTextEditTest, CancelTouchesNothingAndEmptyOkKeepsTheLines) {
   for (int32_t i : Existing())
     if (GetObjectKind(i) == kKindFlowText) edited = i;
   EXPECT_EQ(Lines(edited, x, y), "Alt|");
+}
+
+// An edit hands back what the user did not change: a turned text its exact
+// angle, and, after a title-block placeholder was edited, a normal text its
+// first line (the editor opens it as normal text, not in the placeholder
+// mode of the edit before).
+TEST_F(FlowTextEditTest, AnEditKeepsTheAngleAndAPlaceholderModeTouchesNoOtherText) {
+  BeginUndoStep();
+  gFlowTextLines[1] = "$BauhName";
+  gFlowTextStyles[1] = "000000000";
+  ASSERT_TRUE(AddFlowText("Arial", 1, 300, 80, 40.0f, 3.5f, 0.0f, 4, 0, 0, 0, 0, 10, 100));
+  const int32_t placeholder = gObjectCount;
+  StampNewObject(placeholder);
+  gFlowTextPool[gRecordIndex[flow]].Angle = 22.5f;
+  bool placeholderShown = false, normalShown = false;
+  SetModalRunner([&](QDialog& dialog) {
+    auto& editor = static_cast<TfTextEditor&>(dialog);
+    if (editor.RadioButton2->isChecked()) placeholderShown = true;
+    if (editor.RadioButton1->isChecked() && !editor.RadioButton2->isChecked()) normalShown = true;
+    editor.OkClick();
+    return int(QDialog::Accepted);
+  });
+  gEditedFlowText = placeholder;
+  EditFlowText();
+  EXPECT_TRUE(placeholderShown);
+  gEditedFlowText = flow;
+  EditFlowText();
+  EXPECT_TRUE(normalShown);
+  int32_t edited = 0;
+  for (int32_t i : Existing())
+    if (GetObjectKind(i) == kKindFlowText && gFlowTextPool[gRecordIndex[i]].Angle != 0.0f) edited = i;
+  ASSERT_NE(edited, 0);
+  double x = 0, y = 0;
+  EXPECT_EQ(Lines(edited, x, y), "Alt|");
+  EXPECT_FLOAT_EQ(gFlowTextPool[gRecordIndex[edited]].Angle, 22.5f);
 }
 
 }  // namespace

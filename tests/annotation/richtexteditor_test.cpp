@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QRadioButton>
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextBlock>
@@ -116,6 +117,65 @@ TEST_F(EditorTest, APlaceholderShowsItsMeaningAndIsStoredAsItsName) {
 
   Load({{"$XKoor", "000000"}});
   EXPECT_TRUE(editor->RadioButton1->isChecked()) << "rows 47 and up are no placeholders";
+}
+
+// "Normaler Text" and "Platzhalter" exclude each other and no other radio
+// button; "Horizontal" leaves the colour model alone.
+TEST_F(EditorTest, EachSetOfRadioButtonsExcludesOnlyItsOwn) {
+  gTextGradient = 102;  // vertical, "HLS 2"
+  Load({{"Text", "0000"}});
+  auto checked = [this](const char* name) { return editor->findChild<QRadioButton*>(name)->isChecked(); };
+  editor->RadioButton2->click();
+  EXPECT_TRUE(checked("RadioButton2"));
+  EXPECT_FALSE(checked("RadioButton1"));
+  EXPECT_TRUE(checked("RadioButton14"));
+  EXPECT_TRUE(checked("RadioButton17"));
+  EXPECT_TRUE(checked("RadioButton7"));
+  editor->RadioButton1->click();
+  EXPECT_FALSE(checked("RadioButton2"));
+  EXPECT_FALSE(editor->RichEdit1->isReadOnly());
+  editor->findChild<QRadioButton*>("RadioButton13")->click();
+  EXPECT_TRUE(checked("RadioButton17"));
+  EXPECT_TRUE(checked("RadioButton1"));
+  editor->OkClick();
+  EXPECT_EQ(gTextGradient, 101);
+  gTextGradient = 0;
+}
+
+// A text handed in keeps its first line whatever mode the last use ended
+// in; a new text after a placeholder starts as that placeholder, and after
+// "Normaler Text" as normal text.
+TEST_F(EditorTest, TheModeOfTheLastUseChangesNoTextHandedIn) {
+  Load({{"$ProjName", "000000000"}});
+  editor->ComboBox1->setCurrentIndex(3);
+  editor->OkClick();
+  EXPECT_EQ(editor->Line(0), "$BauhAdresse2");
+
+  Load({{"Erdgeschoss", "00000000000"}, {"Wohnen", "000000"}});
+  EXPECT_TRUE(editor->RadioButton1->isChecked());
+  EXPECT_FALSE(editor->RadioButton2->isChecked());
+  EXPECT_FALSE(editor->RichEdit1->isReadOnly());
+  editor->OkClick();
+  ASSERT_EQ(editor->LineCount(), 2);
+  EXPECT_EQ(editor->Line(0), "Erdgeschoss");
+
+  // The last use ended as normal text; one in placeholder mode comes next.
+  Load({{"$BauhAdresse2", "0000000000000"}});
+  editor->OkClick();
+  Load({});
+  EXPECT_TRUE(editor->RadioButton2->isChecked());
+  EXPECT_EQ(editor->ComboBox1->currentIndex(), 3);
+  editor->OkClick();
+  EXPECT_EQ(editor->Line(0), "$BauhAdresse2");
+
+  Load({});
+  editor->RadioButton1->click();
+  QTest::keyClicks(editor->RichEdit1, "Hallo");
+  editor->OkClick();
+  EXPECT_EQ(editor->Line(0), "Hallo");
+  Load({});
+  EXPECT_TRUE(editor->RadioButton1->isChecked());
+  EXPECT_EQ(editor->RichEdit1->toPlainText(), "");
 }
 
 TEST_F(EditorTest, TheGradientCodeKeepsItsColourModel) {
@@ -305,7 +365,8 @@ TEST_F(EditorTest, EnterInANumberBoxGoesOnToTheText) {
   Load({{"a", "0"}});
   editor->show();
   QApplication::processEvents();
-  for (QSpinBox* box : {editor->textwinkel, editor->SpinEdit1, editor->SpinEdit2, editor->SpinEdit3}) {
+  for (QAbstractSpinBox* box : std::initializer_list<QAbstractSpinBox*>{editor->textwinkel, editor->SpinEdit1,
+                                                                      editor->SpinEdit2, editor->SpinEdit3}) {
     SCOPED_TRACE(box->objectName().toStdString());
     box->setFocus();
     box->selectAll();
@@ -322,7 +383,7 @@ TEST_F(EditorTest, EnterInANumberBoxGoesOnToTheText) {
     QApplication::processEvents();
     EXPECT_FALSE(opened);
     ASSERT_TRUE(editor->isVisible());
-    EXPECT_EQ(box->value(), 42);
+    EXPECT_EQ(box->text(), "42");
     EXPECT_EQ(editor->focusWidget(), editor->RichEdit1);
   }
   editor->CancelClick();
@@ -393,7 +454,7 @@ TEST_F(EditorTest, EditCommandsFollowTheSelectionAndTheContextMenuActs) {
   QTest::mouseClick(button("btnUndo"), Qt::LeftButton);
   EXPECT_EQ(text->toPlainText(), "Hallo Welt");
 
-  QTest::mouseClick(editor->RadioButton2, Qt::LeftButton);  // "Platzhalter"
+  editor->RadioButton2->click();  // "Platzhalter"
   EXPECT_FALSE(button("btnPaste")->isEnabled());
   EXPECT_FALSE(item("Einfuegen1")->isEnabled());
   editor->CancelClick();

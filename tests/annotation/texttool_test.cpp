@@ -1,7 +1,13 @@
 // The text tool driven through the drawing area: the editor is answered by a
 // runner in place of the user, and the flow texts it creates are read back.
+#include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <cmath>
 
 #include "annotation/flowtextstyles.h"
@@ -111,6 +117,67 @@ TEST_F(TextToolTest, LeftAlignedTextIsTurnedNinetyDegreesFurther) {
   EXPECT_NEAR(AngleOf(OfKind(kKindFlowText)[2]), 300.0f, 0.5f);
   EXPECT_NEAR(AngleOf(OfKind(kKindFlowText)[3]), 30.0f, 0.5f);
   EXPECT_NEAR(AngleOf(OfKind(kKindFlowText)[5]), 90.0f, 1e-3);
+}
+
+// A text placed along a direction takes that direction to the fraction of
+// a degree, not rounded to whole degrees by the editor.
+TEST_F(TextToolTest, ATextAlongADirectionTakesItsExactAngle) {
+  Arm(kModeFlowTextTop);
+  Click(200, 150);
+  Click(300, 100);
+  EXPECT_NEAR(AngleOf(OfKind(kKindFlowText).back()), std::atan2(50.0, 100.0) * 180.0 / M_PI, 1e-3);
+}
+
+// The editor's text colour is the text colour at once: the text group's
+// colour panel shows it while the editor is open, text typed into the empty
+// editor shows in it, and the new text has it; "A&bbrechen" takes it back.
+TEST_F(TextToolTest, TheEditorsColourShowsAtOnce) {
+  window->Button("Toolbutton162")->click();  // "Textfunktionen"
+  window->Button("ToolButton27")->click();   // "Fließtext"
+  ASSERT_EQ(gDrawingMode, kModeFlowText);
+  gTextPrimaryColour = 0x000000;
+  window->ColourPanelsChanged();
+  const QColor chosen(0, 128, 255);
+  auto panel = [this] { return window->CheckedControl("Primaerfarbe").palette().color(QPalette::Window); };
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Abbrechen");
+    QColor whileOpen, typed;
+    SetModalRunner([&](QDialog& dialog) {
+      auto& editor = static_cast<TfTextEditor&>(dialog);
+      QTimer::singleShot(0, [chosen] {
+        auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(colours, nullptr);
+        colours->setCurrentColor(chosen);
+        colours->accept();
+      });
+      editor.findChild<QPushButton*>("primaerfarbe")->click();
+      whileOpen = panel();
+      QTest::keyClicks(editor.RichEdit1, "Hallo");
+      QTextCursor first(editor.RichEdit1->document());
+      first.setPosition(1);
+      typed = first.charFormat().foreground().color();
+      if (!ok) {
+        editor.CancelClick();
+        return int(QDialog::Rejected);
+      }
+      editor.OkClick();
+      return int(QDialog::Accepted);
+    });
+    const size_t before = OfKind(kKindFlowText).size();
+    // The redraw after the last text has run, and the window is active again
+    // after the colour dialog.
+    gRedrawPending = 0;
+    gAppReady = 1;
+    Click(200, 150);
+    EXPECT_EQ(gDrawingMode, kModeFlowText);
+    EXPECT_EQ(whileOpen, chosen);
+    EXPECT_EQ(typed, chosen);
+    EXPECT_EQ(panel(), ok ? chosen : QColor(0, 0, 0));
+    ASSERT_EQ(OfKind(kKindFlowText).size(), before + (ok ? 1 : 0));
+  }
+  int32_t colour = 0, second = 0;
+  GetGradientColours(OfKind(kKindFlowText).back(), colour, second);
+  EXPECT_EQ(colour, 0xFF8000);
 }
 
 TEST_F(TextToolTest, NoteStandsOnItsShelfWithALeaderToTheArrowPoint) {

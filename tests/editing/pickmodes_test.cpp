@@ -5,6 +5,7 @@
 // parallel to a reference line; and a move or vertex drag whose end point is
 // typed into the coordinate entry.
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
@@ -200,7 +201,7 @@ TEST_F(PickModesTest, TakingOverPropertiesSetsTheCurrentOnesAndTheirBoxes) {
 
 TEST_F(PickModesTest, TakingOverATextsPropertiesFillsTheTextPanel) {
   BeginUndoStep();
-  ASSERT_TRUE(AddText("Probe", "DejaVu Sans", 200, 200, 7.5f, 0.0f, 30.0f, 0, 0, 0, 0, 0, 0, 0));
+  ASSERT_TRUE(AddText("Probe", "DejaVu Sans", 200, 200, 7.5f, 0.0f, 30.0f, 1, 0, 1, 0, 0, 0, 0));
   StampNewObject(gObjectCount);
   Redraw();
   std::string font;
@@ -218,6 +219,10 @@ TEST_F(PickModesTest, TakingOverATextsPropertiesFillsTheTextPanel) {
             platform::FloatToText(height));
   EXPECT_EQ(qobject_cast<QComboBox*>(window->Control("TextwinkelCL"))->currentText().toStdString(),
             platform::FloatToText(angle));
+  // The text's style shows in the bold, italic and underline buttons.
+  for (const auto& [button, down] : {std::pair{"fettcl", true}, std::pair{"kursivcl", false},
+                                     std::pair{"underlinecl", true}})
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(window->Control(button))->isChecked(), down) << button;
 }
 
 TEST_F(PickModesTest, OriginAndReferencePointButtonsSetThePointsWhereClicked) {

@@ -183,34 +183,68 @@ TEST_F(AttributesTest, HatchNameGoesOnlyToHatchedShapesAndNeedsAPattern) {
   EXPECT_EQ(host.fullRedraws, 1);
 }
 
-TEST_F(AttributesTest, TextFormatSetsTextsAndReflowsFlowTextsWithThePanelFont) {
-  const int32_t text = NewText("Hallo");
-  const int32_t flow = NewFlowText("eins zwei drei", 2.5f, 40.0f);
+// Each control of the text panel writes its own setting only: a text keeps
+// its style, font and height when another setting is applied, an empty font
+// box names no font, and flow texts are re-wrapped with the font and height
+// they have afterwards.
+TEST_F(AttributesTest, TextFormatWritesOnlyTheChangedSetting) {
+  struct Case {
+    const char* what;
+    uint8_t* flag;
+    uint8_t value;
+    std::string panelFont;
+    // Expected of the text: font, height, bold, italic, underline.
+    std::string font;
+    float height;
+    uint8_t bold, italic, underline;
+    // Expected of the flow text: font, height, angle, and the reflow's pixel height.
+    std::string flowFont;
+    float flowHeight, flowAngle;
+    int16_t reflowHeight;
+  } cases[] = {
+      {"font", &gApplyFontName, 1, "Courier", "Courier", 7, 1, 0, 1, "Courier", 2.5f, 0, 3},
+      {"empty font box", &gApplyFontName, 1, "", "Times New Roman", 7, 1, 0, 1, "Arial", 2.5f, 0, 3},
+      {"height", &gApplyTextHeight, 1, "Courier", "Times New Roman", 5, 1, 0, 1, "Arial", 5, 0, 7},
+      {"angle", &gApplyTextAngle, 1, "Courier", "Times New Roman", 7, 1, 0, 1, "Arial", 2.5f, 90, 3},
+      {"italic", &gApplyTextStyle, 2, "Courier", "Times New Roman", 7, 1, 1, 1, "Arial", 2.5f, 0, 3},
+      {"bold", &gApplyTextStyle, 1, "Courier", "Times New Roman", 7, 0, 0, 1, "Arial", 2.5f, 0, 3},
+  };
   gUndoCopyMade = 1;
-  SelectAll();
-  host.panel = {true, false, true, "Courier", "5", "90"};
-  gApplyTextAngle = 1;
-  ApplyTextFormatToSelection();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DeselectAll();
+    const int32_t text = NewText("Hallo");
+    Ttextdaten& own = gTextPool[gRecordIndex[text]];
+    own.FontName = "Times New Roman";
+    own.Height = 7;
+    own.Bold = own.Underline = 1;
+    const int32_t flow = NewFlowText("eins zwei drei", 2.5f, 40.0f);
+    Select({text, flow});
+    host.panel = {false, true, false, c.panelFont, "5", "90"};
+    host.reflows.clear();
+    *c.flag = c.value;
+    ApplyTextFormatToSelection();
+    *c.flag = 0;
 
-  const Ttextdaten& t = gTextPool[gRecordIndex[text]];
-  EXPECT_EQ(t.Bold, 1);
-  EXPECT_EQ(t.Italic, 0);
-  EXPECT_EQ(t.Underline, 1);
-  EXPECT_EQ(t.FontName, "Courier");
-  EXPECT_FLOAT_EQ(t.Height, 5.0f);
-  EXPECT_FLOAT_EQ(t.Angle, 0.0f);
+    const Ttextdaten& t = gTextPool[gRecordIndex[text]];
+    EXPECT_EQ(t.FontName, c.font);
+    EXPECT_FLOAT_EQ(t.Height, c.height);
+    EXPECT_EQ(t.Bold, c.bold);
+    EXPECT_EQ(t.Italic, c.italic);
+    EXPECT_EQ(t.Underline, c.underline);
+    EXPECT_FLOAT_EQ(t.Angle, 0.0f) << "a text takes no angle";
 
-  const Tfliestextdaten& f = FlowRec(flow);
-  EXPECT_FLOAT_EQ(f.Angle, 90.0f);
-  EXPECT_EQ(f.FontName, "Arial") << "only the changed setting is applied";
-  EXPECT_FLOAT_EQ(f.FontHeight, 2.5f);
-  ASSERT_EQ(host.reflows.size(), 1u);
-  EXPECT_EQ(host.reflows[0], std::make_pair(int16_t{7}, std::string("Courier")));
-  EXPECT_EQ(gFlowTextWidth, 40);
-  ASSERT_EQ(f.LineCount, 3);
-  EXPECT_EQ(f.Lines.Line(1), "eins");
-  EXPECT_EQ(f.Lines.Line(3), "drei");
-  EXPECT_EQ(f.Lines.Style(3), "0000");
+    const Tfliestextdaten& f = FlowRec(flow);
+    EXPECT_EQ(f.FontName, c.flowFont);
+    EXPECT_FLOAT_EQ(f.FontHeight, c.flowHeight);
+    EXPECT_FLOAT_EQ(f.Angle, c.flowAngle);
+    ASSERT_EQ(host.reflows.size(), 1u);
+    EXPECT_EQ(host.reflows[0], std::make_pair(c.reflowHeight, c.flowFont));
+    EXPECT_EQ(gFlowTextWidth, 40);
+    ASSERT_EQ(f.LineCount, 3);
+    EXPECT_EQ(f.Lines.Line(3), "drei");
+    EXPECT_EQ(f.Lines.Style(3), "0000");
+  }
 }
 
 }  // namespace

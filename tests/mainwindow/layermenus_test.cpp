@@ -14,6 +14,8 @@
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
 #include "mainwindow_fixture.h"
+#include "render/textfonts.h"
+#include "render/titleblock.h"
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/layers.h"
@@ -81,6 +83,29 @@ TEST_F(LayerMenusTest, PageKeysWalkTheLayers) {
   EXPECT_EQ(gCurrentLayer, 1);
 }
 
+// "$LayerNr" and "$SubLayerNr" of a title block show the numbers of the
+// current layer and sub-layer, and follow each change of them.
+TEST_F(LayerMenusTest, TitleBlockNumbersFollowTheCurrentLayerAndSubLayer) {
+  TFenster& w = Start();
+  gLayerNames[2] = "Zwei";
+  for (int k = 1; k <= 3; ++k) gSubLayerNames[2][k] = "Unterebene " + std::to_string(k);
+  ebenenanzeige();
+  auto shown = [](const char* name) {
+    PainterLines()[1] = name;
+    PainterStyles()[1] = "0";
+    uint8_t count = 1;
+    ReplacePlaceholders(true, count);
+    return PainterLines()[1];
+  };
+  EXPECT_EQ(shown("$LayerNr"), "1");
+  w.Action("NchsterPlanteil1")->trigger();
+  SubLayerMenuItem(3)->trigger();
+  EXPECT_EQ(shown("$LayerNr"), "2");
+  EXPECT_EQ(shown("$SubLayerNr"), "3");
+  w.Action("VorherigerPlanteil1")->trigger();
+  EXPECT_EQ(shown("$LayerNr"), "1");
+  EXPECT_EQ(shown("$SubLayerNr"), std::to_string(gCurrentSubLayer));
+}
 
 // The three menus stand between "A&nsicht" and "&Symbole", each with its
 // items in order and its run-time list; the hidden items carry their keys

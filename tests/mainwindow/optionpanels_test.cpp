@@ -3,16 +3,22 @@
 // area and gradient panels give the tools, the architecture panel, the origin
 // and snap controls, the object-store maintenance window and the about box.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
+#include <tuple>
 
 #include "architecture/architecturetool.h"
+#include "commands/opendrawing.h"
+#include "commands/savedrawing.h"
 #include "kernel/editing.h"
 #include "kernel/geometry.h"
 #include "kernel/queries.h"
@@ -21,6 +27,8 @@
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
 #include "mainwindow/Systemkerndebugger.h"
+#include "mainwindow/dialogs.h"
+#include "mainwindow/helpwindow.h"
 #include "mainwindow/info_Unit.h"
 #include "mainwindow/optionpanels.h"
 #include "render/hls.h"
@@ -70,6 +78,26 @@ class OptionPanelsTest : public MainWindowTest {
   void Leave(const char* name) {
     TFSpinEdit& f = Field(name);
     if (f.OnExit) f.OnExit(&f);
+  }
+  // A single-line text "Kelvora" (object 1) and a flow text "eins zwei" with
+  // these style codes (object 2), both in the font, both selected.
+  void SelectTwoTexts(const char* font, float height, uint8_t bold, uint8_t underline, const char* flowStyles) {
+    BeginUndoStep();
+    ASSERT_TRUE(AddText("Kelvora", font, 10, 10, height, 0, 0, bold, 0, underline, 0, 0, 0, 0));
+    StampNewObject(gObjectCount);
+    gFlowTextLines[1] = "eins zwei";
+    gFlowTextStyles[1] = flowStyles;
+    ASSERT_TRUE(AddFlowText(font, 1, 10, 50, 80, 5, 0, 0, 0, 0, 0, 0, 0, 100));
+    StampNewObject(gObjectCount);
+    SelectAllObjects();
+    ComputeSelectionExtents();
+  }
+  // Types a height into the text panel's height box and leaves it.
+  void TypeTextHeight(const char* height) {
+    QLineEdit* edit = window->TexthoeheCL->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, height);
+    TextHeightExit(*window);
   }
   void Choose(const char* box, int item) {
     Box(box).setCurrentIndex(item);
@@ -282,21 +310,12 @@ TEST_F(OptionPanelsTest, OpeningAnotherPanelCancelsTheOpenOne) {
 // Text panel
 
 TEST_F(OptionPanelsTest, TextPanelAppliesToTheSelectedTextsInOneUndoStep) {
-  BeginUndoStep();
-  ASSERT_TRUE(AddText("Kelvora", "Arial", 10, 10, 3.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0));
-  StampNewObject(gObjectCount);
-  gFlowTextLines[1] = "eins zwei";
-  gFlowTextStyles[1] = "000000000";
-  ASSERT_TRUE(AddFlowText("Arial", 1, 10, 50, 80, 5, 0, 0, 0, 0, 0, 0, 0, 100));
-  StampNewObject(gObjectCount);
-  SelectAllObjects();
-  ComputeSelectionExtents();
+  SelectTwoTexts("Arial", 3.5f, 0, 0, "000000000");
   const int32_t text = 1, flow = 2;
 
   // Height: 150 is clamped to 100 on leaving and reaches the texts.
   int8_t step = gCurrentUndoStep;
-  window->TexthoeheCL->setEditText("150");
-  TextHeightExit(*window);
+  TypeTextHeight("150");
   EXPECT_EQ(window->TexthoeheCL->currentText(), "100");
   EXPECT_EQ(gCurrentUndoStep, step + 1);
   auto textHeight = [](int32_t i) {
@@ -328,6 +347,117 @@ TEST_F(OptionPanelsTest, TextPanelAppliesToTheSelectedTextsInOneUndoStep) {
   step = gCurrentUndoStep;
   Choose("FontlistCL", 0);
   EXPECT_EQ(gCurrentUndoStep, step);
+}
+
+// A user's change of one setting of the text panel reaches the selected
+// texts alone: each keeps its style, font and height otherwise, also when
+// its font is not installed and the font box is empty, and after saving
+// and opening again.
+TEST_F(OptionPanelsTest, TextPanelWritesOnlyWhatTheUserChanged) {
+  SelectTwoTexts("Schrift ohne Datei", 7, 1, 1, "100000000");
+  QComboBox& fonts = *window->FontlistCL;
+  ASSERT_EQ(fonts.findText("Schrift ohne Datei"), -1);
+  fonts.setCurrentIndex(-1);
+  auto text = [] { return gTextPool[gRecordIndex[1]]; };
+  auto flow = [] { return gFlowTextPool[gRecordIndex[2]]; };
+
+  // Into the height box and out again, nothing typed: no text changes.
+  int8_t step = gCurrentUndoStep;
+  window->TexthoeheCL->setEditText("2,5");
+  TextHeightExit(*window);
+  EXPECT_EQ(gCurrentUndoStep, step);
+  EXPECT_FLOAT_EQ(text().Height, 7.0f);
+
+  // An angle with the font box empty: the flow text turns and keeps its font.
+  Choose("TextwinkelCL", Box("TextwinkelCL").findText("90"));
+  EXPECT_FLOAT_EQ(flow().Angle, 90.0f);
+  EXPECT_EQ(flow().FontName, "Schrift ohne Datei");
+  EXPECT_EQ(text().FontName, "Schrift ohne Datei");
+  EXPECT_EQ(text().Bold, 1);
+
+  // A typed height: only the height.
+  TypeTextHeight("10");
+  EXPECT_FLOAT_EQ(text().Height, 10.0f);
+  EXPECT_FLOAT_EQ(flow().FontHeight, 10.0f);
+  EXPECT_EQ(text().Bold, 1);
+  EXPECT_EQ(text().Underline, 1);
+  EXPECT_EQ(flow().Lines.Style(1).substr(0, 1), "1") << "the flow text keeps its character styles";
+
+  // The style buttons: each writes its own switch, in one undo step.
+  ASSERT_FALSE(qobject_cast<QAbstractButton*>(&window->CheckedControl("fettcl"))->isChecked());
+  step = gCurrentUndoStep;
+  Click("kursivcl");
+  EXPECT_EQ(gCurrentUndoStep, step + 1);
+  EXPECT_EQ(text().Italic, 1);
+  EXPECT_EQ(text().Bold, 1) << "bold was not touched";
+  Click("underlinecl");
+  Click("underlinecl");
+  EXPECT_EQ(text().Underline, 0);
+  EXPECT_EQ(gApplyTextStyle, 0);
+
+  const std::string path = TestProgramFolder() + "textpanel.KRZ";
+  gSaveDialogFileName = path;
+  ASSERT_TRUE(SaveDrawing());
+  ASSERT_TRUE(OpenDrawingByExtension(path));
+  int32_t single = 0, flowing = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i)) continue;
+    if (GetObjectKind(i) == kKindText) single = i;
+    if (GetObjectKind(i) == kKindFlowText) flowing = i;
+  }
+  ASSERT_GT(single, 0);
+  ASSERT_GT(flowing, 0);
+  const Ttextdaten& t = gTextPool[gRecordIndex[single]];
+  EXPECT_EQ(t.FontName, "Schrift ohne Datei");
+  EXPECT_FLOAT_EQ(t.Height, 10.0f);
+  EXPECT_EQ(std::tuple(t.Bold, t.Italic, t.Underline), std::tuple(1, 1, 0));
+  const Tfliestextdaten& f = gFlowTextPool[gRecordIndex[flowing]];
+  EXPECT_EQ(f.FontName, "Schrift ohne Datei");
+  EXPECT_FLOAT_EQ(f.FontHeight, 10.0f);
+  EXPECT_FLOAT_EQ(f.Angle, 90.0f);
+}
+
+// In context-help mode every box and button of the text panel shows its
+// help page and changes no text; the boxes end the mode, as the other bars'
+// boxes do.
+TEST_F(OptionPanelsTest, TextPanelShowsHelpInContextHelpMode) {
+  BeginUndoStep();
+  gFlowTextLines[1] = "eins";
+  gFlowTextStyles[1] = "0000";
+  ASSERT_TRUE(AddFlowText("Arial", 1, 10, 50, 80, 5, 0, 0, 0, 0, 0, 0, 0, 100));
+  StampNewObject(gObjectCount);
+  SelectAllObjects();
+  ComputeSelectionExtents();
+  const struct {
+    const char* control;
+    int topic;
+    bool endsMode;
+  } controls[] = {{"TextwinkelCL", 1600, true}, {"FontlistCL", 1600, true}, {"TexthoeheCL", 1600, true},
+                  {"fettcl", 1600, false},      {"ComboBox29", 1604, true}, {"TrackBar6", 1604, true}};
+  window->CheckedButton("Toolbutton162").click();
+  window->CheckedButton("ToolButton199").click();  // "Hinweistext" shows the leader's boxes
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.control);
+    QWidget* target = &window->CheckedControl(c.control);
+    if (auto* box = qobject_cast<QComboBox*>(target); box && box->lineEdit()) target = box->lineEdit();
+    ASSERT_TRUE(target->isVisible());
+    window->CheckedButton("ToolButton50").setChecked(true);
+    const int8_t step = gCurrentUndoStep;
+    QTest::keyClick(target, Qt::Key_Down);
+    QTest::mouseClick(target, Qt::LeftButton);
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_EQ(HelpWindow()->Topic(), c.topic);
+    EXPECT_EQ(IsContextHelpMode(), !c.endsMode);
+    EXPECT_EQ(gCurrentUndoStep, step);
+    if (auto* box = qobject_cast<QComboBox*>(&window->CheckedControl(c.control))) {
+      EXPECT_FALSE(box->view()->isVisible()) << "no list opened";
+    }
+    window->CheckedButton("ToolButton50").setChecked(false);
+    HelpWindow()->ShowTopic(1);
+  }
+  EXPECT_FLOAT_EQ(gFlowTextPool[gRecordIndex[1]].Angle, 0.0f);
+  EXPECT_EQ(gFlowTextPool[gRecordIndex[1]].FontName, "Arial");
+  EXPECT_FALSE(qobject_cast<QAbstractButton*>(&window->CheckedControl("fettcl"))->isChecked());
 }
 
 TEST_F(OptionPanelsTest, NoteLeaderAttributes) {
