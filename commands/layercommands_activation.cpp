@@ -480,19 +480,27 @@ void FillSubLayerCombo(QComboBox& box) {
 
 namespace {
 
-// The title-block variables "$LayerNr" and "$SubLayerNr" follow the current
-// layer and sub-layer.
+// The title-block variables of the layer follow the current layer and
+// sub-layer: the numbers, and with the layer box also the file name, the
+// layer's name and its scale, so that a text's box is measured with the
+// values it shows.
 void WriteLayerNumbersToTitleBlock() {
   if (gCurrentLayer < 1) return;
   gTitleBlockTable[kRowLayerNumber][1] = std::to_string(gCurrentLayer);
   gTitleBlockTable[kRowSubLayerNumber][1] = std::to_string(gCurrentSubLayer);
 }
 
+void WriteLayerValuesToTitleBlock() {
+  if (gCurrentLayer < 1) return;
+  for (int row : {kRowFileName, kRowLayerName, kRowScale}) gTitleBlockTable[row][1] = TitleBlockValue(row);
+  WriteLayerNumbersToTitleBlock();
+}
+
 }  // namespace
 
 void RefreshLayerCombo() {
   if (auto* box = qobject_cast<QComboBox*>(WindowControl("ComboBox5"))) FillLayerCombo(*box);
-  WriteLayerNumbersToTitleBlock();
+  WriteLayerValuesToTitleBlock();
   if (auto* label = qobject_cast<QLabel*>(WindowControl("Panel1")))
     label->setText(QString::fromStdString("M 1:" + platform::FloatToText(EffectiveLayerScale(gCurrentLayer))));
 }

@@ -96,16 +96,6 @@ void UserCoordinates(double& x, double& y) {
   y = -((y - gUserOriginY) * factor);
 }
 
-std::string ValueOf(int row) {
-  switch (row) {
-    case kRowFileName:
-      return QFileInfo(QString::fromStdString(gSaveDialogFileName)).fileName().toStdString();
-    case kRowLayerName:
-      return gLayerNames[gCurrentLayer >= 1 && gCurrentLayer <= 64 ? gCurrentLayer : 1];
-    case kRowScale: return "M 1:" + platform::FloatToText(ActiveLayerScale());
-    case kRowLastChangeDate: return TitleBlockDateText(TitleBlockToday());
-    default: return gTitleBlockTable[row][1];
-  }
 }
 
 // Lengthens a style string with its first character ("0" when it is empty)
@@ -121,6 +111,18 @@ void LengthenStyle(const std::string& line, std::string& style) {
 }
 
 }  // namespace
+
+std::string TitleBlockValue(int row) {
+  switch (row) {
+    case kRowFileName:
+      return QFileInfo(QString::fromStdString(gSaveDialogFileName)).fileName().toStdString();
+    case kRowLayerName:
+      return gLayerNames[gCurrentLayer >= 1 && gCurrentLayer <= 64 ? gCurrentLayer : 1];
+    case kRowScale: return "M 1:" + platform::FloatToText(ActiveLayerScale());
+    case kRowLastChangeDate: return TitleBlockDateText(TitleBlockToday());
+    default: return gTitleBlockTable[row][1];
+  }
+}
 
 void ReplacePlaceholders(bool values, uint8_t& lineCount) {
   std::string* const lines = PainterLines();
@@ -153,7 +155,7 @@ void ReplacePlaceholders(bool values, uint8_t& lineCount) {
         LengthenStyle(lines[2], styles[2]);
       }
     } else {
-      line = ValueOf(row);
+      line = TitleBlockValue(row);
     }
     LengthenStyle(line, styles[1]);
   }

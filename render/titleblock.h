@@ -36,6 +36,10 @@ inline QDate gTitleBlockTodayOverride;
 QDate TitleBlockToday();
 // A date as two-digit day, ".", two-digit month, ".", the year in full.
 std::string TitleBlockDateText(const QDate& date);
+// The value a variable of the drawing shows: the file name, the active
+// layer's name and scale and the date of the last change are the drawing's
+// own at this moment, the others as the table holds them.
+std::string TitleBlockValue(int row);
 
 // The flow text's position (world) for the coordinate variables, set by the
 // caller before a flow text is drawn.

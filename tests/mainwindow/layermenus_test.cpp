@@ -12,6 +12,7 @@
 #include "commands/layercommands.h"
 #include "commands/sheets.h"
 #include "kernel/objectstore.h"
+#include "kernel/texts_store.h"
 #include "kernel/undo.h"
 #include "mainwindow_fixture.h"
 #include "render/textfonts.h"
@@ -102,9 +103,14 @@ TEST_F(LayerMenusTest, TitleBlockNumbersFollowTheCurrentLayerAndSubLayer) {
   SubLayerMenuItem(3)->trigger();
   EXPECT_EQ(shown("$LayerNr"), "2");
   EXPECT_EQ(shown("$SubLayerNr"), "3");
+  // The table itself holds the layer's name and scale too: a text's box is
+  // measured from it, and macros read it.
+  EXPECT_EQ(gTitleBlockTable[kRowLayerName][1], "Zwei");
+  EXPECT_EQ(gTitleBlockTable[kRowScale][1], shown("$MaszStab"));
   w.Action("VorherigerPlanteil1")->trigger();
   EXPECT_EQ(shown("$LayerNr"), "1");
   EXPECT_EQ(shown("$SubLayerNr"), std::to_string(gCurrentSubLayer));
+  EXPECT_EQ(gTitleBlockTable[kRowLayerName][1], gLayerNames[1]);
 }
 
 // The three menus stand between "A&nsicht" and "&Symbole", each with its
