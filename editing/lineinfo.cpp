@@ -108,9 +108,11 @@ TLinieninformation::TLinieninformation() {
   LineLabel(props, "LabelStil", "Linienstil:", 10, 80);
   LinienStilBox = List(props, "LinienStilBox", 120, 80);
   LabelEnden = LineLabel(props, "LabelEnden", "Linienenden:", 10, 110, 100);
-  ComboBox1 = List(props, "ComboBox1", 120, 110, 72);
+  // The start and end symbol side by side, each with room for its picture
+  // and its arrow.
+  ComboBox1 = List(props, "ComboBox1", 120, 110, 92);
   ComboBox1->setToolTip("Aktueller Linienanfang");
-  ComboBox2 = List(props, "ComboBox2", 177, 110, 72);
+  ComboBox2 = List(props, "ComboBox2", 218, 110, 92);
   ComboBox2->setToolTip("Aktuelles Linienende");
   LabelGroesse =
       LineLabel(props, "LabelGroesse", QString::fromUtf8("Größe der Linienenden:"), 10, 140, 160);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QComboBox>
 
 #include "state/sheets.h"
@@ -401,6 +402,11 @@ void PressInformation(int X, int Y) {
 void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
   const int mode = gDrawingMode;
   if (mode == kModeRotatePanel) {
+    // A press into the drawing ends the rotation as its cancel button
+    // ("Drehung abbrechen") does: the panel closes and the window, locked
+    // while the panel was open, is free again.
+    if (TToolWindow* w = ToolWindow())
+      if (auto* cancel = qobject_cast<QAbstractButton*>(w->Control("SpeedButton24"))) cancel->click();
     Host().Figurzeichnen();
     return;
   }

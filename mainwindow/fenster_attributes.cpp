@@ -287,7 +287,8 @@ class PenBoxKeys : public QObject {
 
 void WatchPenBoxKeys(TFenster& window) {
   auto* keys = new PenBoxKeys(&window);
-  for (const char* name : {"ComboBox9", "ComboBox4", "ComboBox10", "ComboBox12", "ComboBox15", "ComboBox19", "ComboBox29"})
+  for (const char* name : {"ComboBox9", "ComboBox3", "ComboBox4", "ComboBox10", "ComboBox12", "ComboBox15",
+                           "ComboBox19", "ComboBox29", "ComboBox34"})
     if (QComboBox* box = Combo(window, name)) box->installEventFilter(keys);
 }
 
