@@ -156,13 +156,8 @@ void TLinieninformation::FillFields() {
   const QString unit = QString::fromStdString(gUnitName);
   for (QLabel* l : {Label7, Label8, Label9, Label10, Label11, Label13, Label14}) l->setText(unit);
   Label12->setText(QString::fromStdString(LoadStringById(60034)));
-  std::string tx, ty;
-  FormatPointForInput(tx, ty, gPoint1X, gPoint1Y);
-  x1->setText(QString::fromStdString(tx));
-  y1->setText(QString::fromStdString(ty));
-  FormatPointForInput(tx, ty, gPoint2X, gPoint2Y);
-  x2->setText(QString::fromStdString(tx));
-  y2->setText(QString::fromStdString(ty));
+  shown1_ = ShowPoint(x1, y1, gPoint1X, gPoint1Y);
+  shown2_ = ShowPoint(x2, y2, gPoint2X, gPoint2Y);
   if (gInfoGuideVariant != 1) {
     auto zRow = [](double z, QLineEdit* field, QLabel* unitLabel, QLabel* caption) {
       std::string text;
@@ -274,8 +269,8 @@ void TLinieninformation::WinkelExit() {
 void TLinieninformation::BitBtn1Click() {
   if (!CheckNumberFields({x1, y1, x2, y2})) return;
   double wx1, wy1, wx2, wy2;
-  ParsePointInput(x1->text().toStdString(), y1->text().toStdString(), wx1, wy1);
-  ParsePointInput(x2->text().toStdString(), y2->text().toStdString(), wx2, wy2);
+  ReadPoint(x1, y1, shown1_, wx1, wy1);
+  ReadPoint(x2, y2, shown2_, wx2, wy2);
 
   InfoObject = BeginInformationEdit(InfoObject);
   ApplyInfoPen(StiftBox);

@@ -9,6 +9,7 @@
 #include "editing/bezierinfo.h"
 #include "editing/gradientinfo.h"
 #include "editing/groupinfo.h"
+#include "editing/lineinfo.h"
 #include "editing/polygoninfo.h"
 #include "render/hls.h"
 #include "render/renderer.h"
@@ -22,6 +23,16 @@ using Arc = TBogeninformation;
 using Poly = TPolygoninformation;
 
 namespace {
+
+// The outline of the next gradient area: a rectangle 100 by 50.
+void GradientOutline() {
+  gPointCount = 4;
+  const double px[] = {0, 100, 100, 0}, py[] = {0, 0, 50, 50};
+  for (int k = 0; k < 4; ++k) {
+    gPointX[k + 1] = px[k];
+    gPointY[k + 1] = py[k];
+  }
+}
 
 QString Shown(QWidget& d, const char* label) {
   QLabel* l = d.findChild<QLabel*>(label);
@@ -418,12 +429,7 @@ TEST_F(GroupInfoTest, WallGroupShowsWandAndKeepsItsName) {
 // Gradient areas
 
 TEST_F(ObjectInfoTest, GradientShowsAndChangesColoursModelAndTransparency) {
-  gPointCount = 4;
-  const double px[] = {0, 100, 100, 0}, py[] = {0, 0, 50, 50};
-  for (int k = 0; k < 4; ++k) {
-    gPointX[k + 1] = px[k];
-    gPointY[k + 1] = py[k];
-  }
+  GradientOutline();
   BeginUndoStep();
   ASSERT_TRUE(AddGradient(1, 0x0000FF, 0xFF0000, 1, 1));
   StampNewObject(gObjectCount);
@@ -474,12 +480,7 @@ TEST_F(ObjectInfoTest, GradientShowsAndChangesColoursModelAndTransparency) {
 // drawn with, in both directions round the colour wheel: red to green runs
 // through blue one way and through yellow the other.
 TEST_F(ObjectInfoTest, GradientPreviewShowsTheRunOkDraws) {
-  gPointCount = 4;
-  const double px[] = {0, 100, 100, 0}, py[] = {0, 0, 50, 50};
-  for (int k = 0; k < 4; ++k) {
-    gPointX[k + 1] = px[k];
-    gPointY[k + 1] = py[k];
-  }
+  GradientOutline();
   const int32_t red = 0x0000FF, green = 0x00FF00;
   for (const uint8_t ccw : {uint8_t{0}, uint8_t{1}}) {
     BeginUndoStep();
@@ -548,37 +549,53 @@ TEST_F(ObjectInfoTest, TextureButtonChoosesTheShapesTexture) {
   gTextureCataloguePictures.clear();
 }
 
-// An unchanged OK keeps what the fields can show only rounded: a hatch angle
-// with a fraction, and an alpha whose percent rounds to 0.
-TEST_F(ObjectInfoTest, UnchangedOkKeepsRoundedFillValues) {
-  const int32_t hatched = WorldArc(200, 100, 2, 2, 0, 360, 0, -2);
+// An unchanged OK keeps what the fields can show only rounded: coordinates
+// and radii finer than their three decimals, a hatch angle with a fraction,
+// and an alpha whose percent rounds to 0.
+TEST_F(ObjectInfoTest, UnchangedOkKeepsWhatTheFieldsShowRounded) {
+  const int32_t line = WorldLine(150.0004, 100.0004, 250.0004, 100.0004);
+  const int32_t hatched = WorldArc(200.0004, 100, 2.0004, 2.0004, 0, 360, 0, -2);
   SetHatchName(hatched, "Fehlt()12345678");
   SetHatchAngle(hatched, 22.5f);
   const int32_t clear = WorldArc(300, 100, 2, 2, 0, 360, 0, -2);
   SetTransparency(clear, 255);
-  for (const int32_t shape : {hatched, clear}) {
-    auto ran = WhenShown<Arc>([](Arc& d) { Ok(d); });
+  for (const int32_t shape : {line, hatched, clear}) {
+    auto ran = GetObjectKind(shape) == kKindLine ? WhenShown<TLinieninformation>([](TLinieninformation& d) { Ok(d); })
+                                                 : WhenShown<Arc>([](Arc& d) { Ok(d); });
     Information(shape);
     ASSERT_TRUE(*ran);
   }
-  // The undo copies may have given the shapes new numbers: they are found
-  // by their centres.
-  auto at = [](double x) {
+  // The undo copies may have given the objects new numbers: they are found
+  // by their places.
+  auto arcAt = [](double x) {
     for (int32_t i : Existing()) {
       double cx, cy, r1, r2;
       float a1, a2, rot;
       GetArcData(i, cx, cy, r1, r2, a1, a2, rot);
-      if (cx == x) return i;
+      if (GetObjectKind(i) == kKindArc && std::abs(cx - x) < 0.01) return i;
     }
     return 0;
   };
+  for (int32_t i : Existing()) {
+    if (GetObjectKind(i) != kKindLine) continue;
+    double ax, ay, bx, by;
+    GetLinePoints(i, ax, ay, bx, by);
+    EXPECT_DOUBLE_EQ(ax, 150.0004);
+    EXPECT_DOUBLE_EQ(ay, 100.0004);
+    EXPECT_DOUBLE_EQ(bx, 250.0004);
+  }
+  double cx, cy, r1, r2;
+  float a1, a2, rot;
+  GetArcData(arcAt(200), cx, cy, r1, r2, a1, a2, rot);
+  EXPECT_DOUBLE_EQ(cx, 200.0004);
+  EXPECT_DOUBLE_EQ(r1, 2.0004);
   std::string hatch;
   float angle = 0;
-  GetHatchName(at(200), hatch);
-  GetHatchAngle(at(200), angle);
+  GetHatchName(arcAt(200), hatch);
+  GetHatchAngle(arcAt(200), angle);
   EXPECT_EQ(hatch, "Fehlt()12345678");
   EXPECT_FLOAT_EQ(angle, 22.5f);
-  EXPECT_EQ(GetTransparency(at(300)), 255);
+  EXPECT_EQ(GetTransparency(arcAt(300)), 255);
 }
 
 // ---------------------------------------------------------------------------

@@ -357,7 +357,8 @@ TEST_F(ToolBarOptionsTest, ScaleDisplayWheelSwitchAndOriginBarShowInFull) {
   auto* bar = qobject_cast<QToolBar*>(window->Control("ToolBar11_nullpunkt"));
   ASSERT_NE(bar, nullptr);
   for (QAction* tool : bar->actions()) {
-    if (tool->isVisible()) EXPECT_TRUE(bar->widgetForAction(tool)->isVisible()) << tool->toolTip().toStdString();
+    if (!tool->isVisible()) continue;
+    EXPECT_TRUE(bar->widgetForAction(tool)->isVisible()) << tool->toolTip().toStdString();
   }
   QWidget* field = window->Control("FSpinEdit4");
   EXPECT_TRUE(field->isVisible());
