@@ -6,6 +6,7 @@
 // typed into the coordinate entry.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -367,5 +368,25 @@ TEST_F(PickModesTest, ColourEditingFollowsTheSelectionHoweverItWasMade) {
   EXPECT_TRUE(offered());
   ClickAt(400, 400);
   EXPECT_TRUE(refused());
+}
+
+// The right button that ends a step renews the click prompt of the status
+// line as Esc does: an emptied pipette and a fence that ended ask no more
+// for a second point.
+TEST_F(PickModesTest, TheRightButtonThatEndsAStepRenewsThePrompt) {
+  const uint8_t display = gCoordinateDisplayMode;
+  gCoordinateDisplayMode = 1;  // the coordinate line carries the prompt
+  ColouredLine(100, 100, 200, 100, 0x0000FF, 1);
+  Redraw();
+  auto status = [this] { return window->statusanzeige->findChild<QLabel*>("Statustext")->text().toStdString(); };
+  for (const char* button : {"SpeedButton45", "SpeedButton44"}) {  // pipette, fence
+    Arm(button);
+    ClickAt(150, 100);
+    Move(160, 140);
+    ASSERT_NE(status().find("Zweiten"), std::string::npos) << button << ": " << status();
+    RightPress(160, 140);
+    EXPECT_EQ(status().find("Zweiten"), std::string::npos) << button << ": " << status();
+  }
+  gCoordinateDisplayMode = display;
 }
 

@@ -215,28 +215,3 @@ TEST_F(StatusTest, ArmedToolsSayWhatToClick) {
   EXPECT_EQ(gDrawingMode, kModeSelect);
   EXPECT_EQ(StatusText(w).find("anklicken"), std::string::npos) << StatusText(w);
 }
-
-// The right button that ends a step of a tool renews the prompt as Esc
-// does: an emptied pipette and a fence that ended ask no more for a second
-// point.
-TEST_F(StatusTest, TheRightButtonThatEndsAStepRenewsThePrompt) {
-  TFenster& w = Start();
-  ASSERT_TRUE(AddLine(0, 100, 100, 200, 100));
-  StampNewObject(gObjectCount);
-  QWidget* area = w.Zeichenflaeche();
-  auto press = [&](TMouseButton button, int x, int y) {
-    w.ZeichenflaecheMouseMove(area, 0, x, y);
-    w.ZeichenflaecheMouseDown(area, button, button == mbLeft ? ssLeft : ssRight, x, y);
-    w.FlushPendingPress();
-    w.ZeichenflaecheMouseUp(area, button, 0, x, y);
-  };
-  for (const char* button : {"SpeedButton45", "SpeedButton44"}) {  // pipette, fence
-    w.Button(button)->click();
-    press(mbLeft, 150, 100);
-    w.ZeichenflaecheMouseMove(area, 0, 160, 140);
-    ASSERT_NE(StatusText(w).find("Zweiten"), std::string::npos) << button << ": " << StatusText(w);
-    press(mbRight, 160, 140);
-    EXPECT_EQ(StatusText(w).find("Zweiten"), std::string::npos) << button << ": " << StatusText(w);
-  }
-}
-
