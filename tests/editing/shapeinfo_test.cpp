@@ -16,8 +16,7 @@
 #include "render/texturendialog.h"
 #include "state/drawing.h"
 #include "state/folders.h"
-
-#include <filesystem>
+#include "support/texture_folder.h"
 
 using Arc = TBogeninformation;
 using Poly = TPolygoninformation;
@@ -508,13 +507,7 @@ TEST_F(ObjectInfoTest, GradientPreviewShowsTheRunOkDraws) {
 // where OK waits for that choice.
 TEST_F(ObjectInfoTest, TextureButtonChoosesTheShapesTexture) {
   ClearDrawingLists();
-  gTexturePictures.clear();
-  gTextureFolder = gProgramFolder + "Texturen/";
-  std::filesystem::create_directories(gTextureFolder);
-  QImage picture(20, 20, QImage::Format_RGB32);
-  picture.fill(Qt::blue);
-  ASSERT_TRUE(picture.save(QString::fromStdString(gTextureFolder + "Kies.png")));
-  RefreshTextureCatalogue();
+  MakeTextureFolder({{"Kies.png", 20, 20, Qt::blue}});
   const int32_t arc = WorldArc(200, 100, 2, 2, 0, 360, 0, -2);
   bool okWithoutTexture = true, okWithTexture = false;
   auto ran = WhenShown<Arc>([&](Arc& d) {
