@@ -4,6 +4,7 @@
 
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QListWidget>
 
 #include "editing/arcinfo.h"
 #include "editing/bezierinfo.h"
@@ -14,6 +15,7 @@
 #include "render/hls.h"
 #include "render/renderer.h"
 #include "render/texturendialog.h"
+#include "settings/spinfield.h"
 #include "state/drawing.h"
 #include "state/folders.h"
 #include "support/texture_folder.h"
