@@ -95,19 +95,16 @@ class CataloguePanelsTest : public MainWindowTest {
   std::string StatusText() {
     return window->statusanzeige->findChild<QLabel*>("Statustext")->text().toStdString();
   }
-  void AnswerFileDialogs(std::vector<std::string> answers) {
-    fileAnswers = std::move(answers);
-    platform::SetFileDialogResponder([this](const platform::FileDialogRequest& r, std::string& chosen) {
+  // Every file dialog from now on is confirmed with file; the requests are kept.
+  void ChooseInFileDialogs(const std::string& file) {
+    platform::SetFileDialogResponder([this, file](const platform::FileDialogRequest& r, std::string& chosen) {
       fileRequests.push_back(r);
-      if (fileAnswers.empty()) return false;
-      chosen = fileAnswers.front();
-      fileAnswers.erase(fileAnswers.begin());
-      return !chosen.empty();
+      chosen = file;
+      return true;
     });
   }
 
   std::string root;
-  std::vector<std::string> fileAnswers;
   std::vector<platform::FileDialogRequest> fileRequests;
 };
 
@@ -184,7 +181,7 @@ TEST_F(CataloguePanelsTest, ASavedSymbolAppearsAndAClickNamesItsDesignation) {
   SetSelected(gObjectCount, 1);
   gSelectionPresent = 1;
   ComputeSelectionExtents();
-  AnswerFileDialogs({folder + "Wanne"});
+  ChooseInFileDialogs(folder + "Wanne");
   w.CheckedAction("Definieren1").trigger();
   ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "Wanne.KRS")));
   QListWidget& list = List("Symbollistbox");
@@ -215,14 +212,14 @@ TEST_F(CataloguePanelsTest, LoadingReadsRudSymbols) {
   gSymbolCatalogueFolder = folder;
   for (const char* name : {"Stuhl.SYM", "Bank.sy2"}) {
     const int32_t before = Existing();
-    AnswerFileDialogs({folder + name});
+    ChooseInFileDialogs(folder + name);
     w.CheckedAction("Laden1").trigger();
     EXPECT_GT(Existing(), before) << name;
     EXPECT_TRUE(messages.Texts().empty()) << name;
   }
   EXPECT_NE(fileRequests.back().filter.find("*.sym"), std::string::npos) << fileRequests.back().filter;
   const int32_t before = Existing();
-  AnswerFileDialogs({folder + "Leer.sym"});
+  ChooseInFileDialogs(folder + "Leer.sym");
   w.CheckedAction("Laden1").trigger();
   EXPECT_EQ(Existing(), before);
   ASSERT_EQ(messages.Texts().size(), 1u);

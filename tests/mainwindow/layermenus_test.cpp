@@ -16,6 +16,7 @@
 #include "commands/savedrawing.h"
 #include "commands/sheets.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
 #include "kernel/undo.h"
 #include "mainwindow_fixture.h"
 #include "state/attributes.h"
