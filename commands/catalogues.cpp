@@ -11,6 +11,7 @@
 
 #include "commands/layercommands.h"
 #include "commands/pictureimport.h"
+#include "exchange/symbolkonverter.h"
 #include "files/symbolfile.h"
 #include "kernel/images_store.h"
 #include "kernel/editing.h"
@@ -21,6 +22,7 @@
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "platform/imagefiles.h"
+#include "platform/messages.h"
 #include "state/attributes.h"
 #include "state/drawingmodes.h"
 #include "state/editing.h"
@@ -62,6 +64,14 @@ void PutOnSheet(int32_t object) {
 }
 
 }  // namespace
+
+void UnpackCatalogueLibrary(int kind, const std::string& folder) {
+  if (folder.empty()) return;
+  const char* name = kind == 0 ? "Symbole.krk" : "Texturen.krk";
+  if (!QFileInfo::exists(QString::fromStdString(folder + "/" + name))) return;
+  if (!auspacken(kind, folder))
+    platform::ShowMessage(platform::MsgType::Warning, UnpackFailureMessage(kind, folder));
+}
 
 std::string ShortCatalogueName(const std::string& name) {
   const QString text = QString::fromStdString(name);

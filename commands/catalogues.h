@@ -2,9 +2,10 @@
 // folder, the short names under the previews, reading a preview, inserting a
 // symbol at a drop point, and filling a shape with a dropped hatch or texture.
 //
-// Browsing a catalogue only reads: it never unpacks a packed library, never
-// deletes, renames or rewrites a file. A file that cannot be read is listed as
-// unreadable. Previews are decoded in memory, and only when asked for (the
+// Listing a catalogue only reads: it never deletes, renames or rewrites a
+// file, and a file that cannot be read is listed as unreadable. A packed
+// library ("Symbole.krk", "Texturen.krk") is unpacked by
+// UnpackCatalogueLibrary before its folder is listed. Previews are decoded in memory, and only when asked for (the
 // list decodes them as its entries come into view).
 #pragma once
 #include <QImage>
@@ -19,6 +20,11 @@ inline uint8_t gSymbolAdjustScale = 1;         // "Anpassen"
 inline uint8_t gCatalogueDropRunning = 0;
 // The largest preview a symbol file may carry; longer length fields are damage.
 inline constexpr uint32_t kMaxSymbolPreviewBytes = 4u * 1024u * 1024u;
+
+// Unpacks the packed library of the kind (0 "Symbole.krk", else
+// "Texturen.krk") in folder into that folder, when there is one, so that its
+// files are listed; a damaged library is named in a message and kept.
+void UnpackCatalogueLibrary(int kind, const std::string& folder);
 
 // A name under a catalogue preview: more than 13 characters become the first
 // 6, "..", and the last 5.

@@ -28,6 +28,9 @@ class TCommandWindow {
   virtual void CloseTransformPanel(bool onlyRotate) {}
   // Opens the rotate panel of the edit functions, as its speed button does.
   virtual void OpenRotatePanel() {}
+  // Fills the symbol catalogue again from its folder while it is shown, so
+  // that a symbol just saved appears there.
+  virtual void RefreshShownSymbolCatalogue() {}
 };
 
 // The current command window; a silent default until one is installed.

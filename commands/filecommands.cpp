@@ -310,6 +310,8 @@ void AddDrawingCommand() {
       gSingleObjectMode = 0;
       std::string chosen;
       if (AskDrawingToOpen("Zuladen", kAddDrawingFilter, chosen)) {
+        // The next open or add starts where this drawing came from.
+        gDrawingFolder = FolderOf(chosen);
         Host().clr();
         AddDrawingByExtension(chosen);
         Host().ebenenanzeige();

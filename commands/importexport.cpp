@@ -16,6 +16,7 @@
 #include "exchange/cadimport.h"
 #include "exchange/converter.h"
 #include "exchange/folienimport.h"
+#include "exchange/rud.h"
 #include "files/imageexport.h"
 #include "files/symbolfile.h"
 #include "kernel/editing.h"
@@ -280,16 +281,51 @@ void SpeedButton2Click() {
   SavePaletteFile(file);
 }
 
+namespace {
+
+// The symbol dialogs unpack a packed symbol library ("Symbole.krk") in each
+// folder they show, so that its symbols appear as files there.
+bool AskSymbolFile(bool save, const std::string& title, const std::string& filter, std::string& chosen) {
+  platform::FileDialogRequest r;
+  r.save = save;
+  r.title = title;
+  r.folder = save ? WritableSaveFolder(gSymbolCatalogueFolder) : gSymbolCatalogueFolder;
+  if (r.folder.empty()) r.folder = UserFilesFolder();
+  r.filter = filter;
+  r.folderChanged = [](const std::string& folder) { UnpackCatalogueLibrary(0, folder); };
+  return platform::AskFileName(r, chosen);
+}
+
+// The reader of a chosen symbol file, by its extension: RUD symbols (".SYM",
+// and ".SY2" files that begin as one) through the RUD import, the program's
+// own symbol files through the symbol reader. True when objects were read.
+bool ReadChosenSymbol(const std::string& file) {
+  const QString ext = QFileInfo(QString::fromStdString(file)).suffix().toUpper();
+  const bool rud = ext == "SYM" || (ext == "SY2" && IsRudSymbolFile(file));
+  if (rud) {
+    const int32_t before = gObjectCount;
+    if (ImportRudSymbol(file)) return gObjectCount > before;
+    platform::ShowMessage(platform::MsgType::Error, "Die Datei \"" + file + "\" enthält kein gültiges Symbol.");
+    return false;
+  }
+  if (ext == "KRS" || ext == "SY2" || ext == "SY1" || ext == "DET") return LoadSymbolFile() > 0;
+  return false;
+}
+
+}  // namespace
+
 void Laden1Click() {
   gBusy = 1;
   std::string file;
-  const bool chosen = Ask(false, "Symbol laden", gSymbolCatalogueFolder,
-                          "Kelvora Symbole (*.KRS)|*.krs|Andere Symbole (*.SY1;*.SY2;*.DET)|*.sy2;*.det;*.sy1", file);
+  const bool chosen = AskSymbolFile(false, "Symbol laden",
+                                    "Kelvora Symbole (*.KRS)|*.krs|Andere Symbole (*.SYM;*.SY1;*.SY2;*.DET)|"
+                                    "*.sym;*.sy2;*.det;*.sy1;*.krk",
+                                    file);
   gBusy = 0;
   if (chosen) {
     gSymbolOpenFileName = file;
     gSymbolSaveFileName = file;
-    if (LoadSymbolFile() > 0) {
+    if (ReadChosenSymbol(file)) {
       ComputeSelectionExtents();
       const double s = EffectiveLayerScale(gCurrentLayer);
       if (gSymbolAdjustScale == 1 && s > 0 && s != gSymbolScale) ScaleSelection(gSymbolScale / s, gSymbolScale / s);
@@ -309,8 +345,7 @@ void Laden1Click() {
 void Definieren1Click() {
   gBusy = 1;
   std::string file;
-  if (Ask(true, "Symbol speichern", WritableSaveFolder(gSymbolCatalogueFolder), "Kelvora Symbol (*.KRS)|*.krs",
-          file)) {
+  if (AskSymbolFile(true, "Symbol speichern", "Kelvora Symbol (*.KRS)|*.krs", file)) {
     // A name typed without the extension gets it, as in every save dialog.
     if (QFileInfo(QString::fromStdString(file)).suffix().toUpper() != "KRS") file += ".KRS";
     gSymbolOpenFileName = file;
@@ -324,6 +359,7 @@ void Definieren1Click() {
     Host().rahmenloeschen();
     FullRedraw();
     Host().ShowWaitCursor(false);
+    CommandWindow().RefreshShownSymbolCatalogue();
   }
   gBusy = 0;
 }

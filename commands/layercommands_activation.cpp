@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QObject>
+#include <QPalette>
 #include <QSignalBlocker>
 #include <cstring>
 #include <vector>
@@ -373,6 +374,8 @@ void AktuelleEbeneschtzen1Click() {
   gDrawingChanged = 1;
   if (flag) DropSelectionOnProtection();
   RefreshLayerCombo();
+  // The sub-layers of a protected layer show orange.
+  RefreshSubLayerCombo();
   fixstatus();
 }
 
@@ -417,9 +420,10 @@ void fixstatus() {
     SetEnabled(name, subLayer);
 }
 
+// The scale display Panel1 stands in the status line, whose layout places
+// it: the sub-layer controls leave it where it is.
 void unterebenen_aus() {
   if (QWidget* box = WindowControl("ComboBox8")) box->setVisible(false);
-  if (QWidget* panel = WindowControl("Panel1")) panel->move(572, panel->y());
   for (const char* name : kSubLayerControls) SetShown(name, false);
   SetShown("NeueFolie1", true);
 }
@@ -430,7 +434,6 @@ void unterebenen_ein() {
       box->move(anchor->x() + anchor->width() + 8, box->y());
     box->setVisible(true);
   }
-  if (QWidget* panel = WindowControl("Panel1")) panel->move(773, panel->y());
   for (const char* name : kSubLayerControls) SetShown(name, true);
 }
 
@@ -457,6 +460,20 @@ int32_t SubLayerComboColour(int subLayer) {
   return 0;
 }
 
+namespace {
+
+// The closed box shows its current entry in the palette's text colour, not
+// in the entry's own: it takes the entry's colour, so that a protected
+// current layer shows red there too.
+void ShowCurrentEntryColour(QComboBox& box, int32_t colour) {
+  QPalette palette = box.palette();
+  palette.setColor(QPalette::ButtonText, FromWindowsColour(colour));
+  palette.setColor(QPalette::Text, FromWindowsColour(colour));
+  box.setPalette(palette);
+}
+
+}  // namespace
+
 void FillLayerCombo(QComboBox& box) {
   const QSignalBlocker block(&box);
   box.clear();
@@ -465,6 +482,7 @@ void FillLayerCombo(QComboBox& box) {
     box.setItemData(box.count() - 1, FromWindowsColour(LayerComboColour(k)), Qt::ForegroundRole);
   }
   box.setCurrentIndex(gCurrentLayer - 1 < box.count() ? gCurrentLayer - 1 : -1);
+  ShowCurrentEntryColour(box, LayerComboColour(gCurrentLayer));
 }
 
 void FillSubLayerCombo(QComboBox& box) {
@@ -476,6 +494,7 @@ void FillSubLayerCombo(QComboBox& box) {
     box.setItemData(box.count() - 1, FromWindowsColour(SubLayerComboColour(k)), Qt::ForegroundRole);
   }
   box.setCurrentIndex(gCurrentSubLayer - 1 < box.count() ? gCurrentSubLayer - 1 : -1);
+  ShowCurrentEntryColour(box, SubLayerComboColour(gCurrentSubLayer));
 }
 
 namespace {

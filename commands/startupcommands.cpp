@@ -1,5 +1,4 @@
-// Start-up services of the commands subsystem. Those of catalogues and menus
-// that are not built yet stay empty.
+// Start-up services of the commands subsystem.
 #include "commands/startupcommands.h"
 
 #include "render/hatchpattern.h"
@@ -12,5 +11,3 @@ void schraffuren_init() {
   InitHatchPatternFiles();
   RefreshHatchList();
 }
-void refreshtexturen() {}
-void refreshpalette() {}

@@ -1,7 +1,6 @@
 // What the main window's start-up and first show ask of the commands
-// subsystem: the hatch patterns, the user macro menus, the texture catalogue
-// and the colour palette. The recent-file list is the file commands'
-// (commands/filecommands.h).
+// subsystem: the hatch patterns and the user macro menus. The recent-file
+// list is the file commands' (commands/filecommands.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,7 +11,3 @@ void schraffuren_init();
 // gMenuSupplementFile; each may raise.
 void Menstrukturladen1Click();
 void menustrukturergaenzen();
-// Refills the texture catalogue from gTextureFolder.
-void refreshtexturen();
-// Repaints the 45 colour pairs of the palette.
-void refreshpalette();

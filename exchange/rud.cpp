@@ -580,11 +580,23 @@ bool ImportRudSymbol(const std::string& path) {
   return true;
 }
 
-bool LooksLikeRudDrawing(const std::string& path) {
+namespace {
+
+// The first text field of a file, as the RUD reader reads it.
+std::string FirstRudTextField(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::string first;
   std::getline(f, first, '\r');
   first.erase(std::remove(first.begin(), first.end(), '"'), first.end());
   first.erase(std::remove(first.begin(), first.end(), '\n'), first.end());
+  return first;
+}
+
+}  // namespace
+
+bool LooksLikeRudDrawing(const std::string& path) {
+  const std::string first = FirstRudTextField(path);
   return first == "Korvelmantis RUD" || first == "Korvelmantis 2.0 RUD";
 }
+
+bool IsRudSymbolFile(const std::string& path) { return FirstRudTextField(path) == "DESIGN SYMBOL"; }

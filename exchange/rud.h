@@ -15,3 +15,5 @@ bool ImportRudDrawing(const std::string& path);
 bool ImportRudSymbol(const std::string& path);
 // True when the file begins like a RUD drawing (its first text field).
 bool LooksLikeRudDrawing(const std::string& path);
+// True when the file begins like a RUD symbol ("DESIGN SYMBOL").
+bool IsRudSymbolFile(const std::string& path);

@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +32,8 @@
 #include "kernel/undostate.h"
 #include "platform/codepage.h"
 #include "settings/dialogkit.h"
+#include "settings/pathdialog.h"
+#include "platform/messages.h"
 #include "state/layers.h"
 #include "state/settings.h"
 #include "state/view.h"
@@ -57,7 +58,8 @@ std::string SymbolTargetName(const std::string& entry) {
   return (entry.size() > 4 ? entry.substr(0, entry.size() - 4) : std::string()) + ".KRS";
 }
 
-int ConvertSymbolFolder(TSymbolSource format, const std::string& source, const std::string& target, int dxfScale) {
+int ConvertSymbolFolder(TSymbolSource format, const std::string& source, const std::string& target, int dxfScale,
+                        const std::function<void(const std::string&, const std::string&)>& shown) {
   static const char* const kMasks[] = {"*.sy2", "*.det", "*.dxf"};
   const auto entries = SymbolFolderEntries(source, kMasks[static_cast<int>(format)]);
   gSymbolConversionRunning = 1;
@@ -65,6 +67,7 @@ int ConvertSymbolFolder(TSymbolSource format, const std::string& source, const s
   for (const std::string& entry : entries) {
     const std::string from = source + "/" + entry;
     const std::string to = target + "/" + SymbolTargetName(entry);
+    if (shown) shown(entry, SymbolTargetName(entry));
     const int32_t before = gObjectCount;
     const int8_t undoStep = gCurrentUndoStep, redoTop = gRedoTop;
     DeselectAll();
@@ -191,6 +194,16 @@ bool auspacken(int kind, const std::string& folder) {
   return true;
 }
 
+std::string UnpackFailureMessage(int kind, const std::string& folder) {
+  const std::string path = LibraryPath(kind, folder);
+  if (!fs::exists(path)) return "Die Bibliothek \"" + path + "\" wurde nicht gefunden.";
+  if (!platform::FolderIsWritable(folder))
+    return "Die Bibliothek \"" + path + "\" kann nicht ausgepackt werden: in den Ordner \"" + folder +
+           "\" kann nicht geschrieben werden.";
+  return "Die Bibliothek \"" + path +
+         "\" ist beschädigt: nicht jede Datei darin konnte ausgepackt werden. Die Bibliothek bleibt erhalten.";
+}
+
 // ---------------------------------------------------------------------------
 // The dialog
 
@@ -200,10 +213,13 @@ namespace {
 std::string gSourceFolder;
 std::string gTargetFolder;
 
+const char* const kConverterMasks[] = {"*.sy2", "*.det", "*.dxf"};
+
 class TSymbolkonverterdialog : public QDialog {
  public:
   explicit TSymbolkonverterdialog(QWidget* parent) : QDialog(parent) {
     using namespace dialogkit;
+    setObjectName("Symbolkonverterdialog");
     setWindowTitle(U("Symbolkonverter"));
     auto* top = new QVBoxLayout(this);
     auto* format = Group(this, "RadioGroup1", "Quellformat");
@@ -212,25 +228,27 @@ class TSymbolkonverterdialog : public QDialog {
     for (int k = 0; k < 3; ++k) {
       formats_[k] = Radio(format, items[k], items[k]);
       fl->addWidget(formats_[k]);
-      connect(formats_[k], &QRadioButton::toggled, this, [this] { Check(); });
     }
     formats_[0]->setChecked(true);
     top->addWidget(format);
     auto* grid = new QGridLayout;
     grid->addWidget(Label(this, "QuelleLabel", "Quelle:"), 0, 0);
     source_ = new QLineEdit(QString::fromStdString(gSourceFolder), this);
+    source_->setObjectName("Edit1");
     source_->setReadOnly(true);
     grid->addWidget(source_, 0, 1);
     auto* b2 = Button(this, "Button2", "Ändern...");
     grid->addWidget(b2, 0, 2);
     grid->addWidget(Label(this, "ZielLabel", "Ziel:"), 1, 0);
     target_ = new QLineEdit(QString::fromStdString(gTargetFolder), this);
+    target_->setObjectName("Edit2");
     target_->setReadOnly(true);
     grid->addWidget(target_, 1, 1);
     auto* b3 = Button(this, "Button3", "Ändern...");
     grid->addWidget(b3, 1, 2);
     grid->addWidget(Label(this, "MassstabLabel", "DXF-Symbole liegen vor im Maßstab 1:"), 2, 0, 1, 2);
     scale_ = new QSpinBox(this);
+    scale_->setObjectName("SpinEdit1");
     scale_->setRange(1, 100000000);
     scale_->setValue(1);
     grid->addWidget(scale_, 2, 2);
@@ -265,6 +283,11 @@ class TSymbolkonverterdialog : public QDialog {
     row->addWidget(convert_);
     row->addWidget(close);
     top->addLayout(row);
+    folders_ = new TPathDialog(this);
+    folders_->Options = {TPathOption::poReturnOnlyFsDirs};
+
+    // Every control exists before the first handler can run.
+    for (QRadioButton* choice : formats_) connect(choice, &QRadioButton::toggled, this, [this] { Check(); });
     connect(b2, &QPushButton::clicked, this, [this] {
       Choose("Quellverzeichnis für Symbolkonvertierung auswählen", gSourceFolder, source_);
     });
@@ -272,10 +295,11 @@ class TSymbolkonverterdialog : public QDialog {
       Choose("Zielverzeichnis für Symbolkonvertierung auswählen", gTargetFolder, target_);
     });
     connect(convert_, &QPushButton::clicked, this, [this] {
-      int chosen = 0;
-      for (int k = 0; k < 3; ++k)
-        if (formats_[k]->isChecked()) chosen = k;
-      ConvertSymbolFolder(static_cast<TSymbolSource>(chosen), gSourceFolder, gTargetFolder, scale_->value());
+      ConvertSymbolFolder(static_cast<TSymbolSource>(Format()), gSourceFolder, gTargetFolder, scale_->value(),
+                          [this](const std::string& entry, const std::string& name) {
+                            label1_->setText(QString::fromStdString(entry));
+                            label2_->setText(QString::fromStdString(name));
+                          });
       Check();
     });
     connect(pack, &QPushButton::clicked, this, [this] {
@@ -283,7 +307,9 @@ class TSymbolkonverterdialog : public QDialog {
       Check();
     });
     connect(unpack, &QPushButton::clicked, this, [this] {
-      auspacken(textures_->isChecked() ? 1 : 0, gSourceFolder);
+      const int kind = textures_->isChecked() ? 1 : 0;
+      if (!auspacken(kind, gSourceFolder))
+        platform::ShowMessage(platform::MsgType::Warning, UnpackFailureMessage(kind, gSourceFolder));
       Check();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -291,22 +317,23 @@ class TSymbolkonverterdialog : public QDialog {
   }
 
  private:
+  int Format() const {
+    for (int k = 0; k < 3; ++k)
+      if (formats_[k]->isChecked()) return k;
+    return 0;
+  }
   void Choose(const char* title, std::string& folder, QLineEdit* edit) {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(this, dialogkit::U(title), QString::fromStdString(folder));
-    if (chosen.isEmpty()) return;
-    folder = chosen.toStdString();
-    edit->setText(chosen);
+    folders_->Title = title;
+    folders_->SetPathName(folder);
+    if (!folders_->Execute() || folders_->PathName().empty()) return;
+    folder = folders_->PathName();
+    edit->setText(QString::fromStdString(folder));
     Check();
   }
   // "Konvertieren" needs both folders and a file to convert.
   void Check() {
-    static const char* const kMasks[] = {"*.sy2", "*.det", "*.dxf"};
-    int format = 0;
-    for (int k = 0; k < 3; ++k)
-      if (formats_[k]->isChecked()) format = k;
     convert_->setEnabled(!gSourceFolder.empty() && !gTargetFolder.empty() &&
-                         !SymbolFolderEntries(gSourceFolder, kMasks[format]).empty());
+                         !SymbolFolderEntries(gSourceFolder, kConverterMasks[Format()]).empty());
   }
   QRadioButton* formats_[3] = {};
   QRadioButton* symbols_ = nullptr;
@@ -317,6 +344,7 @@ class TSymbolkonverterdialog : public QDialog {
   QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;
   QPushButton* convert_ = nullptr;
+  TPathDialog* folders_ = nullptr;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (".KRS"), and the packed symbol and texture libraries "Symbole.krk" and
 // "Texturen.krk" (entries of a name, a size and the file's bytes).
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ std::string SymbolTargetName(const std::string& entry);
 // Converts every entry of the source folder; stops at the first file that
 // cannot be converted. Objects the drawing had are never touched: only what
 // each read added is saved and removed again. Returns the number converted.
+// shown, when given, hears each entry and its target name before it is read.
 int ConvertSymbolFolder(TSymbolSource format, const std::string& source, const std::string& target,
-                        int dxfScale = 1);
+                        int dxfScale = 1,
+                        const std::function<void(const std::string& entry, const std::string& target)>& shown = {});
 // Packs the folder's symbols (kind 0, "*.krs") or textures (else, "*.jpg")
 // into "Symbole.krk" or "Texturen.krk" in that folder; the packed files are
 // deleted once the library is complete. False when it could not be written.
@@ -30,6 +33,9 @@ bool Einpacken(int kind, const std::string& folder);
 // is deleted only when every entry was unpacked whole. False when it is
 // missing or an entry could not be unpacked.
 bool auspacken(int kind, const std::string& folder);
+// The message for an auspacken that failed: the library is missing, its
+// folder cannot be written, or it is damaged and stays.
+std::string UnpackFailureMessage(int kind, const std::string& folder);
 
 // The dialog "Symbolkonverter" of the file menu.
 void ShowSymbolConverter(QWidget* parent);

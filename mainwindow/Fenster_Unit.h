@@ -647,6 +647,7 @@ class TFenster : public QMainWindow,
   bool GroupsWithNames() override;
   void CloseTransformPanel(bool onlyRotate) override;
   void OpenRotatePanel() override;
+  void RefreshShownSymbolCatalogue() override;
   // Runs the menu item of the name as a click on it does (help test included).
   void RunMenuItem(const std::string& name);
   // "Schritt zurück" and "Schritt vor": the tool buttons of undo and redo.

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -26,18 +27,23 @@
 #include "commands/catalogues.h"
 #include "commands/layercommands.h"
 #include "commands/quicktransform.h"
+#include "files/symbolinfo.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
+#include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/undostate.h"
 #include "kernel/viewcoords.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "render/schraffur_dlg.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/settingsdialogs.h"
 #include "platform/filedialog.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "settings/settingsfile.h"
 #include "state/folders.h"
 #include "state/tools.h"
@@ -64,6 +70,15 @@ void ChooseCatalogueHatch(const std::string& name) {
   platform::IniFile ini(file);
   ini.WriteInteger("Schraffuren", "Standard", index);
   WriteSettingsFile(ini, file);
+}
+
+// The status line of a chosen catalogue symbol: its designation and
+// description from the symbol information when it has a designation, else
+// its path.
+std::string CatalogueStatusText(const std::string& path) {
+  const TSymbolInformation info = ReadSymbolInformation(SymbolKey(path));
+  if (info.Values[0].empty()) return " " + path;
+  return " " + info.Values[0] + "  " + info.Values[1];
 }
 
 }  // namespace
@@ -261,6 +276,111 @@ class CatalogueDrops : public QObject {
   TFenster* window_;
 };
 
+// A symbol named by text that another program drags onto the main window:
+// line 1 the symbol file, the first character of line 2 the insertion point
+// (1..5), the rest after the second line feed the angle. The symbol is
+// inserted on the first move over the drawing area, follows the pointer,
+// and is placed by the drop; a drag that leaves again takes it away.
+class DroppedSymbolText : public QObject {
+ public:
+  explicit DroppedSymbolText(TFenster* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    switch (event->type()) {
+      case QEvent::DragEnter: {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        if (drag->source() || !drag->mimeData()->hasText() || !Enter(drag->mimeData()->text().toStdString()))
+          return false;
+        drag->acceptProposedAction();
+        return true;
+      }
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!entered_) return false;
+        drag->acceptProposedAction();
+        const QPoint at = AreaPoint(drag->position().toPoint());
+        if (at != last_) window_->ZeichenflaecheMouseMove(window_->Zeichenflaeche(), ssLeft, at.x(), at.y());
+        last_ = at;
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (!entered_) return false;
+        drop->acceptProposedAction();
+        const QPoint at = AreaPoint(drop->position().toPoint());
+        window_->ZeichenflaecheMouseUp(window_->Zeichenflaeche(), mbLeft, 0, at.x(), at.y());
+        gSymbolDragActive = 0;
+        gDragInsertStarted = 0;
+        Forget();
+        return true;
+      }
+      case QEvent::DragLeave:
+        if (!entered_) return false;
+        if (gDragInsertStarted == 1) {
+          window_->clr();
+          DeleteSelected();
+          gCurrentUndoStep = gDragUndoStep;
+          gRedoTop = gDragRedoTop;
+          gPartialRedraw = 0;
+          window_->Figurzeichnen();
+        }
+        gSymbolDragActive = 0;
+        gDragInsertStarted = 0;
+        Forget();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // Takes the three lines; false (the drag refused) when line 1 names no
+  // symbol file that exists.
+  bool Enter(const std::string& text) {
+    const size_t first = text.find('\n');
+    std::string file = text.substr(0, first);
+    while (!file.empty() && static_cast<unsigned char>(file.back()) <= ' ') file.pop_back();
+    const QFileInfo info(QString::fromStdString(file));
+    const QString ext = info.suffix().toUpper();
+    if (!info.isFile() || !(ext == "KRS" || ext == "DET" || ext == "SY1" || ext == "SY2" || ext == "TMP"))
+      return false;
+    gCatalogueSymbolFile = file;
+    gDragSymbolFile = file;
+    gSymbolInsertPoint = 1;
+    gSymbolInsertAngle = 0;
+    if (first != std::string::npos && first + 1 < text.size()) {
+      const char point = text[first + 1];
+      if (point >= '1' && point <= '5') gSymbolInsertPoint = static_cast<uint8_t>(point - '0');
+      const size_t second = text.find('\n', first + 1);
+      if (second != std::string::npos) {
+        // The angle's line ends with a line break or a terminator of the
+        // sending program; whatever control characters close it go.
+        std::string angle = text.substr(second + 1);
+        while (!angle.empty() && static_cast<unsigned char>(angle.back()) <= ' ') angle.pop_back();
+        double value = 0;
+        if (platform::TryStrToFloatAnySeparator(angle, value)) gSymbolInsertAngle = static_cast<float>(value);
+      }
+    }
+    entered_ = true;
+    gDragging = 1;
+    last_ = QPoint(-1, -1);
+    return true;
+  }
+  void Forget() {
+    entered_ = false;
+    gDragging = 0;
+    gDragSymbolFile.clear();
+  }
+  QPoint AreaPoint(QPoint windowPoint) const {
+    return window_->Zeichenflaeche()->mapFrom(window_, windowPoint);
+  }
+  TFenster* window_;
+  bool entered_ = false;
+  QPoint last_;
+};
+
 }  // namespace
 
 void TFenster::BuildCatalogues() {
@@ -379,7 +499,7 @@ void TFenster::BuildCatalogues() {
       gCatalogueSymbolFile = item->data(kPathRole).toString().toStdString();
       const QString ext = QFileInfo(item->data(kPathRole).toString()).suffix().toUpper();
       adjust->setEnabled(ext == "KRS" || ext == "DET" || ext == "SY1");
-      SetStatusText(" " + gCatalogueSymbolFile);
+      SetStatusText(CatalogueStatusText(gCatalogueSymbolFile));
     });
     connect(del, &QPushButton::clicked, this, [this, list] {
       QListWidgetItem* item = list->currentItem();
@@ -406,6 +526,8 @@ void TFenster::BuildCatalogues() {
     });
     connect(list, &QListWidget::itemClicked, this,
             [](QListWidgetItem* item) { ChooseCatalogueHatch(item->text().toStdString()); });
+    // A double click opens the hatch definition, as "Sch&raffuren..." does.
+    connect(list, &QListWidget::itemDoubleClicked, this, [this] { HatchSettingsCommand(*this); });
   }
 
   // ---- Textures
@@ -447,11 +569,14 @@ void TFenster::BuildCatalogues() {
     });
   }
 
-  // The drawing area takes the drops of the three lists.
+  // The drawing area takes the drops of the three lists, the window symbol
+  // names dragged as text from another program.
   if (QWidget* area = Zeichenflaeche()) {
     area->setAcceptDrops(true);
     area->installEventFilter(new CatalogueDrops(this));
   }
+  setAcceptDrops(true);
+  installEventFilter(new DroppedSymbolText(this));
   refreshschraffuren();
   refreshtexturen();
 }
@@ -471,6 +596,7 @@ void TFenster::Symbolmanager1Click() {
 void TFenster::refreshkatalog() {
   auto* list = qobject_cast<QListWidget*>(Control("Symbollistbox"));
   if (!list) return;
+  UnpackCatalogueLibrary(0, gSymbolCatalogueFolder);
   list->clear();
   if (auto* delegate = list->itemDelegate()) {
     // New previews for a new listing.
@@ -483,6 +609,10 @@ void TFenster::refreshkatalog() {
     item->setData(Qt::UserRole + 1, e.state == TCatalogueEntryState::Unreadable);
     if (e.state == TCatalogueEntryState::Unreadable) item->setToolTip(QString::fromUtf8("nicht lesbar"));
   }
+}
+
+void TFenster::RefreshShownSymbolCatalogue() {
+  if (QWidget* panel = Control("Detailpanel"); panel && panel->isVisible()) refreshkatalog();
 }
 
 void TFenster::refreshschraffuren() { ShowHatchCatalogue(ListHatchCatalogue(gHatchStandardFolder, gHatchCode), -1); }
@@ -507,11 +637,17 @@ void TFenster::ShowHatchCatalogue(const std::vector<std::string>& names, int ind
 void TFenster::refreshtexturen() {
   auto* list = qobject_cast<QListWidget*>(Control("texturListBox"));
   if (!list) return;
+  UnpackCatalogueLibrary(1, gTextureFolder);
   list->clear();
   FillTextureCatalogue(gTextureFolder);
   for (const TTextureCatalogueEntry& e : gTextureCatalogue) {
     auto* item = new QListWidgetItem(QString::fromStdString(CatalogueEntryName(e.file)), list);
     item->setData(kPathRole, QString::fromStdString(e.file));
   }
-  if (list->count() > 0) list->setCurrentRow(0);
+  // The first entry is chosen, quietly: the status line names a texture
+  // only when the user picks one.
+  if (list->count() > 0) {
+    const QSignalBlocker quiet(list);
+    list->setCurrentRow(0);
+  }
 }

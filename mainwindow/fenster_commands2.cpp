@@ -165,7 +165,7 @@ void TFenster::BuildCommandsII() {
       b->setText(QString::fromUtf8(d.label));
       b->setAutoRaise(true);
       b->setFixedSize(26, 26);
-      if (bar->layout()) bar->layout()->addWidget(b);
+      // Placed by FormResize beside the layer boxes, not by the bar's layout.
       buttons_[d.name] = b;
     }
     if (!b) continue;

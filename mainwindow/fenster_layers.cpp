@@ -102,7 +102,8 @@ void TFenster::BuildLayerCommands() {
       b->setText(QString::number(m.mode));
       b->setAutoRaise(true);
       b->setFixedSize(26, 26);
-      if (bar->layout()) bar->layout()->addWidget(b);
+      // Placed by FormResize beside the layer boxes: in the bar's layout a
+      // show or hide of any sub-layer control would move it back to the end.
       buttons_[m.name] = b;
     }
     if (!b) continue;
@@ -136,7 +137,7 @@ void TFenster::BuildLayerCommands() {
       b->setText("M");
       b->setAutoRaise(true);
       b->setFixedSize(26, 26);
-      if (bar->layout()) bar->layout()->addWidget(b);
+      // Placed by FormResize, as the buttons above.
       buttons_[name] = b;
     }
     if (b) connect(b, &QAbstractButton::clicked, selectCommand, &QAction::trigger);

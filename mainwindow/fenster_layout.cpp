@@ -134,14 +134,17 @@ void TFenster::FormResize() {
   zeichenflaeche_->update();
 
   // The layer bar: its buttons follow the layer combo without gaps, the
-  // sub-layer combo 8 pixels after them, its buttons after it.
+  // sub-layer combo 8 pixels after them, its buttons after it, all centred
+  // on the combo's height. This is their only placement: the sub-layer
+  // controls are shown and hidden in place (unterebenen_ein/_aus).
   if (QWidget* layers = Control("ComboBox5")) {
     layers->move(370, layers->y());
+    const int middle = layers->y() + layers->height() / 2;
     int x = layers->x() + layers->width();
-    auto follow = [this, &x](std::initializer_list<const char*> names) {
+    auto follow = [this, &x, middle](std::initializer_list<const char*> names) {
       for (const char* name : names)
         if (QWidget* b = Control(name)) {
-          b->move(x, b->y());
+          b->move(x, middle - b->height() / 2);
           x += b->width();
         }
     };

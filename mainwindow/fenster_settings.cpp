@@ -230,7 +230,9 @@ void LoadStartupSettings() {
   for (const auto& [button, path] : libraries)
     if (!path->empty() && Fenster)
       if (QWidget* b = Fenster->Control(button)) b->setToolTip(QString::fromStdString(*path));
-  if (!gTextureFolder.empty()) refreshtexturen();
+  // The texture catalogue shows the stored folder from the start: areas drawn
+  // "mit Textur" take their picture from it.
+  if (!gTextureFolder.empty() && Fenster) Fenster->refreshtexturen();
 
   // The dimension settings go into the dimensioning state with the measuring tool.
   TVermassOpt dimensions;

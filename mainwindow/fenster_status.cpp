@@ -31,12 +31,6 @@
 #include "tools/linetool.h"
 #include "tools/snap.h"
 
-// A hook the tools' move handlers call with the mouse position; it does nothing.
-void ToolMouseMoveStub(int& x, int& y) {
-  (void)x;
-  (void)y;
-}
-
 namespace {
 
 // Any text put into a field is cut after its 20th character.

@@ -353,6 +353,9 @@ void TFenster::Timer6Timer() {
     if (QWidget* b = Control("SpeedButton48")) b->setEnabled(deleteLayer);
     if (QWidget* b = Control("SpeedButton51")) b->setEnabled(deleteSub);
   }
+  // The protection of the current layer has the last word: nothing of a
+  // protected layer's sub-layers is deleted or moved.
+  fixstatus();
 
   // The select-by-kind menus and the transparency items.
   const TKindsPresent& k = KindsPresent();

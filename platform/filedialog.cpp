@@ -33,6 +33,7 @@ std::string QtFileFilter(const std::string& filter) {
 }
 
 bool AskFileName(const FileDialogRequest& request, std::string& chosen) {
+  if (request.folderChanged && !request.folder.empty()) request.folderChanged(request.folder);
   if (InstalledFileDialogResponder()) return InstalledFileDialogResponder()(request, chosen);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
   std::unique_ptr<QFileDialog> made;
@@ -53,6 +54,9 @@ bool AskFileName(const FileDialogRequest& request, std::string& chosen) {
       dialog.selectNameFilter(filters[request.startFilter - 1]);
   }
   if (!request.fileName.empty()) dialog.selectFile(QString::fromStdString(request.fileName));
+  if (request.folderChanged)
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
+                     [&request](const QString& folder) { request.folderChanged(folder.toStdString()); });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   chosen = dialog.selectedFiles().front().toStdString();
   if (request.chosenFilter) {

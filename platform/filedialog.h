@@ -29,6 +29,11 @@ struct FileDialogRequest {
   // A save dialog asks before a chosen file is replaced; a caller that adds
   // an extension to the name asks itself, for the name it really writes.
   bool askOverwrite = true;
+  // When set: called with the start folder before the dialog shows its
+  // files, and with each folder the user enters (also with a responder
+  // installed, for the start folder), so that the caller may prepare the
+  // folder's files first.
+  std::function<void(const std::string& folder)> folderChanged;
 };
 
 using FileDialogResponder = std::function<bool(const FileDialogRequest&, std::string& chosen)>;

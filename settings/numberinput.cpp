@@ -132,4 +132,3 @@ double ReadEditNumber(const QLineEdit* edit, double minimum, double maximum) {
   return Clamp(v, minimum, maximum);
 }
 
-void ToolMouseMoveStub() {}

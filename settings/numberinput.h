@@ -31,5 +31,3 @@ void NormaliseComboNumber(QComboBox* combo, double minimum, double maximum);
 // edit's text and focus stay.
 double ReadEditNumber(const QLineEdit* edit, double minimum, double maximum);
 
-// Called by the tools' move routines after the coordinate display; does nothing.
-void ToolMouseMoveStub();

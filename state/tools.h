@@ -105,7 +105,10 @@ inline int32_t gPanLastY = 0;
 inline int32_t gPanStartX = 0;
 inline int32_t gPanStartY = 0;
 
-// Symbol drag from the catalogue onto the drawing area.
+// A symbol named by text dragged onto the main window: the file waiting to
+// be inserted on the first move over the drawing area; set while the drag
+// goes on; the undo counters before the insertion ("gDragSavedUndoStep",
+// "gDragSavedRedoTop"); 1 once the symbol was inserted ("gSymbolDraggedIn").
 inline std::string gDragSymbolFile;
 inline uint8_t gSymbolDragActive = 0;
 inline int8_t gDragUndoStep = 0;
@@ -148,6 +151,7 @@ inline uint8_t gDragging = 0;
 // Where a symbol dragged from the catalogue is held: 1 its centre, 2 its own
 // origin, 3 its right edge at the origin's height, 4 its bottom edge at the
 // origin's x, 5 its right-bottom corner; and its turn in degrees (0 none).
+// A drop of text sets them ("gDropInsertPoint", "gDropAngle").
 inline uint8_t gSymbolInsertPoint = 1;
 inline float gSymbolInsertAngle = 0.0f;
 

@@ -209,7 +209,6 @@ void TrackPoint(int phase, int X, int Y, double& px, double& py) {
     py = Y;
   }
   if (ToolFigureShown()) DrawPhase(phase, gCrosshairX, gCrosshairY);
-  ToolMouseMoveStub();
   ConfineToolPointer(X, Y);  // a track handler goes on outside as well
   DrawPhase(phase, px, py);
   ShowToolCoordinates();

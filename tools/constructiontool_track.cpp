@@ -313,7 +313,6 @@ void ConstructionToolTrackSecondPoint(QObject*, int X, int Y) {
   ConstrainSecondPoint(gPoint2X, gPoint2Y);
   gState.click2 = {PixelToWorldX(gPoint2X), PixelToWorldY(gPoint2Y)};
   DrawConstructionPreview();
-  ToolMouseMoveStub();
   ConfineToolPointer(X, Y);  // a track handler goes on outside as well
   DrawCrosshairAt(gPoint2X, gPoint2Y);
   TFigure f;
@@ -334,7 +333,6 @@ void TrackSegment(int phase, int X, int Y, double& slotX, double& slotY) {
     DrawConstructionThirdPointFigure();
   else
     DrawConstructionFourthPointFigure();
-  ToolMouseMoveStub();
   ConfineToolPointer(X, Y);
   if (!SegmentPhaseMode(phase)) return;
   double ex = 0.0, ey = 0.0;

@@ -269,7 +269,6 @@ void TrackPoint(int phase, int X, int Y, double& px, double& py) {
   if (phase == 2) ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, px, py);
   if (ToolFigureShown()) DrawPhase(phase, gCrosshairX, gCrosshairY);
-  ToolMouseMoveStub();
   DrawPhase(phase, px, py);
   if (phase >= 3) ShowToolCoordinates();
   gCrosshairX = px;

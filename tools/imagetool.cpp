@@ -426,7 +426,6 @@ void ImageToolTrackSecondPoint(QObject*, int X, int Y) {
   double px = gPoint2X, py = gPoint2Y;
   if (!gPointTyped) SnapPoint(X, Y, px, py);
   EraseSecondPointPreview();
-  ToolMouseMoveStub();
   // The point stays on the picked object.
   const double* p = gImagePlacement;
   gPointX[1] = p[0];
@@ -490,7 +489,6 @@ void ImageToolThirdClick(QObject*, int, int) {
 void ImageToolTrackThirdPoint(QObject*, int X, int Y) {
   if (!gPointTyped) SnapPoint(X, Y, gPoint3X, gPoint3Y);
   EraseThirdPointPreview();
-  ToolMouseMoveStub();
   ThirdPointFigure(gPoint3X, gPoint3Y);
   ShowToolCoordinates();
   gCrosshairX = gPoint3X;
@@ -500,7 +498,6 @@ void ImageToolTrackThirdPoint(QObject*, int X, int Y) {
 void ImageToolTrackFourthPoint(QObject*, int X, int Y) {
   if (!gPointTyped) SnapPoint(X, Y, gPoint4X, gPoint4Y);
   EraseFourthPointPreview();
-  ToolMouseMoveStub();
   FourthPointFigure(gPoint4X, gPoint4Y);
   ShowToolCoordinates();
   gCrosshairX = gPoint4X;

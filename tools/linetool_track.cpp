@@ -25,7 +25,6 @@ namespace {
 // The common end of the three track handlers: the figure of the phase at
 // the slot's point, the coordinate display, and the slot as figure position.
 void ShowTrackedPhase(int phase, int X, int Y, double x, double y) {
-  ToolMouseMoveStub();
   ConfineToolPointer(X, Y);  // a track handler goes on outside as well
   DrawPhase(phase, x, y);
   ShowToolCoordinates();

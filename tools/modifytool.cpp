@@ -559,7 +559,6 @@ void ModifyToolTrackSecondPoint(QObject*, int X, int Y) {
   gSecondPickX = PixelToWorldX(gPoint2X);
   gSecondPickY = PixelToWorldY(gPoint2Y);
   DrawModifyRubberBand();
-  ToolMouseMoveStub();
   DrawCrosshairAt(gPoint2X, gPoint2Y);
   ShowToolCoordinates();
   gCrosshairX = gPoint2X;

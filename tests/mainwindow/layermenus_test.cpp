@@ -2,16 +2,21 @@
 // hidden items with their keys, the run-time items that follow the tables,
 // and context help in place of a command.
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "commands/layercommands.h"
+#include "commands/opendrawing.h"
+#include "commands/savedrawing.h"
 #include "commands/sheets.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
 #include "kernel/texts_store.h"
 #include "kernel/undo.h"
 #include "mainwindow_fixture.h"
@@ -218,6 +223,96 @@ TEST_F(LayerMenusTest, DeletingALayerWarnsAndTheNextUndoShowsWhatItUndid) {
   QApplication::processEvents();
   EXPECT_EQ(ink(300), 0);
   EXPECT_GT(ink(100), 150);
+}
+
+// The layer bar keeps its places through every layer switch and open: the
+// sub-layer box never lies on a button, so a click on it only opens it.
+TEST_F(LayerMenusTest, TheSubLayerBoxKeepsItsPlaceThroughSwitchesAndOpening) {
+  TFenster& w = Start();
+  gLayerNames[2] = "Zwei";
+  gSubLayerNames[1][2] = "Wände";
+  gSubLayerNames[1][3] = "Möbel";
+  gSubLayerNames[2][1] = "Unterebene 1";
+  ebenenanzeige();
+  const char* const bar[] = {"ComboBox5",     "SpeedButton74", "SpeedButton75", "SpeedButton76",
+                             "SpeedButton46", "SpeedButton47", "SpeedButton48", "ComboBox8",
+                             "SpeedButton77", "SpeedButton78", "SpeedButton79", "SpeedButton49",
+                             "SpeedButton50", "SpeedButton51"};
+  const auto places = [&] {
+    std::vector<QRect> out;
+    for (const char* name : bar) out.push_back(w.CheckedControl(name).geometry());
+    return out;
+  };
+  const auto check = [&](const char* when, const std::vector<QRect>& expected) {
+    QWidget& box = w.CheckedControl("ComboBox8");
+    ASSERT_TRUE(box.isVisible()) << when;
+    EXPECT_EQ(places(), expected) << when;
+    for (const char* name : bar) {
+      QWidget& other = w.CheckedControl(name);
+      if (&other != &box && other.isVisible()) {
+        EXPECT_FALSE(other.geometry().intersects(box.geometry())) << when << ": " << name;
+      }
+    }
+    // A click in the middle of the box reaches the box, and asks nothing.
+    EXPECT_EQ(box.parentWidget()->childAt(box.geometry().center()), &box) << when;
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QApplication::processEvents();
+    if (auto* combo = qobject_cast<QComboBox*>(&box)) combo->hidePopup();
+    EXPECT_TRUE(messages.Texts().empty()) << when;
+  };
+  const std::vector<QRect> start = places();
+  check("start", start);
+  for (int k = 0; k < 2; ++k) {
+    w.Action("NchsterPlanteil1")->trigger();
+    EXPECT_FALSE(w.CheckedControl("ComboBox8").isVisible());
+    w.Action("VorherigerPlanteil1")->trigger();
+    check("layer switch", start);
+  }
+  // A drawing of two sub-layers opened while the current layer has one.
+  const std::string file = TestProgramFolder() + "unterebenen.krz";
+  ASSERT_TRUE(SaveDrawingUnder(file));
+  w.Action("NchsterPlanteil1")->trigger();
+  ASSERT_TRUE(OpenDrawingByExtension(file));
+  QApplication::processEvents();
+  check("open", start);
+  w.resize(w.width() + 1, w.height());
+  QApplication::processEvents();
+  check("resize", start);
+}
+
+// A protected current layer shows red in the closed layer box, and its
+// sub-layers orange in theirs; a protected sub-layer shows red.
+TEST_F(LayerMenusTest, AProtectedCurrentLayerShowsRedInTheClosedBoxes) {
+  TFenster& w = Start();
+  gSubLayerNames[1][2] = "Wände";
+  ebenenanzeige();
+  // Pixels of the box's picture near the colour (red, green, blue).
+  const auto inked = [&](const char* name, int r, int g, int b) {
+    const QImage image = w.CheckedControl(name).grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        n += std::abs(c.red() - r) < 40 && std::abs(c.green() - g) < 40 && std::abs(c.blue() - b) < 40;
+      }
+    return n;
+  };
+  EXPECT_EQ(inked("ComboBox5", 255, 0, 0), 0);
+  EXPECT_EQ(inked("ComboBox8", 255, 128, 0), 0);
+  w.CheckedAction("AktuelleEbeneschtzen1").trigger();
+  ASSERT_EQ(gLayerProtected[1], 1);
+  EXPECT_GT(inked("ComboBox5", 255, 0, 0), 5);
+  EXPECT_GT(inked("ComboBox8", 255, 128, 0), 5);
+  // The status timer leaves the sub-layer's delete commands off.
+  w.Timer6Timer();
+  EXPECT_FALSE(w.CheckedControl("SpeedButton51").isEnabled());
+  EXPECT_FALSE(w.CheckedAction("AktuelleFolielschen1").isEnabled());
+  w.CheckedAction("AktuelleUnterebeneschtzen1").trigger();
+  EXPECT_GT(inked("ComboBox8", 255, 0, 0), 5);
+  w.CheckedAction("AktuelleEbeneschtzen1").trigger();
+  w.CheckedAction("AktuelleUnterebeneschtzen1").trigger();
+  EXPECT_EQ(inked("ComboBox5", 255, 0, 0), 0);
+  EXPECT_EQ(inked("ComboBox8", 255, 0, 0), 0);
 }
 
 }  // namespace

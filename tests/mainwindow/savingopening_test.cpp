@@ -562,6 +562,25 @@ TEST_F(SavingOpeningTest, AddingADrawingKeepsTheViewUsable) {
   EXPECT_NE(gZoom, zoom);
 }
 
+// "Zuladen..." remembers the folder it added from: the next open and add
+// start there, also when the drawing worked on lies elsewhere.
+TEST_F(SavingOpeningTest, AddingRemembersItsFolderForTheNextOpenAndAdd) {
+  TFenster& w = Start();
+  const std::string other = SavedDrawing(w, "zweite.krz");
+  const std::string elsewhere = TestProgramFolder() + "anderswo/";
+  QDir().mkpath(QString::fromStdString(elsewhere));
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(other), QString::fromStdString(elsewhere + "dritte.krz")));
+  AnswerFileDialogs({elsewhere + "dritte.krz", "", ""});
+  w.CheckedAction("Zuladen1").trigger();
+  ASSERT_EQ(Existing(), 4);
+  w.CheckedAction("Zuladen1").trigger();
+  gDrawingChanged = 0;
+  w.CheckedAction("ffnen1").trigger();
+  ASSERT_EQ(fileRequests.size(), 4u);  // the save as, then the three above
+  EXPECT_EQ(fileRequests[2].folder, TestProgramFolder() + "anderswo");
+  EXPECT_EQ(fileRequests[3].folder, TestProgramFolder() + "anderswo");
+}
+
 // A "Zuladen" whose file dialog is cancelled leaves a saved drawing with
 // nothing to save; a drawing added changes it.
 TEST_F(SavingOpeningTest, OnlyAnAddedDrawingChangesTheDrawing) {
