@@ -56,9 +56,11 @@ bool SaveDrawing();
 bool SaveDrawingUnder(const std::string& name);
 
 // The autosave copies of runs that ended badly that wait for the user's
-// decision: neither declined nor of a copy of the program that still runs.
-// The record of a copy that is gone is dropped. atStart as LoadKeptDrawings.
-std::vector<TKeptDrawing> UndecidedKeptCopies(bool atStart = false);
+// decision, each once: neither declined nor held by this run or another
+// copy of the program that still runs, nor the drawing this run has open. The records of a copy the user
+// deleted from its folder are dropped; those of one that cannot be seen now
+// stay.
+std::vector<TKeptDrawing> UndecidedKeptCopies();
 // The sentence of a question about a kept copy that says what "Nein" does.
 std::string DeclinedCopyNote(const std::string& copy);
 // Asks the question about the kept copy. "Ja" opens the copy in place of the
