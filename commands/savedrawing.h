@@ -27,7 +27,8 @@ std::string BackupName(const std::string& target);
 // other running copies of the program have the same drawing open, each copy
 // held by a lock file in the user's runtime folder. A copy that holds the
 // unsaved work of a run that ended badly is not taken while it waits for
-// the user's decision, nor one the user declined to open while it exists.
+// the user's decision, nor one the user declined to open until it is gone
+// from its folder.
 // True when another running copy of the program has the same drawing open.
 bool HoldDrawingAutosaveCopy(const std::string& name);
 // Lets the copy go when the run no longer has the drawing (a new drawing).

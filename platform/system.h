@@ -1,7 +1,8 @@
 // Small services of the operating system: a monotonic millisecond clock,
 // the temporary folder, the user's name, the signals that end the program,
-// whether another process still runs, and a lock that running copies of the
-// program take in turn.
+// whether another process still runs (and is the run that took its number),
+// what tells a folder from another of its name, and a lock that running
+// copies of the program take in turn.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -273,7 +273,8 @@ std::string AbsoluteFileName(const std::string& name);
 // in when it was recorded ("Ordner1", see platform::FileIdentity); "Kopie2"
 // and so on for the next. A record whose run has ended is the work of a run
 // that ended badly. A copy the user declined to open stays recorded
-// ("Abgelehnt1=1") while it exists, so that no autosave takes its name.
+// ("Abgelehnt1=1"), so that no autosave takes its name, until it is gone
+// from its folder. No record goes because its copy cannot be seen now.
 // Two runs that opened the same copy hold a record each. The names are
 // absolute. (Older versions kept one record, "Kopie" and "Zeichnung", read
 // as ended; named a drawing opened by a relative name relative to the folder
@@ -315,8 +316,8 @@ void ForgetKeptCopy(const std::string& copy);
 // already, this run records it beside it: each holds it until it decides.
 void AdoptKeptCopy(const TKeptDrawing& kept);
 // Marks the records of that copy that no running copy holds declined: it is
-// not offered again, and it keeps its name from the autosaves while the file
-// exists. Where running copies hold it, a declined record goes beside
+// not offered again, and it keeps its name from the autosaves until it is
+// gone from its folder. Where running copies hold it, a declined record goes beside
 // theirs, so that it is kept when they let it go.
 void DeclineKeptCopy(const TKeptDrawing& kept);
 

@@ -173,6 +173,15 @@ class KeepingWorkTest : public MainWindowTest {
     QTest::keyClick(window->windowHandle(), key, modifiers);
     QApplication::processEvents();
   }
+  // Another running copy of the program opens drawing ("" keeps a new one),
+  // draws lines, autosaves into copy and is killed: what the copy then holds.
+  static QByteArray CopyOfACrash(const std::string& drawing, int lines, const std::string& copy) {
+    {
+      OtherCopy crashed(drawing, lines);
+      EXPECT_TRUE(crashed.Ready()) << crashed.output;
+    }
+    return ReadBytes(copy);
+  }
   static int Lines() {
     int n = 0;
     for (int32_t i = 1; i <= gObjectCount; ++i) n += ObjectExists(i) && gObjectKind[i] == kKindLine ? 1 : 0;
@@ -1180,11 +1189,7 @@ TEST_F(KeepingWorkTest, ACopyBehindAnEmptyMountPointIsOfferedOnceItIsBack) {
   fileAnswer = plan;
   Key(Qt::Key_S);
   Key(Qt::Key_N);
-  {
-    OtherCopy other(plan, 2);
-    ASSERT_TRUE(other.Ready()) << other.output;
-  }  // killed after its autosave
-  const QByteArray crashed = ReadBytes(copy);
+  const QByteArray crashed = CopyOfACrash(plan, 2, copy);
   ASSERT_FALSE(crashed.isEmpty());
 
   ASSERT_TRUE(Rename(share, unmounted));
@@ -1214,11 +1219,7 @@ TEST_F(KeepingWorkTest, ACopyBehindAnEmptyMountPointIsOfferedOnceItIsBack) {
 TEST_F(KeepingWorkTest, TwoRunsThatOpenedOneCopyEachHoldItUntilTheyDecide) {
   gAutosaveToFolder = 0;
   const std::string copy = folder + "Zeichnung1_autosave.KRZ";
-  {
-    OtherCopy crashed("", 2);
-    ASSERT_TRUE(crashed.Ready()) << crashed.output;
-  }  // killed after its autosave
-  const QByteArray kept = ReadBytes(copy);
+  const QByteArray kept = CopyOfACrash("", 2, copy);
   ASSERT_FALSE(kept.isEmpty());
   {
     QFile file(QString::fromStdString(copy));
@@ -1266,11 +1267,7 @@ TEST_F(KeepingWorkTest, ACopyOpenedByADoubleClickIsNotAskedAboutAgain) {
   Key(Qt::Key_S);
   Key(Qt::Key_N);
   for (const std::string& clicked : {plan, copy}) {
-    {
-      OtherCopy crashed(plan, 2);
-      ASSERT_TRUE(crashed.Ready()) << crashed.output;
-    }  // killed after its autosave
-    const QByteArray kept = ReadBytes(copy);
+    const QByteArray kept = CopyOfACrash(plan, 2, copy);
     ASSERT_FALSE(kept.isEmpty());
     {
       OtherCopy opened(clicked, 0, {"", true, true});  // "Ja"; no autosave of its own
