@@ -173,6 +173,14 @@ class KeepingWorkTest : public MainWindowTest {
     QTest::keyClick(window->windowHandle(), key, modifiers);
     QApplication::processEvents();
   }
+  // A drawing of one line saved as plan, which this run then lets go (a
+  // new drawing).
+  void SaveOneLineAndLetItGo(const std::string& plan) {
+    DrawLine(100);
+    fileAnswer = plan;
+    Key(Qt::Key_S);
+    Key(Qt::Key_N);
+  }
   // Another running copy of the program opens drawing ("" keeps a new one),
   // draws lines, autosaves into copy and is killed: what the copy then holds.
   static QByteArray CopyOfACrash(const std::string& drawing, int lines, const std::string& copy) {
@@ -1185,10 +1193,7 @@ TEST_F(KeepingWorkTest, ACopyBehindAnEmptyMountPointIsOfferedOnceItIsBack) {
   const std::string plan = share + "/plan.krz", copy = share + "/plan_autosave.KRZ";
   for (const std::string& f : {share, unmounted}) QDir(QString::fromStdString(f)).removeRecursively();
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(share)));
-  DrawLine(100);
-  fileAnswer = plan;
-  Key(Qt::Key_S);
-  Key(Qt::Key_N);
+  SaveOneLineAndLetItGo(plan);
   const QByteArray crashed = CopyOfACrash(plan, 2, copy);
   ASSERT_FALSE(crashed.isEmpty());
 
@@ -1262,10 +1267,7 @@ TEST_F(KeepingWorkTest, TwoRunsThatOpenedOneCopyEachHoldItUntilTheyDecide) {
 TEST_F(KeepingWorkTest, ACopyOpenedByADoubleClickIsNotAskedAboutAgain) {
   gAutosaveToFolder = 0;
   const std::string plan = folder + "plan.krz", copy = folder + "plan_autosave.KRZ";
-  DrawLine(100);
-  fileAnswer = plan;
-  Key(Qt::Key_S);
-  Key(Qt::Key_N);
+  SaveOneLineAndLetItGo(plan);
   for (const std::string& clicked : {plan, copy}) {
     const QByteArray kept = CopyOfACrash(plan, 2, copy);
     ASSERT_FALSE(kept.isEmpty());
