@@ -4,9 +4,9 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <algorithm>
 #include <cctype>
 #include <memory>
 
@@ -118,6 +118,17 @@ THeldAutosave& HeldAutosave() {
   return held;
 }
 
+// Whether the copy of that record is gone from the folder it was recorded
+// in: that very folder is there, without the file. A copy that cannot be
+// seen now (its folder away, or an empty folder standing in its place: the
+// mount point of a share or stick not mounted yet) is not gone, nor one of
+// a record that does not say its folder.
+bool KeptCopyGone(const TKeptDrawing& k) {
+  const QFileInfo copy(QString::fromStdString(k.copy));
+  return !copy.exists() && copy.isAbsolute() && !k.folder.empty() &&
+         platform::FileIdentity(copy.absolutePath().toStdString()) == k.folder;
+}
+
 // Whether copy is named as the unsaved work of another run: one still
 // running, one that ended badly and whose copy waits for the user's
 // decision, or one whose copy the user declined and keeps.
@@ -125,7 +136,7 @@ bool KeptForAnotherRun(const std::string& copy) {
   const QFileInfo file(QString::fromStdString(copy));
   for (const TKeptDrawing& k : LoadKeptDrawings())
     if (k.process != platform::ProcessNumber() && QFileInfo(QString::fromStdString(k.copy)) == file &&
-        (!k.declined || file.isFile()))
+        (!k.declined || !KeptCopyGone(k)))
       return true;
   return false;
 }
@@ -253,27 +264,36 @@ bool SaveDrawingUnder(const std::string& name) {
   return saved;
 }
 
-std::vector<TKeptDrawing> UndecidedKeptCopies(bool atStart) {
+std::vector<TKeptDrawing> UndecidedKeptCopies() {
+  const std::vector<TKeptDrawing> records = LoadKeptDrawings();
+  // A copy that this run, or another copy of the program that still runs,
+  // holds is theirs, whatever other records name it; so is the copy this
+  // run has open as its drawing (opened by its own name).
+  std::vector<std::string> held;
+  for (const TKeptDrawing& k : records)
+    if (KeptByRunningCopy(k) ||
+        (!gSaveDialogFileName.empty() &&
+         QFileInfo(QString::fromStdString(k.copy)) == QFileInfo(QString::fromStdString(gSaveDialogFileName))))
+      held.push_back(k.copy);
+  auto names = [](const std::vector<std::string>& copies, const std::string& copy) {
+    return std::find(copies.begin(), copies.end(), copy) != copies.end();
+  };
   std::vector<TKeptDrawing> undecided;
-  for (const TKeptDrawing& k : LoadKeptDrawings(atStart)) {
+  std::vector<std::string> asked;
+  for (const TKeptDrawing& k : records) {
+    if (names(held, k.copy)) continue;
     const QFileInfo kept(QString::fromStdString(k.copy));
-    // This run's own copy, and those of copies of the program that still
-    // run, are theirs.
-    if (k.process == platform::ProcessNumber() ||
-        (k.process != 0 && kept.isFile() &&
-         platform::ProcessMayStillWrite(k.process, kept.lastModified().toSecsSinceEpoch())))
-      continue;
     if (!kept.isFile() || !kept.isReadable()) {
       // A copy the user deleted holds nothing to win back, and its name is
-      // free. One whose folder is not there (a stick not plugged in, a share
-      // not mounted yet, a folder renamed for the moment), or whose folder is
-      // not known (a relative name of an older version), stays recorded for
-      // a start at which it can be read.
-      if (!kept.exists() && kept.isAbsolute() && kept.absoluteDir().exists())
-        ForgetKeptCopy(k.copy);
+      // free. One that cannot be seen now stays recorded for a start at
+      // which it can be read.
+      if (KeptCopyGone(k)) ForgetKeptCopy(k.copy);
       continue;
     }
-    if (!k.declined) undecided.push_back(k);
+    // The records of two runs that held the same copy ask once.
+    if (k.declined || names(asked, k.copy)) continue;
+    asked.push_back(k.copy);
+    undecided.push_back(k);
   }
   return undecided;
 }
@@ -286,7 +306,7 @@ std::string DeclinedCopyNote(const std::string& copy) {
 bool OfferKeptCopy(const TKeptDrawing& kept, const std::string& question) {
   if (platform::ShowMessage(platform::MsgType::Confirmation, question,
                             platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
-    DeclineKeptCopy(kept.copy);
+    DeclineKeptCopy(kept);
     return false;
   }
   // Opened under another name: the copy stays out of the recent-file list.
@@ -295,18 +315,13 @@ bool OfferKeptCopy(const TKeptDrawing& kept, const std::string& question) {
   gOpeningTemplate = 0;
   // A copy that cannot be read (the reader said so) stays as declined.
   if (!opened) {
-    DeclineKeptCopy(kept.copy);
+    DeclineKeptCopy(kept);
     return false;
   }
   // The copy stays recorded, as this run's, until the drawing is saved or
   // its own autosave has written a newer copy: should this run end badly
   // too, the next start offers it again, and no autosave takes its name.
-  // Its time says that this run holds it now (another running copy of the
-  // program would take the record for one of an ended run).
-  AdoptKeptCopy(kept.copy);
-  QFile held(QString::fromStdString(kept.copy));
-  if (held.open(QIODevice::Append))
-    held.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+  AdoptKeptCopy(kept);
   // The drawing goes on under its own name, with changes still to be saved;
   // a relative name of an older version names no folder: the drawing goes
   // on without a name.

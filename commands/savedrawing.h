@@ -27,7 +27,8 @@ std::string BackupName(const std::string& target);
 // other running copies of the program have the same drawing open, each copy
 // held by a lock file in the user's runtime folder. A copy that holds the
 // unsaved work of a run that ended badly is not taken while it waits for
-// the user's decision, nor one the user declined to open while it exists.
+// the user's decision, nor one the user declined to open until it is gone
+// from its folder.
 // True when another running copy of the program has the same drawing open.
 bool HoldDrawingAutosaveCopy(const std::string& name);
 // Lets the copy go when the run no longer has the drawing (a new drawing).
@@ -56,9 +57,11 @@ bool SaveDrawing();
 bool SaveDrawingUnder(const std::string& name);
 
 // The autosave copies of runs that ended badly that wait for the user's
-// decision: neither declined nor of a copy of the program that still runs.
-// The record of a copy that is gone is dropped. atStart as LoadKeptDrawings.
-std::vector<TKeptDrawing> UndecidedKeptCopies(bool atStart = false);
+// decision, each once: neither declined nor held by this run or another
+// copy of the program that still runs, nor the drawing this run has open. The records of a copy the user
+// deleted from its folder are dropped; those of one that cannot be seen now
+// stay.
+std::vector<TKeptDrawing> UndecidedKeptCopies();
 // The sentence of a question about a kept copy that says what "Nein" does.
 std::string DeclinedCopyNote(const std::string& copy);
 // Asks the question about the kept copy. "Ja" opens the copy in place of the

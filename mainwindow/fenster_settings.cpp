@@ -250,6 +250,10 @@ void LoadStartupSettings() {
   for (const std::string& file : recent)
     if (!file.empty() && QFileInfo::exists(QString::fromStdString(file)))
       gRecentFiles.push_back(file);
+  // The records of autosave copies are taken over before anything of this
+  // run (the command line's drawing, a copy opened with "Ja") writes its
+  // own: a record of this process number is one of an earlier run.
+  LoadKeptDrawings(true);
   // Saves that a crash or a kill cut short left their temporary files beside
   // the drawings the user works on.
   for (const std::string& file : gRecentFiles)

@@ -211,7 +211,7 @@ void TFenster::OfferKeptDrawing() {
   // The copies of runs that ended without closing, offered until the user
   // has decided about each: a later save of the drawing is no decision, the
   // copy may hold work the saved file lacks.
-  const std::vector<TKeptDrawing> ended = UndecidedKeptCopies(true);
+  const std::vector<TKeptDrawing> ended = UndecidedKeptCopies();
   for (size_t i = 0; i < ended.size(); ++i) {
     const std::string& copy = ended[i].copy;
     const std::string& drawing = ended[i].drawing;

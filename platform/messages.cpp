@@ -96,6 +96,7 @@ void SetMessageResponder(MessageResponder responder) {
 ScriptedResponder::ScriptedResponder() {
   SetMessageResponder([this](const MessageRecord& record) {
     messages_.push_back(record);
+    if (whileShown_) whileShown_(record);
     if (!answers_.empty()) {
       MsgResult r = answers_.front();
       answers_.pop_front();

@@ -53,10 +53,14 @@ class ScriptedResponder {
   std::vector<std::string> Texts() const;
   bool Saw(const std::string& text) const;
   void Clear() { messages_.clear(); answers_.clear(); }
+  // Runs hook with every message before it is answered: what happens
+  // elsewhere while the box is open (another program's start, say).
+  void WhileShown(std::function<void(const MessageRecord&)> hook) { whileShown_ = std::move(hook); }
 
  private:
   std::vector<MessageRecord> messages_;
   std::deque<MsgResult> answers_;
+  std::function<void(const MessageRecord&)> whileShown_;
 };
 
 }  // namespace platform

@@ -93,30 +93,39 @@ void OnTerminationSignal(std::function<void()> handler) {
 
 namespace {
 
-// When the process started (seconds since 1970), from the system's process
-// table; 0 when it cannot be told.
-time_t ProcessStartTime(pid_t pid) {
+// When the process started, in clock ticks since the system started (the
+// 22nd field of its line in the system's process table); "" when it cannot
+// be read.
+std::string ProcessStartTicks(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
-  if (!std::getline(stat, line)) return 0;
+  if (!std::getline(stat, line)) return "";
   const auto close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  // After the name: the state, then the fields up to the start time, the
-  // 22nd field of the line, in clock ticks since the system started.
+  if (close == std::string::npos) return "";
+  // After the name: the state, then the fields up to the start time.
   std::istringstream fields(line.substr(close + 1));
   std::string field;
   for (int k = 3; k <= 22 && fields >> field; ++k) {
   }
-  if (!fields) return 0;
+  if (!fields || field.find_first_not_of("0123456789") != std::string::npos) return "";
+  return field;
+}
+
+// When the process started (seconds since 1970); 0 when it cannot be told.
+time_t ProcessStartTime(pid_t pid) {
+  const std::string ticks = ProcessStartTicks(pid);
+  if (ticks.empty()) return 0;
   std::ifstream system("/proc/stat");
   std::string key;
   long long booted = 0;
   while (system >> key)
     if (key == "btime" && system >> booted) break;
-  const long ticks = ::sysconf(_SC_CLK_TCK);
-  if (booted <= 0 || ticks <= 0) return 0;
-  return static_cast<time_t>(booted + std::stoll(field) / ticks);
+  const long perSecond = ::sysconf(_SC_CLK_TCK);
+  if (booted <= 0 || perSecond <= 0) return 0;
+  return static_cast<time_t>(booted + std::stoll(ticks) / perSecond);
 }
+
+bool IsProcessNumber(int64_t process) { return process > 0 && process <= INT32_MAX; }
 
 }  // namespace
 
@@ -124,12 +133,35 @@ int64_t ProcessNumber() { return ::getpid(); }
 
 bool ProcessMayStillWrite(int64_t process, int64_t changed) {
   if (process == ::getpid()) return true;
-  if (process <= 0 || process > INT32_MAX) return false;
+  if (!IsProcessNumber(process)) return false;
   const auto pid = static_cast<pid_t>(process);
   if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
   const time_t started = ProcessStartTime(pid);
   // A minute's leeway for a clock set between the two.
   return started == 0 || started <= changed + 60;
+}
+
+std::string RunIdentity(int64_t process) {
+  if (!IsProcessNumber(process)) return "";
+  const std::string ticks = ProcessStartTicks(static_cast<pid_t>(process));
+  std::ifstream bootFile("/proc/sys/kernel/random/boot_id");
+  std::string boot;
+  if (ticks.empty() || !(bootFile >> boot)) return "";
+  return boot + "/" + ticks;
+}
+
+bool RunGoesOn(int64_t process, const std::string& run) {
+  if (!IsProcessNumber(process)) return false;
+  if (::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH) return false;
+  const std::string now = RunIdentity(process);
+  // Where the process table cannot tell, the process of that number may be it.
+  return now.empty() || now == run;
+}
+
+std::string FileIdentity(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return "";
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 FileLock::FileLock(const std::string& path) {

@@ -1,7 +1,8 @@
 // Small services of the operating system: a monotonic millisecond clock,
 // the temporary folder, the user's name, the signals that end the program,
-// whether another process still runs, and a lock that running copies of the
-// program take in turn.
+// whether another process still runs (and is the run that took its number),
+// what tells a folder from another of its name, and a lock that running
+// copies of the program take in turn.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,21 @@ int64_t ProcessNumber();
 // that (a process that did holds a number given again, after a restart of
 // the system, say). Where that cannot be told, it may. True for this process.
 bool ProcessMayStillWrite(int64_t process, int64_t changed);
+
+// What tells a run of a program from a later process that was given the
+// same number (after a restart of the system, say): the system's boot and
+// the process's start since then, both independent of the clock. "" when no
+// process of that number runs or it cannot be told.
+std::string RunIdentity(int64_t process);
+// Whether the run of that identity (from RunIdentity) still goes: a process
+// of that number runs and is that run. Where the identity of the process
+// running cannot be told, whether a process of that number runs.
+bool RunGoesOn(int64_t process, const std::string& run);
+
+// What tells a file or folder from another that takes its name later (a
+// folder made anew, a share mounted over an empty folder): its device and
+// its number on that device. "" when it cannot be seen.
+std::string FileIdentity(const std::string& path);
 
 // An exclusive lock on a lock file (made when missing), held while the
 // object lives, released by the system when the process ends however it

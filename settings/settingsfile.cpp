@@ -3,6 +3,7 @@
 #include "settings/settingsfile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1276,7 +1277,8 @@ std::vector<std::pair<std::string, TKeptDrawing>> KeptRecords(const IniFile& ini
     if (key.rfind("Kopie", 0) != 0 || value.empty()) continue;
     const std::string n = key.substr(5);
     TKeptDrawing kept{value, ini.ReadString(kKept, "Zeichnung" + n, ""), 0,
-                      ini.ReadBool(kKept, "Abgelehnt" + n, false)};
+                      ini.ReadBool(kKept, "Abgelehnt" + n, false),
+                      ini.ReadString(kKept, "Lauf" + n, ""), ini.ReadString(kKept, "Ordner" + n, "")};
     int64_t process = 0;
     if (!kept.declined && platform::TryStrToInt(ini.ReadString(kKept, "Prozess" + n, ""), process))
       kept.process = process;
@@ -1285,8 +1287,50 @@ std::vector<std::pair<std::string, TKeptDrawing>> KeptRecords(const IniFile& ini
   return records;
 }
 
+using TKeptRecords = std::vector<std::pair<std::string, TKeptDrawing>>;
+
 void EraseKeptRecord(IniFile& ini, const std::string& n) {
-  for (const char* key : {"Kopie", "Zeichnung", "Prozess", "Abgelehnt"}) ini.DeleteKey(kKept, key + n);
+  for (const char* key : {"Kopie", "Zeichnung", "Prozess", "Abgelehnt", "Lauf", "Ordner"})
+    ini.DeleteKey(kKept, key + n);
+}
+
+// A number no record uses.
+std::string FreeKeptNumber(const TKeptRecords& records) {
+  for (int k = 1;; ++k) {
+    const std::string n = std::to_string(k);
+    if (std::none_of(records.begin(), records.end(), [&n](const auto& r) { return r.first == n; }))
+      return n;
+  }
+}
+
+void WriteOrDeleteKeptKey(IniFile& ini, const std::string& key, const std::string& value) {
+  if (value.empty())
+    ini.DeleteKey(kKept, key);
+  else
+    ini.WriteString(kKept, key, value);
+}
+
+std::string KeptFolderIdentity(const std::string& copy) {
+  return platform::FileIdentity(QFileInfo(QString::fromStdString(copy)).absolutePath().toStdString());
+}
+
+// Writes record n as held by this run.
+void WriteHeldKeptRecord(IniFile& ini, const std::string& n, const std::string& copy,
+                         const std::string& drawing) {
+  const int64_t me = platform::ProcessNumber();
+  ini.WriteString(kKept, "Kopie" + n, copy);
+  ini.WriteString(kKept, "Zeichnung" + n, drawing);
+  ini.WriteString(kKept, "Prozess" + n, std::to_string(me));
+  ini.DeleteKey(kKept, "Abgelehnt" + n);
+  WriteOrDeleteKeptKey(ini, "Lauf" + n, platform::RunIdentity(me));
+  WriteOrDeleteKeptKey(ini, "Ordner" + n, KeptFolderIdentity(copy));
+}
+
+// Marks record n declined: no run holds it any more.
+void WriteDeclinedKeptRecord(IniFile& ini, const std::string& n) {
+  ini.WriteString(kKept, "Prozess" + n, "0");
+  ini.DeleteKey(kKept, "Lauf" + n);
+  ini.WriteBool(kKept, "Abgelehnt" + n, true);
 }
 
 }  // namespace
@@ -1299,7 +1343,9 @@ std::vector<TKeptDrawing> LoadKeptDrawings(bool atStart) {
     for (auto& [n, record] : KeptRecords(ini)) {
       if (atStart && record.process == platform::ProcessNumber()) {
         ini.WriteString(kKept, "Prozess" + n, "0");
+        ini.DeleteKey(kKept, "Lauf" + n);
         record.process = 0;
+        record.run.clear();
       }
       if (atStart && IsRelativeName(record.copy) &&
           QFileInfo(QString::fromStdString(record.copy)).isFile())
@@ -1308,6 +1354,18 @@ std::vector<TKeptDrawing> LoadKeptDrawings(bool atStart) {
     }
   });
   return kept;
+}
+
+bool KeptByRunningCopy(const TKeptDrawing& kept) {
+  if (kept.declined || kept.process == 0) return false;
+  if (kept.process == platform::ProcessNumber()) return true;
+  if (!kept.run.empty()) return platform::RunGoesOn(kept.process, kept.run);
+  // A record of an older version: its process holds it while it may have
+  // written the copy (one started later was given the number again).
+  const QFileInfo copy(QString::fromStdString(kept.copy));
+  return platform::ProcessMayStillWrite(kept.process, copy.exists()
+                                                          ? copy.lastModified().toSecsSinceEpoch()
+                                                          : QDateTime::currentSecsSinceEpoch());
 }
 
 void ResolveKeptNamesOf(const std::string& drawing) {
@@ -1336,26 +1394,26 @@ bool SaveKeptDrawing(const std::string& givenCopy, const std::string& givenDrawi
   if (name.empty()) return false;
   const int64_t me = platform::ProcessNumber();
   return UpdateSettingsFile(name, [&](IniFile& ini) {
+    const TKeptRecords records = KeptRecords(ini);
     std::string mine;
-    std::vector<std::string> used;
-    for (const auto& [n, record] : KeptRecords(ini)) {
-      used.push_back(n);
-      if (record.process == me) mine = n;
+    for (const auto& [n, record] : records) {
+      const bool own = record.process == me;
+      if (own && mine.empty() && !copy.empty()) {
+        mine = n;
+        continue;
+      }
+      if (own || (!copy.empty() && record.copy == copy && !KeptByRunningCopy(record)))
+        EraseKeptRecord(ini, n);
     }
-    if (copy.empty()) {
-      if (!mine.empty()) EraseKeptRecord(ini, mine);
+    if (copy.empty()) return;
+    if (mine.empty())
+      mine = FreeKeptNumber(records);
+    else if (ini.ReadString(kKept, "Kopie" + mine, "") == copy &&
+             ini.ReadString(kKept, "Zeichnung" + mine, "") == drawing &&
+             ini.ReadString(kKept, "Lauf" + mine, "") == platform::RunIdentity(me) &&
+             ini.ReadString(kKept, "Ordner" + mine, "") == KeptFolderIdentity(copy))
       return;
-    }
-    for (int k = 1; mine.empty(); ++k)
-      if (std::find(used.begin(), used.end(), std::to_string(k)) == used.end())
-        mine = std::to_string(k);
-    if (ini.ReadString(kKept, "Kopie" + mine, "") == copy &&
-        ini.ReadString(kKept, "Zeichnung" + mine, "") == drawing &&
-        ini.ValueExists(kKept, "Prozess" + mine))
-      return;
-    ini.WriteString(kKept, "Kopie" + mine, copy);
-    ini.WriteString(kKept, "Zeichnung" + mine, drawing);
-    ini.WriteString(kKept, "Prozess" + mine, std::to_string(me));
+    WriteHeldKeptRecord(ini, mine, copy, drawing);
   });
 }
 
@@ -1366,35 +1424,56 @@ void ForgetKeptCopy(const std::string& copy) {
   if (name.empty()) return;
   UpdateSettingsFile(name, [&](IniFile& ini) {
     for (const auto& [n, record] : KeptRecords(ini))
-      if (record.copy == copy) EraseKeptRecord(ini, n);
+      if (record.copy == copy && !KeptByRunningCopy(record)) EraseKeptRecord(ini, n);
   });
 }
 
-void AdoptKeptCopy(const std::string& copy) {
+void AdoptKeptCopy(const TKeptDrawing& kept) {
   const std::string name = SettingsFileName();
   if (name.empty()) return;
-  const std::string me = std::to_string(platform::ProcessNumber());
+  const int64_t me = platform::ProcessNumber();
   UpdateSettingsFile(name, [&](IniFile& ini) {
-    for (const auto& [n, record] : KeptRecords(ini)) {
-      if (record.copy == copy) {
-        ini.WriteString(kKept, "Prozess" + n, me);
-        ini.DeleteKey(kKept, "Abgelehnt" + n);
-      } else if (record.process == platform::ProcessNumber()) {
+    const TKeptRecords records = KeptRecords(ini);
+    bool taken = false;
+    for (const auto& [n, record] : records) {
+      if (record.process == me) {
         EraseKeptRecord(ini, n);
+      } else if (record.copy == kept.copy && !record.declined && !KeptByRunningCopy(record)) {
+        // Records of several ended runs of one copy are one piece of work.
+        if (taken)
+          EraseKeptRecord(ini, n);
+        else
+          WriteHeldKeptRecord(ini, n, record.copy, record.drawing);
+        taken = true;
       }
     }
+    if (!taken) WriteHeldKeptRecord(ini, FreeKeptNumber(records), kept.copy, kept.drawing);
   });
 }
 
-void DeclineKeptCopy(const std::string& copy) {
+void DeclineKeptCopy(const TKeptDrawing& kept) {
   const std::string name = SettingsFileName();
   if (name.empty()) return;
   UpdateSettingsFile(name, [&](IniFile& ini) {
-    for (const auto& [n, record] : KeptRecords(ini))
-      if (record.copy == copy && !record.declined) {
-        ini.WriteString(kKept, "Prozess" + n, "0");
-        ini.WriteBool(kKept, "Abgelehnt" + n, true);
+    const TKeptRecords records = KeptRecords(ini);
+    bool declined = std::any_of(records.begin(), records.end(), [&kept](const auto& r) {
+      return r.second.copy == kept.copy && r.second.declined;
+    });
+    for (const auto& [n, record] : records) {
+      if (record.copy != kept.copy || record.declined || KeptByRunningCopy(record)) continue;
+      if (declined) {
+        EraseKeptRecord(ini, n);
+      } else {
+        WriteDeclinedKeptRecord(ini, n);
+        declined = true;
       }
+    }
+    if (declined) return;
+    const std::string n = FreeKeptNumber(records);
+    ini.WriteString(kKept, "Kopie" + n, kept.copy);
+    ini.WriteString(kKept, "Zeichnung" + n, kept.drawing);
+    WriteDeclinedKeptRecord(ini, n);
+    WriteOrDeleteKeptKey(ini, "Ordner" + n, KeptFolderIdentity(kept.copy));
   });
 }
 

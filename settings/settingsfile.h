@@ -267,44 +267,59 @@ std::string AbsoluteFileName(const std::string& name);
 
 // "Wiederherstellen": the autosave copies that running copies of the program
 // keep of their unsaved drawings, one record each: the copy ("Kopie1"), the
-// drawing it belongs to ("Zeichnung1", "" for one without a name) and the
-// process that wrote it ("Prozess1"); "Kopie2" and so on for the next. A
-// record whose process has ended is the work of a run that ended badly.
-// A copy the user declined to open stays recorded ("Abgelehnt1=1") while
-// it exists, so that no autosave takes its name. The names are absolute.
-// (Older versions kept one record, "Kopie" and "Zeichnung", read as ended,
-// and named a drawing opened by a relative name relative to the folder
-// their run was started in.)
+// drawing it belongs to ("Zeichnung1", "" for one without a name), the
+// process that holds it ("Prozess1") and which run of that process number
+// it is ("Lauf1", see platform::RunIdentity), and the folder the copy was
+// in when it was recorded ("Ordner1", see platform::FileIdentity); "Kopie2"
+// and so on for the next. A record whose run has ended is the work of a run
+// that ended badly. A copy the user declined to open stays recorded
+// ("Abgelehnt1=1"), so that no autosave takes its name, until it is gone
+// from its folder. No record goes because its copy cannot be seen now.
+// Two runs that opened the same copy hold a record each. The names are
+// absolute. (Older versions kept one record, "Kopie" and "Zeichnung", read
+// as ended; named a drawing opened by a relative name relative to the folder
+// their run was started in; and wrote neither "Lauf" nor "Ordner": such a
+// record is held while its process may still have written the copy.)
 struct TKeptDrawing {
   std::string copy, drawing;
-  int64_t process = 0;  // 0 when it has ended
+  int64_t process = 0;  // 0 for a declined copy
   bool declined = false;
+  std::string run;     // "" in records of older versions
+  std::string folder;  // "" in records of older versions
 };
-// The records; at start (before this run wrote its own) a record of this
-// process is one of an earlier run that had the same number, and is marked
-// ended, and a record with relative names whose copy lies in the folder
-// this run was started in is rewritten with absolute names from there.
+// The records. Read at start (before this run wrote its own), a record of
+// this process is one of an earlier run that had the same number, and is
+// marked ended, and a record with relative names whose copy lies in the
+// folder this run was started in is rewritten with absolute names from there.
 std::vector<TKeptDrawing> LoadKeptDrawings(bool atStart = false);
+// Whether a running copy of the program, this run included, holds the record.
+bool KeptByRunningCopy(const TKeptDrawing& kept);
 // Rewrites records with relative names whose drawing is the drawing just
 // opened (absolute): the names were relative to the folder before the
 // record's drawing name, where the copy is found.
 void ResolveKeptNamesOf(const std::string& drawing);
 // Records this run's copy (made absolute) in place of its earlier record;
-// an empty copy removes it. The file is written only when the record changes.
+// an empty copy removes it. Records of ended runs of the same copy go: the
+// copy holds this run's work now. The file is written only when the record
+// changes.
 bool SaveKeptDrawing(const std::string& copy, const std::string& drawing);
 // Removes this run's record once the user has decided about the drawing
 // (closed, replaced or restarted it); records of other runs stay.
 void ForgetKeptDrawing();
-// Removes the record of that copy: it is gone.
+// Removes the records of that copy that no running copy of the program
+// holds: it is gone.
 void ForgetKeptCopy(const std::string& copy);
 // This run goes on with the drawing in that copy (opened with "Ja"): the
-// record becomes this run's own, in place of its earlier one, and goes as
-// it does (the drawing saved, its own autosave recorded, the user's
-// decision about it).
-void AdoptKeptCopy(const std::string& copy);
-// Marks the record of that copy declined: it is not offered again, and it
-// keeps its name from the autosaves while the file exists.
-void DeclineKeptCopy(const std::string& copy);
+// record of the ended run becomes this run's own, in place of its earlier
+// one, and goes as it does (the drawing saved, its own autosave recorded,
+// the user's decision about it). Where another running copy holds the copy
+// already, this run records it beside it: each holds it until it decides.
+void AdoptKeptCopy(const TKeptDrawing& kept);
+// Marks the records of that copy that no running copy holds declined: it is
+// not offered again, and it keeps its name from the autosaves until it is
+// gone from its folder. Where running copies hold it, a declined record goes beside
+// theirs, so that it is kept when they let it go.
+void DeclineKeptCopy(const TKeptDrawing& kept);
 
 // "Clipboard".
 bool LoadClipboardExportFormat();

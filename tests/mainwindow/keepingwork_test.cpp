@@ -173,6 +173,23 @@ class KeepingWorkTest : public MainWindowTest {
     QTest::keyClick(window->windowHandle(), key, modifiers);
     QApplication::processEvents();
   }
+  // A drawing of one line saved as plan, which this run then lets go (a
+  // new drawing).
+  void SaveOneLineAndLetItGo(const std::string& plan) {
+    DrawLine(100);
+    fileAnswer = plan;
+    Key(Qt::Key_S);
+    Key(Qt::Key_N);
+  }
+  // Another running copy of the program opens drawing ("" keeps a new one),
+  // draws lines, autosaves into copy and is killed: what the copy then holds.
+  static QByteArray CopyOfACrash(const std::string& drawing, int lines, const std::string& copy) {
+    {
+      OtherCopy crashed(drawing, lines);
+      EXPECT_TRUE(crashed.Ready()) << crashed.output;
+    }
+    return ReadBytes(copy);
+  }
   static int Lines() {
     int n = 0;
     for (int32_t i = 1; i <= gObjectCount; ++i) n += ObjectExists(i) && gObjectKind[i] == kKindLine ? 1 : 0;
@@ -1164,6 +1181,116 @@ TEST_F(KeepingWorkTest, ARelativeRecordOfAnOlderVersionIsFoundAgain) {
     messages.Answer(platform::MsgResult::No);
     ASSERT_TRUE(window->close());
     gDrawingChanged = 0;
+  }
+}
+
+// A crashed drawing kept directly in a folder that is an empty folder at the
+// next starts (the mount point of a share not mounted yet): its copy stays
+// recorded, and once the share is back the start offers it.
+TEST_F(KeepingWorkTest, ACopyBehindAnEmptyMountPointIsOfferedOnceItIsBack) {
+  gAutosaveToFolder = 0;
+  const std::string share = TestProgramFolder() + "netz", unmounted = TestProgramFolder() + "netz-aus";
+  const std::string plan = share + "/plan.krz", copy = share + "/plan_autosave.KRZ";
+  for (const std::string& f : {share, unmounted}) QDir(QString::fromStdString(f)).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(share)));
+  SaveOneLineAndLetItGo(plan);
+  const QByteArray crashed = CopyOfACrash(plan, 2, copy);
+  ASSERT_FALSE(crashed.isEmpty());
+
+  ASSERT_TRUE(Rename(share, unmounted));
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(share)));
+  for (int start = 1; start <= 2; ++start) {
+    Restart();
+    EXPECT_TRUE(messages.Texts().empty()) << start;
+  }
+  ASSERT_TRUE(QDir().rmdir(QString::fromStdString(share)));
+  ASSERT_TRUE(Rename(unmounted, share));
+  Restart(platform::MsgResult::Yes);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find("\"" + copy + "\""), std::string::npos) << messages.Texts()[0];
+  EXPECT_EQ(Lines(), 3);
+  EXPECT_EQ(gSaveDialogFileName, plan);
+  EXPECT_EQ(ReadBytes(copy), crashed);
+  gDrawingChanged = 0;
+}
+
+// Two copies of the program answer "Ja" to the same crashed copy, the other
+// one while this one's question is open: each holds it until it decides.
+// This one then discards the drawing ("Nein" at closing); a start while the
+// other runs offers nothing, even though the copy's time is an hour older
+// than that run (a share whose clock runs behind) and the copy cannot be
+// written; the other is killed before its first autosave, and the next
+// start offers the copy.
+TEST_F(KeepingWorkTest, TwoRunsThatOpenedOneCopyEachHoldItUntilTheyDecide) {
+  gAutosaveToFolder = 0;
+  const std::string copy = folder + "Zeichnung1_autosave.KRZ";
+  const QByteArray kept = CopyOfACrash("", 2, copy);
+  ASSERT_FALSE(kept.isEmpty());
+  {
+    QFile file(QString::fromStdString(copy));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(copy), QFileDevice::ReadOwner));
+
+  std::optional<OtherCopy> other;
+  messages.WhileShown([&other](const platform::MessageRecord&) {
+    if (!other) other.emplace("", 0, TOtherStart{"", false, true});  // "Ja" at its start
+  });
+  Restart(platform::MsgResult::Yes);
+  messages.WhileShown(nullptr);
+  ASSERT_TRUE(other && other->Ready());
+  EXPECT_NE(other->output.find("\"" + copy + "\""), std::string::npos) << other->output;
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(Lines(), 2);
+
+  messages.Answer(platform::MsgResult::No);
+  ASSERT_TRUE(window->close());
+  Restart();
+  EXPECT_TRUE(messages.Texts().empty());
+
+  other->Kill();
+  Restart(platform::MsgResult::Yes);
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find("\"" + copy + "\""), std::string::npos) << messages.Texts()[0];
+  EXPECT_EQ(Lines(), 2);
+  EXPECT_EQ(ReadBytes(copy), kept);
+  gDrawingChanged = 0;
+}
+
+// After a crash, the drawing opened by its whole name on the command line (a
+// double click in the file manager): "Ja" opens the newer copy, and the
+// start asks nothing more about it; the copy itself opened so is not asked
+// about either. Killed before its first autosave, the next start offers the
+// copy again.
+TEST_F(KeepingWorkTest, ACopyOpenedByADoubleClickIsNotAskedAboutAgain) {
+  gAutosaveToFolder = 0;
+  const std::string plan = folder + "plan.krz", copy = folder + "plan_autosave.KRZ";
+  SaveOneLineAndLetItGo(plan);
+  for (const std::string& clicked : {plan, copy}) {
+    const QByteArray kept = CopyOfACrash(plan, 2, copy);
+    ASSERT_FALSE(kept.isEmpty());
+    {
+      OtherCopy opened(clicked, 0, {"", true, true});  // "Ja"; no autosave of its own
+      ASSERT_TRUE(opened.Ready()) << opened.output;
+      EXPECT_EQ(opened.output.find("Von der Zeichnung \"" + plan + "\" gibt es einen neueren") !=
+                    std::string::npos,
+                clicked == plan)
+          << opened.output;
+      EXPECT_EQ(opened.output.find("Beim letzten Programmende"), std::string::npos) << opened.output;
+      EXPECT_NE(opened.output.find("Titel: " + gTitleProgram + " - " + clicked + "\n"),
+                std::string::npos)
+          << opened.output;
+    }  // killed
+    Restart(platform::MsgResult::Yes);
+    ASSERT_EQ(messages.Texts().size(), 1u) << clicked;
+    EXPECT_NE(messages.Texts()[0].find("\"" + copy + "\""), std::string::npos) << messages.Texts()[0];
+    EXPECT_EQ(Lines(), 3) << clicked;
+    EXPECT_EQ(gSaveDialogFileName, plan) << clicked;
+    EXPECT_EQ(ReadBytes(copy), kept) << clicked;
+    messages.Answer(platform::MsgResult::No);
+    ASSERT_TRUE(window->close());
   }
 }
 
