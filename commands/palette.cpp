@@ -124,6 +124,22 @@ bool PaletteStateForGroup(const std::string& button, bool fillBorder, bool textu
   return false;
 }
 
+int32_t& GroupLineColour(TPaletteGroup group) {
+  switch (group) {
+    case TPaletteGroup::Text: return gTextPrimaryColour;
+    case TPaletteGroup::Dimension: return gDimColour;
+    default: return gCurrentColour;
+  }
+}
+
+int32_t& GroupFillColour(TPaletteGroup group) {
+  switch (group) {
+    case TPaletteGroup::Text: return gTextSecondaryColour;
+    case TPaletteGroup::Dimension: return gDimSecondColour;
+    default: return gFillColour;
+  }
+}
+
 void AssignColoursToSelection(bool line, bool fill, int32_t lineColour, int32_t fillColour) {
   if (!SomethingPicked() || (!line && !fill)) return;
   if (gSingleObjectMode == 1) ComputeCurrentObjectExtents();
@@ -155,10 +171,8 @@ void PaletteCellClick(int n, bool fill, TPaletteGroup group) {
   AssignColoursToSelection(!fill, fill, gCurrentColour, gFillColour);
   gUndoCopyMade = 0;
   if (group == TPaletteGroup::Drawing) return;
-  int32_t& first = group == TPaletteGroup::Text ? gTextPrimaryColour : gDimColour;
-  int32_t& second = group == TPaletteGroup::Text ? gTextSecondaryColour : gDimSecondColour;
-  if (fill) second = gFillColour;
-  else first = gCurrentColour;
+  if (fill) GroupFillColour(group) = gFillColour;
+  else GroupLineColour(group) = gCurrentColour;
   gCurrentColour = keptLine;
   gFillColour = keptFill;
 }
