@@ -688,7 +688,11 @@ void EndMeasureTool() {
     RedrawDrawingArea();
   }
   // A perpendicular chain that went on as a plain chain is itself again.
-  gDrawingMode = static_cast<uint16_t>(gLastMeasureTool);
+  // Any other mode stays: arming "Maße addieren" while the drawing area holds
+  // the cursor ends the previous input here before the group has noted its
+  // new tool, and taking that note back would arm the previous tool.
+  if (gDrawingMode == kModeDimChain && gLastMeasureTool == kModeChainToReference)
+    gDrawingMode = kModeChainToReference;
 }
 
 void ResetMeasureTool() { ErasePreview(); }

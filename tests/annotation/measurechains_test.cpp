@@ -180,12 +180,7 @@ TEST_F(MeasureAreaTest, LabelLinesFollowThePerimeterAndPlasterSwitches) {
 
 TEST_F(MeasureChainTest, AddingUpSubtractsADimensionClickedAgain) {
   gUnitFactor = 1.0;
-  BeginUndoStep();
-  for (int k = 0; k < 2; ++k) {
-    ASSERT_TRUE(AddDimension(2, 0, 100, 100 + 200.0 * k, 300 + 100.0 * k, 100 + 200.0 * k, 100,
-                             150 + 200.0 * k, 300 + 100.0 * k, 150 + 200.0 * k, 0, 0));
-    StampNewObject(gObjectCount);
-  }
+  StackedDimensions(2);
   const int32_t count = gObjectCount;
   Arm(kModeAddDimensions);
   Move(500, 700);

@@ -196,14 +196,13 @@ TEST_F(MeasureSettingsTest, OnlyStreckenMessenOhneMasslinieLeavesOutTheDimension
 
 TEST_F(MeasureSettingsTest, AddingUpOverADraggedFrameSumsTheDimensionsInside) {
   gUnitFactor = 1.0;
-  BeginUndoStep();
-  for (int k = 0; k < 3; ++k) {
-    ASSERT_TRUE(AddDimension(2, 0, 100, 100 + 200.0 * k, 300 + 100.0 * k, 100 + 200.0 * k, 100,
-                             150 + 200.0 * k, 300 + 100.0 * k, 150 + 200.0 * k, 0, 0));
-    StampNewObject(gObjectCount);
-  }
+  StackedDimensions(3);
   Group("Toolbutton167");
+  PressControl("ToolButton92");
+  // The pointer comes from the drawing area, which held the cursor.
+  window->cursorclip(true);
   PressControl("ToolButton198");
+  EXPECT_EQ(gDrawingMode, kModeAddDimensions);
   Move(50, 50);
   window->ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 50, 50);  // beside every dimension
   Move(300, 200);

@@ -113,12 +113,7 @@ TEST_F(ToolBarOptionsTest, CornerCountAndCreateAsOfTheLineBar) {
 // "Maße addieren" shows "Gesamtmaß:" with the running total of the picked
 // dimensions; the other dimension buttons hide it.
 TEST_F(ToolBarOptionsTest, AddingUpDimensionsShowsTheTotal) {
-  BeginUndoStep();
-  for (int k = 0; k < 2; ++k) {
-    ASSERT_TRUE(AddDimension(2, 0, 100, 100 + 200.0 * k, 300 + 100.0 * k, 100 + 200.0 * k, 100,
-                             150 + 200.0 * k, 300 + 100.0 * k, 150 + 200.0 * k, 0, 0));
-    StampNewObject(gObjectCount);
-  }
+  StackedDimensions(2);
   Press("Toolbutton167");
   EXPECT_FALSE(Visible("Masanzeige"));
   Press("ToolButton198");
