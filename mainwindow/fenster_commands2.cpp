@@ -142,7 +142,7 @@ void TFenster::refreshpalette() {
   }
 }
 
-void TFenster::ColourPanelsChanged() {
+void TFenster::SetColourBoxes() {
   // The panels show the colours of the active group; a panel its group
   // switched off keeps the button face refreshpalette gave it.
   const TPaletteGroup group = ActivePaletteGroup(*this);
@@ -156,6 +156,10 @@ void TFenster::ColourPanelsChanged() {
     panel->setAutoFillBackground(true);
     panel->update();
   }
+}
+
+void TFenster::ColourPanelsChanged() {
+  SetColourBoxes();
   // The gradient bar previews the two colours.
   verlaufberechnen();
 }

@@ -129,6 +129,8 @@ TEST_F(MeasureSettingsTest, EveryDimensionAndLabelTakesTheDimensionColourNotTheD
   EXPECT_EQ(gCurrentColour, kGreen);
   Group("Toolbutton167");
   EXPECT_EQ(PanelColour("Primaerfarbe"), QColor(255, 0, 0));
+  Group("Toolbutton167");
+  EXPECT_EQ(PanelColour("Primaerfarbe"), QColor(255, 0, 0)) << "the group button pressed again";
   PressControl("ToolButton92");
   Click(600, 520);
   Click(800, 520);
