@@ -147,7 +147,13 @@ void AssignColoursToSelection(bool line, bool fill, int32_t lineColour, int32_t 
     AssignMode mode;
     // The kernel routines share the one undo copy the first of them takes.
     if (line) {
+      // It gives the selection the current line colour: the colour assigned
+      // stands in for it meanwhile (the panel of the dimension or text group
+      // assigns that group's colour).
+      const int32_t keptLine = gCurrentColour;
+      gCurrentColour = lineColour;
       ApplyColourToSelection();
+      gCurrentColour = keptLine;
       gUndoCopyMade = 1;
     }
     SetGradientColoursOfSelection(line ? lineColour : -1, fill ? fillColour : -1);

@@ -53,9 +53,9 @@ struct TPaletteState {
 bool PaletteStateForGroup(const std::string& button, bool fillBorder, bool textureFill,
                           TPaletteState& state);
 
-// Assigns the current line colour (line), the current fill colour (fill) or
-// both to the selection, or to the object picked on its own, as one undo
-// step under drawing mode 901; nothing without a selection.
+// Assigns the line colour (line), the fill colour (fill) or both to the
+// selection, or to the object picked on its own, as one undo step under
+// drawing mode 901; nothing without a selection. The current colours stay.
 void AssignColoursToSelection(bool line, bool fill, int32_t lineColour, int32_t fillColour);
 
 // A left click on palette cell n (1..45): the left column (fill false) sets

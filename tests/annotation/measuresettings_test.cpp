@@ -170,6 +170,16 @@ TEST_F(MeasureSettingsTest, ColourPanelsShowTheGroupsOwnColoursRightAfterACellCl
     EXPECT_EQ(gCurrentColour, c.changed == &gCurrentColour ? c.value : kBlue) << what;
     EXPECT_EQ(gFillColour, c.changed == &gFillColour ? c.value : 0xFFFFFF) << what;
   }
+
+  // A click on the line panel gives the selection the colour it shows: in
+  // the dimension group the colour of new dimensions.
+  Line(100, 100, 300, 100);
+  const int32_t line = gObjectCount;
+  SetSelected(line, 1);
+  gSelectionPresent = 1;
+  PressControl("Primaerfarbe");
+  EXPECT_EQ(Colour(line), kRed);
+  EXPECT_EQ(gCurrentColour, kBlue);
 }
 
 TEST_F(MeasureSettingsTest, OnlyStreckenMessenOhneMasslinieLeavesOutTheDimensionLine) {
