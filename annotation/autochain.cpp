@@ -29,8 +29,9 @@ namespace {
 
 // The crossings a measuring line can hold; those beyond are not counted.
 constexpr size_t kMaxCrossings = 1000;
-// Spans shorter than this (drawing units) are not dimensioned.
-constexpr double kShortestSpan = 0.03;
+// A span is not dimensioned while its squared length, squared again and
+// taken to the unit and scale, stays at or below this.
+constexpr double kNegligibleSpan = 0.0009;
 constexpr double kTolerance = 0.01;
 
 struct TCrossing {
@@ -102,7 +103,8 @@ void AutoDimensionMeasuringArea() {
     const TCrossing &c1 = crossings[k], &c2 = crossings[k + 1];
     gMeasurePoint1 = {c1.x, c1.y};
     gMeasurePoint2 = {c2.x, c2.y};
-    if (std::hypot(c2.x - c1.x, c2.y - c1.y) < kShortestSpan) continue;
+    const double square = (c2.x - c1.x) * (c2.x - c1.x) + (c2.y - c1.y) * (c2.y - c1.y);
+    if (square * square * gUnitFactor * gDrawingScale <= kNegligibleSpan) continue;
     double fx = 0.0, fy = 0.0;
     PerpendicularFoot(fx, fy, c1.x, c1.y, c2.x, c2.y, px, py);
     gDimLineOffset1X = c1.x - fx;
@@ -110,13 +112,9 @@ void AutoDimensionMeasuringArea() {
     gDimLineOffset2X = c2.x - fx;
     gDimLineOffset2Y = c2.y - fy;
     gDimValueText.clear();
-    if (!AddDimension(kSubLinear, gCurrentColour, Px(px + gDimLineOffset1X),
-                      Py(py + gDimLineOffset1Y), Px(px + gDimLineOffset2X),
-                      Py(py + gDimLineOffset2Y), Px(c1.x), Py(c1.y), Px(c2.x), Py(c2.y), 0.0, 0.0))
-      continue;
-    SetDimensionTexts(gObjectCount, gDimTextBefore, gDimTextAfter, gDimTextBeforeOn,
-                      gDimTextAfterOn);
-    StampNewObject(gObjectCount);
-    DrawNewObject(gObjectCount, 1);
+    AppendDimension(kSubLinear,
+                    {px + gDimLineOffset1X, py + gDimLineOffset1Y, px + gDimLineOffset2X,
+                     py + gDimLineOffset2Y, c1.x, c1.y, c2.x, c2.y},
+                    true);
   }
 }

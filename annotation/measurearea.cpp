@@ -155,7 +155,7 @@ void measure::AreaPlace() {
   const TDimensionStyle& s = CurrentDimensionSettings;
   if (AddFlowText(s.FontName, static_cast<uint8_t>(count), gMeasurePoint5.X, gMeasurePoint5.Y,
                   static_cast<float>(gDimLabelWidth * gZoom), s.TextHeight, 0.0f, 4,
-                  gCurrentColour, 0, 0, 0, 0, 100)) {
+                  gDimColour, 0, 0, 0, 0, 100)) {
     StampNewObject(gObjectCount);
     DrawNewObject(gObjectCount, 1);
   }
@@ -257,15 +257,15 @@ void DrawMeasuredDistance(double x1, double y1, double x2, double y2) {
 
   canvas.Save();
   canvas.SetPenMode(platform::PenMode::Copy);
-  canvas.SetPen(static_cast<platform::ColourRef>(gCurrentColour), 1);
-  canvas.SetBrushSolid(static_cast<platform::ColourRef>(gCurrentColour));
+  canvas.SetPen(static_cast<platform::ColourRef>(gDimColour), 1);
+  canvas.SetBrushSolid(static_cast<platform::ColourRef>(gDimColour));
   canvas.MoveTo(sx1, sy1);
   canvas.LineTo(sx2, sy2);
   if (gDimUseForMeasuring) {
     DrawDimensionTerminator(canvas, s.Terminator, sx1, sy1, a, k, s.FilledTerminators == 1,
-                            gCurrentColour);
+                            gDimColour);
     DrawDimensionTerminator(canvas, s.Terminator, sx2, sy2, a + 180.0, k, s.FilledTerminators == 1,
-                            gCurrentColour);
+                            gDimColour);
   } else {
     const double b = Direction(sx1, sy1, sx2, sy2);
     for (int end = 0; end < 2; ++end) {
@@ -307,7 +307,7 @@ void DrawMeasuredDistance(double x1, double y1, double x2, double y2) {
   font.escapement = static_cast<int>(platform::Round(c * 10.0));
   canvas.SetFont(font);
   canvas.SetBkMode(platform::BkMode::Transparent);
-  canvas.SetTextColour(static_cast<platform::ColourRef>(gCurrentColour));
+  canvas.SetTextColour(static_cast<platform::ColourRef>(gDimColour));
   const double mx = (sx1 + sx2) / 2.0, my = (sy1 + sy2) / 2.0;
   const double cr = c * std::numbers::pi / 180.0, nr = (c + 90.0) * std::numbers::pi / 180.0;
   for (const auto& [text, lift] : {std::pair{lengthText, 1.1}, std::pair{angleText, 0.1}}) {

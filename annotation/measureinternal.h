@@ -26,9 +26,14 @@ struct TDimPoints {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
   double x5 = 0, y5 = 0;
 };
-// Appends one dimension in its own undo step, gives it the texts before and
-// after the value (or none), stamps and draws it. False when nothing was
-// appended; no undo step is left behind then.
+// Appends one dimension in the dimension colour with the current settings,
+// the value text gDimValueText and, as the tool button chose, with or
+// without its dimension line; gives it the texts before and after the value
+// (or none), stamps and draws it. Opens no undo step. False when nothing was
+// appended.
+bool AppendDimension(uint8_t kind, const TDimPoints& p, bool withTexts);
+// The same as a measured dimension (no typed value) in its own undo step.
+// False when nothing was appended; no undo step is left behind then.
 bool CreateDimension(uint8_t kind, const TDimPoints& p, bool withTexts);
 // The opening width and, below it, its height as a second dimension with
 // the typed value; nothing when the dialog gives 0.

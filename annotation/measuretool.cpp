@@ -109,15 +109,19 @@ bool IsLevelKind(uint8_t kind) { return kind == kSubLevelFinished || kind == kSu
 
 }  // namespace
 
-bool measure::CreateDimension(uint8_t kind, const TDimPoints& p, bool withTexts) {
-  // The same refusal as AddDimension's, before the undo step is opened.
-  if (p.x1 == p.x2 && p.y1 == p.y2 && !(IsLevelKind(kind) && p.x4 != p.x1)) return false;
-  BeginUndoStep();
-  gDimValueText.clear();
+bool measure::AppendDimension(uint8_t kind, const TDimPoints& p, bool withTexts) {
+  // "Strecken messen ohne Maßlinie" and the other buttons decide the line of
+  // the dimensions the tool makes; the settings keep what they held, which
+  // is what the file readers and macros give their dimensions.
+  TDimensionStyle& s = CurrentDimensionSettings;
+  const uint8_t keptNoDimLine = s.NoDimLine;
+  s.NoDimLine = gDimWithoutLine;
   const bool angle = kind == kSubAngleSymbol;
-  if (!AddDimension(kind, gCurrentColour, Px(p.x1), Py(p.y1), Px(p.x2), Py(p.y2), Px(p.x3),
-                    Py(p.y3), angle ? p.x4 / gZoom : Px(p.x4), angle ? 0.0 : Py(p.y4), p.x5, p.y5))
-    return false;
+  const bool made =
+      AddDimension(kind, gDimColour, Px(p.x1), Py(p.y1), Px(p.x2), Py(p.y2), Px(p.x3), Py(p.y3),
+                   angle ? p.x4 / gZoom : Px(p.x4), angle ? 0.0 : Py(p.y4), p.x5, p.y5);
+  s.NoDimLine = keptNoDimLine;
+  if (!made) return false;
   if (withTexts)
     SetDimensionTexts(gObjectCount, gDimTextBefore, gDimTextAfter, gDimTextBeforeOn,
                       gDimTextAfterOn);
@@ -126,6 +130,14 @@ bool measure::CreateDimension(uint8_t kind, const TDimPoints& p, bool withTexts)
   StampNewObject(gObjectCount);
   DrawNewObject(gObjectCount, 1);
   return true;
+}
+
+bool measure::CreateDimension(uint8_t kind, const TDimPoints& p, bool withTexts) {
+  // The same refusal as AddDimension's, before the undo step is opened.
+  if (p.x1 == p.x2 && p.y1 == p.y2 && !(IsLevelKind(kind) && p.x4 != p.x1)) return false;
+  BeginUndoStep();
+  gDimValueText.clear();
+  return AppendDimension(kind, p, withTexts);
 }
 
 void measure::CreateOpeningHeight(const TDimPoints& p) {
@@ -147,14 +159,9 @@ void measure::CreateOpeningHeight(const TDimPoints& p) {
     s.TextPosition = 2;
     gDimValueText = platform::FloatToText(result / scale / gUnitFactor);
     gDimOpeningHeightPending = 1;
-    AddDimension(kSubLinear, gCurrentColour, Px(p.x1), Py(p.y1), Px(p.x2), Py(p.y2), Px(p.x3),
-                 Py(p.y3), Px(p.x4), Py(p.y4), 0.0, 0.0);
+    AppendDimension(kSubLinear, {p.x1, p.y1, p.x2, p.y2, p.x3, p.y3, p.x4, p.y4}, true);
     gDimOpeningHeightPending = 0;
     gDimValueText.clear();
-    SetDimensionTexts(gObjectCount, gDimTextBefore, gDimTextAfter, gDimTextBeforeOn,
-                      gDimTextAfterOn);
-    StampNewObject(gObjectCount);
-    DrawNewObject(gObjectCount, 1);
   }
   s.TextPosition = position;
 }
@@ -681,7 +688,11 @@ void EndMeasureTool() {
     RedrawDrawingArea();
   }
   // A perpendicular chain that went on as a plain chain is itself again.
-  gDrawingMode = static_cast<uint16_t>(gLastMeasureTool);
+  // Any other mode stays: arming "Maße addieren" while the drawing area holds
+  // the cursor ends the previous input here before the group has noted its
+  // new tool, and taking that note back would arm the previous tool.
+  if (gDrawingMode == kModeDimChain && gLastMeasureTool == kModeChainToReference)
+    gDrawingMode = kModeChainToReference;
 }
 
 void ResetMeasureTool() { ErasePreview(); }

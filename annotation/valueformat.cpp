@@ -77,7 +77,7 @@ std::string FormatArcLengthValue(double x1, double y1, double x2, double y2, dou
                                  double y3, double x4, double y4) {
   const TDimensionStyle& w = DimensionWorkingSet;
   double cx = 0.0, cy = 0.0;
-  IntersectLines(cx, cy, x1, y1, x2, y2, x3, y3, x4, y4);
+  ArcLengthCentre(cx, cy, x1, y1, x2, y2, x3, y3, x4, y4);
   const double r = Dist(cx, cy, x1, y1);
   gMeasureArcLengthRadius = r;
   float a1 = 0.0f, a2 = 0.0f;
@@ -108,11 +108,7 @@ bool GetDimensionValue(int32_t object, double& value) {
   const TDimensionStyle& w = DimensionWorkingSet;
   auto arcLength = [&] {
     double cx = 0.0, cy = 0.0;
-    IntersectLines(cx, cy, x1, y1, x2, y2, x3, y3, x4, y4);
-    if (cx == 0.0 && cy == 0.0) {
-      cx = (x1 + x3) / 2.0;
-      cy = (y1 + y3) / 2.0;
-    }
+    ArcLengthCentre(cx, cy, x1, y1, x2, y2, x3, y3, x4, y4);
     float a1 = 0.0f, a2 = 0.0f;
     Directions(cx, cy, x1, y1, x3, y3, a1, a2);
     return (static_cast<double>(a2) - a1) * 2.0 * std::numbers::pi * Dist(cx, cy, x1, y1) /

@@ -124,6 +124,22 @@ bool PaletteStateForGroup(const std::string& button, bool fillBorder, bool textu
   return false;
 }
 
+int32_t& GroupLineColour(TPaletteGroup group) {
+  switch (group) {
+    case TPaletteGroup::Text: return gTextPrimaryColour;
+    case TPaletteGroup::Dimension: return gDimColour;
+    default: return gCurrentColour;
+  }
+}
+
+int32_t& GroupFillColour(TPaletteGroup group) {
+  switch (group) {
+    case TPaletteGroup::Text: return gTextSecondaryColour;
+    case TPaletteGroup::Dimension: return gDimSecondColour;
+    default: return gFillColour;
+  }
+}
+
 void AssignColoursToSelection(bool line, bool fill, int32_t lineColour, int32_t fillColour) {
   if (!SomethingPicked() || (!line && !fill)) return;
   if (gSingleObjectMode == 1) ComputeCurrentObjectExtents();
@@ -131,7 +147,13 @@ void AssignColoursToSelection(bool line, bool fill, int32_t lineColour, int32_t 
     AssignMode mode;
     // The kernel routines share the one undo copy the first of them takes.
     if (line) {
+      // It gives the selection the current line colour: the colour assigned
+      // stands in for it meanwhile (the panel of the dimension or text group
+      // assigns that group's colour).
+      const int32_t keptLine = gCurrentColour;
+      gCurrentColour = lineColour;
       ApplyColourToSelection();
+      gCurrentColour = keptLine;
       gUndoCopyMade = 1;
     }
     SetGradientColoursOfSelection(line ? lineColour : -1, fill ? fillColour : -1);
@@ -155,10 +177,8 @@ void PaletteCellClick(int n, bool fill, TPaletteGroup group) {
   AssignColoursToSelection(!fill, fill, gCurrentColour, gFillColour);
   gUndoCopyMade = 0;
   if (group == TPaletteGroup::Drawing) return;
-  int32_t& first = group == TPaletteGroup::Text ? gTextPrimaryColour : gDimColour;
-  int32_t& second = group == TPaletteGroup::Text ? gTextSecondaryColour : gDimSecondColour;
-  if (fill) second = gFillColour;
-  else first = gCurrentColour;
+  if (fill) GroupFillColour(group) = gFillColour;
+  else GroupLineColour(group) = gCurrentColour;
   gCurrentColour = keptLine;
   gFillColour = keptFill;
 }

@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <string>
 
-// Colours of new dimensions and the second colour the palette keeps for the
-// dimension group (Windows colour values).
-inline int32_t gDimColour = 0;
-inline int32_t gDimSecondColour = 16777215;
 // While one object is picked on its own, the colour panels are shown only
 // after a palette click chose their colour; a new selection hides them again.
 inline uint8_t gLineColourPanelShown = 0;
@@ -37,6 +33,13 @@ TPaletteLoad LoadPaletteFile(const std::string& path);
 // The function group whose colours a palette click sets.
 enum class TPaletteGroup { Drawing, Text, Dimension };
 
+// The line and fill colour that the colour panels show, and that a palette
+// click sets, while the group is active: the text and dimension groups keep
+// their own (the colours of new texts and dimensions), the others the
+// drawing colours.
+int32_t& GroupLineColour(TPaletteGroup group);
+int32_t& GroupFillColour(TPaletteGroup group);
+
 // What the active function group makes of the palette: whether the line
 // (left) and fill (right) cells react and which group owns the colours.
 struct TPaletteState {
@@ -50,9 +53,9 @@ struct TPaletteState {
 bool PaletteStateForGroup(const std::string& button, bool fillBorder, bool textureFill,
                           TPaletteState& state);
 
-// Assigns the current line colour (line), the current fill colour (fill) or
-// both to the selection, or to the object picked on its own, as one undo
-// step under drawing mode 901; nothing without a selection.
+// Assigns the line colour (line), the fill colour (fill) or both to the
+// selection, or to the object picked on its own, as one undo step under
+// drawing mode 901; nothing without a selection. The current colours stay.
 void AssignColoursToSelection(bool line, bool fill, int32_t lineColour, int32_t fillColour);
 
 // A left click on palette cell n (1..45): the left column (fill false) sets

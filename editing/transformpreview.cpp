@@ -251,7 +251,7 @@ void PreviewDimension(int32_t i, const TPointTransform& t, const TPreviewPainter
         std::swap(b, c);
     }
     double cx = x[a], cy = y[a];
-    if (kind == 11) IntersectLines(cx, cy, x[a], y[a], x[b], y[b], x[c], y[c], x[d], y[d]);
+    if (kind == 11) ArcLengthCentre(cx, cy, x[a], y[a], x[b], y[b], x[c], y[c], x[d], y[d]);
     float a1 = 0, a2 = 0;
     SegmentAngle(a1, cx, cy, x[kind == 11 ? a : b], y[kind == 11 ? a : b]);
     SegmentAngle(a2, cx, cy, x[c], y[c]);

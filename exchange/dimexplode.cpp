@@ -412,11 +412,7 @@ void ExportArcAngleDimensionAsPrimitives(double x1, double y1, double x2, double
 void ExportArcLengthDimensionAsPrimitives(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                                           double y4, const std::string& shownText, const TDimensionStyle& s) {
   double cx = 0, cy = 0;
-  IntersectLines(cx, cy, x1, y1, x2, y2, x3, y3, x4, y4);
-  if (cx == 0 && cy == 0) {  // parallel legs or a crossing out of range
-    cx = (x1 + x3) / 2;
-    cy = (y1 + y3) / 2;
-  }
+  ArcLengthCentre(cx, cy, x1, y1, x2, y2, x3, y3, x4, y4);
   const V c{cx, cy};
   double a1 = Angle(c, {x1, y1}), a2 = Angle(c, {x3, y3});
   if (a2 < a1) a2 += 360;

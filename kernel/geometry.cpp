@@ -205,6 +205,19 @@ void IntersectLines(double& X, double& Y, double x1, double y1, double x2, doubl
   TryIntersectLines(X, Y, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
+void ArcLengthCentre(double& X, double& Y, double x1, double y1, double x2, double y2,
+                     double x3, double y3, double x4, double y4) {
+  // The radial lines of a half circle lie on one line up to rounding; their
+  // crossing would be any point far out along it.
+  const double ux = x2 - x1, uy = y2 - y1, vx = x4 - x3, vy = y4 - y3;
+  const bool oneLine =
+      std::fabs(ux * vy - uy * vx) <= 1e-9 * std::hypot(ux, uy) * std::hypot(vx, vy);
+  if (oneLine || !TryIntersectLines(X, Y, x1, y1, x2, y2, x3, y3, x4, y4)) {
+    X = (x1 + x3) / 2.0;
+    Y = (y1 + y3) / 2.0;
+  }
+}
+
 void PerpendicularFoot(double& X, double& Y, double x1, double y1, double x2, double y2,
                        double px, double py) {
   if (std::fabs(x1 - x2) >= kEpsilon && std::fabs(y1 - y2) >= kEpsilon) {

@@ -105,6 +105,13 @@ bool TryIntersectLines(double& X, double& Y, double x1, double y1, double x2, do
 void IntersectLines(double& X, double& Y, double x1, double y1, double x2, double y2,
                     double x3, double y3, double x4, double y4);
 
+// The centre of an arc-length dimension: where its two radial lines
+// (x1,y1)-(x2,y2) and (x3,y3)-(x4,y4) cross, the first point of each lying
+// on the arc. Lines that are one line, as the two ends of a half circle
+// give, or that do not cross, give the middle of (x1,y1) and (x3,y3).
+void ArcLengthCentre(double& X, double& Y, double x1, double y1, double x2, double y2,
+                     double x3, double y3, double x4, double y4);
+
 // Foot of the perpendicular from (px, py) onto the infinite line through
 // (x1,y1)-(x2,y2). A line whose two points coincide gives (px, y1).
 void PerpendicularFoot(double& X, double& Y, double x1, double y1, double x2, double y2,

@@ -159,8 +159,9 @@ class KernelHost {
   virtual void ReleaseZoomButton() {}
   // The colour (Windows colour value) of the screen pixel at (x, y).
   virtual int32_t ScreenPixelColour(int x, int y) { return 0; }
-  // The colour panels Primaerfarbe and Sekundaerfarbe show gCurrentColour
-  // and gFillColour again.
+  // The colour panels Primaerfarbe and Sekundaerfarbe show their colours
+  // again: gCurrentColour and gFillColour, or the text or dimension colours
+  // while that function group is active.
   virtual void ColourPanelsChanged() {}
 
   // ---- Editing

@@ -61,7 +61,7 @@ void MakeArchitecturalValueText(const tmessdaten& r, double scale, bool showEdit
   } else if (r.DimKind == 11) {
     // Arc length about the crossing of the two radial lines.
     double cx = 0.0, cy = 0.0;
-    IntersectLines(cx, cy, r.X1, r.Y1, r.X2, r.Y2, r.X3, r.Y3, r.X4, r.Y4);
+    ArcLengthCentre(cx, cy, r.X1, r.Y1, r.X2, r.Y2, r.X3, r.Y3, r.X4, r.Y4);
     float a1 = 0.0f, a2 = 0.0f;
     SegmentAngleUnrotated(a1, cx, cy, r.X1, r.Y1);
     SegmentAngleUnrotated(a2, cx, cy, r.X3, r.Y3);

@@ -367,7 +367,7 @@ bool PickDimension(PickSearch& s) {
     }
     case 11: {
       DimensionArc arc;
-      IntersectLines(arc.cx, arc.cy, x1, y1, x2, y2, x3, y3, x4, y4);
+      ArcLengthCentre(arc.cx, arc.cy, x1, y1, x2, y2, x3, y3, x4, y4);
       SegmentAngle(arc.a1, arc.cx, arc.cy, x1, y1);
       SegmentAngle(arc.a2, arc.cx, arc.cy, x3, y3);
       if (arc.a2 < arc.a1) arc.a2 += 360.0f;

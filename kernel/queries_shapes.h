@@ -108,7 +108,7 @@ void StepAnglesAtLeastOnce(double from, double step, double until, Take take) {
 }
 
 // The arc of an arc-length dimension (DimKind 11) about the crossing C of the
-// lines P1P2 and P3P4 from P1 to P3, radius |C P4|; of an angle dimension with
+// lines P1P2 and P3P4 (ArcLengthCentre) from P1 to P3, radius |C P4|; of an angle dimension with
 // an arc (DimKind 14) about P1 from P2 to P3, radius |P1 P4|. Angles in
 // degrees, a2 >= a1.
 struct DimensionArc {
@@ -117,7 +117,7 @@ struct DimensionArc {
 
   void LoadArcLength(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                      double y4) {
-    IntersectLines(cx, cy, x1, y1, x2, y2, x3, y3, x4, y4);
+    ArcLengthCentre(cx, cy, x1, y1, x2, y2, x3, y3, x4, y4);
     SegmentAngle(a1, cx, cy, x1, y1);
     SegmentAngle(a2, cx, cy, x3, y3);
     radius = std::hypot(x4 - cx, y4 - cy);

@@ -1,6 +1,6 @@
 // The main window's side of the second group of commands: the layer
 // maintenance buttons (their menu items are rows of the menu table), the
-// clipboard buttons and the palette cells.
+// clipboard buttons, the palette cells and the two colour panels.
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
@@ -8,10 +8,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <functional>
+#include <utility>
 
 #include "commands/clipboard.h"
 #include "commands/importexport.h"
@@ -39,6 +41,14 @@ bool gPaletteRepaint = false;
 QColor ToQColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 int32_t FromQColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 
+// The group whose colours the palette sets now: the text or the dimension
+// group while its button is down, else the drawing colours.
+TPaletteGroup ActivePaletteGroup(const TFenster& window) {
+  if (TToolButton* b = window.Button("Toolbutton162"); b && b->isChecked()) return TPaletteGroup::Text;
+  if (TToolButton* b = window.Button("Toolbutton167"); b && b->isChecked()) return TPaletteGroup::Dimension;
+  return TPaletteGroup::Drawing;
+}
+
 // Mouse presses on the palette cells and on the two colour panels.
 class PaletteCells : public QObject {
  public:
@@ -53,14 +63,17 @@ class PaletteCells : public QObject {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const bool picked = gSelectionPresent == 1 || gSingleObjectMode == 1;
     if (name == "Primaerfarbe" || name == "Sekundaerfarbe") {
+      // A panel stands for the colour it shows: in the text and dimension
+      // groups the colour of new texts or dimensions, else the drawing colour.
       const bool line = name == "Primaerfarbe";
+      const TPaletteGroup group = ActivePaletteGroup(*window_);
       if (mouse->button() == Qt::RightButton) {
-        int32_t& colour = line ? gCurrentColour : gFillColour;
+        int32_t& colour = line ? GroupLineColour(group) : GroupFillColour(group);
         const QColor chosen = QColorDialog::getColor(ToQColor(colour), window_);
         if (chosen.isValid()) colour = FromQColor(chosen);
         window_->ColourPanelsChanged();
       }
-      if (picked) AssignColoursToSelection(line, !line, gCurrentColour, gFillColour);
+      if (picked) AssignColoursToSelection(line, !line, GroupLineColour(group), GroupFillColour(group));
       return true;
     }
     const bool fill = name.endsWith('b');
@@ -80,17 +93,12 @@ class PaletteCells : public QObject {
     } else if (mouse->button() != Qt::LeftButton) {
       return true;
     }
-    PaletteCellClick(n, fill, Group());
+    PaletteCellClick(n, fill, ActivePaletteGroup(*window_));
     window_->ColourPanelsChanged();
     return true;
   }
 
  private:
-  TPaletteGroup Group() const {
-    if (TToolButton* b = window_->Button("Toolbutton162"); b && b->isChecked()) return TPaletteGroup::Text;
-    if (TToolButton* b = window_->Button("Toolbutton167"); b && b->isChecked()) return TPaletteGroup::Dimension;
-    return TPaletteGroup::Drawing;
-  }
   TFenster* window_;
 };
 
@@ -127,18 +135,34 @@ void TFenster::refreshpalette(bool force) {
                                     : w->palette().color(QPalette::Button));
     w->setPalette(p);
   };
-  const int32_t line = state.group == TPaletteGroup::Text        ? gTextPrimaryColour
-                       : state.group == TPaletteGroup::Dimension ? gDimColour
-                                                                 : gCurrentColour;
-  const int32_t fill = state.group == TPaletteGroup::Text        ? gTextSecondaryColour
-                       : state.group == TPaletteGroup::Dimension ? gDimSecondColour
-                                                                 : gFillColour;
-  paint("Primaerfarbe", state.line, line);
-  paint("Sekundaerfarbe", state.fill, fill);
+  paint("Primaerfarbe", state.line, GroupLineColour(state.group));
+  paint("Sekundaerfarbe", state.fill, GroupFillColour(state.group));
   for (int n = 1; n <= 45; ++n) {
     paint("color" + std::to_string(n) + "a", state.line, gPaletteColours[n]);
     paint("color" + std::to_string(n) + "b", state.fill, gPaletteColours[n]);
   }
+}
+
+void TFenster::SetColourBoxes() {
+  // The panels show the colours of the active group; a panel its group
+  // switched off keeps the button face refreshpalette gave it.
+  const TPaletteGroup group = ActivePaletteGroup(*this);
+  for (auto [name, colour] : {std::pair{"Primaerfarbe", GroupLineColour(group)},
+                              std::pair{"Sekundaerfarbe", GroupFillColour(group)}}) {
+    QWidget* panel = Control(name);
+    if (!panel || !panel->isEnabledTo(panel->parentWidget())) continue;
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, ToQColor(colour));
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    panel->update();
+  }
+}
+
+void TFenster::ColourPanelsChanged() {
+  SetColourBoxes();
+  // The gradient bar previews the two colours.
+  verlaufberechnen();
 }
 
 void TFenster::BuildCommandsII() {

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "annotation/measurestate.h"
 #include "annotation/measuretool.h"
 #include "kernel/viewcoords.h"
 #include "annotation/texttool.h"
@@ -536,7 +537,8 @@ void TFenster::ZeichenflaecheMouseUp(QObject* Sender, TMouseButton Button, TShif
   if (mode == kModeSelect || mode == kModeVertexDrag || mode == kModeZoom) {
     if (gToolRoutines.SelectionToolSecondClick) gToolRoutines.SelectionToolSecondClick(Sender, X, Y);
   } else if (mode == kModeAddDimensions && gMeasureDragPending) {
-    if (gDragMoved) {
+    // The measuring tool's own note of a drag tells a frame from a click.
+    if (gMeasureDragged) {
       if (gToolRoutines.MeasureToolThirdClick) gToolRoutines.MeasureToolThirdClick(Sender, X, Y);
     } else if (gToolRoutines.EndMeasureTool) {
       gToolRoutines.EndMeasureTool();

@@ -2,7 +2,6 @@
 // the undo and redo commands, which also carry a sheet drag's shift of the
 // views, sheets and origins.
 #include <QButtonGroup>
-#include <QPalette>
 #include <QWidget>
 
 #include "editing/selectiontool.h"
@@ -17,7 +16,6 @@
 #include "state/walls.h"
 #include "mainwindow/redraw.h"
 #include "platform/canvas.h"
-#include "state/attributes.h"
 #include "state/tools.h"
 #include "state/view.h"
 
@@ -43,14 +41,6 @@ void TFenster::ReleaseZoomButton() {
 int32_t TFenster::ScreenPixelColour(int x, int y) {
   const platform::ColourRef c = PaintBoxCanvas().GetPixel(x, y);
   return c == platform::kInvalidColour ? 0 : static_cast<int32_t>(c);
-}
-
-void TFenster::ColourPanelsChanged() {
-  // The panels show the colours of the active function group: the text and
-  // the dimension groups have colours of their own.
-  refreshpalette(true);
-  // The gradient bar previews the two colours.
-  verlaufberechnen();
 }
 
 void TFenster::DrawTransformPreview(double a, double b, double, double) {

@@ -361,6 +361,7 @@ void InitFangenButtons() {
   LoadMainWindowSettings("FangenButtons", buttons, 9);
   if (Fenster) {
     if (Fenster->Mauszoom) Fenster->Mauszoom->setChecked(gZoomWithMouseWheel);
+    ShowMeasuringBarSettings(*Fenster);
     if (auto* names = qobject_cast<QAbstractButton*>(Fenster->Control("CheckBox18")))
       names->setChecked(gGroupsWithNames);
     // The catalogue command shows the panel and fills it; it toggles, so the

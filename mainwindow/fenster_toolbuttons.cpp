@@ -789,18 +789,6 @@ void TFenster::BuildToolButtons() {
 // ---------------------------------------------------------------------------
 // Group buttons
 
-void TFenster::SetColourBoxes() {
-  auto paint = [this](const char* name, int32_t colour) {
-    if (QWidget* w = Control(name)) {
-      QPalette p = w->palette();
-      p.setColor(QPalette::Window, QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
-      w->setPalette(p);
-    }
-  };
-  paint("Primaerfarbe", gCurrentColour);
-  paint("Sekundaerfarbe", gFillColour);
-}
-
 void TFenster::ShowOptionPanel(const std::string& panel, bool keepSidePanels) {
   for (const char* name : kOptionPanels)
     if (QWidget* w = Control(name)) w->setVisible(panel == name);

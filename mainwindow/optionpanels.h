@@ -45,6 +45,9 @@ void BuildConstructionPanels(TFenster& w);
 void PaintGuideStyleItems(QComboBox* box);
 void BuildOriginAndToolControls(TFenster& w);
 void BuildArchitecturePanel(TFenster& w);
+// The measuring bar's area-label switches "Umfang angeben", "Mit Putzabzug "
+// and "Putzstärke" show the values of the settings file.
+void ShowMeasuringBarSettings(TFenster& w);
 
 // ---- Transform panels of the selection tool (rotate, move, scale, mirror)
 enum class TTransformPanel : uint8_t { Rotate, Move, Scale, Mirror };

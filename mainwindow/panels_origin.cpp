@@ -1,6 +1,7 @@
 // The remaining option controls: the rotation of the user coordinate system
 // (kdrehpanel), the menu switches of snapping and of the angle grid, the
-// dimension-profile box and the level-mark controls of the measuring bar,
+// dimension-profile box, the area-label and level-mark controls of the
+// measuring bar,
 // the transparency slider of the image-mask bar and the pen box of the
 // freehand bar.
 #include <QAction>
@@ -78,6 +79,14 @@ void Winkelraster1Click(TFenster& w) {
 
 std::string ImageMaskHint(int position) { return "Alphatransparenz " + std::to_string(5 * position) + "%"; }
 
+void ShowMeasuringBarSettings(TFenster& w) {
+  if (auto* box = qobject_cast<QCheckBox*>(w.Control("CheckBox17"))) box->setChecked(gPerimeterOn);
+  if (auto* box = qobject_cast<QCheckBox*>(w.Control("CheckBox26")))
+    box->setChecked(gPlasterDeductionOn);
+  if (auto* field = qobject_cast<TFSpinEdit*>(w.Control("FSpinEdit21")))
+    field->SetValue(static_cast<float>(gPlasterThickness));
+}
+
 void BuildOriginAndToolControls(TFenster& w) {
   // Rotation of the user coordinate system.
   QWidget* panel = nullptr;
@@ -150,9 +159,6 @@ void BuildOriginAndToolControls(TFenster& w) {
   ml->insertWidget(ml->count() - 1, sum);
   w.AddControl(sum);
 
-  // The level marks' controls of the measuring bar, shown while mode 314 or
-  // 315 is armed: the reference-size box "Bezugsgröße" (in the drawing's
-  // length unit, named by Label68) with its switches.
   const auto addBox = [&](const char* name, const char* caption) {
     auto* box = new QCheckBox(QString::fromUtf8(caption), measure);
     box->setObjectName(name);
@@ -160,29 +166,56 @@ void BuildOriginAndToolControls(TFenster& w) {
     box->hide();
     ml->insertWidget(ml->count() - 1, box);
     w.AddControl(box);
+    return box;
   };
+  const auto addField = [&](const char* name, const char* hint) {
+    auto* number = new TFSpinEdit(measure);
+    number->setObjectName(name);
+    number->setToolTip(QString::fromUtf8(hint));
+    number->Precision = 2;
+    number->setFixedWidth(70);
+    number->hide();
+    ml->insertWidget(ml->count() - 1, number);
+    w.AddControl(number);
+    WatchOptionFieldEntry(w, number);
+    number->OnExit = [&w](TFSpinEdit*) {
+      if (!WindowAlive(w)) return;
+      w.shortcutsein();
+      gOptionFieldEditing = 0;
+    };
+    return number;
+  };
+  const auto addLabel = [&](const char* name, const std::string& text) {
+    auto* label = new QLabel(QString::fromStdString(text), measure);
+    label->setObjectName(name);
+    label->hide();
+    ml->insertWidget(ml->count() - 1, label);
+    w.AddControl(label);
+  };
+
+  // The area label's switches, shown while mode 313 is armed: the perimeter
+  // and the living area after the plaster ("Putzstärke" in centimetres,
+  // 0 to 20). They are kept in the settings file.
+  QCheckBox* perimeter = addBox("CheckBox17", "Umfang angeben");
+  QObject::connect(perimeter, &QCheckBox::toggled, perimeter, [](bool on) { gPerimeterOn = on; });
+  QCheckBox* plaster = addBox("CheckBox26", "Mit Putzabzug ");
+  QObject::connect(plaster, &QCheckBox::toggled, plaster, [](bool on) { gPlasterDeductionOn = on; });
+  TFSpinEdit* thickness = addField("FSpinEdit21", "Putzstärke");
+  thickness->MinValue = 0;
+  thickness->MaxValue = 20;
+  QObject::connect(thickness, &QLineEdit::textChanged, thickness, [thickness] {
+    gPlasterThickness = thickness->CheckValue(thickness->Value());
+  });
+  addLabel("Label72", "cm");
+  ShowMeasuringBarSettings(w);
+
+  // The level marks' controls of the measuring bar, shown while mode 314 or
+  // 315 is armed: the reference-size box "Bezugsgröße" (in the drawing's
+  // length unit, named by Label68) with its switches.
   addBox("CheckBox20", "Ursprung beibehalten");
   addBox("CheckBox21", "Bezugsgröße addieren");
-  auto* reference = new TFSpinEdit(measure);
-  reference->setObjectName("FSpinEdit20");
-  reference->setToolTip(QString::fromUtf8("Bezugsgröße"));
-  reference->Precision = 2;
-  reference->setFixedWidth(70);
-  reference->SetValue(0.0f);
-  reference->hide();
-  ml->insertWidget(ml->count() - 1, reference);
-  w.AddControl(reference);
-  WatchOptionFieldEntry(w, reference);
-  reference->OnExit = [&w](TFSpinEdit*) {
-    if (!WindowAlive(w)) return;
-    w.shortcutsein();
-    gOptionFieldEditing = 0;
-  };
-  auto* unit = new QLabel(QString::fromStdString(gUnitName), measure);
-  unit->setObjectName("Label68");
-  unit->hide();
-  ml->insertWidget(ml->count() - 1, unit);
-  w.AddControl(unit);
+  addField("FSpinEdit20", "Bezugsgröße")->SetValue(0.0f);
+  addLabel("Label68", gUnitName);
   addBox("CheckBox22", "Ohne Maßlinie");
 
   // Transparency of the image masks.

@@ -35,10 +35,9 @@ void Sweep(double& a1, double& a2) {
 }
 
 // The centre of an arc-length dimension: where the lines P1P2 and P3P4 meet,
-// or the middle of P1 and P3 when they do not.
+// or the middle of P1 and P3 when they are one line or do not meet.
 void ArcCentre(V& c, V P1, V P2, V P3, V P4) {
-  IntersectLines(c.x, c.y, P1.x, P1.y, P2.x, P2.y, P3.x, P3.y, P4.x, P4.y);
-  if (c.x == 0.0 && c.y == 0.0) c = {(P1.x + P3.x) / 2, (P1.y + P3.y) / 2};
+  ArcLengthCentre(c.x, c.y, P1.x, P1.y, P2.x, P2.y, P3.x, P3.y, P4.x, P4.y);
 }
 
 // The angle a dimension measures, from its points as given, not as rounded to

@@ -74,6 +74,17 @@ class MeasureTest : public ToolTest {
       if (GetObjectKind(i) == kKindDimension) out.push_back(i);
     return out;
   }
+  // n horizontal dimensions one above the other, each 100 pixels longer and
+  // 200 lower than the one before: 20, 30, 40 ... millimetres long, their
+  // dimension lines at y = 100, 300, 500 ... pixels.
+  void StackedDimensions(int n) {
+    BeginUndoStep();
+    for (int k = 0; k < n; ++k) {
+      ASSERT_TRUE(AddDimension(2, 0, 100, 100 + 200.0 * k, 300 + 100.0 * k, 100 + 200.0 * k, 100,
+                               150 + 200.0 * k, 300 + 100.0 * k, 150 + 200.0 * k, 0, 0));
+      StampNewObject(gObjectCount);
+    }
+  }
   // Objects are given in pixels.
   void Line(double x1, double y1, double x2, double y2, bool wall = false) {
     BeginUndoStep();

@@ -3,6 +3,7 @@
 // millimetre.
 #include "annotation/measureinternal.h"
 #include "kernel/texts_store.h"
+#include "settings/spinfield.h"
 #include "measure_fixture.h"
 
 namespace {
@@ -164,7 +165,7 @@ TEST_F(MeasureAreaTest, LabelLinesFollowThePerimeterAndPlasterSwitches) {
   EXPECT_EQ(Measure(), std::vector<std::string>({"F: 1200 mm²", "U: 140 mm"}));
   Bar("CheckBox17", false, gPerimeterOn);
   Bar("CheckBox26", true, gPlasterDeductionOn);
-  gPlasterThickness = 0.2;  // t = 2 mm
+  qobject_cast<TFSpinEdit*>(window->Control("FSpinEdit21"))->SetValue(0.2f);  // t = 2 mm
   // WFl = (A * 10^4 - P * t + 4 t^2) / 10^4 in fixed point: 1200 - 280 + 16.
   EXPECT_EQ(Measure(), std::vector<std::string>({"F: ca. 1200 mm²", "WFl: 936 mm²"}));
 
@@ -179,12 +180,7 @@ TEST_F(MeasureAreaTest, LabelLinesFollowThePerimeterAndPlasterSwitches) {
 
 TEST_F(MeasureChainTest, AddingUpSubtractsADimensionClickedAgain) {
   gUnitFactor = 1.0;
-  BeginUndoStep();
-  for (int k = 0; k < 2; ++k) {
-    ASSERT_TRUE(AddDimension(2, 0, 100, 100 + 200.0 * k, 300 + 100.0 * k, 100 + 200.0 * k, 100,
-                             150 + 200.0 * k, 300 + 100.0 * k, 150 + 200.0 * k, 0, 0));
-    StampNewObject(gObjectCount);
-  }
+  StackedDimensions(2);
   const int32_t count = gObjectCount;
   Arm(kModeAddDimensions);
   Move(500, 700);
@@ -250,6 +246,18 @@ TEST_F(AutoChainTest, WallLinesGiveTheirSpansFromTheFirstClickInOneStep) {
   EXPECT_NEAR(a.y1, 200, 1e-4) << "on the line through the third click";
   UndoStep();
   EXPECT_TRUE(Dimensions().empty()) << "one step for the whole chain";
+}
+
+TEST_F(AutoChainTest, SpansTooShortForTheUnitAndScaleAreLeftOut) {
+  // Crossings 0.1 mm apart: 0.01 squared, in the unit and scale, against 0.0009.
+  Line(300, 100, 300, 500);
+  Line(301, 100, 301, 500);
+  for (const auto& [scale, count] : {std::pair{1.0, 0u}, std::pair{100.0, 1u}}) {
+    gDrawingScale = scale;
+    Run(100, 300, 700, 300, 400, 200);
+    EXPECT_EQ(Dimensions().size(), count) << scale;
+  }
+  gDrawingScale = 1.0;
 }
 
 TEST_F(AutoChainTest, CoincidentCrossingsGiveNoSpan) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QScrollBar>
 
+#include "annotation/measurestate.h"
 #include "annotation/measuretool.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -386,10 +387,18 @@ TEST_F(MouseInputTest, ReleaseCompletesDragsInClickStateTwo) {
   gDragMoved = 0;
   Release(mbLeft, 9, 9);
   EXPECT_EQ(LoggedRoutines(), std::vector<std::string>{"EndSelectionTool"});
-  ToolLog().clear();
+  // "Maße addieren" tells a dragged frame from a plain click by its own note
+  // of the drag, whatever the selection tool noted last.
   gDrawingMode = 316;
   gMeasureDragPending = 1;
-  Release(mbLeft, 9, 9);
-  EXPECT_EQ(LoggedRoutines(), std::vector<std::string>{"EndMeasureTool"});
-  gMeasureDragPending = 0;
+  for (const uint8_t dragged : {0, 1}) {
+    ToolLog().clear();
+    gMeasureDragged = dragged;
+    gDragMoved = dragged ? 0 : 1;
+    SetClickState(2);
+    Release(mbLeft, 9, 9);
+    EXPECT_EQ(LoggedRoutines(),
+              std::vector<std::string>{dragged ? "MeasureToolThirdClick" : "EndMeasureTool"});
+  }
+  gMeasureDragPending = gMeasureDragged = gDragMoved = 0;
 }

@@ -25,6 +25,7 @@
 #include "annotation/measuretool.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
+#include "kernel/texts_store.h"
 #include "settings/spinfield.h"
 #include "state/drawingmodes.h"
 #include "tests/annotation/measure_fixture.h"
@@ -115,12 +116,7 @@ TEST_F(ToolBarOptionsTest, CornerCountAndCreateAsOfTheLineBar) {
 // "Maße addieren" shows "Gesamtmaß:" with the running total of the picked
 // dimensions; the other dimension buttons hide it.
 TEST_F(ToolBarOptionsTest, AddingUpDimensionsShowsTheTotal) {
-  BeginUndoStep();
-  for (int k = 0; k < 2; ++k) {
-    ASSERT_TRUE(AddDimension(2, 0, 100, 100 + 200.0 * k, 300 + 100.0 * k, 100 + 200.0 * k, 100,
-                             150 + 200.0 * k, 300 + 100.0 * k, 150 + 200.0 * k, 0, 0));
-    StampNewObject(gObjectCount);
-  }
+  StackedDimensions(2);
   Press("Toolbutton167");
   EXPECT_FALSE(Visible("Masanzeige"));
   Press("ToolButton198");
@@ -137,6 +133,44 @@ TEST_F(ToolBarOptionsTest, AddingUpDimensionsShowsTheTotal) {
   Press("ToolButton92");
   EXPECT_FALSE(Visible("maslabel"));
   EXPECT_FALSE(Visible("Masanzeige"));
+}
+
+// "Flächen messen" shows "Umfang angeben", "Mit Putzabzug " and "Putzstärke"
+// with its unit; ticked and typed there they shape the area label and are
+// kept for the settings file. The other dimension buttons hide them.
+TEST_F(ToolBarOptionsTest, AreaMeasuringSwitchesShowForTheAreaToolAndShapeTheLabel) {
+  gUnitName = "mm";
+  CurrentDimensionSettings.Decimals = 2;
+  const char* const controls[] = {"CheckBox17", "CheckBox26", "FSpinEdit21", "Label72"};
+  Press("Toolbutton167");
+  Press("ToolButton156");
+  for (const char* name : controls) ASSERT_TRUE(Visible(name)) << name;
+  Press("CheckBox17");
+  Press("CheckBox26");
+  Type("FSpinEdit21", "0,2");  // centimetres: 2 mm of plaster
+  // A 40 x 30 mm rectangle, closed by the right button, placed at (600, 100).
+  Click(100, 100);
+  Click(500, 100);
+  Click(500, 400);
+  Click(100, 400);
+  RightPress(100, 400);
+  Click(600, 100);
+  ASSERT_EQ(GetObjectKind(gObjectCount), kKindFlowText);
+  double x = 0, y = 0;
+  uint8_t count = 0;
+  GetFlowTextLines(gObjectCount, x, y, count);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(gFlowTextLines[1], "F: 1200 mm²");
+  EXPECT_EQ(gFlowTextLines[2], "U: 140 mm");
+  EXPECT_EQ(gFlowTextLines[3], "WFl: 936 mm²") << "1200 - 140 * 2 + 4 * 2 * 2";
+  EXPECT_TRUE(gPerimeterOn);
+  EXPECT_TRUE(gPlasterDeductionOn);
+  EXPECT_FLOAT_EQ(static_cast<float>(gPlasterThickness), 0.2f);
+
+  Press("ToolButton92");
+  for (const char* name : controls) EXPECT_FALSE(Visible(name)) << name;
+  gPerimeterOn = gPlasterDeductionOn = false;
+  gPlasterThickness = 2;
 }
 
 // The right button on the grid, snap, selection and dimension buttons opens
