@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <string>
 
-// While one object is picked on its own, the colour panels are shown only
-// after a palette click chose their colour; a new selection hides them again.
-inline uint8_t gLineColourPanelShown = 0;
-inline uint8_t gFillColourPanelShown = 0;
 
 // The palette file: a length byte 5, "VXPAL", two filler bytes, the count
 // and that many signed 32-bit colours, little-endian.

@@ -319,7 +319,11 @@ void EndSelection(bool flagsClear) {
 
 }  // namespace
 
-void SelectionChanged() { EndSelection(false); }
+void SelectionChanged() {
+  EndSelection(false);
+  gLineColourPanelShown = 0;
+  gFillColourPanelShown = 0;
+}
 
 void DeselectAll() {
   HideGrips();

@@ -397,11 +397,9 @@ void TFenster::Timer6Timer() {
   if (std::find(std::begin(kAreaModes), std::end(kAreaModes), gDrawingMode) !=
       std::end(kAreaModes)) {
     const bool picked = gSelectionPresent == 1 || gSingleObjectMode == 1;
-    for (const char* name : {"Primaerfarbe", "Sekundaerfarbe"})
-      if (QWidget* field = Control(name)) {
-        const QVariant allowed = field->property("PaletteShown");
-        field->setVisible(!picked || !allowed.isValid() || allowed.toBool());
-      }
+    for (const auto& [name, chosen] : {std::pair{"Primaerfarbe", gLineColourPanelShown == 1},
+                                        std::pair{"Sekundaerfarbe", gFillColourPanelShown == 1}})
+      if (QWidget* field = Control(name)) field->setVisible(!picked || chosen);
   }
 
   Timer6->start();

@@ -18,3 +18,8 @@ inline uint8_t gCurrentLineEnd = 0;      // marker at the second end point
 // group; palette clicks in that group set them and leave the drawing colours.
 inline int32_t gDimColour = 0;
 inline int32_t gDimSecondColour = 16777215;
+// While one object is picked or a selection is made in an area tool, the
+// colour panels show only a colour that a palette click has chosen for it
+// since the selection began; a new selection hides them again.
+inline uint8_t gLineColourPanelShown = 0;
+inline uint8_t gFillColourPanelShown = 0;

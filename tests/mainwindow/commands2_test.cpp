@@ -34,6 +34,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
+#include "state/drawingmodes.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "platform/filedialog.h"
@@ -522,3 +523,32 @@ TEST_F(CommandsIITest, TheListChoiceDialogIsMadeByItsNameAndGivesThePosition) {
 }
 
 }  // namespace
+
+// In an area tool with a selection, the colour panels show only the colour a
+// palette click chose for it since the selection began.
+TEST_F(CommandsIITest, AreaToolPanelsShowOnlyTheColourChosenForTheSelection) {
+  TFenster& w = Start();
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, gSheetLeft + 10, gSheetTop + 10, gSheetLeft + 60, gSheetTop + 10));
+  StampNewObject(gObjectCount);
+  w.CheckedButton("ToolButton62").click();
+  ASSERT_EQ(gDrawingMode, kModeAreaPolygon);
+  w.Timer6Timer();
+  EXPECT_TRUE(w.CheckedControl("Primaerfarbe").isVisible()) << "nothing selected: both shown";
+  SelectionChanged();
+  SetSelected(gObjectCount, 1);
+  gSelectionPresent = 1;
+  w.Timer6Timer();
+  EXPECT_FALSE(w.CheckedControl("Primaerfarbe").isVisible());
+  EXPECT_FALSE(w.CheckedControl("Sekundaerfarbe").isVisible());
+  QTest::mouseClick(&w.CheckedControl("color5a"), Qt::LeftButton);
+  w.Timer6Timer();
+  EXPECT_TRUE(w.CheckedControl("Primaerfarbe").isVisible());
+  EXPECT_FALSE(w.CheckedControl("Sekundaerfarbe").isVisible());
+  // A new selection hides the panel again.
+  SelectionChanged();
+  SetSelected(gObjectCount, 1);
+  gSelectionPresent = 1;
+  w.Timer6Timer();
+  EXPECT_FALSE(w.CheckedControl("Primaerfarbe").isVisible());
+}
