@@ -123,23 +123,21 @@ void TBogeninformation::FillFields() {
   const QString unit = QString::fromStdString(gUnitName);
   for (QLabel* l : {Label8, Label9, Label10, Label11}) l->setText(unit);
   for (QLabel* l : {Label12, Label13, Label14}) l->setText(QString::fromStdString(LoadStringById(60034)));
-  std::string tx, ty;
-  FormatPointForInput(tx, ty, gPoint1X, gPoint1Y);
-  xm->setText(QString::fromStdString(tx));
-  ym->setText(QString::fromStdString(ty));
-  SetFieldNumber(xr, gRadius1 * ArcUnitScale(), 3);
-  SetFieldNumber(yr, gRadius2 * ArcUnitScale(), 3);
+  shownCentre_ = ShowPoint(xm, ym, gPoint1X, gPoint1Y);
+  auto radius = [](double r) {
+    return QString::fromStdString(platform::FloatToTextFixed(r * ArcUnitScale(), 3));
+  };
+  shownRadius1_ = ShowValue(xr, radius(gRadius1), gRadius1);
+  shownRadius2_ = ShowValue(yr, radius(gRadius2), gRadius2);
   float rotation = gArcRotation;
   if (rotation < 0) rotation += 360.0f;
-  if (gInfoGuideVariant == 1) {
-    w1->setText(QString::number(platform::Round(gArcStartAngle)));
-    w2->setText(QString::number(platform::Round(gArcEndAngle)));
-    dw->setText(QString::number(platform::Round(rotation)));
-  } else {
-    w1->setText(QString::fromStdString(platform::FloatToText(gArcStartAngle)));
-    w2->setText(QString::fromStdString(platform::FloatToText(gArcEndAngle)));
-    dw->setText(QString::fromStdString(platform::FloatToText(rotation)));
-  }
+  auto angle = [](float a) {
+    return gInfoGuideVariant == 1 ? QString::number(platform::Round(a))
+                                  : QString::fromStdString(platform::FloatToText(a));
+  };
+  shownStart_ = ShowValue(w1, angle(gArcStartAngle), gArcStartAngle);
+  shownEnd_ = ShowValue(w2, angle(gArcEndAngle), gArcEndAngle);
+  shownRotation_ = ShowValue(dw, angle(rotation), rotation);
   updating_ = false;
 }
 
@@ -274,15 +272,16 @@ void TBogeninformation::BitBtn1Click() {
   ApplyInfoSubLayer(EbenenBox);
 
   double cx = 0, cy = 0, rx = 0, ry = 0, a1 = 0, a2 = 0, rot = 0;
-  ParsePointInput(xm->text().toStdString(), ym->text().toStdString(), cx, cy);
+  ReadPoint(xm, ym, shownCentre_, cx, cy);
   FieldNumber(xr, rx);
   if (CheckBox2->isChecked()) SetFieldNumber(yr, rx / ratio_, 3);
   FieldNumber(yr, ry);
   FieldNumber(w1, a1);
   FieldNumber(w2, a2);
   FieldNumber(dw, rot);
-  SetArcData(InfoObject, cx, cy, rx / gUnitFactor / s, ry / gUnitFactor / s, static_cast<float>(a1),
-             static_cast<float>(a2), static_cast<float>(rot));
+  SetArcData(InfoObject, cx, cy, KeptValue(xr, shownRadius1_, rx / gUnitFactor / s),
+             KeptValue(yr, shownRadius2_, ry / gUnitFactor / s), static_cast<float>(KeptValue(w1, shownStart_, a1)),
+             static_cast<float>(KeptValue(w2, shownEnd_, a2)), static_cast<float>(KeptValue(dw, shownRotation_, rot)));
   Fill->WriteOutline(InfoObject);
   EndInformationEdit(InfoObject);
   accept();

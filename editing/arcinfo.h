@@ -3,6 +3,7 @@
 // pen, line style and sub-layer of one object of kind 2. Construction
 // circles and arcs open it without fill and pen.
 #pragma once
+#include "editing/objectinfo.h"
 #include <QDialog>
 #include <cstdint>
 
@@ -38,4 +39,7 @@ class TBogeninformation : public QDialog {
   void KeepProportions(bool fromX);
   double ratio_ = 1.0;
   bool updating_ = false;
+  // The centre, radii and angles as shown, kept exact by an unchanged OK.
+  TShownPoint shownCentre_;
+  TShownValue shownRadius1_, shownRadius2_, shownStart_, shownEnd_, shownRotation_;
 };

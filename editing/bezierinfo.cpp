@@ -87,16 +87,10 @@ void TBezierinformation::FillLists() {
 void TBezierinformation::FillFields() {
   const QString unit = QString::fromStdString(gUnitName);
   for (QLabel* l : {Label8, Label9, Label14, Label15, Label10, Label11, Label12, Label13}) l->setText(unit);
-  auto pair = [](QLineEdit* fx, QLineEdit* fy, double x, double y) {
-    std::string tx, ty;
-    FormatPointForInput(tx, ty, x, y);
-    fx->setText(QString::fromStdString(tx));
-    fy->setText(QString::fromStdString(ty));
-  };
-  pair(xm, ym, gPoint1X, gPoint1Y);
-  pair(dw, y2, gPoint2X, gPoint2Y);
-  pair(xr, yr, gPoint3X, gPoint3Y);
-  pair(w1, w2, gPoint4X, gPoint4Y);
+  shown_[0] = ShowPoint(xm, ym, gPoint1X, gPoint1Y);
+  shown_[1] = ShowPoint(dw, y2, gPoint2X, gPoint2Y);
+  shown_[2] = ShowPoint(xr, yr, gPoint3X, gPoint3Y);
+  shown_[3] = ShowPoint(w1, w2, gPoint4X, gPoint4Y);
 }
 
 void TBezierinformation::FormShow() {
@@ -116,10 +110,10 @@ void TBezierinformation::BitBtn1Click() {
   ApplyInfoSubLayer(EbenenBox);
   for (QLineEdit* f : {xm, ym, dw, y2, xr, yr, w1, w2}) NormaliseField(f, -Bound(), Bound());
   double p[8];
-  ParsePointInput(xm->text().toStdString(), ym->text().toStdString(), p[0], p[1]);
-  ParsePointInput(xr->text().toStdString(), yr->text().toStdString(), p[2], p[3]);
-  ParsePointInput(w1->text().toStdString(), w2->text().toStdString(), p[4], p[5]);
-  ParsePointInput(dw->text().toStdString(), y2->text().toStdString(), p[6], p[7]);
+  ReadPoint(xm, ym, shown_[0], p[0], p[1]);
+  ReadPoint(xr, yr, shown_[2], p[2], p[3]);
+  ReadPoint(w1, w2, shown_[3], p[4], p[5]);
+  ReadPoint(dw, y2, shown_[1], p[6], p[7]);
   SetBezierPoints(InfoObject, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
   Fill->WriteOutline(InfoObject);
   EndInformationEdit(InfoObject);

@@ -2,6 +2,7 @@
 // points of one cubic Bézier curve, with its fill, colour, pen, line style
 // and sub-layer.
 #pragma once
+#include "editing/objectinfo.h"
 #include <QDialog>
 #include <cstdint>
 
@@ -25,4 +26,8 @@ class TBezierinformation : public QDialog {
   void FillFields();
   void FormShow();
   void BitBtn1Click();
+
+ private:
+  // The four points as shown, kept exact by an unchanged OK.
+  TShownPoint shown_[4];
 };

@@ -15,6 +15,7 @@
 #include "kernel/objectstore.h"
 #include "platform/numbers.h"
 #include "render/schraffur_dlg.h"
+#include "render/texturendialog.h"
 #include "state/drawing.h"
 #include "state/drawingmodes.h"
 #include "state/view.h"
@@ -88,7 +89,12 @@ void TFillControls::Load(int32_t i) {
   if (gInfoTextureSize == 0) gInfoTextureSize = 100;
   GetHatchName(i, hatchName_);
   GetHatchAngle(i, gInfoHatchAngle);
+  hatchChosen_ = false;
+  // The hatch dialog starts from the shape's own pattern.
+  if (TQZSchraffur* pattern = GetCurrentHatchPattern(); pattern && !hatchName_.empty())
+    pattern->LoadFromTsc(hatchName_);
   const uint8_t alpha = GetTransparency(i);
+  alpha_ = alpha;
   int mode = kFillNone;
   if (style < 0) {
     if (gInfoTexture != 0) {
@@ -105,6 +111,8 @@ void TFillControls::Load(int32_t i) {
       SpinEdit1->setValue(TransparencyToPercent(alpha));
     }
   }
+  shownHatchAngle_ = SpinEdit2->value();
+  shownPercent_ = SpinEdit1->value();
   gInfoTextureRotation = gObjTextureRotation;
   // The main window's transparency field shows the shape's transparency.
   if (TToolWindow* w = ToolWindow())
@@ -193,16 +201,24 @@ void TFillControls::auswahlbuttonClick() {
     // leaves current is the one OK gives the shape.
     if (TQZSchraffur* pattern = GetCurrentHatchPattern(); pattern && !hatchName_.empty())
       pattern->LoadFromTsc(hatchName_);
-    RunHatchDialog();
+    if (RunHatchDialog()) hatchChosen_ = true;
     return;
   }
-  // The texture catalogue chooses the texture; here it starts from the
-  // first one of the drawing.
-  if (Mode() == kFillTexture && gInfoTexture == 0) {
+  if (Mode() != kFillTexture) return;
+  // The texture dialog works on this shape alone: it starts from the shape's
+  // texture (the drawing's first one for a shape without) and hands its
+  // choice back, which OK writes.
+  if (gInfoTexture == 0) {
     gInfoTexture = 1;
     gInfoTextureSize = 100;
   }
-  if (OkButton && Mode() == kFillTexture) OkButton->setEnabled(gTextureCount != 0);
+  uint16_t number = static_cast<uint16_t>(gInfoTexture);
+  uint8_t size = gInfoTextureSize;
+  if (RunTextureDialogForObject(number, size)) {
+    gInfoTexture = static_cast<int16_t>(number);
+    gInfoTextureSize = size;
+  }
+  if (OkButton) OkButton->setEnabled(gTextureCount != 0);
 }
 
 void TFillControls::Spinedit3Change() {
@@ -224,11 +240,17 @@ void TFillControls::WriteFill(int32_t i) const {
   SetHatchName(i, "");
   switch (mode) {
     case kFillHatch: {
-      std::string pattern;
-      // Without a pattern chosen in the hatch dialog the shape keeps its own.
-      if (!Host().CurrentHatchPatternName(pattern) || pattern.empty()) pattern = hatchName_;
+      // A hatched shape keeps its own pattern unless the user chose one in
+      // the hatch dialog; a shape that gets its first hatch here takes the
+      // dialog's current pattern.
+      std::string pattern = hatchName_;
+      if (hatchChosen_ || pattern.empty()) {
+        std::string current;
+        if (Host().CurrentHatchPatternName(current) && !current.empty()) pattern = current;
+      }
       SetHatchName(i, pattern);
-      SetHatchAngle(i, static_cast<float>(SpinEdit2->value()));
+      const bool angleKept = !hatchName_.empty() && SpinEdit2->value() == shownHatchAngle_;
+      SetHatchAngle(i, angleKept ? gInfoHatchAngle : static_cast<float>(SpinEdit2->value()));
       SetTexture(i, 0, 0, 0);
       break;
     }
@@ -239,7 +261,12 @@ void TFillControls::WriteFill(int32_t i) const {
       SetTexture(i, 0, 0, 0);
       break;
   }
-  SetTransparency(i, mode == kFillTransparent ? PercentToTransparency(SpinEdit1->value()) : 0);
+  // An unchanged percent keeps the shape's own alpha, which the whole
+  // percent shown may round (255 shows as 0 %).
+  uint8_t alpha = 0;
+  if (mode == kFillTransparent)
+    alpha = alpha_ != 0 && SpinEdit1->value() == shownPercent_ ? alpha_ : PercentToTransparency(SpinEdit1->value());
+  SetTransparency(i, alpha);
 }
 
 void TFillControls::WriteOutline(int32_t i) const {

@@ -85,5 +85,15 @@ class TFillControls : public QObject {
  private:
   void ShowPenAndStyleRows(bool on);
   void SwapColours();
+  // The shape's own hatch, angle and transparency as read, and what the
+  // fields showed of them: OK keeps them unless the user changed them, so
+  // that a fraction of a degree or a pattern the hatch folder lacks
+  // survives an unchanged OK.
   std::string hatchName_;
+  int shownHatchAngle_ = 0;
+  uint8_t alpha_ = 0;
+  int shownPercent_ = 0;
+  // Set when the hatch dialog opened from "Schraffur..." was closed with OK:
+  // only then does the shape take the dialog's pattern in place of its own.
+  bool hatchChosen_ = false;
 };

@@ -18,6 +18,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "render/hls.h"
 #include "render/renderer.h"
 #include "state/attributes.h"
 #include "state/editing.h"
@@ -27,10 +28,9 @@
 
 namespace {
 
-QColor GradientColour(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 // The preview of the colour run, from the tools' gradient settings that the
-// dialog holds while it is open.
+// dialog holds while it is open, with the colour steps the drawn gradient
+// takes, so that it shows what OK gives the area.
 class TGradientPreview : public QWidget {
  public:
   explicit TGradientPreview(QWidget* parent) : QWidget(parent) {}
@@ -38,33 +38,8 @@ class TGradientPreview : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    const QColor a = GradientColour(gCurrentColour), b = GradientColour(gFillColour);
-    const int w = std::max(1, width());
-    for (int x = 0; x < w; ++x) {
-      const double t = w > 1 ? static_cast<double>(x) / (w - 1) : 0.0;
-      QColor c;
-      if (gGradientHls == 1) {
-        double h1 = std::max(0.0, static_cast<double>(a.hslHueF()));
-        double h2 = std::max(0.0, static_cast<double>(b.hslHueF()));
-        // Clockwise the hue falls, anticlockwise it rises about the circle.
-        if (gGradientCounterClockwise == 1) {
-          if (h2 < h1) h2 += 1.0;
-        } else if (h2 > h1) {
-          h2 -= 1.0;
-        }
-        double h = h1 + (h2 - h1) * t;
-        h -= std::floor(h);
-        c = QColor::fromHslF(static_cast<float>(h),
-                             static_cast<float>(a.hslSaturationF() + (b.hslSaturationF() - a.hslSaturationF()) * t),
-                             static_cast<float>(a.lightnessF() + (b.lightnessF() - a.lightnessF()) * t));
-      } else {
-        c = QColor(static_cast<int>(a.red() + (b.red() - a.red()) * t),
-                   static_cast<int>(a.green() + (b.green() - a.green()) * t),
-                   static_cast<int>(a.blue() + (b.blue() - a.blue()) * t));
-      }
-      p.setPen(c);
-      p.drawLine(x, 0, x, height());
-    }
+    PaintGradientStrip(p, gCurrentColour, gFillColour, gGradientHls == 1, gGradientCounterClockwise == 1,
+                       width(), height());
   }
 };
 

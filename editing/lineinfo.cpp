@@ -108,9 +108,11 @@ TLinieninformation::TLinieninformation() {
   LineLabel(props, "LabelStil", "Linienstil:", 10, 80);
   LinienStilBox = List(props, "LinienStilBox", 120, 80);
   LabelEnden = LineLabel(props, "LabelEnden", "Linienenden:", 10, 110, 100);
-  ComboBox1 = List(props, "ComboBox1", 120, 110, 72);
+  // The start and end symbol side by side, each with room for its picture
+  // and its arrow.
+  ComboBox1 = List(props, "ComboBox1", 120, 110, 92);
   ComboBox1->setToolTip("Aktueller Linienanfang");
-  ComboBox2 = List(props, "ComboBox2", 177, 110, 72);
+  ComboBox2 = List(props, "ComboBox2", 218, 110, 92);
   ComboBox2->setToolTip("Aktuelles Linienende");
   LabelGroesse =
       LineLabel(props, "LabelGroesse", QString::fromUtf8("Größe der Linienenden:"), 10, 140, 160);
@@ -154,13 +156,8 @@ void TLinieninformation::FillFields() {
   const QString unit = QString::fromStdString(gUnitName);
   for (QLabel* l : {Label7, Label8, Label9, Label10, Label11, Label13, Label14}) l->setText(unit);
   Label12->setText(QString::fromStdString(LoadStringById(60034)));
-  std::string tx, ty;
-  FormatPointForInput(tx, ty, gPoint1X, gPoint1Y);
-  x1->setText(QString::fromStdString(tx));
-  y1->setText(QString::fromStdString(ty));
-  FormatPointForInput(tx, ty, gPoint2X, gPoint2Y);
-  x2->setText(QString::fromStdString(tx));
-  y2->setText(QString::fromStdString(ty));
+  shown1_ = ShowPoint(x1, y1, gPoint1X, gPoint1Y);
+  shown2_ = ShowPoint(x2, y2, gPoint2X, gPoint2Y);
   if (gInfoGuideVariant != 1) {
     auto zRow = [](double z, QLineEdit* field, QLabel* unitLabel, QLabel* caption) {
       std::string text;
@@ -272,8 +269,8 @@ void TLinieninformation::WinkelExit() {
 void TLinieninformation::BitBtn1Click() {
   if (!CheckNumberFields({x1, y1, x2, y2})) return;
   double wx1, wy1, wx2, wy2;
-  ParsePointInput(x1->text().toStdString(), y1->text().toStdString(), wx1, wy1);
-  ParsePointInput(x2->text().toStdString(), y2->text().toStdString(), wx2, wy2);
+  ReadPoint(x1, y1, shown1_, wx1, wy1);
+  ReadPoint(x2, y2, shown2_, wx2, wy2);
 
   InfoObject = BeginInformationEdit(InfoObject);
   ApplyInfoPen(StiftBox);

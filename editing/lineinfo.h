@@ -3,6 +3,7 @@
 // ends of one line; for construction lines the choice between a construction
 // segment and an endless construction line.
 #pragma once
+#include "editing/objectinfo.h"
 #include <QDialog>
 #include <cstdint>
 
@@ -42,4 +43,6 @@ class TLinieninformation : public QDialog {
 
  private:
   bool updating_ = false;
+  // The end points as shown, kept exact by an unchanged OK.
+  TShownPoint shown1_, shown2_;
 };

@@ -124,9 +124,11 @@ double ActiveLayerScale() { return EffectiveScale(0); }
 // ---------------------------------------------------------------------------
 // Number fields
 
-bool FieldNumber(const QLineEdit* field, double& value) {
-  if (!field) return false;
-  const std::string text = field->text().trimmed().toStdString();
+namespace {
+
+// A field's text as a number in user units; empty reads as 0.
+bool TextNumber(const QString& fieldText, double& value) {
+  const std::string text = fieldText.trimmed().toStdString();
   if (text.empty()) {
     value = 0.0;
     return true;
@@ -137,9 +139,51 @@ bool FieldNumber(const QLineEdit* field, double& value) {
   return true;
 }
 
+}  // namespace
+
+bool FieldNumber(const QLineEdit* field, double& value) {
+  return field && TextNumber(field->text(), value);
+}
+
 void SetFieldNumber(QLineEdit* field, double value, int decimals) {
   if (!field) return;
   field->setText(QString::fromStdString(platform::FloatToTextFixed(value, decimals)));
+}
+
+namespace {
+
+// True when the field's text reads as the same number as the text shown.
+bool ReadsAsShown(const QLineEdit* field, const TShownValue& shown) {
+  double now = 0.0, then = 0.0;
+  return FieldNumber(field, now) && TextNumber(shown.text, then) && now == then;
+}
+
+}  // namespace
+
+TShownValue ShowValue(QLineEdit* field, const QString& text, double exact) {
+  if (field) field->setText(text);
+  return {text, exact};
+}
+
+double KeptValue(const QLineEdit* field, const TShownValue& shown, double typed) {
+  return ReadsAsShown(field, shown) ? shown.exact : typed;
+}
+
+TShownPoint ShowPoint(QLineEdit* fieldX, QLineEdit* fieldY, double worldX, double worldY) {
+  std::string tx, ty;
+  FormatPointForInput(tx, ty, worldX, worldY);
+  return {ShowValue(fieldX, QString::fromStdString(tx), worldX),
+          ShowValue(fieldY, QString::fromStdString(ty), worldY)};
+}
+
+void ReadPoint(const QLineEdit* fieldX, const QLineEdit* fieldY, const TShownPoint& shown, double& worldX,
+               double& worldY) {
+  if (ReadsAsShown(fieldX, shown.x) && ReadsAsShown(fieldY, shown.y)) {
+    worldX = shown.x.exact;
+    worldY = shown.y.exact;
+    return;
+  }
+  ParsePointInput(fieldX->text().toStdString(), fieldY->text().toStdString(), worldX, worldY);
 }
 
 void NormaliseField(QLineEdit* field, double minimum, double maximum) {

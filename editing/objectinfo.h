@@ -11,6 +11,7 @@
 // own, because the OK handler has made one for the whole edit.
 #pragma once
 #include <QDialog>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -84,6 +85,27 @@ double ActiveLayerScale();
 bool FieldNumber(const QLineEdit* field, double& value);
 // Writes a number with the given decimals and the system's separator.
 void SetFieldNumber(QLineEdit* field, double value, int decimals);
+// What a field showed and the exact value behind it. A field the user left
+// alone (its text still reads as the number it showed) gives back the exact
+// value, so that an unchanged OK does not round a coordinate, a radius or an
+// angle to the decimals the field shows.
+struct TShownValue {
+  QString text;
+  double exact = 0.0;
+};
+// Sets the field to text and remembers the exact value behind it.
+TShownValue ShowValue(QLineEdit* field, const QString& text, double exact);
+// The exact value while the field still reads as it showed, else typed.
+double KeptValue(const QLineEdit* field, const TShownValue& shown, double typed);
+// A point shown through FormatPointForInput in two fields, and read back
+// through ParsePointInput unless both fields are as shown.
+struct TShownPoint {
+  TShownValue x, y;
+};
+TShownPoint ShowPoint(QLineEdit* fieldX, QLineEdit* fieldY, double worldX, double worldY);
+void ReadPoint(const QLineEdit* fieldX, const QLineEdit* fieldY, const TShownPoint& shown, double& worldX,
+               double& worldY);
+
 // On leaving a field: a number is clamped into [minimum, maximum] and written
 // in the normal form; a text that is no number stays as typed, so that OK
 // can name it.

@@ -413,6 +413,11 @@ void PressInformation(int X, int Y) {
 void SelectionToolMouseDown(QObject* Sender, int X, int Y) {
   const int mode = gDrawingMode;
   if (mode == kModeRotatePanel) {
+    // A press into the drawing ends the rotation as its cancel button
+    // ("Drehung abbrechen") does: the panel closes and the window, locked
+    // while the panel was open, is free again.
+    if (TToolWindow* w = ToolWindow())
+      if (auto* cancel = qobject_cast<QAbstractButton*>(w->Control("SpeedButton24"))) cancel->click();
     Host().Figurzeichnen();
     return;
   }

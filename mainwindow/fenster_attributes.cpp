@@ -2,6 +2,7 @@
 // the option bars (all boxes of one attribute show the same choice), the two
 // boxes of the selection tool that give the selection a pen or a style, the
 // style-set switches, and the layer and sub-layer boxes with the scale display.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -178,14 +179,19 @@ void TFenster::BuildAttributeControls() {
     own->setToolTip(QString::fromUtf8("Kelvora-Linienstile verwenden"));
     own->setText("K");
     own->setCheckable(true);
-    own->setAutoExclusive(true);
     own->setChecked(true);
     auto* orlek = new TToolButton(Control(panel));
     orlek->setObjectName(kOrlekSwitches[i]);
     orlek->setToolTip(QString::fromUtf8("Orlek-Linienstile verwenden"));
     orlek->setText("O");
     orlek->setCheckable(true);
-    orlek->setAutoExclusive(true);
+    // A group of their own: as auto-exclusive buttons they would share one
+    // with every radio button of the bar ("Erzeugen als", "Löschen" and
+    // "Ändern"), and a choice there would release the pressed switch.
+    auto* pair = new QButtonGroup(Control(panel));
+    pair->setExclusive(true);
+    pair->addButton(own);
+    pair->addButton(orlek);
     buttons_[kOwnSwitches[i]] = own;
     buttons_[kOrlekSwitches[i]] = orlek;
     after(panel, anchor, orlek);
@@ -287,7 +293,8 @@ class PenBoxKeys : public QObject {
 
 void WatchPenBoxKeys(TFenster& window) {
   auto* keys = new PenBoxKeys(&window);
-  for (const char* name : {"ComboBox9", "ComboBox4", "ComboBox10", "ComboBox12", "ComboBox15", "ComboBox19", "ComboBox29"})
+  for (const char* name : {"ComboBox9", "ComboBox3", "ComboBox4", "ComboBox10", "ComboBox12", "ComboBox15",
+                           "ComboBox19", "ComboBox29", "ComboBox34"})
     if (QComboBox* box = Combo(window, name)) box->installEventFilter(keys);
 }
 

@@ -174,7 +174,9 @@ void TFenster::versionslayout() {
   // The gradient bar is at least as wide as the form made it, and wider where
   // its preview, colour-space buttons and direction box need it.
   if (QWidget* panel = Control("Verlaufpanel")) panel->setMinimumWidth(219);
-  if (QWidget* panel = Control("Nullpunktpanel")) panel->setFixedWidth(188);
+  // The origin bar likewise; it grows by the rotation field and its quick
+  // angles in "Koordinatensystem drehen".
+  if (QWidget* panel = Control("Nullpunktpanel")) panel->setMinimumWidth(188);
   for (const char* name :
        {"Freihandpanel", "Linienpanel", "Hilfslinienpanel", "Flaechen1panel",
         "Konstruieren1panel", "werkzeug1panel", "Messen1panel", "Nullpunktpanel", "Verlaufpanel",

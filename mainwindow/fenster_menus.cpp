@@ -310,7 +310,7 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Eigenschaftenauswhlen1", "&Eigenschaften auswählen ", "", 10218,
          [](TFenster& w) { ArmTakeOverMode(w, kModePickProperties); }, "", 0},
         // Colour steps of the selection
-        {1, "Farben1", "Farben bearbeiten", "", 10804, nullptr, "110--", 0},
+        {1, "Farben1", "Farben bearbeiten", "", 10804, nullptr, "11010", 0},
         {2, "Helligkeit1", "Helligkeit", "", 0, nullptr, "", 0},
         {3, "N103", "-10%", "", 0, [](TFenster&) { ColourHlsCommand(0, -25.5f, 0); }, "", 0},
         {3, "N110", "-1%", "", 0, [](TFenster&) { ColourHlsCommand(0, -2.55f, 0); }, "", 0},
@@ -343,7 +343,7 @@ const std::vector<TMenuRow>& MenuRows() {
         {3, "N1012", "+10%", "", 0, [](TFenster&) { ColourRgbCommand(0, 0, 25.5f); }, "", 0},
         // Replacing properties in the selection (editing/replaceproperties.h).
         {1, "Eigenschaftenersetzen1", "Eigenschaften ersetzen...", "", 506,
-         [](TFenster&) { ShowReplacePropertiesDialog(); }, "p00--", 0},
+         [](TFenster&) { ShowReplacePropertiesDialog(); }, "p0010", 0},
 
         // ---- Selection
         {0, "Auswahl1", "Auswahl", "", 0, nullptr, "", 0},

@@ -297,7 +297,12 @@ void TFenster::RightPress(QObject* Sender, int X, int Y) {
   const int mode = gDrawingMode;
   if (ExpectedPoint() != 1) {
     // A mode without an end routine of its own is cancelled as Esc does.
-    if (!DispatchRightEnd(mode)) EscapeKey();
+    // Either way the status line asks for what the tool now waits for (an
+    // emptied pipette, a fence that ended), as after Esc.
+    if (DispatchRightEnd(mode))
+      ShowClickPrompt();
+    else
+      EscapeKey();
     return;
   }
   clr();

@@ -608,7 +608,10 @@ void InitialiseMainWindow() {
     CheckSettingsItem("Referenzpunkt1", gShowReferencePoint == 1);
     if (w) {
       // The guide-line controls were made before the settings were read.
-      if (QComboBox* style = Combo("ComboBox2")) style->setCurrentIndex(std::clamp(gGuideStyle - 1, 0, 4));
+      if (QComboBox* style = Combo("ComboBox2")) {
+        style->setCurrentIndex(std::clamp(gGuideStyle - 1, 0, 4));
+        PaintGuideStyleItems(style);
+      }
       if (auto* colour = dynamic_cast<TColourField*>(w->Control("hlfarbenpanel")))
         colour->SetColour(gGuideColour);
       if (auto* movable = qobject_cast<QAbstractButton*>(w->Control("Hilfsliniencheckbox")))

@@ -289,6 +289,9 @@ void TFenster::FirstShow() {
   for (QAction* a : {MarkiertenBereich1, Tastatur1})
     if (a) storedShortcuts_[a->objectName().toStdString()] = a->shortcut().toString();
   NewDrawing();
+  // The first drawing shows the working area as an opened one does, the
+  // scale display "M 1:..." included.
+  ShowDrawingWorkspace();
   ebenenanzeige();
   // A new drawing shows its sheet.
   ZoomToSheet();

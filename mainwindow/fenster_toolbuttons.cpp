@@ -644,6 +644,17 @@ void TFenster::BuildToolButtons() {
     bar->addWidget(all);
     connect(all, &QToolButton::clicked, this, [this] { ToolButton75Click(); });
   }
+  // "Zoomen über Mausrad" beside the zoom bar chooses whether the wheel
+  // zooms or scrolls. It takes no focus: the wheel acts only while the
+  // drawing area's own field has it.
+  if (Mauszoom) {
+    QWidget* zoomPanel = controls_["Lupenpanel"];
+    Mauszoom->setParent(zoomPanel);
+    Mauszoom->setFocusPolicy(Qt::NoFocus);
+    static_cast<QHBoxLayout*>(zoomPanel->layout())->addWidget(Mauszoom);
+    Mauszoom->show();
+    controls_["Mauszoom"] = Mauszoom;
+  }
   // "Freihandlinie" on the freehand bar runs the group's handler.
   {
     QToolBar* bar = toolbars["Freihandpanel"];

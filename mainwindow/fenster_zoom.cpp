@@ -94,7 +94,7 @@ void TFenster::BuildZoomControls() {
   Mauszoom = new QCheckBox(QStringLiteral("Zoomen über Mausrad"), this);
   Mauszoom->setObjectName("Mauszoom");
   Mauszoom->setChecked(true);
-  Mauszoom->hide();
+  Mauszoom->hide();  // until the zoom bar takes it
   connect(hscrollbar, &QScrollBar::valueChanged, this, [this] { hScrollBarChange(); });
   connect(vscrollbar, &QScrollBar::valueChanged, this, [this] { vScrollBarChange(); });
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QString;
+class QComboBox;
 class TFenster;
 class TFSpinEdit;
 
@@ -39,6 +40,9 @@ void BuildOptionPanels(TFenster& w);
 void BuildTransformPanels(TFenster& w);
 void BuildTextPanel(TFenster& w);
 void BuildConstructionPanels(TFenster& w);
+// Paints the pictures of the five guide-line styles into the items of the
+// guide style box, in the guide colour.
+void PaintGuideStyleItems(QComboBox* box);
 void BuildOriginAndToolControls(TFenster& w);
 void BuildArchitecturePanel(TFenster& w);
 

@@ -4,6 +4,7 @@
 // the reference side and the nominal size of walls. The tools read these
 // values when they place an element; the panel shows the controls of the
 // tool chosen.
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -287,7 +288,6 @@ void BuildArchitecturePanel(TFenster& w) {
     b->setToolTip(QString::fromUtf8(hint));
     b->setText(text);
     b->setCheckable(true);
-    b->setAutoExclusive(true);
     b->setAutoRaise(true);
     layout->insertWidget(layout->indexOf(orlek) + 1 + (name[12] == '3' ? 1 : 0), b);
     w.AddControl(b);
@@ -296,6 +296,11 @@ void BuildArchitecturePanel(TFenster& w) {
   QToolButton* ownSwitch = styleSwitch("SpeedButton72", "Kelvora-Linienstile verwenden", "K");
   QToolButton* orlekSwitch = styleSwitch("SpeedButton73", "Orlek-Linienstile verwenden", "O");
   ownSwitch->setChecked(true);
+  // The pair is a group of its own, apart from the bar's radio buttons.
+  auto* switchPair = new QButtonGroup(bar);
+  switchPair->setExclusive(true);
+  switchPair->addButton(ownSwitch);
+  switchPair->addButton(orlekSwitch);
   QObject::connect(ownSwitch, &QToolButton::clicked, bar, [own, orlek] {
     own->show();
     orlek->hide();

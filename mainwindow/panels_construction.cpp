@@ -14,7 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
+#include <QIcon>
+#include <QPixmap>
 
 #include "kernel/geometry.h"
 #include "mainwindow/Fenster_Unit.h"
@@ -124,24 +125,29 @@ void CountChanged(TFenster& w, const char* countName, const char* divisionName, 
   if (one) division = ratio->Value();
 }
 
-// The guide-line style box: each item a line in the guide colour and its pen style.
-class TGuideStyleDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    p->fillRect(option.rect, option.palette.base());
-    static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
-                                           Qt::DashDotDotLine};
-    const int i = std::clamp(index.row(), 0, 4);
+}  // namespace
+
+// The guide-line style box: each item a picture of a line in the guide
+// colour and its pen style, so that the lists copied from this box (the
+// construction line's information, the replace dialog) show the same.
+void PaintGuideStyleItems(QComboBox* box) {
+  static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine,
+                                         Qt::DashDotDotLine};
+  const QSize size(64, 12);
+  box->setIconSize(size);
+  for (int i = 0; i < box->count() && i < 5; ++i) {
+    QPixmap picture(size);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
     QPen pen(QColor(gGuideColour & 0xFF, (gGuideColour >> 8) & 0xFF, (gGuideColour >> 16) & 0xFF));
     pen.setStyle(kStyles[i]);
-    p->setPen(pen);
-    const int y = option.rect.top() + 7;
-    p->drawLine(option.rect.left() + 5, y, option.rect.left() + 70, y);
+    p.setPen(pen);
+    p.drawLine(2, size.height() / 2, size.width() - 3, size.height() / 2);
+    p.end();
+    box->setItemIcon(i, QIcon(picture));
+    box->setItemText(i, "");
   }
-};
-
-}  // namespace
+}
 
 TColourField::TColourField(QWidget* parent, const char* name, const char* hint) : QFrame(parent) {
   setObjectName(name);
@@ -254,7 +260,7 @@ void BuildConstructionPanels(TFenster& w) {
   style->setFixedWidth(80);
   style->setFocusPolicy(Qt::ClickFocus);
   style->addItems({"1", "2", "3", "4", "5"});
-  style->setItemDelegate(new TGuideStyleDelegate(style));
+  PaintGuideStyleItems(style);
   style->setCurrentIndex(std::clamp(gGuideStyle - 1, 0, 4));
   insert(gl, style);
   w.AddControl(style);
@@ -269,7 +275,7 @@ void BuildConstructionPanels(TFenster& w) {
   colour->OnPress = [colour, style] {
     colour->Choose();
     gGuideColour = colour->Colour();
-    style->update();
+    PaintGuideStyleItems(style);
   };
   auto* movable = new QCheckBox("verschiebbare Hilfslinien", guides);
   movable->setObjectName("Hilfsliniencheckbox");

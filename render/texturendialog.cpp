@@ -243,7 +243,9 @@ void TTexturendialog::OKClick() {
   const int chosen = texturListBox->currentRow();
   const bool picked = chosen >= 0 && static_cast<size_t>(chosen) < gTextureCatalogueNames.size();
   const bool factorGiven = !SpinEdit2->text().isEmpty();
-  if ((gSelectionPresent || gSingleObjectMode) && (picked || factorGiven)) {
+  // The property dialog of one object takes the choice whatever is selected.
+  const bool target = gEditedTextureNumber != 0 || gSelectionPresent || gSingleObjectMode;
+  if (target && (picked || factorGiven)) {
     int n = kNoTexture;
     if (picked) {
       const std::string& name = gTextureCatalogueNames[chosen];
@@ -277,4 +279,21 @@ bool RunTextureDialog() {
   if (gTextureCatalogueNames.empty()) RefreshTextureCatalogue();
   TTexturendialog d;
   return d.exec() == QDialog::Accepted;
+}
+
+bool RunTextureDialogForObject(uint16_t& number, uint8_t& size) {
+  gEditedTextureNumber = number != 0 ? number : 1;
+  gEditedTextureSize = size;
+  if (gTextureCatalogueNames.empty()) RefreshTextureCatalogue();
+  bool accepted = false;
+  {
+    TTexturendialog d;
+    accepted = d.exec() == QDialog::Accepted;
+  }
+  if (accepted) {
+    number = gEditedTextureNumber;
+    size = gEditedTextureSize;
+  }
+  gEditedTextureNumber = 0;
+  return accepted;
 }

@@ -43,6 +43,10 @@ std::string TextureLabel(const std::string& itemText);
 
 // Shows the dialog modally; true when it was closed with OK.
 bool RunTextureDialog();
+// The same for the property dialog of one object: starts from the texture
+// number (1-based) and size given and hands the choice back in them
+// instead of giving it to the selection.
+bool RunTextureDialogForObject(uint16_t& number, uint8_t& size);
 
 class TTexturendialog : public QDialog {
  public:

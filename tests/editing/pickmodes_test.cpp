@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -319,3 +320,78 @@ TEST_F(PickModesTest, WithTheCoordinateEntryShownADragWaitsForTheTypedEndPoint) 
   EXPECT_LINE_AT(Existing().front(), 100, 100, 140, 100);
   window->ToolButton83Click(nullptr);
 }
+
+// A press into the drawing ends the rotate panel as "Drehung abbrechen"
+// does: the selection stays as it was and the window, locked while the
+// panel was open, is free again.
+TEST_F(PickModesTest, APressIntoTheDrawingEndsTheRotatePanel) {
+  const int32_t line = ColouredLine(100, 100, 200, 100, 0x0000FF, 1);
+  SelectAllObjects();
+  ComputeSelectionExtents();
+  Menu("Drehen1");
+  ASSERT_EQ(gDrawingMode, kModeRotatePanel);
+  ASSERT_FALSE(window->CheckedAction("Datei1").isEnabled());
+  qobject_cast<QLineEdit*>(window->Control("FSpinEdit11"))->setText("45");
+  const int steps = UndoStepsAvailable();
+  ClickAt(400, 400);
+  EXPECT_TRUE(window->Control("Drehpanel")->isHidden());
+  EXPECT_EQ(gDrawingMode, kModeSelect);
+  EXPECT_TRUE(window->CheckedAction("Datei1").isEnabled());
+  EXPECT_TRUE(window->CheckedButton("Toolbutton161").isEnabled());
+  EXPECT_EQ(UndoStepsAvailable(), steps);
+  double x1, y1, x2, y2;
+  LinePixels(line, x1, y1, x2, y2);
+  EXPECT_DOUBLE_EQ(y1, 100);
+  EXPECT_DOUBLE_EQ(y2, 100);
+}
+
+// "Farben bearbeiten" and "Eigenschaften ersetzen..." serve whatever is
+// selected: one object picked with a click as well as a marked area; with
+// nothing selected both are off.
+TEST_F(PickModesTest, ColourEditingFollowsTheSelectionHoweverItWasMade) {
+  ColouredLine(100, 100, 200, 100, 0x000000, 1);
+  Redraw();
+  auto offered = [this] {
+    return window->CheckedAction("Farben1").isEnabled() &&
+           window->CheckedAction("Eigenschaftenersetzen1").isEnabled();
+  };
+  auto refused = [this] {
+    return !window->CheckedAction("Farben1").isEnabled() &&
+           !window->CheckedAction("Eigenschaftenersetzen1").isEnabled();
+  };
+  EXPECT_TRUE(refused());
+  ClickAt(150, 100);
+  ASSERT_EQ(gSingleObjectMode, 1);
+  EXPECT_TRUE(offered());
+  Menu("N1012");  // "Blauanteil" "+10%"
+  const int32_t changed = LineAtHeight(100);
+  EXPECT_NE(Colour(changed), 0);
+  EXPECT_EQ(Colour(changed) & 0x00FFFF, 0);  // only the blue share
+  ClickAt(400, 400);
+  EXPECT_TRUE(refused());
+  Drag(80, 80, 220, 120);
+  EXPECT_TRUE(offered());
+  ClickAt(400, 400);
+  EXPECT_TRUE(refused());
+}
+
+// The right button that ends a step renews the click prompt of the status
+// line as Esc does: an emptied pipette and a fence that ended ask no more
+// for a second point.
+TEST_F(PickModesTest, TheRightButtonThatEndsAStepRenewsThePrompt) {
+  const uint8_t display = gCoordinateDisplayMode;
+  gCoordinateDisplayMode = 1;  // the coordinate line carries the prompt
+  ColouredLine(100, 100, 200, 100, 0x0000FF, 1);
+  Redraw();
+  auto status = [this] { return window->statusanzeige->findChild<QLabel*>("Statustext")->text().toStdString(); };
+  for (const char* button : {"SpeedButton45", "SpeedButton44"}) {  // pipette, fence
+    Arm(button);
+    ClickAt(150, 100);
+    Move(160, 140);
+    ASSERT_NE(status().find("Zweiten"), std::string::npos) << button << ": " << status();
+    RightPress(160, 140);
+    EXPECT_EQ(status().find("Zweiten"), std::string::npos) << button << ": " << status();
+  }
+  gCoordinateDisplayMode = display;
+}
+

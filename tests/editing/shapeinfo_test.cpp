@@ -4,18 +4,36 @@
 
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QListWidget>
 
 #include "editing/arcinfo.h"
 #include "editing/bezierinfo.h"
 #include "editing/gradientinfo.h"
 #include "editing/groupinfo.h"
+#include "editing/lineinfo.h"
 #include "editing/polygoninfo.h"
+#include "render/hls.h"
 #include "render/renderer.h"
+#include "render/texturendialog.h"
+#include "settings/spinfield.h"
+#include "state/drawing.h"
+#include "state/folders.h"
+#include "support/texture_folder.h"
 
 using Arc = TBogeninformation;
 using Poly = TPolygoninformation;
 
 namespace {
+
+// The outline of the next gradient area: a rectangle 100 by 50.
+void GradientOutline() {
+  gPointCount = 4;
+  const double px[] = {0, 100, 100, 0}, py[] = {0, 0, 50, 50};
+  for (int k = 0; k < 4; ++k) {
+    gPointX[k + 1] = px[k];
+    gPointY[k + 1] = py[k];
+  }
+}
 
 QString Shown(QWidget& d, const char* label) {
   QLabel* l = d.findChild<QLabel*>(label);
@@ -412,12 +430,7 @@ TEST_F(GroupInfoTest, WallGroupShowsWandAndKeepsItsName) {
 // Gradient areas
 
 TEST_F(ObjectInfoTest, GradientShowsAndChangesColoursModelAndTransparency) {
-  gPointCount = 4;
-  const double px[] = {0, 100, 100, 0}, py[] = {0, 0, 50, 50};
-  for (int k = 0; k < 4; ++k) {
-    gPointX[k + 1] = px[k];
-    gPointY[k + 1] = py[k];
-  }
+  GradientOutline();
   BeginUndoStep();
   ASSERT_TRUE(AddGradient(1, 0x0000FF, 0xFF0000, 1, 1));
   StampNewObject(gObjectCount);
@@ -462,6 +475,122 @@ TEST_F(ObjectInfoTest, GradientShowsAndChangesColoursModelAndTransparency) {
   EXPECT_EQ(gGradientHls, hls);
   EXPECT_EQ(gCurrentSubLayer, subLayer);
   EXPECT_EQ(SelectedCount(), 0);
+}
+
+// The preview of the gradient information shows the colour run the area is
+// drawn with, in both directions round the colour wheel: red to green runs
+// through blue one way and through yellow the other.
+TEST_F(ObjectInfoTest, GradientPreviewShowsTheRunOkDraws) {
+  GradientOutline();
+  const int32_t red = 0x0000FF, green = 0x00FF00;
+  for (const uint8_t ccw : {uint8_t{0}, uint8_t{1}}) {
+    BeginUndoStep();
+    ASSERT_TRUE(AddGradient(1, red, green, 1, ccw));
+    StampNewObject(gObjectCount);
+    QImage shown;
+    auto ran = WhenShown<TVerlaufinformation>([&](TVerlaufinformation& d) {
+      shown = d.verlaufpaintbox->grab().toImage();
+      Cancel(d);
+    });
+    Information(gObjectCount);
+    ASSERT_TRUE(*ran);
+    const std::vector<int32_t> drawn = GradientPreviewColumns(red, green, true, ccw == 1, shown.width());
+    for (int x : {0, shown.width() / 4, shown.width() / 2, 3 * shown.width() / 4}) {
+      const QRgb p = shown.pixel(x, shown.height() / 2);
+      const int32_t c = drawn[static_cast<size_t>(x)];
+      EXPECT_EQ(p & 0xFFFFFF, static_cast<QRgb>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)))
+          << "column " << x << (ccw ? " anticlockwise" : " clockwise");
+    }
+  }
+}
+
+// "Textur..." opens the texture dialog for the shape alone: its choice is
+// what OK gives the shape, also in a drawing that had no texture before,
+// where OK waits for that choice.
+TEST_F(ObjectInfoTest, TextureButtonChoosesTheShapesTexture) {
+  ClearDrawingLists();
+  MakeTextureFolder({{"Kies.png", 20, 20, Qt::blue}});
+  const int32_t arc = WorldArc(200, 100, 2, 2, 0, 360, 0, -2);
+  bool okWithoutTexture = true, okWithTexture = false;
+  auto ran = WhenShown<Arc>([&](Arc& d) {
+    Find<QComboBox>(d, "ComboBox1")->setCurrentIndex(3);  // "mit Textur"
+    okWithoutTexture = Find<QPushButton>(d, "BitBtn1")->isEnabled();
+    QTimer::singleShot(0, [] {
+      auto* textures = dynamic_cast<TTexturendialog*>(QApplication::activeModalWidget());
+      if (!textures) return;
+      textures->texturListBox->setCurrentRow(0);
+      textures->SpinEdit2->setText("80");
+      textures->Button1->click();
+    });
+    Find<QPushButton>(d, "auswahlbutton")->click();
+    okWithTexture = Find<QPushButton>(d, "BitBtn1")->isEnabled();
+    Ok(d);
+  });
+  Information(arc);
+  ASSERT_TRUE(*ran);
+  EXPECT_FALSE(okWithoutTexture);
+  EXPECT_TRUE(okWithTexture);
+  int16_t number = 0, rotation = 0;
+  uint8_t size = 0;
+  GetTexture(arc, number, size, rotation);
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(size, 80);
+  ASSERT_EQ(bildtexturnamen.size(), 1u);
+  EXPECT_EQ(bildtexturnamen[0], "Kies.png");
+  ClearDrawingLists();
+  gTexturePictures.clear();
+  gTextureFolder.clear();
+  gTextureCatalogueNames.clear();
+  gTextureCataloguePictures.clear();
+}
+
+// An unchanged OK keeps what the fields can show only rounded: coordinates
+// and radii finer than their three decimals, a hatch angle with a fraction,
+// and an alpha whose percent rounds to 0.
+TEST_F(ObjectInfoTest, UnchangedOkKeepsWhatTheFieldsShowRounded) {
+  const int32_t line = WorldLine(150.0004, 100.0004, 250.0004, 100.0004);
+  const int32_t hatched = WorldArc(200.0004, 100, 2.0004, 2.0004, 0, 360, 0, -2);
+  SetHatchName(hatched, "Fehlt()12345678");
+  SetHatchAngle(hatched, 22.5f);
+  const int32_t clear = WorldArc(300, 100, 2, 2, 0, 360, 0, -2);
+  SetTransparency(clear, 255);
+  for (const int32_t shape : {line, hatched, clear}) {
+    auto ran = GetObjectKind(shape) == kKindLine ? WhenShown<TLinieninformation>([](TLinieninformation& d) { Ok(d); })
+                                                 : WhenShown<Arc>([](Arc& d) { Ok(d); });
+    Information(shape);
+    ASSERT_TRUE(*ran);
+  }
+  // The undo copies may have given the objects new numbers: they are found
+  // by their places.
+  auto arcAt = [](double x) {
+    for (int32_t i : Existing()) {
+      double cx, cy, r1, r2;
+      float a1, a2, rot;
+      GetArcData(i, cx, cy, r1, r2, a1, a2, rot);
+      if (GetObjectKind(i) == kKindArc && std::abs(cx - x) < 0.01) return i;
+    }
+    return 0;
+  };
+  for (int32_t i : Existing()) {
+    if (GetObjectKind(i) != kKindLine) continue;
+    double ax, ay, bx, by;
+    GetLinePoints(i, ax, ay, bx, by);
+    EXPECT_DOUBLE_EQ(ax, 150.0004);
+    EXPECT_DOUBLE_EQ(ay, 100.0004);
+    EXPECT_DOUBLE_EQ(bx, 250.0004);
+  }
+  double cx, cy, r1, r2;
+  float a1, a2, rot;
+  GetArcData(arcAt(200), cx, cy, r1, r2, a1, a2, rot);
+  EXPECT_DOUBLE_EQ(cx, 200.0004);
+  EXPECT_DOUBLE_EQ(r1, 2.0004);
+  std::string hatch;
+  float angle = 0;
+  GetHatchName(arcAt(200), hatch);
+  GetHatchAngle(arcAt(200), angle);
+  EXPECT_EQ(hatch, "Fehlt()12345678");
+  EXPECT_FLOAT_EQ(angle, 22.5f);
+  EXPECT_EQ(GetTransparency(arcAt(300)), 255);
 }
 
 // ---------------------------------------------------------------------------

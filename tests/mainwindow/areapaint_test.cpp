@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
+#include "editing/objectinfo.h"
 #include "files/loaddialogs.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
@@ -62,16 +66,21 @@ class AreaPaintTest : public MainWindowTest {
     window->Button("ToolButton63")->click();                                     // "Rechteck"
     qobject_cast<QComboBox*>(window->Control("ComboBox1"))->setCurrentIndex(1);  // "mit Schraffur"
     QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(ClickInCatalogue(name));
+    gSnapToGrid = 0;
+    Click(200, 150);
+    Click(400, 300);
+    ASSERT_EQ(gObjectCount, 1);
+  }
+
+  // Clicks a pattern of the hatch catalogue.
+  void ClickInCatalogue(const char* name) {
     auto* list = qobject_cast<QListWidget*>(window->Control("schraffurlistbox"));
     ASSERT_TRUE(list && list->isVisible());
     const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     list->scrollToItem(found[0]);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(found[0]).center());
-    gSnapToGrid = 0;
-    Click(200, 150);
-    Click(400, 300);
-    ASSERT_EQ(gObjectCount, 1);
   }
 
   void Click(int x, int y) {
@@ -236,3 +245,44 @@ TEST_F(AreaPaintTest, TheHatchDialogsChoiceShowsInTheCatalogueAndReachesTheSelec
   GetHatchName(1, hatch);
   EXPECT_EQ(hatch, "Beton()" + gHatchCode);
 }
+
+// The information dialog of a hatched area starts from the area's own
+// hatch: an unchanged "&OK" keeps it, whatever the catalogue chose for new
+// areas since; a pattern chosen through "Schraffur..." replaces it.
+TEST_F(AreaPaintTest, TheInformationDialogKeepsTheAreasHatchUnlessAnotherIsChosen) {
+  ASSERT_NO_FATAL_FAILURE(DrawRectangleWithCatalogueHatch("Holz"));
+  ASSERT_NO_FATAL_FAILURE(ClickInCatalogue("Beton"));
+  // The area, whatever number the undo copy of an edit gave it.
+  auto area = [] {
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i)) return i;
+    return 0;
+  };
+  auto information = [&](std::function<void(QDialog&)> act) {
+    QTimer::singleShot(0, [act] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) act(*d);
+    });
+    gCurrentObject = area();
+    ShowObjectInformation();
+  };
+  auto ok = [](QDialog& d) { d.findChild<QPushButton*>("BitBtn1")->click(); };
+  std::string hatch;
+
+  information(ok);
+  GetHatchName(area(), hatch);
+  EXPECT_EQ(hatch, "Holz()" + gHatchCode);
+
+  information([&ok](QDialog& d) {
+    QTimer::singleShot(0, [] {
+      QComboBox* names = Schraffur_dlg->bezeichnung_combo;
+      names->setCurrentIndex(names->findText("Beton"));
+      emit names->activated(names->currentIndex());
+      Schraffur_dlg->ok_button->click();
+    });
+    d.findChild<QPushButton*>("auswahlbutton")->click();
+    ok(d);
+  });
+  GetHatchName(area(), hatch);
+  EXPECT_EQ(hatch, "Beton()" + gHatchCode);
+}
+

@@ -3,6 +3,7 @@
 // right button on tool buttons, the coordinate entry panel after the origin
 // buttons, and the outline controls of the area bar. Buttons, fields and
 // radio buttons get real mouse and key events.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -14,8 +15,10 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "annotation/dimstyledialog.h"
+#include "editing/pentable.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/editing_records.h"
 #include "settings/dialogkit.h"
@@ -303,3 +306,89 @@ TEST_F(ToolBarOptionsTest, EditPanelOptionsFollowTheSelection) {
   window->CheckedAction("Auswahlaufheben1").trigger();
   for (const char* name : {"Parameterpanel", "CheckBox18"}) EXPECT_FALSE(Visible(name)) << name;
 }
+
+// The "K" and "O" switches of a bar are a pair of their own: "K" is down
+// from the start, pressing the other one releases it and shows the other
+// style box, and the bar's radio buttons ("Erzeugen als", "Löschen" and
+// "Ändern") neither release a switch nor are released by one.
+TEST_F(ToolBarOptionsTest, StyleSetSwitchesAreAPairApartFromTheRadioButtons) {
+  struct Bar {
+    const char *group, *tool, *own, *orlek, *ownBox, *orlekBox, *radio;
+  } bars[] = {
+      {"Toolbutton161", "ToolButton48", "SpeedButton62", "SpeedButton63", "ComboBox6", "ComboBox22",
+       "RadioGroup2Item2"},
+      {"Toolbutton166", "ToolButton131", "SpeedButton68", "SpeedButton69", "ComboBox11", "ComboBox25",
+       "RadioButton8"},
+  };
+  auto down = [this](const char* name) { return qobject_cast<QAbstractButton*>(window->Control(name))->isChecked(); };
+  for (const Bar& b : bars) {
+    Press(b.group);
+    Press(b.tool);
+    EXPECT_TRUE(down(b.own)) << b.own;
+    EXPECT_FALSE(down(b.orlek)) << b.orlek;
+    EXPECT_TRUE(Visible(b.ownBox)) << b.ownBox;
+    EXPECT_FALSE(Visible(b.orlekBox)) << b.orlekBox;
+    Press(b.radio);
+    EXPECT_TRUE(down(b.own)) << b.own << " after " << b.radio;
+    Press(b.orlek);
+    EXPECT_FALSE(down(b.own)) << b.own;
+    EXPECT_TRUE(down(b.orlek)) << b.orlek;
+    EXPECT_TRUE(Visible(b.orlekBox)) << b.orlekBox;
+    EXPECT_FALSE(Visible(b.ownBox)) << b.ownBox;
+    EXPECT_TRUE(down(b.radio)) << b.radio << " after " << b.orlek;
+    Press(b.own);
+    EXPECT_FALSE(down(b.orlek)) << b.orlek;
+  }
+}
+
+// The bars show every control they name, wide enough to use: the scale
+// display of the status line from the start, "Zoomen über Mausrad" on the
+// zoom bar, and in "Koordinatensystem drehen" the origin bar's six tools
+// with the angle field and its quick angles beside them.
+TEST_F(ToolBarOptionsTest, ScaleDisplayWheelSwitchAndOriginBarShowInFull) {
+  EXPECT_TRUE(Visible("Panel1"));
+  EXPECT_TRUE(qobject_cast<QLabel*>(window->Control("Panel1"))->text().startsWith("M 1:"));
+  Press("Toolbutton23");
+  Press("Mauszoom");
+  EXPECT_FALSE(window->Mauszoom->isChecked());
+  Press("Mauszoom");
+  Press("Toolbutton159");
+  Press("ToolButton107");
+  auto* bar = qobject_cast<QToolBar*>(window->Control("ToolBar11_nullpunkt"));
+  ASSERT_NE(bar, nullptr);
+  for (QAction* tool : bar->actions()) {
+    if (!tool->isVisible()) continue;
+    EXPECT_TRUE(bar->widgetForAction(tool)->isVisible()) << tool->toolTip().toStdString();
+  }
+  QWidget* field = window->Control("FSpinEdit4");
+  EXPECT_TRUE(field->isVisible());
+  int left = field->x() + field->width();
+  for (const char* name : {"SpeedButton8", "SpeedButton5", "SpeedButton6", "SpeedButton7", "SpeedButton13",
+                           "SpeedButton9", "SpeedButton10", "SpeedButton11", "SpeedButton12"}) {
+    QWidget* quick = window->Control(name);
+    EXPECT_TRUE(quick->isVisible()) << name;
+    EXPECT_GE(quick->x(), left) << name;
+    EXPECT_GE(quick->width(), quick->sizeHint().width()) << name;
+    left = quick->x() + quick->width();
+  }
+}
+
+// A key pressed in a pen box while the right mouse button is held opens the
+// pen table, in the freehand bar's box as in every other.
+TEST_F(ToolBarOptionsTest, AKeyWithTheRightButtonHeldOpensThePenTable) {
+  for (const char* name : {"ComboBox9", "ComboBox3", "ComboBox34"}) {
+    QWidget* box = window->Control(name);
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+      if (auto* pens = dynamic_cast<TStifte*>(QApplication::activeModalWidget())) {
+        opened = true;
+        pens->reject();
+      }
+    });
+    QTest::mousePress(box, Qt::RightButton);
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::mouseRelease(box, Qt::RightButton);
+    EXPECT_TRUE(opened) << name;
+  }
+}
+

@@ -23,6 +23,7 @@
 #include "render/renderer.h"
 #include "render/schraffur_dlg.h"
 #include "render/texturendialog.h"
+#include "support/texture_folder.h"
 #include "settings/spinfield.h"
 #include "state/drawing.h"
 #include "state/folders.h"
@@ -294,16 +295,7 @@ class TextureDialog : public HatchFixture {
     HatchFixture::SetUp();
     ClearDrawing();
     ClearDrawingLists();
-    gTexturePictures.clear();
-    gTextureFolder = gProgramFolder + "Texturen/";
-    std::filesystem::create_directories(gTextureFolder);
-    QImage a(140, 70, QImage::Format_RGB32);
-    a.fill(Qt::red);
-    a.save(QString::fromStdString(gTextureFolder + "Ziegel.png"));
-    QImage b(20, 20, QImage::Format_RGB32);
-    b.fill(Qt::blue);
-    b.save(QString::fromStdString(gTextureFolder + "Kies.png"));
-    RefreshTextureCatalogue();
+    MakeTextureFolder({{"Ziegel.png", 140, 70, Qt::red}, {"Kies.png", 20, 20, Qt::blue}});
     // Two filled squares, the first textured with number 1 at 50 %.
     BeginUndoStep();
     for (int k = 0; k < 2; ++k) {
