@@ -16,6 +16,18 @@ class VertexListTest : public SelectionToolTest {
     gSingleObjectMode = 0;
     ClickAt(x, y);
   }
+  // Picks the object under (px, py), drags its vertex at (fx, fy) to
+  // (tx, ty) and reads the first object's points back into point buffer 1;
+  // returns their count.
+  uint16_t DragVertexAndReadBack(int px, int py, int fx, int fy, int tx, int ty) {
+    Redraw();
+    Pick(px, py);
+    EXPECT_EQ(gSingleObjectMode, 1);
+    Drag(fx, fy, tx, ty);
+    uint16_t count = 0;
+    PolygonToPointBuffer(Existing().front(), count);
+    return count;
+  }
   // Whether the screen shows a grip around pixel (x, y): its outline is
   // inverted against the off-screen bitmap.
   bool GripShownAt(int x, int y) {
@@ -192,13 +204,7 @@ TEST_F(VertexListTest, DraggingTheCornerWhereAPolygonClosesMovesBothEnds) {
     PolygonToPointBuffer(polygon, before);
     ASSERT_EQ(before, 5);
     const std::vector<double> xs(gPointX + 1, gPointX + 6), ys(gPointY + 1, gPointY + 6);
-    Redraw();
-    Pick(150, 100);
-    ASSERT_EQ(gSingleObjectMode, 1);
-    Drag(100, 100, 80, 90);
-    uint16_t count = 0;
-    PolygonToPointBuffer(Existing().front(), count);
-    ASSERT_EQ(count, 5);
+    ASSERT_EQ(DragVertexAndReadBack(150, 100, 100, 100, 80, 90), 5);
     for (int k : {1, 5}) {
       EXPECT_DOUBLE_EQ((gPointX[k] - gViewOriginX) / gZoom, 80) << k;
       EXPECT_DOUBLE_EQ((gPointY[k] - gViewOriginY) / gZoom, 90) << k;
@@ -227,13 +233,7 @@ TEST_F(VertexListTest, DraggingAGradientCornerKeepsItsCentre) {
   PolygonToPointBuffer(gObjectCount, before);
   ASSERT_EQ(before, 5);
   const double centreX = gPointX[5], centreY = gPointY[5];
-  Redraw();
-  Pick(150, 110);
-  ASSERT_EQ(gSingleObjectMode, 1);
-  Drag(200, 160, 230, 190);
-  uint16_t count = 0;
-  PolygonToPointBuffer(Existing().front(), count);
-  ASSERT_EQ(count, 5);
+  ASSERT_EQ(DragVertexAndReadBack(150, 110, 200, 160, 230, 190), 5);
   EXPECT_DOUBLE_EQ((gPointX[3] - gViewOriginX) / gZoom, 230);
   EXPECT_DOUBLE_EQ((gPointY[3] - gViewOriginY) / gZoom, 190);
   EXPECT_EQ(gPointX[5], centreX);
