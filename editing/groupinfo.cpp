@@ -144,14 +144,13 @@ void TGruppeninformation::FillFields() {
   const QString unit = QString::fromStdString(gUnitName);
   for (QLabel* l : {Label6, Label7, Label8, Label9}) l->setText(unit);
   Name->setText(QString::fromStdString(gCurrentGroupName));
-  std::string tx, ty;
-  FormatPointForInput(tx, ty, gPoint1X, gPoint1Y);
-  x1->setText(QString::fromStdString(tx));
-  y1->setText(QString::fromStdString(ty));
-  FormatLengthForInput(tx, std::abs(gPoint2X - gPoint1X));
-  breite->setText(QString::fromStdString(tx));
-  FormatLengthForInput(tx, std::abs(gPoint2Y - gPoint1Y));
-  hoehe->setText(QString::fromStdString(tx));
+  shownCorner_ = ShowPoint(x1, y1, gPoint1X, gPoint1Y);
+  std::string text;
+  const double width = std::abs(gPoint2X - gPoint1X), height = std::abs(gPoint2Y - gPoint1Y);
+  FormatLengthForInput(text, width);
+  shownWidth_ = ShowValue(breite, QString::fromStdString(text), width);
+  FormatLengthForInput(text, height);
+  shownHeight_ = ShowValue(hoehe, QString::fromStdString(text), height);
   updating_ = false;
 }
 
@@ -213,8 +212,9 @@ void TGruppeninformation::BitBtn1Click() {
     double w = 0, h = 0;
     FieldNumber(breite, w);
     FieldNumber(hoehe, h);
-    w = w / gUnitFactor / s;
-    h = h / gUnitFactor / s;
+    // World units; a measure left as shown is the exact one.
+    w = KeptValue(breite, shownWidth_, w / gUnitFactor / s);
+    h = KeptValue(hoehe, shownHeight_, h / gUnitFactor / s);
     const double width = maxX - minX, height = maxY - minY;
     if (sizeChanged_ && w > 0 && h > 0 && width > 0 && height > 0) {
       if (!CheckBox1->isChecked()) {
@@ -231,7 +231,7 @@ void TGruppeninformation::BitBtn1Click() {
     for (QLineEdit* f : {x1, y1, breite, hoehe}) NormaliseField(f, -m, m);
     updating_ = false;
     double X = 0, Y = 0;
-    ParsePointInput(x1->text().toStdString(), y1->text().toStdString(), X, Y);
+    ReadPoint(x1, y1, shownCorner_, X, Y);
     MoveSelection(X - minX, Y - minY);
     UpdateGroupExtentsFromBegin(InfoObject);
     DeselectAll();

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "editing/objectinfo.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -31,6 +33,11 @@ class TGruppeninformation : public QDialog {
  private:
   void DeriveHeight();
   void DeriveWidth();
+  // What the fields showed when the dialog opened: a field the user left
+  // alone gives back the exact value, so that renaming the group or typing
+  // only one of its measures moves or stretches nothing by the rounding.
+  TShownPoint shownCorner_;
+  TShownValue shownWidth_, shownHeight_;
   bool changed_ = false;
   bool sizeChanged_ = false;
   bool heightLast_ = false;

@@ -395,14 +395,25 @@ void CompleteVertexDrag() {
     case kKindSpline:
     case kKindGradient:
     case kKindPolygon: {
+      // Only the dragged vertex takes its new place (with the closing point
+      // when that is the same corner): the other points keep their stored
+      // values exactly, not the values the grip list holds divided by the zoom.
+      uint16_t stored = 0;
+      PolygonToPointBuffer(i, stored);
+      const int d = gVertexDragIndex;
+      const bool joined = VertexListClosesOnItself() && (d == 1 || d == n);
       for (int k = 1; k <= n; ++k) {
-        gPointX[k] = vx(k);
-        gPointY[k] = vy(k);
+        if (stored != n || k == d || (joined && (k == 1 || k == n))) {
+          gPointX[k] = vx(k);
+          gPointY[k] = vy(k);
+        }
       }
       int count = n;
-      const bool closing = kind == kKindGradient ||
-                           (kind == kKindPolygon && gGripPolygonLineStyle < 0 &&
-                            (gInputPointX[n] != gInputPointX[1] || gInputPointY[n] != gInputPointY[1]));
+      // A filled polygon that is still open gets its first point as closing
+      // point. A gradient area keeps its count: its last points may be its
+      // centre or its second outline, which a closing point would cut off.
+      const bool closing = kind == kKindPolygon && gGripPolygonLineStyle < 0 &&
+                           (gInputPointX[n] != gInputPointX[1] || gInputPointY[n] != gInputPointY[1]);
       if (closing && n < kPointBufferSize) {
         gPointX[n + 1] = vx(1);
         gPointY[n + 1] = vy(1);

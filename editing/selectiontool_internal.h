@@ -52,6 +52,11 @@ inline double WorldY(double py) { return py * gZoom + gViewOriginY; }
 // unrounded.
 void UpdateVertexDrag(double cx, double cy, bool exact);
 
+// Whether the vertex list of the picked polygon, spline or gradient area
+// closes on itself: its last point is its first, one corner under one grip,
+// which a vertex drag moves as one.
+bool VertexListClosesOnItself();
+
 // Click state 1 again.
 void BackToPointOne();
 

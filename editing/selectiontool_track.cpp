@@ -81,7 +81,12 @@ void VertexFigure(platform::Canvas& c, double cx, double cy) {
     case kKindPolygon:
     case kKindGradient: {
       const bool closed = gGripPolygonLineStyle < 0 || GetObjectKind(object) == kKindGradient;
-      if (k == 1) {
+      if ((k == 1 || k == n) && n >= 3 && VertexListClosesOnItself()) {
+        // The corner where the outline closes: both of its edges follow.
+        vertex(n - 1);
+        add(cx, cy);
+        vertex(2);
+      } else if (k == 1) {
         if (closed) vertex(n);
         add(cx, cy);
         if (n >= 2) vertex(2);
@@ -210,12 +215,27 @@ void UpdateForCursor(int mode, double cx, double cy) {
 
 }  // namespace
 
+bool selectiontool::VertexListClosesOnItself() {
+  const int32_t object = gCurrentObject;
+  const int n = gInputPointCount;
+  if (object < 1 || object > gObjectCount || n < 3 || n > kPointBufferSize) return false;
+  const TObjectKind kind = GetObjectKind(object);
+  return (kind == kKindPolygon || kind == kKindSpline || kind == kKindGradient) &&
+         gInputPointX[n] == gInputPointX[1] && gInputPointY[n] == gInputPointY[1];
+}
+
 void selectiontool::UpdateVertexDrag(double cx, double cy, bool exact) {
   const int32_t object = gCurrentObject;
   const int k = gVertexDragIndex, n = gInputPointCount;
   if (object < 1 || object > gObjectCount || k < 1 || k > kPointBufferSize) return;
+  const bool bothEnds = (k == 1 || k == n) && VertexListClosesOnItself();
   gInputPointX[k] = cx + gViewOriginX / gZoom;
   gInputPointY[k] = cy + gViewOriginY / gZoom;
+  if (bothEnds) {
+    const int other = k == 1 ? n : 1;
+    gInputPointX[other] = gInputPointX[k];
+    gInputPointY[other] = gInputPointY[k];
+  }
   const TObjectKind kind = GetObjectKind(object);
   if ((kind == kKindRaster || kind == kKindFill || kind == kKindMetafile) && n >= 4) {
     if (k == 4) {

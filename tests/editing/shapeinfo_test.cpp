@@ -336,10 +336,11 @@ TEST_F(ObjectInfoTest, BezierShowsItsFourPointsAndWritesThemBack) {
 
 class GroupInfoTest : public ObjectInfoTest {
  protected:
-  // Two lines 20 wide and 10 apart, grouped; returns the group begin.
-  int32_t NewGroup(const std::string& name) {
-    const int32_t a = WorldLine(0, 0, 20, 0);
-    const int32_t b = WorldLine(0, 10, 20, 10);
+  // Two lines 20 wide and 10 apart, grouped, their corner at (at, at);
+  // returns the group begin.
+  int32_t NewGroup(const std::string& name, double at = 0) {
+    const int32_t a = WorldLine(at, at, 20 + at, at);
+    const int32_t b = WorldLine(at, 10 + at, 20 + at, 10 + at);
     SetSelected(a, 1);
     SetSelected(b, 1);
     gSelectionPresent = 1;
@@ -404,6 +405,38 @@ TEST_F(GroupInfoTest, WidthWithProportionsScalesAndPlacesTheCorner) {
   EXPECT_NEAR(x2, 45, 1e-9);
   EXPECT_NEAR(y2, 23, 1e-9);
   EXPECT_EQ(GetGroupName(begin), "Bank");
+}
+
+// A field the user leaves alone stands for the exact value behind its three
+// decimals: a new name moves nothing, and a new width without proportions
+// leaves the corner and the height exactly as they were.
+TEST_F(GroupInfoTest, UntouchedFieldsKeepTheExactCornerAndSize) {
+  struct Case {
+    const char* what;
+    const char* field;
+    const char* text;
+    double width;
+  } cases[] = {{"renamed", "Name", "Bank", 20}, {"wider", "breite", "40", 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDrawing();
+    const int32_t g = NewGroup("Tisch", 0.0004);
+    auto ran = WhenShown<TGruppeninformation>([&](TGruppeninformation& d) {
+      Type(d, c.field, c.text);
+      Ok(d);
+    });
+    Information(g);
+    ASSERT_TRUE(*ran);
+    int32_t begin = 0;
+    for (int32_t i : Existing())
+      if (GetObjectKind(i) == kKindGroupBegin) begin = i;
+    double x1, y1, x2, y2;
+    Extents(begin, x1, y1, x2, y2);
+    EXPECT_EQ(x1, 0.0004);
+    EXPECT_EQ(y1, 0.0004);
+    EXPECT_NEAR(x2 - x1, c.width, 1e-9);
+    EXPECT_EQ(y2, 10.0004);
+  }
 }
 
 TEST_F(GroupInfoTest, WallGroupShowsWandAndKeepsItsName) {

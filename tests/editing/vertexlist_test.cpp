@@ -16,6 +16,18 @@ class VertexListTest : public SelectionToolTest {
     gSingleObjectMode = 0;
     ClickAt(x, y);
   }
+  // Picks the object under (px, py), drags its vertex at (fx, fy) to
+  // (tx, ty) and reads the first object's points back into point buffer 1;
+  // returns their count.
+  uint16_t DragVertexAndReadBack(int px, int py, int fx, int fy, int tx, int ty) {
+    Redraw();
+    Pick(px, py);
+    EXPECT_EQ(gSingleObjectMode, 1);
+    Drag(fx, fy, tx, ty);
+    uint16_t count = 0;
+    PolygonToPointBuffer(Existing().front(), count);
+    return count;
+  }
   // Whether the screen shows a grip around pixel (x, y): its outline is
   // inverted against the off-screen bitmap.
   bool GripShownAt(int x, int y) {
@@ -170,4 +182,60 @@ TEST_F(VertexListTest, DraggingTheFourthCornerOfAnImageMovesTheFirst) {
   EXPECT_DOUBLE_EQ(py(y[1]), 100);
   EXPECT_DOUBLE_EQ(px(x[2]), 100);
   EXPECT_DOUBLE_EQ(py(y[2]), 160);
+}
+
+// Where a closed polygon meets itself its first and last points are one
+// corner with one grip: dragging it moves both, the polygon stays closed
+// with its count, and every other point keeps its exact stored place.
+TEST_F(VertexListTest, DraggingTheCornerWhereAPolygonClosesMovesBothEnds) {
+  struct Case {
+    const char* what;
+    int16_t style;
+    bool storeClosingPoint;
+  } cases[] = {{"filled", -2, false}, {"unfilled, closed by its points", 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDrawing();
+    std::vector<std::pair<double, double>> points = {{100, 100}, {200.3, 100}, {200, 160.7}, {100, 160}};
+    if (c.storeClosingPoint) points.push_back({100, 100});
+    NewPolygon(points, c.style);
+    const int32_t polygon = Existing().front();
+    uint16_t before = 0;
+    PolygonToPointBuffer(polygon, before);
+    ASSERT_EQ(before, 5);
+    const std::vector<double> xs(gPointX + 1, gPointX + 6), ys(gPointY + 1, gPointY + 6);
+    ASSERT_EQ(DragVertexAndReadBack(150, 100, 100, 100, 80, 90), 5);
+    for (int k : {1, 5}) {
+      EXPECT_DOUBLE_EQ((gPointX[k] - gViewOriginX) / gZoom, 80) << k;
+      EXPECT_DOUBLE_EQ((gPointY[k] - gViewOriginY) / gZoom, 90) << k;
+    }
+    for (int k = 2; k <= 4; ++k) {
+      EXPECT_EQ(gPointX[k], xs[k - 1]) << k;
+      EXPECT_EQ(gPointY[k], ys[k - 1]) << k;
+    }
+  }
+}
+
+// A polygonal gradient area keeps its outline and its centre, the last of
+// its points, when one of its corners is dragged: no point is added.
+TEST_F(VertexListTest, DraggingAGradientCornerKeepsItsCentre) {
+  gPointCount = 0;
+  for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+           {100, 100}, {200, 100}, {200, 160}, {100, 160}, {150, 130}}) {
+    ++gPointCount;
+    gPointX[gPointCount] = x;
+    gPointY[gPointCount] = y;
+  }
+  BeginUndoStep();
+  ASSERT_TRUE(AddGradient(3, 0x0000FF, 0xFF0000, 0, 0));
+  StampNewObject(gObjectCount);
+  uint16_t before = 0;
+  PolygonToPointBuffer(gObjectCount, before);
+  ASSERT_EQ(before, 5);
+  const double centreX = gPointX[5], centreY = gPointY[5];
+  ASSERT_EQ(DragVertexAndReadBack(150, 110, 200, 160, 230, 190), 5);
+  EXPECT_DOUBLE_EQ((gPointX[3] - gViewOriginX) / gZoom, 230);
+  EXPECT_DOUBLE_EQ((gPointY[3] - gViewOriginY) / gZoom, 190);
+  EXPECT_EQ(gPointX[5], centreX);
+  EXPECT_EQ(gPointY[5], centreY);
 }
