@@ -306,8 +306,9 @@ void TextToolThirdClick(QObject*, int X, int Y) {
 }
 
 void TextToolMouseMove(QObject*, int X, int Y) {
-  ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
+  // The status shows the point just snapped, not the one of the move before.
+  ShowToolCoordinates();
   EraseTextToolCrosshair();
   if (!gCursorClipped) ToolCursorClip(true);
   if (!PointerInsideDrawingArea(X, Y)) {

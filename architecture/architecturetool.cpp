@@ -247,8 +247,9 @@ void ArchitectureToolMouseDown(QObject*, int X, int Y) {
 }
 
 void ArchitectureToolMouseMove(QObject*, int X, int Y) {
-  ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
+  // The status shows the point just snapped, not the one of the move before.
+  ShowToolCoordinates();
   EraseArchitectureCrosshair();
   CrosshairAtPointOne(X, Y);
 }

@@ -539,7 +539,13 @@ bool TFenster::eventFilter(QObject* watched, QEvent* event) {
   if (auto* field = qobject_cast<QLineEdit*>(watched); field && field != dummy) {
     const std::string name = field->objectName().toStdString();
     if (name.size() == 9 && name.compare(2, 7, "eingabe") == 0) {
-      if (event->type() == QEvent::FocusIn) x1eingabeEnter(field);
+      if (event->type() == QEvent::FocusIn) {
+        x1eingabeEnter(field);
+        // A field reached from the keyboard (Tab from the drawing, OK of the
+        // phase before) holds the proposed value selected, so that what the
+        // user types replaces it; a click puts the cursor where it lands.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) field->selectAll();
+      }
       if (event->type() == QEvent::FocusOut) {
         QWidget* now = QApplication::focusWidget();
         x1eingabeExit(field, now);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSlider>
+#include <algorithm>
 
 #include "annotation/texttool.h"
 #include "kernel/viewcoords.h"
@@ -27,9 +28,11 @@
 #include "platform/canvas.h"
 #include "platform/numbers.h"
 #include "platform/system.h"
+#include "settings/spinfield.h"
 #include "state/display.h"
 #include "state/drawingmodes.h"
 #include "tools/areatool.h"
+#include "tools/constructiontool.h"
 #include "tools/linetool.h"
 
 namespace {
@@ -70,6 +73,14 @@ void ShowOptionControls(TFenster& w, int mode) {
     unit->setText(QString::fromStdString(gUnitName));
   ShowFor(w, "winkelpanel", mode == kModeGuideAngle);
   ShowFor(w, "Winkelpanel2", mode == kModeAngle);
+  // The angle construction takes its angle from the field as it stands now,
+  // also when the user typed it and went straight to the tool's button.
+  // A text that is no number yet (a lone minus) leaves the angle as it was.
+  double typed = 0;
+  if (auto* angle = qobject_cast<TFSpinEdit*>(w.Control("FSpinEdit6"));
+      angle && mode == kModeAngle &&
+      platform::TryStrToFloatPointOrComma(angle->text().toStdString(), typed))
+    gConstructionAngle = std::clamp(typed, -360.0, 360.0);
   ShowFor(w, "Teilerpanel", mode == kModeGuideCentre);
   ShowFor(w, "Anzahlpanel", mode == kModeGuideCentre);
   ShowFor(w, "Teilerpanel2", mode == kModeCentreLines);

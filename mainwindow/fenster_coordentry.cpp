@@ -761,6 +761,9 @@ void TFenster::Button2Click(QObject* Sender) {
   else if (phase <= 3 || IsArcMode(gDrawingMode))
     setdummyfocus();
   shortcutsein();
+  // No pointer move follows a typed point: the status line asks at once for
+  // the point the tool now waits for.
+  ShowClickPrompt();
 }
 
 // ---------------------------------------------------------------------------

@@ -236,6 +236,10 @@ void TFenster::FormCreate() {
 }
 
 void TFenster::FormShow() {
+  // A click that waited for its point from the entry panel does not outlast
+  // the window's being hidden: shown again, the drawing takes clicks.
+  gClickInProgress1 = gClickInProgress2 = gClickInProgress3 = gClickInProgress4 =
+      gClickInProgress5 = 0;
   // Qt shows the window again when it comes back from the task bar or after
   // a hide; the new drawing of the first show must not wipe the drawing then.
   if (firstShowCount_ > 0) return;

@@ -266,11 +266,11 @@ void DrawPhase(int phase, double cx, double cy) {
 }
 
 void TrackPoint(int phase, int X, int Y, double& px, double& py) {
-  if (phase == 2) ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, px, py);
   if (ToolFigureShown()) DrawPhase(phase, gCrosshairX, gCrosshairY);
   DrawPhase(phase, px, py);
-  if (phase >= 3) ShowToolCoordinates();
+  // The status shows the point just snapped and the radius its figure took.
+  ShowToolCoordinates();
   gCrosshairX = px;
   gCrosshairY = py;
 }
@@ -457,8 +457,9 @@ void ResetGradientTool() {
 }
 
 void GradientToolMouseMove(QObject*, int X, int Y) {
-  ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
+  // The status shows the point just snapped, not the one of the move before.
+  ShowToolCoordinates();
   if (ToolFigureShown()) DrawGradientToolCrosshair();
   if (!gCursorClipped) ToolCursorClip(true);
   if (PointerInsideDrawingArea(X, Y)) {

@@ -36,8 +36,9 @@ void ShowTrackedPhase(int phase, int X, int Y, double x, double y) {
 
 void LineToolMouseMove(QObject*, int X, int Y) {
   ComputeLineToolScale();
-  ShowToolCoordinates();
   if (!gPointTyped) SnapPoint(X, Y, gPoint1X, gPoint1Y);
+  // The status shows the point just snapped, not the one of the move before.
+  ShowToolCoordinates();
   if (ToolFigureShown()) DrawLineToolIdleFigure();
   if (!ConfineToolPointer(X, Y) && !ToolControlHasFocus("x1eingabe") &&
       !ToolControlHasFocus("y1eingabe"))

@@ -539,6 +539,14 @@ TEST_F(OptionPanelsTest, PanelFieldsReachTheToolValues) {
   // The tools read the fields themselves where they exist.
   Field("hlanzahl").setText("4");
   EXPECT_DOUBLE_EQ(OptionFieldValue("hlanzahl", 1), 4);
+  // An angle typed and not yet left is the angle of "Winkel konstruieren"
+  // when the user goes straight to its button; a lone minus changes nothing.
+  Field("FSpinEdit6").setText("12,5");
+  window->ToolButtonClick("ToolButton121");
+  EXPECT_DOUBLE_EQ(gConstructionAngle, 12.5);
+  Field("FSpinEdit6").setText("-");
+  window->ToolButtonClick("ToolButton121");
+  EXPECT_DOUBLE_EQ(gConstructionAngle, 12.5);
 }
 
 TEST_F(OptionPanelsTest, CopyCountGreysTheDivisionAndOneRestoresIt) {

@@ -15,6 +15,7 @@
 #include "mainwindow/settingspass.h"
 #include "state/display.h"
 #include "state/drawingmodes.h"
+#include "state/snap.h"
 #include "state/window.h"
 #include "support/clocale.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
@@ -215,4 +216,50 @@ TEST_F(StatusTest, ArmedToolsSayWhatToClick) {
   QTest::keyClick(w.dummy, Qt::Key_Escape);
   EXPECT_EQ(gDrawingMode, kModeSelect);
   EXPECT_EQ(StatusText(w).find("anklicken"), std::string::npos) << StatusText(w);
+}
+
+// Where the pointer comes to rest, the status line shows that point, in
+// every tool before its first click and while a radius is dragged: not the
+// point of the move before.
+TEST_F(StatusTest, StatusShowsThePointWhereThePointerRests) {
+  TFenster& w = Start();
+  struct TSnapOff {
+    TSnapOff() { gSnapEnabled = 0; }
+    ~TSnapOff() { gSnapEnabled = 1; }
+  } snapOff;
+  gSnapToGrid = 0;
+  gCoordinateDisplayMode = 1;
+  gShowSizes = 1;
+  QWidget* area = w.Zeichenflaeche();
+  auto move = [&w, area](int x, int y) {
+    gRedrawPending = 0;
+    w.ZeichenflaecheMouseMove(area, 0, x, y);
+  };
+  // The fields the status shows with the pointer moved to (x, y) twice.
+  auto shownAt = [&move](int x, int y) {
+    move(x, y);
+    move(x, y);
+    return gStatusField1 + " " + gStatusField2 + " " + gStatusField3;
+  };
+  for (const char* button : {"ToolButton119", "ToolButton62", "ToolButton86", "ToolButton27",
+                             "ToolButton135", "ToolButton53"}) {
+    w.ToolButtonClick(button);
+    const std::string expected = shownAt(240, 180);
+    move(120, 90);
+    move(240, 180);
+    EXPECT_EQ(gStatusField1 + " " + gStatusField2 + " " + gStatusField3, expected) << button;
+    w.EscapeKey();
+  }
+  // "Kreisförmiger Farbverlauf": the radius of the circle being dragged.
+  w.ToolButtonClick("ToolButton149");
+  move(200, 200);
+  w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 200, 200);
+  w.ZeichenflaecheMouseUp(area, mbLeft, 0, 200, 200);
+  ASSERT_EQ(gExpectPoint2, 1);
+  const std::string expected = shownAt(260, 200);
+  move(230, 200);
+  move(260, 200);
+  EXPECT_EQ(gStatusField1 + " " + gStatusField2 + " " + gStatusField3, expected);
+  EXPECT_EQ(gStatusField3.rfind(gLabelRadius, 0), 0u) << gStatusField3;
+  w.EscapeKey();
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -277,24 +278,59 @@ TEST_F(ViewDuringInputTest, ContextMenuFollowsTheSelectionOfTheMoment) {
 }
 
 // Tab from the drawing with the entry panel shown puts the keys into its
-// point field, and the digits typed arrive there.
+// point field; the digits typed take the place of the proposed coordinate,
+// and a whole line is typed: 5, Tab, 7, Enter, then 3, Tab, 4, Enter.
 TEST_F(ViewDuringInputTest, TabFromTheDrawingGoesToThePointField) {
+  gUserOriginX = gUserOriginY = 0;
+  gCoordinateRotation = 0;
+  gUnitName = "mm";
+  gUnitFactor = 1;
+  gDrawingScale = 1;
+  gLayerScale[gCurrentLayer] = 0;
   window->Button("ToolButton119")->click();
   if (window->Control("Koordinateneingabe")->isHidden()) QTest::keyClick(window->dummy, Qt::Key_F2);
   ASSERT_TRUE(window->Control("Koordinateneingabe")->isVisible());
   window->activateWindow();
+  Move(150, 120);  // the point fields propose the pointer's coordinates
   window->dummy->setFocus();
   QApplication::processEvents();
   if (!window->dummy->hasFocus()) GTEST_SKIP() << "no focus on this platform";
+  auto* x1 = qobject_cast<QLineEdit*>(window->Control("x1eingabe"));
+  ASSERT_FALSE(x1->text().isEmpty());
   QTest::keyClick(window->dummy, Qt::Key_Tab);
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
   EXPECT_EQ(focus->objectName().toStdString(), "x1eingabe");
-  auto* field = qobject_cast<QLineEdit*>(focus);
-  ASSERT_NE(field, nullptr);
-  field->selectAll();
-  QTest::keyClicks(focus, "12");
-  EXPECT_EQ(field->text().toStdString(), "12");
+  const int32_t before = gObjectCount;
+  auto type = [](const char* keys) {
+    QWidget* at = QApplication::focusWidget();
+    ASSERT_NE(at, nullptr);
+    if (std::string(keys) == "\t")
+      QTest::keyClick(at, Qt::Key_Tab);
+    else if (std::string(keys) == "\n")
+      QTest::keyClick(at, Qt::Key_Return);
+    else
+      QTest::keyClicks(at, keys);
+  };
+  type("5");
+  EXPECT_EQ(x1->text().toStdString(), "5");
+  for (const char* keys : {"\t", "7", "\n", "3", "\t", "4", "\n"}) type(keys);
+  ASSERT_EQ(gObjectCount, before + 1);
+  ASSERT_EQ(GetObjectKind(gObjectCount), kKindLine);
+  double x1w = 0, y1w = 0, x2w = 0, y2w = 0;
+  GetLinePoints(gObjectCount, x1w, y1w, x2w, y2w);
+  // User y grows upwards; the second point is relative to the first.
+  EXPECT_NEAR(x1w, 5, gZoom);
+  EXPECT_NEAR(y1w, -7, gZoom);
+  EXPECT_NEAR(x2w, 8, gZoom);
+  EXPECT_NEAR(y2w, -11, gZoom);
+  // The next line's first point is proposed selected, and the status line
+  // asks for it rather than for the second point of the line just made.
+  EXPECT_EQ(QApplication::focusWidget(), x1);
+  EXPECT_EQ(x1->selectedText(), x1->text());
+  const QString status = window->statusanzeige->findChild<QLabel*>("Statustext")->text();
+  EXPECT_TRUE(status.contains("Ersten Punkt anklicken")) << status.toStdString();
+  EXPECT_FALSE(status.contains("Zweiten")) << status.toStdString();
 }
 
 // The decimals chosen under "Bemaßung..." reach the coordinates of the

@@ -256,8 +256,15 @@ TEST_F(ZoomTest, WheelMessagesWithinFiveMillisecondsAreIgnored) {
   EXPECT_EQ(gLastWheelTick, 1005);
   w.WheelMessageHook(-120, 1011);
   EXPECT_GT(gZoom, z1);
-  // Scrolling instead of zooming moves the view one eighth of the area down.
-  w.Mauszoom->setChecked(false);
+  // "Zoomen über Mausrad" stands on the zoom bar, where the user unchecks
+  // it: the wheel then scrolls instead, one eighth of the area down.
+  w.Button("Toolbutton23")->click();
+  ASSERT_TRUE(w.Mauszoom->isVisible());
+  EXPECT_TRUE(w.Control("Lupenpanel")->isAncestorOf(w.Mauszoom));
+  QTest::mouseClick(w.Mauszoom, Qt::LeftButton, {}, QPoint(6, w.Mauszoom->height() / 2));
+  ASSERT_FALSE(w.Mauszoom->isChecked());
+  w.dummy->setFocus();
+  QApplication::processEvents();
   int W = 0, H = 0;
   w.DrawingAreaSize(W, H);
   const int before = w.vscrollbar->value();

@@ -326,8 +326,12 @@ TEST_F(ConstructionToolTest, NoResultFromStaleOrMissingPoints) {
   for (double angle : {0.0, 180.0}) {
     ClearDrawing();
     MakeLine(100, 100, 300, 100);
-    gConstructionAngle = angle;
+    // The angle stands in "Winkel zur Referenzlinie:" when the tool is armed.
+    auto* field = qobject_cast<QLineEdit*>(window->Control("FSpinEdit6"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QString::number(angle));
     Arm(kModeAngle);
+    EXPECT_DOUBLE_EQ(gConstructionAngle, angle);
     Click(200, 100);
     Click(240, 160);
     EXPECT_EQ(Existing().size(), 1u) << angle;
