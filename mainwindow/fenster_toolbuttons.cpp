@@ -643,14 +643,6 @@ void TFenster::BuildToolButtons() {
     TToolButton* all = newButton(bar, "ToolButton75", "Alles Zeigen", 10705, false);
     bar->addWidget(all);
     connect(all, &QToolButton::clicked, this, [this] { ToolButton75Click(); });
-    // "Zoomen über Mausrad" stands beside the zoom buttons: the user chooses
-    // there whether the wheel zooms or scrolls.
-    if (Mauszoom) {
-      Mauszoom->setParent(controls_["Lupenpanel"]);
-      static_cast<QHBoxLayout*>(controls_["Lupenpanel"]->layout())->addWidget(Mauszoom);
-      Mauszoom->show();
-      controls_["Mauszoom"] = Mauszoom;
-    }
   }
   // "Zoomen über Mausrad" beside the zoom bar chooses whether the wheel
   // zooms or scrolls. It takes no focus: the wheel acts only while the
