@@ -96,8 +96,6 @@ void UserCoordinates(double& x, double& y) {
   y = -((y - gUserOriginY) * factor);
 }
 
-}
-
 // Lengthens a style string with its first character ("0" when it is empty)
 // to the length of its line.
 void LengthenStyle(const std::string& line, std::string& style) {
