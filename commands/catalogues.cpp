@@ -21,7 +21,9 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "platform/canvas.h"
 #include "platform/imagefiles.h"
+#include "platform/metafile.h"
 #include "platform/messages.h"
 #include "state/attributes.h"
 #include "state/drawingmodes.h"
@@ -118,10 +120,16 @@ QImage SymbolPreview(const std::string& path) {
   QImage preview(64, 64, QImage::Format_RGB32);
   preview.fill(Qt::white);
   if (ext == "WMF") {
-    // Metafiles have no player here: a white tile with a frame stands for them.
-    QPainter painter(&preview);
-    painter.setPen(Qt::gray);
-    painter.drawRect(2, 2, 60, 60);
+    // The metafile stretched into the tile, a margin of two pixels around it;
+    // one that cannot be read leaves the tile white.
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return preview;
+    const QByteArray bytes = file.readAll();
+    {
+      platform::Canvas canvas(preview);
+      platform::PlayMetafile(canvas, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), 2,
+                             2, 62, 62);
+    }
     return preview;
   }
   QFile file(QString::fromStdString(path));

@@ -127,6 +127,8 @@ std::string Slurp(const std::string& path, bool& ok) {
 }  // namespace
 
 bool Einpacken(int kind, const std::string& folder) {
+  // Without a folder the library would land in the file system's root.
+  if (folder.empty()) return false;
   const auto entries = SymbolFolderEntries(folder, kind == 0 ? "*.krs" : "*.jpg");
   std::string library;
   std::vector<std::string> packed;
@@ -268,10 +270,10 @@ class TSymbolkonverterdialog : public QDialog {
     symbols_->setChecked(true);
     kl->addWidget(symbols_);
     kl->addWidget(textures_);
-    auto* pack = Button(kinds, "Button5", "Einpacken");
-    auto* unpack = Button(kinds, "Button6", "Auspacken");
-    kl->addWidget(pack);
-    kl->addWidget(unpack);
+    pack_ = Button(kinds, "Button5", "Einpacken");
+    unpack_ = Button(kinds, "Button6", "Auspacken");
+    kl->addWidget(pack_);
+    kl->addWidget(unpack_);
     top->addWidget(kinds);
     auto* row = new QHBoxLayout;
     convert_ = Button(this, "Button1", "Konvertieren");
@@ -295,18 +297,29 @@ class TSymbolkonverterdialog : public QDialog {
       Choose("Zielverzeichnis für Symbolkonvertierung auswählen", gTargetFolder, target_);
     });
     connect(convert_, &QPushButton::clicked, this, [this] {
-      ConvertSymbolFolder(static_cast<TSymbolSource>(Format()), gSourceFolder, gTargetFolder, scale_->value(),
-                          [this](const std::string& entry, const std::string& name) {
-                            label1_->setText(QString::fromStdString(entry));
-                            label2_->setText(QString::fromStdString(name));
-                          });
+      const std::size_t files = SymbolFolderEntries(gSourceFolder, kConverterMasks[Format()]).size();
+      std::string last;
+      const int converted = ConvertSymbolFolder(
+          static_cast<TSymbolSource>(Format()), gSourceFolder, gTargetFolder, scale_->value(),
+          [this, &last](const std::string& entry, const std::string& name) {
+            last = entry;
+            label1_->setText(QString::fromStdString(entry));
+            label2_->setText(QString::fromStdString(name));
+          });
+      // The conversion ends at the first file it cannot convert: the user
+      // learns which one, and how many were converted before it.
+      if (static_cast<std::size_t>(converted) < files)
+        platform::ShowMessage(platform::MsgType::Warning,
+                              "Die Datei \"" + last + "\" konnte nicht in ein Symbol umgewandelt werden. Die "
+                              "Konvertierung endet bei dieser Datei; " + std::to_string(converted) + " von " +
+                                  std::to_string(files) + " Dateien wurden konvertiert.");
       Check();
     });
-    connect(pack, &QPushButton::clicked, this, [this] {
+    connect(pack_, &QPushButton::clicked, this, [this] {
       Einpacken(textures_->isChecked() ? 1 : 0, gSourceFolder);
       Check();
     });
-    connect(unpack, &QPushButton::clicked, this, [this] {
+    connect(unpack_, &QPushButton::clicked, this, [this] {
       const int kind = textures_->isChecked() ? 1 : 0;
       if (!auspacken(kind, gSourceFolder))
         platform::ShowMessage(platform::MsgType::Warning, UnpackFailureMessage(kind, gSourceFolder));
@@ -330,10 +343,13 @@ class TSymbolkonverterdialog : public QDialog {
     edit->setText(QString::fromStdString(folder));
     Check();
   }
-  // "Konvertieren" needs both folders and a file to convert.
+  // "Konvertieren" needs both folders and a file to convert; packing and
+  // unpacking work in the source folder, and wait until there is one.
   void Check() {
     convert_->setEnabled(!gSourceFolder.empty() && !gTargetFolder.empty() &&
                          !SymbolFolderEntries(gSourceFolder, kConverterMasks[Format()]).empty());
+    pack_->setEnabled(!gSourceFolder.empty());
+    unpack_->setEnabled(!gSourceFolder.empty());
   }
   QRadioButton* formats_[3] = {};
   QRadioButton* symbols_ = nullptr;
@@ -344,6 +360,8 @@ class TSymbolkonverterdialog : public QDialog {
   QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;
   QPushButton* convert_ = nullptr;
+  QPushButton* pack_ = nullptr;
+  QPushButton* unpack_ = nullptr;
   TPathDialog* folders_ = nullptr;
 };
 

@@ -38,6 +38,7 @@
 #include "kernel/viewcoords.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "render/schraffur_dlg.h"
+#include "render/texturendialog.h"
 #include "mainwindow/dialogs.h"
 #include "mainwindow/settingsdialogs.h"
 #include "platform/filedialog.h"
@@ -577,6 +578,10 @@ void TFenster::BuildCatalogues() {
   }
   setAcceptDrops(true);
   installEventFilter(new DroppedSymbolText(this));
+  // A folder the texture dialog switches to is the catalogue's folder too.
+  gTextureFolderSwitched = [] {
+    if (Fenster) Fenster->refreshtexturen();
+  };
   refreshschraffuren();
   refreshtexturen();
 }
@@ -640,6 +645,9 @@ void TFenster::refreshtexturen() {
   UnpackCatalogueLibrary(1, gTextureFolder);
   list->clear();
   FillTextureCatalogue(gTextureFolder);
+  // The texture dialog lists the new folder when it opens next.
+  gTextureCatalogueNames.clear();
+  gTextureCataloguePictures.clear();
   for (const TTextureCatalogueEntry& e : gTextureCatalogue) {
     auto* item = new QListWidgetItem(QString::fromStdString(CatalogueEntryName(e.file)), list);
     item->setData(kPathRole, QString::fromStdString(e.file));

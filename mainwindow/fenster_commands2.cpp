@@ -26,6 +26,7 @@
 #include "kernel/texts.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/helpwindow.h"
 #include "mainwindow/texturepanel.h"
 #include "platform/messages.h"
 #include "state/attributes.h"
@@ -302,5 +303,13 @@ void TFenster::BuildCommandsII() {
 
   BuildCatalogues();
   BuildTextureTurnField(*this);
+  // In context-help mode the palette, the catalogues with their fields and
+  // the selection's transparency field show their pages and change nothing.
+  const std::pair<const char*, int> helpPanels[] = {{"farbPanel", 4},         {"Primaerfarbe", 4},
+                                                     {"Sekundaerfarbe", 4},    {"Detailpanel", 10501},
+                                                     {"Schraffurpanel", 528},  {"Texturpanel", 532},
+                                                     {"Pfeiltransparenzpanel", 1101}};
+  for (const auto& [name, topic] : helpPanels)
+    if (HasControl(name)) GuardPanelHelp(*Control(name), topic);
   BuildLayerDialogCommands();
 }

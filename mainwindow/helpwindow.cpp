@@ -602,7 +602,44 @@ bool NeedsGuard(const QToolButton& b) {
   return !tool || tool->Tag == 0;
 }
 
+// Eats what a user does to a control of a panel in context-help mode; the
+// release of the left button shows the control's page.
+class PanelHelpGuard : public QObject {
+ public:
+  PanelHelpGuard(QObject* parent, int topic) : QObject(parent), topic_(topic) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick && type != QEvent::Wheel && type != QEvent::KeyPress &&
+        type != QEvent::ContextMenu)
+      return false;
+    if (!IsContextHelpMode()) return false;
+    if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      gHelpContext = topic_;
+      ShowHelpTopic(topic_);
+    }
+    return true;
+  }
+
+ private:
+  int topic_;
+};
+
 }  // namespace
+
+void GuardPanelHelp(QWidget& panel, int topic) {
+  QList<QWidget*> controls = panel.findChildren<QWidget*>();
+  controls.prepend(&panel);
+  for (QWidget* w : controls) {
+    if (w->property("PanelHelpGuarded").toBool()) continue;
+    w->setProperty("PanelHelpGuarded", true);
+    // The guard of the buttons without a help test would show the page twice.
+    w->setProperty("ContextHelpGuarded", true);
+    const int own = CommandHelpTopic(*w);
+    if (own <= 0) w->setProperty("HelpContext", topic);
+    w->installEventFilter(new PanelHelpGuard(w, own > 0 ? own : topic));
+  }
+}
 
 void InstallContextHelpGuards(QWidget& window) {
   for (QToolButton* b : Buttons(window)) {

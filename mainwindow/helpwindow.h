@@ -46,6 +46,11 @@ QString HelpPageHtml(QWidget& window, int topic);
 // Lets every button whose click makes no help test of its own show the page
 // of its command in context-help mode (instead of acting). Safe to run again.
 void InstallContextHelpGuards(QWidget& window);
+// Every control of a panel, the panel itself included, shows the given page
+// in context-help mode (a control with a help number of its own shows that
+// one) and does nothing else: no click, drag, wheel or key reaches it, and
+// the mode stays on, as for the tool-bar buttons. Safe to run again.
+void GuardPanelHelp(QWidget& panel, int topic);
 
 // Opens the help window of the main window (made on first use) at a topic.
 void OpenHelpWindow(int topic);

@@ -217,6 +217,7 @@ void TTexturendialog::FolderClick() {
     std::string folder = PathDialog1->PathName();
     if (!folder.empty() && folder.back() != '/') folder += '/';
     gTextureFolder = folder;
+    if (gTextureFolderSwitched) gTextureFolderSwitched();
     RefreshTextureCatalogue();
     FillGrid();
   }
@@ -227,6 +228,7 @@ void TTexturendialog::FolderClick() {
 void TTexturendialog::LibraryClick(int library) {
   if (library < 1 || library > 3 || gTextureLibraryFolders[library].empty()) return;
   gTextureFolder = gTextureLibraryFolders[library];
+  if (gTextureFolderSwitched) gTextureFolderSwitched();
   RefreshTextureCatalogue();
   FillGrid();
 }

@@ -34,6 +34,10 @@ inline std::vector<std::string> gTextureCatalogueNames;
 inline std::vector<QImage> gTextureCataloguePictures;
 // Fills the catalogue from gTextureFolder (BMP, JPEG, PNG, GIF and TIFF files).
 void RefreshTextureCatalogue();
+// Run when the dialog switches gTextureFolder, before it lists the folder:
+// the main window unpacks a packed texture library there and shows the
+// folder in its own texture catalogue as well.
+inline void (*gTextureFolderSwitched)() = nullptr;
 
 // The thumbnail box of a w x h picture: 70 pixels on its longer side.
 QSize TextureThumbnailSize(int w, int h);

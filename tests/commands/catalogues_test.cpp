@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "commands/catalogues.h"
@@ -13,6 +14,7 @@
 #include "kernel/queries.h"
 #include "kernel/undo.h"
 #include "layers_fixture.h"
+#include "platform/wmfwriter.h"
 #include "tools/areatool.h"
 
 namespace {
@@ -93,6 +95,27 @@ TEST_F(CatalogueTest, APreviewLengthBeyondTheFileOrTheLimitGivesNoPreview) {
   for (const std::string& path : cases) {
     EXPECT_EQ(ListSymbolCatalogue(dir_.path().toStdString()).size(), 3u);
     EXPECT_TRUE(SymbolPreview(path).isNull()) << path;
+  }
+}
+
+// A metafile in the catalogue shows what it draws, stretched into the tile
+// with a white margin; one that cannot be read gives a white tile.
+TEST_F(CatalogueTest, AMetafilePreviewShowsItsDrawingAndADamagedOneStaysWhite) {
+  platform::WmfGenerator metafile(200, 100, 20.0, 10.0);
+  {
+    QPainter painter(&metafile);
+    painter.fillRect(0, 0, 200, 100, Qt::black);
+  }
+  const QByteArray drawn = QByteArray::fromStdString(metafile.Bytes());
+  const QImage preview = SymbolPreview(Write("plan.WMF", drawn));
+  ASSERT_EQ(preview.size(), QSize(64, 64));
+  EXPECT_EQ(QColor(preview.pixel(32, 32)), QColor(Qt::black));
+  EXPECT_EQ(QColor(preview.pixel(0, 0)), QColor(Qt::white));
+  for (const std::string& path : {Write("kaputt.wmf", "kein Metafile"), Write("kurz.WMF", drawn.left(30)),
+                                  dir_.filePath("fehlt.WMF").toStdString()}) {
+    const QImage white = SymbolPreview(path);
+    ASSERT_EQ(white.size(), QSize(64, 64)) << path;
+    EXPECT_EQ(QColor(white.pixel(32, 32)), QColor(Qt::white)) << path;
   }
 }
 

@@ -46,6 +46,9 @@ TEST_F(SymbolConverterTest, PackingAndUnpackingGiveTheSameFiles) {
   EXPECT_TRUE(fs::exists(f + "/Texturen.krk"));
   EXPECT_FALSE(fs::exists(f + "/bild.jpg"));
   EXPECT_FALSE(auspacken(0, Folder("leer")));  // no library
+  // No folder chosen: nothing is packed, and no library lands in the root.
+  EXPECT_FALSE(Einpacken(0, ""));
+  EXPECT_FALSE(fs::exists("/Symbole.krk"));
 }
 
 TEST_F(SymbolConverterTest, UnpackingStaysInTheFolderAndKeepsAnIncompleteLibrary) {

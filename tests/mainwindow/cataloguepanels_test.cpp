@@ -4,7 +4,8 @@
 // a chosen symbol in the status line, RUD symbols through "Laden...", the
 // texture catalogue of the stored folder at start, a symbol named by text
 // dropped from another program, the hatch definition on a double click, and
-// the symbol converter with a real library folder.
+// the symbol converter with a real library folder, the texture dialog and the
+// catalogue on one folder, and the panels' pages in context-help mode.
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -17,8 +18,11 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
+#include <functional>
 
 #include "commands/catalogues.h"
 #include "exchange/symbolkonverter.h"
@@ -29,12 +33,16 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undo.h"
+#include "mainwindow/helpwindow.h"
 #include "mainwindow_fixture.h"
 #include "platform/filedialog.h"
 #include "render/schraffur_dlg.h"
+#include "render/texturendialog.h"
 #include "settings/pathdialog.h"
+#include "state/attributes.h"
 #include "state/drawing.h"
 #include "state/folders.h"
+#include "state/settings.h"
 #include "state/snap.h"
 #include "state/tools.h"
 #include "state/view.h"
@@ -326,6 +334,151 @@ TEST_F(CataloguePanelsTest, DoubleClickOnAHatchOpensTheHatchDialog) {
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, entry);
   QApplication::processEvents();
   EXPECT_EQ(opened.toStdString(), "Schraffuren");
+}
+
+// A library the texture dialog switches to is unpacked and shown by the
+// catalogue as well; a folder the catalogue switches to is the one the
+// dialog lists when it opens next.
+TEST_F(CataloguePanelsTest, TheTextureDialogAndTheCatalogueShowOneFolder) {
+  TFenster& w = Start();
+  const std::string loose = Folder("lose"), packed = Folder("gepackt");
+  QImage tile(16, 16, QImage::Format_RGB32);
+  tile.fill(Qt::darkGreen);
+  for (const char* name : {"Kies.png", "Sand.png"}) ASSERT_TRUE(tile.save(QString::fromStdString(loose + name)));
+  ASSERT_TRUE(tile.save(QString::fromStdString(packed + "Gras.jpg")));
+  ASSERT_TRUE(Einpacken(1, packed));
+  gTextureLibraryFolders[1] = loose;
+  gTextureLibraryFolders[2] = packed;
+  w.Button("SpeedButton36")->click();  // the catalogue's "Erste Texturbibliothek"
+  ASSERT_EQ(List("texturListBox").count(), 2);
+  // "Texturen..." is offered for a selection.
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, 10, 10, 60, 10));
+  StampNewObject(gObjectCount);
+  SetSelected(gObjectCount, 1);
+  gSelectionPresent = 1;
+  ComputeSelectionExtents();
+  w.Timer6Timer();
+  ASSERT_TRUE(w.CheckedAction("Texturen1").isEnabled());
+  // Opens "Texturen...", runs act in it and returns the number of textures
+  // it listed when it opened.
+  const auto inDialog = [&w](const std::function<void(QDialog&)>& act) {
+    int listed = -1;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      listed = dialog->findChild<QListWidget*>("texturListBox")->count();
+      act(*dialog);
+      dialog->reject();
+    });
+    w.CheckedAction("Texturen1").trigger();
+    return listed;
+  };
+  int inPacked = -1;
+  EXPECT_EQ(inDialog([&](QDialog& dialog) {
+              dialog.findChild<QToolButton*>("SpeedButton37")->click();  // "Zweite Texturbibliothek"
+              inPacked = dialog.findChild<QListWidget*>("texturListBox")->count();
+            }),
+            2);
+  EXPECT_EQ(inPacked, 1);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(packed + "Texturen.krk")));
+  ASSERT_EQ(List("texturListBox").count(), 1);
+  EXPECT_EQ(List("texturListBox").item(0)->text().toStdString(), "Gras");
+
+  w.Button("SpeedButton36")->click();
+  ASSERT_EQ(List("texturListBox").count(), 2);
+  EXPECT_EQ(inDialog([](QDialog&) {}), 2);
+}
+
+// In context-help mode a click on the palette, on a catalogue or on the
+// selection's transparency field shows its page and changes nothing; the
+// mode stays on, as for the tool-bar buttons. Outside it they act again.
+TEST_F(CataloguePanelsTest, PanelsShowTheirPagesInContextHelpModeAndChangeNothing) {
+  TFenster& w = Start();
+  const std::string folder = Folder("hilfe");
+  QImage tile(16, 16, QImage::Format_RGB32);
+  tile.fill(Qt::darkGreen);
+  for (const char* name : {"Kies.png", "Sand.png"}) ASSERT_TRUE(tile.save(QString::fromStdString(folder + name)));
+  gTextureLibraryFolders[1] = folder;
+  w.Button("SpeedButton36")->click();
+  QListWidget& textures = List("texturListBox");
+  ASSERT_EQ(textures.count(), 2);
+  QWidget& cell = w.CheckedControl("color5a");
+  auto& field = *qobject_cast<QSpinBox*>(&w.CheckedControl("SpinEdit3"));
+  gCurrentColour = gPaletteColours[5] ^ 0x0000FF;
+  const int32_t colour = gCurrentColour;
+  const int row = textures.currentRow();
+  const int transparency = field.value();
+  const struct {
+    QWidget* target;
+    QPoint at;
+    int topic;
+  } cases[] = {{&cell, {}, 4},
+               {textures.viewport(), textures.visualItemRect(textures.item(1)).center(), 532},
+               {&field, {}, 1101}};
+  w.CheckedButton("ToolButton50").click();
+  ASSERT_TRUE(IsContextHelpMode());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.topic);
+    QTest::keyClick(c.target, Qt::Key_Up);
+    QTest::mouseClick(c.target, Qt::LeftButton, {}, c.at);
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_EQ(HelpWindow()->Topic(), c.topic);
+    EXPECT_TRUE(IsContextHelpMode());
+    HelpWindow()->ShowTopic(1);
+  }
+  EXPECT_EQ(gCurrentColour, colour);
+  EXPECT_EQ(textures.currentRow(), row);
+  EXPECT_EQ(field.value(), transparency);
+
+  w.CheckedButton("ToolButton50").click();
+  ASSERT_FALSE(IsContextHelpMode());
+  QTest::mouseClick(textures.viewport(), Qt::LeftButton, {}, textures.visualItemRect(textures.item(1)).center());
+  EXPECT_EQ(textures.currentRow(), 1);
+}
+
+// The converter packs and unpacks only in a chosen source folder, and a
+// conversion that stops at a file names it and how many were converted.
+TEST_F(CataloguePanelsTest, TheConverterNamesTheFileItStopsAt) {
+  TFenster& w = Start();
+  const std::string source = Folder("halb"), target = Folder("halbziel");
+  Spit(source + "a.sy2", RudSymbol());
+  Spit(source + "b.sy2", "kein Symbol");
+  Spit(source + "c.sy2", RudSymbol());
+  std::vector<std::string> folders = {source, target};
+  SetPathDialogResponder([&](const TPathDialog&, std::string& chosen) {
+    if (folders.empty()) return false;
+    chosen = folders.front();
+    folders.erase(folders.begin());
+    return true;
+  });
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    shown = true;
+    const auto button = [dialog](const char* name) { return dialog->findChild<QPushButton*>(name); };
+    // The folders are kept for the program run: this test opens the
+    // converter before any other chooses one.
+    ASSERT_TRUE(dialog->findChild<QLineEdit*>("Edit1")->text().isEmpty());
+    EXPECT_FALSE(button("Button5")->isEnabled());  // "Einpacken"
+    EXPECT_FALSE(button("Button6")->isEnabled());  // "Auspacken"
+    button("Button2")->click();
+    button("Button3")->click();
+    EXPECT_TRUE(button("Button5")->isEnabled());
+    EXPECT_TRUE(button("Button6")->isEnabled());
+    messages.Clear();
+    button("Button1")->click();
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    const std::string text = messages.Texts()[0];
+    EXPECT_NE(text.find("\"b.sy2\""), std::string::npos) << text;
+    EXPECT_NE(text.find("1 von 3"), std::string::npos) << text;
+    button("Button4")->click();
+  });
+  w.CheckedAction("Einschalten1").trigger();
+  w.CheckedAction("Konvertieren1").trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(QDir(QString::fromStdString(target)).entryList(QDir::Files), QStringList{"a.KRS"});
 }
 
 // "Symbole › Konvertieren..." with a real library folder: the folders are
