@@ -16,6 +16,7 @@
 #include <cassert>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
 
@@ -754,8 +755,15 @@ void DeleteSelectedWithUndo() {
 std::string EmergencyFilePath() {
   const std::string& name = gSaveDialogFileName;
   const auto slash = name.find_last_of('/');
-  if (slash == std::string::npos) return kEmergencyFileName;
-  return name.substr(0, slash + 1) + kEmergencyFileName;
+  const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+  // An emergency copy an earlier fault left may not have been looked at yet:
+  // it is never overwritten, the next free number is taken instead.
+  std::string path = folder + kEmergencyFileName;
+  const std::string stem = path.substr(0, path.size() - 4);
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(path, error) && n < 1000; ++n)
+    path = stem + std::to_string(n) + ".krz";
+  return path;
 }
 
 int32_t GroupNestingBalance() {

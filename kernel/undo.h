@@ -95,7 +95,9 @@ int32_t RedoStepsAvailable();
 // Structure check and emergency save
 
 // The folder of the drawing's file name (gSaveDialogFileName) followed by
-// "Notsicherung.krz"; the bare name when the file name has no folder.
+// "Notsicherung.krz"; the bare name when the file name has no folder. When
+// that file exists, "Notsicherung2.krz", "Notsicherung3.krz" and so on: the
+// first name that is free.
 std::string EmergencyFilePath();
 // Walks the table for a broken group nesting, an unreadable record or an
 // object on a layer that does not exist; a fault is reported once and ends in

@@ -8,6 +8,7 @@
 #include "commands/opendrawing.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/texts.h"
+#include "state/files.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ TEST_F(SoundnessTest, DamagedFilesKeepWhatTheRulesKeep) {
     EXPECT_EQ(GroupNestingBalance(), 0);
     CheckDrawingStructure();
     EXPECT_EQ(host.programEndRequests, 0);
-    EXPECT_FALSE(std::filesystem::exists(EmergencyFilePath()));
+    EXPECT_EQ(gEmergencySave, 0);
   }
 }
 

@@ -3,6 +3,7 @@
 // reported, where the file goes, what it holds and that it runs once.
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "files/drawingfile.h"
@@ -81,6 +82,7 @@ TEST_F(StructureTest, GroupNestingFaults) {
     EXPECT_GE(host.programEndRequests, 1) << c.layout;
     EXPECT_EQ(gSaveDialogFileName, EmergencyFile()) << c.layout;
     gSaveDialogFileName = Folder() + "plan.krz";
+    std::filesystem::remove(EmergencyFile());
   }
 }
 
@@ -157,6 +159,13 @@ TEST_F(StructureTest, EmergencyFileNameFollowsTheDrawingsFolder) {
     gSaveDialogFileName = name;
     EXPECT_EQ(EmergencyFilePath(), expected) << name;
   }
+  // A copy an earlier fault left stays: the next one takes a free number.
+  gSaveDialogFileName = Folder() + "Haus.krz";
+  for (const char* left : {"Notsicherung.krz", "Notsicherung2.krz"}) {
+    EXPECT_EQ(EmergencyFilePath(), Folder() + left);
+    std::ofstream(Folder() + left) << "kept";
+  }
+  EXPECT_EQ(EmergencyFilePath(), Folder() + "Notsicherung3.krz");
 }
 
 TEST_F(StructureTest, EmergencySaveKeepsTheVisibleDrawingAndTheEditedObject) {
