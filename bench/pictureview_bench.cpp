@@ -2,9 +2,9 @@
 // pictures: a 45-megapixel photo (8256 x 5504, noise in every channel) and a
 // 55-megapixel scan (9000 x 6100, white with lines, with the white mask a
 // placed PNG brings), upright on an A0 sheet among 5,000 lines, in a
-// 1920 x 1080 drawing area. Each step beside its baseline: the same step
-// over the same drawing with the two pictures left out (not in the current
-// step). The goal: under 100 ms a step.
+// 1920 x 1080 drawing area; then the same turned by 12 degrees. Each step
+// beside its baseline: the same step over the same drawing with the two
+// pictures left out (not in the current step). The goal: under 100 ms a step.
 //
 //   kelvora_bench --benchmark_filter=PictureView
 //
@@ -13,14 +13,16 @@
 // Ctrl+plus and Ctrl+minus), and "Gesamtes Blatt". Wall time, since the
 // full redraw runs on several threads; min and median of five runs.
 #include <QImage>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 #include <vector>
 
+#include "bench/bench_drawing.h"
 #include "bench/bench_support.h"
 #include "kernel/host.h"
 #include "kernel/images_store.h"
@@ -83,11 +85,7 @@ TViewBench& ViewBench() {
     UseBenchProgramFolder(s->dir);
     s->window = new TFenster;
     s->window->Zeichenflaeche()->resize(kViewAreaWidth, kViewAreaHeight);
-    InitObjectStore();
-    ResetUndoState();
-    gZoom = 1.0;
-    gViewOriginX = gViewOriginY = 0;
-    gCurrentUndoStep = 1;
+    bench::StartDrawing();
     gSheetLeft = gSheetTop = 0;
     gSheetWidth = 1189;
     gSheetHeight = 841;
@@ -121,8 +119,27 @@ void RunPictureView(benchmark::State& state, TStep step) {
   TViewBench& b = ViewBench();
   TFenster& w = *b.window;
   SetKernelHost(&w);
-  const bool withPictures = state.range(0) == 1;
-  for (const int32_t i : b.pictures) SetCreatedStep(i, withPictures ? 1 : 0);
+  // 1: the pictures upright, 2: turned by 12 degrees about their first
+  // corner, 0: left out (the baseline).
+  const int64_t pictures = state.range(0);
+  gShowBitmaps = 1;  // "Sichtbare Elemente" > "B&itmaps"
+  std::vector<std::array<double, 6>> upright;
+  for (const int32_t i : b.pictures) {
+    SetCreatedStep(i, pictures != 0 ? 1 : 0);
+    std::array<double, 6> p;
+    GetRasterPlacement(i, p[0], p[1], p[2], p[3], p[4], p[5]);
+    upright.push_back(p);
+    if (pictures != 2) continue;
+    const double c = std::cos(12 * M_PI / 180), s = std::sin(12 * M_PI / 180);
+    const auto turn = [&](double x, double y, double& tx, double& ty) {
+      tx = p[0] + (x - p[0]) * c - (y - p[1]) * s;
+      ty = p[1] + (x - p[0]) * s + (y - p[1]) * c;
+    };
+    double q[6] = {p[0], p[1], 0, 0, 0, 0};
+    turn(p[2], p[3], q[2], q[3]);
+    turn(p[4], p[5], q[4], q[5]);
+    SetRasterPlacement(i, q[0], q[1], q[2], q[3], q[4], q[5]);
+  }
   w.ZoomToSheet();
   if (step == TStep::Pan) {
     w.ZoomIn();
@@ -130,40 +147,46 @@ void RunPictureView(benchmark::State& state, TStep step) {
   } else if (step == TStep::PanClose) {
     // The scan's middle with a pixel of it four screen pixels wide.
     gZoom = 550.0 / 9000 / 4;
-    gViewOriginX = 900 - kViewAreaWidth / 2.0 * gZoom;
-    gViewOriginY = 200 - kViewAreaHeight / 2.0 * gZoom;
-    w.Figurzeichnen();
+    gViewOriginX = std::round(900 - kViewAreaWidth / 2.0 * gZoom);
+    gViewOriginY = std::round(200 - kViewAreaHeight / 2.0 * gZoom);
   }
   int k = 0;
+  // Each step as the window takes it, with the full redraw that follows it
+  // (at once for a scroll bar, by the redraw timer after a zoom key).
   const auto take = [&] {
     ++k;
     switch (step) {
       case TStep::Pan:
       case TStep::PanClose: {
-        // An arrow-key step: an eighth of the area, right and back left.
-        QScrollBar& bar = *w.hscrollbar;
-        const int s = std::max(1, static_cast<int>(kViewAreaWidth * gZoom / 8));
-        bar.setValue(bar.value() + (k % 2 ? s : -s));
+        // An arrow-key step of an eighth of the area (the scroll bars count
+        // whole units), right and back left.
+        const double s = std::max(1.0, std::round(kViewAreaWidth * gZoom / 8));
+        gViewOriginX += k % 2 ? s : -s;
         break;
       }
       case TStep::Zoom:
         if (k % 2) w.ZoomIn();
         else w.ZoomOut();
         break;
-      case TStep::WholeSheet: w.GesamtesBlatt1Click(); break;
+      case TStep::WholeSheet: w.ZoomToSheet(); break;
     }
+    w.Figurzeichnen();
   };
   take();
   take();  // once each way before timing
   for (auto _ : state) take();
-  state.SetLabel(withPictures ? "with pictures" : "baseline: without pictures");
+  state.SetLabel(pictures == 0 ? "baseline: without pictures" : pictures == 1 ? "with pictures" : "with pictures turned");
   state.counters["ink_permille"] = InkPerMille(w.ScreenImage());
-  for (const int32_t i : b.pictures) SetCreatedStep(i, 1);
+  for (std::size_t j = 0; j < b.pictures.size(); ++j) {
+    const std::array<double, 6>& p = upright[j];
+    SetCreatedStep(b.pictures[j], 1);
+    SetRasterPlacement(b.pictures[j], p[0], p[1], p[2], p[3], p[4], p[5]);
+  }
   SetKernelHost(nullptr);
 }
 
 void ViewRuns(benchmark::internal::Benchmark* bm) {
-  bm->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5)->ComputeStatistics(
+  bm->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5)->ComputeStatistics(
       "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
