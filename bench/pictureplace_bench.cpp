@@ -4,9 +4,12 @@
 // from the chosen file to the picture drawn and selected on the screen; and
 // opening a drawing that holds it, up to its first view of the whole picture. Each beside its
 // baseline: the JPEG decoded alone, and the drawing file's bytes read.
-// The goal for both: 2 s.
+// The goal for both: 2 s. Then the picture commands on the placed photo,
+// each from the menu item (or the image tool's click) to the picture stored
+// with its undo step and drawn; the goal: 2 s each.
 //
 //   kelvora_bench --benchmark_filter=PlacePicture
+//   kelvora_bench --benchmark_filter=PictureCommand
 //
 // Wall time (the picture data are written and read on several threads);
 // five runs each, of which min and median count. One run of each is made
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,8 +37,10 @@
 #include "platform/filedialog.h"
 #include "platform/imagefiles.h"
 #include "platform/messages.h"
+#include "state/drawingmodes.h"
 #include "state/files.h"
 #include "state/view.h"
+#include "tools/imagetool.h"
 
 namespace {
 
@@ -183,5 +189,65 @@ void BM_PlacePictureReopenBaselineRead(benchmark::State& state) {
   state.counters["FileMB"] = static_cast<double>(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_PlacePictureReopenBaselineRead)->Apply(Runs);
+
+// The picture commands as the user gives them: a menu item of "B&itmaps"
+// or "Farben bearbeiten" with the photo selected, or a click of an image tool.
+struct TPictureCommand {
+  const char* caption;
+  const char* menuItem;  // null: a click of the image tool in `mode`
+  uint16_t mode;
+};
+constexpr TPictureCommand kPictureCommands[] = {
+    {"Umwandeln in Graustufen", "UmwandelninGraustufen1", 0},
+    {"Farben invertieren", "Invertieren1", 0},
+    {"Farbanzahl reduzieren", "Stufenreduzieren1", 0},
+    {"Alphatransparenz +10%", "N1014", 0},
+    {"Weicher Rand Mittel", "Mittel1", 0},
+    {"Flaechen in Umrisse umwandeln", "Aushhlen1", 0},
+    {"Einzelpixel entfernen", "Filtern1", 0},
+    {"Aufloesung 50%", "N501", 0},
+    {"Farbton +10%", "N105", 0},
+    {"Bitmapinhalt horizontal spiegeln", nullptr, kModeImageMirrorX},
+    {"Bitmapinhalt vertikal spiegeln", nullptr, kModeImageMirrorY},
+};
+
+void RunPictureCommand(TPictureBench& b, const TPictureCommand& c) {
+  if (c.menuItem) {
+    b.window->RunMenuItem(c.menuItem);
+    return;
+  }
+  // A click on the middle of the picture.
+  double p[6];
+  GetRasterPlacement(1, p[0], p[1], p[2], p[3], p[4], p[5]);
+  gDrawingMode = c.mode;
+  ImageToolMouseDown(nullptr, static_cast<int>(((p[2] + p[4]) / 2 - gViewOriginX) / gZoom),
+                     static_cast<int>(((p[3] + p[5]) / 2 - gViewOriginY) / gZoom));
+  gDrawingMode = kModeSelect;
+}
+
+void BM_PictureCommand(benchmark::State& state) {
+  TPictureBench& b = Bench();
+  SetKernelHost(b.window);
+  const TPictureCommand& c = kPictureCommands[state.range(0)];
+  state.SetLabel(c.caption);
+  const auto fresh = [&] {
+    ResetPictureDrawing();
+    PlacePhoto(b);  // placed and selected
+  };
+  fresh();
+  RunPictureCommand(b, c);  // once before timing
+  for (auto _ : state) {
+    state.PauseTiming();
+    fresh();
+    state.ResumeTiming();
+    RunPictureCommand(b, c);
+  }
+  // The steps after placing: 1 when the command stored its picture as one.
+  state.counters["steps"] = gCurrentUndoStep - 1;
+  SetKernelHost(nullptr);
+}
+BENCHMARK(BM_PictureCommand)
+    ->DenseRange(0, static_cast<int>(std::size(kPictureCommands)) - 1)
+    ->Apply(Runs);
 
 }  // namespace

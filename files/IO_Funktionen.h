@@ -52,11 +52,13 @@ inline constexpr const char* kMsgSaveError = "Fehler beim Speichern aufgetreten!
 inline constexpr const char* kMsgDefectiveGroups = "Es sind defekte Gruppen enthalten!";
 inline constexpr const char* kMsgCount = "Anzahl: ";
 inline constexpr const char* kMsgRepairing = "Es wird versucht, die Zeichnung zu reparieren!";
-// After a load that lost records or header sections: "Die Zeichnung "<file>"
-// ist beschädigt: N Objekte konnten nicht gelesen werden." (one: "1 Objekt
-// konnte"), then "Nicht vollständig gelesen: " and the sections' names, if any.
+// After a load that lost records or header sections, or read pictures that
+// cannot be decoded: "Die Zeichnung "<file>" ist beschädigt: N Objekte
+// konnten nicht gelesen werden." (one: "1 Objekt konnte"; pictures: "1 Bild
+// konnte nicht gelesen werden", after the objects with "; "), then "Nicht
+// vollständig gelesen: " and the sections' names, if any.
 std::string DamagedDrawingMessage(const std::string& file, int32_t records,
-                                  const std::vector<std::string>& sections = {});
+                                  const std::vector<std::string>& sections = {}, int32_t pictures = 0);
 // After a load whose file ended before its end record: how many objects were
 // read; what followed them is gone, and nobody can count it. Without a file
 // name the sentence follows one that named it ("Sie ist unvollständig").

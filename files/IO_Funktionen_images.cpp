@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "files/IO_Funktionen.h"
 #include "state/files.h"
@@ -13,6 +14,7 @@
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
 #include "platform/imagefiles.h"
+#include "platform/maskbitmap.h"
 #include "state/view.h"
 
 namespace {
@@ -134,7 +136,8 @@ TRecordResult ReadMask(TDrawingReader& r) {
   if (size < 54 || !r.in.Seek(start)) return TRecordResult::Damaged;
   auto bitmap = r.in.ReadBytes(size);
   if (!r.in.ok() || !r.ReadSeparator()) return TRecordResult::Damaged;
-  QImage mask = platform::ReadPictureBytes(bitmap, "bmp").picture;
+  const QImage mask = platform::ReadMaskBitmap(
+      std::string_view(reinterpret_cast<const char*>(bitmap.data()), bitmap.size()));
   if (mask.isNull()) return TRecordResult::Damaged;
   if (r.lastRaster >= 1 && r.lastRaster <= gObjectCount) SetRasterMask(r.lastRaster, &mask);
   return TRecordResult::Ok;

@@ -37,6 +37,7 @@
 #include "files/penmatch.h"
 #include "kernel/geometry.h"
 #include "kernel/host.h"
+#include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
 #include "kernel/selection.h"
@@ -1025,9 +1026,13 @@ std::string TruncatedDrawingMessage(const std::string& file, int32_t read) {
 }
 
 std::string DamagedDrawingMessage(const std::string& file, int32_t records,
-                                  const std::vector<std::string>& sections) {
+                                  const std::vector<std::string>& sections, int32_t pictures) {
   std::string text = "Die Zeichnung \"" + file + "\" ist beschädigt";
-  text += records > 0 ? ": " + platform::UnreadCount(records, "Objekt", "Objekte") + "." : ".";
+  std::string unread;
+  if (records > 0) unread = platform::UnreadCount(records, "Objekt", "Objekte");
+  if (pictures > 0)
+    unread += (unread.empty() ? "" : "; ") + platform::UnreadCount(pictures, "Bild", "Bilder");
+  text += unread.empty() ? "." : ": " + unread + ".";
   for (size_t k = 0; k < sections.size(); ++k)
     text += (k == 0 ? " Nicht vollständig gelesen: " : "; ") + sections[k];
   if (!sections.empty()) text += ".";
@@ -1076,12 +1081,16 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   // world coordinates come back exactly.
   gZoom = 1.0;
 
+  // Pictures whose data cannot be decoded, found now rather than at a
+  // redraw: they keep their data, so that nothing of them is lost.
+  int32_t unreadablePictures = 0;
   try {
     if (!r.in.Open(path)) throw std::runtime_error("file cannot be read");
     ReserveForFile(r.in.Size());
     ReadDrawing(r, Sender, noted);
     CheckGroups(r);
     if (r.in.ReadFailed()) gLoadFailed = 1;
+    if (gLoadFailed == 0) unreadablePictures = DecodeRasterPictures(r.objectsBefore + 1, gObjectCount);
   } catch (...) {
     gLoadFailed = 1;
   }
@@ -1089,14 +1098,14 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   gLoadDamaged = 0;
   const bool stopped = gLoadStopRest == 1 || gLoadDiscardAll == 1;
   const bool lost = r.damagedRecords > 0 || r.stoppedEarly || !r.damagedSections.empty();
-  if (gLoadFailed == 0 && !stopped && (lost || !r.limitedSheets.empty())) {
-    gLoadDamaged = 1;
+  if (gLoadFailed == 0 && !stopped && (lost || !r.limitedSheets.empty() || unreadablePictures > 0)) {
+    if (lost || !r.limitedSheets.empty()) gLoadDamaged = 1;
     // Damaged records are counted; a file cut off tells only how far it goes.
     const bool cut = r.stoppedEarly && r.end;
     const int32_t records =
         r.damagedRecords > 0 || (r.stoppedEarly && !r.end) ? std::max(r.damagedRecords, 1) : 0;
-    std::string text = records > 0 || !r.damagedSections.empty()
-                           ? DamagedDrawingMessage(path, records, r.damagedSections)
+    std::string text = records > 0 || !r.damagedSections.empty() || unreadablePictures > 0
+                           ? DamagedDrawingMessage(path, records, r.damagedSections, unreadablePictures)
                            : "";
     if (cut)
       platform::AddMessageLine(

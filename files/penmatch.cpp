@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "state/drawing.h"
 #include "kernel/dimensions_store.h"
@@ -12,6 +13,7 @@
 #include "kernel/objectstore.h"
 #include "platform/binstream.h"
 #include "platform/imagefiles.h"
+#include "platform/maskbitmap.h"
 #include "settings/linestyles.h"
 #include "state/pens.h"
 
@@ -160,7 +162,8 @@ void ReadSymbolRasterMask(platform::BinaryReader& in) {
   const uint32_t size = in.ReadU32();
   auto bytes = in.ReadBytes(size);
   if (!in.ok()) return;
-  QImage mask = platform::ReadPictureBytes(bytes, "bmp").picture;
+  const QImage mask = platform::ReadMaskBitmap(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   if (mask.isNull()) return;
   if (gLastSymbolRaster < 1 || gLastSymbolRaster > gObjectCount) return;
   const TObjectKind kind = GetObjectKind(gLastSymbolRaster);

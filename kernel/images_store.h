@@ -3,7 +3,8 @@
 //
 // A raster record holds its picture as PNG data and a transparency mask as a
 // bitmap (BMP) stream; the decoded picture is kept after the first read and
-// decoded again only after the picture has changed. A metafile record holds
+// decoded again only after the picture has changed, and so is the finding
+// that the data cannot be decoded. The mask is kept decoded beside its stream. A metafile record holds
 // the metafile bytes as they came; nothing in the store plays them.
 //
 // Placement: three corners in world coordinates, P1 the upper-left, P2 the
@@ -39,7 +40,8 @@ bool AddRasterImageFromStream(std::string stream, uint8_t transparency, double p
                               double p2x, double p2y, double p3x, double p3y);
 
 // The corners, the transparency byte and the decoded picture (24 bits per
-// pixel). Throws RasterDecodeError when the data cannot be decoded.
+// pixel). Throws RasterDecodeError when the data cannot be decoded (tried
+// once for the same data).
 void GetRasterImage(int32_t i, double& p1x, double& p1y, double& p2x, double& p2y, double& p3x,
                     double& p3y, uint8_t& transparency, QImage& bitmap);
 void GetRasterImageBitmap(int32_t i, uint8_t& transparency, QImage& bitmap);
@@ -49,12 +51,15 @@ void GetRasterImageStream(int32_t i, double& p1x, double& p1y, double& p2x, doub
 // The mask flag and a copy of the whole mask stream.
 void GetRasterMaskStream(int32_t i, uint8_t& maskFlag, std::string& stream);
 bool HasRasterMask(int32_t i);
-// The mask read from its stream (a null image when there is none).
+// The mask's weights, 0 transparent to 255 opaque (QImage::Format_Grayscale8;
+// a null image when there is none).
 QImage GetRasterMask(int32_t i);
-// Replaces the picture (PNG, compression level 9); the next read decodes it anew.
+// Replaces the picture: stored as PNG data written in bands (see
+// platform/pngbands.h) and kept as the decoded picture (24 bits per pixel).
 void SetRasterImageBitmap(int32_t i, const QImage& bitmap);
-// With a mask: stored as a bitmap stream, mask flag and transparency 1.
-// With nullptr: mask flag and transparency 0.
+// With a mask: its red channel stored as the weights, as an 8-bit bitmap
+// stream (run-length encoded where that is smaller), mask flag and
+// transparency 1. With nullptr: mask flag and transparency 0.
 void SetRasterMask(int32_t i, const QImage* mask);
 void SetRasterTransparentBackground(int32_t i, uint8_t transparency);
 void GetRasterPlacement(int32_t i, double& p1x, double& p1y, double& p2x, double& p2y,
@@ -62,9 +67,12 @@ void GetRasterPlacement(int32_t i, double& p1x, double& p1y, double& p2x, double
 void SetRasterPlacement(int32_t i, double p1x, double p1y, double p2x, double p2y, double p3x,
                         double p3y);
 // Appends a copy of the same kind with its own copies of the picture and the
-// mask (not yet decoded). On failure it shows "Ein Fehler ist aufgetreten",
+// mask (the picture not yet decoded). On failure it shows "Ein Fehler ist aufgetreten",
 // leaves the table as it was and returns false.
 bool DuplicateRasterObject(int32_t i);
+// Decodes the pictures of the raster objects first..last that have not been
+// read yet and keeps them; returns how many cannot be decoded.
+int32_t DecodeRasterPictures(int32_t first, int32_t last);
 
 // A new metafile object (kind 38) holding the metafile bytes; current layer
 // and sub-layer. Returns true when the object was created.

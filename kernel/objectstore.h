@@ -228,6 +228,10 @@ struct Tfliestextdaten {
   uint8_t Layer = 0;
 };
 
+// What TRasterRecord::DecodedValid says of the decoded picture (0: not read yet).
+inline constexpr uint8_t kPictureDecoded = 1;
+inline constexpr uint8_t kPictureUndecodable = 2;
+
 // Kinds 16 (raster image) and 39 (fill): the picture in the parallelogram P1
 // (upper left), P2 (upper right), P3 (lower left).
 struct TRasterRecord {
@@ -236,8 +240,13 @@ struct TRasterRecord {
   // The picture decoded from Image, kept after the first read (24 bits per
   // pixel); DecodedValid says whether it belongs to the current Image.
   std::shared_ptr<const QImage> Decoded;
-  uint8_t DecodedValid = 0;   // 1 = the decoded picture is valid
+  // kPictureDecoded: the decoded picture is valid; kPictureUndecodable:
+  // Image could not be decoded, which is not tried again until it changes.
+  uint8_t DecodedValid = 0;
   std::string Mask;           // the transparency mask as a bitmap stream; empty = none
+  // The mask's weights (QImage::Format_Grayscale8) as Mask holds them, kept
+  // beside it so that drawing does not read the bitmap stream each time.
+  std::shared_ptr<const QImage> DecodedMask;
   uint8_t MaskFlag = 0;
   uint8_t SubLayer = 0;
   uint8_t Layer = 0;

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "state/view.h"
 #include "state/window.h"
 #include "platform/imagefiles.h"
+#include "platform/maskbitmap.h"
 #include "platform/messages.h"
 #include "platform/pngbands.h"
 #include "state/drawingmodes.h"
@@ -85,9 +87,11 @@ bool ScansAllNeeded(const std::string& data) {
 }
 
 // The decoded picture of a raster record, from the cache or decoded once and
-// kept. Undecodable data raise RasterDecodeError.
+// kept. Undecodable data raise RasterDecodeError, and are not decoded again
+// at the next read: a damaged picture would cost a decoding at every redraw.
 std::shared_ptr<const QImage> DecodedPicture(TRasterRecord& r) {
-  if (r.DecodedValid == 1 && r.Decoded) return r.Decoded;
+  if (r.DecodedValid == kPictureDecoded && r.Decoded) return r.Decoded;
+  if (r.DecodedValid == kPictureUndecodable) throw RasterDecodeError("Das Bild kann nicht gelesen werden.");
   const char* format = RasterFormatOf(r.Image);
   const bool jpeg = format && std::string_view(format) == "JPG";
   // Data this program wrote are read in bands on several threads; any
@@ -97,11 +101,15 @@ std::shared_ptr<const QImage> DecodedPicture(TRasterRecord& r) {
                   (format && EndsComplete(r.Image) && (!jpeg || ScansAllNeeded(r.Image)) &&
                    image.loadFromData(reinterpret_cast<const uchar*>(r.Image.data()),
                                       static_cast<int>(r.Image.size()), format));
-  if (!ok) throw RasterDecodeError("Das Bild kann nicht gelesen werden.");
+  if (!ok) {
+    r.Decoded.reset();
+    r.DecodedValid = kPictureUndecodable;
+    throw RasterDecodeError("Das Bild kann nicht gelesen werden.");
+  }
   auto picture = std::make_shared<const QImage>(image.convertToFormat(QImage::Format_RGB888));
   if (!picture->isNull()) {
     r.Decoded = picture;
-    r.DecodedValid = 1;
+    r.DecodedValid = kPictureDecoded;
   } else {
     r.Decoded.reset();
     r.DecodedValid = 0;
@@ -122,9 +130,10 @@ bool AddRasterRecord(TObjectKind kind, std::string image, uint8_t transparency, 
   r.P3X = p3x * gZoom;
   r.P3Y = p3y * gZoom;
   r.Image = std::move(image);
-  r.DecodedValid = decoded ? 1 : 0;
+  r.DecodedValid = decoded ? kPictureDecoded : 0;
   r.Decoded = std::move(decoded);
   r.Mask.clear();
+  r.DecodedMask.reset();
   r.MaskFlag = 0;
   r.SubLayer = gCurrentSubLayer;
   r.Layer = gCurrentLayer;
@@ -208,29 +217,33 @@ bool HasRasterMask(int32_t i) {
 }
 
 QImage GetRasterMask(int32_t i) {
-  TRasterRecord* r = Raster(i);
-  QImage mask;
-  if (r && !r->Mask.empty())
-    mask.loadFromData(reinterpret_cast<const uchar*>(r->Mask.data()),
-                      static_cast<int>(r->Mask.size()));
-  return mask;
+  const TRasterRecord* r = Raster(i);
+  if (!r || r->Mask.empty()) return {};
+  if (r->DecodedMask) return *r->DecodedMask;
+  return platform::ReadMaskBitmap(r->Mask);
 }
 
 void SetRasterImageBitmap(int32_t i, const QImage& bitmap) {
   TRasterRecord* r = Raster(i);
   if (!r) return;
-  std::string png = Encode(bitmap, "PNG", 9);
+  // Written in bands on several threads, as a placed picture is, and kept
+  // as the decoded picture: a photo of tens of megapixels took half a
+  // minute at the highest compression after every change of its pixels.
+  auto picture = std::make_shared<const QImage>(bitmap.convertToFormat(QImage::Format_RGB888));
+  std::string png = platform::EncodeBandedPng(*picture);
   if (png.empty()) return;  // nothing to store: the old picture stays
   r->Image = std::move(png);
-  r->Decoded.reset();
-  r->DecodedValid = 0;
+  r->Decoded = std::move(picture);
+  r->DecodedValid = kPictureDecoded;
 }
 
 void SetRasterMask(int32_t i, const QImage* mask) {
   TRasterRecord* r = Raster(i);
   if (!r) return;
   if (mask) {
-    r->Mask = Encode(*mask, "BMP");
+    QImage weights = platform::MaskWeights(*mask);
+    r->Mask = platform::EncodeMaskBitmap(weights);
+    r->DecodedMask = weights.isNull() ? nullptr : std::make_shared<const QImage>(std::move(weights));
     r->MaskFlag = 1;
     r->Transparency = 1;
   } else {
@@ -301,6 +314,7 @@ bool DuplicateRasterObject(int32_t i) {
     copy.MaskFlag = source->MaskFlag;
     copy.Image = source->Image;
     copy.Mask = source->Mask;
+    copy.DecodedMask = source->DecodedMask;
     copy.SubLayer = source->SubLayer;
     copy.Layer = source->Layer;
     copy.Transparency = source->Transparency;
@@ -311,6 +325,20 @@ bool DuplicateRasterObject(int32_t i) {
   } catch (...) {
     return failed();
   }
+}
+
+int32_t DecodeRasterPictures(int32_t first, int32_t last) {
+  int32_t unreadable = 0;
+  for (int32_t i = std::max(first, 1); i <= std::min(last, gObjectCount); ++i) {
+    TRasterRecord* r = Raster(i);
+    if (!r) continue;
+    try {
+      DecodedPicture(*r);
+    } catch (const RasterDecodeError&) {
+      ++unreadable;
+    }
+  }
+  return unreadable;
 }
 
 // ---------------------------------------------------------------------------

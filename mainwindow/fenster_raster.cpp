@@ -3,6 +3,7 @@
 #include "mainwindow/fenster_raster.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -54,6 +55,11 @@ class TFensterRasterWindow : public TRasterWindow {
   void DrawingAreaBusyCursor(bool busy) override {
     if (Fenster && Fenster->Zeichenflaeche())
       Fenster->Zeichenflaeche()->setCursor(busy ? Qt::WaitCursor : Qt::CrossCursor);
+    // Over the menus and panels too, where the pointer rests after a menu
+    // command, for as long as the picture is worked on; the window system
+    // shows it at once, before the work keeps the window from its events.
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
   }
   void SetStatusPanelText(const std::string& text) override {
     if (Fenster) Fenster->SetStatusText(text);

@@ -1760,6 +1760,13 @@ void Canvas::ClearClip() {
 
 bool Canvas::HasClip() const { return d_->st.clip.has_value(); }
 
+QRegion Canvas::PaintableRegion() const {
+  QRegion region(0, 0, std::max(Width(), 0), std::max(Height(), 0));
+  if (d_->st.clip) region &= *d_->st.clip;
+  if (d_->bandRows) region &= *d_->bandRows;
+  return region;
+}
+
 void Canvas::LimitToRows(int top, int bottom) {
   d_->bandRows = QRegion(QRect(0, top, std::max(Width(), 0), std::max(bottom - top, 0)));
   d_->ApplyClip();

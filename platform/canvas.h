@@ -169,6 +169,10 @@ class Canvas {
   void IntersectClipRegion(const Region& region);
   void ClearClip();
   bool HasClip() const;
+  // The device pixels a figure may land on: the device's rectangle within
+  // the clip and the rows the canvas is limited to. For code that writes
+  // pixels itself.
+  QRegion PaintableRegion() const;
   // Keeps every later figure within rows top..bottom-1, whatever clip is set,
   // cleared or restored afterwards: a band of a draw shared out among threads.
   void LimitToRows(int top, int bottom);

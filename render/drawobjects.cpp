@@ -536,9 +536,10 @@ bool BandSafe(int32_t i, TPatternsReady& patterns) {
   switch (kind) {
     case kKindRaster:
     case kKindFill: {
-      // A picture not yet decoded is decoded and kept by the first painter.
+      // A picture not yet read is decoded and kept by the first painter;
+      // one found undecodable is left out at once, touching nothing.
       const TRasterRecord* r = gRasterPool.Find(gRecordIndex[i]);
-      return r && r->DecodedValid == 1 && r->Decoded;
+      return r && ((r->DecodedValid == kPictureDecoded && r->Decoded) || r->DecodedValid == kPictureUndecodable);
     }
     case kKindText:
     case kKindFlowText:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <new>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "kernel/images_store.h"
 #include "kernel/viewcoords.h"
 #include "platform/canvas.h"
+#include "platform/maskbitmap.h"
 #include "platform/numbers.h"
 #include "render/bandthreads.h"
 #include "render/renderer.h"
@@ -25,6 +27,40 @@ namespace {
 
 constexpr int kPrinterTile = 128;
 
+// How the screen shows a picture: as it is, tinted in the selection colour
+// while selected, pale on an inactive layer or sub-layer.
+enum class TLook { Plain, Tinted, Pale };
+
+int Luma(const uchar* p) { return (77 * p[0] + 151 * p[1] + 28 * p[2]) >> 8; }
+
+// One pixel (red, green, blue bytes) in the tint of the selection colour
+// choice 0 red, 1 green, 2 blue, 3 plain grey; any other choice leaves it.
+void TintPixel(uchar* p, int choice) {
+  const int Y = Luma(p);
+  const uchar full = static_cast<uchar>(Y < 128 ? 2 * Y : 255);
+  const uchar rest = static_cast<uchar>(Y < 128 ? 0 : 2 * Y - 256);
+  switch (choice) {
+    case 0: p[0] = full, p[1] = p[2] = rest; break;
+    case 1: p[1] = full, p[0] = p[2] = rest; break;
+    case 2: p[2] = full, p[0] = p[1] = rest; break;
+    case 3: p[0] = p[1] = p[2] = static_cast<uchar>(Y); break;
+    default: break;
+  }
+}
+
+void PalePixel(uchar* p) { p[0] = p[1] = p[2] = static_cast<uchar>(platform::Round(Luma(p) / 2.0) + 127); }
+
+void LookPixel(TLook look, int choice, uchar* p) {
+  if (look == TLook::Tinted) TintPixel(p, choice);
+  else if (look == TLook::Pale) PalePixel(p);
+}
+
+// round((w * over + (255 - w) * under) / 256), a half to the even neighbour.
+int MixByWeight(int w, int over, int under) {
+  const int n = w * over + (255 - w) * under, q = n >> 8, rest = n & 255;
+  return q + (rest > 128 || (rest == 128 && (q & 1)) ? 1 : 0);
+}
+
 int ImagePx(double v) { return RoundPixel(v); }
 
 QImage To24(const QImage& image) {
@@ -33,6 +69,78 @@ QImage To24(const QImage& image) {
 
 // The colour of the bottom-left pixel: the transparent colour of a bitmap.
 QRgb BottomLeft(const QImage& image) { return image.pixel(0, image.height() - 1) | 0xFF000000u; }
+
+// The bottom-left pixel's colour as the look shows it: the transparent
+// colour of the picture in that look.
+QRgb LookedBottomLeft(const QImage& image, TLook look) {
+  const QRgb c = BottomLeft(image);
+  uchar p[3] = {static_cast<uchar>(qRed(c)), static_cast<uchar>(qGreen(c)), static_cast<uchar>(qBlue(c))};
+  LookPixel(look, gSelectionColourChoice, p);
+  return qRgb(p[0], p[1], p[2]);
+}
+
+// The whole bitmap recoloured in the look.
+void ApplyLook(TLook look, QImage& bitmap) {
+  if (look == TLook::Tinted) TintImage(bitmap);
+  else if (look == TLook::Pale) GreyOutImage(bitmap);
+}
+
+// The pixel of a picture n pixels across under the centre of pixel i of a
+// stretch to `span` pixels, as a stretch without smoothing takes it.
+int SourceIndex(int64_t i, int64_t span, int64_t n) {
+  return static_cast<int>(std::min<int64_t>(n - 1, (2 * i + 1) * n / (2 * span)));
+}
+
+// The upright picture stretched into left..right-1, top..bottom-1 of a
+// 32-bit image target, written pixel by pixel where the canvas may paint:
+// each pixel takes the picture's pixel under its centre in the look, then
+// is blended by the mask's weight (a mask of any size stretched alike),
+// left out when keyed and of the bottom-left pixel's colour, or written.
+// Only the pixels in view are read, so that a picture of hundreds of
+// megapixels costs what its part on the screen costs. False, drawing
+// nothing, on a target of another kind.
+bool DrawUprightOnPixels(platform::Canvas& canvas, int left, int top, int right, int bottom, const QImage& bitmap,
+                         const QImage& mask, bool keyed, TLook look) {
+  QImage* target = canvas.Image();
+  if (!target || (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32 &&
+                  target->format() != QImage::Format_ARGB32_Premultiplied))
+    return false;
+  const QImage picture = To24(bitmap);
+  const QImage weights = platform::MaskWeights(mask);
+  if (picture.isNull()) return true;
+  const int choice = gSelectionColourChoice;
+  const QRgb key = keyed ? LookedBottomLeft(picture, look) : 0;
+  const int64_t w = right - left, h = bottom - top;
+  const QRegion region = canvas.PaintableRegion() & QRect(left, top, right - left, bottom - top);
+  uchar* bits = target->bits();
+  const qsizetype stride = target->bytesPerLine();
+  std::vector<int> columns, maskColumns;
+  for (const QRect& r : region) {
+    columns.resize(static_cast<std::size_t>(r.width()));
+    maskColumns.resize(columns.size());
+    for (int x = r.left(); x <= r.right(); ++x) {
+      columns[static_cast<std::size_t>(x - r.left())] = 3 * SourceIndex(x - left, w, picture.width());
+      if (!weights.isNull()) maskColumns[static_cast<std::size_t>(x - r.left())] = SourceIndex(x - left, w, weights.width());
+    }
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      const uchar* from = picture.constScanLine(SourceIndex(y - top, h, picture.height()));
+      const uchar* weight = weights.isNull() ? nullptr : weights.constScanLine(SourceIndex(y - top, h, weights.height()));
+      auto* to = reinterpret_cast<QRgb*>(bits + stride * y) + r.left();
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        uchar p[3] = {from[columns[k]], from[columns[k] + 1], from[columns[k] + 2]};
+        LookPixel(look, choice, p);
+        if (weight) {
+          const int m = weight[maskColumns[k]];
+          to[k] = qRgb(MixByWeight(m, p[0], qRed(to[k])), MixByWeight(m, p[1], qGreen(to[k])),
+                       MixByWeight(m, p[2], qBlue(to[k])));
+        } else if (!keyed || qRgb(p[0], p[1], p[2]) != key) {
+          to[k] = qRgb(p[0], p[1], p[2]);
+        }
+      }
+    }
+  }
+  return true;
+}
 
 // A copy whose pixels of the key colour are fully transparent.
 QImage Keyed(const QImage& image, QRgb key) {
@@ -129,16 +237,19 @@ void CropEdge(P& a, P& b, P c, P d, Side side, double width, double height, QIma
 }
 
 // The rotated path: through a work bitmap filled with the key colour.
-void DrawRotated(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, QImage& bitmap, uint8_t transparent) {
+// The look is put on the picture once what lies beyond the target has been
+// cut away.
+void DrawRotated(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, QImage& bitmap, uint8_t transparent,
+                 TLook look) {
   const bool printer = IsPrinterTarget(&canvas);
   QImage mask;
   bool useMask = object > 0 && transparent && gShowTransparency && HasRasterMask(object);
   if (useMask) {
-    mask = To24(GetRasterMask(object));
+    mask = GetRasterMask(object);
     useMask = !mask.isNull();
   }
   if (!gPlatformNT) return;
-  const QRgb key = transparent ? BottomLeft(bitmap)
+  const QRgb key = transparent ? LookedBottomLeft(bitmap, look)
                    : printer   ? qRgb(255, 255, 255)
                                : qRgb(kRasterKeyColour & 0xFF, (kRasterKeyColour >> 8) & 0xFF, kRasterKeyColour >> 16);
   P p3{p1.x - p0.x + p2.x, p1.y - p0.y + p2.y};
@@ -163,6 +274,7 @@ void DrawRotated(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, QIm
     CropEdge(p1, p3, p0, p2, Side::Right, w, h, image, m);
     CropEdge(p0, p1, p2, p3, Side::Top, w, h, image, m);
     CropEdge(p2, p3, p0, p1, Side::Bottom, w, h, image, m);
+    ApplyLook(look, image);
     for (const P& c : {p0, p1, p2, p3}) {
       minX = std::min(minX, c.x);
       minY = std::min(minY, c.y);
@@ -221,21 +333,17 @@ void DrawRotated(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, QIm
 
 // How the screen shows the image: tinted while selected, pale on an inactive
 // layer or sub-layer.
-void ShowAsOnScreen(int32_t object, QImage& bitmap) {
-  if (object < 1) return;
-  if (GetSelected(object) == 1 && gSelectionPresent) {
-    if (!gRasterCommandsEnabled && gSelectionColourChoice < 3) TintImage(bitmap);
-    return;
-  }
-  if (!gGreyInactiveLayers && !gGreyInactiveSubLayers) return;
+TLook ScreenLook(int32_t object) {
+  if (object < 1) return TLook::Plain;
+  if (GetSelected(object) == 1 && gSelectionPresent)
+    return !gRasterCommandsEnabled && gSelectionColourChoice < 3 ? TLook::Tinted : TLook::Plain;
+  if (!gGreyInactiveLayers && !gGreyInactiveSubLayers) return TLook::Plain;
   const int layer = std::clamp<int>(GetLayer(object), 0, 64), subLayer = std::clamp<int>(GetSubLayer(object), 0, 64);
   const bool otherLayer = layer != gCurrentLayer && gGreyInactiveLayers;
   const bool otherSubLayer = !gSubLayerNames[layer][2].empty() &&
                              (layer != gCurrentLayer || subLayer != gCurrentSubLayer) && gGreyInactiveSubLayers;
-  if (otherLayer || otherSubLayer) GreyOutImage(bitmap);
+  return otherLayer || otherSubLayer ? TLook::Pale : TLook::Plain;
 }
-
-int Luma(const uchar* p) { return (77 * p[0] + 151 * p[1] + 28 * p[2]) >> 8; }
 
 // Holds the window's busy flag while a picture is recoloured; the band
 // threads of a full redraw leave it alone (the calling thread is busy then).
@@ -262,18 +370,7 @@ void TintImage(QImage& bitmap) {
   const int choice = gSelectionColourChoice;
   for (int y = 0; y < bitmap.height(); ++y) {
     uchar* p = bitmap.scanLine(y);
-    for (int x = 0; x < bitmap.width(); ++x, p += 3) {
-      const int Y = Luma(p);
-      const uchar full = static_cast<uchar>(Y < 128 ? 2 * Y : 255);
-      const uchar rest = static_cast<uchar>(Y < 128 ? 0 : 2 * Y - 256);
-      switch (choice) {
-        case 0: p[0] = full, p[1] = p[2] = rest; break;
-        case 1: p[1] = full, p[0] = p[2] = rest; break;
-        case 2: p[2] = full, p[0] = p[1] = rest; break;
-        case 3: p[0] = p[1] = p[2] = static_cast<uchar>(Y); break;
-        default: break;
-      }
-    }
+    for (int x = 0; x < bitmap.width(); ++x, p += 3) TintPixel(p, choice);
   }
 }
 
@@ -282,8 +379,7 @@ void GreyOutImage(QImage& bitmap) {
   bitmap = To24(bitmap);
   for (int y = 0; y < bitmap.height(); ++y) {
     uchar* p = bitmap.scanLine(y);
-    for (int x = 0; x < bitmap.width(); ++x, p += 3)
-      p[0] = p[1] = p[2] = static_cast<uchar>(platform::Round(Luma(p) / 2.0) + 127);
+    for (int x = 0; x < bitmap.width(); ++x, p += 3) PalePixel(p);
   }
 }
 
@@ -306,36 +402,42 @@ void BlendBitmapWithMask(platform::Canvas& canvas, int32_t x, int32_t y, const Q
                          const QImage& maskIn) {
   const QImage image = To24(imageIn), mask = To24(maskIn);
   if (image.isNull() || mask.size() != image.size()) return;
-  auto mix = [](int w, int over, int under) {
-    return static_cast<int>(platform::Round((w * over + (255 - w) * under) / 256.0));
-  };
   QImage* target = canvas.Image();
-  const bool rows = target && (target->format() == QImage::Format_RGB32 ||
-                               target->format() == QImage::Format_ARGB32 ||
-                               target->format() == QImage::Format_ARGB32_Premultiplied);
+  if (target && (target->format() == QImage::Format_RGB32 || target->format() == QImage::Format_ARGB32 ||
+                 target->format() == QImage::Format_ARGB32_Premultiplied)) {
+    // Through the target's rows, where the canvas may paint: a band of a
+    // draw shared out among threads leaves the other bands' rows alone.
+    const QRegion region = canvas.PaintableRegion() & QRect(x, y, image.width(), image.height());
+    for (const QRect& r : region)
+      for (int ty = r.top(); ty <= r.bottom(); ++ty) {
+        const uchar* s = image.constScanLine(ty - y);
+        const uchar* m = mask.constScanLine(ty - y);
+        auto* t = reinterpret_cast<QRgb*>(target->scanLine(ty));
+        for (int tx = r.left(); tx <= r.right(); ++tx) {
+          const int i = tx - x, w = m[3 * i];  // the red channel
+          const QRgb under = t[tx];
+          t[tx] = qRgb(MixByWeight(w, s[3 * i], qRed(under)), MixByWeight(w, s[3 * i + 1], qGreen(under)),
+                       MixByWeight(w, s[3 * i + 2], qBlue(under)));
+        }
+      }
+    return;
+  }
   const int width = canvas.Width(), height = canvas.Height();
   for (int j = 0; j < image.height(); ++j) {
     const int ty = y + j;
     if (ty < 0 || ty >= height) continue;
     const uchar* s = image.constScanLine(j);
     const uchar* m = mask.constScanLine(j);
-    QRgb* t = rows ? reinterpret_cast<QRgb*>(target->scanLine(ty)) : nullptr;
     for (int i = 0; i < image.width(); ++i) {
       const int tx = x + i;
       if (tx < 0 || tx >= width) continue;
-      const int w = m[3 * i];  // the red channel
-      const int r = s[3 * i], g = s[3 * i + 1], b = s[3 * i + 2];
-      if (rows) {
-        const QRgb under = t[tx];
-        t[tx] = qRgb(mix(w, r, qRed(under)), mix(w, g, qGreen(under)), mix(w, b, qBlue(under)));
-      } else {
-        const platform::ColourRef under = canvas.GetPixel(tx, ty);
-        if (under == platform::kInvalidColour) continue;
-        canvas.SetPixel(tx, ty,
-                        platform::MakeColour(static_cast<uint8_t>(mix(w, r, under & 0xFF)),
-                                             static_cast<uint8_t>(mix(w, g, (under >> 8) & 0xFF)),
-                                             static_cast<uint8_t>(mix(w, b, (under >> 16) & 0xFF))));
-      }
+      const platform::ColourRef under = canvas.GetPixel(tx, ty);
+      if (under == platform::kInvalidColour) continue;
+      const int w = m[3 * i];
+      canvas.SetPixel(tx, ty,
+                      platform::MakeColour(static_cast<uint8_t>(MixByWeight(w, s[3 * i], under & 0xFF)),
+                                           static_cast<uint8_t>(MixByWeight(w, s[3 * i + 1], (under >> 8) & 0xFF)),
+                                           static_cast<uint8_t>(MixByWeight(w, s[3 * i + 2], (under >> 16) & 0xFF))));
     }
   }
 }
@@ -354,21 +456,23 @@ void DrawRasterImage(platform::Canvas& canvas, int32_t object, double x0, double
                   {ImagePx(x2), ImagePx(y2)});
     return;
   }
-  if (IsScreenTarget(&canvas)) ShowAsOnScreen(object, bitmap);
+  const TLook look = IsScreenTarget(&canvas) ? ScreenLook(object) : TLook::Plain;
   if (ImagePx(x0) == ImagePx(x2) && ImagePx(y0) == ImagePx(y1) && x0 <= x1 && y0 <= y2) {
     const int left = ImagePx(x0), top = ImagePx(y0), right = ImagePx(x1), bottom = ImagePx(y2);
     if (right <= left || bottom <= top) return;
-    if (object > 0 && transparent && gShowTransparency && HasRasterMask(object)) {
-      const QImage mask = GetRasterMask(object);
-      if (!mask.isNull()) {
-        BlendBitmapWithMask(canvas, left, top, Scaled(bitmap, right - left, bottom - top),
-                            Scaled(mask, right - left, bottom - top));
-        return;
-      }
+    QImage mask;
+    if (object > 0 && transparent && gShowTransparency && HasRasterMask(object)) mask = GetRasterMask(object);
+    if (DrawUprightOnPixels(canvas, left, top, right, bottom, bitmap, mask, transparent && mask.isNull(), look))
+      return;
+    ApplyLook(look, bitmap);
+    if (!mask.isNull()) {
+      BlendBitmapWithMask(canvas, left, top, Scaled(bitmap, right - left, bottom - top),
+                          Scaled(mask, right - left, bottom - top));
+      return;
     }
     if (transparent) DrawTransparentStretched(canvas, left, top, right, bottom, bitmap);
     else canvas.StretchDraw(left, top, right, bottom, bitmap);
     return;
   }
-  DrawRotated(canvas, object, {x0, y0}, {x1, y1}, {x2, y2}, bitmap, transparent);
+  DrawRotated(canvas, object, {x0, y0}, {x1, y1}, {x2, y2}, bitmap, transparent, look);
 }

@@ -154,11 +154,11 @@ void PixelScale(int w, int h, double& sx, double& sy) {
   sy = std::hypot(p[4] - p[0], p[5] - p[1]) / std::max(1, h);
 }
 
-QImage Mirrored(const QImage& picture, bool horizontal) {
-  return To24Bit(picture).mirrored(horizontal, !horizontal);
-}
+// The picture (or mask) mirrored in its own pixel format.
+QImage Mirrored(const QImage& picture, bool horizontal) { return picture.mirrored(horizontal, !horizontal); }
 
 void MirrorImage(int32_t image, bool horizontal) {
+  const TPictureWorkScope busy;
   const QImage picture = ReadPicture(image);
   if (picture.isNull()) return;
   const QImage mirrored = Mirrored(picture, horizontal);
@@ -176,6 +176,7 @@ void TurnImage(int32_t image) {
   SegmentAngle(e, gPoint1X, gPoint1Y, gPoint2X, gPoint2Y);
   const double a = ImageTurnAngle(e);
   if (a == 0) return;
+  const TPictureWorkScope busy;
   const QImage picture = ReadPicture(image);
   if (picture.isNull()) return;
   const QImage turned = TurnPicture(picture, a);
@@ -196,6 +197,7 @@ void CropImage(int32_t image) {
   double y[5] = {0, PixelToWorldY(gPoint1Y), PixelToWorldY(c1y), PixelToWorldY(c2y), 0};
   x[4] = x[2] - x[1] + x[3];
   y[4] = y[2] - y[1] + y[3];
+  const TPictureWorkScope busy;
   const QImage picture = ReadPicture(image);
   if (picture.isNull()) return;
   double sx, sy;
@@ -291,6 +293,7 @@ void FillPositions(QImage& mask, const std::vector<QPointF>& points, int grey) {
 }
 
 void ApplyPolygon(int32_t image) {
+  const TPictureWorkScope busy;
   const QImage picture = ReadPicture(image);
   if (picture.isNull()) return;
   double sx, sy;

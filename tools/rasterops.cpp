@@ -57,25 +57,6 @@ bool ForEachInnerRow(const QImage& source, QImage& target, TRasterProgress* prog
                  });
 }
 
-// While an operation runs: the busy flag and the hourglass, both given back at
-// the end, also when the operation leaves by an exception.
-class TBusyScope {
- public:
-  TBusyScope() : saved_(gBusy) {
-    gBusy = 1;
-    RasterWindow().DrawingAreaBusyCursor(true);
-  }
-  ~TBusyScope() {
-    gBusy = saved_;
-    RasterWindow().DrawingAreaBusyCursor(false);
-  }
-  TBusyScope(const TBusyScope&) = delete;
-  TBusyScope& operator=(const TBusyScope&) = delete;
-
- private:
-  uint8_t saved_;
-};
-
 // The progress window of an operation: shown with its caption at the start,
 // closed at the end unless the user closed it with "&Ja".
 class TProgressWindowScope {
@@ -119,7 +100,7 @@ void RefreshAfterOperation() { Host().ebenenanzeige(); }
 // The frame of the operations with a progress window that change the picture.
 template <typename Work>
 void RunPictureOperation(const char* caption, Work work) {
-  TBusyScope busy;
+  TPictureWorkScope busy;
   try {
     QImage bitmap = CurrentPicture(gCurrentRasterImage);
     if (bitmap.isNull()) {
@@ -331,7 +312,7 @@ namespace {
 // is to be kept; a kept mask is stored on an undo copy of the picture.
 template <typename Work>
 void RunMaskOperation(Work work) {
-  TBusyScope busy;
+  TPictureWorkScope busy;
   try {
     const QImage bitmap = CurrentPicture(gCurrentRasterImage);
     if (!bitmap.isNull()) {
@@ -368,7 +349,7 @@ void ApplySoftEdge(int width) {
 }
 
 void ReduceImageResolution(int percentage) {
-  TBusyScope busy;
+  TPictureWorkScope busy;
   try {
     const QImage bitmap = CurrentPicture(gCurrentRasterImage);
     if (!bitmap.isNull() && percentage > 0) {

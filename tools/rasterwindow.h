@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/window.h"
+
 class TRasterWindow {
  public:
   virtual ~TRasterWindow() = default;
@@ -21,7 +23,8 @@ class TRasterWindow {
   // The pointer left the drawing area for a window of the program: the main
   // window releases the crosshair's cursor clip.
   virtual void toolboxcursor() {}
-  // The hourglass (true) or the cross (false) over the drawing area.
+  // The hourglass over the drawing area and the whole program, shown at
+  // once (true), or the cross over the drawing area again (false).
   virtual void DrawingAreaBusyCursor(bool busy) {}
   // The status panel statusanzeige shows text.
   virtual void SetStatusPanelText(const std::string& text) {}
@@ -45,3 +48,22 @@ class TRasterWindow {
 TRasterWindow& RasterWindow();
 // Installs a window (nullptr restores the silent default). The caller keeps ownership.
 void SetRasterWindow(TRasterWindow* window);
+
+// While a picture is worked on: the busy flag and the hourglass, both given
+// back at the end, also when the work leaves by an exception.
+class TPictureWorkScope {
+ public:
+  TPictureWorkScope() : saved_(gBusy) {
+    gBusy = 1;
+    RasterWindow().DrawingAreaBusyCursor(true);
+  }
+  ~TPictureWorkScope() {
+    gBusy = saved_;
+    RasterWindow().DrawingAreaBusyCursor(false);
+  }
+  TPictureWorkScope(const TPictureWorkScope&) = delete;
+  TPictureWorkScope& operator=(const TPictureWorkScope&) = delete;
+
+ private:
+  uint8_t saved_;
+};

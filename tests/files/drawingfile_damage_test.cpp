@@ -11,6 +11,7 @@
 
 #include "commands/sheets.h"
 #include "drawingfile_fixture.h"
+#include "kernel/images_store.h"
 #include "kernel/texts.h"
 
 namespace {
@@ -293,6 +294,39 @@ TEST_F(DamageTest, SheetSizesBeyondWhatASheetCanBeAreLimited) {
   Load(Path("b.krz"));
   EXPECT_EQ(gSheetWidth, 65535);
   EXPECT_EQ(gSheetHeight, 297);
+}
+
+// Pictures whose data cannot be decoded (records that read whole) are named
+// when the drawing opens, are not decoded again at each redraw, and keep
+// their data: saved again, they are what they were.
+TEST_F(DamageTest, PicturesThatCannotBeDecodedAreNamedOnceAndKept) {
+  QImage picture(40, 30, QImage::Format_RGB888);
+  picture.fill(qRgb(10, 120, 200));
+  ASSERT_TRUE(AddRasterImage(picture, 0, 10, 10, 50, 10, 10, 40));
+  StampNewObject(gObjectCount);
+  std::string good = gRasterPool[gRecordIndex[1]].Image, flipped = good;
+  flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x40);
+  const std::vector<std::string> damaged = {flipped, good.substr(0, good.size() - 20)};
+  for (const std::string& data : damaged) {
+    ASSERT_TRUE(AddRasterImageFromStream(data, 0, 60, 10, 100, 10, 60, 40));
+    StampNewObject(gObjectCount);
+  }
+  Save("d.krz");
+  Load(Path("d.krz"));
+  EXPECT_EQ(Said(), std::vector<std::string>{
+                        "Die Zeichnung \"d.krz\" ist beschädigt: 2 Bilder konnten nicht gelesen werden."});
+  // Nothing is lost: the drawing may be saved under its name.
+  EXPECT_EQ(gLoadDamaged, 0);
+  ASSERT_EQ(CountKind(kKindRaster), 3);
+  std::vector<std::string> kept;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (GetObjectKind(i) != kKindRaster) continue;
+    const TRasterRecord& r = gRasterPool[gRecordIndex[i]];
+    const bool whole = r.Image == good;
+    EXPECT_EQ(r.DecodedValid, whole ? kPictureDecoded : kPictureUndecodable);
+    if (!whole) kept.push_back(r.Image);
+  }
+  EXPECT_EQ(kept, damaged);
 }
 
 TEST_F(DamageTest, AMissingOrUnreadableFileIsReportedByTheDispatch) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "commands/pictureimport.h"
 #include "drawingfile_fixture.h"
 #include "kernel/images_store.h"
 #include "kernel/selection.h"
@@ -208,13 +209,16 @@ QImage Picture(int width, int height, QRgb colour) {
   return picture;
 }
 
-std::string PngStream(const QImage& picture) {
+// The picture as a file of the format would hold it.
+std::string Stream(const QImage& picture, const char* format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  picture.save(&buffer, "PNG");
+  picture.save(&buffer, format);
   return bytes.toStdString();
 }
+
+std::string PngStream(const QImage& picture) { return Stream(picture, "PNG"); }
 
 class RoundTripTest : public DrawingFileTest {
  protected:
@@ -504,6 +508,79 @@ TEST_F(RoundTripTest, APlacedLargePictureComesBackIdentical) {
   QImage picture;
   GetRasterImageBitmap(i, transparency, picture);
   EXPECT_EQ(picture, photo);
+}
+
+// A PNG placed as the user places one and saved: the drawing reads back
+// whole, the picture and its mask as they were, by the same steps as the
+// largest pictures take. A picture without transparency brings a white mask,
+// which keeps its drawing about the size of its picture.
+TEST_F(RoundTripTest, APlacedPngComesBackWholeWithItsMask) {
+  const QSize size(1500, 1000);
+  QImage scan(size, QImage::Format_RGB32), withAlpha(size, QImage::Format_ARGB32);
+  std::mt19937 random(9);
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) {
+      const bool line = x % 150 < 3 || y % 100 < 2;
+      scan.setPixel(x, y, line ? qRgb(20, 20, 90) : qRgb(255, 255, 255));
+      withAlpha.setPixel(x, y, qRgba(x % 256, static_cast<int>(random() % 256), 80, (x + y) % 256));
+    }
+  const struct {
+    const char* what;
+    QImage picture;
+  } cases[] = {{"scan", scan}, {"alpha", withAlpha}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearForOpen();
+    const std::string file = Path(std::string(c.what) + ".png");
+    ASSERT_TRUE(c.picture.save(QString::fromStdString(file), "PNG"));
+    ASSERT_TRUE(ImportPictureFile(file));
+    ASSERT_EQ(gObjectCount, 1);
+    double p[6];
+    uint8_t transparency = 0;
+    std::string stored;
+    GetRasterImageStream(1, p[0], p[1], p[2], p[3], p[4], p[5], transparency, stored);
+    const QImage mask = GetRasterMask(1);
+    const std::size_t fileSize = Save().size();
+    messages.Clear();
+    Load(Path("z.krz"));
+    EXPECT_TRUE(messages.Messages().empty());
+    ASSERT_EQ(CountKind(kKindRaster), 1);
+    QImage picture;
+    GetRasterImageBitmap(gObjectCount, transparency, picture);
+    EXPECT_EQ(picture, c.picture.convertToFormat(QImage::Format_RGB888));
+    EXPECT_EQ(transparency, 1);
+    EXPECT_EQ(GetRasterMask(gObjectCount), mask);
+    QImage alpha(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) alpha.scanLine(y)[x] = static_cast<uchar>(qAlpha(c.picture.pixel(x, y)));
+    EXPECT_EQ(mask, alpha);
+    // The mask of a picture without transparency adds a few bytes a row
+    // (as a 24-bit bitmap it added three a pixel).
+    if (c.picture.hasAlphaChannel()) continue;
+    EXPECT_LT(fileSize, stored.size() + size.width() * size.height() / 10);
+  }
+}
+
+// Masks as the program wrote them before (24-bit bitmaps of Qt's writer)
+// are read as they are and written back as the weights they hold.
+TEST_F(RoundTripTest, AMaskOfAnEarlierVersionIsRead) {
+  ASSERT_TRUE(AddRasterImageFromStream(PngStream(Picture(5, 3, qRgb(200, 100, 50))), 1, 500, 500, 540, 500, 500, 530));
+  Stamp();
+  QImage old(5, 3, QImage::Format_RGB32);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) old.setPixel(x, y, qRgb(50 * x + y, 7, 7));
+  TRasterRecord& r = gRasterPool[gRecordIndex[1]];
+  r.Mask = Stream(old, "BMP");
+  ASSERT_EQ(r.Mask.compare(28, 1, "\x18"), 0);  // 24 bits a pixel
+  r.DecodedMask.reset();
+  r.MaskFlag = 1;
+  Save();
+  Load(Path("z.krz"));
+  EXPECT_TRUE(messages.Messages().empty());
+  const QImage mask = GetRasterMask(gObjectCount);
+  ASSERT_EQ(mask.size(), QSize(5, 3));
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(mask.constScanLine(y)[x], 50 * x + y);
 }
 
 // Flow texts of every shape (one line, several, styled, empty, long) keep

@@ -82,9 +82,16 @@ TEST_F(RasterTest, StreamsAreStandardPngAtTheirCompressionLevels) {
   EXPECT_EQ(PngLevelClass(stream), 0);  // level 1: the fastest class
   EXPECT_EQ(transparency, 0);
 
+  // A changed picture is written as fast as a placed one, readable by any
+  // PNG reader, and kept decoded.
   SetRasterImageBitmap(1, Picture(64, 64, qRgb(7, 8, 9)));
   GetRasterImageStream(1, x1, y1, x2, y2, x3, y3, transparency, stream);
-  EXPECT_EQ(PngLevelClass(stream), 3);  // level 9: the best class
+  EXPECT_EQ(PngLevelClass(stream), 0);
+  QImage ordinary;
+  ASSERT_TRUE(ordinary.loadFromData(reinterpret_cast<const uchar*>(stream.data()), static_cast<int>(stream.size()),
+                                    "PNG"));
+  EXPECT_EQ(ordinary.pixel(5, 5), qRgb(7, 8, 9));
+  EXPECT_EQ(RasterOf(1).DecodedValid, kPictureDecoded);
 
   // A stream taken over from a reader is kept byte for byte.
   ASSERT_TRUE(AddRasterImageFromStream(stream, 1, 0, 0, 1, 0, 0, 1));
@@ -118,14 +125,36 @@ TEST_F(RasterTest, ThePictureIsDecodedOnceAndAgainAfterAChange) {
   EXPECT_EQ(picture.size(), QSize(3, 3));
   EXPECT_EQ(picture.pixel(1, 1), qRgb(0, 255, 0));
 
-  // Data that are no picture raise an error to the caller.
+  // Data that are no picture raise an error to the caller, and are not
+  // decoded again until the picture changes: good data put in their place
+  // behind the store's back are not read.
   ASSERT_TRUE(AddRasterImageFromStream("no picture", 0, 0, 0, 1, 0, 0, 1));
   EXPECT_THROW(GetRasterImageBitmap(2, transparency, picture), RasterDecodeError);
+  RasterOf(2).Image = png;
+  EXPECT_THROW(GetRasterImage(2, x1, y1, x2, y2, x3, y3, transparency, picture), RasterDecodeError);
+  SetRasterImageBitmap(2, Picture(2, 2, qRgb(1, 2, 3)));
+  GetRasterImageBitmap(2, transparency, picture);
+  EXPECT_EQ(picture.pixel(1, 1), qRgb(1, 2, 3));
   // Nor is a drawing, which Qt's guess would draw with the files it names.
   ASSERT_TRUE(AddRasterImageFromStream(
       "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'><rect width='4' height='4'/></svg>", 0, 0, 0,
       1, 0, 0, 1));
   EXPECT_THROW(GetRasterImageBitmap(3, transparency, picture), RasterDecodeError);
+}
+
+// What a drawing's reader asks after a load: the pictures decoded and kept,
+// those that cannot be counted.
+TEST_F(RasterTest, DecodingAfterALoadCountsThePicturesThatCannotBeRead) {
+  ASSERT_TRUE(AddRasterImage(Picture(3, 3, qRgb(1, 2, 3)), 0, 0, 0, 1, 0, 0, 1));
+  const std::string png = RasterOf(1).Image;
+  Line(1);
+  for (const std::string& data : {png, std::string("no picture"), png.substr(0, png.size() / 2), png})
+    ASSERT_TRUE(AddRasterImageFromStream(data, 0, 0, 0, 1, 0, 0, 1));
+  EXPECT_EQ(DecodeRasterPictures(3, gObjectCount), 2);
+  EXPECT_EQ(RasterOf(3).DecodedValid, kPictureDecoded);
+  EXPECT_EQ(RasterOf(4).DecodedValid, kPictureUndecodable);
+  EXPECT_EQ(RasterOf(6).DecodedValid, kPictureDecoded);
+  EXPECT_EQ(DecodeRasterPictures(1, 2), 0);
 }
 
 namespace {
@@ -196,6 +225,30 @@ TEST_F(RasterTest, MasksSetAndClearTheFlagsOfTheirObjectOnly) {
   EXPECT_EQ(RasterOf(1).Transparency, 0);
   EXPECT_TRUE(HasRasterMask(2));
   EXPECT_EQ(RasterOf(2).Transparency, 1);
+}
+
+// The mask is kept as the weights the renderer blends with (its red
+// channel); one without transparency costs a few bytes a row in the
+// stream, not three a pixel (a 1.2 MB picture made a drawing of 403 MB).
+TEST_F(RasterTest, AMaskIsKeptAsItsWeightsAndStoredSmallWithoutTransparency) {
+  ASSERT_TRUE(AddRasterImage(Picture(3000, 2000, qRgb(1, 1, 1)), 0, 0, 0, 1, 0, 0, 1));
+  QImage white(3000, 2000, QImage::Format_Grayscale8);
+  white.fill(255);
+  SetRasterMask(1, &white);
+  std::string stream;
+  uint8_t flag = 0;
+  GetRasterMaskStream(1, flag, stream);
+  EXPECT_LT(stream.size(), 100'000u);
+  EXPECT_EQ(GetRasterMask(1), white);
+
+  QImage coloured(2, 1, QImage::Format_RGB888);
+  coloured.setPixelColor(0, 0, QColor(40, 200, 200));
+  coloured.setPixelColor(1, 0, QColor(220, 0, 9));
+  SetRasterMask(1, &coloured);
+  const QImage weights = GetRasterMask(1);
+  ASSERT_EQ(weights.format(), QImage::Format_Grayscale8);
+  EXPECT_EQ(weights.constScanLine(0)[0], 40);
+  EXPECT_EQ(weights.constScanLine(0)[1], 220);
 }
 
 TEST_F(RasterTest, ACopyOwnsItsStreamsAndKeepsKindAndLayer) {

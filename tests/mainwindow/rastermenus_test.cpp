@@ -1,10 +1,13 @@
 // The raster commands of "B&itmaps": enabled for exactly one raster image or
 // fill, run from their items; and scanning through SANE.
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -107,6 +110,27 @@ TEST_F(RasterMenusTest, ItemsAreEnabledForExactlyOneRasterImageOrFill) {
   const int32_t steps = gCurrentUndoStep;
   window->RunMenuItem("Invertieren1");
   EXPECT_EQ(gCurrentUndoStep, steps);
+}
+
+// While a picture command works, the wait cursor shows over the whole
+// program (the pointer rests on the menu after a command), and the arrow
+// comes back at its end; the picture is changed all the same.
+TEST_F(RasterMenusTest, APictureCommandShowsTheWaitCursorWhileItWorks) {
+  const int32_t image = Image(0);
+  Select({image});
+  window->bitmapfunktionen_aktiv();
+  std::vector<int> seen;
+  // Looked at when the progress window lets the messages run.
+  QTimer::singleShot(0, [&] {
+    seen.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+  });
+  window->RunMenuItem("Invertieren1");
+  EXPECT_EQ(seen, std::vector<int>{Qt::WaitCursor});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  uint8_t transparency = 0;
+  QImage picture;
+  GetRasterImageBitmap(image, transparency, picture);
+  EXPECT_EQ(picture.pixel(3, 2), qRgb(255, 255, 255));
 }
 
 TEST_F(RasterMenusTest, MenuCaptionsOfTheBitmapMenu) {

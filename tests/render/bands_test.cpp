@@ -153,7 +153,9 @@ class BandsTest : public ViewFixture {
 
   // Other kinds, crowded over the same 0..600 x 0..600 so that they cross
   // the band borders: filled and hatched areas (one hatch turned) and arcs
-  // and turned raster images, which the bands take; with `annotations` also
+  // and raster images, turned or upright with a mask, which the bands take
+  // (a mask blends each pixel once: a band that blended the rows of others
+  // would show them more opaque); with `annotations` also
   // texts at angles (some at any angle, a few underlined), a title-block
   // text and dimensions of every sub-kind, some in centimetres, some with
   // the text placed by hand.
@@ -164,8 +166,12 @@ class BandsTest : public ViewFixture {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     Save(Pattern("Kreuz", 30, {{2.0, 2}, {3.5, 0}}));
     QImage picture(24, 16, QImage::Format_RGB32);
+    QImage mask(24, 16, QImage::Format_Grayscale8);
     for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 24; ++x) picture.setPixel(x, y, qRgb(x * 10, y * 15, (x ^ y) * 8));
+      for (int x = 0; x < 24; ++x) {
+        picture.setPixel(x, y, qRgb(x * 10, y * 15, (x ^ y) * 8));
+        mask.scanLine(y)[x] = static_cast<uchar>(x * 11);
+      }
     int added = 0;
     for (int k = 0; k < count; ++k) {
       const double x = uniform(0, 600), y = uniform(0, 600);
@@ -224,6 +230,12 @@ class BandsTest : public ViewFixture {
         }
         default: {
           const double a = uniform(0, M_PI), w = uniform(10, 70), h = uniform(10, 50);
+          if (k / 6 % 2 == 0) {
+            EXPECT_TRUE(AddRasterImage(picture, 1, x, y, x + w, y, x, y + h));
+            Stamp();
+            SetRasterMask(gObjectCount, &mask);
+            break;
+          }
           EXPECT_TRUE(AddRasterImage(picture, static_cast<uint8_t>(k % 2), x, y,
                                      x + w * std::cos(a), y - w * std::sin(a), x + h * std::sin(a),
                                      y + h * std::cos(a)));

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "kernel/images_store.h"
@@ -236,6 +237,36 @@ TEST_F(RasterImagesTest, MaskedImageIsBlendedOnlyWhileTransparencyIsShown) {
     EXPECT_EQ(At(15, 12) == kRed, shown == 0) << int(shown);
   }
   gShowTransparency = 1;
+}
+
+// Magnified far beyond the target, a picture shows the part in view with
+// each pixel taken from under its centre and blended by the mask pixel
+// under it (the mask of another size stretched over the same box).
+TEST_F(RasterImagesTest, AMagnifiedPictureShowsItsPartInView) {
+  ASSERT_TRUE(AddRasterImage(Quadrants(), 1, 0, 0, 4, 0, 0, 2));
+  const int32_t object = Stamp();
+  QImage mask(2, 1, QImage::Format_Grayscale8);
+  mask.scanLine(0)[0] = 255;
+  mask.scanLine(0)[1] = 100;
+  SetRasterMask(object, &mask);
+  // A picture pixel 200 target pixels wide: the columns 1 and 2 meet at
+  // x = 60 and the rows at y = 50.
+  const auto blend = [](int w, QColor c) {
+    const auto mix = [w](int over) { return static_cast<int>(std::nearbyint((w * over + (255 - w) * 255) / 256.0)); };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+  };
+  for (const bool masked : {true, false}) {
+    SCOPED_TRACE(masked);
+    image_.fill(Qt::white);
+    QImage bitmap = Quadrants();
+    DrawRasterImage(canvas(), object, -340, -150, 460, -150, -340, 250, bitmap, masked ? 1 : 0);
+    const auto expect = [&](int w, QColor c) { return masked ? blend(w, c) : c; };
+    EXPECT_EQ(At(0, 0), expect(255, kRed));
+    EXPECT_EQ(At(59, 49), expect(255, kRed));
+    EXPECT_EQ(At(60, 49), expect(100, kGreen));
+    EXPECT_EQ(At(59, 50), expect(255, kBlue));
+    EXPECT_EQ(At(119, 79), expect(100, kYellow));
+  }
 }
 
 TEST_F(RasterImagesTest, TintAndGreyFollowTheGreyValue) {

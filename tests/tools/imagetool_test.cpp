@@ -1,6 +1,7 @@
 // The image tools driven with the mouse: mirror, turn, crop, fit, and the
 // polygon into the mask, each one undo step.
 #include <QSlider>
+#include <vector>
 
 #include "tools_fixture.h"
 #include "kernel/images_store.h"
@@ -8,6 +9,7 @@
 #include "state/drawingmodes.h"
 #include "tools/imagetool.h"
 #include "tools/rasterops.h"
+#include "tools/rasterwindow.h"
 
 namespace {
 
@@ -177,4 +179,43 @@ TEST_F(ImageToolTest, PolygonsGoIntoTheMaskWhenTheToolEnds) {
   EXPECT_EQ(PixelColour(mask, 20, 20), 0xFFFFFF);
   EXPECT_EQ(PixelColour(mask, 2, 2), 0x808080);
   qobject_cast<QSlider*>(window->Control("alphatrackbar"))->setValue(10);
+}
+
+// Each change of a picture by an image tool runs under the wait cursor,
+// given back at its end: a large photo takes a while.
+TEST_F(ImageToolTest, EachPictureChangeRunsUnderTheWaitCursor) {
+  struct TCursorRecorder : TRasterWindow {
+    std::vector<bool> calls;
+    void DrawingAreaBusyCursor(bool busy) override { calls.push_back(busy); }
+  } recorder;
+  TRasterWindow* const installed = &RasterWindow();
+  SetRasterWindow(&recorder);
+  const struct {
+    const char* what;
+    int mode;
+    std::vector<std::pair<int, int>> clicks;
+    bool rightAtEnd;
+  } cases[] = {
+      {"mirror", kModeImageMirrorX, {{110, 110}}, false},
+      {"turn", kModeImageRotate, {{110, 130}, {130, 118}}, false},
+      {"crop", kModeImageCrop, {{110, 105}, {130, 125}}, false},
+      {"polygon", kModeImageCropPolygon, {{105, 105}, {135, 105}, {135, 135}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearDrawing();
+    ResetUndoState();
+    Image(Gradient(40, 40), 100, 100);
+    Arm(c.mode);
+    recorder.calls.clear();
+    const int32_t steps = gCurrentUndoStep;
+    for (const auto& [x, y] : c.clicks) {
+      Move(x, y);
+      Click(x, y);
+    }
+    if (c.rightAtEnd) RightPress(135, 135);
+    EXPECT_EQ(gCurrentUndoStep, steps + 1);
+    EXPECT_EQ(recorder.calls, (std::vector<bool>{true, false}));
+  }
+  SetRasterWindow(installed);
 }
