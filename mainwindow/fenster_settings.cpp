@@ -522,8 +522,13 @@ void InitialiseMainWindow() {
   }
 
   RunGuardedStep(word, 5, [w] {
-    if (QComboBox* fonts = Combo("FontlistCL"))
-      fonts->setCurrentIndex(fonts->findText(QString::fromStdString(DefaultTextFontName)));
+    // The font new texts get; one not installed here is listed all the same,
+    // so that the box never stands empty (texts are drawn in a substitute).
+    if (QComboBox* fonts = Combo("FontlistCL")) {
+      const QString font = QString::fromStdString(DefaultTextFontName);
+      if (!font.isEmpty() && fonts->findText(font) < 0) fonts->insertItem(0, font);
+      fonts->setCurrentIndex(fonts->findText(font));
+    }
     if (QComboBox* heights = Combo("TexthoeheCL")) {
       heights->clear();
       for (int64_t h : gTextHeightSteps)

@@ -34,6 +34,7 @@
 #include "render/hls.h"
 #include "mainwindow_fixture.h"
 #include "settings/spinfield.h"
+#include "state/settings.h"
 #include "state/attributes.h"
 #include "state/display.h"
 #include "state/export.h"
@@ -310,6 +311,9 @@ TEST_F(OptionPanelsTest, OpeningAnotherPanelCancelsTheOpenOne) {
 // Text panel
 
 TEST_F(OptionPanelsTest, TextPanelAppliesToTheSelectedTextsInOneUndoStep) {
+  // From the start the font box names the font new texts get, installed or not.
+  EXPECT_FALSE(DefaultTextFontName.empty());
+  EXPECT_EQ(window->FontlistCL->currentText().toStdString(), DefaultTextFontName);
   SelectTwoTexts("Arial", 3.5f, 0, 0, "000000000");
   const int32_t text = 1, flow = 2;
 
