@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QTimer>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "commands/catalogues.h"
 #include "exchange/symbolkonverter.h"
@@ -114,6 +116,17 @@ class CataloguePanelsTest : public MainWindowTest {
 
   std::string root;
   std::vector<platform::FileDialogRequest> fileRequests;
+  // The folder dialogs answer with these folders in turn, then cancel.
+  void AnswerFolderDialogs(std::vector<std::string> folders) {
+    folders_ = std::move(folders);
+    SetPathDialogResponder([this](const TPathDialog&, std::string& chosen) {
+      if (folders_.empty()) return false;
+      chosen = folders_.front();
+      folders_.erase(folders_.begin());
+      return true;
+    });
+  }
+  std::vector<std::string> folders_;
 };
 
 // "Symbole.krk" and "Texturen.krk" are unpacked where the catalogues and
@@ -445,13 +458,7 @@ TEST_F(CataloguePanelsTest, TheConverterNamesTheFileItStopsAt) {
   Spit(source + "a.sy2", RudSymbol());
   Spit(source + "b.sy2", "kein Symbol");
   Spit(source + "c.sy2", RudSymbol());
-  std::vector<std::string> folders = {source, target};
-  SetPathDialogResponder([&](const TPathDialog&, std::string& chosen) {
-    if (folders.empty()) return false;
-    chosen = folders.front();
-    folders.erase(folders.begin());
-    return true;
-  });
+  AnswerFolderDialogs({source, target});
   bool shown = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -495,13 +502,7 @@ TEST_F(CataloguePanelsTest, TheConverterConvertsAndPacksARealLibraryFolder) {
   const std::string source = Folder("quelle"), target = Folder("ziel");
   Spit(source + "Stuhl.sy2", RudSymbol());
   Spit(source + "Tisch.sy2", RudSymbol());
-  std::vector<std::string> folders = {source, target, target};
-  SetPathDialogResponder([&](const TPathDialog&, std::string& chosen) {
-    if (folders.empty()) return false;
-    chosen = folders.front();
-    folders.erase(folders.begin());
-    return true;
-  });
+  AnswerFolderDialogs({source, target, target});
   bool shown = false;
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
