@@ -320,6 +320,24 @@ void TFenster::ShowClickPrompt() {
   shown = prompt;
 }
 
+// A click may leave the tool waiting for another point, or for its first one
+// again once its object is made: the prompt at the end of the status line
+// follows at once, before the pointer moves, and the coordinates before it
+// stay. A text the tool wrote there itself is left as it is.
+void TFenster::RenewClickPromptAfterClick() {
+  std::string& shown = ShownClickPrompt();
+  const std::string prompt = ClickPrompt(gDrawingMode, ExpectedPoint());
+  auto* label = statusanzeige ? statusanzeige->findChild<QLabel*>("Statustext") : nullptr;
+  if (!label || prompt == shown || shown.empty()) return;
+  const std::string text = label->text().toStdString();
+  if (!text.ends_with(shown)) return;
+  std::string rest = text.substr(0, text.size() - shown.size());
+  if (prompt.empty())
+    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+  SetStatusText(rest + prompt);
+  shown = prompt;
+}
+
 // While the coordinate system is being turned, its angle box shows the
 // rotation the second click will give (within -180 to 180), and before that
 // the rotation in force; the box's change handler leaves both alone.

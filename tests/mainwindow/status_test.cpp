@@ -218,6 +218,40 @@ TEST_F(StatusTest, ArmedToolsSayWhatToClick) {
   EXPECT_EQ(StatusText(w).find("anklicken"), std::string::npos) << StatusText(w);
 }
 
+// Right after a click, before the pointer moves on, the status line asks for
+// what the tool now waits for: the next point, or the first point again once
+// the object is made. The coordinates of the click stay in front of it.
+TEST_F(StatusTest, ClickRenewsThePromptBeforeThePointerMoves) {
+  TFenster& w = Start();
+  gCoordinateDisplayMode = 1;
+  QWidget* area = w.Zeichenflaeche();
+  auto click = [&w, area](int x, int y) {
+    w.ZeichenflaecheMouseMove(area, 0, x, y);
+    w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, x, y);
+    w.ZeichenflaecheMouseUp(area, mbLeft, 0, x, y);
+  };
+  struct Case {
+    const char* button;
+    int clicks;
+    const char* prompt;
+    int objectsMade;
+  } cases[] = {
+      {"ToolButton119", 1, "Zweiten Punkt anklicken", 0},  // line
+      {"ToolButton149", 2, "Ersten Punkt anklicken", 1},   // circular gradient
+      {"ToolButton150", 2, "Dritten Punkt anklicken", 0},  // radial gradient
+  };
+  for (const Case& c : cases) {
+    w.ToolButtonClick(c.button);
+    const int32_t before = gObjectCount;
+    for (int k = 0; k < c.clicks; ++k) click(200 + 60 * k, 200);
+    EXPECT_EQ(gObjectCount - before, c.objectsMade) << c.button;
+    const std::string text = StatusText(w);
+    EXPECT_TRUE(text.ends_with(c.prompt)) << c.button << ": " << text;
+    EXPECT_NE(text.find("X: "), std::string::npos) << c.button << ": " << text;
+    w.EscapeKey();
+  }
+}
+
 // Where the pointer comes to rest, the status line shows that point, in
 // every tool before its first click and while a radius is dragged: not the
 // point of the move before.
