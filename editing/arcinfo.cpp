@@ -98,10 +98,8 @@ TBogeninformation::TBogeninformation() {
   Fill->OkButton = findChild<QPushButton*>("BitBtn1");
   Fill->modeChanged = [this] { bogenmasse_berechnen(); };
 
-  const double m = 10000.0;
-  for (QLineEdit* f : {xm, ym})
-    connect(f, &QLineEdit::editingFinished, this,
-            [f, m] { NormaliseField(f, -m * ArcUnitScale(), m * ArcUnitScale()); });
+  connect(xm, &QLineEdit::editingFinished, this, [this] { NormaliseField(xm, -PositionRangeX(), PositionRangeX()); });
+  connect(ym, &QLineEdit::editingFinished, this, [this] { NormaliseField(ym, -PositionRangeY(), PositionRangeY()); });
   connect(xr, &QLineEdit::textChanged, this, [this] { KeepProportions(true); });
   connect(yr, &QLineEdit::textChanged, this, [this] { KeepProportions(false); });
   connect(xr, &QLineEdit::editingFinished, this, [this] { xrExit(); });
@@ -255,7 +253,9 @@ void TBogeninformation::BitBtn1Click() {
   const double s = ActiveLayerScale();
   const double m = 10000.0 * gUnitFactor * s;
   updating_ = true;
-  for (QLineEdit* f : {xm, ym, xr, yr}) NormaliseField(f, -m, m);
+  NormaliseField(xm, -PositionRangeX(), PositionRangeX());
+  NormaliseField(ym, -PositionRangeY(), PositionRangeY());
+  for (QLineEdit* f : {xr, yr}) NormaliseField(f, -m, m);
   NormaliseField(w1, -720.0, 720.0);
   NormaliseField(w2, -720.0, 720.0);
   NormaliseField(dw, -360.0, 360.0);

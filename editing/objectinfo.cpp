@@ -120,6 +120,8 @@ int LineEndSizePosition(uint8_t markerByte) {
 }
 
 double ActiveLayerScale() { return EffectiveScale(0); }
+double PositionRangeX() { return 2.0 * gWorkspaceWidth * gUnitFactor * ActiveLayerScale(); }
+double PositionRangeY() { return 2.0 * gWorkspaceHeight * gUnitFactor * ActiveLayerScale(); }
 
 // ---------------------------------------------------------------------------
 // Number fields

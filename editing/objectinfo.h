@@ -76,6 +76,11 @@ uint8_t LineEndSizeCode(int position);
 int LineEndSizePosition(uint8_t markerByte);
 // The scale real lengths use: the active layer's, or gDrawingScale when 0.
 double ActiveLayerScale();
+// The reach of a position field in user units: twice the workspace at the
+// active layer's scale, so that every point of the workspace can be typed,
+// wherever the origin lies and however the user coordinates are turned.
+double PositionRangeX();
+double PositionRangeY();
 
 // ---------------------------------------------------------------------------
 // Number fields

@@ -638,14 +638,14 @@ TEST_F(GroupInfoTest, LeavingAFieldClampsWithTheLayerScale) {
   auto ran = WhenShown<Arc>([&](Arc& d) {
     Type(d, "xm", "-500000");
     xm = Text(d, "xm");
-    Type(d, "xm", "2000000");
+    Type(d, "xm", "3000000");
     xmBeyond = Text(d, "xm");
     Cancel(d);
   });
   Information(arc);
   ASSERT_TRUE(*ran);
   EXPECT_EQ(xm, "-500000");
-  EXPECT_EQ(xmBeyond, "1000000");
+  EXPECT_EQ(xmBeyond, "2000000");
   const int32_t g = NewGroup("Tisch");
   QString x1;
   auto group = WhenShown<TGruppeninformation>([&](TGruppeninformation& d) {
@@ -657,6 +657,52 @@ TEST_F(GroupInfoTest, LeavingAFieldClampsWithTheLayerScale) {
   ASSERT_TRUE(*group);
   EXPECT_EQ(x1, "-500000");
   gLayerScale[1] = 0.0;
+}
+
+// With the user coordinates turned by 45 degrees a point of the workspace
+// lies up to its diagonal away from the origin: typing such a point into a
+// position field keeps it, and OK puts the group's corner or the arc's
+// centre there.
+TEST_F(GroupInfoTest, PositionFieldsReachTheWholeTurnedWorkspace) {
+  gCoordinateRotation = 45.0f;
+  const double far = 12000.0 / std::sqrt(2.0);  // world x and y of user (0, -12000)
+  struct Case {
+    const char* dialog;
+    const char* fieldX;
+    const char* fieldY;
+  } cases[] = {{"Gruppeninformation", "x1", "y1"}, {"Bogeninformation", "xm", "ym"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    ClearDrawing();
+    const bool group = std::string(c.dialog) == "Gruppeninformation";
+    const int32_t object = group ? NewGroup("Tisch", 100) : WorldArc(200, 100, 2, 2, 0, 360, 0);
+    QString y;
+    auto ran = WhenShown<QDialog>([&](QDialog& d) {
+      EXPECT_EQ(d.objectName(), c.dialog);
+      Type(d, c.fieldX, "0");
+      Type(d, c.fieldY, "-12000");
+      y = Text(d, c.fieldY);
+      Ok(d);
+    });
+    Information(object);
+    ASSERT_TRUE(*ran);
+    EXPECT_EQ(y, "-12000");
+    double x1 = 0, y1 = 0, x2, y2;
+    for (int32_t i : Existing()) {
+      if (group && GetObjectKind(i) == kKindGroupBegin) {
+        Extents(i, x1, y1, x2, y2);
+        EXPECT_NEAR(x2 - x1, 20, 1e-6);
+      }
+      if (!group && GetObjectKind(i) == kKindArc) {
+        double r1, r2;
+        float a1, a2, rot;
+        GetArcData(i, x1, y1, r1, r2, a1, a2, rot);
+      }
+    }
+    EXPECT_NEAR(x1, far, 1e-6);
+    EXPECT_NEAR(y1, far, 1e-6);
+  }
+  gCoordinateRotation = 0.0f;
 }
 
 TEST_F(ObjectInfoTest, ClosedShapeOkWithTextThatIsNoNumberKeepsTheDialogOpen) {
