@@ -294,20 +294,24 @@ void DrawTurnedOnPrinter(platform::Canvas& canvas, P p0, P p1, P p2, const QImag
                                                 {ImagePx(p3.x), ImagePx(p3.y)},
                                                 {ImagePx(p2.x), ImagePx(p2.y)}};
   canvas.IntersectClipRegion(platform::Region::FromPolygon(outline, platform::FillMode::Alternate));
-  const QImage whole = To24(bitmap);
-  QImage image = whole;
-  const TTurned t = PlaceTurned(p0, p1, p2, canvas.Width(), canvas.Height(), image, nullptr);
-  gLastRasterReduction = t.f;
-  QImage work(t.ww, t.wh, QImage::Format_RGB888);
-  if (!work.isNull()) {
-    work.fill(QColor::fromRgb(background));
-    {
-      platform::Canvas wc(work);
-      wc.PlgBlt(image, t.Corner(t.p0), t.Corner(t.p1), t.Corner(t.p2));
+  try {
+    const QImage whole = To24(bitmap);
+    QImage image = whole;
+    const TTurned t = PlaceTurned(p0, p1, p2, canvas.Width(), canvas.Height(), image, nullptr);
+    gLastRasterReduction = t.f;
+    QImage work(t.ww, t.wh, QImage::Format_RGB888);
+    if (!work.isNull()) {
+      work.fill(QColor::fromRgb(background));
+      {
+        platform::Canvas wc(work);
+        wc.PlgBlt(image, t.Corner(t.p0), t.Corner(t.p1), t.Corner(t.p2));
+      }
+      if (t.f > 1) work = Scaled(work, ImagePx(work.width() * t.f), ImagePx(work.height() * t.f));
+      SendToPrinter(canvas, work, t.minX, t.minY, 1.0, 1.0, ImagePx(t.minX) + work.width(),
+                    ImagePx(t.minY) + work.height());
     }
-    if (t.f > 1) work = Scaled(work, ImagePx(work.width() * t.f), ImagePx(work.height() * t.f));
-    SendToPrinter(canvas, work, t.minX, t.minY, 1.0, 1.0, ImagePx(t.minX) + work.width(),
-                  ImagePx(t.minY) + work.height());
+  } catch (const std::bad_alloc&) {
+    // Too large to print now: the picture is left out of the page.
   }
   canvas.Restore();
 }
