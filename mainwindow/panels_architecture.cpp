@@ -75,6 +75,26 @@ void ShowBackgroundControls(TFenster& w, bool walls) {
   if (auto* f = dynamic_cast<TColourField*>(w.Control("HFpanel"))) f->SetColour(gWallBackgroundColour);
 }
 
+// The style of the element of the current mode; 0 in the other modes.
+int16_t ElementStyle() {
+  switch (gDrawingMode) {
+    case kModeWall:
+    case kModeWallChain: return gWallStyle;
+    case kModeWallSlot: return gNicheStyle;
+    case kModeDoor: return gDoorStyle;
+    case kModeWindow: return gWindowStyle;
+    default: return 0;
+  }
+}
+
+bool IsOrlekStyle(int16_t style) { return style == 41 || style == 42 || style >= 91; }
+
+// The item of a style in the box of its set.
+int StyleItem(int16_t style) {
+  if (!IsOrlekStyle(style)) return style < 32 ? style - 1 : style - 40;
+  return style == 41 ? 34 : style == 42 ? 35 : style <= 119 ? style - 86 : style - 84;
+}
+
 }  // namespace
 
 void archi_init(TFenster& w) {
@@ -105,16 +125,12 @@ void archi_init(TFenster& w) {
 void setarchstil(TFenster& w, int16_t style) {
   QComboBox* own = Combo(w, "ComboBox18");
   QComboBox* orlek = Combo(w, "ComboBox33");
-  const bool orlekSet = style == 41 || style == 42 || style >= 91;
+  const bool orlekSet = IsOrlekStyle(style);
   if (own) own->setVisible(!orlekSet);
   if (orlek) orlek->setVisible(orlekSet);
   if (auto* b = qobject_cast<QToolButton*>(w.Control(orlekSet ? "SpeedButton73" : "SpeedButton72")))
     b->setChecked(true);
-  if (!orlekSet) {
-    if (own) own->setCurrentIndex(style < 32 ? style - 1 : style - 40);
-  } else if (orlek) {
-    orlek->setCurrentIndex(style == 41 ? 34 : style == 42 ? 35 : style <= 119 ? style - 86 : style - 84);
-  }
+  if (QComboBox* box = orlekSet ? orlek : own) box->setCurrentIndex(StyleItem(style));
 }
 
 // A tool button of the panel chose its tool: the controls of that tool show.
@@ -301,16 +317,18 @@ void BuildArchitecturePanel(TFenster& w) {
   switchPair->setExclusive(true);
   switchPair->addButton(ownSwitch);
   switchPair->addButton(orlekSwitch);
-  QObject::connect(ownSwitch, &QToolButton::clicked, bar, [own, orlek] {
-    own->show();
-    orlek->hide();
-    orlek->setCurrentIndex(-1);
-  });
-  QObject::connect(orlekSwitch, &QToolButton::clicked, bar, [own, orlek] {
-    own->hide();
-    orlek->show();
-    own->setCurrentIndex(-1);
-  });
+  // A switch shows the box of its set. That box shows the element's style
+  // when the style is of its set, else no choice until the user makes one:
+  // an item left from before would name a style the element does not have.
+  auto showSet = [](QComboBox* shown, QComboBox* hidden, bool orlekSet) {
+    hidden->hide();
+    shown->show();
+    const int16_t style = ElementStyle();
+    shown->setCurrentIndex(style > 0 && IsOrlekStyle(style) == orlekSet ? StyleItem(style) : -1);
+  };
+  QObject::connect(ownSwitch, &QToolButton::clicked, bar, [own, orlek, showSet] { showSet(own, orlek, false); });
+  QObject::connect(orlekSwitch, &QToolButton::clicked, bar,
+                   [own, orlek, showSet] { showSet(orlek, own, true); });
 
   auto radio = [&](QWidget* parent, QLayout* l, const char* name, const char* caption) {
     auto* r = new QRadioButton(QString::fromUtf8(caption), parent);

@@ -712,6 +712,41 @@ TEST_F(OptionPanelsTest, ArchitectureSizesStylesAndReferenceSide) {
   gUnitFactor = 1.0;
 }
 
+// The style-set switches of the architecture bar show the box of their set
+// with the element's own style, or with no choice when the element's style
+// is of the other set; the switch alone changes no style.
+TEST_F(OptionPanelsTest, ArchitectureStyleSwitchesShowTheElementsStyle) {
+  window->GroupButtonClick("Toolbutton76");
+  window->ToolButtonClick("ToolButton135");
+  while (Box("ComboBox18").count() < 60) Box("ComboBox18").addItem("x");
+  while (Box("ComboBox33").count() < 60) Box("ComboBox33").addItem("x");
+  Click("SpeedButton72");
+  Choose("ComboBox18", 2);
+  ASSERT_EQ(gWallStyle, 3);
+  struct Step {
+    const char* press;
+    const char* shownBox;
+    int item;
+    const char* chooseInShown;  // nothing: only the switch
+    int chosenItem;
+    int16_t wallStyle;
+  } steps[] = {
+      {"SpeedButton73", "ComboBox33", -1, nullptr, 0, 3},   // Orlek: the own style 3 is not there
+      {"SpeedButton72", "ComboBox18", 2, nullptr, 0, 3},    // back: style 3 is item 2
+      {"SpeedButton73", "ComboBox33", -1, "ComboBox33", 5, 91},
+      {"SpeedButton72", "ComboBox18", -1, nullptr, 0, 91},  // style 91 is no own style
+      {"SpeedButton73", "ComboBox33", 5, nullptr, 0, 91},
+  };
+  for (const Step& s : steps) {
+    Click(s.press);
+    EXPECT_TRUE(Shown(s.shownBox)) << s.press;
+    EXPECT_FALSE(Shown(std::string(s.shownBox) == "ComboBox18" ? "ComboBox33" : "ComboBox18")) << s.press;
+    EXPECT_EQ(Box(s.shownBox).currentIndex(), s.item) << s.press;
+    if (s.chooseInShown) Choose(s.chooseInShown, s.chosenItem);
+    EXPECT_EQ(gWallStyle, s.wallStyle) << s.press;
+  }
+}
+
 // "Wände berechnen" shows the drawing as the calculation left it: the whole
 // drawing area is painted again, also what changed since the last picture.
 TEST_F(OptionPanelsTest, WallCalculationRepaintsTheDrawing) {
