@@ -87,14 +87,6 @@ int16_t ElementStyle() {
   }
 }
 
-bool IsOrlekStyle(int16_t style) { return style == 41 || style == 42 || style >= 91; }
-
-// The item of a style in the box of its set.
-int StyleItem(int16_t style) {
-  if (!IsOrlekStyle(style)) return style < 32 ? style - 1 : style - 40;
-  return style == 41 ? 34 : style == 42 ? 35 : style <= 119 ? style - 86 : style - 84;
-}
-
 }  // namespace
 
 void archi_init(TFenster& w) {
@@ -125,12 +117,16 @@ void archi_init(TFenster& w) {
 void setarchstil(TFenster& w, int16_t style) {
   QComboBox* own = Combo(w, "ComboBox18");
   QComboBox* orlek = Combo(w, "ComboBox33");
-  const bool orlekSet = IsOrlekStyle(style);
+  const bool orlekSet = style == 41 || style == 42 || style >= 91;
   if (own) own->setVisible(!orlekSet);
   if (orlek) orlek->setVisible(orlekSet);
   if (auto* b = qobject_cast<QToolButton*>(w.Control(orlekSet ? "SpeedButton73" : "SpeedButton72")))
     b->setChecked(true);
-  if (QComboBox* box = orlekSet ? orlek : own) box->setCurrentIndex(StyleItem(style));
+  if (!orlekSet) {
+    if (own) own->setCurrentIndex(style < 32 ? style - 1 : style - 40);
+  } else if (orlek) {
+    orlek->setCurrentIndex(style == 41 ? 34 : style == 42 ? 35 : style <= 119 ? style - 86 : style - 84);
+  }
 }
 
 // A tool button of the panel chose its tool: the controls of that tool show.
@@ -324,7 +320,7 @@ void BuildArchitecturePanel(TFenster& w) {
     hidden->hide();
     shown->show();
     const int16_t style = ElementStyle();
-    shown->setCurrentIndex(style > 0 && IsOrlekStyle(style) == orlekSet ? StyleItem(style) : -1);
+    shown->setCurrentIndex(orlekSet ? OrlekSetItem(style) : OwnSetItem(style));
   };
   QObject::connect(ownSwitch, &QToolButton::clicked, bar, [own, orlek, showSet] { showSet(own, orlek, false); });
   QObject::connect(orlekSwitch, &QToolButton::clicked, bar,

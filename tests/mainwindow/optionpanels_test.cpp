@@ -712,38 +712,44 @@ TEST_F(OptionPanelsTest, ArchitectureSizesStylesAndReferenceSide) {
   gUnitFactor = 1.0;
 }
 
-// The style-set switches of the architecture bar show the box of their set
-// with the element's own style, or with no choice when the element's style
-// is of the other set; the switch alone changes no style.
-TEST_F(OptionPanelsTest, ArchitectureStyleSwitchesShowTheElementsStyle) {
+// The style-set switches of the architecture bar and of the note leader show
+// the box of their set with the style in force, or with no choice when that
+// style is not in their set; the switch alone changes no style.
+TEST_F(OptionPanelsTest, StyleSetSwitchesShowTheStyleInForce) {
   window->GroupButtonClick("Toolbutton76");
   window->ToolButtonClick("ToolButton135");
-  while (Box("ComboBox18").count() < 60) Box("ComboBox18").addItem("x");
-  while (Box("ComboBox33").count() < 60) Box("ComboBox33").addItem("x");
-  Click("SpeedButton72");
-  Choose("ComboBox18", 2);
-  ASSERT_EQ(gWallStyle, 3);
-  struct Step {
-    const char* press;
-    const char* shownBox;
-    int item;
-    const char* chooseInShown;  // nothing: only the switch
-    int chosenItem;
-    int16_t wallStyle;
-  } steps[] = {
-      {"SpeedButton73", "ComboBox33", -1, nullptr, 0, 3},   // Orlek: the own style 3 is not there
-      {"SpeedButton72", "ComboBox18", 2, nullptr, 0, 3},    // back: style 3 is item 2
-      {"SpeedButton73", "ComboBox33", -1, "ComboBox33", 5, 91},
-      {"SpeedButton72", "ComboBox18", -1, nullptr, 0, 91},  // style 91 is no own style
-      {"SpeedButton73", "ComboBox33", 5, nullptr, 0, 91},
-  };
-  for (const Step& s : steps) {
-    Click(s.press);
-    EXPECT_TRUE(Shown(s.shownBox)) << s.press;
-    EXPECT_FALSE(Shown(std::string(s.shownBox) == "ComboBox18" ? "ComboBox33" : "ComboBox18")) << s.press;
-    EXPECT_EQ(Box(s.shownBox).currentIndex(), s.item) << s.press;
-    if (s.chooseInShown) Choose(s.chooseInShown, s.chosenItem);
-    EXPECT_EQ(gWallStyle, s.wallStyle) << s.press;
+  struct Bar {
+    const char *own, *orlek, *ownSwitch, *orlekSwitch;
+    const int16_t& style;
+  } bars[] = {{"ComboBox18", "ComboBox33", "SpeedButton72", "SpeedButton73", gWallStyle},
+              {"ComboBox30", "ComboBox32", "SpeedButton70", "SpeedButton71", gNoteStyle}};
+  for (const Bar& bar : bars) {
+    while (Box(bar.own).count() < 60) Box(bar.own).addItem("x");
+    while (Box(bar.orlek).count() < 60) Box(bar.orlek).addItem("x");
+    Click(bar.ownSwitch);
+    Choose(bar.own, 1);
+    ASSERT_EQ(bar.style, 2) << bar.own;
+    struct Step {
+      bool orlekSet;
+      int item;
+      int choose;  // -1: only the switch
+      int16_t style;
+    } steps[] = {
+        {true, -1, -1, 2},   // the Orlek set has no style 2
+        {false, 1, -1, 2},   // back: style 2 is item 1
+        {true, -1, 5, 91},
+        {false, -1, 2, 3},   // style 91 is no own style
+        {true, 1, -1, 3},    // style 3 is in both sets
+    };
+    for (const Step& step : steps) {
+      Click(step.orlekSet ? bar.orlekSwitch : bar.ownSwitch);
+      const char* shown = step.orlekSet ? bar.orlek : bar.own;
+      EXPECT_TRUE(Shown(shown)) << shown;
+      EXPECT_FALSE(Shown(step.orlekSet ? bar.own : bar.orlek)) << shown;
+      EXPECT_EQ(Box(shown).currentIndex(), step.item) << shown;
+      if (step.choose >= 0) Choose(shown, step.choose);
+      EXPECT_EQ(bar.style, step.style) << shown;
+    }
   }
 }
 
