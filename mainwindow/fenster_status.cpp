@@ -286,6 +286,12 @@ std::string& ShownClickPrompt() {
 std::string ClickPrompt(int mode, int point) {
   if (point < 1 || mode == kModeSelect) return {};
   switch (mode) {
+    // The transform panels take their values in the panel: a click into the
+    // drawing area ends the panel, it gives no point.
+    case kModeRotatePanel:
+    case kModeMovePanel:
+    case kModeScalePanel:
+    case kModeMirrorPanel: return {};
     case kModeMirror:
     case kModeMirrorCopy:
       return point == 1 ? "Ersten Punkt der Spiegelachse anklicken" : "Zweiten Punkt der Spiegelachse anklicken";

@@ -252,6 +252,26 @@ TEST_F(StatusTest, ClickRenewsThePromptBeforeThePointerMoves) {
   }
 }
 
+// An open transform panel takes its values in the panel: the status line
+// asks for no click, also while the pointer moves over the drawing.
+TEST_F(StatusTest, TransformPanelsAskForNoClick) {
+  TFenster& w = Start();
+  ASSERT_TRUE(AddLine(0, 100, 100, 200, 100));
+  StampNewObject(gObjectCount);
+  for (const char* button : {"Toolbutton77", "Toolbutton36", "Toolbutton72", "Toolbutton146"}) {
+    w.GroupButtonClick("Toolbutton158");
+    SelectAllObjects();
+    gSelectionPresent = 1;
+    ComputeSelectionExtents();
+    w.ToolButtonClick(button);
+    ASSERT_GE(gDrawingMode, kModeRotatePanel) << button;
+    w.ZeichenflaecheMouseMove(w.Zeichenflaeche(), 0, 300, 300);
+    w.ZeichenflaecheMouseMove(w.Zeichenflaeche(), 0, 310, 300);
+    EXPECT_EQ(StatusText(w).find("anklicken"), std::string::npos) << button << ": " << StatusText(w);
+    w.EscapeKey();
+  }
+}
+
 // Where the pointer comes to rest, the status line shows that point, in
 // every tool before its first click and while a radius is dragged: not the
 // point of the move before.
