@@ -510,6 +510,25 @@ TEST_F(ObjectInfoTest, GradientShowsAndChangesColoursModelAndTransparency) {
   EXPECT_EQ(SelectedCount(), 0);
 }
 
+// The transparency shows as a whole percent: a percent left as it showed
+// keeps the gradient's own byte (255 and 254 show as 0 and 1 %).
+TEST_F(ObjectInfoTest, GradientUnchangedPercentKeepsItsTransparency) {
+  for (const uint8_t alpha : {uint8_t{255}, uint8_t{254}, uint8_t{100}}) {
+    SCOPED_TRACE(static_cast<int>(alpha));
+    ClearDrawing();
+    GradientOutline();
+    BeginUndoStep();
+    ASSERT_TRUE(AddGradient(1, 0x0000FF, 0xFF0000, 1, 1));
+    StampNewObject(gObjectCount);
+    const int32_t gradient = gObjectCount;
+    SetTransparency(gradient, alpha);
+    auto ran = WhenShown<TVerlaufinformation>([](TVerlaufinformation& d) { Ok(d); });
+    Information(gradient);
+    ASSERT_TRUE(*ran);
+    EXPECT_EQ(GetTransparency(gradient), alpha);
+  }
+}
+
 // The preview of the gradient information shows the colour run the area is
 // drawn with, in both directions round the colour wheel: red to green runs
 // through blue one way and through yellow the other.
