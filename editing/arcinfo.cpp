@@ -165,8 +165,10 @@ void TBogeninformation::FormShow() {
   Fill->auswahlbutton->setEnabled(true);
   CheckBox2->setChecked(true);
   SelectInfoPenAndSubLayer(Fill->StiftBox, EbenenBox);
-  double rx = 0, ry = 0;
-  ratio_ = FieldNumber(xr, rx) && FieldNumber(yr, ry) && ry != 0.0 && std::isfinite(rx / ry) ? rx / ry : 1.0;
+  // The ratio of the radii themselves, not of their rounded texts: a new
+  // radius typed with proportions kept gives the other one exactly.
+  const double rx = shownRadius1_.exact, ry = shownRadius2_.exact;
+  ratio_ = ry != 0.0 && std::isfinite(rx / ry) ? rx / ry : 1.0;
   bogenmasse_berechnen();
   if (Fill->OkButton) Fill->OkButton->setFocus();
 }
@@ -274,7 +276,7 @@ void TBogeninformation::BitBtn1Click() {
   double cx = 0, cy = 0, rx = 0, ry = 0, a1 = 0, a2 = 0, rot = 0;
   ReadPoint(xm, ym, shownCentre_, cx, cy);
   FieldNumber(xr, rx);
-  if (CheckBox2->isChecked()) SetFieldNumber(yr, rx / ratio_, 3);
+  if (CheckBox2->isChecked() && !ReadsAsShown(xr, shownRadius1_)) SetFieldNumber(yr, rx / ratio_, 3);
   FieldNumber(yr, ry);
   FieldNumber(w1, a1);
   FieldNumber(w2, a2);

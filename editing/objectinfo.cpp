@@ -155,12 +155,12 @@ void SetFieldNumber(QLineEdit* field, double value, int decimals) {
 namespace {
 
 // True when the field's text reads as the same number as the text shown.
+}  // namespace
+
 bool ReadsAsShown(const QLineEdit* field, const TShownValue& shown) {
   double now = 0.0, then = 0.0;
   return FieldNumber(field, now) && TextNumber(shown.text, then) && now == then;
 }
-
-}  // namespace
 
 TShownValue ShowValue(QLineEdit* field, const QString& text, double exact) {
   if (field) field->setText(text);

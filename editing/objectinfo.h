@@ -100,6 +100,8 @@ struct TShownValue {
 };
 // Sets the field to text and remembers the exact value behind it.
 TShownValue ShowValue(QLineEdit* field, const QString& text, double exact);
+// Whether the field still reads as the number it showed.
+bool ReadsAsShown(const QLineEdit* field, const TShownValue& shown);
 // The exact value while the field still reads as it showed, else typed.
 double KeptValue(const QLineEdit* field, const TShownValue& shown, double typed);
 // A point shown through FormatPointForInput in two fields, and read back

@@ -98,6 +98,21 @@ TEST_F(ObjectInfoTest, DoubleClickShowsTheLineAndOkUnchangedIsOneUndoStep) {
   EXPECT_EQ(gDrawingMode, kModeSelect);
 }
 
+// The release of the double click that opens a dialog goes to the dialog;
+// the next double click on the drawing opens it again all the same.
+TEST_F(ObjectInfoTest, ADoubleClickAfterADialogOpensItAgain) {
+  WorldLine(150, 100, 250, 100);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto ran = WhenShown<Line>([](Line& d) { Cancel(d); });
+    Move(200, 100);
+    window->ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 200, 100);
+    window->ZeichenflaecheMouseUp(area, mbLeft, 0, 200, 100);
+    window->ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 200, 100);
+    ASSERT_TRUE(*ran);
+  }
+}
+
 TEST_F(ObjectInfoTest, LengthAndAngleGiveTheSecondPointAndOkMovesItAsOneStep) {
   const int32_t line = WorldLine(150, 100, 250, 100);
   const int8_t step = gCurrentUndoStep;

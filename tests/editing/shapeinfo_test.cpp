@@ -78,6 +78,30 @@ TEST_F(ObjectInfoTest, ArcResultsFollowTheShape) {
   }
 }
 
+// The radii 1.0004 and 0.3336 show as 1.000 and 0.334: with proportions
+// kept a new XR gives YR by the radii's own ratio, and an unchanged OK
+// keeps both radii exactly.
+TEST_F(ObjectInfoTest, ArcProportionsFollowTheExactRadii) {
+  const int32_t arc = WorldArc(200, 100, 1.0004, 0.3336, 0, 360, 0);
+  QString yr;
+  auto typed = WhenShown<Arc>([&](Arc& d) {
+    Type(d, "xr", "3");
+    yr = Text(d, "yr");
+    Cancel(d);
+  });
+  Information(arc);
+  ASSERT_TRUE(*typed);
+  EXPECT_EQ(yr, "1.000");
+  auto unchanged = WhenShown<Arc>([](Arc& d) { Ok(d); });
+  Information(arc);
+  ASSERT_TRUE(*unchanged);
+  double cx, cy, r1, r2;
+  float a1, a2, rot;
+  GetArcData(arc, cx, cy, r1, r2, a1, a2, rot);
+  EXPECT_EQ(r1, 1.0004);
+  EXPECT_EQ(r2, 0.3336);
+}
+
 TEST_F(ObjectInfoTest, ArcKeepsProportionsAndRefusesEqualAngles) {
   const int32_t arc = WorldArc(200, 100, 4, 2, 0, 360, -30);
   platform::ScriptedResponder responder;
@@ -510,6 +534,25 @@ TEST_F(ObjectInfoTest, GradientShowsAndChangesColoursModelAndTransparency) {
   EXPECT_EQ(SelectedCount(), 0);
 }
 
+// The transparency shows as a whole percent: a percent left as it showed
+// keeps the gradient's own byte (255 and 254 show as 0 and 1 %).
+TEST_F(ObjectInfoTest, GradientUnchangedPercentKeepsItsTransparency) {
+  for (const uint8_t alpha : {uint8_t{255}, uint8_t{254}, uint8_t{100}}) {
+    SCOPED_TRACE(static_cast<int>(alpha));
+    ClearDrawing();
+    GradientOutline();
+    BeginUndoStep();
+    ASSERT_TRUE(AddGradient(1, 0x0000FF, 0xFF0000, 1, 1));
+    StampNewObject(gObjectCount);
+    const int32_t gradient = gObjectCount;
+    SetTransparency(gradient, alpha);
+    auto ran = WhenShown<TVerlaufinformation>([](TVerlaufinformation& d) { Ok(d); });
+    Information(gradient);
+    ASSERT_TRUE(*ran);
+    EXPECT_EQ(GetTransparency(gradient), alpha);
+  }
+}
+
 // The preview of the gradient information shows the colour run the area is
 // drawn with, in both directions round the colour wheel: red to green runs
 // through blue one way and through yellow the other.
@@ -581,20 +624,19 @@ TEST_F(ObjectInfoTest, TextureButtonChoosesTheShapesTexture) {
 // and radii finer than their three decimals, a hatch angle with a fraction,
 // and an alpha whose percent rounds to 0.
 TEST_F(ObjectInfoTest, UnchangedOkKeepsWhatTheFieldsShowRounded) {
-  const int32_t line = WorldLine(150.0004, 100.0004, 250.0004, 100.0004);
+  WorldLine(150.0004, 100.0004, 250.0004, 100.0004);
   const int32_t hatched = WorldArc(200.0004, 100, 2.0004, 2.0004, 0, 360, 0, -2);
   SetHatchName(hatched, "Fehlt()12345678");
   SetHatchAngle(hatched, 22.5f);
   const int32_t clear = WorldArc(300, 100, 2, 2, 0, 360, 0, -2);
   SetTransparency(clear, 255);
-  for (const int32_t shape : {line, hatched, clear}) {
-    auto ran = GetObjectKind(shape) == kKindLine ? WhenShown<TLinieninformation>([](TLinieninformation& d) { Ok(d); })
-                                                 : WhenShown<Arc>([](Arc& d) { Ok(d); });
-    Information(shape);
-    ASSERT_TRUE(*ran);
-  }
-  // The undo copies may have given the objects new numbers: they are found
-  // by their places.
+  // Transparent and hatched: the dialog shows it as transparent.
+  const int32_t both = WorldArc(400, 100, 2, 2, 0, 360, 0, -2);
+  SetHatchName(both, "Fehlt()12345678");
+  SetHatchAngle(both, 22.5f);
+  SetTransparency(both, 128);
+  // The undo copies may give the objects new numbers: they are found by
+  // their places.
   auto arcAt = [](double x) {
     for (int32_t i : Existing()) {
       double cx, cy, r1, r2;
@@ -604,6 +646,20 @@ TEST_F(ObjectInfoTest, UnchangedOkKeepsWhatTheFieldsShowRounded) {
     }
     return 0;
   };
+  auto theLine = [] {
+    for (int32_t i : Existing())
+      if (GetObjectKind(i) == kKindLine) return i;
+    return 0;
+  };
+  for (const double at : {0.0, 200.0, 300.0, 400.0}) {
+    SCOPED_TRACE(at);
+    const int32_t shape = at == 0.0 ? theLine() : arcAt(at);
+    ASSERT_GT(shape, 0);
+    auto ran = at == 0.0 ? WhenShown<TLinieninformation>([](TLinieninformation& d) { Ok(d); })
+                         : WhenShown<Arc>([](Arc& d) { Ok(d); });
+    Information(shape);
+    ASSERT_TRUE(*ran);
+  }
   for (int32_t i : Existing()) {
     if (GetObjectKind(i) != kKindLine) continue;
     double ax, ay, bx, by;
@@ -624,6 +680,11 @@ TEST_F(ObjectInfoTest, UnchangedOkKeepsWhatTheFieldsShowRounded) {
   EXPECT_EQ(hatch, "Fehlt()12345678");
   EXPECT_FLOAT_EQ(angle, 22.5f);
   EXPECT_EQ(GetTransparency(arcAt(300)), 255);
+  GetHatchName(arcAt(400), hatch);
+  GetHatchAngle(arcAt(400), angle);
+  EXPECT_EQ(hatch, "Fehlt()12345678");
+  EXPECT_FLOAT_EQ(angle, 22.5f);
+  EXPECT_EQ(GetTransparency(arcAt(400)), 128);
 }
 
 // ---------------------------------------------------------------------------
