@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "commands/catalogues.h"
+#include "commands/editcommands.h"
 #include "exchange/symbolkonverter.h"
 #include "files/symbolfile.h"
 #include "files/symbolinfo.h"
@@ -538,3 +539,42 @@ TEST_F(CataloguePanelsTest, TheConverterConvertsAndPacksARealLibraryFolder) {
 }
 
 }  // namespace
+
+// A symbol placed after an undo, where the new step drops the versions the
+// undone step had made, is placed whole: all its objects are selected and
+// belong to the new step. Coloured from the palette and undone again, it
+// goes whole and the drawing keeps its groups; the symbol before it stays.
+TEST_F(CataloguePanelsTest, ASymbolPlacedAfterAnUndoIsOneWholeStep) {
+  TFenster& w = Start();
+  // The bathtub of the catalogue that comes with the program.
+  const std::string path = KELVORA_SOURCE_DIR "/resources/data/Symbole/Architektur/Bad/Badewanne.KRS";
+  ClearDrawing();
+  ClearUndoHistory();
+  QWidget& red = w.CheckedControl("color9a");
+  w.refreshpalette(true);
+  ASSERT_TRUE(red.isEnabled());
+  const auto place = [&] {
+    ASSERT_TRUE(InsertCatalogueSymbol(path, gSheetLeft + 100, gSheetTop + 100, TInsertionPoint::Centre));
+  };
+  place();
+  const int32_t first = Existing();
+  QTest::mouseClick(&red, Qt::LeftButton);
+  ASSERT_EQ(gCurrentUndoStep, 2);
+  w.CheckedAction("Undo1").trigger();  // the colour
+  place();
+  // Every object of the new symbol is selected and of the new step.
+  int32_t selected = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i) && gSelected[i] == 1) {
+      ++selected;
+      EXPECT_EQ(gCreatedStep[i], gCurrentUndoStep) << i;
+    }
+  EXPECT_EQ(selected, first);
+  QTest::mouseClick(&red, Qt::LeftButton);
+  w.CheckedAction("Undo1").trigger();  // the colour
+  w.CheckedAction("Undo1").trigger();  // the second symbol
+  EXPECT_EQ(Existing(), first);
+  EXPECT_EQ(GroupNestingBalance(), 0);
+  CheckDrawingStructure();
+  EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().front();
+}
