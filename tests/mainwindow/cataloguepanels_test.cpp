@@ -28,6 +28,7 @@
 
 #include "commands/catalogues.h"
 #include "commands/editcommands.h"
+#include "commands/palette.h"
 #include "exchange/symbolkonverter.h"
 #include "files/symbolfile.h"
 #include "files/symbolinfo.h"
@@ -577,4 +578,61 @@ TEST_F(CataloguePanelsTest, ASymbolPlacedAfterAnUndoIsOneWholeStep) {
   EXPECT_EQ(GroupNestingBalance(), 0);
   CheckDrawingStructure();
   EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().front();
+}
+
+// After an undone colour change, whose versions the next step drops, the
+// converter converts every file and leaves the drawing as it was, and
+// "Laden..." places a whole RUD symbol; the drawing keeps its groups.
+TEST_F(CataloguePanelsTest, SymbolReadersCountTheirObjectsAfterAnUndo) {
+  TFenster& w = Start();
+  const std::string source = Folder("rud"), target = Folder("rudziel");
+  Spit(source + "Stuhl.sy2", RudSymbol());
+  Spit(source + "Tisch.sy2", RudSymbol());
+  const std::string sym = source + "Hocker.sym";
+  Spit(sym, RudSymbol());
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    int32_t added;
+  } cases[] = {
+      {"converter",
+       [&] {
+         EXPECT_EQ(ConvertSymbolFolder(TSymbolSource::Sy2, source, target, 1, nullptr), 2);
+         EXPECT_EQ(QDir(QString::fromStdString(target)).entryList(QDir::Files),
+                   (QStringList{"Stuhl.KRS", "Tisch.KRS"}));
+       },
+       0},
+      {"Laden",
+       [&] {
+         ChooseInFileDialogs(sym);
+         w.CheckedAction("Laden1").trigger();
+         platform::SetFileDialogResponder(nullptr);
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    ClearDrawing();
+    ClearUndoHistory();
+    BeginUndoStep();
+    ASSERT_TRUE(AddLine(0, 10, 10, 90, 10));
+    StampNewObject(gObjectCount);
+    ASSERT_TRUE(AddLine(0, 10, 20, 90, 20));
+    StampNewObject(gObjectCount);
+    DeselectAll();
+    SetSelected(2, 1);
+    gSelectionPresent = 1;
+    PaletteCellClick(9, false, TPaletteGroup::Drawing);
+    w.CheckedAction("Undo1").trigger();
+    ASSERT_EQ(RedoStepsAvailable(), 1) << c.what;
+    c.run();
+    int32_t selected = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) selected += ObjectExists(i) && gSelected[i] == 1;
+    // The RUD symbol is one line, selected after loading.
+    EXPECT_EQ(Existing(), 2 + c.added) << c.what;
+    EXPECT_EQ(selected, c.added) << c.what;
+    EXPECT_EQ(GroupNestingBalance(), 0) << c.what;
+    int32_t colour = -1;
+    GetObjectColour(2, colour);
+    EXPECT_EQ(colour, 0) << c.what;
+  }
 }
