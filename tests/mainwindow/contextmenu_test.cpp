@@ -15,6 +15,7 @@
 #include "kernel/geometry.h"
 #include "kernel/queries.h"
 #include "mainwindow_fixture.h"
+#include "state/attributes.h"
 #include "state/drawingmodes.h"
 
 namespace {
