@@ -292,6 +292,10 @@ void TFenster::LeftPress(QObject* Sender, int X, int Y) {
   if (!(k == 1 && mode == kModePickColour)) ToggleReferencePointMarker();
 
   DispatchPress(k, mode, Sender, X, Y);
+  // A click that took the tool to another point (or ended its input) has the
+  // status line ask at once for what the tool now waits for, as Esc and the
+  // right button do; the coordinates come back with the next move.
+  if (ExpectedPoint() != k || gDrawingMode != mode) ShowClickPrompt();
 }
 
 void TFenster::RightPress(QObject* Sender, int X, int Y) {
