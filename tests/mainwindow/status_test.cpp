@@ -199,13 +199,28 @@ TEST_F(StatusTest, ArmedToolsSayWhatToClick) {
     a.arm();
     EXPECT_NE(StatusText(w).find(a.prompt), std::string::npos) << a.what << ": " << StatusText(w);
   }
-  // After the line's first click the status line asks for its second point.
+  // After the line's first click the status line asks for its second point,
+  // before the pointer moves on and after; the second click, which makes the
+  // line, has it ask for the next line's first point.
   QWidget* area = w.Zeichenflaeche();
   w.ZeichenflaecheMouseMove(area, 0, 300, 300);
   w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 300, 300);
   w.ZeichenflaecheMouseUp(area, mbLeft, 0, 300, 300);
+  EXPECT_NE(StatusText(w).find("Zweiten Punkt anklicken"), std::string::npos) << StatusText(w);
   w.ZeichenflaecheMouseMove(area, 0, 350, 320);
   EXPECT_NE(StatusText(w).find("Zweiten Punkt anklicken"), std::string::npos) << StatusText(w);
+  const int32_t before = gObjectCount;
+  w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 350, 320);
+  w.ZeichenflaecheMouseUp(area, mbLeft, 0, 350, 320);
+  ASSERT_EQ(gObjectCount, before + 1);
+  EXPECT_NE(StatusText(w).find("Ersten Punkt anklicken"), std::string::npos) << StatusText(w);
+  EXPECT_EQ(StatusText(w).find("Zweiten"), std::string::npos) << StatusText(w);
+  // The next line's first click: the second point is asked for again.
+  w.ZeichenflaecheMouseMove(area, 0, 400, 300);
+  w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 400, 300);
+  w.ZeichenflaecheMouseUp(area, mbLeft, 0, 400, 300);
+  EXPECT_NE(StatusText(w).find("Zweiten Punkt anklicken"), std::string::npos) << StatusText(w);
+  w.ZeichenflaecheMouseMove(area, 0, 450, 320);
   // Esc drops the started line: the tool asks for its first point again.
   // A second Esc leaves the tool for the selection tool, which asks for
   // nothing: the prompt goes at once, before the pointer moves again.
