@@ -624,6 +624,19 @@ void TVermassung::PrepareShow() {
     Edit("FSpinEdit3")->setText("0");
     Edit("FSpinEdit4")->setText("0");
   }
+  shownNumbers_.clear();
+  if (objectMode_) {
+    for (const TStyleNumber& n : kStyleNumbers) shownNumbers_.emplace_back(Edit(n.name), Edit(n.name)->text());
+    for (const char* name : {"edit5", "FSpinEdit3", "FSpinEdit4"})
+      shownNumbers_.emplace_back(Edit(name), Edit(name)->text());
+    shownValue_ = Edit("Edit6")->text();
+  }
+}
+
+bool TVermassung::Untouched(const char* name) const {
+  for (const auto& [box, text] : shownNumbers_)
+    if (box->objectName() == name) return box->text() == text;
+  return false;
 }
 
 void TVermassung::StoreDimensionSettings() {
@@ -789,6 +802,11 @@ void TVermassung::Button1Click() {
     gCurrentObject = object_;
   }
   const bool selection = objectMode_ || (!profileDriven_ && (gSelectionPresent == 1 || gSingleObjectMode == 1));
+  // A number box left as it showed is no change: the dimension keeps its
+  // own value behind the rounded text.
+  if (objectMode_)
+    for (const auto& [box, text] : shownNumbers_)
+      if (box->text() == text) box->setProperty("undecided", true);
   if (selection) CopySelectionForUndo();
   if (selection) TransferToSelection(*this);
   StoreDimensionSettings();
@@ -818,8 +836,9 @@ void TVermassung::WriteShownDimension() {
   // The undo copy moved the objects; gCurrentObject still names this one.
   const int32_t object = gCurrentObject;
   if (!findChild<QWidget*>("Kotengroupbox")->isHidden()) {
-    if (gUnitFactor != 0) SetLevelMarkReference(object, Number(Edit("FSpinEdit3")) / gUnitFactor);
-    SetLevelMarkSymbolSize(object, Number(Edit("FSpinEdit4")));
+    if (gUnitFactor != 0 && !Untouched("FSpinEdit3"))
+      SetLevelMarkReference(object, Number(Edit("FSpinEdit3")) / gUnitFactor);
+    if (!Untouched("FSpinEdit4")) SetLevelMarkSymbolSize(object, Number(Edit("FSpinEdit4")));
   }
   SetDimensionTextFlags(object, CurrentDimensionSettings.TextFlags);
   if (QComboBox* subLayers = Combo("EbenenBox"); subLayers->currentIndex() >= 0) {
@@ -853,8 +872,11 @@ void TVermassung::WriteShownDimension() {
       }
     }
   }
+  const std::string storedValue = gDimValueTextRaw;
   gDimTypedValue = Edit("Edit6")->text().trimmed().toStdString();
   ApplyDimensionDialogToObject(object);
+  // The value as it showed keeps the one stored, which it may show rounded.
+  if (Edit("Edit6")->text() == shownValue_) SetDimensionValueText(object, storedValue);
   SetDimensionTexts(object, Edit("Edit9")->text().toStdString(), Edit("Edit10")->text().toStdString(),
                     Check("CheckBox16")->checkState() == Qt::Checked,
                     Check("CheckBox17")->checkState() == Qt::Checked);

@@ -4,8 +4,11 @@
 // object mode it shows one dimension's style and writes it back to it.
 #pragma once
 #include <QDialog>
+#include <QString>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kernel/selectionstate.h"
 #include "settings/options.h"
@@ -97,6 +100,12 @@ class TVermassung : public QDialog {
   bool undecidedShow_ = false;
   int32_t shape1Colour_ = 0;
   int32_t shape2Colour_ = 0;
+  // Object mode: the texts the number boxes and the value box showed when
+  // the dialog opened. A box the user left alone keeps the dimension's own
+  // value, which the box may show rounded.
+  std::vector<std::pair<QLineEdit*, QString>> shownNumbers_;
+  QString shownValue_;
+  bool Untouched(const char* name) const;
 };
 
 // The menu command "Bemaßung...": the dialog in settings mode, shown modally;

@@ -98,10 +98,8 @@ TBogeninformation::TBogeninformation() {
   Fill->OkButton = findChild<QPushButton*>("BitBtn1");
   Fill->modeChanged = [this] { bogenmasse_berechnen(); };
 
-  const double m = 10000.0;
-  for (QLineEdit* f : {xm, ym})
-    connect(f, &QLineEdit::editingFinished, this,
-            [f, m] { NormaliseField(f, -m * ArcUnitScale(), m * ArcUnitScale()); });
+  connect(xm, &QLineEdit::editingFinished, this, [this] { NormaliseField(xm, -PositionRangeX(), PositionRangeX()); });
+  connect(ym, &QLineEdit::editingFinished, this, [this] { NormaliseField(ym, -PositionRangeY(), PositionRangeY()); });
   connect(xr, &QLineEdit::textChanged, this, [this] { KeepProportions(true); });
   connect(yr, &QLineEdit::textChanged, this, [this] { KeepProportions(false); });
   connect(xr, &QLineEdit::editingFinished, this, [this] { xrExit(); });
@@ -167,8 +165,10 @@ void TBogeninformation::FormShow() {
   Fill->auswahlbutton->setEnabled(true);
   CheckBox2->setChecked(true);
   SelectInfoPenAndSubLayer(Fill->StiftBox, EbenenBox);
-  double rx = 0, ry = 0;
-  ratio_ = FieldNumber(xr, rx) && FieldNumber(yr, ry) && ry != 0.0 && std::isfinite(rx / ry) ? rx / ry : 1.0;
+  // The ratio of the radii themselves, not of their rounded texts: a new
+  // radius typed with proportions kept gives the other one exactly.
+  const double rx = shownRadius1_.exact, ry = shownRadius2_.exact;
+  ratio_ = ry != 0.0 && std::isfinite(rx / ry) ? rx / ry : 1.0;
   bogenmasse_berechnen();
   if (Fill->OkButton) Fill->OkButton->setFocus();
 }
@@ -255,7 +255,9 @@ void TBogeninformation::BitBtn1Click() {
   const double s = ActiveLayerScale();
   const double m = 10000.0 * gUnitFactor * s;
   updating_ = true;
-  for (QLineEdit* f : {xm, ym, xr, yr}) NormaliseField(f, -m, m);
+  NormaliseField(xm, -PositionRangeX(), PositionRangeX());
+  NormaliseField(ym, -PositionRangeY(), PositionRangeY());
+  for (QLineEdit* f : {xr, yr}) NormaliseField(f, -m, m);
   NormaliseField(w1, -720.0, 720.0);
   NormaliseField(w2, -720.0, 720.0);
   NormaliseField(dw, -360.0, 360.0);
@@ -274,7 +276,7 @@ void TBogeninformation::BitBtn1Click() {
   double cx = 0, cy = 0, rx = 0, ry = 0, a1 = 0, a2 = 0, rot = 0;
   ReadPoint(xm, ym, shownCentre_, cx, cy);
   FieldNumber(xr, rx);
-  if (CheckBox2->isChecked()) SetFieldNumber(yr, rx / ratio_, 3);
+  if (CheckBox2->isChecked() && !ReadsAsShown(xr, shownRadius1_)) SetFieldNumber(yr, rx / ratio_, 3);
   FieldNumber(yr, ry);
   FieldNumber(w1, a1);
   FieldNumber(w2, a2);

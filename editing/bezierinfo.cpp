@@ -30,7 +30,12 @@ QLineEdit* CurveField(QWidget* parent, const char* name, int x, int y) {
   return NewNumberField(parent, name, x, y, 100);
 }
 
-double Bound() { return 10000.0 * gUnitFactor * ActiveLayerScale(); }
+// Clamps a point field to the workspace's reach: x fields across its width,
+// y fields across its height.
+void NormalisePointField(QLineEdit* f, bool x) {
+  const double m = x ? PositionRangeX() : PositionRangeY();
+  NormaliseField(f, -m, m);
+}
 
 }  // namespace
 
@@ -72,8 +77,10 @@ TBezierinformation::TBezierinformation() {
   EbenenBox = NewInfoList(props, "EbenenBox", 120, 172, 150);
   AddDialogButtons(this, 400, 501);
   Fill->OkButton = findChild<QPushButton*>("BitBtn1");
-  for (QLineEdit* f : {xm, ym, dw, y2, xr, yr, w1, w2})
-    connect(f, &QLineEdit::editingFinished, this, [f] { NormaliseField(f, -Bound(), Bound()); });
+  for (QLineEdit* f : {xm, ym, dw, y2, xr, yr, w1, w2}) {
+    const bool x = f == xm || f == dw || f == xr || f == w1;
+    connect(f, &QLineEdit::editingFinished, this, [f, x] { NormalisePointField(f, x); });
+  }
   connect(Fill->OkButton, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
@@ -108,7 +115,8 @@ void TBezierinformation::BitBtn1Click() {
   Fill->WriteFill(InfoObject);
   ApplyInfoColour(ShapeColour(Fill->Shape1));
   ApplyInfoSubLayer(EbenenBox);
-  for (QLineEdit* f : {xm, ym, dw, y2, xr, yr, w1, w2}) NormaliseField(f, -Bound(), Bound());
+  for (QLineEdit* f : {xm, dw, xr, w1}) NormalisePointField(f, true);
+  for (QLineEdit* f : {ym, y2, yr, w2}) NormalisePointField(f, false);
   double p[8];
   ReadPoint(xm, ym, shown_[0], p[0], p[1]);
   ReadPoint(xr, yr, shown_[2], p[2], p[3]);

@@ -191,8 +191,10 @@ TBitmapinformation::TBitmapinformation() {
     connect(ok, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
 
-double TBitmapinformation::Rx() const { return 2.0 * gWorkspaceWidth * gUnitFactor * gDrawingScale; }
-double TBitmapinformation::Ry() const { return 2.0 * gWorkspaceHeight * gUnitFactor * gDrawingScale; }
+// The fields are in user units at the active layer's scale, as the
+// corners are shown: their ranges are taken at the same scale.
+double TBitmapinformation::Rx() const { return PositionRangeX(); }
+double TBitmapinformation::Ry() const { return PositionRangeY(); }
 
 void TBitmapinformation::FormShow() {
   for (TFSpinEdit* f : {x1, x2, x3, breite}) {
@@ -214,16 +216,9 @@ void TBitmapinformation::FormShow() {
 
 void TBitmapinformation::ShowPlacement(double p1x, double p1y, double p2x, double p2y, double p3x,
                                        double p3y) {
-  std::string tx, ty;
-  FormatPointForInput(tx, ty, p1x, p1y);
-  x1->setText(QString::fromStdString(tx));
-  y1->setText(QString::fromStdString(ty));
-  FormatPointForInput(tx, ty, p2x, p2y);
-  x2->setText(QString::fromStdString(tx));
-  y2->setText(QString::fromStdString(ty));
-  FormatPointForInput(tx, ty, p3x, p3y);
-  x3->setText(QString::fromStdString(tx));
-  y3->setText(QString::fromStdString(ty));
+  shownCorners_[0] = ShowPoint(x1, y1, p1x, p1y);
+  shownCorners_[1] = ShowPoint(x2, y2, p2x, p2y);
+  shownCorners_[2] = ShowPoint(x3, y3, p3x, p3y);
   std::string length;
   FormatLengthForInput(length, std::hypot(p2x - p1x, p2y - p1y));
   breite->setText(QString::fromStdString(length));
@@ -362,9 +357,9 @@ void TBitmapinformation::BitBtn1Click() {
   if (!CheckNumberFields({x1, y1, x2, y2, x3, y3})) return;
   double p[6];
   try {
-    ParsePointInput(x1->text().toStdString(), y1->text().toStdString(), p[0], p[1]);
-    ParsePointInput(x2->text().toStdString(), y2->text().toStdString(), p[2], p[3]);
-    ParsePointInput(x3->text().toStdString(), y3->text().toStdString(), p[4], p[5]);
+    ReadPoint(x1, y1, shownCorners_[0], p[0], p[1]);
+    ReadPoint(x2, y2, shownCorners_[1], p[2], p[3]);
+    ReadPoint(x3, y3, shownCorners_[2], p[4], p[5]);
   } catch (const std::exception& e) {
     platform::ShowMessage(platform::MsgType::Error, e.what());
     return;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editing/objectinfo.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -63,6 +65,9 @@ class TBitmapinformation : public QDialog {
   void PlaceWidthSide(const double u[6], double b, double w1, double h);
   double Rx() const;
   double Ry() const;
+  // The corners P1, P2, P3 as shown: a corner whose fields the user left
+  // alone keeps its exact place, not the three decimals shown.
+  TShownPoint shownCorners_[3];
 };
 
 // The estimate of the filled part of a fill picture placed as a

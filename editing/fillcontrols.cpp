@@ -86,6 +86,9 @@ void TFillControls::Load(int32_t i) {
   SetShapeColour(Shape2, GetFillColour(i));
   const int16_t style = gInfoLineStyle;
   GetTexture(i, gInfoTexture, gInfoTextureSize, gObjTextureRotation);
+  loadedTexture_ = gInfoTexture;
+  loadedTextureSize_ = gInfoTextureSize;
+  loadedTextureRotation_ = gObjTextureRotation;
   if (gInfoTextureSize == 0) gInfoTextureSize = 100;
   GetHatchName(i, hatchName_);
   GetHatchAngle(i, gInfoHatchAngle);
@@ -111,6 +114,7 @@ void TFillControls::Load(int32_t i) {
       SpinEdit1->setValue(TransparencyToPercent(alpha));
     }
   }
+  loadedMode_ = mode;
   shownHatchAngle_ = SpinEdit2->value();
   shownPercent_ = SpinEdit1->value();
   gInfoTextureRotation = gObjTextureRotation;
@@ -256,6 +260,15 @@ void TFillControls::WriteFill(int32_t i) const {
     }
     case kFillTexture:
       SetTexture(i, gInfoTexture, gInfoTextureSize, gInfoTextureRotation);
+      break;
+    case kFillTransparent:
+      if (loadedMode_ == kFillTransparent) {
+        SetHatchName(i, hatchName_);
+        SetHatchAngle(i, gInfoHatchAngle);
+        SetTexture(i, loadedTexture_, loadedTextureSize_, loadedTextureRotation_);
+      } else {
+        SetTexture(i, 0, 0, 0);
+      }
       break;
     default:
       SetTexture(i, 0, 0, 0);

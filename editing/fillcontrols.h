@@ -96,4 +96,11 @@ class TFillControls : public QObject {
   // Set when the hatch dialog opened from "Schraffur..." was closed with OK:
   // only then does the shape take the dialog's pattern in place of its own.
   bool hatchChosen_ = false;
+  // The mode the shape opened in and its texture as stored: a transparent
+  // shape left transparent keeps the hatch or texture it has beside its
+  // transparency, which the one mode list cannot show.
+  int loadedMode_ = 0;
+  int16_t loadedTexture_ = 0;
+  uint8_t loadedTextureSize_ = 0;
+  int16_t loadedTextureRotation_ = 0;
 };

@@ -140,7 +140,8 @@ void TVerlaufinformation::BitBtn1Click() {
   const uint8_t hls = vHLS->isChecked() ? 1 : 0;
   const uint8_t ccw = hls == 1 && CheckBox9->isChecked() ? 1 : 0;
   SetGradientType(InfoObject, static_cast<uint8_t>(SpinEdit1->value()), hls, ccw);
-  SetTransparency(InfoObject, PercentToTransparency(SpinEdit2->value()));
+  const int percent = SpinEdit2->value();
+  SetTransparency(InfoObject, percent == ShownPercent ? ShownAlpha : PercentToTransparency(percent));
   const uint8_t savedSubLayer = gCurrentSubLayer;
   if (EbenenBox->currentIndex() >= 0) {
     gCurrentSubLayer = static_cast<uint8_t>(EbenenBox->currentIndex() + 1);
@@ -168,7 +169,9 @@ void ShowGradientInformation() {
   uint8_t type = 1;
   GetGradientType(object, type, gGradientHls, gGradientCounterClockwise);
   dialog->SpinEdit1->setValue(type);
-  const int percent = TransparencyToPercent(GetTransparency(object));
+  dialog->ShownAlpha = GetTransparency(object);
+  const int percent = TransparencyToPercent(dialog->ShownAlpha);
+  dialog->ShownPercent = percent;
   dialog->SpinEdit2->setValue(percent);
   if (TToolWindow* w = ToolWindow())
     if (auto* t = qobject_cast<QSpinBox*>(w->Control("SpinEdit3"))) t->setValue(percent);

@@ -27,6 +27,10 @@ class TVerlaufinformation : public QDialog {
   QWidget* Verlaufspanel;
   QWidget* verlaufpaintbox;
   int32_t InfoObject = 0;
+  // The gradient's transparency byte and the whole percent it showed as: a
+  // percent left as shown keeps the byte, which the percent may round.
+  uint8_t ShownAlpha = 0;
+  int ShownPercent = 0;
 
   void FormShow();
   void vRGBClick();

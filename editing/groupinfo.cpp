@@ -102,11 +102,13 @@ TGruppeninformation::TGruppeninformation() {
     heightLast_ = true;
     DeriveWidth();
   });
-  const double m = 10000.0;
+  // The corner may lie anywhere on the workspace, in whatever user
+  // coordinates: its fields reach as far as the workspace does.
   for (QLineEdit* f : {x1, y1})
-    connect(f, &QLineEdit::editingFinished, this, [this, f, m] {
+    connect(f, &QLineEdit::editingFinished, this, [this, f] {
+      const double m = f == x1 ? PositionRangeX() : PositionRangeY();
       updating_ = true;
-      NormaliseField(f, -m * GroupUnitScale(), m * GroupUnitScale());
+      NormaliseField(f, -m, m);
       updating_ = false;
     });
   connect(breite, &QLineEdit::editingFinished, this, [this] { breiteExit(); });
@@ -226,9 +228,9 @@ void TGruppeninformation::BitBtn1Click() {
       UpdateGroupExtentsFromBegin(InfoObject);
     }
     GetGroupExtents(InfoObject, minX, minY, maxX, maxY);
-    const double m = 25000.0 * gUnitFactor * s;
     updating_ = true;
-    for (QLineEdit* f : {x1, y1, breite, hoehe}) NormaliseField(f, -m, m);
+    NormaliseField(x1, -PositionRangeX(), PositionRangeX());
+    NormaliseField(y1, -PositionRangeY(), PositionRangeY());
     updating_ = false;
     double X = 0, Y = 0;
     ReadPoint(x1, y1, shownCorner_, X, Y);

@@ -37,19 +37,12 @@ QComboBox* List(QWidget* parent, const char* name, int x, int y, int w = 150) {
 }
 
 // The direction from (ax, ay) to (bx, by) in user units (y upwards), in
-// degrees 0 <= angle < 360; a full turn shows as 0.
+// degrees 0 <= angle < 360.
 double UserAngle(double ax, double ay, double bx, double by) {
   if (ax == bx && ay == by) return 0.0;
-  double a = std::atan2(by - ay, bx - ax) * 180.0 / M_PI;
-  if (a < 0) a += 360.0;
-  if (platform::Round(a) >= 360) a = 0.0;
-  return a;
+  const double a = std::atan2(by - ay, bx - ax) * 180.0 / M_PI;
+  return a < 0 ? a + 360.0 : a;
 }
-
-// Ranges of the fields: twice the workspace in user units, with the scale
-// of the active layer.
-double RangeX() { return 2.0 * gWorkspaceWidth * gUnitFactor * ActiveLayerScale(); }
-double RangeY() { return 2.0 * gWorkspaceHeight * gUnitFactor * ActiveLayerScale(); }
 
 }  // namespace
 
@@ -135,13 +128,13 @@ TLinieninformation::TLinieninformation() {
   for (QLineEdit* f : {x1, x2})
     connect(f, &QLineEdit::editingFinished, this, [this, f] {
       updating_ = true;
-      NormaliseField(f, -RangeX(), RangeX());
+      NormaliseField(f, -PositionRangeX(), PositionRangeX());
       updating_ = false;
     });
   for (QLineEdit* f : {y1, y2})
     connect(f, &QLineEdit::editingFinished, this, [this, f] {
       updating_ = true;
-      NormaliseField(f, -RangeY(), RangeY());
+      NormaliseField(f, -PositionRangeY(), PositionRangeY());
       updating_ = false;
     });
   connect(findChild<QPushButton*>("BitBtn1"), &QPushButton::clicked, this, [this] { BitBtn1Click(); });
@@ -187,7 +180,7 @@ void TLinieninformation::FillFields() {
   double ux1, uy1, ux2, uy2;
   WorldToUserCoordinates(ux1, uy1, gPoint1X, gPoint1Y);
   WorldToUserCoordinates(ux2, uy2, gPoint2X, gPoint2Y);
-  winkel->setText(QString::number(platform::Round(UserAngle(ux1, uy1, ux2, uy2))));
+  ShowAngle(ux1, uy1, ux2, uy2);
   SetShapeColour(Shape1, gObjColour);
   updating_ = false;
 }
@@ -236,8 +229,15 @@ void TLinieninformation::x1Change() {
     return;
   updating_ = true;
   SetFieldNumber(laenge, std::hypot(bx - ax, ay - by), 3);
-  winkel->setText(QString::number(platform::Round(UserAngle(ax, ay, bx, by)) % 360));
+  ShowAngle(ax, ay, bx, by);
   updating_ = false;
+}
+
+// Shows the direction from a to b (user coordinates) in whole degrees, a
+// full turn as 0, and remembers the exact one behind it.
+void TLinieninformation::ShowAngle(double ax, double ay, double bx, double by) {
+  const double exact = UserAngle(ax, ay, bx, by);
+  shownAngle_ = ShowValue(winkel, QString::number(platform::Round(exact) % 360), exact);
 }
 
 void TLinieninformation::laengeChange() {
@@ -245,6 +245,7 @@ void TLinieninformation::laengeChange() {
   double ax, ay, l, w;
   if (!FieldNumber(x1, ax) || !FieldNumber(y1, ay) || !FieldNumber(laenge, l) || !FieldNumber(winkel, w))
     return;
+  w = KeptValue(winkel, shownAngle_, w);
   updating_ = true;
   SetFieldNumber(x2, ax + l * std::cos(w * M_PI / 180.0), 3);
   SetFieldNumber(y2, ay + l * std::sin(w * M_PI / 180.0), 3);
@@ -283,8 +284,9 @@ void TLinieninformation::BitBtn1Click() {
   ApplyInfoSubLayer(EbenenBox);
   SetLinePoints(InfoObject, wx1, wy1, wx2, wy2);
   const uint8_t code = LineEndSizeCode(TrackBar1->value());
-  const int start = std::max(0, ComboBox1->currentIndex());
-  const int end = std::max(0, ComboBox2->currentIndex());
+  // A symbol the lists do not hold stays as it was.
+  const int start = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentIndex() : gInfoLineStart;
+  const int end = ComboBox2->currentIndex() >= 0 ? ComboBox2->currentIndex() : gInfoLineEnd;
   SetLineEnds(InfoObject, static_cast<uint8_t>(start + code), static_cast<uint8_t>(end + code));
   EndInformationEdit(InfoObject);
   accept();

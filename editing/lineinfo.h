@@ -45,4 +45,8 @@ class TLinieninformation : public QDialog {
   bool updating_ = false;
   // The end points as shown, kept exact by an unchanged OK.
   TShownPoint shown1_, shown2_;
+  // The direction the angle field stands for while it reads as shown: a new
+  // length alone keeps the line's exact direction, not the whole degrees.
+  TShownValue shownAngle_;
+  void ShowAngle(double ax, double ay, double bx, double by);
 };

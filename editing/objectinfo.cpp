@@ -120,6 +120,8 @@ int LineEndSizePosition(uint8_t markerByte) {
 }
 
 double ActiveLayerScale() { return EffectiveScale(0); }
+double PositionRangeX() { return 2.0 * gWorkspaceWidth * gUnitFactor * ActiveLayerScale(); }
+double PositionRangeY() { return 2.0 * gWorkspaceHeight * gUnitFactor * ActiveLayerScale(); }
 
 // ---------------------------------------------------------------------------
 // Number fields
@@ -153,12 +155,12 @@ void SetFieldNumber(QLineEdit* field, double value, int decimals) {
 namespace {
 
 // True when the field's text reads as the same number as the text shown.
+}  // namespace
+
 bool ReadsAsShown(const QLineEdit* field, const TShownValue& shown) {
   double now = 0.0, then = 0.0;
   return FieldNumber(field, now) && TextNumber(shown.text, then) && now == then;
 }
-
-}  // namespace
 
 TShownValue ShowValue(QLineEdit* field, const QString& text, double exact) {
   if (field) field->setText(text);

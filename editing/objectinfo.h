@@ -76,6 +76,11 @@ uint8_t LineEndSizeCode(int position);
 int LineEndSizePosition(uint8_t markerByte);
 // The scale real lengths use: the active layer's, or gDrawingScale when 0.
 double ActiveLayerScale();
+// The reach of a position field in user units: twice the workspace at the
+// active layer's scale, so that every point of the workspace can be typed,
+// wherever the origin lies and however the user coordinates are turned.
+double PositionRangeX();
+double PositionRangeY();
 
 // ---------------------------------------------------------------------------
 // Number fields
@@ -95,6 +100,8 @@ struct TShownValue {
 };
 // Sets the field to text and remembers the exact value behind it.
 TShownValue ShowValue(QLineEdit* field, const QString& text, double exact);
+// Whether the field still reads as the number it showed.
+bool ReadsAsShown(const QLineEdit* field, const TShownValue& shown);
 // The exact value while the field still reads as it showed, else typed.
 double KeptValue(const QLineEdit* field, const TShownValue& shown, double typed);
 // A point shown through FormatPointForInput in two fields, and read back

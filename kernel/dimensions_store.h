@@ -129,6 +129,8 @@ void SetDimensionTexts(int32_t index, const std::string& textBefore, const std::
 // (gDimPendingTextX/Y, world), the typed value (gDimTypedValue, user units)
 // and the tolerance texts.
 void ApplyDimensionDialogToObject(int32_t index);
+// The value text typed over the measured one, as stored (mm; empty = measured).
+void SetDimensionValueText(int32_t index, const std::string& text);
 void SetDimensionTextFlags(int32_t index, uint8_t flags);
 void SetLevelMarkReference(int32_t index, double value);
 void SetLevelMarkSymbolSize(int32_t index, double value);

@@ -320,6 +320,10 @@ void ApplyDimensionDialogToObject(int32_t index) {
   r->Style.LowerTolerance = CurrentDimensionSettings.LowerTolerance;
 }
 
+void SetDimensionValueText(int32_t index, const std::string& text) {
+  if (tmessdaten* r = Dimension(index)) r->ValueText = text;
+}
+
 void SetDimensionTextFlags(int32_t index, uint8_t flags) {
   if (tmessdaten* r = Dimension(index)) r->Style.TextFlags = flags;
 }

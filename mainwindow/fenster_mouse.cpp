@@ -103,6 +103,9 @@ void Snap(double& x, double& y) {
 
 void TFenster::ZeichenflaecheMouseDown(QObject* Sender, TMouseButton Button, TShiftState Shift,
                                        int X, int Y) {
+  // The release of a double click's second press never came here when the
+  // double click opened a dialog: a new press is not to lose its release.
+  swallowRelease_ = false;
   if (pendingPress_.active) {
     // A left press while the first press waits for it: the double click.
     if (Button == mbLeft && repressWait_->isActive()) {

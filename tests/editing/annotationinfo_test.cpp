@@ -13,6 +13,7 @@
 #include "annotation/richtexteditor.h"
 #include "kernel/texts_store.h"
 #include "kernel/dimensions_store.h"
+#include "kernel/editing_shared.h"
 #include "objectinfo_fixture.h"
 #include "settings/dialogkit.h"
 
@@ -251,6 +252,63 @@ TEST_F(AnnotationInfoTest, ContextMenuInformationEditsALevelMark) {
   EXPECT_DOUBLE_EQ(Stored(now).LevelReference, 3250.0);
   EXPECT_EQ(gDimPendingTextX, textX);
   EXPECT_EQ(gDimPendingTextY, textY);
+}
+
+// A dimension made with other settings than the current ones, its value
+// typed over, its text placed by hand to fractions the fields round and a
+// level mark's reference with more decimals than shown: "&OK" without a
+// change keeps every value of the dimension.
+TEST_F(AnnotationInfoTest, UnchangedOkKeepsTheDimensionAsItWas) {
+  const struct {
+    uint8_t kind;
+    std::initializer_list<double> points;
+  } cases[] = {{2, {100, 200, 300, 200, 100, 200, 300, 200}},
+               {12, {100, 450, 100, 450, 150, 450, 250, 460, 203.3, 417.7}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    ClearDrawing();
+    const int32_t object = Dim(c.kind, c.points);
+    tmessdaten& r = *editing::DimensionOf(object);
+    r.Style.TextHeight = 5.0f;
+    r.Style.Decimals = 1;
+    r.Style.Terminator = 2;
+    r.Style.TextPosition = 2;
+    r.Style.DimLinePen = 7;
+    r.Style.TextBefore = "ca.";
+    r.Style.TextFlags = 2;
+    r.Style.LevelReference = 1234.56789;
+    r.Style.LevelSymbolSize = 4.56789;
+    r.Style.TerminatorSize = 1.23456f;
+    r.Style.ExtLineLength = 2.71828f;
+    r.TextX = 150.00041;
+    r.TextY = 190.00037;
+    r.ValueText = "2512.3456";
+    r.SubLayer = 3;
+    const tmessdaten before = r;
+    window->Figurzeichnen();
+    auto shown = WhenShown<TVermassung>([&](TVermassung& d) { Find<QPushButton>(d, "Button1")->click(); });
+    Information(object);
+    ASSERT_TRUE(*shown);
+    const tmessdaten& a = *editing::DimensionOf(OnlyDimension());
+    EXPECT_EQ(a.X1, before.X1);
+    EXPECT_EQ(a.Y4, before.Y4);
+    EXPECT_EQ(a.TextX, before.TextX);
+    EXPECT_EQ(a.TextY, before.TextY);
+    EXPECT_EQ(a.ValueText, before.ValueText);
+    EXPECT_EQ(a.Colour, before.Colour);
+    EXPECT_EQ(a.SubLayer, before.SubLayer);
+    EXPECT_EQ(a.Style.TextHeight, before.Style.TextHeight);
+    EXPECT_EQ(a.Style.Decimals, before.Style.Decimals);
+    EXPECT_EQ(a.Style.Terminator, before.Style.Terminator);
+    EXPECT_EQ(a.Style.TextPosition, before.Style.TextPosition);
+    EXPECT_EQ(a.Style.DimLinePen, before.Style.DimLinePen);
+    EXPECT_EQ(a.Style.TextBefore, before.Style.TextBefore);
+    EXPECT_EQ(a.Style.TextFlags, before.Style.TextFlags);
+    EXPECT_EQ(a.Style.LevelReference, before.Style.LevelReference);
+    EXPECT_EQ(a.Style.LevelSymbolSize, before.Style.LevelSymbolSize);
+    EXPECT_EQ(a.Style.TerminatorSize, before.Style.TerminatorSize);
+    EXPECT_EQ(a.Style.ExtLineLength, before.Style.ExtLineLength);
+  }
 }
 
 // "Text editieren" of the context menu on a flow text opens that text in the

@@ -98,6 +98,21 @@ TEST_F(ObjectInfoTest, DoubleClickShowsTheLineAndOkUnchangedIsOneUndoStep) {
   EXPECT_EQ(gDrawingMode, kModeSelect);
 }
 
+// The release of the double click that opens a dialog goes to the dialog;
+// the next double click on the drawing opens it again all the same.
+TEST_F(ObjectInfoTest, ADoubleClickAfterADialogOpensItAgain) {
+  WorldLine(150, 100, 250, 100);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto ran = WhenShown<Line>([](Line& d) { Cancel(d); });
+    Move(200, 100);
+    window->ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 200, 100);
+    window->ZeichenflaecheMouseUp(area, mbLeft, 0, 200, 100);
+    window->ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 200, 100);
+    ASSERT_TRUE(*ran);
+  }
+}
+
 TEST_F(ObjectInfoTest, LengthAndAngleGiveTheSecondPointAndOkMovesItAsOneStep) {
   const int32_t line = WorldLine(150, 100, 250, 100);
   const int8_t step = gCurrentUndoStep;
@@ -126,6 +141,33 @@ TEST_F(ObjectInfoTest, LengthAndAngleGiveTheSecondPointAndOkMovesItAsOneStep) {
   GetLinePoints(Existing()[0], ax, ay, bx, by);
   EXPECT_DOUBLE_EQ(bx, 250);
   EXPECT_DOUBLE_EQ(by, 100);
+}
+
+// The angle field shows whole degrees; a new length alone keeps the line's
+// exact direction behind them, also for a direction just below a full turn.
+TEST_F(ObjectInfoTest, NewLengthAloneKeepsTheExactDirection) {
+  struct Case {
+    double dx, dy;  // world, y downwards
+    const char* shown;
+  } cases[] = {{30, -17.3, "30"}, {30, 0.15, "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ClearDrawing();
+    const int32_t line = WorldLine(0, 0, c.dx, c.dy);
+    QString angle;
+    auto ran = WhenShown<Line>([&](Line& d) {
+      angle = Text(d, "winkel");
+      Type(d, "laenge", "50");
+      Ok(d);
+    });
+    Information(line);
+    ASSERT_TRUE(*ran);
+    EXPECT_EQ(angle, c.shown);
+    double ax, ay, bx, by;
+    GetLinePoints(line, ax, ay, bx, by);
+    EXPECT_NEAR(std::hypot(bx - ax, by - ay), 50, 1e-3);
+    EXPECT_NEAR(std::atan2(by - ay, bx - ax), std::atan2(c.dy, c.dx), 1e-5);
+  }
 }
 
 TEST_F(ObjectInfoTest, TypingTheEndPointUpdatesLengthAndAngle) {

@@ -176,6 +176,32 @@ TEST_F(PictureInfoTest, TurningTheFirstEdgeKeepsTheCornerSquareAndOkIsOneStep) {
   EXPECT_DOUBLE_EQ(p[3], 100);
 }
 
+// The fields show three decimals: OK without typing keeps the exact corners
+// of an image, a turned one included, and of a fill.
+TEST_F(PictureInfoTest, UnchangedOkKeepsTheExactCorners) {
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  struct Case {
+    const char* what;
+    double p[6];
+    bool fill;
+  } cases[] = {{"offset", {100.0004, 100.0004, 300.0004, 100.0004, 100.0004, 250.0004}, false},
+               {"turned", {100, 100, 100 + 200 * c, 100 - 200 * s, 100 + 150 * s, 100 + 150 * c}, false},
+               {"fill", {100.0004, 100.0004, 300.0004, 100.0004, 100.0004, 250.0004}, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ClearDrawing();
+    const int32_t image = NewPicture(Picture(400, 300), k.p[0], k.p[1], k.p[2], k.p[3], k.p[4], k.p[5], k.fill);
+    double before[6];
+    Corners(image, before);
+    auto ran = WhenShown<Info>([](Info& d) { Ok(d); });
+    Information(image);
+    ASSERT_TRUE(*ran);
+    double after[6];
+    Corners(ThePicture(), after);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(after[i], before[i]) << i;
+  }
+}
+
 TEST_F(PictureInfoTest, AProportionalWidthMovesBothCornersThatOkWrites) {
   // 400 x 300 pixels placed as 200 x 150.
   const int32_t image = NewPicture(Picture(400, 300), 100, 100, 300, 100, 100, 250);

@@ -78,6 +78,30 @@ TEST_F(ObjectInfoTest, ArcResultsFollowTheShape) {
   }
 }
 
+// The radii 1.0004 and 0.3336 show as 1.000 and 0.334: with proportions
+// kept a new XR gives YR by the radii's own ratio, and an unchanged OK
+// keeps both radii exactly.
+TEST_F(ObjectInfoTest, ArcProportionsFollowTheExactRadii) {
+  const int32_t arc = WorldArc(200, 100, 1.0004, 0.3336, 0, 360, 0);
+  QString yr;
+  auto typed = WhenShown<Arc>([&](Arc& d) {
+    Type(d, "xr", "3");
+    yr = Text(d, "yr");
+    Cancel(d);
+  });
+  Information(arc);
+  ASSERT_TRUE(*typed);
+  EXPECT_EQ(yr, "1.000");
+  auto unchanged = WhenShown<Arc>([](Arc& d) { Ok(d); });
+  Information(arc);
+  ASSERT_TRUE(*unchanged);
+  double cx, cy, r1, r2;
+  float a1, a2, rot;
+  GetArcData(arc, cx, cy, r1, r2, a1, a2, rot);
+  EXPECT_EQ(r1, 1.0004);
+  EXPECT_EQ(r2, 0.3336);
+}
+
 TEST_F(ObjectInfoTest, ArcKeepsProportionsAndRefusesEqualAngles) {
   const int32_t arc = WorldArc(200, 100, 4, 2, 0, 360, -30);
   platform::ScriptedResponder responder;
@@ -510,6 +534,25 @@ TEST_F(ObjectInfoTest, GradientShowsAndChangesColoursModelAndTransparency) {
   EXPECT_EQ(SelectedCount(), 0);
 }
 
+// The transparency shows as a whole percent: a percent left as it showed
+// keeps the gradient's own byte (255 and 254 show as 0 and 1 %).
+TEST_F(ObjectInfoTest, GradientUnchangedPercentKeepsItsTransparency) {
+  for (const uint8_t alpha : {uint8_t{255}, uint8_t{254}, uint8_t{100}}) {
+    SCOPED_TRACE(static_cast<int>(alpha));
+    ClearDrawing();
+    GradientOutline();
+    BeginUndoStep();
+    ASSERT_TRUE(AddGradient(1, 0x0000FF, 0xFF0000, 1, 1));
+    StampNewObject(gObjectCount);
+    const int32_t gradient = gObjectCount;
+    SetTransparency(gradient, alpha);
+    auto ran = WhenShown<TVerlaufinformation>([](TVerlaufinformation& d) { Ok(d); });
+    Information(gradient);
+    ASSERT_TRUE(*ran);
+    EXPECT_EQ(GetTransparency(gradient), alpha);
+  }
+}
+
 // The preview of the gradient information shows the colour run the area is
 // drawn with, in both directions round the colour wheel: red to green runs
 // through blue one way and through yellow the other.
@@ -581,20 +624,19 @@ TEST_F(ObjectInfoTest, TextureButtonChoosesTheShapesTexture) {
 // and radii finer than their three decimals, a hatch angle with a fraction,
 // and an alpha whose percent rounds to 0.
 TEST_F(ObjectInfoTest, UnchangedOkKeepsWhatTheFieldsShowRounded) {
-  const int32_t line = WorldLine(150.0004, 100.0004, 250.0004, 100.0004);
+  WorldLine(150.0004, 100.0004, 250.0004, 100.0004);
   const int32_t hatched = WorldArc(200.0004, 100, 2.0004, 2.0004, 0, 360, 0, -2);
   SetHatchName(hatched, "Fehlt()12345678");
   SetHatchAngle(hatched, 22.5f);
   const int32_t clear = WorldArc(300, 100, 2, 2, 0, 360, 0, -2);
   SetTransparency(clear, 255);
-  for (const int32_t shape : {line, hatched, clear}) {
-    auto ran = GetObjectKind(shape) == kKindLine ? WhenShown<TLinieninformation>([](TLinieninformation& d) { Ok(d); })
-                                                 : WhenShown<Arc>([](Arc& d) { Ok(d); });
-    Information(shape);
-    ASSERT_TRUE(*ran);
-  }
-  // The undo copies may have given the objects new numbers: they are found
-  // by their places.
+  // Transparent and hatched: the dialog shows it as transparent.
+  const int32_t both = WorldArc(400, 100, 2, 2, 0, 360, 0, -2);
+  SetHatchName(both, "Fehlt()12345678");
+  SetHatchAngle(both, 22.5f);
+  SetTransparency(both, 128);
+  // The undo copies may give the objects new numbers: they are found by
+  // their places.
   auto arcAt = [](double x) {
     for (int32_t i : Existing()) {
       double cx, cy, r1, r2;
@@ -604,6 +646,20 @@ TEST_F(ObjectInfoTest, UnchangedOkKeepsWhatTheFieldsShowRounded) {
     }
     return 0;
   };
+  auto theLine = [] {
+    for (int32_t i : Existing())
+      if (GetObjectKind(i) == kKindLine) return i;
+    return 0;
+  };
+  for (const double at : {0.0, 200.0, 300.0, 400.0}) {
+    SCOPED_TRACE(at);
+    const int32_t shape = at == 0.0 ? theLine() : arcAt(at);
+    ASSERT_GT(shape, 0);
+    auto ran = at == 0.0 ? WhenShown<TLinieninformation>([](TLinieninformation& d) { Ok(d); })
+                         : WhenShown<Arc>([](Arc& d) { Ok(d); });
+    Information(shape);
+    ASSERT_TRUE(*ran);
+  }
   for (int32_t i : Existing()) {
     if (GetObjectKind(i) != kKindLine) continue;
     double ax, ay, bx, by;
@@ -624,6 +680,11 @@ TEST_F(ObjectInfoTest, UnchangedOkKeepsWhatTheFieldsShowRounded) {
   EXPECT_EQ(hatch, "Fehlt()12345678");
   EXPECT_FLOAT_EQ(angle, 22.5f);
   EXPECT_EQ(GetTransparency(arcAt(300)), 255);
+  GetHatchName(arcAt(400), hatch);
+  GetHatchAngle(arcAt(400), angle);
+  EXPECT_EQ(hatch, "Fehlt()12345678");
+  EXPECT_FLOAT_EQ(angle, 22.5f);
+  EXPECT_EQ(GetTransparency(arcAt(400)), 128);
 }
 
 // ---------------------------------------------------------------------------
@@ -638,14 +699,14 @@ TEST_F(GroupInfoTest, LeavingAFieldClampsWithTheLayerScale) {
   auto ran = WhenShown<Arc>([&](Arc& d) {
     Type(d, "xm", "-500000");
     xm = Text(d, "xm");
-    Type(d, "xm", "2000000");
+    Type(d, "xm", "3000000");
     xmBeyond = Text(d, "xm");
     Cancel(d);
   });
   Information(arc);
   ASSERT_TRUE(*ran);
   EXPECT_EQ(xm, "-500000");
-  EXPECT_EQ(xmBeyond, "1000000");
+  EXPECT_EQ(xmBeyond, "2000000");
   const int32_t g = NewGroup("Tisch");
   QString x1;
   auto group = WhenShown<TGruppeninformation>([&](TGruppeninformation& d) {
@@ -657,6 +718,52 @@ TEST_F(GroupInfoTest, LeavingAFieldClampsWithTheLayerScale) {
   ASSERT_TRUE(*group);
   EXPECT_EQ(x1, "-500000");
   gLayerScale[1] = 0.0;
+}
+
+// With the user coordinates turned by 45 degrees a point of the workspace
+// lies up to its diagonal away from the origin: typing such a point into a
+// position field keeps it, and OK puts the group's corner or the arc's
+// centre there.
+TEST_F(GroupInfoTest, PositionFieldsReachTheWholeTurnedWorkspace) {
+  gCoordinateRotation = 45.0f;
+  const double far = 12000.0 / std::sqrt(2.0);  // world x and y of user (0, -12000)
+  struct Case {
+    const char* dialog;
+    const char* fieldX;
+    const char* fieldY;
+  } cases[] = {{"Gruppeninformation", "x1", "y1"}, {"Bogeninformation", "xm", "ym"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    ClearDrawing();
+    const bool group = std::string(c.dialog) == "Gruppeninformation";
+    const int32_t object = group ? NewGroup("Tisch", 100) : WorldArc(200, 100, 2, 2, 0, 360, 0);
+    QString y;
+    auto ran = WhenShown<QDialog>([&](QDialog& d) {
+      EXPECT_EQ(d.objectName(), c.dialog);
+      Type(d, c.fieldX, "0");
+      Type(d, c.fieldY, "-12000");
+      y = Text(d, c.fieldY);
+      Ok(d);
+    });
+    Information(object);
+    ASSERT_TRUE(*ran);
+    EXPECT_EQ(y, "-12000");
+    double x1 = 0, y1 = 0, x2, y2;
+    for (int32_t i : Existing()) {
+      if (group && GetObjectKind(i) == kKindGroupBegin) {
+        Extents(i, x1, y1, x2, y2);
+        EXPECT_NEAR(x2 - x1, 20, 1e-6);
+      }
+      if (!group && GetObjectKind(i) == kKindArc) {
+        double r1, r2;
+        float a1, a2, rot;
+        GetArcData(i, x1, y1, r1, r2, a1, a2, rot);
+      }
+    }
+    EXPECT_NEAR(x1, far, 1e-6);
+    EXPECT_NEAR(y1, far, 1e-6);
+  }
+  gCoordinateRotation = 0.0f;
 }
 
 TEST_F(ObjectInfoTest, ClosedShapeOkWithTextThatIsNoNumberKeepsTheDialogOpen) {
