@@ -975,8 +975,13 @@ void ApplyRules(TFenster& w, TSelectionState state) {
     styleBox->setCurrentIndex(-1);
   }
   if (penBox && styleBox && state == kStateSingle && gCurrentObject >= 1 && gCurrentObject <= gObjectTotal) {
-    penBox->setCurrentIndex(GetPen(gCurrentObject));
-    styleBox->setCurrentIndex(SelectionBoxItem(GetLineStyle(gCurrentObject)));
+    // A text, a gradient or a picture has no pen and no line style: the boxes
+    // name none rather than the defaults the object store answers with.
+    const TObjectKind kind = GetObjectKind(gCurrentObject);
+    const bool drawn = IsLineKind(kind) || kind == kKindArc || kind == kKindBezier ||
+                       kind == kKindPolygon || kind == kKindSpline;
+    penBox->setCurrentIndex(drawn || kind == kKindDimension ? GetPen(gCurrentObject) : -1);
+    styleBox->setCurrentIndex(drawn ? SelectionBoxItem(GetLineStyle(gCurrentObject)) : -1);
   }
   FollowSelectionWithTransparencyPanel(w, buttonsOn, state == kStateSingle);
   // The selection's pen, style and group-name options show with a selection.

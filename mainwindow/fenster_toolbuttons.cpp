@@ -863,6 +863,20 @@ void TFenster::GroupButtonClick(const std::string& name) {
   clr();
   gDrawingMode = static_cast<uint16_t>(g->lastTool ? *g->lastTool : g->fixedMode);
   startparameter();
+  // The bar shows which of its tools is armed, also when the group opens for
+  // the first time. A mode that several buttons share stays shown by the
+  // button pressed last: the variants behind them are not told apart here.
+  if (g->lastTool) {
+    const TModeButtonDef* armed = nullptr;
+    int buttons = 0;
+    for (const TModeButtonDef& d : ModeButtons())
+      if (d.group == g->group && d.mode == gDrawingMode) {
+        armed = &d;
+        ++buttons;
+      }
+    if (buttons == 1)
+      if (TToolButton* b = Button(armed->name)) b->setChecked(true);
+  }
   if (g->group == kArea) gPointCount = 0;
   if (g->group == kArchitecture) ArchitectureGroupOpened(*this);
   // The text group's editor colour boxes come with the text editor.

@@ -182,6 +182,9 @@ void ArchitectureGroupOpened(TFenster& w) {
                              : gLastArchitectureTool == kModeDoor   ? (gDoorHingeLeft ? "ToolButton157" : "ToolButton153")
                                                                     : "";
   ArchitectureToolChosen(w, button);
+  // The slot and the niche, and the two doors, share their mode: the
+  // variant in force shows which of their buttons is down.
+  if (TToolButton* b = button.empty() ? nullptr : w.Button(button)) b->setChecked(true);
   // The hatch catalogue beside the drawing area, unless it was switched off.
   if (Checked(w, "CheckBox11")) SetShown(w, "Schraffurpanel", true);
 }

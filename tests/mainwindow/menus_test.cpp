@@ -448,6 +448,13 @@ TEST_F(MenuBarTest, ClipboardButtonsAngleButtonsAndStyleBoxesFollowTheSelection)
   EXPECT_FALSE(enabled("ToolButton138"));
   EXPECT_FALSE(enabled("ToolButton139"));
   gMetafileSelected = 0;
+  // A text alone has no pen and no line style: the boxes name none.
+  ASSERT_TRUE(AddText("Kelvora", "Arial", 10, 10, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+  StampNewObject(gObjectCount);
+  gCurrentObject = gObjectCount;
+  w.einzelelementfunktionen_aktiv();
+  EXPECT_EQ(penBox->currentIndex(), -1);
+  EXPECT_EQ(styleBox->currentIndex(), -1);
   w.einzelelementfunktionen_inaktiv();
   EXPECT_FALSE(enabled("ToolButton138"));
 }

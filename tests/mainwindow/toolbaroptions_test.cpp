@@ -449,3 +449,27 @@ TEST_F(ToolBarOptionsTest, PictureBoxesShowTheirWholePicture) {
     EXPECT_GE(field.width(), box->iconSize().width()) << name;
   }
 }
+
+// A group opened shows the tool it arms pressed on its bar, the first time
+// too; a door or a niche shows the variant in force.
+TEST_F(ToolBarOptionsTest, AGroupShowsItsArmedToolPressed) {
+  struct Case {
+    const char* group;
+    int32_t& lastTool;
+    int32_t mode;
+    const char* pressed;
+  } cases[] = {
+      {"Toolbutton163", gLastAreaTool, kModeAreaPolygon, "ToolButton62"},
+      {"Toolbutton164", gLastGradientTool, kModeGradientLinear, "ToolButton86"},
+      {"Toolbutton76", gLastArchitectureTool, kModeWall, "ToolButton135"},
+      {"Toolbutton76", gLastArchitectureTool, kModeDoor, "ToolButton157"},
+  };
+  gDoorHingeLeft = 1;
+  for (const Case& c : cases) {
+    Press("Toolbutton158");
+    c.lastTool = c.mode;
+    Press(c.group);
+    EXPECT_EQ(gDrawingMode, c.mode) << c.group;
+    EXPECT_TRUE(window->CheckedButton(c.pressed).isChecked()) << c.pressed;
+  }
+}
