@@ -32,12 +32,16 @@
 #include "kernel/host.h"
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
+#include "kernel/queries.h"
 #include "kernel/undo.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "platform/filedialog.h"
 #include "platform/imagefiles.h"
 #include "platform/messages.h"
+#include "state/attributes.h"
+#include "state/display.h"
 #include "state/drawingmodes.h"
+#include "state/layers.h"
 #include "state/files.h"
 #include "state/view.h"
 #include "tools/imagetool.h"
@@ -75,6 +79,7 @@ TPictureBench& Bench() {
     if (!writer.write(photo)) std::fprintf(stderr, "photo not written\n");
     s->window = new TFenster;
     s->window->Zeichenflaeche()->resize(1280, 800);
+    gShowBitmaps = 1;  // "Sichtbare Elemente" > "B&itmaps": the pictures are drawn
     return s;
   }();
   return *b;
@@ -216,13 +221,31 @@ void RunPictureCommand(TPictureBench& b, const TPictureCommand& c) {
     b.window->RunMenuItem(c.menuItem);
     return;
   }
-  // A click on the middle of the picture.
+  // A click on the middle of the picture (in view: see ShowWholePicture).
   double p[6];
   GetRasterPlacement(1, p[0], p[1], p[2], p[3], p[4], p[5]);
   gDrawingMode = c.mode;
   ImageToolMouseDown(nullptr, static_cast<int>(((p[2] + p[4]) / 2 - gViewOriginX) / gZoom),
                      static_cast<int>(((p[3] + p[5]) / 2 - gViewOriginY) / gZoom));
   gDrawingMode = kModeSelect;
+}
+
+// The view that shows the whole picture in the drawing area (1280 x 800
+// pixels), drawn, as the user sees it before clicking it with an image tool;
+// the picture's layer and sub-layer are the current and active ones, as
+// after placing it, and the tools reach the active sub-layer (the program's
+// default, which the benchmark's empty settings turn off).
+void ShowWholePicture(TPictureBench& b) {
+  gCurrentLayer = static_cast<uint8_t>(GetLayer(1));
+  gCurrentSubLayer = static_cast<uint8_t>(GetSubLayer(1));
+  gActiveSubLayer[gCurrentLayer] = gCurrentSubLayer;
+  gSelectScopeActiveSubLayer = 1;
+  double p[6];
+  GetRasterPlacement(1, p[0], p[1], p[2], p[3], p[4], p[5]);
+  gZoom = std::max((p[2] - p[0]) / 1200, (p[5] - p[1]) / 760);
+  gViewOriginX = p[0] - 40 * gZoom;
+  gViewOriginY = p[1] - 20 * gZoom;
+  b.window->Figurzeichnen();
 }
 
 void BM_PictureCommand(benchmark::State& state) {
@@ -233,6 +256,7 @@ void BM_PictureCommand(benchmark::State& state) {
   const auto fresh = [&] {
     ResetPictureDrawing();
     PlacePhoto(b);  // placed and selected
+    if (!c.menuItem) ShowWholePicture(b);
   };
   fresh();
   RunPictureCommand(b, c);  // once before timing

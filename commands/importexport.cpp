@@ -303,6 +303,8 @@ bool ReadChosenSymbol(const std::string& file) {
   const QString ext = QFileInfo(QString::fromStdString(file)).suffix().toUpper();
   const bool rud = ext == "SYM" || (ext == "SY2" && IsRudSymbolFile(file));
   if (rud) {
+    // The reader's step would drop the undone steps' entries after the count.
+    DropUndoneSteps();
     const int32_t before = gObjectCount;
     if (ImportRudSymbol(file)) return gObjectCount > before;
     platform::ShowMessage(platform::MsgType::Error, "Die Datei \"" + file + "\" enthält kein gültiges Symbol.");

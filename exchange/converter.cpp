@@ -2294,6 +2294,7 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   (wmf ? gWmfImportMode : gDxfImportMode) = 1;
   gImportRunning = insert ? 1 : 0;
   gImportFileName = QFileInfo(QString::fromStdString(file)).fileName().toStdString();
+  DropUndoneSteps();
   const int32_t before = gObjectCount;
   ReadQzvTextFile(temp.Name(), file);
   // QZV has no word for how a spline runs: every spline of a DXF file runs
@@ -2314,6 +2315,8 @@ void ImportDxf(const std::string& dxfFile, bool insert) { ImportConverted(dxfFil
 void ImportWmf(const std::string& wmfFile, bool insert) { ImportConverted(wmfFile, insert, true); }
 
 bool ImportCad(const std::string& file) {
+  // The import's step would drop the undone steps' entries after the count.
+  DropUndoneSteps();
   const int32_t before = gObjectCount;
   ImportCadFile(file);
   gBusy = 0;

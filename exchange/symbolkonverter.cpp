@@ -63,6 +63,10 @@ int ConvertSymbolFolder(TSymbolSource format, const std::string& source, const s
   static const char* const kMasks[] = {"*.sy2", "*.det", "*.dxf"};
   const auto entries = SymbolFolderEntries(source, kMasks[static_cast<int>(format)]);
   gSymbolConversionRunning = 1;
+  // Each symbol is read in a step of its own and taken away again by the
+  // count of objects before it: the undone steps go first, so that no step
+  // drops entries in between.
+  DropUndoneSteps();
   int converted = 0;
   for (const std::string& entry : entries) {
     const std::string from = source + "/" + entry;

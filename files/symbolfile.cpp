@@ -704,8 +704,6 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
 
   TSymbolReader r;
   r.in = platform::BinaryReader(bytes.data(), bytes.size());
-  r.lastStamped = gObjectCount;
-  if (deselected) r.ownFrom = gObjectCount + 1;
   size_t headerSize = 0;
   if (extension == ".KRS" || extension == ".DET" || extension == ".TMP" || extension == ".SY1")
     headerSize = 14;
@@ -724,6 +722,11 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
     Host().DrawCanvasText(10, 10, kMsgWrongFormat);
   } else {
     BeginUndoStep();
+    // The new step drops the versions of steps undone before it, which moves
+    // the entries behind them: the symbol's objects follow the entries as
+    // they stand now.
+    r.lastStamped = gObjectCount;
+    if (deselected) r.ownFrom = gObjectCount + 1;
     r.rank = header->rank;
     r.in.Skip(headerSize);
     try {

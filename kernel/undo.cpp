@@ -545,6 +545,17 @@ void PurgeRedoSteps() {
   });
 }
 
+void DropUndoneSteps() {
+  if (gCurrentUndoStep >= gRedoTop) return;
+  // The purge works for the step that opens next.
+  const int8_t s = gCurrentUndoStep;
+  gCurrentUndoStep = static_cast<int8_t>(s + 1);
+  PurgeRedoSteps();
+  gCurrentUndoStep = s;
+  gRedoTop = s;
+  Host().EnableRedoCommand(false);
+}
+
 namespace {
 
 // The first entry the purge for new step r has to look at. Between two

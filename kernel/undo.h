@@ -84,6 +84,10 @@ void ClearUndoHistory();
 void CompactUndoHistory();
 // Removes the entries that belong to abandoned steps above gCurrentUndoStep.
 void PurgeRedoSteps();
+// Abandons the undone steps now, as the next BeginUndoStep would: their
+// entries go, which moves the entries behind them. A reader that counts the
+// objects it adds from gObjectCount calls it before taking the count.
+void DropUndoneSteps();
 // Removes the entries that fell off the history or belong to abandoned steps.
 void PurgeDroppedEntries();
 

@@ -238,6 +238,8 @@ class TFenster : public QMainWindow,
   void ShowCoordinateStatus();
   // Names in the status line what the armed tool waits for.
   void ShowClickPrompt();
+  // After a click: the prompt follows what the tool now waits for.
+  void RenewClickPromptAfterClick();
 
   // ---- What the selection tool asks of the window (fenster_selectiontool.cpp)
   void ShowVertexGrips() override;

@@ -10,6 +10,10 @@ class TFenster;
 int16_t OwnSetStyle(int item);
 // The Orlek style set (ComboBox22 .. 25).
 int16_t OrlekSetStyle(int item);
+// The item that shows a style in the box of the own set or of the Orlek set;
+// -1 when the set has no such style.
+int OwnSetItem(int16_t style);
+int OrlekSetItem(int16_t style);
 // The selection tool's style box (ComboBox13): both sets in one list.
 int16_t SelectionBoxStyle(int item);
 // The item of that box that shows a style (the inverse of SelectionBoxStyle).

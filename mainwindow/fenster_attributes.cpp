@@ -47,6 +47,22 @@ int16_t OrlekSetStyle(int item) {
   return static_cast<int16_t>(item + 84);
 }
 
+int OwnSetItem(int16_t style) {
+  if (style >= 1 && style <= 31) return style - 1;
+  if (style >= 71 && style <= 90) return style - 40;
+  return -1;
+}
+
+int OrlekSetItem(int16_t style) {
+  static constexpr int16_t kFirst[] = {1, 3, 4, 6, 8};
+  for (int item = 0; item < 5; ++item)
+    if (kFirst[item] == style) return item;
+  if (style >= 91 && style <= 119) return style - 86;
+  if (style == 41) return 34;
+  if (style == 42) return 35;
+  return style >= 120 ? style - 84 : -1;
+}
+
 int16_t SelectionBoxStyle(int item) {
   if (item <= 30) return static_cast<int16_t>(item + 1);
   if (item <= 79) return static_cast<int16_t>(item + 40);

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QThread>
 #include <QTimer>
 
@@ -168,6 +170,15 @@ void SetItems(QComboBox* box, const std::vector<TPicture>& pictures, int select,
   box->setIconSize(QSize(pictureWidth, kPictureHeight));
   for (const TPicture& p : pictures) box->addItem(p.icon, QString(), p.name);
   box->setCurrentIndex(select >= 0 ? select : std::min(previous, box->count() - 1));
+  // The closed box shows the whole picture of its choice: a line end's
+  // arrow stands at the picture's right end.
+  QStyleOptionComboBox option;
+  option.initFrom(box);
+  option.rect = QRect(0, 0, box->width(), box->height());
+  option.subControls = QStyle::SC_All;
+  const int shown =
+      box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+  if (shown < pictureWidth) box->setFixedWidth(box->width() + pictureWidth - shown);
 }
 
 void Select(QComboBox* box, int index) {

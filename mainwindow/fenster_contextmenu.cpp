@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include <stdexcept>
+
 #include "editing/objectinfo.h"
 #include "files/symbolfile.h"
 #include "kernel/editing.h"
@@ -132,8 +134,9 @@ void TFenster::BeginSymbolDragInsert(QObject*) {
   gSymbolOpenFileName = gDragSymbolFile;
   SelectionChanged();
   rahmenloeschen();
-  // A file that cannot be read ends the insertion here (the caller's guard takes the error).
-  LoadSymbolFile();
+  // A file that cannot be read, or that holds no object, ends the insertion
+  // here: the caller's guard takes the error, and the tool running stays.
+  if (LoadSymbolFile() == 0) throw std::runtime_error("no symbol read");
   ComputeSelectionExtents();
   if (layerScale != gSymbolScale && layerScale != 0) {
     ScaleSelection(gSymbolScale / layerScale, gSymbolScale / layerScale);

@@ -40,10 +40,13 @@ class TTransparencyField : public QSpinBox {
   }
 
  private:
+  // The text is drawn by the field's line edit, which keeps a palette of its own.
   void SetTextColour(const QColor& c) {
-    QPalette p = palette();
-    p.setColor(QPalette::Text, c);
-    setPalette(p);
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lineEdit())}) {
+      QPalette p = w->palette();
+      p.setColor(QPalette::Text, c);
+      w->setPalette(p);
+    }
   }
 };
 

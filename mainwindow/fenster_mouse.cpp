@@ -295,6 +295,7 @@ void TFenster::LeftPress(QObject* Sender, int X, int Y) {
   if (!(k == 1 && mode == kModePickColour)) ToggleReferencePointMarker();
 
   DispatchPress(k, mode, Sender, X, Y);
+  RenewClickPromptAfterClick();
 }
 
 void TFenster::RightPress(QObject* Sender, int X, int Y) {

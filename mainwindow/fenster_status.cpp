@@ -286,6 +286,12 @@ std::string& ShownClickPrompt() {
 std::string ClickPrompt(int mode, int point) {
   if (point < 1 || mode == kModeSelect) return {};
   switch (mode) {
+    // The transform panels take their values in the panel: a click into the
+    // drawing area ends the panel, it gives no point.
+    case kModeRotatePanel:
+    case kModeMovePanel:
+    case kModeScalePanel:
+    case kModeMirrorPanel: return {};
     case kModeMirror:
     case kModeMirrorCopy:
       return point == 1 ? "Ersten Punkt der Spiegelachse anklicken" : "Zweiten Punkt der Spiegelachse anklicken";
@@ -317,6 +323,24 @@ void TFenster::ShowClickPrompt() {
     while (!rest.empty() && rest.back() == ' ') rest.pop_back();
     SetStatusText(rest);
   }
+  shown = prompt;
+}
+
+// A click may leave the tool waiting for another point, or for its first one
+// again once its object is made: the prompt at the end of the status line
+// follows at once, before the pointer moves, and the coordinates before it
+// stay. A text the tool wrote there itself is left as it is.
+void TFenster::RenewClickPromptAfterClick() {
+  std::string& shown = ShownClickPrompt();
+  const std::string prompt = ClickPrompt(gDrawingMode, ExpectedPoint());
+  auto* label = statusanzeige ? statusanzeige->findChild<QLabel*>("Statustext") : nullptr;
+  if (!label || prompt == shown || shown.empty()) return;
+  const std::string text = label->text().toStdString();
+  if (!text.ends_with(shown)) return;
+  std::string rest = text.substr(0, text.size() - shown.size());
+  if (prompt.empty())
+    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+  SetStatusText(rest + prompt);
   shown = prompt;
 }
 

@@ -984,16 +984,9 @@ void TFenster::ToolButtonClick(const std::string& name) {
     return;
   }
 
-  // Grid buttons.
+  // Grid buttons: "Raster" is the view menu's grid switch.
   if (name == "ToolButton11") {
-    gSnapToGrid = gSnapToGrid ? 0 : 1;
-    button->setChecked(gSnapToGrid != 0);
-    if (gSnapToGrid && gAngleGridOn) {
-      gAngleGridOn = 0;
-      if (TToolButton* angle = Button("ToolButton185")) angle->setChecked(false);
-    }
-    if (QAction* item = Action("Raster3")) item->setChecked(gSnapToGrid != 0);
-    Figurzeichnen();
+    Raster3Click(button);
     return;
   }
   if (name == "ToolButton185") {

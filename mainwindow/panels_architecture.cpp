@@ -75,6 +75,18 @@ void ShowBackgroundControls(TFenster& w, bool walls) {
   if (auto* f = dynamic_cast<TColourField*>(w.Control("HFpanel"))) f->SetColour(gWallBackgroundColour);
 }
 
+// The style of the element of the current mode; 0 in the other modes.
+int16_t ElementStyle() {
+  switch (gDrawingMode) {
+    case kModeWall:
+    case kModeWallChain: return gWallStyle;
+    case kModeWallSlot: return gNicheStyle;
+    case kModeDoor: return gDoorStyle;
+    case kModeWindow: return gWindowStyle;
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 void archi_init(TFenster& w) {
@@ -301,16 +313,18 @@ void BuildArchitecturePanel(TFenster& w) {
   switchPair->setExclusive(true);
   switchPair->addButton(ownSwitch);
   switchPair->addButton(orlekSwitch);
-  QObject::connect(ownSwitch, &QToolButton::clicked, bar, [own, orlek] {
-    own->show();
-    orlek->hide();
-    orlek->setCurrentIndex(-1);
-  });
-  QObject::connect(orlekSwitch, &QToolButton::clicked, bar, [own, orlek] {
-    own->hide();
-    orlek->show();
-    own->setCurrentIndex(-1);
-  });
+  // A switch shows the box of its set. That box shows the element's style
+  // when the style is of its set, else no choice until the user makes one:
+  // an item left from before would name a style the element does not have.
+  auto showSet = [](QComboBox* shown, QComboBox* hidden, bool orlekSet) {
+    hidden->hide();
+    shown->show();
+    const int16_t style = ElementStyle();
+    shown->setCurrentIndex(orlekSet ? OrlekSetItem(style) : OwnSetItem(style));
+  };
+  QObject::connect(ownSwitch, &QToolButton::clicked, bar, [own, orlek, showSet] { showSet(own, orlek, false); });
+  QObject::connect(orlekSwitch, &QToolButton::clicked, bar,
+                   [own, orlek, showSet] { showSet(orlek, own, true); });
 
   auto radio = [&](QWidget* parent, QLayout* l, const char* name, const char* caption) {
     auto* r = new QRadioButton(QString::fromUtf8(caption), parent);

@@ -319,14 +319,17 @@ void BuildTextPanel(TFenster& w) {
   QObject::connect(orlek, &QComboBox::activated, leader, [orlek] {
     if (orlek->currentIndex() >= 0) gNoteStyle = OrlekSetStyle(orlek->currentIndex());
   });
+  // A switch shows the box of its set with the leader's style when that set
+  // has it, else with no choice until the user makes one.
   QObject::connect(ownSwitch, &QToolButton::clicked, leader, [own, orlek] {
     own->show();
     orlek->hide();
-    own->setCurrentIndex(-1);
+    own->setCurrentIndex(OwnSetItem(gNoteStyle));
   });
   QObject::connect(orlekSwitch, &QToolButton::clicked, leader, [own, orlek] {
     own->hide();
     orlek->show();
+    orlek->setCurrentIndex(OrlekSetItem(gNoteStyle));
   });
   QObject::connect(marker, &QComboBox::activated, leader, [&w, marker] {
     if (marker->currentIndex() >= 0) gNoteArrow = NoteLeaderStart(w);

@@ -210,18 +210,28 @@ int CropPercent(P a, P b, P c, P d, double width, double height) {
 
 enum class Side { Left, Right, Top, Bottom };
 
-// Cuts crop per cent of the image away on one side.
+// The part x, y, w, h of an image without copying it: a window onto the
+// image's own memory, which must outlive it (whole-byte pixels only; others
+// are copied).
+QImage Window(const QImage& image, int x, int y, int w, int h) {
+  if (image.depth() % 8 != 0) return image.copy(x, y, w, h);
+  return QImage(image.constBits() + y * image.bytesPerLine() + static_cast<qsizetype>(x) * (image.depth() / 8), w, h,
+                image.bytesPerLine(), image.format());
+}
+
+// Cuts crop per cent of the image away on one side; the part kept stays
+// within the image.
 void CropImage(QImage& image, Side side, int crop) {
   if (image.isNull()) return;
   const bool across = side == Side::Left || side == Side::Right;
-  const double size = across ? image.width() : image.height();
-  const int lose = static_cast<int>(platform::Round(size / 100.0 * crop));
-  const int keep = std::max(1, static_cast<int>(platform::Round(size / 100.0 * (100 - crop))));
+  const int size = across ? image.width() : image.height();
+  const int lose = std::min(size - 1, static_cast<int>(platform::Round(size / 100.0 * crop)));
+  const int keep = std::clamp(static_cast<int>(platform::Round(size / 100.0 * (100 - crop))), 1, size - lose);
   switch (side) {
-    case Side::Left: image = image.copy(lose, 0, keep, image.height()); break;
-    case Side::Right: image = image.copy(0, 0, keep, image.height()); break;
-    case Side::Top: image = image.copy(0, lose, image.width(), keep); break;
-    case Side::Bottom: image = image.copy(0, 0, image.width(), keep); break;
+    case Side::Left: image = Window(image, lose, 0, keep, image.height()); break;
+    case Side::Right: image = Window(image, 0, 0, keep, image.height()); break;
+    case Side::Top: image = Window(image, 0, lose, image.width(), keep); break;
+    case Side::Bottom: image = Window(image, 0, 0, image.width(), keep); break;
   }
 }
 
@@ -236,99 +246,173 @@ void CropEdge(P& a, P& b, P c, P d, Side side, double width, double height, QIma
   if (mask) CropImage(*mask, side, crop);
 }
 
-// The rotated path: through a work bitmap filled with the key colour.
-// The look is put on the picture once what lies beyond the target has been
-// cut away.
-void DrawRotated(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, QImage& bitmap, uint8_t transparent,
-                 TLook look) {
-  const bool printer = IsPrinterTarget(&canvas);
-  QImage mask;
-  bool useMask = object > 0 && transparent && gShowTransparency && HasRasterMask(object);
-  if (useMask) {
-    mask = GetRasterMask(object);
-    useMask = !mask.isNull();
-  }
-  if (!gPlatformNT) return;
-  const QRgb key = transparent ? LookedBottomLeft(bitmap, look)
-                   : printer   ? qRgb(255, 255, 255)
-                               : qRgb(kRasterKeyColour & 0xFF, (kRasterKeyColour >> 8) & 0xFF, kRasterKeyColour >> 16);
+// Where a turned picture lands: what lies beyond a target of width x height
+// cut away (from the picture and its mask alike), the corners p0, p1, p2
+// relative to the top-left (minX, minY) of the box they span, and the work
+// bitmap of that box: ww x wh pixels, each f x f target pixels, at most
+// kRasterWorkLimit bytes at 3 bytes a pixel.
+struct TTurned {
+  P p0, p1, p2;
+  double minX = 0, minY = 0, f = 1.0;
+  int ww = 1, wh = 1;
+  // The work bitmap's corners in its own pixels, as it is painted.
+  platform::Point Corner(P p) const { return {ImagePx(p.x / f), ImagePx(p.y / f)}; }
+};
+
+TTurned PlaceTurned(P p0, P p1, P p2, double width, double height, QImage& image, QImage* mask) {
   P p3{p1.x - p0.x + p2.x, p1.y - p0.y + p2.y};
-  QImage work(2, 2, QImage::Format_RGB888);
-  work.fill(QColor::fromRgb(key));
-  double minX = 1e6, minY = 1e6, maxX = -1e6, maxY = -1e6, f = 1.0;
-  bool clipped = false;
-  QImage image = To24(bitmap);
+  CropEdge(p0, p2, p1, p3, Side::Left, width, height, image, mask);
+  CropEdge(p1, p3, p0, p2, Side::Right, width, height, image, mask);
+  CropEdge(p0, p1, p2, p3, Side::Top, width, height, image, mask);
+  CropEdge(p2, p3, p0, p1, Side::Bottom, width, height, image, mask);
+  TTurned t;
+  double maxX = -1e6, maxY = -1e6;
+  t.minX = t.minY = 1e6;
+  for (const P& c : {p0, p1, p2, p3}) {
+    t.minX = std::min(t.minX, c.x);
+    t.minY = std::min(t.minY, c.y);
+    maxX = std::max(maxX, c.x);
+    maxY = std::max(maxY, c.y);
+  }
+  t.p0 = {p0.x - t.minX, p0.y - t.minY};
+  t.p1 = {p1.x - t.minX, p1.y - t.minY};
+  t.p2 = {p2.x - t.minX, p2.y - t.minY};
+  while ((maxX - t.minX) / t.f * (maxY - t.minY) / t.f * 3 > kRasterWorkLimit) t.f += 0.1;
+  t.ww = std::max<int>(1, static_cast<int>(platform::Round((maxX - t.minX + 1) / t.f)));
+  t.wh = std::max<int>(1, static_cast<int>(platform::Round((maxY - t.minY + 1) / t.f)));
+  return t;
+}
+
+// The picture turned onto the printer: through a work bitmap filled with
+// `background`, clipped to the picture's outline, stretched back when it had
+// to be reduced.
+void DrawTurnedOnPrinter(platform::Canvas& canvas, P p0, P p1, P p2, const QImage& bitmap, QRgb background) {
+  const P p3{p1.x - p0.x + p2.x, p1.y - p0.y + p2.y};
+  canvas.Save();
+  const std::vector<platform::Point> outline = {{ImagePx(p0.x), ImagePx(p0.y)},
+                                                {ImagePx(p1.x), ImagePx(p1.y)},
+                                                {ImagePx(p3.x), ImagePx(p3.y)},
+                                                {ImagePx(p2.x), ImagePx(p2.y)}};
+  canvas.IntersectClipRegion(platform::Region::FromPolygon(outline, platform::FillMode::Alternate));
   try {
-    if (printer) {
-      canvas.Save();
-      clipped = true;
-      const std::vector<platform::Point> outline = {{ImagePx(p0.x), ImagePx(p0.y)},
-                                                    {ImagePx(p1.x), ImagePx(p1.y)},
-                                                    {ImagePx(p3.x), ImagePx(p3.y)},
-                                                    {ImagePx(p2.x), ImagePx(p2.y)}};
-      canvas.IntersectClipRegion(platform::Region::FromPolygon(outline, platform::FillMode::Alternate));
+    const QImage whole = To24(bitmap);
+    QImage image = whole;
+    const TTurned t = PlaceTurned(p0, p1, p2, canvas.Width(), canvas.Height(), image, nullptr);
+    gLastRasterReduction = t.f;
+    QImage work(t.ww, t.wh, QImage::Format_RGB888);
+    if (!work.isNull()) {
+      work.fill(QColor::fromRgb(background));
+      {
+        platform::Canvas wc(work);
+        wc.PlgBlt(image, t.Corner(t.p0), t.Corner(t.p1), t.Corner(t.p2));
+      }
+      if (t.f > 1) work = Scaled(work, ImagePx(work.width() * t.f), ImagePx(work.height() * t.f));
+      SendToPrinter(canvas, work, t.minX, t.minY, 1.0, 1.0, ImagePx(t.minX) + work.width(),
+                    ImagePx(t.minY) + work.height());
     }
-    const double w = canvas.Width(), h = canvas.Height();
-    QImage* m = useMask ? &mask : nullptr;
-    CropEdge(p0, p2, p1, p3, Side::Left, w, h, image, m);
-    CropEdge(p1, p3, p0, p2, Side::Right, w, h, image, m);
-    CropEdge(p0, p1, p2, p3, Side::Top, w, h, image, m);
-    CropEdge(p2, p3, p0, p1, Side::Bottom, w, h, image, m);
-    ApplyLook(look, image);
-    for (const P& c : {p0, p1, p2, p3}) {
-      minX = std::min(minX, c.x);
-      minY = std::min(minY, c.y);
-      maxX = std::max(maxX, c.x);
-      maxY = std::max(maxY, c.y);
-    }
-    for (P* c : {&p0, &p1, &p2, &p3}) {
-      c->x -= minX;
-      c->y -= minY;
-    }
-    while ((maxX - minX) / f * (maxY - minY) / f * 3 > kRasterWorkLimit) f += 0.1;
-    const int ww = std::max<int>(1, static_cast<int>(platform::Round((maxX - minX + 1) / f)));
-    const int wh = std::max<int>(1, static_cast<int>(platform::Round((maxY - minY + 1) / f)));
-    work = QImage(ww, wh, QImage::Format_RGB888);
-    if (work.isNull()) throw std::bad_alloc();
-    work.fill(QColor::fromRgb(key));
-    platform::Canvas wc(work);
-    wc.PlgBlt(image, {ImagePx(p0.x / f), ImagePx(p0.y / f)}, {ImagePx(p1.x / f), ImagePx(p1.y / f)},
-              {ImagePx(p2.x / f), ImagePx(p2.y / f)});
-  } catch (...) {
-    // What was done so far stands; at worst the work bitmap holds only the key colour.
+  } catch (const std::bad_alloc&) {
+    // Too large to print now: the picture is left out of the page.
   }
-  gLastRasterReduction = f;
-  if (minX > maxX) {  // failed before the corners were known
-    if (clipped) canvas.Restore();
-    return;
-  }
-  QImage z =
-      printer && f > 1 ? Scaled(work, ImagePx(work.width() * f), ImagePx(work.height() * f)) : work;
-  QImage maskBitmap;
+  canvas.Restore();
+}
+
+// Paints the rows first..last of a work bitmap (the rest is left as it was
+// allocated): cleared to transparent, then the image put into the
+// parallelogram t's corners give. Only those rows are clipped to, so each
+// row is painted as a paint of the whole bitmap paints it.
+void PaintWorkRows(QImage& work, int first, int last, const QImage& image, const TTurned& t) {
+  for (int y = first; y <= last; ++y) std::fill_n(reinterpret_cast<QRgb*>(work.scanLine(y)), work.width(), 0u);
+  platform::Canvas wc(work);
+  wc.SetClipRect(0, first, work.width(), last + 1);
+  wc.PlgBlt(image, t.Corner(t.p0), t.Corner(t.p1), t.Corner(t.p2));
+}
+
+// The turned picture on the screen and the other image targets: only the
+// part in view is sampled. The work bitmap (the box of the picture's corners
+// at the reduction t.f) is painted on the rows that reach the paintable part
+// of the target, and its last row, whose first pixel is the transparent
+// colour; each target pixel takes the work pixel under its centre in the
+// look, then is left out when of the transparent colour, or blended by the
+// mask's weight (0 beyond the picture).
+void DrawTurnedOnPixels(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, const QImage& bitmap,
+                        uint8_t transparent, TLook look) {
+  QImage mask;
+  if (object > 0 && transparent && gShowTransparency && HasRasterMask(object)) mask = GetRasterMask(object);
+  const bool useMask = !mask.isNull();
+  const QImage whole = To24(bitmap), wholeMask = useMask ? platform::MaskWeights(mask) : QImage();
+  if (whole.isNull() || (useMask && wholeMask.isNull())) return;
+  const int choice = gSelectionColourChoice;
+  const QRgb key = (transparent ? LookedBottomLeft(whole, look) : qRgb(kRasterKeyColour & 0xFF, (kRasterKeyColour >> 8) & 0xFF,
+                                                                        kRasterKeyColour >> 16)) & 0xFFFFFFu;
+  QImage image = whole, weights = wholeMask;
+  const TTurned t = PlaceTurned(p0, p1, p2, canvas.Width(), canvas.Height(), image, useMask ? &weights : nullptr);
+  gLastRasterReduction = t.f;
+  const int left = ImagePx(t.minX), top = ImagePx(t.minY);
+  const int width = t.f != 1.0 ? ImagePx(t.ww * t.f) : t.ww, height = t.f != 1.0 ? ImagePx(t.wh * t.f) : t.wh;
+  const QRect view = (canvas.PaintableRegion() & QRect(left, top, width, height)).boundingRect();
+  if (view.isEmpty()) return;
+  const int firstRow = SourceIndex(view.top() - top, height, t.wh), lastRow = SourceIndex(view.bottom() - top, height, t.wh);
+  QImage work(t.ww, t.wh, QImage::Format_ARGB32_Premultiplied), maskWork;
+  if (work.isNull()) return;
+  PaintWorkRows(work, firstRow, lastRow, image, t);
   if (useMask) {
-    work.fill(Qt::black);
-    {
-      platform::Canvas wc(work);
-      wc.PlgBlt(mask, {ImagePx(p0.x / f), ImagePx(p0.y / f)},
-                {ImagePx(p1.x / f), ImagePx(p1.y / f)}, {ImagePx(p2.x / f), ImagePx(p2.y / f)});
+    maskWork = QImage(t.ww, t.wh, QImage::Format_ARGB32_Premultiplied);
+    if (maskWork.isNull()) return;
+    PaintWorkRows(maskWork, firstRow, lastRow, weights, t);
+  } else if (lastRow < t.wh - 1) {
+    PaintWorkRows(work, t.wh - 1, t.wh - 1, image, t);
+  }
+  // A work pixel as the picture shows: in the look where the picture lies,
+  // of the key colour beyond it.
+  const auto colour = [&](QRgb w) {
+    if (qAlpha(w) == 0) return key;
+    uchar p[3] = {static_cast<uchar>(qRed(w)), static_cast<uchar>(qGreen(w)), static_cast<uchar>(qBlue(w))};
+    LookPixel(look, choice, p);
+    return static_cast<QRgb>(qRgb(p[0], p[1], p[2]) & 0xFFFFFFu);
+  };
+  const QRgb leftOut = useMask ? 0 : colour(reinterpret_cast<const QRgb*>(work.constScanLine(t.wh - 1))[0]);
+  std::vector<int> columns(static_cast<std::size_t>(view.width()));
+  for (int x = view.left(); x <= view.right(); ++x)
+    columns[static_cast<std::size_t>(x - view.left())] = SourceIndex(x - left, width, t.ww);
+  // The part in view as the picture shows there: keyed, or with its weights.
+  QImage shown(view.size(), useMask ? QImage::Format_RGB888 : QImage::Format_ARGB32), shownWeights;
+  if (useMask) shownWeights = QImage(view.size(), QImage::Format_RGB888);
+  if (shown.isNull() || (useMask && shownWeights.isNull())) return;
+  for (int y = 0; y < view.height(); ++y) {
+    const int row = SourceIndex(view.top() + y - top, height, t.wh);
+    const auto* from = reinterpret_cast<const QRgb*>(work.constScanLine(row));
+    if (!useMask) {
+      auto* to = reinterpret_cast<QRgb*>(shown.scanLine(y));
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        const QRgb c = colour(from[columns[k]]);
+        to[k] = c == leftOut ? 0u : (c | 0xFF000000u);
+      }
+      continue;
     }
-    maskBitmap = f > 1 ? Scaled(work, ImagePx(work.width() * f), ImagePx(work.height() * f)) : work;
+    const auto* weight = reinterpret_cast<const QRgb*>(maskWork.constScanLine(row));
+    uchar* to = shown.scanLine(y);
+    uchar* w = shownWeights.scanLine(y);
+    for (std::size_t k = 0; k < columns.size(); ++k, to += 3, w += 3) {
+      const QRgb c = colour(from[columns[k]]);
+      to[0] = static_cast<uchar>(qRed(c)), to[1] = static_cast<uchar>(qGreen(c)), to[2] = static_cast<uchar>(qBlue(c));
+      w[0] = w[1] = w[2] = static_cast<uchar>(qRed(weight[columns[k]]));
+    }
   }
-  if (printer) {
-    SendToPrinter(canvas, z, minX, minY, 1.0, 1.0, ImagePx(minX) + z.width(),
-                  ImagePx(minY) + z.height());
-    canvas.Restore();
-    return;
+  if (useMask) BlendBitmapWithMask(canvas, view.left(), view.top(), shown, shownWeights);
+  else canvas.DrawImageAlpha(view.left(), view.top(), view.right() + 1, view.bottom() + 1, shown, 255, true);
+}
+
+// The turned path (also mirrored or sheared).
+void DrawRotated(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, const QImage& bitmap, uint8_t transparent,
+                 TLook look) {
+  if (!gPlatformNT) return;
+  try {
+    if (IsPrinterTarget(&canvas))
+      DrawTurnedOnPrinter(canvas, p0, p1, p2, bitmap, transparent ? BottomLeft(bitmap) : qRgb(255, 255, 255));
+    else DrawTurnedOnPixels(canvas, object, p0, p1, p2, bitmap, transparent, look);
+  } catch (const std::bad_alloc&) {
+    // Too large to draw now: the picture is left out of this view.
   }
-  const int left = ImagePx(minX), top = ImagePx(minY);
-  if (f != 1.0) {
-    const int width = ImagePx(z.width() * f), height = ImagePx(z.height() * f);
-    if (useMask) BlendBitmapWithMask(canvas, left, top, Scaled(z, width, height), Scaled(maskBitmap, width, height));
-    else DrawTransparentStretched(canvas, left, top, left + width, top + height, z);
-    return;
-  }
-  if (useMask) BlendBitmapWithMask(canvas, left, top, z, maskBitmap);
-  else DrawTransparentStretched(canvas, left, top, left + z.width(), top + z.height(), z);
 }
 
 // How the screen shows the image: tinted while selected, pale on an inactive

@@ -6,6 +6,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "kernel/geometry.h"
 #include "kernel/host.h"
@@ -22,6 +23,7 @@
 #include "state/drawingmodes.h"
 #include "state/tools.h"
 #include "state/view.h"
+#include "tools/pixelthreads.h"
 #include "tools/rasterops.h"
 #include "tools/rasterwindow.h"
 #include "tools/snap.h"
@@ -154,8 +156,32 @@ void PixelScale(int w, int h, double& sx, double& sy) {
   sy = std::hypot(p[4] - p[0], p[5] - p[1]) / std::max(1, h);
 }
 
-// The picture (or mask) mirrored in its own pixel format.
-QImage Mirrored(const QImage& picture, bool horizontal) { return picture.mirrored(horizontal, !horizontal); }
+// The picture (or mask) mirrored in its own pixel format; a large one's
+// rows are shared out to threads.
+QImage Mirrored(const QImage& picture, bool horizontal) {
+  if (picture.isNull() || picture.depth() % 8 != 0) return picture.mirrored(horizontal, !horizontal);
+  QImage out(picture.size(), picture.format());
+  if (out.isNull()) return out;  // no memory for it: nothing mirrored, as QImage::mirrored gives
+  out.setDotsPerMeterX(picture.dotsPerMeterX());
+  out.setDotsPerMeterY(picture.dotsPerMeterY());
+  out.setColorTable(picture.colorTable());
+  const int w = picture.width(), h = picture.height(), bytes = picture.depth() / 8;
+  const uchar* from = picture.constBits();
+  uchar* to = out.bits();
+  const qsizetype fromStride = picture.bytesPerLine(), toStride = out.bytesPerLine();
+  RunRows(0, h, h, PixelThreads(static_cast<int64_t>(w) * h), nullptr, [&](int first, int end, int) {
+    for (int y = first; y < end; ++y) {
+      uchar* d = to + y * toStride;
+      if (!horizontal) {
+        std::memcpy(d, from + (h - 1 - y) * fromStride, static_cast<std::size_t>(w) * bytes);
+        continue;
+      }
+      const uchar* s = from + y * fromStride + static_cast<qsizetype>(w - 1) * bytes;
+      for (int x = 0; x < w; ++x, d += bytes, s -= bytes) std::memcpy(d, s, static_cast<std::size_t>(bytes));
+    }
+  });
+  return out;
+}
 
 void MirrorImage(int32_t image, bool horizontal) {
   const TPictureWorkScope busy;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "kernel/host.h"
 #include "kernel/images_store.h"
@@ -21,6 +22,19 @@ namespace {
 
 int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+// Gives the bitmap new memory of its size, format and density, its pixels
+// not yet set, and returns the bitmap as it was.
+QImage OwnPixels(QImage& bitmap) {
+  QImage shared = bitmap;
+  QImage own(bitmap.size(), bitmap.format());
+  if (own.isNull() || own.bytesPerLine() != bitmap.bytesPerLine()) throw std::bad_alloc();
+  own.setDotsPerMeterX(bitmap.dotsPerMeterX());
+  own.setDotsPerMeterY(bitmap.dotsPerMeterY());
+  own.setColorTable(bitmap.colorTable());
+  bitmap = std::move(own);
+  return shared;
+}
+
 // The rows of a bitmap: work(row, width) changes one row in place; a large
 // bitmap's rows are shared out to threads. The progress window and the abort
 // flag are looked at as by a loop that looks once a row.
@@ -29,12 +43,20 @@ bool ForEachRow(QImage& bitmap, TRasterProgress* progress, const Work& work) {
   const int w = bitmap.width();
   const int h = bitmap.height();
   // The bitmap's own memory, taken here: scanLine on a shared bitmap copies
-  // it, which the threads must not do.
+  // it, which the threads must not do. A bitmap that shares its pixels (with
+  // the stored picture) gets new memory instead, into which each thread
+  // copies the rows it changes: not the whole picture copied on one thread
+  // before the work starts.
+  const QImage source = bitmap.isNull() || bitmap.isDetached() ? QImage() : OwnPixels(bitmap);
   uint8_t* bits = bitmap.bits();
   const qsizetype stride = bitmap.bytesPerLine();
+  const uint8_t* from = source.isNull() ? nullptr : source.constBits();
   return RunRows(0, h, h, PixelThreads(static_cast<int64_t>(w) * h), progress,
-                 [&](int from, int to, int) {
-                   for (int y = from; y < to; ++y) work(bits + y * stride, w);
+                 [&](int first, int end, int) {
+                   for (int y = first; y < end; ++y) {
+                     if (from) std::memcpy(bits + y * stride, from + y * stride, static_cast<std::size_t>(stride));
+                     work(bits + y * stride, w);
+                   }
                  });
 }
 

@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "commands/catalogues.h"
+#include "commands/editcommands.h"
+#include "commands/palette.h"
 #include "exchange/symbolkonverter.h"
 #include "files/symbolfile.h"
 #include "files/symbolinfo.h"
@@ -538,3 +540,99 @@ TEST_F(CataloguePanelsTest, TheConverterConvertsAndPacksARealLibraryFolder) {
 }
 
 }  // namespace
+
+// A symbol placed after an undo, where the new step drops the versions the
+// undone step had made, is placed whole: all its objects are selected and
+// belong to the new step. Coloured from the palette and undone again, it
+// goes whole and the drawing keeps its groups; the symbol before it stays.
+TEST_F(CataloguePanelsTest, ASymbolPlacedAfterAnUndoIsOneWholeStep) {
+  TFenster& w = Start();
+  // The bathtub of the catalogue that comes with the program.
+  const std::string path = KELVORA_SOURCE_DIR "/resources/data/Symbole/Architektur/Bad/Badewanne.KRS";
+  ClearDrawing();
+  ClearUndoHistory();
+  QWidget& red = w.CheckedControl("color9a");
+  w.refreshpalette(true);
+  ASSERT_TRUE(red.isEnabled());
+  const auto place = [&] {
+    ASSERT_TRUE(InsertCatalogueSymbol(path, gSheetLeft + 100, gSheetTop + 100, TInsertionPoint::Centre));
+  };
+  place();
+  const int32_t first = Existing();
+  QTest::mouseClick(&red, Qt::LeftButton);
+  ASSERT_EQ(gCurrentUndoStep, 2);
+  w.CheckedAction("Undo1").trigger();  // the colour
+  place();
+  // Every object of the new symbol is selected and of the new step.
+  int32_t selected = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i) && gSelected[i] == 1) {
+      ++selected;
+      EXPECT_EQ(gCreatedStep[i], gCurrentUndoStep) << i;
+    }
+  EXPECT_EQ(selected, first);
+  QTest::mouseClick(&red, Qt::LeftButton);
+  w.CheckedAction("Undo1").trigger();  // the colour
+  w.CheckedAction("Undo1").trigger();  // the second symbol
+  EXPECT_EQ(Existing(), first);
+  EXPECT_EQ(GroupNestingBalance(), 0);
+  CheckDrawingStructure();
+  EXPECT_TRUE(messages.Messages().empty()) << messages.Texts().front();
+}
+
+// After an undone colour change, whose versions the next step drops, the
+// converter converts every file and leaves the drawing as it was, and
+// "Laden..." places a whole RUD symbol; the drawing keeps its groups.
+TEST_F(CataloguePanelsTest, SymbolReadersCountTheirObjectsAfterAnUndo) {
+  TFenster& w = Start();
+  const std::string source = Folder("rud"), target = Folder("rudziel");
+  Spit(source + "Stuhl.sy2", RudSymbol());
+  Spit(source + "Tisch.sy2", RudSymbol());
+  const std::string sym = source + "Hocker.sym";
+  Spit(sym, RudSymbol());
+  const struct {
+    const char* what;
+    std::function<void()> run;
+    int32_t added;
+  } cases[] = {
+      {"converter",
+       [&] {
+         EXPECT_EQ(ConvertSymbolFolder(TSymbolSource::Sy2, source, target, 1, nullptr), 2);
+         EXPECT_EQ(QDir(QString::fromStdString(target)).entryList(QDir::Files),
+                   (QStringList{"Stuhl.KRS", "Tisch.KRS"}));
+       },
+       0},
+      {"Laden",
+       [&] {
+         ChooseInFileDialogs(sym);
+         w.CheckedAction("Laden1").trigger();
+         platform::SetFileDialogResponder(nullptr);
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    ClearDrawing();
+    ClearUndoHistory();
+    BeginUndoStep();
+    ASSERT_TRUE(AddLine(0, 10, 10, 90, 10));
+    StampNewObject(gObjectCount);
+    ASSERT_TRUE(AddLine(0, 10, 20, 90, 20));
+    StampNewObject(gObjectCount);
+    DeselectAll();
+    SetSelected(2, 1);
+    gSelectionPresent = 1;
+    PaletteCellClick(9, false, TPaletteGroup::Drawing);
+    w.CheckedAction("Undo1").trigger();
+    ASSERT_EQ(RedoStepsAvailable(), 1) << c.what;
+    c.run();
+    int32_t selected = 0;
+    for (int32_t i = 1; i <= gObjectCount; ++i) selected += ObjectExists(i) && gSelected[i] == 1;
+    // The RUD symbol is one line, selected after loading.
+    EXPECT_EQ(Existing(), 2 + c.added) << c.what;
+    EXPECT_EQ(selected, c.added) << c.what;
+    EXPECT_EQ(GroupNestingBalance(), 0) << c.what;
+    int32_t colour = -1;
+    GetObjectColour(2, colour);
+    EXPECT_EQ(colour, 0) << c.what;
+  }
+}

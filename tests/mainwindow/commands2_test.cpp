@@ -280,6 +280,12 @@ TEST_F(CommandsIITest, NewTransparencyGoesToTheSelectedAreas) {
   auto* field = qobject_cast<QSpinBox*>(&w.CheckedControl("SpinEdit3"));
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->value(), 0);
+  // Its 0 stands unreadable, white on white, until the user clicks into it:
+  // it is not the transparency of the selection.
+  auto textColour = [field] { return field->findChild<QLineEdit*>()->palette().color(QPalette::Text); };
+  EXPECT_EQ(textColour(), QColor(Qt::white));
+  QTest::mouseClick(field->findChild<QLineEdit*>(), Qt::LeftButton);
+  EXPECT_EQ(textColour(), QColor(Qt::black));
   const int8_t step = gCurrentUndoStep;
   const std::pair<int, int> cases[] = {{100, 1}, {1, 253}, {0, 0}};
   for (const auto& [percent, alpha] : cases) {

@@ -123,6 +123,50 @@ TEST_F(CoordinateKeysTest, LineTypedWithTabAndEnterInEitherNotation) {
   }
 }
 
+// Circles and ellipses typed as centre and radii: the circle's phase takes
+// one radius (its y field is not offered), the ellipse's two; the object
+// gets them in sheet millimetres (2 m at 1:100 are 20 mm), also the filled
+// circle of the area tools.
+TEST_F(CoordinateKeysTest, CirclesAndEllipsesTakeTheTypedRadii) {
+  struct Case {
+    const char* button;
+    const char* rx;
+    const char* ry;  // nullptr: one radius only
+    double r1, r2;
+  } cases[] = {{"ToolButton28", "2", nullptr, 20, 20},
+               {"ToolButton52", "3", "1,5", 30, 15},
+               {"ToolButton64", "2,5", nullptr, 25, 25}};
+  platform::SetDecimalSeparator(',');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const int32_t before = gObjectCount;
+    Arm(c.button);
+    QTest::mouseClick(EntryField("x1eingabe"), Qt::LeftButton);
+    TypeThen("5", Qt::Key_Tab);
+    TypeThen("7", Qt::Key_Return);
+    ASSERT_EQ(FocusedName(), "x2eingabe");
+    EXPECT_EQ(EntryField("y2eingabe")->isVisible(), c.ry != nullptr);
+    if (c.ry) {
+      TypeThen(c.rx, Qt::Key_Tab);
+      TypeThen(c.ry, Qt::Key_Return);
+    } else {
+      TypeThen(c.rx, Qt::Key_Return);
+    }
+    int32_t arc = 0;
+    for (int32_t i = before + 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindArc) arc = i;
+    ASSERT_NE(arc, 0);
+    double cx = 0, cy = 0, r1 = 0, r2 = 0;
+    float start = 0, end = 0, rotation = 0;
+    GetArcData(arc, cx, cy, r1, r2, start, end, rotation);
+    EXPECT_NEAR(cx, originX + 50, 1e-6);
+    EXPECT_NEAR(cy, originY - 70, 1e-6);
+    EXPECT_NEAR(r1, c.r1, 1e-6);
+    EXPECT_NEAR(r2, c.r2, 1e-6);
+    EXPECT_EQ(FocusedName(), "x1eingabe");  // ready for the next centre
+  }
+}
+
 // An arc typed as centre, radius, start and end angle: while an angle is
 // typed the preview and the status follow it; 300 to 30 runs over 0. With
 // the cursor the angles offered are the cursor's.

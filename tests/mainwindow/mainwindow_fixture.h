@@ -20,6 +20,7 @@
 #include "mainwindow/programfolders.h"
 #include "mainwindow/tooldispatch.h"
 #include "state/tools.h"
+#include "tools/linetool.h"
 #include "state/view.h"
 #include "platform/inifile.h"
 #include "platform/messages.h"
@@ -84,6 +85,8 @@ class MainWindowTest : public ::testing::Test {
     UseTestFolders();
     platform::SetDecimalSeparator(',');
     ResetToolState();
+    // The line bar's choices ("Erzeugen als", corners) as a new run has them.
+    ResetLineToolState();
     ResetToolRoutines();
     ResetDialogClasses();
     ResetUndoState();

@@ -712,6 +712,47 @@ TEST_F(OptionPanelsTest, ArchitectureSizesStylesAndReferenceSide) {
   gUnitFactor = 1.0;
 }
 
+// The style-set switches of the architecture bar and of the note leader show
+// the box of their set with the style in force, or with no choice when that
+// style is not in their set; the switch alone changes no style.
+TEST_F(OptionPanelsTest, StyleSetSwitchesShowTheStyleInForce) {
+  window->GroupButtonClick("Toolbutton76");
+  window->ToolButtonClick("ToolButton135");
+  struct Bar {
+    const char *own, *orlek, *ownSwitch, *orlekSwitch;
+    const int16_t& style;
+  } bars[] = {{"ComboBox18", "ComboBox33", "SpeedButton72", "SpeedButton73", gWallStyle},
+              {"ComboBox30", "ComboBox32", "SpeedButton70", "SpeedButton71", gNoteStyle}};
+  for (const Bar& bar : bars) {
+    while (Box(bar.own).count() < 60) Box(bar.own).addItem("x");
+    while (Box(bar.orlek).count() < 60) Box(bar.orlek).addItem("x");
+    Click(bar.ownSwitch);
+    Choose(bar.own, 1);
+    ASSERT_EQ(bar.style, 2) << bar.own;
+    struct Step {
+      bool orlekSet;
+      int item;
+      int choose;  // -1: only the switch
+      int16_t style;
+    } steps[] = {
+        {true, -1, -1, 2},   // the Orlek set has no style 2
+        {false, 1, -1, 2},   // back: style 2 is item 1
+        {true, -1, 5, 91},
+        {false, -1, 2, 3},   // style 91 is no own style
+        {true, 1, -1, 3},    // style 3 is in both sets
+    };
+    for (const Step& step : steps) {
+      Click(step.orlekSet ? bar.orlekSwitch : bar.ownSwitch);
+      const char* shown = step.orlekSet ? bar.orlek : bar.own;
+      EXPECT_TRUE(Shown(shown)) << shown;
+      EXPECT_FALSE(Shown(step.orlekSet ? bar.own : bar.orlek)) << shown;
+      EXPECT_EQ(Box(shown).currentIndex(), step.item) << shown;
+      if (step.choose >= 0) Choose(shown, step.choose);
+      EXPECT_EQ(bar.style, step.style) << shown;
+    }
+  }
+}
+
 // "Wände berechnen" shows the drawing as the calculation left it: the whole
 // drawing area is painted again, also what changed since the last picture.
 TEST_F(OptionPanelsTest, WallCalculationRepaintsTheDrawing) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QMenu>
 #include <QTimer>
 #include <dlfcn.h>
 
@@ -22,6 +23,7 @@
 #include "kernel/selectionstate.h"
 #include "state/commands.h"
 #include "state/sheets.h"
+#include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_raster.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
 #include "tools/rasterops.h"
@@ -256,4 +258,86 @@ TEST_F(MainWindowTest, AnImportedPictureIsDrawnAtOnce) {
   for (int y = inside.top(); y <= inside.bottom(); ++y)
     for (int x = inside.left(); x <= inside.right(); ++x) reds += (screen.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
   EXPECT_GT(reds, inside.width() * inside.height() * 9 / 10);
+}
+
+// In context-help mode every item of the import and export submenus, of
+// "B&itmaps", of "&Symbole" and the colour items shows its page, ends the
+// mode and changes nothing: no dialog, no message, the drawing, the picture,
+// the mode and the shown panels (but the help window) stay as they were. A submenu shows its page
+// as it opens.
+TEST_F(RasterMenusTest, ItemsOnlyShowTheirPagesInContextHelpMode) {
+  const int32_t image = Image(0);
+  Select({image});
+  window->bitmapfunktionen_aktiv();
+  const struct {
+    const char* item;
+    int topic;
+  } items[] = {
+      {"DXFDateien1", 10106},       {"Bitmap2", 10106},           {"DXF3", 10107},
+      {"DXFDWG1", 10107},           {"DXFDWGalsBild1", 10124},    {"OrlekQZVFormat1", 10117},
+      {"OrlekSchriftfeld1", 10118}, {"HPGLPlotdatei1", 10121},    {"SVG1", 10122},
+      {"DXF2", 10110},              {"DXFexportieren1", 10110},   {"WMF3", 10111},
+      {"Qzvexport", 10119},         {"Pla1", 10120},              {"Scannerauswhlen1", 10109},
+      {"Scannen1", 10108},          {"UmwandelninGraustufen1", 1}, {"Stufenreduzieren1", 10802},
+      {"Invertieren1", 10803},      {"Aushhlen1", 10805},         {"Filtern1", 10806},
+      {"Vektorisieren1", 10808},    {"Al1", 10809},               {"WeicherRand1", 10810},
+      {"auflsungndern1", 10807},    {"Symbolmanager1", 10501},    {"Laden1", 1},
+      {"Definieren1", 10502},       {"Konvertieren1", 10503},     {"Stckliste1", 540},
+      {"Farbesuchen1", 10215},      {"Farben1", 10804},           {"GesamterPlan1", 10707},
+  };
+  int asked = 0;
+  platform::SetFileDialogResponder([&asked](const platform::FileDialogRequest&, std::string&) {
+    ++asked;
+    return false;
+  });
+  // A dialog that opens anyway is closed and named.
+  QStringList opened;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&opened] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      opened << dialog->windowTitle();
+      dialog->close();
+    }
+  });
+  closer.start(20);
+  uint8_t transparency = 0;
+  QImage before;
+  GetRasterImageBitmap(image, transparency, before);
+  const auto shown = [this] {
+    std::string s;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != window.get() && w->isVisible() && w->objectName() != "Hilfefenster") s += w->objectName().toStdString() + " ";
+    return s + (window->CheckedControl("Detailpanel").isVisible() ? "Detailpanel" : "");
+  };
+  const std::string panels = shown();
+  const int32_t objects = gObjectCount, steps = gCurrentUndoStep;
+  const auto mode = gDrawingMode;
+  for (const auto& c : items) {
+    window->CheckedButton("ToolButton50").setChecked(true);
+    ASSERT_TRUE(IsContextHelpMode()) << c.item;
+    gLastHelpTopic = 0;
+    QAction& item = window->CheckedAction(c.item);
+    if (item.menu())
+      emit item.menu()->aboutToShow();
+    else
+      item.trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(gLastHelpTopic, c.topic) << c.item;
+    EXPECT_FALSE(IsContextHelpMode()) << c.item;
+    EXPECT_EQ(asked, 0) << c.item;
+    EXPECT_TRUE(opened.isEmpty()) << c.item << ": " << opened.join(", ").toStdString();
+    EXPECT_TRUE(messages.Messages().empty()) << c.item;
+    EXPECT_EQ(gObjectCount, objects) << c.item;
+    EXPECT_EQ(gCurrentUndoStep, steps) << c.item;
+    EXPECT_EQ(gDrawingMode, mode) << c.item;
+    EXPECT_EQ(shown(), panels) << c.item;
+    opened.clear();
+    messages.Clear();
+  }
+  closer.stop();
+  platform::SetFileDialogResponder(nullptr);
+  QImage after;
+  GetRasterImageBitmap(image, transparency, after);
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(gSelected[image] == 1);
 }

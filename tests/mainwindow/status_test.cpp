@@ -218,6 +218,60 @@ TEST_F(StatusTest, ArmedToolsSayWhatToClick) {
   EXPECT_EQ(StatusText(w).find("anklicken"), std::string::npos) << StatusText(w);
 }
 
+// Right after a click, before the pointer moves on, the status line asks for
+// what the tool now waits for: the next point, or the first point again once
+// the object is made. The coordinates of the click stay in front of it.
+TEST_F(StatusTest, ClickRenewsThePromptBeforeThePointerMoves) {
+  TFenster& w = Start();
+  gCoordinateDisplayMode = 1;
+  QWidget* area = w.Zeichenflaeche();
+  auto click = [&w, area](int x, int y) {
+    w.ZeichenflaecheMouseMove(area, 0, x, y);
+    w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, x, y);
+    w.ZeichenflaecheMouseUp(area, mbLeft, 0, x, y);
+  };
+  struct Case {
+    const char* button;
+    int clicks;
+    const char* prompt;
+    int objectsMade;
+  } cases[] = {
+      {"ToolButton119", 1, "Zweiten Punkt anklicken", 0},  // line
+      {"ToolButton149", 2, "Ersten Punkt anklicken", 1},   // circular gradient
+      {"ToolButton150", 2, "Dritten Punkt anklicken", 0},  // radial gradient
+  };
+  for (const Case& c : cases) {
+    w.ToolButtonClick(c.button);
+    const int32_t before = gObjectCount;
+    for (int k = 0; k < c.clicks; ++k) click(200 + 60 * k, 200);
+    EXPECT_EQ(gObjectCount - before, c.objectsMade) << c.button;
+    const std::string text = StatusText(w);
+    EXPECT_TRUE(text.ends_with(c.prompt)) << c.button << ": " << text;
+    EXPECT_NE(text.find("X: "), std::string::npos) << c.button << ": " << text;
+    w.EscapeKey();
+  }
+}
+
+// An open transform panel takes its values in the panel: the status line
+// asks for no click, also while the pointer moves over the drawing.
+TEST_F(StatusTest, TransformPanelsAskForNoClick) {
+  TFenster& w = Start();
+  ASSERT_TRUE(AddLine(0, 100, 100, 200, 100));
+  StampNewObject(gObjectCount);
+  for (const char* button : {"Toolbutton77", "Toolbutton36", "Toolbutton72", "Toolbutton146"}) {
+    w.GroupButtonClick("Toolbutton158");
+    SelectAllObjects();
+    gSelectionPresent = 1;
+    ComputeSelectionExtents();
+    w.ToolButtonClick(button);
+    ASSERT_GE(gDrawingMode, kModeRotatePanel) << button;
+    w.ZeichenflaecheMouseMove(w.Zeichenflaeche(), 0, 300, 300);
+    w.ZeichenflaecheMouseMove(w.Zeichenflaeche(), 0, 310, 300);
+    EXPECT_EQ(StatusText(w).find("anklicken"), std::string::npos) << button << ": " << StatusText(w);
+    w.EscapeKey();
+  }
+}
+
 // Where the pointer comes to rest, the status line shows that point, in
 // every tool before its first click and while a radius is dragged: not the
 // point of the move before.

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -426,3 +428,24 @@ TEST_F(ToolBarOptionsTest, AKeyWithTheRightButtonHeldOpensThePenTable) {
   }
 }
 
+
+// The closed style and marker boxes show the whole picture of their choice:
+// an arrow at the end of a line end's picture is what tells it from a plain
+// line.
+TEST_F(ToolBarOptionsTest, PictureBoxesShowTheirWholePicture) {
+  for (const char* name : {"ComboBox6", "ComboBox20", "ComboBox7", "ComboBox11", "ComboBox22",
+                           "ComboBox23", "ComboBox24", "ComboBox25", "ComboBox13", "ComboBox18",
+                           "ComboBox33", "ComboBox27", "ComboBox28", "ComboBox30", "ComboBox31",
+                           "ComboBox32"}) {
+    auto* box = qobject_cast<QComboBox*>(window->Control(name));
+    ASSERT_NE(box, nullptr) << name;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.editable = box->isEditable();
+    option.subControls = QStyle::SC_All;
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    EXPECT_GE(field.width(), box->iconSize().width()) << name;
+  }
+}

@@ -222,6 +222,7 @@ TEST_F(ToolButtonTest, ZoomSnapAndGridButtons) {
   // Grid on switches the angle grid off; angle grid on again switches the grid off.
   Click("ToolButton11");
   EXPECT_EQ(gSnapToGrid, 1);
+  EXPECT_TRUE(window->Action("Raster3")->isChecked());  // the view menu's switch
   EXPECT_EQ(gAngleGridOn, 0);
   EXPECT_FALSE(Down("ToolButton185"));
   Click("ToolButton185");

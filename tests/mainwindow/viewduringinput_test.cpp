@@ -1,7 +1,9 @@
 // A tool in the middle of its input while the view moves: every way of
 // zooming and scrolling between two clicks leaves the points already clicked
 // (and the radius already dragged) where they lie in the drawing, so the
-// object is made where the user clicked. Also the input that reaches the
+// object is made where the user clicked; the keys that change no view
+// (crosshair, guide lines, grid, rulers, refresh) leave the input running.
+// Also the input that reaches the
 // window from the keyboard and the right button at such moments: Tab into
 // the entry panel, the context menu after the selection changed, and the
 // status line's decimals and ring radii.
@@ -76,6 +78,13 @@ class ViewDuringInputTest : public MainWindowTest {
     // action comes after that wait.
     window->FlushPendingPress();
   }
+  // A key pressed while the drawing area holds the keys, as after a click there.
+  void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    window->dummy->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->dummy->hasFocus());
+    QTest::keyClick(window->dummy, key, modifiers);
+  }
   void RightClick(int x, int y) {
     Move(x, y);
     window->ZeichenflaecheMouseDown(Area(), mbRight, ssRight, x, y);
@@ -111,6 +120,16 @@ class ViewDuringInputTest : public MainWindowTest {
            else
              t.window->ZoomInAtCursor(1.414);
          }},
+        // The cursor and numeric-pad keys a user presses over the drawing.
+        {"Left", [](ViewDuringInputTest& t) { t.PressKey(Qt::Key_Left); }},
+        {"keypad 3", [](ViewDuringInputTest& t) { t.PressKey(Qt::Key_3, Qt::KeypadModifier); }},
+        {"keypad +", [](ViewDuringInputTest& t) { t.PressKey(Qt::Key_Plus, Qt::KeypadModifier); }},
+        {"keypad /",
+         [](ViewDuringInputTest& t) {
+           QCursor::setPos(t.Area()->mapToGlobal(QPoint(170, 140)));
+           t.PressKey(Qt::Key_Slash, Qt::KeypadModifier);
+         }},
+        {"keypad 0", [](ViewDuringInputTest& t) { t.PressKey(Qt::Key_0, Qt::KeypadModifier); }},
         {"scroll bars",
          [](ViewDuringInputTest& t) {
            t.window->hscrollbar->setValue(t.window->hscrollbar->value() + 37);
@@ -206,6 +225,54 @@ TEST_F(ViewDuringInputTest, FirstPointStaysWhereItWasClicked) {
     GetArcData(gObjectCount, cx, cy, r1, r2, start, end, turn);
     ExpectSamePoint(cx, cy, m, "centre");
     EXPECT_NEAR(r1, std::hypot(r.x - m.x, r.y - m.y), 0.02 + gZoom);
+  }
+}
+
+// Keys that change no view, pressed between the two clicks of a line: the
+// crosshair (F6), the guide lines (F7), the grid (Ctrl+R, on and off again),
+// the rulers (Ctrl+L, which moves the drawing area), the refresh (F5). The
+// line still runs from the first click to the second; Space turns it into
+// the axis-bound line, from the same first point.
+TEST_F(ViewDuringInputTest, KeysBetweenTwoClicksKeepTheLine) {
+  struct TKeys {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+  };
+  const TKeys cases[] = {
+      {"F6", {{Qt::Key_F6, Qt::NoModifier}}},
+      {"F6 again", {{Qt::Key_F6, Qt::NoModifier}}},
+      {"F7", {{Qt::Key_F7, Qt::NoModifier}}},
+      {"F7 again", {{Qt::Key_F7, Qt::NoModifier}}},
+      {"Ctrl+R twice", {{Qt::Key_R, Qt::ControlModifier}, {Qt::Key_R, Qt::ControlModifier}}},
+      {"Ctrl+L", {{Qt::Key_L, Qt::ControlModifier}}},
+      {"Ctrl+L again", {{Qt::Key_L, Qt::ControlModifier}}},
+      {"F5", {{Qt::Key_F5, Qt::NoModifier}}},
+      {"Space", {{Qt::Key_Space, Qt::NoModifier}}},
+  };
+  for (const TKeys& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->ToolButtonClick("ToolButton119");
+    const int32_t before = gObjectCount;
+    Click(100, 90);
+    const TWorldPoint a = World(100, 90);
+    for (const auto& [key, modifiers] : c.keys) PressKey(key, modifiers);
+    Move(260, 210);
+    const TWorldPoint b = World(260, 210);
+    Click(260, 210);
+    ASSERT_EQ(gObjectCount, before + 1);
+    ASSERT_EQ(GetObjectKind(gObjectCount), kKindLine);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    GetLinePoints(gObjectCount, x1, y1, x2, y2);
+    ExpectSamePoint(x1, y1, a, "line start");
+    if (std::string(c.name) == "Space") {
+      // The wider of the two directions wins: a horizontal line to the second click's x.
+      ExpectSamePoint(x2, y2, {b.x, a.y}, "line end");
+      PressKey(Qt::Key_Space);
+      EXPECT_EQ(gDrawingMode, kModeLine);
+    } else {
+      ExpectSamePoint(x2, y2, b, "line end");
+    }
+    window->EscapeKey();
   }
 }
 

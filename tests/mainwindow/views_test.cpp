@@ -1,16 +1,20 @@
 // Stored views: the record's layout, storing and calling back a view from
-// the menu, its shortcut and the tabs, the dialog "Ansicht definieren", and
-// a view kept through saving and opening the drawing.
+// the menu, its shortcut and the tabs, the dialog "Ansicht definieren", a
+// view kept through saving and opening the drawing, and a view of another
+// sheet that centres that sheet with the drawing.
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <cmath>
 #include <cstddef>
 
 #include "commands/opendrawing.h"
+#include "commands/sheets.h"
 #include "commands/savedrawing.h"
+#include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/undo.h"
 #include "mainwindow/projektmanager_unit.h"
@@ -21,6 +25,8 @@
 #include "state/drawing.h"
 #include "state/files.h"
 #include "state/layers.h"
+#include "state/sheets.h"
+#include "state/view.h"
 #include "state/window.h"
 
 TEST(ViewRecord, FieldsLieAtTheirOffsets) {
@@ -206,4 +212,63 @@ TEST_F(ViewsTest, NewDrawingStartsWithoutStoredViews) {
   ASSERT_TRUE(OpenDrawingByExtension(path.toStdString()));
   EXPECT_TRUE(gViewNames[1].empty());
   EXPECT_TRUE(Panel()->isHidden());
+}
+
+// A view stored on a second sheet that does not lie in the middle of the
+// drawing space: calling it back (with Shift+F2) puts that sheet in the
+// middle and moves the drawing, the user and grid origins, the other views
+// and the other sheets along, so that the sheet shows its own objects. The
+// first view, called back, brings everything back where it was.
+TEST_F(ViewsTest, ViewOfAnotherSheetCentresItWithTheDrawing) {
+  const int32_t w0 = gSheetWidth, h0 = gSheetHeight;
+  const auto centred = [](int32_t space, int32_t size) {
+    return static_cast<int32_t>(std::lround(space / 2.0 - size / 2.0));
+  };
+  gCurrentSheet = 1;
+  gSheetLeft = centred(gWorkspaceWidth, w0);
+  gSheetTop = centred(gWorkspaceHeight, h0);
+  setblatt();
+  gSheets[2] = {centred(gWorkspaceWidth, 420) + 100, centred(gWorkspaceHeight, 297) + 50, 420, 297};
+  gSheetCount = 2;
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, 100, 100, 300, 100));
+  StampNewObject(gObjectCount);
+  const int32_t line = gObjectCount;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetLinePoints(line, x1, y1, x2, y2);
+  const double originX = gUserOriginX, originY = gUserOriginY;
+
+  StoreCurrentView(1);
+  gViewNames[1] = "Blatt 1";
+  const int32_t view1X = gViews[1].OriginX;
+  gCurrentSheet = 2;
+  StoreCurrentView(2);
+  gViewNames[2] = "Blatt 2";
+  gCurrentSheet = 1;
+  RefreshViewTabs();
+
+  window->Action("Ansicht1aufrufen2")->trigger();  // Shift+F2
+  EXPECT_EQ(gCurrentSheet, 2);
+  EXPECT_EQ(gSheetLeft, centred(gWorkspaceWidth, 420));
+  EXPECT_EQ(gSheetTop, centred(gWorkspaceHeight, 297));
+  double mx1 = 0, my1 = 0, mx2 = 0, my2 = 0;
+  GetLinePoints(line, mx1, my1, mx2, my2);
+  EXPECT_DOUBLE_EQ(mx1, x1 - 100);
+  EXPECT_DOUBLE_EQ(my1, y1 - 50);
+  EXPECT_DOUBLE_EQ(gUserOriginX, originX - 100);
+  EXPECT_DOUBLE_EQ(gUserOriginY, originY - 50);
+  EXPECT_EQ(gViews[1].OriginX, view1X - 100);
+  EXPECT_EQ(gSheets[1].Left, centred(gWorkspaceWidth, w0) - 100);
+
+  window->Action("Ansicht1aufrufen1")->trigger();  // Shift+F1
+  EXPECT_EQ(gCurrentSheet, 1);
+  EXPECT_EQ(gSheetWidth, w0);
+  EXPECT_EQ(gSheetLeft, centred(gWorkspaceWidth, w0));
+  GetLinePoints(line, mx1, my1, mx2, my2);
+  EXPECT_DOUBLE_EQ(mx1, x1);
+  EXPECT_DOUBLE_EQ(my2, y2);
+  EXPECT_DOUBLE_EQ(gUserOriginX, originX);
+  EXPECT_EQ(gViews[1].OriginX, view1X);
+  gSheetCount = 1;
+  gSheets[2] = {};
 }

@@ -5,13 +5,18 @@
 #include <QByteArray>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <utility>
 
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/selectionstate.h"
 #include "kernel/undostate.h"
+#include "kernel/viewcoords.h"
 #include "platform/metafile.h"
 #include "render/rasterimages.h"
 #include "render_fixture.h"
@@ -420,6 +425,142 @@ TEST_F(RasterImagesTest, HugeTurnedImageIsDrawnAtReducedResolution) {
   EXPECT_EQ(At(1000, 20), kRed);
   EXPECT_EQ(At(1000, 1980), kYellow);
   EXPECT_EQ(At(5, 5), QColor(Qt::white));
+}
+
+// A turned picture as a work bitmap of its corners' whole box gives it: the
+// picture put into the box over the key colour, then laid on the target
+// without the colour of the box's bottom-left pixel, or blended by the mask
+// put into the box over black.
+void ThroughWholeBox(QImage& target, const double (&c)[6], const QImage& picture, const QImage& mask, QRgb key) {
+  const double xs[4] = {c[0], c[2], c[4], c[2] - c[0] + c[4]}, ys[4] = {c[1], c[3], c[5], c[3] - c[1] + c[5]};
+  const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+  const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+  const auto corner = [&](int k) { return platform::Point{RoundPixel(c[k] - minX), RoundPixel(c[k + 1] - minY)}; };
+  const auto into = [&](const QImage& image, QRgb background) {
+    QImage box(RoundPixel(maxX - minX + 1), RoundPixel(maxY - minY + 1), QImage::Format_RGB888);
+    box.fill(QColor::fromRgb(background));
+    platform::Canvas(box).PlgBlt(image, corner(0), corner(2), corner(4));
+    return box;
+  };
+  const QImage box = into(picture, key);
+  platform::Canvas canvas(target);
+  const int left = RoundPixel(minX), top = RoundPixel(minY);
+  if (!mask.isNull()) {
+    BlendBitmapWithMask(canvas, left, top, box, into(mask, qRgb(0, 0, 0)));
+    return;
+  }
+  QImage keyed = box.convertToFormat(QImage::Format_ARGB32);
+  const QRgb leftOut = keyed.pixel(0, keyed.height() - 1);
+  for (int y = 0; y < keyed.height(); ++y)
+    for (int x = 0; x < keyed.width(); ++x)
+      if (keyed.pixel(x, y) == leftOut) keyed.setPixel(x, y, 0);
+  canvas.DrawImageAlpha(left, top, left + keyed.width(), top + keyed.height(), keyed, 255, true);
+}
+
+// A turned picture samples only the part in view; wholly in view it shows
+// what its whole box gives, opaque, keyed, masked and tinted, at several
+// magnifications, also when the target is painted in bands of rows.
+TEST_F(RasterImagesTest, TurnedPictureShowsWhatItsWholeBoxGives) {
+  // 40 x 30 pixels of noise; every tenth pixel of the bottom-left colour.
+  QImage picture(40, 30, QImage::Format_RGB888);
+  std::mt19937 random(7);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      picture.setPixel(x, y, (x + y) % 10 == 0 ? qRgb(10, 20, 30) : qRgb(random() % 256, random() % 256, random() % 256));
+  picture.setPixel(0, 29, qRgb(10, 20, 30));
+  QImage mask(23, 17, QImage::Format_Grayscale8);
+  for (int y = 0; y < 17; ++y)
+    for (int x = 0; x < 23; ++x) mask.scanLine(y)[x] = static_cast<uchar>((x * 11 + y * 37) % 256);
+  const auto turned = [](double cx, double cy, double degrees, double w, double h) {
+    const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    return std::array<double, 6>{cx, cy, cx + w * c, cy + w * s, cx - h * s, cy + h * c};
+  };
+  const struct {
+    const char* what;
+    std::array<double, 6> corners;
+  } placements[] = {
+      {"12 degrees", turned(60.3, 20.6, 12, 40, 30)},
+      {"12 degrees at 0.45", turned(40, 40, 12, 18, 13.5)},
+      {"12 degrees at 2.5", turned(130.2, 8.7, 12, 100, 75)},
+      {"mirrored at 135 degrees, 1.7", turned(150, 100, 135, -68, 51)},
+      {"sheared", {20.5, 150.2, 120.4, 130.8, 35.1, 200.9}},
+  };
+  enum class Kind { Opaque, Keyed, Masked, Tinted };
+  gSelectionColourChoice = 1;
+  for (const auto& p : placements)
+    for (const Kind kind : {Kind::Opaque, Kind::Keyed, Kind::Masked, Kind::Tinted})
+      for (const int bands : {1, 3}) {
+        SCOPED_TRACE(std::string(p.what) + " kind " + std::to_string(static_cast<int>(kind)) + " bands " +
+                     std::to_string(bands));
+        Fresh();
+        const uint8_t transparent = kind == Kind::Keyed || kind == Kind::Masked ? 1 : 0;
+        ASSERT_TRUE(AddRasterImage(picture, transparent, 0, 0, 40, 0, 0, 30));
+        const int32_t object = Stamp();
+        if (kind == Kind::Masked) SetRasterMask(object, &mask);
+        SetSelected(object, kind == Kind::Tinted ? 1 : 0);
+        gSelectionPresent = kind == Kind::Tinted ? 1 : 0;
+        QImage drawn(260, 230, QImage::Format_RGB32), expected = drawn;
+        drawn.fill(QColor(200, 190, 180));
+        expected.fill(QColor(200, 190, 180));
+        const std::array<double, 6>& c = p.corners;
+        for (int b = 0; b < bands; ++b) {
+          platform::Canvas band(drawn);
+          if (bands > 1) band.LimitToRows(b * 230 / bands, (b + 1) * 230 / bands);
+          gOffscreenCanvas = &band;
+          QImage bitmap = picture;
+          DrawRasterImage(band, object, c[0], c[1], c[2], c[3], c[4], c[5], bitmap, transparent);
+          gOffscreenCanvas = nullptr;
+        }
+        EXPECT_EQ(gLastRasterReduction, 1.0);
+        QImage shown = picture;
+        if (kind == Kind::Tinted) TintImage(shown);
+        const QRgb key = transparent ? shown.pixel(0, 29) : qRgb(137, 129, 253);
+        ThroughWholeBox(expected, {c[0], c[1], c[2], c[3], c[4], c[5]}, shown,
+                        kind == Kind::Masked ? GetRasterMask(object) : QImage(), key);
+        int differ = 0, inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+          for (int x = 0; x < drawn.width(); ++x) {
+            differ += drawn.pixel(x, y) != expected.pixel(x, y);
+            inked += drawn.pixel(x, y) != qRgb(200, 190, 180);
+          }
+        EXPECT_EQ(differ, 0);
+        EXPECT_GT(inked, 150);
+      }
+  gSelectionColourChoice = 0;
+  gSelectionPresent = 0;
+}
+
+// Magnified so that the picture reaches far beyond the target, a turned
+// picture draws the part in view at full resolution, the same in bands of
+// rows as in one piece.
+TEST_F(RasterImagesTest, TurnedPictureFarBeyondTheTargetDrawsItsPartInView) {
+  QImage picture(400, 300, QImage::Format_RGB888);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x / 7 + y / 5) % 2 ? 255 : 0));
+  const double a = 12 * M_PI / 180, c = std::cos(a), s = std::sin(a), scale = 60;
+  const double x0 = -9000, y0 = -7000;  // pixel (150, 116) of the picture lies near the target's middle
+  QImage whole(300, 200, QImage::Format_RGB32), banded = whole;
+  for (QImage* target : {&whole, &banded}) {
+    target->fill(Qt::white);
+    for (int b = 0; b < (target == &whole ? 1 : 4); ++b) {
+      platform::Canvas canvas(*target);
+      if (target == &banded) canvas.LimitToRows(b * 50, b * 50 + 50);
+      QImage bitmap = picture;
+      DrawRasterImage(canvas, 0, x0, y0, x0 + 400 * scale * c, y0 + 400 * scale * s, x0 - 300 * scale * s,
+                      y0 + 300 * scale * c, bitmap, 0);
+    }
+  }
+  EXPECT_EQ(gLastRasterReduction, 1.0);
+  EXPECT_EQ(whole, banded);
+  // Each target pixel shows the picture pixel under it (its red and green
+  // tell its column and row), or one beside it where the part in view was
+  // cut out of the picture by whole pixels.
+  for (const auto& [x, y] : {std::pair{0, 0}, {150, 100}, {299, 199}, {37, 181}}) {
+    const double dx = x + 0.5 - x0, dy = y + 0.5 - y0;
+    const double u = (dx * c + dy * s) / scale, v = (-dx * s + dy * c) / scale;
+    EXPECT_NEAR(qRed(whole.pixel(x, y)), u, 1.5) << x << "," << y;
+    EXPECT_NEAR(qGreen(whole.pixel(x, y)), v, 1.5) << x << "," << y;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools_fixture.h"
+#include "pixelthreads_scope.h"
 #include "kernel/images_store.h"
 #include "mainwindow/fenster_raster.h"
 #include "state/drawingmodes.h"
@@ -83,6 +84,26 @@ TEST_F(ImageToolTest, MirroringTwiceRestoresThePictureInTwoSteps) {
   // A click beside any image changes nothing.
   Click(300, 300);
   EXPECT_EQ(gCurrentUndoStep, steps + 2);
+}
+
+// A picture of over a million pixels is mirrored on threads, with its mask:
+// each way as mirroring row by row gives it.
+TEST_F(ImageToolTest, MirroringALargePictureOnThreadsMirrorsPictureAndMask) {
+  const TPixelThreadsScope threads(8);
+  const QImage picture = Gradient(1100, 1000);
+  QImage mask(1100, 1000, QImage::Format_Grayscale8);
+  for (int y = 0; y < mask.height(); ++y)
+    for (int x = 0; x < mask.width(); ++x) mask.scanLine(y)[x] = static_cast<uchar>(x * 7 + y * 3);
+  for (const bool horizontal : {true, false}) {
+    SCOPED_TRACE(horizontal);
+    ClearDrawing();
+    const int32_t image = Image(picture, 100, 100);
+    SetRasterMask(image, &mask);
+    Arm(horizontal ? kModeImageMirrorX : kModeImageMirrorY);
+    Click(105, 105);
+    EXPECT_TRUE(PictureOf(TheImage()) == picture.mirrored(horizontal, !horizontal));
+    EXPECT_TRUE(GetRasterMask(TheImage()) == mask.mirrored(horizontal, !horizontal));
+  }
 }
 
 TEST_F(ImageToolTest, TurningAlongAnAxisChangesNothingAndAnAngleTurnsTheContent) {

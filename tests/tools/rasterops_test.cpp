@@ -292,6 +292,28 @@ TEST_F(RasterTest, OnThreadsTheCallingThreadShowsTheProgressOfOneThreadAndCanRed
   EXPECT_EQ(redrawJobs.load(), 2 * 10 * 4);
 }
 
+// On threads, each row of a stored picture is copied and changed by the
+// thread that takes it: the whole picture changes, and the undo step keeps
+// the picture as it was.
+TEST_F(RasterTest, OnThreadsEveryRowOfAStoredPictureChangesAndUndoKeepsTheOld) {
+  TPixelThreadsScope threads(8);
+  QImage picture = LargePicture();
+  picture.setDotsPerMeterX(5000);
+  picture.setDotsPerMeterY(4000);
+  SelectOnly(AddImage(picture));
+  InvertImage();
+  QImage inverted = picture;
+  inverted.invertPixels();
+  ASSERT_EQ(Existing(kKindRaster).size(), 1u);
+  const QImage after = PictureOf(Existing(kKindRaster)[0]);
+  EXPECT_TRUE(after == inverted);
+  EXPECT_EQ(after.dotsPerMeterX(), 5000);
+  EXPECT_EQ(after.dotsPerMeterY(), 4000);
+  UndoStep();
+  ASSERT_EQ(Existing(kKindRaster).size(), 1u);
+  EXPECT_TRUE(PictureOf(Existing(kKindRaster)[0]) == picture);
+}
+
 TEST_F(RasterTest, AbortHalfWayOnThreadsLeavesALargePictureAsItWas) {
   TPixelThreadsScope threads(8);
   const QImage picture = LargePicture();
