@@ -65,6 +65,8 @@ class TFillControls : public QObject {
   // outline, second colour) and sets the initial mode and rows.
   void Load(int32_t i);
   int Mode() const;
+  // The mode the shape opened in.
+  int LoadedMode() const { return loadedMode_; }
   // The line style to store, signed by the mode: from the style list, or the
   // shape's own style when the list has no choice.
   int16_t ChosenStyle() const;

@@ -202,8 +202,9 @@ void TPolygoninformation::BitBtn1Click() {
   if (Kind == 2) SetSplineMode(InfoObject, RadioButton1->isChecked() ? 0 : 1);
   const int mode = Fill->Mode();
   bool exploded = false;
-  if (Kind == 1 && mode != kFillNone) {
-    // A filled polygon is closed: its first point is repeated at its end.
+  if (Kind == 1 && mode != kFillNone && Fill->LoadedMode() == kFillNone) {
+    // A polygon that gets filled is closed: its first point is repeated at
+    // its end. One filled already stays as it is.
     PolygonToPointBuffer(InfoObject, n);
     if (n >= 1 && (gPointX[n] != gPointX[1] || gPointY[n] != gPointY[1]) && n < kObjectPointLimit) {
       gPointX[n + 1] = gPointX[1];

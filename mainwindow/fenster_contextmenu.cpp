@@ -125,6 +125,8 @@ void TFenster::BuildObjectContextMenu() {
     show("N34", false);
     for (const char* name : {"Drehen3", "SpiegelnmitKopie1", "Spiegeln1"}) enable(name, true);
   }
+  // Dissolving with the subgroups applies wherever dissolving does.
+  if (QAction* plain = item("Gruppeauflsen1")) enable("GruppeauflseninklUntergruppen1", plain->isEnabled());
 }
 
 void TFenster::BeginSymbolDragInsert(QObject*) {

@@ -299,7 +299,7 @@ const std::vector<TMenuRow>& MenuRows() {
         {1, "Gruppeauflsen2", "Gruppe auflösen", "", 10212,
          [](TFenster& w) { UngroupFromMenu(w, false); }, "u0000", 0},
         {1, "GruppeauflseninklUntergruppen2", "Gruppe auflösen inkl. Untergruppen", "", 10212,
-         [](TFenster&) { UngroupCommand(true); }, "", 0},
+         [](TFenster&) { UngroupCommand(true); }, "u0000", 0},
         {1, nullptr, nullptr, "", 0, nullptr, "", 0},
         {1, "Fixieren1", "&Fixieren", "", 10216, [](TFenster&) { FixCommand(); }, "p0010", 0},
         {1, "Fixierunglsen1", "Fixierung auf&heben", "", 10217, [](TFenster&) { ReleaseFixingsCommand(); },

@@ -83,6 +83,16 @@ TEST_F(PickModesTest, FenceSelectsWhatItEnclosesAndTheExtendingFenceKeepsTheSele
   Fence({{380, 280}, {460, 280}, {460, 320}, {380, 320}});
   EXPECT_EQ(SelectedObjects(), std::vector<int32_t>{far});
 
+  // One line picked with a click, its grips shown: the extending fence
+  // keeps it and adds what it encloses.
+  window->pfeilaktiv();
+  ClickAt(300, 200);  // on nothing: the selection goes
+  ClickAt(120, 100);
+  ASSERT_EQ(gSingleObjectMode, 1);
+  Arm("SpeedButton57");
+  Fence({{80, 280}, {200, 280}, {200, 340}, {80, 340}});
+  EXPECT_EQ(SelectedObjects(), (std::vector<int32_t>{first, second}));
+
   // Two points enclose nothing: the marking stays armed for another fence.
   Arm("SpeedButton44");
   Fence({{80, 80}, {200, 80}});

@@ -262,21 +262,27 @@ TEST_F(ObjectInfoTest, FactorButtonScalesAtOnceAsAnUndoStep) {
 }
 
 TEST_F(ObjectInfoTest, FillingClosesAnOpenPolygonAndSplittingMakesLines) {
-  // "einfarbig gefüllt": the first point is appended, once.
-  for (bool closed : {false, true}) {
+  // "einfarbig gefüllt": the first point is appended, once; a polygon that
+  // was filled already stays as it is.
+  const struct {
+    bool closed, filled;
+    uint16_t count;
+  } cases[] = {{false, false, 4}, {true, false, 4}, {false, true, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.closed << c.filled);
     std::vector<std::pair<double, double>> points = {{0, 0}, {20, 0}, {20, 20}};
-    if (closed) points.push_back({0, 0});
-    const int32_t polygon = WorldPolygon(points);
+    if (c.closed) points.push_back({0, 0});
+    const int32_t polygon = WorldPolygon(points, c.filled ? -2 : 2);
     auto ran = WhenShown<Poly>([&](Poly& d) {
       Find<QComboBox>(d, "ComboBox1")->setCurrentIndex(1);
-        EXPECT_TRUE(Find(d, "CheckBox1")->isHidden());
+      EXPECT_TRUE(Find(d, "CheckBox1")->isHidden());
       Ok(d);
     });
     Information(polygon);
     ASSERT_TRUE(*ran);
     uint16_t n = 0;
     PolygonToPointBuffer(polygon, n);
-    EXPECT_EQ(n, 4) << closed;
+    EXPECT_EQ(n, c.count);
     EXPECT_LT(GetLineStyle(polygon), 0);
     ClearDrawing();
   }

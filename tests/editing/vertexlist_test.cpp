@@ -2,6 +2,7 @@
 // how they follow a zoom, and what a vertex drag writes back.
 #include <QImage>
 
+#include "kernel/dimensions_store.h"
 #include "kernel/images_store.h"
 #include "selection_fixture.h"
 
@@ -238,4 +239,49 @@ TEST_F(VertexListTest, DraggingAGradientCornerKeepsItsCentre) {
   EXPECT_DOUBLE_EQ((gPointY[3] - gViewOriginY) / gZoom, 190);
   EXPECT_EQ(gPointX[5], centreX);
   EXPECT_EQ(gPointY[5], centreY);
+}
+
+// A horizontal dimension of the points (100, 200) and (200, 200) with its
+// dimension line 30 pixels above them. Dragging a measured point carries
+// the dimension line along at its distance; dragging the line's end moves
+// the whole line, parallel to the measured points, which stay. One undo
+// takes the drag back.
+TEST_F(VertexListTest, DraggingALinearDimensionKeepsItsLineParallel) {
+  const struct {
+    int fromX, fromY, toX, toY;  // the grip and where it is dropped
+    double p[8];                 // the definition points afterwards, pixels
+  } cases[] = {
+      {100, 200, 80, 200, {80, 170, 200, 170, 80, 200, 200, 200}},
+      {200, 200, 240, 200, {100, 170, 240, 170, 100, 200, 240, 200}},
+      {100, 170, 130, 140, {100, 140, 200, 140, 100, 200, 200, 200}},
+      {100, 170, 100, 230, {100, 230, 200, 230, 100, 200, 200, 200}},
+  };
+  auto pixels = [](int32_t dim) {
+    double w[8] = {};
+    uint8_t kind = 0;
+    GetDimensionData(dim, 0, 0, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], kind);
+    std::vector<double> p(8);
+    for (int k = 0; k < 8; ++k) p[k] = (w[k] - (k % 2 ? gViewOriginY : gViewOriginX)) / gZoom;
+    return p;
+  };
+  // Each case in a band of its own, 100 pixels below the one before.
+  int dy = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.fromX << "," << c.fromY << " -> " << c.toX << "," << c.toY);
+    BeginUndoStep();
+    ASSERT_TRUE(AddDimension(1, 0x0000FF, 100, 170 + dy, 200, 170 + dy, 100, 200 + dy, 200, 200 + dy, 0, 0));
+    StampNewObject(gObjectCount);
+    const int32_t dim = gObjectCount;
+    const std::vector<double> before = pixels(dim);
+    Redraw();
+    Pick(120, 170 + dy);
+    ASSERT_EQ(gSingleObjectMode, 1);
+    ASSERT_EQ(gCurrentObject, dim);
+    Drag(c.fromX, c.fromY + dy, c.toX, c.toY + dy);
+    const std::vector<double> after = pixels(dim);
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(after[k], c.p[k] + (k % 2 ? dy : 0), 1e-6) << "coordinate " << k;
+    window->Undo1Click();
+    EXPECT_EQ(pixels(Existing().back()), before);
+    dy += 100;
+  }
 }

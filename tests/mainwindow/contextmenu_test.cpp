@@ -70,6 +70,43 @@ TEST_F(ContextMenuTest, MetafileCannotBeTurnedOrMirrored) {
   EXPECT_FALSE(Item("Texteditieren1")->isVisible());
 }
 
+// Dissolving with the subgroups is offered exactly where plain dissolving
+// is: not for one plain line, for a group under the pointer, and for several
+// selected objects.
+TEST_F(ContextMenuTest, DissolvingWithSubgroupsFollowsDissolving) {
+  ASSERT_TRUE(AddLine(0, 10, 10, 100, 100));
+  const int32_t line = gObjectCount;
+  ASSERT_TRUE(AddLine(0, 10, 50, 100, 50));
+  const int32_t other = gObjectCount;
+  StampNewObject(line);
+  StampNewObject(other);
+  SetSelected(line, 1);
+  SetSelected(other, 1);
+  gSelectionPresent = 1;
+  gNewGroupName = "Tisch";
+  ComputeSelectionExtents();
+  GroupSelection();
+  int32_t group = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i) && GetObjectKind(i) == kKindGroupBegin) group = i;
+  ASSERT_GT(group, 0);
+  ASSERT_TRUE(AddLine(0, 200, 200, 300, 300));
+  const int32_t plain = gObjectCount;
+  StampNewObject(plain);
+  const struct {
+    int32_t picked;
+    int32_t selected;
+    bool offered;
+  } cases[] = {{plain, 1, false}, {group, 1, true}, {plain, 2, true}, {0, 0, false}};
+  for (const auto& c : cases) {
+    gCurrentObject = c.picked;
+    gSelectedTopLevelCount = c.selected;
+    window->BuildObjectContextMenu();
+    EXPECT_EQ(Item("Gruppeauflsen1")->isEnabled(), c.offered) << c.picked << " " << c.selected;
+    EXPECT_EQ(Item("GruppeauflseninklUntergruppen1")->isEnabled(), c.offered) << c.picked << " " << c.selected;
+  }
+}
+
 // A symbol drawn at 1:50 (a line) dragged onto a layer
 // at 1:100 arrives at half its size, with its own origin (insertion point 2)
 // under the pointer, and the press puts it there. A file that cannot be read

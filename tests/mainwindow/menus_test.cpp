@@ -126,7 +126,7 @@ std::vector<ItemExpectation> Expectations() {
       {"Drehen1", "&Drehen", "", "011", true},
       {"Gruppieren2", "Gruppieren", "Ctrl+G", "001", true},
       {"Gruppeauflsen2", "Gruppe auflösen", "", "010", true},
-      {"GruppeauflseninklUntergruppen2", "Gruppe auflösen inkl. Untergruppen", "", "111", true},
+      {"GruppeauflseninklUntergruppen2", "Gruppe auflösen inkl. Untergruppen", "", "010", true},
       {"Fixieren1", "&Fixieren", "", "011", true},
       {"Fixierunglsen1", "Fixierung auf&heben", "", "111", true},
       {"Farbesuchen1", "Farbe aus&wählen", "", "111", true},

@@ -341,6 +341,7 @@ TEST_F(ViewDuringInputTest, ContextMenuFollowsTheSelectionOfTheMoment) {
   RightClick(200, 140);
   EXPECT_TRUE(window->Action("Information1")->isEnabled());
   EXPECT_FALSE(window->Action("Gruppeauflsen1")->isEnabled());
+  EXPECT_FALSE(window->Action("GruppeauflseninklUntergruppen1")->isEnabled());
   if (QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) open->close();
 }
 
