@@ -222,6 +222,12 @@ TEST_F(CataloguePanelsTest, ASavedSymbolAppearsAndAClickNamesItsDesignation) {
   ASSERT_EQ(list.item(1)->text().toStdString(), "Wanne");
   EXPECT_EQ(click(1), " Badewanne 170  Acryl, weiß");
   EXPECT_EQ(click(0), " " + folder + "Becken.KRS");
+  // A click on the chosen entry names it again and ends a selection.
+  w.SetStatusText("");
+  SetSelected(1, 1);
+  gSelectionPresent = 1;
+  EXPECT_EQ(click(0), " " + folder + "Becken.KRS");
+  EXPECT_EQ(gSelectionPresent, 0);
 }
 
 // "Laden..." offers and reads RUD symbols (".SYM", and ".SY2" files that are
