@@ -528,8 +528,12 @@ void TFenster::BuildCatalogues() {
     connect(list, &QListWidget::currentTextChanged, this, [this](const QString& text) {
       if (!text.isEmpty()) SetStatusText(text.toStdString());
     });
-    connect(list, &QListWidget::itemClicked, this,
-            [](QListWidgetItem* item) { ChooseCatalogueHatch(item->text().toStdString()); });
+    connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
+      ChooseCatalogueHatch(item->text().toStdString());
+      // The status line and the list's hint name the pattern chosen.
+      SetStatusText(item->text().toStdString());
+      list->setToolTip(item->text());
+    });
     // A double click opens the hatch definition, as "Sch&raffuren..." does.
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { HatchSettingsCommand(*this); });
   }

@@ -332,7 +332,8 @@ TEST_F(CataloguePanelsTest, ASymbolNamedByDroppedTextIsPlacedOrTakenBack) {
   EXPECT_TRUE(messages.Texts().empty());
 }
 
-// A double click on a hatch of the catalogue opens the hatch definition.
+// A click on a hatch of the catalogue names it; a double click opens the
+// hatch definition.
 TEST_F(CataloguePanelsTest, DoubleClickOnAHatchOpensTheHatchDialog) {
   TFenster& w = Start();
   QListWidget& list = List("schraffurlistbox");
@@ -345,6 +346,12 @@ TEST_F(CataloguePanelsTest, DoubleClickOnAHatchOpensTheHatchDialog) {
   // A user's double click: the press of its first click chooses the entry.
   const QPoint entry = list.visualItemRect(list.item(1)).center();
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, entry);
+  // A click names the pattern in the status line and the list's hint, also
+  // on the entry chosen already.
+  EXPECT_EQ(list.toolTip().toStdString(), "Kies");
+  w.SetStatusText("");
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, entry);
+  EXPECT_EQ(StatusText(), "Kies");
   QString opened;
   QTimer::singleShot(0, [&opened] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
