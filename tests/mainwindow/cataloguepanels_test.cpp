@@ -46,6 +46,7 @@
 #include "state/attributes.h"
 #include "state/drawing.h"
 #include "state/folders.h"
+#include "state/sheets.h"
 #include "state/settings.h"
 #include "state/snap.h"
 #include "state/tools.h"
