@@ -429,6 +429,11 @@ void TUebersicht::PaintBox1MouseUp(int x, int y) {
                     x * gOverviewZoom + gOverviewOriginX, y * gOverviewZoom + gOverviewOriginY);
   }
   Host().ShowWaitCursor(false);
+  if (dragged) {
+    // The view rectangle shows where the main view now stands.
+    PaintBox1Paint();
+    return;
+  }
   // Until the next repaint the rectangle of the drag stands for the view.
   PaintBox1->Image = picture_;
   DrawRectangle(PaintBox1->Image, pressX_, pressY_, x, y, false);

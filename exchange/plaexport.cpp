@@ -46,7 +46,8 @@ void Points(platform::BinaryWriter& w, const Tpolygondaten& p) {
 }
 
 void FillBlock(platform::BinaryWriter& w, const TFillBlock& f) {
-  w.WriteShortString(f.HatchName);
+  // A plan names hatches as the QZV export does, without the user's code.
+  w.WriteShortString(HatchNameWithoutCode(f.HatchName));
   w.WriteU8(f.Outline);
   w.WriteI32(f.FillColour);
 }

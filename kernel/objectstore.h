@@ -713,6 +713,9 @@ void TransferPen(int32_t i, uint8_t pen);
 void TransferLineStyle(int32_t i, int16_t style);
 void SetHatchName(int32_t i, const std::string& name);
 void GetHatchName(int32_t i, std::string& name);
+// A hatch name as the exports write it: without the user-code suffix "()"
+// and 8 digits that a name with a bracket after its first character ends in.
+std::string HatchNameWithoutCode(const std::string& name);
 void SetHatchAngle(int32_t i, float angle);
 void GetHatchAngle(int32_t i, float& angle);
 void SetOutlineFlag(int32_t i, uint8_t flag);

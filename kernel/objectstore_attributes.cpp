@@ -281,16 +281,18 @@ void SetHatchName(int32_t i, const std::string& name) {
   AddDrawingHatchName(fill->HatchName);
 }
 
+std::string HatchNameWithoutCode(const std::string& name) {
+  const auto bracket = name.find('(');
+  if (bracket == std::string::npos || bracket == 0) return name;
+  return name.size() > 10 ? name.substr(0, name.size() - 10) : std::string();
+}
+
 void GetHatchName(int32_t i, std::string& name) {
   TFillBlock* fill = FillBlock(i);
   if (!fill) return;
   name = fill->HatchName;
   // Exports drop the bracketed suffix of user hatch files with the extension.
-  if (gExportRunning == 1) {
-    const auto bracket = name.find('(');
-    if (bracket != std::string::npos && bracket > 0)
-      name = name.size() > 10 ? name.substr(0, name.size() - 10) : std::string();
-  }
+  if (gExportRunning == 1) name = HatchNameWithoutCode(name);
 }
 
 void SetHatchAngle(int32_t i, float angle) {

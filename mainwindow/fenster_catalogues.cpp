@@ -490,7 +490,8 @@ void TFenster::BuildCatalogues() {
     auto* list = NewList(panel, "Symbollistbox", CatalogueDelegate::Symbols);
     controls_["Symbollistbox"] = list;
     layout->addWidget(list, 1);
-    connect(list, &QListWidget::currentItemChanged, this, [this, adjust](QListWidgetItem* item) {
+    // A click chooses the entry, also the one chosen already; the keys move the choice.
+    const auto choose = [this, adjust](QListWidgetItem* item) {
       if (!item) return;
       if (gSelectionPresent == 1) {
         rahmenloeschen();
@@ -501,7 +502,9 @@ void TFenster::BuildCatalogues() {
       const QString ext = QFileInfo(item->data(kPathRole).toString()).suffix().toUpper();
       adjust->setEnabled(ext == "KRS" || ext == "DET" || ext == "SY1");
       SetStatusText(CatalogueStatusText(gCatalogueSymbolFile));
-    });
+    };
+    connect(list, &QListWidget::currentItemChanged, this, choose);
+    connect(list, &QListWidget::itemClicked, this, choose);
     connect(del, &QPushButton::clicked, this, [this, list] {
       QListWidgetItem* item = list->currentItem();
       if (!item) return;
@@ -525,8 +528,12 @@ void TFenster::BuildCatalogues() {
     connect(list, &QListWidget::currentTextChanged, this, [this](const QString& text) {
       if (!text.isEmpty()) SetStatusText(text.toStdString());
     });
-    connect(list, &QListWidget::itemClicked, this,
-            [](QListWidgetItem* item) { ChooseCatalogueHatch(item->text().toStdString()); });
+    connect(list, &QListWidget::itemClicked, this, [this, list](QListWidgetItem* item) {
+      ChooseCatalogueHatch(item->text().toStdString());
+      // The status line and the list's hint name the pattern chosen.
+      SetStatusText(item->text().toStdString());
+      list->setToolTip(item->text());
+    });
     // A double click opens the hatch definition, as "Sch&raffuren..." does.
     connect(list, &QListWidget::itemDoubleClicked, this, [this] { HatchSettingsCommand(*this); });
   }

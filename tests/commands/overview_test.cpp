@@ -135,6 +135,12 @@ TEST_F(OverviewTest, RightDragOfTheViewRectangleScrollsByTheDistanceTimesTheOver
   EXPECT_EQ(gViewOriginX, 4900 + std::nearbyint(50 * gOverviewZoom));
   EXPECT_EQ(gViewOriginY, 4950);
   EXPECT_GT(host.scrollBarUpdates, 0);
+  // The red view rectangle stands where the view now is, not where the drag began.
+  const TOverviewRect moved = OverviewViewRect(800, 600);
+  const QImage& shown = overview.PaintBox1->Image;
+  const int top = static_cast<int>(std::lround(moved.Top)) + 5;
+  EXPECT_EQ(shown.pixel(static_cast<int>(std::lround(moved.Left)), top) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_NE(shown.pixel(static_cast<int>(std::lround(view.Left)), top) & 0xFFFFFF, 0xFF0000u);
 }
 
 // The pointer reaching the overview, over its frame or over its picture with

@@ -1,4 +1,6 @@
 // HRX drawing files and the plan export (".PLA").
+#include <cstring>
+
 #include "exchange/hrx.h"
 #include "exchange/plaexport.h"
 #include "settings/linestyles.h"
@@ -313,6 +315,29 @@ TEST_F(PlaExportTest, DrawingWrittenAndReadBack) {
   // Every object number has its separator, the undone one too: the file
   // ends with two of them before "Z".
   EXPECT_EQ(bytes.substr(bytes.size() - 7), "{|}{|}Z");
+}
+
+// A plan names the user's own hatches without the user's code, as the QZV
+// export does; a name of another user's pattern, "()" at its start or
+// without a bracket, is written as it is.
+TEST_F(PlaExportTest, HatchNamesAreWrittenWithoutTheUsersCode) {
+  gCurrentLineStyle = -101;
+  const struct {
+    const char* stored;
+    const char* written;
+  } cases[] = {{"Beton()12345678", "Beton"}, {"Kies", "Kies"}, {"()87654321", "()87654321"}};
+  for (const auto& c : cases) {
+    const int32_t area = Polygon({4900, 4900, 4940, 4900, 4940, 4930, 4900, 4900});
+    SetHatchName(area, c.stored);
+  }
+  ASSERT_TRUE(ExportPlaFile(Path("schraffur.pla")));
+  const std::string bytes = Slurp(Path("schraffur.pla"));
+  for (const auto& c : cases) {
+    // A short string: its length byte, the name, then the outline flag.
+    const std::string written = std::string(1, static_cast<char>(std::strlen(c.written))) + c.written;
+    EXPECT_NE(bytes.find(written), std::string::npos) << c.stored;
+  }
+  EXPECT_EQ(bytes.find("12345678"), std::string::npos);
 }
 
 TEST_F(PlaExportTest, DimensionDecimalsAboveFiveGoIntoTheMarkRecord) {

@@ -46,6 +46,7 @@
 #include "state/attributes.h"
 #include "state/drawing.h"
 #include "state/folders.h"
+#include "state/sheets.h"
 #include "state/settings.h"
 #include "state/snap.h"
 #include "state/tools.h"
@@ -222,6 +223,12 @@ TEST_F(CataloguePanelsTest, ASavedSymbolAppearsAndAClickNamesItsDesignation) {
   ASSERT_EQ(list.item(1)->text().toStdString(), "Wanne");
   EXPECT_EQ(click(1), " Badewanne 170  Acryl, weiß");
   EXPECT_EQ(click(0), " " + folder + "Becken.KRS");
+  // A click on the chosen entry names it again and ends a selection.
+  w.SetStatusText("");
+  SetSelected(1, 1);
+  gSelectionPresent = 1;
+  EXPECT_EQ(click(0), " " + folder + "Becken.KRS");
+  EXPECT_EQ(gSelectionPresent, 0);
 }
 
 // "Laden..." offers and reads RUD symbols (".SYM", and ".SY2" files that are
@@ -326,7 +333,8 @@ TEST_F(CataloguePanelsTest, ASymbolNamedByDroppedTextIsPlacedOrTakenBack) {
   EXPECT_TRUE(messages.Texts().empty());
 }
 
-// A double click on a hatch of the catalogue opens the hatch definition.
+// A click on a hatch of the catalogue names it; a double click opens the
+// hatch definition.
 TEST_F(CataloguePanelsTest, DoubleClickOnAHatchOpensTheHatchDialog) {
   TFenster& w = Start();
   QListWidget& list = List("schraffurlistbox");
@@ -339,6 +347,12 @@ TEST_F(CataloguePanelsTest, DoubleClickOnAHatchOpensTheHatchDialog) {
   // A user's double click: the press of its first click chooses the entry.
   const QPoint entry = list.visualItemRect(list.item(1)).center();
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, entry);
+  // A click names the pattern in the status line and the list's hint, also
+  // on the entry chosen already.
+  EXPECT_EQ(list.toolTip().toStdString(), "Kies");
+  w.SetStatusText("");
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, entry);
+  EXPECT_EQ(StatusText(), "Kies");
   QString opened;
   QTimer::singleShot(0, [&opened] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {

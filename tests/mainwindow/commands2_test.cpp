@@ -185,10 +185,8 @@ TEST_F(CommandsIITest, F12ShowsTheCatalogueFilledFromItsFolder) {
 
 // "&Windows Metafile...": the drawing at the sheet's size, the sheet's
 // top-left corner at the picture's; a name without the extension, or with
-// another one, is written as ".WMF"; the file reads back with our reader.
-// Disabled: the exported file has the sheet's size but no figures; drawn
-// with the same origin onto a picture, this test's line gives no pixel
-// either, so what keeps the renderer from drawing it is still to be found.
+// another one, is written as ".WMF"; the file reads back with our reader
+// and holds the drawing's line.
 TEST_F(CommandsIITest, WindowsMetafileExportWritesTheDrawingAtTheSheetSize) {
   TFenster& w = Start();
   SheetLine();
