@@ -2,7 +2,9 @@
 // turned, sheared, mirrored) on the screen buffers, the previews, the print
 // bands, the printer page and the WMF export's metafile. Rotated images go
 // through a work bitmap of bounded size after what lies outside the target
-// has been cropped away; images with a transparency mask are blended; on the
+// has been cropped away, of which only the rows that reach the target's
+// paintable part are painted (the picture itself is neither copied nor
+// recoloured whole); images with a transparency mask are blended; on the
 // printer bitmaps go out as plain 24-bit pictures stretched into a rectangle.
 #pragma once
 #include <QImage>

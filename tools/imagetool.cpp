@@ -156,6 +156,13 @@ void PixelScale(int w, int h, double& sx, double& sy) {
   sy = std::hypot(p[4] - p[0], p[5] - p[1]) / std::max(1, h);
 }
 
+// A row of w pixels of N bytes in the reverse order.
+template <int N>
+void ReverseRow(uchar* to, const uchar* from, int w) {
+  for (int x = 0; x < w; ++x)
+    for (int c = 0; c < N; ++c) to[N * x + c] = from[N * (w - 1 - x) + c];
+}
+
 // The picture (or mask) mirrored in its own pixel format; a large one's
 // rows are shared out to threads.
 QImage Mirrored(const QImage& picture, bool horizontal) {
@@ -176,8 +183,16 @@ QImage Mirrored(const QImage& picture, bool horizontal) {
         std::memcpy(d, from + (h - 1 - y) * fromStride, static_cast<std::size_t>(w) * bytes);
         continue;
       }
-      const uchar* s = from + y * fromStride + static_cast<qsizetype>(w - 1) * bytes;
-      for (int x = 0; x < w; ++x, d += bytes, s -= bytes) std::memcpy(d, s, static_cast<std::size_t>(bytes));
+      const uchar* s = from + y * fromStride;
+      switch (bytes) {
+        case 1: ReverseRow<1>(d, s, w); break;
+        case 3: ReverseRow<3>(d, s, w); break;
+        case 4: ReverseRow<4>(d, s, w); break;
+        default:
+          for (int x = 0; x < w; ++x)
+            std::memcpy(d + static_cast<qsizetype>(x) * bytes, s + static_cast<qsizetype>(w - 1 - x) * bytes,
+                        static_cast<std::size_t>(bytes));
+      }
     }
   });
   return out;
