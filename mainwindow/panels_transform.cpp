@@ -590,6 +590,10 @@ void OpenTransformPanel(TFenster& w, TTransformPanel which) {
   if (QWidget* p = w.Control(PanelOf(which))) p->show();
   if (which == TTransformPanel::Rotate)
     if (TFSpinEdit* f = TransformField(w, "FSpinEdit11")) f->setFocus();
+  // The status line shows what the new panel measures: the move, scale and
+  // mirror panels ignore the pointer, so an angle the rotate panel showed
+  // before would otherwise stay.
+  w.ShowCoordinateStatus();
 }
 
 void PanelModeOn(TFenster& w) {

@@ -285,6 +285,20 @@ TEST_F(StatusTest, TransformPanelsAskForNoClick) {
     EXPECT_EQ(StatusText(w).find("anklicken"), std::string::npos) << button << ": " << StatusText(w);
     w.EscapeKey();
   }
+  // From the rotate panel straight to another panel: the angle the rotate
+  // panel showed goes with it.
+  w.GroupButtonClick("Toolbutton158");
+  SelectAllObjects();
+  gSelectionPresent = 1;
+  ComputeSelectionExtents();
+  w.ToolButtonClick("Toolbutton77");
+  w.ZeichenflaecheMouseMove(w.Zeichenflaeche(), 0, 300, 260);
+  ASSERT_NE(StatusText(w).find(gLabelAngle), std::string::npos) << StatusText(w);
+  for (const char* button : {"Toolbutton36", "Toolbutton72", "Toolbutton146"}) {
+    w.ToolButtonClick(button);
+    EXPECT_EQ(StatusText(w).find(gLabelAngle), std::string::npos) << button << ": " << StatusText(w);
+  }
+  w.EscapeKey();
 }
 
 // Where the pointer comes to rest, the status line shows that point, in
