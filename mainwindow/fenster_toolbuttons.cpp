@@ -865,17 +865,20 @@ void TFenster::GroupButtonClick(const std::string& name) {
   startparameter();
   // The bar shows which of its tools is armed, also when the group opens for
   // the first time. A mode that several buttons share stays shown by the
-  // button pressed last: the variants behind them are not told apart here.
+  // button pressed last; before any of them was pressed, the first of them
+  // shows it: its variant settings are the ones the program starts with.
   if (g->lastTool) {
-    const TModeButtonDef* armed = nullptr;
-    int buttons = 0;
-    for (const TModeButtonDef& d : ModeButtons())
-      if (d.group == g->group && d.mode == gDrawingMode) {
-        armed = &d;
-        ++buttons;
+    TToolButton* armed = nullptr;
+    for (const TModeButtonDef& d : ModeButtons()) {
+      if (d.group != g->group || d.mode != gDrawingMode) continue;
+      TToolButton* b = Button(d.name);
+      if (b && b->isChecked()) {
+        armed = nullptr;
+        break;
       }
-    if (buttons == 1)
-      if (TToolButton* b = Button(armed->name)) b->setChecked(true);
+      if (!armed) armed = b;
+    }
+    if (armed) armed->setChecked(true);
   }
   if (g->group == kArea) gPointCount = 0;
   if (g->group == kArchitecture) ArchitectureGroupOpened(*this);

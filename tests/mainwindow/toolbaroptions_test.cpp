@@ -451,21 +451,33 @@ TEST_F(ToolBarOptionsTest, PictureBoxesShowTheirWholePicture) {
 }
 
 // A group opened shows the tool it arms pressed on its bar, the first time
-// too; a door or a niche shows the variant in force.
+// too; of the buttons that share a mode, the one pressed last, else the first
+// of them; a door or a niche shows the variant in force.
 TEST_F(ToolBarOptionsTest, AGroupShowsItsArmedToolPressed) {
   struct Case {
     const char* group;
     int32_t& lastTool;
     int32_t mode;
+    const char* pressedBefore;  // on the group's bar before it is left ("": none)
     const char* pressed;
   } cases[] = {
-      {"Toolbutton163", gLastAreaTool, kModeAreaPolygon, "ToolButton62"},
-      {"Toolbutton164", gLastGradientTool, kModeGradientLinear, "ToolButton86"},
-      {"Toolbutton76", gLastArchitectureTool, kModeWall, "ToolButton135"},
-      {"Toolbutton76", gLastArchitectureTool, kModeDoor, "ToolButton157"},
+      {"Toolbutton163", gLastAreaTool, kModeAreaPolygon, "", "ToolButton62"},
+      {"Toolbutton164", gLastGradientTool, kModeGradientLinear, "", "ToolButton86"},
+      {"Toolbutton76", gLastArchitectureTool, kModeWall, "", "ToolButton135"},
+      {"Toolbutton76", gLastArchitectureTool, kModeDoor, "", "ToolButton157"},
+      {"Toolbutton161", gLastDrawingTool, kModeLine, "", "ToolButton119"},
+      {"Toolbutton161", gLastDrawingTool, kModeLine, "ToolButton20", "ToolButton20"},
+      {"Toolbutton166", gLastModifyTool, kModeTrimLines, "", "ToolButton88"},
+      {"Toolbutton166", gLastModifyTool, kModeFillet, "", "ToolButton95"},
+      {"Toolbutton167", gLastMeasureTool, kModeMeasureLength, "", "ToolButton92"},
+      {"Toolbutton159", gLastOriginTool, kModeSetOrigin, "", "ToolButton105"},
   };
   gDoorHingeLeft = 1;
   for (const Case& c : cases) {
+    if (*c.pressedBefore) {
+      Press(c.group);
+      Press(c.pressedBefore);
+    }
     Press("Toolbutton158");
     c.lastTool = c.mode;
     Press(c.group);
