@@ -333,7 +333,9 @@ bool PickDimension(PickSearch& s) {
   if (gDrawingMode == kModeAddDimensions && dimKind == 2 && DimensionWorkingSet.LevelMarkStyle == 1)
     return false;
   switch (dimKind) {
-    case 1: case 2: case 3: case 4: case 5: case 6:
+    // Sub-kind 0 comes only from files and imports; it is drawn as a linear
+    // dimension and is picked as one.
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6:
       s.Segment(x1, y1, x2, y2);
       if (gShiftDown == 1 || gDrawingMode == kModeAddDimensions) return false;
       // A label too small to be drawn is not there to be grabbed.
@@ -753,7 +755,7 @@ bool HitDimension(const HitTest& h, int32_t i) {
   uint8_t dimKind = 0;
   GetDimensionData(i, gViewOriginX, gViewOriginY, x1, y1, x2, y2, x3, y3, x4, y4, dimKind);
   switch (dimKind) {
-    case 1: case 2: case 3: case 4: case 5: case 6:
+    case 0: case 1: case 2: case 3: case 4: case 5: case 6:
       return h.Segment(x1, y1, x2, y2);
     case 7:
       return h.Segment(x3, y3, x4, y4, true) || h.Segment(x3, y3, (x1 + x2) / 2, (y1 + y2) / 2, true);

@@ -177,6 +177,25 @@ TEST_F(PickTest, ALabelTooSmallToBeDrawnIsNotGrabbed) {
   CurrentDimensionSettings = TDimensionStyle{};
 }
 
+// Every linear sub-kind is hit on its dimension line, by a click and by the
+// hit test alike; sub-kind 0, which files and imports can hold and which is
+// drawn as a linear dimension, among them.
+TEST_F(PickTest, LinearDimensionsOfEverySubKindAreHitOnTheirDimensionLine) {
+  double x = 100;
+  for (uint8_t kind : {0, 1, 2, 3, 4, 5, 6}) {
+    x += 2000;  // each dimension apart from the others
+    gDimValueText.clear();
+    ASSERT_TRUE(AddDimension(kind, 0, x, 200, x + 200, 200, x, 260, x + 200, 260, 0, 0));
+    const int32_t dim = gObjectCount;
+    StampNewObject(dim);
+    // Near an end of the line, away from the label in its middle.
+    const int cx = static_cast<int>(x) + 10;
+    EXPECT_EQ(Pick(cx, 202), dim) << int(kind);
+    EXPECT_TRUE(HitTestObject(cx, 202, dim)) << int(kind);
+    EXPECT_FALSE(HitTestObject(cx, 230, dim)) << int(kind);
+  }
+}
+
 TEST_F(PickTest, AnObjectOutsideTheScopeActivatesItsLayer) {
   gLayerDisplayMode = 1;  // every layer shown
   gSubLayerDisplayMode[2] = 1;
