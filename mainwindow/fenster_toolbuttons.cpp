@@ -873,6 +873,10 @@ void TFenster::GroupButtonClick(const std::string& name) {
       if (d.group != g->group || d.mode != gDrawingMode) continue;
       TToolButton* b = Button(d.name);
       if (b && b->isChecked()) {
+        // The variant this button shows is the one the tool draws with, also
+        // where another group's tools changed its settings meanwhile (the
+        // architecture tools switch multiple lines off).
+        if (d.variants) d.variants();
         armed = nullptr;
         break;
       }

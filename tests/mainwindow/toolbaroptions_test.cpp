@@ -484,4 +484,14 @@ TEST_F(ToolBarOptionsTest, AGroupShowsItsArmedToolPressed) {
     EXPECT_EQ(gDrawingMode, c.mode) << c.group;
     EXPECT_TRUE(window->CheckedButton(c.pressed).isChecked()) << c.pressed;
   }
+  // "Mehrfachlinie" shown pressed is what the line tool draws, also after a
+  // wall tool switched multiple lines off in between.
+  Press("Toolbutton161");
+  Press("ToolButton20");
+  Press("Toolbutton76");
+  Press("ToolButton135");
+  ASSERT_EQ(gMultiLine, 0);
+  Press("Toolbutton161");
+  EXPECT_TRUE(window->CheckedButton("ToolButton20").isChecked());
+  EXPECT_EQ(gMultiLine, 1);
 }
