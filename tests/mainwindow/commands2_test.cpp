@@ -32,6 +32,7 @@
 #include "commands/layersort.h"
 #include "exchange/folienimport_dialog.h"
 #include "mainwindow_fixture.h"
+#include "mainwindow/helpwindow.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -597,4 +598,49 @@ TEST_F(CommandsIITest, PaletteClickOnASelectionShowsItsUndoStepAtOnce) {
     EXPECT_EQ(gCurrentUndoStep, step + 1) << "the recolouring is one undo step";
     EXPECT_TRUE(w.CheckedAction("Undo1").isEnabled());
   }
+}
+
+// In context-help mode the palette and the colour panels show the palette's
+// page and change nothing, even with a selection; the right button opens no
+// colour dialog.
+TEST_F(CommandsIITest, PaletteInContextHelpModeShowsItsPageAndChangesNothing) {
+  TFenster& w = Start();
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, gSheetLeft + 10, gSheetTop + 10, gSheetLeft + 60, gSheetTop + 10));
+  StampNewObject(gObjectCount);
+  SelectionChanged();
+  SetSelected(gObjectCount, 1);
+  gSelectionPresent = 1;
+  const int32_t line = gCurrentColour, fill = gFillColour, entry = gPaletteColours[9], step = gCurrentUndoStep;
+  w.CheckedButton("ToolButton50").click();
+  ASSERT_TRUE(IsContextHelpMode());
+  const struct {
+    const char* control;
+    Qt::MouseButton button;
+  } cases[] = {{"color9a", Qt::LeftButton},       {"color9b", Qt::LeftButton},        {"Primaerfarbe", Qt::LeftButton},
+               {"Sekundaerfarbe", Qt::LeftButton}, {"color9a", Qt::RightButton},       {"Primaerfarbe", Qt::RightButton}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + (c.button == Qt::RightButton ? " rechts" : " links"));
+    bool dialog = false;
+    QTimer::singleShot(0, [&dialog] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        dialog = true;
+        modal->close();
+      }
+    });
+    if (HelpWindow()) HelpWindow()->ShowTopic(1);
+    QTest::mouseClick(&w.CheckedControl(c.control), c.button);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog);
+    if (c.button == Qt::LeftButton) {
+      ASSERT_NE(HelpWindow(), nullptr);
+      EXPECT_EQ(HelpWindow()->Topic(), 4);
+    }
+    EXPECT_TRUE(IsContextHelpMode());
+  }
+  EXPECT_EQ(gCurrentColour, line);
+  EXPECT_EQ(gFillColour, fill);
+  EXPECT_EQ(gPaletteColours[9], entry);
+  EXPECT_EQ(gCurrentUndoStep, step);
+  w.CheckedButton("ToolButton50").click();
 }
