@@ -95,6 +95,9 @@ class PaletteCells : public QObject {
       return true;
     }
     PaletteCellClick(n, fill, ActivePaletteGroup(*window_));
+    // The status shows the click at once (undo counter, colour fields),
+    // not only on the status timer's next tick.
+    window_->Timer6Timer();
     window_->ColourPanelsChanged();
     return true;
   }

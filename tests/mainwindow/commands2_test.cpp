@@ -8,6 +8,7 @@
 #include <functional>
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QImage>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,6 +32,7 @@
 #include "commands/layersort.h"
 #include "exchange/folienimport_dialog.h"
 #include "mainwindow_fixture.h"
+#include "mainwindow/helpwindow.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
@@ -555,4 +558,89 @@ TEST_F(CommandsIITest, AreaToolPanelsShowOnlyTheColourChosenForTheSelection) {
   gSelectionPresent = 1;
   w.Timer6Timer();
   EXPECT_FALSE(w.CheckedControl("Primaerfarbe").isVisible());
+}
+
+// A palette click that recolours the selection shows its undo step in the
+// status at once, in every function group and for either mouse button,
+// without waiting for the status timer.
+TEST_F(CommandsIITest, PaletteClickOnASelectionShowsItsUndoStepAtOnce) {
+  TFenster& w = Start();
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, gSheetLeft + 10, gSheetTop + 10, gSheetLeft + 60, gSheetTop + 10));
+  StampNewObject(gObjectCount);
+  ClearUndoHistory();  // the first recolouring is the first undo step
+  const struct {
+    const char* group;
+    const char* cell;
+    Qt::MouseButton button;
+  } cases[] = {{"Toolbutton158", "color9a", Qt::LeftButton},  {"Toolbutton162", "color34a", Qt::LeftButton},
+               {"Toolbutton162", "color16b", Qt::LeftButton}, {"Toolbutton167", "color40a", Qt::LeftButton},
+               {"Toolbutton158", "color3a", Qt::RightButton}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.group) + " " + c.cell);
+    w.GroupButtonClick(c.group);
+    w.CheckedButton(c.group).setChecked(true);
+    w.refreshpalette();
+    SelectionChanged();
+    SetSelected(gObjectCount, 1);
+    gSelectionPresent = 1;
+    w.Timer6Timer();
+    w.Timer6->stop();  // no tick may do the refresh for the click
+    auto& counter = static_cast<QLabel&>(w.CheckedControl("Panel_undoanzeige"));
+    const int32_t step = gCurrentUndoStep;
+    ASSERT_TRUE(w.CheckedControl(c.cell).isEnabled());
+    if (c.button == Qt::RightButton)
+      QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) dialog->accept();
+      });
+    QTest::mouseClick(&w.CheckedControl(c.cell), c.button);
+    EXPECT_EQ(counter.text(), QString::number(UndoStepsAvailable()));
+    EXPECT_EQ(gCurrentUndoStep, step + 1) << "the recolouring is one undo step";
+    EXPECT_TRUE(w.CheckedAction("Undo1").isEnabled());
+  }
+}
+
+// In context-help mode the palette and the colour panels show the palette's
+// page and change nothing, even with a selection; the right button opens no
+// colour dialog.
+TEST_F(CommandsIITest, PaletteInContextHelpModeShowsItsPageAndChangesNothing) {
+  TFenster& w = Start();
+  BeginUndoStep();
+  ASSERT_TRUE(AddLine(0, gSheetLeft + 10, gSheetTop + 10, gSheetLeft + 60, gSheetTop + 10));
+  StampNewObject(gObjectCount);
+  SelectionChanged();
+  SetSelected(gObjectCount, 1);
+  gSelectionPresent = 1;
+  const int32_t line = gCurrentColour, fill = gFillColour, entry = gPaletteColours[9], step = gCurrentUndoStep;
+  w.CheckedButton("ToolButton50").click();
+  ASSERT_TRUE(IsContextHelpMode());
+  const struct {
+    const char* control;
+    Qt::MouseButton button;
+  } cases[] = {{"color9a", Qt::LeftButton},       {"color9b", Qt::LeftButton},        {"Primaerfarbe", Qt::LeftButton},
+               {"Sekundaerfarbe", Qt::LeftButton}, {"color9a", Qt::RightButton},       {"Primaerfarbe", Qt::RightButton}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + (c.button == Qt::RightButton ? " rechts" : " links"));
+    bool dialog = false;
+    QTimer::singleShot(0, [&dialog] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        dialog = true;
+        modal->close();
+      }
+    });
+    if (HelpWindow()) HelpWindow()->ShowTopic(1);
+    QTest::mouseClick(&w.CheckedControl(c.control), c.button);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog);
+    if (c.button == Qt::LeftButton) {
+      ASSERT_NE(HelpWindow(), nullptr);
+      EXPECT_EQ(HelpWindow()->Topic(), 4);
+    }
+    EXPECT_TRUE(IsContextHelpMode());
+  }
+  EXPECT_EQ(gCurrentColour, line);
+  EXPECT_EQ(gFillColour, fill);
+  EXPECT_EQ(gPaletteColours[9], entry);
+  EXPECT_EQ(gCurrentUndoStep, step);
+  w.CheckedButton("ToolButton50").click();
 }
