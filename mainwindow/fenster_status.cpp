@@ -308,22 +308,35 @@ std::string ClickPrompt(int mode, int point) {
   return "Lage anklicken";
 }
 
+namespace {
+// Puts `prompt` in place of the prompt shown at the end of the status line,
+// the coordinates before it staying (with the spaces before it when the new
+// prompt is empty). Nothing changes when the line does not end with a prompt
+// shown before: a tool wrote its own text there.
+void ReplaceShownPrompt(TFenster& w, const std::string& prompt) {
+  auto* label = w.statusanzeige ? w.statusanzeige->findChild<QLabel*>("Statustext") : nullptr;
+  std::string& shown = ShownClickPrompt();
+  if (!label || shown.empty()) return;
+  const std::string text = label->text().toStdString();
+  if (!text.ends_with(shown)) return;
+  std::string rest = text.substr(0, text.size() - shown.size());
+  if (prompt.empty())
+    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+  w.SetStatusText(rest + prompt);
+  shown = prompt;
+}
+}  // namespace
+
 void TFenster::ShowClickPrompt() {
   // A prompt shown before goes when the new tool has none, also from the end
   // of the coordinate line, which carries it; other texts stay.
-  std::string& shown = ShownClickPrompt();
   const std::string prompt = ClickPrompt(gDrawingMode, ExpectedPoint());
-  auto* label = statusanzeige ? statusanzeige->findChild<QLabel*>("Statustext") : nullptr;
-  if (!prompt.empty()) {
-    SetStatusText(prompt);
-  } else {
-    const std::string text = label ? label->text().toStdString() : std::string();
-    if (shown.empty() || !text.ends_with(shown)) return;
-    std::string rest = text.substr(0, text.size() - shown.size());
-    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-    SetStatusText(rest);
+  if (prompt.empty()) {
+    ReplaceShownPrompt(*this, prompt);
+    return;
   }
-  shown = prompt;
+  SetStatusText(prompt);
+  ShownClickPrompt() = prompt;
 }
 
 // A click may leave the tool waiting for another point, or for its first one
@@ -331,17 +344,9 @@ void TFenster::ShowClickPrompt() {
 // follows at once, before the pointer moves, and the coordinates before it
 // stay. A text the tool wrote there itself is left as it is.
 void TFenster::RenewClickPromptAfterClick() {
-  std::string& shown = ShownClickPrompt();
   const std::string prompt = ClickPrompt(gDrawingMode, ExpectedPoint());
-  auto* label = statusanzeige ? statusanzeige->findChild<QLabel*>("Statustext") : nullptr;
-  if (!label || prompt == shown || shown.empty()) return;
-  const std::string text = label->text().toStdString();
-  if (!text.ends_with(shown)) return;
-  std::string rest = text.substr(0, text.size() - shown.size());
-  if (prompt.empty())
-    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-  SetStatusText(rest + prompt);
-  shown = prompt;
+  if (prompt == ShownClickPrompt()) return;
+  ReplaceShownPrompt(*this, prompt);
 }
 
 // While the coordinate system is being turned, its angle box shows the

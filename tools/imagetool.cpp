@@ -167,11 +167,8 @@ void ReverseRow(uchar* to, const uchar* from, int w) {
 // rows are shared out to threads.
 QImage Mirrored(const QImage& picture, bool horizontal) {
   if (picture.isNull() || picture.depth() % 8 != 0) return picture.mirrored(horizontal, !horizontal);
-  QImage out(picture.size(), picture.format());
+  QImage out = BlankLike(picture);
   if (out.isNull()) return out;  // no memory for it: nothing mirrored, as QImage::mirrored gives
-  out.setDotsPerMeterX(picture.dotsPerMeterX());
-  out.setDotsPerMeterY(picture.dotsPerMeterY());
-  out.setColorTable(picture.colorTable());
   const int w = picture.width(), h = picture.height(), bytes = picture.depth() / 8;
   const uchar* from = picture.constBits();
   uchar* to = out.bits();

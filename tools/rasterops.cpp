@@ -26,11 +26,8 @@ int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
 // not yet set, and returns the bitmap as it was.
 QImage OwnPixels(QImage& bitmap) {
   QImage shared = bitmap;
-  QImage own(bitmap.size(), bitmap.format());
+  QImage own = BlankLike(bitmap);
   if (own.isNull() || own.bytesPerLine() != bitmap.bytesPerLine()) throw std::bad_alloc();
-  own.setDotsPerMeterX(bitmap.dotsPerMeterX());
-  own.setDotsPerMeterY(bitmap.dotsPerMeterY());
-  own.setColorTable(bitmap.colorTable());
   bitmap = std::move(own);
   return shared;
 }
@@ -150,6 +147,15 @@ void RunPictureOperation(const char* caption, Work work) {
 
 // ---------------------------------------------------------------------------
 // Helpers
+
+QImage BlankLike(const QImage& like) {
+  QImage blank(like.size(), like.format());
+  if (blank.isNull()) return blank;
+  blank.setDotsPerMeterX(like.dotsPerMeterX());
+  blank.setDotsPerMeterY(like.dotsPerMeterY());
+  blank.setColorTable(like.colorTable());
+  return blank;
+}
 
 QImage To24Bit(const QImage& bitmap) {
   if (bitmap.isNull() || bitmap.format() == QImage::Format_RGB888) return bitmap;

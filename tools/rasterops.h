@@ -56,6 +56,9 @@ QImage StretchWithoutAveraging(const QImage& bitmap, int newW, int newH);
 
 // A picture as a 24-bit bitmap.
 QImage To24Bit(const QImage& bitmap);
+// A bitmap of the size, pixel format, density and colour table of `like`,
+// its pixels not yet set; a null image when there is no memory for it.
+QImage BlankLike(const QImage& like);
 // Windows colour value (0x00BBGGRR) of pixel (x, y) of a 24-bit bitmap.
 int32_t PixelColour(const QImage& bitmap, int x, int y);
 void SetPixelColour(QImage& bitmap, int x, int y, int32_t colour);

@@ -104,6 +104,15 @@ class CataloguePanelsTest : public MainWindowTest {
     while (gObjectCount > before) RemoveObject(gObjectCount);
     DeselectAll();
   }
+  // A line drawn in a step of its own and selected, as a click leaves it.
+  static void AddSelectedLine() {
+    BeginUndoStep();
+    ASSERT_TRUE(AddLine(0, 10, 10, 60, 10));
+    StampNewObject(gObjectCount);
+    SetSelected(gObjectCount, 1);
+    gSelectionPresent = 1;
+    ComputeSelectionExtents();
+  }
   QListWidget& List(const char* name) { return *qobject_cast<QListWidget*>(&window->CheckedControl(name)); }
   std::string StatusText() {
     return window->statusanzeige->findChild<QLabel*>("Statustext")->text().toStdString();
@@ -199,12 +208,7 @@ TEST_F(CataloguePanelsTest, ASavedSymbolAppearsAndAClickNamesItsDesignation) {
   w.CheckedAction("Symbolmanager1").trigger();
   ASSERT_EQ(List("Symbollistbox").count(), 1);
 
-  BeginUndoStep();
-  ASSERT_TRUE(AddLine(0, 10, 10, 60, 10));
-  StampNewObject(gObjectCount);
-  SetSelected(gObjectCount, 1);
-  gSelectionPresent = 1;
-  ComputeSelectionExtents();
+  ASSERT_NO_FATAL_FAILURE(AddSelectedLine());
   ChooseInFileDialogs(folder + "Wanne");
   w.CheckedAction("Definieren1").trigger();
   ASSERT_TRUE(QFile::exists(QString::fromStdString(folder + "Wanne.KRS")));
@@ -381,12 +385,7 @@ TEST_F(CataloguePanelsTest, TheTextureDialogAndTheCatalogueShowOneFolder) {
   w.Button("SpeedButton36")->click();  // the catalogue's "Erste Texturbibliothek"
   ASSERT_EQ(List("texturListBox").count(), 2);
   // "Texturen..." is offered for a selection.
-  BeginUndoStep();
-  ASSERT_TRUE(AddLine(0, 10, 10, 60, 10));
-  StampNewObject(gObjectCount);
-  SetSelected(gObjectCount, 1);
-  gSelectionPresent = 1;
-  ComputeSelectionExtents();
+  ASSERT_NO_FATAL_FAILURE(AddSelectedLine());
   w.Timer6Timer();
   ASSERT_TRUE(w.CheckedAction("Texturen1").isEnabled());
   // Opens "Texturen...", runs act in it and returns the number of textures
