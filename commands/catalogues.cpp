@@ -24,7 +24,6 @@
 #include "platform/canvas.h"
 #include "platform/imagefiles.h"
 #include "platform/metafile.h"
-#include "platform/messages.h"
 #include "state/attributes.h"
 #include "state/drawingmodes.h"
 #include "state/editing.h"
@@ -71,8 +70,7 @@ void UnpackCatalogueLibrary(int kind, const std::string& folder) {
   if (folder.empty()) return;
   const char* name = kind == 0 ? "Symbole.krk" : "Texturen.krk";
   if (!QFileInfo::exists(QString::fromStdString(folder + "/" + name))) return;
-  if (!auspacken(kind, folder))
-    platform::ShowMessage(platform::MsgType::Warning, UnpackFailureMessage(kind, folder));
+  UnpackOrReport(kind, folder);
 }
 
 std::string ShortCatalogueName(const std::string& name) {

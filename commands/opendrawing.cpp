@@ -19,10 +19,12 @@
 #include "kernel/host.h"
 #include "kernel/objectstore.h"
 #include "kernel/texts.h"
+#include "kernel/texts_store.h"
 #include "kernel/undo.h"
 #include "kernel/undobase.h"
 #include "state/window.h"
 #include "platform/messages.h"
+#include "render/titleblock.h"
 #include "settings/settingsfile.h"
 
 std::string FormatNotReadableMessage(const std::string& extension) {
@@ -71,7 +73,9 @@ bool OpenDrawingByExtension(const std::string& given) {
   Host().ShowWaitCursor(true);
   if (gObjectCapacity > 0) ClearDrawing();
   gBusy = 1;
-  if (native || qzv || foreign) ClearTitleBlock();
+  // The drawing information is the opened drawing's own: a drawing file
+  // brings it, any other file starts without one (see below).
+  ClearTitleBlock();
   if (native)
     LoadDrawingFile(nullptr, path);
   else if (qzv)
@@ -90,6 +94,11 @@ bool OpenDrawingByExtension(const std::string& given) {
     platform::ShowMessage(platform::MsgType::Error, gMsgFileDefective);
   const bool ok = gLoadFailed == 0;
   if (ok) {
+    // A file that is no drawing file of ours carries no drawing information:
+    // it names the file the drawing came from. A template names the drawing
+    // made from it when it is first saved.
+    if (!native && gOpeningTemplate == 0)
+      gTitleBlockTable[kRowProjectFileName][1] = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
     // Foreign drawings are saved under a name of their own.
     if (foreign) gSaveDialogFileName = path.substr(0, path.size() - 4) + ".KRZ";
     // The opened drawing is where its history starts: nothing to undo.

@@ -273,7 +273,9 @@ void TUebersicht::changeEvent(QEvent* event) {
   if (isActiveWindow()) {
     if (!gOverviewJustShown) PaintBox1Paint();
   } else {
-    gOverviewClosedClick = 1;
+    // Closing the window also takes the focus from it: the click that comes
+    // next is meant for the drawing then.
+    if (gOverviewShown && isVisible()) gOverviewClosedClick = 1;
     gOverviewJustShown = 0;
   }
 }

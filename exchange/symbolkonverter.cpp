@@ -160,7 +160,7 @@ bool Einpacken(int kind, const std::string& folder) {
   return true;
 }
 
-bool auspacken(int kind, const std::string& folder) {
+bool auspacken(int kind, const std::string& folder, std::vector<std::string>* refused) {
   const std::string path = LibraryPath(kind, folder);
   bool ok = false;
   const std::string library = Slurp(path, ok);
@@ -185,10 +185,20 @@ bool auspacken(int kind, const std::string& folder) {
     const std::size_t available = library.size() - p;
     const std::size_t take = size < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(size), available);
     if (size < 0 || take < static_cast<std::size_t>(size)) whole = false;
+    const std::string target = folder + "/" + name;
+    // A link of the entry's name would carry the write out of the folder,
+    // and a folder or device of the name is no file to replace.
+    std::error_code statusError;
+    const fs::file_type existing = fs::symlink_status(target, statusError).type();
+    const bool taken = existing != fs::file_type::not_found && existing != fs::file_type::regular &&
+                       existing != fs::file_type::none;
     if (name.empty() || name == "." || name == "..") {
       whole = false;
+    } else if (taken) {
+      whole = false;
+      if (refused) refused->push_back(name);
     } else {
-      if (!platform::WriteFileSafely(folder + "/" + name, std::string_view(library.data() + p, take))) whole = false;
+      if (!platform::WriteFileSafely(target, std::string_view(library.data() + p, take))) whole = false;
     }
     p += take;
     Host().pause(1);
@@ -200,14 +210,30 @@ bool auspacken(int kind, const std::string& folder) {
   return true;
 }
 
-std::string UnpackFailureMessage(int kind, const std::string& folder) {
+std::string UnpackFailureMessage(int kind, const std::string& folder, const std::vector<std::string>& refused) {
   const std::string path = LibraryPath(kind, folder);
+  if (!refused.empty()) {
+    std::string names;
+    for (const std::string& name : refused) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    const bool one = refused.size() == 1;
+    return "Die Bibliothek \"" + path + "\" wurde nicht ganz ausgepackt: " + names + (one ? " steht" : " stehen") +
+           " im Ordner \"" + folder +
+           "\" schon als Verknüpfung oder als etwas anderes als eine Datei und " + (one ? "wurde" : "wurden") +
+           " nicht überschrieben. Die Bibliothek bleibt erhalten.";
+  }
   if (!fs::exists(path)) return "Die Bibliothek \"" + path + "\" wurde nicht gefunden.";
   if (!platform::FolderIsWritable(folder))
     return "Die Bibliothek \"" + path + "\" kann nicht ausgepackt werden: in den Ordner \"" + folder +
            "\" kann nicht geschrieben werden.";
   return "Die Bibliothek \"" + path +
          "\" ist beschädigt: nicht jede Datei darin konnte ausgepackt werden. Die Bibliothek bleibt erhalten.";
+}
+
+bool UnpackOrReport(int kind, const std::string& folder) {
+  std::vector<std::string> refused;
+  if (auspacken(kind, folder, &refused)) return true;
+  platform::ShowMessage(platform::MsgType::Warning, UnpackFailureMessage(kind, folder, refused));
+  return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -325,8 +351,7 @@ class TSymbolkonverterdialog : public QDialog {
     });
     connect(unpack_, &QPushButton::clicked, this, [this] {
       const int kind = textures_->isChecked() ? 1 : 0;
-      if (!auspacken(kind, gSourceFolder))
-        platform::ShowMessage(platform::MsgType::Warning, UnpackFailureMessage(kind, gSourceFolder));
+      UnpackOrReport(kind, gSourceFolder);
       Check();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

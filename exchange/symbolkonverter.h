@@ -29,13 +29,17 @@ int ConvertSymbolFolder(TSymbolSource format, const std::string& source, const s
 // deleted once the library is complete. False when it could not be written.
 bool Einpacken(int kind, const std::string& folder);
 // Unpacks the folder's library into the folder. Entry names are taken
-// without any folder part, so nothing lands outside the folder. The library
-// is deleted only when every entry was unpacked whole. False when it is
-// missing or an entry could not be unpacked.
-bool auspacken(int kind, const std::string& folder);
-// The message for an auspacken that failed: the library is missing, its
-// folder cannot be written, or it is damaged and stays.
-std::string UnpackFailureMessage(int kind, const std::string& folder);
+// without any folder part, so nothing lands outside the folder; an entry
+// whose name the folder already holds as a link or as anything else than a
+// plain file is not written (nor through it) but named in refused. The
+// library is deleted only when every entry was unpacked whole. False when
+// it is missing or an entry could not be unpacked.
+bool auspacken(int kind, const std::string& folder, std::vector<std::string>* refused = nullptr);
+// The message for an auspacken that failed: entries it refused, the library
+// is missing, its folder cannot be written, or it is damaged and stays.
+std::string UnpackFailureMessage(int kind, const std::string& folder, const std::vector<std::string>& refused = {});
+// auspacken, and the message when it failed.
+bool UnpackOrReport(int kind, const std::string& folder);
 
 // The dialog "Symbolkonverter" of the file menu.
 void ShowSymbolConverter(QWidget* parent);

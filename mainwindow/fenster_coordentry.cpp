@@ -902,6 +902,8 @@ void TFenster::BitBtn2Click(QObject*) {
   gClickInProgress1 = gClickInProgress2 = gClickInProgress3 = gClickInProgress4 =
       gClickInProgress5 = 0;
   shortcutsein();
+  // The status line asks for what the tool now waits for, as after Esc.
+  ShowClickPrompt();
 }
 
 void TFenster::KoordinateneingabeExit(QObject*) {

@@ -13,6 +13,7 @@
 
 #include "commands/filecommands.h"
 #include "mainwindow/Fenster_Unit.h"
+#include "mainwindow/optionpanels.h"
 #include "mainwindow/tooldispatch.h"
 #include "platform/numbers.h"
 #include "settings/spinfield.h"
@@ -142,9 +143,10 @@ void TFenster::FormKeyDown(QObject* /*Sender*/, int Key, TShiftState Shift) {
   if (gTypingText) return;
 
   // Ctrl+S is the shortcut of "Zeichnung &speichern", which a drawing without
-  // a name has disabled: the key then asks for the name.
+  // a name has disabled: the key then asks for the name. A locked window
+  // (an open transform panel) saves nothing.
   if (Key == 'S' && keys == ssCtrl) {
-    if (QAction* save = Action("Sichern1"); save && !save->isEnabled()) SaveCommand();
+    if (QAction* save = Action("Sichern1"); save && !save->isEnabled() && !CommandLocked(save)) SaveCommand();
     return;
   }
   if (Key == 13) {

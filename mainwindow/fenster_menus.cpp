@@ -948,16 +948,16 @@ void ApplyRules(TFenster& w, TSelectionState state) {
   for (const TMenuRow& row : MenuRows()) {
     if (!row.name || row.rule[0] == '\0') continue;
     const int value = RuleValue(row.rule[state]);
-    if (value >= 0) w.CheckedAction(row.name).setEnabled(value == 1);
+    if (value >= 0) SetCommandEnabled(&w.CheckedAction(row.name), value == 1);
   }
   const bool buttonsOn = state != kStateNone && state != kStateSingleEnd;
   // The buttons come after the menus when the window is built.
   for (const char* name : kEditPanelButtons)
     if (w.HasControl(name)) w.CheckedButton(name).setEnabled(buttonsOn);
   // The clipboard buttons of the file tool bar cut and copy as "&Ausschneiden" does.
-  const bool cutOn = w.CheckedAction("Ausschneiden1").isEnabled();
+  const bool cutOn = CommandEnabled(&w.CheckedAction("Ausschneiden1"));
   for (const char* name : {"ToolButton138", "ToolButton139"})
-    if (w.HasControl(name)) w.CheckedButton(name).setEnabled(cutOn);
+    if (w.HasControl(name)) SetCommandEnabled(&w.CheckedButton(name), cutOn);
   if (state == kStateArea) {
     // A metafile or partly marked objects turn only by the rotate panel's own
     // angle: the quick angles are off and the angle field is read-only.
@@ -1030,7 +1030,7 @@ void TFenster::ShowRecentFileItem(int k, const std::string& caption) {
 void TFenster::fixstatus() { ::fixstatus(); }
 
 void TFenster::RefreshFileCommands() {
-  CheckedAction("Sichern1").setEnabled(gSaveCommandEnabled == 1);
+  SetCommandEnabled(&CheckedAction("Sichern1"), gSaveCommandEnabled == 1);
 }
 
 bool TFenster::GroupsWithNames() { return false; }

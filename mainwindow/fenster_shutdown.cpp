@@ -28,6 +28,7 @@
 #include "kernel/undostate.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/optionpanels.h"
 #include "mainwindow/settingspass.h"
 #include "mainwindow/shutdown.h"
 #include "platform/inifile.h"
@@ -133,7 +134,7 @@ void TFenster::BuildShutdownCommands() {
 
 bool TFenster::SaveBeforeLeaving() {
   QAction* save = Action("Sichern1");
-  const bool named = save ? save->isEnabled() : gSaveCommandEnabled == 1;
+  const bool named = save ? CommandEnabled(save) : gSaveCommandEnabled == 1;
   return named ? Sichern1Click(this) : Sichernunter1Click(this);
 }
 

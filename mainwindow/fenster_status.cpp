@@ -10,6 +10,7 @@
 #include <string>
 
 #include "kernel/dimformat.h"
+#include "annotation/measurestate.h"
 #include "annotation/measuretool.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
@@ -110,6 +111,12 @@ uint8_t CoordinateDecimals() {
   return chosen <= 3 ? chosen : 2;
 }
 
+// The distance of the dimension line (or arc) the measuring tool places from
+// what it measures, as its move tracking keeps it: sheet millimetres.
+std::string DimensionLineDistance() {
+  return gLabelDistance + platform::FloatToTextFixed(gWorkDistance, Decimals()) + " mm";
+}
+
 bool In(int mode, std::initializer_list<int> modes) {
   for (int m : modes)
     if (m == mode) return true;
@@ -163,7 +170,7 @@ void BuildSizeFieldsPhase2() {
     Ry = (Ry - gViewOriginY) / gZoom;
   }
   if (m == kModeMeasureArcLength) {
-    SetField(gStatusField3, gLabelDistance + platform::FloatToTextFixed(gCircleRadius, Decimals()) + " mm");
+    SetField(gStatusField3, DimensionLineDistance());
     gStatusField1.clear();
     gStatusField2.clear();
   } else if (In(m, {kModeLine, kModeLineOrthogonal, kModePolyline, kModeAreaPolygon, kModeSpare29,
@@ -225,7 +232,7 @@ void BuildSizeFieldsPhase2() {
     SetField(gStatusField3, gLabelLength + Len(Dist(Rx, Ry, P2x, P2y)));
     SetField(gStatusField4, gLabelAngle + AngleText(ShownAngle(Rx, Ry, P2x, P2y)));
   } else if (m == kModeSpare300 || m == kModeDimDiameter) {
-    SetField(gStatusField3, gLabelDistance + WLen(gCircleRadius));
+    SetField(gStatusField3, gLabelDistance + WLen(gWorkDistance));
   }
   if (In(m, {kModeAngle, kModeGuidePerpendicular, kModeGuideAngle})) gStatusField4.clear();
   if (In(m, {kModeGuideFree, kModeGuidePerpendicular, kModeGuideAngle}) && gGuideLineKind == 1)
@@ -243,7 +250,7 @@ void BuildSizeFieldsPhase3() {
     SetField(gStatusField3, gLabelLength + Len(Dist(gPoint3X, gPoint3Y, gPoint4X, gPoint4Y)));
   } else if (In(m, {kModeMeasureLength, kModeDimChain, kModeMultipleDimension, kModeAutoChain,
                     kModeChainToReference})) {
-    SetField(gStatusField3, gLabelDistance + platform::FloatToTextFixed(gCircleRadius, Decimals()) + " mm");
+    SetField(gStatusField3, DimensionLineDistance());
     gStatusField1.clear();
     gStatusField2.clear();
   } else if (In(m, {kModeAreaRing, kModeAreaRingSegment, kModeSpare29, kModeSpare33})) {

@@ -26,6 +26,7 @@
 #include "commands/editcommands.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "mainwindow/dialogs.h"
+#include "mainwindow/optionpanels.h"
 #include "mainwindow/settingspass.h"
 #include "mainwindow/statusrefresh.h"
 #include "platform/system.h"
@@ -335,9 +336,9 @@ void TFenster::Timer6Timer() {
                                         std::string("image/svg+xml"), std::string("image/x-wmf")})
         if (!format.empty() && clip->hasFormat(QString::fromStdString(format))) paste = true;
     }
-    SetEnabledIfDiffers(Action("Einfgen1"), paste);
+    SetCommandEnabled(Action("Einfgen1"), paste);
     SetEnabledIfDiffers(Action("Einfgen4"), paste);
-    if (TToolButton* b = Button("ToolButton140"); b && b->isEnabled() != paste) b->setEnabled(paste);
+    SetCommandEnabled(Button("ToolButton140"), paste);
   }
 
   // Deleting the current layer needs a second one; the sub-layer a second

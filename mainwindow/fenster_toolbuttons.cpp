@@ -684,7 +684,7 @@ void TFenster::BuildToolButtons() {
   addCombo("Konstruieren1panel", "ComboBox4", "Aktueller Zeichenstift", 150);
   addCombo("werkzeug1panel", "ComboBox10", "Aktueller Zeichenstift", 150);
   addCombo("werkzeug1panel", "ComboBox11", "Aktueller Linienstil", 130);
-  addCombo("pfeilpanel", "ComboBox12", "Stift ändern", 150);
+  addCombo("pfeilpanel", "ComboBox12", "Zeichenstift ändern", 150);
   addCombo("pfeilpanel", "ComboBox13", "Linienstil ändern", 130);
   addCombo("Architekturpanel", "ComboBox15", "Wandstift", 150);
   addCombo("Architekturpanel", "ComboBox18", "Wandstil", 130);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QString;
 class QComboBox;
 class TFenster;
@@ -67,6 +68,18 @@ std::string RotatePivotHint(int x, int y);
 // Locks the main window while a transform panel is open or a macro runs, and unlocks it.
 void PanelModeOn(TFenster& w);
 void PanelModeOff(TFenster& w);
+// The commands the lock holds disabled besides the menus: the tool-bar
+// buttons "Neue Zeichnung", "Laden", "Speichern", "Drucken", "Ausschneiden",
+// "Kopieren", "Einfügen" and the menu items (with their keys) they run.
+// While locked, what the selection, the clipboard or the drawing's name
+// would make of such a command is kept and takes effect at the unlock; the
+// command stays disabled until then.
+void SetCommandEnabled(QAction* command, bool enabled);
+void SetCommandEnabled(QWidget* command, bool enabled);
+// Whether the command is enabled, or will be once the window is unlocked.
+bool CommandEnabled(const QAction* command);
+// Whether the lock holds the command disabled now.
+bool CommandLocked(const QObject* command);
 
 // ---- Text panel
 // Reformats the text being typed (height and angle boxes normalised first).

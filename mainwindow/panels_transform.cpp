@@ -596,14 +596,67 @@ void OpenTransformPanel(TFenster& w, TTransformPanel which) {
   w.ShowCoordinateStatus();
 }
 
+namespace {
+
+// The commands the lock holds disabled, and where a locked one keeps the
+// state it is to have when the window is unlocked.
+constexpr const char* kLockedButtons[] = {"ToolButton1",   "ToolButton2",   "toolbutton3",  "ToolButton4",
+                                          "ToolButton138", "ToolButton139", "ToolButton140"};
+constexpr const char* kLockedItems[] = {"Neu1",          "ffnen1",    "Sichern1", "Drucken1",
+                                        "Ausschneiden1", "Kopieren1", "Einfgen1"};
+constexpr const char* kEnabledWhenUnlocked = "enabledWhenUnlocked";
+
+template <typename Command>
+void LockCommand(Command* command) {
+  // Locking twice (a macro started from a locked window) keeps the first state.
+  if (!command || command->property(kEnabledWhenUnlocked).isValid()) return;
+  command->setProperty(kEnabledWhenUnlocked, command->isEnabled());
+  command->setEnabled(false);
+}
+
+template <typename Command>
+void UnlockCommand(Command* command) {
+  if (!command || !command->property(kEnabledWhenUnlocked).isValid()) return;
+  const bool enabled = command->property(kEnabledWhenUnlocked).toBool();
+  command->setProperty(kEnabledWhenUnlocked, QVariant());
+  command->setEnabled(enabled);
+}
+
+template <typename Command>
+void SetLockableEnabled(Command* command, bool enabled) {
+  if (!command) return;
+  if (CommandLocked(command))
+    command->setProperty(kEnabledWhenUnlocked, enabled);
+  else if (command->isEnabled() != enabled)
+    command->setEnabled(enabled);
+}
+
+}  // namespace
+
+void SetCommandEnabled(QAction* command, bool enabled) { SetLockableEnabled(command, enabled); }
+void SetCommandEnabled(QWidget* command, bool enabled) { SetLockableEnabled(command, enabled); }
+
+bool CommandEnabled(const QAction* command) {
+  if (!command) return false;
+  return CommandLocked(command) ? command->property(kEnabledWhenUnlocked).toBool() : command->isEnabled();
+}
+
+bool CommandLocked(const QObject* command) {
+  return command && command->property(kEnabledWhenUnlocked).isValid();
+}
+
 void PanelModeOn(TFenster& w) {
+  for (const char* name : kLockedButtons)
+    if (w.HasControl(name)) LockCommand(w.Control(name));
+  for (const char* name : kLockedItems)
+    if (w.HasAction(name)) LockCommand(w.Action(name));
   static const char* const kGroupButtons[] = {
       "Toolbutton158", "Toolbutton159", "Toolbutton160", "Toolbutton161", "Toolbutton163",
       "Toolbutton164", "Toolbutton165", "Toolbutton166", "Toolbutton162", "Toolbutton167",
       "Toolbutton35",  "Toolbutton23",  "Toolbutton76"};
   for (const char* name : kGroupButtons)
     if (TToolButton* b = w.Button(name)) b->setEnabled(false);
-  for (const char* name : {"ToolButton1", "ToolButton2", "toolbutton3", "ComboBox5", "ComboBox8"})
+  for (const char* name : {"ComboBox5", "ComboBox8"})
     if (w.HasControl(name)) w.Control(name)->setEnabled(false);
   for (QAction* top : w.menuBar()->actions())
     if (top->objectName() != "Hilfe") top->setEnabled(false);
@@ -632,8 +685,12 @@ void PanelModeOff(TFenster& w) {
       {"Toolbutton76", "Architekturpanel"}};
   for (const auto& [button, panel] : kGroups)
     if (TToolButton* b = w.Button(button)) b->setEnabled(true);
-  for (const char* name : {"ToolButton1", "ToolButton2", "toolbutton3", "ComboBox5", "ComboBox8"})
+  for (const char* name : {"ComboBox5", "ComboBox8"})
     if (w.HasControl(name)) w.Control(name)->setEnabled(true);
+  for (const char* name : kLockedButtons)
+    if (w.HasControl(name)) UnlockCommand(w.Control(name));
+  for (const char* name : kLockedItems)
+    if (w.HasAction(name)) UnlockCommand(w.Action(name));
   for (QAction* top : w.menuBar()->actions()) {
     if (top->objectName() == "Bltter1" || (top->menu() && top->menu()->objectName() == "Bltter1"))
       top->setEnabled(gSheetFrameShown != 0);

@@ -13,7 +13,7 @@ inline constexpr int kTitleBlockDrawingRows = 47;
 
 // Rows with values of their own.
 inline constexpr int kRowProjectDate = 10;      // "$ProjDatum": the day the drawing was started
-inline constexpr int kRowProjectFileName = 11;  // "$ProjDateiName": the name of its first save
+inline constexpr int kRowProjectFileName = 11;  // "$ProjDateiName": its first save's name, or the file it came from
 inline constexpr int kRowFileName = 28;
 inline constexpr int kRowLayerName = 29;
 inline constexpr int kRowScale = 30;

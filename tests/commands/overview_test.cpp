@@ -238,6 +238,25 @@ TEST_F(OverviewTest, ShowingAndClosingSetTheFlagsAndTellTheMainWindow) {
   EXPECT_EQ(closed, 1);
 }
 
+// The window losing the focus to the drawing holds back the drawing's next
+// click; closing it, by its close box or by hiding it, also takes the focus
+// from it, and leaves that click to the drawing.
+TEST_F(OverviewTest, OnlyTheOpenWindowLosingTheFocusHoldsBackTheNextClick) {
+  QEvent deactivated(QEvent::ActivationChange);
+  TUebersicht overview;
+  for (const bool closeBox : {true, false}) {
+    overview.show();
+    QApplication::sendEvent(&overview, &deactivated);
+    EXPECT_EQ(gOverviewClosedClick, 1);
+    if (closeBox)
+      overview.close();
+    else
+      overview.hide();  // F11, the menu item and the tool button
+    QApplication::sendEvent(&overview, &deactivated);
+    EXPECT_EQ(gOverviewClosedClick, 0);
+  }
+}
+
 TEST_F(OverviewTest, RulerTicksOfMetresAtScale100AreAPowerOfTenOfMetresApart) {
   gUnitIndex = 3;
   gUnitFactor = 0.001;

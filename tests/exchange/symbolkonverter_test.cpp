@@ -65,6 +65,30 @@ TEST_F(SymbolConverterTest, UnpackingStaysInTheFolderAndKeepsAnIncompleteLibrary
   EXPECT_TRUE(fs::exists(f + "/Symbole.krk"));
 }
 
+// A link in the folder that carries an entry's name is not written through,
+// nor is a folder of that name replaced: such entries are refused and named,
+// the rest is unpacked, the library stays and nothing outside changes.
+TEST_F(SymbolConverterTest, UnpackingWritesThroughNoLinkAndNamesTheEntriesItRefused) {
+  const std::string f = Folder("tex/Texturen"), outside = Folder("tex/outside");
+  Spit(outside + "/victim.txt", "bleibt");
+  fs::create_symlink("../outside/victim.txt", f + "/Holz.jpg");
+  fs::create_symlink("../outside/neu.txt", f + "/Kies.jpg");  // names nothing yet
+  fs::create_directory(f + "/Stein.jpg");
+  Spit(f + "/Texturen.krk",
+       Entry("Holz.jpg", "fremd") + Entry("Kies.jpg", "fremd") + Entry("Stein.jpg", "fremd") + Entry("Sand.jpg", "s"));
+  messages.Clear();
+  EXPECT_FALSE(UnpackOrReport(1, f));
+  EXPECT_EQ(Slurp(outside + "/victim.txt"), "bleibt");
+  EXPECT_EQ(Names(outside), std::vector<std::string>{"victim.txt"});
+  EXPECT_TRUE(fs::is_symlink(f + "/Holz.jpg"));
+  EXPECT_TRUE(fs::is_directory(f + "/Stein.jpg"));
+  EXPECT_EQ(Slurp(f + "/Sand.jpg"), "s");
+  EXPECT_TRUE(fs::exists(f + "/Texturen.krk"));
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find("\"Holz.jpg\", \"Kies.jpg\", \"Stein.jpg\" stehen"), std::string::npos)
+      << messages.Texts()[0];
+}
+
 TEST_F(SymbolConverterTest, DxfSymbolsBecomeSymbolFilesAndTheDrawingStays) {
   const std::string py = EzdxfPython();
   if (py.empty()) GTEST_SKIP() << "ezdxf is not installed";

@@ -130,6 +130,9 @@ TEST_F(LookTest, ButtonsKeepTheirHintTexts) {
     EXPECT_EQ(b.statusTip(), QString::fromUtf8(hint)) << name;
   }
   EXPECT_EQ(window->CheckedAction("ffnen1").statusTip(), QString::fromUtf8("Zeichnung öffnen..."));
+  // The selection tool's pen and style boxes.
+  for (const auto& [name, hint] : {std::pair{"ComboBox12", "Zeichenstift ändern"}, std::pair{"ComboBox13", "Linienstil ändern"}})
+    EXPECT_EQ(window->CheckedControl(name).toolTip(), QString::fromUtf8(hint)) << name;
 }
 
 // The images are part of the program and each is a valid picture that

@@ -6,8 +6,11 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -305,6 +308,55 @@ TEST_F(OptionPanelsTest, OpeningAnotherPanelCancelsTheOpenOne) {
   // Esc cancels it and unlocks the window.
   window->EscapeKey();
   ExpectClosedAndUnlocked("Verschiebenpanel");
+}
+
+// An open transform panel locks the file and clipboard commands: their
+// buttons, menu items and keys. What the selection, the clipboard or the
+// drawing's name makes of them meanwhile takes effect when the panel closes.
+TEST_F(OptionPanelsTest, TransformPanelsLockTheFileAndClipboardCommands) {
+  static const char* const kButtons[] = {"ToolButton1",   "ToolButton2",   "toolbutton3",  "ToolButton4",
+                                         "ToolButton138", "ToolButton139", "ToolButton140"};
+  static const char* const kItems[] = {"Neu1",          "ffnen1",    "Sichern1", "Drucken1",
+                                       "Ausschneiden1", "Kopieren1", "Einfgen1"};
+  auto expectEnabled = [this](bool on) {
+    for (const char* name : kButtons) EXPECT_EQ(window->CheckedButton(name).isEnabled(), on) << name;
+    for (const char* name : kItems) EXPECT_EQ(window->CheckedAction(name).isEnabled(), on) << name;
+  };
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QGuiApplication::clipboard()->setImage(picture);
+  gSaveCommandEnabled = 1;
+  window->RefreshFileCommands();
+  for (const char* button : {"Toolbutton77", "Toolbutton36", "Toolbutton72", "Toolbutton146"}) {
+    SCOPED_TRACE(button);
+    ClearDrawing();
+    SelectedLine(100, 100, 200, 100);
+    window->bereichsfunktionen_aktiv();
+    window->Timer6Timer();
+    expectEnabled(true);
+    window->ToolButtonClick(button);
+    expectEnabled(false);
+    window->bereichsfunktionen_aktiv();
+    window->Timer6Timer();
+    window->RefreshFileCommands();
+    expectEnabled(false);
+    // Ctrl+X cuts nothing away from under the panel.
+    const int8_t step = gCurrentUndoStep;
+    window->dummy->setFocus();
+    QTest::keyClick(window->dummy, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(gCurrentUndoStep, step);
+    EXPECT_NE(gDrawingMode, kModeSelect);
+    window->EscapeKey();
+    expectEnabled(true);
+  }
+  // The clipboard emptied while the panel was open: no paste after it.
+  window->ToolButtonClick("Toolbutton36");
+  QGuiApplication::clipboard()->clear();
+  window->Timer6Timer();
+  window->EscapeKey();
+  EXPECT_FALSE(window->CheckedAction("Einfgen1").isEnabled());
+  EXPECT_FALSE(window->CheckedButton("ToolButton140").isEnabled());
+  EXPECT_TRUE(window->CheckedAction("Kopieren1").isEnabled());
 }
 
 // ---------------------------------------------------------------------------

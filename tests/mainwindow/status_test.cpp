@@ -1,9 +1,11 @@
 // The coordinate status display: user coordinates under scale, unit and
 // rotation, the size fields of a running tool, and the 20-character fields.
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
 
+#include "annotation/measurestate.h"
 #include "kernel/dimensions_store.h"
 #include "kernel/geometry.h"
 #include "kernel/objectstore.h"
@@ -150,6 +152,50 @@ TEST_F(StatusTest, ChainAnnouncesItsDimensionLineClick) {
   gExpectPoint1 = 1;
 }
 
+// While a measuring tool places its dimension line (or arc), the status
+// shows how far it is from what is measured, as the tool tracks it, in sheet
+// millimetres: never a radius another tool left behind.
+TEST_F(StatusTest, MeasuringShowsTheDistanceOfItsDimensionLine) {
+  TFenster& w = Ready();
+  gCircleRadius = 81.22;  // the last circle's radius, in pixels
+  gWorkDistance = 250;
+  const struct {
+    int mode, phase;
+    const char* shown;
+  } cases[] = {
+      {kModeMeasureArcLength, 2, "250,00 mm"}, {kModeMeasureLength, 3, "250,00 mm"},
+      {kModeDimChain, 3, "250,00 mm"},         {kModeMultipleDimension, 3, "250,00 mm"},
+      {kModeAutoChain, 3, "250,00 mm"},        {kModeChainToReference, 3, "250,00 mm"},
+      {kModeDimDiameter, 2, "25,00 m"},  // in the user's unit at 1:100
+  };
+  for (const auto& c : cases) {
+    gDrawingMode = static_cast<uint16_t>(c.mode);
+    gExpectPoint1 = 0;
+    gExpectPoint2 = c.phase == 2;
+    gExpectPoint3 = c.phase == 3;
+    w.koordinaten();
+    EXPECT_EQ(gStatusField3, gLabelDistance + c.shown) << c.mode;
+  }
+  gExpectPoint2 = gExpectPoint3 = 0;
+  gExpectPoint1 = 1;
+
+  // "Strecken messen" with the mouse: 60 mm from the measured segment.
+  gSnapEnabled = 0;
+  gSnapToGrid = 0;
+  w.ToolButtonClick("ToolButton92");
+  QWidget* area = w.Zeichenflaeche();
+  for (const auto& [x, y] : {std::pair{200, 200}, std::pair{400, 200}}) {
+    w.ZeichenflaecheMouseMove(area, 0, x, y);
+    w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, x, y);
+    w.ZeichenflaecheMouseUp(area, mbLeft, 0, x, y);
+  }
+  gRedrawPending = 0;
+  w.ZeichenflaecheMouseMove(area, 0, 400, 260);
+  EXPECT_EQ(gStatusField3, gLabelDistance + "60,00 mm");
+  w.EscapeKey();
+  gSnapEnabled = 1;
+}
+
 TEST_F(StatusTest, FieldsAreCutAfterTwentyCharacters) {
   TFenster& w = Ready();
   gUnitName = "Meterangabe";
@@ -263,6 +309,30 @@ TEST_F(StatusTest, ClickRenewsThePromptBeforeThePointerMoves) {
     const std::string text = StatusText(w);
     EXPECT_TRUE(text.ends_with(c.prompt)) << c.button << ": " << text;
     EXPECT_NE(text.find("X: "), std::string::npos) << c.button << ": " << text;
+    w.EscapeKey();
+  }
+}
+
+// "Abbrechen" of the entry panel ends the running input, and the status line
+// asks for the first point again at once, as after Esc.
+TEST_F(StatusTest, CancelButtonRenewsThePromptAtOnce) {
+  TFenster& w = Start();
+  gCoordinateDisplayMode = 1;
+  QWidget* area = w.Zeichenflaeche();
+  auto* cancel = qobject_cast<QPushButton*>(w.Control("BitBtn2"));
+  ASSERT_NE(cancel, nullptr);
+  for (const auto& [button, clicks] : {std::pair{"ToolButton122", 2}, std::pair{"ToolButton119", 1}}) {
+    w.ToolButtonClick(button);
+    for (int k = 0; k < clicks; ++k) {
+      w.ZeichenflaecheMouseMove(area, 0, 200 + 60 * k, 200);
+      w.ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 200 + 60 * k, 200);
+      w.ZeichenflaecheMouseUp(area, mbLeft, 0, 200 + 60 * k, 200);
+    }
+    w.ZeichenflaecheMouseMove(area, 0, 300, 240);
+    ASSERT_EQ(gExpectPoint1, 0) << button;
+    cancel->click();
+    EXPECT_EQ(gExpectPoint1, 1) << button;
+    EXPECT_EQ(StatusText(w), "Ersten Punkt anklicken") << button;
     w.EscapeKey();
   }
 }

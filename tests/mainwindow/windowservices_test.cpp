@@ -202,6 +202,31 @@ TEST_F(WindowServicesTest, TheDrawingInformationNamesTheDayAndTheFileOfTheDrawin
   EXPECT_EQ(ShownInformation(w).date, "05.03.2026");
 }
 
+// A drawing from another program brings no drawing information: opened, it
+// keeps none of the drawing before it, and its file's name is its
+// "Dateiname" and its "$DateiName".
+TEST_F(WindowServicesTest, AnOpenedForeignFileNamesItselfInTheDrawingInformation) {
+  TFenster& w = Begin();
+  ShownInformation(w, "Haus Meier");
+  Line();
+  SaveAs(w, folder + "dims9.krz");
+  const std::pair<const char*, const char*> files[] = {{"inkscape-r12.dxf", "hund.dxf"}, {"bars.wmf", "balken.wmf"}};
+  for (const auto& [source, name] : files) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(QFile::copy(QString(KELVORA_SOURCE_DIR) + "/tests/exchange/data/" + source,
+                            QString::fromStdString(folder + name)));
+    Open(w, folder + "dims9.krz");
+    ASSERT_EQ(ShownInformation(w).file, "dims9.krz");
+    Open(w, folder + name);
+    const TShownInformation shown = ShownInformation(w);
+    EXPECT_EQ(shown.file, name);
+    EXPECT_EQ(shown.project, "");
+    EXPECT_EQ(TitleBlockValue(kRowFileName), name);
+    EXPECT_EQ(gTitleBlockTable[kRowFileName][1], name);
+  }
+  w.CheckedAction("Neu1").trigger();  // the next test starts without a name
+}
+
 // A save that fails leaves the drawing information as it was; the save at the
 // end of the program, which asks for the name itself, names the file too.
 TEST_F(WindowServicesTest, OnlyASaveThatWritesTheFileNamesIt) {
