@@ -1190,15 +1190,6 @@ std::string WmfDamageNote(const std::string& file, const platform::WmfDamage& da
   return note;
 }
 
-// DXF file to QZV text file, with what was left out and, for a file read
-// only up to damage in it, the note about it; false with the user's message
-// in error when the file cannot be converted. A file that names its unit
-// ($INSUNITS: millimetres, metres, inches, ...) holds real sizes: added to
-// a drawing (drawingScale, 1:n as n) it is drawn at that drawing's scale;
-// opened (drawingScale 0) the drawing takes the scale the file was made for
-// ($DIMSCALE). Files without a unit give a sheet millimetre to each unit,
-// as the CAD import before it is adjusted, unless the largest sheet cannot
-// hold them so.
 // How a dimension of the file writes its value, which a QZV record has no
 // word for: whether it drops trailing zeros (1), keeps them (0) or leaves
 // that to the program's setting (-1), and whether an angle has the degree
@@ -1208,6 +1199,15 @@ struct DimensionNumberFormat {
   bool degreeSign = false;
 };
 
+// DXF file to QZV text file, with what was left out and, for a file read
+// only up to damage in it, the note about it; false with the user's message
+// in error when the file cannot be converted. A file that names its unit
+// ($INSUNITS: millimetres, metres, inches, ...) holds real sizes: added to
+// a drawing (drawingScale, 1:n as n) it is drawn at that drawing's scale;
+// opened (drawingScale 0) the drawing takes the scale the file was made for
+// ($DIMSCALE). Files without a unit give a sheet millimetre to each unit,
+// as the CAD import before it is adjusted, unless the largest sheet cannot
+// hold them so.
 bool DxfToQzv(const std::string& source, const std::string& target, ImportReport& report,
               std::string& note, std::string& error, double drawingScale = 0,
               std::vector<DimensionNumberFormat>* formats = nullptr) {

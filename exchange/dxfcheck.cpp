@@ -957,16 +957,22 @@ void DxfEntityReader::setVariableInt(const std::string& key, int value, int) {
 }
 
 void DxfEntityReader::processCodeValuePair(unsigned int code, const std::string& value) {
+  // Every group of a drawing passes here: outside the tables' entries a
+  // group costs a comparison or two.
   if (code == 0) {
-    EndTableEntry();
+    if (entry_ != TableEntry::kNone) EndTableEntry();
     const std::string_view v = Trimmed(value);
     tableName_ = v == "TABLE";
-    if (v == "ENDTAB" || v == "ENDSEC") table_.clear();
-    entry_ = v == "DIMSTYLE" && table_ == "DIMSTYLE"           ? TableEntry::kDimensionStyle
-             : v == "BLOCK_RECORD" && table_ == "BLOCK_RECORD" ? TableEntry::kBlockRecord
-                                                               : TableEntry::kNone;
+    if (table_.empty()) return;
+    if (v == "ENDTAB" || v == "ENDSEC")
+      table_.clear();
+    else if (v == "DIMSTYLE" && table_ == "DIMSTYLE")
+      entry_ = TableEntry::kDimensionStyle;
+    else if (v == "BLOCK_RECORD" && table_ == "BLOCK_RECORD")
+      entry_ = TableEntry::kBlockRecord;
     return;
   }
+  if (entry_ == TableEntry::kNone && !tableName_) return;
   if (code == 2 && tableName_) {
     table_ = UpperBlockName(Trimmed(value));
     tableName_ = false;

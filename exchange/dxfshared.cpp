@@ -294,8 +294,13 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, d
   looks.back().end = format;
   std::vector<DxfTextLine> lines;
   lines.reserve(texts.size());
+  // A line without letters is as high and of the colour as the line before
+  // it (the first with letters for those before it), so that it parts no
+  // run of lines.
+  const auto lettered = std::find_if(looks.begin(), looks.end(), [](const LineLook& l) { return !l.heights.empty(); });
+  const LineLook* before = lettered == looks.end() ? nullptr : &*lettered;
   for (std::size_t k = 0; k < texts.size(); ++k) {
-    const LineLook& look = looks[k];
+    const LineLook& look = looks[k].heights.empty() && before ? *before : looks[k];
     DxfTextLine line{texts[k].toStdString(), styles[k].toStdString()};
     line.height = look.end.height;
     int most = 0;
@@ -303,6 +308,7 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, d
       if (count > most) line.height = h, most = count;
     line.colour = look.colour == kUnseen ? look.end.colour : look.colour;
     lines.push_back(std::move(line));
+    if (!looks[k].heights.empty()) before = &looks[k];
   }
   return lines;
 }

@@ -37,10 +37,12 @@ std::string DxfEscapedCp1252(std::string_view utf8);
 // A line of a text as a flow text holds it: its characters (UTF-8) and one
 // style character per character, the flow-text style bits written "0".."9",
 // "A"... A paragraph text's line also has the height its height codes give
-// most of its letters (that in force at its end when it has none; 0 where
-// the text's own height is not known), and the colour its colour codes give
-// all of its letters: a Windows colour, kDxfOwnColour where they leave the
-// text's own or kDxfMixedColour where they give several.
+// most of its letters (0 where the text's own height is not known), and the
+// colour its colour codes give all of its letters: a Windows colour,
+// kDxfOwnColour where they leave the text's own or kDxfMixedColour where
+// they give several. A line without letters has those of the line before
+// it (of the first line with letters when none is before it; of the codes
+// in force at the text's end when no line has letters).
 inline constexpr int32_t kDxfOwnColour = -1, kDxfMixedColour = -2;
 struct DxfTextLine {
   std::string text, styles;

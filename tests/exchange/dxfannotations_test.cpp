@@ -10,6 +10,7 @@
 #include <set>
 
 #include "exchange/cadimage.h"
+#include "exchange/dxfshared.h"
 #include "exchange_fixture.h"
 #include "render/dimensions.h"
 #include "render/dimshared.h"
@@ -78,7 +79,7 @@ TEST_F(DxfAnnotationsTest, NoteHeightAndColourCodesSetWhatTheyCover) {
     const int32_t colour = p.colour == "mixed"               ? 0
                            : p.colour.rfind("rgb ", 0) == 0 ? CadColourOfDxf(256, std::stoi(p.colour.substr(4), nullptr, 16))
                                                             : CadColourOfDxf(std::stoi(p.colour.substr(4)), -1);
-    expected[p.layer].push_back(p.text + " h" + TwoDecimals(std::stod(p.height)) + " c" + std::to_string(colour));
+    expected[p.layer].push_back(p.text + " h" + TwoDecimals(CNumbers(p.height).at(0)) + " c" + std::to_string(colour));
   }
   ASSERT_EQ(expected["AbZeile"], (std::vector<std::string>{"Titel h5.00 c0", "Kleiner Text|zweite Zeile h2.50 c0"}));
   for (const bool cad : {false, true}) {
@@ -105,6 +106,34 @@ TEST_F(DxfAnnotationsTest, NoteHeightAndColourCodesSetWhatTheyCover) {
       EXPECT_NEAR(second.Y - first.Y, std::cos(a) * down, 0.01) << layer << PathName(cad);
       EXPECT_NEAR(second.Angle, angle, 1e-4) << layer << PathName(cad);
     }
+  }
+}
+
+// The pieces of a note: lines without letters go with the lines before
+// them (or, at the start, after them) and part no run of one height or one
+// colour; a height code that ends the text changes nothing drawn; a note
+// without codes is one piece of its own height and colour.
+TEST(DxfNotePiecesTest, LinesWithoutLettersPartNoRun) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> pieces;  // lines joined by "|", height, down, colour
+  };
+  const double line = 1.1 * 1.38 * 5;
+  const Case cases[] = {
+      {"Titel\\P\\PText", {"Titel||Text h5.00 d0.00 c-1"}},
+      {"Titel\\P\\H2x;\\PText", {"Titel| h5.00 d0.00 c-1", "Text h10.00 d" + TwoDecimals(2 * line) + " c-1"}},
+      {"\\P\\H2x;Text", {"|Text h10.00 d0.00 c-1"}},
+      {"Text\\H2x;", {"Text h5.00 d0.00 c-1"}},
+      {"{\\C1;Rot\\P\\PRot}", {"Rot||Rot h5.00 d0.00 c255"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const DxfNotePiece& p : DxfNotePieces(c.text, 5, 0, "Arial")) {
+      std::string lines;
+      for (const DxfTextLine& l : p.lines) lines += (lines.empty() && &l == &p.lines.front() ? "" : "|") + l.text;
+      got.push_back(lines + " h" + TwoDecimals(p.height) + " d" + TwoDecimals(p.down) + " c" + std::to_string(p.colour));
+    }
+    EXPECT_EQ(got, c.pieces) << c.text;
   }
 }
 
