@@ -397,11 +397,11 @@ class CadDxfCollector : public DxfEntityReader {
     e.flags = dim.kind;
     const DxfDimensionStyle style = DimensionStyle(dim);
     TCadEntityDetail& more = e.Detail();
-    more.text = DxfDimensionValueText(DimensionText(), DxfDimensionMeasured(dim, DimensionMeasurement()),
-                                      dimensionHeader.decimals >= 0 ? dimensionHeader.decimals : 2);
+    more.text = DxfDimensionValueText(DimensionText(), DxfDimensionMeasured(dim, DimensionMeasurement()), style);
     more.height = style.textHeight, more.arrow = style.arrow, more.dimBeyond = style.dimBeyond;
     more.extBeyond = style.extBeyond, more.extLength = style.extLength;
     more.decimals = style.decimals, more.textPosition = style.textPosition;
+    more.noTrailingZeros = style.noTrailingZeros, more.degreeSign = style.degreeSign;
   }
 
   TCadEntity& Add(int kind) {

@@ -165,9 +165,13 @@ struct TCadEntityDetail {
   // flags: its sub-kind; text: its value text; height: the value's): the
   // sizes of the terminators, the overhangs of the dimension and extension
   // lines and the extension lines' length; its decimals and text position
-  // (-1: the program's own).
+  // (-1: the program's own); whether its value drops trailing zeros (1) or
+  // keeps them (0; -1: the program's own setting), and whether an angle has
+  // the degree sign.
   double arrow = 0, dimBeyond = 0, extBeyond = 0, extLength = 0;
   int decimals = -1, textPosition = -1;
+  int noTrailingZeros = -1;
+  bool degreeSign = false;
   std::string text;                           // texts; inserts: the block name; hatches:
                                               // the pattern; images: the picture file
   std::vector<TCadVertex> vertices;           // polylines

@@ -564,24 +564,40 @@ void AddCadFlowText(double x, double y, double h, double a, int count, int colum
 }
 
 // A paragraph text: a flow text of its lines, placed by its attachment
-// point (rows top, middle, bottom; columns left, centre, right).
+// point (rows top, middle, bottom; columns left, centre, right). Lines its
+// height codes make of another height become flow texts of their own, each
+// at its lines' place; a flow text takes the colour its colour codes give
+// all its lines.
 void ConvertMText(const TCadEntityView& v) {
   const TCadEntity& e = v.entity;
   const TCadEntityDetail& more = e.Detail();
   P3 p{0, 0, 0};
   double h = 0, a = 0;
   if (!TextPlacement(v, p, h, a) || !CadInViewport(p.x, p.y)) return;
+  // The heights follow the insert's y scale as the text's own does.
+  const double scale = more.height != 0 ? h / more.height : 1.0;
   // A text wrapped into a column keeps it: its lines are broken as the
   // program breaks a flow text of that width, which it becomes.
   const double box = more.width * std::fabs(v.it.XScale());
-  const int count = ToLineBuffers(
-      DxfWrappedLines(DxfTextLines(CadText(more.text), true), "Arial", more.height, more.width));
+  const std::vector<DxfNotePiece> pieces = DxfNotePieces(CadText(more.text), more.height, more.width, "Arial");
   const int attach = e.flags >= 1 && e.flags <= 9 ? e.flags - 1 : 0;
   const int row = attach / 3, column = attach % 3;
   const double ar = a * std::numbers::pi / 180.0, c = std::cos(ar), sn = std::sin(ar);
   // Five thirds of the text height from line to line.
-  const double up = row * (count * 5.0 / 3.0 * h) / 2.0 / gZoom;
-  AddCadFlowText(p.x - sn * up, p.y - c * up, h, a, count, column, std::isfinite(box) ? box : 0);
+  double tall = 0;
+  for (const DxfNotePiece& piece : pieces)
+    tall += static_cast<double>(std::min<std::size_t>(piece.lines.size(), 255)) * 5.0 / 3.0 * piece.height;
+  const double up = row * tall * scale / 2.0 / gZoom;
+  const int32_t own = gCurrentColour;
+  for (const DxfNotePiece& piece : pieces) {
+    const double ph = piece.height * scale;
+    if (!std::isfinite(ph) || ph > kMaxTextHeight) continue;
+    if (piece.colour != kDxfOwnColour) gCurrentColour = gCadDarkScreen ? CadStrokeColour(piece.colour) : piece.colour;
+    const double back = up - piece.down * scale / gZoom;
+    AddCadFlowText(p.x - sn * back, p.y - c * back, ph, a, ToLineBuffers(piece.lines), column,
+                   std::isfinite(box) ? box : 0);
+    gCurrentColour = own;
+  }
 }
 
 // A dimension of the program's own (one the file gives by its definition
@@ -606,6 +622,8 @@ void ConvertDimension(const TCadEntityView& v) {
   style.ExtLineOverhang = static_cast<float>(more.extBeyond * scale);
   style.ExtLineLength = static_cast<float>(more.extLength * scale);
   if (more.decimals >= 0) style.Decimals = static_cast<uint8_t>(more.decimals);
+  if (more.noTrailingZeros >= 0) style.NoTrailingZeros = static_cast<uint8_t>(more.noTrailingZeros);
+  if (more.degreeSign) style.DegreeSign = 1;
   if (more.textPosition >= 0) style.TextPosition = static_cast<uint8_t>(more.textPosition);
   gDimValueText = more.text;
   const bool made = AddDimension(static_cast<uint8_t>(e.flags), gCurrentColour, p[0].x, p[0].y, p[1].x, p[1].y,

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include <numbers>
 #include <set>
@@ -40,6 +41,7 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
+#include "kernel/spatialindex.h"
 #include "kernel/undo.h"
 #include "kernel/host.h"
 #include "platform/codepage.h"
@@ -86,9 +88,13 @@ struct PrimText {
   double width = 0.0;  // a paragraph text: the column its lines are wrapped into, 0 none
   // A dimension: the sizes of its terminators, of the overhangs of its
   // dimension and extension lines and of its extension lines; its decimals
-  // and text position (-1: the program's own).
+  // and text position (-1: the program's own); whether its value drops
+  // trailing zeros (1) or keeps them (0; -1: the program's own setting),
+  // and whether an angle has the degree sign.
   double arrow = 0.0, dimBeyond = 0.0, extBeyond = 0.0, extLength = 0.0;
   int decimals = -1, textPosition = -1;
+  int noTrailingZeros = -1;
+  bool degreeSign = false;
 };
 
 // The face a text style's name stands for.
@@ -291,10 +297,16 @@ class DxfCollector : public DxfEntityReader {
   void addFitPoint(const DL_FitPointData& d) override {
     if (open_ == kSpline) poly_.push_back({d.x, d.y, 0});
   }
-  void addLeader(const DL_LeaderData&) override {
+  // A leader: its line, and its arrowhead at its first point unless the
+  // leader has none (group 71 0).
+  void addLeader(const DL_LeaderData& d) override {
     Flush();
     polyClosed_ = false;
     Open(kPolyline);
+    if (d.arrowHeadFlag != 0) {
+      leaderArrow_ = LeaderArrow();
+      arrowOpen_ = true;
+    }
   }
   void addLeaderVertex(const DL_LeaderVertexData& d) override {
     if (open_ == kPolyline) poly_.push_back({d.x, d.y, 0});
@@ -332,21 +344,27 @@ class DxfCollector : public DxfEntityReader {
   }
   std::string ParagraphFace(const DL_MTextData& d) const override { return FaceOfStyle(decoder.Decode(d.style)); }
   // A paragraph text stands at its attachment point: the rows top, middle
-  // and bottom of its lines (five thirds of its height apart), the columns
+  // and bottom of its lines (five thirds of their height apart), the columns
   // left, centre and right. A text wrapped into a column keeps it: its lines
   // are broken as the program breaks a flow text of that width, which it
-  // becomes.
+  // becomes. Lines its height codes make of another height become flow
+  // texts of their own, each at its lines' place.
   void Paragraph(const DL_MTextData& d, const std::string& raw) override {
-    PrimText t = TextOf(d, raw, true, ParagraphAngle(d));
-    if (d.width > 0 && std::isfinite(d.width)) {
-      t.lines = DxfWrappedLines(t.lines, FaceOfStyle(t.font), d.height, d.width);
-      t.width = d.width;
-    }
+    const std::string style = decoder.Decode(d.style);
+    const double column = d.width > 0 && std::isfinite(d.width) ? d.width : 0.0;
+    std::vector<DxfNotePiece> pieces = DxfNotePieces(decoder.Decode(raw), d.height, column, FaceOfStyle(style));
     const int attach = d.attachmentPoint >= 1 && d.attachmentPoint <= 9 ? d.attachmentPoint - 1 : 0;
-    t.align = attach % 3;
-    const double up = attach / 3 * (static_cast<double>(t.lines.size()) * 5.0 / 3.0 * d.height) / 2.0;
-    const double a = t.angle * std::numbers::pi / 180.0;
-    Add('T', {d.ipx - std::sin(a) * up, d.ipy + std::cos(a) * up}, std::move(t));
+    double tall = 0;
+    for (const DxfNotePiece& piece : pieces) tall += static_cast<double>(piece.lines.size()) * 5.0 / 3.0 * piece.height;
+    const double up = attach / 3 * tall / 2.0;
+    const double angle = ParagraphAngle(d), a = angle * std::numbers::pi / 180.0;
+    for (DxfNotePiece& piece : pieces) {
+      PrimText t{std::move(piece.lines), style, piece.height, angle};
+      t.width = column;
+      t.align = attach % 3;
+      const double back = up - piece.down;
+      Add('T', {d.ipx - std::sin(a) * back, d.ipy + std::cos(a) * back}, std::move(t), piece.colour);
+    }
   }
   // An insert of rows and columns (MINSERT): one insert per cell, the cells
   // spaced along the insert's turned axes.
@@ -424,6 +442,9 @@ class DxfCollector : public DxfEntityReader {
   bool polyFace_ = false;  // a polyface mesh is being read
   uint32_t openLayer_ = 0;
   int32_t openColour_ = 0;
+  // The leader being read has an arrowhead: this one.
+  bool arrowOpen_ = false;
+  LeaderArrowhead leaderArrow_;
 
   // Runs of entities on one layer are the rule: its name is decoded once.
   uint32_t Layer() {
@@ -441,10 +462,12 @@ class DxfCollector : public DxfEntityReader {
     if (aci == 0) return PrimList::kByBlock;
     return CadColourOfDxf(aci, attributes.getColor24());
   }
-  void Add(char tag, std::initializer_list<double> v, PrimText text = {}) {
+  // A primitive of the entity being read, in its colour or in the one its
+  // text's colour codes give (kDxfOwnColour: its own).
+  void Add(char tag, std::initializer_list<double> v, PrimText text = {}, int32_t colour = kDxfOwnColour) {
     Flush();
     Aim();
-    target_->SetColour(Colour());
+    target_->SetColour(colour == kDxfOwnColour ? Colour() : colour);
     target_->Add(tag, Layer(), v, std::move(text));
   }
   template <typename D>
@@ -500,8 +523,8 @@ class DxfCollector : public DxfEntityReader {
     t.height = style.textHeight, t.arrow = style.arrow, t.dimBeyond = style.dimBeyond;
     t.extBeyond = style.extBeyond, t.extLength = style.extLength;
     t.decimals = style.decimals, t.textPosition = style.textPosition;
-    t.lines = {{DxfDimensionValueText(DimensionText(), DxfDimensionMeasured(dim, DimensionMeasurement()),
-                                      dimensionHeader.decimals >= 0 ? dimensionHeader.decimals : 2),
+    t.noTrailingZeros = style.noTrailingZeros, t.degreeSign = style.degreeSign;
+    t.lines = {{DxfDimensionValueText(DimensionText(), DxfDimensionMeasured(dim, DimensionMeasurement()), style),
                 std::string()}};
     const TCadPoint* p = dim.p;
     Add('M', {p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y}, std::move(t));
@@ -538,6 +561,7 @@ class DxfCollector : public DxfEntityReader {
   void Open(decltype(open_) kind) {
     Aim();
     open_ = kind;
+    arrowOpen_ = false;
     meshM_ = meshN_ = 0;
     polyFace_ = false;
     poly_.clear();
@@ -619,6 +643,7 @@ class DxfCollector : public DxfEntityReader {
       return;
     }
     if (pts.size() < 2) return;
+    if (std::exchange(arrowOpen_, false)) AddLeaderArrow(pts);
     bool anyBulge = false;
     for (const Vtx& v : pts) anyBulge = anyBulge || v.bulge != 0.0;
     if (!anyBulge) {
@@ -655,6 +680,50 @@ class DxfCollector : public DxfEntityReader {
       if (a2 < 0) a2 += 360;
       target_->Add('B', openLayer_, {cx, cy, r, a1, a2});
     }
+  }
+
+  // The arrowhead of the leader through the points: at the first point,
+  // pointing away from the next point that lies elsewhere, the block of its
+  // style placed there turned that way and scaled to its size, or a filled
+  // arrow of its size as CAD programs draw it (a narrow triangle, its tip at
+  // the point).
+  void AddLeaderArrow(const std::vector<Vtx>& pts) {
+    const Vtx& tip = pts[0];
+    const auto next = std::find_if(pts.begin() + 1, pts.end(),
+                                   [&](const Vtx& v) { return v.x != tip.x || v.y != tip.y; });
+    const double size = leaderArrow_.size;
+    if (next == pts.end() || !(size > 0) || !std::isfinite(size)) return;
+    const double rot = std::atan2(tip.y - next->y, tip.x - next->x);
+    const std::string block = BlockNamed(leaderArrow_.block);
+    if (!block.empty()) {
+      const Insert arrow{block, {tip.x, tip.y, size, size, rot * 180.0 / std::numbers::pi}, openLayer_, openColour_};
+      if (!block_.empty())
+        blockInserts[block_].push_back(arrow);
+      else if (target_ == &paper)
+        paperInserts.push_back(arrow);
+      else
+        modelInserts.push_back(arrow);
+      return;
+    }
+    const double half = std::sin(kFilledArrowAngle / 2 * std::numbers::pi / 180.0) * size;
+    const double c = std::cos(rot), sn = std::sin(rot);
+    const auto corner = [&](double side) {
+      return std::pair{tip.x - size * c - side * sn, tip.y - size * sn + side * c};
+    };
+    const auto [x1, y1] = corner(half);
+    const auto [x2, y2] = corner(-half);
+    target_->SetColour(openColour_);
+    target_->Add('H', openLayer_, {tip.x, tip.y, x1, y1, x2, y2, tip.x, tip.y}, PrimText{});
+  }
+  // The angle at the tip of the filled arrow, in degrees.
+  static constexpr double kFilledArrowAngle = 18.924644;
+  // The name of the block the file holds under this name, in any case; ""
+  // for none.
+  std::string BlockNamed(const std::string& name) const {
+    if (name.empty() || blocks.count(name)) return name;
+    for (const auto& [held, prims] : blocks)
+      if (QString::fromStdString(held).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0) return held;
+    return std::string();
   }
 
   // outerColour: the colour of the insert this one lies in, for "by block".
@@ -1121,6 +1190,15 @@ std::string WmfDamageNote(const std::string& file, const platform::WmfDamage& da
   return note;
 }
 
+// How a dimension of the file writes its value, which a QZV record has no
+// word for: whether it drops trailing zeros (1), keeps them (0) or leaves
+// that to the program's setting (-1), and whether an angle has the degree
+// sign. DxfToQzv gives one per dimension record, in the order written.
+struct DimensionNumberFormat {
+  int noTrailingZeros = -1;
+  bool degreeSign = false;
+};
+
 // DXF file to QZV text file, with what was left out and, for a file read
 // only up to damage in it, the note about it; false with the user's message
 // in error when the file cannot be converted. A file that names its unit
@@ -1131,7 +1209,8 @@ std::string WmfDamageNote(const std::string& file, const platform::WmfDamage& da
 // as the CAD import before it is adjusted, unless the largest sheet cannot
 // hold them so.
 bool DxfToQzv(const std::string& source, const std::string& target, ImportReport& report,
-              std::string& note, std::string& error, double drawingScale = 0) {
+              std::string& note, std::string& error, double drawingScale = 0,
+              std::vector<DimensionNumberFormat>* formats = nullptr) {
   DxfCollector c;
   if (!ReadDxf(source, c, error, note)) return false;
   PrimList& prims = c.Expanded();
@@ -1176,6 +1255,10 @@ bool DxfToQzv(const std::string& source, const std::string& target, ImportReport
           prims, c.names, c.layers, target, [&](const PrimList::Head& h) { return c.Resolved(h); },
           &why, true, scale, &sheetNote, c.layersOff)) {
     platform::AddMessageLine(note, sheetNote);
+    if (formats)
+      prims.ForEach([&](const PrimList::Head& h, const double*, const PrimText* t) {
+        if (h.tag == 'M') formats->push_back({t->noTrailingZeros, t->degreeSign});
+      });
     return true;
   }
   error = "Die DXF-Datei " + source + " kann nicht gelesen werden. " +
@@ -2277,9 +2360,10 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   Host().SetStatusText("Konverter aktiv, bitte warten.");
   Host().ShowWaitCursor(true);
   std::string note, error;
+  std::vector<DimensionNumberFormat> formats;
   const bool converted = temp.Valid() && (wmf ? ConvertWmfToQzv(file, temp.Name(), &report, &note)
                                               : DxfToQzv(file, temp.Name(), report, note, error,
-                                                         insert ? gDrawingScale : 0.0));
+                                                         insert ? gDrawingScale : 0.0, &formats));
   if (!converted && error.empty()) error = note;
   Host().ShowWaitCursor(false);
   Host().SetStatusText("");
@@ -2302,6 +2386,18 @@ void ImportConverted(const std::string& file, bool insert, bool wmf) {
   if (!wmf)
     for (int32_t i = before + 1; i <= gObjectCount; ++i)
       if (ObjectExists(i) && GetObjectKind(i) == kKindSpline) SetSplineMode(i, 1);
+  // Nor for a dimension's number format: the dimensions take the file's, in
+  // the order they were written, as long as each arrived.
+  std::vector<int32_t> dimensions;
+  for (int32_t i = before + 1; i <= gObjectCount; ++i)
+    if (ObjectExists(i) && GetObjectKind(i) == kKindDimension) dimensions.push_back(i);
+  if (dimensions.size() == formats.size())
+    for (std::size_t k = 0; k < dimensions.size(); ++k) {
+      TDimensionStyle& style = gDimensionPool[gRecordIndex[static_cast<std::size_t>(dimensions[k])]].Style;
+      if (formats[k].noTrailingZeros >= 0) style.NoTrailingZeros = static_cast<uint8_t>(formats[k].noTrailingZeros);
+      if (formats[k].degreeSign) style.DegreeSign = 1;
+      NoteObjectGeometryChanged(dimensions[k]);
+    }
   gImportRunning = 0;
   gDxfImportMode = 0;
   gWmfImportMode = 0;

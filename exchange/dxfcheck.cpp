@@ -951,6 +951,85 @@ void DxfEntityReader::setVariableInt(const std::string& key, int value, int) {
   if (key == "$ATTMODE") attMode = value;
   if (key == "$DIMDEC") dimensionHeader.decimals = value;
   if (key == "$DIMTAD") dimensionHeader.textAbove = value;
+  if (key == "$DIMZIN") dimensionHeader.zeros = value;
+  if (key == "$DIMADEC") dimensionHeader.angleDecimals = value;
+  if (key == "$DIMAZIN") dimensionHeader.angleZeros = value;
+}
+
+void DxfEntityReader::processCodeValuePair(unsigned int code, const std::string& value) {
+  // Every group of a drawing passes here: outside the tables' entries a
+  // group costs a comparison or two.
+  if (code == 0) {
+    if (entry_ != TableEntry::kNone) EndTableEntry();
+    const std::string_view v = Trimmed(value);
+    tableName_ = v == "TABLE";
+    if (table_.empty()) return;
+    if (v == "ENDTAB" || v == "ENDSEC")
+      table_.clear();
+    else if (v == "DIMSTYLE" && table_ == "DIMSTYLE")
+      entry_ = TableEntry::kDimensionStyle;
+    else if (v == "BLOCK_RECORD" && table_ == "BLOCK_RECORD")
+      entry_ = TableEntry::kBlockRecord;
+    return;
+  }
+  if (entry_ == TableEntry::kNone && !tableName_) return;
+  if (code == 2 && tableName_) {
+    table_ = UpperBlockName(Trimmed(value));
+    tableName_ = false;
+    return;
+  }
+  if (entry_ == TableEntry::kNone) return;
+  const std::string_view v = Trimmed(value);
+  if (code == 2) entryName_ = UpperBlockName(v);
+  if (entry_ == TableEntry::kBlockRecord) {
+    if (code == 5) entryHandle_ = UpperBlockName(v);
+    return;
+  }
+  double real = 0;
+  std::from_chars(v.data(), v.data() + v.size(), real);
+  if (!std::isfinite(real)) real = 0;
+  const int whole = static_cast<int>(std::clamp(CountValue(v), -1000L, 1000L));
+  DimensionHeader& s = entryStyle_;
+  switch (code) {
+    case 40: s.scale = std::max(real, 0.0); break;
+    case 41: s.arrowSize = std::max(real, 0.0); break;
+    case 78: s.zeros = whole; break;
+    case 79: s.angleZeros = whole; break;
+    case 179: s.angleDecimals = whole; break;
+    case 271: s.decimals = whole; break;
+    case 341: s.leaderArrow = UpperBlockName(v); break;
+    default: break;
+  }
+}
+
+void DxfEntityReader::EndTableEntry() {
+  if (entry_ == TableEntry::kDimensionStyle && !entryName_.empty()) dimensionStyles_[entryName_] = entryStyle_;
+  if (entry_ == TableEntry::kBlockRecord && !entryHandle_.empty()) blockRecords_[entryHandle_] = entryName_;
+  entry_ = TableEntry::kNone;
+  entryName_.clear();
+  entryHandle_.clear();
+  entryStyle_ = DimensionHeader{};
+}
+
+const DxfEntityReader::DimensionHeader* DxfEntityReader::NamedDimensionStyle() const {
+  std::string name = dxf_ ? std::string(Trimmed(dxf_->getStringValue(3, ""))) : std::string();
+  if (name.empty()) name = "Standard";
+  const auto it = dimensionStyles_.find(UpperBlockName(name));
+  return it == dimensionStyles_.end() ? nullptr : &it->second;
+}
+
+DxfEntityReader::LeaderArrowhead DxfEntityReader::LeaderArrow() const {
+  const DimensionHeader& h = dimensionHeader;
+  const DimensionHeader* named = NamedDimensionStyle();
+  LeaderArrowhead arrow;
+  const double size = named && named->arrowSize > 0 ? named->arrowSize : h.arrowSize > 0 ? h.arrowSize : 2.5;
+  const double scale = named && named->scale > 0 ? named->scale : h.scale > 0 ? h.scale : 1.0;
+  arrow.size = size * scale;
+  if (named && !named->leaderArrow.empty()) {
+    const auto record = blockRecords_.find(named->leaderArrow);
+    if (record != blockRecords_.end()) arrow.block = record->second;
+  }
+  return arrow;
 }
 
 void DxfEntityReader::setVariableDouble(const std::string& key, double value, int) {
@@ -971,8 +1050,22 @@ DxfDimensionStyle DxfEntityReader::DimensionStyle(const DxfDimensionPoints& d) c
   s.textHeight = h.textHeight * k;
   s.arrow = h.arrowSize * k;
   s.dimBeyond = h.dimBeyond * k;
-  s.decimals = h.decimals < 0 ? -1 : std::min(h.decimals, 3);
   s.textPosition = h.textAbove < 0 ? -1 : h.textAbove == 0 ? 1 : 0;
+  // The number format of the style the dimension names, else the header's:
+  // an angle by its own decimals and zeros where they are given.
+  const DimensionHeader* named = NamedDimensionStyle();
+  const auto given = [&](int DimensionHeader::*field) {
+    return named && named->*field >= 0 ? named->*field : h.*field;
+  };
+  const bool angle = d.kind == 14;
+  const int decimals = angle && given(&DimensionHeader::angleDecimals) >= 0 ? given(&DimensionHeader::angleDecimals)
+                                                                            : given(&DimensionHeader::decimals);
+  s.decimals = decimals < 0 ? -1 : std::min(decimals, 3);
+  if (angle && given(&DimensionHeader::angleZeros) >= 0)
+    s.noTrailingZeros = given(&DimensionHeader::angleZeros) & 2 ? 1 : 0;
+  else if (given(&DimensionHeader::zeros) >= 0)
+    s.noTrailingZeros = given(&DimensionHeader::zeros) & 8 ? 1 : 0;
+  s.degreeSign = angle;
   const TCadPoint* p = d.p;
   if (d.kind == 2 || d.kind == 3) {
     // The extension lines reach from beyond the dimension line to the

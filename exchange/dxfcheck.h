@@ -150,15 +150,32 @@ class DxfEntityReader : public DL_CreationAdapter {
   // other variables passes these on here.
   void setVariableInt(const std::string& key, int value, int code) override;
   void setVariableDouble(const std::string& key, double value, int code) override;
+  // Every group of the file: the entries of the dimension styles' and the
+  // block records' tables are taken from them.
+  void processCodeValuePair(unsigned int code, const std::string& value) override;
 
   // The dimension settings of the header ($DIMTXT, $DIMASZ, ... times
   // $DIMSCALE where it is above 0); 0 or -1 where the header does not say.
+  // A dimension style of the table gives its number format (DIMDEC, DIMZIN,
+  // DIMADEC, DIMAZIN), its arrows' size (DIMASZ, DIMSCALE) and its leaders'
+  // arrow (DIMLDRBLK, the handle of a block record) in the same fields.
   struct DimensionHeader {
     double scale = 0, textHeight = 0, arrowSize = 0, extBeyond = 0, dimBeyond = 0, extOffset = 0;
     int decimals = -1, textAbove = -1;
+    int zeros = -1, angleDecimals = -1, angleZeros = -1;
+    std::string leaderArrow;
   } dimensionHeader;
-  // The look of a dimension of these definition points by the header.
+  // The look of a dimension of these definition points by the header, its
+  // number format by the style it names where that gives one.
   DxfDimensionStyle DimensionStyle(const DxfDimensionPoints& d) const;
+  // The arrowhead of the leader being handed over, by the style it names:
+  // the block drawn as its arrow ("" for none: a filled arrow) and its size
+  // (DIMASZ times DIMSCALE; 2.5 where neither style nor header gives it).
+  struct LeaderArrowhead {
+    std::string block;
+    double size = 0;
+  };
+  LeaderArrowhead LeaderArrow() const;
   // $ATTMODE: 0 no attribute is shown, 1 those not flagged invisible, 2 all.
   int attMode = 1;
 
@@ -246,6 +263,20 @@ class DxfEntityReader : public DL_CreationAdapter {
   std::vector<DxfColumns> paragraphs_;
   std::size_t nextParagraph_ = 0;
   std::string mtext_;  // the pieces of the paragraph text being read
+  // The tables' entries as the groups come: the table being read (after
+  // its group 2), the entry being read, and what it gives.
+  enum class TableEntry { kNone, kDimensionStyle, kBlockRecord } entry_ = TableEntry::kNone;
+  bool tableName_ = false;
+  std::string table_, entryName_, entryHandle_;
+  DimensionHeader entryStyle_;
+  void EndTableEntry();
+  // The dimension styles by their names (in capitals), the block records'
+  // names by their handles (in capitals).
+  std::map<std::string, DimensionHeader> dimensionStyles_;
+  std::map<std::string, std::string> blockRecords_;
+  // The style the entity being handed over names (group 3, "Standard"
+  // where it names none); null for one the table does not hold.
+  const DimensionHeader* NamedDimensionStyle() const;
 };
 
 // Looks over the file and lets dxflib read it into reader: the whole file,

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -123,18 +124,45 @@ std::string DxfEscapedCp1252(std::string_view utf8) {
   return out;
 }
 
-std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph) {
+std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, double height) {
   const QString s = QString::fromStdString(text);
   std::vector<QString> texts(1), styles(1);
-  std::vector<int> stack;
-  int style = 0;
+  // What the codes set for the characters that follow, kept within braces.
+  struct Format {
+    int style = 0;
+    double height = 0;
+    int32_t colour = kDxfOwnColour;
+  } format;
+  format.height = height;
+  std::vector<Format> stack;
+  int& style = format.style;
+  // Per line: how many of its letters have each height, the colour of all
+  // of them (kUnseen before the first), and the format at its end.
+  constexpr int32_t kUnseen = -3;
+  struct LineLook {
+    std::vector<std::pair<double, int>> heights;
+    int32_t colour = kUnseen;
+    Format end;
+  };
+  std::vector<LineLook> looks(1);
   const auto put = [&](QChar c) {
     texts.back() += c;
     styles.back() += StyleChar(style);
+    if (c.isSpace()) return;
+    LineLook& look = looks.back();
+    const auto same = std::find_if(look.heights.begin(), look.heights.end(),
+                                   [&](const std::pair<double, int>& h) { return h.first == format.height; });
+    if (same == look.heights.end())
+      look.heights.emplace_back(format.height, 1);
+    else
+      ++same->second;
+    look.colour = look.colour == kUnseen || look.colour == format.colour ? format.colour : kDxfMixedColour;
   };
   const auto newLine = [&] {
+    looks.back().end = format;
     texts.emplace_back();
     styles.emplace_back();
+    looks.emplace_back();
   };
   // The argument of a code, up to its ";"; k is left on the ";".
   const auto argument = [&](qsizetype& k) {
@@ -178,9 +206,9 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph) {
       }
       ++k;  // the other control characters are not drawn
     } else if (paragraph && c == '{') {
-      stack.push_back(style);
+      stack.push_back(format);
     } else if (paragraph && c == '}') {
-      if (!stack.empty()) style = stack.back(), stack.pop_back();
+      if (!stack.empty()) format = stack.back(), stack.pop_back();
     } else if (!paragraph || c != '\\' || k + 1 >= s.size()) {
       put(c);
     } else {
@@ -224,10 +252,32 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph) {
           if (font.contains(QLatin1String("|i1"))) style |= 2;
           break;
         }
+        case 'H': {
+          // A height, or a factor of the height in force ("0.5x").
+          QString value = argument(k).trimmed();
+          const bool factor = value.endsWith('x', Qt::CaseInsensitive);
+          if (factor) value.chop(1);
+          bool ok = false;
+          const double v = std::fabs(value.toDouble(&ok));
+          const double h = factor ? format.height * v : v;
+          if (ok && std::isfinite(h) && h > 0) format.height = h;
+          break;
+        }
+        case 'C': {
+          // A colour index; 0 (by block) and 256 (by layer) give the text's own.
+          bool ok = false;
+          const int aci = argument(k).trimmed().toInt(&ok);
+          if (ok) format.colour = aci >= 1 && aci <= 255 ? CadColourOfDxf(aci, -1) : kDxfOwnColour;
+          break;
+        }
+        case 'c': {
+          // A true colour, written blue, green, red from the high byte down.
+          bool ok = false;
+          const long rgb = argument(k).trimmed().toLong(&ok);
+          if (ok && rgb >= 0) format.colour = static_cast<int32_t>(rgb & 0xFFFFFF);
+          break;
+        }
         case 'A':
-        case 'C':
-        case 'c':
-        case 'H':
         case 'Q':
         case 'T':
         case 'W':
@@ -241,10 +291,25 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph) {
       }
     }
   }
+  looks.back().end = format;
   std::vector<DxfTextLine> lines;
   lines.reserve(texts.size());
-  for (std::size_t k = 0; k < texts.size(); ++k)
-    lines.push_back({texts[k].toStdString(), styles[k].toStdString()});
+  // A line without letters is as high and of the colour as the line before
+  // it (the first with letters for those before it), so that it parts no
+  // run of lines.
+  const auto lettered = std::find_if(looks.begin(), looks.end(), [](const LineLook& l) { return !l.heights.empty(); });
+  const LineLook* before = lettered == looks.end() ? nullptr : &*lettered;
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const LineLook& look = looks[k].heights.empty() && before ? *before : looks[k];
+    DxfTextLine line{texts[k].toStdString(), styles[k].toStdString()};
+    line.height = look.end.height;
+    int most = 0;
+    for (const auto& [h, count] : look.heights)
+      if (count > most) line.height = h, most = count;
+    line.colour = look.colour == kUnseen ? look.end.colour : look.colour;
+    lines.push_back(std::move(line));
+    if (!looks[k].heights.empty()) before = &looks[k];
+  }
   return lines;
 }
 
@@ -326,6 +391,32 @@ std::vector<DxfTextLine> DxfWrappedLines(const std::vector<DxfTextLine>& lines,
   gTextFontHeight = savedHeight;
   gTypedTextFaceName = savedFace;
   return wrapped;
+}
+
+std::vector<DxfNotePiece> DxfNotePieces(const std::string& text, double height, double width,
+                                        const std::string& face) {
+  const std::vector<DxfTextLine> lines = DxfTextLines(text, true, height);
+  std::vector<DxfNotePiece> pieces;
+  double down = 0;
+  for (std::size_t from = 0; from < lines.size();) {
+    const double h = lines[from].height;
+    std::size_t to = from + 1;
+    while (to < lines.size() && std::fabs(lines[to].height - h) <= 1e-9 * h) ++to;
+    DxfNotePiece piece;
+    piece.height = h;
+    piece.down = down;
+    piece.colour = lines[from].colour;
+    for (std::size_t k = from; k < to; ++k)
+      if (lines[k].colour != piece.colour) piece.colour = kDxfOwnColour;
+    if (piece.colour == kDxfMixedColour) piece.colour = kDxfOwnColour;
+    piece.lines = DxfWrappedLines({lines.begin() + static_cast<std::ptrdiff_t>(from),
+                                   lines.begin() + static_cast<std::ptrdiff_t>(to)},
+                                  face, h, width);
+    down += static_cast<double>(piece.lines.size()) * 1.1 * 1.38 * h;
+    pieces.push_back(std::move(piece));
+    from = to;
+  }
+  return pieces;
 }
 
 bool DxfMapKeepsCircles(double ux, double uy, double vx, double vy) {
@@ -540,24 +631,27 @@ bool DxfDimensionOfDefinition(const DxfDimensionDefinition& d, DxfDimensionPoint
   }
 }
 
-std::string DxfDimensionValueText(const std::string& text, double measurement, int decimals) {
+std::string DxfDimensionValueText(const std::string& text, double measurement, const DxfDimensionStyle& style) {
   if (text.empty() || text == "<>") return std::string();
   std::string joined;
   for (const DxfTextLine& line : DxfTextLines(text, true))
     joined += (joined.empty() ? "" : " ") + line.text;
   const std::size_t at = joined.find("<>");
   if (at == std::string::npos) return joined;
-  char number[64] = "";
+  std::string n;
   if (std::isfinite(measurement)) {
-    std::snprintf(number, sizeof number, "%.*f", std::clamp(decimals, 0, 8), measurement);
-    std::string n(number);
-    if (n.find('.') != std::string::npos) {
+    // Written as the C locale writes numbers, whatever the program's locale.
+    char number[400];
+    const auto [end, ec] = std::to_chars(number, number + sizeof number, measurement, std::chars_format::fixed,
+                                         std::clamp(style.decimals >= 0 ? style.decimals : 2, 0, 8));
+    n.assign(number, ec == std::errc() ? end : number);
+    if (style.noTrailingZeros != 0 && n.find('.') != std::string::npos) {
       while (n.back() == '0') n.pop_back();
       if (n.back() == '.') n.pop_back();
     }
-    std::snprintf(number, sizeof number, "%s", n.c_str());
+    if (style.degreeSign) n += "°";
   }
-  return joined.replace(at, 2, number);
+  return joined.replace(at, 2, n);
 }
 
 double DxfDimensionMeasured(const DxfDimensionPoints& d, double given) {

@@ -36,9 +36,18 @@ std::string DxfEscapedCp1252(std::string_view utf8);
 
 // A line of a text as a flow text holds it: its characters (UTF-8) and one
 // style character per character, the flow-text style bits written "0".."9",
-// "A"...
+// "A"... A paragraph text's line also has the height its height codes give
+// most of its letters (0 where the text's own height is not known), and the
+// colour its colour codes give all of its letters: a Windows colour,
+// kDxfOwnColour where they leave the text's own or kDxfMixedColour where
+// they give several. A line without letters has those of the line before
+// it (of the first line with letters when none is before it; of the codes
+// in force at the text's end when no line has letters).
+inline constexpr int32_t kDxfOwnColour = -1, kDxfMixedColour = -2;
 struct DxfTextLine {
   std::string text, styles;
+  double height = 0;
+  int32_t colour = kDxfOwnColour;
 };
 
 // The lines of a DXF text (already decoded) with its codes turned into
@@ -51,8 +60,28 @@ struct DxfTextLine {
 // ("\f...|b1|i1;"), underline and strike-through become styles, kept within
 // their braces; the codes of font, height, width, colour, spacing and
 // alignment ("\A1;") are dropped, and a stacked fraction ("\S1/2;") is
-// written on one line.
-std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph);
+// written on one line. The height codes ("\H2.5;" a height, "\H0.5x;" a
+// factor of the height in force) and colour codes ("\C1;" a colour index,
+// "\c255;" a true colour, 0x00BBGGRR) hold within their braces or to the
+// text's end, across lines: height is the text's own, from which the lines'
+// heights are reckoned.
+std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, double height = 0);
+
+// A paragraph text as flow texts: a flow text has one height and one
+// colour, so the text's lines (DxfTextLines, of its own height) go in runs
+// of one height, each run a piece wrapped into the column as
+// DxfWrappedLines wraps it (width 0: none) and standing where its lines
+// would stand in one flow text: down from the text's top by the lines
+// before it, each line 1.1 times the letters' height of 1.38 times its text
+// height. A piece takes the colour that the colour codes give all its
+// lines, else kDxfOwnColour. Height, width and down in the text's unit.
+struct DxfNotePiece {
+  std::vector<DxfTextLine> lines;
+  double height = 0, down = 0;
+  int32_t colour = kDxfOwnColour;
+};
+std::vector<DxfNotePiece> DxfNotePieces(const std::string& text, double height, double width,
+                                        const std::string& face);
 
 // The lines of a paragraph text (DxfTextLines) wrapped into its column
 // (group 41) as the program breaks a flow text of that box width: each
@@ -144,25 +173,30 @@ struct DxfDimensionDefinition {
   double angle = 0;
 };
 bool DxfDimensionOfDefinition(const DxfDimensionDefinition& d, DxfDimensionPoints& out);
-// The value text of an imported dimension from its text (group 1, already
-// decoded): empty for the measured value ("" or "<>"); else the text with
-// its codes turned into characters, its lines joined by blanks, and "<>"
-// replaced by the measurement (in drawing units) rounded to the given
-// decimals, trailing zeros dropped.
-std::string DxfDimensionValueText(const std::string& text, double measurement, int decimals);
-// The measurement of such a dimension: the file's own (group 42) where it
-// gives one, else its length (linear kinds: between the measured points;
-// radius and diameter: along the dimension line) or angle in degrees.
-double DxfDimensionMeasured(const DxfDimensionPoints& d, double given);
 // The look of an imported dimension, in drawing units: its value's height,
 // its terminators, the overhangs of its dimension and extension lines, its
 // extension lines' length (from the dimension line to the offset before the
 // measured points); its decimals and text position (0 above the line, 1 on
-// it); 0 or -1 where the program's own settings stand.
+// it); 0 or -1 where the program's own settings stand. Its number format:
+// whether trailing zeros are dropped (1) or kept (0), -1 where the
+// program's own setting stands, and the degree sign after an angle.
 struct DxfDimensionStyle {
   double textHeight = 0, arrow = 0, dimBeyond = 0, extBeyond = 0, extLength = 0;
   int decimals = -1, textPosition = -1;
+  int noTrailingZeros = -1;
+  bool degreeSign = false;
 };
+// The value text of an imported dimension from its text (group 1, already
+// decoded): empty for the measured value ("" or "<>"); else the text with
+// its codes turned into characters, its lines joined by blanks, and "<>"
+// replaced by the measurement (in drawing units) as the style writes it:
+// rounded to its decimals (2 where it gives none), trailing zeros dropped
+// unless it keeps them, an angle followed by "°".
+std::string DxfDimensionValueText(const std::string& text, double measurement, const DxfDimensionStyle& style);
+// The measurement of such a dimension: the file's own (group 42) where it
+// gives one, else its length (linear kinds: between the measured points;
+// radius and diameter: along the dimension line) or angle in degrees.
+double DxfDimensionMeasured(const DxfDimensionPoints& d, double given);
 // A single-line text aligned (group 72 = 3) or fitted (5) between its first
 // point p and its second q: its angle along p to q, and its height so that
 // its widest line (as the flow text draws it in the face) reaches from p to
