@@ -37,7 +37,7 @@ class DxfOcs {
   double TurnInDrawing() const {
     if (world_) return 0.0;
     const double turn = std::atan2(ax_[1], ax_[0]) * 180.0 / std::numbers::pi;
-    return MirrorsInDrawing() ? turn - 180.0 : turn;
+    return std::remainder(MirrorsInDrawing() ? turn - 180.0 : turn, 360.0);
   }
   // Where a block inserted in the plane (INSERT) puts its points: its
   // base point at the insertion point ip (of the plane), its x and y axes
