@@ -147,12 +147,14 @@ namespace {
 
 // A CAD drawing as one picture, the file chosen in a dialog of the given
 // title and filter; the picture dialogs start in and remember gGraphicsFolder.
-void CadPictureCommand(const std::string& title, const std::string& filter, bool pictureFolder) {
+// A plan is fitted to the sheet, whatever its unit.
+void CadPictureCommand(const std::string& title, const std::string& filter, bool pictureFolder,
+                       bool plan = false) {
   std::string file;
   if (!Ask(false, title, pictureFolder ? gGraphicsFolder : std::string(), filter, file)) return;
   if (pictureFolder) gGraphicsFolder = FolderPrefix(file);
   Host().ShowWaitCursor(true);
-  ImportCadPictureFile(file);
+  ImportCadPictureFile(file, plan);
   Host().ShowWaitCursor(false);
 }
 
@@ -165,7 +167,7 @@ void HPGLPlotdatei1Click() {
 void SVG1Click() { CadPictureCommand("Skalierbare Vektorgrafik importieren", "SVG-Dateien|*.svg", true); }
 
 void DXFDWGalsBild1Click() {
-  CadPictureCommand("DXF/DWG als Bild importieren", "CAD-Dateien (*.DXF,*.DWG)|*.DWG;*.DXF", false);
+  CadPictureCommand("DXF/DWG als Bild importieren", "CAD-Dateien (*.DXF,*.DWG)|*.DWG;*.DXF", false, true);
 }
 
 void DXFDWG1Click() {

@@ -245,7 +245,7 @@ bool ImportPictureFile(const std::string& path) {
   return true;
 }
 
-bool ImportCadPictureFile(const std::string& path) {
+bool ImportCadPictureFile(const std::string& path, bool fitted) {
   // The file is painted whole before anything is added to the drawing.
   std::string bytes, error, note;
   double w = 0, h = 0;
@@ -257,7 +257,16 @@ bool ImportCadPictureFile(const std::string& path) {
     SelectionChanged();
     Host().rahmenloeschen();
   }
-  // Three pixels per millimetre of the drawing's own size, shrunk onto the sheet when larger.
+  // Three pixels per millimetre of the drawing's own size, shrunk onto the
+  // sheet when larger. A plan is taken as a picture far larger than any
+  // sheet, 800000 pixels on its longer side, and so shrunk until it fits.
+  if (fitted) {
+    constexpr double kPlanPixels = 800000.0;
+    const double longer = std::max(w, h);
+    const double pixelsWide = std::round(kPlanPixels * w / longer);
+    const double pixelsHigh = std::round(kPlanPixels * h / longer);
+    w = pixelsWide / 3.0, h = pixelsHigh / 3.0;
+  }
   const double f = PictureFitFactor(w * 3.0, h * 3.0, gSheetWidth, gSheetHeight);
   if (!PlaceMetafileOnSheet(std::move(bytes), w / f, h / f)) return false;
   if (!note.empty()) platform::ShowMessage(platform::MsgType::Warning, note);

@@ -34,9 +34,11 @@ bool PlaceMetafileOnSheet(std::string bytes, double width, double height);
 // changes nothing. Returns true when an object was added.
 bool ImportPictureFile(const std::string& path);
 // "SVG...", "HPGL-Plotdateien..." and "DXF/DWG als Bild...": the CAD drawing
-// at path (DXF, DWG, HPGL, SVG or CGM by its extension) as one metafile at
-// its own size in millimetres, shrunk onto the sheet when larger. A file that
-// cannot be read is refused with a message and changes nothing.
-bool ImportCadPictureFile(const std::string& path);
+// at path (DXF, DWG, HPGL, SVG or CGM by its extension) as one metafile. A
+// plot or vector graphic keeps its own size in millimetres, shrunk onto the
+// sheet when larger; with fitted (a CAD plan, whose unit may be any) the
+// picture is as large as the sheet holds it, whatever the drawing's size. A
+// file that cannot be read is refused with a message and changes nothing.
+bool ImportCadPictureFile(const std::string& path, bool fitted = false);
 inline constexpr const char* kMsgPictureTypeUnknown = "Dieser Dateityp kann nicht als Grafik importiert werden.";
 inline constexpr const char* kMsgPictureUnreadable = "Die Grafikdatei kann nicht gelesen werden.";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 #include <numbers>
@@ -74,12 +75,17 @@ class CadDxfCollector : public DxfEntityReader {
     }
     for (const std::string& name : dimensions_)
       if (!image_.blocks_.count(name)) report.Skip("Bemaßung", "Bemaßungen");
-    // Inserts of blocks the file does not hold.
+    // Inserts of blocks the file does not hold, and of external references,
+    // whose blocks hold nothing of the drawing they name.
     const auto missing = [&](const TCadEntityList& list) {
-      for (const TCadEntity& e : list)
-        if (e.kind == kCadInsert && !image_.blocks_.count(e.Detail().text) &&
-            std::find(dimensions_.begin(), dimensions_.end(), e.Detail().text) == dimensions_.end())
+      for (const TCadEntity& e : list) {
+        if (e.kind != kCadInsert) continue;
+        if (xrefs_.count(e.Detail().text))
+          report.Skip("externe Referenz", "externe Referenzen");
+        else if (!image_.blocks_.count(e.Detail().text) &&
+                 std::find(dimensions_.begin(), dimensions_.end(), e.Detail().text) == dimensions_.end())
           report.Skip("Blockeinfügung", "Blockeinfügungen");
+      }
     };
     for (const TCadLayout& l : image_.layouts_) missing(l.entities);
     for (const auto& [name, block] : image_.blocks_) missing(block.entities);
@@ -121,6 +127,7 @@ class CadDxfCollector : public DxfEntityReader {
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
+    if (d.flags & kDxfExternalBlock) xrefs_.insert(d.name);
     TCadBlock& b = image_.blocks_[d.name];
     b.base = {d.bpx, d.bpy, d.bpz};
     b.entities.clear();
@@ -215,10 +222,13 @@ class CadDxfCollector : public DxfEntityReader {
   void addLeaderVertex(const DL_LeaderVertexData& d) override {
     if (open_ == kCadLeader) Last().points.push_back({d.x, d.y, d.z});
   }
+  // An insert lies in its own plane, which places, turns and mirrors it
+  // (the walk does); its point is of that plane.
   void addInsert(const DL_InsertData& d) override {
     // Arrays of inserts: one insert per cell.
     const int cols = std::max(1, std::min(d.cols, 1000)), rows = std::max(1, std::min(d.rows, 1000));
     const double a = d.angle * std::numbers::pi / 180.0;
+    const double* normal = getExtrusion() ? getExtrusion()->getDirection() : nullptr;
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c) {
         TCadEntity& e = Add(kCadInsert);
@@ -229,6 +239,7 @@ class CadDxfCollector : public DxfEntityReader {
         more.scaleX = d.sx;
         more.scaleY = d.sy;
         more.rotation = d.angle;
+        if (normal) more.normal = {normal[0], normal[1], normal[2]};
       }
   }
   // Solids and traces give their corners in their own plane, 3D faces in the world.
@@ -293,6 +304,7 @@ class CadDxfCollector : public DxfEntityReader {
   std::vector<TCadEntity*> images_;                // their picture named by reference
   std::map<std::string, std::string> imageFiles_;  // reference to file
   std::vector<std::string> dimensions_;            // the blocks they are drawn with
+  std::set<std::string> xrefs_;                    // blocks of external references
   std::vector<double> pendingDashes_;              // dashes read before the name of their line type
   int dashesWanted_ = 0;                           // dashes still to come after a name
   int open_ = 0;
@@ -454,8 +466,8 @@ class CadDxfCollector : public DxfEntityReader {
   }
 
   // A single-line text by the point of its baseline its alignment places it
-  // by, and how its line lies on that point.
-  void Text(TCadEntity& e, const DL_TextData& d) const {
+  // by, and how its line lies on that point; its own plane places and turns it.
+  void Text(TCadEntity& e, const DL_TextData& d) {
     TCadEntityDetail& more = e.Detail();
     more.height = d.height;
     more.rotation = d.angle * 180.0 / std::numbers::pi;
@@ -464,7 +476,9 @@ class CadDxfCollector : public DxfEntityReader {
                more.rotation);
     const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
                                              d.apy, more.height, more.rotation);
-    e.points = {{at.x, at.y, d.ipz}};
+    const DxfOcs plane = Plane();
+    e.points = {plane.ToWorld(at.x, at.y, d.ipz)};
+    more.rotation += plane.TurnInDrawing();
     e.flags = at.column;
   }
 };

@@ -12,6 +12,8 @@
 #include <unordered_set>
 #include <numbers>
 
+#include "exchange/dxfocs.h"
+
 namespace {
 
 std::string UpperName(std::string s) {
@@ -319,17 +321,18 @@ bool TCadImage::WalkList(const TCadEntityList& list, const std::function<int(con
         continue;
       }
       const TCadIteration saved = it;
-      const double a = d.rotation * std::numbers::pi / 180.0;
       const double sx = d.scaleX == 0 ? 1 : d.scaleX, sy = d.scaleY == 0 ? 1 : d.scaleY;
-      // The insert's own frame: block point p goes to ip + R·S·(p − base).
-      double in[4][3] = {{sx * std::cos(a), sx * std::sin(a), 0},
-                         {-sy * std::sin(a), sy * std::cos(a), 0},
-                         {0, 0, 1},
-                         {0, 0, 0}};
-      const TCadPoint ip = e.points.empty() ? TCadPoint{} : e.points[0];
+      // The insert's own frame: block point p goes to ip + R·S·(p − base),
+      // all in the plane the insert lies in.
+      const DxfOcs::InsertFrame f = DxfOcs(d.normal.x, d.normal.y, d.normal.z)
+                                        .FrameOfInsert(e.points.empty() ? TCadPoint{} : e.points[0],
+                                                       d.rotation, sx, sy);
+      double in[4][3] = {{f.xAxis.x, f.xAxis.y, f.xAxis.z},
+                         {f.yAxis.x, f.yAxis.y, f.yAxis.z},
+                         {f.zAxis.x, f.zAxis.y, f.zAxis.z},
+                         {f.origin.x, f.origin.y, f.origin.z}};
       const TCadPoint base = b->second.base;
-      for (int c = 0; c < 3; ++c)
-        in[3][c] = (c == 0 ? ip.x : c == 1 ? ip.y : ip.z) - (base.x * in[0][c] + base.y * in[1][c] + base.z * in[2][c]);
+      for (int c = 0; c < 3; ++c) in[3][c] -= base.x * in[0][c] + base.y * in[1][c] + base.z * in[2][c];
       TCadIteration next;
       for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) {
@@ -339,7 +342,7 @@ bool TCadImage::WalkList(const TCadEntityList& list, const std::function<int(con
         }
       next.insert = &e;
       next.depth = saved.depth + 1;
-      next.textTurn = saved.textTurn + (saved.Mirrors() ? -d.rotation : d.rotation);
+      next.textTurn = saved.textTurn + (saved.Mirrors() ? -f.turn : f.turn);
       it = next;
       Frame frame{layer, colour, lineType, weight};
       chain.push_back(d.text);

@@ -159,6 +159,8 @@ struct TCadEntityDetail {
   double ratio = 1;                     // ellipse minor / major
   double height = 0, rotation = 0;      // texts; inserts and hatches: rotation
   double scaleX = 1, scaleY = 1;        // inserts; images: size in pixels
+  TCadPoint normal{0, 0, 1};            // inserts: the plane they lie in (its extrusion
+                                        // direction); their point is of that plane
   double width = 0;                     // paragraph texts: their column (group 41), 0 none
   int opacity = 0;                      // hatches: 1..254 (half transparent), 0 opaque
   // Dimensions of the program's own (points: its four definition points;

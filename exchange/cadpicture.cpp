@@ -12,6 +12,7 @@
 #include <numbers>
 
 #include "exchange/cadimage.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 #include "platform/wmfwriter.h"
 
@@ -52,6 +53,56 @@ std::vector<TCadPoint> EllipsePoints(const TCadPoint& c, double major, double ra
     out.push_back({c.x + x * std::cos(phi) - y * std::sin(phi), c.y + x * std::sin(phi) + y * std::cos(phi), 0});
   }
   return out;
+}
+
+// A text, attribute or paragraph text as the picture paints it: its line
+// (a paragraph's lines joined), its height in drawing units and its angle
+// (degrees); false for any other entity and for a text that has none.
+bool PaintedText(const TCadEntityView& v, QString& text, double& height, double& angle) {
+  const TCadEntity& e = v.entity;
+  const TCadEntityDetail& more = e.Detail();
+  if (e.kind != kCadText && e.kind != kCadMText && e.kind != kCadAttDef && e.kind != kCadAttrib) return false;
+  if (e.points.empty() || more.text.empty()) return false;
+  height = more.height * std::fabs(v.it.XScale());
+  angle = more.rotation + v.it.Rotation();
+  text = QString::fromStdString(more.text);
+  text.replace(QLatin1String("\\P"), QLatin1String(" "));
+  return std::isfinite(height) && std::isfinite(angle);
+}
+
+// The program's text face (as the picture is shown in, too), its letters
+// the given pixels high.
+QFont PictureFont(double pixels) {
+  platform::FontSpec font;
+  font.height = -std::max(1, static_cast<int>(std::lround(pixels)));
+  return platform::MakeFont(font);
+}
+
+// How far a text's line starts before its point: half or all of its width
+// for a text centred or ending there.
+double LineStartsBefore(const TCadEntity& e, double width) {
+  return e.kind == kCadText && (e.flags == 1 || e.flags == 2) ? width * e.flags / 2.0 : 0.0;
+}
+
+// The extents grown by the box of a text as painted: a text's point is
+// where its line starts, and its letters reach beyond it.
+void GrowByText(const TCadEntityView& v, double& left, double& top, double& right, double& bottom) {
+  QString text;
+  double h = 0, angle = 0;
+  if (!PaintedText(v, text, h, angle) || !(h > 0)) return;
+  // Measured at 100 pixels, in proportion to the height.
+  const QFontMetricsF metrics(PictureFont(100));
+  const double k = h / 100.0, width = metrics.horizontalAdvance(text) * k;
+  const double before = LineStartsBefore(v.entity, width);
+  const TCadPoint q = v.it.Map(v.entity.points[0]);
+  const double a = angle * std::numbers::pi / 180.0, c = std::cos(a), s = std::sin(a);
+  for (const double along : {-before, width - before})
+    for (const double across : {-metrics.descent() * k, metrics.ascent() * k}) {
+      const double x = q.x + along * c - across * s, y = q.y + along * s + across * c;
+      if (!std::isfinite(x) || !std::isfinite(y)) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      bottom = std::min(bottom, y), top = std::max(top, y);
+    }
 }
 
 void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
@@ -129,23 +180,17 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
     case kCadMText:
     case kCadAttDef:
     case kCadAttrib: {
-      if (e.points.empty() || more.text.empty()) break;
-      const double h = more.height * std::fabs(it.XScale()) * map.scale;
-      const double angle = more.rotation + it.Rotation();
-      if (!std::isfinite(h) || h < 0.5 || h > 32000 || !std::isfinite(angle)) break;
-      QString text = QString::fromStdString(more.text);
-      text.replace(QLatin1String("\\P"), QLatin1String(" "));
-      QFont font("DejaVu Sans");
-      font.setPixelSize(std::max(1, static_cast<int>(std::lround(h))));
+      QString text;
+      double h = 0, angle = 0;
+      if (!PaintedText(v, text, h, angle)) break;
+      h *= map.scale;
+      if (h < 0.5 || h > 32000) break;
+      const QFont font = PictureFont(h);
       p.save();
       p.setFont(font);
       p.translate(map(it.Map(e.points[0])));
       p.rotate(-angle);  // counter-clockwise in the drawing, y downward here
-      // A text centred or ending at its point starts half or all of its width before it.
-      const double back = e.kind == kCadText && (e.flags == 1 || e.flags == 2)
-                              ? QFontMetricsF(font).horizontalAdvance(text) * e.flags / 2.0
-                              : 0.0;
-      p.drawText(QPointF(-back, 0), text);
+      p.drawText(QPointF(-LineStartsBefore(e, QFontMetricsF(font).horizontalAdvance(text)), 0), text);
       p.restore();
       break;
     }
@@ -182,6 +227,15 @@ bool CadFileToMetafile(const std::string& path, std::string& bytes, double& widt
     return false;
   };
   if (!image.Extents(left, top, right, bottom)) return nothing();
+  // The texts reach beyond their points: the picture holds them whole (a
+  // drawing of a single note too).
+  TCadIteration texts;
+  image.Walk(
+      [&](const TCadEntityView& v) {
+        GrowByText(v, left, top, right, bottom);
+        return 0;
+      },
+      texts);
   width = right - left;
   height = top - bottom;
   // A drawing of one straight line still makes a picture of some height.

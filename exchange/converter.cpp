@@ -86,6 +86,10 @@ struct PrimText {
                   // a dimension: its sub-kind
   int opacity = 0;  // a hatch: 1..254 half transparent, 0 opaque
   double width = 0.0;  // a paragraph text: the column its lines are wrapped into, 0 none
+  // A text: how far its point (the top of its first line) lies above its own
+  // point (the start of its baseline, or its attachment point), along its up
+  // direction.
+  double rise = 0.0;
   // A dimension: the sizes of its terminators, of the overhangs of its
   // dimension and extension lines and of its extension lines; its decimals
   // and text position (-1: the program's own); whether its value drops
@@ -179,14 +183,21 @@ class LayerNames {
   uint32_t last_ = 0;
 };
 
+// Where an insert puts the points of its block: a point p (less the
+// block's base point) lands at o + p.x·u + p.y·v, u and v being where the
+// block's x and y axes go in the drawing (turned, scaled, mirrored, or
+// foreshortened by the plane the insert lies in). turn is what the block's
+// texts turn by (degrees): the inserts' rotations, each counted the other
+// way under a mirroring insert, so that a text stands readable at its
+// mirrored place.
 struct Transform {
-  double ox = 0, oy = 0, sx = 1, sy = 1, rot = 0;  // rot in degrees
+  double ox = 0, oy = 0, ux = 1, uy = 0, vx = 0, vy = 1, turn = 0;
   void Apply(double& x, double& y) const {
-    const double a = rot * std::numbers::pi / 180.0;
-    const double px = x * sx, py = y * sy;
-    x = ox + px * std::cos(a) - py * std::sin(a);
-    y = oy + px * std::sin(a) + py * std::cos(a);
+    const double px = x, py = y;
+    x = ox + px * ux + py * vx;
+    y = oy + px * uy + py * vy;
   }
+  bool Mirrors() const { return ux * vy - uy * vx < 0; }
 };
 
 class DxfCollector : public DxfEntityReader {
@@ -226,6 +237,7 @@ class DxfCollector : public DxfEntityReader {
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
+    if (d.flags & kDxfExternalBlock) xrefs_.insert(d.name);
     target_ = &blocks[block_];
     blockBase[block_] = {d.bpx, d.bpy};
   }
@@ -363,20 +375,25 @@ class DxfCollector : public DxfEntityReader {
       t.width = column;
       t.align = attach % 3;
       const double back = up - piece.down;
+      t.rise = back;
       Add('T', {d.ipx - std::sin(a) * back, d.ipy + std::cos(a) * back}, std::move(t), piece.colour);
     }
   }
   // An insert of rows and columns (MINSERT): one insert per cell, the cells
   // spaced along the insert's turned axes.
+  // The insert lies in its own plane, which places, turns and mirrors it.
   void addInsert(const DL_InsertData& d) override {
     const int cols = std::clamp(d.cols, 1, 1000), rows = std::clamp(d.rows, 1, 1000);
     const double a = d.angle * std::numbers::pi / 180.0;
+    const DxfOcs plane = Plane();
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c) {
         const double ox = c * d.colSp, oy = r * d.rowSp;
-        AddInsert(d.name, {d.ipx + ox * std::cos(a) - oy * std::sin(a),
-                           d.ipy + ox * std::sin(a) + oy * std::cos(a), d.sx == 0 ? 1 : d.sx,
-                           d.sy == 0 ? 1 : d.sy, d.angle});
+        const DxfOcs::InsertFrame f =
+            plane.FrameOfInsert({d.ipx + ox * std::cos(a) - oy * std::sin(a),
+                                 d.ipy + ox * std::sin(a) + oy * std::cos(a), d.ipz},
+                                d.angle, d.sx == 0 ? 1 : d.sx, d.sy == 0 ? 1 : d.sy);
+        AddInsert(d.name, {f.origin.x, f.origin.y, f.xAxis.x, f.xAxis.y, f.yAxis.x, f.yAxis.y, f.turn});
       }
   }
 
@@ -408,7 +425,7 @@ class DxfCollector : public DxfEntityReader {
     } else {
       report.Skip("Element des Papierbereichs", "Elemente des Papierbereichs", paperEntities_);
     }
-    for (const Insert& ins : modelInserts) Expand(ins, {}, model, 0, 0);
+    for (const Insert& ins : modelInserts) Expand(ins, model, 0, 0);
     blocks.clear();
     blockInserts.clear();
     return model;
@@ -422,6 +439,7 @@ class DxfCollector : public DxfEntityReader {
   std::string block_, layerRead_;
   bool layerKnown_ = false;
   uint32_t layer_ = 0;
+  std::set<std::string> xrefs_;  // blocks of external references
   std::size_t expandedLeft_ = kMaxExpanded;
   bool tooMany_ = false;
   PrimList* target_ = &model;
@@ -477,15 +495,20 @@ class DxfCollector : public DxfEntityReader {
   // A single-line text at the point of its baseline its alignment places it
   // by; the flow text stands by the top of its line, one ascent of its face
   // above the baseline.
+  // The text lies in its own plane, which places and turns it.
   void SingleLine(const DL_TextData& d) {
     PrimText t = TextOf(d, d.text, false, d.angle * 180.0 / std::numbers::pi);
     DxfFitText(d.hJustification, d.ipx, d.ipy, d.apx, d.apy, t.lines, FaceOfStyle(t.font), t.height, t.angle);
     const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
                                              d.apy, t.height, t.angle);
+    const DxfOcs plane = Plane();
+    const TCadPoint p = plane.ToWorld(at.x, at.y, d.ipz);
+    t.angle += plane.TurnInDrawing();
     t.align = at.column;
     const double up = DxfBaselineDepth(FaceOfStyle(t.font)) * t.height;
     const double a = t.angle * std::numbers::pi / 180.0;
-    Add('T', {at.x - std::sin(a) * up, at.y + std::cos(a) * up}, std::move(t));
+    t.rise = up;
+    Add('T', {p.x - std::sin(a) * up, p.y + std::cos(a) * up}, std::move(t));
   }
   void AddInsert(const std::string& name, const Transform& t, bool dimension = false) {
     Flush();
@@ -513,7 +536,7 @@ class DxfCollector : public DxfEntityReader {
     const std::string name = BlockName();
     if (!name.empty()) {
       const TCadPoint shift = DimensionShift();
-      return AddInsert(name, {shift.x, shift.y, 1, 1, 0}, true);
+      return AddInsert(name, {shift.x, shift.y}, true);
     }
     DxfDimensionPoints dim;
     if (!DxfDimensionOfDefinition(DimensionDefinition(), dim)) return report.Skip("Bemaßung", "Bemaßungen");
@@ -696,7 +719,8 @@ class DxfCollector : public DxfEntityReader {
     const double rot = std::atan2(tip.y - next->y, tip.x - next->x);
     const std::string block = BlockNamed(leaderArrow_.block);
     if (!block.empty()) {
-      const Insert arrow{block, {tip.x, tip.y, size, size, rot * 180.0 / std::numbers::pi}, openLayer_, openColour_};
+      const double c = std::cos(rot) * size, sn = std::sin(rot) * size;
+      const Insert arrow{block, {tip.x, tip.y, c, sn, -sn, c, rot * 180.0 / std::numbers::pi}, openLayer_, openColour_};
       if (!block_.empty())
         blockInserts[block_].push_back(arrow);
       else if (target_ == &paper)
@@ -727,12 +751,16 @@ class DxfCollector : public DxfEntityReader {
   }
 
   // outerColour: the colour of the insert this one lies in, for "by block".
-  void Expand(const Insert& ins, const Transform& outer, PrimList& out, int depth,
-              int32_t outerColour) {
+  void Expand(const Insert& ins, PrimList& out, int depth, int32_t outerColour) {
     if (tooMany_) return;
     auto it = blocks.find(ins.name);
     // A block the file does not hold, or one nested deeper than 16 (one that
     // inserts itself), is left out.
+    if (xrefs_.count(ins.name)) {
+      // An external reference's block holds nothing of the drawing it names.
+      report.Skip("externe Referenz", "externe Referenzen");
+      return;
+    }
     if (it == blocks.end() || depth >= 16) {
       if (ins.dimension)
         report.Skip("Bemaßung", "Bemaßungen");
@@ -758,7 +786,6 @@ class DxfCollector : public DxfEntityReader {
       x -= base.first;
       y -= base.second;
       ins.t.Apply(x, y);
-      outer.Apply(x, y);
     };
     // The insert's map of a direction, and whether it keeps circles circles.
     const auto direction = [&](double x, double y) {
@@ -770,6 +797,9 @@ class DxfCollector : public DxfEntityReader {
     const auto [ux, uy] = direction(1, 0);
     const auto [vx, vy] = direction(0, 1);
     const bool keepsCircles = DxfMapKeepsCircles(ux, uy, vx, vy);
+    // Texts stand as high as the block's y axis is long (one seen edge-on
+    // keeps its height).
+    const double xs = std::hypot(ux, uy), ys = std::hypot(vx, vy) > 0 ? std::hypot(vx, vy) : 1.0;
     it->second.ForEach([&](const PrimList::Head& h, const double* values, const PrimText* text) {
       const uint32_t layer =
           h.layer == 0 ? ins.layer : h.layer;  // entities on "0" take the insert's layer
@@ -810,36 +840,40 @@ class DxfCollector : public DxfEntityReader {
           v[3] *= scale;
           v[6] = turn + (mirrors ? -v[6] : v[6]);
         }
+      } else if (h.tag == 'T') {
+        // The text's own point lands where the insert puts it; the text
+        // stands above it as its height and angle there make it.
+        PrimText& t = out.LastText();
+        const double before = t.angle * std::numbers::pi / 180.0;
+        double x = v[0] + std::sin(before) * t.rise, y = v[1] - std::cos(before) * t.rise;
+        place(x, y);
+        t.height *= ys, t.width *= xs, t.rise *= ys;
+        t.angle += ins.t.turn;
+        const double after = t.angle * std::numbers::pi / 180.0;
+        v[0] = x - std::sin(after) * t.rise, v[1] = y + std::cos(after) * t.rise;
       } else {
         for (std::size_t k = 0; k + 1 < h.count; k += 2) place(v[k], v[k + 1]);
-        if (h.tag == 'T') {
+        if (h.tag == 'M') {
           PrimText& t = out.LastText();
-          t.height *= std::fabs(ins.t.sy * outer.sy);
-          t.width *= std::fabs(ins.t.sx * outer.sx);
-          t.angle += ins.t.rot + outer.rot;
-        } else if (h.tag == 'M') {
-          PrimText& t = out.LastText();
-          const double k = std::fabs(ins.t.sy * outer.sy);
-          t.height *= k, t.arrow *= k, t.dimBeyond *= k, t.extBeyond *= k, t.extLength *= k;
+          t.height *= ys, t.arrow *= ys, t.dimBeyond *= ys, t.extBeyond *= ys, t.extLength *= ys;
         }
       }
     });
     const auto nested = blockInserts.find(ins.name);
     if (nested == blockInserts.end()) return;
     for (const Insert& inner : nested->second) {
-      // The inner insert's frame, placed by this insert.
-      Transform t = inner.t;
-      double x = t.ox, y = t.oy;
-      place(x, y);
-      t.ox = x;
-      t.oy = y;
-      // Under a mirroring insert the inner one turns the other way.
-      if (ins.t.sx * ins.t.sy * outer.sx * outer.sy < 0) t.rot = -t.rot;
-      t.sx *= ins.t.sx * outer.sx;
-      t.sy *= ins.t.sy * outer.sy;
-      t.rot += ins.t.rot + outer.rot;
-      Insert moved{inner.name, t, inner.layer, inner.colour, inner.dimension};
-      Expand(moved, {}, out, depth + 1, colour);
+      // The inner insert's frame, placed by this insert; under a mirroring
+      // insert its texts turn the other way.
+      const Transform& a = ins.t;
+      const Transform& b = inner.t;
+      Transform t{b.ox, b.oy, a.ux * b.ux + a.vx * b.uy, a.uy * b.ux + a.vy * b.uy,
+                  a.ux * b.vx + a.vx * b.vy, a.uy * b.vx + a.vy * b.vy,
+                  a.turn + (a.Mirrors() ? -b.turn : b.turn)};
+      place(t.ox, t.oy);
+      // An insert on layer "0" takes the layer of the insert it lies in, as
+      // the block's other entities on "0" do.
+      Insert moved{inner.name, t, inner.layer == 0 ? ins.layer : inner.layer, inner.colour, inner.dimension};
+      Expand(moved, out, depth + 1, colour);
     }
   }
 };

@@ -801,8 +801,11 @@ bool DxfBinaryAsText(const std::string& path, std::string& text) {
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(data[at]); };
   // Numbers are little-endian. Files of DXF 12 give a group code in one
   // byte (255 and two more for a larger one), later ones in two: the first
-  // group, 0 "SECTION", tells which.
-  const bool shortCodes = data.size() > 1 && data[1] != '\0';
+  // group tells which, 0 "SECTION" or a comment (999) before it, which
+  // takes two bytes (E7 03) only in the longer form.
+  const bool longCodes =
+      data.size() > 1 && ((data[0] == '\0' && data[1] == '\0') || (byte(0) == 0xE7 && byte(1) == 0x03));
+  const bool shortCodes = data.size() > 1 && !longCodes;
   const auto number = [&](std::size_t at, int bytes) {
     uint64_t v = 0;
     for (int k = bytes - 1; k >= 0; --k) v = v << 8 | byte(at + static_cast<std::size_t>(k));

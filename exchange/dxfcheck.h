@@ -132,6 +132,10 @@ bool DxfBinaryAsText(const std::string& path, std::string& text);
 // programs write them) as the same text with line feeds: true with the
 // text, false for a file with line feeds or none at all.
 bool DxfCrLinesAsText(const std::string& path, std::string& text);
+// The flag of a block (group 70) that stands for an external reference:
+// the block holds nothing of the drawing it names (group 1).
+inline constexpr int kDxfExternalBlock = 4;
+
 // The base of the DXF readers on dxflib: the report of what was left out,
 // the decoder of the file's texts, and the name of the block a dimension is
 // drawn with.

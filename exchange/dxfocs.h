@@ -28,6 +28,28 @@ class DxfOcs {
   bool IsFlat() const { return flat_; }
 
   TCadPoint ToWorld(double x, double y, double z) const;
+  // Whether the plane is seen mirrored in the drawing (from below).
+  bool MirrorsInDrawing() const { return ax_[0] * ay_[1] - ax_[1] * ay_[0] < 0; }
+  // The turn (degrees) a text of the plane takes in the drawing, where it
+  // stands readable as a text in a block inserted mirrored does: the
+  // direction of the plane's x axis, less a half turn where the plane is
+  // seen mirrored (0 for a plane seen from below).
+  double TurnInDrawing() const {
+    if (world_) return 0.0;
+    const double turn = std::atan2(ax_[1], ax_[0]) * 180.0 / std::numbers::pi;
+    return std::remainder(MirrorsInDrawing() ? turn - 180.0 : turn, 360.0);
+  }
+  // Where a block inserted in the plane (INSERT) puts its points: its
+  // base point at the insertion point ip (of the plane), its x and y axes
+  // turned by the rotation (degrees) and scaled, all as they lie in the
+  // world; its z axis is the plane's normal. turn is what the insert turns
+  // the texts of the block by (TurnInDrawing, the rotation counted the other
+  // way where the plane is seen mirrored).
+  struct InsertFrame {
+    TCadPoint origin, xAxis, yAxis, zAxis;
+    double turn = 0;
+  };
+  InsertFrame FrameOfInsert(const TCadPoint& ip, double rotation, double sx, double sy) const;
   // The start and end angle (degrees, counter-clockwise) of an arc of a flat
   // plane as it lies in the drawing; seen from below it runs the other way.
   void ArcAnglesToWorld(double& a1, double& a2) const;
@@ -96,6 +118,13 @@ inline TCadPoint DxfOcs::ToWorld(double x, double y, double z) const {
   if (world_) return {x, y, z};
   return {x * ax_[0] + y * ay_[0] + z * az_[0], x * ax_[1] + y * ay_[1] + z * az_[1],
           x * ax_[2] + y * ay_[2] + z * az_[2]};
+}
+
+inline DxfOcs::InsertFrame DxfOcs::FrameOfInsert(const TCadPoint& ip, double rotation, double sx,
+                                                  double sy) const {
+  const double a = rotation * dxfocs_detail::kOcsDegree, c = std::cos(a), s = std::sin(a);
+  return {ToWorld(ip.x, ip.y, ip.z), ToWorld(sx * c, sx * s, 0), ToWorld(-sy * s, sy * c, 0),
+          {az_[0], az_[1], az_[2]}, TurnInDrawing() + (MirrorsInDrawing() ? -rotation : rotation)};
 }
 
 inline void DxfOcs::ArcAnglesToWorld(double& a1, double& a2) const {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 #include "platform/numbers.h"
 
 namespace platform {
@@ -323,7 +324,8 @@ bool PlayMetafile(Canvas& canvas, const std::string& bytes, int left, int top, i
         font.height = -std::max(1, Px(f.height * std::abs(sy)));
         canvas.SetFont(font);
         canvas.SetTextColour(f.penColour);
-        canvas.TextOut(pts[0].x, pts[0].y, f.text);
+        // A text set on its baseline hangs one ascent above its point.
+        canvas.TextOut(pts[0].x, pts[0].y - (f.onBaseline ? GetTextMetrics(font).ascent : 0), f.text);
         break;
       }
     }

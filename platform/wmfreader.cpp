@@ -192,6 +192,7 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
   };
   std::vector<Obj> objects;
   Obj pen{Obj::Pen, true, 0, 0}, brush{Obj::Brush, true, 0xFFFFFF, 0}, font{Obj::Font, false, 0, 0};
+  bool onBaseline = false;  // the text alignment set last
   // A pattern brush fills with a grey; the pattern itself is named as left out.
   auto patternUsed = [&](const WmfPrimitive& prim) {
     if (prim.filled && brush.pattern) LeaveOut(leftOut, "Füllmuster", "Füllmuster");
@@ -334,6 +335,10 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
         case 0x06FF:  // CreateRegion
           create({Obj::Other, true, 0, 0});
           break;
+        case 0x012E:  // SetTextAlign: TA_BASELINE (24) sets texts on their point
+          if (params < 1) return false;
+          onBaseline = (param(0) & 24) == 24;
+          break;
         case 0x012D: {  // SelectObject
           if (params < 1) return false;
           const std::size_t k = static_cast<uint16_t>(param(0));
@@ -442,6 +447,7 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
               font.on ? font.codePage : 1252);
           t.xy = {X(param(1)), Y(param(0))};
           t.height = font.on && font.width > 0 ? font.width : 2.5;
+          t.onBaseline = onBaseline;
           if (t.text.empty()) break;
           if (font.on && font.turned) LeaveOut(leftOut, "Textdrehung", "Textdrehungen");
           result.push_back(t);
@@ -522,6 +528,7 @@ bool ReadWmfBytes(const std::string& d, std::vector<WmfPrimitive>& out, WmfFrame
           t.xy = {X(param(1 + strWords + 1)), Y(param(1 + strWords))};
           // Without a font of its own a text is 2.5 mm high.
           t.height = font.on && font.width > 0 ? font.width : 2.5;
+          t.onBaseline = onBaseline;
           if (font.on && font.turned) LeaveOut(leftOut, "Textdrehung", "Textdrehungen");
           result.push_back(t);
           break;

@@ -20,6 +20,9 @@ struct WmfPrimitive {
   QImage image;         // a bitmap's picture
   std::string text;     // a text's characters (UTF-8)
   double height = 0.0;  // a text's height
+  // A text's point is the start of its baseline (the file's text alignment
+  // says so), not the top-left corner of its line.
+  bool onBaseline = false;
   // The pen and brush selected when the figure was drawn (Windows colour
   // values 0x00BBGGRR); a figure without pen or fill has the flag off.
   bool stroked = true;

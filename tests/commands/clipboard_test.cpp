@@ -6,11 +6,15 @@
 #include <QTemporaryDir>
 
 #include "commands/clipboard.h"
+#include "commands/importexport.h"
 #include "commands/pictureimport.h"
 #include "files/symbolfile.h"
 #include "kernel/images_store.h"
 #include "kernel/queries.h"
 #include "kernel/undo.h"
+#include "platform/canvas.h"
+#include "platform/filedialog.h"
+#include "platform/metafile.h"
 #include "platform/wmfreader.h"
 #include "layers_fixture.h"
 #include "state/sheets.h"
@@ -286,6 +290,75 @@ TEST_F(PasteTest, CadDrawingsComeInAsOnePictureAtTheirOwnSizeOrFittedToTheSheet)
     EXPECT_FALSE(ImportCadPictureFile(path)) << path;
     EXPECT_EQ(gObjectCount, before);
     EXPECT_EQ(responder.Messages().size(), 1u) << path;
+  }
+}
+
+// "DXF/DWG als Bild...": a plan is as large as the sheet holds it, in
+// metres, millimetres or without a unit, landscape or upright; a drawing
+// that holds only a note comes in as that note, whole in the picture.
+TEST_F(PasteTest, ACadPlanAsAPictureIsFittedToTheSheetWhateverItsUnit) {
+  // A DXF of the given unit ($INSUNITS) and entities (groups, one a line).
+  const auto dxf = [this](const char* name, int unit, const std::string& entities) {
+    QFile f(dir_.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    const std::string text = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n" + std::to_string(unit) +
+                             "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    return f.fileName().toStdString();
+  };
+  const auto line = [](int x1, int y1, int x2, int y2) {
+    return "0\nLINE\n8\n0\n10\n" + std::to_string(x1) + "\n20\n" + std::to_string(y1) + "\n11\n" +
+           std::to_string(x2) + "\n21\n" + std::to_string(y2) + "\n";
+  };
+  struct Case {
+    std::string path;
+    double width, height;  // height 0: as the note makes it
+  };
+  const Case cases[] = {
+      {dxf("meter.dxf", 6, line(0, 0, 4, 0) + line(4, 0, 4, 2)), 297, 148.5},
+      {dxf("millimeter.dxf", 4, line(0, 0, 40, 0) + line(40, 0, 40, 20)), 297, 148.5},
+      {dxf("hoch.dxf", 0, line(0, 0, 2, 0) + line(2, 0, 2, 4)), 105, 210},
+      {dxf("notiz.dxf", 4, "0\nMTEXT\n8\n0\n10\n5\n20\n5\n40\n2.5\n1\nHinweis\n"), 297, 0},
+  };
+  for (const Case& c : cases) {
+    responder.Clear();
+    platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r, std::string& chosen) {
+      EXPECT_EQ(r.title, "DXF/DWG als Bild importieren");
+      chosen = c.path;
+      return true;
+    });
+    const int32_t before = gObjectCount;
+    DXFDWGalsBild1Click();
+    platform::SetFileDialogResponder(nullptr);
+    EXPECT_EQ(responder.Texts(), std::vector<std::string>{}) << c.path;
+    ASSERT_EQ(gObjectCount, before + 1) << c.path;
+    double k[6];
+    std::string bytes;
+    GetMetafile(gObjectCount, k[0], k[1], k[2], k[3], k[4], k[5], bytes);
+    EXPECT_NEAR(k[2] - k[0], c.width, 0.01) << c.path;
+    if (c.height > 0) {
+      EXPECT_NEAR(k[5] - k[1], c.height, 0.01) << c.path;
+      continue;
+    }
+    // The note's letters fill the picture from its left to its right edge,
+    // shown at its own proportions.
+    EXPECT_GT(k[5] - k[1], 20) << c.path;
+    const int high = static_cast<int>(std::lround(400 * (k[5] - k[1]) / (k[2] - k[0])));
+    QImage shown(400, high, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+      platform::Canvas canvas(shown);
+      ASSERT_TRUE(platform::PlayMetafile(canvas, bytes, 0, 0, 400, high)) << c.path;
+    }
+    int left = 400, right = -1, top = high, bottom = -1;
+    for (int y = 0; y < high; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (qGray(shown.pixel(x, y)) < 128)
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_LT(left, 40) << c.path;
+    EXPECT_GT(right, 360) << c.path;
+    EXPECT_LT(top, high / 4) << c.path;
+    EXPECT_GT(bottom, high * 3 / 4) << c.path;
   }
 }
 

@@ -260,7 +260,10 @@ void WriteNestedBlocksDxf(const std::string& path) {
 // the mirrored insert and the insert inside it have since turned the
 // mirrored way, the texts stand one ascent higher, on their baseline, and
 // the sheet is as high as the arcs reach, not their whole circles, one
-// millimetre lower.)
+// millimetre lower; the turned text of the mirrored insert has since stood
+// on its mirrored baseline, its top no longer mirrored with it, which makes
+// the sheet a millimetre higher again, and the block that inserts itself on
+// layer "0" has since been drawn on the layer of its outer insert.)
 TEST_F(DxfTest, NestedBlocksConvertToTheSameQzvText) {
   WriteNestedBlocksDxf(Path("nested.dxf"));
   ASSERT_TRUE(ConvertDxfToQzv(Path("nested.dxf"), Path("nested.qzv")));

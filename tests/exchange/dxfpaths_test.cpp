@@ -474,6 +474,40 @@ TEST_F(DxfPathsTest, BinaryFilesAreReadLikeTextFiles) {
   }
 }
 
+// Comments (group 999) before the first section of a binary file, in
+// either form of its group codes, are passed over: the file opens as the
+// same file without them.
+TEST_F(DxfPathsTest, BinaryFilesBeginningWithCommentsOpenAsWithoutThem) {
+  const std::string sentinel("AutoCAD Binary DXF\r\n\x1A\0", 22);
+  const auto comment = [](bool shortCodes, const std::string& text) {
+    return (shortCodes ? std::string("\xFF\xE7\x03", 3) : std::string("\xE7\x03", 2)) + text +
+           std::string(1, '\0');
+  };
+  // What arrived, without the layer each import makes anew.
+  const auto arrived = [this] {
+    std::vector<std::string> out = Describe();
+    for (std::string& s : out) s.erase(s.find(" L"), s.find(' ', s.find(" L") + 1) - s.find(" L"));
+    return out;
+  };
+  for (const char* name : {"r12-binary.dxf", "notes-binary.dxf"}) {
+    const std::string file = Slurp(Data(name));
+    ASSERT_EQ(file.substr(0, 22), sentinel) << name;
+    const bool shortCodes = file[23] != '\0';
+    for (const bool cad : {false, true}) {
+      const char* path = cad ? " (CAD import)" : " (converter)";
+      const std::vector<std::string> told = Import(Data(name), cad);
+      const std::vector<std::string> whole = arrived();
+      ASSERT_FALSE(whole.empty()) << name << path;
+      for (const std::string& comments :
+           {comment(shortCodes, "Kelvora"), comment(shortCodes, "eins") + comment(shortCodes, "")}) {
+        Spit(Path("f.dxf"), sentinel + comments + file.substr(22));
+        EXPECT_EQ(Import(Path("f.dxf"), cad), told) << name << path;
+        EXPECT_EQ(arrived(), whole) << name << path;
+      }
+    }
+  }
+}
+
 // A line break in a text of a binary file, which stands there as it is
 // (not as "^J" or "\\P"), breaks the text's line and lets the rest of the
 // file arrive: the lines and the circle after the texts.
@@ -642,7 +676,8 @@ TEST_F(DxfPathsTest, ASitePlanTooLargeForTheLargestSheetOpensAtARoundScale) {
 }
 
 // What neither import can show is named with its count in the one message:
-// a multiline, a ray, an insert of a block the file does not hold.
+// a multiline, a ray, an insert of a block the file does not hold, an
+// external reference (whose block holds nothing of the drawing it names).
 TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
   struct Case {
     const char* file;
@@ -657,6 +692,8 @@ TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
       // no loss, its insert's attribute arrives as a text.
       {"attdef-loose.dxf", false, "Nicht übernommen: 1 Attribut."},
       {"attdef-loose.dxf", true, "Nicht übernommen: 1 Attribut."},
+      {"xref.dxf", false, "Nicht übernommen: 1 externe Referenz."},
+      {"xref.dxf", true, "Nicht übernommen: 1 externe Referenz."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Import(Data(c.file), c.cad), std::vector<std::string>{c.message})

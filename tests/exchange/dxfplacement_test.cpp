@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 
 #include "exchange/cadimport.h"
+#include "exchange/dxfshared.h"
 #include "exchange_fixture.h"
 
 namespace {
@@ -44,7 +46,8 @@ class DxfPlacementTest : public ExchangeTest {
   // What arrived, by DXF layer, in the file's own coordinates: the line
   // "Rahmen" from (0, 0) to (60, 40) of every fixture gives the way back.
   // Lines "L x1,y1 x2,y2" (the end with the smaller x, then y, first),
-  // arcs "B cx,cy rR from A sweep S", polygons "F n x,y ...".
+  // arcs "B cx,cy rR from A sweep S", polygons "F n x,y ...", texts
+  // "T x,y text" by the start of their baseline.
   std::map<std::string, std::vector<std::string>> Arrived(Route path) {
     double ax = 0, ay = 0, bx = 1, by = 1;
     for (int32_t i = 1; i <= gObjectCount; ++i)
@@ -80,6 +83,14 @@ class DxfPlacementTest : public ExchangeTest {
           PolygonToPointBuffer(i, n);
           s = "F " + std::to_string(n);
           for (int k = 1; k <= n; ++k) s += " " + P(gPointX[k], gPointY[k]);
+          break;
+        }
+        case kKindFlowText: {
+          // The flow text stands by the top of its line, one ascent of its
+          // face above the baseline.
+          const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+          const double a = t.Angle * std::numbers::pi / 180, down = DxfBaselineDepth(t.FontName) * t.FontHeight;
+          s = "T " + P(t.X + std::sin(a) * down, t.Y + std::cos(a) * down) + " " + t.Lines.Line(1);
           break;
         }
         default:
@@ -127,6 +138,42 @@ TEST_F(DxfPlacementTest, EntitiesOfTheirOwnPlaneLandAtTheirPlace) {
     EXPECT_EQ(N(minX) + " " + N(maxX) + " " + N(minY) + " " + N(maxY), "27.17 32.83 26.00 34.00");
     for (const auto& [point, count] : ends) EXPECT_EQ(count, 2) << point;
     EXPECT_TRUE(messages.Texts().empty()) << ::testing::PrintToString(messages.Texts());
+  }
+}
+
+// Blocks and texts of a plane of their own (seen from below and turned,
+// standing upright, tilted; inside blocks too) land where ezdxf places them;
+// a text stands readable there, turned as a text in a block inserted
+// mirrored is.
+TEST_F(DxfPlacementTest, BlocksAndTextsOfTheirOwnPlaneLandWhereEzdxfPlacesThem) {
+  const std::string python = EzdxfPython();
+  ASSERT_FALSE(python.empty()) << "python3-ezdxf is missing: scripts/deps installs it";
+  const std::string command = python + " " KELVORA_SOURCE_DIR "/tests/exchange/ezdxf_placed.py " +
+                              Fixture("extrusions.dxf") + " > " + Path("placed.txt");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::map<std::string, Items> placed;
+  for (const std::string& fact : QzvLines(Path("placed.txt")))
+    if (const std::size_t bar = fact.find('|'); bar != std::string::npos && fact.substr(0, bar) != "Rahmen")
+      placed[fact.substr(0, bar)].push_back(fact.substr(bar + 1));
+  for (auto& [layer, items] : placed) std::sort(items.begin(), items.end());
+  ASSERT_EQ(placed.size(), 7u);
+  // Each text's angle: as drawn (turned by the block it stands in), or the
+  // other way under a block or plane seen from below.
+  const std::map<std::string, std::string> angles = {
+      {"Text Unten", "20.0"},   {"Unten T", "330.0"},  {"Stehend T", "0.0"},     {"Schraeg T", "0.0"},
+      {"Wand T", "0.0"},        {"Wand W", "0.0"},     {"WandUnten T", "270.0"}, {"WandUnten W", "270.0"}};
+  for (const Route path : {Route::Cad, Route::Converter}) {
+    SCOPED_TRACE(path == Route::Cad ? "CAD import" : "converter");
+    Read(path, "extrusions.dxf");
+    EXPECT_EQ(Arrived(path), placed);
+    std::map<std::string, std::string> turned;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i) && GetObjectKind(i) == kKindFlowText) {
+        const Tfliestextdaten& t = gFlowTextPool[gRecordIndex[static_cast<std::size_t>(i)]];
+        turned[DxfLayer(path, i) + " " + t.Lines.Line(1)] = CFixed(std::fmod(t.Angle + 720.0, 360.0), 1);
+      }
+    EXPECT_EQ(turned, angles);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
   }
 }
 
