@@ -17,6 +17,7 @@
 #include "kernel/selection.h"
 #include "kernel/selectionstate.h"
 #include "kernel/textmeasure.h"
+#include "render/areas.h"
 
 // The interpreter that has ezdxf (the system's, when another python3 comes
 // first on the path), or "" when none has.
@@ -58,6 +59,9 @@ class ExchangeTest : public DrawingFileTest {
     gCadIgnoreClip = gCadKeepZ = gCadSwapYZ = 0;
     gSymbolConversionRunning = 0;
     SetCadLayoutChooser(nullptr);
+    // An area whose pattern is missing fills with the pattern used last: a
+    // test starts with none, whatever the test before it hatched.
+    ForgetHatchPatterns();
   }
   // Creators take world coordinates here (zoom 1, view origin 0).
   int32_t Stamp() {
