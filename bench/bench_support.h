@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <string>
 
 #include "kernel/objectstore.h"
 #include "platform/canvas.h"
@@ -27,6 +29,16 @@ inline void UseBenchProgramFolder(const QTemporaryDir& dir) {
   gSettingsUserNameOverride = "bench";
   gSettingsConfigFolderOverride = folder;
   platform::SetRegistryFile(folder + "registry.ini");
+}
+
+// Megabytes of the process's resident set: now ("VmRSS:") or at most since
+// the high-water mark was last reset ("VmHWM:"); -1 when it cannot be read.
+inline double ResidentMegabytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024.0;
+  return -1;
 }
 
 // Share of the bitmap's pixels that carry ink (anything but white), in per

@@ -48,16 +48,6 @@ struct THugeBench {
   std::string picture, drawing;
 };
 
-// Kilobytes of the process's resident set: now (VmRSS) or at most since the
-// last reset (VmHWM).
-double ResidentMegabytes(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024.0;
-  return -1;
-}
-
 // Starts a new peak of the resident set.
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 

@@ -11,6 +11,10 @@
 //   kelvora_bench --benchmark_filter=PlacePicture
 //   kelvora_bench --benchmark_filter=PictureCommand
 //
+// Resident memory after twelve picture commands, each kept for undo:
+//
+//   kelvora_bench --benchmark_filter=PictureCommandsMemory
+//
 // Wall time (the picture data are written and read on several threads);
 // five runs each, of which min and median count. One run of each is made
 // before timing, so that the memory of the pictures has been touched once.
@@ -18,6 +22,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +38,7 @@
 #include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/queries.h"
+#include "kernel/selectionstate.h"
 #include "kernel/undo.h"
 #include "mainwindow/Fenster_Unit.h"
 #include "platform/filedialog.h"
@@ -273,5 +279,69 @@ void BM_PictureCommand(benchmark::State& state) {
 BENCHMARK(BM_PictureCommand)
     ->DenseRange(0, static_cast<int>(std::size(kPictureCommands)) - 1)
     ->Apply(Runs);
+
+// Megabytes of the stored data and of the decoded pictures and masks of
+// every raster entry of the table, hidden ones (kept for undo) included.
+void PictureTableMemory(double& stored, double& decoded) {
+  stored = decoded = 0;
+  for (int32_t i = 1; i <= gObjectTotal; ++i) {
+    if (gObjectKind[i] != kKindRaster && gObjectKind[i] != kKindFill) continue;
+    const TRasterRecord& r = gRasterPool[gRecordIndex[i]];
+    stored += static_cast<double>(r.Image.size() + r.Mask.size());
+    if (r.Decoded) decoded += static_cast<double>(r.Decoded->sizeInBytes());
+    if (r.DecodedMask) decoded += static_cast<double>(r.DecodedMask->sizeInBytes());
+  }
+  stored /= 1024.0 * 1024.0;
+  decoded /= 1024.0 * 1024.0;
+}
+
+// The resident set, with what the allocator merely keeps for reuse given back.
+double SettledResidentMegabytes() {
+  malloc_trim(0);
+  return ResidentMegabytes("VmRSS:");
+}
+
+// Twelve picture commands on the placed photo, one after the other, each
+// kept for undo as the program keeps it: invert, grey scale, both mirrors,
+// alpha transparency "+10%" and fewer colour levels, twice. Memory: the
+// resident set with the photo placed and drawn, and its growth after the
+// twelve (drawn again) against what the steps had to add, the stored data of
+// the versions kept for undo (its baseline); and the decoded pictures and
+// masks the table still holds, which only the picture on the sheet should.
+void BM_PictureCommandsMemory(benchmark::State& state) {
+  TPictureBench& b = Bench();
+  SetKernelHost(b.window);
+  constexpr int kTwelve[] = {1, 0, 9, 10, 3, 2, 1, 0, 9, 10, 3, 2};
+  double before = 0, storedBefore = 0, decodedBefore = 0;
+  const auto fresh = [&] {
+    ResetPictureDrawing();
+    PlacePhoto(b);
+    ShowWholePicture(b);
+    PictureTableMemory(storedBefore, decodedBefore);
+    before = SettledResidentMegabytes();
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    fresh();
+    state.ResumeTiming();
+    for (int k : kTwelve) {
+      // The picture on the sheet selected alone, as a click on it leaves it
+      // (the image tools leave it unselected).
+      for (int32_t i = 1; i <= gObjectCount; ++i) SetSelected(i, ObjectExists(i) ? 1 : 0);
+      gSelectionPresent = 1;
+      RunPictureCommand(b, kPictureCommands[k]);
+    }
+    b.window->Figurzeichnen();
+  }
+  double stored = 0, decoded = 0;
+  PictureTableMemory(stored, decoded);
+  state.counters["rss_before_MB"] = before;
+  state.counters["rss_growth_MB"] = SettledResidentMegabytes() - before;
+  state.counters["stored_growth_MB"] = stored - storedBefore;
+  state.counters["decoded_held_MB"] = decoded;
+  state.counters["steps"] = gCurrentUndoStep - 1;
+  SetKernelHost(nullptr);
+}
+BENCHMARK(BM_PictureCommandsMemory)->Apply(Runs);
 
 }  // namespace

@@ -129,6 +129,7 @@ void Bitmap2Click() {
   const auto savedMode = gDrawingMode;
   gDrawingMode = 100;
   gBusy = 1;
+  bool placed = false;
   std::string file;
   if (Ask(false, "Grafik importieren", gGraphicsFolder, kPictureFilter, file)) {
     Host().ShowWaitCursor(true);
@@ -137,10 +138,14 @@ void Bitmap2Click() {
     Host().ProcessPendingMessages();
     gGraphicsFolder = FolderPrefix(file);
     gDrawingMode = savedMode;
-    if (!ImportPictureFile(file)) gDrawingMode = savedMode;
+    placed = ImportPictureFile(file);
+    if (!placed) gDrawingMode = savedMode;
     Host().ShowWaitCursor(false);
   }
   gBusy = 0;
+  // The new picture is selected while the busy flag keeps the commands as
+  // they were: they now follow that selection ("B&itmaps" for the picture).
+  if (placed && gSelectionPresent == 1) AnnounceSelection(1, GetObjectKind(gCurrentObject));
 }
 
 namespace {

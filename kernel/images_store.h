@@ -73,6 +73,17 @@ bool DuplicateRasterObject(int32_t i);
 // Decodes the pictures of the raster objects first..last that have not been
 // read yet and keeps them; returns how many cannot be decoded.
 int32_t DecodeRasterPictures(int32_t first, int32_t last);
+// Fits what raster object i holds in memory to whether it exists. One that
+// does not (an old version kept for undo, a deleted picture, one undone or
+// reachable only by redo) keeps only its stored data: its decoded picture and
+// mask are let go, which would otherwise pile up a decoded copy of a large
+// photo for every step. One that exists again gets its decoded mask back at
+// once; its picture is decoded when it is next drawn. Deletion calls it for
+// the entries it hides (the undo copy of an edited picture is made bare).
+void SettlePictureMemory(int32_t i);
+// The same for every raster object of the table, after undo or redo: a step
+// shows or hides its new objects by the step counter alone.
+void SettleAllPictureMemory();
 
 // A new metafile object (kind 38) holding the metafile bytes; current layer
 // and sub-layer. Returns true when the object was created.

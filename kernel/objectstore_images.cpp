@@ -13,6 +13,7 @@
 #include "kernel/spatialindex.h"
 #include "kernel/objectstore.h"
 #include "kernel/objectstore_insert.h"
+#include "kernel/undo.h"
 #include "state/attributes.h"
 #include "state/view.h"
 #include "state/window.h"
@@ -339,6 +340,27 @@ int32_t DecodeRasterPictures(int32_t first, int32_t last) {
     }
   }
   return unreadable;
+}
+
+void SettlePictureMemory(int32_t i) {
+  TRasterRecord* r = Raster(i);
+  if (!r) return;
+  if (!ObjectExists(i)) {
+    r->Decoded.reset();
+    if (r->DecodedValid == kPictureDecoded) r->DecodedValid = 0;
+    r->DecodedMask.reset();
+    return;
+  }
+  if (!r->DecodedMask && !r->Mask.empty()) {
+    QImage weights = platform::ReadMaskBitmap(r->Mask);
+    if (!weights.isNull()) r->DecodedMask = std::make_shared<const QImage>(std::move(weights));
+  }
+}
+
+void SettleAllPictureMemory() {
+  const TObjectKind* kinds = gObjectKind.data();
+  for (int32_t i = 1; i <= gObjectTotal; ++i)
+    if (kinds[i] == kKindRaster || kinds[i] == kKindFill) SettlePictureMemory(i);
 }
 
 // ---------------------------------------------------------------------------

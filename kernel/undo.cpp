@@ -294,8 +294,12 @@ int32_t CopyRecordOf(int32_t i) {
     case kKindRaster:
     case kKindFill: {
       const int32_t newSlot = CopyInto(gRasterPool, slot);
-      // The copy decodes its picture afresh when it is first drawn.
-      gRasterPool[newSlot].DecodedValid = 0;
+      // The copy is the old version, kept for undo: it holds only its stored
+      // data, and decodes its picture afresh when undo brings it back.
+      TRasterRecord& copy = gRasterPool[newSlot];
+      copy.Decoded.reset();
+      copy.DecodedValid = 0;
+      copy.DecodedMask.reset();
       return newSlot;
     }
     case kKindMetafile: return CopyInto(gMetafilePool, slot);
@@ -665,6 +669,7 @@ void UndoStep() {
       const int m = gCurrentUndoStep;
       gCurrentUndoStep = static_cast<int8_t>(m - 1);
       SwapStepBytes(m);
+      SettleAllPictureMemory();
       // The drawing now differs from what was saved or opened.
       gDrawingChanged = 1;
     }
@@ -682,6 +687,7 @@ void RedoStep() {
       const int m = gCurrentUndoStep + 1;
       gCurrentUndoStep = static_cast<int8_t>(m);
       SwapStepBytes(m);
+      SettleAllPictureMemory();
       gDrawingChanged = 1;
       Host().EnableUndoCommand(true);
     }

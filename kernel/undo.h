@@ -18,6 +18,7 @@
 #include <string>
 
 #include "state/files.h"
+#include "kernel/images_store.h"
 #include "kernel/objectstore.h"
 #include "kernel/undostate.h"
 
@@ -55,6 +56,9 @@ inline void StampNewObject(int32_t i) {
 inline void MarkDeletedInStep(int32_t i) {
   gDeletedStep[static_cast<std::size_t>(i)] = gCreatedStep[static_cast<std::size_t>(i)];
   gCreatedStep[static_cast<std::size_t>(i)] = static_cast<int8_t>(-gCurrentUndoStep);
+  // A deleted picture keeps only its stored data.
+  const TObjectKind kind = gObjectKind[static_cast<std::size_t>(i)];
+  if (kind == kKindRaster || kind == kKindFill) SettlePictureMemory(i);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,9 +6,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSlider>
 #include <QTimer>
+#include <QWindow>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "commands/rastercommands.h"
 #include "mainwindow/Fenster_Unit.h"
@@ -29,6 +34,143 @@ void SetRasterItemsEnabled(TFenster& w, bool on) {
   gRasterCommandsEnabled = on ? 1 : 0;
   for (const char* name : kRasterItems)
     if (QAction* a = w.Action(name)) a->setEnabled(on);
+}
+
+// The user's input while a picture is worked on. The work lets the window
+// messages run so that its progress window moves and takes "A&bbrechen";
+// a key, click or menu meant for the drawing would then run in the middle of
+// the step (Ctrl+Z before the step is stored undid the step before it). So
+// from the first call to the last every such event is kept back, and handed
+// to its widget again, in its order, once the step is whole. Only the
+// progress window, and a message box the work shows, take input meanwhile.
+//
+// The progress window takes the activation while it is shown; a held key
+// such as Ctrl+Z finds its command only in the active window. So the window
+// that was active when the work began is activated again, and the held input
+// follows once it is (or after a short wait for a window system that does
+// not say so); input that comes meanwhile queues behind it.
+class TPictureInputHold : public QObject {
+ public:
+  void Begin() {
+    if (depth_++ > 0 || installed_) return;
+    owner_ = QApplication::activeWindow();
+    qApp->installEventFilter(this);
+    installed_ = true;
+  }
+  void End() {
+    if (depth_ == 0 || --depth_ > 0) return;
+    if (!held_.empty() && owner_ && owner_->isVisible() && QApplication::activeWindow() != owner_) {
+      waiting_ = true;
+      owner_->activateWindow();
+      QTimer::singleShot(kActivationWaitMs, this, [this] {
+        if (waiting_ && depth_ == 0) Release();
+      });
+      return;
+    }
+    Release();
+  }
+
+ private:
+  static constexpr int kActivationWaitMs = 300;
+
+  // Hands the held input on and stops holding.
+  void Release() {
+    waiting_ = false;
+    if (installed_) qApp->removeEventFilter(this);
+    installed_ = false;
+    std::vector<THeldInput> held = std::move(held_);
+    held_.clear();
+    std::vector<QPointer<QWindow>> closed = std::move(closed_);
+    closed_.clear();
+    for (THeldInput& h : held)
+      if (h.receiver) QCoreApplication::postEvent(h.receiver, h.event.release());
+    for (const QPointer<QWindow>& window : closed)
+      if (window) window->close();
+  }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    // A window hands its input on to its widgets, which are judged then.
+    auto* window = qobject_cast<QWindow*>(receiver);
+    switch (event->type()) {
+      case QEvent::WindowActivate:
+        if (waiting_ && depth_ == 0 && receiver == owner_) Release();
+        return false;
+      case QEvent::ShortcutOverride:
+        // Taken by the widget: no shortcut fires, and the key comes as a key press.
+        if (window || TakesInput(receiver)) return false;
+        event->accept();
+        return true;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::Shortcut:
+        if (window || TakesInput(receiver)) return false;
+        Hold(receiver, event);
+        return true;
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        // A drop cannot wait: it is refused.
+        if (window || TakesInput(receiver)) return false;
+        event->ignore();
+        return true;
+      case QEvent::Close:
+        // The close button of a window's frame: the window closes after the step.
+        if (!window || !event->spontaneous() || TakesInput(WidgetOfWindow(window))) return false;
+        closed_.emplace_back(window);
+        event->ignore();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  struct THeldInput {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+  };
+
+  // The widgets of the progress window and of a modal window the work opens
+  // take input; any other widget, an action or a shortcut does not.
+  static bool TakesInput(QObject* receiver) {
+    const auto* widget = qobject_cast<QWidget*>(receiver);
+    const QWidget* top = widget ? widget->window() : nullptr;
+    return top && (top == Bitmapstatus || top == QApplication::activeModalWidget());
+  }
+  static QWidget* WidgetOfWindow(const QWindow* window) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowHandle() == window) return top;
+    return nullptr;
+  }
+
+  void Hold(QObject* receiver, QEvent* event) {
+    event->accept();
+    // A run of pointer moves over one widget counts for its last position.
+    if (event->type() == QEvent::MouseMove && !held_.empty() && held_.back().receiver == receiver &&
+        held_.back().event->type() == QEvent::MouseMove)
+      held_.pop_back();
+    held_.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+  }
+
+  int depth_ = 0;
+  bool installed_ = false;
+  // The held input waits for its window to be active again.
+  bool waiting_ = false;
+  QPointer<QWidget> owner_;
+  std::vector<THeldInput> held_;
+  std::vector<QPointer<QWindow>> closed_;
+};
+
+TPictureInputHold* PictureInputHold() {
+  static auto* hold = new TPictureInputHold;
+  return hold;
 }
 
 class TFensterRasterWindow : public TRasterWindow {
@@ -52,7 +194,8 @@ class TFensterRasterWindow : public TRasterWindow {
   void toolboxcursor() override {
     if (Fenster) Fenster->toolboxcursor();
   }
-  void DrawingAreaBusyCursor(bool busy) override {
+  void PictureWorkBusy(bool busy) override {
+    if (busy) PictureInputHold()->Begin();
     if (Fenster && Fenster->Zeichenflaeche())
       Fenster->Zeichenflaeche()->setCursor(busy ? Qt::WaitCursor : Qt::CrossCursor);
     // Over the menus and panels too, where the pointer rests after a menu
@@ -60,6 +203,7 @@ class TFensterRasterWindow : public TRasterWindow {
     // shows it at once, before the work keeps the window from its events.
     if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();
+    if (!busy) PictureInputHold()->End();
   }
   void SetStatusPanelText(const std::string& text) override {
     if (Fenster) Fenster->SetStatusText(text);

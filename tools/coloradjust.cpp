@@ -342,7 +342,7 @@ void AdjustSelection(const TColourStep& colourStep, const TPixelStep& pixelStep)
   if (!any) return;
   const uint8_t savedBusy = gBusy;
   gBusy = 1;
-  RasterWindow().DrawingAreaBusyCursor(true);
+  RasterWindow().PictureWorkBusy(true);
   try {
     CopySelectionForUndo();
     // The undo copies went in between the selected objects: the selected
@@ -402,7 +402,7 @@ void AdjustSelection(const TColourStep& colourStep, const TPixelStep& pixelStep)
   }
   Host().ebenenanzeige();
   gBusy = savedBusy;
-  RasterWindow().DrawingAreaBusyCursor(false);
+  RasterWindow().PictureWorkBusy(false);
   Host().Figurzeichnen();
 }
 

@@ -239,7 +239,7 @@ int32_t OptimiseAndTransferVectors() {
     Bitmapstatus->Label3->show();
     Bitmapstatus->anzeige->setValue(0);
   }
-  RasterWindow().DrawingAreaBusyCursor(true);
+  const TPictureWorkScope busy;
   gMergedVectorCount = 0;
   RasterWindow().EnableStatusTimers(false);
   // An abort before the passes (during the tracing) holds as well.
@@ -297,6 +297,5 @@ int32_t OptimiseAndTransferVectors() {
     if (gRasterAbort == 0) Bitmapstatus->Finish();
   }
   ClearPixelVectors();
-  RasterWindow().DrawingAreaBusyCursor(false);
   return made;
 }

@@ -23,9 +23,12 @@ class TRasterWindow {
   // The pointer left the drawing area for a window of the program: the main
   // window releases the crosshair's cursor clip.
   virtual void toolboxcursor() {}
-  // The hourglass over the drawing area and the whole program, shown at
-  // once (true), or the cross over the drawing area again (false).
-  virtual void DrawingAreaBusyCursor(bool busy) {}
+  // A picture is worked on (true) until the matching false: the hourglass
+  // over the drawing area and the whole program, shown at once, and the
+  // user's input to the drawing held back, so that nothing runs in the
+  // middle of the step while the work lets the window messages run. At the
+  // outermost false the cross comes back and the held input follows.
+  virtual void PictureWorkBusy(bool busy) {}
   // The status panel statusanzeige shows text.
   virtual void SetStatusPanelText(const std::string& text) {}
   // The gauge Fortschrittsanzeige: shown at percent, or hidden.
@@ -49,17 +52,17 @@ TRasterWindow& RasterWindow();
 // Installs a window (nullptr restores the silent default). The caller keeps ownership.
 void SetRasterWindow(TRasterWindow* window);
 
-// While a picture is worked on: the busy flag and the hourglass, both given
-// back at the end, also when the work leaves by an exception.
+// While a picture is worked on: the busy flag, the hourglass and the held
+// input, all given back at the end, also when the work leaves by an exception.
 class TPictureWorkScope {
  public:
   TPictureWorkScope() : saved_(gBusy) {
     gBusy = 1;
-    RasterWindow().DrawingAreaBusyCursor(true);
+    RasterWindow().PictureWorkBusy(true);
   }
   ~TPictureWorkScope() {
     gBusy = saved_;
-    RasterWindow().DrawingAreaBusyCursor(false);
+    RasterWindow().PictureWorkBusy(false);
   }
   TPictureWorkScope(const TPictureWorkScope&) = delete;
   TPictureWorkScope& operator=(const TPictureWorkScope&) = delete;

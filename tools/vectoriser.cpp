@@ -277,7 +277,7 @@ int32_t VectoriseImage() {
   try {
     gCurrentObject = image;
     gBusy = 1;
-    RasterWindow().DrawingAreaBusyCursor(true);
+    RasterWindow().PictureWorkBusy(true);
     uint8_t transparency = 0;
     QImage picture;
     GetRasterImageBitmap(image, transparency, picture);
@@ -314,7 +314,7 @@ int32_t VectoriseImage() {
     if (Bitmapstatus) Bitmapstatus->Finish();
   }
   gBusy = savedBusy;
-  RasterWindow().DrawingAreaBusyCursor(false);
+  RasterWindow().PictureWorkBusy(false);
   Host().ebenenanzeige();
   SelectionChanged();
   Host().Figurzeichnen();

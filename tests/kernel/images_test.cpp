@@ -4,6 +4,8 @@
 #include <QImage>
 #include <random>
 
+#include "kernel/selection.h"
+#include "kernel/undo.h"
 #include "platform/messages.h"
 #include "store_items_fixture.h"
 
@@ -249,6 +251,73 @@ TEST_F(RasterTest, AMaskIsKeptAsItsWeightsAndStoredSmallWithoutTransparency) {
   ASSERT_EQ(weights.format(), QImage::Format_Grayscale8);
   EXPECT_EQ(weights.constScanLine(0)[0], 40);
   EXPECT_EQ(weights.constScanLine(0)[1], 220);
+}
+
+// A picture that is not on the sheet holds only its stored data: the old
+// version a command replaced, a deleted picture and one that only redo can
+// bring back let their decoded picture and mask go. Undo and redo give the
+// picture that shows its mask back at once and its pixels when it is read.
+TEST_F(RasterTest, APictureOffTheSheetKeepsOnlyItsStoredData) {
+  ResetUndoState();
+  BeginUndoStep();
+  ASSERT_TRUE(AddRasterImage(Picture(6, 4, qRgb(200, 0, 0)), 0, 0, 0, 6, 0, 0, 4));
+  StampNewObject(1);
+  QImage weights(6, 4, QImage::Format_Grayscale8);
+  weights.fill(77);
+  SetRasterMask(1, &weights);
+  const auto shown = [] {
+    std::vector<int32_t> s;
+    for (int32_t i = 1; i <= gObjectCount; ++i)
+      if (ObjectExists(i)) s.push_back(i);
+    return s;
+  };
+  const auto bare = [](int32_t i) {
+    const TRasterRecord& r = RasterOf(i);
+    return !r.Decoded && !r.DecodedMask && !r.Image.empty() && !r.Mask.empty();
+  };
+  const auto whole = [&weights](int32_t i, QRgb colour) {
+    QImage picture;
+    uint8_t transparency = 0;
+    GetRasterImageBitmap(i, transparency, picture);
+    return RasterOf(i).DecodedMask && GetRasterMask(i) == weights && picture.pixel(1, 1) == colour;
+  };
+  const QRgb red = qRgb(200, 0, 0), blue = qRgb(0, 0, 200);
+  const std::weak_ptr<const QImage> redPixels = RasterOf(1).Decoded;
+  ASSERT_FALSE(redPixels.expired());
+
+  // Replaced by a command (step 2): the old version is kept bare for undo.
+  SetSelected(1, 1);
+  CopySelectionForUndo();
+  SetRasterImageBitmap(1, Picture(6, 4, blue));
+  ASSERT_EQ(gObjectCount, 2);
+  EXPECT_EQ(shown(), std::vector<int32_t>{1});
+  EXPECT_TRUE(bare(2));
+  EXPECT_TRUE(redPixels.expired());
+  EXPECT_TRUE(whole(1, blue));
+  UndoStep();
+  EXPECT_EQ(shown(), std::vector<int32_t>{2});
+  EXPECT_TRUE(bare(1));
+  EXPECT_TRUE(whole(2, red));
+  RedoStep();
+  EXPECT_TRUE(bare(2));
+  EXPECT_TRUE(whole(1, blue));
+
+  // Deleted (step 3), and brought back.
+  DeleteSelectedWithUndo();
+  EXPECT_EQ(shown(), std::vector<int32_t>{});
+  EXPECT_TRUE(bare(1));
+  UndoStep();
+  EXPECT_TRUE(whole(1, blue));
+
+  // The placing undone: neither version shows, both are bare; redo shows the first.
+  UndoStep();
+  UndoStep();
+  EXPECT_EQ(shown(), std::vector<int32_t>{});
+  EXPECT_TRUE(bare(1));
+  EXPECT_TRUE(bare(2));
+  RedoStep();
+  EXPECT_EQ(shown(), std::vector<int32_t>{2});
+  EXPECT_TRUE(whole(2, red));
 }
 
 TEST_F(RasterTest, ACopyOwnsItsStreamsAndKeepsKindAndLayer) {

@@ -6,7 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QMenu>
 #include <QTimer>
 #include <dlfcn.h>
@@ -26,6 +31,7 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/fenster_raster.h"
 #include "tests/mainwindow/mainwindow_fixture.h"
+#include "tools/bitmapstatus.h"
 #include "tools/rasterops.h"
 
 namespace {
@@ -133,6 +139,66 @@ TEST_F(RasterMenusTest, APictureCommandShowsTheWaitCursorWhileItWorks) {
   QImage picture;
   GetRasterImageBitmap(image, transparency, picture);
   EXPECT_EQ(picture.pixel(3, 2), qRgb(255, 255, 255));
+}
+
+// The one picture that shows, and the colour of its pixel (3, 2).
+static QRgb ShownPicturePixel() {
+  QRgb colour = 0;
+  int shown = 0;
+  for (int32_t i = 1; i <= gObjectCount; ++i) {
+    if (!ObjectExists(i) || !IsPixelImage(i)) continue;
+    uint8_t transparency = 0;
+    QImage picture;
+    GetRasterImageBitmap(i, transparency, picture);
+    colour = picture.pixel(3, 2);
+    ++shown;
+  }
+  EXPECT_EQ(shown, 1);
+  return colour;
+}
+
+// A key or click that comes while a picture command works (the work lets the
+// window messages run) waits until the command's step is whole: Ctrl+Z typed
+// then undoes the command itself, and Ctrl+Y brings its result back. The
+// progress window alone takes its clicks meanwhile: "A&bbrechen" and "&Ja"
+// abort the work, and the picture and the steps stay as they were.
+TEST_F(RasterMenusTest, InputWaitsWhileAPictureCommandWorks) {
+  const int32_t image = Image(0);
+  Select({image});
+  window->bitmapfunktionen_aktiv();
+  const int32_t steps = gCurrentUndoStep;
+  const auto post = [](QObject* to, QEvent::Type press, QEvent::Type release, const auto& make) {
+    QCoreApplication::postEvent(to, make(press));
+    QCoreApplication::postEvent(to, make(release));
+  };
+  const auto ctrl = [this, &post](Qt::Key key) {
+    post(window->dummy, QEvent::KeyPress, QEvent::KeyRelease,
+         [key](QEvent::Type t) { return new QKeyEvent(t, key, Qt::ControlModifier); });
+  };
+  ctrl(Qt::Key_Z);
+  window->RunMenuItem("Invertieren1");
+  EXPECT_EQ(gCurrentUndoStep, steps + 1);
+  EXPECT_EQ(ShownPicturePixel(), qRgb(255, 255, 255));
+  // The held keys follow when the main window is active again.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gCurrentUndoStep == steps; }, 5000));
+  EXPECT_EQ(ShownPicturePixel(), qRgb(0, 0, 0));
+  EXPECT_EQ(QApplication::activeWindow(), window.get());
+  ctrl(Qt::Key_Y);
+  QApplication::processEvents();
+  EXPECT_EQ(gCurrentUndoStep, steps + 1);
+  EXPECT_EQ(ShownPicturePixel(), qRgb(255, 255, 255));
+
+  Select({gCurrentRasterImage});
+  for (QPushButton* button : {Bitmapstatus->BitBtn1, Bitmapstatus->BitBtn2})
+    post(button, QEvent::MouseButtonPress, QEvent::MouseButtonRelease, [button](QEvent::Type t) {
+      const QPointF at(button->width() / 2.0, button->height() / 2.0);
+      return new QMouseEvent(t, at, button->mapToGlobal(at), Qt::LeftButton,
+                             t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    });
+  window->RunMenuItem("Invertieren1");
+  EXPECT_EQ(gRasterAbort, 1);
+  EXPECT_EQ(gCurrentUndoStep, steps + 1);
+  EXPECT_EQ(ShownPicturePixel(), qRgb(255, 255, 255));
 }
 
 TEST_F(RasterMenusTest, MenuCaptionsOfTheBitmapMenu) {
@@ -258,6 +324,27 @@ TEST_F(MainWindowTest, AnImportedPictureIsDrawnAtOnce) {
   for (int y = inside.top(); y <= inside.bottom(); ++y)
     for (int x = inside.left(); x <= inside.right(); ++x) reds += (screen.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
   EXPECT_GT(reds, inside.width() * inside.height() * 9 / 10);
+}
+
+// The picture "&Importieren..." places is selected, and the commands of
+// "B&itmaps" are ready for it at once.
+TEST_F(RasterMenusTest, TheBitmapCommandsFollowTheSelectionOfAPlacedPicture) {
+  QTemporaryDir dir;
+  const std::string path = dir.path().toStdString() + "/grau.png";
+  QImage grey(30, 20, QImage::Format_RGB32);
+  grey.fill(qRgb(100, 100, 100));
+  ASSERT_TRUE(grey.save(QString::fromStdString(path)));
+  platform::SetFileDialogResponder([&path](const platform::FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  });
+  window->CheckedAction("Bitmap2").trigger();
+  platform::SetFileDialogResponder(nullptr);
+  ASSERT_EQ(gObjectCount, 1);
+  EXPECT_EQ(gSelected[1], 1);
+  EXPECT_TRUE(AllRasterItems(true));
+  window->CheckedAction("Invertieren1").trigger();
+  EXPECT_EQ(ShownPicturePixel(), qRgb(155, 155, 155));
 }
 
 // In context-help mode every item of the import and export submenus, of

@@ -207,7 +207,7 @@ TEST_F(ImageToolTest, PolygonsGoIntoTheMaskWhenTheToolEnds) {
 TEST_F(ImageToolTest, EachPictureChangeRunsUnderTheWaitCursor) {
   struct TCursorRecorder : TRasterWindow {
     std::vector<bool> calls;
-    void DrawingAreaBusyCursor(bool busy) override { calls.push_back(busy); }
+    void PictureWorkBusy(bool busy) override { calls.push_back(busy); }
   } recorder;
   TRasterWindow* const installed = &RasterWindow();
   SetRasterWindow(&recorder);
