@@ -52,13 +52,15 @@ inline constexpr const char* kMsgSaveError = "Fehler beim Speichern aufgetreten!
 inline constexpr const char* kMsgDefectiveGroups = "Es sind defekte Gruppen enthalten!";
 inline constexpr const char* kMsgCount = "Anzahl: ";
 inline constexpr const char* kMsgRepairing = "Es wird versucht, die Zeichnung zu reparieren!";
-// After a load that lost records or header sections, or read pictures that
-// cannot be decoded: "Die Zeichnung "<file>" ist beschädigt: N Objekte
-// konnten nicht gelesen werden." (one: "1 Objekt konnte"; pictures: "1 Bild
-// konnte nicht gelesen werden", after the objects with "; "), then "Nicht
-// vollständig gelesen: " and the sections' names, if any.
+// After a load that lost records, header sections or masks, or read
+// pictures that cannot be decoded: "Die Zeichnung "<file>" ist beschädigt:
+// N Objekte konnten nicht gelesen werden." (one: "1 Objekt konnte";
+// pictures: "1 Bild konnte nicht gelesen werden", masks: "1
+// Transparenzmaske konnte nicht gelesen werden", after the objects with
+// "; "), then "Nicht vollständig gelesen: " and the sections' names, if any.
 std::string DamagedDrawingMessage(const std::string& file, int32_t records,
-                                  const std::vector<std::string>& sections = {}, int32_t pictures = 0);
+                                  const std::vector<std::string>& sections = {}, int32_t pictures = 0,
+                                  int32_t masks = 0);
 // After a load whose file ended before its end record: how many objects were
 // read; what followed them is gone, and nobody can count it. Without a file
 // name the sentence follows one that named it ("Sie ist unvollständig").
@@ -272,6 +274,8 @@ struct TDrawingReader {
   // raster object of this load.
   uint8_t fillSwitch = 0;
   int32_t lastRaster = 0;
+  // Masks lost from records read whole (their pictures were kept).
+  int32_t lostMasks = 0;
 
   // The level-mark symbol size of the "&" record.
   bool haveLevelSymbolSize = false;

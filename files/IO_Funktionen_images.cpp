@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "files/IO_Funktionen.h"
@@ -53,9 +54,9 @@ std::string ReadBytesField(TDrawingReader& r) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-void RememberRaster(TDrawingReader& r, bool created) {
-  if (created) r.lastRaster = gObjectCount;
-}
+// A mask record belongs to the picture right before it: none when that
+// picture was not created.
+void RememberRaster(TDrawingReader& r, bool created) { r.lastRaster = created ? gObjectCount : 0; }
 
 // "I" and 0xD6 with the embedded PNG stream.
 TRecordResult ReadImageBlock(TDrawingReader& r, bool compact) {
@@ -125,21 +126,41 @@ TRecordResult ReadPixelBlock(TDrawingReader& r, bool compact) {
 }
 
 // 0xDC: the mask of the last raster object, a bitmap file whose own header
-// says how long it is (the length field before it is not relied on).
+// says how long it is. Where that length does not lead to the record's
+// separator, the length field before the bitmap does (one damaged byte in
+// either leaves the other): the record is then read whole, and the records
+// behind it are read, instead of the search for a separator running into
+// the bitmap and taking its bytes for records. A mask in a record read
+// whole that cannot be read, or does not fill its bitmap, is all that is
+// lost: it is counted, and its picture stays as it is without a mask,
+// opaque.
 TRecordResult ReadMask(TDrawingReader& r) {
-  r.in.ReadU32();
+  const uint32_t stated = r.in.ReadU32();
   const size_t start = r.in.Position();
   auto head = r.in.ReadBytes(6);
-  if (!r.in.ok() || head[0] != 'B' || head[1] != 'M') return TRecordResult::Damaged;
-  uint32_t size = 0;
-  std::memcpy(&size, head.data() + 2, 4);
-  if (size < 54 || !r.in.Seek(start)) return TRecordResult::Damaged;
-  auto bitmap = r.in.ReadBytes(size);
-  if (!r.in.ok() || !r.ReadSeparator()) return TRecordResult::Damaged;
+  if (!r.in.ok()) return TRecordResult::Damaged;
+  uint32_t own = 0;
+  if (head[0] == 'B' && head[1] == 'M') std::memcpy(&own, head.data() + 2, 4);
+  // The bitmap of `size` bytes, when the record's separator follows it.
+  std::span<const uint8_t> bitmap;
+  const auto endsAt = [&](uint32_t size) {
+    if (size < 6) return false;
+    r.in.Seek(start);
+    bitmap = r.in.ReadBytes(size);
+    if (r.in.ok() && r.ReadSeparator()) return true;
+    r.ClearFailure();
+    return false;
+  };
+  if (!endsAt(own) && (stated == own || !endsAt(stated))) return TRecordResult::Damaged;
   const QImage mask = platform::ReadMaskBitmap(
       std::string_view(reinterpret_cast<const char*>(bitmap.data()), bitmap.size()));
-  if (mask.isNull()) return TRecordResult::Damaged;
-  if (r.lastRaster >= 1 && r.lastRaster <= gObjectCount) SetRasterMask(r.lastRaster, &mask);
+  const bool picture = r.lastRaster >= 1 && r.lastRaster <= gObjectCount;
+  if (mask.isNull()) {
+    ++r.lostMasks;
+    if (picture) SetRasterMask(r.lastRaster, nullptr);
+  } else if (picture) {
+    SetRasterMask(r.lastRaster, &mask);
+  }
   return TRecordResult::Ok;
 }
 
@@ -157,6 +178,10 @@ TRecordResult ReadMetafile(TDrawingReader& r, bool compact) {
 }  // namespace
 
 TRecordResult ReadImageRecord(TDrawingReader& r, uint8_t tag) {
+  // A mask belongs to the picture record right before it: a picture record
+  // that turns out damaged (or an unknown one) leaves none for it, and the
+  // mask is not given to the picture before.
+  if (tag != 0xDC) r.lastRaster = 0;
   switch (tag) {
     case 'I': return r.separators ? ReadImageBlock(r, true) : ReadImageFile(r);
     case 0xD6: return ReadImageBlock(r, false);

@@ -1026,12 +1026,15 @@ std::string TruncatedDrawingMessage(const std::string& file, int32_t read) {
 }
 
 std::string DamagedDrawingMessage(const std::string& file, int32_t records,
-                                  const std::vector<std::string>& sections, int32_t pictures) {
+                                  const std::vector<std::string>& sections, int32_t pictures, int32_t masks) {
   std::string text = "Die Zeichnung \"" + file + "\" ist beschädigt";
   std::string unread;
-  if (records > 0) unread = platform::UnreadCount(records, "Objekt", "Objekte");
-  if (pictures > 0)
-    unread += (unread.empty() ? "" : "; ") + platform::UnreadCount(pictures, "Bild", "Bilder");
+  const auto count = [&unread](int32_t n, const char* singular, const char* plural) {
+    if (n > 0) unread += (unread.empty() ? "" : "; ") + platform::UnreadCount(n, singular, plural);
+  };
+  count(records, "Objekt", "Objekte");
+  count(pictures, "Bild", "Bilder");
+  count(masks, "Transparenzmaske", "Transparenzmasken");
   text += unread.empty() ? "." : ": " + unread + ".";
   for (size_t k = 0; k < sections.size(); ++k)
     text += (k == 0 ? " Nicht vollständig gelesen: " : "; ") + sections[k];
@@ -1097,16 +1100,17 @@ void LoadDrawingFile(QObject* Sender, const std::string& path) {
   // A load that lost records is never presented as a good one.
   gLoadDamaged = 0;
   const bool stopped = gLoadStopRest == 1 || gLoadDiscardAll == 1;
-  const bool lost = r.damagedRecords > 0 || r.stoppedEarly || !r.damagedSections.empty();
+  const bool lost = r.damagedRecords > 0 || r.stoppedEarly || !r.damagedSections.empty() || r.lostMasks > 0;
   if (gLoadFailed == 0 && !stopped && (lost || !r.limitedSheets.empty() || unreadablePictures > 0)) {
     if (lost || !r.limitedSheets.empty()) gLoadDamaged = 1;
     // Damaged records are counted; a file cut off tells only how far it goes.
     const bool cut = r.stoppedEarly && r.end;
     const int32_t records =
         r.damagedRecords > 0 || (r.stoppedEarly && !r.end) ? std::max(r.damagedRecords, 1) : 0;
-    std::string text = records > 0 || !r.damagedSections.empty() || unreadablePictures > 0
-                           ? DamagedDrawingMessage(path, records, r.damagedSections, unreadablePictures)
-                           : "";
+    std::string text =
+        records > 0 || !r.damagedSections.empty() || unreadablePictures > 0 || r.lostMasks > 0
+            ? DamagedDrawingMessage(path, records, r.damagedSections, unreadablePictures, r.lostMasks)
+            : "";
     if (cut)
       platform::AddMessageLine(
           text, TruncatedDrawingMessage(text.empty() ? path : "", gObjectCount - r.objectsBefore));

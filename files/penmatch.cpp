@@ -158,14 +158,14 @@ void ReadSymbolDimensionMSign(platform::BinaryReader& in) {
   if (in.ok()) CurrentDimensionSettings.PrefixM = value;
 }
 
-void ReadSymbolRasterMask(platform::BinaryReader& in) {
+bool ReadSymbolRasterMask(platform::BinaryReader& in) {
   const uint32_t size = in.ReadU32();
   auto bytes = in.ReadBytes(size);
-  if (!in.ok()) return;
+  if (!in.ok()) return true;
   const QImage mask = platform::ReadMaskBitmap(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (mask.isNull()) return;
-  if (gLastSymbolRaster < 1 || gLastSymbolRaster > gObjectCount) return;
-  const TObjectKind kind = GetObjectKind(gLastSymbolRaster);
-  if (kind == kKindRaster || kind == kKindFill) SetRasterMask(gLastSymbolRaster, &mask);
+  const bool picture = gLastSymbolRaster >= 1 && gLastSymbolRaster <= gObjectCount &&
+                       (GetObjectKind(gLastSymbolRaster) == kKindRaster || GetObjectKind(gLastSymbolRaster) == kKindFill);
+  if (picture) SetRasterMask(gLastSymbolRaster, mask.isNull() ? nullptr : &mask);
+  return !mask.isNull();
 }

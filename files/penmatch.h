@@ -58,5 +58,6 @@ void ReadSymbolDimensionPens(platform::BinaryReader& in);
 // cut short is ignored.
 void ReadSymbolDimensionMSign(platform::BinaryReader& in);
 // Record "Ü": u32 size and a bitmap file, stored as the mask of the raster
-// object gLastSymbolRaster. Nothing is stored when it cannot be read.
-void ReadSymbolRasterMask(platform::BinaryReader& in);
+// object gLastSymbolRaster. False when the record was read but its bitmap
+// cannot be read as a mask: the picture then stays without one, opaque.
+bool ReadSymbolRasterMask(platform::BinaryReader& in);

@@ -84,6 +84,8 @@ struct TSymbolReader {
   int32_t damagedRecords = 0;
   // Bytes where a record should begin that begin none.
   bool skippedBytes = false;
+  // Masks read whole whose bitmaps could not be read.
+  int32_t lostMasks = 0;
 
   void Check() {
     if (!in.ok()) throw TCutOff{};
@@ -643,7 +645,9 @@ bool ReadRecord(TSymbolReader& r) {
     case 'V': ReadGradientRecord(r); break;
     case 'I': ReadRasterRecord(r, true); break;
     case 0xD6: ReadRasterRecord(r, false); break;
-    case 0xDC: ReadSymbolRasterMask(r.in); break;
+    case 0xDC:
+      if (!ReadSymbolRasterMask(r.in)) ++r.lostMasks;
+      break;
     case 'J': ReadMetafileRecord(r, true); break;
     case 'j': ReadMetafileRecord(r, false); break;
     case 'X': case 'x':
@@ -783,6 +787,7 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
     }
     gSymbolDamage.records = r.damagedRecords;
     gSymbolDamage.skipped = r.skippedBytes;
+    gSymbolDamage.masks = r.lostMasks;
     StampAndSelect(r);
     while (gSymbolOpenGroups > 0) CloseGroup(r);
   }
@@ -806,6 +811,8 @@ int32_t LoadSymbolBytes(std::span<const uint8_t> bytes, const std::string& exten
 std::string SymbolDamageMessage(const std::string& file, int32_t read) {
   std::string text = "Die Symboldatei \"" + file + "\" ist beschädigt: ";
   if (gSymbolDamage.records > 0) text += platform::UnreadCount(gSymbolDamage.records, "Objekt", "Objekte") + ". ";
+  if (gSymbolDamage.masks > 0)
+    text += platform::UnreadCount(gSymbolDamage.masks, "Transparenzmaske", "Transparenzmasken") + ". ";
   if (gSymbolDamage.skipped) text += "Unlesbare Stellen wurden übersprungen. ";
   if (gSymbolDamage.cut) text += "Die Datei endet vorzeitig oder ist ab einer Stelle unlesbar. ";
   return text + platform::ReadCount(read, "Objekt", "Objekte") +

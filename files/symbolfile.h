@@ -59,7 +59,9 @@ struct TSymbolDamage {
   bool cut = false;
   bool skipped = false;
   int32_t records = 0;
-  bool Any() const { return cut || skipped || records > 0; }
+  // Masks read whole that could not be read (their pictures stay opaque).
+  int32_t masks = 0;
+  bool Any() const { return cut || skipped || records > 0 || masks > 0; }
 };
 inline TSymbolDamage gSymbolDamage;
 // The warning for a damaged symbol file of which read objects were read.

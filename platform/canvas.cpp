@@ -47,6 +47,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/parallelogram.h"
 #include "platform/pdfdevice.h"
 
 namespace platform {
@@ -1823,6 +1824,30 @@ void Canvas::DrawImageAlpha(int left, int top, int right, int bottom, const QIma
 void Canvas::PlgBlt(const QImage& image, Point p0, Point p1, Point p2) {
   d_->FlushHeld();
   if (!IsActive() || image.isNull()) return;
+  QImage* target = d_->image;
+  const QImage::Format format = target ? target->format() : QImage::Format_Invalid;
+  const bool wide = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                    format == QImage::Format_ARGB32_Premultiplied;
+  if (wide || format == QImage::Format_RGB888) {
+    // On an image by the rule the turned pictures of the renderer follow,
+    // pixel by pixel where the canvas may paint.
+    const ParallelogramMap map(image.width(), image.height(), p0.x, p0.y, p1.x, p1.y, p2.x, p2.y);
+    if (!map.Valid()) return;
+    const QImage source = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
+    const int left = std::min({p0.x, p1.x, p2.x, p1.x - p0.x + p2.x}), right = std::max({p0.x, p1.x, p2.x, p1.x - p0.x + p2.x});
+    const int top = std::min({p0.y, p1.y, p2.y, p1.y - p0.y + p2.y}), bottom = std::max({p0.y, p1.y, p2.y, p1.y - p0.y + p2.y});
+    for (const QRect& r : PaintableRegion() & QRect(left, top, right - left + 1, bottom - top + 1))
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        uchar* row = target->scanLine(y);
+        for (int x = r.left(), u = 0, v = 0; x <= r.right(); ++x) {
+          if (!map.At(x, y, u, v)) continue;
+          const uchar* s = source.constScanLine(v) + 3 * u;
+          if (wide) reinterpret_cast<QRgb*>(row)[x] = qRgb(s[0], s[1], s[2]);
+          else std::copy_n(s, 3, row + 3 * x);
+        }
+      }
+    return;
+  }
   const double w = image.width(), h = image.height();
   // Image pixel (u, v) goes to p0 + u/w (p1 - p0) + v/h (p2 - p0).
   const QTransform t((p1.x - p0.x) / w, (p1.y - p0.y) / w, (p2.x - p0.x) / h, (p2.y - p0.y) / h, p0.x, p0.y);

@@ -196,7 +196,9 @@ class Canvas {
                       bool useImageAlpha);
   // Parallelogram blit: the image's top-left corner goes to p0, its top-right
   // corner to p1 and its bottom-left corner to p2 (scaled, turned, sheared or
-  // mirrored), without smoothing and with its alpha ignored.
+  // mirrored), without smoothing and with its alpha ignored. On an image
+  // each pixel whose centre falls within the parallelogram takes the
+  // image's pixel under that centre (platform/parallelogram.h).
   void PlgBlt(const QImage& image, Point p0, Point p1, Point p2);
 
  private:

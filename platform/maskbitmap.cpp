@@ -1,7 +1,6 @@
 // Transparency masks as bitmap files (see maskbitmap.h).
 #include "platform/maskbitmap.h"
 
-#include <QByteArrayView>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -95,6 +94,10 @@ struct TBitmapHead {
   uint32_t dataOffset = 0, infoSize = 0, compression = 0, coloursUsed = 0;
   int32_t width = 0, height = 0;
   uint16_t bits = 0;
+  // Bytes a palette entry takes: 3 after the old 12-byte header, else 4.
+  std::size_t paletteEntry = 4;
+  // The red channel of 16- and 32-bit pixels: its bits and its largest value.
+  uint32_t redMask = 0, redShift = 0, redMax = 0;
 };
 
 // The red byte of each palette entry (blue, green, red, unused); black for
@@ -103,10 +106,16 @@ std::array<uchar, 256> PaletteReds(std::string_view data, const TBitmapHead& h) 
   std::array<uchar, 256> reds{};
   const std::size_t most = std::size_t{1} << h.bits;
   const std::size_t count = h.coloursUsed == 0 ? most : std::min<std::size_t>(h.coloursUsed, most);
-  const std::size_t at = kFileHeader + h.infoSize;
-  for (std::size_t k = 0; k < count && at + 4 * k + 4 <= data.size(); ++k)
-    reds[k] = static_cast<uchar>(data[at + 4 * k + 2]);
+  const std::size_t at = kFileHeader + h.infoSize, step = h.paletteEntry;
+  for (std::size_t k = 0; k < count && at + step * k + step <= data.size(); ++k)
+    reds[k] = static_cast<uchar>(data[at + step * k + 2]);
   return reds;
+}
+
+// The red channel of a 16- or 32-bit pixel as a weight of 0 to 255.
+uchar RedWeight(uint32_t pixel, const TBitmapHead& h) {
+  const uint32_t v = (pixel & h.redMask) >> h.redShift;
+  return static_cast<uchar>((uint64_t{v} * 255 + h.redMax / 2) / h.redMax);
 }
 
 QImage ReadPlainRows(std::string_view data, const TBitmapHead& h, int height, bool topDown) {
@@ -129,57 +138,112 @@ QImage ReadPlainRows(std::string_view data, const TBitmapHead& h, int height, bo
       case 8:
         for (int x = 0; x < h.width; ++x) d[x] = reds[s[x]];
         break;
-      default:  // 24 and 32 bits: blue, green, red (, unused)
-        for (int x = 0, step = h.bits / 8; x < h.width; ++x) d[x] = s[step * x + 2];
+      case 16:
+        for (int x = 0; x < h.width; ++x) d[x] = RedWeight(GetLe(s + 2 * x, 2), h);
+        break;
+      case 24:  // blue, green, red
+        for (int x = 0; x < h.width; ++x) d[x] = s[3 * x + 2];
+        break;
+      default:  // 32 bits
+        for (int x = 0; x < h.width; ++x) d[x] = RedWeight(GetLe(s + 4 * x, 4), h);
         break;
     }
   }
   return out;
 }
 
-// BI_RLE8 rows, the bottom row first. Pixels the codes skip (by a row's
-// early end or a move) keep palette entry 0. Null for codes that run past
-// the data or the picture.
+// Run-length coded rows (BI_RLE8, or BI_RLE4 with two pixels a byte, the
+// high half first), the bottom row first. Every pixel is written: each row
+// runs to its end before its end mark, and the codes reach the top row;
+// only a move (which skips pixels on purpose) leaves pixels at palette entry
+// 0. Null for codes that end early or run past the data or the picture.
 QImage ReadRunLengthRows(std::string_view data, const TBitmapHead& h, int height) {
   if (h.dataOffset > data.size()) return {};
   QImage out(h.width, height, QImage::Format_Grayscale8);
   if (out.isNull()) return {};
   const std::array<uchar, 256> reds = PaletteReds(data, h);
   out.fill(reds[0]);
+  const bool nibbles = h.bits == 4;
   const auto* p = reinterpret_cast<const unsigned char*>(data.data());
   const std::size_t n = data.size();
   std::size_t at = h.dataOffset;
   int x = 0, row = 0;  // row counts from the bottom
+  // Pixel k of a run repeats its byte (its two halves in turn for 4 bits);
+  // of a stretch it takes its own byte or half byte.
   const auto put = [&](int count, const unsigned char* values, bool run) {
     if (row >= height || x + count > h.width) return false;
     uchar* d = out.scanLine(height - 1 - row) + x;
-    for (int k = 0; k < count; ++k) d[k] = reds[run ? values[0] : values[k]];
+    for (int k = 0; k < count; ++k) {
+      const int byte = run ? 0 : (nibbles ? k >> 1 : k);
+      d[k] = reds[nibbles ? (values[byte] >> ((k & 1) ? 0 : 4)) & 0xF : values[byte]];
+    }
     x += count;
     return true;
   };
+  const auto whole = [&] { return row >= height || (row == height - 1 && x == h.width); };
   while (at + 2 <= n) {
     const int first = p[at], second = p[at + 1];
     at += 2;
     if (first > 0) {
       if (!put(first, p + at - 1, true)) return {};
     } else if (second == 0) {  // end of the row
+      if (x != h.width) return {};
       x = 0;
       ++row;
     } else if (second == 1) {  // end of the picture
-      return out;
+      return whole() ? out : QImage();
     } else if (second == 2) {  // a move right and up
       if (at + 2 > n) return {};
       x += p[at];
       row += p[at + 1];
       at += 2;
       if (x > h.width || row > height) return {};
-    } else {  // a literal stretch, padded to an even length
-      if (at + static_cast<std::size_t>(second) > n || !put(second, p + at, false)) return {};
-      at += static_cast<std::size_t>(second + (second & 1));
+    } else {  // a literal stretch, padded to an even number of bytes
+      const std::size_t bytes = nibbles ? (static_cast<std::size_t>(second) + 1) / 2 : static_cast<std::size_t>(second);
+      if (at + bytes > n || !put(second, p + at, false)) return {};
+      at += bytes + (bytes & 1);
     }
   }
-  // The codes end without their end mark: whole only when every row came.
-  return row >= height ? out : QImage();
+  // The codes end without their end mark.
+  return whole() ? out : QImage();
+}
+
+// The header as this reader takes it: the old 12-byte header, or one of 40
+// bytes or more (its later versions add fields behind those read here).
+// False for another header, one that the data do not hold, or bit fields
+// without red bits.
+bool ReadBitmapHead(std::string_view data, TBitmapHead& h) {
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+  if (data.size() < kFileHeader + 12 || p[0] != 'B' || p[1] != 'M') return false;
+  h.dataOffset = GetLe(p + 10, 4);
+  h.infoSize = GetLe(p + 14, 4);
+  if (h.infoSize == 12) {
+    h.width = static_cast<int32_t>(GetLe(p + 18, 2));
+    h.height = static_cast<int32_t>(GetLe(p + 20, 2));
+    h.bits = static_cast<uint16_t>(GetLe(p + 24, 2));
+    h.paletteEntry = 3;
+  } else {
+    if (h.infoSize < kInfoHeader || h.infoSize > data.size() - kFileHeader) return false;
+    h.width = static_cast<int32_t>(GetLe(p + 18, 4));
+    h.height = static_cast<int32_t>(GetLe(p + 22, 4));
+    h.bits = static_cast<uint16_t>(GetLe(p + 28, 2));
+    h.compression = GetLe(p + 30, 4);
+    h.coloursUsed = GetLe(p + 46, 4);
+  }
+  // 16 and 32 bits: plain rows have 5 red bits of 16, or the third byte of
+  // 32; bit fields name the red bits (behind a 40-byte header, else inside it).
+  constexpr uint32_t kBitFields = 3;
+  h.redMask = h.bits == 16 ? 0x7C00u : 0xFF0000u;
+  if (h.compression == kBitFields && (h.bits == 16 || h.bits == 32)) {
+    const std::size_t at = kFileHeader + kInfoHeader;
+    if (data.size() < at + 4) return false;
+    h.redMask = GetLe(p + at, 4);
+    if (h.redMask == 0) return false;
+    h.compression = kPlainRows;
+  }
+  while (!((h.redMask >> h.redShift) & 1)) ++h.redShift;
+  h.redMax = h.redMask >> h.redShift;
+  return true;
 }
 
 }  // namespace
@@ -243,28 +307,16 @@ std::string EncodeMaskBitmap(const QImage& mask) {
 }
 
 QImage ReadMaskBitmap(std::string_view data) {
-  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
-  if (data.size() < kFileHeader + kInfoHeader || p[0] != 'B' || p[1] != 'M') return {};
   TBitmapHead h;
-  h.dataOffset = GetLe(p + 10, 4);
-  h.infoSize = GetLe(p + 14, 4);
-  h.width = static_cast<int32_t>(GetLe(p + 18, 4));
-  h.height = static_cast<int32_t>(GetLe(p + 22, 4));
-  h.bits = static_cast<uint16_t>(GetLe(p + 28, 2));
-  h.compression = GetLe(p + 30, 4);
-  h.coloursUsed = GetLe(p + 46, 4);
+  if (!ReadBitmapHead(data, h)) return {};
   const bool topDown = h.height < 0;
   const int64_t height = topDown ? -int64_t{h.height} : int64_t{h.height};
+  constexpr uint32_t kRunLength4 = 2;
   const bool plain = h.compression == kPlainRows &&
-                     (h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 24 || h.bits == 32);
-  const bool runs = h.compression == kRunLength8 && h.bits == 8 && !topDown;
-  if (h.infoSize < kInfoHeader || h.infoSize > data.size() - kFileHeader || (!plain && !runs)) {
-    // Headers and codings of other kinds (OS/2, bit fields, 4-bit runs):
-    // Qt's reader, within its own limits.
-    const QByteArrayView bytes(data.data(), static_cast<qsizetype>(data.size()));
-    return MaskWeights(ReadPictureBytes(bytes, "bmp").picture);
-  }
-  if (h.width <= 0 || height <= 0 || int64_t{h.width} * height > PictureMaxPixels()) return {};
+                     (h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 16 || h.bits == 24 || h.bits == 32);
+  const bool runs = ((h.compression == kRunLength8 && h.bits == 8) || (h.compression == kRunLength4 && h.bits == 4)) &&
+                    !topDown;
+  if ((!plain && !runs) || h.width <= 0 || height <= 0 || int64_t{h.width} * height > PictureMaxPixels()) return {};
   return plain ? ReadPlainRows(data, h, static_cast<int>(height), topDown)
                : ReadRunLengthRows(data, h, static_cast<int>(height));
 }

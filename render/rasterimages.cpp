@@ -5,6 +5,7 @@
 #include <cmath>
 #include <array>
 #include <new>
+#include <tuple>
 #include <vector>
 
 #include "kernel/geometry.h"
@@ -13,6 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/maskbitmap.h"
 #include "platform/numbers.h"
+#include "platform/parallelogram.h"
 #include "render/bandthreads.h"
 #include "render/renderer.h"
 #include "state/commands.h"
@@ -60,6 +62,27 @@ int MixByWeight(int w, int over, int under) {
   const int n = w * over + (255 - w) * under, q = n >> 8, rest = n & 255;
   return q + (rest > 128 || (rest == 128 && (q & 1)) ? 1 : 0);
 }
+
+// MixByWeight of each channel; weights 0 and 255, those of most mask
+// pixels, by table (each leaves one of the two pixels out).
+class TPixelMix {
+ public:
+  TPixelMix() {
+    for (int v = 0; v < 256; ++v) {
+      none_[v] = static_cast<uchar>(MixByWeight(0, 0, v));
+      full_[v] = static_cast<uchar>(MixByWeight(255, v, 0));
+    }
+  }
+  QRgb operator()(int w, QRgb over, QRgb under) const {
+    if (w == 0) return qRgb(none_[qRed(under)], none_[qGreen(under)], none_[qBlue(under)]);
+    if (w == 255) return qRgb(full_[qRed(over)], full_[qGreen(over)], full_[qBlue(over)]);
+    return qRgb(MixByWeight(w, qRed(over), qRed(under)), MixByWeight(w, qGreen(over), qGreen(under)),
+                MixByWeight(w, qBlue(over), qBlue(under)));
+  }
+
+ private:
+  uchar none_[256], full_[256];
+};
 
 int ImagePx(double v) { return RoundPixel(v); }
 
@@ -250,7 +273,8 @@ void CropEdge(P& a, P& b, P c, P d, Side side, double width, double height, QIma
 // cut away (from the picture and its mask alike), the corners p0, p1, p2
 // relative to the top-left (minX, minY) of the box they span, and the work
 // bitmap of that box: ww x wh pixels, each f x f target pixels, at most
-// kRasterWorkLimit bytes at 3 bytes a pixel.
+// kRasterWorkLimit bytes at 3 bytes a pixel (with onTarget, only the part
+// of the box on the target is held to that).
 struct TTurned {
   P p0, p1, p2;
   double minX = 0, minY = 0, f = 1.0;
@@ -259,7 +283,8 @@ struct TTurned {
   platform::Point Corner(P p) const { return {ImagePx(p.x / f), ImagePx(p.y / f)}; }
 };
 
-TTurned PlaceTurned(P p0, P p1, P p2, double width, double height, QImage& image, QImage* mask) {
+TTurned PlaceTurned(P p0, P p1, P p2, double width, double height, QImage& image, QImage* mask,
+                    bool onTarget = false) {
   P p3{p1.x - p0.x + p2.x, p1.y - p0.y + p2.y};
   CropEdge(p0, p2, p1, p3, Side::Left, width, height, image, mask);
   CropEdge(p1, p3, p0, p2, Side::Right, width, height, image, mask);
@@ -277,7 +302,9 @@ TTurned PlaceTurned(P p0, P p1, P p2, double width, double height, QImage& image
   t.p0 = {p0.x - t.minX, p0.y - t.minY};
   t.p1 = {p1.x - t.minX, p1.y - t.minY};
   t.p2 = {p2.x - t.minX, p2.y - t.minY};
-  while ((maxX - t.minX) / t.f * (maxY - t.minY) / t.f * 3 > kRasterWorkLimit) t.f += 0.1;
+  const double spanX = onTarget ? std::min(maxX, width) - std::max(t.minX, 0.0) : maxX - t.minX;
+  const double spanY = onTarget ? std::min(maxY, height) - std::max(t.minY, 0.0) : maxY - t.minY;
+  while (spanX / t.f * spanY / t.f * 3 > kRasterWorkLimit) t.f += 0.1;
   t.ww = std::max<int>(1, static_cast<int>(platform::Round((maxX - t.minX + 1) / t.f)));
   t.wh = std::max<int>(1, static_cast<int>(platform::Round((maxY - t.minY + 1) / t.f)));
   return t;
@@ -316,24 +343,84 @@ void DrawTurnedOnPrinter(platform::Canvas& canvas, P p0, P p1, P p2, const QImag
   canvas.Restore();
 }
 
-// Paints the rows first..last of a work bitmap (the rest is left as it was
-// allocated): cleared to transparent, then the image put into the
-// parallelogram t's corners give. Only those rows are clipped to, so each
-// row is painted as a paint of the whole bitmap paints it.
-void PaintWorkRows(QImage& work, int first, int last, const QImage& image, const TTurned& t) {
-  for (int y = first; y <= last; ++y) std::fill_n(reinterpret_cast<QRgb*>(work.scanLine(y)), work.width(), 0u);
-  platform::Canvas wc(work);
-  wc.SetClipRect(0, first, work.width(), last + 1);
-  wc.PlgBlt(image, t.Corner(t.p0), t.Corner(t.p1), t.Corner(t.p2));
+// A picture far larger than its place on the target (two of its pixels or
+// more to a work pixel each way, and a million pixels or more), reduced
+// upright to about one pixel a work pixel: each the picture's pixel under
+// its centre, in the look, with the weight of the mask's pixel under it
+// (255 without a mask) as its alpha. Read row by row as an upright picture
+// is, it is then turned from memory close at hand instead of from rows
+// megabytes apart; each work pixel shows a pixel of the picture less than a
+// work pixel away from the one under its centre. Only the pixels that land
+// within `view` (work pixels), or two work pixels beside it, are taken; the
+// others are 0. Null for a picture that is not that large.
+QImage ReducedForTurning(const QImage& picture, const QImage& weights, platform::Point c0, platform::Point c1,
+                         platform::Point c2, QRect view, TLook look) {
+  const int width = std::max(1, static_cast<int>(std::ceil(std::hypot(c1.x - c0.x, c1.y - c0.y))));
+  const int height = std::max(1, static_cast<int>(std::ceil(std::hypot(c2.x - c0.x, c2.y - c0.y))));
+  const int64_t pixels = int64_t{picture.width()} * picture.height();
+  if (pixels < (int64_t{1} << 20) || pixels < 4 * int64_t{width} * height || width >= picture.width() ||
+      height >= picture.height())
+    return {};
+  QImage out(width, height, QImage::Format_ARGB32);
+  if (out.isNull()) return out;
+  const int choice = gSelectionColourChoice;
+  std::vector<int> columns(static_cast<std::size_t>(width)), maskColumns(weights.isNull() ? 0 : columns.size());
+  for (std::size_t x = 0; x < columns.size(); ++x) {
+    columns[x] = 3 * SourceIndex(static_cast<int64_t>(x), width, picture.width());
+    if (!weights.isNull()) maskColumns[x] = SourceIndex(static_cast<int64_t>(x), width, weights.width());
+  }
+  // The centre of pixel x of row y lands at a + (x + 0.5) e in work pixels.
+  const double ex = static_cast<double>(c1.x - c0.x) / width, ey = static_cast<double>(c1.y - c0.y) / width;
+  const QRectF near = QRectF(view).adjusted(-2, -2, 3, 3);
+  for (int y = 0; y < height; ++y) {
+    const double ay = (y + 0.5) / height, ax = c0.x + ay * (c2.x - c0.x);
+    const double by = c0.y + ay * (c2.y - c0.y);
+    // The centres within `near`: an interval of x + 0.5 for each axis.
+    double lo = -1.0, hi = width + 1.0;
+    for (const auto& [a, e, from, to] : {std::tuple{ax, ex, near.left(), near.right()},
+                                         std::tuple{by, ey, near.top(), near.bottom()}}) {
+      if (e == 0) {
+        if (a < from || a > to) lo = hi;
+        continue;
+      }
+      const double t0 = (from - a) / e, t1 = (to - a) / e;
+      lo = std::max(lo, std::min(t0, t1));
+      hi = std::min(hi, std::max(t0, t1));
+    }
+    const int first = std::clamp(static_cast<int>(std::floor(lo - 0.5)), 0, width);
+    const int last = std::clamp(static_cast<int>(std::ceil(hi - 0.5)), first - 1, width - 1);
+    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    std::fill(to, to + first, 0u);
+    std::fill(to + last + 1, to + width, 0u);
+    if (first > last) continue;
+    const uchar* from = picture.constScanLine(SourceIndex(y, height, picture.height()));
+    const uchar* weight = weights.isNull() ? nullptr : weights.constScanLine(SourceIndex(y, height, weights.height()));
+    if (look == TLook::Plain && !weight) {  // the common case in a loop of its own
+      for (int x = first; x <= last; ++x) {
+        const uchar* p = from + columns[static_cast<std::size_t>(x)];
+        to[x] = qRgb(p[0], p[1], p[2]);
+      }
+      continue;
+    }
+    for (int x = first; x <= last; ++x) {
+      const int at = columns[static_cast<std::size_t>(x)];
+      uchar p[3] = {from[at], from[at + 1], from[at + 2]};
+      LookPixel(look, choice, p);
+      to[x] = qRgba(p[0], p[1], p[2], weight ? weight[maskColumns[static_cast<std::size_t>(x)]] : 255);
+    }
+  }
+  return out;
 }
 
-// The turned picture on the screen and the other image targets: only the
-// part in view is sampled. The work bitmap (the box of the picture's corners
-// at the reduction t.f) is painted on the rows that reach the paintable part
-// of the target, and its last row, whose first pixel is the transparent
-// colour; each target pixel takes the work pixel under its centre in the
-// look, then is left out when of the transparent colour, or blended by the
-// mask's weight (0 beyond the picture).
+// The turned picture on the screen and the other image targets, sampled
+// for the pixels in view only, at the view's resolution: a picture of
+// hundreds of megapixels costs what its part on the screen costs, turned
+// as upright. Each target pixel takes the pixel under its centre of the
+// work bitmap of the picture's box (a work bitmap that is never made: its
+// pixel is the picture's pixel under its own centre, in the look, or the
+// key colour beyond the picture). It is left out when of the colour of the
+// work bitmap's bottom-left pixel, or blended by the mask's weight (0
+// beyond the picture), as a work bitmap of the whole box would show it.
 void DrawTurnedOnPixels(platform::Canvas& canvas, int32_t object, P p0, P p1, P p2, const QImage& bitmap,
                         uint8_t transparent, TLook look) {
   QImage mask;
@@ -345,57 +432,235 @@ void DrawTurnedOnPixels(platform::Canvas& canvas, int32_t object, P p0, P p1, P 
   const QRgb key = (transparent ? LookedBottomLeft(whole, look) : qRgb(kRasterKeyColour & 0xFF, (kRasterKeyColour >> 8) & 0xFF,
                                                                         kRasterKeyColour >> 16)) & 0xFFFFFFu;
   QImage image = whole, weights = wholeMask;
-  const TTurned t = PlaceTurned(p0, p1, p2, canvas.Width(), canvas.Height(), image, useMask ? &weights : nullptr);
+  const TTurned t =
+      PlaceTurned(p0, p1, p2, canvas.Width(), canvas.Height(), image, useMask ? &weights : nullptr, true);
   gLastRasterReduction = t.f;
   const int left = ImagePx(t.minX), top = ImagePx(t.minY);
   const int width = t.f != 1.0 ? ImagePx(t.ww * t.f) : t.ww, height = t.f != 1.0 ? ImagePx(t.wh * t.f) : t.wh;
-  const QRect view = (canvas.PaintableRegion() & QRect(left, top, width, height)).boundingRect();
+  const QRegion region = canvas.PaintableRegion() & QRect(left, top, width, height);
+  const QRect view = region.boundingRect();
   if (view.isEmpty()) return;
-  const int firstRow = SourceIndex(view.top() - top, height, t.wh), lastRow = SourceIndex(view.bottom() - top, height, t.wh);
-  QImage work(t.ww, t.wh, QImage::Format_ARGB32_Premultiplied), maskWork;
-  if (work.isNull()) return;
-  PaintWorkRows(work, firstRow, lastRow, image, t);
-  if (useMask) {
-    maskWork = QImage(t.ww, t.wh, QImage::Format_ARGB32_Premultiplied);
-    if (maskWork.isNull()) return;
-    PaintWorkRows(maskWork, firstRow, lastRow, weights, t);
-  } else if (lastRow < t.wh - 1) {
-    PaintWorkRows(work, t.wh - 1, t.wh - 1, image, t);
-  }
-  // A work pixel as the picture shows: in the look where the picture lies,
-  // of the key colour beyond it.
-  const auto colour = [&](QRgb w) {
-    if (qAlpha(w) == 0) return key;
-    uchar p[3] = {static_cast<uchar>(qRed(w)), static_cast<uchar>(qGreen(w)), static_cast<uchar>(qBlue(w))};
-    LookPixel(look, choice, p);
-    return static_cast<QRgb>(qRgb(p[0], p[1], p[2]) & 0xFFFFFFu);
+  // The picture and its mask in the work bitmap's pixels, or their reduction.
+  const platform::Point c0 = t.Corner(t.p0), c1 = t.Corner(t.p1), c2 = t.Corner(t.p2);
+  const int workLeft = SourceIndex(view.left() - left, width, t.ww), workRight = SourceIndex(view.right() - left, width, t.ww);
+  const int workTop = SourceIndex(view.top() - top, height, t.wh), workBottom = SourceIndex(view.bottom() - top, height, t.wh);
+  const QImage reduced = ReducedForTurning(image, weights, c0, c1, c2,
+                                           QRect(QPoint(workLeft, workTop), QPoint(workRight, workBottom)), look);
+  const bool isReduced = !reduced.isNull();
+  const auto mapOf = [&](const QImage& picture) {
+    return platform::ParallelogramMap(picture.width(), picture.height(), c0.x, c0.y, c1.x, c1.y, c2.x, c2.y);
   };
-  const QRgb leftOut = useMask ? 0 : colour(reinterpret_cast<const QRgb*>(work.constScanLine(t.wh - 1))[0]);
-  std::vector<int> columns(static_cast<std::size_t>(view.width()));
-  for (int x = view.left(); x <= view.right(); ++x)
-    columns[static_cast<std::size_t>(x - view.left())] = SourceIndex(x - left, width, t.ww);
-  // The part in view as the picture shows there: keyed, or with its weights.
+  const platform::ParallelogramMap pictureMap = mapOf(isReduced ? reduced : image), maskMap = mapOf(weights);
+  // A mask of the picture's size lies where the picture does; a reduced
+  // picture carries its weights.
+  const bool ownMaskMap = useMask && !isReduced && weights.size() != image.size();
+  // The work pixel under the centre of each target column in view, and the
+  // parts of the sums of the picture's and the mask's maps it gives.
+  using TTerms = platform::ParallelogramMap::Terms;
+  const std::size_t columns = static_cast<std::size_t>(view.width());
+  std::vector<TTerms> pictureColumns(columns), maskColumns(ownMaskMap ? columns : 0);
+  std::vector<int> workColumns(columns);
+  for (std::size_t k = 0; k < columns; ++k) {
+    workColumns[k] = SourceIndex(view.left() + static_cast<int>(k) - left, width, t.ww);
+    pictureColumns[k] = pictureMap.Column(workColumns[k]);
+    if (ownMaskMap) maskColumns[k] = maskMap.Column(workColumns[k]);
+  }
+  // A work pixel as the picture shows there: whether the picture lies
+  // there, its colour in the look (the key colour beyond the picture) and
+  // the mask's weight (0 beyond it).
+  struct TShown {
+    QRgb colour;
+    int weight;
+    bool inside;
+  };
+  struct TRow {
+    TTerms pr, mr;
+    int first = 0, last = -1;  // the view columns that may take the picture (none: first > last)
+  };
+  const uchar* const pictureBits = image.constBits();
+  const uchar* const weightBits = weights.isNull() ? nullptr : weights.constBits();
+  const auto* const reducedBits = reinterpret_cast<const QRgb*>(reduced.constBits());
+  const qsizetype pictureStride = image.bytesPerLine(), weightStride = weights.bytesPerLine();
+  const qsizetype reducedStride = reduced.bytesPerLine() / 4;
+  // From the picture itself: where the pixel of view column k lies in it
+  // (null beyond it), and how it shows.
+  const auto pictureAt = [&](std::size_t k, const TRow& row, const uchar*& from, const uchar*& weightFrom) {
+    int u = 0, v = 0;
+    const bool inside = pictureMap.At(pictureColumns[k], row.pr, u, v);
+    from = inside ? pictureBits + v * pictureStride + 3 * u : nullptr;
+    if (!useMask) return;
+    if (!ownMaskMap) weightFrom = inside ? weightBits + v * weightStride + u : nullptr;
+    else weightFrom = maskMap.At(maskColumns[k], row.mr, u, v) ? weightBits + v * weightStride + u : nullptr;
+  };
+  const auto shownFrom = [&](const uchar* from, const uchar* weightFrom) {
+    if (!from) return TShown{key, weightFrom ? *weightFrom : 0, false};
+    uchar p[3] = {from[0], from[1], from[2]};
+    LookPixel(look, choice, p);
+    return TShown{qRgb(p[0], p[1], p[2]) & 0xFFFFFFu, weightFrom ? *weightFrom : 0, true};
+  };
+  // From the reduction: its pixel carries both.
+  const auto reducedPixel = [&](qsizetype u, qsizetype v) {
+    const QRgb p = reducedBits[v * reducedStride + u];
+    return TShown{p & 0xFFFFFFu, qAlpha(p), true};
+  };
+  const auto reducedAt = [&](std::size_t k, const TRow& row) {
+    int u = 0, v = 0;
+    return pictureMap.At(pictureColumns[k], row.pr, u, v) ? reducedPixel(u, v) : TShown{key, 0, false};
+  };
+  const auto shownAt = [&](std::size_t k, const TRow& row) {
+    if (isReduced) return reducedAt(k, row);
+    const uchar *from = nullptr, *weightFrom = nullptr;
+    pictureAt(k, row, from, weightFrom);
+    return shownFrom(from, weightFrom);
+  };
+  const auto rowAt = [&](int y) {
+    TRow row;
+    const int workRow = SourceIndex(y - top, height, t.wh);
+    row.pr = pictureMap.Row(workRow);
+    if (ownMaskMap) row.mr = maskMap.Row(workRow);
+    return row;
+  };
+  // The colour left out: that of the work bitmap's bottom-left pixel.
+  const QRgb leftOut = [&] {
+    if (useMask) return QRgb{0};
+    int u = 0, v = 0;
+    if (!pictureMap.At(0, t.wh - 1, u, v)) return key;
+    if (isReduced) return reducedBits[v * reducedStride + u] & 0xFFFFFFu;
+    return shownFrom(pictureBits + v * pictureStride + 3 * u, nullptr).colour;
+  }();
+  QImage* target = canvas.Image();
+  const QImage::Format format = target ? target->format() : QImage::Format_Invalid;
+  const bool wide = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                    format == QImage::Format_ARGB32_Premultiplied;
+  if (wide || format == QImage::Format_RGB888) {
+    // Into the target's rows, where the canvas may paint, in tiles: a row
+    // of the target crosses the rows of a turned picture, each a page or
+    // more apart, while the pixels of a tile lie close together in it. Of a
+    // picture too large for the caches, the pixels a row of a tile takes
+    // are asked of the memory first, all side by side, then read. Only the
+    // columns of a row that may lie within the picture are sampled: beyond
+    // it a pixel is of the key colour, left out unless the work bitmap's
+    // bottom-left pixel shows the picture; with a mask it is left as it is
+    // (a blend by weight 0 would darken it by a 256th).
+    constexpr int kTile = 64;
+    std::array<const uchar*, kTile> from{}, weightFrom{};
+    static const TPixelMix mix;
+    const bool fetchAhead = !isReduced && image.sizeInBytes() > (qsizetype{4} << 20);
+    const uint64_t reducedLimitU = static_cast<uint64_t>(reduced.width()) << 16;
+    const uint64_t reducedLimitV = static_cast<uint64_t>(reduced.height()) << 16;
+    const bool leftOutBeyond = useMask || key == leftOut;
+    const auto spanOf = [&](const platform::ParallelogramMap& map, TTerms terms, TRow& row) {
+      int lo = 0, hi = 0;
+      if (!map.Span(terms, lo, hi)) return;
+      const auto begin = workColumns.begin(), end = workColumns.end();
+      const int a = static_cast<int>(std::lower_bound(begin, end, lo) - begin);
+      const int b = static_cast<int>(std::upper_bound(begin, end, hi) - begin) - 1;
+      if (a > b) return;
+      row.first = row.first > row.last ? a : std::min(row.first, a);
+      row.last = std::max(row.last, b);
+    };
+    // Pixel k of the view on the target's row `line`.
+    const auto put = [&](uchar* line, int k, TShown shown) {
+      if (useMask ? !shown.inside : shown.colour == leftOut) return;
+      const int x = view.left() + k;
+      if (wide) {
+        QRgb& to = reinterpret_cast<QRgb*>(line)[x];
+        to = useMask ? mix(shown.weight, shown.colour, to) : shown.colour | 0xFF000000u;
+        return;
+      }
+      uchar* to = line + 3 * x;
+      const QRgb c = useMask ? mix(shown.weight, shown.colour, qRgb(to[0], to[1], to[2])) : shown.colour;
+      to[0] = static_cast<uchar>(qRed(c)), to[1] = static_cast<uchar>(qGreen(c)), to[2] = static_cast<uchar>(qBlue(c));
+    };
+    std::vector<TRow> rows;
+    for (const QRect& r : region) {
+      rows.resize(static_cast<std::size_t>(r.height()));
+      for (int y = r.top(); y <= r.bottom(); ++y) {
+        TRow& row = rows[static_cast<std::size_t>(y - r.top())];
+        row = rowAt(y);
+        if (!leftOutBeyond) {
+          row.first = 0, row.last = static_cast<int>(columns) - 1;
+          continue;
+        }
+        spanOf(pictureMap, row.pr, row);
+        if (ownMaskMap) spanOf(maskMap, row.mr, row);
+      }
+      for (int ty = r.top(); ty <= r.bottom(); ty += kTile)
+        for (int tx = r.left(); tx <= r.right(); tx += kTile)
+          for (int y = ty; y <= std::min(ty + kTile - 1, r.bottom()); ++y) {
+            const TRow& row = rows[static_cast<std::size_t>(y - r.top())];
+            const int k0 = tx - view.left(), k1 = std::min(tx + kTile - 1, r.right()) - view.left();
+            const int a = std::max(k0, row.first), b = std::min(k1, row.last);
+            uchar* line = target->scanLine(y);
+            if (isReduced && t.f == 1.0 && a <= b) {
+              // Column by column in fixed point, 16 bits to a pixel; an
+              // opaque picture on a 32-bit target in a loop of its own.
+              const TTerms step = pictureMap.ColumnStep(), at = pictureColumns[static_cast<std::size_t>(a)];
+              int64_t u = std::llround((at.u + row.pr.u) * 65536), v = std::llround((at.v + row.pr.v) * 65536);
+              const int64_t du = std::llround(step.u * 65536), dv = std::llround(step.v * 65536);
+              const auto inside = [&] {
+                return static_cast<uint64_t>(u) < reducedLimitU && static_cast<uint64_t>(v) < reducedLimitV;
+              };
+              const auto pixel = [&] { return reducedBits[(v >> 16) * reducedStride + (u >> 16)]; };
+              // The pixel some columns on, asked of the memory ahead: a
+              // row of the target runs aslant through the reduction's rows.
+              const auto fetchOn = [&] {
+                constexpr int kAhead = 16;
+                const uint64_t au = static_cast<uint64_t>(u + kAhead * du), av = static_cast<uint64_t>(v + kAhead * dv);
+                if (au < reducedLimitU && av < reducedLimitV)
+                  __builtin_prefetch(reducedBits + static_cast<qsizetype>(av >> 16) * reducedStride +
+                                     static_cast<qsizetype>(au >> 16));
+              };
+              if (wide && !useMask && key == leftOut) {
+                auto* to = reinterpret_cast<QRgb*>(line) + view.left();
+                for (int k = a; k <= b; ++k, u += du, v += dv) {
+                  fetchOn();
+                  if (inside() && (pixel() & 0xFFFFFFu) != leftOut) to[k] = pixel() | 0xFF000000u;
+                }
+                continue;
+              }
+              for (int k = a; k <= b; ++k, u += du, v += dv) {
+                fetchOn();
+                put(line, k, inside() ? reducedPixel(u >> 16, v >> 16) : TShown{key, 0, false});
+              }
+              continue;
+            }
+            if (!fetchAhead) {
+              for (int k = a; k <= b; ++k) put(line, k, shownAt(static_cast<std::size_t>(k), row));
+              continue;
+            }
+            for (int k = a; k <= b; ++k) {
+              pictureAt(static_cast<std::size_t>(k), row, from[k - k0], weightFrom[k - k0]);
+              if (from[k - k0]) __builtin_prefetch(from[k - k0]);
+              if (useMask && weightFrom[k - k0]) __builtin_prefetch(weightFrom[k - k0]);
+            }
+            for (int k = a; k <= b; ++k) put(line, k, shownFrom(from[k - k0], weightFrom[k - k0]));
+          }
+    }
+    return;
+  }
+  // Targets that are no image: the part in view as the picture shows
+  // there, keyed or with its weights, drawn or blended whole.
   QImage shown(view.size(), useMask ? QImage::Format_RGB888 : QImage::Format_ARGB32), shownWeights;
   if (useMask) shownWeights = QImage(view.size(), QImage::Format_RGB888);
   if (shown.isNull() || (useMask && shownWeights.isNull())) return;
   for (int y = 0; y < view.height(); ++y) {
-    const int row = SourceIndex(view.top() + y - top, height, t.wh);
-    const auto* from = reinterpret_cast<const QRgb*>(work.constScanLine(row));
+    const TRow row = rowAt(view.top() + y);
     if (!useMask) {
       auto* to = reinterpret_cast<QRgb*>(shown.scanLine(y));
-      for (std::size_t k = 0; k < columns.size(); ++k) {
-        const QRgb c = colour(from[columns[k]]);
+      for (std::size_t k = 0; k < columns; ++k) {
+        const QRgb c = shownAt(k, row).colour;
         to[k] = c == leftOut ? 0u : (c | 0xFF000000u);
       }
       continue;
     }
-    const auto* weight = reinterpret_cast<const QRgb*>(maskWork.constScanLine(row));
     uchar* to = shown.scanLine(y);
     uchar* w = shownWeights.scanLine(y);
-    for (std::size_t k = 0; k < columns.size(); ++k, to += 3, w += 3) {
-      const QRgb c = colour(from[columns[k]]);
-      to[0] = static_cast<uchar>(qRed(c)), to[1] = static_cast<uchar>(qGreen(c)), to[2] = static_cast<uchar>(qBlue(c));
-      w[0] = w[1] = w[2] = static_cast<uchar>(qRed(weight[columns[k]]));
+    for (std::size_t k = 0; k < columns; ++k, to += 3, w += 3) {
+      const TShown p = shownAt(k, row);
+      to[0] = static_cast<uchar>(qRed(p.colour)), to[1] = static_cast<uchar>(qGreen(p.colour)),
+      to[2] = static_cast<uchar>(qBlue(p.colour));
+      w[0] = w[1] = w[2] = static_cast<uchar>(p.weight);
     }
   }
   if (useMask) BlendBitmapWithMask(canvas, view.left(), view.top(), shown, shownWeights);

@@ -1,11 +1,12 @@
 // Raster images on every target: a bitmap put into a parallelogram (scaled,
 // turned, sheared, mirrored) on the screen buffers, the previews, the print
-// bands, the printer page and the WMF export's metafile. Rotated images go
-// through a work bitmap of bounded size after what lies outside the target
-// has been cropped away, of which only the rows that reach the target's
-// paintable part are painted (the picture itself is neither copied nor
-// recoloured whole); images with a transparency mask are blended; on the
-// printer bitmaps go out as plain 24-bit pictures stretched into a rectangle.
+// bands, the printer page and the WMF export's metafile. Rotated images are
+// cropped to the target first; on the printer they go through a work bitmap
+// of bounded size, on every other target each pixel in view is taken from
+// the picture itself at the view's resolution, as such a work bitmap would
+// show it (the picture is neither copied nor recoloured whole); images with
+// a transparency mask are blended; on the printer bitmaps go out as plain
+// 24-bit pictures stretched into a rectangle.
 #pragma once
 #include <QImage>
 #include <cstdint>
@@ -24,7 +25,8 @@ inline constexpr double kRasterWorkLimit = 7168000.0;
 // printer bitmaps go out in tiles of 128 x 128 pixels.
 inline bool gPrinterTakesLargeBitmaps = true;
 // The reduction factor of the last rotated image (1 when drawn at full
-// resolution), for tests and the benchmark.
+// resolution: on the screen, unless the part of its box on the target would
+// exceed the work limit), for tests and the benchmark.
 inline thread_local double gLastRasterReduction = 1.0;
 
 // Repaints the bitmap in place as a one-colour tint of its grey values

@@ -13,6 +13,7 @@
 #include "drawingfile_fixture.h"
 #include "kernel/images_store.h"
 #include "kernel/texts.h"
+#include "platform/maskbitmap.h"
 
 namespace {
 
@@ -459,6 +460,89 @@ TEST_F(DamageTest, AFileThatShrinksWhileItIsReadCannotBeRead) {
   Dispatch(Path("s.krz"));
   EXPECT_EQ(gLoadFailed, 1);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{gMsgFileDefective});
+}
+
+}  // namespace
+
+namespace {
+
+// A mask whose rows climb from 0 to 255 and on: its codes hold the bytes of
+// a separator, where a search for one would stop inside the mask.
+QImage ClimbingMask(int width, int height) {
+  QImage m(width, height, QImage::Format_Grayscale8);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) m.scanLine(y)[x] = static_cast<uchar>((x + y) % 256);
+  return m;
+}
+
+// A mask costs only itself: a mask that does not fill its bitmap is named,
+// its picture stays without it, opaque, and every object and every other
+// mask arrives; a damaged length of the mask's own leaves the length field
+// of the record, by which the mask reads whole; a picture record that is
+// refused leaves its mask to no other picture.
+TEST_F(DamageTest, ADamagedMaskLosesOnlyItself) {
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(AddLine(0, k, 0, k + 5, 5));
+    StampNewObject(gObjectCount);
+  }
+  const QImage masks[2] = {ClimbingMask(300, 4), ClimbingMask(5, 40)};
+  int32_t pictures[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    QImage picture(8, 6, QImage::Format_RGB888);
+    picture.fill(qRgb(10, 120, 200 - k));
+    ASSERT_TRUE(AddRasterImage(picture, 0, 10 + 20 * k, 10, 18 + 20 * k, 10, 10 + 20 * k, 16));
+    StampNewObject(gObjectCount);
+    SetRasterMask(gObjectCount, &masks[k]);
+    pictures[k] = gObjectCount;
+  }
+  const std::string secondPng = gRasterPool[gRecordIndex[pictures[1]]].Image;
+  const auto whole = Save("d.krz");
+  const auto find = [&whole](const std::string& part) {
+    const auto at = std::search(whole.begin(), whole.end(), part.begin(), part.end(),
+                                [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+    EXPECT_NE(at, whole.end());
+    return static_cast<size_t>(at - whole.begin());
+  };
+  const std::string firstMask = platform::EncodeMaskBitmap(masks[0]);
+  ASSERT_NE(firstMask.find("{|}"), std::string::npos);
+  const size_t mask = find(firstMask);
+  auto taller = whole, ownLength = whole, refused = whole;
+  ++taller[mask + 22];          // one row more than the codes fill
+  ownLength[mask + 3] ^= 0x10;  // the bitmap's own length
+  const size_t record = find(secondPng) - 4 - 4 * 8 - 1;  // "I", four numbers, the length
+  ASSERT_EQ(whole[record], 'I');
+  const double none = std::nan("");
+  std::memcpy(&refused[record + 1], &none, 8);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int rasters;
+    bool firstMasked;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"a mask of fewer rows than its header names", taller, 2, false,
+       {"Die Zeichnung \"d.krz\" ist beschädigt: 1 Transparenzmaske konnte nicht gelesen werden."}},
+      {"the mask's own length damaged", ownLength, 2, true, {}},
+      {"the second picture refused before its mask", refused, 1, true, Lost(1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.Clear();
+    WriteAll(Path("d.krz"), c.bytes);
+    Load(Path("d.krz"));
+    EXPECT_EQ(Said(), c.said);
+    EXPECT_EQ(gLoadDamaged, c.said.empty() ? 0 : 1);
+    EXPECT_EQ(CountKind(kKindLine), 3);
+    ASSERT_EQ(CountKind(kKindRaster), c.rasters);
+    for (int32_t i = 1; i <= gObjectCount; ++i) {
+      if (GetObjectKind(i) != kKindRaster) continue;
+      const bool first = i == pictures[0];
+      const bool masked = !first || c.firstMasked;
+      EXPECT_EQ(HasRasterMask(i), masked) << i;
+      EXPECT_EQ(gRasterPool[gRecordIndex[i]].Transparency, masked ? 1 : 0) << i;
+      EXPECT_EQ(GetRasterMask(i), masked ? masks[first ? 0 : 1] : QImage()) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "kernel/queries.h"
 #include "kernel/selection.h"
 #include "kernel/undo.h"
+#include "kernel/images_store.h"
+#include "platform/maskbitmap.h"
 #include "tests/files/drawingfile_fixture.h"
 
 namespace {
@@ -106,6 +108,18 @@ class SymbolFileTest : public DrawingFileTest {
     }
     gSymbolSaveFileName = Path("teil.krs");
     ASSERT_TRUE(SaveSymbolFile());
+  }
+  // The selected objects saved as the symbol file of the name as they are,
+  // not grouped; the file's bytes.
+  std::vector<uint8_t> SaveSelectionAsItIs(const std::string& name) {
+    gSelectionPresent = 1;
+    gClipboardCopyActive = 1;
+    gSymbolSaveFileName = Path(name);
+    EXPECT_TRUE(SaveSymbolFile());
+    gClipboardCopyActive = 0;
+    auto bytes = ReadAll(Path(name));
+    KeepForFuzzing(bytes);
+    return bytes;
   }
   SymbolHost symbolHost;
 };
@@ -510,6 +524,36 @@ TEST_F(SymbolFileTest, ADamagedPictureOrAStrayByteCostsNoObject) {
   }
 }
 
+// A picture's mask that does not fill its bitmap is named; the picture
+// stays without it, opaque.
+TEST_F(SymbolFileTest, AMaskThatDoesNotFillItsBitmapIsNamed) {
+  QImage picture(8, 6, QImage::Format_RGB888), mask(20, 10, QImage::Format_Grayscale8);
+  picture.fill(qRgb(10, 120, 200));
+  mask.fill(128);
+  ASSERT_TRUE(AddRasterImage(picture, 0, 10, 10, 18, 10, 10, 16));
+  StampNewObject(gObjectCount);
+  SetRasterMask(gObjectCount, &mask);
+  SetSelected(gObjectCount, 1);
+  const auto whole = SaveSelectionAsItIs("maske.krs");
+  const std::string bitmap = platform::EncodeMaskBitmap(mask);
+  const auto at = std::search(whole.begin(), whole.end(), bitmap.begin(), bitmap.end(),
+                              [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+  ASSERT_NE(at, whole.end());
+  auto taller = whole;
+  ++taller[static_cast<size_t>(at - whole.begin()) + 22];  // one row more than the codes fill
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    ASSERT_EQ(LoadAsSymbolFile(damaged ? taller : whole), 1);
+    ASSERT_EQ(Existing(kKindRaster), 1);
+    EXPECT_EQ(HasRasterMask(gObjectCount), !damaged);
+    EXPECT_EQ(gRasterPool[gRecordIndex[gObjectCount]].Transparency, damaged ? 0 : 1);
+    EXPECT_EQ(messages.Texts(), damaged ? std::vector<std::string>{"Die Symboldatei \"" + Path("lesen.krs") +
+                                                                   "\" ist beschädigt: 1 Transparenzmaske konnte "
+                                                                   "nicht gelesen werden. Gelesen wurde 1 Objekt."}
+                                        : std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -545,13 +589,7 @@ TEST_F(SymbolFileTest, EveryKindOfObjectTravelsThroughASymbolFile) {
     StampNewObject(i);
     SetSelected(i, 1);
   }
-  gSelectionPresent = 1;
-  gClipboardCopyActive = 1;  // written as it is, not grouped
-  gSymbolSaveFileName = Path("alles.krs");
-  ASSERT_TRUE(SaveSymbolFile());
-  gClipboardCopyActive = 0;
-  const auto bytes = ReadAll(Path("alles.krs"));
-  KeepForFuzzing(bytes);
+  const auto bytes = SaveSelectionAsItIs("alles.krs");
 
   // The preview shows the drawing, not an empty picture.
   platform::BinaryReader in(bytes.data(), bytes.size());

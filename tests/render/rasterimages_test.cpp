@@ -430,7 +430,8 @@ TEST_F(RasterImagesTest, HugeTurnedImageIsDrawnAtReducedResolution) {
 // A turned picture as a work bitmap of its corners' whole box gives it: the
 // picture put into the box over the key colour, then laid on the target
 // without the colour of the box's bottom-left pixel, or blended by the mask
-// put into the box over black.
+// put into the box over black where the picture lies (beyond it the target
+// stays as it is).
 void ThroughWholeBox(QImage& target, const double (&c)[6], const QImage& picture, const QImage& mask, QRgb key) {
   const double xs[4] = {c[0], c[2], c[4], c[2] - c[0] + c[4]}, ys[4] = {c[1], c[3], c[5], c[3] - c[1] + c[5]};
   const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
@@ -443,10 +444,19 @@ void ThroughWholeBox(QImage& target, const double (&c)[6], const QImage& picture
     return box;
   };
   const QImage box = into(picture, key);
-  platform::Canvas canvas(target);
   const int left = RoundPixel(minX), top = RoundPixel(minY);
   if (!mask.isNull()) {
-    BlendBitmapWithMask(canvas, left, top, box, into(mask, qRgb(0, 0, 0)));
+    QImage blended = target.copy(), lies(picture.size(), QImage::Format_RGB888);
+    {
+      platform::Canvas canvas(blended);
+      BlendBitmapWithMask(canvas, left, top, box, into(mask, qRgb(0, 0, 0)));
+    }
+    lies.fill(Qt::white);
+    const QImage where = into(lies, qRgb(0, 0, 0));
+    for (int y = 0; y < where.height(); ++y)
+      for (int x = 0; x < where.width(); ++x)
+        if (where.pixel(x, y) == qRgb(255, 255, 255) && target.valid(left + x, top + y))
+          target.setPixel(left + x, top + y, blended.pixel(left + x, top + y));
     return;
   }
   QImage keyed = box.convertToFormat(QImage::Format_ARGB32);
@@ -454,12 +464,14 @@ void ThroughWholeBox(QImage& target, const double (&c)[6], const QImage& picture
   for (int y = 0; y < keyed.height(); ++y)
     for (int x = 0; x < keyed.width(); ++x)
       if (keyed.pixel(x, y) == leftOut) keyed.setPixel(x, y, 0);
+  platform::Canvas canvas(target);
   canvas.DrawImageAlpha(left, top, left + keyed.width(), top + keyed.height(), keyed, 255, true);
 }
 
 // A turned picture samples only the part in view; wholly in view it shows
 // what its whole box gives, opaque, keyed, masked and tinted, at several
-// magnifications, also when the target is painted in bands of rows.
+// magnifications, also when the target is painted in bands of rows or has
+// 24 bits a pixel.
 TEST_F(RasterImagesTest, TurnedPictureShowsWhatItsWholeBoxGives) {
   // 40 x 30 pixels of noise; every tenth pixel of the bottom-left colour.
   QImage picture(40, 30, QImage::Format_RGB888);
@@ -489,9 +501,10 @@ TEST_F(RasterImagesTest, TurnedPictureShowsWhatItsWholeBoxGives) {
   gSelectionColourChoice = 1;
   for (const auto& p : placements)
     for (const Kind kind : {Kind::Opaque, Kind::Keyed, Kind::Masked, Kind::Tinted})
-      for (const int bands : {1, 3}) {
+      for (const auto& [bands, format] : {std::pair{1, QImage::Format_RGB32}, {3, QImage::Format_RGB32},
+                                          {1, QImage::Format_RGB888}}) {  // the last as a print band's bitmap
         SCOPED_TRACE(std::string(p.what) + " kind " + std::to_string(static_cast<int>(kind)) + " bands " +
-                     std::to_string(bands));
+                     std::to_string(bands) + " format " + std::to_string(format));
         Fresh();
         const uint8_t transparent = kind == Kind::Keyed || kind == Kind::Masked ? 1 : 0;
         ASSERT_TRUE(AddRasterImage(picture, transparent, 0, 0, 40, 0, 0, 30));
@@ -499,7 +512,7 @@ TEST_F(RasterImagesTest, TurnedPictureShowsWhatItsWholeBoxGives) {
         if (kind == Kind::Masked) SetRasterMask(object, &mask);
         SetSelected(object, kind == Kind::Tinted ? 1 : 0);
         gSelectionPresent = kind == Kind::Tinted ? 1 : 0;
-        QImage drawn(260, 230, QImage::Format_RGB32), expected = drawn;
+        QImage drawn(260, 230, format), expected = drawn;
         drawn.fill(QColor(200, 190, 180));
         expected.fill(QColor(200, 190, 180));
         const std::array<double, 6>& c = p.corners;
@@ -525,41 +538,101 @@ TEST_F(RasterImagesTest, TurnedPictureShowsWhatItsWholeBoxGives) {
           }
         EXPECT_EQ(differ, 0);
         EXPECT_GT(inked, 150);
+        // The top-left pixel of a box turned by 12 degrees lies beyond the
+        // picture: it keeps its colour, also beside a mask (blended by
+        // weight 0 it would be a 256th darker).
+        const double boxLeft = std::min({c[0], c[2], c[4]}), boxTop = std::min({c[1], c[3], c[5]});
+        if (std::string(p.what).starts_with("12 degrees")) {
+          EXPECT_EQ(drawn.pixel(RoundPixel(boxLeft), RoundPixel(boxTop)), qRgb(200, 190, 180));
+        }
       }
   gSelectionColourChoice = 0;
   gSelectionPresent = 0;
 }
 
+// A turned picture of millions of pixels drawn a quarter of its size (read
+// first at the view's resolution) shows at each target pixel a picture
+// pixel less than a target pixel from the one under its centre, and its
+// mask there; beyond it the target keeps its colour.
+TEST_F(RasterImagesTest, ALargeTurnedPictureDrawnSmallShowsThePixelsUnderIt) {
+  QImage picture(1600, 1000, QImage::Format_RGB888), mask(1600, 1000, QImage::Format_Grayscale8);
+  for (int y = 0; y < 1000; ++y)
+    for (int x = 0; x < 1600; ++x) {
+      picture.setPixel(x, y, qRgb(x / 8, y / 8, 255));
+      mask.scanLine(y)[x] = x < 800 ? 255 : 0;
+    }
+  const double a = 12 * M_PI / 180, c = std::cos(a), s = std::sin(a), scale = 0.25, x0 = 150.3, y0 = 20.7;
+  ASSERT_TRUE(AddRasterImage(picture, 1, 0, 0, 1600, 0, 0, 1000));
+  const int32_t object = Stamp();
+  SetRasterMask(object, &mask);
+  const QRgb background = qRgb(10, 20, 30);
+  for (const bool masked : {false, true}) {
+    SCOPED_TRACE(masked);
+    QImage target(500, 400, QImage::Format_RGB32);
+    target.fill(background);
+    platform::Canvas canvas(target);
+    QImage bitmap = picture;
+    DrawRasterImage(canvas, object, x0, y0, x0 + 1600 * scale * c, y0 + 1600 * scale * s, x0 - 1000 * scale * s,
+                    y0 + 1000 * scale * c, bitmap, masked ? 1 : 0);
+    int checked = 0;
+    for (int y = 0; y < 400; y += 7)
+      for (int x = 0; x < 500; x += 7) {
+        const double dx = x + 0.5 - x0, dy = y + 0.5 - y0;
+        const double u = (dx * c + dy * s) / scale, v = (-dx * s + dy * c) / scale;
+        const QRgb p = target.pixel(x, y);
+        if (u < -8 || u > 1608 || v < -8 || v > 1008) {
+          EXPECT_EQ(p, background) << x << "," << y;
+        } else if (u > 8 && u < 1592 && v > 8 && v < 992 && (!masked || std::abs(u - 800) > 8)) {
+          ++checked;
+          if (masked && u > 800) {  // weight 0: the target (a 256th darker, which these values keep)
+            EXPECT_EQ(p, background) << x << "," << y;
+            continue;
+          }
+          // Half a target pixel (4 picture pixels, half a step of red and
+          // green) each way, and the blend by weight 255 a step less.
+          EXPECT_NEAR(qRed(p), u / 8, 2.5) << x << "," << y;
+          EXPECT_NEAR(qGreen(p), v / 8, 2.5) << x << "," << y;
+        }
+      }
+    EXPECT_GT(checked, 1000);
+  }
+}
+
 // Magnified so that the picture reaches far beyond the target, a turned
-// picture draws the part in view at full resolution, the same in bands of
-// rows as in one piece.
+// picture draws the part in view at the view's resolution (also where the
+// box of the picture's part around the view would exceed the work limit),
+// the same in bands of rows as in one piece.
 TEST_F(RasterImagesTest, TurnedPictureFarBeyondTheTargetDrawsItsPartInView) {
   QImage picture(400, 300, QImage::Format_RGB888);
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 400; ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x / 7 + y / 5) % 2 ? 255 : 0));
   const double a = 12 * M_PI / 180, c = std::cos(a), s = std::sin(a), scale = 60;
   const double x0 = -9000, y0 = -7000;  // pixel (150, 116) of the picture lies near the target's middle
-  QImage whole(300, 200, QImage::Format_RGB32), banded = whole;
-  for (QImage* target : {&whole, &banded}) {
-    target->fill(Qt::white);
-    for (int b = 0; b < (target == &whole ? 1 : 4); ++b) {
-      platform::Canvas canvas(*target);
-      if (target == &banded) canvas.LimitToRows(b * 50, b * 50 + 50);
-      QImage bitmap = picture;
-      DrawRasterImage(canvas, 0, x0, y0, x0 + 400 * scale * c, y0 + 400 * scale * s, x0 - 300 * scale * s,
-                      y0 + 300 * scale * c, bitmap, 0);
+  for (const QSize size : {QSize(300, 200), QSize(1600, 1000)}) {
+    SCOPED_TRACE(size.width());
+    const int w = size.width(), h = size.height();
+    QImage whole(w, h, QImage::Format_RGB32), banded = whole;
+    for (QImage* target : {&whole, &banded}) {
+      target->fill(Qt::white);
+      for (int b = 0; b < (target == &whole ? 1 : 4); ++b) {
+        platform::Canvas canvas(*target);
+        if (target == &banded) canvas.LimitToRows(b * h / 4, (b + 1) * h / 4);
+        QImage bitmap = picture;
+        DrawRasterImage(canvas, 0, x0, y0, x0 + 400 * scale * c, y0 + 400 * scale * s, x0 - 300 * scale * s,
+                        y0 + 300 * scale * c, bitmap, 0);
+      }
     }
-  }
-  EXPECT_EQ(gLastRasterReduction, 1.0);
-  EXPECT_EQ(whole, banded);
-  // Each target pixel shows the picture pixel under it (its red and green
-  // tell its column and row), or one beside it where the part in view was
-  // cut out of the picture by whole pixels.
-  for (const auto& [x, y] : {std::pair{0, 0}, {150, 100}, {299, 199}, {37, 181}}) {
-    const double dx = x + 0.5 - x0, dy = y + 0.5 - y0;
-    const double u = (dx * c + dy * s) / scale, v = (-dx * s + dy * c) / scale;
-    EXPECT_NEAR(qRed(whole.pixel(x, y)), u, 1.5) << x << "," << y;
-    EXPECT_NEAR(qGreen(whole.pixel(x, y)), v, 1.5) << x << "," << y;
+    EXPECT_EQ(gLastRasterReduction, 1.0);
+    EXPECT_EQ(whole, banded);
+    // Each target pixel shows the picture pixel under it (its red and green
+    // tell its column and row), or one beside it where the part in view was
+    // cut out of the picture by whole pixels.
+    for (const auto& [x, y] : {std::pair{0, 0}, {w / 2, h / 2}, {w - 1, h - 1}, {w / 8, h * 9 / 10}, {w - 1, 0}}) {
+      const double dx = x + 0.5 - x0, dy = y + 0.5 - y0;
+      const double u = (dx * c + dy * s) / scale, v = (-dx * s + dy * c) / scale;
+      EXPECT_NEAR(qRed(whole.pixel(x, y)), u, 1.5) << x << "," << y;
+      EXPECT_NEAR(qGreen(whole.pixel(x, y)), v, 1.5) << x << "," << y;
+    }
   }
 }
 
