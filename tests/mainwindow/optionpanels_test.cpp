@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -357,6 +358,34 @@ TEST_F(OptionPanelsTest, TransformPanelsLockTheFileAndClipboardCommands) {
   EXPECT_FALSE(window->CheckedAction("Einfgen1").isEnabled());
   EXPECT_FALSE(window->CheckedButton("ToolButton140").isEnabled());
   EXPECT_TRUE(window->CheckedAction("Kopieren1").isEnabled());
+}
+
+// A button the panel locks answers the right button no more than the left:
+// the settings it opens (drawing, saving, printer, clipboard, selection,
+// dimensions) stay shut until the panel closes.
+TEST_F(OptionPanelsTest, LockedButtonsOpenNoSettingsWithTheRightButton) {
+  SelectedLine(100, 100, 200, 100);
+  window->ToolButtonClick("Toolbutton36");
+  int opened = 0;
+  const auto rightClick = [&](const char* name) {
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        ++opened;
+        dialog->close();
+      }
+    });
+    QTest::mouseClick(&window->CheckedControl(name), Qt::RightButton);
+    QApplication::processEvents();
+  };
+  for (const char* name : {"ToolButton1", "toolbutton3", "ToolButton4", "ToolButton138", "ToolButton139",
+                           "ToolButton140", "Toolbutton158", "Toolbutton167"}) {
+    ASSERT_FALSE(window->CheckedControl(name).isEnabled()) << name;
+    rightClick(name);
+    EXPECT_EQ(opened, 0) << name;
+  }
+  window->EscapeKey();
+  rightClick("ToolButton139");
+  EXPECT_EQ(opened, 1);
 }
 
 // ---------------------------------------------------------------------------
