@@ -37,6 +37,7 @@
 #include "mainwindow/optionpanels.h"
 #include "render/hls.h"
 #include "mainwindow_fixture.h"
+#include "recorder.h"
 #include "settings/spinfield.h"
 #include "state/settings.h"
 #include "state/attributes.h"
@@ -386,6 +387,35 @@ TEST_F(OptionPanelsTest, LockedButtonsOpenNoSettingsWithTheRightButton) {
   window->EscapeKey();
   rightClick("ToolButton139");
   EXPECT_EQ(opened, 1);
+}
+
+// The right button on the drawing closes an open transform panel before its
+// context menu opens: the menu's cut, copy, paste and delete never act under
+// a panel left open over them. So for a press on a line picked alone (its
+// grips shown), which picks it again, and for a press beside it.
+TEST_F(OptionPanelsTest, ContextMenuClosesTheOpenTransformPanelFirst) {
+  QWidget* area = window->Zeichenflaeche();
+  // A line from pixel (200, 200) to (400, 200) of the drawing area, clicked.
+  const auto wx = [](int x) { return x * gZoom + gViewOriginX; };
+  const auto wy = [](int y) { return y * gZoom + gViewOriginY; };
+  const int32_t line = SelectedLine(wx(200), wy(200), wx(400), wy(200));
+  DeselectAll();
+  window->ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 300, 200);
+  window->ZeichenflaecheMouseUp(area, mbLeft, 0, 300, 200);
+  RunEventsUntil([&] { return !window->DoubleClickPending(); });
+  for (const int x : {300, 500}) {
+    SCOPED_TRACE(x);
+    ASSERT_EQ(GetSelected(line), 1);
+    ASSERT_EQ(gInputPointGripsShown, 1);
+    window->ToolButtonClick("Toolbutton36");
+    ASSERT_TRUE(Shown("Verschiebenpanel"));
+    window->ZeichenflaecheMouseDown(area, mbRight, ssRight, x, 200);
+    ExpectClosedAndUnlocked("Verschiebenpanel");
+    window->Kontextmenu->hide();
+    window->Kontextmenu2->hide();
+    RunEventsFor(10);
+    gAppReady = 1;  // the window has the focus back from the menu
+  }
 }
 
 // ---------------------------------------------------------------------------
