@@ -529,6 +529,10 @@ void TFenster::BuildMenus() {
 }
 
 bool TFenster::eventFilter(QObject* watched, QEvent* event) {
+  // A menu of the bar that is disabled locks its items' keys as well, as
+  // it locks their clicks.
+  if (event->type() == QEvent::Shortcut)
+    if (auto* item = qobject_cast<QAction*>(watched); item && InDisabledBarMenu(*item)) return true;
   if (event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     // The right button opens a button's settings, also where the button is

@@ -378,8 +378,8 @@ TEST_F(OptionPanelsTest, LockedButtonsOpenNoSettingsWithTheRightButton) {
     QTest::mouseClick(&window->CheckedControl(name), Qt::RightButton);
     QApplication::processEvents();
   };
-  for (const char* name : {"ToolButton1", "toolbutton3", "ToolButton4", "ToolButton138", "ToolButton139",
-                           "ToolButton140", "Toolbutton158", "Toolbutton167"}) {
+  for (const char* name : {"ToolButton1", "toolbutton3", "ToolButton4", "ToolButton138",
+                           "ToolButton139", "ToolButton140", "Toolbutton158", "Toolbutton167"}) {
     ASSERT_FALSE(window->CheckedControl(name).isEnabled()) << name;
     rightClick(name);
     EXPECT_EQ(opened, 0) << name;
@@ -387,6 +387,32 @@ TEST_F(OptionPanelsTest, LockedButtonsOpenNoSettingsWithTheRightButton) {
   window->EscapeKey();
   rightClick("ToolButton139");
   EXPECT_EQ(opened, 1);
+}
+
+// The menus an open transform panel locks answer no key either: Del
+// ("Löschen") and Ctrl+A ("Alles") leave the selection under the panel as
+// it is. Closed, the panel gives the keys back.
+TEST_F(OptionPanelsTest, LockedMenusAnswerNoKey) {
+  const int32_t line = SelectedLine(100, 100, 200, 100);
+  const int32_t other = SelectedLine(100, 300, 200, 300);
+  DeselectAll();
+  SetSelected(line, 1);
+  ComputeSelectionExtents();
+  window->bereichsfunktionen_aktiv();
+  window->ToolButtonClick("Toolbutton36");
+  ASSERT_TRUE(Shown("Verschiebenpanel"));
+  window->dummy->setFocus();
+  for (const auto& [key, modifier] :
+       {std::pair{Qt::Key_Delete, Qt::NoModifier}, std::pair{Qt::Key_A, Qt::ControlModifier}}) {
+    QTest::keyClick(window->dummy, key, modifier);
+    EXPECT_TRUE(ObjectExists(line)) << key;
+    EXPECT_EQ(GetSelected(other), 0) << key;
+    EXPECT_TRUE(Shown("Verschiebenpanel")) << key;
+  }
+  window->EscapeKey();
+  window->dummy->setFocus();
+  QTest::keyClick(window->dummy, Qt::Key_Delete);
+  EXPECT_FALSE(ObjectExists(line));
 }
 
 // The right button on the drawing closes an open transform panel before its
