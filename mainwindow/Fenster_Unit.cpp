@@ -529,10 +529,19 @@ void TFenster::BuildMenus() {
 }
 
 bool TFenster::eventFilter(QObject* watched, QEvent* event) {
+  // A menu of the bar that is disabled locks its items' keys as well, as
+  // it locks their clicks.
+  if (event->type() == QEvent::Shortcut)
+    if (auto* item = qobject_cast<QAction*>(watched); item && InDisabledBarMenu(*item)) return true;
   if (event->type() == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
+    // The right button opens a button's settings, also where the button is
+    // off for want of a selection or of a clipboard; while a transform
+    // panel or a macro locks the window, a button it locks answers neither
+    // mouse button, as the menus with those settings are locked too.
     if (mouse->button() == Qt::RightButton)
-      if (auto* button = qobject_cast<TToolButton*>(watched))
+      if (auto* button = qobject_cast<TToolButton*>(watched);
+          button && (button->isEnabled() || !WindowLocked(*this)))
         ToolButtonRightClick(button->objectName().toStdString());
   }
   // The fields of the coordinate entry panel.

@@ -652,6 +652,10 @@ class TFenster : public QMainWindow,
   void RefreshShownSymbolCatalogue() override;
   // Runs the menu item of the name as a click on it does (help test included).
   void RunMenuItem(const std::string& name);
+  // Whether the item's menu of the bar is shown disabled (a transform panel
+  // or a macro locks the window, or the bitmap processing runs): its key
+  // then runs it no more than a click does.
+  bool InDisabledBarMenu(const QAction& item) const;
   // "Schritt zurück" and "Schritt vor": the tool buttons of undo and redo.
   void ToolButton21Click();
   void ToolButton22Click();
@@ -660,7 +664,8 @@ class TFenster : public QMainWindow,
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-  // The right button on a tool button opens that tool's settings.
+  // The right button on a tool button opens that tool's settings; the key
+  // of an item of a disabled menu is used up unrun.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -729,6 +729,18 @@ QWidget& TFenster::CheckedControl(const std::string& name) const {
 // ---------------------------------------------------------------------------
 // Building
 
+namespace {
+// The property of a menu item that holds the item of its menu of the bar.
+constexpr const char* kBarMenuProperty = "barMenu";
+}  // namespace
+
+bool TFenster::InDisabledBarMenu(const QAction& item) const {
+  const auto* bar = qobject_cast<const QAction*>(item.property(kBarMenuProperty).value<QObject*>());
+  // A hidden menu of the bar (an empty user menu) is off in Qt's sense
+  // only: the keys of its items stay as they are.
+  return bar && bar->isVisible() && !bar->isEnabled();
+}
+
 void TFenster::BuildMenuBar() {
   SetCommandWindow(this);
   // The run-time items of the layer, sub-layer and sheet lists belong to the window.
@@ -781,6 +793,10 @@ void TFenster::BuildMenuBar() {
       a = AddAction(row.name, QString());
     a->setText(QString::fromUtf8(row.caption));
     a->setProperty("HelpContext", row.help);
+    // Its menu of the bar, which locks its key too (InDisabledBarMenu).
+    a->setProperty(kBarMenuProperty,
+                   QVariant::fromValue(static_cast<QObject*>(menus[0]->menuAction())));
+    a->installEventFilter(this);
     a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
     // Keys reach the item also while its menu is hidden or closed. A hidden
     // item is disabled as well (Qt's rule), so a key of a hidden command

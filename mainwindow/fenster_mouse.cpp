@@ -327,6 +327,10 @@ void TFenster::RightPress(QObject* Sender, int X, int Y) {
   } else if (mode == kModeTrimLines && gModifyObjectCount > 0) {
     if (gToolRoutines.ModifyToolSecondClick) gToolRoutines.ModifyToolSecondClick(Sender, X, Y);
   } else {
+    // An open transform panel is cancelled first, before picking arms the
+    // selection tool and so leaves the panel mode: a panel is open only over
+    // a selection, and the menu's commands act on it.
+    CancelTransformPanel(*this, false);
     toolboxcursor();
     bool picked = false;
     if (!gSelectionPresent) {
@@ -356,8 +360,6 @@ void TFenster::RightPress(QObject* Sender, int X, int Y) {
         }
       }
     }
-    // An open transform panel is cancelled first.
-    if (picked || gSelectionPresent) CancelTransformPanel(*this, false);
     gPoint1X = X;
     gPoint1Y = Y;
     gSkipNextClick = 1;

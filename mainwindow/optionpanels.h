@@ -80,6 +80,8 @@ void SetCommandEnabled(QWidget* command, bool enabled);
 bool CommandEnabled(const QAction* command);
 // Whether the lock holds the command disabled now.
 bool CommandLocked(const QObject* command);
+// Whether a transform panel or a macro holds the window locked.
+bool WindowLocked(TFenster& w);
 
 // ---- Text panel
 // Reformats the text being typed (height and angle boxes normalised first).

@@ -645,6 +645,8 @@ bool CommandLocked(const QObject* command) {
   return command && command->property(kEnabledWhenUnlocked).isValid();
 }
 
+bool WindowLocked(TFenster& w) { return w.HasAction("Neu1") && CommandLocked(w.Action("Neu1")); }
+
 void PanelModeOn(TFenster& w) {
   for (const char* name : kLockedButtons)
     if (w.HasControl(name)) LockCommand(w.Control(name));

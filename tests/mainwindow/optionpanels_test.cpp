@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +38,7 @@
 #include "mainwindow/optionpanels.h"
 #include "render/hls.h"
 #include "mainwindow_fixture.h"
+#include "recorder.h"
 #include "settings/spinfield.h"
 #include "state/settings.h"
 #include "state/attributes.h"
@@ -357,6 +360,89 @@ TEST_F(OptionPanelsTest, TransformPanelsLockTheFileAndClipboardCommands) {
   EXPECT_FALSE(window->CheckedAction("Einfgen1").isEnabled());
   EXPECT_FALSE(window->CheckedButton("ToolButton140").isEnabled());
   EXPECT_TRUE(window->CheckedAction("Kopieren1").isEnabled());
+}
+
+// A button the panel locks answers the right button no more than the left:
+// the settings it opens (drawing, saving, printer, clipboard, selection,
+// dimensions) stay shut until the panel closes.
+TEST_F(OptionPanelsTest, LockedButtonsOpenNoSettingsWithTheRightButton) {
+  SelectedLine(100, 100, 200, 100);
+  window->ToolButtonClick("Toolbutton36");
+  int opened = 0;
+  const auto rightClick = [&](const char* name) {
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        ++opened;
+        dialog->close();
+      }
+    });
+    QTest::mouseClick(&window->CheckedControl(name), Qt::RightButton);
+    QApplication::processEvents();
+  };
+  for (const char* name : {"ToolButton1", "toolbutton3", "ToolButton4", "ToolButton138",
+                           "ToolButton139", "ToolButton140", "Toolbutton158", "Toolbutton167"}) {
+    ASSERT_FALSE(window->CheckedControl(name).isEnabled()) << name;
+    rightClick(name);
+    EXPECT_EQ(opened, 0) << name;
+  }
+  window->EscapeKey();
+  rightClick("ToolButton139");
+  EXPECT_EQ(opened, 1);
+}
+
+// The menus an open transform panel locks answer no key either: Del
+// ("Löschen") and Ctrl+A ("Alles") leave the selection under the panel as
+// it is. Closed, the panel gives the keys back.
+TEST_F(OptionPanelsTest, LockedMenusAnswerNoKey) {
+  const int32_t line = SelectedLine(100, 100, 200, 100);
+  const int32_t other = SelectedLine(100, 300, 200, 300);
+  DeselectAll();
+  SetSelected(line, 1);
+  ComputeSelectionExtents();
+  window->bereichsfunktionen_aktiv();
+  window->ToolButtonClick("Toolbutton36");
+  ASSERT_TRUE(Shown("Verschiebenpanel"));
+  window->dummy->setFocus();
+  for (const auto& [key, modifier] :
+       {std::pair{Qt::Key_Delete, Qt::NoModifier}, std::pair{Qt::Key_A, Qt::ControlModifier}}) {
+    QTest::keyClick(window->dummy, key, modifier);
+    EXPECT_TRUE(ObjectExists(line)) << key;
+    EXPECT_EQ(GetSelected(other), 0) << key;
+    EXPECT_TRUE(Shown("Verschiebenpanel")) << key;
+  }
+  window->EscapeKey();
+  window->dummy->setFocus();
+  QTest::keyClick(window->dummy, Qt::Key_Delete);
+  EXPECT_FALSE(ObjectExists(line));
+}
+
+// The right button on the drawing closes an open transform panel before its
+// context menu opens: the menu's cut, copy, paste and delete never act under
+// a panel left open over them. So for a press on a line picked alone (its
+// grips shown), which picks it again, and for a press beside it.
+TEST_F(OptionPanelsTest, ContextMenuClosesTheOpenTransformPanelFirst) {
+  QWidget* area = window->Zeichenflaeche();
+  // A line from pixel (200, 200) to (400, 200) of the drawing area, clicked.
+  const auto wx = [](int x) { return x * gZoom + gViewOriginX; };
+  const auto wy = [](int y) { return y * gZoom + gViewOriginY; };
+  const int32_t line = SelectedLine(wx(200), wy(200), wx(400), wy(200));
+  DeselectAll();
+  window->ZeichenflaecheMouseDown(area, mbLeft, ssLeft, 300, 200);
+  window->ZeichenflaecheMouseUp(area, mbLeft, 0, 300, 200);
+  RunEventsUntil([&] { return !window->DoubleClickPending(); });
+  for (const int x : {300, 500}) {
+    SCOPED_TRACE(x);
+    ASSERT_EQ(GetSelected(line), 1);
+    ASSERT_EQ(gInputPointGripsShown, 1);
+    window->ToolButtonClick("Toolbutton36");
+    ASSERT_TRUE(Shown("Verschiebenpanel"));
+    window->ZeichenflaecheMouseDown(area, mbRight, ssRight, x, 200);
+    ExpectClosedAndUnlocked("Verschiebenpanel");
+    window->Kontextmenu->hide();
+    window->Kontextmenu2->hide();
+    RunEventsFor(10);
+    gAppReady = 1;  // the window has the focus back from the menu
+  }
 }
 
 // ---------------------------------------------------------------------------
