@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolBar>
 
 #include "commands/layermanager.h"
@@ -148,7 +149,13 @@ void TFenster::ToolButton143Click() {
   QAction* item = Action("GesamterPlan1");
   if (!item || !Uebersicht) return;
   if (!item->isChecked()) {
+    // The window first stands in the middle of the screen, at the size it
+    // takes on when shown (the sheet's proportions); afterwards it opens
+    // again where it was.
+    const bool first = !Uebersicht->testAttribute(Qt::WA_Moved);
     Uebersicht->show();
+    if (const QScreen* s = screen(); first && s)
+      Uebersicht->move(s->availableGeometry().center() - Uebersicht->rect().center());
     Uebersicht->raise();
     item->setChecked(true);
     if (TToolButton* b = Button("ToolButton143")) b->setChecked(true);

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -54,6 +55,10 @@ TEST_F(PanelWindowsTest, OverviewItemAndButtonOpenAndCloseTheWindowTogether) {
   EXPECT_TRUE(item.isChecked());
   EXPECT_TRUE(button.isChecked());
   EXPECT_EQ(gOverviewShown, 1);
+  // First placed in the middle of the screen (its size may still follow the
+  // sheet by a few pixels once it is painted).
+  const QPoint middle = w.screen()->availableGeometry().center();
+  EXPECT_LE((Uebersicht->geometry().center() - middle).manhattanLength(), 10);
 
   button.click();
   EXPECT_FALSE(Uebersicht->isVisible());
@@ -63,9 +68,14 @@ TEST_F(PanelWindowsTest, OverviewItemAndButtonOpenAndCloseTheWindowTogether) {
 
   // Closed by its own close box: item and button follow.
   item.trigger();
+  Uebersicht->move(40, 30);
   Uebersicht->close();
   EXPECT_FALSE(item.isChecked());
   EXPECT_FALSE(button.isChecked());
+  // It opens again where it was.
+  item.trigger();
+  EXPECT_EQ(Uebersicht->pos(), QPoint(40, 30));
+  Uebersicht->close();
 }
 
 TEST_F(PanelWindowsTest, LayerManagerItemIsHiddenInTheLayerMenuAndShowsTheWindow) {
