@@ -116,8 +116,14 @@ int ConvertSymbolFolder(TSymbolSource format, const std::string& source, const s
 
 namespace {
 
+// A file of the folder; the catalogues hand their folders over with the
+// closing "/", the dialog without.
+std::string LibraryEntryPath(const std::string& folder, const std::string& name) {
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 std::string LibraryPath(int kind, const std::string& folder) {
-  return folder + "/" + (kind == 0 ? "Symbole.krk" : "Texturen.krk");
+  return LibraryEntryPath(folder, kind == 0 ? "Symbole.krk" : "Texturen.krk");
 }
 
 std::string Slurp(const std::string& path, bool& ok) {
@@ -140,7 +146,7 @@ bool Einpacken(int kind, const std::string& folder) {
     const std::string name = platform::Utf8ToCp1252(entry);
     if (name.size() > 255) continue;  // does not fit the name length: stays unpacked
     bool ok = false;
-    const std::string data = Slurp(folder + "/" + entry, ok);
+    const std::string data = Slurp(LibraryEntryPath(folder, entry), ok);
     if (!ok) break;
     library += static_cast<char>(name.size());
     library += name;
@@ -155,7 +161,7 @@ bool Einpacken(int kind, const std::string& folder) {
   // The sources go only once the library holds them.
   for (const std::string& entry : packed) {
     std::error_code ec;
-    fs::remove(folder + "/" + entry, ec);
+    fs::remove(LibraryEntryPath(folder, entry), ec);
   }
   return true;
 }
@@ -185,7 +191,7 @@ bool auspacken(int kind, const std::string& folder, std::vector<std::string>* re
     const std::size_t available = library.size() - p;
     const std::size_t take = size < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(size), available);
     if (size < 0 || take < static_cast<std::size_t>(size)) whole = false;
-    const std::string target = folder + "/" + name;
+    const std::string target = LibraryEntryPath(folder, name);
     // A link of the entry's name would carry the write out of the folder,
     // and a folder or device of the name is no file to replace.
     std::error_code statusError;

@@ -77,7 +77,8 @@ TEST_F(SymbolConverterTest, UnpackingWritesThroughNoLinkAndNamesTheEntriesItRefu
   Spit(f + "/Texturen.krk",
        Entry("Holz.jpg", "fremd") + Entry("Kies.jpg", "fremd") + Entry("Stein.jpg", "fremd") + Entry("Sand.jpg", "s"));
   messages.Clear();
-  EXPECT_FALSE(UnpackOrReport(1, f));
+  // As the catalogues hand their folder over: with the closing "/".
+  EXPECT_FALSE(UnpackOrReport(1, f + "/"));
   EXPECT_EQ(Slurp(outside + "/victim.txt"), "bleibt");
   EXPECT_EQ(Names(outside), std::vector<std::string>{"victim.txt"});
   EXPECT_TRUE(fs::is_symlink(f + "/Holz.jpg"));
@@ -87,6 +88,7 @@ TEST_F(SymbolConverterTest, UnpackingWritesThroughNoLinkAndNamesTheEntriesItRefu
   ASSERT_EQ(messages.Texts().size(), 1u);
   EXPECT_NE(messages.Texts()[0].find("\"Holz.jpg\", \"Kies.jpg\", \"Stein.jpg\" stehen"), std::string::npos)
       << messages.Texts()[0];
+  EXPECT_NE(messages.Texts()[0].find("\"" + f + "/Texturen.krk\""), std::string::npos) << messages.Texts()[0];
 }
 
 TEST_F(SymbolConverterTest, DxfSymbolsBecomeSymbolFilesAndTheDrawingStays) {
