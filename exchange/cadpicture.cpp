@@ -18,9 +18,11 @@
 
 namespace {
 
-// Drawing units to the metafile's logical units (y downward).
+// Drawing units to the metafile's logical units (y downward). A line
+// weight is a width in millimetres: unitsPerMillimetre gives it in drawing
+// units (1 for a drawing in millimetres or one that names no unit).
 struct TPictureMap {
-  double left = 0, top = 0, scale = 1;
+  double left = 0, top = 0, scale = 1, unitsPerMillimetre = 1;
   QPointF operator()(const TCadPoint& p) const { return {(p.x - left) * scale, (top - p.y) * scale}; }
 };
 
@@ -113,7 +115,7 @@ void PaintEntity(QPainter& p, const TPictureMap& map, const TCadEntityView& v) {
                             ? QColor(Qt::black)
                             : QColor(v.colour & 0xFF, (v.colour >> 8) & 0xFF, (v.colour >> 16) & 0xFF);
   const double weight = std::isfinite(v.lineWeight) ? std::clamp(v.lineWeight, 0.0, 10.0) : 0.0;
-  p.setPen(QPen(colour, weight * map.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setPen(QPen(colour, weight * map.unitsPerMillimetre * map.scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   auto mapped = [&](const std::vector<TCadPoint>& points) {
     QPolygonF out;
@@ -243,7 +245,9 @@ bool CadFileToMetafile(const std::string& path, std::string& bytes, double& widt
   if (!(longer > 0) || !std::isfinite(longer)) return nothing();
   width = std::max(width, longer / 1000.0);
   height = std::max(height, longer / 1000.0);
-  TPictureMap map{left, top, kCadPictureUnits / longer};
+  // A plan in metres draws its lines as thin as the same plan in millimetres.
+  const double millimetres = MillimetresPerDxfUnit(image.insUnits_);
+  TPictureMap map{left, top, kCadPictureUnits / longer, millimetres > 0 ? 1.0 / millimetres : 1.0};
   const int w = std::max(1, static_cast<int>(std::lround(width * map.scale)));
   const int h = std::max(1, static_cast<int>(std::lround(height * map.scale)));
   platform::WmfGenerator picture(w, h, width, height);

@@ -848,7 +848,11 @@ class DxfCollector : public DxfEntityReader {
         double x = v[0] + std::sin(before) * t.rise, y = v[1] - std::cos(before) * t.rise;
         place(x, y);
         t.height *= ys, t.width *= xs, t.rise *= ys;
-        t.angle += ins.t.turn;
+        // An insert that mirrors nothing (both scales negative, or a
+        // plane seen from below inside a mirrored insert) turns the text as
+        // the block's x axis turns, half a turn where it points back; under
+        // a mirroring one, where no text stands mirrored, by its turn.
+        t.angle += ux * vy - uy * vx < 0 ? ins.t.turn : std::atan2(uy, ux) * 180.0 / std::numbers::pi;
         const double after = t.angle * std::numbers::pi / 180.0;
         v[0] = x - std::sin(after) * t.rise, v[1] = y + std::cos(after) * t.rise;
       } else {

@@ -294,8 +294,10 @@ TEST_F(PasteTest, CadDrawingsComeInAsOnePictureAtTheirOwnSizeOrFittedToTheSheet)
 }
 
 // "DXF/DWG als Bild...": a plan is as large as the sheet holds it, in
-// metres, millimetres or without a unit, landscape or upright; a drawing
-// that holds only a note comes in as that note, whole in the picture.
+// metres, millimetres or without a unit, landscape or upright, and the same
+// plan in metres and in millimetres makes the same picture (its lines as
+// thin); a drawing that holds only a note comes in as that note, whole in
+// the picture.
 TEST_F(PasteTest, ACadPlanAsAPictureIsFittedToTheSheetWhateverItsUnit) {
   // A DXF of the given unit ($INSUNITS) and entities (groups, one a line).
   const auto dxf = [this](const char* name, int unit, const std::string& entities) {
@@ -315,11 +317,28 @@ TEST_F(PasteTest, ACadPlanAsAPictureIsFittedToTheSheetWhateverItsUnit) {
     double width, height;  // height 0: as the note makes it
   };
   const Case cases[] = {
-      {dxf("meter.dxf", 6, line(0, 0, 4, 0) + line(4, 0, 4, 2)), 297, 148.5},
+      {dxf("meter.dxf", 6, line(0, 0, 4, 0) + line(4, 0, 4, 2) + line(0, 1, 4, 1)), 297, 148.5},
       {dxf("millimeter.dxf", 4, line(0, 0, 40, 0) + line(40, 0, 40, 20)), 297, 148.5},
+      {dxf("meter-in-mm.dxf", 4, line(0, 0, 4000, 0) + line(4000, 0, 4000, 2000) + line(0, 1000, 4000, 1000)),
+       297, 148.5},
       {dxf("hoch.dxf", 0, line(0, 0, 2, 0) + line(2, 0, 2, 4)), 105, 210},
       {dxf("notiz.dxf", 4, "0\nMTEXT\n8\n0\n10\n5\n20\n5\n40\n2.5\n1\nHinweis\n"), 297, 0},
   };
+  // The dark pixels of each plan's picture shown 400 x 200 pixels.
+  const auto drawn = [](const std::string& bytes) {
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      platform::Canvas canvas(image);
+      EXPECT_TRUE(platform::PlayMetafile(canvas, bytes, 0, 0, 400, 200));
+    }
+    std::vector<QPoint> dark;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (qGray(image.pixel(x, y)) < 128) dark.emplace_back(x, y);
+    return dark;
+  };
+  std::vector<std::vector<QPoint>> plans;
   for (const Case& c : cases) {
     responder.Clear();
     platform::SetFileDialogResponder([&](const platform::FileDialogRequest& r, std::string& chosen) {
@@ -338,6 +357,7 @@ TEST_F(PasteTest, ACadPlanAsAPictureIsFittedToTheSheetWhateverItsUnit) {
     EXPECT_NEAR(k[2] - k[0], c.width, 0.01) << c.path;
     if (c.height > 0) {
       EXPECT_NEAR(k[5] - k[1], c.height, 0.01) << c.path;
+      plans.push_back(drawn(bytes));
       continue;
     }
     // The note's letters fill the picture from its left to its right edge,
@@ -360,6 +380,11 @@ TEST_F(PasteTest, ACadPlanAsAPictureIsFittedToTheSheetWhateverItsUnit) {
     EXPECT_LT(top, high / 4) << c.path;
     EXPECT_GT(bottom, high * 3 / 4) << c.path;
   }
+  // The plan of 4 x 2 metres and its twin in millimetres.
+  ASSERT_EQ(plans.size(), 4u);
+  EXPECT_FALSE(plans[0].empty());
+  EXPECT_EQ(plans[0].size(), plans[2].size());
+  EXPECT_TRUE(plans[0] == plans[2]);
 }
 
 }  // namespace

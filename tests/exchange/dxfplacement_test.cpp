@@ -156,12 +156,14 @@ TEST_F(DxfPlacementTest, BlocksAndTextsOfTheirOwnPlaneLandWhereEzdxfPlacesThem) 
     if (const std::size_t bar = fact.find('|'); bar != std::string::npos && fact.substr(0, bar) != "Rahmen")
       placed[fact.substr(0, bar)].push_back(fact.substr(bar + 1));
   for (auto& [layer, items] : placed) std::sort(items.begin(), items.end());
-  ASSERT_EQ(placed.size(), 7u);
+  ASSERT_EQ(placed.size(), 8u);
   // Each text's angle: as drawn (turned by the block it stands in), or the
-  // other way under a block or plane seen from below.
+  // other way under a block or plane seen from below; a block seen from
+  // below and upside down mirrors nothing and turns its text a half turn.
   const std::map<std::string, std::string> angles = {
       {"Text Unten", "20.0"},   {"Unten T", "330.0"},  {"Stehend T", "0.0"},     {"Schraeg T", "0.0"},
-      {"Wand T", "0.0"},        {"Wand W", "0.0"},     {"WandUnten T", "270.0"}, {"WandUnten W", "270.0"}};
+      {"Wand T", "0.0"},        {"Wand W", "0.0"},     {"WandUnten T", "270.0"}, {"WandUnten W", "270.0"},
+      {"UntenKopf T", "180.0"}};
   for (const Route path : {Route::Cad, Route::Converter}) {
     SCOPED_TRACE(path == Route::Cad ? "CAD import" : "converter");
     Read(path, "extrusions.dxf");

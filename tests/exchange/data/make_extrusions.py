@@ -9,7 +9,7 @@ import ezdxf
 doc = ezdxf.new("R2000")
 msp = doc.modelspace()
 below = {"extrusion": (0, 0, -1)}
-for name in ("Rahmen", "Unten", "Stehend", "Schraeg", "Wand", "WandUnten", "Text", "BogenUnten"):
+for name in ("Rahmen", "Unten", "Stehend", "Schraeg", "Wand", "WandUnten", "Text", "BogenUnten", "UntenKopf"):
     doc.layers.add(name)
 msp.add_line((0, 0), (60, 40), dxfattribs={"layer": "Rahmen"})
 
@@ -25,6 +25,10 @@ msp.add_blockref("Tuer", (-20, 10), dxfattribs=dict(below, layer="Unten", rotati
 msp.add_blockref("Tuer", (30, 0, -30), dxfattribs={"layer": "Stehend", "extrusion": (0, -1, 0)})
 # Tilted: at (45, 10), its y axis shortened to 0.8 as seen from above.
 msp.add_blockref("Tuer", (45, 8, -6), dxfattribs={"layer": "Schraeg", "extrusion": (0, -0.6, 0.8)})
+
+# Seen from below and upside down (y scale -1): a half turn that mirrors
+# nothing, at (40, 30).
+msp.add_blockref("Tuer", (-40, 30), dxfattribs=dict(below, layer="UntenKopf", yscale=-1))
 
 # A wall holding a door and a text of a plane seen from below, inserted as
 # drawn and seen from below, turned.
