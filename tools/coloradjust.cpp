@@ -340,69 +340,67 @@ void AdjustSelection(const TColourStep& colourStep, const TPixelStep& pixelStep)
   bool any = false;
   for (int32_t i = 1; i <= gObjectCount && !any; ++i) any = gSelected[i] == 1 && ObjectExists(i);
   if (!any) return;
-  const uint8_t savedBusy = gBusy;
-  gBusy = 1;
-  RasterWindow().PictureWorkBusy(true);
-  try {
-    CopySelectionForUndo();
-    // The undo copies went in between the selected objects: the selected
-    // entries are walked up to the count after the copy.
-    for (int32_t i = 1; i <= gObjectCount; ++i) {
-      if (gSelected[i] != 1 || !ObjectExists(i)) continue;
-      const TObjectKind kind = gObjectKind[i];
-      if (kind == kKindRaster || kind == kKindFill) {
-        uint8_t transparency = 0;
-        QImage bitmap;
-        try {
-          GetRasterImageBitmap(i, transparency, bitmap);
-        } catch (const RasterDecodeError&) {
+  {
+    const TPictureWorkScope busy;
+    try {
+      CopySelectionForUndo();
+      // The undo copies went in between the selected objects: the selected
+      // entries are walked up to the count after the copy.
+      for (int32_t i = 1; i <= gObjectCount; ++i) {
+        if (gSelected[i] != 1 || !ObjectExists(i)) continue;
+        const TObjectKind kind = gObjectKind[i];
+        if (kind == kKindRaster || kind == kKindFill) {
+          uint8_t transparency = 0;
+          QImage bitmap;
+          try {
+            GetRasterImageBitmap(i, transparency, bitmap);
+          } catch (const RasterDecodeError&) {
+            continue;
+          }
+          bitmap = To24Bit(bitmap);
+          if (bitmap.isNull()) continue;
+          gRasterAbort = 0;
+          bool done = false;
+          if (Bitmapstatus) Bitmapstatus->Begin("Farben ändern");
+          {
+            TRasterProgress progress;
+            done = pixelStep(bitmap, &progress);
+          }
+          if (Bitmapstatus) Bitmapstatus->Finish();
+          // An abort leaves this picture as it was; the others still change.
+          if (done && gRasterAbort == 0) {
+            SetRasterImageBitmap(i, bitmap);
+            Host().objektzeichnen(i, 1);
+          }
+          gRasterAbort = 0;
+        } else if (kind == kKindMetafile) {
           continue;
+        } else if (kind == kKindGradient || kind == kKindFlowText) {
+          int32_t c1 = 0, c2 = 0;
+          GetGradientColours(i, c1, c2);
+          colourStep(c1);
+          colourStep(c2);
+          SetGradientColours(i, c1, c2);
+        } else if (kind == kKindArc || kind == kKindPolygon || kind == kKindBezier || kind == kKindSpline) {
+          int32_t colour = 0;
+          GetObjectColour(i, colour);
+          int32_t fill = GetFillColour(i);
+          colourStep(colour);
+          colourStep(fill);
+          SetObjectColour(i, colour);
+          SetFillColour(i, fill);
+        } else {
+          int32_t colour = 0;
+          GetObjectColour(i, colour);
+          colourStep(colour);
+          SetObjectColour(i, colour);
         }
-        bitmap = To24Bit(bitmap);
-        if (bitmap.isNull()) continue;
-        gRasterAbort = 0;
-        bool done = false;
-        if (Bitmapstatus) Bitmapstatus->Begin("Farben ändern");
-        {
-          TRasterProgress progress;
-          done = pixelStep(bitmap, &progress);
-        }
-        if (Bitmapstatus) Bitmapstatus->Finish();
-        // An abort leaves this picture as it was; the others still change.
-        if (done && gRasterAbort == 0) {
-          SetRasterImageBitmap(i, bitmap);
-          Host().objektzeichnen(i, 1);
-        }
-        gRasterAbort = 0;
-      } else if (kind == kKindMetafile) {
-        continue;
-      } else if (kind == kKindGradient || kind == kKindFlowText) {
-        int32_t c1 = 0, c2 = 0;
-        GetGradientColours(i, c1, c2);
-        colourStep(c1);
-        colourStep(c2);
-        SetGradientColours(i, c1, c2);
-      } else if (kind == kKindArc || kind == kKindPolygon || kind == kKindBezier || kind == kKindSpline) {
-        int32_t colour = 0;
-        GetObjectColour(i, colour);
-        int32_t fill = GetFillColour(i);
-        colourStep(colour);
-        colourStep(fill);
-        SetObjectColour(i, colour);
-        SetFillColour(i, fill);
-      } else {
-        int32_t colour = 0;
-        GetObjectColour(i, colour);
-        colourStep(colour);
-        SetObjectColour(i, colour);
       }
+    } catch (const std::exception&) {
+      // What was changed so far stays changed inside the step already opened.
     }
-  } catch (const std::exception&) {
-    // What was changed so far stays changed inside the step already opened.
+    Host().ebenenanzeige();
   }
-  Host().ebenenanzeige();
-  gBusy = savedBusy;
-  RasterWindow().PictureWorkBusy(false);
   Host().Figurzeichnen();
 }
 

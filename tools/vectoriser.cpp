@@ -272,49 +272,47 @@ bool TraceImageAreas(const QImage& picture) {
 int32_t VectoriseImage() {
   const int32_t image = gCurrentRasterImage;
   if (!IsPixelImage(image)) return 0;
-  const uint8_t savedBusy = gBusy;
   int32_t made = 0;
-  try {
-    gCurrentObject = image;
-    gBusy = 1;
-    RasterWindow().PictureWorkBusy(true);
-    uint8_t transparency = 0;
-    QImage picture;
-    GetRasterImageBitmap(image, transparency, picture);
-    picture = To24Bit(picture);
-    if (!picture.isNull()) {
-      if (Bitmapstatus) Bitmapstatus->Begin("Bild analysieren");
-      gRasterAbort = 0;
-      // How much of the picture is not white.
-      const int w = picture.width();
-      const int h = picture.height();
-      int64_t coloured = 0;
-      TRasterProgress progress;
-      for (int y = 0; y < h && progress.Row(y, h); ++y) {
-        const uint8_t* p = picture.constScanLine(y);
-        for (int x = 0; x < w; ++x, p += 3)
-          if (!(p[0] == 255 && p[1] == 255 && p[2] == 255)) ++coloured;
+  {
+    const TPictureWorkScope busy;
+    try {
+      gCurrentObject = image;
+      uint8_t transparency = 0;
+      QImage picture;
+      GetRasterImageBitmap(image, transparency, picture);
+      picture = To24Bit(picture);
+      if (!picture.isNull()) {
+        if (Bitmapstatus) Bitmapstatus->Begin("Bild analysieren");
+        gRasterAbort = 0;
+        // How much of the picture is not white.
+        const int w = picture.width();
+        const int h = picture.height();
+        int64_t coloured = 0;
+        TRasterProgress progress;
+        for (int y = 0; y < h && progress.Row(y, h); ++y) {
+          const uint8_t* p = picture.constScanLine(y);
+          for (int x = 0; x < w; ++x, p += 3)
+            if (!(p[0] == 255 && p[1] == 255 && p[2] == 255)) ++coloured;
+        }
+        gBusy = 1;
+        if (gRasterAbort == 0) {
+          const double share = static_cast<double>(coloured) / (static_cast<double>(w) * h) * 100.0;
+          const bool traced = share > 25 ? TraceImageAreas(picture) : TraceImageRuns(picture);
+          if (!traced) gRasterAbort = 1;
+          made = OptimiseAndTransferVectors();
+        }
+        if (Bitmapstatus && gRasterAbort == 0) Bitmapstatus->Finish();
       }
-      gBusy = 1;
-      if (gRasterAbort == 0) {
-        const double share = static_cast<double>(coloured) / (static_cast<double>(w) * h) * 100.0;
-        const bool traced = share > 25 ? TraceImageAreas(picture) : TraceImageRuns(picture);
-        if (!traced) gRasterAbort = 1;
-        made = OptimiseAndTransferVectors();
-      }
-      if (Bitmapstatus && gRasterAbort == 0) Bitmapstatus->Finish();
+    } catch (const std::bad_alloc&) {
+      ClearPixelVectors();
+      if (Bitmapstatus) Bitmapstatus->Finish();
+      platform::ShowMessage(platform::MsgType::Error,
+                            "Für die Vektorisierung reicht der Speicher nicht. Die Zeichnung bleibt, wie sie war.");
+    } catch (const std::exception&) {
+      ClearPixelVectors();
+      if (Bitmapstatus) Bitmapstatus->Finish();
     }
-  } catch (const std::bad_alloc&) {
-    ClearPixelVectors();
-    if (Bitmapstatus) Bitmapstatus->Finish();
-    platform::ShowMessage(platform::MsgType::Error,
-                          "Für die Vektorisierung reicht der Speicher nicht. Die Zeichnung bleibt, wie sie war.");
-  } catch (const std::exception&) {
-    ClearPixelVectors();
-    if (Bitmapstatus) Bitmapstatus->Finish();
   }
-  gBusy = savedBusy;
-  RasterWindow().PictureWorkBusy(false);
   Host().ebenenanzeige();
   SelectionChanged();
   Host().Figurzeichnen();
