@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 #include <numbers>
@@ -79,11 +78,9 @@ class CadDxfCollector : public DxfEntityReader {
     // whose blocks hold nothing of the drawing they name.
     const auto missing = [&](const TCadEntityList& list) {
       for (const TCadEntity& e : list) {
-        if (e.kind != kCadInsert) continue;
-        if (xrefs_.count(e.Detail().text))
-          report.Skip("externe Referenz", "externe Referenzen");
-        else if (!image_.blocks_.count(e.Detail().text) &&
-                 std::find(dimensions_.begin(), dimensions_.end(), e.Detail().text) == dimensions_.end())
+        if (e.kind != kCadInsert || SkipExternalReference(e.Detail().text)) continue;
+        if (!image_.blocks_.count(e.Detail().text) &&
+            std::find(dimensions_.begin(), dimensions_.end(), e.Detail().text) == dimensions_.end())
           report.Skip("Blockeinfügung", "Blockeinfügungen");
       }
     };
@@ -127,7 +124,7 @@ class CadDxfCollector : public DxfEntityReader {
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
-    if (d.flags & kDxfExternalBlock) xrefs_.insert(d.name);
+    NoteExternalReference(d);
     TCadBlock& b = image_.blocks_[d.name];
     b.base = {d.bpx, d.bpy, d.bpz};
     b.entities.clear();
@@ -259,7 +256,7 @@ class CadDxfCollector : public DxfEntityReader {
     e.points = {{d.ipx, d.ipy, d.ipz}};
     e.flags = d.attachmentPoint;
     TCadEntityDetail& more = e.Detail();
-    more.height = d.height;
+    more.height = TextHeight(d.height, block_);
     more.width = std::isfinite(d.width) ? d.width : 0;
     more.rotation = ParagraphAngle(d);
     more.text = decoder.Decode(raw);
@@ -304,7 +301,6 @@ class CadDxfCollector : public DxfEntityReader {
   std::vector<TCadEntity*> images_;                // their picture named by reference
   std::map<std::string, std::string> imageFiles_;  // reference to file
   std::vector<std::string> dimensions_;            // the blocks they are drawn with
-  std::set<std::string> xrefs_;                    // blocks of external references
   std::vector<double> pendingDashes_;              // dashes read before the name of their line type
   int dashesWanted_ = 0;                           // dashes still to come after a name
   int open_ = 0;
@@ -469,7 +465,7 @@ class CadDxfCollector : public DxfEntityReader {
   // by, and how its line lies on that point; its own plane places and turns it.
   void Text(TCadEntity& e, const DL_TextData& d) {
     TCadEntityDetail& more = e.Detail();
-    more.height = d.height;
+    more.height = TextHeight(d.height, block_);
     more.rotation = d.angle * 180.0 / std::numbers::pi;
     more.text = decoder.Decode(d.text);
     DxfFitText(d.hJustification, d.ipx, d.ipy, d.apx, d.apy, DxfTextLines(more.text, false), "", more.height,

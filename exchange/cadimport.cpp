@@ -566,8 +566,9 @@ void AddCadFlowText(double x, double y, double h, double a, int count, int colum
 // A paragraph text: a flow text of its lines, placed by its attachment
 // point (rows top, middle, bottom; columns left, centre, right). Lines its
 // height codes make of another height become flow texts of their own, each
-// at its lines' place; a flow text takes the colour its colour codes give
-// all its lines.
+// at its lines' place, and so does each part of a line of several heights,
+// after the part before it; a flow text takes the colour its colour codes
+// give all its lines.
 void ConvertMText(const TCadEntityView& v) {
   const TCadEntity& e = v.entity;
   const TCadEntityDetail& more = e.Detail();
@@ -579,23 +580,23 @@ void ConvertMText(const TCadEntityView& v) {
   // A text wrapped into a column keeps it: its lines are broken as the
   // program breaks a flow text of that width, which it becomes.
   const double box = more.width * std::fabs(v.it.XScale());
-  const std::vector<DxfNotePiece> pieces = DxfNotePieces(CadText(more.text), more.height, more.width, "Arial");
   const int attach = e.flags >= 1 && e.flags <= 9 ? e.flags - 1 : 0;
   const int row = attach / 3, column = attach % 3;
+  const std::vector<DxfNotePiece> pieces =
+      DxfNotePieces(CadText(more.text), more.height, more.width, "Arial", column);
   const double ar = a * std::numbers::pi / 180.0, c = std::cos(ar), sn = std::sin(ar);
   // Five thirds of the text height from line to line.
   double tall = 0;
-  for (const DxfNotePiece& piece : pieces)
-    tall += static_cast<double>(std::min<std::size_t>(piece.lines.size(), 255)) * 5.0 / 3.0 * piece.height;
+  for (const DxfNotePiece& piece : pieces) tall += piece.tall;
   const double up = row * tall * scale / 2.0 / gZoom;
   const int32_t own = gCurrentColour;
   for (const DxfNotePiece& piece : pieces) {
     const double ph = piece.height * scale;
     if (!std::isfinite(ph) || ph > kMaxTextHeight) continue;
     if (piece.colour != kDxfOwnColour) gCurrentColour = gCadDarkScreen ? CadStrokeColour(piece.colour) : piece.colour;
-    const double back = up - piece.down * scale / gZoom;
-    AddCadFlowText(p.x - sn * back, p.y - c * back, ph, a, ToLineBuffers(piece.lines), column,
-                   std::isfinite(box) ? box : 0);
+    const double back = up - piece.down * scale / gZoom, along = piece.along * scale / gZoom;
+    AddCadFlowText(p.x - sn * back + c * along, p.y - c * back - sn * along, ph, a, ToLineBuffers(piece.lines),
+                   piece.fromStart ? 0 : column, std::isfinite(box) && !piece.fromStart ? box : 0);
     gCurrentColour = own;
   }
 }

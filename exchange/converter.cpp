@@ -237,7 +237,7 @@ class DxfCollector : public DxfEntityReader {
   }
   void addBlock(const DL_BlockData& d) override {
     block_ = d.name;
-    if (d.flags & kDxfExternalBlock) xrefs_.insert(d.name);
+    NoteExternalReference(d);
     target_ = &blocks[block_];
     blockBase[block_] = {d.bpx, d.bpy};
   }
@@ -360,23 +360,27 @@ class DxfCollector : public DxfEntityReader {
   // left, centre and right. A text wrapped into a column keeps it: its lines
   // are broken as the program breaks a flow text of that width, which it
   // becomes. Lines its height codes make of another height become flow
-  // texts of their own, each at its lines' place.
+  // texts of their own, each at its lines' place, and so does each part of
+  // a line of several heights, after the part before it.
   void Paragraph(const DL_MTextData& d, const std::string& raw) override {
     const std::string style = decoder.Decode(d.style);
     const double column = d.width > 0 && std::isfinite(d.width) ? d.width : 0.0;
-    std::vector<DxfNotePiece> pieces = DxfNotePieces(decoder.Decode(raw), d.height, column, FaceOfStyle(style));
     const int attach = d.attachmentPoint >= 1 && d.attachmentPoint <= 9 ? d.attachmentPoint - 1 : 0;
+    std::vector<DxfNotePiece> pieces =
+        DxfNotePieces(decoder.Decode(raw), TextHeight(d.height, block_), column, FaceOfStyle(style), attach % 3);
     double tall = 0;
-    for (const DxfNotePiece& piece : pieces) tall += static_cast<double>(piece.lines.size()) * 5.0 / 3.0 * piece.height;
+    for (const DxfNotePiece& piece : pieces) tall += piece.tall;
     const double up = attach / 3 * tall / 2.0;
     const double angle = ParagraphAngle(d), a = angle * std::numbers::pi / 180.0;
     for (DxfNotePiece& piece : pieces) {
       PrimText t{std::move(piece.lines), style, piece.height, angle};
-      t.width = column;
-      t.align = attach % 3;
+      t.width = piece.fromStart ? 0.0 : column;
+      t.align = piece.fromStart ? 0 : attach % 3;
       const double back = up - piece.down;
       t.rise = back;
-      Add('T', {d.ipx - std::sin(a) * back, d.ipy + std::cos(a) * back}, std::move(t), piece.colour);
+      Add('T',
+          {d.ipx - std::sin(a) * back + std::cos(a) * piece.along, d.ipy + std::cos(a) * back + std::sin(a) * piece.along},
+          std::move(t), piece.colour);
     }
   }
   // An insert of rows and columns (MINSERT): one insert per cell, the cells
@@ -439,7 +443,6 @@ class DxfCollector : public DxfEntityReader {
   std::string block_, layerRead_;
   bool layerKnown_ = false;
   uint32_t layer_ = 0;
-  std::set<std::string> xrefs_;  // blocks of external references
   std::size_t expandedLeft_ = kMaxExpanded;
   bool tooMany_ = false;
   PrimList* target_ = &model;
@@ -498,6 +501,7 @@ class DxfCollector : public DxfEntityReader {
   // The text lies in its own plane, which places and turns it.
   void SingleLine(const DL_TextData& d) {
     PrimText t = TextOf(d, d.text, false, d.angle * 180.0 / std::numbers::pi);
+    t.height = TextHeight(t.height, block_);
     DxfFitText(d.hJustification, d.ipx, d.ipy, d.apx, d.apy, t.lines, FaceOfStyle(t.font), t.height, t.angle);
     const DxfTextAnchor at = DxfTextAnchorOf(d.hJustification, d.vJustification, d.ipx, d.ipy, d.apx,
                                              d.apy, t.height, t.angle);
@@ -756,11 +760,8 @@ class DxfCollector : public DxfEntityReader {
     auto it = blocks.find(ins.name);
     // A block the file does not hold, or one nested deeper than 16 (one that
     // inserts itself), is left out.
-    if (xrefs_.count(ins.name)) {
-      // An external reference's block holds nothing of the drawing it names.
-      report.Skip("externe Referenz", "externe Referenzen");
-      return;
-    }
+    // An external reference's block holds nothing of the drawing it names.
+    if (SkipExternalReference(ins.name)) return;
     if (it == blocks.end() || depth >= 16) {
       if (ins.dimension)
         report.Skip("Bemaßung", "Bemaßungen");

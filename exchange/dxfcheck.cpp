@@ -267,6 +267,7 @@ class DxfLook {
   std::map<std::string, std::map<std::string, long>> blockKinds_;
   std::map<std::string, std::set<std::string>> inserts_;
   std::string insertOf_;  // the block the entity being read inserts
+  std::string dimensionStyle_;  // the style the dimension being read names
   // Whether the entity being read is marked invisible: group 60 among its
   // common groups, before a subclass marker other than "AcDbEntity" (later
   // groups 60 have other meanings). Where its embedded object began, and
@@ -513,6 +514,8 @@ class DxfLook {
       ++blockKinds_[block_]["INSERT"];
       insertOf_ = UpperBlockName(byBlockName_);
     }
+    if ((entity_ == "DIMENSION" || (byBlock_ && dimensionByBlock_)) && !insertOf_.empty())
+      damage_.dimensionBlocks[insertOf_] = dimensionStyle_;
     byBlock_ = false;
     if (multileader_ && !badCount_ && !farOut_ && !hidden_ && runFrom_ == kNone) {
       const std::string entities = MultileaderEntities();
@@ -560,6 +563,7 @@ class DxfLook {
   }
 
   void BeginEntity() {
+    dimensionStyle_.clear();
     single_ = HasSingleGroups(entity_);
     seen_ = 0;
     countRows_ = 0;
@@ -709,6 +713,7 @@ class DxfLook {
     if (!entity_.empty()) {
       if (codeNumber_ == 100 && value != "AcDbEntity") common_ = false;
       if (codeNumber_ == 60 && common_) hidden_ = CountValue(value) != 0;
+      if (codeNumber_ == 3 && (entity_ == "DIMENSION" || (byBlock_ && dimensionByBlock_))) dimensionStyle_.assign(value);
       if (attribute_ && codeNumber_ < 1000) TakeAttributeGroup(value);
       if (paragraph_ && codeNumber_ < 1000) TakeColumnGroup(value);
       if (byBlock_ && codeNumber_ < 1000) TakeByBlockGroup(value);
@@ -783,6 +788,36 @@ std::string RepairedDxfText(const std::string& text, const DxfDamage& damage) {
     out += "  0\nENDSEC\n  0\nEOF\n";
   }
   return out;
+}
+
+// dxflib hands every group to processCodeValuePair when it reads a file by
+// its name, but none when it reads a stream: a text read from memory (a
+// binary file's, one of carriage returns alone, a repaired one) gives the
+// groups of its tables to the reader here, before dxflib reads it, so that
+// its dimension styles and block records (a leader's arrow block) are
+// known as they are for the file read by its name. The tables come before
+// the blocks and entities: the walk ends with their section.
+void GiveTableGroups(const std::string& text, DxfEntityReader& reader) {
+  std::size_t at = 0;
+  const auto next = [&](std::string_view& line) {
+    if (at >= text.size()) return false;
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    line = Trimmed(std::string_view(text).substr(at, end - at));
+    at = end + 1;
+    return true;
+  };
+  bool sectionName = false, tables = false;
+  std::string_view code, value;
+  while (next(code) && next(value)) {
+    unsigned int n = 0;
+    if (std::from_chars(code.data(), code.data() + code.size(), n).ec != std::errc()) return;
+    if (sectionName) tables = n == 2 && value == "TABLES";
+    sectionName = n == 0 && value == "SECTION";
+    if (!tables) continue;
+    reader.processCodeValuePair(n, std::string(value));
+    if (n == 0 && value == "ENDSEC") return;
+  }
 }
 
 }  // namespace
@@ -996,6 +1031,7 @@ void DxfEntityReader::processCodeValuePair(unsigned int code, const std::string&
   switch (code) {
     case 40: s.scale = std::max(real, 0.0); break;
     case 41: s.arrowSize = std::max(real, 0.0); break;
+    case 140: s.textHeight = std::max(real, 0.0); break;
     case 78: s.zeros = whole; break;
     case 79: s.angleZeros = whole; break;
     case 179: s.angleDecimals = whole; break;
@@ -1015,10 +1051,29 @@ void DxfEntityReader::EndTableEntry() {
 }
 
 const DxfEntityReader::DimensionHeader* DxfEntityReader::NamedDimensionStyle() const {
-  std::string name = dxf_ ? std::string(Trimmed(dxf_->getStringValue(3, ""))) : std::string();
+  return DimensionStyleNamed(dxf_ ? std::string(Trimmed(dxf_->getStringValue(3, ""))) : std::string());
+}
+
+const DxfEntityReader::DimensionHeader* DxfEntityReader::DimensionStyleNamed(std::string name) const {
   if (name.empty()) name = "Standard";
   const auto it = dimensionStyles_.find(UpperBlockName(name));
   return it == dimensionStyles_.end() ? nullptr : &it->second;
+}
+
+double DxfEntityReader::DimensionTextHeight(const std::string& style) const {
+  const DimensionHeader& h = dimensionHeader;
+  const DimensionHeader* named = DimensionStyleNamed(style);
+  if (named && named->textHeight > 0)
+    return named->textHeight * (named->scale > 0 ? named->scale : h.scale > 0 ? h.scale : 1.0);
+  return h.textHeight * (h.scale > 0 ? h.scale : 1.0);
+}
+
+double DxfEntityReader::TextHeight(double height, const std::string& block) const {
+  if (height > 0 || !std::isfinite(height) || block.empty()) return height;
+  const auto dimension = dimensionBlocks_.find(UpperBlockName(block));
+  if (dimension == dimensionBlocks_.end()) return height;
+  const double style = DimensionTextHeight(dimension->second);
+  return style > 0 ? style : height;
 }
 
 DxfEntityReader::LeaderArrowhead DxfEntityReader::LeaderArrow() const {
@@ -1050,7 +1105,7 @@ DxfDimensionStyle DxfEntityReader::DimensionStyle(const DxfDimensionPoints& d) c
   const DimensionHeader& h = dimensionHeader;
   const double k = h.scale > 0 ? h.scale : 1.0;
   DxfDimensionStyle s;
-  s.textHeight = h.textHeight * k;
+  s.textHeight = DimensionTextHeight(dxf_ ? std::string(Trimmed(dxf_->getStringValue(3, ""))) : std::string());
   s.arrow = h.arrowSize * k;
   s.dimBeyond = h.dimBeyond * k;
   s.textPosition = h.textAbove < 0 ? -1 : h.textAbove == 0 ? 1 : 0;
@@ -1157,6 +1212,22 @@ double DxfEntityReader::ParagraphAngle(const DL_MTextData& d) const {
   return dxf_ ? dxf_->getRealValue(50, 0.0) : 0.0;
 }
 
+void DxfEntityReader::NoteExternalReference(const DL_BlockData& d) {
+  if (!(d.flags & kDxfExternalBlock)) return;
+  std::string file = dxf_ ? decoder.Decode(Trimmed(dxf_->getStringValue(1, ""))) : std::string();
+  // A path of the machine that wrote the file: its last part.
+  const std::size_t slash = file.find_last_of("/\\");
+  if (slash != std::string::npos) file.erase(0, slash + 1);
+  externalFiles_[d.name] = file.empty() ? decoder.Decode(d.name) : file;
+}
+
+bool DxfEntityReader::SkipExternalReference(const std::string& block) {
+  const auto file = externalFiles_.find(block);
+  if (file == externalFiles_.end()) return false;
+  report.SkipNamed("externe Referenz", file->second);
+  return true;
+}
+
 int32_t DxfEntityReader::LayerColour() const {
   const int rgb = attributes.getColor24() >= 0 ? attributes.getColor24()
                   : dxf_                      ? dxf_->getIntValue(420, -1)
@@ -1199,12 +1270,14 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
   reader.attributes_ = std::move(damage.attributes);
   reader.nextAttribute_ = 0;
   reader.paragraphs_ = std::move(damage.paragraphs);
+  reader.dimensionBlocks_ = std::move(damage.dimensionBlocks);
   reader.nextParagraph_ = 0;
   bool read = false;
   try {
     if (!cut && damage.longLines.empty() && damage.badEntities.empty() &&
         damage.farEntities.empty() && damage.passedOver.empty()) {
       if (isBinary) {
+        GiveTableGroups(binary, reader);
         std::istringstream in(binary);
         read = dxf.in(in, &reader);
       } else {
@@ -1222,7 +1295,9 @@ bool ReadDxf(const std::string& path, DxfEntityReader& reader, std::string& erro
         if (f) text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
       }
       if (!text.empty()) {
-        std::istringstream in(RepairedDxfText(text, damage));
+        const std::string repaired = RepairedDxfText(text, damage);
+        GiveTableGroups(repaired, reader);
+        std::istringstream in(repaired);
         read = dxf.in(in, &reader);
       }
     }

@@ -86,6 +86,9 @@ struct DxfDamage {
   // for a multi-line attribute of DXF 2018 and later, the paragraph text of
   // its embedded object, which the look passes over with the object.
   std::vector<DxfAttributeExtra> attributes;
+  // The blocks the dimensions are drawn by (in capitals), each with the
+  // dimension style its dimension names ("" for none).
+  std::map<std::string, std::string> dimensionBlocks;
   // Every paragraph text (MTEXT) dxflib is given, in order: its columns as
   // the embedded object of DXF 2018 and later gives them (none for a text
   // without).
@@ -161,8 +164,9 @@ class DxfEntityReader : public DL_CreationAdapter {
   // The dimension settings of the header ($DIMTXT, $DIMASZ, ... times
   // $DIMSCALE where it is above 0); 0 or -1 where the header does not say.
   // A dimension style of the table gives its number format (DIMDEC, DIMZIN,
-  // DIMADEC, DIMAZIN), its arrows' size (DIMASZ, DIMSCALE) and its leaders'
-  // arrow (DIMLDRBLK, the handle of a block record) in the same fields.
+  // DIMADEC, DIMAZIN), its text's and arrows' size (DIMTXT, DIMASZ,
+  // DIMSCALE) and its leaders' arrow (DIMLDRBLK, the handle of a block
+  // record) in the same fields.
   struct DimensionHeader {
     double scale = 0, textHeight = 0, arrowSize = 0, extBeyond = 0, dimBeyond = 0, extOffset = 0;
     int decimals = -1, textAbove = -1;
@@ -170,8 +174,19 @@ class DxfEntityReader : public DL_CreationAdapter {
     std::string leaderArrow;
   } dimensionHeader;
   // The look of a dimension of these definition points by the header, its
-  // number format by the style it names where that gives one.
+  // number format and text height by the style it names where that gives
+  // one.
   DxfDimensionStyle DimensionStyle(const DxfDimensionPoints& d) const;
+  // The height of a dimension's text by its style (in capitals; "" for
+  // "Standard"): the style's DIMTXT times its DIMSCALE (the header's where
+  // the style gives none), else $DIMTXT times $DIMSCALE; 0 where neither
+  // gives one.
+  double DimensionTextHeight(const std::string& style) const;
+  // The height of a text read in the block (as the file names it; "" for
+  // none): its own, or, for a text of no height in a block a dimension is
+  // drawn by, the text height of the dimension's style. CAD programs that
+  // rewrite a dimension's block leave its text so.
+  double TextHeight(double height, const std::string& block) const;
   // The arrowhead of the leader being handed over, by the style it names:
   // the block drawn as its arrow ("" for none: a filled arrow) and its size
   // (DIMASZ times DIMSCALE; 2.5 where neither style nor header gives it).
@@ -251,6 +266,13 @@ class DxfEntityReader : public DL_CreationAdapter {
   // true colour (group 420, which dxflib reads for entities only) when it
   // has one, else its colour index.
   int32_t LayerColour() const;
+  // Notes the block being handed over when it stands for an external
+  // reference, with the file it names (group 1, its last part; the block's
+  // name where it names none).
+  void NoteExternalReference(const DL_BlockData& d);
+  // For an insert of an external reference's block: counts it, by its
+  // file, as left out and answers true.
+  bool SkipExternalReference(const std::string& block);
   // Whether the layer entry being handed over is off (its colour negative)
   // or frozen.
   bool LayerOff(const DL_LayerData& d) const { return attributes.getColor() < 0 || (d.flags & 1); }
@@ -281,6 +303,9 @@ class DxfEntityReader : public DL_CreationAdapter {
   // The style the entity being handed over names (group 3, "Standard"
   // where it names none); null for one the table does not hold.
   const DimensionHeader* NamedDimensionStyle() const;
+  const DimensionHeader* DimensionStyleNamed(std::string name) const;
+  std::map<std::string, std::string> dimensionBlocks_;  // from DxfDamage
+  std::map<std::string, std::string> externalFiles_;     // block name to the file it names
 };
 
 // Looks over the file and lets dxflib read it into reader: the whole file,

@@ -16,6 +16,7 @@
 #include "kernel/texts_store.h"
 #include "platform/codepage.h"
 #include "platform/fonts.h"
+#include "render/textfonts.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ bool IsHex(QChar c) {
 // The style character of the flow text for the style bits v.
 QChar StyleChar(int v) { return QChar(v < 10 ? '0' + v : 'A' + v - 10); }
 
-constexpr int kUnderline = 4, kStrikeOut = 8;
+constexpr int kUnderline = 4, kStrikeOut = 8, kSuperscript = 32, kSubscript = 64;
 
 }  // namespace
 
@@ -127,6 +128,8 @@ std::string DxfEscapedCp1252(std::string_view utf8) {
 std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, double height) {
   const QString s = QString::fromStdString(text);
   std::vector<QString> texts(1), styles(1);
+  std::vector<std::vector<double>> heights(1);
+  std::vector<std::vector<int32_t>> colours(1);
   // What the codes set for the characters that follow, kept within braces.
   struct Format {
     int style = 0;
@@ -148,6 +151,8 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, d
   const auto put = [&](QChar c) {
     texts.back() += c;
     styles.back() += StyleChar(style);
+    heights.back().push_back(format.height);
+    colours.back().push_back(format.colour);
     if (c.isSpace()) return;
     LineLook& look = looks.back();
     const auto same = std::find_if(look.heights.begin(), look.heights.end(),
@@ -162,6 +167,8 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, d
     looks.back().end = format;
     texts.emplace_back();
     styles.emplace_back();
+    heights.emplace_back();
+    colours.emplace_back();
     looks.emplace_back();
   };
   // The argument of a code, up to its ";"; k is left on the ";".
@@ -216,6 +223,7 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, d
       switch (code.unicode()) {
         case 'P':
         case 'N':
+        case 'X':
           newLine();
           break;
         case '~':
@@ -241,9 +249,38 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, d
         case 'O':
         case 'o':
           break;
-        case 'S':
-          for (const QChar f : argument(k)) put(f == '^' || f == '#' ? QChar('/') : f);
+        case 'S': {
+          // Its upper and lower part, parted by the first "/", "#" or "^"
+          // no backslash escapes; the stack ends at the first ";" no
+          // backslash escapes.
+          QString upper, lower;
+          QChar kind;
+          for (++k; k < s.size() && s[k] != ';'; ++k) {
+            QChar f = s[k];
+            if (f == '\\' && k + 1 < s.size()) {
+              f = s[++k];
+            } else if (kind.isNull() && (f == '/' || f == '#' || f == '^')) {
+              kind = f;
+              // AutoCAD writes "^ " so that no caret code is read there.
+              if (f == '^' && k + 1 < s.size() && s[k + 1] == ' ') ++k;
+              continue;
+            }
+            (kind.isNull() ? upper : lower) += f;
+          }
+          const int plain = style;
+          if (kind == '^') {
+            style = (plain & ~kSubscript) | kSuperscript;
+            for (const QChar f : upper) put(f);
+            style = (plain & ~kSuperscript) | kSubscript;
+            for (const QChar f : lower) put(f);
+          } else {
+            for (const QChar f : upper) put(f);
+            if (!kind.isNull()) put('/');
+            for (const QChar f : lower) put(f);
+          }
+          style = plain;
           break;
+        }
         case 'f':
         case 'F': {
           const QString font = argument(k);
@@ -302,6 +339,8 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, d
   for (std::size_t k = 0; k < texts.size(); ++k) {
     const LineLook& look = looks[k].heights.empty() && before ? *before : looks[k];
     DxfTextLine line{texts[k].toStdString(), styles[k].toStdString()};
+    line.heights = std::move(heights[k]);
+    line.colours = std::move(colours[k]);
     line.height = look.end.height;
     int most = 0;
     for (const auto& [h, count] : look.heights)
@@ -393,15 +432,156 @@ std::vector<DxfTextLine> DxfWrappedLines(const std::vector<DxfTextLine>& lines,
   return wrapped;
 }
 
+namespace {
+
+// The characters from..to of a line (UTF-16 units of its text, as its
+// style characters, heights and colours count them).
+DxfTextLine NoteLineSlice(const DxfTextLine& line, qsizetype from, qsizetype to) {
+  DxfTextLine slice;
+  slice.text = QString::fromStdString(line.text).mid(from, to - from).toStdString();
+  slice.styles = QString::fromStdString(line.styles).mid(from, to - from).toStdString();
+  slice.heights.assign(line.heights.begin() + from, line.heights.begin() + to);
+  slice.colours.assign(line.colours.begin() + from, line.colours.begin() + to);
+  slice.height = line.height;
+  slice.colour = line.colour;
+  return slice;
+}
+
+}  // namespace
+
+std::vector<DxfTextLine> DxfLineParts(const DxfTextLine& line) {
+  const QString text = QString::fromStdString(line.text);
+  const qsizetype n = text.size();
+  if (line.heights.size() != static_cast<std::size_t>(n) || line.colours.size() != line.heights.size() ||
+      QString::fromStdString(line.styles).size() != n)
+    return {line};
+  // Each part begins at a letter of another height than the letters before
+  // it; the blanks before that letter went with them.
+  std::vector<qsizetype> starts;
+  double before = 0;
+  for (qsizetype k = 0; k < n; ++k) {
+    if (text[k].isSpace()) continue;
+    const double h = line.heights[static_cast<std::size_t>(k)];
+    if (starts.empty())
+      starts.push_back(0);
+    else if (std::fabs(h - before) > 1e-9 * std::max(std::fabs(h), std::fabs(before)))
+      starts.push_back(k);
+    before = h;
+  }
+  if (starts.size() < 2) return {line};
+  std::vector<DxfTextLine> parts;
+  for (std::size_t p = 0; p < starts.size(); ++p) {
+    const qsizetype from = starts[p], to = p + 1 < starts.size() ? starts[p + 1] : n;
+    DxfTextLine part = NoteLineSlice(line, from, to);
+    constexpr int32_t kUnseen = -3;
+    int32_t colour = kUnseen;
+    for (qsizetype k = from; k < to; ++k) {
+      if (text[k].isSpace()) continue;
+      const std::size_t at = static_cast<std::size_t>(k);
+      if (colour == kUnseen) part.height = line.heights[at];
+      const int32_t c = line.colours[at];
+      colour = colour == kUnseen || colour == c ? c : kDxfMixedColour;
+    }
+    part.colour = colour;
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+double DxfLineWidth(const DxfTextLine& line, const std::string& face) {
+  // Measured with the letters 138 pixels high, as DxfWrappedLines does.
+  platform::FontSpec font;
+  font.face = face.empty() ? std::string("Arial") : face;
+  font.height = -138;
+  double total = 0;
+  TStyledRuns runs(line.text, line.styles);
+  while (runs.Next()) {
+    if (runs.Text().empty()) continue;
+    font.weight = runs.Code() & kStyleBold ? 700 : 400;
+    font.italic = (runs.Code() & kStyleItalic) != 0;
+    total += platform::ScaledTextExtent(font, runs.Text()).cx;
+  }
+  return total / 100.0;
+}
+
+namespace {
+
+// The width of a line of several heights in the face, in the text's unit.
+double NoteLineWidth(const DxfTextLine& line, const std::string& face) {
+  double width = 0;
+  for (const DxfTextLine& part : DxfLineParts(line)) width += DxfLineWidth(part, face) * part.height;
+  return width;
+}
+
+// A line of several heights wrapped into the column (width, in the text's
+// unit; 0 none) word by word, a word alone on its line however wide; the
+// blanks at a break are dropped.
+std::vector<DxfTextLine> NoteWrappedLine(const DxfTextLine& line, const std::string& face, double width) {
+  if (!(width > 0) || !std::isfinite(width) || NoteLineWidth(line, face) <= width) return {line};
+  const QString text = QString::fromStdString(line.text);
+  std::vector<DxfTextLine> rows;
+  qsizetype rowStart = 0, rowEnd = 0;  // the row so far, without the blanks after it
+  for (qsizetype k = 0; k < text.size();) {
+    // The next word and the blanks before it.
+    qsizetype wordStart = k;
+    while (wordStart < text.size() && text[wordStart].isSpace()) ++wordStart;
+    qsizetype wordEnd = wordStart;
+    while (wordEnd < text.size() && !text[wordEnd].isSpace()) ++wordEnd;
+    if (rowEnd > rowStart &&
+        NoteLineWidth(NoteLineSlice(line, rowStart, wordEnd), face) > width) {
+      rows.push_back(NoteLineSlice(line, rowStart, rowEnd));
+      rowStart = wordStart;
+    }
+    rowEnd = wordEnd;
+    k = wordEnd;
+  }
+  rows.push_back(NoteLineSlice(line, rowStart, text.size()));
+  return rows;
+}
+
+}  // namespace
+
 std::vector<DxfNotePiece> DxfNotePieces(const std::string& text, double height, double width,
-                                        const std::string& face) {
+                                        const std::string& face, int column) {
   const std::vector<DxfTextLine> lines = DxfTextLines(text, true, height);
   std::vector<DxfNotePiece> pieces;
+  const auto pitch = [](double h) { return 1.1 * 1.38 * h; };
   double down = 0;
   for (std::size_t from = 0; from < lines.size();) {
+    if (DxfLineParts(lines[from]).size() > 1) {
+      // Each part of each of its lines a piece after the part before it,
+      // standing on the line's baseline, one ascent of the line's highest
+      // part below its top.
+      const double depth = DxfBaselineDepth(face);
+      for (const DxfTextLine& row : NoteWrappedLine(lines[from], face, width)) {
+        const std::vector<DxfTextLine> parts = DxfLineParts(row);
+        double tallest = 0, total = 0;
+        for (const DxfTextLine& part : parts) {
+          tallest = std::max(tallest, part.height);
+          total += DxfLineWidth(part, face) * part.height;
+        }
+        double along = -total * std::clamp(column, 0, 2) / 2.0;
+        for (const DxfTextLine& part : parts) {
+          DxfNotePiece piece;
+          piece.height = part.height;
+          piece.down = down + depth * (tallest - part.height);
+          piece.colour = part.colour == kDxfMixedColour ? kDxfOwnColour : part.colour;
+          piece.fromStart = true;
+          piece.along = along;
+          piece.tall = &part == &parts.front() ? 5.0 / 3.0 * tallest : 0.0;
+          along += DxfLineWidth(part, face) * part.height;
+          piece.lines = {part};
+          pieces.push_back(std::move(piece));
+        }
+        down += pitch(tallest);
+      }
+      ++from;
+      continue;
+    }
     const double h = lines[from].height;
     std::size_t to = from + 1;
-    while (to < lines.size() && std::fabs(lines[to].height - h) <= 1e-9 * h) ++to;
+    while (to < lines.size() && std::fabs(lines[to].height - h) <= 1e-9 * h && DxfLineParts(lines[to]).size() == 1)
+      ++to;
     DxfNotePiece piece;
     piece.height = h;
     piece.down = down;
@@ -412,7 +592,9 @@ std::vector<DxfNotePiece> DxfNotePieces(const std::string& text, double height, 
     piece.lines = DxfWrappedLines({lines.begin() + static_cast<std::ptrdiff_t>(from),
                                    lines.begin() + static_cast<std::ptrdiff_t>(to)},
                                   face, h, width);
-    down += static_cast<double>(piece.lines.size()) * 1.1 * 1.38 * h;
+    const double count = static_cast<double>(std::min<std::size_t>(piece.lines.size(), 255));
+    piece.tall = count * 5.0 / 3.0 * h;
+    down += static_cast<double>(piece.lines.size()) * pitch(h);
     pieces.push_back(std::move(piece));
     from = to;
   }

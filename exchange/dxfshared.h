@@ -42,12 +42,16 @@ std::string DxfEscapedCp1252(std::string_view utf8);
 // kDxfOwnColour where they leave the text's own or kDxfMixedColour where
 // they give several. A line without letters has those of the line before
 // it (of the first line with letters when none is before it; of the codes
-// in force at the text's end when no line has letters).
+// in force at the text's end when no line has letters). Beside the style
+// characters, each character's own height and colour as its codes set them
+// (empty for a line not read from a paragraph text).
 inline constexpr int32_t kDxfOwnColour = -1, kDxfMixedColour = -2;
 struct DxfTextLine {
   std::string text, styles;
   double height = 0;
   int32_t colour = kDxfOwnColour;
+  std::vector<double> heights = {};
+  std::vector<int32_t> colours = {};
 };
 
 // The lines of a DXF text (already decoded) with its codes turned into
@@ -56,16 +60,33 @@ struct DxfTextLine {
 // strike-through on and off, "%%o" (overline, which flow texts do not have)
 // is dropped; the caret codes "^J" (a new line), "^I" (a tab, as a blank)
 // and "^ " (a caret). A paragraph text (MTEXT) also has its formatting codes
-// taken out: "\P" breaks the line; bold and italic of a font code
+// taken out: "\P" and "\X" (which parts a dimension's text above its line
+// from the text below) break the line; bold and italic of a font code
 // ("\f...|b1|i1;"), underline and strike-through become styles, kept within
-// their braces; the codes of font, height, width, colour, spacing and
-// alignment ("\A1;") are dropped, and a stacked fraction ("\S1/2;") is
-// written on one line. The height codes ("\H2.5;" a height, "\H0.5x;" a
-// factor of the height in force) and colour codes ("\C1;" a colour index,
-// "\c255;" a true colour, 0x00BBGGRR) hold within their braces or to the
-// text's end, across lines: height is the text's own, from which the lines'
-// heights are reckoned.
+// their braces; the codes of font, width, spacing and alignment ("\A1;")
+// are dropped. A stack ("\S...;") is written on one line: a fraction
+// ("\S1/2;", "\S1#2;") as "1/2"; one without a line ("\Sa^b;", AutoCAD
+// writes "^ ") as a superscript a and a subscript b, so "m\S2^ ;" is m with
+// a superscript 2; a text that holds no styles takes its letters, "m2". The
+// height codes ("\H2.5;" a height, "\H0.5x;" a factor of the height in
+// force) and colour codes ("\C1;" a colour index, "\c255;" a true colour,
+// 0x00BBGGRR) hold within their braces or to the text's end, across lines:
+// height is the text's own, from which the lines' heights are reckoned.
 std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, double height = 0);
+
+// A line of a paragraph text (DxfTextLines) in parts of one height each, in
+// their order: a new part begins at a letter of another height than the
+// letters before it, blanks go with the letters before them (at the line's
+// start with those after them). Each part has its letters' height and the
+// colour they share (kDxfMixedColour where they have several). A line of
+// one height is one part.
+std::vector<DxfTextLine> DxfLineParts(const DxfTextLine& line);
+
+// The width of a line drawn as a flow text of height 1 in the face (UTF-8;
+// "" for Arial), measured as the program measures a flow text's lines: the
+// runs of one style each in its font, superscripts and subscripts at full
+// size.
+double DxfLineWidth(const DxfTextLine& line, const std::string& face);
 
 // A paragraph text as flow texts: a flow text has one height and one
 // colour, so the text's lines (DxfTextLines, of its own height) go in runs
@@ -73,15 +94,27 @@ std::vector<DxfTextLine> DxfTextLines(const std::string& text, bool paragraph, d
 // DxfWrappedLines wraps it (width 0: none) and standing where its lines
 // would stand in one flow text: down from the text's top by the lines
 // before it, each line 1.1 times the letters' height of 1.38 times its text
-// height. A piece takes the colour that the colour codes give all its
-// lines, else kDxfOwnColour. Height, width and down in the text's unit.
+// height. A line whose letters have several heights (DxfLineParts) is
+// wrapped into the column by its parts' widths, and each part of each of
+// its lines becomes a piece of its own: it starts where the part before it
+// ends (along, from the point the note's column places its lines by, its
+// lines centred (1) or ending (2) there; column 0: starting there), all
+// the parts standing on one baseline, each line as high as its highest
+// part. A piece takes the colour that the colour codes give all its lines,
+// else kDxfOwnColour. tall is what the piece adds to the note's height,
+// five thirds of the height per line (the parts after the first of a line
+// add none). Height, width, down, along and tall in the text's unit.
 struct DxfNotePiece {
   std::vector<DxfTextLine> lines;
   double height = 0, down = 0;
   int32_t colour = kDxfOwnColour;
+  // A part of a line: it starts at along rather than standing by the
+  // note's column.
+  bool fromStart = false;
+  double along = 0, tall = 0;
 };
 std::vector<DxfNotePiece> DxfNotePieces(const std::string& text, double height, double width,
-                                        const std::string& face);
+                                        const std::string& face, int column = 0);
 
 // The lines of a paragraph text (DxfTextLines) wrapped into its column
 // (group 41) as the program breaks a flow text of that box width: each

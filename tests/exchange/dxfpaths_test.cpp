@@ -677,7 +677,8 @@ TEST_F(DxfPathsTest, ASitePlanTooLargeForTheLargestSheetOpensAtARoundScale) {
 
 // What neither import can show is named with its count in the one message:
 // a multiline, a ray, an insert of a block the file does not hold, an
-// external reference (whose block holds nothing of the drawing it names).
+// external reference (whose block holds nothing of the drawing it names)
+// by the file it names.
 TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
   struct Case {
     const char* file;
@@ -692,8 +693,8 @@ TEST_F(DxfPathsTest, WhatCannotArriveIsNamedWithItsCount) {
       // no loss, its insert's attribute arrives as a text.
       {"attdef-loose.dxf", false, "Nicht übernommen: 1 Attribut."},
       {"attdef-loose.dxf", true, "Nicht übernommen: 1 Attribut."},
-      {"xref.dxf", false, "Nicht übernommen: 1 externe Referenz."},
-      {"xref.dxf", true, "Nicht übernommen: 1 externe Referenz."},
+      {"xref.dxf", false, "Nicht übernommen: externe Referenz Nachbar.dwg."},
+      {"xref.dxf", true, "Nicht übernommen: externe Referenz Nachbar.dwg."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Import(Data(c.file), c.cad), std::vector<std::string>{c.message})

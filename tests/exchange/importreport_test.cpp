@@ -16,3 +16,16 @@ TEST(ImportReportTest, NamesEveryLeftOutKindOnceWithItsCountInTheOrderMet) {
   report.Clear();
   EXPECT_TRUE(report.Empty());
 }
+
+// An element the user looks for by its name is named with its kind, once,
+// with how often it came where more than once; kinds and names keep the
+// order they first came in.
+TEST(ImportReportTest, NamesEachNamedElementOnceWithHowOftenItCame) {
+  ImportReport report;
+  report.SkipNamed("externe Referenz", "Grundriss_EG.dwg");
+  report.Skip("Bild", "Bilder");
+  report.SkipNamed("externe Referenz", "Schnitt.dwg");
+  report.SkipNamed("externe Referenz", "Grundriss_EG.dwg");
+  EXPECT_EQ(report.Text(),
+            "Nicht übernommen: externe Referenz Grundriss_EG.dwg (2-mal), 1 Bild, externe Referenz Schnitt.dwg.");
+}
