@@ -201,7 +201,8 @@ bool Einpacken(int kind, const std::string& folder, TPackReport* report) {
   // A library of the name holds files of its own: writing a new one over it
   // would lose them.
   std::error_code statusError;
-  if (fs::symlink_status(path, statusError).type() != fs::file_type::not_found) {
+  const fs::file_type there = fs::symlink_status(path, statusError).type();
+  if (there != fs::file_type::not_found && there != fs::file_type::none) {
     r.failure = "im Ordner steht schon eine Bibliothek dieses Namens, die nicht ersetzt wird. Packen Sie sie "
                 "zuerst aus.";
     return false;
