@@ -542,6 +542,11 @@ class TSymbolkonverterdialog : public QDialog {
 
 }  // namespace
 
+void ResetSymbolConverterFolders() {
+  gSourceFolder.clear();
+  gTargetFolder.clear();
+}
+
 void ShowSymbolConverter(QWidget* parent) {
   TSymbolkonverterdialog dialog(parent);
   dialog.exec();

@@ -79,3 +79,6 @@ void UnpackChangedLibrary(int kind, const std::string& folder);
 
 // The dialog "Symbolkonverter" of the file menu.
 void ShowSymbolConverter(QWidget* parent);
+// The dialog's source and target folders, kept for the program run, as the
+// program starts: none chosen.
+void ResetSymbolConverterFolders();

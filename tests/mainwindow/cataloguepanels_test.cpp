@@ -529,9 +529,8 @@ TEST_F(CataloguePanelsTest, TheConverterNamesTheFileItStopsAt) {
     ASSERT_NE(dialog, nullptr);
     shown = true;
     const auto button = [dialog](const char* name) { return dialog->findChild<QPushButton*>(name); };
-    // The folders are kept for the program run: this test opens the
-    // converter before any other chooses one.
-    ASSERT_TRUE(dialog->findChild<QLineEdit*>("Edit1")->text().isEmpty());
+    // The folders are kept for the program run: none is chosen yet.
+    EXPECT_TRUE(dialog->findChild<QLineEdit*>("Edit1")->text().isEmpty());
     EXPECT_FALSE(button("Button5")->isEnabled());  // "Einpacken"
     EXPECT_FALSE(button("Button6")->isEnabled());  // "Auspacken"
     button("Button2")->click();
@@ -546,6 +545,7 @@ TEST_F(CataloguePanelsTest, TheConverterNamesTheFileItStopsAt) {
     EXPECT_NE(text.find("1 von 3"), std::string::npos) << text;
     button("Button4")->click();
   });
+  ResetSymbolConverterFolders();
   w.CheckedAction("Einschalten1").trigger();
   w.CheckedAction("Konvertieren1").trigger();
   ASSERT_TRUE(shown);
