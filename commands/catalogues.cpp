@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unistd.h>
+
 #include "commands/layercommands.h"
 #include "commands/pictureimport.h"
 #include "exchange/symbolkonverter.h"
@@ -24,6 +26,7 @@
 #include "platform/canvas.h"
 #include "platform/imagefiles.h"
 #include "platform/metafile.h"
+#include "platform/system.h"
 #include "state/attributes.h"
 #include "state/drawingmodes.h"
 #include "state/editing.h"
@@ -58,6 +61,16 @@ bool ReadSymbolHead(QFile& file, uint32_t& previewLength) {
   return true;
 }
 
+// Opens a regular file for reading; anything else of the name (a named pipe
+// put there after the listing, say) is not opened and never waited for.
+bool OpenRegular(QFile& file, const std::string& path) {
+  const int fd = platform::OpenRegularFile(path);
+  if (fd < 0) return false;
+  if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+  ::close(fd);
+  return false;
+}
+
 void PutOnSheet(int32_t object) {
   StampNewObject(object);
   SetSelected(object, 1);
@@ -66,12 +79,7 @@ void PutOnSheet(int32_t object) {
 
 }  // namespace
 
-void UnpackCatalogueLibrary(int kind, const std::string& folder) {
-  if (folder.empty()) return;
-  const char* name = kind == 0 ? "Symbole.krk" : "Texturen.krk";
-  if (!QFileInfo::exists(QString::fromStdString(folder + "/" + name))) return;
-  UnpackOrReport(kind, folder);
-}
+void UnpackCatalogueLibrary(int kind, const std::string& folder) { UnpackChangedLibrary(kind, folder); }
 
 std::string ShortCatalogueName(const std::string& name) {
   const QString text = QString::fromStdString(name);
@@ -92,18 +100,21 @@ std::vector<TSymbolCatalogueEntry> ListSymbolCatalogue(const std::string& folder
   std::vector<TSymbolCatalogueEntry> entries;
   QDir dir(QString::fromStdString(folder));
   if (folder.empty() || !dir.exists()) return entries;
-  const QStringList files =
-      dir.entryList(QDir::Files | QDir::Readable | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : files) {
-    const QString ext = QFileInfo(name).suffix().toUpper();
-    const std::string path = dir.filePath(name).toStdString();
+  const QFileInfoList files =
+      dir.entryInfoList(QDir::Files | QDir::Readable | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& info : files) {
+    // Regular files only (also behind a link): a named pipe or a device of a
+    // symbol's name is passed over, never opened.
+    if (!info.isFile()) continue;
+    const QString ext = info.suffix().toUpper();
+    const std::string path = dir.filePath(info.fileName()).toStdString();
     if (ext == "WMF") {
       entries.push_back({path, TCatalogueEntryState::Listed});
       continue;
     }
     if (!IsStoredSymbol(ext)) continue;
-    QFile file(dir.filePath(name));
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenRegular(file, path)) {
       entries.push_back({path, TCatalogueEntryState::Unreadable});
       continue;
     }
@@ -120,8 +131,8 @@ QImage SymbolPreview(const std::string& path) {
   if (ext == "WMF") {
     // The metafile stretched into the tile, a margin of two pixels around it;
     // one that cannot be read leaves the tile white.
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return preview;
+    QFile file;
+    if (!OpenRegular(file, path)) return preview;
     const QByteArray bytes = file.readAll();
     {
       platform::Canvas canvas(preview);
@@ -130,9 +141,9 @@ QImage SymbolPreview(const std::string& path) {
     }
     return preview;
   }
-  QFile file(QString::fromStdString(path));
+  QFile file;
   uint32_t length = 0;
-  if (!file.open(QIODevice::ReadOnly) || !ReadSymbolHead(file, length)) return {};
+  if (!OpenRegular(file, path) || !ReadSymbolHead(file, length)) return {};
   if (length == 0 || length > kMaxSymbolPreviewBytes ||
       static_cast<qint64>(length) > file.size() - 18)
     return {};
@@ -223,8 +234,9 @@ std::vector<std::string> ListHatchCatalogue(const std::string& folder, const std
   QDir dir(QString::fromStdString(folder));
   if (folder.empty() || !dir.exists()) return names;
   const QString own = QString::fromStdString("()" + code + ".TSC");
-  for (const QString& file : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
-    if (!file.endsWith(own, Qt::CaseInsensitive)) continue;
+  for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+    const QString file = info.fileName();
+    if (!info.isFile() || !file.endsWith(own, Qt::CaseInsensitive)) continue;
     names.push_back(file.left(file.size() - own.size()).toStdString());
   }
   return names;
@@ -235,9 +247,12 @@ void FillTextureCatalogue(const std::string& folder) {
   gTextureCatalogueIndex = -1;
   QDir dir(QString::fromStdString(folder));
   if (folder.empty() || !dir.exists()) return;
-  const QStringList files = dir.entryList({"*.jpg", "*.JPG", "*.bmp", "*.BMP", "*.png", "*.PNG"},
-                                          QDir::Files, QDir::Name | QDir::IgnoreCase);
-  for (const QString& name : files) {
+  const QFileInfoList files = dir.entryInfoList({"*.jpg", "*.JPG", "*.bmp", "*.BMP", "*.png", "*.PNG"},
+                                               QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& info : files) {
+    // A link to a named pipe is listed as a file: only regular files are read.
+    if (!info.isFile()) continue;
+    const QString name = info.fileName();
     // The size comes from the picture's header; the picture itself is read
     // when its entry is drawn or used.
     const std::string path = dir.filePath(name).toStdString();

@@ -3,7 +3,9 @@
 // symbol at a drop point, and filling a shape with a dropped hatch or texture.
 //
 // Listing a catalogue only reads: it never deletes, renames or rewrites a
-// file, and a file that cannot be read is listed as unreadable. A packed
+// file, and a file that cannot be read is listed as unreadable. Only regular
+// files are listed and opened: a named pipe, a device or a socket in the
+// folder is passed over. A packed
 // library ("Symbole.krk", "Texturen.krk") is unpacked by
 // UnpackCatalogueLibrary before its folder is listed. Previews are decoded in memory, and only when asked for (the
 // list decodes them as its entries come into view).
@@ -23,7 +25,9 @@ inline constexpr uint32_t kMaxSymbolPreviewBytes = 4u * 1024u * 1024u;
 
 // Unpacks the packed library of the kind (0 "Symbole.krk", else
 // "Texturen.krk") in folder into that folder, when there is one, so that its
-// files are listed; a damaged library is named in a message and kept.
+// files are listed; a library that cannot be unpacked whole is named in a
+// message and kept, and is not unpacked again (nor named again) until it
+// changed. No file of the folder is written over.
 void UnpackCatalogueLibrary(int kind, const std::string& folder);
 
 // A name under a catalogue preview: more than 13 characters become the first

@@ -16,9 +16,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
+#include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <map>
+#include <string_view>
 
 #include "exchange/cadimport.h"
 #include "exchange/rud.h"
@@ -42,15 +43,24 @@
 #include "kernel/geometry.h"
 #include "kernel/texts.h"
 #include "platform/safefile.h"
+#include "platform/system.h"
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> SymbolFolderEntries(const std::string& folder, const std::string& mask) {
+std::vector<std::string> SymbolFolderEntries(const std::string& folder, const std::string& mask,
+                                             std::vector<std::string>* others) {
   std::vector<std::string> out;
   const QDir dir(QString::fromStdString(folder));
   if (folder.empty() || !dir.exists()) return out;
-  for (const QString& name : dir.entryList({QString::fromStdString(mask)}, QDir::Files, QDir::Name))
-    out.push_back(name.toStdString());
+  // Regular files only: a named pipe of the mask (or a link to one) would
+  // hang the read that waits for its writer.
+  for (const QFileInfo& file :
+       dir.entryInfoList({QString::fromStdString(mask)}, QDir::Files | QDir::System, QDir::Name)) {
+    if (file.isFile())
+      out.push_back(file.fileName().toStdString());
+    else if (others && !file.isDir())
+      others->push_back(file.fileName().toStdString());
+  }
   return out;
 }
 
@@ -126,106 +136,220 @@ std::string LibraryPath(int kind, const std::string& folder) {
   return LibraryEntryPath(folder, kind == 0 ? "Symbole.krk" : "Texturen.krk");
 }
 
-std::string Slurp(const std::string& path, bool& ok) {
-  std::ifstream f(path, std::ios::binary);
-  ok = static_cast<bool>(f);
-  std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  ok = ok && !f.bad();
-  return data;
+// The file name an entry's stored name unpacks to: UTF-8 when the bytes are
+// valid UTF-8, else Windows-1252 (the older libraries), and only the base
+// name, so that an entry never leaves the folder. "" when there is no usable
+// name.
+std::string LibraryEntryName(std::string_view stored) {
+  std::string name = platform::Utf8OrCp1252ToUtf8(stored);
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  if (name == "." || name == ".." || name.find('\0') != std::string::npos) return "";
+  return name;
+}
+
+// The bytes an entry stores for a file name: Windows-1252 where it holds the
+// name and reads back as it, so that older readers find the name too, else
+// the UTF-8 of the name. Empty with why when the library cannot hold the
+// name as it is: the unpack would give another name, or it is longer than
+// the 255 bytes of the name length.
+std::string StoredEntryName(const std::string& name, std::string& why) {
+  std::string stored = platform::FitsCp1252(name) ? platform::Utf8ToCp1252(name) : name;
+  if (LibraryEntryName(stored) != name) stored = name;
+  if (LibraryEntryName(stored) != name) {
+    why = "die Bibliothek kann den Namen nicht aufnehmen";
+    return "";
+  }
+  if (stored.size() > 255) {
+    why = "der Name ist für die Bibliothek zu lang";
+    return "";
+  }
+  return stored;
+}
+
+// The libraries an unpack left in place, by path, with the stamp each had
+// then: the catalogues unpack one again only when it changed since.
+std::map<std::string, std::string>& KeptLibraries() {
+  static std::map<std::string, std::string> kept;
+  return kept;
+}
+
+std::string LibraryKey(const std::string& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  return (ec ? fs::path(path) : absolute).lexically_normal().string();
+}
+
+std::string QuotedNames(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "\"" : ", \"") + name + "\"";
+  return out;
 }
 
 }  // namespace
 
-bool Einpacken(int kind, const std::string& folder) {
+bool Einpacken(int kind, const std::string& folder, TPackReport* report) {
+  TPackReport local;
+  TPackReport& r = report ? *report : local;
+  r = {};
   // Without a folder the library would land in the file system's root.
-  if (folder.empty()) return false;
-  const auto entries = SymbolFolderEntries(folder, kind == 0 ? "*.krs" : "*.jpg");
+  if (folder.empty()) {
+    r.failure = "es ist kein Ordner gewählt.";
+    return false;
+  }
+  const std::string path = LibraryPath(kind, folder);
+  // A library of the name holds files of its own: writing a new one over it
+  // would lose them.
+  std::error_code statusError;
+  const fs::file_type there = fs::symlink_status(path, statusError).type();
+  if (there != fs::file_type::not_found && there != fs::file_type::none) {
+    r.failure = "im Ordner steht schon eine Bibliothek dieses Namens, die nicht ersetzt wird. Packen Sie sie "
+                "zuerst aus.";
+    return false;
+  }
+  struct Packed {
+    std::string entry;
+    std::size_t at, size;
+  };
   std::string library;
-  std::vector<std::string> packed;
+  std::vector<Packed> packed;
+  std::vector<std::string> others;
+  const std::vector<std::string> entries = SymbolFolderEntries(folder, kind == 0 ? "*.krs" : "*.jpg", &others);
+  for (const std::string& other : others) r.left.push_back({other, "keine Datei, etwa eine benannte Pipe"});
   for (const std::string& entry : entries) {
-    const std::string name = platform::Utf8ToCp1252(entry);
-    if (name.size() > 255) continue;  // does not fit the name length: stays unpacked
-    bool ok = false;
-    const std::string data = Slurp(LibraryEntryPath(folder, entry), ok);
-    if (!ok) break;
-    library += static_cast<char>(name.size());
-    library += name;
-    const uint32_t size = static_cast<uint32_t>(data.size());
-    for (int k = 0; k < 4; ++k) library += static_cast<char>((size >> (8 * k)) & 0xFF);
-    library += data;
-    packed.push_back(entry);
+    std::string why;
+    const std::string name = StoredEntryName(entry, why);
+    std::string data;
+    if (name.empty()) {
+      r.left.push_back({entry, why});
+    } else if (!platform::ReadRegularFile(LibraryEntryPath(folder, entry), data)) {
+      r.left.push_back({entry, "die Datei kann nicht gelesen werden"});
+    } else if (data.size() > static_cast<std::size_t>(INT32_MAX)) {
+      r.left.push_back({entry, "die Datei ist für die Bibliothek zu groß"});
+    } else {
+      library += static_cast<char>(name.size());
+      library += name;
+      const uint32_t size = static_cast<uint32_t>(data.size());
+      for (int k = 0; k < 4; ++k) library += static_cast<char>((size >> (8 * k)) & 0xFF);
+      packed.push_back({entry, library.size(), data.size()});
+      library += data;
+    }
     Host().pause(1);
   }
-  if (!platform::WriteFileOrReport(LibraryPath(kind, folder), std::string_view(library.data(), library.size())))
+  std::string reason;
+  if (!platform::WriteFileSafely(path, std::string_view(library.data(), library.size()), &reason)) {
+    r.failure = "sie konnte nicht geschrieben werden: " + reason;
     return false;
-  // The sources go only once the library holds them.
-  for (const std::string& entry : packed) {
+  }
+  // The sources go only once the library reads back as written, and each
+  // only while it still holds what was packed of it.
+  std::string written;
+  if (!platform::ReadRegularFile(path, written) || written != library) {
+    r.failure = "sie liest sich nicht so zurück, wie sie geschrieben wurde.";
+    return false;
+  }
+  for (const Packed& p : packed) {
+    const std::string source = LibraryEntryPath(folder, p.entry);
+    std::string now;
     std::error_code ec;
-    fs::remove(LibraryEntryPath(folder, entry), ec);
+    if (!platform::ReadRegularFile(source, now) || std::string_view(now) != std::string_view(library).substr(p.at, p.size))
+      r.left.push_back({p.entry, "die Datei wurde beim Einpacken geändert"});
+    else if (!fs::remove(source, ec))
+      r.left.push_back({p.entry, "die Datei kann nicht gelöscht werden"});
   }
   return true;
 }
 
-bool auspacken(int kind, const std::string& folder, std::vector<std::string>* refused) {
+std::string PackMessage(int kind, const std::string& folder, const TPackReport& report) {
   const std::string path = LibraryPath(kind, folder);
-  bool ok = false;
-  const std::string library = Slurp(path, ok);
-  if (!ok) return false;
+  if (!report.failure.empty())
+    return "Die Bibliothek \"" + path + "\" wurde nicht angelegt: " + report.failure +
+           " Keine Datei wurde gelöscht.";
+  if (report.left.empty()) return "";
+  std::string names;
+  for (const auto& [name, why] : report.left) names += (names.empty() ? "\"" : ", \"") + name + "\" (" + why + ")";
+  const bool one = report.left.size() == 1;
+  return "In die Bibliothek \"" + path + "\" " + (one ? "wurde" : "wurden") + " nicht eingepackt: " + names + ". " +
+         (one ? "Die Datei bleibt" : "Die Dateien bleiben") + " im Ordner \"" + folder + "\".";
+}
+
+bool PackOrReport(int kind, const std::string& folder) {
+  TPackReport report;
+  const bool written = Einpacken(kind, folder, &report);
+  const std::string message = PackMessage(kind, folder, report);
+  if (!message.empty()) platform::ShowMessage(platform::MsgType::Warning, message);
+  return written && report.left.empty();
+}
+
+bool auspacken(int kind, const std::string& folder, TUnpackReport* report) {
+  TUnpackReport local;
+  TUnpackReport& r = report ? *report : local;
+  r = {};
+  const std::string path = LibraryPath(kind, folder);
+  std::string library;
+  // A named pipe of the library's name is never opened: it would wait.
+  if (!platform::ReadRegularFile(path, library, &r.notAFile)) return false;
   std::size_t p = 0;
-  bool whole = true;
   while (p < library.size()) {
     const std::size_t n = static_cast<uint8_t>(library[p++]);
     if (p + n + 4 > library.size()) {
-      whole = false;
+      r.damaged = true;
       break;
     }
-    const std::string stored = library.substr(p, n);
+    const std::string name = LibraryEntryName(std::string_view(library).substr(p, n));
     p += n;
     uint32_t u = 0;
     for (int k = 0; k < 4; ++k) u |= static_cast<uint32_t>(static_cast<uint8_t>(library[p++])) << (8 * k);
     const int32_t size = static_cast<int32_t>(u);
-    // Only the base name: an entry never leaves the folder.
-    std::string name = platform::Cp1252ToUtf8(stored);
-    const std::size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
     const std::size_t available = library.size() - p;
     const std::size_t take = size < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(size), available);
-    if (size < 0 || take < static_cast<std::size_t>(size)) whole = false;
+    if (size < 0 || take < static_cast<std::size_t>(size)) r.damaged = true;
+    const std::string_view data(library.data() + p, take);
     const std::string target = LibraryEntryPath(folder, name);
-    // A link of the entry's name would carry the write out of the folder,
+    // A file of the name is never written over: when it holds the entry's
+    // bytes the entry is there already, else it is the user's (an earlier
+    // copy edited since, or another file) and the entry stays in the
+    // library. A link of the name would carry the write out of the folder,
     // and a folder or device of the name is no file to replace.
     std::error_code statusError;
     const fs::file_type existing = fs::symlink_status(target, statusError).type();
-    const bool taken = existing != fs::file_type::not_found && existing != fs::file_type::regular &&
-                       existing != fs::file_type::none;
-    if (name.empty() || name == "." || name == "..") {
-      whole = false;
-    } else if (taken) {
-      whole = false;
-      if (refused) refused->push_back(name);
-    } else {
-      if (!platform::WriteFileSafely(target, std::string_view(library.data() + p, take))) whole = false;
+    if (name.empty()) {
+      r.damaged = true;
+    } else if (existing == fs::file_type::regular) {
+      std::string present;
+      if (!platform::ReadRegularFile(target, present) || present != data) r.kept.push_back(name);
+    } else if (existing != fs::file_type::not_found && existing != fs::file_type::none) {
+      r.refused.push_back(name);
+    } else if (!platform::WriteFileSafely(target, data)) {
+      r.damaged = true;
     }
     p += take;
     Host().pause(1);
     if (size < 0) break;
   }
-  if (!whole) return false;
+  if (r.damaged || !r.kept.empty() || !r.refused.empty()) return false;
   std::error_code ec;
   fs::remove(path, ec);
   return true;
 }
 
-std::string UnpackFailureMessage(int kind, const std::string& folder, const std::vector<std::string>& refused) {
+std::string UnpackFailureMessage(int kind, const std::string& folder, const TUnpackReport& report) {
   const std::string path = LibraryPath(kind, folder);
-  if (!refused.empty()) {
-    std::string names;
-    for (const std::string& name : refused) names += (names.empty() ? "\"" : ", \"") + name + "\"";
-    const bool one = refused.size() == 1;
-    return "Die Bibliothek \"" + path + "\" wurde nicht ganz ausgepackt: " + names + (one ? " steht" : " stehen") +
-           " im Ordner \"" + folder +
-           "\" schon als Verknüpfung oder als etwas anderes als eine Datei und " + (one ? "wurde" : "wurden") +
-           " nicht überschrieben. Die Bibliothek bleibt erhalten.";
+  if (report.notAFile)
+    return "\"" + path + "\" ist keine Datei (etwa eine benannte Pipe oder ein Ordner) und wird nicht ausgepackt.";
+  if (!report.kept.empty() || !report.refused.empty()) {
+    std::string text = "Die Bibliothek \"" + path + "\" wurde nicht ganz ausgepackt; im Ordner \"" + folder +
+                       "\" wurde nichts überschrieben: ";
+    if (!report.kept.empty())
+      text += QuotedNames(report.kept) + (report.kept.size() == 1 ? " steht" : " stehen") +
+              " dort schon als Datei mit anderem Inhalt";
+    if (!report.refused.empty())
+      text += std::string(report.kept.empty() ? "" : "; ") + QuotedNames(report.refused) +
+              (report.refused.size() == 1 ? " steht" : " stehen") +
+              " dort schon als Verknüpfung oder als etwas anderes als eine Datei";
+    text += ".";
+    if (report.damaged) text += " Die Bibliothek ist außerdem beschädigt.";
+    return text + " Die Bibliothek bleibt erhalten.";
   }
   if (!fs::exists(path)) return "Die Bibliothek \"" + path + "\" wurde nicht gefunden.";
   if (!platform::FolderIsWritable(folder))
@@ -236,10 +360,26 @@ std::string UnpackFailureMessage(int kind, const std::string& folder, const std:
 }
 
 bool UnpackOrReport(int kind, const std::string& folder) {
-  std::vector<std::string> refused;
-  if (auspacken(kind, folder, &refused)) return true;
-  platform::ShowMessage(platform::MsgType::Warning, UnpackFailureMessage(kind, folder, refused));
+  const std::string path = LibraryPath(kind, folder);
+  TUnpackReport report;
+  if (auspacken(kind, folder, &report)) {
+    KeptLibraries().erase(LibraryKey(path));
+    return true;
+  }
+  platform::ShowMessage(platform::MsgType::Warning, UnpackFailureMessage(kind, folder, report));
+  const std::string stamp = platform::FileStamp(path);
+  if (!stamp.empty()) KeptLibraries()[LibraryKey(path)] = stamp;
   return false;
+}
+
+void UnpackChangedLibrary(int kind, const std::string& folder) {
+  if (folder.empty()) return;
+  const std::string path = LibraryPath(kind, folder);
+  const std::string stamp = platform::FileStamp(path);
+  if (stamp.empty()) return;  // no library
+  const auto kept = KeptLibraries().find(LibraryKey(path));
+  if (kept != KeptLibraries().end() && kept->second == stamp) return;
+  UnpackOrReport(kind, folder);
 }
 
 // ---------------------------------------------------------------------------
@@ -352,7 +492,7 @@ class TSymbolkonverterdialog : public QDialog {
       Check();
     });
     connect(pack_, &QPushButton::clicked, this, [this] {
-      Einpacken(textures_->isChecked() ? 1 : 0, gSourceFolder);
+      PackOrReport(textures_->isChecked() ? 1 : 0, gSourceFolder);
       Check();
     });
     connect(unpack_, &QPushButton::clicked, this, [this] {
@@ -401,6 +541,11 @@ class TSymbolkonverterdialog : public QDialog {
 };
 
 }  // namespace
+
+void ResetSymbolConverterFolders() {
+  gSourceFolder.clear();
+  gTargetFolder.clear();
+}
 
 void ShowSymbolConverter(QWidget* parent) {
   TSymbolkonverterdialog dialog(parent);

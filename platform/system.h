@@ -1,8 +1,8 @@
 // Small services of the operating system: a monotonic millisecond clock,
 // the temporary folder, the user's name, the signals that end the program,
 // whether another process still runs (and is the run that took its number),
-// what tells a folder from another of its name, and a lock that running
-// copies of the program take in turn.
+// what tells a folder from another of its name, reading regular files only,
+// and a lock that running copies of the program take in turn.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -48,6 +48,20 @@ bool RunGoesOn(int64_t process, const std::string& run);
 // folder made anew, a share mounted over an empty folder): its device and
 // its number on that device. "" when it cannot be seen.
 std::string FileIdentity(const std::string& path);
+// FileIdentity with the file's size and the time of its last change, to the
+// nanosecond: it changes when the file is written, replaced or touched. ""
+// when the file cannot be seen.
+std::string FileStamp(const std::string& path);
+
+// Opens a regular file (also behind a link) for reading and returns its
+// descriptor, which the caller closes. Anything else of the name, a named
+// pipe, a device, a socket or a folder, is not opened and never waited for:
+// -1, with notAFile set (it is cleared otherwise). -1 also when it is
+// missing or cannot be opened.
+int OpenRegularFile(const std::string& path, bool* notAFile = nullptr);
+// The whole content of a regular file, opened as above. False when it is
+// missing, cannot be read whole, or is no regular file (notAFile set).
+bool ReadRegularFile(const std::string& path, std::string& bytes, bool* notAFile = nullptr);
 
 // An exclusive lock on a lock file (made when missing), held while the
 // object lives, released by the system when the process ends however it

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -68,7 +69,10 @@ void RefreshTextureCatalogue() {
   if (gTextureFolder.empty()) return;
   QDir folder(QString::fromStdString(gTextureFolder));
   const QStringList masks = {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.gif", "*.tif", "*.tiff"};
-  for (const QString& f : folder.entryList(masks, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+  for (const QFileInfo& info : folder.entryInfoList(masks, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+    // A link to a named pipe is listed as a file; reading it would wait.
+    if (!info.isFile()) continue;
+    const QString f = info.fileName();
     QImage picture(folder.filePath(f));
     if (picture.isNull()) continue;  // a file that cannot be read is left out
     gTextureCatalogueNames.push_back(f.toStdString());

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "commands/catalogues.h"
 #include "files/symbolfile.h"
@@ -15,6 +16,7 @@
 #include "kernel/undo.h"
 #include "layers_fixture.h"
 #include "platform/wmfwriter.h"
+#include "support/named_pipe.h"
 #include "tools/areatool.h"
 
 namespace {
@@ -204,6 +206,43 @@ TEST_F(CatalogueTest, TexturesBetweenEightAndTenTwentyFourPixelsWideAreListed) {
   EXPECT_EQ(TexturePicture(0).width(), 1024);
   gTextureCatalogue.clear();
   gTextureCatalogueIndex = -1;
+}
+
+// The catalogues list and open regular files only: a named pipe of a
+// symbol's, pattern's, texture's or library's name, or a link to one, is
+// passed over and never opened (the open would wait for a writer).
+TEST_F(CatalogueTest, CataloguesPassOverNamedPipes) {
+  const QByteArray bmp = Bmp(8, 8);
+  Write("Tisch.KRS", Head("Kelvora650Sym", bmp.size(), bmp));
+  Write("Holz()12345678.TSC", "0123456789");
+  QImage tile(16, 16, QImage::Format_RGB32);
+  tile.fill(Qt::gray);
+  ASSERT_TRUE(tile.save(dir_.filePath("Kies.png")));
+  std::vector<std::unique_ptr<NamedPipe>> pipes;
+  for (const char* name : {"Rohr.KRS", "Rohr.WMF", "Rohr()12345678.TSC", "Rohr.png", "Symbole.krk"}) {
+    pipes.push_back(std::make_unique<NamedPipe>(dir_.filePath(name).toStdString()));
+    ASSERT_TRUE(pipes.back()->Made()) << name;
+    QFile::link(name, dir_.filePath(QString("Link ") + name));
+  }
+  const std::string folder = dir_.path().toStdString() + "/";
+  const auto symbols = ListSymbolCatalogue(folder);
+  ASSERT_EQ(symbols.size(), 1u);
+  EXPECT_EQ(CatalogueEntryName(symbols[0].path), "Tisch");
+  EXPECT_TRUE(SymbolPreview(folder + "Rohr.KRS").isNull());
+  EXPECT_EQ(ListHatchCatalogue(folder, "12345678"), std::vector<std::string>{"Holz"});
+  FillTextureCatalogue(folder);
+  ASSERT_EQ(gTextureCatalogue.size(), 1u);
+  EXPECT_EQ(CatalogueEntryName(gTextureCatalogue[0].file), "Kies");
+  gTextureCatalogue.clear();
+  gTextureCatalogueIndex = -1;
+  // A pipe named like the library is named once, however often the
+  // catalogue looks.
+  responder.Clear();
+  UnpackCatalogueLibrary(0, folder);
+  UnpackCatalogueLibrary(0, folder);
+  ASSERT_EQ(responder.Texts().size(), 1u);
+  EXPECT_NE(responder.Texts()[0].find("Symbole.krk\" ist keine Datei"), std::string::npos) << responder.Texts()[0];
+  for (const auto& pipe : pipes) EXPECT_FALSE(pipe->Opened());
 }
 
 TEST_F(CatalogueTest, TextureTurnAndTransparencyByte) {

@@ -43,6 +43,7 @@
 #include "render/schraffur_dlg.h"
 #include "render/texturendialog.h"
 #include "settings/pathdialog.h"
+#include "support/named_pipe.h"
 #include "state/attributes.h"
 #include "state/drawing.h"
 #include "state/folders.h"
@@ -195,6 +196,54 @@ TEST_F(CataloguePanelsTest, PackedLibrariesAreUnpackedWhereTheCataloguesAndSymbo
   ASSERT_EQ(messages.Texts().size(), 1u);
   EXPECT_NE(messages.Texts()[0].find("beschädigt"), std::string::npos) << messages.Texts()[0];
   EXPECT_TRUE(QFile::exists(QString::fromStdString(damaged + "Symbole.krk")));
+}
+
+// A library that cannot be unpacked whole (a symbol of the user's stands
+// under one of its names) is named once: the catalogue shown again (F12),
+// another folder and back list the folder without unpacking the library
+// again over the symbols edited since. A named pipe in the folder is passed
+// over, never opened.
+TEST_F(CataloguePanelsTest, ALibraryThatStaysIsNamedOnceAndWritesOverNothing) {
+  TFenster& w = Start();
+  const std::string folder = Folder("bleibt"), other = Folder("sonst");
+  SaveLineSymbol(folder + "Wanne.KRS", 40);
+  SaveLineSymbol(folder + "Becken.KRS", 20);
+  ASSERT_TRUE(Einpacken(0, folder));
+  SaveLineSymbol(folder + "Wanne.KRS", 80);
+  const auto bytes = [](const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray own = bytes(folder + "Wanne.KRS");
+  NamedPipe pipe(folder + "Rohr.KRS");
+  ASSERT_TRUE(pipe.Made());
+  gSymbolCatalogueFolder = folder;
+  messages.Clear();
+  w.CheckedAction("Symbolmanager1").trigger();
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_NE(messages.Texts()[0].find("\"Wanne.KRS\" steht dort schon als Datei mit anderem Inhalt"),
+            std::string::npos)
+      << messages.Texts()[0];
+  ASSERT_EQ(List("Symbollistbox").count(), 2);
+  // The user edits the unpacked symbol.
+  SaveLineSymbol(folder + "Becken.KRS", 10);
+  const QByteArray edited = bytes(folder + "Becken.KRS");
+  for (int k = 0; k < 2; ++k) {
+    w.CheckedAction("Symbolmanager1").trigger();  // F12: hide
+    w.CheckedAction("Symbolmanager1").trigger();  // and show again
+  }
+  // Another folder chosen, and this one again.
+  ChooseInFileDialogs(other + "Symbol.krs");
+  w.Button("SpeedButton32")->click();
+  ChooseInFileDialogs(folder + "Becken.KRS");
+  w.Button("SpeedButton32")->click();
+  EXPECT_EQ(gSymbolCatalogueFolder, folder);
+  EXPECT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(List("Symbollistbox").count(), 2);
+  EXPECT_EQ(bytes(folder + "Becken.KRS"), edited);
+  EXPECT_EQ(bytes(folder + "Wanne.KRS"), own);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(folder + "Symbole.krk")));
+  EXPECT_FALSE(pipe.Opened());
 }
 
 // A symbol saved while the catalogue is shown appears there at once; a click
@@ -480,9 +529,8 @@ TEST_F(CataloguePanelsTest, TheConverterNamesTheFileItStopsAt) {
     ASSERT_NE(dialog, nullptr);
     shown = true;
     const auto button = [dialog](const char* name) { return dialog->findChild<QPushButton*>(name); };
-    // The folders are kept for the program run: this test opens the
-    // converter before any other chooses one.
-    ASSERT_TRUE(dialog->findChild<QLineEdit*>("Edit1")->text().isEmpty());
+    // The folders are kept for the program run: none is chosen yet.
+    EXPECT_TRUE(dialog->findChild<QLineEdit*>("Edit1")->text().isEmpty());
     EXPECT_FALSE(button("Button5")->isEnabled());  // "Einpacken"
     EXPECT_FALSE(button("Button6")->isEnabled());  // "Auspacken"
     button("Button2")->click();
@@ -497,6 +545,7 @@ TEST_F(CataloguePanelsTest, TheConverterNamesTheFileItStopsAt) {
     EXPECT_NE(text.find("1 von 3"), std::string::npos) << text;
     button("Button4")->click();
   });
+  ResetSymbolConverterFolders();
   w.CheckedAction("Einschalten1").trigger();
   w.CheckedAction("Konvertieren1").trigger();
   ASSERT_TRUE(shown);
