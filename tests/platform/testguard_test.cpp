@@ -2,6 +2,7 @@
 // popup menu nobody answers is ended and fails the test that opened it, and
 // the buttons, modifiers and click state a test left held are given back.
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
@@ -66,7 +67,8 @@ TEST_F(TestGuardTest, AModalWindowLeftShownIsClosed) {
 }
 
 // Buttons pressed without release (also the press a double click leaves),
-// a modifier key held and a tool's click state are all given back.
+// a modifier key held, the pointer's position and a tool's click state are
+// all given back.
 TEST_F(TestGuardTest, HeldButtonsModifiersAndClickStateAreGivenBack) {
   QWidget widget;
   widget.resize(50, 50);
@@ -78,6 +80,8 @@ TEST_F(TestGuardTest, HeldButtonsModifiersAndClickStateAreGivenBack) {
   ASSERT_NE(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
   gExpectPoint2 = 1;
   gShiftDown = 1;
+  const QPoint start = QCursor::pos();
+  QCursor::setPos(start + QPoint(120, 80));
 
   testsupport::ResetTestInput();
   EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
@@ -85,6 +89,7 @@ TEST_F(TestGuardTest, HeldButtonsModifiersAndClickStateAreGivenBack) {
   EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
   EXPECT_EQ(ExpectedPoint(), 0);
   EXPECT_EQ(gShiftDown, 0);
+  EXPECT_EQ(QCursor::pos(), start);
 
   // The next press is a press of its own, not part of a chord.
   Qt::MouseButtons seen;

@@ -2,7 +2,8 @@
 //
 // - Before each test it gives back the input state an earlier test may have
 //   left: mouse buttons QTest still holds, the buttons and keyboard modifiers
-//   the application takes as held, and the tools' click state. A test that
+//   the application takes as held, the pointer's position and the tools'
+//   click state. A test that
 //   pressed a button without releasing it would otherwise make the next one
 //   see the button held (a key in a pen box then opens the pen table).
 // - While a test runs, a watchdog ends a modal dialog or popup menu that
@@ -17,8 +18,9 @@ class QWidget;
 
 namespace testsupport {
 
-// Releases what the tests' mouse and keyboard left held and resets the
-// program's click state.
+// Releases what the tests' mouse and keyboard left held, puts the pointer
+// back where it stood at the program's start and resets the program's click
+// state.
 void ResetTestInput();
 
 // Closes a modal dialog or popup menu still shown and fails the current

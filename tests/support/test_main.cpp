@@ -5,6 +5,7 @@
 // the input state given back before every test and a watchdog for dialogs
 // nobody answers (test_guard.h), then GoogleTest.
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -38,6 +39,9 @@ namespace {
 // turns; ten seconds of turning with it open means nobody will answer.
 int gDialogWaitLimit = 10000;
 constexpr int kWatchdogTick = 100;
+
+// Where the pointer stood when the test program started.
+QPoint gStartPointer;
 
 // The modal dialog or popup menu that takes the input now.
 QWidget* OpenDialogOrPopup() {
@@ -150,6 +154,9 @@ void ResetTestInput() {
     QSpontaneKeyEvent::setSpontaneous(&release);
     QApplication::instance()->notify(&receiver, &release);
   }
+  // The pointer goes back where the test program started it: zooming at
+  // the pointer and panning read it.
+  if (QCursor::pos() != gStartPointer) QCursor::setPos(gStartPointer);
   ResetToolState();
 }
 
@@ -162,6 +169,7 @@ int main(int argc, char** argv) {
   platform::AllowLargePictures();
   SetPreviewTrialClock(TestPreviewTicks);
   platform::SetDefaultPrinterNameQuery([] { return std::string(); });
+  testsupport::gStartPointer = QCursor::pos();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::DialogWatchdog);
   return RUN_ALL_TESTS();
