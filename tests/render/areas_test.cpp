@@ -42,7 +42,6 @@ class AreaTest : public HatchFixture {
   }
   void TearDown() override {
     ClearDrawing();
-    gShowTransparency = 1;  // a test turns the display of transparency off
     gCurrentLineStyle = 1;
     gCurrentPen = 1;
     gCurrentUndoStep = 0;
