@@ -63,3 +63,19 @@ inline int32_t gAutosaveCount = 0;
 // Set by "Zeichnung speichern unter" when the user cancels its dialog;
 // the close query clears it first and refuses to close when it is set.
 inline uint8_t gSaveCancelled = 0;
+
+// Puts every value above back to its start value (a new run: no file open,
+// no transfer, no autosave copy).
+inline void ResetFileState() {
+  gFileTransferActive = gNextRasterIsFill = gSavingSymbol = 0;
+  gSaveDialogFileName.clear();
+  gEmergencySave = 0;
+  gLoadFailed = gLoadStopRest = gLoadDiscardAll = gLoadDamaged = 0;
+  gSaveNeedsName = gAddingDrawing = gLoadingDrawing = gAbortLoadOnError = 0;
+  gLabel30Caption.clear();
+  gSaveCommandEnabled = gAutosaveRunning = 0;
+  gLastAutosaveFile.clear();
+  gLastAutosaveBackup.clear();
+  gAutosaveCount = 0;
+  gSaveCancelled = 0;
+}

@@ -27,3 +27,15 @@ inline int32_t gSheetLeft = 0;
 inline int32_t gSheetTop = 0;
 inline int32_t gSheetWidth = 297;
 inline int32_t gSheetHeight = 210;
+
+// Puts the sheet table and the active sheet back to their start values.
+inline void ResetSheetState() {
+  for (int k = 0; k <= kSheetTableSize; ++k) {
+    gSheets[k] = {};
+    gSheetNames[k].clear();
+  }
+  gSheetCount = gCurrentSheet = 1;
+  gSheetLeft = gSheetTop = 0;
+  gSheetWidth = 297;
+  gSheetHeight = 210;
+}

@@ -2,6 +2,7 @@
 // new, edit and delete commands.
 #include "kernel/spatialindex.h"
 #include "layers_fixture.h"
+#include "state/sheets.h"
 #include "state/walls.h"
 
 namespace {
@@ -24,6 +25,11 @@ class SheetsTest : public LayerCommandsTest {
     gSheetNames[1] = "Blatt 1";
     setblatt();
     RefreshSheetMenuItems();
+  }
+  // The sheets these tests make would move what the next test exports.
+  void TearDown() override {
+    ResetSheetState();
+    LayerCommandsTest::TearDown();
   }
   // A further sheet of w x h at (left, top).
   static void AddSheet(const std::string& name, int32_t left, int32_t top, int32_t w, int32_t h) {

@@ -414,6 +414,7 @@ TEST_F(CataloguePanelsTest, DoubleClickOnAHatchOpensTheHatchDialog) {
     }
   });
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, entry);
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, entry);
   QApplication::processEvents();
   EXPECT_EQ(opened.toStdString(), "Schraffuren");
 }

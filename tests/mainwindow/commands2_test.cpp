@@ -313,6 +313,9 @@ TEST_F(CommandsIITest, RightClickOnAnEmptySpotOffersThePaste) {
   QMenu* menu = w.Kontextmenu2;
   // The selection tool waits a moment for a second press first.
   ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+  // The button comes up over the open menu, which stays open.
+  QTest::mouseRelease(menu, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+  ASSERT_TRUE(menu->isVisible());
   QAction* paste = w.Action("Einfgen4");
   ASSERT_NE(paste, nullptr);
   EXPECT_EQ(menu->actions(), QList<QAction*>{paste});

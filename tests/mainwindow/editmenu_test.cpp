@@ -214,6 +214,9 @@ TEST_F(EditMenuTest, ARightClickInTheFrameOpensOnlyTheFramesMenu) {
 
   QTest::mousePress(w.Zeichenflaeche(), Qt::RightButton, Qt::NoModifier, QPoint(40, 10));
   ASSERT_TRUE(QTest::qWaitFor([&w] { return w.bereichpopup->isVisible(); }, 2000));
+  // The button comes up over the open menu, which stays open.
+  QTest::mouseRelease(w.bereichpopup, Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+  ASSERT_TRUE(w.bereichpopup->isVisible());
   // Longer than the selection tool waits for a second press.
   QTest::qWait(600);
   EXPECT_FALSE(w.Kontextmenu->isVisible());

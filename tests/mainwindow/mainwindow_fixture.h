@@ -19,6 +19,7 @@
 #include "mainwindow/dialogs.h"
 #include "mainwindow/programfolders.h"
 #include "mainwindow/tooldispatch.h"
+#include "state/files.h"
 #include "state/tools.h"
 #include "tools/linetool.h"
 #include "state/view.h"
@@ -90,6 +91,8 @@ class MainWindowTest : public ::testing::Test {
     ResetToolRoutines();
     ResetDialogClasses();
     ResetUndoState();
+    // No drawing file is open yet: an earlier test's file name would be saved to.
+    ResetFileState();
     gDrawingMode = 0;
   }
   void TearDown() override {

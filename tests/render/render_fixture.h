@@ -37,6 +37,10 @@ class RenderFixture : public ::testing::Test {
     ResetRenderer();
     std::fill(std::begin(gHighLineStyleTable[0]), std::end(gHighLineStyleTable[34]), 0);
     gZoom = 1.0;
+    // Tests turn these display switches off; the printing and raster tests
+    // after them draw with their start values.
+    gShowPenWidthsAndColours = 1;
+    gShowTransparency = 1;
   }
 
   void SetScale(double unitsPerPixel) {
